@@ -1,0 +1,20 @@
+# Fails when a logic source includes SDL, libav or a platform back-end header.
+# Only src/platform/sdl/ and the program's main.cpp may; logic code uses the window-free
+# interface headers directly under src/platform/ (never src/platform/sdl/).
+set(bad "")
+file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)
+foreach(f IN LISTS files)
+  file(RELATIVE_PATH rel ${SRC} ${f})
+  if(rel MATCHES "^platform/sdl/" OR rel STREQUAL "framework/main.cpp")
+    continue()
+  endif()
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|libav|libsw|platform/sdl/)")
+  if(lines)
+    list(APPEND bad "${rel}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  string(REPLACE ";" "\n" bad "${bad}")
+  message(FATAL_ERROR "Logic sources that include SDL or libav:\n${bad}")
+endif()
+message(STATUS "logic sources are free of SDL and libav")

@@ -1,0 +1,46 @@
+#pragma once
+// Fatal errors. A fatal data error writes its log line, shuts the framework
+// down when it is up, and ends the process with exit code 1 (never 0).
+// Tests switch fatal errors into a thrown vsk::FatalError (see
+// FatalErrorsThrow) so that fatal paths are tested without death tests.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vsk {
+
+class FatalError : public std::runtime_error {
+ public:
+  FatalError(std::wstring message, int exitCode);
+  const std::wstring& message() const { return message_; }
+  int exitCode() const { return exitCode_; }
+
+ private:
+  std::wstring message_;
+  int exitCode_;
+};
+
+// Writes one line to the diagnostic log. The log (core/log) installs itself
+// here; before that (and in tools) lines go to stderr.
+using LogSink = void (*)(std::wstring_view line);
+void setLogSink(LogSink sink);
+void logLine(std::wstring_view line);
+
+// Called before exit when the framework is up (device and window teardown).
+using ShutdownHook = void (*)();
+void setFatalShutdownHook(ShutdownHook hook);
+
+// Ends the process: log line, framework shutdown (unless `immediate`), exit code.
+// A code of 0 is raised to 1: an error never exits with success.
+[[noreturn]] void fatalError(std::wstring_view message, int exitCode = 1, bool immediate = false);
+
+// While an instance lives (tests), fatalError throws FatalError instead of exiting.
+class FatalErrorsThrow {
+ public:
+  FatalErrorsThrow();
+  ~FatalErrorsThrow();
+  FatalErrorsThrow(const FatalErrorsThrow&) = delete;
+  FatalErrorsThrow& operator=(const FatalErrorsThrow&) = delete;
+};
+
+}  // namespace vsk

@@ -1,0 +1,313 @@
+#include "core/format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "core/text.h"
+
+namespace vsk {
+
+long long FormatArg::asInt() const {
+  switch (kind_) {
+    case Kind::Int: return i_;
+    case Kind::UInt:
+    case Kind::Ptr: return static_cast<long long>(u_);
+    case Kind::Double:
+      if (std::isfinite(d_) && d_ > -9.2e18 && d_ < 9.2e18) return static_cast<long long>(d_);
+      return 0;
+    default: return 0;
+  }
+}
+
+unsigned long long FormatArg::asUInt() const {
+  switch (kind_) {
+    case Kind::Int: return static_cast<unsigned long long>(i_);
+    case Kind::UInt:
+    case Kind::Ptr: return u_;
+    case Kind::Double: return static_cast<unsigned long long>(asInt());
+    default: return 0;
+  }
+}
+
+double FormatArg::asDouble() const {
+  switch (kind_) {
+    case Kind::Int: return static_cast<double>(i_);
+    case Kind::UInt:
+    case Kind::Ptr: return static_cast<double>(u_);
+    case Kind::Double: return d_;
+    default: return 0;
+  }
+}
+
+namespace {
+
+constexpr int kMaxWidth = 1024;
+
+struct Spec {
+  bool left = false, plus = false, space = false, alt = false, zero = false;
+  int width = 0;
+  int precision = -1;
+  wchar_t conv = 0;
+};
+
+template <class Ch>
+bool isDigit(Ch c) { return c >= '0' && c <= '9'; }
+
+void pad(std::wstring& out, int n, wchar_t c) {
+  if (n > 0) out.append(static_cast<size_t>(n), c);
+}
+
+// Writes sign/prefix + body with width, '-' and '0' handling.
+void emitNumber(std::wstring& out, const Spec& sp, std::string_view prefix, std::string_view body, bool zeroAllowed) {
+  const int len = static_cast<int>(prefix.size() + body.size());
+  const int fill = sp.width - len;
+  if (sp.left) {
+    for (char c : prefix) out += static_cast<wchar_t>(c);
+    for (char c : body) out += static_cast<wchar_t>(c);
+    pad(out, fill, L' ');
+  } else if (sp.zero && zeroAllowed) {
+    for (char c : prefix) out += static_cast<wchar_t>(c);
+    pad(out, fill, L'0');
+    for (char c : body) out += static_cast<wchar_t>(c);
+  } else {
+    pad(out, fill, L' ');
+    for (char c : prefix) out += static_cast<wchar_t>(c);
+    for (char c : body) out += static_cast<wchar_t>(c);
+  }
+}
+
+void emitText(std::wstring& out, const Spec& sp, std::wstring_view text) {
+  if (sp.precision >= 0 && static_cast<size_t>(sp.precision) < text.size()) text = text.substr(0, sp.precision);
+  const int fill = sp.width - static_cast<int>(text.size());
+  if (!sp.left) pad(out, fill, L' ');
+  out.append(text);
+  if (sp.left) pad(out, fill, L' ');
+}
+
+void emitInteger(std::wstring& out, const Spec& sp, const FormatArg& a) {
+  char buf[72];
+  std::string prefix;
+  const wchar_t c = sp.conv;
+  char* end;
+  if (c == L'd' || c == L'i') {
+    long long v = a.asInt();
+    unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    end = std::to_chars(buf, buf + sizeof buf, mag).ptr;
+    if (v < 0) prefix = "-";
+    else if (sp.plus) prefix = "+";
+    else if (sp.space) prefix = " ";
+  } else {
+    unsigned long long v = a.asUInt();
+    const int base = (c == L'x' || c == L'X') ? 16 : (c == L'o' ? 8 : 10);
+    end = std::to_chars(buf, buf + sizeof buf, v, base).ptr;
+    if (c == L'X') std::transform(buf, end, buf, [](char ch) { return (ch >= 'a' && ch <= 'f') ? ch - 32 : ch; });
+    if (sp.alt && v != 0 && base == 16) prefix = c == L'X' ? "0X" : "0x";
+    if (sp.alt && base == 8) prefix = "0";
+  }
+  std::string body(buf, end);
+  if (sp.precision >= 0) {
+    if (sp.precision == 0 && body == "0") body.clear();
+    if (static_cast<int>(body.size()) < sp.precision) body.insert(0, sp.precision - body.size(), '0');
+  }
+  emitNumber(out, sp, prefix, body, sp.precision < 0);
+}
+
+void emitFloat(std::wstring& out, const Spec& sp, double v) {
+  const wchar_t c = sp.conv;
+  const bool upper = (c == L'F' || c == L'E' || c == L'G' || c == L'A');
+  std::string prefix;
+  if (std::signbit(v) && !std::isnan(v)) prefix = "-";
+  else if (sp.plus) prefix = "+";
+  else if (sp.space) prefix = " ";
+  const double mag = std::fabs(v);
+  std::string body;
+  if (!std::isfinite(mag)) {
+    body = std::isnan(mag) ? "nan" : "inf";
+  } else {
+    const int precision = sp.precision < 0 ? 6 : sp.precision;
+    std::chars_format fmt = std::chars_format::fixed;
+    if (c == L'e' || c == L'E') fmt = std::chars_format::scientific;
+    else if (c == L'g' || c == L'G') fmt = std::chars_format::general;
+    else if (c == L'a' || c == L'A') fmt = std::chars_format::hex;
+    std::string buf(400 + static_cast<size_t>(precision), '\0');
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), mag, fmt, precision);
+    if (res.ec != std::errc()) {
+      res = std::to_chars(buf.data(), buf.data() + buf.size(), mag);
+    }
+    body.assign(buf.data(), res.ptr);
+    if (sp.alt && body.find('.') == std::string::npos && fmt == std::chars_format::fixed) body += '.';
+  }
+  if (upper) std::transform(body.begin(), body.end(), body.begin(), [](char ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; });
+  emitNumber(out, sp, prefix, body, std::isfinite(v));
+}
+
+void emitString(std::wstring& out, const Spec& sp, const FormatArg& a) {
+  switch (a.kind()) {
+    case FormatArg::Kind::WStr: emitText(out, sp, a.wstr()); break;
+    case FormatArg::Kind::Str: emitText(out, sp, fromUtf8(a.str())); break;
+    case FormatArg::Kind::Double: {
+      Spec g = sp;
+      g.conv = L'g';
+      g.precision = -1;
+      emitFloat(out, g, a.asDouble());
+      break;
+    }
+    default: {
+      Spec d = sp;
+      d.conv = a.kind() == FormatArg::Kind::UInt ? L'u' : L'd';
+      d.precision = -1;
+      emitInteger(out, d, a);
+      break;
+    }
+  }
+}
+
+void emitChar(std::wstring& out, const Spec& sp, const FormatArg& a) {
+  if (a.kind() == FormatArg::Kind::WStr || a.kind() == FormatArg::Kind::Str) {
+    emitString(out, sp, a);
+    return;
+  }
+  unsigned long long v = a.asUInt();
+  wchar_t ch = L'\uFFFD';
+  if (v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) ch = static_cast<wchar_t>(v);
+  if (v == 0) {
+    Spec s = sp;
+    s.precision = -1;
+    emitText(out, s, std::wstring_view());
+    return;
+  }
+  Spec s = sp;
+  s.precision = -1;
+  emitText(out, s, std::wstring_view(&ch, 1));
+}
+
+template <class Ch>
+void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatArg* args, size_t count) {
+  size_t next = 0;
+  const size_t n = fmt.size();
+  size_t i = 0;
+  auto literal = [&](size_t from, size_t to) {
+    if constexpr (sizeof(Ch) == 1) {
+      out += fromUtf8(std::string_view(fmt.data() + from, to - from));
+    } else {
+      out.append(fmt.data() + from, to - from);
+    }
+  };
+  while (i < n) {
+    size_t pct = i;
+    while (pct < n && fmt[pct] != '%') ++pct;
+    if (pct > i) literal(i, pct);
+    if (pct >= n) break;
+    const size_t start = pct;
+    size_t j = pct + 1;
+    if (j < n && fmt[j] == '%') {
+      out += L'%';
+      i = j + 1;
+      continue;
+    }
+    Spec sp;
+    bool missing = false;
+    for (; j < n; ++j) {
+      const Ch f = fmt[j];
+      if (f == '-') sp.left = true;
+      else if (f == '+') sp.plus = true;
+      else if (f == ' ') sp.space = true;
+      else if (f == '#') sp.alt = true;
+      else if (f == '0') sp.zero = true;
+      else break;
+    }
+    auto readNumber = [&](int& target) {
+      if (j < n && fmt[j] == '*') {
+        ++j;
+        if (next < count) {
+          long long v = args[next++].asInt();
+          if (v < 0) {
+            if (&target == &sp.width) { sp.left = true; v = -v; } else { v = -1; }
+          }
+          target = static_cast<int>(std::min<long long>(v, kMaxWidth));
+        } else {
+          missing = true;
+        }
+        return;
+      }
+      long long v = 0;
+      bool any = false;
+      while (j < n && isDigit(fmt[j])) {
+        v = std::min<long long>(v * 10 + (fmt[j] - '0'), kMaxWidth);
+        ++j;
+        any = true;
+      }
+      if (any) target = static_cast<int>(v);
+    };
+    readNumber(sp.width);
+    if (j < n && fmt[j] == '.') {
+      ++j;
+      sp.precision = 0;
+      readNumber(sp.precision);
+    }
+    // Length modifiers carry no meaning here: arguments know their own types.
+    while (j < n) {
+      const Ch f = fmt[j];
+      if (f == 'h' || f == 'l' || f == 'L' || f == 'q' || f == 'j' || f == 'z' || f == 't' || f == 'w') {
+        ++j;
+      } else if (f == 'I') {
+        ++j;
+        if (j + 1 < n && ((fmt[j] == '6' && fmt[j + 1] == '4') || (fmt[j] == '3' && fmt[j + 1] == '2'))) j += 2;
+      } else {
+        break;
+      }
+    }
+    if (j >= n) {
+      literal(start, n);
+      break;
+    }
+    sp.conv = static_cast<wchar_t>(fmt[j]);
+    i = j + 1;
+    const bool known = std::wstring_view(L"diuxXocCsSfFeEgGaApn").find(sp.conv) != std::wstring_view::npos;
+    if (!known) {
+      literal(start, i);
+      continue;
+    }
+    if (missing || next >= count) {
+      literal(start, i);
+      continue;
+    }
+    const FormatArg& a = args[next++];
+    const bool isText = a.kind() == FormatArg::Kind::WStr || a.kind() == FormatArg::Kind::Str;
+    switch (sp.conv) {
+      case L'd': case L'i': case L'u': case L'x': case L'X': case L'o':
+        if (isText) emitText(out, Spec{}, a.kind() == FormatArg::Kind::WStr ? std::wstring(a.wstr()) : fromUtf8(a.str()));
+        else if (a.kind() == FormatArg::Kind::Double) { Spec g = sp; g.conv = L'g'; g.precision = -1; emitFloat(out, g, a.asDouble()); }
+        else emitInteger(out, sp, a);
+        break;
+      case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A':
+        if (isText) emitString(out, Spec{}, a);
+        else emitFloat(out, sp, a.asDouble());
+        break;
+      case L's': case L'S': emitString(out, sp, a); break;
+      case L'c': case L'C': emitChar(out, sp, a); break;
+      case L'p': {
+        Spec p = sp;
+        p.conv = L'x';
+        p.alt = true;
+        emitInteger(out, p, a);
+        break;
+      }
+      case L'n': break;
+    }
+  }
+}
+
+}  // namespace
+
+void formatArgsTo(std::wstring& out, std::wstring_view fmt, const FormatArg* args, std::size_t count) {
+  formatImpl<wchar_t>(out, fmt, args, count);
+}
+
+void formatArgsTo(std::wstring& out, std::string_view fmt, const FormatArg* args, std::size_t count) {
+  formatImpl<char>(out, fmt, args, count);
+}
+
+}  // namespace vsk

@@ -1,0 +1,42 @@
+#pragma once
+// Paths. The game names its files with '\' separators ("data\gfx\GUI.png");
+// toNativePath maps them to '/'. A name that comes from a file or from the
+// player and becomes one path component (a scenario, a save, a PBEM game, a
+// country) must pass isSafeName first. Paths are joined from parts, never
+// formatted from a name read from a file.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vsk {
+
+// "data\\gfx\\a.png" -> "data/gfx/a.png" (wide in, wide out).
+std::wstring toNativePath(std::wstring_view gamePath);
+
+// A filesystem path from wide text (UTF-8 on disk) and back.
+std::filesystem::path fsPath(std::wstring_view path);
+std::wstring widePath(const std::filesystem::path& path);
+
+// True when `name` may stand as one component of a path: not empty, at most
+// kMaxNameLength characters, no '/', '\\' or ':' , not "." or "..", no leading
+// dot, no control characters or NUL.
+constexpr std::size_t kMaxNameLength = 120;
+bool isSafeName(std::wstring_view name);
+
+// isSafeName plus a log line naming `what` (e.g. "save name") when refused.
+bool checkSafeName(std::wstring_view name, std::string_view what);
+
+// base / component after checkSafeName(component); empty path when refused.
+std::filesystem::path joinSafe(const std::filesystem::path& base, std::wstring_view component, std::string_view what);
+
+// The user folder: $XDG_DATA_HOME/Voskara, or ~/.local/share/Voskara when
+// XDG_DATA_HOME is unset or not absolute. Created when missing.
+std::filesystem::path userFolder();
+
+// Reads a whole file; false when it cannot be opened or read.
+bool readWholeFile(const std::filesystem::path& path, std::string& out);
+// Writes a whole file through a temporary sibling and a rename, so a failed
+// write never leaves a half-written file under the real name. False on failure.
+bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace vsk

@@ -1,0 +1,22 @@
+#pragma once
+// Text conversions. Text in memory is std::wstring (UTF-32 on Linux). Files the
+// game writes as "Unicode" are UTF-16LE on disk; 8-bit data files are UTF-8.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vsk {
+
+// UTF-8 <-> wide. Malformed input never fails: bad bytes become U+FFFD.
+std::string toUtf8(std::wstring_view text);
+std::wstring fromUtf8(std::string_view bytes);
+
+// Wide <-> UTF-16LE bytes (surrogate pairs above U+FFFF). No BOM is added or
+// expected; a lone surrogate or an odd trailing byte becomes U+FFFD.
+std::string toUtf16le(std::wstring_view text);
+std::wstring fromUtf16le(std::string_view bytes);
+
+// ASCII-only helpers for keys and fixed texts.
+std::wstring widenAscii(std::string_view ascii);
+
+}  // namespace vsk

@@ -1,0 +1,84 @@
+#pragma once
+// Window-free drawing interfaces. Game logic draws and loads pictures only
+// through these; the SDL back-end (src/platform/sdl/) implements them, tests use
+// RecordingRenderer (platform/recording_renderer.h), and a run without a window
+// uses the null renderer (every call does nothing, textures have their size).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vsk::gfx {
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool operator==(const Rect&) const = default;
+};
+
+struct PointF {
+  float x = 0, y = 0;
+};
+
+// 0xAARRGGBB, as the game's colour constants are written.
+using Color = std::uint32_t;
+constexpr Color kWhite = 0xFFFFFFFF;
+
+// A 2D affine transform (scale and translation is what the game uses).
+struct Transform {
+  float sx = 1, sy = 1, tx = 0, ty = 0;
+};
+
+// Text formatting flags of drawText (values of the original toolkit).
+enum TextFlags : std::uint32_t {
+  kTextLeft = 0x0,
+  kTextTop = 0x0,
+  kTextCenter = 0x1,
+  kTextRight = 0x2,
+  kTextVCenter = 0x4,
+  kTextBottom = 0x8,
+  kTextWordBreak = 0x10,
+  kTextSingleLine = 0x20,
+  kTextNoClip = 0x100,
+  kTextCalcRect = 0x400,
+};
+
+// A picture. Pixels may be loaded on the worker thread; the back-end uploads
+// them on the main thread at first draw.
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Direct pixel access (32-bit ARGB, row pitch in pixels); nullptr when the
+  // texture keeps no pixels. unlock() marks them for re-upload.
+  virtual std::uint32_t* lock(int& pitch) { pitch = 0; return nullptr; }
+  virtual void unlock() {}
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Loads a PNG (game path, '\\' allowed). nullptr when it cannot be read.
+  virtual std::shared_ptr<Texture> loadTexture(std::wstring_view path) = 0;
+  virtual std::shared_ptr<Texture> createTexture(int width, int height) = 0;
+
+  virtual void drawSprite(const Texture* texture, const Rect* source, PointF position, float depth,
+                          Color tint, const Transform* transform) = 0;
+  virtual void drawLineStrip(const PointF* points, int count, Color color, float width) = 0;
+  virtual void fillRect(const Rect& rect, Color color) = 0;
+  virtual void drawText(int font, std::wstring_view text, const Rect& rect, std::uint32_t flags, Color color) = 0;
+  virtual Rect measureText(int font, std::wstring_view text, const Rect& bounds, std::uint32_t flags) = 0;
+
+  virtual int screenWidth() const = 0;
+  virtual int screenHeight() const = 0;
+};
+
+// The process-wide renderer. Never null: a null renderer is installed until
+// the platform layer installs its own.
+Renderer& renderer();
+void setRenderer(Renderer* r);  // nullptr restores the null renderer
+
+}  // namespace vsk::gfx

@@ -1,0 +1,60 @@
+#pragma once
+// A renderer for tests: records every draw call as one line of text, so a test
+// can compare what was drawn against what it expects.
+#include <string>
+#include <vector>
+
+#include "core/format.h"
+#include "platform/gfx.h"
+
+namespace vsk::gfx {
+
+class RecordingRenderer : public Renderer {
+ public:
+  class Tex : public Texture {
+   public:
+    Tex(std::wstring name, int w, int h) : name(std::move(name)), w(w), h(h) {}
+    int width() const override { return w; }
+    int height() const override { return h; }
+    std::wstring name;
+    int w, h;
+  };
+
+  std::shared_ptr<Texture> loadTexture(std::wstring_view path) override {
+    calls.push_back(format(L"load %s", path));
+    return std::make_shared<Tex>(std::wstring(path), textureSize, textureSize);
+  }
+  std::shared_ptr<Texture> createTexture(int w, int h) override {
+    calls.push_back(format(L"create %dx%d", w, h));
+    return std::make_shared<Tex>(L"<created>", w, h);
+  }
+  void drawSprite(const Texture* t, const Rect* src, PointF p, float depth, Color tint, const Transform* tr) override {
+    const auto* tex = dynamic_cast<const Tex*>(t);
+    std::wstring s = format(L"sprite %s at %g,%g z%g tint %08X", tex ? tex->name : std::wstring(L"?"), p.x, p.y, depth, tint);
+    if (src) s += format(L" src %d,%d-%d,%d", src->left, src->top, src->right, src->bottom);
+    if (tr) s += format(L" scale %g,%g move %g,%g", tr->sx, tr->sy, tr->tx, tr->ty);
+    calls.push_back(s);
+  }
+  void drawLineStrip(const PointF* pts, int count, Color color, float width) override {
+    std::wstring s = format(L"lines %08X w%g", color, width);
+    for (int i = 0; i < count; ++i) s += format(L" %g,%g", pts[i].x, pts[i].y);
+    calls.push_back(s);
+  }
+  void fillRect(const Rect& r, Color color) override {
+    calls.push_back(format(L"fill %d,%d-%d,%d %08X", r.left, r.top, r.right, r.bottom, color));
+  }
+  void drawText(int font, std::wstring_view text, const Rect& r, std::uint32_t flags, Color color) override {
+    calls.push_back(format(L"text f%d \"%s\" %d,%d-%d,%d flags %x %08X", font, text, r.left, r.top, r.right, r.bottom, flags, color));
+  }
+  Rect measureText(int, std::wstring_view text, const Rect& b, std::uint32_t) override {
+    return Rect{b.left, b.top, b.left + 7 * static_cast<int>(text.size()), b.top + 14};
+  }
+  int screenWidth() const override { return width; }
+  int screenHeight() const override { return height; }
+
+  std::vector<std::wstring> calls;
+  int textureSize = 64;
+  int width = 1024, height = 768;
+};
+
+}  // namespace vsk::gfx

@@ -1,0 +1,51 @@
+#include "core/format.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+using namespace vsk;
+
+TEST(Format, MatchesPrintfForWellFormedConversions) {
+  const std::wstring name = L"Voskara";
+  EXPECT_EQ(format("Running %s v%.2f", name, 1.0f), L"Running Voskara v1.00");
+  EXPECT_EQ(format(L"Seed: %d, ai seed: %d", 42, -7), L"Seed: 42, ai seed: -7");
+  EXPECT_EQ(format("%5d|%-5d|%05d|%+d|% d", 42, 42, 42, 42, 42), L"   42|42   |00042|+42| 42");
+  EXPECT_EQ(format("%x %X %#x %o %u", 255, 255, 255, 8, 3000000000u), L"ff FF 0xff 10 3000000000");
+  EXPECT_EQ(format("%.3d|%.0d|%3i", 7, 0, -1), L"007|| -1");
+  EXPECT_EQ(format("%f %.1f %e %g %g %G", 1.5, 2.25, 12345.678, 0.0001, 1e20, 1e-10),
+            L"1.500000 2.2 1.234568e+04 0.0001 1e+20 1E-10");
+  EXPECT_EQ(format("%8.3f|%-8.2f|%08.2f", 3.14159, -2.5, -2.5), L"   3.142|-2.50   |-0002.50");
+  EXPECT_EQ(format("%c%c %hs %S %ls", L'\u0141', 'x', "narrow", "also", L"wide"), L"\u0141x narrow also wide");
+  EXPECT_EQ(format("%10s|%-6s|%.3s", L"right", L"left", L"truncate"), L"     right|left  |tru");
+  EXPECT_EQ(format("100%% %I64d %lld %hd %zu", 5LL, 6LL, 7, static_cast<size_t>(8)), L"100% 5 6 7 8");
+  EXPECT_EQ(format("%*d|%-*d|%.*f", 4, 1, 3, 2, 1, 3.14159), L"   1|2  |3.1");
+  EXPECT_EQ(format("\u00e9t\u00e9 %s", "\xc3\xa9"), L"\u00e9t\u00e9 \u00e9");
+}
+
+// A bad translation or a mistaken caller must give readable text, never a
+// crash or a sanitizer report.
+TEST(Format, MismatchedConversionsStayHarmless) {
+  struct Case { std::wstring got, want; };
+  const Case cases[] = {
+      {format("%d units", L"many"), L"many units"},
+      {format("%s units", 12), L"12 units"},
+      {format("%s/%s", 1.5, -3), L"1.5/-3"},
+      {format("%f", "text"), L"text"},
+      {format("%d and %d", 1), L"1 and %d"},
+      {format("%s %s %s"), L"%s %s %s"},
+      {format("%n%d", 1, 2), L"2"},
+      {format("trailing %", 1), L"trailing %"},
+      {format("%q %y", 1), L"%q %y"},
+      {format("%d", 2.75), L"2.75"},
+      {format("%c", 0x110000), L"\uFFFD"},
+      {format("%s", static_cast<const wchar_t*>(nullptr)), L"(null)"},
+      {format("%*d", L"x", 5), L"5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+  // Huge widths and precisions are capped, not allocated.
+  EXPECT_EQ(format("%999999999999d", 1).size(), 1024u);
+  EXPECT_LE(format("%.99999999f", 1.0).size(), 1100u);
+  EXPECT_EQ(format(std::wstring(L"%d%s%f%c%x")), L"%d%s%f%c%x");
+}
