@@ -1,5 +1,6 @@
 #include "core/paths.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -62,6 +63,18 @@ std::filesystem::path userFolder() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;
+}
+
+namespace {
+std::atomic<bool> g_savesInUserFolder{true};
+}  // namespace
+
+void setSavesInUserFolder(bool on) { g_savesInUserFolder.store(on); }
+bool savesInUserFolder() { return g_savesInUserFolder.load(); }
+
+std::filesystem::path getMyGamesFolder() {
+  if (g_savesInUserFolder.load()) return userFolder();
+  return std::filesystem::path(".");
 }
 
 bool readWholeFile(const std::filesystem::path& path, std::string& out) {

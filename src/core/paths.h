@@ -33,6 +33,13 @@ std::filesystem::path joinSafe(const std::filesystem::path& base, std::wstring_v
 // XDG_DATA_HOME is unset or not absolute. Created when missing.
 std::filesystem::path userFolder();
 
+// The folder of the user's own files ("Settings.ini", "ConsoleOut.txt", the
+// saves): userFolder() while saves are kept in the user folder (the default),
+// otherwise the working folder ".". The settings loader may switch it off.
+std::filesystem::path getMyGamesFolder();
+void setSavesInUserFolder(bool on);
+bool savesInUserFolder();
+
 // Reads a whole file; false when it cannot be opened or read.
 bool readWholeFile(const std::filesystem::path& path, std::string& out);
 // Writes a whole file through a temporary sibling and a rename, so a failed

@@ -1,0 +1,50 @@
+#include "core/services.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "core/fatal.h"
+#include "core/log.h"
+
+namespace {
+
+std::mutex g_startMutex;
+std::atomic<cConsoleLog*> g_log{nullptr};
+
+void logSink(std::wstring_view line) {
+  if (cConsoleLog* log = g_log.load(std::memory_order_acquire)) log->write(line);
+}
+
+}  // namespace
+
+namespace vsk {
+
+void startCoreServices() {
+  std::lock_guard<std::mutex> lock(g_startMutex);
+  if (g_log.load()) return;
+  auto* log = new cConsoleLog();
+  g_log.store(log, std::memory_order_release);
+  setLogSink(&logSink);
+}
+
+void stopCoreServices() {
+  std::lock_guard<std::mutex> lock(g_startMutex);
+  cConsoleLog* log = g_log.load();
+  if (!log) return;
+  setLogSink(nullptr);
+  g_log.store(nullptr, std::memory_order_release);
+  delete log;
+}
+
+bool coreServicesRunning() { return g_log.load() != nullptr; }
+
+}  // namespace vsk
+
+cConsoleLog& consoleLog() {
+  cConsoleLog* log = g_log.load(std::memory_order_acquire);
+  if (!log) {
+    vsk::startCoreServices();
+    log = g_log.load(std::memory_order_acquire);
+  }
+  return *log;
+}

@@ -1,0 +1,158 @@
+#include "core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "core/fatal.h"
+#include "core/paths.h"
+#include "core/services.h"
+#include "core/text.h"
+#include "test_files.h"
+
+using namespace vsk;
+
+namespace {
+
+std::string prefix(int waiting = 0) {
+  return toUtf16le(format(L"[thread: %d, %d]   ", currentThreadId(), waiting));
+}
+
+}  // namespace
+
+TEST(ConsoleLog, FirstAndRestartedFileBytes) {
+  TempDir dir;
+  const auto path = dir.path() / "ConsoleOut.txt";
+  {
+    std::ofstream(path) << "old content of an earlier run";
+  }
+  cConsoleLog log(path);
+  log.write(L"Running Voskara");
+  log.write("");
+  log.write(L"two\r\nlines \u0141\U0001F600");
+  log.write("Seed: %d, ai seed: %d", 7, -3);
+  log.write(std::wstring(L"cut\0here", 8));
+  log.setEnabled(false);
+  log.write(L"not written");
+  log.write("not %s either", "written");
+  log.setEnabled(true);
+
+  const std::string first = prefix() + toUtf16le(L"Running Voskara\r\n") + prefix() + toUtf16le(L"\r\n") + prefix() +
+                            toUtf16le(L"two\r\nlines \u0141\U0001F600\r\n") + prefix() +
+                            toUtf16le(L"Seed: 7, ai seed: -3\r\n") + prefix() + toUtf16le(L"cut\r\n");
+  EXPECT_EQ(readFile(path), first);
+  EXPECT_EQ(first.substr(0, 4), std::string("[\0t", 3) + '\0');
+
+  log.restart();
+  log.write(L"after the end of turn");
+  EXPECT_EQ(readFile(path), "\xFF\xFE" + prefix() + toUtf16le(L"after the end of turn\r\n"));
+}
+
+// A second instance finds the file locked: it writes nothing and does not wipe
+// the first one's lines.
+TEST(ConsoleLog, SecondInstanceLeavesTheFirstOnesLogAlone) {
+  TempDir dir;
+  const auto path = dir.path() / "ConsoleOut.txt";
+  cConsoleLog first(path);
+  first.write(L"first");
+  {
+    cConsoleLog second(path);
+    EXPECT_FALSE(second.isOpen());
+    second.write(L"second");
+    second.restart();
+    EXPECT_FALSE(second.isOpen());
+  }
+  first.write(L"still first");
+  EXPECT_EQ(readFile(path), prefix() + toUtf16le(L"first\r\n") + prefix() + toUtf16le(L"still first\r\n"));
+
+  cConsoleLog unwritable(dir.path() / "no such folder" / "ConsoleOut.txt");
+  EXPECT_FALSE(unwritable.isOpen());
+  unwritable.write(L"goes nowhere");
+  unwritable.restart();
+}
+
+TEST(ConsoleLog, TwoThreadsNeverInterleaveWithinALine) {
+  TempDir dir;
+  const auto path = dir.path() / "ConsoleOut.txt";
+  constexpr int kLines = 2000;
+  {
+    cConsoleLog log(path);
+    auto run = [&log](wchar_t tag) {
+      for (int i = 0; i < kLines; ++i) log.write(L"%c line %d %s", tag, i, std::wstring(static_cast<size_t>(i % 50), tag));
+    };
+    std::thread a(run, L'A'), b(run, L'B');
+    a.join();
+    b.join();
+  }
+  const std::wstring text = fromUtf16le(readFile(path));
+  std::map<wchar_t, int> next{{L'A', 0}, {L'B', 0}};
+  size_t pos = 0, lines = 0;
+  while (pos < text.size()) {
+    const size_t end = text.find(L"\r\n", pos);
+    ASSERT_NE(end, std::wstring::npos);
+    const std::wstring line = text.substr(pos, end - pos);
+    pos = end + 2;
+    ++lines;
+    const size_t body = line.find(L"]   ");
+    ASSERT_EQ(line.rfind(L"[thread: ", 0), 0u) << testing::PrintToString(toUtf8(line));
+    ASSERT_NE(body, std::wstring::npos);
+    const std::wstring msg = line.substr(body + 4);
+    const wchar_t tag = msg[0];
+    ASSERT_TRUE(tag == L'A' || tag == L'B');
+    const int i = next[tag]++;
+    EXPECT_EQ(msg, format(L"%c line %d %s", tag, i, std::wstring(static_cast<size_t>(i % 50), tag)));
+  }
+  EXPECT_EQ(lines, 2u * kLines);
+}
+
+TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
+  // A user folder of this test's own: other test processes may hold the
+  // shared one's log.
+  TempDir home;
+  const std::string oldHome = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  stopCoreServices();
+  ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  cConsoleLog& log = consoleLog();  // starts the core services
+  ASSERT_TRUE(coreServicesRunning());
+  ASSERT_TRUE(log.isOpen());
+  EXPECT_EQ(log.path(), home.path() / "Voskara" / "ConsoleOut.txt");
+  log.restart();
+  logLine(L"through logLine");
+  enterNetworkLock(nullptr, 1);
+  leaveNetworkLock(nullptr, 2);
+
+  // The "ECS:" line is written before the thread blocks on the lock.
+  std::atomic<bool> entered{false};
+  enterNetworkLock("render.cpp", 10);
+  std::thread waiter([&] {
+    enterNetworkLock("dialog.cpp", 20);
+    entered = true;
+    leaveNetworkLock("dialog.cpp", 21);
+  });
+  const std::string waitLine = toUtf16le(format(L"ECS:dialog.cpp:20 (network, thread: "));
+  for (int i = 0; i < 500 && readFile(log.path()).find(waitLine) == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_NE(readFile(log.path()).find(waitLine), std::string::npos);
+  EXPECT_FALSE(entered);
+  leaveNetworkLock("render.cpp", 11);
+  waiter.join();
+  EXPECT_TRUE(entered);
+
+  const std::wstring text = fromUtf16le(readFile(log.path()).substr(2));
+  const std::wstring tid = format(L"thread: %d)", currentThreadId());
+  EXPECT_NE(text.find(L"]   through logLine\r\n"), std::wstring::npos);
+  EXPECT_NE(text.find(L"]   ECS:render.cpp:10 (network, " + tid + L"\r\n"), std::wstring::npos);
+  EXPECT_NE(text.find(L"]   LCS:render.cpp:11 (network, " + tid + L"\r\n"), std::wstring::npos);
+  EXPECT_NE(text.find(L"]   LCS:dialog.cpp:21 (network, thread: "), std::wstring::npos);
+  EXPECT_EQ(text.find(L":1 ("), std::wstring::npos);
+
+  stopCoreServices();
+  EXPECT_FALSE(coreServicesRunning());
+  ::setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+}
