@@ -1,0 +1,240 @@
+#include "core/ini.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The position of the '/' that splits a key into section and name, or npos
+// when there is none (no '/', or the first '/' is the first or last character).
+size_t splitPos(std::string_view key) {
+  const size_t slash = key.find('/');
+  if (slash == std::string_view::npos || slash == 0 || slash + 1 == key.size()) return std::string_view::npos;
+  return slash;
+}
+
+}  // namespace
+
+void cIniFile::logAccess(const char* what, std::string_view key) const {
+  if (logAccesses_) vsk::logLine(vsk::format("%s value of %s", what, key));
+}
+
+bool cIniFile::load(const std::wstring& name) {
+  autoCreate_ = true;
+  logAccesses_ = false;
+  entries_.clear();
+  loaded = false;
+  fileName = name;
+  vsk::logLine(vsk::format("Loading INI file %s ...", fileName));
+
+  std::string bytes;
+  if (!vsk::readWholeFile(vsk::fsPath(fileName), bytes)) {
+    vsk::logLine(vsk::format("ERROR during opening INI file %s", fileName));
+    return false;
+  }
+  std::string_view text(bytes);
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+
+  std::string pending;
+  std::string prefix;
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    std::string_view line = trim(text.substr(0, lf));
+    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+    if (line.empty()) continue;
+    if (line.front() == ';' || line.front() == '#') {
+      pending.append(line);
+      pending += "\r\n";
+    } else if (line.front() == '[') {
+      // The name is the line without its first and last character, whatever
+      // that last character is.
+      std::string name(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view());
+      sIniEntry& e = entries_[name];
+      e.comments = std::move(pending);
+      e.isSection = true;
+      e.value.clear();
+      pending.clear();
+      prefix = name + "/";
+    } else {
+      const size_t eq = line.find('=');
+      if (eq == std::string_view::npos) continue;  // the comments stay pending
+      std::string key = prefix;
+      key.append(trim(line.substr(0, eq)));
+      sIniEntry& e = entries_[key];
+      e.comments = std::move(pending);
+      e.isSection = false;
+      e.value.assign(trim(line.substr(eq + 1)));
+      pending.clear();
+    }
+  }
+  loaded = true;
+  vsk::logLine(L"Loaded");
+  return true;
+}
+
+bool cIniFile::save() {
+  if (!loaded) return false;
+
+  // Each key is written under its own section's header, whatever the byte
+  // order of full keys: keys are grouped by section, and a section that has
+  // keys but no entry of its own still gets its header.
+  struct Group {
+    const sIniEntry* header = nullptr;
+    std::vector<std::pair<std::string_view, const sIniEntry*>> keys;
+  };
+  std::vector<std::pair<std::string_view, const sIniEntry*>> loose;
+  std::map<std::string_view, Group> groups;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.isSection) {
+      groups[key].header = &entry;
+      continue;
+    }
+    const size_t slash = splitPos(key);
+    if (slash == std::string::npos) {
+      loose.emplace_back(key, &entry);
+    } else {
+      groups[std::string_view(key).substr(0, slash)].keys.emplace_back(std::string_view(key).substr(slash + 1), &entry);
+    }
+  }
+
+  std::string out;
+  auto writeKey = [&out](std::string_view name, const sIniEntry& e) {
+    out += e.comments;
+    out.append(name);
+    out += " = ";
+    out += e.value;
+    out += "\r\n";
+  };
+  for (const auto& [name, e] : loose) writeKey(name, *e);
+  for (const auto& [section, group] : groups) {
+    out += "\r\n";
+    if (group.header) out += group.header->comments;
+    out += '[';
+    out.append(section);
+    out += "]\r\n";
+    for (const auto& [name, e] : group.keys) writeKey(name, *e);
+  }
+
+  if (!vsk::writeWholeFile(vsk::fsPath(fileName), out)) {
+    vsk::logLine(vsk::format("ERROR during saving INI file %s", fileName));
+    return false;
+  }
+  return true;
+}
+
+void cIniFile::ensureSection(std::string_view key) {
+  if (!autoCreate_) return;
+  const size_t slash = splitPos(key);
+  if (slash == std::string_view::npos) return;
+  const std::string_view section = key.substr(0, slash);
+  if (entries_.find(section) != entries_.end()) return;
+  entries_.emplace(std::string(section), sIniEntry{std::string(), true, std::string()});
+}
+
+bool cIniFile::hasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+const std::string* cIniFile::findValue(std::string_view key) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end() || it->second.isSection) return nullptr;
+  return &it->second.value;
+}
+
+// A getter's default, added while auto-create is on (never over a section entry).
+void cIniFile::add(std::string_view key, std::string value) {
+  if (!autoCreate_ || entries_.find(key) != entries_.end()) return;
+  entries_.emplace(std::string(key), sIniEntry{std::string(), false, std::move(value)});
+}
+
+void cIniFile::set(std::string_view key, std::string value) {
+  // A value is one line: a line break or NUL in it would end the value early
+  // and turn the rest into lines of their own when the file is read back.
+  for (char& c : value) {
+    if (c == '\n' || c == '\r' || c == '\0') c = ' ';
+  }
+  ensureSection(key);
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), sIniEntry{std::string(), false, std::move(value)});
+  } else {
+    it->second.isSection = false;
+    it->second.value = std::move(value);
+  }
+}
+
+std::wstring cIniFile::getString(std::string_view key, std::wstring_view def) {
+  logAccess("Get string", key);
+  ensureSection(key);
+  if (const std::string* v = findValue(key)) return vsk::fromUtf8(*v);
+  add(key, vsk::toUtf8(def));
+  return std::wstring(def);
+}
+
+std::string cIniFile::getStringNarrow(std::string_view key, std::string_view def) {
+  ensureSection(key);
+  if (const std::string* v = findValue(key)) return *v;
+  add(key, std::string(def));
+  return std::string(def);
+}
+
+int cIniFile::getInteger(std::string_view key, int def) {
+  logAccess("Get integer", key);
+  ensureSection(key);
+  if (const std::string* v = findValue(key)) return vsk::cAtoi(*v);
+  add(key, vsk::formatInt(def));
+  return def;
+}
+
+float cIniFile::getFloat(std::string_view key, float def) {
+  logAccess("Get float", key);
+  ensureSection(key);
+  if (const std::string* v = findValue(key)) return static_cast<float>(vsk::cAtof(*v));
+  add(key, vsk::formatFloat(def, 4));
+  return def;
+}
+
+bool cIniFile::getBoolean(std::string_view key, bool def) {
+  logAccess("Get boolean", key);
+  ensureSection(key);
+  if (const std::string* v = findValue(key)) return *v == "true" || *v == "yes";
+  add(key, def ? "true" : "false");
+  return def;
+}
+
+void cIniFile::setString(std::string_view key, std::wstring_view value) {
+  logAccess("Set string", key);
+  set(key, vsk::toUtf8(value));
+}
+
+void cIniFile::setStringNarrow(std::string_view key, std::string_view value) {
+  logAccess("Set string", key);
+  set(key, std::string(value));
+}
+
+void cIniFile::setInteger(std::string_view key, int value) {
+  logAccess("Set integer", key);
+  set(key, vsk::formatInt(value));
+}
+
+void cIniFile::setFloat(std::string_view key, float value) {
+  logAccess("Set float", key);
+  set(key, vsk::formatFloat(value, 4));
+}
+
+void cIniFile::setBoolean(std::string_view key, bool value) {
+  logAccess("Set boolean", key);
+  set(key, value ? "true" : "false");
+}
