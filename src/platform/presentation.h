@@ -9,7 +9,12 @@
 #include <string>
 #include <string_view>
 
+struct sCombatResultInfo;
+
 namespace vsk {
+
+// The six HUD panels.
+enum class Panel { Info, Unit, Attack, Diplomacy, Hex, Minimap };
 
 class Presentation {
  public:
@@ -28,7 +33,42 @@ class Presentation {
 
   // Refresh requests for the HUD panels and the status line.
   virtual void refreshPanels() {}
+  // The current country's flag, name and points on the info panel.
+  virtual void refreshResources() {}
   virtual void setStatusLine(std::wstring_view /*text*/) {}
+
+  // --- the game object and the turn hand-over -------------------------------
+  // HUD panels. Headless: no panel exists, none is hidden, refreshes do
+  // nothing.
+  virtual void createPanels() {}
+  virtual bool panelExists(Panel /*panel*/) const { return false; }
+  virtual bool isPanelHidden(Panel /*panel*/) const { return false; }
+  virtual void setPanelHidden(Panel /*panel*/, bool /*hidden*/) {}
+  virtual void refreshPanel(Panel /*panel*/) {}
+  virtual void renderPanels(float /*elapsedSeconds*/) {}
+  // The info panel's computer-turn look and units-ready indicator; the
+  // minimap panel's date label.
+  virtual void enterAIMode() {}
+  virtual void leaveAIMode() {}
+  virtual void setUnitsReadyVisible(bool /*visible*/) {}
+  virtual void refreshDateLabel() {}
+  // Input phases: the game's mouse, keyboard and frame move, or the paused
+  // input of a menu over the game (no frame move).
+  virtual void installGameInput() {}
+  virtual void installPausedInput() {}
+  // Dialogs pushed by game code. Headless: nothing is shown and a dialog that
+  // would be waited for is closed at once.
+  virtual bool hasDialogs() const { return false; }
+  virtual void closeAllDialogs() {}
+  virtual void showTextDialog(std::wstring_view /*text*/, std::wstring_view /*title*/, int /*layoutId*/) {}
+  virtual void showNewTurnBanner(int /*countryId*/) {}
+  virtual void showCombatResult(const sCombatResultInfo& /*result*/, float /*delay*/) {}
+  // A warning box (icon and title) on the main window.
+  virtual void warningBox(std::wstring_view /*title*/, std::wstring_view /*text*/) {}
+  // Music of the game: stop the specific track; switch to a country's
+  // playlist (-1 the default one), false when it has none.
+  virtual void stopSpecificMusic() {}
+  virtual bool switchToPlaylist(int /*playlistId*/) { return false; }
 };
 
 // The process-wide presentation; never null (the headless base by default).

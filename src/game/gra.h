@@ -1,0 +1,234 @@
+#pragma once
+// The game object: one running game from loading to its end. It owns the
+// map, the cities, the countries and their computer players, every unit list,
+// the fleets, the relations table, the turn state, the managers and the game
+// state. One exists at a time, reached through gGra (null between games).
+// Both threads read it; the members have no lock of their own.
+#include <atomic>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/temp.h"
+
+class cMap;
+class cCity;
+class cCountry;
+class cCountryAI;
+class cCommander;
+class cRelations;
+class cCityGraph;
+class cSeaGraph;
+class cConsts;
+class cGameDate;
+class cStrategicMovesManager;
+class cEventsManager;
+class cEventsRepository;
+class cConvoysManager;
+class cGameSaver;
+class cTutorial;
+class cFleet;
+class cUnit;
+class cJednostka;
+class cJednostkaLadowa;
+class cJednostkaLotnicza;
+class cJednostkaMorska;
+class cFlyingTextManager;
+class cReportsManager;
+
+// Game states.
+namespace game_state {
+constexpr int kBuilt = 0;
+constexpr int kLoaded = 1;
+constexpr int kPaused = 2;
+constexpr int kEndOfTurn = 3;
+constexpr int kSeaBattlePhase = 4;
+constexpr int kSeaBattleScreen = 5;
+constexpr int kHumanInput = 7;
+constexpr int kHumanMove = 8;
+constexpr int kComputerTurn = 9;
+constexpr int kComputerMove = 10;
+constexpr int kCameraGlide = 12;
+constexpr int kEnding = 15;
+}  // namespace game_state
+
+// Load modes of a load request.
+namespace load_mode {
+constexpr int kNewGame = 0;
+constexpr int kTutorial = 1;
+constexpr int kQuickComintern = 3;
+constexpr int kQuickAxis = 4;
+constexpr int kQuickAllies = 5;
+constexpr int kSavedGame = 6;
+constexpr int kSavedQuickGame = 7;
+}  // namespace load_mode
+
+// A player of a PBEM game; the player with ID k is element k - 1.
+struct sPBEMPlayer {
+  int id = 0;
+  std::wstring name;   // at most 99 characters
+  std::wstring email;  // at most 99 characters
+};
+
+// One sea battle fought in a PBEM game (filled by the sea-battle code).
+struct sSeaBattleReport {
+  std::wstring text;
+};
+
+class cGra;
+extern cGra* gGra;
+
+class cGra {
+ public:
+  static constexpr int kEventFlagCount = 60000;
+  static constexpr int kMaxPbemPlayers = 8;
+
+  // An empty game: no map, no countries, no units; date impulse 1 of
+  // September 1939, state 0. Becomes the current game (gGra). The loader
+  // fills it; tests and tools use it as it is.
+  explicit cGra(int loadMode = load_mode::kNewGame);
+  ~cGra();
+  cGra(const cGra&) = delete;
+  cGra& operator=(const cGra&) = delete;
+
+  // --- state and phase ------------------------------------------------------
+  int getGameState() const { return gameState_.load(); }
+  // Stores the state and logs "---- Game state = %i".
+  void setGameState(int state);
+  // A direct write of the state that logs the same line (loader, pause,
+  // resume, end of impulse, destructor).
+  void writeGameStateLogged(int state) { setGameState(state); }
+  // A silent write (the animation tick lowering 8 to 7 and 10 to 9).
+  void writeGameStateSilently(int state) { gameState_.store(state); }
+  void pauseGame();
+  void resumeGame();
+  // The per-frame drawing hook; the frame render calls it unless the state
+  // is 0, 1 or 5.
+  void render(float elapsedSeconds);
+  void createPanels();
+  void showUnitsReadyIndicator(bool show);
+  cTutorial* getTutorial() const { return tutorial; }
+  void selectMusicForHumanCountry();
+
+  // --- owned parts ----------------------------------------------------------
+  cMap* getMap() const { return map; }
+  // Takes ownership of the map (loader, tests); deletes the previous one.
+  void setMap(cMap* newMap);
+  std::vector<cCountry*>& getCountries() { return countries; }
+  cCountry* getCountry(int id) const;  // null outside 1..count
+  cRelations& getRelations() const { return *relations; }
+  cConsts& getRules() const { return *rules; }
+  cGameDate& getDate() const { return *date; }
+  cCityGraph& getCityGraph() const { return *cityGraph; }
+  cSeaGraph& getSeaGraph() const { return *seaGraph; }
+  cTemp& getTemp() { return temp; }
+  cFlyingTextManager& getFlyingTexts() const { return *flyingTexts; }
+  cReportsManager& getReports() const { return *reports; }
+  cConvoysManager& getConvoys() const { return *convoys; }
+
+  // --- lookups (null or false when nothing matches) -------------------------
+  // Alliance 1 Allies, 2 Axis, 3 Comintern (4..6 mean the same).
+  cCountry* getAllianceLeader(int alliance) const;
+  bool hasHumanCountry() const;
+  bool hasActiveCountryOfPlayer(int pbemPlayerId) const;
+  bool countryHasReadyUnits(int countryId) const;
+  cCommander* findCommanderById(int id) const;
+  cJednostkaMorska* findNavalUnitById(int id) const;
+  cFleet* findTransportFleet(int seaNodeId, int countryId) const;
+  bool isLandUnitIdUsed(int id) const;
+  bool isAirUnitIdUsed(int id) const;
+  void clearCityMarks();
+  // The PBEM player with that ID, or null.
+  const sPBEMPlayer* findPbemPlayer(int id) const;
+
+  // --- tallies ---------------------------------------------------------------
+  int countAllianceVictoryPoints(int alliance) const;
+  int countCountryVictoryPoints(int countryId) const;
+  int computeCountryScore(int countryId) const;
+
+  // --- units ----------------------------------------------------------------
+  // Called by every unit's destructor: drops the references that the turn
+  // state and the flying texts keep to it.
+  void forgetUnit(const cUnit* unit);
+  // Takes a unit out of every game container and off its hex (the unit's
+  // removal operations call it before deleting the unit).
+  void detachUnit(cUnit* unit);
+  // Takes a land or air unit off the map into the reserve pool.
+  void moveToReservePool(cJednostka* unit);
+  // The global rule "Paratroopers/NumberOfTurnsBetweenParadrop".
+  int paradropInterval() const;
+  // The country's rule "SupplyLevels/MaximumSupply".
+  int maximumSupplyOf(int countryId) const;
+
+  // --- members, in order ----------------------------------------------------
+  cMap* map = nullptr;
+  std::vector<cCity*> cities;
+  std::list<cJednostkaLadowa*> landUnits;
+  std::list<cJednostkaLadowa*> landUnitsOnCargoShips;
+  std::list<cJednostkaLadowa*> landUnitsOnAmphibiousShips;
+  std::list<cJednostkaLotnicza*> airUnits;
+  std::list<cJednostkaMorska*> navalUnits;
+  std::vector<cJednostka*> reservePool;  // land and air; the kind tells them apart
+  std::vector<cJednostkaMorska*> navalReservePool;
+  std::list<cFleet*> fleets;
+  std::vector<cCountry*> countries;
+  std::vector<cCountryAI*> countryAIs;
+  cGameDate* date = nullptr;
+  cRelations* relations = nullptr;
+  cTemp temp;
+  cStrategicMovesManager* strategicMoves = nullptr;
+  cCityGraph* cityGraph = nullptr;
+  cSeaGraph* seaGraph = nullptr;
+  std::vector<cCommander*> commanders;
+  int lastMonthProcessed = -666;
+  std::list<sSeaBattleReport> pbemSeaBattles;
+  cTutorial* tutorial = nullptr;
+  std::string unitNames;  // the unit-names file as read
+  std::wstring gameFolder;
+  std::wstring scenarioPathFormat;
+  int loadMode = load_mode::kNewGame;
+  bool purchaseDisabled = false;
+  bool levelDisabled = false;
+  bool techChangeDisabled = false;
+  bool researchDisabled = false;
+  int turnCounter = 0;
+  int turnsLeft = 0;
+  bool gameOver = false;
+  cEventsManager* events = nullptr;
+  std::vector<int> eventFlags;  // kEventFlagCount entries
+  std::wstring scenarioName;
+  int smallUnitsSize = 0;
+  int largeUnitsSize = 0;
+  bool pbemGame = false;
+  bool pbemEventsByAI = false;
+  std::vector<sPBEMPlayer> pbemPlayers;
+  std::wstring pbemGameName;
+  float gameVersion = 0;
+  int airSuperiorityColors[6] = {};
+  int calendarDay = 1;
+  int calendarMonth = 9;
+  int calendarYear = 1939;
+  cFlyingTextManager* flyingTexts = nullptr;
+  cReportsManager* reports = nullptr;
+  cEventsRepository* autoEvents = nullptr;
+  cConsts* rules = nullptr;
+  int convoyIdCounter = 0;
+  int fleetIdCounter = 0;
+  int navalUnitIdCounter = 0;
+  int landUnitIdCounter = 0;
+  int airUnitIdCounter = 0;
+  cConvoysManager* convoys = nullptr;
+  cGameSaver* saver = nullptr;
+
+ private:
+  std::atomic<int> gameState_{game_state::kBuilt};
+  bool destroying_ = false;
+};
+
+// The element at index, the last element past the end, 0 for an empty vector.
+int clampedElement(const std::vector<int>& values, int index);
+
+// Hides (true) or shows (false) the unit and hex panels; the diplomacy and
+// attack panels end hidden either way.
+void hideSidePanels(bool hide);

@@ -1,0 +1,126 @@
+#pragma once
+// The turn-interaction state held by the game object: the current country,
+// the moving unit and its path, the attack plan, the undo record of the last
+// move, the city groups, the selection and the map-action mode. Also the
+// turn order of an impulse, the hand-over between the human player and the
+// computer, and the fog of war the human player sees.
+#include <atomic>
+#include <list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class cCountry;
+class cCity;
+class cHex;
+class cUnit;
+class cJednostka;
+class cSupplyCalculator;
+struct sAttackPlan;
+
+// One step of a move path.
+struct sPathStep {
+  int x = -1;
+  int y = -1;
+  int cost = 0;
+};
+
+// The unit moving along a path.
+struct sMovingUnit {
+  cUnit* unit = nullptr;
+  int capturerCountryId = 0;
+  std::list<sPathStep> path;
+};
+
+// A hex changed by the last move, with what it had before.
+struct sUndoHex {
+  int x = -1;
+  int y = -1;
+  int previousController = 0;
+  int previousRailroad = 0;
+  int previousRepairCounter = 0;
+};
+
+// The last move of a human unit.
+struct sUndoRecord {
+  cUnit* unit = nullptr;
+  int actionPoints = 0;
+  int hexX = -1;
+  int hexY = -1;
+  std::vector<sUndoHex> hexes;
+};
+
+class cTemp {
+ public:
+  cTemp() = default;
+  ~cTemp();
+  cTemp(const cTemp&) = delete;
+  cTemp& operator=(const cTemp&) = delete;
+
+  // The next country of the impulse: Axis, Allies, Comintern, neutral; in a
+  // group the greatest political strength (above -5), ties by vector order.
+  // Null when every active country has finished.
+  cCountry* getNextCountry(const std::vector<cCountry*>& countries);
+  // The human country whose view the screen shows now (never the current
+  // country), or null.
+  cCountry* getViewedHumanCountry(const std::vector<cCountry*>& countries);
+  void beginCountryTurn(cCountry* country);
+
+  void setStatusText(std::wstring_view text);
+  void centerOnCountry(bool glide);
+  void deselectUnit();
+
+  // Takes ownership of nothing: builds a new plan from the arguments.
+  void setAttackPlan(cJednostka* defender, int targetX, int targetY, cJednostka* const attackers[6]);
+  void clearAttackPlan();
+  void checkAttackPlan();
+  sAttackPlan* getAttackPlan() const { return attackPlan; }
+
+  void clearUndo();
+  void setPointedHex(cHex* hex);
+
+  // Fog of war: sea hexes 1, land hexes 0 (without `all` land hexes keep 2
+  // and 4).
+  void resetMap(bool all);
+  // Gives `value` to every land hex within `range` of (x, y).
+  void discoverHexesInRange(int x, int y, int range, int value);
+
+  // Drops every reference to a unit that leaves the game.
+  void forgetUnit(const cUnit* unit);
+
+  // --- fields, in order -----------------------------------------------------
+  cCountry* currentCountry = nullptr;
+  sMovingUnit movingUnit;
+  sAttackPlan* attackPlan = nullptr;  // owned
+  sUndoRecord undo;
+  cSupplyCalculator* supplyCalculator = nullptr;  // owned
+  std::list<std::vector<cCity*>> cityGroups;
+  std::vector<cCity*> nearestCity;  // row * mapWidth + column
+  std::vector<int> scratchGrid;
+  int mapWidth = 0;
+  int mapHeight = 0;
+  cCountry* lastHumanCountry = nullptr;
+  cHex* pointedHex = nullptr;
+  cHex* selectedHex = nullptr;
+  cUnit* selectedUnit = nullptr;
+  int mapActionMode = 0;
+  bool showActions = false;
+
+  // The panels' hidden flags remembered by handOverToAI (hex, unit, attack,
+  // diplomacy).
+  bool rememberedPanelHidden[4] = {};
+};
+
+// The hex where the last move ended (read by the move-animation tick).
+extern std::atomic<int> gMoveFinalX;
+extern std::atomic<int> gMoveFinalY;
+
+// Set by the main thread, read and cleared by the worker: run the event check.
+extern std::atomic<bool> gEventCheckRequested;
+
+// The hand-over of a turn and the human end of turn (main thread).
+void handOverToAI();
+void handOverToHuman();
+void endHumanTurn();
+void autosave();
+void checkHexOccupancy();

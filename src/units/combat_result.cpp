@@ -1,0 +1,15 @@
+#include "units/combat_result.h"
+
+void sCombatResultInfo::reset() {
+  kind = 0;
+  attackerLosses = 0;
+  defenderLosses = 0;
+  attackerText.clear();
+  defenderText.clear();
+  attackDetails.clear();
+  defenceDetails.clear();
+  attackerCountry = -1;
+  defenderCountry = -1;
+  for (bool& f : flags) f = false;
+  interceptionSucceeded = false;
+}

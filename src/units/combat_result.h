@@ -1,0 +1,54 @@
+#pragma once
+// The outcome of one combat (land battle, air fight, air strike, bombardment,
+// nuclear attack, reconnaissance, interception, carrier strike), handed to the
+// combat-result dialog. The caller owns the record; combat operations fill it.
+#include <string>
+
+struct sCombatResultInfo {
+  enum Kind : int {
+    kLandBattle = 0,
+    kAirFight = 1,
+    kAirStrikeLand = 2,
+    kAirStrikeSeaZone = 3,
+    kNuclearAttack = 4,
+    kReconnaissance = 5,
+    kInterception = 6,
+    kShoreBombardment = 7,
+    kCarrierStrikeLand = 8,
+    kCarrierStrikeSeaZone = 9,
+  };
+  // Indexes into flags.
+  enum Flag : int {
+    kAttackerDestroyed = 0,
+    kDefenderDestroyed = 1,
+    kDefenderSurrendered = 2,
+    kDefenderRetreated = 3,
+    kCityHit = 4,
+    kPortHit = 5,
+    kNavalUnitsHit = 6,
+    kInterceptionFought = 7,
+  };
+  static constexpr int kFlagCount = 8;
+
+  sCombatResultInfo() { reset(); }
+
+  // Kind and losses 0, empty texts, countries -1, no flags; the hex stays.
+  void reset();
+
+  bool flag(Flag f) const { return flags[f]; }
+  void setFlag(Flag f, bool on = true) { flags[f] = on; }
+
+  int kind = 0;
+  float attackerLosses = 0;
+  float defenderLosses = 0;
+  std::wstring attackerText;
+  std::wstring defenderText;
+  std::wstring attackDetails;
+  std::wstring defenceDetails;
+  int attackerCountry = -1;
+  int defenderCountry = -1;
+  int hexX = 0;
+  int hexY = 0;
+  bool flags[kFlagCount] = {};
+  bool interceptionSucceeded = false;
+};

@@ -1,0 +1,43 @@
+#include "units/convoy.h"
+
+#include <algorithm>
+
+cConvoysManager::~cConvoysManager() {
+  for (auto& list : convoys_)
+    for (cKonwoj* c : list) delete c;
+}
+
+void cConvoysManager::setCountryCount(int count) {
+  if (count < 0) count = 0;
+  while (static_cast<int>(convoys_.size()) > count) {
+    for (cKonwoj* c : convoys_.back()) delete c;
+    convoys_.pop_back();
+  }
+  convoys_.resize(static_cast<std::size_t>(count));
+}
+
+// Supply convoys are built by the convoy code (values from the rules and the
+// city tables); until it lands, requests are accepted without a convoy.
+void cConvoysManager::addSupplyConvoy(cCity* /*from*/, cCity* /*to*/, int /*countryId*/) {}
+
+bool cConvoysManager::hasConvoyTo(const cCity* city, int countryId) const {
+  if (countryId < 1 || countryId > static_cast<int>(convoys_.size())) return false;
+  const auto& list = convoys_[static_cast<std::size_t>(countryId - 1)];
+  return std::any_of(list.begin(), list.end(),
+                     [&](const cKonwoj* c) { return c->countryId == countryId && c->to == city; });
+}
+
+void cConvoysManager::removeFirstConvoy(int countryId) {
+  if (countryId < 1 || countryId > static_cast<int>(convoys_.size())) return;
+  auto& list = convoys_[static_cast<std::size_t>(countryId - 1)];
+  auto it = std::find_if(list.begin(), list.end(), [&](const cKonwoj* c) { return c->countryId == countryId; });
+  if (it == list.end()) return;
+  delete *it;
+  list.erase(it);
+}
+
+const std::vector<cKonwoj*>& cConvoysManager::getConvoys(int countryId) const {
+  static const std::vector<cKonwoj*> kNone;
+  if (countryId < 1 || countryId > static_cast<int>(convoys_.size())) return kNone;
+  return convoys_[static_cast<std::size_t>(countryId - 1)];
+}

@@ -1,0 +1,340 @@
+#include "units/unit.h"
+
+#include <algorithm>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/text.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "units/fleet.h"
+
+// Operations whose bodies belong to the movement, action, combat and drawing
+// code are given their least behaviour here (nothing marked, no action
+// possible, nothing drawn); that code replaces them as it lands.
+
+int unitKindOfType(int type) {
+  if ((type >= 0 && type <= 6) || type == unit_type::kMulberry) return kUnitKindLand;
+  if (type >= 20 && type <= 22) return kUnitKindAir;
+  if (type >= 40 && type <= 45) return kUnitKindNaval;
+  return -1;
+}
+
+const char* navalSpecialKindKey(int specialKind) {
+  static const char* const kKeys[] = {
+      "nuk_light_carrier",    "nuk_escort_carrier", "nuk_fleet_carrier",    "nuk_small_battleship",
+      "nuk_battlecruiser",    "nuk_super_battleship", "nuk_heavy_cruiser",  "nuk_light_cruiser",
+      "nuk_auxiliary_cruiser", "nuk_coastal_submarine", "nuk_long_range_submarine"};
+  if (specialKind < 0 || specialKind > 10) return nullptr;
+  return kKeys[specialKind];
+}
+
+// ---------------------------------------------------------------------------
+// cUnit
+
+cUnit::cUnit() = default;
+
+cUnit::~cUnit() {
+  if (gGra) gGra->forgetUnit(this);
+}
+
+void cUnit::findCommanderInRange() {}
+bool cUnit::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }
+void cUnit::updateEffectiveness() {}
+void cUnit::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
+void cUnit::kill() {}
+
+void cUnit::getTypeUpgradeOptions(sTypeUpgradeInfo* info) {
+  if (!info) return;
+  *info = sTypeUpgradeInfo{};
+  info->currentType = type;
+}
+
+bool cUnit::canUpgradeType(std::wstring* /*hint*/) { return false; }
+
+void cUnit::setType(int newType) {
+  type = newType;
+  const int k = unitKindOfType(newType);
+  if (k >= 0) {
+    kind = k;
+    return;
+  }
+  const std::wstring text = vsk::format("DBGINF: Unknown unit type (%d) for unit %s (ID=%d)", newType, name, id);
+  vsk::logLine(text);
+  vsk::presentation().warningBox(L"DBG WARNING", text);
+}
+
+void cUnit::setName(std::wstring_view newName) {
+  name.assign(newName.substr(0, std::min<std::size_t>(newName.size(), kMaxNameLength)));
+}
+
+void cUnit::setCommander(cCommander* newCommander) { commander = newCommander; }
+
+cCountry* cUnit::getCountry() const { return gGra ? gGra->getCountry(countryId) : nullptr; }
+
+cCommander* cUnit::getCommanderInRange() const {
+  return gGra && commanderInRangeId >= 0 ? gGra->findCommanderById(commanderInRangeId) : nullptr;
+}
+
+void cUnit::setCommanderInRange(int commanderId) { commanderInRangeId = commanderId; }
+
+int cUnit::addExperience(int amount) {
+  experience = std::clamp(experience + amount, 0, 100);
+  return experience;
+}
+
+void cUnit::addLevel(int delta) {
+  auto* unit = dynamic_cast<cJednostka*>(this);
+  if (!unit) return;
+  if (unit->level + delta > 0) unit->level += delta;
+  updateEffectiveness();
+}
+
+void cUnit::placeOnHex(int x, int y) {
+  hexX = x;
+  hexY = y;
+}
+
+cCity* cUnit::getCityOnHex() const {
+  if (!gGra) return nullptr;
+  const cTemp& t = gGra->temp;
+  if (hexX < 0 || hexY < 0 || hexX >= t.mapWidth || hexY >= t.mapHeight) return nullptr;
+  const std::size_t i = static_cast<std::size_t>(hexY) * static_cast<std::size_t>(t.mapWidth) + static_cast<std::size_t>(hexX);
+  return i < t.nearestCity.size() ? t.nearestCity[i] : nullptr;
+}
+
+std::wstring cUnit::getTypeName() const {
+  if (kind == kUnitKindNaval) {
+    if (const char* key = navalSpecialKindKey(specialKindOf(*this))) return vsk::widenAscii(key);
+  }
+  switch (type) {
+    case 20: return L"unit_subtype_air_fighter";
+    case 21: return L"unit_subtype_tactical_bomber";
+    case 22: return L"unit_subtype_strategic_bomber";
+    case 40: return L"unit_subtype_aircraft_carrier";
+    case 41: return L"unit_subtype_battleship";
+    case 42: return L"unit_subtype_cruiser";
+    case 43: return L"unit_subtype_submarine";
+    case 44: return L"unit_subtype_cargo";
+    case 45: return L"unit_subtype_amphibious";
+    default: return L"unit_subtype_unknown";
+  }
+}
+
+int cUnit::specialKindOf(const cUnit& unit) {
+  const auto* ship = dynamic_cast<const cJednostkaMorska*>(&unit);
+  return ship ? ship->specialKind : kNavalSpecialKindNone;
+}
+
+void cUnit::revealAround(int /*mode*/) {}
+
+int cUnit::getPortStrikeSkillBonus() const { return 0; }
+
+// ---------------------------------------------------------------------------
+// cJednostka
+
+void cJednostka::updateEffectiveness() {}
+void cJednostka::setSupplySourceX(int x) { supplySourceX = x; }
+void cJednostka::setSupplySourceY(int y) { supplySourceY = y; }
+void cJednostka::setSupplyLevel(int value) { supplyLevel = value; }
+void cJednostka::addActionPoints(int delta) { actionPoints += delta; }
+void cJednostka::setStartingActionPoints(int points) { startingActionPoints = points; }
+std::vector<cHex*> cJednostka::getFreeFriendlyNeighbourHexes() { return {}; }
+
+void cJednostka::unfreeze() {
+  if (auto* land = dynamic_cast<cJednostkaLadowa*>(this)) land->freezeTime = 0;
+  resetActionPoints();
+}
+
+// ---------------------------------------------------------------------------
+// cJednostkaLadowa
+
+cJednostkaLadowa::cJednostkaLadowa() {
+  id = gGra ? ++gGra->landUnitIdCounter : -1;
+  turnsWithoutSupply = 1;
+  turnsSinceParadrop = gGra ? gGra->paradropInterval() : 0;
+}
+
+int cJednostkaLadowa::markAttackableHexes(bool) { return 0; }
+int cJednostkaLadowa::computeMoveRange(bool) { return 0; }
+void cJednostkaLadowa::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
+void cJednostkaLadowa::kill() { removeAndDelete(); }
+void cJednostkaLadowa::getTypeUpgradeOptions(sTypeUpgradeInfo* info) { cUnit::getTypeUpgradeOptions(info); }
+bool cJednostkaLadowa::canUpgradeType(std::wstring*) { return false; }
+void cJednostkaLadowa::upgradeType(int) {}
+void cJednostkaLadowa::setActionPoints(int points) { actionPoints = points; }
+void cJednostkaLadowa::resetActionPoints() { actionPoints = startingActionPoints; }
+void cJednostkaLadowa::getEffectivenessHint(std::wstring*) {}
+float cJednostkaLadowa::getStrengthValue() { return static_cast<float>(strength); }
+int cJednostkaLadowa::getStrength() { return strength; }
+void cJednostkaLadowa::addStrength(int delta) { strength += delta; }
+float cJednostkaLadowa::getMaxStrengthValue() { return 100.0f; }
+
+bool cJednostkaLadowa::isInMoveRange(int x, int y) {
+  return std::any_of(reachableHexes.begin(), reachableHexes.end(),
+                     [&](const sReachableHex& r) { return r.x == x && r.y == y; });
+}
+
+float cJednostkaLadowa::getEffectiveStrengthValue() {
+  return getStrengthValue() * static_cast<float>(effectiveness) / 100.0f;
+}
+
+bool cJednostkaLadowa::moveToNearestFreeHex() { return false; }
+void cJednostkaLadowa::Rysuj(float, float, float, int) {}
+void cJednostkaLadowa::drawInRect(const vsk::gfx::Rect&) {}
+bool cJednostkaLadowa::canUpgradeToCorps(std::wstring*) { return false; }
+float cJednostkaLadowa::getUpgradeToCorpsCost() { return 0; }
+void cJednostkaLadowa::upgradeToCorps() {}
+bool cJednostkaLadowa::canLevelUp(std::wstring*) { return false; }
+float cJednostkaLadowa::getLevelUpCost() { return 0; }
+void cJednostkaLadowa::levelUp() {}
+bool cJednostkaLadowa::canReinforce(std::wstring*) { return false; }
+bool cJednostkaLadowa::canMoveStrategically(std::wstring*) { return false; }
+bool cJednostkaLadowa::canAirborneAssault(std::wstring*) { return false; }
+bool cJednostkaLadowa::canSeaTransport(std::wstring*) { return false; }
+bool cJednostkaLadowa::canAmphibiousTransport(std::wstring*) { return false; }
+bool cJednostkaLadowa::canAirFight(std::wstring*) { return false; }
+bool cJednostkaLadowa::canBombard(std::wstring*) { return false; }
+bool cJednostkaLadowa::canNuclearAttack(std::wstring*) { return false; }
+bool cJednostkaLadowa::canRecon(std::wstring*) { return false; }
+bool cJednostkaLadowa::canRebase(std::wstring*) { return false; }
+bool cJednostkaLadowa::canSplit(std::wstring*) { return false; }
+float cJednostkaLadowa::getSplitCost() { return 0; }
+void cJednostkaLadowa::split(int, int) {}
+
+void cJednostkaLadowa::moveToReservePool() {
+  if (gGra) gGra->moveToReservePool(this);
+}
+
+bool cJednostkaLadowa::canMerge(std::wstring*) { return false; }
+bool cJednostkaLadowa::canMergeInto(cJednostka*) { return false; }
+void cJednostkaLadowa::mergeInto(cJednostka*) {}
+void cJednostkaLadowa::computeEffectiveness() {}
+void cJednostkaLadowa::setStrength(int value) { strength = value; }
+bool cJednostkaLadowa::canSwapWith(cJednostka*) { return false; }
+
+void cJednostkaLadowa::removeAndDelete() {
+  if (gGra) gGra->detachUnit(this);
+  delete this;
+}
+
+// ---------------------------------------------------------------------------
+// cMulberry
+
+cMulberry::cMulberry() = default;
+
+void cMulberry::setSupplySourceX(int) { supplySourceX = -1; }
+void cMulberry::setSupplySourceY(int) { supplySourceY = -1; }
+
+void cMulberry::setSupplyLevel(int) {
+  supplyLevel = gGra ? gGra->maximumSupplyOf(countryId) : supplyLevel;
+}
+
+void cMulberry::addActionPoints(int) { actionPoints = 0; }
+void cMulberry::setStartingActionPoints(int) { startingActionPoints = 0; }
+void cMulberry::setActionPoints(int) { actionPoints = 0; }
+void cMulberry::resetActionPoints() { actionPoints = 0; }
+float cMulberry::getStrengthValue() { return static_cast<float>(strength); }
+float cMulberry::getMaxStrengthValue() { return 100.0f; }
+bool cMulberry::canMergeInto(cJednostka*) { return false; }
+bool cMulberry::canSwapWith(cJednostka*) { return false; }
+
+// ---------------------------------------------------------------------------
+// cJednostkaLotnicza
+
+cJednostkaLotnicza::cJednostkaLotnicza() { id = gGra ? ++gGra->airUnitIdCounter : -1; }
+
+bool cJednostkaLotnicza::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }
+int cJednostkaLotnicza::markAttackableHexes(bool) { return 0; }
+int cJednostkaLotnicza::computeMoveRange(bool) { return 0; }
+void cJednostkaLotnicza::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
+
+void cJednostkaLotnicza::kill() {
+  if (gGra) gGra->detachUnit(this);
+  delete this;
+}
+
+void cJednostkaLotnicza::upgradeType(int) {}
+void cJednostkaLotnicza::setActionPoints(int points) { actionPoints = points; }
+void cJednostkaLotnicza::resetActionPoints() { actionPoints = startingActionPoints; }
+void cJednostkaLotnicza::getEffectivenessHint(std::wstring*) {}
+float cJednostkaLotnicza::getStrengthValue() { return static_cast<float>(strength); }
+int cJednostkaLotnicza::getStrength() { return strength; }
+void cJednostkaLotnicza::addStrength(int delta) { strength += delta; }
+float cJednostkaLotnicza::getMaxStrengthValue() { return static_cast<float>(strength); }
+bool cJednostkaLotnicza::isInMoveRange(int, int) { return false; }
+float cJednostkaLotnicza::getEffectiveStrengthValue() { return getStrengthValue(); }
+bool cJednostkaLotnicza::moveToNearestFreeHex() { return false; }
+void cJednostkaLotnicza::Rysuj(float, float, float, int) {}
+void cJednostkaLotnicza::drawInRect(const vsk::gfx::Rect&) {}
+bool cJednostkaLotnicza::canUpgradeToCorps(std::wstring*) { return false; }
+
+float cJednostkaLotnicza::getUpgradeToCorpsCost() {
+  vsk::logLine(vsk::format("ERROR: getUpgradeToCorpsCost called for air unit %s (ID=%d)", name, id));
+  return 0;
+}
+
+void cJednostkaLotnicza::upgradeToCorps() {
+  vsk::logLine(vsk::format("ERROR: upgradeToCorps called for air unit %s (ID=%d)", name, id));
+}
+
+bool cJednostkaLotnicza::canLevelUp(std::wstring*) { return false; }
+float cJednostkaLotnicza::getLevelUpCost() { return 0; }
+void cJednostkaLotnicza::levelUp() {}
+bool cJednostkaLotnicza::canReinforce(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canMoveStrategically(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canAirborneAssault(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canSeaTransport(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canAmphibiousTransport(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canAirFight(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canBombard(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canNuclearAttack(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canRecon(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canRebase(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canSplit(std::wstring*) { return false; }
+float cJednostkaLotnicza::getSplitCost() { return 0; }
+void cJednostkaLotnicza::split(int, int) {}
+
+void cJednostkaLotnicza::moveToReservePool() {
+  if (gGra) gGra->moveToReservePool(this);
+}
+
+bool cJednostkaLotnicza::canMerge(std::wstring*) { return false; }
+bool cJednostkaLotnicza::canMergeInto(cJednostka*) { return false; }
+void cJednostkaLotnicza::mergeInto(cJednostka*) {}
+void cJednostkaLotnicza::computeEffectiveness() { effectiveness = 100; }
+int cJednostkaLotnicza::getRange() const { return 0; }
+bool cJednostkaLotnicza::isSeaNodeInShipStrikeRange(int) const { return false; }
+
+// ---------------------------------------------------------------------------
+// cJednostkaMorska
+
+cJednostkaMorska::cJednostkaMorska() = default;
+
+void cJednostkaMorska::findCommanderInRange() {}
+bool cJednostkaMorska::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }
+void cJednostkaMorska::updateEffectiveness() {}
+int cJednostkaMorska::markAttackableHexes(bool) { return 0; }
+int cJednostkaMorska::computeMoveRange(bool) { return 0; }
+void cJednostkaMorska::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
+
+void cJednostkaMorska::kill(bool withCargo) {
+  if (cJednostkaLadowa* cargo = carriedUnit) {
+    carriedUnit = nullptr;
+    if (withCargo) {
+      cargo->transporter = nullptr;
+      cargo->kill();
+    } else {
+      cargo->transporter = nullptr;
+    }
+  }
+  if (fleet) fleet->removeUnit(this);
+  if (gGra) gGra->detachUnit(this);
+  delete this;
+}
+
+void cJednostkaMorska::addHP(int amount) { hp = std::clamp(hp + amount, 0, std::max(maxHp, 0)); }
+
+int cJednostkaMorska::rollTypeValue() const { return 0; }
+void cJednostkaMorska::deployToSeaNode(sWezelGrafuMorz*) {}
+void cJednostkaMorska::draw(float, float, float, int, bool, int) {}

@@ -1,0 +1,440 @@
+#pragma once
+// The unit class tree: every land, air and naval unit and the artificial
+// harbour is an object of one of these classes.
+//
+//   cUnit < cJednostka < cJednostkaLadowa < cMulberry
+//           cJednostka < cJednostkaLotnicza
+//   cUnit < cJednostkaMorska
+//
+// The virtual operations keep the order of the game's operation table (the
+// slot number is given with each declaration). Units are created with new and
+// owned by the game's unit containers; a unit is in exactly one of them.
+// Copies are made by the copy constructors, which copy every field.
+#include <string>
+#include <vector>
+
+#include "units/composition.h"
+
+class cCommander;
+class cCountry;
+class cCity;
+class cHex;
+class cFleet;
+class cJednostka;
+class cJednostkaMorska;
+class sWezelGrafuMorz;
+struct sCombatResultInfo;
+
+namespace vsk::gfx {
+struct Rect;
+}
+
+// Unit kinds, derived from the type by cUnit::setType.
+enum eUnitKind : int { kUnitKindLand = 0, kUnitKindAir = 1, kUnitKindNaval = 2 };
+
+// Unit type codes.
+namespace unit_type {
+constexpr int kInfantryDivision = 0;
+constexpr int kInfantryCorps = 1;
+constexpr int kMechanizedDivision = 2;
+constexpr int kMechanizedCorps = 3;
+constexpr int kArmouredDivision = 4;
+constexpr int kArmouredCorps = 5;
+constexpr int kAirborne = 6;
+constexpr int kFighter = 20;
+constexpr int kTacticalBomber = 21;
+constexpr int kStrategicBomber = 22;
+constexpr int kCarrier = 40;
+constexpr int kBattleship = 41;
+constexpr int kCruiser = 42;
+constexpr int kSubmarine = 43;
+constexpr int kCargoShip = 44;
+constexpr int kAmphibiousShip = 45;
+constexpr int kMulberry = 60;
+constexpr int kUnset = 99;
+}  // namespace unit_type
+
+// The kind of a type code, or -1 for a code outside the table.
+int unitKindOfType(int type);
+
+// Naval special kinds 0..10 (11: none) and the text keys of their names.
+constexpr int kNavalSpecialKindNone = 11;
+const char* navalSpecialKindKey(int specialKind);  // nullptr outside 0..10
+
+// One element of a unit's reachable-hex list: the move range of slot 4 and
+// the threat list of the computer opponent.
+struct sReachableHex {
+  cJednostka* unit = nullptr;
+  int x = -1;
+  int y = -1;
+  int backDirection = 0;  // 0..5, towards the hex it was reached from
+  int cost = 0;           // action points
+  bool operator==(const sReachableHex&) const = default;
+};
+
+// The result of slot 7 (type upgrades). Every byte is 0 before it is filled.
+struct sTypeUpgradeInfo {
+  int currentType = 0;
+  int possibleCount = 0;
+  int notAffordableCount = 0;
+  float missingProductionPoints[99] = {};
+  bool possible[100] = {};
+};
+
+// ---------------------------------------------------------------------------
+class cUnit {
+ public:
+  static constexpr int kMaxNameLength = 99;
+
+  cUnit();
+  cUnit(const cUnit&) = default;
+  cUnit& operator=(const cUnit&) = default;
+  // Removing a unit tells the game, which drops every reference to it kept by
+  // the turn state and the flying texts.
+  virtual ~cUnit();
+
+  // --- virtual operations, slots 0-8 --------------------------------------
+  /* 0 */ virtual void findCommanderInRange();
+  /* 1 */ virtual bool tryToIntercept(cUnit* interceptor, sCombatResultInfo* result);
+  /* 2 */ virtual void updateEffectiveness();
+  /* 3 */ virtual int markAttackableHexes(bool mark) = 0;
+  /* 4 */ virtual int computeMoveRange(bool computer) = 0;
+  /* 5 */ virtual void receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target);
+  /* 6 */ virtual void kill();
+  /* 7 */ virtual void getTypeUpgradeOptions(sTypeUpgradeInfo* info);
+  /* 8 */ virtual bool canUpgradeType(std::wstring* hint);
+
+  // --- plain members ------------------------------------------------------
+  // Stores the type and derives the kind; an unknown type keeps the kind and
+  // raises a warning box.
+  void setType(int newType);
+  // At most 99 characters are kept.
+  void setName(std::wstring_view newName);
+  void setCommander(cCommander* newCommander);
+  // The owning country; null for an ID outside 1..number of countries.
+  cCountry* getCountry() const;
+  cCommander* getCommanderInRange() const;
+  void setCommanderInRange(int commanderId);
+  // Adds to the experience, clamped to 0..100; returns the new value.
+  int addExperience(int amount);
+  // Land and air units: changes the level when the result stays above 0,
+  // then recomputes the effectiveness (slot 2).
+  void addLevel(int delta);
+  void placeOnHex(int x, int y);
+  cCity* getCityOnHex() const;
+  std::wstring getTypeName() const;
+  bool isCorps() const { return type == 1 || type == 3 || type == 5; }
+  bool isLand() const { return kind == kUnitKindLand; }
+  bool isAir() const { return kind == kUnitKindAir; }
+  bool isNaval() const { return kind == kUnitKindNaval; }
+  bool isVisible() const { return visibility >= 5; }
+  // Fog of war around the unit for the viewing side.
+  void revealAround(int mode);
+  // Commander skill rolls shared by land, air and naval combat.
+  int getPortStrikeSkillBonus() const;
+
+  // --- fields, in order ---------------------------------------------------
+  int kind = kUnitKindLand;
+  int type = unit_type::kUnset;
+  std::wstring name;
+  int countryId = -1;
+  cCommander* commander = nullptr;  // belongs to the game's commander list
+  int commanderInRangeId = -1;
+  int id = -1;
+  int hexX = -1;
+  int hexY = -1;
+  bool inReserve = false;
+  int visibility = 2;  // 0..6; 5 and 6 are visible
+  int turnsWithoutSupply = 0;
+  int availableInTurns = 0;
+  int experience = 0;
+
+ private:
+  static int specialKindOf(const cUnit& unit);
+};
+
+// ---------------------------------------------------------------------------
+// Base of land and air units.
+class cJednostka : public cUnit {
+ public:
+  cJednostka() = default;
+  cJednostka(const cJednostka&) = default;
+  cJednostka& operator=(const cJednostka&) = default;
+  ~cJednostka() override = default;
+
+  void updateEffectiveness() override;  // slot 2
+
+  /* 9 */ virtual void upgradeType(int targetType) = 0;
+  /* 11 */ virtual void setSupplySourceX(int x);
+  /* 12 */ virtual void setSupplySourceY(int y);
+  /* 13 */ virtual void setSupplyLevel(int level);
+  /* 14 */ virtual void addActionPoints(int delta);
+  /* 15 */ virtual void setStartingActionPoints(int points);
+  /* 16 */ virtual void setActionPoints(int points) = 0;
+  /* 17 */ virtual void resetActionPoints() = 0;
+  /* 18 */ virtual void getEffectivenessHint(std::wstring* hint) = 0;
+  /* 19 */ virtual float getStrengthValue() = 0;
+  /* 20 */ virtual int getStrength() = 0;
+  /* 21 */ virtual void addStrength(int delta) = 0;
+  /* 22 */ virtual float getMaxStrengthValue() = 0;
+  /* 23 */ virtual bool isInMoveRange(int x, int y) = 0;
+  /* 24 */ virtual float getEffectiveStrengthValue() = 0;
+  /* 25 */ virtual bool moveToNearestFreeHex() = 0;
+  /* 26 */ virtual void Rysuj(float x, float y, float depth, int phase) = 0;
+  /* 27 */ virtual void drawInRect(const vsk::gfx::Rect& rect) = 0;
+  /* 28 */ virtual bool canUpgradeToCorps(std::wstring* hint) = 0;
+  /* 29 */ virtual float getUpgradeToCorpsCost() = 0;
+  /* 30 */ virtual void upgradeToCorps() = 0;
+  /* 31 */ virtual bool canLevelUp(std::wstring* hint) = 0;
+  /* 32 */ virtual float getLevelUpCost() = 0;
+  /* 33 */ virtual void levelUp() = 0;
+  /* 34 */ virtual bool canReinforce(std::wstring* hint) = 0;
+  /* 35 */ virtual bool canMoveStrategically(std::wstring* hint) = 0;
+  /* 36 */ virtual bool canAirborneAssault(std::wstring* hint) = 0;
+  /* 37 */ virtual bool canSeaTransport(std::wstring* hint) = 0;
+  /* 38 */ virtual bool canAmphibiousTransport(std::wstring* hint) = 0;
+  /* 39 */ virtual bool canAirFight(std::wstring* hint) = 0;
+  /* 40 */ virtual bool canBombard(std::wstring* hint) = 0;
+  /* 41 */ virtual bool canNuclearAttack(std::wstring* hint) = 0;
+  /* 42 */ virtual bool canRecon(std::wstring* hint) = 0;
+  /* 43 */ virtual bool canRebase(std::wstring* hint) = 0;
+  /* 44 */ virtual bool canSplit(std::wstring* hint) = 0;
+  /* 45 */ virtual float getSplitCost() = 0;
+  /* 46 */ virtual std::vector<cHex*> getFreeFriendlyNeighbourHexes();
+  /* 47 */ virtual void split(int x, int y) = 0;
+  /* 48 */ virtual void moveToReservePool() = 0;
+  /* 49 */ virtual bool canMerge(std::wstring* hint) = 0;
+  /* 50 */ virtual bool canMergeInto(cJednostka* other) = 0;
+  /* 51 */ virtual void mergeInto(cJednostka* other) = 0;
+  /* 52 */ virtual void computeEffectiveness() = 0;
+
+  // Sets the freeze time (land units) to 0 and recomputes the action points.
+  void unfreeze();
+
+  // --- fields, in order ---------------------------------------------------
+  int supplySourceX = -1;
+  int supplySourceY = -1;
+  int level = 1;
+  int effectiveness = 100;
+  int actionPoints = 0;
+  int startingActionPoints = 0;
+  int supplyLevel = 0;
+  bool attacked = false;     // took part in a combined land attack this turn
+  bool wasAttacked = false;  // defended against a combined land attack this turn
+  std::vector<sReachableHex> reachableHexes;
+  std::vector<sReachableHex> threats;
+  float shoreBombardmentEffect = 0;
+  bool enemySpotted = false;
+  float airStrikeEffect = 0;
+  int splitAmount = 0;
+  std::wstring splitName;
+  int strength = 0;
+};
+
+// ---------------------------------------------------------------------------
+class cJednostkaLadowa : public cJednostka {
+ public:
+  // Draws the next land-unit ID from the game's counter.
+  cJednostkaLadowa();
+  cJednostkaLadowa(const cJednostkaLadowa&) = default;
+  cJednostkaLadowa& operator=(const cJednostkaLadowa&) = default;
+  ~cJednostkaLadowa() override = default;
+
+  int markAttackableHexes(bool mark) override;
+  int computeMoveRange(bool computer) override;
+  void receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) override;
+  void kill() override;
+  void getTypeUpgradeOptions(sTypeUpgradeInfo* info) override;
+  bool canUpgradeType(std::wstring* hint) override;
+  void upgradeType(int targetType) override;
+  void setActionPoints(int points) override;
+  void resetActionPoints() override;
+  void getEffectivenessHint(std::wstring* hint) override;
+  float getStrengthValue() override;
+  int getStrength() override;
+  void addStrength(int delta) override;
+  float getMaxStrengthValue() override;
+  bool isInMoveRange(int x, int y) override;
+  float getEffectiveStrengthValue() override;
+  bool moveToNearestFreeHex() override;
+  void Rysuj(float x, float y, float depth, int phase) override;
+  void drawInRect(const vsk::gfx::Rect& rect) override;
+  bool canUpgradeToCorps(std::wstring* hint) override;
+  float getUpgradeToCorpsCost() override;
+  void upgradeToCorps() override;
+  bool canLevelUp(std::wstring* hint) override;
+  float getLevelUpCost() override;
+  void levelUp() override;
+  bool canReinforce(std::wstring* hint) override;
+  bool canMoveStrategically(std::wstring* hint) override;
+  bool canAirborneAssault(std::wstring* hint) override;
+  bool canSeaTransport(std::wstring* hint) override;
+  bool canAmphibiousTransport(std::wstring* hint) override;
+  bool canAirFight(std::wstring* hint) override;
+  bool canBombard(std::wstring* hint) override;
+  bool canNuclearAttack(std::wstring* hint) override;
+  bool canRecon(std::wstring* hint) override;
+  bool canRebase(std::wstring* hint) override;
+  bool canSplit(std::wstring* hint) override;
+  float getSplitCost() override;
+  void split(int x, int y) override;
+  void moveToReservePool() override;
+  bool canMerge(std::wstring* hint) override;
+  bool canMergeInto(cJednostka* other) override;
+  void mergeInto(cJednostka* other) override;
+  void computeEffectiveness() override;
+  /* 53 */ virtual void setStrength(int value);
+  /* 54 */ virtual bool canSwapWith(cJednostka* other);
+
+  // Takes the unit out of its hex and list and deletes it (the computer
+  // opponent calls it while it walks the land-unit list).
+  void removeAndDelete();
+
+  // --- fields, in order ---------------------------------------------------
+  cJednostkaMorska* transporter = nullptr;  // the ship carrying the unit
+  int freezeTime = 0;
+  int eventsEffect = 0;
+  int aiOrder = 0;
+  int aiTargetX = -1;
+  int aiTargetY = -1;
+  int aiUltimateTargetX = -1;
+  int aiUltimateTargetY = -1;
+  int turnsSinceParadrop = 0;
+  bool specialMoveUsed = false;
+  int trenchBonusMultiplier = 0;
+  int lastX = -1;
+  int lastY = -1;
+  int transporterId = -1;  // as read from the land-units file
+};
+
+// ---------------------------------------------------------------------------
+// The artificial harbour (type 60).
+class cMulberry : public cJednostkaLadowa {
+ public:
+  cMulberry();
+  cMulberry(const cMulberry&) = default;
+  cMulberry& operator=(const cMulberry&) = default;
+  ~cMulberry() override = default;
+
+  void setSupplySourceX(int x) override;       // always -1
+  void setSupplySourceY(int y) override;       // always -1
+  void setSupplyLevel(int level) override;     // the country's maximum supply
+  void addActionPoints(int delta) override;    // always 0
+  void setStartingActionPoints(int points) override;
+  void setActionPoints(int points) override;
+  void resetActionPoints() override;
+  float getStrengthValue() override;
+  float getMaxStrengthValue() override;
+  bool canMergeInto(cJednostka* other) override;  // never
+  bool canSwapWith(cJednostka* other) override;   // never
+
+  int remainingMonths = 0;
+};
+
+// ---------------------------------------------------------------------------
+class cJednostkaLotnicza : public cJednostka {
+ public:
+  // Draws the next air-unit ID from the game's counter.
+  cJednostkaLotnicza();
+  cJednostkaLotnicza(const cJednostkaLotnicza&) = default;
+  cJednostkaLotnicza& operator=(const cJednostkaLotnicza&) = default;
+  ~cJednostkaLotnicza() override = default;
+
+  bool tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) override;
+  int markAttackableHexes(bool mark) override;
+  int computeMoveRange(bool computer) override;
+  void receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) override;
+  void kill() override;
+  void upgradeType(int targetType) override;  // does nothing
+  void setActionPoints(int points) override;
+  void resetActionPoints() override;
+  void getEffectivenessHint(std::wstring* hint) override;
+  float getStrengthValue() override;  // the strength
+  int getStrength() override;
+  void addStrength(int delta) override;
+  float getMaxStrengthValue() override;
+  bool isInMoveRange(int x, int y) override;  // false
+  float getEffectiveStrengthValue() override;  // the strength
+  bool moveToNearestFreeHex() override;       // false
+  void Rysuj(float x, float y, float depth, int phase) override;
+  void drawInRect(const vsk::gfx::Rect& rect) override;
+  bool canUpgradeToCorps(std::wstring* hint) override;  // never
+  float getUpgradeToCorpsCost() override;
+  void upgradeToCorps() override;
+  bool canLevelUp(std::wstring* hint) override;
+  float getLevelUpCost() override;
+  void levelUp() override;
+  bool canReinforce(std::wstring* hint) override;
+  bool canMoveStrategically(std::wstring* hint) override;
+  bool canAirborneAssault(std::wstring* hint) override;
+  bool canSeaTransport(std::wstring* hint) override;        // never
+  bool canAmphibiousTransport(std::wstring* hint) override; // never
+  bool canAirFight(std::wstring* hint) override;
+  bool canBombard(std::wstring* hint) override;
+  bool canNuclearAttack(std::wstring* hint) override;
+  bool canRecon(std::wstring* hint) override;
+  bool canRebase(std::wstring* hint) override;
+  bool canSplit(std::wstring* hint) override;
+  float getSplitCost() override;
+  void split(int x, int y) override;
+  void moveToReservePool() override;
+  bool canMerge(std::wstring* hint) override;
+  bool canMergeInto(cJednostka* other) override;  // false
+  void mergeInto(cJednostka* other) override;     // does nothing
+  void computeEffectiveness() override;           // sets 100
+
+  // Attack range in hexes.
+  int getRange() const;
+  // True when a sea hex of the node lies within the unit's ship-strike range.
+  bool isSeaNodeInShipStrikeRange(int seaNodeId) const;
+  bool markShipStrikeHexes(int seaNodeId) const { return isSeaNodeInShipStrikeRange(seaNodeId); }
+
+  // --- fields, in order ---------------------------------------------------
+  bool noInterception = false;  // fighters: never chosen as interceptor
+  bool reconDone = false;
+};
+
+// ---------------------------------------------------------------------------
+class cJednostkaMorska : public cUnit {
+ public:
+  cJednostkaMorska();
+  cJednostkaMorska(const cJednostkaMorska&) = default;
+  cJednostkaMorska& operator=(const cJednostkaMorska&) = default;
+  ~cJednostkaMorska() override = default;
+
+  void findCommanderInRange() override;  // does nothing
+  bool tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) override;
+  void updateEffectiveness() override;  // does nothing
+  int markAttackableHexes(bool mark) override;
+  int computeMoveRange(bool computer) override;  // 0
+  void receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) override;
+  using cUnit::kill;  // slot 6 does nothing for ships
+
+  // Kills the ship; with `withCargo` the land unit it carries dies too,
+  // otherwise that unit loses its transporter.
+  void kill(bool withCargo);
+  // Adds hit points (negative lowers them), clamped to 0..maxHp.
+  void addHP(int amount);
+  // The cargo a raider destroys.
+  int rollTypeValue() const;
+  void deployToSeaNode(sWezelGrafuMorz* node);
+  void draw(float x, float y, float depth, int unused, bool flag, int phase);
+
+  // --- fields, in order ---------------------------------------------------
+  int fleetId = -1;
+  cFleet* fleet = nullptr;
+  int hp = 0;
+  int maxHp = 0;
+  cJednostkaLadowa* carriedUnit = nullptr;  // types 44 and 45
+  bool selected = false;
+  bool mayFire = false;
+  bool movedInBattle = false;
+  bool shownInBattle = false;
+  bool shoreBombardmentDone = false;
+  bool airstrikeDone = false;
+  bool reconDone = false;
+  bool canBeRepaired = false;
+  int assignedSeaZone = -1;
+  int lastTurnInPort = 0;
+  int specialKind = kNavalSpecialKindNone;
+};

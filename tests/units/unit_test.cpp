@@ -1,0 +1,217 @@
+#include "units/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/gra.h"
+#include "platform/presentation.h"
+
+namespace {
+
+struct WarningCounter : vsk::Presentation {
+  int warnings = 0;
+  std::wstring lastTitle, lastText;
+  void warningBox(std::wstring_view title, std::wstring_view text) override {
+    ++warnings;
+    lastTitle = title;
+    lastText = text;
+  }
+};
+
+TEST(UnitType, KindFollowsTypeAndUnknownTypesKeepIt) {
+  struct Case {
+    int type;
+    int kind;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {5, 0}, {6, 0}, {60, 0}, {20, 1}, {21, 1}, {22, 1},
+                        {40, 2}, {43, 2}, {45, 2}};
+  for (const Case& c : cases) {
+    cJednostkaMorska u;  // any class: the kind is derived the same way
+    u.kind = 1 - (c.kind == 1);  // start from a kind that differs
+    u.setType(c.type);
+    EXPECT_EQ(u.kind, c.kind) << "type " << c.type;
+    EXPECT_EQ(u.type, c.type);
+  }
+
+  WarningCounter screen;
+  vsk::setPresentation(&screen);
+  for (int bad : {7, 23, 46, 59, 61, 99, -1}) {
+    cJednostkaMorska u;
+    u.setType(40);
+    u.id = 17;
+    u.setName(L"Bismarck");
+    u.setType(bad);
+    EXPECT_EQ(u.kind, 2) << "type " << bad;  // kept
+    EXPECT_EQ(u.type, bad);                  // stored anyway
+  }
+  vsk::setPresentation(nullptr);
+  EXPECT_EQ(screen.warnings, 7);
+  EXPECT_EQ(screen.lastTitle, L"DBG WARNING");
+  EXPECT_EQ(screen.lastText, L"DBGINF: Unknown unit type (-1) for unit Bismarck (ID=17)");
+}
+
+TEST(UnitType, CorpsAreTheOddLandTypes) {
+  cJednostkaMorska u;
+  for (int t = 0; t <= 6; ++t) {
+    u.type = t;
+    EXPECT_EQ(u.isCorps(), t == 1 || t == 3 || t == 5) << t;
+  }
+}
+
+TEST(UnitDefaults, EachClassStartsWithItsDefaults) {
+  cJednostkaMorska ship;
+  EXPECT_EQ(ship.type, 99);
+  EXPECT_EQ(ship.kind, 0);
+  EXPECT_EQ(ship.id, -1);
+  EXPECT_EQ(ship.countryId, -1);
+  EXPECT_EQ(ship.hexX, -1);
+  EXPECT_EQ(ship.visibility, 2);
+  EXPECT_EQ(ship.specialKind, 11);
+  EXPECT_EQ(ship.assignedSeaZone, -1);
+  EXPECT_EQ(ship.fleetId, -1);
+
+  // Slot 0 on a ship leaves it as it was.
+  ship.commanderInRangeId = 4;
+  ship.findCommanderInRange();
+  EXPECT_EQ(ship.commanderInRangeId, 4);
+  EXPECT_EQ(ship.computeMoveRange(true), 0);
+}
+
+TEST(UnitIds, LandAndAirUnitsDrawFromTheGameCounters) {
+  cGra game;
+  game.landUnitIdCounter = 41;
+  game.airUnitIdCounter = 7;
+
+  cJednostkaLadowa a;
+  cMulberry harbour;
+  cJednostkaLotnicza plane;
+  cJednostkaMorska ship;
+  EXPECT_EQ(a.id, 42);
+  EXPECT_EQ(harbour.id, 43);  // the harbour is built by the land constructor
+  EXPECT_EQ(game.landUnitIdCounter, 43);
+  EXPECT_EQ(plane.id, 8);
+  EXPECT_EQ(game.airUnitIdCounter, 8);
+  EXPECT_EQ(ship.id, -1);  // naval IDs come from the files
+
+  EXPECT_EQ(a.turnsWithoutSupply, 1);
+  EXPECT_EQ(plane.turnsWithoutSupply, 0);
+  EXPECT_EQ(a.aiTargetX, -1);
+  EXPECT_EQ(a.aiTargetY, -1);
+  EXPECT_EQ(a.lastX, -1);
+  EXPECT_EQ(a.lastY, -1);
+  EXPECT_EQ(a.transporterId, -1);
+  EXPECT_EQ(a.turnsSinceParadrop, game.paradropInterval());
+
+  // A copy keeps the ID and draws nothing.
+  cJednostkaLadowa copy(a);
+  EXPECT_EQ(copy.id, 42);
+  EXPECT_EQ(game.landUnitIdCounter, 43);
+}
+
+TEST(UnitCopy, CopiesOwnTheirListsAndTexts) {
+  auto original = std::make_unique<cJednostkaLadowa>();
+  original->setName(L"7. Panzer");
+  original->splitName = L"7. Panzer (Kampfgruppe)";
+  original->reachableHexes = {{original.get(), 3, 4, 2, 5}, {original.get(), 3, 5, 3, 7}};
+  original->threats = {{nullptr, 9, 9, 0, 1}};
+  original->strength = 80;
+
+  auto* copy = new cJednostkaLadowa(*original);
+  EXPECT_EQ(copy->name, L"7. Panzer");
+  EXPECT_EQ(copy->splitName, original->splitName);
+  EXPECT_EQ(copy->reachableHexes, original->reachableHexes);
+  EXPECT_EQ(copy->threats, original->threats);
+  EXPECT_EQ(copy->strength, 80);
+
+  copy->reachableHexes.clear();
+  copy->splitName = L"x";
+  cJednostka* asBase = copy;
+  delete asBase;  // through the base: the land destructor frees the lists
+  ASSERT_EQ(original->reachableHexes.size(), 2u);
+  EXPECT_EQ(original->reachableHexes[1].cost, 7);
+  EXPECT_EQ(original->threats.size(), 1u);
+  EXPECT_EQ(original->splitName, L"7. Panzer (Kampfgruppe)");
+}
+
+TEST(UnitName, KeepsAtMost99Characters) {
+  cJednostkaMorska u;
+  u.setName(std::wstring(150, L'\u00e9'));
+  EXPECT_EQ(u.name.size(), 99u);
+}
+
+TEST(UnitFields, ExperienceAndLevelStayInRange) {
+  cJednostkaLotnicza u;
+  EXPECT_EQ(u.addExperience(150), 100);
+  EXPECT_EQ(u.addExperience(-250), 0);
+  u.level = 1;
+  u.addLevel(-1);
+  EXPECT_EQ(u.level, 1);
+  u.addLevel(2);
+  EXPECT_EQ(u.level, 3);
+}
+
+TEST(UnitSlots, HarbourAndAirOverrides) {
+  cMulberry h;
+  h.setSupplySourceX(12);
+  h.setSupplySourceY(13);
+  h.addActionPoints(5);
+  h.setStartingActionPoints(9);
+  EXPECT_EQ(h.supplySourceX, -1);
+  EXPECT_EQ(h.supplySourceY, -1);
+  EXPECT_EQ(h.actionPoints, 0);
+  EXPECT_EQ(h.startingActionPoints, 0);
+  cJednostkaLadowa other;
+  EXPECT_FALSE(h.canMergeInto(&other));
+  EXPECT_FALSE(h.canSwapWith(&other));
+
+  cJednostkaLadowa land;
+  land.strength = 50;
+  land.effectiveness = 60;
+  EXPECT_FLOAT_EQ(land.getEffectiveStrengthValue(), land.getStrengthValue() * 0.6f);
+  land.addActionPoints(3);
+  land.addActionPoints(-1);
+  EXPECT_EQ(land.actionPoints, 2);
+
+  cJednostkaLotnicza air;
+  air.strength = 7;
+  air.effectiveness = 10;
+  EXPECT_FLOAT_EQ(air.getStrengthValue(), 7.0f);
+  EXPECT_FLOAT_EQ(air.getEffectiveStrengthValue(), 7.0f);
+  air.computeEffectiveness();
+  EXPECT_EQ(air.effectiveness, 100);
+  EXPECT_FALSE(air.isInMoveRange(1, 1));
+  EXPECT_FALSE(air.canSeaTransport(nullptr));
+}
+
+TEST(NavalSpecialKind, KeysInTableOrder) {
+  EXPECT_STREQ(navalSpecialKindKey(0), "nuk_light_carrier");
+  EXPECT_STREQ(navalSpecialKindKey(5), "nuk_super_battleship");
+  EXPECT_STREQ(navalSpecialKindKey(10), "nuk_long_range_submarine");
+  EXPECT_EQ(navalSpecialKindKey(11), nullptr);
+  EXPECT_EQ(navalSpecialKindKey(-1), nullptr);
+}
+
+TEST(TypeUpgradeInfo, BaseReportsTheTypeOnly) {
+  cJednostkaLotnicza u;
+  u.setType(21);
+  sTypeUpgradeInfo info;
+  info.possibleCount = 5;
+  info.possible[3] = true;
+  u.getTypeUpgradeOptions(&info);
+  EXPECT_EQ(info.currentType, 21);
+  EXPECT_EQ(info.possibleCount, 0);
+  EXPECT_FALSE(info.possible[3]);
+}
+
+TEST(ShipHitPoints, AddHpClampsToRange) {
+  cJednostkaMorska s;
+  s.maxHp = 10;
+  s.hp = 4;
+  s.addHP(20);
+  EXPECT_EQ(s.hp, 10);
+  s.addHP(-15);
+  EXPECT_EQ(s.hp, 0);
+}
+
+}  // namespace
