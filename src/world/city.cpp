@@ -1,0 +1,179 @@
+#include "world/city.h"
+
+#include "core/csv.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "core/text_base.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+#include "world/country/relations.h"
+#include "world/map.h"
+#include "world/world_host.h"
+
+namespace {
+
+bool isAtWar(int a, int b) {
+  cWorldHost* host = worldHost();
+  return host && host->getRelations().isAtWar(a, b);
+}
+
+// The hex is held by the country or one of its allies.
+bool isFriendlyFor(const cCountry& country, int controller) {
+  return controller != 0 && (controller == country.id || country.isAlliedWith(controller));
+}
+
+}  // namespace
+
+cHex* cCity::hex() const {
+  cMap* map = currentMap();
+  return map && map->getWidth() > 0 ? map->getHex(x, y) : nullptr;
+}
+
+int cCity::getControllerId() const {
+  const cHex* h = hex();
+  return h ? h->controller : 0;
+}
+
+int cCity::getOwnerId() const {
+  const cHex* h = hex();
+  return h ? h->owner : 0;
+}
+
+int cCity::getOriginalOwnerId() const {
+  const cHex* h = hex();
+  return h ? h->originalOwner : 0;
+}
+
+std::wstring cCity::getTypeText() const {
+  static const char* const keys[] = {"city_type_regular_supply", "city_type_regular", "city_type_port_supply",
+                                     "city_type_port", "city_type_resources"};
+  const char* key = type >= 0 && type <= 4 ? keys[type] : "error:_city_of_unknown_type!";
+  return vsk::getText(key);
+}
+
+void cCity::findDeployHex(const cCountry& country, int& column, int& row) const {
+  column = -1;
+  row = -1;
+  cMap* map = currentMap();
+  const cHex* h = hex();
+  if (!map || !h) return;
+  if (isFriendlyFor(country, h->controller) && !h->unit) {
+    column = x;
+    row = y;
+    return;
+  }
+  for (int dir = 0; dir < 6; ++dir) {
+    const cHex* n = map->getNeighbour(x, y, dir);
+    if (n && n->isLand() && isFriendlyFor(country, n->controller) && !n->unit) {
+      column = n->x;
+      row = n->y;
+      return;
+    }
+  }
+}
+
+bool cCity::allLandNeighboursOccupied() const {
+  cMap* map = currentMap();
+  if (!map) return true;
+  for (int dir = 0; dir < 6; ++dir) {
+    const cHex* n = map->getNeighbour(x, y, dir);
+    if (n && n->isLand() && !n->unit) return false;
+  }
+  return true;
+}
+
+bool cCity::isBesieged() const {
+  cMap* map = currentMap();
+  const cHex* h = hex();
+  if (!map || !h || !h->unit) return false;
+  int enemies = 0;
+  for (int dir = 0; dir < 6; ++dir) {
+    const cHex* n = map->getNeighbour(x, y, dir);
+    if (!n) continue;
+    if (n->unit) {
+      if (!isAtWar(n->unit->countryId, h->controller)) return false;
+      ++enemies;
+    } else if (n->isLand()) {
+      return false;
+    }
+  }
+  return enemies >= 2;
+}
+
+bool cMap::isEnemyUnitNear(int countryId, int column, int row) const {
+  const auto enemyOn = [&](const cHex* h) { return h && h->unit && isAtWar(h->unit->countryId, countryId); };
+  if (isInside(column, row) && enemyOn(getHex(column, row))) return true;
+  for (int dir = 0; dir < 6; ++dir)
+    if (enemyOn(getNeighbour(column, row, dir))) return true;
+  return false;
+}
+
+namespace vsk {
+
+void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cCity*>& cities) {
+  logLine(L"Otwieram plik z miastami ze sciezka...");
+  logLine(widePath(path));
+  cCsvReader reader(widePath(path));
+  if (!reader.loaded) {
+    logLine(L"Blad otwarcia pliku! (nie istnieje?)");
+    fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  }
+  logLine(L"Otwarcie OK");
+
+  for (cCity* old : cities) {
+    if (!old) continue;
+    if (map.isInside(old->x, old->y) && map.getHex(old->x, old->y)->city == old) map.getHex(old->x, old->y)->city = nullptr;
+    delete old;
+  }
+  cities.clear();
+
+  while (!reader.isAtEnd()) {
+    if (reader.readRecord(false) < 8) continue;
+    const auto& f = reader.fields;
+    auto city = std::make_unique<cCity>();
+    city->name = f[0];
+    city->x = cAtoi(f[1]);
+    city->y = cAtoi(f[2]);
+    city->type = cAtoi(f[3]);
+    city->victoryPoints = cAtoi(f[4]);
+    city->productionPoints = static_cast<float>(cAtof(f[5]));
+    city->supply = cAtoi(f[6]);
+    city->productionPointsLostToBombing = cAtoi(f[7]);
+    if (!map.isInside(city->x, city->y)) {
+      // Placing it on hex (0, 0) would hand that hex a city it does not have.
+      fatalError(format("ERROR: City %s (line %i) lies outside the map at (%i, %i)", city->name,
+                        static_cast<int>(reader.linesRead), city->x, city->y),
+                 1);
+    }
+    map.getHex(city->x, city->y)->city = city.get();
+    logLine(format("Added city: %s", city->name));
+    cities.push_back(city.release());
+  }
+}
+
+std::string citiesFileText(const std::vector<cCity*>& cities) {
+  std::wstring text =
+      L"#Name;Hex X;Hex Y;Type [0=supply 1=normal 2=supply+port 3=port 4=resources];Victory Points;Production "
+      L"Points;Supply;Production Points Losses In Strategic Bombardment";
+  for (const cCity* c : cities) {
+    text += L"\r\n";
+    text += format("%s;%i;%i;%i;%i;%f;%i;%i;", c->name, c->x, c->y, c->type, c->victoryPoints, c->productionPoints,
+                   c->supply, c->productionPointsLostToBombing);
+  }
+  return toUtf8(text);
+}
+
+void writeCitiesFile(const std::filesystem::path& path, const std::vector<cCity*>& cities) {
+  logLine(L"Opening file for writing...");
+  logLine(widePath(path));
+  if (!writeWholeFile(path, citiesFileText(cities))) {
+    logLine(L"Error opening file for writing");
+    fatalError(L"Error opening file for writing", 1);
+  }
+  logLine(L"File opened OK");
+}
+
+}  // namespace vsk

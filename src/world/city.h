@@ -1,0 +1,65 @@
+#pragma once
+// A city: a named place on one land hex, with its type, victory points,
+// production and supply. The game owns the list of cities ("cities.csv"); the
+// hex that holds a city points to it.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class cCountry;
+class cHex;
+class cMap;
+
+class cCity {
+ public:
+  enum Type : std::int32_t { kSupply = 0, kNormal = 1, kSupplyPort = 2, kPort = 3, kResources = 4 };
+
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::wstring name;
+  std::int32_t type = kNormal;
+  std::int32_t victoryPoints = 0;
+  float productionPoints = 0;
+  std::int32_t supply = 0;
+  std::vector<std::int32_t> supplyByCountry;  // index country ID - 1
+  std::vector<bool> convoyByCountry;          // index country ID - 1
+  std::int32_t productionPointsLostToBombing = 0;
+  std::int32_t graphNodeIndex = -1;            // node in the cities graph
+  std::vector<std::int32_t> landHops;          // per graph node, -1 unreachable
+  std::uint8_t searchMark = 0;
+
+  const std::wstring& getName() const { return name; }
+  bool isPort() const { return type == kSupplyPort || type == kPort; }
+  bool isSupplySource() const { return type == kSupply || type == kSupplyPort; }
+  // The translated text of the city's type.
+  std::wstring getTypeText() const;
+
+  // The controller, owner and original owner of the city's hex.
+  int getControllerId() const;
+  int getOwnerId() const;
+  int getOriginalOwnerId() const;
+
+  // Where a unit of the country can be placed at the city: the city's hex or
+  // the first free friendly land neighbour; (-1, -1) when nowhere.
+  void findDeployHex(const cCountry& country, int& column, int& row) const;
+  bool allLandNeighboursOccupied() const;
+  bool isBesieged() const;
+
+ private:
+  cHex* hex() const;
+};
+
+namespace vsk {
+
+// Reads "cities.csv" into `cities` (the old cities are deleted) and points
+// each city's hex at it. A missing file, or a city on a hex outside the map,
+// is a fatal data error.
+void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cCity*>& cities);
+
+// The bytes of "cities.csv" for the list, and the writer (fatal when the file
+// cannot be written).
+std::string citiesFileText(const std::vector<cCity*>& cities);
+void writeCitiesFile(const std::filesystem::path& path, const std::vector<cCity*>& cities);
+
+}  // namespace vsk

@@ -1,0 +1,205 @@
+#include "world/city_graph.h"
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "core/text_base.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/line_reader.h"
+#include "world/map.h"
+#include "world/world_host.h"
+
+namespace {
+
+// A city whose controller is the country or one of its allies.
+bool isHeldByFriend(const cCity& city, int country) {
+  const int controller = city.getControllerId();
+  if (controller == 0) return false;
+  if (controller == country) return true;
+  const cCountry* c = countryById(controller);
+  return c && c->isAlliedWith(country);
+}
+
+// sscanf("%d;%d;%d;%d;%d"): the number of integers matched.
+int scanInts(std::string_view line, int* out, int count) {
+  std::size_t p = 0;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      if (p >= line.size() || line[p] != ';') return i;
+      ++p;
+    }
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\n' || line[p] == '\r')) ++p;
+    const std::size_t start = p;
+    if (p < line.size() && (line[p] == '-' || line[p] == '+')) ++p;
+    const std::size_t digits = p;
+    while (p < line.size() && line[p] >= '0' && line[p] <= '9') ++p;
+    if (p == digits) return i;
+    out[i] = vsk::cAtoi(line.substr(start, p - start));
+  }
+  return count;
+}
+
+}  // namespace
+
+void cCityGraph::clear() {
+  cityIndex_.clear();
+  nodes_.clear();
+}
+
+void cCityGraph::build(const std::vector<cCity*>& cities) {
+  nodes_.reserve(nodes_.size() + cities.size());
+  for (cCity* city : cities) {
+    const int index = static_cast<int>(nodes_.size());
+    sCityGraphNode node;
+    node.city = city;
+    nodes_.push_back(std::move(node));
+    cityIndex_.emplace_back(index, city);
+    if (city) city->graphNodeIndex = index;
+  }
+}
+
+int cCityGraph::nodeOf(const cCity* city) const {
+  for (auto it = cityIndex_.rbegin(); it != cityIndex_.rend(); ++it)
+    if (it->second == city) return it->first;
+  return -1;
+}
+
+void cCityGraph::loadCitiesDiagram(const std::wstring& pathPattern) {
+  cMap* map = currentMap();
+  if (!map) {
+    const std::wstring text = vsk::getText("error_while_reading_cities_diagram._cannot_retrieve_map_pointer._end.");
+    vsk::fatalError(text, 1);
+  }
+  readCitiesDiagramFile(vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathPattern, L"cities_diagram.csv"))),
+                        *map);
+}
+
+void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& map) {
+  vsk::logLine(L"Otwieram plik z diagramem miast ze sciezka...");
+  vsk::logLine(vsk::widePath(path));
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) {
+    vsk::logLine(L"Blad otwarcia pliku! (nie istnieje?)");
+    clear();
+    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  }
+  vsk::logLine(L"Otwarcie OK");
+
+  vsk::cLineReader lines(std::move(bytes));
+  std::string line;
+  while (lines.next(line)) {
+    // The last line counts too when the file does not end with a line end.
+    if (line.size() <= 2 || line[0] == '#') continue;
+    int v[5] = {};
+    if (scanInts(line, v, 5) < 5) {
+      vsk::logLine(vsk::format("ERROR: invalid entry in cities_diagram.csv at line %i: fewer than 5 fields, skipped",
+                               lines.lineNumber()));
+      continue;
+    }
+    const cCity* city1 = map.getHex(v[0], v[1])->city;
+    const cCity* city2 = city1 ? map.getHex(v[2], v[3])->city : nullptr;
+    if (!city1 || !city2) {
+      vsk::fatalError(
+          vsk::format(vsk::getText("critical_error_at_line_%i._no_city_at_given_coordinates"), lines.lineNumber()), 1);
+    }
+    const int target = nodeOf(city2);
+    if (target < 0) {
+      vsk::fatalError(vsk::format(vsk::getText("critical_error._cannot_find_node_index_for_city_%s_(line_%i)"),
+                                  city2->getName(), lines.lineNumber()),
+                      1);
+    }
+    for (auto& node : nodes_)
+      if (node.city == city1) node.edges.push_back({target, v[4]});
+  }
+}
+
+std::string cCityGraph::citiesDiagramFileText() const {
+  std::string text = "# City 1 X coord.;City 1 Y coord.;City 2 X coord.;City 2 Y coord.;Connection type (0-land 1-sea)\r\n";
+  for (const auto& node : nodes_) {
+    if (!node.city) continue;
+    for (const auto& e : node.edges) {
+      const cCity* to = nodes_[static_cast<std::size_t>(e.target)].city;
+      if (!to) continue;
+      text += vsk::toUtf8(vsk::format("%i;%i;%i;%i;%i", node.city->x, node.city->y, to->x, to->y, e.type));
+      text += "\r\n";
+    }
+  }
+  return text;
+}
+
+void cCityGraph::writeCitiesDiagram(const std::filesystem::path& folder) const {
+  const std::filesystem::path path = folder / "cities_diagram.csv";
+  vsk::logLine(L"Opening file for writing...");
+  vsk::logLine(vsk::widePath(path));
+  if (!vsk::writeWholeFile(path, citiesDiagramFileText())) {
+    vsk::logLine(L"Error opening file for writing");
+    vsk::fatalError(L"Error opening file for writing", 1);
+  }
+  vsk::logLine(L"File opened OK");
+}
+
+bool cCityGraph::findPath(const cCity* from, const cCity* to, int country, std::vector<cCity*>& out) {
+  if (!from || !to) return false;
+  out.clear();
+  for (auto& node : nodes_) node.searchMark = 0;
+
+  const int start = from->graphNodeIndex;
+  const int goal = to->graphNodeIndex;
+  if (start < 0 || start >= static_cast<int>(nodes_.size()) || goal < 0 || goal >= static_cast<int>(nodes_.size()))
+    return false;
+  if (static_cast<std::size_t>(goal) < from->landHops.size() && from->landHops[static_cast<std::size_t>(goal)] == -1)
+    return false;
+  if (!isHeldByFriend(*from, country)) return false;
+
+  struct Entry {
+    int node;
+    int origin;  // index into the queue, -1 for the start
+  };
+  std::vector<Entry> queue;
+  queue.reserve(nodes_.size());
+  nodes_[static_cast<std::size_t>(start)].searchMark = 1;
+  queue.push_back({start, -1});
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const sCityGraphNode& current = nodes_[static_cast<std::size_t>(queue[head].node)];
+    for (const sCityGraphEdge& e : current.edges) {
+      if (e.type != sCityGraphEdge::kLand) continue;
+      if (e.target < 0 || e.target >= static_cast<int>(nodes_.size())) continue;
+      sCityGraphNode& next = nodes_[static_cast<std::size_t>(e.target)];
+      if (next.searchMark || !next.city || !isHeldByFriend(*next.city, country)) continue;
+      next.searchMark = 1;
+      queue.push_back({e.target, static_cast<int>(head)});
+      if (next.city == to) {
+        for (int i = static_cast<int>(queue.size()) - 1; queue[static_cast<std::size_t>(i)].origin != -1;
+             i = queue[static_cast<std::size_t>(i)].origin)
+          out.push_back(nodes_[static_cast<std::size_t>(queue[static_cast<std::size_t>(i)].node)].city);
+        std::reverse(out.begin(), out.end());
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool cCityGraph::hasSeaLinkToFriendlyCity(int nodeIndex, int country) const {
+  if (nodeIndex < 0 || nodeIndex >= static_cast<int>(nodes_.size())) return false;
+  const cCountry* c = countryById(country);
+  for (const sCityGraphEdge& e : nodes_[static_cast<std::size_t>(nodeIndex)].edges) {
+    if (e.type != sCityGraphEdge::kSea || e.target < 0 || e.target >= static_cast<int>(nodes_.size())) continue;
+    const cCity* city = nodes_[static_cast<std::size_t>(e.target)].city;
+    if (!city) continue;
+    const int controller = city->getControllerId();
+    if (controller != 0 && (controller == country || (c && c->isAlliedWith(controller)))) return true;
+  }
+  return false;
+}
+
+void cCityGraph::resetNodeScores() {
+  for (auto& node : nodes_) {
+    node.opponentMark = 0;
+    for (float& f : node.workFloats) f = 0;
+    for (std::int32_t& i : node.workInts) i = 0;
+  }
+}

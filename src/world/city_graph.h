@@ -1,0 +1,62 @@
+#pragma once
+// The cities graph: the cities joined by the land and sea connections of
+// "cities_diagram.csv". It answers whether a country can go overland from one
+// city to another through cities that it or its allies hold.
+//
+// The search marks and the computer opponent's working values live in the
+// nodes: two searches, or a search and the opponent's scoring, must never run
+// at the same time.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+class cCity;
+class cMap;
+
+struct sCityGraphEdge {
+  enum Type : std::int32_t { kLand = 0, kSea = 1 };
+  std::int32_t target = 0;  // node index in the same graph
+  std::int32_t type = kLand;
+  bool operator==(const sCityGraphEdge&) const = default;
+};
+
+struct sCityGraphNode {
+  cCity* city = nullptr;
+  std::vector<sCityGraphEdge> edges;
+  std::uint8_t opponentMark = 0;
+  std::uint8_t searchMark = 0;
+  float workFloats[3] = {};
+  std::int32_t workInts[7] = {};
+};
+
+class cCityGraph {
+ public:
+  cCityGraph() = default;
+
+  void clear();
+  // One node per city, in list order; each city learns its node index.
+  void build(const std::vector<cCity*>& cities);
+  // Reads "cities_diagram.csv" from the folder of the pattern (one "%s" for
+  // the file name) against the game's map. Data errors are fatal.
+  void loadCitiesDiagram(const std::wstring& pathPattern);
+  void readCitiesDiagramFile(const std::filesystem::path& path, cMap& map);
+  std::string citiesDiagramFileText() const;
+  void writeCitiesDiagram(const std::filesystem::path& folder) const;
+
+  // Overland path from `from` to `to` through cities held by the country or
+  // its allies; `out` gets the cities after the start up to `to`.
+  bool findPath(const cCity* from, const cCity* to, int country, std::vector<cCity*>& out);
+  bool hasSeaLinkToFriendlyCity(int nodeIndex, int country) const;
+  void resetNodeScores();
+
+  std::vector<sCityGraphNode>& nodes() { return nodes_; }
+  const std::vector<sCityGraphNode>& nodes() const { return nodes_; }
+  // Node index of a city, -1 when it has none.
+  int nodeOf(const cCity* city) const;
+
+ private:
+  std::vector<sCityGraphNode> nodes_;
+  std::vector<std::pair<int, cCity*>> cityIndex_;
+};

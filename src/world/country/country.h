@@ -1,0 +1,187 @@
+#pragma once
+// One state of the game: alliance and political position, economy, research,
+// nuclear bombs, per-country unit-type names, flag and unit-skin pictures, the
+// computer opponent's parameters and its own copy of the game rules.
+// Countries are numbered from 1; the game keeps ID k at element k - 1.
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/consts.h"
+#include "world/country/country_ai_data.h"
+
+namespace vsk::gfx {
+class Texture;
+}
+class cCity;
+class cUnit;
+
+// Alliance codes: 0 neutral; 1, 2, 3 member of the Allies, Axis, Comintern;
+// 4, 5, 6 leader of the same alliance.
+enum eAlliance : int {
+  kNeutral = 0,
+  kAllies = 1,
+  kAxis = 2,
+  kComintern = 3,
+  kAlliesLeader = 4,
+  kAxisLeader = 5,
+  kCominternLeader = 6,
+};
+
+// Orientation: 0 firm democracy, 1 nationalist regime, 2 communist regime,
+// 3 pro-allied, 4 pro-axis, 5 pro-communist.
+enum eOrientation : int {
+  kFirmDemocracy = 0,
+  kNationalistRegime = 1,
+  kCommunistRegime = 2,
+  kProAllied = 3,
+  kProAxis = 4,
+  kProCommunist = 5,
+};
+
+// Technology tracks of techLevel, techInvestment and techProgress.
+enum eTech : int {
+  kTechArtillery = 0,
+  kTechTanks = 1,
+  kTechDoctrine = 2,
+  kTechAircraft = 3,
+  kTechSubmarines = 4,
+  kTechNavy = 5,
+  kTechNuclear = 6,
+  kTechCount = 7,
+};
+
+class cCountry {
+ public:
+  static constexpr int kNameLength = 99;  // characters kept of a name
+  static constexpr int kUnitTypeSlots = 17;
+  static constexpr int kSpecialDummy = 1;  // specialFlags bit of the dummy country
+
+  cCountry();
+  cCountry(const cCountry& other);  // copies everything but armySize
+  cCountry& operator=(const cCountry&) = delete;
+  ~cCountry();
+
+  // --- alliance, orientation and order -------------------------------------
+  bool isMemberOfAlliance(int code) const;
+  bool isAlliedWith(int otherId) const;
+  bool isInAnyAlliance() const;
+  bool hasSameBloc(const cCountry& other) const;
+  int getTargetAlliance() const;  // fatal for an unknown orientation
+  bool isInOwnZoneOfInfluence() const;
+  int getTurnOrderGroup() const;
+  int getDeclareWarRow() const;
+  int getDeclareWarColumn() const;
+  void shiftOrientationAfterCoup(const cCountry& stager);
+  bool isHumanControlled() const;
+  bool isAtWarWith(int otherId) const;
+  bool isAtWarWithAnyone() const;
+  bool isDummy() const { return (specialFlags & kSpecialDummy) != 0; }
+
+  // --- texts (looked up in the text base) ----------------------------------
+  void getAllianceText(std::wstring& out, bool capitalised) const;
+  void getTargetAllianceText(std::wstring& out, bool capitalised) const;
+  void getOrientationText(std::wstring& out, bool capitalised) const;
+  void getZoneOfInfluenceText(std::wstring& out, bool capitalised) const;
+  // The display name: the text of the key `name`, or `name` itself. The
+  // result is a copy, so several names can go into one message.
+  std::wstring getLocalizedName() const;
+
+  // --- points --------------------------------------------------------------
+  void addDiplomaticPoints(int amount);
+  void addProductionPoints(double amount);
+  void addStrategicMovePoints(int amount);
+  void addTransportPoints(int amount);
+  void addAmphibiousInvasionPoints(int amount);
+
+  // --- technology and unrest -----------------------------------------------
+  int getTechLevel(int track) const;
+  void setTechLevel(int track, int level);
+  void setSocialUnrest(float value);
+  int getMonthsToNextDoctrineLevel() const;
+
+  // --- unit-type names, view, pictures -------------------------------------
+  // Slot of a unit type in unitTypeNames, -1 for a type outside the table.
+  static int unitTypeSlot(int unitType);
+  // The slot's text; "Unknown" for a type outside the table; empty when unset.
+  std::wstring getUnitTypeName(int unitType) const;
+  void setUnitTypeName(int slot, std::wstring_view text);
+  void setSavedView(float x, float y, float zoom);
+  void setNamesFromCsv(std::wstring_view text);
+  void setSkinName(std::wstring_view text);
+  void loadUnitSkinTexture(std::wstring_view skinFolder);
+  void loadFlagTexture(std::wstring_view scenarioName);
+  // The country's flag, or the shared placeholder flag when it has none.
+  vsk::gfx::Texture* getFlagTexture() const;
+
+  // --- computer-opponent block ---------------------------------------------
+  bool isExtraCityToGarrison(const cCity* city) const;
+  void removeDoNotAttackCity(int column, int row);
+
+  // --- fields ---------------------------------------------------------------
+  int id = 0;
+  bool isActive = true;
+  std::wstring name;
+  std::wstring skinsName;
+  int alliance = 0;
+  int orientation = 0;
+  int zoneOfInfluence = 0;
+  int allianceEntry = 0;
+  int politicalStrength = 0;
+  bool finishedTurn = false;
+  bool humanControlled = false;
+  int techLevel[kTechCount] = {};
+  float socialUnrest = 0.0f;
+  std::unique_ptr<std::wstring> unitTypeNames[kUnitTypeSlots];
+  float savedViewX = 0.0f, savedViewY = 0.0f, savedViewZoom = -100.0f;
+  std::shared_ptr<vsk::gfx::Texture> unitSkinTexture;
+  std::shared_ptr<vsk::gfx::Texture> flagTexture;
+  std::uint32_t colors[4] = {};
+  double productionPoints = 0.0;
+  int diplomaticPoints = 0;
+  int strategicMovePoints = 0;
+  int transportPoints = 0;
+  int amphibiousPoints = 0;
+  int strategicMovePointsMax = 0;
+  int transportPointsInConvoys = 0;
+  int amphibiousPointsTotal = 0;
+  int techInvestment[kTechCount] = {0, 0, -1, 0, 0, 0, 0};
+  int techProgress[kTechCount] = {0, 0, -1, 0, 0, 0, 0};
+  int capitalX = 0, capitalY = 0;
+  bool DoneDelayWarEntry = false;
+  bool DoneHasteWarEntry = false;
+  bool DoneParliamentaryElections = false;
+  bool DoneTurnInOrientation = false;
+  bool DoneExertPressureAxis = false;
+  bool DoneExertPressureAllied = false;
+  bool DoneExertPressureComintern = false;
+  float warEconomy = 0.0f;
+  int power = 0;
+  int region = 0;
+  int difficulty = 0;
+  int nuclearBombs = 0;
+  int dpGrowthPerMonth = 0;
+  int monthsToDoctrineLevel[5] = {};
+  sCountryAIData aiData;
+  int pbemPlayerId = 0;
+  float unitUpkeepModifier = 0.0f;
+  int armySize = 0;
+  int armySizeLevel = 0;
+  float winterBattleModifier = 0.0f, winterMoveModifier = 0.0f;
+  float mudBattleModifier = 0.0f, mudMoveModifier = 0.0f;
+  float nuclearBombProgress = 0.0f;
+  std::list<std::wstring> airshipAttackReports;
+  std::map<cUnit*, int> temporarilyVisibleUnits;
+  int specialFlags = 0;
+  cConsts rules;
+};
+
+// The unit-skin folder that loadUnitSkinTexture is called with by the name
+// setters ("UnitsDisplay/Skin"; empty until the settings set it).
+void setUnitSkinFolder(std::wstring_view folder);
+const std::wstring& unitSkinFolder();

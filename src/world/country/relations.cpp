@@ -1,0 +1,280 @@
+#include "world/country/relations.h"
+
+#include <cstring>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "units/composition.h"
+#include "world/country/country.h"
+#include "world/country/country_services.h"
+#include "world/world_host.h"
+
+namespace {
+
+constexpr std::size_t kMaxLine = 5000;
+
+// Splits at ';', skipping empty fields (two ';' in a row are one separator).
+std::vector<std::string_view> splitFields(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const std::size_t j = line.find(';', i);
+    const std::size_t end = j == std::string_view::npos ? line.size() : j;
+    if (end > i) out.push_back(line.substr(i, end - i));
+    i = end + 1;
+  }
+  return out;
+}
+
+// Walks the lines of a text file as the table readers see them: a line ends
+// at LF, a CR before it is dropped, lines longer than the reader's buffer are
+// cut. Calls fn(line) for every line and counts it in lineCount.
+template <class Fn>
+bool forEachLine(std::string_view text, int& lineCount, Fn fn) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text.size();
+    std::string_view line = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kMaxLine) line = line.substr(0, kMaxLine);
+    ++lineCount;
+    if (!fn(line)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void cRelations::reset(int n) {
+  count_ = n < 0 ? 0 : n;
+  const std::size_t cells = static_cast<std::size_t>(count_) * count_;
+  cells_.assign(cells, sRelationCell());
+  lossShares_.assign(cells, 0.0f);
+}
+
+bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv, const std::string* cmpLosses, int n,
+                       std::wstring& error, const std::wstring& relationsName, const std::wstring& lossesName) {
+  reset(n);
+  error.clear();
+  int lineCount = 0;
+  auto rowId = [&](std::string_view field, const std::wstring& file) {
+    const int r = vsk::cAtoi(field);
+    if (r < 1 || r > count_) {
+      error = vsk::format("Error in file %s line no. %i\n", file, lineCount) + countryText("wrong_country_id");
+      return 0;
+    }
+    return r;
+  };
+  const bool relOk = forEachLine(relationsCsv, lineCount, [&](std::string_view line) {
+    if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
+    const auto f = splitFields(line);
+    if (f.empty()) return true;
+    const int r = rowId(f[0], relationsName);
+    if (r == 0) return false;
+    for (std::size_t k = 3; k <= f.size() && k <= static_cast<std::size_t>(count_) + 2; ++k) {
+      sRelationCell& c = cells_[index(r, static_cast<int>(k) - 2)];
+      c = sRelationCell();
+      c.atWar = vsk::cAtoi(f[k - 1]) != 0;
+    }
+    return true;
+  });
+  if (!relOk) return false;
+  const bool lossOk = forEachLine(lossesCsv, lineCount, [&](std::string_view line) {
+    if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
+    const auto f = splitFields(line);
+    if (f.empty()) return true;
+    const int r = rowId(f[0], lossesName);
+    if (r == 0) return false;
+    for (std::size_t k = 3; k <= f.size() && k <= static_cast<std::size_t>(count_) + 2; ++k)
+      cells_[index(r, static_cast<int>(k) - 2)].casualties = static_cast<float>(vsk::cAtof(f[k - 1]));
+    return true;
+  });
+  if (!lossOk) return false;
+  if (cmpLosses) readCmpLosses(*cmpLosses);
+  return true;
+}
+
+void cRelations::load(const std::filesystem::path& folder, int n) {
+  const std::filesystem::path relPath = folder / "relations.csv";
+  const std::filesystem::path lossPath = folder / "losses.csv";
+  const std::filesystem::path cmpPath = folder / "cmplosses.dat";
+  std::string rel, loss, cmp;
+  vsk::logLine(vsk::format("Otwieram plik z relacjami ze \u015Bcie\u017Ck\u0105... %s", vsk::widePath(relPath)));
+  if (!vsk::readWholeFile(relPath, rel)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  vsk::logLine(L"Otwarcie OK");
+  vsk::logLine(vsk::format("Otwieram plik ze stratami ze \u015Bcie\u017Ck\u0105... %s", vsk::widePath(lossPath)));
+  if (!vsk::readWholeFile(lossPath, loss)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  vsk::logLine(L"Otwarcie OK");
+  vsk::logLine(vsk::format("Otwieram plik ze stratami ze sciezka... %s", vsk::widePath(cmpPath)));
+  const bool haveCmp = vsk::readWholeFile(cmpPath, cmp);
+  if (haveCmp) vsk::logLine(L"Otwarcie OK");
+  std::wstring error;
+  if (!parse(rel, loss, haveCmp ? &cmp : nullptr, n, error, vsk::widePath(relPath), vsk::widePath(lossPath))) {
+    const std::size_t nl = error.find(L'\n');
+    if (nl != std::wstring::npos) {
+      vsk::logLine(std::wstring_view(error).substr(0, nl));
+      error.erase(0, nl + 1);
+    }
+    vsk::fatalError(error, 1);
+  }
+}
+
+void cRelations::checkIds(int a, int b, eCheck what) const {
+  const bool zero = a == 0 || b == 0;
+  if (!zero) vsk::logLine(vsk::format("ERROR: Country ID parameter (%i, %i) outside 1..%i", a, b, count_));
+  switch (what) {
+    case kCheckRelations: vsk::fatalError(L"ERROR: Country ID parameter was 0 while checking relations", 1);
+    case kCheckSetWar: vsk::fatalError(countryText("country_id_parameter_was_0_while_setting_war."), 1);
+    case kCheckChangeLosses: vsk::fatalError(countryText("country_id_parameter_was_0_while_changing_losses"), 1);
+    case kCheckLosses: vsk::fatalError(countryText("country_id_parameter_was_0_while_checking_losses"), 1);
+    case kCheckLossShare:
+      vsk::fatalError(countryText("country_id_parameter_was_0_while_checking_losses'_share"), 1);
+  }
+  vsk::fatalError(L"ERROR: Country ID parameter", 1);
+}
+
+namespace {
+bool validPair(int a, int b, int n) {
+  return static_cast<unsigned>(a - 1) < static_cast<unsigned>(n) && static_cast<unsigned>(b - 1) < static_cast<unsigned>(n);
+}
+}  // namespace
+
+void cRelations::setWar(int a, int b, bool atWar) {
+  if (!validPair(a, b, count_)) checkIds(a, b, kCheckSetWar);
+  cells_[index(a, b)].atWar = atWar;
+}
+
+void cRelations::endAllWars(int a) {
+  if (!validPair(a, a, count_)) checkIds(a, a, kCheckRelations);
+  for (int i = 1; i <= count_; ++i) {
+    if (i == a || !cells_[index(a, i)].atWar) continue;
+    cells_[index(a, i)].atWar = false;
+    cells_[index(i, a)].atWar = false;
+  }
+}
+
+void cRelations::addLosses(int a, int b, float amount) {
+  if (!validPair(a, b, count_)) checkIds(a, b, kCheckChangeLosses);
+  cells_[index(a, b)].casualties += amount;
+}
+
+float cRelations::getLosses(int a, int b) const {
+  if (!validPair(a, b, count_)) checkIds(a, b, kCheckLosses);
+  return cells_[index(a, b)].casualties;
+}
+
+float cRelations::getTotalLossesOf(int b) const {
+  if (!validPair(b, b, count_)) checkIds(b, b, kCheckLosses);
+  float total = 0.0f;
+  for (int i = 1; i <= count_; ++i) {
+    const cCountry* c = countryById(i);
+    if (c && !c->isActive) continue;
+    total += cells_[index(i, b)].casualties;
+  }
+  return total;
+}
+
+void cRelations::computeLossShares() {
+  for (int b = 1; b <= count_; ++b) {
+    const float total = getTotalLossesOf(b);
+    for (int i = 1; i <= count_; ++i)
+      lossShares_[index(i, b)] = total != 0.0f ? cells_[index(i, b)].casualties / total : 0.0f;
+  }
+}
+
+float cRelations::getLossShare(int a, int b) const {
+  if (!validPair(a, b, count_)) checkIds(a, b, kCheckLossShare);
+  return lossShares_[index(a, b)];
+}
+
+void cRelations::addCombatLossCounts(int a, int b, const int counts[5], const float factors[5]) {
+  if (!validPair(a, b, count_)) checkIds(a, b, kCheckChangeLosses);
+  sRelationCell& c = cells_[index(a, b)];
+  for (int k = 0; k < 5; ++k) c.combatLosses[k] += static_cast<std::int32_t>(static_cast<float>(counts[k]) * factors[k] + 0.5f);
+}
+
+void cRelations::addCombatLosses(int a, int b, const sComposition& losses) {
+  static constexpr int kKilledPartSlot = 1633;  // UnitComposition/KilledPartOnStrengthDecrease[0..4]
+  const cCountry* target = countryById(b);
+  float factors[5] = {0, 0, 0, 0, 0};
+  if (target)
+    for (int k = 0; k < 5; ++k) factors[k] = target->rules.floatAt(kKilledPartSlot + k);
+  const int counts[5] = {losses.soldiers, losses.tanks, losses.artillery, losses.armouredVehicles, losses.planes};
+  addCombatLossCounts(a, b, counts, factors);
+}
+
+const std::int32_t* cRelations::getLossCounters(int a, int b) const {
+  if (!validPair(a, b, count_)) checkIds(a, b, kCheckLosses);
+  return cells_[index(a, b)].combatLosses;
+}
+
+std::string cRelations::writeCmpLosses() const {
+  std::string out(4 + 20 * cells_.size(), '\0');
+  auto put = [&](std::size_t at, std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  };
+  put(0, count_);
+  std::size_t at = 4;
+  for (const sRelationCell& c : cells_)
+    for (int k = 0; k < 5; ++k, at += 4) put(at, c.combatLosses[k]);
+  return out;
+}
+
+bool cRelations::readCmpLosses(std::string_view buffer) {
+  auto get = [&](std::size_t at) {
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(buffer[at + i])) << (8 * i);
+    return static_cast<std::int32_t>(u);
+  };
+  if (buffer.size() < 4 || get(0) != count_ || buffer.size() < 4 + 20 * cells_.size()) return false;
+  std::size_t at = 4;
+  for (sRelationCell& c : cells_)
+    for (int k = 0; k < 5; ++k, at += 4) c.combatLosses[k] = get(at);
+  return true;
+}
+
+namespace {
+std::wstring storedName(const std::vector<cCountry*>& countries, int id) {
+  const std::size_t i = static_cast<std::size_t>(id - 1);
+  return i < countries.size() && countries[i] ? countries[i]->name : std::wstring();
+}
+
+void writeOrDie(const std::filesystem::path& path, const std::string& bytes) {
+  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::widePath(path)));
+  if (!vsk::writeWholeFile(path, bytes)) vsk::fatalError(L"Error opening file for writing", 1);
+  vsk::logLine(L"File opened OK");
+}
+}  // namespace
+
+std::string cRelations::relationsCsvText(const std::vector<cCountry*>& countries) const {
+  std::wstring out = L"#Relations matrix [0=peace, 1=war]\n#Country ID;Country Name;Relations with all countries [0=peace, 1=war]";
+  for (int i = 1; i <= count_; ++i) {
+    out += vsk::format("\n%i;%s", i, storedName(countries, i));
+    for (int j = 1; j <= count_; ++j) out += vsk::format(";%i", isAtWar(i, j) ? 1 : 0);
+  }
+  return vsk::toUtf8(out);
+}
+
+std::string cRelations::lossesCsvText(const std::vector<cCountry*>& countries) const {
+  std::wstring out = L"#Losses matrix:\n#Country ID;Country Name;Casualties dealt against all countries";
+  for (int i = 1; i <= count_; ++i) {
+    out += vsk::format("\n%i;%s;", i, storedName(countries, i));
+    for (int j = 1; j <= count_; ++j) out += vsk::format("%f;", getLosses(i, j));
+  }
+  return vsk::toUtf8(out);
+}
+
+void cRelations::save(const std::filesystem::path& folder, const std::vector<cCountry*>& countries) const {
+  writeOrDie(folder / "relations.csv", relationsCsvText(countries));
+  writeOrDie(folder / "losses.csv", lossesCsvText(countries));
+  const std::filesystem::path cmp = folder / "cmplosses.dat";
+  vsk::logLine(vsk::format("Opening file \"cmplosses.dat\" for writing... %s", vsk::widePath(cmp)));
+  if (!vsk::writeWholeFile(cmp, writeCmpLosses())) vsk::fatalError(L"Error opening file for writing", 1);
+  vsk::logLine(L"File opened OK");
+}

@@ -1,0 +1,139 @@
+#pragma once
+// One cell of the hex map: terrain, rivers, ownership, weather, railroad,
+// fort, the city and unit standing on it, and the transient marks that show
+// where a selected unit may act. A plain value: it owns nothing.
+#include <cstdint>
+
+class cCity;
+class cUnit;
+class cCountry;
+
+// A (column, row) pair, column first.
+struct sHexCoord {
+  int x = 0;
+  int y = 0;
+  bool operator==(const sHexCoord&) const = default;
+};
+
+// Terrain codes. 0 is water (a sea hex); every other code is land.
+enum eTerrain : std::uint8_t {
+  kTerrainWater = 0,
+  kTerrainPlain = 1,
+  kTerrainForest = 2,
+  kTerrainRough = 3,
+  kTerrainSwamp = 4,
+  kTerrainHill = 5,
+  kTerrainMountain = 6,
+  kTerrainDesert = 7,
+};
+
+// Weather of a land hex.
+enum eWeather : std::int32_t { kWeatherFair = 0, kWeatherSnow = 1, kWeatherMud = 2 };
+
+// Mark bits (bit n = 1 << n).
+namespace mark {
+constexpr std::uint32_t kSelected = 1u << 0;
+constexpr std::uint32_t kAiAction = 1u << 1;
+constexpr std::uint32_t kMoveFar = 1u << 2;
+constexpr std::uint32_t kMoveNear = 1u << 3;
+constexpr std::uint32_t kMoveZero = 1u << 4;
+constexpr std::uint32_t kStrategicMove = 1u << 5;
+constexpr std::uint32_t kAttack = 1u << 6;
+constexpr std::uint32_t kRebase = 1u << 7;
+constexpr std::uint32_t kRecon = 1u << 8;
+constexpr std::uint32_t kCarrierStrike = 1u << 9;
+constexpr std::uint32_t kBombardment = 1u << 10;
+constexpr std::uint32_t kNuclear = 1u << 12;
+constexpr std::uint32_t kAirFight = 1u << 13;
+constexpr std::uint32_t kSeaZone = 1u << 14;
+constexpr std::uint32_t kSeaNode = 1u << 15;
+constexpr std::uint32_t kBombardedZone = 1u << 16;
+constexpr std::uint32_t kReachableZone = 1u << 21;
+constexpr std::uint32_t kAirRange = 1u << 22;
+constexpr std::uint32_t kRebaseShade = 1u << 24;
+// Any of these on a clicked hex means a target is marked there.
+constexpr std::uint32_t kTargets = 0x1FFFCu;  // bits 2..16
+// The usual clear masks.
+constexpr std::uint32_t kAll = 0xFFFFFFFFu;
+constexpr std::uint32_t kAllButSelection = ~kSelected;
+constexpr std::uint32_t kAllButSelectionAndZone = ~(kSelected | kSeaZone);
+}  // namespace mark
+
+// Border bits of borderFlags (sides 1, 2, 3 only; see updateBorderFlags).
+namespace border {
+constexpr std::uint16_t kOwnerSide1 = 1u << 0;
+constexpr std::uint16_t kControllerSide1 = 1u << 3;
+constexpr std::uint16_t kSeaZoneSide1 = 1u << 6;
+}  // namespace border
+
+class cHex {
+ public:
+  // Size of one hex record in the map file.
+  static constexpr int kMapRecordSize = 59;
+
+  cHex();
+
+  // Fills the hex from one map-file record (x and y become -1; the map sets them).
+  void readMapRecord(const std::uint8_t* record);
+  // Writes the hex as one map-file record (reserved tail bytes zero).
+  void writeMapRecord(std::uint8_t* record) const;
+
+  bool isSea() const { return terrain == kTerrainWater; }
+  bool isLand() const { return terrain != kTerrainWater; }
+
+  // Rivers. A riverSides value of 64 or more marks a river mouth on a sea hex:
+  // every river query then answers "no river".
+  void ZwrocWektorRzek(bool out[6]) const;
+  bool hasRiver(int side) const;
+
+  // Border bits 0..5 from the neighbours on sides 1, 2, 3 (land hexes only).
+  void updateBorderFlags();
+  void setOwner(int countryId);
+  void setController(int countryId);
+
+  // The game's country of each ID, null for ID 0.
+  cCountry* getControllerCountry() const;
+  cCountry* getOwnerCountry() const;
+  cCountry* getOriginalOwnerCountry() const;
+
+  bool isControlledByFriendOf(int countryId) const;
+  bool isHeldByFriendOf(int countryId) const;
+  bool isPassableFor(const cCountry& country) const;
+  bool canBeEnteredBy(const cCountry& country) const;
+  bool isCoastalLand() const { return isLand() && seaNodeId != 0; }
+
+  // Marks. A hex that gets its first mark joins the map's marked-hex list
+  // (only hexes of the current map; other grids keep their own marks).
+  void addMark(std::uint32_t bits, int value);
+  void clearMark(std::uint32_t bits, bool removeFromList);
+
+  // Fields, in record order.
+  std::int16_t x;
+  std::int16_t y;
+  std::uint8_t terrain;
+  std::uint8_t riverSides;
+  std::uint16_t borderFlags;
+  std::uint8_t spriteVariant;
+  std::uint8_t controller;
+  std::uint8_t owner;
+  std::uint8_t originalOwner;
+  cCity* city;
+  std::int32_t combatEffect;
+  std::int32_t combatEffectFrame;
+  std::uint8_t reserved;
+  std::uint16_t seaNodeId;
+  std::uint8_t coastal;
+  std::uint16_t seaNodeMarker;
+  std::uint8_t fortLevel;
+  std::int32_t weather;
+  std::uint32_t marks;
+  std::int32_t markValue;
+  cUnit* unit;
+  std::uint8_t mudChance[12];
+  std::uint8_t winterChance[12];
+  std::uint8_t weatherZone;
+  std::uint8_t railroad;
+  std::uint8_t previousRailroad;
+  std::uint8_t railRepairCounter;
+  std::int32_t visibility;
+};

@@ -1,0 +1,209 @@
+#include "world/map.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/paths.h"
+#include "framework/random.h"
+#include "platform/presentation.h"
+
+float mapScale = 1.0f;
+
+namespace {
+
+// Neighbour offsets by direction, for even and odd columns.
+constexpr int kDx[6] = {0, 1, 1, 0, -1, -1};
+constexpr int kDyEven[6] = {-1, 0, 1, 1, 1, 0};
+constexpr int kDyOdd[6] = {-1, -1, 0, 1, 0, -1};
+
+bool isOdd(int column) { return (column & 1) != 0; }  // also for negative columns
+
+const std::vector<sHexCoord> kNoCoastalHexes;
+
+}  // namespace
+
+sHexCoord getNeighbourCoords(int column, int row, int direction) {
+  const int* dy = isOdd(column) ? kDyOdd : kDyEven;
+  return {column + kDx[direction], row + dy[direction]};
+}
+
+cMap::cMap() = default;
+
+cMap::~cMap() = default;
+
+void cMap::setWidth(int w) {
+  width = w;
+  minViewX = kHexWidth;
+  maxViewX = w * kHexWidth;
+  screenColumns = static_cast<int>(vsk::presentation().screenWidth() / 41.5 + 2);
+}
+
+void cMap::setHeight(int h) {
+  height = h;
+  minViewY = kHexWidth;  // the same 83 as for x
+  maxViewY = h * kHexHeight;
+  screenRows = static_cast<int>(vsk::presentation().screenHeight() / 98.0 + 2);
+}
+
+void cMap::allocate(int w, int h) {
+  hexes.clear();
+  markedHexes.clear();
+  if (w < 1 || h < 1 || w > kMaxSize || h > kMaxSize) {
+    setWidth(0);
+    setHeight(0);
+    return;
+  }
+  setWidth(w);
+  setHeight(h);
+  hexes.assign(static_cast<std::size_t>(w) * h, cHex());
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) {
+      cHex& hex = hexes[static_cast<std::size_t>(row) * w + col];
+      hex.x = static_cast<std::int16_t>(col);
+      hex.y = static_cast<std::int16_t>(row);
+      hex.markValue = -1;
+    }
+  resetDecorations();
+  allocateFrontGrid();
+}
+
+cHex* cMap::getHex(int column, int row) {
+  if (!isInside(column, row)) return hexes.empty() ? nullptr : &hexes[0];
+  return &hexes[static_cast<std::size_t>(row) * width + column];
+}
+
+const cHex* cMap::getHex(int column, int row) const { return const_cast<cMap*>(this)->getHex(column, row); }
+
+bool cMap::hasNeighbour(int x, int y, int direction) const {
+  const bool odd = isOdd(x);
+  switch (direction) {
+    case 0: return y - 1 >= 0;
+    case 1: return x + 1 < width && (!odd || y - 1 >= 0);
+    case 2: return x + 1 < width && (odd || y + 1 < height);
+    case 3: return y + 1 < height;
+    case 4: return x - 1 >= 0 && (odd || y + 1 < height);
+    case 5: return x - 1 >= 0 && (!odd || y - 1 >= 0);
+    default: return false;
+  }
+}
+
+cHex* cMap::getNeighbour(int column, int row, int direction) {
+  if (direction < 0 || direction > 5) return nullptr;
+  const sHexCoord n = getNeighbourCoords(column, row, direction);
+  if (!isInside(n.x, n.y)) return nullptr;
+  return &hexes[static_cast<std::size_t>(n.y) * width + n.x];
+}
+
+const cHex* cMap::getNeighbour(int column, int row, int direction) const {
+  return const_cast<cMap*>(this)->getNeighbour(column, row, direction);
+}
+
+void cMap::getNeighbourXY(int column, int row, int direction, int& outColumn, int& outRow) const {
+  if (direction < 0 || direction > 5) return;
+  const sHexCoord n = getNeighbourCoords(column, row, direction);
+  outColumn = n.x;
+  outRow = n.y;
+}
+
+int cMap::getAdjacentDirection(int ax, int ay, int bx, int by) {
+  for (int d = 0; d < 6; ++d) {
+    const sHexCoord n = getNeighbourCoords(ax, ay, d);
+    if (n.x == bx && n.y == by) return d + 1;
+  }
+  return 0;
+}
+
+int cMap::indexOf(const cHex* hex) const {
+  if (hexes.empty() || hex < hexes.data() || hex >= hexes.data() + hexes.size()) return -1;
+  return static_cast<int>(hex - hexes.data());
+}
+
+void cMap::removeFromMarkedList(cHex* hex) {
+  auto it = std::find(markedHexes.begin(), markedHexes.end(), hex);
+  if (it != markedHexes.end()) markedHexes.erase(it);
+}
+
+void cMap::clearMarks(std::uint32_t bits, bool clearRebaseShade) {
+  for (cHex* h : markedHexes)
+    if (h->marks & bits) h->clearMark(bits, false);
+  std::erase_if(markedHexes, [](const cHex* h) { return h->marks == 0; });
+  if (clearRebaseShade)
+    for (cHex& h : hexes) h.marks &= ~mark::kRebaseShade;
+}
+
+void cMap::markHexesWithinRange(int cx, int cy, int r) {
+  const int c0 = std::max(0, cx - r - 1), c1 = std::min(cx + r + 1, width - 1);
+  const int r0 = std::max(0, cy - r - 1), r1 = std::min(cy + r + 1, height - 1);
+  for (int row = r0; row <= r1; ++row)
+    for (int col = c0; col <= c1; ++col)
+      if (vsk::hexDistance(cx, cy, col, row) <= r) getHex(col, row)->addMark(mark::kAirRange, -1);
+}
+
+void cMap::buildCoastalIndex() {
+  coastalHexes.clear();
+  for (const cHex& h : hexes)
+    if (h.isLand() && h.seaNodeId != 0) coastalHexes[h.seaNodeId].push_back({h.x, h.y});
+}
+
+const std::vector<sHexCoord>& cMap::getCoastalHexes(int seaZone) const {
+  auto it = coastalHexes.find(seaZone);
+  return it == coastalHexes.end() ? kNoCoastalHexes : it->second;
+}
+
+void cMap::setRailroad(int column, int row, std::uint8_t value) {
+  if (!isInside(column, row)) return;
+  cHex* h = getHex(column, row);
+  if (h->isSea()) return;
+  if (h->railroad != 0) h->previousRailroad = h->railroad;
+  h->railroad = value;
+}
+
+void cMap::resetDecorations() {
+  if (width * height == 0) {
+    vsk::logLine(L"critical_error:_map_cannot_have_0_height_or_0_width!");
+    return;
+  }
+  decorations.assign(static_cast<std::size_t>(width) * height, sEyecandy());
+}
+
+void cMap::allocateFrontGrid() {
+  frontGrid.assign(static_cast<std::size_t>(width) * height, 0);
+}
+
+void cMap::rollWeather(int month) {
+  if (month < 0 || month > 11) return;
+  for (int col = 0; col < width; ++col)
+    for (int row = 0; row < height; ++row) {
+      cHex& h = hexes[static_cast<std::size_t>(row) * width + col];
+      if (h.isSea() || !h.weatherZone) continue;
+      if (vsk::randomInt(1, 100) <= h.winterChance[month]) {
+        h.weather = kWeatherSnow;
+        continue;
+      }
+      h.weather = vsk::randomInt(1, 100) <= h.mudChance[month] ? kWeatherMud : kWeatherFair;
+    }
+}
+
+void cMap::markRiverMouths() {
+  for (int col = 0; col < width; ++col)
+    for (int row = 0; row < height; ++row) {
+      cHex& h = hexes[static_cast<std::size_t>(row) * width + col];
+      bool rivers[6];
+      h.ZwrocWektorRzek(rivers);
+      for (int k = 0; k < 6; ++k) {
+        if (!rivers[k]) continue;
+        if (cHex* a = getNeighbour(col, row, k == 0 ? 5 : k - 1); a && a->isSea())
+          a->riverSides |= static_cast<std::uint8_t>((1u << k) | 64u);
+        if (cHex* b = getNeighbour(col, row, k == 5 ? 0 : k + 1); b && b->isSea())
+          b->riverSides |= static_cast<std::uint8_t>((1u << ((k + 3) % 6)) | 64u);
+      }
+      if (h.isSea()) {
+        h.controller = 0;
+        h.owner = 0;
+        h.originalOwner = 0;
+        h.fortLevel = 0;
+      }
+    }
+}

@@ -1,0 +1,140 @@
+// The map file "map.ksx": a 268-byte header ("VSKv", '2', a text, a float,
+// width and height) and one 59-byte record per hex, row by row.
+#include <cstring>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "platform/presentation.h"
+#include "world/map.h"
+
+#ifndef VSK_GAME_VERSION
+#define VSK_GAME_VERSION 0.1
+#endif
+
+namespace {
+
+constexpr std::size_t kTextOffset = 5;
+constexpr std::size_t kTextSize = 255;
+constexpr std::size_t kScaleOffset = 260;
+constexpr std::size_t kWidthOffset = 264;
+constexpr std::size_t kHeightOffset = 266;
+
+std::uint16_t u16At(std::string_view b, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8));
+}
+
+// The header's bytes as 8-bit text up to the first zero, never past the
+// bytes that were read nor past the header.
+std::wstring headerText(std::string_view bytes) {
+  const std::size_t limit = std::min<std::size_t>(bytes.size(), cMap::kHeaderSize);
+  const std::size_t end = std::min(limit, bytes.substr(0, limit).find('\0'));
+  return vsk::fromUtf8(bytes.substr(0, end));
+}
+
+}  // namespace
+
+bool cMap::parseMapFile(std::string_view bytes, std::wstring& error) {
+  error.clear();
+  hexes.clear();
+  markedHexes.clear();
+  width = height = 0;
+  if (bytes.size() < 5 || std::memcmp(bytes.data(), "VSKv2", 5) != 0) {
+    error = L"ERROR: Wrong map file version\n" + vsk::format(" %s ", headerText(bytes));
+    return false;
+  }
+  if (bytes.size() < static_cast<std::size_t>(kHeaderSize)) {
+    error = vsk::format("ERROR: Map file is shorter than its header (%i of %i bytes)", static_cast<int>(bytes.size()),
+                        kHeaderSize);
+    return false;
+  }
+  const int w = u16At(bytes, kWidthOffset);
+  const int h = u16At(bytes, kHeightOffset);
+  if (w > kMaxSize || h > kMaxSize) {
+    error = vsk::format("ERROR: Wrong map file version\nERROR: Map size %ix%i is above %ix%i", w, h, kMaxSize,
+                        kMaxSize);
+    return false;
+  }
+  if (w == 0 || h == 0) {
+    error = L"ERROR: Map cannot have 0 heigth or 0 width";
+    return false;
+  }
+  const std::size_t expected = kHeaderSize + static_cast<std::size_t>(cHex::kMapRecordSize) * w * h;
+  if (bytes.size() < expected) {
+    error = vsk::format("ERROR: Map file is shorter than its header promises (%i of %i bytes for %ix%i hexes)",
+                        static_cast<int>(bytes.size()), static_cast<int>(expected), w, h);
+    return false;
+  }
+  vsk::logLine(vsk::format("Map size: %ix%i", w, h));
+  vsk::logLine(L"Loading hexes data...");
+  setWidth(w);
+  setHeight(h);
+  hexes.assign(static_cast<std::size_t>(w) * h, cHex());
+  resetDecorations();
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + kHeaderSize;
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col, p += cHex::kMapRecordSize) {
+      cHex& hex = hexes[static_cast<std::size_t>(row) * w + col];
+      hex.readMapRecord(p);
+      hex.x = static_cast<std::int16_t>(col);
+      hex.y = static_cast<std::int16_t>(row);
+    }
+  markRiverMouths();
+  allocateFrontGrid();
+  buildCoastalIndex();
+  const float sw = static_cast<float>(vsk::presentation().screenWidth());
+  const float sh = static_cast<float>(vsk::presentation().screenHeight());
+  fitScale = std::min(sw / static_cast<float>(w * kHexWidth), sh / static_cast<float>(h * kHexHeight));
+  mapScale = fitScale;
+  return true;
+}
+
+std::string cMap::serializeMapFile() const {
+  std::string out(kHeaderSize + static_cast<std::size_t>(cHex::kMapRecordSize) * hexes.size(), '\0');
+  std::memcpy(out.data(), "VSKv2", 5);
+  const std::string text = vsk::formatUtf8("Map for %s v%.2f created by Drellmoor.", "Voskara", VSK_GAME_VERSION);
+  std::memcpy(out.data() + kTextOffset, text.data(), std::min(text.size(), kTextSize - 1));
+  const float one = 1.0f;
+  std::uint8_t f[4];
+  std::memcpy(f, &one, 4);  // little-endian hosts only, as the file is
+  std::memcpy(out.data() + kScaleOffset, f, 4);
+  out[kWidthOffset] = static_cast<char>(width & 0xFF);
+  out[kWidthOffset + 1] = static_cast<char>((width >> 8) & 0xFF);
+  out[kHeightOffset] = static_cast<char>(height & 0xFF);
+  out[kHeightOffset + 1] = static_cast<char>((height >> 8) & 0xFF);
+  auto* p = reinterpret_cast<std::uint8_t*>(out.data()) + kHeaderSize;
+  for (const cHex& h : hexes) {
+    h.writeMapRecord(p);
+    p += cHex::kMapRecordSize;
+  }
+  return out;
+}
+
+bool cMap::save(const std::filesystem::path& folder, std::wstring_view fileName) const {
+  const std::filesystem::path path = folder / vsk::fsPath(fileName);
+  if (!vsk::writeWholeFile(path, serializeMapFile())) {
+    vsk::logLine(vsk::format("Saving map to \"%s\" FAILED", vsk::widePath(path)));
+    return false;
+  }
+  return true;
+}
+
+cMap::cMap(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "map.ksx";
+  const std::wstring shown = vsk::widePath(path);
+  vsk::logLine(L"------ Loading map ------");
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(vsk::format("Loading from %s... FAILED", shown), 1);
+  std::wstring error;
+  if (!parseMapFile(bytes, error)) {
+    // Every line but the last is logged here; the last ends the process.
+    std::size_t start = 0, nl;
+    while ((nl = error.find(L'\n', start)) != std::wstring::npos) {
+      vsk::logLine(std::wstring_view(error).substr(start, nl - start));
+      start = nl + 1;
+    }
+    vsk::fatalError(std::wstring_view(error).substr(start), 1);
+  }
+  vsk::logLine(vsk::format("loading_map_from_%s..._ok", shown));
+}

@@ -1,0 +1,415 @@
+#include "world/sea_graph.h"
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+
+#include "core/csv.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/country/relations.h"
+#include "world/line_reader.h"
+#include "world/map.h"
+#include "world/world_host.h"
+
+namespace vsk {
+std::atomic<bool> hideForeignShipsInPorts{true};
+}
+
+namespace {
+
+// Whether `country` may pass a hex held by `controller`: the country itself or
+// an ally; nobody's hex is closed.
+bool isFriendlyController(int country, int controller) {
+  if (controller == 0) return false;
+  if (controller == country) return true;
+  const cCountry* c = countryById(country);
+  return c && c->isAlliedWith(controller);
+}
+
+bool isAtWar(int a, int b) {
+  cWorldHost* host = worldHost();
+  return host && host->getRelations().isAtWar(a, b);
+}
+
+// sscanf("%d;%d;%d;%d") on one line: the number of integers matched.
+int scanEdgeFields(std::string_view line, int out[4]) {
+  std::size_t p = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (p >= line.size() || line[p] != ';') return i;
+      ++p;
+    }
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\n' || line[p] == '\r')) ++p;
+    std::size_t start = p;
+    if (p < line.size() && (line[p] == '-' || line[p] == '+')) ++p;
+    const std::size_t digits = p;
+    while (p < line.size() && line[p] >= '0' && line[p] <= '9') ++p;
+    if (p == digits) return i;
+    out[i] = vsk::cAtoi(line.substr(start, p - start));
+  }
+  return 4;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Nodes
+
+int sWezelGrafuMorz::hopsToFriendlyPort(int country) const {
+  if (isPort()) return 0;
+  if (!graph_) return -1;
+  return seaHopsToFriendlyPort(*graph_, id, country, static_cast<int>(graph_->size()));
+}
+
+void sWezelGrafuMorz::collectFleets(std::vector<cFleet*>& out) const {
+  out.clear();
+  cWorldHost* host = worldHost();
+  const std::vector<cFleet*>* fleets = host ? host->getFleets() : nullptr;
+  if (!fleets) return;
+  for (cFleet* f : *fleets)
+    if (f && f->seaNodeId == id) out.push_back(f);
+}
+
+bool sWezelGrafuMorz::hasCountryAtWarWith(int country) const {
+  for (int owner : convoyOwnersLastImpulse)
+    if (isAtWar(country, owner)) return true;
+  return false;
+}
+
+void sWezelGrafuMorz::addConvoyPassage(int owner, int departure, int destination) {
+  convoyOwnersThisImpulse.insert(owner);
+  convoyPassagesThisImpulse.push_back({owner, departure, destination});
+}
+
+void sWezelGrafuMorz::rotateConvoyPassages() {
+  convoyOwnersLastImpulse = convoyOwnersThisImpulse;
+  convoyPassagesLastImpulse = convoyPassagesThisImpulse;
+  convoyOwnersThisImpulse.clear();
+  convoyPassagesThisImpulse.clear();
+}
+
+void sWezelGrafuMorz::shareBestAdmiral(int country) {
+  std::vector<cFleet*> fleets;
+  collectFleets(fleets);
+  if (country < 1) {
+    std::set<int> countries;
+    for (const cFleet* f : fleets) countries.insert(f->countryId);
+    for (int c : countries) shareBestAdmiral(c);
+    return;
+  }
+  const cCommander* best = nullptr;
+  for (const cFleet* f : fleets) {
+    if (f->countryId != country) continue;
+    for (const cJednostkaMorska* ship : f->units)
+      if (ship && ship->commander && (!best || ship->commander->skill > best->skill)) best = ship->commander;
+  }
+  const int bestId = best ? best->id : -1;
+  for (const cFleet* f : fleets) {
+    if (f->countryId != country) continue;
+    for (cJednostkaMorska* ship : f->units)
+      if (ship && !ship->commander) ship->commanderInRangeId = bestId;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The graph
+
+void cSeaGraph::clear() {
+  nodes_.clear();
+  nodes_.shrink_to_fit();
+  viewingCountry_ = 0;
+}
+
+void cSeaGraph::relink() {
+  for (auto& n : nodes_) n.graph_ = this;
+}
+
+sWezelGrafuMorz& cSeaGraph::addNode(sWezelGrafuMorz node) {
+  node.id = static_cast<std::int32_t>(nodes_.size() + 1);
+  const bool grows = nodes_.size() == nodes_.capacity();
+  nodes_.push_back(std::move(node));
+  if (grows) relink();
+  nodes_.back().graph_ = this;
+  return nodes_.back();
+}
+
+bool cSeaGraph::addEdge(int from, const sSeaEdge& edge) {
+  if (!isValidId(from) || !isValidId(edge.to)) return false;
+  sWezelGrafuMorz& a = node(from);
+  for (const sSeaEdge& e : a.edges) {
+    if (e.to == edge.to) {
+      vsk::logLine(vsk::format("ERROR: invalid entry in sea_edges.csv, edge entry %d-%d (%s-%s) is duplicated", from,
+                               edge.to, a.name, node(edge.to).name));
+      return false;
+    }
+  }
+  a.edges.push_back(edge);
+  return true;
+}
+
+void cSeaGraph::loadSeaNodes(const std::wstring& pathPattern, cMap& map, const std::vector<cCity*>& cities) {
+  readSeaNodesFile(vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathPattern, L"sea_nodes.csv"))), map,
+                   cities);
+}
+
+void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, const std::vector<cCity*>& cities) {
+  vsk::logLine(vsk::format("Otwieram plik z wezlami morskimi ze sciezka..."));
+  vsk::logLine(vsk::widePath(path));
+  cCsvReader reader(vsk::widePath(path));
+  if (!reader.loaded) {
+    vsk::logLine(L"Blad otwarcia pliku! (nie istnieje?)");
+    clear();
+    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  }
+  vsk::logLine(L"Otwarcie OK");
+
+  nodes_.clear();
+  nodes_.reserve(kReservedNodes);
+  map_ = &map;
+  int position = 0;
+  while (!reader.isAtEnd()) {
+    if (reader.readRecord(false) < 10) continue;
+    const auto& f = reader.fields;
+    ++position;
+    sWezelGrafuMorz n;
+    n.id = vsk::cAtoi(f[0]);
+    if (n.id != position) {
+      // A node out of place would make every ID name the wrong node.
+      vsk::fatalError(vsk::format("ERROR. Sea node %i has ID=%i (should be equal!)", position, n.id), 1);
+    }
+    n.name = f[1].substr(0, sWezelGrafuMorz::kMaxNameLength);
+    n.sizeMax = vsk::cAtoi(f[2]);
+    n.sizeCurrent = std::min(vsk::cAtoi(f[3]), n.sizeMax);
+    n.mainX = vsk::cAtoi(f[4]);
+    n.mainY = vsk::cAtoi(f[5]);
+    n.playerUnitX = vsk::cAtoi(f[6]);
+    n.playerUnitY = vsk::cAtoi(f[7]);
+    n.enemyUnitX = vsk::cAtoi(f[8]);
+    n.enemyUnitY = vsk::cAtoi(f[9]);
+    if (n.name == L"-" && map.isInside(n.mainX, n.mainY)) {
+      if (const cCity* city = map.getHex(n.mainX, n.mainY)->city) n.name = city->getName();
+    }
+    n.kind = n.sizeCurrent == 0 ? sWezelGrafuMorz::kSeaZone : sWezelGrafuMorz::kPort;
+
+    const auto id = static_cast<std::uint16_t>(n.id);
+    if (map.isInside(n.mainX, n.mainY))
+      map.getHex(n.mainX, n.mainY)->seaNodeMarker = id;
+    else
+      vsk::logLine(vsk::format("WARNING. Main hex for sea node %s (ID=%i) is placed outside the map!", n.name, n.id));
+    if (map.isInside(n.playerUnitX, n.playerUnitY)) {
+      cHex* h = map.getHex(n.playerUnitX, n.playerUnitY);
+      h->seaNodeMarker = id;
+      if (n.isPort()) h->seaNodeId = id;
+    } else {
+      vsk::logLine(
+          vsk::format("WARNING. Player unit in sea node %s (ID=%i) is placed outside the map!", n.name, n.id));
+    }
+    if (map.isInside(n.enemyUnitX, n.enemyUnitY)) {
+      cHex* h = map.getHex(n.enemyUnitX, n.enemyUnitY);
+      h->seaNodeMarker = id;
+      if (n.isPort()) h->seaNodeId = id;
+    } else {
+      vsk::logLine(
+          vsk::format("WARNING. Enemy unit in sea node %s (ID=%i) is placed outside the map!", n.name, n.id));
+    }
+    nodes_.push_back(std::move(n));
+  }
+  relink();
+
+  bool missing = false;
+  for (const cCity* city : cities) {
+    if (!city || !city->isPort()) continue;
+    if (map.getHex(city->x, city->y)->seaNodeMarker == 0) {
+      vsk::logLine(
+          vsk::format("ERROR. There is no sea node for port city %s (%i, %i)", city->getName(), city->x, city->y));
+      missing = true;
+    }
+  }
+  if (missing) vsk::fatalError(L"ERROR. Port cities without a sea node", 1);
+}
+
+void cSeaGraph::loadSeaEdges(const std::wstring& scenarioName) {
+  // The scenario name comes from the loaded folder's "Info.ini": a saved game
+  // from someone else must not lead the reader out of "data\scenarios".
+  if (!vsk::checkSafeName(scenarioName, "scenario name")) {
+    vsk::logLine(L"Blad otwarcia pliku! (nie istnieje?)");
+    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  }
+  readSeaEdgesFile(vsk::fsPath(L"data") / "scenarios" / vsk::fsPath(scenarioName) / "sea_edges.csv");
+}
+
+void cSeaGraph::readSeaEdgesFile(const std::filesystem::path& path) {
+  vsk::logLine(vsk::format("Otwieram plik z krawedziami grafu morskiego ze sciezka..."));
+  vsk::logLine(vsk::widePath(path));
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) {
+    vsk::logLine(L"Blad otwarcia pliku! (nie istnieje?)");
+    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  }
+  vsk::logLine(L"Otwarcie OK");
+
+  vsk::cLineReader lines(std::move(bytes));
+  std::string line;
+  while (lines.next(line)) {
+    if (line.empty() || line[0] == '#' || line.size() <= 5) continue;
+    int v[4] = {0, 0, -1, -1};
+    if (scanEdgeFields(line, v) < 4) {
+      vsk::logLine(vsk::format("ERROR: invalid entry in sea_edges.csv at line %i: fewer than 4 fields, skipped",
+                               lines.lineNumber()));
+      continue;
+    }
+    if (!isValidId(v[0]) || !isValidId(v[1])) {
+      vsk::logLine(vsk::format("ERROR: invalid entry in sea_edges.csv at line %i: edge %d-%d names no sea node "
+                               "(1 to %i), skipped",
+                               lines.lineNumber(), v[0], v[1], static_cast<int>(nodes_.size())));
+      continue;
+    }
+    addEdge(v[0], sSeaEdge{v[1], v[2], v[3]});
+  }
+}
+
+std::string cSeaGraph::seaNodesFileText() const {
+  std::wstring text =
+      L"#ID;Name (seas only);Size max (0-sea / 1 to 9-port);Size current;Hex X (city hex X for ports);Hex Y (city hex Y "
+      L"for ports);Player unit hex X;Player unit hex Y;Enemy unit hex X;Enemy unit hex Y";
+  for (const auto& n : nodes_) {
+    text += L"\r\n";
+    text += vsk::format("%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;", n.id, n.name, n.sizeMax, n.sizeCurrent, n.mainX, n.mainY,
+                        n.playerUnitX, n.playerUnitY, n.enemyUnitX, n.enemyUnitY);
+  }
+  return vsk::toUtf8(text);
+}
+
+void cSeaGraph::writeSeaNodes(const std::filesystem::path& folder) const {
+  const std::filesystem::path path = folder / "sea_nodes.csv";
+  vsk::logLine(L"Opening file for writing...");
+  vsk::logLine(vsk::widePath(path));
+  if (!vsk::writeWholeFile(path, seaNodesFileText())) {
+    vsk::logLine(L"Error opening file for writing");
+    vsk::fatalError(L"Error opening file for writing", 1);
+  }
+  vsk::logLine(L"File opened OK");
+}
+
+bool cSeaGraph::isGateOpen(const sSeaEdge& edge, int country) const {
+  if (!edge.hasGate()) return true;
+  if (!map_) return false;
+  return isFriendlyController(country, map_->getHex(edge.gateX, edge.gateY)->controller);
+}
+
+bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, std::vector<int>& out) {
+  out.clear();
+  for (auto& n : nodes_) {
+    n.searchDistance = -1;
+    n.searchPredecessor = -1;
+  }
+  if (!isValidId(from) || !isValidId(to)) return false;
+  vsk::logLine(vsk::format("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", node(from).name, node(to).name));
+
+  // The queue holds each node at most once, so a vector with a read index is
+  // all it needs.
+  std::vector<int> queue;
+  queue.reserve(nodes_.size());
+  node(from).searchDistance = 0;
+  node(from).searchPredecessor = 0;
+  queue.push_back(from);
+  int last = 0;
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const int currentId = queue[head];
+    const sWezelGrafuMorz& current = node(currentId);
+    last = currentId;
+    for (const sSeaEdge& e : current.edges) {
+      if (!isGateOpen(e, country)) continue;
+      sWezelGrafuMorz& next = node(e.to);
+      if (next.searchDistance != -1) continue;
+      if (next.isPort()) {
+        const cHex* port = map_ ? map_->getHex(next.mainX, next.mainY) : nullptr;
+        if (!port) continue;
+        if (friendlyPortsOnly ? !port->isControlledByFriendOf(country) : isAtWar(country, port->controller)) continue;
+      } else if (!next.isSeaZone()) {
+        continue;
+      }
+      next.searchDistance = current.searchDistance + 1;
+      next.searchPredecessor = currentId;
+      queue.push_back(e.to);
+    }
+  }
+
+  // The neighbours of the last node expanded, "+" after those it entered.
+  const sWezelGrafuMorz& lastNode = node(last);
+  std::wstring line = vsk::format(" %s (", lastNode.name);
+  for (const sSeaEdge& e : lastNode.edges) {
+    if (!isGateOpen(e, country)) continue;
+    line = vsk::format("%s | %s", line, node(e.to).name);
+    if (node(e.to).searchPredecessor == last) line = vsk::format("%s+", line);
+  }
+  vsk::logLine(vsk::format("%s)", line));
+
+  if (node(to).searchDistance == -1) return false;
+  for (int id = to; id != 0; id = node(id).searchPredecessor) out.push_back(id);
+  std::reverse(out.begin(), out.end());
+  return true;
+}
+
+int seaHopsToFriendlyPort(const cSeaGraph& graph, int start, int country, int nodeCount) {
+  const int n = std::min(nodeCount, static_cast<int>(graph.size()));
+  if (start < 1 || start > n) return -1;
+  const cMap* map = graph.map();
+  std::vector<int> distance(static_cast<std::size_t>(n) + 1, INT_MAX);
+  std::deque<int> queue;
+  distance[static_cast<std::size_t>(start)] = 0;
+  queue.push_back(start);
+  while (!queue.empty()) {
+    const int id = queue.front();
+    queue.pop_front();
+    const int d = distance[static_cast<std::size_t>(id)];
+    for (const sSeaEdge& e : graph.node(id).edges) {
+      if (e.to < 1 || e.to > n || d + 1 >= distance[static_cast<std::size_t>(e.to)]) continue;
+      if (e.hasGate() && (!map || !isFriendlyController(country, map->getHex(e.gateX, e.gateY)->controller)))
+        continue;
+      distance[static_cast<std::size_t>(e.to)] = d + 1;
+      queue.push_back(e.to);
+    }
+  }
+  int best = INT_MAX;
+  for (int id = 1; id <= n; ++id) {
+    const sWezelGrafuMorz& node = graph.node(id);
+    if (!node.isPort() || distance[static_cast<std::size_t>(id)] >= best) continue;
+    if (map && isFriendlyController(country, map->getHex(node.mainX, node.mainY)->controller))
+      best = distance[static_cast<std::size_t>(id)];
+  }
+  return best == INT_MAX ? -1 : best;
+}
+
+bool cSeaGraph::isEdgeOpen(int a, int b, int country) const {
+  if (!isValidId(a)) return false;
+  for (const sSeaEdge& e : node(a).edges)
+    if (e.to == b) return isGateOpen(e, country);
+  return false;
+}
+
+int cSeaGraph::findNodeIdAtHex(int column, int row) const {
+  for (const auto& n : nodes_)
+    if (n.mainX == column && n.mainY == row) return n.id;
+  return -1;
+}
+
+int cSeaGraph::getSeaZoneOfPort(int id) const {
+  if (!isValidId(id)) return -1;
+  for (const sSeaEdge& e : node(id).edges)
+    if (isValidId(e.to) && node(e.to).isSeaZone()) return e.to;
+  return -1;
+}
+
+void cSeaGraph::rotateConvoyRecords() {
+  for (auto& n : nodes_) n.rotateConvoyPassages();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the world model asks of the running game. The game object implements
+// this interface and installs itself with setWorldHost while it exists; tests
+// install a small in-memory world (tests/support/world_picture.h). With no
+// host installed, the world answers as if no game existed (no countries).
+#include <vector>
+
+class cMap;
+class cCountry;
+class cRelations;
+class cConsts;
+
+class cWorldHost {
+ public:
+  virtual ~cWorldHost() = default;
+
+  virtual cMap* getMap() = 0;
+  // Country ID k at element k - 1.
+  virtual std::vector<cCountry*>& getCountries() = 0;
+  virtual cRelations& getRelations() = 0;
+
+  // The game's global rules block, null when none is loaded.
+  virtual const cConsts* getGlobalRules() const { return nullptr; }
+  // A PBEM game (the human flag of a neutral country never holds there).
+  virtual bool isPbemGame() const { return false; }
+  // The country whose turn it is (0 none).
+  virtual int getCurrentCountryId() const { return 0; }
+};
+
+cWorldHost* worldHost();
+void setWorldHost(cWorldHost* host);  // nullptr: no game
+
+// Helpers over the installed host.
+cMap* currentMap();
+int countryCount();
+// The country of an ID 1..N, null for 0 or an ID without a country.
+cCountry* countryById(int id);
