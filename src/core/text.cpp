@@ -35,7 +35,12 @@ std::string toUtf8(std::wstring_view text) {
 
 std::wstring fromUtf8(std::string_view s) {
   std::wstring out;
-  out.reserve(s.size());
+  appendFromUtf8(out, s);
+  return out;
+}
+
+void appendFromUtf8(std::wstring& out, std::string_view s) {
+  out.reserve(out.size() + s.size());
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const size_t n = s.size();
   size_t i = 0;
@@ -69,7 +74,6 @@ std::wstring fromUtf8(std::string_view s) {
     out += static_cast<wchar_t>(c);
     i += len;
   }
-  return out;
 }
 
 std::string toUtf16le(std::wstring_view text) {
