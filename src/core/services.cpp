@@ -5,11 +5,14 @@
 
 #include "core/fatal.h"
 #include "core/log.h"
+#include "core/memory.h"
+#include "core/textbase.h"
 
 namespace {
 
 std::mutex g_startMutex;
 std::atomic<cConsoleLog*> g_log{nullptr};
+std::atomic<cTextBase*> g_textBase{nullptr};
 
 void logSink(std::wstring_view line) {
   if (cConsoleLog* log = g_log.load(std::memory_order_acquire)) log->write(line);
@@ -22,15 +25,20 @@ namespace vsk {
 void startCoreServices() {
   std::lock_guard<std::mutex> lock(g_startMutex);
   if (g_log.load()) return;
+  // The delay-settings table and values are constant data: nothing to make.
   auto* log = new cConsoleLog();
   g_log.store(log, std::memory_order_release);
   setLogSink(&logSink);
+  g_textBase.store(new cTextBase(), std::memory_order_release);
+  memoryTracker().start();
 }
 
 void stopCoreServices() {
   std::lock_guard<std::mutex> lock(g_startMutex);
   cConsoleLog* log = g_log.load();
   if (!log) return;
+  memoryTracker().stop();
+  delete g_textBase.exchange(nullptr);
   setLogSink(nullptr);
   g_log.store(nullptr, std::memory_order_release);
   delete log;
@@ -47,4 +55,13 @@ cConsoleLog& consoleLog() {
     log = g_log.load(std::memory_order_acquire);
   }
   return *log;
+}
+
+cTextBase& textBase() {
+  cTextBase* base = g_textBase.load(std::memory_order_acquire);
+  if (!base) {
+    vsk::startCoreServices();
+    base = g_textBase.load(std::memory_order_acquire);
+  }
+  return *base;
 }

@@ -1,0 +1,78 @@
+#pragma once
+// The texts the player sees, looked up by a narrow key ("end_of_turn"). A key
+// without a text shows as itself: the lookup never fails.
+//
+// The string base "lang_<LANGID>.db" (in the working folder) is binary,
+// little-endian: 1 byte (ignored), u64 N, then N records of
+//   u8 K, K key bytes, u16 T, T UTF-16LE code units.
+// A key is taken up to its first NUL byte, a text up to its first NUL unit.
+// A file shorter than its count and lengths claim is refused whole.
+//
+// Both threads look texts up. Hits share a lock; a miss adds its key under
+// the exclusive lock. A returned pointer stays valid for the life of the text
+// base, also when a later load replaces that key's text.
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class cTextBase {
+ public:
+  cTextBase() = default;
+
+  // Merges the string base named by `pattern` ("LANGID" replaced by the
+  // language code) into the texts; with overwrite on, its texts replace those
+  // already known. False (logged) when the file is missing, unreadable or
+  // malformed; the texts are then unchanged.
+  bool load(std::string_view pattern, bool overwrite);
+  // The same from bytes in memory (`name` only for the log).
+  bool loadBytes(std::string_view bytes, bool overwrite, std::wstring_view name);
+
+  // The key's text; a missing key is added showing as itself. Never null.
+  const wchar_t* getText(std::string_view key);
+  // The key's text, or null when there is none; adds nothing.
+  const wchar_t* findText(std::string_view key) const;
+
+  std::string getLanguage() const;
+  // Non-ASCII characters become '?'.
+  void setLanguage(std::wstring_view code);
+
+  size_t size() const;
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  using Map = std::unordered_map<std::string, std::unique_ptr<std::wstring>, Hash, std::equal_to<>>;
+
+  mutable std::shared_mutex mutex_;
+  Map texts_;
+  std::vector<std::unique_ptr<std::wstring>> replaced_;  // keeps earlier pointers valid
+  std::string language_ = "ENG";
+};
+
+// The process-wide text base made by vsk::startCoreServices (core/services.h);
+// the first use starts the core services when the program has not done so.
+cTextBase& textBase();
+
+namespace vsk {
+
+// One record of a string base.
+struct StringBaseRecord {
+  std::string key;
+  std::wstring text;
+};
+
+// Encodes records as a string base file. False when a key is longer than 255
+// bytes or a text longer than 65535 UTF-16 units.
+bool encodeStringBase(const std::vector<StringBaseRecord>& records, std::string& out);
+// Decodes a whole string base; false with a reason when the bytes are shorter
+// than the count and lengths claim.
+bool decodeStringBase(std::string_view bytes, std::vector<StringBaseRecord>& out, std::string& error);
+
+}  // namespace vsk

@@ -1,0 +1,184 @@
+#include "core/textbase.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/format.h"
+#include "core/paths.h"
+#include "langdb.h"
+#include "test_files.h"
+
+using namespace vsk;
+using namespace std::string_literals;
+
+namespace {
+
+std::string base(const std::vector<StringBaseRecord>& records) {
+  std::string out;
+  EXPECT_TRUE(encodeStringBase(records, out));
+  return out;
+}
+
+}  // namespace
+
+TEST(TextBase, LooksUpLoadsAndKeepsPointersValid) {
+  TempDir dir;
+  const std::string pattern = (dir.path() / "lang_LANGID.db").string();
+  writeFile(dir.path() / "lang_ENG.db",
+            base({{"end_of_turn", L"End of turn"}, {"dup", L"first"}, {"dup", L"second"}, {"", L"empty key"},
+                  {"empty_text", L""}, {"surrogate", L"\U0001F600 \u0141"}}));
+  writeFile(dir.path() / "lang_POL.db", base({{"end_of_turn", L"Koniec tury"}, {"only_pol", L"tylko"}}));
+
+  cTextBase texts;
+  EXPECT_EQ(texts.getLanguage(), "ENG");
+  const wchar_t* before = texts.getText("end_of_turn");
+  EXPECT_STREQ(before, L"end_of_turn");
+  EXPECT_EQ(texts.findText("mainmenu_start"), nullptr);
+  EXPECT_EQ(texts.size(), 1u);  // findText added nothing
+
+  ASSERT_TRUE(texts.load(pattern, true));
+  EXPECT_EQ(texts.size(), 5u);  // the earlier miss counts
+  EXPECT_STREQ(texts.getText("end_of_turn"), L"End of turn");
+  EXPECT_STREQ(before, L"end_of_turn");  // still valid
+  EXPECT_STREQ(texts.getText("dup"), L"second");
+  EXPECT_STREQ(texts.getText(""), L"empty key");
+  EXPECT_STREQ(texts.getText("empty_text"), L"");
+  EXPECT_STREQ(texts.getText("surrogate"), L"\U0001F600 \u0141");
+
+  texts.setLanguage(L"POL");
+  ASSERT_TRUE(texts.load(pattern, false));
+  EXPECT_STREQ(texts.getText("end_of_turn"), L"End of turn");
+  EXPECT_STREQ(texts.getText("only_pol"), L"tylko");
+  ASSERT_TRUE(texts.load(pattern, true));
+  EXPECT_STREQ(texts.getText("end_of_turn"), L"Koniec tury");
+
+  cTextBase firstWins;
+  ASSERT_TRUE(firstWins.load((dir.path() / "lang_ENG.db").string(), false));
+  EXPECT_STREQ(firstWins.getText("dup"), L"first");
+
+  texts.setLanguage(L"XYZ");
+  EXPECT_FALSE(texts.load(pattern, true));
+  EXPECT_STREQ(texts.getText("end_of_turn"), L"Koniec tury");
+  texts.setLanguage(L"\u012f\u00c9");
+  EXPECT_EQ(texts.getLanguage(), "??");
+}
+
+// Counts and lengths beyond the file's bytes are refused before anything is
+// read or reserved, and the texts stay as they were.
+TEST(TextBase, RefusesTruncatedAndLyingFiles) {
+  const std::string good = base({{"key", L"text"}, {"other", L"more"}});
+  auto withCount = [&](unsigned long long n) {
+    std::string b = good;
+    for (int i = 0; i < 8; ++i) b[1 + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+    return b;
+  };
+  struct Case { const char* what; std::string bytes; };
+  const Case cases[] = {
+      {"empty", ""},
+      {"short header", good.substr(0, 8)},
+      {"count beyond records", withCount(3)},
+      {"huge count", withCount(0xFFFFFFFFFFFFFFFFull)},
+      {"cut in a key", good.substr(0, 9 + 1 + 2)},
+      {"cut in a length", good.substr(0, 9 + 1 + 3 + 1)},
+      {"cut in a text", good.substr(0, good.size() - 1)},
+      {"lying key length", "\0\1\0\0\0\0\0\0\0\xff" "abc"s},
+      {"lying text length", "\0\1\0\0\0\0\0\0\0\1k\xff\xff" "a\0"s},
+  };
+  for (const auto& c : cases) {
+    cTextBase texts;
+    texts.getText("key");
+    EXPECT_FALSE(texts.loadBytes(c.bytes, true, L"test")) << c.what;
+    EXPECT_STREQ(texts.getText("key"), L"key") << c.what;
+    EXPECT_EQ(texts.size(), 1u) << c.what;
+  }
+  cTextBase texts;
+  EXPECT_TRUE(texts.loadBytes(withCount(0), true, L"test"));  // trailing bytes are ignored
+  EXPECT_EQ(texts.size(), 0u);
+  // NULs end a key and a text.
+  EXPECT_TRUE(texts.loadBytes("\0\1\0\0\0\0\0\0\0\3k\0x\3\0a\0\0\0b\0"s, true, L"test"));
+  EXPECT_STREQ(texts.getText("k"), L"a");
+}
+
+// Texts serve as formats: a translation whose conversions do not match its
+// arguments formats to readable text, without undefined behaviour.
+TEST(TextBase, BadTranslationFormatsHarmlessly) {
+  cTextBase texts;
+  ASSERT_TRUE(texts.loadBytes(base({{"supply_for_%i_units", L"Supply for %s units %f %n %d"}}), true, L"test"));
+  const std::wstring out = format(texts.getText("supply_for_%i_units"), 5);
+  EXPECT_EQ(out.rfind(L"Supply for ", 0), 0u);
+  EXPECT_NE(out.find(L"5"), std::wstring::npos);
+  // Without a string base the key itself is the format.
+  EXPECT_EQ(format(texts.getText("pref_delay_%.1f"), 1.5), L"pref_delay_1.5");
+}
+
+TEST(TextBase, TwoThreadsLookUpWhileMissesAdd) {
+  cTextBase texts;
+  ASSERT_TRUE(texts.loadBytes(base({{"shared", L"Shared"}}), true, L"test"));
+  auto run = [&texts](char tag) {
+    for (int i = 0; i < 3000; ++i) {
+      const std::string key = std::string(1, tag) + std::to_string(i % 500);
+      const wchar_t* t = texts.getText(key);
+      ASSERT_EQ(std::wstring(t), widenAscii(key));
+      ASSERT_STREQ(texts.getText("shared"), L"Shared");
+    }
+  };
+  std::thread a(run, 'a'), b(run, 'b');
+  a.join();
+  b.join();
+  EXPECT_EQ(texts.size(), 1001u);
+}
+
+TEST(LangDb, ConversionSignatures) {
+  struct Case { const wchar_t* format; const char* sig; };
+  const Case cases[] = {
+      {L"no conversions", ""},      {L"100%% sure", ""},        {L"%i and %d", "ii"},
+      {L"%.1f s", "f"},             {L"%-5s|%ls|%S", "sss"},    {L"%*d %.*f", "iiif"},
+      {L"%I64d %lld %hu %x", "iiii"}, {L"%c%p%n", "cpn"},       {L"%y", "?"},
+      {L"trailing %", "?"},         {L"%5.2e %G", "ff"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(langdb::conversionSignature(c.format), c.sig) << toUtf8(c.format);
+}
+
+TEST(LangDb, ParsesSourceAndRefusesBadLines) {
+  const std::string source =
+      "\xEF\xBB\xBF# comment\r\n"
+      "\n"
+      "end_of_turn\tEnd of turn\r\n"
+      "multi\tline\\none\\ttab \\\\ \\x \xc5\x81\n"
+      "supply_for_%i_units\tSupply for %d units\n"
+      "bad_conv_%i\tBad %s\n"
+      "missing_conv_%i\tNo number\n"
+      "end_of_turn\tagain\n"
+      "no tab here\n"
+      "\tno key\n"
+      "bad_utf8\t\xff\n"
+      "free_text\t%s may stand in a key without conversions\n";
+  const auto r = langdb::parseSource(source, "ENG.txt");
+  ASSERT_EQ(r.records.size(), 4u);
+  EXPECT_EQ(r.records[0].key, "end_of_turn");
+  EXPECT_EQ(r.records[1].text, L"line\none\ttab \\ \\x \u0141");
+  EXPECT_EQ(r.records[2].key, "supply_for_%i_units");
+  EXPECT_EQ(r.records[3].key, "free_text");
+  const std::vector<std::string> lines = {"ENG.txt:6:", "ENG.txt:7:", "ENG.txt:8:", "ENG.txt:9:", "ENG.txt:10:",
+                                          "ENG.txt:11:"};
+  ASSERT_EQ(r.errors.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(r.errors[i].rfind(lines[i], 0), 0u) << r.errors[i];
+  EXPECT_NE(r.errors[2].find("listed twice (first on line 3)"), std::string::npos);
+}
+
+// The game's own text source builds and holds what the core services use.
+TEST(LangDb, GameTextSourceBuildsAndLoads) {
+  std::string source;
+  ASSERT_TRUE(readWholeFile(std::filesystem::path(VSK_SOURCE_DIR) / "data" / "lang" / "ENG.txt", source));
+  const auto r = langdb::parseSource(source, "ENG.txt");
+  for (const auto& e : r.errors) ADD_FAILURE() << e;
+  cTextBase texts;
+  ASSERT_TRUE(texts.loadBytes(base(r.records), true, L"ENG"));
+  for (const char* key : {"january", "september", "december", "delay_control_hint", "delay_human_move_between",
+                          "pref_delay_%.1f", "pref_delay_wait_for_click", "pref_delay_immediately",
+                          "pref_delay_dont_show"}) {
+    EXPECT_NE(texts.findText(key), nullptr) << key;
+  }
+  EXPECT_EQ(format(texts.getText("pref_delay_%.1f"), 1.5), L"1.5 s");
+}
