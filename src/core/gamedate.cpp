@@ -1,0 +1,61 @@
+#include "core/gamedate.h"
+
+#include <climits>
+
+#include "core/format.h"
+#include "core/textbase.h"
+
+namespace {
+const char* const kMonthKeys[12] = {"january", "february", "march",     "april",   "may",      "june",
+                                    "july",    "august",   "september", "october", "november", "december"};
+}  // namespace
+
+void cGameDate::set(int impulse, int month, int year) {
+  impulse_ = impulse < 1 ? 1 : impulse;
+  month_ = month < 1 ? 1 : month > 12 ? 12 : month;
+  year_ = year;
+}
+
+int cGameDate::impulsesPerMonth(int month) const {
+  const int ipm = ipmFn_ ? ipmFn_(ipmContext_, month) : 1;
+  return ipm < 1 ? 1 : ipm;
+}
+
+int cGameDate::getDayOfMonth() const {
+  const int ipm = impulsesPerMonth(month_);
+  // In 64 bits: an impulse read from a file may be far beyond the month's.
+  const long long day = static_cast<long long>(impulse_) * 30 / ipm - 30 / ipm + 1;
+  return day > INT_MAX ? INT_MAX : static_cast<int>(day);
+}
+
+bool cGameDate::isBefore(int day, int month, int year) const {
+  if (year_ != year) return year_ < year;
+  if (month_ != month) return month_ < month;
+  return getDayOfMonth() < day;
+}
+
+bool cGameDate::isOn(int day, int month, int year) const {
+  return year_ == year && month_ == month && getDayOfMonth() == day;
+}
+
+bool cGameDate::isAfter(int day, int month, int year) const {
+  return !isOn(day, month, year) && !isBefore(day, month, year);
+}
+
+const wchar_t* cGameDate::getText() {
+  const int m = month_ < 1 ? 1 : month_ > 12 ? 12 : month_;
+  text_ = vsk::format(L"%i-%s-%i", getDayOfMonth(), textBase().getText(kMonthKeys[m - 1]), year_);
+  return text_.c_str();
+}
+
+void cGameDate::nextImpulse() {
+  ++impulse_;
+  if (impulse_ > impulsesPerMonth(month_)) {
+    impulse_ = 1;
+    ++month_;
+    if (month_ > 12) {
+      month_ = 1;
+      ++year_;
+    }
+  }
+}
