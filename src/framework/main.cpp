@@ -1,8 +1,14 @@
 // The game program's entry point. The program parses no command line.
-#include "core/fatal.h"
+#include "core/services.h"
+#include "framework/framework.h"
+#include "platform/sdl/sdl_app.h"
 
 int main() {
-  vsk::logLine(L"Voskara starting");
-  vsk::logLine(L"Voskara exiting");
-  return 0;
+  int code = 0;
+  {
+    vsk::sdl::SdlApp app;
+    code = vsk::gameMain(app);
+  }
+  vsk::stopCoreServices();
+  return code;
 }

@@ -74,6 +74,12 @@ class Renderer {
 
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
+
+  // Fonts by number, made with the device: face name ("Arial" and the like),
+  // cell height in pixels, weight 100..900 (700 bold). False when no face
+  // could be opened; drawText with that number then draws nothing.
+  virtual bool createFont(int /*font*/, std::wstring_view /*face*/, int /*height*/, int /*weight*/) { return true; }
+  virtual void releaseFonts() {}
 };
 
 // The process-wide renderer. Never null: a null renderer is installed until

@@ -1,0 +1,198 @@
+#include "framework/dialog_stack.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log.h"
+
+namespace vsk {
+namespace {
+
+constexpr int kPlaceholderId = 675;
+
+// The placeholder standing for a negative-id top entry.
+class PlaceholderDialog : public StackDialog {
+ public:
+  PlaceholderDialog() : StackDialog(kPlaceholderId) {}
+};
+
+std::recursive_mutex g_gameLock;
+std::atomic<int> g_lockCount{0};
+std::atomic<bool> g_lockOn{false};
+
+std::vector<StackDialog*> g_stack;
+StackDialog* g_current = nullptr;
+PlaceholderDialog* g_placeholder = nullptr;  // == g_current when it stands in
+std::array<HudPanel*, kPanelCount> g_panels{};
+
+void (*g_inputReset)() = nullptr;
+void (*g_hoverableReset)() = nullptr;
+
+// The stack operations' own hold of the game lock: always balanced, logs
+// nothing, and works whether the switch is on or off.
+class StackLock {
+ public:
+  StackLock() {
+    g_gameLock.lock();
+    g_lockCount.fetch_add(1);
+  }
+  ~StackLock() {
+    g_lockCount.fetch_sub(1);
+    g_gameLock.unlock();
+  }
+};
+
+void resetPointerInput() {
+  if (auto f = g_inputReset) f();
+}
+
+// The current dialog after a change: the top entry, or a placeholder over a
+// negative-id one. A placeholder that no longer stands in is deleted.
+void updateCurrent() {
+  StackDialog* top = g_stack.empty() ? nullptr : g_stack.back();
+  if (top && top->id() < 0) {
+    if (!g_placeholder) g_placeholder = new PlaceholderDialog();
+    g_current = g_placeholder;
+  } else {
+    delete g_placeholder;
+    g_placeholder = nullptr;
+    g_current = top;
+  }
+}
+
+// Removes the top entry: a placeholder takes the negative-id entry under it
+// off the stack without deleting it; a real dialog is deleted.
+void removeTop() {
+  if (g_current == g_placeholder && g_placeholder) {
+    delete g_placeholder;
+    g_placeholder = nullptr;
+    if (!g_stack.empty()) g_stack.pop_back();
+  } else {
+    StackDialog* d = g_current;
+    if (!g_stack.empty() && g_stack.back() == d) g_stack.pop_back();
+    else g_stack.erase(std::remove(g_stack.begin(), g_stack.end(), d), g_stack.end());
+    delete d;
+  }
+  g_current = nullptr;
+}
+
+}  // namespace
+
+void pushDialog(StackDialog* dialog, int offset) {
+  StackLock lock;
+  resetPointerInput();
+  if (!dialog) return;
+  long pos = static_cast<long>(g_stack.size()) + std::min(offset, 0);
+  if (pos < 0) pos = 0;
+  g_stack.insert(g_stack.begin() + pos, dialog);
+  updateCurrent();
+  if (auto f = g_hoverableReset) f();
+}
+
+void popDialogs(int n) {
+  StackLock lock;
+  resetPointerInput();
+  while (g_current && (n > 0 || n == -1)) {
+    removeTop();
+    if (n > 0) --n;
+    if (!g_stack.empty()) {
+      updateCurrent();
+      g_current->onTopAgain();
+    }
+  }
+}
+
+void popDialogsToId(int id) {
+  StackLock lock;
+  for (size_t i = g_stack.size(); i-- > 0;) {
+    if (g_stack[i]->id() == id) {
+      popDialogs(static_cast<int>(g_stack.size() - i));
+      return;
+    }
+  }
+}
+
+StackDialog* findDialogOnStack(int id) {
+  StackLock lock;
+  for (StackDialog* d : g_stack)
+    if (d->id() == id) return d;
+  return nullptr;
+}
+
+void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
+  for (;;) {
+    acquireGameLock("framework", __LINE__);
+    bool found = std::find(g_stack.begin(), g_stack.end(), dialog) != g_stack.end();
+    releaseGameLock("framework", __LINE__);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!found) return;
+  }
+}
+
+void closeTopDialogLocked() {
+  StackLock lock;
+  enterNetworkLock("PBEMThread", __LINE__);
+  if (g_current) {
+    removeTop();
+    updateCurrent();
+  }
+  leaveNetworkLock("PBEMThread", __LINE__);
+}
+
+StackDialog* currentDialog() { return g_current; }
+
+std::vector<StackDialog*> dialogStackCopy() {
+  StackLock lock;
+  return g_stack;
+}
+
+void clearDialogStack() {
+  StackLock lock;
+  delete g_placeholder;
+  g_placeholder = nullptr;
+  for (StackDialog* d : g_stack)
+    if (d->id() >= 0) delete d;  // negative ids are panels the game owns
+  g_stack.clear();
+  g_current = nullptr;
+}
+
+void setPointerInputReset(void (*reset)()) { g_inputReset = reset; }
+void setHoverableReset(void (*reset)()) { g_hoverableReset = reset; }
+
+HudPanel* panel(Panel which) { return g_panels[static_cast<size_t>(which)]; }
+
+void setPanel(Panel which, HudPanel* p) {
+  StackLock lock;
+  g_panels[static_cast<size_t>(which)] = p;
+}
+
+void clearPanels() {
+  StackLock lock;
+  g_panels.fill(nullptr);
+}
+
+void acquireGameLock(const char* sourceFile, int sourceLine) {
+  if (sourceFile) logLine(format("AC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId()));
+  g_gameLock.lock();
+  g_lockCount.fetch_add(1);
+}
+
+void releaseGameLock(const char* sourceFile, int sourceLine) {
+  if (!g_lockOn.load()) return;
+  if (sourceFile) logLine(format("RC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId()));
+  if (g_lockCount.load() != 1) logLine(L"LCS przy C != 1");
+  g_lockCount.fetch_sub(1);
+  g_gameLock.unlock();
+}
+
+void setGameLockOn(bool on) { g_lockOn.store(on); }
+bool gameLockOn() { return g_lockOn.load(); }
+int gameLockCount() { return g_lockCount.load(); }
+
+}  // namespace vsk

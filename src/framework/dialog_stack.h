@@ -1,0 +1,77 @@
+#pragma once
+// The dialog stack, the six HUD panel pointers and the game lock.
+//
+// The stack owns its dialogs (bottom first) and deletes them when they are
+// popped. The current dialog is the top entry, except when the top entry has
+// a negative id (the info and minimap panels carry -1): then it is a
+// placeholder dialog with id 675 that is not on the stack.
+//
+// Every change of the stack and of the panel pointers happens under the game
+// lock (the operations take it themselves; it is recursive), so the worker
+// thread and the main thread may both push and pop. The game lock is held by
+// the frame render for a whole frame; the network lock is always taken after
+// it, never before.
+#include <vector>
+
+#include "framework/frame_objects.h"
+
+namespace vsk {
+
+// Inserts a dialog: offset 0 on top, -k |k| places below the top (at the
+// bottom when that passes it). A null dialog only resets the pointer input.
+void pushDialog(StackDialog* dialog, int offset = 0);
+// Closes the n uppermost dialogs; -1 closes all.
+void popDialogs(int n);
+// Closes from the top down to and including the uppermost dialog with `id`;
+// without one nothing happens at all.
+void popDialogsToId(int id);
+// The first dialog from the bottom with `id`, or null.
+StackDialog* findDialogOnStack(int id);
+// Worker thread: returns once `dialog` has left the stack. Never holds the
+// game lock while it sleeps (100 ms a check).
+void waitUntilDialogClosed(const StackDialog* dialog, const char* sourceFile);
+// Closes the current dialog under the network lock (no onTopAgain).
+void closeTopDialogLocked();
+
+StackDialog* currentDialog();
+// A copy of the stack, bottom first (the render takes it under the game lock).
+std::vector<StackDialog*> dialogStackCopy();
+// Deletes every dialog without calls into them (teardown and tests).
+void clearDialogStack();
+
+// What the stack operations reset so that the click that opened or closed a
+// dialog is not seen again below it (hint box tracker, control drag, hint
+// box control), and what a push detaches (the hint box hoverable). Set by
+// the GUI; nothing by default.
+void setPointerInputReset(void (*reset)());
+void setHoverableReset(void (*reset)());
+
+enum class Panel { Info, Unit, Hex, Attack, Diplomacy, Minimap };
+constexpr int kPanelCount = 6;
+HudPanel* panel(Panel which);
+void setPanel(Panel which, HudPanel* p);  // under the game lock
+void clearPanels();
+
+// The game lock. With a source file name, acquiring logs
+// "AC:<file>:<line> (thread: <id>)" before it waits and releasing logs
+// "RC:...". A release that is not the outermost one logs "LCS przy C != 1".
+void acquireGameLock(const char* sourceFile, int sourceLine);
+void releaseGameLock(const char* sourceFile, int sourceLine);
+// On after start-up; once off, releases return at once.
+void setGameLockOn(bool on);
+bool gameLockOn();
+int gameLockCount();
+
+class GameLockGuard {
+ public:
+  GameLockGuard(const char* file = nullptr, int line = 0) : file_(file), line_(line) { acquireGameLock(file, line); }
+  ~GameLockGuard() { releaseGameLock(file_, line_); }
+  GameLockGuard(const GameLockGuard&) = delete;
+  GameLockGuard& operator=(const GameLockGuard&) = delete;
+
+ private:
+  const char* file_;
+  int line_;
+};
+
+}  // namespace vsk

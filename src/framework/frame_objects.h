@@ -1,0 +1,100 @@
+#pragma once
+// What the frame loop needs of the things it drives: the dialogs on the
+// dialog stack, the HUD panels, the current menu, the running game and its
+// tutorial. The classes that the menus, dialogs, panels and the game define
+// derive from these (or adapt to them); every operation has a harmless
+// default, so a frame with none of them runs.
+#include "platform/messages.h"
+
+namespace vsk {
+
+// A dialog as the dialog stack and the frame loop see it.
+class StackDialog {
+ public:
+  explicit StackDialog(int id) : id_(id) {}
+  virtual ~StackDialog() = default;
+  StackDialog(const StackDialog&) = delete;
+  StackDialog& operator=(const StackDialog&) = delete;
+
+  int id() const { return id_; }
+  virtual bool isVisible() const { return true; }
+  virtual void render(float /*elapsed*/) {}
+  // The message handler of its GUI dialog; true when it used the message.
+  virtual bool handleMessage(const Message& /*m*/) { return false; }
+  virtual void onGUIEvent(int /*event*/, int /*controlId*/, void* /*control*/) {}
+  virtual void onKey(unsigned /*vk*/, bool /*down*/, bool /*alt*/) {}
+  virtual void onMouse(bool /*click*/, bool /*right*/, bool /*middle*/, bool /*side1*/, bool /*side2*/, int /*wheel*/,
+                       int /*x*/, int /*y*/) {}
+  virtual void onTopAgain() {}
+  virtual void tickCountdown(float /*elapsed*/) {}
+  // Whether one of its controls lies under the pointer (map scrolling).
+  virtual bool hasControlAt(int /*x*/, int /*y*/) const { return false; }
+
+ protected:
+  int id_;
+};
+
+// A HUD panel (info, unit, hex, attack, diplomacy, minimap).
+class HudPanel : public StackDialog {
+ public:
+  using StackDialog::StackDialog;
+  // Moves its controls with a dragged frame.
+  virtual void moveBy(int /*dx*/, int /*dy*/) {}
+  // Info panel: the current country's resources; unit panel: its unit.
+  virtual void refresh() {}
+};
+
+// The one full-screen menu on screen.
+class ScreenMenu {
+ public:
+  virtual ~ScreenMenu() = default;
+  virtual bool handleMessage(const Message& /*m*/) { return false; }
+  virtual void onGuiEvent(int /*event*/, int /*controlId*/, void* /*control*/) {}
+  virtual void onKeyboard(unsigned /*vk*/, bool /*down*/, bool /*alt*/) {}
+  virtual void onMouse(bool /*left*/, bool /*right*/, bool /*middle*/, bool /*side1*/, bool /*side2*/, int /*wheel*/,
+                       int /*x*/, int /*y*/) {}
+  virtual void onFrameMove(double /*time*/, float /*elapsed*/) {}
+  virtual void onRender(float /*elapsed*/) {}
+};
+
+// The tutorial of a tutorial game.
+class TutorialHooks {
+ public:
+  virtual ~TutorialHooks() = default;
+  virtual bool isActive() const { return false; }
+  virtual bool isControlAllowed(int /*controlId*/) const { return true; }
+  virtual bool isExpectedControl(int /*controlId*/) const { return false; }
+  virtual void nextStep() {}
+  // False swallows the input.
+  virtual bool onMouse(bool /*left*/, bool /*right*/, bool /*middle*/, bool /*side1*/, bool /*side2*/, int /*wheel*/,
+                       int /*x*/, int /*y*/) {
+    return true;
+  }
+  virtual void render() {}
+  virtual bool holdsMapStill() const { return false; }
+};
+
+// The running game as the frame loop sees it.
+class GameHooks {
+ public:
+  virtual ~GameHooks() = default;
+  virtual int gameState() const = 0;
+  // 1 for a tutorial game.
+  virtual int gameMode() const { return 0; }
+  virtual bool hasCurrentCountry() const { return false; }
+  virtual TutorialHooks* tutorial() { return nullptr; }
+  virtual void render(float /*elapsed*/) {}
+  virtual void onKey(unsigned /*vk*/, bool /*down*/, bool /*alt*/) {}
+  virtual void onMapMouse(bool /*click*/, bool /*right*/, bool /*middle*/, bool /*side1*/, bool /*side2*/,
+                          int /*wheel*/, int /*x*/, int /*y*/) {}
+  virtual void onInfoPanelEvent(int /*event*/, int /*controlId*/, void* /*control*/) {}
+  // Arrow-key bits kept by onKey: 1 left, 2 up, 4 right, 8 down.
+  virtual int arrowKeys() const { return 0; }
+  virtual float mapZoom() const { return 1.0f; }
+  virtual void scrollMap(float /*dx*/, float /*dy*/) {}
+  virtual void updateMap(float /*elapsed*/) {}
+  virtual void tickMoveAnimation() {}
+  virtual void releaseFlyingTextTextures() {}
+};
+
+}  // namespace vsk

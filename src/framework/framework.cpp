@@ -1,0 +1,449 @@
+#include "framework/framework.h"
+
+#include <cmath>
+#include <cstdio>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/services.h"
+#include "framework/dialog_stack.h"
+#include "framework/gui_layout.h"
+#include "framework/random.h"
+#include "framework/settings.h"
+#include "platform/gfx.h"
+
+namespace vsk {
+namespace {
+
+Seeds g_seeds;
+ScreenMenu* g_menu = nullptr;
+GameHooks* g_game = nullptr;
+AppFramework* g_app = nullptr;  // the frame the program runs on
+FrameworkHooks g_hooks;
+
+bool g_prevLeft = false;
+double g_lastScrollX = 0, g_lastScrollY = 0;
+int g_mouseX = 0, g_mouseY = 0;
+
+AppFramework& frame() { return g_app ? *g_app : app(); }
+
+void trackMouse(bool left, bool right, int x, int y) {
+  g_mouseX = x;
+  g_mouseY = y;
+  if (g_hooks.trackMouse) g_hooks.trackMouse(left, right, x, y);
+}
+
+bool tutorialActive(TutorialHooks*& tutorial) {
+  tutorial = g_game ? g_game->tutorial() : nullptr;
+  return tutorial && tutorial->isActive();
+}
+
+// Passes a GUI event through the tutorial's gate. `advanceAlways`: the step
+// advances after every passed event, not only after the expected control.
+template <class F>
+void gatedGuiEvent(int controlId, bool advanceAlways, F deliver) {
+  TutorialHooks* tutorial = nullptr;
+  if (!tutorialActive(tutorial)) {
+    deliver();
+    return;
+  }
+  if (!tutorial->isControlAllowed(controlId)) return;
+  const bool expected = tutorial->isExpectedControl(controlId);
+  deliver();
+  if (advanceAlways || expected) tutorial->nextStep();
+}
+
+void writeLE32(std::FILE* f, std::int32_t v) {
+  std::uint32_t u = static_cast<std::uint32_t>(v);
+  unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
+                        static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+  std::fwrite(b, 1, 4, f);
+}
+
+bool readLE32(std::FILE* f, std::int32_t& v) {
+  unsigned char b[4];
+  if (std::fread(b, 1, 4, f) != 4) return false;
+  v = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+  return true;
+}
+
+}  // namespace
+
+float getGameVersion() { return kGameVersion; }
+
+std::wstring windowTitle(int buildNumber) {
+  if (buildNumber % 100 != 0) return format(L"%s v%.2f [build %3i]", kProductName, getGameVersion(), buildNumber);
+  return format(L"%s v%.2f", kProductName, getGameVersion());
+}
+
+FrameworkHooks& frameworkHooks() { return g_hooks; }
+
+Seeds drawSeeds() {
+  Seeds s;
+  s.game = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::time(nullptr)));
+  s.second = static_cast<std::int32_t>(tickCountMs());
+  return s;
+}
+
+void readSeedFile(const std::filesystem::path& file, Seeds& seeds) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return;
+  std::int32_t v = 0;
+  if (readLE32(f, v)) seeds.game = v;
+  if (readLE32(f, v)) seeds.second = v;
+  std::fclose(f);
+  f = std::fopen(file.c_str(), "wb");
+  if (!f) {
+    logLine(L"WARNING: cannot rewrite seed.txt");
+    return;
+  }
+  writeLE32(f, seeds.game);
+  writeLE32(f, seeds.second);
+  std::fclose(f);
+}
+
+const Seeds& currentSeeds() { return g_seeds; }
+
+ScreenMenu* currentMenu() { return g_menu; }
+void setCurrentMenu(ScreenMenu* menu) { g_menu = menu; }
+GameHooks* currentGame() { return g_game; }
+void setCurrentGame(GameHooks* game) { g_game = game; }
+
+void endGameAndReleaseTextures() {
+  if (GameHooks* game = g_game) {
+    g_game = nullptr;
+    delete game;
+  }
+  if (g_hooks.releaseGameTextures) g_hooks.releaseGameTextures();
+}
+
+void sleepLogged(int milliseconds, const char* sourceFile, int line) {
+  if (milliseconds > 11000)
+    logLine(format("WARNING: long sleep of %d ms (%hs:%d)", milliseconds, sourceFile ? sourceFile : "?", line));
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool fileExists(const std::filesystem::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+void onPauseChanged(bool paused) {
+  if (g_hooks.setMusicVolume) g_hooks.setMusicVolume(paused ? 0.0f : settings().musicVolume);
+}
+
+void setTextBaseLanguage(std::wstring_view code) {
+  if (g_hooks.setLanguage) g_hooks.setLanguage(code);
+}
+
+void loadDelaySettings(cIniFile& ini) {
+  if (g_hooks.loadDelaySettings) g_hooks.loadDelaySettings(ini);
+}
+
+// ---- Phases --------------------------------------------------------------
+
+void installLogoCallbacks(AppFramework::FrameFn frameMove, AppFramework::FrameFn render, AppFramework::KeyboardFn key,
+                          AppFramework::MouseFn mouse) {
+  AppFramework& a = frame();
+  a.setFrameMove(std::move(frameMove));
+  a.setFrameRender(std::move(render));
+  a.setKeyboard(std::move(key));
+  a.setMouse(std::move(mouse), false);
+}
+
+void installMenuCallbacks() {
+  AppFramework& a = frame();
+  a.setFrameMove(onMenuFrameMove);
+  a.setFrameRender(onFrameRender);
+  a.setKeyboard(onMenuKeyboard);
+  a.setMouse(onMenuMouse, true);
+}
+
+void installGameCallbacks() {
+  AppFramework& a = frame();
+  a.setFrameMove(onGameFrameMove);
+  a.setFrameRender(onFrameRender);
+  a.setKeyboard(onGameKeyboard);
+  a.setMouse(onGameMouse, true);
+}
+
+void installPausedCallbacks() {
+  AppFramework& a = frame();
+  a.setFrameMove(nullptr);
+  a.setFrameRender(onFrameRender);
+  a.setKeyboard(onMenuKeyboard);
+  a.setMouse(onMenuMouse, true);
+}
+
+// ---- Frame ---------------------------------------------------------------
+
+void onFrameRender(double, float elapsed) {
+  acquireGameLock(nullptr, 0);
+  enterNetworkLock(nullptr, 0);
+  HudPanel* info = panel(Panel::Info);
+  if (info && info->isVisible() && g_game && g_game->hasCurrentCountry()) info->refresh();
+  AppFramework& a = frame();
+  if (long hr = a.beginScene()) {
+    logLine(format("-- Begin scene problem (%ld)", hr));
+  } else {
+    a.clear(0);
+    const int state = g_game ? g_game->gameState() : 0;
+    if (g_game && state != 0 && state != 1 && state != 5) g_game->render(elapsed);
+    if (g_menu) g_menu->onRender(elapsed);
+    for (StackDialog* d : dialogStackCopy())
+      if (d->id() >= 0 && d->isVisible()) d->render(elapsed);
+    if (g_game && state != 0 && state != 1) {
+      if (TutorialHooks* t = g_game->tutorial()) t->render();
+    }
+    if (g_hooks.hintBoxUpdate) g_hooks.hintBoxUpdate(elapsed);
+  }
+  a.endScene();
+  leaveNetworkLock(nullptr, 0);
+  releaseGameLock(nullptr, 0);
+}
+
+void onMenuFrameMove(double time, float elapsed) {
+  if (g_menu) g_menu->onFrameMove(time, elapsed);
+}
+
+namespace {
+bool controlHovered(int x, int y) {
+  StackDialog* top = currentDialog();
+  if (top && top->isVisible() && top->hasControlAt(x, y)) return true;
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Info, Panel::Diplomacy, Panel::Minimap}) {
+    HudPanel* hp = panel(p);
+    if (hp && hp->hasControlAt(x, y)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void onGameFrameMove(double time, float elapsed) {
+  AppFramework& a = frame();
+  const bool active = a.isActive();
+  if (!a.isTimePaused() && g_hooks.musicTick) g_hooks.musicTick();
+  const int x = g_mouseX, y = g_mouseY;
+  GameHooks* game = g_game;
+  const int state = game ? game->gameState() : 0;
+  if (game && active && (state == 7 || state == 8)) {
+    const bool hovered = controlHovered(x, y);
+    const sGuiLayoutRect edge = layoutRect(291);
+    const float zoom = game->mapZoom() > 0 ? game->mapZoom() : 1.0f;
+    const float sx = static_cast<float>((time - g_lastScrollX) * 1000.0 / zoom);
+    const float sy = static_cast<float>((time - g_lastScrollY) * 1000.0 / zoom);
+    const int arrows = game->arrowKeys();
+    const bool dragging = g_hooks.rightDragging && g_hooks.rightDragging();
+    const bool inside = x >= 0 && x < a.width() && y >= 0 && y < a.height();
+    const bool left = x <= edge.x, up = y <= edge.y, right = x >= edge.w, down = y >= edge.h;
+    if (!settings().fullscreen) {
+      if (!hovered && !dragging && inside) {
+        float dx = 0, dy = 0;
+        if (right || (arrows & 4)) dx = sx;
+        else if (left || (arrows & 1)) dx = -sx;
+        if (down || (arrows & 8)) dy = sy;
+        else if (up || (arrows & 2)) dy = -sy;
+        if (dx != 0 || dy != 0) game->scrollMap(dx, dy);
+      }
+    } else if (!dragging && inside) {
+      if (!hovered) {
+        float dx = (arrows & 4) ? sx : (arrows & 1) ? -sx : 0;
+        float dy = (arrows & 8) ? sy : (arrows & 2) ? -sy : 0;
+        if (dx != 0 || dy != 0) game->scrollMap(dx, dy);
+      }
+      float dx = right ? sx : left ? -sx : 0;
+      float dy = down ? sy : up ? -sy : 0;
+      if (dx != 0 || dy != 0) game->scrollMap(dx, dy);
+    }
+  }
+  g_lastScrollX = g_lastScrollY = time;
+  if (game) {
+    TutorialHooks* t = game->tutorial();
+    if (!(t && t->holdsMapStill())) game->updateMap(elapsed);
+    game->tickMoveAnimation();
+  }
+  if (HudPanel* unit = panel(Panel::Unit)) unit->refresh();
+  if (StackDialog* d = currentDialog()) d->tickCountdown(elapsed);
+  logLine(L">GameFrameMoveCallback end");
+}
+
+// ---- Input ---------------------------------------------------------------
+
+long mainMsgProc(const Message& m, bool& noFurther) {
+  StackDialog* d = currentDialog();
+  if (d && d->isVisible()) {
+    noFurther = d->handleMessage(m);
+    return 0;
+  }
+  if (g_menu) {
+    noFurther = g_menu->handleMessage(m);
+    return 0;
+  }
+  if (g_game && g_game->gameState() != 1) {
+    for (Panel p : {Panel::Diplomacy, Panel::Hex, Panel::Unit, Panel::Attack, Panel::Minimap, Panel::Info}) {
+      HudPanel* hp = panel(p);
+      if (hp && hp->handleMessage(m)) {
+        noFurther = true;
+        return 0;
+      }
+    }
+  }
+  return 0;
+}
+
+void onMenuKeyboard(unsigned vk, bool down, bool alt) {
+  if (g_menu) g_menu->onKeyboard(vk, down, alt);
+}
+
+void onGameKeyboard(unsigned vk, bool down, bool alt) {
+  StackDialog* d = currentDialog();
+  if (d && d->isVisible()) d->onKey(vk, down, alt);
+  else if (g_game) g_game->onKey(vk, down, alt);
+}
+
+void onMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) {
+  trackMouse(left, right, x, y);
+  if (!g_menu) return;
+  TutorialHooks* t = nullptr;
+  if (tutorialActive(t)) {
+    if (t->onMouse(left, right, middle, side1, side2, wheel, x, y))
+      g_menu->onMouse(left, right, middle, side1, side2, wheel, x, y);
+  } else {
+    g_menu->onMouse(left, right, middle, side1, side2, wheel, x, y);
+  }
+}
+
+void onGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) {
+  trackMouse(left, right, x, y);
+  const bool click = left && !g_prevLeft;
+  g_prevLeft = left;
+  TutorialHooks* t = nullptr;
+  if (tutorialActive(t) && !t->onMouse(click, right, middle, side1, side2, wheel, x, y)) return;
+  StackDialog* d = currentDialog();
+  if (d && d->isVisible()) d->onMouse(click, right, middle, side1, side2, wheel, x, y);
+  else if (g_game) g_game->onMapMouse(click, right, middle, side1, side2, wheel, x, y);
+}
+
+void onMenuGuiEvent(int event, int controlId, void* control) {
+  gatedGuiEvent(controlId, false, [&] {
+    if (g_menu) g_menu->onGuiEvent(event, controlId, control);
+  });
+}
+
+void onDialogGuiEvent(int event, int controlId, void* control) {
+  gatedGuiEvent(controlId, false, [&] {
+    StackDialog* d = currentDialog();
+    if (d && d->isVisible()) d->onGUIEvent(event, controlId, control);
+  });
+}
+
+void onPanelGuiEvent(int event, int controlId, void* control) {
+  gatedGuiEvent(controlId, false, [&] {
+    for (Panel p : {Panel::Unit, Panel::Hex, Panel::Attack, Panel::Diplomacy})
+      if (HudPanel* hp = panel(p)) hp->onGUIEvent(event, controlId, control);
+  });
+}
+
+void onGameGuiEvent(int event, int controlId, void* control) {
+  gatedGuiEvent(controlId, true, [&] {
+    if (g_game) g_game->onInfoPanelEvent(event, controlId, control);
+  });
+}
+
+// ---- Device --------------------------------------------------------------
+
+long onDeviceCreated() {
+  logLine(L"Device create");
+  gfx::Renderer& r = gfx::renderer();
+  const GuiLayout& layout = guiLayout();
+  for (int i = 0; i < kGuiFontCount; ++i) {
+    const sGuiFont& f = layout.fonts[static_cast<size_t>(i)];
+    if (!f.face.empty()) r.createFont(i, f.face, f.height, f.weight);
+  }
+  r.createFont(kBoldArialFont, L"Arial", 15, 700);
+  if (g_hooks.deviceCreated) g_hooks.deviceCreated();
+  logLine(L"Device create end");
+  return 0;
+}
+
+long onDeviceReset() {
+  logLine(L"Device reset");
+  logLine(L"Device reset end");
+  return 0;
+}
+
+long onDeviceLost() {
+  logLine(L"Device lost");
+  if (g_hooks.deviceLost) g_hooks.deviceLost();
+  logLine(L"Device lost end");
+  return 0;
+}
+
+long onDeviceDestroyed() {
+  logLine(L"Device destroy");
+  if (g_hooks.deviceDestroyed) g_hooks.deviceDestroyed();
+  if (g_game) g_game->releaseFlyingTextTextures();
+  gfx::renderer().releaseFonts();
+  logLine(L"Device destroy end");
+  return 0;
+}
+
+// ---- Start-up --------------------------------------------------------------
+
+int gameMain(AppFramework& a) {
+  startCoreServices();
+  g_app = &a;
+  setApp(&a);
+
+  g_seeds = drawSeeds();
+  readSeedFile("seed.txt", g_seeds);
+  // The network lock is the core services' own and needs no set-up here.
+  setGameLockOn(true);
+  logLine(format(L"Running %s v%.2f", kProductName, getGameVersion()));
+  logLine(format(L"Seed: %d, ai seed: %d", g_seeds.game, g_seeds.second));
+  seedRandom(static_cast<std::uint32_t>(g_seeds.game));
+
+  loadSettings();
+  loadGuiLayout();
+
+  g_menu = nullptr;
+  clearPanels();
+  clearDialogStack();
+
+  a.setDeviceCallbacks(onDeviceCreated, onDeviceReset, onDeviceLost, onDeviceDestroyed);
+  a.setMsgProc(mainMsgProc);
+  a.setPauseChanged(onPauseChanged);
+  a.setCloseHandler(endGameAndReleaseTextures);
+  a.setFrameLimitMs(settings().framePauseMs);
+
+  if (!a.createWindow(windowTitle())) fatalError(L"ERROR: the game window cannot be created", 1);
+  if (!a.createDevice(settings().windowed, settings().resolutionX, settings().resolutionY))
+    fatalError(format(L"ERROR: the display device cannot be created (%dx%d)", settings().resolutionX,
+                      settings().resolutionY),
+               1);
+
+  if (g_hooks.loadSounds) g_hooks.loadSounds();
+  if (g_hooks.createMusicManager) g_hooks.createMusicManager();
+  // The menus put their own phase in place; until one does, the frame loop
+  // runs the menu phase with no current menu.
+  installMenuCallbacks();
+  if (!fileExists("disable_intro") && g_hooks.playIntroMovies) g_hooks.playIntroMovies();
+  if (g_hooks.loadStringBase) g_hooks.loadStringBase();
+
+  const int exitCode = a.mainLoop();
+
+  if (g_game) endGameAndReleaseTextures();
+  clearDialogStack();
+  setGameLockOn(false);
+  logLine(format(L"Exiting (%d)", exitCode));
+  setApp(nullptr);
+  g_app = nullptr;
+  return exitCode;
+}
+
+}  // namespace vsk

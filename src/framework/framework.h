@@ -1,0 +1,103 @@
+#pragma once
+// The program's start-up, its frame callbacks and the process-wide state
+// they share: the seeds, the current menu, the running game, the phase
+// callback sets, the device callbacks and the routing of input.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "framework/frame_objects.h"
+#include "platform/app.h"
+
+class cIniFile;
+
+namespace vsk {
+
+constexpr const wchar_t* kProductName = L"Voskara";
+constexpr float kGameVersion = 1.08f;
+constexpr int kBuildNumber = 100;
+
+float getGameVersion();
+// "Voskara v1.08" (with " [build n]" when the build number is not a multiple of 100).
+std::wstring windowTitle(int buildNumber = kBuildNumber);
+
+// The program: what runs from the first line of main() to its return, on
+// the given application frame. Returns the exit code.
+int gameMain(AppFramework& app);
+
+// Seeds. readSeedFile: when `file` opens, the 32-bit little-endian values it
+// holds replace the drawn ones (a missing value keeps its drawn one) and the
+// file is rewritten with both; without the file nothing happens.
+struct Seeds {
+  std::int32_t game = 0, second = 0;
+};
+Seeds drawSeeds();
+void readSeedFile(const std::filesystem::path& file, Seeds& seeds);
+const Seeds& currentSeeds();
+
+// Gluing points for subsystems that come later (sounds, music, intro,
+// textures, the hint box, the text base). Each is optional: the frame loop
+// runs without any of them.
+struct FrameworkHooks {
+  std::function<void()> loadSounds;
+  std::function<void()> createMusicManager;
+  std::function<void()> musicTick;
+  std::function<void(float)> setMusicVolume;  // set while a music manager exists
+  std::function<void()> playIntroMovies;      // installs the logo phase
+  std::function<void()> loadStringBase;
+  std::function<void(std::wstring_view)> setLanguage;
+  std::function<void()> releaseGameTextures;  // texture slots 3 to 19
+  std::function<void()> deviceCreated;        // skin fonts, re-created textures
+  std::function<void()> deviceLost;
+  std::function<void()> deviceDestroyed;
+  std::function<void(bool left, bool right, int x, int y)> trackMouse;  // the hint box's tracker
+  std::function<void(float)> hintBoxUpdate;
+  std::function<bool()> rightDragging;
+  std::function<void(cIniFile&)> loadDelaySettings;  // the fifteen delays of the settings file
+};
+FrameworkHooks& frameworkHooks();
+
+// Process-wide pointers.
+ScreenMenu* currentMenu();
+void setCurrentMenu(ScreenMenu* menu);
+GameHooks* currentGame();
+void setCurrentGame(GameHooks* game);  // the frame loop deletes it when the game ends
+
+// Destroys a running game, then releases texture slots 3 to 19.
+void endGameAndReleaseTextures();
+void sleepLogged(int milliseconds, const char* sourceFile, int line);
+bool fileExists(const std::filesystem::path& path);
+void onPauseChanged(bool paused);
+void setTextBaseLanguage(std::wstring_view code);
+void loadDelaySettings(cIniFile& ini);
+
+// The callback sets of the phases.
+void installLogoCallbacks(AppFramework::FrameFn frameMove, AppFramework::FrameFn render, AppFramework::KeyboardFn key,
+                          AppFramework::MouseFn mouse);
+void installMenuCallbacks();
+void installGameCallbacks();
+void installPausedCallbacks();
+
+// The callbacks themselves.
+long mainMsgProc(const Message& m, bool& noFurtherProcessing);
+void onFrameRender(double time, float elapsed);
+void onMenuFrameMove(double time, float elapsed);
+void onGameFrameMove(double time, float elapsed);
+void onMenuKeyboard(unsigned vk, bool down, bool alt);
+void onGameKeyboard(unsigned vk, bool down, bool alt);
+void onMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y);
+void onGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y);
+long onDeviceCreated();
+long onDeviceReset();
+long onDeviceLost();
+long onDeviceDestroyed();
+void onMenuGuiEvent(int event, int controlId, void* control);
+void onDialogGuiEvent(int event, int controlId, void* control);
+void onPanelGuiEvent(int event, int controlId, void* control);
+void onGameGuiEvent(int event, int controlId, void* control);
+
+// gfx font numbers: the eight layout fonts are 0 to 7, the bold "Arial" 15 is 8.
+constexpr int kBoldArialFont = 8;
+
+}  // namespace vsk

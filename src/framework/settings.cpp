@@ -1,0 +1,120 @@
+#include "framework/settings.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/ini.h"
+#include "core/paths.h"
+#include "framework/framework.h"
+
+namespace vsk {
+namespace {
+sSettings g_settings;
+cIniFile* g_store = nullptr;
+}  // namespace
+
+sSettings& settings() { return g_settings; }
+
+cIniFile& settingsStore() {
+  if (!g_store) g_store = new cIniFile();  // lives until exit
+  return *g_store;
+}
+
+void loadSettings() {
+  logLine(L"Loading settings...");
+  {
+    cIniFile core;
+    if (core.load(L"CoreSettings.ini")) g_settings.savesInUserFolder = core.getBoolean("Main/SavesInPersonalDocuments", true);
+    setSavesInUserFolder(g_settings.savesInUserFolder);
+  }
+  const std::filesystem::path folder = getMyGamesFolder();
+  const std::filesystem::path file = folder / "Settings.ini";
+  const std::filesystem::path shipped = "Settings.ini";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec) && std::filesystem::exists(shipped, ec) &&
+      !std::filesystem::equivalent(folder, ".", ec)) {
+    if (!std::filesystem::copy_file(shipped, file, ec))
+      logLine(format(L"WARNING: cannot copy Settings.ini to %s", widePath(file)));
+  }
+  cIniFile& ini = settingsStore();
+  const bool loaded = ini.load(widePath(file));
+  if (!loaded) {
+    // Every key below takes its default; the file is written from them.
+    logLine(format(L"Settings file %s not found, using the defaults", widePath(file)));
+    ini.fileName = widePath(file);
+    ini.loaded = true;
+    ini.setAutoCreate(true);
+  }
+
+  sSettings& s = g_settings;
+  s.resolutionX = ini.getInteger("Main/ResolutionX", 1024);
+  s.resolutionY = ini.getInteger("Main/ResolutionY", 768);
+  s.fullscreen = ini.getBoolean("Main/Fullscreen", false);
+  s.windowed = !s.fullscreen;
+  setTextBaseLanguage(L"ENG");
+  s.fpsLimit = ini.getInteger("Main/FPSLimit", 0);
+  s.framePauseMs = s.fpsLimit > 0 ? 1000 / s.fpsLimit : 0;
+  s.showUnit = ini.getBoolean("UnitsDisplay/ShowUnit", true);
+  s.showUnitName = ini.getBoolean("UnitsDisplay/ShowName", true);
+  s.unitSkin = ini.getString("UnitsDisplay/Skin", L"Counters");
+  s.dynamicAppearance = ini.getBoolean("UnitsDisplay/DynamicAppearance", true);
+  s.mapSkin = ini.getString("MapDisplay/Skin", L"Normal");
+  s.zoomFactor = static_cast<float>(ini.getInteger("MapDisplay/Zoom", 100)) / 100.0f;
+  s.showGrid = ini.getBoolean("MapDisplay/ShowGrid", true);
+  s.showCityName = ini.getBoolean("MapDisplay/ShowCityName", true);
+  s.showAPLeft = ini.getBoolean("MapDisplay/ShowAPLeft", true);
+  s.showWeather = ini.getBoolean("MapDisplay/ShowWeather", true);
+  s.showSeaZoneName = ini.getBoolean("MapDisplay/ShowSeaZoneName", true);
+  s.ownershipMode = ini.getInteger("MapDisplay/OwnershipMode", 0);
+  s.mapMode = ini.getInteger("MapDisplay/Mode", 0);
+  if (s.mapMode > 2) s.mapMode = 2;
+  s.showFlyingLettersAI = ini.getBoolean("MapDisplay/ShowFlyingLettersAI", true);
+  s.showAirSuperiority = ini.getBoolean("MapDisplay/ShowAirSuperiority", false);
+  s.borderMode = ini.getInteger("Border/Mode", 0);
+  s.showSeaZonesBorders = ini.getBoolean("Border/ShowSeaZonesBorders", true);
+  const unsigned a = static_cast<unsigned>(ini.getInteger("Border/ColorA", 255)) & 0xFF;
+  const unsigned r = static_cast<unsigned>(ini.getInteger("Border/ColorR", 255)) & 0xFF;
+  const unsigned g = static_cast<unsigned>(ini.getInteger("Border/ColorG", 255)) & 0xFF;
+  const unsigned b = static_cast<unsigned>(ini.getInteger("Border/ColorB", 255)) & 0xFF;
+  s.borderColor = a << 24 | r << 16 | g << 8 | b;
+  s.hideFleetPopup = ini.getBoolean("InterfaceSettings/Hidefleetpopup", false);
+  s.showAnimations = ini.getBoolean("InterfaceSettings/ShowAnimations", true);
+  s.fogOfWar = ini.getInteger("Gameplay/FogOfWar", 0);
+  s.reportEventsDescription = ini.getBoolean("Gameplay/ReportEventsDescription", false);
+  s.advancedRecon = ini.getBoolean("Gameplay/AdvancedRecon", false);
+  s.autoShowingPanels = ini.getBoolean("Gameplay/AutoShowingPanels", true);
+  s.showFOW = ini.getBoolean("Gameplay/ShowFOW", true);
+  s.showAlliesActions = ini.getBoolean("Gameplay/ShowAlliesActions", true);
+  s.showAlliesNavalActions = ini.getBoolean("Gameplay/ShowAlliesNavalActions", true);
+  s.autoConvoys = ini.getBoolean("Gameplay/AutoConvoys", false);
+  s.autoSeaBattle = ini.getBoolean("Gameplay/AutoSeaBattle", false);
+  s.minimapOwnershipMode = ini.getInteger("MinimapDisplay/OwnershipMode", 0);
+  s.dontConfirmEndTurn = !ini.getBoolean("InterfaceSettings/ConfirmEndTurn", true);
+  s.seaBattleTimeout = ini.getInteger("InterfaceSettings/SeaBattleTimeout", 2);
+  s.musicVolume = static_cast<float>(ini.getInteger("Audio/MusicVolume", 100)) / 100.0f;
+  s.sfxVolume = static_cast<float>(ini.getInteger("Audio/SFXVolume", 100)) / 100.0f;
+  loadDelaySettings(ini);
+  s.showLossesInMen = ini.getBoolean("InterfaceSettings/ShowLossesInMen", false);
+
+  if (!loaded && !ini.save()) logLine(format(L"WARNING: cannot write %s", widePath(file)));
+}
+
+void saveMapZoom(float zoomFactor) {
+  // Rounded up, but a factor read from the file (percent / 100) must give its
+  // own percent back, not one more: the last bits of the float do not count.
+  const int percent = static_cast<int>(std::ceil(static_cast<double>(zoomFactor) * 100.0 - 1e-3));
+  cIniFile& ini = settingsStore();
+  ini.setInteger("MapDisplay/Zoom", percent);
+  ini.save();
+}
+
+bool isAutoSeaBattle() {
+  GameHooks* game = currentGame();
+  if (game && game->gameMode() == 1) return false;
+  return g_settings.autoSeaBattle;
+}
+
+}  // namespace vsk

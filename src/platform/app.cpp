@@ -1,0 +1,205 @@
+#include "platform/app.h"
+
+#include <atomic>
+#include <thread>
+
+#include "core/fatal.h"
+#include "core/format.h"
+
+namespace vsk {
+
+std::uint32_t tickCountMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+double monotonicSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void AppFramework::setDeviceCallbacks(DeviceFn created, DeviceFn reset, DeviceFn lost, DeviceFn destroyed) {
+  created_ = std::move(created);
+  reset_ = std::move(reset);
+  lost_ = std::move(lost);
+  destroyed_ = std::move(destroyed);
+}
+
+bool AppFramework::createDevice(bool windowed, int width, int height) {
+  if (!openDevice(windowed, width, height)) {
+    logLine(format("Device creation failed (%dx%d, %s)", width, height, windowed ? "windowed" : "full screen"));
+    return false;
+  }
+  deviceOpen_ = true;
+  windowed_ = windowed;
+  width_ = width;
+  height_ = height;
+  if (created_) {
+    if (long hr = created_()) {
+      logLine(format("Device created callback failed (%ld)", hr));
+      return false;
+    }
+  }
+  if (reset_) {
+    if (long hr = reset_()) {
+      logLine(format("Device reset callback failed (%ld)", hr));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool AppFramework::changeDevice(bool windowed, int width, int height) {
+  if (!deviceOpen_) return createDevice(windowed, width, height);
+  if (lost_) lost_();
+  if (!resizeDevice(windowed, width, height)) {
+    logLine(format("Device mode change failed (%dx%d)", width, height));
+    if (reset_) reset_();  // the old mode stays
+    return false;
+  }
+  windowed_ = windowed;
+  width_ = width;
+  height_ = height;
+  if (reset_) {
+    if (long hr = reset_()) {
+      logLine(format("Device reset callback failed (%ld)", hr));
+      return false;
+    }
+  }
+  return true;
+}
+
+void AppFramework::pauseTime(bool paused) {
+  if (paused == paused_) return;
+  double now = monotonicSeconds();
+  if (paused) {
+    pausedSince_ = now;
+  } else {
+    pausedTotal_ += now - pausedSince_;
+  }
+  paused_ = paused;
+  if (pauseChanged_) pauseChanged_(paused);
+}
+
+void AppFramework::sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void AppFramework::renderStep() {
+  if (windowGone_ || !deviceOpen_) return;
+  if (frameLimitMs_ > 0) sleepMs(frameLimitMs_);
+  double now = monotonicSeconds();
+  if (start_ < 0) start_ = now;
+  double running = (paused_ ? pausedSince_ : now) - start_ - pausedTotal_;
+  double before = time_;
+  time_ = running;
+  elapsed_ = frames_ == 0 ? 0.0f : static_cast<float>(time_ - before);
+  if (!paused_ && frameMove_) frameMove_(time_, elapsed_);
+  if (frameRender_) frameRender_(time_, elapsed_);
+  present();
+  ++frames_;
+}
+
+void AppFramework::trackKeys(const Message& m) {
+  bool down = m.msg == msg::KeyDown || m.msg == msg::SysKeyDown;
+  unsigned k = static_cast<unsigned>(m.wParam) & 0xFF;
+  keys_[k] = down;
+  auto both = [&](unsigned generic, unsigned l, unsigned r) {
+    if (k == l || k == r) keys_[generic] = keys_[l] || keys_[r];
+    if (k == generic && !down) keys_[l] = keys_[r] = false;
+  };
+  both(vk::Shift, vk::LShift, vk::RShift);
+  both(vk::Control, vk::LControl, vk::RControl);
+  both(vk::Menu, vk::LMenu, vk::RMenu);
+}
+
+void AppFramework::dispatch(const Message& m) {
+  if (windowGone_) return;
+  if (m.msg == msg::Close) {
+    closeWindowNow();
+    return;
+  }
+  if (m.msg == msg::ActivateApp) setFocused(m.wParam != 0);
+  if (msg::isKeyMessage(m.msg)) {
+    trackKeys(m);
+    if (keyboard_) {
+      bool down = m.msg == msg::KeyDown || m.msg == msg::SysKeyDown;
+      keyboard_(static_cast<unsigned>(m.wParam), down, (m.lParam & msg::KeyAltBit) != 0);
+    }
+  } else if (msg::isMouseMessage(m.msg)) {
+    std::uintptr_t w = m.wParam;
+    keys_[0x01] = w & msg::MkLButton;
+    keys_[0x02] = w & msg::MkRButton;
+    keys_[0x04] = w & msg::MkMButton;
+    if (mouse_ && (m.msg != msg::MouseMove || mouseMoves_)) {
+      int wheel = m.msg == msg::MouseWheel ? msg::wheelDelta(w) : 0;
+      mouse_(w & msg::MkLButton, w & msg::MkRButton, w & msg::MkMButton, w & msg::MkXButton1, w & msg::MkXButton2,
+             wheel, msg::lParamX(m.lParam), msg::lParamY(m.lParam));
+    }
+  }
+  if (windowGone_) return;
+  if (msgProc_) {
+    bool noFurther = false;
+    msgProc_(m, noFurther);
+  }
+}
+
+void AppFramework::closeWindowNow() {
+  if (windowGone_ || inClose_) return;
+  inClose_ = true;
+  if (closeHandler_) closeHandler_();
+  destroyWindow();
+  windowGone_ = true;
+  inClose_ = false;
+}
+
+int AppFramework::mainLoop() {
+  while (!windowGone_) {
+    pumpEvents();
+    if (closeRequested_) {
+      closeRequested_ = false;
+      dispatch(Message{msg::Close, 0, 0});
+    }
+    if (windowGone_) break;
+    renderStep();
+    afterFrame();
+  }
+  if (deviceOpen_) {
+    if (lost_) lost_();
+    if (destroyed_) destroyed_();
+    closeDevice();
+    deviceOpen_ = false;
+  }
+  return 0;
+}
+
+void AppFramework::messageBox(std::wstring_view title, std::wstring_view text) {
+  logLine(format(L"%s: %s", title, text));
+}
+
+void HeadlessApp::pumpEvents() {
+  while (!queue_.empty() && !windowGone()) {
+    Message m = queue_.front();
+    queue_.pop_front();
+    dispatch(m);
+  }
+}
+
+void HeadlessApp::afterFrame() {
+  if (frameCount() >= framesToRun) requestClose();
+}
+
+namespace {
+HeadlessApp* headless() {
+  static HeadlessApp* h = new HeadlessApp();  // lives to exit: never destroyed during static teardown
+  return h;
+}
+std::atomic<AppFramework*> g_app{nullptr};
+}  // namespace
+
+AppFramework& app() {
+  AppFramework* a = g_app.load();
+  return a ? *a : *headless();
+}
+
+void setApp(AppFramework* a) { g_app.store(a); }
+
+}  // namespace vsk

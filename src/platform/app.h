@@ -1,0 +1,181 @@
+#pragma once
+// The application frame: window, device, main loop and callbacks, without a
+// window system. The SDL back-end (platform/sdl/sdl_app.h) derives from it;
+// HeadlessApp runs the same loop with no window for tests.
+//
+// The frame keeps the callback slots and the logic every back-end shares:
+//  - message dispatch: the keyboard callback sees every key down and up, the
+//    mouse callback every button, wheel and (when asked for) move message,
+//    both before the message callback; a close message ends the loop after
+//    the close handler has run;
+//  - the render step: frame-limit sleep, time and elapsed time (both stop
+//    while the time is paused, for instance while minimised), frame move
+//    (skipped while paused), frame render, present;
+//  - the device cycle: created and reset when the device opens, lost and
+//    reset on a change of mode, lost and destroyed at the end of the loop.
+// Only the main thread calls any of it.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/gfx.h"
+#include "platform/messages.h"
+
+namespace vsk {
+
+// Monotonic clocks (never go back; start at an arbitrary point).
+std::uint32_t tickCountMs();
+double monotonicSeconds();
+
+class AppFramework {
+ public:
+  using FrameFn = std::function<void(double time, float elapsed)>;
+  using KeyboardFn = std::function<void(unsigned vk, bool down, bool alt)>;
+  using MouseFn = std::function<void(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y)>;
+  using MsgProcFn = std::function<long(const Message& m, bool& noFurtherProcessing)>;
+  using DeviceFn = std::function<long()>;  // 0 on success, else an error code
+  using PauseFn = std::function<void(bool paused)>;
+  using CloseFn = std::function<void()>;
+
+  virtual ~AppFramework() = default;
+
+  // Callback slots; an empty function removes the callback.
+  void setFrameMove(FrameFn f) { frameMove_ = std::move(f); }
+  void setFrameRender(FrameFn f) { frameRender_ = std::move(f); }
+  void setKeyboard(KeyboardFn f) { keyboard_ = std::move(f); }
+  void setMouse(MouseFn f, bool reportMoves) { mouse_ = std::move(f); mouseMoves_ = reportMoves; }
+  void setMsgProc(MsgProcFn f) { msgProc_ = std::move(f); }
+  void setDeviceCallbacks(DeviceFn created, DeviceFn reset, DeviceFn lost, DeviceFn destroyed);
+  void setPauseChanged(PauseFn f) { pauseChanged_ = std::move(f); }
+  // Runs on a close request before the window goes away.
+  void setCloseHandler(CloseFn f) { closeHandler_ = std::move(f); }
+
+  // Window and device. createDevice opens the device at the given size and
+  // runs the created and reset callbacks; false (logged) on failure.
+  virtual bool createWindow(std::wstring_view title) = 0;
+  bool createDevice(bool windowed, int width, int height);
+  // A change of resolution or window mode: lost, new mode, reset.
+  bool changeDevice(bool windowed, int width, int height);
+
+  // Runs until the window is gone; then the device is lost and destroyed.
+  // Returns the exit code.
+  int mainLoop();
+  // One pass of the render step; handlers may call it from inside event
+  // handling (a loading screen draws its progress this way).
+  void renderStep();
+  // Asks the loop to end as if the window's close button was pressed.
+  void requestClose() { closeRequested_ = true; }
+  bool windowGone() const { return windowGone_; }
+
+  // Feeds one message through the callbacks (the back-ends' events and tests).
+  void dispatch(const Message& m);
+
+  // Frame timing.
+  double time() const { return time_; }
+  float elapsed() const { return elapsed_; }
+  bool isTimePaused() const { return paused_; }
+  void pauseTime(bool paused);
+  // The window has the focus and the time runs.
+  bool isActive() const { return focused_ && !paused_; }
+  void setFrameLimitMs(int ms) { frameLimitMs_ = ms > 0 ? ms : 0; }
+  int frameLimitMs() const { return frameLimitMs_; }
+  long frameCount() const { return frames_; }
+
+  // The scene of one frame. beginScene returns 0 or an error code.
+  virtual long beginScene() { return 0; }
+  virtual void clear(gfx::Color) {}
+  virtual void endScene() {}
+
+  bool windowed() const { return windowed_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Key and button states as the messages left them (virtual key codes;
+  // Shift, Control and Menu cover both sides).
+  bool isKeyDown(unsigned vkey) const { return vkey < keys_.size() && keys_[vkey]; }
+
+  // System services.
+  virtual std::wstring clipboardText() { return clipboard_; }
+  virtual void setClipboardText(std::wstring_view text) { clipboard_ = std::wstring(text); }
+  virtual void messageBox(std::wstring_view title, std::wstring_view text);
+  virtual bool saveScreenshot(const std::filesystem::path&) { return false; }
+
+ protected:
+  // Back-end hooks.
+  virtual bool openDevice(bool windowed, int width, int height) = 0;
+  virtual bool resizeDevice(bool windowed, int width, int height) = 0;
+  virtual void closeDevice() = 0;
+  virtual void destroyWindow() = 0;
+  // Delivers pending events through dispatch(); must not block.
+  virtual void pumpEvents() = 0;
+  virtual void present() {}
+  virtual void sleepMs(int ms);
+  // Called once per pass of the main loop after the render step.
+  virtual void afterFrame() {}
+  void setFocused(bool f) { focused_ = f; }
+
+ private:
+  void closeWindowNow();
+  void trackKeys(const Message& m);
+
+  FrameFn frameMove_, frameRender_;
+  KeyboardFn keyboard_;
+  MouseFn mouse_;
+  bool mouseMoves_ = true;
+  MsgProcFn msgProc_;
+  DeviceFn created_, reset_, lost_, destroyed_;
+  PauseFn pauseChanged_;
+  CloseFn closeHandler_;
+
+  bool deviceOpen_ = false, closeRequested_ = false, windowGone_ = false, inClose_ = false;
+  bool windowed_ = true;
+  int width_ = 0, height_ = 0;
+  bool paused_ = false, focused_ = true;
+  int frameLimitMs_ = 0;
+  long frames_ = 0;
+  double time_ = 0, lastClock_ = -1, pausedSince_ = 0, pausedTotal_ = 0, start_ = -1;
+  float elapsed_ = 0;
+  std::array<bool, 256> keys_{};
+  std::wstring clipboard_;
+};
+
+// The application frame with no window: frames run as fast as asked, the
+// device is a size, messages come from post(). Tests and a run without a
+// window use it; the loop ends after `framesToRun` frames (or on a close).
+class HeadlessApp : public AppFramework {
+ public:
+  bool createWindow(std::wstring_view title) override {
+    title_ = std::wstring(title);
+    return true;
+  }
+  const std::wstring& title() const { return title_; }
+  void post(const Message& m) { queue_.push_back(m); }
+  long sceneResult = 0;  // what beginScene answers
+  long framesToRun = 3;
+
+  long beginScene() override { return sceneResult; }
+
+ protected:
+  bool openDevice(bool, int, int) override { return true; }
+  bool resizeDevice(bool, int, int) override { return true; }
+  void closeDevice() override {}
+  void destroyWindow() override {}
+  void pumpEvents() override;
+  void sleepMs(int) override {}
+  void afterFrame() override;
+
+ private:
+  std::wstring title_;
+  std::deque<Message> queue_;
+};
+
+// The process-wide application frame; a HeadlessApp until one is installed.
+AppFramework& app();
+void setApp(AppFramework* a);  // nullptr restores the headless one
+
+}  // namespace vsk

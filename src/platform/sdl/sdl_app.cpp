@@ -1,0 +1,181 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/text.h"
+
+namespace vsk::sdl {
+
+namespace {
+const char* env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+}  // namespace
+
+SdlApp::SdlApp() {
+  if (const char* v = env("VSK_EXIT_AFTER_FRAMES")) exitAfterFrames_ = cAtoi(std::string_view(v));
+  if (const char* v = env("VSK_SCREENSHOT")) screenshot_ = v;
+  if (const char* v = env("VSK_RENDERER")) software_ = std::string_view(v) == "software";
+  // The offscreen and dummy drivers have no accelerated renderer.
+  if (const char* v = env("SDL_VIDEODRIVER")) {
+    std::string_view d(v);
+    if (d == "offscreen" || d == "dummy") software_ = true;
+  }
+}
+
+SdlApp::~SdlApp() {
+  closeDevice();
+  destroyWindow();
+  if (TTF_WasInit()) TTF_Quit();
+  if (videoUp_) {
+    IMG_Quit();
+    SDL_Quit();
+  }
+}
+
+bool SdlApp::createWindow(std::wstring_view title) {
+  if (!videoUp_) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+      logLine(format("ERROR: cannot start the video system: %hs", SDL_GetError()));
+      return false;
+    }
+    videoUp_ = true;
+    IMG_Init(IMG_INIT_PNG);
+    if (TTF_Init() != 0) logLine(format("WARNING: cannot start the font renderer: %hs", SDL_GetError()));
+  }
+  // Hidden until the device gives it its size and mode.
+  window_ = SDL_CreateWindow(toUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
+                             SDL_WINDOW_HIDDEN);
+  if (!window_) {
+    logLine(format("ERROR: cannot create the window: %hs", SDL_GetError()));
+    return false;
+  }
+  return true;
+}
+
+bool SdlApp::openDevice(bool windowed, int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return false;
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
+  SDL_ShowWindow(window_);
+  Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (!sdlRenderer_ && !software_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer_) {
+    logLine(format("ERROR: cannot create the renderer: %hs", SDL_GetError()));
+    return false;
+  }
+  // The game draws at the configured size whatever the window's real size.
+  SDL_RenderSetLogicalSize(sdlRenderer_, width, height);
+  renderer_.attach(sdlRenderer_, width, height);
+  gfx::setRenderer(&renderer_);
+  SDL_StartTextInput();
+  return true;
+}
+
+bool SdlApp::resizeDevice(bool windowed, int width, int height) {
+  if (!window_ || !sdlRenderer_ || width <= 0 || height <= 0) return false;
+  SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
+  SDL_SetWindowSize(window_, width, height);
+  SDL_RenderSetLogicalSize(sdlRenderer_, width, height);
+  renderer_.attach(sdlRenderer_, width, height);
+  return true;
+}
+
+void SdlApp::closeDevice() {
+  if (!sdlRenderer_) return;
+  if (&gfx::renderer() == &renderer_) gfx::setRenderer(nullptr);
+  renderer_.releaseFonts();
+  renderer_.detach();
+  SDL_DestroyRenderer(sdlRenderer_);
+  sdlRenderer_ = nullptr;
+}
+
+void SdlApp::destroyWindow() {
+  if (!window_) return;
+  SDL_StopTextInput();
+  // The device goes with the window; its callbacks run after the loop.
+  SDL_HideWindow(window_);
+}
+
+long SdlApp::beginScene() {
+  if (!sdlRenderer_) return -1;
+  return SDL_SetRenderTarget(sdlRenderer_, nullptr) == 0 ? 0 : -2;
+}
+
+void SdlApp::clear(gfx::Color c) {
+  if (!sdlRenderer_) return;
+  SDL_SetRenderDrawColor(sdlRenderer_, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 255);
+  SDL_RenderClear(sdlRenderer_);
+}
+
+void SdlApp::present() {
+  if (!sdlRenderer_) return;
+  // The test hook's screenshot is read from the back buffer of the last frame.
+  if (exitAfterFrames_ >= 0 && frameCount() + 1 >= exitAfterFrames_ && !screenshot_.empty()) {
+    if (!saveScreenshot(screenshot_)) logLine(format("ERROR: cannot write the screenshot %hs", screenshot_));
+    screenshot_.clear();
+  }
+  SDL_RenderPresent(sdlRenderer_);
+  renderer_.endFrame();
+}
+
+void SdlApp::pumpEvents() {
+  SDL_Event e;
+  while (!windowGone() && SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pauseTime(true);
+      else if (e.window.event == SDL_WINDOWEVENT_RESTORED) pauseTime(false);
+    }
+    pending_.clear();
+    translateEvent(e, static_cast<std::uint16_t>(SDL_GetModState()), input_, pending_);
+    for (const Message& m : pending_) dispatch(m);
+  }
+  // Minimised: nothing to draw; wait instead of spinning.
+  if (isTimePaused() && !windowGone()) SDL_WaitEventTimeout(nullptr, 50);
+}
+
+void SdlApp::afterFrame() {
+  if (exitAfterFrames_ >= 0 && frameCount() >= exitAfterFrames_) {
+    exitAfterFrames_ = -1;
+    requestClose();
+  }
+}
+
+bool SdlApp::saveScreenshot(const std::filesystem::path& file) {
+  if (!sdlRenderer_) return false;
+  int w = width(), h = height();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+            IMG_SavePNG(s, file.string().c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+std::wstring SdlApp::clipboardText() {
+  if (!videoUp_) return AppFramework::clipboardText();
+  char* t = SDL_GetClipboardText();
+  std::wstring w = t ? fromUtf8(t) : std::wstring();
+  SDL_free(t);
+  return w;
+}
+
+void SdlApp::setClipboardText(std::wstring_view text) {
+  if (!videoUp_) return AppFramework::setClipboardText(text);
+  SDL_SetClipboardText(toUtf8(text).c_str());
+}
+
+void SdlApp::messageBox(std::wstring_view title, std::wstring_view text) {
+  AppFramework::messageBox(title, text);
+  if (window_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, toUtf8(title).c_str(), toUtf8(text).c_str(), window_);
+}
+
+}  // namespace vsk::sdl

@@ -1,0 +1,59 @@
+#pragma once
+// The application frame over SDL2: one window, one SDL renderer as the
+// device, SDL events as window messages, SdlRenderer as gfx::renderer().
+//
+// Developer and test hooks (environment variables; the program itself parses
+// no command line):
+//   VSK_RENDERER=software   use the software renderer
+//   VSK_EXIT_AFTER_FRAMES=n close the window after n frames
+//   VSK_SCREENSHOT=file.png write the last frame to a PNG before closing
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/sdl/events.h"
+#include "platform/sdl/sdl_renderer.h"
+
+namespace vsk::sdl {
+
+class SdlApp : public AppFramework {
+ public:
+  SdlApp();
+  ~SdlApp() override;
+
+  bool createWindow(std::wstring_view title) override;
+  long beginScene() override;
+  void clear(gfx::Color color) override;
+  std::wstring clipboardText() override;
+  void setClipboardText(std::wstring_view text) override;
+  void messageBox(std::wstring_view title, std::wstring_view text) override;
+  // The frame drawn so far (call between the frame render and the present).
+  bool saveScreenshot(const std::filesystem::path& file) override;
+
+  SdlRenderer& renderer() { return renderer_; }
+
+ protected:
+  bool openDevice(bool windowed, int width, int height) override;
+  bool resizeDevice(bool windowed, int width, int height) override;
+  void closeDevice() override;
+  void destroyWindow() override;
+  void pumpEvents() override;
+  void present() override;
+  void afterFrame() override;
+
+ private:
+  bool videoUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  SdlRenderer renderer_;
+  InputState input_;
+  std::vector<Message> pending_;
+  long exitAfterFrames_ = -1;
+  std::string screenshot_;
+  bool software_ = false;
+};
+
+}  // namespace vsk::sdl

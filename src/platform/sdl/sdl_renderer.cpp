@@ -1,0 +1,357 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/paths.h"
+#include "core/text.h"
+
+namespace vsk::sdl {
+
+class SdlTexture : public gfx::Texture {
+ public:
+  SdlTexture(SdlRenderer* owner, int w, int h) : owner_(owner), w_(w), h_(h), pixels_(static_cast<size_t>(w) * h, 0) {}
+  ~SdlTexture() override {
+    // The last owner may be the worker thread: the upload is destroyed by the
+    // main thread at the end of its frame.
+    if (owner_) owner_->forgetTexture(this, texture_);
+  }
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  std::uint32_t* lock(int& pitch) override {
+    mutex_.lock();
+    pitch = w_;
+    return pixels_.data();
+  }
+  void unlock() override {
+    dirty_ = true;
+    mutex_.unlock();
+  }
+
+  // Main thread: the texture to draw, uploaded when needed.
+  SDL_Texture* upload(SDL_Renderer* r) {
+    std::lock_guard<std::mutex> g(mutex_);
+    if (!texture_ && w_ > 0 && h_ > 0) {
+      texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w_, h_);
+      if (!texture_) return nullptr;
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+      dirty_ = true;
+    }
+    if (texture_ && dirty_) {
+      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), w_ * 4);
+      dirty_ = false;
+    }
+    return texture_;
+  }
+  // Main thread, device going away.
+  void dropUpload() {
+    std::lock_guard<std::mutex> g(mutex_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+  }
+
+  SdlRenderer* owner_;
+  int w_, h_;
+  std::vector<std::uint32_t> pixels_;
+
+ private:
+  std::mutex mutex_;
+  SDL_Texture* texture_ = nullptr;
+  bool dirty_ = true;
+};
+
+SdlRenderer::SdlRenderer() = default;
+
+SdlRenderer::~SdlRenderer() {
+  detach();
+  releaseFonts();
+  std::lock_guard<std::mutex> g(texturesLock_);
+  for (SdlTexture* t : textures_) t->owner_ = nullptr;
+  textures_.clear();
+}
+
+void SdlRenderer::attach(SDL_Renderer* r, int width, int height) {
+  r_ = r;
+  width_ = width;
+  height_ = height;
+}
+
+void SdlRenderer::detach() {
+  destroyRetired();
+  {
+    std::lock_guard<std::mutex> g(texturesLock_);
+    for (SdlTexture* t : textures_) t->dropUpload();
+  }
+  for (auto& [key, c] : textCache_) SDL_DestroyTexture(c.texture);
+  textCache_.clear();
+  r_ = nullptr;
+}
+
+void SdlRenderer::forgetTexture(SdlTexture* t, SDL_Texture* upload) {
+  std::lock_guard<std::mutex> g(texturesLock_);
+  textures_.remove(t);
+  if (upload) retired_.push_back(upload);
+}
+
+void SdlRenderer::destroyRetired() {
+  std::vector<SDL_Texture*> done;
+  {
+    std::lock_guard<std::mutex> g(texturesLock_);
+    done.swap(retired_);
+  }
+  for (SDL_Texture* t : done) SDL_DestroyTexture(t);
+}
+
+void SdlRenderer::endFrame() {
+  destroyRetired();
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto it = textCache_.begin(); it != textCache_.end();) {
+    if (frame_ - it->second.lastUsed > 120) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textCache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::shared_ptr<gfx::Texture> SdlRenderer::loadTexture(std::wstring_view path) {
+  std::string file = toUtf8(toNativePath(path));
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return nullptr;
+  auto t = std::make_shared<SdlTexture>(this, argb->w, argb->h);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y)
+    std::memcpy(&t->pixels_[static_cast<size_t>(y) * argb->w], static_cast<const char*>(argb->pixels) + y * argb->pitch,
+                static_cast<size_t>(argb->w) * 4);
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  std::lock_guard<std::mutex> g(texturesLock_);
+  textures_.push_back(t.get());
+  return t;
+}
+
+std::shared_ptr<gfx::Texture> SdlRenderer::createTexture(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+  auto t = std::make_shared<SdlTexture>(this, width, height);
+  std::lock_guard<std::mutex> g(texturesLock_);
+  textures_.push_back(t.get());
+  return t;
+}
+
+namespace {
+void setColor(SDL_Renderer* r, gfx::Color c) {
+  SDL_SetRenderDrawColor(r, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+}  // namespace
+
+void SdlRenderer::drawSprite(const gfx::Texture* texture, const gfx::Rect* source, gfx::PointF position, float,
+                             gfx::Color tint, const gfx::Transform* tr) {
+  if (!r_ || !texture) return;
+  auto* t = dynamic_cast<SdlTexture*>(const_cast<gfx::Texture*>(texture));
+  if (!t) return;
+  SDL_Texture* tex = t->upload(r_);
+  if (!tex) return;
+  SDL_Rect src{0, 0, t->w_, t->h_};
+  if (source) src = SDL_Rect{source->left, source->top, source->width(), source->height()};
+  float sx = tr ? tr->sx : 1, sy = tr ? tr->sy : 1, tx = tr ? tr->tx : 0, ty = tr ? tr->ty : 0;
+  SDL_FRect dst{position.x * sx + tx, position.y * sy + ty, src.w * sx, src.h * sy};
+  int flip = SDL_FLIP_NONE;
+  if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
+  if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
+  SDL_SetTextureColorMod(tex, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF);
+  SDL_SetTextureAlphaMod(tex, (tint >> 24) & 0xFF);
+  SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::drawLineStrip(const gfx::PointF* points, int count, gfx::Color color, float width) {
+  if (!r_ || !points || count < 2) return;
+  setColor(r_, color);
+  std::vector<SDL_FPoint> pts(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) pts[static_cast<size_t>(i)] = SDL_FPoint{points[i].x, points[i].y};
+  SDL_RenderDrawLinesF(r_, pts.data(), count);
+  // Wider lines: parallel strokes across the width.
+  int extra = static_cast<int>(width) - 1;
+  for (int k = 1; k <= extra; ++k) {
+    float off = (k % 2 ? 1 : -1) * static_cast<float>((k + 1) / 2);
+    for (int i = 0; i + 1 < count; ++i) {
+      float dx = points[i + 1].x - points[i].x, dy = points[i + 1].y - points[i].y;
+      float len = std::sqrt(dx * dx + dy * dy);
+      if (len <= 0) continue;
+      float nx = -dy / len * off, ny = dx / len * off;
+      SDL_RenderDrawLineF(r_, points[i].x + nx, points[i].y + ny, points[i + 1].x + nx, points[i + 1].y + ny);
+    }
+  }
+}
+
+void SdlRenderer::fillRect(const gfx::Rect& rect, gfx::Color color) {
+  if (!r_) return;
+  setColor(r_, color);
+  SDL_Rect rr{rect.left, rect.top, rect.width(), rect.height()};
+  SDL_RenderFillRect(r_, &rr);
+}
+
+namespace {
+std::string fontFile(std::wstring_view face, bool bold) {
+  std::wstring f;
+  for (wchar_t c : face) f += static_cast<wchar_t>(std::towlower(c));
+  std::string family = "Sans";
+  if (f.find(L"times") != std::wstring::npos || f.find(L"serif") != std::wstring::npos) family = "Serif";
+  if (f.find(L"courier") != std::wstring::npos || f.find(L"mono") != std::wstring::npos) family = "Mono";
+  std::string name = "Liberation" + family + (bold ? "-Bold.ttf" : "-Regular.ttf");
+  for (const char* dir : {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"}) {
+    std::string p = std::string(dir) + name;
+    if (std::filesystem::exists(p)) return p;
+  }
+  return {};
+}
+}  // namespace
+
+bool SdlRenderer::createFont(int n, std::wstring_view face, int height, int weight) {
+  if (!TTF_WasInit() && TTF_Init() != 0) return false;
+  auto old = fonts_.find(n);
+  if (old != fonts_.end()) {
+    TTF_CloseFont(old->second);
+    fonts_.erase(old);
+  }
+  std::string file = fontFile(face, weight >= 600);
+  if (file.empty() || height == 0) return false;
+  // The height is the character cell; the point size is the em, about 7/8 of it.
+  int px = std::max(4, (std::abs(height) * 7 + 4) / 8);
+  TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+  if (!f) return false;
+  fonts_[n] = f;
+  return true;
+}
+
+void SdlRenderer::releaseFonts() {
+  for (auto& [n, f] : fonts_) TTF_CloseFont(f);
+  fonts_.clear();
+  for (auto& [key, c] : textCache_) SDL_DestroyTexture(c.texture);
+  textCache_.clear();
+}
+
+TTF_Font* SdlRenderer::font(int n) const {
+  auto it = fonts_.find(n);
+  return it == fonts_.end() ? nullptr : it->second;
+}
+
+std::vector<SdlRenderer::Line> SdlRenderer::layout(TTF_Font* f, std::wstring_view text, int maxWidth,
+                                                   std::uint32_t flags) const {
+  std::vector<Line> lines;
+  auto measure = [&](const std::string& s) {
+    int w = 0, h = 0;
+    if (!s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    return w;
+  };
+  auto addLine = [&](std::wstring_view para) {
+    if (!(flags & gfx::kTextWordBreak) || maxWidth <= 0) {
+      std::string s = toUtf8(para);
+      lines.push_back(Line{s, measure(s)});
+      return;
+    }
+    std::wstring current;
+    size_t i = 0;
+    while (i <= para.size()) {
+      size_t sp = para.find(L' ', i);
+      if (sp == std::wstring_view::npos) sp = para.size();
+      std::wstring word(para.substr(i, sp - i));
+      std::wstring candidate = current.empty() ? word : current + L" " + word;
+      if (!current.empty() && measure(toUtf8(candidate)) > maxWidth) {
+        std::string s = toUtf8(current);
+        lines.push_back(Line{s, measure(s)});
+        current = word;
+      } else {
+        current = candidate;
+      }
+      i = sp + 1;
+    }
+    std::string s = toUtf8(current);
+    lines.push_back(Line{s, measure(s)});
+  };
+  if (flags & gfx::kTextSingleLine) {
+    std::wstring one(text);
+    std::replace(one.begin(), one.end(), L'\n', L' ');
+    one.erase(std::remove(one.begin(), one.end(), L'\r'), one.end());
+    addLine(one);
+    return lines;
+  }
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t nl = text.find(L'\n', start);
+    if (nl == std::wstring_view::npos) nl = text.size();
+    std::wstring_view para = text.substr(start, nl - start);
+    if (!para.empty() && para.back() == L'\r') para.remove_suffix(1);
+    addLine(para);
+    start = nl + 1;
+  }
+  return lines;
+}
+
+gfx::Rect SdlRenderer::measureText(int n, std::wstring_view text, const gfx::Rect& bounds, std::uint32_t flags) {
+  TTF_Font* f = font(n);
+  if (!f) return gfx::Rect{bounds.left, bounds.top, bounds.left, bounds.top};
+  auto lines = layout(f, text, bounds.width(), flags);
+  int w = 0;
+  for (const Line& l : lines) w = std::max(w, l.width);
+  int h = static_cast<int>(lines.size()) * TTF_FontLineSkip(f);
+  return gfx::Rect{bounds.left, bounds.top, bounds.left + w, bounds.top + h};
+}
+
+void SdlRenderer::drawText(int n, std::wstring_view text, const gfx::Rect& rect, std::uint32_t flags, gfx::Color color) {
+  TTF_Font* f = font(n);
+  if (!r_ || !f || (flags & gfx::kTextCalcRect) || text.empty()) return;
+  auto lines = layout(f, text, rect.width(), flags);
+  const int skip = TTF_FontLineSkip(f);
+  const int total = static_cast<int>(lines.size()) * skip;
+  int y = rect.top;
+  if (flags & gfx::kTextBottom) y = rect.bottom - total;
+  else if (flags & gfx::kTextVCenter) y = rect.top + (rect.height() - total) / 2;
+  const bool clip = !(flags & gfx::kTextNoClip);
+  if (clip) {
+    SDL_Rect c{rect.left, rect.top, std::max(0, rect.width()), std::max(0, rect.height())};
+    SDL_RenderSetClipRect(r_, &c);
+  }
+  for (const Line& line : lines) {
+    if (!line.utf8.empty()) {
+      std::string key = std::to_string(n) + '\x1f' + line.utf8;
+      auto it = textCache_.find(key);
+      if (it == textCache_.end()) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) continue;
+        CachedText c;
+        c.texture = SDL_CreateTextureFromSurface(r_, s);
+        c.w = s->w;
+        c.h = s->h;
+        SDL_FreeSurface(s);
+        if (!c.texture) continue;
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        it = textCache_.emplace(key, c).first;
+      }
+      CachedText& c = it->second;
+      c.lastUsed = frame_;
+      int x = rect.left;
+      if (flags & gfx::kTextRight) x = rect.right - c.w;
+      else if (flags & gfx::kTextCenter) x = rect.left + (rect.width() - c.w) / 2;
+      SDL_SetTextureColorMod(c.texture, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+      SDL_SetTextureAlphaMod(c.texture, (color >> 24) & 0xFF);
+      SDL_Rect dst{x, y, c.w, c.h};
+      SDL_RenderCopy(r_, c.texture, nullptr, &dst);
+    }
+    y += skip;
+  }
+  if (clip) SDL_RenderSetClipRect(r_, nullptr);
+}
+
+}  // namespace vsk::sdl

@@ -1,0 +1,72 @@
+#pragma once
+// gfx::Renderer over an SDL renderer and SDL_ttf. Textures keep their pixels
+// in memory (loading may happen on the worker thread) and are uploaded on the
+// main thread when first drawn after a load, an unlock or a device change.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx.h"
+
+namespace vsk::sdl {
+
+class SdlTexture;
+
+class SdlRenderer : public gfx::Renderer {
+ public:
+  SdlRenderer();
+  ~SdlRenderer() override;
+
+  // The device: the renderer all drawing goes to (null: draw nothing).
+  void attach(SDL_Renderer* r, int width, int height);
+  void detach();  // drops every uploaded texture and cached text
+  SDL_Renderer* sdl() const { return r_; }
+  void endFrame();  // ages the text cache
+
+  std::shared_ptr<gfx::Texture> loadTexture(std::wstring_view path) override;
+  std::shared_ptr<gfx::Texture> createTexture(int width, int height) override;
+  void drawSprite(const gfx::Texture* texture, const gfx::Rect* source, gfx::PointF position, float depth,
+                  gfx::Color tint, const gfx::Transform* transform) override;
+  void drawLineStrip(const gfx::PointF* points, int count, gfx::Color color, float width) override;
+  void fillRect(const gfx::Rect& rect, gfx::Color color) override;
+  void drawText(int font, std::wstring_view text, const gfx::Rect& rect, std::uint32_t flags, gfx::Color color) override;
+  gfx::Rect measureText(int font, std::wstring_view text, const gfx::Rect& bounds, std::uint32_t flags) override;
+  int screenWidth() const override { return width_; }
+  int screenHeight() const override { return height_; }
+  bool createFont(int font, std::wstring_view face, int height, int weight) override;
+  void releaseFonts() override;
+
+ private:
+  struct Line {
+    std::string utf8;
+    int width = 0;
+  };
+  struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    long lastUsed = 0;
+  };
+  TTF_Font* font(int n) const;
+  std::vector<Line> layout(TTF_Font* f, std::wstring_view text, int maxWidth, std::uint32_t flags) const;
+  void forgetTexture(SdlTexture* t, SDL_Texture* upload);
+  void destroyRetired();
+
+  SDL_Renderer* r_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::map<int, TTF_Font*> fonts_;
+  std::unordered_map<std::string, CachedText> textCache_;
+  long frame_ = 0;
+  std::mutex texturesLock_;
+  std::list<SdlTexture*> textures_;
+  std::vector<SDL_Texture*> retired_;
+  friend class SdlTexture;
+};
+
+}  // namespace vsk::sdl
