@@ -1,12 +1,13 @@
 #include "world/city.h"
 
+#include <memory>
+
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "core/text_base.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
@@ -14,6 +15,9 @@
 #include "world/world_host.h"
 
 namespace {
+
+// The text of a key in the text base.
+std::wstring textOf(const char* key) { return vsk::widenAscii(key); }
 
 bool isAtWar(int a, int b) {
   cWorldHost* host = worldHost();
@@ -51,7 +55,7 @@ std::wstring cCity::getTypeText() const {
   static const char* const keys[] = {"city_type_regular_supply", "city_type_regular", "city_type_port_supply",
                                      "city_type_port", "city_type_resources"};
   const char* key = type >= 0 && type <= 4 ? keys[type] : "error:_city_of_unknown_type!";
-  return vsk::getText(key);
+  return textOf(key);
 }
 
 void cCity::findDeployHex(const cCountry& country, int& column, int& row) const {

@@ -1,11 +1,12 @@
 #include "world/city_graph.h"
 
+#include <algorithm>
+
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "core/text_base.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/line_reader.h"
@@ -13,6 +14,9 @@
 #include "world/world_host.h"
 
 namespace {
+
+// The text of a key in the text base.
+std::wstring textOf(const char* key) { return vsk::widenAscii(key); }
 
 // A city whose controller is the country or one of its allies.
 bool isHeldByFriend(const cCity& city, int country) {
@@ -70,7 +74,7 @@ int cCityGraph::nodeOf(const cCity* city) const {
 void cCityGraph::loadCitiesDiagram(const std::wstring& pathPattern) {
   cMap* map = currentMap();
   if (!map) {
-    const std::wstring text = vsk::getText("error_while_reading_cities_diagram._cannot_retrieve_map_pointer._end.");
+    const std::wstring text = textOf("error_while_reading_cities_diagram._cannot_retrieve_map_pointer._end.");
     vsk::fatalError(text, 1);
   }
   readCitiesDiagramFile(vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathPattern, L"cities_diagram.csv"))),
@@ -103,11 +107,11 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
     const cCity* city2 = city1 ? map.getHex(v[2], v[3])->city : nullptr;
     if (!city1 || !city2) {
       vsk::fatalError(
-          vsk::format(vsk::getText("critical_error_at_line_%i._no_city_at_given_coordinates"), lines.lineNumber()), 1);
+          vsk::format(textOf("critical_error_at_line_%i._no_city_at_given_coordinates"), lines.lineNumber()), 1);
     }
     const int target = nodeOf(city2);
     if (target < 0) {
-      vsk::fatalError(vsk::format(vsk::getText("critical_error._cannot_find_node_index_for_city_%s_(line_%i)"),
+      vsk::fatalError(vsk::format(textOf("critical_error._cannot_find_node_index_for_city_%s_(line_%i)"),
                                   city2->getName(), lines.lineNumber()),
                       1);
     }

@@ -73,6 +73,11 @@ class cMap {
   void buildCoastalIndex();
   const std::vector<sHexCoord>& getCoastalHexes(int seaZone) const;
 
+  // --- units nearby ----------------------------------------------------------
+  // A unit at war with the country on the hex or one of its six neighbours
+  // (defined with the cities, world/city.cpp).
+  bool isEnemyUnitNear(int countryId, int column, int row) const;
+
   // --- railroads ------------------------------------------------------------
   // Sets or removes the railroad of a land hex, keeping the old code in
   // previousRailroad when it was not 0.

@@ -208,7 +208,7 @@ void cSeaGraph::calcNavalVisibility(int viewer, bool update) {
   // One pass over the fleet list sorts the fleets by node, in list order.
   std::vector<std::vector<cFleet*>> fleetsAt(nodes_.size());
   cWorldHost* host = worldHost();
-  if (const std::vector<cFleet*>* fleets = host ? host->getFleets() : nullptr)
+  if (const std::list<cFleet*>* fleets = host ? host->getFleets() : nullptr)
     for (cFleet* f : *fleets)
       if (f && isValidId(f->seaNodeId)) fleetsAt[static_cast<std::size_t>(f->seaNodeId - 1)].push_back(f);
   for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i].calcNavalVisibilityOver(fleetsAt[i], update);

@@ -73,7 +73,7 @@ int sWezelGrafuMorz::hopsToFriendlyPort(int country) const {
 void sWezelGrafuMorz::collectFleets(std::vector<cFleet*>& out) const {
   out.clear();
   cWorldHost* host = worldHost();
-  const std::vector<cFleet*>* fleets = host ? host->getFleets() : nullptr;
+  const std::list<cFleet*>* fleets = host ? host->getFleets() : nullptr;
   if (!fleets) return;
   for (cFleet* f : *fleets)
     if (f && f->seaNodeId == id) out.push_back(f);

@@ -3,9 +3,11 @@
 // this interface and installs itself with setWorldHost while it exists; tests
 // install a small in-memory world (tests/support/world_picture.h). With no
 // host installed, the world answers as if no game existed (no countries).
+#include <list>
 #include <vector>
 
 class cMap;
+class cFleet;
 class cCountry;
 class cRelations;
 class cConsts;
@@ -25,6 +27,12 @@ class cWorldHost {
   virtual bool isPbemGame() const { return false; }
   // The country whose turn it is (0 none).
   virtual int getCurrentCountryId() const { return 0; }
+
+  // The game's fleets in list order; null when there are none.
+  virtual const std::list<cFleet*>* getFleets() const { return nullptr; }
+  // Fog of war in force: the PBEM data's switch in a PBEM game, else the
+  // setting "Gameplay/FogOfWar".
+  virtual bool isFogOfWarOn() const { return false; }
 };
 
 cWorldHost* worldHost();
