@@ -1,0 +1,64 @@
+#include "core/delays.h"
+
+#include "core/format.h"
+#include "core/ini.h"
+#include "core/textbase.h"
+
+const sDelaySetting delaySettings[kDelayCount] = {
+    {"Delay/ControlHint", "delay_control_hint", 164},
+    {"Delay/AICombatResult", "delay_ai_combat_result", 167},
+    {"Delay/HumanCombatResult", "delay_human_combat_result", 170},
+    {"Delay/HumanDeployAfter", "delay_human_deploy_after", 173},
+    {"Delay/HumanReconAfter", "delay_human_recon_after", 176},
+    {"Delay/AIMoveBefore", "delay_ai_move_before", 118},
+    {"Delay/AIMoveBetween", "delay_ai_move_between", 121},
+    {"Delay/AIMoveAfter", "delay_ai_move_after", 124},
+    {"Delay/AICombatBefore", "delay_ai_combat_before", 127},
+    {"Delay/AICombatAfter", "delay_ai_combat_after", 130},
+    {"Delay/AIDeployBefore", "delay_ai_deploy_before", 133},
+    {"Delay/AIDeployAfter", "delay_ai_deploy_after", 136},
+    {"Delay/AIReplacementBefore", "delay_ai_replacement_before", 139},
+    {"Delay/AIReplacementAfter", "delay_ai_replacement_after", 142},
+    {"Delay/HumanMoveBetween", "delay_human_move_between", 145},
+};
+
+std::atomic<float> delayValues[kDelayCount] = {1000.f, 1000.f, 1000.f, 1000.f, 1000.f, 1000.f, 1000.f, 1000.f,
+                                               1000.f, 1000.f, 1000.f, 1000.f, 1000.f, 1000.f, 1000.f};
+
+namespace {
+bool inTable(int index) { return index >= 0 && index < kDelayCount; }
+}  // namespace
+
+float getDelay(int index) { return inTable(index) ? delayValues[index].load(std::memory_order_relaxed) : 0.f; }
+
+void setDelay(int index, float milliseconds) {
+  if (inTable(index)) delayValues[index].store(milliseconds, std::memory_order_relaxed);
+}
+
+void loadDelayValues(cIniFile& settings) {
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, static_cast<float>(settings.getInteger(delaySettings[i].iniKey, 1000)));
+}
+
+int delaySliderMin(int index) { return (index == kDelayAICombatResult || index == kDelayHumanCombatResult) ? -1 : 0; }
+
+int delaySliderValue(float milliseconds) {
+  const float s = milliseconds / 1000.f;
+  if (!(s > -1e9f && s < 1e9f)) return 0;
+  return static_cast<int>(s);
+}
+
+void setDelayFromSlider(int index, int slider, cIniFile& settings) {
+  if (!inTable(index)) return;
+  setDelay(index, static_cast<float>(slider * 1000));
+  settings.setInteger(delaySettings[index].iniKey, slider * 1000);
+}
+
+std::wstring delayValueText(int index, float milliseconds, cTextBase& texts) {
+  if (milliseconds < 0) return texts.getText("pref_delay_wait_for_click");
+  if (milliseconds == 0 && index == kDelayControlHint) return texts.getText("pref_delay_immediately");
+  if (milliseconds == 0 && (index == kDelayAICombatResult || index == kDelayHumanCombatResult))
+    return texts.getText("pref_delay_dont_show");
+  return vsk::format(texts.getText("pref_delay_%.1f"), milliseconds / 1000.f);
+}
+
+std::wstring delayValueText(int index, float milliseconds) { return delayValueText(index, milliseconds, textBase()); }
