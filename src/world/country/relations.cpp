@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
@@ -253,21 +254,27 @@ void writeOrDie(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 std::string cRelations::relationsCsvText(const std::vector<cCountry*>& countries) const {
-  std::wstring out = L"#Relations matrix [0=peace, 1=war]\n#Country ID;Country Name;Relations with all countries [0=peace, 1=war]";
+  std::string out =
+      "#Relations matrix [0=peace, 1=war]\r\n#Country ID;Country Name;Relations with all countries [0=peace, "
+      "1=war]\r\n";
+  vsk::CsvWriter w;
   for (int i = 1; i <= count_; ++i) {
-    out += vsk::format("\n%i;%s", i, storedName(countries, i));
-    for (int j = 1; j <= count_; ++j) out += vsk::format(";%i", isAtWar(i, j) ? 1 : 0);
+    w.field(i).field(std::wstring_view(storedName(countries, i)));
+    for (int j = 1; j <= count_; ++j) w.field(isAtWar(i, j) ? 1 : 0);
+    w.endRecord();
   }
-  return vsk::toUtf8(out);
+  return out + w.bytes();
 }
 
 std::string cRelations::lossesCsvText(const std::vector<cCountry*>& countries) const {
-  std::wstring out = L"#Losses matrix:\n#Country ID;Country Name;Casualties dealt against all countries";
+  std::string out = "#Losses matrix:\r\n#Country ID;Country Name;Casualties dealt against all countries\r\n";
+  vsk::CsvWriter w;
   for (int i = 1; i <= count_; ++i) {
-    out += vsk::format("\n%i;%s;", i, storedName(countries, i));
-    for (int j = 1; j <= count_; ++j) out += vsk::format("%f;", getLosses(i, j));
+    w.field(i).field(std::wstring_view(storedName(countries, i)));
+    for (int j = 1; j <= count_; ++j) w.field(vsk::formatUtf8("%f", getLosses(i, j)));
+    w.field("").endRecord();
   }
-  return vsk::toUtf8(out);
+  return out + w.bytes();
 }
 
 void cRelations::save(const std::filesystem::path& folder, const std::vector<cCountry*>& countries) const {

@@ -1,0 +1,101 @@
+#include "world/country/commander.h"
+
+#include "core/csv.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+#include "world/world_host.h"
+
+namespace {
+// Rule slots read by the bonus.
+constexpr int kBonusForSkill = 916;        // Commander/EffectivenessBonusForSkill
+constexpr int kInfluenceRange = 1181;      // Commander/InfluenceRange
+constexpr int kMaxIndirect = 1182;         // Commander/MaximumEffectivityForIndirect
+constexpr int kBonusForExpPoint = 1190;    // Commander/EffectivenessBonusForEachExpPoint
+}  // namespace
+
+void cCommander::reset() { *this = cCommander(); }
+
+void cCommander::assignUnit(cUnit* newUnit) {
+  if (unit) {
+    if (newUnit) vsk::logLine(vsk::format("WARNING: Commander %s already have assigned unit!", name));
+    unit->commander = nullptr;
+    unit->commanderInRangeId = -1;
+  }
+  unit = newUnit;
+  if (unit) {
+    unit->commander = this;
+    unit->commanderInRangeId = -1;
+  }
+}
+
+float cCommander::getBonus(int distance) const {
+  const cCountry* country = countryById(countryId);
+  if (!country) return distance == 0 ? 1.0f : 0.0f;
+  const cConsts& r = country->rules;
+  const float skillTerm = static_cast<float>(skill * r.intAt(kBonusForSkill)) / 100.0f;
+  const float expTerm = static_cast<float>(experience * r.intAt(kBonusForExpPoint)) / 100.0f;
+  const float base = skillTerm + expTerm;
+  if (distance == 0) return base + 1.0f;
+  if (distance > r.intAt(kInfluenceRange)) return 0.0f;
+  return static_cast<float>(r.intAt(kMaxIndirect)) * 0.01f / static_cast<float>(distance) * base;
+}
+
+namespace {
+void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
+  for (cCommander* c : commanders) delete c;
+  commanders.clear();
+  while (!csv.isAtEnd()) {
+    if (csv.readRecord(false) < 7) continue;
+    const auto& f = csv.fields;
+    cCommander c;
+    c.id = vsk::cAtoi(f[0]);
+    c.name = f[1].substr(0, 99);
+    c.countryId = vsk::cAtoi(f[2]);
+    c.kind = vsk::cAtoi(f[3]);
+    c.skill = vsk::cAtoi(f[4]);
+    c.experience = vsk::cAtoi(f[5]);
+    c.state = vsk::cAtoi(f[6]);
+    vsk::logLine(vsk::format("Added commander %s (ID=%i CountryID=%i)", c.name, c.id, c.countryId));
+    commanders.push_back(new cCommander(c));
+  }
+}
+}  // namespace
+
+void parseCommanders(std::string_view text, std::vector<cCommander*>& commanders) {
+  cCsvReader csv;
+  csv.openBytes(std::string(text));
+  readAll(csv, commanders);
+}
+
+void loadCommanders(const std::filesystem::path& folder, std::vector<cCommander*>& commanders) {
+  const std::filesystem::path path = folder / "commanders.csv";
+  vsk::logLine(vsk::format("Otwieram plik z dow\u00F3dcami ze \u015Bcie\u017Ck\u0105... %s", vsk::widePath(path)));
+  cCsvReader csv;
+  if (!csv.openPath(path)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  vsk::logLine(L"Otwarcie OK");
+  readAll(csv, commanders);
+}
+
+std::string commandersCsvText(const std::vector<cCommander*>& commanders) {
+  std::string out =
+      "#Commanders\r\n#ID;Name;Country ID;Type [0=land 1=air 2=naval];Skill;Experience;State [0=not assigned 1=on "
+      "his way to HQ 2=assigned]\r\n";
+  vsk::CsvWriter w;
+  for (const cCommander* c : commanders) {
+    w.field(c->id).field(std::wstring_view(c->name)).field(c->countryId).field(c->kind).field(c->skill);
+    w.field(c->experience).field(c->state).field("").endRecord();
+  }
+  return out + w.bytes();
+}
+
+void writeCommanders(const std::filesystem::path& folder, const std::vector<cCommander*>& commanders) {
+  const std::filesystem::path path = folder / "commanders.csv";
+  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::widePath(path)));
+  if (!vsk::writeWholeFile(path, commandersCsvText(commanders))) vsk::fatalError(L"Error opening file for writing", 1);
+  vsk::logLine(L"File opened OK");
+}

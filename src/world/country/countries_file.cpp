@@ -1,0 +1,217 @@
+#include "world/country/countries_file.h"
+
+#include <algorithm>
+
+#include "core/csv.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "world/country/country.h"
+
+namespace {
+
+constexpr int kMinFields = 69;
+
+const char* const kGroupHeader =
+    "#Important! Ids must follow sequence "
+    "(1,2,3...etc);;;;;;;;;;;;;;Tech levels;;;;;;;Points;;;;;Points max/used;;;Tech investments;;;;;;Tech research "
+    "progress;;;;;;Capital coordinates on diplomacy bmp "
+    "image;;DoneDelayWarEntry;DoneHasteWarEntry;DoneParliamentaryElections;DoneTurnInOrientation;;;Data for settings "
+    "screen only;Data for settings screen only;;Nuclear;;Months to reach new level of land warfare doctrine "
+    "(cumulated);;;;;DoneExertPressureAxis;DoneExertPressureAllied;DoneExertPressureComintern;;;Weather modifiers;;;;";
+const char* const kColumnHeader =
+    "#ID;IsActive?;Name;Color1;Color2;Color3;Color4;Alliance;Orientation;Zone of Influence;Alliance entry;Polit. "
+    "Str.;Finished turn?;Human controlled?;Artillery;Tanks;Land warfer doctrine "
+    "(0-5);Aircraft;Subs;Navy;Nukes;PPs;DPs;SMPs;STPs;AIPs;SMP;STP used by "
+    "convoys;AIP;Artillery;Tanks;Aircraft;Subs;Navy;Nukes;Artillery;Tanks;Aircraft;Subs;Navy;Nukes;X;Y;0/1;0/1;0/1;0/"
+    "1;Social unrest;WarEconomy(%);Power (1-major, 2-minor, 3-other);Region (1-africa, 2-asia, 3-europe, 4-n. "
+    "America, 5-s.america);Difficulty level (0-v.hard, 1-hard, 2-normal, 3-easy, 4-v.easy);Nuclear bombs;DP growth "
+    "per month;Lev 1;Lev 2;Lev 3;Lev 4;Lev 5;0/1;0/1;0/1;PBEM Player ID;Unit upkeep cost modifier;Winter "
+    "battle;Winter move;Mud battle;Mud move;Country type special flags;Skins name [optional]";
+
+// The research tracks of the investment and progress columns (2 is not stored).
+constexpr int kStoredTracks[6] = {0, 1, 3, 4, 5, 6};
+
+std::uint32_t parseHex(std::wstring_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
+  if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) i += 2;
+  std::uint32_t v = 0;
+  for (; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    int d;
+    if (c >= L'0' && c <= L'9') d = c - L'0';
+    else if (c >= L'a' && c <= L'f') d = c - L'a' + 10;
+    else if (c >= L'A' && c <= L'F') d = c - L'A' + 10;
+    else break;
+    v = v * 16 + static_cast<std::uint32_t>(d);
+  }
+  return v;
+}
+
+// Fills the country from the record's fields (at least 69).
+void fillCountry(cCountry& c, const std::vector<std::wstring>& f) {
+  int col = 0;
+  auto i = [&] { return vsk::cAtoi(f[col++]); };
+  auto b = [&] { return vsk::cAtoi(f[col++]) != 0; };
+  auto d = [&] { return vsk::cAtof(f[col++]); };
+  auto fl = [&] { return static_cast<float>(vsk::cAtof(f[col++])); };
+  c.id = i();
+  c.isActive = b();
+  c.name = f[col++].substr(0, cCountry::kNameLength);
+  c.skinsName = c.name;
+  for (std::uint32_t& color : c.colors) color = parseHex(f[col++]);
+  c.alliance = i();
+  c.orientation = i();
+  c.zoneOfInfluence = i();
+  c.allianceEntry = i();
+  c.politicalStrength = i();
+  c.finishedTurn = b();
+  c.humanControlled = b();
+  for (int& t : c.techLevel) t = i();
+  c.productionPoints = d();
+  c.diplomaticPoints = i();
+  c.strategicMovePoints = i();
+  c.transportPoints = i();
+  c.amphibiousPoints = i();
+  c.strategicMovePointsMax = i();
+  c.transportPointsInConvoys = i();
+  c.amphibiousPointsTotal = i();
+  for (int t : kStoredTracks) c.techInvestment[t] = i();
+  for (int t : kStoredTracks) c.techProgress[t] = i();
+  c.capitalX = i();
+  c.capitalY = i();
+  c.DoneDelayWarEntry = b();
+  c.DoneHasteWarEntry = b();
+  c.DoneParliamentaryElections = b();
+  c.DoneTurnInOrientation = b();
+  c.setSocialUnrest(fl());
+  c.warEconomy = fl();
+  c.power = i();
+  c.region = i();
+  c.difficulty = i();
+  c.nuclearBombs = i();
+  c.dpGrowthPerMonth = i();
+  for (int& m : c.monthsToDoctrineLevel) m = i();
+  c.DoneExertPressureAxis = b();
+  c.DoneExertPressureAllied = b();
+  c.DoneExertPressureComintern = b();
+  c.pbemPlayerId = i();
+  c.unitUpkeepModifier = fl();
+  c.winterBattleModifier = fl();
+  c.winterMoveModifier = fl();
+  c.mudBattleModifier = fl();
+  c.mudMoveModifier = fl();
+  c.specialFlags = i();  // column 69
+  c.nuclearBombProgress = f.size() > 69 ? static_cast<float>(vsk::cAtof(f[69])) : 0.0f;
+  if (f.size() > 70) c.skinsName = f[70].substr(0, cCountry::kNameLength);
+  c.techInvestment[kTechDoctrine] = -1;
+  c.techProgress[kTechDoctrine] = -1;
+}
+
+}  // namespace
+
+bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options, std::vector<cCountry*>& countries,
+                    std::wstring& error, std::wstring_view fileName) {
+  for (cCountry* c : countries) delete c;
+  countries.clear();
+  error.clear();
+  cCsvReader csv;
+  csv.openBytes(std::string(bytes));
+  while (!csv.isAtEnd()) {
+    const int n = csv.readRecord(false);
+    if (n == 0) continue;
+    if (n < kMinFields) {
+      vsk::logLine(vsk::format("WARNING: wrong tokens (columns/values) amount (%i) in %s at line %i (counting from 1)",
+                               n, fileName, static_cast<int>(csv.linesRead)));
+      continue;
+    }
+    auto country = std::make_unique<cCountry>();
+    fillCountry(*country, csv.fields);
+    // Country IDs index the country vector and the relations table: a
+    // record out of sequence (or one skipped before it) would shift them.
+    const int expected = static_cast<int>(countries.size()) + 1;
+    if (country->id != expected) {
+      error = vsk::format("ERROR: country ID %i in %s at line %i should be %i (IDs must follow the sequence 1, 2, 3...)",
+                          country->id, fileName, static_cast<int>(csv.linesRead), expected);
+      return false;
+    }
+    if (options.globalRules) {
+      country->rules = *options.globalRules;
+      const std::wstring pattern = vsk::widePath(options.rulesFolder) + L"/%s";
+      vsk::logLine(vsk::format("%s", (options.rulesFolder / vsk::fsPath(L"consts_" + country->name + L".ini")).wstring()));
+      country->rules.load(pattern, &country->name, *options.globalRules);
+    }
+    country->unitSkinTexture.reset();
+    country->loadFlagTexture(options.scenarioName);
+    if (options.globalRules)
+      vsk::logLine(vsk::format("Added country %s (ID: %i, AllianceID: %i)", country->getLocalizedName(), country->id,
+                               country->alliance));
+    countries.push_back(country.release());
+  }
+  return true;
+}
+
+void loadCountries(const std::filesystem::path& folder, const sCountriesFileOptions& options,
+                   std::vector<cCountry*>& countries) {
+  const std::filesystem::path path = folder / "countries.csv";
+  const std::wstring shown = vsk::widePath(path);
+  vsk::logLine(vsk::format("Otwieram plik z pa\u0144stwami ze \u015Bcie\u017Ck\u0105... %s", shown));
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  vsk::logLine(L"Otwarcie OK");
+  std::wstring error;
+  if (!parseCountries(bytes, options, countries, error, shown)) vsk::fatalError(error, 1);
+}
+
+std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemGame) {
+  std::string out = std::string(kGroupHeader) + "\r\n" + kColumnHeader + "\r\n";
+  vsk::CsvWriter w;
+  auto f = [&](double v) { w.field(vsk::formatUtf8("%f", v)); };
+  auto hex = [&](std::uint32_t v) { w.field(vsk::formatUtf8("%X", v)); };
+  for (const cCountry* c : countries) {
+    w.field(c->id).field(c->isActive ? 1 : 0).field(std::wstring_view(c->name));
+    for (std::uint32_t color : c->colors) hex(color);
+    w.field(c->alliance).field(c->orientation).field(c->zoneOfInfluence).field(c->allianceEntry);
+    w.field(c->politicalStrength).field(c->finishedTurn ? 1 : 0);
+    const bool human = pbemGame ? c->pbemPlayerId != 0 : c->isHumanControlled();
+    w.field(human ? 1 : 0);
+    for (int t : c->techLevel) w.field(t);
+    f(c->productionPoints);
+    w.field(c->diplomaticPoints).field(c->strategicMovePoints).field(c->transportPoints).field(c->amphibiousPoints);
+    w.field(c->strategicMovePointsMax).field(c->transportPointsInConvoys).field(c->amphibiousPointsTotal);
+    for (int t : kStoredTracks) w.field(c->techInvestment[t]);
+    for (int t : kStoredTracks) w.field(c->techProgress[t]);
+    w.field(c->capitalX).field(c->capitalY);
+    w.field(c->DoneDelayWarEntry ? 1 : 0).field(c->DoneHasteWarEntry ? 1 : 0);
+    w.field(c->DoneParliamentaryElections ? 1 : 0).field(c->DoneTurnInOrientation ? 1 : 0);
+    f(c->socialUnrest);
+    f(c->warEconomy);
+    w.field(c->power).field(c->region).field(c->difficulty).field(c->nuclearBombs).field(c->dpGrowthPerMonth);
+    for (int m : c->monthsToDoctrineLevel) w.field(m);
+    w.field(c->DoneExertPressureAxis ? 1 : 0).field(c->DoneExertPressureAllied ? 1 : 0);
+    w.field(c->DoneExertPressureComintern ? 1 : 0).field(c->pbemPlayerId);
+    f(c->unitUpkeepModifier);
+    f(c->winterBattleModifier);
+    f(c->winterMoveModifier);
+    f(c->mudBattleModifier);
+    f(c->mudMoveModifier);
+    w.field(c->specialFlags);
+    f(c->nuclearBombProgress);
+    w.field(std::wstring_view(c->skinsName)).field("").endRecord();
+  }
+  return out + w.bytes();
+}
+
+void writeCountries(const std::filesystem::path& folder, const std::vector<cCountry*>& countries, bool pbemGame,
+                    const cConsts* globalRules) {
+  const std::filesystem::path path = folder / "countries.csv";
+  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::widePath(path)));
+  if (!vsk::writeWholeFile(path, countriesCsvText(countries, pbemGame)))
+    vsk::fatalError(L"Error opening file for writing", 1);
+  vsk::logLine(L"File opened OK");
+  if (!globalRules) return;
+  for (cCountry* c : countries) c->rules.saveCountryFile(vsk::widePath(folder), &c->name, *globalRules);
+}

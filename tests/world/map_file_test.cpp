@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/fatal.h"
+#include "core/test_files.h"
+#include "framework/random.h"
+#include "rules/log_capture.h"
+#include "support/world_picture.h"
+#include "world/map.h"
+
+namespace {
+
+// A small map with every field of the record in use: terrain, rivers, rails,
+// flags, chances, weather, owners and sea nodes.
+void buildSample(cMap& m, int w = 7, int h = 5) {
+  m.allocate(w, h);
+  int i = 0;
+  for (cHex& hex : m.hexes) {
+    ++i;
+    hex.terrain = static_cast<std::uint8_t>(i % 5 == 0 ? 0 : i % 8 == 0 ? 1 : i % 8);
+    hex.reserved = static_cast<std::uint8_t>(i * 7);
+    hex.riverSides = hex.isSea() ? 0 : static_cast<std::uint8_t>(i % 3 == 0 ? (1 << (i % 6)) : 0);
+    hex.seaNodeId = static_cast<std::uint16_t>(i % 4 == 0 ? 300 + i : 0);
+    hex.spriteVariant = static_cast<std::uint8_t>(i % 11);
+    if (hex.isLand()) {
+      hex.controller = static_cast<std::uint8_t>(1 + i % 3);
+      hex.owner = static_cast<std::uint8_t>(1 + i % 2);
+      hex.originalOwner = static_cast<std::uint8_t>(1 + (i / 2) % 3);
+      hex.fortLevel = static_cast<std::uint8_t>(i % 4);
+      hex.weather = i % 3;
+      hex.railroad = static_cast<std::uint8_t>(i % 2);
+      hex.railRepairCounter = static_cast<std::uint8_t>(i % 2 ? 0 : i % 3);
+    }
+    for (int mo = 0; mo < 12; ++mo) {
+      hex.mudChance[mo] = static_cast<std::uint8_t>((i + mo) % 101);
+      hex.winterChance[mo] = static_cast<std::uint8_t>((i * 3 + mo) % 101);
+    }
+    hex.coastal = static_cast<std::uint8_t>(i % 2);
+    hex.weatherZone = static_cast<std::uint8_t>(i % 7 != 0);
+  }
+}
+
+std::string header(int w, int h, const char* magic = "VSKv2") {
+  std::string b(cMap::kHeaderSize, '\0');
+  std::memcpy(b.data(), magic, std::min<std::size_t>(5, std::strlen(magic)));
+  b[264] = static_cast<char>(w & 0xFF);
+  b[265] = static_cast<char>(w >> 8);
+  b[266] = static_cast<char>(h & 0xFF);
+  b[267] = static_cast<char>(h >> 8);
+  return b;
+}
+
+}  // namespace
+
+TEST(MapFile, SaveLoadSaveGivesTheSameBytes) {
+  cMap original;
+  buildSample(original);
+  original.markRiverMouths();  // the file keeps the mouth bits as held in memory
+  const std::string first = original.serializeMapFile();
+  ASSERT_EQ(first.size(), 268u + 59u * 7 * 5);
+  EXPECT_EQ(first.substr(0, 5), "VSKv2");
+  EXPECT_EQ(std::string(first.c_str() + 5), "Map for Voskara v0.10 created by Drellmoor.");
+
+  TempDir dir;
+  ASSERT_TRUE(original.save(dir.path()));
+  cMap loaded(dir.path());
+  EXPECT_EQ(loaded.getWidth(), 7);
+  EXPECT_EQ(loaded.getHeight(), 5);
+  EXPECT_EQ(loaded.getHex(3, 2)->x, 3);
+  EXPECT_EQ(loaded.getHex(3, 2)->y, 2);
+  ASSERT_TRUE(loaded.save(dir.path(), L"again.ksx"));
+  EXPECT_EQ(readFile(dir.path() / "again.ksx"), first);
+  EXPECT_EQ(readFile(dir.path() / "map.ksx"), first);
+}
+
+TEST(MapFile, OneByOneMapOf327Bytes) {
+  std::string bytes = header(1, 1) + std::string(59, '\0');
+  bytes[268] = kTerrainPlain;
+  ASSERT_EQ(bytes.size(), 327u);
+  cMap m;
+  std::wstring error;
+  ASSERT_TRUE(m.parseMapFile(bytes, error)) << vsk::toUtf8(error);
+  EXPECT_EQ(m.getHex(0, 0)->x, 0);
+  EXPECT_EQ(m.getHex(0, 0)->terrain, kTerrainPlain);
+  EXPECT_EQ(m.serializeMapFile().substr(cMap::kHeaderSize), bytes.substr(cMap::kHeaderSize));
+}
+
+TEST(MapFile, CorruptFilesAreFatalDataErrors) {
+  std::string longText = header(2, 2, "XXXX2");
+  std::memset(longText.data() + 5, 'A', cMap::kHeaderSize - 5);  // no zero anywhere in the header
+  const std::string fullRecords = std::string(59 * 4, '\0');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const wchar_t* logged;
+  };
+  const Case cases[] = {
+      {"empty file", "", L"Wrong map file version"},
+      {"bad magic", header(2, 2, "VSKv1") + fullRecords, L"Wrong map file version"},
+      {"header text without a zero", longText + fullRecords, L"Wrong map file version"},
+      {"header cut short", header(2, 2).substr(0, 100), L"shorter than its header"},
+      {"width 101", header(101, 1) + std::string(59 * 101, '\0'), L"Wrong map file version"},
+      {"height 101", header(1, 101) + std::string(59 * 101, '\0'), L"Wrong map file version"},
+      {"width 0", header(0, 5), L"0 heigth or 0 width"},
+      {"height 0", header(5, 0), L"0 heigth or 0 width"},
+      {"records missing", header(2, 2) + std::string(59 * 3, '\0'), L"shorter than its header promises"},
+      {"one byte short", header(2, 2) + std::string(59 * 4 - 1, '\0'), L"shorter than its header promises"},
+  };
+  vsk::FatalErrorsThrow guard;
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile(dir.path() / "map.ksx", c.bytes);
+    LogCapture log;
+    try {
+      cMap m(dir.path());
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const vsk::FatalError& e) {
+      EXPECT_EQ(e.exitCode(), 1) << c.what;
+      EXPECT_TRUE(log.contains(c.logged)) << c.what;
+    }
+    for (const auto& line : log.lines) EXPECT_LE(line.size(), 300u) << c.what;  // the header text stays bounded
+  }
+  TempDir missing;
+  EXPECT_THROW(cMap m(missing.path()), vsk::FatalError);
+}
+
+TEST(MapFile, RiverMouthsAndSeaHexesWithoutOwners) {
+  // Land (1,1) odd column with a river on side 1; its neighbour in direction
+  // 0 is the sea hex (1,0).
+  cMap m;
+  m.allocate(3, 3);
+  for (cHex& h : m.hexes) h.terrain = kTerrainPlain;
+  cHex& sea = *m.getHex(1, 0);
+  sea.terrain = kTerrainWater;
+  sea.controller = sea.owner = sea.originalOwner = 4;
+  sea.fortLevel = 2;
+  m.getHex(1, 1)->riverSides = 2;
+  std::wstring error;
+  cMap loaded;
+  ASSERT_TRUE(loaded.parseMapFile(m.serializeMapFile(), error));
+  const cHex& s = *loaded.getHex(1, 0);
+  EXPECT_EQ(s.riverSides, 66);
+  for (int side = 0; side < 6; ++side) EXPECT_FALSE(s.hasRiver(side));
+  EXPECT_EQ(s.controller, 0);
+  EXPECT_EQ(s.owner, 0);
+  EXPECT_EQ(s.originalOwner, 0);
+  EXPECT_EQ(s.fortLevel, 0);
+  // Running the pass again over the saved value changes nothing.
+  cMap again;
+  ASSERT_TRUE(again.parseMapFile(loaded.serializeMapFile(), error));
+  EXPECT_EQ(again.getHex(1, 0)->riverSides, 66);
+}
+
+TEST(MapFile, UnwritableFolderReportsFailure) {
+  cMap m;
+  m.allocate(2, 2);
+  TempDir dir;
+  LogCapture log;
+  EXPECT_FALSE(m.save(dir.path() / "no" / "such" / "folder"));
+  EXPECT_TRUE(log.contains(L"Saving map to"));
+  EXPECT_TRUE(log.contains(L"FAILED"));
+}
+
+namespace {
+// Scripted draws: randomInt(1, 100) yields the listed values in turn.
+class Dice : public vsk::DrawSource {
+ public:
+  explicit Dice(std::vector<int> rolls) : rolls_(std::move(rolls)) { vsk::setDrawSource(this); }
+  ~Dice() override { vsk::setDrawSource(nullptr); }
+  int nextDraw() override {
+    const int v = used < rolls_.size() ? rolls_[used] : 100;
+    ++used;
+    return ((v - 1) * 32768 + 99) / 100;  // the smallest draw that rolls v
+  }
+  std::size_t used = 0;
+
+ private:
+  std::vector<int> rolls_;
+};
+}  // namespace
+
+TEST(Weather, RollsOnceInFullWinterTwiceOtherwiseInColumnOrder) {
+  cMap m;
+  m.allocate(2, 3);
+  for (cHex& h : m.hexes) {
+    h.terrain = kTerrainPlain;
+    h.winterChance[1] = 40;
+    h.mudChance[1] = 30;
+  }
+  m.getHex(0, 1)->winterChance[1] = 100;  // one draw only
+  m.getHex(1, 0)->terrain = kTerrainWater;  // no draw
+  m.getHex(1, 1)->weatherZone = 0;          // no draw
+  m.getHex(1, 1)->weather = kWeatherMud;
+  // Visit order: (0,0) (0,1) (0,2) (1,0) (1,1) (1,2).
+  Dice dice({41, 30,   // (0,0): no snow, mud
+             100,      // (0,1): snow with the first draw
+             41, 31,   // (0,2): fair
+             40});     // (1,2): snow
+  m.rollWeather(1);
+  EXPECT_EQ(dice.used, 6u);
+  EXPECT_EQ(m.getHex(0, 0)->weather, kWeatherMud);
+  EXPECT_EQ(m.getHex(0, 1)->weather, kWeatherSnow);
+  EXPECT_EQ(m.getHex(0, 2)->weather, kWeatherFair);
+  EXPECT_EQ(m.getHex(1, 0)->weather, kWeatherFair);
+  EXPECT_EQ(m.getHex(1, 1)->weather, kWeatherMud);
+  EXPECT_EQ(m.getHex(1, 2)->weather, kWeatherSnow);
+}
+
+TEST(Weather, ChanceExtremes) {
+  struct Case {
+    int winter, mud;
+    int expected;
+    std::size_t draws;
+  };
+  const Case cases[] = {{100, 0, kWeatherSnow, 1}, {0, 100, kWeatherMud, 2}, {0, 0, kWeatherFair, 2}};
+  for (const Case& c : cases) {
+    cMap m;
+    m.allocate(1, 1);
+    cHex& h = *m.getHex(0, 0);
+    h.terrain = kTerrainForest;
+    h.winterChance[11] = static_cast<std::uint8_t>(c.winter);
+    h.mudChance[11] = static_cast<std::uint8_t>(c.mud);
+    Dice dice({1, 1});
+    m.rollWeather(11);
+    EXPECT_EQ(h.weather, c.expected);
+    EXPECT_EQ(dice.used, c.draws);
+  }
+}
