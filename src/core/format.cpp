@@ -88,7 +88,7 @@ void emitText(std::wstring& out, const Spec& sp, std::wstring_view text) {
 
 void emitInteger(std::wstring& out, const Spec& sp, const FormatArg& a) {
   char buf[72];
-  std::string prefix;
+  std::string_view prefix;
   const wchar_t c = sp.conv;
   char* end;
   if (c == L'd' || c == L'i') {
@@ -117,7 +117,7 @@ void emitInteger(std::wstring& out, const Spec& sp, const FormatArg& a) {
 void emitFloat(std::wstring& out, const Spec& sp, double v) {
   const wchar_t c = sp.conv;
   const bool upper = (c == L'F' || c == L'E' || c == L'G' || c == L'A');
-  std::string prefix;
+  std::string_view prefix;
   if (std::signbit(v) && !std::isnan(v)) prefix = "-";
   else if (sp.plus) prefix = "+";
   else if (sp.space) prefix = " ";
