@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/services.h"
+#include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/gui_layout.h"
 #include "framework/random.h"
@@ -138,9 +139,7 @@ void onPauseChanged(bool paused) {
   if (g_hooks.setMusicVolume) g_hooks.setMusicVolume(paused ? 0.0f : settings().musicVolume);
 }
 
-void setTextBaseLanguage(std::wstring_view code) {
-  if (g_hooks.setLanguage) g_hooks.setLanguage(code);
-}
+void setTextBaseLanguage(std::wstring_view code) { textBase().setLanguage(code); }
 
 void loadDelaySettings(cIniFile& ini) {
   if (g_hooks.loadDelaySettings) g_hooks.loadDelaySettings(ini);
@@ -433,7 +432,7 @@ int gameMain(AppFramework& a) {
   // runs the menu phase with no current menu.
   installMenuCallbacks();
   if (!fileExists("disable_intro") && g_hooks.playIntroMovies) g_hooks.playIntroMovies();
-  if (g_hooks.loadStringBase) g_hooks.loadStringBase();
+  textBase().load("lang_LANGID.db", true);
 
   const int exitCode = a.mainLoop();
 

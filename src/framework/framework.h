@@ -37,7 +37,7 @@ void readSeedFile(const std::filesystem::path& file, Seeds& seeds);
 const Seeds& currentSeeds();
 
 // Gluing points for subsystems that come later (sounds, music, intro,
-// textures, the hint box, the text base). Each is optional: the frame loop
+// textures, the hint box). Each is optional: the frame loop
 // runs without any of them.
 struct FrameworkHooks {
   std::function<void()> loadSounds;
@@ -45,8 +45,6 @@ struct FrameworkHooks {
   std::function<void()> musicTick;
   std::function<void(float)> setMusicVolume;  // set while a music manager exists
   std::function<void()> playIntroMovies;      // installs the logo phase
-  std::function<void()> loadStringBase;
-  std::function<void(std::wstring_view)> setLanguage;
   std::function<void()> releaseGameTextures;  // texture slots 3 to 19
   std::function<void()> deviceCreated;        // skin fonts, re-created textures
   std::function<void()> deviceLost;

@@ -1,0 +1,203 @@
+#include "framework/dialog_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/log_capture.h"
+
+using namespace vsk;
+using vsk::testing::LogCapture;
+
+namespace {
+
+std::vector<std::string> g_events;
+int g_inputResets = 0;
+
+class TestDialog : public StackDialog {
+ public:
+  TestDialog(int id, std::string name) : StackDialog(id), name_(std::move(name)) {}
+  ~TestDialog() override { g_events.push_back("delete " + name_); }
+  void onTopAgain() override { g_events.push_back("top " + name_); }
+
+ private:
+  std::string name_;
+};
+
+class DialogStack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setGameLockOn(true);
+    clearDialogStack();
+    g_events.clear();
+    g_inputResets = 0;
+    setPointerInputReset([] { ++g_inputResets; });
+  }
+  void TearDown() override {
+    clearDialogStack();
+    setPointerInputReset(nullptr);
+  }
+  static std::vector<int> ids() {
+    std::vector<int> out;
+    for (StackDialog* d : dialogStackCopy()) out.push_back(d->id());
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(DialogStack, PushAndPopKeepTheCurrentDialogOnTop) {
+  auto* a = new TestDialog(10, "a");
+  auto* b = new TestDialog(20, "b");
+  auto* c = new TestDialog(30, "c");
+  pushDialog(a);
+  pushDialog(b);
+  pushDialog(c, -1);  // one below the top
+  EXPECT_EQ(ids(), (std::vector<int>{10, 30, 20}));
+  EXPECT_EQ(currentDialog(), b);
+  popDialogs(1);
+  EXPECT_EQ(currentDialog(), c);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"delete b", "top c"}));
+  g_events.clear();
+  popDialogs(-1);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"delete c", "top a", "delete a"}));
+  EXPECT_EQ(g_inputResets, 5);
+}
+
+TEST_F(DialogStack, OffsetsBelowTheBottomInsertAtTheBottom) {
+  auto* a = new TestDialog(1, "a");
+  pushDialog(a, -1);  // empty stack: at the bottom, and current
+  EXPECT_EQ(currentDialog(), a);
+  auto* b = new TestDialog(2, "b");
+  pushDialog(b, -7);
+  EXPECT_EQ(ids(), (std::vector<int>{2, 1}));
+  EXPECT_EQ(currentDialog(), a);
+}
+
+TEST_F(DialogStack, EmptyAndZeroPopsOnlyResetTheInput) {
+  popDialogs(3);
+  EXPECT_EQ(g_inputResets, 1);
+  pushDialog(new TestDialog(1, "a"));
+  g_inputResets = 0;
+  popDialogs(0);
+  EXPECT_EQ(g_inputResets, 1);
+  EXPECT_EQ(ids(), (std::vector<int>{1}));
+  pushDialog(nullptr);  // a null push is an input reset only
+  EXPECT_EQ(g_inputResets, 2);
+  EXPECT_EQ(ids(), (std::vector<int>{1}));
+}
+
+TEST_F(DialogStack, PopToIdAndFindWithTwoDialogsOfOneId) {
+  auto* lower = new TestDialog(5, "lower");
+  pushDialog(lower);
+  pushDialog(new TestDialog(5, "upper"));
+  pushDialog(new TestDialog(6, "top"));
+  EXPECT_EQ(findDialogOnStack(5), lower);
+  EXPECT_EQ(findDialogOnStack(99), nullptr);
+
+  g_inputResets = 0;
+  popDialogsToId(99);  // not on the stack: nothing at all, the input included
+  EXPECT_EQ(g_inputResets, 0);
+  EXPECT_EQ(ids(), (std::vector<int>{5, 5, 6}));
+
+  popDialogsToId(5);
+  EXPECT_EQ(ids(), (std::vector<int>{5}));
+  EXPECT_EQ(currentDialog(), lower);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"delete top", "top upper", "delete upper", "top lower"}));
+}
+
+TEST_F(DialogStack, NegativeIdTopGetsAPlaceholderAndIsNeverDeleted) {
+  TestDialog panel(-1, "panel");  // owned by the game, not by the stack
+  pushDialog(new TestDialog(3, "a"));
+  pushDialog(&panel);
+  ASSERT_NE(currentDialog(), nullptr);
+  EXPECT_EQ(currentDialog()->id(), 675);
+  EXPECT_EQ(findDialogOnStack(675), nullptr);  // the placeholder is not on the stack
+
+  popDialogs(1);  // takes the panel off without deleting it
+  EXPECT_EQ(ids(), (std::vector<int>{3}));
+  EXPECT_EQ(currentDialog()->id(), 3);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"top a"}));
+
+  pushDialog(&panel);
+  closeTopDialogLocked();  // the same for the locked close
+  EXPECT_EQ(ids(), (std::vector<int>{3}));
+  EXPECT_EQ(currentDialog()->id(), 3);
+  g_events.clear();
+  closeTopDialogLocked();  // no onTopAgain
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"delete a"}));
+}
+
+TEST_F(DialogStack, GameLockLogsNestedReleasesAndIgnoresReleasesWhenOff) {
+  LogCapture log;
+  acquireGameLock("outer", 1);
+  acquireGameLock("inner", 2);
+  EXPECT_EQ(gameLockCount(), 2);
+  releaseGameLock("inner", 3);
+  releaseGameLock("outer", 4);
+  EXPECT_EQ(gameLockCount(), 0);
+  auto lines = log.take();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("AC:outer:1 (thread: ", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("RC:inner:3 (thread: ", 0), 0u);
+  EXPECT_EQ(lines[3], "LCS przy C != 1");
+  EXPECT_EQ(lines[4].rfind("RC:outer:4 ", 0), 0u);
+
+  acquireGameLock(nullptr, 0);
+  setGameLockOn(false);
+  releaseGameLock("file", 5);  // off: nothing logged, nothing changed
+  EXPECT_EQ(gameLockCount(), 1);
+  EXPECT_TRUE(log.take().empty());
+  setGameLockOn(true);
+  releaseGameLock(nullptr, 0);
+  EXPECT_EQ(gameLockCount(), 0);
+}
+
+TEST_F(DialogStack, WorkerPushesAndWaitsWhileTheMainThreadPops) {
+  auto* d = new TestDialog(42, "worker's");
+  std::atomic<bool> pushed{false}, returned{false};
+  std::thread worker([&] {
+    acquireGameLock(nullptr, 0);
+    pushDialog(d);
+    releaseGameLock(nullptr, 0);
+    pushed = true;
+    waitUntilDialogClosed(d, "test");
+    returned = true;
+  });
+  while (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the worker is in its wait now
+  EXPECT_FALSE(returned);
+  {
+    // The main thread gets the lock while the worker waits.
+    GameLockGuard lock;
+    EXPECT_EQ(currentDialog(), d);
+    popDialogs(1);
+  }
+  worker.join();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(gameLockCount(), 0);
+}
+
+TEST_F(DialogStack, TwoThreadsChangingTheStackAtOnceLoseNothing) {
+  constexpr int kEach = 300;
+  auto churn = [](int base) {
+    for (int i = 0; i < kEach; ++i) {
+      pushDialog(new TestDialog(base + i, "x"));
+      popDialogsToId(base + i);
+    }
+  };
+  std::thread t(churn, 10000);
+  churn(20000);
+  t.join();
+  EXPECT_TRUE(dialogStackCopy().empty());
+  int deletes = 0;
+  for (const auto& e : g_events) deletes += e == "delete x";
+  EXPECT_EQ(deletes, 2 * kEach);  // every dialog deleted exactly once
+}

@@ -1,0 +1,148 @@
+#include "framework/gui_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/fatal.h"
+#include "core/paths.h"
+#include "framework/dialog_stack.h"
+#include "framework/settings.h"
+
+using namespace vsk;
+
+namespace {
+
+std::string fontsFile(int count) {
+  std::string s = "#\n#\n";
+  for (int n = 1; n <= count; ++n) s += std::to_string(n) + ";Arial;" + std::to_string(10 + n) + ";75;1;2;3;4;5;6\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(GuiLayout, RecordsFieldsAndRightBottomIds) {
+  GuiLayout l;
+  int hashes = parseGuiLayout(
+      "1;1;1;1;1\r\n"          // before the first '#': ignored
+      "# rectangles\r\n"
+      "5;10;20;30;40\r\n"      // a right/bottom id
+      "7;;15\r\n"              // empty fields are skipped: x = 15
+      "100;1;2;3;4;99;98\r\n"  // further fields ignored
+      "101;8\n"                // missing fields keep -1
+      "3000;1;2;3;4\n"         // outside the table
+      "-1;1;2;3;4\n"
+      "315;800;600;200;150\n"
+      "#\n",
+      l);
+  EXPECT_EQ(hashes, 2);
+  EXPECT_EQ(l.rects[5], (sGuiLayoutRect{10, 20, 40, 60}));
+  EXPECT_EQ(l.rects[7].x, 15);
+  EXPECT_EQ(l.rects[100], (sGuiLayoutRect{1, 2, 3, 4}));
+  EXPECT_EQ(l.rects[101], (sGuiLayoutRect{8, -1, -1, -1}));
+  EXPECT_EQ(l.rects[2], (sGuiLayoutRect{}));
+  EXPECT_EQ(l.rects[1], (sGuiLayoutRect{-1, -1, -2, -2})) << "an unset right/bottom id still converts";
+  EXPECT_EQ(l.minimapFrame, (gfx::Rect{798, 598, 1004, 754}));
+  for (int id : {1, 3, 9, 16, 56}) EXPECT_TRUE(isRightBottomLayoutId(id)) << id;
+  for (int id : {0, 2, 10, 15, 57, 315}) EXPECT_FALSE(isRightBottomLayoutId(id)) << id;
+}
+
+TEST(GuiLayout, WithoutHashLinesEveryEntryStaysUnset) {
+  GuiLayout l;
+  l.rects[200] = {1, 2, 3, 4};
+  EXPECT_EQ(parseGuiLayout("200;5;5;5;5\n1;Arial;12\n", l), 0);
+  EXPECT_EQ(l.rects[200], (sGuiLayoutRect{}));
+  EXPECT_TRUE(l.fonts[0].face.empty());
+}
+
+TEST(GuiLayout, FontsAndTheEighthFont) {
+  GuiLayout seven;
+  parseGuiLayout(fontsFile(7), seven);
+  EXPECT_EQ(seven.fonts[0].face, L"Arial");
+  EXPECT_EQ(seven.fonts[0].weight, 75 * 8 + 100);
+  EXPECT_EQ(seven.fonts[0].color1, 0xFF010203u);
+  EXPECT_EQ(seven.fonts[0].color2, 0xFF040506u);
+  EXPECT_EQ(seven.fonts[7].face, L"Arial");
+  EXPECT_EQ(seven.fonts[7].height, 12) << "font 7 is 17 high: three quarters, rounded toward zero";
+
+  GuiLayout eight;
+  parseGuiLayout(fontsFile(8), eight);
+  EXPECT_EQ(eight.fonts[7].height, 18);
+
+  GuiLayout odd;
+  parseGuiLayout("#\n#\n7;Arial;20;50;300;-4;9\n# skipped\n9;X;1\n", odd);
+  EXPECT_EQ(odd.fonts[6].color1, 0xFFFF0009u) << "channels outside 0..255 are clamped";
+  EXPECT_EQ(odd.fonts[6].color2, 0xFF000000u) << "a missing second colour keeps the default";
+  EXPECT_TRUE(odd.fonts[7].face.empty()) << "the last record was number 9, not 1 to 7";
+}
+
+TEST(GuiLayout, BundledLayoutHasWhatTheFrameUses) {
+  std::string text;
+  ASSERT_TRUE(readWholeFile(std::string(VSK_SOURCE_DIR) + "/data/GUI_1024x768.csv", text));
+  GuiLayout l;
+  EXPECT_EQ(parseGuiLayout(text, l), 2);
+  for (int id : {0, 1, 291, 315}) EXPECT_NE(l.rects[static_cast<size_t>(id)].x, -1) << id;
+  EXPECT_EQ(l.rects[1], (sGuiLayoutRect{0, 0, 1024, 768}));
+  for (const sGuiFont& f : l.fonts) {
+    EXPECT_FALSE(f.face.empty());
+    EXPECT_GT(f.height, 0);
+  }
+}
+
+TEST(GuiLayout, MissingFileIsFatal) {
+  FatalErrorsThrow guard;
+  try {
+    loadGuiLayoutFrom(13, 17);
+    FAIL() << "no error";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.exitCode(), 1);
+    EXPECT_EQ(e.message(), L"Loading GUI coordinates from \"data\\GUI_13x17.csv\"... FAILED");
+  }
+}
+
+namespace {
+class MovedPanel : public HudPanel {
+ public:
+  using HudPanel::HudPanel;
+  void moveBy(int dx, int dy) override { moves.push_back({dx, dy}); }
+  std::vector<std::pair<int, int>> moves;
+};
+class Controls : public LayoutControls {
+ public:
+  void moveControlBy(int id, int, int) override { moved.push_back(id); }
+  std::vector<int> moved;
+};
+}  // namespace
+
+TEST(GuiLayout, MoveLayoutRect) {
+  settings().resolutionX = 1024;
+  settings().resolutionY = 768;
+  MovedPanel unit(350);
+  setPanel(Panel::Unit, &unit);
+  GuiLayout& l = guiLayout();
+  l.rects[350] = {10, 10, 100, 100};
+
+  EXPECT_FALSE(moveLayoutRect(nullptr, 350, 950, 10, 1050, 110, 940, 0)) << "past the right edge";
+  EXPECT_EQ(l.rects[350], (sGuiLayoutRect{10, 10, 100, 100}));
+  EXPECT_FALSE(moveLayoutRect(nullptr, 350, -1, 10, 99, 110, -11, 0));
+  EXPECT_TRUE(unit.moves.empty());
+  EXPECT_TRUE(moveLayoutRect(nullptr, 350, 924, 668, 1024, 768, 914, 658));
+  EXPECT_EQ(l.rects[350], (sGuiLayoutRect{924, 668, 100, 100}));
+  ASSERT_EQ(unit.moves.size(), 1u);
+  EXPECT_EQ(unit.moves[0], (std::pair<int, int>{914, 658}));
+  setPanel(Panel::Unit, nullptr);
+
+  Controls c;
+  EXPECT_TRUE(moveLayoutRect(&c, 254, 5, 6, 55, 66, 1, 1));
+  EXPECT_EQ(l.rects[254], (sGuiLayoutRect{5, 6, 50, 60}));
+  EXPECT_EQ(c.moved, (std::vector<int>{255, 256, 257, 258, 259, 260}));
+
+  l.rects[780] = {1, 1, 1, 1};
+  EXPECT_TRUE(moveLayoutRect(&c, 780, 5, 6, 55, 66, 1, 1));
+  EXPECT_EQ(l.rects[780], (sGuiLayoutRect{1, 1, 1, 1})) << "780 is never stored";
+  l.rects[1500] = {2, 2, 2, 2};
+  EXPECT_TRUE(moveLayoutRect(&c, 1500, 5, 6, 55, 66, 1, 1));
+  EXPECT_EQ(l.rects[1500], (sGuiLayoutRect{2, 2, 2, 2}));
+  EXPECT_TRUE(moveLayoutRect(&c, -4, 5, 6, 55, 66, 1, 1));
+}

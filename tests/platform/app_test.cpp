@@ -1,0 +1,153 @@
+#include "platform/app.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace vsk;
+
+namespace {
+
+class TestApp : public HeadlessApp {
+ public:
+  std::vector<int> sleeps;
+
+ protected:
+  void sleepMs(int ms) override { sleeps.push_back(ms); }
+};
+
+struct Recorder {
+  std::vector<std::string> calls;
+  void install(AppFramework& a) {
+    a.setDeviceCallbacks([this] { calls.push_back("created"); return 0L; },
+                         [this] { calls.push_back("reset"); return 0L; },
+                         [this] { calls.push_back("lost"); return 0L; },
+                         [this] { calls.push_back("destroyed"); return 0L; });
+    a.setFrameMove([this](double, float) { calls.push_back("move"); });
+    a.setFrameRender([this](double, float) { calls.push_back("render"); });
+    a.setCloseHandler([this] { calls.push_back("close"); });
+  }
+};
+
+}  // namespace
+
+TEST(AppFrame, DeviceCycleFramesAndCloseComeInOrder) {
+  TestApp a;
+  Recorder r;
+  r.install(a);
+  a.framesToRun = 2;
+  ASSERT_TRUE(a.createWindow(L"t"));
+  ASSERT_TRUE(a.createDevice(true, 800, 600));
+  ASSERT_TRUE(a.changeDevice(false, 1024, 768));
+  EXPECT_EQ(a.mainLoop(), 0);
+  const std::vector<std::string> expected = {"created", "reset",  "lost",  "reset", "move",     "render",
+                                             "move",    "render", "close", "lost",  "destroyed"};
+  EXPECT_EQ(r.calls, expected);
+  EXPECT_FALSE(a.windowed());
+  EXPECT_EQ(a.width(), 1024);
+  EXPECT_TRUE(a.windowGone());
+}
+
+TEST(AppFrame, FailedDeviceCallbackFailsTheDevice) {
+  HeadlessApp a;
+  a.setDeviceCallbacks([] { return 0L; }, [] { return -5L; }, nullptr, nullptr);
+  a.createWindow(L"t");
+  EXPECT_FALSE(a.createDevice(true, 640, 480));
+}
+
+TEST(AppFrame, InputCallbacksSeeMessagesBeforeTheMessageCallback) {
+  HeadlessApp a;
+  std::vector<std::string> seen;
+  a.setKeyboard([&](unsigned k, bool down, bool alt) {
+    seen.push_back("key " + std::to_string(k) + (down ? " down" : " up") + (alt ? " alt" : ""));
+  });
+  a.setMouse([&](bool l, bool r, bool m, bool x1, bool x2, int wheel, int x, int y) {
+    seen.push_back("mouse " + std::to_string(l) + std::to_string(r) + std::to_string(m) + std::to_string(x1) +
+                   std::to_string(x2) + " w" + std::to_string(wheel) + " " + std::to_string(x) + "," + std::to_string(y));
+  }, false);
+  a.setMsgProc([&](const Message& m, bool&) {
+    seen.push_back("msg " + std::to_string(m.msg));
+    return 0L;
+  });
+  a.dispatch({msg::SysKeyDown, 'X', msg::KeyAltBit});
+  a.dispatch({msg::KeyUp, vk::Escape, 0});
+  a.dispatch({msg::RButtonDown, msg::MkRButton | msg::MkLButton, msg::makeLParam(3, 4)});
+  a.dispatch({msg::MouseWheel, (static_cast<std::uintptr_t>(0xFFFF & -120) << 16), msg::makeLParam(5, 6)});
+  a.dispatch({msg::MouseMove, 0, msg::makeLParam(9, 9)});  // moves not asked for
+  a.dispatch({msg::Char, 'x', 1});
+  const std::vector<std::string> expected = {
+      "key 88 down alt", "msg 260",         "key 27 up", "msg 257", "mouse 11000 w0 3,4", "msg 516",
+      "mouse 00000 w-120 5,6", "msg 522", "msg 512", "msg 258"};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(AppFrame, KeyStatesFollowTheMessages) {
+  HeadlessApp a;
+  a.dispatch({msg::KeyDown, vk::Control, 0});
+  a.dispatch({msg::KeyDown, 'A', 0});
+  EXPECT_TRUE(a.isKeyDown(vk::Control));
+  EXPECT_TRUE(a.isKeyDown('A'));
+  a.dispatch({msg::KeyUp, vk::Control, msg::KeyPreviousDownBit | msg::KeyTransitionBit});
+  EXPECT_FALSE(a.isKeyDown(vk::Control));
+  EXPECT_TRUE(a.isKeyDown('A'));
+  EXPECT_FALSE(a.isKeyDown(1000));
+}
+
+TEST(AppFrame, TimeStopsWhilePausedAndFrameMoveIsSkipped) {
+  TestApp a;
+  std::vector<bool> pauses;
+  int moves = 0, renders = 0;
+  float lastElapsed = -1;
+  a.setPauseChanged([&](bool p) { pauses.push_back(p); });
+  a.setFrameMove([&](double, float) { ++moves; });
+  a.setFrameRender([&](double, float e) {
+    ++renders;
+    lastElapsed = e;
+  });
+  a.createWindow(L"t");
+  a.createDevice(true, 100, 100);
+  a.renderStep();
+  a.pauseTime(true);
+  const double atPause = a.time();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  a.renderStep();
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(renders, 2);
+  EXPECT_LT(a.time() - atPause, 0.005);
+  EXPECT_FALSE(a.isActive());
+  a.pauseTime(false);
+  a.renderStep();
+  EXPECT_LT(lastElapsed, 0.025f) << "the paused 30 ms must not count";
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+TEST(AppFrame, FrameLimitSleepsBeforeEveryFrame) {
+  TestApp a;
+  a.createWindow(L"t");
+  a.createDevice(true, 100, 100);
+  a.setFrameLimitMs(33);
+  a.renderStep();
+  a.renderStep();
+  a.setFrameLimitMs(0);
+  a.renderStep();
+  EXPECT_EQ(a.sleeps, (std::vector<int>{33, 33}));
+}
+
+TEST(AppFrame, AHandlerCanRenderFromInsideEventHandling) {
+  HeadlessApp a;
+  int renders = 0;
+  a.setFrameRender([&](double, float) { ++renders; });
+  a.setMsgProc([&](const Message& m, bool&) {
+    if (m.msg == msg::LButtonDown)
+      for (int i = 0; i < 3; ++i) a.renderStep();  // a loading screen's progress frames
+    return 0L;
+  });
+  a.createWindow(L"t");
+  a.createDevice(true, 100, 100);
+  a.framesToRun = 1;
+  a.post({msg::LButtonDown, msg::MkLButton, 0});
+  a.mainLoop();
+  EXPECT_EQ(renders, 4);
+}
