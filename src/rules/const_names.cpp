@@ -450,3 +450,26 @@ const std::vector<sSlotInfo>& constSlotTable() {
   static const std::vector<sSlotInfo> table = buildSlotTable();
   return table;
 }
+
+const std::vector<sFileKeyInfo>& constFileKeys() {
+  static const std::vector<sFileKeyInfo> keys = [] {
+    std::vector<sFileKeyInfo> k;
+    k.push_back({"LandCombatAttackerModifiers/NoPanzersVsPanzers", F, false, {244, 245, 253, 255}});
+    k.push_back({"LandCombatAttackerModifiers/ArmoredCityModifier", F, false, {254, 268}});
+    k.push_back({"LandCombatDefenderModifiers/NearbyDefendersValue", F, false, {266}});
+    k.push_back({"CRTInAirStrikeForDiceRolls/FortsOrDigModifier", I, false, {780}});
+    k.push_back({"CRTInAirStrikeForDiceRolls/DefenderLossesLevelModSmall", I, true, {781, 782, 783, 784, 785}});
+    k.push_back({"CRTInAirStrikeForDiceRolls/DefenderLossesLevelModLarge", I, true, {786, 787, 788, 789, 790}});
+    k.push_back({"Technology/NOT_USEDProgressNeeded", I, false, {929}});
+    k.push_back({"Technology/NOT_USEDMaxLevel", I, false, {936}});
+    k.push_back({"Technology/NOT_USEDCostOfInvestment", F, false, {943}});
+    k.push_back({"UpkeepCost/MaximumSupportedSizeOfArmy", I, true, {1212, 1213, 1214, 1215, 1216}});
+    k.push_back({"UpkeepCost/UpkeepCostModifierForArmy", F, false, {1217}});
+    for (int t = 0; t <= 6; ++t) k.push_back({"UpkeepCost/UpkeepValueUnitType" + to_string(t), I, false, {1218 + t}});
+    k.push_back({"SeaZoneStrike/ChanceForDestroyingShip", I, false, {1318}});
+    k.push_back({"AmphibiousInvasion/AmphibiousAssaultAfterMovement", I, false, {1654}});
+    k.push_back({"LandCombatAttackerModifiers/PercentageOverrunLossesForAttackers", I, false, {1655}});
+    return k;
+  }();
+  return keys;
+}

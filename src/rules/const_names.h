@@ -32,3 +32,14 @@ struct sSlotInfo {
   std::string name;  // key name, file key name, or a description
 };
 const std::vector<sSlotInfo>& constSlotTable();
+
+// Rules-file keys outside the key table whose values a country file can set:
+// the slots they fill (a list fills one slot per element; a scalar may fill
+// several slots with one value).
+struct sFileKeyInfo {
+  std::string key;
+  int type = 0;  // 0 integer, 1 float
+  bool isList = false;
+  std::vector<int> slots;
+};
+const std::vector<sFileKeyInfo>& constFileKeys();

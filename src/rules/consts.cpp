@@ -52,10 +52,13 @@ void cConsts::recomputeSupplyTable() {
     }
     for (int r = 0; r < kSupplyRows; ++r) setIntAt(supplySlot(r, s), intAt(supplySlot(r, source)));
   }
-  int running = 100;
+  // In 64 bits and clamped, so that absurd penalties from a file cannot overflow.
+  long long running = 100;
   for (int s = 50; s >= 1; --s) {
     running -= intAt(supplySlot(0, s));
-    setIntAt(supplySlot(0, s), running);
+    if (running < INT32_MIN) running = INT32_MIN;
+    if (running > INT32_MAX) running = INT32_MAX;
+    setIntAt(supplySlot(0, s), static_cast<std::int32_t>(running));
   }
 }
 
@@ -153,4 +156,27 @@ void cConsts::parseFloatList(std::vector<float>& out, std::string_view text, int
   forEachListElement(text, [&](std::string_view e) {
     out.push_back(mode == 0 ? static_cast<float>(vsk::cAtoi(e)) : static_cast<float>(vsk::cAtof(e)));
   });
+}
+
+bool cConsts::keyDiffers(int index, const cConsts& other) const {
+  const sConstKeyInfo& k = constKeyTable()[index];
+  if (k.flagByte >= 0) return flagByte(k.flagByte) != other.flagByte(k.flagByte);
+  if (k.slot < 0) return false;
+  if (k.type == kInt) return intAt(k.slot) != other.intAt(k.slot);
+  return !(floatAt(k.slot) == other.floatAt(k.slot));
+}
+
+bool cConsts::fileKeyDiffers(const sFileKeyInfo& key, const cConsts& other) const {
+  for (int s : key.slots) {
+    if (key.type == kInt ? intAt(s) != other.intAt(s) : !(floatAt(s) == other.floatAt(s))) return true;
+  }
+  return false;
+}
+
+bool cConsts::sameNamedValues(const cConsts& other) const {
+  for (int i = 0; i < kConstNameCount; ++i)
+    if (keyDiffers(i, other)) return false;
+  for (const sFileKeyInfo& k : constFileKeys())
+    if (fileKeyDiffers(k, other)) return false;
+  return true;
 }

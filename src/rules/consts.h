@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+struct sFileKeyInfo;
+
 // A reference to one value of a block: a four-byte cell, or one of the
 // one-byte land-upgrade flags. Reading a flag yields 0 or 1 as an integer.
 class cConstCellRef {
@@ -128,6 +130,14 @@ class cConsts {
   // True when the file was written (or no name was given); false when nothing
   // differs, the flag is clear, the name is unsafe or the file cannot be written.
   bool saveCountryFile(std::wstring_view folder, const std::wstring* countryName, const cConsts& global);
+
+  // Whether every value a country file can set (the keys of the key table
+  // and the rules-file keys outside it) is equal in both blocks: integers
+  // equal, floats comparing equal, so a NaN always differs.
+  bool sameNamedValues(const cConsts& other) const;
+  // Whether the value of key `index` of the key table differs between the blocks.
+  bool keyDiffers(int index, const cConsts& other) const;
+  bool fileKeyDiffers(const sFileKeyInfo& key, const cConsts& other) const;
 
   // Whole-record comparison of the slots (for tests and tools).
   bool sameSlots(const cConsts& other) const { return cells_ == other.cells_; }

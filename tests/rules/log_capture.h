@@ -1,14 +1,17 @@
 #pragma once
-// Collects the log lines written while an instance lives.
+// Collects the log lines written while an instance lives; a line written
+// while the diagnostic log is switched off is dropped, as the log drops it.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/log.h"
 
 struct LogCapture {
   std::vector<std::wstring> lines;
   LogCapture() {
+    consoleLog();  // the log installs its own sink when it starts; start it first
     current() = this;
     vsk::setLogSink(&LogCapture::sink);
   }
@@ -31,6 +34,6 @@ struct LogCapture {
     return c;
   }
   static void sink(std::wstring_view line) {
-    if (current()) current()->lines.emplace_back(line);
+    if (current() && consoleLog().isEnabled()) current()->lines.emplace_back(line);
   }
 };

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/fatal.h"
+#include "core/log.h"
+#include "rules/const_names.h"
+#include "rules/consts.h"
+#include "rules/log_capture.h"
+#include "rules/rules_files.h"
+
+namespace {
+
+using rules_test::bundledGlobal;
+using rules_test::bundledWith;
+using rules_test::TempFolder;
+
+std::set<int> slotRanges(std::initializer_list<std::pair<int, int>> ranges) {
+  std::set<int> s;
+  for (auto [a, b] : ranges)
+    for (int i = a; i <= b; ++i) s.insert(i);
+  return s;
+}
+
+TEST(RulesLoader, EmptyGlobalFileReportsExactlyTheUnreachedSlotsAndIsFatal) {
+  TempFolder dir;
+  dir.write("consts.ini", "");
+  cConsts c;
+  cConsts::LoadReport report;
+  LogCapture log;
+  ASSERT_TRUE(c.loadWithReport(dir.pattern(), nullptr, c, report));
+  const std::set<int> expected =
+      slotRanges({{13, 158}, {160, 256}, {269, 382}, {400, 407}, {470, 519}, {521, 570}, {572, 621}, {744, 780},
+                  {791, 820}, {888, 893}, {1110, 1121}, {1238, 1247}, {1331, 1343}, {1366, 1615}, {1617, 1619},
+                  {1633, 1637}});
+  EXPECT_EQ(expected.size(), 881u);
+  EXPECT_EQ(std::set<int>(report.unfilledSlots.begin(), report.unfilledSlots.end()), expected);
+  EXPECT_TRUE(log.contains(
+      L"ERROR: Uninitialized constant of MovementPointsForLandUnitOnWarfareLevels/UnitType0[1] on offset 13"));
+  EXPECT_TRUE(log.contains(L"ERROR: Uninitialized constant of PossibleUnitUpgrade_Land/UnitType0 on offset 1331"));
+  EXPECT_TRUE(log.contains(
+      L"ERROR: Uninitialized constant of LandCombatAttackerModifiers/NoPanzersVsPanzers on offset 244"));
+
+  // Defaults of the global mode reach the slots they name.
+  EXPECT_EQ(c.intAt(1), 4);
+  EXPECT_FLOAT_EQ(c.floatAt(267), 0.2f);
+  EXPECT_EQ(c.intAt(1104), 5);
+  EXPECT_EQ(c.intAt(1109), 35);
+  EXPECT_EQ(c.intAt(1212), 2500);
+  EXPECT_EQ(c.intAt(726), 100);
+  EXPECT_FLOAT_EQ(c.floatAt(1269), 666.0f);
+  EXPECT_EQ(c.intAt(1653), 5);
+  EXPECT_EQ(c.intAt(1654), 1);
+  EXPECT_EQ(c.intAt(1655), 2);
+  EXPECT_EQ(c.intAt(1656), -1);
+  for (int b = 0; b < 49; ++b) EXPECT_EQ(c.flagByte(b), 0) << b;
+
+  vsk::FatalErrorsThrow fatalThrows;
+  cConsts again;
+  try {
+    again.load(dir.pattern(), nullptr, again);
+    FAIL() << "an incomplete global rules file must end the game";
+  } catch (const vsk::FatalError& e) {
+    EXPECT_EQ(e.exitCode(), 1);
+  }
+}
+
+TEST(RulesLoader, MissingGlobalFileIsFatal) {
+  TempFolder dir;
+  cConsts c;
+  cConsts::LoadReport report;
+  LogCapture log;
+  EXPECT_FALSE(c.loadWithReport(dir.pattern(), nullptr, c, report));
+  EXPECT_TRUE(log.contains(L"ERROR unable to open consts.ini"));
+  EXPECT_TRUE(c.sameSlots(cConsts()));
+
+  vsk::FatalErrorsThrow fatalThrows;
+  EXPECT_THROW(c.load(dir.pattern(), nullptr, c), vsk::FatalError);
+}
+
+TEST(RulesLoader, BundledRulesFillEverySlot) {
+  const cConsts& g = bundledGlobal();
+  for (int s = 1; s <= 1651; ++s) ASSERT_NE(g.bitsAt(s), cConsts::kMarker) << "slot " << s;
+  EXPECT_EQ(g.intAt(857), 10);  // the largest naval strength
+  EXPECT_EQ(g.supplyPerformance(1, 0), 100);
+  EXPECT_EQ(g.supplyPerformance(2, 0), -4);
+  EXPECT_EQ(g.supplyPerformance(3, 0), 50);
+  EXPECT_EQ(g.supplyPerformance(0, 50), 100);
+  EXPECT_FLOAT_EQ(g.floatAt(254), g.floatAt(268));  // one key fills both
+  EXPECT_FLOAT_EQ(g.floatAt(244), g.floatAt(255));
+  EXPECT_TRUE(g.canUpgradeLand(0, 2));
+  EXPECT_FALSE(g.canUpgradeLand(0, 0));
+}
+
+struct FormCase {
+  const char* what;
+  std::string extra;
+  std::function<void(const cConsts& loaded, const cConsts& bundled, const LogCapture& log)> check;
+};
+
+std::string repeated(const char* element, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += std::string(i ? ";" : "") + element;
+  return s;
+}
+
+TEST(RulesLoader, ValueFormsOfTheGlobalFile) {
+  const std::vector<FormCase> cases = {
+      {"exactly-6 list with seven elements is refused",
+       "[MovementPointsForLandUnitOnWarfareLevels]\r\nUnitType0 = 1;2;3;4;5;6;7",
+       [](const cConsts& c, const cConsts&, const LogCapture&) {
+         for (int k = 0; k < 6; ++k) EXPECT_EQ(c.bitsAt(13 + 7 * k), cConsts::kMarker);
+       }},
+      {"empty elements are skipped", "[MovementPointsForLandUnitOnWarfareLevels]\r\nUnitType0 = ;1;2;;3;4;5;6;",
+       [](const cConsts& c, const cConsts&, const LogCapture&) {
+         for (int k = 0; k < 6; ++k) EXPECT_EQ(c.intAt(13 + 7 * k), k + 1);
+       }},
+      {"at-least-5 list of six takes the first five",
+       "[UnitComposition]\r\nKilledPartOnStrengthDecrease = 0.1;0.2;0.3;0.4;0.5;0.6",
+       [](const cConsts& c, const cConsts&, const LogCapture&) {
+         for (int k = 0; k < 5; ++k) EXPECT_FLOAT_EQ(c.floatAt(1633 + k), 0.1f * (k + 1));
+       }},
+      {"at-least-5 list of four is refused", "[UnitComposition]\r\nKilledPartOnStrengthDecrease = 0.1;0.2;0.3;0.4",
+       [](const cConsts& c, const cConsts&, const LogCapture&) {
+         for (int k = 0; k < 5; ++k) EXPECT_EQ(c.bitsAt(1633 + k), cConsts::kMarker);
+       }},
+      {"up-to-5 list over its presets", "[CRTInAirStrikeForDiceRolls]\r\nDefenderLossesLevelModSmall = 1;2",
+       [](const cConsts& c, const cConsts&, const LogCapture&) {
+         const int want[5] = {1, 2, 20, 40, 80};
+         for (int k = 0; k < 5; ++k) EXPECT_EQ(c.intAt(781 + k), want[k]);
+       }},
+      {"first-6 list shorter than six fills only its own elements",
+       "[CRTInAirStrikeForDiceRolls]\r\nAttackerLossesColumn1 = 9;8",
+       [](const cConsts& c, const cConsts&, const LogCapture&) {
+         EXPECT_EQ(c.intAt(791), 9);
+         EXPECT_EQ(c.intAt(796), 8);
+         for (int k = 2; k < 6; ++k) EXPECT_EQ(c.bitsAt(791 + 5 * k), cConsts::kMarker);
+       }},
+      {"lists far longer than any buffer",
+       "[CRTInAirStrikeForDiceRolls]\r\nDefenderEffectivenessLossesColumn1 = " + repeated("7", 3000) +
+           "\r\n[CRTDefenderLossesInLandCombatForDiceRolls]\r\nOdds1to1 = " + repeated("99.5", 3000),
+       [](const cConsts& c, const cConsts&, const LogCapture&) {
+         for (int k = 0; k < 6; ++k) EXPECT_EQ(c.intAt(750 + k), 7);
+         for (int k = 0; k < 6; ++k) EXPECT_EQ(c.bitsAt(160 + 7 * k), cConsts::kMarker);
+       }},
+      {"identity upgrade is logged and stored as 0", "[PossibleUnitUpgrade_Land]\r\nUnitType2 = 0;0;1;0;0;0;0",
+       [](const cConsts& c, const cConsts&, const LogCapture& log) {
+         EXPECT_FALSE(c.canUpgradeLand(2, 2));
+         EXPECT_TRUE(log.contains(
+             L"ERROR: invalid value of PossibleUnitUpgrade_Land in const file of '(null)', identity upgrade"));
+       }},
+      {"non-boolean upgrade element", "[PossibleUnitUpgrade_Land]\r\nUnitType2 = 0;2;0;0;0;0;0",
+       [](const cConsts& c, const cConsts&, const LogCapture& log) {
+         EXPECT_FALSE(c.canUpgradeLand(2, 1));
+         EXPECT_TRUE(log.contains(
+             L"Warning: invalid value of PossibleUnitUpgrade_Land in const file of '(null)', non-boolean value 2"));
+       }},
+      {"short upgrade list leaves the rest of its flags at 0", "[PossibleUnitUpgrade_Land]\r\nUnitType0 = 1",
+       [](const cConsts& c, const cConsts&, const LogCapture&) {
+         EXPECT_TRUE(c.canUpgradeLand(0, 0) == false);
+         for (int t = 1; t < 7; ++t) EXPECT_FALSE(c.canUpgradeLand(0, t)) << t;
+       }},
+      {"int-as-float and float-as-int keys",
+       "[Weather]\r\nWinterMoveCostModifier = 1.5\r\n[UpkeepCost]\r\nUpkeepValueUnitType0 = 2.9",
+       [](const cConsts& c, const cConsts&, const LogCapture&) {
+         EXPECT_FLOAT_EQ(c.floatAt(1227), 1.0f);
+         EXPECT_EQ(c.intAt(1218), 2);
+       }},
+      {"largest naval strength",
+       "[MaximumStrengthOfNavalUnits]\r\nUnitType40 = 3\r\nUnitType41 = 7\r\nUnitType42 = 2\r\nUnitType43 = "
+       "2\r\nUnitType44 = 2\r\nUnitType45 = 2",
+       [](const cConsts& c, const cConsts&, const LogCapture&) { EXPECT_EQ(c.intAt(857), 7); }},
+      {"largest naval strength is at least 1",
+       "[MaximumStrengthOfNavalUnits]\r\nUnitType40 = 0\r\nUnitType41 = 0\r\nUnitType42 = 0\r\nUnitType43 = "
+       "0\r\nUnitType44 = 0\r\nUnitType45 = 0",
+       [](const cConsts& c, const cConsts&, const LogCapture&) { EXPECT_EQ(c.intAt(857), 1); }},
+      {"ArmoredCityModifier fills both of its slots", "[LandCombatAttackerModifiers]\r\nArmoredCityModifier = 0.25",
+       [](const cConsts& c, const cConsts&, const LogCapture&) {
+         EXPECT_FLOAT_EQ(c.floatAt(254), 0.25f);
+         EXPECT_FLOAT_EQ(c.floatAt(268), 0.25f);
+       }},
+  };
+  for (const FormCase& fc : cases) {
+    SCOPED_TRACE(fc.what);
+    TempFolder dir;
+    dir.write("consts.ini", bundledWith(fc.extra));
+    cConsts c;
+    LogCapture log;
+    cConsts::LoadReport report;
+    ASSERT_TRUE(c.loadWithReport(dir.pattern(), nullptr, c, report));
+    fc.check(c, bundledGlobal(), log);
+    // A refused list leaves its slots unfilled, which the global mode reports.
+    for (int s = 1; s <= 1651; ++s)
+      EXPECT_EQ(std::count(report.unfilledSlots.begin(), report.unfilledSlots.end(), s),
+                c.bitsAt(s) == cConsts::kMarker ? 1 : 0)
+          << s;
+  }
+}
+
+TEST(RulesLoader, ImpulsesPerMonthOutsideOneToThirtyIsFatal) {
+  vsk::FatalErrorsThrow fatalThrows;
+  for (const char* value : {"0", "31", "-4"}) {
+    SCOPED_TRACE(value);
+    TempFolder dir;
+    dir.write("consts.ini", bundledWith(std::string("[ImpulsesPerMonth]\r\nMarch = ") + value));
+    cConsts c;
+    EXPECT_THROW(c.load(dir.pattern(), nullptr, c), vsk::FatalError);
+  }
+  for (const char* value : {"1", "30"}) {
+    TempFolder dir;
+    dir.write("consts.ini", bundledWith(std::string("[ImpulsesPerMonth]\r\nMarch = ") + value));
+    cConsts c;
+    EXPECT_NO_THROW(c.load(dir.pattern(), nullptr, c));
+  }
+}
+
+// ---- country mode
+
+TEST(RulesLoader, EmptyCountryFileKeepsTheGlobalRules) {
+  TempFolder dir;
+  dir.write("consts_Poland.ini", "");
+  const cConsts& g = bundledGlobal();
+  cConsts c = g;
+  const std::wstring name = L"Poland";
+  EXPECT_TRUE(c.load(dir.pattern(), &name, g));
+  EXPECT_TRUE(c.sameSlots(g));
+  EXPECT_FALSE(c.modified);
+  EXPECT_TRUE(consoleLog().isEnabled());
+}
+
+TEST(RulesLoader, CountryFileOverridesButNeverTheCalendar) {
+  TempFolder dir;
+  dir.write("consts_United Kingdom.ini",
+            "[ImpulsesPerMonth]\r\nJanuary = 9\r\n[Technology]\r\nNavalMaxLevel = 7\r\n"
+            "[UnitsPerformanceInRelationsToSupplyAt45]\r\nEffectivityPenalty = 4\r\n"
+            "[MovementPointsForLandUnitOnWarfareLevels]\r\nUnitType1 = 1;2;3;4;5;6;7\r\n");
+  const cConsts& g = bundledGlobal();
+  cConsts c = g;
+  const std::wstring name = L"United Kingdom";
+  EXPECT_TRUE(c.load(dir.pattern(), &name, g));
+  EXPECT_TRUE(c.modified);
+  EXPECT_EQ(c.intAt(1), g.intAt(1));
+  EXPECT_EQ(c.intAt(934 + 5), 7);
+  EXPECT_EQ(c.intAt(416), 4);
+  // The supply table follows the changed point; the other points keep the global values.
+  EXPECT_EQ(c.supplyPerformance(0, 45), g.supplyPerformance(0, 45) - 2);
+  EXPECT_EQ(c.intAt(417), g.intAt(417));
+  EXPECT_EQ(c.supplyPerformance(4, 50), g.supplyPerformance(4, 50));
+  // A refused list keeps the global values.
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(c.intAt(14 + 7 * k), g.intAt(14 + 7 * k));
+}
+
+TEST(RulesLoader, CountryFileThatCannotBeLoaded) {
+  TempFolder dir;
+  dir.write("consts_..ini", "[Technology]\r\nNavalMaxLevel = 7\r\n");
+  const cConsts& g = bundledGlobal();
+  for (const wchar_t* n : {L"Italy", L"..", L"../Italy", L""}) {
+    SCOPED_TRACE(vsk::toUtf8(n));
+    cConsts c = g;
+    const std::wstring name = n;
+    EXPECT_FALSE(c.load(dir.pattern(), &name, g));
+    EXPECT_TRUE(c.sameSlots(g));
+    EXPECT_FALSE(c.modified);
+    EXPECT_TRUE(consoleLog().isEnabled());
+  }
+}
+
+TEST(RulesLoader, LogIsOffOnlyWhileACountryFileIsRead) {
+  TempFolder dir;
+  const std::string bad = "[PossibleUnitUpgrade_Land]\r\nUnitType3 = 0;0;0;1;0;0;0\r\n";
+  dir.write("consts_Soviet Union.ini", bad);
+  dir.write("consts.ini", bundledWith(bad));
+  const std::wstring name = L"Soviet Union";
+  {
+    LogCapture log;
+    cConsts c = bundledGlobal();
+    EXPECT_TRUE(c.load(dir.pattern(), &name, bundledGlobal()));
+    EXPECT_FALSE(log.contains(L"identity upgrade"));
+    EXPECT_FALSE(c.canUpgradeLand(3, 3));
+    EXPECT_TRUE(consoleLog().isEnabled());
+  }
+  {
+    LogCapture log;
+    cConsts c;
+    EXPECT_TRUE(c.load(dir.pattern(), nullptr, c));
+    EXPECT_TRUE(log.contains(L"identity upgrade"));
+  }
+}
+
+TEST(RulesLoader, BundledCountryExampleLoads) {
+  const cConsts& g = bundledGlobal();
+  cConsts c = g;
+  const std::wstring name = L"Germany";
+  ASSERT_TRUE(c.load(vsk::widePath(rules_test::bundledFolder()) + L"/%s", &name, g));
+  EXPECT_TRUE(c.modified);
+  EXPECT_EQ(c.intAt(159), 7);
+  EXPECT_TRUE(c.canUpgradeLand(2, 5));
+}
+
+TEST(RulesLists, ParseModes) {
+  std::vector<int> ints;
+  std::vector<float> floats;
+  cConsts::parseIntList(ints, ";;1;-2;;3x;2.9;", 0);
+  EXPECT_EQ(ints, (std::vector<int>{1, -2, 3, 2}));
+  cConsts::parseIntList(ints, "2.9;-2.9", 1);
+  EXPECT_EQ(ints, (std::vector<int>{2, -2}));
+  cConsts::parseFloatList(floats, "2.9;abc", 0);
+  EXPECT_EQ(floats, (std::vector<float>{2.0f, 0.0f}));
+  cConsts::parseFloatList(floats, "2.5", 1);
+  EXPECT_EQ(floats, (std::vector<float>{2.5f}));
+  cConsts::parseIntList(ints, "1;2", 7);
+  EXPECT_TRUE(ints.empty());
+}
+
+}  // namespace
