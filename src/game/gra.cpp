@@ -4,16 +4,35 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "game/flying_texts.h"
+#include "game/game_settings.h"
+#include "game/reports.h"
 #include "platform/presentation.h"
 #include "units/attack_plan.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/map.h"
 
 cGra* gGra = nullptr;
 
+namespace {
+// Rule slots read by the game object.
+constexpr int kSlotMaximumSupply = 407;     // "SupplyLevels/MaximumSupply"
+constexpr int kSlotParadropInterval = 1206;  // "Paratroopers/NumberOfTurnsBetweenParadrop"
+
+// Alliance 1..3 of an alliance code (members and leaders alike), 0 neutral.
+int allianceOf(int code) { return code > 3 ? code - 3 : code; }
+}  // namespace
+
 cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
   gGra = this;
+  setWorldHost(this);
+  flyingTexts = new cFlyingTextManager();
+  reports = new cReportsManager();
   convoys = new cConvoysManager();
 }
 
@@ -23,10 +42,11 @@ cGra::~cGra() {
   destroying_ = true;
   temp.clearAttackPlan();
   temp.selectedUnit = nullptr;
-  temp.undo.unit = nullptr;
-  temp.movingUnit.unit = nullptr;
+  temp.selectedHex = nullptr;
+  temp.pointedHex = nullptr;
+  temp.undo = {};
+  temp.movingUnit = {};
 
-  map = nullptr;
   for (cJednostkaLadowa* u : landUnits) delete u;
   for (cJednostkaLadowa* u : landUnitsOnCargoShips) delete u;
   for (cJednostkaLadowa* u : landUnitsOnAmphibiousShips) delete u;
@@ -43,9 +63,24 @@ cGra::~cGra() {
   navalReservePool.clear();
   for (cFleet* f : fleets) delete f;
   fleets.clear();
+  seaGraph.clear();
+  cityGraph.clear();
+  for (cCity* c : cities) delete c;
+  cities.clear();
+  delete map;
+  map = nullptr;
+  for (cCountry* c : countries) delete c;
+  countries.clear();
+  for (cCommander* c : commanders) delete c;
+  commanders.clear();
   delete convoys;
   convoys = nullptr;
+  delete reports;
+  reports = nullptr;
+  delete flyingTexts;
+  flyingTexts = nullptr;
   vsk::logLine(L"---- Destroying done");
+  if (worldHost() == this) setWorldHost(nullptr);
   if (gGra == this) gGra = nullptr;
 }
 
@@ -67,15 +102,26 @@ void cGra::resumeGame() {
   setGameState(game_state::kHumanInput);
 }
 
-void cGra::render(float /*elapsedSeconds*/) {}
+void cGra::render(float elapsedSeconds) {
+  flyingTexts->update(elapsedSeconds);
+  vsk::presentation().renderPanels(elapsedSeconds);
+}
 
 void cGra::createPanels() { vsk::presentation().createPanels(); }
 
 void cGra::showUnitsReadyIndicator(bool show) { vsk::presentation().setUnitsReadyVisible(show); }
 
-void cGra::selectMusicForHumanCountry() {}
+void cGra::selectMusicForHumanCountry() {
+  auto& p = vsk::presentation();
+  p.stopSpecificMusic();
+  for (const cCountry* c : countries)
+    if (c->isHumanControlled() && p.switchToPlaylist(c->id)) return;
+  p.switchToPlaylist(-1);
+}
 
 void cGra::setMap(cMap* newMap) {
+  if (newMap == map) return;
+  delete map;
   map = newMap;
 }
 
@@ -84,8 +130,41 @@ cCountry* cGra::getCountry(int id) const {
   return countries[static_cast<std::size_t>(id - 1)];
 }
 
+int cGra::getCurrentCountryId() const { return temp.currentCountry ? temp.currentCountry->id : 0; }
+
+void cGra::cancelMapAction() {
+  temp.selectedUnit = nullptr;
+  temp.deselectUnit();
+  temp.clearAttackPlan();
+  vsk::presentation().refreshPanel(vsk::Panel::Attack);
+  temp.mapActionMode = 0;
+}
+
+bool cGra::isFogOfWarOn() const {
+  const cGameSettingsView& s = gameSettings();
+  return (pbemGame ? s.pbemFogOfWar() : s.fogOfWar()) != 0;
+}
+
 // ---------------------------------------------------------------------------
 // Lookups
+
+cCountry* cGra::getAllianceLeader(int alliance) const {
+  if (alliance < 1 || alliance > 6) return nullptr;
+  const int leaderCode = alliance <= 3 ? alliance + 3 : alliance;
+  for (cCountry* c : countries)
+    if (c->alliance == leaderCode) return c;
+  return nullptr;
+}
+
+bool cGra::hasHumanCountry() const {
+  return std::any_of(countries.begin(), countries.end(),
+                     [](const cCountry* c) { return c->isActive && c->isHumanControlled(); });
+}
+
+bool cGra::hasActiveCountryOfPlayer(int pbemPlayerId) const {
+  return std::any_of(countries.begin(), countries.end(),
+                     [&](const cCountry* c) { return c->isActive && c->pbemPlayerId == pbemPlayerId; });
+}
 
 bool cGra::countryHasReadyUnits(int countryId) const {
   for (const cJednostka* u : reservePool)
@@ -93,6 +172,14 @@ bool cGra::countryHasReadyUnits(int countryId) const {
   for (const cJednostkaMorska* u : navalReservePool)
     if (u->countryId == countryId && u->availableInTurns == 0) return true;
   return false;
+}
+
+cCommander* cGra::findCommanderById(int id) const {
+  if (id < 0) return nullptr;
+  for (cCommander* c : commanders)
+    if (c->id == id) return c;
+  vsk::logLine(vsk::format("Commander with ID=%i not found", id));
+  return nullptr;
 }
 
 cJednostkaMorska* cGra::findNavalUnitById(int id) const {
@@ -128,6 +215,10 @@ bool cGra::isAirUnitIdUsed(int id) const {
   return false;
 }
 
+void cGra::clearCityMarks() {
+  for (cCity* c : cities) c->searchMark = 0;
+}
+
 const sPBEMPlayer* cGra::findPbemPlayer(int id) const {
   if (id < 1 || id > static_cast<int>(pbemPlayers.size())) return nullptr;
   return &pbemPlayers[static_cast<std::size_t>(id - 1)];
@@ -141,11 +232,68 @@ int clampedElement(const std::vector<int>& values, int index) {
 }
 
 // ---------------------------------------------------------------------------
+// Tallies
+
+namespace {
+// Every city must stand on a controlled hex; one that does not is
+// inconsistent data and ends the process with the caller's line.
+void checkCityControllers(const std::vector<cCity*>& cities, const char* line) {
+  for (const cCity* c : cities)
+    if (c->getControllerId() == 0) vsk::fatalError(vsk::format(line, c->name));
+}
+}  // namespace
+
+int cGra::countAllianceVictoryPoints(int alliance) const {
+  if (alliance < 1 || alliance > 6) return -1;
+  checkCityControllers(cities, "City %s is not controlled by any country (controller id = 0)! (Counting alliance VPs)");
+  const int wanted = allianceOf(alliance);
+  int sum = 0;
+  for (const cCity* c : cities) {
+    const cCountry* controller = getCountry(c->getControllerId());
+    if (controller && allianceOf(controller->alliance) == wanted) sum += c->victoryPoints;
+  }
+  return sum;
+}
+
+int cGra::countCountryVictoryPoints(int countryId) const {
+  checkCityControllers(cities,
+                       "ERROR: City %s is not controlled by any country (controller id = 0)! (Counting country VPs)");
+  int sum = 0;
+  for (const cCity* c : cities)
+    if (c->getControllerId() == countryId) sum += c->victoryPoints;
+  return sum;
+}
+
+int cGra::computeCountryScore(int countryId) const {
+  checkCityControllers(cities, "City %s is not controlled by any country (controller id = 0)! (Counting country VPs)");
+  float score = 0;
+  for (const auto* list : {&landUnits, &landUnitsOnAmphibiousShips, &landUnitsOnCargoShips})
+    for (cJednostkaLadowa* u : *list)
+      if (u->countryId == countryId) score += u->getStrengthValue();
+  for (cJednostka* u : reservePool)
+    if (u->countryId == countryId && u->kind == kUnitKindLand) score += u->getStrengthValue();
+  for (cJednostkaLotnicza* u : airUnits)
+    if (u->countryId == countryId) score += u->getStrengthValue();
+  for (cJednostka* u : reservePool)
+    if (u->countryId == countryId && u->kind == kUnitKindAir) score += u->getStrengthValue();
+  for (const cJednostkaMorska* u : navalUnits)
+    if (u->countryId == countryId) score += static_cast<float>(u->hp);
+  for (const cJednostkaMorska* u : navalReservePool)
+    if (u->countryId == countryId) score += static_cast<float>(u->hp);
+  for (const cCity* c : cities)
+    if (c->getControllerId() == countryId)
+      score += static_cast<float>(c->victoryPoints) + c->productionPoints;
+  return static_cast<int>(score);
+}
+
+// ---------------------------------------------------------------------------
 // Units
 
 void cGra::forgetUnit(const cUnit* unit) {
   if (destroying_ || !unit) return;
   temp.forgetUnit(unit);
+  if (flyingTexts) flyingTexts->forgetUnit(unit);
+  for (cCountry* c : countries) c->temporarilyVisibleUnits.erase(const_cast<cUnit*>(unit));
 }
 
 namespace {
@@ -175,6 +323,13 @@ void cGra::detachUnit(cUnit* unit) {
     eraseFrom(navalUnits, ship);
     eraseFrom(navalReservePool, ship);
     if (ship->fleet) ship->fleet->removeUnit(ship);
+  } else if (map && map->isInside(unit->hexX, unit->hexY)) {
+    cHex* hex = map->getHex(unit->hexX, unit->hexY);
+    if (hex->unit == unit) hex->unit = nullptr;
+  }
+  if (unit->commander) {
+    unit->commander->assignUnit(nullptr);
+    unit->commander = nullptr;
   }
   forgetUnit(unit);
 }
@@ -188,17 +343,35 @@ void cGra::moveToReservePool(cJednostka* unit) {
   } else {
     return;
   }
+  if (map && map->isInside(unit->hexX, unit->hexY)) {
+    cHex* hex = map->getHex(unit->hexX, unit->hexY);
+    if (hex->unit == unit) hex->unit = nullptr;
+  }
   unit->hexX = -1;
   unit->hexY = -1;
   unit->inReserve = true;
-  unit->commander = nullptr;
+  if (unit->commander) {
+    unit->commander->assignUnit(nullptr);
+    unit->commander = nullptr;
+  }
   reservePool.push_back(unit);
-  forgetUnit(unit);
+  // It left the map: drop the selection, undo and plan that point at it.
+  temp.forgetUnit(unit);
 }
 
-int cGra::paradropInterval() const { return 0; }
+int cGra::paradropInterval() const { return rules.intAt(kSlotParadropInterval); }
 
-int cGra::maximumSupplyOf(int /*countryId*/) const { return 0; }
+int cGra::maximumSupplyOf(int countryId) const {
+  const cCountry* c = getCountry(countryId);
+  return c ? c->rules.intAt(kSlotMaximumSupply) : rules.intAt(kSlotMaximumSupply);
+}
+
+void cGra::stampReport(sReport& report) const {
+  report.year = calendarYear;
+  report.month = calendarMonth;
+  report.day = calendarDay;
+  report.turn = turnCounter;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -208,10 +381,4 @@ void hideSidePanels(bool hide) {
   p.setPanelHidden(vsk::Panel::Hex, hide);
   p.setPanelHidden(vsk::Panel::Diplomacy, true);
   p.setPanelHidden(vsk::Panel::Attack, true);
-}
-
-cCommander* cGra::findCommanderById(int id) const {
-  if (id < 0) return nullptr;
-  vsk::logLine(vsk::format("Commander with ID=%i not found", id));
-  return nullptr;
 }

@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "game/temp.h"
+#include "rules/consts.h"
+#include "world/city_graph.h"
+#include "world/country/relations.h"
+#include "world/sea_graph.h"
+#include "world/world_host.h"
 
 class cMap;
 class cCity;
 class cCountry;
 class cCountryAI;
 class cCommander;
-class cRelations;
-class cCityGraph;
-class cSeaGraph;
-class cConsts;
 class cGameDate;
 class cStrategicMovesManager;
 class cEventsManager;
@@ -76,10 +77,12 @@ struct sSeaBattleReport {
   std::wstring text;
 };
 
+struct sReport;
+
 class cGra;
 extern cGra* gGra;
 
-class cGra {
+class cGra : public cWorldHost {
  public:
   static constexpr int kEventFlagCount = 60000;
   static constexpr int kMaxPbemPlayers = 8;
@@ -88,7 +91,7 @@ class cGra {
   // September 1939, state 0. Becomes the current game (gGra). The loader
   // fills it; tests and tools use it as it is.
   explicit cGra(int loadMode = load_mode::kNewGame);
-  ~cGra();
+  ~cGra() override;
   cGra(const cGra&) = delete;
   cGra& operator=(const cGra&) = delete;
 
@@ -112,16 +115,26 @@ class cGra {
   void selectMusicForHumanCountry();
 
   // --- owned parts ----------------------------------------------------------
-  cMap* getMap() const { return map; }
+  cMap* getMap() override { return map; }
+  const cMap* getMap() const { return map; }
   // Takes ownership of the map (loader, tests); deletes the previous one.
   void setMap(cMap* newMap);
-  std::vector<cCountry*>& getCountries() { return countries; }
+  std::vector<cCountry*>& getCountries() override { return countries; }
+  const std::vector<cCountry*>& getCountries() const { return countries; }
   cCountry* getCountry(int id) const;  // null outside 1..count
-  cRelations& getRelations() const { return *relations; }
-  cConsts& getRules() const { return *rules; }
+  cRelations& getRelations() override { return relations; }
+  cConsts& getRules() { return rules; }
+  const cConsts* getGlobalRules() const override { return &rules; }
+  bool isPbemGame() const override { return pbemGame; }
+  int getCurrentCountryId() const override;
+  const std::list<cFleet*>* getFleets() const override { return &fleets; }
+  bool isFogOfWarOn() const override;
   cGameDate& getDate() const { return *date; }
-  cCityGraph& getCityGraph() const { return *cityGraph; }
-  cSeaGraph& getSeaGraph() const { return *seaGraph; }
+  cCityGraph& getCityGraph() { return cityGraph; }
+  cSeaGraph* getSeaGraph() override { return &seaGraph; }
+  // Ends the current map action: no selected unit, nothing selected, no
+  // attack plan, map-action mode 0.
+  void cancelMapAction() override;
   cTemp& getTemp() { return temp; }
   cFlyingTextManager& getFlyingTexts() const { return *flyingTexts; }
   cReportsManager& getReports() const { return *reports; }
@@ -141,6 +154,9 @@ class cGra {
   void clearCityMarks();
   // The PBEM player with that ID, or null.
   const sPBEMPlayer* findPbemPlayer(int id) const;
+
+  // Stamps the game date and the turn counter into a report.
+  void stampReport(sReport& report) const;
 
   // --- tallies ---------------------------------------------------------------
   int countAllianceVictoryPoints(int alliance) const;
@@ -175,11 +191,11 @@ class cGra {
   std::vector<cCountry*> countries;
   std::vector<cCountryAI*> countryAIs;
   cGameDate* date = nullptr;
-  cRelations* relations = nullptr;
+  cRelations relations;
   cTemp temp;
   cStrategicMovesManager* strategicMoves = nullptr;
-  cCityGraph* cityGraph = nullptr;
-  cSeaGraph* seaGraph = nullptr;
+  cCityGraph cityGraph;
+  cSeaGraph seaGraph;
   std::vector<cCommander*> commanders;
   int lastMonthProcessed = -666;
   std::list<sSeaBattleReport> pbemSeaBattles;
@@ -212,7 +228,7 @@ class cGra {
   cFlyingTextManager* flyingTexts = nullptr;
   cReportsManager* reports = nullptr;
   cEventsRepository* autoEvents = nullptr;
-  cConsts* rules = nullptr;
+  cConsts rules;
   int convoyIdCounter = 0;
   int fleetIdCounter = 0;
   int navalUnitIdCounter = 0;

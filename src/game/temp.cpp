@@ -6,8 +6,17 @@
 #include "core/format.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
+#include "core/log.h"
+#include "core/textbase.h"
+#include "framework/random.h"
+#include "game/game_settings.h"
+#include "game/saver.h"
 #include "units/attack_plan.h"
 #include "units/unit.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
 
 std::atomic<int> gMoveFinalX{-1};
 std::atomic<int> gMoveFinalY{-1};
@@ -67,4 +76,288 @@ void cTemp::forgetUnit(const cUnit* unit) {
   }
   // A plan whose defender is gone has no target left.
   if (attackPlan && attackPlan->forgetUnit(unit)) clearAttackPlan();
+}
+
+// ---------------------------------------------------------------------------
+// Turn order
+
+namespace {
+
+constexpr int kGroupCount = 4;  // Axis, Allies, Comintern, neutral
+
+int groupIndex(const cCountry& c) { return c.getTurnOrderGroup() - 1; }
+
+std::wstring gameText(std::string_view key) { return textBase().getText(key); }
+
+}  // namespace
+
+cCountry* cTemp::getNextCountry(const std::vector<cCountry*>& countries) {
+  vsk::logLine(L"Wyznaczam aktualne panstwo...");
+  if (countries.empty()) return nullptr;
+  cCountry* pick[kGroupCount] = {};
+  for (cCountry* c : countries) {
+    if (!c || !c->isActive || c->finishedTurn || c->politicalStrength <= -5) continue;
+    const int g = groupIndex(*c);
+    if (g < 0 || g >= kGroupCount) continue;
+    if (!pick[g] || c->politicalStrength > pick[g]->politicalStrength) pick[g] = c;
+  }
+  static const char* const kLines[kGroupCount] = {
+      "O\u010f\u017c\u02dd. Aktualne panstwo = %s", "Alianci. Aktualne panstwo = %s",
+      "Komintern. Aktualne panstwo = %s", "Neutralni. Aktualne panstwo = %s"};
+  for (int g = 0; g < kGroupCount; ++g) {
+    if (!pick[g]) continue;
+    vsk::logLine(vsk::format(kLines[g], pick[g]->getLocalizedName()));
+    return pick[g];
+  }
+  vsk::logLine(L"--=== KONIEC IMPULSU ===--");
+  return nullptr;
+}
+
+cCountry* cTemp::getViewedHumanCountry(const std::vector<cCountry*>& countries) {
+  // The active countries in turn order: group by group, greater political
+  // strength first, equal strengths in vector order.
+  std::vector<cCountry*> order;
+  order.reserve(countries.size());
+  for (int g = 0; g < kGroupCount; ++g) {
+    const std::size_t first = order.size();
+    for (cCountry* c : countries)
+      if (c && c->isActive && groupIndex(*c) == g) order.push_back(c);
+    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(),
+                     [](const cCountry* a, const cCountry* b) { return a->politicalStrength > b->politicalStrength; });
+  }
+  for (cCountry* c : order)
+    if (c->isHumanControlled() && !c->finishedTurn) return c;
+
+  const auto at = std::find(order.begin(), order.end(), currentCountry);
+  if (at != order.end()) {
+    for (auto it = at + 1; it != order.end(); ++it)
+      if ((*it)->isHumanControlled()) return *it;
+  }
+  for (auto it = order.begin(); it != at; ++it)
+    if ((*it)->isHumanControlled()) return *it;
+  return nullptr;
+}
+
+void cTemp::beginCountryTurn(cCountry* country) {
+  currentCountry = country;
+  showActions = !(country && country->isInAnyAlliance() && !gameSettings().showAlliesActions());
+  auto& p = vsk::presentation();
+  if (country && p.panelExists(vsk::Panel::Info)) {
+    p.refreshResources();
+    setStatusText(vsk::format("[%s] New turn", country->getLocalizedName()));
+  }
+}
+
+namespace {
+// The city the map centres on for a country: the controlled supply city
+// (with or without port) of most production, else the controlled normal city
+// or port of most production; ties keep the earlier city.
+cCity* mainCityOf(const cCountry& country, const std::vector<cCity*>& cities) {
+  cCity* best[2] = {};
+  for (cCity* c : cities) {
+    if (c->getControllerId() != country.id) continue;
+    int rank = -1;
+    if (c->type == cCity::kSupply || c->type == cCity::kSupplyPort) rank = 0;
+    if (c->type == cCity::kNormal || c->type == cCity::kPort) rank = 1;
+    if (rank < 0) continue;
+    if (!best[rank] || c->productionPoints > best[rank]->productionPoints) best[rank] = c;
+  }
+  return best[0] ? best[0] : best[1];
+}
+}  // namespace
+
+void cTemp::centerOnCountry(bool glide) {
+  if (!currentCountry || !gGra) return;
+  const cCity* city = mainCityOf(*currentCountry, gGra->cities);
+  if (!city) return;
+  vsk::presentation().centerMapOnHex(city->x, city->y, !glide);
+  if (glide && gGra->getGameState() != game_state::kComputerTurn) gGra->setGameState(game_state::kCameraGlide);
+}
+
+void cTemp::deselectUnit() {
+  auto& p = vsk::presentation();
+  selectedHex = nullptr;
+  p.refreshPanel(vsk::Panel::Hex);
+  if (gameSettings().autoShowingPanels()) {
+    p.setPanelHidden(vsk::Panel::Unit, true);
+    p.setPanelHidden(vsk::Panel::Hex, true);
+  } else {
+    p.setPanelHidden(vsk::Panel::Unit, false);
+  }
+  p.setPanelHidden(vsk::Panel::Attack, true);
+  selectedUnit = nullptr;
+  if (gGra && gGra->map) gGra->map->clearMarks(0xFFFFFFFFu, true);
+  p.refreshPanel(vsk::Panel::Unit);
+}
+
+void cTemp::setPointedHex(cHex* hex) {
+  if (hex == pointedHex) return;
+  pointedHex = hex;
+  cHoverable* node = nullptr;
+  if (hex && hex->seaNodeId != 0 && gGra) {
+    cSeaGraph& graph = gGra->seaGraph;
+    if (graph.isValidId(hex->seaNodeId)) node = &graph.node(hex->seaNodeId);
+  }
+  vsk::presentation().setHoverable(node);
+}
+
+// ---------------------------------------------------------------------------
+// Fog of war
+
+void cTemp::resetMap(bool all) {
+  vsk::logLine(L"cTemp::resetMap()");
+  cMap* map = gGra ? gGra->map : nullptr;
+  if (!map) return;
+  const int w = map->getWidth(), h = map->getHeight();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      cHex* hex = map->getHex(x, y);
+      if (hex->isSea())
+        hex->visibility = 1;
+      else if (all || (hex->visibility != 2 && hex->visibility != 4))
+        hex->visibility = 0;
+    }
+}
+
+void cTemp::discoverHexesInRange(int x, int y, int range, int value) {
+  if (range == 0) return;
+  vsk::logLine(vsk::format("cTemp::discoverHexesInRange(%i, %i, %i, %i)", x, y, range, value));
+  cMap* map = gGra ? gGra->map : nullptr;
+  if (!map) return;
+  const int y0 = std::max(0, y - range - 1), y1 = std::min(map->getHeight() - 1, y + range + 1);
+  const int x0 = std::max(0, x - range - 1), x1 = std::min(map->getWidth() - 1, x + range + 1);
+  for (int row = y0; row <= y1; ++row)
+    for (int col = x0; col <= x1; ++col) {
+      cHex* hex = map->getHex(col, row);
+      if (hex->isLand() && vsk::hexDistance(x, y, col, row) <= range) hex->visibility = value;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Hand-over
+
+namespace {
+constexpr vsk::Panel kSidePanels[4] = {vsk::Panel::Hex, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy};
+}
+
+void handOverToAI() {
+  auto& p = vsk::presentation();
+  p.refreshResources();
+  p.refreshDateLabel();
+  p.enterAIMode();
+  for (int i = 0; i < 4; ++i) {
+    if (gGra) gGra->temp.rememberedPanelHidden[i] = p.isPanelHidden(kSidePanels[i]);
+    p.setPanelHidden(kSidePanels[i], true);
+  }
+  if (p.hasDialogs()) p.closeAllDialogs();
+  if (gGra) gGra->setGameState(game_state::kComputerTurn);
+}
+
+void handOverToHuman() {
+  auto& p = vsk::presentation();
+  p.refreshResources();
+  p.refreshDateLabel();
+  p.refreshPanel(vsk::Panel::Unit);
+  p.leaveAIMode();
+  if (!gameSettings().autoShowingPanels()) {
+    p.setPanelHidden(vsk::Panel::Hex, false);
+    p.setPanelHidden(vsk::Panel::Unit, false);
+    p.setPanelHidden(vsk::Panel::Attack, true);
+  }
+  if (gGra) p.setPanelHidden(vsk::Panel::Diplomacy, gGra->temp.rememberedPanelHidden[3]);
+  if (gGra) gGra->setGameState(game_state::kHumanInput);
+}
+
+void autosave() {
+  if (!gGra) return;
+  if (!gGra->saver) gGra->saver = new cGameSaver();
+  gGra->saver->saveGame(gameText("autosave"), true);
+}
+
+void checkHexOccupancy() {
+  cMap* map = gGra ? gGra->map : nullptr;
+  if (!map) return;
+  for (int y = 0; y < map->getHeight(); ++y)
+    for (int x = 0; x < map->getWidth(); ++x) {
+      const cHex* hex = map->getHex(x, y);
+      const cUnit* u = hex->unit;
+      if (!u) continue;
+      std::wstring line;
+      if (hex->isSea()) {
+        line = vsk::format("DBGINF: sea hex (%d, %d) is occupied by unit", x, y);
+      } else if (u->hexX != x || u->hexY != y) {
+        const cCountry* owner = gGra->getCountry(u->countryId);
+        line = vsk::format("DBGINF: hex (%d, %d) is occupied by unit %s owned by %s which location field is different: (%d, %d)",
+                           x, y, u->name, owner ? owner->getLocalizedName() : std::wstring(L"?"), u->hexX, u->hexY);
+      } else {
+        continue;
+      }
+      vsk::logLine(line);
+      vsk::presentation().warningBox(L"DBG WARNING", line);
+    }
+}
+
+void endHumanTurn() {
+  cGra* game = gGra;
+  if (!game) return;
+  if (!game->pbemGame && game->gameOver) return;
+  cTemp& temp = game->temp;
+  auto& p = vsk::presentation();
+
+  checkHexOccupancy();
+  game->showUnitsReadyIndicator(false);
+  game->setGameState(game_state::kEndOfTurn);
+  p.updateMinimapTexture();
+  cCountry* current = temp.currentCountry;
+  temp.lastHumanCountry = current;
+  consoleLog().restart();
+  autosave();
+
+  for (cJednostkaLadowa* u : game->landUnits) {
+    if (!current || u->countryId != current->id) continue;
+    if (u->actionPoints == u->startingActionPoints)
+      ++u->turnsSinceParadrop;
+    else
+      u->turnsSinceParadrop = 0;
+  }
+  temp.deselectUnit();
+  if (game->map) game->map->clearMarks(0xFFFFFFFFu, true);
+  if (current) current->finishedTurn = true;
+
+  cCountry* next = temp.getNextCountry(game->countries);
+  cCountry* viewed = temp.getViewedHumanCountry(game->countries);
+
+  if (game->pbemGame && viewed && current && viewed->pbemPlayerId != current->pbemPlayerId && !viewed->isDummy()) {
+    if (!game->saver) game->saver = new cGameSaver();
+    if (!current->isDummy()) game->saver->recordPlayedTurn(current->pbemPlayerId, game->pbemGameName);
+    game->saver->savePBEMGame(game->pbemGameName);
+    // A player ID without a player record shows the placeholder texts.
+    const sPBEMPlayer* player = game->findPbemPlayer(viewed->pbemPlayerId);
+    const std::wstring missing = L"should_not_see_this";
+    if (!player)
+      vsk::logLine(vsk::format("WARNING: no PBEM player with ID %d", viewed->pbemPlayerId));
+    const std::wstring text = vsk::format(gameText("pbem_turn_end_message"), game->pbemGameName,
+                                          player ? player->name : missing, player ? player->email : missing,
+                                          viewed->getLocalizedName());
+    p.showTextDialog(text, gameText("pbem_turn_end_title"), 684);
+    return;
+  }
+
+  if (!next) vsk::fatalError(gameText("error:_end_of_turn_from_main_thread._no_dummy_country?"));
+
+  temp.beginCountryTurn(next);
+  if (!next->isHumanControlled()) {
+    handOverToAI();
+    return;
+  }
+  if (next->isDummy() && game->pbemGame) {
+    gEventCheckRequested.store(true);
+    return;
+  }
+  temp.resetMap(true);
+  // The country's own unit visibility and its convoys to isolated cities are
+  // recomputed here once the country side offers them.
+  handOverToHuman();
+  temp.centerOnCountry(true);
+  if (!(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 struct sCombatResultInfo;
+class cHoverable;
 
 namespace vsk {
 
@@ -69,6 +70,12 @@ class Presentation {
   // playlist (-1 the default one), false when it has none.
   virtual void stopSpecificMusic() {}
   virtual bool switchToPlaylist(int /*playlistId*/) { return false; }
+  // The camera: centre the map view on a hex (at once or gliding).
+  virtual void centerMapOnHex(int /*column*/, int /*row*/, bool /*immediately*/) {}
+  // Redraw the minimap picture from the map.
+  virtual void updateMinimapTexture() {}
+  // The tooltip box shows this object (null: nothing).
+  virtual void setHoverable(cHoverable* /*object*/) {}
 };
 
 // The process-wide presentation; never null (the headless base by default).

@@ -1,0 +1,236 @@
+#include "game/flying_texts.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "game/game_settings.h"
+#include "game/gra.h"
+#include "game/worker_thread.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+
+namespace {
+
+bool droppedOnThisThread() { return onWorkerThread() && !gameSettings().showFlyingLettersAI(); }
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = line.find(';', start);
+    out.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+vsk::gfx::Color rgb(std::string_view r, std::string_view g, std::string_view b) {
+  auto byte = [](std::string_view t) { return static_cast<vsk::gfx::Color>(vsk::cAtoi(t) & 0xFF); };
+  return 0xFF000000u | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+// The renderer makes the font of a look under the look's number.
+void makeFont(const sFlyingTextAppearance& /*a*/) {}
+
+}  // namespace
+
+cFlyingTextManager::cFlyingTextManager() {
+  sleep_ = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  default_.font = kFirstFont;
+  makeFont(default_);
+}
+
+cFlyingTextManager::~cFlyingTextManager() {
+  std::lock_guard lock(lock_);
+  texts_.clear();
+  appearances_.clear();
+}
+
+bool cFlyingTextManager::loadAppearances() { return loadAppearancesFrom(vsk::widenAscii(kAppearanceFile)); }
+
+bool cFlyingTextManager::loadAppearancesFrom(const std::wstring& path) {
+  vsk::logLine(vsk::format("Info: Opening \"%s\"...", path));
+  std::string bytes;
+  if (!vsk::readWholeFile(vsk::fsPath(vsk::toNativePath(path)), bytes)) {
+    vsk::logLine(vsk::format("Warning: Unable to open \"%s\"", path));
+    return false;
+  }
+  bool whole = true;
+  std::string_view rest(bytes);
+  while (!rest.empty()) {
+    const std::size_t eol = rest.find('\n');
+    std::string_view line = rest.substr(0, eol);
+    rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+    const auto f = splitFields(line);
+    if (f.size() < 17) {
+      vsk::logLine(vsk::format("ERROR: File \"%s\" corrupted", path));
+      whole = false;
+      break;
+    }
+    sFlyingTextAppearance a;
+    a.name = std::string(f[0]);
+    a.left = vsk::cAtoi(f[1]);
+    a.top = vsk::cAtoi(f[2]);
+    a.right = a.left + vsk::cAtoi(f[3]);
+    a.bottom = a.top + vsk::cAtoi(f[4]);
+    a.lifeTime = static_cast<float>(vsk::cAtof(f[5]));
+    a.rise = static_cast<float>(vsk::cAtof(f[6]));
+    a.fadeIn = vsk::cAtoi(f[7]) != 0;
+    a.fontFace = vsk::fromUtf8(f[8]);
+    a.fontHeight = vsk::cAtoi(f[9]);
+    a.fontWeight = vsk::cAtoi(f[10]) * 8 + 100;
+    a.textColor = rgb(f[11], f[12], f[13]);
+    a.shadowColor = rgb(f[14], f[15], f[16]);
+    appearances_[a.name] = std::move(a);
+  }
+  // The looks read before a corrupted line keep their fonts too, so no text is
+  // ever drawn with a missing font.
+  createFonts();
+  return whole;
+}
+
+void cFlyingTextManager::createFonts() {
+  int font = kFirstFont;
+  for (auto& [name, a] : appearances_) {
+    a.font = ++font;
+    makeFont(a);
+  }
+}
+
+const sFlyingTextAppearance* cFlyingTextManager::findAppearance(const std::string& name) const {
+  const auto it = appearances_.find(name);
+  return it == appearances_.end() ? nullptr : &it->second;
+}
+
+void cFlyingTextManager::addText(std::wstring_view appearance, std::wstring_view text, const cUnit* unit, int column,
+                                 int row, float delayMs) {
+  if (droppedOnThisThread()) return;
+  std::lock_guard lock(lock_);
+  const sFlyingTextAppearance* look = findAppearance(vsk::toUtf8(appearance));
+  if (!look) look = &default_;
+  sFlyingText t;
+  t.unit = unit;
+  t.column = unit ? -1 : column;
+  t.row = unit ? -1 : row;
+  t.remainingLife = look->lifeTime;
+  t.remainingDelay = delayMs;
+  t.text = text;
+  t.appearance = look;
+  texts_.push_back(std::move(t));
+  count_.fetch_add(1);
+  textAdded_.store(true);
+}
+
+void cFlyingTextManager::update(float frameSeconds) {
+  if (droppedOnThisThread()) return;
+  const float dt = frameSeconds * 1000.0f;
+  std::lock_guard lock(lock_);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    sFlyingText& t = texts_[i];
+    if (t.remainingDelay > 0)
+      t.remainingDelay -= dt;
+    else
+      t.remainingLife -= dt;
+    if (t.remainingLife <= 0) {
+      count_.fetch_sub(1);
+      continue;
+    }
+    if (kept != i) texts_[kept] = std::move(t);
+    ++kept;
+  }
+  texts_.resize(kept);
+}
+
+bool cFlyingTextManager::mayWaitFor() const {
+  if (!onWorkerThread() || !gameSettings().showFlyingLettersAI() || !gGra) return false;
+  cTemp& temp = gGra->temp;
+  const cCountry* current = temp.currentCountry;
+  if (!current || current->isHumanControlled()) return false;
+  const cCountry* viewer = temp.getViewedHumanCountry(gGra->countries);
+  return !viewer || !viewer->isAtWarWith(current->id);
+}
+
+void cFlyingTextManager::waitForTexts() {
+  if (!onWorkerThread() || !gameSettings().showFlyingLettersAI()) return;
+  if (mayWaitFor()) waitLimited(kWaitLimitMs);
+  textAdded_.store(false);
+}
+
+void cFlyingTextManager::waitForTextsIfAdded() {
+  if (textAdded_.load() && mayWaitFor()) waitLimited(kWaitLimitMs);
+}
+
+void cFlyingTextManager::waitLimited(int limitMs) {
+  if (!onWorkerThread()) return;
+  int waited = 0;
+  while (count_.load() > 0) {
+    sleep_(kWaitStepMs);
+    waited += kWaitStepMs;
+    if (waited >= limitMs) {
+      vsk::logLine(L"[Warning] AI slept too long. Awakening of AI");
+      removeAll();
+      return;
+    }
+  }
+}
+
+void cFlyingTextManager::removeAll() {
+  std::lock_guard lock(lock_);
+  texts_.clear();
+  count_.store(0);
+}
+
+void cFlyingTextManager::forgetUnit(const cUnit* unit) {
+  std::lock_guard lock(lock_);
+  const bool onMap = unit->hexX >= 0 && unit->hexY >= 0;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    sFlyingText& t = texts_[i];
+    if (t.unit == unit) {
+      if (!onMap) {
+        count_.fetch_sub(1);
+        continue;
+      }
+      t.unit = nullptr;
+      t.column = unit->hexX;
+      t.row = unit->hexY;
+    }
+    if (kept != i) texts_[kept] = std::move(t);
+    ++kept;
+  }
+  texts_.resize(kept);
+}
+
+void cFlyingTextManager::releaseTextures() {
+  std::lock_guard lock(lock_);
+  default_.font = -1;
+  for (auto& [name, a] : appearances_) a.font = -1;
+}
+
+void cFlyingTextManager::drawText(const sFlyingText& text, float x, float y) {
+  const sFlyingTextAppearance* a = text.appearance;
+  if (!a || text.remainingDelay > 0 || a->font < 0 || a->lifeTime <= 0) return;
+  const float left = std::clamp(text.remainingLife / a->lifeTime, 0.0f, 1.0f);
+  const float fraction = a->fadeIn ? 1.0f - left : left;
+  const auto alpha = static_cast<vsk::gfx::Color>(std::lround(255.0f * fraction * fraction * fraction));
+  const int climb = static_cast<int>(a->rise * (1.0f - left));
+  const int ox = static_cast<int>(x);
+  const int oy = static_cast<int>(y) - climb;
+  vsk::gfx::Rect r{a->left + ox, a->top + oy, a->right + ox, a->bottom + oy};
+  const std::uint32_t flags = vsk::gfx::kTextCenter | vsk::gfx::kTextNoClip;
+  vsk::gfx::Rect shadow{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
+  auto& gfx = vsk::gfx::renderer();
+  gfx.drawText(a->font, text.text, shadow, flags, (a->shadowColor & 0x00FFFFFFu) | alpha << 24);
+  gfx.drawText(a->font, text.text, r, flags, (a->textColor & 0x00FFFFFFu) | alpha << 24);
+}

@@ -1,0 +1,143 @@
+#include "game/reports.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "game/gra.h"
+
+namespace {
+
+constexpr std::size_t kTagSize = 5;
+constexpr std::size_t kRecordFixedSize = 8 * 4;  // seven fields and the text length
+
+void putInt(std::string& out, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                     static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+  out.append(b, 4);
+}
+
+// Reads little-endian values from a byte range, never past its end.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t left() const { return bytes_.size() - pos_; }
+  bool getInt(std::int32_t& v) {
+    if (left() < 4) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+    v = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                  static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    pos_ += 4;
+    return true;
+  }
+  bool getBytes(std::size_t n, std::string_view& out) {
+    if (left() < n) return false;
+    out = bytes_.substr(pos_, n);
+    pos_ += n;
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+void cReportsManager::addReport(sReport& report) {
+  if (gGra) gGra->stampReport(report);
+  reports_.push_back(report);
+}
+
+void cReportsManager::copyFiltered(std::vector<sReport>& out, int country, int type) const {
+  out.clear();
+  for (const sReport& r : reports_)
+    if (r.country == country && r.type == type) out.push_back(r);
+}
+
+void cReportsManager::copyAll(std::vector<sReport>& out) const {
+  out.clear();
+  for (const sReport& r : reports_)
+    if (r.type == sReport::kNuclearBombardment) out.push_back(r);
+}
+
+std::string cReportsManager::serialize() const {
+  std::string out(kFileTag, kTagSize);
+  putInt(out, static_cast<std::int32_t>(reports_.size()));
+  for (const sReport& r : reports_) {
+    putInt(out, r.type);
+    putInt(out, r.year);
+    putInt(out, r.month);
+    putInt(out, r.day);
+    putInt(out, r.turn);
+    putInt(out, r.parameter);
+    putInt(out, r.country);
+    const std::string text = vsk::toUtf16le(r.text);
+    putInt(out, static_cast<std::int32_t>(text.size() / 2));
+    out += text;
+  }
+  return out;
+}
+
+cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
+  reports_.clear();
+  Reader in(bytes);
+  std::string_view tag;
+  if (!in.getBytes(kTagSize, tag) || std::memcmp(tag.data(), kFileTag, kTagSize) != 0) return ParseResult::OtherTag;
+  vsk::logLine(L"Reports file opened OK");
+
+  std::int32_t count = 0;
+  if (!in.getInt(count)) {
+    vsk::logLine(L"ERROR: Reports file is too short for its report count");
+    return ParseResult::Corrupt;
+  }
+  if (count < 0 || static_cast<std::size_t>(count) > in.left() / kRecordFixedSize) {
+    vsk::logLine(vsk::format("ERROR: Reports file claims %d reports but holds %u bytes after its header", count,
+                             static_cast<unsigned>(in.left())));
+    return ParseResult::Corrupt;
+  }
+  std::vector<sReport> read;
+  read.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    sReport r;
+    std::int32_t length = 0;
+    if (!in.getInt(r.type) || !in.getInt(r.year) || !in.getInt(r.month) || !in.getInt(r.day) ||
+        !in.getInt(r.turn) || !in.getInt(r.parameter) || !in.getInt(r.country) || !in.getInt(length)) {
+      vsk::logLine(vsk::format("ERROR: Reports file ends inside report %d of %d", i + 1, count));
+      return ParseResult::Corrupt;
+    }
+    std::string_view text;
+    if (length < 0 || static_cast<std::size_t>(length) > in.left() / 2 ||
+        !in.getBytes(static_cast<std::size_t>(length) * 2, text)) {
+      vsk::logLine(vsk::format("ERROR: Reports file: text length %d of report %d exceeds the %u bytes left", length,
+                               i + 1, static_cast<unsigned>(in.left())));
+      return ParseResult::Corrupt;
+    }
+    r.text = vsk::fromUtf16le(text);
+    read.push_back(std::move(r));
+  }
+  reports_ = std::move(read);
+  return ParseResult::Ok;
+}
+
+void cReportsManager::save(std::wstring_view folder) const {
+  std::wstring path(folder);
+  path += L"\\reports.dat";
+  if (!vsk::writeWholeFile(vsk::fsPath(vsk::toNativePath(path)), serialize()))
+    vsk::fatalError(L"ERROR: Opening reports file for writing");
+  vsk::logLine(L"Reports file opened OK");
+}
+
+bool cReportsManager::load(std::wstring_view pathFormat) {
+  std::wstring path(pathFormat);
+  const auto at = path.find(L"%s");
+  if (at != std::wstring::npos) path.replace(at, 2, L"reports.dat");
+  std::string bytes;
+  if (!vsk::readWholeFile(vsk::fsPath(vsk::toNativePath(path)), bytes))
+    vsk::fatalError(L"ERROR: Opening reports file for reading");
+  return parse(bytes) != ParseResult::Corrupt;
+}

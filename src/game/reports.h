@@ -1,0 +1,68 @@
+#pragma once
+// Turn reports: typed, dated texts addressed to a country, kept for the whole
+// game in the order they were added and saved as "reports.dat".
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sReport {
+  // Kinds named by the code that adds them.
+  static constexpr int kLandBattleAttacker = 0;
+  static constexpr int kLandBattleDefender = 1;
+  static constexpr int kEventOutcome = 25;
+  static constexpr int kFailedLanding = 28;
+  static constexpr int kForcedEvent = 31;
+  static constexpr int kNuclearBombardment = 39;
+  static constexpr int kEveryCountry = -1;
+
+  int type = 0;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int turn = 0;
+  int country = 0;  // kEveryCountry for a report to every country
+  int parameter = 0;
+  std::wstring text;
+  int column = -1;  // not saved
+  int row = -1;     // not saved
+
+  bool operator==(const sReport&) const = default;
+};
+
+class cReportsManager {
+ public:
+  static constexpr char kFileTag[5] = {'Z', 'u', 'f', 'v', '1'};
+
+  // Stamps year, month, day and turn from the running game into `report` and
+  // appends a copy.
+  void addReport(sReport& report);
+  // Appends a report as it is (tests, tools).
+  void appendStamped(const sReport& report) { reports_.push_back(report); }
+
+  // Every report to that country of that type, in order.
+  void copyFiltered(std::vector<sReport>& out, int country, int type) const;
+  // Every report to every country (nuclear bombardments).
+  void copyAll(std::vector<sReport>& out) const;
+
+  const std::vector<sReport>& getReports() const { return reports_; }
+  int getCount() const { return static_cast<int>(reports_.size()); }
+  void clear() { reports_.clear(); }
+
+  // Writes "reports.dat" into the folder; a file that cannot be written is a
+  // fatal error.
+  void save(std::wstring_view folder) const;
+  // Reads "reports.dat" through a path format with one %s for the file name.
+  // A file that cannot be opened is a fatal error; a file with another tag is
+  // ignored (true, no reports). A short or inconsistent file is refused with a
+  // log line and false; the list is then empty.
+  bool load(std::wstring_view pathFormat);
+
+  // The file's bytes and their parsing, without the file system.
+  std::string serialize() const;
+  enum class ParseResult { Ok, OtherTag, Corrupt };
+  ParseResult parse(std::string_view bytes);
+
+ private:
+  std::vector<sReport> reports_;
+};

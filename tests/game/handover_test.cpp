@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "framework/random.h"
+#include "game/gra.h"
+#include "game/saver.h"
+#include "game_fixture.h"
+#include "units/attack_plan.h"
+#include "units/unit.h"
+
+using namespace vsk::test;
+
+namespace {
+
+struct RecordingSaver : cGameSaver {
+  std::vector<std::wstring> calls;
+  bool saveGame(std::wstring_view name, bool silent) override {
+    calls.push_back(vsk::format("save %s %d", name, silent ? 1 : 0));
+    return true;
+  }
+  bool savePBEMGame(std::wstring_view name) override {
+    calls.push_back(vsk::format("pbem save %s", name));
+    return true;
+  }
+  void recordPlayedTurn(int id, std::wstring_view name) override {
+    calls.push_back(vsk::format("repo %d %s", id, name));
+  }
+};
+
+struct HandOver : ::testing::Test {
+  LogCapture log;
+  vsk::FatalErrorsThrow fatal;
+  RecordingPresentation screen;
+  cGra game;
+  RecordingSaver* saver = new RecordingSaver();
+
+  HandOver() {
+    game.saver = saver;
+    game.setMap(makeMap(4, 3, 1, {3}));
+  }
+  ~HandOver() override {
+    delete game.saver;
+    game.saver = nullptr;
+  }
+};
+
+TEST_F(HandOver, ToTheComputerHidesSidePanelsAndToTheHumanRestoresDiplomacy) {
+  screen.hidden[static_cast<int>(vsk::Panel::Diplomacy)] = false;
+  screen.dialogs = 2;
+  handOverToAI();
+  EXPECT_EQ(game.getGameState(), game_state::kComputerTurn);
+  EXPECT_TRUE(screen.has(L"ai look"));
+  EXPECT_TRUE(screen.has(L"close dialogs"));
+  for (vsk::Panel p : {vsk::Panel::Hex, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy})
+    EXPECT_TRUE(screen.isPanelHidden(p));
+
+  handOverToHuman();
+  EXPECT_EQ(game.getGameState(), game_state::kHumanInput);
+  EXPECT_TRUE(screen.has(L"human look"));
+  EXPECT_FALSE(screen.isPanelHidden(vsk::Panel::Diplomacy));  // as it was before
+}
+
+TEST_F(HandOver, HumanEndOfTurnToTheComputer) {
+  addCountries(game, {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  game.temp.beginCountryTurn(game.countries[0]);
+  auto* moved = new cJednostkaLadowa();
+  moved->countryId = 1;
+  moved->startingActionPoints = 6;
+  moved->actionPoints = 2;
+  moved->turnsSinceParadrop = 4;
+  auto* rested = new cJednostkaLadowa();
+  rested->countryId = 1;
+  rested->startingActionPoints = rested->actionPoints = 6;
+  rested->turnsSinceParadrop = 4;
+  auto* foreign = new cJednostkaLadowa();
+  foreign->countryId = 2;
+  foreign->turnsSinceParadrop = 4;
+  game.landUnits = {moved, rested, foreign};
+
+  endHumanTurn();
+
+  EXPECT_EQ(moved->turnsSinceParadrop, 0);
+  EXPECT_EQ(rested->turnsSinceParadrop, 5);
+  EXPECT_EQ(foreign->turnsSinceParadrop, 4);
+  EXPECT_TRUE(game.countries[0]->finishedTurn);
+  EXPECT_EQ(game.temp.lastHumanCountry, game.countries[0]);
+  EXPECT_EQ(game.temp.currentCountry, game.countries[1]);
+  EXPECT_EQ(game.getGameState(), game_state::kComputerTurn);
+  ASSERT_EQ(saver->calls.size(), 1u);
+  EXPECT_EQ(saver->calls[0], L"save autosave 1");
+  EXPECT_TRUE(log.contains(L"---- Game state = 3"));
+}
+
+TEST_F(HandOver, HumanEndOfTurnToAnotherHuman) {
+  addCountries(game, {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5, .human = true},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  game.cities.clear();
+  addCity(game, 1, 1, cCity::kSupply, 3, 5);
+  for (int x = 0; x < 3; ++x) game.map->getHex(x, 1)->controller = 2;
+  game.map->getHex(0, 0)->visibility = 4;
+  game.map->getHex(3, 0)->visibility = 0;
+  game.temp.beginCountryTurn(game.countries[0]);
+
+  endHumanTurn();
+
+  EXPECT_EQ(game.temp.currentCountry, game.countries[1]);
+  EXPECT_EQ(game.map->getHex(0, 0)->visibility, 0);  // full fog reset
+  EXPECT_EQ(game.map->getHex(3, 0)->visibility, 1);  // sea is seen
+  EXPECT_TRUE(screen.has(L"center 1,1 0"));          // glide to the main city
+  EXPECT_TRUE(screen.has(L"banner 2"));
+  EXPECT_EQ(game.getGameState(), game_state::kCameraGlide);
+}
+
+TEST_F(HandOver, NothingHappensAfterTheGameIsOver) {
+  addCountries(game, {{.alliance = 2, .human = true}, {.alliance = 0, .strength = -1, .special = 1}});
+  game.temp.beginCountryTurn(game.countries[0]);
+  game.gameOver = true;
+  endHumanTurn();
+  EXPECT_FALSE(game.countries[0]->finishedTurn);
+  EXPECT_TRUE(saver->calls.empty());
+  EXPECT_EQ(game.getGameState(), game_state::kBuilt);
+}
+
+TEST_F(HandOver, NoNextCountryIsFatal) {
+  addCountries(game, {{.alliance = 2, .human = true}});  // no dummy country
+  game.temp.beginCountryTurn(game.countries[0]);
+  EXPECT_THROW(endHumanTurn(), vsk::FatalError);
+}
+
+TEST_F(HandOver, PbemHandOverToTheOtherPlayer) {
+  game.pbemGame = true;
+  game.pbemGameName = L"duel";
+  game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Björn", L"bjorn@example.org"}};
+  addCountries(game, {{.alliance = 2, .human = true, .pbemPlayer = 1}, {.alliance = 1, .human = true, .pbemPlayer = 2},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  game.temp.beginCountryTurn(game.countries[0]);
+
+  endHumanTurn();
+
+  EXPECT_EQ(game.getGameState(), game_state::kEndOfTurn);  // stays: the other player goes on
+  ASSERT_EQ(saver->calls.size(), 3u);
+  EXPECT_EQ(saver->calls[1], L"repo 1 duel");
+  EXPECT_EQ(saver->calls[2], L"pbem save duel");
+  EXPECT_TRUE(screen.hasPrefix(L"text dialog 684 [pbem_turn_end_title] pbem_turn_end_message"));
+  EXPECT_FALSE(screen.hasPrefix(L"banner"));
+}
+
+TEST_F(HandOver, PbemPlayerWithoutRecordGetsThePlaceholderText) {
+  game.pbemGame = true;
+  game.pbemGameName = L"duel";
+  game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}};  // player 7 missing
+  addCountries(game, {{.alliance = 2, .human = true, .pbemPlayer = 1}, {.alliance = 1, .human = true, .pbemPlayer = 7},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  EXPECT_EQ(game.findPbemPlayer(7), nullptr);
+  EXPECT_EQ(game.findPbemPlayer(0), nullptr);
+  EXPECT_EQ(game.findPbemPlayer(1)->name, L"Anna");
+  game.temp.beginCountryTurn(game.countries[0]);
+  endHumanTurn();
+  EXPECT_TRUE(screen.hasPrefix(L"text dialog 684"));
+  EXPECT_TRUE(log.contains(L"no PBEM player with ID 7"));
+}
+
+TEST_F(HandOver, PbemDummyCountryNextRequestsTheEventCheck) {
+  game.pbemGame = true;
+  addCountries(game, {{.alliance = 2, .human = true, .pbemPlayer = 1},
+                      {.alliance = 0, .strength = -1, .human = true, .special = 1, .pbemPlayer = 1}});
+  // A PBEM neutral is never human: the dummy goes to the computer.
+  game.temp.beginCountryTurn(game.countries[0]);
+  gEventCheckRequested = false;
+  endHumanTurn();
+  EXPECT_EQ(game.temp.currentCountry, game.countries[1]);
+  EXPECT_EQ(game.getGameState(), game_state::kComputerTurn);
+}
+
+TEST_F(HandOver, OccupancyCheckReportsMisplacedUnits) {
+  auto* misplaced = new cJednostkaLadowa();
+  misplaced->setName(L"Lost");
+  misplaced->countryId = 1;
+  misplaced->placeOnHex(2, 2);
+  game.landUnits.push_back(misplaced);
+  game.map->getHex(0, 0)->unit = misplaced;
+  auto* atSea = new cJednostkaLadowa();
+  atSea->placeOnHex(3, 1);
+  game.landUnits.push_back(atSea);
+  game.map->getHex(3, 1)->unit = atSea;
+  addCountries(game, {{.alliance = 2}});
+
+  checkHexOccupancy();
+  EXPECT_TRUE(log.contains(
+      L"DBGINF: hex (0, 0) is occupied by unit Lost owned by C1 which location field is different: (2, 2)"));
+  EXPECT_TRUE(log.contains(L"DBGINF: sea hex (3, 1) is occupied by unit"));
+  EXPECT_TRUE(screen.hasPrefix(L"warning [DBG WARNING] DBGINF: sea hex"));
+  game.map->getHex(0, 0)->unit = nullptr;
+  game.map->getHex(3, 1)->unit = nullptr;
+}
+
+TEST(FogOfWar, ResetAndDiscovery) {
+  LogCapture log;
+  cGra game;
+  game.setMap(makeMap(9, 9, 1, {8}));
+  const int values[] = {0, 2, 3, 4, 6};
+  for (int i = 0; i < 5; ++i) game.map->getHex(i, 0)->visibility = values[i];
+
+  game.temp.resetMap(false);
+  const int kept[] = {0, 2, 0, 4, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(game.map->getHex(i, 0)->visibility, kept[i]) << i;
+  EXPECT_EQ(game.map->getHex(8, 4)->visibility, 1);
+  game.temp.resetMap(true);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(game.map->getHex(i, 0)->visibility, 0);
+
+  const auto before = LogCapture::lines().size();
+  game.temp.discoverHexesInRange(4, 4, 0, 3);
+  EXPECT_EQ(LogCapture::lines().size(), before);  // range 0: nothing, not even a line
+  game.temp.discoverHexesInRange(6, 4, 2, 3);
+  EXPECT_TRUE(log.contains(L"cTemp::discoverHexesInRange(6, 4, 2, 3)"));
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x) {
+      const cHex* h = game.map->getHex(x, y);
+      const int expected = h->isSea() ? 1 : (vsk::hexDistance(6, 4, x, y) <= 2 ? 3 : 0);
+      EXPECT_EQ(h->visibility, expected) << x << "," << y;
+    }
+}
+
+TEST(DeletedUnits, LeaveNoPointerInTheTurnState) {
+  LogCapture log;
+  cGra game;
+  auto* attacker = new cJednostkaLadowa();
+  auto* other = new cJednostkaLadowa();
+  auto* defender = new cJednostkaLadowa();
+  game.landUnits = {attacker, other, defender};
+  cJednostka* slots[6] = {attacker, nullptr, other, nullptr, nullptr, nullptr};
+  game.temp.setAttackPlan(defender, 3, 3, slots);
+  game.temp.selectedUnit = attacker;
+  game.temp.undo.unit = attacker;
+  game.temp.undo.hexes.push_back({1, 1, 2, 0, 0});
+  game.temp.movingUnit.unit = attacker;
+
+  attacker->kill();
+  EXPECT_EQ(game.temp.selectedUnit, nullptr);
+  EXPECT_EQ(game.temp.undo.unit, nullptr);
+  EXPECT_TRUE(game.temp.undo.hexes.empty());
+  EXPECT_EQ(game.temp.movingUnit.unit, nullptr);
+  ASSERT_NE(game.temp.attackPlan, nullptr);
+  EXPECT_EQ(game.temp.attackPlan->attackers[0], nullptr);
+  EXPECT_EQ(game.temp.attackPlan->attackers[2], other);
+  EXPECT_EQ(game.landUnits.size(), 2u);
+
+  defender->kill();  // the plan's target is gone with it
+  EXPECT_EQ(game.temp.attackPlan, nullptr);
+}
+
+}  // namespace
