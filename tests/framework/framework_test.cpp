@@ -1,0 +1,312 @@
+#include "framework/framework.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/fatal.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "framework/dialog_stack.h"
+#include "framework/gui_layout.h"
+#include "framework/log_capture.h"
+#include "framework/settings.h"
+
+using namespace vsk;
+using vsk::testing::LogCapture;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class StubGame : public GameHooks {
+ public:
+  int state = 7;
+  TutorialHooks* tut = nullptr;
+  int gameState() const override { return state; }
+  TutorialHooks* tutorial() override { return tut; }
+  void render(float) override { g_calls.push_back("game render lock " + std::to_string(gameLockCount())); }
+  void onKey(unsigned vk, bool down, bool) override { g_calls.push_back("game key " + std::to_string(vk) + (down ? "" : " up")); }
+  void onMapMouse(bool click, bool, bool, bool, bool, int, int, int) override {
+    g_calls.push_back(std::string("map ") + (click ? "click" : "-"));
+  }
+  void onInfoPanelEvent(int, int id, void*) override { g_calls.push_back("info event " + std::to_string(id)); }
+  void scrollMap(float dx, float dy) override { scrolls.push_back({dx, dy}); }
+  std::vector<std::pair<float, float>> scrolls;
+};
+
+class StubDialog : public HudPanel {
+ public:
+  StubDialog(int id, std::string name, bool visible = true, bool consumes = false)
+      : HudPanel(id), name_(std::move(name)), visible_(visible), consumes_(consumes) {}
+  bool isVisible() const override { return visible_; }
+  void render(float) override { g_calls.push_back(name_ + " render"); }
+  bool handleMessage(const Message&) override {
+    g_calls.push_back(name_ + " message");
+    return consumes_;
+  }
+  void onKey(unsigned, bool, bool) override { g_calls.push_back(name_ + " key"); }
+  void onMouse(bool click, bool, bool, bool, bool, int, int, int) override {
+    g_calls.push_back(name_ + (click ? " click" : " -"));
+  }
+  void onGUIEvent(int, int id, void*) override { g_calls.push_back(name_ + " event " + std::to_string(id)); }
+  bool hasControlAt(int, int) const override { return hasControl; }
+  bool hasControl = false;
+
+ private:
+  std::string name_;
+  bool visible_, consumes_;
+};
+
+class StubMenu : public ScreenMenu {
+ public:
+  void onRender(float) override { g_calls.push_back("menu render"); }
+  void onGuiEvent(int, int id, void*) override { g_calls.push_back("menu event " + std::to_string(id)); }
+};
+
+class StubTutorial : public TutorialHooks {
+ public:
+  std::set<int> allowed{272}, expected{272};
+  bool isActive() const override { return true; }
+  bool isControlAllowed(int id) const override { return allowed.count(id) > 0; }
+  bool isExpectedControl(int id) const override { return expected.count(id) > 0; }
+  void nextStep() override { g_calls.push_back("next step"); }
+  void render() override { g_calls.push_back("tutorial render"); }
+};
+
+class Frame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_calls.clear();
+    setGameLockOn(true);
+    clearDialogStack();
+    clearPanels();
+    setCurrentMenu(nullptr);
+    setCurrentGame(nullptr);
+    setApp(&app_);
+    app_.createWindow(L"t");
+    app_.createDevice(true, 1024, 768);
+    settings() = sSettings{};
+    settings().resolutionX = 1024;
+    settings().resolutionY = 768;
+  }
+  void TearDown() override {
+    clearDialogStack();
+    clearPanels();
+    setCurrentMenu(nullptr);
+    setCurrentGame(nullptr);  // the stub game lives on the test's stack
+    setApp(nullptr);
+  }
+  HeadlessApp app_;
+};
+
+}  // namespace
+
+TEST(StartUp, WindowTitle) {
+  EXPECT_EQ(windowTitle(), L"Voskara v1.08");
+  EXPECT_EQ(windowTitle(101), L"Voskara v1.08 [build 101]");
+  EXPECT_EQ(windowTitle(7), L"Voskara v1.08 [build   7]");
+}
+
+TEST(StartUp, SeedFile) {
+  const fs::path file = fs::absolute("seed-test.txt");
+  fs::remove(file);
+  Seeds s{11, 22};
+  readSeedFile(file, s);
+  EXPECT_EQ(s.game, 11);
+  EXPECT_EQ(s.second, 22);
+  EXPECT_FALSE(fs::exists(file)) << "without the file nothing is written";
+
+  ASSERT_TRUE(writeWholeFile(file, std::string("\x78\x56\x34\x12", 4)));  // four bytes: the game seed only
+  readSeedFile(file, s);
+  EXPECT_EQ(s.game, 0x12345678);
+  EXPECT_EQ(s.second, 22);
+  std::string bytes;
+  ASSERT_TRUE(readWholeFile(file, bytes));
+  EXPECT_EQ(bytes, std::string("\x78\x56\x34\x12\x16\0\0\0", 8));
+
+  ASSERT_TRUE(writeWholeFile(file, std::string("\xFF\xFF\xFF\xFF\x02\0\0\0", 8)));
+  readSeedFile(file, s);
+  EXPECT_EQ(s.game, -1);
+  EXPECT_EQ(s.second, 2);
+  fs::remove(file);
+}
+
+TEST(StartUp, RunsTheLoopAndLogsInOrder) {
+  const fs::path root = fs::absolute("startup-test");
+  fs::remove_all(root);
+  fs::create_directories(root / "home");
+  fs::create_symlink(fs::path(VSK_SOURCE_DIR) / "data", root / "data");
+  setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
+  const fs::path old = fs::current_path();
+  fs::current_path(root);
+  HeadlessApp a;
+  a.framesToRun = 3;
+  int code = gameMain(a);
+  fs::current_path(old);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(a.title(), L"Voskara v1.08");
+  EXPECT_EQ(a.frameCount(), 3);
+  EXPECT_EQ(a.width(), 1024);
+  EXPECT_FALSE(gameLockOn());
+
+  std::string bytes;
+  ASSERT_TRUE(readWholeFile(root / "home" / "Voskara" / "ConsoleOut.txt", bytes));
+  const std::string log = toUtf8(fromUtf16le(bytes));
+  size_t at = 0;
+  for (const char* line : {"Running Voskara v1.08", "Seed: ", "Loading settings...",
+                           "Loading GUI coordinates nad fonts from \"data\\GUI_1024x768.csv\"... OK", "Device create",
+                           "Device create end", "Device reset", "Device reset end", "Device lost", "Device lost end",
+                           "Device destroy", "Device destroy end"}) {
+    size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << log;
+    at = found + 1;
+  }
+}
+
+TEST_F(Frame, RenderDrawsInOrderUnderTheGameLock) {
+  StubGame game;
+  StubTutorial tutorial;
+  game.tut = &tutorial;
+  StubMenu menu;
+  setCurrentGame(&game);
+  setCurrentMenu(&menu);
+  pushDialog(new StubDialog(10, "lower"));
+  pushDialog(new StubDialog(11, "hidden", false));
+  pushDialog(new StubDialog(12, "upper"));
+  onFrameRender(0, 0.016f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"game render lock 1", "menu render", "lower render", "upper render",
+                                               "tutorial render"}));
+  EXPECT_EQ(gameLockCount(), 0);
+
+  g_calls.clear();
+  game.state = 5;  // the sea-battle screen: no game drawn
+  onFrameRender(0, 0.016f);
+  EXPECT_EQ(g_calls.front(), "menu render");
+  EXPECT_EQ(g_calls.back(), "tutorial render");
+}
+
+TEST_F(Frame, FailedSceneBeginIsLoggedAndDrawsNothing) {
+  StubMenu menu;
+  setCurrentMenu(&menu);
+  app_.sceneResult = -3;
+  LogCapture log;
+  onFrameRender(0, 0.016f);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(LogCapture::count(log.take(), "-- Begin scene problem (-3)"), 1);
+  EXPECT_EQ(gameLockCount(), 0);
+}
+
+TEST_F(Frame, KeysOfTheGamePhase) {
+  StubGame game;
+  setCurrentGame(&game);
+  auto* hidden = new StubDialog(20, "hidden", false);
+  pushDialog(hidden);
+  onGameKeyboard(vk::Escape, true, false);
+  pushDialog(new StubDialog(21, "dialog"));
+  onGameKeyboard(vk::Escape, true, false);
+  onGameKeyboard('A', false, false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"game key 27", "dialog key", "dialog key"}));
+}
+
+TEST_F(Frame, AHeldLeftButtonIsOneClick) {
+  StubGame game;
+  setCurrentGame(&game);
+  onGameMouse(true, false, false, false, false, 0, 5, 5);
+  onGameMouse(true, false, false, false, false, 0, 6, 5);
+  onGameMouse(true, false, false, false, false, 0, 7, 5);
+  pushDialog(new StubDialog(30, "dialog"));
+  onGameMouse(false, false, false, false, false, 0, 7, 5);
+  onGameMouse(true, false, false, false, false, 0, 7, 5);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"map click", "map -", "map -", "dialog -", "dialog click"}));
+}
+
+TEST_F(Frame, MessageRouting) {
+  StubGame game;
+  setCurrentGame(&game);
+  StubDialog diplomacy(600, "diplomacy"), hex(400, "hex", true, true), unit(350, "unit");
+  setPanel(Panel::Diplomacy, &diplomacy);
+  setPanel(Panel::Hex, &hex);
+  setPanel(Panel::Unit, &unit);
+  const Message click{msg::LButtonDown, msg::MkLButton, 0};
+  bool noFurther = false;
+
+  game.state = 1;  // loaded, not started: no GUI dialog sees messages
+  mainMsgProc(click, noFurther);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_FALSE(noFurther);
+
+  game.state = 7;  // panels in their order; the first that consumes ends it
+  mainMsgProc(click, noFurther);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"diplomacy message", "hex message"}));
+  EXPECT_TRUE(noFurther);
+
+  g_calls.clear();
+  StubMenu menu;
+  setCurrentMenu(&menu);
+  mainMsgProc(click, noFurther);  // a menu takes every message from the panels
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_FALSE(noFurther);
+
+  pushDialog(new StubDialog(40, "dialog", true, true));
+  mainMsgProc(click, noFurther);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"dialog message"}));
+  EXPECT_TRUE(noFurther);
+}
+
+TEST_F(Frame, EdgeScrollingOverAHudControl) {
+  guiLayout().rects[291] = {4, 4, 1019, 763};
+  StubGame game;
+  setCurrentGame(&game);
+  StubDialog info(-1, "info");
+  info.hasControl = true;  // the pointer is over a HUD control
+  setPanel(Panel::Info, &info);
+  onGameMouse(false, false, false, false, false, 0, 0, 300);  // at the left edge
+
+  settings().fullscreen = false;
+  onGameFrameMove(1.0, 0.016f);
+  onGameFrameMove(1.1, 0.1f);
+  EXPECT_TRUE(game.scrolls.empty()) << "in a window a hovered control stops the scroll";
+
+  settings().fullscreen = true;
+  onGameFrameMove(1.2, 0.1f);
+  ASSERT_EQ(game.scrolls.size(), 1u);
+  EXPECT_NEAR(game.scrolls[0].first, -100.0f, 0.5f);
+  EXPECT_EQ(game.scrolls[0].second, 0.0f);
+
+  info.hasControl = false;
+  settings().fullscreen = false;
+  onGameFrameMove(1.3, 0.1f);
+  EXPECT_EQ(game.scrolls.size(), 2u);
+}
+
+TEST_F(Frame, TutorialGatesGuiEvents) {
+  StubGame game;
+  StubTutorial tutorial;
+  tutorial.allowed = {272, 300};
+  tutorial.expected = {272};
+  game.tut = &tutorial;
+  setCurrentGame(&game);
+  StubMenu menu;
+  setCurrentMenu(&menu);
+  onMenuGuiEvent(0x101, 999, nullptr);  // refused: dropped
+  onMenuGuiEvent(0x101, 300, nullptr);  // passes, not the step's control
+  onMenuGuiEvent(0x101, 272, nullptr);  // the step's control
+  onGameGuiEvent(0x101, 300, nullptr);  // the info panel advances on every passed event
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"menu event 300", "menu event 272", "next step", "info event 300",
+                                               "next step"}));
+  g_calls.clear();
+  StubDialog unit(350, "unit"), hex(400, "hex");
+  setPanel(Panel::Unit, &unit);
+  setPanel(Panel::Hex, &hex);
+  game.tut = nullptr;
+  onPanelGuiEvent(0x101, 351, nullptr);  // every panel gets it
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"unit event 351", "hex event 351"}));
+}

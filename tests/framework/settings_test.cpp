@@ -1,0 +1,142 @@
+#include "framework/settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/ini.h"
+#include "core/paths.h"
+
+using namespace vsk;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A working folder and a user folder of the test's own.
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    root_ = fs::absolute(fs::path("settings-test") / ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "work");
+    fs::create_directories(root_ / "home");
+    oldHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
+    fs::current_path(root_ / "work");
+    settings() = sSettings{};
+    setSavesInUserFolder(true);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    setenv("XDG_DATA_HOME", oldHome_.c_str(), 1);
+    setSavesInUserFolder(true);
+  }
+  fs::path userSettings() const { return root_ / "home" / "Voskara" / "Settings.ini"; }
+  static void write(const fs::path& p, const std::string& lines) {
+    fs::create_directories(fs::absolute(p).parent_path());
+    ASSERT_TRUE(writeWholeFile(p, lines));
+  }
+  static std::string read(const fs::path& p) {
+    std::string s;
+    readWholeFile(p, s);
+    return s;
+  }
+
+  fs::path old_, root_;
+  std::string oldHome_;
+};
+
+}  // namespace
+
+TEST_F(Settings, MissingFileGivesTheDefaultsAndIsWrittenFromThem) {
+  loadSettings();
+  const sSettings& s = settings();
+  EXPECT_EQ(s.resolutionX, 1024);
+  EXPECT_EQ(s.resolutionY, 768);
+  EXPECT_TRUE(s.windowed);
+  EXPECT_EQ(s.framePauseMs, 0);
+  EXPECT_EQ(s.unitSkin, L"Counters");
+  EXPECT_EQ(s.mapSkin, L"Normal");
+  EXPECT_FLOAT_EQ(s.zoomFactor, 1.0f);
+  EXPECT_EQ(s.borderColor, 0xFFFFFFFFu);
+  EXPECT_FALSE(s.dontConfirmEndTurn);
+  EXPECT_EQ(s.seaBattleTimeout, 2);
+  EXPECT_FLOAT_EQ(s.musicVolume, 1.0f);
+  ASSERT_TRUE(fs::exists(userSettings()));
+  const std::string written = read(userSettings());
+  EXPECT_NE(written.find("ResolutionX = 1024\r\n"), std::string::npos);
+  EXPECT_NE(written.find("ShowLossesInMen = false\r\n"), std::string::npos);
+
+  settings() = sSettings{};
+  loadSettings();  // the written file reads back the same
+  EXPECT_EQ(settings().resolutionY, 768);
+  EXPECT_EQ(read(userSettings()), written) << "an existing file is not rewritten at start-up";
+}
+
+TEST_F(Settings, ValuesThatAreNotPlainCopies) {
+  struct Case {
+    const char* lines;
+    void (*check)(const sSettings&);
+  };
+  const Case cases[] = {
+      {"[MapDisplay]\r\nMode = 7\r\n", [](const sSettings& s) { EXPECT_EQ(s.mapMode, 2); }},
+      {"[MapDisplay]\r\nMode = -1\r\n", [](const sSettings& s) { EXPECT_EQ(s.mapMode, -1); }},
+      {"[Main]\r\nFPSLimit = 30\r\n", [](const sSettings& s) { EXPECT_EQ(s.framePauseMs, 33); }},
+      {"[Main]\r\nFPSLimit = -5\r\n", [](const sSettings& s) { EXPECT_EQ(s.framePauseMs, 0); }},
+      {"[Main]\r\nFullscreen = yes\r\n", [](const sSettings& s) { EXPECT_FALSE(s.windowed); }},
+      {"[MapDisplay]\r\nZoom = 75\r\n", [](const sSettings& s) { EXPECT_FLOAT_EQ(s.zoomFactor, 0.75f); }},
+      {"[Border]\r\nColorA = 128\r\nColorR = 1\r\nColorG = 2\r\nColorB = 3\r\n",
+       [](const sSettings& s) { EXPECT_EQ(s.borderColor, 0x80010203u); }},
+      {"[InterfaceSettings]\r\nConfirmEndTurn = false\r\n", [](const sSettings& s) { EXPECT_TRUE(s.dontConfirmEndTurn); }},
+      {"[Audio]\r\nMusicVolume = 40\r\nSFXVolume = 5\r\n",
+       [](const sSettings& s) {
+         EXPECT_FLOAT_EQ(s.musicVolume, 0.4f);
+         EXPECT_FLOAT_EQ(s.sfxVolume, 0.05f);
+       }},
+      {"[UnitsDisplay]\r\nSkin = Bl\xC3\xA4tter\r\n", [](const sSettings& s) { EXPECT_EQ(s.unitSkin, L"Bl\u00e4tter"); }},
+  };
+  for (const Case& c : cases) {
+    write(userSettings(), c.lines);
+    settings() = sSettings{};
+    loadSettings();
+    SCOPED_TRACE(c.lines);
+    c.check(settings());
+  }
+}
+
+TEST_F(Settings, FirstStartCopiesTheWorkingFoldersFileAndKeepsItsCopy) {
+  write("Settings.ini", "[Main]\r\nResolutionX = 1280\r\n");
+  loadSettings();
+  EXPECT_EQ(settings().resolutionX, 1280);
+  ASSERT_TRUE(fs::exists(userSettings()));
+  write("Settings.ini", "[Main]\r\nResolutionX = 800\r\n");
+  loadSettings();
+  EXPECT_EQ(settings().resolutionX, 1280) << "later starts read the copy";
+}
+
+TEST_F(Settings, CoreSettingsCanKeepTheFilesInTheWorkingFolder) {
+  write("CoreSettings.ini", "[Main]\r\nSavesInPersonalDocuments = false\r\n");
+  write("Settings.ini", "[Main]\r\nResolutionY = 600\r\n");
+  loadSettings();
+  EXPECT_FALSE(settings().savesInUserFolder);
+  EXPECT_EQ(settings().resolutionY, 600);
+  EXPECT_FALSE(fs::exists(userSettings())) << "nothing is copied";
+  EXPECT_EQ(getMyGamesFolder(), fs::path("."));
+}
+
+TEST_F(Settings, MapZoomIsStoredRoundedUpAndRoundTrips) {
+  loadSettings();
+  saveMapZoom(0.745f);
+  EXPECT_NE(read(userSettings()).find("Zoom = 75\r\n"), std::string::npos);
+  for (int percent = 1; percent <= 400; ++percent) {
+    settingsStore().setInteger("MapDisplay/Zoom", percent);
+    settingsStore().save();
+    loadSettings();
+    saveMapZoom(settings().zoomFactor);
+    ASSERT_EQ(settingsStore().getInteger("MapDisplay/Zoom", 0), percent);
+  }
+}
