@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/fatal.h"
 #include "core/paths.h"
 #include "test_files.h"
 
@@ -202,4 +203,38 @@ TEST(IniFile, FailedLoadAndSaveAreReported) {
   ini.fileName = widePath(dir.path() / "new.ini");
   EXPECT_TRUE(ini.save());
   EXPECT_EQ(readFile(dir.path() / "new.ini"), "\r\n[A]\r\nb = 2\r\n");
+}
+
+// The log lines of loading and of logged accesses; load switches logging of
+// accesses off again.
+TEST(IniFile, LogsLoadingAndAccesses) {
+  static std::vector<std::wstring> lines;
+  lines.clear();
+  vsk::setLogSink([](std::wstring_view line) { lines.emplace_back(line); });
+  TempDir dir;
+  const std::wstring path = wide(dir.path() / "a.ini");
+  writeFile(dir.path() / "a.ini", "[A]\r\nb=1\r\n");
+  cIniFile ini(path);
+  ini.setLogAccesses(true);
+  ini.getString("A/s", L"");
+  ini.getStringNarrow("A/n", "");
+  ini.getInteger("A/b", 0);
+  ini.getFloat("A/f", 0);
+  ini.getBoolean("A/t", false);
+  ini.setString("A/s", L"x");
+  ini.setStringNarrow("A/n", "y");
+  ini.setInteger("A/b", 2);
+  ini.setFloat("A/f", 1);
+  ini.setBoolean("A/t", true);
+  ini.hasKey("A/b");
+  ini.load(path + L".missing");
+  ini.getInteger("A/b", 0);
+  vsk::setLogSink(nullptr);
+  const std::vector<std::wstring> want = {
+      L"Loading INI file " + path + L" ...", L"Loaded",
+      L"Get string value of A/s",  L"Get integer value of A/b", L"Get float value of A/f",
+      L"Get boolean value of A/t", L"Set string value of A/s",  L"Set string value of A/n",
+      L"Set integer value of A/b", L"Set float value of A/f",   L"Set boolean value of A/t",
+      L"Loading INI file " + path + L".missing ...", L"ERROR during opening INI file " + path + L".missing"};
+  EXPECT_EQ(lines, want);
 }
