@@ -2,7 +2,6 @@
 // on nothing else of the project, so that it can be built on its own.
 #include "core/memory.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -16,10 +15,6 @@
 #ifndef VSK_OWN_OPERATORS
 #define VSK_OWN_OPERATORS 1
 #endif
-
-namespace {
-std::atomic<bool> g_tracking{false};
-}  // namespace
 
 std::uint32_t cMemoryTracker::bucketOf(std::uintptr_t p, std::uint32_t buckets) {
   const auto a = static_cast<std::uint32_t>(p);
@@ -63,7 +58,7 @@ cMemoryTracker::Record* cMemoryTracker::find(std::uintptr_t p, std::uint32_t& bu
 }
 
 void cMemoryTracker::deallocate(void* p, bool /*isArray*/) {
-  if (!g_tracking.load(std::memory_order_relaxed) || !tracking_) {
+  if (!tracking_.load(std::memory_order_relaxed)) {
     std::free(p);
     return;
   }
@@ -90,16 +85,14 @@ void cMemoryTracker::start() {
   indent_ = 0;
   if (open(2048, 0)) {
     addReportLine("XMEMORY_MANAGER Report -------------------------------------------\n\n");
-    tracking_ = true;
-    g_tracking.store(true);
+    tracking_.store(true);
   }
   liveCount_ = 0;
   liveBytes_ = 0;
 }
 
 void cMemoryTracker::stop() {
-  g_tracking.store(false);
-  tracking_ = false;
+  tracking_.store(false);
   close(true);
   std::vector<std::string>().swap(report_);
 }

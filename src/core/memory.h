@@ -11,6 +11,7 @@
 // In builds with AddressSanitizer the operators are left to the sanitizer
 // (which must see new and delete to check their pairing); the tracker is the
 // same in both.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,7 +45,7 @@ class cMemoryTracker {
   // Exit: tracking off, registry closed, report freed.
   void stop();
 
-  bool tracking() const { return tracking_; }
+  bool tracking() const { return tracking_.load(std::memory_order_relaxed); }
   const std::vector<std::string>& report() const { return report_; }
   std::size_t liveCount() const { return liveCount_; }
   std::size_t liveBytes() const { return liveBytes_; }
@@ -56,7 +57,7 @@ class cMemoryTracker {
  private:
   Record* find(std::uintptr_t p, std::uint32_t& bucket, Record*& previous) const;
 
-  bool tracking_ = false;
+  std::atomic<bool> tracking_{false};  // read by both threads on every release
   Record** table_ = nullptr;
   std::uint32_t buckets_ = 0;
   std::size_t keyOffset_ = 0;
