@@ -679,7 +679,7 @@ bool cConsts::load(std::wstring_view pathPattern, const std::wstring* countryNam
   LoadReport report;
   const bool ok = loadWithReport(pathPattern, countryName, global, report);
   if (countryName) return ok;
-  if (!ok) vsk::fatalError(L"ERROR unable to open consts.ini");
+  if (!ok) vsk::fatalError(L"ERROR: the game rules cannot be loaded without consts.ini");
   for (int m : report.badImpulseMonths)
     vsk::logLine(vsk::format("ERROR: ImpulsesPerMonth of month %d is %d, outside 1 to 30", m, intAt(m)));
   if (!report.badImpulseMonths.empty())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/ini.h"
 #include "core/log.h"
 #include "rules/const_names.h"
 #include "rules/consts.h"
@@ -94,6 +95,19 @@ TEST(RulesLoader, BundledRulesFillEverySlot) {
   EXPECT_FLOAT_EQ(g.floatAt(244), g.floatAt(255));
   EXPECT_TRUE(g.canUpgradeLand(0, 2));
   EXPECT_FALSE(g.canUpgradeLand(0, 0));
+}
+
+TEST(RulesLoader, BundledRulesNameEveryKeyTheLoaderReads) {
+  // The bundled file relies on no default: every key of the key table (an
+  // array as one list key) and every rules-file key outside it is present.
+  cIniFile ini;
+  ASSERT_TRUE(ini.load(vsk::widePath(rules_test::bundledFolder() / "consts.ini")));
+  ini.setAutoCreate(false);
+  for (const sConstKeyInfo& k : constKeyTable()) {
+    const std::string key = k.name.substr(0, k.name.rfind('[') == std::string::npos ? k.name.size() : k.name.rfind('['));
+    EXPECT_TRUE(ini.hasKey(key)) << key;
+  }
+  for (const sFileKeyInfo& f : constFileKeys()) EXPECT_TRUE(ini.hasKey(f.key)) << f.key;
 }
 
 struct FormCase {
