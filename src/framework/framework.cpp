@@ -141,9 +141,6 @@ void onPauseChanged(bool paused) {
 
 void setTextBaseLanguage(std::wstring_view code) { textBase().setLanguage(code); }
 
-void loadDelaySettings(cIniFile& ini) {
-  if (g_hooks.loadDelaySettings) g_hooks.loadDelaySettings(ini);
-}
 
 // ---- Phases --------------------------------------------------------------
 

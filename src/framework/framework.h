@@ -10,8 +10,6 @@
 #include "framework/frame_objects.h"
 #include "platform/app.h"
 
-class cIniFile;
-
 namespace vsk {
 
 constexpr const wchar_t* kProductName = L"Voskara";
@@ -52,7 +50,6 @@ struct FrameworkHooks {
   std::function<void(bool left, bool right, int x, int y)> trackMouse;  // the hint box's tracker
   std::function<void(float)> hintBoxUpdate;
   std::function<bool()> rightDragging;
-  std::function<void(cIniFile&)> loadDelaySettings;  // the fifteen delays of the settings file
 };
 FrameworkHooks& frameworkHooks();
 
@@ -68,7 +65,6 @@ void sleepLogged(int milliseconds, const char* sourceFile, int line);
 bool fileExists(const std::filesystem::path& path);
 void onPauseChanged(bool paused);
 void setTextBaseLanguage(std::wstring_view code);
-void loadDelaySettings(cIniFile& ini);
 
 // The callback sets of the phases.
 void installLogoCallbacks(AppFramework::FrameFn frameMove, AppFramework::FrameFn render, AppFramework::KeyboardFn key,

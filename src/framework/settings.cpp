@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/delays.h"
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/ini.h"
@@ -96,7 +97,7 @@ void loadSettings() {
   s.seaBattleTimeout = ini.getInteger("InterfaceSettings/SeaBattleTimeout", 2);
   s.musicVolume = static_cast<float>(ini.getInteger("Audio/MusicVolume", 100)) / 100.0f;
   s.sfxVolume = static_cast<float>(ini.getInteger("Audio/SFXVolume", 100)) / 100.0f;
-  loadDelaySettings(ini);
+  loadDelayValues(ini);
   s.showLossesInMen = ini.getBoolean("InterfaceSettings/ShowLossesInMen", false);
 
   if (!loaded && !ini.save()) logLine(format(L"WARNING: cannot write %s", widePath(file)));

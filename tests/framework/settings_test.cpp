@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/delays.h"
 #include "core/ini.h"
 #include "core/paths.h"
 
@@ -96,6 +97,12 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
        [](const sSettings& s) {
          EXPECT_FLOAT_EQ(s.musicVolume, 0.4f);
          EXPECT_FLOAT_EQ(s.sfxVolume, 0.05f);
+       }},
+      {"[Delay]\r\nAIMoveBefore = 250\r\nHumanCombatResult = -1000\r\n",
+       [](const sSettings&) {
+         EXPECT_FLOAT_EQ(getDelay(kDelayAIMoveBefore), 250.0f);
+         EXPECT_FLOAT_EQ(getDelay(kDelayHumanCombatResult), -1000.0f);
+         EXPECT_FLOAT_EQ(getDelay(kDelayControlHint), 1000.0f);
        }},
       {"[UnitsDisplay]\r\nSkin = Bl\xC3\xA4tter\r\n", [](const sSettings& s) { EXPECT_EQ(s.unitSkin, L"Bl\u00e4tter"); }},
   };

@@ -1,0 +1,64 @@
+# Runs the game program in a working folder of its own under the offscreen
+# video driver and checks how it ended.
+#   PROGRAM, GAME_DIR (holds data/ and lang_ENG.db), WORK (a fresh folder),
+#   DRIVER (SDL video driver), FRAMES, EXPECT_CODE, EXPECT_LOG (lines that
+#   must stand in ConsoleOut.txt in this order, separated by '|'),
+#   SCREENSHOT (ON: a PNG must be written)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/home)
+file(CREATE_LINK ${GAME_DIR}/data ${WORK}/data SYMBOLIC)
+if(EXISTS ${GAME_DIR}/lang_ENG.db)
+  file(CREATE_LINK ${GAME_DIR}/lang_ENG.db ${WORK}/lang_ENG.db SYMBOLIC)
+endif()
+file(TOUCH ${WORK}/disable_intro)
+
+# Leak checking stays with the unit tests: the video drivers keep some of
+# their allocations until the process ends.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env
+    SDL_VIDEODRIVER=${DRIVER} SDL_AUDIODRIVER=dummy XDG_DATA_HOME=${WORK}/home
+    VSK_EXIT_AFTER_FRAMES=${FRAMES} VSK_SCREENSHOT=${WORK}/shot.png
+    ASAN_OPTIONS=detect_leaks=0
+    ${PROGRAM}
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE code
+  TIMEOUT 60)
+if(NOT code STREQUAL EXPECT_CODE)
+  message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}")
+endif()
+
+set(log ${WORK}/home/Voskara/ConsoleOut.txt)
+if(NOT EXISTS ${log})
+  message(FATAL_ERROR "no ConsoleOut.txt")
+endif()
+file(STRINGS ${log} lines ENCODING UTF-16LE)
+string(REPLACE "|" ";" wanted "${EXPECT_LOG}")
+set(index 0)
+list(LENGTH lines count)
+foreach(want IN LISTS wanted)
+  set(found OFF)
+  while(index LESS count)
+    list(GET lines ${index} line)
+    math(EXPR index "${index} + 1")
+    string(FIND "${line}" "${want}" at)
+    if(NOT at EQUAL -1)
+      set(found ON)
+      break()
+    endif()
+  endwhile()
+  if(NOT found)
+    string(REPLACE ";" "\n" all "${lines}")
+    message(FATAL_ERROR "log line \"${want}\" missing or out of order in:\n${all}")
+  endif()
+endforeach()
+
+if(SCREENSHOT)
+  if(NOT EXISTS ${WORK}/shot.png)
+    message(FATAL_ERROR "no screenshot written")
+  endif()
+  file(READ ${WORK}/shot.png magic LIMIT 8 HEX)
+  if(NOT magic STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "the screenshot is not a PNG (${magic})")
+  endif()
+endif()
+message(STATUS "program ended as expected")
