@@ -1,0 +1,168 @@
+#include "game/reports.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/paths.h"
+#include "core/text.h"
+#include "game/gra.h"
+#include "game_fixture.h"
+
+using namespace vsk::test;
+
+namespace {
+
+sReport report(int type, int country, std::wstring text, int parameter = 0) {
+  sReport r;
+  r.type = type;
+  r.country = country;
+  r.text = std::move(text);
+  r.parameter = parameter;
+  return r;
+}
+
+std::filesystem::path scratchFolder(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / "vsk_reports_test" / name;
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST(Reports, AddStampsTheGameDateAndTurn) {
+  LogCapture log;
+  cGra game;
+  game.turnCounter = 12;
+  sReport r = report(0, 3, L"Attack");
+  r.column = 4;
+  r.row = 5;
+  game.reports->addReport(r);
+  const sReport& stored = game.reports->getReports().at(0);
+  EXPECT_EQ(stored.turn, 12);
+  EXPECT_EQ(stored.year, r.year);  // the caller's record is stamped too
+  EXPECT_EQ(stored.column, 4);
+}
+
+TEST(Reports, FilteringByCountryTypeAndEveryCountry) {
+  cReportsManager m;
+  m.appendStamped(report(0, 1, L"a"));
+  m.appendStamped(report(0, 2, L"b"));
+  m.appendStamped(report(39, -1, L"nuke"));
+  m.appendStamped(report(1, 1, L"c"));
+  m.appendStamped(report(0, 1, L"d"));
+  std::vector<sReport> out = {report(5, 5, L"stale")};
+  m.copyFiltered(out, 1, 0);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].text, L"a");
+  EXPECT_EQ(out[1].text, L"d");
+  m.copyFiltered(out, -1, 0);
+  EXPECT_TRUE(out.empty());
+  m.copyFiltered(out, 1, 39);
+  EXPECT_TRUE(out.empty());  // reports to every country come only through copyAll
+  m.copyAll(out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].text, L"nuke");
+}
+
+TEST(Reports, SaveAndLoadKeepEverythingButTheHex) {
+  LogCapture log;
+  vsk::FatalErrorsThrow fatal;
+  cReportsManager m;
+  sReport a = report(0, 2, L"Angriff bei \u0141\u00f3d\u017a: 12 Verluste \u2014 \U0001F4A5", 1);
+  a.year = 1940;
+  a.month = 5;
+  a.day = 11;
+  a.turn = 17;
+  a.column = 8;
+  a.row = 9;
+  m.appendStamped(a);
+  m.appendStamped(report(39, -1, L""));  // empty text: length 0
+  m.appendStamped(report(25, 7, std::wstring(3000, L'x')));
+
+  const auto dir = scratchFolder("roundtrip");
+  m.save(vsk::widePath(dir));
+  EXPECT_TRUE(log.contains(L"Reports file opened OK"));
+
+  cReportsManager back;
+  back.appendStamped(report(1, 1, L"old"));
+  ASSERT_TRUE(back.load(vsk::widePath(dir) + L"/%s"));
+  ASSERT_EQ(back.getCount(), 3);
+  sReport expected = a;
+  expected.column = expected.row = -1;
+  EXPECT_EQ(back.getReports()[0], expected);
+  EXPECT_TRUE(back.getReports()[1].text.empty());
+  EXPECT_EQ(back.getReports()[2].text.size(), 3000u);
+
+  // The surrogate pair is two UTF-16 units on disk.
+  std::string bytes;
+  ASSERT_TRUE(vsk::readWholeFile(dir / "reports.dat", bytes));
+  EXPECT_EQ(bytes.substr(0, 5), "Zufv1");
+  EXPECT_EQ(bytes.size(), 5u + 4 + 3 * 32 + 2 * (a.text.size() + 1) + 2 * 3000);
+}
+
+TEST(Reports, MissingFileIsFatal) {
+  LogCapture log;
+  vsk::FatalErrorsThrow fatal;
+  cReportsManager m;
+  EXPECT_THROW(m.load(vsk::widePath(scratchFolder("missing")) + L"/nothing/%s"), vsk::FatalError);
+  EXPECT_TRUE(log.contains(L"ERROR: Opening reports file for reading"));
+}
+
+TEST(Reports, CorruptFilesAreRefused) {
+  LogCapture log;
+  cReportsManager good;
+  good.appendStamped(report(3, 4, L"abc"));
+  good.appendStamped(report(5, 6, L"de"));
+  const std::string valid = good.serialize();
+  auto withCount = [&](std::uint32_t n) {
+    std::string s = valid;
+    s[5] = static_cast<char>(n & 0xFF);
+    s[6] = static_cast<char>((n >> 8) & 0xFF);
+    s[7] = static_cast<char>((n >> 16) & 0xFF);
+    s[8] = static_cast<char>((n >> 24) & 0xFF);
+    return s;
+  };
+  auto withFirstLength = [&](std::uint32_t n) {
+    std::string s = valid;
+    const std::size_t at = 9 + 7 * 4;
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    cReportsManager::ParseResult result;
+    int count;
+  };
+  const Case cases[] = {
+      {"valid", valid, cReportsManager::ParseResult::Ok, 2},
+      {"empty file", "", cReportsManager::ParseResult::OtherTag, 0},
+      {"other tag", "Zufv2" + valid.substr(5), cReportsManager::ParseResult::OtherTag, 0},
+      {"tag only", valid.substr(0, 5), cReportsManager::ParseResult::Corrupt, 0},
+      {"short count", valid.substr(0, 7), cReportsManager::ParseResult::Corrupt, 0},
+      {"count beyond the bytes", withCount(0x7FFFFFFF), cReportsManager::ParseResult::Corrupt, 0},
+      {"negative count", withCount(0xFFFFFFFF), cReportsManager::ParseResult::Corrupt, 0},
+      {"count one too many", withCount(3), cReportsManager::ParseResult::Corrupt, 0},
+      {"text length beyond the bytes", withFirstLength(0x40000000), cReportsManager::ParseResult::Corrupt, 0},
+      {"negative text length", withFirstLength(0x80000000), cReportsManager::ParseResult::Corrupt, 0},
+      {"cut inside a text", valid.substr(0, valid.size() - 1), cReportsManager::ParseResult::Corrupt, 0},
+      {"cut inside a record", valid.substr(0, 9 + 32 + 6 + 10), cReportsManager::ParseResult::Corrupt, 0},
+      {"zero reports", withCount(0).substr(0, 9), cReportsManager::ParseResult::Ok, 0},
+  };
+  for (const Case& c : cases) {
+    cReportsManager m;
+    m.appendStamped(report(9, 9, L"kept?"));
+    EXPECT_EQ(m.parse(c.bytes), c.result) << c.what;
+    EXPECT_EQ(m.getCount(), c.count) << c.what;
+  }
+  EXPECT_TRUE(log.contains(L"ERROR: Reports file claims 2147483647 reports"));
+}
+
+TEST(Reports, UnwritableFolderIsFatal) {
+  LogCapture log;
+  vsk::FatalErrorsThrow fatal;
+  cReportsManager m;
+  EXPECT_THROW(m.save(vsk::widePath(scratchFolder("unwritable")) + L"/no/such/folder"), vsk::FatalError);
+  EXPECT_TRUE(log.contains(L"ERROR: Opening reports file for writing"));
+}
+
+}  // namespace
