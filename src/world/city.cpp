@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/textbase.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // The text of a key in the text base.
-std::wstring textOf(const char* key) { return vsk::widenAscii(key); }
+std::wstring textOf(const char* key) { return textBase().getText(key); }
 
 bool isAtWar(int a, int b) {
   cWorldHost* host = worldHost();

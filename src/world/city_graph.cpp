@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/textbase.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/line_reader.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The text of a key in the text base.
-std::wstring textOf(const char* key) { return vsk::widenAscii(key); }
+std::wstring textOf(const char* key) { return textBase().getText(key); }
 
 // A city whose controller is the country or one of its allies.
 bool isHeldByFriend(const cCity& city, int country) {

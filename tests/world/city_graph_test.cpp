@@ -1,0 +1,141 @@
+#include "world/city_graph.h"
+
+#include <gtest/gtest.h>
+
+#include "sea_world_fixture.h"
+
+namespace {
+
+using test::SeaWorld;
+
+// Cities A..F on (0..5, 0), all held by country 1. Country 2 is its ally, 3
+// neutral, 4 an enemy.
+class CityGraphTest : public ::testing::Test {
+ protected:
+  CityGraphTest() : world({"111111", "111111"}, {1, 1, 0, 2}) {
+    world.war(1, 4);
+    for (int i = 0; i < 6; ++i) world.addCity(std::wstring(1, static_cast<wchar_t>(L'A' + i)), i, 0);
+    graph.build(world.cities);
+  }
+  void load(const std::string& lines) {
+    test::writeFile(dir / "cities_diagram.csv", lines);
+    graph.readCitiesDiagramFile(dir / "cities_diagram.csv", world.map);
+  }
+  cCity* city(char name) { return world.cities[static_cast<std::size_t>(name - 'A')]; }
+  std::wstring path(char from, char to, int country) {
+    std::vector<cCity*> out{city('F')};
+    if (!graph.findPath(city(from), city(to), country, out)) return out.empty() ? L"none" : L"none, list not emptied";
+    std::wstring names;
+    for (const cCity* c : out) names += c->name;
+    return names;
+  }
+
+  SeaWorld world;
+  cCityGraph graph;
+  std::filesystem::path dir = test::scratchFolder("city_graph");
+  const std::string kDiagram =
+      "# City 1 X coord.;City 1 Y coord.;City 2 X coord.;City 2 Y coord.;Connection type (0-land 1-sea)\r\n"
+      "0;0;1;0;0\r\n1;0;0;0;0\r\n"  // A - B
+      "1;0;2;0;0\r\n2;0;1;0;0\r\n"  // B - C
+      "0;0;4;0;1\r\n4;0;0;0;1\r\n"  // A - E by sea
+      "0;0;5;0;0\r\n"               // A -> F, one way
+      "\r\n"
+      "0;0;3;0\r\n"                 // short: skipped
+      "3;0;2;0;0\r\n2;0;3;0;0";      // D - C, the last line without a line end
+};
+
+TEST_F(CityGraphTest, BuildNumbersTheNodes) {
+  EXPECT_EQ(graph.nodes().size(), 6u);
+  EXPECT_EQ(city('D')->graphNodeIndex, 3);
+  EXPECT_EQ(graph.nodes()[3].city, city('D'));
+}
+
+TEST_F(CityGraphTest, DiagramRoundTrip) {
+  load(kDiagram);
+  EXPECT_EQ(graph.nodes()[0].edges, (std::vector<sCityGraphEdge>{{1, 0}, {4, 1}, {5, 0}}));
+  EXPECT_EQ(graph.nodes()[2].edges, (std::vector<sCityGraphEdge>{{1, 0}, {3, 0}})) << "the last line is read";
+  EXPECT_TRUE(graph.nodes()[5].edges.empty());
+  EXPECT_TRUE(test::wasLogged(L"line 10: fewer than 5 fields"));
+
+  const std::string expected =
+      "# City 1 X coord.;City 1 Y coord.;City 2 X coord.;City 2 Y coord.;Connection type (0-land 1-sea)\r\n"
+      "0;0;1;0;0\r\n0;0;4;0;1\r\n0;0;5;0;0\r\n"
+      "1;0;0;0;0\r\n1;0;2;0;0\r\n"
+      "2;0;1;0;0\r\n2;0;3;0;0\r\n"
+      "3;0;2;0;0\r\n"
+      "4;0;0;0;1\r\n";
+  graph.writeCitiesDiagram(dir);
+  EXPECT_EQ(test::readFile(dir / "cities_diagram.csv"), expected);
+}
+
+TEST_F(CityGraphTest, OverlandPaths) {
+  load(kDiagram);
+  EXPECT_EQ(path('A', 'D', 1), L"BCD");
+  EXPECT_EQ(path('A', 'A', 1), L"none") << "not to itself";
+  EXPECT_EQ(path('A', 'E', 1), L"none") << "sea links are not followed";
+  EXPECT_EQ(path('A', 'F', 1), L"F");
+  EXPECT_EQ(path('F', 'A', 1), L"none") << "one-way link";
+  EXPECT_EQ(path('A', 'C', 2), L"BC") << "an ally's cities are open";
+  world.setController(1, 0, 2);
+  EXPECT_EQ(path('A', 'C', 1), L"BC") << "through a city of an ally";
+  world.setController(1, 0, 3);
+  EXPECT_EQ(path('A', 'C', 1), L"none") << "a neutral city blocks";
+  world.setController(1, 0, 4);
+  EXPECT_EQ(path('A', 'C', 1), L"none") << "an enemy city blocks";
+  world.setController(1, 0, 1);
+  world.setController(0, 0, 3);
+  EXPECT_EQ(path('A', 'C', 1), L"none") << "the start must be friendly";
+  world.setController(0, 0, 1);
+  city('A')->landHops = {0, 1, -1, -1, -1, 1};
+  EXPECT_EQ(path('A', 'C', 1), L"none") << "the land-hop table says unreachable";
+  EXPECT_TRUE(graph.nodes()[0].searchMark == 0 && graph.nodes()[1].searchMark == 0);
+}
+
+TEST_F(CityGraphTest, SeaLinkToAFriendlyCity) {
+  load(kDiagram);
+  EXPECT_TRUE(graph.hasSeaLinkToFriendlyCity(0, 1));
+  EXPECT_TRUE(graph.hasSeaLinkToFriendlyCity(0, 2));
+  EXPECT_FALSE(graph.hasSeaLinkToFriendlyCity(1, 1)) << "land links do not count";
+  world.setController(4, 0, 4);
+  EXPECT_FALSE(graph.hasSeaLinkToFriendlyCity(0, 1));
+  EXPECT_FALSE(graph.hasSeaLinkToFriendlyCity(99, 1));
+}
+
+TEST_F(CityGraphTest, ScoresResetKeepsTheGraph) {
+  load(kDiagram);
+  graph.nodes()[0].opponentMark = 1;
+  graph.nodes()[0].workFloats[2] = 3.5f;
+  graph.nodes()[0].workInts[6] = 9;
+  graph.nodes()[0].searchMark = 1;
+  graph.resetNodeScores();
+  EXPECT_EQ(graph.nodes()[0].opponentMark, 0);
+  EXPECT_EQ(graph.nodes()[0].workFloats[2], 0.0f);
+  EXPECT_EQ(graph.nodes()[0].workInts[6], 0);
+  EXPECT_EQ(graph.nodes()[0].searchMark, 1);
+  EXPECT_EQ(graph.nodes()[0].edges.size(), 3u);
+}
+
+TEST_F(CityGraphTest, BadLinesAreFatalWithTheirLineNumber) {
+  vsk::FatalErrorsThrow throws;
+  world.addCity(L"Late", 3, 1);  // on the map but not in the graph
+  struct Case {
+    std::string file;
+    std::wstring message;
+  } cases[] = {
+      {"# one\r\n# two\r\n0;0;1;0;0\r\n0;1;1;0;0\r\n", L"critical_error_at_line_4._no_city_at_given_coordinates"},
+      {"0;0;2;1;0\r\n", L"critical_error_at_line_1._no_city_at_given_coordinates"},
+      {"#\r\n0;0;3;1;0\r\n", L"critical_error._cannot_find_node_index_for_city_Late_(line_2)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      load(c.file);
+      ADD_FAILURE() << c.file;
+    } catch (const vsk::FatalError& e) {
+      EXPECT_EQ(e.exitCode(), 1);
+      EXPECT_EQ(e.message(), c.message);
+    }
+  }
+  EXPECT_THROW(graph.readCitiesDiagramFile(dir / "missing.csv", world.map), vsk::FatalError);
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+#include "world/sea_graph.h"
+
+#include <gtest/gtest.h>
+
+#include "sea_world_fixture.h"
+
+namespace {
+
+using test::SeaWorld;
+
+// Five zones and two ports on a 6 x 4 map. Country 1 and 2 are allies
+// (Allies), 3 is at war with 1, 4 is neutral.
+//   row 0: . . . . . .
+//   row 1: . 1 . 3 . 4      ports: node 6 on (1,1) held by 1, node 7 on (5,1) by 4
+//   row 2: . . . . . .      gate hex (3,1), held by 3 unless a test changes it
+//   row 3: . . . . . .
+class SeaGraphTest : public ::testing::Test {
+ protected:
+  SeaGraphTest() : world({"......", ".1.3.4", "......", "......"}, {1, 1, 2, 0}) {
+    world.war(1, 3);
+    graph.setMap(&world.map);
+    for (int i = 1; i <= 5; ++i) {
+      sWezelGrafuMorz n;
+      n.name = L"Z" + std::to_wstring(i);
+      n.mainX = i - 1;
+      n.mainY = 3;
+      graph.addNode(n);
+    }
+    addPort(L"P6", 1, 1);
+    addPort(L"P7", 5, 1);
+  }
+  void addPort(const std::wstring& name, int x, int y) {
+    sWezelGrafuMorz n;
+    n.name = name;
+    n.kind = sWezelGrafuMorz::kPort;
+    n.sizeMax = n.sizeCurrent = 3;
+    n.mainX = x;
+    n.mainY = y;
+    graph.addNode(n);
+  }
+  void link(int a, int b, int gateX = -1, int gateY = -1) {
+    graph.addEdge(a, {b, gateX, gateY});
+    graph.addEdge(b, {a, gateX, gateY});
+  }
+  std::vector<int> path(int from, int to, int country, bool friendlyPortsOnly = true) {
+    std::vector<int> out;
+    graph.findPath(from, to, country, friendlyPortsOnly, out);
+    return out;
+  }
+
+  SeaWorld world;
+  cSeaGraph graph;
+};
+
+TEST_F(SeaGraphTest, PathToItselfHoldsTheOneNode) {
+  EXPECT_EQ(path(1, 1, 1), std::vector<int>({1}));
+  EXPECT_EQ(graph.node(1).searchDistance, 0);
+  EXPECT_EQ(graph.node(1).searchPredecessor, 0);
+  EXPECT_EQ(graph.node(2).searchDistance, -1);
+}
+
+TEST_F(SeaGraphTest, TieGoesToTheRouteQueuedFirst) {
+  link(1, 2);
+  link(1, 3);
+  link(2, 4);
+  link(3, 4);
+  EXPECT_EQ(path(1, 4, 1), std::vector<int>({1, 2, 4}));
+  // With the edge lists the other way round, the other route wins.
+  graph.node(1).edges = {{3, -1, -1}, {2, -1, -1}};
+  EXPECT_EQ(path(1, 4, 1), std::vector<int>({1, 3, 4}));
+}
+
+TEST_F(SeaGraphTest, GateOpensForItsHolderAndAlliesOnly) {
+  link(1, 2, 3, 1);  // through the strait at (3, 1)
+  struct Case {
+    int holder, mover;
+    bool found;
+  } cases[] = {
+      {3, 1, false},  // held by an enemy of the mover
+      {2, 1, true},   // held by an ally
+      {1, 1, true},   // held by the mover
+      {4, 1, false},  // held by a neutral
+      {0, 1, false},  // held by nobody
+  };
+  for (const Case& c : cases) {
+    world.setController(3, 1, c.holder);
+    std::vector<int> out;
+    EXPECT_EQ(graph.findPath(1, 2, c.mover, true, out), c.found) << "gate holder " << c.holder;
+    EXPECT_EQ(graph.isEdgeOpen(1, 2, c.mover), c.found) << "gate holder " << c.holder;
+    EXPECT_EQ(out.empty(), !c.found);
+  }
+}
+
+TEST_F(SeaGraphTest, PortsAreEnteredByTheirRule) {
+  link(1, 7);  // neutral port (country 4)
+  link(7, 2);  // a path may pass through a port
+  link(1, 6);  // port of country 1
+  EXPECT_TRUE(path(1, 7, 1, true).empty()) << "a neutral port is closed to friendly-ports-only moves";
+  EXPECT_EQ(path(1, 2, 1, false), std::vector<int>({1, 7, 2})) << "a neutral port is open otherwise";
+  EXPECT_EQ(path(1, 6, 2, true), std::vector<int>({1, 6})) << "an ally's port is friendly";
+  EXPECT_TRUE(path(1, 6, 3, false).empty()) << "an enemy's port stays closed";
+}
+
+TEST_F(SeaGraphTest, OneWayEdgeIsTravelledOneWay) {
+  graph.addEdge(1, {2, -1, -1});
+  EXPECT_EQ(path(1, 2, 1), std::vector<int>({1, 2}));
+  EXPECT_TRUE(path(2, 1, 1).empty());
+  EXPECT_TRUE(graph.isEdgeOpen(1, 2, 1));
+  EXPECT_FALSE(graph.isEdgeOpen(2, 1, 1));
+}
+
+TEST_F(SeaGraphTest, SearchLogsTheLastNodeExpanded) {
+  link(1, 2);
+  link(2, 3);
+  path(1, 3, 1);
+  EXPECT_TRUE(test::wasLogged(L"SCIEZKA: Wyznaczanie sciezki miedzy Z1 a Z3"));
+  EXPECT_TRUE(test::wasLogged(L" Z3 ( | Z2)"));  // its neighbour was reached before it
+}
+
+TEST_F(SeaGraphTest, HopsToTheNearestFriendlyPort) {
+  link(1, 2);
+  link(2, 6);  // port of country 1, two hops from zone 1
+  link(3, 7);  // neutral port
+  link(4, 5, 3, 1);
+  graph.addEdge(5, {6, -1, -1});  // one way into the friendly port
+  EXPECT_EQ(graph.node(1).hopsToFriendlyPort(1), 2);
+  EXPECT_EQ(graph.node(1).hopsToFriendlyPort(2), 2) << "an ally's port counts";
+  EXPECT_EQ(graph.node(3).hopsToFriendlyPort(1), -1) << "a neutral port does not";
+  EXPECT_EQ(graph.node(6).hopsToFriendlyPort(3), 0) << "a fleet in any port is there";
+  EXPECT_EQ(graph.node(4).hopsToFriendlyPort(1), -1) << "the gate is held by the enemy";
+  world.setController(3, 1, 2);
+  EXPECT_EQ(graph.node(4).hopsToFriendlyPort(1), 2);
+  EXPECT_EQ(seaHopsToFriendlyPort(graph, 99, 1, 7), -1);
+}
+
+TEST_F(SeaGraphTest, NodeLookups) {
+  link(6, 1);
+  graph.node(6).edges.insert(graph.node(6).edges.begin(), sSeaEdge{7, -1, -1});
+  EXPECT_EQ(graph.getSeaZoneOfPort(6), 1) << "the first sea zone among the port's edges";
+  EXPECT_EQ(graph.getSeaZoneOfPort(7), -1);
+  EXPECT_EQ(graph.getSeaZoneOfPort(0), -1);
+  EXPECT_EQ(graph.findNodeIdAtHex(5, 1), 7);
+  EXPECT_EQ(graph.findNodeIdAtHex(5, 2), -1);
+}
+
+TEST_F(SeaGraphTest, ConvoyPassagesRotate) {
+  world.war(2, 4);
+  sWezelGrafuMorz& n = graph.node(1);
+  n.addConvoyPassage(4, 7, 6);
+  n.addConvoyPassage(4, 6, 7);
+  EXPECT_FALSE(n.hasCountryAtWarWith(2)) << "this impulse's convoys are not yet targets";
+  graph.rotateConvoyRecords();
+  EXPECT_TRUE(n.hasCountryAtWarWith(2));
+  EXPECT_FALSE(n.hasCountryAtWarWith(1));
+  EXPECT_EQ(n.convoyPassagesLastImpulse, (std::vector<sConvoyPassage>{{4, 7, 6}, {4, 6, 7}}));
+  EXPECT_TRUE(n.convoyPassagesThisImpulse.empty());
+  EXPECT_TRUE(n.convoyOwnersThisImpulse.empty());
+  graph.rotateConvoyRecords();
+  EXPECT_FALSE(n.hasCountryAtWarWith(2));
+}
+
+TEST_F(SeaGraphTest, BestAdmiralIsSharedWithinEachCountry) {
+  cCommander first, second, weaker, other;
+  first.id = 11, first.skill = 5;
+  second.id = 12, second.skill = 5;
+  weaker.id = 13, weaker.skill = 2;
+  other.id = 21, other.skill = 9;
+  cFleet* a = world.addFleet(1, 1, {41, 42});
+  cFleet* b = world.addFleet(1, 1, {43, 44});
+  cFleet* enemy = world.addFleet(3, 1, {41, 41});
+  cFleet* elsewhere = world.addFleet(1, 2, {42});
+  a->units[0]->commander = &weaker;
+  a->units[1]->commander = &first;
+  b->units[0]->commander = &second;
+  enemy->units[0]->commander = &other;
+
+  graph.node(1).shareBestAdmiral(-1);
+  EXPECT_EQ(b->units[1]->commanderInRangeId, 11) << "first of equal skill wins";
+  EXPECT_EQ(a->units[0]->commanderInRangeId, -1) << "a ship with a commander keeps its own";
+  EXPECT_EQ(enemy->units[1]->commanderInRangeId, 21);
+  EXPECT_EQ(elsewhere->units[0]->commanderInRangeId, -1);
+
+  first.skill = 1;
+  graph.node(1).shareBestAdmiral(1);
+  EXPECT_EQ(b->units[1]->commanderInRangeId, 12);
+  second.skill = 0, weaker.skill = 0;
+  a->units[0]->commander = b->units[0]->commander = a->units[1]->commander = nullptr;
+  graph.node(1).shareBestAdmiral(1);
+  EXPECT_EQ(b->units[1]->commanderInRangeId, -1) << "no commander at all: -1";
+}
+
+// --- files -------------------------------------------------------------------
+
+const char* const kNodesHeader =
+    "#ID;Name (seas only);Size max (0-sea / 1 to 9-port);Size current;Hex X (city hex X for ports);Hex Y (city hex Y "
+    "for ports);Player unit hex X;Player unit hex Y;Enemy unit hex X;Enemy unit hex Y";
+
+class SeaFilesTest : public ::testing::Test {
+ protected:
+  SeaFilesTest() : world({"......", ".1.3.4", "......"}, {1, 1, 2, 0}) {}
+  SeaWorld world;
+  cSeaGraph graph;
+  std::filesystem::path dir = test::scratchFolder("sea_files");
+};
+
+TEST_F(SeaFilesTest, NodesRoundTrip) {
+  world.addCity(L"Gdynia", 1, 1, cCity::kPort);
+  const std::string file = std::string(kNodesHeader) +
+                           "\r\n1;North Sea;0;0;2;0;3;0;4;0;"
+                           "\r\n2;-;4;2;1;1;1;2;0;2;"     // port named after its city
+                           "\r\n3;Spare;5;0;0;2;0;2;0;2;"  // current size 0: a sea zone
+                           "\r\n4;Big;3;7;5;1;9;9;5;2;";   // current size lowered; unit hex off the map
+  test::writeFile(dir / "sea_nodes.csv", file);
+  graph.loadSeaNodes((dir / "%s").wstring(), world.map, world.cities);
+
+  ASSERT_EQ(graph.size(), 4u);
+  EXPECT_EQ(graph.node(1).kind, sWezelGrafuMorz::kSeaZone);
+  EXPECT_EQ(graph.node(2).name, L"Gdynia");
+  EXPECT_EQ(graph.node(2).kind, sWezelGrafuMorz::kPort);
+  EXPECT_EQ(graph.node(3).kind, sWezelGrafuMorz::kSeaZone);
+  EXPECT_EQ(graph.node(3).sizeMax, 5);
+  EXPECT_EQ(graph.node(4).sizeCurrent, 3);
+  EXPECT_EQ(world.map.getHex(2, 0)->seaNodeMarker, 1);
+  EXPECT_EQ(world.map.getHex(1, 2)->seaNodeMarker, 2);
+  EXPECT_EQ(world.map.getHex(1, 2)->seaNodeId, 2) << "a port's unit hex belongs to the port";
+  EXPECT_EQ(world.map.getHex(3, 0)->seaNodeId, 0) << "a sea zone's does not change";
+  EXPECT_TRUE(test::wasLogged(L"WARNING. Player unit in sea node Big (ID=4) is placed outside the map!"));
+
+  const std::string expected = std::string(kNodesHeader) +
+                               "\r\n1;North Sea;0;0;2;0;3;0;4;0;"
+                               "\r\n2;Gdynia;4;2;1;1;1;2;0;2;"
+                               "\r\n3;Spare;5;0;0;2;0;2;0;2;"
+                               "\r\n4;Big;3;3;5;1;9;9;5;2;";
+  graph.writeSeaNodes(dir);
+  EXPECT_EQ(test::readFile(dir / "sea_nodes.csv"), expected);
+}
+
+TEST_F(SeaFilesTest, NodeFileErrorsAreFatal) {
+  vsk::FatalErrorsThrow throws;
+  struct Case {
+    const char* name;
+    std::string file;
+    bool portCity;
+    const wchar_t* logged;
+  } cases[] = {
+      {"id out of place", std::string(kNodesHeader) + "\r\n1;A;0;0;0;0;0;0;0;0;\r\n3;B;0;0;0;0;0;0;0;0;", false,
+       L"ERROR. Sea node 2 has ID=3 (should be equal!)"},
+      {"port city without node", std::string(kNodesHeader) + "\r\n1;A;0;0;0;0;0;0;0;0;", true,
+       L"ERROR. There is no sea node for port city Gdynia (1, 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.portCity && world.cities.empty()) world.addCity(L"Gdynia", 1, 1, cCity::kSupplyPort);
+    test::writeFile(dir / "sea_nodes.csv", c.file);
+    try {
+      graph.loadSeaNodes((dir / "%s").wstring(), world.map, world.cities);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const vsk::FatalError& e) {
+      EXPECT_EQ(e.exitCode(), 1);
+    }
+    EXPECT_TRUE(test::wasLogged(c.logged));
+  }
+  try {
+    graph.loadSeaNodes((dir / "missing" / "%s").wstring(), world.map, world.cities);
+    ADD_FAILURE() << "no fatal error";
+  } catch (const vsk::FatalError& e) {
+    EXPECT_EQ(e.exitCode(), 1);
+  }
+}
+
+TEST_F(SeaFilesTest, EdgesFileKeepsGoodLinesAndReportsBadOnes) {
+  for (int i = 1; i <= 3; ++i) {
+    sWezelGrafuMorz n;
+    n.name = L"N" + std::to_wstring(i);
+    graph.addNode(n);
+  }
+  test::writeFile(dir / "sea_edges.csv",
+                  "# from;to;gate x;gate y\r\n"
+                  "1;2;-1;-1\r\n"
+                  "2;1;3;1\r\n"
+                  "1;2;4;4\r\n"    // duplicate: the first edge stays
+                  "1;4;-1;-1\r\n"  // no node 4
+                  "0;1;-1;-1\r\n"  // no node 0
+                  "1;3;-1\r\n"     // three fields
+                  "1;3\r\n"        // too short to read
+                  "3;1;-1;-1");    // last line without a line end
+  graph.readSeaEdgesFile(dir / "sea_edges.csv");
+  ASSERT_EQ(graph.node(1).edges.size(), 1u);
+  EXPECT_EQ(graph.node(1).edges[0].to, 2);
+  EXPECT_FALSE(graph.node(1).edges[0].hasGate());
+  ASSERT_EQ(graph.node(2).edges.size(), 1u);
+  EXPECT_EQ(graph.node(2).edges[0].gateX, 3);
+  EXPECT_EQ(graph.node(2).edges[0].gateY, 1);
+  ASSERT_EQ(graph.node(3).edges.size(), 1u);
+  EXPECT_TRUE(test::wasLogged(L"ERROR: invalid entry in sea_edges.csv, edge entry 1-2 (N1-N2) is duplicated"));
+  EXPECT_TRUE(test::wasLogged(L"line 5: edge 1-4 names no sea node"));
+  EXPECT_TRUE(test::wasLogged(L"line 6: edge 0-1 names no sea node"));
+  EXPECT_TRUE(test::wasLogged(L"line 7: fewer than 4 fields"));
+}
+
+TEST_F(SeaFilesTest, EdgesComeFromTheScenarioFolderOfASafeName) {
+  vsk::FatalErrorsThrow throws;
+  for (const wchar_t* name : {L"..", L"a/b", L"..\\x"}) {
+    EXPECT_THROW(graph.loadSeaEdges(name), vsk::FatalError) << name;
+  }
+}
+
+}  // namespace
