@@ -8,6 +8,8 @@
 #include "core/paths.h"
 #include "framework/random.h"
 #include "platform/presentation.h"
+#include "world/sea_graph.h"
+#include "world/world_host.h"
 
 float mapScale = 1.0f;
 
@@ -206,4 +208,31 @@ void cMap::markRiverMouths() {
         h.fortLevel = 0;
       }
     }
+}
+
+void cMap::computeSeaZoneBorders() {
+  cWorldHost* host = worldHost();
+  const cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
+  if (!graph) {
+    computeSeaZoneBorders([](int) { return false; }, [](int) { return false; });
+    return;
+  }
+  computeSeaZoneBorders([graph](int id) { return graph->isValidId(id) && graph->node(id).isSeaZone(); },
+                        [graph](int id) { return graph->isValidId(id) && graph->node(id).isPort(); });
+}
+
+void cMap::markSeaZone(int zone, std::uint32_t bits, bool alsoReachable) {
+  cWorldHost* host = worldHost();
+  const cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
+  const int country = host ? host->getCurrentCountryId() : 0;
+  for (cHex& h : hexes) {
+    if (!h.isSea()) continue;
+    if (h.seaNodeId == zone) h.addMark(bits, -1);
+    if (alsoReachable && graph && h.seaNodeId != 0 && graph->isEdgeOpen(h.seaNodeId, zone, country))
+      h.addMark(mark::kReachableZone, -1);
+  }
+}
+
+void cMap::cancelMapAction() {
+  if (cWorldHost* host = worldHost()) host->cancelMapAction();
 }

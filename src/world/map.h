@@ -64,7 +64,17 @@ class cMap {
   // Marks every hex within `range` of (cx, cy) with bit 22.
   void markHexesWithinRange(int cx, int cy, int range);
 
+  // Marks the sea hexes of zone `zone` with `bits`; with alsoReachable also
+  // (bit 21) the sea hexes of zones with an open edge to it for the current
+  // country of the turn.
+  void markSeaZone(int zone, std::uint32_t bits, bool alsoReachable);
+  // Ends the current map action (selection, attack plan, interaction mode).
+  void cancelMapAction();
+
   // --- borders and coast ----------------------------------------------------
+  // Recomputes every border bit with the game's sea graph (no graph: no
+  // sea-zone borders).
+  void computeSeaZoneBorders();
   // Recomputes every border bit; `isSeaZone(id)` tells whether a sea-graph
   // node ID names a sea zone (true) or a port / nothing (false), and
   // `isPort(id)` whether it names a port.

@@ -11,6 +11,7 @@ class cFleet;
 class cCountry;
 class cRelations;
 class cConsts;
+class cSeaGraph;
 
 class cWorldHost {
  public:
@@ -27,6 +28,11 @@ class cWorldHost {
   virtual bool isPbemGame() const { return false; }
   // The country whose turn it is (0 none).
   virtual int getCurrentCountryId() const { return 0; }
+  // The sea graph of the game; null when none is loaded.
+  virtual cSeaGraph* getSeaGraph() { return nullptr; }
+  // Ends the current map action: clears the selected unit, deselects,
+  // drops the attack plan, refreshes the attack panel, interaction mode 0.
+  virtual void cancelMapAction() {}
 
   // The game's fleets in list order; null when there are none.
   virtual const std::list<cFleet*>* getFleets() const { return nullptr; }

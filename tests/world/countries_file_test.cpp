@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/test_files.h"
+#include "core/text.h"
+#include "core/textbase.h"
+#include "rules/log_capture.h"
+#include "world/country/countries_file.h"
+#include "world/country/country.h"
+
+namespace {
+
+struct Countries {
+  std::vector<cCountry*> v;
+  ~Countries() {
+    for (cCountry* c : v) delete c;
+  }
+};
+
+// A record of `fields` values (69, 70 or 71) for country `id`.
+std::string record(int id, int fields, const char* name = "ruritania", float unrest = 12.5f) {
+  std::string r = vsk::formatUtf8("%i;1;%s;FF0000;A0B0C0;0;FFFFFFFF;", id, name);
+  // Alliance .. human (cols 8-14), tech levels (15-21)
+  r += "2;4;2;55;7;0;1;1;2;3;4;5;6;7;";
+  r += "123.250000;40;5;6;7;8;9;10;";       // PP .. AIP total (22-29)
+  r += "1;2;3;4;5;6;7;8;9;10;11;12;";      // investments, progress (30-41)
+  r += "300;200;1;0;1;0;";                 // capital, four flags (42-47)
+  r += vsk::formatUtf8("%f;", unrest);     // unrest (48)
+  r += "25.500000;1;3;2;1;4;3;6;9;12;15;0;1;0;0;1.250000;0.900000;0.800000;0.700000;0.600000;1;";  // 49-69
+  if (fields >= 70) r += "0.375000;";
+  if (fields >= 71) r += "ruri_skin;";
+  return r + "\r\n";
+}
+
+const std::string kHeaders = "#header one\r\n#header two\r\n";
+
+bool parse(const std::string& text, Countries& out, std::wstring& error) {
+  return parseCountries(text, sCountriesFileOptions{}, out.v, error);
+}
+
+}  // namespace
+
+TEST(CountriesFile, RecordsOf69To71FieldsAndShortLastRecord) {
+  Countries c;
+  std::wstring error;
+  LogCapture log;
+  ASSERT_TRUE(parse(kHeaders + record(1, 69) + record(2, 70) + record(3, 71) + "4;1;short;0\r\n", c, error))
+      << vsk::toUtf8(error);
+  ASSERT_EQ(c.v.size(), 3u);
+  EXPECT_EQ(c.v[0]->nuclearBombProgress, 0.0f);
+  EXPECT_EQ(c.v[0]->skinsName, L"ruritania");
+  EXPECT_EQ(c.v[1]->nuclearBombProgress, 0.375f);
+  EXPECT_EQ(c.v[1]->skinsName, L"ruritania");
+  EXPECT_EQ(c.v[2]->skinsName, L"ruri_skin");
+  EXPECT_TRUE(log.contains(L"WARNING: wrong tokens (columns/values) amount (4) in countries.csv at line 6"));
+
+  const cCountry& k = *c.v[2];
+  EXPECT_EQ(k.colors[0], 0xFF0000u);
+  EXPECT_EQ(k.colors[3], 0xFFFFFFFFu);
+  EXPECT_EQ(k.alliance, 2);
+  EXPECT_EQ(k.techLevel[kTechNuclear], 7);
+  EXPECT_EQ(k.productionPoints, 123.25);
+  EXPECT_EQ(k.techInvestment[kTechArtillery], 1);
+  EXPECT_EQ(k.techInvestment[kTechDoctrine], -1);
+  EXPECT_EQ(k.techInvestment[kTechNuclear], 6);
+  EXPECT_EQ(k.techProgress[kTechAircraft], 9);
+  EXPECT_EQ(k.techProgress[kTechDoctrine], -1);
+  EXPECT_TRUE(k.DoneDelayWarEntry && k.DoneParliamentaryElections && !k.DoneHasteWarEntry);
+  EXPECT_EQ(k.monthsToDoctrineLevel[4], 15);
+  EXPECT_TRUE(k.DoneExertPressureAllied && !k.DoneExertPressureAxis);
+  EXPECT_EQ(k.mudMoveModifier, 0.6f);
+  EXPECT_EQ(k.specialFlags, 1);
+  EXPECT_TRUE(k.isDummy());
+}
+
+TEST(CountriesFile, UnrestIsClampedWhenRead) {
+  Countries c;
+  std::wstring error;
+  ASSERT_TRUE(parse(record(1, 69, "a", -5.0f) + record(2, 69, "b", 250.0f), c, error));
+  EXPECT_EQ(c.v[0]->socialUnrest, 0.0f);
+  EXPECT_EQ(c.v[1]->socialUnrest, 100.0f);
+}
+
+TEST(CountriesFile, WriteReadWriteGivesTheSameBytesWithStoredNames) {
+  Countries c;
+  std::wstring error;
+  ASSERT_TRUE(parse(kHeaders + record(1, 71, "ruritania_key") + record(2, 70, "fenwick") + record(3, 69), c, error));
+  c.v[1]->humanControlled = true;
+  c.v[0]->pbemPlayerId = 2;
+  std::string db;
+  ASSERT_TRUE(vsk::encodeStringBase({{"ruritania_key", L"Ruritania; the Kingdom"}}, db));
+  ASSERT_TRUE(textBase().loadBytes(db, true, L"test"));
+
+  const std::string first = countriesCsvText(c.v, false);
+  EXPECT_EQ(first.find("Ruritania"), std::string::npos);  // the key, not the display name
+  EXPECT_NE(first.find("\r\n1;1;ruritania_key;FF0000;A0B0C0;0;FFFFFFFF;2;"), std::string::npos);
+  EXPECT_EQ(first.substr(first.size() - 2), "\r\n");
+
+  Countries back;
+  ASSERT_TRUE(parse(first, back, error));
+  ASSERT_EQ(back.v.size(), 3u);
+  EXPECT_EQ(back.v[0]->name, L"ruritania_key");
+  EXPECT_EQ(countriesCsvText(back.v, false), first);
+
+  // PBEM: the human column follows the PBEM player.
+  const std::string pbem = countriesCsvText(c.v, true);
+  Countries p;
+  ASSERT_TRUE(parse(pbem, p, error));
+  EXPECT_TRUE(p.v[0]->humanControlled);
+  EXPECT_FALSE(p.v[1]->humanControlled);
+}
+
+TEST(CountriesFile, FileRoundTripThroughTheFolder) {
+  Countries c;
+  std::wstring error;
+  ASSERT_TRUE(parse(record(1, 71) + record(2, 71, "other"), c, error));
+  TempDir dir;
+  writeCountries(dir.path(), c.v, false, nullptr);
+  Countries back;
+  loadCountries(dir.path(), sCountriesFileOptions{}, back.v);
+  ASSERT_EQ(back.v.size(), 2u);
+  EXPECT_EQ(readFile(dir.path() / "countries.csv"), countriesCsvText(back.v, false));
+}
+
+TEST(CountriesFile, IdsOutOfSequenceAreFatal) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"first ID not 1", record(2, 69) + record(3, 69)},
+      {"gap", record(1, 69) + record(3, 69)},
+      {"repeated ID", record(1, 69) + record(1, 69)},
+      {"short record in the middle", record(1, 69) + "2;1;cut;short\r\n" + record(3, 69)},
+      {"ID 0", record(0, 69)},
+  };
+  vsk::FatalErrorsThrow guard;
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile(dir.path() / "countries.csv", c.text);
+    Countries out;
+    try {
+      loadCountries(dir.path(), sCountriesFileOptions{}, out.v);
+      ADD_FAILURE() << c.what;
+    } catch (const vsk::FatalError& e) {
+      EXPECT_EQ(e.exitCode(), 1) << c.what;
+      EXPECT_NE(e.message().find(L"IDs must follow the sequence"), std::wstring::npos) << c.what;
+    }
+  }
+  TempDir empty;
+  Countries out;
+  EXPECT_THROW(loadCountries(empty.path(), sCountriesFileOptions{}, out.v), vsk::FatalError);
+}
+
+TEST(CountriesFile, UnsafeNamesNeverBecomePaths) {
+  Countries c;
+  std::wstring error;
+  LogCapture log;
+  sCountriesFileOptions options;
+  options.scenarioName = L"..";
+  ASSERT_TRUE(parseCountries(record(1, 71, "../../etc/passwd"), options, c.v, error));
+  EXPECT_EQ(c.v[0]->flagTexture, nullptr);
+  EXPECT_TRUE(log.contains(L"country name"));
+}
