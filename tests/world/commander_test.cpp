@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "core/test_files.h"
+#include "rules/log_capture.h"
+#include "support/world_picture.h"
+#include "units/unit.h"
+#include "world/country/commander.h"
+
+using vsk::test::WorldPicture;
+
+namespace {
+struct Commanders {
+  std::vector<cCommander*> v;
+  ~Commanders() {
+    for (cCommander* c : v) delete c;
+  }
+};
+}  // namespace
+
+TEST(Commander, BonusByDistance) {
+  WorldPicture w({{}});
+  cConsts& r = w.country(1).rules;
+  r.setIntAt(916, 10);   // bonus for skill
+  r.setIntAt(1190, 5);   // bonus for each experience point
+  r.setIntAt(1182, 50);  // maximum effectivity for indirect
+  r.setIntAt(1181, 3);   // influence range
+  cCommander c;
+  c.countryId = 1;
+  c.skill = 3;
+  c.experience = 4;
+  const struct {
+    int distance;
+    float bonus;
+  } cases[] = {{0, 1.5f}, {1, 0.25f}, {2, 0.125f}, {3, 0.5f * 0.5f / 3.0f}, {4, 0.0f}};
+  for (const auto& k : cases) EXPECT_NEAR(c.getBonus(k.distance), k.bonus, 1e-6) << k.distance;
+}
+
+TEST(Commander, AssigningMovesTheLinkBetweenUnits) {
+  cJednostkaMorska first, second;  // the kind does not matter to the link
+  cCommander c;
+  c.name = L"Rommel";
+  LogCapture log;
+  c.assignUnit(nullptr);  // nothing to do, nothing logged
+  EXPECT_TRUE(log.lines.empty());
+
+  first.commanderInRangeId = 7;
+  c.assignUnit(&first);
+  EXPECT_EQ(first.commander, &c);
+  EXPECT_EQ(first.commanderInRangeId, -1);
+  c.assignUnit(&second);
+  EXPECT_TRUE(log.contains(L"WARNING: Commander Rommel already have assigned unit!"));
+  EXPECT_EQ(first.commander, nullptr);
+  EXPECT_EQ(second.commander, &c);
+  c.assignUnit(nullptr);
+  EXPECT_EQ(second.commander, nullptr);
+  EXPECT_EQ(c.unit, nullptr);
+  EXPECT_EQ(c.state, cCommander::kNotAssigned);
+}
+
+TEST(Commander, FileSkipsShortRecordsAndRoundTrips) {
+  Commanders c;
+  parseCommanders(
+      "#Commanders\r\n#ID;Name;...\r\n"
+      "1;Guderian;2;0;4;10;2;\r\n"
+      "2;Short;1;0;1;1\r\n"
+      "3;Dowding;1;1;3;0;0;\r\n",
+      c.v);
+  ASSERT_EQ(c.v.size(), 2u);
+  EXPECT_EQ(c.v[0]->name, L"Guderian");
+  EXPECT_EQ(c.v[0]->experience, 10);
+  EXPECT_EQ(c.v[0]->state, 2);
+  EXPECT_EQ(c.v[1]->id, 3);
+  EXPECT_EQ(c.v[1]->unit, nullptr);
+
+  TempDir dir;
+  writeCommanders(dir.path(), c.v);
+  const std::string first = readFile(dir.path() / "commanders.csv");
+  EXPECT_NE(first.find("\r\n1;Guderian;2;0;4;10;2;\r\n"), std::string::npos);
+  Commanders back;
+  loadCommanders(dir.path(), back.v);
+  ASSERT_EQ(back.v.size(), 2u);
+  EXPECT_EQ(commandersCsvText(back.v), first);
+}
