@@ -171,6 +171,41 @@ TEST(StartUp, RunsTheLoopAndLogsInOrder) {
   }
 }
 
+namespace {
+class LoggingGame : public StubGame {
+ public:
+  ~LoggingGame() override { logLine(L"test game deleted"); }
+};
+}  // namespace
+
+TEST(StartUp, ClosingTheWindowEndsTheGameFirst) {
+  const fs::path root = fs::absolute("startup-close-test");
+  fs::remove_all(root);
+  fs::create_directories(root / "home");
+  fs::create_symlink(fs::path(VSK_SOURCE_DIR) / "data", root / "data");
+  setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
+  const fs::path old = fs::current_path();
+  fs::current_path(root);
+  // No "disable_intro" here: the intro hook runs, and starts a game for the test.
+  frameworkHooks().playIntroMovies = [] { setCurrentGame(new LoggingGame()); };
+  frameworkHooks().releaseGameTextures = [] { logLine(L"test textures released"); };
+  HeadlessApp a;
+  a.framesToRun = 2;
+  EXPECT_EQ(gameMain(a), 0);
+  fs::current_path(old);
+  frameworkHooks() = FrameworkHooks{};
+  EXPECT_EQ(currentGame(), nullptr);
+
+  std::string bytes;
+  ASSERT_TRUE(readWholeFile(root / "home" / "Voskara" / "ConsoleOut.txt", bytes));
+  const std::string log = toUtf8(fromUtf16le(bytes));
+  const size_t deleted = log.find("test game deleted"), released = log.find("test textures released"),
+               lost = log.find("Device lost");
+  ASSERT_NE(deleted, std::string::npos);
+  EXPECT_LT(deleted, released);
+  EXPECT_LT(released, lost);
+}
+
 TEST_F(Frame, RenderDrawsInOrderUnderTheGameLock) {
   StubGame game;
   StubTutorial tutorial;

@@ -64,6 +64,7 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return false;
   SDL_SetWindowSize(window_, width, height);
   SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
+  SDL_SetWindowGrab(window_, windowed ? SDL_FALSE : SDL_TRUE);  // the cursor stays on a full screen
   SDL_ShowWindow(window_);
   Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
@@ -83,6 +84,7 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
 bool SdlApp::resizeDevice(bool windowed, int width, int height) {
   if (!window_ || !sdlRenderer_ || width <= 0 || height <= 0) return false;
   SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
+  SDL_SetWindowGrab(window_, windowed ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowSize(window_, width, height);
   SDL_RenderSetLogicalSize(sdlRenderer_, width, height);
   renderer_.attach(sdlRenderer_, width, height);

@@ -1,0 +1,71 @@
+// Frame time of an empty frame on the software renderer, and the time from
+// the start of the program's main function to its first presented frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/paths.h"
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "platform/sdl/sdl_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void headless() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+  headless();
+  vsk::sdl::SdlApp app;
+  if (!app.createWindow(L"bench") || !app.createDevice(true, 1024, 768)) {
+    state.SkipWithError("no window");
+    return;
+  }
+  vsk::setApp(&app);
+  vsk::installMenuCallbacks();  // the frame render with no menu, dialog or game
+  vsk::setGameLockOn(true);
+  for (auto _ : state) app.renderStep();
+  vsk::setApp(nullptr);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
+// Ends the loop at the first frame and notes when it was presented.
+class FirstFrameApp : public vsk::sdl::SdlApp {
+ public:
+  std::chrono::steady_clock::time_point presented;
+
+ protected:
+  void present() override {
+    SdlApp::present();
+    if (frameCount() == 0) presented = std::chrono::steady_clock::now();
+  }
+  void afterFrame() override { requestClose(); }
+};
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  headless();
+  const fs::path work = fs::absolute("bench-startup");
+  fs::remove_all(work);
+  fs::create_directories(work / "home");
+  fs::create_symlink(fs::path(VSK_SOURCE_DIR) / "data", work / "data");
+  vsk::writeWholeFile(work / "disable_intro", "");
+  setenv("XDG_DATA_HOME", (work / "home").c_str(), 1);
+  const fs::path old = fs::current_path();
+  fs::current_path(work);
+  for (auto _ : state) {
+    FirstFrameApp app;
+    auto start = std::chrono::steady_clock::now();
+    vsk::gameMain(app);
+    state.SetIterationTime(std::chrono::duration<double>(app.presented - start).count());
+  }
+  fs::current_path(old);
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
