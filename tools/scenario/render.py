@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""Renders a scenario folder's map file to a PNG for review: terrain tinted by
+the controller, borders between controllers, rivers, railroads, forts,
+cities and sea zones.
+
+    tools/scenario/render.py data/scenarios/Europe1939 docs/map.png [scale]
+"""
+import os
+import struct
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import geo  # noqa: E402
+
+TERRAIN_RGB = {
+    1: (196, 206, 150), 2: (98, 140, 82), 3: (170, 150, 110), 4: (120, 150, 130),
+    5: (176, 160, 104), 6: (140, 118, 96), 7: (226, 204, 150),
+}
+SEA_RGB = [(58, 96, 150), (64, 104, 158)]
+FONT_PATHS = ["/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+              "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
+
+
+def _font(size):
+    for p in FONT_PATHS:
+        if os.path.exists(p):
+            return ImageFont.truetype(p, size)
+    return ImageFont.load_default()
+
+
+def read_map(path):
+    data = open(path, "rb").read()
+    if data[:5] != b"VSKv2":
+        raise SystemExit("%s is no map file" % path)
+    w, h = struct.unpack_from("<HH", data, 264)
+    hexes = {}
+    for i in range(w * h):
+        rec = data[268 + 59 * i: 268 + 59 * (i + 1)]
+        c, r = i % w, i // w
+        hexes[(c, r)] = {
+            "terrain": rec[0], "rivers": rec[2], "sea": struct.unpack_from("<H", rec, 3)[0],
+            "controller": rec[6], "fort": rec[9], "rail": rec[37],
+        }
+    return w, h, hexes
+
+
+def read_csv(path):
+    rows = []
+    with open(path, "rb") as f:
+        for line in f.read().decode("utf-8").split("\r\n"):
+            if line and not line.startswith("#"):
+                rows.append([x for x in line.split(";") if x != ""])
+    return rows
+
+
+def render_folder(folder, out, scale=0.2):
+    w, h, hexes = read_map(os.path.join(folder, "map.ksx"))
+    colours = {}
+    for row in read_csv(os.path.join(folder, "countries.csv")):
+        colours[int(row[0])] = int(row[3], 16)
+    cities = [(r[0], int(r[1]), int(r[2]), int(r[3]), int(r[4])) for r in read_csv(os.path.join(folder, "cities.csv"))]
+    nodes = [(int(r[0]), r[1], int(r[2]), int(r[4]), int(r[5])) for r in read_csv(os.path.join(folder, "sea_nodes.csv"))]
+    zone_ids = {n[0] for n in nodes if n[2] == 0}
+
+    W = int((83 * w + 24) * scale) + 2
+    H = int((98 * h + 49) * scale) + 2
+    img = Image.new("RGB", (W, H), (30, 40, 60))
+    d = ImageDraw.Draw(img)
+
+    def corners(c, r):
+        ox, oy = geo.cell_origin(c, r)
+        return [((ox + x) * scale, (oy + y) * scale) for x, y in geo.HEX_CORNERS]
+
+    def centre(c, r):
+        x, y = geo.hex_center(c, r)
+        return x * scale, y * scale
+
+    for (c, r), hx in hexes.items():
+        if hx["terrain"] == 0:
+            fill = SEA_RGB[hx["sea"] % 2] if hx["sea"] in zone_ids else (84, 122, 176)
+        else:
+            t = TERRAIN_RGB.get(hx["terrain"], (255, 0, 255))
+            k = colours.get(hx["controller"], 0xFF000000)
+            kc = ((k >> 16) & 255, (k >> 8) & 255, k & 255)
+            fill = tuple(int(0.5 * a + 0.5 * b) for a, b in zip(t, kc))
+        d.polygon(corners(c, r), fill=fill)
+
+    # Sides: sea-zone borders, controller borders, rivers.
+    for (c, r), hx in hexes.items():
+        cs = corners(c, r)
+        for k in range(6):
+            i, j = geo.SIDE_CORNERS[k]
+            seg = [cs[i], cs[j]]
+            if hx["terrain"] and hx["rivers"] < 64 and hx["rivers"] & (1 << k):
+                d.line(seg, fill=(40, 90, 200), width=max(1, int(10 * scale)))
+            if k not in (1, 2, 3):
+                continue
+            n = geo.neighbour(c, r, k)
+            if n not in hexes:
+                continue
+            nx = hexes[n]
+            if hx["terrain"] and nx["terrain"] and hx["controller"] != nx["controller"]:
+                d.line(seg, fill=(20, 20, 20), width=max(1, int(9 * scale)))
+            elif (not hx["terrain"] and not nx["terrain"] and hx["sea"] != nx["sea"]
+                  and hx["sea"] in zone_ids and nx["sea"] in zone_ids):
+                d.line(seg, fill=(150, 180, 220), width=1)
+
+    for (c, r), hx in hexes.items():
+        if hx["rail"] and hx["terrain"]:
+            for k in (1, 2, 3):
+                n = geo.neighbour(c, r, k)
+                if n in hexes and hexes[n]["rail"] and hexes[n]["terrain"]:
+                    d.line([centre(c, r), centre(*n)], fill=(60, 40, 30), width=max(1, int(6 * scale)))
+        if hx["fort"] and hx["terrain"]:
+            x, y = centre(c, r)
+            s = 14 * scale
+            d.rectangle([x - s, y + s, x + s, y + 3 * s], fill=(90, 30, 30))
+
+    small, big = _font(max(8, int(48 * scale))), _font(max(9, int(60 * scale)))
+    for ident, name, size, mc, mr in nodes:
+        if size == 0:
+            x, y = centre(mc, mr)
+            d.text((x, y), name, fill=(200, 220, 250), font=small, anchor="mm")
+    for name, c, r, kind, vp in cities:
+        x, y = centre(c, r)
+        s = 16 * scale if vp >= 4 else 11 * scale
+        colour = (200, 30, 30) if kind in (0, 2) else ((60, 60, 60) if kind != 4 else (120, 60, 160))
+        d.ellipse([x - s, y - s, x + s, y + s], fill=colour, outline=(255, 255, 255))
+        if kind in (2, 3):
+            d.rectangle([x + s, y - s / 2, x + 2 * s, y + s / 2], fill=(30, 60, 200))
+        if vp >= 2:
+            d.text((x, y - s - 2), name, fill=(0, 0, 0), font=big if vp >= 6 else small, anchor="md")
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    img.save(out, optimize=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        raise SystemExit(__doc__)
+    render_folder(sys.argv[1], sys.argv[2], float(sys.argv[3]) if len(sys.argv) > 3 else 0.2)

@@ -1,0 +1,252 @@
+"""Writers of the scenario's world files, byte for byte as the game writes
+them (text files end records with CR LF, 8-bit text is UTF-8)."""
+import os
+import struct
+
+import geo
+from sources import commanders as msrc
+from sources import countries as ksrc
+from sources import seas as ssrc
+
+SCENARIO = "Europe1939"
+GAME_VERSION = 0.1
+
+
+def _write(folder, name, text):
+    data = text.replace("\n", "\r\n").encode("utf-8")
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def _f(v):
+    return "%f" % v
+
+
+# ------------------------------------------------------------------ map ----
+
+def mark_river_mouths(world):
+    """The loader's river-mouth pass, so that the written file reads back
+    unchanged: columns left to right, rows top to bottom."""
+    rivers = [[world.hex(c, r).rivers for c in range(geo.WIDTH)] for r in range(geo.HEIGHT)]
+    for c in range(geo.WIDTH):
+        for r in range(geo.HEIGHT):
+            v = rivers[r][c]
+            if v == 0 or v >= 64:
+                continue
+            for k in range(6):
+                if not v & (1 << k):
+                    continue
+                for d, bit in (((k + 5) % 6, k), ((k + 1) % 6, (k + 3) % 6)):
+                    nc, nr = geo.neighbour(c, r, d)
+                    if geo.inside(nc, nr) and not world.is_land(nc, nr):
+                        rivers[nr][nc] |= (1 << bit) | 64
+    for r in range(geo.HEIGHT):
+        for c in range(geo.WIDTH):
+            world.hex(c, r).rivers = rivers[r][c]
+
+
+def map_bytes(world):
+    text = ("Map for %s v%.2f created by Drellmoor." % ("Voskara", GAME_VERSION)).encode("ascii")
+    head = b"VSKv2" + text + b"\0" * (255 - len(text)) + struct.pack("<fHH", 1.0, geo.WIDTH, geo.HEIGHT)
+    assert len(head) == 268
+    out = bytearray(head)
+    for r in range(geo.HEIGHT):
+        for c in range(geo.WIDTH):
+            h = world.hex(c, r)
+            land = h.terrain != 0
+            rec = bytearray(59)
+            rec[0] = h.terrain
+            rec[2] = h.rivers
+            rec[3:5] = struct.pack("<H", h.sea)
+            rec[5] = h.variant
+            if land:
+                rec[6] = rec[7] = rec[8] = h.country
+                rec[9] = h.fort
+            rec[10:22] = bytes(h.mud)
+            rec[22:34] = bytes(h.snow)
+            rec[35:37] = struct.pack("<H", (1 if h.coastal else 0) | (0 if h.zone else 2))
+            rec[37] = 1 if h.rail else 0
+            out += rec
+    return bytes(out)
+
+
+def write_map(world, folder):
+    with open(os.path.join(folder, "map.ksx"), "wb") as f:
+        f.write(map_bytes(world))
+
+
+# ---------------------------------------------------------- countries ----
+
+COUNTRIES_HEAD1 = (
+    "#Important! Ids must follow sequence (1,2,3...etc);;;;;;;;;;;;;;Tech levels;;;;;;;Points;;;;;"
+    "Points max/used;;;Tech investments;;;;;;Tech research progress;;;;;;Capital coordinates on diplomacy "
+    "bmp image;;DoneDelayWarEntry;DoneHasteWarEntry;DoneParliamentaryElections;DoneTurnInOrientation;;;"
+    "Data for settings screen only;Data for settings screen only;;Nuclear;;Months to reach new level of "
+    "land warfare doctrine (cumulated);;;;;DoneExertPressureAxis;DoneExertPressureAllied;"
+    "DoneExertPressureComintern;;;Weather modifiers;;;;")
+COUNTRIES_HEAD2 = (
+    "#ID;IsActive?;Name;Color1;Color2;Color3;Color4;Alliance;Orientation;Zone of Influence;Alliance entry;"
+    "Polit. Str.;Finished turn?;Human controlled?;Artillery;Tanks;Land warfer doctrine (0-5);Aircraft;Subs;"
+    "Navy;Nukes;PPs;DPs;SMPs;STPs;AIPs;SMP;STP used by convoys;AIP;Artillery;Tanks;Aircraft;Subs;Navy;Nukes;"
+    "Artillery;Tanks;Aircraft;Subs;Navy;Nukes;X;Y;0/1;0/1;0/1;0/1;Social unrest;WarEconomy(%);"
+    "Power (1-major, 2-minor, 3-other);Region (1-africa, 2-asia, 3-europe, 4-n. America, 5-s.america);"
+    "Difficulty level (0-v.hard, 1-hard, 2-normal, 3-easy, 4-v.easy);Nuclear bombs;DP growth per month;"
+    "Lev 1;Lev 2;Lev 3;Lev 4;Lev 5;0/1;0/1;0/1;PBEM Player ID;Unit upkeep cost modifier;Winter battle;"
+    "Winter move;Mud battle;Mud move;Country type special flags;Skins name [optional]")
+
+
+def _shade(argb, f):
+    a = argb >> 24
+    rgb = [(argb >> s) & 0xFF for s in (16, 8, 0)]
+    rgb = [max(0, min(255, int(round(v * f)))) for v in rgb]
+    return (a << 24) | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]
+
+
+def capital_of(world, key):
+    cid = world.country_id[key]
+    for ct in world.cities:
+        if world.hex(ct.col, ct.row).country == cid and ct.kind in (0, 2):
+            return ct
+    return None
+
+
+def write_countries(world, folder):
+    out = [COUNTRIES_HEAD1 + "\n" + COUNTRIES_HEAD2]
+    for i, (key, alliance, orient, zone, entry, strength, power, region) in enumerate(ksrc.POLITICS, 1):
+        pp, dp, smp, stp, aip, unrest, wareco, dpg, upkeep = ksrc.ECONOMY[key]
+        tech, months = ksrc.TECH[key]
+        colour = ksrc.COLOURS[key]
+        colours = [colour, _shade(colour, 0.6), _shade(colour, 1.25), colour]
+        cap = capital_of(world, key)
+        capx, capy = (cap.col * 10, cap.row * 10) if cap else (0, 0)
+        dummy = strength == -1
+        inv = [0, 0, 0, 0, 0, 0]
+        prog = [0, 0, 0, 0, 0, 0]
+        fields = [str(i), "1", key] + ["%X" % c for c in colours] + [
+            str(alliance), str(orient), str(zone), str(entry), str(strength), "0", "1" if dummy else "0"]
+        fields += [str(t) for t in tech]
+        fields += [_f(pp), str(dp), str(smp), str(stp), str(aip), str(smp), "0", str(aip)]
+        fields += [str(v) for v in inv] + [str(v) for v in prog]
+        fields += [str(capx), str(capy), "0", "0", "0", "0", _f(unrest), _f(wareco), str(power), str(region),
+                   "2", "0", str(dpg)]
+        fields += [str(m) for m in months]
+        fields += ["0", "0", "0", "0", _f(upkeep)]
+        fields += [_f(v) for v in ksrc.WEATHER.get(key, ksrc.DEFAULT_WEATHER)]
+        fields += ["1" if dummy else "0", _f(0.0), key]
+        assert len(fields) == 71
+        out.append("\n" + ";".join(fields) + ";")
+    _write(folder, "countries.csv", "".join(out))
+
+
+# Wars of 3 September 1939.
+WARS = [("Germany", "Poland"), ("Slovakia", "Poland"), ("United Kingdom", "Germany"), ("France", "Germany")]
+
+
+def write_relations(world, folder):
+    keys = world.country_keys
+    war = set()
+    for a, b in WARS:
+        war.add((a, b))
+        war.add((b, a))
+    out = ["#Relations matrix [0=peace, 1=war]\n#Country ID;Country Name;Relations with all countries [0=peace, 1=war]"]
+    for i, a in enumerate(keys, 1):
+        out.append("\n%d;%s" % (i, a) + "".join(";%d" % (1 if (a, b) in war else 0) for b in keys))
+    _write(folder, "relations.csv", "".join(out))
+    out = ["#Losses matrix:\n#Country ID;Country Name;Casualties dealt against all countries"]
+    for i, a in enumerate(keys, 1):
+        out.append("\n%d;%s;" % (i, a) + "".join("%f;" % 0.0 for _ in keys))
+    _write(folder, "losses.csv", "".join(out))
+
+
+def write_commanders(world, folder):
+    out = ["#Commanders\n#ID;Name;Country ID;Type [0=land 1=air 2=naval];Skill;Experience;"
+           "State [0=not assigned 1=on his way to HQ 2=assigned]"]
+    for i, (name, key, kind, skill, exp) in enumerate(msrc.COMMANDERS, 1):
+        out.append("\n%d;%s;%d;%d;%d;%d;%d;" % (i, name, world.country_id[key], kind, skill, exp, 0))
+    _write(folder, "commanders.csv", "".join(out))
+
+
+# ------------------------------------------------------------- cities ----
+
+def write_cities(world, folder):
+    out = ["#Name;Hex X;Hex Y;Type [0=supply 1=normal 2=supply+port 3=port 4=resources];Victory Points;"
+           "Production Points;Supply;Production Points Losses In Strategic Bombardment"]
+    for ct in world.cities:
+        out.append("\n%s;%d;%d;%d;%d;%f;%d;%d;" % (ct.name, ct.col, ct.row, ct.kind, ct.vp, ct.pp, ct.supply, 0))
+    _write(folder, "cities.csv", "".join(out))
+
+
+def write_cities_diagram(world, folder):
+    out = ["# City 1 X coord.;City 1 Y coord.;City 2 X coord.;City 2 Y coord.;Connection type (0-land 1-sea)\n"]
+    for i, ct in enumerate(world.cities):
+        for j, kind in world.city_edges[i]:
+            o = world.cities[j]
+            out.append("%d;%d;%d;%d;%d\n" % (ct.col, ct.row, o.col, o.row, kind))
+    _write(folder, "cities_diagram.csv", "".join(out))
+
+
+def write_sea_graph(world, folder):
+    out = ["#ID;Name (seas only);Size max (0-sea / 1 to 9-port);Size current;Hex X (city hex X for ports);"
+           "Hex Y (city hex Y for ports);Player unit hex X;Player unit hex Y;Enemy unit hex X;Enemy unit hex Y"]
+    for n in world.nodes:
+        out.append("\n%d;%s;%d;%d;%d;%d;%d;%d;%d;%d;" % (n.id, n.name, n.size, n.size, n.main[0], n.main[1],
+                                                       n.player[0], n.player[1], n.enemy[0], n.enemy[1]))
+    _write(folder, "sea_nodes.csv", "".join(out))
+    out = ["#From node ID;To node ID;Gate hex X;Gate hex Y (-1;-1 for no gate)\n"]
+    for n in world.nodes:
+        for to, gx, gy in n.edges:
+            out.append("%d;%d;%d;%d\n" % (n.id, to, gx, gy))
+    _write(folder, "sea_edges.csv", "".join(out))
+
+
+# --------------------------------------------------------------- info ----
+
+def write_info(world, folder):
+    turns = 6 * 12 * 4
+    entries = {
+        "Duration/EndDate": "31.08.45",
+        "Duration/StartDate": "03.09.39",
+        "Duration/Turns": str(turns + 1),
+        "General_ENG/Name": "Europe 1939",
+        "General_ENG/DescriptionLine1": "3 September 1939. Germany has invaded Poland; the United Kingdom",
+        "General_ENG/DescriptionLine2": "and France have declared war. The Soviet Union watches, bound to",
+        "General_ENG/DescriptionLine3": "Germany by a pact of non-aggression, and the rest of Europe waits.",
+        "General_ENG/ObjectivesLine1": "Hold the capitals and the victory cities of your alliance and",
+        "General_ENG/ObjectivesLine2": "take those of your enemies before the end of August 1945.",
+        "Map/SizeX": str(geo.WIDTH),
+        "Map/SizeY": str(geo.HEIGHT),
+        "Map/SmallUnitsSize": "1",
+        "Map/LargeUnitsSize": "2",
+        "Misc/Allies": "true",
+        "Misc/Axis": "true",
+        "Misc/Commitern": "true",
+        "Misc/Author": "Voskara team",
+        "Misc/Version": "1.0",
+        "Save/GameDay": "3",
+        "Save/GameMonth": "9",
+        "Save/GameYear": "1939",
+        "Save/Impulse": "1",
+        "Save/ScenarioName": SCENARIO,
+        "Save/Turn": "1",
+    }
+    keys = sorted(set(entries) | {k.split("/")[0] for k in entries}, key=lambda k: k.encode())
+    lines = []
+    for k in keys:
+        if "/" not in k:
+            lines.append("")
+            lines.append("[%s]" % k)
+        else:
+            lines.append("%s = %s" % (k.split("/", 1)[1], entries[k]))
+    _write(folder, "Info.ini", "".join(line + "\n" for line in lines))
+
+
+def write_all(world, folder):
+    os.makedirs(folder, exist_ok=True)
+    write_map(world, folder)
+    write_countries(world, folder)
+    write_relations(world, folder)
+    write_commanders(world, folder)
+    write_cities(world, folder)
+    write_cities_diagram(world, folder)
+    write_sea_graph(world, folder)
+    write_info(world, folder)
