@@ -10,7 +10,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "game/game_settings.h"
+#include "framework/settings.h"
 #include "game/gra.h"
 #include "game/worker_thread.h"
 #include "units/unit.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-bool droppedOnThisThread() { return onWorkerThread() && !gameSettings().showFlyingLettersAI(); }
+bool droppedOnThisThread() { return onWorkerThread() && !vsk::settings().showFlyingLettersAI; }
 
 std::vector<std::string_view> splitFields(std::string_view line) {
   std::vector<std::string_view> out;
@@ -38,7 +38,9 @@ vsk::gfx::Color rgb(std::string_view r, std::string_view g, std::string_view b) 
 }
 
 // The renderer makes the font of a look under the look's number.
-void makeFont(const sFlyingTextAppearance& /*a*/) {}
+void makeFont(const sFlyingTextAppearance& a) {
+  vsk::gfx::renderer().createFont(a.font, a.fontFace, a.fontHeight, a.fontWeight);
+}
 
 }  // namespace
 
@@ -153,7 +155,7 @@ void cFlyingTextManager::update(float frameSeconds) {
 }
 
 bool cFlyingTextManager::mayWaitFor() const {
-  if (!onWorkerThread() || !gameSettings().showFlyingLettersAI() || !gGra) return false;
+  if (!onWorkerThread() || !vsk::settings().showFlyingLettersAI || !gGra) return false;
   cTemp& temp = gGra->temp;
   const cCountry* current = temp.currentCountry;
   if (!current || current->isHumanControlled()) return false;
@@ -162,7 +164,7 @@ bool cFlyingTextManager::mayWaitFor() const {
 }
 
 void cFlyingTextManager::waitForTexts() {
-  if (!onWorkerThread() || !gameSettings().showFlyingLettersAI()) return;
+  if (!onWorkerThread() || !vsk::settings().showFlyingLettersAI) return;
   if (mayWaitFor()) waitLimited(kWaitLimitMs);
   textAdded_.store(false);
 }

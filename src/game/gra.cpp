@@ -5,7 +5,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "game/flying_texts.h"
-#include "game/game_settings.h"
+#include "framework/settings.h"
 #include "game/reports.h"
 #include "platform/presentation.h"
 #include "units/attack_plan.h"
@@ -23,6 +23,12 @@ namespace {
 // Rule slots read by the game object.
 constexpr int kSlotMaximumSupply = 407;     // "SupplyLevels/MaximumSupply"
 constexpr int kSlotParadropInterval = 1206;  // "Paratroopers/NumberOfTurnsBetweenParadrop"
+constexpr int kSlotImpulsesPerMonth = 1;     // "ImpulsesPerMonth/January" .. "/December"
+
+int impulsesPerMonth(const void* rules, int month) {
+  if (month < 1 || month > 12) return 1;
+  return static_cast<const cConsts*>(rules)->intAt(kSlotImpulsesPerMonth + month - 1);
+}
 
 // Alliance 1..3 of an alliance code (members and leaders alike), 0 neutral.
 int allianceOf(int code) { return code > 3 ? code - 3 : code; }
@@ -31,6 +37,7 @@ int allianceOf(int code) { return code > 3 ? code - 3 : code; }
 cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
   gGra = this;
   setWorldHost(this);
+  date.setImpulsesPerMonth(&impulsesPerMonth, &rules);
   flyingTexts = new cFlyingTextManager();
   reports = new cReportsManager();
   convoys = new cConvoysManager();
@@ -141,8 +148,9 @@ void cGra::cancelMapAction() {
 }
 
 bool cGra::isFogOfWarOn() const {
-  const cGameSettingsView& s = gameSettings();
-  return (pbemGame ? s.pbemFogOfWar() : s.fogOfWar()) != 0;
+  // A PBEM game uses the PBEM game data's switch in its place once that
+  // data is part of the game.
+  return vsk::settings().fogOfWar != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -367,9 +375,9 @@ int cGra::maximumSupplyOf(int countryId) const {
 }
 
 void cGra::stampReport(sReport& report) const {
-  report.year = calendarYear;
-  report.month = calendarMonth;
-  report.day = calendarDay;
+  report.year = date.year();
+  report.month = date.month();
+  report.day = date.getDayOfMonth();
   report.turn = turnCounter;
 }
 

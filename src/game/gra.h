@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gamedate.h"
 #include "game/temp.h"
 #include "rules/consts.h"
 #include "world/city_graph.h"
@@ -22,7 +23,6 @@ class cCity;
 class cCountry;
 class cCountryAI;
 class cCommander;
-class cGameDate;
 class cStrategicMovesManager;
 class cEventsManager;
 class cEventsRepository;
@@ -129,12 +129,12 @@ class cGra : public cWorldHost {
   int getCurrentCountryId() const override;
   const std::list<cFleet*>* getFleets() const override { return &fleets; }
   bool isFogOfWarOn() const override;
-  cGameDate& getDate() const { return *date; }
+  cGameDate& getDate() { return date; }
   cCityGraph& getCityGraph() { return cityGraph; }
-  cSeaGraph* getSeaGraph() override { return &seaGraph; }
+  cSeaGraph* getSeaGraph() { return &seaGraph; }
   // Ends the current map action: no selected unit, nothing selected, no
   // attack plan, map-action mode 0.
-  void cancelMapAction() override;
+  void cancelMapAction();
   cTemp& getTemp() { return temp; }
   cFlyingTextManager& getFlyingTexts() const { return *flyingTexts; }
   cReportsManager& getReports() const { return *reports; }
@@ -190,7 +190,7 @@ class cGra : public cWorldHost {
   std::list<cFleet*> fleets;
   std::vector<cCountry*> countries;
   std::vector<cCountryAI*> countryAIs;
-  cGameDate* date = nullptr;
+  cGameDate date;  // impulse 1 of September 1939
   cRelations relations;
   cTemp temp;
   cStrategicMovesManager* strategicMoves = nullptr;

@@ -9,7 +9,7 @@
 #include "core/log.h"
 #include "core/textbase.h"
 #include "framework/random.h"
-#include "game/game_settings.h"
+#include "framework/settings.h"
 #include "game/saver.h"
 #include "units/attack_plan.h"
 #include "units/unit.h"
@@ -140,7 +140,7 @@ cCountry* cTemp::getViewedHumanCountry(const std::vector<cCountry*>& countries) 
 
 void cTemp::beginCountryTurn(cCountry* country) {
   currentCountry = country;
-  showActions = !(country && country->isInAnyAlliance() && !gameSettings().showAlliesActions());
+  showActions = !(country && country->isInAnyAlliance() && !vsk::settings().showAlliesActions);
   auto& p = vsk::presentation();
   if (country && p.panelExists(vsk::Panel::Info)) {
     p.refreshResources();
@@ -178,7 +178,7 @@ void cTemp::deselectUnit() {
   auto& p = vsk::presentation();
   selectedHex = nullptr;
   p.refreshPanel(vsk::Panel::Hex);
-  if (gameSettings().autoShowingPanels()) {
+  if (vsk::settings().autoShowingPanels) {
     p.setPanelHidden(vsk::Panel::Unit, true);
     p.setPanelHidden(vsk::Panel::Hex, true);
   } else {
@@ -259,7 +259,7 @@ void handOverToHuman() {
   p.refreshDateLabel();
   p.refreshPanel(vsk::Panel::Unit);
   p.leaveAIMode();
-  if (!gameSettings().autoShowingPanels()) {
+  if (!vsk::settings().autoShowingPanels) {
     p.setPanelHidden(vsk::Panel::Hex, false);
     p.setPanelHidden(vsk::Panel::Unit, false);
     p.setPanelHidden(vsk::Panel::Attack, true);

@@ -4,9 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/paths.h"
-#include "game/game_settings.h"
+#include "framework/settings.h"
 #include "game/gra.h"
 #include "game/worker_thread.h"
 #include "game_fixture.h"
@@ -17,8 +18,9 @@ using namespace vsk::test;
 
 namespace {
 
-struct LettersOff : cGameSettingsView {
-  bool showFlyingLettersAI() const override { return false; }
+struct LettersOff {
+  LettersOff() { vsk::settings().showFlyingLettersAI = false; }
+  ~LettersOff() { vsk::settings().showFlyingLettersAI = true; }
 };
 
 // While alive, this thread is the game's worker thread.
@@ -124,8 +126,7 @@ TEST(FlyingTexts, WithLettersOffTheWorkerDropsTextsAndNeverWaits) {
   addCountries(game, {{.alliance = 2, .human = true}, {.alliance = 2}});
   game.relations.reset(2);
   game.temp.currentCountry = game.countries[1];
-  LettersOff off;
-  setGameSettings(&off);
+  auto off = std::make_unique<LettersOff>();
   cFlyingTextManager& m = *game.flyingTexts;
   int slept = 0;
   m.setSleep([&](int ms) { slept += ms; });
@@ -136,7 +137,7 @@ TEST(FlyingTexts, WithLettersOffTheWorkerDropsTextsAndNeverWaits) {
     m.waitForTexts();
     m.update(10.0f);  // nor does the worker age them
   }
-  setGameSettings(nullptr);
+  off.reset();
   EXPECT_EQ(slept, 0);
   ASSERT_EQ(m.getCount(), 1);
   EXPECT_EQ(m.getTexts()[0].text, L"main");

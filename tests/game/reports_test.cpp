@@ -32,13 +32,18 @@ TEST(Reports, AddStampsTheGameDateAndTurn) {
   LogCapture log;
   cGra game;
   game.turnCounter = 12;
+  for (int m = 1; m <= 12; ++m) game.rules.setIntAt(m, 3);  // three impulses a month
+  game.date.set(2, 5, 1940);
   sReport r = report(0, 3, L"Attack");
   r.column = 4;
   r.row = 5;
   game.reports->addReport(r);
   const sReport& stored = game.reports->getReports().at(0);
   EXPECT_EQ(stored.turn, 12);
-  EXPECT_EQ(stored.year, r.year);  // the caller's record is stamped too
+  EXPECT_EQ(stored.year, 1940);
+  EXPECT_EQ(stored.month, 5);
+  EXPECT_EQ(stored.day, 11);  // the first day of the second of three impulses
+  EXPECT_EQ(r.day, 11);       // the caller's record is stamped too
   EXPECT_EQ(stored.column, 4);
 }
 
