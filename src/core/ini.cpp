@@ -129,7 +129,7 @@ bool cIniFile::save() {
     for (const auto& [name, e] : group.keys) writeKey(name, *e);
   }
 
-  if (!vsk::writeWholeFile(vsk::fsPath(fileName), out)) {
+  if (fileName.empty() || !vsk::writeWholeFile(vsk::fsPath(fileName), out)) {
     vsk::logLine(vsk::format("ERROR during saving INI file %s", fileName));
     return false;
   }

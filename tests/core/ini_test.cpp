@@ -183,6 +183,8 @@ TEST(IniFile, FailedLoadAndSaveAreReported) {
   cIniFile never;
   never.setInteger("A/b", 1);
   EXPECT_FALSE(never.save());
+  never.loaded = true;  // a new file, but without a name
+  EXPECT_FALSE(never.save());
 
   // A file that cannot be written: save says so and the old content stays.
   const auto locked = dir.path() / "locked";
