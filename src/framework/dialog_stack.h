@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/frame_objects.h"
+#include "platform/presentation.h"
 
 namespace vsk {
 
@@ -46,7 +47,7 @@ void clearDialogStack();
 void setPointerInputReset(void (*reset)());
 void setHoverableReset(void (*reset)());
 
-enum class Panel { Info, Unit, Hex, Attack, Diplomacy, Minimap };
+// The six HUD panels (vsk::Panel of platform/presentation.h).
 constexpr int kPanelCount = 6;
 HudPanel* panel(Panel which);
 void setPanel(Panel which, HudPanel* p);  // under the game lock

@@ -12,6 +12,7 @@
 #include "core/services.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
+#include "framework/frame_presentation.h"
 #include "framework/gui_layout.h"
 #include "framework/random.h"
 #include "framework/settings.h"
@@ -423,6 +424,9 @@ int gameMain(AppFramework& a) {
                       settings().resolutionY),
                1);
 
+  static FramePresentation framePresentation;  // lives to exit: the worker may still ask it
+  setPresentation(&framePresentation);
+
   if (g_hooks.loadSounds) g_hooks.loadSounds();
   if (g_hooks.createMusicManager) g_hooks.createMusicManager();
   // The menus put their own phase in place; until one does, the frame loop
@@ -437,6 +441,7 @@ int gameMain(AppFramework& a) {
   clearDialogStack();
   setGameLockOn(false);
   logLine(format(L"Exiting (%d)", exitCode));
+  setPresentation(nullptr);
   setApp(nullptr);
   g_app = nullptr;
   return exitCode;

@@ -1,0 +1,19 @@
+#include "framework/frame_presentation.h"
+
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "framework/settings.h"
+#include "platform/app.h"
+
+namespace vsk {
+
+int FramePresentation::screenWidth() const { return settings().resolutionX; }
+int FramePresentation::screenHeight() const { return settings().resolutionY; }
+void FramePresentation::messageBox(std::wstring_view title, std::wstring_view text) { app().messageBox(title, text); }
+void FramePresentation::warningBox(std::wstring_view title, std::wstring_view text) { app().messageBox(title, text); }
+void FramePresentation::installGameInput() { installGameCallbacks(); }
+void FramePresentation::installPausedInput() { installPausedCallbacks(); }
+bool FramePresentation::hasDialogs() const { return currentDialog() != nullptr; }
+void FramePresentation::closeAllDialogs() { popDialogs(-1); }
+
+}  // namespace vsk

@@ -1,0 +1,20 @@
+#pragma once
+// What the game logic asks of the screen while the window is up: the
+// framework's answers to the presentation interface.
+#include "platform/presentation.h"
+
+namespace vsk {
+
+class FramePresentation : public Presentation {
+ public:
+  int screenWidth() const override;
+  int screenHeight() const override;
+  void messageBox(std::wstring_view title, std::wstring_view text) override;
+  void warningBox(std::wstring_view title, std::wstring_view text) override;
+  void installGameInput() override;
+  void installPausedInput() override;
+  bool hasDialogs() const override;
+  void closeAllDialogs() override;
+};
+
+}  // namespace vsk
