@@ -29,8 +29,10 @@ std::vector<std::string> g_calls;
 class StubGame : public GameHooks {
  public:
   int state = 7;
+  int mode = 0;
   TutorialHooks* tut = nullptr;
   int gameState() const override { return state; }
+  int gameMode() const override { return mode; }
   TutorialHooks* tutorial() override { return tut; }
   void render(float) override { g_calls.push_back("game render lock " + std::to_string(gameLockCount())); }
   void onKey(unsigned vk, bool down, bool) override { g_calls.push_back("game key " + std::to_string(vk) + (down ? "" : " up")); }
@@ -344,4 +346,14 @@ TEST_F(Frame, TutorialGatesGuiEvents) {
   game.tut = nullptr;
   onPanelGuiEvent(0x101, 351, nullptr);  // every panel gets it
   EXPECT_EQ(g_calls, (std::vector<std::string>{"unit event 351", "hex event 351"}));
+}
+
+TEST_F(Frame, NoAutomaticSeaBattlesInATutorial) {
+  settings().autoSeaBattle = true;
+  EXPECT_TRUE(isAutoSeaBattle());
+  StubGame game;
+  setCurrentGame(&game);
+  EXPECT_TRUE(isAutoSeaBattle());
+  game.mode = 1;
+  EXPECT_FALSE(isAutoSeaBattle());
 }

@@ -93,6 +93,8 @@ TEST(EventTranslation, TableOfEvents) {
       {"F12", {key(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12)}, 0, {{msg::KeyDown, 0x7B, keyL(SDL_SCANCODE_F12)}}},
       {"text input becomes one character per code point", {text("a\xC3\xA9\xF0\x9F\x98\x80")}, 0,
        {{msg::Char, 'a', 1}, {msg::Char, 0xE9, 1}, {msg::Char, 0x1F600, 1}}},
+      {"no text with left Alt held", {text("x")}, KMOD_LALT, {}},
+      {"AltGr types its character", {text("@")}, KMOD_RALT, {{msg::Char, '@', 1}}},
       {"left down", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20)}, 0,
        {{msg::LButtonDown, msg::MkLButton, msg::makeLParam(10, 20)}}},
       {"second click is a double click",

@@ -126,6 +126,8 @@ void translateEvent(const SDL_Event& e, std::uint16_t mods, InputState& st, std:
       translateKey(e.key, out);
       break;
     case SDL_TEXTINPUT: {
+      // Left Alt makes a menu key, not a character (AltGr, the right one, types).
+      if (mods & KMOD_LALT) break;
       std::wstring text = fromUtf8(e.text.text);
       for (wchar_t c : text) {
         if (static_cast<std::uint32_t>(c) < 0x20 || c == 0x7F) continue;

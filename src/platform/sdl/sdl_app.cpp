@@ -66,7 +66,8 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
   SDL_SetWindowGrab(window_, windowed ? SDL_FALSE : SDL_TRUE);  // the cursor stays on a full screen
   SDL_ShowWindow(window_);
-  Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+  // Presents wait for the display's refresh, as the original device did.
+  Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
   if (!sdlRenderer_ && !software_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdlRenderer_) {
