@@ -114,7 +114,12 @@ void cGra::render(float elapsedSeconds) {
   vsk::presentation().renderPanels(elapsedSeconds);
 }
 
-void cGra::createPanels() { vsk::presentation().createPanels(); }
+void cGra::createPanels() {
+  auto& p = vsk::presentation();
+  p.createPanels();
+  for (vsk::Panel hidden : {vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy, vsk::Panel::Hex})
+    p.setPanelHidden(hidden, true);
+}
 
 void cGra::showUnitsReadyIndicator(bool show) { vsk::presentation().setUnitsReadyVisible(show); }
 

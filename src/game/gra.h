@@ -131,10 +131,10 @@ class cGra : public cWorldHost {
   bool isFogOfWarOn() const override;
   cGameDate& getDate() { return date; }
   cCityGraph& getCityGraph() { return cityGraph; }
-  cSeaGraph* getSeaGraph() { return &seaGraph; }
+  cSeaGraph* getSeaGraph() override { return &seaGraph; }
   // Ends the current map action: no selected unit, nothing selected, no
   // attack plan, map-action mode 0.
-  void cancelMapAction();
+  void cancelMapAction() override;
   cTemp& getTemp() { return temp; }
   cFlyingTextManager& getFlyingTexts() const { return *flyingTexts; }
   cReportsManager& getReports() const { return *reports; }

@@ -262,3 +262,46 @@ TEST(Game, ShipsDieWithOrWithoutTheirCargo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Game, PanelsStartHiddenButInfoAndMinimap) {
+  LogCapture log;
+  RecordingPresentation screen;
+  cGra game;
+  game.createPanels();
+  for (vsk::Panel p : {vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy, vsk::Panel::Hex})
+    EXPECT_TRUE(screen.isPanelHidden(p));
+  EXPECT_FALSE(screen.isPanelHidden(vsk::Panel::Info));
+  EXPECT_FALSE(screen.isPanelHidden(vsk::Panel::Minimap));
+
+  hideSidePanels(false);
+  EXPECT_FALSE(screen.isPanelHidden(vsk::Panel::Unit));
+  EXPECT_FALSE(screen.isPanelHidden(vsk::Panel::Hex));
+  EXPECT_TRUE(screen.isPanelHidden(vsk::Panel::Attack));
+  EXPECT_TRUE(screen.isPanelHidden(vsk::Panel::Diplomacy));
+}
+
+TEST(Game, CancelMapActionClearsTheSelectionAndThePlan) {
+  LogCapture log;
+  RecordingPresentation screen;
+  cGra game;
+  game.setMap(makeMap(2, 2));
+  game.map->getHex(1, 1)->addMark(1u << 6, 3);
+  auto* u = new cJednostkaLadowa();
+  game.landUnits.push_back(u);
+  cJednostka* none[6] = {};
+  game.temp.setAttackPlan(u, 1, 1, none);
+  game.temp.selectedUnit = u;
+  game.temp.selectedHex = game.map->getHex(0, 0);
+  game.temp.mapActionMode = 13;
+  game.cancelMapAction();
+  EXPECT_EQ(game.temp.selectedUnit, nullptr);
+  EXPECT_EQ(game.temp.selectedHex, nullptr);
+  EXPECT_EQ(game.temp.attackPlan, nullptr);
+  EXPECT_EQ(game.temp.mapActionMode, 0);
+  EXPECT_EQ(game.map->getHex(1, 1)->marks, 0u);
+  EXPECT_TRUE(screen.has(L"refresh 2"));  // the attack panel
+}
+
+}  // namespace
