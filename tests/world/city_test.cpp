@@ -98,13 +98,16 @@ TEST_F(CityNeighbourhood, Besieged) {
     const char* what;
     std::vector<std::pair<int, int>> enemies;
     std::vector<std::pair<int, int>> friends;
+    std::vector<std::pair<int, int>> emptyLand;
     bool unitInCity;
     bool besieged;
   } cases[] = {
-      {"two enemies, rest sea", {{2, 1}, {3, 2}}, {}, true, true},
-      {"one enemy", {{2, 1}}, {}, true, false},
-      {"a friendly unit breaks the ring", {{2, 1}, {3, 2}}, {{1, 2}}, true, false},
-      {"no unit in the city", {{2, 1}, {3, 2}}, {}, false, false},
+      {"two enemies, rest sea", {{2, 1}, {3, 2}}, {}, {}, true, true},
+      {"three enemies, rest sea", {{2, 1}, {3, 2}, {2, 3}}, {}, {}, true, true},
+      {"one enemy", {{2, 1}}, {}, {}, true, false},
+      {"a friendly unit breaks the ring", {{2, 1}, {3, 2}}, {{1, 2}}, {}, true, false},
+      {"an empty land hex breaks the ring", {{2, 1}, {3, 2}}, {}, {{1, 3}}, true, false},
+      {"no unit in the city", {{2, 1}, {3, 2}}, {}, {}, false, false},
   };
   for (const Case& c : cases) {
     SeaWorld w({"11111", "11111", "11111", "11111", "11111"}, {1, 2, 0, 1});
@@ -116,6 +119,7 @@ TEST_F(CityNeighbourhood, Besieged) {
       w.map.getHex(col, row)->terrain = kTerrainPlain;
       w.placeUnit(4, col, row);
     }
+    for (auto [col, row] : c.emptyLand) w.map.getHex(col, row)->terrain = kTerrainPlain;
     if (c.unitInCity) w.placeUnit(1, 2, 2);
     EXPECT_EQ(target->isBesieged(), c.besieged) << c.what;
   }
