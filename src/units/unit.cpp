@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "core/textbase.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/fleet.h"
@@ -103,22 +104,40 @@ cCity* cUnit::getCityOnHex() const {
   return i < t.nearestCity.size() ? t.nearestCity[i] : nullptr;
 }
 
+std::wstring unitTypeName(int type) {
+  const char* key = "unit_subtype_unknown";
+  switch (type) {
+    case 0: case 1: key = "unit_subtype_infantry_size_%i"; break;
+    case 2: case 3: key = "unit_subtype_mechanized_size_%i"; break;
+    case 4: case 5: key = "unit_subtype_armoured_size_%i"; break;
+    case 6: key = "unit_subtype_airborne_size_%i"; break;
+    case 20: key = "unit_subtype_air_fighter"; break;
+    case 21: key = "unit_subtype_tactical_bomber"; break;
+    case 22: key = "unit_subtype_strategic_bomber"; break;
+    case 40: key = "unit_subtype_aircraft_carrier"; break;
+    case 41: key = "unit_subtype_battleship"; break;
+    case 42: key = "unit_subtype_cruiser"; break;
+    case 43: key = "unit_subtype_submarine"; break;
+    case 44: key = "unit_subtype_cargo"; break;
+    case 45: key = "unit_subtype_amphibious"; break;
+    default: break;
+  }
+  const std::wstring text = textBase().getText(key);
+  if (type < 0 || type > 6) return text;
+  // Divisions and the airborne take the scenario's small-unit size, corps the
+  // large one.
+  const bool corps = type == 1 || type == 3 || type == 5;
+  const int size = gGra ? (corps ? gGra->largeUnitsSize : gGra->smallUnitsSize) : 0;
+  return vsk::format(text, size);
+}
+
 std::wstring cUnit::getTypeName() const {
   if (kind == kUnitKindNaval) {
-    if (const char* key = navalSpecialKindKey(specialKindOf(*this))) return vsk::widenAscii(key);
+    const int special = specialKindOf(*this);
+    if (const char* key = navalSpecialKindKey(special)) return textBase().getText(key);
+    if (special != kNavalSpecialKindNone) vsk::logLine(L"ERROR: invalid naval unit kind, kraszkraszkrasz");
   }
-  switch (type) {
-    case 20: return L"unit_subtype_air_fighter";
-    case 21: return L"unit_subtype_tactical_bomber";
-    case 22: return L"unit_subtype_strategic_bomber";
-    case 40: return L"unit_subtype_aircraft_carrier";
-    case 41: return L"unit_subtype_battleship";
-    case 42: return L"unit_subtype_cruiser";
-    case 43: return L"unit_subtype_submarine";
-    case 44: return L"unit_subtype_cargo";
-    case 45: return L"unit_subtype_amphibious";
-    default: return L"unit_subtype_unknown";
-  }
+  return unitTypeName(type);
 }
 
 int cUnit::specialKindOf(const cUnit& unit) {

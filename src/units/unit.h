@@ -56,6 +56,9 @@ constexpr int kUnset = 99;
 
 // The kind of a type code, or -1 for a code outside the table.
 int unitKindOfType(int type);
+// The translated name of a unit type (land types with the scenario's unit
+// size).
+std::wstring unitTypeName(int type);
 
 // Naval special kinds 0..10 (11: none) and the text keys of their names.
 constexpr int kNavalSpecialKindNone = 11;

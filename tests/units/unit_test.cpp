@@ -215,3 +215,23 @@ TEST(ShipHitPoints, AddHpClampsToRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnitTypeName, KeysBySpecialKindTypeAndSize) {
+  cGra game;
+  game.smallUnitsSize = 12;
+  game.largeUnitsSize = 40;
+  cJednostkaMorska ship;
+  ship.setType(42);
+  EXPECT_EQ(ship.getTypeName(), L"unit_subtype_cruiser");
+  ship.specialKind = 6;
+  EXPECT_EQ(ship.getTypeName(), L"nuk_heavy_cruiser");
+  ship.specialKind = 17;  // neither a kind nor "none": falls back to the type
+  EXPECT_EQ(ship.getTypeName(), L"unit_subtype_cruiser");
+  EXPECT_EQ(unitTypeName(0), L"unit_subtype_infantry_size_12");
+  EXPECT_EQ(unitTypeName(5), L"unit_subtype_armoured_size_40");
+  EXPECT_EQ(unitTypeName(60), L"unit_subtype_unknown");
+}
+
+}  // namespace
