@@ -324,6 +324,22 @@ class World:
                     if za == zb and (x, y) not in pairs:
                         edges[x].append((y, 1))
                         edges[y].append((x, 1))
+        # A port alone in its zone and without land links sails to the
+        # nearest port of a neighbouring zone.
+        for x in ports:
+            if edges[x]:
+                continue
+            a = self.cities[x]
+            za = self.nodes[a.node - 1].zone
+            near = {e[0] for e in self.nodes[za - 1].edges}
+            cands = [(hex_distance(a.col, a.row, self.cities[y].col, self.cities[y].row), y) for y in ports
+                     if self.nodes[self.cities[y].node - 1].zone in near]
+            if not cands:
+                warn("port %s has no sea link" % a.name)
+                continue
+            _, y = min(cands)
+            edges[x].append((y, 1))
+            edges[y].append((x, 1))
         for e in edges:
             e.sort()
         self.city_edges = edges

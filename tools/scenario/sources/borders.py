@@ -92,4 +92,5 @@ PLACES = [
     (-5.35, 36.14, "United Kingdom"),   # Gibraltar
     (18.53, 54.52, "Poland"),           # Gdynia
     (14.45, 35.9, "United Kingdom"),    # Malta
+    (6.13, 49.61, "Luxembourg"),
 ]
