@@ -95,8 +95,9 @@ class cMap {
 
   // --- map file -------------------------------------------------------------
   // Parses a whole "map.ksx" image into this (empty) map. On bad data returns
-  // false with `error` set and leaves the map empty.
-  bool parseMapFile(std::string_view bytes, std::wstring& error);
+  // false with `error` set and leaves the map empty. Without `loadPasses` the
+  // records stay as stored (no river mouths, no coastal index; tools).
+  bool parseMapFile(std::string_view bytes, std::wstring& error, bool loadPasses = true);
   // The "map.ksx" image of this map.
   std::string serializeMapFile() const;
   // Writes "map.ksx" into the folder (or to `fileName` there); false with a

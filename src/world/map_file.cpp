@@ -35,7 +35,7 @@ std::wstring headerText(std::string_view bytes) {
 
 }  // namespace
 
-bool cMap::parseMapFile(std::string_view bytes, std::wstring& error) {
+bool cMap::parseMapFile(std::string_view bytes, std::wstring& error, bool loadPasses) {
   error.clear();
   hexes.clear();
   markedHexes.clear();
@@ -66,8 +66,10 @@ bool cMap::parseMapFile(std::string_view bytes, std::wstring& error) {
                         static_cast<int>(bytes.size()), static_cast<int>(expected), w, h);
     return false;
   }
-  vsk::logLine(vsk::format("Map size: %ix%i", w, h));
-  vsk::logLine(L"Loading hexes data...");
+  if (loadPasses) {
+    vsk::logLine(vsk::format("Map size: %ix%i", w, h));
+    vsk::logLine(L"Loading hexes data...");
+  }
   setWidth(w);
   setHeight(h);
   hexes.assign(static_cast<std::size_t>(w) * h, cHex());
@@ -80,8 +82,9 @@ bool cMap::parseMapFile(std::string_view bytes, std::wstring& error) {
       hex.x = static_cast<std::int16_t>(col);
       hex.y = static_cast<std::int16_t>(row);
     }
-  markRiverMouths();
   allocateFrontGrid();
+  if (!loadPasses) return true;
+  markRiverMouths();
   buildCoastalIndex();
   const float sw = static_cast<float>(vsk::presentation().screenWidth());
   const float sh = static_cast<float>(vsk::presentation().screenHeight());

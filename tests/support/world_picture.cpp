@@ -83,6 +83,36 @@ bool drawMap(cMap& map, std::string_view picture) {
   return true;
 }
 
+// A small map with every field of the record in use: terrain, rivers, rails,
+// flags, chances, weather, owners and sea nodes.
+void buildSampleMap(cMap& m, int w, int h) {
+  m.allocate(w, h);
+  int i = 0;
+  for (cHex& hex : m.hexes) {
+    ++i;
+    hex.terrain = static_cast<std::uint8_t>(i % 5 == 0 ? 0 : i % 8 == 0 ? 1 : i % 8);
+    hex.reserved = static_cast<std::uint8_t>(i * 7);
+    hex.riverSides = hex.isSea() ? 0 : static_cast<std::uint8_t>(i % 3 == 0 ? (1 << (i % 6)) : 0);
+    hex.seaNodeId = static_cast<std::uint16_t>(i % 4 == 0 ? 300 + i : 0);
+    hex.spriteVariant = static_cast<std::uint8_t>(i % 11);
+    if (hex.isLand()) {
+      hex.controller = static_cast<std::uint8_t>(1 + i % 3);
+      hex.owner = static_cast<std::uint8_t>(1 + i % 2);
+      hex.originalOwner = static_cast<std::uint8_t>(1 + (i / 2) % 3);
+      hex.fortLevel = static_cast<std::uint8_t>(i % 4);
+      hex.weather = i % 3;
+      hex.railroad = static_cast<std::uint8_t>(i % 2);
+      hex.railRepairCounter = static_cast<std::uint8_t>(i % 2 ? 0 : i % 3);
+    }
+    for (int mo = 0; mo < 12; ++mo) {
+      hex.mudChance[mo] = static_cast<std::uint8_t>((i + mo) % 101);
+      hex.winterChance[mo] = static_cast<std::uint8_t>((i * 3 + mo) % 101);
+    }
+    hex.coastal = static_cast<std::uint8_t>(i % 2);
+    hex.weatherZone = static_cast<std::uint8_t>(i % 7 != 0);
+  }
+}
+
 WorldPicture::WorldPicture(std::initializer_list<CountrySpec> specs, std::string_view picture) {
   if (!drawMap(map, picture)) throw std::invalid_argument("bad world picture");
   int id = 0;

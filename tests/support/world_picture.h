@@ -63,4 +63,9 @@ class WorldPicture : public cWorldHost {
 // Parses one picture into a map (no countries involved); false on a bad token.
 bool drawMap(cMap& map, std::string_view picture);
 
+// Fills `map` with a w x h map in which every field of the map-file record
+// is in use (terrain, rivers, railroads, flags, chances, weather, owners,
+// sea nodes); the same map every time.
+void buildSampleMap(cMap& map, int w = 7, int h = 5);
+
 }  // namespace vsk::test

@@ -11,36 +11,6 @@
 
 namespace {
 
-// A small map with every field of the record in use: terrain, rivers, rails,
-// flags, chances, weather, owners and sea nodes.
-void buildSample(cMap& m, int w = 7, int h = 5) {
-  m.allocate(w, h);
-  int i = 0;
-  for (cHex& hex : m.hexes) {
-    ++i;
-    hex.terrain = static_cast<std::uint8_t>(i % 5 == 0 ? 0 : i % 8 == 0 ? 1 : i % 8);
-    hex.reserved = static_cast<std::uint8_t>(i * 7);
-    hex.riverSides = hex.isSea() ? 0 : static_cast<std::uint8_t>(i % 3 == 0 ? (1 << (i % 6)) : 0);
-    hex.seaNodeId = static_cast<std::uint16_t>(i % 4 == 0 ? 300 + i : 0);
-    hex.spriteVariant = static_cast<std::uint8_t>(i % 11);
-    if (hex.isLand()) {
-      hex.controller = static_cast<std::uint8_t>(1 + i % 3);
-      hex.owner = static_cast<std::uint8_t>(1 + i % 2);
-      hex.originalOwner = static_cast<std::uint8_t>(1 + (i / 2) % 3);
-      hex.fortLevel = static_cast<std::uint8_t>(i % 4);
-      hex.weather = i % 3;
-      hex.railroad = static_cast<std::uint8_t>(i % 2);
-      hex.railRepairCounter = static_cast<std::uint8_t>(i % 2 ? 0 : i % 3);
-    }
-    for (int mo = 0; mo < 12; ++mo) {
-      hex.mudChance[mo] = static_cast<std::uint8_t>((i + mo) % 101);
-      hex.winterChance[mo] = static_cast<std::uint8_t>((i * 3 + mo) % 101);
-    }
-    hex.coastal = static_cast<std::uint8_t>(i % 2);
-    hex.weatherZone = static_cast<std::uint8_t>(i % 7 != 0);
-  }
-}
-
 std::string header(int w, int h, const char* magic = "VSKv2") {
   std::string b(cMap::kHeaderSize, '\0');
   std::memcpy(b.data(), magic, std::min<std::size_t>(5, std::strlen(magic)));
@@ -55,7 +25,7 @@ std::string header(int w, int h, const char* magic = "VSKv2") {
 
 TEST(MapFile, SaveLoadSaveGivesTheSameBytes) {
   cMap original;
-  buildSample(original);
+  vsk::test::buildSampleMap(original);
   original.markRiverMouths();  // the file keeps the mouth bits as held in memory
   const std::string first = original.serializeMapFile();
   ASSERT_EQ(first.size(), 268u + 59u * 7 * 5);

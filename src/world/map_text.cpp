@@ -1,0 +1,235 @@
+#include "world/map_text.h"
+
+#include <array>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "core/numbers.h"
+#include "world/map.h"
+
+namespace vsk {
+
+namespace {
+
+constexpr char kTerrainChars[] = "~pfrshmd";
+
+struct sLayer {
+  const char* name;
+  int maxValue;
+  int (*get)(const cHex&);
+  void (*set)(cHex&, int);
+};
+
+#define VSK_LAYER(NAME, MAX, FIELD, TYPE)                              \
+  sLayer {                                                             \
+    NAME, MAX, [](const cHex& h) { return static_cast<int>(h.FIELD); }, \
+        [](cHex& h, int v) { h.FIELD = static_cast<TYPE>(v); }          \
+  }
+
+const std::array<sLayer, 13> kLayers = {
+    VSK_LAYER("controller", 255, controller, std::uint8_t),
+    VSK_LAYER("owner", 255, owner, std::uint8_t),
+    VSK_LAYER("original", 255, originalOwner, std::uint8_t),
+    VSK_LAYER("river", 255, riverSides, std::uint8_t),
+    VSK_LAYER("seanode", 65535, seaNodeId, std::uint16_t),
+    VSK_LAYER("sprite", 255, spriteVariant, std::uint8_t),
+    VSK_LAYER("fort", 255, fortLevel, std::uint8_t),
+    VSK_LAYER("weather", 255, weather, std::int32_t),
+    VSK_LAYER("coastal", 1, coastal, std::uint8_t),
+    VSK_LAYER("weatherzone", 1, weatherZone, std::uint8_t),
+    VSK_LAYER("rail", 1, railroad, std::uint8_t),
+    VSK_LAYER("repair", 255, railRepairCounter, std::uint8_t),
+    VSK_LAYER("reserved", 255, reserved, std::uint8_t),
+};
+#undef VSK_LAYER
+
+const sLayer* findLayer(std::string_view name) {
+  for (const sLayer& l : kLayers)
+    if (name == l.name) return &l;
+  return nullptr;
+}
+
+struct sChances {
+  std::array<std::uint8_t, 24> v{};  // mud January..December, winter January..December
+  bool operator<(const sChances& o) const { return v < o.v; }
+  bool operator==(const sChances& o) const { return v == o.v; }
+};
+
+std::vector<std::string> split(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  std::string t;
+  while (in >> t) out.push_back(t);
+  return out;
+}
+
+}  // namespace
+
+bool mapFromText(std::string_view text, cMap& map, std::string& error) {
+  std::vector<std::string> lines;
+  {
+    std::string cur;
+    for (char c : text) {
+      if (c == '\n') {
+        lines.push_back(cur);
+        cur.clear();
+      } else if (c != '\r') {
+        cur += c;
+      }
+    }
+    if (!cur.empty()) lines.push_back(cur);
+  }
+  auto fail = [&](std::size_t line, const std::string& what) {
+    error = "line " + std::to_string(line + 1) + ": " + what;
+    map.allocate(0, 0);
+    return false;
+  };
+  int w = 0, h = 0;
+  std::map<std::string, sChances> chances{{"-", sChances{}}};
+  bool haveOwner = false, haveOriginal = false;
+  std::size_t i = 0;
+  auto nextDataLine = [&](std::size_t& at) {
+    while (at < lines.size()) {
+      const auto t = split(lines[at]);
+      if (!t.empty() && t[0][0] != '#') return true;
+      ++at;
+    }
+    return false;
+  };
+  while (nextDataLine(i)) {
+    const auto t = split(lines[i]);
+    if (t[0] == "size") {
+      if (t.size() != 3 || !parseInt(t[1], w) || !parseInt(t[2], h) || w < 1 || h < 1 || w > cMap::kMaxSize ||
+          h > cMap::kMaxSize)
+        return fail(i, "size needs a width and a height of 1 to 100");
+      map.allocate(w, h);
+      for (cHex& hex : map.hexes) hex.markValue = -1;
+      ++i;
+      continue;
+    }
+    if (t[0] == "chances") {
+      if (t.size() != 26) return fail(i, "chances needs a name and 24 percentages");
+      sChances c;
+      for (int k = 0; k < 24; ++k) {
+        int v;
+        if (!parseInt(t[2 + k], v) || v < 0 || v > 255) return fail(i, "bad percentage " + t[2 + k]);
+        c.v[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v);
+      }
+      chances[t[1]] = c;
+      ++i;
+      continue;
+    }
+    if (t[0] != "layer" || t.size() != 2) return fail(i, "expected size, chances or layer");
+    if (w == 0) return fail(i, "layer before size");
+    const std::string name = t[1];
+    const sLayer* layer = findLayer(name);
+    if (!layer && name != "terrain" && name != "chances") return fail(i, "unknown layer " + name);
+    haveOwner |= name == "owner";
+    haveOriginal |= name == "original";
+    ++i;
+    for (int row = 0; row < h; ++row, ++i) {
+      if (!nextDataLine(i)) return fail(i, "layer " + name + " needs " + std::to_string(h) + " rows");
+      const auto cells = split(lines[i]);
+      if (name == "terrain" && cells.size() == 1 && static_cast<int>(cells[0].size()) == w &&
+          cells[0].find_first_not_of(kTerrainChars) == std::string::npos) {
+        for (int col = 0; col < w; ++col)
+          map.getHex(col, row)->terrain =
+              static_cast<std::uint8_t>(std::string_view(kTerrainChars).find(cells[0][static_cast<std::size_t>(col)]));
+        continue;
+      }
+      if (static_cast<int>(cells.size()) != w)
+        return fail(i, "layer " + name + " row needs " + std::to_string(w) + " values");
+      for (int col = 0; col < w; ++col) {
+        const std::string& cell = cells[static_cast<std::size_t>(col)];
+        cHex& hex = *map.getHex(col, row);
+        if (name == "chances") {
+          auto it = chances.find(cell);
+          if (it == chances.end()) return fail(i, "unknown chances " + cell);
+          for (int m = 0; m < 12; ++m) {
+            hex.mudChance[m] = it->second.v[static_cast<std::size_t>(m)];
+            hex.winterChance[m] = it->second.v[static_cast<std::size_t>(12 + m)];
+          }
+          continue;
+        }
+        int v;
+        const int maxValue = layer ? layer->maxValue : 255;
+        if (!parseInt(cell, v) || v < 0 || v > maxValue) return fail(i, "bad value " + cell + " in layer " + name);
+        if (layer)
+          layer->set(hex, v);
+        else
+          hex.terrain = static_cast<std::uint8_t>(v);
+      }
+    }
+    if (name == "rail")
+      for (cHex& hex : map.hexes) hex.previousRailroad = hex.railroad;
+  }
+  if (w == 0) return fail(lines.size() ? lines.size() - 1 : 0, "no size");
+  for (cHex& hex : map.hexes) {
+    if (!haveOwner) hex.owner = hex.controller;
+    if (!haveOriginal) hex.originalOwner = hex.owner;
+  }
+  error.clear();
+  return true;
+}
+
+std::string mapToText(const cMap& map) {
+  std::ostringstream out;
+  const int w = map.getWidth(), h = map.getHeight();
+  out << "size " << w << ' ' << h << '\n';
+  bool plainTerrain = true;
+  for (const cHex& hex : map.hexes) plainTerrain &= hex.terrain < 8;
+  out << "layer terrain\n";
+  for (int row = 0; row < h; ++row) {
+    for (int col = 0; col < w; ++col) {
+      const int t = map.getHex(col, row)->terrain;
+      if (plainTerrain)
+        out << kTerrainChars[t];
+      else
+        out << (col ? " " : "") << t;
+    }
+    out << '\n';
+  }
+  for (const sLayer& layer : kLayers) {
+    const std::string name = layer.name;
+    const bool always = name == "controller" || name == "owner" || name == "original";
+    const int def = name == "weatherzone" ? 1 : 0;
+    bool used = always;
+    for (const cHex& hex : map.hexes) used |= layer.get(hex) != def;
+    if (!used) continue;
+    out << "layer " << name << '\n';
+    for (int row = 0; row < h; ++row) {
+      for (int col = 0; col < w; ++col) out << (col ? " " : "") << layer.get(*map.getHex(col, row));
+      out << '\n';
+    }
+  }
+  std::map<sChances, std::string> names;
+  names[sChances{}] = "-";
+  std::vector<const sChances*> order;
+  std::vector<std::string> cellNames(map.hexes.size());
+  for (std::size_t k = 0; k < map.hexes.size(); ++k) {
+    sChances c;
+    for (int m = 0; m < 12; ++m) {
+      c.v[static_cast<std::size_t>(m)] = map.hexes[k].mudChance[m];
+      c.v[static_cast<std::size_t>(12 + m)] = map.hexes[k].winterChance[m];
+    }
+    auto [it, added] = names.emplace(c, "c" + std::to_string(names.size()));
+    if (added) order.push_back(&it->first);
+    cellNames[k] = it->second;
+  }
+  if (!order.empty()) {
+    for (const sChances* c : order) {
+      out << "chances " << names[*c];
+      for (std::uint8_t v : c->v) out << ' ' << static_cast<int>(v);
+      out << '\n';
+    }
+    out << "layer chances\n";
+    for (int row = 0; row < h; ++row) {
+      for (int col = 0; col < w; ++col) out << (col ? " " : "") << cellNames[static_cast<std::size_t>(row * w + col)];
+      out << '\n';
+    }
+  }
+  return out.str();
+}
+
+}  // namespace vsk
