@@ -28,6 +28,12 @@ bool isHeldByFriend(const cCity& city, int country) {
   return c && c->isAlliedWith(country);
 }
 
+// The city on the hex; outside the map the hex at (0, 0) answers.
+const cCity* cityAt(const cMap& map, int column, int row) {
+  const cHex* h = map.getHex(column, row);
+  return h ? h->city : nullptr;
+}
+
 // sscanf("%d;%d;%d;%d;%d"): the number of integers matched.
 int scanInts(std::string_view line, int* out, int count) {
   std::size_t p = 0;
@@ -104,8 +110,8 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
                                lines.lineNumber()));
       continue;
     }
-    const cCity* city1 = map.getHex(v[0], v[1])->city;
-    const cCity* city2 = city1 ? map.getHex(v[2], v[3])->city : nullptr;
+    const cCity* city1 = cityAt(map, v[0], v[1]);
+    const cCity* city2 = city1 ? cityAt(map, v[2], v[3]) : nullptr;
     if (!city1 || !city2) {
       vsk::fatalError(
           vsk::format(textOf("critical_error_at_line_%i._no_city_at_given_coordinates"), lines.lineNumber()), 1);

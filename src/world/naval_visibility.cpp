@@ -288,7 +288,8 @@ void sWezelGrafuMorz::drawHover(int x, int y) {
   const int viewer = graph_ ? graph_->viewingCountry() : 0;
   bool friendlyPort = false;
   if (isPort() && graph_ && graph_->map()) {
-    const int controller = graph_->map()->getHex(mainX, mainY)->controller;
+    const cHex* hex = graph_->map()->getHex(mainX, mainY);
+    const int controller = hex ? hex->controller : 0;
     const cCountry* c = countryById(viewer);
     friendlyPort = controller != 0 && (controller == viewer || (c && c->isAlliedWith(controller)));
   }

@@ -35,6 +35,12 @@ bool isFriendlyController(int country, int controller) {
   return c && c->isAlliedWith(controller);
 }
 
+// The controller of the hex (the hex at (0, 0) outside the map); 0 without a map.
+int controllerAt(const cMap* map, int column, int row) {
+  const cHex* h = map ? map->getHex(column, row) : nullptr;
+  return h ? h->controller : 0;
+}
+
 bool isAtWar(int a, int b) {
   cWorldHost* host = worldHost();
   return host && host->getRelations().isAtWar(a, b);
@@ -196,7 +202,8 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
     n.enemyUnitX = vsk::cAtoi(f[8]);
     n.enemyUnitY = vsk::cAtoi(f[9]);
     if (n.name == L"-" && map.isInside(n.mainX, n.mainY)) {
-      if (const cCity* city = map.getHex(n.mainX, n.mainY)->city) n.name = city->getName();
+      if (const cCity* city = map.getHex(n.mainX, n.mainY)->city)
+        n.name = city->getName().substr(0, sWezelGrafuMorz::kMaxNameLength);
     }
     n.kind = n.sizeCurrent == 0 ? sWezelGrafuMorz::kSeaZone : sWezelGrafuMorz::kPort;
 
@@ -228,7 +235,8 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
   bool missing = false;
   for (const cCity* city : cities) {
     if (!city || !city->isPort()) continue;
-    if (map.getHex(city->x, city->y)->seaNodeMarker == 0) {
+    const cHex* h = map.isInside(city->x, city->y) ? map.getHex(city->x, city->y) : nullptr;
+    if (!h || h->seaNodeMarker == 0) {
       vsk::logLine(
           vsk::format("ERROR. There is no sea node for port city %s (%i, %i)", city->getName(), city->x, city->y));
       missing = true;
@@ -302,8 +310,7 @@ void cSeaGraph::writeSeaNodes(const std::filesystem::path& folder) const {
 
 bool cSeaGraph::isGateOpen(const sSeaEdge& edge, int country) const {
   if (!edge.hasGate()) return true;
-  if (!map_) return false;
-  return isFriendlyController(country, map_->getHex(edge.gateX, edge.gateY)->controller);
+  return isFriendlyController(country, controllerAt(map_, edge.gateX, edge.gateY));
 }
 
 bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, std::vector<int>& out) {
@@ -374,7 +381,7 @@ int seaHopsToFriendlyPort(const cSeaGraph& graph, int start, int country, int no
     const int d = distance[static_cast<std::size_t>(id)];
     for (const sSeaEdge& e : graph.node(id).edges) {
       if (e.to < 1 || e.to > n || d + 1 >= distance[static_cast<std::size_t>(e.to)]) continue;
-      if (e.hasGate() && (!map || !isFriendlyController(country, map->getHex(e.gateX, e.gateY)->controller)))
+      if (e.hasGate() && !isFriendlyController(country, controllerAt(map, e.gateX, e.gateY)))
         continue;
       distance[static_cast<std::size_t>(e.to)] = d + 1;
       queue.push_back(e.to);
@@ -384,7 +391,7 @@ int seaHopsToFriendlyPort(const cSeaGraph& graph, int start, int country, int no
   for (int id = 1; id <= n; ++id) {
     const sWezelGrafuMorz& node = graph.node(id);
     if (!node.isPort() || distance[static_cast<std::size_t>(id)] >= best) continue;
-    if (map && isFriendlyController(country, map->getHex(node.mainX, node.mainY)->controller))
+    if (isFriendlyController(country, controllerAt(map, node.mainX, node.mainY)))
       best = distance[static_cast<std::size_t>(id)];
   }
   return best == INT_MAX ? -1 : best;
