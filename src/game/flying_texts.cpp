@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "framework/settings.h"
+#include "framework/framework.h"
 #include "game/gra.h"
 #include "game/worker_thread.h"
 #include "units/unit.h"
@@ -45,7 +46,7 @@ void makeFont(const sFlyingTextAppearance& a) {
 }  // namespace
 
 cFlyingTextManager::cFlyingTextManager() {
-  sleep_ = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  sleep_ = [](int ms) { vsk::sleepLogged(ms, "LatajacyNapis", __LINE__); };
   default_.font = kFirstFont;
   makeFont(default_);
 }

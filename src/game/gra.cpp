@@ -114,6 +114,10 @@ void cGra::render(float elapsedSeconds) {
   vsk::presentation().renderPanels(elapsedSeconds);
 }
 
+void cGra::releaseFlyingTextTextures() {
+  if (flyingTexts) flyingTexts->releaseTextures();
+}
+
 void cGra::createPanels() {
   auto& p = vsk::presentation();
   p.createPanels();

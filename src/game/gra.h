@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/gamedate.h"
+#include "framework/frame_objects.h"
 #include "game/temp.h"
 #include "rules/consts.h"
 #include "world/city_graph.h"
@@ -82,7 +83,7 @@ struct sReport;
 class cGra;
 extern cGra* gGra;
 
-class cGra : public cWorldHost {
+class cGra : public cWorldHost, public vsk::GameHooks {
  public:
   static constexpr int kEventFlagCount = 60000;
   static constexpr int kMaxPbemPlayers = 8;
@@ -97,6 +98,11 @@ class cGra : public cWorldHost {
 
   // --- state and phase ------------------------------------------------------
   int getGameState() const { return gameState_.load(); }
+  // What the frame loop asks of the running game.
+  int gameState() const override { return getGameState(); }
+  int gameMode() const override { return loadMode; }
+  bool hasCurrentCountry() const override { return temp.currentCountry != nullptr; }
+  void releaseFlyingTextTextures() override;
   // Stores the state and logs "---- Game state = %i".
   void setGameState(int state);
   // A direct write of the state that logs the same line (loader, pause,
@@ -108,7 +114,7 @@ class cGra : public cWorldHost {
   void resumeGame();
   // The per-frame drawing hook; the frame render calls it unless the state
   // is 0, 1 or 5.
-  void render(float elapsedSeconds);
+  void render(float elapsedSeconds) override;
   void createPanels();
   void showUnitsReadyIndicator(bool show);
   cTutorial* getTutorial() const { return tutorial; }
