@@ -123,7 +123,6 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
   logLine(widePath(path));
   cCsvReader reader(widePath(path));
   if (!reader.loaded) {
-    logLine(L"Blad otwarcia pliku! (nie istnieje?)");
     fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
   }
   logLine(L"Otwarcie OK");
@@ -175,7 +174,6 @@ void writeCitiesFile(const std::filesystem::path& path, const std::vector<cCity*
   logLine(L"Opening file for writing...");
   logLine(widePath(path));
   if (!writeWholeFile(path, citiesFileText(cities))) {
-    logLine(L"Error opening file for writing");
     fatalError(L"Error opening file for writing", 1);
   }
   logLine(L"File opened OK");

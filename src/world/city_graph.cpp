@@ -93,7 +93,6 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
   vsk::logLine(vsk::widePath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) {
-    vsk::logLine(L"Blad otwarcia pliku! (nie istnieje?)");
     clear();
     vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
   }
@@ -146,7 +145,6 @@ void cCityGraph::writeCitiesDiagram(const std::filesystem::path& folder) const {
   vsk::logLine(L"Opening file for writing...");
   vsk::logLine(vsk::widePath(path));
   if (!vsk::writeWholeFile(path, citiesDiagramFileText())) {
-    vsk::logLine(L"Error opening file for writing");
     vsk::fatalError(L"Error opening file for writing", 1);
   }
   vsk::logLine(L"File opened OK");

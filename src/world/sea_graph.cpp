@@ -172,7 +172,6 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
   vsk::logLine(vsk::widePath(path));
   cCsvReader reader(vsk::widePath(path));
   if (!reader.loaded) {
-    vsk::logLine(L"Blad otwarcia pliku! (nie istnieje?)");
     clear();
     vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
   }
@@ -249,7 +248,6 @@ void cSeaGraph::loadSeaEdges(const std::wstring& scenarioName) {
   // The scenario name comes from the loaded folder's "Info.ini": a saved game
   // from someone else must not lead the reader out of "data\scenarios".
   if (!vsk::checkSafeName(scenarioName, "scenario name")) {
-    vsk::logLine(L"Blad otwarcia pliku! (nie istnieje?)");
     vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
   }
   readSeaEdgesFile(vsk::fsPath(L"data") / "scenarios" / vsk::fsPath(scenarioName) / "sea_edges.csv");
@@ -260,7 +258,6 @@ void cSeaGraph::readSeaEdgesFile(const std::filesystem::path& path) {
   vsk::logLine(vsk::widePath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) {
-    vsk::logLine(L"Blad otwarcia pliku! (nie istnieje?)");
     vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
   }
   vsk::logLine(L"Otwarcie OK");
@@ -302,7 +299,6 @@ void cSeaGraph::writeSeaNodes(const std::filesystem::path& folder) const {
   vsk::logLine(L"Opening file for writing...");
   vsk::logLine(vsk::widePath(path));
   if (!vsk::writeWholeFile(path, seaNodesFileText())) {
-    vsk::logLine(L"Error opening file for writing");
     vsk::fatalError(L"Error opening file for writing", 1);
   }
   vsk::logLine(L"File opened OK");
