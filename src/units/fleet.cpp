@@ -2,16 +2,41 @@
 
 #include <algorithm>
 
+#include "core/fatal.h"
+#include "core/format.h"
 #include "units/unit.h"
+#include "world/sea_graph.h"
+#include "world/world_host.h"
 
-// The sea-graph operations of a fleet come with the fleet movement; until
-// then a fleet reports no node and does not move.
-sWezelGrafuMorz* cFleet::getSeaNode() const { return nullptr; }
+namespace {
+cSeaGraph* currentSeaGraph() {
+  cWorldHost* host = worldHost();
+  return host ? host->getSeaGraph() : nullptr;
+}
+}  // namespace
 
-int cFleet::hopsToFriendlyPort() const { return 0; }
+sWezelGrafuMorz* cFleet::getSeaNode() const {
+  cSeaGraph* graph = currentSeaGraph();
+  return graph && graph->isValidId(seaNodeId) ? &graph->node(seaNodeId) : nullptr;
+}
 
-bool cFleet::leaveEnemyPort() { return false; }
+int cFleet::hopsToFriendlyPort() const {
+  const sWezelGrafuMorz* node = getSeaNode();
+  return node ? node->hopsToFriendlyPort(countryId) : 0;
+}
 
+bool cFleet::leaveEnemyPort() {
+  cSeaGraph* graph = currentSeaGraph();
+  if (!graph || !graph->isValidId(seaNodeId)) return false;
+  const int zone = graph->getSeaZoneOfPort(seaNodeId);
+  if (!graph->isValidId(zone)) return false;
+  vsk::logLine(vsk::format("%s left port which became enemy controlled and moved to %s", name, graph->node(zone).name));
+  seaNodeId = zone;
+  return true;
+}
+
+// Fleet movement (movement points, the walk along the path) comes with the
+// fleet code; until then a fleet stays where it is.
 void cFleet::moveTo(int /*targetNodeId*/) {}
 
 int cFleet::rollAttackSum() const {

@@ -235,3 +235,50 @@ TEST(UnitTypeName, KeysBySpecialKindTypeAndSize) {
 }
 
 }  // namespace
+
+#include "units/fleet.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+TEST(Fleet, NodeLookupAndLeavingAnEnemyPort) {
+  cGra game;
+  sWezelGrafuMorz port;
+  port.kind = sWezelGrafuMorz::kPort;
+  port.name = L"Kiel";
+  game.seaGraph.addNode(port);
+  sWezelGrafuMorz zone;
+  zone.name = L"Baltic Sea";
+  game.seaGraph.addNode(zone);
+  game.seaGraph.addEdge(1, {2, -1, -1});
+  game.seaGraph.addEdge(2, {1, -1, -1});
+
+  cFleet f;
+  f.name = L"Fleet 1";
+  EXPECT_EQ(f.getSeaNode(), nullptr);
+  EXPECT_EQ(f.hopsToFriendlyPort(), 0);
+  EXPECT_FALSE(f.leaveEnemyPort());
+  f.seaNodeId = 1;
+  EXPECT_EQ(f.getSeaNode(), &game.seaGraph.node(1));
+  EXPECT_TRUE(f.leaveEnemyPort());
+  EXPECT_EQ(f.seaNodeId, 2);
+  EXPECT_FALSE(f.leaveEnemyPort());  // no sea zone next to it: it stays
+}
+
+TEST(Fleet, ShipsJoinAndLeave) {
+  cFleet f;
+  f.id = 5;
+  cJednostkaMorska a, b;
+  f.addUnit(&a);
+  f.addUnit(&b);
+  f.addUnit(&a);
+  EXPECT_EQ(f.getUnitCount(), 2);
+  EXPECT_EQ(a.fleet, &f);
+  EXPECT_EQ(a.fleetId, 5);
+  f.removeUnit(&a);
+  EXPECT_EQ(a.fleet, nullptr);
+  EXPECT_EQ(f.units, std::vector<cJednostkaMorska*>{&b});
+  EXPECT_EQ(f.rollAttackSum(), 0);
+}
+
+}  // namespace
