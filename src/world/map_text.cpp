@@ -203,8 +203,7 @@ std::string mapToText(const cMap& map) {
       out << '\n';
     }
   }
-  std::map<sChances, std::string> names;
-  names[sChances{}] = "-";
+  std::map<sChances, std::string> names{{sChances{}, std::string(1, '-')}};
   std::vector<const sChances*> order;
   std::vector<std::string> cellNames(map.hexes.size());
   for (std::size_t k = 0; k < map.hexes.size(); ++k) {
@@ -213,8 +212,13 @@ std::string mapToText(const cMap& map) {
       c.v[static_cast<std::size_t>(m)] = map.hexes[k].mudChance[m];
       c.v[static_cast<std::size_t>(12 + m)] = map.hexes[k].winterChance[m];
     }
-    auto [it, added] = names.emplace(c, "c" + std::to_string(names.size()));
-    if (added) order.push_back(&it->first);
+    auto it = names.find(c);
+    if (it == names.end()) {
+      std::string name(1, 'c');
+      name += std::to_string(names.size());
+      it = names.emplace(c, std::move(name)).first;
+      order.push_back(&it->first);
+    }
     cellNames[k] = it->second;
   }
   if (!order.empty()) {
