@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "game/gra.h"
+#include "world/city.h"
+#include "world/world_host.h"
+
 cConvoysManager::~cConvoysManager() {
   for (auto& list : convoys_)
     for (cKonwoj* c : list) delete c;
@@ -16,9 +20,21 @@ void cConvoysManager::setCountryCount(int count) {
   convoys_.resize(static_cast<std::size_t>(count));
 }
 
-// Supply convoys are built by the convoy code (values from the rules and the
-// city tables); until it lands, requests are accepted without a convoy.
-void cConvoysManager::addSupplyConvoy(cCity* /*from*/, cCity* /*to*/, int /*countryId*/) {}
+void cConvoysManager::addSupplyConvoy(cCity* from, cCity* to, int countryId) {
+  if (!from || !to || !from->isPort() || !to->isPort() || countryId < 1) return;
+  if (countryId > static_cast<int>(convoys_.size())) setCountryCount(std::max(countryId, countryCount()));
+  auto* convoy = new cKonwoj();
+  convoy->id = gGra ? ++gGra->convoyIdCounter : -1;
+  convoy->type = cKonwoj::kSupply;
+  convoy->countryId = countryId;
+  convoy->from = from;
+  convoy->to = to;
+  const int maximum = gGra ? gGra->maximumSupplyOf(countryId) : 0;
+  const auto index = static_cast<std::size_t>(countryId - 1);
+  const int current = index < to->supplyByCountry.size() ? to->supplyByCountry[index] : 0;
+  convoy->value = std::max(0, maximum - current);
+  convoys_[index].push_back(convoy);
+}
 
 bool cConvoysManager::hasConvoyTo(const cCity* city, int countryId) const {
   if (countryId < 1 || countryId > static_cast<int>(convoys_.size())) return false;
