@@ -108,6 +108,8 @@ def countries(cache_dir, land):
     for lon_, lat_, country in borders.PLACES:
         h = geo.lonlat_to_hex(lon_, lat_)
         grid[h[1], h[0]] = country
+    for c, r, country in borders.HEXES:
+        grid[r, c] = country
     for r in range(geo.HEIGHT):
         for c in range(geo.WIDTH):
             if not land[r, c]:

@@ -93,4 +93,15 @@ PLACES = [
     (18.53, 54.52, "Poland"),           # Gdynia
     (14.45, 35.9, "United Kingdom"),    # Malta
     (6.13, 49.61, "Luxembourg"),
+    (3.06, 50.63, "France"),            # Lille
+    (18.65, 54.35, "Germany"),          # Danzig
+    (-6.77, 62.01, "Denmark"),          # Faroe Islands
+    (28.0, 36.2, "Italy"),              # Rhodes
+    (27.91, 43.21, "Bulgaria"),         # Varna
+    (20.15, 46.25, "Hungary"),          # Szeged
+]
+
+# Hexes given to a country by position on the grid: (column, row, country).
+HEXES = [
+    (48, 31, "Poland"),                 # Gdynia and the coast of the corridor
 ]

@@ -99,8 +99,7 @@ CITIES = [
     ("Dresden", 13.74, 51.05, N, 2, 4.0, 3, 0),
     ("Hanover", 9.73, 52.37, N, 2, 4.0, 3, 0),
     ("Magdeburg", 11.63, 52.13, N, 1, 3.0, 3, 0),
-    ("Breslau", 17.04, 51.11, S, 3, 4.0, 6, 0),
-    ("Gleiwitz", 18.67, 50.29, RES, 0, 4.0, 0, 0),
+    ("Breslau", 17.04, 51.11, S, 3, 6.0, 6, 0),
     ("Vienna", 16.37, 48.21, S, 4, 6.0, 8, 0),
     ("Linz", 14.29, 48.31, N, 1, 2.0, 3, 0),
     ("Graz", 15.44, 47.07, N, 1, 1.0, 3, 0),
@@ -114,7 +113,7 @@ CITIES = [
     ("Poznan", 16.93, 52.41, N, 2, 2.0, 3, 0),
     ("Lodz", 19.46, 51.76, N, 2, 3.0, 3, 0),
     ("Krakow", 19.94, 50.06, S, 3, 2.0, 6, 0),
-    ("Katowice", 19.02, 50.26, RES, 1, 3.0, 0, 0),
+    ("Katowice", 19.02, 50.26, RES, 1, 5.0, 0, 0),
     ("Lublin", 22.57, 51.25, N, 1, 1.0, 3, 0),
     ("Lwow", 24.03, 49.84, S, 3, 2.0, 6, 0),
     ("Brest-Litovsk", 23.7, 52.1, N, 1, 0.5, 3, 0),
@@ -295,6 +294,8 @@ CITIES = [
 
 # Cities whose hex is set by hand: name -> (column, row).
 HEX_FIX = {
+    "Gdynia": (48, 31),
+    "Batumi": (85, 49),
 }
 
 # Capitals for the countries file's diplomacy picture position are the

@@ -135,7 +135,7 @@ DEFAULT_WEATHER = (100.0, 100.0, 100.0, 100.0)
 COLOURS = {
     "United Kingdom": 0xFFC8A040, "France": 0xFF4060C0, "Poland": 0xFFD0707A,
     "Germany": 0xFF707070, "Slovakia": 0xFF8A9AA8, "Soviet Union": 0xFFB03030,
-    "Italy": 0xFF4E8A4E, "Spain": 0xFFD8B848, "Portugal": 0xFF78A060,
+    "Italy": 0xFF4E8A4E, "Spain": 0xFFD89058, "Portugal": 0xFF78A060,
     "Ireland": 0xFF60B070, "Belgium": 0xFFC0A070, "Netherlands": 0xFFE08840,
     "Luxembourg": 0xFF90B0D0, "Denmark": 0xFFC87878, "Norway": 0xFF9890C8,
     "Sweden": 0xFF5C8CC8, "Finland": 0xFFE8E8E8, "Iceland": 0xFFA0C8E0,

@@ -23,7 +23,7 @@ RAILROADS = [
     ["Frankfurt", "Saarbrucken", "Metz"], ["Frankfurt", "Stuttgart", "Munich", "Linz", "Vienna"],
     ["Stuttgart", "Strasbourg"], ["Berlin", "Magdeburg", "Hanover"], ["Berlin", "Leipzig", "Nuremberg"],
     ["Leipzig", "Dresden", "Prague", "Pilsen", "Nuremberg"], ["Prague", "Brno", "Vienna", "Graz", "Ljubljana"],
-    ["Berlin", "Stettin", "Danzig", "Konigsberg", "Memel"], ["Berlin", "Breslau", "Gleiwitz", "Krakow"],
+    ["Berlin", "Stettin", "Danzig", "Konigsberg", "Memel"], ["Berlin", "Breslau", "Katowice"],
     ["Berlin", "Poznan", "Warsaw", "Brest-Litovsk", "Pinsk"], ["Breslau", "Poznan"], ["Poznan", "Gdynia"],
     ["Warsaw", "Lodz", "Katowice", "Krakow", "Przemysl", "Lwow"], ["Warsaw", "Lublin", "Lwow"],
     ["Warsaw", "Bialystok", "Wilno", "Kaunas", "Konigsberg"], ["Wilno", "Minsk"], ["Brest-Litovsk", "Minsk"],
@@ -72,7 +72,6 @@ FORTS = [
     ("Metaxas Line", 2, [(23.0, 41.3), (24.0, 41.3), (25.0, 41.3)]),
     ("Sevastopol", 2, [(33.52, 44.62)]),
     ("Tobruk", 1, [(23.96, 32.08)]),
-    ("Czech border forts", 1, [(12.6, 50.3), (14.3, 50.9), (16.5, 50.2)]),
     ("Leningrad", 1, [(30.32, 59.94)]),
 ]
 

@@ -26,6 +26,7 @@ FORCE_LAND = [
     (18.5, 57.45),    # Gotland
     (14.9, 55.1),     # Bornholm
     (-7.0, 62.05),    # Faroe Islands
+    (23.8, 35.45), (24.6, 35.3), (25.4, 35.25), (26.0, 35.15),   # Crete
 ]
 
 PLAIN, FOREST, ROUGH, SWAMP, HILL, MOUNTAIN, DESERT = 1, 2, 3, 4, 5, 6, 7
