@@ -27,9 +27,11 @@ std::atomic<int> g_lockCount{0};
 std::atomic<bool> g_lockOn{false};
 
 std::vector<StackDialog*> g_stack;
-StackDialog* g_current = nullptr;
+// Changed under the game lock; read by the main thread's input handlers
+// without it, so each pointer is one atomic word.
+std::atomic<StackDialog*> g_current{nullptr};
 PlaceholderDialog* g_placeholder = nullptr;  // == g_current when it stands in
-std::array<HudPanel*, kPanelCount> g_panels{};
+std::array<std::atomic<HudPanel*>, kPanelCount> g_panels{};
 
 void (*g_inputReset)() = nullptr;
 void (*g_hoverableReset)() = nullptr;
@@ -60,21 +62,21 @@ void updateCurrent() {
     if (!g_placeholder) g_placeholder = new PlaceholderDialog();
     g_current = g_placeholder;
   } else {
+    g_current = top;  // first, so that no reader finds a deleted placeholder
     delete g_placeholder;
     g_placeholder = nullptr;
-    g_current = top;
   }
 }
 
 // Removes the top entry: a placeholder takes the negative-id entry under it
 // off the stack without deleting it; a real dialog is deleted.
 void removeTop() {
-  if (g_current == g_placeholder && g_placeholder) {
+  if (g_current.load() == g_placeholder && g_placeholder) {
     delete g_placeholder;
     g_placeholder = nullptr;
     if (!g_stack.empty()) g_stack.pop_back();
   } else {
-    StackDialog* d = g_current;
+    StackDialog* d = g_current.load();
     if (!g_stack.empty() && g_stack.back() == d) g_stack.pop_back();
     else g_stack.erase(std::remove(g_stack.begin(), g_stack.end(), d), g_stack.end());
     delete d;
@@ -98,12 +100,12 @@ void pushDialog(StackDialog* dialog, int offset) {
 void popDialogs(int n) {
   StackLock lock;
   resetPointerInput();
-  while (g_current && (n > 0 || n == -1)) {
+  while (g_current.load() && (n > 0 || n == -1)) {
     removeTop();
     if (n > 0) --n;
     if (!g_stack.empty()) {
       updateCurrent();
-      g_current->onTopAgain();
+      g_current.load()->onTopAgain();
     }
   }
 }
@@ -138,14 +140,14 @@ void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
 void closeTopDialogLocked() {
   StackLock lock;
   enterNetworkLock("PBEMThread", __LINE__);
-  if (g_current) {
+  if (g_current.load()) {
     removeTop();
     updateCurrent();
   }
   leaveNetworkLock("PBEMThread", __LINE__);
 }
 
-StackDialog* currentDialog() { return g_current; }
+StackDialog* currentDialog() { return g_current.load(); }
 
 std::vector<StackDialog*> dialogStackCopy() {
   StackLock lock;
@@ -165,7 +167,7 @@ void clearDialogStack() {
 void setPointerInputReset(void (*reset)()) { g_inputReset = reset; }
 void setHoverableReset(void (*reset)()) { g_hoverableReset = reset; }
 
-HudPanel* panel(Panel which) { return g_panels[static_cast<size_t>(which)]; }
+HudPanel* panel(Panel which) { return g_panels[static_cast<size_t>(which)].load(); }
 
 void setPanel(Panel which, HudPanel* p) {
   StackLock lock;
@@ -174,7 +176,7 @@ void setPanel(Panel which, HudPanel* p) {
 
 void clearPanels() {
   StackLock lock;
-  g_panels.fill(nullptr);
+  for (auto& p : g_panels) p.store(nullptr);
 }
 
 void acquireGameLock(const char* sourceFile, int sourceLine) {

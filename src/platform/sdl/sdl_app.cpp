@@ -32,7 +32,8 @@ SdlApp::SdlApp() {
 
 SdlApp::~SdlApp() {
   closeDevice();
-  destroyWindow();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
   if (TTF_WasInit()) TTF_Quit();
   if (videoUp_) {
     IMG_Quit();
