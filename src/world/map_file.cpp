@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/textbase.h"
 #include "platform/presentation.h"
 #include "world/map.h"
 
@@ -139,5 +140,5 @@ cMap::cMap(const std::filesystem::path& folder) {
     }
     vsk::fatalError(std::wstring_view(error).substr(start), 1);
   }
-  vsk::logLine(vsk::format("loading_map_from_%s..._ok", shown));
+  vsk::logLine(vsk::format(std::wstring_view(textBase().getText("loading_map_from_%s..._ok")), shown));
 }

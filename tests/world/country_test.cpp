@@ -2,7 +2,10 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/test_files.h"
 #include "core/textbase.h"
+#include "platform/recording_renderer.h"
+#include "world/country/country_services.h"
 #include "rules/log_capture.h"
 #include "support/world_picture.h"
 
@@ -221,4 +224,37 @@ TEST(CountryAiBlock, DoNotAttackCityIsFoundThroughItsHex) {
   w.country(1).aiData.ExtraCitiesToGarrison = {city};
   EXPECT_TRUE(w.country(1).isExtraCityToGarrison(city));
   EXPECT_FALSE(w.country(1).isExtraCityToGarrison(other));
+}
+
+TEST(CountryPictures, FlagFromTheScenarioThenTheSharedFolderThenThePlaceholder) {
+  TempDir dir;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::filesystem::create_directories("data/gfx/Flags");
+  std::filesystem::create_directories("data/scenarios/Europe/Flags");
+  writeFile("data/gfx/Flags/ruritania.png", "png");
+  writeFile("data/gfx/Flags/fenwick.png", "png");
+  writeFile("data/scenarios/Europe/Flags/fenwick.png", "png");
+  vsk::gfx::RecordingRenderer renderer;
+  vsk::gfx::setRenderer(&renderer);
+
+  cCountry a, b, c;
+  a.name = L"ruritania";
+  b.name = L"fenwick";
+  c.name = L"nowhere";
+  a.loadFlagTexture(L"Europe");
+  b.loadFlagTexture(L"Europe");
+  c.loadFlagTexture(L"Europe");
+  EXPECT_EQ(renderer.calls,
+            (std::vector<std::wstring>{L"load data\\gfx\\Flags\\ruritania.png",
+                                       L"load data\\scenarios\\Europe\\Flags\\fenwick.png"}));
+  EXPECT_NE(a.getFlagTexture(), nullptr);
+  EXPECT_EQ(c.flagTexture, nullptr);
+  auto placeholder = renderer.loadTexture(L"data\\gfx\\Flags\\unknown.png");
+  setPlaceholderFlag(placeholder);
+  EXPECT_EQ(c.getFlagTexture(), placeholder.get());
+  setPlaceholderFlag(nullptr);
+
+  vsk::gfx::setRenderer(nullptr);
+  std::filesystem::current_path(previous);
 }
