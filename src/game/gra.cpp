@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "game/flying_texts.h"
+#include "framework/gui_layout.h"
 #include "framework/settings.h"
 #include "game/reports.h"
 #include "platform/presentation.h"
@@ -109,8 +110,24 @@ void cGra::resumeGame() {
   setGameState(game_state::kHumanInput);
 }
 
+namespace {
+// Clears a GUI layout rectangle, grown by `grow` pixels, to opaque black.
+void clearLayoutRect(int id, int grow) {
+  const vsk::sGuiLayoutRect r = vsk::layoutRect(id);
+  if (r.x < 0 || r.w < 0) return;
+  const bool rightBottom = vsk::isRightBottomLayoutId(id);
+  const vsk::gfx::Rect rect{r.x - grow, r.y - grow, (rightBottom ? r.w : r.x + r.w) + grow,
+                            (rightBottom ? r.h : r.y + r.h) + grow};
+  vsk::gfx::renderer().fillRect(rect, 0xFF000000);
+}
+}  // namespace
+
 void cGra::render(float elapsedSeconds) {
   flyingTexts->update(elapsedSeconds);
+  // The map draws itself (and the flying texts over its hexes) here once it
+  // has its view.
+  clearLayoutRect(315, 2);  // the minimap area
+  clearLayoutRect(331, 0);  // the country flag of the info panel
   vsk::presentation().renderPanels(elapsedSeconds);
 }
 

@@ -170,7 +170,7 @@ void cTemp::centerOnCountry(bool glide) {
   if (!currentCountry || !gGra) return;
   const cCity* city = mainCityOf(*currentCountry, gGra->cities);
   if (!city) return;
-  vsk::presentation().centerMapOnHex(city->x, city->y, !glide);
+  vsk::presentation().centerMapOnHex(city->x, city->y, false);
   if (glide && gGra->getGameState() != game_state::kComputerTurn) gGra->setGameState(game_state::kCameraGlide);
 }
 

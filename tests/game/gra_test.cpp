@@ -305,3 +305,33 @@ TEST(Game, CancelMapActionClearsTheSelectionAndThePlan) {
 }
 
 }  // namespace
+
+#include "framework/gui_layout.h"
+#include "game/flying_texts.h"
+#include "platform/recording_renderer.h"
+
+namespace {
+
+TEST(Game, RenderAgesTextsClearsPanelBackgroundsAndDrawsPanels) {
+  LogCapture log;
+  struct PanelRecorder : RecordingPresentation {
+    void renderPanels(float elapsed) override { calls.push_back(vsk::format("panels %g", elapsed)); }
+  } screen;
+  vsk::gfx::RecordingRenderer gfx;
+  vsk::gfx::setRenderer(&gfx);
+  const auto saved315 = vsk::guiLayout().rects[315], saved331 = vsk::guiLayout().rects[331];
+  vsk::guiLayout().rects[315] = {10, 20, 100, 50};
+  vsk::guiLayout().rects[331] = {-1, -1, -1, -1};  // not in this layout
+  cGra game;
+  game.flyingTexts->addText(L"Default", L"x", nullptr, 0, 0, 0);
+  game.render(3.5f);
+  vsk::guiLayout().rects[315] = saved315;
+  vsk::guiLayout().rects[331] = saved331;
+  vsk::gfx::setRenderer(nullptr);
+  EXPECT_EQ(game.flyingTexts->getCount(), 0);  // 3.5 s: the text has flown
+  ASSERT_EQ(gfx.calls.size(), 1u);
+  EXPECT_EQ(gfx.calls[0], L"fill 8,18-112,72 FF000000");
+  EXPECT_TRUE(screen.has(L"panels 3.5"));
+}
+
+}  // namespace
