@@ -160,3 +160,21 @@ TEST(MapCoast, CoastalIndexAndSeaZoneBorders) {
   // A port hex keeps its bits as they were.
   EXPECT_EQ(w.hex(2, 1).borderFlags, 0);
 }
+
+TEST(MapMarks, SeaZoneMarksOnlyItsSeaHexes) {
+  WorldPicture w({{}},
+                 "~#1 ~#2 p1#1\n"
+                 "~#1 ~#1 ~#2\n");
+  w.map.markSeaZone(1, mark::kSeaZone, true);  // no sea graph: nothing is reachable
+  int marked = 0;
+  for (const cHex& h : w.map.hexes) {
+    EXPECT_EQ((h.marks & mark::kSeaZone) != 0, h.isSea() && h.seaNodeId == 1) << h.x << "," << h.y;
+    EXPECT_EQ(h.marks & mark::kReachableZone, 0u);
+    marked += h.marks != 0;
+  }
+  EXPECT_EQ(marked, 3);
+  EXPECT_EQ(static_cast<int>(w.map.getMarkedHexes().size()), 3);
+  // Without a sea graph no sea-zone border is drawn.
+  w.map.computeSeaZoneBorders();
+  for (const cHex& h : w.map.hexes) EXPECT_EQ(h.borderFlags & 0x1C0, 0) << h.x << "," << h.y;
+}
