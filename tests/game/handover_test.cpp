@@ -250,3 +250,63 @@ TEST(DeletedUnits, LeaveNoPointerInTheTurnState) {
 }
 
 }  // namespace
+
+#include "world/sea_graph.h"
+
+namespace {
+
+TEST(TurnState, AttackPlanIsDroppedOnceACombinedAttackHasBeenMade) {
+  LogCapture log;
+  cGra game;
+  cJednostkaLadowa a, b, d;
+  struct Case {
+    const char* what;
+    int attackers;
+    bool attackerAttacked, defenderAttacked;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"fresh combined plan", 2, false, false, true},
+      {"an attacker already attacked", 2, true, false, false},
+      {"the defender was already attacked", 2, false, true, false},
+      {"a single attacker is never dropped", 1, true, true, true},
+  };
+  for (const Case& c : cases) {
+    a.attacked = c.attackerAttacked;
+    d.wasAttacked = c.defenderAttacked;
+    cJednostka* slots[6] = {&a, c.attackers > 1 ? &b : nullptr};
+    game.temp.setAttackPlan(&d, 1, 1, slots);
+    game.temp.checkAttackPlan();
+    EXPECT_EQ(game.temp.attackPlan != nullptr, c.kept) << c.what;
+  }
+  game.temp.clearAttackPlan();
+}
+
+TEST(TurnState, PointedHexHandsTheSeaNodeToTheTooltip) {
+  LogCapture log;
+  struct HoverRecorder : RecordingPresentation {
+    void setHoverable(cHoverable* h) override {
+      last = h;
+      ++calls_;
+    }
+    cHoverable* last = reinterpret_cast<cHoverable*>(1);
+    int calls_ = 0;
+  } screen;
+  cGra game;
+  game.setMap(makeMap(3, 1, 1, {2}));
+  sWezelGrafuMorz zone;
+  game.seaGraph.addNode(zone);
+  game.map->getHex(2, 0)->seaNodeId = 1;
+  game.map->getHex(1, 0)->seaNodeId = 7;  // no such node
+  game.temp.setPointedHex(game.map->getHex(2, 0));
+  EXPECT_EQ(screen.last, &game.seaGraph.node(1));
+  game.temp.setPointedHex(game.map->getHex(2, 0));  // the same hex: nothing new
+  EXPECT_EQ(screen.calls_, 1);
+  game.temp.setPointedHex(game.map->getHex(1, 0));
+  EXPECT_EQ(screen.last, nullptr);
+  game.temp.setPointedHex(game.map->getHex(0, 0));
+  EXPECT_EQ(screen.last, nullptr);
+  EXPECT_EQ(game.temp.pointedHex, game.map->getHex(0, 0));
+}
+
+}  // namespace

@@ -282,3 +282,39 @@ TEST(Fleet, ShipsJoinAndLeave) {
 }
 
 }  // namespace
+
+#include "world/country/country.h"
+
+namespace {
+
+TEST(UnitCountry, LookupAndTheHarbourSupplyLevel) {
+  cGra game;
+  game.rules.setIntAt(407, 7);
+  auto* c = new cCountry();
+  c->id = 1;
+  c->rules.setIntAt(407, 12);  // the country's own maximum supply
+  game.countries.push_back(c);
+
+  cMulberry harbour;
+  harbour.countryId = 1;
+  EXPECT_EQ(harbour.getCountry(), c);
+  harbour.setSupplyLevel(3);
+  EXPECT_EQ(harbour.supplyLevel, 12);
+  cJednostkaLadowa land;
+  land.setSupplyLevel(3);
+  EXPECT_EQ(land.supplyLevel, 3);
+
+  for (int bad : {-1, 0, 2, 1000}) {
+    harbour.countryId = bad;
+    EXPECT_EQ(harbour.getCountry(), nullptr) << bad;
+  }
+}
+
+TEST(UnitIds, ParadropIntervalComesFromTheGlobalRules) {
+  cGra game;
+  game.rules.setIntAt(1206, 3);
+  cJednostkaLadowa land;
+  EXPECT_EQ(land.turnsSinceParadrop, 3);
+}
+
+}  // namespace
