@@ -35,6 +35,20 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
+// The framework's share of a frame: the same callbacks on a frame without a
+// window (locks, scene calls, the stack walk).
+void BM_EmptyFrameWithoutWindow(benchmark::State& state) {
+  vsk::HeadlessApp app;
+  app.createWindow(L"bench");
+  app.createDevice(true, 1024, 768);
+  vsk::setApp(&app);
+  vsk::installMenuCallbacks();
+  vsk::setGameLockOn(true);
+  for (auto _ : state) app.renderStep();
+  vsk::setApp(nullptr);
+}
+BENCHMARK(BM_EmptyFrameWithoutWindow);
+
 // Ends the loop at the first frame and notes when it was presented.
 class FirstFrameApp : public vsk::sdl::SdlApp {
  public:

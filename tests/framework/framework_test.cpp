@@ -357,3 +357,42 @@ TEST_F(Frame, NoAutomaticSeaBattlesInATutorial) {
   game.mode = 1;
   EXPECT_FALSE(isAutoSeaBattle());
 }
+
+TEST_F(Frame, PhaseCallbackSets) {
+  StubGame game;
+  setCurrentGame(&game);
+  class KeyMenu : public StubMenu {
+   public:
+    void onKeyboard(unsigned, bool, bool) override { g_calls.push_back("menu key"); }
+    void onFrameMove(double, float) override { g_calls.push_back("menu move"); }
+  } menu;
+  setCurrentMenu(&menu);
+  const Message esc{msg::KeyDown, vk::Escape, 0};
+
+  installMenuCallbacks();
+  app_.dispatch(esc);
+  app_.renderStep();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"menu key", "menu move", "game render lock 1", "menu render"}));
+
+  g_calls.clear();
+  installPausedCallbacks();  // menu input, no frame move, the same render
+  app_.dispatch(esc);
+  app_.renderStep();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"menu key", "game render lock 1", "menu render"}));
+
+  g_calls.clear();
+  setCurrentMenu(nullptr);
+  installGameCallbacks();
+  app_.dispatch(esc);
+  app_.dispatch({msg::LButtonDown, msg::MkLButton, msg::makeLParam(3, 3)});
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"game key 27", "map click"}));
+
+  g_calls.clear();
+  int logoFrames = 0;
+  installLogoCallbacks([&](double, float) { ++logoFrames; }, [&](double, float) { g_calls.push_back("logo render"); },
+                       nullptr, nullptr);
+  app_.dispatch(esc);
+  app_.renderStep();
+  EXPECT_EQ(logoFrames, 1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"logo render"}));
+}
