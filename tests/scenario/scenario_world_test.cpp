@@ -307,6 +307,32 @@ std::string withoutFinalLineEnd(std::string text) {
   return text;
 }
 
+TEST_F(Scenario, SeasFormOneGraphBesideTheInlandWaters) {
+  const cSeaGraph& g = w().seaGraph;
+  // Every link can be sailed both ways through the same gate.
+  for (const sWezelGrafuMorz& n : g.nodes())
+    for (const sSeaEdge& e : n.edges) {
+      const auto& back = g.node(e.to).edges;
+      EXPECT_TRUE(std::any_of(back.begin(), back.end(), [&](const sSeaEdge& b) {
+        return b.to == n.id && b.gateX == e.gateX && b.gateY == e.gateY;
+      })) << vsk::toUtf8(n.name) << " -> " << vsk::toUtf8(g.node(e.to).name);
+    }
+  // Gates aside, every node is reached from the first zone but those of the
+  // inland waters.
+  std::vector<bool> seen(g.size() + 1, false);
+  std::vector<int> queue{1};
+  seen[1] = true;
+  for (std::size_t i = 0; i < queue.size(); ++i)
+    for (const sSeaEdge& e : g.node(queue[i]).edges)
+      if (!seen[static_cast<std::size_t>(e.to)]) {
+        seen[static_cast<std::size_t>(e.to)] = true;
+        queue.push_back(e.to);
+      }
+  const std::set<std::wstring> inland{L"Caspian Sea", L"Lake Ladoga", L"Lake Onega", L"Baku", L"Astrakhan"};
+  for (const sWezelGrafuMorz& n : g.nodes())
+    EXPECT_EQ(seen[static_cast<std::size_t>(n.id)], inland.count(n.name) == 0) << vsk::toUtf8(n.name);
+}
+
 TEST_F(Scenario, WrittenBackByteForByte) {
   const fs::path dir = scenarioFolder();
   EXPECT_TRUE(w().map->serializeMapFile() == readBytes(dir / "map.ksx")) << "map.ksx";

@@ -201,11 +201,34 @@ def write_sea_graph(world, folder):
 
 # --------------------------------------------------------------- info ----
 
+MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+          "November", "December"]
+
+
+def impulses_per_month(folder):
+    """The scenario rules' impulses of each month (4 where consts.ini has none)."""
+    out = [4] * 12
+    path = os.path.join(folder, "consts.ini")
+    if not os.path.exists(path):
+        return out
+    section = ""
+    for line in open(path, encoding="utf-8", errors="replace"):
+        line = line.strip()
+        if line.startswith("["):
+            section = line[1:-1]
+        elif section == "ImpulsesPerMonth" and "=" in line:
+            key, value = [t.strip() for t in line.split("=", 1)]
+            if key in MONTHS:
+                out[MONTHS.index(key)] = max(1, int(value.split()[0]))
+    return out
+
+
 def write_info(world, folder):
-    turns = 6 * 12 * 4
+    # From the first impulse of September 1939 to the end of August 1945.
+    turns = 6 * sum(impulses_per_month(folder))
     entries = {
-        "Duration/EndDate": "31.08.45",
-        "Duration/StartDate": "03.09.39",
+        "Duration/EndDate": "31 August 1945",
+        "Duration/StartDate": "3 September 1939",
         "Duration/Turns": str(turns + 1),
         "General_ENG/Name": "Europe 1939",
         "General_ENG/DescriptionLine1": "3 September 1939. Germany has invaded Poland; the United Kingdom",
