@@ -121,3 +121,24 @@ TEST_F(SdlDrawing, TextIsMeasuredWrappedAlignedAndClipped) {
   EXPECT_GT(litPixels({10, 20, 64, 40}), 0);
   r_->drawText(9, L"no such font", box, 0, gfx::kWhite);  // nothing, no crash
 }
+
+TEST_F(SdlDrawing, ChangingTheModeKeepsTexturesAndFonts) {
+  int lost = 0, reset = 0;
+  app_.setDeviceCallbacks(nullptr, [&] { ++reset; return 0L; }, [&] { ++lost; return 0L; }, nullptr);
+  auto t = r_->createTexture(2, 2);
+  int pitch = 0;
+  std::uint32_t* px = t->lock(pitch);
+  for (int i = 0; i < 4; ++i) px[i] = 0xFF00FF00;
+  t->unlock();
+  ASSERT_TRUE(r_->createFont(0, L"Arial", 14, 700));
+  ASSERT_TRUE(app_.changeDevice(true, 80, 60));
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(reset, 1);
+  EXPECT_EQ(gfx::renderer().screenWidth(), 80);
+  EXPECT_EQ(gfx::renderer().screenHeight(), 60);
+  app_.clear(0);
+  r_->drawSprite(t.get(), nullptr, {70, 50}, 0, gfx::kWhite, nullptr);
+  EXPECT_EQ(pixel(71, 51), 0x00FF00u);
+  EXPECT_GT(r_->measureText(0, L"still here", {0, 0, 80, 60}, 0).width(), 0);
+  EXPECT_FALSE(app_.changeDevice(true, 0, 60));
+}
