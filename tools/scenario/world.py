@@ -389,17 +389,27 @@ class World:
 
     # ---------------------------------------------------------- forts ----
     def build_forts(self):
-        for name, level, line in nsrc.FORTS:
-            pts = list(line)
-            hit = []
-            if len(pts) == 1:
-                hit.append(geo.lonlat_to_hex(*pts[0]))
-            for (lo1, la1), (lo2, la2) in zip(pts, pts[1:]):
-                for t in np.linspace(0.0, 1.0, 25):
-                    hit.append(geo.lonlat_to_hex(lo1 + (lo2 - lo1) * t, la1 + (la2 - la1) * t))
-            for h in hit:
-                if h and self.is_land(*h):
-                    self.hex(*h).fort = max(self.hex(*h).fort, level)
+        for name, level, key, facing, (west, south, east, north) in nsrc.FORT_LINES:
+            cid = self.country_id[key]
+            against = {self.country_id[k] for k in facing}
+            count = 0
+            for r in range(geo.HEIGHT):
+                for c in range(geo.WIDTH):
+                    h = self.hex(c, r)
+                    if h.country != cid:
+                        continue
+                    lon, lat = geo.px_to_lonlat(*geo.hex_center(c, r))
+                    if not (west <= lon <= east and south <= lat <= north):
+                        continue
+                    if any(self.hex(*n).country in against for _, n in geo.neighbours(c, r)):
+                        h.fort = max(h.fort, level)
+                        count += 1
+            if not count:
+                warn("%s fortifies no hex" % name)
+        for name, level in nsrc.FORT_CITIES:
+            ct = self.city_by_name[name]
+            h = self.hex(ct.col, ct.row)
+            h.fort = max(h.fort, level)
 
     # ---------------------------------------------------------- rivers ----
     def build_rivers(self):

@@ -60,19 +60,19 @@ RAILROADS = [
     ["Baku", "Tbilisi", "Batumi"], ["Tbilisi", "Yerevan"],
 ]
 
-# Forts: (name, level, list of (lon, lat)); a line of points is a chain of
-# hexes along the fortified border.
-FORTS = [
-    ("Maginot Line", 4, [(5.9, 49.5), (6.6, 49.2), (7.4, 49.1), (7.9, 48.9), (7.7, 48.3), (7.6, 47.7)]),
-    ("Siegfried Line", 3, [(6.1, 50.8), (6.2, 50.3), (6.6, 49.7), (7.1, 49.25), (8.0, 49.05), (8.0, 48.3),
-                           (7.8, 47.7)]),
-    ("Gibraltar", 5, [(-5.35, 36.14)]),
-    ("Malta", 3, [(14.45, 35.9)]),
-    ("Mannerheim Line", 2, [(28.5, 60.3), (29.2, 60.5), (30.3, 60.6)]),
-    ("Metaxas Line", 2, [(23.0, 41.3), (24.0, 41.3), (25.0, 41.3)]),
-    ("Sevastopol", 2, [(33.52, 44.62)]),
-    ("Tobruk", 1, [(23.96, 32.08)]),
-    ("Leningrad", 1, [(30.32, 59.94)]),
+# Fortified borders: (name, level, country, facing countries, box west,
+# south, east, north).  Every hex of the country inside the box that borders
+# a facing country is fortified.
+FORT_LINES = [
+    ("Maginot Line", 4, "France", ["Germany"], (5.5, 47.4, 8.5, 49.7)),
+    ("Siegfried Line", 3, "Germany", ["France", "Luxembourg", "Belgium"], (5.5, 47.4, 9.0, 51.0)),
+    ("Mannerheim Line", 2, "Finland", ["Soviet Union"], (27.5, 60.0, 31.5, 61.3)),
+    ("Metaxas Line", 2, "Greece", ["Bulgaria"], (22.5, 40.8, 26.5, 42.0)),
+]
+
+# Fortified cities: (city, level).
+FORT_CITIES = [
+    ("Gibraltar", 5), ("Valletta", 3), ("Sevastopol", 2), ("Leningrad", 1), ("Tobruk", 1),
 ]
 
 # Weather zones: (name, ring of lon/lat points, mud chances Jan..Dec, snow
