@@ -55,6 +55,17 @@ cHex::cHex()
       railRepairCounter(0),
       visibility(0) {}
 
+const char* cHex::terrainKey(int t) {
+  static const char* const kKeys[8] = {"terrain_water", "terrain_plain", "terrain_forest", "terrain_rough",
+                                       "terrain_swamp", "terrain_hill",  "terrain_mountain", "terrain_desert"};
+  return t >= 0 && t < 8 ? kKeys[t] : "terrain_unknown";
+}
+
+const char* cHex::weatherKey(int w) {
+  static const char* const kKeys[3] = {"weather_good", "weather_snow", "weather_mud"};
+  return w >= 0 && w < 3 ? kKeys[w] : nullptr;
+}
+
 void cHex::readMapRecord(const std::uint8_t* r) {
   x = -1;
   y = -1;

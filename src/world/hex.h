@@ -78,6 +78,11 @@ class cHex {
   // Writes the hex as one map-file record (reserved tail bytes zero).
   void writeMapRecord(std::uint8_t* record) const;
 
+  // Text keys of the hex description: "terrain_unknown" for a code outside
+  // 0..7; null for a weather outside 0..2.
+  static const char* terrainKey(int terrain);
+  static const char* weatherKey(int weather);
+
   bool isSea() const { return terrain == kTerrainWater; }
   bool isLand() const { return terrain != kTerrainWater; }
 

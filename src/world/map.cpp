@@ -6,6 +6,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
+#include "core/textbase.h"
 #include "framework/random.h"
 #include "platform/presentation.h"
 #include "world/sea_graph.h"
@@ -164,7 +165,7 @@ void cMap::setRailroad(int column, int row, std::uint8_t value) {
 
 void cMap::resetDecorations() {
   if (width * height == 0) {
-    vsk::logLine(L"critical_error:_map_cannot_have_0_height_or_0_width!");
+    vsk::logLine(textBase().getText("critical_error:_map_cannot_have_0_height_or_0_width!"));
     return;
   }
   decorations.assign(static_cast<std::size_t>(width) * height, sEyecandy());
