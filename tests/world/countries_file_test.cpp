@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/textbase.h"
 #include "rules/log_capture.h"
+#include "rules/consts.h"
 #include "world/country/countries_file.h"
 #include "world/country/country.h"
 
@@ -162,4 +163,33 @@ TEST(CountriesFile, UnsafeNamesNeverBecomePaths) {
   ASSERT_TRUE(parseCountries(record(1, 71, "../../etc/passwd"), options, c.v, error));
   EXPECT_EQ(c.v[0]->flagTexture, nullptr);
   EXPECT_TRUE(log.contains(L"country name"));
+}
+
+TEST(CountriesFile, RulesFilesAreNamedByTheStoredName) {
+  Countries c;
+  std::wstring error;
+  ASSERT_TRUE(parse(record(1, 71, "ruritania_key") + record(2, 71, "fenwick"), c, error));
+  std::string db;
+  ASSERT_TRUE(vsk::encodeStringBase({{"ruritania_key", L"Ruritania"}}, db));
+  ASSERT_TRUE(textBase().loadBytes(db, true, L"test"));
+  cConsts global;
+  for (int slot = 1; slot < cConsts::kSlotCount; ++slot) global.setIntAt(slot, 1);
+  for (cCountry* k : c.v) k->rules = global;
+  c.v[0]->rules.setIntAt(916, 7);  // Commander/EffectivenessBonusForSkill
+  c.v[0]->rules.modified = true;
+  TempDir dir;
+  writeCountries(dir.path(), c.v, false, &global);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "consts_ruritania_key.ini"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "consts_Ruritania.ini"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "consts_fenwick.ini"));  // nothing differs
+
+  // Reading them back loads each country's own file over the global block.
+  sCountriesFileOptions options;
+  options.globalRules = &global;
+  options.rulesFolder = dir.path();
+  Countries back;
+  loadCountries(dir.path(), options, back.v);
+  ASSERT_EQ(back.v.size(), 2u);
+  EXPECT_EQ(back.v[0]->rules.intAt(916), 7);
+  EXPECT_EQ(back.v[1]->rules.intAt(916), 1);
 }
