@@ -51,8 +51,13 @@ def land_and_water(cache_dir):
 def _paths_for(cache_dir, code):
     out = []
     for seg in geo.country_outline(cache_dir, code):
-        if len(seg) >= 3:
-            out.append(Path(seg))
+        if len(seg) < 3:
+            continue
+        if seg[:, 0].max() - seg[:, 0].min() > 180:
+            # An outline across the 180th meridian: keep it in 0..360.
+            seg = seg.copy()
+            seg[seg[:, 0] < 0, 0] += 360
+        out.append(Path(seg))
     return out
 
 
@@ -68,7 +73,7 @@ def countries(cache_dir, land):
     modern = np.array([None] * len(pts), dtype=object)
     for code in borders.MODERN:
         for path in _paths_for(cache_dir, code):
-            hit = path.contains_points(pts)
+            hit = path.contains_points(pts) | path.contains_points(pts + [360.0, 0.0])
             modern[hit & (modern == None)] = code  # noqa: E711
     result = np.array([None] * len(pts), dtype=object)
     for name, country, codes, ring in borders.OVERRIDES:

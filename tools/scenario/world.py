@@ -347,6 +347,8 @@ class World:
     # ------------------------------------------------------ railroads ----
     def _route(self, a, b):
         start, goal = (a.col, a.row), (b.col, b.row)
+        # Tracks keep to the countries of their two ends where they can.
+        home = {self.hex(*start).country, self.hex(*goal).country}
         best = {start: 0}
         prev = {}
         heap = [(0, start)]
@@ -359,7 +361,8 @@ class World:
             for _, n in geo.neighbours(*h):
                 if not self.is_land(*n):
                     continue
-                nc = cost + TERRAIN_STEP[self.hex(*n).terrain] + (0 if self.hex(*n).rail else 0.5)
+                nc = (cost + TERRAIN_STEP[self.hex(*n).terrain] + (0 if self.hex(*n).rail else 0.5)
+                      + (0 if self.hex(*n).country in home else 6))
                 if nc < best.get(n, 1e18):
                     best[n] = nc
                     prev[n] = h
