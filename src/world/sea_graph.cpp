@@ -133,6 +133,7 @@ void cSeaGraph::clear() {
   nodes_.clear();
   nodes_.shrink_to_fit();
   viewingCountry_ = 0;
+  map_ = nullptr;
 }
 
 void cSeaGraph::relink() {
