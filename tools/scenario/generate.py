@@ -35,6 +35,7 @@ def main():
     print("countries %d, cities %d, sea nodes %d (zones %d), land hexes %d" % (
         len(w.country_keys), len(w.cities), len(w.nodes),
         sum(1 for n in w.nodes if n.size == 0), land))
+    render.render_minimap(args.out, os.path.join(args.out, "minimap.png"))
     if args.render:
         render.render_folder(args.out, os.path.join(ROOT, "docs", "map.png"))
 

@@ -139,6 +139,23 @@ def render_folder(folder, out, scale=0.2):
     img.save(out, optimize=True)
 
 
+def render_minimap(folder, out, width=500):
+    """The scenario's minimap picture: terrain and water only (the game lays
+    the ownership colours over it), width x height in the map's proportions."""
+    w, h, hexes = read_map(os.path.join(folder, "map.ksx"))
+    scale = 0.1
+    W = int((83 * w + 24) * scale) + 1
+    H = int((98 * h + 49) * scale) + 1
+    img = Image.new("RGB", (W, H), SEA_RGB[0])
+    d = ImageDraw.Draw(img)
+    for (c, r), hx in hexes.items():
+        ox, oy = geo.cell_origin(c, r)
+        pts = [((ox + x) * scale, (oy + y) * scale) for x, y in geo.HEX_CORNERS]
+        d.polygon(pts, fill=TERRAIN_RGB.get(hx["terrain"], SEA_RGB[0]))
+    img = img.resize((width, int(width * h / w)), Image.LANCZOS)
+    img.save(out, optimize=True)
+
+
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         raise SystemExit(__doc__)

@@ -6,7 +6,6 @@ import struct
 import geo
 from sources import commanders as msrc
 from sources import countries as ksrc
-from sources import seas as ssrc
 
 SCENARIO = "Europe1939"
 GAME_VERSION = 0.1
