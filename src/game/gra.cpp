@@ -8,6 +8,7 @@
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
 #include "game/reports.h"
+#include "game/saver.h"
 #include "platform/presentation.h"
 #include "units/attack_plan.h"
 #include "units/convoy.h"
@@ -42,6 +43,7 @@ cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
   flyingTexts = new cFlyingTextManager();
   reports = new cReportsManager();
   convoys = new cConvoysManager();
+  saver = new cGameSaver();
 }
 
 cGra::~cGra() {
@@ -83,6 +85,8 @@ cGra::~cGra() {
   commanders.clear();
   delete convoys;
   convoys = nullptr;
+  delete saver;
+  saver = nullptr;
   delete reports;
   reports = nullptr;
   delete flyingTexts;

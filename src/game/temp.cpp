@@ -269,8 +269,7 @@ void handOverToHuman() {
 }
 
 void autosave() {
-  if (!gGra) return;
-  if (!gGra->saver) gGra->saver = new cGameSaver();
+  if (!gGra || !gGra->saver) return;
   gGra->saver->saveGame(gameText("autosave"), true);
 }
 
@@ -328,9 +327,10 @@ void endHumanTurn() {
   cCountry* viewed = temp.getViewedHumanCountry(game->countries);
 
   if (game->pbemGame && viewed && current && viewed->pbemPlayerId != current->pbemPlayerId && !viewed->isDummy()) {
-    if (!game->saver) game->saver = new cGameSaver();
-    if (!current->isDummy()) game->saver->recordPlayedTurn(current->pbemPlayerId, game->pbemGameName);
-    game->saver->savePBEMGame(game->pbemGameName);
+    if (game->saver) {
+      if (!current->isDummy()) game->saver->recordPlayedTurn(current->pbemPlayerId, game->pbemGameName);
+      game->saver->savePBEMGame(game->pbemGameName);
+    }
     // A player ID without a player record shows the placeholder texts.
     const sPBEMPlayer* player = game->findPbemPlayer(viewed->pbemPlayerId);
     const std::wstring missing = L"should_not_see_this";

@@ -34,12 +34,9 @@ struct HandOver : ::testing::Test {
   RecordingSaver* saver = new RecordingSaver();
 
   HandOver() {
-    game.saver = saver;
-    game.setMap(makeMap(4, 3, 1, {3}));
-  }
-  ~HandOver() override {
     delete game.saver;
-    game.saver = nullptr;
+    game.saver = saver;  // the game owns it
+    game.setMap(makeMap(4, 3, 1, {3}));
   }
 };
 
@@ -307,6 +304,26 @@ TEST(TurnState, PointedHexHandsTheSeaNodeToTheTooltip) {
   game.temp.setPointedHex(game.map->getHex(0, 0));
   EXPECT_EQ(screen.last, nullptr);
   EXPECT_EQ(game.temp.pointedHex, game.map->getHex(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HandOverHeadless, AWholeImpulseOfHumanTurnsRunsWithoutAWindow) {
+  LogCapture log;
+  vsk::FatalErrorsThrow fatal;
+  cGra game;  // the headless presentation answers every request at once
+  game.setMap(makeMap(5, 5, 1, {4}));
+  addCountries(game, {{.alliance = 5, .strength = 9, .human = true}, {.alliance = 4, .strength = 9, .human = true},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  game.temp.beginCountryTurn(game.temp.getNextCountry(game.countries));
+  endHumanTurn();
+  EXPECT_EQ(game.temp.currentCountry, game.countries[1]);
+  endHumanTurn();  // the dummy country is the computer's
+  EXPECT_EQ(game.temp.currentCountry, game.countries[2]);
+  EXPECT_EQ(game.getGameState(), game_state::kComputerTurn);
+  EXPECT_TRUE(log.contains(L"WARNING: saving \"autosave\" is not available"));
 }
 
 }  // namespace
