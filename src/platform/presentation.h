@@ -57,8 +57,10 @@ class Presentation {
   // input of a menu over the game (no frame move).
   virtual void installGameInput() {}
   virtual void installPausedInput() {}
-  // Dialogs pushed by game code. Headless: nothing is shown and a dialog that
-  // would be waited for is closed at once.
+  // Dialogs pushed by game code. Called on the worker thread, a show returns
+  // once its dialog has left the stack (pushed under the game lock, waited
+  // for without it); on the main thread it returns at once. Headless: nothing
+  // is shown and every show returns at once.
   virtual bool hasDialogs() const { return false; }
   virtual void closeAllDialogs() {}
   virtual void showTextDialog(std::wstring_view /*text*/, std::wstring_view /*title*/, int /*layoutId*/) {}
