@@ -9,6 +9,9 @@
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/fleet.h"
+#include "world/country/commander.h"
+#include "world/map.h"
+#include "world/world_host.h"
 
 // Operations whose bodies belong to the movement, action, combat and drawing
 // code are given their least behaviour here (nothing marked, no action
@@ -69,7 +72,10 @@ void cUnit::setName(std::wstring_view newName) {
   name.assign(newName.substr(0, std::min<std::size_t>(newName.size(), kMaxNameLength)));
 }
 
-void cUnit::setCommander(cCommander* newCommander) { commander = newCommander; }
+void cUnit::setCommander(cCommander* newCommander) {
+  commander = newCommander;
+  commanderInRangeId = -1;
+}
 
 cCountry* cUnit::getCountry() const { return gGra ? gGra->getCountry(countryId) : nullptr; }
 
@@ -79,6 +85,8 @@ cCommander* cUnit::getCommanderInRange() const {
 
 void cUnit::setCommanderInRange(int commanderId) { commanderInRangeId = commanderId; }
 
+void cUnit::setCommanderInRange(const cCommander* inRange) { commanderInRangeId = inRange ? inRange->id : -1; }
+
 int cUnit::addExperience(int amount) {
   experience = std::clamp(experience + amount, 0, 100);
   return experience;
@@ -86,14 +94,23 @@ int cUnit::addExperience(int amount) {
 
 void cUnit::addLevel(int delta) {
   auto* unit = dynamic_cast<cJednostka*>(this);
-  if (!unit) return;
-  if (unit->level + delta > 0) unit->level += delta;
+  if (!unit || unit->level + delta <= 0) return;
+  unit->level += delta;
   updateEffectiveness();
 }
 
 void cUnit::placeOnHex(int x, int y) {
+  cMap* map = currentMap();
+  if (!map || !map->isInside(x, y)) return;
+  cHex* target = map->getHex(x, y);
+  if (target->unit) return;
+  if (map->isInside(hexX, hexY)) {
+    cHex* old = map->getHex(hexX, hexY);
+    if (old->unit == this) old->unit = nullptr;
+  }
   hexX = x;
   hexY = y;
+  target->unit = this;
 }
 
 cCity* cUnit::getCityOnHex() const {

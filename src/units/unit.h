@@ -113,16 +113,20 @@ class cUnit {
   void setType(int newType);
   // At most 99 characters are kept.
   void setName(std::wstring_view newName);
+  // The unit's own commander; the commander in range is then none.
   void setCommander(cCommander* newCommander);
   // The owning country; null for an ID outside 1..number of countries.
   cCountry* getCountry() const;
   cCommander* getCommanderInRange() const;
   void setCommanderInRange(int commanderId);
+  void setCommanderInRange(const cCommander* inRange);  // -1 for null
   // Adds to the experience, clamped to 0..100; returns the new value.
   int addExperience(int amount);
   // Land and air units: changes the level when the result stays above 0,
   // then recomputes the effectiveness (slot 2).
   void addLevel(int delta);
+  // Moves the unit to a free hex of the current map (the old hex lets it
+  // go); onto an occupied hex or off the map nothing happens.
   void placeOnHex(int x, int y);
   cCity* getCityOnHex() const;
   std::wstring getTypeName() const;

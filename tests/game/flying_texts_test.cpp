@@ -147,7 +147,8 @@ TEST(FlyingTexts, TextsOfARemovedUnitStayOverItsHex) {
   LogCapture log;
   cGra game;
   auto* onMap = new cJednostkaLadowa();
-  onMap->placeOnHex(5, 6);
+  onMap->hexX = 5;
+  onMap->hexY = 6;
   auto* inPool = new cJednostkaLadowa();
   game.landUnits = {onMap};
   game.reservePool = {inPool};

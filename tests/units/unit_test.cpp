@@ -318,3 +318,58 @@ TEST(UnitIds, ParadropIntervalComesFromTheGlobalRules) {
 }
 
 }  // namespace
+
+#include "world/country/commander.h"
+#include "world/map.h"
+
+namespace {
+
+TEST(UnitPlacement, OnlyOntoAFreeHexOfTheMap) {
+  cGra game;
+  auto* map = new cMap();
+  map->allocate(3, 3);
+  game.setMap(map);
+  cJednostkaLotnicza a, b;
+  a.placeOnHex(1, 1);
+  EXPECT_EQ(map->getHex(1, 1)->unit, &a);
+  b.placeOnHex(1, 1);  // occupied
+  EXPECT_EQ(b.hexX, -1);
+  a.placeOnHex(3, 0);  // off the map
+  EXPECT_EQ(a.hexX, 1);
+  a.placeOnHex(2, 0);
+  EXPECT_EQ(map->getHex(1, 1)->unit, nullptr);
+  EXPECT_EQ(map->getHex(2, 0)->unit, &a);
+  EXPECT_EQ(a.hexX, 2);
+  EXPECT_EQ(a.hexY, 0);
+  map->getHex(2, 0)->unit = nullptr;
+}
+
+TEST(UnitCommander, OwnCommanderClearsTheOneInRange) {
+  cCommander c;
+  c.id = 8;
+  cJednostkaMorska u;
+  u.setCommanderInRange(&c);
+  EXPECT_EQ(u.commanderInRangeId, 8);
+  u.setCommander(&c);
+  EXPECT_EQ(u.commanderInRangeId, -1);
+  u.setCommanderInRange(static_cast<const cCommander*>(nullptr));
+  EXPECT_EQ(u.commanderInRangeId, -1);
+}
+
+struct CountingEffectiveness : cJednostkaLotnicza {
+  void updateEffectiveness() override { ++updates; }
+  int updates = 0;
+};
+
+TEST(UnitFields, LevelAtOneDoesNotDropNorRecompute) {
+  CountingEffectiveness u;
+  u.level = 1;
+  u.addLevel(-1);
+  EXPECT_EQ(u.level, 1);
+  EXPECT_EQ(u.updates, 0);
+  u.addLevel(1);
+  EXPECT_EQ(u.level, 2);
+  EXPECT_EQ(u.updates, 1);
+}
+
+}  // namespace
