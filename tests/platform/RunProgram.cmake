@@ -14,9 +14,15 @@ file(TOUCH ${WORK}/disable_intro)
 
 # Leak checking stays with the unit tests: the video drivers keep some of
 # their allocations until the process ends.
+# DRIVER "none": no driver named and no display, as on a machine without one.
+if(DRIVER STREQUAL "none")
+  set(video --unset=SDL_VIDEODRIVER --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+else()
+  set(video SDL_VIDEODRIVER=${DRIVER})
+endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env
-    SDL_VIDEODRIVER=${DRIVER} SDL_AUDIODRIVER=dummy XDG_DATA_HOME=${WORK}/home
+  COMMAND ${CMAKE_COMMAND} -E env ${video}
+    SDL_AUDIODRIVER=dummy XDG_DATA_HOME=${WORK}/home
     VSK_EXIT_AFTER_FRAMES=${FRAMES} VSK_SCREENSHOT=${WORK}/shot.png
     ASAN_OPTIONS=detect_leaks=0
     ${PROGRAM}

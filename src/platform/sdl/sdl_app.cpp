@@ -48,6 +48,17 @@ bool SdlApp::createWindow(std::wstring_view title) {
       return false;
     }
     videoUp_ = true;
+    // Without a display SDL falls back to a driver that shows nothing; the
+    // game would run unseen. Only a driver asked for by name may do that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = env("SDL_VIDEODRIVER");
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+        !(asked && std::string_view(asked) == driver)) {
+      logLine(format("ERROR: no display available (only the %hs video driver started)", driver));
+      SDL_Quit();
+      videoUp_ = false;
+      return false;
+    }
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) logLine(format("WARNING: cannot start the font renderer: %hs", SDL_GetError()));
   }
