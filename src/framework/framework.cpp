@@ -25,6 +25,7 @@ Seeds g_seeds;
 ScreenMenu* g_menu = nullptr;
 GameHooks* g_game = nullptr;
 AppFramework* g_app = nullptr;  // the frame the program runs on
+std::thread::id g_mainThread;
 FrameworkHooks g_hooks;
 
 bool g_prevLeft = false;
@@ -427,6 +428,12 @@ int gameMain(AppFramework& a) {
   static FramePresentation framePresentation;  // lives to exit: the worker may still ask it
   setPresentation(&framePresentation);
 
+  // A fatal error on this thread takes the window and the device down first.
+  g_mainThread = std::this_thread::get_id();
+  setFatalShutdownHook([] {
+    if (g_app && std::this_thread::get_id() == g_mainThread) g_app->shutdown();
+  });
+
   if (g_hooks.loadSounds) g_hooks.loadSounds();
   if (g_hooks.createMusicManager) g_hooks.createMusicManager();
   // The menus put their own phase in place; until one does, the frame loop
@@ -436,6 +443,7 @@ int gameMain(AppFramework& a) {
   textBase().load("lang_LANGID.db", true);
 
   const int exitCode = a.mainLoop();
+  setFatalShutdownHook(nullptr);
 
   if (g_game) endGameAndReleaseTextures();
   clearDialogStack();

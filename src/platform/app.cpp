@@ -162,13 +162,21 @@ int AppFramework::mainLoop() {
     renderStep();
     afterFrame();
   }
+  shutdown();
+  return 0;
+}
+
+void AppFramework::shutdown() {
   if (deviceOpen_) {
+    deviceOpen_ = false;
     if (lost_) lost_();
     if (destroyed_) destroyed_();
     closeDevice();
-    deviceOpen_ = false;
   }
-  return 0;
+  if (!windowGone_) {
+    destroyWindow();
+    windowGone_ = true;
+  }
 }
 
 void AppFramework::messageBox(std::wstring_view title, std::wstring_view text) {

@@ -70,6 +70,9 @@ class AppFramework {
   void renderStep();
   // Asks the loop to end as if the window's close button was pressed.
   void requestClose() { closeRequested_ = true; }
+  // Ends the frame at once, outside the loop (a fatal error on the main
+  // thread): device lost and destroyed, window gone. Idempotent.
+  void shutdown();
   bool windowGone() const { return windowGone_; }
 
   // Feeds one message through the callbacks (the back-ends' events and tests).

@@ -50,6 +50,20 @@ TEST(AppFrame, DeviceCycleFramesAndCloseComeInOrder) {
   EXPECT_TRUE(a.windowGone());
 }
 
+TEST(AppFrame, ShutdownOutsideTheLoopTakesTheDeviceDownOnce) {
+  HeadlessApp a;
+  Recorder r;
+  r.install(a);
+  a.createWindow(L"t");
+  a.createDevice(true, 640, 480);
+  a.shutdown();
+  a.shutdown();
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"created", "reset", "lost", "destroyed"}));
+  EXPECT_TRUE(a.windowGone());
+  EXPECT_EQ(a.mainLoop(), 0);  // nothing left to run
+  EXPECT_EQ(r.calls.size(), 4u);
+}
+
 TEST(AppFrame, FailedDeviceCallbackFailsTheDevice) {
   HeadlessApp a;
   a.setDeviceCallbacks([] { return 0L; }, [] { return -5L; }, nullptr, nullptr);

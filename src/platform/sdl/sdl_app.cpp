@@ -147,7 +147,8 @@ void SdlApp::pumpEvents() {
   while (!windowGone() && SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pauseTime(true);
-      else if (e.window.event == SDL_WINDOWEVENT_RESTORED) pauseTime(false);
+      else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+        pauseTime(false);
     }
     pending_.clear();
     translateEvent(e, static_cast<std::uint16_t>(SDL_GetModState()), input_, pending_);
