@@ -332,6 +332,20 @@ void cGra::forgetUnit(const cUnit* unit) {
   temp.forgetUnit(unit);
   if (flyingTexts) flyingTexts->forgetUnit(unit);
   for (cCountry* c : countries) c->temporarilyVisibleUnits.erase(const_cast<cUnit*>(unit));
+  if (map && map->isInside(unit->hexX, unit->hexY)) {
+    cHex* hex = map->getHex(unit->hexX, unit->hexY);
+    if (hex->unit == unit) hex->unit = nullptr;
+  }
+}
+
+void cGra::forgetShip(const cJednostkaMorska* ship) {
+  if (destroying_ || !ship) return;
+  for (sWezelGrafuMorz& node : seaGraph.nodes()) {
+    const bool own = node.shownOwnShip == ship, enemy = node.shownEnemyShip == ship;
+    if (own) node.shownOwnShip = nullptr;
+    if (enemy) node.shownEnemyShip = nullptr;
+    if (own || enemy) node.pickShownShips(own, enemy);
+  }
 }
 
 namespace {
@@ -365,10 +379,10 @@ void cGra::detachUnit(cUnit* unit) {
     cHex* hex = map->getHex(unit->hexX, unit->hexY);
     if (hex->unit == unit) hex->unit = nullptr;
   }
-  if (unit->commander) {
-    unit->commander->assignUnit(nullptr);
-    unit->commander = nullptr;
-  }
+  // A copy shares its original's commander pointer: only the unit the
+  // commander leads lets him go.
+  if (unit->commander && unit->commander->unit == unit) unit->commander->assignUnit(nullptr);
+  unit->commander = nullptr;
   forgetUnit(unit);
 }
 
@@ -388,10 +402,10 @@ void cGra::moveToReservePool(cJednostka* unit) {
   unit->hexX = -1;
   unit->hexY = -1;
   unit->inReserve = true;
-  if (unit->commander) {
-    unit->commander->assignUnit(nullptr);
-    unit->commander = nullptr;
-  }
+  // A copy shares its original's commander pointer: only the unit the
+  // commander leads lets him go.
+  if (unit->commander && unit->commander->unit == unit) unit->commander->assignUnit(nullptr);
+  unit->commander = nullptr;
   reservePool.push_back(unit);
   // It left the map: drop the selection, undo and plan that point at it.
   temp.forgetUnit(unit);

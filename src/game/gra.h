@@ -173,6 +173,10 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Called by every unit's destructor: drops the references that the turn
   // state and the flying texts keep to it.
   void forgetUnit(const cUnit* unit);
+  // The sea graph's nodes stop showing a ship that leaves the game.
+  void forgetShip(const cJednostkaMorska* ship);
+  // True while the destructor deletes the game's parts.
+  bool isDestroying() const { return destroying_; }
   // Takes a unit out of every game container and off its hex (the unit's
   // removal operations call it before deleting the unit).
   void detachUnit(cUnit* unit);

@@ -191,6 +191,10 @@ cJednostkaLadowa::cJednostkaLadowa() {
   turnsSinceParadrop = gGra ? gGra->paradropInterval() : 0;
 }
 
+cJednostkaLadowa::~cJednostkaLadowa() {
+  if (gGra && !gGra->isDestroying()) gGra->detachUnit(this);
+}
+
 int cJednostkaLadowa::markAttackableHexes(bool) { return 0; }
 int cJednostkaLadowa::computeMoveRange(bool) { return 0; }
 void cJednostkaLadowa::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
@@ -280,6 +284,10 @@ bool cMulberry::canSwapWith(cJednostka*) { return false; }
 
 cJednostkaLotnicza::cJednostkaLotnicza() { id = gGra ? ++gGra->airUnitIdCounter : -1; }
 
+cJednostkaLotnicza::~cJednostkaLotnicza() {
+  if (gGra && !gGra->isDestroying()) gGra->detachUnit(this);
+}
+
 bool cJednostkaLotnicza::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }
 int cJednostkaLotnicza::markAttackableHexes(bool) { return 0; }
 int cJednostkaLotnicza::computeMoveRange(bool) { return 0; }
@@ -346,6 +354,13 @@ bool cJednostkaLotnicza::isSeaNodeInShipStrikeRange(int) const { return false; }
 // cJednostkaMorska
 
 cJednostkaMorska::cJednostkaMorska() = default;
+
+cJednostkaMorska::~cJednostkaMorska() {
+  if (!gGra || gGra->isDestroying()) return;
+  if (carriedUnit && carriedUnit->transporter == this) carriedUnit->transporter = nullptr;
+  gGra->detachUnit(this);
+  gGra->forgetShip(this);
+}
 
 void cJednostkaMorska::findCommanderInRange() {}
 bool cJednostkaMorska::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }

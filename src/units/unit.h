@@ -245,7 +245,9 @@ class cJednostkaLadowa : public cJednostka {
   cJednostkaLadowa();
   cJednostkaLadowa(const cJednostkaLadowa&) = default;
   cJednostkaLadowa& operator=(const cJednostkaLadowa&) = default;
-  ~cJednostkaLadowa() override = default;
+  // A unit deleted in a running game leaves the game's containers, its hex,
+  // its commander and its ship.
+  ~cJednostkaLadowa() override;
 
   int markAttackableHexes(bool mark) override;
   int computeMoveRange(bool computer) override;
@@ -345,7 +347,9 @@ class cJednostkaLotnicza : public cJednostka {
   cJednostkaLotnicza();
   cJednostkaLotnicza(const cJednostkaLotnicza&) = default;
   cJednostkaLotnicza& operator=(const cJednostkaLotnicza&) = default;
-  ~cJednostkaLotnicza() override = default;
+  // A unit deleted in a running game leaves the game's containers, its hex
+  // and its commander.
+  ~cJednostkaLotnicza() override;
 
   bool tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) override;
   int markAttackableHexes(bool mark) override;
@@ -407,7 +411,9 @@ class cJednostkaMorska : public cUnit {
   cJednostkaMorska();
   cJednostkaMorska(const cJednostkaMorska&) = default;
   cJednostkaMorska& operator=(const cJednostkaMorska&) = default;
-  ~cJednostkaMorska() override = default;
+  // A ship deleted in a running game leaves the game's containers, its fleet,
+  // its cargo and the sea graph's shown ships.
+  ~cJednostkaMorska() override;
 
   void findCommanderInRange() override;  // does nothing
   bool tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) override;

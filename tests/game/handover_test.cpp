@@ -327,3 +327,60 @@ TEST(HandOverHeadless, AWholeImpulseOfHumanTurnsRunsWithoutAWindow) {
 }
 
 }  // namespace
+
+#include "units/fleet.h"
+#include "world/country/commander.h"
+
+namespace {
+
+TEST(DeletedUnits, LeaveNoPointerInHexesFleetsCargoOrTheSeaGraph) {
+  LogCapture log;
+  cGra game;
+  game.setMap(makeMap(3, 3));
+  auto* land = new cJednostkaLadowa();
+  land->placeOnHex(1, 1);
+  game.landUnits.push_back(land);
+  delete land;  // deleted directly, not through its kill operation
+  EXPECT_EQ(game.map->getHex(1, 1)->unit, nullptr);
+  EXPECT_TRUE(game.landUnits.empty());
+
+  // A loader's template copy shares its original's commander; deleting the
+  // copy leaves the commander with the original.
+  auto* led = new cJednostkaLadowa();
+  game.landUnits.push_back(led);
+  auto* commander = new cCommander();
+  game.commanders.push_back(commander);
+  commander->assignUnit(led);
+  led->setCommander(commander);
+  delete new cJednostkaLadowa(*led);
+  EXPECT_EQ(commander->unit, led);
+  EXPECT_EQ(led->commander, commander);
+
+  auto* fleet = new cFleet();
+  game.fleets.push_back(fleet);
+  auto* ship = new cJednostkaMorska();
+  auto* cargo = new cJednostkaLadowa();
+  ship->carriedUnit = cargo;
+  cargo->transporter = ship;
+  fleet->addUnit(ship);
+  sWezelGrafuMorz node;
+  game.seaGraph.addNode(node);
+  game.seaGraph.node(1).shownOwnShip = ship;
+  game.seaGraph.node(1).shownEnemyShip = ship;
+  game.landUnitsOnCargoShips.push_back(cargo);
+  delete ship;
+  EXPECT_EQ(fleet->getUnitCount(), 0);
+  EXPECT_EQ(cargo->transporter, nullptr);
+  EXPECT_EQ(game.seaGraph.node(1).shownOwnShip, nullptr);
+  EXPECT_EQ(game.seaGraph.node(1).shownEnemyShip, nullptr);
+
+  auto* ship2 = new cJednostkaMorska();
+  ship2->carriedUnit = cargo;
+  cargo->transporter = ship2;
+  game.navalUnits.push_back(ship2);
+  game.landUnitsOnCargoShips.clear();
+  delete cargo;
+  EXPECT_EQ(ship2->carriedUnit, nullptr);
+}
+
+}  // namespace
