@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/paths.h"
 #include "framework/dialog_stack.h"
@@ -34,6 +36,26 @@ void BM_EmptyFrame(benchmark::State& state) {
   vsk::setApp(nullptr);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
+// One hundred labels of a dialog, drawn from the text cache.
+void BM_DrawHundredLabels(benchmark::State& state) {
+  headless();
+  vsk::sdl::SdlApp app;
+  if (!app.createWindow(L"bench") || !app.createDevice(true, 1024, 768)) {
+    state.SkipWithError("no window");
+    return;
+  }
+  vsk::gfx::Renderer& r = app.renderer();
+  r.createFont(0, L"Arial", 14, 400);
+  std::vector<std::wstring> labels;
+  for (int i = 0; i < 100; ++i) labels.push_back(L"Label number " + std::to_wstring(i));
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i)
+      r.drawText(0, labels[static_cast<size_t>(i)], vsk::gfx::Rect{10 * (i % 10), 20 * (i / 10), 200, 20 * (i / 10) + 20},
+                 vsk::gfx::kTextVCenter | vsk::gfx::kTextSingleLine, 0xFFFFFFFF);
+  }
+}
+BENCHMARK(BM_DrawHundredLabels)->Unit(benchmark::kMicrosecond);
 
 // The framework's share of a frame: the same callbacks on a frame without a
 // window (locks, scene calls, the stack walk).

@@ -257,8 +257,9 @@ std::vector<SdlRenderer::Line> SdlRenderer::layout(TTF_Font* f, std::wstring_vie
   };
   auto addLine = [&](std::wstring_view para) {
     if (!(flags & gfx::kTextWordBreak) || maxWidth <= 0) {
-      std::string s = toUtf8(para);
-      lines.push_back(Line{s, measure(s)});
+      // Measured only when asked (measureText); drawing knows the width from
+      // the rendered line.
+      lines.push_back(Line{toUtf8(para), -1});
       return;
     }
     std::wstring current;
@@ -304,7 +305,15 @@ gfx::Rect SdlRenderer::measureText(int n, std::wstring_view text, const gfx::Rec
   if (!f) return gfx::Rect{bounds.left, bounds.top, bounds.left, bounds.top};
   auto lines = layout(f, text, bounds.width(), flags);
   int w = 0;
-  for (const Line& l : lines) w = std::max(w, l.width);
+  for (const Line& l : lines) {
+    int lw = l.width;
+    if (lw < 0) {
+      int h = 0;
+      lw = 0;
+      if (!l.utf8.empty()) TTF_SizeUTF8(f, l.utf8.c_str(), &lw, &h);
+    }
+    w = std::max(w, lw);
+  }
   int h = static_cast<int>(lines.size()) * TTF_FontLineSkip(f);
   return gfx::Rect{bounds.left, bounds.top, bounds.left + w, bounds.top + h};
 }

@@ -46,7 +46,7 @@ class SdlRenderer : public gfx::Renderer {
  private:
   struct Line {
     std::string utf8;
-    int width = 0;
+    int width = 0;  // -1: not measured
   };
   struct CachedText {
     SDL_Texture* texture = nullptr;
