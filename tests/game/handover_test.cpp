@@ -157,7 +157,7 @@ TEST_F(HandOver, PbemPlayerWithoutRecordGetsThePlaceholderText) {
   EXPECT_TRUE(log.contains(L"no PBEM player with ID 7"));
 }
 
-TEST_F(HandOver, PbemDummyCountryNextRequestsTheEventCheck) {
+TEST_F(HandOver, PbemDummyCountryIsNeverHumanSoTheComputerTakesIt) {
   game.pbemGame = true;
   addCountries(game, {{.alliance = 2, .human = true, .pbemPlayer = 1},
                       {.alliance = 0, .strength = -1, .human = true, .special = 1, .pbemPlayer = 1}});
