@@ -171,7 +171,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
 
   // --- units ----------------------------------------------------------------
   // Called by every unit's destructor: drops the references that the turn
-  // state and the flying texts keep to it.
+  // state, the flying texts, the countries' visible-unit maps and its hex
+  // keep to it.
   void forgetUnit(const cUnit* unit);
   // The sea graph's nodes stop showing a ship that leaves the game.
   void forgetShip(const cJednostkaMorska* ship);
@@ -188,6 +189,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   int maximumSupplyOf(int countryId) const;
 
   // --- members, in order ----------------------------------------------------
+  // Owned parts whose classes come with later code (computer players,
+  // strategic moves, tutorial, events, auto events) stay null until then.
   cMap* map = nullptr;
   std::vector<cCity*> cities;
   std::list<cJednostkaLadowa*> landUnits;
