@@ -17,15 +17,26 @@ endfunction()
 # with VSK_SOURCE_DIR pointing at the repository (for data files).
 function(vsk_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
+  if(ARG_PROPERTIES)
+    set(ARG_PROPERTIES PROPERTIES ${ARG_PROPERTIES})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE VSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The environment goes through a launcher: an ENVIRONMENT list passed through
+  # gtest_discover_tests would be split at its semicolons.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+    ${CMAKE_COMMAND} -E env
+    VSK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home
+    SDL_VIDEODRIVER=offscreen
+    SDL_AUDIODRIVER=dummy)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "VSK_SOURCE_DIR=${PROJECT_SOURCE_DIR};XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" ${ARG_PROPERTIES})
+    ${ARG_PROPERTIES})
 endfunction()
 
 # vsk_benchmark(<name> SOURCES ... [DEPS ...]): a Google Benchmark program (not run by CTest).

@@ -148,6 +148,11 @@ CsvWriter& CsvWriter::comment(std::string_view utf8Text) {
   return endRecord();
 }
 
+std::string withoutFinalLineBreak(std::string text) {
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+  return text;
+}
+
 bool CsvWriter::save(const std::filesystem::path& path) const { return writeWholeFile(path, out_); }
 
 }  // namespace vsk

@@ -80,4 +80,9 @@ class CsvWriter {
   bool inRecord_ = false;
 };
 
+// Files laid out with the line break before each record (the header lines,
+// then "\r\n" and a record for each record) end without a line break: this
+// drops the one a writer's last endRecord() added.
+std::string withoutFinalLineBreak(std::string text);
+
 }  // namespace vsk

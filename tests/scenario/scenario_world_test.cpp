@@ -299,14 +299,6 @@ TEST_F(Scenario, StraitsAreHeldByTheirOwners) {
   EXPECT_TRUE(w().seaGraph.findPath(kiel, hamburg, de, true, path));
 }
 
-// The files put the line end before each record, so they end without one.
-// The countries, relations, losses and commanders writers end every record
-// with CR LF instead; their one final line end is not compared.
-std::string withoutFinalLineEnd(std::string text) {
-  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
-  return text;
-}
-
 TEST_F(Scenario, SeasFormOneGraphBesideTheInlandWaters) {
   const cSeaGraph& g = w().seaGraph;
   // Every link can be sailed both ways through the same gate.
@@ -336,10 +328,10 @@ TEST_F(Scenario, SeasFormOneGraphBesideTheInlandWaters) {
 TEST_F(Scenario, WrittenBackByteForByte) {
   const fs::path dir = scenarioFolder();
   EXPECT_TRUE(w().map->serializeMapFile() == readBytes(dir / "map.ksx")) << "map.ksx";
-  EXPECT_EQ(withoutFinalLineEnd(countriesCsvText(w().countries, false)), readBytes(dir / "countries.csv"));
-  EXPECT_EQ(withoutFinalLineEnd(w().relations.relationsCsvText(w().countries)), readBytes(dir / "relations.csv"));
-  EXPECT_EQ(withoutFinalLineEnd(w().relations.lossesCsvText(w().countries)), readBytes(dir / "losses.csv"));
-  EXPECT_EQ(withoutFinalLineEnd(commandersCsvText(w().commanders)), readBytes(dir / "commanders.csv"));
+  EXPECT_EQ(countriesCsvText(w().countries, false), readBytes(dir / "countries.csv"));
+  EXPECT_EQ(w().relations.relationsCsvText(w().countries), readBytes(dir / "relations.csv"));
+  EXPECT_EQ(w().relations.lossesCsvText(w().countries), readBytes(dir / "losses.csv"));
+  EXPECT_EQ(commandersCsvText(w().commanders), readBytes(dir / "commanders.csv"));
   EXPECT_EQ(vsk::citiesFileText(w().cities), readBytes(dir / "cities.csv"));
   EXPECT_EQ(w().cityGraph.citiesDiagramFileText(), readBytes(dir / "cities_diagram.csv"));
   EXPECT_EQ(w().seaGraph.seaNodesFileText(), readBytes(dir / "sea_nodes.csv"));

@@ -113,7 +113,8 @@ TEST(Relations, SaveLoadSaveGivesTheSameBytes) {
   w.relations.save(dir.path(), w.countries);
   const std::string rel = readFile(dir.path() / "relations.csv");
   EXPECT_NE(rel.find("\r\n1;alpha;0;1;0\r\n"), std::string::npos);
-  EXPECT_NE(rel.find("\r\n3;gamma;1;0;0\r\n"), std::string::npos);
+  // The last record ends the file: no line break after it.
+  EXPECT_TRUE(rel.ends_with("\r\n3;gamma;1;0;0"));
 
   cRelations back;
   back.load(dir.path(), 3);

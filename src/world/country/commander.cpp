@@ -90,7 +90,7 @@ std::string commandersCsvText(const std::vector<cCommander*>& commanders) {
     w.field(c->id).field(std::wstring_view(c->name)).field(c->countryId).field(c->kind).field(c->skill);
     w.field(c->experience).field(c->state).field("").endRecord();
   }
-  return out + w.bytes();
+  return vsk::withoutFinalLineBreak(out + w.bytes());
 }
 
 void writeCommanders(const std::filesystem::path& folder, const std::vector<cCommander*>& commanders) {

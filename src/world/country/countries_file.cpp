@@ -202,7 +202,7 @@ std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemG
     f(c->nuclearBombProgress);
     w.field(std::wstring_view(c->skinsName)).field("").endRecord();
   }
-  return out + w.bytes();
+  return vsk::withoutFinalLineBreak(out + w.bytes());
 }
 
 void writeCountries(const std::filesystem::path& folder, const std::vector<cCountry*>& countries, bool pbemGame,

@@ -263,7 +263,7 @@ std::string cRelations::relationsCsvText(const std::vector<cCountry*>& countries
     for (int j = 1; j <= count_; ++j) w.field(isAtWar(i, j) ? 1 : 0);
     w.endRecord();
   }
-  return out + w.bytes();
+  return vsk::withoutFinalLineBreak(out + w.bytes());
 }
 
 std::string cRelations::lossesCsvText(const std::vector<cCountry*>& countries) const {
@@ -274,7 +274,7 @@ std::string cRelations::lossesCsvText(const std::vector<cCountry*>& countries) c
     for (int j = 1; j <= count_; ++j) w.field(vsk::formatUtf8("%f", getLosses(i, j)));
     w.field("").endRecord();
   }
-  return out + w.bytes();
+  return vsk::withoutFinalLineBreak(out + w.bytes());
 }
 
 void cRelations::save(const std::filesystem::path& folder, const std::vector<cCountry*>& countries) const {
