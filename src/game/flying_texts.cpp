@@ -237,3 +237,11 @@ void cFlyingTextManager::drawText(const sFlyingText& text, float x, float y) {
   gfx.drawText(a->font, text.text, shadow, flags, (a->shadowColor & 0x00FFFFFFu) | alpha << 24);
   gfx.drawText(a->font, text.text, r, flags, (a->textColor & 0x00FFFFFFu) | alpha << 24);
 }
+
+void cFlyingTextManager::drawTextsAt(int column, int row, const cUnit* unit, float x, float y) const {
+  std::lock_guard lock(lock_);
+  for (const sFlyingText& t : texts_) {
+    const bool here = t.unit ? (unit && t.unit == unit) : (t.column == column && t.row == row);
+    if (here) drawText(t, x, y);
+  }
+}

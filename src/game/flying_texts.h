@@ -85,6 +85,9 @@ class cFlyingTextManager {
   // Draws one text whose anchor lies at (x, y) on the screen (the hex and unit
   // drawers call it for each text of their anchor).
   static void drawText(const sFlyingText& text, float x, float y);
+  // Draws, under the lock, every text anchored to the hex or (when not null)
+  // to the unit standing there, at the hex's screen position (x, y).
+  void drawTextsAt(int column, int row, const cUnit* unit, float x, float y) const;
 
   // Forgets the fonts (device destroyed).
   void releaseTextures();

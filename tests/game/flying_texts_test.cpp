@@ -239,4 +239,21 @@ TEST(FlyingTexts, DrawingRisesAndFades) {
   EXPECT_EQ(gfx.calls[1], L"text f200 \"-7\" 42,244-322,264 flags 101 20FF0000");
 }
 
+TEST(FlyingTexts, AHexDrawsItsOwnTextsAndThoseOfItsUnit) {
+  vsk::gfx::RecordingRenderer gfx;
+  vsk::gfx::setRenderer(&gfx);
+  cFlyingTextManager m;
+  cJednostkaMorska unit, other;
+  m.addText(L"Default", L"hex", nullptr, 2, 3, 0);
+  m.addText(L"Default", L"unit", &unit, -1, -1, 0);
+  m.addText(L"Default", L"elsewhere", nullptr, 3, 2, 0);
+  m.addText(L"Default", L"other unit", &other, -1, -1, 0);
+  m.drawTextsAt(2, 3, &unit, 0, 0);
+  m.drawTextsAt(-1, -1, nullptr, 0, 0);  // an unanchored hex draws nothing
+  vsk::gfx::setRenderer(nullptr);
+  ASSERT_EQ(gfx.calls.size(), 4u);  // shadow and text of each
+  EXPECT_NE(gfx.calls[1].find(L"\"hex\""), std::wstring::npos);
+  EXPECT_NE(gfx.calls[3].find(L"\"unit\""), std::wstring::npos);
+}
+
 }  // namespace
