@@ -6,6 +6,14 @@
 
 #include "rules/consts.h"
 
+const char* const kWarDeclarationAttackers[9] = {
+    "CominternLeader", "AxisLeader",    "AlliesLeader",       "CominternMember", "AxisMember",
+    "AlliesMember",    "NeutralCommie", "NeutralNationalist", "NeutralDemocracy"};
+const char* const kWarDeclarationTargets[6] = {
+    "LeaderOfComintern",           "LeaderOfAxis",
+    "LeaderOfAllies",              "NeutralWithCommieOrProcommie",
+    "NeutralWithNationalistOrProaxis", "NeutralWithDemocracyOrProallied"};
+
 namespace {
 
 using std::string;
@@ -179,14 +187,8 @@ std::vector<sConstKeyInfo> buildTable() {
       for (int g = 0; g < 6; ++g) b.add(d + groups[g] + suffixes[s], F, groupSlot[g] + s);
   }
   {
-    const char* attackers[9] = {"CominternLeader", "AxisLeader",    "AlliesLeader",       "CominternMember", "AxisMember",
-                                "AlliesMember",    "NeutralCommie", "NeutralNationalist", "NeutralDemocracy"};
-    const char* targets[6] = {"LeaderOfComintern",
-                              "LeaderOfAxis",
-                              "LeaderOfAllies",
-                              "NeutralWithCommieOrProcommie",
-                              "NeutralWithNationalistOrProaxis",
-                              "NeutralWithDemocracyOrProallied"};
+    const auto& attackers = kWarDeclarationAttackers;
+    const auto& targets = kWarDeclarationTargets;
     for (int a = 0; a < 9; ++a)
       for (int t = 0; t < 6; ++t) {
         const string pair = string(attackers[a]) + "On" + targets[t];

@@ -20,6 +20,10 @@ struct sConstKeyInfo {
 const std::vector<sConstKeyInfo>& constKeyTable();
 inline const std::string& constName(int index) { return constKeyTable()[index].name; }
 
+// The parts of the war-declaration keys ("<attacker>On<target>"), in slot order.
+extern const char* const kWarDeclarationAttackers[9];
+extern const char* const kWarDeclarationTargets[6];
+
 // Index of a name (the last index for a name that stands several times), or -1.
 int constIndexOf(std::string_view name);
 

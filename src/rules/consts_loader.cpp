@@ -383,14 +383,8 @@ void Loader::readAll() {
         plainFloat(string("Diplomacy/") + g + suffix, 3);
   }
   {
-    const char* attackers[9] = {"CominternLeader", "AxisLeader",    "AlliesLeader",       "CominternMember", "AxisMember",
-                                "AlliesMember",    "NeutralCommie", "NeutralNationalist", "NeutralDemocracy"};
-    const char* targets[6] = {"LeaderOfComintern",
-                              "LeaderOfAxis",
-                              "LeaderOfAllies",
-                              "NeutralWithCommieOrProcommie",
-                              "NeutralWithNationalistOrProaxis",
-                              "NeutralWithDemocracyOrProallied"};
+    const auto& attackers = kWarDeclarationAttackers;
+    const auto& targets = kWarDeclarationTargets;
     for (const char* a : attackers)
       for (const char* t : targets) {
         plainInt(string("WarDeclarationCost/") + a + "On" + t, 100);
