@@ -7,14 +7,11 @@
 #include <functional>
 #include <string_view>
 
+#include "core/version.h"
 #include "framework/frame_objects.h"
 #include "platform/app.h"
 
 namespace vsk {
-
-constexpr const wchar_t* kProductName = L"Voskara";
-constexpr float kGameVersion = 1.08f;
-constexpr int kBuildNumber = 100;
 
 float getGameVersion();
 // "Voskara v1.08" (with " [build n]" when the build number is not a multiple of 100).

@@ -7,12 +7,9 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/textbase.h"
+#include "core/version.h"
 #include "platform/presentation.h"
 #include "world/map.h"
-
-#ifndef VSK_GAME_VERSION
-#define VSK_GAME_VERSION 0.1
-#endif
 
 namespace {
 
@@ -97,7 +94,7 @@ bool cMap::parseMapFile(std::string_view bytes, std::wstring& error, bool loadPa
 std::string cMap::serializeMapFile() const {
   std::string out(kHeaderSize + static_cast<std::size_t>(cHex::kMapRecordSize) * hexes.size(), '\0');
   std::memcpy(out.data(), "VSKv2", 5);
-  const std::string text = vsk::formatUtf8("Map for %s v%.2f created by Drellmoor.", "Voskara", VSK_GAME_VERSION);
+  const std::string text = vsk::formatUtf8("Map for %s v%.2f created by Drellmoor.", vsk::kProductName, vsk::kGameVersion);
   std::memcpy(out.data() + kTextOffset, text.data(), std::min(text.size(), kTextSize - 1));
   const float one = 1.0f;
   std::uint8_t f[4];

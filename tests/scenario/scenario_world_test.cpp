@@ -18,6 +18,7 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/country/commander.h"
@@ -349,6 +350,8 @@ TEST_F(Scenario, InfoIniNamesTheScenarioAndItsStart) {
   EXPECT_GT(ini.getInteger("Duration/Turns", 0), ini.getInteger("Save/Turn", 0));
   EXPECT_EQ(ini.getInteger("Map/SizeX", 0), w().map->getWidth());
   EXPECT_EQ(ini.getInteger("Map/SizeY", 0), w().map->getHeight());
+  // A new game refuses a scenario made for an older program version.
+  EXPECT_EQ(ini.getFloat("Save/GameVersion", 1.0f), vsk::kGameVersion);
   // The store writes the file back unchanged.
   const fs::path out = fs::path(::testing::TempDir()) / "scenario_info_roundtrip.ini";
   ini.fileName = out.wstring();

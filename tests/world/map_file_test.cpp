@@ -30,7 +30,7 @@ TEST(MapFile, SaveLoadSaveGivesTheSameBytes) {
   const std::string first = original.serializeMapFile();
   ASSERT_EQ(first.size(), 268u + 59u * 7 * 5);
   EXPECT_EQ(first.substr(0, 5), "VSKv2");
-  EXPECT_EQ(std::string(first.c_str() + 5), "Map for Voskara v0.10 created by Drellmoor.");
+  EXPECT_EQ(std::string(first.c_str() + 5), "Map for Voskara v1.08 created by Drellmoor.");
 
   TempDir dir;
   ASSERT_TRUE(original.save(dir.path()));

@@ -8,7 +8,7 @@ from sources import commanders as msrc
 from sources import countries as ksrc
 
 SCENARIO = "Europe1939"
-GAME_VERSION = 0.1
+GAME_VERSION = 1.08
 
 
 def _write(folder, name, text):
@@ -246,6 +246,9 @@ def write_info(world, folder):
         "Misc/Version": "1.0",
         "Save/GameDay": "3",
         "Save/GameMonth": "9",
+        # The program version the scenario is made for: a new game starts only
+        # when the running program is not newer than this.
+        "Save/GameVersion": "%.2f" % GAME_VERSION,
         "Save/GameYear": "1939",
         "Save/Impulse": "1",
         "Save/ScenarioName": SCENARIO,

@@ -60,7 +60,7 @@ class cCountry {
  public:
   static constexpr int kNameLength = 99;  // characters kept of a name
   static constexpr int kUnitTypeSlots = 17;
-  static constexpr int kSpecialDummy = 1;  // specialFlags bit of the dummy country
+  static constexpr int kSpecialDummy = 1;  // the specialFlags value of the dummy country
 
   cCountry();
   cCountry(const cCountry& other);  // copies everything but armySize
@@ -81,7 +81,7 @@ class cCountry {
   bool isHumanControlled() const;
   bool isAtWarWith(int otherId) const;
   bool isAtWarWithAnyone() const;
-  bool isDummy() const { return (specialFlags & kSpecialDummy) != 0; }
+  bool isDummy() const { return specialFlags == kSpecialDummy; }
 
   // --- texts (looked up in the text base) ----------------------------------
   void getAllianceText(std::wstring& out, bool capitalised) const;
