@@ -40,10 +40,11 @@ int truncateToInt(double v) {
 }
 
 // Puts the file name where the pattern has its "%s" (the pattern is a path,
-// never used as a format).
+// never used as a format). The placeholder is the last one: the folder part
+// before it is a save name the player chose and may hold "%s" itself.
 std::wstring applyPattern(std::wstring_view pattern, std::wstring_view fileName) {
   std::wstring out(pattern);
-  const auto at = out.find(L"%s");
+  const auto at = out.rfind(L"%s");
   if (at == std::wstring::npos) return out.append(fileName);
   out.replace(at, 2, fileName);
   return out;

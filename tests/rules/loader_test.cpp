@@ -268,6 +268,21 @@ TEST(RulesLoader, CountryFileOverridesButNeverTheCalendar) {
   for (int k = 0; k < 6; ++k) EXPECT_EQ(c.intAt(14 + 7 * k), g.intAt(14 + 7 * k));
 }
 
+// A saved game's folder is named by the player and may hold "%s" itself;
+// the file name still goes where the pattern's own placeholder is.
+TEST(RulesLoader, FolderNameWithPercentSignsKeepsItsPath) {
+  TempFolder dir;
+  const std::filesystem::path save = dir.path() / "my %s %d save";
+  std::filesystem::create_directories(save);
+  rules_test::writeText(save / "consts_Poland.ini", "[Technology]\r\nNavalMaxLevel = 7\r\n");
+  const cConsts& g = bundledGlobal();
+  cConsts c = g;
+  const std::wstring name = L"Poland";
+  EXPECT_TRUE(c.load(vsk::widePath(save) + L"/%s", &name, g));
+  EXPECT_TRUE(c.modified);
+  EXPECT_EQ(c.intAt(934 + 5), 7);
+}
+
 TEST(RulesLoader, CountryFileThatCannotBeLoaded) {
   TempFolder dir;
   dir.write("consts_..ini", "[Technology]\r\nNavalMaxLevel = 7\r\n");
