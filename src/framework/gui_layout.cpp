@@ -1,5 +1,6 @@
 #include "framework/gui_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +28,13 @@ std::vector<std::string_view> splitFields(std::string_view line) {
   }
   return fields;
 }
+
+// Coordinates and sizes far beyond any screen are cut down to this, so that
+// the right and bottom edges and the minimap frame computed from them stay
+// within an int whatever the file holds.
+constexpr int kCoordinateLimit = 1 << 20;
+
+int coordinate(std::string_view field) { return std::clamp(cAtoi(field), -kCoordinateLimit, kCoordinateLimit); }
 
 int channel(std::string_view field) {
   int v = cAtoi(field);
@@ -70,14 +78,14 @@ int parseGuiLayout(std::string_view text, GuiLayout& out) {
       if (id < 0 || id >= kGuiLayoutSize) continue;
       sGuiLayoutRect& r = out.rects[static_cast<size_t>(id)];
       int* slots[4] = {&r.x, &r.y, &r.w, &r.h};
-      for (size_t k = 1; k < f.size() && k <= 4; ++k) *slots[k - 1] = cAtoi(f[k]);
+      for (size_t k = 1; k < f.size() && k <= 4; ++k) *slots[k - 1] = coordinate(f[k]);
     } else {
       lastFont = id;
       if (id < 1 || id > kGuiFontCount) continue;
       sGuiFont& font = out.fonts[static_cast<size_t>(id - 1)];
       if (f.size() > 1) font.face = fromUtf8(f[1]);
-      if (f.size() > 2) font.height = cAtoi(f[2]);
-      if (f.size() > 3) font.weight = cAtoi(f[3]) * 8 + 100;
+      if (f.size() > 2) font.height = coordinate(f[2]);
+      if (f.size() > 3) font.weight = coordinate(f[3]) * 8 + 100;
       if (f.size() > 6) font.color1 = 0xFF000000u | channel(f[4]) << 16 | channel(f[5]) << 8 | channel(f[6]);
       if (f.size() > 9) font.color2 = 0xFF000000u | channel(f[7]) << 16 | channel(f[8]) << 8 | channel(f[9]);
     }

@@ -48,6 +48,21 @@ TEST(GuiLayout, RecordsFieldsAndRightBottomIds) {
   for (int id : {0, 2, 10, 15, 57, 315}) EXPECT_FALSE(isRightBottomLayoutId(id)) << id;
 }
 
+TEST(GuiLayout, HugeNumbersAreCutDownBeforeTheEdgesAreComputed) {
+  GuiLayout l;
+  parseGuiLayout("#\n"
+                 "5;2147483647;99999999999;2147483647;-2147483648\n"
+                 "315;-2147483648;-2147483648;2147483647;2147483647\n"
+                 "#\n"
+                 "1;Arial;2147483647;2147483647\n",
+                 l);
+  const int big = 1 << 20;
+  EXPECT_EQ(l.rects[5], (sGuiLayoutRect{big, big, 2 * big, 0}));
+  EXPECT_EQ(l.minimapFrame, (gfx::Rect{-big - 2, -big - 2, 4, 4}));
+  EXPECT_EQ(l.fonts[0].height, big);
+  EXPECT_EQ(l.fonts[0].weight, big * 8 + 100);
+}
+
 TEST(GuiLayout, WithoutHashLinesEveryEntryStaysUnset) {
   GuiLayout l;
   l.rects[200] = {1, 2, 3, 4};

@@ -33,6 +33,11 @@ TEST(Commander, BonusByDistance) {
     float bonus;
   } cases[] = {{0, 1.5f}, {1, 0.25f}, {2, 0.125f}, {3, 0.5f * 0.5f / 3.0f}, {4, 0.0f}};
   for (const auto& k : cases) EXPECT_NEAR(c.getBonus(k.distance), k.bonus, 1e-6) << k.distance;
+
+  // Skill and experience as a damaged commanders file may give them.
+  c.skill = 300000000;
+  c.experience = -2147483647 - 1;
+  EXPECT_NEAR(c.getBonus(0), 1.0f + 3e7f - 2147483648.0f * 0.05f, 1e3f);
 }
 
 TEST(Commander, AssigningMovesTheLinkBetweenUnits) {

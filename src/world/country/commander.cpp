@@ -37,8 +37,9 @@ float cCommander::getBonus(int distance) const {
   const cCountry* country = countryById(countryId);
   if (!country) return distance == 0 ? 1.0f : 0.0f;
   const cConsts& r = country->rules;
-  const float skillTerm = static_cast<float>(skill * r.intAt(kBonusForSkill)) / 100.0f;
-  const float expTerm = static_cast<float>(experience * r.intAt(kBonusForExpPoint)) / 100.0f;
+  // In 64 bits: skill and experience come from the commanders file.
+  const float skillTerm = static_cast<float>(static_cast<long long>(skill) * r.intAt(kBonusForSkill)) / 100.0f;
+  const float expTerm = static_cast<float>(static_cast<long long>(experience) * r.intAt(kBonusForExpPoint)) / 100.0f;
   const float base = skillTerm + expTerm;
   if (distance == 0) return base + 1.0f;
   if (distance > r.intAt(kInfluenceRange)) return 0.0f;

@@ -1,0 +1,124 @@
+// The core readers on damaged input: the ';'-separated reader, INI files,
+// the string base and the rules files.
+#include <gtest/gtest.h>
+
+#include "core/csv.h"
+#include "core/ini.h"
+#include "core/paths.h"
+#include "core/textbase.h"
+#include "fuzz/harness.h"
+#include "langdb.h"
+#include "rules/consts.h"
+
+namespace {
+
+const char* const kScenario = "data/scenarios/Europe1939";
+
+// Every record of the file, as the data loaders walk it; the count a record
+// returns never promises more fields than it holds.
+bool readAllRecords(const std::string& bytes, bool keepEmpty) {
+  cCsvReader csv;
+  csv.openBytes(bytes);
+  std::uint64_t last = 0;
+  while (!csv.isAtEnd()) {
+    const std::uint16_t n = csv.readRecord(keepEmpty);
+    EXPECT_LE(n, csv.fields.size());
+    EXPECT_GT(csv.position, last) << "the reader did not move on";
+    if (csv.position <= last) return false;
+    last = csv.position;
+    for (std::uint16_t i = 0; i < n; ++i) (void)csv.fields[i].size();
+  }
+  return true;
+}
+
+TEST(FuzzCore, SemicolonSeparatedReader) {
+  fuzz::Options o;
+  o.maxCuts = 100;
+  o.seed = 101;
+  o.mutations = 300;
+  o.refusalLogs = false;
+  const std::string cities = fuzz::readRepoFile(std::string(kScenario) + "/cities.csv");
+  fuzz::run("csv", cities, o, [](const std::string& b) { return readAllRecords(b, false) && readAllRecords(b, true); });
+}
+
+TEST(FuzzCore, IniFileLoadGetAndSave) {
+  fuzz::ScratchFolder dir;
+  fuzz::Options o;
+  o.seed = 102;
+  o.mutations = 300;
+  const std::string valid = fuzz::readRepoFile(std::string(kScenario) + "/consts_Germany.ini");
+  fuzz::run("ini", valid, o, [&](const std::string& b) {
+    const std::wstring path = vsk::widePath(dir.write("test.ini", b));
+    cIniFile ini;
+    if (!ini.load(path)) return false;
+    (void)ini.getInteger("Technology/TanksCostOfInvestment", 0);
+    (void)ini.getFloat("Technology/SubsCostOfInvestment", 0);
+    (void)ini.getString("MovementPointsForLandUnitOnWarfareLevels/UnitType4", L"");
+    (void)ini.getBoolean("Main/Fullscreen", false);
+    ini.fileName = vsk::widePath(dir.path() / "saved.ini");
+    EXPECT_TRUE(ini.save());
+    cIniFile again;
+    return again.load(ini.fileName);
+  });
+}
+
+TEST(FuzzCore, StringBase) {
+  const vsk::langdb::Result source = vsk::langdb::parseSource(fuzz::readRepoFile("data/lang/ENG.txt"), "ENG.txt");
+  ASSERT_TRUE(source.errors.empty());
+  // The first hundred records: a built base, small enough for many cases.
+  std::vector<vsk::StringBaseRecord> records(source.records.begin(),
+                                             source.records.begin() + std::min<std::size_t>(100, source.records.size()));
+  std::string db;
+  ASSERT_TRUE(vsk::encodeStringBase(records, db));
+  fuzz::Options o;
+  o.kind = fuzz::Kind::Binary;
+  o.seed = 103;
+  o.mutations = 500;
+  o.fields = {{1, 8}, {9, 1}, {10 + records[0].key.size(), 2}};
+  const std::string key = records[0].key;
+  fuzz::run("langdb", db, o, [&](const std::string& b) {
+    cTextBase texts;
+    if (!texts.loadBytes(b, true, L"lang_ENG.db")) return false;
+    (void)texts.getText(key);
+    return true;
+  });
+}
+
+// The global rules file as the game loads it (rules left unfilled or bad
+// impulses end the load as a fatal data error), then a country's file over
+// the valid global rules.
+TEST(FuzzCore, RulesFiles) {
+  fuzz::ScratchFolder dir;
+  const std::wstring pattern = vsk::widePath(dir.path()) + L"/%s";
+  const std::string global = fuzz::readRepoFile(std::string(kScenario) + "/consts.ini");
+  const std::string germany = fuzz::readRepoFile(std::string(kScenario) + "/consts_Germany.ini");
+  cConsts none;
+
+  fuzz::Options o;
+  o.seed = 104;
+  o.mutations = 70;
+  o.maxCuts = 30;
+  fuzz::run("consts", global, o, [&](const std::string& b) {
+    dir.write("consts.ini", b);
+    cConsts rules;
+    return rules.load(pattern, nullptr, none);
+  });
+
+  dir.write("consts.ini", global);
+  cConsts base;
+  cConsts::LoadReport report;
+  ASSERT_TRUE(base.loadWithReport(pattern, nullptr, none, report));
+  const std::wstring name = L"Germany";
+  o.maxCuts = 50;
+  o.seed = 105;
+  o.mutations = 150;
+  o.refusalLogs = false;  // a country file that cannot be read is silently left out
+  fuzz::run("consts_country", germany, o, [&](const std::string& b) {
+    dir.write("consts_Germany.ini", b);
+    cConsts rules = base;
+    cConsts::LoadReport r;
+    return rules.loadWithReport(pattern, &name, base, r);
+  });
+}
+
+}  // namespace

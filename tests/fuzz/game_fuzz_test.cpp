@@ -1,0 +1,133 @@
+// The game's and the framework's readers on damaged input: the reports file,
+// the GUI layout table, the settings and the seed file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "core/ini.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "framework/framework.h"
+#include "framework/gui_layout.h"
+#include "framework/settings.h"
+#include "fuzz/harness.h"
+#include "game/reports.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FuzzGame, ReportsFile) {
+  cReportsManager valid;
+  const std::wstring texts[] = {L"Warsaw captured", L"", L"\u0141\u00F3d\u017A holds \U0001F600", L"x"};
+  int i = 0;
+  for (const std::wstring& t : texts) {
+    sReport r;
+    r.type = i;
+    r.year = 1939;
+    r.month = 9 + i;
+    r.day = 1;
+    r.turn = i;
+    r.country = i == 2 ? sReport::kEveryCountry : i + 1;
+    r.parameter = 7 * i;
+    r.text = t;
+    valid.appendStamped(r);
+    ++i;
+  }
+  const std::string bytes = valid.serialize();
+  // The count, then each record's seven fields and its text length.
+  std::vector<fuzz::BinaryField> fields = {{5, 4}};
+  for (std::size_t at = 9, k = 0; k < std::size(texts); ++k) {
+    fields.push_back({at + 28, 4});  // text length
+    fields.push_back({at + 4, 4});   // year
+    at += 32 + vsk::toUtf16le(texts[k]).size();
+  }
+  fuzz::Options o;
+  o.kind = fuzz::Kind::Binary;
+  o.seed = 301;
+  o.mutations = 600;
+  o.denseCuts = 120;
+  o.fields = fields;
+  fuzz::run("reports", bytes, o, [](const std::string& b) {
+    cReportsManager m;
+    const auto result = m.parse(b);
+    if (result == cReportsManager::ParseResult::Corrupt) {
+      EXPECT_EQ(m.getCount(), 0);
+      return false;
+    }
+    std::vector<sReport> out;
+    m.copyFiltered(out, 1, 0);
+    m.copyAll(out);
+    // What was read is written back as it was read.
+    cReportsManager again;
+    EXPECT_EQ(again.parse(m.serialize()), cReportsManager::ParseResult::Ok);
+    EXPECT_EQ(again.getReports(), m.getReports());
+    return true;
+  });
+}
+
+TEST(FuzzFramework, GuiLayout) {
+  fuzz::Options o;
+  o.seed = 302;
+  o.mutations = 400;
+  o.refusalLogs = false;
+  auto layout = std::make_unique<vsk::GuiLayout>();
+  fuzz::run("gui_layout", fuzz::readRepoFile("data/GUI_1024x768.csv"), o, [&](const std::string& b) {
+    vsk::parseGuiLayout(b, *layout);
+    return true;
+  });
+}
+
+// The settings file is read from the user folder, here a scratch folder of
+// the test's own (and its working folder beside it).
+TEST(FuzzFramework, SettingsFile) {
+  fuzz::ScratchFolder dir;
+  fs::create_directories(dir.path() / "work");
+  const char* home = std::getenv("XDG_DATA_HOME");
+  const std::string oldHome = home ? home : "";
+  const fs::path oldCwd = fs::current_path();
+  setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+  fs::current_path(dir.path() / "work");
+  vsk::setSavesInUserFolder(true);
+  const fs::path file = vsk::userFolder() / "Settings.ini";
+
+  const std::string valid =
+      "[Main]\r\nResolutionX = 1024\r\nResolutionY = 768\r\nFullscreen = false\r\nFPSLimit = 60\r\n"
+      "[MapDisplay]\r\nZoom = 100\r\nMode = 1\r\nSkin = Normal\r\n[Border]\r\nColorA = 255\r\nColorR = 10\r\n"
+      "[Audio]\r\nMusicVolume = 80\r\nSFXVolume = 90\r\n[InterfaceSettings]\r\nSeaBattleTimeout = 2\r\n"
+      "DelayAICombatResult = 1500\r\n[Gameplay]\r\nFogOfWar = 1\r\n";
+  fuzz::Options o;
+  o.seed = 303;
+  o.mutations = 300;
+  fuzz::run("settings", valid, o, [&](const std::string& b) {
+    vsk::writeWholeFile(file, b);
+    vsk::settings() = vsk::sSettings{};
+    vsk::loadSettings();
+    vsk::saveMapZoom(vsk::settings().zoomFactor);
+    return true;
+  });
+
+  fs::current_path(oldCwd);
+  setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+}
+
+TEST(FuzzFramework, SeedFile) {
+  fuzz::ScratchFolder dir;
+  const std::string valid("\x01\x02\x03\x04\xF0\xFF\xFF\x7F", 8);
+  fuzz::Options o;
+  o.kind = fuzz::Kind::Binary;
+  o.seed = 304;
+  o.mutations = 100;
+  o.fields = {{0, 4}, {4, 4}};
+  o.refusalLogs = false;
+  fuzz::run("seed", valid, o, [&](const std::string& b) {
+    const fs::path file = dir.write("seed.txt", b);
+    vsk::Seeds seeds{11, 22};
+    vsk::readSeedFile(file, seeds);
+    return true;
+  });
+}
+
+}  // namespace
