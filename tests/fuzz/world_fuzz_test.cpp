@@ -8,6 +8,7 @@
 
 #include "core/paths.h"
 #include "fuzz/harness.h"
+#include "rules/consts.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/country/commander.h"
@@ -168,6 +169,38 @@ TEST(FuzzWorld, Countries) {
     EXPECT_EQ(ok, error.empty());
     for (const cCountry* c : countries) (void)c->getLocalizedName();
     if (ok) (void)countriesCsvText(countries, false);
+    for (cCountry* c : countries) delete c;
+    return ok;
+  });
+}
+
+// In a game each country's name also names its rules file: a damaged name
+// must not lead the loader out of the folder.
+TEST(FuzzWorld, CountriesWithTheirRulesFiles) {
+  fuzz::ScratchFolder dir;
+  dir.write("consts.ini", scenarioFile("consts.ini"));
+  dir.write("consts_Germany.ini", scenarioFile("consts_Germany.ini"));
+  cConsts global;
+  {
+    vsk::FatalErrorsThrow throws;
+    vsk::setLogSink([](std::wstring_view) {});
+    global.load(vsk::widePath(dir.path()) + L"/%s", nullptr, cConsts());
+    vsk::setLogSink(nullptr);
+  }
+  sCountriesFileOptions options;
+  options.scenarioName = L"Europe1939";
+  options.globalRules = &global;
+  options.rulesFolder = dir.path();
+  fuzz::Options o;
+  o.maxCuts = 30;
+  o.seed = 213;
+  o.mutations = 80;
+  o.refusalLogs = false;
+  fuzz::run("countries_game", scenarioFile("countries.csv"), o, [&](const std::string& b) {
+    std::vector<cCountry*> countries;
+    std::wstring error;
+    const bool ok = parseCountries(b, options, countries, error);
+    EXPECT_EQ(ok, error.empty());
     for (cCountry* c : countries) delete c;
     return ok;
   });
