@@ -134,7 +134,8 @@ void cReportsManager::save(std::wstring_view folder) const {
 
 bool cReportsManager::load(std::wstring_view pathFormat) {
   std::wstring path(pathFormat);
-  const auto at = path.find(L"%s");
+  // The file name stands last: the save folder before it may hold "%s" itself.
+  const auto at = path.rfind(L"%s");
   if (at != std::wstring::npos) path.replace(at, 2, L"reports.dat");
   std::string bytes;
   if (!vsk::readWholeFile(vsk::fsPath(vsk::toNativePath(path)), bytes))

@@ -156,6 +156,24 @@ TEST(FuzzWorld, MapText) {
   });
 }
 
+// The countries a file gave, as the game's world while they live.
+class CountriesWorld : public cWorldHost {
+ public:
+  CountriesWorld() { setWorldHost(this); }
+  ~CountriesWorld() override {
+    setWorldHost(nullptr);
+    for (cCountry* c : countries) delete c;
+  }
+  CountriesWorld(const CountriesWorld&) = delete;
+  CountriesWorld& operator=(const CountriesWorld&) = delete;
+  cMap* getMap() override { return nullptr; }
+  std::vector<cCountry*>& getCountries() override { return countries; }
+  cRelations& getRelations() override { return relations; }
+
+  std::vector<cCountry*> countries;
+  cRelations relations;
+};
+
 TEST(FuzzWorld, Countries) {
   fuzz::Options o;
   o.maxCuts = 80;
@@ -163,13 +181,25 @@ TEST(FuzzWorld, Countries) {
   o.mutations = 200;
   o.refusalLogs = false;
   fuzz::run("countries", scenarioFile("countries.csv"), o, [](const std::string& b) {
-    std::vector<cCountry*> countries;
+    CountriesWorld w;
     std::wstring error;
-    const bool ok = parseCountries(b, sCountriesFileOptions{}, countries, error);
+    const bool ok = parseCountries(b, sCountriesFileOptions{}, w.countries, error);
     EXPECT_EQ(ok, error.empty());
-    for (const cCountry* c : countries) (void)c->getLocalizedName();
-    if (ok) (void)countriesCsvText(countries, false);
-    for (cCountry* c : countries) delete c;
+    w.relations.reset(static_cast<int>(w.countries.size()));
+    std::wstring text;
+    for (const cCountry* c : w.countries) {
+      (void)c->getLocalizedName();
+      (void)c->isAlliedWith(1);
+      (void)c->isInAnyAlliance();
+      (void)c->isInOwnZoneOfInfluence();
+      (void)c->getTurnOrderGroup();
+      (void)c->getMonthsToNextDoctrineLevel();
+      for (int track = 0; track < 7; ++track) (void)c->getTechLevel(track);
+      c->getAllianceText(text, true);
+      c->getOrientationText(text, false);
+      c->getZoneOfInfluenceText(text, false);
+    }
+    if (ok) (void)countriesCsvText(w.countries, false);
     return ok;
   });
 }

@@ -83,7 +83,7 @@ TEST(Reports, SaveAndLoadKeepEverythingButTheHex) {
   m.appendStamped(report(39, -1, L""));  // empty text: length 0
   m.appendStamped(report(25, 7, std::wstring(3000, L'x')));
 
-  const auto dir = scratchFolder("roundtrip");
+  const auto dir = scratchFolder("round%strip");  // a save name may hold "%s"
   m.save(vsk::widePath(dir));
   EXPECT_TRUE(log.contains(L"Reports file opened OK"));
 
