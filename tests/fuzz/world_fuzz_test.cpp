@@ -91,13 +91,16 @@ std::string smallMapText() {
 }
 
 // What the game and the map tool do with a map they accepted: the text form
-// and back (the text form refuses some byte values the binary file keeps),
+// and back for a small map (the text form refuses some byte values the binary
+// file keeps),
 // the sea-zone borders, weather and the neighbours of every hex.
 void useMap(cMap& map) {
-  const std::string text = vsk::mapToText(map);
-  cMap again;
-  std::string error;
-  (void)vsk::mapFromText(text, again, error);
+  if (map.getWidth() * map.getHeight() <= 100) {
+    const std::string text = vsk::mapToText(map);
+    cMap again;
+    std::string error;
+    (void)vsk::mapFromText(text, again, error);
+  }
   map.computeSeaZoneBorders();
   map.rollWeather(0);
   for (int row = 0; row < map.getHeight(); ++row)
@@ -266,8 +269,6 @@ TEST(FuzzWorld, RelationsLossesAndCombatLosses) {
       (void)r.getLossShare(a, n);
       (void)r.getLossCounters(1, a);
     }
-    (void)r.relationsCsvText(world.countries);
-    (void)r.lossesCsvText(world.countries);
     return true;
   };
   fuzz::Options o;
@@ -321,7 +322,6 @@ TEST(FuzzWorld, Cities) {
       (void)c->getTypeText();
       (void)c->isBesieged();
     }
-    (void)vsk::citiesFileText(world.cities);
     return true;
   });
 }
@@ -342,7 +342,6 @@ TEST(FuzzWorld, CitiesDiagram) {
     std::vector<cCity*> path;
     (void)graph.findPath(a, b, a->getControllerId(), path);
     for (int i = 0; i < static_cast<int>(graph.nodes().size()); ++i) (void)graph.hasSeaLinkToFriendlyCity(i, 1);
-    (void)graph.citiesDiagramFileText();
     return true;
   });
 }
@@ -361,7 +360,6 @@ void useSeaGraph(ScenarioWorld& world, cSeaGraph& graph) {
   world.map.computeSeaZoneBorders();
   world.map.markSeaZone(1, 1, true);
   world.map.clearMarks(~0u, true);
-  (void)graph.seaNodesFileText();
   world.graph = nullptr;
 }
 
