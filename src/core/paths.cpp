@@ -78,6 +78,11 @@ std::filesystem::path getMyGamesFolder() {
 }
 
 bool readWholeFile(const std::filesystem::path& path, std::string& out) {
+  // Only a regular file is read: a folder under a data file's name (a save
+  // from someone else) would report a size of 2^63 - 1, and a FIFO would
+  // block the open for ever.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);

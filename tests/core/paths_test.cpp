@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/fatal.h"
 
 using namespace vsk;
@@ -51,6 +54,19 @@ TEST(Paths, WholeFileWriteAndRead) {
   std::filesystem::remove(file);
   EXPECT_FALSE(writeWholeFile("/nonexistent-dir/x.bin", bytes));
   EXPECT_FALSE(readWholeFile("/nonexistent-dir/x.bin", back));
+}
+
+// A save folder from someone else may hold something else under a data
+// file's name: reading it fails at once instead of reserving 2^63 bytes or
+// waiting for a writer.
+TEST(Paths, WholeFileReadRefusesWhatIsNotAFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vsk-paths-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "map.ksx");
+  ASSERT_EQ(::mkfifo((dir / "countries.csv").c_str(), 0600), 0);
+  std::string back = "kept";
+  EXPECT_FALSE(readWholeFile(dir / "map.ksx", back));
+  EXPECT_FALSE(readWholeFile(dir / "countries.csv", back));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Fatal, ThrowsInTestsAndNeverReportsSuccess) {

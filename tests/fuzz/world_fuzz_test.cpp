@@ -4,6 +4,7 @@
 // the bundled scenario, and what it accepted is put to a first use.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/paths.h"
@@ -399,6 +400,43 @@ TEST(FuzzWorld, SeaEdges) {
     useSeaGraph(world, graph);
     return true;
   });
+}
+
+// A save folder may hold a folder where a data file belongs: each loader
+// ends with a fatal data error (it used to ask for 2^63 bytes).
+TEST(FuzzWorld, FolderInPlaceOfAFile) {
+  ScenarioWorld world;
+  fuzz::ScratchFolder dir;
+  const fs::path d = dir.path();
+  for (const char* name : {"countries.csv", "relations.csv", "commanders.csv", "map.ksx", "cities.csv",
+                           "cities_diagram.csv", "sea_nodes.csv", "sea_edges.csv"})
+    fs::create_directories(d / name);
+  std::vector<cCountry*> countries;
+  std::vector<cCommander*> commanders;
+  std::vector<cCity*> cities;
+  cRelations relations;
+  cCityGraph cityGraph;
+  cSeaGraph seaGraph;
+  const struct {
+    const char* file;
+    std::function<void()> load;
+  } cases[] = {
+      {"countries.csv", [&] { loadCountries(d, sCountriesFileOptions{}, countries); }},
+      {"relations.csv", [&] { relations.load(d, 3); }},
+      {"commanders.csv", [&] { loadCommanders(d, commanders); }},
+      {"map.ksx", [&] { cMap map(d); }},
+      {"cities.csv", [&] { vsk::readCitiesFile(d / "cities.csv", world.map, cities); }},
+      {"cities_diagram.csv", [&] { cityGraph.readCitiesDiagramFile(d / "cities_diagram.csv", world.map); }},
+      {"sea_nodes.csv", [&] { seaGraph.readSeaNodesFile(d / "sea_nodes.csv", world.map, world.cities); }},
+      {"sea_edges.csv", [&] { seaGraph.readSeaEdgesFile(d / "sea_edges.csv"); }},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fuzz::runOne(c.file, "", [&](const std::string&) {
+                c.load();
+                return true;
+              }),
+              fuzz::Outcome::Fatal)
+        << c.file;
 }
 
 }  // namespace
