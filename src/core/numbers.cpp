@@ -18,22 +18,14 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// The whole text (blanks around it allowed) must be one number of type T.
 template <class T>
-bool parseIntegral(std::string_view text, T& out) {
+bool parseWhole(std::string_view text, T& out) {
   text = trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  T v{};
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || p != text.data() + text.size()) return false;
-  out = v;
-  return true;
-}
-
-template <class T>
-bool parseFloating(std::string_view text, T& out) {
-  text = trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return false;  // "+-5" is no number
+  }
   if (text.empty()) return false;
   T v{};
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -51,10 +43,10 @@ std::string narrowAscii(std::wstring_view w) {
 
 }  // namespace
 
-bool parseInt(std::string_view text, int& out) { return parseIntegral(text, out); }
-bool parseInt64(std::string_view text, long long& out) { return parseIntegral(text, out); }
-bool parseFloat(std::string_view text, float& out) { return parseFloating(text, out); }
-bool parseDouble(std::string_view text, double& out) { return parseFloating(text, out); }
+bool parseInt(std::string_view text, int& out) { return parseWhole(text, out); }
+bool parseInt64(std::string_view text, long long& out) { return parseWhole(text, out); }
+bool parseFloat(std::string_view text, float& out) { return parseWhole(text, out); }
+bool parseDouble(std::string_view text, double& out) { return parseWhole(text, out); }
 
 long long cAtoll(std::string_view s) {
   size_t i = 0;

@@ -32,6 +32,7 @@ void checkNumbers() {
   EXPECT_EQ(i, -17);
   EXPECT_FALSE(parseInt("12abc", i));
   EXPECT_FALSE(parseInt("", i));
+  EXPECT_FALSE(parseInt("+-5", i));
   EXPECT_FALSE(parseInt("99999999999", i));
   EXPECT_TRUE(parseFloat("1.25", f));
   EXPECT_EQ(f, 1.25f);
