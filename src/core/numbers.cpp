@@ -114,20 +114,19 @@ std::string formatInt(long long v) {
   return std::string(buf, r.ptr);
 }
 
-std::string formatFloat(float v, int precision) {
+namespace {
+// Shortest round-trip text when precision < 0, else fixed with at most 100 decimals.
+template <class T>
+std::string formatFloating(T v, int precision) {
   char buf[512];
   auto r = precision < 0 ? std::to_chars(buf, buf + sizeof buf, v)
                          : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision > 100 ? 100 : precision);
   if (r.ec != std::errc()) return "0";
   return std::string(buf, r.ptr);
 }
+}  // namespace
 
-std::string formatDouble(double v, int precision) {
-  char buf[512];
-  auto r = precision < 0 ? std::to_chars(buf, buf + sizeof buf, v)
-                         : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision > 100 ? 100 : precision);
-  if (r.ec != std::errc()) return "0";
-  return std::string(buf, r.ptr);
-}
+std::string formatFloat(float v, int precision) { return formatFloating(v, precision); }
+std::string formatDouble(double v, int precision) { return formatFloating(v, precision); }
 
 }  // namespace vsk
