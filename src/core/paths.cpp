@@ -88,6 +88,10 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out) {
   in.seekg(0, std::ios::end);
   const auto size = in.tellg();
   if (size < 0) return false;
+  if (static_cast<std::uintmax_t>(size) > kMaxDataFileSize) {
+    logLine(L"ERROR: file too large to be a game file: " + widePath(path));
+    return false;
+  }
   in.seekg(0, std::ios::beg);
   out.resize(static_cast<size_t>(size));
   if (size > 0 && !in.read(out.data(), size)) return false;

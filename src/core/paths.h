@@ -4,6 +4,7 @@
 // player and becomes one path component (a scenario, a save, a PBEM game, a
 // country) must pass isSafeName first. Paths are joined from parts, never
 // formatted from a name read from a file.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -40,7 +41,10 @@ std::filesystem::path getMyGamesFolder();
 void setSavesInUserFolder(bool on);
 bool savesInUserFolder();
 
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole regular file; false when it cannot be opened or read, or when
+// it is larger than kMaxDataFileSize (no game file comes near it; a huge file
+// in a save from someone else must fail cleanly, not exhaust memory).
+constexpr std::uintmax_t kMaxDataFileSize = 256u * 1024u * 1024u;
 bool readWholeFile(const std::filesystem::path& path, std::string& out);
 // Writes a whole file through a temporary sibling and a rename, so a failed
 // write never leaves a half-written file under the real name. False on failure.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,11 @@ TEST(Paths, WholeFileWriteAndRead) {
   std::string back;
   ASSERT_TRUE(readWholeFile(file, back));
   EXPECT_EQ(back, bytes);
+  std::filesystem::remove(file);
+  // A file larger than any game file is refused, not read (sparse: no disk used).
+  { std::ofstream create(file, std::ios::binary); }
+  std::filesystem::resize_file(file, kMaxDataFileSize + 1);
+  EXPECT_FALSE(readWholeFile(file, back));
   std::filesystem::remove(file);
   EXPECT_FALSE(writeWholeFile("/nonexistent-dir/x.bin", bytes));
   EXPECT_FALSE(readWholeFile("/nonexistent-dir/x.bin", back));
