@@ -14,7 +14,7 @@ deps:
 	@bash tools/install-deps.sh
 
 build-release: deps
-	cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DVSK_TESTS=OFF
+	cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DVSK_TESTS=OFF -DVSK_BENCHMARKS=OFF
 	cmake --build build/release -j $(JOBS)
 
 build-test: deps
