@@ -49,13 +49,16 @@ const wchar_t* cGameDate::getText() {
 }
 
 void cGameDate::nextImpulse() {
-  ++impulse_;
-  if (impulse_ > impulsesPerMonth(month_)) {
-    impulse_ = 1;
-    ++month_;
-    if (month_ > 12) {
-      month_ = 1;
-      ++year_;
-    }
+  // Compared before counting on, so an impulse or a year read from a file at
+  // the top of the int range cannot overflow.
+  if (impulse_ < impulsesPerMonth(month_)) {
+    ++impulse_;
+    return;
+  }
+  impulse_ = 1;
+  ++month_;
+  if (month_ > 12) {
+    month_ = 1;
+    if (year_ < INT_MAX) ++year_;
   }
 }

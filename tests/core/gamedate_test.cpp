@@ -92,4 +92,10 @@ TEST(GameDate, OutOfRangeValuesStayHarmless) {
   EXPECT_EQ(d.month(), 1);
   EXPECT_GT(d.getDayOfMonth(), 30);
   EXPECT_NE(d.getText(), nullptr);
+  d.nextImpulse();  // past the month's last impulse: the next month begins
+  EXPECT_EQ(d.impulse(), 1);
+  EXPECT_EQ(d.month(), 2);
+  d.set(1, 12, INT_MAX);
+  d.nextImpulse();
+  EXPECT_EQ(d.year(), INT_MAX);
 }
