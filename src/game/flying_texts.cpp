@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "core/fatal.h"
@@ -31,6 +32,11 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     start = end + 1;
   }
   return out;
+}
+
+// Sums of file values saturate like the values themselves.
+int saturated(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 vsk::gfx::Color rgb(std::string_view r, std::string_view g, std::string_view b) {
@@ -84,14 +90,14 @@ bool cFlyingTextManager::loadAppearancesFrom(const std::wstring& path) {
     a.name = std::string(f[0]);
     a.left = vsk::cAtoi(f[1]);
     a.top = vsk::cAtoi(f[2]);
-    a.right = a.left + vsk::cAtoi(f[3]);
-    a.bottom = a.top + vsk::cAtoi(f[4]);
+    a.right = saturated(static_cast<long long>(a.left) + vsk::cAtoi(f[3]));
+    a.bottom = saturated(static_cast<long long>(a.top) + vsk::cAtoi(f[4]));
     a.lifeTime = static_cast<float>(vsk::cAtof(f[5]));
     a.rise = static_cast<float>(vsk::cAtof(f[6]));
     a.fadeIn = vsk::cAtoi(f[7]) != 0;
     a.fontFace = vsk::fromUtf8(f[8]);
     a.fontHeight = vsk::cAtoi(f[9]);
-    a.fontWeight = vsk::cAtoi(f[10]) * 8 + 100;
+    a.fontWeight = saturated(static_cast<long long>(vsk::cAtoi(f[10])) * 8 + 100);
     a.textColor = rgb(f[11], f[12], f[13]);
     a.shadowColor = rgb(f[14], f[15], f[16]);
     appearances_[a.name] = std::move(a);

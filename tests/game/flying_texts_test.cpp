@@ -214,6 +214,21 @@ TEST(FlyingTexts, AppearancesFile) {
     EXPECT_EQ(m.findAppearance("never"), nullptr);
   }
   {
+    // Sizes and weights at the edge of the int range add up without wrapping.
+    cFlyingTextManager m;
+    const auto path = writeFile("huge.csv",
+                                "big;2147483647;-2147483648;2147483647;-2147483648;100;0;0;Arial;10;2147483647;0;0;0;0;0;0\n"
+                                "light;0;0;1;1;100;0;0;Arial;10;-2147483648;0;0;0;0;0;0\n");
+    EXPECT_TRUE(m.loadAppearancesFrom(vsk::widePath(path)));
+    const sFlyingTextAppearance* a = m.findAppearance("big");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->right, 2147483647);
+    EXPECT_EQ(a->bottom, -2147483647 - 1);
+    EXPECT_EQ(a->fontWeight, 2147483647);
+    ASSERT_NE(m.findAppearance("light"), nullptr);
+    EXPECT_EQ(m.findAppearance("light")->fontWeight, -2147483647 - 1);
+  }
+  {
     cFlyingTextManager m;
     EXPECT_FALSE(m.loadAppearancesFrom(L"/nonexistent/flying.csv"));
     EXPECT_TRUE(log.contains(L"Warning: Unable to open"));
