@@ -108,7 +108,9 @@ void sWezelGrafuMorz::shareBestAdmiral(int country) {
   collectFleets(fleets);
   if (country < 1) {
     std::set<int> countries;
-    for (const cFleet* f : fleets) countries.insert(f->countryId);
+    // A fleet without a valid country would bring the call back here forever.
+    for (const cFleet* f : fleets)
+      if (f->countryId >= 1) countries.insert(f->countryId);
     for (int c : countries) shareBestAdmiral(c);
     return;
   }

@@ -189,6 +189,17 @@ TEST_F(SeaGraphTest, BestAdmiralIsSharedWithinEachCountry) {
   EXPECT_EQ(b->units[1]->commanderInRangeId, -1) << "no commander at all: -1";
 }
 
+TEST_F(SeaGraphTest, BestAdmiralForEveryCountrySkipsAFleetWithoutACountry) {
+  cCommander best;
+  best.id = 31, best.skill = 4;
+  cFleet* own = world.addFleet(1, 1, {41, 42});
+  cFleet* stray = world.addFleet(0, 1, {43});
+  own->units[0]->commander = &best;
+  graph.node(1).shareBestAdmiral(0);  // must return, not call itself for country 0 again
+  EXPECT_EQ(own->units[1]->commanderInRangeId, 31);
+  EXPECT_EQ(stray->units[0]->commanderInRangeId, -1);
+}
+
 // --- files -------------------------------------------------------------------
 
 const char* const kNodesHeader =
