@@ -224,10 +224,13 @@ void cTemp::discoverHexesInRange(int x, int y, int range, int value) {
   vsk::logLine(vsk::format("cTemp::discoverHexesInRange(%i, %i, %i, %i)", x, y, range, value));
   cMap* map = gGra ? gGra->map : nullptr;
   if (!map) return;
-  const int y0 = std::max(0, y - range - 1), y1 = std::min(map->getHeight() - 1, y + range + 1);
-  const int x0 = std::max(0, x - range - 1), x1 = std::min(map->getWidth() - 1, x + range + 1);
-  for (int row = y0; row <= y1; ++row)
-    for (int col = x0; col <= x1; ++col) {
+  // The box is worked out wide so that no range overflows it.
+  const long long r = static_cast<long long>(range) + 1;
+  const long long y0 = std::max(0LL, y - r), y1 = std::min<long long>(map->getHeight() - 1, y + r);
+  const long long x0 = std::max(0LL, x - r), x1 = std::min<long long>(map->getWidth() - 1, x + r);
+  if (y0 > y1 || x0 > x1) return;
+  for (int row = static_cast<int>(y0); row <= y1; ++row)
+    for (int col = static_cast<int>(x0); col <= x1; ++col) {
       cHex* hex = map->getHex(col, row);
       if (hex->isLand() && vsk::hexDistance(x, y, col, row) <= range) hex->visibility = value;
     }

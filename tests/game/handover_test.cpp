@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/random.h"
 #include "game/gra.h"
 #include "game/saver.h"
@@ -216,6 +218,14 @@ TEST(FogOfWar, ResetAndDiscovery) {
       const int expected = h->isSea() ? 1 : (vsk::hexDistance(6, 4, x, y) <= 2 ? 3 : 0);
       EXPECT_EQ(h->visibility, expected) << x << "," << y;
     }
+
+  // Ranges at the ends of the int range: everything, or nothing.
+  game.temp.discoverHexesInRange(4, 4, std::numeric_limits<int>::max(), 6);
+  EXPECT_EQ(game.map->getHex(0, 0)->visibility, 6);
+  EXPECT_EQ(game.map->getHex(7, 8)->visibility, 6);
+  EXPECT_EQ(game.map->getHex(8, 8)->visibility, 1);
+  game.temp.discoverHexesInRange(4, 4, std::numeric_limits<int>::min(), 5);
+  EXPECT_EQ(game.map->getHex(4, 4)->visibility, 6);
 }
 
 TEST(DeletedUnits, LeaveNoPointerInTheTurnState) {
