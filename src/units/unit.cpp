@@ -1,6 +1,7 @@
 #include "units/unit.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -88,14 +89,16 @@ void cUnit::setCommanderInRange(int commanderId) { commanderInRangeId = commande
 void cUnit::setCommanderInRange(const cCommander* inRange) { commanderInRangeId = inRange ? inRange->id : -1; }
 
 int cUnit::addExperience(int amount) {
-  experience = std::clamp(experience + amount, 0, 100);
+  experience = static_cast<int>(std::clamp(static_cast<long long>(experience) + amount, 0LL, 100LL));
   return experience;
 }
 
 void cUnit::addLevel(int delta) {
   auto* unit = dynamic_cast<cJednostka*>(this);
-  if (!unit || unit->level + delta <= 0) return;
-  unit->level += delta;
+  if (!unit) return;
+  const long long next = static_cast<long long>(unit->level) + delta;
+  if (next <= 0 || next > std::numeric_limits<int>::max()) return;
+  unit->level = static_cast<int>(next);
   updateEffectiveness();
 }
 
@@ -384,7 +387,9 @@ void cJednostkaMorska::kill(bool withCargo) {
   delete this;
 }
 
-void cJednostkaMorska::addHP(int amount) { hp = std::clamp(hp + amount, 0, std::max(maxHp, 0)); }
+void cJednostkaMorska::addHP(int amount) {
+  hp = static_cast<int>(std::clamp(static_cast<long long>(hp) + amount, 0LL, static_cast<long long>(std::max(maxHp, 0))));
+}
 
 int cJednostkaMorska::rollTypeValue() const { return 0; }
 void cJednostkaMorska::deployToSeaNode(sWezelGrafuMorz*) {}

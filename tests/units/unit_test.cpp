@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "game/gra.h"
@@ -149,6 +150,16 @@ TEST(UnitFields, ExperienceAndLevelStayInRange) {
   EXPECT_EQ(u.level, 1);
   u.addLevel(2);
   EXPECT_EQ(u.level, 3);
+
+  // Amounts at the ends of the int range clamp; a level beyond it is refused.
+  u.experience = 50;
+  EXPECT_EQ(u.addExperience(std::numeric_limits<int>::max()), 100);
+  u.experience = -1;
+  EXPECT_EQ(u.addExperience(std::numeric_limits<int>::min()), 0);
+  u.addLevel(std::numeric_limits<int>::max());
+  EXPECT_EQ(u.level, 3);
+  u.addLevel(std::numeric_limits<int>::min());
+  EXPECT_EQ(u.level, 3);
 }
 
 TEST(UnitSlots, HarbourAndAirOverrides) {
@@ -211,6 +222,12 @@ TEST(ShipHitPoints, AddHpClampsToRange) {
   s.addHP(20);
   EXPECT_EQ(s.hp, 10);
   s.addHP(-15);
+  EXPECT_EQ(s.hp, 0);
+  s.hp = 4;
+  s.addHP(std::numeric_limits<int>::max());
+  EXPECT_EQ(s.hp, 10);
+  s.hp = -1;
+  s.addHP(std::numeric_limits<int>::min());
   EXPECT_EQ(s.hp, 0);
 }
 
