@@ -1,6 +1,8 @@
 #include "game/gra.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -281,25 +283,38 @@ void checkCityControllers(const std::vector<cCity*>& cities, const char* line) {
 }
 }  // namespace
 
+namespace {
+// Tallies of file values saturate at the ends of the int range.
+int saturated(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+int saturated(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+}  // namespace
+
 int cGra::countAllianceVictoryPoints(int alliance) const {
   if (alliance < 1 || alliance > 6) return -1;
   checkCityControllers(cities, "City %s is not controlled by any country (controller id = 0)! (Counting alliance VPs)");
   const int wanted = allianceOf(alliance);
-  int sum = 0;
+  long long sum = 0;
   for (const cCity* c : cities) {
     const cCountry* controller = getCountry(c->getControllerId());
     if (controller && allianceOf(controller->alliance) == wanted) sum += c->victoryPoints;
   }
-  return sum;
+  return saturated(sum);
 }
 
 int cGra::countCountryVictoryPoints(int countryId) const {
   checkCityControllers(cities,
                        "ERROR: City %s is not controlled by any country (controller id = 0)! (Counting country VPs)");
-  int sum = 0;
+  long long sum = 0;
   for (const cCity* c : cities)
     if (c->getControllerId() == countryId) sum += c->victoryPoints;
-  return sum;
+  return saturated(sum);
 }
 
 int cGra::computeCountryScore(int countryId) const {
@@ -321,7 +336,7 @@ int cGra::computeCountryScore(int countryId) const {
   for (const cCity* c : cities)
     if (c->getControllerId() == countryId)
       score += static_cast<float>(c->victoryPoints) + c->productionPoints;
-  return static_cast<int>(score);
+  return saturated(score);
 }
 
 // ---------------------------------------------------------------------------

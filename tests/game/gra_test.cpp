@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game_fixture.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -132,6 +134,26 @@ TEST(Game, VictoryPointsAndScore) {
   EXPECT_THROW(game.countCountryVictoryPoints(1), vsk::FatalError);
   EXPECT_TRUE(log.contains(L"ERROR: City City2_0 is not controlled by any country"));
   EXPECT_THROW(game.computeCountryScore(1), vsk::FatalError);
+}
+
+TEST(Game, TalliesOfHugeVictoryPointsSaturate) {
+  cGra game;
+  addCountries(game, {{.alliance = 5}, {.alliance = 0}});
+  game.setMap(makeMap(3, 1));
+  game.map->getHex(2, 0)->controller = 2;
+  const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  addCity(game, 0, 0, 0, most, 1);
+  addCity(game, 1, 0, 1, most, 1);
+  addCity(game, 2, 0, 1, least, 0);
+  EXPECT_EQ(game.countAllianceVictoryPoints(2), most);
+  EXPECT_EQ(game.countCountryVictoryPoints(1), most);
+  EXPECT_EQ(game.computeCountryScore(1), most);
+  for (int x = 0; x < 3; ++x) {
+    game.map->getHex(x, 0)->controller = 2;
+    game.cities[static_cast<std::size_t>(x)]->victoryPoints = least;
+  }
+  EXPECT_EQ(game.countCountryVictoryPoints(2), least);
+  EXPECT_EQ(game.computeCountryScore(2), least);
 }
 
 TEST(Game, LookupsById) {
