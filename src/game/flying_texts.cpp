@@ -39,6 +39,14 @@ int saturated(long long v) {
   return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// A float as an int, clamped to the int range (NaN as 0).
+int saturated(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
 vsk::gfx::Color rgb(std::string_view r, std::string_view g, std::string_view b) {
   auto byte = [](std::string_view t) { return static_cast<vsk::gfx::Color>(vsk::cAtoi(t) & 0xFF); };
   return 0xFF000000u | byte(r) << 16 | byte(g) << 8 | byte(b);
@@ -229,16 +237,18 @@ void cFlyingTextManager::releaseTextures() {
 
 void cFlyingTextManager::drawText(const sFlyingText& text, float x, float y) {
   const sFlyingTextAppearance* a = text.appearance;
-  if (!a || text.remainingDelay > 0 || a->font < 0 || a->lifeTime <= 0) return;
+  if (!a || text.remainingDelay > 0 || a->font < 0 || !(a->lifeTime > 0)) return;
   const float left = std::clamp(text.remainingLife / a->lifeTime, 0.0f, 1.0f);
   const float fraction = a->fadeIn ? 1.0f - left : left;
   const auto alpha = static_cast<vsk::gfx::Color>(std::lround(255.0f * fraction * fraction * fraction));
-  const int climb = static_cast<int>(a->rise * (1.0f - left));
-  const int ox = static_cast<int>(x);
-  const int oy = static_cast<int>(y) - climb;
-  vsk::gfx::Rect r{a->left + ox, a->top + oy, a->right + ox, a->bottom + oy};
+  // The look's numbers come from a file: the rectangle saturates rather than
+  // overflows.
+  const long long ox = saturated(x);
+  const long long oy = static_cast<long long>(saturated(y)) - saturated(a->rise * (1.0f - left));
+  vsk::gfx::Rect r{saturated(a->left + ox), saturated(a->top + oy), saturated(a->right + ox), saturated(a->bottom + oy)};
   const std::uint32_t flags = vsk::gfx::kTextCenter | vsk::gfx::kTextNoClip;
-  vsk::gfx::Rect shadow{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
+  vsk::gfx::Rect shadow{saturated(r.left + 1LL), saturated(r.top + 1LL), saturated(r.right + 1LL),
+                        saturated(r.bottom + 1LL)};
   auto& gfx = vsk::gfx::renderer();
   gfx.drawText(a->font, text.text, shadow, flags, (a->shadowColor & 0x00FFFFFFu) | alpha << 24);
   gfx.drawText(a->font, text.text, r, flags, (a->textColor & 0x00FFFFFFu) | alpha << 24);

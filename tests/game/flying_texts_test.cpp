@@ -254,6 +254,27 @@ TEST(FlyingTexts, DrawingRisesAndFades) {
   EXPECT_EQ(gfx.calls[1], L"text f200 \"-7\" 42,244-322,264 flags 101 20FF0000");
 }
 
+TEST(FlyingTexts, LooksAtTheEdgeOfTheIntRangeDrawWithoutOverflow) {
+  vsk::gfx::RecordingRenderer gfx;
+  vsk::gfx::setRenderer(&gfx);
+  {
+    cFlyingTextManager m;
+    const auto path = writeFile("edge.csv",
+                                "edge;2147483647;-2147483648;10;10;1000;1e30;0;Arial;10;0;0;0;0;0;0;0\n"
+                                "void;0;0;10;10;nan;nan;0;Arial;10;0;0;0;0;0;0;0\n");
+    ASSERT_TRUE(m.loadAppearancesFrom(vsk::widePath(path)));
+    m.addText(L"edge", L"e", nullptr, 0, 0, 0);
+    m.addText(L"void", L"v", nullptr, 0, 0, 0);
+    m.update(0.5f);
+    gfx.calls.clear();
+    cFlyingTextManager::drawText(m.getTexts()[0], 100, 200);
+    cFlyingTextManager::drawText(m.getTexts()[1], 100, 200);
+  }
+  vsk::gfx::setRenderer(nullptr);
+  ASSERT_EQ(gfx.calls.size(), 2u);  // the edge look only; a look without a life time draws nothing
+  EXPECT_NE(gfx.calls[1].find(L"2147483647,-2147483648-2147483647,-2147483648"), std::wstring::npos) << gfx.calls[1];
+}
+
 TEST(FlyingTexts, AHexDrawsItsOwnTextsAndThoseOfItsUnit) {
   vsk::gfx::RecordingRenderer gfx;
   vsk::gfx::setRenderer(&gfx);
