@@ -159,7 +159,7 @@ void cFlyingTextManager::update(float frameSeconds) {
       t.remainingDelay -= dt;
     else
       t.remainingLife -= dt;
-    if (t.remainingLife <= 0) {
+    if (!(t.remainingLife > 0)) {  // a life that is not a number is over too
       count_.fetch_sub(1);
       continue;
     }

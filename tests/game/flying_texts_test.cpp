@@ -266,9 +266,12 @@ TEST(FlyingTexts, LooksAtTheEdgeOfTheIntRangeDrawWithoutOverflow) {
     m.addText(L"edge", L"e", nullptr, 0, 0, 0);
     m.addText(L"void", L"v", nullptr, 0, 0, 0);
     m.update(0.5f);
+    EXPECT_EQ(m.getCount(), 1);  // the look without a life time flew at once
     gfx.calls.clear();
     cFlyingTextManager::drawText(m.getTexts()[0], 100, 200);
-    cFlyingTextManager::drawText(m.getTexts()[1], 100, 200);
+    sFlyingText lifeless = m.getTexts()[0];
+    lifeless.appearance = m.findAppearance("void");
+    cFlyingTextManager::drawText(lifeless, 100, 200);
   }
   vsk::gfx::setRenderer(nullptr);
   ASSERT_EQ(gfx.calls.size(), 2u);  // the edge look only; a look without a life time draws nothing
