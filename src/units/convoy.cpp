@@ -1,6 +1,7 @@
 #include "units/convoy.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/gra.h"
 #include "world/city.h"
@@ -32,7 +33,9 @@ void cConvoysManager::addSupplyConvoy(cCity* from, cCity* to, int countryId) {
   const int maximum = gGra ? gGra->maximumSupplyOf(countryId) : 0;
   const auto index = static_cast<std::size_t>(countryId - 1);
   const int current = index < to->supplyByCountry.size() ? to->supplyByCountry[index] : 0;
-  convoy->value = std::max(0, maximum - current);
+  // Rule and supply come from files: the gap is worked out wide.
+  convoy->value = static_cast<int>(
+      std::clamp(static_cast<long long>(maximum) - current, 0LL, static_cast<long long>(std::numeric_limits<int>::max())));
   convoys_[index].push_back(convoy);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/gra.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -38,6 +40,13 @@ TEST(Convoys, SupplyConvoysBetweenPorts) {
   m.removeFirstConvoy(1);  // none left: nothing
   m.removeFirstConvoy(9);  // no such country: nothing
   EXPECT_TRUE(m.getConvoys(9).empty());
+
+  // A maximum and a supply at the ends of the int range: the gap saturates.
+  game.countries[0]->rules.setIntAt(407, std::numeric_limits<int>::max());
+  otherPort.supplyByCountry = {std::numeric_limits<int>::min(), 30};
+  m.addSupplyConvoy(&port, &otherPort, 1);
+  ASSERT_EQ(m.getConvoys(1).size(), 1u);
+  EXPECT_EQ(m.getConvoys(1)[0]->value, std::numeric_limits<int>::max());
 }
 
 }  // namespace
