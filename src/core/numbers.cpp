@@ -108,6 +108,19 @@ double cAtof(std::string_view s) {
 int cAtoi(std::wstring_view text) { return cAtoi(narrowAscii(text)); }
 double cAtof(std::wstring_view text) { return cAtof(narrowAscii(text)); }
 
+int saturateToInt(long long v) {
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+int truncateToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return INT_MAX;
+  if (v <= -2147483648.0) return INT_MIN;
+  return static_cast<int>(v);
+}
+
 std::string formatInt(long long v) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);

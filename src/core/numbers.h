@@ -21,6 +21,12 @@ double cAtof(std::string_view text);
 int cAtoi(std::wstring_view text);
 double cAtof(std::wstring_view text);
 
+// Integers at the ends of the int range: a wider sum or a floating value
+// (truncated toward zero) held at INT_MIN..INT_MAX; NaN gives 0. For values
+// that come from files, where a sum must saturate rather than overflow.
+int saturateToInt(long long v);
+int truncateToInt(double v);
+
 // Printing. formatFloat with precision -1 writes the shortest text that reads
 // back to the same float ("round trip"); otherwise printf "%.Nf".
 std::string formatInt(long long v);

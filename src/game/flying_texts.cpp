@@ -35,17 +35,8 @@ std::vector<std::string_view> splitFields(std::string_view line) {
 }
 
 // Sums of file values saturate like the values themselves.
-int saturated(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// A float as an int, clamped to the int range (NaN as 0).
-int saturated(float v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
+int saturated(long long v) { return vsk::saturateToInt(v); }
+int saturated(float v) { return vsk::truncateToInt(v); }
 
 vsk::gfx::Color rgb(std::string_view r, std::string_view g, std::string_view b) {
   auto byte = [](std::string_view t) { return static_cast<vsk::gfx::Color>(vsk::cAtoi(t) & 0xFF); };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/numbers.h"
 #include "core/fatal.h"
 #include "core/format.h"
 #include "game/flying_texts.h"
@@ -285,15 +286,8 @@ void checkCityControllers(const std::vector<cCity*>& cities, const char* line) {
 
 namespace {
 // Tallies of file values saturate at the ends of the int range.
-int saturated(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-int saturated(float v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
+int saturated(long long v) { return vsk::saturateToInt(v); }
+int saturated(float v) { return vsk::truncateToInt(v); }
 }  // namespace
 
 int cGra::countAllianceVictoryPoints(int alliance) const {

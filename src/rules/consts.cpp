@@ -134,19 +134,13 @@ void forEachListElement(std::string_view text, Fn fn) {
   }
 }
 
-int truncateToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
 }  // namespace
 
 void cConsts::parseIntList(std::vector<int>& out, std::string_view text, int mode) {
   out.clear();
   if (mode != 0 && mode != 1) return;
   forEachListElement(text, [&](std::string_view e) {
-    out.push_back(mode == 0 ? vsk::cAtoi(e) : truncateToInt(vsk::cAtof(e)));
+    out.push_back(mode == 0 ? vsk::cAtoi(e) : vsk::truncateToInt(vsk::cAtof(e)));
   });
 }
 

@@ -32,12 +32,6 @@ int slotOf(const string& name) {
   return constKeyTable()[index].slot;
 }
 
-int truncateToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
 
 // Puts the file name where the pattern has its "%s" (the pattern is a path,
 // never used as a format). The placeholder is the last one: the folder part
@@ -85,7 +79,7 @@ class Loader {
   // precision, so every integer value comes back exactly).
   void floatAsInt(const string& key, int slot, int def) {
     const int fallback = country_ ? g_.intAt(slot) : def;
-    c_.setIntAt(slot, ini.hasKey(key) ? truncateToInt(vsk::cAtof(ini.getStringNarrow(key, ""))) : fallback);
+    c_.setIntAt(slot, ini.hasKey(key) ? vsk::truncateToInt(vsk::cAtof(ini.getStringNarrow(key, ""))) : fallback);
   }
 
   void presentInt(const string& key, int slot) {

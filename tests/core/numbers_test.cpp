@@ -52,6 +52,14 @@ void checkNumbers() {
   EXPECT_TRUE(std::isinf(cAtof("1e999")));
   EXPECT_EQ(cAtof("1e-999"), 0.0);
 
+  EXPECT_EQ(saturateToInt(5000000000LL), 2147483647);
+  EXPECT_EQ(saturateToInt(-5000000000LL), -2147483647 - 1);
+  EXPECT_EQ(saturateToInt(-7), -7);
+  EXPECT_EQ(truncateToInt(-2.9), -2);
+  EXPECT_EQ(truncateToInt(1e30), 2147483647);
+  EXPECT_EQ(truncateToInt(-1e30), -2147483647 - 1);
+  EXPECT_EQ(truncateToInt(std::nan("")), 0);
+
   EXPECT_EQ(formatFloat(0.1f), "0.1");
   EXPECT_EQ(formatFloat(2.5f, 4), "2.5000");
   EXPECT_EQ(formatDouble(-1234.5), "-1234.5");
