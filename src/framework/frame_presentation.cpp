@@ -15,5 +15,8 @@ void FramePresentation::installGameInput() { installGameCallbacks(); }
 void FramePresentation::installPausedInput() { installPausedCallbacks(); }
 bool FramePresentation::hasDialogs() const { return currentDialog() != nullptr; }
 void FramePresentation::closeAllDialogs() { popDialogs(-1); }
+void FramePresentation::setHoverable(cHoverable* object) {
+  if (frameworkHooks().setHoverable) frameworkHooks().setHoverable(object);
+}
 
 }  // namespace vsk

@@ -15,6 +15,7 @@ class FramePresentation : public Presentation {
   void installPausedInput() override;
   bool hasDialogs() const override;
   void closeAllDialogs() override;
+  void setHoverable(cHoverable* object) override;
 };
 
 }  // namespace vsk

@@ -441,6 +441,7 @@ int gameMain(AppFramework& a) {
   installMenuCallbacks();
   if (!fileExists("disable_intro") && g_hooks.playIntroMovies) g_hooks.playIntroMovies();
   textBase().load("lang_LANGID.db", true);
+  if (g_hooks.showFirstScreen) g_hooks.showFirstScreen();
 
   const int exitCode = a.mainLoop();
   setFatalShutdownHook(nullptr);

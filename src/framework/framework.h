@@ -11,6 +11,8 @@
 #include "framework/frame_objects.h"
 #include "platform/app.h"
 
+class cHoverable;
+
 namespace vsk {
 
 float getGameVersion();
@@ -47,6 +49,14 @@ struct FrameworkHooks {
   std::function<void(bool left, bool right, int x, int y)> trackMouse;  // the hint box's tracker
   std::function<void(float)> hintBoxUpdate;
   std::function<bool()> rightDragging;
+  // The right-button drag the map follows: held, released since the last
+  // press, and the pointer's offset from where it was pressed.
+  std::function<bool()> rightDragReleased;
+  std::function<void(int& dx, int& dy)> rightDragOffset;
+  // presentation().setHoverable: the hint box shows a map object's own box.
+  std::function<void(cHoverable*)> setHoverable;
+  // Runs once before the frame loop starts: puts up the first screen.
+  std::function<void()> showFirstScreen;
 };
 FrameworkHooks& frameworkHooks();
 

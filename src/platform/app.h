@@ -107,6 +107,10 @@ class AppFramework {
   virtual void setClipboardText(std::wstring_view text) { clipboard_ = std::wstring(text); }
   virtual void messageBox(std::wstring_view title, std::wstring_view text);
   virtual bool saveScreenshot(const std::filesystem::path&) { return false; }
+  // Mouse capture: while on, the window keeps getting mouse messages when the
+  // pointer leaves it (a control dragged past the edge).
+  virtual void setMouseCapture(bool captured) { mouseCaptured_ = captured; }
+  bool mouseCaptured() const { return mouseCaptured_; }
 
  protected:
   // Back-end hooks.
@@ -145,6 +149,7 @@ class AppFramework {
   float elapsed_ = 0;
   std::array<bool, 256> keys_{};
   std::wstring clipboard_;
+  bool mouseCaptured_ = false;
 };
 
 // The application frame with no window: frames run as fast as asked, the

@@ -80,6 +80,21 @@ class Renderer {
   // could be opened; drawText with that number then draws nothing.
   virtual bool createFont(int /*font*/, std::wstring_view /*face*/, int /*height*/, int /*weight*/) { return true; }
   virtual void releaseFonts() {}
+
+  // A rectangle filled with one colour per corner, blended across it.
+  virtual void fillQuad(const Rect& rect, Color topLeft, Color /*topRight*/, Color /*bottomLeft*/, Color /*bottomRight*/) {
+    fillRect(rect, topLeft);
+  }
+  // Clips every following draw to the rectangle (screen pixels); nullptr
+  // ends the clip. Text drawn with its own clipping stays inside both.
+  virtual void setClipRect(const Rect* /*rect*/) {}
+  // The distance from one line of text of the font to the next; 0 without the font.
+  virtual int lineHeight(int /*font*/) { return 0; }
+  // widths[i] = the width of the first i characters of the text measured as
+  // one run, for i = 0 .. text.size(). All 0 without the font.
+  virtual void prefixWidths(int /*font*/, std::wstring_view text, std::vector<int>& widths) {
+    widths.assign(text.size() + 1, 0);
+  }
 };
 
 // The process-wide renderer. Never null: a null renderer is installed until

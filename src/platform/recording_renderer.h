@@ -1,6 +1,7 @@
 #pragma once
 // A renderer for tests: records every draw call as one line of text, so a test
-// can compare what was drawn against what it expects.
+// can compare what was drawn against what it expects. Text measures 7 pixels
+// a character and 14 a line.
 #include <string>
 #include <vector>
 
@@ -48,6 +49,18 @@ class RecordingRenderer : public Renderer {
   }
   Rect measureText(int, std::wstring_view text, const Rect& b, std::uint32_t) override {
     return Rect{b.left, b.top, b.left + 7 * static_cast<int>(text.size()), b.top + 14};
+  }
+  void fillQuad(const Rect& r, Color tl, Color tr, Color bl, Color br) override {
+    calls.push_back(format(L"quad %d,%d-%d,%d %08X %08X %08X %08X", r.left, r.top, r.right, r.bottom, tl, tr, bl, br));
+  }
+  void setClipRect(const Rect* r) override {
+    if (r) calls.push_back(format(L"clip %d,%d-%d,%d", r->left, r->top, r->right, r->bottom));
+    else calls.push_back(L"clip off");
+  }
+  int lineHeight(int) override { return 14; }
+  void prefixWidths(int, std::wstring_view text, std::vector<int>& widths) override {
+    widths.resize(text.size() + 1);
+    for (size_t i = 0; i <= text.size(); ++i) widths[i] = 7 * static_cast<int>(i);
   }
   int screenWidth() const override { return width; }
   int screenHeight() const override { return height; }

@@ -184,6 +184,11 @@ std::wstring SdlApp::clipboardText() {
   return w;
 }
 
+void SdlApp::setMouseCapture(bool captured) {
+  AppFramework::setMouseCapture(captured);
+  if (videoUp_) SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+}
+
 void SdlApp::setClipboardText(std::wstring_view text) {
   if (!videoUp_) return AppFramework::setClipboardText(text);
   SDL_SetClipboardText(toUtf8(text).c_str());

@@ -30,6 +30,7 @@ class SdlApp : public AppFramework {
   std::wstring clipboardText() override;
   void setClipboardText(std::wstring_view text) override;
   void messageBox(std::wstring_view title, std::wstring_view text) override;
+  void setMouseCapture(bool captured) override;
   // The frame drawn so far (call between the frame render and the present).
   bool saveScreenshot(const std::filesystem::path& file) override;
 

@@ -330,7 +330,7 @@ void SdlRenderer::drawText(int n, std::wstring_view text, const gfx::Rect& rect,
   const bool clip = !(flags & gfx::kTextNoClip);
   if (clip) {
     SDL_Rect c{rect.left, rect.top, std::max(0, rect.width()), std::max(0, rect.height())};
-    SDL_RenderSetClipRect(r_, &c);
+    applyClip(&c);
   }
   for (const Line& line : lines) {
     if (!line.utf8.empty()) {
@@ -360,7 +360,78 @@ void SdlRenderer::drawText(int n, std::wstring_view text, const gfx::Rect& rect,
     }
     y += skip;
   }
-  if (clip) SDL_RenderSetClipRect(r_, nullptr);
+  if (clip) applyClip(nullptr);
+}
+
+void SdlRenderer::applyClip(const SDL_Rect* extra) {
+  if (!r_) return;
+  if (extra && clipOn_) {
+    SDL_Rect both{0, 0, 0, 0};
+    if (!SDL_IntersectRect(extra, &clip_, &both)) both = SDL_Rect{clip_.x, clip_.y, 0, 0};
+    // A zero-size clip rectangle would turn clipping off in SDL: keep one
+    // pixel outside the screen instead.
+    if (both.w == 0 || both.h == 0) both = SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(r_, &both);
+  } else if (extra) {
+    SDL_Rect c = *extra;
+    if (c.w == 0 || c.h == 0) c = SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(r_, &c);
+  } else if (clipOn_) {
+    SDL_Rect c = clip_;
+    if (c.w == 0 || c.h == 0) c = SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(r_, &c);
+  } else {
+    SDL_RenderSetClipRect(r_, nullptr);
+  }
+}
+
+void SdlRenderer::setClipRect(const gfx::Rect* rect) {
+  clipOn_ = rect != nullptr;
+  if (rect) clip_ = SDL_Rect{rect->left, rect->top, std::max(0, rect->width()), std::max(0, rect->height())};
+  applyClip(nullptr);
+}
+
+void SdlRenderer::fillQuad(const gfx::Rect& rect, gfx::Color tl, gfx::Color tr, gfx::Color bl, gfx::Color br) {
+  if (!r_ || rect.width() <= 0 || rect.height() <= 0) return;
+  auto vertex = [](int x, int y, gfx::Color c) {
+    SDL_Vertex v;
+    v.position = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
+    v.color = SDL_Color{static_cast<Uint8>((c >> 16) & 0xFF), static_cast<Uint8>((c >> 8) & 0xFF),
+                        static_cast<Uint8>(c & 0xFF), static_cast<Uint8>((c >> 24) & 0xFF)};
+    v.tex_coord = SDL_FPoint{0, 0};
+    return v;
+  };
+  const SDL_Vertex v[4] = {vertex(rect.left, rect.top, tl), vertex(rect.right, rect.top, tr),
+                           vertex(rect.left, rect.bottom, bl), vertex(rect.right, rect.bottom, br)};
+  const int indices[6] = {0, 1, 2, 1, 3, 2};
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(r_, nullptr, v, 4, indices, 6);
+}
+
+int SdlRenderer::lineHeight(int n) {
+  TTF_Font* f = font(n);
+  return f ? TTF_FontLineSkip(f) : 0;
+}
+
+void SdlRenderer::prefixWidths(int n, std::wstring_view text, std::vector<int>& widths) {
+  widths.assign(text.size() + 1, 0);
+  TTF_Font* f = font(n);
+  if (!f) return;
+  // Glyph advances with the pair kerning between them: the width of the run
+  // up to each character without shaping the text once per prefix.
+  const bool kerning = TTF_GetFontKerning(f) != 0;
+  int x = 0;
+  std::uint32_t prev = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = static_cast<std::uint32_t>(text[i]);
+    if (c > 0x10FFFF) c = 0xFFFD;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    if (kerning && i > 0) x += TTF_GetFontKerningSizeGlyphs32(f, prev, c);
+    x += advance;
+    prev = c;
+    widths[i + 1] = x;
+  }
 }
 
 }  // namespace vsk::sdl

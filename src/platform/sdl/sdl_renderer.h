@@ -42,6 +42,11 @@ class SdlRenderer : public gfx::Renderer {
   int screenHeight() const override { return height_; }
   bool createFont(int font, std::wstring_view face, int height, int weight) override;
   void releaseFonts() override;
+  void fillQuad(const gfx::Rect& rect, gfx::Color topLeft, gfx::Color topRight, gfx::Color bottomLeft,
+                gfx::Color bottomRight) override;
+  void setClipRect(const gfx::Rect* rect) override;
+  int lineHeight(int font) override;
+  void prefixWidths(int font, std::wstring_view text, std::vector<int>& widths) override;
 
  private:
   struct Line {
@@ -58,8 +63,12 @@ class SdlRenderer : public gfx::Renderer {
   void forgetTexture(SdlTexture* t, SDL_Texture* upload);
   void destroyRetired();
 
+  void applyClip(const SDL_Rect* extra);
+
   SDL_Renderer* r_ = nullptr;
   int width_ = 0, height_ = 0;
+  bool clipOn_ = false;
+  SDL_Rect clip_{0, 0, 0, 0};
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, CachedText> textCache_;
   long frame_ = 0;

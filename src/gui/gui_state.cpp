@@ -1,0 +1,56 @@
+#include "gui/gui_state.h"
+
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "gui/skin.h"
+#include "platform/app.h"
+
+namespace vsk {
+
+GuiState::GuiState()
+    : clock([] { return monotonicSeconds(); }), keyDown([](unsigned vk) { return app().isKeyDown(vk); }) {}
+
+GuiState& guiState() {
+  static GuiState* state = new GuiState();  // lives to process exit
+  return *state;
+}
+
+void resetGuiState() { guiState() = GuiState(); }
+
+void cancelControlDrag() {
+  GuiState& g = guiState();
+  g.controlDragging = false;
+  g.dragStartX = g.dragStartY = 0;
+}
+
+void installGuiFrameworkHooks() {
+  FrameworkHooks& h = frameworkHooks();
+  h.trackMouse = [](bool left, bool right, int x, int y) { guiState().hintBox.onMouse(left, right, x, y); };
+  h.hintBoxUpdate = [](float) { guiState().hintBox.update(); };
+  h.rightDragging = [] { return guiState().hintBox.rightDragging(); };
+  h.rightDragReleased = [] { return guiState().hintBox.rightReleased(); };
+  h.rightDragOffset = [](int& dx, int& dy) {
+    dx = guiState().hintBox.rightDragX();
+    dy = guiState().hintBox.rightDragY();
+  };
+  h.setHoverable = [](cHoverable* object) { guiState().hintBox.setHoverable(object); };
+  // The skin's fonts follow the device; a hook set before keeps running.
+  auto chain = [](std::function<void()> before, long (CDXUTGuiResources::*op)()) {
+    return [before, op] {
+      if (before) before();
+      (CDXUTGuiResources::get().*op)();
+    };
+  };
+  h.deviceCreated = chain(h.deviceCreated, &CDXUTGuiResources::onCreateDevice);
+  h.deviceLost = chain(h.deviceLost, &CDXUTGuiResources::onLostDevice);
+  h.deviceDestroyed = chain(h.deviceDestroyed, &CDXUTGuiResources::onDestroyDevice);
+  setPointerInputReset([] {
+    GuiState& g = guiState();
+    g.hintBox.resetLeftButton();
+    cancelControlDrag();
+    g.hintBox.setControl(nullptr);
+  });
+  setHoverableReset([] { guiState().hintBox.setHoverable(nullptr); });
+}
+
+}  // namespace vsk

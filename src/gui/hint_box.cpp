@@ -1,0 +1,163 @@
+#include "gui/hint_box.h"
+
+#include <algorithm>
+
+#include "gui/control.h"
+#include "gui/gui_state.h"
+#include "gui/skin.h"
+#include "platform/gfx.h"
+#include "platform/hoverable.h"
+
+namespace {
+
+// The first layout font: the renderer's font 0, made with the device.
+constexpr int kHintFont = 0;
+
+void drawPiece(const vsk::gfx::Texture* skin, vsk::gfx::Rect src, int x, int y, int w, int h) {
+  if (!skin || w <= 0 || h <= 0 || src.width() <= 0 || src.height() <= 0) return;
+  vsk::gfx::Transform t;
+  t.sx = static_cast<float>(w) / static_cast<float>(src.width());
+  t.sy = static_cast<float>(h) / static_cast<float>(src.height());
+  vsk::gfx::renderer().drawSprite(skin, &src, vsk::gfx::PointF{x / t.sx, y / t.sy}, 0.0f, vsk::gfx::kWhite, &t);
+}
+
+}  // namespace
+
+void cHintBox::init(int offsetX, int offsetY, int unused1, int unused2, int delayMs, std::wstring_view text) {
+  prevLeft_ = prevRight_ = false;
+  leftDragging_ = rightDragging_ = false;
+  leftReleased_ = rightReleased_ = false;
+  leftReleaseEvent_ = rightPressEvent_ = false;
+  leftDx_ = leftDy_ = rightDx_ = rightDy_ = 0;
+  offsetX_ = offsetX;
+  offsetY_ = offsetY;
+  unused1_ = unused1;
+  unused2_ = unused2;
+  delay_ = delayMs;
+  hoverTime_ = 0;
+  lastTime_ = -1;
+  hoverable_ = nullptr;
+  control_ = nullptr;
+  setText(text);
+}
+
+void cHintBox::clear() {
+  text_.clear();
+  hasText_ = false;
+  hoverTime_ = 0;
+  width_ = height_ = 0;
+}
+
+void cHintBox::setText(std::wstring_view text) {
+  if (text.empty()) {
+    clear();
+    return;
+  }
+  text_ = std::wstring(text);
+  hasText_ = true;
+  using namespace vsk::gfx;
+  Rect r = renderer().measureText(kHintFont, text_, Rect{0, 0, 200, 20}, kTextWordBreak | kTextCalcRect);
+  width_ = std::max(r.width(), 0) + 10;
+  height_ = std::max(r.height(), 0) + 10;
+}
+
+void cHintBox::setControl(CDXUTControl* control, bool force) {
+  if (control == control_ && !force) return;
+  control_ = control;
+  if (control) setText(control->getTooltip());
+  else clear();
+}
+
+void cHintBox::setHoverable(cHoverable* object) {
+  hoverable_ = object;
+  if (!object) return;
+  text_.clear();
+  hasText_ = false;
+  hoverTime_ = 0;
+  object->getHoverSize(width_, height_);
+}
+
+void cHintBox::onMouse(bool left, bool right, int x, int y) {
+  mouseX_ = x;
+  mouseY_ = y;
+  leftReleaseEvent_ = false;
+  if (prevLeft_ && !left) {
+    leftReleaseEvent_ = true;
+    leftDragging_ = false;
+    leftReleased_ = true;
+  } else if (!prevLeft_ && left) {
+    leftStartX_ = x;
+    leftStartY_ = y;
+    leftDragging_ = true;
+    leftReleased_ = false;
+    leftDx_ = leftDy_ = 0;
+  }
+  if (leftDragging_) {
+    leftDx_ = x - leftStartX_;
+    leftDy_ = y - leftStartY_;
+  }
+  prevLeft_ = left;
+  rightPressEvent_ = false;
+  if (prevRight_ && !right) {
+    rightDragging_ = false;
+    rightReleased_ = true;
+  } else if (!prevRight_ && right) {
+    rightPressEvent_ = true;
+    rightDragging_ = true;
+    rightReleased_ = false;
+    rightStartX_ = x;
+    rightStartY_ = y;
+    rightDx_ = rightDy_ = 0;
+  }
+  if (rightDragging_) {
+    rightDx_ = x - rightStartX_;
+    rightDy_ = y - rightStartY_;
+  }
+  prevRight_ = right;
+  if (control_ && !(control_->getVisible() && control_->screenContainsPoint(x, y))) {
+    clear();
+    control_ = nullptr;
+  }
+}
+
+void cHintBox::resetLeftButton() {
+  leftReleaseEvent_ = false;
+  leftReleased_ = false;
+  prevLeft_ = false;
+}
+
+void cHintBox::update() {
+  const long long now = static_cast<long long>(vsk::guiState().now() * 1000.0);
+  const long long dt = lastTime_ < 0 ? 0 : now - lastTime_;
+  lastTime_ = now;
+  totalTime_ += dt;
+  if (!hasText_ && !hoverable_) return;
+  if (hoverTime_ < delay_) {
+    hoverTime_ = static_cast<int>(std::min<long long>(static_cast<long long>(hoverTime_) + dt, delay_));
+    if (hoverTime_ < delay_) return;
+  }
+  draw(mouseX_ + offsetX_, mouseY_ + offsetY_);
+}
+
+void cHintBox::draw(int x, int y) {
+  using namespace vsk::gfx;
+  Renderer& r = renderer();
+  if (x + width_ > r.screenWidth()) x -= width_ + offsetX_;
+  if (y + height_ > r.screenHeight()) y -= height_ + offsetY_;
+  if (hasText_) {
+    const Texture* skin = CDXUTGuiResources::get().skinTexture();
+    const int w = width_, h = height_;
+    drawPiece(skin, Rect{190, 1895, 200, 1905}, x, y, 10, 10);
+    drawPiece(skin, Rect{200, 1895, 210, 1905}, x + 10, y, w - 20, 10);
+    drawPiece(skin, Rect{210, 1895, 220, 1905}, x + w - 10, y, 10, 10);
+    drawPiece(skin, Rect{190, 1905, 200, 1915}, x, y + 10, 10, h - 20);
+    drawPiece(skin, Rect{200, 1905, 210, 1915}, x + 10, y + 10, w - 20, h - 20);
+    drawPiece(skin, Rect{210, 1905, 220, 1915}, x + w - 10, y + 10, 10, h - 20);
+    drawPiece(skin, Rect{190, 1915, 200, 1925}, x, y + h - 10, 10, 10);
+    drawPiece(skin, Rect{200, 1915, 210, 1925}, x + 10, y + h - 10, w - 20, 10);
+    drawPiece(skin, Rect{210, 1915, 220, 1925}, x + w - 10, y + h - 10, 10, 10);
+    r.drawText(kHintFont, text_, Rect{x + 5, y, x + 5 + w, y + h}, kTextWordBreak | kTextVCenter, kWhite);
+  } else if (hoverable_) {
+    hoverable_->drawHover(x, y);
+  }
+}
