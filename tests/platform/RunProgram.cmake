@@ -3,7 +3,8 @@
 #   PROGRAM, GAME_DIR (holds data/ and lang_ENG.db), WORK (a fresh folder),
 #   DRIVER (SDL video driver), FRAMES, EXPECT_CODE, EXPECT_LOG (lines that
 #   must stand in ConsoleOut.txt in this order, separated by '|'),
-#   SCREENSHOT (ON: a PNG must be written)
+#   SCREENSHOT (ON: a PNG must be written), EXTRA_ENV (optional NAME=value
+#   settings for the program, separated by '|')
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home)
 file(CREATE_LINK ${GAME_DIR}/data ${WORK}/data SYMBOLIC)
@@ -20,8 +21,12 @@ if(DRIVER STREQUAL "none")
 else()
   set(video SDL_VIDEODRIVER=${DRIVER})
 endif()
+set(extra)
+if(EXTRA_ENV)
+  string(REPLACE "|" ";" extra "${EXTRA_ENV}")
+endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${video}
+  COMMAND ${CMAKE_COMMAND} -E env ${video} ${extra}
     SDL_AUDIODRIVER=dummy XDG_DATA_HOME=${WORK}/home
     VSK_EXIT_AFTER_FRAMES=${FRAMES} VSK_SCREENSHOT=${WORK}/shot.png
     ASAN_OPTIONS=detect_leaks=0
