@@ -135,8 +135,19 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   int getCurrentCountryId() const override;
   const std::list<cFleet*>* getFleets() const override { return &fleets; }
   bool isFogOfWarOn() const override;
+  std::list<cJednostkaLadowa*>* getLandUnits() override { return &landUnits; }
+  std::list<cJednostkaLadowa*>* getLandUnitsOnCargoShips() override { return &landUnitsOnCargoShips; }
+  std::list<cJednostkaLadowa*>* getLandUnitsOnAmphibiousShips() override { return &landUnitsOnAmphibiousShips; }
+  std::list<cJednostkaLotnicza*>* getAirUnits() override { return &airUnits; }
+  std::list<cJednostkaMorska*>* getNavalUnits() override { return &navalUnits; }
+  std::vector<cCity*>* getCities() override { return &cities; }
+  std::vector<cJednostka*>* getReservePool() override { return &reservePool; }
+  std::vector<cJednostkaMorska*>* getNavalReservePool() override { return &navalReservePool; }
+  std::vector<sUndoHex>* getCaptureRecord() override { return &temp.undo.hexes; }
+  const std::list<std::vector<cCity*>>* getCityGroups() const override { return &temp.cityGroups; }
+  const std::vector<cCity*>* getNearestCityGrid() const override { return &temp.nearestCity; }
   cGameDate& getDate() { return date; }
-  cCityGraph& getCityGraph() { return cityGraph; }
+  cCityGraph* getCityGraph() override { return &cityGraph; }
   cSeaGraph* getSeaGraph() override { return &seaGraph; }
   // Ends the current map action: no selected unit, nothing selected, no
   // attack plan, map-action mode 0.
@@ -157,7 +168,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   cFleet* findTransportFleet(int seaNodeId, int countryId) const;
   bool isLandUnitIdUsed(int id) const;
   bool isAirUnitIdUsed(int id) const;
-  void clearCityMarks();
+  void clearCityMarks() override;
   // The PBEM player with that ID, or null.
   const sPBEMPlayer* findPbemPlayer(int id) const;
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "world/world_host.h"  // sUndoHex
+
 class cCountry;
 class cCity;
 class cHex;
@@ -30,15 +32,6 @@ struct sMovingUnit {
   cUnit* unit = nullptr;
   int capturerCountryId = 0;
   std::list<sPathStep> path;
-};
-
-// A hex changed by the last move, with what it had before.
-struct sUndoHex {
-  int x = -1;
-  int y = -1;
-  int previousController = 0;
-  int previousRailroad = 0;
-  int previousRepairCounter = 0;
 };
 
 // The last move of a human unit.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "world/city.h"
 #include "world/country/country.h"
 
 namespace {
@@ -26,4 +27,9 @@ cCountry* countryById(int id) {
   if (!h || id < 1) return nullptr;
   auto& v = h->getCountries();
   return id <= static_cast<int>(v.size()) ? v[static_cast<std::size_t>(id - 1)] : nullptr;
+}
+
+void cWorldHost::clearCityMarks() {
+  if (std::vector<cCity*>* cities = getCities())
+    for (cCity* c : *cities) c->searchMark = 0;
 }

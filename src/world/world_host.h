@@ -12,6 +12,22 @@ class cCountry;
 class cRelations;
 class cConsts;
 class cSeaGraph;
+class cCity;
+class cCityGraph;
+class cJednostka;
+class cJednostkaLadowa;
+class cJednostkaLotnicza;
+class cJednostkaMorska;
+
+// A hex taken during the last move, with what it had before (the undo record
+// of a move keeps one per captured hex, in the order of capture).
+struct sUndoHex {
+  int x = -1;
+  int y = -1;
+  int previousController = 0;
+  int previousRailroad = 0;
+  int previousRepairCounter = 0;
+};
 
 class cWorldHost {
  public:
@@ -39,6 +55,39 @@ class cWorldHost {
   // Fog of war in force: the PBEM data's switch in a PBEM game, else the
   // setting "Gameplay/FogOfWar".
   virtual bool isFogOfWarOn() const { return false; }
+
+  // --- the game's containers that the world walks ---------------------------
+  // Each is null when the host keeps none. The unit lists hold land units on
+  // the map, land units aboard cargo ships, land units aboard amphibious
+  // ships, air units and naval units; the reserve pools are the production
+  // queues (land and air together, naval apart).
+  virtual std::list<cJednostkaLadowa*>* getLandUnits() { return nullptr; }
+  virtual std::list<cJednostkaLadowa*>* getLandUnitsOnCargoShips() { return nullptr; }
+  virtual std::list<cJednostkaLadowa*>* getLandUnitsOnAmphibiousShips() { return nullptr; }
+  virtual std::list<cJednostkaLotnicza*>* getAirUnits() { return nullptr; }
+  virtual std::list<cJednostkaMorska*>* getNavalUnits() { return nullptr; }
+  virtual std::vector<cCity*>* getCities() { return nullptr; }
+  virtual std::vector<cJednostka*>* getReservePool() { return nullptr; }
+  virtual std::vector<cJednostkaMorska*>* getNavalReservePool() { return nullptr; }
+  virtual cCityGraph* getCityGraph() { return nullptr; }
+  // The hexes captured by the move in progress (the undo record's list).
+  virtual std::vector<sUndoHex>* getCaptureRecord() { return nullptr; }
+  // The groups of cities joined over land whatever their control, and the
+  // nearest city of every hex (row * map width + column; null for sea and for
+  // land cut off from every city), both built after loading.
+  virtual const std::list<std::vector<cCity*>>* getCityGroups() const { return nullptr; }
+  virtual const std::vector<cCity*>* getNearestCityGrid() const { return nullptr; }
+  // Clears the search mark of every city.
+  virtual void clearCityMarks();
+
+  // --- game-wide unit operations --------------------------------------------
+  // Each kills the first unit of the country in its list (a carried unit dies
+  // with its ship) and answers whether it found one.
+  virtual bool killOneLandUnitOfCountry(int /*countryId*/) { return false; }
+  virtual bool killOneCarriedUnitOfCountry(int /*countryId*/) { return false; }
+  virtual bool killOneCarriedUnitOfCountry2(int /*countryId*/) { return false; }
+  virtual bool killOneAirUnitOfCountry(int /*countryId*/) { return false; }
+  virtual bool killOneNavalUnitOfCountry(int /*countryId*/) { return false; }
 };
 
 cWorldHost* worldHost();

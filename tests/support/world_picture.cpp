@@ -1,9 +1,11 @@
 #include "support/world_picture.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
 #include "core/format.h"
+#include "units/fleet.h"
 
 namespace vsk::test {
 
@@ -135,7 +137,171 @@ WorldPicture::WorldPicture(std::initializer_list<CountrySpec> specs, std::string
 
 WorldPicture::~WorldPicture() {
   setWorldHost(previous_);
+  // Ships first: a ship's cargo is in one of the land lists too.
+  for (cJednostkaMorska* u : navalUnits) delete u;
+  for (cJednostkaMorska* u : navalReservePool) delete u;
+  for (cJednostkaLadowa* u : landUnits) delete u;
+  for (cJednostkaLadowa* u : landUnitsOnCargoShips) delete u;
+  for (cJednostkaLadowa* u : landUnitsOnAmphibiousShips) delete u;
+  for (cJednostkaLotnicza* u : airUnits) delete u;
+  for (cJednostka* u : reservePool) delete u;
+  for (cCity* c : cities) delete c;
   for (cCountry* c : countries) delete c;
+}
+
+namespace {
+template <typename List, typename T>
+void eraseAll(List& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+}  // namespace
+
+void WorldPicture::detach(cUnit* unit) {
+  auto* land = dynamic_cast<cJednostkaLadowa*>(unit);
+  auto* air = dynamic_cast<cJednostkaLotnicza*>(unit);
+  auto* ship = dynamic_cast<cJednostkaMorska*>(unit);
+  if (land) {
+    eraseAll(landUnits, land);
+    eraseAll(landUnitsOnCargoShips, land);
+    eraseAll(landUnitsOnAmphibiousShips, land);
+    eraseAll(reservePool, static_cast<cJednostka*>(land));
+  }
+  if (air) {
+    eraseAll(airUnits, air);
+    eraseAll(reservePool, static_cast<cJednostka*>(air));
+  }
+  if (ship) {
+    eraseAll(navalUnits, ship);
+    eraseAll(navalReservePool, ship);
+    if (ship->fleet) ship->fleet->removeUnit(ship);
+  } else if (map.isInside(unit->hexX, unit->hexY) && map.getHex(unit->hexX, unit->hexY)->unit == unit) {
+    map.getHex(unit->hexX, unit->hexY)->unit = nullptr;
+  }
+}
+
+void PictureLandUnit::kill() {
+  world_.detach(this);
+  delete this;
+}
+
+void PictureLandUnit::moveToReservePool() {
+  world_.detach(this);
+  hexX = hexY = -1;
+  inReserve = true;
+  world_.reservePool.push_back(this);
+}
+
+void PictureAirUnit::kill() {
+  world_.detach(this);
+  delete this;
+}
+
+void PictureAirUnit::moveToReservePool() {
+  world_.detach(this);
+  hexX = hexY = -1;
+  inReserve = true;
+  world_.reservePool.push_back(this);
+}
+
+PictureLandUnit* WorldPicture::addLandUnit(int countryId, int column, int row, int type) {
+  auto* u = new PictureLandUnit(*this);
+  u->countryId = countryId;
+  u->setType(type);
+  u->name = vsk::format("L%i", static_cast<int>(landUnits.size()) + 1);
+  u->strength = 10;
+  u->hexX = column;
+  u->hexY = row;
+  if (map.isInside(column, row)) map.getHex(column, row)->unit = u;
+  landUnits.push_back(u);
+  return u;
+}
+
+PictureAirUnit* WorldPicture::addAirUnit(int countryId, int column, int row, int type) {
+  auto* u = new PictureAirUnit(*this);
+  u->countryId = countryId;
+  u->setType(type);
+  u->name = vsk::format("A%i", static_cast<int>(airUnits.size()) + 1);
+  u->strength = 10;
+  u->hexX = column;
+  u->hexY = row;
+  if (map.isInside(column, row)) map.getHex(column, row)->unit = u;
+  airUnits.push_back(u);
+  return u;
+}
+
+cJednostkaMorska* WorldPicture::addNavalUnit(int countryId, int type) {
+  auto* u = new cJednostkaMorska();
+  u->countryId = countryId;
+  u->setType(type);
+  u->name = vsk::format("N%i", static_cast<int>(navalUnits.size()) + 1);
+  navalUnits.push_back(u);
+  return u;
+}
+
+cCity* WorldPicture::addCity(int column, int row, int type, int victoryPoints, float productionPoints) {
+  auto* c = new cCity();
+  c->x = column;
+  c->y = row;
+  c->type = type;
+  c->victoryPoints = victoryPoints;
+  c->productionPoints = productionPoints;
+  c->name = vsk::format("City%i_%i", column, row);
+  if (map.isInside(column, row)) map.getHex(column, row)->city = c;
+  cities.push_back(c);
+  return c;
+}
+
+namespace {
+template <typename T>
+T* firstOf(std::list<T*>& list, int countryId) {
+  for (T* u : list)
+    if (u->countryId == countryId) return u;
+  return nullptr;
+}
+
+bool killCarried(WorldPicture& w, std::list<cJednostkaLadowa*>& list, int countryId) {
+  cJednostkaLadowa* cargo = firstOf(list, countryId);
+  if (!cargo) return false;
+  if (cJednostkaMorska* ship = cargo->transporter) {
+    w.detach(ship);
+    ship->carriedUnit = nullptr;
+    delete ship;
+  }
+  cargo->transporter = nullptr;
+  cargo->kill();
+  return true;
+}
+}  // namespace
+
+bool WorldPicture::killOneLandUnitOfCountry(int countryId) {
+  cJednostkaLadowa* u = firstOf(landUnits, countryId);
+  if (u) u->kill();
+  return u != nullptr;
+}
+
+bool WorldPicture::killOneCarriedUnitOfCountry(int countryId) { return killCarried(*this, landUnitsOnCargoShips, countryId); }
+bool WorldPicture::killOneCarriedUnitOfCountry2(int countryId) {
+  return killCarried(*this, landUnitsOnAmphibiousShips, countryId);
+}
+
+bool WorldPicture::killOneAirUnitOfCountry(int countryId) {
+  cJednostkaLotnicza* u = firstOf(airUnits, countryId);
+  if (u) u->kill();
+  return u != nullptr;
+}
+
+bool WorldPicture::killOneNavalUnitOfCountry(int countryId) {
+  cJednostkaMorska* u = firstOf(navalUnits, countryId);
+  if (!u) return false;
+  detach(u);
+  if (u->carriedUnit) {
+    cJednostkaLadowa* cargo = u->carriedUnit;
+    cargo->transporter = nullptr;
+    u->carriedUnit = nullptr;
+    cargo->kill();
+  }
+  delete u;
+  return true;
 }
 
 void WorldPicture::war(int a, int b) {
