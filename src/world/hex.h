@@ -93,6 +93,9 @@ class cHex {
 
   // Border bits 0..5 from the neighbours on sides 1, 2, 3 (land hexes only).
   void updateBorderFlags();
+  // The two track-picture bytes (railroad, previousRailroad) from the
+  // neighbours' railroads.
+  void computeRailroadSprites();
   void setOwner(int countryId);
   void setController(int countryId);
 
