@@ -18,22 +18,34 @@ FatalError::FatalError(std::wstring message, int exitCode)
 
 void setLogSink(LogSink sink) { g_sink.store(sink); }
 
+void stderrLogSink(std::wstring_view line) {
+  std::string s = toUtf8(line);
+  s += '\n';
+  std::fwrite(s.data(), 1, s.size(), stderr);
+}
+
 void logLine(std::wstring_view line) {
   if (LogSink sink = g_sink.load()) {
     sink(line);
   } else {
-    std::string s = toUtf8(line);
-    s += '\n';
-    std::fwrite(s.data(), 1, s.size(), stderr);
+    stderrLogSink(line);
   }
+}
+
+void logErrorLine(std::wstring_view line) {
+  logLine(line);
+  if (LogSink sink = g_sink.load(); sink && sink != &stderrLogSink) stderrLogSink(line);
 }
 
 void setFatalShutdownHook(ShutdownHook hook) { g_shutdown.store(hook); }
 
 void fatalError(std::wstring_view message, int exitCode, bool immediate) {
   if (exitCode == 0) exitCode = 1;
-  logLine(message);
-  if (g_throwDepth.load() > 0) throw FatalError(std::wstring(message), exitCode);
+  if (g_throwDepth.load() > 0) {
+    logLine(message);
+    throw FatalError(std::wstring(message), exitCode);
+  }
+  logErrorLine(message);
   if (!immediate) {
     if (ShutdownHook hook = g_shutdown.exchange(nullptr)) hook();
   }

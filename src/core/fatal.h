@@ -25,13 +25,21 @@ class FatalError : public std::runtime_error {
 using LogSink = void (*)(std::wstring_view line);
 void setLogSink(LogSink sink);
 void logLine(std::wstring_view line);
+// A sink that writes each line as UTF-8 to standard error (the tools' log).
+void stderrLogSink(std::wstring_view line);
+// An error that ends or cripples the program: the log line, and the same line
+// on standard error when the log goes elsewhere, for whoever started the
+// program from a terminal.
+void logErrorLine(std::wstring_view line);
 
 // Called before exit when the framework is up (device and window teardown).
 using ShutdownHook = void (*)();
 void setFatalShutdownHook(ShutdownHook hook);
 
 // Ends the process: log line, framework shutdown (unless `immediate`), exit code.
-// A code of 0 is raised to 1: an error never exits with success.
+// A code of 0 is raised to 1: an error never exits with success. The line also
+// goes to standard error, so whoever started the program from a terminal sees
+// why it ended.
 [[noreturn]] void fatalError(std::wstring_view message, int exitCode = 1, bool immediate = false);
 
 // While an instance lives (tests), fatalError throws FatalError instead of exiting.

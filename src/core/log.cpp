@@ -81,6 +81,8 @@ cConsoleLog::cConsoleLog() : path_(vsk::getMyGamesFolder() / "ConsoleOut.txt") {
 
 cConsoleLog::cConsoleLog(std::filesystem::path file) : explicitPath_(true), path_(std::move(file)) { open(false); }
 
+cConsoleLog::cConsoleLog(NoFile) : noFile_(true) {}
+
 cConsoleLog::~cConsoleLog() { closeFile(); }
 
 // Opens without truncating, takes the exclusive lock and only then empties the
@@ -104,6 +106,7 @@ void cConsoleLog::closeFile() {
 
 void cConsoleLog::restart() {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (noFile_) return;
   closeFile();
   if (!explicitPath_) path_ = vsk::getMyGamesFolder() / "ConsoleOut.txt";
   open(true);

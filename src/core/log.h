@@ -23,6 +23,10 @@ class cConsoleLog {
   cConsoleLog();
   // Creates the log at an explicit path (tests, tools).
   explicit cConsoleLog(std::filesystem::path file);
+  // A log without a file: the developer tools keep the game's log untouched
+  // and send their lines elsewhere through the vsk::logLine sink.
+  struct NoFile {};
+  explicit cConsoleLog(NoFile);
   ~cConsoleLog();
   cConsoleLog(const cConsoleLog&) = delete;
   cConsoleLog& operator=(const cConsoleLog&) = delete;
@@ -62,6 +66,7 @@ class cConsoleLog {
 
   std::atomic<bool> enabled_{true};
   bool explicitPath_ = false;
+  bool noFile_ = false;
   std::filesystem::path path_;
   int fd_ = -1;
   std::mutex mutex_;

@@ -22,15 +22,28 @@ void logSink(std::wstring_view line) {
 
 namespace vsk {
 
+namespace {
+
+void start(cConsoleLog* log, LogSink sink) {
+  // The delay-settings table and values are constant data: nothing to make.
+  g_log.store(log, std::memory_order_release);
+  setLogSink(sink);
+  g_textBase.store(new cTextBase(), std::memory_order_release);
+  memoryTracker().start();
+}
+
+}  // namespace
+
 void startCoreServices() {
   std::lock_guard<std::mutex> lock(g_startMutex);
   if (g_log.load()) return;
-  // The delay-settings table and values are constant data: nothing to make.
-  auto* log = new cConsoleLog();
-  g_log.store(log, std::memory_order_release);
-  setLogSink(&logSink);
-  g_textBase.store(new cTextBase(), std::memory_order_release);
-  memoryTracker().start();
+  start(new cConsoleLog(), &logSink);
+}
+
+void startToolServices(LogSink sink) {
+  std::lock_guard<std::mutex> lock(g_startMutex);
+  if (g_log.load()) return;
+  start(new cConsoleLog(cConsoleLog::NoFile{}), sink);
 }
 
 void stopCoreServices() {

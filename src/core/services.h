@@ -10,10 +10,17 @@
 // The program calls startCoreServices() first thing in main() and
 // stopCoreServices() last. The accessors (consoleLog(), textBase(),
 // memoryTracker()) start the services on first use when nobody has, so tests
-// and tools need no set-up. Both calls are idempotent and thread-safe.
+// need no set-up; tools call startToolServices() so they never touch the
+// game's log. Both calls are idempotent and thread-safe.
+#include "core/fatal.h"
+
 namespace vsk {
 
 void startCoreServices();
+// The developer tools' start: the same objects, but the log has no file (the
+// game's "ConsoleOut.txt" is never opened, emptied or written) and lines go to
+// `sink`, by default standard error. Call it first thing in a tool's main().
+void startToolServices(LogSink sink = &stderrLogSink);
 void stopCoreServices();
 bool coreServicesRunning();
 

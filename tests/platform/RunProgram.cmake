@@ -4,7 +4,8 @@
 #   DRIVER (SDL video driver), FRAMES, EXPECT_CODE, EXPECT_LOG (lines that
 #   must stand in ConsoleOut.txt in this order, separated by '|'),
 #   SCREENSHOT (ON: a PNG must be written), EXTRA_ENV (optional NAME=value
-#   settings for the program, separated by '|')
+#   settings for the program, separated by '|'),
+#   EXPECT_STDERR (lines that must stand on standard error, separated by '|')
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home)
 file(CREATE_LINK ${GAME_DIR}/data ${WORK}/data SYMBOLIC)
@@ -33,9 +34,19 @@ execute_process(
     ${PROGRAM}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE code
+  ERROR_VARIABLE errors
   TIMEOUT 60)
 if(NOT code STREQUAL EXPECT_CODE)
-  message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}")
+  message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}; standard error:\n${errors}")
+endif()
+if(EXPECT_STDERR)
+  string(REPLACE "|" ";" wanted "${EXPECT_STDERR}")
+  foreach(want IN LISTS wanted)
+    string(FIND "${errors}" "${want}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "\"${want}\" missing on standard error:\n${errors}")
+    endif()
+  endforeach()
 endif()
 
 set(log ${WORK}/home/Voskara/ConsoleOut.txt)

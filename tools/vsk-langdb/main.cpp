@@ -6,10 +6,12 @@
 #include <string>
 
 #include "core/paths.h"
+#include "core/services.h"
 #include "core/textbase.h"
 #include "langdb.h"
 
 int main(int argc, char** argv) {
+  vsk::startToolServices();
   if (argc != 3) {
     std::fprintf(stderr, "usage: vsk-langdb <source.txt> <lang_XXX.db>\n");
     return 2;

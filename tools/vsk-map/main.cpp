@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/paths.h"
+#include "core/services.h"
 #include "core/text.h"
 #include "world/map.h"
 #include "world/map_text.h"
@@ -60,6 +61,7 @@ int write(const char* source, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vsk::startToolServices();
   if (argc == 3 && std::string(argv[1]) == "print") return print(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "write") return write(argv[2], argv[3]);
   return usage();

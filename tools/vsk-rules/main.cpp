@@ -13,6 +13,7 @@
 
 #include "core/fatal.h"
 #include "core/paths.h"
+#include "core/services.h"
 #include "core/text.h"
 #include "rules/const_names.h"
 #include "rules/consts.h"
@@ -79,6 +80,6 @@ int main(int argc, char** argv) {
     }
   }
   if (args.size() != 2 || args[0] != "check") return usage();
-  vsk::setLogSink(&quietSink);
+  vsk::startToolServices(&quietSink);
   return check(std::filesystem::path(args[1]));
 }

@@ -44,7 +44,7 @@ SdlApp::~SdlApp() {
 bool SdlApp::createWindow(std::wstring_view title) {
   if (!videoUp_) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-      logLine(format("ERROR: cannot start the video system: %hs", SDL_GetError()));
+      logErrorLine(format("ERROR: cannot start the video system: %hs", SDL_GetError()));
       return false;
     }
     videoUp_ = true;
@@ -54,7 +54,7 @@ bool SdlApp::createWindow(std::wstring_view title) {
     const char* asked = env("SDL_VIDEODRIVER");
     if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
         !(asked && std::string_view(asked) == driver)) {
-      logLine(format("ERROR: no display available (only the %hs video driver started)", driver));
+      logErrorLine(format("ERROR: no display available (only the %hs video driver started)", driver));
       SDL_Quit();
       videoUp_ = false;
       return false;
@@ -66,7 +66,7 @@ bool SdlApp::createWindow(std::wstring_view title) {
   window_ = SDL_CreateWindow(toUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
                              SDL_WINDOW_HIDDEN);
   if (!window_) {
-    logLine(format("ERROR: cannot create the window: %hs", SDL_GetError()));
+    logErrorLine(format("ERROR: cannot create the window: %hs", SDL_GetError()));
     return false;
   }
   return true;
@@ -75,6 +75,7 @@ bool SdlApp::createWindow(std::wstring_view title) {
 bool SdlApp::openDevice(bool windowed, int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return false;
   SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
   SDL_SetWindowGrab(window_, windowed ? SDL_FALSE : SDL_TRUE);  // the cursor stays on a full screen
   SDL_ShowWindow(window_);
@@ -83,7 +84,7 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
   if (!sdlRenderer_ && !software_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdlRenderer_) {
-    logLine(format("ERROR: cannot create the renderer: %hs", SDL_GetError()));
+    logErrorLine(format("ERROR: cannot create the renderer: %hs", SDL_GetError()));
     return false;
   }
   // The game draws at the configured size whatever the window's real size.
@@ -99,6 +100,7 @@ bool SdlApp::resizeDevice(bool windowed, int width, int height) {
   SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
   SDL_SetWindowGrab(window_, windowed ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowSize(window_, width, height);
+  if (windowed) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_RenderSetLogicalSize(sdlRenderer_, width, height);
   renderer_.attach(sdlRenderer_, width, height);
   return true;
