@@ -56,10 +56,12 @@ constexpr Group kGroups[] = {
 
 bool isRightBottomLayoutId(int id) { return id == 1 || (id >= 3 && id <= 9) || (id >= 16 && id <= 56); }
 
-int parseGuiLayout(std::string_view text, GuiLayout& out) {
+int parseGuiLayout(std::string_view text, GuiLayout& out, std::wstring* problem) {
   for (auto& r : out.rects) r = sGuiLayoutRect{};
   int hashLines = 0;
   int lastFont = 0;
+  int entries = 0;
+  std::wstring firstBadId;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find_first_of("\r\n", pos);
@@ -74,14 +76,22 @@ int parseGuiLayout(std::string_view text, GuiLayout& out) {
     auto f = splitFields(line);
     if (f.empty()) continue;
     const int id = cAtoi(f[0]);
+    ++entries;
     if (hashLines == 1) {
-      if (id < 0 || id >= kGuiLayoutSize) continue;
+      if (id < 0 || id >= kGuiLayoutSize) {
+        if (firstBadId.empty())
+          firstBadId = format(L"the coordinate id %d is outside 0..%d", id, kGuiLayoutSize - 1);
+        continue;
+      }
       sGuiLayoutRect& r = out.rects[static_cast<size_t>(id)];
       int* slots[4] = {&r.x, &r.y, &r.w, &r.h};
       for (size_t k = 1; k < f.size() && k <= 4; ++k) *slots[k - 1] = coordinate(f[k]);
     } else {
       lastFont = id;
-      if (id < 1 || id > kGuiFontCount) continue;
+      if (id < 1 || id > kGuiFontCount) {
+        if (firstBadId.empty()) firstBadId = format(L"the font id %d is outside 1..%d", id, kGuiFontCount);
+        continue;
+      }
       sGuiFont& font = out.fonts[static_cast<size_t>(id - 1)];
       if (f.size() > 1) font.face = fromUtf8(f[1]);
       if (f.size() > 2) font.height = coordinate(f[2]);
@@ -102,6 +112,14 @@ int parseGuiLayout(std::string_view text, GuiLayout& out) {
   }
   const sGuiLayoutRect& m = out.rects[315];
   out.minimapFrame = gfx::Rect{m.x - 2, m.y - 2, m.x + m.w + 4, m.y + m.h + 4};
+  if (problem) {
+    if (hashLines == 0)
+      *problem = L"no section line ('#') before the entries";
+    else if (entries == 0)
+      *problem = L"no entries";
+    else
+      *problem = firstBadId;
+  }
   return hashLines;
 }
 
@@ -118,7 +136,12 @@ void loadGuiLayoutFrom(int width, int height) {
   if (!readWholeFile(fsPath(toNativePath(name)), text)) {
     fatalError(format(L"Loading GUI coordinates from \"%s\"... FAILED", name), 1);
   }
-  parseGuiLayout(text, g_layout);
+  std::wstring problem;
+  parseGuiLayout(text, g_layout, &problem);
+  if (!problem.empty()) {
+    logLine(format(L"ERROR: %s: %s", name, problem));
+    fatalError(format(L"Loading GUI coordinates from \"%s\"... FAILED", name), 1);
+  }
   logLine(format(L"Loading GUI coordinates nad fonts from \"%s\"... OK", name));
 }
 

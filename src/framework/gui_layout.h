@@ -41,8 +41,10 @@ bool isRightBottomLayoutId(int id);
 
 // Parses the text of a layout file into `out` (every entry reset to -1 first),
 // with the font-8 rule and the right/bottom conversion. Returns the number
-// of '#' lines seen (0: the file set nothing).
-int parseGuiLayout(std::string_view text, GuiLayout& out);
+// of '#' lines seen (0: the file set nothing). When `problem` is given it
+// receives what makes the file unusable (no section line, no entry, an id
+// outside the table), empty when the file is sound.
+int parseGuiLayout(std::string_view text, GuiLayout& out, std::wstring* problem = nullptr);
 
 // The process-wide table.
 GuiLayout& guiLayout();
@@ -50,7 +52,7 @@ GuiLayout& guiLayout();
 sGuiLayoutRect layoutRect(int id);
 
 // Reads "data\GUI_<w>x<h>.csv" with the settings' screen size into the table.
-// A missing file is fatal (exit code 1) after its log line.
+// A missing or unusable file is fatal (exit code 1) after its log lines.
 void loadGuiLayout();
 void loadGuiLayoutFrom(int width, int height);
 

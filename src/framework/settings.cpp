@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/delays.h"
@@ -15,6 +16,22 @@ namespace vsk {
 namespace {
 sSettings g_settings;
 cIniFile* g_store = nullptr;
+
+// An integer setting brought into its range; a value outside it is logged
+// and replaced (by `fallback` when given, else by the nearer end).
+int rangedInteger(cIniFile& ini, const char* key, int def, int lo, int hi, std::optional<int> fallback = {}) {
+  const int v = ini.getInteger(key, def);
+  if (v >= lo && v <= hi) return v;
+  const int used = fallback ? *fallback : (v < lo ? lo : hi);
+  logLine(format(L"WARNING: Settings.ini: %hs = %d is outside %d..%d; using %d", key, v, lo, hi, used));
+  return used;
+}
+
+bool hasGuiLayoutTable(int width, int height) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(fsPath(toNativePath(format(L"data\\GUI_%ix%i.csv", width, height))), ec);
+}
+
 }  // namespace
 
 sSettings& settings() { return g_settings; }
@@ -53,28 +70,36 @@ void loadSettings() {
   sSettings& s = g_settings;
   s.resolutionX = ini.getInteger("Main/ResolutionX", 1024);
   s.resolutionY = ini.getInteger("Main/ResolutionY", 768);
+  if ((s.resolutionX != 1024 || s.resolutionY != 768) && !hasGuiLayoutTable(s.resolutionX, s.resolutionY)) {
+    // A plausible edit must not make the game unstartable.
+    logLine(format(L"WARNING: Settings.ini: there is no screen layout for the resolution %dx%d; using 1024x768",
+                   s.resolutionX, s.resolutionY));
+    s.resolutionX = 1024;
+    s.resolutionY = 768;
+  }
   s.fullscreen = ini.getBoolean("Main/Fullscreen", false);
   s.windowed = !s.fullscreen;
   setTextBaseLanguage(L"ENG");
-  s.fpsLimit = ini.getInteger("Main/FPSLimit", 0);
+  s.fpsLimit = rangedInteger(ini, "Main/FPSLimit", 0, 0, 1000);
   s.framePauseMs = s.fpsLimit > 0 ? 1000 / s.fpsLimit : 0;
   s.showUnit = ini.getBoolean("UnitsDisplay/ShowUnit", true);
   s.showUnitName = ini.getBoolean("UnitsDisplay/ShowName", true);
   s.unitSkin = ini.getString("UnitsDisplay/Skin", L"Counters");
   s.dynamicAppearance = ini.getBoolean("UnitsDisplay/DynamicAppearance", true);
   s.mapSkin = ini.getString("MapDisplay/Skin", L"Normal");
-  s.zoomFactor = static_cast<float>(ini.getInteger("MapDisplay/Zoom", 100)) / 100.0f;
+  s.zoomFactor = static_cast<float>(rangedInteger(ini, "MapDisplay/Zoom", 100, 1, 1000, 100)) / 100.0f;
   s.showGrid = ini.getBoolean("MapDisplay/ShowGrid", true);
   s.showCityName = ini.getBoolean("MapDisplay/ShowCityName", true);
   s.showAPLeft = ini.getBoolean("MapDisplay/ShowAPLeft", true);
   s.showWeather = ini.getBoolean("MapDisplay/ShowWeather", true);
   s.showSeaZoneName = ini.getBoolean("MapDisplay/ShowSeaZoneName", true);
-  s.ownershipMode = ini.getInteger("MapDisplay/OwnershipMode", 0);
+  s.ownershipMode = rangedInteger(ini, "MapDisplay/OwnershipMode", 0, 0, 3);
   s.mapMode = ini.getInteger("MapDisplay/Mode", 0);
   if (s.mapMode > 2) s.mapMode = 2;
+  if (s.mapMode < 0) s.mapMode = rangedInteger(ini, "MapDisplay/Mode", 0, 0, 2);
   s.showFlyingLettersAI = ini.getBoolean("MapDisplay/ShowFlyingLettersAI", true);
   s.showAirSuperiority = ini.getBoolean("MapDisplay/ShowAirSuperiority", false);
-  s.borderMode = ini.getInteger("Border/Mode", 0);
+  s.borderMode = rangedInteger(ini, "Border/Mode", 0, 0, 2);
   s.showSeaZonesBorders = ini.getBoolean("Border/ShowSeaZonesBorders", true);
   const unsigned a = static_cast<unsigned>(ini.getInteger("Border/ColorA", 255)) & 0xFF;
   const unsigned r = static_cast<unsigned>(ini.getInteger("Border/ColorR", 255)) & 0xFF;
@@ -92,11 +117,11 @@ void loadSettings() {
   s.showAlliesNavalActions = ini.getBoolean("Gameplay/ShowAlliesNavalActions", true);
   s.autoConvoys = ini.getBoolean("Gameplay/AutoConvoys", false);
   s.autoSeaBattle = ini.getBoolean("Gameplay/AutoSeaBattle", false);
-  s.minimapOwnershipMode = ini.getInteger("MinimapDisplay/OwnershipMode", 0);
+  s.minimapOwnershipMode = rangedInteger(ini, "MinimapDisplay/OwnershipMode", 0, 0, 2);
   s.dontConfirmEndTurn = !ini.getBoolean("InterfaceSettings/ConfirmEndTurn", true);
-  s.seaBattleTimeout = ini.getInteger("InterfaceSettings/SeaBattleTimeout", 2);
-  s.musicVolume = static_cast<float>(ini.getInteger("Audio/MusicVolume", 100)) / 100.0f;
-  s.sfxVolume = static_cast<float>(ini.getInteger("Audio/SFXVolume", 100)) / 100.0f;
+  s.seaBattleTimeout = rangedInteger(ini, "InterfaceSettings/SeaBattleTimeout", 2, 0, 3600);
+  s.musicVolume = static_cast<float>(rangedInteger(ini, "Audio/MusicVolume", 100, 0, 100)) / 100.0f;
+  s.sfxVolume = static_cast<float>(rangedInteger(ini, "Audio/SFXVolume", 100, 0, 100)) / 100.0f;
   loadDelayValues(ini);
   s.showLossesInMen = ini.getBoolean("InterfaceSettings/ShowLossesInMen", false);
 

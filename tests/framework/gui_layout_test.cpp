@@ -105,6 +105,32 @@ TEST(GuiLayout, BundledLayoutHasWhatTheFrameUses) {
   }
 }
 
+TEST(GuiLayout, UnusableFilesAreNamedAsSuch) {
+  const struct {
+    const char* text;
+    const wchar_t* problem;
+  } cases[] = {
+      {"", L"no section line ('#') before the entries"},
+      {"\x89PNG\r\n\x1a\n;;;", L"no section line ('#') before the entries"},
+      {"#\n", L"no entries"},
+      {"#\n0;0;0;1024;768\n3000;1;1;1;1\n", L"the coordinate id 3000 is outside 0..2999"},
+      {"#\n0;0;0;1024;768\n#\n0;Arial;12\n", L"the font id 0 is outside 1..8"},
+      {"#\n0;0;0;1024;768\n#\n1;Arial;12\n", L""},
+  };
+  for (const auto& c : cases) {
+    GuiLayout l;
+    std::wstring problem = L"unset";
+    parseGuiLayout(c.text, l, &problem);
+    EXPECT_EQ(problem, c.problem) << c.text;
+  }
+  std::string text;
+  ASSERT_TRUE(readWholeFile(std::string(VSK_SOURCE_DIR) + "/data/GUI_1024x768.csv", text));
+  GuiLayout l;
+  std::wstring problem;
+  parseGuiLayout(text, l, &problem);
+  EXPECT_EQ(problem, L"") << "the bundled table is sound";
+}
+
 TEST(GuiLayout, MissingFileIsFatal) {
   FatalErrorsThrow guard;
   try {

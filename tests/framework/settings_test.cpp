@@ -85,7 +85,7 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
   };
   const Case cases[] = {
       {"[MapDisplay]\r\nMode = 7\r\n", [](const sSettings& s) { EXPECT_EQ(s.mapMode, 2); }},
-      {"[MapDisplay]\r\nMode = -1\r\n", [](const sSettings& s) { EXPECT_EQ(s.mapMode, -1); }},
+      {"[MapDisplay]\r\nMode = -1\r\n", [](const sSettings& s) { EXPECT_EQ(s.mapMode, 0); }},
       {"[Main]\r\nFPSLimit = 30\r\n", [](const sSettings& s) { EXPECT_EQ(s.framePauseMs, 33); }},
       {"[Main]\r\nFPSLimit = -5\r\n", [](const sSettings& s) { EXPECT_EQ(s.framePauseMs, 0); }},
       {"[Main]\r\nFullscreen = yes\r\n", [](const sSettings& s) { EXPECT_FALSE(s.windowed); }},
@@ -104,6 +104,26 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
          EXPECT_FLOAT_EQ(getDelay(kDelayHumanCombatResult), -1000.0f);
          EXPECT_FLOAT_EQ(getDelay(kDelayControlHint), 1000.0f);
        }},
+      // Hand edits outside a value's range are clamped (or, where the range
+      // has no sensible end, replaced by the default).
+      {"[Audio]\r\nMusicVolume = -2147483648\r\nSFXVolume = 250\r\n",
+       [](const sSettings& s) {
+         EXPECT_FLOAT_EQ(s.musicVolume, 0.0f);
+         EXPECT_FLOAT_EQ(s.sfxVolume, 1.0f);
+       }},
+      {"[MapDisplay]\r\nZoom = 0\r\n", [](const sSettings& s) { EXPECT_FLOAT_EQ(s.zoomFactor, 1.0f); }},
+      {"[MapDisplay]\r\nOwnershipMode = 9\r\n[Border]\r\nMode = -3\r\n",
+       [](const sSettings& s) {
+         EXPECT_EQ(s.ownershipMode, 3);
+         EXPECT_EQ(s.borderMode, 0);
+       }},
+      // A resolution without a screen layout would make the game unstartable.
+      {"[Main]\r\nResolutionX = 800\r\nResolutionY = 600\r\n",
+       [](const sSettings& s) {
+         EXPECT_EQ(s.resolutionX, 1024);
+         EXPECT_EQ(s.resolutionY, 768);
+       }},
+      {"[Main]\r\nResolutionX = 99999\r\n", [](const sSettings& s) { EXPECT_EQ(s.resolutionX, 1024); }},
       {"[UnitsDisplay]\r\nSkin = Bl\xC3\xA4tter\r\n", [](const sSettings& s) { EXPECT_EQ(s.unitSkin, L"Bl\u00e4tter"); }},
   };
   for (const Case& c : cases) {
@@ -116,6 +136,7 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
 }
 
 TEST_F(Settings, FirstStartCopiesTheWorkingFoldersFileAndKeepsItsCopy) {
+  write("data/GUI_1280x768.csv", "#\r\n0;0;0;1280;768\r\n");
   write("Settings.ini", "[Main]\r\nResolutionX = 1280\r\n");
   loadSettings();
   EXPECT_EQ(settings().resolutionX, 1280);
@@ -127,6 +148,7 @@ TEST_F(Settings, FirstStartCopiesTheWorkingFoldersFileAndKeepsItsCopy) {
 
 TEST_F(Settings, CoreSettingsCanKeepTheFilesInTheWorkingFolder) {
   write("CoreSettings.ini", "[Main]\r\nSavesInPersonalDocuments = false\r\n");
+  write("data/GUI_1024x600.csv", "#\r\n0;0;0;1024;600\r\n");
   write("Settings.ini", "[Main]\r\nResolutionY = 600\r\n");
   loadSettings();
   EXPECT_FALSE(settings().savesInUserFolder);
