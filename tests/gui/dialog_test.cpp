@@ -1,5 +1,7 @@
 #include "gui/dialog.h"
 
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
 #include "framework/log_capture.h"
 #include "framework/settings.h"
 #include "gui_fixture.h"
@@ -202,6 +204,41 @@ TEST_F(GuiDialog, TheFocusedControlDrawsLastAndARefreshHandsTheFocusToTheDefault
   guiState().refreshTime = now + 1;
   dialog->onRender(0.1f);
   EXPECT_EQ(guiState().focus, a);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiDialog, TheFrameworkHooksReachTheTrackerAndTheDialogStackCancelsADrag) {
+  installGuiFrameworkHooks();
+  FrameworkHooks& h = frameworkHooks();
+  h.trackMouse(false, true, 100, 100);
+  h.trackMouse(false, true, 115, 96);
+  EXPECT_TRUE(h.rightDragging());
+  int dx = 0, dy = 0;
+  h.rightDragOffset(dx, dy);
+  EXPECT_EQ(dx, 15);
+  EXPECT_EQ(dy, -4);
+  h.trackMouse(false, false, 115, 96);
+  EXPECT_TRUE(h.rightDragReleased());
+
+  CDXUTButton* b = nullptr;
+  dialog->addButton(1, L"b", 0, 0, 100, 30, 0, false, &b);
+  b->setDraggable(true);
+  b->setTooltip(L"tip");
+  mouse(msg::MouseMove, 10, 10);
+  mouse(msg::LButtonDown, 10, 10, msg::MkLButton);
+  mouse(msg::MouseMove, 30, 10, msg::MkLButton);
+  ASSERT_TRUE(guiState().controlDragging);
+  guiState().hintBox.setControl(b);
+  pushDialog(new StackDialog(5));
+  EXPECT_FALSE(guiState().controlDragging);
+  EXPECT_EQ(guiState().hintBox.control(), nullptr);
+  clearDialogStack();
+  h = FrameworkHooks{};
+  setPointerInputReset(nullptr);
+  setHoverableReset(nullptr);
 }
 
 }  // namespace

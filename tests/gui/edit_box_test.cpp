@@ -197,6 +197,12 @@ TEST_F(EditBox, AMemoScrollsByLinesAndStopsAtLine99999) {
   EXPECT_EQ(m->scrollBar().getTrackPos(), 1);
   wheel(50, 100, -3);
   EXPECT_EQ(m->scrollBar().getTrackPos(), 4);
+
+  gfx::setRenderer(nullptr);  // fonts without a height: one line a page, no division by zero
+  CDXUTMemo* bare = nullptr;
+  dialog->addMemo(3, L"text", 0, 200, 300, 150, false, &bare);
+  EXPECT_EQ(bare->scrollBar().getPageSize(), 1);
+  gfx::setRenderer(&renderer);
 }
 
 }  // namespace
