@@ -3,6 +3,7 @@
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/settings.h"
+#include "framework/sounds.h"
 #include "platform/app.h"
 
 namespace vsk {
@@ -15,6 +16,7 @@ void FramePresentation::installGameInput() { installGameCallbacks(); }
 void FramePresentation::installPausedInput() { installPausedCallbacks(); }
 bool FramePresentation::hasDialogs() const { return currentDialog() != nullptr; }
 void FramePresentation::closeAllDialogs() { popDialogs(-1); }
+void FramePresentation::playSound(int sound) { playSoundEffect(sound); }
 void FramePresentation::setHoverable(cHoverable* object) {
   if (frameworkHooks().setHoverable) frameworkHooks().setHoverable(object);
 }

@@ -16,6 +16,7 @@ class FramePresentation : public Presentation {
   bool hasDialogs() const override;
   void closeAllDialogs() override;
   void setHoverable(cHoverable* object) override;
+  void playSound(int sound) override;
 };
 
 }  // namespace vsk

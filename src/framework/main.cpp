@@ -1,9 +1,11 @@
 // The game program's entry point. The program parses no command line.
 #include "core/services.h"
 #include "framework/framework.h"
+#include "framework/sounds.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_audio.h"
 
 int main() {
   int code = 0;
@@ -11,7 +13,12 @@ int main() {
     vsk::sdl::SdlApp app;
     vsk::installGuiFrameworkHooks();
     vsk::installGuiGalleryIfAsked();
+    vsk::sdl::SdlAudio audio;
+    vsk::audio::setAudio(&audio);
+    vsk::frameworkHooks().loadSounds = vsk::loadSounds;
     code = vsk::gameMain(app);
+    vsk::releaseSounds();
+    vsk::audio::setAudio(nullptr);
   }
   vsk::stopCoreServices();
   return code;

@@ -1,8 +1,146 @@
 #include "framework/sounds.h"
 
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/textbase.h"
+#include "framework/settings.h"
+#include "platform/audio.h"
+
 namespace vsk {
 
-// Does the least until the sound effects exist: no sound.
-void playGuiEventSound(int, int, const void*) {}
+const std::array<SoundEffectInfo, kSoundCount> kSoundEffects = {{
+    {"AirStrike.wav", 1},          {"AirToAirCombat.wav", 1},     {"ButtonClick.wav", 3},
+    {"CheckboxChanged.wav", 3},    {"ComboboxChanged.wav", 1},    {"EditboxChanged.wav", 5},
+    {"EditboxString.wav", 1},      {"InfantryMarching.wav", 1},   {"ItemClick.wav", 3},
+    {"LandCombat.wav", 3},         {"ListboxDoubleClick.wav", 3}, {"ListboxSelection.wav", 3},
+    {"NuclearAttack.wav", 1},      {"PlaneFlying.wav", 1},        {"RadiobuttonChanged.wav", 3},
+    {"Scrolling.wav", 1},          {"ShoreBombardment.wav", 1},   {"SliderChanged.wav", 1},
+    {"StrategicBombardment.wav", 1}, {"TankRolling.wav", 1},      {"TruckDriving.wav", 1},
+    {"drum_roll.wav", 1},          {"NavalGun.wav", 1},           {"AirRecon.wav", 1},
+    {"StrategicDeployLand.wav", 1}, {"Paradrop.wav", 1},          {"Invasion.wav", 1},
+    {"Buying.wav", 1},
+}};
+
+namespace {
+
+struct Slot {
+  int sample = -1;        // -1: not loaded
+  int firstChannel = -1;  // its voices: firstChannel .. + voices - 1
+  int voices = 0;
+  std::vector<std::uint64_t> started;  // when each voice last started (a play counter)
+};
+
+struct Sounds {
+  std::mutex lock;  // the worker plays sounds too
+  std::array<Slot, kSoundCount> slots;
+  std::uint64_t plays = 0;
+};
+
+Sounds& sounds() {
+  static Sounds* s = new Sounds();  // lives to exit
+  return *s;
+}
+
+}  // namespace
+
+int effectLevelMb(float sfxVolume) {
+  if (!(sfxVolume > 0.0f)) return -10000;  // NaN too
+  if (sfxVolume >= 1.0f) return 0;         // a hand-edited value above 1 is full volume, not more
+  return static_cast<int>(std::lround(sfxVolume * 10000.0f - 10000.0f));
+}
+
+int effectMixerVolume(float sfxVolume) {
+  const int mb = effectLevelMb(sfxVolume);
+  if (mb <= -10000) return 0;
+  return static_cast<int>(std::lround(128.0 * std::pow(10.0, mb / 2000.0)));
+}
+
+void releaseSounds() {
+  Sounds& s = sounds();
+  std::lock_guard<std::mutex> g(s.lock);
+  for (Slot& slot : s.slots) slot = Slot{};
+  audio::audio().freeSamples();
+}
+
+void loadSounds() {
+  releaseSounds();
+  audio::Audio& a = audio::audio();
+  if (!a.open()) {
+    // No sound device (a server, a machine without speakers): the game runs silent.
+    logLine(textBase().getText("error_initializing_directsound._exiting."));
+    logLine(textBase().getText("error_while_setting_primary_buffer_for_sound._exiting."));
+    return;
+  }
+  Sounds& s = sounds();
+  std::lock_guard<std::mutex> g(s.lock);
+  for (size_t i = 0; i < kSoundEffects.size(); ++i) {
+    const SoundEffectInfo& info = kSoundEffects[i];
+    const int sample = a.loadSample(format(L"data\\sound\\%hs", info.file));
+    if (sample < 0) {
+      logLine(format("Error while loading %hs!", info.file));
+      continue;
+    }
+    Slot& slot = s.slots[i];
+    slot.firstChannel = a.reserveChannels(info.buffers);
+    if (slot.firstChannel < 0) continue;
+    slot.sample = sample;
+    slot.voices = info.buffers;
+    slot.started.assign(static_cast<size_t>(info.buffers), 0);
+  }
+}
+
+void playSoundEffect(int effect) {
+  if (effect < 0 || effect >= kSoundCount) return;
+  Sounds& s = sounds();
+  std::lock_guard<std::mutex> g(s.lock);
+  Slot& slot = s.slots[static_cast<size_t>(effect)];
+  if (slot.sample < 0) return;
+  audio::Audio& a = audio::audio();
+  // A free voice, else the one that started earliest (no random draw: sounds
+  // never move the game's dice).
+  int voice = -1;
+  for (int v = 0; v < slot.voices && voice < 0; ++v)
+    if (!a.isPlaying(slot.firstChannel + v)) voice = v;
+  if (voice < 0) {
+    voice = static_cast<int>(std::min_element(slot.started.begin(), slot.started.end()) - slot.started.begin());
+    a.stop(slot.firstChannel + voice);
+  }
+  slot.started[static_cast<size_t>(voice)] = ++s.plays;
+  a.play(slot.firstChannel + voice, slot.sample, effectMixerVolume(settings().sfxVolume));
+}
+
+void stopSoundEffect(int effect) {
+  if (effect < 0 || effect >= kSoundCount) return;
+  Sounds& s = sounds();
+  std::lock_guard<std::mutex> g(s.lock);
+  const Slot& slot = s.slots[static_cast<size_t>(effect)];
+  if (slot.sample < 0) return;
+  for (int v = 0; v < slot.voices; ++v) audio::audio().stop(slot.firstChannel + v);
+}
+
+// Stopped voices start from the beginning at their next play.
+void rewindSoundEffect(int effect) { stopSoundEffect(effect); }
+
+void playGuiEventSound(int event, int, const void* control) {
+  if (!control) return;
+  int effect = -1;
+  switch (event) {
+    case 0x101: effect = kSoundButtonClick; break;
+    case 0x201: effect = kSoundComboboxChanged; break;
+    case 0x301: effect = kSoundRadiobuttonChanged; break;
+    case 0x401: effect = kSoundCheckboxChanged; break;
+    case 0x501: effect = kSoundSliderChanged; break;
+    case 0x601: effect = kSoundEditboxString; break;
+    case 0x602: effect = kSoundEditboxChanged; break;
+    case 0x701: effect = kSoundListboxDoubleClick; break;
+    case 0x702: effect = kSoundListboxSelection; break;
+    default: return;
+  }
+  playSoundEffect(effect);
+}
 
 }  // namespace vsk
