@@ -2,6 +2,7 @@
 
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
+#include "framework/music.h"
 #include "framework/settings.h"
 #include "framework/sounds.h"
 #include "platform/app.h"
@@ -17,6 +18,13 @@ void FramePresentation::installPausedInput() { installPausedCallbacks(); }
 bool FramePresentation::hasDialogs() const { return currentDialog() != nullptr; }
 void FramePresentation::closeAllDialogs() { popDialogs(-1); }
 void FramePresentation::playSound(int sound) { playSoundEffect(sound); }
+void FramePresentation::stopSpecificMusic() {
+  if (MusicManager* m = musicManager()) m->stopSpecificFile();
+}
+bool FramePresentation::switchToPlaylist(int playlistId) {
+  MusicManager* m = musicManager();
+  return m && m->switchToPlaylist(playlistId);
+}
 void FramePresentation::setHoverable(cHoverable* object) {
   if (frameworkHooks().setHoverable) frameworkHooks().setHoverable(object);
 }

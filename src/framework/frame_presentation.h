@@ -17,6 +17,8 @@ class FramePresentation : public Presentation {
   void closeAllDialogs() override;
   void setHoverable(cHoverable* object) override;
   void playSound(int sound) override;
+  void stopSpecificMusic() override;
+  bool switchToPlaylist(int playlistId) override;
 };
 
 }  // namespace vsk

@@ -1,6 +1,7 @@
 // The game program's entry point. The program parses no command line.
 #include "core/services.h"
 #include "framework/framework.h"
+#include "framework/music.h"
 #include "framework/sounds.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
@@ -16,7 +17,9 @@ int main() {
     vsk::sdl::SdlAudio audio;
     vsk::audio::setAudio(&audio);
     vsk::frameworkHooks().loadSounds = vsk::loadSounds;
+    vsk::frameworkHooks().createMusicManager = vsk::createMusicManager;
     code = vsk::gameMain(app);
+    vsk::destroyMusicManager();
     vsk::releaseSounds();
     vsk::audio::setAudio(nullptr);
   }

@@ -26,6 +26,17 @@ class Audio {
   virtual void play(int /*channel*/, int /*sample*/, int /*volume*/) {}
   virtual void stop(int /*channel*/) {}
   virtual bool isPlaying(int /*channel*/) const { return false; }
+
+  // Music streams. A streamed track is read while it plays (one at a time);
+  // a `whole` stream is decoded into memory and plays on a channel of its
+  // own, so it sounds beside the streamed track. -1 when the file cannot be
+  // opened. Volumes are linear, 0..1.
+  virtual int openStream(std::wstring_view /*path*/, bool /*whole*/) { return -1; }
+  virtual void closeStream(int /*stream*/) {}
+  virtual void playStream(int /*stream*/, bool /*repeat*/) {}
+  virtual void stopStream(int /*stream*/) {}
+  virtual bool isStreamPlaying(int /*stream*/) const { return false; }
+  virtual void setStreamVolume(int /*stream*/, float /*volume*/) {}
 };
 
 // The process-wide audio; never null (the silent default until one is set).

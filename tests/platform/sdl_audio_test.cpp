@@ -37,3 +37,32 @@ TEST(SoundShippedEffects, OpenThroughTheMixerAndPlayOnTheirChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped music opens through the mixer; a one-second piece plays to its end.
+TEST(MusicShippedTracks, OpenThroughTheMixerAndAShortPiecePlaysToItsEnd) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  sdl::SdlAudio a;
+  ASSERT_TRUE(a.open());
+  const std::filesystem::path folder = std::filesystem::path(VSK_SOURCE_DIR) / "data" / "Music";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const auto ext = entry.path().extension();
+    if (ext != ".ogg" && ext != ".wav") continue;
+    const int s = a.openStream(entry.path().wstring(), ext == ".wav");
+    EXPECT_GE(s, 0) << entry.path();
+    a.closeStream(s);
+    ++files;
+  }
+  EXPECT_EQ(files, 8);
+  const int jingle = a.openStream((folder / "IntroGameLogo.wav").wstring(), true);  // about one second
+  ASSERT_GE(jingle, 0);
+  a.playStream(jingle, false);
+  EXPECT_TRUE(a.isStreamPlaying(jingle));
+  for (int i = 0; i < 400 && a.isStreamPlaying(jingle); ++i) SDL_Delay(10);
+  EXPECT_FALSE(a.isStreamPlaying(jingle));
+  EXPECT_EQ(a.openStream(L"data/Music/none.ogg", false), -1);
+}
+
+}  // namespace

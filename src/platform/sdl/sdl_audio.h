@@ -22,11 +22,28 @@ class SdlAudio : public audio::Audio {
   void play(int channel, int sample, int volume) override;
   void stop(int channel) override;
   bool isPlaying(int channel) const override;
+  int openStream(std::wstring_view path, bool whole) override;
+  void closeStream(int stream) override;
+  void playStream(int stream, bool repeat) override;
+  void stopStream(int stream) override;
+  bool isStreamPlaying(int stream) const override;
+  void setStreamVolume(int stream, float volume) override;
 
  private:
   bool open_ = false, subsystem_ = false;
   int channels_ = 0;
   std::vector<Mix_Chunk*> samples_;
+  struct Stream {
+    Mix_Music* music = nullptr;  // streamed
+    Mix_Chunk* chunk = nullptr;  // whole, on `channel`
+    int channel = -1;
+    float volume = 1.0f;
+    bool open = false;
+  };
+  Stream* stream(int s);
+  const Stream* stream(int s) const;
+  std::vector<Stream> streams_;
+  int playingMusic_ = -1;  // the stream whose Mix_Music is playing
 };
 
 }  // namespace vsk::sdl
