@@ -148,27 +148,9 @@ void cTemp::beginCountryTurn(cCountry* country) {
   }
 }
 
-namespace {
-// The city the map centres on for a country: the controlled supply city
-// (with or without port) of most production, else the controlled normal city
-// or port of most production; ties keep the earlier city.
-cCity* mainCityOf(const cCountry& country, const std::vector<cCity*>& cities) {
-  cCity* best[2] = {};
-  for (cCity* c : cities) {
-    if (c->getControllerId() != country.id) continue;
-    int rank = -1;
-    if (c->type == cCity::kSupply || c->type == cCity::kSupplyPort) rank = 0;
-    if (c->type == cCity::kNormal || c->type == cCity::kPort) rank = 1;
-    if (rank < 0) continue;
-    if (!best[rank] || c->productionPoints > best[rank]->productionPoints) best[rank] = c;
-  }
-  return best[0] ? best[0] : best[1];
-}
-}  // namespace
-
 void cTemp::centerOnCountry(bool glide) {
   if (!currentCountry || !gGra) return;
-  const cCity* city = mainCityOf(*currentCountry, gGra->cities);
+  const cCity* city = currentCountry->getMainCity();
   if (!city) return;
   vsk::presentation().centerMapOnHex(city->x, city->y, false);
   if (glide && gGra->getGameState() != game_state::kComputerTurn) gGra->setGameState(game_state::kCameraGlide);
@@ -358,9 +340,10 @@ void endHumanTurn() {
     return;
   }
   temp.resetMap(true);
-  // The country's own unit visibility and its convoys to isolated cities are
-  // recomputed here once the country side offers them.
+  next->recalculateUnitsVisibility();
   handOverToHuman();
+  // The convoys to the country's isolated cities are set up here once the
+  // country side offers them.
   temp.centerOnCountry(true);
   if (!(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
 }

@@ -78,7 +78,9 @@ class cConsts {
   void setBitsAt(int slot, std::uint32_t bits) { cells_[slot] = bits; }
 
   // Supply-performance table, row 0..5 and supply level 0..50.
+  // A level outside 0..50 (from a unit file) reads the nearest column.
   int supplyPerformance(int row, int level) const {
+    level = level < 0 ? 0 : level >= kSupplyColumns ? kSupplyColumns - 1 : level;
     return intAt(kSupplyTableSlot + kSupplyColumns * row + level);
   }
   static constexpr int supplySlot(int row, int level) { return kSupplyTableSlot + kSupplyColumns * row + level; }

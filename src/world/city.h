@@ -46,6 +46,21 @@ class cCity {
   bool allLandNeighboursOccupied() const;
   bool isBesieged() const;
 
+  // --- graphs and sieges (city_siege.cpp) ------------------------------------
+  // The sea-graph node at the city's hex; a port without one is fatal.
+  int getSeaNodeId() const;
+  // Steps over land edges of the cities graph to every other city (-1 when
+  // unreachable).
+  void computeLandHops();
+  // -1 for a city without a node in the table.
+  int getLandHops(const cCity& other) const;
+  // A supply city, or one joined overland through cities its controller's
+  // side holds to a supply city that side holds.
+  bool canReachSupplyCity() const;
+  // The siege check of a besieged city: fills the report and may cost the
+  // defender a level or the defender itself.
+  void resolveSiege(std::wstring& report);
+
  private:
   cHex* hex() const;
 };

@@ -161,6 +161,15 @@ void cMap::setRailroad(int column, int row, std::uint8_t value) {
   if (h->isSea()) return;
   if (h->railroad != 0) h->previousRailroad = h->railroad;
   h->railroad = value;
+  h->computeRailroadSprites();
+  for (int dir = 0; dir < 6; ++dir)
+    if (cHex* n = getNeighbour(column, row, dir)) n->computeRailroadSprites();
+}
+
+void cMap::fixRailroads() {
+  vsk::logLine(L"Fixing railroads...");
+  for (int col = 0; col < width; ++col)
+    for (int row = 0; row < height; ++row) hexes[static_cast<std::size_t>(row) * width + col].computeRailroadSprites();
 }
 
 void cMap::resetDecorations() {
@@ -169,10 +178,6 @@ void cMap::resetDecorations() {
     return;
   }
   decorations.assign(static_cast<std::size_t>(width) * height, sEyecandy());
-}
-
-void cMap::allocateFrontGrid() {
-  frontGrid.assign(static_cast<std::size_t>(width) * height, 0);
 }
 
 void cMap::rollWeather(int month) {

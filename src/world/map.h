@@ -12,6 +12,7 @@
 #include "world/eyecandy.h"
 #include "world/hex.h"
 
+class cCountry;
 class cJednostkaLotnicza;
 
 class cMap {
@@ -90,8 +91,38 @@ class cMap {
 
   // --- railroads ------------------------------------------------------------
   // Sets or removes the railroad of a land hex, keeping the old code in
-  // previousRailroad when it was not 0.
+  // previousRailroad when it was not 0, and redraws the track of the hex and
+  // of its neighbours.
   void setRailroad(int column, int row, std::uint8_t value);
+  // Recomputes the track pictures of every hex (after loading).
+  void fixRailroads();
+  // One countdown step of every destroyed railroad (end of impulse): back at
+  // 0, or earlier on a roll against the controller's chance for the weather.
+  void repairRailroads();
+
+  // --- territory (territory.cpp) ------------------------------------------------
+  // A move of the country's unit into (column, row): takes the hex when at
+  // war with its controller, and every undefended neighbour that qualifies.
+  // Each taken hex is appended to the host's capture record first.
+  void captureHex(int countryId, int column, int row);
+  // Whether the hex falls to the country with the hex beside it: at war with
+  // its controller, no enemy unit on or next to it, no city, no railroad and
+  // no pending repair.
+  bool qualifiesForCapture(int countryId, int column, int row) const;
+  // A port city on the hex pushes every fleet in it out to sea.
+  void evacuatePort(int column, int row);
+  // Hexes held against their owner, by or from the country, go back to it.
+  void returnOccupiedHexes(int countryId);
+  // Every hex the first country controls becomes wholly the second's.
+  void transferCountryHexes(int fromId, int toId);
+  // The hexes (column, row .. row + count - 1) become the country's.
+  void changeHexStripeControllerAndOwner(int column, int row, int count, int countryId);
+  void changeHexStripeControllerOwnerAndOriginalOwner(int column, int row, int count, int countryId);
+  // The winner takes the loser's territory after its surrender.
+  void annexCountry(int loserId, int winnerId);
+  // Land cut off from every city passes, one ring per call, to the enemy
+  // around it.
+  void absorbUnsuppliedHexes();
 
   // --- map file -------------------------------------------------------------
   // Parses a whole "map.ksx" image into this (empty) map. On bad data returns
@@ -114,7 +145,29 @@ class cMap {
   void resetDecorations();
   sEyecandy* getDecorations() { return decorations.empty() ? nullptr : decorations.data(); }
 
+  // --- front nodes and outward searches (front_nodes.cpp) -----------------------
+  // The front grid: one byte per hex, zeroed. An empty map logs an error and
+  // leaves the grid empty; outside the map or before allocation a cell reads
+  // 0 and takes nothing.
   void allocateFrontGrid();
+  void clearFrontGrid();
+  void setFrontGridCell(int column, int row, std::uint8_t value);
+  std::uint8_t getFrontGridCell(int column, int row) const;
+  // The lattice of front nodes for a spacing above 2 (an empty list, logged,
+  // otherwise), computed once per spacing.
+  const std::vector<sHexCoord>& getFrontNodes(int spacing);
+  void computeFrontNodes(int spacing);
+  // The neighbouring front node of a node in a direction 0..5; (-1, -1),
+  // logged, before any front nodes or for another direction.
+  sHexCoord getFrontNodeCoords(int column, int row, int direction) const;
+  // A free coastal land hex of the sea zone, within range + 1 of the start,
+  // that the country holds (ownOnly) or may land on.
+  bool findLandingHex(const cCountry& country, int column, int row, int seaZone, int range, int& outColumn,
+                      int& outRow, bool ownOnly) const;
+  // The hex of the enemy unit of the smallest effective strength within
+  // range + 1 of the start (ties to the first found).
+  bool findWeakestEnemyNear(const cCountry& country, int column, int row, int ignored, int range, int& outColumn,
+                            int& outRow) const;
 
   // --- fields -----------------------------------------------------------------
   int width = 0;
@@ -135,6 +188,10 @@ class cMap {
 
 // The process-wide scale of the map drawing.
 extern float mapScale;
+
+// Whether the nearest cities of two hexes lie in one group of cities joined
+// over land; false when either hex has none.
+bool citiesInSameGroup(int column1, int row1, int column2, int row2);
 
 // (column, row) of the neighbour in a direction 0..5, no bounds test.
 sHexCoord getNeighbourCoords(int column, int row, int direction);

@@ -104,6 +104,8 @@ class ScenarioWorld : public cWorldHost {
   std::vector<cCountry*>& getCountries() override { return countries; }
   cRelations& getRelations() override { return relations; }
   cSeaGraph* getSeaGraph() override { return &seaGraph; }
+  std::vector<cCity*>* getCities() override { return &cities; }
+  cCityGraph* getCityGraph() override { return &cityGraph; }
 
   int idOf(const wchar_t* name) const {
     for (const cCountry* c : countries)
@@ -374,3 +376,43 @@ TEST_F(Scenario, InfoIniNamesTheScenarioAndItsStart) {
 }
 
 }  // namespace
+
+// Annexation over the whole bundled map: every hex of the loser changes, no
+// other hex does.
+TEST(ScenarioTerritory, PolandAnnexedByGermanyLeavesNoPolishHexAndTouchesNoOther) {
+  ScenarioWorld world;
+  const int poland = world.idOf(L"Poland");
+  const int germany = world.idOf(L"Germany");
+  ASSERT_GT(poland, 0);
+  ASSERT_GT(germany, 0);
+  const std::vector<cHex> before = world.map->hexes;
+  world.map->annexCountry(poland, germany);
+  int changed = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const cHex& was = before[i];
+    const cHex& now = world.map->hexes[i];
+    EXPECT_NE(now.controller, poland);
+    EXPECT_NE(now.owner, poland);
+    if (was.controller == poland || was.owner == poland) {
+      ++changed;
+      continue;
+    }
+    EXPECT_EQ(now.controller, was.controller) << i;
+    EXPECT_EQ(now.owner, was.owner) << i;
+    EXPECT_EQ(now.originalOwner, was.originalOwner) << i;
+  }
+  EXPECT_GT(changed, 0);
+}
+
+TEST(ScenarioFrontNodes, SpacingFourNodesAreControlledLand) {
+  ScenarioWorld world;
+  const std::vector<sHexCoord>& nodes = world.map->getFrontNodes(4);
+  ASSERT_FALSE(nodes.empty());
+  for (const sHexCoord& n : nodes) {
+    const cHex* h = world.map->getHex(n.x, n.y);
+    EXPECT_TRUE(h->isLand());
+    EXPECT_GE(h->controller, 1);
+    EXPECT_LE(h->controller, static_cast<int>(world.countries.size()));
+    EXPECT_EQ(n.x % 4, 0);
+  }
+}

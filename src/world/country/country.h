@@ -21,6 +21,15 @@ class Texture;
 class cCity;
 class cUnit;
 
+// A country's units by type, each pair {in service, in production}: one
+// array in the order the dialogs show them (land 0..6, air 22, 21, 20, naval
+// 42, 41, 40, 43, 44, 45), one in type order (land 0..6, air 20..22, naval
+// 40..45).
+struct sUnitTypeCounts {
+  int displayOrder[16][2] = {};
+  int typeOrder[16][2] = {};
+};
+
 // Alliance codes: 0 neutral; 1, 2, 3 member of the Allies, Axis, Comintern;
 // 4, 5, 6 leader of the same alliance.
 enum eAlliance : int {
@@ -122,6 +131,36 @@ class cCountry {
   // --- computer-opponent block ---------------------------------------------
   bool isExtraCityToGarrison(const cCity* city) const;
   void removeDoNotAttackCity(int column, int row);
+
+  // --- queries and mass operations over units (country_units.cpp) ----------
+  // Fighter cover over a hex: the range (hexes) comes from this country's
+  // aircraft level, for its own and enemy fighters alike.
+  int getAirCoverRange() const;
+  int getOwnAirCover(int column, int row) const;
+  int getEnemyAirCover(int column, int row) const;
+  // Own cover over enemy cover; -1 when the enemy has none.
+  float getAirSuperiorityRatio(int column, int row) const;
+  // The fighter (land hex) or enemy carrier (sea hex) that intercepts an
+  // air attack on the hex, or null.
+  cUnit* findInterceptor(int column, int row) const;
+  int getTotalTransportPoints() const;
+  sUnitTypeCounts& countUnitsByType(sUnitTypeCounts& counts) const;
+  // The controlled supply city of most production, else the controlled
+  // normal city or port of most production; ties keep the earlier city.
+  cCity* getMainCity() const;
+  // The surrender test: at war, and no city that counts owned and held.
+  bool hasLostAllCities() const;
+  void killAllLandUnits();
+  void killAllAirUnits();
+  void killAllNavalUnits();
+  void unfreezeAllUnits();
+  void setFreezeLevelOfFrozenUnits(int turns);
+  void transferNavalUnitsTo(int newCountryId);
+  void transferAirUnitsTo(int newCountryId);
+  // Leaves every war (optionally giving occupied hexes back); units on land
+  // held against them go to their reserve.
+  void makePeace(bool returnHexes);
+  void recalculateUnitsVisibility();
 
   // --- fields ---------------------------------------------------------------
   int id = 0;

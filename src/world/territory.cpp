@@ -1,0 +1,307 @@
+// Changes of control of territory: captures by a moving unit, port
+// evacuation, peace, annexation, scripted transfers and stripes, absorption
+// of cut-off land and the railroad repair countdown.
+#include <vector>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/textbase.h"
+#include "framework/random.h"
+#include "rules/consts.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/country/relations.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+#include "world/world_host.h"
+
+namespace {
+
+constexpr int kSlotMulberrySupplyRange = 1208;  // Mulberry/SupplyGeneratedByMulberry
+constexpr int kSlotRailRepairChance = 1617;     // Railroads/RepairChanceForWeather[1..3]
+
+// An ID of an existing country of the relations table.
+bool isCountryId(const cWorldHost& host, int id) {
+  return id >= 1 && id <= const_cast<cWorldHost&>(host).getRelations().count();
+}
+
+// The war test for two IDs; an ID without a country (a hex without a
+// controller) is at war with nobody.
+bool atWar(cWorldHost& host, int a, int b) {
+  return isCountryId(host, a) && isCountryId(host, b) && host.getRelations().isAtWar(a, b);
+}
+
+bool isAllied(int countryId, int otherId) {
+  const cCountry* c = countryById(countryId);
+  return c && otherId >= 1 && c->isAlliedWith(otherId);
+}
+
+// A land or air unit leaves the map for its reserve pool (slot 48).
+void sendToReserve(cUnit* unit) {
+  if (auto* u = dynamic_cast<cJednostka*>(unit)) u->moveToReservePool();
+}
+
+std::wstring textOf(const char* key) { return textBase().getText(key); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Capture
+
+bool cMap::qualifiesForCapture(int countryId, int column, int row) const {
+  cWorldHost* host = worldHost();
+  if (!host || !isInside(column, row)) return false;
+  const cHex* h = getHex(column, row);
+  if (!atWar(*host, countryId, h->controller)) return false;
+  const auto enemyOn = [&](const cHex* n) { return n && n->unit && atWar(*host, n->unit->countryId, countryId); };
+  if (enemyOn(h)) return false;
+  for (int dir = 0; dir < 6; ++dir)
+    if (enemyOn(getNeighbour(column, row, dir))) return false;
+  return h->city == nullptr && h->railroad == 0 && h->railRepairCounter == 0;
+}
+
+void cMap::captureHex(int countryId, int column, int row) {
+  cWorldHost* host = worldHost();
+  if (!host || !isInside(column, row)) return;
+  std::vector<sUndoHex>* record = host->getCaptureRecord();
+  const auto take = [&](int x, int y) {
+    cHex* h = getHex(x, y);
+    evacuatePort(x, y);
+    if (record) record->push_back({x, y, h->controller, h->railroad, h->railRepairCounter});
+    h->setController(countryId);
+  };
+  if (atWar(*host, countryId, getHex(column, row)->controller)) take(column, row);
+  for (int dir = 0; dir < 6; ++dir) {
+    if (!hasNeighbour(column, row, dir)) continue;
+    const sHexCoord n = getNeighbourCoords(column, row, dir);
+    if (qualifiesForCapture(countryId, n.x, n.y)) take(n.x, n.y);
+  }
+}
+
+void cMap::evacuatePort(int column, int row) {
+  if (!isInside(column, row)) return;
+  const cCity* city = getHex(column, row)->city;
+  if (!city || !city->isPort()) return;
+  cWorldHost* host = worldHost();
+  cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
+  const int node = graph ? graph->findNodeIdAtHex(column, row) : -1;
+  if (node < 1) {
+    const std::wstring text =
+        vsk::format(textOf("critical_error!_port_%s_(%i,%i)_not_found_in_sea_graph!"), city->name, column, row);
+    vsk::fatalError(text, 1, true);
+  }
+  const std::list<cFleet*>* fleets = host->getFleets();
+  if (!fleets) return;
+  for (cFleet* fleet : *fleets) {
+    if (fleet->seaNodeId != node) continue;
+    if (!fleet->leaveEnemyPort()) {
+      vsk::fatalError(vsk::format("ERROR: %s cannot retreat to adjacent seazone from captured port!", fleet->name), 1,
+                      true);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Peace, transfers, stripes and annexation
+
+void cMap::returnOccupiedHexes(int countryId) {
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      cHex& h = hexes[static_cast<std::size_t>(row) * width + col];
+      // A hex nobody owns stays with its controller: controller 0 would be
+      // taken for a country by the next war test.
+      if (h.owner == h.controller || h.owner == 0) continue;
+      if (h.controller == countryId || h.owner == countryId) h.setController(h.owner);
+    }
+}
+
+void cMap::transferCountryHexes(int fromId, int toId) {
+  cWorldHost* host = worldHost();
+  if (!host || !isCountryId(*host, fromId) || !isCountryId(*host, toId)) {
+    vsk::logLine(vsk::format("ERROR: territory transfer from country %i to country %i: no such country, ignored",
+                             fromId, toId));
+    return;
+  }
+  for (int col = 0; col < width; ++col)
+    for (int row = 0; row < height; ++row) {
+      cHex& h = hexes[static_cast<std::size_t>(row) * width + col];
+      if (h.controller != fromId) continue;
+      h.setController(toId);
+      h.setOwner(toId);
+      h.originalOwner = static_cast<std::uint8_t>(toId);
+      if (h.unit && h.unit->countryId != toId && !isAllied(h.unit->countryId, toId)) sendToReserve(h.unit);
+    }
+}
+
+namespace {
+
+void changeStripe(cMap& map, int column, int row, int count, int countryId, bool originalOwnerToo) {
+  cWorldHost* host = worldHost();
+  const bool valid = column >= 0 && column < map.width && row >= 0 && row < map.height && count > 0 &&
+                     count <= map.height - row && host && isCountryId(*host, countryId);
+  if (!valid) {
+    vsk::logLine(vsk::format(
+        textOf("error:_hexstripe.changecontrollerandowner(%i_%i_%i_%i)_incorrect_parameter(s)!_ignoring_this..."),
+        column, row, count, countryId));
+    return;
+  }
+  for (int y = row; y < row + count; ++y) {
+    cHex* h = map.getHex(column, y);
+    h->setController(countryId);
+    h->setOwner(countryId);
+    if (originalOwnerToo) h->originalOwner = static_cast<std::uint8_t>(countryId);
+    if (h->unit && h->unit->countryId != countryId && !isAllied(h->unit->countryId, countryId)) sendToReserve(h->unit);
+  }
+}
+
+}  // namespace
+
+void cMap::changeHexStripeControllerAndOwner(int column, int row, int count, int countryId) {
+  changeStripe(*this, column, row, count, countryId, false);
+}
+
+void cMap::changeHexStripeControllerOwnerAndOriginalOwner(int column, int row, int count, int countryId) {
+  changeStripe(*this, column, row, count, countryId, true);
+}
+
+void cMap::annexCountry(int loserId, int winnerId) {
+  cWorldHost* host = worldHost();
+  if (!host) return;
+  // A unit on a hex that changes hands: an ally of the loser goes to its
+  // reserve; anyone else must be the loser's enemy.
+  const auto unitTest = [&](cHex& h) {
+    if (!h.unit) return;
+    if (isAllied(h.unit->countryId, loserId)) {
+      sendToReserve(h.unit);
+      return;
+    }
+    if (atWar(*host, h.unit->countryId, loserId)) return;
+    vsk::logLine(vsk::format(textOf("critical_error!_while_annexing,_unit_%s_was_found"), h.unit->name));
+    const cCountry* c = countryById(h.unit->countryId);
+    vsk::logLine(vsk::format(textOf("it_belongs_to_%s,_but_this_country_isn't_ally_or_enemy_of_annexed_nation"),
+                             c ? c->getLocalizedName() : std::wstring()));
+    vsk::fatalError(L"And if its not enemy or ally - it cannot occupy this hex! Report this as a bug! Exiting.", 1, true);
+  };
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      cHex& h = hexes[static_cast<std::size_t>(row) * width + col];
+      if (h.controller == loserId && h.owner == loserId) {
+        h.setController(winnerId);
+        h.setOwner(winnerId);
+        unitTest(h);
+        evacuatePort(col, row);
+      } else if (h.controller == loserId) {
+        h.setController(h.owner);
+        unitTest(h);
+        evacuatePort(col, row);
+      } else if (h.owner == loserId) {
+        h.setOwner(h.controller);
+      }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Absorption of land cut off from every city
+
+void cMap::absorbUnsuppliedHexes() {
+  vsk::logLine(L"Wchlaniam hexy bez zaopatrzenia");
+  cWorldHost* host = worldHost();
+  if (!host || width <= 0 || height <= 0) return;
+  const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
+
+  // 1. Flood from every city through hexes held by its controller's side.
+  std::vector<int> reached(static_cast<std::size_t>(width) * height, 0);
+  std::vector<sHexCoord> queue;
+  if (const std::vector<cCity*>* cities = host->getCities())
+    for (const cCity* city : *cities) {
+      if (!isInside(city->x, city->y)) continue;
+      reached[at(city->x, city->y)] = getHex(city->x, city->y)->controller;
+      queue.push_back({city->x, city->y});
+    }
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const sHexCoord p = queue[i];
+    const int c = getHex(p.x, p.y)->controller;
+    const cCountry* side = countryById(c);
+    for (int dir = 0; dir < 6; ++dir) {
+      if (!hasNeighbour(p.x, p.y, dir)) continue;
+      const sHexCoord n = getNeighbourCoords(p.x, p.y, dir);
+      const int nc = getHex(n.x, n.y)->controller;
+      if (nc == 0 || reached[at(n.x, n.y)] != 0) continue;
+      if (nc != c && !(side && side->isAlliedWith(nc))) continue;
+      reached[at(n.x, n.y)] = nc;
+      queue.push_back(n);
+    }
+  }
+
+  // 2. Every unreached hex beside a reached enemy names its absorber.
+  struct sCandidate {
+    cHex* hex;
+    int absorber;
+  };
+  std::vector<sCandidate> candidates;
+  for (int col = 0; col < width; ++col)
+    for (int row = 0; row < height; ++row) {
+      cHex* h = getHex(col, row);
+      if (h->isSea() || h->controller == 0 || reached[at(col, row)] != 0) continue;
+      for (int dir = 0; dir < 6; ++dir) {
+        if (!hasNeighbour(col, row, dir)) continue;
+        const sHexCoord n = getNeighbourCoords(col, row, dir);
+        const int nc = getHex(n.x, n.y)->controller;
+        if (reached[at(n.x, n.y)] == 0 || nc == 0 || !atWar(*host, nc, h->controller)) continue;
+        candidates.push_back({h, nc});
+        break;
+      }
+    }
+  if (candidates.empty()) return;
+
+  // 3. Artificial harbours on the map.
+  std::vector<const cJednostkaLadowa*> harbours;
+  if (const std::list<cJednostkaLadowa*>* land = host->getLandUnits())
+    for (const cJednostkaLadowa* u : *land)
+      if (u->type == unit_type::kMulberry && isInside(u->hexX, u->hexY)) harbours.push_back(u);
+
+  // 4. Hand over what no harbour protects and no unit holds.
+  for (const sCandidate& cand : candidates) {
+    cHex* h = cand.hex;
+    bool isProtected = false;
+    for (const cJednostkaLadowa* m : harbours) {
+      const cCountry* owner = countryById(m->countryId);
+      if (!owner || (m->countryId != h->controller && !owner->isAlliedWith(h->controller))) continue;
+      const float range = owner->rules.floatAt(kSlotMulberrySupplyRange);
+      if (static_cast<float>(vsk::hexDistance(m->hexX, m->hexY, h->x, h->y)) < range) {
+        isProtected = true;
+        break;
+      }
+    }
+    if (!isProtected && !h->unit) h->setController(cand.absorber);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Railroad repair
+
+void cMap::repairRailroads() {
+  vsk::logLine(L"Zmniejszanie licznikow powrotu torow na heksy po ich zajeciu");
+  cWorldHost* host = worldHost();
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      cHex& h = hexes[static_cast<std::size_t>(row) * width + col];
+      if (h.railRepairCounter == 0) continue;
+      h.railRepairCounter = static_cast<std::uint8_t>(h.railRepairCounter - 1);
+      if (h.railRepairCounter == 0) {
+        setRailroad(col, row, 1);
+        continue;
+      }
+      // A weather code outside 0..2 (kept from the map file) counts as fair.
+      const int weather = h.weather >= 0 && h.weather <= 2 ? h.weather : 0;
+      const cCountry* controller = countryById(h.controller);
+      const cConsts* rules = controller ? &controller->rules : host ? host->getGlobalRules() : nullptr;
+      const int chance = rules ? rules->intAt(kSlotRailRepairChance + weather) : 0;
+      if (vsk::randomInt(1, 100) <= chance) {
+        h.railRepairCounter = 0;
+        setRailroad(col, row, 1);
+      }
+    }
+}
