@@ -412,8 +412,11 @@ void cGra::moveToReservePool(cJednostka* unit) {
   unit->hexY = -1;
   unit->inReserve = true;
   // A copy shares its original's commander pointer: only the unit the
-  // commander leads lets him go.
-  if (unit->commander && unit->commander->unit == unit) unit->commander->assignUnit(nullptr);
+  // commander leads lets him go, back on his way to headquarters.
+  if (unit->commander && unit->commander->unit == unit) {
+    unit->commander->state = cCommander::kOnWayToHQ;
+    unit->commander->assignUnit(nullptr);
+  }
   unit->commander = nullptr;
   reservePool.push_back(unit);
   // It left the map: drop the selection, undo and plan that point at it.

@@ -5,6 +5,8 @@
 // turn order of an impulse, the hand-over between the human player and the
 // computer, and the fog of war the human player sees.
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -81,6 +83,26 @@ class cTemp {
   // Drops every reference to a unit that leaves the game.
   void forgetUnit(const cUnit* unit);
 
+  // --- moving a unit along its path ------------------------------------------
+  // Starts the undo record of a move and builds the path of single steps to
+  // (x, y) from the unit's reachable-hex list; plays the move sound. The
+  // caller then sets game state 8 or 10.
+  void findPath(cJednostka* unit, int x, int y);
+  // Moves the unit one step, taking or liberating the hex it enters; true
+  // while steps remain.
+  bool stepMovingUnit();
+  // Selects the hex at (column, row). Least form until hex selection lands:
+  // only the selected hex changes.
+  void selectHex(int column, int row);
+
+  // The animation clock in milliseconds (the platform's clock when empty).
+  std::function<std::uint32_t()> moveClock;
+  std::uint32_t lastMoveStepTime = 0;
+  // How the worker waits while a computer move runs (state 10). Empty: poll
+  // every 25 ms while the main thread animates. Tests and the headless run
+  // install runComputerMoveAtOnce.
+  std::function<void()> computerMoveWaiter;
+
   // --- fields, in order -----------------------------------------------------
   cCountry* currentCountry = nullptr;
   sMovingUnit movingUnit;
@@ -107,6 +129,14 @@ class cTemp {
 // The hex where the last move ended (read by the move-animation tick).
 extern std::atomic<int> gMoveFinalX;
 extern std::atomic<int> gMoveFinalY;
+
+// The move animation, called by the game frame move every frame: one step
+// of the moving unit per delay interval in game states 8 and 10.
+void tickMoveAnimation();
+// The worker's wait for the end of a computer move (state 10).
+void waitForComputerMove();
+// A waiter that runs the whole move at once on the calling thread.
+void runComputerMoveAtOnce();
 
 // Set by the main thread, read and cleared by the worker: run the event check.
 extern std::atomic<bool> gEventCheckRequested;

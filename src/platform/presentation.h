@@ -27,6 +27,9 @@ class Presentation {
 
   // A sound effect by its index in the sound table; music by track name.
   virtual void playSound(int /*sound*/) {}
+  // A sound effect file played once at a volume in hundredths of decibels
+  // (0 full, -10000 silent).
+  virtual void playSoundFile(std::wstring_view /*file*/, int /*volume*/) {}
   virtual void playMusic(std::wstring_view /*track*/) {}
 
   // A modal message for the player; headless: nothing to show.

@@ -198,68 +198,20 @@ cJednostkaLadowa::~cJednostkaLadowa() {
   if (gGra && !gGra->isDestroying()) gGra->detachUnit(this);
 }
 
-int cJednostkaLadowa::markAttackableHexes(bool) { return 0; }
-int cJednostkaLadowa::computeMoveRange(bool) { return 0; }
 void cJednostkaLadowa::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
-void cJednostkaLadowa::kill() { removeAndDelete(); }
-void cJednostkaLadowa::getTypeUpgradeOptions(sTypeUpgradeInfo* info) { cUnit::getTypeUpgradeOptions(info); }
-bool cJednostkaLadowa::canUpgradeType(std::wstring*) { return false; }
-void cJednostkaLadowa::upgradeType(int) {}
 void cJednostkaLadowa::setActionPoints(int points) { actionPoints = points; }
-void cJednostkaLadowa::resetActionPoints() { actionPoints = startingActionPoints; }
-void cJednostkaLadowa::getEffectivenessHint(std::wstring*) {}
-float cJednostkaLadowa::getStrengthValue() { return static_cast<float>(strength); }
 int cJednostkaLadowa::getStrength() { return strength; }
 void cJednostkaLadowa::addStrength(int delta) { strength += delta; }
-float cJednostkaLadowa::getMaxStrengthValue() { return 100.0f; }
-
-bool cJednostkaLadowa::isInMoveRange(int x, int y) {
-  return std::any_of(reachableHexes.begin(), reachableHexes.end(),
-                     [&](const sReachableHex& r) { return r.x == x && r.y == y; });
-}
 
 float cJednostkaLadowa::getEffectiveStrengthValue() {
   return getStrengthValue() * static_cast<float>(effectiveness) / 100.0f;
 }
 
-bool cJednostkaLadowa::moveToNearestFreeHex() { return false; }
 void cJednostkaLadowa::Rysuj(float, float, float, int) {}
 void cJednostkaLadowa::drawInRect(const vsk::gfx::Rect&) {}
-bool cJednostkaLadowa::canUpgradeToCorps(std::wstring*) { return false; }
-float cJednostkaLadowa::getUpgradeToCorpsCost() { return 0; }
-void cJednostkaLadowa::upgradeToCorps() {}
-bool cJednostkaLadowa::canLevelUp(std::wstring*) { return false; }
-float cJednostkaLadowa::getLevelUpCost() { return 0; }
-void cJednostkaLadowa::levelUp() {}
-bool cJednostkaLadowa::canReinforce(std::wstring*) { return false; }
-bool cJednostkaLadowa::canMoveStrategically(std::wstring*) { return false; }
-bool cJednostkaLadowa::canAirborneAssault(std::wstring*) { return false; }
-bool cJednostkaLadowa::canSeaTransport(std::wstring*) { return false; }
-bool cJednostkaLadowa::canAmphibiousTransport(std::wstring*) { return false; }
-bool cJednostkaLadowa::canAirFight(std::wstring*) { return false; }
-bool cJednostkaLadowa::canBombard(std::wstring*) { return false; }
-bool cJednostkaLadowa::canNuclearAttack(std::wstring*) { return false; }
-bool cJednostkaLadowa::canRecon(std::wstring*) { return false; }
-bool cJednostkaLadowa::canRebase(std::wstring*) { return false; }
-bool cJednostkaLadowa::canSplit(std::wstring*) { return false; }
-float cJednostkaLadowa::getSplitCost() { return 0; }
-void cJednostkaLadowa::split(int, int) {}
 
-void cJednostkaLadowa::moveToReservePool() {
-  if (gGra) gGra->moveToReservePool(this);
-}
-
-bool cJednostkaLadowa::canMerge(std::wstring*) { return false; }
-bool cJednostkaLadowa::canMergeInto(cJednostka*) { return false; }
-void cJednostkaLadowa::mergeInto(cJednostka*) {}
-void cJednostkaLadowa::computeEffectiveness() {}
 void cJednostkaLadowa::setStrength(int value) { strength = value; }
-bool cJednostkaLadowa::canSwapWith(cJednostka*) { return false; }
 
-void cJednostkaLadowa::removeAndDelete() {
-  if (gGra) gGra->detachUnit(this);
-  delete this;
-}
 
 // ---------------------------------------------------------------------------
 // cMulberry
@@ -277,8 +229,7 @@ void cMulberry::addActionPoints(int) { actionPoints = 0; }
 void cMulberry::setStartingActionPoints(int) { startingActionPoints = 0; }
 void cMulberry::setActionPoints(int) { actionPoints = 0; }
 void cMulberry::resetActionPoints() { actionPoints = 0; }
-float cMulberry::getStrengthValue() { return static_cast<float>(strength); }
-float cMulberry::getMaxStrengthValue() { return 100.0f; }
+void cMulberry::getTypeUpgradeOptions(sTypeUpgradeInfo* info) { cUnit::getTypeUpgradeOptions(info); }
 bool cMulberry::canMergeInto(cJednostka*) { return false; }
 bool cMulberry::canSwapWith(cJednostka*) { return false; }
 

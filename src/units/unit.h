@@ -137,8 +137,25 @@ class cUnit {
   bool isVisible() const { return visibility >= 5; }
   // Fog of war around the unit for the viewing side.
   void revealAround(int mode);
+  // Raises what the viewing country knows of this unit when one of its (or
+  // an ally's) land or air units lies within the fog-of-war range.
+  void updateVisibility(int viewingCountryId);
+  // The in-range commander's bonus at the distance to his unit; 0 without.
+  float getCommanderInRangeBonus() const;
+  // True when a neighbouring hex on the map holds no unit and has a
+  // controller that is the unit's country, an enemy or an ally.
+  bool hasEnterableNeighbourHex() const;
   // Commander skill rolls shared by land, air and naval combat.
   int getPortStrikeSkillBonus() const;
+  // A port city held by the unit's country or an ally on the unit's hex or
+  // next to it; (-1, -1) and false when there is none.
+  bool findAdjacentFriendlyPort(int& outColumn, int& outRow) const;
+  // The production points of a type upgrade to the target type, and the
+  // freeze time it adds.
+  float getTypeUpgradeCost(int targetType) const;
+  int getTypeUpgradeDelay(int targetType) const;
+  // The two units exchange their hexes; both end with no action points.
+  void swapPositionWith(cUnit* other);
 
   // --- fields, in order ---------------------------------------------------
   int kind = kUnitKindLand;
@@ -217,6 +234,8 @@ class cJednostka : public cUnit {
 
   // Sets the freeze time (land units) to 0 and recomputes the action points.
   void unfreeze();
+  // Empties the reachable-hex list.
+  void clearReachableHexes() { reachableHexes.clear(); }
 
   // --- fields, in order ---------------------------------------------------
   int supplySourceX = -1;
@@ -299,6 +318,32 @@ class cJednostkaLadowa : public cJednostka {
   // opponent calls it while it walks the land-unit list).
   void removeAndDelete();
 
+  // Level up by the computer opponent, paced by the replacement delays.
+  void levelUpAI();
+  // The neighbour hexes (direction order) of land holding a friendly unit
+  // this unit can merge into (slot 50).
+  std::vector<cHex*> getMergeCandidateHexes();
+
+  // --- computer-opponent moves ----------------------------------------------
+  // The moves below run on the worker: each hands the move animation to the
+  // main thread (game state 10) and returns once it has ended.
+  // Moves to (x, y), or to the free listed hex nearest to it; false when
+  // the target is the unit's own hex or no listed hex is nearer.
+  bool moveTo(int x, int y);
+  // Moves to the reachable hex nearest to (x, y), the costlier on equal
+  // distance.
+  void moveTowards(int x, int y);
+  // True when a greedy land walk reaches the AI ultimate target's
+  // neighbourhood; then moves towards it.
+  bool moveTowardsUltimateTarget();
+  // Sets the AI order and targets, through the cities graph when hops > 1.
+  void planOrderPath(int order, int x, int y, int hops);
+  // Land hops from the unit's city to the city on (x, y); -1 without a city
+  // there (the AI order is then cleared) or when unreachable.
+  int getHopsToCity(int x, int y);
+  // A strategic-move destination near the city for the computer opponent.
+  bool tryStrategicMoveNearCity(const cCity* city, int& outX, int& outY);
+
   // --- fields, in order ---------------------------------------------------
   cJednostkaMorska* transporter = nullptr;  // the ship carrying the unit
   int freezeTime = 0;
@@ -325,6 +370,7 @@ class cMulberry : public cJednostkaLadowa {
   cMulberry& operator=(const cMulberry&) = default;
   ~cMulberry() override = default;
 
+  void getTypeUpgradeOptions(sTypeUpgradeInfo* info) override;  // the type only
   void setSupplySourceX(int x) override;       // always -1
   void setSupplySourceY(int y) override;       // always -1
   void setSupplyLevel(int level) override;     // the country's maximum supply

@@ -1,0 +1,602 @@
+// Land-unit actions and the unit panel's questions: what a land unit may do
+// now (with the hint shown on the icon), what it costs, and doing it.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/delays.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/numbers.h"
+#include "core/textbase.h"
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "framework/random.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "rules/consts.h"
+#include "units/land_common.h"
+#include "units/land_rules.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/strategic_moves.h"
+
+using land_common::allied;
+
+namespace {
+
+// Writes the translated hint (the text as a format for the arguments) when
+// there is a buffer, and passes the answer on.
+template <class... Args>
+bool answer(std::wstring* hint, bool result, const char* key, const Args&... args) {
+  if (hint) *hint = vsk::format(std::wstring_view(textBase().getText(key)), args...);
+  return result;
+}
+
+const cConsts& rulesOf(const cUnit& unit) { return land_common::rulesOf(unit); }
+
+double productionPointsOf(const cUnit& unit) {
+  const cCountry* c = land_common::countryOf(unit);
+  return c ? c->productionPoints : 0.0;
+}
+
+void pay(const cUnit& unit, float cost) {
+  if (cCountry* c = land_common::countryOf(unit)) c->addProductionPoints(-static_cast<double>(cost));
+}
+
+// The country's technology that limits a unit of the type: tanks for the
+// armoured types, artillery for the others.
+int technologyFor(const cUnit& unit, int type) {
+  const cCountry* c = land_common::countryOf(unit);
+  if (!c) return 0;
+  return c->getTechLevel(type == 4 || type == 5 ? kTechTanks : kTechArtillery);
+}
+
+int ownerOfHex(const cUnit& unit) {
+  const cMap* map = currentMap();
+  return map && map->isInside(unit.hexX, unit.hexY) ? map->getHex(unit.hexX, unit.hexY)->owner : 0;
+}
+
+// Everything but the selection goes from the map.
+void clearActionMarks() {
+  if (cMap* map = currentMap()) map->clearMarks(mark::kAllButSelection, true);
+}
+
+// Strength after a change of full-strength value from `oldMax` to `newMax`:
+// the added elements arrive at full strength, the present ones keep their
+// value. The two terms are floats.
+float rescaledStrength(float newMax, float oldMax, int strength) {
+  const float added = (newMax - oldMax) * 100.0f / newMax;
+  const float kept = oldMax * static_cast<float>(strength) / newMax;
+  return added + kept;
+}
+
+int levelUpStrength(const cJednostkaLadowa& unit) {
+  const cConsts& rules = rulesOf(unit);
+  const float b = land_rules::maxStrength(rules, unit.type, unit.level + 1);
+  const float c = land_rules::maxStrength(rules, unit.type, unit.level);
+  // No full-strength value at the next level: the strength stays.
+  if (!(b > 0.0f)) return unit.strength;
+  const int ceiled = vsk::truncateToInt(std::ceil(static_cast<double>(rescaledStrength(b, c, unit.strength))));
+  // A unit at full strength stays at 100 whatever the float rounding says.
+  return unit.strength <= 100 ? std::min(ceiled, 100) : ceiled;
+}
+
+bool isDivisionWithCorps(int type) { return type == 0 || type == 2 || type == 4; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Costs
+
+float cUnit::getTypeUpgradeCost(int targetType) const {
+  const auto* unit = dynamic_cast<const cJednostka*>(this);
+  if (!unit) return 0.0f;
+  const cConsts& rules = rulesOf(*this);
+  const int level = land_rules::clampLevel(unit->level);
+  float cost = land_rules::maxStrength(rules, targetType, level) * land_rules::costOfNewStrengthPoint(rules, targetType);
+  cost = cost * (1.0f + static_cast<float>(level - 1) *
+                            static_cast<float>(land_rules::additionalCostPerLevel(rules)) / 100.0f);
+  return cost * land_rules::typeUpgradeCostModifier(rules);
+}
+
+int cUnit::getTypeUpgradeDelay(int targetType) const {
+  const cConsts& rules = rulesOf(*this);
+  const long long delay =
+      static_cast<long long>(land_rules::buildTime(rules, targetType)) - land_rules::buildTime(rules, type);
+  return vsk::saturateToInt(std::max(delay, 0LL));
+}
+
+float cJednostkaLadowa::getSplitCost() {
+  const cConsts& rules = rulesOf(*this);
+  const int l = land_rules::clampLevel(level);
+  float cost = land_rules::maxStrength(rules, type, l) * land_rules::costOfNewStrengthPoint(rules, type);
+  cost = cost *
+         (1.0f + static_cast<float>(l - 1) * static_cast<float>(land_rules::additionalCostPerLevel(rules)) / 100.0f);
+  return cost * land_rules::splitCostModifier(rules);
+}
+
+float cJednostkaLadowa::getLevelUpCost() {
+  const cConsts& rules = rulesOf(*this);
+  const int l = land_rules::clampLevel(level);
+  const float point = land_rules::costOfNewStrengthPoint(rules, type);
+  const float add = static_cast<float>(land_rules::additionalCostPerLevel(rules));
+  const float c = land_rules::maxStrength(rules, type, l + 1) * point;
+  const float d = point * land_rules::maxStrength(rules, type, l);
+  return (c + add * c * static_cast<float>(l) / 100.0f) - (d + add * d * static_cast<float>(l - 1) / 100.0f);
+}
+
+float cJednostkaLadowa::getUpgradeToCorpsCost() {
+  if (!isDivisionWithCorps(type)) {
+    vsk::logLine(vsk::format(
+        std::wstring_view(textBase().getText("error:_wrong_land_unit_type_(%i)_while_calculating_upgrade_to_corps_cost")),
+        type));
+    return 0.0f;
+  }
+  const cConsts& rules = rulesOf(*this);
+  const int l = land_rules::clampLevel(level);
+  const float pointCorps = land_rules::costOfNewStrengthPoint(rules, type + 1);
+  const float pointDivision = land_rules::costOfNewStrengthPoint(rules, type);
+  const float s = pointCorps * (land_rules::maxStrength(rules, type + 1, l) - land_rules::maxStrength(rules, type, l)) +
+                  getStrengthValue() * (pointCorps - pointDivision);
+  const float add = static_cast<float>(land_rules::additionalCostPerLevel(rules));
+  const float cost = (s + add * s * static_cast<float>(l - 1) / 100.0f) * land_rules::corpsUpgradeCostModifier(rules);
+  return static_cast<float>(vsk::truncateToInt(static_cast<double>(cost)));
+}
+
+// ---------------------------------------------------------------------------
+// Can-operations
+
+void cJednostkaLadowa::getTypeUpgradeOptions(sTypeUpgradeInfo* info) {
+  if (!info) return;
+  *info = sTypeUpgradeInfo{};
+  info->currentType = type;
+  if (!(actionPoints == startingActionPoints && (actionPoints != 0 || freezeTime != 0))) return;
+  const cConsts& rules = rulesOf(*this);
+  const double pp = productionPointsOf(*this);
+  for (int target = 0; target <= 6; ++target) {
+    if (!land_rules::upgradePossible(rules, type, target)) continue;
+    if (technologyFor(*this, target) < level) continue;
+    const float cost = getTypeUpgradeCost(target);
+    if (static_cast<double>(cost) <= pp) {
+      info->possible[target] = true;
+      ++info->possibleCount;
+    } else {
+      info->missingProductionPoints[target] = static_cast<float>(static_cast<double>(cost) - pp);
+      ++info->notAffordableCount;
+    }
+  }
+}
+
+bool cJednostkaLadowa::canUpgradeType(std::wstring* hint) {
+  if (!(actionPoints == startingActionPoints && (actionPoints != 0 || freezeTime != 0)))
+    return answer(hint, false, "unitpanel_strength_icon_hint_other_action_performed_or_frozen");
+  const int owner = ownerOfHex(*this);
+  if (!(owner != 0 && (owner == countryId || allied(countryId, owner))))
+    return answer(hint, false, "unitpanel_upgrade_hint_not_in_owned_hex");
+  sTypeUpgradeInfo info;
+  getTypeUpgradeOptions(&info);
+  if (info.possibleCount > 0) return answer(hint, true, "unitpanel_typeupgrade_icon_hint");
+  if (info.notAffordableCount > 0) {
+    float least = std::numeric_limits<float>::max();
+    for (float missing : info.missingProductionPoints)
+      if (missing > 0.01f) least = std::min(least, missing);
+    return answer(hint, false, "not_enough_pp_for_upgrade:_at_least_%.2f_needed", least);
+  }
+  return answer(hint, false, "no_type_upgrades_available_for_this_unit_type");
+}
+
+bool cJednostkaLadowa::canUpgradeToCorps(std::wstring* hint) {
+  if (type == unit_type::kMulberry) return answer(hint, false, "unitpanel_upgrade_hint_mulberry");
+  if (type == unit_type::kAirborne) return answer(hint, false, "unitpanel_upgrade_hint_airborne_division");
+  if (isCorps()) return answer(hint, false, "unitpanel_upgrade_hint_already_corp");
+  if (ownerOfHex(*this) != countryId) return answer(hint, false, "unitpanel_upgrade_hint_not_in_owned_hex");
+  if (!(actionPoints == startingActionPoints && (actionPoints != 0 || freezeTime != 0)))
+    return answer(hint, false, "unitpanel_upgrade_hint_not_full_ap_or_frozen");
+  const float cost = getUpgradeToCorpsCost();
+  const double pp = productionPointsOf(*this);
+  if (static_cast<double>(cost) > pp)
+    return answer(hint, false, "unitpanel_upgrade_hint_not_enough_pp", cost, static_cast<double>(cost) - pp);
+  if (gGra && gGra->techChangeDisabled) return answer(hint, false, "upgrade_disabled");
+  return answer(hint, true, "unitpanel_upgrade_hint", unitTypeName(type), unitTypeName(type + 1), cost,
+                pp - static_cast<double>(cost));
+}
+
+bool cJednostkaLadowa::canLevelUp(std::wstring* hint) {
+  if (type == unit_type::kMulberry) return answer(hint, false, "unitpanel_levelup_hint_mulberry");
+  if (level >= 5) return answer(hint, false, "unitpanel_levelup_hint_max_level");
+  if (level >= technologyFor(*this, type)) {
+    const char* research = type == 4 || type == 5 ? "research_tanks" : "research_artillery";
+    return answer(hint, false, "unitpanel_levelup_hint_no_technology", level + 1,
+                  std::wstring(textBase().getText(research)));
+  }
+  if (!(actionPoints == startingActionPoints && actionPoints != 0))
+    return answer(hint, false, "unitpanel_levelup_hint_not_full_ap_or_frozen");
+  const float cost = getLevelUpCost();
+  const double pp = productionPointsOf(*this);
+  if (static_cast<double>(cost) > pp)
+    return answer(hint, false, "unitpanel_levelup_hint_not_enough_pp", cost, static_cast<double>(cost) - pp);
+  if (gGra && gGra->levelDisabled) return answer(hint, false, "level_disabled");
+  return answer(hint, true, "unitpanel_levelup_icon_hint", cost);
+}
+
+bool cJednostkaLadowa::canReinforce(std::wstring* hint) {
+  if (strength == 100) return answer(hint, false, "unitpanel_strength_icon_hint_max_strength");
+  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return answer(hint, false, "unitpanel_strength_icon_hint_no_supply");
+  if (freezeTime >= 1 && ownerOfHex(*this) != countryId)
+    return answer(hint, false,
+                  "unitpanel_strength_icon_frozen_units_reinforcement_possible_only_on_owned_terrrain");
+  if (actionPoints == startingActionPoints || freezeTime >= 1) return answer(hint, true, "unitpanel_strength_icon_hint");
+  return answer(hint, false, "unitpanel_strength_icon_hint_other_action_performed_or_frozen");
+}
+
+bool cJednostkaLadowa::canMoveStrategically(std::wstring* hint) {
+  const cCountry* country = land_common::countryOf(*this);
+  const int smp = country ? country->strategicMovePoints : 0;
+  if (smp < land_rules::strategicMovementCost(rulesOf(*this), type))
+    return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_smp");
+  if (!(actionPoints == startingActionPoints && freezeTime < 1))
+    return answer(hint, false, "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen");
+  if (supplySourceX == -1 || supplySourceY == -1)
+    return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply");
+  if (supplyLevel == 0 || turnsWithoutSupply > 0)
+    return answer(hint, false, "unitpanel_strategic_move_icon_out_of_supply");
+  cStrategicMovesManager* moves = gGra ? gGra->strategicMoves : nullptr;
+  if (moves && moves->markDestinations(this, false) > 0)
+    return answer(hint, true, "unitpanel_strategic_move_icon_hint");
+  return answer(hint, false, "unitpanel_strategic_move_icon_no_destination_hex");
+}
+
+namespace {
+
+int twoThirdsSupply(const cUnit& unit) {
+  return vsk::truncateToInt(static_cast<double>(static_cast<float>(land_rules::maximumSupply(rulesOf(unit))) * 0.66f));
+}
+
+}  // namespace
+
+bool cJednostkaLadowa::canAirborneAssault(std::wstring* hint) {
+  if (type != unit_type::kAirborne) return answer(hint, false, "unitpanel_airborne_assault_icon_hint_not_airborne");
+  if (!(actionPoints == startingActionPoints && freezeTime < 1))
+    return answer(hint, false, "unitpanel_airborne_assault_hint_not_full_ap_or_frozen");
+  if (supplyLevel < twoThirdsSupply(*this)) return answer(hint, false, "unitpanel_airborne_assault_hint_supply_too_low");
+  const int needed = land_rules::turnsBetweenParadrops(rulesOf(*this));
+  if (turnsSinceParadrop < needed)
+    return answer(hint, false, "unitpanel_airborne_assault_hint_not_prepared",
+                  static_cast<long long>(needed) - turnsSinceParadrop);
+  return answer(hint, true, "unitpanel_airborne_assault_icon_hint");
+}
+
+bool cJednostkaLadowa::canSeaTransport(std::wstring* hint) {
+  int px = -1, py = -1;
+  if (!findAdjacentFriendlyPort(px, py))
+    return answer(hint, false, "unitpanel_sea_transport_icon_hint_not_in_or_near_friendly_port");
+  if (actionPoints == 0 || freezeTime >= 1)
+    return answer(hint, false, "unitpanel_sea_transport_hint_not_enough_ap_or_frozen");
+  const int cost = land_rules::seaTransportCost(rulesOf(*this), type);
+  const cCountry* country = land_common::countryOf(*this);
+  if ((country ? country->transportPoints : 0) < cost)
+    return answer(hint, false, "unitpanel_sea_transport_icon_hint_not_enough_sea_transport_points", cost);
+  return answer(hint, true, "unitpanel_sea_transport_icon_hint", cost);
+}
+
+bool cJednostkaLadowa::canAmphibiousTransport(std::wstring* hint) {
+  int px = -1, py = -1;
+  if (!findAdjacentFriendlyPort(px, py))
+    return answer(hint, false, "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port");
+  if (actionPoints == 0 || freezeTime >= 1)
+    return answer(hint, false, "unitpanel_amph_transport_hint_not_enough_ap_or_frozen");
+  const int cost = land_rules::amphibiousInvasionCost(rulesOf(*this), type);
+  const cCountry* country = land_common::countryOf(*this);
+  if ((country ? country->amphibiousPoints : 0) < cost)
+    return answer(hint, false, "unitpanel_amph_transport_icon_hint_not_enough_sea_invasion_points", cost);
+  if (supplyLevel < twoThirdsSupply(*this))
+    return answer(hint, false, "unitpanel_amph_transport_icon_hint_not_enough_supply");
+  return answer(hint, true, "unitpanel_amph_transport_icon_hint", cost);
+}
+
+bool cJednostkaLadowa::canAirFight(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_airfight_icon_hint_not_airfighter_unit");
+}
+bool cJednostkaLadowa::canBombard(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_bombardment_icon_hint_not_bomber_unit");
+}
+bool cJednostkaLadowa::canNuclearAttack(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_nuclear_icon_hint_not_strategic_bomber");
+}
+bool cJednostkaLadowa::canRecon(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_recon_icon_hint_not_air_unit");
+}
+bool cJednostkaLadowa::canRebase(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_rebase_icon_hint_not_air_unit");
+}
+
+bool cJednostkaLadowa::canSplit(std::wstring* hint) {
+  if (level > technologyFor(*this, type)) return answer(hint, false, "too_high_level_to_split");
+  if (!(actionPoints == startingActionPoints && actionPoints != 0 && freezeTime < 1))
+    return answer(hint, false, "unitpanel_strength_icon_hint_other_action_performed_or_frozen");
+  const float cost = getSplitCost();
+  if (static_cast<double>(cost) > productionPointsOf(*this))
+    return answer(hint, false, "unitpanel_split_icon_hint_%.1f_pp_needed", cost);
+  if (getFreeFriendlyNeighbourHexes().empty())
+    return answer(hint, false, "unitpanel_split_icon_hint_no_dest_hexes_available");
+  if (getStrengthValue() <= 0.2f) return answer(hint, false, "unitpanel_split_icon_hint_unit_too_weak_to_split");
+  if (supplyLevel != 0 && turnsWithoutSupply < 1) return answer(hint, true, "unitpanel_split_icon_hint");
+  return answer(hint, false, "unitpanel_split_icon_hint_unit_has_to_be_supplied_to_split");
+}
+
+bool cJednostkaLadowa::canMerge(std::wstring* hint) {
+  if (!(actionPoints == startingActionPoints && actionPoints != 0 && freezeTime < 1))
+    return answer(hint, false, "unitpanel_mergeicon_unit_acted_this_turn_or_frozen");
+  if (!getMergeCandidateHexes().empty()) return answer(hint, true, "unitpanel_mergeicon_merge_unit_to_other");
+  return answer(hint, false, "unitpanel_mergeicon_no_neighbours_suitable_for_merge");
+}
+
+bool cJednostkaLadowa::canMergeInto(cJednostka* other) {
+  if (!other || other->type != type || other->level != level || other->actionPoints == 0 || other->strength == 100)
+    return false;
+  const float value = getStrengthValue();
+  if (value > 0.1f) return true;
+  return value <= other->getMaxStrengthValue() - other->getStrengthValue();
+}
+
+bool cJednostkaLadowa::canSwapWith(cJednostka* other) {
+  if (!other || other == this || other->countryId != countryId) return false;
+  if (vsk::hexDistance(hexX, hexY, other->hexX, other->hexY) != 1) return false;
+  const auto fullAndMoving = [](const cJednostka& u) {
+    return u.actionPoints == u.startingActionPoints && u.actionPoints != 0;
+  };
+  const auto* otherLand = dynamic_cast<const cJednostkaLadowa*>(other);
+  const int otherFreeze = otherLand ? otherLand->freezeTime : 0;
+  return fullAndMoving(*this) && fullAndMoving(*other) && freezeTime < 1 && otherFreeze < 1;
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void cJednostkaLadowa::upgradeType(int targetType) {
+  vsk::logLine(vsk::format("Upgrading type of unit %s (ID=%i) from %i to %i", name, id, type, targetType));
+  freezeTime = vsk::saturateToInt(static_cast<long long>(freezeTime) + getTypeUpgradeDelay(targetType));
+  const float cost = getTypeUpgradeCost(targetType);
+  pay(*this, cost);
+  setType(targetType);
+  actionPoints = 0;
+  vsk::logLine(vsk::format("Koszt upgrade'u: %.2f", cost));
+  reachableHexes.clear();
+  clearActionMarks();
+}
+
+void cJednostkaLadowa::upgradeToCorps() {
+  if (!isDivisionWithCorps(type)) {
+    getUpgradeToCorpsCost();  // logs the wrong type
+    return;
+  }
+  const cConsts& rules = rulesOf(*this);
+  const float a = land_rules::maxStrength(rules, type + 1, level);
+  const float b = land_rules::maxStrength(rules, type, level);
+  const float cost = getUpgradeToCorpsCost();
+  pay(*this, cost);
+  const long long delay =
+      static_cast<long long>(land_rules::buildTime(rules, type + 1)) - land_rules::buildTime(rules, type);
+  setType(type + 1);
+  // Without a full-strength value for the corps the strength stays.
+  if (a > 0.0f) strength = vsk::truncateToInt(static_cast<double>(rescaledStrength(a, b, strength)));
+  actionPoints = 0;
+  freezeTime = vsk::saturateToInt(std::max(delay, 0LL));
+  reachableHexes.clear();
+  clearActionMarks();
+}
+
+void cJednostkaLadowa::levelUp() {
+  if (level >= 5) {
+    vsk::logLine(vsk::format("Unit %s (ID=%i) is at level %i already: no level up", name, id, level));
+    return;
+  }
+  const int next = levelUpStrength(*this);
+  pay(*this, getLevelUpCost());
+  level += 1;
+  strength = next;
+  actionPoints = 0;
+  reachableHexes.clear();
+  clearActionMarks();
+}
+
+void cJednostkaLadowa::levelUpAI() {
+  if (level >= 5) {
+    vsk::logLine(vsk::format("Unit %s (ID=%i) is at level %i already: no level up", name, id, level));
+    return;
+  }
+  const int next = levelUpStrength(*this);
+  pay(*this, getLevelUpCost());
+  const cCountry* country = land_common::countryOf(*this);
+  vsk::logLine(vsk::format("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
+                           name));
+  if (visibility != 0 && gGra && gGra->temp.showActions) vsk::presentation().centerMapOnHex(hexX, hexY, true);
+  vsk::sleepLogged(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementBefore))), "jednostka_ladowa.cpp",
+                   __LINE__);
+  level += 1;
+  strength = next;
+  actionPoints = 0;
+  vsk::sleepLogged(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementAfter))), "jednostka_ladowa.cpp",
+                   __LINE__);
+}
+
+void cJednostkaLadowa::split(int x, int y) {
+  const int amount = splitAmount;
+  if (amount < 1 || amount >= strength) {
+    vsk::logLine(vsk::format("ERROR: Cannot split %i strength points off unit %s (ID=%i, strength %i)", amount, name, id,
+                             strength));
+    return;
+  }
+  actionPoints = 0;
+  addStrength(-amount);
+
+  auto* part = new cJednostkaLadowa();
+  part->countryId = countryId;
+  part->setName(splitName);
+  part->setType(type);
+  part->level = level;
+  part->strength = amount;
+  part->actionPoints = 0;
+  part->startingActionPoints = startingActionPoints;
+  part->supplySourceX = part->supplySourceY = -1;
+  part->setCommander(nullptr);
+  part->commanderInRangeId = -1;
+  part->shoreBombardmentEffect = 0;
+  part->freezeTime = 0;
+  part->aiOrder = 0;
+  part->aiTargetX = part->aiTargetY = -1;
+  part->aiUltimateTargetX = part->aiUltimateTargetY = -1;
+  part->visibility = 6;
+  part->specialMoveUsed = true;
+  part->inReserve = false;
+  part->availableInTurns = 0;
+  part->experience = experience;
+  part->setSupplyLevel(land_rules::maximumSupply(rulesOf(*this)));
+  part->updateEffectiveness();
+  if (gGra) gGra->landUnits.push_back(part);
+  part->placeOnHex(x, y);
+  const cConsts& rules = rulesOf(*this);
+  const int freeze = vsk::truncateToInt(static_cast<double>(static_cast<float>(land_rules::buildTime(rules, type)) *
+                                                            land_rules::splitFreezeTimeModifier(rules)));
+  part->freezeTime = vsk::saturateToInt(static_cast<long long>(part->freezeTime) + std::max(freeze, 1));
+  pay(*this, getSplitCost());
+}
+
+void cJednostkaLadowa::mergeInto(cJednostka* other) {
+  if (!other) return;
+  auto* target = dynamic_cast<cJednostkaLadowa*>(other);
+  if (!target) {
+    other->actionPoints = 0;
+    return;
+  }
+  const float a = target->getStrengthValue();
+  const float b = target->getMaxStrengthValue();
+  const float room = b - a;
+  const float value = getStrengthValue();
+  const float moved = value <= room ? value : room;
+  const float total = a + moved;
+  // A merge that adds up to nothing keeps the target's experience.
+  if (total > 0.0f) {
+    const float mixed = moved * static_cast<float>(experience) / total +
+                        a * static_cast<float>(target->experience) / total + 0.5f;
+    target->experience = std::clamp(vsk::truncateToInt(static_cast<double>(mixed)), 0, 100);
+  }
+  if (b > 0.0f)
+    target->setStrength(std::min(100, vsk::truncateToInt(static_cast<double>(total * 100.0f / b + 0.5f))));
+  const float left = value - moved;
+  if (left < 0.1f) {
+    target->actionPoints = 0;
+    kill();
+    return;
+  }
+  const float mine = getMaxStrengthValue();
+  if (mine > 0.0f) strength = vsk::truncateToInt(static_cast<double>(left * 100.0f / mine + 0.5f));
+  actionPoints = 0;
+  target->actionPoints = 0;
+}
+
+void cUnit::swapPositionWith(cUnit* other) {
+  if (!other || other == this) return;
+  if (cMap* map = currentMap()) {
+    cHex* mine = map->isInside(hexX, hexY) ? map->getHex(hexX, hexY) : nullptr;
+    cHex* theirs = map->isInside(other->hexX, other->hexY) ? map->getHex(other->hexX, other->hexY) : nullptr;
+    if (mine && theirs) std::swap(mine->unit, theirs->unit);
+  }
+  std::swap(hexX, other->hexX);
+  std::swap(hexY, other->hexY);
+  if (auto* u = dynamic_cast<cJednostka*>(this)) u->actionPoints = 0;
+  if (auto* u = dynamic_cast<cJednostka*>(other)) u->actionPoints = 0;
+}
+
+void cJednostkaLadowa::moveToReservePool() {
+  vsk::logLine(vsk::format("map --> reserve pool: %s", name));
+  if (gGra) gGra->moveToReservePool(this);
+}
+
+int cJednostkaLadowa::markAttackableHexes(bool mark) {
+  cMap* map = currentMap();
+  if (!map || !gGra) return 0;
+  if (mark) map->clearMarks(mark::kAllButSelection, true);
+  const cCountry* country = land_common::countryOf(*this);
+  const bool atWar = country && country->isAtWarWithAnyone();
+  const int halfSupply = land_rules::maximumSupply(rulesOf(*this)) / 2;
+  const auto own = static_cast<std::size_t>(std::max(countryId - 1, 0));
+  int count = 0;
+  const auto take = [&](cHex& hex) {
+    ++count;
+    if (mark) hex.addMark(mark::kAttack, -1);
+  };
+  for (const cCity* city : gGra->cities) {
+    if (!city || city->type == cCity::kResources || !map->isInside(city->x, city->y)) continue;
+    cHex& hex = *map->getHex(city->x, city->y);
+    if (countryId < 1 || hex.controller != countryId || hex.owner != countryId) continue;
+    if (atWar) {
+      const int supply = own < city->supplyByCountry.size() ? city->supplyByCountry[own] : 0;
+      const bool convoy = own < city->convoyByCountry.size() && city->convoyByCountry[own];
+      if (supply < halfSupply || convoy) continue;
+    }
+    if (!hex.unit) take(hex);
+    for (int d = 0; d < 6; ++d) {
+      if (!map->hasNeighbour(city->x, city->y, d)) continue;
+      const sHexCoord n = getNeighbourCoords(city->x, city->y, d);
+      cHex& next = *map->getHex(n.x, n.y);
+      if (!next.unit && next.controller == countryId && next.owner == countryId) take(next);
+    }
+  }
+  return count;
+}
+
+void cJednostkaLadowa::getEffectivenessHint(std::wstring* hint) {
+  if (!hint) return;
+  const cConsts& rules = rulesOf(*this);
+  const cCountry* country = land_common::countryOf(*this);
+  const double doctrine = country ? country->getTechLevel(kTechDoctrine) : 0;
+  double commanderBonus = 0;
+  if (commander)
+    commanderBonus = (static_cast<double>(commander->getBonus(0)) - 1.0) * 100.0;
+  else if (getCommanderInRange())
+    commanderBonus = static_cast<double>(getCommanderInRangeBonus()) * 100.0;
+  const int divisor = land_rules::noSupplyDivisor(rules);
+  const double noSupply = turnsWithoutSupply == 0 || divisor <= 0
+                              ? 0.0
+                              : -static_cast<double>(turnsWithoutSupply) / static_cast<double>(divisor);
+  *hint = vsk::format(std::wstring_view(textBase().getText("unitpanel_effectiveness_land_hint")),
+                      static_cast<double>(land_rules::effectivityBonusPercentage(rules)) * doctrine, commanderBonus,
+                      static_cast<double>(experience),
+                      static_cast<double>(land_rules::supplyEffectiveness(rules, supplyLevel)) - 100.0, noSupply,
+                      -(static_cast<double>(shoreBombardmentEffect) + static_cast<double>(airStrikeEffect)),
+                      static_cast<double>(eventsEffect));
+}
+
+// ---------------------------------------------------------------------------
+// Removal
+
+void cJednostkaLadowa::kill() {
+  removeAndDelete();
+}
+
+void cJednostkaLadowa::removeAndDelete() {
+  for (cCountry* c : gGra ? gGra->countries : std::vector<cCountry*>{})
+    if (c) c->temporarilyVisibleUnits.erase(this);
+  if (commander) {
+    if (commander->unit == this) {
+      commander->state = cCommander::kOnWayToHQ;
+      commander->assignUnit(nullptr);
+    }
+    commander = nullptr;
+  }
+  if (transporter && transporter->type != unit_type::kCargoShip && transporter->type != unit_type::kAmphibiousShip)
+    vsk::fatalError(L"Data integrity error. Trying to kill unit loaded into non-transport.", 1);
+  if (cMap* map = currentMap(); map && map->isInside(hexX, hexY)) {
+    vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);
+    cHex* hex = map->getHex(hexX, hexY);
+    if (hex->unit == this) hex->unit = nullptr;
+  }
+  // The destructor takes the unit out of every list of the game.
+  delete this;
+}

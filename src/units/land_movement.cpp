@@ -1,0 +1,563 @@
+// Land-unit movement: the move range (reachable hexes and their marks), the
+// start-of-turn action points, the effectiveness, the strength values and
+// the computer opponent's moves and routing.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/delays.h"
+#include "core/format.h"
+#include "core/fatal.h"
+#include "core/log.h"
+#include "core/numbers.h"
+#include "framework/framework.h"
+#include "framework/random.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "platform/presentation.h"
+#include "rules/consts.h"
+#include "units/land_common.h"
+#include "units/land_rules.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/strategic_moves.h"
+
+using land_common::allied;
+using land_common::atWar;
+using land_common::mayEnterController;
+
+namespace {
+
+constexpr int kUnreached = std::numeric_limits<int>::max();
+constexpr std::int8_t kFree = 0;
+constexpr std::int8_t kZoneOfControl = 1;
+constexpr std::int8_t kImpassable = 2;
+
+int doctrineOf(const cUnit& unit) {
+  const cCountry* c = land_common::countryOf(unit);
+  return c ? c->getTechLevel(kTechDoctrine) : 0;
+}
+
+// A step into a weather hex costs more by the country's per-cent modifier.
+int weatherCost(int cost, float modifier, float countryPercent) {
+  const float factor = 1.0f + modifier * (countryPercent / 100.0f) / 100.0f;
+  return vsk::truncateToInt(static_cast<double>(static_cast<float>(cost) * factor));
+}
+
+// The window of the move range: a square of side 2 x half + 1 centred on the
+// unit's hex, row by row. The half width is AP + 1, but never more than the
+// map needs: a larger window would hold only cells off the map.
+struct MoveWindow {
+  int cx, cy, half, side;
+  MoveWindow(int x, int y, int actionPoints, const cMap& map) : cx(x), cy(y) {
+    const long long wanted = static_cast<long long>(actionPoints) + 1;
+    half = static_cast<int>(std::min<long long>(wanted, std::max(map.getWidth(), map.getHeight())));
+    side = 2 * half + 1;
+  }
+  int index(int x, int y) const {
+    const int wx = x - cx + half, wy = y - cy + half;
+    if (wx < 0 || wy < 0 || wx >= side || wy >= side) return -1;
+    return wy * side + wx;
+  }
+  int cells() const { return side * side; }
+};
+
+// What one call of the move range works on.
+struct MoveSearch {
+  const cJednostkaLadowa& unit;
+  const cMap& map;
+  MoveWindow window;
+  int actionPoints;
+  std::vector<int> cost;
+  std::vector<std::int8_t> back;
+  std::vector<std::int8_t> block;
+  int terrainCost[256];
+  int zocPenalty;
+  float mudModifier, winterModifier, mudPercent, winterPercent;
+};
+
+// Neighbour order of the relaxation, as directions seen from the hex, with
+// the back direction each neighbour records: north, south, the upper then the
+// lower neighbour on the right, the lower then the upper one on the left.
+constexpr int kRelaxDirection[6] = {0, 3, 1, 2, 4, 5};
+constexpr int kRelaxBack[6] = {3, 0, 4, 5, 1, 2};
+
+// Impassable hexes are never entered (the search skips them before asking).
+int stepCost(const MoveSearch& s, int fromCell, int toCell, const cHex& to) {
+  long long cost = s.terrainCost[to.terrain];
+  if (s.block[static_cast<std::size_t>(fromCell)] == kZoneOfControl &&
+      s.block[static_cast<std::size_t>(toCell)] == kZoneOfControl)
+    cost += s.zocPenalty;
+  int c = vsk::saturateToInt(cost);
+  if (to.weather == kWeatherMud)
+    c = weatherCost(c, s.mudModifier, s.mudPercent);
+  else if (to.weather == kWeatherSnow)
+    c = weatherCost(c, s.winterModifier, s.winterPercent);
+  // A negative cost from the rules would let the search run forever.
+  return std::max(c, 0);
+}
+
+// The relaxation from the unit's hex: depth first, in the fixed neighbour
+// order, a neighbour taken only at a strictly lower cost (so ties keep the
+// first back direction found). An explicit stack visits the hexes in exactly
+// the order a recursive walk would, without the depth limit of the thread's
+// stack.
+void expandMoveRange(MoveSearch& s) {
+  struct Frame {
+    int x, y, cost, next;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({s.window.cx, s.window.cy, 0, 0});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next == 0 && f.cost > s.actionPoints) {
+      stack.pop_back();
+      continue;
+    }
+    if (f.next == 6) {
+      stack.pop_back();
+      continue;
+    }
+    const int k = f.next++;
+    const sHexCoord n = getNeighbourCoords(f.x, f.y, kRelaxDirection[k]);
+    if (!s.map.isInside(n.x, n.y)) continue;
+    const int to = s.window.index(n.x, n.y);
+    if (to < 0 || s.block[static_cast<std::size_t>(to)] == kImpassable) continue;
+    const int from = s.window.index(f.x, f.y);
+    const long long next = static_cast<long long>(f.cost) + stepCost(s, from, to, *s.map.getHex(n.x, n.y));
+    if (next < s.cost[static_cast<std::size_t>(to)] && next <= s.actionPoints) {
+      s.cost[static_cast<std::size_t>(to)] = static_cast<int>(next);
+      s.back[static_cast<std::size_t>(to)] = static_cast<std::int8_t>(kRelaxBack[k]);
+      stack.push_back({n.x, n.y, static_cast<int>(next), 0});
+    }
+  }
+}
+
+// A neighbour the unit may always step into: free land whose controller is
+// none, its own, an enemy or an ally.
+bool oneHexEnterable(const cHex& hex, int own) {
+  return !hex.unit && hex.terrain != kTerrainWater && mayEnterController(own, hex.controller);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Move range
+
+int cJednostkaLadowa::computeMoveRange(bool computer) {
+  reachableHexes.clear();
+  int count = 0;
+  cMap* map = currentMap();
+  if (!map || !map->isInside(hexX, hexY)) return 0;
+  const int own = countryId;
+  const bool mayUseOneHexRule = type != unit_type::kMulberry && freezeTime <= 0;
+
+  if (actionPoints > 0) {
+    const cConsts& rules = land_common::rulesOf(*this);
+    const cCountry* country = land_common::countryOf(*this);
+    MoveSearch s{*this, *map, MoveWindow(hexX, hexY, actionPoints, *map), actionPoints, {}, {}, {}, {}, 0, 0, 0, 0, 0};
+    const int cells = s.window.cells();
+    s.cost.assign(static_cast<std::size_t>(cells), kUnreached);
+    s.back.assign(static_cast<std::size_t>(cells), 0);
+    s.block.assign(static_cast<std::size_t>(cells), kFree);
+    for (int t = 0; t < 256; ++t) s.terrainCost[t] = land_rules::terrainCost(rules, type, t);
+    s.zocPenalty = land_rules::zoneOfControlPenalty(rules, type);
+    s.mudModifier = land_rules::mudMoveCostModifier(rules);
+    s.winterModifier = land_rules::winterMoveCostModifier(rules);
+    s.mudPercent = country ? country->mudMoveModifier : 0.0f;
+    s.winterPercent = country ? country->winterMoveModifier : 0.0f;
+    const int attackCost = land_rules::attackCost(rules, doctrineOf(*this));
+
+    // Blocking grid: territory of a country at peace is impassable; an enemy
+    // land unit blocks its hex when seen (always for the computer) and casts
+    // its zone of control on its neighbours even when hidden.
+    std::array<std::int8_t, 256> peace;
+    peace.fill(-1);
+    const MoveWindow& w = s.window;
+    for (int wy = 0; wy < w.side; ++wy) {
+      const int y = hexY - w.half + wy;
+      if (y < 0 || y >= map->getHeight()) continue;
+      for (int wx = 0; wx < w.side; ++wx) {
+        const int x = hexX - w.half + wx;
+        if (x < 0 || x >= map->getWidth()) continue;
+        const cHex& hex = *map->getHex(x, y);
+        const int cell = wy * w.side + wx;
+        const int c = hex.controller;
+        if (c != 0 && c != own) {
+          if (peace[static_cast<std::size_t>(c)] < 0)
+            peace[static_cast<std::size_t>(c)] = !atWar(own, c) && !allied(own, c) ? 1 : 0;
+          if (peace[static_cast<std::size_t>(c)] == 1) {
+            s.block[static_cast<std::size_t>(cell)] = kImpassable;
+            continue;
+          }
+        }
+        const cUnit* other = hex.unit;
+        if (!other || !other->isLand() || !atWar(own, other->countryId)) continue;
+        if (computer || other->visibility != 0) s.block[static_cast<std::size_t>(cell)] = kImpassable;
+        for (int d = 0; d < 6; ++d) {
+          const sHexCoord n = getNeighbourCoords(x, y, d);
+          const int ni = w.index(n.x, n.y);
+          if (ni >= 0 && s.block[static_cast<std::size_t>(ni)] != kImpassable)
+            s.block[static_cast<std::size_t>(ni)] = kZoneOfControl;
+        }
+      }
+    }
+
+    const int centre = w.index(hexX, hexY);
+    s.cost[static_cast<std::size_t>(centre)] = 0;
+    expandMoveRange(s);
+
+    if (!computer) map->clearMarks(mark::kMoveFar | mark::kMoveNear | mark::kMoveZero, true);
+    for (int cell = 0; cell < cells; ++cell) {
+      const int cost = s.cost[static_cast<std::size_t>(cell)];
+      if (cost <= 0 || cost > actionPoints || cost == kUnreached) continue;
+      const int x = hexX - w.half + cell % w.side;
+      const int y = hexY - w.half + cell / w.side;
+      reachableHexes.push_back({this, x, y, s.back[static_cast<std::size_t>(cell)], cost});
+      ++count;
+      if (computer) continue;
+      cHex* hex = map->getHex(x, y);
+      if (hex->unit && hex->unit->visibility != 0) continue;
+      const int left = actionPoints - cost;
+      const std::uint32_t bit = left == 0 ? mark::kMoveZero : left > attackCost ? mark::kMoveFar : mark::kMoveNear;
+      hex->addMark(bit, left);
+    }
+
+    // A unit that has not moved may always enter an adjacent enterable hex,
+    // whatever it costs.
+    if (actionPoints == startingActionPoints && mayUseOneHexRule) {
+      for (int d = 0; d < 6; ++d) {
+        if (!map->hasNeighbour(hexX, hexY, d)) continue;
+        const sHexCoord n = getNeighbourCoords(hexX, hexY, d);
+        cHex* hex = map->getHex(n.x, n.y);
+        if (!oneHexEnterable(*hex, own)) continue;
+        const int cell = w.index(n.x, n.y);
+        const int cost = cell >= 0 ? s.cost[static_cast<std::size_t>(cell)] : kUnreached;
+        if (cost > 0 && cost <= actionPoints && cost != kUnreached) continue;  // already listed
+        reachableHexes.push_back({this, n.x, n.y, d, actionPoints});
+        if (!computer) hex->addMark(mark::kMoveZero, 0);
+        ++count;
+      }
+    }
+    return count;
+  }
+
+  // The special one-hex move of a unit without movement points.
+  if (startingActionPoints == 0 && !specialMoveUsed && mayUseOneHexRule) {
+    if (!computer) map->clearMarks(mark::kMoveFar | mark::kMoveNear | mark::kMoveZero, true);
+    for (int d = 0; d < 6; ++d) {
+      if (!map->hasNeighbour(hexX, hexY, d)) continue;
+      const sHexCoord n = getNeighbourCoords(hexX, hexY, d);
+      cHex* hex = map->getHex(n.x, n.y);
+      if (!oneHexEnterable(*hex, own)) continue;
+      reachableHexes.push_back({this, n.x, n.y, d, 0});
+      if (!computer) hex->addMark(mark::kMoveZero, 0);
+      ++count;
+    }
+  }
+  return count;
+}
+
+bool cJednostkaLadowa::isInMoveRange(int x, int y) {
+  const bool in = std::any_of(reachableHexes.begin(), reachableHexes.end(),
+                              [&](const sReachableHex& r) { return r.x == x && r.y == y; });
+  vsk::logLine(in ? L"Pole jest w zasi\u010f\u017c\u02ddgu ruchu jednostki"
+                  : L"Pole jest poza zasi\u010f\u017c\u02ddgiem ruchu jednostki");
+  return in;
+}
+
+// ---------------------------------------------------------------------------
+// Action points, effectiveness, strength values
+
+void cJednostkaLadowa::resetActionPoints() {
+  if (freezeTime > 0) {
+    actionPoints = 0;
+    return;
+  }
+  const cConsts& rules = land_common::rulesOf(*this);
+  long long ap = land_rules::movementPoints(rules, type, doctrineOf(*this));
+  ap = (100LL - land_rules::actionPointsPenalty(rules, supplyLevel)) * ap / 100;
+  if (turnsWithoutSupply > 0) {
+    const int divisor = land_rules::noSupplyDivisor(rules);
+    // A divisor of 0 or less is the full cut.
+    ap = divisor > 0 ? vsk::truncateToInt(static_cast<double>(
+                           (1.0f - static_cast<float>(turnsWithoutSupply) / static_cast<float>(divisor)) *
+                           static_cast<float>(ap)))
+                     : 0;
+  }
+  int points = vsk::saturateToInt(std::max(ap, 0LL));
+  if (points == 0 && (type == 0 || type == 1 || type == 6)) points = 1;
+  actionPoints = points;
+  startingActionPoints = points;
+  specialMoveUsed = false;
+}
+
+void cJednostkaLadowa::computeEffectiveness() {
+  const cConsts& rules = land_common::rulesOf(*this);
+  float f = 1.0f + static_cast<float>(land_rules::effectivityBonusPercentage(rules)) *
+                       static_cast<float>(doctrineOf(*this)) / 100.0f;
+  if (commander)
+    f = f * commander->getBonus(0);
+  else if (getCommanderInRange())
+    f = f * (1.0f + getCommanderInRangeBonus() / 100.0f);
+  f = f * static_cast<float>(land_rules::supplyEffectiveness(rules, supplyLevel)) / 100.0f;
+  f = f * static_cast<float>(static_cast<long long>(eventsEffect) + 100) / 100.0f;
+  int a = vsk::truncateToInt(static_cast<double>(-100.0f * f));
+  a = vsk::truncateToInt(static_cast<double>(static_cast<float>(a) + shoreBombardmentEffect));
+  a = vsk::truncateToInt(static_cast<double>(static_cast<float>(a) + airStrikeEffect));
+  int value = vsk::saturateToInt(static_cast<long long>(experience) - a);
+  if (turnsWithoutSupply > 0) {
+    const int divisor = land_rules::noSupplyDivisor(rules);
+    value = divisor > 0 ? vsk::truncateToInt(static_cast<double>(
+                              (1.0f - static_cast<float>(turnsWithoutSupply) / static_cast<float>(divisor)) *
+                              static_cast<float>(value)))
+                        : 0;
+  }
+  effectiveness = std::max(value, 1);
+}
+
+float cJednostkaLadowa::getMaxStrengthValue() {
+  return land_rules::maxStrength(land_common::rulesOf(*this), type, level);
+}
+
+float cJednostkaLadowa::getStrengthValue() {
+  return getMaxStrengthValue() * static_cast<float>(strength) / 100.0f;
+}
+
+float cMulberry::getMaxStrengthValue() { return land_rules::mulberryStrength(land_common::rulesOf(*this)); }
+
+float cMulberry::getStrengthValue() { return static_cast<float>(strength) * getMaxStrengthValue() * 0.01f; }
+
+// ---------------------------------------------------------------------------
+// Computer-opponent moves and routing
+
+namespace {
+
+bool hexHoldsUnit(const cMap& map, int x, int y) { return map.isInside(x, y) && map.getHex(x, y)->unit; }
+
+bool showsActions(const cUnit& unit) { return unit.visibility != 0 && gGra && gGra->temp.showActions; }
+
+// Takes the unit off its hex, builds the path and hands the animation to
+// the main thread; returns when the move has ended.
+void runComputerMove(cJednostkaLadowa& unit, int x, int y) {
+  if (cMap* map = currentMap(); map && map->isInside(unit.hexX, unit.hexY)) {
+    cHex* hex = map->getHex(unit.hexX, unit.hexY);
+    if (hex->unit == &unit) hex->unit = nullptr;
+  }
+  if (!gGra) return;
+  gGra->temp.findPath(&unit, x, y);
+  gGra->setGameState(game_state::kComputerMove);
+  waitForComputerMove();
+}
+
+int delayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+
+}  // namespace
+
+bool cJednostkaLadowa::moveTo(int x, int y) {
+  if (x == hexX && y == hexY) {
+    vsk::logLine(
+        L"Jednostka dosta\u010f\u017c\u02dda rozkaz by i\u010f\u017c\u02dd\u010f\u017c\u02dd na pole na "
+        L"kt\u010f\u017c\u02ddrym ju\u010f\u017c\u02dd stoi. No to stoi dalej.");
+    return false;
+  }
+  cMap* map = currentMap();
+  if (!map) return false;
+  int destX = -1, destY = -1;
+  if (isInMoveRange(x, y) && !hexHoldsUnit(*map, x, y)) {
+    destX = x;
+    destY = y;
+  } else {
+    // The free listed hex nearest to the target, among those nearer to it
+    // than the unit is; the first in list order on ties.
+    int best = vsk::hexDistance(hexX, hexY, x, y);
+    for (const sReachableHex& r : reachableHexes) {
+      if (hexHoldsUnit(*map, r.x, r.y)) continue;
+      const int d = vsk::hexDistance(r.x, r.y, x, y);
+      if (d < best) {
+        best = d;
+        destX = r.x;
+        destY = r.y;
+      }
+    }
+    if (destX < 0) return false;
+  }
+  if (showsActions(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
+  runComputerMove(*this, destX, destY);
+  vsk::sleepLogged(delayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
+  return true;
+}
+
+bool cJednostkaLadowa::moveToNearestFreeHex() {
+  computeMoveRange(true);
+  cMap* map = currentMap();
+  if (!map) return false;
+  const sReachableHex* best = nullptr;
+  for (const sReachableHex& r : reachableHexes)
+    if (!hexHoldsUnit(*map, r.x, r.y) && (!best || r.cost < best->cost)) best = &r;
+  if (!best) return false;
+  const int x = best->x, y = best->y;
+  if (cHex* hex = map->isInside(hexX, hexY) ? map->getHex(hexX, hexY) : nullptr; hex && hex->unit == this)
+    hex->unit = nullptr;
+  if (!gGra) return false;
+  gGra->temp.findPath(this, x, y);
+  gGra->setGameState(game_state::kComputerMove);
+  if (showsActions(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
+  waitForComputerMove();
+  if (showsActions(*this)) vsk::sleepLogged(delayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
+  return true;
+}
+
+void cJednostkaLadowa::moveTowards(int x, int y) {
+  if (x == hexX && y == hexY) return;
+  computeMoveRange(true);
+  const sReachableHex* best = nullptr;
+  int bestDistance = 0;
+  for (const sReachableHex& r : reachableHexes) {
+    if (static_cast<long long>(actionPoints) - r.cost <= 0) continue;
+    const int d = vsk::hexDistance(r.x, r.y, x, y);
+    if (!best || d < bestDistance || (d == bestDistance && r.cost > best->cost)) {
+      best = &r;
+      bestDistance = d;
+    }
+  }
+  if (best) moveTo(best->x, best->y);
+}
+
+bool cJednostkaLadowa::moveTowardsUltimateTarget() {
+  cMap* map = currentMap();
+  const int tx = aiUltimateTargetX, ty = aiUltimateTargetY;
+  if (!map || tx == -1 || ty == -1 || !map->isInside(tx, ty)) return false;
+  int x = hexX, y = hexY;
+  int best = vsk::hexDistance(x, y, tx, ty);
+  for (;;) {
+    bool advanced = false;
+    for (int d = 0; d < 6 && !advanced; ++d) {
+      const sHexCoord n = getNeighbourCoords(x, y, d);
+      if (!map->isInside(n.x, n.y)) continue;
+      if (n.x == tx && n.y == ty) {
+        computeMoveRange(true);
+        moveTo(tx, ty);
+        return true;
+      }
+      const cHex& hex = *map->getHex(n.x, n.y);
+      const int distance = vsk::hexDistance(n.x, n.y, tx, ty);
+      if (hex.terrain != kTerrainWater && mayEnterController(countryId, hex.controller) && distance < best) {
+        x = n.x;
+        y = n.y;
+        best = distance;
+        advanced = true;
+      }
+    }
+    if (!advanced) return false;
+  }
+}
+
+void cJednostkaLadowa::planOrderPath(int order, int x, int y, int hops) {
+  if (hops <= 1) {
+    aiOrder = order;
+    aiTargetX = x;
+    aiTargetY = y;
+    aiUltimateTargetX = aiUltimateTargetY = -1;
+    return;
+  }
+  cMap* map = currentMap();
+  const cCity* start = map && map->isInside(hexX, hexY) ? map->getHex(hexX, hexY)->city : nullptr;
+  if (!start) start = getCityOnHex();
+  const cCity* target = map && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
+  std::vector<cCity*> path;
+  if (start && target && gGra && gGra->cityGraph.findPath(start, target, countryId, path) && !path.empty()) {
+    aiOrder = order;
+    aiTargetX = path.front()->x;
+    aiTargetY = path.front()->y;
+    aiUltimateTargetX = x;
+    aiUltimateTargetY = y;
+    return;
+  }
+  aiOrder = 0;
+  aiTargetX = aiTargetY = -1;
+  vsk::logLine(vsk::format("ERROR: Nie znaleziono sciezki dla rozkazu nr %i", order));
+}
+
+int cJednostkaLadowa::getHopsToCity(int x, int y) {
+  cMap* map = currentMap();
+  const cCity* city = map && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
+  if (!city) {
+    vsk::logLine(L"ERROR (Returining no. of hops - land unit): City is null");
+    aiOrder = 0;
+    aiTargetX = aiTargetY = -1;
+    aiUltimateTargetX = aiUltimateTargetY = -1;
+    return -1;
+  }
+  const cCity* mine = getCityOnHex();
+  return mine ? mine->getLandHops(*city) : -1;
+}
+
+bool cJednostkaLadowa::tryStrategicMoveNearCity(const cCity* city, int& outX, int& outY) {
+  cStrategicMovesManager* moves = gGra ? gGra->strategicMoves : nullptr;
+  if (!city) {
+    vsk::logLine(vsk::format("[AI] Sprawdzamy czy jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie",
+                             hexX, hexY));
+    return false;
+  }
+  if (!moves || !moves->canMoveStrategically(this, city)) return false;
+  vsk::logLine(vsk::format(
+      "[AI] Sprawdzamy czy jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie w poblize miasta %s [%i,%i]",
+      hexX, hexY, city->name, city->x, city->y));
+  const cCountry* country = land_common::countryOf(*this);
+  cMap* map = currentMap();
+  if (map && country && actionPoints == startingActionPoints &&
+      country->strategicMovePoints >= land_rules::strategicMovementCost(land_common::rulesOf(*this), type)) {
+    const bool fog = worldHost() && worldHost()->isFogOfWarOn();
+    if (fog && visibility == 0 && map->isInside(city->x, city->y)) {
+      // Unseen by the human player, the unit may go straight to the city.
+      if (!map->getHex(city->x, city->y)->unit) {
+        outX = city->x;
+        outY = city->y;
+        vsk::logLine(vsk::format("[AI] cheat: przenosimy jednostke prosto do miasta %s [%i,%i]", city->name, outX, outY));
+        return true;
+      }
+      for (int d = 0; d < 6; ++d) {
+        if (!map->hasNeighbour(city->x, city->y, d)) continue;
+        const sHexCoord n = getNeighbourCoords(city->x, city->y, d);
+        const cHex& hex = *map->getHex(n.x, n.y);
+        if (hex.controller == 0 || hex.unit || !(hex.controller == countryId || allied(countryId, hex.controller)))
+          continue;
+        outX = n.x;
+        outY = n.y;
+        vsk::logLine(vsk::format("[AI] cheat: przenosimy jednostke na przylegajacy do miasta %s [%i,%i] hex",
+                                 city->name, outX, outY));
+        return true;
+      }
+    }
+    std::vector<cHex*> destinations;
+    moves->collectDestinations(this, destinations);
+    for (const cHex* hex : destinations) {
+      if (!hex || vsk::hexDistance(hex->x, hex->y, city->x, city->y) > 3) continue;
+      outX = hex->x;
+      outY = hex->y;
+      vsk::logLine(vsk::format("[AI] Jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie na pole[%i,%i]",
+                               hexX, hexY, outX, outY));
+      return true;
+    }
+  }
+  vsk::logLine(L"[AI] Jednostka nie moze zostac przeniesiona strategicznie");
+  return false;
+}
+
+bool cUnit::hasEnterableNeighbourHex() const {
+  const cMap* map = currentMap();
+  if (!map) return false;
+  for (int d = 0; d < 6; ++d) {
+    if (!map->hasNeighbour(hexX, hexY, d)) continue;
+    const sHexCoord n = getNeighbourCoords(hexX, hexY, d);
+    const cHex& hex = *map->getHex(n.x, n.y);
+    if (!hex.unit && hex.controller != 0 && mayEnterController(countryId, hex.controller)) return true;
+  }
+  return false;
+}

@@ -1,0 +1,323 @@
+// Moving a unit along its path: the path search, the steps with their
+// captures, the animation tick and the computer opponent's moves.
+#include <gtest/gtest.h>
+
+#include "game/game_fixture.h"
+#include "units/land_fixture.h"
+#include "world/city.h"
+
+using vsk::test::LandWorld;
+using vsk::test::LogCapture;
+using vsk::test::setRule;
+
+namespace {
+
+std::vector<std::tuple<int, int, int>> pathOf(const cTemp& t) {
+  std::vector<std::tuple<int, int, int>> out;
+  for (const sPathStep& s : t.movingUnit.path) out.emplace_back(s.x, s.y, s.cost);
+  return out;
+}
+
+using Path = std::vector<std::tuple<int, int, int>>;
+
+TEST(MovePath, PathIsRebuiltThroughTheBackDirections) {
+  LogCapture log;
+  LandWorld w("p1 f1 p1 p1\np1 p1 p1 p1", {1});
+  cJednostkaLadowa* u = w.land(1, 0, 0, 6);
+  u->computeMoveRange(false);
+  cTemp& t = w.game.temp;
+  t.findPath(u, 3, 0);
+  // (1,0) is forest (2): the cheaper way is under it.
+  EXPECT_EQ(pathOf(t), (Path{{1, 1, 1}, {2, 0, 1}, {3, 0, 1}}));
+  EXPECT_TRUE(log.contains(L"Adding hex (3,0) to path (cost 1)"));
+  EXPECT_EQ(t.undo.unit, u);
+  EXPECT_EQ(t.undo.actionPoints, 6);
+  EXPECT_EQ(t.undo.hexX, 0);
+  EXPECT_EQ(t.movingUnit.unit, u);
+  EXPECT_EQ(t.movingUnit.capturerCountryId, 1);
+
+  // Adjacent: one step at the listed cost.
+  t.findPath(u, 1, 0);
+  EXPECT_EQ(pathOf(t), (Path{{1, 0, 2}}));
+
+  // Neither adjacent nor listed: no path, and the move ends at once with the
+  // unit on its hex.
+  w.hex(0, 0).unit = nullptr;
+  t.findPath(u, 7, 0);
+  EXPECT_TRUE(t.movingUnit.path.empty());
+  EXPECT_TRUE(log.contains(L"ERROR: No path to hex (7,0)"));
+  EXPECT_FALSE(t.stepMovingUnit());
+  EXPECT_EQ(w.hex(0, 0).unit, u);
+  EXPECT_EQ(t.movingUnit.unit, nullptr);
+
+  // A back direction into an unreached hex: no path, no endless walk.
+  u->reachableHexes = {{u, 3, 0, 3, 3}};
+  t.findPath(u, 3, 0);
+  EXPECT_TRUE(t.movingUnit.path.empty());
+  u->reachableHexes = {{u, 2, 0, 3, 2}, {u, 2, 1, 0, 1}};  // (2,0) and (2,1) point at each other
+  t.findPath(u, 2, 0);
+  EXPECT_TRUE(t.movingUnit.path.empty());
+}
+
+TEST(MovePath, SpecialMoveIsMarkedUsed) {
+  LandWorld w("p1 p1", {1});
+  cJednostkaLadowa* u = w.land(1, 0, 0, 0);
+  ASSERT_EQ(u->computeMoveRange(true), 1);
+  w.game.temp.findPath(u, 1, 0);
+  EXPECT_EQ(pathOf(w.game.temp), (Path{{1, 0, 0}}));
+  EXPECT_TRUE(u->specialMoveUsed);
+  // A unit with movement points stepping next door keeps its special move.
+  cJednostkaLadowa* v = w.land(1, 1, 0, 3);
+  v->computeMoveRange(true);
+  w.game.temp.findPath(v, 0, 0);
+  EXPECT_FALSE(v->specialMoveUsed);
+}
+
+TEST(MovePath, EnemyOnThePathEndsTheMove) {
+  LandWorld w("p1 p1 p1 p1", {1, 2});
+  w.war(1, 2);
+  cJednostkaLadowa* u = w.land(1, 0, 0, 6);
+  u->computeMoveRange(true);
+  cTemp& t = w.game.temp;
+  w.hex(0, 0).unit = nullptr;
+  t.findPath(u, 3, 0);
+  cJednostkaLadowa* enemy = w.land(2, 2, 0);  // appeared after the path was built
+  EXPECT_TRUE(t.stepMovingUnit());
+  EXPECT_FALSE(t.stepMovingUnit());
+  EXPECT_EQ(u->hexX, 1);
+  EXPECT_EQ(u->actionPoints, 5);
+  EXPECT_EQ(w.hex(1, 0).unit, u);
+  EXPECT_EQ(w.hex(2, 0).unit, enemy);
+  EXPECT_EQ(gMoveFinalX, 1);
+  EXPECT_EQ(t.movingUnit.unit, nullptr);
+}
+
+TEST(MovePath, WhoTakesTheHexEntered) {
+  // Country 1 (Axis member) moves from (0,0) into (1,0); 2 is its Axis
+  // leader, 3 the common enemy, 4 another Axis member, 5 neutral.
+  struct Case {
+    const char* name;
+    int from, controller, owner;
+    int strength, advantage;
+    int expectedController;
+  };
+  const Case cases[] = {
+      {"enemy hex", 1, 3, 3, 10, 0, 1},
+      {"out of the ally's land", 2, 3, 3, 10, 5, 2},
+      {"strong enough to keep it", 2, 3, 3, 70, 5, 1},
+      {"liberated for its owner", 1, 3, 4, 10, 0, 4},
+      {"own occupied hex", 1, 3, 1, 10, 0, 1},
+      {"ally's hex: nothing changes", 1, 2, 2, 10, 0, 2},
+      {"no controller: nothing", 1, 0, 0, 10, 0, 0},
+      {"out of a hex without controller", 0, 3, 3, 10, 0, 3},
+  };
+  for (const Case& c : cases) {
+    LandWorld w("p1 p1 p1", {2, 5, 0, 2, 0});
+    w.war(1, 3);
+    w.war(2, 3);
+    w.war(4, 3);
+    w.country(1).politicalStrength = c.strength;
+    w.country(2).politicalStrength = 60;
+    setRule(w.game.rules, "DiplomaticStrength/AdvantageNeededToTakeOwnershipWhenAtackingFromAlliedTerritory",
+            c.advantage);
+    w.hex(0, 0).controller = static_cast<std::uint8_t>(c.from);
+    w.hex(1, 0).controller = static_cast<std::uint8_t>(c.controller);
+    w.hex(1, 0).owner = static_cast<std::uint8_t>(c.owner);
+    cJednostkaLadowa* u = w.land(1, 0, 0, 6);
+    u->reachableHexes = {{u, 1, 0, 5, 1}};
+    w.game.temp.findPath(u, 1, 0);
+    EXPECT_FALSE(w.game.temp.stepMovingUnit()) << c.name;
+    EXPECT_EQ(w.hex(1, 0).controller, c.expectedController) << c.name;
+    EXPECT_EQ(u->hexX, 1) << c.name;
+  }
+}
+
+struct FakeClock {
+  std::uint32_t now = 0;
+};
+
+TEST(MovePath, AnimationStepsOncePerDelay) {
+  LandWorld w("p1 p1 p1 p1 p1", {1});
+  w.country(1).humanControlled = true;
+  setDelay(kDelayHumanMoveBetween, 1000);
+  setDelay(kDelayAIMoveBetween, 5);
+  FakeClock clock;
+  cTemp& t = w.game.temp;
+  t.moveClock = [&] { return clock.now; };
+  t.lastMoveStepTime = 0;
+  cJednostkaLadowa* u = w.land(1, 0, 0, 6);
+  u->computeMoveRange(false);
+  w.hex(0, 0).unit = nullptr;  // the map action lifts the unit off its hex
+  t.findPath(u, 3, 0);
+  w.game.setGameState(game_state::kHumanMove);
+  struct Tick {
+    std::uint32_t at;
+    int x;
+    int state;
+  };
+  const Tick ticks[] = {{1000, 0, 8}, {1001, 1, 8}, {1500, 1, 8}, {2001, 1, 8},
+                        {2002, 2, 8}, {3003, 3, 7}, {9000, 3, 7}};
+  for (const Tick& k : ticks) {
+    clock.now = k.at;
+    tickMoveAnimation();
+    EXPECT_EQ(u->hexX, k.x) << k.at;
+    EXPECT_EQ(w.game.getGameState(), k.state) << k.at;
+  }
+  // The end of a human move selects the final hex; the unit can move on.
+  EXPECT_EQ(t.selectedHex, &w.hex(3, 0));
+  EXPECT_EQ(t.mapActionMode, 4);
+  EXPECT_EQ(u->actionPoints, 3);
+
+  // Delay 0 (a computer country): one step per frame.
+  setDelay(kDelayAIMoveBetween, 0);
+  w.country(1).humanControlled = false;
+  u->computeMoveRange(true);
+  w.hex(3, 0).unit = nullptr;
+  t.findPath(u, 0, 0);
+  w.game.setGameState(game_state::kComputerMove);
+  int frames = 0;
+  while (w.game.getGameState() == game_state::kComputerMove && frames < 10) {
+    ++clock.now;
+    tickMoveAnimation();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(u->hexX, 0);
+  EXPECT_EQ(w.game.getGameState(), game_state::kComputerTurn);
+}
+
+// --- computer moves ----------------------------------------------------------
+
+TEST(MovePath, ComputerMoveToTheNearestFreeEntry) {
+  LogCapture log;
+  LandWorld w("p1 p1 p1 p1 p1 p1 p1 p1", {1});
+  cJednostkaLadowa* u = w.land(1, 0, 0, 3);
+  u->startingActionPoints = 4;
+  EXPECT_FALSE(u->moveTo(0, 0));
+  EXPECT_TRUE(log.contains(L"No to stoi dalej."));
+  // (6,0) is out of range: the listed hex nearest to it is (3,0).
+  u->computeMoveRange(true);
+  EXPECT_TRUE(u->moveTo(6, 0));
+  EXPECT_EQ(u->hexX, 3);
+  EXPECT_EQ(w.hex(3, 0).unit, u);
+  EXPECT_EQ(w.hex(0, 0).unit, nullptr);
+  EXPECT_EQ(w.game.getGameState(), game_state::kComputerTurn);
+  // A target in range but occupied: the free hex nearest to it instead.
+  cJednostkaLadowa* v = w.land(1, 0, 0, 6);
+  v->startingActionPoints = 7;
+  v->computeMoveRange(true);
+  EXPECT_TRUE(v->moveTo(3, 0));
+  EXPECT_EQ(v->hexX, 2);
+  // Nothing nearer than the unit itself: no move.
+  cJednostkaLadowa* last = w.land(1, 7, 0, 0);
+  last->startingActionPoints = 2;
+  last->computeMoveRange(true);
+  EXPECT_FALSE(last->moveTo(6, 0));
+}
+
+TEST(MovePath, ComputerMoveTowardsPrefersTheCostlierHex) {
+  // Column 2 is neutral. (1,0) forest (cost 2) and (1,1) plain (cost 1) lie
+  // next to the target (2,0): the costlier one is taken.
+  LandWorld w("p1 f1 p3\np1 p1 p3", {1, 0, 0});
+  cJednostkaLadowa* u = w.land(1, 0, 0, 3);
+  u->startingActionPoints = 4;
+  u->moveTowards(2, 0);
+  EXPECT_EQ(u->hexX, 1);
+  EXPECT_EQ(u->hexY, 0);
+  EXPECT_EQ(u->actionPoints, 1);
+  // Hexes that would leave no points are not candidates.
+  cJednostkaLadowa* v = w.land(1, 0, 1, 1);
+  v->startingActionPoints = 2;
+  v->moveTowards(2, 1);
+  EXPECT_EQ(v->hexX, 0);
+}
+
+TEST(MovePath, StepAsideToTheCheapestFreeHex) {
+  LandWorld w("f1 p1 f1", {1});
+  cJednostkaLadowa* u = w.land(1, 1, 0, 3);
+  u->startingActionPoints = 4;
+  EXPECT_TRUE(u->moveToNearestFreeHex());
+  EXPECT_EQ(u->hexX, 0);  // both cost 2: the first listed
+  cJednostkaLadowa* boxed = w.land(1, 1, 0, 0);
+  boxed->startingActionPoints = 1;
+  EXPECT_FALSE(boxed->moveToNearestFreeHex());
+}
+
+TEST(MovePath, GreedyWalkTowardsTheUltimateTarget) {
+  // Row 0 is land to the target at (4,0); row 1 is sea. A neutral hex on
+  // the way ends the walk.
+  struct Case {
+    const char* picture;
+    bool reaches;
+  };
+  const Case cases[] = {{"p1 p1 p2 p0 p1\n~ ~ ~ ~ ~", true}, {"p1 p1 p3 p1 p1\n~ ~ ~ ~ ~", false}};
+  for (const Case& c : cases) {
+    LandWorld w(c.picture, {1, 2, 0});
+    w.war(1, 2);
+    cJednostkaLadowa* u = w.land(1, 0, 0, 2);
+    u->startingActionPoints = 3;
+    u->aiUltimateTargetX = 4;
+    u->aiUltimateTargetY = 0;
+    EXPECT_EQ(u->moveTowardsUltimateTarget(), c.reaches) << c.picture;
+    // Reaching the target's neighbourhood moves the unit as far as it can.
+    EXPECT_EQ(u->hexX, c.reaches ? 2 : 0) << c.picture;
+    u->aiUltimateTargetX = 9;
+    EXPECT_FALSE(u->moveTowardsUltimateTarget());
+  }
+  // Next to the target the unit moves towards it.
+  LandWorld w("p1 p1 p1", {1});
+  cJednostkaLadowa* u = w.land(1, 1, 0, 3);
+  u->aiUltimateTargetX = 2;
+  u->aiUltimateTargetY = 0;
+  EXPECT_TRUE(u->moveTowardsUltimateTarget());
+  EXPECT_EQ(u->hexX, 2);
+}
+
+TEST(MovePath, OrderPathThroughTheCitiesGraph) {
+  LogCapture log;
+  LandWorld w("p1 p1 p1 p1 p1", {1});
+  cCity* a = vsk::test::addCity(w.game, 0, 0, 1, 0, 0);
+  cCity* b = vsk::test::addCity(w.game, 2, 0, 1, 0, 0);
+  cCity* c = vsk::test::addCity(w.game, 4, 0, 1, 0, 0);
+  w.game.cityGraph.build(w.game.cities);
+  auto& nodes = w.game.cityGraph.nodes();
+  nodes[0].edges = {{1, sCityGraphEdge::kLand}};
+  nodes[1].edges = {{0, sCityGraphEdge::kLand}, {2, sCityGraphEdge::kLand}};
+  nodes[2].edges = {{1, sCityGraphEdge::kLand}};
+  cJednostkaLadowa* u = w.land(1, 0, 0);
+  u->planOrderPath(3, 4, 0, 2);
+  EXPECT_EQ(u->aiOrder, 3);
+  EXPECT_EQ(u->aiTargetX, 2);
+  EXPECT_EQ(u->aiUltimateTargetX, 4);
+  u->planOrderPath(5, 3, 0, 1);
+  EXPECT_EQ(u->aiOrder, 5);
+  EXPECT_EQ(u->aiTargetX, 3);
+  EXPECT_EQ(u->aiUltimateTargetX, -1);
+  // No city under the unit and no nearest-city grid: no path.
+  u->placeOnHex(1, 0);
+  u->planOrderPath(3, 4, 0, 2);
+  EXPECT_EQ(u->aiOrder, 0);
+  EXPECT_EQ(u->aiTargetX, -1);
+  EXPECT_TRUE(log.contains(L"ERROR: Nie znaleziono sciezki dla rozkazu nr 3"));
+
+  // Hops: no city on the target clears the order.
+  u->aiOrder = 2;
+  EXPECT_EQ(u->getHopsToCity(3, 0), -1);
+  EXPECT_EQ(u->aiOrder, 0);
+  EXPECT_TRUE(log.contains(L"ERROR (Returining no. of hops - land unit): City is null"));
+  (void)a;
+  (void)b;
+  (void)c;
+}
+
+TEST(MovePath, EnterableNeighbour) {
+  LandWorld w("p0 p1 p3\n~ p2 p1", {1, 2, 0});
+  w.war(1, 2);
+  cJednostkaLadowa* u = w.land(1, 1, 0);
+  // Neighbours of (1,0): (0,0) without controller, (2,0) neutral, (1,1) enemy.
+  EXPECT_TRUE(u->hasEnterableNeighbourHex());
+  w.land(2, 1, 1);
+  EXPECT_FALSE(u->hasEnterableNeighbourHex());
+}
+
+}  // namespace
