@@ -104,12 +104,15 @@ TEST(Game, VictoryPointsAndScore) {
   EXPECT_EQ(game.countAllianceVictoryPoints(3), 0);  // neutrals never count
   EXPECT_EQ(game.countCountryVictoryPoints(1), 11);
 
+  // Land units count with their combat value: 20 at full strength.
+  game.countries[0]->rules.find("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]")->slot.setFloat(20.0f);
   auto* land = new cJednostkaLadowa();
   land->countryId = 1;
+  land->setType(0);
   land->strength = 40;
   auto* pooled = new cJednostkaLadowa();
   pooled->countryId = 1;
-  pooled->kind = kUnitKindLand;
+  pooled->setType(0);
   pooled->strength = 3;
   auto* plane = new cJednostkaLotnicza();
   plane->countryId = 1;
@@ -125,8 +128,8 @@ TEST(Game, VictoryPointsAndScore) {
   game.reservePool = {pooled};
   game.airUnits = {plane};
   game.navalReservePool = {ship, foreignShip};
-  // 40 + 3 + 6 + 9 + (10 + 2.5) + (1 + 4.25) = 75.75
-  EXPECT_EQ(game.computeCountryScore(1), 75);
+  // 8 + 0.6 + 6 + 9 + (10 + 2.5) + (1 + 4.25) = 41.35
+  EXPECT_EQ(game.computeCountryScore(1), 41);
 
   game.map->getHex(2, 0)->controller = 0;
   EXPECT_THROW(game.countAllianceVictoryPoints(1), vsk::FatalError);
