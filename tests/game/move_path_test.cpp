@@ -2,7 +2,9 @@
 // captures, the animation tick and the computer opponent's moves.
 #include <gtest/gtest.h>
 
+#include "framework/random.h"
 #include "game/game_fixture.h"
+#include "support/europe1939.h"
 #include "units/land_fixture.h"
 #include "world/city.h"
 
@@ -318,6 +320,83 @@ TEST(MovePath, EnterableNeighbour) {
   EXPECT_TRUE(u->hasEnterableNeighbourHex());
   w.land(2, 1, 1);
   EXPECT_FALSE(u->hasEnterableNeighbourHex());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MovePath, ArmourEntersPolandAndNeverLithuania) {
+  cGra game;
+  {
+    vsk::FatalErrorsThrow throws;
+    vsk::test::loadEurope1939(game);
+  }
+  for (int d = 0; d < kDelayCount; ++d) setDelay(d, 0);
+  game.temp.computerMoveWaiter = runComputerMoveAtOnce;
+  const int germany = vsk::test::countryIdByName(game, L"Germany");
+  const int poland = vsk::test::countryIdByName(game, L"Poland");
+  const int lithuania = vsk::test::countryIdByName(game, L"Lithuania");
+  ASSERT_GT(germany * poland * lithuania, 0);
+  game.relations.setWar(germany, poland, true);
+  game.relations.setWar(poland, germany, true);
+  cMap& map = *game.map;
+
+  // East Prussia: a German hex on the Polish border with Lithuania near.
+  int sx = -1, sy = -1;
+  for (int y = 0; y < map.getHeight() && sx < 0; ++y)
+    for (int x = 0; x < map.getWidth() && sx < 0; ++x) {
+      if (map.getHex(x, y)->controller != germany) continue;
+      bool polish = false, lithuanianNear = false;
+      for (int d = 0; d < 6; ++d)
+        if (const cHex* n = map.getNeighbour(x, y, d)) polish = polish || n->controller == poland;
+      for (int yy = std::max(0, y - 4); yy <= std::min(map.getHeight() - 1, y + 4); ++yy)
+        for (int xx = std::max(0, x - 4); xx <= std::min(map.getWidth() - 1, x + 4); ++xx)
+          lithuanianNear = lithuanianNear ||
+                           (map.getHex(xx, yy)->controller == lithuania && vsk::hexDistance(x, y, xx, yy) <= 3);
+      if (polish && lithuanianNear) {
+        sx = x;
+        sy = y;
+      }
+    }
+  ASSERT_GE(sx, 0);
+
+  auto* tank = new cJednostkaLadowa();
+  tank->setType(unit_type::kArmouredDivision);
+  tank->countryId = germany;
+  tank->strength = 100;
+  tank->supplyLevel = game.maximumSupplyOf(germany);
+  tank->turnsWithoutSupply = 0;
+  tank->visibility = 6;
+  game.landUnits.push_back(tank);
+  tank->placeOnHex(sx, sy);
+  tank->resetActionPoints();
+  ASSERT_GT(tank->actionPoints, 1);
+
+  ASSERT_GT(tank->computeMoveRange(true), 0);
+  const sReachableHex* target = nullptr;
+  for (const sReachableHex& r : tank->reachableHexes) {
+    const int controller = map.getHex(r.x, r.y)->controller;
+    EXPECT_NE(controller, lithuania) << r.x << "," << r.y;
+    if (controller == poland && (!target || r.cost > target->cost)) target = &r;
+  }
+  ASSERT_NE(target, nullptr);
+  const int tx = target->x, ty = target->y;
+  game.temp.findPath(tank, tx, ty);
+  const std::list<sPathStep> path = game.temp.movingUnit.path;
+  game.temp.movingUnit = {};
+  ASSERT_FALSE(path.empty());
+
+  EXPECT_TRUE(tank->moveTo(tx, ty));
+  EXPECT_EQ(tank->hexX, tx);
+  EXPECT_EQ(tank->hexY, ty);
+  EXPECT_EQ(map.getHex(tx, ty)->unit, tank);
+  EXPECT_EQ(map.getHex(sx, sy)->unit, nullptr);
+  for (const sPathStep& s : path) {
+    EXPECT_EQ(map.getHex(s.x, s.y)->controller, germany) << s.x << "," << s.y;
+  }
+  EXPECT_EQ(game.getGameState(), game_state::kComputerTurn);
+  for (int d = 0; d < kDelayCount; ++d) setDelay(d, 1000);
 }
 
 }  // namespace
