@@ -21,6 +21,7 @@
 #include "world/country/commander.h"
 #include "world/country/country.h"
 #include "world/map.h"
+#include "world/strategic_moves.h"
 
 cGra* gGra = nullptr;
 
@@ -46,6 +47,7 @@ cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
   flyingTexts = new cFlyingTextManager();
   reports = new cReportsManager();
   convoys = new cConvoysManager();
+  strategicMoves = new cStrategicMovesManager();
   saver = new cGameSaver();
 }
 
@@ -88,6 +90,8 @@ cGra::~cGra() {
   commanders.clear();
   delete convoys;
   convoys = nullptr;
+  delete strategicMoves;
+  strategicMoves = nullptr;
   delete saver;
   saver = nullptr;
   delete reports;

@@ -156,6 +156,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   cFlyingTextManager& getFlyingTexts() const { return *flyingTexts; }
   cReportsManager& getReports() const { return *reports; }
   cConvoysManager& getConvoys() const { return *convoys; }
+  cStrategicMovesManager* getStrategicMoves() override { return strategicMoves; }
+  cConvoysManager* getConvoysManager() override { return convoys; }
 
   // --- lookups (null or false when nothing matches) -------------------------
   // Alliance 1 Allies, 2 Axis, 3 Comintern (4..6 mean the same).

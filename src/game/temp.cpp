@@ -17,6 +17,7 @@
 #include "world/country/country.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "world/supply.h"
 
 std::atomic<int> gMoveFinalX{-1};
 std::atomic<int> gMoveFinalY{-1};
@@ -25,6 +26,8 @@ std::atomic<bool> gEventCheckRequested{false};
 cTemp::~cTemp() {
   delete attackPlan;
   attackPlan = nullptr;
+  delete supplyCalculator;
+  supplyCalculator = nullptr;
 }
 
 void cTemp::setStatusText(std::wstring_view text) {

@@ -5,6 +5,7 @@
 
 #include "game/gra.h"
 #include "world/city.h"
+#include "world/supply.h"
 #include "world/world_host.h"
 
 cConvoysManager::~cConvoysManager() {
@@ -60,3 +61,6 @@ const std::vector<cKonwoj*>& cConvoysManager::getConvoys(int countryId) const {
   if (countryId < 1 || countryId > static_cast<int>(convoys_.size())) return kNone;
   return convoys_[static_cast<std::size_t>(countryId - 1)];
 }
+
+void cConvoysManager::executeConvoys(int /*countryId*/, const std::vector<sTopographyGroup>& /*groups*/,
+                                     const std::vector<sSupplySource>& /*sources*/) {}

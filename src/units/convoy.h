@@ -4,6 +4,8 @@
 #include <vector>
 
 class cCity;
+struct sTopographyGroup;
+struct sSupplySource;
 
 // One convoy: supplies (type 0) or production points (type 1) from one port
 // city to another.
@@ -44,6 +46,12 @@ class cConvoysManager {
   void removeFirstConvoy(int countryId);
 
   const std::vector<cKonwoj*>& getConvoys(int countryId) const;
+
+  // Runs the country's convoys inside the supply calculation, with the city
+  // groups of its side and the supply sources of the side's units. Does the
+  // least (nothing) until convoy execution comes.
+  void executeConvoys(int countryId, const std::vector<sTopographyGroup>& groups,
+                      const std::vector<sSupplySource>& sources);
 
  private:
   std::vector<std::vector<cKonwoj*>> convoys_;

@@ -1,9 +1,381 @@
 #include "world/strategic_moves.h"
 
-bool cStrategicMovesManager::canMoveStrategically(const cUnit*, const cCity*) const { return false; }
-int cStrategicMovesManager::markDestinations(const cUnit*, bool) { return 0; }
+#include <algorithm>
+#include <limits>
+#include <string_view>
 
-bool cStrategicMovesManager::collectDestinations(const cUnit*, std::vector<cHex*>& out) const {
-  out.clear();
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "core/textbase.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/hex.h"
+#include "world/line_reader.h"
+#include "world/map.h"
+#include "world/world_host.h"
+
+namespace {
+
+const tTopographyList kNoGroups;
+
+void logGroups(const tTopographyList& list) {
+  vsk::logLine(L"Oto grupy:");
+  for (const sTopographyGroup& g : list) {
+    vsk::logLine(L"Nowa Grupa. Oto jej miasta:");
+    for (const cCity* c : g.cities) vsk::logLine(c ? c->getName() : std::wstring(L"?"));
+  }
+}
+
+// A group's cities whatever the group type: the strategic-move groups hold a
+// vector in a record, the world groups are the vector itself.
+const std::vector<cCity*>& citiesOf(const sTopographyGroup& g) { return g.cities; }
+const std::vector<cCity*>& citiesOf(const std::vector<cCity*>& g) { return g; }
+
+template <class List>
+bool sourceAndTargetInOneGroup(const List& list, const cCity* source, const cCity* target) {
+  if (list.empty()) return false;
+  for (const auto& g : list) {
+    const auto& cities = citiesOf(g);
+    if (std::find(cities.begin(), cities.end(), target) == cities.end()) continue;
+    return std::find(cities.begin(), cities.end(), source) != cities.end();
+  }
   return false;
+}
+
+void sizeLists(std::vector<tTopographyList>& lists) {
+  lists.assign(static_cast<std::size_t>(std::max(0, countryCount())), tTopographyList{});
+}
+
+bool hasRailroad(const cHex& h) { return h.railroad != 0; }
+
+}  // namespace
+
+bool sTopographyGroup::contains(const cCity* city) const {
+  return std::find(cities.begin(), cities.end(), city) != cities.end();
+}
+
+// --- lists ---------------------------------------------------------------------
+
+void cStrategicMovesManager::init() {
+  vsk::logLine(L"Initializuje modul ruchu strategicznego");
+  sizeLists(topography);
+  sizeLists(railTopography);
+}
+
+void cStrategicMovesManager::rebuild() {
+  topography.clear();
+  railTopography.clear();
+  vsk::logLine(L"Initializuje modul ruchu strategicznego");
+  sizeLists(topography);
+  sizeLists(railTopography);
+}
+
+void cStrategicMovesManager::setTopography(int countryId, const tTopographyList& list) {
+  if (countryId < 1) return;
+  if (static_cast<std::size_t>(countryId) > topography.size()) topography.resize(static_cast<std::size_t>(countryId));
+  tTopographyList& entry = topography[static_cast<std::size_t>(countryId - 1)];
+  entry = list;
+  vsk::logLine(vsk::format("Wsadzone! Od teraz topografia kraju o id=%i ma %i elementow", countryId,
+                           static_cast<int>(entry.size())));
+  logGroups(entry);
+}
+
+void cStrategicMovesManager::setRailTopography(int countryId, const tTopographyList& list) {
+  if (countryId < 1) return;
+  if (static_cast<std::size_t>(countryId) > railTopography.size())
+    railTopography.resize(static_cast<std::size_t>(countryId));
+  tTopographyList& entry = railTopography[static_cast<std::size_t>(countryId - 1)];
+  entry = list;
+  vsk::logLine(vsk::format("Wsadzone! Od teraz topografia kolejowa kraju o id=%i ma %i elementow", countryId,
+                           static_cast<int>(entry.size())));
+  logGroups(entry);
+}
+
+const tTopographyList& cStrategicMovesManager::getGroups(int countryId) const {
+  if (countryId < 1 || static_cast<std::size_t>(countryId) > railTopography.size()) return kNoGroups;
+  return railTopography[static_cast<std::size_t>(countryId - 1)];
+}
+
+const tTopographyList& cStrategicMovesManager::getTopography(int countryId) const {
+  if (countryId < 1 || static_cast<std::size_t>(countryId) > topography.size()) return kNoGroups;
+  return topography[static_cast<std::size_t>(countryId - 1)];
+}
+
+bool cStrategicMovesManager::areConnected(int countryId, const cCity* cityA, const cCity* cityB) const {
+  vsk::logLine(vsk::format(" Szukam polaczenia %s - %s ", cityA ? cityA->getName() : std::wstring(),
+                           cityB ? cityB->getName() : std::wstring()));
+  for (const sTopographyGroup& g : getGroups(countryId)) {
+    if (!g.contains(cityB)) continue;
+    vsk::logLine(L"Znalazlem raz");
+    if (!g.contains(cityA)) return false;
+    vsk::logLine(L"Znalazlem dwa");
+    return true;
+  }
+  return false;
+}
+
+bool areCitiesRailConnected(const cCity* cityA, const cCity* cityB, int countryId) {
+  cWorldHost* host = worldHost();
+  cMap* map = currentMap();
+  if (!host || !map || !cityA || !cityB) return false;
+  const cStrategicMovesManager* moves = host->getStrategicMoves();
+  if (!moves) return false;
+  if (!map->isInside(cityA->x, cityA->y) || !map->isInside(cityB->x, cityB->y)) return false;
+  if (!hasRailroad(*map->getHex(cityA->x, cityA->y)) || !hasRailroad(*map->getHex(cityB->x, cityB->y))) return false;
+  return moves->areConnected(countryId, cityA, cityB);
+}
+
+// --- permission ----------------------------------------------------------------
+
+bool cStrategicMovesManager::canMoveStrategically(const cJednostka* unit, const cCity* targetCity) const {
+  cWorldHost* host = worldHost();
+  cMap* map = currentMap();
+  if (!host || !map || !unit || !targetCity) return false;
+  if (unit->isLand()) {
+    const auto* land = dynamic_cast<const cJednostkaLadowa*>(unit);
+    if (land && land->freezeTime >= 1) return false;
+  }
+  if (unit->supplySourceX == -1 || unit->supplySourceY == -1) return false;
+  // A source off the map is no source (not the hex at (0, 0)).
+  if (!map->isInside(unit->supplySourceX, unit->supplySourceY)) return false;
+  const cCity* source = map->getHex(unit->supplySourceX, unit->supplySourceY)->city;
+  if (!source) return false;
+
+  const cCountry* country = countryById(unit->countryId);
+  if (!country) return false;
+  if (!map->isInside(targetCity->x, targetCity->y)) return false;
+  if (!map->getHex(targetCity->x, targetCity->y)->isControlledByFriendOf(unit->countryId)) return false;
+  if (unit->isAir()) return true;
+
+  if (country->alliance != 0) return sourceAndTargetInOneGroup(getTopography(unit->countryId), source, targetCity);
+  const std::list<std::vector<cCity*>>* world = host->getCityGroups();
+  return world && sourceAndTargetInOneGroup(*world, source, targetCity);
+}
+
+// --- destinations --------------------------------------------------------------
+
+// Depth-first over railroad hexes held by the acting country or its allies,
+// never stepping straight back to the hex taken just before. A hex may be
+// pushed again before it is first taken, and is then visited again.
+template <class Visit>
+void cStrategicMovesManager::walkRailroad(int startX, int startY, int actingCountry, Visit&& visit) {
+  cMap* map = currentMap();
+  const int w = map->getWidth();
+  visited_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(map->getHeight()), 0);
+  stack_.clear();
+  stack_.push_back(startY * w + startX);
+  int previous = -1;
+  while (!stack_.empty()) {
+    const int at = stack_.back();
+    stack_.pop_back();
+    visited_[static_cast<std::size_t>(at)] = 1;
+    const int x = at % w, y = at / w;
+    cHex& hex = map->hexes[static_cast<std::size_t>(at)];
+    visit(hex);
+    for (int d = 0; d < 6; ++d) {
+      if (!map->hasNeighbour(x, y, d)) continue;
+      const sHexCoord n = getNeighbourCoords(x, y, d);
+      const int ni = n.y * w + n.x;
+      const cHex& nh = map->hexes[static_cast<std::size_t>(ni)];
+      if (!hasRailroad(nh) || ni == previous || visited_[static_cast<std::size_t>(ni)]) continue;
+      if (!nh.isControlledByFriendOf(actingCountry)) continue;
+      stack_.push_back(ni);
+    }
+    previous = at;
+  }
+}
+
+namespace {
+int actingCountryOf(const cJednostka* unit) {
+  cWorldHost* host = worldHost();
+  const int current = host ? host->getCurrentCountryId() : 0;
+  return current != 0 ? current : unit->countryId;
+}
+}  // namespace
+
+int cStrategicMovesManager::markDestinations(const cJednostka* unit, bool mark) {
+  cMap* map = currentMap();
+  if (!map || !unit) return 0;
+  const int acting = actingCountryOf(unit);
+  if (mark) map->clearMarks(mark::kAllButSelection, true);
+  if (!map->isInside(unit->hexX, unit->hexY)) return 0;
+  if (!hasRailroad(*map->getHex(unit->hexX, unit->hexY))) return 0;
+  int count = 0;
+  walkRailroad(unit->hexX, unit->hexY, acting, [&](cHex& hex) {
+    if (hex.unit || (hex.marks & (mark::kSelected | mark::kStrategicMove))) return;
+    ++count;
+    if (mark) hex.addMark(mark::kStrategicMove, -1);
+  });
+  return count;
+}
+
+void cStrategicMovesManager::markCityDestinations(const cJednostka* unit) {
+  cWorldHost* host = worldHost();
+  cMap* map = currentMap();
+  if (!host || !map || !unit) return;
+  map->clearMarks(mark::kAllButSelection, true);
+  for (const cCountry* c : host->getCountries())
+    if (c)
+      vsk::logLine(vsk::format("Kraj o id=%i ma %i grup topograficznych", c->id,
+                               static_cast<int>(getTopography(c->id).size())));
+  const std::vector<cCity*>* cities = host->getCities();
+  if (!cities) return;
+  for (const cCity* city : *cities) {
+    if (!city || !canMoveStrategically(unit, city)) continue;
+    cHex* cityHex = map->getHex(city->x, city->y);
+    if (!cityHex->unit) markTargetHex(city->x, city->y);
+    for (int d = 0; d < 6; ++d) {
+      if (!map->hasNeighbour(city->x, city->y, d)) continue;
+      cHex* n = map->getNeighbour(city->x, city->y, d);
+      if (n->unit || !n->isLand() || !n->isControlledByFriendOf(cityHex->controller)) continue;
+      n->addMark(mark::kStrategicMove, -1);
+    }
+  }
+}
+
+void cStrategicMovesManager::markTargetHex(int column, int row) {
+  cMap* map = currentMap();
+  if (!map || !map->isInside(column, row)) return;
+  map->getHex(column, row)->addMark(mark::kStrategicMove, -1);
+}
+
+bool cStrategicMovesManager::collectDestinations(const cJednostka* unit, std::vector<cHex*>& outHexes) {
+  outHexes.clear();
+  cMap* map = currentMap();
+  if (!map || !unit || !map->isInside(unit->hexX, unit->hexY)) return false;
+  const int acting = actingCountryOf(unit);
+  const int x = unit->hexX, y = unit->hexY;
+  int startX = -1, startY = -1;
+  for (int d = 0; d < 6; ++d) {
+    if (!map->hasNeighbour(x, y, d)) continue;
+    const cHex* n = map->getNeighbour(x, y, d);
+    if (hasRailroad(*n) && n->isControlledByFriendOf(acting)) {
+      const sHexCoord c = getNeighbourCoords(x, y, d);
+      startX = c.x;
+      startY = c.y;
+    }
+  }
+  if (startX < 0) return false;
+  if (hasRailroad(*map->getHex(x, y))) {
+    startX = x;
+    startY = y;
+  }
+  walkRailroad(startX, startY, acting, [&](cHex& hex) {
+    if (!hex.unit) outHexes.push_back(&hex);
+  });
+  return !outHexes.empty();
+}
+
+// --- "topography.csv" ----------------------------------------------------------
+
+std::string cStrategicMovesManager::topographyFileText() const {
+  std::string out = "#Topography of terrain at the beginning of turn:";
+  cWorldHost* host = worldHost();
+  if (!host) return out;
+  for (const cCountry* c : host->getCountries()) {
+    if (!c) continue;
+    out += vsk::toUtf8(vsk::format("\r\nCountry;%i;", c->id));
+    for (const sTopographyGroup& g : getTopography(c->id)) {
+      out += "\r\nNew Group;";
+      for (const cCity* city : g.cities)
+        if (city) out += vsk::toUtf8(vsk::format("\r\nCity;%i;%i;", city->x, city->y));
+    }
+  }
+  return out;
+}
+
+bool cStrategicMovesManager::writeTopographyFile(const std::filesystem::path& folder) const {
+  if (!vsk::writeWholeFile(folder / "topography.csv", topographyFileText())) {
+    vsk::logLine(L"Error opening file for writing");
+    return false;
+  }
+  return true;
+}
+
+void cStrategicMovesManager::readTopographyFile(const std::filesystem::path& folder) {
+  vsk::logLine(textBase().getText("opening_topography_file..."));
+  std::string bytes;
+  if (!vsk::readWholeFile(folder / "topography.csv", bytes))
+    vsk::fatalError(textBase().getText("error_opening_file!_(not_exists?)"), 1);
+  vsk::logLine(textBase().getText("open_ok"));
+  parseTopography(bytes);
+}
+
+namespace {
+// The fields of a line cut at ';', without the empty ones and those that
+// hold only a line break.
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (start <= line.size()) {
+    std::size_t end = line.find(';', start);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view field = line.substr(start, end - start);
+    if (field.find_first_not_of("\r\n") != std::string_view::npos) out.push_back(field);
+    start = end + 1;
+  }
+  return out;
+}
+}  // namespace
+
+void cStrategicMovesManager::parseTopography(const std::string& bytes) {
+  cMap* map = currentMap();
+  const int countries = countryCount();
+  if (static_cast<int>(topography.size()) < countries) topography.resize(static_cast<std::size_t>(countries));
+  int currentCountry = 0;
+  sTopographyGroup* currentGroup = nullptr;
+
+  vsk::cLineReader lines(bytes, std::numeric_limits<std::size_t>::max());
+  std::string line;
+  while (lines.next(line)) {
+    std::string_view text(line);
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    if (text.empty()) {
+      vsk::logLine(textBase().getText("empty_line..."));
+      continue;
+    }
+    if (text[0] == '#') continue;
+    const std::vector<std::string_view> fields = fieldsOf(text);
+    if (fields.empty()) continue;
+    const std::string_view kind = fields[0];
+    if (kind == "Country") {
+      for (std::size_t k = 1; k < fields.size(); ++k) {
+        const int id = vsk::cAtoi(fields[k]);
+        if (id < 1 || id > countries)
+          vsk::fatalError(vsk::format("Invalid country ID %i in topography.csv at line %i", id, lines.lineNumber()),
+                          1);
+        currentCountry = id;
+      }
+      currentGroup = nullptr;
+    } else if (kind == "New Group") {
+      if (currentCountry == 0) {
+        vsk::logLine(vsk::format("topography.csv line %i: a group before any country, skipped", lines.lineNumber()));
+        continue;
+      }
+      tTopographyList& list = topography[static_cast<std::size_t>(currentCountry - 1)];
+      list.emplace_back();
+      currentGroup = &list.back();
+    } else if (kind == "City") {
+      if (!currentGroup) {
+        vsk::logLine(vsk::format("topography.csv line %i: a city before any group, skipped", lines.lineNumber()));
+        continue;
+      }
+      const int x = fields.size() > 1 ? vsk::cAtoi(fields[1]) : -1;
+      const int y = fields.size() > 2 ? vsk::cAtoi(fields[2]) : -1;
+      cCity* city = map && fields.size() > 2 && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
+      if (!city) {
+        vsk::logLine(vsk::format("topography.csv line %i: no city at (%i, %i), skipped", lines.lineNumber(), x, y));
+        continue;
+      }
+      currentGroup->cities.push_back(city);
+    } else if (fields.size() > 1) {
+      vsk::fatalError(vsk::format("Unknown line kind in topography.csv at line %i: %s", lines.lineNumber(),
+                                  vsk::fromUtf8(kind)),
+                      1);
+    }
+  }
 }

@@ -18,6 +18,8 @@ class cJednostka;
 class cJednostkaLadowa;
 class cJednostkaLotnicza;
 class cJednostkaMorska;
+class cStrategicMovesManager;
+class cConvoysManager;
 
 // A hex taken during the last move, with what it had before (the undo record
 // of a move keeps one per captured hex, in the order of capture).
@@ -88,6 +90,10 @@ class cWorldHost {
   virtual bool killOneCarriedUnitOfCountry2(int /*countryId*/) { return false; }
   virtual bool killOneAirUnitOfCountry(int /*countryId*/) { return false; }
   virtual bool killOneNavalUnitOfCountry(int /*countryId*/) { return false; }
+
+  // The game's strategic-moves manager and convoy manager; null when none.
+  virtual cStrategicMovesManager* getStrategicMoves() { return nullptr; }
+  virtual cConvoysManager* getConvoysManager() { return nullptr; }
 };
 
 cWorldHost* worldHost();

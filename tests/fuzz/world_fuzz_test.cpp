@@ -19,6 +19,7 @@
 #include "world/map.h"
 #include "world/map_text.h"
 #include "world/sea_graph.h"
+#include "world/strategic_moves.h"
 #include "world/world_host.h"
 
 namespace {
@@ -323,6 +324,35 @@ TEST(FuzzWorld, Cities) {
       (void)c->getTypeText();
       (void)c->isBesieged();
     }
+    return true;
+  });
+}
+
+TEST(FuzzWorld, Topography) {
+  ScenarioWorld world;
+  fuzz::ScratchFolder dir;
+  // Each country's cities in one group, as a saved game holds them.
+  std::string valid = "#Topography of terrain at the beginning of turn:";
+  for (const cCountry* c : world.countries) {
+    valid += "\r\nCountry;" + std::to_string(c->id) + ";\r\nNew Group;";
+    for (const cCity* city : world.cities)
+      if (city->getControllerId() == c->id)
+        valid += "\r\nCity;" + std::to_string(city->x) + ";" + std::to_string(city->y) + ";";
+  }
+  fuzz::Options o;
+  o.seed = 212;
+  o.mutations = 200;
+  o.maxCuts = 60;
+  o.refusalLogs = false;
+  fuzz::run("topography", valid, o, [&](const std::string& b) {
+    cStrategicMovesManager moves;
+    moves.rebuild();
+    dir.write("topography.csv", b);
+    moves.readTopographyFile(dir.path());
+    for (const tTopographyList& list : moves.topography)
+      for (const sTopographyGroup& g : list)
+        for (const cCity* c : g.cities) (void)c->getName().size();
+    (void)moves.topographyFileText();
     return true;
   });
 }

@@ -1,0 +1,775 @@
+#include "world/supply.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <list>
+#include <set>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/textbase.h"
+#include "framework/random.h"
+#include "platform/presentation.h"
+#include "rules/consts.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/world_host.h"
+
+namespace {
+
+// Rule slots.
+constexpr int kSlotMaximumSupply = 407;             // SupplyLevels/MaximumSupply
+constexpr int kSlotStepCostUnitType2 = 96 + 8 * 2;  // MovementCostForLandUnitsOn<terrain>/UnitType2
+constexpr int kSlotMulberrySupply = 1208;           // Mulberry/SupplyGeneratedByMulberry (float)
+constexpr int kSlotNoSupplyTurns = 1225;            // TurnsWithoustSupplyModifier/NoSupply
+constexpr int kSlotShipMaximum = 1288;              // SupplyFromShips/Maximum
+constexpr int kSlotShipRange = 1289;                // SupplyFromShips/Range
+constexpr int kSlotShipFriendly40 = 1290;           // SupplyFromShipsValue/FriendlyUnitType40..45
+constexpr int kSlotShipEnemy40 = 1296;              // SupplyFromShipsValue/EnemyUnitType40..45
+constexpr int kSlotAiNavalInvasion = 1315;          // MaximumSupply/AfterNavalInvasionForAICountries
+constexpr int kSlotRailShare = 1320;                // RailroadSupply/SupplyPartWithNoRailroadLandConnectionWithMSS
+constexpr int kSlotBomberMax = 1649;                // SupplyFromBombers/MaxValue
+constexpr int kSlotBomberChance = 1650;             // .../ChanceOfSupplyForBomberStrengthPoint
+constexpr int kSlotBomberAmount = 1651;             // .../SupplyPerBomberStrengthPoint
+
+cWorldHost* host() { return worldHost(); }
+
+template <class T>
+const T& orEmpty(const T* list) {
+  static const T empty;
+  return list ? *list : empty;
+}
+const std::list<cJednostkaLadowa*>& landUnits() { return orEmpty(host() ? host()->getLandUnits() : nullptr); }
+const std::list<cJednostkaLotnicza*>& airUnits() { return orEmpty(host() ? host()->getAirUnits() : nullptr); }
+const std::vector<cCity*>& cities() { return orEmpty(host() ? host()->getCities() : nullptr); }
+
+// The country of a unit, null for an ID outside 1..N: such a unit is left
+// out of every supply pass.
+const cCountry* countryOf(const cUnit* unit) { return unit ? countryById(unit->countryId) : nullptr; }
+
+int maximumSupply(const cCountry& c) { return c.rules.intAt(kSlotMaximumSupply); }
+
+bool isSupplyingType(const cCity* city) { return city && city->type >= cCity::kSupply && city->type <= cCity::kPort; }
+bool isSourceType(const cCity* city) {
+  return city && (city->type == cCity::kSupply || city->type == cCity::kSupplyPort);
+}
+
+int offerOf(const cCity* city, int countryId) {
+  const auto index = static_cast<std::size_t>(countryId - 1);
+  return countryId >= 1 && index < city->supplyByCountry.size() ? city->supplyByCountry[index] : 0;
+}
+
+void setOffer(cCity* city, int countryId, int value) {
+  if (countryId < 1) return;
+  const auto index = static_cast<std::size_t>(countryId - 1);
+  if (index >= city->supplyByCountry.size()) city->supplyByCountry.resize(index + 1, 0);
+  city->supplyByCountry[index] = value;
+}
+
+// A land unit keeps turns without supply; an air unit never waits.
+bool isLandUnit(const cJednostka* u) { return u->kind == kUnitKindLand; }
+
+void showStatus(const char* key) { vsk::presentation().setStatusLine(textBase().getText(key)); }
+
+}  // namespace
+
+// --- scratch grid ------------------------------------------------------------
+
+void sMapIntGrid::allocate() {
+  const cMap* map = currentMap();
+  allocate(map ? map->getWidth() : 0, map ? map->getHeight() : 0);
+}
+
+void sMapIntGrid::allocate(int w, int h) {
+  width = std::max(0, w);
+  height = std::max(0, h);
+  cells.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+}
+
+void sMapIntGrid::clear() { std::fill(cells.begin(), cells.end(), 0); }
+
+bool sMapIntGrid::allZero() const {
+  return std::all_of(cells.begin(), cells.end(), [](int v) { return v == 0; });
+}
+
+// --- city groups ---------------------------------------------------------------
+
+bool cSupplyCalculator::isFreeHexOfAlliance(int column, int row, int alliance, bool railOnly) {
+  cMap* map = currentMap();
+  if (!map || !grid.isInside(column, row) || !map->isInside(column, row)) return false;
+  const cHex& h = *map->getHex(column, row);
+  if (h.controller == 0 || (railOnly && h.railroad == 0)) return false;
+  const cCountry* c = countryById(h.controller);
+  if (!c || !c->isMemberOfAlliance(alliance)) return false;
+  return grid.at(column, row) != 1;
+}
+
+bool cSupplyCalculator::isFreeHexOfCountry(int column, int row, int countryId, bool railOnly) {
+  cMap* map = currentMap();
+  if (!map || !grid.isInside(column, row) || !map->isInside(column, row)) return false;
+  const cHex& h = *map->getHex(column, row);
+  if (h.controller == 0 || (railOnly && h.railroad == 0)) return false;
+  if (h.controller != countryId) return false;
+  return grid.at(column, row) != 1;
+}
+
+void cSupplyCalculator::floodCityGroup(cCity* startCity, int alliance, int countryId, sTopographyGroup& outGroup,
+                                       bool railOnly) {
+  cMap* map = currentMap();
+  if (!map || !startCity || !grid.isInside(startCity->x, startCity->y)) return;
+  outGroup.cities.push_back(startCity);
+  grid.at(startCity->x, startCity->y) = 1;
+  queue_.clear();
+  queue_.push_back(startCity->y * grid.width + startCity->x);
+  for (std::size_t head = 0; head < queue_.size(); ++head) {
+    const int x = queue_[head] % grid.width, y = queue_[head] / grid.width;
+    for (int d = 0; d < 6; ++d) {
+      if (!map->hasNeighbour(x, y, d)) continue;
+      const sHexCoord n = getNeighbourCoords(x, y, d);
+      const bool free = alliance == -1 ? isFreeHexOfCountry(n.x, n.y, countryId, railOnly)
+                                       : isFreeHexOfAlliance(n.x, n.y, alliance, railOnly);
+      if (!free) continue;
+      queue_.push_back(n.y * grid.width + n.x);
+      grid.at(n.x, n.y) = 1;
+      cCity* city = map->getHex(n.x, n.y)->city;
+      if (isSupplyingType(city)) outGroup.cities.push_back(city);
+    }
+  }
+}
+
+void cSupplyCalculator::buildCityGroups(int alliance, int countryId, tTopographyList& outList, bool railOnly) {
+  outList.clear();
+  if (alliance == -1)
+    vsk::logLine(vsk::format("Wyznaczam grupe miast dla kraju = %i", countryId));
+  else
+    vsk::logLine(vsk::format("Wyznaczam grupe miast dla sojuszu = %i", alliance));
+  grid.clear();
+  cMap* map = currentMap();
+  if (!map) return;
+  for (cCity* city : cities()) {
+    if (!city || !map->isInside(city->x, city->y) || !grid.isInside(city->x, city->y)) continue;
+    const cHex& h = *map->getHex(city->x, city->y);
+    bool qualifies;
+    if (alliance == -1) {
+      qualifies = h.controller != 0 && h.controller == countryId;
+    } else {
+      const cCountry* c = countryById(h.controller);
+      qualifies = c && c->isMemberOfAlliance(alliance);
+    }
+    if (!qualifies || city->type == cCity::kResources || grid.at(city->x, city->y) == 1) continue;
+    vsk::logLine(vsk::format("Znalazlem sprzyjajace miasto: %s, rozpoczynam tworzenie grupy.", city->getName()));
+    outList.emplace_back();
+    floodCityGroup(city, alliance, countryId, outList.back(), railOnly);
+  }
+}
+
+// --- source search -------------------------------------------------------------
+
+// The search reads a compact copy of what it needs of each hex: the terrain's
+// cost column, whether the scope may cross it, whether a supplying city
+// stands on it.
+namespace {
+constexpr std::uint8_t kCellTerrainMask = 0x07;
+constexpr std::uint8_t kCellPassable = 0x08;
+constexpr std::uint8_t kCellCity = 0x10;
+}  // namespace
+
+void cSupplyCalculator::prepareScope(int alliance, int countryId) {
+  scopeAllowed_.assign(256, 0);
+  for (int k = 1; k < 256; ++k) {
+    if (alliance == -1) {
+      scopeAllowed_[static_cast<std::size_t>(k)] = k == countryId;
+    } else {
+      const cCountry* c = countryById(k);
+      scopeAllowed_[static_cast<std::size_t>(k)] = c && c->isMemberOfAlliance(alliance);
+    }
+  }
+  cellInfo_.assign(grid.cells.size(), 0);
+  const cMap* map = currentMap();
+  if (!map || map->getWidth() != grid.width || map->getHeight() != grid.height) return;
+  for (std::size_t i = 0; i < cellInfo_.size(); ++i) {
+    const cHex& h = map->hexes[i];
+    // Terrain 0 takes the "Other" column, as does a code beyond the table.
+    std::uint8_t info = h.terrain == kTerrainWater || h.terrain > 7 ? 7 : static_cast<std::uint8_t>(h.terrain - 1);
+    if (h.controller != 0 && scopeAllowed_[h.controller]) info |= kCellPassable;
+    if (isSupplyingType(h.city)) info |= kCellCity;
+    cellInfo_[i] = info;
+  }
+}
+
+void cSupplyCalculator::prepareStepCosts(int countryId) {
+  // The unit's country's costs serve both the entry test and the label; a
+  // cost below 1 counts as 1 (a walk with a 0 cost would never end).
+  const cCountry* c = countryById(countryId);
+  for (int column = 0; column < 8; ++column) {
+    const int cost = c ? c->rules.intAt(kSlotStepCostUnitType2 + column) : 1;
+    stepCost_[column] = std::max(1, cost);
+  }
+}
+
+// The scope (alliance or country) and the step costs are those the search in
+// progress prepared.
+bool cSupplyCalculator::canExtendSearch(int column, int row, int /*alliance*/, int /*countryId*/, int label) {
+  if (!grid.isInside(column, row) || cellInfo_.size() != grid.cells.size()) return false;
+  const auto i = static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.width) + static_cast<std::size_t>(column);
+  const std::uint8_t info = cellInfo_[i];
+  if (!(info & kCellPassable)) return false;
+  const int current = grid.cells[i];
+  return current == 0 || current > static_cast<long long>(label) + stepCost_[info & kCellTerrainMask];
+}
+
+sSupplySource cSupplyCalculator::findSource(cJednostka* unit, int alliance, int countryId, bool byDistance,
+                                            std::vector<sCityEntry>* record) {
+  (void)alliance;
+  sSupplySource result{unit, nullptr, 0};
+  const cCountry* country = countryById(countryId);
+  cMap* map = currentMap();
+  if (!country || !map || map->getWidth() != grid.width || map->getHeight() != grid.height ||
+      !grid.isInside(unit->hexX, unit->hexY) || cellInfo_.size() != grid.cells.size())
+    return result;
+  prepareStepCosts(countryId);
+  const int limit = maximumSupply(*country);
+  const int width = grid.width, height = grid.height;
+  int* const labels = grid.cells.data();
+  const std::uint8_t* const info = cellInfo_.data();
+
+  const int startIndex = unit->hexY * width + unit->hexX;
+  long long best = 0;
+  cCity* here = map->hexes[static_cast<std::size_t>(startIndex)].city;
+  if (isSupplyingType(here)) {
+    result.city = here;
+    if (!byDistance) best = offerOf(here, countryId);
+    if (record) record->push_back({here, 0, true});
+  }
+
+  // Neighbours north, south, north-east, south-east, south-west, north-west
+  // (even columns half a hex lower).
+  static constexpr int kDx[6] = {0, 0, 1, 1, -1, -1};
+  static constexpr int kDyEven[6] = {-1, 1, 0, 1, 1, 0};
+  static constexpr int kDyOdd[6] = {-1, 1, -1, 0, 0, -1};
+
+  // The walk list holds (column, row) packed as column | row << 16.
+  walk_.clear();
+  walk_.push_back(unit->hexX | (unit->hexY << 16));
+  for (std::size_t i = 0; i < walk_.size(); ++i) {
+    const int x = walk_[i] & 0xFFFF, y = walk_[i] >> 16;
+    const int m = labels[y * width + x];
+    if (m > limit) continue;
+    const int* dy = (x & 1) ? kDyOdd : kDyEven;
+    for (int d = 0; d < 6; ++d) {
+      const int nx = x + kDx[d], ny = y + dy[d];
+      if (static_cast<unsigned>(nx) >= static_cast<unsigned>(width) ||
+          static_cast<unsigned>(ny) >= static_cast<unsigned>(height))
+        continue;
+      const int ni = ny * width + nx;
+      const std::uint8_t cell = info[ni];
+      if (!(cell & kCellPassable)) continue;
+      const long long label = static_cast<long long>(m) + stepCost_[cell & kCellTerrainMask];
+      if (labels[ni] != 0 && labels[ni] <= label) continue;
+      labels[ni] = label > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(label);
+      walk_.push_back(nx | (ny << 16));
+      if (!(cell & kCellCity)) continue;
+      cCity* city = map->hexes[static_cast<std::size_t>(ni)].city;
+      if (record) record->push_back({city, label, false});
+      if (byDistance) {
+        if (label <= limit) {
+          result.city = city;
+          result.distance = labels[ni];
+        }
+      } else {
+        const long long w = static_cast<long long>(offerOf(city, countryId)) - label;
+        if (w > best) {
+          result.city = city;
+          result.distance = labels[ni];
+          best = w;
+        }
+      }
+    }
+  }
+  for (int at : walk_) labels[(at >> 16) * width + (at & 0xFFFF)] = 0;
+  return result;
+}
+
+sSupplySource cSupplyCalculator::findSourceByDistance(cJednostka* unit, int alliance, int countryId) {
+  prepareScope(alliance, countryId);
+  return findSource(unit, alliance, countryId, true);
+}
+
+sSupplySource cSupplyCalculator::findSourceBySupply(cJednostka* unit, int alliance, int countryId) {
+  prepareScope(alliance, countryId);
+  return findSource(unit, alliance, countryId, false);
+}
+
+void cSupplyCalculator::determineUnitSources(int alliance, int countryId, tSupplySourceList& outList,
+                                             bool byDistance) {
+  collectSources(alliance, countryId, outList, byDistance, nullptr);
+}
+
+void cSupplyCalculator::collectSources(int alliance, int countryId, tSupplySourceList& outList, bool byDistance,
+                                       sWalkRecord* record) {
+  if (record) {
+    record->entries.clear();
+    record->begin.assign(1, 0);
+  }
+  vsk::logLine(byDistance ? L"Wyznaczanie zrodel zaop jednostek wg odleglosci"
+                          : L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
+  grid.clear();
+  prepareScope(alliance, countryId);
+  auto consider = [&](cJednostka* unit, bool land) {
+    const cCountry* c = countryOf(unit);
+    if (!c || unit->type == unit_type::kMulberry) return;
+    const bool inScope = alliance == -1 ? unit->countryId == countryId : c->isMemberOfAlliance(alliance);
+    if (!inScope) return;
+    vsk::logLine(vsk::format(land ? "Szukam najbl. miasta dla jedn. ladowej: %s" : "Szukam najbl. miasta dla j. lot: %s",
+                             unit->name));
+    // The search runs with the costs and limit of the unit's own country.
+    const sSupplySource s = findSource(unit, alliance, unit->countryId, byDistance, record ? &record->entries : nullptr);
+    if (record) record->begin.push_back(static_cast<std::uint32_t>(record->entries.size()));
+    if (s.city)
+      vsk::logLine(vsk::format("  zrodlo: %s, odleglosc %i", s.city->getName(), s.distance));
+    else
+      vsk::logLine(L"  jednostka nie dociera do zadnego wlasnego ani sojuszniczego miasta");
+    outList.push_back(s);
+  };
+  for (cJednostkaLadowa* u : landUnits()) consider(u, true);
+  for (cJednostkaLotnicza* u : airUnits()) consider(u, false);
+}
+
+// --- one country ---------------------------------------------------------------
+
+void cSupplyCalculator::executeConvoys(int countryId, const tTopographyList& groups,
+                                       const tSupplySourceList& sources) {
+  if (convoyHook) {
+    convoyHook(countryId, groups, sources);
+    return;
+  }
+  if (cWorldHost* h = host())
+    if (cConvoysManager* convoys = h->getConvoysManager()) convoys->executeConvoys(countryId, groups, sources);
+}
+
+void cSupplyCalculator::supplyCountry(int countryId) {
+  cCountry* country = countryById(countryId);
+  if (!country) return;
+  vsk::logLine(vsk::format("=== %s liczy zaopatrzenie dla swoich jednostek ===", country->getLocalizedName()));
+
+  // Lists and leader.
+  int alliance = 0;
+  for (int a = 1; a <= 3 && alliance == 0; ++a)
+    if (country->isMemberOfAlliance(a)) alliance = a;
+  tTopographyList* groups = &neutralGroups;
+  tSupplySourceList* sources = &neutralSources;
+  int leader = 0;
+  if (alliance != 0) {
+    groups = &allianceGroups[alliance - 1];
+    sources = &allianceSources[alliance - 1];
+    const std::vector<cCountry*>& all = host()->getCountries();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i] && all[i]->alliance == alliance + 3) {
+        leader = static_cast<int>(i) + 1;
+        break;
+      }
+    static const char* const kLeaderLines[3] = {"Liderem aliantow jest kraj o id=%i", "Liderem osi jest kraj o id=%i",
+                                                "Liderem kominernu jest kraj o id=%i"};
+    vsk::logLine(vsk::format(kLeaderLines[alliance - 1], leader));
+  } else {
+    vsk::logLine(vsk::format("%s to kraj neutralny.", country->getLocalizedName()));
+  }
+  const int maxSupply = maximumSupply(*country);
+
+  // Peace.
+  if (alliance == 0 && !country->isAtWarWithAnyone()) {
+    executeConvoys(countryId, neutralGroups, neutralSources);
+    vsk::logLine(vsk::format("%s nie prowadzi wojny, wszystkie jednostki dostaja zaopatrzenie pokojowe",
+                             country->getLocalizedName()));
+    for (cJednostkaLadowa* u : landUnits())
+      if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
+    for (cJednostkaLotnicza* u : airUnits())
+      if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
+    return;
+  }
+
+  // City offers.
+  const float share = country->rules.floatAt(kSlotRailShare);
+  const int partial = vsk::truncateToInt(static_cast<double>(share * static_cast<float>(maxSupply)));
+  for (const sTopographyGroup& g : *groups) {
+    cCity* source = nullptr;
+    for (cCity* x : g.cities) {
+      if (!isSourceType(x)) continue;
+      const int controller = x->getControllerId();
+      if (alliance != 0) {
+        if (controller == countryId) {
+          source = x;
+          break;
+        }
+        if (leader != 0 && controller == leader) source = x;
+      } else if (controller == countryId) {
+        source = x;
+      }
+    }
+    for (cCity* x : g.cities) {
+      int value = x->supply;
+      if (source) value = areCitiesRailConnected(source, x, countryId) ? maxSupply : std::max(partial, x->supply);
+      setOffer(x, countryId, value);
+      vsk::logLine(vsk::format("  %s: %i", x->getName(), value));
+    }
+  }
+
+  vsk::logLine(vsk::format("PRZED KONWOJAMI %s, STP obecne:%i  z konwojow z poprzedniej tury:%i",
+                           country->getLocalizedName(), country->transportPoints, country->transportPointsInConvoys));
+
+  // First choice, convoys, final choice.
+  // Both choices walk the map the same way and differ only in the city they
+  // keep, and nothing the walk depends on (the map, the units and their own
+  // rules) changes during one calculation. So each unit is walked once, in
+  // the first choice, which records the cities the walk entered with their
+  // labels; it is shared by the members of an alliance. The final choice
+  // replays those entries against the offers as they stand after the
+  // convoys, for this country's units (the only entries read after it).
+  const int scopeAlliance = alliance != 0 ? alliance : -1;
+  sources->clear();
+  const sWalkRecord* record = &ownRecord_;
+  if (alliance != 0 && firstChoiceValid_[alliance - 1]) {
+    *sources = firstChoice_[alliance - 1];
+    record = &firstChoiceRecords_[alliance - 1];
+  } else {
+    collectSources(scopeAlliance, countryId, *sources, true, &ownRecord_);
+    if (alliance != 0 && inCalculation_) {
+      firstChoice_[alliance - 1] = *sources;
+      firstChoiceRecords_[alliance - 1] = ownRecord_;
+      firstChoiceValid_[alliance - 1] = true;
+    }
+  }
+  executeConvoys(countryId, *groups, *sources);
+  const tSupplySourceList first = *sources;
+  sources->clear();
+  vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
+  for (std::size_t i = 0; i < first.size() && i + 1 < record->begin.size(); ++i) {
+    cJednostka* u = first[i].unit;
+    if (!u || u->countryId != countryId) continue;
+    sSupplySource s{u, nullptr, 0};
+    long long best = 0;
+    for (std::uint32_t e = record->begin[i]; e < record->begin[i + 1]; ++e) {
+      const sCityEntry& entry = record->entries[e];
+      if (entry.start) {
+        s.city = entry.city;
+        best = offerOf(entry.city, countryId);
+        continue;
+      }
+      const long long w = static_cast<long long>(offerOf(entry.city, countryId)) - entry.label;
+      if (w > best) {
+        s.city = entry.city;
+        s.distance = vsk::saturateToInt(entry.label);
+        best = w;
+      }
+    }
+    vsk::logLine(vsk::format(isLandUnit(u) ? "Szukam najbl. miasta dla jedn. ladowej: %s"
+                                           : "Szukam najbl. miasta dla j. lot: %s",
+                             u->name));
+    if (s.city)
+      vsk::logLine(vsk::format("  zrodlo: %s, odleglosc %i", s.city->getName(), s.distance));
+    else
+      vsk::logLine(L"  jednostka nie dociera do zadnego wlasnego ani sojuszniczego miasta");
+    sources->push_back(s);
+  }
+  vsk::logLine(vsk::format("PO KONWOJACH %s, STP obecne:%i  z konwojow:%i", country->getLocalizedName(),
+                           country->transportPoints, country->transportPointsInConvoys));
+
+  const int noSupplyTurns = country->rules.intAt(kSlotNoSupplyTurns);
+  for (const sSupplySource& s : *sources) {
+    cJednostka* u = s.unit;
+    if (!u || u->countryId != countryId) continue;
+    const bool land = isLandUnit(u);
+    if (!s.city) {
+      vsk::logLine(vsk::format(" ZRDL1: Jednostka %s nie ma polaczenia z miastem", u->name));
+      if (land && static_cast<long long>(u->turnsWithoutSupply) + 1 < noSupplyTurns) {
+        ++u->turnsWithoutSupply;
+        continue;
+      }
+      vsk::logLine(vsk::format(" ZRDL1: Jednostka %s jest calkowicie odcieta od zaopatrzenia", u->name));
+      u->setSupplySourceX(-1);
+      u->setSupplySourceY(-1);
+      u->setSupplyLevel(0);
+      continue;
+    }
+    const int offer = offerOf(s.city, countryId);
+    const int level = vsk::saturateToInt(static_cast<long long>(offer) - s.distance);
+    vsk::logLine(vsk::format(" ZRDL1: Jednostka %s  ma polaczenia z miastem %s", u->name, s.city->getName()));
+    vsk::logLine(vsk::format("%s ciagnie zaop z %s(%i). Odl.%i daje zaop = %i", u->name, s.city->getName(), offer,
+                             s.distance, level));
+    u->setSupplySourceX(s.city->x);
+    u->setSupplySourceY(s.city->y);
+    if (land && u->turnsWithoutSupply > 0) {
+      // Reconnected: nothing this impulse, the offer from the next one.
+      u->setSupplyLevel(0);
+      u->turnsWithoutSupply = 0;
+    } else {
+      u->setSupplyLevel(std::max(1, level));
+    }
+  }
+}
+
+// --- driver ----------------------------------------------------------------------
+
+void cSupplyCalculator::resetCityTables() {
+  const auto n = static_cast<std::size_t>(std::max(0, countryCount()));
+  for (cCity* c : cities()) {
+    if (!c) continue;
+    c->supplyByCountry.assign(n, 0);
+    c->convoyByCountry.assign(n, false);
+  }
+}
+
+void cSupplyCalculator::calculate() {
+  cWorldHost* h = host();
+  if (!h) return;
+  cStrategicMovesManager* moves = h->getStrategicMoves();
+  const std::vector<cCountry*>& countries = h->getCountries();
+  if (cMap* map = currentMap(); map && (grid.width != map->getWidth() || grid.height != map->getHeight()))
+    grid.allocate(map->getWidth(), map->getHeight());
+
+  vsk::logLine(L"Rozpoczynam obliczanie zaopatrzenia...");
+  inCalculation_ = true;
+  for (bool& v : firstChoiceValid_) v = false;
+  resetCityTables();
+  showStatus("calculating_supply:_determining_groups_of_cities...");
+  if (moves) moves->rebuild();
+  for (int a = 1; a <= 3; ++a) buildCityGroups(a, 0, allianceGroups[a - 1], false);
+  for (int a = 1; a <= 3; ++a) buildCityGroups(a, 0, allianceRailGroups[a - 1], true);
+  for (std::size_t i = 0; i < countries.size(); ++i) {
+    const cCountry* c = countries[i];
+    if (!c || !moves) continue;
+    const int id = static_cast<int>(i) + 1;
+    for (int a = 1; a <= 3; ++a) {
+      if (!c->isMemberOfAlliance(a)) continue;
+      moves->setTopography(id, allianceGroups[a - 1]);
+      moves->setRailTopography(id, allianceRailGroups[a - 1]);
+    }
+  }
+  showStatus("calculating_supply:_supply_goes_to_units...");
+  vsk::logLine(L"Wyznaczanie grup miast dla sojuszy skonczone.");
+
+  const auto started = std::chrono::steady_clock::now();
+  vsk::logLine(L"Rozpatrzenie zaopatrzenia juz dla pojedynczych panstw sojuszniczych");
+  vsk::logLine(vsk::format("Liczba panstw: %i", static_cast<int>(countries.size())));
+  for (std::size_t i = 0; i < countries.size(); ++i) {
+    const cCountry* c = countries[i];
+    if (!c || c->alliance == 0) continue;
+    const int id = static_cast<int>(i) + 1;
+    if (c->id != id)
+      vsk::logLine(vsk::format("ERROR: panstwo na miejscu %i ma ID %i (%s)", id - 1, c->id, c->getLocalizedName()));
+    vsk::logLine(vsk::format("Panstwo o ID %d (%s) nie jest neutralne, licze mu zaopatrzenie", id,
+                             c->getLocalizedName()));
+    supplyCountry(id);
+  }
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+  vsk::logLine(vsk::format(
+      "PERFORMANCE: Calculating supply for units of alliance countries (including convoy executions) TIME = %i ms",
+      static_cast<int>(ms)));
+
+  grid.clear();
+  for (std::size_t i = 0; i < countries.size(); ++i) {
+    const cCountry* c = countries[i];
+    if (!c || c->alliance != 0) continue;
+    const int id = static_cast<int>(i) + 1;
+    vsk::logLine(vsk::format("*** Licze zaopatrzenie dla kraju neutralnego %s ***", c->getLocalizedName()));
+    neutralGroups.clear();
+    neutralSources.clear();
+    if (c->isAtWarWithAnyone()) {
+      buildCityGroups(-1, id, neutralGroups, false);
+      buildCityGroups(-1, id, neutralRailGroups, true);
+      if (moves) {
+        moves->setTopography(id, neutralGroups);
+        moves->setRailTopography(id, neutralRailGroups);
+      }
+    }
+    supplyCountry(id);
+  }
+  inCalculation_ = false;
+  for (bool& v : firstChoiceValid_) v = false;
+}
+
+// --- harbours ----------------------------------------------------------------------
+
+void cSupplyCalculator::supplyFromMulberries() {
+  vsk::logLine(L"Ciagne zaopatrzenie z mulberry...");
+  for (cJednostkaLadowa* u : landUnits()) {
+    if (u->type != unit_type::kMulberry) continue;
+    u->turnsWithoutSupply = 0;
+    spreadHarbourSupply(u->hexX, u->hexY, u->hexX, u->hexY);
+  }
+}
+
+// The harbour's supply reaches the friendly land hexes joined to it through
+// friendly land hexes closer than its strength; the level depends on the
+// straight distance only, so the flood runs from a list rather than by
+// recursion (a large strength cannot exhaust the stack).
+void cSupplyCalculator::spreadHarbourSupply(int column, int row, int harbourColumn, int harbourRow) {
+  cMap* map = currentMap();
+  if (!map || !map->isInside(column, row) || !map->isInside(harbourColumn, harbourRow)) return;
+  const cUnit* harbour = map->getHex(harbourColumn, harbourRow)->unit;
+  const cCountry* k = countryOf(harbour);
+  if (!k) return;
+  const int kId = harbour->countryId;
+  const float strength = k->rules.floatAt(kSlotMulberrySupply);
+  const int width = map->getWidth();
+
+  std::vector<std::uint8_t> visited(map->hexes.size(), 0);
+  std::vector<int> pending{row * width + column};
+  visited[static_cast<std::size_t>(pending[0])] = 1;
+  while (!pending.empty()) {
+    const int at = pending.back();
+    pending.pop_back();
+    const int x = at % width, y = at / width;
+    const int d = vsk::hexDistance(x, y, harbourColumn, harbourRow);
+    if (!(strength > static_cast<float>(d))) continue;
+
+    cHex& hex = map->hexes[static_cast<std::size_t>(at)];
+    auto* unit = dynamic_cast<cJednostka*>(hex.unit);
+    if (unit && countryOf(unit) && (unit->countryId == kId || k->isAlliedWith(unit->countryId))) {
+      const int v = vsk::truncateToInt(static_cast<double>(strength - static_cast<float>(d)));
+      const bool waiting = isLandUnit(unit) && unit->turnsWithoutSupply > 0 && v > 0;
+      if (unit->supplyLevel < v || waiting) {
+        unit->setSupplyLevel(v);
+        if (isLandUnit(unit)) unit->turnsWithoutSupply = 0;
+      }
+    }
+    for (int dir = 0; dir < 6; ++dir) {
+      if (!map->hasNeighbour(x, y, dir)) continue;
+      const sHexCoord n = getNeighbourCoords(x, y, dir);
+      const int ni = n.y * width + n.x;
+      const cHex& nh = map->hexes[static_cast<std::size_t>(ni)];
+      if (visited[static_cast<std::size_t>(ni)] || !nh.isLand() || !nh.isControlledByFriendOf(kId)) continue;
+      visited[static_cast<std::size_t>(ni)] = 1;
+      pending.push_back(ni);
+    }
+  }
+}
+
+// --- ships ---------------------------------------------------------------------------
+
+std::vector<cHex*> cSupplyCalculator::findShipSupplyHexes(int column, int row, int range, int countryId) {
+  std::vector<cHex*> out;
+  cMap* map = currentMap();
+  if (!map || !map->isInside(column, row)) return out;
+  const int width = map->getWidth();
+  std::set<int> toVisit{row * width + column};
+  std::vector<std::uint8_t> visited(map->hexes.size(), 0);
+  // Keyed by the whole sea-zone ID: zones whose numbers share their low byte
+  // stay apart.
+  std::map<int, cHex*> byZone;
+  while (!toVisit.empty()) {
+    const int at = *toVisit.begin();
+    toVisit.erase(toVisit.begin());
+    visited[static_cast<std::size_t>(at)] = 1;
+    const int x = at % width, y = at / width;
+    cHex& hex = map->hexes[static_cast<std::size_t>(at)];
+    if (hex.isCoastalLand()) {
+      auto [it, inserted] = byZone.try_emplace(hex.seaNodeId, &hex);
+      if (!inserted && vsk::hexDistance(x, y, column, row) < vsk::hexDistance(it->second->x, it->second->y, column, row))
+        it->second = &hex;
+    }
+    for (int dir = 0; dir < 6; ++dir) {
+      if (!map->hasNeighbour(x, y, dir)) continue;
+      const sHexCoord n = getNeighbourCoords(x, y, dir);
+      const int ni = n.y * width + n.x;
+      if (visited[static_cast<std::size_t>(ni)]) continue;
+      if (!map->hexes[static_cast<std::size_t>(ni)].isControlledByFriendOf(countryId)) continue;
+      if (vsk::hexDistance(n.x, n.y, column, row) > range) continue;
+      toVisit.insert(ni);
+    }
+  }
+  out.reserve(byZone.size());
+  for (const auto& [zone, hex] : byZone) out.push_back(hex);
+  return out;
+}
+
+void cSupplyCalculator::supplyFromShips() {
+  vsk::logLine(L"Ciagne zaopatrzenie ze statkow");
+  cWorldHost* h = host();
+  if (!h) return;
+  // The ships of each sea zone, from the fleets.
+  std::map<int, std::vector<const cJednostkaMorska*>> shipsByZone;
+  if (const std::list<cFleet*>* fleets = h->getFleets())
+    for (const cFleet* f : *fleets)
+      if (f)
+        for (const cJednostkaMorska* s : f->units)
+          if (s) shipsByZone[f->seaNodeId].push_back(s);
+
+  for (cJednostkaLadowa* u : landUnits()) {
+    const cCountry* c = countryOf(u);
+    if (!c) continue;
+    const int cap = c->rules.intAt(kSlotShipMaximum);
+    if (!(u->supplyLevel < cap || u->turnsWithoutSupply > 0)) continue;
+    const bool computerOverride = !c->isHumanControlled() && !(h->isPbemGame() && c->pbemPlayerId > 0) &&
+                                  c->rules.intAt(kSlotAiNavalInvasion) != 0;
+    long long best = 0;
+    for (const cHex* g : findShipSupplyHexes(u->hexX, u->hexY, c->rules.intAt(kSlotShipRange), u->countryId)) {
+      long long value = 0, own = 0;
+      if (auto it = shipsByZone.find(g->seaNodeId); it != shipsByZone.end()) {
+        for (const cJednostkaMorska* s : it->second) {
+          const cCountry* sc = countryOf(s);
+          if (!sc || s->type < unit_type::kCarrier || s->type > unit_type::kAmphibiousShip) continue;
+          const int t = s->type - unit_type::kCarrier;
+          if (s->countryId == u->countryId) {
+            const int v = sc->rules.intAt(kSlotShipFriendly40 + t);
+            value += v;
+            own += v;
+          } else if (c->isAtWarWith(s->countryId)) {
+            value -= sc->rules.intAt(kSlotShipEnemy40 + t);
+          }
+        }
+      }
+      if (computerOverride && own > 0) value = cap;
+      value = std::min<long long>(value, cap);
+      value -= vsk::hexDistance(u->hexX, u->hexY, g->x, g->y);
+      best = std::max(best, value);
+    }
+    if (best > 0 && (best > u->supplyLevel || u->turnsWithoutSupply > 0)) {
+      u->turnsWithoutSupply = 0;
+      u->setSupplyLevel(vsk::saturateToInt(best));
+      u->setSupplySourceX(-1);
+      u->setSupplySourceY(-1);
+    }
+  }
+}
+
+// --- bombers -------------------------------------------------------------------------
+
+void cSupplyCalculator::supplyFromAirUnits() {
+  std::map<cJednostka*, long long> bonus;
+  for (cJednostkaLotnicza* b : airUnits()) {
+    if (b->type != unit_type::kTacticalBomber) continue;
+    const cCountry* k = countryOf(b);
+    if (!k) continue;
+    const int maxValue = k->rules.intAt(kSlotBomberMax);
+    const int chance = k->rules.intAt(kSlotBomberChance);
+    const int amount = k->rules.intAt(kSlotBomberAmount);
+    const int range = b->getRange();
+    auto consider = [&](cJednostka* u) {
+      if (u->countryId != b->countryId) return;
+      if (!(u->supplyLevel < maxValue || u->turnsWithoutSupply > 0)) return;
+      if (vsk::hexDistance(b->hexX, b->hexY, u->hexX, u->hexY) > range) return;
+      const int rolls = vsk::truncateToInt(static_cast<double>(b->getStrengthValue() + 0.5f));
+      long long& sum = bonus[u];
+      for (int r = 0; r < rolls; ++r)
+        if (vsk::randomInt(1, 100) <= chance) sum += amount;
+    };
+    for (cJednostkaLadowa* u : landUnits()) consider(u);
+    for (cJednostkaLotnicza* u : airUnits()) consider(u);
+  }
+  for (auto& [u, add] : bonus) {
+    const cCountry* c = countryOf(u);
+    if (!c) continue;
+    const long long raised = std::min<long long>(c->rules.intAt(kSlotBomberMax), u->supplyLevel + add);
+    // Bombers only ever raise a level.
+    if (raised > u->supplyLevel) u->setSupplyLevel(static_cast<int>(raised));
+  }
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The supply calculation of every end of impulse: the supply each city offers
+// to each country, then a source city and a supply level for every land and
+// air unit, with the country's convoys executed between a first and a final
+// choice of sources. Three later steps can raise unit supply further:
+// artificial harbours, ships and tactical bombers. The calculator also builds
+// the city groups that strategic movement uses.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "world/strategic_moves.h"
+
+class cCity;
+class cHex;
+class cJednostka;
+
+// One int per hex of the map (row * width + column), reused by the group
+// builder and the source searches.
+struct sMapIntGrid {
+  std::vector<int> cells;
+  int width = 0;
+  int height = 0;
+
+  // Width and height from the current map; the cells start at 0.
+  void allocate();
+  void allocate(int w, int h);
+  void clear();
+  bool isInside(int column, int row) const { return column >= 0 && row >= 0 && column < width && row < height; }
+  int& at(int column, int row) { return cells[static_cast<std::size_t>(row) * width + column]; }
+  bool allZero() const;
+};
+
+// A unit and the city it draws supply from (none when it reaches no city),
+// with the movement cost between them.
+struct sSupplySource {
+  cJednostka* unit = nullptr;
+  cCity* city = nullptr;
+  int distance = 0;
+};
+
+using tSupplySourceList = std::vector<sSupplySource>;
+
+class cSupplyCalculator {
+ public:
+  cSupplyCalculator() = default;
+
+  // The whole calculation of an end of impulse.
+  void calculate();
+  // Every city's offers and convoy flags sized to the countries, all 0.
+  void resetCityTables();
+  void supplyCountry(int countryId);
+  // Appends one source per land and air unit of the alliance (1..3), or of
+  // the country when alliance is -1.
+  void determineUnitSources(int alliance, int countryId, tSupplySourceList& outList, bool byDistance);
+  sSupplySource findSourceByDistance(cJednostka* unit, int alliance, int countryId);
+  sSupplySource findSourceBySupply(cJednostka* unit, int alliance, int countryId);
+  bool canExtendSearch(int column, int row, int alliance, int countryId, int label);
+
+  // City groups of an alliance (1..3) or of a country (alliance -1), overland
+  // or joined by railroad only.
+  void buildCityGroups(int alliance, int countryId, tTopographyList& outList, bool railOnly);
+  void floodCityGroup(cCity* startCity, int alliance, int countryId, sTopographyGroup& outGroup, bool railOnly);
+  bool isFreeHexOfAlliance(int column, int row, int alliance, bool railOnly);
+  bool isFreeHexOfCountry(int column, int row, int countryId, bool railOnly);
+
+  // The steps after the calculation: harbours, ships, bombers.
+  void supplyFromMulberries();
+  void spreadHarbourSupply(int column, int row, int harbourColumn, int harbourRow);
+  void supplyFromShips();
+  std::vector<cHex*> findShipSupplyHexes(int column, int row, int range, int countryId);
+  void supplyFromAirUnits();
+
+  sMapIntGrid grid;
+  tTopographyList allianceGroups[3];      // overland, alliances 1..3
+  tTopographyList allianceRailGroups[3];  // railroad, alliances 1..3
+  tTopographyList neutralGroups;
+  tTopographyList neutralRailGroups;
+  tSupplySourceList allianceSources[3];
+  tSupplySourceList neutralSources;
+
+  // Called in place of the convoy manager when set (tests watch the order of
+  // the steps with it).
+  std::function<void(int countryId, const tTopographyList& groups, const tSupplySourceList& sources)> convoyHook;
+
+ private:
+  // A city the walk entered, with its label (start: the city on the unit's
+  // own hex, the walk's first candidate).
+  struct sCityEntry {
+    cCity* city;
+    long long label;
+    bool start;
+  };
+  // The entries of the walks of one source list, unit i's from begin[i] to
+  // begin[i + 1].
+  struct sWalkRecord {
+    std::vector<sCityEntry> entries;
+    std::vector<std::uint32_t> begin;
+  };
+  sSupplySource findSource(cJednostka* unit, int alliance, int countryId, bool byDistance,
+                           std::vector<sCityEntry>* record = nullptr);
+  // determineUnitSources, recording the walks when asked.
+  void collectSources(int alliance, int countryId, tSupplySourceList& outList, bool byDistance,
+                      sWalkRecord* record);
+  void prepareScope(int alliance, int countryId);
+  void prepareStepCosts(int countryId);
+  void executeConvoys(int countryId, const tTopographyList& groups, const tSupplySourceList& sources);
+
+  // The scope of the search in progress: which controllers it may cross and
+  // the step cost of each terrain.
+  std::vector<std::uint8_t> scopeAllowed_ = std::vector<std::uint8_t>(256, 0);  // index controller ID
+  std::vector<std::uint8_t> cellInfo_;  // per hex, see prepareScope
+  int stepCost_[8] = {};                // by cost column: plain .. desert, other
+  std::vector<int> walk_;   // hex indices of the search in progress
+  // The first choice of each alliance, kept while one calculation runs.
+  tSupplySourceList firstChoice_[3];
+  sWalkRecord firstChoiceRecords_[3];
+  sWalkRecord ownRecord_;
+  bool firstChoiceValid_[3] = {};
+  bool inCalculation_ = false;
+  std::vector<int> queue_;  // hex indices of the flood in progress
+};
