@@ -99,7 +99,7 @@ TEST(StrategicMoves, CanMoveStrategically) {
   tTopographyList overland;
   w.calc.buildCityGroups(1, 0, overland, false);
   w.moves.setTopography(1, overland);
-  w.worldGroups = {{w.g, w.h}};
+  w.cityGroups = {{w.g, w.h}};
   cJednostkaLadowa* unit = w.land(1, 1, 0);
   cJednostkaLotnicza* plane = w.air(1, 2, 0);
   cJednostkaLadowa* neutral = w.land(4, 1, 1);
@@ -134,7 +134,7 @@ TEST(StrategicMoves, CanMoveStrategically) {
     if (auto* l = dynamic_cast<cJednostkaLadowa*>(k.unit)) l->freezeTime = k.freeze;
     EXPECT_EQ(w.moves.canMoveStrategically(k.unit, k.target), k.expected) << k.what;
   }
-  w.worldGroups.clear();
+  w.cityGroups.clear();
   EXPECT_FALSE(w.moves.canMoveStrategically(neutral, w.h)) << "neutral without world groups";
 }
 

@@ -53,75 +53,45 @@ class SupplyWorld : public WorldPicture {
     moves.init();
     calc.grid.allocate(map.getWidth(), map.getHeight());
   }
-  ~SupplyWorld() override {
-    for (cJednostkaLadowa* u : landUnits_) delete u;
-    for (cJednostkaLotnicza* u : airUnits_) delete u;
-    for (cJednostkaMorska* u : navalUnits_) delete u;
-    for (cCity* c : cities_) delete c;
-  }
-
-  std::list<cJednostkaLadowa*>* getLandUnits() override { return &landUnits_; }
-  std::list<cJednostkaLotnicza*>* getAirUnits() override { return &airUnits_; }
-  std::list<cJednostkaMorska*>* getNavalUnits() override { return &navalUnits_; }
-  std::vector<cCity*>* getCities() override { return &cities_; }
-  const std::list<std::vector<cCity*>>* getCityGroups() const override { return &worldGroups; }
-  const std::list<cFleet*>* getFleets() const override { return &fleets; }
   cStrategicMovesManager* getStrategicMoves() override { return &moves; }
   int getCurrentCountryId() const override { return currentCountry; }
 
   void setRule(int countryId, int slot, int value) { country(countryId).rules.setIntAt(slot, value); }
   void setRuleF(int countryId, int slot, float value) { country(countryId).rules.setFloatAt(slot, value); }
 
-  template <class U>
-  U* place(U* u, int countryId, int x, int y, int type) {
-    u->setType(type);
-    u->countryId = countryId;
-    u->hexX = x;
-    u->hexY = y;
-    u->turnsWithoutSupply = 0;  // as a unit read from a file that was supplied
-    if (map.isInside(x, y)) hex(x, y).unit = u;
-    return u;
-  }
+  // Units as read from a unit file of a supplied side: no turns without
+  // supply. An artificial harbour is a harbour object.
   cJednostkaLadowa* land(int countryId, int x, int y, int type = unit_type::kInfantryDivision) {
-    auto* u = type == unit_type::kMulberry ? new cMulberry() : new cJednostkaLadowa();
-    landUnits_.push_back(place(u, countryId, x, y, type));
+    cJednostkaLadowa* u = nullptr;
+    if (type == unit_type::kMulberry) {
+      u = new cMulberry();
+      u->setType(type);
+      u->countryId = countryId;
+      u->hexX = x;
+      u->hexY = y;
+      if (map.isInside(x, y)) hex(x, y).unit = u;
+      landUnits.push_back(u);
+    } else {
+      u = addLandUnit(countryId, x, y, type);
+    }
+    u->turnsWithoutSupply = 0;
     return u;
   }
   cJednostkaLotnicza* air(int countryId, int x, int y, int type = unit_type::kTacticalBomber) {
-    auto* u = new cJednostkaLotnicza();
-    airUnits_.push_back(place(u, countryId, x, y, type));
+    cJednostkaLotnicza* u = addAirUnit(countryId, x, y, type);
+    u->turnsWithoutSupply = 0;
     return u;
   }
-  cJednostkaMorska* ship(int countryId, int type = unit_type::kBattleship) {
-    auto* u = new cJednostkaMorska();
-    u->setType(type);
-    u->countryId = countryId;
-    navalUnits_.push_back(u);
-    return u;
-  }
+  cJednostkaMorska* ship(int countryId, int type = unit_type::kBattleship) { return addNavalUnit(countryId, type); }
   cCity* city(int x, int y, int type = cCity::kNormal, int supply = 0) {
-    auto* c = new cCity();
-    c->x = x;
-    c->y = y;
-    c->type = type;
+    cCity* c = addCity(x, y, type);
     c->supply = supply;
-    c->name = vsk::format("City%d_%d", x, y);
-    cities_.push_back(c);
-    hex(x, y).city = c;
     return c;
   }
 
   cStrategicMovesManager moves;
   cSupplyCalculator calc;
-  std::list<std::vector<cCity*>> worldGroups;
-  std::list<cFleet*> fleets;
   int currentCountry = 0;
-
- private:
-  std::list<cJednostkaLadowa*> landUnits_;
-  std::list<cJednostkaLotnicza*> airUnits_;
-  std::list<cJednostkaMorska*> navalUnits_;
-  std::vector<cCity*> cities_;
 };
 
 }  // namespace vsk::test
