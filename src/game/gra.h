@@ -5,6 +5,7 @@
 // state. One exists at a time, reached through gGra (null between games).
 // Both threads read it; the members have no lock of their own.
 #include <atomic>
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ class cJednostkaLotnicza;
 class cJednostkaMorska;
 class cFlyingTextManager;
 class cReportsManager;
+class cAutoEventsList;
+class cAutoEventsSink;
 
 // Game states.
 namespace game_state {
@@ -200,6 +203,38 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   int paradropInterval() const;
   // The country's rule "SupplyLevels/MaximumSupply".
   int maximumSupplyOf(int countryId) const;
+  // The fog-of-war range in force (0: no fog of war).
+  int getFogOfWarRange() const;
+
+  // --- unit files (a folder; the reader joins the file name) ------------------
+  // Each reader empties the target list first; a file that cannot be opened
+  // and a damaged row are fatal data errors naming the file and line.
+  void loadLandUnits(const std::filesystem::path& folder, std::list<cJednostkaLadowa*>& target);
+  void loadAirUnits(const std::filesystem::path& folder, std::list<cJednostkaLotnicza*>& target);
+  void loadNavalUnits(const std::filesystem::path& folder, std::list<cJednostkaMorska*>& target);
+  // Sets the countries' unit-type names and keeps the file's bytes.
+  void loadUnitNames(const std::filesystem::path& folder);
+
+  // --- game-wide unit operations ----------------------------------------------
+  // Each kills the first matching unit and answers whether there was one.
+  bool killOneLandUnitOfCountry(int countryId);
+  bool killOneCarriedUnitOfCountry(int countryId);   // on a cargo ship: the ship dies
+  bool killOneCarriedUnitOfCountry2(int countryId);  // on an amphibious ship
+  bool killOneAirUnitOfCountry(int countryId);
+  bool killOneNavalUnitOfCountry(int countryId);
+  void removeQueuedLandAirUnitsOfCountry(int countryId);
+  void removeQueuedNavalUnitsOfCountry(int countryId);
+  // Turn-order group 1 Axis, 2 Allies, 3 Comintern, 4 neutral.
+  void changeEventEffectivenessInTerritory(int originalOwnerId, int turnOrderGroup, int delta);
+  void changeEventEffectivenessInArea(int x1, int y1, int x2, int y2, int turnOrderGroup, int delta);
+  // The ships at a sea node that join an action, each with its country's
+  // chance; the list is emptied first; the answer is their power ratings.
+  float collectAlliedShipsAtNode(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& out, int& transportCount);
+  float collectEnemyShipsAtNode(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& out);
+  void detachCommandersOfCountry(int countryId);
+  void markCitiesOfOriginalOwner(int countryId);
+  // Enters for each automatic event its option with the greatest chanceAI.
+  void registerAutoEvents(const cAutoEventsList& events, cAutoEventsSink& repository);
 
   // --- members, in order ----------------------------------------------------
   // Owned parts whose classes come with later code (computer players,

@@ -43,7 +43,6 @@ cUnit::~cUnit() {
   if (gGra) gGra->forgetUnit(this);
 }
 
-void cUnit::findCommanderInRange() {}
 bool cUnit::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }
 void cUnit::updateEffectiveness() {}
 void cUnit::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
@@ -54,8 +53,6 @@ void cUnit::getTypeUpgradeOptions(sTypeUpgradeInfo* info) {
   *info = sTypeUpgradeInfo{};
   info->currentType = type;
 }
-
-bool cUnit::canUpgradeType(std::wstring* /*hint*/) { return false; }
 
 void cUnit::setType(int newType) {
   type = newType;
@@ -165,20 +162,15 @@ int cUnit::specialKindOf(const cUnit& unit) {
   return ship ? ship->specialKind : kNavalSpecialKindNone;
 }
 
-void cUnit::revealAround(int /*mode*/) {}
-
-int cUnit::getPortStrikeSkillBonus() const { return 0; }
 
 // ---------------------------------------------------------------------------
 // cJednostka
 
-void cJednostka::updateEffectiveness() {}
 void cJednostka::setSupplySourceX(int x) { supplySourceX = x; }
 void cJednostka::setSupplySourceY(int y) { supplySourceY = y; }
 void cJednostka::setSupplyLevel(int value) { supplyLevel = value; }
 void cJednostka::addActionPoints(int delta) { actionPoints += delta; }
 void cJednostka::setStartingActionPoints(int points) { startingActionPoints = points; }
-std::vector<cHex*> cJednostka::getFreeFriendlyNeighbourHexes() { return {}; }
 
 void cJednostka::unfreeze() {
   if (auto* land = dynamic_cast<cJednostkaLadowa*>(this)) land->freezeTime = 0;
@@ -343,5 +335,7 @@ void cJednostkaMorska::addHP(int amount) {
 }
 
 int cJednostkaMorska::rollTypeValue() const { return 0; }
+// At its least until the naval rules give the rating.
+float cJednostkaMorska::getPowerRating() const { return static_cast<float>(hp); }
 void cJednostkaMorska::deployToSeaNode(sWezelGrafuMorz*) {}
 void cJednostkaMorska::draw(float, float, float, int, bool, int) {}

@@ -60,6 +60,9 @@ int unitKindOfType(int type);
 // size).
 std::wstring unitTypeName(int type);
 
+// The ceiling of a float, as a float.
+float ceilFloat(float value);
+
 // Naval special kinds 0..10 (11: none) and the text keys of their names.
 constexpr int kNavalSpecialKindNone = 11;
 const char* navalSpecialKindKey(int specialKind);  // nullptr outside 0..10
@@ -135,17 +138,29 @@ class cUnit {
   bool isAir() const { return kind == kUnitKindAir; }
   bool isNaval() const { return kind == kUnitKindNaval; }
   bool isVisible() const { return visibility >= 5; }
-  // Fog of war around the unit for the viewing side.
-  void revealAround(int mode);
+  // Reveals the surroundings of the unit after it moved or landed: the
+  // game's fog map around it and the units in range; with `enemySpotting`
+  // an enemy unit that was hidden sets this unit's enemy-spotted flag.
+  void revealAround(bool enemySpotting);
   // Raises what the viewing country knows of this unit when one of its (or
   // an ally's) land or air units lies within the fog-of-war range.
   void updateVisibility(int viewingCountryId);
+
+  // --- commander links ----------------------------------------------------
+  // Hex distance to the unit of the own commander, else of the commander in
+  // range; 100 when that commander does not exist or leads no unit.
+  int getDistanceToCommander() const;
   // The in-range commander's bonus at the distance to his unit; 0 without.
   float getCommanderInRangeBonus() const;
+  // 1 with an own commander or no in-range ID; else the country's indirect
+  // effectivity (a per cent) x 0.01 / the distance to the commander.
+  float getCommanderDistanceFactor() const;
   // True when a neighbouring hex on the map holds no unit and has a
   // controller that is the unit's country, an enemy or an ally.
   bool hasEnterableNeighbourHex() const;
   // Commander skill rolls shared by land, air and naval combat.
+  bool rollAvoidAirCombatDamage() const;
+  bool rollDoubleDamageToLandUnit() const;
   int getPortStrikeSkillBonus() const;
   // A port city held by the unit's country or an ally on the unit's hex or
   // next to it; (-1, -1) and false when there is none.
@@ -156,6 +171,18 @@ class cUnit {
   int getTypeUpgradeDelay(int targetType) const;
   // The two units exchange their hexes; both end with no action points.
   void swapPositionWith(cUnit* other);
+
+  // Asks slot 7 and upgrades through slot 9 when the target is possible;
+  // otherwise logs the refused upgrade.
+  void upgradeTypeChecked(int targetType);
+  // A strategic move to (x, y): the unit changes hex and the country pays.
+  // The callers check that the move is allowed.
+  void moveStrategically(int x, int y);
+  // The computer opponent's search: the cheapest reachable free hex that is
+  // neither adjacent to (ax, ay) nor one of the six chosen hexes. On success
+  // the record is copied to `out`, its hex stored at chosen[index] and the
+  // answer is true.
+  bool findBestFreeHexAmong(int ax, int ay, cHex* chosen[6], sReachableHex& out, int index);
 
   // --- fields, in order ---------------------------------------------------
   int kind = kUnitKindLand;
@@ -237,6 +264,15 @@ class cJednostka : public cUnit {
   // Empties the reachable-hex list.
   void clearReachableHexes() { reachableHexes.clear(); }
 
+  // The men and equipment of the unit at full strength (empty for type 60),
+  // and at its present strength.
+  sComposition getFullComposition() const;
+  sComposition getComposition() const;
+  // Puts a unit of the reserve pool on the map at (x, y), supplied by the
+  // city there or by a qualifying neighbouring city. False (logged, the unit
+  // stays in the pool) when no city qualifies.
+  bool deployNearCity(int x, int y);
+
   // --- fields, in order ---------------------------------------------------
   int supplySourceX = -1;
   int supplySourceY = -1;
@@ -317,12 +353,12 @@ class cJednostkaLadowa : public cJednostka {
   // Takes the unit out of its hex and list and deletes it (the computer
   // opponent calls it while it walks the land-unit list).
   void removeAndDelete();
-
-  // Level up by the computer opponent, paced by the replacement delays.
-  void levelUpAI();
   // The neighbour hexes (direction order) of land holding a friendly unit
   // this unit can merge into (slot 50).
   std::vector<cHex*> getMergeCandidateHexes();
+
+  // Level up by the computer opponent, paced by the replacement delays.
+  void levelUpAI();
 
   // --- computer-opponent moves ----------------------------------------------
   // The moves below run on the worker: each hands the move animation to the
@@ -476,6 +512,9 @@ class cJednostkaMorska : public cUnit {
   void addHP(int amount);
   // The cargo a raider destroys.
   int rollTypeValue() const;
+  // The ship's weight in a sea action (the collectors of ships at a node sum
+  // it). At its least until the naval rules fill it: the hit points.
+  float getPowerRating() const;
   void deployToSeaNode(sWezelGrafuMorz* node);
   void draw(float x, float y, float depth, int unused, bool flag, int phase);
 

@@ -1,5 +1,7 @@
 #include "world/country/commander.h"
 
+#include <algorithm>
+
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
@@ -32,6 +34,8 @@ void cCommander::assignUnit(cUnit* newUnit) {
     unit->commanderInRangeId = -1;
   }
 }
+
+void cCommander::setName(std::wstring_view text) { name.assign(text.substr(0, std::min<std::size_t>(text.size(), 99))); }
 
 float cCommander::getBonus(int distance) const {
   const cCountry* country = countryById(countryId);

@@ -17,6 +17,8 @@ class cCommander {
   cCommander() = default;
   void reset();
 
+  // Copies the text into the name (at most 99 characters are kept).
+  void setName(std::wstring_view text);
   // Leads the unit (or none); the previous unit loses him.
   void assignUnit(cUnit* newUnit);
   // Effectiveness bonus at a hex distance from the unit he leads, with the

@@ -1,0 +1,137 @@
+// Writers of the unit files of a saved game. Every row begins with its line
+// break; the file ends without one.
+#include <algorithm>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "game/gra.h"
+#include "game/saver.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/country/commander.h"
+
+namespace {
+
+// A ';', CR, LF or NUL in a name would shift the columns or split the record
+// when the file is read back: each becomes a blank.
+std::wstring cleanName(const std::wstring& name) {
+  std::wstring out = name;
+  std::replace_if(out.begin(), out.end(), [](wchar_t c) { return c == L';' || c == L'\r' || c == L'\n' || c == 0; },
+                  L' ');
+  return out;
+}
+
+int commanderIdOf(const cUnit& u) { return u.commander ? u.commander->id : -1; }
+
+bool writeFile(const std::filesystem::path& path, std::string_view bytes) {
+  vsk::logLine(L"Opening file for writing...");
+  vsk::logLine(vsk::widePath(path));
+  if (!vsk::writeWholeFile(path, bytes)) {
+    vsk::logLine(L"Error opening file for writing");
+    return false;
+  }
+  vsk::logLine(L"File opened OK");
+  return true;
+}
+
+void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
+  const auto* harbour = dynamic_cast<const cMulberry*>(&u);
+  const int months = u.type == unit_type::kMulberry && harbour ? harbour->remainingMonths : -1;
+  out += vsk::format(
+      "\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%f;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%.2f;",
+      u.id, cleanName(u.name), u.countryId, u.hexX, u.hexY, u.type, u.level,
+      const_cast<cJednostkaLadowa&>(u).getStrength(), u.actionPoints, static_cast<int>(u.attacked),
+      static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY, u.startingActionPoints,
+      u.transporter ? u.transporter->id : -1, commanderIdOf(u), static_cast<int>(u.inReserve),
+      u.shoreBombardmentEffect, u.freezeTime, u.aiOrder, u.aiTargetX, u.aiTargetY, u.aiUltimateTargetX,
+      u.aiUltimateTargetY, u.supplyLevel, u.eventsEffect, u.turnsSinceParadrop, months, u.turnsWithoutSupply,
+      u.trenchBonusMultiplier, u.lastX, u.lastY, u.availableInTurns, static_cast<int>(u.specialMoveUsed),
+      u.experience, u.airStrikeEffect);
+}
+
+// Map and reserve rows alike carry the no-interception flag, so a reserve
+// fighter keeps it through a save.
+void appendAirRow(std::wstring& out, const cJednostkaLotnicza& u) {
+  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name),
+                     u.countryId, u.hexX, u.hexY, u.type, u.level, u.strength, commanderIdOf(u),
+                     static_cast<int>(u.attacked), static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY,
+                     u.actionPoints, u.startingActionPoints, static_cast<int>(u.inReserve), u.supplyLevel,
+                     static_cast<int>(u.reconDone), u.availableInTurns, u.experience,
+                     static_cast<int>(u.noInterception));
+}
+
+void appendNavalRow(std::wstring& out, const cJednostkaMorska& u, bool reserve) {
+  const int fleetId = reserve || !u.fleet ? -1 : u.fleet->id;
+  const int commanderId = reserve ? -1 : commanderIdOf(u);
+  const int kind = u.specialKind == kNavalSpecialKindNone ? 0 : u.specialKind + 1;
+  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name), u.countryId,
+                     u.type, fleetId, u.hp, u.maxHp, commanderId, static_cast<int>(u.inReserve),
+                     static_cast<int>(u.shoreBombardmentDone), static_cast<int>(u.airstrikeDone), u.availableInTurns,
+                     static_cast<int>(u.reconDone), static_cast<int>(u.canBeRepaired), u.experience, kind,
+                     u.lastTurnInPort);
+}
+
+}  // namespace
+
+void cGameSaver::writeLandUnitList(std::wstring& out, const std::list<cJednostkaLadowa*>& units) {
+  for (const cJednostkaLadowa* u : units) appendLandRow(out, *u);
+}
+
+void cGameSaver::writeQueuedLandUnits(std::wstring& out) {
+  if (!gGra) return;
+  for (const cJednostka* u : gGra->reservePool)
+    if (u->kind == kUnitKindLand)
+      if (const auto* land = dynamic_cast<const cJednostkaLadowa*>(u)) appendLandRow(out, *land);
+}
+
+bool cGameSaver::writeLandUnits(const std::filesystem::path& folder) {
+  if (!gGra) return false;
+  std::wstring out =
+      L"#Land units\r\n#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Current strength (1-100);Action "
+      L"Points;Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Starting "
+      L"AP;TransporterID (-1=not on transporter);CommanderID (-1=no commander assigned);InReserve [0=false "
+      L"1=true];ShoreBombEffect;Freeze time;AI - order;AI - targetX;AI - targetY;AI- ultimate target X;AI - "
+      L"ultimate targetY;Supply;EventsEffect;Number of turns from last paradrop;mulberry remaining time "
+      L"(months);Turns without supply;Trench bonus multiplier;Last X;Last Y;Available in turns;Special move "
+      L"used;Exp;Air strike effect;";
+  writeLandUnitList(out, gGra->landUnits);
+  writeLandUnitList(out, gGra->landUnitsOnCargoShips);
+  writeLandUnitList(out, gGra->landUnitsOnAmphibiousShips);
+  writeQueuedLandUnits(out);
+  return writeFile(folder / "land_units.csv", vsk::toUtf8(out));
+}
+
+bool cGameSaver::writeAirUnits(const std::filesystem::path& folder) {
+  if (!gGra) return false;
+  std::wstring out =
+      L"#Air units\r\n#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Strength;Commander ID (-1 = no commander "
+      L"assigned);Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Action "
+      L"Points;Starting AP;In reserve [0=false 1=true];Supply;Air recon done? [0=false 1=true];Available in "
+      L"turns;Exp\r\n#On map";
+  for (const cJednostkaLotnicza* u : gGra->airUnits) appendAirRow(out, *u);
+  out += L"\r\n#In reserve";
+  for (const cJednostka* u : gGra->reservePool)
+    if (u->kind == kUnitKindAir)
+      if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(u)) appendAirRow(out, *air);
+  return writeFile(folder / "air_units.csv", vsk::toUtf8(out));
+}
+
+bool cGameSaver::writeNavalUnits(const std::filesystem::path& folder) {
+  if (!gGra) return false;
+  std::wstring out =
+      L"#Naval units\r\n#ID;Name;Country ID;Type;Fleet ID;HP;Max HP;Commander ID (-1 = no commander assigned);In "
+      L"reserve [0=false 1=true];Shore bombardment done? [0=false 1=true];Airstrike done? [0=false 1=true];Available "
+      L"in turns;Recon done? [0=false 1=true] ;Can be repaired? [0=false 1=true];Exp;Special naval unit kind;Last "
+      L"turn in port\r\n#On map";
+  for (const cJednostkaMorska* u : gGra->navalUnits) appendNavalRow(out, *u, false);
+  out += L"\r\n#In reserve";
+  for (const cJednostkaMorska* u : gGra->navalReservePool) appendNavalRow(out, *u, true);
+  return writeFile(folder / "naval_units.csv", vsk::toUtf8(out));
+}
+
+bool cGameSaver::writeUnitNames(const std::filesystem::path& folder) {
+  if (!gGra) return false;
+  return writeFile(folder / "unit_names.csv", gGra->unitNames);
+}

@@ -1,0 +1,379 @@
+// The operations every unit class shares: commander links and skill rolls,
+// effectiveness capping, composition, type-upgrade base, strategic moves,
+// deployment from the reserve pool, visibility and the neighbour-hex lists.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/textbase.h"
+#include "framework/random.h"
+#include "framework/settings.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "units/unit.h"
+#include "units/unit_rules.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/map.h"
+
+namespace {
+
+// Index of "StrategicDeployLand.wav" in the sound table.
+constexpr int kSoundStrategicDeployLand = 24;
+
+// The rules of the unit's country; the game's rules for a unit without one.
+const cConsts* rulesOf(const cUnit& unit) {
+  if (const cCountry* c = unit.getCountry()) return &c->rules;
+  return gGra ? &gGra->rules : nullptr;
+}
+
+int ruleInt(const cUnit& unit, int slot) {
+  const cConsts* r = rulesOf(unit);
+  return r && slot >= 0 ? r->intAt(slot) : 0;
+}
+
+// The commander whose skill counts for the unit: its own, else the one in
+// range.
+const cCommander* skillCommander(const cUnit& unit) {
+  if (unit.commander) return unit.commander;
+  return unit.getCommanderInRange();
+}
+
+// trunc(F x (K x per-skill rule)), saturated.
+int skillChance(const cUnit& unit, const cCommander& c, int slot) {
+  const float perSkill = static_cast<float>(static_cast<long long>(c.skill) * ruleInt(unit, slot));
+  return vsk::truncateToInt(unit.getCommanderDistanceFactor() * perSkill);
+}
+
+}  // namespace
+
+float ceilFloat(float value) { return std::ceil(value); }
+
+// ---------------------------------------------------------------------------
+// Commander links
+
+void cUnit::findCommanderInRange() {
+  if (kind == kUnitKindNaval) {
+    commanderInRangeId = -1;
+    return;
+  }
+  if (hexX < 0 || hexY < 0 || commander || !gGra) return;
+  const int range = ruleInt(*this, unit_rules::kCommanderInfluenceRange);
+  int best = 0;
+  int chosen = -1;
+  for (const cJednostkaLadowa* other : gGra->landUnits) {
+    if (other->countryId != countryId || !other->commander || other->commander->kind != kind) continue;
+    const int d = vsk::hexDistance(hexX, hexY, other->hexX, other->hexY);
+    if (d > range) continue;
+    const int v = vsk::truncateToInt(other->commander->getBonus(d) * 100.0f);
+    if (v > best) {
+      best = v;
+      chosen = other->commander->id;
+    }
+  }
+  commanderInRangeId = chosen;
+}
+
+int cUnit::getDistanceToCommander() const {
+  const cCommander* c = commander ? commander : getCommanderInRange();
+  if (!c || !c->unit) return 100;
+  return vsk::hexDistance(hexX, hexY, c->unit->hexX, c->unit->hexY);
+}
+
+float cUnit::getCommanderInRangeBonus() const {
+  const cCommander* c = getCommanderInRange();
+  if (!c || !c->unit) return 0.0f;
+  return c->getBonus(vsk::hexDistance(hexX, hexY, c->unit->hexX, c->unit->hexY));
+}
+
+float cUnit::getCommanderDistanceFactor() const {
+  if (commander || commanderInRangeId <= 0) return 1.0f;
+  // The rule is a per cent (60 means 0.6 at distance 1).
+  const float indirect = static_cast<float>(ruleInt(*this, unit_rules::kCommanderMaximumEffectivityForIndirect)) * 0.01f;
+  return indirect / static_cast<float>(getDistanceToCommander());
+}
+
+bool cUnit::rollAvoidAirCombatDamage() const {
+  const cCommander* c = skillCommander(*this);
+  if (!c) return false;
+  return vsk::randomInt(1, 100) < skillChance(*this, *c, unit_rules::kAvoidingDamageInAirCombatPerSkill);
+}
+
+bool cUnit::rollDoubleDamageToLandUnit() const {
+  const cCommander* c = skillCommander(*this);
+  if (!c) return false;
+  return vsk::randomInt(1, 100) < skillChance(*this, *c, unit_rules::kDoubleDamageToLandUnitPerSkill);
+}
+
+int cUnit::getPortStrikeSkillBonus() const {
+  const cCommander* c = skillCommander(*this);
+  return c ? skillChance(*this, *c, unit_rules::kHittingShipBonusPerSkill) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Type upgrades
+
+bool cUnit::canUpgradeType(std::wstring* hint) {
+  if (kind == kUnitKindNaval) {
+    if (hint) *hint += textBase().getText("type_upgrade_not_possible_for_naval_units");
+    return false;
+  }
+  auto* unit = dynamic_cast<cJednostka*>(this);
+  return unit && unit->canUpgradeToCorps(hint);
+}
+
+void cUnit::upgradeTypeChecked(int targetType) {
+  sTypeUpgradeInfo info;
+  getTypeUpgradeOptions(&info);
+  auto* unit = dynamic_cast<cJednostka*>(this);
+  if (unit && targetType >= 0 && targetType < 100 && info.possible[targetType]) {
+    unit->upgradeType(targetType);
+    return;
+  }
+  vsk::logLine(vsk::format("ERROR trying to execute invalid upgrade from %d to %d", type, targetType));
+}
+
+// ---------------------------------------------------------------------------
+// Effectiveness and composition
+
+void cJednostka::updateEffectiveness() {
+  computeEffectiveness();
+  // Below 1 the rule sets no cap (the bundled value is -1).
+  const int cap = ruleInt(*this, unit_rules::kMaxUnitEffectiveness);
+  if (cap >= 1 && effectiveness > cap) effectiveness = cap;
+}
+
+sComposition cJednostka::getFullComposition() const {
+  sComposition out;
+  const cConsts* r = rulesOf(*this);
+  if (!r || kind == kUnitKindNaval || type == unit_type::kMulberry) return out;
+  int* counts[5] = {&out.soldiers, &out.tanks, &out.artillery, &out.armouredVehicles, &out.planes};
+  for (int i = 0; i < 5; ++i) {
+    const int slot = unit_rules::composition(type, level, i + 1);
+    if (slot < 0) return sComposition{};
+    const int v = r->intAt(slot);
+    *counts[i] = kind == kUnitKindLand ? vsk::truncateToInt(static_cast<float>(v) * 0.1f) : v;
+  }
+  return out;
+}
+
+sComposition cJednostka::getComposition() const {
+  sComposition out = getFullComposition();
+  const float scale = static_cast<float>(strength) * 0.1f;
+  for (int* c : {&out.soldiers, &out.tanks, &out.artillery, &out.armouredVehicles, &out.planes})
+    *c = vsk::truncateToInt(static_cast<float>(*c) * scale + 0.5f);
+  return out;
+}
+
+namespace {
+const char* const kCompositionKeys[5] = {"composition_soldiers", "composition_tanks", "composition_artillery",
+                                         "composition_afv", "composition_planes"};
+const char* const kCompositionCsvKeys[5] = {"composition_soldiers_csv", "composition_tanks_csv",
+                                            "composition_artillery_csv", "composition_afv_csv",
+                                            "composition_planes_csv"};
+}  // namespace
+
+std::wstring formatComposition(const sComposition& c, bool showZeros) {
+  const int counts[5] = {c.soldiers, c.tanks, c.artillery, c.armouredVehicles, c.planes};
+  std::wstring out;
+  for (int i = 0; i < 5; ++i) {
+    if (counts[i] == 0 && !showZeros) continue;
+    out += textBase().getText(kCompositionKeys[i]);
+    out += vsk::format("%d", counts[i]);
+    if (i < 4) out += L"\n";
+  }
+  return out;
+}
+
+void formatCompositionCsv(const sComposition& c, std::vector<std::wstring>& out, bool showZeros) {
+  const int counts[5] = {c.soldiers, c.tanks, c.artillery, c.armouredVehicles, c.planes};
+  for (int i = 0; i < 5; ++i) {
+    if (counts[i] == 0 && !showZeros) continue;
+    out.push_back(textBase().getText(kCompositionCsvKeys[i]) + vsk::format(";%d", counts[i]));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Strategic moves and deployment
+
+void cUnit::moveStrategically(int x, int y) {
+  if (isVisible()) vsk::presentation().playSound(kSoundStrategicDeployLand);
+  cMap* map = currentMap();
+  if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->unit = nullptr;
+  hexX = x;
+  hexY = y;
+  auto* unit = dynamic_cast<cJednostka*>(this);
+  if (unit) unit->setActionPoints(0);
+  if (map && map->isInside(x, y)) map->getHex(x, y)->unit = this;
+  cCountry* country = getCountry();
+  if (!country) return;
+  if (kind == kUnitKindAir)
+    country->addProductionPoints(-static_cast<double>(ruleInt(*this, unit_rules::airStrategicMovementCost(type))));
+  else
+    country->addStrategicMovePoints(-ruleInt(*this, unit_rules::strategicMovementCost(type)));
+}
+
+bool cJednostka::deployNearCity(int x, int y) {
+  cMap* map = currentMap();
+  cCity* city = nullptr;
+  if (map && map->isInside(x, y)) {
+    city = map->getHex(x, y)->city;
+    if (!city) {
+      const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
+      const bool atWar = current && current->isAtWarWithAnyone();
+      const cCountry* own = getCountry();
+      const bool convoyCounts = own && (own->isHumanControlled() || own->pbemPlayerId >= 1);
+      const int needed = ruleInt(*this, unit_rules::kMaximumSupply) / 2;
+      const auto slot = static_cast<std::size_t>(countryId - 1);
+      for (int dir = 0; dir < 6; ++dir) {
+        const cHex* n = map->getNeighbour(x, y, dir);
+        if (!n || !n->city || n->city->type == cCity::kResources || n->city->getControllerId() != countryId) continue;
+        if (atWar) {
+          const cCity* c = n->city;
+          const int supply = countryId >= 1 && slot < c->supplyByCountry.size() ? c->supplyByCountry[slot] : 0;
+          const bool convoy = countryId >= 1 && slot < c->convoyByCountry.size() && c->convoyByCountry[slot];
+          if (supply < needed || (convoyCounts && convoy)) continue;
+        }
+        city = n->city;
+      }
+    }
+  }
+  if (!city) {
+    // The callers offer only hexes where a city qualifies; the unit stays in
+    // the pool rather than ending the game.
+    vsk::logLine(vsk::format("Error while deploying unit: cant find appropriate city near (%i,%i)", x, y));
+    return false;
+  }
+  setSupplySourceX(city->x);
+  setSupplySourceY(city->y);
+  const auto slot = static_cast<std::size_t>(countryId - 1);
+  setSupplyLevel(countryId >= 1 && slot < city->supplyByCountry.size() ? city->supplyByCountry[slot] : 0);
+  if (gGra) {
+    auto& pool = gGra->reservePool;
+    pool.erase(std::remove(pool.begin(), pool.end(), this), pool.end());
+    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(this)) {
+      gGra->airUnits.push_back(air);
+    } else if (auto* land = dynamic_cast<cJednostkaLadowa*>(this)) {
+      land->turnsSinceParadrop = 0;
+      gGra->landUnits.push_back(land);
+    }
+  }
+  inReserve = false;
+  if (map) map->getHex(x, y)->unit = this;
+  hexX = x;
+  hexY = y;
+  if (auto* land = dynamic_cast<cJednostkaLadowa*>(this)) land->specialMoveUsed = true;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Visibility
+
+void cUnit::updateVisibility(int viewingCountryId) {
+  if (isVisible() || !gGra) return;
+  const int range = gGra->getFogOfWarRange();
+  if (range == 0) {
+    visibility = 6;
+    return;
+  }
+  const cCountry* viewer = gGra->getCountry(viewingCountryId);
+  if (!viewer) return;
+  int d = -1;
+  const auto observes = [&](const cJednostka* u) {
+    if (u->countryId != viewingCountryId && !viewer->isAlliedWith(u->countryId)) return false;
+    const int dist = vsk::hexDistance(hexX, hexY, u->hexX, u->hexY);
+    if (dist > range) return false;
+    d = dist;
+    return true;
+  };
+  bool found = std::any_of(gGra->landUnits.begin(), gGra->landUnits.end(), observes);
+  if (!found) found = std::any_of(gGra->airUnits.begin(), gGra->airUnits.end(), observes);
+  if (!found) return;
+  if (vsk::settings().advancedRecon) {
+    const int graded = d <= 1 ? 6 : d == 2 ? 4 : 2;
+    visibility = std::max(visibility, graded);
+  } else {
+    visibility = 6;
+  }
+}
+
+void cUnit::revealAround(bool enemySpotting) {
+  if (!gGra) return;
+  const int range = gGra->getFogOfWarRange();
+  const bool fog = range != 0;
+  if (fog) gGra->temp.discoverHexesInRange(hexX, hexY, range, enemySpotting ? 2 : 3);
+  const bool advanced = vsk::settings().advancedRecon;
+  cCountry* own = getCountry();
+  auto* self = dynamic_cast<cJednostka*>(this);
+  const auto reveal = [&](cUnit* other) {
+    const int d = vsk::hexDistance(hexX, hexY, other->hexX, other->hexY);
+    if (fog && d > range) return;
+    if (enemySpotting && other->countryId != countryId && !(own && own->isAlliedWith(other->countryId)) &&
+        !other->isVisible() && self)
+      self->enemySpotted = true;
+    if (advanced) {
+      const int graded = d <= 1 ? 6 : d == 2 ? 4 : 2;
+      if (other->visibility < graded) {
+        other->visibility = graded;
+        if (enemySpotting && own) own->temporarilyVisibleUnits[other] = graded;
+      }
+    } else {
+      other->visibility = 6;
+    }
+  };
+  for (cJednostkaLadowa* u : gGra->landUnits) reveal(u);
+  for (cJednostkaLotnicza* u : gGra->airUnits) reveal(u);
+}
+
+// ---------------------------------------------------------------------------
+// Neighbour hexes and the computer opponent's search
+
+std::vector<cHex*> cJednostka::getFreeFriendlyNeighbourHexes() {
+  std::vector<cHex*> out;
+  cMap* map = currentMap();
+  if (!map || !map->isInside(hexX, hexY)) return out;
+  for (int dir = 0; dir < 6; ++dir) {
+    cHex* n = map->getNeighbour(hexX, hexY, dir);
+    if (n && !n->unit && n->isLand() && n->isControlledByFriendOf(countryId)) out.push_back(n);
+  }
+  return out;
+}
+
+std::vector<cHex*> cJednostkaLadowa::getMergeCandidateHexes() {
+  std::vector<cHex*> out;
+  cMap* map = currentMap();
+  if (!map || !map->isInside(hexX, hexY)) return out;
+  const cCountry* own = getCountry();
+  for (int dir = 0; dir < 6; ++dir) {
+    cHex* n = map->getNeighbour(hexX, hexY, dir);
+    if (!n || !n->isLand() || !n->unit) continue;
+    auto* other = dynamic_cast<cJednostka*>(n->unit);
+    if (!other || (other->countryId != countryId && !(own && own->isAlliedWith(other->countryId)))) continue;
+    if (canMergeInto(other)) out.push_back(n);
+  }
+  return out;
+}
+
+bool cUnit::findBestFreeHexAmong(int ax, int ay, cHex* chosen[6], sReachableHex& out, int index) {
+  auto* self = dynamic_cast<cJednostka*>(this);
+  cMap* map = currentMap();
+  if (!self || !map) return false;
+  computeMoveRange(false);
+  const sReachableHex* best = nullptr;
+  for (const sReachableHex& r : self->reachableHexes) {
+    if (!map->isInside(r.x, r.y) || r.cost >= 99999) continue;
+    if (cMap::getAdjacentDirection(ax, ay, r.x, r.y) != 0) continue;
+    cHex* hex = map->getHex(r.x, r.y);
+    if (hex->unit) continue;
+    if (chosen && std::find(chosen, chosen + 6, hex) != chosen + 6) continue;
+    if (!best || r.cost < best->cost) best = &r;
+  }
+  if (!best) return false;
+  out = *best;
+  if (chosen && index >= 0 && index < 6) chosen[index] = map->getHex(best->x, best->y);
+  return true;
+}

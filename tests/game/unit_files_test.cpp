@@ -1,0 +1,425 @@
+// The unit files: rows in every list written, read back and written again
+// byte for byte; the readers' rules and their refusals of damaged rows.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core/csv.h"
+#include "core/paths.h"
+#include "core/test_files.h"
+#include "core/text.h"
+#include "game/saver.h"
+#include "units/unit_ops_fixture.h"
+
+namespace {
+
+using unit_test::UnitWorld;
+namespace fs = std::filesystem;
+
+// Puts what the readers read where the loader puts it: carried units on
+// their ships, reserve rows into the pools, ships into their fleets.
+void placeLoaded(cGra& g) {
+  std::list<cJednostkaLadowa*> land;
+  land.swap(g.landUnits);
+  for (cJednostkaLadowa* u : land) {
+    if (u->transporterId != -1) {
+      cJednostkaMorska* ship = g.findNavalUnitById(u->transporterId);
+      ASSERT_NE(ship, nullptr);
+      ship->carriedUnit = u;
+      u->transporter = ship;
+      (ship->type == 44 ? g.landUnitsOnCargoShips : g.landUnitsOnAmphibiousShips).push_back(u);
+    } else if (u->hexX == -1 || u->hexY == -1) {
+      u->inReserve = true;
+      g.reservePool.push_back(u);
+    } else {
+      g.map->getHex(u->hexX, u->hexY)->unit = u;
+      g.landUnits.push_back(u);
+    }
+  }
+  std::list<cJednostkaLotnicza*> air;
+  air.swap(g.airUnits);
+  for (cJednostkaLotnicza* u : air) {
+    if (u->inReserve) {
+      g.reservePool.push_back(u);
+    } else {
+      g.airUnits.push_back(u);
+    }
+  }
+  std::list<cJednostkaMorska*> ships;
+  ships.swap(g.navalUnits);
+  for (cJednostkaMorska* s : ships) {
+    if (s->inReserve) {
+      g.navalReservePool.push_back(s);
+      continue;
+    }
+    g.navalUnits.push_back(s);
+    for (cFleet* f : g.fleets)
+      if (f->id == s->fleetId) f->addUnit(s);
+  }
+}
+
+void readAll(cGra& g, const fs::path& dir) {
+  g.loadLandUnits(dir, g.landUnits);
+  g.loadAirUnits(dir, g.airUnits);
+  g.loadNavalUnits(dir, g.navalUnits);
+  placeLoaded(g);
+  g.loadUnitNames(dir);
+}
+
+bool writeAll(cGra& g, const fs::path& dir) {
+  return g.saver->writeLandUnits(dir) && g.saver->writeAirUnits(dir) && g.saver->writeNavalUnits(dir) &&
+         g.saver->writeUnitNames(dir);
+}
+
+const char* const kUnitFiles[] = {"land_units.csv", "air_units.csv", "naval_units.csv", "unit_names.csv"};
+
+const std::string kUnitNames =
+    "# Names of new units\r\n;;2;1\r\n1;Infantry;Fusiliers;Grenadiers\r\n# air\r\n8;Fighter;;Jagd\r\n17;Harbour";
+
+// Two commanders, two fleets and units in every list.
+void buildGame(UnitWorld& w) {
+  cGra& g = *w.game;
+  w.setRule(unit_rules::kMulberryMonthsRunning, 0);
+  w.commander(7, 1, 0, 3);
+  w.commander(8, 1, 2, 2);
+  cFleet* f1 = w.fleet(1, 4);
+  w.fleet(3, 5);
+
+  cJednostkaLadowa* tank = w.land(1, 2, 3, 5);
+  tank->setName(L"1. Panzer; \"Kempf\"\r\n");
+  tank->level = 3;
+  tank->strength = 87;
+  tank->actionPoints = 4;
+  tank->attacked = true;
+  tank->supplySourceX = 1;
+  tank->supplySourceY = 2;
+  tank->shoreBombardmentEffect = 1.25f;
+  tank->airStrikeEffect = 0.333f;
+  tank->freezeTime = 2;
+  tank->aiOrder = 3;
+  tank->aiTargetX = 9;
+  tank->experience = 55;
+  tank->eventsEffect = -7;
+  tank->specialMoveUsed = true;
+  g.commanders[0]->assignUnit(tank);
+  w.land(3, 8, 8, 1)->setName(L"\u0141\u00F3d\u017A Army");
+
+  auto* harbour = new cMulberry();
+  harbour->id = 500;
+  harbour->setName(L"Mulberry A");
+  harbour->countryId = 3;
+  harbour->setType(60);
+  harbour->level = 1;
+  harbour->strength = 100;
+  harbour->remainingMonths = 5;
+  harbour->hexX = 6;
+  harbour->hexY = 1;
+  harbour->setSupplyLevel(0);
+  g.map->getHex(6, 1)->unit = harbour;
+  g.landUnits.push_back(harbour);
+
+  for (int shipType : {44, 45}) {
+    cJednostkaMorska* carrier = w.ship(1, shipType, f1);
+    carrier->id = 20 + shipType;
+    carrier->setName(L"Carrier");
+    auto* cargo = new cJednostkaLadowa();
+    cargo->setName(L"Cargo");
+    cargo->countryId = 1;
+    cargo->setType(shipType == 44 ? 0 : 6);
+    cargo->level = 2;
+    cargo->strength = 60;
+    cargo->transporter = carrier;
+    carrier->carriedUnit = cargo;
+    (shipType == 44 ? g.landUnitsOnCargoShips : g.landUnitsOnAmphibiousShips).push_back(cargo);
+  }
+  auto* queued = new cJednostkaLadowa();
+  queued->setName(L"Queued");
+  queued->countryId = 2;
+  queued->setType(2);
+  queued->level = 1;
+  queued->strength = 100;
+  queued->inReserve = true;
+  queued->availableInTurns = 3;
+  g.reservePool.push_back(queued);
+
+  cJednostkaLotnicza* fighter = w.air(1, 4, 4);
+  fighter->noInterception = true;
+  fighter->setName(L"JG 1");
+  fighter->reconDone = true;
+  auto* reserveFighter = new cJednostkaLotnicza();
+  reserveFighter->setName(L"No. 1 Squadron");
+  reserveFighter->countryId = 3;
+  reserveFighter->setType(20);
+  reserveFighter->strength = 8;
+  reserveFighter->inReserve = true;
+  reserveFighter->noInterception = true;
+  g.reservePool.push_back(reserveFighter);
+
+  cJednostkaMorska* bb = w.ship(1, 41, f1);
+  bb->id = 3;
+  bb->setName(L"Bismarck");
+  bb->specialKind = 3;
+  bb->hp = 7;
+  bb->commander = g.commanders[1];
+  g.commanders[1]->unit = bb;
+  auto* docked = new cJednostkaMorska();
+  docked->id = 9;
+  docked->setName(L"U-47");
+  docked->countryId = 3;
+  docked->setType(43);
+  docked->inReserve = true;
+  docked->availableInTurns = 2;
+  g.navalReservePool.push_back(docked);
+  g.unitNames = kUnitNames;
+}
+
+// A fresh game with the same countries, map, commanders and fleets.
+std::unique_ptr<UnitWorld> freshWorld() {
+  auto w = std::make_unique<UnitWorld>();
+  w->setRule(unit_rules::kMulberryMonthsRunning, 0);
+  w->commander(7, 1, 0, 3);
+  w->commander(8, 1, 2, 2);
+  w->fleet(1, 4);
+  w->fleet(3, 5);
+  return w;
+}
+
+TEST(UnitFiles, EveryListWrittenReadAndWrittenAgainByteForByte) {
+  TempDir a, b;
+  {
+    UnitWorld w;
+    vsk::FatalErrorsThrow throws;
+    buildGame(w);
+    ASSERT_TRUE(writeAll(*w.game, a.path()));
+  }
+  const std::string land = readFile(a.path() / "land_units.csv");
+  EXPECT_TRUE(land.starts_with("#Land units\r\n#ID;Name;Country ID;Hex X;"));
+  EXPECT_FALSE(land.ends_with("\n"));
+  // The name's ';', CR and LF became blanks; floats in the C locale.
+  EXPECT_NE(land.find(";1. Panzer  \"Kempf\"  ;1;2;3;5;3;87;4;1;0;1;2;"), std::string::npos) << land;
+  EXPECT_NE(land.find(";1.250000;2;3;9;"), std::string::npos);
+  EXPECT_NE(land.find(";55;0.33;"), std::string::npos);
+  const std::string naval = readFile(a.path() / "naval_units.csv");
+  EXPECT_NE(naval.find("\r\n3;Bismarck;1;41;1;7;10;8;0;0;0;0;0;0;0;4;0;"), std::string::npos) << naval;
+  EXPECT_NE(naval.find("\r\n#In reserve\r\n9;U-47;3;43;-1;"), std::string::npos);
+  EXPECT_EQ(readFile(a.path() / "unit_names.csv"), kUnitNames);
+
+  std::unique_ptr<UnitWorld> w = freshWorld();
+  cGra& g = *w->game;
+  {
+    vsk::FatalErrorsThrow throws;
+    readAll(g, a.path());
+  }
+  ASSERT_EQ(g.landUnits.size(), 3u);
+  EXPECT_EQ(g.landUnitsOnCargoShips.size(), 1u);
+  EXPECT_EQ(g.landUnitsOnAmphibiousShips.size(), 1u);
+  EXPECT_EQ(g.reservePool.size(), 2u);
+  EXPECT_EQ(g.navalReservePool.size(), 1u);
+  const cJednostkaLadowa* tank = g.landUnits.front();
+  EXPECT_EQ(tank->commander, g.commanders[0]);
+  EXPECT_EQ(g.commanders[0]->unit, tank);
+  EXPECT_EQ(tank->visibility, 0);
+  EXPECT_FLOAT_EQ(tank->shoreBombardmentEffect, 1.25f);
+  // The harbour keeps the ID of the file.
+  EXPECT_EQ(g.landUnits.back()->id, 500);
+  EXPECT_EQ(dynamic_cast<const cMulberry*>(g.landUnits.back())->remainingMonths, 5);
+  // A reserve fighter keeps its no-interception flag.
+  const auto* reserveFighter = dynamic_cast<const cJednostkaLotnicza*>(g.reservePool.back());
+  ASSERT_NE(reserveFighter, nullptr);
+  EXPECT_TRUE(reserveFighter->noInterception);
+  EXPECT_EQ(g.navalUnits.back()->specialKind, 3);
+  EXPECT_EQ(g.navalUnits.back()->commander, g.commanders[1]);
+  // Column 2 of the names belongs to country 2, column 3 to country 1.
+  EXPECT_EQ(g.countries[1]->getUnitTypeName(0), L"Fusiliers");
+  EXPECT_EQ(g.countries[0]->getUnitTypeName(0), L"Grenadiers");
+  EXPECT_EQ(g.countries[1]->getUnitTypeName(20), L"Fighter");  // empty cell: the default
+  EXPECT_EQ(g.countries[0]->getUnitTypeName(20), L"Jagd");
+
+  ASSERT_TRUE(writeAll(g, b.path()));
+  for (const char* file : kUnitFiles) EXPECT_EQ(readFile(b.path() / file), readFile(a.path() / file)) << file;
+}
+
+// A valid land row of 36 fields with one column replaced.
+std::string landRow(int column = -1, const std::string& value = "") {
+  std::vector<std::string> f = {"11", "Rifles", "1", "2", "3", "0", "2", "90", "5", "0", "0", "-1",
+                                "-1", "5", "-1", "-1", "0", "0.000000", "0", "0", "-1", "-1", "-1", "-1",
+                                "3", "0", "4", "-1", "0", "0", "-1", "-1", "0", "0", "10", "0.00"};
+  if (column >= 0) f[static_cast<std::size_t>(column)] = value;
+  std::string row;
+  for (const std::string& s : f) row += s + ";";
+  return row;
+}
+
+std::string airRow(const std::string& reserve, const std::string& x, const std::string& y, bool flag21 = false,
+                   const std::string& type = "20") {
+  std::string row = "31;Wing;1;" + x + ";" + y + ";" + type + ";1;8;-1;0;0;-1;-1;0;0;" + reserve + ";0;1;0;0;";
+  if (flag21) row += "1;";
+  return row;
+}
+
+std::string navalRow(const std::string& kind, const std::string& type = "42") {
+  return "4;Kent;3;" + type + ";-1;5;5;-1;0;0;0;0;0;0;0;" + kind + ";0;";
+}
+
+TEST(UnitFiles, LandReaderRows) {
+  UnitWorld w;
+  vsk::FatalErrorsThrow throws;
+  w.setRule(unit_rules::kMulberryMonthsRunning, 0);
+  w.game->countries[0]->rules.setFloatAt(unit_rules::kMulberryMonthsRunning, 7.9f);
+  TempDir dir;
+  std::string emptyCell = landRow();
+  emptyCell.replace(emptyCell.find(";Rifles;"), 8, ";;");
+  const std::string full = landRow();
+  const std::string file =
+      "#Land units\r\n" + full + "\r\n" + full.substr(0, full.size() - 5) + "\r\n" + emptyCell + "\r\n" + full +
+      "\r\n77;Harbour;1;4;4;60;1;100;9;0;1;3;3;6;-1;-1;1;0;0;0;-1;-1;-1;-1;3;0;4;-1;0;0;-1;-1;2;0;0;0;";
+  writeFile(dir.path() / "land_units.csv", file);
+  w.game->loadLandUnits(dir.path(), w.game->landUnits);
+  // The 35-field row and the row with an empty cell are skipped; the second
+  // row with ID 11 is only logged.
+  ASSERT_EQ(w.game->landUnits.size(), 3u);
+  EXPECT_EQ(w.log.count(L"Blad: Numer ID=11 sie powtarza."), 1);
+  const auto* h = dynamic_cast<const cMulberry*>(w.game->landUnits.back());
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->id, 77);
+  EXPECT_EQ(h->remainingMonths, 7);
+  EXPECT_FALSE(h->inReserve);
+  EXPECT_EQ(h->availableInTurns, 0);
+  EXPECT_EQ(h->actionPoints, 0);
+  EXPECT_EQ(h->visibility, 6);
+  EXPECT_TRUE(h->wasAttacked);
+  EXPECT_EQ(h->supplySourceX, -1);
+  const cJednostkaLadowa* u = w.game->landUnits.front();
+  EXPECT_EQ(u->name, L"Rifles");
+  EXPECT_EQ(u->strength, 90);
+  EXPECT_EQ(u->supplyLevel, 3);
+  EXPECT_EQ(u->turnsSinceParadrop, 4);
+  EXPECT_EQ(u->experience, 10);
+  EXPECT_EQ(u->commanderInRangeId, -1);
+}
+
+TEST(UnitFiles, AirValidityAndTheNoInterceptionColumn) {
+  UnitWorld w;
+  vsk::FatalErrorsThrow throws;
+  TempDir dir;
+  writeFile(dir.path() / "air_units.csv",
+            "#Air units\r\n" + airRow("1", "3", "4") + "\r\n" + airRow("0", "-1", "-1") + "\r\n" +
+                airRow("1", "-1", "-1") + "\r\n" + airRow("0", "5", "5", true) + "\r\n" + airRow("0", "6", "6"));
+  w.game->loadAirUnits(dir.path(), w.game->airUnits);
+  ASSERT_EQ(w.game->airUnits.size(), 3u);
+  auto it = w.game->airUnits.begin();
+  EXPECT_TRUE((*it)->inReserve);
+  EXPECT_TRUE((*it)->reconDone);
+  EXPECT_FALSE((*it)->noInterception);
+  EXPECT_TRUE((*++it)->noInterception);
+  EXPECT_FALSE((*++it)->noInterception);  // 20 fields
+  EXPECT_TRUE(w.log.contains(L"Wing;3;4;1"));
+  EXPECT_TRUE(w.log.contains(L"Wing;-1;-1;1"));
+  EXPECT_EQ(w.log.count(L"Invalid entry in air_units.csv"), 2);
+  EXPECT_EQ(w.log.count(L"Air unit Wing (ID=31 CountryID=1) added"), 3);
+}
+
+TEST(UnitFiles, NavalSpecialKinds) {
+  UnitWorld w;
+  vsk::FatalErrorsThrow throws;
+  TempDir dir;
+  writeFile(dir.path() / "naval_units.csv", "#Naval units\r\n#On map\r\n" + navalRow("0") + "\r\n" + navalRow("4") +
+                                                "\r\n" + navalRow("12") + "\r\n" + navalRow("-3") + "\r\n" +
+                                                navalRow("11"));
+  w.game->loadNavalUnits(dir.path(), w.game->navalUnits);
+  std::vector<int> kinds;
+  for (const cJednostkaMorska* s : w.game->navalUnits) kinds.push_back(s->specialKind);
+  EXPECT_EQ(kinds, (std::vector<int>{11, 3, 11, 11, 10}));
+  EXPECT_TRUE(w.log.contains(L"ERROR: invalid naval unit kind 11 (12 in file) of naval unit Kent (ID=4)"));
+  EXPECT_TRUE(w.log.contains(L"Naval unit Kent (ID=4 CountryID=3) added"));
+}
+
+TEST(UnitFiles, DamagedRowsAreFatalWithTheLine) {
+  struct Case {
+    const char* file;
+    std::string row;
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+      {"land_units.csv", landRow(2, "0"), L"country ID 0"},
+      {"land_units.csv", landRow(2, "4"), L"country ID 4"},
+      {"land_units.csv", landRow(5, "7"), L"unit type 7"},
+      {"land_units.csv", landRow(5, "20"), L"unit type 20"},
+      {"land_units.csv", landRow(6, "0"), L"level 0"},
+      {"land_units.csv", landRow(6, "6"), L"level 6"},
+      {"land_units.csv", landRow(3, "12"), L"hex (12, 3) outside the map"},
+      {"land_units.csv", landRow(4, "-2"), L"hex (2, -2) outside the map"},
+      {"air_units.csv", airRow("0", "3", "3", false, "6"), L"unit type 6"},
+      {"air_units.csv", airRow("0", "3", "99"), L"hex (3, 99) outside the map"},
+      {"naval_units.csv", navalRow("0", "22"), L"unit type 22"},
+      {"naval_units.csv", "4;Kent;-5;42;-1;5;5;-1;0;0;0;0;0;0;0;0;0;", L"country ID -5"},
+  };
+  for (const Case& c : cases) {
+    UnitWorld w;
+    vsk::FatalErrorsThrow throws;
+    TempDir dir;
+    writeFile(dir.path() / c.file, std::string("#header\r\n#second\r\n") + c.row);
+    try {
+      const std::string name = c.file;
+      if (name == "land_units.csv") w.game->loadLandUnits(dir.path(), w.game->landUnits);
+      if (name == "air_units.csv") w.game->loadAirUnits(dir.path(), w.game->airUnits);
+      if (name == "naval_units.csv") w.game->loadNavalUnits(dir.path(), w.game->navalUnits);
+      ADD_FAILURE() << "accepted: " << c.row;
+    } catch (const vsk::FatalError& e) {
+      EXPECT_EQ(e.exitCode(), 1);
+      EXPECT_NE(e.message().find(vsk::format("%s line 3", c.file)), std::wstring::npos) << vsk::toUtf8(e.message());
+      EXPECT_NE(e.message().find(c.message), std::wstring::npos) << vsk::toUtf8(e.message());
+    }
+  }
+  // (-1 in one coordinate is the reserve mark, not a hex.)
+  UnitWorld w;
+  vsk::FatalErrorsThrow throws;
+  TempDir dir;
+  writeFile(dir.path() / "land_units.csv", landRow(3, "-1"));
+  w.game->loadLandUnits(dir.path(), w.game->landUnits);
+  EXPECT_EQ(w.game->landUnits.size(), 1u);
+  // A missing file is fatal.
+  EXPECT_THROW(w.game->loadAirUnits(dir.path(), w.game->airUnits), vsk::FatalError);
+}
+
+TEST(UnitFiles, UnitNamesMappingAndBytes) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::pair<int, std::wstring>> names;  // (country, name of type 0); empty: unchanged
+  };
+  const Case cases[] = {
+      {"header empty, empty, 5", ";;5\r\n1;Inf;Five;Two", {{5, L"Five"}, {2, L"Two"}, {1, L""}}},
+      {"a row of index and default only", ";;1;2\r\n1;Inf", {{1, L""}, {2, L""}}},
+      {"index outside 1..17", ";;1\r\n0;Inf;A\r\n18;Inf;B", {{1, L""}}},
+      {"header ID 0 and 9 skip their cells", ";;0;9;1\r\n1;Inf;A;B;C", {{1, L"C"}}},
+      {"no header row", "1;Inf;A;B", {{1, L""}, {2, L""}}},
+      {"blank lines and comments", "\r\n#c\r\n;;1\r\n\r\n#x\r\n1;Inf;;", {{1, L"Inf"}}},
+  };
+  for (const Case& c : cases) {
+    UnitWorld w;
+    vsk::test::addCountries(*w.game, {{0, 1}, {0, 1}});
+    vsk::FatalErrorsThrow throws;
+    TempDir dir, out;
+    writeFile(dir.path() / "unit_names.csv", c.file);
+    w.game->loadUnitNames(dir.path());
+    for (const auto& [country, name] : c.names)
+      EXPECT_EQ(w.game->countries[static_cast<std::size_t>(country - 1)]->getUnitTypeName(0), name) << c.what;
+    ASSERT_TRUE(w.game->saver->writeUnitNames(out.path()));
+    EXPECT_EQ(readFile(out.path() / "unit_names.csv"), c.file) << c.what;
+  }
+}
+
+TEST(UnitFiles, AWriterThatCannotCreateItsFileReportsFailure) {
+  UnitWorld w;
+  vsk::FatalErrorsThrow throws;
+  TempDir dir;
+  const fs::path missing = dir.path() / "no" / "such" / "folder";
+  EXPECT_FALSE(w.game->saver->writeLandUnits(missing));
+  EXPECT_FALSE(w.game->saver->writeAirUnits(missing));
+  EXPECT_FALSE(w.game->saver->writeNavalUnits(missing));
+  EXPECT_FALSE(w.game->saver->writeUnitNames(missing));
+  EXPECT_EQ(w.log.count(L"Error opening file for writing"), 4);
+}
+
+}  // namespace
