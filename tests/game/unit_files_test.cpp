@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "core/csv.h"
 #include "core/paths.h"
@@ -10,6 +11,7 @@
 #include "core/text.h"
 #include "game/saver.h"
 #include "units/unit_ops_fixture.h"
+#include "world/country/countries_file.h"
 
 namespace {
 
@@ -420,6 +422,89 @@ TEST(UnitFiles, AWriterThatCannotCreateItsFileReportsFailure) {
   EXPECT_FALSE(w.game->saver->writeNavalUnits(missing));
   EXPECT_FALSE(w.game->saver->writeUnitNames(missing));
   EXPECT_EQ(w.log.count(L"Error opening file for writing"), 4);
+}
+
+// The bundled scenario: map, countries and commanders loaded; a land, an air
+// and a naval unit for several countries on their own land.
+struct Europe1939 {
+  vsk::test::LogCapture log;
+  std::unique_ptr<cGra> game = std::make_unique<cGra>();
+  Europe1939() {
+    vsk::FatalErrorsThrow throws;
+    const fs::path dir = fs::path(std::getenv("VSK_SOURCE_DIR") ? std::getenv("VSK_SOURCE_DIR") : VSK_SOURCE_DIR) /
+                         "data" / "scenarios" / "Europe1939";
+    sCountriesFileOptions options;
+    options.scenarioName = L"Europe1939";
+    loadCountries(dir, options, game->countries);
+    loadCommanders(dir, game->commanders);
+    game->setMap(new cMap(dir));
+  }
+};
+
+TEST(UnitFiles, Europe1939UnitsOfSeveralCountriesRoundTrip) {
+  TempDir a, b;
+  std::vector<std::wstring> fields;  // what each unit was written with
+  {
+    Europe1939 w;
+    cGra& g = *w.game;
+    cMap& map = *g.map;
+    int placed = 0;
+    for (cCountry* c : g.countries) {
+      if (placed == 5) break;
+      std::vector<cHex*> own;
+      for (int y = 0; y < map.getHeight() && own.size() < 2; ++y)
+        for (int x = 0; x < map.getWidth() && own.size() < 2; ++x)
+          if (map.getHex(x, y)->isLand() && map.getHex(x, y)->controller == c->id) own.push_back(map.getHex(x, y));
+      if (own.size() < 2) continue;
+      ++placed;
+      auto* u = new cJednostkaLadowa();
+      u->setName(c->name + L" Rifles");
+      u->countryId = c->id;
+      u->setType(placed % 7);
+      u->level = placed;
+      u->strength = 50 + placed;
+      u->placeOnHex(own[0]->x, own[0]->y);
+      g.landUnits.push_back(u);
+      for (cCommander* k : g.commanders)
+        if (k->countryId == c->id && k->kind == 0 && !k->unit) {
+          k->assignUnit(u);
+          break;
+        }
+      auto* a = new cJednostkaLotnicza();
+      a->setName(c->name + L" Wing");
+      a->countryId = c->id;
+      a->setType(20 + placed % 3);
+      a->strength = placed;
+      a->placeOnHex(own[1]->x, own[1]->y);
+      g.airUnits.push_back(a);
+      auto* s = new cJednostkaMorska();
+      s->id = placed;
+      s->setName(c->name + L" Cruiser");
+      s->countryId = c->id;
+      s->setType(42);
+      s->hp = s->maxHp = 5;
+      s->inReserve = true;
+      g.navalReservePool.push_back(s);
+      fields.push_back(vsk::format("%i %i %i %i", u->id, u->hexX, u->hexY, u->commander ? u->commander->id : -1));
+    }
+    ASSERT_EQ(placed, 5);
+    g.unitNames = kUnitNames;
+    ASSERT_TRUE(writeAll(g, a.path()));
+  }
+  Europe1939 w;
+  cGra& g = *w.game;
+  {
+    vsk::FatalErrorsThrow throws;
+    readAll(g, a.path());
+  }
+  ASSERT_EQ(g.landUnits.size(), 5u);
+  EXPECT_EQ(g.airUnits.size(), 5u);
+  EXPECT_EQ(g.navalReservePool.size(), 5u);
+  std::size_t i = 0;
+  for (const cJednostkaLadowa* u : g.landUnits)
+    EXPECT_EQ(vsk::format("%i %i %i %i", u->id, u->hexX, u->hexY, u->commander ? u->commander->id : -1), fields[i++]);
+  ASSERT_TRUE(writeAll(g, b.path()));
+  for (const char* file : kUnitFiles) EXPECT_EQ(readFile(b.path() / file), readFile(a.path() / file)) << file;
 }
 
 }  // namespace
