@@ -217,11 +217,11 @@ class cGra : public cWorldHost, public vsk::GameHooks {
 
   // --- game-wide unit operations ----------------------------------------------
   // Each kills the first matching unit and answers whether there was one.
-  bool killOneLandUnitOfCountry(int countryId);
-  bool killOneCarriedUnitOfCountry(int countryId);   // on a cargo ship: the ship dies
-  bool killOneCarriedUnitOfCountry2(int countryId);  // on an amphibious ship
-  bool killOneAirUnitOfCountry(int countryId);
-  bool killOneNavalUnitOfCountry(int countryId);
+  bool killOneLandUnitOfCountry(int countryId) override;
+  bool killOneCarriedUnitOfCountry(int countryId) override;   // on a cargo ship: the ship dies
+  bool killOneCarriedUnitOfCountry2(int countryId) override;  // on an amphibious ship
+  bool killOneAirUnitOfCountry(int countryId) override;
+  bool killOneNavalUnitOfCountry(int countryId) override;
   void removeQueuedLandAirUnitsOfCountry(int countryId);
   void removeQueuedNavalUnitsOfCountry(int countryId);
   // Turn-order group 1 Axis, 2 Allies, 3 Comintern, 4 neutral.
