@@ -62,6 +62,10 @@ cGra::~cGra() {
   temp.undo = {};
   temp.movingUnit = {};
 
+  eventsOwner.reset();
+  events = nullptr;
+  autoEvents = nullptr;
+
   for (cJednostkaLadowa* u : landUnits) delete u;
   for (cJednostkaLadowa* u : landUnitsOnCargoShips) delete u;
   for (cJednostkaLadowa* u : landUnitsOnAmphibiousShips) delete u;
@@ -426,6 +430,12 @@ void cGra::moveToReservePool(cJednostka* unit) {
   // It left the map: drop the selection, undo and plan that point at it.
   temp.forgetUnit(unit);
 }
+
+void cGra::checkEvents() {
+  if (eventsOwner) eventsOwner->checkEvents(*this);
+}
+
+bool cGra::fireEvent(int eventId) { return eventsOwner && eventsOwner->fireEvent(*this, eventId); }
 
 int cGra::paradropInterval() const { return rules.intAt(kSlotParadropInterval); }
 

@@ -86,6 +86,16 @@ struct sReport;
 class cGra;
 extern cGra* gGra;
 
+// The scripted events as the game object sees them. The events library, above
+// the game, implements this; the game owns the one it is given and destroys
+// it (with the events manager and the auto events repository) at its end.
+class cGameEventsOwner {
+ public:
+  virtual ~cGameEventsOwner() = default;
+  virtual void checkEvents(cGra& game) = 0;
+  virtual bool fireEvent(cGra& game, int eventId) = 0;
+};
+
 class cGra : public cWorldHost, public vsk::GameHooks {
  public:
   static constexpr int kEventFlagCount = 60000;
@@ -199,6 +209,14 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   void detachUnit(cUnit* unit);
   // Takes a land or air unit off the map into the reserve pool.
   void moveToReservePool(cJednostka* unit);
+  // --- scripted events -------------------------------------------------------
+  // The event check: fires every event that is due (nothing without events).
+  void checkEvents();
+  // Fires the first event with that ID as the event check fires a found
+  // event (dialog or computer choice), without its date and condition tests
+  // (the developer console). False when no event has that ID.
+  bool fireEvent(int eventId);
+
   // The global rule "Paratroopers/NumberOfTurnsBetweenParadrop".
   int paradropInterval() const;
   // The country's rule "SupplyLevels/MaximumSupply".
@@ -289,6 +307,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   cFlyingTextManager* flyingTexts = nullptr;
   cReportsManager* reports = nullptr;
   cEventsRepository* autoEvents = nullptr;
+  std::unique_ptr<cGameEventsOwner> eventsOwner;  // owns events and autoEvents
   cConsts rules;
   int convoyIdCounter = 0;
   int fleetIdCounter = 0;

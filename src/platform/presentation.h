@@ -10,6 +10,7 @@
 #include <string_view>
 
 struct sCombatResultInfo;
+class cEvent;
 class cHoverable;
 
 namespace vsk {
@@ -69,6 +70,16 @@ class Presentation {
   virtual void showTextDialog(std::wstring_view /*text*/, std::wstring_view /*title*/, int /*layoutId*/) {}
   virtual void showNewTurnBanner(int /*countryId*/) {}
   virtual void showCombatResult(const sCombatResultInfo& /*result*/, float /*delay*/) {}
+  // The event dialog of a scripted event that a human player decides.
+  // Called on the worker thread; returns once the dialog has closed. A
+  // window's dialog runs the chosen option and writes its report itself and
+  // answers kEventDialogHandled; the answer kEventDialogSaveAndExit is the
+  // PBEM save-and-exit button. Any other answer is the option the player
+  // chose (1-based), which the event check then runs as the dialog would.
+  // Headless: option 1.
+  static constexpr int kEventDialogHandled = 0;
+  static constexpr int kEventDialogSaveAndExit = -100;
+  virtual int runEventDialog(const cEvent& /*event*/) { return 1; }
   // A warning box (icon and title) on the main window.
   virtual void warningBox(std::wstring_view /*title*/, std::wstring_view /*text*/) {}
   // Music of the game: stop the specific track; switch to a country's

@@ -74,6 +74,9 @@ class sWezelGrafuMorz : public cHoverable {
   void collectFleets(std::vector<cFleet*>& out) const;
   // Whether the country is at war with an owner of last impulse's convoys here.
   bool hasCountryAtWarWith(int country) const;
+  // Whether a convoy of the country passed through here in the latest convoy
+  // execution.
+  bool hadConvoyOfCountry(int country) const { return convoyOwnersLastImpulse.count(country) != 0; }
   void addConvoyPassage(int owner, int departure, int destination);
   void rotateConvoyPassages();
   // Gives every ship of the country's fleets here that has no commander the

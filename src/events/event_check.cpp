@@ -1,0 +1,230 @@
+// The event check: finding the events that are due, choosing their options
+// for the computer or asking the human player, and running the options.
+#include <climits>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/gamedate.h"
+#include "core/textbase.h"
+#include "events/events.h"
+#include "events/events_internal.h"
+#include "framework/random.h"
+#include "framework/settings.h"
+#include "game/gra.h"
+#include "game/reports.h"
+#include "platform/presentation.h"
+#include "world/country/country.h"
+
+using namespace events_detail;
+
+// --- one event -----------------------------------------------------------------
+
+bool cEvent::isInDateRange(const cGameDate& date) const {
+  const bool hasBegin = beginDay != kEventUnsetInt;
+  const bool hasEnd = endDay != kEventUnsetInt;
+  if (!hasBegin && !hasEnd) return true;
+  const auto onOrAfterBegin = [&] {
+    return date.isOn(beginDay, beginMonth, beginYear) || date.isAfter(beginDay, beginMonth, beginYear);
+  };
+  const auto onOrBeforeEnd = [&] {
+    return date.isOn(endDay, endMonth, endYear) || date.isBefore(endDay, endMonth, endYear);
+  };
+  if (hasBegin && !hasEnd) return onOrAfterBegin();
+  if (!hasBegin) return onOrBeforeEnd();
+  return onOrAfterBegin() && onOrBeforeEnd();
+}
+
+int cEvent::chooseOptionForAI() const {
+  long long sum = 0;
+  for (const sEventOption& o : options) sum += o.chanceAI;
+  if (sum < 1) return -1;
+  // The draw's range is the sum; weights so large that it leaves the int
+  // range are drawn over the int range.
+  const int top = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+  const long long r = vsk::randomInt(1, top);
+  long long prev = 0, cum = 0;
+  int k = 0;
+  for (const sEventOption& o : options) {
+    ++k;
+    cum += o.chanceAI;
+    if (prev < r && r <= cum) return k;
+    prev = cum;
+  }
+  return -1;
+}
+
+bool cEvent::executeOption(int n) const {
+  if (gGra && gGra->events) gGra->events->effectMessages.clear();
+  if (n < 1 || n > static_cast<int>(options.size())) return false;
+  for (const sEventEffect& e : options[static_cast<std::size_t>(n - 1)].effects) e.execute();
+  return true;
+}
+
+void cEvent::getOptionTexts(int n, std::wstring& optionTitle, std::wstring& optionTooltip) const {
+  if (n < 1 || n > static_cast<int>(options.size())) return;
+  optionTitle = options[static_cast<std::size_t>(n - 1)].title;
+  optionTooltip = options[static_cast<std::size_t>(n - 1)].tooltip;
+}
+
+// --- the manager's search ------------------------------------------------------------
+
+void cEventsManager::clearCheckedFlags() {
+  std::fill(checkedFlags_.begin(), checkedFlags_.end(), false);
+  cappedFlags_.assign(checkedFlags_.size(), false);
+}
+
+void cEventsManager::skipUntilNextCheck(int eventId) {
+  if (eventId >= 0 && static_cast<std::size_t>(eventId) < cappedFlags_.size())
+    cappedFlags_[static_cast<std::size_t>(eventId)] = true;
+}
+
+bool cEventsManager::findNextEventToFire() {
+  vsk::logLine(L"NEW ITERATION FOR EVENTS...");
+  if (events_.empty() || !gGra) {
+    vsk::logLine(L"New event search iteration ended with no results");
+    return false;
+  }
+  cGra& game = *gGra;
+  for (cEvent& e : events_) {
+    const cCountry* country = game.getCountry(e.countryID);
+    if (!country || !country->isActive) continue;
+    if (game.isPbemGame() && e.enableInPbem == 0 && country->pbemPlayerId > 0) continue;
+    // Load refused every ID outside the flags; the test keeps a bad record
+    // from indexing past them all the same.
+    if (e.eventID < 0 || static_cast<std::size_t>(e.eventID) >= checkedFlags_.size()) continue;
+    const std::size_t id = static_cast<std::size_t>(e.eventID);
+    if (e.oneTimeChecking != 0 && checkedFlags_[id]) continue;
+    if (id < cappedFlags_.size() && cappedFlags_[id]) continue;
+    vsk::logLine(vsk::format("Checking event %d", e.eventID));
+    checkedFlags_[id] = true;
+    if (!e.isInDateRange(game.date)) {
+      vsk::logLine(vsk::format("Event %i: Current date is outside date range for event", e.eventID));
+      vsk::logLine(L"Event checked with no luck");
+      continue;
+    }
+    if (!e.condition.evaluate()) {
+      vsk::logLine(vsk::format("Condition for event with ID=%i is false.", e.eventID));
+      vsk::logLine(L"Event checked with no luck");
+      continue;
+    }
+    vsk::logLine(vsk::format("Condition for event with ID=%i is true. Firing...", e.eventID));
+    currentEvent = e;
+    return true;
+  }
+  vsk::logLine(L"New event search iteration ended with no results");
+  return false;
+}
+
+bool cEventsManager::forceFireEvent(int eventId) {
+  vsk::logLine(vsk::format("USER FORCED FIRING OF EVENT ID=%i. Searching for this event...", eventId));
+  for (const cEvent& e : events_)
+    if (e.eventID == eventId) {
+      vsk::logLine(L"Event found! Returning...");
+      currentEvent = e;
+      return true;
+    }
+  vsk::logLine(L"Event was not found!");
+  return false;
+}
+
+// --- firing ---------------------------------------------------------------------------
+
+namespace {
+
+void addReport(cGra& game, int country, const std::wstring& text) {
+  sReport report;
+  report.type = sReport::kEventOutcome;
+  report.country = country;
+  report.parameter = 1;
+  report.text = text;
+  report.column = -1;
+  report.row = -1;
+  if (game.reports) game.getReports().addReport(report);
+}
+
+// What the event dialog does for the option the player took.
+void runPlayerChoice(cGra& game, const cEvent& event, int option) {
+  const cCountry* country = game.getCountry(event.countryID);
+  std::wstring title, tooltip;
+  event.getOptionTexts(option, title, tooltip);
+  std::wstring text = vsk::format("Event for country %s: %s\n\nChosen option: %s (%s)",
+                                  country ? country->getLocalizedName() : std::wstring(), event.title, title, tooltip);
+  if (vsk::settings().reportEventsDescription) text = vsk::format("%s \n\n\n%s", text, event.description);
+  addReport(game, event.countryID, text);
+  event.executeOption(option);
+}
+
+// The firing step of the check for the manager's current event.
+void fireCurrentEvent(cGra& game, cEventsManager& manager) {
+  const cEvent event = manager.currentEvent;
+  const cCountry* country = game.getCountry(event.countryID);
+  if (country && country->isHumanControlled() && event.visibleByPlayer != 0 &&
+      (!game.isPbemGame() || !game.pbemEventsByAI)) {
+    vsk::logLine(vsk::format("Event fired (ID=%i / Title=\"%s\")", event.eventID, event.title));
+    manager.saveAndExitRequested = false;
+    const int answer = vsk::presentation().runEventDialog(event);
+    if (answer == vsk::Presentation::kEventDialogSaveAndExit)
+      manager.saveAndExitRequested = true;
+    else if (answer != vsk::Presentation::kEventDialogHandled)
+      runPlayerChoice(game, event, answer);
+    if (game.isPbemGame() && manager.saveAndExitRequested) {
+      vsk::logLine(L"Event dialog: the game was saved; leaving");
+      std::_Exit(0);
+    }
+  } else {
+    const int n = event.chooseOptionForAI();
+    event.executeOption(n);
+    if (event.visibleByPlayer != 0) {
+      std::wstring title, tooltip;
+      event.getOptionTexts(n, title, tooltip);
+      std::wstring text = vsk::format("%s in %s went with option %s",
+                                      country ? country->getLocalizedName() : std::wstring(), event.title, title);
+      if (vsk::settings().reportEventsDescription) text = vsk::format("%s\n\n\n%s", text, event.description);
+      for (int id = 1; id <= static_cast<int>(game.countries.size()); ++id) addReport(game, id, text);
+    }
+  }
+  const std::vector<std::wstring> messages = manager.effectMessages;
+  for (const std::wstring& message : messages)
+    vsk::presentation().showTextDialog(message, textBase().getText("information"), 680);
+}
+
+class cEventsOwner : public cGameEventsOwner {
+ public:
+  void checkEvents(cGra& game) override {
+    vsk::logLine(L"CHECKING EVENTS...");
+    cEventsManager& m = *manager;
+    m.clearCheckedFlags();
+    std::unordered_map<int, int> firings;
+    while (m.findNextEventToFire()) {
+      const int id = m.currentEvent.eventID;
+      fireCurrentEvent(game, m);
+      const int n = ++firings[id];
+      if (n >= cEventsManager::kMaxFiringsPerCheck) {
+        vsk::logLine(vsk::format("ERROR: event %i fired %i times in one check; skipped until the next check", id, n));
+        m.skipUntilNextCheck(id);
+      }
+    }
+    vsk::logLine(L"CHECKING EVENTS FINISHED");
+  }
+
+  bool fireEvent(cGra& game, int eventId) override {
+    if (!manager->forceFireEvent(eventId)) return false;
+    fireCurrentEvent(game, *manager);
+    return true;
+  }
+
+  std::unique_ptr<cEventsManager> manager = std::make_unique<cEventsManager>();
+  std::unique_ptr<cEventsRepository> repository = std::make_unique<cEventsRepository>();
+};
+
+}  // namespace
+
+void installEvents(cGra& game) {
+  if (game.eventsOwner) return;
+  auto owner = std::make_unique<cEventsOwner>();
+  game.events = owner->manager.get();
+  game.autoEvents = owner->repository.get();
+  game.eventsOwner = std::move(owner);
+}

@@ -1,0 +1,195 @@
+// Plain-text descriptions of events for scenario authors, the description
+// export next to each event file, and the auto events repository file.
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "core/textbase.h"
+#include "events/events.h"
+#include "events/events_internal.h"
+#include "game/gra.h"
+#include "world/country/country.h"
+
+using namespace events_detail;
+
+// --- descriptions ----------------------------------------------------------------
+
+std::wstring sEventComparison::describe() const { return left.method; }
+
+std::wstring sEventCondition::describe(std::wstring& indent) const {
+  const std::wstring separator = vsk::format("\n%s%s\n%s", indent, isOr ? L"OR" : L"AND", indent);
+  std::wstring out;
+  indent += L"  ";
+  for (const sEventCondition& g : groups) {
+    out += g.describe(indent);
+    out += separator;
+  }
+  indent.resize(indent.size() >= 2 ? indent.size() - 2 : 0);
+  for (std::size_t i = 0; i < comparisons.size(); ++i) {
+    out += comparisons[i].describe();
+    if (i + 1 < comparisons.size()) out += separator;
+  }
+  out += L"\n";
+  return out;
+}
+
+std::wstring sEventEffect::describe() const {
+  std::wstring out = method + L"(";
+  bool any = false;
+  for (int i = 0; i < kParams && isDefined(params[i]); ++i) {
+    out += vsk::format("%s, ", paramText(params[i]));
+    any = true;
+  }
+  for (int i = 0; i < kTexts && !paramStrings[i].empty(); ++i) {
+    out += vsk::format("\"%s\", ", paramStrings[i]);
+    any = true;
+  }
+  if (any) out.resize(out.size() - 2);
+  out += vsk::format(")  #line: %i\n", line);
+  return out;
+}
+
+std::wstring sEventOption::describe() const {
+  std::wstring out = vsk::format("\n----------\nOption: %s\nTooltip: %s\nID: %i\nAI chance: %i%%\nEffects:\n", title,
+                                 tooltip, optionID, chanceAI);
+  for (const sEventEffect& e : effects) out += e.describe();
+  return out;
+}
+
+std::wstring cEvent::describe() const {
+  const std::wstring dates =
+      beginDay == kEventUnsetInt
+          ? std::wstring(L"all the time")
+          : vsk::format("%i-%i-%4i to %2i-%2i-%2i", beginDay, beginMonth, beginYear, endDay, endMonth, endYear);
+  const wchar_t* keyed = textBase().findText(vsk::toUtf8(title));
+  const cCountry* country = gGra ? gGra->getCountry(countryID) : nullptr;
+  std::wstring out = vsk::format(
+      "\n-------------------------------------------------\nTitle: %s (%s)\nID: %i\nCountry: %s (ID = %i)\nVisible "
+      "by player: %s\nOne time checking only: %s\nTime of possible occurence: %s\n\nConditions:\n",
+      keyed ? std::wstring(keyed) : title, title, eventID, country ? country->getLocalizedName() : std::wstring(),
+      countryID, visibleByPlayer ? L"Yes" : L"No", oneTimeChecking ? L"Yes" : L"No", dates);
+  std::wstring indent;
+  out += condition.describe(indent);
+  for (const sEventOption& o : options) out += o.describe();
+  out += L"\n\n";
+  return out;
+}
+
+// --- the export -----------------------------------------------------------------------
+
+void cEventsManager::exportEventDescriptions() {
+  for (std::size_t i = 0; i < documents_.size(); ++i) exportFileDescriptions(i);
+}
+
+void cEventsManager::exportFileDescriptions(std::size_t documentIndex) {
+  if (documentIndex >= documents_.size()) return;
+  const std::wstring& name = documentNames_[documentIndex];
+  std::wstring extension = name.size() >= 4 ? name.substr(name.size() - 4) : std::wstring();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  if (extension != L".xml") {
+    vsk::logLine(vsk::format("Event descriptions: %s does not end in .xml; skipped", name));
+    return;
+  }
+  const std::wstring outName = name.substr(0, name.size() - 4);
+  std::wstring text;
+  const TiXmlElement* root = documents_[documentIndex]->RootElement();
+  for (const TiXmlElement* e = root ? root->FirstChildElement("event") : nullptr; e;
+       e = e->NextSiblingElement("event")) {
+    cEvent event;
+    readEvent(e, event);
+    text += event.describe();
+  }
+  if (!vsk::writeWholeFile(vsk::fsPath(outName), vsk::toUtf8(text)))
+    vsk::logLine(vsk::format("Event descriptions: cannot write %s; skipped", outName));
+}
+
+// --- the auto events repository ----------------------------------------------------------
+
+bool cEventsRepository::add(int eventId, int optionId) {
+  for (const auto& entry : entries_)
+    if (entry.first == eventId) return false;
+  entries_.emplace_back(eventId, optionId);
+  return true;
+}
+
+std::string cEventsRepository::serialize() const {
+  std::string out;
+  for (const auto& [id, option] : entries_) out += vsk::formatInt(id) + ";" + vsk::formatInt(option) + "\r\n";
+  return out;
+}
+
+void cEventsRepository::save(std::wstring_view folder) const {
+  const std::filesystem::path path = vsk::fsPath(folder) / "auto_events.csv";
+  vsk::logLine(vsk::format("%s %s", textBase().getText("opening_file_for_writing..."), vsk::widePath(path)));
+  if (!vsk::writeWholeFile(path, serialize()))
+    vsk::fatalError(textBase().getText("error_opening_file_for_writing"), 1);
+  vsk::logLine(textBase().getText("file_opened_ok"));
+}
+
+void cEventsRepository::load(std::wstring_view pathPattern) {
+  std::wstring path(pathPattern);
+  const std::size_t at = path.find(L"%s");
+  if (at != std::wstring::npos) path.replace(at, 2, L"auto_events.csv");
+  vsk::logLine(path);
+  std::string bytes;
+  if (!vsk::readWholeFile(vsk::fsPath(vsk::toNativePath(path)), bytes))
+    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  vsk::logLine(L"Otwarcie OK");
+  parse(bytes);
+}
+
+namespace {
+// A field read as far as it holds a decimal integer; false when it holds none.
+bool leadingInt(std::string_view field, int& out) {
+  std::size_t i = 0;
+  while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
+  std::size_t j = i;
+  if (j < field.size() && (field[j] == '+' || field[j] == '-')) ++j;
+  if (j >= field.size() || field[j] < '0' || field[j] > '9') return false;
+  out = vsk::cAtoi(field.substr(i));
+  return true;
+}
+}  // namespace
+
+void cEventsRepository::parse(std::string_view bytes) {
+  entries_.clear();
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) {
+      vsk::logLine(textBase().getText("empty_line..."));
+      continue;
+    }
+    if (line.front() == '#') continue;
+    std::vector<std::string_view> fields;
+    std::size_t from = 0;
+    while (true) {
+      const std::size_t semicolon = line.find(';', from);
+      fields.push_back(line.substr(from, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - from));
+      if (semicolon == std::string_view::npos) break;
+      from = semicolon + 1;
+    }
+    if (fields.size() >= 3)
+      vsk::fatalError(
+          vsk::format(textBase().getText("error:_cannot_handle_word_from_column_%i_for_auto_events_repository."), 3),
+          1);
+    int id = 0, option = 0;
+    if (fields.size() < 2 || !leadingInt(fields[0], id) || !leadingInt(fields[1], option)) {
+      vsk::logLine(vsk::format("auto_events.csv: the line \"%s\" has no event ID and option ID; skipped",
+                               vsk::fromUtf8(line)));
+      continue;
+    }
+    entries_.emplace_back(id, option);
+  }
+}

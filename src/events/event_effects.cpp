@@ -1,0 +1,44 @@
+// The effect executor: the dispatch of an effect by its method name.
+#include "core/fatal.h"
+#include "core/format.h"
+#include "events/effect_handlers.h"
+#include "events/events.h"
+#include "events/events_internal.h"
+#include "framework/dialog_stack.h"
+#include "game/gra.h"
+
+using namespace events_detail;
+
+namespace effects {
+
+void cEffectCall::fail(const wchar_t* reason) const {
+  vsk::logLine(vsk::format("[EVENT ERROR] line no. %i  method: \"%s\" - %s", effect.line, effect.method, reason));
+}
+
+bool cEffectCall::integer(int index, int& out) const {
+  if (toInt(effect.params[index], out)) return true;
+  fail(vsk::format("param%i = %s is not a usable integer", index, paramText(effect.params[index])).c_str());
+  return false;
+}
+
+bool cEffectCall::optionalInteger(int index, int& out) const {
+  return effect.requireParam(index) && integer(index, out);
+}
+
+cCountry* cEffectCall::country(int index) const {
+  int id = 0;
+  if (!integer(index, id)) return nullptr;
+  cCountry* c = game.getCountry(id);
+  if (!c) fail(vsk::format("param%i = %i is no country", index, id).c_str());
+  return c;
+}
+
+}  // namespace effects
+
+void sEventEffect::execute() const {
+  if (!gGra) return;
+  vsk::GameLockGuard lock("zdarzenia", __LINE__);
+  const int index = effectMethodIndex(method);
+  if (index < 0) return;
+  effects::runEffect(index, effects::cEffectCall{*this, *gGra});
+}

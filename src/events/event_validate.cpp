@@ -1,0 +1,401 @@
+// The method tables and the validation of every expression and effect of the
+// event documents.
+#include <tinyxml.h>
+
+#include <unordered_map>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "events/events.h"
+#include "events/events_internal.h"
+
+using namespace events_detail;
+
+const std::vector<sEventMethodInfo>& conditionMethodTable() {
+  static const std::vector<sEventMethodInfo> table = {
+      {L"Country.GetProductionPoints", 1, 0},
+      {L"Country.GetDiplomaticPoints", 1, 0},
+      {L"Country.GetVP", 1, 0},
+      {L"Country.GetPoliticalStrength", 1, 0},
+      {L"Country.GetAllianceEntry", 1, 0},
+      {L"Country.GetSocialUnrest", 1, 0},
+      {L"Country.HasWarWithCountry", 2, 0},
+      {L"Country.HadConvoyInSeaZone", 2, 0},
+      {L"Country.IsActive", 1, 0},
+      {L"Country.GetZoneOfInfluence", 1, 0},
+      {L"Country.GetOrientation", 1, 0},
+      {L"Flag.GetValue", 1, 0},
+      {L"Commander.GetLevel", 1, 0},
+      {L"System.GetRandomNumber", 2, 0},
+      {L"Hex.ControlledByAliance", 3, 0},
+      {L"Hex.Occupied", 2, 0},
+      {L"Hex.OccupiedAndControlledByAlliance", 3, 0},
+      {L"Country.IsAIControlled", 1, 0},
+      {L"Country.GetWarEconomy", 1, 0},
+      {L"Country.GetAlliance", 1, 0},
+      {L"Country.GetStrategicMovementPoints", 1, 0},
+      {L"Country.IsAtWar", 1, 0},
+      {L"Country.GetShipsAmountInSeaZone", 3, 0},
+      {L"Hex.ControlledByCountry", 3, 0},
+      {L"Country.GetUnitPurchasePreferences", 2, 0},
+      {L"Country.GetTechLevel", 2, 0},
+      {L"Country.GetSTP", 1, 0},
+      {L"Country.GetAIP", 1, 0},
+      {L"Get.WinterBattle", 0, 0},
+      {L"Get.WinterMove", 0, 0},
+      {L"Country.GetWinterBattle", 1, 0},
+      {L"Country.GetWinterMove", 1, 0},
+      {L"Get.MudBattle", 0, 0},
+      {L"Get.MudMove", 0, 0},
+      {L"Country.GetMudBattle", 1, 0},
+      {L"Country.GetMudMove", 1, 0},
+      {L"Country.GetMaxNumberOfFrontsForSeaInvasion", 1, 0},
+      {L"Country.GetTechResearchProgress", 2, 0},
+      {L"Country.GetTechInvestment", 2, 0},
+      {L"AI.IsSeaZonePatrolled", 2, 0},
+      {L"Game.GetCurrentTurn", 0, 0},
+      {L"Country.GetUpkeepCost", 1, 0},
+      {L"Country.GetMaxSafeMoveCost", 1, 0},
+      {L"Country.GetMaxCoveringUnitDistance", 1, 0},
+      {L"Country.GetMaxUnitCountOnFront", 1, 0},
+      {L"Country.GetMinRatioToPatchFront", 1, 0},
+      {L"Country.GetDesiredLandForcesStructure", 2, 0},
+      {L"Country.GetUnitCount", 2, 0},
+      {L"Country.GetOverrideNavalSupremacy", 1, 0},
+      {L"City.WasBombed", 2, 0},
+      {L"City.GetOwnSupply", 2, 0},
+      {L"Port.GetSize", 1, 0},
+      {L"Country.GetDifficultyLevel", 1, 0},
+      {L"Hex.OccupiedByUnitOwnedByCountry", 3, 0},
+      {L"Country.GetConst", 1, 1},
+      {L"AI.GetSeaZoneToPatrolEnemyBomberMaxValue", 1, 0},
+      {L"Unit.IsNavalUnitAlive", 1, 0},
+      {L"AI.GetDesiredTechLevel", 2, 0},
+      {L"Country.ConvoyExistWithValueGreaterThan", 6, 0},
+      {L"Country.ConvoyExistWithValueLessThan", 6, 0},
+  };
+  return table;
+}
+
+const std::vector<sEventMethodInfo>& effectMethodTable() {
+  static const std::vector<sEventMethodInfo> table = {
+      {L"Country.AnnexOtherCountry", 2, 0},
+      {L"Country.MoveAllUnitsOfKindToReserve", 2, 0},
+      {L"Unit.KillRandomNavalUnitOfKind", 1, 0},
+      {L"Country.ChangeDiplomaticPoints", 2, 0},
+      {L"Country.ChangeProductionPoints", 2, 0},
+      {L"Country.ChangePoliticalStrength", 2, 0},
+      {L"Country.ChangeAllianceEntry", 2, 0},
+      {L"Country.SetAllianceEntry", 2, 0},
+      {L"Country.SetAlliance", 2, 0},
+      {L"Country.ChangeSocialUnrest", 2, 0},
+      {L"Country.ChangeWarEconomy", 2, 0},
+      {L"Country.SetDiplomaticPoints", 2, 0},
+      {L"Country.SetProductionPoints", 2, 0},
+      {L"Country.SetPoliticalStrength", 2, 0},
+      {L"Country.SetSocialUnrest", 2, 0},
+      {L"Country.SetWarEconomy", 2, 0},
+      {L"Flag.SetValue", 2, 0},
+      {L"Flag.ChangeValue", 2, 0},
+      {L"HexStripe.ChangeControllerAndOwner", 4, 0},
+      {L"HexStripe.ChangeControllerOwnerAndOriginalOwner", 4, 0},
+      {L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", 2, 0},
+      {L"Country.ChangeTerritoryController", 2, 0},
+      {L"Country.DeclareWarOnCountry", 2, 0},
+      {L"Country.UnFreezeAllUnits", 1, 0},
+      {L"AI.AddInvasionTarget", 4, 0},
+      {L"Country.SetFreezeLevelForAllFreezedUnits", 2, 0},
+      {L"Unit.Teleport", 4, 0},
+      {L"AI.SetMakesSeaInvasionsParameter", 2, 0},
+      {L"AI.RemoveDoNotAttackCity", 3, 0},
+      {L"Unit.Unfreeze", 2, 0},
+      {L"Unit.Freeze", 3, 0},
+      {L"Unit.FreezeIfOwnedByCountry", 4, 0},
+      {L"Country.KillAllLandUnits", 1, 0},
+      {L"Country.KillAllAirUnits", 1, 0},
+      {L"Country.KillAllNavalUnits", 1, 0},
+      {L"Country.ChangeOwnershipOfAllNavalUnits", 2, 0},
+      {L"Country.ChangeOwnershipOfAllAirUnits", 2, 0},
+      {L"Country.KillAllUnitsInReserve", 1, 0},
+      {L"Country.SetActive", 2, 0},
+      {L"AI.AddCountryToPress", 2, 0},
+      {L"Hex.SetFortLevel", 3, 0},
+      {L"Hex.AddRailroads", 2, 0},
+      {L"Hex.RemoveRailroads", 2, 0},
+      {L"City.SetProductionPoints", 3, 0},
+      {L"City.ChangeProductionPoints", 3, 0},
+      {L"City.SetOwnSupply", 3, 0},
+      {L"City.ChangeOwnSupply", 3, 0},
+      {L"AI.SetDesiredStrategicMovementPoints", 2, 0},
+      {L"AI.SetDesiredTechLevel", 3, 0},
+      {L"Hex.KillUnit", 2, 0},
+      {L"Country.ChangeEffectivityOfAllUnits", 3, 0},
+      {L"Area.ChangeEffectivityOfAllUnits", 6, 0},
+      {L"Country.AddConvoy", 7, 0},
+      {L"Country.RemoveConvoy", 6, 0},
+      {L"AI.SetSeaZoneToPatrolEnemyBomberMaxValue", 2, 0},
+      {L"Hex.AddLandUnitWithExp", 7, 1},
+      {L"Hex.AddLandUnit", 6, 1},
+      {L"City.FirePartisans", 6, 1},
+      {L"Hex.AddUnitAndPassControlOverHexIfEmpty", 6, 1},
+      {L"Hex.AddAirUnit", 6, 1},
+      {L"Hex.AddNavalUnit", 2, 1},
+      {L"SeaNode.AddLandUnit", 6, 1},
+      {L"SeaNode.AddLandUnitWithDest", 8, 1},
+      {L"SeaNode.AddLandingLandUnit", 8, 1},
+      {L"SeaNode.AddNavalUnit", 3, 1},
+      {L"Port.SetSize", 2, 0},
+      {L"Port.ChangeSize", 2, 0},
+      {L"Hex.AddMulberry", 3, 1},
+      {L"Country.NewUnitPurchasePreferences", 3, 0},
+      {L"Country.SetTechLevel", 3, 0},
+      {L"Country.ChangeTechLevel", 3, 0},
+      {L"Country.SetTechResearchProgress", 3, 0},
+      {L"Country.SetTechInvestment", 3, 0},
+      {L"Country.ChangeSTP", 2, 0},
+      {L"Country.ChangeAIP", 2, 0},
+      {L"Country.SetWinterBattle", 2, 0},
+      {L"Country.SetWinterMove", 2, 0},
+      {L"Country.SetMudBattle", 2, 0},
+      {L"Country.SetMudMove", 2, 0},
+      {L"New.StartWinterArea", 5, 0},
+      {L"New.EndWinterArea", 4, 0},
+      {L"New.StartMudArea", 5, 0},
+      {L"New.EndMudArea", 4, 0},
+      {L"AI.SetMaxNumberOfFrontsForSeaInvasion", 2, 0},
+      {L"AI.AddExtraCityToGarrison", 3, 0},
+      {L"AI.AddDoNotAttackCity", 3, 0},
+      {L"AI.RemoveInvasionTarget", 3, 0},
+      {L"Commander.AddNew", 3, 1},
+      {L"AI.AddSeaZoneToPatrolList", 3, 0},
+      {L"AI.RemoveSeaZoneFromPatrolList", 2, 0},
+      {L"Country.MakePeace", 2, 0},
+      {L"Country.SetZoneOfInfluence", 2, 0},
+      {L"Country.SetOrientation", 2, 0},
+      {L"AI.AddPortForObligatoryInvasion", 4, 0},
+      {L"AI.RemovePortForObligatoryInvasion", 3, 0},
+      {L"AI.TransportUnitsToFrontsBySea", 2, 0},
+      {L"Hex.ChangeFortLevel", 3, 0},
+      {L"City.SetType", 3, 0},
+      {L"Country.ChangeSMP", 2, 0},
+      {L"AI.SetMultipleSideAttackPreferences", 4, 0},
+      {L"AI.SetOneSideAttackPreferences", 4, 0},
+      {L"Country.ChangeUpkeepCost", 2, 0},
+      {L"Country.SetUpkeepCost", 2, 0},
+      {L"Country.SetMaxSafeMoveCost", 2, 0},
+      {L"Country.SetDesiredLandForcesStructure", 3, 0},
+      {L"Country.SetMinRatioToPatchFront", 2, 0},
+      {L"Country.SetOverrideNavalSupremacy", 1, 0},
+      {L"Country.SetMaxUnitCountOnFront", 2, 0},
+      {L"Country.SetMaxCoveringUnitDistance", 2, 0},
+      {L"Country.DamageRandomShipsInSeaZone", 4, 0},
+      {L"Country.ChangeMonthsToReachWarfareDoctrineLevel", 2, 0},
+      {L"Country.ChangeTechInvestment", 3, 0},
+      {L"Country.ChangeTechResearchProgress", 3, 0},
+      {L"Country.SetAICarrierTargetsPriorities", 9, 0},
+      {L"Country.ChangeAICarrierTargetsPriorities", 3, 0},
+      {L"Unit.Remove", 3, 0},
+      {L"View.CenterAt", 2, 0},
+      {L"AI.SetFortLevelToHoldAtAllCost", 2, 0},
+      {L"Country.SetConst", 1, 2},
+      {L"Country.ChangeConst", 2, 1},
+      {L"Unit.KillNavalUnitByID", 1, 0},
+      // Accepted by the validator; they act through the handlers above.
+      {L"Commander.ChangeLevel", 2, 0},
+      {L"Commander.SetLevel", 2, 0},
+      {L"Hex.AddLandUnitAndPassControlOverHexIfEmpty", 6, 1},
+  };
+  return table;
+}
+
+namespace {
+using tIndex = std::unordered_map<std::wstring_view, int>;
+tIndex buildIndex(const std::vector<sEventMethodInfo>& table) {
+  tIndex index;
+  for (std::size_t i = 0; i < table.size(); ++i) index.emplace(table[i].name, static_cast<int>(i));
+  return index;
+}
+}  // namespace
+
+namespace events_detail {
+int conditionMethodIndex(std::wstring_view name) {
+  static const tIndex index = buildIndex(conditionMethodTable());
+  const auto it = index.find(name);
+  return it == index.end() ? -1 : it->second;
+}
+int effectMethodIndex(std::wstring_view name) {
+  static const tIndex index = buildIndex(effectMethodTable());
+  const auto it = index.find(name);
+  return it == index.end() ? -1 : it->second;
+}
+}  // namespace events_detail
+
+const sEventMethodInfo* findConditionMethod(std::wstring_view name) {
+  const int i = conditionMethodIndex(name);
+  return i < 0 ? nullptr : &conditionMethodTable()[static_cast<std::size_t>(i)];
+}
+
+const sEventMethodInfo* findEffectMethod(std::wstring_view name) {
+  const int i = effectMethodIndex(name);
+  return i < 0 ? nullptr : &effectMethodTable()[static_cast<std::size_t>(i)];
+}
+
+// --- operands ------------------------------------------------------------------
+
+bool sEventOperand::checkParamsDefined(int n) const {
+  for (int i = 0; i < n && i < kParams; ++i)
+    if (!isDefined(params[i])) {
+      vsk::logLine(vsk::format("ERROR: param %i for operand at line %i must be defined!", i, line));
+      return false;
+    }
+  return true;
+}
+
+bool sEventOperand::checkParamStringsDefined(int n) const {
+  if (n >= 1 && paramString0.empty()) {
+    vsk::logLine(vsk::format("ERROR: paramString%i for operand at line %i is not defined!", 0, line));
+    return false;
+  }
+  return true;
+}
+
+bool sEventOperand::hasDefinedParam() const {
+  for (double p : params)
+    if (isDefined(p)) return true;
+  return false;
+}
+
+bool sEventOperand::isParamDefined(int i) const {
+  if (i >= 0 && i < kParams && isDefined(params[i])) return true;
+  vsk::logLine(vsk::format("ERROR: param %i for operand at line %i must be defined!", i, line));
+  return false;
+}
+
+bool sEventOperand::validate() {
+  const bool hasMethod = !method.empty();
+  const bool hasConst = isDefined(constValue);
+  recognised = false;
+  if (!hasMethod && !hasConst) {
+    vsk::logLine(vsk::format(
+        "ERROR: operand element at line %i has neither 'method' nor 'constValue' attribute. It must have one of "
+        "them defined",
+        line));
+    return false;
+  }
+  if (hasMethod && hasConst) {
+    vsk::logLine(vsk::format(
+        "nERROR: operand element at line %i has both 'method' and 'constValue' attributes defined. Only one of "
+        "them can be defined",
+        line));
+    return false;
+  }
+  if (hasMethod) {
+    if (const sEventMethodInfo* info = findConditionMethod(method)) {
+      if (!checkParamsDefined(info->params) || !checkParamStringsDefined(info->texts)) return false;
+      recognised = true;
+    }
+  }
+  if (!recognised && !hasConst) {
+    vsk::logLine(vsk::format("ERROR: operand element at line %i has unknown method (%s)", line, method));
+    return false;
+  }
+  if (hasConst && hasDefinedParam())
+    vsk::logLine(vsk::format(
+        "WARNING: operand element at line %i has defined 'constValue' attribute and at least one from "
+        "param0..param9 attributes.",
+        line));
+  return true;
+}
+
+bool sEventComparison::validateOperator() const {
+  static const wchar_t* const keywords[] = {L"equals", L"notEquals", L"greater", L"less", L"greaterOrEqual",
+                                            L"lessOrEqual"};
+  for (const wchar_t* k : keywords)
+    if (op == k) return true;
+  vsk::logLine(vsk::format("ERROR: attribute 'value' of <operator> at line %i has incorrect value (%s)", line, op));
+  return false;
+}
+
+// --- effects -------------------------------------------------------------------
+
+bool sEventEffect::checkParamsDefined(int n) const {
+  for (int i = 0; i < n && i < kParams; ++i)
+    if (!isDefined(params[i])) {
+      vsk::logLine(vsk::format("ERROR: param%i for effect at line %i is not defined!", i, line));
+      return false;
+    }
+  return true;
+}
+
+bool sEventEffect::checkParamStringsDefined(int n) const {
+  for (int i = 0; i < n && i < kTexts; ++i)
+    if (paramStrings[i].empty()) {
+      vsk::logLine(vsk::format("ERROR: paramString%i for effect at line %i is not defined!", i, line));
+      return false;
+    }
+  return true;
+}
+
+bool sEventEffect::requireParam(int index) const {
+  if (index >= 0 && index < kParams && isDefined(params[index])) return true;
+  vsk::logLine(vsk::format("ERROR: param%i for effect at line %i is not defined!", index, line));
+  return false;
+}
+
+bool sEventEffect::validate() {
+  recognised = false;
+  const sEventMethodInfo* info = findEffectMethod(method);
+  if (!info) {
+    vsk::logLine(vsk::format("ERROR: Effect at line %i has unknown method (%s)!", line, method));
+    return false;
+  }
+  if (!checkParamsDefined(info->params) || !checkParamStringsDefined(info->texts)) return false;
+  recognised = true;
+  return true;
+}
+
+// --- the whole check -------------------------------------------------------------
+
+void cEventsManager::collectExpressions(const TiXmlNode* node) {
+  for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+    const TiXmlElement* element = child->ToElement();
+    if (element && std::string_view(element->Value()) == "expression") {
+      vsk::logLine(vsk::format("<expression> found at row %i", element->Row()));
+      readComparison(element, validationExpressions_.emplace_back());
+    } else {
+      collectExpressions(child);
+    }
+  }
+}
+
+void cEventsManager::collectEffects(const TiXmlNode* node) {
+  for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+    const TiXmlElement* element = child->ToElement();
+    if (element && std::string_view(element->Value()) == "effect") {
+      vsk::logLine(vsk::format("<effect> found at row %i", element->Row()));
+      readEffect(element, validationEffects_.emplace_back());
+    } else {
+      collectEffects(child);
+    }
+  }
+}
+
+void cEventsManager::validateEvents() {
+  validationExpressions_.clear();
+  validationEffects_.clear();
+  vsk::logLine(L"Validation of events XML file. Searching for expressions...");
+  for (const auto& doc : documents_) collectExpressions(doc.get());
+  for (sEventComparison& c : validationExpressions_) {
+    const bool left = c.left.validate();
+    const bool right = c.right.validate();
+    const bool op = c.validateOperator();
+    if (!left || !right || !op)
+      vsk::fatalError(L"CRITICAL: Expression was incorrect. Terminating program. See errors above.", 1);
+  }
+  vsk::logLine(L"Validation of events XML file. Searching for effects...");
+  for (const auto& doc : documents_) collectEffects(doc.get());
+  for (sEventEffect& e : validationEffects_)
+    if (!e.validate())
+      vsk::fatalError(
+          vsk::format("CRITICAL: Effect at line %i is not correct. See error messages above. Exiting...", e.line), 1);
+}

@@ -1,0 +1,223 @@
+// The event check, the computer's choice, date ranges, the event dialog's
+// stand-in and the auto events repository.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/paths.h"
+#include "events/events_fixture.h"
+
+namespace {
+
+using namespace vsk::test;
+namespace fs = std::filesystem;
+
+std::string setFlag(int index, int value) {
+  return "<effect method=\"Flag.SetValue\" param0=\"" + std::to_string(index) + "\" param1=\"" + std::to_string(value) +
+         "\"/>";
+}
+std::string changeFlag(int index, int amount) {
+  return "<effect method=\"Flag.ChangeValue\" param0=\"" + std::to_string(index) + "\" param1=\"" +
+         std::to_string(amount) + "\"/>";
+}
+std::string flagIs(int index, int value) {
+  return expr("method=\"Flag.GetValue\" param0=\"" + std::to_string(index) + "\"", "equals", value);
+}
+
+// Answers the event dialog with scripted options and records the events shown.
+class DialogScript : public RecordingPresentation {
+ public:
+  int runEventDialog(const cEvent& event) override {
+    shown.push_back(event.eventID);
+    return answer;
+  }
+  int answer = 1;
+  std::vector<int> shown;
+};
+
+TEST(EventCheck, ChooserTable) {
+  struct Row {
+    std::vector<int> chances;
+    std::vector<int> draws;  // raw draws
+    int expected;
+  };
+  const Row rows[] = {
+      {{30, 70}, {9830}, 1},   // r = 30
+      {{30, 70}, {9831}, 2},   // r = 31
+      {{30, 70}, {32767}, 2},  // r = 100
+      {{0, 0}, {}, -1},        // no draw
+      {{-1, 50}, {0}, 2},      // sum 49
+      {{-1, 50}, {32767}, 2},
+      {{}, {}, -1},
+      {{2147483647, 2147483647}, {32767}, 1},  // sums beyond the int range stay sound
+  };
+  for (const Row& row : rows) {
+    cEvent e;
+    for (int c : row.chances) e.options.emplace_back().chanceAI = c;
+    RawDraws draws(row.draws);
+    EXPECT_EQ(e.chooseOptionForAI(), row.expected);
+    EXPECT_EQ(draws.used(), row.draws.size());
+  }
+}
+
+TEST(EventCheck, DateRangeTable) {
+  struct Row {
+    int begin[3], end[3];
+    int impulse, month, year;  // the game date
+    bool expected;
+  };
+  const int U = kEventUnsetInt;
+  const Row rows[] = {
+      {{U, U, U}, {U, U, U}, 1, 1, 1900, true},
+      {{1, 9, 1939}, {U, U, U}, 1, 9, 1939, true},
+      {{1, 9, 1939}, {U, U, U}, 1, 8, 1939, false},
+      {{U, U, U}, {1, 9, 1939}, 1, 9, 1939, true},
+      {{U, U, U}, {1, 9, 1939}, 1, 10, 1939, false},
+      {{1, 9, 1939}, {1, 9, 1939}, 1, 9, 1939, true},
+      {{1, 9, 1939}, {1, 9, 1939}, 1, 10, 1939, false},
+      {{1, 9, 1939}, {1, 9, 1940}, 1, 5, 1940, true},
+  };
+  for (const Row& row : rows) {
+    cEvent e;
+    e.beginDay = row.begin[0], e.beginMonth = row.begin[1], e.beginYear = row.begin[2];
+    e.endDay = row.end[0], e.endMonth = row.end[1], e.endYear = row.end[2];
+    EXPECT_EQ(e.isInDateRange(cGameDate(row.impulse, row.month, row.year)), row.expected)
+        << row.begin[0] << " " << row.end[0] << " " << row.month;
+  }
+}
+
+TEST(EventCheck, FiresUntilNothingIsDue) {
+  EventsGame g;
+  // An event that sets its own flag fires once; one that keeps its condition
+  // true stops at the cap; a one-time event with a false condition is
+  // examined once per check.
+  g.load(docXml(eventXml(1, 2, "<condition><and>" + flagIs(10, 0) + "</and></condition><options>" +
+                                    option(setFlag(10, 1) + changeFlag(11, 1), 1) + "</options>") +
+                eventXml(2, 2, "<options>" + option(changeFlag(12, 1), 1) + "</options>") +
+                eventXml(3, 2, "<condition><and>" + flagIs(13, 1) + "</and></condition>", 0, 1)));
+  g.game.checkEvents();
+  EXPECT_EQ(g.game.eventFlags[11], 1);
+  EXPECT_EQ(g.game.eventFlags[12], cEventsManager::kMaxFiringsPerCheck);
+  EXPECT_TRUE(g.log.contains(L"ERROR: event 2 fired 100 times in one check; skipped until the next check"));
+  EXPECT_EQ(g.log.count(L"Condition for event with ID=3 is false."), 1);
+  EXPECT_TRUE(g.log.contains(L"CHECKING EVENTS FINISHED"));
+  g.game.checkEvents();  // the next check fires the capped event again
+  EXPECT_EQ(g.game.eventFlags[11], 1);
+  EXPECT_EQ(g.game.eventFlags[12], 2 * cEventsManager::kMaxFiringsPerCheck);
+  EXPECT_EQ(g.log.count(L"Condition for event with ID=3 is false."), 2);
+}
+
+TEST(EventCheck, SkipsInactiveAndPbemDisabledEvents) {
+  EventsGame g({{1, 10}, {2, 10, false, false}, {3, 10, false, true, 0, 2}});
+  g.game.pbemGame = true;
+  g.load(docXml(eventXml(1, 2, "<options>" + option(setFlag(1, 1), 1) + "</options>") +
+                eventXml(2, 3, "<options>" + option(setFlag(2, 1), 1) + "</options>", 0, 0, "enableInPbem=\"0\"") +
+                eventXml(3, 3, "<options>" + option(setFlag(3, 1) + setFlag(60000, 1), 1) + "</options>", 0, 1)));
+  g.game.checkEvents();
+  EXPECT_EQ(g.game.eventFlags[1], 0);
+  EXPECT_EQ(g.game.eventFlags[2], 0);
+  EXPECT_EQ(g.game.eventFlags[3], 1);
+  EXPECT_TRUE(g.log.contains(L"ERR: Flag.SetValue arg out of range: 60000, max is 60000"));
+}
+
+TEST(EventCheck, ComputerEventsReportToEveryCountryWhenVisible) {
+  EventsGame g;
+  RawDraws draws({32767, 32767});
+  g.load(docXml(eventXml(1, 2,
+                         "<title>Visible</title><condition><and>" + flagIs(1, 0) + "</and></condition><options>" +
+                             option(setFlag(1, 1), 30, "First") + option(setFlag(1, 2), 70, "Second") + "</options>",
+                         1, 1) +
+                eventXml(2, 3, "<options>" + option(setFlag(2, 1), 5) + "</options>", 0, 1)));
+  g.game.checkEvents();
+  EXPECT_EQ(g.game.eventFlags[1], 2);
+  EXPECT_EQ(g.game.eventFlags[2], 1);
+  std::vector<sReport> reports;
+  g.game.getReports().copyFiltered(reports, 3, sReport::kEventOutcome);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].text, L"C2 in Visible went with option Second");
+  EXPECT_EQ(reports[0].parameter, 1);
+  EXPECT_EQ(g.reportsOfType(sReport::kEventOutcome), 3);
+}
+
+TEST(EventCheck, HumanEventsGoToTheDialog) {
+  EventsGame g({{1, 10, true}, {2, 10}});
+  DialogScript dialog;
+  g.load(docXml(eventXml(1, 1,
+                         "<title>Choice</title><condition><and>" + flagIs(1, 0) + "</and></condition><options>" +
+                             option(setFlag(1, 1), 90, "Stay") +
+                             "<option chanceAI=\"10\"><description>Go</description><tooltip>Leave now</tooltip>"
+                             "<effects>" +
+                             setFlag(1, 2) + "</effects></option></options>",
+                         1, 1)));
+  dialog.answer = 2;
+  g.game.checkEvents();
+  EXPECT_EQ(dialog.shown, std::vector<int>{1});
+  EXPECT_EQ(g.game.eventFlags[1], 2);
+  std::vector<sReport> reports;
+  g.game.getReports().copyFiltered(reports, 1, sReport::kEventOutcome);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].text, L"Event for country C1: Choice\n\nChosen option: Go (Leave now)");
+  EXPECT_TRUE(g.log.contains(L"Event fired (ID=1 / Title=\"Choice\")"));
+
+  // A dialog that ran the option itself leaves nothing more to do.
+  g.game.eventFlags[1] = 0;
+  dialog.answer = vsk::Presentation::kEventDialogHandled;
+  g.game.checkEvents();
+  EXPECT_EQ(g.reportsOfType(sReport::kEventOutcome), 1);
+
+  // In a PBEM game that leaves events to the computer, no dialog is shown.
+  g.game.eventFlags[1] = 0;
+  g.game.pbemGame = g.game.pbemEventsByAI = true;
+  RawDraws draws({0});
+  g.game.checkEvents();
+  EXPECT_EQ(dialog.shown.size(), 2u);
+  EXPECT_EQ(g.game.eventFlags[1], 1);
+}
+
+TEST(EventCheck, FireEventRunsTheFiringStepWithoutItsTests) {
+  EventsGame g;
+  g.load(docXml(eventXml(5, 2,
+                         "<beginDate day=\"1\" month=\"1\" year=\"1990\"/><condition><and>" + flagIs(1, 7) +
+                             "</and></condition><options>" + option(setFlag(2, 3), 1) + "</options>")));
+  EXPECT_FALSE(g.game.fireEvent(6));
+  EXPECT_TRUE(g.log.contains(L"Event was not found!"));
+  EXPECT_TRUE(g.game.fireEvent(5));
+  EXPECT_EQ(g.game.eventFlags[2], 3);
+  EXPECT_EQ(g.events->currentEvent.eventID, 5);
+}
+
+TEST(EventCheck, NoEventsEndsAtOnce) {
+  EventsGame g;
+  g.load(docXml(""));
+  g.game.checkEvents();
+  EXPECT_EQ(g.log.count(L"NEW ITERATION FOR EVENTS..."), 1);
+  EXPECT_EQ(g.log.count(L"New event search iteration ended with no results"), 1);
+}
+
+TEST(EventRepository, SaveLoadAndDamagedLines) {
+  vsk::test::LogCapture log;
+  vsk::FatalErrorsThrow fatal;
+  cEventsRepository saved;
+  EXPECT_TRUE(saved.add(5, 1));
+  EXPECT_TRUE(saved.add(7, 2));
+  EXPECT_FALSE(saved.add(5, 3));
+  const fs::path folder = fs::current_path() / "auto_events_scratch";
+  fs::create_directories(folder);
+  saved.save(vsk::widePath(folder));
+  std::string bytes;
+  ASSERT_TRUE(vsk::readWholeFile(folder / "auto_events.csv", bytes));
+  EXPECT_EQ(bytes, "5;1\r\n7;2\r\n");
+
+  cEventsRepository loaded;
+  ASSERT_TRUE(vsk::writeWholeFile(folder / "auto_events.csv", "# comment\n12;3\n12;4\r\n"));
+  loaded.load(vsk::widePath(folder) + L"/%s");
+  EXPECT_EQ(loaded.getEntries(), (std::vector<std::pair<int, int>>{{12, 3}, {12, 4}}));
+
+  loaded.parse("1\nx;2\n\n4;y\n9;8x\n");  // one field, non-numbers: skipped
+  EXPECT_EQ(loaded.getEntries(), (std::vector<std::pair<int, int>>{{9, 8}}));
+  EXPECT_EQ(fatalOf([&] { loaded.parse("1;2;3\n"); }).first, 1);
+  EXPECT_EQ(fatalOf([&] { loaded.load(vsk::widePath(folder) + L"/missing/%s"); }).first, 1);
+  fs::remove_all(folder);
+}
+
+}  // namespace

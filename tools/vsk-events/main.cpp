@@ -1,0 +1,91 @@
+// vsk-events: developer checks of a scenario's scripted events.
+//
+//   vsk-events check <scenario folder> [-v]
+//     Loads "event_files.txt" of the folder and every event file it lists,
+//     validates them and builds the events as the game does, and prints
+//     "<n> events in <m> files, highest ID <k>". Exit code 0 when all is
+//     well, 1 with the log's reason otherwise (-v prints the whole log).
+//   vsk-events export <scenario folder>
+//     The same load, then a description file next to each listed XML file.
+//
+// The folder is data/scenarios/<name> below the game's working folder; event
+// files are named relative to that working folder, so the tool runs there.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/fatal.h"
+#include "core/paths.h"
+#include "core/services.h"
+#include "core/text.h"
+#include "events/events.h"
+#include "game/gra.h"
+#include "world/country/countries_file.h"
+
+namespace {
+
+bool g_verbose = false;
+std::vector<std::wstring> g_lines;
+
+void sink(std::wstring_view line) {
+  g_lines.emplace_back(line);
+  if (g_verbose) std::fprintf(stderr, "%s\n", vsk::toUtf8(line).c_str());
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: vsk-events check|export <scenario folder> [-v]\n");
+  return 2;
+}
+
+int run(const std::string& command, std::filesystem::path folder) {
+  folder = std::filesystem::absolute(folder).lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();
+  const std::filesystem::path root = folder.parent_path().parent_path().parent_path();
+  if (folder.parent_path().filename() != "scenarios" || folder.parent_path().parent_path().filename() != "data") {
+    std::fprintf(stderr, "%s is not a folder data/scenarios/<name>\n", folder.string().c_str());
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::current_path(root, ec);
+  if (ec) {
+    std::fprintf(stderr, "cannot enter %s\n", root.string().c_str());
+    return 1;
+  }
+  const std::string scenario = folder.filename().string();
+  vsk::FatalErrorsThrow fatal;
+  try {
+    cGra game;
+    sCountriesFileOptions options;
+    options.scenarioName = vsk::fromUtf8(scenario);
+    loadCountries(folder, options, game.countries);
+    installEvents(game);
+    game.events->loadScenarioEvents(scenario);
+    if (command == "export") game.events->exportEventDescriptions();
+    std::printf("%zu events in %d files, highest ID %d\n", game.events->getEvents().size(),
+                game.events->getDocumentCount(), game.events->getHighestId());
+    return 0;
+  } catch (const vsk::FatalError& e) {
+    // The reason is the log's last lines before the fatal message.
+    const std::size_t from = g_lines.size() > 6 ? g_lines.size() - 6 : 0;
+    if (!g_verbose)
+      for (std::size_t i = from; i < g_lines.size(); ++i) std::fprintf(stderr, "%s\n", vsk::toUtf8(g_lines[i]).c_str());
+    std::fprintf(stderr, "%s\n", vsk::toUtf8(e.message()).c_str());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return usage();
+  const std::string command = argv[1];
+  if (command != "check" && command != "export") return usage();
+  for (int i = 3; i < argc; ++i)
+    if (std::string(argv[i]) == "-v") g_verbose = true;
+  vsk::startCoreServices();
+  vsk::setLogSink(&sink);
+  const int code = run(command, argv[2]);
+  vsk::setLogSink(nullptr);
+  return code;
+}
