@@ -1,14 +1,160 @@
-// The handlers of the effect table, by table position.
+// The handlers of the effect table, by table position: country values and
+// research, the game rules, flags, hexes, weather areas, cities and ports,
+// the view, removing units, commanders and the computer opponent's
+// parameters.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "core/textbase.h"
 #include "events/effect_handlers.h"
-#include <climits>
-
+#include "framework/random.h"
 #include "game/gra.h"
+#include "game/reports.h"
+#include "platform/presentation.h"
+#include "rules/consts.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
 
 namespace effects {
 
 namespace {
+
+int saturatingSum(long long a, long long b) { return vsk::saturateToInt(a + b); }
+
+// --- countries ------------------------------------------------------------------
+
+void countryValue(const cEffectCall& call, int method) {
+  cCountry* c = call.country(0);
+  if (!c) return;
+  const double p1 = call.param(1);
+  if (!std::isfinite(p1)) {
+    call.fail(L"param1 is not a number");
+    return;
+  }
+  const float f = static_cast<float>(std::clamp(p1, -3.0e38, 3.0e38));
+  int v = 0;
+  const bool integral = method != kCountry_ChangeProductionPoints && method != kCountry_SetProductionPoints &&
+                        method != kCountry_ChangeSocialUnrest && method != kCountry_SetSocialUnrest &&
+                        method != kCountry_ChangeWarEconomy && method != kCountry_SetWarEconomy &&
+                        method != kCountry_SetWinterBattle && method != kCountry_SetWinterMove &&
+                        method != kCountry_SetMudBattle && method != kCountry_SetMudMove &&
+                        method != kCountry_ChangeUpkeepCost && method != kCountry_SetUpkeepCost &&
+                        method != kCountry_SetActive;
+  if (integral && !call.integer(1, v)) return;
+  switch (method) {
+    case kCountry_ChangeDiplomaticPoints:
+      c->addDiplomaticPoints(saturatingSum(c->diplomaticPoints, v) - c->diplomaticPoints);
+      break;
+    case kCountry_SetDiplomaticPoints:
+      c->addDiplomaticPoints(static_cast<int>(static_cast<long long>(v) - c->diplomaticPoints));
+      break;
+    case kCountry_ChangeProductionPoints: c->addProductionPoints(p1); break;
+    case kCountry_SetProductionPoints: c->addProductionPoints(p1 - c->productionPoints); break;
+    case kCountry_ChangeSTP: c->addTransportPoints(saturatingSum(c->transportPoints, v) - c->transportPoints); break;
+    case kCountry_ChangeAIP:
+      c->addAmphibiousInvasionPoints(saturatingSum(c->amphibiousPoints, v) - c->amphibiousPoints);
+      break;
+    case kCountry_ChangeSMP: {
+      const int target = std::max(0, saturatingSum(c->strategicMovePoints, v));
+      c->addStrategicMovePoints(static_cast<int>(static_cast<long long>(target) - c->strategicMovePoints));
+      break;
+    }
+    case kCountry_ChangePoliticalStrength:
+      c->politicalStrength = std::clamp(saturatingSum(c->politicalStrength, v), 0, 100);
+      break;
+    case kCountry_SetPoliticalStrength: c->politicalStrength = v; break;
+    case kCountry_ChangeSocialUnrest: c->setSocialUnrest(c->socialUnrest + f); break;
+    case kCountry_SetSocialUnrest: c->setSocialUnrest(f); break;
+    case kCountry_ChangeWarEconomy: c->warEconomy += f; break;
+    case kCountry_SetWarEconomy: c->warEconomy = f; break;
+    case kCountry_SetActive: c->isActive = p1 != 0; break;
+    case kCountry_SetZoneOfInfluence: c->zoneOfInfluence = v; break;
+    case kCountry_SetOrientation: c->orientation = v; break;
+    case kCountry_SetWinterBattle: c->winterBattleModifier = f; break;
+    case kCountry_SetWinterMove: c->winterMoveModifier = f; break;
+    case kCountry_SetMudBattle: c->mudBattleModifier = f; break;
+    case kCountry_SetMudMove: c->mudMoveModifier = f; break;
+    case kCountry_ChangeUpkeepCost: c->unitUpkeepModifier += f; break;
+    case kCountry_SetUpkeepCost: c->unitUpkeepModifier = f; break;
+    default: break;
+  }
+}
+
+void research(const cEffectCall& call, int method) {
+  cCountry* c = call.country(0);
+  int track = 0, amount = 0;
+  if (!c || !call.integer(1, track)) return;
+  if (track < 0 || track >= kTechCount) {
+    call.fail(vsk::format("param1(%i) invalid. Valid range [0,7]", track).c_str());
+    return;
+  }
+  if (!call.integer(2, amount)) return;
+  switch (method) {
+    case kCountry_SetTechLevel: c->setTechLevel(track, amount); break;
+    case kCountry_ChangeTechLevel: c->setTechLevel(track, saturatingSum(c->getTechLevel(track), amount)); break;
+    case kCountry_SetTechResearchProgress: c->techProgress[track] = amount; break;
+    case kCountry_SetTechInvestment: c->techInvestment[track] = amount; break;
+    case kCountry_ChangeTechResearchProgress:
+      c->techProgress[track] = std::max(0, saturatingSum(c->techProgress[track], amount));
+      break;
+    case kCountry_ChangeTechInvestment:
+      c->techInvestment[track] = std::clamp(saturatingSum(c->techInvestment[track], amount), 0, 3);
+      break;
+    default: break;
+  }
+}
+
+void doctrineMonths(const cEffectCall& call) {
+  cCountry* c = call.country(0);
+  int months = 0;
+  if (!c || !call.integer(1, months)) return;
+  for (int& counter : c->monthsToDoctrineLevel) {
+    if (months < 0)
+      counter = std::max(0, saturatingSum(counter, months));
+    else if (counter >= 1)
+      counter = saturatingSum(counter, months);
+  }
+  // Raising the doctrine level when its months are reached belongs to the
+  // monthly research of the turn jobs, which runs it at the month's end.
+}
+
+void rules(const cEffectCall& call, bool change) {
+  cCountry* c = call.country(0);
+  if (!c) return;
+  const std::string key = vsk::toUtf8(call.effect.paramStrings[change ? 0 : 0]);
+  if (!change) {
+    c->rules.setFromText(key, vsk::toUtf8(call.effect.paramStrings[1]));
+    return;
+  }
+  const auto ref = c->rules.find(key);
+  if (!ref) return;
+  const double amount = call.param(1);
+  if (ref->type == 1) {
+    if (!std::isfinite(amount)) {
+      call.fail(L"param1 is not a number");
+      return;
+    }
+    const double sum = std::clamp(static_cast<double>(ref->slot.getFloat()) + amount, -3.0e38, 3.0e38);
+    c->rules.setFromText(key, vsk::formatFloat(static_cast<float>(sum)));
+  } else {
+    int v = 0;
+    if (!call.integer(1, v)) return;
+    c->rules.setFromText(key, vsk::formatInt(saturatingSum(ref->slot.getInt(), v)));
+  }
+}
+
+// --- flags ----------------------------------------------------------------------------
 
 void flagValue(const cEffectCall& call, bool change) {
   int index = 0, value = 0;
@@ -20,11 +166,433 @@ void flagValue(const cEffectCall& call, bool change) {
   }
   if (!call.integer(1, value)) return;
   int& flag = call.game.eventFlags[static_cast<std::size_t>(index)];
+  flag = change ? saturatingSum(flag, value) : value;
+}
+
+// --- hexes, weather, cities, ports -------------------------------------------------------
+
+void fort(const cEffectCall& call, bool change) {
+  cHex* hex = call.hex(0, 1);
+  int v = 0;
+  if (!hex || !call.integer(2, v)) return;
   if (change) {
-    const long long sum = static_cast<long long>(flag) + value;
-    flag = sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
-  } else {
-    flag = value;
+    const int level = saturatingSum(hex->fortLevel, v);
+    hex->fortLevel = static_cast<std::uint8_t>(level < 0 ? 0 : level >= 10 ? 9 : level);
+    return;
+  }
+  if (v < 0 || v > 255) {
+    call.fail(vsk::format("param2(%i) invalid. Valid range [0,255]", v).c_str());
+    return;
+  }
+  hex->fortLevel = static_cast<std::uint8_t>(v);
+}
+
+void railroad(const cEffectCall& call, bool on) {
+  cHex* hex = call.hex(0, 1);
+  if (!hex) return;
+  call.game.map->setRailroad(hex->x, hex->y, on ? 1 : 0);
+}
+
+void weatherArea(const cEffectCall& call, int weather, bool start) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!call.integer(0, x0) || !call.integer(1, y0) || !call.integer(2, x1) || !call.integer(3, y1)) return;
+  cMap* map = call.game.getMap();
+  if (!map) return;
+  const bool zone = start ? call.boolean(4) : true;
+  // The rectangle is clipped to the map.
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, map->getWidth() - 1);
+  y1 = std::min(y1, map->getHeight() - 1);
+  for (int x = x0; x <= x1; ++x)
+    for (int y = y0; y <= y1; ++y) {
+      cHex* hex = map->getHex(x, y);
+      if (hex->isSea()) continue;
+      hex->weather = weather;
+      hex->weatherZone = zone ? 1 : 0;
+    }
+}
+
+void cityValue(const cEffectCall& call, int method) {
+  cHex* hex = call.hex(0, 1);
+  cCity* city = hex ? hex->city : nullptr;
+  if (!city) return;
+  const double p2 = call.param(2);
+  int v = 0;
+  switch (method) {
+    case kCity_SetProductionPoints:
+    case kCity_ChangeProductionPoints: {
+      if (!std::isfinite(p2)) {
+        call.fail(L"param2 is not a number");
+        return;
+      }
+      const double base = method == kCity_SetProductionPoints ? 0.0 : city->productionPoints;
+      city->productionPoints = static_cast<float>(std::clamp(base + p2, -3.0e38, 3.0e38));
+      break;
+    }
+    case kCity_SetOwnSupply:
+      if (call.integer(2, v)) city->supply = std::max(0, v);
+      break;
+    case kCity_ChangeOwnSupply:
+      if (!std::isfinite(p2)) {
+        call.fail(L"param2 is not a number");
+        return;
+      }
+      city->supply = std::max(0, vsk::truncateToInt(city->supply + p2));
+      break;
+    case kCity_SetType:
+      if (call.integer(2, v)) city->type = v;
+      break;
+    default: break;
+  }
+}
+
+void portSize(const cEffectCall& call, bool change) {
+  sWezelGrafuMorz* node = call.node(0);
+  if (!node || !node->isPort()) return;
+  const double p1 = call.param(1);
+  if (std::isnan(p1)) {
+    call.fail(L"param1 is not a number");
+    return;
+  }
+  const int size = vsk::truncateToInt(change ? node->sizeMax + p1 : p1);
+  node->sizeMax = std::clamp(size, 1, 10);
+}
+
+void centerView(const cEffectCall& call) {
+  cHex* hex = call.hex(0, 1);
+  if (!hex) return;
+  vsk::presentation().centerMapOnHex(hex->x, hex->y, true);
+  if (cCountry* viewed = call.game.temp.getViewedHumanCountry(call.game.countries))
+    viewed->setSavedView(static_cast<float>(hex->x * 83), static_cast<float>(hex->y * 98), viewed->savedViewZoom);
+}
+
+void territoryController(const cEffectCall& call) {
+  cCountry* from = call.country(0);
+  cCountry* to = call.country(1);
+  cMap* map = call.game.getMap();
+  if (!from || !to || !map) return;
+  std::vector<cJednostka*> leaving;
+  for (int y = 0; y < map->getHeight(); ++y)
+    for (int x = 0; x < map->getWidth(); ++x) {
+      cHex* hex = map->getHex(x, y);
+      if (hex->controller != from->id) continue;
+      hex->setController(to->id);
+      if (auto* unit = dynamic_cast<cJednostka*>(hex->unit))
+        if (unit->countryId != to->id && !to->isAlliedWith(unit->countryId)) leaving.push_back(unit);
+    }
+  for (cJednostka* unit : leaving) unit->moveToReservePool();
+}
+
+// --- units -----------------------------------------------------------------------------------
+
+bool passes(const cUnit* u, int country, int type) {
+  return (country < 1 || u->countryId == country) && (type == -1 || u->type == type);
+}
+
+void killOnHex(const cEffectCall& call) {
+  cHex* hex = call.hex(0, 1);
+  if (hex && hex->unit) hex->unit->kill();
+}
+
+void removeUnit(const cEffectCall& call) {
+  int country = 0, type = 0, id = 0;
+  if (!call.integer(0, country) || !call.integer(1, type) || !call.integer(2, id)) return;
+  if (id < 0) {
+    std::vector<cUnit*> found;
+    for (cUnit* u : call.game.landUnits)
+      if (passes(u, country, type)) found.push_back(u);
+    for (cUnit* u : call.game.airUnits)
+      if (passes(u, country, type)) found.push_back(u);
+    if (!found.empty()) found[static_cast<std::size_t>(vsk::randomInt(0, static_cast<int>(found.size()) - 1))]->kill();
+    return;
+  }
+  for (cUnit* u : call.game.landUnits)
+    if (u->id == id && passes(u, country, type)) return u->kill();
+  for (cUnit* u : call.game.airUnits)
+    if (u->id == id && passes(u, country, type)) return u->kill();
+}
+
+void killNavalById(const cEffectCall& call) {
+  int id = 0;
+  if (!call.integer(0, id)) return;
+  for (cJednostkaMorska* s : call.game.navalUnits)
+    if (s->id == id) return s->kill(true);
+}
+
+void killRandomNaval(const cEffectCall& call) {
+  int type = 0, country = 0;
+  if (!call.integer(0, type)) return;
+  const bool byCountry = call.effect.requireParam(1);
+  if (byCountry && !call.integer(1, country)) return;
+  std::vector<cJednostkaMorska*> found;
+  for (cJednostkaMorska* s : call.game.navalUnits)
+    if (s->type == type && (!byCountry || s->countryId == country)) found.push_back(s);
+  if (found.empty()) return;
+  found[static_cast<std::size_t>(vsk::crtRand()) % found.size()]->kill(true);
+}
+
+void killAllOfCountry(const cEffectCall& call, int method) {
+  cCountry* c = call.country(0);
+  if (!c) return;
+  std::vector<cUnit*> doomed;  // collected first: killing changes the lists
+  auto collect = [&](const auto& list) {
+    for (cUnit* u : list)
+      if (u->countryId == c->id) doomed.push_back(u);
+  };
+  if (method == kCountry_KillAllLandUnits) {
+    collect(call.game.landUnits);
+    collect(call.game.landUnitsOnCargoShips);
+    collect(call.game.landUnitsOnAmphibiousShips);
+  } else if (method == kCountry_KillAllAirUnits) {
+    collect(call.game.airUnits);
+  }
+  if (method == kCountry_KillAllNavalUnits) {
+    std::vector<cJednostkaMorska*> ships;
+    for (cJednostkaMorska* s : call.game.navalUnits)
+      if (s->countryId == c->id) ships.push_back(s);
+    for (cJednostkaMorska* s : ships) s->kill(true);
+    return;
+  }
+  for (cUnit* u : doomed) u->kill();
+}
+
+void killReserve(const cEffectCall& call) {
+  cCountry* c = call.country(0);
+  if (!c) return;
+  std::vector<cJednostka*> doomed;
+  for (cJednostka* u : call.game.reservePool)
+    if (u->countryId == c->id) doomed.push_back(u);
+  for (cJednostka* u : doomed) {
+    call.game.detachUnit(u);
+    delete u;
+  }
+}
+
+void moveKindToReserve(const cEffectCall& call) {
+  int id = 0, type = 0;
+  if (!call.integer(0, id) || id < 1 || id > static_cast<int>(call.game.countries.size())) return;
+  if (!call.integer(1, type)) return;
+  std::vector<cJednostka*> moving;
+  for (cJednostka* u : call.game.landUnits)
+    if (passes(u, id, type)) moving.push_back(u);
+  for (cJednostka* u : call.game.airUnits)
+    if (passes(u, id, type)) moving.push_back(u);
+  for (cJednostka* u : moving) u->moveToReservePool();
+}
+
+void teleport(const cEffectCall& call) {
+  cHex* from = call.hex(0, 1);
+  cHex* to = call.hex(2, 3);
+  if (!from || !to || !from->unit) return;
+  if (to->unit || (to->isSea() && !from->unit->isNaval())) {
+    call.fail(L"the target hex is not free land");
+    return;
+  }
+  from->unit->placeOnHex(to->x, to->y);
+}
+
+void freeze(const cEffectCall& call, int method) {
+  cHex* hex = call.hex(0, 1);
+  auto* land = hex ? dynamic_cast<cJednostkaLadowa*>(hex->unit) : nullptr;
+  if (!land) return;
+  if (method == kUnit_Unfreeze) return land->unfreeze();
+  int turns = 0, owner = 0;
+  if (!call.integer(2, turns)) return;
+  if (method == kUnit_FreezeIfOwnedByCountry && (!call.integer(3, owner) || land->countryId != owner)) return;
+  land->freezeTime = turns;
+}
+
+void damageShips(const cEffectCall& call) {
+  sWezelGrafuMorz* node = call.node(1);
+  if (!node) return;
+  const double low = call.param(2), high = call.param(3);
+  if (!std::isfinite(low) || !std::isfinite(high)) {
+    call.fail(L"param2 and param3 must be numbers");
+    return;
+  }
+  std::vector<cJednostkaMorska*> sunk;
+  for (cJednostkaMorska* s : call.game.navalUnits) {
+    if (!s->fleet || s->fleet->seaNodeId != node->id) continue;
+    const double u = vsk::randomUnit();
+    s->addHP(-vsk::truncateToInt((u * (high - low) + low) * s->hp));
+    if (s->hp < 1) sunk.push_back(s);
+  }
+  for (cJednostkaMorska* s : sunk) {
+    sReport report;
+    report.type = 34;
+    report.country = s->fleet ? s->fleet->countryId : s->countryId;
+    report.parameter = 1;
+    report.text = vsk::format("%s\n%s;(no data);%s\nEvent", s->name, s->fleet ? s->fleet->name : std::wstring(),
+                              node->name);
+    call.game.getReports().addReport(report);
+    s->kill(true);
+  }
+  // The node's ship counts are kept for the country the screen shows.
+  const int viewer = call.game.seaGraph.viewingCountry();
+  if (call.game.getCountry(viewer)) node->calcNavalVisibilityFor(viewer, true);
+}
+
+// --- commanders ---------------------------------------------------------------------------
+
+void addCommander(const cEffectCall& call) {
+  cCountry* c = call.country(0);
+  int skill = 0, experience = 0;
+  if (!c || !call.integer(1, skill) || !call.integer(2, experience)) return;
+  auto* commander = new cCommander();
+  commander->reset();
+  commander->id = call.game.commanders.empty() ? 1 : saturatingSum(call.game.commanders.back()->id, 1);
+  commander->countryId = c->id;
+  commander->skill = skill;
+  commander->experience = experience;
+  commander->state = cCommander::kNotAssigned;
+  commander->name = call.effect.paramStrings[0].substr(0, 99);
+  call.game.commanders.push_back(commander);
+}
+
+void commanderLevel(const cEffectCall& call, bool change) {
+  int id = 0, v = 0;
+  if (!call.integer(0, id) || !call.integer(1, v)) return;
+  cCommander* commander = call.game.findCommanderById(id);
+  if (!commander) {
+    call.fail(vsk::format("param0(%i) names no commander", id).c_str());
+    return;
+  }
+  commander->skill = std::max(0, change ? saturatingSum(commander->skill, v) : v);
+}
+
+// --- the computer opponent's parameters -----------------------------------------------------
+
+cCity* cityOn(const cEffectCall& call, int column, int row) {
+  cHex* hex = call.hex(column, row);
+  return hex ? hex->city : nullptr;
+}
+
+void aiParameter(const cEffectCall& call, int method) {
+  if (method == kCountry_SetAICarrierTargetsPriorities) {
+    int values[9];
+    for (int i = 0; i < 9; ++i)
+      if (!call.integer(i, values[i])) return;
+    for (cCountry* c : call.game.countries) std::copy(values, values + 9, c->aiData.CarrierTargetsPriorities);
+    return;
+  }
+  cCountry* c = call.country(0);
+  if (!c) return;
+  sCountryAIData& ai = c->aiData;
+  int v1 = 0, v2 = 0, v3 = 0;
+  switch (method) {
+    case kAI_SetMakesSeaInvasionsParameter: ai.MakesSeaInvasions = call.param(1) != 0; break;
+    case kAI_TransportUnitsToFrontsBySea: ai.TransportsUnitsToFrontsBySea = call.param(1) != 0; break;
+    case kCountry_SetOverrideNavalSupremacy: ai.OverrideNavalSupremacy = call.boolean(1); break;
+    case kAI_SetSeaZoneToPatrolEnemyBomberMaxValue:
+    case kCountry_SetMinRatioToPatchFront: {
+      const double p1 = call.param(1);
+      if (!std::isfinite(p1)) return call.fail(L"param1 is not a number");
+      const float f = static_cast<float>(std::clamp(p1, -3.0e38, 3.0e38));
+      (method == kCountry_SetMinRatioToPatchFront ? ai.MinRatioToPatchFront : ai.SeaZoneToPatrolEnemyBomberMaxValue) = f;
+      break;
+    }
+    case kAI_SetMaxNumberOfFrontsForSeaInvasion:
+      if (call.integer(1, v1)) ai.MaxNumberOfFrontsForSeaInvasion = v1;
+      break;
+    case kAI_SetDesiredStrategicMovementPoints:
+      if (call.integer(1, v1)) ai.DesiredStrategicMovementPoints = v1;
+      break;
+    case kAI_SetFortLevelToHoldAtAllCost:
+      if (call.integer(1, v1)) ai.FortLevelToHoldAtAllCost = v1;
+      break;
+    case kCountry_SetMaxSafeMoveCost:
+      if (call.integer(1, v1)) ai.MaxSafeMoveCost = v1;
+      break;
+    case kCountry_SetMaxUnitCountOnFront:
+      if (call.integer(1, v1)) ai.MaxUnitCountOnFront = v1;
+      break;
+    case kCountry_SetMaxCoveringUnitDistance:
+      if (call.integer(1, v1)) ai.MaxCoveringUnitDistance = v1;
+      break;
+    case kAI_SetDesiredTechLevel:
+      if (!call.integer(1, v1) || !call.integer(2, v2)) return;
+      if (v1 < 0 || v1 >= kTechCount) return call.fail(vsk::format("param1(%i) invalid. Valid range [0,6]", v1).c_str());
+      ai.DesiredTechLevels[v1] = v2;
+      break;
+    case kCountry_SetDesiredLandForcesStructure:
+      if (!call.integer(1, v1) || !call.integer(2, v2)) return;
+      if (v1 < 1 || v1 > 5) return call.fail(vsk::format("param1(%i) invalid. Valid range [1,5]", v1).c_str());
+      ai.DesiredLandForcesStructure[v1 - 1] = v2;
+      break;
+    case kCountry_ChangeAICarrierTargetsPriorities:
+      if (!call.integer(1, v1) || !call.integer(2, v2)) return;
+      if (v1 < 1 || v1 > 9) return call.fail(vsk::format("param1(%i) invalid. Valid range [1,9]", v1).c_str());
+      ai.CarrierTargetsPriorities[v1 - 1] = v2;
+      break;
+    case kAI_SetMultipleSideAttackPreferences:
+    case kAI_SetOneSideAttackPreferences: {
+      if (!call.integer(1, v1) || !call.integer(2, v2) || !call.integer(3, v3)) return;
+      int* target = method == kAI_SetOneSideAttackPreferences ? ai.OneSideAttackPreferences
+                                                              : ai.MultipleSideAttackPreferences;
+      target[0] = v1, target[1] = v2, target[2] = v3;
+      break;
+    }
+    case kCountry_NewUnitPurchasePreferences: {
+      if (!call.integer(1, v1) || !call.integer(2, v2)) return;
+      int position = -1;
+      if (v1 >= 0 && v1 <= 6) position = v1;
+      else if (v1 >= 20 && v1 <= 22) position = v1 - 13;
+      else if (v1 >= 40 && v1 <= 43) position = v1 - 30;
+      if (position < 0)
+        return call.fail(vsk::format("param1(%i) invalid. Valid value ranges [0-6,20-22,40-43]", v1).c_str());
+      ai.NewUnitPurchasePreferences[position] = v2;
+      break;
+    }
+    case kAI_AddInvasionTarget: {
+      cHex* hex = call.hex(1, 2);
+      if (hex && call.integer(3, v3)) ai.CurrentTargets.push_back({hex->x, hex->y, v3});
+      break;
+    }
+    case kAI_RemoveInvasionTarget:
+      if (!call.integer(1, v1) || !call.integer(2, v2)) return;
+      ai.CurrentTargets.remove_if([&](const sAITarget& t) { return t.column == v1 && t.row == v2; });
+      break;
+    case kAI_AddDoNotAttackCity:
+    case kAI_AddExtraCityToGarrison: {
+      cCity* city = cityOn(call, 1, 2);
+      auto& list = method == kAI_AddDoNotAttackCity ? ai.DoNotAttackCities : ai.ExtraCitiesToGarrison;
+      if (city && std::find(list.begin(), list.end(), city) == list.end()) list.push_back(city);
+      break;
+    }
+    case kAI_RemoveDoNotAttackCity:
+      if (cHex* hex = call.hex(1, 2)) c->removeDoNotAttackCity(hex->x, hex->y);
+      break;
+    case kAI_AddCountryToPress:
+      if (call.integer(1, v1)) ai.CountriesToPress.push_back(v1);
+      break;
+    case kAI_AddSeaZoneToPatrolList: {
+      if (!call.integer(1, v1) || !call.integer(2, v2)) return;
+      const bool listed = std::any_of(ai.SeaZonesToPatrol.begin(), ai.SeaZonesToPatrol.end(),
+                                      [&](const auto& e) { return e.first == v1; });
+      if (!listed) ai.SeaZonesToPatrol.emplace_back(v1, v2);
+      break;
+    }
+    case kAI_RemoveSeaZoneFromPatrolList: {
+      if (!call.integer(1, v1)) return;
+      auto it = std::find_if(ai.SeaZonesToPatrol.begin(), ai.SeaZonesToPatrol.end(),
+                             [&](const auto& e) { return e.first == v1; });
+      if (it != ai.SeaZonesToPatrol.end()) ai.SeaZonesToPatrol.erase(it);
+      break;
+    }
+    case kAI_AddPortForObligatoryInvasion: {
+      cCity* city = cityOn(call, 1, 2);
+      if (!city)
+        return call.fail(L"Error in event method: AI.AddPortForObligatoryInvasion [there is no city or invalid hex "
+                         L"coordinates]");
+      if (call.boolean(3)) ai.ObligatorySeaInvasionTargets.push_front(city);
+      else ai.ObligatorySeaInvasionTargets.push_back(city);
+      break;
+    }
+    case kAI_RemovePortForObligatoryInvasion:
+      if (cCity* city = cityOn(call, 1, 2)) ai.ObligatorySeaInvasionTargets.remove(city);
+      break;
+    default: break;
   }
 }
 
@@ -32,9 +600,70 @@ void flagValue(const cEffectCall& call, bool change) {
 
 void runEffect(int index, const cEffectCall& call) {
   switch (index) {
-    case 16: flagValue(call, false); break;  // Flag.SetValue
-    case 17: flagValue(call, true); break;   // Flag.ChangeValue
-    default: break;
+    case kCountry_ChangeDiplomaticPoints: case kCountry_ChangeProductionPoints: case kCountry_ChangePoliticalStrength:
+    case kCountry_ChangeSocialUnrest: case kCountry_ChangeWarEconomy: case kCountry_SetDiplomaticPoints:
+    case kCountry_SetProductionPoints: case kCountry_SetPoliticalStrength: case kCountry_SetSocialUnrest:
+    case kCountry_SetWarEconomy: case kCountry_SetActive: case kCountry_SetZoneOfInfluence:
+    case kCountry_SetOrientation: case kCountry_ChangeSTP: case kCountry_ChangeAIP: case kCountry_ChangeSMP:
+    case kCountry_SetWinterBattle: case kCountry_SetWinterMove: case kCountry_SetMudBattle: case kCountry_SetMudMove:
+    case kCountry_ChangeUpkeepCost: case kCountry_SetUpkeepCost:
+      return countryValue(call, index);
+    case kCountry_SetTechLevel: case kCountry_ChangeTechLevel: case kCountry_SetTechResearchProgress:
+    case kCountry_SetTechInvestment: case kCountry_ChangeTechResearchProgress: case kCountry_ChangeTechInvestment:
+      return research(call, index);
+    case kCountry_ChangeMonthsToReachWarfareDoctrineLevel: return doctrineMonths(call);
+    case kCountry_SetConst: return rules(call, false);
+    case kCountry_ChangeConst: return rules(call, true);
+    case kFlag_SetValue: return flagValue(call, false);
+    case kFlag_ChangeValue: return flagValue(call, true);
+    case kHex_SetFortLevel: return fort(call, false);
+    case kHex_ChangeFortLevel: return fort(call, true);
+    case kHex_AddRailroads: return railroad(call, true);
+    case kHex_RemoveRailroads: return railroad(call, false);
+    case kNew_StartWinterArea: return weatherArea(call, 1, true);
+    case kNew_EndWinterArea: return weatherArea(call, 0, false);
+    case kNew_StartMudArea: return weatherArea(call, 2, true);
+    case kNew_EndMudArea: return weatherArea(call, 0, false);
+    case kCity_SetProductionPoints: case kCity_ChangeProductionPoints: case kCity_SetOwnSupply:
+    case kCity_ChangeOwnSupply: case kCity_SetType:
+      return cityValue(call, index);
+    case kPort_SetSize: return portSize(call, false);
+    case kPort_ChangeSize: return portSize(call, true);
+    case kView_CenterAt: return centerView(call);
+    case kCountry_ChangeTerritoryController: return territoryController(call);
+    case kHex_KillUnit: return killOnHex(call);
+    case kUnit_Remove: return removeUnit(call);
+    case kUnit_KillNavalUnitByID: return killNavalById(call);
+    case kUnit_KillRandomNavalUnitOfKind: return killRandomNaval(call);
+    case kCountry_KillAllLandUnits: case kCountry_KillAllAirUnits: case kCountry_KillAllNavalUnits:
+      return killAllOfCountry(call, index);
+    case kCountry_KillAllUnitsInReserve: return killReserve(call);
+    case kCountry_MoveAllUnitsOfKindToReserve: return moveKindToReserve(call);
+    case kUnit_Teleport: return teleport(call);
+    case kUnit_Freeze: case kUnit_FreezeIfOwnedByCountry: case kUnit_Unfreeze: return freeze(call, index);
+    case kCountry_DamageRandomShipsInSeaZone: return damageShips(call);
+    case kCommander_AddNew: return addCommander(call);
+    case kCommander_SetLevel: return commanderLevel(call, false);
+    case kCommander_ChangeLevel: return commanderLevel(call, true);
+    case kAI_SetMakesSeaInvasionsParameter: case kAI_TransportUnitsToFrontsBySea:
+    case kCountry_SetOverrideNavalSupremacy: case kAI_SetSeaZoneToPatrolEnemyBomberMaxValue:
+    case kCountry_SetMinRatioToPatchFront: case kAI_SetMaxNumberOfFrontsForSeaInvasion:
+    case kAI_SetDesiredStrategicMovementPoints: case kAI_SetFortLevelToHoldAtAllCost: case kCountry_SetMaxSafeMoveCost:
+    case kCountry_SetMaxUnitCountOnFront: case kCountry_SetMaxCoveringUnitDistance: case kAI_SetDesiredTechLevel:
+    case kCountry_SetDesiredLandForcesStructure: case kCountry_ChangeAICarrierTargetsPriorities:
+    case kCountry_SetAICarrierTargetsPriorities: case kAI_SetMultipleSideAttackPreferences:
+    case kAI_SetOneSideAttackPreferences: case kCountry_NewUnitPurchasePreferences: case kAI_AddInvasionTarget:
+    case kAI_RemoveInvasionTarget: case kAI_AddDoNotAttackCity: case kAI_AddExtraCityToGarrison:
+    case kAI_RemoveDoNotAttackCity: case kAI_AddCountryToPress: case kAI_AddSeaZoneToPatrolList:
+    case kAI_RemoveSeaZoneFromPatrolList: case kAI_AddPortForObligatoryInvasion:
+    case kAI_RemovePortForObligatoryInvasion:
+      return aiParameter(call, index);
+    default:
+      // Alliances, wars and peace, annexation, stripes and transfers of
+      // territory, ownership transfers, effectiveness, convoys and the
+      // effects that add units run through operations of other parts of the
+      // game; their names validate and do nothing until those exist.
+      break;
   }
 }
 

@@ -6,6 +6,8 @@
 #include "events/events_internal.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
 
 using namespace events_detail;
 
@@ -31,6 +33,27 @@ cCountry* cEffectCall::country(int index) const {
   cCountry* c = game.getCountry(id);
   if (!c) fail(vsk::format("param%i = %i is no country", index, id).c_str());
   return c;
+}
+
+cHex* cEffectCall::hex(int column, int row) const {
+  int x = 0, y = 0;
+  if (!integer(column, x) || !integer(row, y)) return nullptr;
+  cMap* map = game.getMap();
+  if (!map || !map->isInside(x, y)) {
+    fail(vsk::format("hex (%i, %i) lies outside the map", x, y).c_str());
+    return nullptr;
+  }
+  return map->getHex(x, y);
+}
+
+sWezelGrafuMorz* cEffectCall::node(int index) const {
+  int id = 0;
+  if (!integer(index, id)) return nullptr;
+  if (!game.seaGraph.isValidId(id)) {
+    fail(vsk::format("param%i = %i is no sea node", index, id).c_str());
+    return nullptr;
+  }
+  return &game.seaGraph.node(id);
 }
 
 }  // namespace effects

@@ -57,6 +57,7 @@ class EventsGame {
   explicit EventsGame(std::initializer_list<CountryInit> list = {{1, 10}, {2, 10}, {3, 10}}) {
     addCountries(game, list);
     game.setMap(makeMap(6, 4, 1, {5}));
+    game.relations.reset(static_cast<int>(game.countries.size()));
     installEvents(game);
     events = game.events;
   }
