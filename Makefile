@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench clean
+.PHONY: run test deps build-release build-test bench art clean
 
 run: build-release
 	cd build/release/game && ./voskara
@@ -25,6 +25,11 @@ build-test: deps
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DVSK_TESTS=OFF -DVSK_BENCHMARKS=ON
 	cmake --build build/bench -j $(JOBS)
+
+# Regenerates the committed art from tools/art/sources (developer use).
+art:
+	@bash tools/install-deps.sh
+	/usr/bin/python3 tools/art/generate.py
 
 clean:
 	rm -rf build

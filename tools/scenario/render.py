@@ -16,11 +16,21 @@ sys.path.insert(0, HERE)
 
 import geo  # noqa: E402
 
-TERRAIN_RGB = {
-    1: (196, 206, 150), 2: (98, 140, 82), 3: (170, 150, 110), 4: (120, 150, 130),
-    5: (176, 160, 104), 6: (140, 118, 96), 7: (226, 204, 150),
-}
-SEA_RGB = [(58, 96, 150), (64, 104, 158)]
+def _palette():
+    """Terrain and sea colours from the art kit's palette, so the minimap and
+    the map skin agree."""
+    import tomllib
+    with open(os.path.join(HERE, "..", "art", "sources", "palette.toml"), "rb") as f:
+        pal = tomllib.load(f)
+
+    def rgb(text):
+        return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
+
+    return ({int(k): rgb(v) for k, v in pal["terrain"].items()},
+            [rgb(pal["sea"]["deep"]), rgb(pal["sea"]["shallow"])])
+
+
+TERRAIN_RGB, SEA_RGB = _palette()
 FONT_PATHS = ["/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
               "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
               "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]

@@ -1,0 +1,395 @@
+// The committed art against the places the drawing code reads it from:
+// picture sizes, every rectangle the map, unit and GUI drawing name lies
+// inside its picture and shows something, every unit type and level has its
+// cell, every Europe1939 country its flag, terrain bases cover the hex.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path sourceDir() { return fs::path(VSK_SOURCE_DIR); }
+fs::path gfx() { return sourceDir() / "data" / "gfx"; }
+fs::path mapSkin() { return gfx() / "[MapSkin]Normal"; }
+fs::path unitSkin() { return gfx() / "[UnitsSkin]Counters"; }
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> argb;
+  std::uint8_t alpha(int x, int y) const { return static_cast<std::uint8_t>(argb[static_cast<size_t>(y) * w + x] >> 24); }
+};
+
+const Picture& load(const fs::path& p) {
+  static std::map<std::string, std::unique_ptr<Picture>> cache;
+  auto& slot = cache[p.string()];
+  if (!slot) {
+    slot = std::make_unique<Picture>();
+    SDL_Surface* s = IMG_Load(p.string().c_str());
+    if (s) {
+      SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(s);
+      if (c) {
+        slot->w = c->w;
+        slot->h = c->h;
+        slot->argb.resize(static_cast<size_t>(c->w) * c->h);
+        SDL_LockSurface(c);
+        for (int y = 0; y < c->h; ++y)
+          std::memcpy(&slot->argb[static_cast<size_t>(y) * c->w],
+                      static_cast<const char*>(c->pixels) + static_cast<size_t>(y) * c->pitch,
+                      static_cast<size_t>(c->w) * 4);
+        SDL_UnlockSurface(c);
+        SDL_FreeSurface(c);
+      }
+    }
+  }
+  return *slot;
+}
+
+struct R {
+  int l, t, r, b;
+};
+
+// Inside the picture and at least one pixel not fully transparent.
+::testing::AssertionResult shows(const Picture& p, R r, const std::string& what) {
+  if (p.w == 0) return ::testing::AssertionFailure() << what << ": picture not loaded";
+  if (r.l < 0 || r.t < 0 || r.r > p.w || r.b > p.h || r.l >= r.r || r.t >= r.b)
+    return ::testing::AssertionFailure() << what << ": (" << r.l << "," << r.t << ")-(" << r.r << "," << r.b
+                                         << ") outside " << p.w << " x " << p.h;
+  for (int y = r.t; y < r.b; ++y)
+    for (int x = r.l; x < r.r; ++x)
+      if (p.alpha(x, y) != 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": (" << r.l << "," << r.t << ")-(" << r.r << "," << r.b
+                                       << ") is fully transparent";
+}
+
+R cell(int c, int r) { return {167 * c + 1, 167 * r + 1, 167 * c + 167, 167 * r + 167}; }
+
+std::vector<std::vector<std::string>> readRecords(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::vector<std::vector<std::string>> out;
+  std::string line;
+  for (char ch : ss.str() + "\n") {
+    if (ch == '\r') continue;
+    if (ch != '\n') {
+      line += ch;
+      continue;
+    }
+    if (!line.empty()) {
+      std::vector<std::string> fields;
+      std::string f;
+      for (char c : line) {
+        if (c == ';') {
+          fields.push_back(f);
+          f.clear();
+        } else {
+          f += c;
+        }
+      }
+      fields.push_back(f);
+      out.push_back(fields);
+    }
+    line.clear();
+  }
+  return out;
+}
+
+int num(const std::string& s) { return std::stoi(s); }
+
+TEST(ArtLayout, PictureSizes) {
+  struct Case {
+    fs::path path;
+    int w, h;
+  };
+  const std::vector<Case> cases = {
+      {mapSkin() / "terrain.png", 2004, 2004},     {mapSkin() / "others.png", 2016, 2004},
+      {unitSkin() / "units.png", 1024, 1000},      {gfx() / "explosions.png", 1664, 576},
+      {gfx() / "GUI.png", 2048, 2048},             {gfx() / "Flags" / "unknown.png", 128, 128},
+      {gfx() / "wallpaper_main.png", 1024, 768},   {gfx() / "wallpaper_preferences.png", 1024, 768},
+      {gfx() / "wallpaper_scenario.png", 1024, 768}, {gfx() / "wallpaper_scenariosettings.png", 1024, 768},
+      {gfx() / "wallpaper_loading.png", 1024, 768}, {gfx() / "wallpaper_pause.png", 1024, 768},
+  };
+  for (const Case& c : cases) {
+    const Picture& p = load(c.path);
+    EXPECT_EQ(p.w, c.w) << c.path;
+    EXPECT_EQ(p.h, c.h) << c.path;
+  }
+  for (const char* name : {"cur.png", "console.png", "logof.png", "logog.png", "Units images/default.png"})
+    EXPECT_GT(load(gfx() / name).w, 0) << name;
+  EXPECT_GT(load(unitSkin() / "info.png").w, 0);
+  EXPECT_GT(load(mapSkin() / "eyecandies.png").w, 0);
+}
+
+// The default elements of the GUI toolkit's dialogs, the caption, the hint
+// box frame and the broken-railroad marker of the map.
+TEST(ArtLayout, GuiRectanglesShow) {
+  const Picture& gui = load(gfx() / "GUI.png");
+  std::vector<std::pair<std::string, R>> rects = {
+      {"caption", {17, 269, 241, 287}},
+      {"check box unchecked", {290, 1921, 315, 1946}},
+      {"check box checked", {316, 1921, 341, 1946}},
+      {"radio unchecked", {290, 1947, 315, 1972}},
+      {"radio checked", {316, 1947, 341, 1972}},
+      {"combo left", {199, 1926, 229, 1956}},
+      {"combo middle", {229, 1926, 259, 1956}},
+      {"combo right", {259, 1926, 289, 1956}},
+      {"combo highlight", {212, 2033, 287, 2045}},
+      {"slider thumb", {167, 1900, 177, 1925}},
+      {"slider thumb pressed", {178, 1900, 188, 1925}},
+      {"list selected row", {350, 2011, 375, 2036}},
+      {"list hovered column", {375, 2011, 400, 2036}},
+      {"scroll thumb", {316, 1973, 341, 2048}},
+      {"broken railroad", {1237, 510, 1401, 673}},
+  };
+  // Cell grids: x0, y0, cell width, height, columns, rows.
+  struct Grid {
+    std::string what;
+    int x0, y0, cw, ch, nx, ny;
+  };
+  const std::vector<Grid> grids = {
+      {"hint box frame / tab body", 190, 1895, 10, 10, 3, 3},
+      {"button", 400, 1885, 20, 30, 3, 1},
+      {"button pressed", 461, 1885, 20, 30, 3, 1},
+      {"combo drop-down", 212, 1957, 25, 25, 3, 3},
+      {"slider track", 136, 1900, 10, 25, 3, 1},
+      {"edit box", 168, 1926, 10, 10, 3, 3},
+      {"list box", 350, 1936, 25, 25, 3, 3},
+      {"list separator", 425, 1936, 25, 25, 1, 3},
+      {"list separator ascending", 450, 1936, 25, 25, 1, 3},
+      {"list separator descending", 475, 1936, 25, 25, 1, 3},
+      {"scroll bar", 290, 1973, 25, 25, 1, 3},
+      {"frame style 0", 0, 1913, 45, 45, 3, 3},
+      {"frame style 1", 1130, 370, 30, 30, 3, 3},
+      {"frame style 2", 221, 1895, 10, 10, 3, 3},
+      {"tab unselected", 65, 1885, 10, 20, 3, 1},
+      {"tab selected", 95, 1885, 10, 20, 3, 1},
+      {"progress empty", 350, 1885, 5, 25, 3, 1},
+      {"progress filled", 350, 1910, 5, 25, 3, 1},
+  };
+  for (const Grid& g : grids)
+    for (int j = 0; j < g.ny; ++j)
+      for (int i = 0; i < g.nx; ++i) {
+        int x = g.x0 + i * g.cw, y = g.y0 + j * g.ch;
+        rects.push_back({g.what + " cell " + std::to_string(i) + "," + std::to_string(j), {x, y, x + g.cw, y + g.ch}});
+      }
+  for (const auto& [what, r] : rects) EXPECT_TRUE(shows(gui, r, what));
+}
+
+TEST(ArtLayout, MapSkinRectanglesShow) {
+  const Picture& others = load(mapSkin() / "others.png");
+  const Picture& terrain = load(mapSkin() / "terrain.png");
+  std::vector<std::pair<std::string, R>> o;
+  auto add = [&](const std::string& what, R r) { o.push_back({what, r}); };
+  for (int k = 0; k < 6; ++k) {
+    add("river", cell(k, 0));
+    add("alliance colour", cell(k, 1));
+    add("border", cell(k, 4));
+    add("attack arrow", cell(k, 5));
+    add("underlay", cell(k, 6));
+    add("weather overlay", cell(k, 7));
+    add("rail half-track", {167 * k + 1, 1336, 167 * k + 167, 1502});
+  }
+  for (int c : {0, 1, 2, 5}) add("row 2 colour / tint / grid", cell(c, 2));
+  add("fog", cell(6, 4));
+  for (int w = 0; w < 3; ++w)
+    for (int c = 6; c <= 10; ++c) add("city marker", cell(c, 5 + w));
+  for (int s = 6; s <= 20; ++s)
+    add("rail sprite " + std::to_string(s),
+        {167 * (s % 12) + 1, 1336 + 167 * (s / 12), 167 * (s % 12) + 167, 1502 + 167 * (s / 12)});
+  for (int f = 1; f <= 5; ++f) add("fort", cell(f - 1, 10));
+  for (int size = 0; size <= 9; ++size) add("sea zone / port size", {size * 167 + 1, 1838, size * 167 + 167, 2004});
+  add("coastal marker", {1840, 840, 2016, 1016});
+  for (int i = 0; i < 32; ++i)
+    add("mark " + std::to_string(i),
+        {1003 + 167 * (i % 6), 167 * (i / 6), 1169 + 167 * (i % 6), 166 + 167 * (i / 6)});
+  add("tutorial marker", {1170, 0, 1336, 166});
+  for (const auto& [what, r] : o) EXPECT_TRUE(shows(others, r, what));
+
+  // Every terrain cell: t at column 6 (t / 4) + v, row 3 (t mod 4) + w; water
+  // uses only its fair row, its rows 1-2 hold the river mouths by side.
+  for (int t = 0; t < 8; ++t)
+    for (int w = 0; w < 3; ++w)
+      for (int v = 0; v < 6; ++v)
+        EXPECT_TRUE(shows(terrain, cell(6 * (t / 4) + v, 3 * (t % 4) + w),
+                          "terrain " + std::to_string(t) + " weather " + std::to_string(w)));
+}
+
+// A pixel whose centre lies inside the hex (30,85) (54,36) (113,36) (137,85)
+// (113,134) (54,134) is opaque in every base cell: water, plain, swamp and
+// desert in every weather (water: fair only).
+TEST(ArtLayout, TerrainBasesAreOpaqueInsideTheHex) {
+  const Picture& terrain = load(mapSkin() / "terrain.png");
+  ASSERT_EQ(terrain.w, 2004);
+  const double px[6] = {30, 54, 113, 137, 113, 54}, py[6] = {85, 36, 36, 85, 134, 134};
+  auto inside = [&](double x, double y) {
+    for (int i = 0; i < 6; ++i) {
+      int j = (i + 1) % 6;
+      // Corners run clockwise on screen (y down): inside is to the right.
+      double cross = (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]);
+      if (cross < 0) return false;
+    }
+    return true;
+  };
+  for (int t : {0, 1, 4, 7})
+    for (int w = 0; w < (t == 0 ? 1 : 3); ++w)
+      for (int v = 0; v < 6; ++v) {
+        R c = cell(6 * (t / 4) + v, 3 * (t % 4) + w);
+        int holes = 0;
+        for (int y = 0; y < 166; ++y)
+          for (int x = 0; x < 166; ++x)
+            if (inside(x + 0.5, y + 0.5) && terrain.alpha(c.l + x, c.t + y) != 255) ++holes;
+        EXPECT_EQ(holes, 0) << "terrain " << t << " weather " << w << " variant " << v;
+      }
+}
+
+TEST(ArtLayout, EveryUnitTypeAndLevelHasItsCell) {
+  const Picture& units = load(unitSkin() / "units.png");
+  std::vector<std::pair<std::string, R>> cells;
+  auto add = [&](const std::string& what, int x, int y) { cells.push_back({what, {x, y, x + 128, y + 100}}); };
+  for (int level = 1; level <= 5; ++level) {
+    const std::string l = " level " + std::to_string(level);
+    for (int x : {0, 128, 256}) {
+      add("land division" + l, x, (level - 1) * 100);
+      add("land corps" + l, x, 500 + (level - 1) * 100);
+    }
+    add("airborne" + l, 384, (level - 1) * 100);
+    for (int x : {512, 640, 768}) add("air" + l, x, (level - 1) * 100);
+  }
+  for (int type = 40; type <= 45; ++type)
+    add("ship " + std::to_string(type), ((type - 40) / 5 + 3) * 128, ((type - 40) % 5) * 100 + 500);
+  add("artificial harbour", 512, 600);
+  add("land background", 640, 500);
+  add("air background", 768, 500);
+  add("naval background", 896, 500);
+  add("unidentified", 512, 900);
+  for (const auto& [what, r] : cells) EXPECT_TRUE(shows(units, r, what));
+}
+
+// The appearance files name source rectangles in info.png (units) and
+// others.png (cities); each one in use shows something.
+TEST(ArtLayout, SkinFilesPointAtPixels) {
+  const Picture& info = load(unitSkin() / "info.png");
+  struct File {
+    const char* name;
+    int records;
+    std::vector<int> sources;  // records of a set holding source rectangles
+  };
+  const std::vector<File> files = {
+      {"land_units.csv", 27, {2, 4, 6, 8, 10, 12, 14, 16, 18, 25}},
+      {"air_units.csv", 21, {2, 4, 6, 8, 10, 12, 14}},
+      {"naval_units.csv", 15, {2, 4, 6, 8}},
+  };
+  for (const File& f : files) {
+    auto recs = readRecords(unitSkin() / f.name);
+    ASSERT_FALSE(recs.empty()) << f.name;
+    EXPECT_EQ(recs[0][0], "Game version");
+    EXPECT_EQ(recs[0][1], "1.03");
+    ASSERT_EQ((recs.size() - 1) % f.records, 0u) << f.name;
+    const size_t sets = (recs.size() - 1) / f.records;
+    EXPECT_EQ(sets, 5u) << f.name;
+    bool panel = false;
+    for (size_t s = 0; s < sets; ++s) {
+      const auto* set = &recs[1 + s * f.records];
+      panel = panel || set[0][0] == "Panel";
+      for (int k : f.sources) {
+        const auto& rec = set[k];
+        ASSERT_GE(rec.size(), 4u);
+        int x = num(rec[0]), y = num(rec[1]), w = num(rec[2]), h = num(rec[3]);
+        const auto& placement = set[k + 1];
+        if (w == 0 || h == 0 || num(placement[2]) == 0) continue;
+        EXPECT_TRUE(shows(info, {x, y, x + w, y + h}, std::string(f.name) + " record " + std::to_string(k)));
+      }
+    }
+    EXPECT_TRUE(panel) << f.name << " has no set named Panel";
+  }
+
+  // appearance.csv: the six city parts of every block, the fortification
+  // element at each level a hex may hold.
+  const Picture& others = load(mapSkin() / "others.png");
+  auto recs = readRecords(mapSkin() / "appearance.csv");
+  int block = 0, line = 0;
+  for (const auto& rec : recs) {
+    if (rec[0].empty() || rec[0][0] == ';') continue;
+    if (rec[0][0] == '#') {
+      if (rec[0].rfind("#AP", 0) != 0) {
+        ++block;
+        line = 0;
+      }
+      continue;
+    }
+    if (line >= 1 && line <= 12 && line % 2 == 1) {
+      int x = num(rec[0]), y = num(rec[1]), w = num(rec[2]), h = num(rec[3]);
+      const int frames = line == 3 ? 6 : 1;  // the fortification element moves down by level
+      for (int f = 0; f < frames; ++f)
+        EXPECT_TRUE(shows(others, {x, y + f * h, x + w, y + (f + 1) * h},
+                          "appearance block " + std::to_string(block) + " line " + std::to_string(line)));
+    }
+    ++line;
+  }
+  EXPECT_EQ(block, 5);
+
+  auto depths = readRecords(mapSkin() / "sprites_depth.csv");
+  int keys = 0;
+  for (const auto& rec : depths)
+    if (rec[0][0] != '#') {
+      int key = num(rec[0]);
+      EXPECT_TRUE(key >= 0 && key <= 39) << key;
+      ++keys;
+    }
+  EXPECT_EQ(keys, 18);
+}
+
+TEST(ArtLayout, ExplosionFramesShow) {
+  const Picture& ex = load(gfx() / "explosions.png");
+  for (int kind = 0; kind < 9; ++kind)
+    for (int f = 0; f < 26; ++f)
+      EXPECT_TRUE(shows(ex, {64 * f, 64 * kind, 64 * f + 64, 64 * kind + 64},
+                        "explosion " + std::to_string(kind) + " frame " + std::to_string(f)));
+}
+
+TEST(ArtLayout, EveryCountryHasItsFlag) {
+  auto recs = readRecords(sourceDir() / "data" / "scenarios" / "Europe1939" / "countries.csv");
+  int countries = 0;
+  for (const auto& rec : recs) {
+    if (rec[0].empty() || rec[0][0] == '#') continue;
+    ASSERT_GT(rec.size(), 2u);
+    const Picture& flag = load(gfx() / "Flags" / (rec[2] + ".png"));
+    EXPECT_EQ(flag.w, 128) << rec[2];
+    EXPECT_EQ(flag.h, 128) << rec[2];
+    EXPECT_TRUE(shows(flag, {0, 0, 128, 85}, rec[2] + " flag"));
+    EXPECT_TRUE(shows(flag, {0, 90, 38, 128}, rec[2] + " roundel"));
+    ++countries;
+  }
+  EXPECT_GT(countries, 30);
+}
+
+TEST(ArtLayout, DecorationsPointAtPixels) {
+  const Picture& deco = load(mapSkin() / "eyecandies.png");
+  auto recs = readRecords(sourceDir() / "data" / "scenarios" / "Europe1939" / "eyecandies.csv");
+  int placed = 0;
+  for (const auto& rec : recs) {
+    if (rec[0].empty() || rec[0][0] == '#') continue;
+    ASSERT_EQ(rec.size(), 9u);
+    EXPECT_LT(num(rec[2]), 49) << "a decoration with key 49 or more is never drawn";
+    for (int w = 0; w < 3; ++w) EXPECT_TRUE(shows(deco, cell(num(rec[3 + 2 * w]), num(rec[4 + 2 * w])), "decoration"));
+    ++placed;
+  }
+  EXPECT_GT(placed, 0);
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+"""GUI.png: the dialog skin (every rectangle of the toolkit's default element
+table), the hint-box frame and the broken-railroad marker."""
+import math
+
+import cairo
+
+import kit
+
+
+def group_box(g):
+    """Bounding box (left, top, right, bottom) of a group."""
+    if "rect" in g:
+        return list(g["rect"])
+    if "rects" in g:
+        rs = g["rects"]
+        return [min(r[0] for r in rs), min(r[1] for r in rs), max(r[2] for r in rs), max(r[3] for r in rs)]
+    x0, y0, cw, ch, nx, ny = g["grid"]
+    return [x0, y0, x0 + cw * nx, y0 + ch * ny]
+
+
+def group_rects(g):
+    """Every element rectangle of a group."""
+    if "rect" in g:
+        return [list(g["rect"])]
+    if "rects" in g:
+        return [list(r) for r in g["rects"]]
+    x0, y0, cw, ch, nx, ny = g["grid"]
+    return [[x0 + i * cw, y0 + j * ch, x0 + (i + 1) * cw, y0 + (j + 1) * ch] for j in range(ny) for i in range(nx)]
+
+
+def _c(name):
+    return kit.col("ui", name)
+
+
+NINE = {
+    # edge colour, fill colour, edge width, corner radius
+    "hint": ("brass", "steel_dark", 2.0, 4.0),
+    "list": ("steel_light", "steel_dark", 1.5, 3.0),
+    "edit": ("steel_light", "ink", 1.5, 2.0),
+    "frame0": ("brass", "steel", 3.0, 10.0),
+    "frame1": ("olive_light", "olive_dark", 2.5, 7.0),
+    "frame2": ("steel_light", "steel_dark", 1.5, 3.0),
+}
+
+
+def draw_nine(ctx, g, l, t, r, b):
+    edge, fill, width, radius = NINE[g["style"]]
+    w, h = r - l, b - t
+    kit.rounded_rect(ctx, l + width / 2, t + width / 2, w - width, h - width, radius)
+    kit.set_colour(ctx, kit.with_alpha(_c(fill), 0.92))
+    ctx.fill_preserve()
+    ctx.set_line_width(width)
+    kit.set_colour(ctx, _c(edge))
+    ctx.stroke()
+    if g["style"] in ("frame0", "frame1"):
+        # An inner hairline, inside the corner cells only so edges stretch.
+        _, _, cw, ch, _, _ = g["grid"]
+        inset = width + 3
+        kit.rounded_rect(ctx, l + inset, t + inset, w - 2 * inset, h - 2 * inset, max(1.0, radius - 3))
+        ctx.set_line_width(1.0)
+        kit.set_colour(ctx, kit.with_alpha(_c(edge), 0.45))
+        ctx.stroke()
+
+
+def draw_caption(ctx, g, l, t, r, b):
+    grad = cairo.LinearGradient(0, t, 0, b)
+    grad.add_color_stop_rgba(0, *_c("olive_light"))
+    grad.add_color_stop_rgba(1, *_c("olive_dark"))
+    ctx.rectangle(l, t, r - l, b - t)
+    ctx.set_source(grad)
+    ctx.fill()
+    ctx.move_to(l, b - 0.5)
+    ctx.line_to(r, b - 0.5)
+    ctx.set_line_width(1.0)
+    kit.set_colour(ctx, _c("brass"))
+    ctx.stroke()
+
+
+def draw_button(ctx, g, l, t, r, b):
+    kit.bevel(ctx, l + 1, t + 1, r - l - 2, b - t - 2, _c("olive"), radius=5.0, pressed=g.get("pressed", False))
+
+
+def draw_check(ctx, g, l, t, r, b):
+    for i, (x0, y0, x1, y1) in enumerate(g["rects"]):
+        kit.bevel(ctx, x0 + 3, y0 + 3, x1 - x0 - 6, y1 - y0 - 6, _c("steel"), radius=2.0, pressed=True)
+        if i == 1:
+            ctx.move_to(x0 + 7, y0 + 13)
+            ctx.line_to(x0 + 11, y0 + 18)
+            ctx.line_to(x0 + 19, y0 + 7)
+            ctx.set_line_width(2.5)
+            kit.set_colour(ctx, _c("brass_light"))
+            ctx.stroke()
+
+
+def draw_radio(ctx, g, l, t, r, b):
+    for i, (x0, y0, x1, y1) in enumerate(g["rects"]):
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+        ctx.arc(cx, cy, 9, 0, 2 * math.pi)
+        kit.set_colour(ctx, _c("steel_dark"))
+        ctx.fill_preserve()
+        ctx.set_line_width(1.5)
+        kit.set_colour(ctx, _c("steel_light"))
+        ctx.stroke()
+        if i == 1:
+            ctx.arc(cx, cy, 4.5, 0, 2 * math.pi)
+            kit.set_colour(ctx, _c("brass_light"))
+            ctx.fill()
+
+
+def draw_combo(ctx, g, l, t, r, b):
+    kit.bevel(ctx, l + 1, t + 1, r - l - 2, b - t - 2, _c("steel"), radius=4.0)
+    x0, y0, x1, y1 = g["rects"][2]
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    ctx.move_to(cx - 6, cy - 3)
+    ctx.line_to(cx + 6, cy - 3)
+    ctx.line_to(cx, cy + 4)
+    ctx.close_path()
+    kit.set_colour(ctx, _c("brass_light"))
+    ctx.fill()
+
+
+def draw_highlight(ctx, g, l, t, r, b):
+    ctx.rectangle(l, t, r - l, b - t)
+    kit.set_colour(ctx, kit.with_alpha(_c("brass"), 0.55))
+    ctx.fill()
+
+
+def draw_hover(ctx, g, l, t, r, b):
+    ctx.rectangle(l, t, r - l, b - t)
+    kit.set_colour(ctx, (1, 1, 1, 0.16))
+    ctx.fill()
+
+
+def draw_track(ctx, g, l, t, r, b):
+    cy = (t + b) / 2
+    kit.rounded_rect(ctx, l + 1, cy - 3, r - l - 2, 6, 3)
+    kit.set_colour(ctx, _c("steel_dark"))
+    ctx.fill_preserve()
+    ctx.set_line_width(1.0)
+    kit.set_colour(ctx, _c("steel_light"))
+    ctx.stroke()
+
+
+def draw_thumb(ctx, g, l, t, r, b):
+    for i, (x0, y0, x1, y1) in enumerate(g["rects"]):
+        kit.bevel(ctx, x0, y0 + 1, x1 - x0, y1 - y0 - 2, _c("brass"), radius=2.0, pressed=i == 1)
+
+
+def draw_separator(ctx, g, l, t, r, b):
+    x0, y0, cw, ch, _, _ = g["grid"]
+    cx = x0 + cw / 2
+    # Header cell: a bevelled strip; below it a thin line.
+    kit.bevel(ctx, x0, y0, cw, ch, _c("steel"), radius=0.0)
+    ctx.move_to(cx + 0.5, y0 + ch)
+    ctx.line_to(cx + 0.5, y0 + 3 * ch)
+    ctx.set_line_width(1.0)
+    kit.set_colour(ctx, _c("steel_light"))
+    ctx.stroke()
+    sort = g.get("sort")
+    if sort:
+        cy = y0 + ch / 2
+        d = -1 if sort == "up" else 1
+        ctx.move_to(cx - 5, cy - 2.5 * d)
+        ctx.line_to(cx + 5, cy - 2.5 * d)
+        ctx.line_to(cx, cy + 3 * d)
+        ctx.close_path()
+        kit.set_colour(ctx, _c("brass_light"))
+        ctx.fill()
+
+
+def draw_scroll(ctx, g, l, t, r, b):
+    x0, y0, cw, ch, _, _ = g["grid"]
+    # Track (middle cell), then the two arrow buttons.
+    ctx.rectangle(x0 + 4, y0 + ch, cw - 8, ch)
+    kit.set_colour(ctx, _c("steel_dark"))
+    ctx.fill()
+    for j, d in ((0, -1), (2, 1)):
+        y = y0 + j * ch
+        kit.bevel(ctx, x0 + 1, y + 1, cw - 2, ch - 2, _c("steel"), radius=3.0)
+        cx, cy = x0 + cw / 2, y + ch / 2
+        ctx.move_to(cx - 6, cy - 3 * d)
+        ctx.line_to(cx + 6, cy - 3 * d)
+        ctx.line_to(cx, cy + 4 * d)
+        ctx.close_path()
+        kit.set_colour(ctx, _c("brass_light"))
+        ctx.fill()
+
+
+def draw_scroll_thumb(ctx, g, l, t, r, b):
+    kit.bevel(ctx, l + 3, t + 1, r - l - 6, b - t - 2, _c("olive_light"), radius=4.0)
+
+
+def draw_tab(ctx, g, l, t, r, b):
+    base = _c("olive_light") if g.get("selected") else _c("olive_dark")
+    ctx.move_to(l + 0.5, b)
+    ctx.line_to(l + 0.5, t + 5)
+    ctx.curve_to(l + 0.5, t + 1, l + 2, t + 0.5, l + 6, t + 0.5)
+    ctx.line_to(r - 6, t + 0.5)
+    ctx.curve_to(r - 2, t + 0.5, r - 0.5, t + 1, r - 0.5, t + 5)
+    ctx.line_to(r - 0.5, b)
+    grad = cairo.LinearGradient(0, t, 0, b)
+    grad.add_color_stop_rgba(0, *kit.shade(base, 1.2))
+    grad.add_color_stop_rgba(1, *base)
+    ctx.set_source(grad)
+    ctx.fill_preserve()
+    ctx.set_line_width(1.0)
+    kit.set_colour(ctx, _c("brass") if g.get("selected") else _c("steel_light"))
+    ctx.stroke()
+
+
+def draw_progress(ctx, g, l, t, r, b):
+    filled = g.get("filled", False)
+    kit.rounded_rect(ctx, l + 0.5, t + 4.5, r - l - 1, b - t - 9, 3)
+    if filled:
+        grad = cairo.LinearGradient(0, t, 0, b)
+        grad.add_color_stop_rgba(0, *_c("brass_light"))
+        grad.add_color_stop_rgba(1, *_c("brass"))
+        ctx.set_source(grad)
+    else:
+        kit.set_colour(ctx, _c("steel_dark"))
+    ctx.fill_preserve()
+    ctx.set_line_width(1.0)
+    kit.set_colour(ctx, _c("steel_light"))
+    ctx.stroke()
+
+
+def draw_broken_rail(ctx, g, l, t, r, b):
+    # Drawn at the hex position like a map cell: local (83, 85) is the hex centre.
+    ctx.save()
+    ctx.translate(l, t)
+    cx, cy = 83.5, 85.0
+    ctx.set_line_width(2.0)
+    kit.set_colour(ctx, _c("rail"))
+    for a in (0.3, 2.5, 4.4):
+        x0, y0 = cx + math.cos(a) * 10, cy + math.sin(a) * 10
+        x1, y1 = cx + math.cos(a + 0.2) * 30, cy + math.sin(a + 0.2) * 30
+        ctx.move_to(x0, y0)
+        ctx.line_to(x1, y1)
+    ctx.stroke()
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_width(7.0)
+    kit.set_colour(ctx, (0.1, 0.05, 0.05, 0.8))
+    for s in (1, -1):
+        ctx.move_to(cx - 16, cy - 16 * s)
+        ctx.line_to(cx + 16, cy + 16 * s)
+    ctx.stroke()
+    ctx.set_line_width(4.5)
+    kit.set_colour(ctx, _c("red"))
+    for s in (1, -1):
+        ctx.move_to(cx - 16, cy - 16 * s)
+        ctx.line_to(cx + 16, cy + 16 * s)
+    ctx.stroke()
+    ctx.restore()
+
+
+DRAWERS = {
+    "nine": draw_nine, "caption": draw_caption, "button": draw_button, "check": draw_check,
+    "radio": draw_radio, "combo": draw_combo, "highlight": draw_highlight, "hover": draw_hover,
+    "track": draw_track, "thumb": draw_thumb, "separator": draw_separator, "scroll": draw_scroll,
+    "scroll_thumb": draw_scroll_thumb, "tab": draw_tab, "progress": draw_progress,
+    "broken_rail": draw_broken_rail,
+}
+
+
+def gui_png():
+    src = kit.load_source("gui")
+    w, h = src["size"]
+    c = kit.Canvas(w, h)
+    for g in src["group"]:
+        l, t, r, b = group_box(g)
+        c.ctx.save()
+        c.ctx.rectangle(l, t, r - l, b - t)
+        c.ctx.clip()
+        DRAWERS[g["draw"]](c.ctx, g, l, t, r, b)
+        c.ctx.restore()
+    return c.image()
