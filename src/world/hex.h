@@ -115,6 +115,16 @@ class cHex {
   void addMark(std::uint32_t bits, int value);
   void clearMark(std::uint32_t bits, bool removeFromList);
 
+  // Drawing (world/hex_draw.cpp). The two railroad picture codes from the
+  // neighbours: 128 plus a bit per side towards a railroad, or 192 plus the
+  // curved sprite when exactly two sides join; `previousRailroad` also
+  // follows broken rails (repair counter). Called for every hex by the map's
+  // railroad fix and for a changed hex and its neighbours.
+  void computeRailroadSprites();
+  // Starts the explosion of a kind (its row in the explosions picture) when
+  // animations are on; it runs 26 drawn frames.
+  void startCombatEffect(int kind);
+
   // Fields, in record order.
   std::int16_t x;
   std::int16_t y;
