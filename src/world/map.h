@@ -143,6 +143,12 @@ class cMap {
 
   // --- decorations ------------------------------------------------------------
   void resetDecorations();
+  // Reads the decorations of a scenario folder (game path): with a skin name
+  // "eyecandies_<skin>.csv", else "eyecandies.csv". False, with every record
+  // reset, when the decorations picture is not loaded or the file cannot be
+  // read; short or malformed lines and hexes outside the map are logged and
+  // skipped (world/eyecandy.cpp).
+  bool loadEyecandies(std::wstring_view folder, const wchar_t* skin);
   sEyecandy* getDecorations() { return decorations.empty() ? nullptr : decorations.data(); }
 
   // --- front nodes and outward searches (front_nodes.cpp) -----------------------
