@@ -1,6 +1,8 @@
 #include "platform/gfx.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace vsk::gfx {
 namespace {
@@ -40,5 +42,51 @@ Renderer& renderer() {
 }
 
 void setRenderer(Renderer* r) { g_current.store(r); }
+
+int maxTextureWidth() { return renderer().maxTextureSize(); }
+
+SpriteBatch& mapBatch() {
+  static SpriteBatch batch;
+  return batch;
+}
+
+void SpriteBatch::begin() {
+  items_.clear();
+  active_ = true;
+}
+
+void SpriteBatch::end() {
+  active_ = false;
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  for (const Item& item : items_) draw(item);
+  items_.clear();
+}
+
+void SpriteBatch::drawSprite(const Texture* texture, const Rect* source, PointF position, float depth, Color tint) {
+  Item item{depth, false, texture, source != nullptr, source ? *source : Rect{}, position, tint, transform_, 0, {}, {}, 0};
+  if (active_) items_.push_back(std::move(item));
+  else draw(item);
+}
+
+void SpriteBatch::drawText(int font, std::wstring_view text, const Rect& rect, std::uint32_t flags, Color color,
+                           float depth) {
+  Item item{depth, true, nullptr, false, {}, {}, color, transform_, font, std::wstring(text), rect, flags};
+  if (active_) items_.push_back(std::move(item));
+  else draw(item);
+}
+
+void SpriteBatch::draw(const Item& item) {
+  Renderer& r = renderer();
+  if (!item.isText) {
+    r.drawSprite(item.texture, item.hasSource ? &item.source : nullptr, item.position, item.depth, item.color,
+                 &item.transform);
+    return;
+  }
+  const Transform& t = item.transform;
+  auto px = [&](int v) { return static_cast<int>(std::lround(v * t.sx + t.tx)); };
+  auto py = [&](int v) { return static_cast<int>(std::lround(v * t.sy + t.ty)); };
+  r.drawText(item.font, item.text, Rect{px(item.rect.left), py(item.rect.top), px(item.rect.right), py(item.rect.bottom)},
+             item.flags, item.color);
+}
 
 }  // namespace vsk::gfx

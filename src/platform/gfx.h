@@ -95,7 +95,52 @@ class Renderer {
   virtual void prefixWidths(int /*font*/, std::wstring_view text, std::vector<int>& widths) {
     widths.assign(text.size() + 1, 0);
   }
+  // The largest texture side the device takes.
+  virtual int maxTextureSize() const { return 16384; }
 };
+
+// The map's sprite batch. Between begin() and end() sprites and texts are
+// queued with a depth and drawn at end(), larger depth first (a smaller depth
+// lies in front), equal depths in call order. Sprites take the batch's
+// current transform (texts are moved and scaled by it too; their font keeps
+// its size). Outside begin() and end() every call draws at once.
+class SpriteBatch {
+ public:
+  void begin();
+  void end();
+  bool active() const { return active_; }
+  void setTransform(const Transform& t) { transform_ = t; }
+  const Transform& transform() const { return transform_; }
+  void drawSprite(const Texture* texture, const Rect* source, PointF position, float depth, Color tint);
+  void drawText(int font, std::wstring_view text, const Rect& rect, std::uint32_t flags, Color color, float depth);
+  // Items queued since begin().
+  std::size_t queued() const { return items_.size(); }
+
+ private:
+  struct Item {
+    float depth;
+    bool isText;
+    const Texture* texture;
+    bool hasSource;
+    Rect source;
+    PointF position;
+    Color color;
+    Transform transform;
+    int font;
+    std::wstring text;
+    Rect rect;
+    std::uint32_t flags;
+  };
+  void draw(const Item& item);
+  bool active_ = false;
+  Transform transform_;
+  std::vector<Item> items_;
+};
+
+// The batch the map, its hexes, cities and units draw through.
+SpriteBatch& mapBatch();
+// The largest texture side of the renderer.
+int maxTextureWidth();
 
 // The process-wide renderer. Never null: a null renderer is installed until
 // the platform layer installs its own.

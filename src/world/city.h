@@ -61,6 +61,10 @@ class cCity {
   // defender a level or the defender itself.
   void resolveSiege(std::wstring& report);
 
+  // The city's marker, elements and texts at a position and depth, from the
+  // city look of the current zoom (world/hex_paint.cpp).
+  void draw(float x, float y, float depth, bool drawMarker, int phaseParity, const cHex& hex, int variant);
+
  private:
   cHex* hex() const;
 };

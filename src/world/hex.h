@@ -7,6 +7,7 @@
 class cCity;
 class cUnit;
 class cCountry;
+struct sEyecandy;
 
 // A (column, row) pair, column first.
 struct sHexCoord {
@@ -124,6 +125,22 @@ class cHex {
   // Starts the explosion of a kind (its row in the explosions picture) when
   // animations are on; it runs 26 drawn frames.
   void startCombatEffect(int kind);
+  // The explosion frame to draw now, advancing the counter (26 frames, then
+  // none); false when none runs. A kind or frame outside the explosions
+  // picture ends the explosion.
+  bool nextCombatEffectFrame(int& kind, int& frame);
+  // Fog of war of this hex for the viewer of the map drawing: sets
+  // `visibility` of a friendly or unfogged hex, and of the neighbours across a
+  // friendly border in border modes 1 and 2 (world/hex_paint.cpp).
+  void updateVisibility();
+
+  // The drawers of MapDisplay/Mode 0 (full), 1 (plain) and 2 (political), and
+  // the hex of the sea-battle screen, at a position before the view's scaling
+  // (world/hex_paint.cpp). `decoration` may be null.
+  void drawFull(float x, float y, const sEyecandy* decoration, int phase);
+  void drawPlain(float x, float y, const sEyecandy* decoration, int phase);
+  void drawPolitical(float x, float y);
+  void drawForSeaBattle(float x, float y, int phase);
 
   // Fields, in record order.
   std::int16_t x;

@@ -80,7 +80,7 @@ TEST(FitSquareInRect, PlacesTheSquareByMode) {
       {{10, 20, 100, 40}, 2, 0, {70, 20, 40, 40}, 0.4f},
       {{10, 20, 40, 100}, 0, 1, {10, 50, 40, 40}, 1.0f},
       {{10, 20, 40, 100}, 0, 2, {10, 80, 40, 40}, 1.0f},
-      {{0, 0, 0, 10}, 1, 1, {0, 0, 0, 0}, 0.0f},
+      {{0, 0, 0, 10}, 1, 1, {0, 5, 0, 0}, 0.0f},  // no width: no scale, no division
   };
   for (const Case& c : cases) {
     sGuiLayoutRect r = c.in;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/dialog.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -135,59 +137,31 @@ TEST(ArtLayout, PictureSizes) {
   EXPECT_GT(load(mapSkin() / "eyecandies.png").w, 0);
 }
 
-// The default elements of the GUI toolkit's dialogs, the caption, the hint
-// box frame and the broken-railroad marker of the map.
+// Every default element of the GUI toolkit's dialogs (the code's own table),
+// the caption, the hint box frame and the broken-railroad marker of the map.
 TEST(ArtLayout, GuiRectanglesShow) {
   const Picture& gui = load(gfx() / "GUI.png");
   std::vector<std::pair<std::string, R>> rects = {
       {"caption", {17, 269, 241, 287}},
-      {"check box unchecked", {290, 1921, 315, 1946}},
-      {"check box checked", {316, 1921, 341, 1946}},
-      {"radio unchecked", {290, 1947, 315, 1972}},
-      {"radio checked", {316, 1947, 341, 1972}},
-      {"combo left", {199, 1926, 229, 1956}},
-      {"combo middle", {229, 1926, 259, 1956}},
-      {"combo right", {259, 1926, 289, 1956}},
-      {"combo highlight", {212, 2033, 287, 2045}},
-      {"slider thumb", {167, 1900, 177, 1925}},
-      {"slider thumb pressed", {178, 1900, 188, 1925}},
-      {"list selected row", {350, 2011, 375, 2036}},
-      {"list hovered column", {375, 2011, 400, 2036}},
-      {"scroll thumb", {316, 1973, 341, 2048}},
+      {"hint box frame", {190, 1895, 220, 1925}},
       {"broken railroad", {1237, 510, 1401, 673}},
   };
-  // Cell grids: x0, y0, cell width, height, columns, rows.
-  struct Grid {
-    std::string what;
-    int x0, y0, cw, ch, nx, ny;
-  };
-  const std::vector<Grid> grids = {
-      {"hint box frame / tab body", 190, 1895, 10, 10, 3, 3},
-      {"button", 400, 1885, 20, 30, 3, 1},
-      {"button pressed", 461, 1885, 20, 30, 3, 1},
-      {"combo drop-down", 212, 1957, 25, 25, 3, 3},
-      {"slider track", 136, 1900, 10, 25, 3, 1},
-      {"edit box", 168, 1926, 10, 10, 3, 3},
-      {"list box", 350, 1936, 25, 25, 3, 3},
-      {"list separator", 425, 1936, 25, 25, 1, 3},
-      {"list separator ascending", 450, 1936, 25, 25, 1, 3},
-      {"list separator descending", 475, 1936, 25, 25, 1, 3},
-      {"scroll bar", 290, 1973, 25, 25, 1, 3},
-      {"frame style 0", 0, 1913, 45, 45, 3, 3},
-      {"frame style 1", 1130, 370, 30, 30, 3, 3},
-      {"frame style 2", 221, 1895, 10, 10, 3, 3},
-      {"tab unselected", 65, 1885, 10, 20, 3, 1},
-      {"tab selected", 95, 1885, 10, 20, 3, 1},
-      {"progress empty", 350, 1885, 5, 25, 3, 1},
-      {"progress filled", 350, 1910, 5, 25, 3, 1},
-  };
-  for (const Grid& g : grids)
-    for (int j = 0; j < g.ny; ++j)
-      for (int i = 0; i < g.nx; ++i) {
-        int x = g.x0 + i * g.cw, y = g.y0 + j * g.ch;
-        rects.push_back({g.what + " cell " + std::to_string(i) + "," + std::to_string(j), {x, y, x + g.cw, y + g.ch}});
-      }
+  CDXUTDialog dialog;
+  int elements = 0;
+  for (int type = 0; type <= 15; ++type)
+    for (int index = 0; index < 40; ++index) {
+      const CDXUTSkinElement* e = dialog.getDefaultElement(type, index);
+      if (!e || e->source.width() == 0) continue;  // statics have no picture
+      rects.push_back({"element " + std::to_string(type) + "/" + std::to_string(index),
+                       {e->source.left, e->source.top, e->source.right, e->source.bottom}});
+      ++elements;
+    }
+  EXPECT_GT(elements, 100);
   for (const auto& [what, r] : rects) EXPECT_TRUE(shows(gui, r, what));
+  // The hint box frame's nine 10 x 10 tiles.
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      EXPECT_TRUE(shows(gui, {190 + 10 * i, 1895 + 10 * j, 200 + 10 * i, 1905 + 10 * j}, "hint box tile"));
 }
 
 TEST(ArtLayout, MapSkinRectanglesShow) {

@@ -74,8 +74,11 @@ TEST_F(Eyecandy, HexesOutsideTheMapAndHugeNumbersAreHarmless) {
   EXPECT_TRUE(load("20;0;10;0;0;0;0;0;0\n-1;3;10;0;0;0;0;0;0\n0;10;10;0;0;0;0;0;0\n"
                    "1;1;-2147483648;2147483647;2147483647;0;0;0;0\n"));
   EXPECT_EQ(log.size(), 3u);
-  for (const sEyecandy& e : map.decorations)
-    if (&e != &at(1, 1)) EXPECT_EQ(e.layerKey, 100);
+  for (const sEyecandy& e : map.decorations) {
+    if (&e != &at(1, 1)) {
+      EXPECT_EQ(e.layerKey, 100);
+    }
+  }
   EXPECT_EQ(at(1, 1).fairX, 2147483647);
 }
 

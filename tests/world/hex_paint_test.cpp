@@ -1,0 +1,208 @@
+// The hex drawers against a recording renderer: which picture cells each
+// drawer puts down, at which depths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "framework/settings.h"
+#include "framework/skins.h"
+#include "framework/textures.h"
+#include "platform/recording_renderer.h"
+#include "support/world_picture.h"
+#include "world/city.h"
+#include "world/eyecandy.h"
+#include "world/hex.h"
+#include "world/map_drawing.h"
+
+namespace {
+
+using vsk::test::WorldPicture;
+
+std::wstring cellSrc(int c, int r) {
+  return vsk::format(L"src %d,%d-%d,%d", 167 * c + 1, 167 * r + 1, 167 * c + 167, 167 * r + 167);
+}
+
+struct HexPaint : ::testing::Test {
+  vsk::gfx::RecordingRenderer r;
+  vsk::sSettings savedSettings = vsk::settings();
+  sMapDrawContext savedContext = mapDrawContext();
+  void SetUp() override {
+    vsk::gfx::setRenderer(&r);
+    for (int s : {vsk::texture_slot::kTerrain, vsk::texture_slot::kOthers, vsk::texture_slot::kDecorations,
+                  vsk::texture_slot::kGui, vsk::texture_slot::kExplosions}) {
+      static const wchar_t* names[] = {L"terrain", L"others", L"deco", L"gui", L"explosions"};
+      const int i = s == vsk::texture_slot::kTerrain ? 0 : s == vsk::texture_slot::kOthers ? 1
+                    : s == vsk::texture_slot::kDecorations ? 2 : s == vsk::texture_slot::kGui ? 3 : 4;
+      vsk::sharedTexture(s).load(names[i], cTexture::kFromFile, 1);
+    }
+    vsk::resetSpriteDepths(vsk::mapSkin().depth);  // key 2i, depth 1 - 0.02i
+    r.calls.clear();
+  }
+  void TearDown() override {
+    vsk::settings() = savedSettings;
+    mapDrawContext() = savedContext;
+    vsk::releaseGameTextures();
+    vsk::gfx::setRenderer(nullptr);
+  }
+  // Calls that draw from the picture with that source.
+  int count(const std::wstring& picture, const std::wstring& src) const {
+    return static_cast<int>(std::count_if(r.calls.begin(), r.calls.end(), [&](const std::wstring& c) {
+      return c.rfind(L"sprite " + picture + L" ", 0) == 0 && c.find(src + L" ") != std::wstring::npos;
+    }));
+  }
+  std::wstring find(const std::wstring& picture, const std::wstring& src) const {
+    for (const auto& c : r.calls)
+      if (c.rfind(L"sprite " + picture + L" ", 0) == 0 && c.find(src + L" ") != std::wstring::npos) return c;
+    return L"";
+  }
+};
+
+TEST_F(HexPaint, ForestInSnowDrawsItsOverlayOverThePlainBase) {
+  WorldPicture w({{.alliance = 1}}, "f1");
+  cHex& h = w.hex(0, 0);
+  h.spriteVariant = 8;  // variant 2
+  h.weather = kWeatherSnow;
+  h.drawFull(10, 20, nullptr, 0);
+  EXPECT_EQ(count(L"terrain", cellSrc(2, 7)), 1);  // forest overlay, snow row
+  EXPECT_NE(find(L"terrain", cellSrc(2, 4)).find(L"z0.95"), std::wstring::npos);  // plain base, 0.96 - 0.01
+  EXPECT_EQ(count(L"others", cellSrc(2, 6)), 1);  // land underlay
+  r.calls.clear();
+  h.drawPlain(10, 20, nullptr, 0);  // the plain drawer keeps fair rows
+  EXPECT_EQ(count(L"terrain", cellSrc(2, 6)), 1);
+  EXPECT_EQ(count(L"terrain", cellSrc(2, 3)), 1);
+  EXPECT_EQ(r.calls.size(), 2u);
+
+  // A decoration with the forest overlay's key replaces the overlay only.
+  sEyecandy deco;
+  deco.layerKey = vsk::mapSkin().depth[9].key;
+  deco.depth = 0.7f;
+  deco.snowX = 168;
+  deco.snowY = 1;
+  r.calls.clear();
+  h.drawFull(10, 20, &deco, 0);
+  EXPECT_EQ(count(L"terrain", cellSrc(2, 7)), 0);
+  EXPECT_EQ(count(L"terrain", cellSrc(2, 4)), 1);
+  EXPECT_EQ(count(L"deco", L"src 168,1-334,167"), 1);
+}
+
+TEST_F(HexPaint, RailroadsRiversAndABrokenRail) {
+  WorldPicture w({{.alliance = 1}}, "p1");
+  cHex& h = w.hex(0, 0);
+  h.railroad = 205;  // sprite 13: row 9, column 1
+  h.riverSides = 0x02 | 0x08;
+  h.spriteVariant = 1;
+  h.drawFull(0, 0, nullptr, 0);
+  EXPECT_EQ(count(L"others", L"src 168,1503-334,1669"), 1);
+  EXPECT_EQ(count(L"others", cellSrc(1, 0)), 1);  // side 1, variant 1
+  EXPECT_EQ(count(L"others", cellSrc(5, 0)), 1);  // side 3
+  r.calls.clear();
+  h.railroad = 0;
+  h.previousRailroad = 128 | 1 | 16;  // half-tracks towards 0 and 4
+  h.railRepairCounter = 3;
+  h.drawFull(0, 0, nullptr, 0);
+  EXPECT_EQ(count(L"gui", L"src 1237,510-1401,673"), 1);
+  EXPECT_EQ(count(L"others", L"src 1,1336-167,1502"), 1);
+  EXPECT_EQ(count(L"others", L"src 669,1336-835,1502"), 1);
+}
+
+TEST_F(HexPaint, ExplosionRunsTwentySixFramesAndNotWithAnimationsOff) {
+  WorldPicture w({{.alliance = 1}}, "p1");
+  cHex& h = w.hex(0, 0);
+  h.startCombatEffect(6);
+  for (int f = 0; f < 26; ++f) {
+    r.calls.clear();
+    h.drawFull(0, 0, nullptr, 0);
+    EXPECT_EQ(count(L"explosions", vsk::format(L"src %d,384-%d,448", 64 * f, 64 * f + 64)), 1) << f;
+  }
+  EXPECT_EQ(h.combatEffect, -1);
+  r.calls.clear();
+  h.combatEffect = 12;  // a kind outside the picture ends at once
+  h.drawFull(0, 0, nullptr, 0);
+  EXPECT_EQ(h.combatEffect, -1);
+  EXPECT_EQ(count(L"explosions", L"src"), 0);
+
+  vsk::settings().showAnimations = false;
+  h.startCombatEffect(2);
+  EXPECT_EQ(h.combatEffect, -1);
+}
+
+TEST_F(HexPaint, FogFollowsTheViewerAndTheBorderMode) {
+  WorldPicture w({{.alliance = 1}, {.alliance = 2}}, "p1 p2 p2\np2 p2 p2\n");
+  w.map.computeSeaZoneBorders();
+  for (cHex& h : w.map.hexes) h.updateBorderFlags();
+  mapDrawContext().viewerId = 1;
+  mapDrawContext().fogOfWar = true;
+  vsk::settings().showFOW = true;
+  vsk::settings().borderMode = 0;
+  for (cHex& h : w.map.hexes) h.visibility = 0;
+  w.hex(2, 1).drawFull(0, 0, nullptr, 0);  // an enemy hex far from the viewer's land
+  EXPECT_EQ(count(L"others", cellSrc(6, 4)), 1);
+  EXPECT_EQ(w.hex(2, 1).visibility, 0);
+
+  r.calls.clear();
+  w.hex(0, 0).drawFull(0, 0, nullptr, 0);  // own land: visible
+  EXPECT_EQ(w.hex(0, 0).visibility, 1);
+  EXPECT_EQ(count(L"others", cellSrc(6, 4)), 0);
+
+  vsk::settings().borderMode = 2;  // a friendly hex on a border opens its neighbours
+  w.hex(0, 0).drawFull(0, 0, nullptr, 0);
+  EXPECT_EQ(w.hex(1, 0).visibility, 1);
+
+  vsk::settings().showFOW = false;
+  r.calls.clear();
+  w.hex(2, 1).drawFull(0, 0, nullptr, 0);
+  EXPECT_EQ(w.hex(2, 1).visibility, 1);
+  EXPECT_EQ(count(L"others", cellSrc(6, 4)), 0);
+}
+
+TEST_F(HexPaint, PoliticalColoursAndTheSeaBattleHex) {
+  WorldPicture w({{.alliance = 2}, {.alliance = 9}}, "p1 p2 ~\n");
+  w.hex(0, 0).drawPolitical(0, 0);
+  EXPECT_EQ(count(L"others", cellSrc(1, 1)), 1);
+  w.hex(1, 0).drawPolitical(0, 0);  // an alliance code above 6 reads as none
+  EXPECT_EQ(count(L"others", cellSrc(0, 2)), 1);
+  w.hex(2, 0).spriteVariant = 4;
+  w.hex(2, 0).drawPolitical(0, 0);
+  EXPECT_EQ(count(L"terrain", cellSrc(4, 0)), 1);
+  r.calls.clear();
+  w.hex(2, 0).marks = mark::kSeaNode;
+  w.hex(2, 0).drawForSeaBattle(0, 0, 0);
+  EXPECT_EQ(count(L"others", L"src 1504,334-1670,500"), 1);  // mark bit 15
+}
+
+TEST_F(HexPaint, TerrainAndWeatherOutOfRangeDrawNoTerrain) {
+  WorldPicture w({{.alliance = 1}}, "p1");
+  cHex& h = w.hex(0, 0);
+  h.terrain = 9;
+  h.weather = 7;
+  h.drawFull(0, 0, nullptr, 0);
+  for (const auto& c : r.calls) EXPECT_EQ(c.rfind(L"sprite terrain", 0), std::wstring::npos) << c;
+  EXPECT_EQ(count(L"others", cellSrc(h.spriteVariant % 2, 7)), 1);  // weather read as fair
+}
+
+TEST_F(HexPaint, CityMarkerElementsAndTexts) {
+  WorldPicture w({{.alliance = 1}}, "p1");
+  cHex& h = w.hex(0, 0);
+  cCity city;
+  city.type = cCity::kSupplyPort;
+  city.victoryPoints = 3;
+  city.name = L"Brest";
+  h.weather = kWeatherMud;
+  h.fortLevel = 2;
+  vsk::sCityAppearance& a = vsk::mapSkin().blocks[static_cast<std::size_t>(vsk::mapSkin().currentBlock)];
+  const vsk::sCityAppearance saved = a;
+  for (auto& p : a.parts) p = vsk::sSkinPart{{0, 0, 10, 10}, {0, 0, 20, 20}, true};
+  a.parts[vsk::city_part::kFort].source = {70, 502, 94, 526};
+  for (auto& t : a.texts) t = vsk::sTextStyle{{0, 0, 40, 20}, L"Sans", 10, 400, 0xFF000000, 0xFFFFFFFF, 7, true};
+  city.draw(0, 0, 0.5f, true, 0, h, 5);
+  EXPECT_EQ(count(L"others", cellSrc(7, 7)), 1);          // marker: variant 5 mod 4, mud row
+  EXPECT_EQ(count(L"others", L"src 70,550-94,574"), 1);  // fortification moved down two levels
+  EXPECT_EQ(count(L"others", L"src 0,0-10,10"), 4);      // base, port, supply, victory points
+  int texts = 0;
+  for (const auto& c : r.calls) texts += c.rfind(L"text f7", 0) == 0;
+  EXPECT_EQ(texts, 4);  // victory points and name, shadow and text each
+  a = saved;
+}
+
+}  // namespace
