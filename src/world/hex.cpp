@@ -155,10 +155,6 @@ void updateBordersAround(cHex& hex) {
 }
 }  // namespace
 
-// The track pictures come with the map drawing; until then the codes stay
-// as they are.
-void cHex::computeRailroadSprites() {}
-
 void cHex::setOwner(int countryId) {
   owner = static_cast<std::uint8_t>(countryId);
   updateBordersAround(*this);

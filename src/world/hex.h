@@ -95,7 +95,9 @@ class cHex {
   // Border bits 0..5 from the neighbours on sides 1, 2, 3 (land hexes only).
   void updateBorderFlags();
   // The two track-picture bytes (railroad, previousRailroad) from the
-  // neighbours' railroads.
+  // neighbours' railroads: 128 plus a bit per side towards a railroad, or 192
+  // plus the curved sprite when exactly two sides join; previousRailroad also
+  // follows broken rails (repair counter) (world/hex_draw.cpp).
   void computeRailroadSprites();
   void setOwner(int countryId);
   void setController(int countryId);
@@ -116,13 +118,7 @@ class cHex {
   void addMark(std::uint32_t bits, int value);
   void clearMark(std::uint32_t bits, bool removeFromList);
 
-  // Drawing (world/hex_draw.cpp). The two railroad picture codes from the
-  // neighbours: 128 plus a bit per side towards a railroad, or 192 plus the
-  // curved sprite when exactly two sides join; `previousRailroad` also
-  // follows broken rails (repair counter). Called for every hex by the map's
-  // railroad fix and for a changed hex and its neighbours.
-  void computeRailroadSprites();
-  // Starts the explosion of a kind (its row in the explosions picture) when
+  // Drawing (world/hex_draw.cpp, world/hex_paint.cpp). Starts the explosion of a kind (its row in the explosions picture) when
   // animations are on; it runs 26 drawn frames.
   void startCombatEffect(int kind);
   // The explosion frame to draw now, advancing the counter (26 frames, then

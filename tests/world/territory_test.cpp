@@ -122,7 +122,7 @@ TEST(Territory, RailroadRepairCountsDownOrEndsOnARoll) {
       w.map.repairRailroads();
       EXPECT_EQ(w.hex(1, 0).railRepairCounter, c.counters[i]) << "call " << i;
     }
-    EXPECT_EQ(w.hex(1, 0).railroad, 1);
+    EXPECT_EQ(w.hex(1, 0).railroad, 128);  // the picture code of a railroad with no railroad beside it
     EXPECT_EQ(dice.used(), c.rolls.size());
   }
 }
