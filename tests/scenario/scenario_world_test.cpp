@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "world/country/countries_file.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
+#include "world/invariants.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 #include "world/world_host.h"
@@ -139,6 +141,17 @@ class Scenario : public ::testing::Test {
   static ScenarioWorld* world_;
 };
 ScenarioWorld* Scenario::world_ = nullptr;
+
+TEST_F(Scenario, InvariantsHoldOnTheBundledWorld) {
+  const sWorldView view{w().map.get(), &w().countries, &w().relations, &w().cities, &w().commanders, &w().seaGraph};
+  std::vector<std::wstring> problems;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(vsk::checkWorldInvariants(view, problems));
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  for (const auto& p : problems) ADD_FAILURE() << vsk::toUtf8(p);
+  RecordProperty("invariants_us", static_cast<int>(micros));
+}
 
 TEST_F(Scenario, LoadsWithoutErrorsOrWarnings) {
   for (const std::string& line : logged()) {
