@@ -1,6 +1,7 @@
 #include "world/country/commander.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "core/csv.h"
@@ -62,6 +63,8 @@ namespace {
 void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
   for (cCommander* c : commanders) delete c;
   commanders.clear();
+  // Read into owners of our own so that a refused file leaves nothing behind.
+  std::vector<std::unique_ptr<cCommander>> read;
   const int countries = countryCount();
   std::set<int> ids;
   while (!csv.isAtEnd()) {
@@ -91,8 +94,10 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
       c.state = cCommander::kNotAssigned;
     }
     vsk::logLine(vsk::format("Added commander %s (ID=%i CountryID=%i)", c.name, c.id, c.countryId));
-    commanders.push_back(new cCommander(c));
+    read.push_back(std::make_unique<cCommander>(c));
   }
+  commanders.reserve(read.size());
+  for (auto& c : read) commanders.push_back(c.release());
 }
 }  // namespace
 

@@ -114,6 +114,7 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
                         relationsName, r, count_);
     return false;
   }
+  lineCount = 0;  // the losses file counts its own lines
   const bool lossOk = forEachLine(lossesCsv, lineCount, [&](std::string_view line) {
     if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
     const auto f = splitFields(line);
