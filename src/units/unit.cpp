@@ -169,6 +169,10 @@ void cUnit::revealAround(int /*mode*/) {}
 
 int cUnit::getPortStrikeSkillBonus() const { return 0; }
 
+// The commander's roll comes with the common unit operations; until then no
+// unit avoids its losses.
+bool cUnit::rollAvoidAirCombatDamage() const { return false; }
+
 // ---------------------------------------------------------------------------
 // cJednostka
 
@@ -317,31 +321,6 @@ cJednostkaMorska::~cJednostkaMorska() {
 }
 
 void cJednostkaMorska::findCommanderInRange() {}
-bool cJednostkaMorska::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }
 void cJednostkaMorska::updateEffectiveness() {}
-int cJednostkaMorska::markAttackableHexes(bool) { return 0; }
 int cJednostkaMorska::computeMoveRange(bool) { return 0; }
-void cJednostkaMorska::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
-
-void cJednostkaMorska::kill(bool withCargo) {
-  if (cJednostkaLadowa* cargo = carriedUnit) {
-    carriedUnit = nullptr;
-    if (withCargo) {
-      cargo->transporter = nullptr;
-      cargo->kill();
-    } else {
-      cargo->transporter = nullptr;
-    }
-  }
-  if (fleet) fleet->removeUnit(this);
-  if (gGra) gGra->detachUnit(this);
-  delete this;
-}
-
-void cJednostkaMorska::addHP(int amount) {
-  hp = static_cast<int>(std::clamp(static_cast<long long>(hp) + amount, 0LL, static_cast<long long>(std::max(maxHp, 0))));
-}
-
-int cJednostkaMorska::rollTypeValue() const { return 0; }
-void cJednostkaMorska::deployToSeaNode(sWezelGrafuMorz*) {}
 void cJednostkaMorska::draw(float, float, float, int, bool, int) {}

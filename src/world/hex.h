@@ -114,6 +114,8 @@ class cHex {
   // (only hexes of the current map; other grids keep their own marks).
   void addMark(std::uint32_t bits, int value);
   void clearMark(std::uint32_t bits, bool removeFromList);
+  // Starts the explosion of a combat kind on the hex.
+  void startCombatEffect(int kind);
 
   // Fields, in record order.
   std::int16_t x;
