@@ -171,8 +171,6 @@ class cUnit {
   int getTypeUpgradeDelay(int targetType) const;
   // The two units exchange their hexes; both end with no action points.
   void swapPositionWith(cUnit* other);
-  // The commander lets the unit avoid its losses in air combat.
-  bool rollAvoidAirCombatDamage() const;
   // The land unit on a hex takes the fire of the fleet's battleships and
   // cruisers (the selected ones, or all of them).
   void resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bool allShips);

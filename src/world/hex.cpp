@@ -228,6 +228,3 @@ void cHex::clearMark(std::uint32_t bits, bool removeFromList) {
   marks &= ~bits;
   markValue = -1;
 }
-
-// The explosion comes with the map drawing; until then nothing starts.
-void cHex::startCombatEffect(int /*kind*/) {}

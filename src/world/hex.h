@@ -117,8 +117,6 @@ class cHex {
   // (only hexes of the current map; other grids keep their own marks).
   void addMark(std::uint32_t bits, int value);
   void clearMark(std::uint32_t bits, bool removeFromList);
-  // Starts the explosion of a combat kind on the hex.
-  void startCombatEffect(int kind);
 
   // Drawing (world/hex_draw.cpp, world/hex_paint.cpp). Starts the explosion of a kind (its row in the explosions picture) when
   // animations are on; it runs 26 drawn frames.

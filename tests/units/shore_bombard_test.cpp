@@ -29,6 +29,8 @@ struct BombardWorld : NavalGame {
     typeRule(naval_rules::maximumStrengthSlot, 42, 5);
     countryRuleF(1237 + 1, 100.0f);  // navy level 1
     countryRuleF(1237 + 2, 50.0f);   // navy level 2
+    // A land unit's combat value is half its strength (level 1 infantry).
+    for (cCountry* c : game.countries) c->rules.find("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]")->slot.setFloat(50.0f);
   }
   int z;
 };
@@ -44,7 +46,8 @@ TEST(ShoreBombard, TableOfFiringShipsWeightsCapAndEffect) {
     std::vector<Ship> ships;
     bool allShips;
     float reduction;
-    int navyLevel, die, unitStrength;
+    int navyLevel, die;
+    int combatValue;  // the target's strength is twice this
     float effect;
   } cases[] = {
       {"one battleship at full HP, capped at the combat value", {{41, 10, 10}}, false, 2, 1, 3, 5, 100.0f},
@@ -72,7 +75,8 @@ TEST(ShoreBombard, TableOfFiringShipsWeightsCapAndEffect) {
       ships.push_back(ship);
     }
     cFleet* fleet = w.fleet(1, w.z, ships, L"Home Fleet");
-    cJednostkaLadowa* unit = w.landUnit(2, 1, 2, c.unitStrength);
+    cJednostkaLadowa* unit = w.landUnit(2, 1, 2, 2 * c.combatValue);
+    ASSERT_FLOAT_EQ(unit->getStrengthValue(), static_cast<float>(c.combatValue)) << c.what;
     sCombatResultInfo result;
     ScriptedDice dice({{c.die, 1, 6}});
     ASSERT_TRUE(fleet->bombardShore(w.game.map->getHex(1, 2), &result, c.allShips)) << c.what;
