@@ -254,6 +254,15 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Enters for each automatic event its option with the greatest chanceAI.
   void registerAutoEvents(const cAutoEventsList& events, cAutoEventsSink& repository);
 
+  // --- fleets (fleet_files.cpp) ---------------------------------------------
+  // Reads "fleets.csv" through the path pattern (one "%s" for the file name)
+  // into the list, replacing its fleets. A missing file or a fleet of a
+  // country that does not exist is a fatal data error.
+  void loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target);
+  // Once the sea graph is read: a fleet at a node that is neither -1 nor a
+  // node of the graph is a fatal data error.
+  void checkFleetNodes() const;
+
   // --- members, in order ----------------------------------------------------
   // Owned parts whose classes come with later code (computer players,
   // strategic moves, tutorial, events, auto events) stay null until then.
