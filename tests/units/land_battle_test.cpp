@@ -14,6 +14,7 @@
 #include "units/combat_result.h"
 #include "units/unit_ops_fixture.h"
 #include "world/city.h"
+#include "world/country/commander.h"
 
 using combat_test::CombatWorld;
 using unit_test::Dice;
@@ -362,6 +363,31 @@ TEST(LandBattle, NothingToFightWithoutDefenderOrAttackers) {
   EXPECT_EQ(f.result.defenderCountry, 2);
   f.plan.defender = nullptr;
   EXPECT_FALSE(f.fight({}));
+}
+
+TEST(LandBattle, DrawsComeInTheirOrder) {
+  // Commanders (attackers, then the defender), die 1, die 2, the bias draw,
+  // the retreat roll: each outcome below shows which draw it took.
+  Field f;
+  f.w.rule("Commander/MaximumExperience", 5);
+  f.w.rule("Commander/ChanceToGainExpWhenAttacking", 50);
+  f.w.rule("Commander/ChanceToGainExpWhenDefending", 50);
+  f.w.rule("LandUnitRetreat/BasicRetreatChance", 100);
+  auto* attackerCommander = new cCommander();
+  auto* defenderCommander = new cCommander();
+  f.w.game.commanders = {attackerCommander, defenderCommander};  // the game deletes them
+  f.a->commander = attackerCommander;
+  f.d->commander = defenderCommander;
+  f.crt(1, 3, 60, 0.0);  // die 1 of 3: 60 points of the defender
+  f.crt(1, 5, 0, 0.5);   // die 2 of 5: 0.5 of its lost value (6): 30 points
+  std::size_t used = 0;
+  ASSERT_TRUE(f.fight({percent(50), percent(51), die(3), die(5), bias(false), percent(100)}, &used));
+  EXPECT_EQ(used, 6u);
+  EXPECT_EQ(attackerCommander->experience, 1);
+  EXPECT_EQ(defenderCommander->experience, 0);
+  EXPECT_EQ(f.d->strength, 40);
+  EXPECT_EQ(f.a->strength, 70);
+  EXPECT_FALSE(f.result.flag(sCombatResultInfo::kDefenderRetreated));
 }
 
 // Texts that show their key and their arguments.
