@@ -239,9 +239,9 @@ TEST(CountryJobsUpkeep, ArmySizeLevelsAtAndAboveEachThreshold) {
 
 // --- research ------------------------------------------------------------------------
 
-class Research : public ::testing::Test {
+class CountryJobsResearch : public ::testing::Test {
  protected:
-  Research() : w({{.alliance = 4, .name = L"Ruritania"}}, "p1") {
+  CountryJobsResearch() : w({{.alliance = 4, .name = L"Ruritania"}}, "p1") {
     cCountry& c = w.country(1);
     for (const char* area : {"Infantry", "Tanks", "Aircrafts", "Subs", "Naval", "Nuclear"}) {
       setInt(c, std::string("Technology/") + area + "ProgressNeeded", 20);
@@ -256,7 +256,7 @@ class Research : public ::testing::Test {
   WorldPicture w;
 };
 
-TEST_F(Research, LevelUpEstimateMaximumAndNoInvestment) {
+TEST_F(CountryJobsResearch, LevelUpEstimateMaximumAndNoInvestment) {
   cCountry& c = country();
   c.techInvestment[kTechArtillery] = 2;  // 7 + 6 = 13: below 20
   c.techProgress[kTechArtillery] = 0;
@@ -284,7 +284,7 @@ TEST_F(Research, LevelUpEstimateMaximumAndNoInvestment) {
   EXPECT_EQ(c.techProgress[kTechSubmarines], 0);
 }
 
-TEST_F(Research, BombsAtTheMaximumNuclearLevel) {
+TEST_F(CountryJobsResearch, BombsAtTheMaximumNuclearLevel) {
   cCountry& c = country();
   c.techLevel[kTechNuclear] = 5;
   sReportTexts r;
