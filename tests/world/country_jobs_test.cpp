@@ -414,6 +414,7 @@ TEST(CountryJobsSurrender, NoCasualtiesSplitsEquallyAndRemovesInOrder) {
   w.war(2, 3);
   w.war(3, 4);
   w.war(3, 5);
+  w.relations.addLosses(5, 3, 30.0f);  // dealt by a country now out of the game: not counted
   w.addLandUnit(3, 0, 0);
   w.addAirUnit(3, 1, 0);
   cJednostkaMorska* ship = w.addNavalUnit(3, unit_type::kCargoShip);
@@ -436,7 +437,7 @@ TEST(CountryJobsSurrender, NoCasualtiesSplitsEquallyAndRemovesInOrder) {
   EXPECT_EQ(r.text, L"Distribution of effort in the victory over Gamma:\nBeta: 50.00%\nDelta: 50.00%");
   EXPECT_EQ(w.relations.getLosses(2, 3), 1.0f);
   EXPECT_EQ(w.relations.getLosses(4, 3), 1.0f);
-  EXPECT_EQ(w.relations.getLosses(5, 3), 0.0f);
+  EXPECT_EQ(w.relations.getLosses(5, 3), 30.0f);
   // The cargo ship goes down with its cargo; the other ship with the navy.
   const std::vector<std::string> order = {"land",  "cargo",       "air",   "queue", "commanders",
                                           "naval", "naval queue", "cities"};
