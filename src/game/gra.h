@@ -240,8 +240,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   bool killOneCarriedUnitOfCountry2(int countryId) override;  // on an amphibious ship
   bool killOneAirUnitOfCountry(int countryId) override;
   bool killOneNavalUnitOfCountry(int countryId) override;
-  void removeQueuedLandAirUnitsOfCountry(int countryId);
-  void removeQueuedNavalUnitsOfCountry(int countryId);
+  void removeQueuedLandAirUnitsOfCountry(int countryId) override;
+  void removeQueuedNavalUnitsOfCountry(int countryId) override;
   // Turn-order group 1 Axis, 2 Allies, 3 Comintern, 4 neutral.
   void changeEventEffectivenessInTerritory(int originalOwnerId, int turnOrderGroup, int delta);
   void changeEventEffectivenessInArea(int x1, int y1, int x2, int y2, int turnOrderGroup, int delta);
@@ -249,8 +249,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // chance; the list is emptied first; the answer is their power ratings.
   float collectAlliedShipsAtNode(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& out, int& transportCount);
   float collectEnemyShipsAtNode(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& out);
-  void detachCommandersOfCountry(int countryId);
-  void markCitiesOfOriginalOwner(int countryId);
+  void detachCommandersOfCountry(int countryId) override;
+  void markCitiesOfOriginalOwner(int countryId) override;
   // Enters for each automatic event its option with the greatest chanceAI.
   void registerAutoEvents(const cAutoEventsList& events, cAutoEventsSink& repository);
 

@@ -346,8 +346,7 @@ void endHumanTurn() {
   temp.resetMap(true);
   next->recalculateUnitsVisibility();
   handOverToHuman();
-  // The convoys to the country's isolated cities are set up here once the
-  // country side offers them.
+  next->connectIsolatedCitiesByConvoy();
   temp.centerOnCountry(true);
   if (!(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
 }
