@@ -267,7 +267,7 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
                                        static_cast<double>(uLoss), std::max(0, strength), static_cast<double>(iLoss)) +
                            L"\n";
   result->defenceDetails += vsk::format(text("report_details_interception"), interceptor->name, countryName(iCountry),
-                                        static_cast<double>(iLoss), static_cast<double>(std::max(0.0f, iRemaining)),
+                                        static_cast<double>(iLoss), std::max(0, truncF(iRemaining)),
                                         static_cast<double>(uLoss)) +
                             L"\n";
   noteCompositionLoss(ownBefore, getComposition(), iCountry, uCountry, "air_combat_detailed_losses",

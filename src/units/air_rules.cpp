@@ -162,6 +162,14 @@ int airCombatDefenderLoss(const cConsts& rules, int column, int die) {
 int bomberModifier(const cConsts& rules, int level) { return rules.intAt(slots().bomberModifier[clampLevel(level) - 1]); }
 int strengthLostPercentage(const cConsts& rules, int die) { return rules.intAt(slots().strengthLost[clampDie(die) - 1]); }
 
+int superiorityShift(float ratio) {
+  if (ratio == -1.0f || ratio >= 3.0f) return -4;
+  if (ratio >= 2.0f) return -3;
+  if (ratio >= 1.5f) return -2;
+  if (ratio >= 1.0f) return -1;
+  return 0;
+}
+
 int strikeLevelFactor(const cConsts& rules, int levelIndex) {
   return rules.intAt(slots().levelFactor[std::clamp(levelIndex, 0, 4)]);
 }

@@ -49,6 +49,10 @@ int airCombatDefenderLoss(const cConsts& rules, int column, int die);
 // --- strategic bombardment -------------------------------------------------------
 int bomberModifier(const cConsts& rules, int level);  // level 1..5
 int strengthLostPercentage(const cConsts& rules, int die);
+// The column shift of the defender's air superiority ratio over the city:
+// -4 without enemy cover (-1) or at 3 and above, -3 from 2, -2 from 1.5, -1
+// from 1, 0 below 1.
+int superiorityShift(float ratio);
 
 // --- air strikes on land units ---------------------------------------------------
 int strikeLevelFactor(const cConsts& rules, int levelIndex);  // element 0..4

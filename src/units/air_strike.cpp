@@ -186,7 +186,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
     result->setFlag(sCombatResultInfo::kAttackerDestroyed);
   }
   result->attackerLosses += static_cast<float>(x);
-  result->attackerText += vsk::format(text("report_looses_bombardment"), x) + L"\n";
+  result->attackerText += vsk::format(text("report_looses_bombardment"), static_cast<double>(x)) + L"\n";
   addLosses(dCountry, aCountry, static_cast<float>(x));
   result->attackDetails += vsk::format(text("report_bombardment_land_unit_attacker"), attacker->getTypeName(),
                                        attacker->name, static_cast<double>(remaining), x) +
@@ -410,15 +410,7 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
 
   // A city without a controller has no air cover and no artillery.
   const float n = controllerCountry ? controllerCountry->getAirSuperiorityRatio(hex->x, hex->y) : -1.0f;
-  int shift = 0;
-  if (n == -1.0f || n >= 3.0f)
-    shift = -4;
-  else if (n >= 2.0f)
-    shift = -3;
-  else if (n >= 1.5f)
-    shift = -2;
-  else if (n >= 1.0f)
-    shift = -1;
+  const int shift = air_rules::superiorityShift(n);
   const int artillery = controllerCountry ? controllerCountry->techLevel[kTechArtillery] : 0;
   const int column = std::clamp(shift + level - artillery, -4, 4);
   const int d2 = vsk::randomInt(1, 6);
