@@ -3,6 +3,7 @@
 // air strike on a defended hex.
 #include <benchmark/benchmark.h>
 
+#include "core/fatal.h"
 #include "core/log.h"
 #include "game/gra.h"
 #include "game/reports.h"

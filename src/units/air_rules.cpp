@@ -27,7 +27,7 @@ struct Slots {
       strategic[3];
   int rangeMultiplier[5];
   int attackerAir[9][6], defenderAir[9][6];
-  int bomberModifier[5], strengthLost[6];
+  int bomberModifier[5], strengthLost[6], paratroopers[6];
   int levelFactor[5], terrain[7], weather[3];
   int strikeDefenderLoss[6], strikeAttackerLoss[5][6], effectivenessLoss[5][6];
   int additionalCost, split, shipsAirAttack, maximumSupply, expAirCombat, expInterception, expAirStrike,
@@ -66,6 +66,7 @@ struct Slots {
       }
     for (int d = 1; d <= 6; ++d) {
       strengthLost[d - 1] = slot(element("StrategicBombardment/StrengthLostPercentageForDiceRolls", d));
+      paratroopers[d - 1] = slot(element("Paratroopers/StrengthLostPercentageForDiceRolls", d));
       strikeDefenderLoss[d - 1] = slot(element("CRTInAirStrikeForDiceRolls/DefenderLosses", d));
       for (int c = 1; c <= 5; ++c) {
         strikeAttackerLoss[c - 1][d - 1] =
@@ -161,6 +162,8 @@ int airCombatDefenderLoss(const cConsts& rules, int column, int die) {
 
 int bomberModifier(const cConsts& rules, int level) { return rules.intAt(slots().bomberModifier[clampLevel(level) - 1]); }
 int strengthLostPercentage(const cConsts& rules, int die) { return rules.intAt(slots().strengthLost[clampDie(die) - 1]); }
+
+int paratrooperLoss(const cConsts& rules, int die) { return rules.intAt(slots().paratroopers[clampDie(die) - 1]); }
 
 int superiorityShift(float ratio) {
   if (ratio == -1.0f || ratio >= 3.0f) return -4;

@@ -54,6 +54,9 @@ int strengthLostPercentage(const cConsts& rules, int die);
 // from 1, 0 below 1.
 int superiorityShift(float ratio);
 
+// "Paratroopers/StrengthLostPercentageForDiceRolls[d]".
+int paratrooperLoss(const cConsts& rules, int die);
+
 // --- air strikes on land units ---------------------------------------------------
 int strikeLevelFactor(const cConsts& rules, int levelIndex);  // element 0..4
 int strikeSupplyFactor(const cConsts& rules, int supplyLevel);

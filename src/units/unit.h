@@ -378,6 +378,17 @@ class cJednostkaLadowa : public cJednostka {
   // Level up by the computer opponent, paced by the replacement delays.
   void levelUpAI();
 
+  // --- airborne assault (units/airborne.cpp) --------------------------------
+  // The drop range: the strategic attack range of the country's aircraft.
+  int getParadropRange() const;
+  // Marks the hexes the unit may drop on (4 with 2 or more action points
+  // left, else 16).
+  void markParadropHexes();
+  // Drops the unit on (x, y): the report gets the outcome text, `landed`
+  // (may be null) whether the unit stands there now. An eliminated unit is
+  // left to the caller.
+  void airborneAssault(int x, int y, std::wstring* report, bool* landed);
+
   // --- computer-opponent moves ----------------------------------------------
   // The moves below run on the worker: each hands the move animation to the
   // main thread (game state 10) and returns once it has ended.
