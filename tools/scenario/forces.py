@@ -86,7 +86,8 @@ class World:
     def __init__(self, folder, rules_folder=None):
         self.folder = folder
         rules_folder = rules_folder or folder
-        data = open(os.path.join(folder, "map.ksx"), "rb").read()
+        with open(os.path.join(folder, "map.ksx"), "rb") as f:
+            data = f.read()
         self.width, self.height = struct.unpack_from("<HH", data, 264)
         self.land = {}
         for i in range(self.width * self.height):
@@ -357,11 +358,7 @@ def build(world):
         for i, u in enumerate(items, 1):
             u.id = i
     for items, what in ((f.land, "land unit"), (f.air, "air unit"), (f.ships, "ship"), (f.fleets, "fleet")):
-        seen = set()
-        for u in items:
-            if u.id in seen:
-                raise GenerationError("%s ID %d repeats" % (what, u.id))
-            seen.add(u.id)
+        check_ids(items, what)
 
     max_air = {}
     for u in f.land + f.air:
@@ -458,6 +455,15 @@ def build(world):
         if fl.id not in used_fleets:
             raise GenerationError("%s, %s: a fleet without ships" % (fl.country, fl.name))
     return f
+
+
+def check_ids(items, what):
+    """Every ID of one kind once."""
+    seen = set()
+    for u in items:
+        if u.id in seen:
+            raise GenerationError("%s ID %d repeats (%s, %s)" % (what, u.id, u.country, u.name))
+        seen.add(u.id)
 
 
 def _check_name(name, what):

@@ -7,6 +7,8 @@ order of battle of 3 September 1939 over it.
     tools/scenario/generate.py --render      # also renders docs/map.png and docs/oob.png
     tools/scenario/generate.py --units-only  # only the unit files and commanders.csv,
                                              # over the world files already written
+    tools/scenario/generate.py --check       # compares those files with the committed ones
+                                             # and writes nothing (standard library only)
 """
 import argparse
 import os
@@ -26,6 +28,11 @@ WORLD_FILES = ["map.ksx", "countries.csv", "relations.csv", "losses.csv", "citie
                "sea_nodes.csv", "sea_edges.csv", "Info.ini"]
 
 
+def _read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def build_forces(world_folder, rules_folder):
     """The order of battle over the world files of world_folder and the rules
     of rules_folder; exits with the reason when the sources are not valid."""
@@ -36,13 +43,26 @@ def build_forces(world_folder, rules_folder):
         sys.exit("generate.py: %s; no file written" % e)
 
 
-def main():
+def main(argv=None):
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "scenarios", writers.SCENARIO))
     ap.add_argument("--render", action="store_true", help="also write docs/map.png and docs/oob.png")
     ap.add_argument("--units-only", action="store_true", help="only the unit files over the written world")
+    ap.add_argument("--check", action="store_true",
+                    help="compare the unit files and commanders.csv with the folder's, write nothing")
     ap.add_argument("--cache", default=os.path.join(HERE, ".cache"), help="folder for GMT extracts")
-    args = ap.parse_args()
+    args = ap.parse_args(argv)
+    if args.check:
+        w, f = build_forces(args.out, args.out)
+        differ = []
+        for name, data in writers.units_files(w, f, unit_names).items():
+            path = os.path.join(args.out, name)
+            if not os.path.exists(path) or _read(path) != data:
+                differ.append(name)
+        if differ:
+            sys.exit("generate.py: regenerated files differ from %s: %s" % (args.out, ", ".join(differ)))
+        print("the order of battle regenerates byte for byte")
+        return
     if args.units_only:
         w, f = build_forces(args.out, args.out)
     else:

@@ -158,14 +158,14 @@ def write_relations(world, folder):
     _write(folder, "losses.csv", "".join(out))
 
 
-def write_commanders(country_id, folder, assigned=()):
+def commanders_text(country_id, assigned=()):
     """commanders.csv; the commanders whose IDs are in assigned lead a unit
     from the start (state 2)."""
     out = ["#Commanders\n#ID;Name;Country ID;Type [0=land 1=air 2=naval];Skill;Experience;"
            "State [0=not assigned 1=on his way to HQ 2=assigned]"]
     for i, (name, key, kind, skill, exp) in enumerate(msrc.COMMANDERS, 1):
         out.append("\n%d;%s;%d;%d;%d;%d;%d;" % (i, name, country_id[key], kind, skill, exp, 2 if i in assigned else 0))
-    _write(folder, "commanders.csv", "".join(out))
+    return "".join(out)
 
 
 # ------------------------------------------------------------- cities ----
@@ -382,9 +382,15 @@ def unit_names_file(world, names):
     return "".join(out)
 
 
-def write_units(world, forces, names, folder):
+def units_files(world, forces, names):
+    """Every file the order of battle writes, by name, as bytes."""
     files = unit_files(world, forces)
     files["unit_names.csv"] = unit_names_file(world, names)
-    for name, text in files.items():
-        _write(folder, name, text)
-    write_commanders(world.country_id, folder, forces.assigned)
+    files["commanders.csv"] = commanders_text(world.country_id, forces.assigned)
+    return {name: text.replace("\n", "\r\n").encode("utf-8") for name, text in files.items()}
+
+
+def write_units(world, forces, names, folder):
+    for name, data in units_files(world, forces, names).items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
