@@ -199,8 +199,6 @@ float cJednostkaLadowa::getEffectiveStrengthValue() {
   return getStrengthValue() * static_cast<float>(effectiveness) / 100.0f;
 }
 
-void cJednostkaLadowa::Rysuj(float, float, float, int) {}
-void cJednostkaLadowa::drawInRect(const vsk::gfx::Rect&) {}
 
 void cJednostkaLadowa::setStrength(int value) { strength = value; }
 
@@ -255,8 +253,6 @@ float cJednostkaLotnicza::getMaxStrengthValue() { return static_cast<float>(stre
 bool cJednostkaLotnicza::isInMoveRange(int, int) { return false; }
 float cJednostkaLotnicza::getEffectiveStrengthValue() { return getStrengthValue(); }
 bool cJednostkaLotnicza::moveToNearestFreeHex() { return false; }
-void cJednostkaLotnicza::Rysuj(float, float, float, int) {}
-void cJednostkaLotnicza::drawInRect(const vsk::gfx::Rect&) {}
 bool cJednostkaLotnicza::canUpgradeToCorps(std::wstring*) { return false; }
 
 float cJednostkaLotnicza::getUpgradeToCorpsCost() {
@@ -338,4 +334,4 @@ int cJednostkaMorska::rollTypeValue() const { return 0; }
 // At its least until the naval rules give the rating.
 float cJednostkaMorska::getPowerRating() const { return static_cast<float>(hp); }
 void cJednostkaMorska::deployToSeaNode(sWezelGrafuMorz*) {}
-void cJednostkaMorska::draw(float, float, float, int, bool, int) {}
+

@@ -516,7 +516,11 @@ class cJednostkaMorska : public cUnit {
   // it). At its least until the naval rules fill it: the hit points.
   float getPowerRating() const;
   void deployToSeaNode(sWezelGrafuMorz* node);
-  void draw(float x, float y, float depth, int unused, bool flag, int phase);
+  // The counter at a screen position; in a sea battle `viewerSide` (not 0)
+  // tells which half of the grid the viewer's ships hold.
+  void draw(float x, float y, float depth, int unused, bool inBattle, int viewerSide);
+  // The counter scaled into a rectangle (panels and lists).
+  void drawInRect(const vsk::gfx::Rect& rect);
 
   // --- fields, in order ---------------------------------------------------
   int fleetId = -1;
