@@ -199,8 +199,6 @@ float cJednostkaLadowa::getEffectiveStrengthValue() {
   return getStrengthValue() * static_cast<float>(effectiveness) / 100.0f;
 }
 
-void cJednostkaLadowa::Rysuj(float, float, float, int) {}
-void cJednostkaLadowa::drawInRect(const vsk::gfx::Rect&) {}
 
 void cJednostkaLadowa::setStrength(int value) { strength = value; }
 
@@ -234,8 +232,6 @@ cJednostkaLotnicza::~cJednostkaLotnicza() {
   if (gGra && !gGra->isDestroying()) gGra->detachUnit(this);
 }
 
-void cJednostkaLotnicza::Rysuj(float, float, float, int) {}
-void cJednostkaLotnicza::drawInRect(const vsk::gfx::Rect&) {}
 
 // ---------------------------------------------------------------------------
 // cJednostkaMorska
@@ -252,4 +248,3 @@ cJednostkaMorska::~cJednostkaMorska() {
 void cJednostkaMorska::findCommanderInRange() {}
 void cJednostkaMorska::updateEffectiveness() {}
 int cJednostkaMorska::computeMoveRange(bool) { return 0; }
-void cJednostkaMorska::draw(float, float, float, int, bool, int) {}

@@ -606,7 +606,11 @@ class cJednostkaMorska : public cUnit {
   // when an attack was made (its outcome is in the text).
   bool tryLaunchSurpriseAttack(std::wstring* text);
 
-  void draw(float x, float y, float depth, int unused, bool flag, int phase);
+  // The counter at a screen position; in a sea battle `viewerSide` (not 0)
+  // tells which half of the grid the viewer's ships hold.
+  void draw(float x, float y, float depth, int unused, bool inBattle, int viewerSide);
+  // The counter scaled into a rectangle (panels and lists).
+  void drawInRect(const vsk::gfx::Rect& rect);
 
   // --- fields, in order ---------------------------------------------------
   int fleetId = -1;
