@@ -10,6 +10,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/services.h"
 #include "framework/random.h"
 #include "platform/presentation.h"
 #include "support/english_texts.h"
@@ -30,6 +31,7 @@ std::vector<std::wstring>& logged() {
 }
 struct LogLines {
   LogLines() {
+    vsk::startCoreServices();  // before the sink: starting the log takes the sink back
     logged().clear();
     vsk::setLogSink([](std::wstring_view line) { logged().emplace_back(line); });
   }
