@@ -519,6 +519,10 @@ TEST(CountryJobsAlliance, NoLeaderOrNoSuchAllianceChangesNothing) {
   for (int bad : {0, 4, 7, -1}) EXPECT_FALSE(c.joinAlliance(bad));
   EXPECT_EQ(c.alliance, 0);
   EXPECT_EQ(c.allianceEntry, 40);
+  // The only leader asked to join its own alliance stays its leader.
+  c.alliance = 5;
+  EXPECT_FALSE(c.joinAlliance(2));
+  EXPECT_EQ(c.alliance, 5);
 }
 
 // --- convoys to isolated cities ------------------------------------------------------------
