@@ -10,6 +10,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/services.h"
 #include "framework/random.h"
 #include "platform/presentation.h"
 #include "support/english_texts.h"
@@ -30,6 +31,7 @@ std::vector<std::wstring>& logged() {
 }
 struct LogLines {
   LogLines() {
+    vsk::startCoreServices();  // before the sink: starting the log takes the sink back
     logged().clear();
     vsk::setLogSink([](std::wstring_view line) { logged().emplace_back(line); });
   }
@@ -517,6 +519,10 @@ TEST(CountryJobsAlliance, NoLeaderOrNoSuchAllianceChangesNothing) {
   for (int bad : {0, 4, 7, -1}) EXPECT_FALSE(c.joinAlliance(bad));
   EXPECT_EQ(c.alliance, 0);
   EXPECT_EQ(c.allianceEntry, 40);
+  // The only leader asked to join its own alliance stays its leader.
+  c.alliance = 5;
+  EXPECT_FALSE(c.joinAlliance(2));
+  EXPECT_EQ(c.alliance, 5);
 }
 
 // --- convoys to isolated cities ------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "core/fatal.h"
 #include "core/log.h"
+#include "core/services.h"
 #include "framework/random.h"
 #include "support/english_texts.h"
 #include "support/world_picture.h"
@@ -423,6 +424,7 @@ TEST(DiplomacyDeclareWar, SixCasesAndTheWarsThatFollow) {
                       {.alliance = 0, .orientation = 3}, {.alliance = 0, .orientation = 0},
                       {.alliance = 0, .orientation = 1}});
     w.country(5).zoneOfInfluence = 1;
+    vsk::startCoreServices();  // before the sink: starting the log takes the sink back
     logged().clear();
     vsk::setLogSink([](std::wstring_view line) { logged().emplace_back(line); });
     EXPECT_EQ(dip::declareWar(k.attacker, k.target, false), k.kase);

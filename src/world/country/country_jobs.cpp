@@ -490,9 +490,11 @@ bool cCountry::joinAlliance(int allianceId) {
   cWorldHost* host = worldHost();
   allianceEntry = 100;
   cCountry* leader = nullptr;
+  // The country itself is never its new alliance's leader: it joins as a
+  // member, so a leader asked to join keeps its code when no other leads.
   if (host)
     for (cCountry* c : host->getCountries())
-      if (c && c->alliance == allianceId + 3) {
+      if (c && c != this && c->alliance == allianceId + 3) {
         leader = c;
         break;
       }
