@@ -171,6 +171,11 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   cConvoysManager& getConvoys() const { return *convoys; }
   cStrategicMovesManager* getStrategicMoves() override { return strategicMoves; }
   cConvoysManager* getConvoysManager() override { return convoys; }
+  void addTurnReport(int kind, int countryId, const std::wstring& text, int column, int row) override;
+  void addFlyingText(std::wstring_view appearance, std::wstring_view text, const cUnit* unit, int column, int row,
+                     float delayMs) override;
+  void waitForFlyingTexts(bool onlyIfAdded) override;
+  int getTurnCounter() const override { return turnCounter; }
 
   // --- lookups (null or false when nothing matches) -------------------------
   // Alliance 1 Allies, 2 Axis, 3 Comintern (4..6 mean the same).

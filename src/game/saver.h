@@ -31,4 +31,7 @@ class cGameSaver {
   // Writes "fleets.csv" of the running game into the folder; a file that
   // cannot be written is a fatal error.
   bool writeFleets(const std::wstring& folder);
+  // Writes "convoys.csv" of the running game into the folder; a file that
+  // cannot be written is a fatal error.
+  bool writeConvoys(const std::wstring& folder);
 };
