@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,9 +77,15 @@ struct sPBEMPlayer {
   std::wstring email;  // at most 99 characters
 };
 
-// One sea battle fought in a PBEM game (filled by the sea-battle code).
+// One sea battle fought in a PBEM game: the ship names of each side (one per
+// line), the texts of the opening-stage attacks, the involved countries that
+// have a PBEM player (and a second set kept empty).
 struct sSeaBattleReport {
-  std::wstring text;
+  std::wstring side1Names;
+  std::wstring side2Names;
+  std::wstring stageTexts;
+  std::set<int> pbemCountries;
+  std::set<int> otherCountries;
 };
 
 struct sReport;
