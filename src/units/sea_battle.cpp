@@ -608,6 +608,12 @@ void cSeaBattleGenerator::rebuildZoneIndex() {
   indexStale_ = false;
 }
 
+int cSeaBattleGenerator::detectingAbility(const cJednostkaMorska* ship) {
+  const auto [it, added] = detecting_.try_emplace(ship, 0);
+  if (added) it->second = ship->getDetectingAbility();
+  return it->second;
+}
+
 void cSeaBattleGenerator::fight(const std::wstring& announcement) {
   message = announcement;
   vsk::logLine(message);
@@ -615,6 +621,7 @@ void cSeaBattleGenerator::fight(const std::wstring& announcement) {
   cSeaBattle battle(side1, side2, &message);
   battle.run();
   indexStale_ = true;  // ships may have sunk
+  detecting_.clear();
 }
 
 void cSeaBattleGenerator::run() {
@@ -645,6 +652,7 @@ void cSeaBattleGenerator::run() {
     }
   }
   killSunkShips(nullptr);
+  detecting_.clear();
 
   auto rollEngagement = [](const cJednostkaMorska* s) {
     return vsk::randomInt(1, 100) <= rule(s, naval_rules::kEngagementChance);
@@ -690,7 +698,7 @@ void cSeaBattleGenerator::run() {
       for (cJednostkaMorska* u : ships()) {
         const cCountry* c = countryOf(u);
         if (c && c->isMemberOfAlliance(a) && searches(u, zone)) {
-          chance += u->getDetectingAbility();
+          chance += detectingAbility(u);
           if (rollEngagement(u)) side1.push_back(u);
         }
         if (found(u, zone) && atWar(u->fleet->countryId, leader) && joinsSide2(u) && rollEngagement(u))
@@ -715,7 +723,7 @@ void cSeaBattleGenerator::run() {
       long long chance = 0;
       for (cJednostkaMorska* u : ships()) {
         if (u->countryId == neutral->id && searches(u, zone)) {
-          chance += u->getDetectingAbility();
+          chance += detectingAbility(u);
           if (rollEngagement(u)) side1.push_back(u);
         }
         if (found(u, zone) && atWar(u->countryId, neutral->id) && joinsSide2(u) && rollEngagement(u))
@@ -739,7 +747,7 @@ void cSeaBattleGenerator::run() {
       long long total = 0;
       for (cJednostkaMorska* u : ships()) {
         const cCountry* c = countryOf(u);
-        if (c && c->isMemberOfAlliance(a) && searches(u, zone)) total += u->getDetectingAbility();
+        if (c && c->isMemberOfAlliance(a) && searches(u, zone)) total += detectingAbility(u);
         if (isRaider(u, zone) && atWar(u->countryId, leader)) raiders.push_back(u);
       }
       if (raiders.empty()) continue;
@@ -764,7 +772,7 @@ void cSeaBattleGenerator::run() {
       raiders.clear();
       long long total = 0;
       for (cJednostkaMorska* u : ships()) {
-        if (u->countryId == neutral->id && searches(u, zone)) total += u->getDetectingAbility();
+        if (u->countryId == neutral->id && searches(u, zone)) total += detectingAbility(u);
         if (isRaider(u, zone) && atWar(u->countryId, neutral->id)) raiders.push_back(u);
       }
       if (raiders.empty()) continue;

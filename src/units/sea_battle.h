@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class cJednostkaMorska;
@@ -115,7 +116,11 @@ class cSeaBattleGenerator {
  private:
   void fight(const std::wstring& announcement);
   void rebuildZoneIndex();
+  // A ship's detecting ability does not change while the generator runs
+  // (ships do not move): worked out once per ship until a battle.
+  int detectingAbility(const cJednostkaMorska* ship);
   std::vector<std::vector<cJednostkaMorska*>> zoneShips_;  // by node ID, map-list order
+  std::unordered_map<const cJednostkaMorska*, int> detecting_;
   bool indexStale_ = true;
 };
 
