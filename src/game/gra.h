@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,15 @@ struct sPBEMPlayer {
   std::wstring email;  // at most 99 characters
 };
 
-// One sea battle fought in a PBEM game (filled by the sea-battle code).
+// One sea battle fought in a PBEM game: the ship names of each side (one per
+// line), the texts of the opening-stage attacks, the involved countries that
+// have a PBEM player (and a second set kept empty).
 struct sSeaBattleReport {
-  std::wstring text;
+  std::wstring side1Names;
+  std::wstring side2Names;
+  std::wstring stageTexts;
+  std::set<int> pbemCountries;
+  std::set<int> otherCountries;
 };
 
 struct sReport;
@@ -190,6 +197,11 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   cConvoysManager& getConvoys() const { return *convoys; }
   cStrategicMovesManager* getStrategicMoves() override { return strategicMoves; }
   cConvoysManager* getConvoysManager() override { return convoys; }
+  void addTurnReport(int kind, int countryId, const std::wstring& text, int column, int row) override;
+  void addFlyingText(std::wstring_view appearance, std::wstring_view text, const cUnit* unit, int column, int row,
+                     float delayMs) override;
+  void waitForFlyingTexts(bool onlyIfAdded) override;
+  int getTurnCounter() const override { return turnCounter; }
 
   // --- lookups (null or false when nothing matches) -------------------------
   // Alliance 1 Allies, 2 Axis, 3 Comintern (4..6 mean the same).

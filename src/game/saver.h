@@ -68,6 +68,9 @@ class cGameSaver {
   // Writes "fleets.csv" of the running game into the folder; a file that
   // cannot be written is a fatal error.
   bool writeFleets(const std::wstring& folder);
+  // Writes "convoys.csv" of the running game into the folder; a file that
+  // cannot be written is a fatal error.
+  bool writeConvoys(const std::wstring& folder);
 };
 
 // Writes the bytes as the folder's file with the save-set log lines; false

@@ -13,6 +13,7 @@ struct sCombatResultInfo;
 class cEvent;
 class cHoverable;
 class cFleet;
+class cSeaBattle;
 
 namespace vsk {
 
@@ -124,6 +125,13 @@ class Presentation {
   virtual void startTutorial() {}
   // A PBEM game's chat box when it has unread messages.
   virtual void showPbemChatBoxIfUnread() {}
+  // The sea-battle screen of a battle (called on the worker thread): false
+  // when there is no screen to show (headless), and the battle is then fought
+  // automatically. While it is open the worker polls it; at the battle's end
+  // only its close button stays enabled.
+  virtual bool openSeaBattleScreen(cSeaBattle* /*battle*/) { return false; }
+  virtual bool isSeaBattleScreenOpen() const { return false; }
+  virtual void enableSeaBattleCloseOnly() {}
 };
 
 // The process-wide presentation; never null (the headless base by default).

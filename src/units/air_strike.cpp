@@ -499,11 +499,3 @@ cUnit* cHex::findInterceptor(int attackingCountryId) const {
   vsk::logLine(best ? L"Searching for interceptor finished" : L"Searching for interceptor finished, no interceptor found");
   return best;
 }
-
-// ---------------------------------------------------------------------------
-// Air attacks on a sea-graph node: the least until the sea-zone attacks
-// come (no interceptor at sea, no damage to ships or ports).
-
-cUnit* sWezelGrafuMorz::findInterceptor(int) { return nullptr; }
-void sWezelGrafuMorz::bombard(sCombatResultInfo*, cUnit*, cHex*) {}
-void sWezelGrafuMorz::nuclearStrikeOnPort(sCombatResultInfo*) {}

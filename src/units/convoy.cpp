@@ -2,15 +2,83 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
+#include "core/csv.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "core/textbase.h"
 #include "game/gra.h"
+#include "game/reports.h"
+#include "units/naval_rules.h"
+#include "units/unit.h"
 #include "world/city.h"
-#include "world/supply.h"
+#include "world/country/country.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
 #include "world/world_host.h"
 
-cConvoysManager::~cConvoysManager() {
+namespace {
+
+constexpr int kConvoyReport = 24;
+constexpr std::uint32_t kPortMarks = 0x8000 | 0x4000;
+constexpr std::uint32_t kPortMark = 0x8000;
+
+std::wstring text(const char* key) { return textBase().getText(key); }
+
+int numberOfCountries() { return gGra ? static_cast<int>(gGra->countries.size()) : countryCount(); }
+
+std::wstring displayName(const cCountry* c) { return c ? c->getLocalizedName() : std::wstring(); }
+
+cCity* cityAt(int x, int y) {
+  cMap* map = currentMap();
+  return map && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
+}
+
+// The port city on a node's main hex, or null.
+cCity* portCityOfNode(int nodeId) {
+  if (!gGra || !gGra->seaGraph.isValidId(nodeId)) return nullptr;
+  const sWezelGrafuMorz& n = gGra->seaGraph.node(nodeId);
+  cCity* city = cityAt(n.mainX, n.mainY);
+  return city && city->isPort() ? city : nullptr;
+}
+
+int seaNodeOfCityHex(const cCity* city) {
+  cMap* map = currentMap();
+  return city && map && map->isInside(city->x, city->y) ? map->getHex(city->x, city->y)->seaNodeId : 0;
+}
+
+int supplyOf(const cCity& city, int countryId) {
+  const auto i = static_cast<std::size_t>(countryId - 1);
+  return countryId >= 1 && i < city.supplyByCountry.size() ? city.supplyByCountry[i] : 0;
+}
+
+bool convoyFlagOf(const cCity& city, int countryId) {
+  const auto i = static_cast<std::size_t>(countryId - 1);
+  return countryId >= 1 && i < city.convoyByCountry.size() && city.convoyByCountry[i];
+}
+
+bool friendlyTo(const cCountry& country, int controller) {
+  return controller >= 1 && (controller == country.id || country.isAlliedWith(controller));
+}
+
+bool atWar(int a, int b) {
+  if (!gGra || a < 1 || b < 1 || a > gGra->relations.count() || b > gGra->relations.count()) return false;
+  return gGra->relations.isAtWar(a, b);
+}
+
+}  // namespace
+
+cConvoysManager::~cConvoysManager() { clearAll(); }
+
+void cConvoysManager::clearAll() {
   for (auto& list : convoys_)
     for (cKonwoj* c : list) delete c;
+  convoys_.clear();
+  results_.clear();
 }
 
 void cConvoysManager::setCountryCount(int count) {
@@ -20,40 +88,450 @@ void cConvoysManager::setCountryCount(int count) {
     convoys_.pop_back();
   }
   convoys_.resize(static_cast<std::size_t>(count));
+  results_.resize(static_cast<std::size_t>(count));
 }
 
-void cConvoysManager::addSupplyConvoy(cCity* from, cCity* to, int countryId) {
-  if (!from || !to || !from->isPort() || !to->isPort() || countryId < 1) return;
-  if (countryId > static_cast<int>(convoys_.size())) setCountryCount(std::max(countryId, countryCount()));
+std::vector<cKonwoj*>* cConvoysManager::listOf(int countryId, const char* operation) {
+  const int n = numberOfCountries();
+  if (countryId < 1 || countryId > n) {
+    vsk::logLine(vsk::format("Convoys: %s for country ID=%i ignored, there's no such country", operation, countryId));
+    return nullptr;
+  }
+  if (static_cast<int>(convoys_.size()) < n) setCountryCount(n);
+  return &convoys_[static_cast<std::size_t>(countryId - 1)];
+}
+
+int cConvoysManager::append(cKonwoj* convoy) {
+  std::vector<cKonwoj*>* list = listOf(convoy->countryId, "adding a convoy");
+  if (!list) {
+    delete convoy;
+    return -1;
+  }
+  convoy->id = gGra ? ++gGra->convoyIdCounter : static_cast<int>(list->size()) + 1;
+  list->push_back(convoy);
+  return convoy->id;
+}
+
+int cConvoysManager::addSupplyConvoy(cCity* from, cCity* to, int countryId) {
+  if (!from || !to || !from->isPort() || !to->isPort()) return -1;
   auto* convoy = new cKonwoj();
-  convoy->id = gGra ? ++gGra->convoyIdCounter : -1;
   convoy->type = cKonwoj::kSupply;
   convoy->countryId = countryId;
   convoy->from = from;
   convoy->to = to;
   const int maximum = gGra ? gGra->maximumSupplyOf(countryId) : 0;
-  const auto index = static_cast<std::size_t>(countryId - 1);
-  const int current = index < to->supplyByCountry.size() ? to->supplyByCountry[index] : 0;
   // Rule and supply come from files: the gap is worked out wide.
-  convoy->value = static_cast<int>(
-      std::clamp(static_cast<long long>(maximum) - current, 0LL, static_cast<long long>(std::numeric_limits<int>::max())));
-  convoys_[index].push_back(convoy);
+  const long long gap = static_cast<long long>(maximum) - supplyOf(*to, countryId);
+  if (gap < 1) vsk::logLine(vsk::format("Supply convoy to %s: no supply missing, value 0", to->name));
+  convoy->value = gap < 1 ? 0 : vsk::saturateToInt(gap);
+  return append(convoy);
+}
+
+int cConvoysManager::addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId) {
+  const bool haveDeparture = gGra && gGra->seaGraph.isValidId(departureNode);
+  if (!haveDeparture) {
+    vsk::logLine(vsk::format("ERROR: New convoy has departure sea node with ID=%i, there's no such sea node!",
+                             departureNode));
+    return -1;
+  }
+  if (!gGra->seaGraph.isValidId(destinationNode)) {
+    vsk::logLine(vsk::format("ERROR: New convoy has destination sea node with ID=%i, there's no such sea node!",
+                             destinationNode));
+    return -1;
+  }
+  cCity* from = portCityOfNode(departureNode);
+  if (!from) {
+    vsk::logLine(vsk::format("ERROR: New convoy has departure sea node with ID=%i, there's no port city for this sea "
+                             "node!",
+                             departureNode));
+    return -1;
+  }
+  cCity* to = portCityOfNode(destinationNode);
+  if (!to) {
+    vsk::logLine(vsk::format("ERROR: New convoy has destination sea node with ID=%i, there's no port city for this "
+                             "sea node!",
+                             destinationNode));
+    return -1;
+  }
+  auto* convoy = new cKonwoj();
+  convoy->countryId = countryId;
+  convoy->from = from;
+  convoy->to = to;
+  return append(convoy);
+}
+
+int cConvoysManager::addConvoy(int countryId, int type, int value, int fromX, int fromY, int toX, int toY) {
+  cCity* from = cityAt(fromX, fromY);
+  cCity* to = cityAt(toX, toY);
+  if (!from || !to) return -1;
+  auto* convoy = new cKonwoj();
+  convoy->countryId = countryId;
+  convoy->type = type;
+  convoy->value = value;
+  convoy->from = from;
+  convoy->to = to;
+  return append(convoy);
+}
+
+void cConvoysManager::removeConvoy(int countryId, int type, int fromX, int fromY, int toX, int toY) {
+  std::vector<cKonwoj*>* list = listOf(countryId, "removing convoys");
+  if (!list) return;
+  const bool all = fromX == -1 && fromY == -1 && toX == -1 && toY == -1;
+  const cCity* from = all ? nullptr : cityAt(fromX, fromY);
+  const cCity* to = all ? nullptr : cityAt(toX, toY);
+  if (!all && (!from || !to)) return;
+  auto gone = [&](const cKonwoj* c) { return c->type == type && (all || (c->from == from && c->to == to)); };
+  std::erase_if(*list, [&](cKonwoj* c) {
+    if (!gone(c)) return false;
+    delete c;
+    return true;
+  });
+}
+
+void cConvoysManager::removeFirstConvoy(int countryId) {
+  std::vector<cKonwoj*>* list = listOf(countryId, "removing the first convoy");
+  if (!list || list->empty()) return;
+  delete list->front();
+  list->erase(list->begin());
 }
 
 bool cConvoysManager::hasConvoyTo(const cCity* city, int countryId) const {
   if (countryId < 1 || countryId > static_cast<int>(convoys_.size())) return false;
   const auto& list = convoys_[static_cast<std::size_t>(countryId - 1)];
-  return std::any_of(list.begin(), list.end(),
-                     [&](const cKonwoj* c) { return c->countryId == countryId && c->to == city; });
+  return std::any_of(list.begin(), list.end(), [&](const cKonwoj* c) { return c->to == city; });
 }
 
-void cConvoysManager::removeFirstConvoy(int countryId) {
-  if (countryId < 1 || countryId > static_cast<int>(convoys_.size())) return;
-  auto& list = convoys_[static_cast<std::size_t>(countryId - 1)];
-  auto it = std::find_if(list.begin(), list.end(), [&](const cKonwoj* c) { return c->countryId == countryId; });
-  if (it == list.end()) return;
-  delete *it;
-  list.erase(it);
+void cConvoysManager::markFriendlyPorts(const cCountry& country) {
+  cMap* map = currentMap();
+  if (!map || !gGra) return;
+  map->clearMarks(kPortMarks, false);
+  for (const sWezelGrafuMorz& n : gGra->seaGraph.nodes()) {
+    if (!n.isPort() || !map->isInside(n.mainX, n.mainY) || !map->isInside(n.playerUnitX, n.playerUnitY)) continue;
+    if (friendlyTo(country, map->getHex(n.mainX, n.mainY)->controller))
+      map->getHex(n.playerUnitX, n.playerUnitY)->addMark(kPortMark, -1);
+  }
+}
+
+void cConvoysManager::markDestinationPorts(const cCountry& country, int excludedNode) {
+  cMap* map = currentMap();
+  if (!map || !gGra) return;
+  map->clearMarks(kPortMarks, false);
+  for (const sWezelGrafuMorz& n : gGra->seaGraph.nodes()) {
+    if (!n.isPort() || n.id == excludedNode || !map->isInside(n.mainX, n.mainY) ||
+        !map->isInside(n.playerUnitX, n.playerUnitY))
+      continue;
+    const int controller = map->getHex(n.mainX, n.mainY)->controller;
+    const bool open = friendlyTo(country, controller) ||
+                      (country.alliance == 0 && controller >= 1 && controller != country.id &&
+                       controller <= numberOfCountries() && !country.isAtWarWith(controller));
+    if (open) map->getHex(n.playerUnitX, n.playerUnitY)->addMark(kPortMark, -1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Execution
+
+void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopographyGroup>& groups,
+                                     const std::vector<sSupplySource>& sources) {
+  std::vector<cKonwoj*>* list = listOf(countryId, "executing convoys");
+  if (!list || !gGra) return;
+  cCountry* country = gGra->getCountry(countryId);
+  if (!country) return;
+  vsk::logLine(vsk::format(text("executing_all_convoys_for_%s"), country->getLocalizedName()));
+  country->addTransportPoints(country->transportPointsInConvoys);
+  country->transportPointsInConvoys = 0;
+  std::vector<sConvoyResult>& results = results_[static_cast<std::size_t>(countryId - 1)];
+  results.clear();
+  for (cKonwoj* convoy : *list) {
+    sConvoyResult result;
+    executeConvoy(*convoy, result, groups, sources);
+    results.push_back(result);
+    if (gGra->turnCounter > 0) {
+      sReport report;
+      report.type = kConvoyReport;
+      report.country = countryId;
+      report.parameter = 1;
+      report.text = vsk::format("Convoy with %i of %s from %s to %s\n\nResult: %s\n\nDetails: %s", convoy->value,
+                                convoy->type == cKonwoj::kProductionPoints ? "PP" : "supply", result.departureName,
+                                result.destinationName, result.resultText, result.details);
+      gGra->getReports().addReport(report);
+    }
+  }
+}
+
+void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
+                                    const std::vector<sTopographyGroup>& groups,
+                                    const std::vector<sSupplySource>& sources) {
+  const int valueAtEntry = convoy.value;
+  const bool resources = convoy.type == cKonwoj::kProductionPoints;
+  result = sConvoyResult();
+  result.departureName = convoy.from ? convoy.from->name : std::wstring();
+  result.destinationName = convoy.to ? convoy.to->name : std::wstring();
+  result.cargoText = resources ? vsk::format(text("resources_(%i_pp)"), convoy.value) : text("supplies");
+  result.resultText = text("convoy_not_executed");
+  convoy.group = nullptr;
+  cCountry* owner = gGra ? gGra->getCountry(convoy.countryId) : nullptr;
+  if (!owner || !convoy.from || !convoy.to) {
+    result.details = L"convoy_not_executed";
+    return;
+  }
+  const std::wstring ownerName = owner->getLocalizedName();
+  const cCity& from = *convoy.from;
+  const cCity& to = *convoy.to;
+  // A check that fails ends the execution: nothing is spent.
+  auto refuse = [&](const std::wstring& message) {
+    result.stpNeeded = result.stpUsed = result.stpLost = 0;
+    result.details = message;
+    convoy.value = valueAtEntry;
+  };
+  auto fmt = [&](const char* key, const auto&... args) { return vsk::format(text(key), args...); };
+
+  const int fromController = from.getControllerId();
+  const int toController = to.getControllerId();
+  if (&from == &to) return refuse(text("convoy_not_executed:_departure_city_is_the_same_like_arrival_city!"));
+  if (!resources && owner->alliance == 0 && !owner->isAtWarWithAnyone())
+    return refuse(fmt("convoy_not_executed:_supply_convoys_are_not_executed_for_neutral_countries_not_waging_war_(like_"
+                      "%s),_all_units_owned_by_such_countries_recieve_peace-time_supply_(half_of_max_supply)_"
+                      "automatically.",
+                      ownerName));
+  if (resources && fromController != owner->id)
+    return refuse(fmt("convoy_not_executed:_for_resource_convoys,_departure_city_must_be_controlled_by_convoy's_owner._%"
+                      "s_is_not_controlled_by_%s.",
+                      from.name, ownerName));
+  // A destination without a controller is not enemy-held.
+  if (atWar(owner->id, toController))
+    return refuse(fmt("convoy_not_executed:_%s_is_controlled_by_enemy.", to.name));
+  if (resources && fromController == toController)
+    return refuse(fmt("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_one_"
+                      "country_is_not_needed.",
+                      from.name, to.name, ownerName));
+  if (!friendlyTo(*owner, fromController))
+    return refuse(fmt("convoy_not_executed:_invalid_departure_city._%s_must_be_friendly_controlled_to_serve_as_a_"
+                      "departure_city_for_a_convoy",
+                      from.name));
+  const int maximumSupply = owner->rules.intAt(naval_rules::kMaximumSupply);
+  if (!resources && (supplyOf(from, owner->id) < maximumSupply || convoyFlagOf(from, owner->id) ||
+                     !from.canReachSupplyCity()))
+    return refuse(fmt("convoy_not_executed:_invalid_departure_city._%s_must_have_land_connection_with_valid_supply_"
+                      "source_to_serve_as_a_departure_city_for_a_convoy",
+                      from.name));
+  if (!resources && !friendlyTo(*owner, toController))
+    return refuse(text("convoy_not_executed:_cannot_send_supplies_to_enemy_or_neutral_countries"));
+
+  const int fromNode = from.getSeaNodeId();
+  const int toNode = to.getSeaNodeId();
+  std::vector<int> route;
+  const bool found = gGra->seaGraph.isValidId(fromNode) && gGra->seaGraph.isValidId(toNode) &&
+                     gGra->seaGraph.findPath(fromNode, toNode, owner->id, !resources, route);
+  if (found) {
+    const auto end = std::find(route.begin(), route.end(), toNode);
+    if (end != route.end()) route.erase(end + 1, route.end());
+  }
+  if (!found || route.empty())
+    return refuse(fmt("convoy_not_executed:_there_is_no_sea_connection_between_%s_and_%s_(at_least_one_strait_on_the_"
+                      "way_is_not_friendly_controlled)",
+                      from.name, to.name));
+
+  std::wstring note;
+  if (resources) {
+    if (convoy.value < 1) return refuse(text("convoy_not_executed:_convoy_cannot_transport_0_production_points"));
+    if (owner->productionPoints < 1.0) return refuse(fmt("convoy_not_executed:_%s_has_no_production_points!", ownerName));
+    if (static_cast<double>(convoy.value) > owner->productionPoints) {
+      const int lowered = vsk::saturateToInt(static_cast<long long>(owner->productionPoints));
+      note = fmt("note:_this_convoy_was_supposed_to_carry_resources_worth_%i_pp,_while_%s_has_only_%i_pp._amount_of_pp_"
+                 "carried_by_convoy_has_been_set_to_%i._",
+                 convoy.value, ownerName, lowered, lowered);
+      convoy.value = lowered;
+    }
+  }
+  result.details = note;
+  result.departureName = from.name;
+  result.destinationName = to.name;
+
+  long long needed = 0;
+  if (!resources) {
+    const sTopographyGroup* group = nullptr;
+    for (const sTopographyGroup& g : groups)
+      if (g.contains(&to)) {
+        group = &g;
+        break;
+      }
+    if (!group) {
+      vsk::logLine(vsk::format("CRITICAL ERROR! City %s has not been found in any city group while determining supply "
+                               "convoy cost. Country id=%i. Report this as a bug.",
+                               to.name, owner->id));
+      return refuse(text("convoy_not_executed"));
+    }
+    convoy.group = group;
+    // The owner's units of each city of the group, city by city in group
+    // order and in source order within a city.
+    std::unordered_map<const cCity*, std::size_t> position;
+    position.reserve(group->cities.size());
+    for (std::size_t i = 0; i < group->cities.size(); ++i) position.emplace(group->cities[i], i);
+    std::vector<std::vector<const cJednostka*>> unitsOfCity(group->cities.size());
+    for (const sSupplySource& s : sources) {
+      if (!s.unit || !s.city || s.unit->countryId != owner->id) continue;
+      const auto it = position.find(s.city);
+      if (it != position.end()) unitsOfCity[it->second].push_back(s.unit);
+    }
+    int count = 0;
+    float cost = 0.0f;
+    for (const auto& units : unitsOfCity)
+      for (const cJednostka* unit : units) {
+        ++count;
+        const int slot = naval_rules::convoyUnitCostSlot(unit->type);
+        if (slot >= 0) cost += owner->rules.floatAt(slot);
+      }
+    convoy.suppliedUnits = count;
+    convoy.supplyCost = cost;
+    if (count == 0)
+      return refuse(text("convoy_not_executed:_there_aren't_any_units_that_could_use_supplies_provided_by_this_convoy!"));
+    result.cargoText = fmt("supply_for_%i_units", count);
+    needed = std::max(1LL, std::min(static_cast<long long>(vsk::saturateToInt(static_cast<double>(cost))),
+                                    static_cast<long long>(convoy.value)));
+  } else {
+    result.cargoText = fmt("resources_(%i_pp)", convoy.value);
+    needed = std::max(1LL, static_cast<long long>(vsk::saturateToInt(static_cast<double>(
+                               owner->rules.floatAt(naval_rules::kConvoyProductionPointCost) *
+                               static_cast<float>(convoy.value)))));
+  }
+  const int stpNeeded = vsk::saturateToInt(needed);
+  int used = stpNeeded;
+  if (owner->transportPoints <= 0)
+    return refuse(fmt("convoy_not_executed:_%s_has_no_sea_transport_points", ownerName));
+  if (owner->transportPoints < stpNeeded) {
+    if (resources)
+      return refuse(fmt("convoy_not_executed:_%s_doesn't_have_enough_sea_transport_points_to_execute_this_convoy_(%i_"
+                        "available,_%i_needed)",
+                        ownerName, owner->transportPoints, stpNeeded));
+    used = owner->transportPoints;
+    result.details += fmt("warning:_%s_doesn't_have_enough_sea_transport_points_to_carry_all_needed_supplies_(%i_"
+                          "available,_%i_needed)._all_available_sea_transport_points_have_been_used._",
+                          ownerName, owner->transportPoints, stpNeeded);
+  }
+
+  // Sailing.
+  result.stpNeeded = stpNeeded;
+  result.stpUsed = used;
+  result.stpLost = 0;
+  owner->addTransportPoints(-used);
+  result.details += text("convoy_route:_");
+  convoy.route = route;
+  for (std::size_t step = 0; step < route.size(); ++step) {
+    const int nodeId = route[step];
+    gGra->seaGraph.node(nodeId).addConvoyPassage(owner->id, fromNode, toNode);
+    gGra->seaGraph.attackConvoyInZone(owner->id, nodeId, result, step + 1 == route.size());
+  }
+
+  if (result.stpLost < used) {
+    result.resultText = text(result.stpLost == 0 ? "success" : "partial_success");
+    const long long arrived = static_cast<long long>(used) - result.stpLost;
+    if (resources) {
+      const long long delivered = arrived * convoy.value / used;
+      owner->addProductionPoints(-static_cast<double>(convoy.value));
+      cCountry* receiver = gGra->getCountry(to.getControllerId());
+      if (receiver) receiver->addProductionPoints(static_cast<double>(delivered));
+      result.details += fmt("convoy_arrives,_carrying_resources_worth_%.1f_production_points._%s_collects_%.1f_pp._",
+                            static_cast<double>(delivered), displayName(receiver), static_cast<double>(delivered));
+    } else {
+      const int level = vsk::saturateToInt(arrived * maximumSupply / stpNeeded);
+      result.details += fmt("convoy_arrives,_carrying_supplies_worth_%i._%s_and_all_cities_with_land_connection_"
+                            "recieve_supply_%i_unless_their_own_supply_value_is_higher._",
+                            level, to.name, level);
+      const auto index = static_cast<std::size_t>(owner->id - 1);
+      for (cCity* city : convoy.group->cities) {
+        int cityLevel = level;
+        if (city != &to && !areCitiesRailConnected(city, &to, toController)) {
+          const cCountry* hexOwner = gGra->getCountry(city->getOwnerId());
+          const float part = hexOwner ? hexOwner->rules.floatAt(naval_rules::kRailSupplyPart) : 0.0f;
+          cityLevel = vsk::truncateToInt(static_cast<double>(static_cast<float>(level) * part));
+        }
+        const int old = supplyOf(*city, owner->id);
+        if (old < cityLevel) {
+          if (city->supplyByCountry.size() <= index) city->supplyByCountry.resize(index + 1, 0);
+          if (city->convoyByCountry.size() <= index) city->convoyByCountry.resize(index + 1, false);
+          city->supplyByCountry[index] = cityLevel;
+          city->convoyByCountry[index] = true;
+          vsk::logLine(fmt("%s_takes_supply_from_convoy_(%i)_because_its_own_supply_is_lower_(%i)", city->name,
+                           cityLevel, old));
+        } else {
+          vsk::logLine(fmt("%s_does_not_take_supply_from_convoy_(%i)_because_its_own_supply_is_already_higher_(%i)",
+                           city->name, cityLevel, old));
+        }
+      }
+    }
+  } else {
+    result.stpLost = used;
+    result.details += text("convoy_was_destroyed_and_did_not_reach_its_destination._");
+    result.resultText = text("failure");
+  }
+  owner->transportPointsInConvoys =
+      vsk::saturateToInt(static_cast<long long>(owner->transportPointsInConvoys) + used - result.stpLost);
+  convoy.group = nullptr;
+  convoy.value = valueAtEntry;
+}
+
+// ---------------------------------------------------------------------------
+// "convoys.csv"
+
+std::string cConvoysManager::convoysCsvText() const {
+  std::string out = "#Convoys\r\n#ID;Owner ID;Type [0=supplies 1=PP];Value (PP amount);Departure port ID;Destination "
+                    "port ID;";
+  for (const auto& list : convoys_)
+    for (const cKonwoj* c : list) {
+      const std::wstring line = vsk::format("\r\n%i;%i;%i;%i;%i;%i;", c->id, c->countryId, c->type, c->value,
+                                            seaNodeOfCityHex(c->from), seaNodeOfCityHex(c->to));
+      out.append(line.begin(), line.end());
+    }
+  return out;
+}
+
+void cConvoysManager::parseConvoys(std::string_view bytes) {
+  clearAll();
+  const int n = numberOfCountries();
+  setCountryCount(n);
+  cCsvReader csv;
+  csv.openBytes(std::string(bytes));
+  const int nodes = gGra ? static_cast<int>(gGra->seaGraph.size()) : 0;
+  while (!csv.isAtEnd()) {
+    if (csv.readRecord(false) < 6) continue;
+    const auto& f = csv.fields;
+    const int id = vsk::cAtoi(f[0]);
+    const int owner = vsk::cAtoi(f[1]);
+    const int type = vsk::cAtoi(f[2]);
+    const int value = vsk::cAtoi(f[3]);
+    const int departure = vsk::cAtoi(f[4]);
+    const int destination = vsk::cAtoi(f[5]);
+    auto fail = [&](const char* message, int nodeId) {
+      clearAll();
+      setCountryCount(n);
+      vsk::fatalError(vsk::format(message, id, nodeId), 1);
+    };
+    if (owner < 1 || owner > n)
+      return fail("ERROR: Convoy with ID=%i belongs to country ID=%i, there's no such country!", owner);
+    if (departure < 1 || departure > nodes)
+      return fail("ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no such sea node!", departure);
+    if (destination < 1 || destination > nodes)
+      return fail("ERROR: Convoy with ID=%i has destination sea node with ID=%i, there's no such sea node!",
+                  destination);
+    cCity* from = portCityOfNode(departure);
+    if (!from)
+      return fail("ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no port city for this sea node!",
+                  departure);
+    cCity* to = portCityOfNode(destination);
+    if (!to)
+      return fail("ERROR: Convoy with ID=%i has destination sea node with ID=%i, there's no port city for this sea "
+                  "node!",
+                  destination);
+    auto* convoy = new cKonwoj();
+    convoy->id = id;
+    convoy->countryId = owner;
+    convoy->type = type;
+    convoy->value = value;
+    convoy->from = from;
+    convoy->to = to;
+    convoys_[static_cast<std::size_t>(owner - 1)].push_back(convoy);
+  }
 }
 
 const std::vector<cKonwoj*>& cConvoysManager::getConvoys(int countryId) const {
@@ -62,5 +540,8 @@ const std::vector<cKonwoj*>& cConvoysManager::getConvoys(int countryId) const {
   return convoys_[static_cast<std::size_t>(countryId - 1)];
 }
 
-void cConvoysManager::executeConvoys(int /*countryId*/, const std::vector<sTopographyGroup>& /*groups*/,
-                                     const std::vector<sSupplySource>& /*sources*/) {}
+const std::vector<sConvoyResult>& cConvoysManager::getResults(int countryId) const {
+  static const std::vector<sConvoyResult> kNone;
+  if (countryId < 1 || countryId > static_cast<int>(results_.size())) return kNone;
+  return results_[static_cast<std::size_t>(countryId - 1)];
+}

@@ -1,11 +1,16 @@
 #pragma once
-// Convoys between ports and the per-country convoy lists.
+// Convoys between ports and the per-country convoy lists: standing orders to
+// ship supplies (type 0) or production points (type 1) every impulse over the
+// sea graph, their execution at the end of impulse and "convoys.csv".
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "world/strategic_moves.h"
+#include "world/supply.h"
+
 class cCity;
-struct sTopographyGroup;
-struct sSupplySource;
+class cCountry;
 
 // One convoy: supplies (type 0) or production points (type 1) from one port
 // city to another.
@@ -14,18 +19,28 @@ class cKonwoj {
   enum Type : int { kSupply = 0, kProductionPoints = 1 };
 
   int id = -1;
+  int countryId = 0;     // the owner (1-based)
+  cCity* from = nullptr;  // departure port city
+  cCity* to = nullptr;    // destination port city
   int type = kSupply;
-  int countryId = 0;
-  cCity* from = nullptr;
-  cCity* to = nullptr;
+  // Type 1: the PP to ship; type 0: the most STP one execution may spend.
   int value = 0;
+  // Working fields of the last execution.
+  int suppliedUnits = 0;
+  float supplyCost = 0.0f;
+  const sTopographyGroup* group = nullptr;  // valid only during an execution
+  std::vector<int> route;                   // node IDs, departure port first
 };
 
 // The outcome of one convoy execution.
 struct sConvoyResult {
-  int countryId = 0;
-  int carried = 0;
-  int lost = 0;
+  std::wstring departureName;
+  std::wstring destinationName;
+  std::wstring cargoText;
+  int stpNeeded = 0;
+  int stpUsed = 0;  // the amount carried
+  int stpLost = 0;  // the amount lost on the way
+  std::wstring resultText;
   std::wstring details;
 };
 
@@ -39,20 +54,52 @@ class cConvoysManager {
   // Sizes the per-country lists (country ID k at element k - 1).
   void setCountryCount(int count);
 
-  // A supply convoy of the country between two port cities (nothing when
-  // either is not a port).
-  void addSupplyConvoy(cCity* from, cCity* to, int countryId);
-  bool hasConvoyTo(const cCity* city, int countryId) const;
+  // The creating operations answer the new convoy's ID, or -1.
+  // A supply convoy of the country between two port cities; its value is the
+  // gap between the maximum supply and the destination's supply.
+  int addSupplyConvoy(cCity* from, cCity* to, int countryId);
+  // A supply convoy of value 0 between the port cities of two sea nodes.
+  int addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId);
+  // A convoy of the type and value between the cities of two hexes.
+  int addConvoy(int countryId, int type, int value, int fromX, int fromY, int toX, int toY);
+  // Removes the country's convoys of the type between the two cities; all
+  // four coordinates -1 remove every convoy of the type.
+  void removeConvoy(int countryId, int type, int fromX, int fromY, int toX, int toY);
   void removeFirstConvoy(int countryId);
+  bool hasConvoyTo(const cCity* city, int countryId) const;
 
-  const std::vector<cKonwoj*>& getConvoys(int countryId) const;
+  // Mark 0x8000 on the player-unit hex of the ports a convoy may leave from
+  // (held by the country or an ally), or, for the destinations, of the ports
+  // other than the excluded node it may sail to.
+  void markFriendlyPorts(const cCountry& country);
+  void markDestinationPorts(const cCountry& country, int excludedNode);
 
   // Runs the country's convoys inside the supply calculation, with the city
-  // groups of its side and the supply sources of the side's units. Does the
-  // least (nothing) until convoy execution comes.
+  // groups of its side and the supply sources of the side's units; the
+  // results replace the country's result list.
   void executeConvoys(int countryId, const std::vector<sTopographyGroup>& groups,
                       const std::vector<sSupplySource>& sources);
+  void executeConvoy(cKonwoj& convoy, sConvoyResult& result, const std::vector<sTopographyGroup>& groups,
+                     const std::vector<sSupplySource>& sources);
+
+  // Reads "convoys.csv" through the path format (one "%s" for the file
+  // name). A missing file or a record naming an unknown country, sea node or
+  // a node without a port city is a fatal data error.
+  void loadConvoys(const std::wstring& pathFormat);
+  // The same over the file's bytes (tests, tools).
+  void parseConvoys(std::string_view text);
+  // The bytes of "convoys.csv" for every country's list.
+  std::string convoysCsvText() const;
+
+  const std::vector<cKonwoj*>& getConvoys(int countryId) const;
+  const std::vector<sConvoyResult>& getResults(int countryId) const;
 
  private:
+  // The list of a country ID, or null (logged) outside 1..number of countries.
+  std::vector<cKonwoj*>* listOf(int countryId, const char* operation);
+  int append(cKonwoj* convoy);
+  void clearAll();
+
   std::vector<std::vector<cKonwoj*>> convoys_;
+  std::vector<std::vector<sConvoyResult>> results_;
 };

@@ -6,6 +6,11 @@
 
 namespace naval_rules {
 
+// Elements of the arrays indexed by a technology level or a die: the index is
+// clamped into the array's elements, so a level or die outside it reads the
+// nearest element.
+inline int clampIndex(int index, int first, int last) { return index < first ? first : index > last ? last : index; }
+
 constexpr int kFleetMovementPoints = 842;  // "MovementPointsForNavalUnit/Fleets"
 inline int portSizeToEnterSlot(int type) { return 876 + type - 40; }
 inline int portSizeToDeploySlot(int type) { return 882 + type - 40; }
@@ -39,10 +44,43 @@ constexpr int kChanceForDestroyingShip = 1318;  // "SeaZoneStrike/ChanceForDestr
 constexpr int kExperienceForAirStrike = 1323;    // "UnitExperience/Air_PointsForAirStrike"
 constexpr int kExperienceForInterception = 1325;  // "UnitExperience/Air_PointsForInterception"
 
-// Elements of the arrays indexed by a technology level or a die: the index is
-// clamped into the array's elements, so a level or die outside it reads the
-// nearest element.
-inline int clampIndex(int index, int first, int last) { return index < first ? first : index > last ? last : index; }
+// Convoys, sea battles and attacks in sea zones.
+constexpr int kMaximumSupply = 407;                // "SupplyLevels/MaximumSupply"
+// "ConvoyTransportCost/SupplyUnitType<t>" for land types 0..6 and air types
+// 20..22; -1 for any other type.
+inline int convoyUnitCostSlot(int type) {
+  return type >= 0 && type <= 6 ? 1138 + type : type >= 20 && type <= 22 ? 1145 + type - 20 : -1;
+}
+constexpr int kConvoyProductionPointCost = 1148;   // float
+constexpr int kConvoyBaseChance = 1149;            // float "ConvoysInterception/BaseChancePercentage"
+constexpr int kConvoySmallModifier = 1150;         // float, cargo up to 10
+constexpr int kConvoyMediumModifier = 1151;        // float, cargo up to 20
+constexpr int kConvoyLargeModifier = 1152;         // float
+constexpr int kConvoyRaiderModifier = 1153;        // float
+constexpr int kRailSupplyPart = 1320;              // float "RailroadSupply/SupplyPartWithNoRailroadLandConnectionWithMSS"
+constexpr int kEngagementChance = 1183;            // "NavalBattle/EngagementChance"
+inline int chanceForTurnsSlot(int turns) { return 1183 + clampIndex(turns, 1, 5); }  // "NavalBattle/ChanceForTurns"
+constexpr int kRetreatChance = 1280;               // "ShipRetreats/RetreatChanceOfSuccess"
+constexpr int kRetreatBelowPercentage = 1281;      // "ShipRetreats/RetreatWithStrengthPercentageLowerThan"
+constexpr int kRetreatEnemyAdvantage = 1282;       // "ShipRetreats/RetreatWithEnemyAdvantage"
+constexpr int kPortStrikeAirMultiplier = 1286;     // "PortStrike/AttackersAirTechLevelMultiplier"
+constexpr int kPortStrikeLandMultiplier = 1287;    // "PortStrike/DefendersLandTechLevelMultiplier"
+constexpr int kHitVisibleVessel = 1305;            // "PortStrike/ChanceToHitVisibleVessel"
+constexpr int kHitHiddenVessel = 1306;             // "PortStrike/ChanceToHitNotVisibleVessel"
+constexpr int kHitPerHp = 1307;                    // "PortStrike/HpForEveryOneHp"
+constexpr int kStrategicBomberAccuracy = 1308;     // "PortStrike/StrategicBombersAccuracy"
+constexpr int kAvoidNavalDamagePerSkill = 1312;    // "PortStrike/AvoidingDamageInNavalCombatByGroupForEachSkillPoint"
+constexpr int kConvoyDetectionPerSkill = 1313;     // "PortStrike/DetectingConvoyBonusForEachSkillPoint"
+constexpr int kFighterMaximumStrength = 93;        // "MaximumStrengthOfAirUnits/UnitType20"
+constexpr int kAirCombatSupplyRow = 2;             // "ColumnShiftDuringAirCombat" of the supply table
+// "ReduceRaiderLosses": by special kind 0..10, else by type 40..45; -1 for
+// anything else.
+inline int raiderLossReductionSlot(int specialKind, int type) {
+  if (specialKind >= 0 && specialKind <= 9) return 389 + specialKind;
+  if (specialKind == 10) return 399;
+  return type >= 40 && type <= 45 ? 383 + type - 40 : -1;
+}
+
 // "ShoreBombardment/StrengthLossesByUnitType41ForDiceRolls" (or 42) [die 1..6].
 inline float bombardmentLoss(const cConsts& rules, int shipType, int die) {
   return rules.floatAt((shipType == 41 ? 1109 : 1115) + clampIndex(die, 1, 6));

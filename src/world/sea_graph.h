@@ -16,10 +16,11 @@
 #include "world/hoverable.h"
 
 class cCity;
+class cFleet;
 class cHex;
 class cUnit;
 struct sCombatResultInfo;
-class cFleet;
+struct sConvoyResult;
 class cJednostkaMorska;
 class cMap;
 class cSeaGraph;
@@ -87,10 +88,14 @@ class sWezelGrafuMorz : public cHoverable {
   // country with a fleet here.
   void shareBestAdmiral(int country);
 
-  // Air attacks on the node. They do the least until the sea-zone attacks
-  // come: no interceptor, no damage (units/air_strike.cpp).
-  cUnit* findInterceptor(int attackingCountryId);
-  void bombard(sCombatResultInfo* result, cUnit* attacker, cHex* hex);
+  // Attacks on this node (units/sea_attacks.cpp).
+  // The carrier or fighter at war with the attacker that intercepts an air
+  // attack here (the strongest; carriers win ties), or null.
+  cUnit* findInterceptor(int attackerCountryId) const;
+  // Bombardment of this port or sea zone by the attacker, aimed at the hex:
+  // port damage, ships hit and sunk, the result's texts and the reports.
+  void bombard(sCombatResultInfo* result, cUnit* attacker, cHex* target);
+  // A nuclear strike on this port: size 1, each ship here sunk at 50 per cent.
   void nuclearStrikeOnPort(sCombatResultInfo* result);
 
   // Naval visibility for the graph's viewing country (naval_visibility.cpp).
@@ -141,6 +146,13 @@ class cSeaGraph {
   int findNodeIdAtHex(int column, int row) const;
   int getSeaZoneOfPort(int id) const;
   void rotateConvoyRecords();
+
+  // Convoy attacks (units/sea_attacks.cpp). The base per-cent chance of
+  // intercepting the convoy, by the cargo it has left.
+  int convoyInterceptionChance(const sConvoyResult& convoy) const;
+  // The convoy of the owner passes the node: in a sea zone enemy fleets and
+  // raiders there may attack it (at most once each) while it has cargo left.
+  void attackConvoyInZone(int owner, int nodeId, sConvoyResult& convoy, bool lastNode);
 
   // Every node for the viewer (naval_visibility.cpp).
   void calcNavalVisibility(int viewer, bool update);

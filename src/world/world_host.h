@@ -4,6 +4,8 @@
 // install a small in-memory world (tests/support/world_picture.h). With no
 // host installed, the world answers as if no game existed (no countries).
 #include <list>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class cMap;
@@ -20,6 +22,7 @@ class cJednostkaLotnicza;
 class cJednostkaMorska;
 class cStrategicMovesManager;
 class cConvoysManager;
+class cUnit;
 
 // A hex taken during the last move, with what it had before (the undo record
 // of a move keeps one per captured hex, in the order of capture).
@@ -102,6 +105,16 @@ class cWorldHost {
   // The game's strategic-moves manager and convoy manager; null when none.
   virtual cStrategicMovesManager* getStrategicMoves() { return nullptr; }
   virtual cConvoysManager* getConvoysManager() { return nullptr; }
+  // Turn reports and flying texts of world operations; the game stamps and
+  // keeps them. Without a game they go nowhere.
+  virtual void addTurnReport(int /*kind*/, int /*countryId*/, const std::wstring& /*text*/, int /*column*/,
+                             int /*row*/) {}
+  virtual void addFlyingText(std::wstring_view /*appearance*/, std::wstring_view /*text*/, const cUnit* /*unit*/,
+                             int /*column*/, int /*row*/, float /*delayMs*/) {}
+  // Waits (worker thread) until the flying texts are gone; with
+  // `onlyIfAdded`, only when a text was added since.
+  virtual void waitForFlyingTexts(bool /*onlyIfAdded*/) {}
+  virtual int getTurnCounter() const { return 0; }
 };
 
 cWorldHost* worldHost();

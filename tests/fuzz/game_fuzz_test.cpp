@@ -14,6 +14,11 @@
 #include "framework/settings.h"
 #include "fuzz/harness.h"
 #include "game/fleet_files.h"
+#include "game/game_fixture.h"
+#include "game/gra.h"
+#include "units/convoy.h"
+#include "world/city.h"
+#include "world/map.h"
 #include "game/reports.h"
 #include "units/fleet.h"
 
@@ -135,6 +140,35 @@ TEST(FuzzFramework, SeedFile) {
 }  // namespace
 
 namespace {
+
+TEST(FuzzGame, ConvoysFile) {
+  // Three countries; ports on nodes 1 and 3, a sea zone (node 2) between.
+  cGra game;
+  vsk::test::addCountries(game, {{4}, {5}, {0}});
+  game.setMap(vsk::test::makeMap(3, 1, 1, {1}));
+  game.seaGraph.setMap(game.map);
+  for (int x = 0; x < 3; ++x) {
+    sWezelGrafuMorz n;
+    n.kind = x == 1 ? sWezelGrafuMorz::kSeaZone : sWezelGrafuMorz::kPort;
+    n.mainX = x;
+    const int id = game.seaGraph.addNode(n).id;
+    game.map->getHex(x, 0)->seaNodeId = static_cast<std::uint16_t>(id);
+    if (x != 1) vsk::test::addCity(game, x, 0, cCity::kPort, 0, 0.0f);
+  }
+  cConvoysManager& m = *game.convoys;
+  m.setCountryCount(3);
+  m.addConvoy(1, 0, 5, 0, 0, 2, 0);
+  m.addConvoy(3, 1, 12, 2, 0, 0, 0);
+  const std::string bytes = m.convoysCsvText();
+  fuzz::Options o;
+  o.seed = 1907;
+  o.mutations = 300;
+  fuzz::run("convoys", bytes, o, [&m](const std::string& b) {
+    m.parseConvoys(b);
+    (void)m.convoysCsvText();
+    return true;
+  });
+}
 
 TEST(FuzzGame, FleetsFile) {
   std::list<cFleet*> valid;

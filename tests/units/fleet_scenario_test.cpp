@@ -2,6 +2,7 @@
 // straits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +10,12 @@
 #include "core/paths.h"
 #include "game/game_fixture.h"
 #include "game/gra.h"
+#include "game/reports.h"
+#include "core/text.h"
+#include "framework/random.h"
+#include "units/convoy.h"
+#include "units/naval_rules.h"
+#include "units/sea_battle.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -104,3 +111,78 @@ TEST(FleetScenario, KielCanalAndTheDanishStraits) {
 }
 
 }  // namespace
+
+// The end of an impulse at sea on the bundled world, with a fixed seed:
+// British and German fleets in the Southern North Sea that are sure to meet,
+// and a British supply convoy from Portsmouth to Gibraltar.
+TEST(SeaGen, EndToEndOnTheBundledWorld) {
+  ScenarioGame s;
+  vsk::FatalErrorsThrow throws;
+  vsk::seedRandom(1939);
+  s.game.cityGraph.build(s.game.cities);
+  s.game.cityGraph.readCitiesDiagramFile(scenarioFolder() / "cities_diagram.csv", *s.game.map);
+  s.game.turnCounter = 1;
+  const int uk = s.country(L"United Kingdom"), germany = s.country(L"Germany");
+  ASSERT_TRUE(uk && germany);
+  s.game.relations.setWar(uk, germany, true);
+  s.game.relations.setWar(germany, uk, true);
+  const int zone = s.node(L"Southern North Sea");
+  for (const int c : {uk, germany}) {
+    cCountry& country = *s.game.getCountry(c);
+    country.humanControlled = false;
+    country.rules.setIntAt(naval_rules::kEngagementChance, 100);
+    country.rules.setIntAt(naval_rules::detectingAbilitySlot(unit_type::kBattleship), 1000);
+    for (int k = 0; k < 3; ++k) {
+      cFleet* f = s.fleet(c, zone);
+      f->units.front()->hp = f->units.front()->maxHp = 4;
+      f->units.front()->fleet = f;
+    }
+  }
+  cCity* portsmouth = nullptr;
+  cCity* gibraltar = nullptr;
+  for (cCity* c : s.game.cities) {
+    if (c->name == L"Portsmouth") portsmouth = c;
+    if (c->name == L"Gibraltar") gibraltar = c;
+  }
+  ASSERT_TRUE(portsmouth && gibraltar);
+  const std::size_t n = s.game.countries.size();
+  for (cCity* c : s.game.cities) {
+    c->supplyByCountry.assign(n, 0);
+    c->convoyByCountry.assign(n, false);
+  }
+  portsmouth->supplyByCountry[static_cast<std::size_t>(uk - 1)] = s.game.maximumSupplyOf(uk);
+  s.game.convoys->setCountryCount(static_cast<int>(n));
+  ASSERT_GT(s.game.convoys->addSupplyConvoy(portsmouth, gibraltar, uk), 0);
+  auto* garrison = new cJednostkaLadowa();
+  garrison->countryId = uk;
+  garrison->setType(0);
+  s.game.landUnits.push_back(garrison);
+  sTopographyGroup group;
+  group.cities = {gibraltar};
+
+  s.game.convoys->executeConvoys(uk, {group}, {{garrison, gibraltar, 0}});
+  runSeaBattlesAtEndOfImpulse();
+
+  ASSERT_EQ(s.game.convoys->getResults(uk).size(), 1u);
+  const sConvoyResult& r = s.game.convoys->getResults(uk)[0];
+  EXPECT_NE(r.resultText, L"convoy_not_executed") << vsk::toUtf8(r.details);
+  EXPECT_EQ(s.game.convoys->getConvoys(uk)[0]->route.back(), gibraltar->getSeaNodeId());
+  std::vector<sReport> convoyReports, toUk, toGermany;
+  s.game.getReports().copyFiltered(convoyReports, uk, 24);
+  s.game.getReports().copyFiltered(toUk, uk, 20);
+  s.game.getReports().copyFiltered(toGermany, germany, 20);
+  EXPECT_EQ(convoyReports.size(), 1u);
+  EXPECT_FALSE(toUk.empty());
+  EXPECT_FALSE(toGermany.empty());
+  EXPECT_EQ(s.game.getGameState(), 3);
+  // No dangling ship: every ship left is afloat, in a fleet of the game,
+  // and every fleet lists only ships of the game.
+  for (const cJednostkaMorska* ship : s.game.navalUnits) {
+    EXPECT_GT(ship->hp, 0);
+    ASSERT_NE(ship->fleet, nullptr);
+    EXPECT_NE(std::find(s.game.fleets.begin(), s.game.fleets.end(), ship->fleet), s.game.fleets.end());
+  }
+  for (const cFleet* f : s.game.fleets)
+    for (const cJednostkaMorska* ship : f->units)
+      EXPECT_NE(std::find(s.game.navalUnits.begin(), s.game.navalUnits.end(), ship), s.game.navalUnits.end());
+}

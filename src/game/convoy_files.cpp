@@ -1,0 +1,35 @@
+// "convoys.csv" of a scenario or saved game: read through the convoy store,
+// written by the game saver.
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/paths.h"
+#include "game/gra.h"
+#include "game/saver.h"
+#include "units/convoy.h"
+#include "world/line_reader.h"
+
+void cConvoysManager::loadConvoys(const std::wstring& pathFormat) {
+  const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathFormat, L"convoys.csv")));
+  vsk::logLine(vsk::format("Otwieram plik z konwojami ze sciezka... %s", vsk::widePath(path)));
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) {
+    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    return;
+  }
+  vsk::logLine(L"Otwarcie OK");
+  parseConvoys(bytes);
+}
+
+bool cGameSaver::writeConvoys(const std::wstring& folder) {
+  if (!gGra || !gGra->convoys) return false;
+  const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(folder + L"\\convoys.csv"));
+  vsk::logLine(L"Opening file for writing...");
+  vsk::logLine(vsk::widePath(path));
+  if (!vsk::writeWholeFile(path, gGra->convoys->convoysCsvText())) {
+    vsk::logLine(L"Error opening file for writing");
+    vsk::fatalError(L"Error opening file for writing", 1);
+    return false;
+  }
+  vsk::logLine(L"File opened OK");
+  return true;
+}
