@@ -3,6 +3,8 @@
 // air strike on a defended hex.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "core/fatal.h"
 #include "core/log.h"
 #include "game/gra.h"
@@ -33,7 +35,7 @@ cJednostkaLotnicza* makeAir(cGra& game, int country, int type, int x, int y) {
 }
 
 // Germany at war with Poland; German air units at Berlin; a Polish division
-// on Warsaw; 300 Polish fighters on free Polish and German hexes.
+// on Warsaw; 300 air units over the map.
 struct Sky {
   cGra game;
   int germany = 0, poland = 0;
@@ -67,12 +69,18 @@ struct Sky {
     division->visibility = 6;
     game.landUnits.push_back(division);
     division->placeOnHex(warsaw->x, warsaw->y);
-    int placed = 0;
+    // 300 air units of every type spread over the land of the map, each of
+    // the country that holds its hex.
+    int land = 0;
+    for (int y = 0; y < map.getHeight(); ++y)
+      for (int x = 0; x < map.getWidth(); ++x) land += map.getHex(x, y)->isLand() && map.getHex(x, y)->controller != 0;
+    const int step = std::max(1, land / 300);
+    int seen = 0, placed = 0;
     for (int y = 0; y < map.getHeight() && placed < 300; ++y)
       for (int x = 0; x < map.getWidth() && placed < 300; ++x) {
         const cHex* h = map.getHex(x, y);
-        if (h->isSea() || h->unit || (h->controller != poland && h->controller != germany)) continue;
-        makeAir(game, poland, 20, x, y)->noInterception = true;  // searched, never chosen
+        if (h->isSea() || h->controller == 0 || (seen++ % step) != 0 || h->unit) continue;
+        makeAir(game, h->controller, 20 + placed % 3, x, y);
         ++placed;
       }
   }
@@ -104,6 +112,9 @@ BENCHMARK(BM_InterceptorSearch300)->Unit(benchmark::kMicrosecond)->Repetitions(5
 void BM_AirStrikeOnDefendedHex(benchmark::State& state) {
   Sky& s = sky();
   cHex* target = s.game.map->getHex(s.warsaw->x, s.warsaw->y);
+  // Searched for, never chosen: the bomber always reaches the division.
+  for (cJednostkaLotnicza* u : s.game.airUnits)
+    if (u->countryId != s.germany) u->noInterception = true;
   for (auto _ : state) {
     s.division->strength = 100;
     s.division->airStrikeEffect = 0;
@@ -115,6 +126,8 @@ void BM_AirStrikeOnDefendedHex(benchmark::State& state) {
     benchmark::DoNotOptimize(result.defenderLosses);
     s.game.getReports().clear();
   }
+  for (cJednostkaLotnicza* u : s.game.airUnits)
+    if (u->countryId != s.germany) u->noInterception = false;
 }
 BENCHMARK(BM_AirStrikeOnDefendedHex)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
