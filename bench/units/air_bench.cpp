@@ -131,4 +131,27 @@ void BM_AirStrikeOnDefendedHex(benchmark::State& state) {
 }
 BENCHMARK(BM_AirStrikeOnDefendedHex)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+void BM_ParadropMarksRange10(benchmark::State& state) {
+  Sky& s = sky();
+  static cJednostkaLadowa* para = [&] {
+    auto* u = new cJednostkaLadowa();
+    u->setType(6);
+    u->countryId = s.germany;
+    u->strength = 100;
+    u->actionPoints = u->startingActionPoints = 3;
+    s.game.landUnits.push_back(u);
+    int x = 0, y = 0;
+    s.game.map->getNeighbourXY(s.bomber->hexX, s.bomber->hexY, 3, x, y);
+    u->placeOnHex(x, y);
+    return u;
+  }();
+  s.game.temp.currentCountry = s.game.getCountry(s.germany);
+  s.game.getCountry(s.germany)->techLevel[kTechAircraft] = 3;  // 9 x 1.2 = 10.8
+  for (auto _ : state) para->markParadropHexes();
+  state.counters["range"] = para->getParadropRange();
+  state.counters["marked"] = static_cast<double>(s.game.map->getMarkedHexes().size());
+  s.game.getCountry(s.germany)->techLevel[kTechAircraft] = 4;
+}
+BENCHMARK(BM_ParadropMarksRange10)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
