@@ -3,6 +3,7 @@
 // the attackers by the hex direction they attack from.
 
 class cJednostka;
+struct sCombatResultInfo;
 
 struct sAttackPlan {
   static constexpr int kSlots = 6;
@@ -11,6 +12,15 @@ struct sAttackPlan {
   int targetX = -1;
   int targetY = -1;
   cJednostka* attackers[kSlots] = {};
+
+  // Puts the unit into slot `direction` (0..5); a direction outside 0..5
+  // changes nothing.
+  void setAttacker(int direction, cJednostka* unit) {
+    if (direction >= 0 && direction < kSlots) attackers[direction] = unit;
+  }
+  // Fights the battle into the record. Does the least until land combat
+  // comes: nothing is resolved (false).
+  bool resolveLandBattle(sCombatResultInfo&) { return false; }
 
   int attackerCount() const {
     int n = 0;

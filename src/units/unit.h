@@ -386,6 +386,12 @@ class cJednostkaLadowa : public cJednostka {
   // ship, one that is no transport or one that carries another unit is a
   // fatal data error.
   void loadInto();
+  // An amphibious operation on (x, y) from the unit's ship: a landing on an
+  // empty hex, else an assault on the unit there. The ship goes in every
+  // case. The human player's on the main thread, the computer's on the
+  // worker (units/amphibious.cpp).
+  void amphibiousAssault(int x, int y);
+  void amphibiousAssaultAI(int x, int y);
 
   // --- airborne assault (units/airborne.cpp) --------------------------------
   // The drop range: the strategic attack range of the country's aircraft.
