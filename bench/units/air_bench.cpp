@@ -7,7 +7,9 @@
 
 #include "core/fatal.h"
 #include "core/log.h"
+#include "game/flying_texts.h"
 #include "game/gra.h"
+#include "units/fleet.h"
 #include "game/reports.h"
 #include "support/europe1939.h"
 #include "units/combat_result.h"
@@ -153,5 +155,50 @@ void BM_ParadropMarksRange10(benchmark::State& state) {
   s.game.getCountry(s.germany)->techLevel[kTechAircraft] = 4;
 }
 BENCHMARK(BM_ParadropMarksRange10)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A German division boards an amphibious ship, then lands on a free German
+// hex (no loss roll there); the next round boards again where it landed.
+void BM_BoardingThenLanding(benchmark::State& state) {
+  Sky& s = sky();
+  cMap& map = *s.game.map;
+  auto* unit = new cJednostkaLadowa();
+  unit->setType(0);
+  unit->countryId = s.germany;
+  unit->strength = 100;
+  s.game.landUnits.push_back(unit);
+  int targets[2][2] = {};
+  int found = 0;
+  for (int d = 0; d < 6 && found < 2; ++d) {
+    int x = 0, y = 0;
+    map.getNeighbourXY(s.bomber->hexX, s.bomber->hexY, d, x, y);
+    const cHex* h = map.getHex(x, y);
+    if (h->isLand() && !h->unit && h->controller == s.germany) {
+      targets[found][0] = x;
+      targets[found][1] = y;
+      ++found;
+    }
+  }
+  unit->placeOnHex(targets[0][0], targets[0][1]);
+  cCountry* germany = s.game.getCountry(s.germany);
+  int next = 1;
+  for (auto _ : state) {
+    germany->amphibiousPoints = 1000;
+    unit->loadOntoNewFleet(45, 1, 0);
+    unit->amphibiousAssault(targets[next][0], targets[next][1]);
+    next = 1 - next;
+    state.PauseTiming();
+    s.game.getFlyingTexts().removeAll();
+    for (auto it = s.game.fleets.begin(); it != s.game.fleets.end();)
+      if ((*it)->units.empty()) {
+        delete *it;
+        it = s.game.fleets.erase(it);
+      } else {
+        ++it;
+      }
+    state.ResumeTiming();
+  }
+  unit->kill();
+}
+BENCHMARK(BM_BoardingThenLanding)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
