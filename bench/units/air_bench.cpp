@@ -3,9 +3,13 @@
 // air strike on a defended hex.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "core/fatal.h"
 #include "core/log.h"
+#include "game/flying_texts.h"
 #include "game/gra.h"
+#include "units/fleet.h"
 #include "game/reports.h"
 #include "support/europe1939.h"
 #include "units/combat_result.h"
@@ -33,7 +37,7 @@ cJednostkaLotnicza* makeAir(cGra& game, int country, int type, int x, int y) {
 }
 
 // Germany at war with Poland; German air units at Berlin; a Polish division
-// on Warsaw; 300 Polish fighters on free Polish and German hexes.
+// on Warsaw; 300 air units over the map.
 struct Sky {
   cGra game;
   int germany = 0, poland = 0;
@@ -67,12 +71,18 @@ struct Sky {
     division->visibility = 6;
     game.landUnits.push_back(division);
     division->placeOnHex(warsaw->x, warsaw->y);
-    int placed = 0;
+    // 300 air units of every type spread over the land of the map, each of
+    // the country that holds its hex.
+    int land = 0;
+    for (int y = 0; y < map.getHeight(); ++y)
+      for (int x = 0; x < map.getWidth(); ++x) land += map.getHex(x, y)->isLand() && map.getHex(x, y)->controller != 0;
+    const int step = std::max(1, land / 300);
+    int seen = 0, placed = 0;
     for (int y = 0; y < map.getHeight() && placed < 300; ++y)
       for (int x = 0; x < map.getWidth() && placed < 300; ++x) {
         const cHex* h = map.getHex(x, y);
-        if (h->isSea() || h->unit || (h->controller != poland && h->controller != germany)) continue;
-        makeAir(game, poland, 20, x, y)->noInterception = true;  // searched, never chosen
+        if (h->isSea() || h->controller == 0 || (seen++ % step) != 0 || h->unit) continue;
+        makeAir(game, h->controller, 20 + placed % 3, x, y);
         ++placed;
       }
   }
@@ -104,6 +114,9 @@ BENCHMARK(BM_InterceptorSearch300)->Unit(benchmark::kMicrosecond)->Repetitions(5
 void BM_AirStrikeOnDefendedHex(benchmark::State& state) {
   Sky& s = sky();
   cHex* target = s.game.map->getHex(s.warsaw->x, s.warsaw->y);
+  // Searched for, never chosen: the bomber always reaches the division.
+  for (cJednostkaLotnicza* u : s.game.airUnits)
+    if (u->countryId != s.germany) u->noInterception = true;
   for (auto _ : state) {
     s.division->strength = 100;
     s.division->airStrikeEffect = 0;
@@ -115,7 +128,77 @@ void BM_AirStrikeOnDefendedHex(benchmark::State& state) {
     benchmark::DoNotOptimize(result.defenderLosses);
     s.game.getReports().clear();
   }
+  for (cJednostkaLotnicza* u : s.game.airUnits)
+    if (u->countryId != s.germany) u->noInterception = false;
 }
 BENCHMARK(BM_AirStrikeOnDefendedHex)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ParadropMarksRange10(benchmark::State& state) {
+  Sky& s = sky();
+  static cJednostkaLadowa* para = [&] {
+    auto* u = new cJednostkaLadowa();
+    u->setType(6);
+    u->countryId = s.germany;
+    u->strength = 100;
+    u->actionPoints = u->startingActionPoints = 3;
+    s.game.landUnits.push_back(u);
+    int x = 0, y = 0;
+    s.game.map->getNeighbourXY(s.bomber->hexX, s.bomber->hexY, 3, x, y);
+    u->placeOnHex(x, y);
+    return u;
+  }();
+  s.game.temp.currentCountry = s.game.getCountry(s.germany);
+  s.game.getCountry(s.germany)->techLevel[kTechAircraft] = 3;  // 9 x 1.2 = 10.8
+  for (auto _ : state) para->markParadropHexes();
+  state.counters["range"] = para->getParadropRange();
+  state.counters["marked"] = static_cast<double>(s.game.map->getMarkedHexes().size());
+  s.game.getCountry(s.germany)->techLevel[kTechAircraft] = 4;
+}
+BENCHMARK(BM_ParadropMarksRange10)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A German division boards an amphibious ship, then lands on a free German
+// hex (no loss roll there); the next round boards again where it landed.
+void BM_BoardingThenLanding(benchmark::State& state) {
+  Sky& s = sky();
+  cMap& map = *s.game.map;
+  auto* unit = new cJednostkaLadowa();
+  unit->setType(0);
+  unit->countryId = s.germany;
+  unit->strength = 100;
+  s.game.landUnits.push_back(unit);
+  int targets[2][2] = {};
+  int found = 0;
+  for (int d = 0; d < 6 && found < 2; ++d) {
+    int x = 0, y = 0;
+    map.getNeighbourXY(s.bomber->hexX, s.bomber->hexY, d, x, y);
+    const cHex* h = map.getHex(x, y);
+    if (h->isLand() && !h->unit && h->controller == s.germany) {
+      targets[found][0] = x;
+      targets[found][1] = y;
+      ++found;
+    }
+  }
+  unit->placeOnHex(targets[0][0], targets[0][1]);
+  cCountry* germany = s.game.getCountry(s.germany);
+  int next = 1;
+  for (auto _ : state) {
+    germany->amphibiousPoints = 1000;
+    unit->loadOntoNewFleet(45, 1, 0);
+    unit->amphibiousAssault(targets[next][0], targets[next][1]);
+    next = 1 - next;
+    state.PauseTiming();
+    s.game.getFlyingTexts().removeAll();
+    for (auto it = s.game.fleets.begin(); it != s.game.fleets.end();)
+      if ((*it)->units.empty()) {
+        delete *it;
+        it = s.game.fleets.erase(it);
+      } else {
+        ++it;
+      }
+    state.ResumeTiming();
+  }
+  unit->kill();
+}
+BENCHMARK(BM_BoardingThenLanding)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // city, and the interceptor of a reconnaissance.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -482,10 +483,28 @@ cUnit* cHex::findInterceptor(int attackingCountryId) const {
   long long bestPower = -1;
   if (gGra) {
     const cConsts& global = air_common::globalRules();
+    // Range and half strength depend on the fighter's country only.
+    struct Limits {
+      bool known = false;
+      bool atWar = false;
+      int range = 0;
+      int half = 0;
+    };
+    std::vector<Limits> byCountry(gGra->countries.size() + 1);
     for (cJednostkaLotnicza* u : gGra->airUnits) {
-      if (u->type != unit_type::kFighter || !land_common::atWar(u->countryId, attackingCountryId)) continue;
-      if (vsk::hexDistance(u->hexX, u->hexY, x, y) > u->getRange()) continue;
-      if (u->strength <= air_rules::maxStrength(rulesOf(*u), unit_type::kFighter) / 2 || u->noInterception) continue;
+      if (u->type != unit_type::kFighter || u->noInterception) continue;
+      const std::size_t c = u->countryId >= 1 && static_cast<std::size_t>(u->countryId) < byCountry.size()
+                                ? static_cast<std::size_t>(u->countryId)
+                                : 0;
+      Limits& limits = byCountry[c];
+      if (!limits.known || c == 0) {
+        limits.known = true;
+        limits.atWar = land_common::atWar(u->countryId, attackingCountryId);
+        limits.range = u->getRange();
+        limits.half = air_rules::maxStrength(rulesOf(*u), unit_type::kFighter) / 2;
+      }
+      if (!limits.atWar || u->strength <= limits.half) continue;
+      if (vsk::hexDistance(u->hexX, u->hexY, x, y) > limits.range) continue;
       const long long power =
           static_cast<long long>(u->strength) + u->level + air_rules::airCombatShift(global, u->supplyLevel);
       vsk::logLine(vsk::format("Possible interceptor: %s, power: %i", u->name, power));

@@ -1,6 +1,18 @@
-// Sea transport: the port a land unit boards at.
+// Sea transport: the port a land unit boards at, boarding a new ship in a
+// new fleet, and putting carried units back on their ships after loading.
+#include <list>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/textbase.h"
 #include "game/gra.h"
+#include "rules/const_names.h"
+#include "rules/consts.h"
+#include "units/fleet.h"
+#include "units/land_common.h"
+#include "units/land_rules.h"
 #include "units/unit.h"
+#include "world/country/country.h"
 #include "world/city.h"
 #include "world/hex.h"
 #include "world/map.h"
@@ -33,4 +45,107 @@ bool cUnit::findAdjacentFriendlyPort(int& outColumn, int& outRow) const {
     return true;
   }
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// Boarding and re-attachment
+
+namespace {
+
+int naturalShipStrength(const cConsts& rules, int shipType) {
+  static const int slots[2] = {
+      constKeyTable()[static_cast<std::size_t>(constIndexOf("MaximumStrengthOfNavalUnits/UnitType44"))].slot,
+      constKeyTable()[static_cast<std::size_t>(constIndexOf("MaximumStrengthOfNavalUnits/UnitType45"))].slot};
+  return rules.intAt(slots[shipType == unit_type::kCargoShip ? 0 : 1]);
+}
+
+std::list<cJednostkaLadowa*>* carriedList(int shipType) {
+  if (!gGra) return nullptr;
+  return shipType == unit_type::kCargoShip ? &gGra->landUnitsOnCargoShips : &gGra->landUnitsOnAmphibiousShips;
+}
+
+}  // namespace
+
+cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOrder) {
+  if (!gGra || (shipType != unit_type::kCargoShip && shipType != unit_type::kAmphibiousShip)) return nullptr;
+  vsk::logLine(vsk::format(std::wstring_view(textBase().getText("loading_%s_onto_transport/amphibious_fleet...")), name));
+  cCountry* country = land_common::countryOf(*this);
+  const cConsts& rules = land_common::rulesOf(*this);
+  if (country) {
+    if (shipType == unit_type::kCargoShip)
+      country->addTransportPoints(-land_rules::seaTransportCost(rules, type));
+    else
+      country->addAmphibiousInvasionPoints(-land_rules::amphibiousInvasionCost(rules, type));
+  }
+  inReserve = false;
+  visibility = 0;
+
+  auto* ship = new cJednostkaMorska();
+  ship->id = ++gGra->navalUnitIdCounter;
+  ship->countryId = countryId;
+  ship->carriedUnit = this;
+  ship->fleetId = -1;
+  ship->selected = ship->shoreBombardmentDone = ship->airstrikeDone = ship->reconDone = false;
+  ship->canBeRepaired = true;
+  ship->inReserve = false;
+  ship->availableInTurns = 0;
+  ship->commander = nullptr;
+  ship->commanderInRangeId = -1;
+  ship->setType(shipType);
+  ship->hp = ship->maxHp = naturalShipStrength(rules, shipType);
+  ship->setName(vsk::format("#%i %s %s", ship->id, name, country ? country->getUnitTypeName(shipType) : std::wstring()));
+  gGra->navalUnits.push_back(ship);
+  vsk::logLine(L"Loading unit: new fleet will be created");
+
+  auto* fleet = new cFleet();
+  fleet->id = ++gGra->fleetIdCounter;
+  fleet->countryId = countryId;
+  fleet->seaNodeId = seaNodeId;
+  fleet->formation = cFleet::kRegular;
+  fleet->hasMoved = true;
+  (void)aiOrder;  // AIORDER-AFTER-MERGE
+  // A fleet made by boarding never searches for battles.
+  fleet->isActive = false;
+  fleet->name = vsk::format(std::wstring_view(textBase().getText(
+                                shipType == unit_type::kCargoShip ? "fleet_transporter_#%i" : "fleet_amphibious_#%i")),
+                            fleet->id);
+  fleet->units.push_back(ship);
+  ship->fleet = fleet;
+  ship->fleetId = fleet->id;
+  gGra->fleets.push_back(fleet);
+
+  if (cMap* map = currentMap(); map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this)
+    map->getHex(hexX, hexY)->unit = nullptr;
+  hexX = hexY = -1;
+  transporter = ship;
+  gGra->landUnits.remove(this);
+  carriedList(shipType)->push_back(this);
+  return fleet;
+}
+
+void cJednostkaLadowa::loadInto() {
+  if (!gGra) return;
+  cJednostkaMorska* ship = gGra->findNavalUnitById(transporterId);
+  if (!ship) {
+    vsk::logLine(vsk::format("Land unit %s (ID=%d) is carried by ship ID %d, which does not exist", name, id, transporterId));
+    vsk::fatalError(vsk::format("Data integrity error: unit %s (ID=%d) names a missing ship (ID=%d)", name, id, transporterId), 1);
+  }
+  if (ship->type != unit_type::kCargoShip && ship->type != unit_type::kAmphibiousShip) {
+    vsk::logLine(textBase().getText("but_this_isn't_transport_or_amphib._fleet._data_integrity_error!_game_terminated."));
+    vsk::fatalError(vsk::format("Data integrity error: unit %s (ID=%d) is carried by ship %d of type %d", name, id,
+                                transporterId, ship->type),
+                    1);
+  }
+  if (ship->carriedUnit && ship->carriedUnit != this) {
+    vsk::logLine(vsk::format("Ship ID %d carries %s already", transporterId, ship->carriedUnit->name));
+    vsk::fatalError(vsk::format("Data integrity error: unit %s (ID=%d) and %s share ship %d", name, id,
+                                ship->carriedUnit->name, transporterId),
+                    1);
+  }
+  ship->carriedUnit = this;
+  transporter = ship;
+  inReserve = false;
+  hexX = hexY = -1;
+  visibility = 0;
+  carriedList(ship->type)->push_back(this);
 }

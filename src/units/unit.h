@@ -381,6 +381,21 @@ class cJednostkaLadowa : public cJednostka {
   // Level up by the computer opponent, paced by the replacement delays.
   void levelUpAI();
 
+  // --- sea transport (units/sea_transport.cpp) ------------------------------
+  // Boards a new cargo (44) or amphibious (45) ship in a new fleet of its
+  // own at the sea node; returns the fleet.
+  cFleet* loadOntoNewFleet(int shipType, int seaNodeId, int aiOrder);
+  // After loading: back onto the ship its transporter ID names. A missing
+  // ship, one that is no transport or one that carries another unit is a
+  // fatal data error.
+  void loadInto();
+  // An amphibious operation on (x, y) from the unit's ship: a landing on an
+  // empty hex, else an assault on the unit there. The ship goes in every
+  // case. The human player's on the main thread, the computer's on the
+  // worker (units/amphibious.cpp).
+  void amphibiousAssault(int x, int y);
+  void amphibiousAssaultAI(int x, int y);
+
   // --- airborne assault (units/airborne.cpp) --------------------------------
   // The drop range: the strategic attack range of the country's aircraft.
   int getParadropRange() const;

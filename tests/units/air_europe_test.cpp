@@ -12,6 +12,7 @@
 #include "units/unit_ops_fixture.h"
 #include "world/city.h"
 #include "world/country/country.h"
+#include "framework/random.h"
 #include "world/map.h"
 
 namespace {
@@ -122,6 +123,57 @@ TEST(AirStrikeEuropeTest, TacticalStrikeNearWarsawThenStrategicBombardmentOfWars
                              game.getCountry(germany)->getLocalizedName() + L") and lost 2 PP");
   game.getReports().copyFiltered(out, germany, 12);
   EXPECT_EQ(out.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParadropEuropeTest, GermanAirborneDivisionNearBerlinLandsWholeWithoutEnemyAirCover) {
+  vsk::test::LogCapture log;
+  cGra game;
+  vsk::test::loadEurope1939(game);
+  const int germany = vsk::test::countryIdByName(game, L"Germany");
+  const int poland = vsk::test::countryIdByName(game, L"Poland");
+  game.relations.setWar(germany, poland, true);
+  game.relations.setWar(poland, germany, true);
+  game.temp.currentCountry = game.getCountry(germany);
+  cMap& map = *game.map;
+  cCity* berlin = nullptr;
+  for (cCity* c : game.cities)
+    if (c->name == L"Berlin") berlin = c;
+  ASSERT_NE(berlin, nullptr);
+  auto* para = new cJednostkaLadowa();
+  para->setType(unit_type::kAirborne);
+  para->countryId = germany;
+  para->strength = 100;
+  para->actionPoints = para->startingActionPoints = 3;
+  para->visibility = 6;
+  game.landUnits.push_back(para);
+  para->placeOnHex(berlin->x, berlin->y);
+
+  const int range = para->getParadropRange();
+  ASSERT_GT(range, 0);
+  para->markParadropHexes();
+  // The nearest Polish hex that is marked.
+  cHex* target = nullptr;
+  for (const cHex* h : map.getMarkedHexes())
+    if (h->controller == poland && (h->marks & mark::kMoveFar) &&
+        (!target || vsk::hexDistance(para->hexX, para->hexY, h->x, h->y) <
+                        vsk::hexDistance(para->hexX, para->hexY, target->x, target->y)))
+      target = const_cast<cHex*>(h);
+  ASSERT_NE(target, nullptr);
+  EXPECT_LE(vsk::hexDistance(para->hexX, para->hexY, target->x, target->y), range);
+
+  std::wstring report;
+  bool landed = false;
+  para->airborneAssault(target->x, target->y, &report, &landed);
+  EXPECT_TRUE(landed);
+  EXPECT_EQ(report, L"enemy_has_no_air_forces_over_this_hexlanding_was_successful");
+  EXPECT_EQ(target->unit, para);
+  EXPECT_EQ(target->controller, germany);
+  EXPECT_EQ(para->strength, 100);
+  EXPECT_EQ(para->actionPoints, 2);
 }
 
 }  // namespace
