@@ -4,6 +4,7 @@
 // game follows. Loading runs on the main thread before the worker starts.
 #include <filesystem>
 
+#include "core/delays.h"
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
@@ -111,6 +112,10 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   p.progress(70);
   p.loadGameSkins(loadMode == load_mode::kTutorial);
   p.progress(75);
+  if (loadMode == load_mode::kTutorial) {
+    savedHumanCombatDelay = getDelay(kDelayHumanCombatResult);
+    setDelay(kDelayHumanCombatResult, 0.0f);
+  }
 }
 
 void cGra::afterLoad(const sLoadRequest& request) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/delays.h"
 #include "core/paths.h"
 #include "core/test_files.h"
 #include "game/saver.h"
@@ -150,6 +151,14 @@ TEST(GameLoad, QuickGameMakesActiveAxisCountriesHuman) {
     axisHumans += eligible;
   }
   EXPECT_GT(axisHumans, 0);
+  game.reset();
+
+  // The tutorial shows combat results at once while it runs.
+  setDelay(kDelayHumanCombatResult, 1500.0f);
+  game = s.load(s.scenario, load_mode::kTutorial);
+  EXPECT_EQ(getDelay(kDelayHumanCombatResult), 0.0f);
+  game.reset();
+  EXPECT_EQ(getDelay(kDelayHumanCombatResult), 1500.0f);
 }
 
 TEST(GameLoad, CityOnSeaOrWithoutControllerIsADataError) {
