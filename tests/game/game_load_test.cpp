@@ -296,3 +296,23 @@ TEST(GameStart, ComputerFirstWithoutHumansEndsInState9) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameStart, TheLoaderOpensTheSettingsOrStartsAtOnce) {
+  ScenarioCopy s;
+  ASSERT_EQ(loadGameThreadProc({s.scenario, load_mode::kNewGame}), 0);
+  std::unique_ptr<cGra> game(gGra);
+  EXPECT_TRUE(s.log.contains(L"Creating next menu"));
+  EXPECT_EQ(game->getGameState(), game_state::kLoaded);
+  EXPECT_TRUE(s.log.contains(L" Progress = 100%"));
+  game.reset();
+
+  ASSERT_EQ(loadGameThreadProc({s.scenario, load_mode::kQuickAllies}), 0);
+  game.reset(gGra);
+  EXPECT_TRUE(s.log.contains(L"skipping ScenarioSettingsMenu"));
+  EXPECT_TRUE(s.log.contains(L"============== Enjoy your game :)"));
+  EXPECT_NE(game->getGameState(), game_state::kLoaded);
+}
+
+}  // namespace
