@@ -117,7 +117,7 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   loadedImpulse = impulse;
   scenarioName = ini.getString("Save/ScenarioName", L"unknown");
   turnCounter = ini.getInteger("Save/Turn", 0);
-  turnsLeft = ini.getInteger("Duration/Turns", turnCounter) - turnCounter;
+  turnsLeft = vsk::saturateToInt(static_cast<long long>(ini.getInteger("Duration/Turns", turnCounter)) - turnCounter);
   for (int i = 0; i < 6; ++i) airSuperiorityColors[i] = parseColour(ini.getStringNarrow(kColourKeys[i], kColourDefaults[i]));
   purchaseDisabled = ini.getBoolean("Misc/DisabledPurchase", false);
   levelDisabled = ini.getBoolean("Misc/DisabledLevel", false);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/numbers.h"
+#include "core/delays.h"
 #include "core/fatal.h"
 #include "core/format.h"
 #include "game/flying_texts.h"
@@ -74,6 +75,7 @@ cGra::~cGra() {
   vsk::logLine(L"Destroing map");
   delete map;
   map = nullptr;
+  if (savedHumanCombatDelay >= 0.0f) setDelay(kDelayHumanCombatResult, savedHumanCombatDelay);
   vsk::logLine(L"Destroying cities");
   for (cCity* c : cities) delete c;
   cities.clear();

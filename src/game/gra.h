@@ -248,6 +248,77 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // (the developer console). False when no event has that ID.
   bool fireEvent(int eventId);
 
+  // --- game files (game_files.cpp): readers take the loaded folder ------------
+  // Info.ini: date, turn, scenario name, colours, disabled features, PBEM
+  // players, version, calendar day and unit sizes. A missing file leaves
+  // every default.
+  void loadInfoIni(const std::filesystem::path& folder);
+  // Brings the impulse read from Info.ini under its month's impulse count
+  // (once the rules are read).
+  void clampDateToRules();
+  int loadedImpulse = 1;
+  // "fow.dat"; false (logged, nothing applied) when missing, empty or damaged.
+  bool ZaladujFOW(const std::filesystem::path& folder);
+  void loadPlayerDefinedPlaces(const std::filesystem::path& folder);
+  // "flags.txt" is required: a missing file is fatal.
+  void loadFlags(const std::filesystem::path& folder);
+  void loadTemporaryVisible(const std::filesystem::path& folder);
+  void loadAirshipAttacks(const std::filesystem::path& folder);
+  // Both city tables of a saved game; missing files are fatal.
+  void loadCitiesSupplyInfo(const std::filesystem::path& folder);
+  // "ai_data.csv": a missing file and a content error are fatal.
+  void loadAIData(const std::filesystem::path& folder);
+
+  // --- loading (loader.cpp) ---------------------------------------------------
+  // The post-load steps, in order.
+  void afterLoad(const sLoadRequest& request);
+  // The completion of a new game (end of impulse 0 and the auto events) or of
+  // a saved game (city tables, topography, reports, auto events).
+  void completeNewGame();
+  void completeSavedGame(const sLoadRequest& request);
+  // Quick-game modes make the active non-dummy countries of their alliance
+  // human.
+  void setupQuickGameControllers();
+  // The start of the game on the map (main thread): through the scenario
+  // settings (startGame) or at once (startGameDirectly).
+  void startGame();
+  void startGameDirectly();
+  // The file bytes of a step whose reader has not come yet, by file name:
+  // kept from the load and written back unchanged by the save.
+  std::map<std::wstring, std::string> passThroughFiles;
+  // The player's combat-result delay, set to 0 for the tutorial and given back
+  // when the game ends (-1: not changed).
+  float savedHumanCombatDelay = -1.0f;
+  // The scenario folder the rules, sea edges and events come from.
+  std::filesystem::path scenarioFolder() const;
+
+  // --- after loading (post_load.cpp) ------------------------------------------
+  // Logs every land hex whose controller, owner or original owner is no
+  // country, then shows one message box; the game goes on.
+  void validateHexOwners();
+  // A city on a sea hex or on a hex without a controller is a data error.
+  void checkCityHexes();
+  // Kills the units whose strength value is 0 or less, with a warning line.
+  void killUnitsWithoutStrength(std::list<cJednostkaLadowa*>& list);
+  void killUnitsWithoutStrength(std::list<cJednostkaLotnicza*>& list);
+  // Puts the loaded units into their hexes; a unit with a -1 coordinate goes
+  // to the reserve (its commander to state 1) unless a ship carries it. A hex
+  // held twice ends the process after the whole list.
+  void placeLoadedLandUnits();
+  void placeLoadedAirUnits();
+  void moveReserveLandAirUnitsToPool();
+  void moveReserveNavalUnitsToPool();
+  // Land units with a transporter ID go aboard that ship.
+  void boardCarriedLandUnits();
+  // Ships join their fleets; a ship without one is a fatal data error.
+  void checkFleetMembership();
+  // The five ID counters: the highest ID in use plus 1, or 1.
+  void computeNextIds();
+  // The fleet at the node with the most battleships and cruisers of the
+  // country that have not bombarded (lower ID on ties); those ships become
+  // selected. Null (and no mark changed) when there is none.
+  cFleet* findFleetWithMostShipsOfTypes(int countryId, int seaNodeId);
+
   // The global rule "Paratroopers/NumberOfTurnsBetweenParadrop".
   int paradropInterval() const;
   // The country's rule "SupplyLevels/MaximumSupply".
@@ -324,8 +395,6 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Quick-game modes make the active non-dummy countries of their alliance
   // human.
   void setupQuickGameControllers();
-  // The end of an impulse; pass 0 is the short first pass of a new game.
-  void endOfImpulse(int pass);
   // The start of the game on the map (main thread): through the scenario
   // settings (startGame) or at once (startGameDirectly).
   void startGame();
@@ -362,6 +431,11 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // country that have not bombarded (lower ID on ties); those ships become
   // selected. Null (and no mark changed) when there is none.
   cFleet* findFleetWithMostShipsOfTypes(int countryId, int seaNodeId);
+  // --- end of impulse ---------------------------------------------------------
+  // The whole end of an impulse. `normal` false is the short form run once
+  // when a new game is built: no economy, events, game-over test, countdowns,
+  // convoy results or sea battles.
+  void endOfImpulse(bool normal);
 
   // --- members, in order ----------------------------------------------------
   // Owned parts whose classes come with later code (computer players,

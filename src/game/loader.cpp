@@ -3,7 +3,9 @@
 // place and builds the derived tables, and the completion of a new or saved
 // game follows. Loading runs on the main thread before the worker starts.
 #include <filesystem>
+#include <memory>
 
+#include "core/delays.h"
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
@@ -24,6 +26,8 @@
 #include "world/supply.h"
 
 namespace {
+
+constexpr int kSlotParadropInterval = 1206;  // "Paratroopers/NumberOfTurnsBetweenParadrop"
 
 // Modes that start a new game from a scenario.
 bool isNewGameMode(int mode) { return mode != load_mode::kSavedGame && mode != load_mode::kSavedQuickGame; }
@@ -111,6 +115,10 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   p.progress(70);
   p.loadGameSkins(loadMode == load_mode::kTutorial);
   p.progress(75);
+  if (loadMode == load_mode::kTutorial) {
+    savedHumanCombatDelay = getDelay(kDelayHumanCombatResult);
+    setDelay(kDelayHumanCombatResult, 0.0f);
+  }
 }
 
 void cGra::afterLoad(const sLoadRequest& request) {
@@ -149,13 +157,13 @@ void cGra::afterLoad(const sLoadRequest& request) {
 
 void cGra::completeNewGame() {
   auto& p = vsk::presentation();
-  endOfImpulse(0);
+  endOfImpulse(false);
   p.progress(90);
   if (eventsOwner) eventsOwner->registerAutoEvents(*this);
   p.progress(95);
   for (cJednostkaLadowa* u : landUnits) {
     const cCountry* c = getCountry(u->countryId);
-    u->turnsSinceParadrop = c ? c->rules.intAt(1206) : paradropInterval();
+    u->turnsSinceParadrop = c ? c->rules.intAt(kSlotParadropInterval) : paradropInterval();
   }
 }
 
@@ -201,7 +209,10 @@ void loadDecorationsAndMinimap(cGra& game, const wchar_t* skin) {
 
 cGra* loadGame(const sLoadRequest& request, void (*installEvents)(cGra&)) {
   auto& p = vsk::presentation();
-  auto* game = new cGra(request);
+  // Owned here until it is handed over, so that a fatal error thrown in a
+  // test leaves nothing behind.
+  std::unique_ptr<cGra> owner = std::make_unique<cGra>(request);
+  cGra* game = owner.get();
   if (installEvents) installEvents(*game);
   p.progress(80);
   vsk::logLine(vsk::format(" WATEK WCZYTYWANIA GRY. TRYB : %i", request.mode));
@@ -223,7 +234,7 @@ cGra* loadGame(const sLoadRequest& request, void (*installEvents)(cGra&)) {
   p.progress(100);
   vsk::logLine(L"-- Loading new scenario done!");
   game->setGameState(game_state::kLoaded);
-  return game;
+  return owner.release();
 }
 
 int loadGameThreadProc(const sLoadRequest& request, void (*installEvents)(cGra&)) {

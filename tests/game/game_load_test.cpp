@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/delays.h"
 #include "core/paths.h"
 #include "core/test_files.h"
 #include "game/saver.h"
@@ -153,6 +154,14 @@ TEST(GameLoad, QuickGameMakesActiveAxisCountriesHuman) {
     axisHumans += eligible;
   }
   EXPECT_GT(axisHumans, 0);
+  game.reset();
+
+  // The tutorial shows combat results at once while it runs.
+  setDelay(kDelayHumanCombatResult, 1500.0f);
+  game = s.load(s.scenario, load_mode::kTutorial);
+  EXPECT_EQ(getDelay(kDelayHumanCombatResult), 0.0f);
+  game.reset();
+  EXPECT_EQ(getDelay(kDelayHumanCombatResult), 1500.0f);
 }
 
 TEST(GameLoad, CityOnSeaOrWithoutControllerIsADataError) {
@@ -288,6 +297,26 @@ TEST(GameStart, ComputerFirstWithoutHumansEndsInState9) {
   EXPECT_EQ(game->getGameState(), game_state::kComputerTurn);
   EXPECT_EQ(game->temp.lastHumanCountry, nullptr);
   EXPECT_EQ(gEventCheckRequested.load(), game->temp.currentCountry && game->temp.currentCountry->isDummy());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameStart, TheLoaderOpensTheSettingsOrStartsAtOnce) {
+  ScenarioCopy s;
+  ASSERT_EQ(loadGameThreadProc({s.scenario, load_mode::kNewGame}), 0);
+  std::unique_ptr<cGra> game(gGra);
+  EXPECT_TRUE(s.log.contains(L"Creating next menu"));
+  EXPECT_EQ(game->getGameState(), game_state::kLoaded);
+  EXPECT_TRUE(s.log.contains(L" Progress = 100%"));
+  game.reset();
+
+  ASSERT_EQ(loadGameThreadProc({s.scenario, load_mode::kQuickAllies}), 0);
+  game.reset(gGra);
+  EXPECT_TRUE(s.log.contains(L"skipping ScenarioSettingsMenu"));
+  EXPECT_TRUE(s.log.contains(L"============== Enjoy your game :)"));
+  EXPECT_NE(game->getGameState(), game_state::kLoaded);
 }
 
 }  // namespace
