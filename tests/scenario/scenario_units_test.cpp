@@ -397,6 +397,24 @@ TEST_F(ScenarioUnits, AssignedCommandersLeadUnitsOfTheirCountryAndKind) {
   EXPECT_GE(assigned, 10);
 }
 
+// Every country names all 17 types; the majors in their own words, the
+// others with the English defaults.
+TEST_F(ScenarioUnits, UnitNamesReachTheirCountries) {
+  const int types[17] = {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45, 60};
+  for (const cCountry* c : game().countries)
+    for (int t : types) EXPECT_FALSE(c->getUnitTypeName(t).empty()) << vsk::toUtf8(c->name) << " type " << t;
+  struct Case {
+    const wchar_t* country;
+    int type;
+    const wchar_t* name;
+  };
+  for (const Case& c : {Case{L"Germany", 4, L"Panzer-Division"}, Case{L"Soviet Union", 0, L"Rifle Division"},
+                        Case{L"Italy", 41, L"Corazzata"}, Case{L"United Kingdom", 60, L"Mulberry Harbour"},
+                        Case{L"Sweden", 4, L"Armored Division"}, Case{L"Dummy", 43, L"Submarine Flotilla"}})
+    EXPECT_EQ(country(vsk::test::countryIdByName(game(), c.country)).getUnitTypeName(c.type), c.name)
+        << vsk::toUtf8(c.country);
+}
+
 TEST_F(ScenarioUnits, FilesAreWrittenBackByteForByte) {
   const fs::path out = fs::path(::testing::TempDir()) / "scenario_units_roundtrip";
   fs::create_directories(out);
