@@ -9,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -17,12 +18,14 @@
 #include <vector>
 
 #include "core/csv.h"
+#include "core/test_files.h"
 #include "core/fatal.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "support/europe1939.h"
 #include "game/fleet_files.h"
 #include "game/gra.h"
+#include "game/game_fixture.h"
 #include "game/saver.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -437,6 +440,48 @@ TEST_F(ScenarioUnits, CompositionsAreCountsOfMenAndEquipment) {
     EXPECT_GE(k.artillery, c.minArtillery) << "type " << c.type;
     EXPECT_EQ(k.planes, c.planes) << "type " << c.type;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole scenario built by the game constructor: every land and air unit
+// of the files placed, every ship read, no error on the way (the missing
+// rules files of countries without rules of their own are only logged).
+TEST(ScenarioGame, TheGameConstructorBuildsTheScenario) {
+  vsk::test::LogCapture log;
+  vsk::FatalErrorsThrow throws;
+  TempDir home;
+  const fs::path oldCwd = fs::current_path();
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string oldXdg = xdg ? xdg : "";
+  setenv("XDG_DATA_HOME", (home.path() / "home").c_str(), 1);
+  fs::current_path(fs::path(VSK_SOURCE_DIR));
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<cGra> game(loadGame({vsk::test::europe1939Folder(), load_mode::kNewGame}));
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  fs::current_path(oldCwd);
+  if (oldXdg.empty())
+    unsetenv("XDG_DATA_HOME");
+  else
+    setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->getGameState(), game_state::kLoaded);
+  EXPECT_EQ(game->landUnits.size(), 322u);
+  EXPECT_EQ(game->reservePool.size(), 12u);
+  EXPECT_EQ(game->airUnits.size(), 72u);
+  EXPECT_EQ(game->navalUnits.size() + game->navalReservePool.size(), 152u);
+  for (const cJednostkaLadowa* u : game->landUnits) EXPECT_EQ(game->map->getHex(u->hexX, u->hexY)->unit, u);
+  for (const std::wstring& line : vsk::test::LogCapture::lines()) {
+    if (line.find(L"consts_") == std::wstring::npos) {
+      EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << vsk::toUtf8(line);
+    }
+    EXPECT_EQ(line.find(L"Blad"), std::wstring::npos) << vsk::toUtf8(line);
+  }
+  RecordProperty("game_constructor_us", static_cast<int>(micros));
+  std::cout << "the scenario built in " << micros << " us\n";
 }
 
 }  // namespace
