@@ -9,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -17,11 +18,14 @@
 #include <vector>
 
 #include "core/csv.h"
+#include "core/test_files.h"
 #include "core/fatal.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "support/europe1939.h"
+#include "game/fleet_files.h"
 #include "game/gra.h"
+#include "game/game_fixture.h"
 #include "game/saver.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -51,26 +55,6 @@ int ruleInt(cConsts& rules, const std::string& key) {
   return ref ? ref->slot.getInt() : INT_MIN;
 }
 
-struct sFleetRow {
-  int id, countryId, node, formation, hasMoved, aiOrder, aiDestination, invasionX, invasionY, active;
-  std::string name;
-};
-
-// fleets.csv as written by the scenario (its reader comes with the fleets).
-std::vector<sFleetRow> readFleetRows(const fs::path& path) {
-  std::vector<sFleetRow> out;
-  cCsvReader csv;
-  if (!csv.openPath(path)) return out;
-  while (!csv.isAtEnd()) {
-    if (csv.readRecord(false) < 11) continue;
-    const auto& f = csv.fields;
-    auto n = [&](int i) { return std::stoi(f[static_cast<std::size_t>(i)]); };
-    sFleetRow row{n(0), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), vsk::toUtf8(f[1])};
-    out.push_back(row);
-  }
-  return out;
-}
-
 // The scenario with its units, loaded once for all tests: world files as the
 // game loader reads them, then the unit readers; land and air units on the
 // map go onto their hexes, reserve rows into the pools.
@@ -90,13 +74,13 @@ class ScenarioForces {
       const auto start = std::chrono::steady_clock::now();
       game.loadLandUnits(dir, game.landUnits);
       game.loadAirUnits(dir, game.airUnits);
+      game.loadFleets(vsk::widePath(dir) + L"/%s", game.fleets);
       game.loadNavalUnits(dir, game.navalUnits);
       game.loadUnitNames(dir);
       readMicros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
                        .count();
     }
     vsk::setLogSink(nullptr);
-    fleets = readFleetRows(dir / "fleets.csv");
     place();
   }
 
@@ -124,17 +108,7 @@ class ScenarioForces {
     }
     std::list<cJednostkaMorska*> ships;
     ships.swap(game.navalUnits);
-    // Ships join their fleets (the rows of fleets.csv).
-    for (const sFleetRow& row : fleets) {
-      auto* f = new cFleet();
-      f->id = row.id;
-      f->name = vsk::fromUtf8(row.name);
-      f->countryId = row.countryId;
-      f->seaNodeId = row.node;
-      f->formation = row.formation;
-      f->isActive = row.active != 0;
-      game.fleets.push_back(f);
-    }
+    // Ships join their fleets.
     for (cJednostkaMorska* s : ships) {
       if (s->inReserve) {
         game.navalReservePool.push_back(s);
@@ -159,7 +133,6 @@ class ScenarioForces {
 
   cGra game;
   long long readMicros = 0;
-  std::vector<sFleetRow> fleets;
   std::vector<std::wstring> offMap, sharedHexes;
 };
 
@@ -219,7 +192,7 @@ TEST_F(ScenarioUnits, CountsPerCountryMatchTheSources) {
   }
   for (const cJednostkaMorska* s : game().navalUnits) ++got[s->countryId].ships;
   for (const cJednostkaMorska* s : game().navalReservePool) ++got[s->countryId].shipPool;
-  for (const sFleetRow& f : forces_->fleets) ++got[f.countryId].fleets;
+  for (const cFleet* f : game().fleets) ++got[f->countryId].fleets;
   for (const Counts& e : expected) {
     const int id = vsk::test::countryIdByName(game(), e.name);
     ASSERT_GT(id, 0) << vsk::toUtf8(e.name);
@@ -297,7 +270,7 @@ TEST_F(ScenarioUnits, IdsRunFromOnePerKind) {
   for (const cJednostkaLotnicza* u : game().airUnits) air.push_back(u->id);
   for (const cJednostkaMorska* s : game().navalUnits) ships.push_back(s->id);
   for (const cJednostkaMorska* s : game().navalReservePool) ships.push_back(s->id);
-  for (const sFleetRow& f : forces_->fleets) fleets.push_back(f.id);
+  for (const cFleet* f : game().fleets) fleets.push_back(f->id);
   check(land, "land units");
   check(air, "air units");
   check(ships, "ships");
@@ -331,38 +304,39 @@ TEST_F(ScenarioUnits, LevelsStayWithinTheCountrysTechnology) {
 }
 
 TEST_F(ScenarioUnits, ShipsLieInFleetsAtPortsOfTheirOwn) {
-  std::map<int, const sFleetRow*> byId;
-  for (const sFleetRow& f : forces_->fleets) {
-    byId[f.id] = &f;
-    ASSERT_TRUE(game().seaGraph.isValidId(f.node)) << f.name;
-    const sWezelGrafuMorz& node = game().seaGraph.node(f.node);
-    EXPECT_TRUE(node.isPort()) << f.name;
-    EXPECT_EQ(game().map->getHex(node.mainX, node.mainY)->controller, f.countryId) << f.name;
+  std::map<int, const cFleet*> byId;
+  for (const cFleet* f : game().fleets) {
+    const std::string name = vsk::toUtf8(f->name);
+    byId[f->id] = f;
+    ASSERT_TRUE(game().seaGraph.isValidId(f->seaNodeId)) << name;
+    const sWezelGrafuMorz& node = game().seaGraph.node(f->seaNodeId);
+    EXPECT_TRUE(node.isPort()) << name;
+    EXPECT_EQ(game().map->getHex(node.mainX, node.mainY)->controller, f->countryId) << name;
     // Active, unmoved, no orders of the computer opponent.
-    EXPECT_EQ(f.active, 1) << f.name;
-    EXPECT_EQ(f.hasMoved, 0) << f.name;
-    EXPECT_EQ(f.aiOrder, 0) << f.name;
-    EXPECT_EQ(f.aiDestination, -1) << f.name;
-    EXPECT_EQ(f.invasionX, -1) << f.name;
-    EXPECT_EQ(f.invasionY, -1) << f.name;
+    EXPECT_TRUE(f->isActive) << name;
+    EXPECT_FALSE(f->hasMoved) << name;
+    EXPECT_EQ(f->aiOrder, 0) << name;
+    EXPECT_EQ(f->aiDestinationNode, -1) << name;
+    EXPECT_EQ(f->aiInvasionX, -1) << name;
+    EXPECT_EQ(f->aiInvasionY, -1) << name;
   }
   std::map<int, int> shipsInFleet;
   std::map<int, bool> onlySubmarines;
   for (const cJednostkaMorska* s : game().navalUnits) {
     const auto it = byId.find(s->fleetId);
     ASSERT_NE(it, byId.end()) << vsk::toUtf8(s->name) << " names fleet " << s->fleetId;
-    const sFleetRow& f = *it->second;
+    const cFleet& f = *it->second;
     EXPECT_EQ(f.countryId, s->countryId) << vsk::toUtf8(s->name);
     cCountry& c = country(s->countryId);
     const int need = ruleInt(c.rules, "MinimumPortSizeToEnter/UnitType" + std::to_string(s->type));
-    EXPECT_GE(game().seaGraph.node(f.node).sizeMax, need) << vsk::toUtf8(s->name);
+    EXPECT_GE(game().seaGraph.node(f.seaNodeId).sizeMax, need) << vsk::toUtf8(s->name);
     ++shipsInFleet[f.id];
     onlySubmarines.try_emplace(f.id, true);
     onlySubmarines[f.id] = onlySubmarines[f.id] && s->type == 43;
   }
-  for (const sFleetRow& f : forces_->fleets) {
-    EXPECT_GT(shipsInFleet[f.id], 0) << f.name << " has no ship";
-    EXPECT_EQ(f.formation, onlySubmarines[f.id] ? 1 : 0) << f.name;
+  for (const cFleet* f : game().fleets) {
+    EXPECT_GT(shipsInFleet[f->id], 0) << vsk::toUtf8(f->name) << " has no ship";
+    EXPECT_EQ(f->formation, onlySubmarines[f->id] ? 1 : 0) << vsk::toUtf8(f->name);
   }
   std::vector<const cJednostkaMorska*> all(game().navalUnits.begin(), game().navalUnits.end());
   all.insert(all.end(), game().navalReservePool.begin(), game().navalReservePool.end());
@@ -397,6 +371,24 @@ TEST_F(ScenarioUnits, AssignedCommandersLeadUnitsOfTheirCountryAndKind) {
   EXPECT_GE(assigned, 10);
 }
 
+// Every country names all 17 types; the majors in their own words, the
+// others with the English defaults.
+TEST_F(ScenarioUnits, UnitNamesReachTheirCountries) {
+  const int types[17] = {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45, 60};
+  for (const cCountry* c : game().countries)
+    for (int t : types) EXPECT_FALSE(c->getUnitTypeName(t).empty()) << vsk::toUtf8(c->name) << " type " << t;
+  struct Case {
+    const wchar_t* country;
+    int type;
+    const wchar_t* name;
+  };
+  for (const Case& c : {Case{L"Germany", 4, L"Panzer-Division"}, Case{L"Soviet Union", 0, L"Rifle Division"},
+                        Case{L"Italy", 41, L"Corazzata"}, Case{L"United Kingdom", 60, L"Mulberry Harbour"},
+                        Case{L"Sweden", 4, L"Armored Division"}, Case{L"Dummy", 43, L"Submarine Flotilla"}})
+    EXPECT_EQ(country(vsk::test::countryIdByName(game(), c.country)).getUnitTypeName(c.type), c.name)
+        << vsk::toUtf8(c.country);
+}
+
 TEST_F(ScenarioUnits, FilesAreWrittenBackByteForByte) {
   const fs::path out = fs::path(::testing::TempDir()) / "scenario_units_roundtrip";
   fs::create_directories(out);
@@ -410,6 +402,7 @@ TEST_F(ScenarioUnits, FilesAreWrittenBackByteForByte) {
   for (const char* name : {"land_units.csv", "air_units.csv", "naval_units.csv", "unit_names.csv"})
     EXPECT_TRUE(readBytes(out / name) == readBytes(dir / name)) << name;
   EXPECT_EQ(commandersCsvText(game().commanders), readBytes(dir / "commanders.csv"));
+  EXPECT_EQ(fleetsCsvText(game().fleets), readBytes(dir / "fleets.csv"));
   fs::remove_all(out);
 }
 
@@ -447,6 +440,48 @@ TEST_F(ScenarioUnits, CompositionsAreCountsOfMenAndEquipment) {
     EXPECT_GE(k.artillery, c.minArtillery) << "type " << c.type;
     EXPECT_EQ(k.planes, c.planes) << "type " << c.type;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole scenario built by the game constructor: every land and air unit
+// of the files placed, every ship read, no error on the way (the missing
+// rules files of countries without rules of their own are only logged).
+TEST(ScenarioGame, TheGameConstructorBuildsTheScenario) {
+  vsk::test::LogCapture log;
+  vsk::FatalErrorsThrow throws;
+  TempDir home;
+  const fs::path oldCwd = fs::current_path();
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string oldXdg = xdg ? xdg : "";
+  setenv("XDG_DATA_HOME", (home.path() / "home").c_str(), 1);
+  fs::current_path(fs::path(VSK_SOURCE_DIR));
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<cGra> game(loadGame({vsk::test::europe1939Folder(), load_mode::kNewGame}));
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  fs::current_path(oldCwd);
+  if (oldXdg.empty())
+    unsetenv("XDG_DATA_HOME");
+  else
+    setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->getGameState(), game_state::kLoaded);
+  EXPECT_EQ(game->landUnits.size(), 322u);
+  EXPECT_EQ(game->reservePool.size(), 12u);
+  EXPECT_EQ(game->airUnits.size(), 72u);
+  EXPECT_EQ(game->navalUnits.size() + game->navalReservePool.size(), 152u);
+  for (const cJednostkaLadowa* u : game->landUnits) EXPECT_EQ(game->map->getHex(u->hexX, u->hexY)->unit, u);
+  for (const std::wstring& line : vsk::test::LogCapture::lines()) {
+    if (line.find(L"consts_") == std::wstring::npos) {
+      EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << vsk::toUtf8(line);
+    }
+    EXPECT_EQ(line.find(L"Blad"), std::wstring::npos) << vsk::toUtf8(line);
+  }
+  RecordProperty("game_constructor_us", static_cast<int>(micros));
+  std::cout << "the scenario built in " << micros << " us\n";
 }
 
 }  // namespace

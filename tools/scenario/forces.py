@@ -6,13 +6,10 @@ sea nodes, countries and rules, so it runs without the world's GMT build.
 """
 import os
 import struct
-from collections import deque
 
 from sources import commanders as msrc
 from sources import navy as nsrc
 from sources import oob as osrc
-
-WIDTH_DEFAULT, HEIGHT_DEFAULT = 100, 80
 
 # Special ship kinds in the order of the rules' "SpecialNavalUnitTypes" keys.
 NAVAL_KINDS = ["Light_carrier", "Escort_carrier", "Fleet_carrier", "Small_battleship", "Battlecruiser",

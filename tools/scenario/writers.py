@@ -375,10 +375,12 @@ def unit_names_file(world, names):
     empty cell takes the default)."""
     ids = [c for c, _, _ in world.countries]
     out = ["# Names of the unit types of each country, used to name new units",
-           "\n;Default;" + ";".join("%d" % i for i in ids)]
+           "\n;Default;" + ";".join("%d" % i for i in ids) + ";"]
     for index, default in enumerate(names.DEFAULTS, 1):
         cells = [names.NATIONAL.get(name, {}).get(index, "") for _, name, _ in world.countries]
-        out.append("\n%d;%s;%s" % (index, default, ";".join(cells)))
+        # Every row ends with ';': an empty last cell is still a cell when
+        # the row is the last of the file.
+        out.append("\n%d;%s;%s;" % (index, default, ";".join(cells)))
     return "".join(out)
 
 
