@@ -3,6 +3,7 @@
 #include "framework/framework.h"
 #include "framework/music.h"
 #include "framework/sounds.h"
+#include "framework/textures.h"
 #include "game/dev_start.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
@@ -14,6 +15,7 @@ int main() {
   {
     vsk::sdl::SdlApp app;
     vsk::installGuiFrameworkHooks();
+    vsk::installTextureHooks();
     vsk::installGuiGalleryIfAsked();
     vsk::sdl::SdlAudio audio;
     vsk::audio::setAudio(&audio);

@@ -130,7 +130,6 @@ bool startGameFromEnvironment() {
   vsk::logLine(vsk::format(L"Developer start of scenario %s", name));
   cGra* game = buildScenarioGame(folder, name);
   installSkinHooks();
-  vsk::installTextureHooks();
   for (cCountry* c : game->countries) c->loadFlagTexture(name);
   vsk::loadMapSkin(vsk::settings().mapSkin);
   vsk::loadUnitSkin(vsk::settings().unitSkin);
