@@ -11,7 +11,13 @@
 #include "core/paths.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
+#include "framework/settings.h"
+#include "framework/skins.h"
+#include "framework/textures.h"
+#include "game/dev_start.h"
+#include "game/gra.h"
 #include "platform/sdl/sdl_app.h"
+#include "world/map.h"
 
 namespace fs = std::filesystem;
 
@@ -103,5 +109,54 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   fs::current_path(old);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A whole frame of the bundled scenario on the software renderer without a
+// display: the map at the zoom that shows all of it, then at scale 1.
+void mapFrames(benchmark::State& state, float zoomFactor) {
+  headless();
+  setenv("VSK_RENDERER", "software", 1);
+  const fs::path work = fs::absolute("bench-mapframe");
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::create_symlink(fs::path(VSK_SOURCE_DIR) / "data", work / "data");
+  const fs::path old = fs::current_path();
+  fs::current_path(work);
+  {
+    vsk::sdl::SdlApp app;
+    if (!app.createWindow(L"bench") || !app.createDevice(true, 1024, 768)) {
+      state.SkipWithError("no window");
+      fs::current_path(old);
+      return;
+    }
+    vsk::setApp(&app);
+    vsk::setGameLockOn(true);
+    cGra* game = buildScenarioGame("data/scenarios/Europe1939", L"Europe1939");
+    vsk::loadMapSkin(L"Normal");
+    vsk::loadUnitSkin(L"Counters");
+    cMap& map = *game->map;
+    map.loadMinimap(L"data\\scenarios\\Europe1939\\minimap.png");
+    mapZoomFactor = zoomFactor;
+    map.startView();
+    map.update(100.0f);
+    map.CenterAtHex(map.width / 2, map.height / 2, false);
+    map.update(100.0f);
+    vsk::setCurrentGame(game);
+    game->setGameState(7);
+    vsk::installGameCallbacks();
+    for (auto _ : state) app.renderStep();
+    vsk::setCurrentGame(nullptr);
+    delete game;
+    vsk::releaseGameTextures();
+    vsk::setApp(nullptr);
+  }
+  fs::current_path(old);
+  unsetenv("VSK_RENDERER");
+}
+
+void BM_MapFrameSoftwareWholeMap(benchmark::State& state) { mapFrames(state, 1.0f); }
+BENCHMARK(BM_MapFrameSoftwareWholeMap)->Unit(benchmark::kMillisecond);
+
+void BM_MapFrameSoftwareScaleOne(benchmark::State& state) { mapFrames(state, 0.0f); }
+BENCHMARK(BM_MapFrameSoftwareScaleOne)->Unit(benchmark::kMillisecond);
 
 }  // namespace

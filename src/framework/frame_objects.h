@@ -72,6 +72,8 @@ class TutorialHooks {
   }
   virtual void render() {}
   virtual bool holdsMapStill() const { return false; }
+  // Whether the current step is a hex step on that hex (the hex drawers mark it).
+  virtual bool isExpectedHex(int /*column*/, int /*row*/) const { return false; }
 };
 
 // The running game as the frame loop sees it.

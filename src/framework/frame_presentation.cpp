@@ -25,6 +25,12 @@ bool FramePresentation::switchToPlaylist(int playlistId) {
   MusicManager* m = musicManager();
   return m && m->switchToPlaylist(playlistId);
 }
+void FramePresentation::centerMapOnHex(int column, int row, bool immediately) {
+  if (frameworkHooks().centerMapOnHex) frameworkHooks().centerMapOnHex(column, row, immediately);
+}
+void FramePresentation::updateMinimapTexture() {
+  if (frameworkHooks().updateMinimapTexture) frameworkHooks().updateMinimapTexture();
+}
 void FramePresentation::setHoverable(cHoverable* object) {
   if (frameworkHooks().setHoverable) frameworkHooks().setHoverable(object);
 }

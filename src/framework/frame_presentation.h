@@ -19,6 +19,8 @@ class FramePresentation : public Presentation {
   void playSound(int sound) override;
   void stopSpecificMusic() override;
   bool switchToPlaylist(int playlistId) override;
+  void centerMapOnHex(int column, int row, bool immediately) override;
+  void updateMinimapTexture() override;
 };
 
 }  // namespace vsk

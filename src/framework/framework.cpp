@@ -30,7 +30,9 @@ FrameworkHooks g_hooks;
 
 bool g_prevLeft = false;
 double g_lastScrollX = 0, g_lastScrollY = 0;
-int g_mouseX = 0, g_mouseY = 0;
+// No pointer position until the first mouse message: the map does not
+// scroll towards a corner the pointer never visited.
+int g_mouseX = -1, g_mouseY = -1;
 
 AppFramework& frame() { return g_app ? *g_app : app(); }
 

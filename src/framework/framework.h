@@ -57,6 +57,11 @@ struct FrameworkHooks {
   std::function<void(cHoverable*)> setHoverable;
   // Runs once before the frame loop starts: puts up the first screen.
   std::function<void()> showFirstScreen;
+  // The map view's requests from either thread (presentation().centerMapOnHex
+  // and updateMinimapTexture); the running game applies them on the main
+  // thread's next frame.
+  std::function<void(int column, int row, bool flag)> centerMapOnHex;
+  std::function<void()> updateMinimapTexture;
 };
 FrameworkHooks& frameworkHooks();
 

@@ -3,6 +3,8 @@
 #include "framework/framework.h"
 #include "framework/music.h"
 #include "framework/sounds.h"
+#include "framework/textures.h"
+#include "game/dev_start.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
 #include "platform/sdl/sdl_app.h"
@@ -13,11 +15,18 @@ int main() {
   {
     vsk::sdl::SdlApp app;
     vsk::installGuiFrameworkHooks();
+    vsk::installTextureHooks();
     vsk::installGuiGalleryIfAsked();
     vsk::sdl::SdlAudio audio;
     vsk::audio::setAudio(&audio);
     vsk::frameworkHooks().loadSounds = vsk::loadSounds;
     vsk::frameworkHooks().createMusicManager = vsk::createMusicManager;
+    // The developer start, until the menus put up the first screen.
+    auto first = vsk::frameworkHooks().showFirstScreen;
+    vsk::frameworkHooks().showFirstScreen = [first] {
+      if (first) first();
+      startGameFromEnvironment();
+    };
     code = vsk::gameMain(app);
     vsk::destroyMusicManager();
     vsk::releaseSounds();

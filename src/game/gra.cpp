@@ -44,6 +44,7 @@ int allianceOf(int code) { return code > 3 ? code - 3 : code; }
 cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
   gGra = this;
   setWorldHost(this);
+  installMapViewHooks();
   date.setImpulsesPerMonth(&impulsesPerMonth, &rules);
   flyingTexts = new cFlyingTextManager();
   reports = new cReportsManager();
@@ -175,10 +176,16 @@ void clearLayoutRect(int id, int grow) {
 
 void cGra::render(float elapsedSeconds) {
   flyingTexts->update(elapsedSeconds);
-  // The map draws itself (and the flying texts over its hexes) here once it
-  // has its view.
+  if (map) {
+    prepareMapDrawing();
+    vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+    batch.begin();
+    map->draw();
+    batch.end();
+  }
   clearLayoutRect(315, 2);  // the minimap area
   clearLayoutRect(331, 0);  // the country flag of the info panel
+  drawMinimapArea();
   vsk::presentation().renderPanels(elapsedSeconds);
 }
 

@@ -159,6 +159,25 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   cTutorial* getTutorial() const { return tutorial; }
   void selectMusicForHumanCountry();
 
+  // --- the map on the screen (gra_view.cpp) ------------------------------------
+  // Fills the hex drawers' and the sea nodes' inputs of this frame.
+  void prepareMapDrawing();
+  // The minimap picture, its ownership layer and the view frame in the
+  // minimap area while no minimap panel draws them.
+  void drawMinimapArea();
+  void scrollMap(float dx, float dy) override;
+  // Takes the pending centring, view and minimap requests and the right
+  // button's drag, then steps the view.
+  void updateMap(float elapsedSeconds) override;
+  float mapZoom() const override;
+  void onMapMouse(bool click, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;
+  void onKey(unsigned key, bool down, bool alt) override;
+  int arrowKeys() const override { return arrowKeys_; }
+  // The current country keeps the map's view as its saved view; a country
+  // with a saved view gets it back (a glide) when its turn comes again.
+  void storeViewOfCurrentCountry();
+  bool restoreSavedView(const cCountry& country);
+
   // --- owned parts ----------------------------------------------------------
   cMap* getMap() override { return map; }
   const cMap* getMap() const { return map; }
@@ -503,6 +522,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
  private:
   std::atomic<int> gameState_{game_state::kBuilt};
   bool destroying_ = false;
+  int arrowKeys_ = 0;
 };
 
 // Whether a quick game of the mode has an active country of its alliance in
@@ -517,6 +537,10 @@ int loadGameThreadProc(const sLoadRequest& request, void (*installEvents)(cGra&)
 // The same without the start: the game built, post-loaded and completed in
 // state 1 (tools and tests).
 cGra* loadGame(const sLoadRequest& request, void (*installEvents)(cGra&) = nullptr);
+// Connects the map view to the running game (its state, the short right
+// click, the moving unit) and the framework's centring and minimap requests
+// to the view.
+void installMapViewHooks();
 
 // The element at index, the last element past the end, 0 for an empty vector.
 int clampedElement(const std::vector<int>& values, int index);

@@ -154,9 +154,12 @@ void cTemp::beginCountryTurn(cCountry* country) {
 
 void cTemp::centerOnCountry(bool glide) {
   if (!currentCountry || !gGra) return;
-  const cCity* city = currentCountry->getMainCity();
-  if (!city) return;
-  vsk::presentation().centerMapOnHex(city->x, city->y, false);
+  // A country that stored its view at the end of its last turn gets it back.
+  if (!gGra->restoreSavedView(*currentCountry)) {
+    const cCity* city = currentCountry->getMainCity();
+    if (!city) return;
+    vsk::presentation().centerMapOnHex(city->x, city->y, false);
+  }
   if (glide && gGra->getGameState() != game_state::kComputerTurn) gGra->setGameState(game_state::kCameraGlide);
 }
 
@@ -298,6 +301,7 @@ void endHumanTurn() {
   game->showUnitsReadyIndicator(false);
   game->setGameState(game_state::kEndOfTurn);
   p.updateMinimapTexture();
+  game->storeViewOfCurrentCountry();
   cCountry* current = temp.currentCountry;
   temp.lastHumanCountry = current;
   consoleLog().restart();

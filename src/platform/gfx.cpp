@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace vsk::gfx {
 namespace {
@@ -52,19 +53,45 @@ SpriteBatch& mapBatch() {
 
 void SpriteBatch::begin() {
   items_.clear();
+  texts_.clear();
   active_ = true;
 }
 
+namespace {
+// A key whose ascending order is the descending order of the depth.
+std::uint32_t descendingDepthKey(float depth) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &depth, sizeof bits);
+  const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+  return ~ascending;
+}
+}  // namespace
+
 void SpriteBatch::end() {
   active_ = false;
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-  for (const Item& item : items_) draw(item);
+  order_.resize(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    order_[i] = (static_cast<std::uint64_t>(descendingDepthKey(items_[i].depth)) << 32) | static_cast<std::uint32_t>(i);
+  // Larger depth first; equal depths in call order: a stable radix sort on
+  // the depth half of the keys (a pass whose byte is the same for every key
+  // is skipped).
+  scratch_.resize(order_.size());
+  for (int shift = 32; shift < 64; shift += 8) {
+    std::size_t counts[257] = {};
+    for (std::uint64_t k : order_) ++counts[((k >> shift) & 0xFF) + 1];
+    if (counts[((order_.empty() ? 0 : order_[0]) >> shift & 0xFF) + 1] == order_.size()) continue;
+    for (int d = 0; d < 256; ++d) counts[d + 1] += counts[d];
+    for (std::uint64_t k : order_) scratch_[counts[(k >> shift) & 0xFF]++] = k;
+    order_.swap(scratch_);
+  }
+  for (std::uint64_t key : order_) draw(items_[static_cast<std::size_t>(key & 0xFFFFFFFFu)]);
   items_.clear();
+  texts_.clear();
 }
 
-void SpriteBatch::queue(Item&& item) {
+void SpriteBatch::queue(Item& item) {
   item.transform = transform_;
-  if (active_) items_.push_back(std::move(item));
+  if (active_) items_.push_back(item);
   else draw(item);
 }
 
@@ -76,7 +103,7 @@ void SpriteBatch::drawSprite(const Texture* texture, const Rect* source, PointF 
   if (source) item.source = *source;
   item.position = position;
   item.color = tint;
-  queue(std::move(item));
+  queue(item);
 }
 
 void SpriteBatch::drawText(int font, std::wstring_view text, const Rect& rect, std::uint32_t flags, Color color,
@@ -86,10 +113,12 @@ void SpriteBatch::drawText(int font, std::wstring_view text, const Rect& rect, s
   item.kind = Kind::kText;
   item.color = color;
   item.font = font;
-  item.text = text;
-  item.rect = rect;
+  item.source = rect;
   item.flags = flags;
-  queue(std::move(item));
+  item.text = static_cast<std::uint32_t>(texts_.size());
+  texts_.emplace_back(text);
+  queue(item);
+  if (!active_) texts_.pop_back();
 }
 
 void SpriteBatch::drawLine(PointF from, PointF to, Color color, float width, float depth) {
@@ -100,7 +129,7 @@ void SpriteBatch::drawLine(PointF from, PointF to, Color color, float width, flo
   item.end = to;
   item.color = color;
   item.width = width;
-  queue(std::move(item));
+  queue(item);
 }
 
 void SpriteBatch::draw(const Item& item) {
@@ -120,8 +149,9 @@ void SpriteBatch::draw(const Item& item) {
   }
   auto px = [&](int v) { return static_cast<int>(std::lround(v * t.sx + t.tx)); };
   auto py = [&](int v) { return static_cast<int>(std::lround(v * t.sy + t.ty)); };
-  r.drawText(item.font, item.text, Rect{px(item.rect.left), py(item.rect.top), px(item.rect.right), py(item.rect.bottom)},
-             item.flags, item.color);
+  const Rect& rc = item.source;
+  r.drawText(item.font, texts_[item.text], Rect{px(rc.left), py(rc.top), px(rc.right), py(rc.bottom)}, item.flags,
+             item.color);
 }
 
 }  // namespace vsk::gfx

@@ -121,26 +121,29 @@ class SpriteBatch {
 
  private:
   enum class Kind : std::uint8_t { kSprite, kText, kLine };
+  // A queued draw. Texts keep their string in texts_ and their rectangle in
+  // `source`; the sort moves only 64-bit keys (depth, then call order).
   struct Item {
     float depth = 0;
     Kind kind = Kind::kSprite;
-    const Texture* texture = nullptr;
     bool hasSource = false;
+    Color color = kWhite;
+    const Texture* texture = nullptr;
     Rect source;
     PointF position, end;
-    Color color = kWhite;
     Transform transform;
     int font = 0;
-    std::wstring text;
-    Rect rect;
     std::uint32_t flags = 0;
     float width = 1;
+    std::uint32_t text = 0;
   };
-  void queue(Item&& item);
+  void queue(Item& item);
   void draw(const Item& item);
   bool active_ = false;
   Transform transform_;
   std::vector<Item> items_;
+  std::vector<std::wstring> texts_;
+  std::vector<std::uint64_t> order_, scratch_;
 };
 
 // The batch the map, its hexes, cities and units draw through.

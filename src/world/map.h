@@ -171,6 +171,8 @@ class cMap {
   void update(float elapsedSeconds);
   // Glides the view to a hex; the flag only goes to the log.
   void CenterAtHex(int column, int row, bool flag);
+  // Glides the view to a map point (the target stays until the view arrives).
+  void glideTo(float x, float y);
   // Centres on the hex under the pointer inside the minimap.
   void centerAtMinimapPoint();
   // Draws the visible hexes through the map's sprite batch.

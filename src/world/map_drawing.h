@@ -68,3 +68,9 @@ sMapViewHooks& mapViewHooks();
 // frame move takes it and glides the view (cMap::CenterAtHex).
 void requestMapCentring(int column, int row, bool flag);
 bool takeMapCentringRequest(int& column, int& row, bool& flag);
+// The same for a stored view (map point and zoom factor) and for a repaint
+// of the minimap's ownership layer.
+void requestMapView(float x, float y, float zoomFactor);
+bool takeMapViewRequest(float& x, float& y, float& zoomFactor);
+void requestMinimapRepaint();
+bool takeMinimapRepaintRequest();

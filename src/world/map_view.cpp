@@ -51,6 +51,41 @@ bool takeMapCentringRequest(int& column, int& row, bool& flag) {
   return true;
 }
 
+namespace {
+bool g_viewPending = false, g_repaintPending = false;
+float g_viewX = 0, g_viewY = 0, g_viewZoom = 0;
+}  // namespace
+
+void requestMapView(float x, float y, float zoomFactor) {
+  std::lock_guard<std::mutex> lock(g_requestLock);
+  g_viewPending = true;
+  g_viewX = x;
+  g_viewY = y;
+  g_viewZoom = zoomFactor;
+}
+
+bool takeMapViewRequest(float& x, float& y, float& zoomFactor) {
+  std::lock_guard<std::mutex> lock(g_requestLock);
+  if (!g_viewPending) return false;
+  g_viewPending = false;
+  x = g_viewX;
+  y = g_viewY;
+  zoomFactor = g_viewZoom;
+  return true;
+}
+
+void requestMinimapRepaint() {
+  std::lock_guard<std::mutex> lock(g_requestLock);
+  g_repaintPending = true;
+}
+
+bool takeMinimapRepaintRequest() {
+  std::lock_guard<std::mutex> lock(g_requestLock);
+  const bool pending = g_repaintPending;
+  g_repaintPending = false;
+  return pending;
+}
+
 sMapViewHooks& mapViewHooks() {
   static sMapViewHooks hooks;
   return hooks;
@@ -248,7 +283,11 @@ void cMap::CenterAtHex(int column, int row, bool flag) {
   }
   vsk::logLine(L"CenterAtHex");
   vsk::logLine(vsk::format(L" (%i,%i) %i", column, row, flag ? 1 : 0));
-  scrollBy(static_cast<float>(column * kHexWidth) - targetX, static_cast<float>(row * kHexHeight) - targetY, 1.0f);
+  glideTo(static_cast<float>(column * kHexWidth), static_cast<float>(row * kHexHeight));
+}
+
+void cMap::glideTo(float x, float y) {
+  scrollBy(x - targetX, y - targetY, 1.0f);
   // The glide keeps this target until the view arrives, at any frame rate.
   centring = true;
 }

@@ -255,11 +255,13 @@ bool layout(int id, vsk::gfx::Rect& rect) {
 void sWezelGrafuMorz::drawAtHex(float x, float y, float depth, int col, int row, bool hideMarkers, bool skip) const {
   if (skip) return;
   const auto& d = vsk::seaNodeDrawing();
-  auto& r = vsk::gfx::renderer();
+  // Through the map's batch, so that the markers and labels keep their depth
+  // among the hexes' layers.
+  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
   const auto drawMarkerCell = [&](int size) {
     if (!d.othersPicture) return;
     const vsk::gfx::Rect src{size * kCell + 1, kMarkerRowTop, size * kCell + kCell, kMarkerRowBottom};
-    r.drawSprite(d.othersPicture, &src, {x, y}, depth, vsk::gfx::kWhite, d.mapTransform);
+    batch.drawSprite(d.othersPicture, &src, {x, y}, depth, vsk::gfx::kWhite);
   };
   if (col == playerUnitX && row == playerUnitY) {
     if (shownOwnShip && d.showUnits) shownOwnShip->draw(x, y, depth, 0, false, d.animationPhase);
@@ -270,8 +272,10 @@ void sWezelGrafuMorz::drawAtHex(float x, float y, float depth, int col, int row,
     drawMarkerCell(0);
     if (d.showSeaZoneNames && d.zoomShowsSeaZoneNames) {
       const vsk::gfx::Rect label = offset(d.seaZoneLabelRect, static_cast<int>(x), static_cast<int>(y) - 98);
-      drawShadowedText(d.labelFont, vsk::format("%s", name), label, vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter,
-                       d.shadowColor, d.textColor);
+      const std::uint32_t flags = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+      const std::wstring text = vsk::format("%s", name);
+      batch.drawText(d.labelFont, text, offset(label, 1, 1), flags, d.shadowColor, depth);
+      batch.drawText(d.labelFont, text, label, flags, d.textColor, depth);
     }
   }
 }

@@ -8,6 +8,8 @@
 #include "game_fixture.h"
 #include "units/attack_plan.h"
 #include "units/unit.h"
+#include "world/map.h"
+#include "world/map_drawing.h"
 
 using namespace vsk::test;
 
@@ -397,3 +399,43 @@ TEST(DeletedUnits, LeaveNoPointerInHexesFleetsCargoOrTheSeaGraph) {
 }
 
 }  // namespace
+
+// A human country keeps its view at the end of its turn and gets it back,
+// zoom included, when its turn comes again; requests from the worker reach
+// the view on the main thread's next frame.
+TEST_F(HandOver, EachHumanCountryGetsItsOwnViewBack) {
+  const float savedFactor = mapZoomFactor, savedScale = mapScale, savedTarget = mapTargetScale;
+  game.setMap(makeMap(40, 30, 1));
+  addCountries(game, {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5, .human = true},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  mapZoomFactor = 0.25f;
+  game.map->startView();
+  game.updateMap(100.0f);
+  game.map->setViewPosition(1500, 1200);
+  game.temp.beginCountryTurn(game.countries[0]);
+  endHumanTurn();
+  EXPECT_FLOAT_EQ(game.countries[0]->savedViewX, 1500);
+  EXPECT_FLOAT_EQ(game.countries[0]->savedViewY, 1200);
+  EXPECT_FLOAT_EQ(game.countries[0]->savedViewZoom, 0.25f);
+  EXPECT_EQ(game.countries[1]->savedViewZoom, -100.0f);  // never stored: the main city as before
+
+  mapZoomFactor = 0.0f;
+  game.map->startView();
+  game.map->setViewPosition(900, 700);
+  game.temp.beginCountryTurn(game.countries[0]);
+  game.temp.centerOnCountry(true);
+  game.updateMap(100.0f);
+  EXPECT_FLOAT_EQ(game.map->viewX, 1500);
+  EXPECT_FLOAT_EQ(game.map->viewY, 1200);
+  EXPECT_FLOAT_EQ(mapZoomFactor, 0.25f);
+  EXPECT_EQ(game.getGameState(), game_state::kHumanInput);  // the glide arrived
+
+  requestMapCentring(3, 50, false);  // out of the map: only its warning
+  requestMapCentring(10, 8, true);   // the latest request wins
+  game.updateMap(100.0f);
+  EXPECT_FLOAT_EQ(game.map->viewX, 10 * 83);
+  EXPECT_FLOAT_EQ(game.map->viewY, 8 * 98);
+  mapZoomFactor = savedFactor;
+  mapScale = savedScale;
+  mapTargetScale = savedTarget;
+}

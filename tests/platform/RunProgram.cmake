@@ -86,4 +86,15 @@ if(SCREENSHOT)
     message(FATAL_ERROR "the screenshot is not 1024 x 768 (${size})")
   endif()
 endif()
+# SCREENSHOT_VARIED (ON): the picture is not one colour (the map was drawn).
+if(SCREENSHOT_VARIED)
+  # Debian's own Python, which has python3-pil.
+  find_program(python3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  execute_process(
+    COMMAND ${python3} -c "import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); sys.exit(0 if im.getextrema() != tuple((v[0], v[0]) for v in im.getextrema()) else 1)" ${WORK}/shot.png
+    RESULT_VARIABLE varied)
+  if(NOT varied EQUAL 0)
+    message(FATAL_ERROR "the screenshot is one colour")
+  endif()
+endif()
 message(STATUS "program ended as expected")

@@ -1,0 +1,19 @@
+#pragma once
+// The developer start: a scenario's game built straight from its folder
+// (world and unit files, country 1 human) and shown at once while the
+// program has no menus.
+#include <filesystem>
+#include <string_view>
+
+class cGra;
+
+// Builds the game of a scenario folder: rules, countries, relations, map,
+// cities and their graph, the sea graph, commanders and the unit files the
+// folder holds, units placed on their hexes; country 1 human and current.
+cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view name);
+
+// With no current menu or game and "VSK_START_SCENARIO" naming a folder in
+// "data\scenarios", builds its game, loads the skins, flags and minimap,
+// centres the view on country 1's main city and enters the game's input
+// phase in game state 7. False (with a log line for a bad name) otherwise.
+bool startGameFromEnvironment();

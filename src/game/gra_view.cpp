@@ -1,0 +1,189 @@
+// The running game's map on the screen: the frame's drawing of the map and
+// the minimap, the view's step per frame with the centring requests of both
+// threads and the right-button drag, and the input the map takes directly
+// (wheel zoom, minimap click, arrow keys and Ctrl).
+#include <mutex>
+
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "framework/gui_layout.h"
+#include "framework/settings.h"
+#include "framework/skins.h"
+#include "framework/textures.h"
+#include "game/flying_texts.h"
+#include "game/gra.h"
+#include "platform/app.h"
+#include "platform/gfx.h"
+#include "platform/messages.h"
+#include "platform/presentation.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/map_drawing.h"
+#include "world/naval_visibility.h"
+
+namespace {
+
+// The right button as the hint box tracks it; released once on the frame
+// after the button goes up.
+bool g_wasDragging = false;
+
+void readDragState() {
+  sMapDragState& d = mapDragState();
+  const vsk::FrameworkHooks& h = vsk::frameworkHooks();
+  const bool dragging = h.rightDragging && h.rightDragging();
+  if (h.rightDragOffset && (dragging || g_wasDragging)) h.rightDragOffset(d.dx, d.dy);
+  if (g_wasDragging && !dragging) d.released = true;
+  d.dragging = dragging;
+  g_wasDragging = dragging;
+}
+
+int animationPhase() { return static_cast<int>((vsk::tickCountMs() / 100) % 6); }
+
+}  // namespace
+
+void installMapViewHooks() {
+  sMapViewHooks& h = mapViewHooks();
+  h.gameState = [] { return gGra ? gGra->getGameState() : 0; };
+  h.setGameState = [](int state) {
+    if (gGra) gGra->setGameState(state);
+  };
+  h.shortRightClick = [] {
+    if (!gGra) return;
+    gGra->cancelMapAction();
+    if (vsk::StackDialog* d = vsk::currentDialog(); d && !d->isVisible()) d->onTopAgain();
+  };
+  h.animationPhase = animationPhase;
+  vsk::frameworkHooks().centerMapOnHex = requestMapCentring;
+  vsk::frameworkHooks().updateMinimapTexture = requestMinimapRepaint;
+  h.drawMovingUnit = [](int originX, int originY, float depth, int phase) {
+    if (!gGra) return;
+    cUnit* unit = gGra->temp.movingUnit.unit;
+    if (!unit || unit->visibility == 0 || unit->isNaval()) return;
+    const float x = static_cast<float>(unit->hexX * cMap::kHexWidth + originX);
+    const float y = static_cast<float>(unit->hexY * cMap::kHexHeight + originY + (unit->hexX % 2 == 0 ? 49 : 0));
+    static_cast<cJednostka*>(unit)->Rysuj(x, y, depth, phase);
+  };
+}
+
+void cGra::prepareMapDrawing() {
+  sMapDrawContext& ctx = mapDrawContext();
+  const cCountry* current = temp.currentCountry;
+  const cCountry* viewer = current && current->isHumanControlled() ? current : temp.lastHumanCountry;
+  ctx.viewerId = viewer ? viewer->id : 0;
+  ctx.fogOfWar = isFogOfWarOn();
+  ctx.interactionMode = temp.mapActionMode;
+  ctx.attackPlan = temp.attackPlan;
+  ctx.tutorialMarks = [this](const cHex& hex) {
+    vsk::TutorialHooks* t = static_cast<vsk::GameHooks*>(this)->tutorial();
+    return t && t->isActive() && t->isExpectedHex(hex.x, hex.y);
+  };
+  ctx.drawFlyingTexts = [this](const cHex& hex, float x, float y) {
+    if (flyingTexts) flyingTexts->drawTextsAt(hex.x, hex.y, nullptr, x, y);
+  };
+  for (int i = 0; i < 6; ++i) ctx.airSuperiorityColours[static_cast<std::size_t>(i)] = static_cast<vsk::gfx::Color>(airSuperiorityColors[i]);
+
+  vsk::sSeaNodeDrawing& sea = vsk::seaNodeDrawing();
+  const vsk::sSettings& set = vsk::settings();
+  sea.othersPicture = vsk::sharedTexture(vsk::texture_slot::kOthers).get();
+  sea.mapTransform = map ? &map->viewTransform : nullptr;
+  sea.animationPhase = animationPhase();
+  sea.showUnits = set.showUnit;
+  sea.showSeaZoneNames = set.showSeaZoneName;
+  sea.hideFleetPopup = set.hideFleetPopup;
+  const vsk::sTextStyle& label = vsk::mapSkin().city().texts[vsk::city_text::kName];
+  sea.zoomShowsSeaZoneNames = label.present && label.font >= 0;
+  sea.labelFont = label.font;
+  sea.seaZoneLabelRect = label.rect;
+  sea.shadowColor = label.shadow;
+  sea.textColor = label.text;
+  sea.hoverFont = 0;
+  sea.layoutRect = [](int id, vsk::gfx::Rect& rect) {
+    const vsk::sGuiLayoutRect r = vsk::layoutRect(id);
+    if (r.w < 0 || r.h < 0) return false;
+    rect = vsk::gfx::Rect{r.x, r.y, r.x + r.w, r.y + r.h};
+    return true;
+  };
+}
+
+void cGra::drawMinimapArea() {
+  if (!map) return;
+  // The minimap panel draws it once it exists; until then the game draws
+  // the picture, its ownership layer and the view frame into the minimap
+  // area.
+  if (vsk::presentation().panelExists(vsk::Panel::Minimap)) return;
+  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+  const vsk::gfx::Transform saved = batch.transform();
+  batch.setTransform(map->minimapTransform);
+  const vsk::gfx::Rect used{0, 0, map->minimapPictureWidth, map->minimapPictureHeight};
+  const vsk::gfx::PointF at{static_cast<float>(map->minimapOriginX), static_cast<float>(map->minimapOriginY)};
+  for (int slot : {vsk::texture_slot::kMinimap, vsk::texture_slot::kMapPicture})
+    if (const vsk::gfx::Texture* t = vsk::sharedTexture(slot).get()) batch.drawSprite(t, &used, at, 0.5f, vsk::gfx::kWhite);
+  batch.setTransform(saved);
+  map->drawMinimap();
+}
+
+void cGra::scrollMap(float dx, float dy) {
+  if (map) map->scrollBy(dx, dy, 1.0f);
+}
+
+void cGra::updateMap(float elapsedSeconds) {
+  if (!map) return;
+  int column = 0, row = 0;
+  bool flag = false;
+  if (takeMapCentringRequest(column, row, flag)) map->CenterAtHex(column, row, flag);
+  float x = 0, y = 0, zoomFactor = 0;
+  if (takeMapViewRequest(x, y, zoomFactor)) {
+    mapZoomFactor = zoomFactor;
+    map->zoom(0, 0, 0);
+    map->glideTo(x, y);
+  }
+  if (takeMinimapRepaintRequest()) map->updateMinimapTexture();
+  readDragState();
+  map->update(elapsedSeconds);
+}
+
+float cGra::mapZoom() const { return mapScale; }
+
+void cGra::onMapMouse(bool click, bool, bool, bool, bool, int wheel, int x, int y) {
+  // Does the least until the turn flow's map input comes: the wheel zooms
+  // about the pointer and a click in the minimap centres the view there.
+  sMapDragState& d = mapDragState();
+  d.pointerX = x;
+  d.pointerY = y;
+  if (!map) return;
+  auto& p = vsk::presentation();
+  if (wheel != 0)
+    map->zoom(static_cast<float>(wheel) / vsk::msg::WheelDelta, x - p.screenWidth() / 2, y - p.screenHeight() / 2);
+  const vsk::sGuiLayoutRect& m = map->minimapRect;
+  if (click && m.w > 0 && m.h > 0 && x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h) {
+    map->centerAtMinimapPoint();
+    map->update(100.0f);
+  }
+}
+
+void cGra::onKey(unsigned key, bool down, bool) {
+  // Does the least until the turn flow's key handler comes: Ctrl for the
+  // map's drag and the arrow keys that scroll the map.
+  if (key == vsk::vk::Control || key == vsk::vk::LControl || key == vsk::vk::RControl) mapDragState().ctrl = down;
+  int bit = 0;
+  switch (key) {
+    case vsk::vk::Left: bit = 1; break;
+    case vsk::vk::Up: bit = 2; break;
+    case vsk::vk::Right: bit = 4; break;
+    case vsk::vk::Down: bit = 8; break;
+    default: return;
+  }
+  arrowKeys_ = down ? (arrowKeys_ | bit) : (arrowKeys_ & ~bit);
+}
+
+void cGra::storeViewOfCurrentCountry() {
+  cCountry* current = temp.currentCountry;
+  if (current && map) current->setSavedView(map->viewX, map->viewY, mapZoomFactor);
+}
+
+bool cGra::restoreSavedView(const cCountry& country) {
+  if (!map || country.savedViewZoom < 0) return false;
+  requestMapView(country.savedViewX, country.savedViewY, country.savedViewZoom);
+  return true;
+}

@@ -1,0 +1,80 @@
+// One frame of the bundled scenario's map: the developer start's game
+// centred on Berlin at scale 1 draws only the cells around the view, each
+// once, and the batch hands them to the renderer in depth order.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "core/paths.h"
+#include "framework/skins.h"
+#include "framework/textures.h"
+#include "game/dev_start.h"
+#include "game/gra.h"
+#include "game_fixture.h"
+#include "platform/recording_renderer.h"
+#include "support/europe1939.h"
+#include "world/map.h"
+
+namespace {
+
+TEST(MapFrame, Europe1939CentredOnBerlinDrawsTheWindowOnceInDepthOrder) {
+  vsk::test::LogCapture log;
+  vsk::gfx::RecordingRenderer r;
+  vsk::gfx::setRenderer(&r);
+  const float savedScale = mapScale, savedTarget = mapTargetScale, savedFactor = mapZoomFactor;
+  const auto savedDepth = vsk::mapSkin().depth;
+  std::string depths;
+  ASSERT_TRUE(vsk::readWholeFile(vsk::test::europe1939Folder() / "../../gfx/[MapSkin]Normal/sprites_depth.csv", depths));
+  vsk::parseSpriteDepths(depths, vsk::mapSkin().depth);
+  vsk::sharedTexture(vsk::texture_slot::kTerrain).load(L"terrain.png", cTexture::kFromFile, 1);
+  vsk::sharedTexture(vsk::texture_slot::kOthers).load(L"others.png", cTexture::kFromFile, 1);
+  {
+    std::unique_ptr<cGra> game(buildScenarioGame(vsk::test::europe1939Folder(), L"Europe1939"));
+    cMap& map = *game->map;
+    mapZoomFactor = 0;
+    map.startView();
+    map.update(100.0f);
+    map.CenterAtHex(42, 34, false);  // Berlin
+    map.update(100.0f);
+    ASSERT_FLOAT_EQ(mapScale, 1.0f);
+    r.calls.clear();
+    game->render(0.016f);
+
+    // Columns refColumn - 14 .. + 15 and rows refRow - 6 .. + 6 around
+    // the view at (3486, 3332): reference (40, 32).
+    const int originX = 512 - 3486, originY = 384 - 3332;
+    std::set<std::pair<int, int>> cells;
+    int bases = 0;
+    float last = 2.0f;
+    bool ordered = true;
+    for (const std::wstring& c : r.calls) {
+      float x = 0, y = 0, z = 0;
+      wchar_t name[32] = {};
+      if (std::swscanf(c.c_str(), L"sprite %31ls at %f,%f z%f", name, &x, &y, &z) != 4) continue;
+      if (std::wstring(name) == L"<created>") break;  // the minimap after the map
+      ordered = ordered && z <= last;
+      last = z;
+      if (std::wstring(name) != L"terrain.png") continue;
+      const int column = (static_cast<int>(x) - originX) / 83;
+      const int row = (static_cast<int>(y) - originY - (column % 2 == 0 ? 49 : 0)) / 98;
+      cells.insert({column, row});
+      if (z > 0.9f) ++bases;  // the water and land bases lie deepest, one per hex
+    }
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(bases, static_cast<int>(cells.size()));
+    EXPECT_EQ(cells.size(), 30u * 13u);
+    EXPECT_EQ(*cells.begin(), std::make_pair(26, 26));
+    EXPECT_EQ(*cells.rbegin(), std::make_pair(55, 38));
+  }
+  vsk::releaseGameTextures();
+  vsk::mapSkin().depth = savedDepth;
+  mapScale = savedScale;
+  mapTargetScale = savedTarget;
+  mapZoomFactor = savedFactor;
+  vsk::gfx::setRenderer(nullptr);
+}
+
+}  // namespace
