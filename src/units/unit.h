@@ -10,6 +10,7 @@
 // slot number is given with each declaration). Units are created with new and
 // owned by the game's unit containers; a unit is in exactly one of them.
 // Copies are made by the copy constructors, which copy every field.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,23 @@ struct sReachableHex {
   int backDirection = 0;  // 0..5, towards the hex it was reached from
   int cost = 0;           // action points
   bool operator==(const sReachableHex&) const = default;
+};
+
+// A rebase destination the computer opponent weighs for an air unit.
+struct sRebaseCandidate {
+  int x = -1;
+  int y = -1;
+  int distanceToEnemy = 0;  // to the nearest enemy land unit
+  int enemiesNear = 0;      // enemy land units within the unit's attack range
+  bool operator==(const sRebaseCandidate&) const = default;
+};
+
+// The two questions an air unit's rebase search asks the computer opponent.
+class cAirRebaseAdvisor {
+ public:
+  virtual ~cAirRebaseAdvisor() = default;
+  virtual int getDistanceToNearestEnemyLandUnit(int x, int y) = 0;
+  virtual int countEnemyLandUnitsNear(int x, int y, int range) = 0;
 };
 
 // The result of slot 7 (type upgrades). Every byte is 0 before it is filled.
@@ -363,6 +381,17 @@ class cJednostkaLadowa : public cJednostka {
   // Level up by the computer opponent, paced by the replacement delays.
   void levelUpAI();
 
+  // --- airborne assault (units/airborne.cpp) --------------------------------
+  // The drop range: the strategic attack range of the country's aircraft.
+  int getParadropRange() const;
+  // Marks the hexes the unit may drop on (4 with 2 or more action points
+  // left, else 16).
+  void markParadropHexes();
+  // Drops the unit on (x, y): the report gets the outcome text, `landed`
+  // (may be null) whether the unit stands there now. An eliminated unit is
+  // left to the caller.
+  void airborneAssault(int x, int y, std::wstring* report, bool* landed);
+
   // --- computer-opponent moves ----------------------------------------------
   // The moves below run on the worker: each hands the move animation to the
   // main thread (game state 10) and returns once it has ended.
@@ -479,11 +508,37 @@ class cJednostkaLotnicza : public cJednostka {
   void mergeInto(cJednostka* other) override;     // does nothing
   void computeEffectiveness() override;           // sets 100
 
-  // Attack range in hexes.
+  // Attack range and rebase range in hexes: the basic range of the type
+  // times the country's aircraft-technology factor, truncated.
   int getRange() const;
+  int getRebaseRange() const;
   // True when a sea hex of the node lies within the unit's ship-strike range.
   bool isSeaNodeInShipStrikeRange(int seaNodeId) const;
   bool markShipStrikeHexes(int seaNodeId) const { return isSeaNodeInShipStrikeRange(seaNodeId); }
+
+  // Targets and destinations: each returns how many there are and, with
+  // `mark`, marks them on the map (air_unit.cpp).
+  int markRebaseHexes(bool mark);
+  int markReconHexes(bool mark);
+  int markAirFightTargets(bool mark);
+  int markNuclearTargets(bool mark);
+  int markBombardmentTargets(bool mark);
+
+  // Rebase by the player (returns the destination hex) and by the computer.
+  cHex* rebase(int x, int y);
+  void rebaseAI(int x, int y);
+  // Level up by the computer opponent, paced by the replacement delays.
+  void levelUpAI();
+  // Queries of the computer opponent.
+  cJednostkaLotnicza* findWeakestEnemyAirInRange(int airType);
+  void collectRebaseCandidates(std::vector<sRebaseCandidate>& out, cAirRebaseAdvisor* ai);
+  void collectStrikeTargets(std::set<int>& seaNodeIds);
+
+  // Air operations (air_ops.cpp). airFight runs on the defending unit.
+  void airFight(sCombatResultInfo* result, cUnit* attacker, cHex* hex);
+  void recon(int x, int y, sCombatResultInfo* result);
+  void reconSeaZone(int seaNodeId, sCombatResultInfo* result);
+  void nuclearBombardment(cHex* target, sCombatResultInfo* result);
 
   // --- fields, in order ---------------------------------------------------
   bool noInterception = false;  // fighters: never chosen as interceptor
@@ -551,7 +606,11 @@ class cJednostkaMorska : public cUnit {
   // when an attack was made (its outcome is in the text).
   bool tryLaunchSurpriseAttack(std::wstring* text);
 
-  void draw(float x, float y, float depth, int unused, bool flag, int phase);
+  // The counter at a screen position; in a sea battle `viewerSide` (not 0)
+  // tells which half of the grid the viewer's ships hold.
+  void draw(float x, float y, float depth, int unused, bool inBattle, int viewerSide);
+  // The counter scaled into a rectangle (panels and lists).
+  void drawInRect(const vsk::gfx::Rect& rect);
 
   // --- fields, in order ---------------------------------------------------
   int fleetId = -1;
