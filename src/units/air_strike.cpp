@@ -500,10 +500,3 @@ cUnit* cHex::findInterceptor(int attackingCountryId) const {
   return best;
 }
 
-// ---------------------------------------------------------------------------
-// Air attacks on a sea-graph node: the least until the sea-zone attacks
-// come (no interceptor at sea, no damage to ships or ports).
-
-cUnit* sWezelGrafuMorz::findInterceptor(int) { return nullptr; }
-void sWezelGrafuMorz::bombard(sCombatResultInfo*, cUnit*, cHex*) {}
-void sWezelGrafuMorz::nuclearStrikeOnPort(sCombatResultInfo*) {}
