@@ -163,6 +163,7 @@ int cUnit::specialKindOf(const cUnit& unit) {
 }
 
 
+
 // ---------------------------------------------------------------------------
 // cJednostka
 
@@ -198,8 +199,6 @@ float cJednostkaLadowa::getEffectiveStrengthValue() {
   return getStrengthValue() * static_cast<float>(effectiveness) / 100.0f;
 }
 
-void cJednostkaLadowa::Rysuj(float, float, float, int) {}
-void cJednostkaLadowa::drawInRect(const vsk::gfx::Rect&) {}
 
 void cJednostkaLadowa::setStrength(int value) { strength = value; }
 
@@ -233,8 +232,6 @@ cJednostkaLotnicza::~cJednostkaLotnicza() {
   if (gGra && !gGra->isDestroying()) gGra->detachUnit(this);
 }
 
-void cJednostkaLotnicza::Rysuj(float, float, float, int) {}
-void cJednostkaLotnicza::drawInRect(const vsk::gfx::Rect&) {}
 
 // ---------------------------------------------------------------------------
 // cJednostkaMorska
@@ -249,33 +246,5 @@ cJednostkaMorska::~cJednostkaMorska() {
 }
 
 void cJednostkaMorska::findCommanderInRange() {}
-bool cJednostkaMorska::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }
 void cJednostkaMorska::updateEffectiveness() {}
-int cJednostkaMorska::markAttackableHexes(bool) { return 0; }
 int cJednostkaMorska::computeMoveRange(bool) { return 0; }
-void cJednostkaMorska::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
-
-void cJednostkaMorska::kill(bool withCargo) {
-  if (cJednostkaLadowa* cargo = carriedUnit) {
-    carriedUnit = nullptr;
-    if (withCargo) {
-      cargo->transporter = nullptr;
-      cargo->kill();
-    } else {
-      cargo->transporter = nullptr;
-    }
-  }
-  if (fleet) fleet->removeUnit(this);
-  if (gGra) gGra->detachUnit(this);
-  delete this;
-}
-
-void cJednostkaMorska::addHP(int amount) {
-  hp = static_cast<int>(std::clamp(static_cast<long long>(hp) + amount, 0LL, static_cast<long long>(std::max(maxHp, 0))));
-}
-
-int cJednostkaMorska::rollTypeValue() const { return 0; }
-// At its least until the naval rules give the rating.
-float cJednostkaMorska::getPowerRating() const { return static_cast<float>(hp); }
-void cJednostkaMorska::deployToSeaNode(sWezelGrafuMorz*) {}
-void cJednostkaMorska::draw(float, float, float, int, bool, int) {}

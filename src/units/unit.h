@@ -189,6 +189,9 @@ class cUnit {
   int getTypeUpgradeDelay(int targetType) const;
   // The two units exchange their hexes; both end with no action points.
   void swapPositionWith(cUnit* other);
+  // The land unit on a hex takes the fire of the fleet's battleships and
+  // cruisers (the selected ones, or all of them).
+  void resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bool allShips);
 
   // Asks slot 7 and upgrades through slot 9 when the target is possible;
   // otherwise logs the refused upgrade.
@@ -568,25 +571,61 @@ class cJednostkaMorska : public cUnit {
   ~cJednostkaMorska() override;
 
   void findCommanderInRange() override;  // does nothing
+  // Slot 1: the ship's strike is intercepted by a fighter or a carrier; true
+  // when the interception succeeded (the strike stops).
   bool tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) override;
   void updateEffectiveness() override;  // does nothing
+  // Slot 3: the ports where the ship can be deployed (mark 64).
   int markAttackableHexes(bool mark) override;
   int computeMoveRange(bool computer) override;  // 0
+  // Slot 5: the ship is hit from the air by an air unit or a carrier.
   void receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) override;
   using cUnit::kill;  // slot 6 does nothing for ships
 
-  // Kills the ship; with `withCargo` the land unit it carries dies too,
-  // otherwise that unit loses its transporter.
-  void kill(bool withCargo);
-  // Adds hit points (negative lowers them), clamped to 0..maxHp.
-  void addHP(int amount);
-  // The cargo a raider destroys.
-  int rollTypeValue() const;
-  // The ship's weight in a sea action (the collectors of ships at a node sum
-  // it). At its least until the naval rules fill it: the hit points.
+  // Removes the ship from the game and deletes it; with `killCargo` the land
+  // unit it carries dies too, otherwise that unit loses its transporter.
+  void kill(bool killCargo);
+
+  // --- values (naval_unit.cpp) ------------------------------------------------
+  // HP = trunc(HP + amount), then clamped to 0..max HP.
+  void addHP(float amount);
+  // Raises HP to the minimum health of an interception when below it.
+  void applyMinimumHealth();
   float getPowerRating() const;
-  void deployToSeaNode(sWezelGrafuMorz* node);
-  void draw(float x, float y, float depth, int unused, bool flag, int phase);
+  // The STP the ship destroys in a convoy attack.
+  int rollTypeValue() const;
+  int getTurnsSinceInPort() const;
+  int getZonesBeyondPortRange() const;
+  int getSeaBattleHitChance() const;  // per cent
+  int getDetectingAbility() const;
+  int rollSurpriseDamage() const;  // 0 or 1
+  void prepareForBattleTurn();
+  // The submarine technology for a submarine, the navy technology otherwise.
+  int getNavalTechLevel() const;
+  // From the reserve pool into a fleet of the ship's country at the node:
+  // scripted placement joins any fleet there, deployment only one that has
+  // not moved.
+  void assignToSeaNode(int nodeId);
+  void deployToSeaNode(int nodeId);
+
+  // --- operations (naval_ops.cpp) ---------------------------------------------
+  // Puts the carried land unit onto the hex; its supply comes from the port.
+  void unloadSeaTransport(int x, int y, int portX, int portY);
+  // The computer's unloading at the fleet's node; true when the unit can be
+  // (or was) unloaded.
+  bool unloadSeaTransportAI(bool dryRun);
+  int markLandingHexes(bool mark);
+  void reconHex(cHex* target);
+  void reconSeaZone(int nodeId);
+  // A carrier's or raider submarine's surprise attack in its sea zone; true
+  // when an attack was made (its outcome is in the text).
+  bool tryLaunchSurpriseAttack(std::wstring* text);
+
+  // The counter at a screen position; in a sea battle `viewerSide` (not 0)
+  // tells which half of the grid the viewer's ships hold.
+  void draw(float x, float y, float depth, int unused, bool inBattle, int viewerSide);
+  // The counter scaled into a rectangle (panels and lists).
+  void drawInRect(const vsk::gfx::Rect& rect);
 
   // --- fields, in order ---------------------------------------------------
   int fleetId = -1;
