@@ -241,11 +241,8 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
     iRemaining = static_cast<float>(fighter->strength);
   } else if (carrier) {
     const int before = carrier->hp;
-    carrier->addHP(-truncF(iLoss));
-    // A carrier keeps its minimum health through an interception.
-    const float share = air_rules::carrierMinimumHealth(rulesOf(*carrier));
-    const int minimum = truncF(std::floor(static_cast<float>(carrier->maxHp) * share / 100.0f));
-    if (carrier->hp < minimum) carrier->hp = std::min(minimum, std::max(carrier->maxHp, 0));
+    carrier->addHP(-iLoss);
+    carrier->applyMinimumHealth();
     iLoss = static_cast<float>(before - carrier->hp);
     iRemaining = static_cast<float>(carrier->hp);
   }

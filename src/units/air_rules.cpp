@@ -31,7 +31,7 @@ struct Slots {
   int levelFactor[5], terrain[7], weather[3];
   int strikeDefenderLoss[6], strikeAttackerLoss[5][6], effectivenessLoss[5][6];
   int additionalCost, split, shipsAirAttack, maximumSupply, expAirCombat, expInterception, expAirStrike,
-      expStratBombing, carrierMinimumHealth, nukeRange, nukeOwners, nukeAllies, nukePermanent, city, fortPenalty,
+      expStratBombing, nukeRange, nukeOwners, nukeAllies, nukePermanent, city, fortPenalty,
       trench, minimumStrength;
 
   static int slot(const std::string& name) {
@@ -92,7 +92,6 @@ struct Slots {
     expInterception = slot("UnitExperience/Air_PointsForInterception");
     expAirStrike = slot("UnitExperience/Air_PointsForAirStrike");
     expStratBombing = slot("UnitExperience/Air_PointsForStratBombing");
-    carrierMinimumHealth = slot("CarrierAirStrike/MinimumHealthPercentage");
     nukeRange = slot("Nuke/RangeOfDestruction");
     nukeOwners = slot("Nuke/IncreaseOfOwnersSocialUnrestPercentage");
     nukeAllies = slot("Nuke/IncreaseOfAlliesSocialUnrestPercentage");
@@ -144,7 +143,6 @@ float experienceAirCombat(const cConsts& rules) { return rules.floatAt(slots().e
 float experienceInterception(const cConsts& rules) { return rules.floatAt(slots().expInterception); }
 float experienceAirStrike(const cConsts& rules) { return rules.floatAt(slots().expAirStrike); }
 float experienceStrategicBombing(const cConsts& rules) { return rules.floatAt(slots().expStratBombing); }
-float carrierMinimumHealth(const cConsts& rules) { return rules.floatAt(slots().carrierMinimumHealth); }
 int nuclearRange(const cConsts& rules) { return rules.intAt(slots().nukeRange); }
 int nuclearOwnersUnrest(const cConsts& rules) { return rules.intAt(slots().nukeOwners); }
 int nuclearAlliesUnrest(const cConsts& rules) { return rules.intAt(slots().nukeAllies); }

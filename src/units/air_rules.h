@@ -33,7 +33,6 @@ float experienceAirCombat(const cConsts& rules);
 float experienceInterception(const cConsts& rules);
 float experienceAirStrike(const cConsts& rules);
 float experienceStrategicBombing(const cConsts& rules);
-float carrierMinimumHealth(const cConsts& rules);  // a per cent
 int nuclearRange(const cConsts& rules);
 int nuclearOwnersUnrest(const cConsts& rules);
 int nuclearAlliesUnrest(const cConsts& rules);

@@ -103,7 +103,7 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
   fleet->seaNodeId = seaNodeId;
   fleet->formation = cFleet::kRegular;
   fleet->hasMoved = true;
-  (void)aiOrder;  // AIORDER-AFTER-MERGE
+  fleet->aiOrder = aiOrder;
   // A fleet made by boarding never searches for battles.
   fleet->isActive = false;
   fleet->name = vsk::format(std::wstring_view(textBase().getText(

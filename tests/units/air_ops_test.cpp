@@ -231,7 +231,7 @@ TEST(NuclearTest, RadiusDestroysAllButTheBomberAndRaisesUnrestOnce) {
   std::vector<sReport> all;
   w.game.getReports().copyFiltered(all, sReport::kEveryCountry, sReport::kNuclearBombardment);
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all[0].text, L"C1;C2;(2,0);0");
+  EXPECT_EQ(all[0].text, w.country(1).getLocalizedName() + L";" + w.country(2).getLocalizedName() + L";(2,0);0");
 }
 
 }  // namespace

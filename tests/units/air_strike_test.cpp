@@ -202,7 +202,8 @@ TEST(AirStrikeTest, StrategicBombardmentTakesAtMostTheCitysPoints) {
   std::vector<sReport> out;
   w.game.getReports().copyFiltered(out, 2, 13);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].text, L"Strategic bombardment\n\nCity City1 (1, 0) was attacked by " + bomber->name + L" (C1) and lost 3 PP");
+  EXPECT_EQ(out[0].text, L"Strategic bombardment\n\nCity City1 (1, 0) was attacked by " + bomber->name + L" (" +
+                             w.country(1).getLocalizedName() + L") and lost 3 PP");
   EXPECT_EQ(w.reportsOfType(12, 1), 1);
 }
 

@@ -256,7 +256,7 @@ TEST(AirUnitTest, LevelUpAndSplitCostsInSinglePrecision) {
   u->levelUpAI();
   EXPECT_EQ(u->level, 5);
   EXPECT_NEAR(w.country(1).productionPoints, 10 - 2.25, 1e-5);
-  EXPECT_TRUE(w.log.contains(L"[AI]: C1 - upgrading " + u->name + L" (level up)"));
+  EXPECT_TRUE(w.log.contains(L"[AI]: " + w.country(1).getLocalizedName() + L" - upgrading " + u->name + L" (level up)"));
 }
 
 TEST(AirUnitTest, SplitRemovalReservePoolAndActionPoints) {

@@ -43,11 +43,8 @@ struct Beach : AirWorld {
     unit->supplyLevel = 10;
     fleet = unit->loadOntoNewFleet(unit_type::kAmphibiousShip, 1, 0);
   }
-  // The ship is gone and its fleet carries nothing (the ship's removal takes
-  // a fleet that loses its last ship with it).
-  bool shipGone() const {
-    return game.navalUnits.empty() && (game.fleets.empty() || game.fleets.front()->units.empty());
-  }
+  // The ship and its fleet of one are gone.
+  bool shipGone() const { return game.navalUnits.empty() && game.fleets.empty(); }
 };
 
 TEST(AmphibiousTest, HumanLandingLosesStrengthOnlyOnForeignHexes) {
