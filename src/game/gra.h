@@ -236,6 +236,51 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // (the developer console). False when no event has that ID.
   bool fireEvent(int eventId);
 
+  // The global rule "Paratroopers/NumberOfTurnsBetweenParadrop".
+  int paradropInterval() const;
+  // The country's rule "SupplyLevels/MaximumSupply".
+  int maximumSupplyOf(int countryId) const;
+  // The fog-of-war range in force (0: no fog of war).
+  int getFogOfWarRange() const;
+
+  // --- unit files (a folder; the reader joins the file name) ------------------
+  // Each reader empties the target list first; a file that cannot be opened
+  // and a damaged row are fatal data errors naming the file and line.
+  void loadLandUnits(const std::filesystem::path& folder, std::list<cJednostkaLadowa*>& target);
+  void loadAirUnits(const std::filesystem::path& folder, std::list<cJednostkaLotnicza*>& target);
+  void loadNavalUnits(const std::filesystem::path& folder, std::list<cJednostkaMorska*>& target);
+  // Sets the countries' unit-type names and keeps the file's bytes.
+  void loadUnitNames(const std::filesystem::path& folder);
+
+  // --- game-wide unit operations ----------------------------------------------
+  // Each kills the first matching unit and answers whether there was one.
+  bool killOneLandUnitOfCountry(int countryId) override;
+  bool killOneCarriedUnitOfCountry(int countryId) override;   // on a cargo ship: the ship dies
+  bool killOneCarriedUnitOfCountry2(int countryId) override;  // on an amphibious ship
+  bool killOneAirUnitOfCountry(int countryId) override;
+  bool killOneNavalUnitOfCountry(int countryId) override;
+  void removeQueuedLandAirUnitsOfCountry(int countryId) override;
+  void removeQueuedNavalUnitsOfCountry(int countryId) override;
+  // Turn-order group 1 Axis, 2 Allies, 3 Comintern, 4 neutral.
+  void changeEventEffectivenessInTerritory(int originalOwnerId, int turnOrderGroup, int delta);
+  void changeEventEffectivenessInArea(int x1, int y1, int x2, int y2, int turnOrderGroup, int delta);
+  // The ships at a sea node that join an action, each with its country's
+  // chance; the list is emptied first; the answer is their power ratings.
+  float collectAlliedShipsAtNode(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& out, int& transportCount);
+  float collectEnemyShipsAtNode(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& out);
+  void detachCommandersOfCountry(int countryId) override;
+  void markCitiesOfOriginalOwner(int countryId) override;
+  // Enters for each automatic event its option with the greatest chanceAI.
+  void registerAutoEvents(const cAutoEventsList& events, cAutoEventsSink& repository);
+
+  // --- fleets (fleet_files.cpp) ---------------------------------------------
+  // Reads "fleets.csv" through the path pattern (one "%s" for the file name)
+  // into the list, replacing its fleets. A missing file or a fleet of a
+  // country that does not exist is a fatal data error.
+  void loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target);
+  // Once the sea graph is read: a fleet at a node that is neither -1 nor a
+  // node of the graph is a fatal data error.
+  void checkFleetNodes() const;
   // --- game files (game_files.cpp): readers take the loaded folder ------------
   // Info.ini: date, turn, scenario name, colours, disabled features, PBEM
   // players, version, calendar day and unit sizes. A missing file leaves
@@ -267,6 +312,11 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Quick-game modes make the active non-dummy countries of their alliance
   // human.
   void setupQuickGameControllers();
+  // --- end of impulse ---------------------------------------------------------
+  // The whole end of an impulse. `normal` false is the short form run once
+  // when a new game is built: no economy, events, game-over test, countdowns,
+  // convoy results or sea battles.
+  void endOfImpulse(bool normal);
   // The start of the game on the map (main thread): through the scenario
   // settings (startGame) or at once (startGameDirectly).
   void startGame();
@@ -306,49 +356,6 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // country that have not bombarded (lower ID on ties); those ships become
   // selected. Null (and no mark changed) when there is none.
   cFleet* findFleetWithMostShipsOfTypes(int countryId, int seaNodeId);
-
-  // The global rule "Paratroopers/NumberOfTurnsBetweenParadrop".
-  int paradropInterval() const;
-  // The country's rule "SupplyLevels/MaximumSupply".
-  int maximumSupplyOf(int countryId) const;
-  // The fog-of-war range in force (0: no fog of war).
-  int getFogOfWarRange() const;
-
-  // --- unit files (a folder; the reader joins the file name) ------------------
-  // Each reader empties the target list first; a file that cannot be opened
-  // and a damaged row are fatal data errors naming the file and line.
-  void loadLandUnits(const std::filesystem::path& folder, std::list<cJednostkaLadowa*>& target);
-  void loadAirUnits(const std::filesystem::path& folder, std::list<cJednostkaLotnicza*>& target);
-  void loadNavalUnits(const std::filesystem::path& folder, std::list<cJednostkaMorska*>& target);
-  // Sets the countries' unit-type names and keeps the file's bytes.
-  void loadUnitNames(const std::filesystem::path& folder);
-
-  // --- game-wide unit operations ----------------------------------------------
-  // Each kills the first matching unit and answers whether there was one.
-  bool killOneLandUnitOfCountry(int countryId) override;
-  bool killOneCarriedUnitOfCountry(int countryId) override;   // on a cargo ship: the ship dies
-  bool killOneCarriedUnitOfCountry2(int countryId) override;  // on an amphibious ship
-  bool killOneAirUnitOfCountry(int countryId) override;
-  bool killOneNavalUnitOfCountry(int countryId) override;
-  void removeQueuedLandAirUnitsOfCountry(int countryId);
-  void removeQueuedNavalUnitsOfCountry(int countryId);
-  // Turn-order group 1 Axis, 2 Allies, 3 Comintern, 4 neutral.
-  void changeEventEffectivenessInTerritory(int originalOwnerId, int turnOrderGroup, int delta);
-  void changeEventEffectivenessInArea(int x1, int y1, int x2, int y2, int turnOrderGroup, int delta);
-  // The ships at a sea node that join an action, each with its country's
-  // chance; the list is emptied first; the answer is their power ratings.
-  float collectAlliedShipsAtNode(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& out, int& transportCount);
-  float collectEnemyShipsAtNode(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& out);
-  void detachCommandersOfCountry(int countryId);
-  void markCitiesOfOriginalOwner(int countryId);
-  // Enters for each automatic event its option with the greatest chanceAI.
-  void registerAutoEvents(const cAutoEventsList& events, cAutoEventsSink& repository);
-
-  // --- end of impulse ---------------------------------------------------------
-  // The whole end of an impulse. `normal` false is the short form run once
-  // when a new game is built: no economy, events, game-over test, countdowns,
-  // convoy results or sea battles.
-  void endOfImpulse(bool normal);
 
   // --- members, in order ----------------------------------------------------
   // Owned parts whose classes come with later code (computer players,

@@ -65,6 +65,9 @@ class cGameSaver {
   // The rows of one land-unit list and of the land units of the reserve pool.
   void writeLandUnitList(std::wstring& out, const std::list<cJednostkaLadowa*>& units);
   void writeQueuedLandUnits(std::wstring& out);
+  // Writes "fleets.csv" of the running game into the folder; a file that
+  // cannot be written is a fatal error.
+  bool writeFleets(const std::wstring& folder);
 };
 
 // Writes the bytes as the folder's file with the save-set log lines; false

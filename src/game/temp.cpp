@@ -38,7 +38,7 @@ void cTemp::setStatusText(std::wstring_view text) {
   p.setStatusLine(line);
 }
 
-void cTemp::setAttackPlan(cJednostka* defender, int targetX, int targetY, cJednostka* const attackers[6]) {
+void cTemp::setAttackPlan(cUnit* defender, int targetX, int targetY, cJednostka* const attackers[6]) {
   clearAttackPlan();
   auto* plan = new sAttackPlan();
   plan->defender = defender;
@@ -54,8 +54,9 @@ void cTemp::clearAttackPlan() {
 }
 
 void cTemp::checkAttackPlan() {
-  if (!attackPlan || attackPlan->attackerCount() <= 1) return;
-  bool used = attackPlan->defender && attackPlan->defender->wasAttacked;
+  if (!attackPlan || attackPlan->countAttackers() <= 1) return;
+  const cJednostka* defender = attackPlan->getDefendingUnit();
+  bool used = defender && defender->wasAttacked;
   for (const cJednostka* a : attackPlan->attackers) used = used || (a && a->attacked);
   if (used) clearAttackPlan();
 }
@@ -355,8 +356,7 @@ void endHumanTurn() {
   temp.resetMap(true);
   next->recalculateUnitsVisibility();
   handOverToHuman();
-  // The convoys to the country's isolated cities are set up here once the
-  // country side offers them.
+  next->connectIsolatedCitiesByConvoy();
   temp.centerOnCountry(true);
   if (!(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
 }

@@ -66,7 +66,7 @@ class cTemp {
   void deselectUnit();
 
   // Takes ownership of nothing: builds a new plan from the arguments.
-  void setAttackPlan(cJednostka* defender, int targetX, int targetY, cJednostka* const attackers[6]);
+  void setAttackPlan(cUnit* defender, int targetX, int targetY, cJednostka* const attackers[6]);
   void clearAttackPlan();
   void checkAttackPlan();
   sAttackPlan* getAttackPlan() const { return attackPlan; }

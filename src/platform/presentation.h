@@ -12,6 +12,7 @@
 struct sCombatResultInfo;
 class cEvent;
 class cHoverable;
+class cFleet;
 
 namespace vsk {
 
@@ -93,6 +94,12 @@ class Presentation {
   // The tooltip box shows this object (null: nothing).
   virtual void setHoverable(cHoverable* /*object*/) {}
 
+  // A fleet is about to be deleted: a fleets dialog anywhere on the dialog
+  // stack drops it.
+  virtual void forgetFleet(const cFleet* /*fleet*/) {}
+  // A ship leaves the game while the sea-battle screen is up: its grid cell
+  // empties.
+  virtual void clearSeaBattleGridCell(int /*column*/, int /*row*/) {}
   // --- loading and the start of a game ---------------------------------------
   // The loading screen's progress bar (and one frame); headless: the log line
   // " Progress = <percent>%".

@@ -70,6 +70,9 @@ struct ScenarioCopy {
                   second);
     writeFile(scenario / "air_units.csv",
               "#Air units\r\n#ID\r\n#On map\r\n4;JG 1;1;12;12;20;2;8;-1;0;0;-1;-1;3;3;0;0;1;0;0;\r\n#In reserve");
+    // No ships: the scenario's own navies would only add to the counters.
+    writeFile(scenario / "naval_units.csv", "#Naval units\r\n#ID\r\n#On map\r\n#In reserve");
+    writeFile(scenario / "fleets.csv", "#Fleets\r\n#ID");
   }
 
   std::unique_ptr<cGra> load(const fs::path& folder, int mode) { return std::unique_ptr<cGra>(loadGame({folder, mode})); }
@@ -167,7 +170,8 @@ TEST(GameLoad, CityOnSeaOrWithoutControllerIsADataError) {
   // The first hex of the map is sea in the bundled scenario.
   writeFile(s.scenario / "cities.csv", cities + "\r\nAtlantis;0;0;1;1;1.0;0;0;");
   EXPECT_THROW(s.load(s.scenario, load_mode::kNewGame), vsk::FatalError);
-  EXPECT_TRUE(s.log.contains(L"ERROR: City Atlantis lies on"));
+  // The cities reader refuses the water hex itself, naming its file.
+  EXPECT_TRUE(s.log.contains(L"cities.csv line") && s.log.contains(L"the city Atlantis stands on the water hex (0, 0)"));
 }
 
 // ---------------------------------------------------------------------------
