@@ -86,9 +86,7 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   placeLoadedLandUnits();
   loadAirUnits(folder, airUnits);
   placeLoadedAirUnits();
-  // The fleets reader comes with the fleets: until then the file passes
-  // through unchanged.
-  keepFile(*this, folder, L"fleets.csv");
+  loadFleets(vsk::widePath(folder) + L"/%s", fleets);
   loadNavalUnits(folder, navalUnits);
 
   p.progress(35);
@@ -127,9 +125,7 @@ void cGra::afterLoad(const sLoadRequest& request) {
   temp.currentCountry = temp.getNextCountry(countries);
   if (temp.currentCountry) temp.beginCountryTurn(temp.currentCountry);
   moveReserveNavalUnitsToPool();
-  // Ships join their fleets once the fleets are read; until the fleets
-  // reader comes the file only passes through.
-  if (!passThroughFiles.count(L"fleets.csv")) checkFleetMembership();
+  checkFleetMembership();
   boardCarriedLandUnits();
   moveReserveLandAirUnitsToPool();
 
@@ -144,6 +140,7 @@ void cGra::afterLoad(const sLoadRequest& request) {
 
   seaGraph.loadSeaNodes(vsk::widePath(folder) + L"/%s", *map, cities);
   seaGraph.loadSeaEdges(scenarioName);
+  checkFleetNodes();
 
   // The convoys reader comes with the convoys: the file passes through.
   keepFile(*this, folder, L"convoys.csv");

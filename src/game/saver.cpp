@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/textbase.h"
+#include "game/fleet_files.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "platform/presentation.h"
@@ -101,7 +102,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& folder) {
       [&] { return passThrough(L"convoys.csv"); },
       countriesStep,
       [&] { return writeFlags(folder); },
-      [&] { return passThrough(L"fleets.csv"); },
+      [&] { return file(L"fleets.csv", fleetsCsvText(g->fleets)); },
       [&] { return writeLandUnits(folder); },
       [&] { return file(L"losses.csv", g->relations.lossesCsvText(g->countries)); },
       mapStep,
