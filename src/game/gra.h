@@ -254,6 +254,27 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Enters for each automatic event its option with the greatest chanceAI.
   void registerAutoEvents(const cAutoEventsList& events, cAutoEventsSink& repository);
 
+  // --- end of impulse ---------------------------------------------------------
+  // The whole end of an impulse. `normal` false is the short form run once
+  // when a new game is built: no economy, events, game-over test, countdowns,
+  // convoy results or sea battles.
+  void endOfImpulse(bool normal);
+  // Whether the date stands on the first impulse of its month (research and
+  // war-economy growth).
+  bool isFirstImpulseOfMonth() const;
+  // The country jobs and the game-over tests of the end of impulse.
+  void checkSurrenders();
+  void checkSieges();
+  void calculateProduction();
+  void calculateUpkeep();
+  void calculateResearch();
+  void checkGameOver();
+  void checkGameOverPBEM();
+  void showConvoyResults();
+  // Among the active members of the alliance of a leader code 4..6 with a
+  // political strength of 0 or more, the strongest; ties to the later one.
+  cCountry* chooseNewAllianceLeader(int leaderCode);
+
   // --- members, in order ----------------------------------------------------
   // Owned parts whose classes come with later code (computer players,
   // strategic moves, tutorial, events, auto events) stay null until then.
@@ -317,10 +338,33 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   cConvoysManager* convoys = nullptr;
   cGameSaver* saver = nullptr;
 
+  // What a PBEM game's end records for the PBEM game data: the local
+  // player, the last turn tested, the end and the result.
+  struct sPBEMOutcome {
+    int localPlayerId = 0;
+    int lastTurn = 0;
+    bool finished = false;
+    float result[2] = {};
+    std::wstring otherPlayerName;
+  };
+  sPBEMOutcome pbemOutcome;
+
  private:
+  // The result, the alliance scores and at most 20 country scores of the
+  // game-over message.
+  void appendResultAndScores(std::wstring& message) const;
+
   std::atomic<int> gameState_{game_state::kBuilt};
   bool destroying_ = false;
 };
+
+// The text key of the game's result from the Allies', Axis' and Comintern's
+// victory points.
+const char* gameResultKey(int allies, int axis, int comintern);
+
+// The sea battles of the end of impulse. Does the least (nothing) until the
+// sea-battle generator comes.
+void runSeaBattlesAtEndOfImpulse();
 
 // The element at index, the last element past the end, 0 for an empty vector.
 int clampedElement(const std::vector<int>& values, int index);

@@ -64,3 +64,8 @@ const std::vector<cKonwoj*>& cConvoysManager::getConvoys(int countryId) const {
 
 void cConvoysManager::executeConvoys(int /*countryId*/, const std::vector<sTopographyGroup>& /*groups*/,
                                      const std::vector<sSupplySource>& /*sources*/) {}
+
+const std::vector<sConvoyResult>& cConvoysManager::getConvoyResults(int /*countryId*/) const {
+  static const std::vector<sConvoyResult> kNone;
+  return kNone;
+}

@@ -46,6 +46,9 @@ class cConvoysManager {
   void removeFirstConvoy(int countryId);
 
   const std::vector<cKonwoj*>& getConvoys(int countryId) const;
+  // The results of the country's last convoy execution. Empty (the least)
+  // until convoy execution comes.
+  const std::vector<sConvoyResult>& getConvoyResults(int countryId) const;
 
   // Runs the country's convoys inside the supply calculation, with the city
   // groups of its side and the supply sources of the side's units. Does the

@@ -74,6 +74,10 @@ class RecordingPresentation : public vsk::Presentation {
   void warningBox(std::wstring_view title, std::wstring_view text) override {
     calls.push_back(vsk::format("warning [%s] %s", title, text));
   }
+  void showGameDialog(GameDialog kind, int countryId, std::wstring_view text) override {
+    if (kind == GameDialog::GameOver) gameOverTexts.emplace_back(text);
+    calls.push_back(vsk::format("game dialog %d %d", static_cast<int>(kind), countryId));
+  }
   void centerMapOnHex(int x, int y, bool now) override { calls.push_back(vsk::format("center %d,%d %d", x, y, now ? 1 : 0)); }
 
   bool has(std::wstring_view call) const {
@@ -89,6 +93,7 @@ class RecordingPresentation : public vsk::Presentation {
 
   bool hidden[6] = {};
   int dialogs = 0;
+  std::vector<std::wstring> gameOverTexts;
   std::vector<std::wstring> calls;
 };
 

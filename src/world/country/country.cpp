@@ -419,3 +419,13 @@ int sCountryAIData::getSeaZonePatrolValue(int seaZoneId) const {
     if (zone == seaZoneId) return value;
   return 0;
 }
+
+// Turn jobs: each does the least (nothing) until its body comes.
+void cCountry::surrender(sReportTexts& /*out*/) {}
+void cCountry::collectProductionIncome(sReportTexts& /*out*/) {}
+void cCountry::payUnitUpkeep(sReportTexts& /*out*/) {}
+void cCountry::doMonthlyResearch(sReportTexts& /*out*/) {}
+void cCountry::advanceLandDoctrine() {}
+void cCountry::updateArmySize() {}
+void cCountry::connectIsolatedCitiesByConvoy() {}
+void cCountry::addCarrierAirPointsUsed() {}

@@ -65,6 +65,13 @@ enum eTech : int {
   kTechCount = 7,
 };
 
+// The outcome of a country's turn job: a title and a text, empty until the
+// job fills them.
+struct sReportTexts {
+  std::wstring title;
+  std::wstring text;
+};
+
 class cCountry {
  public:
   static constexpr int kNameLength = 99;  // characters kept of a name
@@ -161,6 +168,17 @@ class cCountry {
   // held against them go to their reserve.
   void makePeace(bool returnHexes);
   void recalculateUnitsVisibility();
+
+  // --- turn jobs -----------------------------------------------------------
+  // Each does the least (nothing) until its body comes.
+  void surrender(sReportTexts& out);
+  void collectProductionIncome(sReportTexts& out);
+  void payUnitUpkeep(sReportTexts& out);
+  void doMonthlyResearch(sReportTexts& out);
+  void advanceLandDoctrine();
+  void updateArmySize();
+  void connectIsolatedCitiesByConvoy();
+  void addCarrierAirPointsUsed();
 
   // --- fields ---------------------------------------------------------------
   int id = 0;
