@@ -7,6 +7,8 @@
 #include "core/numbers.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "game/ai_thread.h"
+#include "game/country_ai.h"
 #include "game/flying_texts.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
@@ -54,6 +56,7 @@ cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
 cGra::~cGra() {
   vsk::logLine(L"----- Ending game ----");
   setGameState(game_state::kEnding);
+  stopAIThread();
   destroying_ = true;
   temp.clearAttackPlan();
   temp.selectedUnit = nullptr;
@@ -88,6 +91,8 @@ cGra::~cGra() {
   cities.clear();
   delete map;
   map = nullptr;
+  for (cCountryAI* ai : countryAIs) delete ai;
+  countryAIs.clear();
   for (cCountry* c : countries) delete c;
   countries.clear();
   for (cCommander* c : commanders) delete c;
