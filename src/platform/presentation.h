@@ -71,10 +71,10 @@ class Presentation {
   virtual void showNewTurnBanner(int /*countryId*/) {}
   virtual void showCombatResult(const sCombatResultInfo& /*result*/, float /*delay*/) {}
   // The game's own dialogs other than text dialogs: the game-over dialog with
-  // its message, a country's convoy results, a hex's fleets. Same rules as
-  // the shows above.
+  // its message, a country's convoy results (id: the country), the fleets at
+  // a sea node (id: the node). Same rules as the shows above.
   enum class GameDialog { GameOver, ConvoyResults, Fleets };
-  virtual void showGameDialog(GameDialog /*kind*/, int /*countryId*/, std::wstring_view /*text*/) {}
+  virtual void showGameDialog(GameDialog /*kind*/, int /*id*/, std::wstring_view /*text*/) {}
   // The event dialog of a scripted event that a human player decides.
   // Called on the worker thread; returns once the dialog has closed. A
   // window's dialog runs the chosen option and writes its report itself and
