@@ -13,7 +13,7 @@
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
-#include "rules/const_names.h"
+#include "game/rule_slot.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -24,13 +24,6 @@
 #include "world/supply.h"
 
 namespace {
-
-int ruleSlot(const char* name) {
-  const int index = constIndexOf(name);
-  const int slot = index >= 0 ? constKeyTable()[static_cast<std::size_t>(index)].slot : -1;
-  if (slot < 0) vsk::fatalError(vsk::format("Internal error: unknown rule %hs", name), 1);
-  return slot;
-}
 
 // The rules the end of impulse reads, resolved once from their names.
 struct EndOfImpulseSlots {

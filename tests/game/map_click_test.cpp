@@ -1,0 +1,72 @@
+// Which hex lies under a screen point, and the landing failure bands.
+#include <gtest/gtest.h>
+
+#include "game/map_actions.h"
+#include "rules/consts.h"
+
+namespace {
+
+// A 1024 x 768 screen at zoom 1 with the view at (542, 420): the screen
+// point (x, y) is the map pixel (x + 0, y + 0), so pixel arithmetic below is
+// in map coordinates: column c spans x 83c .. 83c + 82, even columns start
+// 49 pixels lower.
+sHexUnderCursor at(int mapX, int mapY) { return cursorToHex(mapX, mapY, 1024, 768, 1.0f, 542.0f, 420.0f, 10, 10); }
+
+TEST(MapClick, CursorToHexTable) {
+  struct Case {
+    const char* what;
+    int x, y;
+    bool valid;
+    int column, row;
+  };
+  const Case cases[] = {
+      {"odd column centre", 83 + 50, 98 + 49, true, 1, 1},
+      {"even column centre (half a hex lower)", 2 * 83 + 50, 98 + 49 + 49, true, 2, 1},
+      {"odd column, upper-left slant", 83 + 5, 98 + 10, true, 0, 0},
+      {"odd column, lower-left slant", 83 + 5, 98 + 90, true, 0, 1},
+      {"even column, upper-left slant", 2 * 83 + 5, 98 + 49 + 10, true, 1, 1},
+      {"even column, lower-left slant", 2 * 83 + 5, 98 + 49 + 90, true, 1, 2},
+      {"slant but shallow: stays", 83 + 20, 98 + 40, true, 1, 1},
+      {"left edge fx = 0 above the middle", 83, 98 + 10, true, 0, 0},
+      {"left edge fx = 0 below the middle", 83, 98 + 60, true, 0, 1},
+      {"left edge fx = 0 at the middle (fy = 49)", 83, 98 + 49, true, 1, 1},
+      {"left of the map", -5, 98 + 49, false, -1, 1},
+      {"far left of the map, in a slant", -82, 98 + 49 + 49, false, -2, 1},
+      {"above the map", 83 + 50, -3, false, 1, -1},
+      {"past the right edge", 10 * 83 + 40, 98 + 49, false, 10, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sHexUnderCursor h = at(c.x, c.y);
+    EXPECT_EQ(h.valid, c.valid);
+    EXPECT_EQ(h.column, c.column);
+    EXPECT_EQ(h.row, c.row);
+  }
+  // Zoom and the screen centre: at zoom 2 a point 166 pixels right of the
+  // centre is 83 map pixels further.
+  const sHexUnderCursor zoomed = cursorToHex(512 + 166, 384, 1024, 768, 2.0f, 30.0f + 83.0f + 50.0f - 83.0f,
+                                             36.0f + 98.0f + 49.0f, 10, 10);
+  EXPECT_TRUE(zoomed.valid);
+  EXPECT_EQ(zoomed.column, 1);
+  EXPECT_EQ(zoomed.row, 1);
+  EXPECT_FALSE(cursorToHex(0, 0, 1024, 768, 0.0f, 0, 0, 10, 10).valid) << "no zoom, no hex";
+}
+
+TEST(MapClick, LandingFailureBands) {
+  cConsts rules;
+  const int chances[10] = {95, 80, 70, 50, 40, 30, 20, 10, 5, 1};
+  const char* names[10] = {"25", "50", "60", "70", "80", "90", "100", "125", "150", "200"};
+  for (int i = 0; i < 10; ++i)
+    rules.setFromText(std::string("ChanceForFailedDisembark/AttackerStrength") + names[i], std::to_string(chances[i]));
+  struct Case {
+    float allied, enemy;
+    int chance;
+  };
+  const Case cases[] = {
+      {25, 100, 95}, {26, 100, 80}, {50, 100, 80}, {60, 100, 70}, {100, 100, 20}, {125, 100, 10},
+      {150, 100, 5}, {151, 100, 1}, {10, 0, 1},    {0, 0, 0},     {0, 10, 95},
+  };
+  for (const Case& c : cases) EXPECT_EQ(landingFailureChance(c.allied, c.enemy, rules), c.chance) << c.allied << "/" << c.enemy;
+}
+
+}  // namespace
