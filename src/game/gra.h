@@ -275,6 +275,26 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // political strength of 0 or more, the strongest; ties to the later one.
   cCountry* chooseNewAllianceLeader(int leaderCode);
 
+  // --- the player's hand on the map ---------------------------------------------
+  // A left click on the hex (column, row) of the map in game state 7: the
+  // selection and the action of the map-action mode (game/map_click.cpp).
+  void onMapClick(int column, int row);
+  // A key of the game (virtual-key code) going down or up (game/game_keys.cpp).
+  void onKey(int virtualKey, bool down);
+  // A GUI event of the info panel (0x101: a button clicked) on the control.
+  void onInfoPanelEvent(int eventCode, int controlId);
+  // Selects the next (or previous) own land or air unit with action points
+  // left after the selected one, wrapping around; never the start itself.
+  void selectNextUnit(bool backwards);
+  // Reinforces the selected unit with as many strength points as the
+  // country can pay, its supply allows and its territory permits.
+  void reinforceSelectedUnit();
+  // Held keys: Ctrl, and the arrow keys 37..40 as bits (key - 37).
+  bool ctrlHeld = false;
+  int arrowKeys = 0;
+  // F9: the coastal-hex marks of the map drawing.
+  bool showCoastalMarks = false;
+
   // --- members, in order ----------------------------------------------------
   // Owned parts whose classes come with later code (computer players,
   // strategic moves, tutorial, events, auto events) stay null until then.

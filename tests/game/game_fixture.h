@@ -78,6 +78,9 @@ class RecordingPresentation : public vsk::Presentation {
     if (kind == GameDialog::GameOver) gameOverTexts.emplace_back(text);
     calls.push_back(vsk::format("game dialog %d %d", static_cast<int>(kind), countryId));
   }
+  void toggleDialog(int id, int mode) override { calls.push_back(vsk::format("toggle %d %d", id, mode)); }
+  DialogSelection topDialogSelection() const override { return selection; }
+  bool shiftHeld() const override { return shift; }
   void centerMapOnHex(int x, int y, bool now) override { calls.push_back(vsk::format("center %d,%d %d", x, y, now ? 1 : 0)); }
 
   bool has(std::wstring_view call) const {
@@ -94,6 +97,8 @@ class RecordingPresentation : public vsk::Presentation {
   bool hidden[6] = {};
   int dialogs = 0;
   std::vector<std::wstring> gameOverTexts;
+  DialogSelection selection;
+  bool shift = false;
   std::vector<std::wstring> calls;
 };
 

@@ -70,3 +70,4 @@ TEST(MapClick, LandingFailureBands) {
 }
 
 }  // namespace
+
