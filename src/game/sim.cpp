@@ -69,6 +69,12 @@ void loadSimScenario(cGra& game, const fs::path& folder) {
 
 sSimResult runSimulation(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse) {
   sSimResult result;
+  if (options.reloadEvery > 0) {
+    // Saving and loading a whole game come with the game files; until then a
+    // reload is refused rather than silently skipped.
+    result.error = L"--reload-every needs saving and loading of whole games, which this build lacks";
+    return result;
+  }
   vsk::FatalErrorsThrow fatal;
   try {
     vsk::seedRandom(options.seed);

@@ -3,6 +3,7 @@
 // the attackers by the hex direction they attack from.
 
 class cJednostka;
+struct sCombatResultInfo;
 
 struct sAttackPlan {
   static constexpr int kSlots = 6;
@@ -17,6 +18,11 @@ struct sAttackPlan {
     for (const cJednostka* a : attackers) n += a != nullptr;
     return n;
   }
+  // Fights the battle and fills `result`. False (nothing resolved) without a
+  // defender or without an attacker. Does the least (nothing, true) until
+  // the land battle comes.
+  bool resolveLandBattle(sCombatResultInfo& result);
+
   // Drops every reference to a unit that leaves the game; true when the
   // defender itself was dropped (the plan then has no target).
   bool forgetUnit(const void* unit) {

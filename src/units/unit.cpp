@@ -278,6 +278,8 @@ bool cJednostkaLotnicza::canSeaTransport(std::wstring*) { return false; }
 bool cJednostkaLotnicza::canAmphibiousTransport(std::wstring*) { return false; }
 bool cJednostkaLotnicza::canAirFight(std::wstring*) { return false; }
 bool cJednostkaLotnicza::canBombard(std::wstring*) { return false; }
+int cJednostkaLotnicza::markAirFightTargets(bool) { return 0; }
+int cJednostkaLotnicza::markBombardmentTargets(bool) { return 0; }
 bool cJednostkaLotnicza::canNuclearAttack(std::wstring*) { return false; }
 bool cJednostkaLotnicza::canRecon(std::wstring*) { return false; }
 bool cJednostkaLotnicza::canRebase(std::wstring*) { return false; }

@@ -468,6 +468,11 @@ class cJednostkaLotnicza : public cJednostka {
   bool canRecon(std::wstring* hint) override;
   bool canRebase(std::wstring* hint) override;
   bool canSplit(std::wstring* hint) override;
+  // Marks (or counts) the hexes the unit may attack in an air fight or an
+  // air strike; the number of them. Each does the least (nothing, 0) until
+  // the air operations come.
+  int markAirFightTargets(bool mark);
+  int markBombardmentTargets(bool mark);
   float getSplitCost() override;
   void split(int x, int y) override;
   void moveToReservePool() override;

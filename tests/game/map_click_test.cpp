@@ -71,3 +71,119 @@ TEST(MapClick, LandingFailureBands) {
 
 }  // namespace
 
+
+#include "game/game_fixture.h"
+#include "units/attack_plan.h"
+#include "units/unit.h"
+
+namespace vsk::test {
+namespace {
+
+// Country 1 (human, current) at war with country 2. Own units around an
+// enemy at (2, 2) (an even column, half a hex lower than its neighbours):
+// north (2, 1) in slot 0, south-west (1, 3) in slot 4, north-west (1, 2) in
+// slot 5.
+class MapClickGame : public ::testing::Test {
+ protected:
+  MapClickGame() {
+    addCountries(game, {{.alliance = 4, .human = true}, {.alliance = 5}});
+    game.relations.reset(2);
+    game.relations.setWar(1, 2, true);
+    game.relations.setWar(2, 1, true);
+    game.setMap(makeMap(5, 5));
+    for (cCountry* c : game.countries) c->rules = game.rules;
+    game.temp.currentCountry = game.countries[0];
+    enemy = unit(2, 2, 2);
+    north = unit(2, 1, 1);
+    southWest = unit(1, 3, 1);
+    northWest = unit(1, 2, 1);
+    game.setGameState(game_state::kHumanInput);
+  }
+  cJednostkaLadowa* unit(int x, int y, int country) {
+    auto* u = new cJednostkaLadowa();
+    u->setType(unit_type::kInfantryDivision);
+    u->countryId = country;
+    u->hexX = x;
+    u->hexY = y;
+    u->actionPoints = u->startingActionPoints = 4;
+    u->strength = 100;
+    game.map->getHex(x, y)->unit = u;
+    game.landUnits.push_back(u);
+    return u;
+  }
+  int mode() const { return game.temp.mapActionMode; }
+  sAttackPlan* plan() const { return game.temp.attackPlan; }
+
+  LogCapture log;
+  RecordingPresentation screen;
+  cGra game;
+  cJednostkaLadowa *enemy, *north, *southWest, *northWest;
+};
+
+TEST_F(MapClickGame, PlanFromTheEnemySideAddRemoveAndCancel) {
+  game.onMapClick(2, 2);  // the enemy
+  EXPECT_EQ(game.temp.selectedUnit, enemy);
+  EXPECT_EQ(mode(), 0);
+  game.onMapClick(2, 1);  // an own neighbour: a new plan
+  ASSERT_NE(plan(), nullptr);
+  EXPECT_TRUE(log.contains(L"Player action: new assault plan created"));
+  EXPECT_EQ(plan()->defender, enemy);
+  EXPECT_EQ(plan()->attackers[0], north);
+  EXPECT_EQ(mode(), 7);
+
+  game.onMapClick(1, 3);  // add
+  EXPECT_TRUE(log.contains(L"Player action: Unit added to assault plan"));
+  EXPECT_EQ(plan()->attackers[4], southWest);
+  EXPECT_EQ(mode(), 7);
+  game.onMapClick(1, 3);  // remove again, one is left
+  EXPECT_TRUE(log.contains(L"Player action: Unit removed from assault"));
+  ASSERT_NE(plan(), nullptr);
+  EXPECT_EQ(plan()->attackers[0], north);
+  EXPECT_EQ(plan()->attackers[4], nullptr);
+  EXPECT_EQ(mode(), 7);
+  game.onMapClick(2, 1);  // the last one: the plan goes
+  EXPECT_TRUE(log.contains(L"Player action: Last unit removed from assault plan / assault plan canceled"));
+  EXPECT_EQ(plan(), nullptr);
+  EXPECT_EQ(mode(), 0);
+}
+
+TEST_F(MapClickGame, PlanFromTheOwnSideAndACancellingClick) {
+  game.onMapClick(1, 2);  // own unit: move mode
+  EXPECT_EQ(mode(), 4);
+  game.onMapClick(2, 2);  // the adjacent enemy
+  ASSERT_NE(plan(), nullptr);
+  EXPECT_EQ(plan()->defender, enemy);
+  EXPECT_EQ(plan()->attackers[5], northWest) << "the slot of the direction from the target";
+  EXPECT_EQ(mode(), 7);
+  game.onMapClick(4, 4);  // anything else
+  EXPECT_TRUE(log.contains(L"Player action: assault plan canceled"));
+  EXPECT_EQ(plan(), nullptr);
+  EXPECT_EQ(mode(), 0);
+}
+
+// A defender already hit by a combined assault: the second attacker deletes
+// the plan without a line, and the mode stays 7.
+TEST_F(MapClickGame, CombinedAssaultRuleDeletesThePlanSilently) {
+  enemy->wasAttacked = true;
+  game.onMapClick(1, 2);
+  game.onMapClick(2, 2);
+  ASSERT_NE(plan(), nullptr);
+  game.onMapClick(2, 1);
+  EXPECT_EQ(plan(), nullptr);
+  EXPECT_EQ(mode(), 7);
+  EXPECT_FALSE(log.contains(L"assault plan canceled"));
+}
+
+TEST_F(MapClickGame, ClicksOutsideStateSevenOrTheMapDoNothing) {
+  game.setGameState(game_state::kComputerTurn);
+  game.onMapClick(1, 2);
+  EXPECT_EQ(game.temp.selectedUnit, nullptr);
+  game.setGameState(game_state::kHumanInput);
+  game.onMapClick(-1, 2);
+  game.onMapClick(5, 0);
+  EXPECT_EQ(game.temp.selectedUnit, nullptr);
+  EXPECT_EQ(mode(), 0);
+}
+
+}  // namespace
+}  // namespace vsk::test
