@@ -174,6 +174,43 @@ TEST_F(MapClickGame, CombinedAssaultRuleDeletesThePlanSilently) {
   EXPECT_FALSE(log.contains(L"assault plan canceled"));
 }
 
+// Own air units enter their modes, and the range preview keeps its mode
+// while shift is held.
+TEST_F(MapClickGame, ModesThatSurviveTheirClick) {
+  struct Case {
+    int type, wantMode;
+  };
+  for (const Case c : {Case{unit_type::kFighter, 9}, Case{unit_type::kTacticalBomber, 8},
+                       Case{unit_type::kStrategicBomber, 8}}) {
+    SCOPED_TRACE(c.type);
+    auto* air = new cJednostkaLotnicza();
+    air->setType(c.type);
+    air->countryId = 1;
+    air->hexX = 4;
+    air->hexY = 4;
+    game.map->getHex(4, 4)->unit = air;
+    game.airUnits.push_back(air);
+    game.temp.mapActionMode = 0;
+    game.onMapClick(4, 4);
+    EXPECT_EQ(mode(), c.wantMode);
+    EXPECT_EQ(game.temp.selectedUnit, air);
+    game.map->getHex(4, 4)->unit = nullptr;
+    game.airUnits.remove(air);
+    delete air;
+  }
+  game.onMapClick(2, 1);  // an own land unit
+  game.temp.mapActionMode = 22;
+  game.map->getHex(3, 3)->addMark(0x20, -1);
+  screen.shift = true;
+  game.onMapClick(3, 3);
+  EXPECT_EQ(mode(), 22) << "the preview keeps its mode";
+  EXPECT_EQ(game.temp.selectedUnit, north) << "and its unit selected";
+  screen.shift = false;
+  game.map->getHex(3, 3)->addMark(0x20, -1);
+  game.onMapClick(3, 3);
+  EXPECT_EQ(mode(), 0);
+}
+
 TEST_F(MapClickGame, ClicksOutsideStateSevenOrTheMapDoNothing) {
   game.setGameState(game_state::kComputerTurn);
   game.onMapClick(1, 2);
