@@ -111,7 +111,6 @@ std::uint64_t gameDigest(const cGra& game) {
   h.value(game.turnCounter);
   h.value(game.turnsLeft);
   h.value(game.gameOver);
-  h.value(game.lastMonthProcessed);
   for (int counter : {game.convoyIdCounter, game.fleetIdCounter, game.navalUnitIdCounter, game.landUnitIdCounter,
                       game.airUnitIdCounter})
     h.value(counter);
