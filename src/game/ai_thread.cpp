@@ -20,8 +20,9 @@
 void cCountryAI::doTurn(cGra& /*game*/) {}
 
 void createCountryAIs(cGra& game) {
-  while (game.countryAIs.size() < game.countries.size())
-    game.countryAIs.push_back(new cCountryAI(game.countries[game.countryAIs.size()]));
+  if (game.countryAIs.size() < game.countries.size()) game.countryAIs.resize(game.countries.size(), nullptr);
+  for (std::size_t i = 0; i < game.countries.size(); ++i)
+    if (!game.countryAIs[i]) game.countryAIs[i] = new cCountryAI(game.countries[i]);
 }
 
 namespace {
@@ -31,7 +32,7 @@ constexpr vsk::Panel kSidePanels[4] = {vsk::Panel::Hex, vsk::Panel::Unit, vsk::P
 void playCountry(cGra& game, cCountry& country) {
   if (country.politicalStrength != -1 && country.isActive) {
     const auto index = static_cast<std::size_t>(country.id - 1);
-    if (index >= game.countryAIs.size()) createCountryAIs(game);
+    if (index >= game.countryAIs.size() || !game.countryAIs[index]) createCountryAIs(game);
     if (index >= game.countryAIs.size()) vsk::fatalError(L"invalid vector<T> subscript", 1);
     game.countryAIs[index]->doTurn(game);
   } else {
@@ -152,7 +153,6 @@ void startAIThread() {
 bool stopAIThread() {
   std::lock_guard lock(g_threadMutex);
   if (!g_thread.joinable()) return false;
-  vsk::logLine(L"Closing thread");
   g_run.store(false);
   // A turn in progress runs to its end; a thread is never killed midway.
   g_thread.join();

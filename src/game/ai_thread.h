@@ -13,8 +13,8 @@ struct sComputerTurnsOptions {
   bool stopAtImpulseEnd = false;
 };
 
-// Gives the game one computer player per country, in country order, when it
-// has fewer (the loader's job; the driver and the tools call it too).
+// Gives every country without one its computer player, in country order
+// (the loader's job; the driver and the tools call it too).
 void createCountryAIs(cGra& game);
 
 // The worker's loop in game state 9 as one call: plays the current country

@@ -150,7 +150,7 @@ void cGra::calculateUpkeep() {
   for (cCountry* c : countries) {
     if (!counts(c)) continue;
     sReportTexts texts;
-    c->payUnitUpkeep(texts);
+    c->payUnitUpkeep(&texts);
     addReport(*this, 26, c->id, vsk::format(gameText("report_upkeep_summary_main_content"), texts.text));
   }
   vsk::logLine(L"CALCULATING UNITS UPKEEP COSTS FINISHED");

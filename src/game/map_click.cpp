@@ -256,7 +256,7 @@ void remainingAction(Click& c) {
       if (t.mapActionMode == kDeployNaval) {
         auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialog.unitToDeploy);
         if (ship && c.game.seaGraph.isValidId(c.hex->seaNodeId))
-          ship->deployToSeaNode(&c.game.seaGraph.node(c.hex->seaNodeId));
+          ship->deployToSeaNode(c.hex->seaNodeId);
       } else if (auto* unit = dynamic_cast<cJednostka*>(c.dialog.unitToDeploy)) {
         unit->visibility = 6;
         unit->deployNearCity(c.column, c.row);

@@ -420,12 +420,5 @@ int sCountryAIData::getSeaZonePatrolValue(int seaZoneId) const {
   return 0;
 }
 
-// Turn jobs: each does the least (nothing) until its body comes.
-void cCountry::surrender(sReportTexts& /*out*/) {}
-void cCountry::collectProductionIncome(sReportTexts& /*out*/) {}
-void cCountry::payUnitUpkeep(sReportTexts& /*out*/) {}
-void cCountry::doMonthlyResearch(sReportTexts& /*out*/) {}
-void cCountry::advanceLandDoctrine() {}
-void cCountry::updateArmySize() {}
-void cCountry::connectIsolatedCitiesByConvoy() {}
+// Does the least (nothing) until the carriers' air points come.
 void cCountry::addCarrierAirPointsUsed() {}
