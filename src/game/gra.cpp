@@ -8,6 +8,8 @@
 #include "core/delays.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "game/ai_thread.h"
+#include "game/country_ai.h"
 #include "game/flying_texts.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
@@ -58,6 +60,7 @@ cGra::~cGra() {
   setGameState(game_state::kEnding);
   vsk::logLine(L"Closing thread");
   vsk::presentation().stopWorkerThread();
+  stopAIThread();
   destroying_ = true;
   temp.clearAttackPlan();
   temp.selectedUnit = nullptr;
@@ -113,6 +116,7 @@ cGra::~cGra() {
   for (cCommander* c : commanders) delete c;
   commanders.clear();
   vsk::logLine(L"Destroying AI");
+  for (cCountryAI* ai : countryAIs) delete ai;
   countryAIs.clear();
   vsk::logLine(L"Destroying events repository");
   vsk::logLine(L"Destroying strategic moves manager");

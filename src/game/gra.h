@@ -375,6 +375,47 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Enters for each automatic event its option with the greatest chanceAI.
   void registerAutoEvents(const cAutoEventsList& events, cAutoEventsSink& repository);
 
+  // --- end of impulse ---------------------------------------------------------
+  // The whole end of an impulse. `normal` false is the short form run once
+  // when a new game is built: no economy, events, game-over test, countdowns,
+  // convoy results or sea battles.
+  void endOfImpulse(bool normal);
+  // Whether the date stands on the first impulse of its month (research and
+  // war-economy growth).
+  bool isFirstImpulseOfMonth() const;
+  // The country jobs and the game-over tests of the end of impulse.
+  void checkSurrenders();
+  void checkSieges();
+  void calculateProduction();
+  void calculateUpkeep();
+  void calculateResearch();
+  void checkGameOver();
+  void checkGameOverPBEM();
+  void showConvoyResults();
+  // Among the active members of the alliance of a leader code 4..6 with a
+  // political strength of 0 or more, the strongest; ties to the later one.
+  cCountry* chooseNewAllianceLeader(int leaderCode);
+
+  // --- the player's hand on the map ---------------------------------------------
+  // A left click on the hex (column, row) of the map in game state 7: the
+  // selection and the action of the map-action mode (game/map_click.cpp).
+  void onMapClick(int column, int row);
+  // A key of the game (virtual-key code) going down or up (game/game_keys.cpp).
+  void onKey(int virtualKey, bool down);
+  // A GUI event of the info panel (0x101: a button clicked) on the control.
+  void onInfoPanelEvent(int eventCode, int controlId);
+  // Selects the next (or previous) own land or air unit with action points
+  // left after the selected one, wrapping around; never the start itself.
+  void selectNextUnit(bool backwards);
+  // Reinforces the selected unit with as many strength points as the
+  // country can pay, its supply allows and its territory permits.
+  void reinforceSelectedUnit();
+  // Held keys: Ctrl, and the arrow keys 37..40 as bits (key - 37).
+  bool ctrlHeld = false;
+  int arrowKeys = 0;
+  // F9: the coastal-hex marks of the map drawing.
+  bool showCoastalMarks = false;
+
   // --- fleets (fleet_files.cpp) ---------------------------------------------
   // Reads "fleets.csv" through the path pattern (one "%s" for the file name)
   // into the list, replacing its fleets. A missing file or a fleet of a
@@ -452,11 +493,31 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   cConvoysManager* convoys = nullptr;
   cGameSaver* saver = nullptr;
 
+  // What a PBEM game's end records for the PBEM game data: the local
+  // player, the last turn tested, the end and the result.
+  struct sPBEMOutcome {
+    int localPlayerId = 0;
+    int lastTurn = 0;
+    bool finished = false;
+    float result[2] = {};
+    std::wstring otherPlayerName;
+  };
+  sPBEMOutcome pbemOutcome;
+
  private:
+  // The result, the alliance scores and at most 20 country scores of the
+  // game-over message.
+  void appendResultAndScores(std::wstring& message) const;
+
   std::atomic<int> gameState_{game_state::kBuilt};
   bool destroying_ = false;
   int arrowKeys_ = 0;
 };
+
+// The text key of the game's result from the Allies', Axis' and Comintern's
+// victory points.
+const char* gameResultKey(int allies, int axis, int comintern);
+
 
 // Whether a quick game of the mode has an active country of its alliance in
 // the folder's countries.csv.

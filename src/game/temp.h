@@ -101,9 +101,15 @@ class cTemp {
   // Moves the unit one step, taking or liberating the hex it enters; true
   // while steps remain.
   bool stepMovingUnit();
-  // Selects the hex at (column, row). Least form until hex selection lands:
-  // only the selected hex changes.
+  // Makes the hex at (column, row) the selected hex (outside the map: the
+  // first hex): the panels, the hex description in the status line, the
+  // marks, the unit standing there, and on a sea hex with own ships the
+  // fleets dialog (game/hex_selection.cpp).
   void selectHex(int column, int row);
+  // Takes back the last move of `unit`: back to its start hex with its
+  // action points, and every hex it captured back to its former state.
+  // Another unit than the last mover only gets a log line.
+  void undoLastMove(cUnit* unit);
 
   // The animation clock in milliseconds (the platform's clock when empty).
   std::function<std::uint32_t()> moveClock;

@@ -213,11 +213,6 @@ bool cTemp::stepMovingUnit() {
   return false;
 }
 
-void cTemp::selectHex(int column, int row) {
-  cMap* map = currentMap();
-  selectedHex = map && map->isInside(column, row) ? map->getHex(column, row) : nullptr;
-}
-
 namespace {
 
 std::uint32_t nowMs(const cTemp& t) { return t.moveClock ? t.moveClock() : vsk::timeGetTime(); }

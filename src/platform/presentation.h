@@ -8,12 +8,15 @@
 // the operations they need here, always with a headless default.
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sCombatResultInfo;
 class cEvent;
 class cHoverable;
 class cFleet;
 class cSeaBattle;
+class cJednostkaMorska;
+class cUnit;
 
 namespace vsk {
 
@@ -72,6 +75,32 @@ class Presentation {
   virtual void showTextDialog(std::wstring_view /*text*/, std::wstring_view /*title*/, int /*layoutId*/) {}
   virtual void showNewTurnBanner(int /*countryId*/) {}
   virtual void showCombatResult(const sCombatResultInfo& /*result*/, float /*delay*/) {}
+  // The game's own dialogs other than text dialogs: the game-over dialog with
+  // its message, a country's convoy results (id: the country), the fleets at
+  // a sea node (id: the node). Same rules as the shows above.
+  // Also the dialogs opened by keys and buttons: settings, cheats, the PBEM
+  // chat box, the end-of-turn confirmation (whose yes ends the human turn)
+  // and the pause menu.
+  enum class GameDialog { GameOver, ConvoyResults, Fleets, Settings, Cheats, PbemChatbox, ConfirmEndTurn, PauseMenu };
+  virtual void showGameDialog(GameDialog /*kind*/, int /*id*/, std::wstring_view /*text*/) {}
+  // What the map actions read of the top dialog: its id (0 without one),
+  // the fleets and ships selected in the fleets dialog, the unit waiting to
+  // be deployed from the units dialog. Headless: nothing.
+  struct DialogSelection {
+    int dialogId = 0;
+    std::vector<cFleet*> fleets;
+    std::vector<cJednostkaMorska*> ships;
+    cUnit* unitToDeploy = nullptr;
+  };
+  virtual DialogSelection topDialogSelection() const { return {}; }
+  // Refreshes an open dialog by its layout id (the fleets dialog 550, the
+  // units dialog 480).
+  virtual void refreshDialog(int /*dialogId*/) {}
+  // Toggles a dialog by its layout id: closes it (and the dialogs above it)
+  // when it is on the stack, else opens it (the units dialog in `mode`).
+  virtual void toggleDialog(int /*dialogId*/, int /*mode*/) {}
+  // Whether the shift key is held.
+  virtual bool shiftHeld() const { return false; }
   // The event dialog of a scripted event that a human player decides.
   // Called on the worker thread; returns once the dialog has closed. A
   // window's dialog runs the chosen option and writes its report itself and

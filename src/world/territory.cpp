@@ -294,8 +294,10 @@ void cMap::repairRailroads() {
         setRailroad(col, row, 1);
         continue;
       }
-      // A weather code outside 0..2 (kept from the map file) counts as fair.
-      const int weather = h.weather >= 0 && h.weather <= 2 ? h.weather : 0;
+      // The rule holds three chances; a weather code outside 0..2 (kept from
+      // the map file) rolls no early repair.
+      if (h.weather < 0 || h.weather > 2) continue;
+      const int weather = h.weather;
       const cCountry* controller = countryById(h.controller);
       const cConsts* rules = controller ? &controller->rules : host ? host->getGlobalRules() : nullptr;
       const int chance = rules ? rules->intAt(kSlotRailRepairChance + weather) : 0;

@@ -74,6 +74,13 @@ class RecordingPresentation : public vsk::Presentation {
   void warningBox(std::wstring_view title, std::wstring_view text) override {
     calls.push_back(vsk::format("warning [%s] %s", title, text));
   }
+  void showGameDialog(GameDialog kind, int countryId, std::wstring_view text) override {
+    if (kind == GameDialog::GameOver) gameOverTexts.emplace_back(text);
+    calls.push_back(vsk::format("game dialog %d %d", static_cast<int>(kind), countryId));
+  }
+  void toggleDialog(int id, int mode) override { calls.push_back(vsk::format("toggle %d %d", id, mode)); }
+  DialogSelection topDialogSelection() const override { return selection; }
+  bool shiftHeld() const override { return shift; }
   void centerMapOnHex(int x, int y, bool now) override { calls.push_back(vsk::format("center %d,%d %d", x, y, now ? 1 : 0)); }
 
   bool has(std::wstring_view call) const {
@@ -89,6 +96,9 @@ class RecordingPresentation : public vsk::Presentation {
 
   bool hidden[6] = {};
   int dialogs = 0;
+  std::vector<std::wstring> gameOverTexts;
+  DialogSelection selection;
+  bool shift = false;
   std::vector<std::wstring> calls;
 };
 

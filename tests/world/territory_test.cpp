@@ -100,9 +100,9 @@ TEST(Territory, RailroadRepairCountsDownOrEndsOnARoll) {
       {0, {0, 0, 0}, {1, 1}, {2, 1, 0}},
       {1, {100, 40, 0}, {41, 40}, {2, 0}},
       {2, {100, 100, 0}, {1, 1}, {2, 1, 0}},
-      // A weather code outside 0..2 counts as fair.
-      {7, {50, 0, 0}, {50}, {0}},
-      {-1, {0, 100, 100}, {1, 1}, {2, 1, 0}},
+      // A weather code outside 0..2 rolls no early repair.
+      {7, {100, 100, 100}, {}, {2, 1, 0}},
+      {-1, {100, 100, 100}, {}, {2, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weather);

@@ -419,3 +419,6 @@ int sCountryAIData::getSeaZonePatrolValue(int seaZoneId) const {
     if (zone == seaZoneId) return value;
   return 0;
 }
+
+// Does the least (nothing) until the carriers' air points come.
+void cCountry::addCarrierAirPointsUsed() {}

@@ -178,6 +178,9 @@ class cCountry {
   std::wstring doMonthlyResearch(sReportTexts& report);
   void advanceLandDoctrine();
   void addAmphibiousPointsInUse();
+  // The air points the carriers used go back into the pools; does the least
+  // (nothing) until its body comes.
+  void addCarrierAirPointsUsed();
   // Ports held by the country or an ally that a supply source reaches by rail.
   void findConnectedPorts(std::vector<cCity*>& out) const;
   // The first port city of a group cut off from every connected port that a

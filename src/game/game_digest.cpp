@@ -1,0 +1,173 @@
+#include "game/game_digest.h"
+
+#include <cstdio>
+#include <string_view>
+#include <type_traits>
+
+#include "game/gra.h"
+#include "game/reports.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/countries_file.h"
+#include "world/country/country.h"
+#include "world/map.h"
+
+namespace {
+
+class Fnv1a {
+ public:
+  void bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+      hash_ ^= p[i];
+      hash_ *= 0x100000001B3ull;
+    }
+  }
+  template <class T>
+  requires std::is_arithmetic_v<T> void value(T v) { bytes(&v, sizeof v); }
+  void text(std::string_view s) {
+    value(s.size());
+    bytes(s.data(), s.size());
+  }
+  void text(std::wstring_view s) {
+    value(s.size());
+    for (wchar_t c : s) value(static_cast<std::uint32_t>(c));
+  }
+  std::uint64_t result() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+void hashUnit(Fnv1a& h, const cUnit& u) {
+  h.value(u.kind);
+  h.value(u.type);
+  h.text(u.name);
+  h.value(u.countryId);
+  h.value(u.commanderInRangeId);
+  h.value(u.id);
+  h.value(u.hexX);
+  h.value(u.hexY);
+  h.value(u.inReserve);
+  h.value(u.visibility);
+  h.value(u.turnsWithoutSupply);
+  h.value(u.availableInTurns);
+  h.value(u.experience);
+}
+
+void hashJednostka(Fnv1a& h, const cJednostka& u) {
+  hashUnit(h, u);
+  h.value(u.supplySourceX);
+  h.value(u.supplySourceY);
+  h.value(u.level);
+  h.value(u.effectiveness);
+  h.value(u.actionPoints);
+  h.value(u.startingActionPoints);
+  h.value(u.supplyLevel);
+  h.value(u.attacked);
+  h.value(u.wasAttacked);
+  h.value(u.shoreBombardmentEffect);
+  h.value(u.enemySpotted);
+  h.value(u.airStrikeEffect);
+  h.value(u.strength);
+  if (const auto* land = dynamic_cast<const cJednostkaLadowa*>(&u)) {
+    h.value(land->freezeTime);
+    h.value(land->eventsEffect);
+    h.value(land->turnsSinceParadrop);
+    h.value(land->specialMoveUsed);
+    h.value(land->trenchBonusMultiplier);
+    h.value(land->lastX);
+    h.value(land->lastY);
+    h.value(land->transporter ? land->transporter->id : -1);
+    if (const auto* harbour = dynamic_cast<const cMulberry*>(land)) h.value(harbour->remainingMonths);
+  }
+  if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(&u)) h.value(air->reconDone);
+}
+
+void hashShip(Fnv1a& h, const cJednostkaMorska& u) {
+  hashUnit(h, u);
+  h.value(u.fleetId);
+  h.value(u.hp);
+  h.value(u.maxHp);
+  h.value(u.shoreBombardmentDone);
+  h.value(u.airstrikeDone);
+  h.value(u.reconDone);
+  h.value(u.canBeRepaired);
+  h.value(u.assignedSeaZone);
+  h.value(u.lastTurnInPort);
+}
+
+}  // namespace
+
+std::uint64_t gameDigest(const cGra& game) {
+  Fnv1a h;
+  // Date, counters and flags.
+  h.value(game.date.impulse());
+  h.value(game.date.month());
+  h.value(game.date.year());
+  h.value(game.turnCounter);
+  h.value(game.turnsLeft);
+  h.value(game.gameOver);
+  for (int counter : {game.convoyIdCounter, game.fleetIdCounter, game.navalUnitIdCounter, game.landUnitIdCounter,
+                      game.airUnitIdCounter})
+    h.value(counter);
+  for (std::size_t i = 0; i < game.eventFlags.size(); ++i)
+    if (game.eventFlags[i] != 0) {
+      h.value(i);
+      h.value(game.eventFlags[i]);
+    }
+  // Countries, relations, commanders, cities, the map and the sea nodes, as
+  // their files hold them.
+  h.text(countriesCsvText(game.countries, game.pbemGame));
+  h.text(game.relations.relationsCsvText(game.countries));
+  h.text(game.relations.lossesCsvText(game.countries));
+  h.text(game.relations.writeCmpLosses());
+  h.text(commandersCsvText(game.commanders));
+  h.text(vsk::citiesFileText(game.cities));
+  if (game.map) h.text(game.map->serializeMapFile());
+  h.text(game.seaGraph.seaNodesFileText());
+  // Units in list order, then the pools.
+  for (const auto* list : {&game.landUnits, &game.landUnitsOnCargoShips, &game.landUnitsOnAmphibiousShips}) {
+    h.value(list->size());
+    for (const cJednostkaLadowa* u : *list) hashJednostka(h, *u);
+  }
+  h.value(game.airUnits.size());
+  for (const cJednostkaLotnicza* u : game.airUnits) hashJednostka(h, *u);
+  h.value(game.reservePool.size());
+  for (const cJednostka* u : game.reservePool) hashJednostka(h, *u);
+  h.value(game.navalUnits.size());
+  for (const cJednostkaMorska* u : game.navalUnits) hashShip(h, *u);
+  h.value(game.navalReservePool.size());
+  for (const cJednostkaMorska* u : game.navalReservePool) hashShip(h, *u);
+  h.value(game.fleets.size());
+  for (const cFleet* f : game.fleets) {
+    h.value(f->countryId);
+    h.value(f->id);
+    h.text(f->name);
+    h.value(f->seaNodeId);
+    h.value(f->formation);
+    h.value(f->units.size());
+  }
+  for (const cCountry* c : game.countries)
+    for (const cKonwoj* k : game.getConvoys().getConvoys(c->id)) {
+      h.value(k->id);
+      h.value(k->type);
+      h.value(k->countryId);
+      h.value(k->from ? k->from->x : -1);
+      h.value(k->from ? k->from->y : -1);
+      h.value(k->to ? k->to->x : -1);
+      h.value(k->to ? k->to->y : -1);
+      h.value(k->value);
+    }
+  h.text(game.getReports().serialize());
+  return h.result();
+}
+
+std::string digestText(std::uint64_t digest) {
+  char buffer[17];
+  std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(digest));
+  return buffer;
+}

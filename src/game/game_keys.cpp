@@ -1,0 +1,286 @@
+// The game's keys, the info panel's buttons, the walk through the player's
+// own units and the reinforcement of the selected unit.
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "core/format.h"
+#include "core/ini.h"
+#include "framework/settings.h"
+#include "game/flying_texts.h"
+#include "game/gra.h"
+#include "game/rule_slot.h"
+#include "platform/presentation.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr int kButtonClicked = 0x101;
+
+// Virtual-key codes.
+constexpr int kKeyTab = 9, kKeyCtrl = 17, kKeyEsc = 27, kKeySpace = 32, kKeyLeft = 37, kKeyDown = 40;
+constexpr int kKeyF1 = 112, kKeyF12 = 123;
+
+// Info-panel controls and the dialogs they toggle.
+constexpr int kUnitsReady = 333, kPurchase = 336, kUnitsManagement = 337, kResearch = 339, kReports = 340,
+              kConvoys = 341, kPause = 342, kFinishTurn = 343, kHotkeys = 344;
+
+void toggleSetting(bool& value, const char* key, bool write = true) {
+  value = !value;
+  if (!write) return;
+  vsk::settingsStore().setBoolean(key, value);
+  vsk::settingsStore().save();
+}
+
+void cycleSetting(int& value, int count, const char* key) {
+  value = (value + 1) % count;
+  vsk::settingsStore().setInteger(key, value);
+  vsk::settingsStore().save();
+}
+
+struct ReinforceSlots {
+  int landCost[7], airCost[3];
+  int extraLand = ruleSlot("AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits");
+  int extraAir = ruleSlot("AdditionalCostOfStrengthPointsPerUnitLevel/AirUnits");
+  int landEnemyTerritory = ruleSlot("SupplyLevels/LandUnitMaxSupplyAtEnemyTerritory");
+  int airEnemyTerritory = ruleSlot("SupplyLevels/AirUnitMaxSupplyAtEnemyTerritory");
+  int expLand = ruleSlot("UnitExperience/ExpCostForOneReinforcementPoint_Land");
+  int expAir = ruleSlot("UnitExperience/ExpCostForOneReinforcementPoint_Air");
+  ReinforceSlots() {
+    for (int t = 0; t < 7; ++t)
+      landCost[t] = ruleSlot(("CostOfRepairingOneStrengthPointInLandUnit/UnitType" + std::to_string(t)).c_str());
+    for (int t = 0; t < 3; ++t)
+      airCost[t] = ruleSlot(("CostOfRepairingOneStrengthPointInAirUnit/UnitType" + std::to_string(20 + t)).c_str());
+  }
+};
+
+const ReinforceSlots& reinforceSlots() {
+  static const ReinforceSlots s;
+  return s;
+}
+
+// Rows of the supply table with the replacement limits.
+constexpr int kReplacementRowLand = 4;
+constexpr int kReplacementRowAir = 5;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The walk through the own units
+
+namespace {
+
+// The next candidate from `start` (the walk's index, -1 before the first or
+// size after the last) that belongs to the country and has action points;
+// -1 when none but the start qualifies.
+int walkUnits(const std::vector<cJednostka*>& units, int start, bool backwards, int countryId) {
+  const int n = static_cast<int>(units.size());
+  int i = start;
+  for (int steps = 0; steps < n + 1; ++steps) {
+    i = backwards ? (i <= 0 ? n - 1 : i - 1) : (i + 1 >= n ? 0 : i + 1);
+    if (i == start) return -1;
+    if (units[static_cast<std::size_t>(i)]->countryId == countryId && units[static_cast<std::size_t>(i)]->actionPoints > 0)
+      return i;
+  }
+  return -1;
+}
+
+// 0: the walk starts at the selected unit (or the first candidate); 1: the
+// selected own unit is not among the candidates.
+int walkStart(const cGra& game, const std::vector<cJednostka*>& units, int& start) {
+  start = 0;
+  const cHex* hex = game.temp.selectedHex;
+  const cCountry* country = game.temp.currentCountry;
+  auto* selected = hex ? dynamic_cast<cJednostka*>(hex->unit) : nullptr;
+  if (!selected || selected->isNaval() || !country || selected->countryId != country->id) return 0;
+  const auto it = std::find(units.begin(), units.end(), selected);
+  if (it == units.end()) {
+    vsk::logLine(L"Jednostka z heksa zaznaczonego nie jest na liscie jednostek ladowych, TAB problem");
+    return 1;
+  }
+  start = static_cast<int>(it - units.begin());
+  return 0;
+}
+
+std::vector<cJednostka*> ownUnitCandidates(const cGra& game) {
+  std::vector<cJednostka*> units(game.landUnits.begin(), game.landUnits.end());
+  units.insert(units.end(), game.airUnits.begin(), game.airUnits.end());
+  return units;
+}
+
+void selectFound(cGra& game, cJednostka* unit) {
+  vsk::presentation().centerMapOnHex(unit->hexX, unit->hexY, false);
+  game.temp.selectHex(unit->hexX, unit->hexY);
+  unit->computeMoveRange(false);
+}
+
+}  // namespace
+
+void cGra::selectNextUnit(bool backwards) {
+  const std::vector<cJednostka*> units = ownUnitCandidates(*this);
+  if (units.empty() || !temp.currentCountry) return;
+  int start = 0;
+  if (walkStart(*this, units, start) == 1) start = backwards ? static_cast<int>(units.size()) : -1;
+  const int found = walkUnits(units, start, backwards, temp.currentCountry->id);
+  if (found >= 0) selectFound(*this, units[static_cast<std::size_t>(found)]);
+}
+
+// ---------------------------------------------------------------------------
+// Reinforcement
+
+void cGra::reinforceSelectedUnit() {
+  auto* unit = dynamic_cast<cJednostka*>(temp.selectedUnit);
+  if (!unit || unit->isNaval()) return;
+  cCountry* country = getCountry(unit->countryId);
+  if (!country) return;
+  const ReinforceSlots& slot = reinforceSlots();
+  const cConsts& r = country->rules;
+  const bool land = unit->isLand();
+  const float maxValue = unit->getMaxStrengthValue();
+  float cost = 0.0f;
+  if (land) {
+    if (unit->type < 0 || unit->type > 6) return;
+    cost = maxValue * r.floatAt(slot.landCost[unit->type]) * 0.01f *
+           (1.0f + 0.01f * static_cast<float>(r.intAt(slot.extraLand)) * static_cast<float>(unit->level - 1));
+  } else {
+    if (unit->type < 20 || unit->type > 22) return;
+    cost = r.floatAt(slot.airCost[unit->type - 20]) *
+           (1.0f + 0.01f * static_cast<float>(r.intAt(slot.extraAir)) * static_cast<float>(unit->level - 1));
+  }
+  if (!unit->canReinforce(nullptr) || temp.currentCountry != country || !country->isHumanControlled()) return;
+
+  // A cost of 0 or less never divides: the purse sets no limit then.
+  const long long affordable =
+      cost > 0.0f ? static_cast<long long>(country->productionPoints / static_cast<double>(cost)) : LLONG_MAX;
+  long long limit = r.supplyPerformance(land ? kReplacementRowLand : kReplacementRowAir, unit->supplyLevel);
+  const cHex* hex = map && map->isInside(unit->hexX, unit->hexY) ? map->getHex(unit->hexX, unit->hexY) : nullptr;
+  if (hex && !country->isAlliedWith(hex->owner)) {
+    if (land) {
+      limit = std::min<long long>(limit, r.intAt(slot.landEnemyTerritory));
+    } else {
+      const int perPoint = r.intAt(slot.airEnemyTerritory);
+      limit = perPoint > 0 ? std::min<long long>(limit, static_cast<long long>(maxValue) / perPoint) : 0;
+    }
+    limit = std::min<long long>(limit, 20);
+  }
+  const long long room = land ? 100 - unit->getStrength() : static_cast<long long>(maxValue) - unit->getStrength();
+  const long long points = std::min({affordable, limit, room});
+  if (points <= 0) return;
+
+  const float before = unit->getEffectiveStrengthValue();
+  unit->setActionPoints(0);
+  unit->addStrength(static_cast<int>(points));
+  const float after = unit->getEffectiveStrengthValue();
+  country->addProductionPoints(-static_cast<double>(cost) * static_cast<double>(points));
+  unit->addExperience(-static_cast<int>(r.floatAt(land ? slot.expLand : slot.expAir) * static_cast<float>(points)));
+  if (country->isHumanControlled() || vsk::settings().showAlliesActions) {
+    flyingTexts->waitForTexts();
+    flyingTexts->addText(L"reinforce", vsk::format("+%.1f", after - before), unit, unit->hexX, unit->hexY, 0.0f);
+    flyingTexts->waitForTextsIfAdded();
+  }
+  temp.mapActionMode = 0;
+  if (map) map->clearMarks(0xFFFFFFFEu, true);
+  vsk::presentation().refreshPanel(vsk::Panel::Unit);
+}
+
+// ---------------------------------------------------------------------------
+// Keys and buttons
+
+void cGra::onKey(int key, bool down) {
+  if (key == kKeyCtrl) {
+    ctrlHeld = down;
+    return;
+  }
+  if (key >= kKeyLeft && key <= kKeyDown) {
+    const int bit = 1 << (key - kKeyLeft);
+    arrowKeys = down ? (arrowKeys | bit) : (arrowKeys & ~bit);
+    return;
+  }
+  if (!down) return;
+  auto& p = vsk::presentation();
+  vsk::sSettings& s = vsk::settings();
+  switch (key) {
+    case kKeyTab: {
+      const std::vector<cJednostka*> units = ownUnitCandidates(*this);
+      if (units.empty() || !temp.currentCountry) return;
+      int start = 0;
+      if (walkStart(*this, units, start) == 1) return;
+      const int found = walkUnits(units, start, false, temp.currentCountry->id);
+      if (found >= 0) selectFound(*this, units[static_cast<std::size_t>(found)]);
+      return;
+    }
+    case kKeyEsc:
+      if (getGameState() == game_state::kHumanInput || getGameState() == game_state::kHumanMove) {
+        p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
+        pauseGame();
+      }
+      return;
+    case kKeySpace: toggleSetting(s.showUnit, "UnitsDisplay/ShowUnit"); return;
+    case 'C':
+      if (pbemGame && ctrlHeld)
+        p.showGameDialog(vsk::Presentation::GameDialog::PbemChatbox, 0, L"");
+      else
+        onInfoPanelEvent(kButtonClicked, kConvoys);
+      return;
+    case 'I': onInfoPanelEvent(kButtonClicked, kHotkeys); return;
+    case 'L': reinforceSelectedUnit(); return;
+    case 'P': onInfoPanelEvent(kButtonClicked, kPurchase); return;
+    case 'Q': onInfoPanelEvent(kButtonClicked, kFinishTurn); return;
+    case 'R': onInfoPanelEvent(kButtonClicked, kReports); return;
+    case 'T': onInfoPanelEvent(kButtonClicked, kResearch); return;
+    case 'U': onInfoPanelEvent(kButtonClicked, kUnitsManagement); return;
+    case kKeyF1: p.showGameDialog(vsk::Presentation::GameDialog::Settings, 0, L""); return;
+    case kKeyF1 + 1: toggleSetting(s.showGrid, "MapDisplay/ShowGrid"); return;
+    case kKeyF1 + 2: toggleSetting(s.showWeather, "MapDisplay/ShowWeather"); return;
+    case kKeyF1 + 3: toggleSetting(s.showCityName, "MapDisplay/ShowCityName"); return;
+    case kKeyF1 + 4: toggleSetting(s.showUnitName, "UnitsDisplay/ShowName"); return;
+    case kKeyF1 + 5: cycleSetting(s.borderMode, 3, "Border/Mode"); return;
+    case kKeyF1 + 6: cycleSetting(s.ownershipMode, 4, "MapDisplay/OwnershipMode"); return;
+    case kKeyF1 + 7: toggleSetting(s.showAPLeft, "MapDisplay/ShowAPLeft", false); return;
+    case kKeyF1 + 8: showCoastalMarks = !showCoastalMarks; return;
+    case kKeyF1 + 9: toggleSetting(s.showAirSuperiority, "MapDisplay/ShowAirSuperiority"); return;
+    case kKeyF12:
+      if (!pbemGame) p.showGameDialog(vsk::Presentation::GameDialog::Cheats, 0, L"");
+      return;
+    default: return;
+  }
+}
+
+void cGra::onInfoPanelEvent(int eventCode, int controlId) {
+  if (eventCode != kButtonClicked) return;
+  auto& p = vsk::presentation();
+  vsk::sSettings& s = vsk::settings();
+  switch (controlId) {
+    case 318: cycleSetting(s.borderMode, 3, "Border/Mode"); return;
+    case 319: cycleSetting(s.ownershipMode, 4, "MapDisplay/OwnershipMode"); return;
+    case 320: cycleSetting(s.mapMode, 3, "MapDisplay/Mode"); return;
+    case 321: toggleSetting(s.showAirSuperiority, "MapDisplay/ShowAirSuperiority"); return;
+    case 328: selectNextUnit(true); return;
+    case 329: selectNextUnit(false); return;
+    case kUnitsReady: p.toggleDialog(480, 0); return;
+    case kPurchase: p.toggleDialog(740, 0); return;
+    case kUnitsManagement: p.toggleDialog(480, 1); return;
+    case kResearch: p.toggleDialog(790, 0); return;
+    case kReports: p.toggleDialog(810, 0); return;
+    case kConvoys: p.toggleDialog(940, 0); return;
+    case kHotkeys: p.toggleDialog(667, 0); return;
+    case kPause:
+      pauseGame();
+      p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
+      return;
+    case kFinishTurn:
+      if (!vsk::settings().dontConfirmEndTurn && loadMode != load_mode::kTutorial)
+        p.showGameDialog(vsk::Presentation::GameDialog::ConfirmEndTurn, 0, L"");
+      else
+        endHumanTurn();
+      return;
+    case 350: p.setPanelHidden(vsk::Panel::Unit, !p.isPanelHidden(vsk::Panel::Unit)); return;
+    case 400: p.setPanelHidden(vsk::Panel::Hex, !p.isPanelHidden(vsk::Panel::Hex)); return;
+    case 450: p.setPanelHidden(vsk::Panel::Attack, !p.isPanelHidden(vsk::Panel::Attack)); return;
+    case 600: p.setPanelHidden(vsk::Panel::Diplomacy, !p.isPanelHidden(vsk::Panel::Diplomacy)); return;
+    default: return;
+  }
+}

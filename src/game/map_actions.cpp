@@ -1,0 +1,81 @@
+#include "game/map_actions.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "game/rule_slot.h"
+#include "rules/consts.h"
+
+namespace {
+
+constexpr int kColumnWidth = 83;
+constexpr int kRowHeight = 98;
+constexpr int kHalfRow = 49;
+constexpr int kSlantWidth = 24;
+
+int floorDiv(int a, int b) {
+  const int q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// Whether the slope rise / run is steeper than the hex edge's 49 / 24; a
+// run of 0 is infinitely steep.
+bool steeperThanEdge(int rise, int run) { return static_cast<long long>(rise) * kSlantWidth > static_cast<long long>(kHalfRow) * run; }
+
+}  // namespace
+
+sHexUnderCursor cursorToHex(int cursorX, int cursorY, int screenWidth, int screenHeight, float zoom, float viewX,
+                            float viewY, int mapWidth, int mapHeight) {
+  sHexUnderCursor out;
+  if (!(zoom > 0.0f)) return out;
+  const int dx = cursorX - screenWidth / 2;
+  const int dy = cursorY - screenHeight / 2;
+  const double fpx = std::floor(static_cast<double>(dx) / zoom + viewX - 30.0);
+  const double fpy = std::floor(static_cast<double>(dy) / zoom + viewY - 36.0);
+  if (!(std::fabs(fpx) < 1e8 && std::fabs(fpy) < 1e8)) return out;
+  const int px = static_cast<int>(fpx);
+  int py = static_cast<int>(fpy);
+  int column = floorDiv(px, kColumnWidth);
+  if (column % 2 == 0) py -= kHalfRow;
+  int row = floorDiv(py, kRowHeight);
+  const int fx = px - kColumnWidth * column;
+  const int fy = py - kRowHeight * row;
+  if (fx < kSlantWidth) {
+    const bool odd = column % 2 != 0;
+    if (fy < kHalfRow && steeperThanEdge(kHalfRow - fy, fx)) {
+      if (odd) --row;
+      --column;
+    } else if (fy > kHalfRow && steeperThanEdge(fy - kHalfRow, fx)) {
+      if (!odd) ++row;
+      --column;
+    }
+  }
+  out.column = column;
+  out.row = row;
+  out.valid = column >= 0 && column < mapWidth && row >= 0 && row < mapHeight;
+  return out;
+}
+
+int landingFailureChance(float alliedStrength, float enemyStrength, const cConsts& rules) {
+  static const char* const kBands[10] = {"25", "50", "60", "70", "80", "90", "100", "125", "150", "200"};
+  static const float kUpper[9] = {25, 50, 60, 70, 80, 90, 100, 125, 150};
+  static const auto slots = [] {
+    std::array<int, 10> s{};
+    for (int i = 0; i < 10; ++i)
+      s[static_cast<std::size_t>(i)] =
+          ruleSlot((std::string("ChanceForFailedDisembark/AttackerStrength") + kBands[i]).c_str());
+    return s;
+  }();
+  if (alliedStrength <= 0.0f && enemyStrength <= 0.0f) return 0;
+  std::size_t band = 9;
+  if (enemyStrength > 0.0f) {
+    const float ratio = alliedStrength * 100.0f / enemyStrength;
+    for (std::size_t i = 0; i < 9; ++i)
+      if (ratio <= kUpper[i]) {
+        band = i;
+        break;
+      }
+  }
+  return rules.intAt(slots[band]);
+}

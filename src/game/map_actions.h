@@ -1,0 +1,25 @@
+#pragma once
+// The arithmetic of the player's map actions, free of the screen and the
+// game: which hex lies under a screen point, and the chance that an
+// amphibious landing fails.
+class cConsts;
+
+// Hexes are 83 pixels apart in columns and 98 pixels high; even columns lie
+// half a hex (49 pixels) lower; the slanted left edges are 24 pixels wide.
+struct sHexUnderCursor {
+  bool valid = false;  // on the map
+  int column = -1;
+  int row = -1;
+};
+
+// The hex under the cursor for a screen of that size, the map view's zoom
+// factor and position (pixels) and a map of that size. Positions round down,
+// so a point left of or above the map is off the map.
+sHexUnderCursor cursorToHex(int cursorX, int cursorY, int screenWidth, int screenHeight, float zoom, float viewX,
+                            float viewY, int mapWidth, int mapHeight);
+
+// The per-cent chance that a landing fails, from the summed strengths of the
+// allied and enemy ships at the node and the country's rules: the band of
+// the ratio allied x 100 / enemy ("ChanceForFailedDisembark/AttackerStrength
+// 25" up to "200"; no enemy: the top band; nothing on either side: 0).
+int landingFailureChance(float alliedStrength, float enemyStrength, const cConsts& rules);

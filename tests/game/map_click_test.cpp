@@ -1,0 +1,226 @@
+// Which hex lies under a screen point, and the landing failure bands.
+#include <gtest/gtest.h>
+
+#include "game/map_actions.h"
+#include "rules/consts.h"
+
+namespace {
+
+// A 1024 x 768 screen at zoom 1 with the view at (542, 420): the screen
+// point (x, y) is the map pixel (x + 0, y + 0), so pixel arithmetic below is
+// in map coordinates: column c spans x 83c .. 83c + 82, even columns start
+// 49 pixels lower.
+sHexUnderCursor at(int mapX, int mapY) { return cursorToHex(mapX, mapY, 1024, 768, 1.0f, 542.0f, 420.0f, 10, 10); }
+
+TEST(MapClick, CursorToHexTable) {
+  struct Case {
+    const char* what;
+    int x, y;
+    bool valid;
+    int column, row;
+  };
+  const Case cases[] = {
+      {"odd column centre", 83 + 50, 98 + 49, true, 1, 1},
+      {"even column centre (half a hex lower)", 2 * 83 + 50, 98 + 49 + 49, true, 2, 1},
+      {"odd column, upper-left slant", 83 + 5, 98 + 10, true, 0, 0},
+      {"odd column, lower-left slant", 83 + 5, 98 + 90, true, 0, 1},
+      {"even column, upper-left slant", 2 * 83 + 5, 98 + 49 + 10, true, 1, 1},
+      {"even column, lower-left slant", 2 * 83 + 5, 98 + 49 + 90, true, 1, 2},
+      {"slant but shallow: stays", 83 + 20, 98 + 40, true, 1, 1},
+      {"left edge fx = 0 above the middle", 83, 98 + 10, true, 0, 0},
+      {"left edge fx = 0 below the middle", 83, 98 + 60, true, 0, 1},
+      {"left edge fx = 0 at the middle (fy = 49)", 83, 98 + 49, true, 1, 1},
+      {"left of the map", -5, 98 + 49, false, -1, 1},
+      {"far left of the map, in a slant", -82, 98 + 49 + 49, false, -2, 1},
+      {"above the map", 83 + 50, -3, false, 1, -1},
+      {"past the right edge", 10 * 83 + 40, 98 + 49, false, 10, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sHexUnderCursor h = at(c.x, c.y);
+    EXPECT_EQ(h.valid, c.valid);
+    EXPECT_EQ(h.column, c.column);
+    EXPECT_EQ(h.row, c.row);
+  }
+  // Zoom and the screen centre: at zoom 2 a point 166 pixels right of the
+  // centre is 83 map pixels further.
+  const sHexUnderCursor zoomed = cursorToHex(512 + 166, 384, 1024, 768, 2.0f, 30.0f + 83.0f + 50.0f - 83.0f,
+                                             36.0f + 98.0f + 49.0f, 10, 10);
+  EXPECT_TRUE(zoomed.valid);
+  EXPECT_EQ(zoomed.column, 1);
+  EXPECT_EQ(zoomed.row, 1);
+  EXPECT_FALSE(cursorToHex(0, 0, 1024, 768, 0.0f, 0, 0, 10, 10).valid) << "no zoom, no hex";
+}
+
+TEST(MapClick, LandingFailureBands) {
+  cConsts rules;
+  const int chances[10] = {95, 80, 70, 50, 40, 30, 20, 10, 5, 1};
+  const char* names[10] = {"25", "50", "60", "70", "80", "90", "100", "125", "150", "200"};
+  for (int i = 0; i < 10; ++i)
+    rules.setFromText(std::string("ChanceForFailedDisembark/AttackerStrength") + names[i], std::to_string(chances[i]));
+  struct Case {
+    float allied, enemy;
+    int chance;
+  };
+  const Case cases[] = {
+      {25, 100, 95}, {26, 100, 80}, {50, 100, 80}, {60, 100, 70}, {100, 100, 20}, {125, 100, 10},
+      {150, 100, 5}, {151, 100, 1}, {10, 0, 1},    {0, 0, 0},     {0, 10, 95},
+  };
+  for (const Case& c : cases) EXPECT_EQ(landingFailureChance(c.allied, c.enemy, rules), c.chance) << c.allied << "/" << c.enemy;
+}
+
+}  // namespace
+
+
+#include "game/game_fixture.h"
+#include "units/attack_plan.h"
+#include "units/unit.h"
+
+namespace vsk::test {
+namespace {
+
+// Country 1 (human, current) at war with country 2. Own units around an
+// enemy at (2, 2) (an even column, half a hex lower than its neighbours):
+// north (2, 1) in slot 0, south-west (1, 3) in slot 4, north-west (1, 2) in
+// slot 5.
+class MapClickGame : public ::testing::Test {
+ protected:
+  MapClickGame() {
+    addCountries(game, {{.alliance = 4, .human = true}, {.alliance = 5}});
+    game.relations.reset(2);
+    game.relations.setWar(1, 2, true);
+    game.relations.setWar(2, 1, true);
+    game.setMap(makeMap(5, 5));
+    for (cCountry* c : game.countries) c->rules = game.rules;
+    game.temp.currentCountry = game.countries[0];
+    enemy = unit(2, 2, 2);
+    north = unit(2, 1, 1);
+    southWest = unit(1, 3, 1);
+    northWest = unit(1, 2, 1);
+    game.setGameState(game_state::kHumanInput);
+  }
+  cJednostkaLadowa* unit(int x, int y, int country) {
+    auto* u = new cJednostkaLadowa();
+    u->setType(unit_type::kInfantryDivision);
+    u->countryId = country;
+    u->hexX = x;
+    u->hexY = y;
+    u->actionPoints = u->startingActionPoints = 4;
+    u->strength = 100;
+    game.map->getHex(x, y)->unit = u;
+    game.landUnits.push_back(u);
+    return u;
+  }
+  int mode() const { return game.temp.mapActionMode; }
+  sAttackPlan* plan() const { return game.temp.attackPlan; }
+
+  LogCapture log;
+  RecordingPresentation screen;
+  cGra game;
+  cJednostkaLadowa *enemy, *north, *southWest, *northWest;
+};
+
+TEST_F(MapClickGame, PlanFromTheEnemySideAddRemoveAndCancel) {
+  game.onMapClick(2, 2);  // the enemy
+  EXPECT_EQ(game.temp.selectedUnit, enemy);
+  EXPECT_EQ(mode(), 0);
+  game.onMapClick(2, 1);  // an own neighbour: a new plan
+  ASSERT_NE(plan(), nullptr);
+  EXPECT_TRUE(log.contains(L"Player action: new assault plan created"));
+  EXPECT_EQ(plan()->defender, enemy);
+  EXPECT_EQ(plan()->attackers[0], north);
+  EXPECT_EQ(mode(), 7);
+
+  game.onMapClick(1, 3);  // add
+  EXPECT_TRUE(log.contains(L"Player action: Unit added to assault plan"));
+  EXPECT_EQ(plan()->attackers[4], southWest);
+  EXPECT_EQ(mode(), 7);
+  game.onMapClick(1, 3);  // remove again, one is left
+  EXPECT_TRUE(log.contains(L"Player action: Unit removed from assault"));
+  ASSERT_NE(plan(), nullptr);
+  EXPECT_EQ(plan()->attackers[0], north);
+  EXPECT_EQ(plan()->attackers[4], nullptr);
+  EXPECT_EQ(mode(), 7);
+  game.onMapClick(2, 1);  // the last one: the plan goes
+  EXPECT_TRUE(log.contains(L"Player action: Last unit removed from assault plan / assault plan canceled"));
+  EXPECT_EQ(plan(), nullptr);
+  EXPECT_EQ(mode(), 0);
+}
+
+TEST_F(MapClickGame, PlanFromTheOwnSideAndACancellingClick) {
+  game.onMapClick(1, 2);  // own unit: move mode
+  EXPECT_EQ(mode(), 4);
+  game.onMapClick(2, 2);  // the adjacent enemy
+  ASSERT_NE(plan(), nullptr);
+  EXPECT_EQ(plan()->defender, enemy);
+  EXPECT_EQ(plan()->attackers[5], northWest) << "the slot of the direction from the target";
+  EXPECT_EQ(mode(), 7);
+  game.onMapClick(4, 4);  // anything else
+  EXPECT_TRUE(log.contains(L"Player action: assault plan canceled"));
+  EXPECT_EQ(plan(), nullptr);
+  EXPECT_EQ(mode(), 0);
+}
+
+// A defender already hit by a combined assault: the second attacker deletes
+// the plan without a line, and the mode stays 7.
+TEST_F(MapClickGame, CombinedAssaultRuleDeletesThePlanSilently) {
+  enemy->wasAttacked = true;
+  game.onMapClick(1, 2);
+  game.onMapClick(2, 2);
+  ASSERT_NE(plan(), nullptr);
+  game.onMapClick(2, 1);
+  EXPECT_EQ(plan(), nullptr);
+  EXPECT_EQ(mode(), 7);
+  EXPECT_FALSE(log.contains(L"assault plan canceled"));
+}
+
+// Own air units enter their modes, and the range preview keeps its mode
+// while shift is held.
+TEST_F(MapClickGame, ModesThatSurviveTheirClick) {
+  struct Case {
+    int type, wantMode;
+  };
+  for (const Case c : {Case{unit_type::kFighter, 9}, Case{unit_type::kTacticalBomber, 8},
+                       Case{unit_type::kStrategicBomber, 8}}) {
+    SCOPED_TRACE(c.type);
+    auto* air = new cJednostkaLotnicza();
+    air->setType(c.type);
+    air->countryId = 1;
+    air->hexX = 4;
+    air->hexY = 4;
+    game.map->getHex(4, 4)->unit = air;
+    game.airUnits.push_back(air);
+    game.temp.mapActionMode = 0;
+    game.onMapClick(4, 4);
+    EXPECT_EQ(mode(), c.wantMode);
+    EXPECT_EQ(game.temp.selectedUnit, air);
+    game.map->getHex(4, 4)->unit = nullptr;
+    game.airUnits.remove(air);
+    delete air;
+  }
+  game.onMapClick(2, 1);  // an own land unit
+  game.temp.mapActionMode = 22;
+  game.map->getHex(3, 3)->addMark(0x20, -1);
+  screen.shift = true;
+  game.onMapClick(3, 3);
+  EXPECT_EQ(mode(), 22) << "the preview keeps its mode";
+  EXPECT_EQ(game.temp.selectedUnit, north) << "and its unit selected";
+  screen.shift = false;
+  game.map->getHex(3, 3)->addMark(0x20, -1);
+  game.onMapClick(3, 3);
+  EXPECT_EQ(mode(), 0);
+}
+
+TEST_F(MapClickGame, ClicksOutsideStateSevenOrTheMapDoNothing) {
+  game.setGameState(game_state::kComputerTurn);
+  game.onMapClick(1, 2);
+  EXPECT_EQ(game.temp.selectedUnit, nullptr);
+  game.setGameState(game_state::kHumanInput);
+  game.onMapClick(-1, 2);
+  game.onMapClick(5, 0);
+  EXPECT_EQ(game.temp.selectedUnit, nullptr);
+  EXPECT_EQ(mode(), 0);
+}
+
+}  // namespace
+}  // namespace vsk::test

@@ -1,0 +1,118 @@
+// The worker's turn loop, the worker thread and the headless driver: who
+// plays, where the loop hands back, the end of an impulse between two
+// countries, and the same game from the same seed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "game/ai_thread.h"
+#include "game/game_digest.h"
+#include "game/game_fixture.h"
+#include "game/sim.h"
+#include "support/europe1939.h"
+
+namespace vsk::test {
+namespace {
+
+class SimWorker : public ::testing::Test {
+ protected:
+  SimWorker() {
+    // Axis 1 (computer), Allies 2 (human), neutral 3 (computer), the dummy
+    // country 4 (human, no part in politics).
+    addCountries(game, {{.alliance = 5, .strength = 50},
+                        {.alliance = 4, .strength = 50, .human = true},
+                        {.strength = 10},
+                        {.strength = -1, .human = true, .special = 1}});
+    game.relations.reset(4);
+    game.setMap(makeMap(4, 4));
+    game.turnsLeft = 50;
+    game.turnCounter = 1;
+    createCountryAIs(game);
+  }
+  void begin(int id) {
+    game.temp.beginCountryTurn(game.getCountry(id));
+    game.setGameState(game_state::kComputerTurn);
+  }
+  LogCapture log;
+  RecordingPresentation screen;
+  cGra game;
+};
+
+TEST_F(SimWorker, PlaysUntilAHumanCountryAndEndsTheImpulseBetween) {
+  ASSERT_EQ(game.countryAIs.size(), 4u);
+  begin(1);
+  runComputerTurns(game);
+  EXPECT_EQ(game.temp.currentCountry, game.getCountry(2));
+  EXPECT_EQ(game.temp.lastHumanCountry, game.getCountry(2));
+  EXPECT_EQ(game.getGameState(), game_state::kHumanInput);
+  EXPECT_TRUE(game.getCountry(1)->finishedTurn);
+  EXPECT_TRUE(screen.has(L"banner 2"));
+
+  // After the human turn: the neutral plays, then the dummy country's event
+  // check takes the place of a hand-over (no banner).
+  game.getCountry(2)->finishedTurn = true;
+  screen.calls.clear();
+  begin(3);
+  runComputerTurns(game);
+  EXPECT_EQ(game.temp.currentCountry, game.getCountry(4));
+  EXPECT_FALSE(screen.hasPrefix(L"banner"));
+  EXPECT_EQ(game.date.impulse(), 1) << "the impulse is not over yet";
+
+  // The dummy country ends the impulse: every flag is cleared, the end of
+  // impulse runs, and the computer plays on into the next impulse.
+  game.getCountry(4)->finishedTurn = true;
+  LogCapture::lines().clear();
+  begin(4);
+  game.getCountry(4)->humanControlled = false;
+  runComputerTurns(game);
+  EXPECT_TRUE(log.contains(L"dummy_country,_ending_sequence"));
+  EXPECT_TRUE(log.contains(L"Koniec impulsu wykonany"));
+  EXPECT_EQ(game.date.impulse(), 2);
+  EXPECT_EQ(game.turnCounter, 2);
+  EXPECT_EQ(game.temp.currentCountry, game.getCountry(2));
+  EXPECT_TRUE(game.getCountry(1)->finishedTurn);
+  EXPECT_FALSE(game.getCountry(3)->finishedTurn);
+}
+
+TEST_F(SimWorker, GameOverStopsTheLoop) {
+  game.gameOver = true;
+  begin(1);
+  runComputerTurns(game);
+  EXPECT_FALSE(game.getCountry(1)->finishedTurn);
+  EXPECT_EQ(game.getGameState(), game_state::kHumanInput);
+}
+
+TEST_F(SimWorker, TheThreadPlaysInStateNineAndStops) {
+  startAIThread();
+  begin(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (game.getGameState() != game_state::kHumanInput && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(stopAIThread());
+  EXPECT_EQ(game.temp.currentCountry, game.getCountry(2));
+  EXPECT_FALSE(stopAIThread()) << "nothing left to stop";
+}
+
+TEST(SimDriver, TheSameSeedPlaysTheSameGame) {
+  LogCapture log;
+  sSimOptions options;
+  options.scenario = europe1939Folder();
+  options.impulses = 5;
+  options.seed = 7;
+  const sSimResult first = runSimulation(options);
+  ASSERT_TRUE(first.ok) << vsk::toUtf8(first.error);
+  ASSERT_EQ(first.impulses.size(), 5u);
+  const sSimResult second = runSimulation(options);
+  ASSERT_EQ(second.impulses.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(first.impulses[i].digest, second.impulses[i].digest) << i;
+  EXPECT_EQ(first.finalDigest, second.finalDigest);
+  EXPECT_EQ(first.impulses[0].date, L"9-september-1939");
+  EXPECT_EQ(first.impulses[3].date, L"1-october-1939");
+
+  options.seed = 8;
+  EXPECT_NE(runSimulation(options).finalDigest, first.finalDigest) << "the weather rolls differ";
+}
+
+}  // namespace
+}  // namespace vsk::test

@@ -1,0 +1,80 @@
+// vsk-sim: plays a scenario headless, every country by its computer player.
+//
+//   vsk-sim [--scenario <folder>] [--impulses N] [--seed S]
+//           [--reload-every K] [--save <dir>]
+//
+// Loads the scenario (default data/scenarios/Europe1939 below the working
+// folder) as a new game, seeds the random generator with S (default 0) and
+// plays N impulses (default 24). Prints one line per impulse: its number,
+// the date it was played on, milliseconds, reports added, events fired and
+// the game's digest; then the total, mean and maximum time and the final
+// digest. The same scenario and seed print the same digests. With K, the
+// game is saved into <dir> and loaded back every K impulses.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/numbers.h"
+#include "core/services.h"
+#include "core/text.h"
+#include "game/game_digest.h"
+#include "game/sim.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: vsk-sim [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>]\n");
+  return 2;
+}
+
+bool number(const char* text, long long min, long long max, long long& out) {
+  const std::string_view s(text);
+  if (s.empty() || s.size() > 12) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  out = std::stoll(std::string(s));
+  return out >= min && out <= max;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vsk::startToolServices([](std::wstring_view) {});
+  sSimOptions options;
+  options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (i + 1 >= argc) return usage();
+    const char* value = argv[++i];
+    long long n = 0;
+    if (arg == "--scenario") {
+      options.scenario = value;
+    } else if (arg == "--save") {
+      options.saveDir = value;
+    } else if (arg == "--impulses" && number(value, 0, 1000000, n)) {
+      options.impulses = static_cast<int>(n);
+    } else if (arg == "--seed" && number(value, 0, 0xFFFFFFFFll, n)) {
+      options.seed = static_cast<std::uint32_t>(n);
+    } else if (arg == "--reload-every" && number(value, 0, 1000000, n)) {
+      options.reloadEvery = static_cast<int>(n);
+    } else {
+      return usage();
+    }
+  }
+  const sSimResult result = runSimulation(options, [](const sSimImpulse& s) {
+    std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s\n", s.number, vsk::toUtf8(s.date).c_str(),
+                s.milliseconds, s.reportsAdded, s.eventsFired, digestText(s.digest).c_str());
+    std::fflush(stdout);
+  });
+  if (!result.ok) {
+    std::fprintf(stderr, "vsk-sim: %s\n", vsk::toUtf8(result.error).c_str());
+    return 1;
+  }
+  const std::size_t n = result.impulses.size();
+  std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
+              n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
+  std::printf("digest %s\n", digestText(result.finalDigest).c_str());
+  return 0;
+}
