@@ -318,4 +318,237 @@ TEST(EventEffects, ComputerOpponentTable) {
   EXPECT_TRUE(ai.CurrentTargets.empty());
 }
 
+// --- alliances, wars, peace and annexation -----------------------------------------
+
+TEST(EventEffects, AllianceEntryJoinsTheTargetAlliance) {
+  EventsGame g({{5, 50}, {0, 10}, {0, 10}});  // country 1 leads the Axis
+  cCountry& c = *g.game.getCountry(2);
+  cGra& game = g.game;
+  c.orientation = 4;  // pro-axis
+  c.allianceEntry = 95;
+  run(L"Country.ChangeAllianceEntry", {2, 10});
+  EXPECT_EQ(c.alliance, 2);
+  EXPECT_EQ(c.allianceEntry, 100);
+  ASSERT_EQ(game.events->effectMessages.size(), 1u);
+  // The tests run without the language file: each text shows as its key.
+  EXPECT_EQ(game.events->effectMessages[0], L"alliance_entry_level_in_C2_reaches_100%%_and_C2_joins_axis");
+
+  // Set stores the value unclamped; the join then brings it to 100.
+  cCountry& d = *game.getCountry(3);
+  d.orientation = 1;
+  run(L"Country.SetAllianceEntry", {3, 150});
+  EXPECT_EQ(d.alliance, 2);
+  EXPECT_EQ(d.allianceEntry, 100);
+
+  // No leader of the target alliance, or no target at all: logged, no join,
+  // no message, no fatal exit.
+  game.events->effectMessages.clear();
+  d.alliance = 0;
+  d.orientation = 3;  // pro-allied: the Allies have no leader here
+  run(L"Country.SetAllianceEntry", {3, 150});
+  EXPECT_EQ(d.alliance, 0);
+  EXPECT_EQ(d.allianceEntry, 150);
+  d.orientation = 9;
+  run(L"Country.SetAllianceEntry", {3, 120});
+  EXPECT_EQ(d.alliance, 0);
+  EXPECT_TRUE(game.events->effectMessages.empty());
+  EXPECT_TRUE(g.log.contains(L"the target alliance has no leader"));
+  EXPECT_TRUE(g.log.contains(L"leans to no alliance"));
+
+  // SetAlliance takes 1..3 and needs a leader.
+  run(L"Country.SetAlliance", {3, 5});
+  run(L"Country.SetAlliance", {3, 1});
+  EXPECT_EQ(d.alliance, 0);
+  run(L"Country.SetAlliance", {3, 2});
+  EXPECT_EQ(d.alliance, 2);
+}
+
+TEST(EventEffects, DeclareWarOnCountry) {
+  EventsGame g;
+  run(L"Country.DeclareWarOnCountry", {1, 3});
+  EXPECT_TRUE(g.game.relations.isAtWar(1, 3));
+  EXPECT_TRUE(g.game.relations.isAtWar(3, 1));
+  ASSERT_EQ(g.game.events->effectMessages.size(), 1u);
+  EXPECT_EQ(g.game.events->effectMessages[0], L"C1 declares war on C3!");
+  run(L"Country.DeclareWarOnCountry", {2, 2});  // on itself: logged, nothing
+  EXPECT_FALSE(g.game.relations.isAtWar(2, 2));
+  EXPECT_EQ(g.game.events->effectMessages.size(), 1u);
+  EXPECT_TRUE(g.log.contains(L"name the same country"));
+}
+
+TEST(EventEffects, MakePeaceSuccessionAndOrientations) {
+  struct Case {
+    const char* name;
+    int alliance;       // of country 1, at war with country 4 unless `atWar` is false
+    bool atWar;
+    int member;         // alliance of country 2 (strength 30)
+    std::vector<int> draws;
+    int wantAlliance1, wantAlliance2;
+    std::vector<int> wantOrientations;  // of countries 1..4 (all start 1, 4, 0, 4)
+  };
+  const Case cases[] = {
+      // a member of the Axis takes over the lost leader's code
+      {"successor", 5, true, 2, {}, 0, 5, {1, 4, 0, 4}},
+      // no member left: every country draws, those leaning to the Axis change
+      {"no successor", 5, true, 0, {0, 20000, 0, 0}, 0, 0, {3, 5, 0, 3}},
+      // a member making peace drafts nobody and rerolls nothing
+      {"member", 2, true, 0, {}, 0, 0, {1, 4, 0, 4}},
+      // a leader at no war keeps its code: no second leader
+      {"leader at peace", 5, false, 2, {}, 5, 2, {1, 4, 0, 4}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EventsGame g({{k.alliance, 10}, {k.member, 30}, {0, 90}, {0, 10}});
+    cGra& game = g.game;
+    const int orientations[] = {1, 4, 0, 4};
+    for (int i = 0; i < 4; ++i) game.countries[static_cast<std::size_t>(i)]->orientation = orientations[i];
+    if (k.atWar) game.relations.setWar(1, 4, true);
+    RawDraws draws(k.draws);
+    run(L"Country.MakePeace", {1, 0});
+    EXPECT_EQ(draws.used(), k.draws.size());
+    EXPECT_FALSE(game.relations.isAtWar(1, 4));
+    EXPECT_EQ(game.getCountry(1)->alliance, k.wantAlliance1);
+    EXPECT_EQ(game.getCountry(2)->alliance, k.wantAlliance2);
+    EXPECT_EQ(game.getCountry(3)->alliance, 0);  // the strongest neutral stays neutral
+    std::vector<int> got;
+    for (const cCountry* c : game.countries) got.push_back(c->orientation);
+    EXPECT_EQ(got, k.wantOrientations);
+  }
+}
+
+TEST(EventEffects, AnnexOtherCountry) {
+  EventsGame g({{2, 10}, {1, 10}, {0, 10}});
+  cGra& game = g.game;
+  cCountry& winner = *game.getCountry(1);
+  cCountry& loser = *game.getCountry(2);
+  winner.productionPoints = 10, loser.productionPoints = 2.5;
+  winner.diplomaticPoints = 2147483600, loser.diplomaticPoints = 100;
+  winner.nuclearBombs = 1, loser.nuclearBombs = 2;
+  game.relations.setWar(1, 2, true);
+  cMap& map = *game.map;
+  // Column 1 is the loser's, its hex (1, 2) held by the winner; the loser
+  // holds the winner's hex (3, 0). A railroad runs on (1, 1).
+  for (int y = 0; y < 4; ++y) {
+    cHex* h = map.getHex(1, y);
+    h->controller = h->owner = h->originalOwner = 2;
+  }
+  map.getHex(1, 2)->setController(1);
+  map.getHex(3, 0)->controller = 2;
+  map.setRailroad(1, 1, 1);
+  map.setRailroad(1, 0, 1);
+  const std::uint8_t railBefore = map.getHex(1, 1)->railroad;
+  auto* ownLand = landUnit(game, 2, 2, 20, 1, 1);
+  auto* enemyLand = landUnit(game, 1, 2, 21, 1, 2);
+  auto* pooled = landUnit(game, 2, 2, 22, 1, 3);
+  pooled->moveToReservePool();
+  auto* air = new cJednostkaLotnicza();
+  air->countryId = 2;
+  game.airUnits.push_back(air);
+  auto* carried = new cJednostkaLadowa();
+  carried->countryId = 2;
+  game.landUnitsOnCargoShips.push_back(carried);
+  auto* fleet = new cFleet();
+  fleet->countryId = 2;
+  game.fleets.push_back(fleet);
+  auto* ship = new cJednostkaMorska();
+  ship->setType(41);
+  ship->countryId = 2;
+  game.navalUnits.push_back(ship);
+  fleet->addUnit(ship);
+  auto* commander = new cCommander();
+  commander->id = 1, commander->countryId = 2;
+  game.commanders.push_back(commander);
+
+  run(L"Country.AnnexOtherCountry", {1, 2});
+  EXPECT_DOUBLE_EQ(winner.productionPoints, 12.5);
+  EXPECT_EQ(winner.diplomaticPoints, 2147483647);  // saturated
+  EXPECT_EQ(winner.nuclearBombs, 3);
+  EXPECT_EQ(loser.productionPoints, 2.5);  // the annexed country keeps its values
+  for (int y = 0; y < 4; ++y) {
+    const cHex* h = map.getHex(1, y);
+    EXPECT_EQ(h->controller, 1);
+    EXPECT_EQ(h->owner, 1);
+    EXPECT_EQ(h->originalOwner, 1);
+  }
+  EXPECT_EQ(map.getHex(3, 0)->controller, 1);
+  EXPECT_EQ(map.getHex(1, 1)->railroad, railBefore);  // not broken by the war
+  EXPECT_EQ(ownLand->countryId, 1);
+  EXPECT_EQ(enemyLand->countryId, 1);
+  EXPECT_EQ(pooled->countryId, 1);
+  EXPECT_EQ(air->countryId, 1);
+  EXPECT_EQ(carried->countryId, 1);
+  EXPECT_EQ(ship->countryId, 1);
+  EXPECT_EQ(fleet->countryId, 1);
+  EXPECT_EQ(commander->countryId, 1);
+  EXPECT_EQ(loser.alliance, 1);  // relations and alliance untouched
+  EXPECT_TRUE(game.relations.isAtWar(1, 2));
+
+  run(L"Country.AnnexOtherCountry", {3, 3});  // itself: logged, nothing
+  EXPECT_TRUE(g.log.contains(L"name the same country"));
+}
+
+// --- territory and all units of a country or an area ---------------------------------
+
+TEST(EventEffects, TerritoryStripesAndTransfers) {
+  EventsGame g;
+  cMap& map = *g.game.map;
+  run(L"HexStripe.ChangeControllerAndOwner", {2, 1, 2, 3});
+  run(L"HexStripe.ChangeControllerOwnerAndOriginalOwner", {3, 0, 4, 2});
+  for (int y = 0; y < 4; ++y) {
+    const cHex* a = map.getHex(2, y);
+    const bool inStripe = y == 1 || y == 2;
+    EXPECT_EQ(a->controller, inStripe ? 3 : 1);
+    EXPECT_EQ(a->owner, inStripe ? 3 : 1);
+    EXPECT_EQ(a->originalOwner, 1);
+    EXPECT_EQ(map.getHex(3, y)->originalOwner, 2);
+  }
+  run(L"HexStripe.ChangeControllerAndOwner", {2, 3, 2, 3});  // past the last row: reported, nothing
+  EXPECT_EQ(map.getHex(2, 3)->controller, 1);
+  run(L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {2, 3});
+  EXPECT_EQ(map.getHex(3, 0)->controller, 3);
+  EXPECT_EQ(map.getHex(3, 0)->originalOwner, 3);
+  EXPECT_EQ(map.getHex(0, 0)->controller, 1);
+}
+
+TEST(EventEffects, AllUnitsOfACountry) {
+  EventsGame g({{2, 10}, {2, 10}, {1, 10}});
+  cGra& game = g.game;
+  auto* frozen = landUnit(game, 1, 2, 1, 0, 0);
+  frozen->freezeTime = 3;
+  auto* free = landUnit(game, 1, 2, 2, 0, 1);
+  auto* enemy = landUnit(game, 3, 2, 3, 2, 0);
+  game.map->getHex(2, 0)->originalOwner = 2;
+  run(L"Country.SetFreezeLevelForAllFreezedUnits", {1, 7});
+  EXPECT_EQ(frozen->freezeTime, 7);
+  EXPECT_EQ(free->freezeTime, 0);
+  run(L"Country.UnFreezeAllUnits", {1});
+  EXPECT_EQ(frozen->freezeTime, 0);
+
+  run(L"Country.ChangeEffectivityOfAllUnits", {1, 1, 5});  // Axis units on country 1's land
+  run(L"Country.ChangeEffectivityOfAllUnits", {2, 2, -4});  // Allied units on country 2's land
+  EXPECT_EQ(frozen->eventsEffect, 5);
+  EXPECT_EQ(free->eventsEffect, 5);
+  EXPECT_EQ(enemy->eventsEffect, -4);
+  run(L"Area.ChangeEffectivityOfAllUnits", {0, 1, 2, 3, 1, 2});  // rows 1..3: not (0, 0)
+  EXPECT_EQ(frozen->eventsEffect, 5);
+  EXPECT_EQ(free->eventsEffect, 7);
+  EXPECT_EQ(enemy->eventsEffect, -4);
+
+  auto* air = new cJednostkaLotnicza();
+  air->countryId = 1;
+  air->hexX = 1, air->hexY = 1;
+  game.airUnits.push_back(air);
+  auto* ship = new cJednostkaMorska();
+  ship->setType(41);
+  ship->countryId = 1;
+  game.navalUnits.push_back(ship);
+  run(L"Country.ChangeOwnershipOfAllAirUnits", {1, 2});
+  run(L"Country.ChangeOwnershipOfAllNavalUnits", {1, 2});
+  EXPECT_EQ(air->countryId, 2);
+  EXPECT_EQ(ship->countryId, 2);
+  EXPECT_EQ(frozen->countryId, 1);  // land units stay
+  run(L"Country.ChangeOwnershipOfAllNavalUnits", {2, 2});  // to itself: logged
+  EXPECT_TRUE(g.log.contains(L"name the same country"));
+}
+
 }  // namespace
