@@ -659,9 +659,9 @@ void runEffect(int index, const cEffectCall& call) {
     case kAI_RemovePortForObligatoryInvasion:
       return aiParameter(call, index);
     default:
-      // Convoys and the effects that add units validate and do nothing
-      // until their operations exist.
-      runWorldEffect(index, call);
+      // Convoys, ships and artificial harbours validate and do nothing until
+      // their operations exist.
+      if (!runWorldEffect(index, call)) runAddUnitEffect(index, call);
       break;
   }
 }

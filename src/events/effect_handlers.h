@@ -169,5 +169,7 @@ void runEffect(int index, const cEffectCall& call);
 // (alliances, wars, annexation, territory, all units); false for any other
 // entry.
 bool runWorldEffect(int index, const cEffectCall& call);
+// Runs the handlers that add land and air units; false for any other entry.
+bool runAddUnitEffect(int index, const cEffectCall& call);
 
 }  // namespace effects

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "events/events_fixture.h"
 #include "units/fleet.h"
@@ -549,6 +550,114 @@ TEST(EventEffects, AllUnitsOfACountry) {
   EXPECT_EQ(frozen->countryId, 1);  // land units stay
   run(L"Country.ChangeOwnershipOfAllNavalUnits", {2, 2});  // to itself: logged
   EXPECT_TRUE(g.log.contains(L"name the same country"));
+}
+
+// --- adding units ------------------------------------------------------------------------------
+
+// Every land and air unit: one list, one hex that points back, the pool's
+// units off the map, IDs unique.
+void expectConsistent(const cGra& game) {
+  std::set<std::pair<int, int>> ids;
+  const auto check = [&](const cJednostka* u, bool pooled) {
+    EXPECT_TRUE(ids.insert({u->kind, u->id}).second) << "duplicate ID " << u->id;
+    EXPECT_EQ(u->inReserve, pooled);
+    if (pooled) {
+      EXPECT_EQ(u->hexX, -1);
+      return;
+    }
+    ASSERT_TRUE(game.map->isInside(u->hexX, u->hexY));
+    EXPECT_EQ(game.map->getHex(u->hexX, u->hexY)->unit, u);
+  };
+  for (const cJednostka* u : game.landUnits) check(u, false);
+  for (const cJednostka* u : game.airUnits) check(u, false);
+  for (const cJednostka* u : game.reservePool) check(u, true);
+}
+
+TEST(EventEffects, AddLandAndAirUnits) {
+  EventsGame g;
+  cGra& game = g.game;
+  game.getCountry(2)->rules.setFromText("SupplyLevels/MaximumSupply", "7");
+  landUnit(game, 1, 2, 50, 4, 3);  // occupies (4, 3)
+  game.landUnitIdCounter = 100;
+  game.airUnitIdCounter = 200;
+  struct Case {
+    const wchar_t* method;
+    std::vector<double> params;
+    std::size_t land, air, pool;  // list sizes after the effect
+    int visibility;               // of the new unit; -1 when none is made
+  };
+  const Case cases[] = {
+      {L"Hex.AddLandUnit", {1, 1, 2, 1, 2, 8}, 2, 0, 0, 0},
+      {L"Hex.AddLandUnit", {5, 1, 2, 1, 2, 8}, 2, 0, 0, -1},   // water
+      {L"Hex.AddLandUnit", {4, 3, 2, 1, 2, 8}, 2, 0, 0, -1},   // occupied
+      {L"Hex.AddLandUnit", {1, 2, 2, 21, 2, 8}, 2, 0, 0, -1},  // an air type
+      {L"Hex.AddLandUnit", {-1, -1, 2, 1, 2, 8}, 2, 0, 1, 6},  // the pool
+      {L"Hex.AddLandUnitWithExp", {0, 2, 2, 3, 1, 5, 40}, 3, 0, 1, 0},
+      {L"Hex.AddUnitAndPassControlOverHexIfEmpty", {2, 3, 2, 0, 1, 4}, 4, 0, 1, 0},
+      {L"Hex.AddUnitAndPassControlOverHexIfEmpty", {5, 3, 2, 0, 1, 4}, 4, 0, 1, -1},  // water
+      {L"Hex.AddLandUnitAndPassControlOverHexIfEmpty", {3, 3, 2, 0, 1, 4}, 5, 0, 1, 0},
+      {L"Hex.AddAirUnit", {2, 0, 0, 21, 1, 10}, 5, 1, 1, 6},
+      {L"Hex.AddAirUnit", {2, 4, 3, 21, 1, 10}, 5, 1, 2, 6},  // occupied: the pool
+      {L"Hex.AddAirUnit", {2, 5, 0, 21, 1, 10}, 5, 1, 3, 6},  // water: the pool
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(vsk::toUtf8(k.method) + " " + std::to_string(k.params[0]) + "," + std::to_string(k.params[1]));
+    const int landBefore = game.landUnitIdCounter, airBefore = game.airUnitIdCounter;
+    const std::size_t total = game.landUnits.size() + game.airUnits.size() + game.reservePool.size();
+    run(k.method, k.params, {L"New unit"});
+    EXPECT_EQ(game.landUnits.size(), k.land);
+    EXPECT_EQ(game.airUnits.size(), k.air);
+    EXPECT_EQ(game.reservePool.size(), k.pool);
+    expectConsistent(game);
+    const bool made = game.landUnits.size() + game.airUnits.size() + game.reservePool.size() > total;
+    EXPECT_EQ(made, k.visibility >= 0);
+    // No ID is drawn for a unit that is not made.
+    EXPECT_EQ(game.landUnitIdCounter + game.airUnitIdCounter - landBefore - airBefore, made ? 1 : 0);
+    if (!made) continue;
+    const cJednostka* u = nullptr;
+    for (const cJednostka* x : game.landUnits) u = x->id == game.landUnitIdCounter ? x : u;
+    for (const cJednostka* x : game.reservePool)
+      u = x->id == (x->isAir() ? game.airUnitIdCounter : game.landUnitIdCounter) && x->type == k.params[3] ? x : u;
+    for (const cJednostka* x : game.airUnits) u = x->id == game.airUnitIdCounter ? x : u;
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->visibility, k.visibility);
+    EXPECT_EQ(u->supplyLevel, 7);
+    EXPECT_EQ(u->countryId, 2);
+    EXPECT_EQ(u->name, L"New unit");
+  }
+  EXPECT_EQ(game.map->getHex(2, 3)->controller, 2);  // passed with the unit
+  EXPECT_EQ(game.map->getHex(1, 1)->controller, 1);
+  EXPECT_EQ(game.landUnits.back()->type, 0);
+}
+
+TEST(EventEffects, PartisansNeverInTheCitysRowOrColumn) {
+  EventsGame g;
+  cGra& game = g.game;
+  game.setMap(makeMap(12, 12, 1));
+  cCity* city = addCity(game, 5, 6, cCity::kNormal, 0, 0);
+  game.temp.nearestCity.assign(144, city);
+  game.temp.cityGroups = {{city}};
+  game.map->getHex(4, 4)->controller = 2;  // another controller: never taken
+  int placed = 0;
+  for (std::uint32_t seed = 1; seed <= 1000; ++seed) {
+    vsk::seedRandom(seed);
+    run(L"City.FirePartisans", {5, 6, 3, 0, 1, 3}, {L"Partisans"});
+    if (game.landUnits.empty()) continue;
+    ++placed;
+    cJednostkaLadowa* u = game.landUnits.front();
+    ASSERT_NE(u->hexX, 5);
+    ASSERT_NE(u->hexY, 6);
+    ASSERT_LE(vsk::hexDistance(u->hexX, u->hexY, 5, 6), 5);
+    cHex* hex = game.map->getHex(u->hexX, u->hexY);
+    ASSERT_EQ(hex->controller, 3);
+    EXPECT_EQ(u->visibility, 0);
+    hex->controller = 1;
+    u->kill();
+  }
+  EXPECT_GT(placed, 900);
+  game.map->getHex(5, 6)->controller = 3;  // the city already theirs: nothing
+  run(L"City.FirePartisans", {5, 6, 3, 0, 1, 3});
+  EXPECT_TRUE(game.landUnits.empty());
 }
 
 }  // namespace
