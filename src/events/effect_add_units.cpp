@@ -1,10 +1,15 @@
 // The handlers of the effects that bring new land and air units into the
 // game: on a hex, into the reserve pool, and partisans near a city.
+#include <string>
+
 #include "core/format.h"
+#include "core/numbers.h"
 #include "events/effect_handlers.h"
+#include "events/events_internal.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "units/unit.h"
+#include "rules/consts.h"
 #include "world/country/country.h"
 #include "world/hex.h"
 #include "world/map.h"
@@ -159,6 +164,37 @@ void firePartisans(const cEffectCall& call) {
   }
 }
 
+// "Hex.AddNavalUnit": a ship at the country's maximum strength for its type
+// into the naval reserve.
+void addNavalUnit(const cEffectCall& call) {
+  cCountry* c = call.country(0);
+  int type = 0, special = 0;
+  if (!c || !call.integer(1, type)) return;
+  if (unitKindOfType(type) != kUnitKindNaval) return call.fail(vsk::format("param1(%i) is no naval unit type", type).c_str());
+  if (events_detail::isDefined(call.param(2))) {
+    if (!call.integer(2, special)) return;
+    if (special != 0 && !navalSpecialKindKey(special - 1))
+      return call.fail(vsk::format("param2(%i) is no special kind", special).c_str());
+  }
+  const auto rule = c->rules.find("MaximumStrengthOfNavalUnits/UnitType" + std::to_string(type));
+  const int maxStrength = rule ? rule->slot.getInt() : 0;
+  auto* ship = new cJednostkaMorska();
+  ship->id = vsk::saturateToInt(static_cast<long long>(call.game.navalUnitIdCounter) + 1);
+  call.game.navalUnitIdCounter = ship->id;
+  ship->countryId = c->id;
+  ship->name = call.effect.paramStrings[0];
+  ship->setType(type);
+  ship->hp = ship->maxHp = maxStrength;
+  ship->carriedUnit = nullptr;
+  ship->fleet = nullptr;
+  ship->inReserve = true;
+  ship->shoreBombardmentDone = ship->airstrikeDone = ship->reconDone = false;
+  ship->canBeRepaired = true;
+  ship->commander = nullptr;
+  if (special != 0) ship->specialKind = special - 1;
+  call.game.navalReservePool.push_back(ship);
+}
+
 }  // namespace
 
 bool runAddUnitEffect(int index, const cEffectCall& call) {
@@ -169,6 +205,7 @@ bool runAddUnitEffect(int index, const cEffectCall& call) {
     case kHex_AddLandUnitAndPassControlOverHexIfEmpty: addAndTakeHex(call); break;
     case kHex_AddAirUnit: addAirUnit(call); break;
     case kCity_FirePartisans: firePartisans(call); break;
+    case kHex_AddNavalUnit: addNavalUnit(call); break;
     default: return false;
   }
   return true;

@@ -628,6 +628,23 @@ TEST(EventEffects, AddLandAndAirUnits) {
   EXPECT_EQ(game.map->getHex(2, 3)->controller, 2);  // passed with the unit
   EXPECT_EQ(game.map->getHex(1, 1)->controller, 1);
   EXPECT_EQ(game.landUnits.back()->type, 0);
+
+  // Ships go into the naval reserve at the country's maximum strength.
+  game.getCountry(2)->rules.setFromText("MaximumStrengthOfNavalUnits/UnitType41", "9");
+  game.navalUnitIdCounter = 30;
+  run(L"Hex.AddNavalUnit", {2, 41, 3}, {L"Hood"});
+  run(L"Hex.AddNavalUnit", {2, 41}, {L"Rodney"});
+  run(L"Hex.AddNavalUnit", {2, 21}, {L"not a ship"});
+  run(L"Hex.AddNavalUnit", {2, 41, 99}, {L"no such kind"});
+  ASSERT_EQ(game.navalReservePool.size(), 2u);
+  const cJednostkaMorska& hood = *game.navalReservePool[0];
+  EXPECT_EQ(hood.id, 31);
+  EXPECT_EQ(hood.hp, 9);
+  EXPECT_EQ(hood.maxHp, 9);
+  EXPECT_EQ(hood.specialKind, 2);
+  EXPECT_TRUE(hood.inReserve);
+  EXPECT_EQ(game.navalReservePool[1]->specialKind, kNavalSpecialKindNone);
+  EXPECT_EQ(game.navalReservePool[1]->id, 32);
 }
 
 TEST(EventEffects, PartisansNeverInTheCitysRowOrColumn) {
