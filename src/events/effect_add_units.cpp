@@ -2,6 +2,7 @@
 // game: on a hex, into the reserve pool, and partisans near a city.
 #include <string>
 
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "events/effect_handlers.h"
@@ -195,6 +196,43 @@ void addNavalUnit(const cEffectCall& call) {
   call.game.navalReservePool.push_back(ship);
 }
 
+float ruleValue(cCountry& c, const char* key) {
+  const auto rule = c.rules.find(key);
+  if (!rule) return 0;
+  return rule->type == 1 ? rule->slot.getFloat() : static_cast<float>(rule->slot.getInt());
+}
+
+// "Hex.AddMulberry": an artificial harbour on a free land hex with the
+// coastal landing flag; anywhere else the country gets half its cost back.
+void addMulberry(const cEffectCall& call) {
+  cCountry* c = call.country(0);
+  cHex* hex = c ? call.hex(1, 2) : nullptr;
+  if (!hex) return;
+  if (hex->unit || hex->isSea() || !hex->coastal) {
+    c->addProductionPoints(ruleValue(*c, "Mulberry/CostOfInstallingMulberry") * 0.5f);
+    return;
+  }
+  auto* harbour = new cMulberry();
+  harbour->countryId = c->id;
+  harbour->name = call.effect.paramStrings[0];
+  harbour->setType(60);
+  harbour->hexX = hex->x;
+  harbour->hexY = hex->y;
+  harbour->setStrength(100);
+  harbour->remainingMonths = vsk::truncateToInt(ruleValue(*c, "Mulberry/MonthsRunning"));
+  harbour->commander = nullptr;
+  harbour->setSupplyLevel(call.game.maximumSupplyOf(c->id));
+  harbour->updateEffectiveness();
+  harbour->setSupplySourceX(-1);
+  harbour->setSupplySourceY(-1);
+  harbour->setActionPoints(0);
+  harbour->resetActionPoints();
+  call.game.landUnits.push_back(harbour);
+  hex->unit = harbour;
+  vsk::logLine(vsk::format("Mulberry  \"%s\" created at (%d, %d) for country %s", harbour->name, hex->x, hex->y,
+                           c->getLocalizedName()));
+}
+
 }  // namespace
 
 bool runAddUnitEffect(int index, const cEffectCall& call) {
@@ -206,6 +244,7 @@ bool runAddUnitEffect(int index, const cEffectCall& call) {
     case kHex_AddAirUnit: addAirUnit(call); break;
     case kCity_FirePartisans: firePartisans(call); break;
     case kHex_AddNavalUnit: addNavalUnit(call); break;
+    case kHex_AddMulberry: addMulberry(call); break;
     default: return false;
   }
   return true;

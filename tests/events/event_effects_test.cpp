@@ -645,6 +645,31 @@ TEST(EventEffects, AddLandAndAirUnits) {
   EXPECT_TRUE(hood.inReserve);
   EXPECT_EQ(game.navalReservePool[1]->specialKind, kNavalSpecialKindNone);
   EXPECT_EQ(game.navalReservePool[1]->id, 32);
+
+  // An artificial harbour stands only on a free land hex with the landing
+  // flag; elsewhere half its cost comes back.
+  cCountry& builder = *game.getCountry(2);
+  builder.rules.setFromText("Mulberry/CostOfInstallingMulberry", "40");
+  builder.rules.setFromText("Mulberry/MonthsRunning", "3");
+  builder.productionPoints = 0;
+  game.map->getHex(0, 3)->coastal = 1;
+  game.map->getHex(4, 3)->coastal = 1;  // occupied
+  const std::size_t land = game.landUnits.size();
+  run(L"Hex.AddMulberry", {2, 4, 3}, {L"Mulberry A"});
+  run(L"Hex.AddMulberry", {2, 5, 3}, {L"Mulberry A"});  // water
+  run(L"Hex.AddMulberry", {2, 1, 3}, {L"Mulberry A"});  // no landing flag
+  EXPECT_DOUBLE_EQ(builder.productionPoints, 60);
+  EXPECT_EQ(game.landUnits.size(), land);
+  run(L"Hex.AddMulberry", {2, 0, 3}, {L"Mulberry A"});
+  ASSERT_EQ(game.landUnits.size(), land + 1);
+  auto* harbour = dynamic_cast<cMulberry*>(game.landUnits.back());
+  ASSERT_NE(harbour, nullptr);
+  EXPECT_EQ(game.map->getHex(0, 3)->unit, harbour);
+  EXPECT_EQ(harbour->strength, 100);
+  EXPECT_EQ(harbour->remainingMonths, 3);
+  EXPECT_EQ(harbour->type, 60);
+  expectConsistent(game);
+  EXPECT_TRUE(g.log.contains(L"Mulberry  \"Mulberry A\" created at (0, 3) for country"));
 }
 
 TEST(EventEffects, PartisansNeverInTheCitysRowOrColumn) {
