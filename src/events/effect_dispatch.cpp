@@ -659,10 +659,9 @@ void runEffect(int index, const cEffectCall& call) {
     case kAI_RemovePortForObligatoryInvasion:
       return aiParameter(call, index);
     default:
-      // Alliances, wars and peace, annexation, stripes and transfers of
-      // territory, ownership transfers, effectiveness, convoys and the
-      // effects that add units run through operations of other parts of the
-      // game; their names validate and do nothing until those exist.
+      // Convoys, ships and artificial harbours validate and do nothing until
+      // their operations exist.
+      if (!runWorldEffect(index, call)) runAddUnitEffect(index, call);
       break;
   }
 }

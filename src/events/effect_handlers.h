@@ -165,4 +165,11 @@ struct cEffectCall {
 // handler do nothing.
 void runEffect(int index, const cEffectCall& call);
 
+// Runs the handlers that act through the world's and the game's operations
+// (alliances, wars, annexation, territory, all units); false for any other
+// entry.
+bool runWorldEffect(int index, const cEffectCall& call);
+// Runs the handlers that add land and air units; false for any other entry.
+bool runAddUnitEffect(int index, const cEffectCall& call);
+
 }  // namespace effects

@@ -225,6 +225,11 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // --- lookups (null or false when nothing matches) -------------------------
   // Alliance 1 Allies, 2 Axis, 3 Comintern (4..6 mean the same).
   cCountry* getAllianceLeader(int alliance) const;
+  // Among the active members of the alliance of a leader code 4..6 with a
+  // political strength of 0 or more, the strongest; ties to the later one.
+  // The least body until the end of impulse brings the real one (with its
+  // log lines); game/alliance_leader.cpp.
+  cCountry* chooseNewAllianceLeader(int leaderCode);
   bool hasHumanCountry() const;
   bool hasActiveCountryOfPlayer(int pbemPlayerId) const;
   bool countryHasReadyUnits(int countryId) const;

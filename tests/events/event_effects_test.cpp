@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "events/events_fixture.h"
 #include "units/fleet.h"
@@ -316,6 +317,389 @@ TEST(EventEffects, ComputerOpponentTable) {
   run(L"AI.AddInvasionTarget", {1, 2, 2, 40});
   run(L"AI.RemoveInvasionTarget", {1, 2, 2});
   EXPECT_TRUE(ai.CurrentTargets.empty());
+}
+
+// --- alliances, wars, peace and annexation -----------------------------------------
+
+TEST(EventEffects, AllianceEntryJoinsTheTargetAlliance) {
+  EventsGame g({{5, 50}, {0, 10}, {0, 10}});  // country 1 leads the Axis
+  cCountry& c = *g.game.getCountry(2);
+  cGra& game = g.game;
+  c.orientation = 4;  // pro-axis
+  c.allianceEntry = 95;
+  run(L"Country.ChangeAllianceEntry", {2, 10});
+  EXPECT_EQ(c.alliance, 2);
+  EXPECT_EQ(c.allianceEntry, 100);
+  ASSERT_EQ(game.events->effectMessages.size(), 1u);
+  // The tests run without the language file: each text shows as its key.
+  EXPECT_EQ(game.events->effectMessages[0], L"alliance_entry_level_in_C2_reaches_100%%_and_C2_joins_axis");
+
+  // Set stores the value unclamped; the join then brings it to 100.
+  cCountry& d = *game.getCountry(3);
+  d.orientation = 1;
+  run(L"Country.SetAllianceEntry", {3, 150});
+  EXPECT_EQ(d.alliance, 2);
+  EXPECT_EQ(d.allianceEntry, 100);
+
+  // No leader of the target alliance, or no target at all: logged, no join,
+  // no message, no fatal exit.
+  game.events->effectMessages.clear();
+  d.alliance = 0;
+  d.orientation = 3;  // pro-allied: the Allies have no leader here
+  run(L"Country.SetAllianceEntry", {3, 150});
+  EXPECT_EQ(d.alliance, 0);
+  EXPECT_EQ(d.allianceEntry, 150);
+  d.orientation = 9;
+  run(L"Country.SetAllianceEntry", {3, 120});
+  EXPECT_EQ(d.alliance, 0);
+  EXPECT_TRUE(game.events->effectMessages.empty());
+  EXPECT_TRUE(g.log.contains(L"the target alliance has no leader"));
+  EXPECT_TRUE(g.log.contains(L"leans to no alliance"));
+
+  // SetAlliance takes 1..3 and needs a leader.
+  run(L"Country.SetAlliance", {3, 5});
+  run(L"Country.SetAlliance", {3, 1});
+  EXPECT_EQ(d.alliance, 0);
+  run(L"Country.SetAlliance", {3, 2});
+  EXPECT_EQ(d.alliance, 2);
+}
+
+TEST(EventEffects, DeclareWarOnCountry) {
+  EventsGame g;
+  run(L"Country.DeclareWarOnCountry", {1, 3});
+  EXPECT_TRUE(g.game.relations.isAtWar(1, 3));
+  EXPECT_TRUE(g.game.relations.isAtWar(3, 1));
+  ASSERT_EQ(g.game.events->effectMessages.size(), 1u);
+  EXPECT_EQ(g.game.events->effectMessages[0], L"C1 declares war on C3!");
+  run(L"Country.DeclareWarOnCountry", {2, 2});  // on itself: logged, nothing
+  EXPECT_FALSE(g.game.relations.isAtWar(2, 2));
+  EXPECT_EQ(g.game.events->effectMessages.size(), 1u);
+  EXPECT_TRUE(g.log.contains(L"name the same country"));
+}
+
+TEST(EventEffects, MakePeaceSuccessionAndOrientations) {
+  struct Case {
+    const char* name;
+    int alliance;       // of country 1, at war with country 4 unless `atWar` is false
+    bool atWar;
+    int member;         // alliance of country 2 (strength 30)
+    std::vector<int> draws;
+    int wantAlliance1, wantAlliance2;
+    std::vector<int> wantOrientations;  // of countries 1..4 (all start 1, 4, 0, 4)
+  };
+  const Case cases[] = {
+      // a member of the Axis takes over the lost leader's code
+      {"successor", 5, true, 2, {}, 0, 5, {1, 4, 0, 4}},
+      // no member left: every country draws, those leaning to the Axis change
+      {"no successor", 5, true, 0, {0, 20000, 0, 0}, 0, 0, {3, 5, 0, 3}},
+      // a member making peace drafts nobody and rerolls nothing
+      {"member", 2, true, 0, {}, 0, 0, {1, 4, 0, 4}},
+      // a leader at no war keeps its code: no second leader
+      {"leader at peace", 5, false, 2, {}, 5, 2, {1, 4, 0, 4}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EventsGame g({{k.alliance, 10}, {k.member, 30}, {0, 90}, {0, 10}});
+    cGra& game = g.game;
+    const int orientations[] = {1, 4, 0, 4};
+    for (int i = 0; i < 4; ++i) game.countries[static_cast<std::size_t>(i)]->orientation = orientations[i];
+    if (k.atWar) game.relations.setWar(1, 4, true);
+    RawDraws draws(k.draws);
+    run(L"Country.MakePeace", {1, 0});
+    EXPECT_EQ(draws.used(), k.draws.size());
+    EXPECT_FALSE(game.relations.isAtWar(1, 4));
+    EXPECT_EQ(game.getCountry(1)->alliance, k.wantAlliance1);
+    EXPECT_EQ(game.getCountry(2)->alliance, k.wantAlliance2);
+    EXPECT_EQ(game.getCountry(3)->alliance, 0);  // the strongest neutral stays neutral
+    std::vector<int> got;
+    for (const cCountry* c : game.countries) got.push_back(c->orientation);
+    EXPECT_EQ(got, k.wantOrientations);
+  }
+}
+
+TEST(EventEffects, AnnexOtherCountry) {
+  EventsGame g({{2, 10}, {1, 10}, {0, 10}});
+  cGra& game = g.game;
+  cCountry& winner = *game.getCountry(1);
+  cCountry& loser = *game.getCountry(2);
+  winner.productionPoints = 10, loser.productionPoints = 2.5;
+  winner.diplomaticPoints = 2147483600, loser.diplomaticPoints = 100;
+  winner.nuclearBombs = 1, loser.nuclearBombs = 2;
+  game.relations.setWar(1, 2, true);
+  cMap& map = *game.map;
+  // Column 1 is the loser's, its hex (1, 2) held by the winner; the loser
+  // holds the winner's hex (3, 0). A railroad runs on (1, 1).
+  for (int y = 0; y < 4; ++y) {
+    cHex* h = map.getHex(1, y);
+    h->controller = h->owner = h->originalOwner = 2;
+  }
+  map.getHex(1, 2)->setController(1);
+  map.getHex(3, 0)->controller = 2;
+  map.setRailroad(1, 1, 1);
+  map.setRailroad(1, 0, 1);
+  const std::uint8_t railBefore = map.getHex(1, 1)->railroad;
+  auto* ownLand = landUnit(game, 2, 2, 20, 1, 1);
+  auto* enemyLand = landUnit(game, 1, 2, 21, 1, 2);
+  auto* pooled = landUnit(game, 2, 2, 22, 1, 3);
+  pooled->moveToReservePool();
+  auto* air = new cJednostkaLotnicza();
+  air->countryId = 2;
+  game.airUnits.push_back(air);
+  auto* carried = new cJednostkaLadowa();
+  carried->countryId = 2;
+  game.landUnitsOnCargoShips.push_back(carried);
+  auto* fleet = new cFleet();
+  fleet->countryId = 2;
+  game.fleets.push_back(fleet);
+  auto* ship = new cJednostkaMorska();
+  ship->setType(41);
+  ship->countryId = 2;
+  game.navalUnits.push_back(ship);
+  fleet->addUnit(ship);
+  auto* commander = new cCommander();
+  commander->id = 1, commander->countryId = 2;
+  game.commanders.push_back(commander);
+
+  run(L"Country.AnnexOtherCountry", {1, 2});
+  EXPECT_DOUBLE_EQ(winner.productionPoints, 12.5);
+  EXPECT_EQ(winner.diplomaticPoints, 2147483647);  // saturated
+  EXPECT_EQ(winner.nuclearBombs, 3);
+  EXPECT_EQ(loser.productionPoints, 2.5);  // the annexed country keeps its values
+  for (int y = 0; y < 4; ++y) {
+    const cHex* h = map.getHex(1, y);
+    EXPECT_EQ(h->controller, 1);
+    EXPECT_EQ(h->owner, 1);
+    EXPECT_EQ(h->originalOwner, 1);
+  }
+  EXPECT_EQ(map.getHex(3, 0)->controller, 1);
+  EXPECT_EQ(map.getHex(1, 1)->railroad, railBefore);  // not broken by the war
+  EXPECT_EQ(ownLand->countryId, 1);
+  EXPECT_EQ(enemyLand->countryId, 1);
+  EXPECT_EQ(pooled->countryId, 1);
+  EXPECT_EQ(air->countryId, 1);
+  EXPECT_EQ(carried->countryId, 1);
+  EXPECT_EQ(ship->countryId, 1);
+  EXPECT_EQ(fleet->countryId, 1);
+  EXPECT_EQ(commander->countryId, 1);
+  EXPECT_EQ(loser.alliance, 1);  // relations and alliance untouched
+  EXPECT_TRUE(game.relations.isAtWar(1, 2));
+
+  run(L"Country.AnnexOtherCountry", {3, 3});  // itself: logged, nothing
+  EXPECT_TRUE(g.log.contains(L"name the same country"));
+}
+
+// --- territory and all units of a country or an area ---------------------------------
+
+TEST(EventEffects, TerritoryStripesAndTransfers) {
+  EventsGame g;
+  cMap& map = *g.game.map;
+  run(L"HexStripe.ChangeControllerAndOwner", {2, 1, 2, 3});
+  run(L"HexStripe.ChangeControllerOwnerAndOriginalOwner", {3, 0, 4, 2});
+  for (int y = 0; y < 4; ++y) {
+    const cHex* a = map.getHex(2, y);
+    const bool inStripe = y == 1 || y == 2;
+    EXPECT_EQ(a->controller, inStripe ? 3 : 1);
+    EXPECT_EQ(a->owner, inStripe ? 3 : 1);
+    EXPECT_EQ(a->originalOwner, 1);
+    EXPECT_EQ(map.getHex(3, y)->originalOwner, 2);
+  }
+  run(L"HexStripe.ChangeControllerAndOwner", {2, 3, 2, 3});  // past the last row: reported, nothing
+  EXPECT_EQ(map.getHex(2, 3)->controller, 1);
+  run(L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {2, 3});
+  EXPECT_EQ(map.getHex(3, 0)->controller, 3);
+  EXPECT_EQ(map.getHex(3, 0)->originalOwner, 3);
+  EXPECT_EQ(map.getHex(0, 0)->controller, 1);
+}
+
+TEST(EventEffects, AllUnitsOfACountry) {
+  EventsGame g({{2, 10}, {2, 10}, {1, 10}});
+  cGra& game = g.game;
+  auto* frozen = landUnit(game, 1, 2, 1, 0, 0);
+  frozen->freezeTime = 3;
+  auto* free = landUnit(game, 1, 2, 2, 0, 1);
+  auto* enemy = landUnit(game, 3, 2, 3, 2, 0);
+  game.map->getHex(2, 0)->originalOwner = 2;
+  run(L"Country.SetFreezeLevelForAllFreezedUnits", {1, 7});
+  EXPECT_EQ(frozen->freezeTime, 7);
+  EXPECT_EQ(free->freezeTime, 0);
+  run(L"Country.UnFreezeAllUnits", {1});
+  EXPECT_EQ(frozen->freezeTime, 0);
+
+  run(L"Country.ChangeEffectivityOfAllUnits", {1, 1, 5});  // Axis units on country 1's land
+  run(L"Country.ChangeEffectivityOfAllUnits", {2, 2, -4});  // Allied units on country 2's land
+  EXPECT_EQ(frozen->eventsEffect, 5);
+  EXPECT_EQ(free->eventsEffect, 5);
+  EXPECT_EQ(enemy->eventsEffect, -4);
+  run(L"Area.ChangeEffectivityOfAllUnits", {0, 1, 2, 3, 1, 2});  // rows 1..3: not (0, 0)
+  EXPECT_EQ(frozen->eventsEffect, 5);
+  EXPECT_EQ(free->eventsEffect, 7);
+  EXPECT_EQ(enemy->eventsEffect, -4);
+
+  auto* air = new cJednostkaLotnicza();
+  air->countryId = 1;
+  air->hexX = 1, air->hexY = 1;
+  game.airUnits.push_back(air);
+  auto* ship = new cJednostkaMorska();
+  ship->setType(41);
+  ship->countryId = 1;
+  game.navalUnits.push_back(ship);
+  run(L"Country.ChangeOwnershipOfAllAirUnits", {1, 2});
+  run(L"Country.ChangeOwnershipOfAllNavalUnits", {1, 2});
+  EXPECT_EQ(air->countryId, 2);
+  EXPECT_EQ(ship->countryId, 2);
+  EXPECT_EQ(frozen->countryId, 1);  // land units stay
+  run(L"Country.ChangeOwnershipOfAllNavalUnits", {2, 2});  // to itself: logged
+  EXPECT_TRUE(g.log.contains(L"name the same country"));
+}
+
+// --- adding units ------------------------------------------------------------------------------
+
+// Every land and air unit: one list, one hex that points back, the pool's
+// units off the map, IDs unique.
+void expectConsistent(const cGra& game) {
+  std::set<std::pair<int, int>> ids;
+  const auto check = [&](const cJednostka* u, bool pooled) {
+    EXPECT_TRUE(ids.insert({u->kind, u->id}).second) << "duplicate ID " << u->id;
+    EXPECT_EQ(u->inReserve, pooled);
+    if (pooled) {
+      EXPECT_EQ(u->hexX, -1);
+      return;
+    }
+    ASSERT_TRUE(game.map->isInside(u->hexX, u->hexY));
+    EXPECT_EQ(game.map->getHex(u->hexX, u->hexY)->unit, u);
+  };
+  for (const cJednostka* u : game.landUnits) check(u, false);
+  for (const cJednostka* u : game.airUnits) check(u, false);
+  for (const cJednostka* u : game.reservePool) check(u, true);
+}
+
+TEST(EventEffects, AddLandAndAirUnits) {
+  EventsGame g;
+  cGra& game = g.game;
+  game.getCountry(2)->rules.setFromText("SupplyLevels/MaximumSupply", "7");
+  landUnit(game, 1, 2, 50, 4, 3);  // occupies (4, 3)
+  game.landUnitIdCounter = 100;
+  game.airUnitIdCounter = 200;
+  struct Case {
+    const wchar_t* method;
+    std::vector<double> params;
+    std::size_t land, air, pool;  // list sizes after the effect
+    int visibility;               // of the new unit; -1 when none is made
+  };
+  const Case cases[] = {
+      {L"Hex.AddLandUnit", {1, 1, 2, 1, 2, 8}, 2, 0, 0, 0},
+      {L"Hex.AddLandUnit", {5, 1, 2, 1, 2, 8}, 2, 0, 0, -1},   // water
+      {L"Hex.AddLandUnit", {4, 3, 2, 1, 2, 8}, 2, 0, 0, -1},   // occupied
+      {L"Hex.AddLandUnit", {1, 2, 2, 21, 2, 8}, 2, 0, 0, -1},  // an air type
+      {L"Hex.AddLandUnit", {-1, -1, 2, 1, 2, 8}, 2, 0, 1, 6},  // the pool
+      {L"Hex.AddLandUnitWithExp", {0, 2, 2, 3, 1, 5, 40}, 3, 0, 1, 0},
+      {L"Hex.AddUnitAndPassControlOverHexIfEmpty", {2, 3, 2, 0, 1, 4}, 4, 0, 1, 0},
+      {L"Hex.AddUnitAndPassControlOverHexIfEmpty", {5, 3, 2, 0, 1, 4}, 4, 0, 1, -1},  // water
+      {L"Hex.AddLandUnitAndPassControlOverHexIfEmpty", {3, 3, 2, 0, 1, 4}, 5, 0, 1, 0},
+      {L"Hex.AddAirUnit", {2, 0, 0, 21, 1, 10}, 5, 1, 1, 6},
+      {L"Hex.AddAirUnit", {2, 4, 3, 21, 1, 10}, 5, 1, 2, 6},  // occupied: the pool
+      {L"Hex.AddAirUnit", {2, 5, 0, 21, 1, 10}, 5, 1, 3, 6},  // water: the pool
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(vsk::toUtf8(k.method) + " " + std::to_string(k.params[0]) + "," + std::to_string(k.params[1]));
+    const int landBefore = game.landUnitIdCounter, airBefore = game.airUnitIdCounter;
+    const std::size_t total = game.landUnits.size() + game.airUnits.size() + game.reservePool.size();
+    run(k.method, k.params, {L"New unit"});
+    EXPECT_EQ(game.landUnits.size(), k.land);
+    EXPECT_EQ(game.airUnits.size(), k.air);
+    EXPECT_EQ(game.reservePool.size(), k.pool);
+    expectConsistent(game);
+    const bool made = game.landUnits.size() + game.airUnits.size() + game.reservePool.size() > total;
+    EXPECT_EQ(made, k.visibility >= 0);
+    // No ID is drawn for a unit that is not made.
+    EXPECT_EQ(game.landUnitIdCounter + game.airUnitIdCounter - landBefore - airBefore, made ? 1 : 0);
+    if (!made) continue;
+    const cJednostka* u = nullptr;
+    for (const cJednostka* x : game.landUnits) u = x->id == game.landUnitIdCounter ? x : u;
+    for (const cJednostka* x : game.reservePool)
+      u = x->id == (x->isAir() ? game.airUnitIdCounter : game.landUnitIdCounter) && x->type == k.params[3] ? x : u;
+    for (const cJednostka* x : game.airUnits) u = x->id == game.airUnitIdCounter ? x : u;
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->visibility, k.visibility);
+    EXPECT_EQ(u->supplyLevel, 7);
+    EXPECT_EQ(u->countryId, 2);
+    EXPECT_EQ(u->name, L"New unit");
+  }
+  EXPECT_EQ(game.map->getHex(2, 3)->controller, 2);  // passed with the unit
+  EXPECT_EQ(game.map->getHex(1, 1)->controller, 1);
+  EXPECT_EQ(game.landUnits.back()->type, 0);
+
+  // Ships go into the naval reserve at the country's maximum strength.
+  game.getCountry(2)->rules.setFromText("MaximumStrengthOfNavalUnits/UnitType41", "9");
+  game.navalUnitIdCounter = 30;
+  run(L"Hex.AddNavalUnit", {2, 41, 3}, {L"Hood"});
+  run(L"Hex.AddNavalUnit", {2, 41}, {L"Rodney"});
+  run(L"Hex.AddNavalUnit", {2, 21}, {L"not a ship"});
+  run(L"Hex.AddNavalUnit", {2, 41, 99}, {L"no such kind"});
+  ASSERT_EQ(game.navalReservePool.size(), 2u);
+  const cJednostkaMorska& hood = *game.navalReservePool[0];
+  EXPECT_EQ(hood.id, 31);
+  EXPECT_EQ(hood.hp, 9);
+  EXPECT_EQ(hood.maxHp, 9);
+  EXPECT_EQ(hood.specialKind, 2);
+  EXPECT_TRUE(hood.inReserve);
+  EXPECT_EQ(game.navalReservePool[1]->specialKind, kNavalSpecialKindNone);
+  EXPECT_EQ(game.navalReservePool[1]->id, 32);
+
+  // An artificial harbour stands only on a free land hex with the landing
+  // flag; elsewhere half its cost comes back.
+  cCountry& builder = *game.getCountry(2);
+  builder.rules.setFromText("Mulberry/CostOfInstallingMulberry", "40");
+  builder.rules.setFromText("Mulberry/MonthsRunning", "3");
+  builder.productionPoints = 0;
+  game.map->getHex(0, 3)->coastal = 1;
+  game.map->getHex(4, 3)->coastal = 1;  // occupied
+  const std::size_t land = game.landUnits.size();
+  run(L"Hex.AddMulberry", {2, 4, 3}, {L"Mulberry A"});
+  run(L"Hex.AddMulberry", {2, 5, 3}, {L"Mulberry A"});  // water
+  run(L"Hex.AddMulberry", {2, 1, 3}, {L"Mulberry A"});  // no landing flag
+  EXPECT_DOUBLE_EQ(builder.productionPoints, 60);
+  EXPECT_EQ(game.landUnits.size(), land);
+  run(L"Hex.AddMulberry", {2, 0, 3}, {L"Mulberry A"});
+  ASSERT_EQ(game.landUnits.size(), land + 1);
+  auto* harbour = dynamic_cast<cMulberry*>(game.landUnits.back());
+  ASSERT_NE(harbour, nullptr);
+  EXPECT_EQ(game.map->getHex(0, 3)->unit, harbour);
+  EXPECT_EQ(harbour->strength, 100);
+  EXPECT_EQ(harbour->remainingMonths, 3);
+  EXPECT_EQ(harbour->type, 60);
+  expectConsistent(game);
+  EXPECT_TRUE(g.log.contains(L"Mulberry  \"Mulberry A\" created at (0, 3) for country"));
+}
+
+TEST(EventEffects, PartisansNeverInTheCitysRowOrColumn) {
+  EventsGame g;
+  cGra& game = g.game;
+  game.setMap(makeMap(12, 12, 1));
+  cCity* city = addCity(game, 5, 6, cCity::kNormal, 0, 0);
+  game.temp.nearestCity.assign(144, city);
+  game.temp.cityGroups = {{city}};
+  game.map->getHex(4, 4)->controller = 2;  // another controller: never taken
+  int placed = 0;
+  for (std::uint32_t seed = 1; seed <= 1000; ++seed) {
+    vsk::seedRandom(seed);
+    run(L"City.FirePartisans", {5, 6, 3, 0, 1, 3}, {L"Partisans"});
+    if (game.landUnits.empty()) continue;
+    ++placed;
+    cJednostkaLadowa* u = game.landUnits.front();
+    ASSERT_NE(u->hexX, 5);
+    ASSERT_NE(u->hexY, 6);
+    ASSERT_LE(vsk::hexDistance(u->hexX, u->hexY, 5, 6), 5);
+    cHex* hex = game.map->getHex(u->hexX, u->hexY);
+    ASSERT_EQ(hex->controller, 3);
+    EXPECT_EQ(u->visibility, 0);
+    hex->controller = 1;
+    u->kill();
+  }
+  EXPECT_GT(placed, 900);
+  game.map->getHex(5, 6)->controller = 3;  // the city already theirs: nothing
+  run(L"City.FirePartisans", {5, 6, 3, 0, 1, 3});
+  EXPECT_TRUE(game.landUnits.empty());
 }
 
 }  // namespace

@@ -1,0 +1,253 @@
+// The handlers of the effects that bring new land and air units into the
+// game: on a hex, into the reserve pool, and partisans near a city.
+#include <string>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "events/effect_handlers.h"
+#include "events/events_internal.h"
+#include "framework/random.h"
+#include "game/gra.h"
+#include "units/unit.h"
+#include "rules/consts.h"
+#include "world/country/country.h"
+#include "world/hex.h"
+#include "world/map.h"
+
+namespace effects {
+
+namespace {
+
+// The template's parameters: country, type, level, strength and, for the
+// experience variant, the experience.
+struct sTemplate {
+  cCountry* country = nullptr;
+  int type = 0, level = 0, strength = 0, experience = 0;
+  bool withExperience = false;
+};
+
+// Reads the template from p<country>, p<country + 1>.. (type, level,
+// strength) and, when asked, p6; the type must be of the wanted kind.
+bool readTemplate(const cEffectCall& call, int countryIndex, int typeIndex, int kind, bool experience, sTemplate& out) {
+  out.country = call.country(countryIndex);
+  if (!out.country || !call.integer(typeIndex, out.type) || !call.integer(typeIndex + 1, out.level) ||
+      !call.integer(typeIndex + 2, out.strength))
+    return false;
+  if (unitKindOfType(out.type) != kind) {
+    call.fail(vsk::format("param%i(%i) is no %s unit type", typeIndex, out.type,
+                          kind == kUnitKindLand ? L"land" : L"air").c_str());
+    return false;
+  }
+  out.withExperience = experience;
+  return !experience || call.integer(6, out.experience);
+}
+
+// Fills a new land or air unit from the template (not yet in any list).
+void fill(const cEffectCall& call, cJednostka& u, const sTemplate& t) {
+  u.name = call.effect.paramStrings[0];
+  u.countryId = t.country->id;
+  u.setType(t.type);
+  u.level = t.level;
+  u.strength = t.strength;
+  if (t.withExperience) u.experience = t.experience;
+  u.actionPoints = u.startingActionPoints = 0;
+  u.availableInTurns = 0;
+  u.shoreBombardmentEffect = 0;
+  u.supplySourceX = u.supplySourceY = -1;
+  u.commander = nullptr;
+  u.setCommanderInRange(-1);
+  u.inReserve = false;
+  u.visibility = 6;
+  if (auto* land = dynamic_cast<cJednostkaLadowa*>(&u)) {
+    land->freezeTime = 0;
+    land->aiOrder = 0;
+    land->aiTargetX = land->aiTargetY = land->aiUltimateTargetX = land->aiUltimateTargetY = -1;
+    land->transporter = nullptr;
+  }
+  u.setSupplyLevel(call.game.maximumSupplyOf(t.country->id));
+  u.updateEffectiveness();
+}
+
+void intoPool(cGra& game, cJednostka* u) {
+  u->inReserve = true;
+  u->hexX = u->hexY = -1;
+  game.reservePool.push_back(u);
+}
+
+void onMap(cGra& game, cJednostka* u, cHex& hex) {
+  u->inReserve = false;
+  u->setSupplySourceX(-1);
+  u->setSupplySourceY(-1);
+  u->setActionPoints(0);
+  u->hexX = hex.x;
+  u->hexY = hex.y;
+  if (auto* land = dynamic_cast<cJednostkaLadowa*>(u))
+    game.landUnits.push_back(land);
+  else
+    game.airUnits.push_back(static_cast<cJednostkaLotnicza*>(u));
+  hex.unit = u;
+}
+
+// "Hex.AddLandUnit" and its experience variant.
+void addLandUnit(const cEffectCall& call, bool experience) {
+  int x = 0, y = 0;
+  if (!call.integer(0, x) || !call.integer(1, y)) return;
+  sTemplate t;
+  if (!readTemplate(call, 2, 3, kUnitKindLand, experience, t)) return;
+  cHex* hex = nullptr;
+  if (x != -1 || y != -1) {
+    hex = call.hex(0, 1);
+    if (!hex || hex->unit || hex->isSea()) return;
+  }
+  auto* u = new cJednostkaLadowa();
+  fill(call, *u, t);
+  if (!hex) return intoPool(call.game, u);
+  onMap(call.game, u, *hex);
+  u->visibility = 0;
+}
+
+// "Hex.AddUnitAndPassControlOverHexIfEmpty": a land unit on a free land
+// hex, which passes to the unit's country.
+void addAndTakeHex(const cEffectCall& call) {
+  cHex* hex = call.hex(0, 1);
+  sTemplate t;
+  if (!hex || !readTemplate(call, 2, 3, kUnitKindLand, false, t) || hex->unit) return;
+  if (hex->isSea()) return call.fail(L"a land unit cannot stand on water");
+  auto* u = new cJednostkaLadowa();
+  fill(call, *u, t);
+  u->visibility = 0;
+  onMap(call.game, u, *hex);
+  hex->setController(t.country->id);
+}
+
+// "Hex.AddAirUnit": on a free land hex, otherwise into the reserve pool.
+void addAirUnit(const cEffectCall& call) {
+  int x = 0, y = 0;
+  sTemplate t;
+  if (!call.integer(1, x) || !call.integer(2, y) || !readTemplate(call, 0, 3, kUnitKindAir, false, t)) return;
+  cHex* hex = nullptr;
+  if (x != -1 || y != -1) {
+    hex = call.hex(1, 2);
+    if (!hex) return;
+    if (hex->unit || hex->isSea()) hex = nullptr;
+  }
+  auto* u = new cJednostkaLotnicza();
+  fill(call, *u, t);
+  if (!hex) return intoPool(call.game, u);
+  onMap(call.game, u, *hex);
+}
+
+// "City.FirePartisans": up to 30 draws of a free hex near the city, held by
+// the city's controller, never in the city's column or row.
+void firePartisans(const cEffectCall& call) {
+  int cx = 0, cy = 0;
+  if (!call.integer(0, cx) || !call.integer(1, cy) || cx == -1 || cy == -1) return;
+  cHex* cityHex = call.hex(0, 1);
+  sTemplate t;
+  if (!cityHex || !readTemplate(call, 2, 3, kUnitKindLand, false, t)) return;
+  if (cityHex->controller == t.country->id) return;
+  cMap& map = *call.game.map;
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    const int x = vsk::randomInt(cx - 5, cx + 6);
+    const int y = vsk::randomInt(cy - 5, cy + 6);
+    if (!map.isInside(x, y) || x == cx || y == cy) continue;
+    cHex* hex = map.getHex(x, y);
+    if (hex->unit || hex->controller != cityHex->controller || hex->isSea() || vsk::hexDistance(x, y, cx, cy) > 5 ||
+        !citiesInSameGroup(x, y, cx, cy))
+      continue;
+    auto* u = new cJednostkaLadowa();
+    fill(call, *u, t);
+    u->visibility = 0;
+    onMap(call.game, u, *hex);
+    hex->setController(t.country->id);
+    return;
+  }
+}
+
+// "Hex.AddNavalUnit": a ship at the country's maximum strength for its type
+// into the naval reserve.
+void addNavalUnit(const cEffectCall& call) {
+  cCountry* c = call.country(0);
+  int type = 0, special = 0;
+  if (!c || !call.integer(1, type)) return;
+  if (unitKindOfType(type) != kUnitKindNaval) return call.fail(vsk::format("param1(%i) is no naval unit type", type).c_str());
+  if (events_detail::isDefined(call.param(2))) {
+    if (!call.integer(2, special)) return;
+    if (special != 0 && !navalSpecialKindKey(special - 1))
+      return call.fail(vsk::format("param2(%i) is no special kind", special).c_str());
+  }
+  const auto rule = c->rules.find("MaximumStrengthOfNavalUnits/UnitType" + std::to_string(type));
+  const int maxStrength = rule ? rule->slot.getInt() : 0;
+  auto* ship = new cJednostkaMorska();
+  ship->id = vsk::saturateToInt(static_cast<long long>(call.game.navalUnitIdCounter) + 1);
+  call.game.navalUnitIdCounter = ship->id;
+  ship->countryId = c->id;
+  ship->name = call.effect.paramStrings[0];
+  ship->setType(type);
+  ship->hp = ship->maxHp = maxStrength;
+  ship->carriedUnit = nullptr;
+  ship->fleet = nullptr;
+  ship->inReserve = true;
+  ship->shoreBombardmentDone = ship->airstrikeDone = ship->reconDone = false;
+  ship->canBeRepaired = true;
+  ship->commander = nullptr;
+  if (special != 0) ship->specialKind = special - 1;
+  call.game.navalReservePool.push_back(ship);
+}
+
+float ruleValue(cCountry& c, const char* key) {
+  const auto rule = c.rules.find(key);
+  if (!rule) return 0;
+  return rule->type == 1 ? rule->slot.getFloat() : static_cast<float>(rule->slot.getInt());
+}
+
+// "Hex.AddMulberry": an artificial harbour on a free land hex with the
+// coastal landing flag; anywhere else the country gets half its cost back.
+void addMulberry(const cEffectCall& call) {
+  cCountry* c = call.country(0);
+  cHex* hex = c ? call.hex(1, 2) : nullptr;
+  if (!hex) return;
+  if (hex->unit || hex->isSea() || !hex->coastal) {
+    c->addProductionPoints(ruleValue(*c, "Mulberry/CostOfInstallingMulberry") * 0.5f);
+    return;
+  }
+  auto* harbour = new cMulberry();
+  harbour->countryId = c->id;
+  harbour->name = call.effect.paramStrings[0];
+  harbour->setType(60);
+  harbour->hexX = hex->x;
+  harbour->hexY = hex->y;
+  harbour->setStrength(100);
+  harbour->remainingMonths = vsk::truncateToInt(ruleValue(*c, "Mulberry/MonthsRunning"));
+  harbour->commander = nullptr;
+  harbour->setSupplyLevel(call.game.maximumSupplyOf(c->id));
+  harbour->updateEffectiveness();
+  harbour->setSupplySourceX(-1);
+  harbour->setSupplySourceY(-1);
+  harbour->setActionPoints(0);
+  harbour->resetActionPoints();
+  call.game.landUnits.push_back(harbour);
+  hex->unit = harbour;
+  vsk::logLine(vsk::format("Mulberry  \"%s\" created at (%d, %d) for country %s", harbour->name, hex->x, hex->y,
+                           c->getLocalizedName()));
+}
+
+}  // namespace
+
+bool runAddUnitEffect(int index, const cEffectCall& call) {
+  switch (index) {
+    case kHex_AddLandUnit: addLandUnit(call, false); break;
+    case kHex_AddLandUnitWithExp: addLandUnit(call, true); break;
+    case kHex_AddUnitAndPassControlOverHexIfEmpty:
+    case kHex_AddLandUnitAndPassControlOverHexIfEmpty: addAndTakeHex(call); break;
+    case kHex_AddAirUnit: addAirUnit(call); break;
+    case kCity_FirePartisans: firePartisans(call); break;
+    case kHex_AddNavalUnit: addNavalUnit(call); break;
+    case kHex_AddMulberry: addMulberry(call); break;
+    default: return false;
+  }
+  return true;
+}
+
+}  // namespace effects
