@@ -1,9 +1,11 @@
 // Reading the bundled scenario's unit, fleet and name files into a game that
-// holds its countries and commanders, as the game constructor reads them.
+// holds its countries, map and commanders, as the game constructor reads
+// them; and the whole scenario built by the game constructor.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "core/paths.h"
 #include "core/services.h"
@@ -37,13 +39,36 @@ void BM_ReadScenarioUnitFiles(benchmark::State& state) {
     loadCommanders(dir, game.commanders);
     game.loadLandUnits(dir, game.landUnits);
     game.loadAirUnits(dir, game.airUnits);
+    game.loadFleets(vsk::widePath(dir) + L"/%s", game.fleets);
     game.loadNavalUnits(dir, game.navalUnits);
     game.loadUnitNames(dir);
   }
   state.counters["units"] =
       static_cast<double>(game.landUnits.size() + game.airUnits.size() + game.navalUnits.size());
+  state.counters["fleets"] = static_cast<double>(game.fleets.size());
   vsk::setLogSink(nullptr);
 }
 BENCHMARK(BM_ReadScenarioUnitFiles)->Unit(benchmark::kMillisecond);
+
+// The whole scenario built by the game constructor (new game), from the
+// source tree as the working folder, the user folder in a temporary one.
+void BM_BuildScenarioGame(benchmark::State& state) {
+  vsk::startCoreServices();
+  vsk::setLogSink(&quiet);
+  const char* root = std::getenv("VSK_SOURCE_DIR");
+  const fs::path source = root ? root : VSK_SOURCE_DIR;
+  const fs::path oldCwd = fs::current_path();
+  setenv("XDG_DATA_HOME", (fs::temp_directory_path() / "vsk-scenario-bench").c_str(), 1);
+  fs::current_path(source);
+  std::size_t units = 0;
+  for (auto _ : state) {
+    std::unique_ptr<cGra> game(loadGame({source / "data" / "scenarios" / "Europe1939", load_mode::kNewGame}));
+    units = game ? game->landUnits.size() + game->reservePool.size() + game->airUnits.size() : 0;
+  }
+  state.counters["units"] = static_cast<double>(units);
+  fs::current_path(oldCwd);
+  vsk::setLogSink(nullptr);
+}
+BENCHMARK(BM_BuildScenarioGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
