@@ -205,7 +205,16 @@ class cMap {
   bool findWeakestEnemyNear(const cCountry& country, int column, int row, int ignored, int range, int& outColumn,
                             int& outRow) const;
 
+  // --- camera slots ------------------------------------------------------------
+  // Ten slots 0..9 of a hex column and row, (-1, -1) when unset; a slot
+  // outside 0..9 is ignored (getSavedView answers false).
+  void saveView(int slot, int column, int row);
+  bool getSavedView(int slot, int& column, int& row) const;
+  void clearSavedViews();
+
   // --- fields -----------------------------------------------------------------
+  int savedViews[10][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
+                           {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   int width = 0;
   int height = 0;
   std::vector<cHex> hexes;
