@@ -255,13 +255,15 @@ bool layout(int id, vsk::gfx::Rect& rect) {
 void sWezelGrafuMorz::drawAtHex(float x, float y, float depth, int col, int row, bool hideMarkers, bool skip) const {
   if (skip) return;
   const auto& d = vsk::seaNodeDrawing();
-  // Through the map's batch, so that the markers and labels keep their depth
-  // among the hexes' layers.
+  // Inside the map's batch the markers and labels keep their depth among
+  // the hexes' layers; outside it they are drawn at once.
   vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+  auto& r = vsk::gfx::renderer();
   const auto drawMarkerCell = [&](int size) {
     if (!d.othersPicture) return;
     const vsk::gfx::Rect src{size * kCell + 1, kMarkerRowTop, size * kCell + kCell, kMarkerRowBottom};
-    batch.drawSprite(d.othersPicture, &src, {x, y}, depth, vsk::gfx::kWhite);
+    if (batch.active()) batch.drawSprite(d.othersPicture, &src, {x, y}, depth, vsk::gfx::kWhite);
+    else r.drawSprite(d.othersPicture, &src, {x, y}, depth, vsk::gfx::kWhite, d.mapTransform);
   };
   if (col == playerUnitX && row == playerUnitY) {
     if (shownOwnShip && d.showUnits) shownOwnShip->draw(x, y, depth, 0, false, d.animationPhase);
@@ -274,8 +276,12 @@ void sWezelGrafuMorz::drawAtHex(float x, float y, float depth, int col, int row,
       const vsk::gfx::Rect label = offset(d.seaZoneLabelRect, static_cast<int>(x), static_cast<int>(y) - 98);
       const std::uint32_t flags = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
       const std::wstring text = vsk::format("%s", name);
-      batch.drawText(d.labelFont, text, offset(label, 1, 1), flags, d.shadowColor, depth);
-      batch.drawText(d.labelFont, text, label, flags, d.textColor, depth);
+      if (batch.active()) {
+        batch.drawText(d.labelFont, text, offset(label, 1, 1), flags, d.shadowColor, depth);
+        batch.drawText(d.labelFont, text, label, flags, d.textColor, depth);
+      } else {
+        drawShadowedText(d.labelFont, text, label, flags, d.shadowColor, d.textColor);
+      }
     }
   }
 }

@@ -6,6 +6,10 @@
 #   SCREENSHOT (ON: a PNG must be written), EXTRA_ENV (optional NAME=value
 #   settings for the program, separated by '|'),
 #   EXPECT_STDERR (lines that must stand on standard error, separated by '|')
+#   RUN_TIMEOUT (optional, seconds; 60 by default)
+if(NOT RUN_TIMEOUT)
+  set(RUN_TIMEOUT 60)
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home)
 file(CREATE_LINK ${GAME_DIR}/data ${WORK}/data SYMBOLIC)
@@ -33,7 +37,7 @@ execute_process(
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE code
   ERROR_VARIABLE errors
-  TIMEOUT 60)
+  TIMEOUT ${RUN_TIMEOUT})
 if(NOT code STREQUAL EXPECT_CODE)
   message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}; standard error:\n${errors}")
 endif()
