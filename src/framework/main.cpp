@@ -3,10 +3,12 @@
 #include "framework/framework.h"
 #include "framework/music.h"
 #include "framework/sounds.h"
+#include "framework/video.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_video.h"
 
 int main() {
   int code = 0;
@@ -18,9 +20,13 @@ int main() {
     vsk::audio::setAudio(&audio);
     vsk::frameworkHooks().loadSounds = vsk::loadSounds;
     vsk::frameworkHooks().createMusicManager = vsk::createMusicManager;
+    vsk::sdl::SdlVideoBackend video(&app.renderer());
+    vsk::video::setVideoBackend(&video);
+    vsk::frameworkHooks().playIntroMovies = vsk::playIntroMovies;
     code = vsk::gameMain(app);
     vsk::destroyMusicManager();
     vsk::releaseSounds();
+    vsk::video::setVideoBackend(nullptr);
     vsk::audio::setAudio(nullptr);
   }
   vsk::stopCoreServices();
