@@ -5,14 +5,17 @@
 #   must stand in ConsoleOut.txt in this order, separated by '|'),
 #   SCREENSHOT (ON: a PNG must be written), EXTRA_ENV (optional NAME=value
 #   settings for the program, separated by '|'),
-#   EXPECT_STDERR (lines that must stand on standard error, separated by '|')
+#   EXPECT_STDERR (lines that must stand on standard error, separated by '|'),
+#   INTRO (ON: no "disable_intro", the intro videos play)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home)
 file(CREATE_LINK ${GAME_DIR}/data ${WORK}/data SYMBOLIC)
 if(EXISTS ${GAME_DIR}/lang_ENG.db)
   file(CREATE_LINK ${GAME_DIR}/lang_ENG.db ${WORK}/lang_ENG.db SYMBOLIC)
 endif()
-file(TOUCH ${WORK}/disable_intro)
+if(NOT INTRO)
+  file(TOUCH ${WORK}/disable_intro)
+endif()
 
 # Leak checking stays with the unit tests: the video drivers keep some of
 # their allocations until the process ends.
