@@ -7,6 +7,8 @@ synthesised with the effects' seeded generator. The ffmpeg tool encodes them
 so the files are the same byte for byte on every run. Usage:
   make_video.py ROOT            write ROOT/data/intro.avi and the test clip
   make_video.py --check ROOT    compare them with freshly made ones
+  make_video.py --clip WIDTH HEIGHT SECONDS FILE
+                                a clip of any size (benchmarks; not shipped)
 """
 import math
 import os
@@ -151,6 +153,13 @@ OUTPUTS = [("data/intro.avi", 640, 480, 4.0), ("tests/platform/data/one-second.a
 
 
 def main(argv):
+    if len(argv) == 6 and argv[1] == "--clip":
+        work = tempfile.mkdtemp(prefix="vsk-video-")
+        try:
+            encode(argv[5], int(argv[2]), int(argv[3]), float(argv[4]), work)
+        finally:
+            shutil.rmtree(work)
+        return 0
     check = len(argv) == 3 and argv[1] == "--check"
     if len(argv) != 2 and not check:
         print(__doc__)
