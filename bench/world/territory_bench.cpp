@@ -14,6 +14,7 @@
 #include "world/country/countries_file.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
+#include "world/invariants.h"
 #include "world/map.h"
 #include "world/world_host.h"
 
@@ -132,5 +133,18 @@ void BM_AirSuperiorityRatio300AirUnits(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AirSuperiorityRatio300AirUnits)->Unit(benchmark::kMicrosecond);
+
+// The whole check after a load: map, countries, relations and cities.
+void BM_WorldInvariantsBundledScenario(benchmark::State& state) {
+  ScenarioBench world;
+  const sWorldView view{world.map.get(), &world.countries, &world.relations, &world.cities};
+  std::vector<std::wstring> problems;
+  for (auto _ : state) {
+    problems.clear();
+    benchmark::DoNotOptimize(vsk::checkWorldInvariants(view, problems));
+  }
+  if (!problems.empty()) state.SkipWithError("the bundled world breaks an invariant");
+}
+BENCHMARK(BM_WorldInvariantsBundledScenario)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -131,12 +131,22 @@ void emitFloat(std::wstring& out, const Spec& sp, double v) {
     if (c == L'e' || c == L'E') fmt = std::chars_format::scientific;
     else if (c == L'g' || c == L'G') fmt = std::chars_format::general;
     else if (c == L'a' || c == L'A') fmt = std::chars_format::hex;
-    std::string buf(400 + static_cast<size_t>(precision), '\0');
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), mag, fmt, precision);
-    if (res.ec != std::errc()) {
-      res = std::to_chars(buf.data(), buf.data() + buf.size(), mag);
+    // A fixed double needs at most 309 digits before the point: the stack
+    // holds every common precision, the heap the rest.
+    char stackBuf[512];
+    std::string heapBuf;
+    char* first = stackBuf;
+    size_t size = sizeof stackBuf;
+    if (400 + static_cast<size_t>(precision) > size) {
+      heapBuf.assign(400 + static_cast<size_t>(precision), '\0');
+      first = heapBuf.data();
+      size = heapBuf.size();
     }
-    body.assign(buf.data(), res.ptr);
+    auto res = std::to_chars(first, first + size, mag, fmt, precision);
+    if (res.ec != std::errc()) {
+      res = std::to_chars(first, first + size, mag);
+    }
+    body.assign(first, res.ptr);
     if (sp.alt && body.find('.') == std::string::npos && fmt == std::chars_format::fixed) body += '.';
   }
   if (upper) std::transform(body.begin(), body.end(), body.begin(), [](char ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; });

@@ -88,7 +88,15 @@ bool cIniFile::load(const std::wstring& name) {
 
 bool cIniFile::save() {
   if (!loaded) return false;
+  const std::string out = text();
+  if (fileName.empty() || !vsk::writeWholeFile(vsk::fsPath(fileName), out)) {
+    vsk::logLine(vsk::format("ERROR during saving INI file %s", fileName));
+    return false;
+  }
+  return true;
+}
 
+std::string cIniFile::text() const {
   // Each key is written under its own section's header, whatever the byte
   // order of full keys: keys are grouped by section, and a section that has
   // keys but no entry of its own still gets its header.
@@ -128,12 +136,7 @@ bool cIniFile::save() {
     out += "]\r\n";
     for (const auto& [name, e] : group.keys) writeKey(name, *e);
   }
-
-  if (fileName.empty() || !vsk::writeWholeFile(vsk::fsPath(fileName), out)) {
-    vsk::logLine(vsk::format("ERROR during saving INI file %s", fileName));
-    return false;
-  }
-  return true;
+  return out;
 }
 
 void cIniFile::ensureSection(std::string_view key) {

@@ -30,6 +30,8 @@ class cIniFile {
   // was written; false when not loaded (nothing written) or when the write
   // failed (logged; the file keeps its former content).
   bool save();
+  // The bytes save() writes.
+  std::string text() const;
 
   void setAutoCreate(bool on) { autoCreate_ = on; }
   void setLogAccesses(bool on) { logAccesses_ = on; }

@@ -10,7 +10,10 @@
 #include "core/textbase.h"
 #include "events/events.h"
 #include "events/events_internal.h"
+#include "core/paths.h"
+#include "core/text.h"
 #include "framework/random.h"
+#include "game/auto_events_source.h"
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "game/reports.h"
@@ -214,6 +217,55 @@ class cEventsOwner : public cGameEventsOwner {
     fireCurrentEvent(game, *manager);
     return true;
   }
+
+  void loadScenarioEvents(cGra& /*game*/, const std::wstring& scenarioName) override {
+    manager->loadScenarioEvents(vsk::toUtf8(scenarioName));
+  }
+
+  void registerAutoEvents(cGra& game) override {
+    // The events manager's events, in list order, with their options.
+    class List : public cAutoEventsList {
+     public:
+      explicit List(const cEventsManager& m) : m_(m) {}
+      std::vector<sAutoEventChoices> automaticEvents() const override {
+        std::vector<sAutoEventChoices> out;
+        for (const cEvent& e : m_.getEvents()) {
+          sAutoEventChoices c;
+          c.eventId = e.eventID;
+          for (const sEventOption& o : e.options) c.options.push_back({o.optionID, o.chanceAI});
+          out.push_back(std::move(c));
+        }
+        return out;
+      }
+
+     private:
+      const cEventsManager& m_;
+    };
+    class Sink : public cAutoEventsSink {
+     public:
+      explicit Sink(cEventsRepository& r) : r_(r) {}
+      bool add(int eventId, int optionId) override { return r_.add(eventId, optionId); }
+
+     private:
+      cEventsRepository& r_;
+    };
+    const List list(*manager);
+    Sink sink(*repository);
+    game.registerAutoEvents(list, sink);
+  }
+
+  void loadAutoEvents(cGra& /*game*/, const std::filesystem::path& folder) override {
+    // Read here rather than through a path pattern: a "%s" in the folder's
+    // own name must not take the file name's place.
+    const std::filesystem::path path = folder / "auto_events.csv";
+    vsk::logLine(vsk::widePath(path));
+    std::string bytes;
+    if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    vsk::logLine(L"Otwarcie OK");
+    repository->parse(bytes);
+  }
+
+  std::string autoEventsFileText() const override { return repository->serialize(); }
 
   std::unique_ptr<cEventsManager> manager = std::make_unique<cEventsManager>();
   std::unique_ptr<cEventsRepository> repository = std::make_unique<cEventsRepository>();

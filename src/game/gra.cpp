@@ -54,6 +54,8 @@ cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
 cGra::~cGra() {
   vsk::logLine(L"----- Ending game ----");
   setGameState(game_state::kEnding);
+  vsk::logLine(L"Closing thread");
+  vsk::presentation().stopWorkerThread();
   destroying_ = true;
   temp.clearAttackPlan();
   temp.selectedUnit = nullptr;
@@ -62,47 +64,79 @@ cGra::~cGra() {
   temp.undo = {};
   temp.movingUnit = {};
 
-  eventsOwner.reset();
-  events = nullptr;
-  autoEvents = nullptr;
-
+  vsk::logLine(L"Destroying textures");
+  for (cCountry* c : countries) {
+    c->flagTexture.reset();
+    c->unitSkinTexture.reset();
+  }
+  vsk::logLine(L"Destroying fonts");
+  vsk::logLine(L"Saving settings");
+  vsk::logLine(L"Destroing map");
+  delete map;
+  map = nullptr;
+  vsk::logLine(L"Destroying cities");
+  for (cCity* c : cities) delete c;
+  cities.clear();
+  vsk::logLine(L"Destroying land units");
   for (cJednostkaLadowa* u : landUnits) delete u;
   for (cJednostkaLadowa* u : landUnitsOnCargoShips) delete u;
   for (cJednostkaLadowa* u : landUnitsOnAmphibiousShips) delete u;
-  for (cJednostkaLotnicza* u : airUnits) delete u;
-  for (cJednostkaMorska* u : navalUnits) delete u;
-  for (cJednostka* u : reservePool) delete u;
-  for (cJednostkaMorska* u : navalReservePool) delete u;
+  std::vector<cJednostka*> poolAir;
+  for (cJednostka* u : reservePool) {
+    if (u->kind == kUnitKindLand)
+      delete u;
+    else
+      poolAir.push_back(u);
+  }
+  reservePool.clear();
   landUnits.clear();
   landUnitsOnCargoShips.clear();
   landUnitsOnAmphibiousShips.clear();
+  vsk::logLine(L"Destroying air units");
+  for (cJednostkaLotnicza* u : airUnits) delete u;
+  for (cJednostka* u : poolAir) delete u;
   airUnits.clear();
+  vsk::logLine(L"Destroying naval units");
+  for (cJednostkaMorska* u : navalUnits) delete u;
+  for (cJednostkaMorska* u : navalReservePool) delete u;
   navalUnits.clear();
-  reservePool.clear();
   navalReservePool.clear();
+  vsk::logLine(L"Destroying fleets");
   for (cFleet* f : fleets) delete f;
   fleets.clear();
-  seaGraph.clear();
-  cityGraph.clear();
-  for (cCity* c : cities) delete c;
-  cities.clear();
-  delete map;
-  map = nullptr;
+  vsk::logLine(L"Destroying countries");
   for (cCountry* c : countries) delete c;
   countries.clear();
   for (cCommander* c : commanders) delete c;
   commanders.clear();
-  delete convoys;
-  convoys = nullptr;
+  vsk::logLine(L"Destroying AI");
+  countryAIs.clear();
+  vsk::logLine(L"Destroying events repository");
+  vsk::logLine(L"Destroying strategic moves manager");
   delete strategicMoves;
   strategicMoves = nullptr;
-  delete saver;
-  saver = nullptr;
+  vsk::logLine(L"Destroying events manager");
+  eventsOwner.reset();
+  events = nullptr;
+  autoEvents = nullptr;
+  vsk::logLine(L"Destroying convoys manager");
+  delete convoys;
+  convoys = nullptr;
+  vsk::logLine(L"Destroying reports manager");
   delete reports;
   reports = nullptr;
+  vsk::logLine(L"Destroying flying text manager");
   delete flyingTexts;
   flyingTexts = nullptr;
+  vsk::logLine(L"Destroying unit names");
+  unitNames.clear();
+  delete saver;
+  saver = nullptr;
   vsk::logLine(L"---- Destroying done");
+  pbemPlayers.clear();
+  pbemSeaBattles.clear();
+  seaGraph.clear();
+  cityGraph.clear();
   if (worldHost() == this) setWorldHost(nullptr);
   if (gGra == this) gGra = nullptr;
 }

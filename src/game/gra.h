@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,13 @@ struct sReport;
 class cGra;
 extern cGra* gGra;
 
+// What loading is asked to read: the scenario or saved-game folder and the
+// load mode. Every reader joins its file name to the folder.
+struct sLoadRequest {
+  std::filesystem::path folder;
+  int mode = load_mode::kNewGame;
+};
+
 // The scripted events as the game object sees them. The events library, above
 // the game, implements this; the game owns the one it is given and destroys
 // it (with the events manager and the auto events repository) at its end.
@@ -94,6 +102,13 @@ class cGameEventsOwner {
   virtual ~cGameEventsOwner() = default;
   virtual void checkEvents(cGra& game) = 0;
   virtual bool fireEvent(cGra& game, int eventId) = 0;
+  // Loading and saving (the events come from the scenario named by the
+  // game's Info.ini; the auto events repository from the loaded folder).
+  virtual void loadScenarioEvents(cGra& /*game*/, const std::wstring& /*scenarioName*/) {}
+  virtual void registerAutoEvents(cGra& /*game*/) {}
+  virtual void loadAutoEvents(cGra& /*game*/, const std::filesystem::path& /*folder*/) {}
+  // The bytes of "auto_events.csv"; empty when there is no repository.
+  virtual std::string autoEventsFileText() const { return {}; }
 };
 
 class cGra : public cWorldHost, public vsk::GameHooks {
@@ -105,6 +120,10 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // September 1939, state 0. Becomes the current game (gGra). The loader
   // fills it; tests and tools use it as it is.
   explicit cGra(int loadMode = load_mode::kNewGame);
+  // The loading constructor: reads every file of the request's folder in
+  // order (Info.ini first). Missing required files and damaged records are
+  // fatal data errors. The post-load steps are afterLoad's.
+  explicit cGra(const sLoadRequest& request);
   ~cGra() override;
   cGra(const cGra&) = delete;
   cGra& operator=(const cGra&) = delete;
@@ -240,8 +259,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   bool killOneCarriedUnitOfCountry2(int countryId) override;  // on an amphibious ship
   bool killOneAirUnitOfCountry(int countryId) override;
   bool killOneNavalUnitOfCountry(int countryId) override;
-  void removeQueuedLandAirUnitsOfCountry(int countryId);
-  void removeQueuedNavalUnitsOfCountry(int countryId);
+  void removeQueuedLandAirUnitsOfCountry(int countryId) override;
+  void removeQueuedNavalUnitsOfCountry(int countryId) override;
   // Turn-order group 1 Axis, 2 Allies, 3 Comintern, 4 neutral.
   void changeEventEffectivenessInTerritory(int originalOwnerId, int turnOrderGroup, int delta);
   void changeEventEffectivenessInArea(int x1, int y1, int x2, int y2, int turnOrderGroup, int delta);
@@ -249,10 +268,88 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // chance; the list is emptied first; the answer is their power ratings.
   float collectAlliedShipsAtNode(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& out, int& transportCount);
   float collectEnemyShipsAtNode(int countryId, int seaNodeId, std::list<cJednostkaMorska*>& out);
-  void detachCommandersOfCountry(int countryId);
-  void markCitiesOfOriginalOwner(int countryId);
+  void detachCommandersOfCountry(int countryId) override;
+  void markCitiesOfOriginalOwner(int countryId) override;
   // Enters for each automatic event its option with the greatest chanceAI.
   void registerAutoEvents(const cAutoEventsList& events, cAutoEventsSink& repository);
+
+  // --- fleets (fleet_files.cpp) ---------------------------------------------
+  // Reads "fleets.csv" through the path pattern (one "%s" for the file name)
+  // into the list, replacing its fleets. A missing file or a fleet of a
+  // country that does not exist is a fatal data error.
+  void loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target);
+  // Once the sea graph is read: a fleet at a node that is neither -1 nor a
+  // node of the graph is a fatal data error.
+  void checkFleetNodes() const;
+  // --- game files (game_files.cpp): readers take the loaded folder ------------
+  // Info.ini: date, turn, scenario name, colours, disabled features, PBEM
+  // players, version, calendar day and unit sizes. A missing file leaves
+  // every default.
+  void loadInfoIni(const std::filesystem::path& folder);
+  // Brings the impulse read from Info.ini under its month's impulse count
+  // (once the rules are read).
+  void clampDateToRules();
+  int loadedImpulse = 1;
+  // "fow.dat"; false (logged, nothing applied) when missing, empty or damaged.
+  bool ZaladujFOW(const std::filesystem::path& folder);
+  void loadPlayerDefinedPlaces(const std::filesystem::path& folder);
+  // "flags.txt" is required: a missing file is fatal.
+  void loadFlags(const std::filesystem::path& folder);
+  void loadTemporaryVisible(const std::filesystem::path& folder);
+  void loadAirshipAttacks(const std::filesystem::path& folder);
+  // Both city tables of a saved game; missing files are fatal.
+  void loadCitiesSupplyInfo(const std::filesystem::path& folder);
+  // "ai_data.csv": a missing file and a content error are fatal.
+  void loadAIData(const std::filesystem::path& folder);
+
+  // --- loading (loader.cpp) ---------------------------------------------------
+  // The post-load steps, in order.
+  void afterLoad(const sLoadRequest& request);
+  // The completion of a new game (end of impulse 0 and the auto events) or of
+  // a saved game (city tables, topography, reports, auto events).
+  void completeNewGame();
+  void completeSavedGame(const sLoadRequest& request);
+  // Quick-game modes make the active non-dummy countries of their alliance
+  // human.
+  void setupQuickGameControllers();
+  // The end of an impulse; pass 0 is the short first pass of a new game.
+  void endOfImpulse(int pass);
+  // The start of the game on the map (main thread): through the scenario
+  // settings (startGame) or at once (startGameDirectly).
+  void startGame();
+  void startGameDirectly();
+  // The file bytes of a step whose reader has not come yet, by file name:
+  // kept from the load and written back unchanged by the save.
+  std::map<std::wstring, std::string> passThroughFiles;
+  // The scenario folder the rules, sea edges and events come from.
+  std::filesystem::path scenarioFolder() const;
+
+  // --- after loading (post_load.cpp) ------------------------------------------
+  // Logs every land hex whose controller, owner or original owner is no
+  // country, then shows one message box; the game goes on.
+  void validateHexOwners();
+  // A city on a sea hex or on a hex without a controller is a data error.
+  void checkCityHexes();
+  // Kills the units whose strength value is 0 or less, with a warning line.
+  void killUnitsWithoutStrength(std::list<cJednostkaLadowa*>& list);
+  void killUnitsWithoutStrength(std::list<cJednostkaLotnicza*>& list);
+  // Puts the loaded units into their hexes; a unit with a -1 coordinate goes
+  // to the reserve (its commander to state 1) unless a ship carries it. A hex
+  // held twice ends the process after the whole list.
+  void placeLoadedLandUnits();
+  void placeLoadedAirUnits();
+  void moveReserveLandAirUnitsToPool();
+  void moveReserveNavalUnitsToPool();
+  // Land units with a transporter ID go aboard that ship.
+  void boardCarriedLandUnits();
+  // Ships join their fleets; a ship without one is a fatal data error.
+  void checkFleetMembership();
+  // The five ID counters: the highest ID in use plus 1, or 1.
+  void computeNextIds();
+  // The fleet at the node with the most battleships and cruisers of the
+  // country that have not bombarded (lower ID on ties); those ships become
+  // selected. Null (and no mark changed) when there is none.
+  cFleet* findFleetWithMostShipsOfTypes(int countryId, int seaNodeId);
 
   // --- members, in order ----------------------------------------------------
   // Owned parts whose classes come with later code (computer players,
@@ -321,6 +418,19 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   std::atomic<int> gameState_{game_state::kBuilt};
   bool destroying_ = false;
 };
+
+// Whether a quick game of the mode has an active country of its alliance in
+// the folder's countries.csv.
+bool scenarioHasPlayableCountries(const sLoadRequest& request, int mode);
+
+// Loads the game of the request and starts it (modes 1, 3, 4, 5, 7) or opens
+// the scenario settings (modes 0, 6). `installEvents` gives the game its
+// scripted events (the events library's installEvents); null: none. The game
+// stays the current one (gGra) and belongs to the caller. Returns 0.
+int loadGameThreadProc(const sLoadRequest& request, void (*installEvents)(cGra&) = nullptr);
+// The same without the start: the game built, post-loaded and completed in
+// state 1 (tools and tests).
+cGra* loadGame(const sLoadRequest& request, void (*installEvents)(cGra&) = nullptr);
 
 // The element at index, the last element past the end, 0 for an empty vector.
 int clampedElement(const std::vector<int>& values, int index);

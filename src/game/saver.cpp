@@ -1,16 +1,182 @@
 #include "game/saver.h"
 
+#include <system_error>
+#include <vector>
+
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/paths.h"
+#include "core/textbase.h"
+#include "game/gra.h"
+#include "game/reports.h"
+#include "platform/presentation.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/countries_file.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/strategic_moves.h"
 
-bool cGameSaver::saveGame(std::wstring_view name, bool /*silent*/) {
-  vsk::logLine(vsk::format("WARNING: saving \"%s\" is not available", name));
-  return false;
+namespace {
+
+std::wstring trimmed(std::wstring_view text) {
+  const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::wstring(text);
+}
+
+// base/<kind>/<name> with the name checked and the folders made; empty when
+// the name is refused or a folder cannot be made.
+std::filesystem::path saveFolder(const wchar_t* kind, std::wstring_view name, const char* what, bool create) {
+  const std::wstring clean = trimmed(name);
+  if (!vsk::checkSafeName(clean, what)) return {};
+  const std::filesystem::path base = vsk::getMyGamesFolder() / vsk::fsPath(kind);
+  std::error_code ec;
+  std::filesystem::create_directories(base, ec);
+  const std::filesystem::path folder = base / vsk::fsPath(clean);
+  if (create && !std::filesystem::is_directory(folder, ec)) {
+    std::filesystem::create_directory(folder, ec);
+    if (ec) {
+      vsk::logLine(vsk::format("ERROR: cannot create the folder %s", vsk::widePath(folder)));
+      return {};
+    }
+  }
+  return folder;
+}
+
+}  // namespace
+
+bool writeSaveFile(const std::filesystem::path& folder, std::wstring_view fileName, std::string_view bytes) {
+  const std::filesystem::path path = folder / vsk::fsPath(fileName);
+  vsk::logLine(L"Opening file for writing...");
+  vsk::logLine(vsk::widePath(path));
+  if (!vsk::writeWholeFile(path, bytes)) {
+    vsk::logLine(L"Error opening file for writing");
+    return false;
+  }
+  vsk::logLine(L"File opened OK");
+  return true;
+}
+
+bool cGameSaver::saveAll(const std::filesystem::path& folder) {
+  cGra* g = gGra;
+  if (!g || !g->map) return false;
+  const auto file = [&](const wchar_t* name, const std::string& bytes) { return writeSaveFile(folder, name, bytes); };
+  const auto passThrough = [&](const wchar_t* name) {
+    const auto it = g->passThroughFiles.find(name);
+    return it == g->passThroughFiles.end() || file(name, it->second);
+  };
+  const auto countriesStep = [&] {
+    if (!file(L"countries.csv", countriesCsvText(g->countries, g->pbemGame))) return false;
+    for (cCountry* c : g->countries) c->rules.saveCountryFile(vsk::widePath(folder), &c->name, g->rules);
+    return true;
+  };
+  const auto cmpLosses = [&] {
+    vsk::logLine(L"Opening file \"cmplosses.dat\" for writing...");
+    const std::string block = g->relations.writeCmpLosses();
+    return block.empty() || file(L"cmplosses.dat", block);
+  };
+  const auto autoEvents = [&] {
+    return !g->eventsOwner || file(L"auto_events.csv", g->eventsOwner->autoEventsFileText());
+  };
+  const auto mapStep = [&] {
+    if (g->map->save(folder)) return true;
+    vsk::logLine(L"Error opening file for writing");
+    return false;
+  };
+  const auto topography = [&] { return !g->strategicMoves || g->strategicMoves->writeTopographyFile(folder); };
+
+  // The save set, in order; the first file that cannot be written ends it.
+  const std::vector<std::function<bool()>> steps = {
+      [&] { return writePlayerDefinedPlaces(folder); },
+      [&] { return writeAIData(folder); },
+      [&] { return writeAirUnits(folder); },
+      [&] { return file(L"cities.csv", vsk::citiesFileText(g->cities)); },
+      [&] { return file(L"sea_nodes.csv", g->seaGraph.seaNodesFileText()); },
+      [&] { return writeCitiesSupplyInfo(folder); },
+      [&] { return writeCitiesConvoyInfo(folder); },
+      [&] { return file(L"cities_diagram.csv", g->cityGraph.citiesDiagramFileText()); },
+      [&] { return file(L"commanders.csv", commandersCsvText(g->commanders)); },
+      [&] { return passThrough(L"convoys.csv"); },
+      countriesStep,
+      [&] { return writeFlags(folder); },
+      [&] { return passThrough(L"fleets.csv"); },
+      [&] { return writeLandUnits(folder); },
+      [&] { return file(L"losses.csv", g->relations.lossesCsvText(g->countries)); },
+      mapStep,
+      [&] { return writeInfoIni(folder); },
+      [&] { return writeNavalUnits(folder); },
+      [&] { return file(L"relations.csv", g->relations.relationsCsvText(g->countries)); },
+      topography,
+      [&] { return writeUnitNames(folder); },
+      [&] { return writeAirshipAttacks(folder); },
+      [&] { return writeTemporaryVisible(folder); },
+      [&] { return writeFOW(folder); },
+      cmpLosses,
+      [&] { return file(L"reports.dat", g->reports->serialize()); },
+      autoEvents,
+  };
+  for (const auto& step : steps)
+    if (!step()) {
+      vsk::logLine(vsk::format("ERROR: the game could not be saved in %s", vsk::widePath(folder)));
+      return false;
+    }
+  return true;
+}
+
+bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
+  const std::filesystem::path folder = saveFolder(L"Saves", name, "save name", false);
+  if (folder.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) {
+    deleteIniFiles(folder);
+  } else {
+    std::filesystem::create_directory(folder, ec);
+    if (ec) {
+      vsk::logLine(vsk::format("ERROR: cannot create the folder %s", vsk::widePath(folder)));
+      return false;
+    }
+  }
+  if (!saveAll(folder)) return false;
+  if (!silent)
+    vsk::presentation().showTextDialog(vsk::format(textBase().getText("save_game_successfull"), name), L"Save game",
+                                       684);
+  return true;
 }
 
 bool cGameSaver::savePBEMGame(std::wstring_view gameName) {
-  vsk::logLine(vsk::format("WARNING: saving the PBEM game \"%s\" is not available", gameName));
-  return false;
+  const std::filesystem::path folder = saveFolder(L"PBEM Saves", gameName, "PBEM game name", true);
+  if (folder.empty()) return false;
+  // Stale rule files of an earlier turn would bring back a reverted rule.
+  deleteIniFiles(folder);
+  vsk::logLine(vsk::format("Saving PBEM game in %s", vsk::widePath(folder)));
+  return saveAll(folder);
 }
 
 void cGameSaver::recordPlayedTurn(int /*pbemPlayerId*/, std::wstring_view /*gameName*/) {}
+
+bool cGameSaver::saveExists(std::wstring_view name) {
+  const std::filesystem::path folder = saveFolder(L"Saves", name, "save name", false);
+  std::error_code ec;
+  return !folder.empty() && std::filesystem::exists(folder, ec);
+}
+
+int cGameSaver::deleteIniFiles(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) return ec.value();
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (ec) return ec.value();
+    const std::filesystem::path& path = it->path();
+    const std::string name = path.filename().string();
+    if (name.empty() || name.front() == '.' || path.extension() != ".ini") continue;
+    // A link is removed itself, never followed; directories stay.
+    const auto status = it->symlink_status(ec);
+    if (ec) return ec.value();
+    if (std::filesystem::is_directory(status)) continue;
+    std::filesystem::remove(path, ec);
+    if (ec) return ec.value();
+  }
+  return 0;
+}

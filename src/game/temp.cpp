@@ -38,7 +38,7 @@ void cTemp::setStatusText(std::wstring_view text) {
   p.setStatusLine(line);
 }
 
-void cTemp::setAttackPlan(cJednostka* defender, int targetX, int targetY, cJednostka* const attackers[6]) {
+void cTemp::setAttackPlan(cUnit* defender, int targetX, int targetY, cJednostka* const attackers[6]) {
   clearAttackPlan();
   auto* plan = new sAttackPlan();
   plan->defender = defender;
@@ -54,8 +54,9 @@ void cTemp::clearAttackPlan() {
 }
 
 void cTemp::checkAttackPlan() {
-  if (!attackPlan || attackPlan->attackerCount() <= 1) return;
-  bool used = attackPlan->defender && attackPlan->defender->wasAttacked;
+  if (!attackPlan || attackPlan->countAttackers() <= 1) return;
+  const cJednostka* defender = attackPlan->getDefendingUnit();
+  bool used = defender && defender->wasAttacked;
   for (const cJednostka* a : attackPlan->attackers) used = used || (a && a->attacked);
   if (used) clearAttackPlan();
 }
@@ -258,7 +259,9 @@ void handOverToHuman() {
 
 void autosave() {
   if (!gGra || !gGra->saver) return;
-  gGra->saver->saveGame(gameText("autosave"), true);
+  // A failed autosave is reported; the game goes on.
+  if (!gGra->saver->saveGame(gameText("autosave"), true))
+    vsk::presentation().showTextDialog(gameText("save_game_failed"), L"Save game", 684);
 }
 
 void checkHexOccupancy() {
@@ -316,8 +319,16 @@ void endHumanTurn() {
 
   if (game->pbemGame && viewed && current && viewed->pbemPlayerId != current->pbemPlayerId && !viewed->isDummy()) {
     if (game->saver) {
+      // A turn that could not be saved was not sent: the player is told, the
+      // turn is not recorded as played and stays the player's to end again.
+      if (!game->saver->savePBEMGame(game->pbemGameName)) {
+        if (current) current->finishedTurn = false;
+        game->setGameState(game_state::kHumanInput);
+        p.showTextDialog(vsk::format(gameText("pbem_save_failed_%s"), game->pbemGameName),
+                         gameText("pbem_turn_end_title"), 684);
+        return;
+      }
       if (!current->isDummy()) game->saver->recordPlayedTurn(current->pbemPlayerId, game->pbemGameName);
-      game->saver->savePBEMGame(game->pbemGameName);
     }
     // A player ID without a player record shows the placeholder texts.
     const sPBEMPlayer* player = game->findPbemPlayer(viewed->pbemPlayerId);
@@ -345,8 +356,7 @@ void endHumanTurn() {
   temp.resetMap(true);
   next->recalculateUnitsVisibility();
   handOverToHuman();
-  // The convoys to the country's isolated cities are set up here once the
-  // country side offers them.
+  next->connectIsolatedCitiesByConvoy();
   temp.centerOnCountry(true);
   if (!(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
 }

@@ -66,7 +66,7 @@ class cTemp {
   void deselectUnit();
 
   // Takes ownership of nothing: builds a new plan from the arguments.
-  void setAttackPlan(cJednostka* defender, int targetX, int targetY, cJednostka* const attackers[6]);
+  void setAttackPlan(cUnit* defender, int targetX, int targetY, cJednostka* const attackers[6]);
   void clearAttackPlan();
   void checkAttackPlan();
   sAttackPlan* getAttackPlan() const { return attackPlan; }
@@ -79,6 +79,16 @@ class cTemp {
   void resetMap(bool all);
   // Gives `value` to every land hex within `range` of (x, y).
   void discoverHexesInRange(int x, int y, int range, int value);
+
+  // The supply calculator (empty, its grids and city tables sized), the
+  // groups of cities joined over land (resources cities in none), and for
+  // every land hex its nearest city over land (a tie goes to the city earlier
+  // in the game's list). The groups come first: they copy the map size the
+  // grid uses.
+  void createSupplyCalculator();
+  void buildCityGroups();
+  void collectCityGroup(cCity* city, std::vector<cCity*>& group);
+  void buildNearestCityGrid();
 
   // Drops every reference to a unit that leaves the game.
   void forgetUnit(const cUnit* unit);

@@ -62,27 +62,62 @@ void SpriteBatch::end() {
   items_.clear();
 }
 
-void SpriteBatch::drawSprite(const Texture* texture, const Rect* source, PointF position, float depth, Color tint) {
-  Item item{depth, false, texture, source != nullptr, source ? *source : Rect{}, position, tint, transform_, 0, {}, {}, 0};
+void SpriteBatch::queue(Item&& item) {
+  item.transform = transform_;
   if (active_) items_.push_back(std::move(item));
   else draw(item);
+}
+
+void SpriteBatch::drawSprite(const Texture* texture, const Rect* source, PointF position, float depth, Color tint) {
+  Item item;
+  item.depth = depth;
+  item.texture = texture;
+  item.hasSource = source != nullptr;
+  if (source) item.source = *source;
+  item.position = position;
+  item.color = tint;
+  queue(std::move(item));
 }
 
 void SpriteBatch::drawText(int font, std::wstring_view text, const Rect& rect, std::uint32_t flags, Color color,
                            float depth) {
-  Item item{depth, true, nullptr, false, {}, {}, color, transform_, font, std::wstring(text), rect, flags};
-  if (active_) items_.push_back(std::move(item));
-  else draw(item);
+  Item item;
+  item.depth = depth;
+  item.kind = Kind::kText;
+  item.color = color;
+  item.font = font;
+  item.text = text;
+  item.rect = rect;
+  item.flags = flags;
+  queue(std::move(item));
+}
+
+void SpriteBatch::drawLine(PointF from, PointF to, Color color, float width, float depth) {
+  Item item;
+  item.depth = depth;
+  item.kind = Kind::kLine;
+  item.position = from;
+  item.end = to;
+  item.color = color;
+  item.width = width;
+  queue(std::move(item));
 }
 
 void SpriteBatch::draw(const Item& item) {
   Renderer& r = renderer();
-  if (!item.isText) {
-    r.drawSprite(item.texture, item.hasSource ? &item.source : nullptr, item.position, item.depth, item.color,
-                 &item.transform);
-    return;
-  }
   const Transform& t = item.transform;
+  switch (item.kind) {
+    case Kind::kSprite:
+      r.drawSprite(item.texture, item.hasSource ? &item.source : nullptr, item.position, item.depth, item.color, &t);
+      return;
+    case Kind::kLine: {
+      const PointF points[2] = {{item.position.x * t.sx + t.tx, item.position.y * t.sy + t.ty},
+                                {item.end.x * t.sx + t.tx, item.end.y * t.sy + t.ty}};
+      r.drawLineStrip(points, 2, item.color, item.width);
+      return;
+    }
+    case Kind::kText: break;
+  }
   auto px = [&](int v) { return static_cast<int>(std::lround(v * t.sx + t.tx)); };
   auto py = [&](int v) { return static_cast<int>(std::lround(v * t.sy + t.ty)); };
   r.drawText(item.font, item.text, Rect{px(item.rect.left), py(item.rect.top), px(item.rect.right), py(item.rect.bottom)},

@@ -113,24 +113,30 @@ class SpriteBatch {
   const Transform& transform() const { return transform_; }
   void drawSprite(const Texture* texture, const Rect* source, PointF position, float depth, Color tint);
   void drawText(int font, std::wstring_view text, const Rect& rect, std::uint32_t flags, Color color, float depth);
+  // A straight line from `from` to `to` through the current transform; its
+  // width stays in screen pixels.
+  void drawLine(PointF from, PointF to, Color color, float width, float depth);
   // Items queued since begin().
   std::size_t queued() const { return items_.size(); }
 
  private:
+  enum class Kind : std::uint8_t { kSprite, kText, kLine };
   struct Item {
-    float depth;
-    bool isText;
-    const Texture* texture;
-    bool hasSource;
+    float depth = 0;
+    Kind kind = Kind::kSprite;
+    const Texture* texture = nullptr;
+    bool hasSource = false;
     Rect source;
-    PointF position;
-    Color color;
+    PointF position, end;
+    Color color = kWhite;
     Transform transform;
-    int font;
+    int font = 0;
     std::wstring text;
     Rect rect;
-    std::uint32_t flags;
+    std::uint32_t flags = 0;
+    float width = 1;
   };
+  void queue(Item&& item);
   void draw(const Item& item);
   bool active_ = false;
   Transform transform_;

@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "core/fatal.h"
+#include "core/format.h"
+
 namespace vsk {
 namespace {
 Presentation g_headless;
@@ -14,5 +17,7 @@ Presentation& presentation() {
 }
 
 void setPresentation(Presentation* p) { g_current.store(p); }
+
+void Presentation::progress(int percent) { logLine(format(" Progress = %i%%", percent)); }
 
 }  // namespace vsk

@@ -12,6 +12,7 @@
 struct sCombatResultInfo;
 class cEvent;
 class cHoverable;
+class cFleet;
 
 namespace vsk {
 
@@ -92,6 +93,37 @@ class Presentation {
   virtual void updateMinimapTexture() {}
   // The tooltip box shows this object (null: nothing).
   virtual void setHoverable(cHoverable* /*object*/) {}
+
+  // A fleet is about to be deleted: a fleets dialog anywhere on the dialog
+  // stack drops it.
+  virtual void forgetFleet(const cFleet* /*fleet*/) {}
+  // A ship leaves the game while the sea-battle screen is up: its grid cell
+  // empties.
+  virtual void clearSeaBattleGridCell(int /*column*/, int /*row*/) {}
+  // --- loading and the start of a game ---------------------------------------
+  // The loading screen's progress bar (and one frame); headless: the log line
+  // " Progress = <percent>%".
+  virtual void progress(int percent);
+  // The map and unit skins of a game being loaded ("Modern" and "Counters" in
+  // the tutorial, else the settings) and the explosions picture.
+  virtual void loadGameSkins(bool /*tutorial*/) {}
+  // The minimap picture of a scenario (a game path).
+  virtual void loadMinimap(std::wstring_view /*path*/) {}
+  // The game's worker thread: started once a game is loaded, stopped first
+  // when it ends.
+  virtual void startWorkerThread() {}
+  virtual void stopWorkerThread() {}
+  // The scenario-settings screen replaces the loading screen (modes 0, 6).
+  virtual void openScenarioSettings(int /*mode*/) {}
+  // The map's sprite sets and font for the current zoom.
+  virtual void selectZoomGraphics() {}
+  // The start of a game: the pause wallpaper reloaded; then, under the lock,
+  // the current menu deleted and the game's callbacks installed.
+  virtual void reloadPauseWallpaper() {}
+  virtual void enterGameScreen() {}
+  virtual void startTutorial() {}
+  // A PBEM game's chat box when it has unread messages.
+  virtual void showPbemChatBoxIfUnread() {}
 };
 
 // The process-wide presentation; never null (the headless base by default).

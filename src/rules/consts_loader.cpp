@@ -52,6 +52,7 @@ class Loader {
       : c_(block), g_(global), country_(country != nullptr), name_(country ? *country : L"(null)") {}
 
   cIniFile ini;
+  std::wstring fileName;  // for the messages: "consts.ini" or "consts_<country>.ini"
   bool upgradeListRead[7] = {false, false, false, false, false, false, false};
 
   // A plain key: the table's default in the global mode, the global block's
@@ -102,6 +103,7 @@ class Loader {
       text = defaultList;
     else
       return false;
+    checkListElements(key, text);
     if constexpr (std::is_same_v<T, int>)
       cConsts::parseIntList(values, text, 0);
     else
@@ -126,6 +128,26 @@ class Loader {
         c_.setFloatAt(slots[i], values[i]);
     }
     return true;
+  }
+  // Every element of a list must be a finite number: text such as "x" or
+  // "nan" would otherwise become a rule of the game without a word.
+  void checkListElements(const string& key, std::string_view text) const {
+    std::size_t i = 0;
+    int element = 0;
+    while (i < text.size()) {
+      while (i < text.size() && text[i] == ';') ++i;
+      if (i >= text.size()) break;
+      std::size_t j = text.find(';', i);
+      if (j == std::string_view::npos) j = text.size();
+      const std::string_view e = text.substr(i, j - i);
+      ++element;
+      double d = 0;
+      if (!vsk::parseDouble(e, d) || !std::isfinite(d))
+        vsk::fatalError(vsk::format(L"ERROR: %s: element %i of %hs is \"%hs\", not a finite number", fileName, element,
+                                    key, string(e.substr(0, 24))),
+                        1);
+      i = j;
+    }
   }
   bool intList(const string& key, const std::vector<int>& slots, ListRule rule, const char* def = nullptr) {
     return readList(key, slots, rule, def, ints_);
@@ -612,6 +634,7 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
   }
 
   Loader loader(*this, global, countryName);
+  loader.fileName = country ? L"consts_" + *countryName + L".ini" : L"consts.ini";
   if (!loader.ini.load(fileName)) {
     if (!country) vsk::logLine(L"ERROR unable to open consts.ini");
     return false;

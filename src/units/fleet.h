@@ -5,14 +5,25 @@
 #include <string>
 #include <vector>
 
+class cCommander;
+class cHex;
 class cJednostkaMorska;
 class sWezelGrafuMorz;
+struct sCombatResultInfo;
 
 class cFleet {
  public:
   enum Formation : int { kRegular = 0, kRaiders = 1 };
+  static constexpr int kMaxNameLength = 99;
 
   cFleet() = default;
+
+  // Fills this new fleet from the source's selected ships: state copied from
+  // the source, ID from the game's fleet counter, name "fleet_#<ID>". The
+  // source keeps listing the ships until its removeSelectedShips.
+  void splitFrom(const cFleet& source);
+  // Empties both lists (a fleet being destroyed).
+  void clear();
 
   // The sea-graph node of the fleet's node ID, null when it stands on none.
   sWezelGrafuMorz* getSeaNode() const;
@@ -21,22 +32,72 @@ class cFleet {
   // Leaves a port that became enemy-held for its sea zone; false when the
   // graph offers none.
   bool leaveEnemyPort();
-  // Moves towards the node as far as the fleet reaches.
+
+  // Ship selection (fleets dialog, sea-battle screen).
+  void clearShipSelection();
+  void selectShipsInZone(int zoneId);
+  void removeSelectedShips();
+  void transferSelectedShips(cFleet& target);
+
+  // Sums over the ships.
+  int rollAttackSum() const;  // the cargo the fleet destroys in a convoy attack
+  int getTotalHp();           // also clears every ship's assigned sea zone
+  int getTotalMaxHp() const;
+  float getAttackStrength() const;
+  // True (out -1) when every ship is assigned to the same sea zone; else
+  // false with the first zone that differs from the ship before it.
+  bool getCommonSeaZone(int& out) const;
+  // The most skilled commander of the ships' own commanders (first wins ties).
+  cCommander* getBestCommander() const;
+
+  // Movement over the sea graph for the country whose turn it is. The step
+  // counts of the walk are kept in the nodes' search scratch: one thread at a
+  // time, as for the path search.
+  int computeReachableNodes();
+  bool canReach(int nodeId);
+  // Moves towards the node, as far along the path as the fleet reaches.
   void moveTo(int targetNodeId);
-  // The cargo an enemy fleet destroys: the sum of its ships' rolls.
-  int rollAttackSum() const;
+
+  // Targets around the fleet's node for the fleets dialog: the count, and
+  // with `mark` the hexes marked.
+  int markCarrierStrikeTargets(bool mark);
+  int markShoreBombardmentTargets(bool mark);
+  int markReconTargets(bool mark);
+  // The fleet's battleships and cruisers fire at the land unit on the hex;
+  // false when there is none to fire at.
+  bool bombardShore(cHex* hex, sCombatResultInfo* result, bool allShips);
 
   void addUnit(cJednostkaMorska* unit);
   // Takes the ship out of the fleet (nothing when it is not in it).
   void removeUnit(const cJednostkaMorska* unit);
   int getUnitCount() const { return static_cast<int>(units.size()); }
 
+  // --- fields, in order ---------------------------------------------------
   int countryId = 0;
+  std::vector<int> reachableNodes;  // filled by computeReachableNodes
   int id = -1;
-  std::wstring name;
+  std::wstring name;  // at most 99 characters
   int seaNodeId = -1;
   int formation = kRegular;
   std::vector<cJednostkaMorska*> units;
   bool hasMoved = false;
-  bool isActive = false;
+  int aiOrder = 0;
+  int aiDestinationNode = -1;
+  int aiInvasionX = -1;
+  int aiInvasionY = -1;
+  bool isActive = true;
+
+ private:
+  void goTo(int nodeId);
+  template <class Visit>
+  void visitTargetHexes(int range, Visit&& visit);
 };
+
+// Removes the fleet from the game's list and deletes it; its ships stay (they
+// lose their link to it). An open fleets dialog drops it first.
+void deleteFleet(cFleet* fleet);
+// The fleet at the index, the last one past the end, null for no fleets.
+cFleet* getFleetClamped(const std::vector<cFleet*>& fleets, int index);
+// Clears the fleet-node and sea-zone marks, then marks the node hex of every
+// fleet of the list.
+void markFleetNodes(const std::vector<cFleet*>& fleets);

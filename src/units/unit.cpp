@@ -163,6 +163,7 @@ int cUnit::specialKindOf(const cUnit& unit) {
 }
 
 
+
 // ---------------------------------------------------------------------------
 // cJednostka
 
@@ -190,7 +191,6 @@ cJednostkaLadowa::~cJednostkaLadowa() {
   if (gGra && !gGra->isDestroying()) gGra->detachUnit(this);
 }
 
-void cJednostkaLadowa::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
 void cJednostkaLadowa::setActionPoints(int points) { actionPoints = points; }
 int cJednostkaLadowa::getStrength() { return strength; }
 void cJednostkaLadowa::addStrength(int delta) { strength += delta; }
@@ -199,8 +199,6 @@ float cJednostkaLadowa::getEffectiveStrengthValue() {
   return getStrengthValue() * static_cast<float>(effectiveness) / 100.0f;
 }
 
-void cJednostkaLadowa::Rysuj(float, float, float, int) {}
-void cJednostkaLadowa::drawInRect(const vsk::gfx::Rect&) {}
 
 void cJednostkaLadowa::setStrength(int value) { strength = value; }
 
@@ -234,67 +232,6 @@ cJednostkaLotnicza::~cJednostkaLotnicza() {
   if (gGra && !gGra->isDestroying()) gGra->detachUnit(this);
 }
 
-bool cJednostkaLotnicza::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }
-int cJednostkaLotnicza::markAttackableHexes(bool) { return 0; }
-int cJednostkaLotnicza::computeMoveRange(bool) { return 0; }
-void cJednostkaLotnicza::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
-
-void cJednostkaLotnicza::kill() {
-  if (gGra) gGra->detachUnit(this);
-  delete this;
-}
-
-void cJednostkaLotnicza::upgradeType(int) {}
-void cJednostkaLotnicza::setActionPoints(int points) { actionPoints = points; }
-void cJednostkaLotnicza::resetActionPoints() { actionPoints = startingActionPoints; }
-void cJednostkaLotnicza::getEffectivenessHint(std::wstring*) {}
-float cJednostkaLotnicza::getStrengthValue() { return static_cast<float>(strength); }
-int cJednostkaLotnicza::getStrength() { return strength; }
-void cJednostkaLotnicza::addStrength(int delta) { strength += delta; }
-float cJednostkaLotnicza::getMaxStrengthValue() { return static_cast<float>(strength); }
-bool cJednostkaLotnicza::isInMoveRange(int, int) { return false; }
-float cJednostkaLotnicza::getEffectiveStrengthValue() { return getStrengthValue(); }
-bool cJednostkaLotnicza::moveToNearestFreeHex() { return false; }
-void cJednostkaLotnicza::Rysuj(float, float, float, int) {}
-void cJednostkaLotnicza::drawInRect(const vsk::gfx::Rect&) {}
-bool cJednostkaLotnicza::canUpgradeToCorps(std::wstring*) { return false; }
-
-float cJednostkaLotnicza::getUpgradeToCorpsCost() {
-  vsk::logLine(vsk::format("ERROR: getUpgradeToCorpsCost called for air unit %s (ID=%d)", name, id));
-  return 0;
-}
-
-void cJednostkaLotnicza::upgradeToCorps() {
-  vsk::logLine(vsk::format("ERROR: upgradeToCorps called for air unit %s (ID=%d)", name, id));
-}
-
-bool cJednostkaLotnicza::canLevelUp(std::wstring*) { return false; }
-float cJednostkaLotnicza::getLevelUpCost() { return 0; }
-void cJednostkaLotnicza::levelUp() {}
-bool cJednostkaLotnicza::canReinforce(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canMoveStrategically(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canAirborneAssault(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canSeaTransport(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canAmphibiousTransport(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canAirFight(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canBombard(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canNuclearAttack(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canRecon(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canRebase(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canSplit(std::wstring*) { return false; }
-float cJednostkaLotnicza::getSplitCost() { return 0; }
-void cJednostkaLotnicza::split(int, int) {}
-
-void cJednostkaLotnicza::moveToReservePool() {
-  if (gGra) gGra->moveToReservePool(this);
-}
-
-bool cJednostkaLotnicza::canMerge(std::wstring*) { return false; }
-bool cJednostkaLotnicza::canMergeInto(cJednostka*) { return false; }
-void cJednostkaLotnicza::mergeInto(cJednostka*) {}
-void cJednostkaLotnicza::computeEffectiveness() { effectiveness = 100; }
-int cJednostkaLotnicza::getRange() const { return 0; }
-bool cJednostkaLotnicza::isSeaNodeInShipStrikeRange(int) const { return false; }
 
 // ---------------------------------------------------------------------------
 // cJednostkaMorska
@@ -309,33 +246,5 @@ cJednostkaMorska::~cJednostkaMorska() {
 }
 
 void cJednostkaMorska::findCommanderInRange() {}
-bool cJednostkaMorska::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }
 void cJednostkaMorska::updateEffectiveness() {}
-int cJednostkaMorska::markAttackableHexes(bool) { return 0; }
 int cJednostkaMorska::computeMoveRange(bool) { return 0; }
-void cJednostkaMorska::receiveAttack(sCombatResultInfo*, cUnit*, cHex*) {}
-
-void cJednostkaMorska::kill(bool withCargo) {
-  if (cJednostkaLadowa* cargo = carriedUnit) {
-    carriedUnit = nullptr;
-    if (withCargo) {
-      cargo->transporter = nullptr;
-      cargo->kill();
-    } else {
-      cargo->transporter = nullptr;
-    }
-  }
-  if (fleet) fleet->removeUnit(this);
-  if (gGra) gGra->detachUnit(this);
-  delete this;
-}
-
-void cJednostkaMorska::addHP(int amount) {
-  hp = static_cast<int>(std::clamp(static_cast<long long>(hp) + amount, 0LL, static_cast<long long>(std::max(maxHp, 0))));
-}
-
-int cJednostkaMorska::rollTypeValue() const { return 0; }
-// At its least until the naval rules give the rating.
-float cJednostkaMorska::getPowerRating() const { return static_cast<float>(hp); }
-void cJednostkaMorska::deployToSeaNode(sWezelGrafuMorz*) {}
-void cJednostkaMorska::draw(float, float, float, int, bool, int) {}

@@ -10,6 +10,7 @@
 // slot number is given with each declaration). Units are created with new and
 // owned by the game's unit containers; a unit is in exactly one of them.
 // Copies are made by the copy constructors, which copy every field.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,23 @@ struct sReachableHex {
   int backDirection = 0;  // 0..5, towards the hex it was reached from
   int cost = 0;           // action points
   bool operator==(const sReachableHex&) const = default;
+};
+
+// A rebase destination the computer opponent weighs for an air unit.
+struct sRebaseCandidate {
+  int x = -1;
+  int y = -1;
+  int distanceToEnemy = 0;  // to the nearest enemy land unit
+  int enemiesNear = 0;      // enemy land units within the unit's attack range
+  bool operator==(const sRebaseCandidate&) const = default;
+};
+
+// The two questions an air unit's rebase search asks the computer opponent.
+class cAirRebaseAdvisor {
+ public:
+  virtual ~cAirRebaseAdvisor() = default;
+  virtual int getDistanceToNearestEnemyLandUnit(int x, int y) = 0;
+  virtual int countEnemyLandUnitsNear(int x, int y, int range) = 0;
 };
 
 // The result of slot 7 (type upgrades). Every byte is 0 before it is filled.
@@ -171,6 +189,9 @@ class cUnit {
   int getTypeUpgradeDelay(int targetType) const;
   // The two units exchange their hexes; both end with no action points.
   void swapPositionWith(cUnit* other);
+  // The land unit on a hex takes the fire of the fleet's battleships and
+  // cruisers (the selected ones, or all of them).
+  void resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bool allShips);
 
   // Asks slot 7 and upgrades through slot 9 when the target is possible;
   // otherwise logs the refused upgrade.
@@ -360,6 +381,17 @@ class cJednostkaLadowa : public cJednostka {
   // Level up by the computer opponent, paced by the replacement delays.
   void levelUpAI();
 
+  // --- airborne assault (units/airborne.cpp) --------------------------------
+  // The drop range: the strategic attack range of the country's aircraft.
+  int getParadropRange() const;
+  // Marks the hexes the unit may drop on (4 with 2 or more action points
+  // left, else 16).
+  void markParadropHexes();
+  // Drops the unit on (x, y): the report gets the outcome text, `landed`
+  // (may be null) whether the unit stands there now. An eliminated unit is
+  // left to the caller.
+  void airborneAssault(int x, int y, std::wstring* report, bool* landed);
+
   // --- computer-opponent moves ----------------------------------------------
   // The moves below run on the worker: each hands the move animation to the
   // main thread (game state 10) and returns once it has ended.
@@ -476,11 +508,37 @@ class cJednostkaLotnicza : public cJednostka {
   void mergeInto(cJednostka* other) override;     // does nothing
   void computeEffectiveness() override;           // sets 100
 
-  // Attack range in hexes.
+  // Attack range and rebase range in hexes: the basic range of the type
+  // times the country's aircraft-technology factor, truncated.
   int getRange() const;
+  int getRebaseRange() const;
   // True when a sea hex of the node lies within the unit's ship-strike range.
   bool isSeaNodeInShipStrikeRange(int seaNodeId) const;
   bool markShipStrikeHexes(int seaNodeId) const { return isSeaNodeInShipStrikeRange(seaNodeId); }
+
+  // Targets and destinations: each returns how many there are and, with
+  // `mark`, marks them on the map (air_unit.cpp).
+  int markRebaseHexes(bool mark);
+  int markReconHexes(bool mark);
+  int markAirFightTargets(bool mark);
+  int markNuclearTargets(bool mark);
+  int markBombardmentTargets(bool mark);
+
+  // Rebase by the player (returns the destination hex) and by the computer.
+  cHex* rebase(int x, int y);
+  void rebaseAI(int x, int y);
+  // Level up by the computer opponent, paced by the replacement delays.
+  void levelUpAI();
+  // Queries of the computer opponent.
+  cJednostkaLotnicza* findWeakestEnemyAirInRange(int airType);
+  void collectRebaseCandidates(std::vector<sRebaseCandidate>& out, cAirRebaseAdvisor* ai);
+  void collectStrikeTargets(std::set<int>& seaNodeIds);
+
+  // Air operations (air_ops.cpp). airFight runs on the defending unit.
+  void airFight(sCombatResultInfo* result, cUnit* attacker, cHex* hex);
+  void recon(int x, int y, sCombatResultInfo* result);
+  void reconSeaZone(int seaNodeId, sCombatResultInfo* result);
+  void nuclearBombardment(cHex* target, sCombatResultInfo* result);
 
   // --- fields, in order ---------------------------------------------------
   bool noInterception = false;  // fighters: never chosen as interceptor
@@ -498,25 +556,61 @@ class cJednostkaMorska : public cUnit {
   ~cJednostkaMorska() override;
 
   void findCommanderInRange() override;  // does nothing
+  // Slot 1: the ship's strike is intercepted by a fighter or a carrier; true
+  // when the interception succeeded (the strike stops).
   bool tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) override;
   void updateEffectiveness() override;  // does nothing
+  // Slot 3: the ports where the ship can be deployed (mark 64).
   int markAttackableHexes(bool mark) override;
   int computeMoveRange(bool computer) override;  // 0
+  // Slot 5: the ship is hit from the air by an air unit or a carrier.
   void receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) override;
   using cUnit::kill;  // slot 6 does nothing for ships
 
-  // Kills the ship; with `withCargo` the land unit it carries dies too,
-  // otherwise that unit loses its transporter.
-  void kill(bool withCargo);
-  // Adds hit points (negative lowers them), clamped to 0..maxHp.
-  void addHP(int amount);
-  // The cargo a raider destroys.
-  int rollTypeValue() const;
-  // The ship's weight in a sea action (the collectors of ships at a node sum
-  // it). At its least until the naval rules fill it: the hit points.
+  // Removes the ship from the game and deletes it; with `killCargo` the land
+  // unit it carries dies too, otherwise that unit loses its transporter.
+  void kill(bool killCargo);
+
+  // --- values (naval_unit.cpp) ------------------------------------------------
+  // HP = trunc(HP + amount), then clamped to 0..max HP.
+  void addHP(float amount);
+  // Raises HP to the minimum health of an interception when below it.
+  void applyMinimumHealth();
   float getPowerRating() const;
-  void deployToSeaNode(sWezelGrafuMorz* node);
-  void draw(float x, float y, float depth, int unused, bool flag, int phase);
+  // The STP the ship destroys in a convoy attack.
+  int rollTypeValue() const;
+  int getTurnsSinceInPort() const;
+  int getZonesBeyondPortRange() const;
+  int getSeaBattleHitChance() const;  // per cent
+  int getDetectingAbility() const;
+  int rollSurpriseDamage() const;  // 0 or 1
+  void prepareForBattleTurn();
+  // The submarine technology for a submarine, the navy technology otherwise.
+  int getNavalTechLevel() const;
+  // From the reserve pool into a fleet of the ship's country at the node:
+  // scripted placement joins any fleet there, deployment only one that has
+  // not moved.
+  void assignToSeaNode(int nodeId);
+  void deployToSeaNode(int nodeId);
+
+  // --- operations (naval_ops.cpp) ---------------------------------------------
+  // Puts the carried land unit onto the hex; its supply comes from the port.
+  void unloadSeaTransport(int x, int y, int portX, int portY);
+  // The computer's unloading at the fleet's node; true when the unit can be
+  // (or was) unloaded.
+  bool unloadSeaTransportAI(bool dryRun);
+  int markLandingHexes(bool mark);
+  void reconHex(cHex* target);
+  void reconSeaZone(int nodeId);
+  // A carrier's or raider submarine's surprise attack in its sea zone; true
+  // when an attack was made (its outcome is in the text).
+  bool tryLaunchSurpriseAttack(std::wstring* text);
+
+  // The counter at a screen position; in a sea battle `viewerSide` (not 0)
+  // tells which half of the grid the viewer's ships hold.
+  void draw(float x, float y, float depth, int unused, bool inBattle, int viewerSide);
+  // The counter scaled into a rectangle (panels and lists).
+  void drawInRect(const vsk::gfx::Rect& rect);
 
   // --- fields, in order ---------------------------------------------------
   int fleetId = -1;

@@ -1,6 +1,8 @@
 #include "world/city.h"
 
+#include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "core/csv.h"
 #include "core/fatal.h"
@@ -135,7 +137,11 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
   cities.clear();
 
   while (!reader.isAtEnd()) {
-    if (reader.readRecord(false) < 8) continue;
+    const int fields = reader.readRecord(false);
+    if (fields == 0) continue;
+    const int line = reader.linesRead;
+    if (fields < 8)
+      fatalError(format(L"ERROR: cities.csv line %i: %i fields, a city needs 8", line, fields), 1);
     const auto& f = reader.fields;
     auto city = std::make_unique<cCity>();
     city->name = f[0];
@@ -152,7 +158,33 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
                         static_cast<int>(reader.linesRead), city->x, city->y),
                  1);
     }
-    map.getHex(city->x, city->y)->city = city.get();
+    cHex& hex = *map.getHex(city->x, city->y);
+    if (!hex.isLand())
+      fatalError(format(L"ERROR: cities.csv line %i: the city %s stands on the water hex (%i, %i)", line, city->name,
+                        city->x, city->y),
+                 1);
+    if (hex.city)
+      fatalError(format(L"ERROR: cities.csv line %i: the city %s stands on the hex (%i, %i) of %s", line, city->name,
+                        city->x, city->y, hex.city->name),
+                 1);
+    if (city->type < cCity::kSupply || city->type > cCity::kResources)
+      fatalError(format(L"ERROR: cities.csv line %i: Type is %i, outside 0..4", line, city->type), 1);
+    if (!std::isfinite(city->productionPoints))
+      fatalError(format(L"ERROR: cities.csv line %i: Production is not a number", line), 1);
+    // Values out of range are harmless once clamped.
+    auto clampValue = [&](const char* field, auto& value) {
+      using V = std::remove_reference_t<decltype(value)>;
+      constexpr V hi = static_cast<V>(1000000);
+      if (value >= 0 && value <= hi) return;
+      const V used = value < 0 ? V{0} : hi;
+      logLine(format(L"WARNING: cities.csv line %i: %hs is %g, outside 0..%g; read as %g", line, field,
+                     static_cast<double>(value), static_cast<double>(hi), static_cast<double>(used)));
+      value = used;
+    };
+    clampValue("Victory Points", city->victoryPoints);
+    clampValue("Production", city->productionPoints);
+    clampValue("Supply", city->supply);
+    hex.city = city.get();
     logLine(format("Added city: %s", city->name));
     cities.push_back(city.release());
   }

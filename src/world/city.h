@@ -10,6 +10,8 @@
 class cCountry;
 class cHex;
 class cMap;
+class cUnit;
+struct sCombatResultInfo;
 
 class cCity {
  public:
@@ -60,6 +62,12 @@ class cCity {
   // The siege check of a besieged city: fills the report and may cost the
   // defender a level or the defender itself.
   void resolveSiege(std::wstring& report);
+
+  // Bombing (units/air_strike.cpp): a strategic bomber (or a carrier's
+  // aircraft) strikes the city on hex `hex`; a nuclear strike (the record's
+  // attacker country is set by the caller).
+  void strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHex* hex);
+  void nuclearHit(sCombatResultInfo* result);
 
   // The city's marker, elements and texts at a position and depth, from the
   // city look of the current zoom (world/hex_paint.cpp).

@@ -100,15 +100,19 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
 
   vsk::cLineReader lines(std::move(bytes));
   std::string line;
+  int connections = 0;
   while (lines.next(line)) {
     // The last line counts too when the file does not end with a line end.
     if (line.size() <= 2 || line[0] == '#') continue;
     int v[5] = {};
-    if (scanInts(line, v, 5) < 5) {
-      vsk::logLine(vsk::format("ERROR: invalid entry in cities_diagram.csv at line %i: fewer than 5 fields, skipped",
-                               lines.lineNumber()));
-      continue;
-    }
+    if (scanInts(line, v, 5) < 5)
+      vsk::fatalError(vsk::format("ERROR: cities_diagram.csv line %i: fewer than 5 fields, a connection needs 5",
+                                  lines.lineNumber()),
+                      1);
+    if (v[4] != 0 && v[4] != 1)
+      vsk::fatalError(vsk::format("ERROR: cities_diagram.csv line %i: Connection type is %i, outside 0..1",
+                                  lines.lineNumber(), v[4]),
+                      1);
     const cCity* city1 = cityAt(map, v[0], v[1]);
     const cCity* city2 = city1 ? cityAt(map, v[2], v[3]) : nullptr;
     if (!city1 || !city2) {
@@ -123,7 +127,14 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
     }
     for (auto& node : nodes_)
       if (node.city == city1) node.edges.push_back({target, v[4]});
+    ++connections;
   }
+  // Cities without a single connection cannot supply or move by rail: the
+  // diagram was lost, not left out on purpose.
+  if (connections == 0 && nodes_.size() >= 2)
+    vsk::fatalError(vsk::format("ERROR: cities_diagram.csv holds no connection between the map's %i cities",
+                                static_cast<int>(nodes_.size())),
+                    1);
 }
 
 std::string cCityGraph::citiesDiagramFileText() const {

@@ -6,6 +6,7 @@
 
 class cCity;
 class cUnit;
+struct sCombatResultInfo;
 class cCountry;
 struct sEyecandy;
 
@@ -117,6 +118,13 @@ class cHex {
   // (only hexes of the current map; other grids keep their own marks).
   void addMark(std::uint32_t bits, int value);
   void clearMark(std::uint32_t bits, bool removeFromList);
+
+  // Air strikes (units/air_strike.cpp): the attacker strikes this hex (the
+  // unit on it, a city, a port or the sea zone); the record gets the outcome.
+  void airStrike(sCombatResultInfo* result, cUnit* attacker);
+  // The fighter at war with the attacking country that intercepts a
+  // reconnaissance of this land hex: the strictly best power, or null.
+  cUnit* findInterceptor(int attackingCountryId) const;
 
   // Drawing (world/hex_draw.cpp, world/hex_paint.cpp). Starts the explosion of a kind (its row in the explosions picture) when
   // animations are on; it runs 26 drawn frames.

@@ -23,14 +23,16 @@ class Checker {
     problems_.push_back(format(fmt, a...));
     ok_ = false;
   }
-  // An int field that must lie in lo..hi.
-  void range(const char* file, const std::wstring& where, const char* field, long long v, long long lo,
-             long long hi) {
-    if (v < lo || v > hi) fail("%hs: %s: %hs is %lld, outside %lld..%lld", file, where, field, v, lo, hi);
+  // An int field that must lie in lo..hi. `where` names the record; it is
+  // called only for a broken rule (the check runs after every load).
+  template <class Where>
+  void range(const char* file, const Where& where, const char* field, long long v, long long lo, long long hi) {
+    if (v < lo || v > hi) fail("%hs: %s: %hs is %lld, outside %lld..%lld", file, where(), field, v, lo, hi);
   }
-  void finite(const char* file, const std::wstring& where, const char* field, double v, double lo, double hi) {
+  template <class Where>
+  void finite(const char* file, const Where& where, const char* field, double v, double lo, double hi) {
     if (!std::isfinite(v) || v < lo || v > hi)
-      fail("%hs: %s: %hs is %g, outside %g..%g", file, where, field, v, lo, hi);
+      fail("%hs: %s: %hs is %g, outside %g..%g", file, where(), field, v, lo, hi);
   }
   bool ok() const { return ok_; }
 
@@ -46,14 +48,14 @@ void checkMap(Checker& c, const cMap& map, int countries, const cSeaGraph* graph
   for (int y = 0; y < map.height; ++y) {
     for (int x = 0; x < map.width; ++x) {
       const cHex& h = map.hexes[static_cast<std::size_t>(y) * map.width + x];
-      const std::wstring where = format(L"hex (%d, %d)", x, y);
+      const auto where = [&] { return format(L"hex (%d, %d)", x, y); };
       c.range("map.ksx", where, "terrain", h.terrain, 0, 7);
       c.range("map.ksx", where, "weather", h.weather, 0, 2);
       c.range("map.ksx", where, "controller", h.controller, 0, countries);
       c.range("map.ksx", where, "owner", h.owner, 0, countries);
       c.range("map.ksx", where, "original owner", h.originalOwner, 0, countries);
       if (graph) c.range("map.ksx", where, "sea zone", h.seaNodeId, 0, static_cast<long long>(graph->size()));
-      if (h.x != x || h.y != y) c.fail("map.ksx: %s: the hex says it is (%d, %d)", where, int{h.x}, int{h.y});
+      if (h.x != x || h.y != y) c.fail("map.ksx: %s: the hex says it is (%d, %d)", where(), int{h.x}, int{h.y});
     }
   }
 }
@@ -61,32 +63,32 @@ void checkMap(Checker& c, const cMap& map, int countries, const cSeaGraph* graph
 void checkCities(Checker& c, const std::vector<cCity*>& cities, const cMap* map, int countries) {
   for (std::size_t i = 0; i < cities.size(); ++i) {
     const cCity* city = cities[i];
-    const std::wstring where = format(L"city %s (%d, %d)", city->name, city->x, city->y);
+    const auto where = [&] { return format(L"city %s (%d, %d)", city->name, city->x, city->y); };
     c.range("cities.csv", where, "type", city->type, cCity::kSupply, cCity::kResources);
     c.finite("cities.csv", where, "production", city->productionPoints, 0, kMaxCityValue);
     c.range("cities.csv", where, "victory points", city->victoryPoints, 0, static_cast<long long>(kMaxCityValue));
     c.range("cities.csv", where, "supply", city->supply, 0, static_cast<long long>(kMaxCityValue));
-    if (city->name.empty()) c.fail("cities.csv: %s: the name is empty", where);
+    if (city->name.empty()) c.fail("cities.csv: %s: the name is empty", where());
     if (countries > 0 && city->supplyByCountry.size() != static_cast<std::size_t>(countries) &&
         !city->supplyByCountry.empty())
-      c.fail("cities.csv: %s: supply is kept for %d countries, not %d", where,
+      c.fail("cities.csv: %s: supply is kept for %d countries, not %d", where(),
              static_cast<int>(city->supplyByCountry.size()), countries);
     if (!map) continue;
     const cHex* hex = map->isInside(city->x, city->y) ? map->getHex(city->x, city->y) : nullptr;
     if (!hex) {
-      c.fail("cities.csv: %s: the hex is outside the %dx%d map", where, map->width, map->height);
+      c.fail("cities.csv: %s: the hex is outside the %dx%d map", where(), map->width, map->height);
       continue;
     }
-    if (!hex->isLand()) c.fail("cities.csv: %s: the hex is water", where);
-    if (hex->city != city) c.fail("cities.csv: %s: another city stands on the same hex", where);
+    if (!hex->isLand()) c.fail("cities.csv: %s: the hex is water", where());
+    if (hex->city != city) c.fail("cities.csv: %s: another city stands on the same hex", where());
   }
 }
 
 void checkCountries(Checker& c, const std::vector<cCountry*>& countries) {
   for (std::size_t i = 0; i < countries.size(); ++i) {
     const cCountry& k = *countries[i];
-    const std::wstring where = format(L"country %d (%s)", static_cast<int>(i + 1), k.name);
-    if (k.id != static_cast<int>(i + 1)) c.fail("countries.csv: %s: the ID is %d", where, k.id);
+    const auto where = [&] { return format(L"country %d (%s)", static_cast<int>(i + 1), k.name); };
+    if (k.id != static_cast<int>(i + 1)) c.fail("countries.csv: %s: the ID is %d", where(), k.id);
     if (k.name.empty()) c.fail("countries.csv: country %d: the name is empty", static_cast<int>(i + 1));
     c.range("countries.csv", where, "alliance", k.alliance, 0, 6);
     c.range("countries.csv", where, "orientation", k.orientation, 0, 5);
@@ -121,8 +123,8 @@ void checkRelations(Checker& c, const cRelations& relations, int countries) {
 void checkCommanders(Checker& c, const std::vector<cCommander*>& commanders, int countries) {
   std::set<int> ids;
   for (const cCommander* k : commanders) {
-    const std::wstring where = format(L"commander %d (%s)", k->id, k->name);
-    if (!ids.insert(k->id).second) c.fail("commanders.csv: %s: the ID is used twice", where);
+    const auto where = [&] { return format(L"commander %d (%s)", k->id, k->name); };
+    if (!ids.insert(k->id).second) c.fail("commanders.csv: %s: the ID is used twice", where());
     c.range("commanders.csv", where, "country", k->countryId, 1, countries);
     c.range("commanders.csv", where, "kind", k->kind, 0, 2);
     c.range("commanders.csv", where, "state", k->state, cCommander::kNotAssigned, cCommander::kAssigned);
@@ -131,13 +133,13 @@ void checkCommanders(Checker& c, const std::vector<cCommander*>& commanders, int
 
 void checkSeaGraph(Checker& c, const cSeaGraph& graph, const cMap* map) {
   for (const sWezelGrafuMorz& n : graph.nodes()) {
-    const std::wstring where = format(L"node %d", n.id);
-    if (n.sizeMax < 0) c.fail("sea_nodes.csv: %s: the size is %d, below 0", where, n.sizeMax);
+    const auto where = [&] { return format(L"node %d", n.id); };
+    if (n.sizeMax < 0) c.fail("sea_nodes.csv: %s: the size is %d, below 0", where(), n.sizeMax);
     for (const sSeaEdge& e : n.edges) {
-      if (e.to == n.id) c.fail("sea_edges.csv: %s: an edge leads back to the node", where);
-      if (!graph.isValidId(e.to)) c.fail("sea_edges.csv: %s: an edge leads to node %d, which does not exist", where, e.to);
+      if (e.to == n.id) c.fail("sea_edges.csv: %s: an edge leads back to the node", where());
+      if (!graph.isValidId(e.to)) c.fail("sea_edges.csv: %s: an edge leads to node %d, which does not exist", where(), e.to);
       if (e.gateX != -1 && map && !map->isInside(e.gateX, e.gateY))
-        c.fail("sea_edges.csv: %s: the gate (%d, %d) is outside the map", where, e.gateX, e.gateY);
+        c.fail("sea_edges.csv: %s: the gate (%d, %d) is outside the map", where(), e.gateX, e.gateY);
     }
   }
 }

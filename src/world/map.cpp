@@ -242,3 +242,20 @@ void cMap::markSeaZone(int zone, std::uint32_t bits, bool alsoReachable) {
 void cMap::cancelMapAction() {
   if (cWorldHost* host = worldHost()) host->cancelMapAction();
 }
+
+void cMap::saveView(int slot, int column, int row) {
+  if (slot < 0 || slot > 9) return;
+  savedViews[slot][0] = column;
+  savedViews[slot][1] = row;
+}
+
+bool cMap::getSavedView(int slot, int& column, int& row) const {
+  if (slot < 0 || slot > 9) return false;
+  column = savedViews[slot][0];
+  row = savedViews[slot][1];
+  return true;
+}
+
+void cMap::clearSavedViews() {
+  for (auto& slot : savedViews) slot[0] = slot[1] = -1;
+}

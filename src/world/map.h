@@ -2,6 +2,7 @@
 // The hex grid of a running game: at most 100 x 100 hexes stored row by row,
 // the neighbour rule (even columns half a hex lower), the marked-hex list,
 // the coastal index, the map file "map.ksx" and the weather roll.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/gui_layout.h"
+#include "platform/gfx.h"
 #include "world/eyecandy.h"
 #include "world/hex.h"
 
@@ -156,6 +159,31 @@ class cMap {
   // leaves the grid empty; outside the map or before allocation a cell reads
   // 0 and takes nothing.
   void allocateFrontGrid();
+
+  // --- the view (world/map_view.cpp) -------------------------------------------
+  // Moves the target by (dx, dy) within the bounds and sets the glide speed.
+  void scrollBy(float dx, float dy, float rate);
+  // Puts target and view at once on the point.
+  void setViewPosition(float x, float y);
+  // Zoom steps (positive in) about the pointer's offset from the screen centre.
+  void zoom(float steps, int pointerDx, int pointerDy);
+  // The per-frame step; 100 seconds completes every glide and zoom at once.
+  void update(float elapsedSeconds);
+  // Glides the view to a hex; the flag only goes to the log.
+  void CenterAtHex(int column, int row, bool flag);
+  // Centres on the hex under the pointer inside the minimap.
+  void centerAtMinimapPoint();
+  // Draws the visible hexes through the map's sprite batch.
+  void draw();
+  void loadMinimap(std::wstring_view path);
+  void updateMinimapTexture();
+  void drawMinimap();
+  void computeMinimapFrame();
+  // The drawing window, the view bounds and the transform of the current
+  // scale (every zoom step), and a game's first view: the target scale of the
+  // zoom factor, the window and the view clamped into it.
+  void recomputeZoomWindow();
+  void startView();
   void clearFrontGrid();
   void setFrontGridCell(int column, int row, std::uint8_t value);
   std::uint8_t getFrontGridCell(int column, int row) const;
@@ -175,7 +203,16 @@ class cMap {
   bool findWeakestEnemyNear(const cCountry& country, int column, int row, int ignored, int range, int& outColumn,
                             int& outRow) const;
 
+  // --- camera slots ------------------------------------------------------------
+  // Ten slots 0..9 of a hex column and row, (-1, -1) when unset; a slot
+  // outside 0..9 is ignored (getSavedView answers false).
+  void saveView(int slot, int column, int row);
+  bool getSavedView(int slot, int& column, int& row) const;
+  void clearSavedViews();
+
   // --- fields -----------------------------------------------------------------
+  int savedViews[10][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
+                           {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   int width = 0;
   int height = 0;
   std::vector<cHex> hexes;
@@ -190,10 +227,34 @@ class cMap {
   int minViewX = 0, maxViewX = 0, minViewY = 0, maxViewY = 0;
   int screenColumns = 0, screenRows = 0;
   float fitScale = 1.0f;
+
+  // The view: the map point at the screen centre, where it is heading, the
+  // glide speed, the zoom's pending shift, the drawing reference and window.
+  float viewX = 0, viewY = 0, targetX = 0, targetY = 0;
+  float scrollVelocityX = 0, scrollVelocityY = 0, zoomShiftX = 0, zoomShiftY = 0;
+  int refColumn = 0, refRow = 0, drawColumns = 0, drawRows = 0;
+  vsk::gfx::Transform viewTransform;
+  // A centring glide keeps its target until the view arrives.
+  bool centring = false;
+  // The minimap: the used part of its picture, its rectangle on the screen,
+  // its scale and the red frame of the visible area.
+  int minimapPictureWidth = 0, minimapPictureHeight = 0;
+  vsk::sGuiLayoutRect minimapRect{0, 0, 0, 0};
+  float minimapScale = 1.0f;
+  vsk::gfx::Transform minimapTransform;
+  int minimapOriginX = 0, minimapOriginY = 0;
+  std::array<vsk::gfx::PointF, 5> minimapFrame{};
+
+ private:
+  void recomputeReference();
+  void clampView();
 };
 
-// The process-wide scale of the map drawing.
+// The process-wide scale of the map drawing, the scale the zoom moves
+// towards and the zoom factor (0 fully in, 1 the map's width on the screen).
 extern float mapScale;
+extern float mapTargetScale;
+extern float mapZoomFactor;
 
 // Whether the nearest cities of two hexes lie in one group of cities joined
 // over land; false when either hex has none.

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "framework/gui_layout.h"
 #include "platform/gfx.h"
 
 class cHex;
@@ -37,3 +38,33 @@ struct sMapDrawContext {
 };
 
 sMapDrawContext& mapDrawContext();
+
+// The right-button drag and pointer state the view reads (filled by the
+// input layer): held, released once, the offset since the press, Ctrl.
+struct sMapDragState {
+  bool dragging = false;
+  bool released = false;
+  int dx = 0, dy = 0;
+  bool ctrl = false;
+  int pointerX = 0, pointerY = 0;
+};
+sMapDragState& mapDragState();
+
+// What the view asks of the game: its state and the state change on
+// arrival, the short right click, the animation phase, the moving unit and
+// the minimap panel's rectangle.
+struct sMapViewHooks {
+  std::function<int()> gameState;
+  std::function<void(int)> setGameState;
+  std::function<void()> shortRightClick;
+  std::function<int()> animationPhase;
+  std::function<void(int originX, int originY, float depth, int phase)> drawMovingUnit;
+  std::function<void(const vsk::sGuiLayoutRect&)> minimapRectChanged;
+};
+sMapViewHooks& mapViewHooks();
+
+// A centring request from any thread (the worker's computer turn, sieges,
+// scripted events): one pending request, the latest wins; the main thread's
+// frame move takes it and glides the view (cMap::CenterAtHex).
+void requestMapCentring(int column, int row, bool flag);
+bool takeMapCentringRequest(int& column, int& row, bool& flag);

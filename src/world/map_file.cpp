@@ -10,6 +10,7 @@
 #include "core/version.h"
 #include "platform/presentation.h"
 #include "world/map.h"
+#include "world/world_host.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ bool cMap::parseMapFile(std::string_view bytes, std::wstring& error, bool loadPa
   const int w = u16At(bytes, kWidthOffset);
   const int h = u16At(bytes, kHeightOffset);
   if (w > kMaxSize || h > kMaxSize) {
-    error = vsk::format("ERROR: Wrong map file version\nERROR: Map size %ix%i is above %ix%i", w, h, kMaxSize,
+    error = vsk::format("ERROR: map.ksx: the map is %ix%i hexes; a map may have at most %ix%i", w, h, kMaxSize,
                         kMaxSize);
     return false;
   }
@@ -79,6 +80,21 @@ bool cMap::parseMapFile(std::string_view bytes, std::wstring& error, bool loadPa
       hex.readMapRecord(p);
       hex.x = static_cast<std::int16_t>(col);
       hex.y = static_cast<std::int16_t>(row);
+      // Terrain, weather and the countries index the rules' tables.
+      const int countries = countryCount();
+      auto bad = [&](const char* field, int value, int hi) {
+        error = vsk::format("ERROR: map.ksx: hex (%i, %i): %hs is %i, outside 0..%i", col, row, field, value, hi);
+        hexes.clear();
+        width = height = 0;
+        return false;
+      };
+      if (hex.terrain > 7) return bad("terrain", hex.terrain, 7);
+      if (hex.weather < 0 || hex.weather > 2) return bad("weather", hex.weather, 2);
+      if (countries > 0) {
+        if (hex.controller > countries) return bad("controller", hex.controller, countries);
+        if (hex.owner > countries) return bad("owner", hex.owner, countries);
+        if (hex.originalOwner > countries) return bad("original owner", hex.originalOwner, countries);
+      }
     }
   allocateFrontGrid();
   if (!loadPasses) return true;

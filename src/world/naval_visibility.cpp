@@ -85,6 +85,16 @@ cJednostkaMorska* pickVisible(std::vector<cJednostkaMorska*>& ships) {
   return ships[static_cast<std::size_t>(vsk::randomInt(0, static_cast<int>(ships.size()) - 1))];
 }
 
+// Enemy ships are shown only once spotted (seen otherwise or at sea): a ship
+// whose spotting roll failed keeps its earlier state, which must not show it.
+cJednostkaMorska* pickSpotted(std::vector<cJednostkaMorska*>& ships) {
+  std::erase_if(ships, [](const cJednostkaMorska* s) {
+    return s->visibility != kSeenOtherwise && s->visibility != kSpottedAtSea;
+  });
+  if (ships.empty()) return nullptr;
+  return ships[static_cast<std::size_t>(vsk::randomInt(0, static_cast<int>(ships.size()) - 1))];
+}
+
 }  // namespace
 
 void sWezelGrafuMorz::resetShipCounts(bool keepEnemy) {
@@ -172,7 +182,7 @@ void sWezelGrafuMorz::calcNavalVisibilityOver(const std::vector<cFleet*>& fleets
   }
 
   shownEnemyShip = nullptr;
-  if (isSeaZone()) shownEnemyShip = pickVisible(enemy);
+  if (isSeaZone()) shownEnemyShip = pickSpotted(enemy);
   shownOwnShip = pickVisible(own);
 }
 
@@ -198,7 +208,7 @@ void sWezelGrafuMorz::pickShownShips(bool pickOwn, bool pickEnemy) {
   }
   if (pickEnemy) {
     shownEnemyShip = nullptr;
-    if (isSeaZone()) shownEnemyShip = pickVisible(enemy);
+    if (isSeaZone()) shownEnemyShip = pickSpotted(enemy);
   }
   if (pickOwn) shownOwnShip = pickVisible(own);
 }

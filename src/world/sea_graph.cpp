@@ -196,6 +196,10 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
     }
     n.name = f[1].substr(0, sWezelGrafuMorz::kMaxNameLength);
     n.sizeMax = vsk::cAtoi(f[2]);
+    if (n.sizeMax < 0)
+      vsk::fatalError(vsk::format(L"ERROR: sea_nodes.csv line %i: Size max is %i, below 0", int{reader.linesRead},
+                                  n.sizeMax),
+                      1);
     n.sizeCurrent = std::min(vsk::cAtoi(f[3]), n.sizeMax);
     n.mainX = vsk::cAtoi(f[4]);
     n.mainY = vsk::cAtoi(f[5]);
@@ -267,6 +271,7 @@ void cSeaGraph::readSeaEdgesFile(const std::filesystem::path& path) {
 
   vsk::cLineReader lines(std::move(bytes));
   std::string line;
+  int edges = 0;
   while (lines.next(line)) {
     if (line.empty() || line[0] == '#' || line.size() <= 5) continue;
     int v[4] = {0, 0, -1, -1};
@@ -281,8 +286,24 @@ void cSeaGraph::readSeaEdgesFile(const std::filesystem::path& path) {
                                lines.lineNumber(), v[0], v[1], static_cast<int>(nodes_.size())));
       continue;
     }
-    addEdge(v[0], sSeaEdge{v[1], v[2], v[3]});
+    if (v[0] == v[1]) {
+      vsk::logLine(vsk::format("ERROR: invalid entry in sea_edges.csv at line %i: edge %d-%d leads back to its node, "
+                               "skipped",
+                               lines.lineNumber(), v[0], v[1]));
+      continue;
+    }
+    if (v[2] != -1 && map_ && !map_->isInside(v[2], v[3])) {
+      vsk::logLine(vsk::format("ERROR: invalid entry in sea_edges.csv at line %i: the gate (%d, %d) of edge %d-%d is "
+                               "outside the map, skipped",
+                               lines.lineNumber(), v[2], v[3], v[0], v[1]));
+      continue;
+    }
+    if (addEdge(v[0], sSeaEdge{v[1], v[2], v[3]})) ++edges;
   }
+  if (edges == 0 && nodes_.size() > 1)
+    vsk::fatalError(vsk::format(L"ERROR: sea_edges.csv holds no edge between the %i sea nodes",
+                                static_cast<int>(nodes_.size())),
+                    1);
 }
 
 std::string cSeaGraph::seaNodesFileText() const {

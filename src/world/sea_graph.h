@@ -16,6 +16,9 @@
 #include "world/hoverable.h"
 
 class cCity;
+class cHex;
+class cUnit;
+struct sCombatResultInfo;
 class cFleet;
 class cJednostkaMorska;
 class cMap;
@@ -83,6 +86,12 @@ class sWezelGrafuMorz : public cHoverable {
   // best commander among them as its commander in range. Below 1: every
   // country with a fleet here.
   void shareBestAdmiral(int country);
+
+  // Air attacks on the node. They do the least until the sea-zone attacks
+  // come: no interceptor, no damage (units/air_strike.cpp).
+  cUnit* findInterceptor(int attackingCountryId);
+  void bombard(sCombatResultInfo* result, cUnit* attacker, cHex* hex);
+  void nuclearStrikeOnPort(sCombatResultInfo* result);
 
   // Naval visibility for the graph's viewing country (naval_visibility.cpp).
   void calcNavalVisibility(bool update);

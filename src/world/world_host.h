@@ -90,6 +90,14 @@ class cWorldHost {
   virtual bool killOneCarriedUnitOfCountry2(int /*countryId*/) { return false; }
   virtual bool killOneAirUnitOfCountry(int /*countryId*/) { return false; }
   virtual bool killOneNavalUnitOfCountry(int /*countryId*/) { return false; }
+  // Removes the country's entries from the land and air production queue,
+  // and from the naval one.
+  virtual void removeQueuedLandAirUnitsOfCountry(int /*countryId*/) {}
+  virtual void removeQueuedNavalUnitsOfCountry(int /*countryId*/) {}
+  // The country's commanders become free.
+  virtual void detachCommandersOfCountry(int /*countryId*/) {}
+  // Supply cities originally owned by the country lose their supply.
+  virtual void markCitiesOfOriginalOwner(int /*countryId*/) {}
 
   // The game's strategic-moves manager and convoy manager; null when none.
   virtual cStrategicMovesManager* getStrategicMoves() { return nullptr; }

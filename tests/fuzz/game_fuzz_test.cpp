@@ -13,7 +13,9 @@
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
 #include "fuzz/harness.h"
+#include "game/fleet_files.h"
 #include "game/reports.h"
+#include "units/fleet.h"
 
 namespace {
 
@@ -126,6 +128,36 @@ TEST(FuzzFramework, SeedFile) {
     const fs::path file = dir.write("seed.txt", b);
     vsk::Seeds seeds{11, 22};
     vsk::readSeedFile(file, seeds);
+    return true;
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FuzzGame, FleetsFile) {
+  std::list<cFleet*> valid;
+  for (int i = 1; i <= 3; ++i) {
+    auto* f = new cFleet();
+    f->id = i;
+    f->name = i == 2 ? L"\u0141\u00F3d\u017A Flotilla" : L"Fleet";
+    f->countryId = i;
+    f->seaNodeId = i == 3 ? -1 : 10 * i;
+    f->formation = i % 2;
+    f->hasMoved = i == 1;
+    valid.push_back(f);
+  }
+  const std::string bytes = fleetsCsvText(valid);
+  for (cFleet* f : valid) delete f;
+  fuzz::Options o;
+  o.seed = 311;
+  o.mutations = 300;
+  fuzz::run("fleets", bytes, o, [](const std::string& b) {
+    std::list<cFleet*> fleets;
+    parseFleets(b, fleets, 3);
+    (void)fleetsCsvText(fleets);
+    for (cFleet* f : fleets) delete f;
     return true;
   });
 }

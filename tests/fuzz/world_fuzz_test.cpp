@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/paths.h"
+#include "core/text.h"
 #include "fuzz/harness.h"
 #include "rules/consts.h"
 #include "world/city.h"
@@ -16,6 +17,7 @@
 #include "world/country/countries_file.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
+#include "world/invariants.h"
 #include "world/map.h"
 #include "world/map_text.h"
 #include "world/sea_graph.h"
@@ -29,6 +31,12 @@ namespace fs = std::filesystem;
 const fs::path kScenario = "data/scenarios/Europe1939";
 
 std::string scenarioFile(const char* name) { return fuzz::readRepoFile(kScenario / name); }
+
+// What a reader accepted keeps the world's invariants.
+void expectConsistent(const sWorldView& view) {
+  std::vector<std::wstring> problems;
+  if (!vsk::checkWorldInvariants(view, problems)) ADD_FAILURE() << "accepted, yet " << vsk::toUtf8(problems[0]);
+}
 
 // The bundled scenario's world, loaded from its valid files; installed as the
 // world host while it lives.
@@ -121,6 +129,7 @@ TEST(FuzzWorld, MapFile) {
       EXPECT_FALSE(error.empty());
       return false;
     }
+    expectConsistent(sWorldView{&map});
     useMap(map);
     return true;
   };
@@ -204,7 +213,10 @@ TEST(FuzzWorld, Countries) {
       c->getOrientationText(text, false);
       c->getZoneOfInfluenceText(text, false);
     }
-    if (ok) (void)countriesCsvText(w.countries, false);
+    if (ok) {
+      (void)countriesCsvText(w.countries, false);
+      expectConsistent(sWorldView{nullptr, &w.countries});
+    }
     return ok;
   });
 }
@@ -265,6 +277,7 @@ TEST(FuzzWorld, RelationsLossesAndCombatLosses) {
       EXPECT_FALSE(error.empty());
       return false;
     }
+    expectConsistent(sWorldView{nullptr, &world.countries, &r});
     r.computeLossShares();
     for (int a = 1; a <= n; ++a) {
       (void)r.isAtWar(a, 1);
@@ -294,9 +307,10 @@ TEST(FuzzWorld, Commanders) {
   fuzz::Options o;
   o.seed = 208;
   o.mutations = 250;
-  fuzz::run("commanders", scenarioFile("commanders.csv"), o, [](const std::string& b) {
+  fuzz::run("commanders", scenarioFile("commanders.csv"), o, [&](const std::string& b) {
     std::vector<cCommander*> commanders;
     parseCommanders(b, commanders);
+    expectConsistent(sWorldView{nullptr, &world.countries, nullptr, nullptr, &commanders});
     for (const cCommander* c : commanders) {
       (void)c->getBonus(0);
       (void)c->getBonus(2);
@@ -318,6 +332,7 @@ TEST(FuzzWorld, Cities) {
   fuzz::run("cities", scenarioFile("cities.csv"), o, [&](const std::string& b) {
     // Read over the cities of the case before, as a second load in a game is.
     vsk::readCitiesFile(dir.write("cities.csv", b), world.map, world.cities);
+    expectConsistent(sWorldView{&world.map, &world.countries, nullptr, &world.cities});
     for (const cCity* c : world.cities) {
       int col, row;
       c->findDeployHex(first, col, row);
@@ -408,6 +423,7 @@ TEST(FuzzWorld, SeaNodes) {
     graph.setMap(&world.map);
     graph.readSeaNodesFile(dir.write("sea_nodes.csv", b), world.map, world.cities);
     graph.readSeaEdgesFile(edges);
+    expectConsistent(sWorldView{&world.map, &world.countries, nullptr, nullptr, nullptr, &graph});
     useSeaGraph(world, graph);
     return true;
   });
@@ -427,6 +443,7 @@ TEST(FuzzWorld, SeaEdges) {
     graph.setMap(&world.map);
     graph.readSeaNodesFile(nodes, world.map, world.cities);
     graph.readSeaEdgesFile(dir.write("sea_edges.csv", b));
+    expectConsistent(sWorldView{&world.map, &world.countries, nullptr, nullptr, nullptr, &graph});
     useSeaGraph(world, graph);
     return true;
   });

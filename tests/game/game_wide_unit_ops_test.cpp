@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "game/auto_events_source.h"
+#include "units/naval_rules.h"
 #include "units/unit_ops_fixture.h"
 #include "world/city.h"
 
@@ -187,6 +188,14 @@ TEST(GameWideUnitOps, CollectShipsAtANode) {
   ShipsAtNodes w;
   cGra& g = *w.game;
   w.setRule(unit_rules::kDefendingShipJoinChance, 100);
+  // Power ratings at navy level 1: half the mean of the damage range
+  // (battleship (12 + 28) / 2 x 0.5 = 10, cruiser (5 + 8) / 2 x 0.5 = 3).
+  cCountry& enemy = *g.countries[2];
+  enemy.setTechLevel(kTechNavy, 1);
+  enemy.rules.setIntAt(naval_rules::minimalDamageSlot(41), 12);
+  enemy.rules.setIntAt(naval_rules::maximalDamageSlot(41), 28);
+  enemy.rules.setIntAt(naval_rules::minimalDamageSlot(42), 5);
+  enemy.rules.setIntAt(naval_rules::maximalDamageSlot(42), 8);
   w.ship(3, 41, w.fleet(3, 2));  // next node, open edge
   w.ship(3, 43, w.fleet(3, 3));  // no edge
   w.ship(2, 41, w.fleet(2, 1));  // not at war
@@ -194,7 +203,7 @@ TEST(GameWideUnitOps, CollectShipsAtANode) {
   std::list<cJednostkaMorska*> out;
   {
     Dice d({{100, 1, 100}, {100, 1, 100}});
-    EXPECT_EQ(g.collectEnemyShipsAtNode(1, 1, out), 20.0f);
+    EXPECT_EQ(g.collectEnemyShipsAtNode(1, 1, out), 13.0f);
     EXPECT_EQ(out.size(), 2u);
   }
   // A node outside the graph collects nothing and draws nothing.

@@ -266,6 +266,10 @@ TEST(Game, ShipsDieWithOrWithoutTheirCargo) {
   cGra game;
   auto* fleet = new cFleet();
   game.fleets.push_back(fleet);
+  // A second ship keeps the fleet (the last ship of a fleet takes it along).
+  auto* keeper = new cJednostkaMorska();
+  fleet->addUnit(keeper);
+  game.navalUnits.push_back(keeper);
   for (bool withCargo : {true, false}) {
     auto* ship = new cJednostkaMorska();
     auto* cargo = new cJednostkaLadowa();
@@ -275,8 +279,8 @@ TEST(Game, ShipsDieWithOrWithoutTheirCargo) {
     game.navalUnits.push_back(ship);
     game.landUnitsOnCargoShips.push_back(cargo);
     ship->kill(withCargo);
-    EXPECT_TRUE(game.navalUnits.empty());
-    EXPECT_EQ(fleet->getUnitCount(), 0);
+    EXPECT_EQ(game.navalUnits, std::list<cJednostkaMorska*>{keeper});
+    EXPECT_EQ(fleet->getUnitCount(), 1);
     if (withCargo) {
       EXPECT_TRUE(game.landUnitsOnCargoShips.empty());
     } else {

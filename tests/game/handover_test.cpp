@@ -138,8 +138,9 @@ TEST_F(HandOver, PbemHandOverToTheOtherPlayer) {
 
   EXPECT_EQ(game.getGameState(), game_state::kEndOfTurn);  // stays: the other player goes on
   ASSERT_EQ(saver->calls.size(), 3u);
-  EXPECT_EQ(saver->calls[1], L"repo 1 duel");
-  EXPECT_EQ(saver->calls[2], L"pbem save duel");
+  // Saved first: a turn is recorded as played only once it is saved.
+  EXPECT_EQ(saver->calls[1], L"pbem save duel");
+  EXPECT_EQ(saver->calls[2], L"repo 1 duel");
   EXPECT_TRUE(screen.hasPrefix(L"text dialog 684 [pbem_turn_end_title] pbem_turn_end_message"));
   EXPECT_FALSE(screen.hasPrefix(L"banner"));
 }
@@ -333,7 +334,9 @@ TEST(HandOverHeadless, AWholeImpulseOfHumanTurnsRunsWithoutAWindow) {
   endHumanTurn();  // the dummy country is the computer's
   EXPECT_EQ(game.temp.currentCountry, game.countries[2]);
   EXPECT_EQ(game.getGameState(), game_state::kComputerTurn);
-  EXPECT_TRUE(log.contains(L"WARNING: saving \"autosave\" is not available"));
+  // Each human end of turn saved the autosave.
+  EXPECT_EQ(log.count(L"Saves/autosave/Info.ini"), 2);
+  EXPECT_FALSE(log.contains(L"could not be saved"));
 }
 
 }  // namespace

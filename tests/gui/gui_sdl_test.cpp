@@ -20,9 +20,6 @@
 
 using namespace vsk;
 
-// The offscreen driver unloads a library of its own that still holds a few
-// allocations at exit; the leak checker cannot tell them from ours.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 

@@ -17,8 +17,6 @@ if(NOT INTRO)
   file(TOUCH ${WORK}/disable_intro)
 endif()
 
-# Leak checking stays with the unit tests: the video drivers keep some of
-# their allocations until the process ends.
 # DRIVER "none": no driver named and no display, as on a machine without one.
 if(DRIVER STREQUAL "none")
   set(video --unset=SDL_VIDEODRIVER --unset=DISPLAY --unset=WAYLAND_DISPLAY)
@@ -33,7 +31,7 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ${video} ${extra}
     SDL_AUDIODRIVER=dummy XDG_DATA_HOME=${WORK}/home
     VSK_EXIT_AFTER_FRAMES=${FRAMES} VSK_SCREENSHOT=${WORK}/shot.png
-    ASAN_OPTIONS=detect_leaks=0
+    ASAN_OPTIONS=detect_leaks=1
     ${PROGRAM}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE code

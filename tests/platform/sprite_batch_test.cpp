@@ -20,10 +20,12 @@ TEST(SpriteBatch, DrawsLargerDepthFirstAndKeepsCallOrderForTies) {
   batch.drawSprite(&b, nullptr, {3, 4}, 0.9f, kWhite);
   batch.drawText(3, L"x", Rect{10, 20, 30, 40}, 5, 0xFF000000, 0.6f);
   batch.drawSprite(&c, nullptr, {5, 6}, 0.6f, kWhite);
+  batch.drawLine({10, 10}, {30, 10}, 0xFFFF0000, 2.0f, 0.1f);  // in front of all, moved by the transform
   EXPECT_TRUE(r.calls.empty());
-  EXPECT_EQ(batch.queued(), 4u);
+  EXPECT_EQ(batch.queued(), 5u);
   batch.end();
-  ASSERT_EQ(r.calls.size(), 4u);
+  ASSERT_EQ(r.calls.size(), 5u);
+  EXPECT_EQ(r.calls[4], L"lines FFFF0000 w2 5,5 15,5");
   EXPECT_EQ(r.calls[0], L"sprite b at 3,4 z0.9 tint FFFFFFFF scale 0.5,0.5 move 0,0");
   EXPECT_EQ(r.calls[1], L"sprite a at 1,2 z0.6 tint FFFFFFFF scale 0.5,0.5 move 0,0");
   EXPECT_EQ(r.calls[2], L"text f3 \"x\" 5,10-15,20 flags 5 FF000000");

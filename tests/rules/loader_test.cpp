@@ -232,6 +232,48 @@ TEST(RulesLoader, ImpulsesPerMonthOutsideOneToThirtyIsFatal) {
   }
 }
 
+// A list element that is not a finite number ends the load naming the file,
+// the key, the element and its text, in the global and the country files.
+TEST(RulesLoader, ListElementsThatAreNotNumbersAreFatal) {
+  vsk::FatalErrorsThrow fatalThrows;
+  struct Case {
+    const char* list;
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+      {"50;x;30", L"element 2 of Railroads/RepairChanceForWeather is \"x\""},
+      {"50;20;%n", L"element 3 of Railroads/RepairChanceForWeather is \"%n\""},
+      {"1e999;20;30", L"element 1 of Railroads/RepairChanceForWeather is \"1e999\""},
+      {"50;nan;30", L"element 2 of Railroads/RepairChanceForWeather is \"nan\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    const std::string extra = std::string("[Railroads]\r\nRepairChanceForWeather = ") + c.list;
+    TempFolder dir;
+    dir.write("consts.ini", bundledWith(extra));
+    cConsts global;
+    try {
+      global.load(dir.pattern(), nullptr, global);
+      ADD_FAILURE() << "accepted";
+    } catch (const vsk::FatalError& e) {
+      EXPECT_NE(e.message().find(std::wstring(L"ERROR: consts.ini: ") + c.message), std::wstring::npos)
+          << vsk::toUtf8(e.message());
+    }
+    dir.write("consts_Poland.ini", extra);
+    const cConsts& g = bundledGlobal();
+    cConsts country = g;
+    const std::wstring name = L"Poland";
+    try {
+      country.load(dir.pattern(), &name, g);
+      ADD_FAILURE() << "country file accepted";
+    } catch (const vsk::FatalError& e) {
+      EXPECT_NE(e.message().find(std::wstring(L"ERROR: consts_Poland.ini: ") + c.message), std::wstring::npos)
+          << vsk::toUtf8(e.message());
+    }
+    EXPECT_TRUE(consoleLog().isEnabled()) << "a refused country file turns the log back on";
+  }
+}
+
 // ---- country mode
 
 TEST(RulesLoader, EmptyCountryFileKeepsTheGlobalRules) {

@@ -61,8 +61,8 @@ TEST(RulesWriter, ArraysAreWrittenWholeAndTheWalkGoesOn) {
   cIniFile ini;
   ASSERT_TRUE(ini.load(vsk::widePath(countryFile(dir))));
   ini.setAutoCreate(false);
-  EXPECT_EQ(ini.getStringNarrow("UnitComposition/UnitType0_Level1", ""), "20;20;55;20;20");
-  EXPECT_EQ(ini.getStringNarrow("UnitComposition/UnitType0_Level2", ""), "11;20;20;20;20");
+  EXPECT_EQ(ini.getStringNarrow("UnitComposition/UnitType0_Level1", ""), "15000;0;55;10;0");
+  EXPECT_EQ(ini.getStringNarrow("UnitComposition/UnitType0_Level2", ""), "11;0;70;10;0");
   EXPECT_EQ(ini.getStringNarrow("UnitComposition/KilledPartOnStrengthDecrease", ""), "0.75;0.25;0.125;0.075;0.05");
   EXPECT_EQ(ini.getStringNarrow("PossibleUnitUpgrade_Land/UnitType4", ""), "0;0;0;0;0;1;0");
   EXPECT_EQ(ini.getStringNarrow("Technology/TanksMaxLevel", ""), "6");

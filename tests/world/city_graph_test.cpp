@@ -40,7 +40,6 @@ class CityGraphTest : public ::testing::Test {
       "0;0;4;0;1\r\n4;0;0;0;1\r\n"  // A - E by sea
       "0;0;5;0;0\r\n"               // A -> F, one way
       "\r\n"
-      "0;0;3;0\r\n"                 // short: skipped
       "3;0;2;0;0\r\n2;0;3;0;0";      // D - C, the last line without a line end
 };
 
@@ -55,7 +54,6 @@ TEST_F(CityGraphTest, DiagramRoundTrip) {
   EXPECT_EQ(graph.nodes()[0].edges, (std::vector<sCityGraphEdge>{{1, 0}, {4, 1}, {5, 0}}));
   EXPECT_EQ(graph.nodes()[2].edges, (std::vector<sCityGraphEdge>{{1, 0}, {3, 0}})) << "the last line is read";
   EXPECT_TRUE(graph.nodes()[5].edges.empty());
-  EXPECT_TRUE(test::wasLogged(L"line 10: fewer than 5 fields"));
 
   const std::string expected =
       "# City 1 X coord.;City 1 Y coord.;City 2 X coord.;City 2 Y coord.;Connection type (0-land 1-sea)\r\n"
@@ -125,6 +123,10 @@ TEST_F(CityGraphTest, BadLinesAreFatalWithTheirLineNumber) {
       {"# one\r\n# two\r\n0;0;1;0;0\r\n0;1;1;0;0\r\n", L"critical_error_at_line_4._no_city_at_given_coordinates"},
       {"0;0;2;1;0\r\n", L"critical_error_at_line_1._no_city_at_given_coordinates"},
       {"#\r\n0;0;3;1;0\r\n", L"critical_error._cannot_find_node_index_for_city_Late_(line_2)"},
+      {"0;0;1;0;0\r\n0;0;3;0\r\n", L"ERROR: cities_diagram.csv line 2: fewer than 5 fields, a connection needs 5"},
+      {"0;0;1;0;7\r\n", L"ERROR: cities_diagram.csv line 1: Connection type is 7, outside 0..1"},
+      {"# only a header\r\n", L"ERROR: cities_diagram.csv holds no connection between the map's 6 cities"},
+      {"", L"ERROR: cities_diagram.csv holds no connection between the map's 6 cities"},
   };
   for (const Case& c : cases) {
     try {

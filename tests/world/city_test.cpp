@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fatal.h"
+#include "rules/log_capture.h"
 #include "sea_world_fixture.h"
 
 namespace {
@@ -17,9 +19,8 @@ TEST(CitiesFile, RoundTrip) {
   const auto dir = test::scratchFolder("cities");
   test::writeFile(dir / "cities.csv", std::string(kHeader) +
                                           "\r\nLodz;40;20;1;2;12.5;3;0;"
-                                          "\r\nShort;1;1;1;1;1;1;"  // seven fields: skipped
                                           "\r\nGdańsk;3;4;2;5;7.25;1;2;"
-                                          "\r\nOdd;x;2;9;0;0;0;0;");  // no number reads as 0
+                                          "\r\nOdd;x;2;4;0;0;0;0;");  // no number reads as 0
   std::vector<cCity*> cities{new cCity()};  // an old list is replaced
   cities[0]->x = 5, cities[0]->y = 5;
   world.map.getHex(5, 5)->city = cities[0];
@@ -42,13 +43,12 @@ TEST(CitiesFile, RoundTrip) {
   EXPECT_TRUE(cities[1]->isSupplySource());
   EXPECT_EQ(cities[2]->x, 0);
   EXPECT_TRUE(test::wasLogged(L"Added city: Gdańsk"));
-  EXPECT_FALSE(test::wasLogged(L"Short"));
 
   vsk::writeCitiesFile(dir / "out.csv", cities);
   EXPECT_EQ(test::readFile(dir / "out.csv"), std::string(kHeader) +
                                                  "\r\nLodz;40;20;1;2;12.500000;3;0;"
                                                  "\r\nGdańsk;3;4;2;5;7.250000;1;2;"
-                                                 "\r\nOdd;0;2;9;0;0.000000;0;0;");
+                                                 "\r\nOdd;0;2;4;0;0.000000;0;0;");
   world.cities = cities;  // the world deletes them
 }
 
@@ -69,6 +69,50 @@ TEST(CitiesFile, BadFilesAreFatal) {
   }
   EXPECT_THROW(vsk::readCitiesFile(dir / "missing.csv", world.map, cities), vsk::FatalError);
   world.cities = cities;
+}
+
+// Damaged city rows: a value the game would index or cannot repair ends the
+// load naming the line; a harmless value is clamped with a warning.
+TEST(CitiesFile, DamagedRowsAreRefusedOrClamped) {
+  SeaWorld world({"111.", "1111"}, {1});
+  vsk::FatalErrorsThrow throws;
+  const auto dir = test::scratchFolder("cities_damaged");
+  struct Case {
+    const char* what;
+    const char* rows;
+    const wchar_t* logged;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {"short row", "\r\nA;0;0;1;1;1;1;", L"line 2: 7 fields, a city needs 8", true},
+      {"second city on a hex", "\r\nA;0;0;1;1;1;1;0;\r\nB;0;0;1;1;1;1;0;",
+       L"line 3: the city B stands on the hex (0, 0) of A", true},
+      {"water hex", "\r\nA;3;0;1;1;1;1;0;", L"the city A stands on the water hex (3, 0)", true},
+      {"type 99", "\r\nA;0;0;99;1;1;1;0;", L"line 2: Type is 99, outside 0..4", true},
+      {"production nan", "\r\nA;0;0;1;1;nan;1;0;", L"line 2: Production is not a number", true},
+      {"victory points -3", "\r\nA;0;0;1;-3;1;1;0;", L"Victory Points is -3, outside 0..1e+06; read as 0", false},
+  };
+  for (const Case& c : cases) {
+    test::writeFile(dir / "cities.csv", std::string(kHeader) + c.rows);
+    LogCapture log;
+    std::vector<cCity*> cities;
+    try {
+      vsk::readCitiesFile(dir / "cities.csv", world.map, cities);
+      EXPECT_FALSE(c.fatal) << c.what;
+      ASSERT_EQ(cities.size(), 1u) << c.what;
+      EXPECT_EQ(cities[0]->victoryPoints, 0) << c.what;
+    } catch (const vsk::FatalError& e) {
+      EXPECT_TRUE(c.fatal) << c.what;
+      EXPECT_EQ(e.exitCode(), 1) << c.what;
+    }
+    EXPECT_TRUE(log.contains(c.logged)) << c.what;
+    for (cCity* city : cities) {
+      world.map.getHex(city->x, city->y)->city = nullptr;
+      delete city;
+    }
+    for (int x = 0; x < 4; ++x)
+      for (int y = 0; y < 2; ++y) world.map.getHex(x, y)->city = nullptr;
+  }
 }
 
 TEST(CityTypeText, KnownAndUnknownTypes) {

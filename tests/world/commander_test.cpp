@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/fatal.h"
 #include "core/test_files.h"
 #include "rules/log_capture.h"
 #include "support/world_picture.h"
@@ -62,12 +63,11 @@ TEST(Commander, AssigningMovesTheLinkBetweenUnits) {
   EXPECT_EQ(c.state, cCommander::kNotAssigned);
 }
 
-TEST(Commander, FileSkipsShortRecordsAndRoundTrips) {
+TEST(Commander, FileRoundTrips) {
   Commanders c;
   parseCommanders(
       "#Commanders\r\n#ID;Name;...\r\n"
       "1;Guderian;2;0;4;10;2;\r\n"
-      "2;Short;1;0;1;1\r\n"
       "3;Dowding;1;1;3;0;0;\r\n",
       c.v);
   ASSERT_EQ(c.v.size(), 2u);
@@ -85,4 +85,41 @@ TEST(Commander, FileSkipsShortRecordsAndRoundTrips) {
   loadCommanders(dir.path(), back.v);
   ASSERT_EQ(back.v.size(), 2u);
   EXPECT_EQ(commandersCsvText(back.v), first);
+}
+
+// Damaged commander files: a row that would break the game ends the load
+// naming the line; a harmless state is read as unassigned with a warning.
+TEST(Commander, DamagedFilesAreRefusedOrClamped) {
+  WorldPicture w({{}, {}, {}});  // three countries
+  struct Case {
+    const char* what;
+    const char* row;
+    const wchar_t* logged;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {"short row", "2;Short;1;0;1;1\r\n", L"line 3: 6 fields, a commander needs 7", true},
+      {"second ID 1", "1;Twice;1;0;1;1;0;\r\n", L"line 3: the ID 1 is used twice", true},
+      {"country 99", "2;Far;99;0;1;1;0;\r\n", L"line 3: Country ID is 99, outside 1..3", true},
+      {"country -4", "2;Neg;-4;0;1;1;0;\r\n", L"line 3: Country ID is -4, outside 1..3", true},
+      {"type 9", "2;Odd;1;9;1;1;0;\r\n", L"line 3: Type is 9, outside 0..2", true},
+      {"state 5", "2;Late;1;0;1;1;5;\r\n", L"line 3: State is 5, outside 0..2; read as 0", false},
+  };
+  vsk::FatalErrorsThrow throws;
+  for (const Case& c : cases) {
+    LogCapture log;
+    Commanders read;
+    const std::string text = std::string("#h\r\n1;Guderian;2;0;4;10;0;\r\n") + c.row;
+    try {
+      parseCommanders(text, read.v);
+      EXPECT_FALSE(c.fatal) << c.what;
+      ASSERT_EQ(read.v.size(), 2u) << c.what;
+      EXPECT_EQ(read.v[1]->state, 0) << c.what;
+    } catch (const vsk::FatalError& e) {
+      EXPECT_TRUE(c.fatal) << c.what;
+      EXPECT_EQ(e.exitCode(), 1) << c.what;
+      EXPECT_TRUE(read.v.empty()) << c.what;
+    }
+    EXPECT_TRUE(log.contains(c.logged)) << c.what;
+  }
 }

@@ -194,3 +194,45 @@ TEST(CountriesFile, RulesFilesAreNamedByTheStoredName) {
   EXPECT_EQ(back.v[0]->rules.intAt(916), 7);
   EXPECT_EQ(back.v[1]->rules.intAt(916), 1);
 }
+
+// Damaged records: a value that would index a table or change the game ends
+// the load naming countries.csv, the line, the field and its range; a bad
+// difficulty is read as normal with a warning.
+TEST(CountriesFile, DamagedRecordsAreRefusedOrClamped) {
+  auto withField = [](int column, const std::string& value) {  // column 1-based, in a 69-field record
+    std::string r = record(1, 69);
+    std::size_t start = 0;
+    for (int k = 1; k < column; ++k) start = r.find(';', start) + 1;
+    const std::size_t end = r.find(';', start);
+    return r.replace(start, end - start, value);
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const wchar_t* message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"alliance -7", withField(8, "-7"), L"countries.csv line 1 (country 1): Alliance is -7, outside 0..6"},
+      {"orientation 9", withField(9, "9"), L"Orientation is 9, outside 0..5"},
+      {"zone -7", withField(10, "-7"), L"Zone of Influence is -7, outside 0..3"},
+      {"tech level -7", withField(15, "-7"), L"a technology level is -7, outside 0..99"},
+      {"production nan", withField(22, "nan"), L"PPs is not a number in range"},
+      {"empty name", withField(3, ""), L"countries.csv"},
+      {"only headers", kHeaders, L"countries.csv holds no country"},
+      {"difficulty 9", withField(52, "9"), L""},
+  };
+  for (const Case& c : cases) {
+    Countries out;
+    std::wstring error;
+    LogCapture log;
+    const bool ok = parse(c.text, out, error);
+    if (*c.message) {
+      EXPECT_FALSE(ok) << c.what;
+      EXPECT_NE(error.find(c.message), std::wstring::npos) << c.what << ": " << vsk::toUtf8(error);
+    } else {
+      ASSERT_TRUE(ok) << c.what << ": " << vsk::toUtf8(error);
+      EXPECT_EQ(out.v[0]->difficulty, 2) << c.what;
+      EXPECT_TRUE(log.contains(L"Difficulty level is 9, outside 0..4; read as 2 (normal)")) << c.what;
+    }
+  }
+}

@@ -4,6 +4,7 @@
 
 #include "core/fatal.h"
 #include "core/test_files.h"
+#include "core/text.h"
 #include "framework/random.h"
 #include "rules/log_capture.h"
 #include "support/world_picture.h"
@@ -70,8 +71,12 @@ TEST(MapFile, CorruptFilesAreFatalDataErrors) {
       {"bad magic", header(2, 2, "VSKv1") + fullRecords, L"Wrong map file version"},
       {"header text without a zero", longText + fullRecords, L"Wrong map file version"},
       {"header cut short", header(2, 2).substr(0, 100), L"shorter than its header"},
-      {"width 101", header(101, 1) + std::string(59 * 101, '\0'), L"Wrong map file version"},
-      {"height 101", header(1, 101) + std::string(59 * 101, '\0'), L"Wrong map file version"},
+      {"width 101", header(101, 1) + std::string(59 * 101, '\0'), L"the map is 101x1 hexes; a map may have at most"},
+      {"height 101", header(1, 101) + std::string(59 * 101, '\0'), L"the map is 1x101 hexes; a map may have at most"},
+      {"terrain 255", header(2, 2) + std::string(59, '\0') + std::string(1, '\xFF') + std::string(59 * 3 - 1, '\0'),
+       L"map.ksx: hex (1, 0): terrain is 255, outside 0..7"},
+      {"weather 3", header(2, 2) + std::string(59 * 3 + 34, '\0') + std::string(1, '\x03') + std::string(24, '\0'),
+       L"map.ksx: hex (1, 1): weather is 3, outside 0..2"},
       {"width 0", header(0, 5), L"0 heigth or 0 width"},
       {"height 0", header(5, 0), L"0 heigth or 0 width"},
       {"records missing", header(2, 2) + std::string(59 * 3, '\0'), L"shorter than its header promises"},
@@ -195,5 +200,36 @@ TEST(Weather, ChanceExtremes) {
     m.rollWeather(11);
     EXPECT_EQ(h.weather, c.expected);
     EXPECT_EQ(dice.used, c.draws);
+  }
+}
+
+// The countries on a hex index the country list: a value above the
+// scenario's countries refuses the map, naming the hex and the field.
+TEST(MapFile, CountriesOutsideTheScenarioAreRefused) {
+  vsk::test::WorldPicture world({{}, {}});  // two countries
+  struct Case {
+    const char* what;
+    void (*damage)(cHex&);
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+      {"controller 200", [](cHex& h) { h.controller = 200; }, L"hex (2, 1): controller is 200, outside 0..2"},
+      {"owner 3", [](cHex& h) { h.owner = 3; }, L"hex (2, 1): owner is 3, outside 0..2"},
+      {"original owner 255", [](cHex& h) { h.originalOwner = 255; }, L"hex (2, 1): original owner is 255, outside 0..2"},
+  };
+  for (const Case& c : cases) {
+    cMap sample;
+    vsk::test::buildSampleMap(sample, 4, 3);
+    for (int x = 0; x < 4; ++x)
+      for (int y = 0; y < 3; ++y) {
+        cHex& h = *sample.getHex(x, y);
+        h.controller = h.owner = h.originalOwner = static_cast<std::uint8_t>((x + y) % 3);
+      }
+    c.damage(*sample.getHex(2, 1));
+    cMap read;
+    std::wstring error;
+    EXPECT_FALSE(read.parseMapFile(sample.serializeMapFile(), error, false)) << c.what;
+    EXPECT_NE(error.find(c.message), std::wstring::npos) << c.what << ": " << vsk::toUtf8(error);
+    EXPECT_EQ(read.getWidth(), 0) << "a refused map keeps no hexes";
   }
 }

@@ -82,9 +82,15 @@ TEST(MapText, TextToFileAndBackIsStable) {
 TEST(MapText, EveryRecordFieldSurvivesTheText) {
   cMap sample;
   vsk::test::buildSampleMap(sample, 9, 6);
-  sample.getHex(3, 3)->terrain = 12;  // a code outside the terrain letters
   const std::string bytes = sample.serializeMapFile();
   EXPECT_EQ(bytesOf(textOf(bytes)), bytes);
+
+  // A terrain code outside the rules' table is refused by the reader, naming the hex.
+  sample.getHex(3, 3)->terrain = 12;
+  cMap refused;
+  std::wstring error;
+  EXPECT_FALSE(refused.parseMapFile(sample.serializeMapFile(), error, false));
+  EXPECT_NE(error.find(L"hex (3, 3): terrain is 12"), std::wstring::npos) << vsk::toUtf8(error);
 }
 
 TEST(MapText, BadSourcesNameTheirLine) {

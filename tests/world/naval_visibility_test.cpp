@@ -135,6 +135,23 @@ TEST_F(NavalTest, UpdateKeepsWhatIsSeenAndRollsTheRest) {
   EXPECT_EQ(dice.used(), 3u);
 }
 
+TEST_F(NavalTest, AnUnspottedEnemyIsNeverShownWhateverItsState) {
+  world.addFleet(1, 1, {41});
+  for (int state : {2, 4}) {
+    cFleet* enemy = world.addFleet(3, 1, {43});
+    enemy->units[0]->visibility = state;
+    // The update pass rolls 99 against 50: the ship stays unspotted.
+    ScriptedDice dice({{99, 0, 100}, {0, 0, 0}});
+    graph.node(1).calcNavalVisibilityFor(1, true);
+    EXPECT_EQ(graph.node(1).countEnemyShipsSeen(), 0) << state;
+    EXPECT_EQ(graph.node(1).shownEnemyShip, nullptr) << state;
+    graph.node(1).pickShownShips(false, true);
+    EXPECT_EQ(graph.node(1).shownEnemyShip, nullptr) << state;
+    world.fleets.remove(enemy);
+    delete enemy;
+  }
+}
+
 TEST_F(NavalTest, WithoutFogOfWarEveryEnemyIsSpotted) {
   world.fog = false;
   DetectionRules{.basic = -500}.applyTo(world.countries[0]->rules);

@@ -20,12 +20,25 @@ cRelations parsed(int n, const std::string& relations, const std::string& losses
   EXPECT_TRUE(r.parse(relations, losses, cmp, n, error)) << vsk::toUtf8(error);
   return r;
 }
+
+// Every country at peace with every other: one full row per country.
+std::string peace(int n) {
+  std::string out;
+  for (int r = 1; r <= n; ++r) {
+    out += std::to_string(r) + ";c";
+    for (int b = 1; b <= n; ++b) out += ";0";
+    out += "\n";
+  }
+  return out;
+}
 }  // namespace
 
 TEST(Relations, FileEdgeCases) {
-  // Row 2 with one value: (2,1) at war, the rest at peace; row 3 sets its own
-  // diagonal, which never counts.
-  cRelations r = parsed(3, "#comment\n2;name;1\n3;x;0;0;1\n");
+  // Row 2: (2,1) at war, the rest at peace; row 3 sets its own diagonal,
+  // which is read as peace with a warning.
+  LogCapture log;
+  cRelations r = parsed(3, "#comment\n1;a;0;0;0\n2;name;1;0;0\n3;x;0;0;1\n");
+  EXPECT_TRUE(log.contains(L"country 3 cannot be at war with itself"));
   EXPECT_TRUE(r.isAtWar(2, 1));
   EXPECT_FALSE(r.isAtWar(2, 2));
   EXPECT_FALSE(r.isAtWar(2, 3));
@@ -33,7 +46,7 @@ TEST(Relations, FileEdgeCases) {
   EXPECT_FALSE(r.isAtWar(1, 2));
 
   // An empty name field shifts the values one place to the left.
-  cRelations l = parsed(3, "", "1;;5.5;6.5;7.5\r\n2;n;1;2;3\r\n");
+  cRelations l = parsed(3, peace(3), "1;;5.5;6.5;7.5\r\n2;n;1;2;3\r\n");
   EXPECT_EQ(l.getLosses(1, 1), 6.5f);
   EXPECT_EQ(l.getLosses(1, 2), 7.5f);
   EXPECT_EQ(l.getLosses(1, 3), 0.0f);
@@ -49,12 +62,12 @@ TEST(Relations, CmpLossesOfAnotherSizeAreIgnored) {
   const std::string image = ten.writeCmpLosses();
   ASSERT_EQ(image.size(), 4u + 20u * 100u);
 
-  cRelations eleven = parsed(11, "", "", &image);
+  cRelations eleven = parsed(11, peace(11), "", &image);
   EXPECT_EQ(eleven.getLossCounters(1, 2)[0], 0);
   const std::string cut = image.substr(0, image.size() - 1);
-  cRelations shortBuffer = parsed(10, "", "", &cut);
+  cRelations shortBuffer = parsed(10, peace(10), "", &cut);
   EXPECT_EQ(shortBuffer.getLossCounters(1, 2)[4], 0);
-  cRelations same = parsed(10, "", "", &image);
+  cRelations same = parsed(10, peace(10), "", &image);
   EXPECT_EQ(same.getLossCounters(1, 2)[4], 5);
 }
 
@@ -146,7 +159,11 @@ TEST(Relations, BadRowsAndMissingFilesAreFatal) {
       {"row ID above N", "#h\n#h\n4;x;1\n", "", L"relations.csv line no. 3"},
       {"row ID not a number", "abc;x;1\n", "", L"relations.csv line no. 1"},
       {"negative row ID", "-1;x;1\n", "", L"relations.csv line no. 1"},
-      {"losses row above N", "1;x;0\n", "#h\n9;x;1.0\n", L"losses.csv line no. 3"},
+      {"losses row above N", peace(3), "#h\n9;x;1.0\n", L"losses.csv line no. 2"},
+      {"short row", "1;x;0;0;0\n2;x;1\n3;x;0;0;0\n", "", L"relations.csv line no. 2"},
+      {"value 7", "1;x;0;0;0\n2;x;0;7;0\n3;x;0;0;0\n", "", L"neither 0 (peace) nor 1 (war)"},
+      {"missing row", "1;x;0;0;0\n3;x;0;0;0\n", "", L"The row of country 2 is missing"},
+      {"empty file", "", "", L"The row of country 1 is missing"},
   };
   vsk::FatalErrorsThrow guard;
   for (const Case& c : cases) {

@@ -258,6 +258,8 @@ TEST_F(SeaFilesTest, NodeFileErrorsAreFatal) {
        L"ERROR. Sea node 2 has ID=3 (should be equal!)"},
       {"port city without node", std::string(kNodesHeader) + "\r\n1;A;0;0;0;0;0;0;0;0;", true,
        L"ERROR. There is no sea node for port city Gdynia (1, 1)"},
+      {"negative size", std::string(kNodesHeader) + "\r\n1;A;-5;0;0;0;0;0;0;0;", false,
+       L"ERROR: sea_nodes.csv line 2: Size max is -5, below 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,15 +287,18 @@ TEST_F(SeaFilesTest, EdgesFileKeepsGoodLinesAndReportsBadOnes) {
     n.name = L"N" + std::to_wstring(i);
     graph.addNode(n);
   }
+  graph.setMap(&world.map);
   test::writeFile(dir / "sea_edges.csv",
                   "# from;to;gate x;gate y\r\n"
                   "1;2;-1;-1\r\n"
                   "2;1;3;1\r\n"
-                  "1;2;4;4\r\n"    // duplicate: the first edge stays
+                  "1;2;4;1\r\n"    // duplicate: the first edge stays
                   "1;4;-1;-1\r\n"  // no node 4
                   "0;1;-1;-1\r\n"  // no node 0
                   "1;3;-1\r\n"     // three fields
                   "1;3\r\n"        // too short to read
+                  "3;3;-1;-1\r\n"  // back to its own node
+                  "3;2;9999;-9999\r\n"  // a gate off the map
                   "3;1;-1;-1");    // last line without a line end
   graph.readSeaEdgesFile(dir / "sea_edges.csv");
   ASSERT_EQ(graph.node(1).edges.size(), 1u);
@@ -307,6 +312,22 @@ TEST_F(SeaFilesTest, EdgesFileKeepsGoodLinesAndReportsBadOnes) {
   EXPECT_TRUE(test::wasLogged(L"line 5: edge 1-4 names no sea node"));
   EXPECT_TRUE(test::wasLogged(L"line 6: edge 0-1 names no sea node"));
   EXPECT_TRUE(test::wasLogged(L"line 7: fewer than 4 fields"));
+  EXPECT_TRUE(test::wasLogged(L"line 9: edge 3-3 leads back to its node, skipped"));
+  EXPECT_TRUE(test::wasLogged(L"line 10: the gate (9999, -9999) of edge 3-2 is outside the map, skipped"));
+
+  // A graph of several nodes without a single edge: the file was lost.
+  vsk::FatalErrorsThrow throws;
+  for (const char* text : {"", "# from;to;gate x;gate y\r\n", "2;2;-1;-1\r\n"}) {
+    test::writeFile(dir / "sea_edges.csv", text);
+    cSeaGraph fresh;
+    for (int i = 1; i <= 3; ++i) fresh.addNode(sWezelGrafuMorz{});
+    try {
+      fresh.readSeaEdgesFile(dir / "sea_edges.csv");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const vsk::FatalError& e) {
+      EXPECT_NE(e.message().find(L"sea_edges.csv holds no edge between the 3 sea nodes"), std::wstring::npos);
+    }
+  }
 }
 
 TEST_F(SeaFilesTest, EdgesComeFromTheScenarioFolderOfASafeName) {

@@ -1,43 +1,100 @@
 #!/usr/bin/python3
-"""Writes the world files of the bundled scenario from the sources in
-sources/ and the shoreline, river and border databases of GMT.
+"""Writes the files of the bundled scenario: the world from the sources in
+sources/ and the shoreline, river and border databases of GMT, then the
+order of battle of 3 September 1939 over it.
 
-    tools/scenario/generate.py            # writes data/scenarios/Europe1939
-    tools/scenario/generate.py --render   # also renders docs/map.png
+    tools/scenario/generate.py               # writes data/scenarios/Europe1939
+    tools/scenario/generate.py --render      # also renders docs/map.png and docs/oob.png
+    tools/scenario/generate.py --units-only  # only the unit files and commanders.csv,
+                                             # over the world files already written
+    tools/scenario/generate.py --check       # compares those files with the committed ones
+                                             # and writes nothing (standard library only)
 """
 import argparse
 import os
+import shutil
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-import render  # noqa: E402
-import world as worldmod  # noqa: E402
+import forces  # noqa: E402
 import writers  # noqa: E402
+from sources import unit_names  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
+WORLD_FILES = ["map.ksx", "countries.csv", "relations.csv", "losses.csv", "cities.csv", "cities_diagram.csv",
+               "sea_nodes.csv", "sea_edges.csv", "Info.ini"]
 
 
-def main():
+def _read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def build_forces(world_folder, rules_folder):
+    """The order of battle over the world files of world_folder and the rules
+    of rules_folder; exits with the reason when the sources are not valid."""
+    w = forces.World(world_folder, rules_folder)
+    try:
+        return w, forces.build(w)
+    except forces.GenerationError as e:
+        sys.exit("generate.py: %s; no file written" % e)
+
+
+def main(argv=None):
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "scenarios", writers.SCENARIO))
-    ap.add_argument("--render", action="store_true", help="also write docs/map.png")
+    ap.add_argument("--render", action="store_true", help="also write docs/map.png and docs/oob.png")
+    ap.add_argument("--units-only", action="store_true", help="only the unit files over the written world")
+    ap.add_argument("--check", action="store_true",
+                    help="compare the unit files and commanders.csv with the folder's, write nothing")
     ap.add_argument("--cache", default=os.path.join(HERE, ".cache"), help="folder for GMT extracts")
-    args = ap.parse_args()
-    args.cache = os.path.abspath(args.cache)
-    os.makedirs(args.cache, exist_ok=True)
-    w = worldmod.World(args.cache)
-    w.build()
-    writers.mark_river_mouths(w)
-    writers.write_all(w, args.out)
-    land = sum(1 for r in range(w.hexes.__len__()) for h in w.hexes[r] if h.terrain)
-    print("countries %d, cities %d, sea nodes %d (zones %d), land hexes %d" % (
-        len(w.country_keys), len(w.cities), len(w.nodes),
-        sum(1 for n in w.nodes if n.size == 0), land))
-    render.render_minimap(args.out, os.path.join(args.out, "minimap.png"))
+    args = ap.parse_args(argv)
+    if args.check:
+        w, f = build_forces(args.out, args.out)
+        differ = []
+        for name, data in writers.units_files(w, f, unit_names).items():
+            path = os.path.join(args.out, name)
+            if not os.path.exists(path) or _read(path) != data:
+                differ.append(name)
+        if differ:
+            sys.exit("generate.py: regenerated files differ from %s: %s" % (args.out, ", ".join(differ)))
+        print("the order of battle regenerates byte for byte")
+        return
+    if args.units_only:
+        w, f = build_forces(args.out, args.out)
+    else:
+        import render
+        import world as worldmod
+        args.cache = os.path.abspath(args.cache)
+        os.makedirs(args.cache, exist_ok=True)
+        wm = worldmod.World(args.cache)
+        wm.build()
+        writers.mark_river_mouths(wm)
+        # The world goes to a scratch folder first: the scenario folder is
+        # written only when the order of battle over it is valid as well.
+        with tempfile.TemporaryDirectory() as scratch:
+            writers.write_all(wm, scratch, args.out)
+            w, f = build_forces(scratch, args.out)
+            os.makedirs(args.out, exist_ok=True)
+            for name in WORLD_FILES:
+                shutil.copyfile(os.path.join(scratch, name), os.path.join(args.out, name))
+        land = sum(1 for r in range(wm.hexes.__len__()) for h in wm.hexes[r] if h.terrain)
+        print("countries %d, cities %d, sea nodes %d (zones %d), land hexes %d" % (
+            len(wm.country_keys), len(wm.cities), len(wm.nodes),
+            sum(1 for n in wm.nodes if n.size == 0), land))
+        render.render_minimap(args.out, os.path.join(args.out, "minimap.png"))
+        if args.render:
+            render.render_folder(args.out, os.path.join(ROOT, "docs", "map.png"))
+    writers.write_units(w, f, unit_names, args.out)
+    print("land units %d (%d in reserve), air units %d, ships %d (%d in reserve), fleets %d, commanders assigned %d" % (
+        len(f.land), sum(1 for u in f.land if u.reserve), len(f.air), len(f.ships),
+        sum(1 for s in f.ships if s.reserve), len(f.fleets), len(f.assigned)))
     if args.render:
-        render.render_folder(args.out, os.path.join(ROOT, "docs", "map.png"))
+        import render
+        render.render_oob(args.out, os.path.join(ROOT, "docs", "oob.png"))
 
 
 if __name__ == "__main__":

@@ -69,6 +69,13 @@ def read_csv(path):
 
 
 def render_folder(folder, out, scale=0.2):
+    img = draw_map(folder, scale)
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    img.save(out, optimize=True)
+
+
+def draw_map(folder, scale=0.2):
+    """The map picture of a scenario folder (an image of its own)."""
     w, h, hexes = read_map(os.path.join(folder, "map.ksx"))
     colours = {}
     for row in read_csv(os.path.join(folder, "countries.csv")):
@@ -145,6 +152,74 @@ def render_folder(folder, out, scale=0.2):
             d.rectangle([x + s, y - s / 2, x + 2 * s, y + s / 2], fill=(30, 60, 200))
         if vp >= 2:
             d.text((x, y - s - 2), name, fill=(0, 0, 0), font=big if vp >= 6 else small, anchor="md")
+    return img
+
+
+def render_oob(folder, out, scale=0.25):
+    """The scenario's units over its map for review: land units as counters
+    in their country's colour with a mark of their type (infantry a cross, a
+    corps two, mechanized a cross in an oval, armour an oval, airborne a
+    cross under a wing), air units as triangles (fighters pointing up,
+    bombers down, long-range bombers doubled), fleets as a ship outline at
+    their port with the number of their counters."""
+    img = draw_map(folder, scale)
+    d = ImageDraw.Draw(img)
+    colours = {}
+    for row in read_csv(os.path.join(folder, "countries.csv")):
+        colours[int(row[0])] = int(row[6], 16)
+    nodes = {int(r[0]): (int(r[4]), int(r[5])) for r in read_csv(os.path.join(folder, "sea_nodes.csv"))}
+
+    def rgb(cid):
+        k = colours.get(cid, 0xFF808080)
+        return ((k >> 16) & 255, (k >> 8) & 255, k & 255)
+
+    def centre(c, r):
+        x, y = geo.hex_center(c, r)
+        return x * scale, y * scale
+
+    a = 34 * scale
+    line = (0, 0, 0)
+    for row in read_csv(os.path.join(folder, "land_units.csv")):
+        cid, c, r, t = int(row[2]), int(row[3]), int(row[4]), int(row[5])
+        if c < 0:
+            continue
+        x, y = centre(c, r)
+        box = [x - a, y - 0.7 * a, x + a, y + 0.7 * a]
+        d.rectangle(box, fill=rgb(cid), outline=line, width=1)
+        if t in (0, 1, 2, 3, 6):
+            d.line([box[0], box[1], box[2], box[3]], fill=line)
+            d.line([box[0], box[3], box[2], box[1]], fill=line)
+        if t in (1, 3, 5):
+            d.line([x - a, y - 0.95 * a, x + a, y - 0.95 * a], fill=line, width=2)
+        if t in (2, 3, 4, 5):
+            d.ellipse([x - 0.6 * a, y - 0.4 * a, x + 0.6 * a, y + 0.4 * a], outline=line, width=2)
+        if t == 6:
+            d.arc([x - 0.6 * a, y - 0.3 * a, x, y + 0.3 * a], 180, 360, fill=line)
+            d.arc([x, y - 0.3 * a, x + 0.6 * a, y + 0.3 * a], 180, 360, fill=line)
+    for row in read_csv(os.path.join(folder, "air_units.csv")):
+        if len(row) < 6:
+            continue
+        cid, c, r, t = int(row[2]), int(row[3]), int(row[4]), int(row[5])
+        if c < 0:
+            continue
+        x, y = centre(c, r)
+        tip = -a if t == 20 else a
+        for k in range(2 if t == 22 else 1):
+            dy = (k * 0.5 - 0.25 * (t == 22)) * a
+            d.polygon([(x, y + tip + dy), (x - a, y - tip + dy), (x + a, y - tip + dy)], fill=rgb(cid), outline=line)
+    counts = {}
+    for row in read_csv(os.path.join(folder, "naval_units.csv")):
+        if int(row[4]) > 0:
+            counts[int(row[4])] = counts.get(int(row[4]), 0) + 1
+    small = _font(max(8, int(40 * scale)))
+    for row in read_csv(os.path.join(folder, "fleets.csv")):
+        fid, cid, node, raiders = int(row[0]), int(row[2]), int(row[3]), int(row[4])
+        x, y = centre(*nodes[node])
+        x += 45 * scale
+        y -= 20 * scale
+        hull = [(x - 1.3 * a, y), (x + 1.3 * a, y), (x + 0.9 * a, y + 0.6 * a), (x - 0.9 * a, y + 0.6 * a)]
+        d.polygon(hull, fill=rgb(cid), outline=(255, 255, 255) if raiders else line)
+        d.text((x, y + 0.3 * a), str(counts.get(fid, 0)), fill=line, font=small, anchor="mm")
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     img.save(out, optimize=True)
 

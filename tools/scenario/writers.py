@@ -3,7 +3,6 @@ them (text files end records with CR LF, 8-bit text is UTF-8)."""
 import os
 import struct
 
-import geo
 from sources import commanders as msrc
 from sources import countries as ksrc
 
@@ -26,6 +25,7 @@ def _f(v):
 def mark_river_mouths(world):
     """The loader's river-mouth pass, so that the written file reads back
     unchanged: columns left to right, rows top to bottom."""
+    import geo  # the world's grid; it needs numpy, the unit files do not
     rivers = [[world.hex(c, r).rivers for c in range(geo.WIDTH)] for r in range(geo.HEIGHT)]
     for c in range(geo.WIDTH):
         for r in range(geo.HEIGHT):
@@ -45,6 +45,7 @@ def mark_river_mouths(world):
 
 
 def map_bytes(world):
+    import geo  # the world's grid; it needs numpy, the unit files do not
     text = ("Map for %s v%.2f created by Drellmoor." % ("Voskara", GAME_VERSION)).encode("ascii")
     head = b"VSKv2" + text + b"\0" * (255 - len(text)) + struct.pack("<fHH", 1.0, geo.WIDTH, geo.HEIGHT)
     assert len(head) == 268
@@ -157,12 +158,14 @@ def write_relations(world, folder):
     _write(folder, "losses.csv", "".join(out))
 
 
-def write_commanders(world, folder):
+def commanders_text(country_id, assigned=()):
+    """commanders.csv; the commanders whose IDs are in assigned lead a unit
+    from the start (state 2)."""
     out = ["#Commanders\n#ID;Name;Country ID;Type [0=land 1=air 2=naval];Skill;Experience;"
            "State [0=not assigned 1=on his way to HQ 2=assigned]"]
     for i, (name, key, kind, skill, exp) in enumerate(msrc.COMMANDERS, 1):
-        out.append("\n%d;%s;%d;%d;%d;%d;%d;" % (i, name, world.country_id[key], kind, skill, exp, 0))
-    _write(folder, "commanders.csv", "".join(out))
+        out.append("\n%d;%s;%d;%d;%d;%d;%d;" % (i, name, country_id[key], kind, skill, exp, 2 if i in assigned else 0))
+    return "".join(out)
 
 
 # ------------------------------------------------------------- cities ----
@@ -222,9 +225,10 @@ def impulses_per_month(folder):
     return out
 
 
-def write_info(world, folder):
+def write_info(world, folder, rules_folder=None):
+    import geo  # the world's grid; it needs numpy, the unit files do not
     # From the first impulse of September 1939 to the end of August 1945.
-    turns = 6 * sum(impulses_per_month(folder))
+    turns = 6 * sum(impulses_per_month(rules_folder or folder))
     entries = {
         "Duration/EndDate": "31 August 1945",
         "Duration/StartDate": "3 September 1939",
@@ -265,13 +269,128 @@ def write_info(world, folder):
     _write(folder, "Info.ini", "".join(line + "\n" for line in lines))
 
 
-def write_all(world, folder):
+def write_all(world, folder, rules_folder=None):
+    """The world files; the calendar of Info.ini comes from the rules of
+    rules_folder (by default the folder written)."""
     os.makedirs(folder, exist_ok=True)
     write_map(world, folder)
     write_countries(world, folder)
     write_relations(world, folder)
-    write_commanders(world, folder)
     write_cities(world, folder)
     write_cities_diagram(world, folder)
     write_sea_graph(world, folder)
-    write_info(world, folder)
+    write_info(world, folder, rules_folder)
+
+
+# ------------------------------------------------------------- units ----
+# The unit files as the game's save writers lay them out: header lines, then
+# a line break before each row, no break at the end.
+
+LAND_HEAD = (
+    "#Land units\n#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Current strength (1-100);Action Points;"
+    "Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Starting AP;"
+    "TransporterID (-1=not on transporter);CommanderID (-1=no commander assigned);InReserve [0=false 1=true];"
+    "ShoreBombEffect;Freeze time;AI - order;AI - targetX;AI - targetY;AI- ultimate target X;AI - ultimate targetY;"
+    "Supply;EventsEffect;Number of turns from last paradrop;mulberry remaining time (months);Turns without supply;"
+    "Trench bonus multiplier;Last X;Last Y;Available in turns;Special move used;Exp;Air strike effect;")
+AIR_HEAD = (
+    "#Air units\n#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Strength;Commander ID (-1 = no commander "
+    "assigned);Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Action "
+    "Points;Starting AP;In reserve [0=false 1=true];Supply;Air recon done? [0=false 1=true];Available in turns;Exp")
+NAVAL_HEAD = (
+    "#Naval units\n#ID;Name;Country ID;Type;Fleet ID;HP;Max HP;Commander ID (-1 = no commander assigned);In "
+    "reserve [0=false 1=true];Shore bombardment done? [0=false 1=true];Airstrike done? [0=false 1=true];Available "
+    "in turns;Recon done? [0=false 1=true] ;Can be repaired? [0=false 1=true];Exp;Special naval unit kind;Last "
+    "turn in port")
+FLEETS_HEAD = (
+    "#Fleets\n#ID;Name;Country ID;Sea node ID;Formation [0=regular 1=raiders];Has Moved? [0=false 1=true];"
+    "Order (AI);Destination sea node ID (AI);Invasion hex X(AI);Invasion hex Y (AI);Is active? [0=false 1=true]")
+CONVOYS_HEAD = "#Convoys\n#ID;Owner ID;Type [0=supplies 1=PP];Value (PP amount);Departure port ID;Destination port ID;"
+
+
+def _land_row(u, cid, supply):
+    x, y = u.hex
+    # AP, attacked, was attacked, supply source, starting AP, transporter
+    fields = [u.id, u.name, cid, x, y, u.type, u.level, u.strength, 0, 0, 0, -1, -1, 0, -1, u.commander_id,
+              1 if u.reserve else 0]
+    fields = ["%d" % v if isinstance(v, int) else v for v in fields]
+    fields.append("%f" % 0.0)  # shore-bombardment effect
+    # freeze, AI order, AI target, AI ultimate target, supply, events effect,
+    # turns since paradrop, mulberry months, turns without supply, trench,
+    # last X/Y, available in turns, special move used, experience
+    rest = [0, 0, -1, -1, -1, -1, supply, 0, 0, -1, 0, 0, -1, -1, u.reserve, 0, u.exp]
+    fields += ["%d" % v for v in rest]
+    fields.append("%.2f" % 0.0)  # air-strike effect
+    return "\n" + ";".join(fields) + ";"
+
+
+def _air_row(u, cid, supply):
+    x, y = u.hex
+    vals = [u.id, u.name, cid, x, y, u.type, u.level, u.strength, u.commander_id, 0, 0, -1, -1, 0, 0,
+            1 if u.reserve else 0, supply, 0, u.reserve, u.exp, 0]
+    return "\n" + ";".join("%d" % v if isinstance(v, int) else v for v in vals) + ";"
+
+
+def _naval_row(s, cid):
+    kind = 0 if s.kind == 11 else s.kind + 1
+    # Ships start in port: last turn in port is the first impulse.
+    vals = [s.id, s.name, cid, s.type, s.fleet_id, s.hp, s.hp, s.commander_id, 1 if s.reserve else 0, 0, 0,
+            s.reserve, 0, 0, 0, kind, 0 if s.reserve else 1]
+    return "\n" + ";".join("%d" % v if isinstance(v, int) else v for v in vals) + ";"
+
+
+def unit_files(world, forces):
+    """The text of land_units.csv, air_units.csv, naval_units.csv, fleets.csv
+    and convoys.csv, by file name: units on the map first, then the reserve
+    pools, each in ID order."""
+    supply = {c: world.rule(c, "SupplyLevels/MaximumSupply") for _, c, _ in world.countries}
+    cid = world.country_id
+    land = [LAND_HEAD]
+    land += [_land_row(u, cid[u.country], supply[u.country]) for u in forces.land if not u.reserve]
+    land += [_land_row(u, cid[u.country], supply[u.country]) for u in forces.land if u.reserve]
+    air = [AIR_HEAD, "\n#On map"]
+    air += [_air_row(u, cid[u.country], supply[u.country]) for u in forces.air if not u.reserve]
+    air.append("\n#In reserve")
+    air += [_air_row(u, cid[u.country], supply[u.country]) for u in forces.air if u.reserve]
+    naval = [NAVAL_HEAD, "\n#On map"]
+    naval += [_naval_row(s, cid[s.country]) for s in forces.ships if not s.reserve]
+    naval.append("\n#In reserve")
+    naval += [_naval_row(s, cid[s.country]) for s in forces.ships if s.reserve]
+    fleets = [FLEETS_HEAD]
+    for f in forces.fleets:
+        # active, unmoved, AI order 0, AI destination and invasion hex -1
+        fleets.append("\n%d;%s;%d;%d;%d;0;0;-1;-1;-1;1;" % (f.id, f.name, cid[f.country], f.node, f.formation))
+    return {
+        "land_units.csv": "".join(land),
+        "air_units.csv": "".join(air),
+        "naval_units.csv": "".join(naval),
+        "fleets.csv": "".join(fleets),
+        "convoys.csv": CONVOYS_HEAD,
+    }
+
+
+def unit_names_file(world, names):
+    """unit_names.csv: a header row giving every column's country ID, then
+    the 17 types with their English default and the national names (an
+    empty cell takes the default)."""
+    ids = [c for c, _, _ in world.countries]
+    out = ["# Names of the unit types of each country, used to name new units",
+           "\n;Default;" + ";".join("%d" % i for i in ids)]
+    for index, default in enumerate(names.DEFAULTS, 1):
+        cells = [names.NATIONAL.get(name, {}).get(index, "") for _, name, _ in world.countries]
+        out.append("\n%d;%s;%s" % (index, default, ";".join(cells)))
+    return "".join(out)
+
+
+def units_files(world, forces, names):
+    """Every file the order of battle writes, by name, as bytes."""
+    files = unit_files(world, forces)
+    files["unit_names.csv"] = unit_names_file(world, names)
+    files["commanders.csv"] = commanders_text(world.country_id, forces.assigned)
+    return {name: text.replace("\n", "\r\n").encode("utf-8") for name, text in files.items()}
+
+
+def write_units(world, forces, names, folder):
+    for name, data in units_files(world, forces, names).items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)

@@ -1,6 +1,8 @@
 #include "world/country/commander.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
 
 #include "core/csv.h"
 #include "core/fatal.h"
@@ -51,11 +53,26 @@ float cCommander::getBonus(int distance) const {
 }
 
 namespace {
+// A value that would break the game: the load ends naming the line.
+[[noreturn]] void badField(const cCsvReader& csv, const char* field, long long value, long long lo, long long hi) {
+  vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i: %hs is %lld, outside %lld..%lld", int{csv.linesRead},
+                              field, value, lo, hi),
+                  1);
+}
+
 void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
   for (cCommander* c : commanders) delete c;
   commanders.clear();
+  // Read into owners of our own so that a refused file leaves nothing behind.
+  std::vector<std::unique_ptr<cCommander>> read;
+  const int countries = countryCount();
+  std::set<int> ids;
   while (!csv.isAtEnd()) {
-    if (csv.readRecord(false) < 7) continue;
+    const int n = csv.readRecord(false);
+    if (n == 0) continue;
+    if (n < 7)
+      vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i: %i fields, a commander needs 7", int{csv.linesRead}, n),
+                      1);
     const auto& f = csv.fields;
     cCommander c;
     c.id = vsk::cAtoi(f[0]);
@@ -65,9 +82,22 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
     c.skill = vsk::cAtoi(f[4]);
     c.experience = vsk::cAtoi(f[5]);
     c.state = vsk::cAtoi(f[6]);
+    if (!ids.insert(c.id).second)
+      vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i: the ID %i is used twice", int{csv.linesRead}, c.id), 1);
+    if (countries > 0 && (c.countryId < 1 || c.countryId > countries))
+      badField(csv, "Country ID", c.countryId, 1, countries);
+    if (c.kind < 0 || c.kind > 2) badField(csv, "Type", c.kind, 0, 2);
+    if (c.state < cCommander::kNotAssigned || c.state > cCommander::kAssigned) {
+      // Harmless: the commander waits unassigned until the units are placed.
+      vsk::logLine(vsk::format(L"WARNING: commanders.csv line %i: State is %i, outside 0..2; read as 0",
+                               int{csv.linesRead}, c.state));
+      c.state = cCommander::kNotAssigned;
+    }
     vsk::logLine(vsk::format("Added commander %s (ID=%i CountryID=%i)", c.name, c.id, c.countryId));
-    commanders.push_back(new cCommander(c));
+    read.push_back(std::make_unique<cCommander>(c));
   }
+  commanders.reserve(read.size());
+  for (auto& c : read) commanders.push_back(c.release());
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "world/country/countries_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/csv.h"
 #include "core/fatal.h"
@@ -111,6 +112,28 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f) {
   c.techProgress[kTechDoctrine] = -1;
 }
 
+// What in a record would index a table or change the game beyond repair:
+// the first such field with its value and range, empty when none.
+std::wstring outOfRange(const cCountry& c) {
+  auto range = [](const char* field, long long v, long long lo, long long hi) {
+    return v < lo || v > hi ? vsk::format(L"%hs is %lld, outside %lld..%lld", field, v, lo, hi) : std::wstring();
+  };
+  if (c.name.empty()) return L"the name is empty";
+  for (const std::wstring& r : {range("Alliance", c.alliance, 0, 6), range("Orientation", c.orientation, 0, 5),
+                                range("Zone of Influence", c.zoneOfInfluence, 0, 3),
+                                range("Alliance entry", c.allianceEntry, 0, 100),
+                                range("Land warfare doctrine", c.techLevel[kTechDoctrine], 0, 5)})
+    if (!r.empty()) return r;
+  for (int t = 0; t < kTechCount; ++t)
+    if (c.techLevel[t] < 0 || c.techLevel[t] > 99) return range("a technology level", c.techLevel[t], 0, 99);
+  for (int m : c.monthsToDoctrineLevel)
+    if (m < 0 || m > 1000000) return range("a doctrine level's months", m, 0, 1000000);
+  if (!std::isfinite(c.productionPoints) || std::fabs(c.productionPoints) > 1e9) return L"PPs is not a number in range";
+  if (!std::isfinite(c.warEconomy) || std::fabs(c.warEconomy) > 1e6) return L"WarEconomy is not a number in range";
+  if (!std::isfinite(c.socialUnrest)) return L"Social unrest is not a number";
+  return {};
+}
+
 }  // namespace
 
 bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options, std::vector<cCountry*>& countries,
@@ -138,6 +161,16 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
                           country->id, fileName, static_cast<int>(csv.linesRead), expected);
       return false;
     }
+    if (const std::wstring bad = outOfRange(*country); !bad.empty()) {
+      error = vsk::format("ERROR: %s line %i (country %i): %s", fileName, static_cast<int>(csv.linesRead), country->id,
+                          bad);
+      return false;
+    }
+    if (country->difficulty < 0 || country->difficulty > 4) {
+      vsk::logLine(vsk::format("WARNING: %s line %i: Difficulty level is %i, outside 0..4; read as 2 (normal)", fileName,
+                               static_cast<int>(csv.linesRead), country->difficulty));
+      country->difficulty = 2;
+    }
     if (options.globalRules) {
       country->rules = *options.globalRules;
       const std::wstring pattern = vsk::widePath(options.rulesFolder) + L"/%s";
@@ -150,6 +183,10 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
       vsk::logLine(vsk::format("Added country %s (ID: %i, AllianceID: %i)", country->getLocalizedName(), country->id,
                                country->alliance));
     countries.push_back(country.release());
+  }
+  if (countries.empty()) {
+    error = vsk::format("ERROR: %s holds no country", fileName);
+    return false;
   }
   return true;
 }

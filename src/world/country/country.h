@@ -14,6 +14,7 @@
 
 #include "rules/consts.h"
 #include "world/country/country_ai_data.h"
+#include "world/country/report_texts.h"
 
 namespace vsk::gfx {
 class Texture;
@@ -161,6 +162,39 @@ class cCountry {
   // held against them go to their reserve.
   void makePeace(bool returnHexes);
   void recalculateUnitsVisibility();
+
+  // --- turn jobs (country_jobs.cpp) -----------------------------------------
+  // The country gives up: the winners' shares go into the report, its units,
+  // queue entries, commanders and first convoy go, the winner annexes its
+  // land, its wars end and it becomes inactive.
+  void surrender(sReportTexts& report);
+  // Charges the upkeep of land and air units (on the map and queued); the
+  // report, when given, gets the summary.
+  void payUnitUpkeep(sReportTexts* report);
+  void updateArmySize();
+  // Collects the production of the cities; answers the report's text.
+  std::wstring collectProductionIncome(sReportTexts& report);
+  // Rolls the month's research and produces nuclear bombs; answers the text.
+  std::wstring doMonthlyResearch(sReportTexts& report);
+  void advanceLandDoctrine();
+  void addAmphibiousPointsInUse();
+  // Ports held by the country or an ally that a supply source reaches by rail.
+  void findConnectedPorts(std::vector<cCity*>& out) const;
+  // The first port city of a group cut off from every connected port that a
+  // connected port reaches by sea; null when none.
+  cCity* findIsolatedCities(const std::vector<cCity*>& connectedPorts) const;
+  void connectIsolatedCitiesByConvoy();
+  // Joins alliance 1..3 and takes over the wars of its members and leader.
+  // False (logged, nothing changes but the entry) for an alliance outside
+  // 1..3 or one without a leader.
+  bool joinAlliance(int allianceId);
+  // War both ways with every member and the leader of the alliance.
+  void declareWarOnAlliance(int code);
+
+  // --- clamped adders (diplomacy, scripted events) ---------------------------
+  void changeAllianceEntry(int delta);       // result 0..100
+  void changeSocialUnrest(float delta);      // result 0..100
+  void changePoliticalStrength(int delta);   // result 0..100
 
   // --- fields ---------------------------------------------------------------
   int id = 0;

@@ -1,5 +1,6 @@
 #include "world/country/relations.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/csv.h"
@@ -71,28 +72,65 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
     }
     return r;
   };
+  auto lineError = [&](const std::wstring& file, const std::wstring& what) {
+    error = vsk::format("Error in file %s line no. %i\n", file, lineCount) + what;
+    return false;
+  };
+  std::vector<bool> haveRow(static_cast<std::size_t>(count_) + 1, false);
   const bool relOk = forEachLine(relationsCsv, lineCount, [&](std::string_view line) {
     if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
     const auto f = splitFields(line);
     if (f.empty()) return true;
     const int r = rowId(f[0], relationsName);
     if (r == 0) return false;
-    for (std::size_t k = 3; k <= f.size() && k <= static_cast<std::size_t>(count_) + 2; ++k) {
-      sRelationCell& c = cells_[index(r, static_cast<int>(k) - 2)];
+    // A row is the ID, the name and one value for every country.
+    if (f.size() < static_cast<std::size_t>(count_) + 2)
+      return lineError(relationsName, vsk::format(L"The row of country %i holds %i of its %i values.", r,
+                                                  static_cast<int>(f.size()) - 2, count_));
+    for (int b = 1; b <= count_; ++b) {
+      int v = -1;
+      const std::string_view field = f[static_cast<std::size_t>(b) + 1];
+      if (!vsk::parseInt(field, v) || (v != 0 && v != 1))
+        return lineError(relationsName, vsk::format(L"The value \"%hs\" of country %i against country %i is "
+                                                    L"neither 0 (peace) nor 1 (war).",
+                                                    std::string(field.substr(0, 20)), r, b));
+      if (v == 1 && b == r) {
+        vsk::logLine(vsk::format(L"WARNING: %s line no. %i: country %i cannot be at war with itself; read as peace",
+                                 relationsName, lineCount, r));
+        v = 0;
+      }
+      sRelationCell& c = cells_[index(r, b)];
       c = sRelationCell();
-      c.atWar = vsk::cAtoi(f[k - 1]) != 0;
+      c.atWar = v != 0;
     }
+    haveRow[static_cast<std::size_t>(r)] = true;
     return true;
   });
   if (!relOk) return false;
+  for (int r = 1; r <= count_; ++r) {
+    if (haveRow[static_cast<std::size_t>(r)]) continue;
+    error = vsk::format(L"Error in file %s\nThe row of country %i is missing (the file needs one row for each of the "
+                        L"%i countries).",
+                        relationsName, r, count_);
+    return false;
+  }
+  lineCount = 0;  // the losses file counts its own lines
   const bool lossOk = forEachLine(lossesCsv, lineCount, [&](std::string_view line) {
     if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
     const auto f = splitFields(line);
     if (f.empty()) return true;
     const int r = rowId(f[0], lossesName);
     if (r == 0) return false;
-    for (std::size_t k = 3; k <= f.size() && k <= static_cast<std::size_t>(count_) + 2; ++k)
-      cells_[index(r, static_cast<int>(k) - 2)].casualties = static_cast<float>(vsk::cAtof(f[k - 1]));
+    for (std::size_t k = 3; k <= f.size() && k <= static_cast<std::size_t>(count_) + 2; ++k) {
+      float v = static_cast<float>(vsk::cAtof(f[k - 1]));
+      if (!std::isfinite(v) || v < 0) {
+        vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the casualties %g of country %i against country %i are "
+                                 L"not 0 or more; read as 0",
+                                 lossesName, lineCount, static_cast<double>(v), r, static_cast<int>(k) - 2));
+        v = 0;
+      }
+      cells_[index(r, static_cast<int>(k) - 2)].casualties = v;
+    }
     return true;
   });
   if (!lossOk) return false;

@@ -1,0 +1,103 @@
+#include "game/fleet_files.h"
+
+#include "core/csv.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "game/gra.h"
+#include "game/saver.h"
+#include "units/fleet.h"
+#include "world/line_reader.h"
+#include "world/sea_graph.h"
+
+namespace {
+constexpr int kFields = 11;
+
+void clearFleets(std::list<cFleet*>& fleets) {
+  for (cFleet* f : fleets) {
+    f->clear();
+    delete f;
+  }
+  fleets.clear();
+}
+
+void readAll(cCsvReader& csv, std::list<cFleet*>& target, int countryCount) {
+  clearFleets(target);
+  while (!csv.isAtEnd()) {
+    if (csv.readRecord(false) < kFields) continue;
+    const auto& f = csv.fields;
+    cFleet fleet;
+    fleet.id = vsk::cAtoi(f[0]);
+    fleet.name = f[1].substr(0, cFleet::kMaxNameLength);
+    fleet.countryId = vsk::cAtoi(f[2]);
+    fleet.seaNodeId = vsk::cAtoi(f[3]);
+    fleet.formation = vsk::cAtoi(f[4]);
+    fleet.hasMoved = vsk::cAtoi(f[5]) != 0;
+    fleet.aiOrder = vsk::cAtoi(f[6]);
+    fleet.aiDestinationNode = vsk::cAtoi(f[7]);
+    fleet.aiInvasionX = vsk::cAtoi(f[8]);
+    fleet.aiInvasionY = vsk::cAtoi(f[9]);
+    fleet.isActive = vsk::cAtoi(f[10]) != 0;
+    if (fleet.countryId < 1 || fleet.countryId > countryCount) {
+      clearFleets(target);
+      vsk::fatalError(vsk::format("ERROR: Fleet %s (ID=%i) belongs to country ID=%i, which does not exist", fleet.name,
+                                  fleet.id, fleet.countryId),
+                      1);
+      return;
+    }
+    target.push_back(new cFleet(fleet));
+    vsk::logLine(vsk::format("Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet.name, fleet.id, fleet.countryId,
+                             fleet.seaNodeId));
+  }
+}
+}  // namespace
+
+std::string fleetsCsvText(const std::list<cFleet*>& fleets) {
+  std::string out =
+      "#Fleets\r\n#ID;Name;Country ID;Sea node ID;Formation [0=regular 1=raiders];Has Moved? [0=false 1=true];Order "
+      "(AI);Destination sea node ID (AI);Invasion hex X(AI);Invasion hex Y (AI);Is active? [0=false 1=true]\r\n";
+  vsk::CsvWriter w;
+  for (const cFleet* f : fleets) {
+    w.field(f->id).field(std::wstring_view(f->name)).field(f->countryId).field(f->seaNodeId).field(f->formation);
+    w.field(f->hasMoved ? 1 : 0).field(f->aiOrder).field(f->aiDestinationNode).field(f->aiInvasionX);
+    w.field(f->aiInvasionY).field(f->isActive ? 1 : 0).field("").endRecord();
+  }
+  return vsk::withoutFinalLineBreak(out + w.bytes());
+}
+
+void parseFleets(std::string_view text, std::list<cFleet*>& target, int countryCount) {
+  cCsvReader csv;
+  csv.openBytes(std::string(text));
+  readAll(csv, target, countryCount);
+}
+
+void cGra::loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target) {
+  const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathFormat, L"fleets.csv")));
+  vsk::logLine(vsk::format("Otwieram plik z flotami ze sciezka... %s", vsk::widePath(path)));
+  cCsvReader csv;
+  if (!csv.openPath(path)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  vsk::logLine(L"Otwarcie OK");
+  readAll(csv, target, static_cast<int>(countries.size()));
+}
+
+void cGra::checkFleetNodes() const {
+  for (const cFleet* f : fleets)
+    if (f->seaNodeId != -1 && !seaGraph.isValidId(f->seaNodeId))
+      vsk::fatalError(vsk::format("ERROR: Fleet %s (ID=%i) lies at sea node ID=%i, which does not exist", f->name, f->id,
+                                  f->seaNodeId),
+                      1);
+}
+
+bool cGameSaver::writeFleets(const std::wstring& folder) {
+  if (!gGra) return false;
+  const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(folder + L"\\fleets.csv"));
+  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::widePath(path)));
+  if (!vsk::writeWholeFile(path, fleetsCsvText(gGra->fleets))) {
+    vsk::fatalError(L"Error opening file for writing", 1);
+    return false;
+  }
+  vsk::logLine(L"File opened OK");
+  return true;
+}

@@ -1,0 +1,748 @@
+// The game object's own files of a scenario or saved game: "Info.ini",
+// "fow.dat", "PlayerDefinedPlaces.txt", "flags.txt", "temporary_visible.csv",
+// "airship_attacks.csv", the two city tables of the supply computation and
+// "ai_data.csv", each with its reader and its writer. Saved games come from
+// other people: every reader refuses or skips what it cannot place.
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <string_view>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/ini.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "core/textbase.h"
+#include "core/version.h"
+#include "game/gra.h"
+#include "game/saver.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr std::size_t kMaxPbemText = 99;
+
+// Splits text into lines at LF, dropping a CR before it.
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (lf == std::string_view::npos) break;
+    text.remove_prefix(lf + 1);
+  }
+  return lines;
+}
+
+// Splits at ';', dropping empty fields.
+template <class View>
+std::vector<View> splitFields(View line) {
+  std::vector<View> out;
+  std::size_t start = 0;
+  while (start <= line.size()) {
+    std::size_t end = line.find(';', start);
+    if (end == View::npos) end = line.size();
+    if (end > start) out.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// A whole field that is a decimal integer (optional sign); false otherwise.
+bool strictInt(std::wstring_view text, int& out) {
+  std::string narrow;
+  for (wchar_t c : text) {
+    if (c > 127) return false;
+    narrow += static_cast<char>(c);
+  }
+  return vsk::parseInt(narrow, out);
+}
+
+bool strictInt(std::string_view text, int& out) { return vsk::parseInt(text, out); }
+
+std::wstring cutPbemText(std::wstring text, const char* what, int player) {
+  if (text.size() <= kMaxPbemText) return text;
+  vsk::logLine(vsk::format("WARNING: PBEM player %i %s is longer than %i characters; cut", player, what,
+                           static_cast<int>(kMaxPbemText)));
+  text.resize(kMaxPbemText);
+  return text;
+}
+
+int parseColour(const std::string& text) {
+  return static_cast<int>(std::strtoul(text.c_str(), nullptr, 16) & 0xFFFFFFFFu);
+}
+
+const char* const kColourKeys[6] = {"Map/ColorAirSuperiorityLevel0", "Map/ColorAirSuperiorityLevel1",
+                                    "Map/ColorAirSuperiorityLevel2", "Map/ColorAirSuperiorityLevel3",
+                                    "Map/ColorAirSuperiorityLevel4", "Map/ColorAirSuperiorityLevel5"};
+const char* const kColourDefaults[6] = {"0x979797", "0xFF0000", "0xFF4500", "0xFFFF00", "0xADFF2F", "0x00FF00"};
+
+cCity* cityAt(cGra& game, int column, int row) {
+  if (!game.map || !game.map->isInside(column, row)) return nullptr;
+  return game.map->getHex(column, row)->city;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Info.ini
+
+void cGra::loadInfoIni(const std::filesystem::path& folder) {
+  cIniFile ini;
+  ini.load(vsk::widePath(folder / "Info.ini"));
+  ini.setAutoCreate(true);
+  int impulse = ini.getInteger("Save/Impulse", 0);
+  int month = ini.getInteger("Save/GameMonth", 0);
+  const int year = ini.getInteger("Save/GameYear", 0);
+  if (month < 1 || month > 12) {
+    vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameMonth %i outside 1..12; %i used", month,
+                             std::clamp(month, 1, 12)));
+    month = std::clamp(month, 1, 12);
+  }
+  if (impulse < 1) {
+    vsk::logLine(vsk::format("WARNING: Info.ini: Save/Impulse %i below 1; 1 used", impulse));
+    impulse = 1;
+  }
+  date.set(impulse, month, year);
+  // Set raw: the impulse is brought under the month's impulse count once the
+  // rules are read (clampDateToRules).
+  loadedImpulse = impulse;
+  scenarioName = ini.getString("Save/ScenarioName", L"unknown");
+  turnCounter = ini.getInteger("Save/Turn", 0);
+  turnsLeft = ini.getInteger("Duration/Turns", turnCounter) - turnCounter;
+  for (int i = 0; i < 6; ++i) airSuperiorityColors[i] = parseColour(ini.getStringNarrow(kColourKeys[i], kColourDefaults[i]));
+  purchaseDisabled = ini.getBoolean("Misc/DisabledPurchase", false);
+  levelDisabled = ini.getBoolean("Misc/DisabledLevel", false);
+  techChangeDisabled = ini.getBoolean("Misc/DisabledTechChange", false);
+  researchDisabled = ini.getBoolean("Misc/DisabledResearch", false);
+  std::wstring stuff = L"Loading stuff:";
+  if (purchaseDisabled) stuff += L" Purchase";
+  if (levelDisabled) stuff += L" Level";
+  if (techChangeDisabled) stuff += L" TechChange";
+  if (researchDisabled) stuff += L" Research";
+  vsk::logLine(stuff);
+
+  pbemPlayers.clear();
+  // The PBEM flag is the key's presence: asked before any getter adds it.
+  pbemGame = ini.hasKey("Save/PBEMGameName");
+  if (pbemGame) {
+    pbemGameName = ini.getString("Save/PBEMGameName", L"unknown");
+    for (int i = 1; i <= kMaxPbemPlayers; ++i) {
+      const std::string nameKey = "Save/PBEMPlayer" + std::to_string(i) + "Name";
+      const std::string mailKey = "Save/PBEMPlayer" + std::to_string(i) + "Email";
+      if (!ini.hasKey(nameKey) || !ini.hasKey(mailKey)) break;
+      sPBEMPlayer p;
+      p.id = i;
+      p.name = cutPbemText(ini.getString(nameKey, L"should_not_see_this"), "name", i);
+      p.email = cutPbemText(ini.getString(mailKey, L"should_not_see_this"), "e-mail", i);
+      pbemPlayers.push_back(std::move(p));
+    }
+  } else {
+    pbemGameName = L"unknown";
+  }
+  pbemEventsByAI = ini.getBoolean("Save/PBEMEventsByAI", false);
+  gameVersion = static_cast<float>(vsk::cAtof(ini.getStringNarrow("Save/GameVersion", "1.0")));
+  calendarDay = ini.getInteger("Save/GameDay", 1);
+  calendarMonth = date.month();
+  calendarYear = date.year();
+  const int small = ini.getInteger("Map/SmallUnitsSize", 1) - 1;
+  smallUnitsSize = small >= 1 && small <= 9 ? small : 0;
+  const int large = ini.getInteger("Map/LargeUnitsSize", 2) - 1;
+  largeUnitsSize = large >= 1 && large <= 9 ? large : 1;
+}
+
+void cGra::clampDateToRules() {
+  const int ipm = date.impulsesPerMonth(date.month());
+  if (loadedImpulse > ipm) {
+    vsk::logLine(vsk::format("WARNING: Info.ini: Save/Impulse %i outside 1..%i; %i used", loadedImpulse, ipm, ipm));
+    loadedImpulse = ipm;
+  }
+  date.set(loadedImpulse, date.month(), date.year());
+}
+
+std::string cGameSaver::infoIniText() {
+  cGra* g = gGra;
+  cIniFile ini;
+  if (vsk::isSafeName(g->scenarioName))
+    ini.load(vsk::widePath(vsk::fsPath(L"data") / "scenarios" / vsk::fsPath(g->scenarioName) / "Info.ini"));
+  ini.setAutoCreate(true);
+  const auto now = clock ? clock() : std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  ini.setString("Save/Date", vsk::format("%02d.%02d.%02d %02d:%02d", local.tm_year % 100, local.tm_mon + 1,
+                                         local.tm_mday, local.tm_hour, local.tm_min));
+  ini.setInteger("Save/Turn", g->turnCounter);
+  ini.setInteger("Save/Impulse", g->date.impulse());
+  ini.setInteger("Save/GameDay", g->calendarDay);
+  ini.setInteger("Save/GameMonth", g->date.month());
+  ini.setInteger("Save/GameYear", g->date.year());
+  ini.setString("Save/ScenarioName", g->scenarioName);
+  ini.setInteger("Save/GameDayDisplayed", g->calendarDay);
+  ini.setInteger("Save/GameMonthDisplayed", g->calendarMonth);
+  ini.setInteger("Save/GameYearDisplayed", g->calendarYear);
+  ini.setString("Save/GameVersion", vsk::format("%.2f", vsk::kGameVersion));
+  const int m = g->loadMode;
+  ini.setBoolean("Save/QuickGame", m == load_mode::kQuickComintern || m == load_mode::kQuickAxis ||
+                                       m == load_mode::kQuickAllies || m == load_mode::kSavedQuickGame);
+  if (g->pbemGame) {
+    ini.setInteger("Save/PBEMFOW", g->getFogOfWarRange());
+    ini.setInteger("Save/PBEMVersion", 3);
+    ini.setString("Save/PBEMGameName", g->pbemGameName);
+    ini.setBoolean("Save/PBEMEventsByAI", g->pbemEventsByAI);
+    int i = 1;
+    for (const sPBEMPlayer& p : g->pbemPlayers) {
+      ini.setString("Save/PBEMPlayer" + std::to_string(i) + "Name", p.name);
+      ini.setString("Save/PBEMPlayer" + std::to_string(i) + "Email", p.email);
+      ++i;
+    }
+  }
+  return ini.text();
+}
+
+bool cGameSaver::writeInfoIni(const std::filesystem::path& folder) {
+  return gGra && writeSaveFile(folder, L"Info.ini", infoIniText());
+}
+
+// ---------------------------------------------------------------------------
+// fow.dat
+
+bool cGra::ZaladujFOW(const std::filesystem::path& folder) {
+  // (These lines would be text-base keys, but keys hold no blanks: they are
+  // logged as they stand.)
+  vsk::logLine(L"cGra::ZaladujFOW()");
+  std::string bytes;
+  if (!vsk::readWholeFile(folder / "fow.dat", bytes)) {
+    vsk::logLine(L"cGra::ZaladujFOW() FAILED");
+    return false;
+  }
+  if (bytes.empty()) {
+    vsk::logLine(L"File fow.dat is empty");
+    return false;
+  }
+  const auto u32 = [&](std::size_t at) {
+    const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
+  };
+  const std::size_t hexCount = map ? static_cast<std::size_t>(map->getWidth()) * map->getHeight() : 0;
+  bool valid = bytes.size() >= 4;
+  const std::uint64_t n = valid ? u32(0) : 0;
+  valid = valid && n <= hexCount && bytes.size() == 4 + 8 * n;
+  for (std::uint64_t k = 0; valid && k < n; ++k) {
+    const std::uint32_t index = u32(4 + 8 * k), state = u32(8 + 8 * k);
+    valid = index < hexCount && (state == 2 || state == 4);
+  }
+  if (!valid) {
+    vsk::logLine(L"[ERROR] Invalid data in file");
+    return false;
+  }
+  temp.resetMap(true);
+  for (std::uint64_t k = 0; k < n; ++k) {
+    const std::uint32_t index = u32(4 + 8 * k);
+    map->hexes[index].visibility = static_cast<std::int32_t>(u32(8 + 8 * k));
+  }
+  vsk::logLine(L"File fow.dat loaded OK");
+  return true;
+}
+
+std::string cGameSaver::fowFileBytes() const {
+  std::string out(4, '\0');
+  const auto put = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  std::uint32_t n = 0;
+  const cMap* map = gGra ? gGra->map : nullptr;
+  if (map)
+    for (std::size_t i = 0; i < map->hexes.size(); ++i) {
+      const int v = map->hexes[i].visibility;
+      if (v != 2 && v != 4) continue;
+      put(static_cast<std::uint32_t>(i));
+      put(static_cast<std::uint32_t>(v));
+      ++n;
+    }
+  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  return out;
+}
+
+bool cGameSaver::writeFOW(const std::filesystem::path& folder) {
+  vsk::logLine(L"Opening file \"fow.dat\" for writing...");
+  if (!writeSaveFile(folder, L"fow.dat", fowFileBytes())) return false;
+  vsk::logLine(L"File saved OK");
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// PlayerDefinedPlaces.txt
+
+void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
+  if (map) map->clearSavedViews();
+  vsk::logLine(L"Opening PlayerDefinedPlaces.txt...");
+  std::string bytes;
+  if (!vsk::readWholeFile(folder / "PlayerDefinedPlaces.txt", bytes)) {
+    vsk::logLine(L"Unable to open PlayerDefinedPlaces.txt");
+    return;
+  }
+  vsk::logLine(L"Opened. Reading...");
+  int slot = 0;
+  for (std::string_view line : splitLines(bytes)) {
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t semi = line.find(';');
+    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) continue;
+    if (map) map->saveView(slot, vsk::cAtoi(line.substr(0, semi)), vsk::cAtoi(line.substr(semi + 1)));
+    if (slot < 9) ++slot;
+  }
+}
+
+std::string cGameSaver::playerDefinedPlacesText() const {
+  std::string out =
+      "#Player defined places\r\n#Set using by Ctrl+<num> combination\r\n#Go to using <num> key)\r\n#Format: "
+      "hexX;hexY";
+  const cMap* map = gGra->map;
+  for (int slot = 0; slot < 10; ++slot) {
+    int x = -1, y = -1;
+    map->getSavedView(slot, x, y);
+    out += "\r\n" + std::to_string(x) + ";" + std::to_string(y);
+  }
+  return out;
+}
+
+bool cGameSaver::writePlayerDefinedPlaces(const std::filesystem::path& folder) {
+  if (!gGra || !gGra->map) return true;
+  vsk::logLine(L"Saving PlayerDefinedPlaces.txt...");
+  const std::filesystem::path path = folder / "PlayerDefinedPlaces.txt";
+  if (!vsk::writeWholeFile(path, playerDefinedPlacesText())) {
+    // Not needed to go on playing: the save goes on without it.
+    vsk::logLine(L"Unable to save PlayerDefinedPlaces.txt");
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// flags.txt
+
+void cGra::loadFlags(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "flags.txt";
+  vsk::logLine(L"Otwieram plik flag ze sciezka...");
+  vsk::logLine(vsk::widePath(path));
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(L"Blad otwarcia pliku (nie istnieje?)", 1);
+  vsk::logLine(L"Otwarcie OK");
+  eventFlags.assign(kEventFlagCount, 0);
+  int lineNo = 0;
+  for (std::string_view line : splitLines(bytes)) {
+    ++lineNo;
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t semi = line.find(';');
+    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) continue;
+    const long long flag = vsk::cAtoll(line.substr(0, semi));
+    if (flag < 0 || flag >= kEventFlagCount) {
+      vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag number %lli outside 0..%i; skipped", lineNo, flag,
+                               kEventFlagCount - 1));
+      continue;
+    }
+    eventFlags[static_cast<std::size_t>(flag)] = vsk::cAtoi(line.substr(semi + 1));
+  }
+}
+
+std::string cGameSaver::flagsText() const {
+  std::string out = "# flag no;flag value";
+  const std::vector<int>& flags = gGra->eventFlags;
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    if (flags[i] != 0) out += "\r\n" + std::to_string(i) + ";" + std::to_string(flags[i]) + ";";
+  return out;
+}
+
+bool cGameSaver::writeFlags(const std::filesystem::path& folder) {
+  return gGra && writeSaveFile(folder, L"flags.txt", flagsText());
+}
+
+// ---------------------------------------------------------------------------
+// temporary_visible.csv
+
+void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "temporary_visible.csv";
+  vsk::logLine(L"Opening temporary_visible.csv...");
+  vsk::logLine(vsk::widePath(path));
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) return;
+  vsk::logLine(L"Reading...");
+  cCountry* current = nullptr;
+  int lineNo = 0;
+  for (std::string_view line : splitLines(bytes)) {
+    ++lineNo;
+    if (line.empty() || line.front() == '#') continue;
+    const auto fields = splitFields(line);
+    if (fields.empty()) continue;
+    if (fields[0] == "Country") {
+      int id = 0;
+      current = fields.size() > 1 && strictInt(fields[1], id) ? getCountry(id) : nullptr;
+      if (!current)
+        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: no country %s; its entries are skipped",
+                                 lineNo, vsk::fromUtf8(fields.size() > 1 ? fields[1] : std::string_view())));
+      continue;
+    }
+    if (fields.size() < 3 || !current || !map) continue;
+    const int x = vsk::cAtoi(fields[0]), y = vsk::cAtoi(fields[1]);
+    if (!map->isInside(x, y)) continue;
+    if (cUnit* unit = map->getHex(x, y)->unit) current->temporarilyVisibleUnits.emplace(unit, vsk::cAtoi(fields[2]));
+  }
+}
+
+std::string cGameSaver::temporaryVisibleText() const {
+  std::string out = "#Hexes with temporary visible units and their visibility";
+  const cGra& g = *gGra;
+  const int width = g.map ? g.map->getWidth() : 0;
+  for (const cCountry* c : g.countries) {
+    if (c->temporarilyVisibleUnits.empty()) continue;
+    out += "\r\nCountry;" + std::to_string(c->id) + ";";
+    // Ascending hex index of the unit, so that saves are reproducible.
+    std::vector<std::pair<long long, const std::pair<cUnit* const, int>*>> entries;
+    for (const auto& entry : c->temporarilyVisibleUnits)
+      entries.emplace_back(static_cast<long long>(entry.first->hexY) * width + entry.first->hexX, &entry);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [index, entry] : entries)
+      out += "\r\n" + std::to_string(entry->first->hexX) + ";" + std::to_string(entry->first->hexY) + ";" +
+             std::to_string(entry->second) + ";";
+  }
+  return out;
+}
+
+bool cGameSaver::writeTemporaryVisible(const std::filesystem::path& folder) {
+  vsk::logLine(L"Opening temporary_visible.csv for writing...");
+  return gGra && writeSaveFile(folder, L"temporary_visible.csv", temporaryVisibleText());
+}
+
+// ---------------------------------------------------------------------------
+// airship_attacks.csv (UTF-16LE, LF)
+
+void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "airship_attacks.csv";
+  vsk::logLine(L"Otwieram plik...");
+  vsk::logLine(vsk::widePath(path));
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) {
+    vsk::logLine(L"Cannot open airship_attacks.csv: no airship attack reports to show");
+    return;
+  }
+  vsk::logLine(L"Otwarcie OK");
+  const std::wstring text = vsk::fromUtf16le(bytes);
+  std::wstring_view rest(text);
+  int lineNo = 0;
+  while (!rest.empty()) {
+    const std::size_t lf = rest.find(L'\n');
+    const std::wstring_view line = rest.substr(0, lf);
+    rest = lf == std::wstring_view::npos ? std::wstring_view() : rest.substr(lf + 1);
+    ++lineNo;
+    if (line.empty() || line.front() == L'#') continue;
+    const auto fields = splitFields(line);
+    if (fields.size() < 2) continue;
+    int id = 0;
+    cCountry* c = strictInt(fields[0], id) ? getCountry(id) : nullptr;
+    if (!c) {
+      vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i: no country %s; skipped", lineNo, fields[0]));
+      continue;
+    }
+    c->airshipAttackReports.emplace_back(fields[1]);
+  }
+}
+
+std::string cGameSaver::airshipAttacksBytes() const {
+  std::wstring out = L"#Defender country ID;report";
+  for (const cCountry* c : gGra->countries)
+    for (const std::wstring& r : c->airshipAttackReports) out += L"\n" + std::to_wstring(c->id) + L";" + r + L";";
+  return vsk::toUtf16le(out);
+}
+
+bool cGameSaver::writeAirshipAttacks(const std::filesystem::path& folder) {
+  return gGra && writeSaveFile(folder, L"airship_attacks.csv", airshipAttacksBytes());
+}
+
+// ---------------------------------------------------------------------------
+// cities_supply_info.csv and cities_convoy_info.csv
+
+namespace {
+void readCityTable(cGra& game, const std::filesystem::path& folder, const char* file, const char* openKey,
+                   bool convoy) {
+  auto& text = textBase();
+  const std::filesystem::path path = folder / file;
+  vsk::logLine(text.getText(openKey));
+  vsk::logLine(vsk::widePath(path));
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(text.getText("error_opening_file!_(not_exists?)"), 1);
+  vsk::logLine(text.getText("open_ok"));
+  for (std::string_view line : splitLines(bytes)) {
+    if (line.empty() || line.front() == '#' || line.size() + 2 <= 2) continue;
+    const auto fields = splitFields(line);
+    if (fields.size() < 2) continue;
+    const int x = vsk::cAtoi(fields[0]), y = vsk::cAtoi(fields[1]);
+    cCity* city = cityAt(game, x, y);
+    for (std::size_t k = 2; k < fields.size(); ++k) {
+      const std::size_t entry = k - 2;
+      if (!city) {
+        vsk::logLine(vsk::format(text.getText("error_while_loading_%s:_no_city_at_coords_(%d,_%d)"),
+                                 vsk::widePath(path), x, y));
+        continue;
+      }
+      const int value = vsk::cAtoi(fields[k]);
+      if (convoy) {
+        if (entry < city->convoyByCountry.size()) city->convoyByCountry[entry] = value != 0;
+      } else if (entry < city->supplyByCountry.size()) {
+        city->supplyByCountry[entry] = value;
+      }
+    }
+  }
+}
+}  // namespace
+
+void cGra::loadCitiesSupplyInfo(const std::filesystem::path& folder) {
+  readCityTable(*this, folder, "cities_supply_info.csv", "opening_file_with_supply_matrix_for_cities...", false);
+  readCityTable(*this, folder, "cities_convoy_info.csv", "opening_file_with_convoy_info_for_cities...", true);
+}
+
+std::string cGameSaver::citiesSupplyInfoText() const {
+  std::string out = "# cities supply info:";
+  for (const cCity* c : gGra->cities) {
+    out += "\r\n" + std::to_string(c->x) + ";" + std::to_string(c->y) + ";";
+    for (int v : c->supplyByCountry) out += std::to_string(v) + ";";
+  }
+  return out;
+}
+
+std::string cGameSaver::citiesConvoyInfoText() const {
+  std::string out = "# cities convoy info:";
+  for (const cCity* c : gGra->cities) {
+    out += "\r\n" + std::to_string(c->x) + ";" + std::to_string(c->y) + ";";
+    for (bool v : c->convoyByCountry) out += v ? "1;" : "0;";
+  }
+  return out;
+}
+
+bool cGameSaver::writeCitiesSupplyInfo(const std::filesystem::path& folder) {
+  return gGra && writeSaveFile(folder, L"cities_supply_info.csv", citiesSupplyInfoText());
+}
+
+bool cGameSaver::writeCitiesConvoyInfo(const std::filesystem::path& folder) {
+  return gGra && writeSaveFile(folder, L"cities_convoy_info.csv", citiesConvoyInfoText());
+}
+
+// ---------------------------------------------------------------------------
+// ai_data.csv
+
+namespace {
+template <std::size_t N>
+std::string joined(const int (&values)[N]) {
+  std::string out;
+  for (std::size_t i = 0; i < N; ++i) out += (i ? ";" : "") + std::to_string(values[i]);
+  return out;
+}
+
+std::string fixed(double v, int digits) { return vsk::toUtf8(vsk::format(digits == 2 ? "%.2f" : digits == 4 ? "%.4f" : "%f", v)); }
+}  // namespace
+
+std::string cGameSaver::aiDataText() const {
+  std::string out = "# ai data";
+  const auto line = [&](const std::string& text) { out += "\r\n" + text; };
+  const auto cities = [&](const char* key, const auto& list) {
+    if (list.empty()) return;
+    std::string text = key;
+    for (const cCity* c : list) text += ";" + std::to_string(c->x) + ";" + std::to_string(c->y);
+    line(text);
+  };
+  for (const cCountry* c : gGra->countries) {
+    const sCountryAIData& d = c->aiData;
+    line("Country;" + std::to_string(c->id));
+    line("MakesSeaInvasions;" + std::to_string(d.MakesSeaInvasions ? 1 : 0));
+    line("MaxNumberOfFrontsForSeaInvasion;" + std::to_string(d.MaxNumberOfFrontsForSeaInvasion));
+    cities("DoNotAttackCities", d.DoNotAttackCities);
+    line("FortLevelToHoldAtAllCost;" + std::to_string(d.FortLevelToHoldAtAllCost));
+    cities("ExtraCitiesToGarrison", d.ExtraCitiesToGarrison);
+    if (!d.CurrentTargets.empty()) {
+      std::string text = "CurrentTargets";
+      for (const sAITarget& t : d.CurrentTargets)
+        text += ";" + std::to_string(t.column) + ";" + std::to_string(t.row) + ";" + std::to_string(t.value);
+      line(text);
+    }
+    cities("ObligatorySeaInvasionTargets", d.ObligatorySeaInvasionTargets);
+    if (!d.SeaZonesToPatrol.empty()) {
+      std::string text = "SeaZonesToPatrol";
+      for (const auto& [zone, value] : d.SeaZonesToPatrol) text += ";" + std::to_string(zone) + ";" + std::to_string(value);
+      line(text);
+    }
+    line("DesiredLandForcesStructure;" + joined(d.DesiredLandForcesStructure));
+    line("DesiredTechLevels;" + joined(d.DesiredTechLevels));
+    line("DesiredStrategicMovementPoints;" + std::to_string(d.DesiredStrategicMovementPoints));
+    line("NewUnitPurchasePreferences;" + joined(d.NewUnitPurchasePreferences));
+    line("CurrentSeaInvasionTarget;" + std::to_string(d.CurrentSeaInvasionTarget));
+    line("MultipleSideAttackPreferences;" + joined(d.MultipleSideAttackPreferences));
+    line("OneSideAttackPreferences;" + joined(d.OneSideAttackPreferences));
+    line("AllianceEntryPolicy;" + std::to_string(d.AllianceEntryPolicy));
+    if (!d.CountriesToPress.empty()) {
+      std::string text = "CountriesToPress";
+      for (int id : d.CountriesToPress) text += ";" + std::to_string(id);
+      line(text);
+    }
+    line("TransportsUnitsToFrontsBySea;" + std::to_string(d.TransportsUnitsToFrontsBySea ? 1 : 0));
+    if (!d.PurchaseQueue.empty()) {
+      std::string text = "PurchaseQueue";
+      for (int kind : d.PurchaseQueue) text += ";" + std::to_string(kind);
+      line(text);
+    }
+    std::string data = "NewUnitPurchaseData";
+    for (const sPurchaseChoice& p : d.NewUnitPurchaseData) data += ";" + std::to_string(p.type) + ";" + fixed(p.price, 6);
+    line(data);
+    line("MinRatioToPatchFront;" + fixed(d.MinRatioToPatchFront, 6));
+    line("MaxUnitCountOnFront;" + std::to_string(d.MaxUnitCountOnFront));
+    line("MaxCoveringUnitDistance;" + std::to_string(d.MaxCoveringUnitDistance));
+    line("MaxSafeMoveCost;" + std::to_string(d.MaxSafeMoveCost));
+    line("ShoreBombardmentSingleUse;" + fixed(d.ShoreBombardmentSingleUse[0] * 100.0f, 6) + ";" +
+         fixed(d.ShoreBombardmentSingleUse[1] * 100.0f, 6));
+    line("CarrierTargetsPriorities;" + joined(d.CarrierTargetsPriorities));
+    line("DoNotAttackCitiesMode;" + std::to_string(d.DoNotAttackCitiesMode));
+    line("SeaZoneToPatrolEnemyBomberMaxValue;" + fixed(d.SeaZoneToPatrolEnemyBomberMaxValue, 2));
+    line("MaxPPPerUnitInInitialReinforcement;" + fixed(d.MaxPPPerUnitInInitialReinforcement, 2));
+    line("SafeDistanceMultiplierForAirUnitWithdraw;" + fixed(d.SafeDistanceMultiplierForAirUnitWithdraw, 4));
+    line("CoastDefense_ChanceForPatrolWhenEnemyShipPresent;" + joined(d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent));
+    line("OverrideNavalSupremacy;" + std::to_string(d.OverrideNavalSupremacy ? 1 : 0) + ";");
+  }
+  return out;
+}
+
+bool cGameSaver::writeAIData(const std::filesystem::path& folder) {
+  return gGra && writeSaveFile(folder, L"ai_data.csv", aiDataText());
+}
+
+namespace {
+// One line of ai_data.csv being read: its number, key and values.
+struct AiLine {
+  int number;
+  std::string key;
+  std::vector<std::string_view> values;
+
+  [[noreturn]] void fail(const std::wstring& message) const { vsk::fatalError(message, 1, true); }
+  int i(std::size_t k) const { return vsk::cAtoi(values[k]); }
+  float f(std::size_t k) const { return static_cast<float>(vsk::cAtof(values[k])); }
+  template <std::size_t N>
+  void wrap(int (&array)[N]) const {
+    for (std::size_t k = 0; k < values.size(); ++k) array[k % N] = i(k);
+  }
+  cCity* city(cGra& game, std::size_t k) const {
+    const int x = i(k), y = i(k + 1);
+    cCity* c = cityAt(game, x, y);
+    if (!c) fail(vsk::format("ERROR (ai_data.csv, line %i): There is no city at coords (%i,%i)", number, x, y));
+    return c;
+  }
+};
+}  // namespace
+
+void cGra::loadAIData(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "ai_data.csv";
+  vsk::logLine(L"Otwieram plik z danymi AI ze sciezki...");
+  vsk::logLine(vsk::widePath(path));
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  vsk::logLine(L"Otwarcie OK");
+  cCountry* current = nullptr;
+  int number = 0;
+  for (std::string_view text : splitLines(bytes)) {
+    ++number;
+    if (text.empty() || text.front() == '#') continue;
+    auto fields = splitFields(text);
+    if (fields.empty()) continue;
+    AiLine l{number, std::string(fields[0]), {fields.begin() + 1, fields.end()}};
+    const std::string& key = l.key;
+    const std::size_t n = l.values.size();
+    if (key == "Country") {
+      const int id = n ? l.i(0) : 0;
+      current = getCountry(id);
+      if (!current)
+        l.fail(vsk::format("ERROR (ai_data.csv, line %i): country ID %i outside 1..%i", number, id,
+                           static_cast<int>(countries.size())));
+      continue;
+    }
+    static const char* const kKeys[] = {
+        "MakesSeaInvasions", "MaxNumberOfFrontsForSeaInvasion", "CurrentSeaInvasionTarget",
+        "ObligatorySeaInvasionTargets", "CurrentTargets", "DoNotAttackCities", "ExtraCitiesToGarrison",
+        "SeaZonesToPatrol", "PurchaseQueue", "FortLevelToHoldAtAllCost", "DesiredLandForcesStructure",
+        "DesiredTechLevels", "DesiredStrategicMovementPoints", "NewUnitPurchasePreferences", "NewUnitPurchaseData",
+        "MultipleSideAttackPreferences", "OneSideAttackPreferences", "AllianceEntryPolicy", "CountriesToPress",
+        "TransportsUnitsToFrontsBySea", "MinRatioToPatchFront", "MaxUnitCountOnFront", "MaxCoveringUnitDistance",
+        "MaxSafeMoveCost", "ShoreBombardmentSingleUse", "CarrierTargetsPriorities", "DoNotAttackCitiesMode",
+        "SeaZoneToPatrolEnemyBomberMaxValue", "MaxPPPerUnitInInitialReinforcement",
+        "SafeDistanceMultiplierForAirUnitWithdraw", "CoastDefense_ChanceForPatrolWhenEnemyShipPresent",
+        "OverrideNavalSupremacy"};
+    const bool known = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) !=
+                       std::end(kKeys);
+    if (n == 0) continue;  // a key alone on its line sets nothing
+    if (!known)
+      l.fail(vsk::format("ERROR: line %i in ai_data.csv has incorrect variable name (%s)!", number,
+                         vsk::fromUtf8(key)));
+    if (!current) l.fail(vsk::format("ERROR (ai_data.csv, line %i): no country selected", number));
+    sCountryAIData& d = current->aiData;
+    if (key == "MakesSeaInvasions") d.MakesSeaInvasions = l.i(0) != 0;
+    else if (key == "MaxNumberOfFrontsForSeaInvasion") d.MaxNumberOfFrontsForSeaInvasion = l.i(0);
+    else if (key == "CurrentSeaInvasionTarget") d.CurrentSeaInvasionTarget = l.i(0);
+    else if (key == "FortLevelToHoldAtAllCost") d.FortLevelToHoldAtAllCost = l.i(0);
+    else if (key == "DesiredStrategicMovementPoints") d.DesiredStrategicMovementPoints = l.i(0);
+    else if (key == "AllianceEntryPolicy") d.AllianceEntryPolicy = l.i(0);
+    else if (key == "TransportsUnitsToFrontsBySea") d.TransportsUnitsToFrontsBySea = l.i(0) != 0;
+    else if (key == "MinRatioToPatchFront") d.MinRatioToPatchFront = l.f(0);
+    else if (key == "MaxUnitCountOnFront") d.MaxUnitCountOnFront = l.i(0);
+    else if (key == "MaxCoveringUnitDistance") d.MaxCoveringUnitDistance = l.i(0);
+    else if (key == "MaxSafeMoveCost") d.MaxSafeMoveCost = l.i(0);
+    else if (key == "SeaZoneToPatrolEnemyBomberMaxValue") d.SeaZoneToPatrolEnemyBomberMaxValue = l.f(0);
+    else if (key == "MaxPPPerUnitInInitialReinforcement") d.MaxPPPerUnitInInitialReinforcement = l.f(0);
+    else if (key == "SafeDistanceMultiplierForAirUnitWithdraw") d.SafeDistanceMultiplierForAirUnitWithdraw = l.f(0);
+    else if (key == "OverrideNavalSupremacy") d.OverrideNavalSupremacy = l.i(0) != 0;
+    else if (key == "DesiredLandForcesStructure") l.wrap(d.DesiredLandForcesStructure);
+    else if (key == "DesiredTechLevels") l.wrap(d.DesiredTechLevels);
+    else if (key == "NewUnitPurchasePreferences") l.wrap(d.NewUnitPurchasePreferences);
+    else if (key == "MultipleSideAttackPreferences") l.wrap(d.MultipleSideAttackPreferences);
+    else if (key == "OneSideAttackPreferences") l.wrap(d.OneSideAttackPreferences);
+    else if (key == "CoastDefense_ChanceForPatrolWhenEnemyShipPresent")
+      l.wrap(d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent);
+    else if (key == "CarrierTargetsPriorities") {
+      // Values past the ninth have no element: they are ignored.
+      for (std::size_t k = 0; k < n && k < 9; ++k) d.CarrierTargetsPriorities[k] = l.i(k);
+    } else if (key == "NewUnitPurchaseData") {
+      for (std::size_t k = 0; k < n && k < 6; ++k) {
+        sPurchaseChoice& p = d.NewUnitPurchaseData[k / 2];
+        if (k % 2 == 0) p.type = l.i(k);
+        else p.price = l.f(k);
+      }
+    } else if (key == "ShoreBombardmentSingleUse") {
+      for (std::size_t k = 0; k < n && k < 2; ++k) d.ShoreBombardmentSingleUse[k] = l.f(k) * 0.01f;
+    } else if (key == "CurrentTargets") {
+      for (std::size_t k = 0; k + 2 < n; k += 3) d.CurrentTargets.push_back({l.i(k), l.i(k + 1), l.i(k + 2)});
+    } else if (key == "SeaZonesToPatrol") {
+      for (std::size_t k = 0; k + 1 < n; k += 2) d.SeaZonesToPatrol.emplace_back(l.i(k), l.i(k + 1));
+    } else if (key == "CountriesToPress") {
+      for (std::size_t k = 0; k < n; ++k) d.CountriesToPress.push_back(l.i(k));
+    } else if (key == "PurchaseQueue") {
+      for (std::size_t k = 0; k < n; ++k) d.PurchaseQueue.push_back(l.i(k));
+    } else if (key == "DoNotAttackCities" || key == "ExtraCitiesToGarrison") {
+      auto& list = key == "DoNotAttackCities" ? d.DoNotAttackCities : d.ExtraCitiesToGarrison;
+      for (std::size_t k = 0; k + 1 < n; k += 2) list.push_back(l.city(*this, k));
+    } else if (key == "ObligatorySeaInvasionTargets") {
+      for (std::size_t k = 0; k + 1 < n; k += 2) {
+        cCity* c = l.city(*this, k);
+        if (c->type != cCity::kSupplyPort && c->type != cCity::kPort)
+          l.fail(vsk::format("ERROR(ai_data.csv, line %i): City at coords (%i, %i) is not a port", number, c->x, c->y));
+        d.ObligatorySeaInvasionTargets.push_back(c);
+      }
+    } else if (key == "DoNotAttackCitiesMode") {
+      const int mode = l.i(0);
+      if (mode < 0 || mode > 2)
+        l.fail(vsk::format("ERROR (air_data.csv, line %i): nieprawidlowy tryb '%d' miast obronnych", number, mode));
+      d.DoNotAttackCitiesMode = mode;
+    }
+  }
+}

@@ -1,0 +1,128 @@
+// The start of a loaded game on the map: the fog of war and view set up for
+// the right country, the music, the game's callbacks, and the first country
+// of the impulse handed to a human player or to the computer. startGame runs
+// when the player leaves the scenario settings; startGameDirectly at the end
+// of loading when those are skipped.
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "framework/dialog_stack.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+
+namespace {
+
+// The network lock for one stretch of the direct start.
+class NetworkStretch {
+ public:
+  NetworkStretch() { enterNetworkLock(nullptr, 0); }
+  ~NetworkStretch() { leaveNetworkLock(nullptr, 0); }
+  NetworkStretch(const NetworkStretch&) = delete;
+  NetworkStretch& operator=(const NetworkStretch&) = delete;
+};
+
+void refreshLandUnits(cGra& game) {
+  for (cJednostkaLadowa* u : game.landUnits) {
+    u->findCommanderInRange();
+    u->updateEffectiveness();
+  }
+}
+
+// Steps 8 to 10 of both entry points. `viewer` recomputes what it sees while
+// the computer plays; `readyIndicator` only for startGame.
+void handOverFirstCountry(cGra& game, bool readyIndicator, bool directly) {
+  auto& p = vsk::presentation();
+  cTemp& temp = game.temp;
+  cCountry* current = temp.currentCountry;
+  const bool tutorial = game.loadMode == load_mode::kTutorial;
+  if (current && current->isDummy()) {
+    // The worker's check may only run once the hand-over is done.
+  } else {
+    temp.centerOnCountry(true);
+  }
+  if (!current || !current->isHumanControlled()) {
+    if (!temp.lastHumanCountry)
+      for (cCountry* c : game.countries)
+        if (c->isHumanControlled()) {
+          temp.lastHumanCountry = c;
+          break;
+        }
+    temp.resetMap(true);
+    cCountry* viewer = temp.lastHumanCountry;
+    if (directly && game.pbemGame) viewer = temp.getViewedHumanCountry(game.countries);
+    // A game without a human country shows no one's view.
+    if (viewer) viewer->recalculateUnitsVisibility();
+    handOverToAI();
+  } else {
+    temp.lastHumanCountry = current;
+    handOverToHuman();
+    p.selectZoomGraphics();
+    if (readyIndicator) game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
+    if (!current->isDummy()) temp.centerOnCountry(!tutorial);
+  }
+  if (current && current->isDummy()) gEventCheckRequested.store(true);
+}
+
+}  // namespace
+
+void cGra::startGame() {
+  auto& p = vsk::presentation();
+  p.reloadPauseWallpaper();
+  vsk::logLine(L"============== Starting game ==============");
+  // A saved game keeps the fog of war it loaded.
+  if (loadMode != load_mode::kSavedGame) temp.resetMap(true);
+  if (cCountry* viewer = temp.getViewedHumanCountry(countries)) viewer->recalculateUnitsVisibility();
+  vsk::logLine(L"Updating units appearance");
+  vsk::logLine(L"Updating cities appearance");
+  p.selectZoomGraphics();
+  vsk::logLine(L"Updating minimapr 2nd layer");
+  p.updateMinimapTexture();
+  temp.deselectUnit();
+  vsk::logLine(L"Initializing music");
+  selectMusicForHumanCountry();
+  vsk::logLine(L"Setting callbacks");
+  {
+    vsk::GameLockGuard lock;
+    p.enterGameScreen();
+  }
+  vsk::logLine(L"============== Enjoy your game :)");
+  refreshLandUnits(*this);
+  p.selectZoomGraphics();
+  handOverFirstCountry(*this, true, false);
+  if (loadMode == load_mode::kTutorial) p.startTutorial();
+}
+
+void cGra::startGameDirectly() {
+  auto& p = vsk::presentation();
+  p.reloadPauseWallpaper();
+  vsk::logLine(L"============== Starting game ==============");
+  temp.resetMap(true);
+  if (cCountry* viewer = temp.getViewedHumanCountry(countries)) viewer->recalculateUnitsVisibility();
+  vsk::logLine(L"Updating units appearance");
+  vsk::logLine(L"Updating cities appearance");
+  p.selectZoomGraphics();
+  vsk::logLine(L"Updating minimapr 2nd layer");
+  p.updateMinimapTexture();
+  temp.deselectUnit();
+  vsk::logLine(L"Initializing music");
+  selectMusicForHumanCountry();
+  vsk::logLine(L"Setting callbacks");
+  {
+    NetworkStretch lock;
+    p.enterGameScreen();
+    vsk::logLine(L"============== Enjoy your game :)");
+    refreshLandUnits(*this);
+    p.selectZoomGraphics();
+  }
+  {
+    NetworkStretch lock;
+    handOverFirstCountry(*this, false, true);
+  }
+  if (pbemGame) {
+    NetworkStretch lock;
+    p.showPbemChatBoxIfUnread();
+  }
+  if (loadMode == load_mode::kTutorial) p.startTutorial();
+}

@@ -1,0 +1,242 @@
+// Building a running game from a scenario or saved-game folder: the loading
+// constructor reads every file in its order, afterLoad puts the units in
+// place and builds the derived tables, and the completion of a new or saved
+// game follows. Loading runs on the main thread before the worker starts.
+#include <filesystem>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/paths.h"
+#include "framework/settings.h"
+#include "game/flying_texts.h"
+#include "game/gra.h"
+#include "game/reports.h"
+#include "game/saver.h"
+#include "platform/presentation.h"
+#include "units/convoy.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/countries_file.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/strategic_moves.h"
+#include "world/supply.h"
+
+namespace {
+
+// Modes that start a new game from a scenario.
+bool isNewGameMode(int mode) { return mode != load_mode::kSavedGame && mode != load_mode::kSavedQuickGame; }
+
+// Keeps a file whose reader has not come yet, to be written back unchanged.
+void keepFile(cGra& game, const std::filesystem::path& folder, const wchar_t* name) {
+  std::string bytes;
+  if (vsk::readWholeFile(folder / name, bytes)) game.passThroughFiles[name] = std::move(bytes);
+}
+
+}  // namespace
+
+std::filesystem::path cGra::scenarioFolder() const {
+  return vsk::fsPath(L"data") / "scenarios" / vsk::fsPath(scenarioName);
+}
+
+cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
+  auto& p = vsk::presentation();
+  const std::filesystem::path& folder = request.folder;
+  gameFolder = vsk::widePath(folder);
+  flyingTexts->loadAppearances();
+  p.progress(5);
+  gameOver = false;
+  lastMonthProcessed = -666;
+
+  loadInfoIni(folder);
+  // The scenario name leads to the scenario's own folder: a name from a
+  // received save must stay one folder name under data/scenarios.
+  if (!vsk::checkSafeName(scenarioName, "scenario name"))
+    vsk::fatalError(vsk::format("ERROR: Info.ini names an unusable scenario \"%s\"", scenarioName), 1);
+  scenarioPathFormat = vsk::widePath(scenarioFolder()) + L"/%s";
+
+  p.progress(10);
+  rules.load(scenarioPathFormat, nullptr, rules);
+  clampDateToRules();
+
+  p.progress(15);
+  sCountriesFileOptions options;
+  options.scenarioName = scenarioName;
+  options.globalRules = &rules;
+  options.rulesFolder = folder;
+  loadCountries(folder, options, countries);
+
+  setMap(new cMap(folder));
+  map->fixRailroads();
+
+  p.progress(20);
+  loadPlayerDefinedPlaces(folder);
+  loadFlags(folder);
+  vsk::readCitiesFile(folder / "cities.csv", *map, cities);
+  checkCityHexes();
+
+  p.progress(25);
+  loadCommanders(folder, commanders);
+  loadLandUnits(folder, landUnits);
+  placeLoadedLandUnits();
+  loadAirUnits(folder, airUnits);
+  placeLoadedAirUnits();
+  // The fleets reader comes with the fleets: until then the file passes
+  // through unchanged.
+  keepFile(*this, folder, L"fleets.csv");
+  loadNavalUnits(folder, navalUnits);
+
+  p.progress(35);
+  loadUnitNames(folder);
+
+  p.progress(40);
+  loadAirshipAttacks(folder);
+  loadTemporaryVisible(folder);
+
+  p.progress(45);
+  // One computer player per country comes with the computer opponent.
+  countryAIs.assign(countries.size(), nullptr);
+  ZaladujFOW(folder);
+
+  relations.load(folder, static_cast<int>(countries.size()));
+  temp.lastHumanCountry = nullptr;
+
+  p.progress(50);
+  convoys->setCountryCount(static_cast<int>(countries.size()));
+  p.progress(55);
+  p.progress(60);
+  createPanels();
+  p.progress(65);
+  p.progress(70);
+  p.loadGameSkins(loadMode == load_mode::kTutorial);
+  p.progress(75);
+}
+
+void cGra::afterLoad(const sLoadRequest& request) {
+  const std::filesystem::path& folder = request.folder;
+  validateHexOwners();
+  temp.currentCountry = temp.getNextCountry(countries);
+  if (temp.currentCountry) temp.beginCountryTurn(temp.currentCountry);
+  moveReserveNavalUnitsToPool();
+  // Ships join their fleets once the fleets are read; until the fleets
+  // reader comes the file only passes through.
+  if (!passThroughFiles.count(L"fleets.csv")) checkFleetMembership();
+  boardCarriedLandUnits();
+  moveReserveLandAirUnitsToPool();
+
+  temp.createSupplyCalculator();
+  strategicMoves->init();
+  temp.buildCityGroups();
+  temp.buildNearestCityGrid();
+
+  cityGraph.build(cities);
+  cityGraph.readCitiesDiagramFile(folder / "cities_diagram.csv", *map);
+  for (cCity* c : cities) c->computeLandHops();
+
+  seaGraph.loadSeaNodes(vsk::widePath(folder) + L"/%s", *map, cities);
+  seaGraph.loadSeaEdges(scenarioName);
+
+  // The convoys reader comes with the convoys: the file passes through.
+  keepFile(*this, folder, L"convoys.csv");
+  computeNextIds();
+
+  if (eventsOwner) eventsOwner->loadScenarioEvents(*this, scenarioName);
+  loadAIData(folder);
+  killUnitsWithoutStrength(landUnits);
+  killUnitsWithoutStrength(airUnits);
+}
+
+void cGra::completeNewGame() {
+  auto& p = vsk::presentation();
+  endOfImpulse(0);
+  p.progress(90);
+  if (eventsOwner) eventsOwner->registerAutoEvents(*this);
+  p.progress(95);
+  for (cJednostkaLadowa* u : landUnits) {
+    const cCountry* c = getCountry(u->countryId);
+    u->turnsSinceParadrop = c ? c->rules.intAt(1206) : paradropInterval();
+  }
+}
+
+void cGra::completeSavedGame(const sLoadRequest& request) {
+  auto& p = vsk::presentation();
+  const std::filesystem::path& folder = request.folder;
+  if (temp.supplyCalculator) temp.supplyCalculator->resetCityTables();
+  loadCitiesSupplyInfo(folder);
+  p.progress(90);
+  strategicMoves->rebuild();
+  strategicMoves->readTopographyFile(folder);
+  for (cJednostkaLadowa* u : landUnits) u->updateEffectiveness();
+  p.progress(95);
+  reports->load(vsk::widePath(folder) + L"/%s");
+  if (eventsOwner) eventsOwner->loadAutoEvents(*this, folder);
+}
+
+void cGra::setupQuickGameControllers() {
+  vsk::logLine(L"Setup countries controller");
+  for (cCountry* c : countries) {
+    if (c->isDummy() || !c->isActive || c->politicalStrength == -1) continue;
+    const int a = c->alliance;
+    bool match = false;
+    switch (loadMode) {
+      case load_mode::kQuickComintern: match = a == 3 || a == 6; break;
+      case load_mode::kQuickAxis:
+      case load_mode::kTutorial: match = a == 2 || a == 5; break;
+      case load_mode::kQuickAllies: match = a == 1 || a == 4; break;
+      default: break;
+    }
+    if (match) c->humanControlled = true;
+  }
+}
+
+namespace {
+void loadDecorationsAndMinimap(cGra& game, const wchar_t* skin) {
+  const std::wstring folder = vsk::widePath(game.scenarioFolder());
+  if (!game.map->loadEyecandies(folder, skin)) game.map->loadEyecandies(folder, nullptr);
+  vsk::presentation().loadMinimap(folder + L"/minimap.png");
+  vsk::logLine(L"Minimap loaded");
+}
+}  // namespace
+
+cGra* loadGame(const sLoadRequest& request, void (*installEvents)(cGra&)) {
+  auto& p = vsk::presentation();
+  auto* game = new cGra(request);
+  if (installEvents) installEvents(*game);
+  p.progress(80);
+  vsk::logLine(vsk::format(" WATEK WCZYTYWANIA GRY. TRYB : %i", request.mode));
+  game->afterLoad(request);
+  p.progress(85);
+  game->map->computeSeaZoneBorders();
+  if (isNewGameMode(request.mode))
+    game->completeNewGame();
+  else
+    game->completeSavedGame(request);
+  const int mode = request.mode;
+  if (mode == load_mode::kTutorial || mode == load_mode::kQuickComintern || mode == load_mode::kQuickAxis ||
+      mode == load_mode::kQuickAllies) {
+    game->setupQuickGameControllers();
+    loadDecorationsAndMinimap(*game, mode == load_mode::kTutorial ? L"Natural" : vsk::settings().mapSkin.c_str());
+  } else if (mode == load_mode::kSavedQuickGame) {
+    loadDecorationsAndMinimap(*game, vsk::settings().mapSkin.c_str());
+  }
+  p.progress(100);
+  vsk::logLine(L"-- Loading new scenario done!");
+  game->setGameState(game_state::kLoaded);
+  return game;
+}
+
+int loadGameThreadProc(const sLoadRequest& request, void (*installEvents)(cGra&)) {
+  const sLoadRequest copy = request;
+  cGra* game = loadGame(copy, installEvents);
+  auto& p = vsk::presentation();
+  p.startWorkerThread();
+  if (copy.mode == load_mode::kNewGame || copy.mode == load_mode::kSavedGame) {
+    vsk::logLine(L"Creating next menu");
+    p.openScenarioSettings(copy.mode);
+  } else {
+    vsk::logLine(L"skipping ScenarioSettingsMenu");
+    game->startGameDirectly();
+  }
+  return 0;
+}

@@ -1,0 +1,356 @@
+// After the files of a scenario or saved game are read: the consistency check
+// of the hex owners, the units put where the files place them (hexes, ships,
+// reserve pools, fleets), dead units removed, the next free IDs, and the
+// tables built from the map: the city groups and the nearest-city grid.
+#include <algorithm>
+#include <climits>
+#include <deque>
+#include <set>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/textbase.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/countries_file.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/supply.h"
+
+// ---------------------------------------------------------------------------
+// Checks and unit placement
+
+void cGra::validateHexOwners() {
+  if (!map) return;
+  const int n = static_cast<int>(countries.size());
+  bool any = false;
+  const auto check = [&](int x, int y, int id, const char* line) {
+    if (id >= 1 && id <= n) return;
+    vsk::logLine(vsk::format(line, x, y, id));
+    any = true;
+  };
+  for (int x = 0; x < map->getWidth(); ++x)
+    for (int y = 0; y < map->getHeight(); ++y) {
+      const cHex* h = map->getHex(x, y);
+      if (h->isSea()) continue;
+      check(x, y, h->controller, "ERR: Hex (%d, %d) ma nieprawidlowego posiadacza (%d)");
+      check(x, y, h->owner, "ERR: Hex (%d, %d) ma nieprawidlowego wlasciciela (%d)");
+      check(x, y, h->originalOwner, "ERR: Hex (%d, %d) ma nieprawidlowego wlasciciela pierwotnego (%d)");
+    }
+  if (any)
+    vsk::presentation().messageBox(L"Invalid ctr ids on hexes", L"Logged invalid controllers/owners/orig owners of hexes");
+}
+
+void cGra::checkCityHexes() {
+  for (const cCity* c : cities) {
+    if (!map || !map->isInside(c->x, c->y)) continue;  // the cities reader refuses those
+    const cHex* h = map->getHex(c->x, c->y);
+    if (h->isSea())
+      vsk::fatalError(vsk::format("ERROR: City %s lies on a sea hex (%i, %i)", c->name, c->x, c->y), 1);
+    if (h->controller == 0)
+      vsk::fatalError(vsk::format("ERROR: City %s lies on a hex without a controller (%i, %i)", c->name, c->x, c->y),
+                      1);
+  }
+}
+
+namespace {
+template <class T>
+void killWithoutStrength(std::list<T*>& list) {
+  std::vector<T*> dead;
+  for (T* u : list)
+    if (u->getStrengthValue() <= 0.0f) dead.push_back(u);
+  for (T* u : dead) {
+    vsk::logLine(vsk::format("Warning: Unit %s has negative strength. Kill", u->name));
+    u->kill();
+  }
+}
+
+template <class T>
+bool placeList(cMap* map, std::list<T*>& list, const char* line) {
+  bool failed = false;
+  for (T* u : list) {
+    bool carried = false;
+    if constexpr (std::is_same_v<T, cJednostkaLadowa>) carried = u->transporterId != -1;
+    if (u->hexX == -1 || u->hexY == -1) {
+      // A unit aboard a ship keeps its commander: it is boarded after loading.
+      if (carried) continue;
+      u->inReserve = true;
+      if (cCommander* c = u->commander) {
+        c->state = cCommander::kOnWayToHQ;
+        c->assignUnit(nullptr);
+      }
+      u->commander = nullptr;
+      u->commanderInRangeId = -1;
+      continue;
+    }
+    if (!map || !map->isInside(u->hexX, u->hexY)) {
+      vsk::logLine(vsk::format("ERROR: unit %s (ID=%i) lies outside the map at (%i, %i)", u->name, u->id, u->hexX,
+                               u->hexY));
+      failed = true;
+      continue;
+    }
+    cHex* hex = map->getHex(u->hexX, u->hexY);
+    if (hex->unit && hex->unit != u) {
+      vsk::logLine(vsk::format(line, u->name, u->id, u->hexX, u->hexY, hex->unit->name, hex->unit->id));
+      failed = true;
+      continue;
+    }
+    hex->unit = u;
+  }
+  return !failed;
+}
+}  // namespace
+
+void cGra::killUnitsWithoutStrength(std::list<cJednostkaLadowa*>& list) { killWithoutStrength(list); }
+void cGra::killUnitsWithoutStrength(std::list<cJednostkaLotnicza*>& list) { killWithoutStrength(list); }
+
+void cGra::placeLoadedLandUnits() {
+  if (!placeList(map, landUnits, "ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
+    vsk::fatalError(L"ERROR: land units could not be placed", 1, true);
+}
+
+void cGra::placeLoadedAirUnits() {
+  if (!placeList(map, airUnits, "ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
+    vsk::fatalError(L"ERROR: air units could not be placed", 1, true);
+}
+
+void cGra::moveReserveLandAirUnitsToPool() {
+  reservePool.clear();
+  for (auto it = landUnits.begin(); it != landUnits.end();) {
+    if ((*it)->inReserve) {
+      reservePool.push_back(*it);
+      it = landUnits.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = airUnits.begin(); it != airUnits.end();) {
+    if ((*it)->inReserve) {
+      reservePool.push_back(*it);
+      it = airUnits.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void cGra::moveReserveNavalUnitsToPool() {
+  navalReservePool.clear();
+  for (auto it = navalUnits.begin(); it != navalUnits.end();) {
+    if ((*it)->inReserve) {
+      navalReservePool.push_back(*it);
+      it = navalUnits.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void cGra::boardCarriedLandUnits() {
+  for (auto it = landUnits.begin(); it != landUnits.end();) {
+    cJednostkaLadowa* u = *it;
+    if (u->transporterId == -1) {
+      ++it;
+      continue;
+    }
+    cJednostkaMorska* ship = findNavalUnitById(u->transporterId);
+    const bool cargo = ship && ship->type == unit_type::kCargoShip;
+    if (!ship || (!cargo && ship->type != unit_type::kAmphibiousShip) || ship->carriedUnit) {
+      // Placed on no hex and aboard nothing, the unit would be lost in the
+      // map list: the file is inconsistent.
+      vsk::fatalError(vsk::format("Data integrity error: %s is carried by ship id=%i, which cannot carry it", u->name,
+                                  u->transporterId),
+                      1);
+    }
+    ship->carriedUnit = u;
+    u->transporter = ship;
+    if (map && map->isInside(u->hexX, u->hexY) && map->getHex(u->hexX, u->hexY)->unit == u)
+      map->getHex(u->hexX, u->hexY)->unit = nullptr;
+    u->hexX = u->hexY = -1;
+    (cargo ? landUnitsOnCargoShips : landUnitsOnAmphibiousShips).push_back(u);
+    it = landUnits.erase(it);
+  }
+}
+
+void cGra::checkFleetMembership() {
+  for (cJednostkaMorska* ship : navalUnits) {
+    bool found = false;
+    for (cFleet* f : fleets) {
+      if (f->id != ship->fleetId || found) continue;
+      // A ship ends in one fleet's list even when two fleets share its ID.
+      found = true;
+      f->addUnit(ship);
+      vsk::logLine(vsk::format(textBase().getText("%s_belongs_to_fleet_%s"), ship->name, f->name));
+    }
+    if (!found)
+      vsk::fatalError(vsk::format("Data integrity error: %s belongs to fleet id=%i, but no such fleet exists",
+                                  ship->name, ship->fleetId),
+                      1);
+  }
+}
+
+void cGra::computeNextIds() {
+  fleets.sort([](const cFleet* a, const cFleet* b) { return a->id < b->id; });
+  navalUnits.sort([](const cJednostkaMorska* a, const cJednostkaMorska* b) { return a->id < b->id; });
+  // The highest ID in use plus 1 (saturated), or 1 when none is.
+  const auto next = [](int highest, bool any) { return !any ? 1 : highest < INT_MAX ? highest + 1 : INT_MAX; };
+  int top = 0;
+  bool any = false;
+  const auto see = [&](int id) {
+    top = any ? std::max(top, id) : id;
+    any = true;
+  };
+  for (const cFleet* f : fleets) see(f->id);
+  fleetIdCounter = next(top, any);
+  any = false;
+  for (const cJednostkaMorska* s : navalUnits) see(s->id);
+  for (const cJednostkaMorska* s : navalReservePool) see(s->id);
+  navalUnitIdCounter = next(top, any);
+  any = false;
+  for (const auto* list : {&landUnits, &landUnitsOnCargoShips, &landUnitsOnAmphibiousShips})
+    for (const cJednostkaLadowa* u : *list) see(u->id);
+  for (const cJednostka* u : reservePool)
+    if (u->kind == kUnitKindLand) see(u->id);
+  landUnitIdCounter = next(top, any);
+  any = false;
+  for (const cJednostkaLotnicza* u : airUnits) see(u->id);
+  for (const cJednostka* u : reservePool)
+    if (u->kind == kUnitKindAir) see(u->id);
+  airUnitIdCounter = next(top, any);
+  any = false;
+  if (convoys)
+    for (int c = 1; c <= static_cast<int>(countries.size()); ++c)
+      for (const cKonwoj* k : convoys->getConvoys(c)) see(k->id);
+  convoyIdCounter = next(top, any);
+}
+
+cFleet* cGra::findFleetWithMostShipsOfTypes(int countryId, int seaNodeId) {
+  const auto fits = [](const cJednostkaMorska* s) {
+    return (s->type == unit_type::kBattleship || s->type == unit_type::kCruiser) && !s->shoreBombardmentDone;
+  };
+  std::set<int> ids;
+  for (const cJednostkaMorska* s : navalUnits)
+    if (s->countryId == countryId && fits(s) && s->fleet && s->fleet->seaNodeId == seaNodeId) ids.insert(s->fleet->id);
+  cFleet* best = nullptr;
+  int bestCount = 0;
+  for (int id : ids) {
+    int count = 0;
+    cFleet* fleet = nullptr;
+    for (cJednostkaMorska* s : navalUnits)
+      if (fits(s) && s->fleet && s->fleet->id == id) {
+        ++count;
+        fleet = s->fleet;
+      }
+    if (count > bestCount) {
+      bestCount = count;
+      best = fleet;
+    }
+  }
+  if (!best) return nullptr;
+  for (cJednostkaMorska* s : navalUnits) s->selected = s->fleet == best && fits(s);
+  return best;
+}
+
+bool scenarioHasPlayableCountries(const sLoadRequest& request, int mode) {
+  int wanted = 0;
+  if (mode == load_mode::kQuickComintern) wanted = 3;
+  if (mode == load_mode::kQuickAxis) wanted = 2;
+  if (mode == load_mode::kQuickAllies) wanted = 1;
+  std::vector<cCountry*> list;
+  loadCountries(request.folder, sCountriesFileOptions{}, list);
+  bool found = false;
+  for (const cCountry* c : list) found = found || (wanted != 0 && c->isActive && c->isMemberOfAlliance(wanted));
+  for (cCountry* c : list) delete c;
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// City groups and the nearest-city grid
+
+void cTemp::buildCityGroups() {
+  cityGroups.clear();
+  const cMap* map = gGra ? gGra->map : nullptr;
+  if (!map) return;
+  mapWidth = map->getWidth();
+  mapHeight = map->getHeight();
+  scratchGrid.assign(static_cast<std::size_t>(mapWidth) * static_cast<std::size_t>(mapHeight), 0);
+  for (cCity* c : gGra->cities) {
+    if (c->type == cCity::kResources || !map->isInside(c->x, c->y)) continue;
+    if (scratchGrid[static_cast<std::size_t>(c->y) * static_cast<std::size_t>(mapWidth) + static_cast<std::size_t>(c->x)])
+      continue;
+    vsk::logLine(vsk::format("New city group from %s", c->name));
+    std::vector<cCity*> group;
+    collectCityGroup(c, group);
+    for (const cCity* member : group) vsk::logLine(vsk::format("  %s", member->name));
+    cityGroups.push_back(std::move(group));
+  }
+  scratchGrid.clear();
+  scratchGrid.shrink_to_fit();
+}
+
+void cTemp::collectCityGroup(cCity* city, std::vector<cCity*>& group) {
+  cMap* map = gGra ? gGra->map : nullptr;
+  if (!map || !map->isInside(city->x, city->y)) return;
+  const auto cell = [&](int x, int y) -> int& {
+    return scratchGrid[static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth) + static_cast<std::size_t>(x)];
+  };
+  group.push_back(city);
+  std::deque<std::pair<int, int>> queue{{city->x, city->y}};
+  cell(city->x, city->y) = 1;
+  while (!queue.empty()) {
+    const auto [x, y] = queue.front();
+    queue.pop_front();
+    for (int dir = 0; dir < 6; ++dir) {
+      int nx = 0, ny = 0;
+      map->getNeighbourXY(x, y, dir, nx, ny);
+      if (!map->isInside(nx, ny) || cell(nx, ny)) continue;
+      const cHex* h = map->getHex(nx, ny);
+      if (h->isSea()) continue;
+      cell(nx, ny) = 1;
+      if (h->city && h->city->type >= cCity::kSupply && h->city->type <= cCity::kPort && h->city != city)
+        group.push_back(h->city);
+      queue.emplace_back(nx, ny);
+    }
+  }
+}
+
+void cTemp::buildNearestCityGrid() {
+  const cMap* map = gGra ? gGra->map : nullptr;
+  nearestCity.assign(static_cast<std::size_t>(mapWidth) * static_cast<std::size_t>(std::max(mapHeight, 0)), nullptr);
+  if (!map || map->getWidth() != mapWidth || map->getHeight() != mapHeight) return;
+  const auto at = [&](int x, int y) -> cCity*& {
+    return nearestCity[static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth) + static_cast<std::size_t>(x)];
+  };
+  std::deque<std::pair<int, int>> queue;
+  for (cCity* c : gGra->cities) {
+    if (c->type == cCity::kResources || !map->isInside(c->x, c->y)) continue;
+    at(c->x, c->y) = c;
+    queue.emplace_back(c->x, c->y);
+  }
+  while (!queue.empty()) {
+    const auto [x, y] = queue.front();
+    queue.pop_front();
+    cCity* city = at(x, y);
+    for (int dir = 0; dir < 6; ++dir) {
+      int nx = 0, ny = 0;
+      map->getNeighbourXY(x, y, dir, nx, ny);
+      if (!map->isInside(nx, ny) || at(nx, ny) || map->getHex(nx, ny)->isSea()) continue;
+      at(nx, ny) = city;
+      queue.emplace_back(nx, ny);
+    }
+  }
+}
+
+void cTemp::createSupplyCalculator() {
+  delete supplyCalculator;
+  supplyCalculator = new cSupplyCalculator();
+  supplyCalculator->grid.allocate();
+  // Sized now, a new game saved before its first end of impulse writes the
+  // same city tables as its reload.
+  supplyCalculator->resetCityTables();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Helpers shared by the air-unit operations: the hexes within a range, the
+// game's global rules, floating texts, turn reports and sounds.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "framework/random.h"
+#include "world/map.h"
+
+class cConsts;
+class cUnit;
+
+namespace air_common {
+
+// Calls f(hex) for every hex of the map whose hex distance from (cx, cy) is
+// at most `range`, row by row over the rectangle around it clipped to the
+// map; f returns false to stop.
+template <class F>
+void forEachHexInRange(cMap& map, int cx, int cy, int range, F&& f) {
+  if (range < 0) return;
+  const int c0 = std::max(0, cx - range), c1 = std::min(cx + range, map.getWidth() - 1);
+  const int r0 = std::max(0, cy - range), r1 = std::min(cy + range, map.getHeight() - 1);
+  for (int row = r0; row <= r1; ++row)
+    for (int col = c0; col <= c1; ++col)
+      if (vsk::hexDistance(cx, cy, col, row) <= range)
+        if (!f(*map.getHex(col, row))) return;
+}
+
+// The game's rules block; a block of zeros without a game.
+const cConsts& globalRules();
+// A floating text (nothing without a game): over the unit when given, else
+// over the hex.
+void flyText(std::string_view appearance, std::wstring_view text, const cUnit* unit, int column, int row, float delayMs);
+void waitForTexts();
+void waitForTextsIfAdded();
+// A turn report to the country at the hex, with the further integer.
+void addReport(int type, int country, const std::wstring& text, int column, int row, int parameter = 0);
+// The display name of a country, empty for an unknown ID.
+std::wstring countryName(int countryId);
+// Plays a sound effect when the unit is seen (visibility 5 or 6).
+void playSoundIfVisible(const cUnit& unit, int sound);
+// The text of a key.
+std::wstring text(const char* key);
+
+}  // namespace air_common

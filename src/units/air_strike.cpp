@@ -1,0 +1,509 @@
+// Air strikes on a hex: the interception, the strike on the unit standing
+// there (a land unit answers through its slot 5), the strategic bombardment
+// of a city, the strike on a port or a sea zone, the nuclear strike on a
+// city, and the interceptor of a reconnaissance.
+#include <algorithm>
+#include <cmath>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/numbers.h"
+#include "core/textbase.h"
+#include "framework/random.h"
+#include "framework/sounds.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "rules/consts.h"
+#include "units/air_common.h"
+#include "units/air_rules.h"
+#include "units/combat_result.h"
+#include "units/land_common.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/country/relations.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+#include "world/world_host.h"
+
+using air_common::countryName;
+using air_common::text;
+using land_common::rulesOf;
+
+namespace {
+
+constexpr const char* kAppearanceAirStrike = "air strike";
+constexpr float kTextDelayStep = 600.0f;
+constexpr int kReportAirStrike = 8;
+constexpr int kReportCityBombedAttacker = 12;
+constexpr int kReportCityBombedDefender = 13;
+
+int truncF(double v) { return vsk::truncateToInt(v); }
+
+void flyText(std::wstring_view text, int column, int row, float delay) {
+  air_common::flyText(kAppearanceAirStrike, text, nullptr, column, row, delay);
+}
+
+cRelations* relations() {
+  cWorldHost* host = worldHost();
+  return host ? &host->getRelations() : nullptr;
+}
+
+bool validPair(int a, int b) {
+  const cRelations* r = relations();
+  return r && a >= 1 && b >= 1 && a <= r->count() && b <= r->count();
+}
+
+void addLosses(int by, int to, float amount) {
+  if (validPair(by, to)) relations()->addLosses(by, to, amount);
+}
+
+int navyTechnology(int countryId) {
+  const cCountry* c = countryById(countryId);
+  return c ? c->techLevel[kTechNavy] : 0;
+}
+
+sWezelGrafuMorz* seaNode(int id) {
+  cSeaGraph* graph = gGra ? &gGra->seaGraph : nullptr;
+  return graph && graph->isValidId(id) ? &graph->node(id) : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// A land unit attacked from the air (slot 5)
+
+void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) {
+  cMap* map = currentMap();
+  if (!result || !attacker) return;
+  if (!target && map && map->isInside(hexX, hexY)) target = map->getHex(hexX, hexY);
+  if (!target) return;
+  const int tx = target->x, ty = target->y;
+  auto* airA = dynamic_cast<cJednostkaLotnicza*>(attacker);
+  auto* shipA = dynamic_cast<cJednostkaMorska*>(attacker);
+  const sComposition defenderBefore = getComposition();
+  const sComposition attackerBefore = airA ? airA->getComposition() : sComposition{};
+  vsk::logLine(vsk::format("%s is bombed by %s", name, attacker->name));
+
+  const int aCountry = attacker->countryId;
+  const int dCountry = countryId;
+  if (airA) result->kind = sCombatResultInfo::kAirStrikeLand;
+  result->attackerCountry = aCountry;
+  result->defenderCountry = dCountry;
+
+  const cConsts& aRules = rulesOf(*attacker);
+  const cConsts& dRules = rulesOf(*this);
+  const cConsts& global = air_common::globalRules();
+
+  float f = 0;
+  int levelIndex = 0, supply = 0;
+  if (airA) {
+    const int full = air_rules::maxStrength(aRules, unit_type::kTacticalBomber);
+    f = full > 0 ? static_cast<float>(airA->strength) / static_cast<float>(full) : 0.0f;
+    levelIndex = airA->level - 1;
+    supply = airA->supplyLevel;
+  } else if (shipA) {
+    f = shipA->maxHp > 0 ? static_cast<float>(shipA->hp) / static_cast<float>(shipA->maxHp) : 0.0f;
+    levelIndex = navyTechnology(aCountry) - 1;
+    supply = 30;
+  }
+  const float strengthF = 100.0f * f;
+  const float levelF = static_cast<float>(air_rules::strikeLevelFactor(aRules, levelIndex));
+  const float supplyF = static_cast<float>(air_rules::strikeSupplyFactor(aRules, supply));
+  const float terrainF = static_cast<float>(air_rules::strikeTerrainFactor(dRules, target->terrain));
+  const float weatherF = static_cast<float>(air_rules::strikeWeatherFactor(dRules, target->weather));
+  const float cityF = target->city ? static_cast<float>(air_rules::strikeCityFactor(dRules)) : 100.0f;
+  float fortF = 100.0f - static_cast<float>(target->fortLevel) * static_cast<float>(air_rules::strikeFortPenalty(dRules));
+  if (fortF <= 0.0f) {
+    // A fort beyond what the rules allow: logged, and the strike goes on
+    // against a fort factor of 0.
+    vsk::logLine(vsk::format(text("error:_fort_in_hex_(%i,%i)_is_%i_which_exceeds_max._allowed_value!"), tx, ty,
+                             static_cast<int>(target->fortLevel)));
+    fortF = 0.0f;
+  }
+  const float enforcementF =
+      100.0f - air_rules::trenchBonusMultiplier(dRules) * static_cast<float>(trenchBonusMultiplier);
+  vsk::logLine(vsk::format(
+      "Modifiers: Strength(%.1f) Level(%.0f) Supply(%.0f) Terrain(%.0f) Weather(%.0f) City(%.0f) Fort(%.0f) Enforcement(%.0f)",
+      static_cast<double>(strengthF), static_cast<double>(levelF), static_cast<double>(supplyF),
+      static_cast<double>(terrainF), static_cast<double>(weatherF), static_cast<double>(cityF),
+      static_cast<double>(fortF), static_cast<double>(enforcementF)));
+  float e = strengthF * levelF / 100.0f * supplyF / 100.0f * terrainF / 100.0f * weatherF / 100.0f * cityF / 100.0f *
+            fortF / 100.0f * enforcementF / 100.0f;
+  if (e < 1.0f) e = 1.0f;
+  vsk::logLine(vsk::format("Attack effectiveness = %.1f", static_cast<double>(e)));
+
+  const int a = vsk::randomInt(1, 6);
+  const int b = vsk::randomInt(1, 6);
+  float q = air_rules::strikeDefenderLoss(global, b) * e / 100.0f;
+  if (airA && airA->rollDoubleDamageToLandUnit()) q *= 2.0f;
+  int m = 0;
+  if (type != unit_type::kMulberry)
+    m = isCorps() ? air_rules::strikeLevelModifierLarge(global, level) : air_rules::strikeLevelModifierSmall(global, level);
+  q = q + q * static_cast<float>(m) / 100.0f;
+
+  const int minimum = air_rules::minimumStrengthAfterStrike(dRules);
+  const float maxValue = getMaxStrengthValue();
+  const int p = maxValue > 0.0f ? truncF((getStrengthValue() - q) * 100.0f / maxValue) : 0;
+  if (strength <= minimum)
+    q = 0.0f;
+  else if (p < minimum)
+    q = maxValue * static_cast<float>(strength - minimum) / 100.0f;
+  addLosses(aCountry, dCountry, q);
+  vsk::logLine(vsk::format("Obronca: D6=%i Straty=%.2f", b, static_cast<double>(q)));
+
+  const int penalty = (100 - strength) / 20;
+  const int column = std::clamp(level - penalty, 1, 5);
+  vsk::logLine(vsk::format("Wyznaczenie kolumny. Poziom obroncy(%i)-Kara(%i) = KOLUMNA %i", level, penalty, column));
+
+  int x = air_rules::strikeAttackerLoss(global, column, a);
+  if (airA && airA->rollAvoidAirCombatDamage()) x = 0;
+  vsk::logLine(vsk::format(L"Atakujacy: D6=%i, stracone pkty si\u0142y = %i", a, x));
+
+  const float effectLoss = static_cast<float>(air_rules::strikeEffectivenessLoss(aRules, column, b));
+  if (airA)
+    airStrikeEffect += effectLoss;
+  else
+    shoreBombardmentEffect += effectLoss;
+  trenchBonusMultiplier = std::max(0, trenchBonusMultiplier + air_rules::fortsOrDigModifier(aRules));
+  updateEffectiveness();
+
+  bool attackerDead = false;
+  float remaining = 0;
+  if (airA) {
+    airA->addStrength(-x);
+    attackerDead = airA->getStrengthValue() < 0.1f;
+    remaining = std::max(0.0f, airA->getStrengthValue());
+  } else if (shipA) {
+    shipA->addHP(-x);
+    attackerDead = shipA->hp < 1;
+    remaining = static_cast<float>(std::max(0, shipA->hp));
+  }
+  if (attackerDead) {
+    result->attackDetails += L"\n" + text("report_unit_killed") + L"\n";
+    result->setFlag(sCombatResultInfo::kAttackerDestroyed);
+  }
+  result->attackerLosses += static_cast<float>(x);
+  result->attackerText += vsk::format(text("report_looses_bombardment"), static_cast<double>(x)) + L"\n";
+  addLosses(dCountry, aCountry, static_cast<float>(x));
+  result->attackDetails += vsk::format(text("report_bombardment_land_unit_attacker"), attacker->getTypeName(),
+                                       attacker->name, static_cast<double>(remaining), x) +
+                           L"\n";
+  result->attackDetails += vsk::format(text("report_bombardment_land_unit_attacker_parameters"),
+                                       static_cast<double>(strengthF), static_cast<double>(levelF),
+                                       static_cast<double>(supplyF));
+  if (attackerDead) {
+    result->attackDetails += L"\n" + text("report_unit_killed");
+    result->setFlag(sCombatResultInfo::kAttackerDestroyed);
+  }
+  result->attackDetails += L"\n\n";
+
+  const int lost = maxValue > 0.0f ? truncF(q * 100.0f / maxValue) : 0;
+  addStrength(-lost);
+  result->defenceDetails +=
+      vsk::format(text("report_bombardment_land_unit"), getTypeName(), name, countryName(dCountry)) + L"\n";
+  result->defenceDetails += vsk::format(text("report_bombardment_land_unit_parameters"), static_cast<double>(terrainF),
+                                        static_cast<double>(cityF), static_cast<double>(fortF),
+                                        static_cast<double>(weatherF), static_cast<double>(enforcementF),
+                                        static_cast<double>(static_cast<float>(m) / 100.0f));
+
+  sComposition defenderLoss, attackerLoss;
+  getComposition().minus(defenderLoss, defenderBefore);
+  if (airA) airA->getComposition().minus(attackerLoss, attackerBefore);
+  if (validPair(aCountry, dCountry)) {
+    relations()->addCombatLosses(aCountry, dCountry, defenderLoss);
+    relations()->addCombatLosses(dCountry, aCountry, attackerLoss);
+  }
+  if (!defenderLoss.isEmpty()) result->defenceDetails += L"\nDetailed losses:\n" + formatComposition(defenderLoss, false) + L"\n";
+  if (!attackerLoss.isEmpty()) result->attackDetails += L"\nDetailed losses:\n" + formatComposition(attackerLoss, false) + L"\n";
+
+  const std::wstring header = vsk::format("\n%s (%s) bombed %s (%s) on hex (%d, %d)\n\n", attacker->name,
+                                          countryName(aCountry), name, countryName(dCountry), tx, ty);
+  if (getStrengthValue() < 0.1f) {
+    vsk::logLine(vsk::format("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
+                             name, id, countryName(dCountry), attacker->name, attacker->id, countryName(aCountry)));
+    result->defenceDetails += text("report_unit_killed");
+    result->setFlag(sCombatResultInfo::kDefenderDestroyed);
+    kill();  // this unit is gone: nothing of it is read below
+    vsk::logLine(L"Defender killed");
+  }
+  result->defenceDetails += L"\n\n";
+  result->defenderLosses += static_cast<float>(lost);
+  result->defenderText += vsk::format(text("report_looses_bombardment"), static_cast<double>(q)) + L"\n";
+  air_common::addReport(kReportAirStrike, aCountry, header + result->attackDetails, tx, ty, 1);
+  air_common::addReport(kReportAirStrike, dCountry, header + result->defenceDetails, tx, ty, 1);
+  vsk::logLine(L"Bombowanie skonczone");
+}
+
+// ---------------------------------------------------------------------------
+// The strike on a hex
+
+void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
+  if (!result || !attacker) return;
+  air_common::waitForTexts();
+  int defenderCountry = 0;
+  cUnit* interceptor = nullptr;
+  if (isLand()) {
+    defenderCountry = unit ? unit->countryId : controller;
+    if (const cCountry* dc = countryById(defenderCountry)) interceptor = dc->findInterceptor(x, y);
+  } else if (sWezelGrafuMorz* node = seaNode(seaNodeId)) {
+    interceptor = node->findInterceptor(attacker->countryId);
+  }
+  flyText(text("air_strike"), x, y, 0);
+  float delay = kTextDelayStep;
+
+  auto* airU = dynamic_cast<cJednostkaLotnicza*>(attacker);
+  auto* shipU = dynamic_cast<cJednostkaMorska*>(attacker);
+  // Where the attacker stands, taken now: once removed it is never read.
+  const int ux = attacker->hexX, uy = attacker->hexY;
+  const int uType = attacker->type;
+
+  if (interceptor && attacker->tryToIntercept(interceptor, result)) {
+    startCombatEffect(3);
+    flyText(text("air_strike_intercepted"), x, y, delay);
+    delay += kTextDelayStep;
+    if (result->flag(sCombatResultInfo::kAttackerDestroyed)) {
+      vsk::logLine(L"Przechwycenie przy bombowaniu heksa udane, ataker zabijany");
+    } else if (airU) {
+      airU->addActionPoints(-1);
+    } else if (shipU) {
+      shipU->airstrikeDone = true;
+    }
+    air_common::waitForTextsIfAdded();
+    return;
+  }
+
+  startCombatEffect(0);
+  attacker->addExperience(truncF(air_rules::experienceAirStrike(rulesOf(*attacker))));
+  if (attacker->isVisible())
+    vsk::presentation().playSound(uType == unit_type::kStrategicBomber || uType == unit_type::kCarrier
+                                      ? vsk::kSoundStrategicBombardment
+                                      : vsk::kSoundAirStrike);
+  if (airU) {
+    airU->addActionPoints(-1);
+    result->kind = isLand() ? sCombatResultInfo::kAirStrikeLand : sCombatResultInfo::kAirStrikeSeaZone;
+  } else {
+    if (shipU) shipU->airstrikeDone = true;
+    result->kind = isLand() ? sCombatResultInfo::kCarrierStrikeLand : sCombatResultInfo::kCarrierStrikeSeaZone;
+  }
+  result->attackerCountry = attacker->countryId;
+  result->defenderCountry = defenderCountry;
+
+  bool attackerGone = false;
+  const auto removeAttacker = [&](const wchar_t* line) {
+    vsk::logLine(line);
+    attackerGone = true;
+    attacker->kill();
+  };
+
+  if (isLand()) {
+    if (unit) {
+      cUnit* d = unit;
+      d->visibility = std::max(d->visibility, 3);
+      if (cCountry* viewer = countryById(attacker->countryId)) viewer->temporarilyVisibleUnits.emplace(d, 3);
+      result->defenceDetails += text("report_bombardment_affected_unit") + L"\n";
+      auto* dj = dynamic_cast<cJednostka*>(d);
+      const int effBefore = dj ? dj->effectiveness : 0;
+      const float valueBefore = dj ? dj->getStrengthValue() : 0.0f;
+      d->receiveAttack(result, attacker, this);
+      if (result->flag(sCombatResultInfo::kAttackerDestroyed))
+        removeAttacker(L"Attacker zabity podczas nalotu na hex (jednostke na heksie)");
+      if (result->flag(sCombatResultInfo::kDefenderDestroyed)) {
+        flyText(text("destroyed_!_"), x, y, delay);
+        delay *= 2.0f;
+      } else if (dj) {
+        if (dj->effectiveness != effBefore) {
+          flyText(vsk::format("%i%%", dj->effectiveness - effBefore), x, y, delay);
+          delay += kTextDelayStep;
+        }
+        if (dj->getStrengthValue() != valueBefore) {
+          flyText(vsk::format("%.1f", static_cast<double>(dj->getStrengthValue() - valueBefore)), x, y, delay);
+          delay += kTextDelayStep;
+        }
+      }
+    } else {
+      result->defenceDetails += text("report_bombardment_no_unit") + L"\n";
+    }
+
+    if (!attackerGone && uType == unit_type::kStrategicBomber) {
+      if (city) {
+        result->defenceDetails += text("report_bombardment_affected_city") + L"\n";
+        const float before = city->productionPoints;
+        city->strategicBombardment(result, attacker, this);
+        if (result->flag(sCombatResultInfo::kAttackerDestroyed)) {
+          flyText(text("destroyed_!_"), ux, uy, delay);
+          delay += kTextDelayStep;
+          removeAttacker(L"Attacker zabity podczas nalotu na hex (miasto na heksie)");
+        }
+        if (city->productionPoints != before) {
+          flyText(vsk::format("%.1f PP", static_cast<double>(city->productionPoints - before)), x, y, delay);
+          delay += kTextDelayStep;
+        }
+      } else {
+        result->defenceDetails += text("report_bombardment_no_city") + L"\n";
+      }
+    }
+
+    if (!attackerGone) {
+      if (city && city->isPort() && seaNodeMarker != 0) {
+        result->defenceDetails += text("report_bombardment_port_affected") + L"\n";
+        sWezelGrafuMorz* node = seaNode(seaNodeMarker);
+        if (node && node->isPort()) {
+          const int before = node->sizeCurrent;
+          node->bombard(result, attacker, this);
+          if (node->sizeCurrent != before) {
+            flyText(vsk::format("%.1f ", static_cast<double>(node->sizeCurrent - before)) + text("port_size"), x, y,
+                    delay);
+            delay += kTextDelayStep;
+          }
+          if (result->flag(sCombatResultInfo::kAttackerDestroyed)) {
+            flyText(text("destroyed_!_"), ux, uy, delay);
+            removeAttacker(L"Attacker zabity podczas nalotu na hex (port na heksie)");
+          }
+        }
+      } else {
+        result->defenceDetails += text("report_bombardment_no_port") + L"\n";
+      }
+    }
+  } else {
+    result->defenceDetails += text("report_bombardment_sea_zone_affected") + L"\n";
+    sWezelGrafuMorz* node = seaNode(seaNodeId);
+    if (node && node->isSeaZone()) {
+      node->bombard(result, attacker, this);
+      if (result->flag(sCombatResultInfo::kAttackerDestroyed))
+        removeAttacker(L"Attacker zabity podczas nalotu na hex (sea zone na heksie)");
+    }
+  }
+  air_common::waitForTextsIfAdded();
+}
+
+// ---------------------------------------------------------------------------
+// Cities
+
+void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
+  if (!result || !attacker || !hex) return;
+  auto* airU = dynamic_cast<cJednostkaLotnicza*>(attacker);
+  auto* shipU = dynamic_cast<cJednostkaMorska*>(attacker);
+  const int b = attacker->countryId;
+  const int c = hex->controller;
+  const cCountry* controllerCountry = countryById(c);
+  const cConsts& bRules = rulesOf(*attacker);
+
+  float f = 0;
+  int level = 0;
+  if (airU) {
+    const int full = air_rules::maxStrength(bRules, unit_type::kStrategicBomber);
+    f = full > 0 ? static_cast<float>(airU->strength) / static_cast<float>(full) : 0.0f;
+    level = airU->level;
+  } else if (shipU) {
+    f = shipU->maxHp > 0 ? static_cast<float>(shipU->hp) / static_cast<float>(shipU->maxHp) : 0.0f;
+    level = navyTechnology(b);
+  }
+  attacker->addExperience(truncF(air_rules::experienceStrategicBombing(bRules)));
+  const float power = static_cast<float>(air_rules::bomberModifier(bRules, level)) * (f * 100.0f) / 100.0f;
+
+  const int d1 = vsk::randomInt(1, 6);
+  int loss = truncF(static_cast<float>(air_rules::strengthLostPercentage(bRules, d1)) * power / 100.0f);
+  if (productionPoints < static_cast<float>(loss)) loss = truncF(productionPoints);
+
+  // A city without a controller has no air cover and no artillery.
+  const float n = controllerCountry ? controllerCountry->getAirSuperiorityRatio(hex->x, hex->y) : -1.0f;
+  const int shift = air_rules::superiorityShift(n);
+  const int artillery = controllerCountry ? controllerCountry->techLevel[kTechArtillery] : 0;
+  const int column = std::clamp(shift + level - artillery, -4, 4);
+  const int d2 = vsk::randomInt(1, 6);
+  const int bomberLoss = air_rules::airCombatAttackerLoss(bRules, column, d2);
+
+  const float before = airU ? airU->getEffectiveStrengthValue() : shipU ? static_cast<float>(shipU->hp) : 0.0f;
+  const float remaining = std::max(0.0f, before - static_cast<float>(bomberLoss));
+  result->attackDetails += vsk::format(text("report_bombardment_city_attacker"), name, attacker->getTypeName(),
+                                       attacker->name, static_cast<double>(remaining), static_cast<double>(bomberLoss));
+  result->defenceDetails += vsk::format(text("report_bombardment_city"), name, countryName(c),
+                                        static_cast<double>(productionPoints - static_cast<float>(loss)), loss) +
+                            L"\n";
+  productionPointsLostToBombing = vsk::saturateToInt(static_cast<long long>(productionPointsLostToBombing) + loss);
+  productionPoints -= static_cast<float>(loss);
+  if (loss > 0) result->setFlag(sCombatResultInfo::kCityHit);
+
+  bool destroyed = false;
+  if (airU) {
+    airU->addStrength(-bomberLoss);
+    destroyed = airU->strength <= 0;
+  } else if (shipU) {
+    shipU->addHP(-bomberLoss);
+    destroyed = shipU->hp <= 0;
+  }
+  if (destroyed) {
+    result->attackDetails += text("report_unit_killed") + L"\n";
+    result->setFlag(sCombatResultInfo::kAttackerDestroyed);
+  }
+  result->attackerText += vsk::format(text("report_looses_city_bombardment"), static_cast<double>(bomberLoss)) + L"\n";
+  result->attackerLosses += static_cast<float>(bomberLoss);
+  result->attackDetails += L"\n";
+  result->kind = sCombatResultInfo::kAirStrikeLand;
+  result->defenderCountry = c;
+  result->attackerCountry = b;
+
+  if (c != 0)
+    air_common::addReport(kReportCityBombedDefender, c,
+                          vsk::format("Strategic bombardment\n\nCity %s (%d, %d) was attacked by %s (%s) and lost %d PP",
+                                      name, x, y, attacker->name, countryName(b), loss),
+                          x, y);
+  air_common::addReport(kReportCityBombedAttacker, b,
+                        vsk::format("Strategic bombardment\n\nAttacked city %s (%d, %d) controlled by %s with %s. City lost %d PP",
+                                    name, x, y, countryName(c), attacker->name, loss),
+                        x, y);
+}
+
+void cCity::nuclearHit(sCombatResultInfo* result) {
+  if (!result) return;
+  const cCountry* a = countryById(result->attackerCountry);
+  const cConsts& rules = a ? a->rules : air_common::globalRules();
+  int loss = truncF(static_cast<float>(air_rules::nuclearPermanentLoss(rules)) * productionPoints / 100.0f);
+  if (productionPoints < static_cast<float>(loss)) loss = truncF(productionPoints);
+  productionPoints -= static_cast<float>(loss);
+  result->defenderText += vsk::format(text("report_nuclear_on_city_pp_decreased"), name, loss) + L"\n";
+  if (cMap* map = currentMap(); map && map->isInside(x, y) && isPort()) {
+    const cHex* h = map->getHex(x, y);
+    if (h->seaNodeMarker != 0)
+      if (sWezelGrafuMorz* node = seaNode(h->seaNodeMarker); node && node->isPort()) node->nuclearStrikeOnPort(result);
+  }
+  result->defenderText += L"\n";
+}
+
+// ---------------------------------------------------------------------------
+// The interceptor of a reconnaissance
+
+cUnit* cHex::findInterceptor(int attackingCountryId) const {
+  vsk::logLine(vsk::format("Searching for interceptor while attacking hex (%i, %i / land)", x, y));
+  cUnit* best = nullptr;
+  long long bestPower = -1;
+  if (gGra) {
+    const cConsts& global = air_common::globalRules();
+    for (cJednostkaLotnicza* u : gGra->airUnits) {
+      if (u->type != unit_type::kFighter || !land_common::atWar(u->countryId, attackingCountryId)) continue;
+      if (vsk::hexDistance(u->hexX, u->hexY, x, y) > u->getRange()) continue;
+      if (u->strength <= air_rules::maxStrength(rulesOf(*u), unit_type::kFighter) / 2 || u->noInterception) continue;
+      const long long power =
+          static_cast<long long>(u->strength) + u->level + air_rules::airCombatShift(global, u->supplyLevel);
+      vsk::logLine(vsk::format("Possible interceptor: %s, power: %i", u->name, power));
+      if (power > bestPower) {
+        vsk::logLine(L"Interceptor above is best so far!");
+        bestPower = power;
+        best = u;
+      }
+    }
+  }
+  vsk::logLine(best ? L"Searching for interceptor finished" : L"Searching for interceptor finished, no interceptor found");
+  return best;
+}
+
+// ---------------------------------------------------------------------------
+// Air attacks on a sea-graph node: the least until the sea-zone attacks
+// come (no interceptor at sea, no damage to ships or ports).
+
+cUnit* sWezelGrafuMorz::findInterceptor(int) { return nullptr; }
+void sWezelGrafuMorz::bombard(sCombatResultInfo*, cUnit*, cHex*) {}
+void sWezelGrafuMorz::nuclearStrikeOnPort(sCombatResultInfo*) {}

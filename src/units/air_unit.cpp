@@ -1,0 +1,559 @@
+// Air units: their own answers to the unit slots (action points, strength,
+// costs, panel hints, split, reserve pool, removal), ranges, the map marks of
+// their targets and destinations, rebasing, and the computer opponent's
+// queries.
+#include <algorithm>
+#include <limits>
+
+#include "core/delays.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/numbers.h"
+#include "core/textbase.h"
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "framework/random.h"
+#include "framework/sounds.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "rules/consts.h"
+#include "units/air_common.h"
+#include "units/air_rules.h"
+#include "units/land_common.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+using land_common::atWar;
+using land_common::countryOf;
+using land_common::rulesOf;
+
+namespace {
+
+template <class... Args>
+bool answer(std::wstring* hint, bool result, const char* key, const Args&... args) {
+  if (hint) *hint = vsk::format(std::wstring_view(textBase().getText(key)), args...);
+  return result;
+}
+
+int aircraftTechnology(const cUnit& unit) {
+  const cCountry* c = countryOf(unit);
+  return c ? c->techLevel[kTechAircraft] : 0;
+}
+
+int scaledRange(const cUnit& unit, int basic) {
+  const float factor = air_rules::rangeMultiplier(rulesOf(unit), aircraftTechnology(unit));
+  return vsk::truncateToInt(static_cast<double>(static_cast<float>(basic) * factor));
+}
+
+void pay(const cUnit& unit, float cost) {
+  if (cCountry* c = countryOf(unit)) c->addProductionPoints(-static_cast<double>(cost));
+}
+
+// S x P x (1 + A x L / 100) in single precision.
+float levelValue(const cConsts& rules, int type, int level) {
+  const float s = static_cast<float>(air_rules::maxStrength(rules, type));
+  const float p = air_rules::costOfNewStrengthPoint(rules, type);
+  const float a = static_cast<float>(air_rules::additionalCostPerLevel(rules));
+  return s * p * (1.0f + a * static_cast<float>(level) / 100.0f);
+}
+
+int delayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+
+bool shownToViewer(const cUnit& unit) { return unit.visibility >= 5 && gGra && gGra->temp.showActions; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Ranges
+
+int cJednostkaLotnicza::getRange() const { return scaledRange(*this, air_rules::basicAttackRange(rulesOf(*this), type)); }
+
+int cJednostkaLotnicza::getRebaseRange() const {
+  return scaledRange(*this, air_rules::basicRebaseRange(rulesOf(*this), type));
+}
+
+bool cJednostkaLotnicza::isSeaNodeInShipStrikeRange(int seaNodeId) const {
+  cMap* map = currentMap();
+  if (!map) return false;
+  bool found = false;
+  air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
+    if (h.isSea() && h.seaNodeId == seaNodeId) found = true;
+    return !found;
+  });
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// Marks
+
+int cJednostkaLotnicza::markRebaseHexes(bool mark) {
+  cMap* map = currentMap();
+  if (!map) return 0;
+  if (mark)
+    for (int row = 0; row < map->getHeight(); ++row)
+      for (int col = 0; col < map->getWidth(); ++col) map->getHex(col, row)->marks |= mark::kRebaseShade;
+  if (actionPoints != startingActionPoints) return 0;
+  const cConsts& rules = rulesOf(*this);
+  const long long needed =
+      static_cast<long long>(air_rules::maximumSupply(rules)) * air_rules::supplyToRebase(rules, type) / 100;
+  if (supplyLevel < needed) return 0;
+  const int current = gGra && gGra->getCurrentCountryId() != 0 ? gGra->getCurrentCountryId() : countryId;
+  int count = 0;
+  air_common::forEachHexInRange(*map, hexX, hexY, getRebaseRange(), [&](cHex& h) {
+    if (h.isLand() && !h.unit && h.isControlledByFriendOf(current)) {
+      ++count;
+      if (mark) {
+        h.marks &= ~mark::kRebaseShade;
+        h.addMark(mark::kRebase, -1);
+      }
+    }
+    return true;
+  });
+  return count;
+}
+
+int cJednostkaLotnicza::markReconHexes(bool mark) {
+  cMap* map = currentMap();
+  if (!map) return 0;
+  if (mark) map->clearMarks(mark::kAllButSelection, true);
+  if (reconDone) return 0;
+  int count = 0;
+  std::vector<int> zonesMet;  // counting without marking: each zone once
+  air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
+    if (h.isLand()) {
+      if (h.controller != 0 && atWar(countryId, h.controller)) {
+        ++count;
+        if (mark) h.addMark(mark::kRecon, -1);
+      }
+    } else if (h.seaNodeId != 0 && !(h.marks & mark::kSeaZone)) {
+      if (std::find(zonesMet.begin(), zonesMet.end(), h.seaNodeId) == zonesMet.end()) {
+        zonesMet.push_back(h.seaNodeId);
+        ++count;
+        if (mark) map->markSeaZone(h.seaNodeId, mark::kSeaZone, false);
+      }
+    }
+    return true;
+  });
+  return count;
+}
+
+int cJednostkaLotnicza::markAirFightTargets(bool mark) {
+  cMap* map = currentMap();
+  if (!map || actionPoints < 1) return 0;
+  int count = 0;
+  air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
+    const cUnit* u = h.unit;
+    if (h.isLand() && u && u->isAir() && u->visibility >= 3 && u->visibility <= 6 && atWar(countryId, u->countryId)) {
+      ++count;
+      if (mark) h.addMark(mark::kAirFight, -1);
+    }
+    return true;
+  });
+  return count;
+}
+
+int cJednostkaLotnicza::markNuclearTargets(bool mark) {
+  cMap* map = currentMap();
+  if (!map) return 0;
+  if (mark) map->clearMarks(mark::kAllButSelection, true);
+  if (actionPoints <= 0) return 0;
+  int count = 0;
+  air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
+    if (h.isLand() && h.controller != 0 && atWar(countryId, h.controller)) {
+      ++count;
+      if (mark) h.addMark(mark::kNuclear, -1);
+    }
+    return true;
+  });
+  return count;
+}
+
+int cJednostkaLotnicza::markBombardmentTargets(bool mark) {
+  cMap* map = currentMap();
+  if (!map) return 0;
+  if (mark) map->clearMarks(mark::kAllButSelection, true);
+  if (actionPoints < 1) return 0;
+  int count = 0;
+  air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
+    if (!h.isLand()) return true;
+    const cUnit* u = h.unit;
+    bool target = false;
+    if (u && u->isLand() && u->visibility >= 3 && u->visibility <= 6 && atWar(countryId, u->countryId))
+      target = true;
+    else if (h.city && h.controller != 0 && atWar(countryId, h.controller))
+      target = true;
+    if (target) {
+      ++count;
+      if (mark) h.addMark(mark::kBombardment, -1);
+    }
+    return true;
+  });
+  const cSeaGraph* graph = gGra ? &gGra->seaGraph : nullptr;
+  if (!graph) return count;
+  air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
+    if (!h.isSea() || h.seaNodeId == 0 || (h.marks & mark::kSeaZone) || !graph->isValidId(h.seaNodeId)) return true;
+    if (graph->node(h.seaNodeId).countEnemyShipsSeen() < 1) return true;
+    ++count;
+    if (mark) map->markSeaZone(h.seaNodeId, mark::kBombardedZone, false);
+    return true;
+  });
+  return count;
+}
+
+// Deploy hexes of a unit from the reserve pool.
+int cJednostkaLotnicza::markAttackableHexes(bool mark) {
+  cMap* map = currentMap();
+  if (!map || !gGra) return 0;
+  if (mark) map->clearMarks(mark::kAttack, true);
+  const cCountry* country = countryOf(*this);
+  const bool atWarAnywhere = country && country->isAtWarWithAnyone();
+  const int halfSupply = air_rules::maximumSupply(rulesOf(*this)) / 2;
+  const std::size_t index = countryId >= 1 ? static_cast<std::size_t>(countryId - 1) : 0;
+  const auto ownedAndHeld = [&](const cHex& h) { return h.owner == countryId && h.controller == countryId; };
+  int count = 0;
+  for (const cCity* city : gGra->cities) {
+    if (!city || city->type == cCity::kResources || !map->isInside(city->x, city->y)) continue;
+    cHex* cityHex = map->getHex(city->x, city->y);
+    if (countryId < 1 || !ownedAndHeld(*cityHex)) continue;
+    if (atWarAnywhere) {
+      const int supply = index < city->supplyByCountry.size() ? city->supplyByCountry[index] : 0;
+      const bool convoy = index < city->convoyByCountry.size() && city->convoyByCountry[index];
+      if (supply < halfSupply || convoy) continue;
+    }
+    if (!cityHex->unit) {
+      ++count;
+      if (mark) cityHex->addMark(mark::kAttack, -1);
+    }
+    for (int d = 0; d < 6; ++d) {
+      if (!map->hasNeighbour(city->x, city->y, d)) continue;
+      cHex* n = map->getNeighbour(city->x, city->y, d);
+      if (n->unit || !ownedAndHeld(*n)) continue;
+      ++count;
+      if (mark) n->addMark(mark::kAttack, -1);
+    }
+  }
+  return count;
+}
+
+int cJednostkaLotnicza::computeMoveRange(bool countOnly) { return markRebaseHexes(!countOnly); }
+
+// ---------------------------------------------------------------------------
+// Slots
+
+void cJednostkaLotnicza::upgradeType(int) {}
+void cJednostkaLotnicza::setActionPoints(int points) { actionPoints = points; }
+
+void cJednostkaLotnicza::resetActionPoints() {
+  actionPoints = air_rules::basicActionPoints(rulesOf(*this), type);
+  startingActionPoints = actionPoints;
+  if (supplyLevel == 0) actionPoints = startingActionPoints = 0;
+}
+
+void cJednostkaLotnicza::getEffectivenessHint(std::wstring* hint) {
+  if (hint) *hint = textBase().getText("unitpanel_effectiveness_air_hint");
+}
+
+float cJednostkaLotnicza::getStrengthValue() { return static_cast<float>(strength); }
+int cJednostkaLotnicza::getStrength() { return strength; }
+void cJednostkaLotnicza::addStrength(int delta) { strength = vsk::saturateToInt(static_cast<long long>(strength) + delta); }
+
+float cJednostkaLotnicza::getMaxStrengthValue() {
+  return static_cast<float>(air_rules::maxStrength(rulesOf(*this), type));
+}
+
+bool cJednostkaLotnicza::isInMoveRange(int, int) { return false; }
+float cJednostkaLotnicza::getEffectiveStrengthValue() { return getStrengthValue(); }
+bool cJednostkaLotnicza::moveToNearestFreeHex() { return false; }
+
+bool cJednostkaLotnicza::canUpgradeToCorps(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_upgrade_hint_air_unit");
+}
+
+float cJednostkaLotnicza::getUpgradeToCorpsCost() {
+  vsk::logLine(L"Error: jednostek lotniczych nie da sie upgradeowac na korpus");
+  return 0;
+}
+
+void cJednostkaLotnicza::upgradeToCorps() { vsk::logLine(L"Error: jednostek lotniczych nie da sie upgradeowac na korpus"); }
+
+float cJednostkaLotnicza::getLevelUpCost() {
+  const cConsts& rules = rulesOf(*this);
+  return levelValue(rules, type, level) - levelValue(rules, type, level - 1);
+}
+
+bool cJednostkaLotnicza::canLevelUp(std::wstring* hint) {
+  if (level >= 5) return answer(hint, false, "unitpanel_levelup_hint_max_level");
+  if (level >= aircraftTechnology(*this))
+    return answer(hint, false, "unitpanel_levelup_hint_no_technology", level + 1, textBase().getText("research_aircraft"));
+  if (actionPoints != startingActionPoints) return answer(hint, false, "unitpanel_levelup_hint_not_full_ap_or_frozen");
+  const double cost = getLevelUpCost();
+  const cCountry* country = countryOf(*this);
+  const double pp = country ? country->productionPoints : 0.0;
+  if (cost > pp) return answer(hint, false, "unitpanel_levelup_hint_not_enough_pp", cost, cost - pp);
+  return answer(hint, true, "unitpanel_levelup_icon_hint", cost, pp - cost);
+}
+
+void cJednostkaLotnicza::levelUp() {
+  pay(*this, getLevelUpCost());
+  level += 1;
+  actionPoints = 0;
+}
+
+bool cJednostkaLotnicza::canReinforce(std::wstring* hint) {
+  if (actionPoints == 0 || actionPoints != startingActionPoints)
+    return answer(hint, false, "unitpanel_strength_icon_hint_other_action_performed_or_no_ap");
+  if (strength == air_rules::maxStrength(rulesOf(*this), type))
+    return answer(hint, false, "unitpanel_strength_icon_hint_max_strength");
+  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return answer(hint, false, "unitpanel_strength_icon_hint_no_supply");
+  return answer(hint, true, "unitpanel_strength_icon_hint");
+}
+
+bool cJednostkaLotnicza::canMoveStrategically(std::wstring* hint) {
+  if (supplySourceX == -1 || supplySourceY == -1)
+    return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply");
+  if (supplyLevel == 0 || turnsWithoutSupply >= 1)
+    return answer(hint, false, "unitpanel_strategic_move_icon_out_of_supply");
+  if (actionPoints != startingActionPoints)
+    return answer(hint, false, "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen");
+  const cCountry* country = countryOf(*this);
+  const int smp = country ? country->strategicMovePoints : 0;
+  if (smp < air_rules::strategicMoveCost(rulesOf(*this), type))
+    return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_smp");
+  return answer(hint, true, "unitpanel_strategic_move_icon_hint");
+}
+
+bool cJednostkaLotnicza::canAirborneAssault(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_airborne_assault_icon_hint_not_airborne");
+}
+bool cJednostkaLotnicza::canSeaTransport(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_sea_transport_icon_hint_not_land_unit");
+}
+bool cJednostkaLotnicza::canAmphibiousTransport(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_amph_transport_icon_hint_not_land_unit");
+}
+
+bool cJednostkaLotnicza::canAirFight(std::wstring* hint) {
+  if (type != unit_type::kFighter) return answer(hint, false, "unitpanel_airfight_icon_hint_not_airfighter_unit");
+  if (actionPoints == 0) return answer(hint, false, "unitpanel_airfight_icon_hint_not_enough_ap_or_frozen");
+  if (markAirFightTargets(false) == 0) return answer(hint, false, "unitpanel_airfight_icon_hint_no_target");
+  return answer(hint, true, "unitpanel_airfight_icon_hint");
+}
+
+bool cJednostkaLotnicza::canBombard(std::wstring* hint) {
+  if (type != unit_type::kTacticalBomber && type != unit_type::kStrategicBomber)
+    return answer(hint, false, "unitpanel_bombardment_icon_hint_not_bomber_unit");
+  if (actionPoints == 0) return answer(hint, false, "unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen");
+  if (markBombardmentTargets(false) == 0) return answer(hint, false, "unitpanel_bombardment_icon_hint_no_target");
+  return answer(hint, true, "unitpanel_bombardment_icon_hint");
+}
+
+bool cJednostkaLotnicza::canNuclearAttack(std::wstring* hint) {
+  if (type != unit_type::kStrategicBomber) return answer(hint, false, "unitpanel_nuclear_icon_hint_not_strategic_bomber");
+  const cCountry* country = countryOf(*this);
+  if (!country || country->nuclearBombs <= 0) return answer(hint, false, "unitpanel_nuclear_icon_hint_no_nuclear_bomb");
+  if (actionPoints <= 0) return answer(hint, false, "unitpanel_nuclear_icon_hint_not_enough_ap_or_frozen");
+  if (markNuclearTargets(false) == 0) return answer(hint, false, "unitpanel_nuclear_icon_hint_no_target");
+  return answer(hint, true, "unitpanel_nuclear_icon_hint");
+}
+
+bool cJednostkaLotnicza::canRecon(std::wstring* hint) {
+  if (actionPoints <= 0) return answer(hint, false, "unitpanel_recon_icon_hint_not_enough_ap");
+  if (reconDone) return answer(hint, false, "unitpanel_recon_icon_hint_already_performed");
+  if (markReconHexes(false) == 0) return answer(hint, false, "unitpanel_recon_icon_hint_no_hexes_in_range");
+  return answer(hint, true, "unitpanel_recon_icon_hint");
+}
+
+bool cJednostkaLotnicza::canRebase(std::wstring* hint) {
+  if (actionPoints == 0) return answer(hint, false, "unitpanel_rebase_icon_hint_not_enough_ap_or_frozen");
+  if (actionPoints != startingActionPoints) return answer(hint, false, "unitpanel_rebase_icon_hint_not_enough_ap");
+  return answer(hint, true, "unitpanel_rebase_icon_hint");
+}
+
+bool cJednostkaLotnicza::canSplit(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_split_icon_hint_split_not_possible_for_air_units");
+}
+
+float cJednostkaLotnicza::getSplitCost() {
+  const cConsts& rules = rulesOf(*this);
+  const float s = static_cast<float>(air_rules::maxStrength(rules, type));
+  const float p = air_rules::costOfNewStrengthPoint(rules, type);
+  const float a = static_cast<float>(air_rules::additionalCostPerLevel(rules));
+  return s * p * (static_cast<float>(level - 1) * a / 100.0f + 1.0f) * air_rules::splitCostModifier(rules);
+}
+
+void cJednostkaLotnicza::split(int x, int y) {
+  actionPoints = 0;
+  strength -= splitAmount;
+  const int maxSupply = air_rules::maximumSupply(rulesOf(*this));
+  auto* part = new cJednostkaLotnicza();
+  part->countryId = countryId;
+  part->setType(type);
+  part->setName(splitName);
+  part->strength = splitAmount;
+  part->level = level;
+  part->supplySourceX = part->supplySourceY = -1;
+  part->actionPoints = part->startingActionPoints = 0;
+  part->inReserve = false;
+  part->visibility = 6;
+  part->supplyLevel = maxSupply;
+  part->turnsWithoutSupply = 0;
+  part->commander = nullptr;
+  part->commanderInRangeId = -1;
+  part->noInterception = false;
+  part->reconDone = false;
+  part->updateEffectiveness();
+  if (gGra) gGra->airUnits.push_back(part);
+  part->placeOnHex(x, y);
+  part->setSupplyLevel(maxSupply);
+  part->updateEffectiveness();
+  pay(*this, getSplitCost());
+}
+
+void cJednostkaLotnicza::moveToReservePool() {
+  vsk::logLine(vsk::format("map --> reserve pool: %s", name));
+  if (gGra) gGra->moveToReservePool(this);
+}
+
+bool cJednostkaLotnicza::canMerge(std::wstring* hint) {
+  return answer(hint, false, "unitpanel_merge_icon_not_available_for_air_units");
+}
+bool cJednostkaLotnicza::canMergeInto(cJednostka*) { return false; }
+void cJednostkaLotnicza::mergeInto(cJednostka*) {}
+void cJednostkaLotnicza::computeEffectiveness() { effectiveness = 100; }
+
+void cJednostkaLotnicza::kill() {
+  if (gGra)
+    for (cCountry* c : gGra->countries)
+      if (c) c->temporarilyVisibleUnits.erase(this);
+  // The map drawing reads the hex pointers and the lists: the change and the
+  // deletion happen under the game lock.
+  vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
+  if (commander && commander->unit == this) {
+    commander->state = cCommander::kOnWayToHQ;
+    commander->assignUnit(nullptr);
+  }
+  commander = nullptr;
+  if (gGra) gGra->detachUnit(this);
+  delete this;
+}
+
+// ---------------------------------------------------------------------------
+// Rebase and the computer's actions
+
+cHex* cJednostkaLotnicza::rebase(int x, int y) {
+  cMap* map = currentMap();
+  if (!map || !map->isInside(x, y)) return nullptr;
+  vsk::presentation().playSound(vsk::kSoundPlaneFlying);
+  if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->unit = nullptr;
+  cHex* target = map->getHex(x, y);
+  target->unit = this;
+  hexX = x;
+  hexY = y;
+  actionPoints = 0;
+  return target;
+}
+
+void cJednostkaLotnicza::rebaseAI(int x, int y) {
+  cMap* map = currentMap();
+  if (!map || !map->isInside(x, y)) return;
+  const bool shown = shownToViewer(*this);
+  const auto clearOld = [&] {
+    vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
+    if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->unit = nullptr;
+  };
+  if (shown) {
+    vsk::presentation().playSound(vsk::kSoundPlaneFlying);
+    vsk::presentation().centerMapOnHex(hexX, hexY, false);
+    vsk::sleepLogged(delayMs(kDelayAIMoveBefore), "jednostka_lotnicza.cpp", __LINE__);
+    clearOld();
+    vsk::sleepLogged(delayMs(kDelayAIMoveBetween), "jednostka_lotnicza.cpp", __LINE__);
+    vsk::presentation().centerMapOnHex(x, y, false);
+    vsk::sleepLogged(delayMs(kDelayAIMoveBetween), "jednostka_lotnicza.cpp", __LINE__);
+  } else {
+    clearOld();
+  }
+  {
+    vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
+    map->getHex(x, y)->unit = this;
+    hexX = x;
+    hexY = y;
+    actionPoints = 0;
+  }
+  if (shown) vsk::sleepLogged(delayMs(kDelayAIMoveAfter), "jednostka_lotnicza.cpp", __LINE__);
+}
+
+void cJednostkaLotnicza::levelUpAI() {
+  pay(*this, getLevelUpCost());
+  const cCountry* country = countryOf(*this);
+  vsk::logLine(vsk::format("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
+                           name));
+  if (shownToViewer(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, false);
+  vsk::sleepLogged(delayMs(kDelayAIReplacementBefore), "jednostka_lotnicza.cpp", __LINE__);
+  level += 1;
+  actionPoints = 0;
+  vsk::sleepLogged(delayMs(kDelayAIReplacementAfter), "jednostka_lotnicza.cpp", __LINE__);
+}
+
+cJednostkaLotnicza* cJednostkaLotnicza::findWeakestEnemyAirInRange(int airType) {
+  if (!gGra) return nullptr;
+  const int range = getRange();
+  cJednostkaLotnicza* best = nullptr;
+  long long bestScore = std::numeric_limits<long long>::max();
+  for (cJednostkaLotnicza* u : gGra->airUnits) {
+    if (u->type != airType || !atWar(countryId, u->countryId)) continue;
+    if (vsk::hexDistance(hexX, hexY, u->hexX, u->hexY) > range) continue;
+    const long long score =
+        static_cast<long long>(air_rules::airCombatShift(gGra->rules, u->supplyLevel)) + u->strength + u->level;
+    if (score < bestScore) {
+      bestScore = score;
+      best = u;
+    }
+  }
+  return best;
+}
+
+void cJednostkaLotnicza::collectRebaseCandidates(std::vector<sRebaseCandidate>& out, cAirRebaseAdvisor* ai) {
+  out.clear();
+  cMap* map = currentMap();
+  if (!map || !gGra) return;
+  const int rebaseRange = getRebaseRange();
+  const int attackRange = getRange();
+  const auto friendly = [&](int controller) {
+    return controller != 0 && (controller == countryId || land_common::allied(controller, countryId));
+  };
+  for (const cCity* city : gGra->cities) {
+    if (!city || city->type == cCity::kResources || !map->isInside(city->x, city->y)) continue;
+    if (vsk::hexDistance(hexX, hexY, city->x, city->y) >= rebaseRange - 2) continue;
+    if (!friendly(city->getControllerId())) continue;
+    for (int d = 0; d < 6; ++d) {
+      if (!map->hasNeighbour(city->x, city->y, d)) continue;
+      int nx = 0, ny = 0;
+      map->getNeighbourXY(city->x, city->y, d, nx, ny);
+      for (int e = 0; e < 6; ++e) {
+        if (!map->hasNeighbour(nx, ny, e)) continue;
+        const cHex* h = map->getNeighbour(nx, ny, e);
+        if (!h->isLand() || h->unit || !friendly(h->controller)) continue;
+        sRebaseCandidate c;
+        c.x = h->x;
+        c.y = h->y;
+        c.distanceToEnemy = ai ? ai->getDistanceToNearestEnemyLandUnit(c.x, c.y) : 0;
+        c.enemiesNear = ai ? ai->countEnemyLandUnitsNear(c.x, c.y, attackRange) : 0;
+        out.push_back(c);
+      }
+    }
+  }
+}
+
+void cJednostkaLotnicza::collectStrikeTargets(std::set<int>& seaNodeIds) {
+  cMap* map = currentMap();
+  if (!map) return;
+  air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
+    if (h.isSea() && h.seaNodeId != 0) seaNodeIds.insert(h.seaNodeId);
+    return true;
+  });
+}

@@ -1,0 +1,397 @@
+#include "units/attack_plan.h"
+
+#include <cstdlib>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/numbers.h"
+#include "framework/random.h"
+#include "rules/consts.h"
+#include "units/composition.h"
+#include "units/land_combat_rules.h"
+#include "units/land_common.h"
+#include "units/unit.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/world_host.h"
+
+namespace lcr = land_combat_rules;
+using land_common::rulesOf;
+
+namespace {
+
+bool isArmouredType(int type) { return type == unit_type::kArmouredDivision || type == unit_type::kArmouredCorps; }
+
+const cHex* targetHex(const sAttackPlan& plan) {
+  const cMap* map = currentMap();
+  return map && map->isInside(plan.targetX, plan.targetY) ? map->getHex(plan.targetX, plan.targetY) : nullptr;
+}
+
+int targetWeather(const sAttackPlan& plan) {
+  const cHex* hex = targetHex(plan);
+  return hex ? hex->weather : 0;
+}
+
+bool targetHasCity(const sAttackPlan& plan) {
+  const cHex* hex = targetHex(plan);
+  return hex && hex->city;
+}
+
+// One log line formatted into a reused buffer.
+template <class... A>
+void logTo(std::wstring& line, std::string_view format, const A&... a) {
+  const vsk::FormatArg args[] = {vsk::FormatArg(a)..., vsk::FormatArg()};
+  line.clear();
+  vsk::formatArgsTo(line, format, args, sizeof...(A));
+  vsk::logLine(line);
+}
+
+// Products are formed in double and stored as float.
+float mul(double a, double b) { return static_cast<float>(a * b); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Slots
+
+void sAttackPlan::setAttacker(int direction, cJednostka* unit) {
+  if (direction >= 0 && direction < kSlots) attackers[direction] = unit;
+}
+
+void sAttackPlan::clearSlot(int direction) { setAttacker(direction, nullptr); }
+
+void sAttackPlan::removeAttacker(const cUnit* unit) {
+  if (!unit) return;
+  for (cJednostka*& a : attackers)
+    if (a == unit) {
+      a = nullptr;
+      return;
+    }
+}
+
+bool sAttackPlan::hasAttacker(const cUnit* unit) const {
+  if (!unit) return false;
+  for (const cJednostka* a : attackers)
+    if (a == unit) return true;
+  return false;
+}
+
+int sAttackPlan::countAttackers() const {
+  int n = 0;
+  for (const cJednostka* a : attackers) n += a != nullptr;
+  return n;
+}
+
+cJednostka* sAttackPlan::getFirstAttacker() const {
+  for (cJednostka* a : attackers)
+    if (a) return a;
+  return nullptr;
+}
+
+cCountry* sAttackPlan::getAttackerCountry() const {
+  const cJednostka* first = getFirstAttacker();
+  return first ? land_common::countryOf(*first) : nullptr;
+}
+
+void sAttackPlan::collectCompositions(sComposition& attackersOut, sComposition& defenderOut) const {
+  for (const cJednostka* a : attackers)
+    if (a) attackersOut.plus(attackersOut, a->getComposition());
+  if (const cJednostka* d = getDefendingUnit()) defenderOut = d->getComposition();
+}
+
+bool sAttackPlan::forgetUnit(const void* unit) {
+  if (!unit) return false;
+  for (cJednostka*& a : attackers)
+    if (a == unit) a = nullptr;
+  if (defender == unit) {
+    defender = nullptr;
+    return true;
+  }
+  return false;
+}
+
+cJednostka* sAttackPlan::getDefendingUnit() const {
+  if (!defender || defender->kind == kUnitKindNaval) return nullptr;
+  return static_cast<cJednostka*>(defender);
+}
+
+bool sAttackPlan::isAirDefender() const { return defender && defender->kind == kUnitKindAir; }
+
+// ---------------------------------------------------------------------------
+// Factors
+
+float sAttackPlan::getTerrainFactor() const {
+  const cHex* hex = targetHex(*this);
+  if (!defender || !hex) return 1.0f;
+  return lcr::defenderTerrain(rulesOf(*defender), hex->terrain);
+}
+
+float sAttackPlan::getCityFactor() const {
+  if (!defender || !targetHasCity(*this)) return 1.0f;
+  return lcr::defenderCity(rulesOf(*defender));
+}
+
+float sAttackPlan::getFortFactor() const {
+  const cHex* hex = targetHex(*this);
+  if (!defender || isAirDefender() || !hex) return 1.0f;
+  return static_cast<float>(1.0 - static_cast<double>(lcr::fortPenaltyPerLevel(rulesOf(*defender))) *
+                                      static_cast<double>(hex->fortLevel) / 100.0);
+}
+
+float getTrenchFactor(const sAttackPlan& plan) {
+  if (!plan.defender || plan.defender->kind != kUnitKindLand) return 1.0f;
+  const auto* land = static_cast<const cJednostkaLadowa*>(plan.defender);
+  return static_cast<float>(1.0 + static_cast<double>(lcr::trenchBonusMultiplier(rulesOf(*land))) *
+                                      static_cast<double>(land->trenchBonusMultiplier) / 100.0);
+}
+
+namespace {
+
+// 1 - (country weight / 100) x (rule / 100) for winter and mud; 1 otherwise.
+float weatherPenalty(int weather, const cCountry* weights, const cConsts& rules) {
+  double weight = 0, decrease = 0;
+  if (weather == 1) {
+    weight = weights ? weights->winterBattleModifier : 0.0f;
+    decrease = lcr::winterBattleDecrease(rules);
+  } else if (weather == 2) {
+    weight = weights ? weights->mudBattleModifier : 0.0f;
+    decrease = lcr::mudBattleDecrease(rules);
+  } else {
+    return 1.0f;
+  }
+  return static_cast<float>(1.0 - (weight / 100.0) * (decrease / 100.0));
+}
+
+}  // namespace
+
+float sAttackPlan::getWeatherFactor() const {
+  if (!defender) return 1.0f;
+  return weatherPenalty(targetWeather(*this), land_common::countryOf(*defender), rulesOf(*defender));
+}
+
+float sAttackPlan::getAttackerWeatherFactor() const {
+  const cJednostka* first = getFirstAttacker();
+  if (!first) return 1.0f;
+  const int weather = targetWeather(*this);
+  const cConsts& rules = rulesOf(*first);
+  double sum = 0;
+  int n = 0;
+  for (const cJednostka* a : attackers) {
+    if (!a) continue;
+    sum += weatherPenalty(weather, land_common::countryOf(*a), rules);
+    ++n;
+  }
+  return static_cast<float>(sum / n);
+}
+
+float sAttackPlan::getRiverFactor() const {
+  const cJednostka* first = getFirstAttacker();
+  if (!first) return 0.0f;
+  const cHex* hex = targetHex(*this);
+  if (!hex) return 1.0f;
+  for (int d = 0; d < kSlots; ++d)
+    if (attackers[d] && !hex->hasRiver(d)) return 1.0f;
+  return lcr::riverPenalty(rulesOf(*first));
+}
+
+float sAttackPlan::getArmorFactor() const {
+  if (!defender) return 1.0f;
+  if (isAirDefender()) return lcr::noPanzersVsPanzersAir(rulesOf(*defender));
+  if (!isArmouredType(defender->type)) return 1.0f;
+  for (const cJednostka* a : attackers)
+    if (a && isArmouredType(a->type)) return 1.0f;
+  return lcr::noPanzersVsPanzers(rulesOf(*defender));
+}
+
+int sAttackPlan::countSupportDirections() const {
+  const cCountry* own = getAttackerCountry();
+  const cMap* map = currentMap();
+  if (!own || !map) return 0;
+  int n = 0;
+  for (int d = 0; d < kSlots; ++d) {
+    if (attackers[d] || !map->hasNeighbour(targetX, targetY, d)) continue;
+    const cUnit* u = map->getNeighbour(targetX, targetY, d)->unit;
+    if (u && u->isLand() && u->countryId != own->id && own->isAlliedWith(u->countryId)) ++n;
+  }
+  return n;
+}
+
+float sAttackPlan::getDirectionFactor() const {
+  int n = countAttackers() + countSupportDirections();
+  if (n > kSlots) n = kSlots;
+  if (n == 0) return 1.0f;
+  return lcr::directionAttack(rulesOf(*getFirstAttacker()), n);
+}
+
+bool sAttackPlan::hasArmorAgainstCity() const {
+  if (!targetHasCity(*this)) return false;
+  for (const cJednostka* a : attackers)
+    if (a && isArmouredType(a->type)) return true;
+  return false;
+}
+
+float sAttackPlan::getArmoredCityFactor() const {
+  float factor = 1.0f;
+  if (!targetHasCity(*this)) return factor;
+  for (const cJednostka* a : attackers)
+    if (a && isArmouredType(a->type)) factor = lcr::armoredCityModifier(rulesOf(*a));
+  return factor;
+}
+
+float getArmoredCityModifier(const sAttackPlan& plan) {
+  return plan.defender ? lcr::armoredCityModifier(rulesOf(*plan.defender)) : 1.0f;
+}
+
+bool isArmoredUnit(const sAttackPlan& plan) { return plan.defender && isArmouredType(plan.defender->type); }
+
+float getDefenderStrengthFactor(const sAttackPlan& plan) {
+  cJednostka* d = plan.getDefendingUnit();
+  if (!d) return 0.0f;
+  if (d->isAir()) return lcr::airDefenceValue(rulesOf(*d));
+  return d->getEffectiveStrengthValue();
+}
+
+int sAttackPlan::collectAlliedNeighbours(cJednostka* out[kMaxNeighbours]) const {
+  const cMap* map = currentMap();
+  const cCountry* own = defender ? land_common::countryOf(*defender) : nullptr;
+  if (!map || !own) return 0;
+  const int x = defender->hexX, y = defender->hexY;
+  int n = 0;
+  // The 3 x 3 block of the offset grid: two of its cells are not neighbours
+  // of the hex and count all the same.
+  for (int row = y - 1; row <= y + 1; ++row)
+    for (int column = x - 1; column <= x + 1; ++column) {
+      if ((column == x && row == y) || !map->isInside(column, row)) continue;
+      cUnit* u = map->getHex(column, row)->unit;
+      if (!u || u->isNaval() || n >= kMaxNeighbours) continue;
+      if (u->countryId >= 1 && own->isAlliedWith(u->countryId)) out[n++] = static_cast<cJednostka*>(u);
+    }
+  return n;
+}
+
+float sAttackPlan::getAllianceBonus() const {
+  if (!defender) return 0.0f;
+  std::wstring line;
+  line.reserve(80);
+  const float w = lcr::nearbyDefendersValue(rulesOf(*defender));
+  logTo(line, " Bonus: %f", w);
+  cJednostka* neighbours[kMaxNeighbours];
+  const int n = collectAlliedNeighbours(neighbours);
+  float bonus = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const float value = neighbours[i]->getStrengthValue();
+    bonus = static_cast<float>(static_cast<double>(bonus) + static_cast<double>(value) * w);
+    logTo(line, " Sila sojusz: %f Current bonus: %f", value, bonus);
+  }
+  logTo(line, " Total bonus: %f", bonus);
+  return bonus;
+}
+
+namespace {
+
+// Effective combat values of the attackers of types 0..5 by pairs of types.
+void attackPairs(const sAttackPlan& plan, float pairs[3]) {
+  pairs[0] = pairs[1] = pairs[2] = 0.0f;
+  for (cJednostka* a : plan.attackers)
+    if (a && a->type >= 0 && a->type <= 5) pairs[a->type / 2] += a->getEffectiveStrengthValue();
+}
+
+}  // namespace
+
+float sAttackPlan::getAttackStrength() const {
+  float pairs[3];
+  attackPairs(*this, pairs);
+  return pairs[0] + pairs[1] + pairs[2];
+}
+
+float sAttackPlan::getAttackStrengthWithArmor() const {
+  float pairs[3];
+  attackPairs(*this, pairs);
+  if (hasArmorAgainstCity()) pairs[2] = mul(pairs[2], getArmoredCityFactor());
+  return pairs[0] + pairs[1] + pairs[2];
+}
+
+float sAttackPlan::getAttackModifiers() const {
+  double m = static_cast<double>(getArmorFactor()) * getDirectionFactor() * getAttackerWeatherFactor() *
+             getFortFactor() * getRiverFactor();
+  if (hasArmorAgainstCity()) m *= getArmoredCityFactor();
+  return static_cast<float>(m);
+}
+
+float sAttackPlan::getDefenceModifiers() const {
+  double m = static_cast<double>(getTrenchFactor(*this));
+  if (isArmoredUnit(*this)) m *= getArmoredCityModifier(*this);
+  m *= static_cast<double>(getTerrainFactor()) * getCityFactor() * getWeatherFactor();
+  return static_cast<float>(m);
+}
+
+float sAttackPlan::getDefenceStrength() const {
+  const double value = static_cast<double>(getDefenderStrengthFactor(*this)) * getTrenchFactor(*this) *
+                       getTerrainFactor() * getCityFactor() * getWeatherFactor();
+  return static_cast<float>(value + static_cast<double>(getAllianceBonus()));
+}
+
+int sAttackPlan::computeCrtColumn() const {
+  std::wstring line;
+  line.reserve(160);
+  const float a = getAttackStrength();
+  logTo(line, " 1 : %f ", a);
+  const float d = getDefenderStrengthFactor(*this);
+  logTo(line, " 2 : %f ", d);
+  const float am = static_cast<float>(static_cast<double>(getArmorFactor()) * getDirectionFactor() *
+                                      getAttackerWeatherFactor() * getFortFactor() * getRiverFactor());
+  logTo(line, " 3 : %f ", am);
+  const float dm = static_cast<float>(static_cast<double>(getTrenchFactor(*this)) * getTerrainFactor() *
+                                      getCityFactor() * getWeatherFactor());
+  const float b = getAllianceBonus();
+  logTo(line, " 4 : %f plus %f ", dm, b);
+  logTo(line, " 5 : %f ", dm);
+  // A zero denominator counts as 0.001, as in the battle.
+  const double attack = static_cast<double>(a) * am;
+  double denominator = static_cast<double>(d) * dm + b;
+  if (denominator == 0.0) denominator = 0.001;
+  double shown = static_cast<double>(d) * dm;
+  if (shown == 0.0) shown = 0.001;
+  // truncateToInt holds a ratio too large for an int at INT_MAX: the
+  // clamp below makes it column 7.
+  int column = vsk::truncateToInt(attack / denominator);
+  logTo(line, " Liczenie kolumny : (%f * %f) / (%f * %f) + %f = %f (%i)", a, am, d, dm, b, attack / shown, column);
+  logTo(line, " 6 : %i ", column);
+  if (column <= 0) column = 1;
+  if (column > 7) column = 7;
+  vsk::logLine(L" 7 ");
+  return column;
+}
+
+// ---------------------------------------------------------------------------
+// Experience
+
+namespace {
+
+void rollOne(cUnit& unit, bool attacking) {
+  cCommander* c = unit.commander ? unit.commander : unit.getCommanderInRange();
+  if (!c) return;
+  const cConsts& rules = rulesOf(unit);
+  if (c->experience >= lcr::commanderMaximumExperience(rules)) return;
+  const int chance =
+      attacking ? lcr::commanderChanceWhenAttacking(rules) : lcr::commanderChanceWhenDefending(rules);
+  if (vsk::randomInt(1, 100) <= chance) ++c->experience;
+}
+
+}  // namespace
+
+void sAttackPlan::rollCommanderExperience() const {
+  for (cJednostka* a : attackers)
+    if (a) rollOne(*a, true);
+  if (defender) rollOne(*defender, false);
+}
+
+void sAttackPlan::awardCombatExperience() const {
+  if (defender)
+    defender->addExperience(vsk::truncateToInt(lcr::landPointsForCombat(rulesOf(*defender))));
+  for (cJednostka* a : attackers)
+    if (a) a->addExperience(vsk::truncateToInt(lcr::landPointsForCombat(rulesOf(*a))));
+}

@@ -1,0 +1,498 @@
+// The land battle: action points, odds, dice, losses from the combat-results
+// tables, retreat or surrender, overrun, and what the battle leaves behind
+// (floating texts, relations losses, two reports, the combat-result record).
+//
+// A unit that may die in the battle is copied first (name, country, hex,
+// values) and its plan slot is emptied before it is killed, so nothing reads
+// a deleted unit and a plan held by the turn state is never dropped under
+// the battle's feet (the turn state drops a plan whose defender leaves).
+#include <algorithm>
+#include <string>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/textbase.h"
+#include "framework/dialog_stack.h"
+#include "framework/random.h"
+#include "framework/settings.h"
+#include "framework/sounds.h"
+#include "game/flying_texts.h"
+#include "game/gra.h"
+#include "game/reports.h"
+#include "platform/presentation.h"
+#include "rules/consts.h"
+#include "units/attack_plan.h"
+#include "units/combat_result.h"
+#include "units/composition.h"
+#include "units/land_combat_rules.h"
+#include "units/land_common.h"
+#include "units/land_rules.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+#include "world/country/relations.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/world_host.h"
+
+namespace lcr = land_combat_rules;
+using land_common::rulesOf;
+
+namespace {
+
+constexpr const wchar_t* kAppearance = L"land combat";
+constexpr int kDefenderEffect = 6;
+constexpr int kAttackerEffect = 5;
+
+std::wstring text(std::string_view key) { return textBase().getText(key); }
+
+template <class... A>
+std::wstring textf(std::string_view key, const A&... args) {
+  return vsk::format(std::wstring_view(textBase().getText(key)), args...);
+}
+
+void log(const std::wstring& line) { vsk::logLine(line); }
+
+cFlyingTextManager* flyingTexts() { return gGra ? gGra->flyingTexts : nullptr; }
+
+void flyText(std::wstring_view shown, const cUnit* unit, int column, int row) {
+  if (cFlyingTextManager* t = flyingTexts()) t->addText(kAppearance, shown, unit, column, row, 0.0f);
+}
+
+void waitIfAdded() {
+  if (cFlyingTextManager* t = flyingTexts()) t->waitForTextsIfAdded();
+}
+
+std::wstring localizedCountryName(int id) {
+  const cCountry* c = countryById(id);
+  return c ? c->getLocalizedName() : std::wstring();
+}
+
+bool isComputerPlayed(int countryId) {
+  const cCountry* c = countryById(countryId);
+  return c && !c->isHumanControlled() && c->pbemPlayerId <= 0;
+}
+
+void addLosses(int a, int b, float amount) {
+  if (cWorldHost* host = worldHost(); host && a >= 1 && b >= 1 && a <= host->getRelations().count() &&
+                                      b <= host->getRelations().count())
+    host->getRelations().addLosses(a, b, amount);
+}
+
+void addCombatLosses(int a, int b, const sComposition& losses) {
+  if (cWorldHost* host = worldHost(); host && a >= 1 && b >= 1 && a <= host->getRelations().count() &&
+                                      b <= host->getRelations().count())
+    host->getRelations().addCombatLosses(a, b, losses);
+}
+
+const cConsts& globalRules() {
+  if (cWorldHost* host = worldHost())
+    if (const cConsts* r = host->getGlobalRules()) return *r;
+  static const cConsts zeros;
+  return zeros;
+}
+
+// What the battle keeps of a unit that may die.
+struct sUnitCopy {
+  std::wstring name;
+  int countryId = -1;
+  int x = -1;
+  int y = -1;
+};
+
+sUnitCopy copyOf(const cUnit& u) { return {u.name, u.countryId, u.hexX, u.hexY}; }
+
+// Takes the unit's plan reference away first, then kills it.
+void killUnit(cJednostka*& slot) {
+  cJednostka* unit = slot;
+  slot = nullptr;
+  unit->kill();
+}
+
+// Moves the retreating defender to (x, y) and takes the hex when its
+// controller is at war with the defender's country; under the game lock,
+// since the map drawing reads the hexes meanwhile.
+void retreatTo(cJednostka& unit, cMap& map, int x, int y) {
+  vsk::GameLockGuard lock("land_combat.cpp", __LINE__);
+  cHex* from = map.getHex(unit.hexX, unit.hexY);
+  cHex* to = map.getHex(x, y);
+  if (from->unit == &unit) from->unit = nullptr;
+  to->unit = &unit;
+  unit.hexX = x;
+  unit.hexY = y;
+  const int own = unit.countryId;
+  if (to->controller != 0 && land_common::atWar(own, to->controller)) {
+    const int owner = to->owner;
+    if (owner != to->controller && owner != own && owner != 0 && land_common::allied(own, owner))
+      to->setController(owner);
+    else
+      to->setController(own);
+  }
+}
+
+// The retreat direction: a qualifying direction scores for every occupied
+// slot k != i: 100 opposite, 10 two sides away, 1 next to it. A higher score
+// wins; an equal one wins on a coin flip. When no direction wins, the first
+// qualifying one is taken.
+int chooseRetreatDirection(const sAttackPlan& plan, const cJednostka& unit, const cMap& map) {
+  int best = -1, bestScore = 0, firstQualifying = -1;
+  for (int i = 0; i < sAttackPlan::kSlots; ++i) {
+    if (!map.hasNeighbour(unit.hexX, unit.hexY, i)) continue;
+    const cHex* n = map.getNeighbour(unit.hexX, unit.hexY, i);
+    if (n->unit || n->controller == 0 || !land_common::mayEnterController(unit.countryId, n->controller)) continue;
+    if (firstQualifying < 0) firstQualifying = i;
+    int score = 0;
+    for (int k = 0; k < sAttackPlan::kSlots; ++k) {
+      if (k == i || !plan.attackers[k] || !map.hasNeighbour(plan.targetX, plan.targetY, k)) continue;
+      const int apart = std::abs(k - i);
+      if (apart == 3)
+        score += 100;
+      else if (apart == 2 || apart == 4)
+        score += 10;
+      else
+        score += 1;
+    }
+    log(vsk::format("Retreat direction %i: score %i", i, score));
+    if (score > bestScore || (score == bestScore && vsk::randomInt(1, 2) == 1)) {
+      best = i;
+      bestScore = score;
+    }
+  }
+  return best >= 0 ? best : firstQualifying;
+}
+
+}  // namespace
+
+bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
+  // 1-2. Earlier texts first; the hexes of the battle explode.
+  if (cFlyingTextManager* t = flyingTexts()) t->waitForTexts();
+  cJednostka* def = getDefendingUnit();
+  cMap* map = currentMap();
+  if (!def || !map) {
+    waitIfAdded();
+    return false;
+  }
+  if (map->isInside(def->hexX, def->hexY)) map->getHex(def->hexX, def->hexY)->startCombatEffect(kDefenderEffect);
+  for (const cJednostka* a : attackers)
+    if (a && map->isInside(a->hexX, a->hexY)) map->getHex(a->hexX, a->hexY)->startCombatEffect(kAttackerEffect);
+
+  // 3. The reports and the sound.
+  const sUnitCopy d = copyOf(*def);
+  const bool airDefender = def->isAir();
+  sReport attackerReport, defenderReport;
+  attackerReport.type = sReport::kLandBattleAttacker;
+  defenderReport.type = sReport::kLandBattleDefender;
+  attackerReport.parameter = defenderReport.parameter = 1;
+  attackerReport.column = defenderReport.column = d.x;
+  attackerReport.row = defenderReport.row = d.y;
+  result.hexX = d.x;
+  result.hexY = d.y;
+  if (def->visibility == 5 || def->visibility == 6) vsk::presentation().playSound(vsk::kSoundLandCombat);
+
+  // 4. Experience, before any loss.
+  rollCommanderExperience();
+  awardCombatExperience();
+  result.kind = sCombatResultInfo::kLandBattle;
+  result.defenderCountry = d.countryId;
+
+  // 5. Action points; the battle's attacker country is the last slot's.
+  int attackerCountry = -1;
+  for (cJednostka* a : attackers) {
+    if (!a) continue;
+    const cCountry* c = land_common::countryOf(*a);
+    const int doctrine = c ? c->getTechLevel(kTechDoctrine) : 0;
+    a->addActionPoints(-land_rules::attackCost(rulesOf(*a), doctrine));
+    if (a->actionPoints < 0) a->setActionPoints(0);
+    attackerCountry = a->countryId;
+  }
+  if (attackerCountry < 0) {
+    waitIfAdded();
+    return false;
+  }
+  result.attackerCountry = attackerCountry;
+  const int attackerCount = countAttackers();
+
+  // 6. Compositions, values and factors before the battle.
+  sComposition attackersBefore, defenderBefore;
+  collectCompositions(attackersBefore, defenderBefore);
+  bool armourPresent = false;
+  for (const cJednostka* a : attackers) armourPresent = armourPresent || (a && (a->type == 4 || a->type == 5));
+  log(vsk::format("%s is attacked. Directions=%i, Armor present in attack=%i", d.name, attackerCount,
+                  armourPresent ? 1 : 0));
+  const float strength = getAttackStrength();
+  float totalValue = 0.0f;
+  float pairs[3] = {0.0f, 0.0f, 0.0f};
+  std::wstring attackerList;
+  for (cJednostka* a : attackers) {
+    if (!a) continue;
+    const float value = a->getStrengthValue();
+    totalValue += value;
+    if (a->type >= 0 && a->type <= 5) pairs[a->type / 2] += a->getEffectiveStrengthValue();
+    if (!attackerList.empty()) attackerList += L", ";
+    attackerList += vsk::format("%s [%.2f]", a->name, value);
+  }
+  const float armour = getArmorFactor();
+  const float direction = getDirectionFactor();
+  const float attackerWeather = getAttackerWeatherFactor();
+  const float fort = getFortFactor();
+  const float river = getRiverFactor();
+  const bool armourAgainstCity = hasArmorAgainstCity();
+  const float armouredCity = armourAgainstCity ? getArmoredCityFactor() : 1.0f;
+  const float terrain = getTerrainFactor();
+  const float city = getCityFactor();
+  const float defenderWeather = getWeatherFactor();
+  const float trench = getTrenchFactor(*this);
+  const float bonus = getAllianceBonus();
+  const float defenceValue = getDefenderStrengthFactor(*this);
+  const float defenderValue = def->getStrengthValue();
+
+  std::wstring a = textf("combatresult_land_battle_attacker", d.name, localizedCountryName(d.countryId),
+                         defenderValue, targetX, targetY, attackerList);
+  std::wstring dt = textf("combatresult_land_battle_defender", d.name, defenderValue, targetX, targetY,
+                          attackerList, localizedCountryName(getFirstAttacker()->countryId));
+  const std::wstring attInfo =
+      textf(armourAgainstCity ? "combatresult_land_battle_att_info_with_armouredincity"
+                              : "combatresult_land_battle_att_info",
+            armour * 100.0f, direction * 100.0f, attackerWeather * 100.0f, fort * 100.0f, river * 100.0f,
+            armouredCity * 100.0f);
+  result.attackDetails += attInfo + L"\n";
+  a += attInfo + L"\n";
+  const std::wstring defInfo =
+      isArmoredUnit(*this)
+          ? textf("combatresult_land_battle_def_info_with_armouredincity", terrain * 100.0f, city * 100.0f,
+                  defenderWeather * 100.0f, trench * 100.0f, armouredCity * 100.0f, bonus)
+          : textf("combatresult_land_battle_def_info", terrain * 100.0f, city * 100.0f, defenderWeather * 100.0f,
+                  trench * 100.0f, bonus);
+  result.defenceDetails += defInfo + L"\n";
+  dt += defInfo + L"\n";
+  const std::wstring columnLine = vsk::format("\nColumn: %i\n", computeCrtColumn());
+  result.attackDetails += columnLine;
+  a += columnLine;
+  dt += columnLine;
+  result.attackDetails += textf("combatresult_land_battle_eff_strength", strength);
+  result.defenceDetails += textf("combatresult_land_battle_eff_strength", defenceValue);
+  const std::wstring effective = textf("combatresult_land_battle_att_eff_strength", strength, defenceValue);
+  a += effective;
+  dt += effective;
+
+  // 7. Attack and defence; the alliance bonus does not enter the battle.
+  const float attack = static_cast<float>(
+      (static_cast<double>(pairs[0]) + pairs[1] + static_cast<double>(pairs[2]) * armouredCity) * armour * direction *
+      attackerWeather * fort * river);
+  float defence = static_cast<float>(static_cast<double>(defenceValue) * terrain * city * defenderWeather * trench);
+
+  // 8. Dice; in 90 % of battles a computer side fighting a human one rolls
+  // one worse.
+  int die1 = vsk::randomInt(1, 6);
+  int die2 = vsk::randomInt(1, 6);
+  if (vsk::randomUnit() > 0.1f) {
+    const bool attackerComputer = isComputerPlayed(attackerCountry);
+    const bool defenderComputer = isComputerPlayed(d.countryId);
+    if (attackerComputer && !defenderComputer) ++die1;
+    if (defenderComputer && !attackerComputer) ++die2;
+    die1 = std::min(die1, 6);
+    die2 = std::min(die2, 6);
+  }
+
+  // 9. The column; above 7 the defender is overrun.
+  if (defence == 0.0f) defence = 0.001f;
+  const float ratio = static_cast<float>(static_cast<double>(attack) / defence);
+  int column = vsk::truncateToInt(ratio);  // too large for an int: INT_MAX, an overrun
+  bool weaker = false;
+  bool overrun = false;
+  if (column <= 0) {
+    column = 1;
+    weaker = true;
+  } else if (column > 7) {
+    overrun = true;
+    log(L"Defender destroyed by overrun!");
+    flyText(text("destroyed_!_"), nullptr, d.x, d.y);
+    result.defenderLosses += defenderValue;
+    result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+    const std::wstring line = textf("combatresult_land_battle_def_destroyed_by_overrun", ratio);
+    result.defenceDetails += line;
+    a += line;
+    dt += line;
+    defender = nullptr;
+    def->kill();
+    def = nullptr;
+    column = 7;
+  }
+
+  // 10. The combat-results tables of the global rules.
+  const cConsts& crt = globalRules();
+  const float p = lcr::defenderLosses(crt, column, die1);
+  float m = lcr::attackerLosses(crt, column, die2);
+
+  // 11. The defender's losses.
+  bool landDefenderCase = false;
+  float lostValue = 0.0f;  // W, the defender's lost value, inflicted or not
+  if (def) {
+    m = static_cast<float>(static_cast<double>(m) * std::min(def->effectiveness, 100) / 100.0);
+    if (airDefender) {
+      log(text("air_unit_defense_check"));
+      double fraction = 0.0;
+      if (weaker) {
+        log(text("attack_was_weaker_than_1:1!_no_effect!"));
+      } else {
+        fraction = static_cast<double>(p) * 0.25 / 100.0;
+        if (0.25 - fraction < 0.1) {
+          flyText(text("destroyed_!_"), nullptr, d.x, d.y);
+          defender = nullptr;
+          def->kill();
+          def = nullptr;
+          result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+        }
+      }
+      result.defenderLosses = static_cast<float>(result.defenderLosses + fraction);
+      result.defenderText += textf("report_looses_land_combat", fraction) + L"\n";
+    } else {
+      landDefenderCase = true;
+      const int points = def->getStrength();
+      const int lostPoints = std::min(vsk::truncateToInt(static_cast<double>(points) * p / 100.0), points);
+      lostValue = static_cast<float>(static_cast<double>(def->getMaxStrengthValue()) * lostPoints / 100.0);
+      float fall = 0.0f;
+      if (weaker) {
+        log(text("attack_was_weaker_than_1:1,_losses_will_be_calculated_for_defender_but_won't_be_inflicted!"));
+      } else {
+        addLosses(attackerCountry, d.countryId, lostValue);
+        flyText(vsk::format("-%.1f", lostValue), def, d.x, d.y);
+        const float before = def->getStrengthValue();
+        def->addStrength(-lostPoints);
+        fall = before - def->getStrengthValue();
+      }
+      result.defenderLosses += fall;
+      result.defenderText += textf("combatresult_land_battle_strength_lost", fall);
+      const std::wstring line = textf("combatresult_land_battle_losses_strength", d.name, fall);
+      dt += line;
+      a += line;
+      if (def->getStrengthValue() < 0.1f) {
+        log(text("defender_destroyed!"));
+        result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+        flyText(text("destroyed_!_"), nullptr, d.x, d.y);
+        defender = nullptr;
+        def->kill();
+        def = nullptr;
+        const std::wstring destroyed = text("combatresult_land_battle_def_destroyed");
+        dt += destroyed;
+        a += destroyed;
+      }
+    }
+  }
+
+  // 12. Retreat or surrender of a beaten land defender.
+  const cHex* target = map->isInside(targetX, targetY) ? map->getHex(targetX, targetY) : nullptr;
+  if (def && landDefenderCase && !weaker && target && !target->city && target->fortLevel == 0 &&
+      def->getStrength() <= 50 && def->type != unit_type::kMulberry) {
+    const cConsts& rules = rulesOf(*def);
+    const float base = static_cast<float>(std::max(lcr::basicRetreatChance(rules) - def->getStrength(), 1));
+    const float columnModifier = lcr::retreatColumnModifier(rules, column);
+    const float terrainModifier = lcr::retreatTerrainModifier(rules, target->terrain);
+    const int chance = vsk::truncateToInt(static_cast<double>(columnModifier) * base * terrainModifier);
+    log(vsk::format("Retreat chance: Base=%.2f%% Modifiers: Column=%.2f Terrain=%.2f. CHANCE=%i%%", base,
+                    columnModifier, terrainModifier, chance));
+    if (vsk::randomInt(1, 100) >= chance) {
+      log(text("retreat_check_failed._defender_stands_fast."));
+    } else if (def->hasEnterableNeighbourHex()) {
+      const std::wstring line = vsk::format("\n%s retreats!\n", d.name);
+      log(line);
+      a += line;
+      dt += line;
+      result.defenceDetails += line;
+      result.setFlag(sCombatResultInfo::kDefenderRetreated);
+      const int dir = chooseRetreatDirection(*this, *def, *map);
+      int nx = 0, ny = 0;
+      map->getNeighbourXY(def->hexX, def->hexY, dir, nx, ny);
+      retreatTo(*def, *map, nx, ny);
+    } else {
+      log(textf("retreat_check_passed,_but_retreat_impossible._%s_surrenders!", d.name));
+      flyText(text("surrendered_!_"), nullptr, d.x, d.y);
+      defender = nullptr;
+      def->kill();
+      def = nullptr;
+      result.setFlag(sCombatResultInfo::kDefenderSurrendered);
+    }
+  }
+
+  // 13-14. The attackers' losses: shared by combat value, or the overrun's.
+  auto loseAttacker = [&](cJednostka*& slot, float value, int points, const std::wstring& line) {
+    cJednostka* u = slot;
+    const sUnitCopy c = copyOf(*u);
+    a += line + L"\n";
+    dt += line + L"\n";
+    flyText(vsk::format("-%.1f", value), u, c.x, c.y);
+    u->addStrength(-points);
+    if (u->getStrengthValue() < 0.1f) {
+      const std::wstring destroyed = textf("combatresult_land_battle_unit_destroyed", c.name);
+      dt += destroyed;
+      a += destroyed;
+      log(text("attacker_destroyed!"));
+      flyText(text("destroyed_!_"), nullptr, c.x, c.y);
+      killUnit(slot);
+      result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+    }
+  };
+  if (landDefenderCase) {
+    const float shared = static_cast<float>(static_cast<double>(m) * lostValue);
+    if (totalValue > 0.0f) {
+      for (cJednostka*& slot : attackers) {
+        if (!slot || !slot->isLand()) continue;
+        const float share = static_cast<float>(static_cast<double>(slot->getStrengthValue()) / totalValue * shared);
+        const float full = slot->getMaxStrengthValue();
+        const int points =
+            full > 0.0f ? std::max(vsk::truncateToInt(static_cast<double>(share) * 100.0 / full), 0) : 0;
+        addLosses(d.countryId, attackerCountry, share);
+        const std::wstring line = vsk::format("%s losses %.2f strength", slot->name, share);
+        log(line);
+        loseAttacker(slot, share, points, line);
+      }
+      result.attackerLosses += shared;
+    }
+    result.attackerText += textf("combatresult_land_battle_strength_lost", totalValue > 0.0f ? shared : 0.0f);
+  } else if (overrun) {
+    const int points = lcr::overrunLossesPercentage(rulesOf(*getFirstAttacker()));
+    for (cJednostka*& slot : attackers) {
+      if (!slot || !slot->isLand()) continue;
+      const float value = static_cast<float>(static_cast<double>(points) * slot->getMaxStrengthValue() / 100.0);
+      addLosses(d.countryId, attackerCountry, value);
+      const std::wstring line = textf("combatresult_land_battle_losses_strength", slot->name, value);
+      log(line);
+      loseAttacker(slot, value, points, line);
+    }
+  }
+
+  // 15. Losses in men and equipment.
+  sComposition attackersAfter, defenderAfter, attackerLoss, defenderLoss;
+  collectCompositions(attackersAfter, defenderAfter);
+  attackersAfter.minus(attackerLoss, attackersBefore);
+  defenderAfter.minus(defenderLoss, defenderBefore);
+  addCombatLosses(attackerCountry, d.countryId, defenderLoss);
+  addCombatLosses(d.countryId, attackerCountry, attackerLoss);
+  if (vsk::settings().showLossesInMen) {
+    result.defenderText += text("combatresult_land_battle_detailed_losses") + formatComposition(defenderLoss, false);
+    result.attackerText += text("combatresult_land_battle_detailed_losses") + formatComposition(attackerLoss, false);
+  }
+
+  // 16. A combined attack marks its units.
+  if (attackerCount > 1) {
+    if (def) def->wasAttacked = true;
+    for (cJednostka* u : attackers)
+      if (u) u->attacked = true;
+  }
+
+  // 17. The reports.
+  log(L"===BATTLE END===");
+  if (gGra) gGra->temp.clearUndo();
+  log(L"===UNDO WYCZYSZCZONE===");
+  attackerReport.country = attackerCountry;
+  attackerReport.text = a;
+  defenderReport.country = d.countryId;
+  defenderReport.text = dt;
+  if (gGra && gGra->reports) {
+    gGra->reports->addReport(attackerReport);
+    gGra->reports->addReport(defenderReport);
+  }
+  log(L"===REPORTS ADDED===");
+  waitIfAdded();
+  return true;
+}

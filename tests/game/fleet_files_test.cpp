@@ -1,0 +1,121 @@
+// "fleets.csv": the written bytes, the round trip, damaged files and the
+// check of the fleets' nodes against the sea graph.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/fatal.h"
+#include "game/fleet_files.h"
+#include "game/game_fixture.h"
+#include "game/gra.h"
+#include "game/saver.h"
+#include "units/fleet.h"
+
+namespace {
+
+using vsk::test::LogCapture;
+
+constexpr const char* kHeader =
+    "#Fleets\r\n#ID;Name;Country ID;Sea node ID;Formation [0=regular 1=raiders];Has Moved? [0=false 1=true];Order "
+    "(AI);Destination sea node ID (AI);Invasion hex X(AI);Invasion hex Y (AI);Is active? [0=false 1=true]";
+
+cFleet* makeFleet(int id, const std::wstring& name, int country, int node) {
+  auto* f = new cFleet();
+  f->id = id;
+  f->name = name;
+  f->countryId = country;
+  f->seaNodeId = node;
+  return f;
+}
+
+void clear(std::list<cFleet*>& fleets) {
+  for (cFleet* f : fleets) delete f;
+  fleets.clear();
+}
+
+TEST(FleetFile, BytesAndRoundTripThroughTheGame) {
+  LogCapture log;
+  cGra game;
+  vsk::test::addCountries(game, {{}, {}, {}});
+  cFleet* a = makeFleet(3, L"Hochseeflotte", 2, 77);
+  a->formation = 1;
+  a->hasMoved = true;
+  a->aiOrder = 4;
+  a->aiDestinationNode = 6;
+  a->aiInvasionX = 12;
+  a->aiInvasionY = 30;
+  cFleet* b = makeFleet(5, L"Home Fleet", 1, -1);
+  b->isActive = false;
+  game.fleets = {a, b};
+  const std::string expected = std::string(kHeader) +
+                               "\r\n3;Hochseeflotte;2;77;1;1;4;6;12;30;1;"
+                               "\r\n5;Home Fleet;1;-1;0;0;0;-1;-1;-1;0;";
+  EXPECT_EQ(fleetsCsvText(game.fleets), expected);
+  EXPECT_EQ(fleetsCsvText({}), kHeader);
+
+  const auto dir = std::filesystem::temp_directory_path() / "vsk_fleet_files_round_trip";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(game.saver->writeFleets(dir.wstring()));
+  std::list<cFleet*> read = {makeFleet(9, L"stale", 1, 1)};
+  game.loadFleets((dir / "%s").wstring(), read);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(fleetsCsvText(read), expected);
+  EXPECT_TRUE(log.contains(L"Added fleet Hochseeflotte (ID=3 CountryID=2 Location=77)"));
+  std::ifstream in(dir / "fleets.csv", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
+  clear(read);
+  std::filesystem::remove_all(dir);
+
+  vsk::FatalErrorsThrow throws;
+  EXPECT_THROW(game.loadFleets((dir / "%s").wstring(), read), vsk::FatalError);  // no file
+}
+
+TEST(FleetFile, DamagedRecords) {
+  LogCapture log;
+  vsk::FatalErrorsThrow throws;
+  std::list<cFleet*> fleets;
+  const std::string head = std::string(kHeader) + "\r\n";
+
+  // A short record is skipped, a long name cut to 99 characters.
+  parseFleets(head + "1;Short;1;2;0;0;0;-1;-1;-1;\r\n2;" + std::string(150, 'N') + ";1;2;0;0;0;-1;-1;-1;1;", fleets,
+              2);
+  ASSERT_EQ(fleets.size(), 1u);
+  EXPECT_EQ(fleets.front()->id, 2);
+  EXPECT_EQ(fleets.front()->name, std::wstring(99, L'N'));
+
+  // A ';' in a name never reaches the file: the fields stay in place.
+  fleets.front()->name = L"A;B\r\nC";
+  std::list<cFleet*> again;
+  parseFleets(fleetsCsvText(fleets), again, 2);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again.front()->countryId, 1);
+  EXPECT_EQ(again.front()->name.find_first_of(L";\r\n"), std::wstring::npos);
+  clear(again);
+
+  // A country outside 1..N is fatal and names the fleet.
+  for (const char* country : {"0", "3", "-1"}) {
+    EXPECT_THROW(parseFleets(head + "7;Lost;" + country + ";2;0;0;0;-1;-1;-1;1;", fleets, 2), vsk::FatalError);
+    EXPECT_TRUE(fleets.empty());
+    EXPECT_TRUE(log.contains(L"Fleet Lost (ID=7)"));
+  }
+}
+
+TEST(FleetFile, NodesAreCheckedOnceTheSeaGraphIsRead) {
+  LogCapture log;
+  vsk::FatalErrorsThrow throws;
+  cGra game;
+  game.seaGraph.addNode({});
+  game.seaGraph.addNode({});
+  game.fleets = {makeFleet(1, L"Ok", 1, 2), makeFleet(2, L"Nowhere", 1, -1)};
+  EXPECT_NO_THROW(game.checkFleetNodes());
+  for (int bad : {0, 3, -2}) {
+    game.fleets.back()->seaNodeId = bad;
+    EXPECT_THROW(game.checkFleetNodes(), vsk::FatalError) << bad;
+  }
+  EXPECT_TRUE(log.contains(L"Fleet Nowhere (ID=2) lies at sea node ID=-2"));
+}
+
+}  // namespace

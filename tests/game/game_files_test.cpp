@@ -1,0 +1,399 @@
+// The game object's own files: Info.ini, fow.dat, PlayerDefinedPlaces.txt,
+// flags.txt, temporary_visible.csv, airship_attacks.csv, the city tables and
+// ai_data.csv, each written and read back, and their damaged inputs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "core/test_files.h"
+#include "core/text.h"
+#include "game/saver.h"
+#include "units/unit_ops_fixture.h"
+#include "world/city.h"
+
+namespace {
+
+using unit_test::UnitWorld;
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// Info.ini
+
+struct InfoCase {
+  const char* name;
+  std::string ini;
+  bool pbem;
+  int players;
+  int small, large;
+  int turnsLeft;
+};
+
+TEST(InfoIni, KeysAndTheirDefaults) {
+  const std::string base = "[Save]\r\nTurn = 3\r\nGameMonth = 5\r\nImpulse = 2\r\nGameYear = 1940\r\n";
+  const InfoCase cases[] = {
+      {"defaults", base, false, 0, 0, 1, 0},
+      {"turns", base + "[Duration]\r\nTurns = 10\r\n", false, 0, 0, 1, 7},
+      {"pbem alone", base + "PBEMGameName = g\r\n", true, 0, 0, 1, 0},
+      {"two players, third without e-mail",
+       base + "PBEMGameName = g\r\nPBEMPlayer1Name = a\r\nPBEMPlayer1Email = a@x\r\nPBEMPlayer2Name = b\r\n"
+              "PBEMPlayer2Email = b@x\r\nPBEMPlayer3Name = c\r\n",
+       true, 2, 0, 1, 0},
+      {"player 2 without e-mail ends the list",
+       base + "PBEMGameName = g\r\nPBEMPlayer1Name = a\r\nPBEMPlayer1Email = a@x\r\nPBEMPlayer2Name = b\r\n"
+              "PBEMPlayer3Name = c\r\nPBEMPlayer3Email = c@x\r\n",
+       true, 1, 0, 1, 0},
+      {"players without the game name", base + "PBEMPlayer1Name = a\r\nPBEMPlayer1Email = a@x\r\n", false, 0, 0, 1, 0},
+      {"sizes 1 and 1", base + "[Map]\r\nSmallUnitsSize = 1\r\nLargeUnitsSize = 1\r\n", false, 0, 0, 1, 0},
+      {"sizes 2 and 2", base + "[Map]\r\nSmallUnitsSize = 2\r\nLargeUnitsSize = 2\r\n", false, 0, 1, 1, 0},
+      {"sizes 10 and 10", base + "[Map]\r\nSmallUnitsSize = 10\r\nLargeUnitsSize = 10\r\n", false, 0, 9, 9, 0},
+      {"sizes 11 and 11", base + "[Map]\r\nSmallUnitsSize = 11\r\nLargeUnitsSize = 11\r\n", false, 0, 0, 1, 0},
+  };
+  for (const InfoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnitWorld w;
+    TempDir dir;
+    writeFile(dir.path() / "Info.ini", c.ini);
+    w.game->loadInfoIni(dir.path());
+    EXPECT_EQ(w.game->pbemGame, c.pbem);
+    EXPECT_EQ(static_cast<int>(w.game->pbemPlayers.size()), c.players);
+    EXPECT_EQ(w.game->smallUnitsSize, c.small);
+    EXPECT_EQ(w.game->largeUnitsSize, c.large);
+    EXPECT_EQ(w.game->turnsLeft, c.turnsLeft);
+    EXPECT_EQ(w.game->turnCounter, 3);
+    EXPECT_EQ(w.game->date.month(), 5);
+    EXPECT_EQ(w.game->date.year(), 1940);
+    EXPECT_EQ(w.game->scenarioName, L"unknown");
+    EXPECT_EQ(w.game->airSuperiorityColors[2], 0xFF4500);
+  }
+}
+
+TEST(InfoIni, DamagedValuesAreBroughtIntoRange) {
+  UnitWorld w;
+  TempDir dir;
+  const std::wstring longName(150, L'n');
+  writeFile(dir.path() / "Info.ini", "[Save]\r\nGameMonth = 13\r\nImpulse = 9\r\nPBEMGameName = g\r\nPBEMPlayer1Name = " +
+                                         vsk::toUtf8(longName) + "\r\nPBEMPlayer1Email = a@x\r\n");
+  w.game->rules.setIntAt(12, 3);  // December: 3 impulses
+  w.game->loadInfoIni(dir.path());
+  w.game->clampDateToRules();
+  EXPECT_EQ(w.game->date.month(), 12);
+  EXPECT_EQ(w.game->date.impulse(), 3);
+  EXPECT_TRUE(w.log.contains(L"Save/GameMonth 13 outside 1..12"));
+  EXPECT_TRUE(w.log.contains(L"Save/Impulse 9 outside 1..3"));
+  ASSERT_EQ(w.game->pbemPlayers.size(), 1u);
+  EXPECT_EQ(w.game->pbemPlayers[0].name, longName.substr(0, 99));
+}
+
+TEST(InfoIni, WriterStartsFromTheScenarioAndSetsTheSaveKeys) {
+  UnitWorld w;
+  TempDir dir;
+  const fs::path old = fs::current_path();
+  fs::current_path(std::getenv("VSK_SOURCE_DIR") ? std::getenv("VSK_SOURCE_DIR") : VSK_SOURCE_DIR);
+  cGra& g = *w.game;
+  g.scenarioName = L"Europe1939";
+  g.turnCounter = 12;
+  g.loadMode = load_mode::kQuickAxis;
+  g.pbemGame = true;
+  g.pbemGameName = L"Duel";
+  g.pbemPlayers = {{1, L"Ann", L"ann@x"}, {2, L"Bob", L"bob@x"}};
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 0;
+  t.tm_mday = 7;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  const auto when = std::chrono::system_clock::from_time_t(std::mktime(&t));
+  g.saver->clock = [when] { return when; };
+  const bool written = g.saver->writeInfoIni(dir.path());
+  fs::current_path(old);
+  ASSERT_TRUE(written);
+  const std::string text = readFile(dir.path() / "Info.ini");
+  for (const char* line : {"Date = 26.01.07 09:05", "Turn = 12", "QuickGame = true", "PBEMGameName = Duel",
+                           "PBEMPlayer2Email = bob@x", "PBEMVersion = 3", "GameVersion = 1.08", "Turns = 229",
+                           "Name = Europe 1939"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+
+  // Read back: the save's own keys.
+  UnitWorld back;
+  back.game->loadInfoIni(dir.path());
+  EXPECT_EQ(back.game->turnsLeft, 229 - 12);
+  EXPECT_TRUE(back.game->pbemGame);
+  EXPECT_EQ(back.game->pbemPlayers.size(), 2u);
+  EXPECT_EQ(back.game->scenarioName, L"Europe1939");
+}
+
+// ---------------------------------------------------------------------------
+// fow.dat
+
+std::string fow(std::initializer_list<std::uint32_t> words) {
+  std::string out;
+  for (std::uint32_t v : words)
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return out;
+}
+
+TEST(GameFiles, FogOfWarRoundTripAndDamagedFiles) {
+  UnitWorld w(4, 3);
+  cMap& map = *w.game->map;
+  map.getHex(1, 0)->visibility = 4;
+  map.getHex(3, 2)->visibility = 2;
+  map.getHex(2, 2)->visibility = 7;  // not saved
+  TempDir dir;
+  ASSERT_TRUE(w.game->saver->writeFOW(dir.path()));
+  EXPECT_EQ(readFile(dir.path() / "fow.dat"), fow({2, 1, 4, 11, 2}));
+  for (cHex& h : map.hexes) h.visibility = 9;
+  ASSERT_TRUE(w.game->ZaladujFOW(dir.path()));
+  EXPECT_EQ(map.getHex(1, 0)->visibility, 4);
+  EXPECT_EQ(map.getHex(3, 2)->visibility, 2);
+  EXPECT_EQ(map.getHex(2, 2)->visibility, 0);  // reset with the whole map
+
+  const std::pair<const char*, std::string> damaged[] = {
+      {"count above the map", fow({13})},
+      {"entries missing", fow({2, 1, 4})},
+      {"bytes past the entries", fow({1, 1, 4}) + "x"},
+      {"index outside the map", fow({1, 12, 4})},
+      {"state 3", fow({1, 0, 3})},
+      {"short count", std::string("\1\0", 2)},
+  };
+  for (const auto& [name, bytes] : damaged) {
+    SCOPED_TRACE(name);
+    for (cHex& h : map.hexes) h.visibility = 9;
+    writeFile(dir.path() / "fow.dat", bytes);
+    EXPECT_FALSE(w.game->ZaladujFOW(dir.path()));
+    EXPECT_TRUE(w.log.contains(L"[ERROR] Invalid data in file"));
+    EXPECT_EQ(map.getHex(0, 0)->visibility, 9);  // nothing applied
+  }
+  writeFile(dir.path() / "fow.dat", "");
+  EXPECT_FALSE(w.game->ZaladujFOW(dir.path()));
+  writeFile(dir.path() / "fow.dat", fow({0}));
+  EXPECT_TRUE(w.game->ZaladujFOW(dir.path()));
+  EXPECT_EQ(map.getHex(0, 0)->visibility, 0);
+}
+
+// ---------------------------------------------------------------------------
+// PlayerDefinedPlaces.txt and flags.txt
+
+TEST(GameFiles, CameraSlotsTwelveLinesAndRoundTrip) {
+  UnitWorld w;
+  TempDir dir;
+  std::string text = "#Player defined places\r\n\r\n;4\r\n5;\r\n";
+  for (int i = 0; i < 12; ++i) text += std::to_string(i) + ";" + std::to_string(100 + i) + "\r\n";
+  writeFile(dir.path() / "PlayerDefinedPlaces.txt", text);
+  w.game->loadPlayerDefinedPlaces(dir.path());
+  int x = 0, y = 0;
+  ASSERT_TRUE(w.game->map->getSavedView(9, x, y));
+  EXPECT_EQ(x, 11);
+  EXPECT_EQ(y, 111);
+  ASSERT_TRUE(w.game->map->getSavedView(0, x, y));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 100);
+
+  w.game->map->clearSavedViews();
+  w.game->map->saveView(3, 7, 8);
+  ASSERT_TRUE(w.game->saver->writePlayerDefinedPlaces(dir.path()));
+  const std::string saved = readFile(dir.path() / "PlayerDefinedPlaces.txt");
+  EXPECT_EQ(saved,
+            "#Player defined places\r\n#Set using by Ctrl+<num> combination\r\n#Go to using <num> key)\r\n#Format: "
+            "hexX;hexY\r\n-1;-1\r\n-1;-1\r\n-1;-1\r\n7;8\r\n-1;-1\r\n-1;-1\r\n-1;-1\r\n-1;-1\r\n-1;-1\r\n-1;-1");
+  w.game->loadPlayerDefinedPlaces(dir.path());
+  ASSERT_TRUE(w.game->saver->writePlayerDefinedPlaces(dir.path()));
+  EXPECT_EQ(readFile(dir.path() / "PlayerDefinedPlaces.txt"), saved);
+}
+
+TEST(GameFiles, FlagsLinesRangesAndRoundTrip) {
+  UnitWorld w;
+  TempDir dir;
+  w.game->eventFlags[40] = 5;  // not in the file: 0 after loading
+  writeFile(dir.path() / "flags.txt",
+            "# flag no;flag value\r\n;5\r\n7;\r\n12;-3;\r\n59999;2;\r\n60000;1;\r\n-1;4;\r\n99999999999;1;\r\n\r\n");
+  w.game->loadFlags(dir.path());
+  EXPECT_EQ(w.game->eventFlags[12], -3);
+  EXPECT_EQ(w.game->eventFlags[59999], 2);
+  EXPECT_EQ(w.game->eventFlags[40], 0);
+  EXPECT_EQ(w.game->eventFlags[7], 0);
+  EXPECT_EQ(w.game->eventFlags[5], 0);
+  EXPECT_EQ(w.log.count(L"outside 0..59999; skipped"), 3);
+  ASSERT_TRUE(w.game->saver->writeFlags(dir.path()));
+  EXPECT_EQ(readFile(dir.path() / "flags.txt"), "# flag no;flag value\r\n12;-3;\r\n59999;2;");
+
+  vsk::FatalErrorsThrow throws;
+  TempDir empty;
+  EXPECT_THROW(w.game->loadFlags(empty.path()), vsk::FatalError);
+}
+
+// ---------------------------------------------------------------------------
+// temporary_visible.csv and airship_attacks.csv
+
+TEST(GameFiles, TemporarilyVisibleUnitsInHexOrder) {
+  UnitWorld w;
+  cJednostkaLadowa* late = w.land(3, 5, 6);
+  cJednostkaLadowa* early = w.land(3, 2, 1);
+  cJednostkaLotnicza* wing = w.air(1, 4, 4);
+  TempDir dir;
+  writeFile(dir.path() / "temporary_visible.csv",
+            "#Hexes with temporary visible units and their visibility\r\n"
+            "5;6;3;\r\n"          // before any country: nothing
+            "Country;1;\r\n5;6;2;\r\n2;1;4;\r\n5;6;9;\r\n7;7;1;\r\n"  // (7, 7) holds no unit; the repeat keeps 2
+            "Country;0;\r\n4;4;1;\r\nCountry;x;\r\n4;4;1;\r\nCountry;99;\r\n4;4;1;\r\n"
+            "Country;3;\r\n4;4;6;\r\n-5;40;1;");
+  w.game->loadTemporaryVisible(dir.path());
+  const auto& one = w.game->countries[0]->temporarilyVisibleUnits;
+  EXPECT_EQ(one, (std::map<cUnit*, int>{{late, 2}, {early, 4}}));
+  EXPECT_EQ(w.game->countries[1]->temporarilyVisibleUnits.size(), 0u);
+  EXPECT_EQ(w.game->countries[2]->temporarilyVisibleUnits, (std::map<cUnit*, int>{{wing, 6}}));
+  EXPECT_EQ(w.log.count(L"temporary_visible.csv line"), 3);
+  ASSERT_TRUE(w.game->saver->writeTemporaryVisible(dir.path()));
+  EXPECT_EQ(readFile(dir.path() / "temporary_visible.csv"),
+            "#Hexes with temporary visible units and their visibility\r\nCountry;1;\r\n2;1;4;\r\n5;6;2;\r\n"
+            "Country;3;\r\n4;4;6;");
+}
+
+TEST(GameFiles, AirshipReportsAreUtf16WithLineFeeds) {
+  UnitWorld w;
+  w.game->countries[1]->airshipAttackReports = {L"Zeppelin über Łódź", L"second"};
+  w.game->countries[2]->airshipAttackReports = {L"a;b"};
+  TempDir dir;
+  ASSERT_TRUE(w.game->saver->writeAirshipAttacks(dir.path()));
+  const std::string bytes = readFile(dir.path() / "airship_attacks.csv");
+  EXPECT_EQ(bytes, vsk::toUtf16le(L"#Defender country ID;report\n2;Zeppelin über Łódź;\n2;second;\n3;a;b;"));
+  UnitWorld back;
+  writeFile(dir.path() / "airship_attacks.csv",
+            bytes + vsk::toUtf16le(L"\n0;lost;\n17;lost;\nx;lost;\n1;\n\n#2;comment"));
+  back.game->loadAirshipAttacks(dir.path());
+  EXPECT_EQ(back.game->countries[1]->airshipAttackReports,
+            (std::list<std::wstring>{L"Zeppelin über Łódź", L"second"}));
+  EXPECT_EQ(back.game->countries[2]->airshipAttackReports, std::list<std::wstring>{L"a"});  // cut at ';'
+  EXPECT_TRUE(back.game->countries[0]->airshipAttackReports.empty());
+  EXPECT_EQ(back.log.count(L"airship_attacks.csv line"), 3);
+}
+
+// ---------------------------------------------------------------------------
+// The city tables
+
+TEST(GameFiles, CityTablesRoundTripAndUnknownHexes) {
+  UnitWorld w;
+  cCity* a = vsk::test::addCity(*w.game, 1, 1, cCity::kSupply, 1, 1);
+  cCity* b = vsk::test::addCity(*w.game, 4, 2, cCity::kPort, 1, 1);
+  a->supplyByCountry = {5, 0, -2};
+  a->convoyByCountry = {true, false, true};
+  b->supplyByCountry = {0, 7, 0};
+  b->convoyByCountry = {false, false, true};
+  TempDir dir;
+  ASSERT_TRUE(w.game->saver->writeCitiesSupplyInfo(dir.path()));
+  ASSERT_TRUE(w.game->saver->writeCitiesConvoyInfo(dir.path()));
+  EXPECT_EQ(readFile(dir.path() / "cities_supply_info.csv"), "# cities supply info:\r\n1;1;5;0;-2;\r\n4;2;0;7;0;");
+  const std::string convoy = readFile(dir.path() / "cities_convoy_info.csv");
+  EXPECT_EQ(convoy, "# cities convoy info:\r\n1;1;1;0;1;\r\n4;2;0;0;1;");
+  for (cCity* c : {a, b}) {
+    c->supplyByCountry.assign(3, 0);
+    c->convoyByCountry.assign(3, false);
+  }
+  writeFile(dir.path() / "cities_convoy_info.csv", convoy + "\r\n9;9;1;1;\r\n4;2;1;1;1;1;1;1;");
+  w.game->loadCitiesSupplyInfo(dir.path());
+  EXPECT_EQ(a->supplyByCountry, (std::vector<std::int32_t>{5, 0, -2}));
+  EXPECT_EQ(b->convoyByCountry, (std::vector<bool>{true, true, true}));  // extra values ignored
+  // One line per value (the text's key when no translation is loaded).
+  EXPECT_EQ(w.log.count(L"no city at (9, 9)") + w.log.count(L"no_city_at_coords_(9,_9)"), 2);
+
+  vsk::FatalErrorsThrow throws;
+  std::filesystem::remove(dir.path() / "cities_convoy_info.csv");
+  EXPECT_THROW(w.game->loadCitiesSupplyInfo(dir.path()), vsk::FatalError);
+}
+
+// ---------------------------------------------------------------------------
+// ai_data.csv
+
+TEST(GameFiles, AiDataRoundTrip) {
+  UnitWorld w;
+  cCity* port = vsk::test::addCity(*w.game, 2, 2, cCity::kPort, 1, 1);
+  cCity* town = vsk::test::addCity(*w.game, 5, 5, cCity::kNormal, 1, 1);
+  sCountryAIData& d = w.game->countries[1]->aiData;
+  d.MakesSeaInvasions = true;
+  d.ObligatorySeaInvasionTargets = {port};
+  d.DoNotAttackCities = {town, port};
+  d.ExtraCitiesToGarrison = {town};
+  d.CurrentTargets = {{3, 4, 5}};
+  d.SeaZonesToPatrol = {{7, 2}};
+  d.CountriesToPress = {3, 1};
+  d.PurchaseQueue = {4};
+  d.NewUnitPurchaseData[1] = {21, 12.5f};
+  d.ShoreBombardmentSingleUse[0] = 0.25f;
+  d.DoNotAttackCitiesMode = 2;
+  d.SafeDistanceMultiplierForAirUnitWithdraw = 0.8125f;
+  TempDir dir;
+  ASSERT_TRUE(w.game->saver->writeAIData(dir.path()));
+  const std::string text = readFile(dir.path() / "ai_data.csv");
+  EXPECT_NE(text.find("\r\nShoreBombardmentSingleUse;25.000000;100.000000\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nDoNotAttackCities;5;5;2;2\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("PurchaseQueue", text.find("Country;3")), std::string::npos);  // empty lists: no line
+  EXPECT_EQ(text.substr(text.size() - 27), "\r\nOverrideNavalSupremacy;0;");
+
+  UnitWorld back;
+  vsk::test::addCity(*back.game, 2, 2, cCity::kPort, 1, 1);
+  vsk::test::addCity(*back.game, 5, 5, cCity::kNormal, 1, 1);
+  back.game->loadAIData(dir.path());
+  const sCountryAIData& r = back.game->countries[1]->aiData;
+  EXPECT_TRUE(r.MakesSeaInvasions);
+  EXPECT_EQ(r.DoNotAttackCities.size(), 2u);
+  EXPECT_EQ(r.CurrentTargets, d.CurrentTargets);
+  EXPECT_EQ(r.SeaZonesToPatrol, d.SeaZonesToPatrol);
+  EXPECT_EQ(r.CountriesToPress, d.CountriesToPress);
+  EXPECT_EQ(r.NewUnitPurchaseData[1], d.NewUnitPurchaseData[1]);
+  EXPECT_FLOAT_EQ(r.ShoreBombardmentSingleUse[0], 0.25f);
+  EXPECT_EQ(r.DoNotAttackCitiesMode, 2);
+  EXPECT_FLOAT_EQ(r.SafeDistanceMultiplierForAirUnitWithdraw, 0.8125f);
+  ASSERT_TRUE(back.game->saver->writeAIData(dir.path()));
+  EXPECT_EQ(readFile(dir.path() / "ai_data.csv"), text);
+}
+
+TEST(GameFiles, AiDataLinesAndContentErrors) {
+  struct Case {
+    const char* name;
+    const char* lines;
+    const wchar_t* error;  // null: accepted
+  };
+  const Case cases[] = {
+      {"six values wrap", "DesiredLandForcesStructure;1;2;3;4;5;6", nullptr},
+      {"a lone key is ignored", "Countr", nullptr},
+      {"misspelt key", "Countr;1", L"ERROR: line 3 in ai_data.csv has incorrect variable name (Countr)!"},
+      {"country outside the list", "Country;4", L"country ID 4 outside 1..3"},
+      {"no city", "DoNotAttackCities;1;2", L"ERROR (ai_data.csv, line 3): There is no city at coords (1,2)"},
+      {"not a port", "ObligatorySeaInvasionTargets;5;5", L"City at coords (5, 5) is not a port"},
+      {"mode 3", "DoNotAttackCitiesMode;3", L"nieprawidlowy tryb '3'"},
+      {"ten priorities", "CarrierTargetsPriorities;1;2;3;4;5;6;7;8;9;10", nullptr},
+      {"four target values", "CurrentTargets;3;4;5;6", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnitWorld w;
+    vsk::test::addCity(*w.game, 5, 5, cCity::kNormal, 1, 1);
+    TempDir dir;
+    writeFile(dir.path() / "ai_data.csv", std::string("# ai data\r\nCountry;2\r\n") + c.lines);
+    vsk::FatalErrorsThrow throws;
+    bool fatal = false;
+    try {
+      w.game->loadAIData(dir.path());
+    } catch (const vsk::FatalError& e) {
+      fatal = true;
+      EXPECT_EQ(e.exitCode(), 1);
+    }
+    EXPECT_EQ(fatal, c.error != nullptr);
+    if (c.error) {
+      EXPECT_TRUE(w.log.contains(c.error));
+    }
+  }
+  UnitWorld w;
+  TempDir dir;
+  writeFile(dir.path() / "ai_data.csv",
+            "Country;2\r\nDesiredLandForcesStructure;1;2;3;4;5;6\r\nCurrentTargets;3;4;5;6\r\n"
+            "CarrierTargetsPriorities;1;2;3;4;5;6;7;8;9;10");
+  w.game->loadAIData(dir.path());
+  const sCountryAIData& d = w.game->countries[1]->aiData;
+  EXPECT_EQ(std::vector<int>(d.DesiredLandForcesStructure, d.DesiredLandForcesStructure + 5),
+            (std::vector<int>{6, 2, 3, 4, 5}));
+  EXPECT_EQ(d.CurrentTargets, (std::list<sAITarget>{{3, 4, 5}}));
+  EXPECT_EQ(d.CarrierTargetsPriorities[8], 9);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Air strikes on the bundled Europe 1939 world with scripted dice: a German
+// tactical bomber strikes a Polish division next to Warsaw, then a German
+// strategic bomber hits Warsaw itself. The expected figures are worked out
+// by hand from the bundled rules.
+#include <gtest/gtest.h>
+
+#include "game/game_fixture.h"
+#include "game/reports.h"
+#include "support/europe1939.h"
+#include "units/combat_result.h"
+#include "units/unit.h"
+#include "units/unit_ops_fixture.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/map.h"
+
+namespace {
+
+using unit_test::Dice;
+
+TEST(AirStrikeEuropeTest, TacticalStrikeNearWarsawThenStrategicBombardmentOfWarsaw) {
+  vsk::test::LogCapture log;
+  cGra game;
+  vsk::test::loadEurope1939(game);
+  const int germany = vsk::test::countryIdByName(game, L"Germany");
+  const int poland = vsk::test::countryIdByName(game, L"Poland");
+  game.relations.setWar(germany, poland, true);
+  game.relations.setWar(poland, germany, true);
+  cMap& map = *game.map;
+  cCity* warsaw = nullptr;
+  for (cCity* c : game.cities)
+    if (c->name == L"Warsaw") warsaw = c;
+  ASSERT_NE(warsaw, nullptr);
+  ASSERT_FLOAT_EQ(warsaw->productionPoints, 5.0f);
+  ASSERT_EQ(game.getCountry(poland)->techLevel[kTechArtillery], 1);
+
+  // The division stands on a plain Polish neighbour of Warsaw without city,
+  // fort or bad weather.
+  cHex* front = nullptr;
+  for (int d = 0; d < 6 && !front; ++d) {
+    cHex* n = map.getNeighbour(warsaw->x, warsaw->y, d);
+    if (n && n->terrain == kTerrainPlain && n->controller == poland && !n->city && n->fortLevel == 0 && n->weather == 0)
+      front = n;
+  }
+  ASSERT_NE(front, nullptr);
+  auto* division = new cJednostkaLadowa();
+  division->setType(unit_type::kInfantryDivision);
+  division->countryId = poland;
+  division->strength = 100;
+  division->level = 1;
+  division->supplyLevel = 50;
+  division->visibility = 6;
+  game.landUnits.push_back(division);
+  division->placeOnHex(front->x, front->y);
+
+  const auto air = [&](int type, int strength) {
+    auto* u = new cJednostkaLotnicza();
+    u->setType(type);
+    u->countryId = germany;
+    u->name = type == unit_type::kTacticalBomber ? L"Stuka" : L"Heinkel";
+    u->strength = strength;
+    u->level = 1;
+    u->supplyLevel = 50;
+    u->visibility = 6;
+    u->actionPoints = u->startingActionPoints = 2;
+    game.airUnits.push_back(u);
+    return u;
+  };
+
+  // Tactical strike: E = 100 x 80 % (level 1) = 80; dice a = 3, b = 6.
+  // Q = 0.5 x 80 / 100 = 0.4 of the division's 2: it keeps 80 %. Column
+  // 1 - 0 = 1: the bomber loses "AttackerLossesColumn1[3]" = 3; the
+  // division's air-strike effect rises by "DefenderEffectivenessLossesColumn1[6]" = 6.
+  cJednostkaLotnicza* stuka = air(unit_type::kTacticalBomber, 10);
+  {
+    Dice dice({{3, 1, 6}, {6, 1, 6}});
+    sCombatResultInfo r;
+    front->airStrike(&r, stuka);
+    EXPECT_EQ(dice.used(), 2u);
+    EXPECT_EQ(r.kind, sCombatResultInfo::kAirStrikeLand);
+    EXPECT_EQ(r.attackerCountry, germany);
+    EXPECT_EQ(r.defenderCountry, poland);
+    EXPECT_FLOAT_EQ(r.attackerLosses, 3);
+    EXPECT_FLOAT_EQ(r.defenderLosses, 20);
+    EXPECT_EQ(division->strength, 80);
+    EXPECT_FLOAT_EQ(division->airStrikeEffect, 6);
+    EXPECT_EQ(stuka->strength, 7);
+    EXPECT_EQ(stuka->actionPoints, 1);
+    EXPECT_EQ(stuka->experience, 1);
+    EXPECT_TRUE(log.contains(L"Attack effectiveness = 80.0"));
+    EXPECT_FLOAT_EQ(game.relations.getLosses(germany, poland), 0.4f);
+    EXPECT_FLOAT_EQ(game.relations.getLosses(poland, germany), 3);
+  }
+
+  // Strategic bombardment: strength 4 of 10 gives power 100 x 0.4 = 40; d1
+  // = 1 takes trunc(5 x 40 / 100) = 2 PP. No Polish fighter and no German
+  // one: ratio -1, shift -4, column -4 + 1 - 1 = -4; d2 = 5 loses 3.
+  cJednostkaLotnicza* heinkel = air(unit_type::kStrategicBomber, 4);
+  {
+    Dice dice({{1, 1, 6}, {5, 1, 6}});
+    sCombatResultInfo r;
+    map.getHex(warsaw->x, warsaw->y)->airStrike(&r, heinkel);
+    EXPECT_EQ(dice.used(), 2u);
+    EXPECT_FLOAT_EQ(warsaw->productionPoints, 3.0f);
+    EXPECT_EQ(warsaw->productionPointsLostToBombing, 2);
+    EXPECT_EQ(heinkel->strength, 1);
+    EXPECT_EQ(heinkel->experience, 2);  // the strike and the bombardment
+    EXPECT_FLOAT_EQ(r.attackerLosses, 3);
+    EXPECT_TRUE(r.flag(sCombatResultInfo::kCityHit));
+    EXPECT_FALSE(r.flag(sCombatResultInfo::kAttackerDestroyed));
+  }
+
+  std::vector<sReport> out;
+  game.getReports().copyFiltered(out, germany, 8);
+  EXPECT_EQ(out.size(), 1u);
+  game.getReports().copyFiltered(out, poland, 8);
+  EXPECT_EQ(out.size(), 1u);
+  game.getReports().copyFiltered(out, poland, 13);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].text, L"Strategic bombardment\n\nCity Warsaw (" + std::to_wstring(warsaw->x) + L", " +
+                             std::to_wstring(warsaw->y) + L") was attacked by Heinkel (" +
+                             game.getCountry(germany)->getLocalizedName() + L") and lost 2 PP");
+  game.getReports().copyFiltered(out, germany, 12);
+  EXPECT_EQ(out.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// Air strikes: a land unit attacked from the air, the strike on a hex, the
+// strategic bombardment of a city and the interceptor of a reconnaissance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/fatal.h"
+#include "units/air_fixture.h"
+#include "units/air_rules.h"
+#include "units/combat_result.h"
+#include "world/map.h"
+
+namespace air_test {
+namespace {
+
+const std::string kStrike = "CRTInAirStrikeForDiceRolls/";
+const std::string kModifiers = "AirStrikeEffectivenessModifiers/";
+constexpr int kSlotFortsOrDig = 780;
+constexpr int kSlotLevelModSmall = 781;
+constexpr int kSlotLevelModLarge = 786;
+
+// Every factor 100; the defender loses 6 combat value on a 6, the attacker 1
+// strength point per column on any die, the defender's air-strike effect
+// rises by 4; the minimum strength a strike leaves is 20.
+struct Strike : AirWorld {
+  explicit Strike(std::string_view picture = "p1 p2 p2") : AirWorld(picture, {1, 2}) {
+    war(1, 2);
+    for (int l = 1; l <= 5; ++l) rule(kModifiers + "AttackerLevel" + std::to_string(l), 100);
+    for (const char* t : {"Plain", "Forest", "Rough", "Swamp", "Hills", "Mountain", "Desert"})
+      rule(kModifiers + "DefenderTerrain" + t, 100);
+    rule(kModifiers + "DefenderTerrainCity", 50);
+    rule(kModifiers + "WeatherClear", 100);
+    rule(kModifiers + "PercentagePenaltyForEachFortLevel", 20);
+    rule("Trenches/TrenchBonusMultiplier", 0);
+    rule("AirStrike/MinLandUnitBaseStrengthAfterAirStrike", 20);
+    for (int d = 1; d <= 6; ++d) {
+      rule(el(kStrike + "DefenderLosses", d), d == 6 ? 6.0 : 0.0);
+      for (int c = 1; c <= 5; ++c) {
+        rule(el(kStrike + "AttackerLossesColumn" + std::to_string(c), d), c);
+        rule(el(kStrike + "DefenderEffectivenessLossesColumn" + std::to_string(c), d), 4);
+      }
+    }
+    for (cConsts* r : blocks()) {
+      r->setIntAt(kSlotFortsOrDig, -5);
+      for (int l = 0; l < 5; ++l) {
+        r->setIntAt(kSlotLevelModSmall + l, 0);
+        r->setIntAt(kSlotLevelModLarge + l, 50);
+      }
+    }
+  }
+  std::vector<cConsts*> blocks() {
+    std::vector<cConsts*> out{&game.rules};
+    for (cCountry* c : game.countries) out.push_back(&c->rules);
+    return out;
+  }
+};
+
+// A division of level 1 has a full combat value of 12; level 5 has 20.
+TEST(AirStrikeTest, LandUnitLossesColumnsAndTheMinimumStrength) {
+  struct Case {
+    const char* what;
+    int level, strength, type;
+    int expectedStrength;
+    float attackerLoss;
+  };
+  const Case cases[] = {
+      {"full division: Q 6 of 12", 1, 100, 0, 50, 1},
+      {"level 5 at 30: column 5 - 3 = 2", 5, 30, 0, 20, 2},
+      {"the strike leaves exactly the minimum", 1, 45, 0, 20, 1},
+      {"at the minimum: nothing lost", 1, 20, 0, 20, 1},
+      {"corps of 13: Q 9 x 1.5 (large level modifier)", 1, 100, 1, 31, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Strike w;
+    auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+    auto* d = w.land(2, 1, 0, 6, c.type);
+    d->level = c.level;
+    d->strength = c.strength;
+    d->trenchBonusMultiplier = 3;
+    Dice dice({{2, 1, 6}, {6, 1, 6}});
+    sCombatResultInfo r;
+    d->receiveAttack(&r, bomber, &w.hex(1, 0));
+    EXPECT_EQ(r.kind, sCombatResultInfo::kAirStrikeLand);
+    EXPECT_EQ(d->strength, c.expectedStrength);
+    EXPECT_FLOAT_EQ(r.attackerLosses, c.attackerLoss);
+    EXPECT_EQ(bomber->strength, 10 - static_cast<int>(c.attackerLoss));
+    // Effect and entrenchment drop whatever the loss.
+    EXPECT_FLOAT_EQ(d->airStrikeEffect, 4);
+    EXPECT_EQ(d->trenchBonusMultiplier, 0);
+    EXPECT_EQ(w.reportsOfType(8, 1), 1);
+    EXPECT_EQ(w.reportsOfType(8, 2), 1);
+  }
+}
+
+TEST(AirStrikeTest, EffectivenessFloorAndTheFortFault) {
+  vsk::FatalErrorsThrow fatal;
+  Strike w;
+  auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+  auto* d = w.land(2, 1, 0);
+  // A fort of 5 x 20 % leaves a factor of 0: logged, and E is floored at 1 %.
+  w.hex(1, 0).fortLevel = 5;
+  Dice dice({{1, 1, 6}, {6, 1, 6}});
+  sCombatResultInfo r;
+  d->receiveAttack(&r, bomber, &w.hex(1, 0));
+  EXPECT_TRUE(w.log.contains(L"Attack effectiveness = 1.0"));
+  EXPECT_TRUE(w.log.contains(L"Obronca: D6=6 Straty=0.06"));
+  EXPECT_EQ(d->strength, 100);  // trunc(0.06 x 100 / 12) = 0
+  const auto fortLine = std::find_if(w.log.lines().begin(), w.log.lines().end(), [](const std::wstring& l) {
+    return l.find(L"error:_fort_in_hex_") != std::wstring::npos;
+  });
+  EXPECT_NE(fortLine, w.log.lines().end());
+
+  // Terrain and weather codes outside their tables count as 100.
+  w.hex(1, 0).fortLevel = 0;
+  w.hex(1, 0).terrain = 9;
+  w.hex(1, 0).weather = 7;
+  Dice again({{1, 1, 6}, {6, 1, 6}});
+  sCombatResultInfo r2;
+  d->receiveAttack(&r2, bomber, &w.hex(1, 0));
+  EXPECT_TRUE(w.log.contains(L"Attack effectiveness = 90.0"));  // the bomber lost 1 of 10
+}
+
+TEST(AirStrikeTest, CarrierStrikeRaisesTheShoreBombardmentEffectAndKeepsItsKind) {
+  Strike w;
+  auto* ship = w.carrier(1, 10, 10);
+  w.country(1).techLevel[kTechNavy] = 1;
+  auto* d = w.land(2, 1, 0);
+  Dice dice({{2, 1, 6}, {6, 1, 6}});
+  sCombatResultInfo r;
+  r.kind = sCombatResultInfo::kCarrierStrikeLand;
+  d->receiveAttack(&r, ship, &w.hex(1, 0));
+  EXPECT_EQ(r.kind, sCombatResultInfo::kCarrierStrikeLand);
+  EXPECT_FLOAT_EQ(d->shoreBombardmentEffect, 4);
+  EXPECT_FLOAT_EQ(d->airStrikeEffect, 0);
+  EXPECT_EQ(ship->hp, 9);
+  EXPECT_EQ(d->strength, 50);
+}
+
+TEST(AirStrikeTest, DefenderKilledAndAttackerDestroyedAreBothReported) {
+  Strike w;
+  w.rule("AirStrike/MinLandUnitBaseStrengthAfterAirStrike", 0);
+  w.rule(el(kStrike + "AttackerLossesColumn1", 2), 10);
+  auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+  auto* d = w.land(2, 1, 0);
+  d->strength = 10;  // 1.2 of combat value: the 6 takes it all
+  Dice dice({{2, 1, 6}, {6, 1, 6}});
+  sCombatResultInfo r;
+  d->receiveAttack(&r, bomber, &w.hex(1, 0));
+  EXPECT_TRUE(r.flag(sCombatResultInfo::kDefenderDestroyed));
+  EXPECT_TRUE(r.flag(sCombatResultInfo::kAttackerDestroyed));
+  EXPECT_TRUE(w.game.landUnits.empty());
+  EXPECT_EQ(w.hex(1, 0).unit, nullptr);
+  EXPECT_TRUE(w.log.contains(L"Defender killed"));
+  // The caller removes the attacker; its killed text stands twice.
+  const std::wstring& details = r.attackDetails;
+  std::size_t count = 0;
+  for (std::size_t at = details.find(L"report_unit_killed"); at != std::wstring::npos;
+       at = details.find(L"report_unit_killed", at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(w.reportsOfType(8, 2), 1);
+}
+
+TEST(AirStrikeTest, SuperiorityShiftTable) {
+  struct Case {
+    float ratio;
+    int shift;
+  };
+  const Case cases[] = {{-1.0f, -4}, {0.0f, 0}, {0.99f, 0}, {1.0f, -1}, {1.49f, -1}, {1.5f, -2},
+                        {2.0f, -3},  {2.99f, -3}, {3.0f, -4}, {7.0f, -4}};
+  for (const Case& c : cases) EXPECT_EQ(air_rules::superiorityShift(c.ratio), c.shift) << c.ratio;
+}
+
+struct Bombing : Strike {
+  Bombing() : Strike("p1 p2 p2") {
+    rule(el("StrategicBombardment/BomberModifierOnLevels", 1), 100);
+    rule(el("StrategicBombardment/BomberModifierOnLevels", 5), 100);
+    rule(el("StrategicBombardment/StrengthLostPercentageForDiceRolls", 3), 70);
+    rule(el("CRTAttackerLossesInAirCombatForDiceRolls/Column-3", 4), 2);
+    rule(el("CRTAttackerLossesInAirCombatForDiceRolls/Column4", 4), 6);
+  }
+};
+
+TEST(AirStrikeTest, StrategicBombardmentTakesAtMostTheCitysPoints) {
+  Bombing w;
+  auto* bomber = w.air(1, 0, 0, unit_type::kStrategicBomber);
+  cCity* city = w.city(1, 0, 3.5f);
+  // Loss trunc(70 x 100 / 100) = 70, cut to trunc(3.5) = 3; no enemy air
+  // cover (ratio -1): shift -4, column -4 + 1 - 0 = -3.
+  Dice dice({{3, 1, 6}, {4, 1, 6}});
+  sCombatResultInfo r;
+  city->strategicBombardment(&r, bomber, &w.hex(1, 0));
+  EXPECT_FLOAT_EQ(city->productionPoints, 0.5f);
+  EXPECT_EQ(city->productionPointsLostToBombing, 3);
+  EXPECT_TRUE(r.flag(sCombatResultInfo::kCityHit));
+  EXPECT_EQ(bomber->strength, 8);
+  EXPECT_FLOAT_EQ(r.attackerLosses, 2);
+  EXPECT_EQ(r.kind, sCombatResultInfo::kAirStrikeLand);
+  EXPECT_EQ(r.attackerCountry, 1);
+  EXPECT_EQ(r.defenderCountry, 2);
+  std::vector<sReport> out;
+  w.game.getReports().copyFiltered(out, 2, 13);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].text, L"Strategic bombardment\n\nCity City1 (1, 0) was attacked by " + bomber->name + L" (C1) and lost 3 PP");
+  EXPECT_EQ(w.reportsOfType(12, 1), 1);
+}
+
+TEST(AirStrikeTest, StrategicBombardmentColumnClampsAndAnUncontrolledCityIsSafe) {
+  vsk::FatalErrorsThrow fatal;
+  Bombing w;
+  // A fighter of 1 near the city gives its controller enemy cover only:
+  // ratio 0, shift 0; level 5 against artillery 0 reads column 4.
+  w.air(1, 0, 0, unit_type::kFighter);
+  auto* bomber = w.air(1, 2, 0, unit_type::kStrategicBomber);
+  bomber->level = 5;
+  cCity* city = w.city(1, 0, 50);
+  Dice dice({{3, 1, 6}, {4, 1, 6}});
+  sCombatResultInfo r;
+  city->strategicBombardment(&r, bomber, &w.hex(1, 0));
+  EXPECT_FLOAT_EQ(r.attackerLosses, 6);
+
+  // Without a controller: no cover asked for (shift -4), artillery 0, no
+  // report to a country 0.
+  w.rule(el("CRTAttackerLossesInAirCombatForDiceRolls/Column1", 4), 1);
+  w.hex(1, 0).controller = 0;
+  Dice again({{3, 1, 6}, {4, 1, 6}});
+  sCombatResultInfo r2;
+  city->strategicBombardment(&r2, bomber, &w.hex(1, 0));
+  EXPECT_FLOAT_EQ(r2.attackerLosses, 1);
+  EXPECT_EQ(r2.defenderCountry, 0);
+  EXPECT_EQ(w.reportsOfType(13, 0), 0);
+}
+
+TEST(AirStrikeTest, ReconInterceptorIsTheStrictlyBestFighterAboveHalfStrength) {
+  AirWorld w("p1 p2 p2 p2", {1, 2});
+  w.war(1, 2);
+  auto* half = w.air(2, 1, 0, unit_type::kFighter, 5);
+  EXPECT_EQ(w.hex(0, 0).findInterceptor(1), nullptr);  // exactly half is not enough
+  half->strength = 6;
+  EXPECT_EQ(w.hex(0, 0).findInterceptor(1), half);
+  auto* equal = w.air(2, 2, 0, unit_type::kFighter, 6);
+  EXPECT_EQ(w.hex(0, 0).findInterceptor(1), half);  // the earlier keeps an equal power
+  equal->strength = 7;
+  EXPECT_EQ(w.hex(0, 0).findInterceptor(1), equal);
+  equal->noInterception = true;
+  EXPECT_EQ(w.hex(0, 0).findInterceptor(1), half);
+  EXPECT_EQ(w.hex(0, 0).findInterceptor(2), nullptr);  // not at war with its own side
+}
+
+TEST(AirStrikeTest, StrikeOnAHexWithoutUnitCityOrPort) {
+  Strike w;
+  w.rule("UnitExperience/Air_PointsForAirStrike", 3.9);
+  auto* bomber = w.air(1, 0, 0, unit_type::kStrategicBomber);
+  sCombatResultInfo r;
+  w.hex(2, 0).airStrike(&r, bomber);
+  EXPECT_EQ(r.kind, sCombatResultInfo::kAirStrikeLand);
+  EXPECT_EQ(r.defenderCountry, 2);
+  EXPECT_EQ(r.defenceDetails, L"report_bombardment_no_unit\nreport_bombardment_no_city\nreport_bombardment_no_port\n");
+  EXPECT_EQ(bomber->actionPoints, 1);
+  EXPECT_EQ(bomber->experience, 3);
+}
+
+TEST(AirStrikeTest, InterceptedStrikeCostsAnActionPointAndGivesNoExperience) {
+  Strike w;
+  w.rule("UnitExperience/Air_PointsForAirStrike", 3);
+  w.rule(el("CRTDefenderLossesInAirCombatForDiceRolls/Column0", 3), 3);
+  auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+  w.air(2, 2, 0, unit_type::kFighter);
+  auto* d = w.land(2, 1, 0);
+  Dice dice({{3, 1, 6}});
+  sCombatResultInfo r;
+  w.hex(1, 0).airStrike(&r, bomber);
+  EXPECT_EQ(r.kind, sCombatResultInfo::kInterception);
+  EXPECT_TRUE(r.interceptionSucceeded);
+  EXPECT_EQ(bomber->actionPoints, 1);
+  EXPECT_EQ(bomber->experience, 0);
+  EXPECT_EQ(d->strength, 100);
+}
+
+TEST(AirStrikeTest, StrategicBomberShotDownOverTheUnitLeavesCityAndPortAlone) {
+  Bombing w;
+  w.rule(el(kStrike + "AttackerLossesColumn1", 2), 10);
+  auto* bomber = w.air(1, 0, 0, unit_type::kStrategicBomber);
+  auto* d = w.land(2, 1, 0);
+  cCity* city = w.city(1, 0, 20, cCity::kPort);
+  Dice dice({{2, 1, 6}, {6, 1, 6}});
+  sCombatResultInfo r;
+  w.hex(1, 0).airStrike(&r, bomber);
+  EXPECT_TRUE(r.flag(sCombatResultInfo::kAttackerDestroyed));
+  EXPECT_TRUE(w.game.airUnits.empty());
+  EXPECT_EQ(w.hex(0, 0).unit, nullptr);
+  EXPECT_FLOAT_EQ(city->productionPoints, 20);
+  EXPECT_EQ(r.defenceDetails.find(L"_city"), std::wstring::npos) << r.defenceDetails;
+  EXPECT_EQ(r.defenceDetails.find(L"_port"), std::wstring::npos);
+  EXPECT_EQ(d->strength, 75);  // the city halves the strike: 3 of 12
+  EXPECT_EQ(d->visibility, 6);
+  EXPECT_EQ(w.country(1).temporarilyVisibleUnits.count(d), 1u);
+}
+
+}  // namespace
+}  // namespace air_test

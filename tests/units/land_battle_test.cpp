@@ -1,0 +1,543 @@
+// The land battle with scripted draws: the column and its overrun, the
+// dice bias, air defenders, retreat and surrender, the attackers' losses,
+// the combined-attack flags, the texts, and the faults it must not have.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/textbase.h"
+#include "framework/dialog_stack.h"
+#include "game/flying_texts.h"
+#include "game/game_fixture.h"
+#include "game/reports.h"
+#include "units/combat_fixture.h"
+#include "units/combat_result.h"
+#include "units/unit_ops_fixture.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+
+using combat_test::CombatWorld;
+using unit_test::Dice;
+
+namespace {
+
+Dice::Roll die(int v) { return {v, 1, 6}; }
+Dice::Roll bias(bool on) { return {on ? 32767 : 0, 0, 32767}; }
+Dice::Roll percent(int v) { return {v, 1, 100}; }
+Dice::Roll coin(int v) { return {v, 1, 2}; }
+
+constexpr const char* kPlain =
+    "p2 p2 p2 p2 p2\n"
+    "p2 p2 p2 p2 p2\n"
+    "p2 p2 p2 p2 p2\n"
+    "p2 p2 p2 p2 p2\n"
+    "p2 p2 p2 p2 p2\n";
+
+// Country 1 (Axis, human) attacks country 2 (Allies, computer); country 3
+// is an ally of country 2. The defender D stands on (2, 2), the attacker A
+// north of it; both are worth 10 at full strength.
+struct Field {
+  vsk::test::LogCapture log;
+  CombatWorld w;
+  cJednostkaLadowa* d;
+  cJednostkaLadowa* a;
+  sAttackPlan plan;
+  sCombatResultInfo result;
+
+  explicit Field(std::string_view picture = kPlain, int dx = 2, int dy = 2) : w(picture, {2, 1, 1}) {
+    w.war(1, 2);
+    w.country(1).humanControlled = true;
+    d = w.land(2, dx, dy);
+    a = w.landAt(1, dx, dy, 0);
+    plan = w.plan(d, {{0, a}});
+  }
+  // Defender losses p and attacker losses m for a column and die, in the
+  // global block only (the battle reads no other).
+  void crt(int column, int dieValue, double p, double m) {
+    const std::string odds = std::to_string(column) + "to1[" + std::to_string(dieValue) + "]";
+    combat_test::setRuleIn(w.game.rules, "CRTDefenderLossesInLandCombatForDiceRolls/Odds" + odds, p);
+    combat_test::setRuleIn(w.game.rules, "CRTAttackerLossesInLandCombatForDiceRolls/Odds" + odds, m);
+  }
+  bool fight(std::vector<Dice::Roll> rolls, std::size_t* used = nullptr) {
+    Dice dice(std::move(rolls));
+    const bool fought = plan.resolveLandBattle(result);
+    if (used) *used = dice.used();
+    return fought;
+  }
+  bool flew(std::wstring_view text) const {
+    for (const sFlyingText& t : w.game.flyingTexts->getTexts())
+      if (t.text == text) return true;
+    return false;
+  }
+};
+
+TEST(LandBattle, OddsAroundTheOverrunLine) {
+  struct Case {
+    float ratio;          // the attack over a defence of 10
+    int defenderStrength; // after the battle, -1 destroyed
+    int attackerStrength;
+    float defenderLosses, attackerLosses;
+    std::size_t draws;
+  } cases[] = {
+      // Column 1, weaker than 1:1: 12 % computed (1.2 lost), not inflicted;
+      // the attacker still pays 0.1 x 1.2.
+      {0.99f, 100, 99, 0.0f, 0.12f, 3},
+      // Column 7: 72 % inflicted; a beaten defender tries to retreat.
+      {7.99f, 28, 93, 7.2f, 0.72f, 4},
+      // Overrun: the defender dies whole, the attacker loses 5 points.
+      {8.0f, -1, 95, 10.0f, 0.0f, 3},
+  };
+  for (const Case& c : cases) {
+    Field f;
+    f.w.rule("LandCombatAttackerModifiers/1DirectionAttack", c.ratio);
+    f.w.rule("LandCombatAttackerModifiers/PercentageOverrunLossesForAttackers", 5);
+    for (int col = 1; col <= 7; ++col) {
+      f.crt(col, 2, 10 * col + 2, 0.0);
+      f.crt(col, 3, 0.0, 0.1);
+    }
+    // The countries' own tables would say otherwise.
+    f.w.forAll([&](cConsts& r) {
+      if (&r != &f.w.game.rules)
+        for (int col = 1; col <= 7; ++col)
+          combat_test::setRuleIn(r, "CRTDefenderLossesInLandCombatForDiceRolls/Odds" + std::to_string(col) + "to1[2]", 99);
+    });
+    std::size_t used = 0;
+    ASSERT_TRUE(f.fight({die(2), die(3), bias(false), percent(1)}, &used)) << c.ratio;
+    EXPECT_EQ(used, c.draws) << c.ratio;
+    if (c.defenderStrength < 0) {
+      EXPECT_EQ(f.plan.defender, nullptr);
+      EXPECT_TRUE(f.result.flag(sCombatResultInfo::kDefenderDestroyed));
+      EXPECT_TRUE(f.log.contains(L"Defender destroyed by overrun!"));
+      EXPECT_EQ(f.w.hex(2, 2).unit, nullptr);
+      EXPECT_NEAR(f.w.game.relations.getLosses(2, 1), 0.5f, 1e-5);
+    } else {
+      EXPECT_EQ(f.d->strength, c.defenderStrength) << c.ratio;
+      EXPECT_FALSE(f.result.flag(sCombatResultInfo::kDefenderDestroyed));
+      EXPECT_NEAR(f.w.game.relations.getLosses(1, 2), c.defenderLosses, 1e-5) << c.ratio;
+    }
+    EXPECT_EQ(f.a->strength, c.attackerStrength) << c.ratio;
+    EXPECT_NEAR(f.result.defenderLosses, c.defenderLosses, 1e-5) << c.ratio;
+    EXPECT_NEAR(f.result.attackerLosses, c.attackerLosses, 1e-5) << c.ratio;
+    EXPECT_EQ(f.result.kind, sCombatResultInfo::kLandBattle);
+    EXPECT_EQ(f.result.attackerCountry, 1);
+    EXPECT_EQ(f.result.defenderCountry, 2);
+    EXPECT_EQ(f.result.hexX, 2);
+    EXPECT_EQ(f.result.hexY, 2);
+    EXPECT_EQ(f.a->actionPoints, 5);
+  }
+}
+
+TEST(LandBattle, DiceBiasFavoursTheHumanSideInNineBattlesOfTen) {
+  struct Case {
+    const char* what;
+    bool attackerHuman, defenderHuman;
+    int attackerPbem, defenderPbem;
+    bool biasOn;
+    int die2;
+    int defenderStrength, attackerStrength;
+  } cases[] = {
+      {"human on computer: die 2 + 1", true, false, 0, 0, true, 3, 80, 80},
+      {"human on computer, no bias draw", true, false, 0, 0, false, 3, 80, 85},
+      {"die 2 stays at most 6", true, false, 0, 0, true, 6, 80, 70},
+      {"computer on computer", false, false, 0, 0, true, 3, 80, 85},
+      {"human on human", true, true, 0, 0, true, 3, 80, 85},
+      {"computer on human: die 1 + 1", false, true, 0, 0, true, 3, 70, 78},
+      {"a PBEM player is no computer", false, false, 1, 0, true, 3, 80, 80},
+      {"PBEM against PBEM", false, false, 1, 2, true, 3, 80, 85},
+  };
+  for (const Case& c : cases) {
+    Field f;
+    f.w.country(1).humanControlled = c.attackerHuman;
+    f.w.country(2).humanControlled = c.defenderHuman;
+    f.w.country(1).pbemPlayerId = c.attackerPbem;
+    f.w.country(2).pbemPlayerId = c.defenderPbem;
+    // Column 1: a die of n costs the defender 10 n % and the attacker
+    // 0.25 n times the defender's lost value.
+    for (int n = 1; n <= 6; ++n) f.crt(1, n, 10 * n, 0.25 * n);
+    std::size_t used = 0;
+    ASSERT_TRUE(f.fight({die(2), die(c.die2), bias(c.biasOn)}, &used)) << c.what;
+    EXPECT_EQ(used, 3u) << c.what;
+    EXPECT_EQ(f.d->strength, c.defenderStrength) << c.what;
+    EXPECT_EQ(f.a->strength, c.attackerStrength) << c.what;
+  }
+}
+
+TEST(LandBattle, AnAirDefenderIsDestroyedOnlyAboveSixty) {
+  struct Case {
+    int p;
+    float airValue;  // the defence value of the air unit
+    bool destroyed;
+    float losses;
+  } cases[] = {{60, 10, false, 0.15f}, {65, 10, true, 0.1625f}, {65, 20, false, 0.0f}};
+  for (const Case& c : cases) {
+    Field f;
+    f.w.game.landUnits.remove(f.d);
+    f.w.hex(2, 2).unit = nullptr;
+    delete f.d;
+    cJednostkaLotnicza* air = f.w.airOn(2, 2, 2);
+    f.plan.defender = air;
+    f.w.rule("AirUnitAttackedByLandUnit/EffectiveStrenghtModifier", c.airValue);
+    f.crt(1, 4, c.p, 3.0);
+    ASSERT_TRUE(f.fight({die(4), die(4), bias(false)}));
+    EXPECT_EQ(f.result.flag(sCombatResultInfo::kDefenderDestroyed), c.destroyed) << c.p;
+    EXPECT_EQ(f.plan.defender == nullptr, c.destroyed) << c.p;
+    if (!c.destroyed) {
+      EXPECT_EQ(air->strength, 10) << c.p;
+    }
+    EXPECT_NEAR(f.result.defenderLosses, c.losses, 1e-6) << c.p;
+    EXPECT_EQ(f.a->strength, 100) << "an air defender inflicts nothing";
+    EXPECT_EQ(f.result.attackerLosses, 0.0f);
+    EXPECT_EQ(f.w.game.reports->getCount(), 2);
+  }
+}
+
+TEST(LandBattle, OnlyABeatenWeakDefenderInTheOpenTriesToRetreat) {
+  struct Case {
+    const char* what;
+    int strength;
+    bool city, fort, harbour;
+    bool retreats;
+  } cases[] = {
+      {"strength 50", 50, false, false, false, true},
+      {"strength 51", 51, false, false, false, false},
+      {"in a city", 50, true, false, false, false},
+      {"fortified", 50, false, true, false, false},
+      {"an artificial harbour", 50, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    Field f;
+    if (c.harbour) {
+      f.w.game.landUnits.remove(f.d);
+      f.w.hex(2, 2).unit = nullptr;
+      delete f.d;
+      auto* h = new cMulberry();
+      h->setType(unit_type::kMulberry);
+      h->countryId = 2;
+      f.w.game.landUnits.push_back(h);
+      h->placeOnHex(2, 2);
+      f.d = h;
+      f.plan.defender = h;
+      f.w.rule("Mulberry/MulberryStrength", 20);
+    }
+    f.d->strength = c.strength;
+    if (c.city) {
+      auto* city = new cCity();
+      city->x = city->y = 2;
+      f.w.game.cities.push_back(city);
+      f.w.hex(2, 2).city = city;
+    }
+    if (c.fort) f.w.hex(2, 2).fortLevel = 1;
+    f.w.rule("LandCombatAttackerModifiers/1DirectionAttack", 0.5f);  // ratio 1:1 or a little above
+    f.w.rule("LandUnitRetreat/BasicRetreatChance", 100);
+    std::size_t used = 0;
+    ASSERT_TRUE(f.fight({die(1), die(1), bias(false), percent(1)}, &used)) << c.what;
+    EXPECT_EQ(used, c.retreats ? 4u : 3u) << c.what;
+    EXPECT_EQ(f.result.flag(sCombatResultInfo::kDefenderRetreated), c.retreats) << c.what;
+    EXPECT_EQ(f.w.hex(2, 2).unit == nullptr, c.retreats) << c.what;
+  }
+}
+
+TEST(LandBattle, RetreatChanceAndDirectionAwayFromTheAttackers) {
+  {
+    Field g;
+    g.d->strength = 40;
+    g.w.rule("LandUnitRetreat/BasicRetreatChance", 70);
+    g.w.rule("LandUnitRetreat/AfterBattleRetreatModifierColumn2", 2);
+    g.w.rule("LandUnitRetreat/PlainRetreatModifier", 0.5);
+    ASSERT_TRUE(g.fight({die(1), die(1), bias(false), percent(30)}));
+    EXPECT_TRUE(g.log.contains(L"Retreat chance: Base=30.00% Modifiers: Column=2.00 Terrain=0.50. CHANCE=30%"));
+    EXPECT_FALSE(g.result.flag(sCombatResultInfo::kDefenderRetreated)) << "a roll of 30 stands fast";
+  }
+  // South of the defender lies a hex held by the attacker and owned by the
+  // defender's ally: the retreat takes it for the ally.
+  Field f(
+      "p2 p2 p2 p2 p2\n"
+      "p2 p2 p2 p2 p2\n"
+      "p2 p2 p2 p2 p2\n"
+      "p2 p2 p1/3 p2 p2\n"
+      "p2 p2 p2 p2 p2\n");
+  f.w.war(1, 3);
+  f.d->strength = 40;
+  f.w.rule("LandUnitRetreat/BasicRetreatChance", 70);              // 70 - 40 = 30
+  f.w.rule("LandUnitRetreat/AfterBattleRetreatModifierColumn2", 2);  // 60 (10 on 4: column 2)
+  f.w.rule("LandUnitRetreat/PlainRetreatModifier", 0.5);            // 30
+  ASSERT_TRUE(f.fight({die(1), die(1), bias(false), percent(29)}));
+  EXPECT_TRUE(f.result.flag(sCombatResultInfo::kDefenderRetreated));
+  EXPECT_EQ(f.w.hex(2, 2).unit, nullptr);
+  EXPECT_EQ(f.w.hex(2, 3).unit, f.d);
+  EXPECT_EQ(f.d->hexX, 2);
+  EXPECT_EQ(f.d->hexY, 3);
+  EXPECT_EQ(f.w.hex(2, 3).controller, 3);
+  EXPECT_TRUE(f.log.contains(L"Retreat direction 3: score 100"));
+  EXPECT_NE(f.result.defenceDetails.find(L"retreats!"), std::wstring::npos);
+}
+
+TEST(LandBattle, RetreatWithNoWinningDirectionTakesTheFirstQualifyingOne) {
+  // A landing from the sea: the one attacker stands in slot 0 without a
+  // neighbour there, so every direction scores 0 and coin flips decide.
+  std::vector<int> qualifying;
+  {
+    Field f(kPlain, 2, 0);
+    for (int d = 0; d < 6; ++d)
+      if (f.w.game.map->hasNeighbour(2, 0, d)) qualifying.push_back(d);
+  }
+  ASSERT_GE(qualifying.size(), 3u);
+  struct Case {
+    int winningFlip;  // index of the first flip that comes up 1; -1 none
+    int direction;
+  } cases[] = {{-1, qualifying[0]}, {2, qualifying[2]}};
+  for (const Case& c : cases) {
+    Field g(kPlain, 2, 0);
+    g.w.hex(g.a->hexX, g.a->hexY).unit = nullptr;
+    g.a->placeOnHex(4, 4);
+    g.d->strength = 40;
+    g.w.rule("LandUnitRetreat/BasicRetreatChance", 100);
+    std::vector<Dice::Roll> rolls = {die(1), die(1), bias(false), percent(1)};
+    for (std::size_t i = 0; i < qualifying.size(); ++i)
+      rolls.push_back(coin(static_cast<int>(i) == c.winningFlip ? 1 : 2));
+    std::size_t used = 0;
+    ASSERT_TRUE(g.fight(rolls, &used));
+    EXPECT_EQ(used, rolls.size());
+    const sHexCoord n = getNeighbourCoords(2, 0, c.direction);
+    EXPECT_EQ(g.d->hexX, n.x) << c.winningFlip;
+    EXPECT_EQ(g.d->hexY, n.y) << c.winningFlip;
+  }
+}
+
+TEST(LandBattle, ADefenderWithNowhereToGoSurrenders) {
+  Field f(
+      "~ p1 ~\n"
+      "~ p2 ~\n"
+      "~ ~  ~\n",
+      1, 1);
+  f.d->strength = 40;
+  f.w.rule("LandUnitRetreat/BasicRetreatChance", 100);
+  ASSERT_TRUE(f.fight({die(1), die(1), bias(false), percent(1)}));
+  EXPECT_TRUE(f.result.flag(sCombatResultInfo::kDefenderSurrendered));
+  EXPECT_EQ(f.plan.defender, nullptr);
+  EXPECT_EQ(f.w.hex(1, 1).unit, nullptr);
+  EXPECT_TRUE(f.flew(textBase().getText("surrendered_!_")));
+  EXPECT_TRUE(f.log.contains(L"surrenders"));
+  EXPECT_EQ(f.w.game.reports->getCount(), 2);
+}
+
+TEST(LandBattle, AnAirborneAttackerAddsNoStrengthButSharesTheLosses) {
+  Field f;
+  cJednostkaLadowa* para = f.w.landAt(1, 2, 2, 1, unit_type::kAirborne);
+  f.plan.setAttacker(1, para);
+  f.crt(1, 5, 50, 0.4);  // W = 5, F = 2: one each
+  std::size_t used = 0;
+  ASSERT_TRUE(f.fight({die(5), die(5), bias(false), percent(1)}, &used));
+  EXPECT_EQ(used, 4u);
+  EXPECT_EQ(f.d->strength, 50);  // ratio 10 : 10 (the paratroopers add nothing)
+  EXPECT_EQ(f.a->strength, 90);
+  EXPECT_EQ(para->strength, 90);
+  EXPECT_NEAR(f.result.attackerLosses, 2.0f, 1e-5);
+  EXPECT_NEAR(f.w.game.relations.getLosses(2, 1), 2.0f, 1e-5);
+}
+
+TEST(LandBattle, CombinedAttackFlagsOnlyWithMoreThanOneAttacker) {
+  for (int attackers : {1, 2}) {
+    Field f;
+    cJednostkaLadowa* second = nullptr;
+    if (attackers == 2) {
+      second = f.w.landAt(1, 2, 2, 3);
+      f.plan.setAttacker(3, second);
+      f.w.rule("LandCombatAttackerModifiers/2DirectionAttack", 0.5);
+    }
+    ASSERT_TRUE(f.fight({die(1), die(1), bias(false)}));
+    EXPECT_EQ(f.d->wasAttacked, attackers > 1);
+    EXPECT_EQ(f.a->attacked, attackers > 1);
+    if (second) {
+      EXPECT_TRUE(second->attacked);
+    }
+  }
+}
+
+TEST(LandBattle, NothingToFightWithoutDefenderOrAttackers) {
+  Field f;
+  f.plan.clearSlot(0);
+  EXPECT_FALSE(f.fight({}));
+  EXPECT_EQ(f.w.game.reports->getCount(), 0);
+  EXPECT_EQ(f.result.attackerCountry, -1);
+  EXPECT_EQ(f.result.defenderCountry, 2);
+  f.plan.defender = nullptr;
+  EXPECT_FALSE(f.fight({}));
+}
+
+TEST(LandBattle, DrawsComeInTheirOrder) {
+  // Commanders (attackers, then the defender), die 1, die 2, the bias draw,
+  // the retreat roll: each outcome below shows which draw it took.
+  Field f;
+  f.w.rule("Commander/MaximumExperience", 5);
+  f.w.rule("Commander/ChanceToGainExpWhenAttacking", 50);
+  f.w.rule("Commander/ChanceToGainExpWhenDefending", 50);
+  f.w.rule("LandUnitRetreat/BasicRetreatChance", 100);
+  auto* attackerCommander = new cCommander();
+  auto* defenderCommander = new cCommander();
+  f.w.game.commanders = {attackerCommander, defenderCommander};  // the game deletes them
+  f.a->commander = attackerCommander;
+  f.d->commander = defenderCommander;
+  f.crt(1, 3, 60, 0.0);  // die 1 of 3: 60 points of the defender
+  f.crt(1, 5, 0, 0.5);   // die 2 of 5: 0.5 of its lost value (6): 30 points
+  std::size_t used = 0;
+  ASSERT_TRUE(f.fight({percent(50), percent(51), die(3), die(5), bias(false), percent(100)}, &used));
+  EXPECT_EQ(used, 6u);
+  EXPECT_EQ(attackerCommander->experience, 1);
+  EXPECT_EQ(defenderCommander->experience, 0);
+  EXPECT_EQ(f.d->strength, 40);
+  EXPECT_EQ(f.a->strength, 70);
+  EXPECT_FALSE(f.result.flag(sCombatResultInfo::kDefenderRetreated));
+}
+
+// Texts that show their key and their arguments.
+void installEchoTexts() {
+  const std::vector<std::pair<const char*, const char*>> formats = {
+      {"combatresult_land_battle_attacker", "ATT %s|%s|%.2f|%i|%i|%s;"},
+      {"combatresult_land_battle_defender", "DEF %s|%.2f|%i|%i|%s|%s;"},
+      {"combatresult_land_battle_att_info", "AI %.0f %.0f %.0f %.0f %.0f;"},
+      {"combatresult_land_battle_att_info_with_armouredincity", "AIC %.0f %.0f %.0f %.0f %.0f %.0f;"},
+      {"combatresult_land_battle_def_info", "DI %.0f %.0f %.0f %.0f %.2f;"},
+      {"combatresult_land_battle_def_info_with_armouredincity", "DIC %.0f %.0f %.0f %.0f %.0f %.2f;"},
+      {"combatresult_land_battle_eff_strength", "ES %.2f;"},
+      {"combatresult_land_battle_att_eff_strength", "AES %.2f %.2f;"},
+      {"combatresult_land_battle_def_destroyed_by_overrun", "OVR %.2f;"},
+      {"combatresult_land_battle_strength_lost", "SL %.2f;"},
+      {"combatresult_land_battle_losses_strength", "LS %s %.2f;"},
+      {"combatresult_land_battle_def_destroyed", "DD;"},
+      {"combatresult_land_battle_unit_destroyed", "UD %s;"},
+      {"combatresult_land_battle_detailed_losses", "DL;"},
+      {"destroyed_!_", "DESTROYED"},
+      {"C1", "Land One"},
+      {"C2", "Land Two"},
+  };
+  std::vector<vsk::StringBaseRecord> records;
+  for (auto [key, text] : formats) records.push_back({key, vsk::fromUtf8(text)});
+  std::string bytes;
+  ASSERT_TRUE(vsk::encodeStringBase(records, bytes));
+  ASSERT_TRUE(textBase().loadBytes(bytes, true, L"echo"));
+}
+
+TEST(LandBattle, TextsOfTheResultAndTheReports) {
+  installEchoTexts();
+  Field f;
+  f.d->name = L"Def";
+  f.a->name = L"Att";
+  f.d->setType(unit_type::kArmouredDivision);
+  // The tank is worth 0.1 of a full 5 and dies of its one lost point.
+  f.w.rule("MaxStrengthOfLandUnitsOnLevels/UnitType5[1]", 5);
+  cJednostkaLadowa* b = f.w.landAt(1, 2, 2, 3, unit_type::kArmouredCorps);
+  b->name = L"Tank";
+  b->strength = 2;
+  f.plan.setAttacker(3, b);
+  auto* city = new cCity();
+  city->x = city->y = 2;
+  f.w.game.cities.push_back(city);
+  f.w.hex(2, 2).city = city;
+  f.w.rule("LandCombatAttackerModifiers/ArmoredCityModifier", 0.5);
+  f.w.rule("LandCombatDefenderModifiers/City", 0.5);
+  f.w.rule("LandCombatDefenderModifiers/NearbyDefendersValue", 0.1);
+  f.w.landAt(3, 2, 2, 5);  // an ally of the defender: bonus 1, in the column shown only
+  // Attack 10 + 0.1 x 0.5 against 10 x 0.5: column 2. W = 5, F = 7.5,
+  // shared 10 : 0.1.
+  f.crt(2, 3, 50, 1.5);
+  ASSERT_TRUE(f.fight({die(3), die(3), bias(false)}));
+  EXPECT_EQ(f.d->strength, 50);
+  EXPECT_EQ(f.a->strength, 26);
+  EXPECT_EQ(f.plan.attackers[3], nullptr);
+  EXPECT_TRUE(f.result.flag(sCombatResultInfo::kAttackerDestroyed));
+
+  // The column shown (with the bonus) is 10.1 / (5 + 1): 1.
+  EXPECT_EQ(f.result.attackDetails, L"AIC 100 100 100 100 100 50;\n\nColumn: 1\nES 10.10;");
+  EXPECT_EQ(f.result.defenceDetails, L"DIC 100 50 100 100 50 1.00;\nES 10.00;");
+  EXPECT_EQ(f.result.defenderText, L"SL 5.00;");
+  EXPECT_EQ(f.result.attackerText, L"SL 7.50;");
+  const std::vector<sReport>& reports = f.w.game.reports->getReports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].type, sReport::kLandBattleAttacker);
+  EXPECT_EQ(reports[0].country, 1);
+  EXPECT_EQ(reports[1].type, sReport::kLandBattleDefender);
+  EXPECT_EQ(reports[1].country, 2);
+  for (const sReport& r : reports) {
+    EXPECT_EQ(r.parameter, 1);
+    EXPECT_EQ(r.column, 2);
+    EXPECT_EQ(r.row, 2);
+  }
+  const std::wstring losses = L"AES 10.10 10.00;LS Def 5.00;Att losses 7.43 strength\nTank losses 0.07 strength\nUD Tank;";
+  EXPECT_EQ(reports[0].text, L"ATT Def|Land Two|10.00|2|2|Att [10.00], Tank [0.10];AIC 100 100 100 100 100 50;\n\nColumn: 1\n" + losses);
+  EXPECT_EQ(reports[1].text, L"DEF Def|10.00|2|2|Att [10.00], Tank [0.10]|Land One;DIC 100 50 100 100 50 1.00;\n\nColumn: 1\n" + losses);
+  EXPECT_TRUE(f.flew(L"-5.0"));
+  EXPECT_TRUE(f.flew(L"-7.4"));
+  EXPECT_TRUE(f.flew(L"-0.1"));
+  EXPECT_TRUE(f.flew(L"DESTROYED"));
+  EXPECT_TRUE(f.log.contains(L"Def is attacked. Directions=2, Armor present in attack=1"));
+  EXPECT_TRUE(f.log.contains(L"===BATTLE END==="));
+  EXPECT_TRUE(f.log.contains(L"===REPORTS ADDED==="));
+}
+
+// --- faults ----------------------------------------------------------------
+
+TEST(LandBattle, UnitsKilledInABattleOnTheTurnStatePlanAreNeverReadAgain) {
+  Field f;
+  f.w.rule("LandCombatAttackerModifiers/1DirectionAttack", 9);               // overrun
+  f.w.rule("LandCombatAttackerModifiers/PercentageOverrunLossesForAttackers", 100);  // the attacker dies too
+  f.a->name = L"Att";
+  f.d->name = L"Def";
+  cJednostka* slots[6] = {f.a, nullptr, nullptr, nullptr, nullptr, nullptr};
+  f.w.game.temp.setAttackPlan(f.d, 2, 2, slots);
+  sAttackPlan* plan = f.w.game.temp.getAttackPlan();
+  {
+    Dice dice({die(1), die(1), bias(false)});
+    ASSERT_TRUE(plan->resolveLandBattle(f.result));
+  }
+  // The turn state keeps its plan, emptied of both units.
+  ASSERT_EQ(f.w.game.temp.getAttackPlan(), plan);
+  EXPECT_EQ(plan->defender, nullptr);
+  EXPECT_EQ(plan->countAttackers(), 0);
+  EXPECT_TRUE(f.result.flag(sCombatResultInfo::kDefenderDestroyed));
+  EXPECT_TRUE(f.result.flag(sCombatResultInfo::kAttackerDestroyed));
+  EXPECT_TRUE(f.w.game.landUnits.empty());
+  EXPECT_EQ(f.w.game.reports->getReports().at(0).country, 1);
+  EXPECT_EQ(f.w.game.reports->getReports().at(1).country, 2);
+  EXPECT_NEAR(f.w.game.relations.getLosses(2, 1), 10.0f, 1e-5);
+}
+
+TEST(LandBattle, NoDivisionByZeroOrInfinityBecomesAnInt) {
+  {
+    // Attackers worth nothing share no losses (no 0 / 0).
+    Field f;
+    f.a->strength = 0;
+    f.crt(1, 1, 50, 1.0);
+    ASSERT_TRUE(f.fight({die(1), die(1), bias(false)}));
+    EXPECT_EQ(f.a->strength, 0);
+    EXPECT_EQ(f.result.attackerLosses, 0.0f);
+    EXPECT_EQ(f.d->strength, 100) << "weaker than 1:1";
+  }
+  {
+    // An infinite ratio is an overrun.
+    Field f;
+    f.w.rule("LandCombatAttackerModifiers/1DirectionAttack", 3e38);
+    f.w.rule("LandCombatDefenderModifiers/Plain", 0);  // a defence of 0 counts as 0.001
+    ASSERT_TRUE(f.fight({die(1), die(1), bias(false)}));
+    EXPECT_TRUE(f.result.flag(sCombatResultInfo::kDefenderDestroyed));
+    EXPECT_EQ(f.plan.defender, nullptr);
+  }
+}
+
+TEST(LandBattle, DoctrineLevelsOutsideTheTableAreClampedForTheAttackCost) {
+  struct Case {
+    int doctrine;
+    int actionPointsLeft;  // of 6
+  } cases[] = {{9, 3}, {-2, 4}, {3, 0}};
+  for (const Case& c : cases) {
+    Field f;
+    f.w.rule("AttackCost/WarfareLevel0", 2);
+    f.w.rule("AttackCost/WarfareLevel3", 8);  // more than the 6 points left: 0
+    f.w.rule("AttackCost/WarfareLevel5", 3);
+    f.w.country(1).techLevel[kTechDoctrine] = c.doctrine;
+    ASSERT_TRUE(f.fight({die(1), die(1), bias(false)}));
+    EXPECT_EQ(f.a->actionPoints, c.actionPointsLeft) << c.doctrine;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+"""Checks of the order-of-battle generator: sources that would give a broken
+scenario stop it with a clear message before any file is written.
+
+    cd tools/scenario && /usr/bin/python3 -m unittest -q test_forces
+"""
+import contextlib
+import io
+import os
+import shutil
+import tempfile
+import unittest
+
+import forces
+import generate
+from sources import navy as nsrc
+from sources import oob as osrc
+
+SCENARIO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "scenarios", "Europe1939")
+
+
+@contextlib.contextmanager
+def patched(table, country, rows):
+    """The sources with one country's rows replaced."""
+    old = table.get(country)
+    table[country] = rows
+    try:
+        yield
+    finally:
+        if old is None:
+            del table[country]
+        else:
+            table[country] = old
+
+
+class GeneratorRefusals(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.world = forces.World(SCENARIO)
+
+    def refused(self, text):
+        with self.assertRaises(forces.GenerationError) as e:
+            forces.build(self.world)
+        self.assertIn(text, str(e.exception))
+
+    def test_refusals(self):
+        cases = [
+            # Two formations on Luxembourg's one hex.
+            (osrc.LAND, "Luxembourg", [osrc.u(0, "A", 1, 30, "Luxembourg"), osrc.u(0, "B", 1, 30, "Luxembourg")],
+             "no free hex of its own"),
+            # Poland's artillery technology is 1.
+            (osrc.LAND, "Poland", [osrc.u(1, "Army Modlin", 2, 80, "Warsaw")], "level 2 above 1"),
+            # Poland has no tanks technology.
+            (osrc.LAND, "Poland", [osrc.u(4, "Tanks", 1, 80, "Warsaw")], "armour without tanks"),
+            # Corps of armour did not exist.
+            (osrc.LAND, "Germany", [osrc.u(5, "Panzer Corps", 1, 100, "Berlin")], "did not exist"),
+            # A commander of another country.
+            (osrc.LAND, "Poland", [osrc.u(1, "Army Modlin", 1, 80, "Warsaw", "Heinz Guderian")], "serves Germany"),
+            # A ship in a fleet that is not listed.
+            (nsrc.SHIPS, "Greece", [nsrc.s("Averof", 42, nsrc.LCR, "Aegean Squadron")], "no fleet Aegean Squadron"),
+            # A ship still building more than a year ahead.
+            (nsrc.SHIPS, "Greece", [nsrc.s("Averof", 42, nsrc.LCR, None, (1940, 10))], "not within a year"),
+            # A city the map lacks.
+            (osrc.LAND, "Ireland", [osrc.u(0, "A", 1, 70, "Limerick")], "no city Limerick"),
+            # A name that would break the row.
+            (osrc.LAND, "Ireland", [osrc.u(0, "A;B", 1, 70, "Dublin")], "no ';'"),
+        ]
+        for table, country, rows, text in cases:
+            with self.subTest(text=text), patched(table, country, rows):
+                self.refused(text)
+
+    def test_a_port_smaller_than_the_ship_needs(self):
+        # Mersa Matruh is a port of size 2; a battleship needs 3.
+        with patched(nsrc.FLEETS, "United Kingdom", [("Desert Squadron", "Mersa Matruh", 0)]), \
+                patched(nsrc.SHIPS, "United Kingdom", [nsrc.s("HMS Barham", 41, nsrc.SB, "Desert Squadron")]):
+            self.refused("port Mersa Matruh of size 2 is smaller than 3")
+
+    def test_a_repeated_id(self):
+        a = forces.Unit("Ireland", osrc.u(0, "A", 1, 70, "Dublin"))
+        b = forces.Unit("Ireland", osrc.u(0, "B", 1, 70, "Cork"))
+        a.id = b.id = 7
+        with self.assertRaises(forces.GenerationError) as e:
+            forces.check_ids([a, b], "land unit")
+        self.assertIn("land unit ID 7 repeats", str(e.exception))
+
+    def test_a_refusal_writes_nothing(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            for name in os.listdir(SCENARIO):
+                shutil.copyfile(os.path.join(SCENARIO, name), os.path.join(tmp, name))
+            before = {n: generate._read(os.path.join(tmp, n)) for n in os.listdir(tmp)}
+            rows = [osrc.u(1, "Army Modlin", 2, 80, "Warsaw")]
+            with patched(osrc.LAND, "Poland", rows), self.assertRaises(SystemExit) as e:
+                generate.main(["--units-only", "--out", tmp])
+            self.assertIn("level 2 above 1", str(e.exception.code))
+            self.assertIn("no file written", str(e.exception.code))
+            after = {n: generate._read(os.path.join(tmp, n)) for n in os.listdir(tmp)}
+            self.assertEqual(before, after)
+
+
+class Placement(unittest.TestCase):
+    def test_units_share_a_border_stretch_in_source_order(self):
+        world = forces.World(SCENARIO)
+        f = forces.build(world)
+        pomerania = [u for u in f.land if u.country == "Germany" and u.anchor == osrc.POMERANIA]
+        stretch = forces.border_stretch(world, world.country_id["Germany"], world.cities["Stettin"],
+                                        world.cities["Danzig"])
+        # Spread from one end of the stretch to the other, each next to it.
+        self.assertGreater(len(set(u.hex for u in pomerania)), 1)
+        for u in pomerania:
+            self.assertEqual(world.controller(u.hex), world.country_id["Germany"])
+            self.assertLessEqual(min(forces._hex_distance(u.hex, h) for h in stretch), 2, u.name)
+
+    def test_the_check_mode_finds_no_difference(self):
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            generate.main(["--check", "--out", SCENARIO])
+        self.assertIn("byte for byte", out.getvalue())
+
+
+if __name__ == "__main__":
+    unittest.main()
