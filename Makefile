@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench art clean
+.PHONY: run test deps build-release build-test bench art media-check clean
 
 run: build-release
 	cd build/release/game && VSK_START_SCENARIO=$${VSK_START_SCENARIO:-Europe1939} ./voskara
@@ -30,6 +30,14 @@ bench: deps
 art:
 	@bash tools/install-deps.sh
 	/usr/bin/python3 tools/art/generate.py
+
+# Regenerates the committed sounds, music and videos and compares them byte
+# for byte (developer use: needs vorbis-tools and the ffmpeg tool, which CI
+# does not install).
+media-check:
+	python3 tools/media/make_effects.py --check data/sound
+	python3 tools/media/make_music.py --check data/Music
+	python3 tools/media/make_video.py --check .
 
 clean:
 	rm -rf build

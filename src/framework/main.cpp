@@ -4,11 +4,13 @@
 #include "framework/music.h"
 #include "framework/sounds.h"
 #include "framework/textures.h"
+#include "framework/video.h"
 #include "game/dev_start.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_video.h"
 
 int main() {
   int code = 0;
@@ -27,9 +29,13 @@ int main() {
       if (first) first();
       startGameFromEnvironment();
     };
+    vsk::sdl::SdlVideoBackend video(&app.renderer());
+    vsk::video::setVideoBackend(&video);
+    vsk::frameworkHooks().playIntroMovies = vsk::playIntroMovies;
     code = vsk::gameMain(app);
     vsk::destroyMusicManager();
     vsk::releaseSounds();
+    vsk::video::setVideoBackend(nullptr);
     vsk::audio::setAudio(nullptr);
   }
   vsk::stopCoreServices();

@@ -68,6 +68,9 @@ class AppFramework {
   // One pass of the render step; handlers may call it from inside event
   // handling (a loading screen draws its progress this way).
   void renderStep();
+  // Delivers the pending window messages outside the loop (a caller that
+  // blocks the loop, such as a playing video, still sees keys and the mouse).
+  void pumpMessages() { pumpEvents(); }
   // Asks the loop to end as if the window's close button was pressed.
   void requestClose() { closeRequested_ = true; }
   // Ends the frame at once, outside the loop (a fatal error on the main

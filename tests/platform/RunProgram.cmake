@@ -5,7 +5,8 @@
 #   must stand in ConsoleOut.txt in this order, separated by '|'),
 #   SCREENSHOT (ON: a PNG must be written), EXTRA_ENV (optional NAME=value
 #   settings for the program, separated by '|'),
-#   EXPECT_STDERR (lines that must stand on standard error, separated by '|')
+#   EXPECT_STDERR (lines that must stand on standard error, separated by '|'),
+#   INTRO (ON: no "disable_intro", the intro videos play),
 #   RUN_TIMEOUT (optional, seconds; 60 by default)
 if(NOT RUN_TIMEOUT)
   set(RUN_TIMEOUT 60)
@@ -16,7 +17,9 @@ file(CREATE_LINK ${GAME_DIR}/data ${WORK}/data SYMBOLIC)
 if(EXISTS ${GAME_DIR}/lang_ENG.db)
   file(CREATE_LINK ${GAME_DIR}/lang_ENG.db ${WORK}/lang_ENG.db SYMBOLIC)
 endif()
-file(TOUCH ${WORK}/disable_intro)
+if(NOT INTRO)
+  file(TOUCH ${WORK}/disable_intro)
+endif()
 
 # DRIVER "none": no driver named and no display, as on a machine without one.
 if(DRIVER STREQUAL "none")

@@ -1,0 +1,85 @@
+#include "framework/video.h"
+
+#include <cmath>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "framework/framework.h"
+#include "framework/settings.h"
+#include "platform/app.h"
+
+namespace vsk {
+
+namespace {
+constexpr unsigned kVkLButton = 0x01;
+constexpr unsigned kVkEscape = 0x1B;
+}  // namespace
+
+cVideoPlayer::~cVideoPlayer() {
+  if (video_) video_->stop();  // joins the decode thread
+}
+
+bool cVideoPlayer::open(std::wstring_view path) {
+  if (video_) video_->stop();
+  playing_ = false;
+  video_ = video::videoBackend().open(path);
+  if (!video_) {
+    logLine(format(L"-----Could not open video file: %ls", path));
+    return false;
+  }
+  video_->setVolume(videoMixerVolume(volumeMb_));
+  return true;
+}
+
+void cVideoPlayer::play() {
+  if (!video_) return;
+  playing_ = video_->play();
+  if (!playing_) logLine(L"-----Error when trying to play video");
+}
+
+void cVideoPlayer::stop() {
+  if (!video_) return;
+  video_->stop();
+  playing_ = false;
+}
+
+bool cVideoPlayer::isPlaying() {
+  app().pumpMessages();
+  if (!video_ || !playing_) return false;
+  playing_ = video_->poll();
+  return playing_;
+}
+
+void cVideoPlayer::setVolume(int percent) {
+  if (percent < 0) percent = 0;
+  if (percent > 100) percent = 100;
+  volumeMb_ = percent * 100 - 10000;
+  if (video_) video_->setVolume(videoMixerVolume(volumeMb_));
+}
+
+int videoMixerVolume(int levelMb) {
+  if (levelMb <= -10000) return 0;
+  if (levelMb >= 0) return 128;
+  return static_cast<int>(std::lround(128.0 * std::pow(10.0, levelMb / 2000.0)));
+}
+
+void playIntroMovies() {
+  logLine(L"");
+  if (fileExists("disable_intro")) return;
+  for (const wchar_t* file : {L"data\\intro.avi", L"data\\intro2.avi", L"data\\intro3.avi"}) {
+    cVideoPlayer player;
+    if (!player.open(file)) {
+      logLine(format(L"Loading intro movie from %ls [FAILED]", file));
+      continue;
+    }
+    logLine(format(L"Loading intro movie from %ls [OK]", file));
+    player.setVolume(static_cast<int>(std::lround(settings().musicVolume * 100.0f)));
+    player.play();
+    do {
+      sleepLogged(5, "prevmenu", __LINE__);
+      if (app().isKeyDown(kVkLButton) || app().isKeyDown(kVkEscape)) player.stop();
+    } while (player.isPlaying());
+  }
+}
+
+}  // namespace vsk
