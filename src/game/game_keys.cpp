@@ -196,7 +196,7 @@ void cGra::onKey(int key, bool down) {
   }
   if (key >= kKeyLeft && key <= kKeyDown) {
     const int bit = 1 << (key - kKeyLeft);
-    arrowKeys = down ? (arrowKeys | bit) : (arrowKeys & ~bit);
+    arrowKeysHeld = down ? (arrowKeysHeld | bit) : (arrowKeysHeld & ~bit);
     return;
   }
   if (!down) return;

@@ -172,7 +172,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   float mapZoom() const override;
   void onMapMouse(bool click, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;
   void onKey(unsigned key, bool down, bool alt) override;
-  int arrowKeys() const override { return arrowKeys_; }
+  int arrowKeys() const override { return arrowKeysHeld; }
   // The current country keeps the map's view as its saved view; a country
   // with a saved view gets it back (a glide) when its turn comes again.
   void storeViewOfCurrentCountry();
@@ -225,11 +225,6 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // --- lookups (null or false when nothing matches) -------------------------
   // Alliance 1 Allies, 2 Axis, 3 Comintern (4..6 mean the same).
   cCountry* getAllianceLeader(int alliance) const;
-  // Among the active members of the alliance of a leader code 4..6 with a
-  // political strength of 0 or more, the strongest; ties to the later one.
-  // The least body until the end of impulse brings the real one (with its
-  // log lines); game/alliance_leader.cpp.
-  cCountry* chooseNewAllianceLeader(int leaderCode);
   bool hasHumanCountry() const;
   bool hasActiveCountryOfPlayer(int pbemPlayerId) const;
   bool countryHasReadyUnits(int countryId) const;
@@ -417,7 +412,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   void reinforceSelectedUnit();
   // Held keys: Ctrl, and the arrow keys 37..40 as bits (key - 37).
   bool ctrlHeld = false;
-  int arrowKeys = 0;
+  int arrowKeysHeld = 0;
   // F9: the coastal-hex marks of the map drawing.
   bool showCoastalMarks = false;
 
@@ -429,11 +424,6 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Once the sea graph is read: a fleet at a node that is neither -1 nor a
   // node of the graph is a fatal data error.
   void checkFleetNodes() const;
-  // --- end of impulse ---------------------------------------------------------
-  // The whole end of an impulse. `normal` false is the short form run once
-  // when a new game is built: no economy, events, game-over test, countdowns,
-  // convoy results or sea battles.
-  void endOfImpulse(bool normal);
 
   // --- members, in order ----------------------------------------------------
   // Owned parts whose classes come with later code (computer players,
@@ -516,7 +506,6 @@ class cGra : public cWorldHost, public vsk::GameHooks {
 
   std::atomic<int> gameState_{game_state::kBuilt};
   bool destroying_ = false;
-  int arrowKeys_ = 0;
 };
 
 // The text key of the game's result from the Allies', Axis' and Comintern's

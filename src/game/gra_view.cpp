@@ -163,18 +163,10 @@ void cGra::onMapMouse(bool click, bool, bool, bool, bool, int wheel, int x, int 
 }
 
 void cGra::onKey(unsigned key, bool down, bool) {
-  // Does the least until the turn flow's key handler comes: Ctrl for the
-  // map's drag and the arrow keys that scroll the map.
-  if (key == vsk::vk::Control || key == vsk::vk::LControl || key == vsk::vk::RControl) mapDragState().ctrl = down;
-  int bit = 0;
-  switch (key) {
-    case vsk::vk::Left: bit = 1; break;
-    case vsk::vk::Up: bit = 2; break;
-    case vsk::vk::Right: bit = 4; break;
-    case vsk::vk::Down: bit = 8; break;
-    default: return;
-  }
-  arrowKeys_ = down ? (arrowKeys_ | bit) : (arrowKeys_ & ~bit);
+  // Either Ctrl is Ctrl to the game; the map's drag follows it too.
+  if (key == vsk::vk::LControl || key == vsk::vk::RControl) key = vsk::vk::Control;
+  if (key == vsk::vk::Control) mapDragState().ctrl = down;
+  onKey(static_cast<int>(key), down);
 }
 
 void cGra::storeViewOfCurrentCountry() {

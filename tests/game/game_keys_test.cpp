@@ -131,9 +131,9 @@ TEST_F(GameKeys, DialogKeysAndButtons) {
   EXPECT_TRUE(screen.has(L"toggle 480 1"));
   game.onKey(38, true);
   game.onKey(40, true);
-  EXPECT_EQ(game.arrowKeys, 0b1010);
+  EXPECT_EQ(game.arrowKeysHeld, 0b1010);
   game.onKey(38, false);
-  EXPECT_EQ(game.arrowKeys, 0b1000);
+  EXPECT_EQ(game.arrowKeysHeld, 0b1000);
 }
 
 }  // namespace
