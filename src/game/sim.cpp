@@ -5,7 +5,6 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
-#include "core/ini.h"
 #include "core/paths.h"
 #include "framework/random.h"
 #include "game/ai_thread.h"
@@ -14,67 +13,10 @@
 #include "game/reports.h"
 #include "game/saver.h"
 #include "units/unit.h"
-#include "units/convoy.h"
-#include "world/city.h"
-#include "world/country/commander.h"
-#include "world/country/countries_file.h"
-#include "world/country/country.h"
-#include "world/map.h"
-#include "world/strategic_moves.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Info.ini: the date, the turn counter and the turns the game lasts.
-void readInfo(cGra& game, const fs::path& folder) {
-  cIniFile info;
-  info.setAutoCreate(false);
-  if (!info.load(vsk::widePath(folder / "Info.ini"))) return;
-  game.turnCounter = info.getInteger("Save/Turn", 1);
-  game.turnsLeft = info.getInteger("Duration/Turns", 0);
-  game.date.set(info.getInteger("Save/Impulse", 1), info.getInteger("Save/GameMonth", 9),
-                info.getInteger("Save/GameYear", 1939));
-}
-
-}  // namespace
-
-void loadSimScenario(cGra& game, const fs::path& folder) {
-  // The world readers of the scenario's files, in the game's order.
-  game.scenarioName = folder.filename().wstring();
-  readInfo(game, folder);
-  game.rules.load(vsk::widePath(folder) + L"/%s", nullptr, game.rules);
-  sCountriesFileOptions options;
-  options.scenarioName = game.scenarioName;
-  options.globalRules = &game.rules;
-  options.rulesFolder = folder;
-  loadCountries(folder, options, game.countries);
-  const int n = static_cast<int>(game.countries.size());
-  game.relations.load(folder, n);
-  game.setMap(new cMap(folder));
-  vsk::readCitiesFile(folder / "cities.csv", *game.map, game.cities);
-  game.cityGraph.build(game.cities);
-  game.cityGraph.readCitiesDiagramFile(folder / "cities_diagram.csv", *game.map);
-  game.seaGraph.readSeaNodesFile(folder / "sea_nodes.csv", *game.map, game.cities);
-  game.seaGraph.readSeaEdgesFile(folder / "sea_edges.csv");
-  loadCommanders(folder, game.commanders);
-  game.getConvoys().setCountryCount(n);
-  game.strategicMoves->init();
-
-  // A new game: computer players, the short end of impulse, the first
-  // country of the impulse.
-  createCountryAIs(game);
-  game.endOfImpulse(false);
-  game.temp.beginCountryTurn(game.temp.getNextCountry(game.countries));
-  game.setGameState(game_state::kComputerTurn);
-}
-
-namespace {
-
-// A game read by the loader (the working folder holds data/scenarios, where
-// the rules of the game's scenario come from), made ready for the computer
-// players: their stand-ins and state 9. The loader has made the first
-// country of the impulse current.
+// The loader has made the first country of the impulse current.
 std::unique_ptr<cGra> loadSimGame(const fs::path& folder, int mode) {
   std::unique_ptr<cGra> game(loadGame({folder, mode}));
   // What the start of a game on the screen does to the land units: their
@@ -88,6 +30,8 @@ std::unique_ptr<cGra> loadSimGame(const fs::path& folder, int mode) {
   game->setGameState(game_state::kComputerTurn);
   return game;
 }
+
+namespace {
 
 // The folder the reloads save into: the option's, or a fresh one under the
 // system's temporary folder that goes again at the end.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,11 @@ struct sSimResult {
   double maxMilliseconds = 0;
 };
 
-// Reads the scenario folder into an empty game through the world readers as
-// a new game and completes it: computer players, the short end of impulse,
-// the first country of the impulse current and state 9 (benchmarks; the
-// driver itself loads through the game's loader).
-void loadSimScenario(cGra& game, const std::filesystem::path& folder);
+// A game read by the game's loader in the load mode, made ready for the
+// computer players: the start's refresh of the land units (commanders in
+// range, effectiveness), the stand-in players and state 9. The loader reads
+// the scenario's rules from data/scenarios/<name> below the working folder.
+std::unique_ptr<cGra> loadSimGame(const std::filesystem::path& folder, int mode);
 
 // Runs the options' impulses; `onImpulse` (optional) sees each as it ends.
 // The scenario's rules come from data/scenarios/<name> below the working
