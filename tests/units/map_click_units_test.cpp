@@ -55,6 +55,54 @@ TEST(MapClickUnits, AirFightKeepsItsModeOnlyWhileTheAttackerCanFightOn) {
   }
 }
 
+// A strike on an empty enemy hex costs an action point: with one left and a
+// target in range the bomber stays selected in mode 8, with none the action
+// ends.
+TEST(MapClickUnits, AirStrikeKeepsItsModeWhileTheBomberCanStrikeAgain) {
+  for (const int points : {2, 1}) {
+    SCOPED_TRACE(points);
+    AirClicks w;
+    auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+    bomber->actionPoints = points;
+    w.land(2, 2, 0);  // a target left in range
+    w.game.onMapClick(0, 0);
+    ASSERT_EQ(w.mode(), 8);
+    w.hex(1, 0).addMark(mark::kBombardment, -1);
+    w.game.onMapClick(1, 0);
+    EXPECT_EQ(bomber->actionPoints, points - 1);
+    EXPECT_EQ(w.mode(), points == 2 ? 8 : 0);
+    EXPECT_EQ(w.game.temp.selectedUnit, bomber) << "the bomber's hex is selected again";
+  }
+}
+
+// A rebase fills the undo record (unit, action points, start hex, no hexes)
+// and moves the unit; in mode 22 with shift held only the preview changes.
+TEST(MapClickUnits, RebaseFillsTheUndoRecord) {
+  AirWorld w("p1 p1 p1", {1, 2});
+  w.game.setGameState(game_state::kHumanInput);
+  auto* plane = w.air(1, 0, 0, unit_type::kFighter);
+  w.game.onMapClick(0, 0);
+  w.game.temp.mapActionMode = 22;
+  w.screen.shift = true;
+  w.hex(2, 0).addMark(mark::kRebase, -1);
+  w.game.onMapClick(2, 0);
+  EXPECT_EQ(w.game.temp.mapActionMode, 22);
+  EXPECT_EQ(w.hex(0, 0).unit, plane) << "the preview moves nothing";
+  w.screen.shift = false;
+  w.game.temp.mapActionMode = 12;
+  w.hex(2, 0).addMark(mark::kRebase, -1);
+  w.game.temp.undo.hexes.push_back({});
+  w.game.onMapClick(2, 0);
+  EXPECT_TRUE(w.log.contains(L"Player action: Rebase / " + plane->name + L" from (0, 0) to (2, 0)"));
+  EXPECT_EQ(w.game.temp.undo.unit, plane);
+  EXPECT_EQ(w.game.temp.undo.actionPoints, 2);
+  EXPECT_EQ(w.game.temp.undo.hexX, 0);
+  EXPECT_EQ(w.game.temp.undo.hexY, 0);
+  EXPECT_TRUE(w.game.temp.undo.hexes.empty());
+  EXPECT_EQ(w.hex(2, 0).unit, plane);
+  EXPECT_EQ(w.game.temp.mapActionMode, 0);
+}
+
 // A drop that eliminates the unit: the box shows the outcome, the unit is
 // removed and nothing selected refers to it.
 TEST(MapClickUnits, AirborneDropThatEliminatesTheUnit) {
