@@ -587,5 +587,9 @@ void cGra::onMapClick(int column, int row) {
   bool over = c.marked && markedHexAction(c);
   if (!over) over = planAndUnitClick(c);
   if (!over) remainingAction(c);
-  if (!c.keepMode) temp.mapActionMode = kNone;
+  if (!c.keepMode) {
+    temp.mapActionMode = kNone;
+    vsk::presentation().setHoverable(nullptr);
+    vsk::presentation().cancelGuiDrag();
+  }
 }

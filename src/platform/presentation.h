@@ -134,6 +134,8 @@ class Presentation {
   virtual void updateMinimapTexture() {}
   // The tooltip box shows this object (null: nothing).
   virtual void setHoverable(cHoverable* /*object*/) {}
+  // Cancels a drag the GUI has under way (a finished map action ends it).
+  virtual void cancelGuiDrag() {}
 
   // A fleet is about to be deleted: a fleets dialog anywhere on the dialog
   // stack drops it.
