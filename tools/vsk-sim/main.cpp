@@ -9,7 +9,9 @@
 // the date it was played on, milliseconds, reports added, events fired and
 // the game's digest; then the total, mean and maximum time and the final
 // digest. The same scenario and seed print the same digests. With K, the
-// game is saved into <dir> and loaded back every K impulses.
+// game is saved into <dir> (default: a temporary folder) and loaded back
+// every K impulses; the line then also shows the reloaded game's digest.
+// Run it from the game folder: the rules come from data/scenarios/<name>.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,8 +66,10 @@ int main(int argc, char** argv) {
     }
   }
   const sSimResult result = runSimulation(options, [](const sSimImpulse& s) {
-    std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s\n", s.number, vsk::toUtf8(s.date).c_str(),
+    std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s", s.number, vsk::toUtf8(s.date).c_str(),
                 s.milliseconds, s.reportsAdded, s.eventsFired, digestText(s.digest).c_str());
+    if (s.reloadedDigest != 0) std::printf("  reloaded %s", digestText(s.reloadedDigest).c_str());
+    std::printf("\n");
     std::fflush(stdout);
   });
   if (!result.ok) {
