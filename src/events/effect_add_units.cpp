@@ -261,8 +261,8 @@ void addNavalUnitAtNode(const cEffectCall& call) {
     if (given < 1) return call.fail(vsk::format("param3(%i) is no strength", given).c_str());
     hp = std::min(hp, given);
   }
+  special = kNavalSpecialKindNone;
   if (call.effect.requireParam(4) && !readSpecialKind(call, 4, special)) return;
-  if (!call.effect.requireParam(4)) special = kNavalSpecialKindNone;
   auto* ship = newShip(call, *c, type, hp, special, true);
   call.game.navalReservePool.push_back(ship);
   if (node->isSeaZone())

@@ -237,9 +237,9 @@ void effectiveness(const cEffectCall& call, bool area) {
 }
 
 // "Country.AddConvoy" and "Country.RemoveConvoy". A convoy is saved by the
-// sea nodes of its two port cities, so one between cities that are not
-// ports (or have no sea node) would leave a game that cannot be loaded
-// again: such a convoy is refused.
+// port nodes of its two cities, so one between cities that are not ports
+// with a node would leave a game that cannot be loaded again: such a convoy
+// is refused.
 void addConvoy(const cEffectCall& call) {
   cCountry* c = call.country(0);
   int type = 0, value = 0;
@@ -248,9 +248,8 @@ void addConvoy(const cEffectCall& call) {
   cHex* to = from ? call.hex(5, 6) : nullptr;
   if (!to) return;
   auto savable = [&](const cHex* h) {
-    if (!h->city || !h->city->isPort() || !call.game.seaGraph.isValidId(h->seaNodeId)) return false;
-    const sWezelGrafuMorz& node = call.game.seaGraph.node(h->seaNodeId);
-    return node.isPort() && node.mainX == h->x && node.mainY == h->y;
+    const int id = call.game.seaGraph.findNodeIdAtHex(h->x, h->y);
+    return h->city && h->city->isPort() && call.game.seaGraph.isValidId(id) && call.game.seaGraph.node(id).isPort();
   };
   for (const cHex* h : {from, to})
     if (!savable(h))

@@ -58,11 +58,13 @@ void loadSimScenario(cGra& game, const fs::path& folder) {
   loadCommanders(folder, game.commanders);
   game.getConvoys().setCountryCount(n);
   game.strategicMoves->init();
+  if (game.eventsOwner) game.eventsOwner->loadScenarioEvents(game, game.scenarioName);
 
   // A new game: computer players, the short end of impulse, the first
   // country of the impulse.
   createCountryAIs(game);
   game.endOfImpulse(false);
+  if (game.eventsOwner) game.eventsOwner->registerAutoEvents(game);
   game.temp.beginCountryTurn(game.temp.getNextCountry(game.countries));
   game.setGameState(game_state::kComputerTurn);
 }
@@ -79,6 +81,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
   try {
     vsk::seedRandom(options.seed);
     auto game = std::make_unique<cGra>(load_mode::kNewGame);
+    if (options.installEvents) options.installEvents(*game);
     loadSimScenario(*game, options.scenario);
     const sComputerTurnsOptions drive{.playHumanCountries = true, .stopAtImpulseEnd = true};
     for (int i = 1; i <= options.impulses && !game->gameOver; ++i) {
@@ -86,15 +89,14 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
       impulse.number = i;
       impulse.date = game->date.getText();
       const int reportsBefore = game->getReports().getCount();
+      const int firedBefore = game->eventsOwner ? game->eventsOwner->firedCount() : 0;
       const auto started = std::chrono::steady_clock::now();
       runComputerTurns(*game, drive);
       impulse.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
       impulse.reportsAdded = game->getReports().getCount() - reportsBefore;
-      impulse.eventsFired = 0;
-      for (int r = reportsBefore; r < game->getReports().getCount(); ++r) {
-        const int type = game->getReports().getReports()[static_cast<std::size_t>(r)].type;
-        if (type == sReport::kEventOutcome || type == sReport::kForcedEvent) ++impulse.eventsFired;
-      }
+      // Every fired event, visible or not (a visible one reports to every
+      // country, so the reports would count it once per country).
+      impulse.eventsFired = game->eventsOwner ? game->eventsOwner->firedCount() - firedBefore : 0;
       impulse.digest = gameDigest(*game);
       result.totalMilliseconds += impulse.milliseconds;
       result.maxMilliseconds = std::max(result.maxMilliseconds, impulse.milliseconds);

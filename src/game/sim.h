@@ -17,6 +17,10 @@ struct sSimOptions {
   std::uint32_t seed = 0;
   int reloadEvery = 0;             // 0: never
   std::filesystem::path saveDir;   // where the reloads save (empty: a temporary folder)
+  // Gives the game its scripted events (the events library's installEvents);
+  // null: none. The events are read as the game reads them, from
+  // data/scenarios/<the folder's name> below the working folder.
+  void (*installEvents)(cGra&) = nullptr;
 };
 
 struct sSimImpulse {

@@ -845,7 +845,10 @@ TEST(EventEffects, ConvoysBetweenPorts) {
   EXPECT_EQ(list[0]->value, 30);
   EXPECT_EQ(list[0]->to, game.map->getHex(4, 2)->city);
   EXPECT_TRUE(g.log.contains(L"holds no port city"));
-  // What was added reads back from the convoy file.
+  // What was added reads back from the convoy file, also when the city
+  // hexes name the zone they touch (as the bundled map's coastal hexes do).
+  game.map->getHex(4, 1)->seaNodeId = 1;
+  game.map->getHex(4, 2)->seaNodeId = 1;
   cConvoysManager copy;
   copy.setCountryCount(3);
   copy.parseConvoys(game.getConvoys().convoysCsvText());

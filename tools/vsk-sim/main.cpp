@@ -8,7 +8,9 @@
 // plays N impulses (default 24). Prints one line per impulse: its number,
 // the date it was played on, milliseconds, reports added, events fired and
 // the game's digest; then the total, mean and maximum time and the final
-// digest. The same scenario and seed print the same digests. With K, the
+// digest. The scenario's scripted events come from data/scenarios/<name>
+// below the working folder, as in the game. The same scenario and seed print
+// the same digests. With K, the
 // game is saved into <dir> and loaded back every K impulses.
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/text.h"
+#include "events/events.h"
 #include "game/game_digest.h"
 #include "game/sim.h"
 
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
   vsk::startToolServices([](std::wstring_view) {});
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
+  options.installEvents = &installEvents;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (i + 1 >= argc) return usage();
