@@ -5,6 +5,7 @@
 // most once, the same way twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -152,18 +153,16 @@ TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {
   EXPECT_EQ(counted, static_cast<int>(fired[0].size())) << "the per-impulse counts";
 
   std::set<int> seen;
-  int lastBegin = 0;
-  for (int id : fired[0]) {
-    SCOPED_TRACE(id);
-    EXPECT_TRUE(seen.insert(id).second) << "fired twice";
-    ASSERT_TRUE(begins.count(id));
-    EXPECT_GE(begins[id], lastBegin) << "out of historical order";
-    lastBegin = begins[id];
-  }
+  for (int id : fired[0]) EXPECT_TRUE(seen.insert(id).second) << id << " fired twice";
   // The dated events of September 1939 to June 1940 that wait for nothing a
-  // headless game without battles could change.
-  for (int id : {1000, 1002, 1003, 1004, 1005, 1006, 1008, 1009, 1011})
-    EXPECT_TRUE(seen.count(id)) << id << " did not fire";
+  // headless game without battles could change fire in the order of their
+  // dates (events that wait for a city to fall may come later than theirs).
+  const int dated[] = {1000, 1002, 1003, 1004, 1005, 1006, 1008, 1009, 1011};
+  std::vector<int> order;
+  for (int id : fired[0])
+    if (std::find(std::begin(dated), std::end(dated), id) != std::end(dated)) order.push_back(id);
+  EXPECT_EQ(order, std::vector<int>(std::begin(dated), std::end(dated)));
+  for (std::size_t i = 1; i < std::size(dated); ++i) EXPECT_LE(begins[dated[i - 1]], begins[dated[i]]) << dated[i];
 }
 
 }  // namespace
