@@ -154,10 +154,11 @@ TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {
 
   std::set<int> seen;
   for (int id : fired[0]) EXPECT_TRUE(seen.insert(id).second) << id << " fired twice";
-  // The dated events of September 1939 to June 1940 that wait for nothing a
-  // headless game without battles could change fire in the order of their
-  // dates (events that wait for a city to fall may come later than theirs).
-  const int dated[] = {1000, 1002, 1003, 1004, 1005, 1006, 1008, 1009, 1011};
+  // The events of September 1939 to June 1940 that wait for their date
+  // alone (or for a war that only events start) fire in the order of their
+  // dates; events that wait for a city to fall or for the computer players'
+  // diplomacy may come later than theirs.
+  const int dated[] = {1000, 1002, 1003, 1004, 1005, 1008};
   std::vector<int> order;
   for (int id : fired[0])
     if (std::find(std::begin(dated), std::end(dated), id) != std::end(dated)) order.push_back(id);
