@@ -17,8 +17,8 @@
 namespace fs = std::filesystem;
 
 // The loader has made the first country of the impulse current.
-std::unique_ptr<cGra> loadSimGame(const fs::path& folder, int mode) {
-  std::unique_ptr<cGra> game(loadGame({folder, mode}));
+std::unique_ptr<cGra> loadSimGame(const fs::path& folder, int mode, void (*installEvents)(cGra&)) {
+  std::unique_ptr<cGra> game(loadGame({folder, mode}, installEvents));
   // What the start of a game on the screen does to the land units: their
   // commanders in range and the effectiveness that follows (neither is in
   // the save set).
@@ -60,7 +60,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
   vsk::FatalErrorsThrow fatal;
   try {
     vsk::seedRandom(options.seed);
-    std::unique_ptr<cGra> game = loadSimGame(options.scenario, load_mode::kNewGame);
+    std::unique_ptr<cGra> game = loadSimGame(options.scenario, load_mode::kNewGame, options.installEvents);
     std::unique_ptr<SaveFolder> saves;
     if (options.reloadEvery > 0) {
       saves = std::make_unique<SaveFolder>(options.saveDir, options.seed);
@@ -77,15 +77,14 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
       impulse.number = i;
       impulse.date = game->date.getText();
       const int reportsBefore = game->getReports().getCount();
+      const int firedBefore = game->eventsOwner ? game->eventsOwner->firedCount() : 0;
       const auto started = std::chrono::steady_clock::now();
       runComputerTurns(*game, drive);
       impulse.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
       impulse.reportsAdded = game->getReports().getCount() - reportsBefore;
-      impulse.eventsFired = 0;
-      for (int r = reportsBefore; r < game->getReports().getCount(); ++r) {
-        const int type = game->getReports().getReports()[static_cast<std::size_t>(r)].type;
-        if (type == sReport::kEventOutcome || type == sReport::kForcedEvent) ++impulse.eventsFired;
-      }
+      // Every fired event, visible or not (a visible one reports to every
+      // country, so the reports would count it once per country).
+      impulse.eventsFired = game->eventsOwner ? game->eventsOwner->firedCount() - firedBefore : 0;
       impulse.digest = gameDigest(*game);
       result.totalMilliseconds += impulse.milliseconds;
       result.maxMilliseconds = std::max(result.maxMilliseconds, impulse.milliseconds);
@@ -97,7 +96,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
           return result;
         }
         game.reset();
-        game = loadSimGame(saves->path, load_mode::kSavedGame);
+        game = loadSimGame(saves->path, load_mode::kSavedGame, options.installEvents);
         result.impulses.back().reloadedDigest = gameDigest(*game);
       }
       if (onImpulse) onImpulse(result.impulses.back());

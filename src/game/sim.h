@@ -20,6 +20,10 @@ struct sSimOptions {
   // folder, removed at the end) and loaded back as a saved game; 0: never.
   int reloadEvery = 0;
   std::filesystem::path saveDir;
+  // Gives the game its scripted events (the events library's installEvents);
+  // null: none. The events are read as the game reads them, from
+  // data/scenarios/<the folder's name> below the working folder.
+  void (*installEvents)(cGra&) = nullptr;
 };
 
 struct sSimImpulse {
@@ -47,7 +51,8 @@ struct sSimResult {
 // computer players: the start's refresh of the land units (commanders in
 // range, effectiveness), the stand-in players and state 9. The loader reads
 // the scenario's rules from data/scenarios/<name> below the working folder.
-std::unique_ptr<cGra> loadSimGame(const std::filesystem::path& folder, int mode);
+std::unique_ptr<cGra> loadSimGame(const std::filesystem::path& folder, int mode,
+                                  void (*installEvents)(cGra&) = nullptr);
 
 // Runs the options' impulses; `onImpulse` (optional) sees each as it ends.
 // The scenario's rules come from data/scenarios/<name> below the working

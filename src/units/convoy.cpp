@@ -46,9 +46,13 @@ cCity* portCityOfNode(int nodeId) {
   return city && city->isPort() ? city : nullptr;
 }
 
+// The port node standing on the city's hex, as the convoys file names it
+// (its reader takes the city on the node's main hex); 0 when there is none.
+// The hex's own sea node is the zone a coastal hex touches, not the port.
 int seaNodeOfCityHex(const cCity* city) {
-  cMap* map = currentMap();
-  return city && map && map->isInside(city->x, city->y) ? map->getHex(city->x, city->y)->seaNodeId : 0;
+  if (!city || !gGra) return 0;
+  const int id = gGra->seaGraph.findNodeIdAtHex(city->x, city->y);
+  return gGra->seaGraph.isValidId(id) && gGra->seaGraph.node(id).isPort() ? id : 0;
 }
 
 int supplyOf(const cCity& city, int countryId) {

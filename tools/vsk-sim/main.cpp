@@ -8,10 +8,11 @@
 // plays N impulses (default 24). Prints one line per impulse: its number,
 // the date it was played on, milliseconds, reports added, events fired and
 // the game's digest; then the total, mean and maximum time and the final
-// digest. The same scenario and seed print the same digests. With K, the
-// game is saved into <dir> (default: a temporary folder) and loaded back
-// every K impulses; the line then also shows the reloaded game's digest.
-// Run it from the game folder: the rules come from data/scenarios/<name>.
+// digest. The scenario's scripted events come from data/scenarios/<name>
+// below the working folder, as in the game. The same scenario and seed print
+// the same digests. With K, the game is saved into <dir> (default: a
+// temporary folder) and loaded back every K impulses; the line then also
+// shows the reloaded game's digest.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/text.h"
+#include "events/events.h"
 #include "game/game_digest.h"
 #include "game/sim.h"
 
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   vsk::startToolServices([](std::wstring_view) {});
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
+  options.installEvents = &installEvents;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (i + 1 >= argc) return usage();
