@@ -143,6 +143,12 @@ void mapFrames(benchmark::State& state, float zoomFactor) {
     vsk::setCurrentGame(game);
     game->setGameState(7);
     vsk::installGameCallbacks();
+    // The first frame uploads every picture to the device (the atlases are
+    // large): timed apart, so the loop measures the frames a player sees.
+    const auto start = std::chrono::steady_clock::now();
+    app.renderStep();
+    state.counters["first_frame_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (auto _ : state) app.renderStep();
     vsk::setCurrentGame(nullptr);
     delete game;
