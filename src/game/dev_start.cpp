@@ -131,8 +131,7 @@ bool startGameFromEnvironment() {
   cGra* game = buildScenarioGame(folder, name);
   installSkinHooks();
   for (cCountry* c : game->countries) c->loadFlagTexture(name);
-  vsk::loadMapSkin(vsk::settings().mapSkin);
-  vsk::loadUnitSkin(vsk::settings().unitSkin);
+  vsk::loadGameSkins(false);
   cMap& map = *game->map;
   map.loadMinimap(game->gameFolder + L"\\minimap.png");
   vsk::logLine(L"Minimap loaded");
