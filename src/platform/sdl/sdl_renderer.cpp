@@ -40,7 +40,7 @@ class SdlTexture : public gfx::Texture {
   }
   void unlock() override {
     dirty_ = true;
-    ++version_;
+    version_.fetch_add(1, std::memory_order_release);
     mutex_.unlock();
   }
 
@@ -55,13 +55,10 @@ class SdlTexture : public gfx::Texture {
     SDL_Rect src = source, dst{0, 0, out->w, out->h};
     const bool ok = SDL_BlitScaled(whole, &src, out, &dst) == 0;
     SDL_FreeSurface(whole);
-    version = version_;
+    version = version_.load(std::memory_order_relaxed);
     return ok;
   }
-  std::uint64_t version() {
-    std::lock_guard<std::mutex> g(mutex_);
-    return version_;
-  }
+  std::uint64_t version() const { return version_.load(std::memory_order_acquire); }
 
   // Main thread: the texture to draw, uploaded when needed.
   SDL_Texture* upload(SDL_Renderer* r) {
@@ -94,7 +91,7 @@ class SdlTexture : public gfx::Texture {
   std::mutex mutex_;
   SDL_Texture* texture_ = nullptr;
   bool dirty_ = true;
-  std::uint64_t version_ = 0;
+  std::atomic<std::uint64_t> version_{0};  // changed under the mutex, read without it
 };
 
 SdlRenderer::SdlRenderer() = default;
@@ -160,27 +157,30 @@ SDL_Texture* SdlRenderer::scaledSprite(SdlTexture& t, const SDL_Rect& source, in
       old = scaledCache_.erase(old);
     }
     if (scaledBytes_ + bytes > kScaledCacheBytes) return nullptr;
+    it = scaledCache_.end();
   }
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   std::uint64_t version = 0;
+  const bool scaled = t.scaleInto(source, out, version);
   SDL_Texture* texture = nullptr;
-  if (t.scaleInto(source, out, version)) {
-    texture = it != scaledCache_.end()
-                  ? it->second.texture
-                  : SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh);
-    if (texture && SDL_UpdateTexture(texture, nullptr, out->pixels, out->pitch) != 0 && it == scaledCache_.end()) {
-      SDL_DestroyTexture(texture);
-      texture = nullptr;
+  if (scaled) {
+    // An entry whose texture changed is refreshed in place.
+    const bool fresh = it == scaledCache_.end();
+    texture = fresh ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh)
+                    : it->second.texture;
+    if (texture && SDL_UpdateTexture(texture, nullptr, out->pixels, out->pitch) != 0) {
+      if (fresh) SDL_DestroyTexture(texture);
+      texture = nullptr;  // an old entry stays stale and is tried again at its next draw
+    }
+    if (texture && fresh) {
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      it = scaledCache_.emplace(key, ScaledSprite{texture, version, frame_}).first;
+      scaledBytes_ += bytes;
     }
   }
   SDL_FreeSurface(out);
   if (!texture) return nullptr;
-  if (it == scaledCache_.end()) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    it = scaledCache_.emplace(key, ScaledSprite{texture, version, frame_}).first;
-    scaledBytes_ += bytes;
-  }
   it->second.version = version;
   it->second.lastUsed = frame_;
   return texture;
