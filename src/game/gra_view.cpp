@@ -57,6 +57,15 @@ void installMapViewHooks() {
   h.animationPhase = animationPhase;
   vsk::frameworkHooks().centerMapOnHex = requestMapCentring;
   vsk::frameworkHooks().updateMinimapTexture = requestMinimapRepaint;
+  // The loader asks on its own thread for the game it is building (the
+  // current game object, not yet drawn): the picture's pixels load there.
+  vsk::frameworkHooks().loadMinimap = [](std::wstring_view path) {
+    if (gGra && gGra->map) gGra->map->loadMinimap(path);
+  };
+  vsk::frameworkHooks().selectZoomGraphics = [] {
+    vsk::selectZoomSprites(mapScale);
+    vsk::selectZoomFont(mapScale);
+  };
   h.drawMovingUnit = [](int originX, int originY, float depth, int phase) {
     if (!gGra) return;
     cUnit* unit = gGra->temp.movingUnit.unit;
