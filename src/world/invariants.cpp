@@ -101,7 +101,6 @@ void checkCountries(Checker& c, const std::vector<cCountry*>& countries) {
     c.finite("countries.csv", where, "social unrest", k.socialUnrest, 0, 100);
     c.finite("countries.csv", where, "production points", k.productionPoints, -1e9, 1e9);
     c.finite("countries.csv", where, "war economy", k.warEconomy, -1e6, 1e6);
-    for (int m : k.monthsToDoctrineLevel) c.range("countries.csv", where, "months to a doctrine level", m, 0, 1000000);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "rules/consts.h"
 #include "world/country/countries_file.h"
 #include "world/country/country.h"
+#include "world/invariants.h"
 
 namespace {
 
@@ -235,4 +236,14 @@ TEST(CountriesFile, DamagedRecordsAreRefusedOrClamped) {
       EXPECT_TRUE(log.contains(L"Difficulty level is 9, outside 0..4; read as 2 (normal)")) << c.what;
     }
   }
+  // A doctrine level's months count on below 0 once it is reached: a saved
+  // game keeps them so and loads again.
+  Countries out;
+  std::wstring error;
+  ASSERT_TRUE(parse(withField(55, "-3"), out, error)) << vsk::toUtf8(error);
+  EXPECT_EQ(out.v[0]->monthsToDoctrineLevel[0], -3);
+  std::vector<std::wstring> problems;
+  sWorldView view;
+  view.countries = &out.v;
+  EXPECT_TRUE(vsk::checkWorldInvariants(view, problems)) << vsk::toUtf8(problems.empty() ? L"" : problems[0]);
 }
