@@ -46,9 +46,11 @@ cCity* portCityOfNode(int nodeId) {
   return city && city->isPort() ? city : nullptr;
 }
 
-int seaNodeOfCityHex(const cCity* city) {
-  cMap* map = currentMap();
-  return city && map && map->isInside(city->x, city->y) ? map->getHex(city->x, city->y)->seaNodeId : 0;
+// The port node whose main hex is the city's hex (0 for none). The hex's own
+// sea-node field names the coastal zone of a port city, not its port.
+int portNodeOfCity(const cCity* city) {
+  if (!city || !gGra) return 0;
+  return std::max(0, gGra->seaGraph.findNodeIdAtHex(city->x, city->y));
 }
 
 int supplyOf(const cCity& city, int countryId) {
@@ -480,7 +482,7 @@ std::string cConvoysManager::convoysCsvText() const {
   for (const auto& list : convoys_)
     for (const cKonwoj* c : list) {
       const std::wstring line = vsk::format("\r\n%i;%i;%i;%i;%i;%i;", c->id, c->countryId, c->type, c->value,
-                                            seaNodeOfCityHex(c->from), seaNodeOfCityHex(c->to));
+                                            portNodeOfCity(c->from), portNodeOfCity(c->to));
       out.append(line.begin(), line.end());
     }
   return out;
