@@ -280,6 +280,25 @@ TEST(SeaGen, ContactTable) {
   }
 }
 
+// The Allies find the ships of 2 and of the neutral 3, both at war with them
+// and with each other: side 2 takes the first found (country 2) only, so
+// country 3 gets the announcement and no end report.
+TEST(SeaGen, SideTwoNeverHoldsTwoCountriesAtWar) {
+  BattleWorld w({{.alliance = 4}, {.alliance = 5}, {.alliance = 0}});
+  w.war(1, 3);
+  w.countryRule(naval_rules::kEngagementChance, 100);
+  w.country(1).rules.setIntAt(naval_rules::detectingAbilitySlot(41), 1000);
+  w.at(1, 41, 10);
+  w.at(2, 41, 10);
+  w.at(3, 41, 10);
+  runSeaBattlesAtEndOfImpulse();
+  std::vector<sReport> to2, to3;
+  w.game.getReports().copyFiltered(to2, 2, 20);
+  w.game.getReports().copyFiltered(to3, 3, 20);
+  EXPECT_EQ(to2.size(), 2u);  // the announcement and the end report
+  EXPECT_EQ(to3.size(), 1u);  // the announcement only
+}
+
 // Every draw the same: randomInt(1, 1000) gives 201, randomInt(1, 100) 21.
 struct SameDraw : vsk::DrawSource {
   SameDraw() { vsk::setDrawSource(this); }
