@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/paths.h"
@@ -75,5 +76,18 @@ void BM_CityGroupsAndNearestCityGrid(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CityGroupsAndNearestCityGrid)->Unit(benchmark::kMicrosecond);
+
+// The whole game's invariants (world, units, fleets, convoys), run twice by
+// every load.
+void BM_GameInvariantsEurope1939(benchmark::State& state) {
+  ScenarioCopy s;
+  std::unique_ptr<cGra> game(loadGame({s.scenario, load_mode::kNewGame}));
+  std::vector<std::wstring> problems;
+  for (auto _ : state) {
+    problems.clear();
+    benchmark::DoNotOptimize(game->checkInvariants(problems));
+  }
+}
+BENCHMARK(BM_GameInvariantsEurope1939)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

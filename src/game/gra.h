@@ -308,6 +308,17 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // The scenario folder the rules, sea edges and events come from.
   std::filesystem::path scenarioFolder() const;
 
+  // --- the game's invariants (game_invariants.cpp) ----------------------------
+  // The world's rules, then every unit, fleet and convoy reference: units of
+  // existing countries and known types, commanders of the game, placed
+  // units linked from their hexes, carried units aboard the ships that name
+  // them, ships in fleets of the game, convoys between cities of the game.
+  // Appends one line per broken rule; true when nothing is broken.
+  bool checkInvariants(std::vector<std::wstring>& problems) const;
+  // The check at a stage of the load: every broken rule is logged and the
+  // load ends with a fatal data error naming the first.
+  void enforceInvariants(const char* stage) const;
+
   // --- after loading (post_load.cpp) ------------------------------------------
   // Logs every land hex whose controller, owner or original owner is no
   // country, then shows one message box; the game goes on.

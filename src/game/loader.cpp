@@ -107,6 +107,7 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   p.progress(70);
   p.loadGameSkins(loadMode == load_mode::kTutorial);
   p.progress(75);
+  enforceInvariants("after reading its files");
   if (loadMode == load_mode::kTutorial) {
     savedHumanCombatDelay = getDelay(kDelayHumanCombatResult);
     setDelay(kDelayHumanCombatResult, 0.0f);
@@ -143,6 +144,7 @@ void cGra::afterLoad(const sLoadRequest& request) {
   loadAIData(folder);
   killUnitsWithoutStrength(landUnits);
   killUnitsWithoutStrength(airUnits);
+  enforceInvariants("after placing its units");
 }
 
 void cGra::completeNewGame() {

@@ -163,9 +163,11 @@ TEST(FuzzGame, ConvoysFile) {
   fuzz::Options o;
   o.seed = 1907;
   o.mutations = 300;
-  fuzz::run("convoys", bytes, o, [&m](const std::string& b) {
+  fuzz::run("convoys", bytes, o, [&m, &game](const std::string& b) {
     m.parseConvoys(b);
     (void)m.convoysCsvText();
+    std::vector<std::wstring> problems;
+    if (!game.checkInvariants(problems)) ADD_FAILURE() << "accepted, yet " << vsk::toUtf8(problems[0]);
     return true;
   });
 }

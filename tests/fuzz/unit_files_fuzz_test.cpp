@@ -5,6 +5,7 @@
 #include "fuzz/harness.h"
 #include "game/game_fixture.h"
 #include "game/saver.h"
+#include "core/text.h"
 #include "units/unit.h"
 #include "world/country/commander.h"
 
@@ -56,22 +57,42 @@ void fuzzReader(const char* name, const char* file, const std::string& valid, st
   });
 }
 
+// The units of the last load leave the map before the next one replaces them.
+void clearHexes(cGra& g) {
+  for (int y = 0; y < g.map->height; ++y)
+    for (int x = 0; x < g.map->width; ++x) g.map->getHex(x, y)->unit = nullptr;
+}
+
+// What a load accepted and placed holds every invariant of the game.
+void expectConsistent(const cGra& g) {
+  std::vector<std::wstring> problems;
+  if (!g.checkInvariants(problems)) ADD_FAILURE() << "accepted, yet " << vsk::toUtf8(problems[0]);
+}
+
 TEST(FuzzGame, LandUnitsFile) {
   fuzzReader("land_units", "land_units.csv", kLand, 401, [](cGra& g, const std::filesystem::path& p) {
+    clearHexes(g);
     g.loadLandUnits(p, g.landUnits);
     for (cJednostkaLadowa* u : g.landUnits) (void)u->getComposition();
+    g.placeLoadedLandUnits();
+    expectConsistent(g);
   });
 }
 
 TEST(FuzzGame, AirUnitsFile) {
-  fuzzReader("air_units", "air_units.csv", kAir, 402,
-             [](cGra& g, const std::filesystem::path& p) { g.loadAirUnits(p, g.airUnits); });
+  fuzzReader("air_units", "air_units.csv", kAir, 402, [](cGra& g, const std::filesystem::path& p) {
+    clearHexes(g);
+    g.loadAirUnits(p, g.airUnits);
+    g.placeLoadedAirUnits();
+    expectConsistent(g);
+  });
 }
 
 TEST(FuzzGame, NavalUnitsFile) {
   fuzzReader("naval_units", "naval_units.csv", kNaval, 403, [](cGra& g, const std::filesystem::path& p) {
     g.loadNavalUnits(p, g.navalUnits);
     for (cJednostkaMorska* s : g.navalUnits) (void)s->getTypeName();
+    expectConsistent(g);
   });
 }
 
