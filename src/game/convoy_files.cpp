@@ -20,16 +20,9 @@ void cConvoysManager::loadConvoys(const std::wstring& pathFormat) {
   parseConvoys(bytes);
 }
 
+// A file that cannot be written is logged and answered false: the save set
+// reports it and the game goes on.
 bool cGameSaver::writeConvoys(const std::wstring& folder) {
   if (!gGra || !gGra->convoys) return false;
-  const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(folder + L"\\convoys.csv"));
-  vsk::logLine(L"Opening file for writing...");
-  vsk::logLine(vsk::widePath(path));
-  if (!vsk::writeWholeFile(path, gGra->convoys->convoysCsvText())) {
-    vsk::logLine(L"Error opening file for writing");
-    vsk::fatalError(L"Error opening file for writing", 1);
-    return false;
-  }
-  vsk::logLine(L"File opened OK");
-  return true;
+  return writeSaveFile(vsk::fsPath(vsk::toNativePath(folder)), L"convoys.csv", gGra->convoys->convoysCsvText());
 }

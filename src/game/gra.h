@@ -304,9 +304,6 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // settings (startGame) or at once (startGameDirectly).
   void startGame();
   void startGameDirectly();
-  // The file bytes of a step whose reader has not come yet, by file name:
-  // kept from the load and written back unchanged by the save.
-  std::map<std::wstring, std::string> passThroughFiles;
   // The player's combat-result delay, set to 0 for the tutorial and given back
   // when the game ends (-1: not changed).
   float savedHumanCombatDelay = -1.0f;

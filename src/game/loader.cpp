@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "framework/settings.h"
+#include "game/ai_thread.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
 #include "game/reports.h"
@@ -31,12 +32,6 @@ constexpr int kSlotParadropInterval = 1206;  // "Paratroopers/NumberOfTurnsBetwe
 
 // Modes that start a new game from a scenario.
 bool isNewGameMode(int mode) { return mode != load_mode::kSavedGame && mode != load_mode::kSavedQuickGame; }
-
-// Keeps a file whose reader has not come yet, to be written back unchanged.
-void keepFile(cGra& game, const std::filesystem::path& folder, const wchar_t* name) {
-  std::string bytes;
-  if (vsk::readWholeFile(folder / name, bytes)) game.passThroughFiles[name] = std::move(bytes);
-}
 
 }  // namespace
 
@@ -97,8 +92,7 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   loadTemporaryVisible(folder);
 
   p.progress(45);
-  // One computer player per country comes with the computer opponent.
-  countryAIs.assign(countries.size(), nullptr);
+  createCountryAIs(*this);
   ZaladujFOW(folder);
 
   relations.load(folder, static_cast<int>(countries.size()));
@@ -143,8 +137,7 @@ void cGra::afterLoad(const sLoadRequest& request) {
   seaGraph.loadSeaEdges(scenarioName);
   checkFleetNodes();
 
-  // The convoys reader comes with the convoys: the file passes through.
-  keepFile(*this, folder, L"convoys.csv");
+  convoys->loadConvoys(vsk::widePath(folder) + L"/%s");
   computeNextIds();
 
   if (eventsOwner) eventsOwner->loadScenarioEvents(*this, scenarioName);

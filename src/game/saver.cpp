@@ -64,10 +64,6 @@ bool cGameSaver::saveAll(const std::filesystem::path& folder) {
   cGra* g = gGra;
   if (!g || !g->map) return false;
   const auto file = [&](const wchar_t* name, const std::string& bytes) { return writeSaveFile(folder, name, bytes); };
-  const auto passThrough = [&](const wchar_t* name) {
-    const auto it = g->passThroughFiles.find(name);
-    return it == g->passThroughFiles.end() || file(name, it->second);
-  };
   const auto countriesStep = [&] {
     if (!file(L"countries.csv", countriesCsvText(g->countries, g->pbemGame))) return false;
     for (cCountry* c : g->countries) c->rules.saveCountryFile(vsk::widePath(folder), &c->name, g->rules);
@@ -99,7 +95,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& folder) {
       [&] { return writeCitiesConvoyInfo(folder); },
       [&] { return file(L"cities_diagram.csv", g->cityGraph.citiesDiagramFileText()); },
       [&] { return file(L"commanders.csv", commandersCsvText(g->commanders)); },
-      [&] { return passThrough(L"convoys.csv"); },
+      [&] { return writeConvoys(vsk::widePath(folder)); },
       countriesStep,
       [&] { return writeFlags(folder); },
       [&] { return file(L"fleets.csv", fleetsCsvText(g->fleets)); },

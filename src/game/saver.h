@@ -68,8 +68,8 @@ class cGameSaver {
   // Writes "fleets.csv" of the running game into the folder; a file that
   // cannot be written is a fatal error.
   bool writeFleets(const std::wstring& folder);
-  // Writes "convoys.csv" of the running game into the folder; a file that
-  // cannot be written is a fatal error.
+  // Writes "convoys.csv" of the running game into the folder; false (logged)
+  // when the file cannot be written.
   bool writeConvoys(const std::wstring& folder);
 };
 

@@ -98,19 +98,27 @@ int cJednostkaMorska::getTurnsSinceInPort() const {
 }
 
 int cJednostkaMorska::getZonesBeyondPortRange() const {
+  return fleet ? getZonesBeyondPortRange(fleet->hopsToFriendlyPort()) : 0;
+}
+
+int cJednostkaMorska::getZonesBeyondPortRange(int hopsToPort) const {
   if (!fleet) return 0;
   const int free = rulesOf(countryId).intAt(isRaider(*this) ? naval_rules::kDistanceWithoutPenaltyRaider
                                                             : naval_rules::kDistanceWithoutPenaltyRegular);
-  return std::max(0, vsk::saturateToInt(static_cast<long long>(fleet->hopsToFriendlyPort()) - free));
+  return std::max(0, vsk::saturateToInt(static_cast<long long>(hopsToPort) - free));
 }
 
 int cJednostkaMorska::getSeaBattleHitChance() const {
+  return getSeaBattleHitChance(fleet ? fleet->hopsToFriendlyPort() : 0);
+}
+
+int cJednostkaMorska::getSeaBattleHitChance(int hopsToPort) const {
   const cConsts& rules = rulesOf(countryId);
   int base = 30 + 10 * getNavalTechLevel();
   if (overstayedAtSea(*this))
     base = vsk::truncateToInt(static_cast<float>(base) - rules.floatAt(naval_rules::kTimeHitChancePenalty) * 100.0f);
   return vsk::truncateToInt(static_cast<float>(base) - rules.floatAt(naval_rules::kDistanceHitChancePenalty) * 100.0f *
-                                                           static_cast<float>(getZonesBeyondPortRange()));
+                                                           static_cast<float>(getZonesBeyondPortRange(hopsToPort)));
 }
 
 int cJednostkaMorska::getDetectingAbility() const {

@@ -428,11 +428,25 @@ bool cSeaBattle::nextShot() {
   return true;
 }
 
+int cSeaBattle::hitChance(const cJednostkaMorska* shooter) {
+  const auto [it, added] = hitChances_.try_emplace(shooter, 0);
+  if (added) {
+    int hops = 0;
+    if (shooter->fleet) {
+      const auto [f, first] = fleetHops_.try_emplace(shooter->fleet, 0);
+      if (first) f->second = shooter->fleet->hopsToFriendlyPort();
+      hops = f->second;
+    }
+    it->second = shooter->getSeaBattleHitChance(hops);
+  }
+  return it->second;
+}
+
 void cSeaBattle::fireShot() {
   cJednostkaMorska* shooter = side1ToMove ? selected1 : selected2;
   cJednostkaMorska* target = side1ToMove ? selected2 : selected1;
   if (!shooter || !target) return;
-  long long chance = shooter->getSeaBattleHitChance();
+  long long chance = hitChance(shooter);
   if (target->commander)
     chance -= static_cast<long long>(target->commander->skill) * rule(target, naval_rules::kAvoidNavalDamagePerSkill);
   if (target->type == unit_type::kCarrier && (target->hexX < 4 || target->hexX > 26)) chance /= 2;

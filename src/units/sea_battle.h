@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+class cFleet;
 class cJednostkaMorska;
 
 // One attack of the opening stage.
@@ -96,6 +97,14 @@ class cSeaBattle {
   bool hasPbemRecord_ = false;
   std::wstring ownMessage_;
   bool onScreen_ = false;
+  // Each shooter's hit chance, worked out at its first shot: its fleet's
+  // node and time at sea do not change during the battle, and the distance
+  // to a friendly port is a search over the sea graph, made once per fleet.
+  int hitChance(const cJednostkaMorska* shooter);
+  // No ship or fleet is created during a battle, so their addresses stay
+  // unique keys (IDs from a damaged save may repeat).
+  std::unordered_map<const cJednostkaMorska*, int> hitChances_;
+  std::unordered_map<const cFleet*, int> fleetHops_;
 };
 
 // A flying text over a ship at the delay, which then grows by 500 ms.

@@ -597,6 +597,9 @@ class cJednostkaMorska : public cUnit {
   int getTurnsSinceInPort() const;
   int getZonesBeyondPortRange() const;
   int getSeaBattleHitChance() const;  // per cent
+  // The same with the fleet's steps to a friendly port already known.
+  int getZonesBeyondPortRange(int hopsToPort) const;
+  int getSeaBattleHitChance(int hopsToPort) const;
   int getDetectingAbility() const;
   int rollSurpriseDamage() const;  // 0 or 1
   void prepareForBattleTurn();

@@ -10,9 +10,12 @@
 #include "core/delays.h"
 #include "core/paths.h"
 #include "core/test_files.h"
+#include "game/country_ai.h"
 #include "game/saver.h"
 #include "game_fixture.h"
+#include "units/convoy.h"
 #include "units/unit.h"
+#include "world/city.h"
 #include "world/country/country.h"
 #include "world/map.h"
 
@@ -73,7 +76,13 @@ struct ScenarioCopy {
     // No ships: the scenario's own navies would only add to the counters.
     writeFile(scenario / "naval_units.csv", "#Naval units\r\n#ID\r\n#On map\r\n#In reserve");
     writeFile(scenario / "fleets.csv", "#Fleets\r\n#ID");
+    writeFile(scenario / "convoys.csv", kConvoys);
   }
+
+  // A British PP convoy from Portsmouth (sea node 37) to Gibraltar (47).
+  static constexpr const char* kConvoys =
+      "#Convoys\r\n#ID;Owner ID;Type [0=supplies 1=PP];Value (PP amount);Departure port ID;Destination port ID;"
+      "\r\n5;1;1;10;37;47;";
 
   std::unique_ptr<cGra> load(const fs::path& folder, int mode) { return std::unique_ptr<cGra>(loadGame({folder, mode})); }
 };
@@ -102,6 +111,21 @@ TEST(GameLoad, ScenarioSaveReloadSaveIsByteForByte) {
     EXPECT_EQ(game->landUnitIdCounter, 3);
     EXPECT_EQ(game->airUnitIdCounter, 5);
     EXPECT_EQ(game->navalUnitIdCounter, 1);
+    EXPECT_EQ(game->convoyIdCounter, 6);
+    // One computer player per country, in country order.
+    ASSERT_EQ(game->countryAIs.size(), game->countries.size());
+    for (std::size_t i = 0; i < game->countries.size(); ++i) {
+      ASSERT_NE(game->countryAIs[i], nullptr);
+      EXPECT_EQ(game->countryAIs[i]->getCountry(), game->countries[i]);
+    }
+    ASSERT_EQ(game->convoys->getConvoys(1).size(), 1u);
+    const cKonwoj& convoy = *game->convoys->getConvoys(1).front();
+    EXPECT_EQ(convoy.id, 5);
+    EXPECT_EQ(convoy.type, 1);
+    EXPECT_EQ(convoy.value, 10);
+    ASSERT_TRUE(convoy.from && convoy.to);
+    EXPECT_EQ(convoy.from->name, L"Portsmouth");
+    EXPECT_EQ(convoy.to->name, L"Gibraltar");
     EXPECT_EQ(game->map->getHex(10, 10)->unit, game->landUnits.front());
     EXPECT_FALSE(game->temp.cityGroups.empty());
     game->map->saveView(2, 30, 40);
@@ -119,10 +143,25 @@ TEST(GameLoad, ScenarioSaveReloadSaveIsByteForByte) {
   EXPECT_EQ(names, fileNames(b));
   EXPECT_GE(names.size(), 24u);
   for (const std::string& name : names) EXPECT_EQ(readFile(a / name), readFile(b / name)) << name;
+  EXPECT_EQ(readFile(a / "convoys.csv"), ScenarioCopy::kConvoys);
   // A saved quick game starts from the same files.
   auto quick = s.load(a, load_mode::kSavedQuickGame);
   EXPECT_EQ(quick->landUnits.size(), 1u);
   EXPECT_TRUE(s.log.contains(L"Minimap loaded"));
+}
+
+// A save without its convoys file is refused like any other missing file.
+TEST(GameLoad, MissingConvoysFileEndsTheLoad) {
+  ScenarioCopy s;
+  s.addUnits();
+  fs::remove(s.scenario / "convoys.csv");
+  try {
+    s.load(s.scenario, load_mode::kNewGame);
+    ADD_FAILURE() << "loaded";
+  } catch (const vsk::FatalError& e) {
+    EXPECT_EQ(e.exitCode(), 1);
+  }
+  EXPECT_TRUE(s.log.contains(L"Blad otwarcia pliku! (nie istnieje?)"));
 }
 
 TEST(GameLoad, PlacementCollisionEndsBeforeTheAirUnits) {

@@ -474,6 +474,35 @@ TEST(ScenarioGame, TheGameConstructorBuildsTheScenario) {
   EXPECT_EQ(game->airUnits.size(), 72u);
   EXPECT_EQ(game->navalUnits.size() + game->navalReservePool.size(), 152u);
   for (const cJednostkaLadowa* u : game->landUnits) EXPECT_EQ(game->map->getHex(u->hexX, u->hexY)->unit, u);
+  // The fleets are read with the ships: every ship on the map sits in a fleet
+  // of the game that lists it.
+  EXPECT_EQ(game->fleets.size(), 59u);
+  for (const cJednostkaMorska* ship : game->navalUnits) {
+    ASSERT_NE(ship->fleet, nullptr) << vsk::toUtf8(ship->name);
+    EXPECT_NE(std::find(game->fleets.begin(), game->fleets.end(), ship->fleet), game->fleets.end());
+    EXPECT_NE(std::find(ship->fleet->units.begin(), ship->fleet->units.end(), ship), ship->fleet->units.end());
+  }
+  // The new game's first end of impulse gave the German and Polish front
+  // units (a neighbour held by the other side) a supply source and action
+  // points.
+  const int germany = vsk::test::countryIdByName(*game, L"Germany");
+  const int poland = vsk::test::countryIdByName(*game, L"Poland");
+  int front = 0;
+  for (const cJednostkaLadowa* u : game->landUnits) {
+    if (u->countryId != germany && u->countryId != poland) continue;
+    const int enemy = u->countryId == germany ? poland : germany;
+    bool atFront = false;
+    for (int d = 0; d < 6; ++d) {
+      const cHex* n = game->map->getNeighbour(u->hexX, u->hexY, d);
+      atFront = atFront || (n && n->controller == enemy);
+    }
+    if (!atFront) continue;
+    ++front;
+    EXPECT_NE(u->supplySourceX, -1) << vsk::toUtf8(u->name);
+    EXPECT_NE(u->supplySourceY, -1) << vsk::toUtf8(u->name);
+    EXPECT_GT(u->actionPoints, 0) << vsk::toUtf8(u->name);
+  }
+  EXPECT_GE(front, 20);
   for (const std::wstring& line : vsk::test::LogCapture::lines()) {
     if (line.find(L"consts_") == std::wstring::npos) {
       EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << vsk::toUtf8(line);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/fatal.h"
+#include "game/reports.h"
 #include "units/air_fixture.h"
 #include "units/amphibious.h"
+#include "units/combat_fixture.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
 #include "world/map.h"
@@ -127,6 +129,50 @@ TEST(AmphibiousTest, AssaultOutcomeChain) {
                            !w.game.landUnitsOnAmphibiousShips.empty();
     EXPECT_EQ(unitAlive, c.unitAlive);
     EXPECT_EQ(w.hex(1, 2).unit != nullptr, c.defenderAlive);
+  }
+}
+
+// The assault fought by the land battle itself, with round combat rules
+// (full strength worth 10, every factor 1, no losses in the tables, no
+// retreat): the unit attacks at effectiveness 75, so 7.5 against the
+// defender's strength / 10.
+TEST(AmphibiousTest, AssaultThroughTheLandBattle) {
+  struct Case {
+    const char* what;
+    int defenderStrength;
+    bool landed;
+  } cases[] = {
+      {"overrun: the battle removes the defender", 5, true},       // 7.5 : 0.5
+      {"twice the defender's value: it is killed", 30, true},      // 7.5 >= 2 x 3
+      {"short of twice: the unit is lost at sea", 100, false},     // 7.5 < 2 x 10
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Beach w;
+    combat_test::CombatWorld::roundCombatRules(w.game.rules);
+    for (cCountry* country : w.game.countries) combat_test::CombatWorld::roundCombatRules(country->rules);
+    cJednostkaLadowa* defender = w.land(2, 1, 2);
+    defender->strength = c.defenderStrength;
+    w.unit->amphibiousAssault(1, 2);
+    EXPECT_TRUE(w.shipGone());
+    EXPECT_TRUE(w.game.landUnitsOnAmphibiousShips.empty());
+    bool attackerReport = false, defenderReport = false;
+    for (const sReport& r : w.game.getReports().getReports()) {
+      attackerReport = attackerReport || (r.type == sReport::kLandBattleAttacker && r.country == 1);
+      defenderReport = defenderReport || (r.type == sReport::kLandBattleDefender && r.country == 2);
+    }
+    EXPECT_TRUE(attackerReport && defenderReport);
+    const bool unitAlive = std::find(w.game.landUnits.begin(), w.game.landUnits.end(), w.unit) != w.game.landUnits.end();
+    EXPECT_EQ(unitAlive, c.landed);
+    if (c.landed) {
+      EXPECT_EQ(w.hex(1, 2).unit, w.unit);
+      EXPECT_EQ(w.hex(1, 2).controller, 1);
+      EXPECT_EQ(w.game.landUnits.size(), 1u);  // the defender is gone
+    } else {
+      EXPECT_EQ(w.hex(1, 2).unit, defender);
+      EXPECT_EQ(defender->strength, c.defenderStrength);
+      EXPECT_EQ(w.hex(1, 2).controller, 2);
+    }
   }
 }
 

@@ -1,5 +1,5 @@
 // Fleets on the bundled scenario's sea graph: the Kiel canal and the Danish
-// straits.
+// straits, the end of an impulse at sea, and a landing from the sea.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "units/sea_battle.h"
 #include "units/fleet.h"
 #include "units/unit.h"
+#include "units/unit_ops_fixture.h"
 #include "world/city.h"
 #include "world/country/countries_file.h"
 #include "world/country/country.h"
@@ -185,4 +186,81 @@ TEST(SeaGen, EndToEndOnTheBundledWorld) {
   for (const cFleet* f : s.game.fleets)
     for (const cJednostkaMorska* ship : f->units)
       EXPECT_NE(std::find(s.game.navalUnits.begin(), s.game.navalUnits.end(), ship), s.game.navalUnits.end());
+}
+
+// A sea landing on the bundled world: a British division boards an
+// amphibious ship at Portsmouth, its fleet sails into the Southern North Sea,
+// the landing hexes offered are German coast only, and the division goes
+// ashore on an empty one (die 3: "AmphibiousInvasion/StrengthLost..." 20 %).
+TEST(AmphibiousEuropeTest, BritishDivisionLandsOnTheGermanNorthSeaCoast) {
+  ScenarioGame s;
+  vsk::FatalErrorsThrow throws;
+  const int uk = s.country(L"United Kingdom"), germany = s.country(L"Germany");
+  const int zone = s.node(L"Southern North Sea"), portsmouthNode = s.node(L"Portsmouth");
+  ASSERT_TRUE(uk && germany && zone && portsmouthNode);
+  s.game.relations.setWar(uk, germany, true);
+  s.game.relations.setWar(germany, uk, true);
+  s.game.temp.currentCountry = s.game.getCountry(uk);
+  s.game.seaGraph.setViewingCountry(uk);
+  cMap& map = *s.game.map;
+
+  auto* division = new cJednostkaLadowa();
+  division->setType(unit_type::kInfantryDivision);
+  division->countryId = uk;
+  division->name = L"1st Infantry Division";
+  division->strength = 100;
+  division->level = 1;
+  division->supplyLevel = 50;
+  division->visibility = 6;
+  s.game.landUnits.push_back(division);
+  division->placeOnHex(23, 34);  // Portsmouth
+  int px = -1, py = -1;
+  ASSERT_TRUE(division->findAdjacentFriendlyPort(px, py));
+  ASSERT_EQ(s.game.seaGraph.findNodeIdAtHex(px, py), portsmouthNode);
+
+  cFleet* fleet = division->loadOntoNewFleet(unit_type::kAmphibiousShip, portsmouthNode, 0);
+  ASSERT_NE(fleet, nullptr);
+  ASSERT_EQ(fleet->units.size(), 1u);
+  cJednostkaMorska* ship = fleet->units.front();
+  EXPECT_EQ(division->hexX, -1);
+  EXPECT_EQ(map.getHex(23, 34)->unit, nullptr);
+
+  // The next impulses: the fleet sails on until it reaches the zone.
+  for (int impulse = 0; impulse < 3 && fleet->seaNodeId != zone; ++impulse) {
+    fleet->hasMoved = false;
+    fleet->moveTo(zone);
+  }
+  ASSERT_EQ(fleet->seaNodeId, zone);
+
+  const int offered = ship->markLandingHexes(true);
+  ASSERT_GT(offered, 0);
+  int marked = 0, otherCoast = 0;
+  cHex* beach = nullptr;
+  for (int row = 0; row < map.getHeight(); ++row)
+    for (int col = 0; col < map.getWidth(); ++col) {
+      cHex* h = map.getHex(col, row);
+      if (h->marks & mark::kAttack) {
+        ++marked;
+        EXPECT_EQ(h->controller, germany) << col << "," << row;
+        EXPECT_EQ(h->seaNodeId, zone) << col << "," << row;
+        if (!beach && !h->unit) beach = h;
+      } else if (h->isLand() && h->isCoastalLand() && h->seaNodeId == zone && h->controller != germany) {
+        ++otherCoast;
+      }
+    }
+  EXPECT_EQ(marked, offered);
+  EXPECT_GT(otherCoast, 0);  // British and Dutch coast on the zone is not offered
+  ASSERT_NE(beach, nullptr);
+
+  unit_test::Dice dice({{3, 1, 6}});
+  division->amphibiousAssault(beach->x, beach->y);
+  EXPECT_EQ(dice.used(), 1u);
+  EXPECT_EQ(beach->unit, division);
+  EXPECT_EQ(beach->controller, uk);
+  EXPECT_EQ(division->strength, 80);
+  EXPECT_EQ(division->transporter, nullptr);
+  EXPECT_TRUE(s.game.navalUnits.empty());
+  EXPECT_TRUE(s.game.fleets.empty());
+  EXPECT_TRUE(s.game.landUnitsOnAmphibiousShips.empty());
+  EXPECT_NE(std::find(s.game.landUnits.begin(), s.game.landUnits.end(), division), s.game.landUnits.end());
 }

@@ -51,6 +51,10 @@ TEST(SeaBattle, ScreenDrivenFromTheMainThreadWhileTheWorkerPolls) {
   // As in a running game: the game lock is released when let go.
   const bool lockWasOn = vsk::gameLockOn();
   vsk::setGameLockOn(true);
+  // With the lock off, earlier tests of this process took it without giving
+  // it back (a release does nothing then): give those holds back first, or
+  // the worker would wait for the main thread for ever.
+  while (vsk::gameLockCount() > 0) vsk::releaseGameLock(nullptr, 0);
   cSeaBattle battle(side1, side2);
   ASSERT_TRUE(battle.side1Human);
 

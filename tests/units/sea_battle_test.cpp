@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "game/reports.h"
 #include "units/combat_result.h"
+#include "units/land_fixture.h"
 #include "units/naval_fixture.h"
 #include "units/sea_battle.h"
 #include "world/country/commander.h"
@@ -243,6 +244,13 @@ TEST(SeaGen, ContactTable) {
        1000, false, false, nullptr},
       {"a raider is detected, not met", {{.alliance = 4}, {.alliance = 5}, {.alliance = 1}}, {1, 2}, 1000, 0, false,
        true, L"allied_fleets_have_met_enemy_raider_(Ship2)_in_North Sea"},
+      // Country 3 is neutral and at war with 2.
+      {"a neutral at war meets its enemy", {{.alliance = 4}, {.alliance = 5}, {.alliance = 0}}, {3, 2}, 1000, 0, false,
+       false, L"fleets_of_C3_have_met_enemy_formations_in_North Sea"},
+      {"a neutral detects a raider at war with it", {{.alliance = 4}, {.alliance = 5}, {.alliance = 0}}, {3, 2}, 1000,
+       0, false, true, L"fleets_of_C3_have_met_enemy_raider_(Ship2)_in_North Sea"},
+      {"a neutral's fleet is no ally of the Allies", {{.alliance = 4}, {.alliance = 5}, {.alliance = 0}}, {3, 1}, 1000,
+       1000, false, false, nullptr},
   };
   for (const Case& c : cases) {
     BattleWorld w({c.countries[0], c.countries[1], c.countries[2]});
@@ -270,6 +278,50 @@ TEST(SeaGen, ContactTable) {
     EXPECT_EQ(w.game.getGameState(), 3) << c.what;
     for (const cJednostkaMorska* s : w.game.navalUnits) EXPECT_GT(s->hp, 0) << c.what;
   }
+}
+
+// The Allies find the ships of 2 and of the neutral 3, both at war with them
+// and with each other: side 2 takes the first found (country 2) only, so
+// country 3 gets the announcement and no end report.
+TEST(SeaGen, SideTwoNeverHoldsTwoCountriesAtWar) {
+  BattleWorld w({{.alliance = 4}, {.alliance = 5}, {.alliance = 0}});
+  w.war(1, 3);
+  w.countryRule(naval_rules::kEngagementChance, 100);
+  w.country(1).rules.setIntAt(naval_rules::detectingAbilitySlot(41), 1000);
+  w.at(1, 41, 10);
+  w.at(2, 41, 10);
+  w.at(3, 41, 10);
+  runSeaBattlesAtEndOfImpulse();
+  std::vector<sReport> to2, to3;
+  w.game.getReports().copyFiltered(to2, 2, 20);
+  w.game.getReports().copyFiltered(to3, 3, 20);
+  EXPECT_EQ(to2.size(), 2u);  // the announcement and the end report
+  EXPECT_EQ(to3.size(), 1u);  // the announcement only
+}
+
+// Every draw the same: randomInt(1, 1000) gives 201, randomInt(1, 100) 21.
+struct SameDraw : vsk::DrawSource {
+  SameDraw() { vsk::setDrawSource(this); }
+  ~SameDraw() override { vsk::setDrawSource(nullptr); }
+  int nextDraw() override { return 6554; }
+};
+
+// Three raiders share the neutral's detecting ability of 600: each is
+// detected at 200 in 1000 or below, so a draw of 201 finds none of them.
+TEST(SeaGen, ThreeRaidersShareTheDetectingAbility) {
+  BattleWorld w({{.alliance = 4}, {.alliance = 5}, {.alliance = 0}});
+  w.countryRule(naval_rules::kEngagementChance, 100);
+  w.country(3).rules.setIntAt(naval_rules::detectingAbilitySlot(41), 300);
+  w.at(3, 41, 10);
+  w.at(3, 41, 10);
+  for (int k = 0; k < 3; ++k) w.at(2, 41, 10)->fleet->formation = cFleet::kRaiders;
+  vsk::test::LogCapture log;
+  SameDraw draws;
+  runSeaBattlesAtEndOfImpulse();
+  EXPECT_TRUE(log.contains(L"Szansa wykrycia 1 rajdera na North Sea wynosi 200"));
+  for (const wchar_t* name : {L"Ship3", L"Ship4", L"Ship5"})
+    EXPECT_TRUE(log.contains(vsk::format("check_for_raider_detection_(for_%s)_failed!", name))) << vsk::toUtf8(name);
+  for (const sReport& r : w.game.getReports().getReports()) EXPECT_NE(r.type, 20);
 }
 
 // Bombardment of a port: the port's damage and the lowering chance chain.
@@ -334,6 +386,38 @@ TEST(SeaAttack, StrongestCarrierAtWarIntercepts) {
   EXPECT_EQ(w.game.seaGraph.node(w.z).findInterceptor(1), a);
   EXPECT_EQ(w.game.seaGraph.node(w.z).findInterceptor(3), a);
   EXPECT_EQ(w.game.seaGraph.node(w.z).findInterceptor(2), w.game.navalUnits.back());
+}
+
+// A land-based fighter within reach of the zone competes with the carriers
+// by strength + level + supply shift; a carrier keeps an equal power.
+TEST(SeaAttack, CarrierBeatsAFighterOfEqualPower) {
+  struct Case {
+    const char* what;
+    int strength, level, range;
+    bool fighterWins;
+  } cases[] = {
+      {"equal power: the carrier", 5, 1, 2, false},
+      {"one more: the fighter", 6, 1, 2, true},
+      {"out of reach", 9, 1, 0, false},
+      {"at half strength or below", 5, 4, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BattleWorld w;
+    w.countryRule(naval_rules::kCarrierMinimumStrength, 3);
+    w.countryRule(naval_rules::kFighterMaximumStrength, 10);
+    for (cCountry* country : w.game.countries) vsk::test::setRule(country->rules, "RangesBasicValue/ShipsAirAttack", c.range);
+    cJednostkaMorska* carrier = w.at(2, 40, 6);
+    auto* fighter = new cJednostkaLotnicza();
+    fighter->setType(unit_type::kFighter);
+    fighter->countryId = 2;
+    fighter->strength = c.strength;
+    fighter->level = c.level;
+    w.game.airUnits.push_back(fighter);
+    fighter->placeOnHex(2, 1);  // next to the zone's hex (1, 0)
+    const cUnit* expected = c.fighterWins ? static_cast<const cUnit*>(fighter) : carrier;
+    EXPECT_EQ(w.game.seaGraph.node(w.z).findInterceptor(1), expected);
+  }
 }
 
 }  // namespace
