@@ -112,7 +112,9 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 // A whole frame of the bundled scenario on the software renderer without a
 // display: the map at the zoom that shows all of it, then at scale 1.
-void mapFrames(benchmark::State& state, float zoomFactor) {
+// With `glide` every frame is drawn at another zoom (as while the wheel's
+// zoom glides): no scaled sprite of one frame serves the next.
+void mapFrames(benchmark::State& state, float zoomFactor, bool glide = false) {
   headless();
   setenv("VSK_RENDERER", "software", 1);
   const fs::path work = fs::absolute("bench-mapframe");
@@ -143,7 +145,24 @@ void mapFrames(benchmark::State& state, float zoomFactor) {
     vsk::setCurrentGame(game);
     game->setGameState(7);
     vsk::installGameCallbacks();
-    for (auto _ : state) app.renderStep();
+    // The first frame uploads every picture to the device (the atlases are
+    // large): timed apart, so the loop measures the frames a player sees.
+    const auto start = std::chrono::steady_clock::now();
+    app.renderStep();
+    state.counters["first_frame_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    float factor = zoomFactor, step = 0.01f;
+    for (auto _ : state) {
+      if (glide) {
+        factor += step;
+        if (factor > 0.9f || factor < 0.1f) step = -step;
+        mapZoomFactor = factor;
+        map.zoom(0, 0, 0);
+        map.update(100.0f);
+      }
+      app.renderStep();
+    }
+    state.counters["scale"] = mapScale;
     vsk::setCurrentGame(nullptr);
     delete game;
     vsk::releaseGameTextures();
@@ -158,5 +177,8 @@ BENCHMARK(BM_MapFrameSoftwareWholeMap)->Unit(benchmark::kMillisecond);
 
 void BM_MapFrameSoftwareScaleOne(benchmark::State& state) { mapFrames(state, 0.0f); }
 BENCHMARK(BM_MapFrameSoftwareScaleOne)->Unit(benchmark::kMillisecond);
+
+void BM_MapFrameSoftwareZoomGlide(benchmark::State& state) { mapFrames(state, 0.5f, true); }
+BENCHMARK(BM_MapFrameSoftwareZoomGlide)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "core/fatal.h"
 #include "core/services.h"
@@ -23,15 +24,23 @@ std::filesystem::path scenario() {
   return std::filesystem::path(root ? root : VSK_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
 }
 
+// The bundled scenario as the driver loads it (the loader reads the rules
+// below the working folder: the source tree while it loads).
+std::unique_ptr<cGra> loadEurope1939() {
+  vsk::startCoreServices();
+  vsk::setLogSink(&quiet);
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(scenario().parent_path().parent_path().parent_path());
+  std::unique_ptr<cGra> game = loadSimGame(scenario(), load_mode::kNewGame);
+  std::filesystem::current_path(old);
+  for (cCountry* c : game->countries)
+    if (c->name == L"Germany") c->humanControlled = true;  // keeps the game-over test quiet
+  return game;
+}
+
 struct Europe1939 {
-  Europe1939() {
-    vsk::startCoreServices();
-    vsk::setLogSink(&quiet);
-    loadSimScenario(game, scenario());
-    for (cCountry* c : game.countries)
-      if (c->name == L"Germany") c->humanControlled = true;  // keeps the game-over test quiet
-  }
-  cGra game;
+  std::unique_ptr<cGra> owner = loadEurope1939();
+  cGra& game = *owner;
 };
 
 void BM_EndOfImpulseEurope1939(benchmark::State& state) {

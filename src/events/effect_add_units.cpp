@@ -1,5 +1,7 @@
-// The handlers of the effects that bring new land and air units into the
-// game: on a hex, into the reserve pool, and partisans near a city.
+// The handlers of the effects that bring new units into the game: land and
+// air units on a hex or into the reserve pool, partisans near a city, ships,
+// land units embarked at sea and artificial harbours.
+#include <algorithm>
 #include <string>
 
 #include "core/fatal.h"
@@ -9,7 +11,10 @@
 #include "events/events_internal.h"
 #include "framework/random.h"
 #include "game/gra.h"
+#include "core/textbase.h"
+#include "units/fleet.h"
 #include "units/unit.h"
+#include "world/sea_graph.h"
 #include "rules/consts.h"
 #include "world/country/country.h"
 #include "world/hex.h"
@@ -165,35 +170,186 @@ void firePartisans(const cEffectCall& call) {
   }
 }
 
+// The country's maximum strength of a naval type.
+int maximumShipStrength(cCountry& c, int type) {
+  const auto rule = c.rules.find("MaximumStrengthOfNavalUnits/UnitType" + std::to_string(type));
+  return rule ? rule->slot.getInt() : 0;
+}
+
+// Reads a naval type from p<index>; with `transport` only the two ships that
+// carry land units.
+bool readShipType(const cEffectCall& call, int index, bool transport, int& type) {
+  if (!call.integer(index, type)) return false;
+  if (transport ? (type == 44 || type == 45) : unitKindOfType(type) == kUnitKindNaval) return true;
+  call.fail(vsk::format(transport ? "param%i(%i) is no transport ship type" : "param%i(%i) is no naval unit type",
+                        index, type)
+                .c_str());
+  return false;
+}
+
+// Reads the optional 1-based special kind of p<index> into a ship's kind
+// (none when absent or 0).
+bool readSpecialKind(const cEffectCall& call, int index, int& kind) {
+  kind = kNavalSpecialKindNone;
+  if (!events_detail::isDefined(call.param(index))) return true;
+  int special = 0;
+  if (!call.integer(index, special)) return false;
+  if (special == 0) return true;
+  if (!navalSpecialKindKey(special - 1)) {
+    call.fail(vsk::format("param%i(%i) is no special kind", index, special).c_str());
+    return false;
+  }
+  kind = special - 1;
+  return true;
+}
+
+// A new ship from the template, its ID drawn from the naval counter; in no
+// list yet.
+cJednostkaMorska* newShip(const cEffectCall& call, cCountry& c, int type, int hp, int specialKind, bool inReserve) {
+  auto* ship = new cJednostkaMorska();
+  ship->id = vsk::saturateToInt(static_cast<long long>(call.game.navalUnitIdCounter) + 1);
+  call.game.navalUnitIdCounter = ship->id;
+  ship->countryId = c.id;
+  ship->name = call.effect.paramStrings[0];
+  ship->setType(type);
+  ship->hp = ship->maxHp = hp;
+  ship->carriedUnit = nullptr;
+  ship->fleet = nullptr;
+  ship->inReserve = inReserve;
+  ship->shoreBombardmentDone = ship->airstrikeDone = ship->reconDone = false;
+  ship->canBeRepaired = true;
+  ship->commander = nullptr;
+  ship->specialKind = specialKind;
+  return ship;
+}
+
+// Whether ships of the country may appear at the node: a sea zone, or a
+// port whose city hex the country controls.
+bool nodeOpenTo(const cEffectCall& call, const sWezelGrafuMorz& node, int countryId) {
+  if (node.isSeaZone()) return true;
+  cMap* map = call.game.getMap();
+  return map && map->isInside(node.mainX, node.mainY) && map->getHex(node.mainX, node.mainY)->controller == countryId;
+}
+
+// The node's ship counts are kept for the country the screen shows (none in
+// a headless game).
+void recountNode(const cEffectCall& call, sWezelGrafuMorz& node, int viewer) {
+  if (call.game.getCountry(viewer)) node.calcNavalVisibilityFor(viewer, true);
+}
+
 // "Hex.AddNavalUnit": a ship at the country's maximum strength for its type
 // into the naval reserve.
 void addNavalUnit(const cEffectCall& call) {
   cCountry* c = call.country(0);
   int type = 0, special = 0;
-  if (!c || !call.integer(1, type)) return;
-  if (unitKindOfType(type) != kUnitKindNaval) return call.fail(vsk::format("param1(%i) is no naval unit type", type).c_str());
-  if (events_detail::isDefined(call.param(2))) {
-    if (!call.integer(2, special)) return;
-    if (special != 0 && !navalSpecialKindKey(special - 1))
-      return call.fail(vsk::format("param2(%i) is no special kind", special).c_str());
+  if (!c || !readShipType(call, 1, false, type) || !readSpecialKind(call, 2, special)) return;
+  call.game.navalReservePool.push_back(newShip(call, *c, type, maximumShipStrength(*c, type), special, true));
+}
+
+// "SeaNode.AddNavalUnit": a ship at the node (optionally weaker than the
+// maximum), joining a fleet of its country there; in a port held by another
+// country it stays in the naval reserve.
+void addNavalUnitAtNode(const cEffectCall& call) {
+  sWezelGrafuMorz* node = call.node(0);
+  cCountry* c = node ? call.country(1) : nullptr;
+  int type = 0, special = 0;
+  if (!c || !readShipType(call, 2, false, type)) return;
+  int hp = maximumShipStrength(*c, type);
+  if (call.effect.requireParam(3)) {
+    int given = 0;
+    if (!call.integer(3, given)) return;
+    if (given < 1) return call.fail(vsk::format("param3(%i) is no strength", given).c_str());
+    hp = std::min(hp, given);
   }
-  const auto rule = c->rules.find("MaximumStrengthOfNavalUnits/UnitType" + std::to_string(type));
-  const int maxStrength = rule ? rule->slot.getInt() : 0;
-  auto* ship = new cJednostkaMorska();
-  ship->id = vsk::saturateToInt(static_cast<long long>(call.game.navalUnitIdCounter) + 1);
-  call.game.navalUnitIdCounter = ship->id;
-  ship->countryId = c->id;
-  ship->name = call.effect.paramStrings[0];
-  ship->setType(type);
-  ship->hp = ship->maxHp = maxStrength;
-  ship->carriedUnit = nullptr;
-  ship->fleet = nullptr;
-  ship->inReserve = true;
-  ship->shoreBombardmentDone = ship->airstrikeDone = ship->reconDone = false;
-  ship->canBeRepaired = true;
-  ship->commander = nullptr;
-  if (special != 0) ship->specialKind = special - 1;
+  special = kNavalSpecialKindNone;
+  if (call.effect.requireParam(4) && !readSpecialKind(call, 4, special)) return;
+  auto* ship = newShip(call, *c, type, hp, special, true);
   call.game.navalReservePool.push_back(ship);
+  if (node->isSeaZone())
+    ship->assignToSeaNode(node->id);
+  else if (nodeOpenTo(call, *node, c->id))
+    ship->deployToSeaNode(node->id);
+  recountNode(call, *node, call.game.seaGraph.viewingCountry());
+}
+
+enum class eEmbark { kAnyFleet, kWithDestination, kLanding };
+
+// "SeaNode.AddLandUnit", "...WithDest" and "SeaNode.AddLandingLandUnit": a
+// land unit aboard a new transport of type p1 at the node, in a fleet of its
+// country there or a new one.
+void addEmbarkedUnit(const cEffectCall& call, eEmbark how) {
+  sWezelGrafuMorz* node = call.node(0);
+  int transportType = 0, destination = -1, aiOrder = 0;
+  sTemplate t;
+  if (!node || !readShipType(call, 1, true, transportType) || !readTemplate(call, 2, 3, kUnitKindLand, false, t))
+    return;
+  cHex* invasion = nullptr;
+  if (how == eEmbark::kWithDestination) {
+    if (!call.integer(6, destination) || !call.integer(7, aiOrder)) return;
+    if (destination != -1 && !call.game.seaGraph.isValidId(destination))
+      return call.fail(vsk::format("param6 = %i is no sea node", destination).c_str());
+  } else if (how == eEmbark::kLanding) {
+    invasion = call.hex(6, 7);
+    if (!invasion) return;
+  }
+  const int viewer = how == eEmbark::kLanding ? [&] {
+    cCountry* viewed = call.game.temp.getViewedHumanCountry(call.game.countries);
+    return viewed ? viewed->id : 0;
+  }() : call.game.seaGraph.viewingCountry();
+  if (nodeOpenTo(call, *node, t.country->id)) {
+    auto* unit = new cJednostkaLadowa();
+    fill(call, *unit, t);
+    auto* ship = newShip(call, *t.country, transportType, maximumShipStrength(*t.country, transportType),
+                         kNavalSpecialKindNone, false);
+    call.game.navalUnits.push_back(ship);
+
+    cFleet* fleet = nullptr;
+    for (cFleet* f : call.game.fleets) {
+      if (f->countryId != t.country->id || f->seaNodeId != node->id) continue;
+      if (how == eEmbark::kAnyFleet ||
+          (how == eEmbark::kLanding && f->aiOrder == 2 && f->aiInvasionX == invasion->x &&
+           f->aiInvasionY == invasion->y)) {
+        fleet = f;
+        break;
+      }
+    }
+    if (!fleet) {
+      fleet = new cFleet();
+      fleet->id = vsk::saturateToInt(static_cast<long long>(call.game.fleetIdCounter) + 1);
+      call.game.fleetIdCounter = fleet->id;
+      fleet->countryId = t.country->id;
+      fleet->seaNodeId = node->id;
+      fleet->formation = cFleet::kRegular;
+      fleet->hasMoved = false;
+      fleet->name = vsk::format(textBase().getText("new_transporter_fleet_#%i"), fleet->id)
+                        .substr(0, cFleet::kMaxNameLength);
+      if (how == eEmbark::kWithDestination) {
+        fleet->aiDestinationNode = destination;
+        fleet->aiOrder = aiOrder;
+      } else if (how == eEmbark::kLanding) {
+        fleet->aiOrder = 2;
+        fleet->aiInvasionX = invasion->x;
+        fleet->aiInvasionY = invasion->y;
+        fleet->aiDestinationNode = call.game.seaGraph.isValidId(invasion->seaNodeId) ? invasion->seaNodeId : -1;
+        if (fleet->aiDestinationNode == -1)
+          vsk::logLine(vsk::format(
+              L"Nieprawid\u0142owy event SeaNode.AddLandingLandUnit: chce inwazji na hex %d, %d ktory jest srodladowy",
+              invasion->x, invasion->y));
+      }
+      call.game.fleets.push_back(fleet);
+    }
+    fleet->addUnit(ship);
+
+    unit->hexX = unit->hexY = -1;
+    unit->transporter = ship;
+    unit->transporterId = ship->id;
+    ship->carriedUnit = unit;
+    if (transportType == 44)
+      call.game.landUnitsOnCargoShips.push_back(unit);
+    else
+      call.game.landUnitsOnAmphibiousShips.push_back(unit);
+  }
+  recountNode(call, *node, viewer);
 }
 
 float ruleValue(cCountry& c, const char* key) {
@@ -245,6 +401,10 @@ bool runAddUnitEffect(int index, const cEffectCall& call) {
     case kCity_FirePartisans: firePartisans(call); break;
     case kHex_AddNavalUnit: addNavalUnit(call); break;
     case kHex_AddMulberry: addMulberry(call); break;
+    case kSeaNode_AddNavalUnit: addNavalUnitAtNode(call); break;
+    case kSeaNode_AddLandUnit: addEmbarkedUnit(call, eEmbark::kAnyFleet); break;
+    case kSeaNode_AddLandUnitWithDest: addEmbarkedUnit(call, eEmbark::kWithDestination); break;
+    case kSeaNode_AddLandingLandUnit: addEmbarkedUnit(call, eEmbark::kLanding); break;
     default: return false;
   }
   return true;

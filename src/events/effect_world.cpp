@@ -13,12 +13,15 @@
 #include "events/effect_handlers.h"
 #include "framework/random.h"
 #include "game/gra.h"
+#include "units/convoy.h"
 #include "units/unit.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
 #include "world/country/diplomacy.h"
 #include "world/hex.h"
+#include "world/city.h"
 #include "world/map.h"
+#include "world/sea_graph.h"
 
 namespace effects {
 
@@ -233,6 +236,38 @@ void effectiveness(const cEffectCall& call, bool area) {
   call.game.changeEventEffectivenessInArea(v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
+// "Country.AddConvoy" and "Country.RemoveConvoy". A convoy is saved by the
+// port nodes of its two cities, so one between cities that are not ports
+// with a node would leave a game that cannot be loaded again: such a convoy
+// is refused.
+void addConvoy(const cEffectCall& call) {
+  cCountry* c = call.country(0);
+  int type = 0, value = 0;
+  if (!c || !call.integer(1, type) || !call.integer(2, value)) return;
+  cHex* from = call.hex(3, 4);
+  cHex* to = from ? call.hex(5, 6) : nullptr;
+  if (!to) return;
+  auto savable = [&](const cHex* h) {
+    const int id = call.game.seaGraph.findNodeIdAtHex(h->x, h->y);
+    return h->city && h->city->isPort() && call.game.seaGraph.isValidId(id) && call.game.seaGraph.node(id).isPort();
+  };
+  for (const cHex* h : {from, to})
+    if (!savable(h))
+      return call.fail(vsk::format("hex (%i, %i) holds no port city", h->x, h->y).c_str());
+  call.game.getConvoys().addConvoy(c->id, type, value, from->x, from->y, to->x, to->y);
+}
+
+void removeConvoy(const cEffectCall& call) {
+  cCountry* c = call.country(0);
+  int v[5] = {};
+  if (!c) return;
+  for (int i = 0; i < 5; ++i)
+    if (!call.integer(i + 1, v[i])) return;
+  const bool all = v[1] == -1 && v[2] == -1 && v[3] == -1 && v[4] == -1;
+  if (!all && (!call.hex(2, 3) || !call.hex(4, 5))) return;
+  call.game.getConvoys().removeConvoy(c->id, v[0], v[1], v[2], v[3], v[4]);
+}
+
 }  // namespace
 
 bool runWorldEffect(int index, const cEffectCall& call) {
@@ -252,6 +287,8 @@ bool runWorldEffect(int index, const cEffectCall& call) {
     case kCountry_SetFreezeLevelForAllFreezedUnits: freezeAll(call, true); break;
     case kCountry_ChangeEffectivityOfAllUnits: effectiveness(call, false); break;
     case kArea_ChangeEffectivityOfAllUnits: effectiveness(call, true); break;
+    case kCountry_AddConvoy: addConvoy(call); break;
+    case kCountry_RemoveConvoy: removeConvoy(call); break;
     default: return false;
   }
   return true;

@@ -202,6 +202,7 @@ class cEventsOwner : public cGameEventsOwner {
     std::unordered_map<int, int> firings;
     while (m.findNextEventToFire()) {
       const int id = m.currentEvent.eventID;
+      ++fired_;
       fireCurrentEvent(game, m);
       const int n = ++firings[id];
       if (n >= cEventsManager::kMaxFiringsPerCheck) {
@@ -214,6 +215,7 @@ class cEventsOwner : public cGameEventsOwner {
 
   bool fireEvent(cGra& game, int eventId) override {
     if (!manager->forceFireEvent(eventId)) return false;
+    ++fired_;
     fireCurrentEvent(game, *manager);
     return true;
   }
@@ -266,9 +268,13 @@ class cEventsOwner : public cGameEventsOwner {
   }
 
   std::string autoEventsFileText() const override { return repository->serialize(); }
+  int firedCount() const override { return fired_; }
 
   std::unique_ptr<cEventsManager> manager = std::make_unique<cEventsManager>();
   std::unique_ptr<cEventsRepository> repository = std::make_unique<cEventsRepository>();
+
+ private:
+  int fired_ = 0;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "framework/framework.h"
 #include "framework/music.h"
 #include "framework/settings.h"
+#include "framework/skins.h"
 #include "framework/sounds.h"
 #include "platform/app.h"
 
@@ -30,6 +31,13 @@ void FramePresentation::centerMapOnHex(int column, int row, bool immediately) {
 }
 void FramePresentation::updateMinimapTexture() {
   if (frameworkHooks().updateMinimapTexture) frameworkHooks().updateMinimapTexture();
+}
+void FramePresentation::loadGameSkins(bool tutorial) { vsk::loadGameSkins(tutorial); }
+void FramePresentation::loadMinimap(std::wstring_view path) {
+  if (frameworkHooks().loadMinimap) frameworkHooks().loadMinimap(path);
+}
+void FramePresentation::selectZoomGraphics() {
+  if (frameworkHooks().selectZoomGraphics) frameworkHooks().selectZoomGraphics();
 }
 void FramePresentation::setHoverable(cHoverable* object) {
   if (frameworkHooks().setHoverable) frameworkHooks().setHoverable(object);

@@ -21,6 +21,9 @@ class FramePresentation : public Presentation {
   bool switchToPlaylist(int playlistId) override;
   void centerMapOnHex(int column, int row, bool immediately) override;
   void updateMinimapTexture() override;
+  void loadGameSkins(bool tutorial) override;
+  void loadMinimap(std::wstring_view path) override;
+  void selectZoomGraphics() override;
 };
 
 }  // namespace vsk

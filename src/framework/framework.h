@@ -62,6 +62,11 @@ struct FrameworkHooks {
   // thread's next frame.
   std::function<void(int column, int row, bool flag)> centerMapOnHex;
   std::function<void()> updateMinimapTexture;
+  // presentation().loadMinimap of the game being loaded (on the loading
+  // thread) and selectZoomGraphics (the sprite sets and city block of the
+  // map's zoom): the game's map answers them.
+  std::function<void(std::wstring_view path)> loadMinimap;
+  std::function<void()> selectZoomGraphics;
 };
 FrameworkHooks& frameworkHooks();
 

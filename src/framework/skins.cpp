@@ -311,6 +311,12 @@ void loadUnitSkin(std::wstring_view name) {
   selectZoomSprites(1.0f);
 }
 
+void loadGameSkins(bool tutorial) {
+  loadMapSkin(tutorial ? std::wstring_view(L"Modern") : std::wstring_view(settings().mapSkin));
+  loadUnitSkin(tutorial ? std::wstring_view(L"Counters") : std::wstring_view(settings().unitSkin));
+  sharedTexture(texture_slot::kExplosions).load(L"data\\gfx\\explosions.png", cTexture::kFromFile, 1);
+}
+
 void selectZoomSprites(float scale) {
   if (!settings().dynamicAppearance) return;
   const int z = zoomOf(scale);

@@ -133,6 +133,10 @@ SkinHooks& skinHooks();
 // refused with a log line and the previous skin stays.
 void loadMapSkin(std::wstring_view name);
 void loadUnitSkin(std::wstring_view name);
+// The pictures of a game being loaded: the map and unit skins ("Modern" and
+// "Counters" in the tutorial, else those of the settings) and
+// "data\gfx\explosions.png" in texture slot 19.
+void loadGameSkins(bool tutorial);
 // Pick the unit sets (when "UnitsDisplay/DynamicAppearance" is on) and the
 // city block for a map scale: the last one whose threshold lies above
 // trunc(scale x 100).

@@ -39,6 +39,17 @@ void placeOnMap(cMap& map, List& units) {
   }
 }
 
+// Country 1 plays, by hand, now.
+void giveCountryOneToThePlayer(cGra& game) {
+  cCountry* player = game.getCountry(1);
+  if (!player) return;
+  player->humanControlled = true;
+  game.temp.beginCountryTurn(player);
+  game.temp.lastHumanCountry = player;
+  game.temp.resetMap(true);
+  player->recalculateUnitsVisibility();
+}
+
 }  // namespace
 
 cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view name) {
@@ -71,13 +82,7 @@ cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view n
   placeOnMap(map, game->landUnits);
   placeOnMap(map, game->airUnits);
 
-  if (cCountry* player = game->getCountry(1)) {
-    player->humanControlled = true;
-    game->temp.beginCountryTurn(player);
-    game->temp.lastHumanCountry = player;
-    game->temp.resetMap(true);
-    player->recalculateUnitsVisibility();
-  }
+  giveCountryOneToThePlayer(*game);
   return game;
 }
 
@@ -128,11 +133,13 @@ bool startGameFromEnvironment() {
     return false;
   }
   vsk::logLine(vsk::format(L"Developer start of scenario %s", name));
-  cGra* game = buildScenarioGame(folder, name);
+  cGra* game = loadGame({folder, load_mode::kNewGame});
+  giveCountryOneToThePlayer(*game);
+  // The skins again, now that they can reach the game's decorations and
+  // its countries' unit pictures.
   installSkinHooks();
   for (cCountry* c : game->countries) c->loadFlagTexture(name);
-  vsk::loadMapSkin(vsk::settings().mapSkin);
-  vsk::loadUnitSkin(vsk::settings().unitSkin);
+  vsk::loadGameSkins(false);
   cMap& map = *game->map;
   map.loadMinimap(game->gameFolder + L"\\minimap.png");
   vsk::logLine(L"Minimap loaded");

@@ -1,7 +1,8 @@
 #pragma once
-// The developer start: a scenario's game built straight from its folder
-// (world and unit files, country 1 human) and shown at once while the
-// program has no menus.
+// The developer start: a scenario's new game loaded by the game loader
+// (country 1 human) and shown at once while the program has no menus; and
+// a scenario's game built straight from its world and unit files, for tests
+// and benchmarks that need no more.
 #include <filesystem>
 #include <string_view>
 
@@ -13,7 +14,7 @@ class cGra;
 cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view name);
 
 // With no current menu or game and "VSK_START_SCENARIO" naming a folder in
-// "data\scenarios", builds its game, loads the skins, flags and minimap,
+// "data\scenarios", loads its new game, loads the skins, flags and minimap,
 // centres the view on country 1's main city and enters the game's input
 // phase in game state 7. False (with a log line for a bad name) otherwise.
 bool startGameFromEnvironment();

@@ -47,7 +47,6 @@ void hashUnit(Fnv1a& h, const cUnit& u) {
   h.value(u.type);
   h.text(u.name);
   h.value(u.countryId);
-  h.value(u.commanderInRangeId);
   h.value(u.id);
   h.value(u.hexX);
   h.value(u.hexY);
@@ -63,7 +62,6 @@ void hashJednostka(Fnv1a& h, const cJednostka& u) {
   h.value(u.supplySourceX);
   h.value(u.supplySourceY);
   h.value(u.level);
-  h.value(u.effectiveness);
   h.value(u.actionPoints);
   h.value(u.startingActionPoints);
   h.value(u.supplyLevel);

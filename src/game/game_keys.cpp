@@ -23,6 +23,7 @@ constexpr int kButtonClicked = 0x101;
 // Virtual-key codes.
 constexpr int kKeyTab = 9, kKeyCtrl = 17, kKeyEsc = 27, kKeySpace = 32, kKeyLeft = 37, kKeyDown = 40;
 constexpr int kKeyF1 = 112, kKeyF12 = 123;
+constexpr int kKeyNumpadPlus = 107, kKeyNumpadMinus = 109;
 
 // Info-panel controls and the dialogs they toggle.
 constexpr int kUnitsReady = 333, kPurchase = 336, kUnitsManagement = 337, kResearch = 339, kReports = 340,
@@ -202,7 +203,26 @@ void cGra::onKey(int key, bool down) {
   if (!down) return;
   auto& p = vsk::presentation();
   vsk::sSettings& s = vsk::settings();
+  if (key >= '0' && key <= '9') {
+    // Camera slots: Ctrl stores the hex at the view's centre, the digit
+    // alone glides back to a stored hex.
+    if (!map) return;
+    const int slot = key - '0';
+    if (ctrlHeld) {
+      map->saveView(slot, static_cast<int>(map->viewX / 83.0f), static_cast<int>(map->viewY / 98.0f));
+    } else {
+      int column = -1, row = -1;
+      if (map->getSavedView(slot, column, row) && column >= 0 && row >= 0) map->CenterAtHex(column, row, false);
+    }
+    return;
+  }
   switch (key) {
+    case kKeyNumpadPlus:
+      if (map) map->zoom(1.0f, 0, 0);
+      return;
+    case kKeyNumpadMinus:
+      if (map) map->zoom(-1.0f, 0, 0);
+      return;
     case kKeyTab: {
       const std::vector<cJednostka*> units = ownUnitCandidates(*this);
       if (units.empty() || !temp.currentCountry) return;
@@ -253,7 +273,20 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
   if (eventCode != kButtonClicked) return;
   auto& p = vsk::presentation();
   vsk::sSettings& s = vsk::settings();
+  const auto updateForTutorial = [this] {
+    vsk::TutorialHooks* t = static_cast<vsk::GameHooks*>(this)->tutorial();
+    if (map && t && t->isActive()) map->update(100.0f);
+  };
   switch (controlId) {
+    case 315:
+      if (map) map->centerAtMinimapPoint();
+      updateForTutorial();
+      return;
+    case 316:
+    case 317:
+      if (map) map->zoom(controlId == 316 ? 1.0f : -1.0f, 0, 0);
+      updateForTutorial();
+      return;
     case 318: cycleSetting(s.borderMode, 3, "Border/Mode"); return;
     case 319: cycleSetting(s.ownershipMode, 4, "MapDisplay/OwnershipMode"); return;
     case 320: cycleSetting(s.mapMode, 3, "MapDisplay/Mode"); return;
@@ -281,6 +314,7 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
     case 400: p.setPanelHidden(vsk::Panel::Hex, !p.isPanelHidden(vsk::Panel::Hex)); return;
     case 450: p.setPanelHidden(vsk::Panel::Attack, !p.isPanelHidden(vsk::Panel::Attack)); return;
     case 600: p.setPanelHidden(vsk::Panel::Diplomacy, !p.isPanelHidden(vsk::Panel::Diplomacy)); return;
+    case 1070: p.togglePanelButtons(); return;
     default: return;
   }
 }

@@ -116,6 +116,8 @@ class cGameEventsOwner {
   virtual void loadAutoEvents(cGra& /*game*/, const std::filesystem::path& /*folder*/) {}
   // The bytes of "auto_events.csv"; empty when there is no repository.
   virtual std::string autoEventsFileText() const { return {}; }
+  // How many events have fired since the game object was made.
+  virtual int firedCount() const { return 0; }
 };
 
 class cGra : public cWorldHost, public vsk::GameHooks {

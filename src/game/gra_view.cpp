@@ -12,6 +12,7 @@
 #include "framework/textures.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
+#include "game/map_actions.h"
 #include "platform/app.h"
 #include "platform/gfx.h"
 #include "platform/messages.h"
@@ -56,6 +57,15 @@ void installMapViewHooks() {
   h.animationPhase = animationPhase;
   vsk::frameworkHooks().centerMapOnHex = requestMapCentring;
   vsk::frameworkHooks().updateMinimapTexture = requestMinimapRepaint;
+  // The loader asks on its own thread for the game it is building (the
+  // current game object, not yet drawn): the picture's pixels load there.
+  vsk::frameworkHooks().loadMinimap = [](std::wstring_view path) {
+    if (gGra && gGra->map) gGra->map->loadMinimap(path);
+  };
+  vsk::frameworkHooks().selectZoomGraphics = [] {
+    vsk::selectZoomSprites(mapScale);
+    vsk::selectZoomFont(mapScale);
+  };
   h.drawMovingUnit = [](int originX, int originY, float depth, int phase) {
     if (!gGra) return;
     cUnit* unit = gGra->temp.movingUnit.unit;
@@ -146,20 +156,30 @@ void cGra::updateMap(float elapsedSeconds) {
 float cGra::mapZoom() const { return mapScale; }
 
 void cGra::onMapMouse(bool click, bool, bool, bool, bool, int wheel, int x, int y) {
-  // Does the least until the turn flow's map input comes: the wheel zooms
-  // about the pointer and a click in the minimap centres the view there.
+  // The right button drags the view through the framework's drag state and
+  // a short right click cancels the map action (installMapViewHooks); the
+  // middle and side buttons do nothing on the map. A left click in the
+  // minimap centres the view there; one on the map clicks its hex.
   sMapDragState& d = mapDragState();
   d.pointerX = x;
   d.pointerY = y;
   if (!map) return;
   auto& p = vsk::presentation();
-  if (wheel != 0)
-    map->zoom(static_cast<float>(wheel) / vsk::msg::WheelDelta, x - p.screenWidth() / 2, y - p.screenHeight() / 2);
   const vsk::sGuiLayoutRect& m = map->minimapRect;
-  if (click && m.w > 0 && m.h > 0 && x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h) {
+  const bool inMinimap = m.w > 0 && m.h > 0 && x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h;
+  const bool overControl = p.controlUnderCursor(x, y);
+  if (wheel != 0 && !overControl)
+    map->zoom(static_cast<float>(wheel) / vsk::msg::WheelDelta, x - p.screenWidth() / 2, y - p.screenHeight() / 2);
+  if (click && inMinimap) {
     map->centerAtMinimapPoint();
     map->update(100.0f);
   }
+  sHexUnderCursor hex;
+  if (!overControl && !inMinimap)
+    hex = cursorToHex(x, y, p.screenWidth(), p.screenHeight(), mapScale, map->viewX, map->viewY, map->width,
+                      map->height);
+  temp.setPointedHex(hex.valid ? map->getHex(hex.column, hex.row) : nullptr);
+  if (click && hex.valid && getGameState() == game_state::kHumanInput) onMapClick(hex.column, hex.row);
 }
 
 void cGra::onKey(unsigned key, bool down, bool) {

@@ -1,17 +1,23 @@
 // A left click of the human player on the map: the hex is selected and the
 // map-action mode decides what the click does.
+#include <list>
 #include <string>
 
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/delays.h"
+#include "core/textbase.h"
+#include "framework/random.h"
 #include "framework/settings.h"
 #include "game/gra.h"
+#include "game/map_actions.h"
 #include "platform/presentation.h"
 #include "units/attack_plan.h"
 #include "units/combat_result.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
+#include "world/city.h"
 #include "world/country/country.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -26,10 +32,18 @@ enum Mode : int {
   kDeployNaval = 3,
   kMove = 4,
   kStrategicMove = 5,
+  kAirborne = 6,
   kPlan = 7,
   kAirStrike = 8,
   kAirFight = 9,
+  kNuclear = 10,
+  kRecon = 11,
+  kRebase = 12,
   kFleetMove = 13,
+  kConvoyDeparture = 14,
+  kConvoyDestination = 15,
+  kUnload = 16,
+  kShoreBombardment = 17,
   kSplit = 20,
   kMerge = 21,
   kRebasePreview = 22,
@@ -38,10 +52,17 @@ enum Mode : int {
 constexpr std::uint32_t kMarkedMask = 0x1FFFC;
 constexpr std::uint32_t kSelectionMark = 0x1;
 constexpr std::uint32_t kAllButSelection = ~kSelectionMark;
+constexpr std::uint32_t kAllButSelectionAndZone = ~(kSelectionMark | 0x4000u);
+constexpr std::uint32_t kSeaNodeMark = 0x8000;
+constexpr std::uint32_t kLandingMark = 0x40;
+constexpr std::uint32_t kShoreMark = 0x200;
+constexpr int kTextBoxLayout = 684;
 constexpr int kFleetsDialog = 550;
 constexpr int kUnitsDialog = 480;
 
 void playerAction(const std::wstring& text) { vsk::logLine(L"Player action: " + text); }
+
+std::wstring gameText(const char* key) { return textBase().getText(key); }
 
 bool atWar(int a, int b) {
   const cCountry* c = gGra ? gGra->getCountry(a) : nullptr;
@@ -61,25 +82,188 @@ struct Click {
   bool marked;
   vsk::Presentation::DialogSelection dialog;
   bool oneFleet = false;
+  // The hex of the unit selected before the click: an action that may
+  // destroy the unit reselects this hex and reads the selection afresh.
+  int unitX = -1, unitY = -1;
 
   // The click ends keeping the mode.
   bool keepMode = false;
 
   void refreshUnitPanel() { vsk::presentation().refreshPanel(vsk::Panel::Unit); }
   void refreshAttackPanel() { vsk::presentation().refreshPanel(vsk::Panel::Attack); }
+
+  // The first ship of the fleets dialog's selection when one fleet is
+  // selected.
+  cJednostkaMorska* selectedShip() const { return oneFleet && !dialog.ships.empty() ? dialog.ships.front() : nullptr; }
+  cFleet* selectedFleet() const { return oneFleet ? getFleetClamped(dialog.fleets, 0) : nullptr; }
+
+  // Selects the acting unit's hex again. The unit may have been destroyed by
+  // its own action: what stands there now is the selection, and the
+  // pointer from before the click is never read again.
+  void reselectUnitHex() {
+    if (map.isInside(unitX, unitY)) temp.selectHex(unitX, unitY);
+    selectedUnit = temp.selectedUnit;
+    selectedHex = temp.selectedHex;
+  }
+  cJednostkaLotnicza* reselectedAir() const { return dynamic_cast<cJednostkaLotnicza*>(temp.selectedUnit); }
+
+  void showCombatResult(const sCombatResultInfo& result) {
+    const float delay = getDelay(kDelayHumanCombatResult);
+    if (delay != 0.0f)
+      vsk::presentation().showCombatResult(result, delay);
+    else if (oneFleet)
+      vsk::presentation().refreshDialog(kFleetsDialog);
+  }
 };
+
+// Undo record of a rebase: the unit, its action points and hex, no hexes.
+void recordRebase(cTemp& t, cJednostkaLotnicza& air) {
+  t.undo.unit = &air;
+  t.undo.actionPoints = air.actionPoints;
+  t.undo.hexX = air.hexX;
+  t.undo.hexY = air.hexY;
+  t.undo.hexes.clear();
+}
+
+bool isPortCityHex(const cGra& game, const cHex& hex) {
+  return hex.city && (hex.city->type == cCity::kSupplyPort || hex.city->type == cCity::kPort) &&
+         game.seaGraph.isValidId(hex.seaNodeId);
+}
+
+// Reconnaissance of the clicked hex by the selected air unit or by the ship
+// of the one selected fleet; the click goes on afterwards.
+void reconAction(Click& c) {
+  c.map.clearMarks(kAllButSelectionAndZone, true);
+  sCombatResultInfo result;
+  const bool unitSelected = c.selectedUnit != nullptr;
+  if (unitSelected && !c.oneFleet) {
+    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(c.selectedUnit)) {
+      if (c.hex->isLand()) {
+        air->recon(c.column, c.row, &result);
+        // An intercepted plane is gone: nothing of it is read after its loss.
+        if (!result.flag(sCombatResultInfo::kAttackerDestroyed) &&
+            !result.flag(sCombatResultInfo::kDefenderDestroyed) && isPortCityHex(c.game, *c.hex))
+          air->reconSeaZone(c.hex->seaNodeId, &result);
+      } else {
+        air->reconSeaZone(c.hex->seaNodeId, &result);
+      }
+    }
+    c.reselectUnitHex();
+  } else if (!unitSelected && c.oneFleet) {
+    if (cJednostkaMorska* ship = c.selectedShip()) {
+      if (c.hex->isLand()) {
+        ship->reconHex(c.hex);
+        if (isPortCityHex(c.game, *c.hex)) ship->reconSeaZone(c.hex->seaNodeId);
+      } else {
+        ship->reconSeaZone(c.hex->seaNodeId);
+      }
+    }
+    vsk::presentation().refreshDialog(kFleetsDialog);
+  }
+  c.refreshUnitPanel();
+}
+
+// The air strike of mode 8; true when the click is over.
+bool airStrikeAction(Click& c) {
+  cUnit* attacker = c.oneFleet ? static_cast<cUnit*>(c.selectedShip()) : c.selectedUnit;
+  if (!attacker) return false;
+  c.map.clearMarks(kAllButSelectionAndZone, true);
+  sCombatResultInfo result;
+  c.hex->airStrike(&result, attacker);
+  c.showCombatResult(result);
+  if (!c.oneFleet) c.reselectUnitHex();
+  c.refreshUnitPanel();
+  if (!c.oneFleet)
+    if (cJednostkaLotnicza* air = c.reselectedAir(); air && air->canBombard(nullptr)) {
+      air->markBombardmentTargets(true);
+      c.keepMode = true;
+    }
+  return true;
+}
+
+// The air fight of mode 9: the air unit on the clicked hex defends.
+bool airFightAction(Click& c) {
+  auto* defender = dynamic_cast<cJednostkaLotnicza*>(c.hex->unit);
+  cUnit* attacker = c.oneFleet ? static_cast<cUnit*>(c.selectedShip()) : c.selectedUnit;
+  if (!defender || !attacker) return false;
+  c.map.clearMarks(kAllButSelection, true);
+  sCombatResultInfo result;
+  defender->airFight(&result, attacker, c.hex);
+  c.showCombatResult(result);
+  if (!c.oneFleet) c.reselectUnitHex();
+  c.refreshUnitPanel();
+  if (!c.oneFleet)
+    if (cJednostkaLotnicza* air = c.reselectedAir(); air && air->canAirFight(nullptr)) {
+      air->markAirFightTargets(true);
+      c.keepMode = true;
+    }
+  return true;
+}
 
 // Marked-hex actions; true when the click is over.
 bool markedHexAction(Click& c) {
   cTemp& t = c.temp;
   auto* unit = dynamic_cast<cJednostka*>(c.selectedUnit);
+  auto* selectedAir = dynamic_cast<cJednostkaLotnicza*>(c.selectedUnit);
   switch (t.mapActionMode) {
+    case kRecon:
+      if (!c.selectedUnit && !c.oneFleet) return false;
+      reconAction(c);
+      return false;
+    case kAirborne: {
+      auto* land = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit);
+      if (!land || c.hex->unit) return false;
+      const std::wstring name = land->name;
+      playerAction(vsk::format("Airborne assault / %s on (%i, %i)", name, c.column, c.row));
+      std::wstring message;
+      bool landed = true;
+      land->airborneAssault(c.column, c.row, &message, &landed);
+      c.refreshUnitPanel();
+      vsk::presentation().showTextDialog(message, vsk::format(gameText("airborne_assault_title_unit%s"), name),
+                                         kTextBoxLayout);
+      c.map.clearMarks(kAllButSelection, true);
+      if (!landed) land->kill();  // eliminated on landing: never read again
+      return true;
+    }
+    case kAirStrike:
+      if (!c.selectedUnit && !c.oneFleet) return false;
+      return airStrikeAction(c);
+    case kAirFight:
+      if (!c.selectedUnit) return false;
+      return airFightAction(c);
+    case kNuclear: {
+      if (!selectedAir) return false;
+      playerAction(vsk::format("Nuclear bombardment / %s on (%i, %i)", selectedAir->name, c.column, c.row));
+      sCombatResultInfo result;
+      selectedAir->nuclearBombardment(c.hex, &result);
+      c.refreshUnitPanel();
+      const float delay = getDelay(kDelayHumanCombatResult);
+      if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
+      c.map.clearMarks(kAllButSelection, true);
+      if (!c.oneFleet) c.reselectUnitHex();
+      c.refreshUnitPanel();
+      return true;
+    }
+    case kRebase: {
+      if (!selectedAir) return false;
+      playerAction(vsk::format("Rebase / %s from (%i, %i) to (%i, %i)", selectedAir->name,
+                               c.selectedHex ? c.selectedHex->x : c.unitX, c.selectedHex ? c.selectedHex->y : c.unitY,
+                               c.column, c.row));
+      recordRebase(t, *selectedAir);
+      selectedAir->rebase(c.column, c.row);
+      c.map.clearMarks(kAllButSelection, true);
+      c.refreshUnitPanel();
+      return true;
+    }
     case kRebasePreview:
       if (!unit) return false;
       c.map.clearMarks(kAllButSelection, true);
       if (vsk::presentation().shiftHeld()) {
-        if (auto* air = dynamic_cast<cJednostkaLotnicza*>(unit)) c.map.markHexesInRange(*air, *c.hex);
+        if (selectedAir) c.map.markHexesInRange(*selectedAir, *c.hex);
         c.keepMode = true;
+      } else if (selectedAir) {
+        recordRebase(t, *selectedAir);
+        selectedAir->rebase(c.column, c.row);
       }
       return true;
     case kSplit:
@@ -237,6 +421,81 @@ bool planAndUnitClick(Click& c) {
   return false;
 }
 
+// Mode 16: the selected ship unloads its cargo on a friendly hex, or lands
+// it on a landing hex against the chance of a failed landing.
+void unloadAction(Click& c) {
+  auto& p = vsk::presentation();
+  cJednostkaMorska* ship = c.selectedShip();
+  if (!ship) return;
+  if (!c.marked) {
+    p.refreshDialog(kFleetsDialog);
+    c.temp.deselectUnit();
+    return;
+  }
+  c.map.clearMarks(kLandingMark, false);
+  cFleet* fleet = ship->fleet;
+  sWezelGrafuMorz* node = fleet ? fleet->getSeaNode() : nullptr;
+  cJednostkaLadowa* cargo = ship->carriedUnit;
+  if (!node || !cargo) {
+    p.refreshDialog(kFleetsDialog);
+    c.temp.deselectUnit();
+    return;
+  }
+  const int nodeId = node->id;
+  const int shipCountry = ship->countryId;
+  const bool nodeIsPort = c.map.isInside(node->mainX, node->mainY) && c.map.getHex(node->mainX, node->mainY)->city;
+  const bool landingHex = c.hex->seaNodeId != 0 && c.hex->coastal != 0;
+  std::wstring failure;
+  if (c.hex->isControlledByFriendOf(shipCountry) && (nodeIsPort || !landingHex)) {
+    ship->unloadSeaTransport(c.column, c.row, node->mainX, node->mainY);
+    cargo->visibility = 6;
+    ship->kill(false);
+  } else if (landingHex) {
+    const int current = c.country ? c.country->id : shipCountry;
+    std::list<cJednostkaMorska*> ships;
+    int transports = 0;
+    const float allied = c.game.collectAlliedShipsAtNode(current, nodeId, ships, transports);
+    ships.clear();
+    const float enemy = c.game.collectEnemyShipsAtNode(current, nodeId, ships);
+    const cCountry* rulesOwner = c.country ? c.country : c.game.getCountry(shipCountry);
+    const int chance = rulesOwner ? landingFailureChance(allied, enemy, rulesOwner->rules) : 0;
+    if (vsk::randomInt(1, 100) < chance) {
+      failure = vsk::format(gameText("failed_disembark_report"), cargo->name, node->name, c.column, c.row);
+      fleet->hasMoved = true;
+      c.game.waitForFlyingTexts(false);
+      c.game.addFlyingText(L"disembark failed", gameText("disembark_failed"), nullptr, c.column, c.row, 0);
+      c.game.waitForFlyingTexts(false);
+      c.game.addTurnReport(28, shipCountry, failure, c.column, c.row);
+    } else {
+      // The ship goes whatever the outcome, and the cargo may fall in the
+      // assault: neither is read again.
+      cargo->amphibiousAssault(c.column, c.row);
+    }
+  }
+  if (c.country && c.game.seaGraph.isValidId(nodeId))
+    c.game.seaGraph.node(nodeId).calcNavalVisibilityFor(c.country->id, true);
+  p.refreshDialog(kFleetsDialog);
+  if (!failure.empty()) p.showTextDialog(failure, gameText("disembark_failed"), kTextBoxLayout);
+  c.temp.deselectUnit();
+}
+
+// Mode 17: the selected fleet's guns fire at the unit on a marked land hex.
+void shoreBombardmentAction(Click& c) {
+  cFleet* fleet = c.selectedFleet();
+  if (!fleet) return;
+  if (c.marked && c.hex->isLand()) {
+    sCombatResultInfo result;
+    const bool hit = fleet->bombardShore(c.hex, &result, false);
+    c.map.clearMarks(kShoreMark, false);
+    if (hit)
+      c.showCombatResult(result);
+    else
+      vsk::presentation().showTextDialog(gameText("shore_bombardment_result_message_no_unit_or_missed"),
+                                         gameText("shore_bombardment_result_title"), kTextBoxLayout);
+  }
+  c.temp.deselectUnit();
+}
+
 void remainingAction(Click& c) {
   cTemp& t = c.temp;
   auto& p = vsk::presentation();
@@ -276,6 +535,31 @@ void remainingAction(Click& c) {
       p.refreshDialog(kFleetsDialog);
       t.deselectUnit();
       return;
+    case kConvoyDeparture:
+      if (c.dialog.dialogId == 0) return;
+      if (c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId)) {
+        p.pickConvoyPort(c.hex->seaNodeId, true);
+        const int countryId = c.dialog.convoyCountryId != 0 ? c.dialog.convoyCountryId : c.country ? c.country->id : 0;
+        if (const cCountry* owner = c.game.getCountry(countryId))
+          c.game.getConvoys().markDestinationPorts(*owner, c.hex->seaNodeId);
+      }
+      t.mapActionMode = kConvoyDestination;
+      c.keepMode = true;
+      return;
+    case kConvoyDestination:
+      if (c.dialog.dialogId == 0) return;
+      if (c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId)) {
+        c.map.clearMarks(kSeaNodeMark, false);
+        p.pickConvoyPort(c.hex->seaNodeId, false);
+      }
+      t.deselectUnit();
+      return;
+    case kUnload:
+      unloadAction(c);
+      return;
+    case kShoreBombardment:
+      shoreBombardmentAction(c);
+      return;
     default:
       return;
   }
@@ -293,11 +577,19 @@ void cGra::onMapClick(int column, int row) {
     temp.selectHex(temp.selectedHex->x, temp.selectedHex->y);
   else
     temp.selectHex(column, row);
+  if (c.selectedUnit) {
+    c.unitX = c.selectedUnit->hexX;
+    c.unitY = c.selectedUnit->hexY;
+  }
   c.dialog = vsk::presentation().topDialogSelection();
   c.oneFleet = c.dialog.dialogId == kFleetsDialog && c.dialog.fleets.size() == 1;
 
   bool over = c.marked && markedHexAction(c);
   if (!over) over = planAndUnitClick(c);
   if (!over) remainingAction(c);
-  if (!c.keepMode) temp.mapActionMode = kNone;
+  if (!c.keepMode) {
+    temp.mapActionMode = kNone;
+    vsk::presentation().setHoverable(nullptr);
+    vsk::presentation().cancelGuiDrag();
+  }
 }

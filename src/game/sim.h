@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,14 @@ struct sSimOptions {
   std::filesystem::path scenario;  // a scenario folder
   int impulses = 24;
   std::uint32_t seed = 0;
-  int reloadEvery = 0;             // 0: never
-  std::filesystem::path saveDir;   // where the reloads save (empty: a temporary folder)
+  // Every K impulses the game is saved into saveDir (empty: a temporary
+  // folder, removed at the end) and loaded back as a saved game; 0: never.
+  int reloadEvery = 0;
+  std::filesystem::path saveDir;
+  // Gives the game its scripted events (the events library's installEvents);
+  // null: none. The events are read as the game reads them, from
+  // data/scenarios/<the folder's name> below the working folder.
+  void (*installEvents)(cGra&) = nullptr;
 };
 
 struct sSimImpulse {
@@ -26,6 +33,9 @@ struct sSimImpulse {
   int reportsAdded = 0;
   int eventsFired = 0;
   std::uint64_t digest = 0;
+  // After a save and reload at the impulse's end: the reloaded game's digest
+  // (the same as `digest` when the save set carries the whole game); else 0.
+  std::uint64_t reloadedDigest = 0;
 };
 
 struct sSimResult {
@@ -37,11 +47,15 @@ struct sSimResult {
   double maxMilliseconds = 0;
 };
 
-// Reads the scenario folder into an empty game as a new game (load mode 0)
-// and completes it: computer players, the short end of impulse, the first
-// country of the impulse current and state 9.
-void loadSimScenario(cGra& game, const std::filesystem::path& folder);
+// A game read by the game's loader in the load mode, made ready for the
+// computer players: the start's refresh of the land units (commanders in
+// range, effectiveness), the stand-in players and state 9. The loader reads
+// the scenario's rules from data/scenarios/<name> below the working folder.
+std::unique_ptr<cGra> loadSimGame(const std::filesystem::path& folder, int mode,
+                                  void (*installEvents)(cGra&) = nullptr);
 
 // Runs the options' impulses; `onImpulse` (optional) sees each as it ends.
+// The scenario's rules come from data/scenarios/<name> below the working
+// folder, as in the game.
 // Data errors of the scenario end the run with ok false and their message.
 sSimResult runSimulation(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse = {});

@@ -85,20 +85,31 @@ class Presentation {
   virtual void showGameDialog(GameDialog /*kind*/, int /*id*/, std::wstring_view /*text*/) {}
   // What the map actions read of the top dialog: its id (0 without one),
   // the fleets and ships selected in the fleets dialog, the unit waiting to
-  // be deployed from the units dialog. Headless: nothing.
+  // be deployed from the units dialog, the country of the convoys dialog.
+  // Headless: nothing.
   struct DialogSelection {
     int dialogId = 0;
     std::vector<cFleet*> fleets;
     std::vector<cJednostkaMorska*> ships;
     cUnit* unitToDeploy = nullptr;
+    int convoyCountryId = 0;
   };
   virtual DialogSelection topDialogSelection() const { return {}; }
+  // The convoys dialog keeps the ports picked on the map: a departure port,
+  // then a destination port, after which it creates the convoy between the
+  // two, shows itself again and refills its list.
+  virtual void pickConvoyPort(int /*seaNodeId*/, bool /*departure*/) {}
   // Refreshes an open dialog by its layout id (the fleets dialog 550, the
   // units dialog 480).
   virtual void refreshDialog(int /*dialogId*/) {}
   // Toggles a dialog by its layout id: closes it (and the dialogs above it)
   // when it is on the stack, else opens it (the units dialog in `mode`).
   virtual void toggleDialog(int /*dialogId*/, int /*mode*/) {}
+  // Shows or hides the info panel's panel-switch buttons.
+  virtual void togglePanelButtons() {}
+  // Whether a control of the game's panels lies under the screen point (the
+  // map then takes no wheel and no hex). Headless: none.
+  virtual bool controlUnderCursor(int /*x*/, int /*y*/) const { return false; }
   // Whether the shift key is held.
   virtual bool shiftHeld() const { return false; }
   // The event dialog of a scripted event that a human player decides.
@@ -123,6 +134,8 @@ class Presentation {
   virtual void updateMinimapTexture() {}
   // The tooltip box shows this object (null: nothing).
   virtual void setHoverable(cHoverable* /*object*/) {}
+  // Cancels a drag the GUI has under way (a finished map action ends it).
+  virtual void cancelGuiDrag() {}
 
   // A fleet is about to be deleted: a fleets dialog anywhere on the dialog
   // stack drops it.

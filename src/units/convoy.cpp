@@ -46,11 +46,13 @@ cCity* portCityOfNode(int nodeId) {
   return city && city->isPort() ? city : nullptr;
 }
 
-// The port node whose main hex is the city's hex (0 for none). The hex's own
-// sea-node field names the coastal zone of a port city, not its port.
-int portNodeOfCity(const cCity* city) {
+// The port node standing on the city's hex, as the convoys file names it
+// (its reader takes the city on the node's main hex); 0 when there is none.
+// The hex's own sea node is the zone a coastal hex touches, not the port.
+int seaNodeOfCityHex(const cCity* city) {
   if (!city || !gGra) return 0;
-  return std::max(0, gGra->seaGraph.findNodeIdAtHex(city->x, city->y));
+  const int id = gGra->seaGraph.findNodeIdAtHex(city->x, city->y);
+  return gGra->seaGraph.isValidId(id) && gGra->seaGraph.node(id).isPort() ? id : 0;
 }
 
 int supplyOf(const cCity& city, int countryId) {
@@ -482,7 +484,7 @@ std::string cConvoysManager::convoysCsvText() const {
   for (const auto& list : convoys_)
     for (const cKonwoj* c : list) {
       const std::wstring line = vsk::format("\r\n%i;%i;%i;%i;%i;%i;", c->id, c->countryId, c->type, c->value,
-                                            portNodeOfCity(c->from), portNodeOfCity(c->to));
+                                            seaNodeOfCityHex(c->from), seaNodeOfCityHex(c->to));
       out.append(line.begin(), line.end());
     }
   return out;

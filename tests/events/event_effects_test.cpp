@@ -3,11 +3,14 @@
 // commanders and the computer opponent's parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "events/events_fixture.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
+#include "world/city.h"
 #include "units/unit.h"
 #include "world/country/commander.h"
 #include "world/sea_graph.h"
@@ -670,6 +673,194 @@ TEST(EventEffects, AddLandAndAirUnits) {
   EXPECT_EQ(harbour->type, 60);
   expectConsistent(game);
   EXPECT_TRUE(g.log.contains(L"Mulberry  \"Mulberry A\" created at (0, 3) for country"));
+}
+
+// Ships and fleets agree: every ship on the map sits in one fleet of the
+// game's list that lists it back, ships in the naval reserve in none, every
+// carried land unit and its transport point at each other, IDs are unique.
+void expectShipsConsistent(const cGra& game) {
+  std::set<int> shipIds, fleetIds;
+  for (const cFleet* f : game.fleets) EXPECT_TRUE(fleetIds.insert(f->id).second) << "duplicate fleet " << f->id;
+  for (const cJednostkaMorska* s : game.navalUnits) {
+    EXPECT_TRUE(shipIds.insert(s->id).second) << "duplicate ship " << s->id;
+    EXPECT_FALSE(s->inReserve);
+    ASSERT_NE(s->fleet, nullptr);
+    EXPECT_EQ(s->fleetId, s->fleet->id);
+    EXPECT_EQ(std::count(s->fleet->units.begin(), s->fleet->units.end(), s), 1);
+    EXPECT_EQ(std::count(game.fleets.begin(), game.fleets.end(), s->fleet), 1);
+    EXPECT_EQ(s->fleet->countryId, s->countryId);
+    if (s->carriedUnit) {
+      EXPECT_EQ(s->carriedUnit->transporter, s);
+    }
+  }
+  for (const cJednostkaMorska* s : game.navalReservePool) {
+    EXPECT_TRUE(shipIds.insert(s->id).second) << "duplicate ship " << s->id;
+    EXPECT_TRUE(s->inReserve);
+    EXPECT_EQ(s->fleet, nullptr);
+  }
+  for (const auto* list : {&game.landUnitsOnCargoShips, &game.landUnitsOnAmphibiousShips})
+    for (const cJednostkaLadowa* u : *list) {
+      ASSERT_NE(u->transporter, nullptr);
+      EXPECT_EQ(u->transporter->carriedUnit, u);
+      EXPECT_EQ(u->transporter->type, list == &game.landUnitsOnCargoShips ? 44 : 45);
+      EXPECT_EQ(u->hexX, -1);
+      EXPECT_FALSE(u->inReserve);
+    }
+}
+
+// Node 1 a sea zone, node 2 the port at (4, 1) held by country 1, node 3 the
+// port at (4, 2) held by country 2.
+void addSeaNodes(cGra& game) {
+  const int ports[][2] = {{4, 1}, {4, 2}};
+  game.seaGraph.setMap(game.map);
+  for (int i = 0; i < 3; ++i) game.seaGraph.addNode({});
+  for (int i = 0; i < 2; ++i) {
+    sWezelGrafuMorz& n = game.seaGraph.node(i + 2);
+    n.kind = sWezelGrafuMorz::kPort;
+    n.mainX = ports[i][0];
+    n.mainY = ports[i][1];
+    addCity(game, n.mainX, n.mainY, cCity::kPort, 0, 0);
+    game.map->getHex(n.mainX, n.mainY)->seaNodeId = static_cast<std::uint16_t>(n.id);
+    game.map->getHex(n.mainX, n.mainY)->controller = static_cast<std::uint8_t>(i + 1);
+  }
+}
+
+TEST(EventEffects, ShipsAtSeaNodes) {
+  EventsGame g;
+  cGra& game = g.game;
+  addSeaNodes(game);
+  game.seaGraph.setViewingCountry(1);  // the node's counts follow each new ship
+  game.getCountry(1)->rules.setFromText("MaximumStrengthOfNavalUnits/UnitType42", "5");
+  struct Case {
+    std::vector<double> params;
+    int hp;    // of the new ship; 0 when none is made
+    int node;  // its fleet's node; 0 in the naval reserve
+  };
+  const Case cases[] = {
+      {{1, 1, 42}, 5, 1},                 // a sea zone, no HP given: the maximum
+      {{1, 1, 42, 3}, 3, 1},              // joins the fleet made before
+      {{1, 1, 42, 9}, 5, 1},              // never above the maximum
+      {{2, 1, 42, 4, 2}, 4, 2},           // its own port
+      {{3, 1, 42, 4}, 4, 0},              // another country's port: the reserve
+      {{1, 1, 42, 0}, 0, 0},              // no strength
+      {{1, 1, 21}, 0, 0},                 // not a ship
+      {{4, 1, 42}, 0, 0},                 // no such node
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::PrintToString(k.params));
+    const std::size_t before = game.navalUnits.size() + game.navalReservePool.size();
+    const int counter = game.navalUnitIdCounter;
+    run(L"SeaNode.AddNavalUnit", k.params, {L"Ship"});
+    expectShipsConsistent(game);
+    const std::size_t after = game.navalUnits.size() + game.navalReservePool.size();
+    ASSERT_EQ(after, before + (k.hp > 0 ? 1 : 0));
+    EXPECT_EQ(game.navalUnitIdCounter, counter + (k.hp > 0 ? 1 : 0));
+    if (k.hp == 0) continue;
+    const cJednostkaMorska* s = nullptr;
+    for (const auto* x : game.navalUnits) s = x->id == game.navalUnitIdCounter ? x : s;
+    for (const auto* x : game.navalReservePool) s = x->id == game.navalUnitIdCounter ? x : s;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->hp, k.hp);
+    EXPECT_EQ(s->maxHp, k.hp);
+    EXPECT_EQ(s->fleet ? s->fleet->seaNodeId : 0, k.node);
+  }
+  EXPECT_EQ(game.fleets.size(), 2u);  // one at the sea zone, one in the port
+  EXPECT_EQ(game.fleets.front()->units.size(), 3u);
+  EXPECT_EQ(game.fleets.back()->units.front()->specialKind, 1);
+  EXPECT_EQ(game.seaGraph.node(1).shipCounts[sWezelGrafuMorz::kRowOwn][2], 3);  // three cruisers seen
+}
+
+TEST(EventEffects, LandUnitsEmbarkedAtSea) {
+  EventsGame g;
+  cGra& game = g.game;
+  addSeaNodes(game);
+  game.map->getHex(3, 1)->seaNodeId = 1;  // the coast the landings aim at
+  game.getCountry(1)->rules.setFromText("MaximumStrengthOfNavalUnits/UnitType44", "4");
+  game.getCountry(1)->rules.setFromText("MaximumStrengthOfNavalUnits/UnitType45", "6");
+  game.getCountry(1)->rules.setFromText("SupplyLevels/MaximumSupply", "5");
+  game.fleetIdCounter = 10;
+  struct Case {
+    const wchar_t* method;
+    std::vector<double> params;
+    std::size_t fleets, cargo, amphibious;  // counts after the effect
+  };
+  const Case cases[] = {
+      {L"SeaNode.AddLandUnit", {1, 44, 1, 1, 1, 8}, 1, 1, 0},
+      {L"SeaNode.AddLandUnit", {1, 45, 1, 1, 1, 8}, 1, 1, 1},        // the fleet found at the node
+      {L"SeaNode.AddLandUnit", {2, 44, 1, 1, 1, 8}, 2, 2, 1},        // its own port
+      {L"SeaNode.AddLandUnit", {3, 44, 1, 1, 1, 8}, 2, 2, 1},        // another country's port
+      {L"SeaNode.AddLandUnit", {1, 41, 1, 1, 1, 8}, 2, 2, 1},        // a battleship carries nobody
+      {L"SeaNode.AddLandUnit", {1, 44, 1, 21, 1, 8}, 2, 2, 1},       // an air type
+      {L"SeaNode.AddLandUnitWithDest", {1, 44, 1, 1, 1, 8, 2, 3}, 3, 3, 1},  // always a new fleet
+      {L"SeaNode.AddLandUnitWithDest", {1, 44, 1, 1, 1, 8, 2, 3}, 4, 4, 1},
+      {L"SeaNode.AddLandUnitWithDest", {1, 44, 1, 1, 1, 8, 9, 3}, 4, 4, 1},  // no such destination
+      {L"SeaNode.AddLandingLandUnit", {1, 45, 1, 1, 1, 8, 3, 1}, 5, 4, 2},
+      {L"SeaNode.AddLandingLandUnit", {1, 45, 1, 1, 1, 8, 3, 1}, 5, 4, 3},   // the same landing fleet
+      {L"SeaNode.AddLandingLandUnit", {1, 45, 1, 1, 1, 8, 2, 2}, 6, 4, 4},   // inland: no destination
+      {L"SeaNode.AddLandingLandUnit", {1, 45, 1, 1, 1, 8, 9, 9}, 6, 4, 4},   // off the map
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(vsk::toUtf8(k.method) + " " + ::testing::PrintToString(k.params));
+    run(k.method, k.params, {L"Corps"});
+    EXPECT_EQ(game.fleets.size(), k.fleets);
+    EXPECT_EQ(game.landUnitsOnCargoShips.size(), k.cargo);
+    EXPECT_EQ(game.landUnitsOnAmphibiousShips.size(), k.amphibious);
+    EXPECT_EQ(game.navalUnits.size(), k.cargo + k.amphibious);
+    EXPECT_TRUE(game.landUnits.empty());
+    expectShipsConsistent(game);
+  }
+  std::vector<const cFleet*> fleets(game.fleets.begin(), game.fleets.end());
+  EXPECT_EQ(fleets[0]->id, 11);
+  EXPECT_TRUE(fleets[0]->name.ends_with(L"#11")) << vsk::toUtf8(fleets[0]->name);
+  EXPECT_EQ(fleets[1]->seaNodeId, 2);
+  EXPECT_EQ(fleets[2]->aiDestinationNode, 2);
+  EXPECT_EQ(fleets[2]->aiOrder, 3);
+  EXPECT_EQ(fleets[4]->aiOrder, 2);
+  EXPECT_EQ(fleets[4]->units.size(), 2u);
+  EXPECT_EQ(fleets[4]->aiDestinationNode, 1);  // the node stored on the invasion hex
+  EXPECT_EQ(fleets[5]->aiDestinationNode, -1);
+  EXPECT_TRUE(g.log.contains(L"chce inwazji na hex 2, 2"));
+  const cJednostkaLadowa& corps = *game.landUnitsOnCargoShips.front();
+  EXPECT_EQ(corps.supplyLevel, 5);
+  EXPECT_EQ(corps.visibility, 6);
+  EXPECT_EQ(corps.transporter->hp, 4);
+  EXPECT_EQ(corps.transporter->maxHp, 4);
+  EXPECT_EQ(corps.transporterId, corps.transporter->id);
+}
+
+TEST(EventEffects, ConvoysBetweenPorts) {
+  EventsGame g;
+  cGra& game = g.game;
+  addSeaNodes(game);
+  game.getConvoys().setCountryCount(3);
+  addCity(game, 1, 1, cCity::kNormal, 0, 0);
+  run(L"Country.AddConvoy", {1, 1, 30, 4, 1, 4, 2});
+  run(L"Country.AddConvoy", {1, 0, 10, 4, 2, 4, 1});
+  run(L"Country.AddConvoy", {1, 0, 10, 4, 2, 1, 1});  // an inland city: the save could not name it
+  run(L"Country.AddConvoy", {1, 0, 10, 4, 2, 0, 0});  // no city
+  run(L"Country.AddConvoy", {4, 0, 10, 4, 2, 4, 1});  // no country
+  const auto& list = game.getConvoys().getConvoys(1);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->type, 1);
+  EXPECT_EQ(list[0]->value, 30);
+  EXPECT_EQ(list[0]->to, game.map->getHex(4, 2)->city);
+  EXPECT_TRUE(g.log.contains(L"holds no port city"));
+  // What was added reads back from the convoy file, also when the city
+  // hexes name the zone they touch (as the bundled map's coastal hexes do).
+  game.map->getHex(4, 1)->seaNodeId = 1;
+  game.map->getHex(4, 2)->seaNodeId = 1;
+  cConvoysManager copy;
+  copy.setCountryCount(3);
+  copy.parseConvoys(game.getConvoys().convoysCsvText());
+  EXPECT_EQ(copy.getConvoys(1).size(), 2u);
+
+  run(L"Country.RemoveConvoy", {1, 0, 4, 1, 4, 2});  // the wrong way round: stays
+  EXPECT_EQ(list.size(), 2u);
+  run(L"Country.RemoveConvoy", {1, 0, 4, 2, 4, 1});
+  ASSERT_EQ(list.size(), 1u);
+  run(L"Country.AddConvoy", {1, 1, 5, 4, 2, 4, 1});
+  run(L"Country.RemoveConvoy", {1, 1, -1, -1, -1, -1});  // every convoy of the type
+  EXPECT_TRUE(list.empty());
 }
 
 TEST(EventEffects, PartisansNeverInTheCitysRowOrColumn) {

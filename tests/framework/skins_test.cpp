@@ -162,4 +162,13 @@ TEST_F(SkinLoad, UnsafeNamesAreRefusedAndThePreviousSkinStays) {
   EXPECT_TRUE(sharedTexture(texture_slot::kTerrain).isLoaded());
 }
 
+TEST_F(SkinLoad, AGameLoadsTheSkinsOfTheSettingsAndTheExplosions) {
+  vsk::testing::LogCapture log;
+  loadGameSkins(false);
+  for (const std::string& line : log.take()) EXPECT_EQ(line.find("[FAILED]"), std::string::npos) << line;
+  EXPECT_TRUE(sharedTexture(texture_slot::kTerrain).isLoaded());
+  EXPECT_TRUE(sharedTexture(texture_slot::kUnits).isLoaded());
+  EXPECT_TRUE(sharedTexture(texture_slot::kExplosions).isLoaded());
+}
+
 }  // namespace

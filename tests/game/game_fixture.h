@@ -81,6 +81,10 @@ class RecordingPresentation : public vsk::Presentation {
   void toggleDialog(int id, int mode) override { calls.push_back(vsk::format("toggle %d %d", id, mode)); }
   DialogSelection topDialogSelection() const override { return selection; }
   bool shiftHeld() const override { return shift; }
+  void pickConvoyPort(int node, bool departure) override {
+    calls.push_back(vsk::format("convoy port %d %d", node, departure ? 1 : 0));
+  }
+  void togglePanelButtons() override { calls.push_back(L"panel buttons"); }
   void centerMapOnHex(int x, int y, bool now) override { calls.push_back(vsk::format("center %d,%d %d", x, y, now ? 1 : 0)); }
 
   bool has(std::wstring_view call) const {

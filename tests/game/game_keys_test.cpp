@@ -136,5 +136,45 @@ TEST_F(GameKeys, DialogKeysAndButtons) {
   EXPECT_EQ(game.arrowKeysHeld, 0b1000);
 }
 
+// Ctrl+digit stores the hex at the view's centre, the digit alone glides
+// back to it; an unset slot does nothing. Numpad +/- and the buttons 316/317
+// zoom, 1070 toggles the panel buttons.
+TEST_F(GameKeys, CameraSlotsZoomAndPanelButtons) {
+  game.onKey('6', true);
+  EXPECT_FALSE(log.contains(L"CenterAtHex")) << "slot 6 holds (-1, -1)";
+  game.map->viewX = 2 * 83 + 40;
+  game.map->viewY = 98 + 97;
+  game.onKey(17, true);
+  game.onKey('5', true);
+  game.onKey(17, false);
+  int column = -1, row = -1;
+  ASSERT_TRUE(game.map->getSavedView(5, column, row));
+  EXPECT_EQ(column, 2);
+  EXPECT_EQ(row, 1);
+  EXPECT_FALSE(log.contains(L"CenterAtHex")) << "storing does not move";
+  game.onKey('5', true);
+  EXPECT_TRUE(log.contains(L" (2,1) 0"));
+
+  const float savedFactor = mapZoomFactor;
+  const float savedTarget = mapTargetScale;
+  struct Case {
+    int key, button;
+    bool in;
+  };
+  for (const Case c : {Case{107, 0, true}, Case{109, 0, false}, Case{0, 316, true}, Case{0, 317, false}}) {
+    mapZoomFactor = 0.5f;
+    if (c.key)
+      game.onKey(c.key, true);
+    else
+      game.onInfoPanelEvent(0x101, c.button);
+    EXPECT_EQ(mapZoomFactor < 0.5f, c.in) << c.key << " " << c.button;
+    EXPECT_NE(mapZoomFactor, 0.5f);
+  }
+  mapZoomFactor = savedFactor;
+  mapTargetScale = savedTarget;
+  game.onInfoPanelEvent(0x101, 1070);
+  EXPECT_TRUE(screen.has(L"panel buttons"));
+}
+
 }  // namespace
 }  // namespace vsk::test

@@ -75,6 +75,8 @@ TEST(MapClick, LandingFailureBands) {
 #include "game/game_fixture.h"
 #include "units/attack_plan.h"
 #include "units/unit.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
 
 namespace vsk::test {
 namespace {
@@ -219,6 +221,58 @@ TEST_F(MapClickGame, ClicksOutsideStateSevenOrTheMapDoNothing) {
   game.onMapClick(-1, 2);
   game.onMapClick(5, 0);
   EXPECT_EQ(game.temp.selectedUnit, nullptr);
+  EXPECT_EQ(mode(), 0);
+}
+
+// The mouse: the hex under the pointer is the pointed hex; only a left
+// click in state 7 clicks it.
+TEST_F(MapClickGame, MouseClicksTheHexUnderThePointer) {
+  const float savedScale = mapScale;
+  mapScale = 1.0f;
+  game.map->viewX = 542;  // screen point = map pixel (see the cursor table)
+  game.map->viewY = 420;
+  const int x = 83 + 50, y = 2 * 98 + 49;  // hex (1, 2)
+  game.onMapMouse(false, true, false, false, false, 0, x, y);
+  EXPECT_EQ(game.temp.pointedHex, game.map->getHex(1, 2));
+  EXPECT_EQ(game.temp.selectedUnit, nullptr) << "the right button alone does nothing";
+  game.setGameState(game_state::kComputerTurn);
+  game.onMapMouse(true, false, false, false, false, 0, x, y);
+  EXPECT_EQ(game.temp.selectedUnit, nullptr) << "outside state 7";
+  game.setGameState(game_state::kHumanInput);
+  game.onMapMouse(true, false, false, false, false, 0, x, y);
+  EXPECT_EQ(game.temp.selectedUnit, northWest);
+  EXPECT_EQ(mode(), 4);
+  game.onMapMouse(true, false, false, false, false, 0, -5, y);
+  EXPECT_EQ(game.temp.pointedHex, nullptr) << "left of the map";
+  EXPECT_EQ(game.temp.selectedUnit, northWest);
+  mapScale = savedScale;
+}
+
+// Convoy ports: the departure port leads to mode 15 whatever was clicked,
+// the destination port ends the action; both go to the convoys dialog.
+TEST_F(MapClickGame, ConvoyPortsPickDepartureThenDestination) {
+  for (int i = 0; i < 2; ++i) {
+    sWezelGrafuMorz node;
+    node.kind = sWezelGrafuMorz::kPort;
+    game.seaGraph.addNode(node);
+  }
+  game.map->getHex(4, 4)->seaNodeId = 1;
+  game.map->getHex(4, 3)->seaNodeId = 2;
+  screen.selection.dialogId = 940;
+  screen.selection.convoyCountryId = 1;
+  game.temp.mapActionMode = 14;
+  game.onMapClick(0, 0);  // unmarked: nothing picked, mode 15 all the same
+  EXPECT_EQ(mode(), 15);
+  EXPECT_FALSE(screen.hasPrefix(L"convoy port"));
+  game.temp.mapActionMode = 14;
+  game.map->getHex(4, 4)->addMark(0x8000, -1);
+  game.onMapClick(4, 4);
+  EXPECT_TRUE(screen.has(L"convoy port 1 1"));
+  EXPECT_EQ(mode(), 15);
+  game.map->getHex(4, 3)->addMark(0x8000, -1);
+  game.onMapClick(4, 3);
+  EXPECT_TRUE(screen.has(L"convoy port 2 0"));
+  EXPECT_EQ(game.map->getHex(4, 3)->marks & 0x8000u, 0u);
   EXPECT_EQ(mode(), 0);
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "core/paths.h"
+#include "framework/frame_presentation.h"
+#include "framework/settings.h"
 #include "framework/skins.h"
 #include "framework/textures.h"
 #include "game/dev_start.h"
@@ -74,6 +76,44 @@ TEST(MapFrame, Europe1939CentredOnBerlinDrawsTheWindowOnceInDepthOrder) {
   mapScale = savedScale;
   mapTargetScale = savedTarget;
   mapZoomFactor = savedFactor;
+  vsk::gfx::setRenderer(nullptr);
+}
+
+// What the loader asks of the screen for the game it builds reaches that
+// game's map: the minimap picture, and the sprite sets and city block of the
+// map's zoom.
+TEST(MapFrame, TheLoadersMinimapAndZoomGraphicsReachTheGame) {
+  vsk::gfx::RecordingRenderer r;
+  r.textureSize = 500;
+  vsk::gfx::setRenderer(&r);
+  const float savedScale = mapScale;
+  const vsk::sUnitSkin savedUnits = vsk::unitSkin();
+  const vsk::sMapSkin savedMap = vsk::mapSkin();
+  {
+    cGra game;
+    game.setMap(vsk::test::makeMap(100, 80, 1));
+    vsk::FramePresentation screen;
+    screen.loadMinimap(L"data\\scenarios\\Europe1939/minimap.png");
+    EXPECT_EQ(game.map->minimapPictureWidth, 500);
+    EXPECT_EQ(game.map->minimapPictureHeight, 400);
+
+    auto& land = vsk::unitSkin().sets[vsk::kLandUnits];
+    land[0].threshold = 1000;
+    land[1].threshold = 50;
+    land[2].threshold = 20;
+    vsk::mapSkin().blocks[0].threshold = 1000;
+    vsk::mapSkin().blocks[1].threshold = 40;
+    vsk::mapSkin().blocks[2].threshold = 10;
+    vsk::settings().dynamicAppearance = true;
+    mapScale = 0.3f;  // zoom 30
+    screen.selectZoomGraphics();
+    EXPECT_EQ(vsk::unitSkin().current[vsk::kLandUnits], 1);
+    EXPECT_EQ(vsk::mapSkin().currentBlock, 1);
+  }
+  vsk::unitSkin() = savedUnits;
+  vsk::mapSkin() = savedMap;
+  mapScale = savedScale;
+  vsk::releaseGameTextures();
   vsk::gfx::setRenderer(nullptr);
 }
 

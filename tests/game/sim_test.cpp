@@ -94,8 +94,17 @@ TEST_F(SimWorker, TheThreadPlaysInStateNineAndStops) {
   EXPECT_FALSE(stopAIThread()) << "nothing left to stop";
 }
 
+// The driver reads the rules of the game's scenario below the working
+// folder, as the game does: the source tree while a test runs.
+struct InSourceTree {
+  std::filesystem::path old = std::filesystem::current_path();
+  InSourceTree() { std::filesystem::current_path(europe1939Folder().parent_path().parent_path().parent_path()); }
+  ~InSourceTree() { std::filesystem::current_path(old); }
+};
+
 TEST(SimDriver, TheSameSeedPlaysTheSameGame) {
   LogCapture log;
+  InSourceTree here;
   sSimOptions options;
   options.scenario = europe1939Folder();
   options.impulses = 5;
@@ -112,6 +121,26 @@ TEST(SimDriver, TheSameSeedPlaysTheSameGame) {
 
   options.seed = 8;
   EXPECT_NE(runSimulation(options).finalDigest, first.finalDigest) << "the weather rolls differ";
+}
+
+// A game saved and loaded back after every impulse has the digest it had
+// before the save, and the same seed with reloads plays the same game.
+TEST(SimDriver, ReloadsKeepTheDigest) {
+  LogCapture log;
+  InSourceTree here;
+  sSimOptions options;
+  options.scenario = europe1939Folder();
+  options.impulses = 3;
+  options.seed = 7;
+  options.reloadEvery = 1;
+  const sSimResult first = runSimulation(options);
+  ASSERT_TRUE(first.ok) << vsk::toUtf8(first.error);
+  ASSERT_EQ(first.impulses.size(), 3u);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(first.impulses[i].reloadedDigest, first.impulses[i].digest) << i;
+  EXPECT_EQ(first.impulses[2].reloadedDigest, 0u) << "no reload after the last impulse";
+  const sSimResult second = runSimulation(options);
+  ASSERT_TRUE(second.ok);
+  EXPECT_EQ(second.finalDigest, first.finalDigest);
 }
 
 }  // namespace

@@ -66,3 +66,39 @@ TEST(MusicShippedTracks, OpenThroughTheMixerAndAShortPiecePlaysToItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening and closing the menus' single files and the playlists' tracks over
+// and over keeps the mixer's channels and the stream table at their size.
+TEST(MusicStreams, ClosedStreamsLeaveTheirChannelsAndSlotsForTheNext) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  sdl::SdlAudio a;
+  ASSERT_TRUE(a.open());
+  const std::filesystem::path folder = std::filesystem::path(VSK_SOURCE_DIR) / "data" / "Music";
+  ASSERT_EQ(a.reserveChannels(2), 0);  // two effect channels
+  const int track = a.openStream((folder / "sea.ogg").wstring(), false);
+  ASSERT_GE(track, 0);
+  int jingle = -1;
+  for (int i = 0; i < 20; ++i) {
+    const int s = a.openStream((folder / "IntroGameLogo.wav").wstring(), true);
+    ASSERT_GE(s, 0);
+    if (i > 0) {
+      EXPECT_EQ(s, jingle) << "the closed slot is taken again";
+    }
+    jingle = s;
+    a.playStream(s, false);
+    EXPECT_TRUE(a.isStreamPlaying(s));
+    a.closeStream(s);
+    EXPECT_FALSE(a.isStreamPlaying(s));
+  }
+  EXPECT_EQ(Mix_AllocateChannels(-1), 3) << "two effect channels and one for the single files";
+  a.playStream(track, false);
+  EXPECT_TRUE(a.isStreamPlaying(track)) << "the track open all along still plays";
+  a.closeStream(track);
+  const int again = a.openStream((folder / "march.ogg").wstring(), false);
+  EXPECT_EQ(again, track);
+  EXPECT_EQ(a.reserveChannels(1), 3) << "new effect channels come after the kept one";
+}
+
+}  // namespace

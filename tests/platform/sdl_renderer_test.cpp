@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <SDL_image.h>
 
@@ -138,4 +141,112 @@ TEST_F(SdlDrawing, ChangingTheModeKeepsTexturesAndFonts) {
   EXPECT_EQ(pixel(71, 51), 0x00FF00u);
   EXPECT_GT(r_->measureText(0, L"still here", {0, 0, 80, 60}, 0).width(), 0);
   EXPECT_FALSE(app_.changeDevice(true, 0, 60));
+}
+
+namespace {
+
+// A texture of distinct opaque colours, one per pixel.
+std::shared_ptr<gfx::Texture> patterned(gfx::Renderer& r, int w, int h, std::vector<std::uint32_t>& pixels) {
+  auto t = r.createTexture(w, h);
+  int pitch = 0;
+  std::uint32_t* px = t->lock(pitch);
+  pixels.resize(static_cast<size_t>(w) * h);
+  for (int i = 0; i < w * h; ++i) pixels[static_cast<size_t>(i)] = px[i] = 0xFF000000u | (0x10305u * (i + 1) * 37u);
+  t->unlock();
+  return t;
+}
+
+}  // namespace
+
+// Sprites drawn at another size come from the scaled-sprite cache of the
+// software renderer: the same pixels as SDL's own scaling of the sprite.
+TEST_F(SdlDrawing, ScaledSpritesMatchTheRenderersOwnScaling) {
+  struct Case {
+    const char* what;
+    gfx::Rect source;
+    gfx::PointF position;
+    gfx::Transform transform;
+  };
+  const Case cases[] = {
+      {"whole texture, up by 2.43 x 2.2", {0, 0, 7, 5}, {1, 1}, {17.0f / 7, 11.0f / 5, 0, 0}},
+      {"a cell, down to 0.6", {2, 1, 7, 5}, {3, 4}, {0.6f, 0.6f, 2.5f, 1.7f}},
+      {"half off the left and top edges", {0, 0, 7, 5}, {-2, -3}, {3, 3, 0, 0}},
+      {"a source reaching past the texture is stretched", {4, 2, 10, 6}, {0, 0}, {2, 2, 5, 5}},
+      {"one pixel up to a block", {3, 3, 4, 4}, {0, 0}, {9.5f, 7.25f, 10, 10}},
+  };
+  std::vector<std::uint32_t> pixels;
+  auto t = patterned(*r_, 7, 5, pixels);
+  // The reference: the same pixels in an SDL texture of our own, drawn with
+  // the copy that scales at each draw.
+  SDL_Texture* ref = SDL_CreateTexture(r_->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 7, 5);
+  ASSERT_NE(ref, nullptr);
+  SDL_UpdateTexture(ref, nullptr, pixels.data(), 7 * 4);
+  SDL_SetTextureBlendMode(ref, SDL_BLENDMODE_BLEND);
+  auto screen = [&] {
+    std::vector<std::uint32_t> all(64 * 48);
+    SDL_RenderReadPixels(r_->sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, all.data(), 64 * 4);
+    for (auto& p : all) p &= 0xFFFFFF;
+    return all;
+  };
+  for (const Case& c : cases) {
+    for (int pass = 0; pass < 2; ++pass) {  // made, then taken from the cache
+      app_.clear(0);
+      r_->drawSprite(t.get(), &c.source, c.position, 0, gfx::kWhite, &c.transform);
+      const auto ours = screen();
+      app_.clear(0);
+      const gfx::Transform& m = c.transform;
+      const SDL_Rect src{c.source.left, c.source.top, c.source.width(), c.source.height()};
+      const SDL_FRect dst{c.position.x * m.sx + m.tx, c.position.y * m.sy + m.ty, src.w * m.sx, src.h * m.sy};
+      SDL_RenderCopyExF(r_->sdl(), ref, &src, &dst, 0.0, nullptr, SDL_FLIP_NONE);
+      const auto theirs = screen();
+      EXPECT_EQ(ours, theirs) << c.what << ", pass " << pass;
+      EXPECT_NE(std::count(ours.begin(), ours.end(), 0u), static_cast<long>(ours.size())) << c.what;
+    }
+  }
+  SDL_DestroyTexture(ref);
+}
+
+TEST_F(SdlDrawing, ScaledSpritesFollowNewPixelsTheirTintAndTheirOwnTexture) {
+  auto fill = [](gfx::Texture& t, std::uint32_t colour) {
+    int pitch = 0;
+    std::uint32_t* px = t.lock(pitch);
+    for (int i = 0; i < t.width() * t.height(); ++i) px[i] = colour;
+    t.unlock();
+  };
+  const gfx::Transform twice{2, 2, 0, 0};
+  auto t = r_->createTexture(4, 4);
+  fill(*t, 0xFFFF0000);
+  r_->drawSprite(t.get(), nullptr, {1, 1}, 0, gfx::kWhite, &twice);
+  EXPECT_EQ(pixel(5, 5), 0xFF0000u);
+  fill(*t, 0xFF0000FF);
+  r_->drawSprite(t.get(), nullptr, {1, 1}, 0, gfx::kWhite, &twice);
+  EXPECT_EQ(pixel(5, 5), 0x0000FFu) << "new pixels after the unlock";
+  fill(*t, 0xFFFFFFFF);
+  r_->drawSprite(t.get(), nullptr, {1, 1}, 0, 0xFF00FF00, &twice);
+  EXPECT_EQ(pixel(5, 5), 0x00FF00u) << "tinted";
+  r_->drawSprite(t.get(), nullptr, {1, 1}, 0, 0x80000000, &twice);
+  EXPECT_NEAR(static_cast<int>(pixel(5, 5) >> 8 & 0xFF), 127, 2) << "half transparent black over the green";
+
+  // Another texture of the same size, made where the first one was freed,
+  // draws its own pixels.
+  t.reset();
+  for (int i = 0; i < 3; ++i) {
+    auto other = r_->createTexture(4, 4);
+    fill(*other, 0xFF00FFFF);
+    app_.clear(0);
+    r_->drawSprite(other.get(), nullptr, {1, 1}, 0, gfx::kWhite, &twice);
+    EXPECT_EQ(pixel(5, 5), 0x00FFFFu);
+  }
+  // Mirrored sprites are drawn too.
+  auto arrow = r_->createTexture(2, 1);
+  int pitch = 0;
+  std::uint32_t* px = arrow->lock(pitch);
+  px[0] = 0xFFFF0000;
+  px[1] = 0xFF00FF00;
+  arrow->unlock();
+  app_.clear(0);
+  const gfx::Transform mirror{-3, 3, 30, 0};
+  r_->drawSprite(arrow.get(), nullptr, {0, 0}, 0, gfx::kWhite, &mirror);
+  EXPECT_EQ(pixel(25, 1), 0x00FF00u);
+  EXPECT_EQ(pixel(28, 1), 0xFF0000u);
 }

@@ -8,6 +8,7 @@
 #include "core/textbase.h"
 #include "game/game_fixture.h"
 #include "units/land_fixture.h"
+#include "support/scoped_texts.h"
 #include "world/city.h"
 #include "world/country/commander.h"
 
@@ -17,8 +18,9 @@ using vsk::test::setRule;
 
 namespace {
 
-// Texts that show their key and the arguments they were given.
-void installEchoTexts() {
+// Texts that show their key and the arguments they were given, while the
+// answer lives.
+vsk::test::ScopedTexts echoTexts() {
   const std::vector<std::pair<const char*, const char*>> formats = {
       {"unitpanel_upgrade_hint_not_enough_pp", " %.1f %.1f"},
       {"unitpanel_upgrade_hint", " %s|%s %.1f %.1f"},
@@ -32,18 +34,16 @@ void installEchoTexts() {
   std::vector<vsk::StringBaseRecord> records;
   for (auto [key, args] : formats)
     records.push_back({key, vsk::fromUtf8(std::string(key) + args)});
-  std::string bytes;
-  ASSERT_TRUE(vsk::encodeStringBase(records, bytes));
-  ASSERT_TRUE(textBase().loadBytes(bytes, true, L"echo"));
+  return vsk::test::ScopedTexts(std::move(records));
 }
 
 // A world of one country (and a foreign one) with a type-0 division on
 // (1,0) at full action points, technology 3 and 100 PP. Full strength costs
 // 12 PP at level 1 (MaxStrength 12, one PP a point).
 struct ActionWorld : LandWorld {
+  vsk::test::ScopedTexts texts = echoTexts();
   cJednostkaLadowa* u;
   ActionWorld() : LandWorld("p1 p1 p1\np1 p1 p2", {1, 0}) {
-    installEchoTexts();
     cCountry& c = country(1);
     c.productionPoints = 100;
     c.techLevel[kTechArtillery] = c.techLevel[kTechTanks] = 3;

@@ -13,6 +13,7 @@
 #include "units/combat_fixture.h"
 #include "units/combat_result.h"
 #include "units/unit_ops_fixture.h"
+#include "support/scoped_texts.h"
 #include "world/city.h"
 #include "world/country/commander.h"
 
@@ -390,8 +391,8 @@ TEST(LandBattle, DrawsComeInTheirOrder) {
   EXPECT_FALSE(f.result.flag(sCombatResultInfo::kDefenderRetreated));
 }
 
-// Texts that show their key and their arguments.
-void installEchoTexts() {
+// Texts that show their key and their arguments, while the answer lives.
+vsk::test::ScopedTexts echoTexts() {
   const std::vector<std::pair<const char*, const char*>> formats = {
       {"combatresult_land_battle_attacker", "ATT %s|%s|%.2f|%i|%i|%s;"},
       {"combatresult_land_battle_defender", "DEF %s|%.2f|%i|%i|%s|%s;"},
@@ -413,13 +414,11 @@ void installEchoTexts() {
   };
   std::vector<vsk::StringBaseRecord> records;
   for (auto [key, text] : formats) records.push_back({key, vsk::fromUtf8(text)});
-  std::string bytes;
-  ASSERT_TRUE(vsk::encodeStringBase(records, bytes));
-  ASSERT_TRUE(textBase().loadBytes(bytes, true, L"echo"));
+  return vsk::test::ScopedTexts(std::move(records));
 }
 
 TEST(LandBattle, TextsOfTheResultAndTheReports) {
-  installEchoTexts();
+  const vsk::test::ScopedTexts texts = echoTexts();
   Field f;
   f.d->name = L"Def";
   f.a->name = L"Att";

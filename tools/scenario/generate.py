@@ -9,6 +9,10 @@ order of battle of 3 September 1939 over it.
                                              # over the world files already written
     tools/scenario/generate.py --check       # compares those files with the committed ones
                                              # and writes nothing (standard library only)
+    tools/scenario/generate.py --events-only # only the scripted events (event_files.txt and
+                                             # events/), over the files already written
+
+The scripted events come from sources/events.py (event_files.py).
 """
 import argparse
 import os
@@ -19,6 +23,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import event_files  # noqa: E402
 import forces  # noqa: E402
 import writers  # noqa: E402
 from sources import unit_names  # noqa: E402
@@ -43,25 +48,48 @@ def build_forces(world_folder, rules_folder):
         sys.exit("generate.py: %s; no file written" % e)
 
 
+def _events(world, out):
+    try:
+        return event_files.event_files(world, os.path.basename(os.path.normpath(out)))
+    except forces.GenerationError as e:
+        sys.exit("generate.py: %s; no file written" % e)
+
+
+def _write_events(world, out):
+    files = _events(world, out)
+    os.makedirs(os.path.join(out, event_files.FOLDER), exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+    print("events %d in %d files" % (len(event_files.src.EVENTS), len(files) - 1))
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "scenarios", writers.SCENARIO))
     ap.add_argument("--render", action="store_true", help="also write docs/map.png and docs/oob.png")
     ap.add_argument("--units-only", action="store_true", help="only the unit files over the written world")
     ap.add_argument("--check", action="store_true",
-                    help="compare the unit files and commanders.csv with the folder's, write nothing")
+                    help="compare the unit files, commanders.csv and the events with the folder's, write nothing")
+    ap.add_argument("--events-only", action="store_true", help="only the scripted events over the written world")
     ap.add_argument("--cache", default=os.path.join(HERE, ".cache"), help="folder for GMT extracts")
     args = ap.parse_args(argv)
     if args.check:
         w, f = build_forces(args.out, args.out)
         differ = []
-        for name, data in writers.units_files(w, f, unit_names).items():
+        expected = dict(writers.units_files(w, f, unit_names))
+        expected.update(_events(w, args.out))
+        for name, data in expected.items():
             path = os.path.join(args.out, name)
             if not os.path.exists(path) or _read(path) != data:
                 differ.append(name)
         if differ:
             sys.exit("generate.py: regenerated files differ from %s: %s" % (args.out, ", ".join(differ)))
-        print("the order of battle regenerates byte for byte")
+        print("the order of battle and the events regenerate byte for byte")
+        return
+    if args.events_only:
+        w = forces.World(args.out)
+        _write_events(w, args.out)
         return
     if args.units_only:
         w, f = build_forces(args.out, args.out)
@@ -89,6 +117,7 @@ def main(argv=None):
         if args.render:
             render.render_folder(args.out, os.path.join(ROOT, "docs", "map.png"))
     writers.write_units(w, f, unit_names, args.out)
+    _write_events(forces.World(args.out), args.out)
     print("land units %d (%d in reserve), air units %d, ships %d (%d in reserve), fleets %d, commanders assigned %d" % (
         len(f.land), sum(1 for u in f.land if u.reserve), len(f.air), len(f.ships),
         sum(1 for s in f.ships if s.reserve), len(f.fleets), len(f.assigned)))

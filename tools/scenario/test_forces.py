@@ -10,12 +10,24 @@ import shutil
 import tempfile
 import unittest
 
+import event_files
 import forces
 import generate
+from sources import events as esrc
 from sources import navy as nsrc
 from sources import oob as osrc
 
 SCENARIO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "scenarios", "Europe1939")
+
+
+def files_of(folder):
+    """Relative path -> bytes of every file below the folder."""
+    out = {}
+    for root, _, names in os.walk(folder):
+        for n in names:
+            path = os.path.join(root, n)
+            out[os.path.relpath(path, folder)] = generate._read(path)
+    return out
 
 
 @contextlib.contextmanager
@@ -84,16 +96,61 @@ class GeneratorRefusals(unittest.TestCase):
 
     def test_a_refusal_writes_nothing(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for name in os.listdir(SCENARIO):
-                shutil.copyfile(os.path.join(SCENARIO, name), os.path.join(tmp, name))
-            before = {n: generate._read(os.path.join(tmp, n)) for n in os.listdir(tmp)}
+            shutil.copytree(SCENARIO, tmp, dirs_exist_ok=True)
+            before = files_of(tmp)
             rows = [osrc.u(1, "Army Modlin", 2, 80, "Warsaw")]
             with patched(osrc.LAND, "Poland", rows), self.assertRaises(SystemExit) as e:
                 generate.main(["--units-only", "--out", tmp])
             self.assertIn("level 2 above 1", str(e.exception.code))
             self.assertIn("no file written", str(e.exception.code))
-            after = {n: generate._read(os.path.join(tmp, n)) for n in os.listdir(tmp)}
-            self.assertEqual(before, after)
+            self.assertEqual(before, files_of(tmp))
+
+
+class EventRefusals(unittest.TestCase):
+    """Events that name what the world lacks stop the generator before it
+    writes an event file."""
+
+    def test_refusals(self):
+        e = esrc.event
+        ok = [esrc.option("Go", 100, esrc.fx("Country.ChangeDiplomaticPoints", esrc.C("Germany"), 1))]
+        cases = [
+            (e(2000, "Prussia", "T", "D", ok), "no country Prussia"),
+            (e(2000, "Germany", "T", "D", [esrc.option("Go", 100, esrc.fx("Hex.KillUnit", esrc.City("Danzig ")))]),
+             "no city Danzig "),
+            (e(2000, "Germany", "T", "D", [esrc.option("Go", 100, esrc.fx("Port.SetSize", esrc.Sea("Baltic"), 2))]),
+             "no sea zone or port Baltic"),
+            (e(2000, "Germany", "T", "D", [esrc.option("Go", 100, esrc.fx("Hex.KillUnit", esrc.Hex(5, 200)))]),
+             "hex (5, 200) is no land hex"),
+            (e(2000, "Germany", "T", "D", ok, when=esrc.AND(esrc.cmp("Unit.IsNavalUnitAlive", esrc.Ship("Yamato")))),
+             "no ship Yamato"),
+            (e(999, "Germany", "T", "D", ok), "outside 1000..60000"),
+        ]
+        with tempfile.TemporaryDirectory() as tmp:
+            shutil.copytree(SCENARIO, tmp, dirs_exist_ok=True)
+            before = files_of(tmp)
+            world = forces.World(tmp)
+            old = list(esrc.EVENTS)
+            try:
+                for event, text in cases:
+                    with self.subTest(text=text):
+                        esrc.EVENTS[:] = old + [event]
+                        with self.assertRaises(SystemExit) as refusal:
+                            generate._write_events(world, tmp)
+                        self.assertIn(text, str(refusal.exception.code))
+                        self.assertEqual(before, files_of(tmp))
+            finally:
+                esrc.EVENTS[:] = old
+
+    def test_stripes_cover_only_the_owners_hexes(self):
+        world = forces.World(SCENARIO)
+        names = event_files.Names(world)
+        region = esrc.Region("HexStripe.ChangeControllerAndOwner", "Poland", "Soviet Union", 55, 60, 28, 40)
+        stripes = names.stripes(region, "test")
+        self.assertTrue(stripes)
+        for _, (x, first, count, to), _ in stripes:
+            self.assertEqual(to, world.country_id["Soviet Union"])
+            for y in range(first, first + count):
+                self.assertEqual(world.controller((x, y)), world.country_id["Poland"])
 
 
 class Placement(unittest.TestCase):

@@ -8,8 +8,11 @@
 // plays N impulses (default 24). Prints one line per impulse: its number,
 // the date it was played on, milliseconds, reports added, events fired and
 // the game's digest; then the total, mean and maximum time and the final
-// digest. The same scenario and seed print the same digests. With K, the
-// game is saved into <dir> and loaded back every K impulses.
+// digest. The scenario's scripted events come from data/scenarios/<name>
+// below the working folder, as in the game. The same scenario and seed print
+// the same digests. With K, the game is saved into <dir> (default: a
+// temporary folder) and loaded back every K impulses; the line then also
+// shows the reloaded game's digest.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +21,7 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/text.h"
+#include "events/events.h"
 #include "game/game_digest.h"
 #include "game/sim.h"
 
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
   vsk::startToolServices([](std::wstring_view) {});
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
+  options.installEvents = &installEvents;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (i + 1 >= argc) return usage();
@@ -64,8 +69,10 @@ int main(int argc, char** argv) {
     }
   }
   const sSimResult result = runSimulation(options, [](const sSimImpulse& s) {
-    std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s\n", s.number, vsk::toUtf8(s.date).c_str(),
+    std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s", s.number, vsk::toUtf8(s.date).c_str(),
                 s.milliseconds, s.reportsAdded, s.eventsFired, digestText(s.digest).c_str());
+    if (s.reloadedDigest != 0) std::printf("  reloaded %s", digestText(s.reloadedDigest).c_str());
+    std::printf("\n");
     std::fflush(stdout);
   });
   if (!result.ok) {

@@ -33,6 +33,7 @@ void SdlAudio::close() {
   if (open_) {
     for (size_t i = 0; i < streams_.size(); ++i) closeStream(static_cast<int>(i));
     streams_.clear();
+    freeStreamChannels_.clear();
     Mix_HaltChannel(-1);
     freeSamples();
     Mix_CloseAudio();
@@ -96,7 +97,14 @@ int SdlAudio::openStream(std::wstring_view path, bool whole) {
   if (whole) {
     st.chunk = Mix_LoadWAV(file.c_str());
     if (!st.chunk) return -1;
-    st.channel = reserveChannels(1);
+    // A channel a closed whole stream left is taken first: every menu's
+    // single file would otherwise reserve one more for good.
+    if (!freeStreamChannels_.empty()) {
+      st.channel = freeStreamChannels_.back();
+      freeStreamChannels_.pop_back();
+    } else {
+      st.channel = reserveChannels(1);
+    }
     if (st.channel < 0) {
       Mix_FreeChunk(st.chunk);
       return -1;
@@ -106,6 +114,11 @@ int SdlAudio::openStream(std::wstring_view path, bool whole) {
     if (!st.music) return -1;
   }
   st.open = true;
+  for (size_t i = 0; i < streams_.size(); ++i) {
+    if (streams_[i].open) continue;
+    streams_[i] = st;
+    return static_cast<int>(i);
+  }
   streams_.push_back(st);
   return static_cast<int>(streams_.size()) - 1;
 }
@@ -115,8 +128,11 @@ void SdlAudio::closeStream(int s) {
   if (!st) return;
   stopStream(s);
   if (st->music) Mix_FreeMusic(st->music);
-  if (st->chunk) Mix_FreeChunk(st->chunk);
-  // The channel of a whole stream stays reserved, silent.
+  if (st->chunk) {
+    Mix_FreeChunk(st->chunk);
+    // The channel stays reserved, silent, for the next whole stream.
+    freeStreamChannels_.push_back(st->channel);
+  }
   *st = Stream{};
 }
 

@@ -42,7 +42,8 @@ class SdlAudio : public audio::Audio {
   };
   Stream* stream(int s);
   const Stream* stream(int s) const;
-  std::vector<Stream> streams_;
+  std::vector<Stream> streams_;       // closed ones are taken again
+  std::vector<int> freeStreamChannels_;  // reserved channels of closed whole streams
   int playingMusic_ = -1;  // the stream whose Mix_Music is playing
 };
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,9 +15,17 @@
 
 namespace vsk::sdl {
 
+namespace {
+std::atomic<std::uint64_t> g_textureSerial{0};
+// Bytes of scaled sprites kept at most (a whole map of sprites at one zoom
+// takes a few MiB).
+constexpr std::size_t kScaledCacheBytes = 64u << 20;
+}  // namespace
+
 class SdlTexture : public gfx::Texture {
  public:
-  SdlTexture(SdlRenderer* owner, int w, int h) : owner_(owner), w_(w), h_(h), pixels_(static_cast<size_t>(w) * h, 0) {}
+  SdlTexture(SdlRenderer* owner, int w, int h)
+      : owner_(owner), w_(w), h_(h), pixels_(static_cast<size_t>(w) * h, 0), serial_(++g_textureSerial) {}
   ~SdlTexture() override {
     // The last owner may be the worker thread: the upload is destroyed by the
     // main thread at the end of its frame.
@@ -31,8 +40,25 @@ class SdlTexture : public gfx::Texture {
   }
   void unlock() override {
     dirty_ = true;
+    version_.fetch_add(1, std::memory_order_release);
     mutex_.unlock();
   }
+
+  // Main thread: scales `source` (inside the texture) into `out` (dw x dh,
+  // ARGB) the way the software renderer scales a sprite at its draw.
+  bool scaleInto(const SDL_Rect& source, SDL_Surface* out, std::uint64_t& version) {
+    std::lock_guard<std::mutex> g(mutex_);
+    SDL_Surface* whole =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!whole) return false;
+    SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+    SDL_Rect src = source, dst{0, 0, out->w, out->h};
+    const bool ok = SDL_BlitScaled(whole, &src, out, &dst) == 0;
+    SDL_FreeSurface(whole);
+    version = version_.load(std::memory_order_relaxed);
+    return ok;
+  }
+  std::uint64_t version() const { return version_.load(std::memory_order_acquire); }
 
   // Main thread: the texture to draw, uploaded when needed.
   SDL_Texture* upload(SDL_Renderer* r) {
@@ -59,11 +85,13 @@ class SdlTexture : public gfx::Texture {
   SdlRenderer* owner_;
   int w_, h_;
   std::vector<std::uint32_t> pixels_;
+  const std::uint64_t serial_;
 
  private:
   std::mutex mutex_;
   SDL_Texture* texture_ = nullptr;
   bool dirty_ = true;
+  std::atomic<std::uint64_t> version_{0};  // changed under the mutex, read without it
 };
 
 SdlRenderer::SdlRenderer() = default;
@@ -80,6 +108,8 @@ void SdlRenderer::attach(SDL_Renderer* r, int width, int height) {
   r_ = r;
   width_ = width;
   height_ = height;
+  SDL_RendererInfo info;
+  software_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 void SdlRenderer::detach() {
@@ -90,7 +120,70 @@ void SdlRenderer::detach() {
   }
   for (auto& [key, c] : textCache_) SDL_DestroyTexture(c.texture);
   textCache_.clear();
+  dropScaledSprites();
   r_ = nullptr;
+  software_ = false;
+}
+
+void SdlRenderer::dropScaledSprites() {
+  for (auto& [key, s] : scaledCache_) SDL_DestroyTexture(s.texture);
+  scaledCache_.clear();
+  scaledBytes_ = 0;
+}
+
+std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  std::uint64_t h = k.serial * 0x9E3779B97F4A7C15ull;
+  for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+SDL_Texture* SdlRenderer::scaledSprite(SdlTexture& t, const SDL_Rect& source, int dw, int dh) {
+  const ScaledKey key{t.serial_, source.x, source.y, source.w, source.h, dw, dh};
+  auto it = scaledCache_.find(key);
+  if (it != scaledCache_.end() && it->second.version == t.version()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
+  if (it == scaledCache_.end() && scaledBytes_ + bytes > kScaledCacheBytes) {
+    // Full: what this frame has not used goes first.
+    for (auto old = scaledCache_.begin(); old != scaledCache_.end();) {
+      if (old->second.lastUsed == frame_) {
+        ++old;
+        continue;
+      }
+      scaledBytes_ -= static_cast<std::size_t>(old->first.dw) * static_cast<std::size_t>(old->first.dh) * 4;
+      SDL_DestroyTexture(old->second.texture);
+      old = scaledCache_.erase(old);
+    }
+    if (scaledBytes_ + bytes > kScaledCacheBytes) return nullptr;
+    it = scaledCache_.end();
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  std::uint64_t version = 0;
+  const bool scaled = t.scaleInto(source, out, version);
+  SDL_Texture* texture = nullptr;
+  if (scaled) {
+    // An entry whose texture changed is refreshed in place.
+    const bool fresh = it == scaledCache_.end();
+    texture = fresh ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh)
+                    : it->second.texture;
+    if (texture && SDL_UpdateTexture(texture, nullptr, out->pixels, out->pitch) != 0) {
+      if (fresh) SDL_DestroyTexture(texture);
+      texture = nullptr;  // an old entry stays stale and is tried again at its next draw
+    }
+    if (texture && fresh) {
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      it = scaledCache_.emplace(key, ScaledSprite{texture, version, frame_}).first;
+      scaledBytes_ += bytes;
+    }
+  }
+  SDL_FreeSurface(out);
+  if (!texture) return nullptr;
+  it->second.version = version;
+  it->second.lastUsed = frame_;
+  return texture;
 }
 
 void SdlRenderer::forgetTexture(SdlTexture* t, SDL_Texture* upload) {
@@ -112,6 +205,15 @@ void SdlRenderer::endFrame() {
   destroyRetired();
   ++frame_;
   if (frame_ % 60 != 0) return;
+  for (auto it = scaledCache_.begin(); it != scaledCache_.end();) {
+    if (frame_ - it->second.lastUsed > 120) {
+      scaledBytes_ -= static_cast<std::size_t>(it->first.dw) * static_cast<std::size_t>(it->first.dh) * 4;
+      SDL_DestroyTexture(it->second.texture);
+      it = scaledCache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = textCache_.begin(); it != textCache_.end();) {
     if (frame_ - it->second.lastUsed > 120) {
       SDL_DestroyTexture(it->second.texture);
@@ -161,18 +263,43 @@ void SdlRenderer::drawSprite(const gfx::Texture* texture, const gfx::Rect* sourc
   if (!r_ || !texture) return;
   auto* t = dynamic_cast<SdlTexture*>(const_cast<gfx::Texture*>(texture));
   if (!t) return;
-  SDL_Texture* tex = t->upload(r_);
-  if (!tex) return;
-  SDL_Rect src{0, 0, t->w_, t->h_};
-  if (source) src = SDL_Rect{source->left, source->top, source->width(), source->height()};
+  // The drawn size follows the source asked for; what is read is the part
+  // of it inside the texture, stretched over that size (as SDL does).
+  const SDL_Rect whole{0, 0, t->w_, t->h_};
+  const SDL_Rect asked = source ? SDL_Rect{source->left, source->top, source->width(), source->height()} : whole;
+  SDL_Rect src{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&asked, &whole, &src)) return;
   float sx = tr ? tr->sx : 1, sy = tr ? tr->sy : 1, tx = tr ? tr->tx : 0, ty = tr ? tr->ty : 0;
-  SDL_FRect dst{position.x * sx + tx, position.y * sy + ty, src.w * sx, src.h * sy};
+  SDL_FRect dst{position.x * sx + tx, position.y * sy + ty, asked.w * sx, asked.h * sy};
   int flip = SDL_FLIP_NONE;
   if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
   if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
-  SDL_SetTextureColorMod(tex, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF);
-  SDL_SetTextureAlphaMod(tex, (tint >> 24) & 0xFF);
-  SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  auto modulate = [&](SDL_Texture* x) {
+    SDL_SetTextureColorMod(x, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF);
+    SDL_SetTextureAlphaMod(x, (tint >> 24) & 0xFF);
+  };
+  if (flip == SDL_FLIP_NONE) {
+    // The software renderer takes whole pixels (truncated) for the drawn size.
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (dw <= 0 || dh <= 0) return;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(r_, &scaleX, &scaleY);
+    if (software_ && scaleX == 1 && scaleY == 1 && (dw != src.w || dh != src.h)) {
+      if (SDL_Texture* scaled = scaledSprite(*t, src, dw, dh)) {
+        modulate(scaled);
+        const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
+        SDL_RenderCopyF(r_, scaled, nullptr, &at);
+        return;
+      }
+    }
+  }
+  SDL_Texture* tex = t->upload(r_);
+  if (!tex) return;
+  modulate(tex);
+  // Only mirrored sprites need the copy with flips: on the software renderer
+  // it goes through temporary surfaces at every draw.
+  if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(r_, tex, &src, &dst);
+  else SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::drawLineStrip(const gfx::PointF* points, int count, gfx::Color color, float width) {

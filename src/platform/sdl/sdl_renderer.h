@@ -2,6 +2,12 @@
 // gfx::Renderer over an SDL renderer and SDL_ttf. Textures keep their pixels
 // in memory (loading may happen on the worker thread) and are uploaded on the
 // main thread when first drawn after a load, an unlock or a device change.
+//
+// On the software renderer a sprite drawn at another size than its source is
+// scaled once into a cached picture of its drawn size (kept while it is used,
+// refreshed when its texture's pixels change) and then copied 1:1: the
+// renderer's own scaling of each sprite is several times slower. The pixels
+// are the same as scaling at every draw.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -28,7 +34,7 @@ class SdlRenderer : public gfx::Renderer {
   void attach(SDL_Renderer* r, int width, int height);
   void detach();  // drops every uploaded texture and cached text
   SDL_Renderer* sdl() const { return r_; }
-  void endFrame();  // ages the text cache
+  void endFrame();  // ages the text and scaled-sprite caches
 
   std::shared_ptr<gfx::Texture> loadTexture(std::wstring_view path) override;
   std::shared_ptr<gfx::Texture> createTexture(int width, int height) override;
@@ -58,6 +64,24 @@ class SdlRenderer : public gfx::Renderer {
     int w = 0, h = 0;
     long lastUsed = 0;
   };
+  // A sprite scaled to a drawn size: texture (by serial), source, size.
+  struct ScaledKey {
+    std::uint64_t serial = 0;
+    int x = 0, y = 0, w = 0, h = 0, dw = 0, dh = 0;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& k) const;
+  };
+  struct ScaledSprite {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t version = 0;  // of the texture's pixels it was made from
+    long lastUsed = 0;
+  };
+  // The cached picture of `source` of `t` at dw x dh; nullptr when it cannot
+  // be made or the cache is full (the caller scales at the draw).
+  SDL_Texture* scaledSprite(SdlTexture& t, const SDL_Rect& source, int dw, int dh);
+  void dropScaledSprites();
   TTF_Font* font(int n) const;
   std::vector<Line> layout(TTF_Font* f, std::wstring_view text, int maxWidth, std::uint32_t flags) const;
   void forgetTexture(SdlTexture* t, SDL_Texture* upload);
@@ -71,6 +95,9 @@ class SdlRenderer : public gfx::Renderer {
   SDL_Rect clip_{0, 0, 0, 0};
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, CachedText> textCache_;
+  std::unordered_map<ScaledKey, ScaledSprite, ScaledKeyHash> scaledCache_;
+  std::size_t scaledBytes_ = 0;
+  bool software_ = false;  // the device is SDL's software renderer
   long frame_ = 0;
   std::mutex texturesLock_;
   std::list<SdlTexture*> textures_;

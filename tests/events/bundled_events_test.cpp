@@ -1,0 +1,170 @@
+// The bundled scenario's scripted events: they load and validate with the
+// whole scenario, every effect of every option runs on the bundled world with
+// parameters that name existing countries, hexes and sea nodes, and a
+// headless game from September 1939 fires the dated events in order, each at
+// most once, the same way twice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/fatal.h"
+#include "core/test_files.h"
+#include "events/events.h"
+#include "game/game_fixture.h"
+#include "game/gra.h"
+#include "game/sim.h"
+#include "support/europe1939.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+
+namespace vsk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path sourceDir() {
+  const char* root = std::getenv("VSK_SOURCE_DIR");
+  return fs::path(root ? root : VSK_SOURCE_DIR);
+}
+
+// The source tree as the working folder (event files are named relative to
+// it), the user folder in a temporary one.
+struct SourceTreeCwd {
+  TempDir dir;
+  fs::path oldCwd = fs::current_path();
+  std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  SourceTreeCwd() {
+    setenv("XDG_DATA_HOME", (dir.path() / "home").c_str(), 1);
+    fs::current_path(sourceDir());
+  }
+  ~SourceTreeCwd() {
+    fs::current_path(oldCwd);
+    if (oldXdg.empty())
+      unsetenv("XDG_DATA_HOME");
+    else
+      setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+  }
+};
+
+// The IDs of "Condition for event with ID=%i is true. Firing..." in log order.
+std::vector<int> firings(const std::vector<std::wstring>& lines) {
+  const std::wstring head = L"Condition for event with ID=";
+  std::vector<int> out;
+  for (const std::wstring& l : lines)
+    if (l.starts_with(head) && l.ends_with(L"is true. Firing...")) out.push_back(std::stoi(l.substr(head.size())));
+  return out;
+}
+
+TEST(BundledEvents, EveryEffectRunsOnTheBundledWorld) {
+  SourceTreeCwd cwd;
+  LogCapture log;
+  RecordingPresentation screen;
+  vsk::FatalErrorsThrow throws;
+  std::unique_ptr<cGra> game;
+  ASSERT_NO_THROW(game.reset(loadGame({europe1939Folder(), load_mode::kNewGame}, &installEvents)));
+  ASSERT_NE(game->events, nullptr);
+  const auto& events = game->events->getEvents();
+  ASSERT_GE(events.size(), 30u);
+  // The validation logs no error (the countries without rules of their own
+  // log theirs while loading).
+  for (const std::wstring& line : LogCapture::lines())
+    if (line.find(L"ERROR") != std::wstring::npos) {
+      EXPECT_NE(line.find(L"INI file"), std::wstring::npos) << vsk::toUtf8(line);
+    }
+
+  const int countries = static_cast<int>(game->countries.size());
+  std::set<int> ids;
+  int visibleWithChoice = 0;
+  for (const cEvent& e : events) {
+    SCOPED_TRACE(e.eventID);
+    EXPECT_TRUE(ids.insert(e.eventID).second) << "ID used twice";
+    EXPECT_GE(e.eventID, 1000);
+    EXPECT_TRUE(e.countryID >= 1 && e.countryID <= countries);
+    EXPECT_FALSE(e.options.empty());
+    int weights = 0;
+    for (const sEventOption& o : e.options) weights += o.chanceAI;
+    EXPECT_GT(weights, 0) << "the computer can always choose";
+    if (e.visibleByPlayer && e.options.size() >= 2) ++visibleWithChoice;
+  }
+  EXPECT_GE(visibleWithChoice, 3);
+
+  // Every option's effects, event by event in list order, on the loaded
+  // world: no fatal error, and every parameter names something that exists
+  // (a bad country, hex, node or number logs "[EVENT ERROR]").
+  LogCapture::lines().clear();
+  std::set<std::wstring> methods;
+  for (const cEvent& e : events)
+    for (const sEventOption& o : e.options)
+      for (const sEventEffect& effect : o.effects) {
+        SCOPED_TRACE(vsk::toUtf8(effect.method) + " at line " + std::to_string(effect.line));
+        methods.insert(effect.method);
+        ASSERT_NO_THROW(effect.execute());
+      }
+  for (const std::wstring& line : LogCapture::lines()) {
+    EXPECT_EQ(line.find(L"[EVENT ERROR]"), std::wstring::npos) << vsk::toUtf8(line);
+    EXPECT_EQ(line.find(L"is not defined!"), std::wstring::npos) << vsk::toUtf8(line);
+  }
+  // Every effect the executor knows is used somewhere.
+  EXPECT_EQ(methods.size(), 124u);
+  // A few results that show the effects reached the bundled world.
+  const cCountry& denmark = *game->getCountry(countryIdByName(*game, L"Denmark"));
+  EXPECT_FALSE(denmark.isActive);
+  EXPECT_EQ(game->eventFlags[1000], 1);
+  EXPECT_EQ(game->eventFlags[1031], 1);  // the partisans count their own firings
+}
+
+TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {
+  SourceTreeCwd cwd;
+  // The begin dates of the bundled events, read as the game reads them.
+  std::map<int, int> begins;  // ID -> yyyymmdd
+  {
+    LogCapture quiet;
+    vsk::FatalErrorsThrow throws;
+    cGra game;
+    loadEurope1939(game);
+    installEvents(game);
+    game.events->loadScenarioEvents("Europe1939");
+    for (const cEvent& e : game.events->getEvents())
+      begins[e.eventID] = e.beginYear * 10000 + e.beginMonth * 100 + e.beginDay;
+  }
+  sSimOptions options;
+  options.scenario = europe1939Folder();
+  options.impulses = 30;
+  options.seed = 1;
+  options.installEvents = &installEvents;
+  std::vector<int> fired[2];
+  sSimResult results[2];
+  for (int run = 0; run < 2; ++run) {
+    LogCapture log;
+    results[run] = runSimulation(options);
+    ASSERT_TRUE(results[run].ok) << vsk::toUtf8(results[run].error);
+    fired[run] = firings(LogCapture::lines());
+  }
+  EXPECT_EQ(results[0].finalDigest, results[1].finalDigest);
+  EXPECT_EQ(fired[0], fired[1]);
+  int counted = 0;
+  for (const sSimImpulse& i : results[0].impulses) counted += i.eventsFired;
+  EXPECT_EQ(counted, static_cast<int>(fired[0].size())) << "the per-impulse counts";
+
+  std::set<int> seen;
+  for (int id : fired[0]) EXPECT_TRUE(seen.insert(id).second) << id << " fired twice";
+  // The events of September 1939 to June 1940 that wait for their date
+  // alone (or for a war that only events start) fire in the order of their
+  // dates; events that wait for a city to fall or for the computer players'
+  // diplomacy may come later than theirs.
+  const int dated[] = {1000, 1002, 1003, 1004, 1005, 1008};
+  std::vector<int> order;
+  for (int id : fired[0])
+    if (std::find(std::begin(dated), std::end(dated), id) != std::end(dated)) order.push_back(id);
+  EXPECT_EQ(order, std::vector<int>(std::begin(dated), std::end(dated)));
+  for (std::size_t i = 1; i < std::size(dated); ++i) EXPECT_LE(begins[dated[i - 1]], begins[dated[i]]) << dated[i];
+}
+
+}  // namespace
+}  // namespace vsk::test

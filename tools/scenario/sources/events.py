@@ -1,0 +1,573 @@
+"""Scripted events of the scenario, 1939 to 1945.
+
+Each event belongs to a country, fires at most once (its flag, the flag with
+the event's own ID, is 0 until it fires; option n sets it to n, so that later
+events can ask which option was taken), may wait for a date range and a
+condition, and offers options, each a list of effects.  Visible events of a
+human player's country show the event dialog; the computer picks an option
+by the chanceAI weights.
+
+Names stand for the numbers the game reads: C("Germany") is the country's
+ID, City("Paris") the two coordinates of the city's hex, Sea("Barents Sea")
+the sea-graph node of a sea zone or of a port city, Ship("HMS Hood") the
+unit ID of a ship of the order of battle, Commander("Georgy Zhukov") the ID
+of a commander.  Hex(x, y) is a hex given by its
+coordinates.  Region(...) gives one "HexStripe" effect per column run of a
+country's land inside a rectangle (checked against the map when the files
+are written).
+
+Unit types: 0 infantry division, 1 infantry corps, 2 motorised division,
+3 motorised corps, 4 armoured division, 5 armoured corps, 6 airborne;
+20 fighters, 21 tactical bombers, 22 strategic bombers; 40 carrier,
+41 battleship, 42 cruisers, 43 submarines, 44 transport, 45 landing ship.
+Alliances: 1 Allies, 2 Axis, 3 Comintern.  Technologies: 0 artillery,
+1 tanks, 2 land doctrine, 3 aircraft, 4 submarines, 5 navy, 6 nuclear.
+"""
+
+
+class C(str):
+    """A country by its name."""
+
+
+class City(str):
+    """A city's hex by the city's name (two parameters)."""
+
+
+class Sea(str):
+    """A sea-graph node by the name of its sea zone or port city."""
+
+
+class Ship(str):
+    """A ship of the order of battle by its name (its unit ID)."""
+
+
+class Commander(str):
+    """A commander of commanders.csv by name (the commander's ID)."""
+
+
+class Hex(tuple):
+    """A hex by its coordinates (two parameters)."""
+
+    def __new__(cls, x, y):
+        return tuple.__new__(cls, (x, y))
+
+
+class Region:
+    """The hexes of `owner` inside columns x0..x1 and rows y0..y1, handed to
+    `to` by one stripe effect per column run."""
+
+    def __init__(self, method, owner, to, x0, x1, y0, y1):
+        self.method, self.owner, self.to = method, owner, to
+        self.x0, self.x1, self.y0, self.y1 = x0, x1, y0, y1
+
+
+def fx(method, *params, s=()):
+    """An effect: the method, its numeric parameters, its texts."""
+    return ("effect", method, params, tuple(s))
+
+
+def cmp(method, *params, op="equals", value=1):
+    """A comparison of a condition method's value with a constant."""
+    return ("expression", method, params, op, value)
+
+
+def AND(*items):
+    return ("and", items)
+
+
+def OR(*items):
+    return ("or", items)
+
+
+def option(title, chance, *effects, tooltip=""):
+    return {"title": title, "chance": chance, "effects": list(effects), "tooltip": tooltip}
+
+
+def event(eid, country, title, description, options, begin=None, end=None, when=None, visible=0, once=1,
+          guard=True):
+    """`guard`: the event's flag keeps it from firing twice (see above)."""
+    return {"id": eid, "country": country, "title": title, "description": description, "options": options,
+            "begin": begin, "end": end, "when": when, "visible": visible, "once": once, "guard": guard}
+
+
+def at_war(a, b):
+    return cmp("Country.HasWarWithCountry", C(a), C(b))
+
+
+def at_peace(a, b):
+    return cmp("Country.HasWarWithCountry", C(a), C(b), value=0)
+
+
+def held_by_alliance(city, alliance):
+    return cmp("Hex.ControlledByAliance", City(city), alliance)
+
+
+def flag_is(eid, value):
+    return cmp("Flag.GetValue", eid, value=value)
+
+
+# Russia west of the Volga, for the weather of the eastern front.
+RUSSIA = (58, 90, 10, 45)
+
+EVENTS = [
+    # ------------------------------------------------------------------ 1939
+    event(1000, "Soviet Union", "The Red Army crosses into Poland",
+          "Under the secret protocol of the August pact, Soviet troops occupy the eastern provinces of Poland "
+          "while the Polish army fights the Germans in the west.",
+          [option("Occupy the east", 100,
+                  Region("HexStripe.ChangeControllerAndOwner", "Poland", "Soviet Union", 55, 60, 28, 40),
+                  fx("Country.ChangeSocialUnrest", C("Poland"), 15),
+                  fx("AI.AddCountryToPress", C("Soviet Union"), C("Finland")))],
+          begin=(17, 9, 1939), end=(31, 12, 1939), when=AND(at_war("Germany", "Poland"))),
+    event(1001, "Germany", "U-47 in Scapa Flow",
+          "A U-boat slips past the blockships of Scapa Flow and sinks the battleship Royal Oak at anchor.",
+          [option("Sink the Royal Oak", 100,
+                  fx("Unit.KillNavalUnitByID", Ship("HMS Royal Oak")),
+                  fx("Country.ChangeDiplomaticPoints", C("Germany"), 5))],
+          begin=(14, 10, 1939), end=(31, 12, 1939),
+          when=AND(cmp("Unit.IsNavalUnitAlive", Ship("HMS Royal Oak")))),
+    event(1002, "Soviet Union", "Pacts of mutual assistance",
+          "Moscow presses Estonia, Latvia and Lithuania into pacts that open their ports and airfields to the "
+          "Red Army.",
+          [option("Station the garrisons", 100,
+                  fx("Country.SetZoneOfInfluence", C("Estonia"), 3),
+                  fx("Country.SetZoneOfInfluence", C("Latvia"), 3),
+                  fx("Country.SetZoneOfInfluence", C("Lithuania"), 3),
+                  fx("Country.SetOrientation", C("Estonia"), 5),
+                  fx("Country.SetOrientation", C("Latvia"), 5),
+                  fx("Country.SetOrientation", C("Lithuania"), 5),
+                  fx("Country.SetPoliticalStrength", C("Estonia"), 5),
+                  fx("Country.SetDiplomaticPoints", C("Latvia"), 0),
+                  fx("Country.SetSocialUnrest", C("Lithuania"), 30))],
+          begin=(5, 10, 1939), end=(31, 12, 1939)),
+    event(1003, "Germany", "Lessons of the Polish campaign",
+          "The panzer divisions proved themselves in Poland; the army speeds up their training.",
+          [option("Train for the west", 100,
+                  fx("Country.ChangeMonthsToReachWarfareDoctrineLevel", C("Germany"), -2),
+                  fx("Country.ChangeTechInvestment", C("Germany"), 1, 1),
+                  fx("Country.ChangeTechResearchProgress", C("Germany"), 1, 5),
+                  fx("AI.SetDesiredTechLevel", C("Germany"), 1, 4),
+                  fx("Country.NewUnitPurchasePreferences", C("Germany"), 4, 30),
+                  fx("Country.SetDesiredLandForcesStructure", C("Germany"), 5, 25),
+                  fx("Country.ChangeConst", C("Germany"), 1, s=("SupplyLevels/MaximumSupply",)))],
+          begin=(1, 11, 1939), end=(31, 3, 1940)),
+    event(1004, "Soviet Union", "The Winter War",
+          "Finland refuses to cede the Karelian isthmus. The Red Army attacks.",
+          [option("Attack Finland", 100,
+                  fx("Country.DeclareWarOnCountry", C("Soviet Union"), C("Finland")),
+                  fx("Unit.FreezeIfOwnedByCountry", City("Leningrad"), 2, C("Soviet Union")),
+                  fx("Country.SetWinterBattle", C("Finland"), 40),
+                  fx("Country.SetWinterMove", C("Finland"), 50))],
+          begin=(30, 11, 1939), end=(31, 1, 1940), visible=1,
+          when=AND(at_peace("Soviet Union", "Finland"))),
+    # ------------------------------------------------------------------ 1940
+    event(1005, "Finland", "The Moscow Peace",
+          "Exhausted, Finland must choose between the Soviet terms and a hopeless fight.",
+          [option("Accept the Soviet terms", 80,
+                  fx("Country.MakePeace", C("Finland"), 1),
+                  Region("HexStripe.ChangeControllerOwnerAndOriginalOwner", "Finland", "Soviet Union",
+                         59, 62, 16, 20)),
+           option("Fight on", 20,
+                  fx("Country.ChangeSocialUnrest", C("Finland"), 20),
+                  fx("Country.ChangeWarEconomy", C("Finland"), 15))],
+          begin=(12, 3, 1940), end=(30, 6, 1940), visible=1,
+          when=AND(at_war("Soviet Union", "Finland"))),
+    event(1006, "Germany", "Operation Weserubung",
+          "Germany seizes Denmark in a day and lands in Norway to secure the iron ore route.",
+          [option("Strike north", 100,
+                  fx("Country.DeclareWarOnCountry", C("Germany"), C("Denmark")),
+                  fx("Country.AnnexOtherCountry", C("Germany"), C("Denmark")),
+                  fx("Country.SetActive", C("Denmark"), 0),
+                  fx("Country.DeclareWarOnCountry", C("Germany"), C("Norway")),
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Oslo"), 1),
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Bergen"), 2))],
+          begin=(9, 4, 1940), end=(31, 5, 1940),
+          when=AND(at_peace("Germany", "Norway"), cmp("Country.IsActive", C("Denmark")))),
+    event(1007, "United Kingdom", "Avonforce sails for Narvik",
+          "British and French troops embark for northern Norway.",
+          [option("Land at Narvik", 100,
+                  fx("SeaNode.AddLandUnit", Sea("Norwegian Sea"), 44, C("United Kingdom"), 0, 1, 8,
+                     s=("24th Guards Brigade",)),
+                  fx("SeaNode.AddNavalUnit", Sea("Norwegian Sea"), C("United Kingdom"), 42, 4, 0,
+                     s=("Narvik Cruisers",)),
+                  fx("Country.ChangeSTP", C("United Kingdom"), -5))],
+          begin=(14, 4, 1940), end=(31, 5, 1940), when=AND(at_war("Germany", "Norway"))),
+    event(1008, "United Kingdom", "The occupation of Iceland",
+          "British marines land at Reykjavik to keep the island out of German hands.",
+          [option("Occupy Iceland", 100,
+                  fx("Country.ChangeTerritoryController", C("Iceland"), C("United Kingdom")),
+                  fx("Country.SetActive", C("Iceland"), 0),
+                  fx("AI.AddSeaZoneToPatrolList", C("United Kingdom"), Sea("North Atlantic"), 3))],
+          begin=(10, 5, 1940), end=(31, 12, 1940)),
+    event(1009, "Germany", "Fall Gelb",
+          "The Wehrmacht strikes through the Low Countries and the Ardennes.",
+          [option("Attack in the west", 100,
+                  fx("Country.DeclareWarOnCountry", C("Germany"), C("Belgium")),
+                  fx("Country.DeclareWarOnCountry", C("Germany"), C("Netherlands")),
+                  fx("Country.ChangeTerritoryController", C("Luxembourg"), C("Germany")),
+                  fx("Country.SetActive", C("Luxembourg"), 0),
+                  fx("AI.SetOneSideAttackPreferences", C("Germany"), 3, 2, 1),
+                  fx("AI.SetMultipleSideAttackPreferences", C("Germany"), 1, 2, 3))],
+          begin=(10, 5, 1940), end=(31, 12, 1940),
+          when=AND(at_peace("Germany", "Belgium"), cmp("Country.IsActive", C("Luxembourg")))),
+    event(1010, "United Kingdom", "Dunkirk",
+          "The British Expeditionary Force is trapped against the sea; the little ships bring it home.",
+          [option("Evacuate the army", 100,
+                  fx("Unit.Teleport", City("Lille"), Hex(25, 33)),
+                  fx("Country.ChangeProductionPoints", C("United Kingdom"), -20))],
+          begin=(26, 5, 1940), end=(30, 6, 1940),
+          when=AND(held_by_alliance("Brussels", 2), cmp("Hex.OccupiedByUnitOwnedByCountry", City("Lille"),
+                                                       C("United Kingdom")))),
+    event(1011, "Italy", "Italy enters the war",
+          "With France beaten in the field, Mussolini wants a seat at the peace table.",
+          [option("Declare war on France and Britain", 75,
+                  fx("Country.SetAlliance", C("Italy"), 2),
+                  fx("Country.ChangeWarEconomy", C("Italy"), 10),
+                  fx("AI.AddInvasionTarget", C("Italy"), City("Valletta"), 1),
+                  fx("AI.SetMakesSeaInvasionsParameter", C("Italy"), 1),
+                  fx("AI.SetMaxNumberOfFrontsForSeaInvasion", C("Italy"), 1)),
+           option("Remain non-belligerent", 25,
+                  fx("Country.ChangeAllianceEntry", C("Italy"), 15),
+                  fx("Country.ChangePoliticalStrength", C("Italy"), -5))],
+          begin=(10, 6, 1940), end=(31, 12, 1941), visible=1,
+          when=AND(cmp("Country.GetAlliance", C("Italy"), value=0))),
+    event(1012, "France", "The armistice",
+          "Paris has fallen. Marshal Petain asks for an armistice; some want to fight on from Algiers.",
+          [option("Sign the armistice", 70,
+                  fx("Country.MakePeace", C("France"), 0),
+                  fx("Country.SetOrientation", C("France"), 4),
+                  fx("Country.KillAllLandUnits", C("France")),
+                  fx("Country.KillAllUnitsInReserve", C("France")),
+                  fx("Country.RemoveConvoy", C("France"), 0, -1, -1, -1, -1)),
+           option("Fight on from Algiers", 30,
+                  fx("Country.MoveAllUnitsOfKindToReserve", C("France"), 4),
+                  fx("City.SetType", City("Algiers"), 2),
+                  fx("City.ChangeOwnSupply", City("Algiers"), 4),
+                  fx("Country.AddConvoy", C("France"), 0, 10, City("Marseille"), City("Algiers")),
+                  fx("Country.ChangeSocialUnrest", C("France"), 25))],
+          begin=(1, 6, 1940), end=(31, 12, 1941), visible=1,
+          when=AND(held_by_alliance("Paris", 2), at_war("Germany", "France"))),
+    event(1013, "Soviet Union", "The Baltic states annexed",
+          "Soviet ultimatums bring new governments to Tallinn, Riga and Kaunas, which ask to join the Union.",
+          [option("Annex the Baltic states", 100,
+                  fx("Country.AnnexOtherCountry", C("Soviet Union"), C("Estonia")),
+                  fx("Country.AnnexOtherCountry", C("Soviet Union"), C("Latvia")),
+                  fx("Country.AnnexOtherCountry", C("Soviet Union"), C("Lithuania")),
+                  fx("Country.SetActive", C("Estonia"), 0),
+                  fx("Country.SetActive", C("Latvia"), 0),
+                  fx("Country.SetActive", C("Lithuania"), 0),
+                  fx("Port.ChangeSize", Sea("Tallinn"), 1))],
+          begin=(15, 6, 1940), end=(31, 12, 1940),
+          when=AND(cmp("Country.GetOrientation", C("Latvia"), value=5))),
+    event(1014, "Romania", "Bessarabia",
+          "Moscow demands Bessarabia and northern Bukovina within four days.",
+          [option("Cede the provinces", 90,
+                  Region("HexStripe.ChangeControllerAndOwner", "Romania", "Soviet Union", 59, 60, 40, 42),
+                  Region("HexStripe.ChangeControllerAndOwner", "Romania", "Soviet Union", 63, 66, 40, 46),
+                  fx("Country.SetOrientation", C("Romania"), 4),
+                  fx("Country.SetZoneOfInfluence", C("Romania"), 2)),
+           option("Refuse", 10,
+                  fx("Country.DeclareWarOnCountry", C("Soviet Union"), C("Romania")))],
+          begin=(28, 6, 1940), end=(31, 12, 1940), visible=1,
+          when=AND(at_peace("Soviet Union", "Romania"))),
+    event(1015, "United Kingdom", "Destroyers for bases",
+          "Fifty old destroyers cross the Atlantic in exchange for leases on British bases.",
+          [option("Man the destroyers", 100,
+                  fx("Hex.AddNavalUnit", C("United Kingdom"), 43, s=("Town Class Escorts",)),
+                  fx("Hex.AddAirUnit", C("United Kingdom"), -1, -1, 20, 1, 10, s=("Eagle Squadrons",)),
+                  fx("Country.ChangeSTP", C("United Kingdom"), 10))],
+          begin=(2, 9, 1940), end=(31, 12, 1940)),
+    event(1016, "Hungary", "The Tripartite Pact: Hungary",
+          "Budapest signs the pact of Germany, Italy and Japan.",
+          [option("Sign the pact", 100,
+                  fx("Country.SetAllianceEntry", C("Hungary"), 100))],
+          begin=(20, 11, 1940), end=(31, 12, 1941),
+          when=AND(cmp("Country.GetAlliance", C("Hungary"), value=0))),
+    event(1017, "Romania", "The Tripartite Pact: Romania",
+          "General Antonescu brings Romania into the Axis.",
+          [option("Sign the pact", 100,
+                  fx("Country.ChangeAllianceEntry", C("Romania"), 100))],
+          begin=(23, 11, 1940), end=(31, 12, 1941),
+          when=AND(cmp("Country.GetAlliance", C("Romania"), value=0),
+                   cmp("Country.GetOrientation", C("Romania"), value=4))),
+    event(1018, "Italy", "Italy invades Greece",
+          "From Albania, Italian divisions march into the Epirus mountains.",
+          [option("Attack Greece", 100,
+                  fx("Country.DeclareWarOnCountry", C("Italy"), C("Greece")),
+                  fx("Hex.ChangeFortLevel", City("Salonika"), 1))],
+          begin=(28, 10, 1940), end=(30, 4, 1941),
+          when=AND(cmp("Country.GetAlliance", C("Italy"), value=2), at_peace("Italy", "Greece"))),
+    # ------------------------------------------------------------------ 1941
+    event(1019, "Bulgaria", "The Tripartite Pact: Bulgaria",
+          "Sofia joins the pact and opens its roads to the German army.",
+          [option("Sign the pact", 100,
+                  fx("Country.SetAlliance", C("Bulgaria"), 2))],
+          begin=(1, 3, 1941), end=(31, 12, 1941),
+          when=AND(cmp("Country.GetAlliance", C("Bulgaria"), value=0))),
+    event(1020, "Germany", "The Balkan campaign",
+          "After the coup in Belgrade, Germany strikes Yugoslavia and Greece together.",
+          [option("Invade the Balkans", 100,
+                  fx("Country.DeclareWarOnCountry", C("Germany"), C("Yugoslavia")),
+                  fx("Country.DeclareWarOnCountry", C("Germany"), C("Greece")),
+                  fx("AI.AddDoNotAttackCity", C("Germany"), City("Istanbul")),
+                  fx("AI.AddPortForObligatoryInvasion", C("Germany"), City("Heraklion"), 0))],
+          begin=(6, 4, 1941), end=(31, 5, 1941), when=AND(at_peace("Germany", "Yugoslavia"))),
+    event(1021, "United Kingdom", "The hunt for the Bismarck",
+          "Swordfish from the Ark Royal jam the battleship's rudder; the Home Fleet closes in.",
+          [option("Sink the Bismarck", 100,
+                  fx("Unit.KillNavalUnitByID", Ship("Bismarck")))],
+          begin=(27, 5, 1941), end=(31, 7, 1941),
+          when=AND(cmp("Unit.IsNavalUnitAlive", Ship("Bismarck")))),
+    event(1022, "Germany", "Operation Barbarossa",
+          "Three million men cross the Soviet border from the Baltic to the Black Sea.",
+          [option("Invade the Soviet Union", 100,
+                  fx("Country.DeclareWarOnCountry", C("Germany"), C("Soviet Union")),
+                  fx("AI.AddCountryToPress", C("Germany"), C("Soviet Union")),
+                  fx("AI.RemoveDoNotAttackCity", C("Germany"), City("Istanbul")),
+                  fx("Country.SetMaxUnitCountOnFront", C("Germany"), 60),
+                  fx("Country.SetMinRatioToPatchFront", C("Germany"), 0.8),
+                  fx("Country.SetMaxCoveringUnitDistance", C("Germany"), 4),
+                  fx("Country.SetMaxSafeMoveCost", C("Germany"), 6),
+                  fx("AI.SetDesiredStrategicMovementPoints", C("Germany"), 12))],
+          begin=(22, 6, 1941), end=(31, 12, 1941), visible=1,
+          when=AND(at_peace("Germany", "Soviet Union"))),
+    event(1023, "Soviet Union", "The Stavka reserves",
+          "The Soviet high command releases the reserve armies to the front.",
+          [option("Release the reserves", 100,
+                  fx("Country.UnFreezeAllUnits", C("Soviet Union")),
+                  fx("Unit.Unfreeze", City("Leningrad")),
+                  fx("Hex.AddLandUnitWithExp", -1, -1, C("Soviet Union"), 1, 1, 10, 20,
+                     s=("1st Guards Rifle Corps",)),
+                  fx("Country.SetFreezeLevelForAllFreezedUnits", C("Soviet Union"), 0))],
+          begin=(22, 6, 1941), end=(31, 12, 1941), when=AND(at_war("Germany", "Soviet Union"))),
+    event(1024, "Finland", "The Continuation War",
+          "Finland joins the German attack to win back what it lost.",
+          [option("Join the attack", 100,
+                  fx("Country.SetAlliance", C("Finland"), 2),
+                  fx("Country.DeclareWarOnCountry", C("Finland"), C("Soviet Union")))],
+          begin=(25, 6, 1941), end=(31, 12, 1941),
+          when=AND(at_war("Germany", "Soviet Union"), cmp("Country.GetAlliance", C("Finland"), value=0))),
+    event(1025, "Soviet Union", "Persia",
+          "British and Soviet troops occupy Iran to open a supply route to the Caspian.",
+          [option("Occupy Iran", 100,
+                  fx("Country.ChangeTerritoryController", C("Iran"), C("Soviet Union")),
+                  fx("Country.SetActive", C("Iran"), 0),
+                  fx("Hex.AddRailroads", City("Tabriz")),
+                  fx("Country.ChangeDiplomaticPoints", C("Soviet Union"), 3))],
+          begin=(25, 8, 1941), end=(31, 12, 1941), when=AND(at_war("Germany", "Soviet Union"))),
+    event(1026, "Soviet Union", "Industry moves east",
+          "Whole factories are dismantled and rebuilt beyond the Volga.",
+          [option("Evacuate the factories", 100,
+                  fx("City.ChangeProductionPoints", City("Kiev"), -2),
+                  fx("City.ChangeProductionPoints", City("Kuibyshev"), 3),
+                  fx("City.SetProductionPoints", City("Kazan"), 4),
+                  fx("City.SetOwnSupply", City("Stalingrad"), 8),
+                  fx("City.SetType", City("Kazan"), 0),
+                  fx("Hex.RemoveRailroads", City("Zhitomir")),
+                  fx("Country.ChangeProductionPoints", C("Soviet Union"), -20),
+                  fx("Country.SetWarEconomy", C("Soviet Union"), 80))],
+          begin=(1, 8, 1941), end=(31, 12, 1941),
+          when=AND(at_war("Germany", "Soviet Union"),
+                   OR(held_by_alliance("Kiev", 2), held_by_alliance("Smolensk", 2), held_by_alliance("Minsk", 2)))),
+    event(1027, "United Kingdom", "The Arctic convoys",
+          "Convoys sail from Liverpool round the North Cape to Murmansk.",
+          [option("Sail the convoys", 100,
+                  fx("Country.AddConvoy", C("United Kingdom"), 1, 10, City("Liverpool"), City("Murmansk")),
+                  fx("AI.AddSeaZoneToPatrolList", C("United Kingdom"), Sea("Barents Sea"), 5),
+                  fx("Country.ChangeDiplomaticPoints", C("Soviet Union"), 5))],
+          begin=(21, 8, 1941), end=(31, 12, 1942), when=AND(at_war("Germany", "Soviet Union"))),
+    event(1028, "Germany", "Rasputitsa",
+          "The autumn rains turn the Russian roads into rivers of mud.",
+          [option("Wait for the frost", 100,
+                  fx("New.StartMudArea", *RUSSIA, 1),
+                  fx("Country.SetMudMove", C("Germany"), 120),
+                  fx("Country.SetMudBattle", C("Germany"), 110))],
+          begin=(10, 10, 1941), end=(30, 11, 1941), when=AND(at_war("Germany", "Soviet Union"))),
+    event(1029, "Germany", "General Winter",
+          "The frost comes early and the army has no winter clothing.",
+          [option("Hold on", 100,
+                  fx("New.EndMudArea", *RUSSIA),
+                  fx("New.StartWinterArea", *RUSSIA, 1),
+                  fx("Country.SetWinterBattle", C("Germany"), 130),
+                  fx("Country.SetWinterMove", C("Germany"), 120),
+                  fx("Country.ChangeEffectivityOfAllUnits", C("Soviet Union"), 1, -20),
+                  fx("Unit.Unfreeze", City("Moscow")),
+                  fx("Commander.ChangeLevel", Commander("Georgy Zhukov"), 1))],
+          begin=(5, 12, 1941), end=(31, 1, 1942), when=AND(at_war("Germany", "Soviet Union"))),
+    event(1030, "United Kingdom", "Force Z",
+          "Japanese aircraft sink a British capital ship off Malaya; the Empire is at war in the Far East.",
+          [option("Mourn the fleet", 100,
+                  fx("Unit.KillRandomNavalUnitOfKind", 41, C("United Kingdom")),
+                  fx("Country.ChangeUpkeepCost", C("United Kingdom"), 0.05))],
+          begin=(10, 12, 1941), end=(31, 1, 1942)),
+    # ------------------------------------------------------------------ 1942
+    event(1031, "United Kingdom", "Partisans in the Serbian hills",
+          "Resistance fighters gather in the hills around Belgrade.",
+          [option("Send supplies", 100,
+                  fx("City.FirePartisans", City("Belgrade"), C("Yugoslavia"), 0, 1, 4, s=("Partisan Brigade",)),
+                  fx("Flag.ChangeValue", 1031, 1))],
+          begin=(1, 7, 1941), end=(31, 12, 1944), guard=False,
+          when=AND(cmp("Flag.GetValue", 1031, op="less", value=3), held_by_alliance("Belgrade", 2),
+                   cmp("System.GetRandomNumber", 1, 100, op="lessOrEqual", value=30))),
+    event(1032, "Germany", "Spring in Russia",
+          "The snow melts and the armies prepare the summer offensive.",
+          [option("Prepare the offensive", 100,
+                  fx("New.EndWinterArea", *RUSSIA),
+                  fx("Country.SetWinterBattle", C("Germany"), 100),
+                  fx("Country.SetWinterMove", C("Germany"), 100),
+                  fx("Country.SetMudMove", C("Germany"), 100),
+                  fx("Country.SetMudBattle", C("Germany"), 100))],
+          begin=(1, 4, 1942), end=(31, 5, 1942), when=AND(flag_is(1029, 1))),
+    event(1050, "Germany", "Luxembourg annexed",
+          "The Grand Duchy is declared part of the Reich and its men are called up.",
+          [option("Annex Luxembourg", 100,
+                  fx("Country.ChangeTerritoryControllerOwnerAndOriginalOwner", C("Luxembourg"), C("Germany")),
+                  fx("Commander.SetLevel", Commander("Erwin Rommel"), 6))],
+          begin=(30, 8, 1942), end=(31, 12, 1942), when=AND(flag_is(1009, 1))),
+    event(1033, "Germany", "The Atlantic Wall",
+          "Todt Organisation labour fortifies the Channel coast.",
+          [option("Fortify the coast", 100,
+                  fx("Hex.ChangeFortLevel", City("Le Havre"), 2),
+                  fx("Hex.ChangeFortLevel", City("Cherbourg"), 2),
+                  fx("Hex.SetFortLevel", City("Brest"), 3),
+                  fx("AI.SetFortLevelToHoldAtAllCost", C("Germany"), 2),
+                  fx("AI.AddExtraCityToGarrison", C("Germany"), City("Cherbourg")),
+                  fx("AI.RemovePortForObligatoryInvasion", C("Germany"), City("Heraklion")))],
+          begin=(1, 3, 1942), end=(31, 12, 1943), when=AND(held_by_alliance("Cherbourg", 2))),
+    event(1034, "Germany", "Convoy PQ 17",
+          "Ordered to scatter, the merchant ships are hunted down one by one in the Barents Sea.",
+          [option("Attack the convoy", 100,
+                  fx("Country.DamageRandomShipsInSeaZone", C("Germany"), Sea("Barents Sea"), 0.2, 0.6),
+                  fx("Country.RemoveConvoy", C("United Kingdom"), 1, City("Liverpool"), City("Murmansk")),
+                  fx("AI.RemoveSeaZoneFromPatrolList", C("United Kingdom"), Sea("Barents Sea")))],
+          begin=(4, 7, 1942), end=(31, 8, 1942), when=AND(flag_is(1027, 1))),
+    event(1035, "United Kingdom", "Montgomery takes command",
+          "A new commander arrives to lead the Eighth Army in the desert.",
+          [option("Welcome him", 100,
+                  fx("Commander.AddNew", C("United Kingdom"), 4, 2, s=("B. Montgomery",)),
+                  fx("Country.ChangeSMP", C("United Kingdom"), 2))],
+          begin=(13, 8, 1942), end=(31, 12, 1942)),
+    event(1036, "United Kingdom", "Operation Torch",
+          "An Anglo-American armada sails for French North Africa.",
+          [option("Land in Algeria", 100,
+                  fx("SeaNode.AddLandUnitWithDest", Sea("Western Approaches"), 44, C("United Kingdom"), 0, 1, 8,
+                     Sea("Algiers"), 1, s=("First Army",)),
+                  fx("SeaNode.AddNavalUnit", Sea("Gibraltar"), C("United Kingdom"), 40, 6, 0,
+                     s=("Force H Carrier",)),
+                  fx("Country.ChangeAIP", C("United Kingdom"), 5),
+                  fx("Country.SetAICarrierTargetsPriorities", 3, 2, 1, 1, 2, 3, 1, 1, 1),
+                  fx("Country.ChangeAICarrierTargetsPriorities", C("United Kingdom"), 1, 4))],
+          begin=(8, 11, 1942), end=(31, 12, 1942), when=AND(at_war("United Kingdom", "Italy"))),
+    event(1037, "France", "The scuttling at Toulon",
+          "As German troops enter Toulon, the French fleet sinks itself at its moorings.",
+          [option("Scuttle the fleet", 100,
+                  fx("Country.KillAllNavalUnits", C("France")),
+                  fx("Country.ChangeOwnershipOfAllAirUnits", C("France"), C("United Kingdom")))],
+          begin=(27, 11, 1942), end=(31, 12, 1942), when=AND(flag_is(1012, 1))),
+    event(1038, "Germany", "Stalingrad",
+          "Two Soviet fronts close the ring around the Sixth Army.",
+          [option("Hold the city", 100,
+                  fx("Area.ChangeEffectivityOfAllUnits", 80, 33, 88, 39, 1, -30),
+                  fx("Unit.Remove", C("Italy"), 0, -1),
+                  fx("Hex.KillUnit", City("Stalingrad")),
+                  fx("Country.ChangePoliticalStrength", C("Germany"), -5))],
+          begin=(19, 11, 1942), end=(28, 2, 1943), when=AND(held_by_alliance("Stalingrad", 2))),
+    # ------------------------------------------------------------------ 1943
+    event(1039, "Italy", "Italy's armistice",
+          "The Allies have landed in Sicily and the King has dismissed Mussolini.",
+          [option("Sign the armistice", 80,
+                  fx("Country.MakePeace", C("Italy"), 1),
+                  fx("Country.ChangeOwnershipOfAllNavalUnits", C("Italy"), C("United Kingdom")),
+                  fx("Country.KillAllAirUnits", C("Italy")),
+                  fx("Country.SetOrientation", C("Italy"), 3)),
+           option("Fight on beside Germany", 20,
+                  fx("Country.ChangeSocialUnrest", C("Italy"), 25),
+                  fx("Country.SetPoliticalStrength", C("Italy"), 30),
+                  fx("Country.SetUpkeepCost", C("Italy"), 1.2))],
+          begin=(3, 9, 1943), end=(31, 12, 1944), visible=1,
+          when=AND(cmp("Country.GetAlliance", C("Italy"), value=2),
+                   OR(held_by_alliance("Palermo", 1), held_by_alliance("Tripoli", 1)))),
+    event(1040, "Germany", "Operation Achse",
+          "German troops disarm the Italian army and occupy the north.",
+          [option("Occupy Italy", 100,
+                  fx("Country.ChangeTerritoryController", C("Italy"), C("Germany")),
+                  fx("Hex.ChangeFortLevel", Hex(41, 52), 2),
+                  fx("AI.RemoveInvasionTarget", C("Italy"), City("Valletta")))],
+          begin=(9, 9, 1943), end=(31, 12, 1944), when=AND(flag_is(1039, 1))),
+    # ------------------------------------------------------------------ 1944
+    event(1041, "Germany", "Operation Margarethe",
+          "Fearing a separate peace, Germany occupies Hungary.",
+          [option("Occupy Hungary", 100,
+                  fx("Country.SetPoliticalStrength", C("Hungary"), 20),
+                  fx("Country.SetWarEconomy", C("Hungary"), 80),
+                  fx("Country.SetProductionPoints", C("Hungary"), 10),
+                  fx("Unit.Freeze", City("Budapest"), 2))],
+          begin=(19, 3, 1944), end=(31, 12, 1944), when=AND(cmp("Country.GetAlliance", C("Hungary"), value=2))),
+    event(1042, "United Kingdom", "Operation Overlord",
+          "The largest seaborne invasion in history sails for the beaches of Normandy.",
+          [option("Land in Normandy", 100,
+                  fx("SeaNode.AddLandingLandUnit", Sea("English Channel"), 45, C("United Kingdom"), 1, 2, 10,
+                     Hex(24, 37), s=("I Corps",)),
+                  fx("SeaNode.AddLandingLandUnit", Sea("English Channel"), 45, C("United Kingdom"), 1, 2, 10,
+                     Hex(24, 37), s=("XXX Corps",)),
+                  fx("AI.AddInvasionTarget", C("United Kingdom"), Hex(24, 37), 1),
+                  fx("AI.AddPortForObligatoryInvasion", C("United Kingdom"), City("Cherbourg"), 1),
+                  fx("AI.TransportUnitsToFrontsBySea", C("United Kingdom"), 1),
+                  fx("Country.SetOverrideNavalSupremacy", C("United Kingdom"), 1),
+                  fx("Hex.AddLandUnit", -1, -1, C("United Kingdom"), 6, 1, 8, s=("6th Airborne Division",)),
+                  fx("View.CenterAt", Hex(24, 37)))],
+          begin=(6, 6, 1944), end=(31, 8, 1944), visible=1, when=AND(held_by_alliance("Paris", 2))),
+    event(1043, "United Kingdom", "The Mulberry harbours",
+          "Prefabricated harbours are towed across the Channel to supply the armies ashore.",
+          [option("Build the harbours", 100,
+                  fx("Hex.AddMulberry", C("United Kingdom"), Hex(24, 37), s=("Mulberry B",)),
+                  fx("Country.ChangeConst", C("United Kingdom"), 2, s=("Mulberry/MonthsRunning",)),
+                  fx("Port.SetSize", Sea("Cherbourg"), 2))],
+          begin=(9, 6, 1944), end=(31, 8, 1944), when=AND(flag_is(1042, 1))),
+    event(1044, "Romania", "King Michael's coup",
+          "The Red Army stands at Iasi. The King arrests Antonescu and asks for an armistice.",
+          [option("Change sides", 85,
+                  fx("Country.MakePeace", C("Romania"), 1),
+                  fx("Country.DeclareWarOnCountry", C("Romania"), C("Germany")),
+                  fx("Country.ChangeOwnershipOfAllNavalUnits", C("Romania"), C("Soviet Union"))),
+           option("Stay with Germany", 15,
+                  fx("Country.ChangeSocialUnrest", C("Romania"), 30))],
+          begin=(23, 8, 1944), end=(31, 12, 1944), visible=1,
+          when=AND(cmp("Country.GetAlliance", C("Romania"), value=2), at_war("Germany", "Soviet Union"))),
+    event(1045, "Bulgaria", "Bulgaria leaves the Axis",
+          "With Soviet armies on the Danube, Sofia seeks peace.",
+          [option("Seek peace", 100,
+                  fx("Country.MakePeace", C("Bulgaria"), 1),
+                  fx("Country.SetOrientation", C("Bulgaria"), 5))],
+          begin=(8, 9, 1944), end=(31, 12, 1944), when=AND(cmp("Country.GetAlliance", C("Bulgaria"), value=2))),
+    event(1046, "Finland", "The Moscow armistice",
+          "Finland makes peace and turns its arms on the German troops in Lapland.",
+          [option("Make peace", 100,
+                  fx("Country.MakePeace", C("Finland"), 1),
+                  fx("Country.DeclareWarOnCountry", C("Finland"), C("Germany")))],
+          begin=(19, 9, 1944), end=(31, 12, 1944), when=AND(at_war("Finland", "Soviet Union"))),
+    event(1047, "Slovakia", "The Slovak National Uprising",
+          "Slovak army units rise against the Germans in the central mountains.",
+          [option("Rise", 100,
+                  fx("Hex.AddLandUnitAndPassControlOverHexIfEmpty", Hex(49, 41), C("Slovakia"), 0, 1, 5,
+                     s=("1st Czechoslovak Army in Slovakia",)),
+                  fx("Country.SetAlliance", C("Slovakia"), 3))],
+          begin=(29, 8, 1944), end=(31, 10, 1944), when=AND(held_by_alliance("Krakow", 3))),
+    event(1048, "United Kingdom", "Tube Alloys",
+          "British atomic research joins the American project.",
+          [option("Share the research", 100,
+                  fx("Country.SetTechInvestment", C("United Kingdom"), 6, 2),
+                  fx("Country.SetTechResearchProgress", C("United Kingdom"), 6, 10),
+                  fx("Country.ChangeTechLevel", C("United Kingdom"), 3, 1),
+                  fx("Country.SetTechLevel", C("United Kingdom"), 5, 4),
+                  fx("Country.SetConst", C("United Kingdom"), s=("SupplyLevels/MaximumSupply", "55")))],
+          begin=(1, 8, 1943), end=(31, 12, 1944)),
+    event(1049, "Soviet Union", "Operation Bagration",
+          "The Red Army destroys Army Group Centre in Belorussia.",
+          [option("Attack", 100,
+                  fx("Country.ChangeEffectivityOfAllUnits", C("Soviet Union"), 1, -15),
+                  fx("Hex.AddUnitAndPassControlOverHexIfEmpty", City("Minsk"), C("Soviet Union"), 3, 2, 10,
+                     s=("5th Guards Tank Army",)),
+                  fx("AI.SetSeaZoneToPatrolEnemyBomberMaxValue", C("Soviet Union"), 2.5))],
+          begin=(22, 6, 1944), end=(31, 8, 1944), when=AND(held_by_alliance("Minsk", 2))),
+]
