@@ -309,27 +309,34 @@ void cSeaBattle::carrierAttacks(tShips& attackers, tShips& defenders) {
     for (int attempt = 0; attempt < t && !targets.empty(); ++attempt) {
       if (vsk::randomInt(0, 1000) >= t * 30) continue;
       const auto index = static_cast<std::size_t>(vsk::randomInt(0, static_cast<int>(targets.size()) - 1));
-      cJednostkaMorska* target = targets[index];
-      const int before = target->hp;
-      target->hp = std::max(0, target->hp - t);
-      sSeaBattleStageRecord record{0, label(attacker), label(target), static_cast<float>(before - target->hp), 0,
-                                   target->hp == 0};
-      std::wstring line;
-      if (target->hp == 0) {
-        line = vsk::format(text("seabattle_aircraft_carrier_attack_destroys"), record.attacker, record.target);
-        addReport(kReportShipLost, target->fleet ? target->fleet->countryId : target->countryId,
-                  vsk::format("%s\n%s;%s\n%s;%s\nAircraft carrier attack", target->name,
-                              target->fleet ? target->fleet->name : std::wstring(), attacker->name,
-                              countryName(attacker->countryId), nodeName(target->fleet)));
-        targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(index));
-      } else {
-        line = vsk::format(text("seabattle_aircraft_carrier_attack_hits"), record.attacker, record.target, t);
-      }
-      battleLog += line + L"\n";
-      if (hasPbemRecord_) pbemStage_ += line + L"\n";
-      stageRecords.push_back(record);
+      openingHit(attacker, targets, index, 0, t);
     }
   }
+}
+
+void cSeaBattle::openingHit(cJednostkaMorska* attacker, tShips& targets, std::size_t index, int stage, int damage) {
+  const bool carrier = stage == 0;
+  cJednostkaMorska* target = targets[index];
+  const int before = target->hp;
+  target->hp = std::max(0, target->hp - damage);
+  sSeaBattleStageRecord record{stage, label(attacker), label(target), static_cast<float>(before - target->hp), 0,
+                               target->hp == 0};
+  std::wstring line;
+  if (target->hp == 0) {
+    line = vsk::format(text(carrier ? "seabattle_aircraft_carrier_attack_destroys" : "seabattle_submarine_attack_destroys"),
+                       record.attacker, record.target);
+    addReport(kReportShipLost, target->fleet ? target->fleet->countryId : target->countryId,
+              vsk::format("%s\n%s;%s\n%s;%s\n%hs", target->name, target->fleet ? target->fleet->name : std::wstring(),
+                          attacker->name, countryName(attacker->countryId), nodeName(target->fleet),
+                          carrier ? "Aircraft carrier attack" : "Submarine attack"));
+    targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(index));
+  } else {
+    line = vsk::format(text(carrier ? "seabattle_aircraft_carrier_attack_hits" : "seabattle_submarine_attack_hits"),
+                       record.attacker, record.target, damage);
+  }
+  battleLog += line + L"\n";
+  if (hasPbemRecord_) pbemStage_ += line + L"\n";
+  stageRecords.push_back(record);
 }
 
 void cSeaBattle::submarineAttacks(tShips& attackers, tShips& defenders) {
@@ -344,25 +351,7 @@ void cSeaBattle::submarineAttacks(tShips& attackers, tShips& defenders) {
     const int t = c ? c->getTechLevel(kTechSubmarines) : 0;
     if (vsk::randomInt(0, 1000) >= t * m) continue;
     const auto index = static_cast<std::size_t>(vsk::randomInt(0, static_cast<int>(targets.size()) - 1));
-    cJednostkaMorska* target = targets[index];
-    const int before = target->hp;
-    target->hp = std::max(0, target->hp - t);
-    sSeaBattleStageRecord record{1, label(attacker), label(target), static_cast<float>(before - target->hp), 0,
-                                 target->hp == 0};
-    std::wstring line;
-    if (target->hp == 0) {
-      line = vsk::format(text("seabattle_submarine_attack_destroys"), record.attacker, record.target);
-      addReport(kReportShipLost, target->fleet ? target->fleet->countryId : target->countryId,
-                vsk::format("%s\n%s;%s\n%s;%s\nSubmarine attack", target->name,
-                            target->fleet ? target->fleet->name : std::wstring(), attacker->name,
-                            countryName(attacker->countryId), nodeName(target->fleet)));
-      targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(index));
-    } else {
-      line = vsk::format(text("seabattle_submarine_attack_hits"), record.attacker, record.target, t);
-    }
-    battleLog += line + L"\n";
-    if (hasPbemRecord_) pbemStage_ += line + L"\n";
-    stageRecords.push_back(record);
+    openingHit(attacker, targets, index, 1, t);
   }
 }
 

@@ -90,6 +90,10 @@ class cSeaBattle {
   void prepareShips(bool addCountries);
   void recomputeHumanSides();
   bool screenShown() const;
+  // One hit of the opening stage (0 carriers, 1 submarines): `damage` HP off
+  // targets[index], the line, the stage record and, for a sinking, the ship's
+  // report; a sunk target leaves `targets`.
+  void openingHit(cJednostkaMorska* attacker, tShips& targets, std::size_t index, int stage, int damage);
   std::wstring* message_;
   // The PBEM record of this battle, when it has PBEM countries.
   std::wstring pbemSide1_, pbemSide2_, pbemStage_;
