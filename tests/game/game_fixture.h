@@ -1,6 +1,7 @@
 #pragma once
 // A small running game for the game-object tests: countries, a map and a
 // presentation that records what the game asked of the screen.
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@
 namespace vsk::test {
 
 // Collects log lines while alive (the core services are started first so
-// that the log does not take the sink back).
+// that the log does not take the sink back). The worker thread logs too:
+// the lines are taken and read under a lock.
 class LogCapture {
  public:
   LogCapture() {
@@ -29,19 +31,28 @@ class LogCapture {
     static std::vector<std::wstring> l;
     return l;
   }
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
   bool contains(std::wstring_view text) const {
+    const std::lock_guard lock(mutex());
     for (const auto& l : lines())
       if (l.find(text) != std::wstring::npos) return true;
     return false;
   }
   int count(std::wstring_view text) const {
+    const std::lock_guard lock(mutex());
     int n = 0;
     for (const auto& l : lines()) n += l.find(text) != std::wstring::npos;
     return n;
   }
 
  private:
-  static void sink(std::wstring_view line) { lines().emplace_back(line); }
+  static void sink(std::wstring_view line) {
+    const std::lock_guard lock(mutex());
+    lines().emplace_back(line);
+  }
 };
 
 // Records every request as one line; panels exist and keep hidden flags.
