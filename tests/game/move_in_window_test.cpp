@@ -252,8 +252,10 @@ TEST_F(MoveInWindow, ACorpsSentByTwoClicksArrivesAndTheNextClickSelectsAnotherUn
         return;
     }
   };
+  const float delay = getDelay(kDelayHumanMoveBetween);
   const int code = vsk::gameMain(app);
   vsk::frameworkHooks() = vsk::FrameworkHooks{};
+  setDelay(kDelayHumanMoveBetween, delay);
 
   EXPECT_EQ(code, 0);
   ASSERT_EQ(run.failure, "");
