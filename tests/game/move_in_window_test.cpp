@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -266,6 +267,9 @@ TEST_F(MoveInWindow, ACorpsSentByTwoClicksArrivesAndTheNextClickSelectsAnotherUn
   EXPECT_TRUE(run.arrived) << "the corps stands on (" << run.targetX << "," << run.targetY << ")";
   EXPECT_LE(run.moveEndFrame - run.moveClickFrame, 200) << "frames from the click to the end of the move";
   EXPECT_TRUE(run.otherSelected);
+  RecordProperty("move_frames", static_cast<int>(run.moveEndFrame - run.moveClickFrame));
+  std::cout << "the move of " << vsk::hexDistance(run.startX, run.startY, run.targetX, run.targetY) << " hexes took "
+            << run.moveEndFrame - run.moveClickFrame << " frames\n";
 }
 
 }  // namespace
