@@ -91,6 +91,7 @@ bool readFile(const std::filesystem::path& p, std::string& out) {
 
 // Makes the renderer fonts of every text style, numbered from kSkinFontBase.
 void createFonts() {
+  g_mapSkin.zoomFonts.clear();
   int n = kSkinFontBase;
   auto make = [&](sTextStyle& s) {
     s.font = n++;
@@ -325,6 +326,22 @@ void selectZoomSprites(float scale) {
     for (std::size_t s = 0; s < sets.size(); ++s)
       if (sets[s].threshold > z) g_unitSkin.current[kind] = static_cast<int>(s);
   }
+}
+
+int zoomedFont(const sTextStyle& style, float scale) {
+  if (!style.present || style.font < 0 || style.face.empty() || style.height <= 0) return -1;
+  const float scaled = static_cast<float>(style.height) * scale;
+  if (!(scaled >= static_cast<float>(kMinMapTextHeight))) return -1;  // NaN too
+  if (scaled > 1000.0f) return -1;
+  const int px = static_cast<int>(std::lround(scaled));
+  if (px == style.height) return style.font;
+  auto& fonts = g_mapSkin.zoomFonts;
+  const auto key = std::make_tuple(style.face, style.weight, px);
+  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  const int n = kZoomFontBase + static_cast<int>(fonts.size());
+  gfx::renderer().createFont(n, style.face, px, style.weight);
+  fonts.emplace(key, n);
+  return n;
 }
 
 void selectZoomFont(float scale) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,9 @@ struct sMapSkin {
   sTextStyle apText;
   int currentBlock = 0;
   const sCityAppearance& city() const { return blocks[static_cast<std::size_t>(currentBlock)]; }
+  // The fonts of the skins' text styles at other scales (zoomedFont): face,
+  // weight and pixel height to renderer font number.
+  std::map<std::tuple<std::wstring, int, int>, int> zoomFonts;
 };
 
 // One zoom set of a unit kind. Land: pairs decoration, level, size, state,
@@ -156,7 +160,18 @@ void parseUnitSets(std::string_view text, UnitKind kind, sUnitSkin& skin);
 std::map<int, std::pair<gfx::Color, gfx::Color>> parseCountryColours(std::string_view text, int countryCount,
                                                                      bool scenarioFile);
 
-// Renderer font numbers of the skin's text styles start here.
+// Renderer font numbers of the skin's text styles start here, those of
+// their scaled copies at kZoomFontBase.
 constexpr int kSkinFontBase = 200;
+constexpr int kZoomFontBase = 1000;
+
+// Text on the map follows the zoom as the counters do: a style's placement
+// and font height are in map pixels. The renderer font of a style drawn at a
+// scale: the style's own font when the height does not change, else one of
+// the same face and weight at height x scale (rounded), made at the first
+// request and kept until the skin fonts are made again. -1 (draw nothing)
+// for a style without a font and below kMinMapTextHeight pixels.
+constexpr int kMinMapTextHeight = 6;
+int zoomedFont(const sTextStyle& style, float scale);
 
 }  // namespace vsk

@@ -144,7 +144,7 @@ bool startGameFromEnvironment() {
   map.loadMinimap(game->gameFolder + L"\\minimap.png");
   vsk::logLine(L"Minimap loaded");
   map.updateMinimapTexture();
-  map.startView();
+  map.startViewAtScale(vsk::settings().zoomFactor);
   map.update(100.0f);  // the zoom lands first: the centring is clamped to its bounds
   if (const cCountry* player = game->getCountry(1))
     if (const cCity* city = player->getMainCity()) map.CenterAtHex(city->x, city->y, false);

@@ -102,8 +102,8 @@ void cGra::prepareMapDrawing() {
   sea.showSeaZoneNames = set.showSeaZoneName;
   sea.hideFleetPopup = set.hideFleetPopup;
   const vsk::sTextStyle& label = vsk::mapSkin().city().texts[vsk::city_text::kName];
-  sea.zoomShowsSeaZoneNames = label.present && label.font >= 0;
-  sea.labelFont = label.font;
+  sea.labelFont = vsk::zoomedFont(label, mapScale);  // the labels follow the map's zoom
+  sea.zoomShowsSeaZoneNames = label.present && sea.labelFont >= 0;
   sea.seaZoneLabelRect = label.rect;
   sea.shadowColor = label.shadow;
   sea.textColor = label.text;

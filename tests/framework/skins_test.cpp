@@ -171,4 +171,36 @@ TEST_F(SkinLoad, AGameLoadsTheSkinsOfTheSettingsAndTheExplosions) {
   EXPECT_TRUE(sharedTexture(texture_slot::kExplosions).isLoaded());
 }
 
+// City and sea-zone names follow the zoom: the bundled skin's block of each
+// zoom, its name font scaled by the zoom (the smallest block has no name),
+// nothing below six pixels.
+TEST_F(SkinLoad, MapTextFontsShrinkWithTheZoom) {
+  loadMapSkin(L"Normal");
+  struct Case {
+    float scale;
+    int height;  // of the name font on the screen; 0: not drawn
+  };
+  for (Case c : {Case{1.0f, 13}, Case{0.6f, 11}, Case{0.4f, 11}, Case{0.2f, 9}, Case{0.16f, 7}, Case{0.12f, 0},
+                 Case{0.1f, 0}}) {
+    selectZoomFont(c.scale);
+    const sTextStyle& name = mapSkin().city().texts[city_text::kName];
+    const int font = zoomedFont(name, c.scale);
+    if (c.height == 0) {
+      EXPECT_EQ(font, -1) << c.scale;
+      continue;
+    }
+    ASSERT_GE(font, 0) << c.scale;
+    const int made = font == name.font ? name.height : r.fonts[font].height;
+    EXPECT_EQ(made, c.height) << c.scale;
+    EXPECT_EQ(zoomedFont(name, c.scale), font) << "made once";
+  }
+  EXPECT_EQ(mapSkin().zoomFonts.size(), 3u);  // 11 (two blocks, one face and weight), 9 and 7
+  const sTextStyle small{{0, 0, 40, 20}, L"Sans", 10, 400, 0xFF000000, 0xFFFFFFFF, 5, true};
+  EXPECT_EQ(zoomedFont(small, 0.55f), -1);
+  ASSERT_GE(zoomedFont(small, 0.6f), 0);
+  EXPECT_EQ(r.fonts[zoomedFont(small, 0.6f)].height, kMinMapTextHeight);
+  loadMapSkin(L"Normal");
+  EXPECT_TRUE(mapSkin().zoomFonts.empty()) << "the skin's fonts are made again";
+}
+
 }  // namespace

@@ -3,7 +3,10 @@
 // once, and the batch hands them to the renderer in depth order.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cwchar>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <utility>
@@ -115,6 +118,70 @@ TEST(MapFrame, TheLoadersMinimapAndZoomGraphicsReachTheGame) {
   mapScale = savedScale;
   vsk::releaseGameTextures();
   vsk::gfx::setRenderer(nullptr);
+}
+
+// The map of a shown game starts at the zoom "Settings.ini" keeps
+// ("MapDisplay/Zoom" / 100), clamped into the zoom range (the whole map's
+// width on the screen up to the largest start scale); the wheel can come
+// back to a start above 1, and the end of the game stores the zoom it had.
+TEST(MapZoom, TheDeveloperGameStartsAtTheSettingsZoomAndStoresItsOwn) {
+  namespace fs = std::filesystem;
+  vsk::test::LogCapture log;
+  const float savedScale = mapScale, savedTarget = mapTargetScale, savedFactor = mapZoomFactor;
+  const vsk::sSettings savedSettings = vsk::settings();
+  const fs::path oldDir = fs::current_path();
+  const char* home = std::getenv("XDG_DATA_HOME");
+  const std::string oldHome = home ? home : "";
+  const fs::path root = fs::absolute("map-zoom-test");
+  fs::remove_all(root);
+  fs::create_directories(root / "work");
+  fs::create_directories(root / "home" / "Voskara");
+  setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
+  fs::current_path(root / "work");
+  const fs::path file = root / "home" / "Voskara" / "Settings.ini";
+  auto startWith = [&](const std::string& zoom) {
+    ASSERT_TRUE(vsk::writeWholeFile(file, "[MapDisplay]\r\nZoom = " + zoom + "\r\n"));
+    vsk::loadSettings();
+  };
+  {
+    std::unique_ptr<cGra> game(buildScenarioGame(vsk::test::europe1939Folder(), L"Europe1939"));
+    cMap& map = *game->map;
+    const float widest = 1024.0f / static_cast<float>(map.width * cMap::kHexWidth);
+    struct Case {
+      const char* zoom;
+      float scale;
+    };
+    for (Case c : {Case{"5", widest}, Case{"1000", cMap::kMaxStartScale}, Case{"100000", 1.0f}, Case{"75", 0.75f},
+                   Case{"150", 1.5f}}) {
+      startWith(c.zoom);
+      map.startViewAtScale(vsk::settings().zoomFactor);  // as the developer start does
+      map.update(100.0f);
+      EXPECT_FLOAT_EQ(mapScale, c.scale) << c.zoom;
+      EXPECT_FLOAT_EQ(mapTargetScale, c.scale) << c.zoom;
+    }
+    map.zoom(-1, 0, 0);
+    map.update(100.0f);
+    EXPECT_LT(mapScale, 1.5f);
+    map.zoom(1, 0, 0);
+    map.zoom(1, 0, 0);  // no further in than the start
+    map.update(100.0f);
+    EXPECT_NEAR(mapScale, 1.5f, 1e-4f);
+    map.zoom(-1, 0, 0);
+    map.update(100.0f);
+  }
+  std::string text;
+  ASSERT_TRUE(vsk::readWholeFile(file, text));
+  const int percent = static_cast<int>(std::ceil(mapTargetScale * 100.0f - 1e-3f));
+  EXPECT_LT(percent, 150);
+  EXPECT_NE(text.find("Zoom = " + std::to_string(percent) + "\r\n"), std::string::npos) << text;
+  EXPECT_TRUE(log.contains(L"Saving settings"));
+
+  fs::current_path(oldDir);
+  setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+  vsk::settings() = savedSettings;
+  mapScale = savedScale;
+  mapTargetScale = savedTarget;
+  mapZoomFactor = savedFactor;
 }
 
 }  // namespace
