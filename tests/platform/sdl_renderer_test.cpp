@@ -250,3 +250,21 @@ TEST_F(SdlDrawing, ScaledSpritesFollowNewPixelsTheirTintAndTheirOwnTexture) {
   EXPECT_EQ(pixel(25, 1), 0x00FF00u);
   EXPECT_EQ(pixel(28, 1), 0xFF0000u);
 }
+
+// The window is made small and hidden, then given its size: it stands in the
+// middle of the display at that size, not where the small one was centred.
+TEST(SdlWindow, IsCentredOnceItHasItsRealSize) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SdlApp app;
+  ASSERT_TRUE(app.createWindow(L"centred"));
+  ASSERT_TRUE(app.createDevice(true, 800, 600));
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(app.window()), &display), 0);
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(app.window(), &x, &y);
+  SDL_GetWindowSize(app.window(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_EQ(x, display.x + (display.w - 800) / 2);
+  EXPECT_EQ(y, display.y + (display.h - 600) / 2);
+}
