@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/paths.h"
+#include "core/text.h"
 #include "framework/log_capture.h"
 #include "framework/settings.h"
 #include "framework/skins.h"
@@ -199,8 +200,52 @@ TEST_F(SkinLoad, MapTextFontsShrinkWithTheZoom) {
   EXPECT_EQ(zoomedFont(small, 0.55f), -1);
   ASSERT_GE(zoomedFont(small, 0.6f), 0);
   EXPECT_EQ(r.fonts[zoomedFont(small, 0.6f)].height, kMinMapTextHeight);
+  releaseGameTextures();  // the next game reads the skin and makes its fonts again
   loadMapSkin(L"Normal");
-  EXPECT_TRUE(mapSkin().zoomFonts.empty()) << "the skin's fonts are made again";
+  EXPECT_TRUE(mapSkin().zoomFonts.empty());
+}
+
+// A game start asks for the skins twice (the loader, then the developer
+// start once the game can take its decorations and unit pictures): the
+// second request reads no file again but still gives the game its share. A
+// game's end releases the pictures; the next start reads them again.
+TEST_F(SkinLoad, SkinCacheReadsEachSkinFileOncePerGameStart) {
+  vsk::testing::LogCapture log;
+  int decorations = 0, unitPictures = 0, colours = 0;
+  const SkinHooks savedHooks = skinHooks();
+  skinHooks().reloadDecorations = [&](std::wstring_view) { return ++decorations > 0; };
+  skinHooks().loadCountryUnitPictures = [&](std::wstring_view) { ++unitPictures; };
+  skinHooks().loadCountryColours = [&](std::wstring_view) { ++colours; };
+  auto loads = [&](const wchar_t* file) {
+    int n = 0;
+    for (const auto& c : r.calls) n += c.starts_with(L"load ") && c.ends_with(file);
+    return n;
+  };
+  auto appearanceReads = [&] {
+    int n = 0;
+    for (const std::string& line : log.take()) n += line.find("appearance.csv") != std::string::npos;
+    return n;
+  };
+  for (int start = 0; start < 2; ++start) {
+    r.calls.clear();
+    loadGameSkins(false);
+    loadGameSkins(false);
+    for (const wchar_t* file : {L"terrain.png", L"others.png", L"eyecandies.png", L"units.png", L"info.png",
+                                L"explosions.png"})
+      EXPECT_EQ(loads(file), 1) << start << " " << vsk::toUtf8(file);
+    EXPECT_EQ(appearanceReads(), 1) << start;
+    EXPECT_EQ(decorations, 2 * (start + 1));
+    EXPECT_EQ(unitPictures, 2 * (start + 1));
+    EXPECT_EQ(colours, 2 * (start + 1));
+    releaseGameTextures();  // the game ends
+  }
+  // Another skin in between: the first one is read again.
+  loadGameSkins(false);
+  r.calls.clear();
+  loadMapSkin(L"Other");
+  loadMapSkin(L"Normal");
+  EXPECT_EQ(loads(L"terrain.png"), 1);
+  skinHooks() = savedHooks;
 }
 
 }  // namespace
