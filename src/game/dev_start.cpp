@@ -138,7 +138,9 @@ bool startGameFromEnvironment() {
   // The skins again, now that they can reach the game's decorations and
   // its countries' unit pictures.
   installSkinHooks();
-  for (cCountry* c : game->countries) c->loadFlagTexture(name);
+  // The loader read the flags with the countries; only a missing one is tried again.
+  for (cCountry* c : game->countries)
+    if (!c->flagTexture) c->loadFlagTexture(name);
   vsk::loadGameSkins(false);
   cMap& map = *game->map;
   map.loadMinimap(game->gameFolder + L"\\minimap.png");

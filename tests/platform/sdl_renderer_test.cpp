@@ -268,3 +268,37 @@ TEST(SdlWindow, IsCentredOnceItHasItsRealSize) {
   EXPECT_EQ(x, display.x + (display.w - 800) / 2);
   EXPECT_EQ(y, display.y + (display.h - 600) / 2);
 }
+
+// Fonts by number come from one cache: a font file is read once, a size made
+// once for every number that asks for it, and all of it goes with the fonts.
+TEST_F(SdlDrawing, FontCacheReadsEachFileOnceAndMakesEachSizeOnce) {
+  for (int n = 0; n < 40; ++n) ASSERT_TRUE(r_->createFont(100 + n, L"Liberation Sans", 16, 400));
+  EXPECT_EQ(r_->fontFilesRead(), 1);
+  EXPECT_EQ(r_->fontSizesMade(), 1);
+  ASSERT_TRUE(r_->createFont(200, L"Arial", 24, 400));  // the same file, another size
+  ASSERT_TRUE(r_->createFont(201, L"Arial", 16, 700));  // the bold file
+  ASSERT_TRUE(r_->createFont(202, L"Arial", 16, 700));
+  EXPECT_EQ(r_->fontFilesRead(), 2);
+  EXPECT_EQ(r_->fontSizesMade(), 3);
+
+  // Two numbers of one size draw alike; a number made again at another size
+  // draws at its new size, not from the texts of its old one.
+  const gfx::Rect box{0, 0, 64, 48};
+  r_->drawText(100, L"Wg", box, 0, 0xFFFFFFFF);
+  const int first = litPixels(box);
+  ASSERT_GT(first, 0);
+  app_.clear(0);
+  r_->drawText(139, L"Wg", box, 0, 0xFFFFFFFF);
+  EXPECT_EQ(litPixels(box), first);
+  app_.clear(0);
+  ASSERT_TRUE(r_->createFont(100, L"Arial", 24, 400));
+  r_->drawText(100, L"Wg", box, 0, 0xFFFFFFFF);
+  EXPECT_GT(litPixels(box), first);
+
+  r_->releaseFonts();
+  EXPECT_EQ(r_->fontFilesRead(), 0);
+  EXPECT_EQ(r_->fontSizesMade(), 0);
+  EXPECT_EQ(r_->lineHeight(100), 0);
+  ASSERT_TRUE(r_->createFont(100, L"Arial", 16, 400));
+  EXPECT_EQ(r_->fontFilesRead(), 1);
+}

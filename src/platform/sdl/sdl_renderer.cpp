@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -347,24 +349,35 @@ std::string fontFile(std::wstring_view face, bool bold) {
 
 bool SdlRenderer::createFont(int n, std::wstring_view face, int height, int weight) {
   if (!TTF_WasInit() && TTF_Init() != 0) return false;
-  auto old = fonts_.find(n);
-  if (old != fonts_.end()) {
-    TTF_CloseFont(old->second);
-    fonts_.erase(old);
-  }
+  fonts_.erase(n);
   std::string file = fontFile(face, weight >= 600);
   if (file.empty() || height == 0) return false;
   // The height is the character cell; the point size is the em, about 7/8 of it.
-  int px = std::max(4, (std::abs(height) * 7 + 4) / 8);
-  TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-  if (!f) return false;
-  fonts_[n] = f;
+  const long long cell = std::min(std::llabs(static_cast<long long>(height)), 4096LL);
+  const int px = std::max(4, static_cast<int>((cell * 7 + 4) / 8));
+  auto made = fontSizes_.find({file, px});
+  if (made == fontSizes_.end()) {
+    auto bytes = fontFiles_.find(file);
+    if (bytes == fontFiles_.end()) {
+      std::string data;
+      if (!readWholeFile(std::filesystem::path(file), data) || data.empty()) return false;
+      bytes = fontFiles_.emplace(file, std::move(data)).first;
+    }
+    // The font reads its glyphs from the kept bytes for as long as it lives.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    if (!f) return false;
+    made = fontSizes_.emplace(std::make_pair(file, px), f).first;
+  }
+  fonts_[n] = made->second;
   return true;
 }
 
 void SdlRenderer::releaseFonts() {
-  for (auto& [n, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
+  for (auto& [key, f] : fontSizes_) TTF_CloseFont(f);
+  fontSizes_.clear();
+  fontFiles_.clear();
   for (auto& [key, c] : textCache_) SDL_DestroyTexture(c.texture);
   textCache_.clear();
 }
@@ -461,7 +474,9 @@ void SdlRenderer::drawText(int n, std::wstring_view text, const gfx::Rect& rect,
   }
   for (const Line& line : lines) {
     if (!line.utf8.empty()) {
-      std::string key = std::to_string(n) + '\x1f' + line.utf8;
+      // By the font itself: numbers that share it share their texts, and a
+      // number made again at another size does not find its old ones.
+      std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(f)) + '\x1f' + line.utf8;
       auto it = textCache_.find(key);
       if (it == textCache_.end()) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.utf8.c_str(), SDL_Color{255, 255, 255, 255});
