@@ -7,11 +7,16 @@
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
 
 #include "core/paths.h"
+#include "core/text.h"
+#include "framework/framework.h"
+#include "platform/app.h"
+#include "platform/presentation.h"
 #include "framework/frame_presentation.h"
 #include "framework/settings.h"
 #include "framework/skins.h"
@@ -179,6 +184,52 @@ TEST(MapZoom, TheDeveloperGameStartsAtTheSettingsZoomAndStoresItsOwn) {
   fs::current_path(oldDir);
   setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
   vsk::settings() = savedSettings;
+  mapScale = savedScale;
+  mapTargetScale = savedTarget;
+  mapZoomFactor = savedFactor;
+}
+
+// The developer start of the bundled scenario asks for every picture of the
+// skins and every flag once: the loader's request and the start's own one
+// share what is loaded.
+TEST(GameStartOpens, TheDeveloperStartLoadsEachSkinPictureAndFlagOnce) {
+  namespace fs = std::filesystem;
+  vsk::test::LogCapture log;
+  vsk::gfx::RecordingRenderer r;
+  vsk::gfx::setRenderer(&r);
+  vsk::FramePresentation screen;
+  vsk::setPresentation(&screen);
+  const float savedScale = mapScale, savedTarget = mapTargetScale, savedFactor = mapZoomFactor;
+  const fs::path oldDir = fs::current_path();
+  fs::current_path(vsk::test::europe1939Folder() / ".." / ".." / "..");
+  setenv("VSK_START_SCENARIO", "Europe1939", 1);
+  ASSERT_TRUE(startGameFromEnvironment());
+  unsetenv("VSK_START_SCENARIO");
+  std::map<std::wstring, int> loads;
+  for (const auto& c : r.calls)
+    if (c.starts_with(L"load ")) ++loads[c.substr(5)];
+  int flags = 0;
+  for (const auto& [path, n] : loads) {
+    EXPECT_EQ(n, 1) << vsk::toUtf8(path);
+    flags += path.find(L"Flags") != std::wstring::npos;
+  }
+  EXPECT_GT(flags, 20);
+  for (const wchar_t* file : {L"[MapSkin]Normal\\terrain.png", L"[MapSkin]Normal\\others.png",
+                              L"[MapSkin]Normal\\eyecandies.png", L"[UnitsSkin]Counters\\units.png",
+                              L"[UnitsSkin]Counters\\info.png", L"explosions.png"})
+    EXPECT_EQ(loads[std::wstring(L"data\\gfx\\") + file], 1) << vsk::toUtf8(file);
+  EXPECT_EQ(log.count(L"[MapSkin]Normal\\appearance.csv"), 1);
+
+  delete gGra;
+  vsk::setCurrentGame(nullptr);
+  vsk::app().setFrameMove(nullptr);
+  vsk::app().setFrameRender(nullptr);
+  vsk::app().setKeyboard(nullptr);
+  vsk::app().setMouse(nullptr, true);
+  vsk::releaseGameTextures();
+  fs::current_path(oldDir);
+  vsk::setPresentation(nullptr);
+  vsk::gfx::setRenderer(nullptr);
   mapScale = savedScale;
   mapTargetScale = savedTarget;
   mapZoomFactor = savedFactor;
