@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -301,4 +302,32 @@ TEST_F(SdlDrawing, FontCacheReadsEachFileOnceAndMakesEachSizeOnce) {
   EXPECT_EQ(r_->lineHeight(100), 0);
   ASSERT_TRUE(r_->createFont(100, L"Arial", 16, 400));
   EXPECT_EQ(r_->fontFilesRead(), 1);
+}
+
+// A picture's pixels go straight from the decoder into the texture: they are
+// the pixels SDL's own conversion to ARGB gives (with and without alpha).
+TEST_F(SdlDrawing, PicturesLoadWithThePixelsOfSdlsConversion) {
+  const std::filesystem::path root = std::getenv("VSK_SOURCE_DIR") ? std::getenv("VSK_SOURCE_DIR") : VSK_SOURCE_DIR;
+  for (const char* file : {"data/gfx/GUI.png", "data/gfx/Flags/Poland.png", "data/scenarios/Europe1939/minimap.png"}) {
+    const std::filesystem::path path = root / file;
+    auto t = r_->loadTexture(path.wstring());
+    ASSERT_NE(t, nullptr) << file;
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << file;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(png);
+    ASSERT_NE(argb, nullptr);
+    ASSERT_EQ(t->width(), argb->w);
+    ASSERT_EQ(t->height(), argb->h);
+    int pitch = 0;
+    const std::uint32_t* pixels = t->lock(pitch);
+    int differ = 0;
+    for (int y = 0; y < argb->h; ++y)
+      differ += std::memcmp(pixels + static_cast<std::size_t>(y) * pitch,
+                            static_cast<const char*>(argb->pixels) + y * argb->pitch, static_cast<std::size_t>(argb->w) * 4) != 0;
+    t->unlock();
+    SDL_FreeSurface(argb);
+    EXPECT_EQ(differ, 0) << file;
+  }
+  EXPECT_EQ(r_->loadTexture(L"no such picture.png"), nullptr);
 }

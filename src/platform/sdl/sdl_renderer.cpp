@@ -26,8 +26,13 @@ constexpr std::size_t kScaledCacheBytes = 64u << 20;
 
 class SdlTexture : public gfx::Texture {
  public:
-  SdlTexture(SdlRenderer* owner, int w, int h)
-      : owner_(owner), w_(w), h_(h), pixels_(static_cast<size_t>(w) * h, 0), serial_(++g_textureSerial) {}
+  // A made texture starts transparent; a picture's pixels are written over
+  // whole by its loader, so they are not cleared first.
+  enum class Fill { kClear, kOverwritten };
+  SdlTexture(SdlRenderer* owner, int w, int h, Fill fill = Fill::kClear)
+      : owner_(owner), w_(w), h_(h), pixels_(new std::uint32_t[static_cast<size_t>(w) * h]), serial_(++g_textureSerial) {
+    if (fill == Fill::kClear) std::memset(pixels_.get(), 0, static_cast<size_t>(w) * h * 4);
+  }
   ~SdlTexture() override {
     // The last owner may be the worker thread: the upload is destroyed by the
     // main thread at the end of its frame.
@@ -38,7 +43,7 @@ class SdlTexture : public gfx::Texture {
   std::uint32_t* lock(int& pitch) override {
     mutex_.lock();
     pitch = w_;
-    return pixels_.data();
+    return pixels_.get();
   }
   void unlock() override {
     dirty_ = true;
@@ -51,7 +56,7 @@ class SdlTexture : public gfx::Texture {
   bool scaleInto(const SDL_Rect& source, SDL_Surface* out, std::uint64_t& version) {
     std::lock_guard<std::mutex> g(mutex_);
     SDL_Surface* whole =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels_.get(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!whole) return false;
     SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
     SDL_Rect src = source, dst{0, 0, out->w, out->h};
@@ -72,7 +77,7 @@ class SdlTexture : public gfx::Texture {
       dirty_ = true;
     }
     if (texture_ && dirty_) {
-      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), w_ * 4);
+      SDL_UpdateTexture(texture_, nullptr, pixels_.get(), w_ * 4);
       dirty_ = false;
     }
     return texture_;
@@ -86,7 +91,7 @@ class SdlTexture : public gfx::Texture {
 
   SdlRenderer* owner_;
   int w_, h_;
-  std::vector<std::uint32_t> pixels_;
+  std::unique_ptr<std::uint32_t[]> pixels_;  // w_ x h_, ARGB
   const std::uint64_t serial_;
 
  private:
@@ -230,16 +235,33 @@ std::shared_ptr<gfx::Texture> SdlRenderer::loadTexture(std::wstring_view path) {
   std::string file = toUtf8(toNativePath(path));
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > 16384 || loaded->h > 16384) {
+    SDL_FreeSurface(loaded);
+    return nullptr;
+  }
+  auto t = std::make_shared<SdlTexture>(this, loaded->w, loaded->h, SdlTexture::Fill::kOverwritten);
+  // Decoded pixels go straight into the texture's own; a palette or a colour
+  // key needs SDL's surface conversion (the key becomes transparency).
+  const bool direct = !loaded->format->palette && !SDL_HasColorKey(loaded) && SDL_LockSurface(loaded) == 0;
+  bool ok = false;
+  if (direct) {
+    ok = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                           SDL_PIXELFORMAT_ARGB8888, t->pixels_.get(), loaded->w * 4) == 0;
+    SDL_UnlockSurface(loaded);
+  }
+  if (!ok) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb && SDL_LockSurface(argb) == 0) {
+      for (int y = 0; y < argb->h; ++y)
+        std::memcpy(t->pixels_.get() + static_cast<size_t>(y) * argb->w,
+                    static_cast<const char*>(argb->pixels) + y * argb->pitch, static_cast<size_t>(argb->w) * 4);
+      SDL_UnlockSurface(argb);
+      ok = true;
+    }
+    SDL_FreeSurface(argb);
+  }
   SDL_FreeSurface(loaded);
-  if (!argb) return nullptr;
-  auto t = std::make_shared<SdlTexture>(this, argb->w, argb->h);
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y)
-    std::memcpy(&t->pixels_[static_cast<size_t>(y) * argb->w], static_cast<const char*>(argb->pixels) + y * argb->pitch,
-                static_cast<size_t>(argb->w) * 4);
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  if (!ok) return nullptr;
   std::lock_guard<std::mutex> g(texturesLock_);
   textures_.push_back(t.get());
   return t;
