@@ -2,6 +2,7 @@
 // the minimap, the view's step per frame with the centring requests of both
 // threads and the right-button drag, and the input the map takes directly
 // (wheel zoom, minimap click, arrow keys and Ctrl).
+#include <algorithm>
 #include <mutex>
 
 #include "framework/dialog_stack.h"
@@ -191,7 +192,9 @@ void cGra::onKey(unsigned key, bool down, bool) {
 
 void cGra::storeViewOfCurrentCountry() {
   cCountry* current = temp.currentCountry;
-  if (current && map) current->setSavedView(map->viewX, map->viewY, mapZoomFactor);
+  // A view zoomed in past scale 1 (a start from the settings) is kept as
+  // fully in: a negative zoom factor reads as "no view stored".
+  if (current && map) current->setSavedView(map->viewX, map->viewY, std::max(mapZoomFactor, 0.0f));
 }
 
 bool cGra::restoreSavedView(const cCountry& country) {

@@ -164,6 +164,9 @@ TEST(MapZoom, TheDeveloperGameStartsAtTheSettingsZoomAndStoresItsOwn) {
       EXPECT_FLOAT_EQ(mapScale, c.scale) << c.zoom;
       EXPECT_FLOAT_EQ(mapTargetScale, c.scale) << c.zoom;
     }
+    game->temp.currentCountry = game->countries[0];  // its stored view reads as fully in, not as none
+    game->storeViewOfCurrentCountry();
+    EXPECT_EQ(game->countries[0]->savedViewZoom, 0.0f);
     map.zoom(-1, 0, 0);
     map.update(100.0f);
     EXPECT_LT(mapScale, 1.5f);
