@@ -170,7 +170,7 @@ std::map<int, std::pair<gfx::Color, gfx::Color>> parseCountryColours(std::string
 // Renderer font numbers of the skin's text styles start here, those of
 // their scaled copies at kZoomFontBase.
 constexpr int kSkinFontBase = 200;
-constexpr int kZoomFontBase = 1000;
+constexpr int kZoomFontBase = 100000;
 
 // Text on the map follows the zoom as the counters do: a style's placement
 // and font height are in map pixels. The renderer font of a style drawn at a
