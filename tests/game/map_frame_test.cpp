@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "core/ini.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "framework/framework.h"
@@ -129,7 +130,7 @@ TEST(MapFrame, TheLoadersMinimapAndZoomGraphicsReachTheGame) {
 // ("MapDisplay/Zoom" / 100), clamped into the zoom range (the whole map's
 // width on the screen up to the largest start scale); the wheel can come
 // back to a start above 1, and the end of the game stores the zoom it had.
-TEST(MapZoom, TheDeveloperGameStartsAtTheSettingsZoomAndStoresItsOwn) {
+TEST(MapZoom, TheSettingsZoomIsClampedIntoTheZoomRangeAndStoredBack) {
   namespace fs = std::filesystem;
   vsk::test::LogCapture log;
   const float savedScale = mapScale, savedTarget = mapTargetScale, savedFactor = mapZoomFactor;
@@ -192,24 +193,57 @@ TEST(MapZoom, TheDeveloperGameStartsAtTheSettingsZoomAndStoresItsOwn) {
   mapZoomFactor = savedFactor;
 }
 
-// The developer start of the bundled scenario asks for every picture of the
-// skins and every flag once: the loader's request and the start's own one
-// share what is loaded.
-TEST(GameStartOpens, TheDeveloperStartLoadsEachSkinPictureAndFlagOnce) {
-  namespace fs = std::filesystem;
+// The developer start of the bundled scenario as the program makes it (the
+// framework's presentation, the source tree as the working folder) on a
+// recording renderer; the game and what it installed go at the end.
+struct DeveloperStart {
   vsk::test::LogCapture log;
   vsk::gfx::RecordingRenderer r;
-  vsk::gfx::setRenderer(&r);
   vsk::FramePresentation screen;
-  vsk::setPresentation(&screen);
   const float savedScale = mapScale, savedTarget = mapTargetScale, savedFactor = mapZoomFactor;
-  const fs::path oldDir = fs::current_path();
-  fs::current_path(vsk::test::europe1939Folder() / ".." / ".." / "..");
-  setenv("VSK_START_SCENARIO", "Europe1939", 1);
-  ASSERT_TRUE(startGameFromEnvironment());
-  unsetenv("VSK_START_SCENARIO");
+  const vsk::sSettings savedSettings = vsk::settings();
+  const std::filesystem::path oldDir = std::filesystem::current_path();
+  DeveloperStart() {
+    vsk::settings().resolutionX = 1024;  // as "Settings.ini" gives them
+    vsk::settings().resolutionY = 768;
+    vsk::gfx::setRenderer(&r);
+    vsk::setPresentation(&screen);
+    std::filesystem::current_path(vsk::test::europe1939Folder() / ".." / ".." / "..");
+  }
+  bool start() {
+    setenv("VSK_START_SCENARIO", "Europe1939", 1);
+    const bool started = startGameFromEnvironment();
+    unsetenv("VSK_START_SCENARIO");
+    return started;
+  }
+  void endGame() {
+    delete gGra;
+    vsk::setCurrentGame(nullptr);
+  }
+  ~DeveloperStart() {
+    if (gGra) endGame();
+    vsk::app().setFrameMove(nullptr);
+    vsk::app().setFrameRender(nullptr);
+    vsk::app().setKeyboard(nullptr);
+    vsk::app().setMouse(nullptr, true);
+    vsk::releaseGameTextures();
+    std::filesystem::current_path(oldDir);
+    vsk::setPresentation(nullptr);
+    vsk::gfx::setRenderer(nullptr);
+    vsk::settings() = savedSettings;
+    mapScale = savedScale;
+    mapTargetScale = savedTarget;
+    mapZoomFactor = savedFactor;
+  }
+};
+
+// The developer start asks for every picture of the skins and every flag
+// once: the loader's request and the start's own one share what is loaded.
+TEST(GameStartOpens, TheDeveloperStartLoadsEachSkinPictureAndFlagOnce) {
+  DeveloperStart d;
+  ASSERT_TRUE(d.start());
   std::map<std::wstring, int> loads;
-  for (const auto& c : r.calls)
+  for (const auto& c : d.r.calls)
     if (c.starts_with(L"load ")) ++loads[c.substr(5)];
   int flags = 0;
   for (const auto& [path, n] : loads) {
@@ -221,21 +255,21 @@ TEST(GameStartOpens, TheDeveloperStartLoadsEachSkinPictureAndFlagOnce) {
                               L"[MapSkin]Normal\\eyecandies.png", L"[UnitsSkin]Counters\\units.png",
                               L"[UnitsSkin]Counters\\info.png", L"explosions.png"})
     EXPECT_EQ(loads[std::wstring(L"data\\gfx\\") + file], 1) << vsk::toUtf8(file);
-  EXPECT_EQ(log.count(L"[MapSkin]Normal\\appearance.csv"), 1);
+  EXPECT_EQ(d.log.count(L"[MapSkin]Normal\\appearance.csv"), 1);
+}
 
-  delete gGra;
-  vsk::setCurrentGame(nullptr);
-  vsk::app().setFrameMove(nullptr);
-  vsk::app().setFrameRender(nullptr);
-  vsk::app().setKeyboard(nullptr);
-  vsk::app().setMouse(nullptr, true);
-  vsk::releaseGameTextures();
-  fs::current_path(oldDir);
-  vsk::setPresentation(nullptr);
-  vsk::gfx::setRenderer(nullptr);
-  mapScale = savedScale;
-  mapTargetScale = savedTarget;
-  mapZoomFactor = savedFactor;
+// The developer game itself opens at the settings' zoom, and its end stores
+// the zoom it had into the settings.
+TEST(MapZoom, TheDeveloperStartOpensAtTheSettingsZoom) {
+  DeveloperStart d;
+  vsk::settings().zoomFactor = 1.5f;
+  ASSERT_TRUE(d.start());
+  EXPECT_FLOAT_EQ(mapScale, 1.5f);
+  EXPECT_FLOAT_EQ(mapTargetScale, 1.5f);
+  vsk::settingsStore().setInteger("MapDisplay/Zoom", 100);
+  d.endGame();
+  EXPECT_EQ(vsk::settingsStore().getInteger("MapDisplay/Zoom", 0), 150);
+  EXPECT_TRUE(d.log.contains(L"Saving settings"));
 }
 
 }  // namespace
