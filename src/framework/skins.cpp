@@ -91,6 +91,7 @@ bool readFile(const std::filesystem::path& p, std::string& out) {
 
 // Makes the renderer fonts of every text style, numbered from kSkinFontBase.
 void createFonts() {
+  g_mapSkin.zoomFonts.clear();
   int n = kSkinFontBase;
   auto make = [&](sTextStyle& s) {
     s.font = n++;
@@ -102,6 +103,12 @@ void createFonts() {
   for (auto& kind : g_unitSkin.sets)
     for (auto& set : kind)
       for (auto& s : set.styles) make(s);
+}
+
+// The slot holds the picture of that file (loaded, not since released).
+bool holds(int slot, const std::wstring& path) {
+  const cTexture& t = sharedTexture(slot);
+  return t.isLoaded() && t.kind() == cTexture::kFromFile && t.path() == path;
 }
 
 int zoomOf(float scale) {
@@ -259,6 +266,12 @@ void loadMapSkin(std::wstring_view name) {
     return;
   }
   const std::wstring folder = L"data\\gfx\\[MapSkin]" + std::wstring(name);
+  if (g_mapSkin.folder == folder && holds(texture_slot::kTerrain, folder + L"\\terrain.png")) {
+    if (g_hooks.reloadDecorations) g_hooks.reloadDecorations(name);
+    selectZoomFont(1.0f);
+    return;
+  }
+  g_mapSkin.folder.clear();
   std::error_code ec;
   if (std::filesystem::is_directory(fsPath(folder), ec)) {
     sharedTexture(texture_slot::kTerrain).load(folder + L"\\terrain.png", cTexture::kFromFile, 1);
@@ -281,6 +294,7 @@ void loadMapSkin(std::wstring_view name) {
   if (readFile(fsPath(appearance), bytes)) parseAppearance(bytes, g_mapSkin);
   createFonts();
   selectZoomFont(1.0f);
+  if (holds(texture_slot::kTerrain, folder + L"\\terrain.png")) g_mapSkin.folder = folder;
 }
 
 void loadUnitSkin(std::wstring_view name) {
@@ -289,6 +303,13 @@ void loadUnitSkin(std::wstring_view name) {
     return;
   }
   const std::wstring folder = L"data\\gfx\\[UnitsSkin]" + std::wstring(name);
+  if (g_unitSkin.folder == folder && holds(texture_slot::kUnits, folder + L"\\units.png")) {
+    if (g_hooks.loadCountryUnitPictures) g_hooks.loadCountryUnitPictures(name);
+    if (g_hooks.loadCountryColours) g_hooks.loadCountryColours(folder);
+    selectZoomSprites(1.0f);
+    return;
+  }
+  g_unitSkin.folder.clear();
   std::error_code ec;
   if (std::filesystem::is_regular_file(fsPath(folder + L"\\units.png"), ec)) {
     sharedTexture(texture_slot::kUnits).load(folder + L"\\units.png", cTexture::kFromFile, 1);
@@ -309,12 +330,14 @@ void loadUnitSkin(std::wstring_view name) {
   if (g_hooks.loadCountryColours) g_hooks.loadCountryColours(folder);
   createFonts();
   selectZoomSprites(1.0f);
+  if (holds(texture_slot::kUnits, folder + L"\\units.png")) g_unitSkin.folder = folder;
 }
 
 void loadGameSkins(bool tutorial) {
   loadMapSkin(tutorial ? std::wstring_view(L"Modern") : std::wstring_view(settings().mapSkin));
   loadUnitSkin(tutorial ? std::wstring_view(L"Counters") : std::wstring_view(settings().unitSkin));
-  sharedTexture(texture_slot::kExplosions).load(L"data\\gfx\\explosions.png", cTexture::kFromFile, 1);
+  if (!holds(texture_slot::kExplosions, L"data\\gfx\\explosions.png"))
+    sharedTexture(texture_slot::kExplosions).load(L"data\\gfx\\explosions.png", cTexture::kFromFile, 1);
 }
 
 void selectZoomSprites(float scale) {
@@ -325,6 +348,24 @@ void selectZoomSprites(float scale) {
     for (std::size_t s = 0; s < sets.size(); ++s)
       if (sets[s].threshold > z) g_unitSkin.current[kind] = static_cast<int>(s);
   }
+}
+
+int zoomedFont(const sTextStyle& style, float scale) {
+  if (!style.present || style.font < 0) return -1;
+  // Without a face and a height there is nothing to scale: the font as it is.
+  if (style.face.empty() || style.height <= 0) return style.font;
+  const float scaled = static_cast<float>(style.height) * scale;
+  if (!(scaled >= static_cast<float>(kMinMapTextHeight))) return -1;  // NaN too
+  if (scaled > 1000.0f) return -1;
+  const int px = static_cast<int>(std::lround(scaled));
+  if (px == style.height) return style.font;
+  auto& fonts = g_mapSkin.zoomFonts;
+  const auto key = std::make_tuple(style.face, style.weight, px);
+  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  const int n = kZoomFontBase + static_cast<int>(fonts.size());
+  gfx::renderer().createFont(n, style.face, px, style.weight);
+  fonts.emplace(key, n);
+  return n;
 }
 
 void selectZoomFont(float scale) {

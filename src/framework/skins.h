@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,11 @@ struct sMapSkin {
   sTextStyle apText;
   int currentBlock = 0;
   const sCityAppearance& city() const { return blocks[static_cast<std::size_t>(currentBlock)]; }
+  // The fonts of the skins' text styles at other scales (zoomedFont): face,
+  // weight and pixel height to renderer font number.
+  std::map<std::tuple<std::wstring, int, int>, int> zoomFonts;
+  // The folder the pictures and files above were read from ("" none).
+  std::wstring folder;
 };
 
 // One zoom set of a unit kind. Land: pairs decoration, level, size, state,
@@ -107,6 +113,8 @@ struct sUnitSkin {
   std::array<std::array<sUnitSet, kUnitSetCount>, 3> sets;
   std::array<int, 3> current{0, 0, 0};
   bool longNavalLayout = false;
+  // The folder the sets and pictures were read from ("" none).
+  std::wstring folder;
   const sUnitSet& set(UnitKind kind) const {
     return sets[static_cast<std::size_t>(kind)][static_cast<std::size_t>(current[static_cast<std::size_t>(kind)])];
   }
@@ -130,7 +138,10 @@ SkinHooks& skinHooks();
 
 // Loads the map skin "data\gfx\[MapSkin]<name>" and the unit skin
 // "data\gfx\[UnitsSkin]<name>". A name that is not a safe file name is
-// refused with a log line and the previous skin stays.
+// refused with a log line and the previous skin stays. A request for the
+// skin that is loaded (its pictures still in their slots) reads nothing
+// again: only what a running game takes from it (decorations, the countries'
+// unit pictures and colours) is done again.
 void loadMapSkin(std::wstring_view name);
 void loadUnitSkin(std::wstring_view name);
 // The pictures of a game being loaded: the map and unit skins ("Modern" and
@@ -156,7 +167,19 @@ void parseUnitSets(std::string_view text, UnitKind kind, sUnitSkin& skin);
 std::map<int, std::pair<gfx::Color, gfx::Color>> parseCountryColours(std::string_view text, int countryCount,
                                                                      bool scenarioFile);
 
-// Renderer font numbers of the skin's text styles start here.
+// Renderer font numbers of the skin's text styles start here, those of
+// their scaled copies at kZoomFontBase.
 constexpr int kSkinFontBase = 200;
+constexpr int kZoomFontBase = 100000;
+
+// Text on the map follows the zoom as the counters do: a style's placement
+// and font height are in map pixels. The renderer font of a style drawn at a
+// scale: the style's own font when the height does not change, else one of
+// the same face and weight at height x scale (rounded), made at the first
+// request and kept until the skin fonts are made again. -1 (draw nothing)
+// for a style that is not present or has no font, and below
+// kMinMapTextHeight pixels.
+constexpr int kMinMapTextHeight = 6;
+int zoomedFont(const sTextStyle& style, float scale);
 
 }  // namespace vsk

@@ -138,13 +138,15 @@ bool startGameFromEnvironment() {
   // The skins again, now that they can reach the game's decorations and
   // its countries' unit pictures.
   installSkinHooks();
-  for (cCountry* c : game->countries) c->loadFlagTexture(name);
+  // The loader read the flags with the countries; only a missing one is tried again.
+  for (cCountry* c : game->countries)
+    if (!c->flagTexture) c->loadFlagTexture(name);
   vsk::loadGameSkins(false);
   cMap& map = *game->map;
   map.loadMinimap(game->gameFolder + L"\\minimap.png");
   vsk::logLine(L"Minimap loaded");
   map.updateMinimapTexture();
-  map.startView();
+  map.startViewAtScale(vsk::settings().zoomFactor);
   map.update(100.0f);  // the zoom lands first: the centring is clamped to its bounds
   if (const cCountry* player = game->getCountry(1))
     if (const cCity* city = player->getMainCity()) map.CenterAtHex(city->x, city->y, false);

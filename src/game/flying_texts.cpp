@@ -12,9 +12,11 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "framework/settings.h"
+#include "framework/skins.h"
 #include "framework/framework.h"
 #include "game/gra.h"
 #include "game/worker_thread.h"
+#include "platform/gfx.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 
@@ -240,9 +242,27 @@ void cFlyingTextManager::drawText(const sFlyingText& text, float x, float y) {
   const std::uint32_t flags = vsk::gfx::kTextCenter | vsk::gfx::kTextNoClip;
   vsk::gfx::Rect shadow{saturated(r.left + 1LL), saturated(r.top + 1LL), saturated(r.right + 1LL),
                         saturated(r.bottom + 1LL)};
+  const vsk::gfx::Color shadowColor = (a->shadowColor & 0x00FFFFFFu) | alpha << 24;
+  const vsk::gfx::Color textColor = (a->textColor & 0x00FFFFFFu) | alpha << 24;
+  // On the map (inside its batch) the text is placed and scaled with the map,
+  // in its font at the map's scale, in front of everything.
+  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+  if (batch.active()) {
+    vsk::sTextStyle style;
+    style.face = a->fontFace;
+    style.height = a->fontHeight;
+    style.weight = a->fontWeight;
+    style.font = a->font;
+    style.present = true;
+    const int font = vsk::zoomedFont(style, batch.transform().sy);
+    if (font < 0) return;
+    batch.drawText(font, text.text, shadow, flags, shadowColor, 0.0f);
+    batch.drawText(font, text.text, r, flags, textColor, 0.0f);
+    return;
+  }
   auto& gfx = vsk::gfx::renderer();
-  gfx.drawText(a->font, text.text, shadow, flags, (a->shadowColor & 0x00FFFFFFu) | alpha << 24);
-  gfx.drawText(a->font, text.text, r, flags, (a->textColor & 0x00FFFFFFu) | alpha << 24);
+  gfx.drawText(a->font, text.text, shadow, flags, shadowColor);
+  gfx.drawText(a->font, text.text, r, flags, textColor);
 }
 
 void cFlyingTextManager::drawTextsAt(int column, int row, const cUnit* unit, float x, float y) const {

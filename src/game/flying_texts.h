@@ -51,8 +51,9 @@ class cFlyingTextManager {
   static constexpr const char* kAppearanceFile = "data\\gfx\\flying_letters_appearance.csv";
   static constexpr int kWaitLimitMs = 25000;
   static constexpr int kWaitStepMs = 25;
-  // Renderer font numbers of the appearances: the default one first.
-  static constexpr int kFirstFont = 200;
+  // Renderer font numbers of the appearances: the default one first (clear
+  // of the skins' text styles, which start at 200).
+  static constexpr int kFirstFont = 400;
 
   cFlyingTextManager();
   ~cFlyingTextManager();

@@ -7,10 +7,12 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "framework/dialog_stack.h"
+#include "framework/settings.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
 #include "world/country/country.h"
+#include "world/map.h"
 
 namespace {
 
@@ -74,6 +76,8 @@ void cGra::startGame() {
   // A saved game keeps the fog of war it loaded.
   if (loadMode != load_mode::kSavedGame) temp.resetMap(true);
   if (cCountry* viewer = temp.getViewedHumanCountry(countries)) viewer->recalculateUnitsVisibility();
+  // The map is shown from here on, at the zoom the settings keep.
+  if (map) map->startViewAtScale(vsk::settings().zoomFactor);
   vsk::logLine(L"Updating units appearance");
   vsk::logLine(L"Updating cities appearance");
   p.selectZoomGraphics();
@@ -100,6 +104,8 @@ void cGra::startGameDirectly() {
   vsk::logLine(L"============== Starting game ==============");
   temp.resetMap(true);
   if (cCountry* viewer = temp.getViewedHumanCountry(countries)) viewer->recalculateUnitsVisibility();
+  // The map is shown from here on, at the zoom the settings keep.
+  if (map) map->startViewAtScale(vsk::settings().zoomFactor);
   vsk::logLine(L"Updating units appearance");
   vsk::logLine(L"Updating cities appearance");
   p.selectZoomGraphics();

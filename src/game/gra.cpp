@@ -76,6 +76,8 @@ cGra::~cGra() {
   }
   vsk::logLine(L"Destroying fonts");
   vsk::logLine(L"Saving settings");
+  // The zoom of a map the player saw is where the next game starts.
+  if (map && map->viewShown) vsk::saveMapZoom(mapTargetScale);
   vsk::logLine(L"Destroing map");
   delete map;
   map = nullptr;

@@ -2,6 +2,7 @@
 // the minimap, the view's step per frame with the centring requests of both
 // threads and the right-button drag, and the input the map takes directly
 // (wheel zoom, minimap click, arrow keys and Ctrl).
+#include <algorithm>
 #include <mutex>
 
 #include "framework/dialog_stack.h"
@@ -103,8 +104,8 @@ void cGra::prepareMapDrawing() {
   sea.showSeaZoneNames = set.showSeaZoneName;
   sea.hideFleetPopup = set.hideFleetPopup;
   const vsk::sTextStyle& label = vsk::mapSkin().city().texts[vsk::city_text::kName];
-  sea.zoomShowsSeaZoneNames = label.present && label.font >= 0;
-  sea.labelFont = label.font;
+  sea.labelFont = vsk::zoomedFont(label, mapScale);  // the labels follow the map's zoom
+  sea.zoomShowsSeaZoneNames = label.present && sea.labelFont >= 0;
   sea.seaZoneLabelRect = label.rect;
   sea.shadowColor = label.shadow;
   sea.textColor = label.text;
@@ -196,7 +197,9 @@ void cGra::onKey(unsigned key, bool down, bool) {
 
 void cGra::storeViewOfCurrentCountry() {
   cCountry* current = temp.currentCountry;
-  if (current && map) current->setSavedView(map->viewX, map->viewY, mapZoomFactor);
+  // A view zoomed in past scale 1 (a start from the settings) is kept as
+  // fully in: a negative zoom factor reads as "no view stored".
+  if (current && map) current->setSavedView(map->viewX, map->viewY, std::max(mapZoomFactor, 0.0f));
 }
 
 bool cGra::restoreSavedView(const cCountry& country) {

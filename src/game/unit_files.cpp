@@ -313,8 +313,12 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
 
 void cGra::loadUnitNames(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "unit_names.csv";
+  // Read once: the same bytes are parsed and kept for the save.
+  vsk::logLine(vsk::format("Otwieram plik %s", vsk::widePath(path)));
+  if (!vsk::readWholeFile(path, unitNames)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  vsk::logLine(L"Otwarcie OK");
   cCsvReader csv;
-  openOrDie(csv, path);
+  csv.openBytes(unitNames);
   const int countryCount = static_cast<int>(countries.size());
   const auto blank = [&] { return csv.fields.empty() || (csv.fields.size() == 1 && csv.fields[0].empty()); };
   // The header row: the first record whose first field is empty (a blank
@@ -354,5 +358,4 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
       countries[static_cast<std::size_t>(id - 1)]->setUnitTypeName(index - 1, cell.empty() ? defaultName : cell);
     }
   }
-  if (!vsk::readWholeFile(path, unitNames)) unitNames.clear();
 }

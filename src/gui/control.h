@@ -47,6 +47,9 @@ class CDXUTControl {
   virtual void onMouseLeave() { mouseOver_ = false; }
   virtual void onHotkey() {}
   virtual bool containsPoint(int x, int y) { return ptInRect(bounding_, x, y); }
+  // A list or menu of the control lies open over its neighbours (tooltips
+  // wait until it closes).
+  virtual bool popupOpen() const { return false; }
   virtual void setEnabled(bool enabled) { enabled_ = enabled; }
   virtual bool getEnabled() { return enabled_; }
   virtual void setVisible(bool visible);

@@ -132,6 +132,13 @@ void cHintBox::update() {
   lastTime_ = now;
   totalTime_ += dt;
   if (!hasText_ && !hoverable_) return;
+  // An open drop-down list lies over the controls: no tooltip, and the delay
+  // starts again once it closes.
+  const CDXUTControl* focus = vsk::guiState().focus;
+  if ((control_ && control_->popupOpen()) || (focus && focus->popupOpen())) {
+    hoverTime_ = 0;
+    return;
+  }
   if (hoverTime_ < delay_) {
     hoverTime_ = static_cast<int>(std::min<long long>(static_cast<long long>(hoverTime_) + dt, delay_));
     if (hoverTime_ < delay_) return;

@@ -450,20 +450,31 @@ void CDXUTListBox::render(float elapsed) {
       left += c.width;
     }
     bounds.push_back(left);
+    // The boundary right of a sorted column shows the direction in a box
+    // across the header band; every other one is a plain divider from the
+    // top, so that no empty box covers a header. The headers beside the
+    // box keep clear of it.
+    const DXUTListBoxColumn& sorted = columns_[static_cast<size_t>(std::clamp(sortColumn_, 0, static_cast<int>(columns_.size()) - 1))];
+    const int arrowAt = sorted.sortType != 0 ? sortColumn_ + 1 : -1;
     for (size_t k = 1; k < bounds.size(); ++k) {
-      int base = 9;
-      const DXUTListBoxColumn& sorted = columns_[static_cast<size_t>(std::clamp(sortColumn_, 0, static_cast<int>(columns_.size()) - 1))];
-      if (static_cast<int>(k) == sortColumn_ + 1 && sorted.sortType != 0) base = sorted.descending ? 15 : 12;
       const int x = bounds[k];
-      for (int p = 0; p < 3; ++p)
-        dialog_->drawSprite(getElement(base + p), GuiRect{x - 12, rows[p == 0 ? 0 : p], x + 13, rows[p + 1]});
+      if (static_cast<int>(k) == arrowAt) {
+        const int base = sorted.descending ? 15 : 12;
+        for (int p = 0; p < 3; ++p)
+          dialog_->drawSprite(getElement(base + p), GuiRect{x - 12, rows[p == 0 ? 0 : p], x + 13, rows[p + 1]});
+      } else {
+        dialog_->drawSprite(getElement(10), GuiRect{x - 12, rows[0], x + 13, rows[2]});
+        dialog_->drawSprite(getElement(11), GuiRect{x - 12, rows[2], x + 13, rows[3]});
+      }
     }
     CDXUTSkinElement* head = getElement(9);
     for (size_t k = 0; k < columns_.size(); ++k) {
       const DXUTListBoxColumn& c = columns_[k];
       if (head) {
         head->textFormat = c.format;
-        dialog_->drawText(c.header, head, GuiRect{bounds[k], b.top, bounds[k] + c.width, header_.bottom});
+        const int l = bounds[k] + (static_cast<int>(k) == arrowAt ? 13 : 0);
+        const int r = bounds[k] + c.width - (static_cast<int>(k) + 1 == arrowAt ? 12 : 0);
+        dialog_->drawText(c.header, head, GuiRect{l, b.top, std::max(l, r), header_.bottom});
       }
       if (static_cast<int>(k) == hoveredColumn_)
         dialog_->drawSprite(getElement(19), GuiRect{bounds[k], b.top, bounds[k] + c.width, b.bottom});

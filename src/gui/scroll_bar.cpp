@@ -310,7 +310,9 @@ void CDXUTComboBox::updateRects() {
   button_ = bounding_;
   text_ = bounding_;
   text_.right -= height_;
-  dropdown_ = offsetRect(text_, 0, height_);
+  // The list opens below the box at the box's whole width, its scroll bar
+  // at the right edge.
+  dropdown_ = offsetRect(bounding_, 0, height_);
   dropdown_.bottom += dropHeight_;
   dropdown_.right -= scrollBarWidth_;
   const int ix = static_cast<int>(0.1 * dropdown_.width()), iy = static_cast<int>(0.1 * dropdown_.height());
@@ -453,7 +455,7 @@ bool CDXUTComboBox::handleMouse(std::uint32_t m, int x, int y, std::uintptr_t wP
       return false;
     case msg::LButtonDown:
     case msg::LButtonDblClk:
-      if (containsPoint(x, y)) {
+      if (ptInRect(bounding_, x, y)) {
         pressed_ = true;
         vsk::app().setMouseCapture(true);
         if (!hasFocus_) {
@@ -486,7 +488,7 @@ bool CDXUTComboBox::handleMouse(std::uint32_t m, int x, int y, std::uintptr_t wP
       if (!dialog_->keyboardInput()) CDXUTDialog::clearFocus();
       return false;
     case msg::LButtonUp:
-      if (pressed_ && containsPoint(x, y)) {
+      if (pressed_ && ptInRect(bounding_, x, y)) {
         pressed_ = false;
         vsk::app().setMouseCapture(false);
         return true;
@@ -517,6 +519,7 @@ void CDXUTComboBox::render(float elapsed) {
     if (fh > 0) scrollBar_.setPageSize(dropdownText_.height() / fh);
   }
   if (opened_) {
+    dialog_->drawRect(listRect(), kListBackground);
     scrollBar_.render(elapsed);
     CDXUTSkinElement* e[9];
     GuiRect centreFirst[9];

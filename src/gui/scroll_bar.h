@@ -87,7 +87,11 @@ class CDXUTComboBox : public CDXUTButton {
   bool handleMouse(std::uint32_t msg, int x, int y, std::uintptr_t wParam, std::intptr_t lParam) override;
   void onFocusOut() override;
   void onHotkey() override;
-  bool containsPoint(int x, int y) override { return ptInRect(bounding_, x, y); }
+  // The box, and while open its drop-down list with the list's scroll bar.
+  bool containsPoint(int x, int y) override {
+    return ptInRect(bounding_, x, y) || (opened_ && ptInRect(listRect(), x, y));
+  }
+  bool popupOpen() const override { return opened_; }
   bool canHaveFocus() override { return visible_ && enabled_; }
   void setTextColor(vsk::gfx::Color color) override;
   void updateRects() override;
@@ -110,6 +114,10 @@ class CDXUTComboBox : public CDXUTButton {
   CDXUTScrollBar& scrollBar() { return scrollBar_; }
   const GuiRect& dropdownRect() const { return dropdown_; }
   const GuiRect& dropdownTextRect() const { return dropdownText_; }
+  // The open list with its scroll bar: as wide as the combo box.
+  GuiRect listRect() const { return GuiRect{dropdown_.left, dropdown_.top, bounding_.right, dropdown_.bottom}; }
+  // The list's background, opaque so that nothing below shows through.
+  static constexpr vsk::gfx::Color kListBackground = 0xFF1E2023;
 
  private:
   void select(int index, bool byUser);

@@ -2,6 +2,7 @@
 // A renderer for tests: records every draw call as one line of text, so a test
 // can compare what was drawn against what it expects. Text measures 7 pixels
 // a character and 14 a line.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ class RecordingRenderer : public Renderer {
     if (r) calls.push_back(format(L"clip %d,%d-%d,%d", r->left, r->top, r->right, r->bottom));
     else calls.push_back(L"clip off");
   }
+  // Fonts are kept apart from the calls: number to face, height and weight.
+  bool createFont(int font, std::wstring_view face, int height, int weight) override {
+    fonts[font] = MadeFont{std::wstring(face), height, weight};
+    return true;
+  }
   int lineHeight(int) override { return 14; }
   void prefixWidths(int, std::wstring_view text, std::vector<int>& widths) override {
     widths.resize(text.size() + 1);
@@ -65,6 +71,11 @@ class RecordingRenderer : public Renderer {
   int screenWidth() const override { return width; }
   int screenHeight() const override { return height; }
 
+  struct MadeFont {
+    std::wstring face;
+    int height = 0, weight = 0;
+  };
+  std::map<int, MadeFont> fonts;
   std::vector<std::wstring> calls;
   int textureSize = 64;
   int width = 1024, height = 768;

@@ -70,13 +70,16 @@ void marker(const vsk::sSkinPart& part, int frames, float x, float y, float dept
   drawScaled(info, framed(info, part.source, frames), part.placement, x, y, depth);
 }
 
+// In the style's font at the batch's scale: the text shrinks with the counter.
 void shadowedText(const vsk::sTextStyle& s, const std::wstring& text, float x, float y, float depth) {
-  if (!s.present || s.font < 0 || text.empty()) return;
+  if (!s.present || text.empty()) return;
+  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+  const int font = vsk::zoomedFont(s, batch.transform().sy);
+  if (font < 0) return;
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
   const Rect r{s.rect.left + ix, s.rect.top + iy, s.rect.right + ix, s.rect.bottom + iy};
-  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
-  batch.drawText(s.font, text, Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kTextFlags, s.shadow, depth);
-  batch.drawText(s.font, text, r, kTextFlags, s.text, depth);
+  batch.drawText(font, text, Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kTextFlags, s.shadow, depth);
+  batch.drawText(font, text, r, kTextFlags, s.text, depth);
 }
 
 const Texture* unitsTexture(const cCountry* c) {

@@ -2,6 +2,7 @@
 // hex of the sea-battle screen. Every piece is a source rectangle of a skin
 // picture drawn through the map's sprite batch at the hex position with a
 // depth from the skin's layer table.
+#include <algorithm>
 #include <cstdint>
 
 #include "core/numbers.h"
@@ -135,15 +136,17 @@ void drawDecoration(const cHex& h, const sEyecandy* deco, float x, float y) {
   put(slot::kDecorations, Rect{sx, sy, vsk::saturateToInt(sx + 166LL), vsk::saturateToInt(sy + 166LL)}, x, y, deco->depth);
 }
 
-// Text drawn twice, shadow one pixel right and down, then in its colour.
+// Text drawn twice, shadow one pixel right and down, then in its colour, in
+// the style's font at the batch's scale (none when too small to read).
 void shadowedText(const vsk::sTextStyle& s, const std::wstring& text, float x, float y, float depth) {
-  if (s.font < 0) return;
+  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+  const int font = vsk::zoomedFont(s, batch.transform().sy);
+  if (font < 0) return;
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
   Rect r{s.rect.left + ix, s.rect.top + iy, s.rect.right + ix, s.rect.bottom + iy};
   constexpr std::uint32_t kFlags = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter | vsk::gfx::kTextNoClip;
-  vsk::gfx::mapBatch().drawText(s.font, text, Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kFlags, s.shadow,
-                                depth);
-  vsk::gfx::mapBatch().drawText(s.font, text, r, kFlags, s.text, depth);
+  batch.drawText(font, text, Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kFlags, s.shadow, depth);
+  batch.drawText(font, text, r, kFlags, s.text, depth);
 }
 
 }  // namespace
@@ -366,6 +369,9 @@ void cCity::draw(float x, float y, float depth, bool drawMarker, int /*phasePari
   }
   const vsk::sTextStyle& pp = r.texts[vsk::city_text::kProduction];
   if (productionPoints > 0 && pp.present) shadowedText(pp, vsk::format(L"%.0f", productionPoints), x, y, depth);
+  // The name lies below the city, where the counter of the hex below and
+  // its name strip may be: it is drawn in front of the units.
   const vsk::sTextStyle& nm = r.texts[vsk::city_text::kName];
-  if (nm.present && vsk::settings().showCityName) shadowedText(nm, vsk::format(L"%s", name), x, y, depth);
+  const float nameDepth = std::min(depth, layerDepth(kUnits)) - 0.002f;
+  if (nm.present && vsk::settings().showCityName) shadowedText(nm, vsk::format(L"%s", name), x, y, nameDepth);
 }

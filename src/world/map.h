@@ -186,6 +186,13 @@ class cMap {
   // zoom factor, the window and the view clamped into it.
   void recomputeZoomWindow();
   void startView();
+  // A shown game's first view at a scale ("MapDisplay/Zoom" / 100): the scale
+  // is clamped into the zoom range, from the whole map's width on the screen
+  // up to kMaxStartScale, and taken at once; the zoom factor becomes the one
+  // of that scale. A scale above 1 lowers the floor of the zoom factor below
+  // 0 for this map, so the wheel can come back to it.
+  void startViewAtScale(float scale);
+  static constexpr float kMaxStartScale = 2.0f;
   void clearFrontGrid();
   void setFrontGridCell(int column, int row, std::uint8_t value);
   std::uint8_t getFrontGridCell(int column, int row) const;
@@ -230,6 +237,12 @@ class cMap {
   int minViewX = 0, maxViewX = 0, minViewY = 0, maxViewY = 0;
   int screenColumns = 0, screenRows = 0;
   float fitScale = 1.0f;
+  // The lowest zoom factor of this map's view: 0 (scale 1) unless the game
+  // started zoomed in further (startViewAtScale).
+  float minZoomFactor = 0.0f;
+  // The view was shown to the player (startViewAtScale): its zoom is stored
+  // when the game ends.
+  bool viewShown = false;
 
   // The view: the map point at the screen centre, where it is heading, the
   // glide speed, the zoom's pending shift, the drawing reference and window.

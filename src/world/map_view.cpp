@@ -138,7 +138,7 @@ void cMap::setViewPosition(float x, float y) {
 void cMap::zoom(float steps, int pointerDx, int pointerDy) {
   const float oldTarget = mapTargetScale;
   const float step = mapZoomFactor >= 0.75f ? 0.2f : 0.05f;
-  mapZoomFactor = std::clamp(mapZoomFactor - steps * step, 0.0f, 1.0f);
+  mapZoomFactor = std::clamp(mapZoomFactor - steps * step, std::min(minZoomFactor, 0.0f), 1.0f);
   const float sw = static_cast<float>(screenW());
   const float full = static_cast<float>(width * kHexWidth);
   const float denominator = sw + (full - sw) * mapZoomFactor;
@@ -251,8 +251,30 @@ void cMap::recomputeZoomWindow() {
 }
 
 void cMap::startView() {
-  mapZoomFactor = std::clamp(mapZoomFactor, 0.0f, 1.0f);
+  mapZoomFactor = std::clamp(mapZoomFactor, std::min(minZoomFactor, 0.0f), 1.0f);
   zoom(0, 0, 0);
+  recomputeZoomWindow();
+  setViewPosition(viewX, viewY);
+}
+
+void cMap::startViewAtScale(float scale) {
+  viewShown = true;
+  const float sw = static_cast<float>(screenW());
+  const float full = static_cast<float>(width * kHexWidth);
+  if (!(full > sw) || !(sw > 0)) {
+    // A map narrower than the screen has no zoom range to speak of.
+    minZoomFactor = 0.0f;
+    startView();
+    return;
+  }
+  const float widest = sw / full;  // zoom factor 1
+  const float start = std::isnan(scale) ? 1.0f : std::clamp(scale, widest, kMaxStartScale);
+  // The inverse of the zoom's target scale: sw / (sw + (full - sw) x factor).
+  const float factor = std::clamp((sw / start - sw) / (full - sw), -1.0f, 1.0f);
+  minZoomFactor = std::min(factor, 0.0f);
+  mapZoomFactor = factor;
+  zoom(0, 0, 0);
+  mapScale = mapTargetScale = start;
   recomputeZoomWindow();
   setViewPosition(viewX, viewY);
 }

@@ -274,7 +274,8 @@ void sWezelGrafuMorz::drawAtHex(float x, float y, float depth, int col, int row,
     drawMarkerCell(0);
     if (d.showSeaZoneNames && d.zoomShowsSeaZoneNames) {
       const vsk::gfx::Rect label = offset(d.seaZoneLabelRect, static_cast<int>(x), static_cast<int>(y) - 98);
-      const std::uint32_t flags = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+      // Never cut: a long name reaches past the label's rectangle.
+      const std::uint32_t flags = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter | vsk::gfx::kTextNoClip;
       const std::wstring text = vsk::format("%s", name);
       if (batch.active()) {
         batch.drawText(d.labelFont, text, offset(label, 1, 1), flags, d.shadowColor, depth);

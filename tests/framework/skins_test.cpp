@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/paths.h"
+#include "core/text.h"
 #include "framework/log_capture.h"
 #include "framework/settings.h"
 #include "framework/skins.h"
@@ -169,6 +170,82 @@ TEST_F(SkinLoad, AGameLoadsTheSkinsOfTheSettingsAndTheExplosions) {
   EXPECT_TRUE(sharedTexture(texture_slot::kTerrain).isLoaded());
   EXPECT_TRUE(sharedTexture(texture_slot::kUnits).isLoaded());
   EXPECT_TRUE(sharedTexture(texture_slot::kExplosions).isLoaded());
+}
+
+// City and sea-zone names follow the zoom: the bundled skin's block of each
+// zoom, its name font scaled by the zoom (the smallest block has no name),
+// nothing below six pixels.
+TEST_F(SkinLoad, MapTextFontsShrinkWithTheZoom) {
+  loadMapSkin(L"Normal");
+  struct Case {
+    float scale;
+    int height;  // of the name font on the screen; 0: not drawn
+  };
+  for (Case c : {Case{1.0f, 13}, Case{0.6f, 11}, Case{0.4f, 11}, Case{0.2f, 9}, Case{0.16f, 7}, Case{0.12f, 0},
+                 Case{0.1f, 0}}) {
+    selectZoomFont(c.scale);
+    const sTextStyle& name = mapSkin().city().texts[city_text::kName];
+    const int font = zoomedFont(name, c.scale);
+    if (c.height == 0) {
+      EXPECT_EQ(font, -1) << c.scale;
+      continue;
+    }
+    ASSERT_GE(font, 0) << c.scale;
+    const int made = font == name.font ? name.height : r.fonts[font].height;
+    EXPECT_EQ(made, c.height) << c.scale;
+    EXPECT_EQ(zoomedFont(name, c.scale), font) << "made once";
+  }
+  EXPECT_EQ(mapSkin().zoomFonts.size(), 3u);  // 11 (two blocks, one face and weight), 9 and 7
+  const sTextStyle small{{0, 0, 40, 20}, L"Sans", 10, 400, 0xFF000000, 0xFFFFFFFF, 5, true};
+  EXPECT_EQ(zoomedFont(small, 0.55f), -1);
+  ASSERT_GE(zoomedFont(small, 0.6f), 0);
+  EXPECT_EQ(r.fonts[zoomedFont(small, 0.6f)].height, kMinMapTextHeight);
+  releaseGameTextures();  // the next game reads the skin and makes its fonts again
+  loadMapSkin(L"Normal");
+  EXPECT_TRUE(mapSkin().zoomFonts.empty());
+}
+
+// A game start asks for the skins twice (the loader, then the developer
+// start once the game can take its decorations and unit pictures): the
+// second request reads no file again but still gives the game its share. A
+// game's end releases the pictures; the next start reads them again.
+TEST_F(SkinLoad, SkinCacheReadsEachSkinFileOncePerGameStart) {
+  vsk::testing::LogCapture log;
+  int decorations = 0, unitPictures = 0, colours = 0;
+  const SkinHooks savedHooks = skinHooks();
+  skinHooks().reloadDecorations = [&](std::wstring_view) { return ++decorations > 0; };
+  skinHooks().loadCountryUnitPictures = [&](std::wstring_view) { ++unitPictures; };
+  skinHooks().loadCountryColours = [&](std::wstring_view) { ++colours; };
+  auto loads = [&](const wchar_t* file) {
+    int n = 0;
+    for (const auto& c : r.calls) n += c.starts_with(L"load ") && c.ends_with(file);
+    return n;
+  };
+  auto appearanceReads = [&] {
+    int n = 0;
+    for (const std::string& line : log.take()) n += line.find("appearance.csv") != std::string::npos;
+    return n;
+  };
+  for (int start = 0; start < 2; ++start) {
+    r.calls.clear();
+    loadGameSkins(false);
+    loadGameSkins(false);
+    for (const wchar_t* file : {L"terrain.png", L"others.png", L"eyecandies.png", L"units.png", L"info.png",
+                                L"explosions.png"})
+      EXPECT_EQ(loads(file), 1) << start << " " << vsk::toUtf8(file);
+    EXPECT_EQ(appearanceReads(), 1) << start;
+    EXPECT_EQ(decorations, 2 * (start + 1));
+    EXPECT_EQ(unitPictures, 2 * (start + 1));
+    EXPECT_EQ(colours, 2 * (start + 1));
+    releaseGameTextures();  // the game ends
+  }
+  // Another skin in between: the first one is read again.
+  loadGameSkins(false);
+  r.calls.clear();
+  loadMapSkin(L"Other");
+  loadMapSkin(L"Normal");
+  EXPECT_EQ(loads(L"terrain.png"), 1);
+  skinHooks() = savedHooks;
 }
 
 }  // namespace

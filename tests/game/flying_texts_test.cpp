@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -250,8 +252,35 @@ TEST(FlyingTexts, DrawingRisesAndFades) {
   ASSERT_EQ(gfx.calls.size(), 2u);
   // The rectangle (-58, 66)-(222, 86) moved to the anchor and 22 pixels up;
   // the shadow one pixel right and down first.
-  EXPECT_EQ(gfx.calls[0], L"text f200 \"-7\" 43,245-323,265 flags 101 20000000");
-  EXPECT_EQ(gfx.calls[1], L"text f200 \"-7\" 42,244-322,264 flags 101 20FF0000");
+  EXPECT_EQ(gfx.calls[0], L"text f400 \"-7\" 43,245-323,265 flags 101 20000000");
+  EXPECT_EQ(gfx.calls[1], L"text f400 \"-7\" 42,244-322,264 flags 101 20FF0000");
+}
+
+// On the map a flying text is map text: placed and scaled with the map, its
+// font at the map's scale, in front of what the map draws.
+TEST(FlyingTexts, FollowTheZoomLikeOtherMapText) {
+  vsk::gfx::RecordingRenderer gfx;
+  vsk::gfx::setRenderer(&gfx);
+  cFlyingTextManager m;
+  m.addText(L"Default", L"-7", nullptr, 0, 0, 0);
+  m.update(0.1f);
+  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+  batch.begin();
+  batch.setTransform(vsk::gfx::Transform{0.5f, 0.5f, 0, 0});
+  batch.drawText(1, L"counter", vsk::gfx::Rect{0, 0, 10, 10}, 0, 0xFFFFFFFF, 0.5f);
+  cFlyingTextManager::drawText(m.getTexts()[0], 100, 200);
+  batch.setTransform(vsk::gfx::Transform{});
+  batch.end();
+  vsk::gfx::setRenderer(nullptr);
+  ASSERT_EQ(gfx.calls.size(), 3u);
+  EXPECT_NE(gfx.calls[0].find(L"counter"), std::wstring::npos);
+  int font = -1, left = 0, top = 0;
+  ASSERT_EQ(std::swscanf(gfx.calls[2].c_str(), L"text f%d \"-7\" %d,%d", &font, &left, &top), 3) << gfx.calls[2];
+  const sFlyingTextAppearance* look = m.getTexts()[0].appearance;
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(gfx.fonts[font].height, (look->fontHeight + 1) / 2);
+  EXPECT_NEAR(left, (100 + look->left) * 0.5, 1.0);
+  EXPECT_NEAR(top, (200 + look->top) * 0.5, 12.0);  // risen a little since
 }
 
 TEST(FlyingTexts, LooksAtTheEdgeOfTheIntRangeDrawWithoutOverflow) {

@@ -3,12 +3,21 @@
 // once, and the batch hands them to the renderer in depth order.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cwchar>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
 
+#include "core/ini.h"
 #include "core/paths.h"
+#include "core/text.h"
+#include "framework/framework.h"
+#include "platform/app.h"
+#include "platform/presentation.h"
 #include "framework/frame_presentation.h"
 #include "framework/settings.h"
 #include "framework/skins.h"
@@ -115,6 +124,152 @@ TEST(MapFrame, TheLoadersMinimapAndZoomGraphicsReachTheGame) {
   mapScale = savedScale;
   vsk::releaseGameTextures();
   vsk::gfx::setRenderer(nullptr);
+}
+
+// The map of a shown game starts at the zoom "Settings.ini" keeps
+// ("MapDisplay/Zoom" / 100), clamped into the zoom range (the whole map's
+// width on the screen up to the largest start scale); the wheel can come
+// back to a start above 1, and the end of the game stores the zoom it had.
+TEST(MapZoom, TheSettingsZoomIsClampedIntoTheZoomRangeAndStoredBack) {
+  namespace fs = std::filesystem;
+  vsk::test::LogCapture log;
+  const float savedScale = mapScale, savedTarget = mapTargetScale, savedFactor = mapZoomFactor;
+  const vsk::sSettings savedSettings = vsk::settings();
+  const fs::path oldDir = fs::current_path();
+  const char* home = std::getenv("XDG_DATA_HOME");
+  const std::string oldHome = home ? home : "";
+  const fs::path root = fs::absolute("map-zoom-test");
+  fs::remove_all(root);
+  fs::create_directories(root / "work");
+  fs::create_directories(root / "home" / "Voskara");
+  setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
+  fs::current_path(root / "work");
+  const fs::path file = root / "home" / "Voskara" / "Settings.ini";
+  auto startWith = [&](const std::string& zoom) {
+    ASSERT_TRUE(vsk::writeWholeFile(file, "[MapDisplay]\r\nZoom = " + zoom + "\r\n"));
+    vsk::loadSettings();
+  };
+  {
+    std::unique_ptr<cGra> game(buildScenarioGame(vsk::test::europe1939Folder(), L"Europe1939"));
+    cMap& map = *game->map;
+    const float widest = 1024.0f / static_cast<float>(map.width * cMap::kHexWidth);
+    struct Case {
+      const char* zoom;
+      float scale;
+    };
+    for (Case c : {Case{"5", widest}, Case{"1000", cMap::kMaxStartScale}, Case{"100000", 1.0f}, Case{"75", 0.75f},
+                   Case{"150", 1.5f}}) {
+      startWith(c.zoom);
+      map.startViewAtScale(vsk::settings().zoomFactor);  // as the developer start does
+      map.update(100.0f);
+      EXPECT_FLOAT_EQ(mapScale, c.scale) << c.zoom;
+      EXPECT_FLOAT_EQ(mapTargetScale, c.scale) << c.zoom;
+    }
+    game->temp.currentCountry = game->countries[0];  // its stored view reads as fully in, not as none
+    game->storeViewOfCurrentCountry();
+    EXPECT_EQ(game->countries[0]->savedViewZoom, 0.0f);
+    map.zoom(-1, 0, 0);
+    map.update(100.0f);
+    EXPECT_LT(mapScale, 1.5f);
+    map.zoom(1, 0, 0);
+    map.zoom(1, 0, 0);  // no further in than the start
+    map.update(100.0f);
+    EXPECT_NEAR(mapScale, 1.5f, 1e-4f);
+    map.zoom(-1, 0, 0);
+    map.update(100.0f);
+  }
+  std::string text;
+  ASSERT_TRUE(vsk::readWholeFile(file, text));
+  const int percent = static_cast<int>(std::ceil(mapTargetScale * 100.0f - 1e-3f));
+  EXPECT_LT(percent, 150);
+  EXPECT_NE(text.find("Zoom = " + std::to_string(percent) + "\r\n"), std::string::npos) << text;
+  EXPECT_TRUE(log.contains(L"Saving settings"));
+
+  fs::current_path(oldDir);
+  setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+  vsk::settings() = savedSettings;
+  mapScale = savedScale;
+  mapTargetScale = savedTarget;
+  mapZoomFactor = savedFactor;
+}
+
+// The developer start of the bundled scenario as the program makes it (the
+// framework's presentation, the source tree as the working folder) on a
+// recording renderer; the game and what it installed go at the end.
+struct DeveloperStart {
+  vsk::test::LogCapture log;
+  vsk::gfx::RecordingRenderer r;
+  vsk::FramePresentation screen;
+  const float savedScale = mapScale, savedTarget = mapTargetScale, savedFactor = mapZoomFactor;
+  const vsk::sSettings savedSettings = vsk::settings();
+  const std::filesystem::path oldDir = std::filesystem::current_path();
+  DeveloperStart() {
+    vsk::settings().resolutionX = 1024;  // as "Settings.ini" gives them
+    vsk::settings().resolutionY = 768;
+    vsk::gfx::setRenderer(&r);
+    vsk::setPresentation(&screen);
+    std::filesystem::current_path(vsk::test::europe1939Folder() / ".." / ".." / "..");
+  }
+  bool start() {
+    setenv("VSK_START_SCENARIO", "Europe1939", 1);
+    const bool started = startGameFromEnvironment();
+    unsetenv("VSK_START_SCENARIO");
+    return started;
+  }
+  void endGame() {
+    delete gGra;
+    vsk::setCurrentGame(nullptr);
+  }
+  ~DeveloperStart() {
+    if (gGra) endGame();
+    vsk::app().setFrameMove(nullptr);
+    vsk::app().setFrameRender(nullptr);
+    vsk::app().setKeyboard(nullptr);
+    vsk::app().setMouse(nullptr, true);
+    vsk::releaseGameTextures();
+    std::filesystem::current_path(oldDir);
+    vsk::setPresentation(nullptr);
+    vsk::gfx::setRenderer(nullptr);
+    vsk::settings() = savedSettings;
+    mapScale = savedScale;
+    mapTargetScale = savedTarget;
+    mapZoomFactor = savedFactor;
+  }
+};
+
+// The developer start asks for every picture of the skins and every flag
+// once: the loader's request and the start's own one share what is loaded.
+TEST(GameStartOpens, TheDeveloperStartLoadsEachSkinPictureAndFlagOnce) {
+  DeveloperStart d;
+  ASSERT_TRUE(d.start());
+  std::map<std::wstring, int> loads;
+  for (const auto& c : d.r.calls)
+    if (c.starts_with(L"load ")) ++loads[c.substr(5)];
+  int flags = 0;
+  for (const auto& [path, n] : loads) {
+    EXPECT_EQ(n, 1) << vsk::toUtf8(path);
+    flags += path.find(L"Flags") != std::wstring::npos;
+  }
+  EXPECT_GT(flags, 20);
+  for (const wchar_t* file : {L"[MapSkin]Normal\\terrain.png", L"[MapSkin]Normal\\others.png",
+                              L"[MapSkin]Normal\\eyecandies.png", L"[UnitsSkin]Counters\\units.png",
+                              L"[UnitsSkin]Counters\\info.png", L"explosions.png"})
+    EXPECT_EQ(loads[std::wstring(L"data\\gfx\\") + file], 1) << vsk::toUtf8(file);
+  EXPECT_EQ(d.log.count(L"[MapSkin]Normal\\appearance.csv"), 1);
+}
+
+// The developer game itself opens at the settings' zoom, and its end stores
+// the zoom it had into the settings.
+TEST(MapZoom, TheDeveloperStartOpensAtTheSettingsZoom) {
+  DeveloperStart d;
+  vsk::settings().zoomFactor = 1.5f;
+  ASSERT_TRUE(d.start());
+  EXPECT_FLOAT_EQ(mapScale, 1.5f);
+  EXPECT_FLOAT_EQ(mapTargetScale, 1.5f);
+  vsk::settingsStore().setInteger("MapDisplay/Zoom", 100);
+  d.endGame();
+  EXPECT_EQ(vsk::settingsStore().getInteger("MapDisplay/Zoom", 0), 150);
+  EXPECT_TRUE(d.log.contains(L"Saving settings"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "gui/hint_box.h"
 #include "gui_fixture.h"
 
 using namespace vsk;
@@ -223,6 +224,84 @@ TEST_F(GuiControls, AComboBoxSelectsItsFirstItemSilentlyTogglesOnceOnF4AndWheels
   click(text.left + 2, text.top + 2);
   EXPECT_FALSE(c->isOpened());
   EXPECT_EQ(c->getSelectedIndex(), 0);
+}
+
+// An open drop-down list covers the controls below it: drawn opaque, at the
+// box's whole width, after every other control of its dialog, and it takes
+// the pointer (hover and clicks) from the controls it covers.
+using ComboList = GuiTest;
+
+TEST_F(ComboList, OpensOpaqueAtTheBoxWidthOverTheControlsBelow) {
+  CDXUTComboBox* c = nullptr;
+  dialog->addComboBox(1, 100, 100, 200, 30, 0, false, &c);
+  for (const wchar_t* item : {L"one", L"two", L"three"}) c->addItem(item, nullptr);
+  CDXUTButton* below = nullptr;
+  dialog->addButton(2, L"Below", 100, 150, 200, 30, 0, false, &below);  // made later: drawn later when closed
+  below->setTooltip(L"under the list");
+  click(110, 110);
+  ASSERT_TRUE(c->isOpened());
+  renderer.calls.clear();
+  dialog->onRender(0.016f);
+
+  const GuiRect list = c->listRect();
+  EXPECT_EQ(list.left, 100);
+  EXPECT_EQ(list.right, 300);
+  EXPECT_EQ(c->dropdownRect().right + c->scrollBar().width(), 300) << "list and scroll bar fill the width";
+  const std::wstring fill = format(L"fill 100,%d-300,%d %08X", list.top, list.bottom, CDXUTComboBox::kListBackground);
+  EXPECT_EQ(CDXUTComboBox::kListBackground >> 24, 0xFFu);
+  std::ptrdiff_t fillAt = -1, buttonAt = -1, itemAt = -1;
+  for (std::size_t i = 0; i < renderer.calls.size(); ++i) {
+    const std::wstring& call = renderer.calls[i];
+    if (call == fill) fillAt = static_cast<std::ptrdiff_t>(i);
+    if (call.find(L"\"Below\"") != std::wstring::npos) buttonAt = static_cast<std::ptrdiff_t>(i);
+    if (call.find(L"\"three\"") != std::wstring::npos) itemAt = static_cast<std::ptrdiff_t>(i);
+  }
+  ASSERT_GE(fillAt, 0) << "no opaque background";
+  ASSERT_GE(buttonAt, 0);
+  EXPECT_LT(buttonAt, fillAt) << "the control below is drawn over the list";
+  EXPECT_GT(itemAt, fillAt);
+
+  // A click on the list picks the item instead of pressing the button.
+  const GuiRect text = c->dropdownTextRect();
+  click(150, text.top + 14 + 2);
+  EXPECT_FALSE(c->isOpened());
+  EXPECT_EQ(c->getSelectedIndex(), 1);
+  EXPECT_EQ(count(EVENT_BUTTON_CLICKED), 0);
+  // Closed, the button is the button again.
+  click(150, 165);
+  EXPECT_EQ(count(EVENT_BUTTON_CLICKED), 1);
+}
+
+TEST_F(ComboList, TheTooltipWaitsWhileTheListIsOpen) {
+  cHintBox& h = guiState().hintBox;
+  h.init(20, 20, 0, 0, 500, L"");
+  CDXUTComboBox* c = nullptr;
+  dialog->addComboBox(1, 100, 100, 200, 30, 0, false, &c);
+  c->addItem(L"one", nullptr);
+  c->setTooltip(L"Pick one");
+  auto hover = [&](int x, int y) {
+    mouse(msg::MouseMove, x, y);
+    h.onMouse(false, false, x, y);
+  };
+  hover(110, 110);
+  click(110, 110);
+  ASSERT_TRUE(c->isOpened());
+  h.update();
+  now += 1.0;
+  h.update();
+  hover(120, 140);  // down into the list
+  now += 1.0;
+  h.update();
+  EXPECT_TRUE(drawn(L"text f0 \"Pick one\"").empty());
+
+  click(110, 110);  // closes
+  ASSERT_FALSE(c->isOpened());
+  hover(111, 110);
+  h.update();
+  EXPECT_TRUE(drawn(L"text f0 \"Pick one\"").empty()) << "the delay starts again";
+  now += 0.5;
+  h.update();
+  EXPECT_EQ(drawn(L"text f0 \"Pick one\"").size(), 1u);
 }
 
 TEST_F(GuiControls, TabsShowTheirRangesAndReportEveryClick) {

@@ -14,6 +14,7 @@
 #include "gui/edit_box.h"
 #include "gui/gallery.h"
 #include "gui/list_box.h"
+#include "gui/scroll_bar.h"
 #include "platform/recording_renderer.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/sdl_app.h"
@@ -168,6 +169,48 @@ TEST_F(GuiGalleryScreen, DrawsAFullScreenPictureAndAHeaderClickSortsItsList) {
   EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend()));
   app_.clear(0);
   gallery_->onRender(0.5f);
+  gallery_.reset();
+}
+
+// The gallery's open drop-down list covers the edit box and the memo below
+// it: its pixels are the same whether they are there or not. The picture is
+// kept for review ("gallery-combo-open.png").
+TEST_F(GuiGalleryScreen, ComboListIsOpaqueOverTheControlsBelow) {
+  gallery_ = std::make_unique<GuiGallery>();
+  auto* combo = gallery_->dialog().get<CDXUTComboBox>(GuiGallery::kCombo, DXUT_CONTROL_COMBOBOX);
+  ASSERT_NE(combo, nullptr);
+  clickAt(combo->x() + 10, combo->y() + 10);
+  ASSERT_TRUE(combo->isOpened());
+  auto picture = [&](const char* name) {
+    app_.clear(0);
+    for (int i = 0; i < 20; ++i) gallery_->onRender(0.05f);  // colours settle
+    const auto shot = std::filesystem::current_path() / name;
+    EXPECT_TRUE(app_.saveScreenshot(shot));
+    return shot;
+  };
+  const auto with = picture("gallery-combo-open.png");
+  for (int id : {GuiGallery::kEdit, GuiGallery::kMemo}) gallery_->dialog().getControlById(id)->setVisible(false);
+  const auto without = picture("gallery-combo-open-alone.png");
+  auto load = [](const std::filesystem::path& file) {
+    SDL_Surface* png = IMG_Load(file.c_str());
+    SDL_Surface* argb = png ? SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(png);
+    return argb;
+  };
+  SDL_Surface* a = load(with);
+  SDL_Surface* b = load(without);
+  ASSERT_TRUE(a && b);
+  const GuiRect list = combo->listRect();
+  int differ = 0;
+  for (int y = list.top; y < list.bottom; ++y)
+    for (int x = list.left; x < list.right; ++x) {
+      const auto* pa = static_cast<const std::uint32_t*>(a->pixels) + y * (a->pitch / 4) + x;
+      const auto* pb = static_cast<const std::uint32_t*>(b->pixels) + y * (b->pitch / 4) + x;
+      differ += *pa != *pb;
+    }
+  EXPECT_EQ(differ, 0) << "the controls below show through the list";
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
   gallery_.reset();
 }
 

@@ -1,5 +1,8 @@
 #include "gui/list_box.h"
 
+#include <cmath>
+#include <cwchar>
+
 #include "gui_fixture.h"
 
 using namespace vsk;
@@ -124,6 +127,63 @@ TEST_F(ListBox, TallRowsHoldTwoAndAHalfTimesFewerRowsAndHeadersShowTheirTooltips
   EXPECT_EQ(guiState().hintBox.text(), L"second column");
   mouse(msg::MouseMove, 405, 10);  // beyond the last column
   EXPECT_EQ(l->hoveredColumn(), -1);
+}
+
+// The header band: only the boundary right of the sorted column carries a
+// box (its direction arrow), and the headers beside it keep clear of it;
+// every other boundary is a divider with no empty box over a header.
+TEST_F(ListBox, HeadersStayClearOfTheColumnBoundaries) {
+  const std::wstring emptyBox = L"src 425,1936-450,1961";  // the header piece of a plain boundary
+  struct Span {
+    int left = 0, right = 0;
+  };
+  auto spanOf = [](const std::wstring& call) {
+    float x = 0, y = 0, z = 0, sx = 1, sy = 1;
+    const auto at = call.find(L" at "), scale = call.find(L" scale ");
+    std::swscanf(call.c_str() + at, L" at %g,%g z%g", &x, &y, &z);
+    if (scale != std::wstring::npos) std::swscanf(call.c_str() + scale, L" scale %g,%g", &sx, &sy);
+    const int l = static_cast<int>(std::lround(x * sx));
+    return Span{l, l + static_cast<int>(std::lround(25 * sx))};
+  };
+  auto header = [&](const wchar_t* name) {
+    Span s;
+    for (const auto& c : drawn(L"text"))
+      if (c.find(std::wstring(L"\"") + name + L"\"") != std::wstring::npos)
+        std::swscanf(c.c_str() + c.find(L"\" ") + 2, L"%d,%*d-%d", &s.left, &s.right);
+    return s;
+  };
+  for (bool sorting : {false, true}) {
+    CDXUTListBox* l = make(0);
+    l->setColumns(L"Unit;Strength;Supply", {40, 30, 30});
+    if (sorting) {
+      l->setColumnSortTypes({1, 3, 4});
+      l->addItem(L"a;1;2%", nullptr);
+      l->clickColumn(0);
+    }
+    renderer.calls.clear();
+    dialog->onRender(0.5f);
+    const int boundary = l->textRect().left + l->columns()[0].width;
+    int boxes = 0;
+    Span arrow;
+    for (const auto& c : drawn(L"sprite")) {
+      EXPECT_EQ(c.find(emptyBox), std::wstring::npos) << c;
+      for (const wchar_t* src : {L"src 450,1936-475,1961", L"src 475,1936-500,1961"})
+        if (c.find(src) != std::wstring::npos) {
+          ++boxes;
+          arrow = spanOf(c);
+        }
+    }
+    EXPECT_EQ(boxes, sorting ? 1 : 0);
+    const Span unit = header(L"Unit"), strength = header(L"Strength");
+    if (sorting) {
+      EXPECT_EQ(arrow.left, boundary - 12);
+      EXPECT_LE(unit.right, arrow.left);
+      EXPECT_GE(strength.left, arrow.right);
+    } else {
+      EXPECT_EQ(unit.right, boundary);
+      EXPECT_EQ(strength.left, boundary);
+    }
+  }
 }
 
 }  // namespace

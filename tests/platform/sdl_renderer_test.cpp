@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -249,4 +250,84 @@ TEST_F(SdlDrawing, ScaledSpritesFollowNewPixelsTheirTintAndTheirOwnTexture) {
   r_->drawSprite(arrow.get(), nullptr, {0, 0}, 0, gfx::kWhite, &mirror);
   EXPECT_EQ(pixel(25, 1), 0x00FF00u);
   EXPECT_EQ(pixel(28, 1), 0xFF0000u);
+}
+
+// The window is made small and hidden, then given its size: it stands in the
+// middle of the display at that size, not where the small one was centred.
+TEST(SdlWindow, IsCentredOnceItHasItsRealSize) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SdlApp app;
+  ASSERT_TRUE(app.createWindow(L"centred"));
+  ASSERT_TRUE(app.createDevice(true, 800, 600));
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(app.window()), &display), 0);
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(app.window(), &x, &y);
+  SDL_GetWindowSize(app.window(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_EQ(x, display.x + (display.w - 800) / 2);
+  EXPECT_EQ(y, display.y + (display.h - 600) / 2);
+}
+
+// Fonts by number come from one cache: a font file is read once, a size made
+// once for every number that asks for it, and all of it goes with the fonts.
+TEST_F(SdlDrawing, FontCacheReadsEachFileOnceAndMakesEachSizeOnce) {
+  for (int n = 0; n < 40; ++n) ASSERT_TRUE(r_->createFont(100 + n, L"Liberation Sans", 16, 400));
+  EXPECT_EQ(r_->fontFilesRead(), 1);
+  EXPECT_EQ(r_->fontSizesMade(), 1);
+  ASSERT_TRUE(r_->createFont(200, L"Arial", 24, 400));  // the same file, another size
+  ASSERT_TRUE(r_->createFont(201, L"Arial", 16, 700));  // the bold file
+  ASSERT_TRUE(r_->createFont(202, L"Arial", 16, 700));
+  EXPECT_EQ(r_->fontFilesRead(), 2);
+  EXPECT_EQ(r_->fontSizesMade(), 3);
+
+  // Two numbers of one size draw alike; a number made again at another size
+  // draws at its new size, not from the texts of its old one.
+  const gfx::Rect box{0, 0, 64, 48};
+  r_->drawText(100, L"Wg", box, 0, 0xFFFFFFFF);
+  const int first = litPixels(box);
+  ASSERT_GT(first, 0);
+  app_.clear(0);
+  r_->drawText(139, L"Wg", box, 0, 0xFFFFFFFF);
+  EXPECT_EQ(litPixels(box), first);
+  app_.clear(0);
+  ASSERT_TRUE(r_->createFont(100, L"Arial", 24, 400));
+  r_->drawText(100, L"Wg", box, 0, 0xFFFFFFFF);
+  EXPECT_GT(litPixels(box), first);
+
+  r_->releaseFonts();
+  EXPECT_EQ(r_->fontFilesRead(), 0);
+  EXPECT_EQ(r_->fontSizesMade(), 0);
+  EXPECT_EQ(r_->lineHeight(100), 0);
+  ASSERT_TRUE(r_->createFont(100, L"Arial", 16, 400));
+  EXPECT_EQ(r_->fontFilesRead(), 1);
+}
+
+// A picture's pixels go straight from the decoder into the texture: they are
+// the pixels SDL's own conversion to ARGB gives (with and without alpha).
+TEST_F(SdlDrawing, PicturesLoadWithThePixelsOfSdlsConversion) {
+  const std::filesystem::path root = std::getenv("VSK_SOURCE_DIR") ? std::getenv("VSK_SOURCE_DIR") : VSK_SOURCE_DIR;
+  for (const char* file : {"data/gfx/GUI.png", "data/gfx/Flags/Poland.png", "data/scenarios/Europe1939/minimap.png"}) {
+    const std::filesystem::path path = root / file;
+    auto t = r_->loadTexture(path.wstring());
+    ASSERT_NE(t, nullptr) << file;
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << file;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(png);
+    ASSERT_NE(argb, nullptr);
+    ASSERT_EQ(t->width(), argb->w);
+    ASSERT_EQ(t->height(), argb->h);
+    int pitch = 0;
+    const std::uint32_t* pixels = t->lock(pitch);
+    int differ = 0;
+    for (int y = 0; y < argb->h; ++y)
+      differ += std::memcmp(pixels + static_cast<std::size_t>(y) * pitch,
+                            static_cast<const char*>(argb->pixels) + y * argb->pitch, static_cast<std::size_t>(argb->w) * 4) != 0;
+    t->unlock();
+    SDL_FreeSurface(argb);
+    EXPECT_EQ(differ, 0) << file;
+  }
+  EXPECT_EQ(r_->loadTexture(L"no such picture.png"), nullptr);
 }

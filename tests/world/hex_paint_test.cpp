@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 
 #include "core/format.h"
 #include "framework/settings.h"
@@ -202,6 +203,52 @@ TEST_F(HexPaint, CityMarkerElementsAndTexts) {
   int texts = 0;
   for (const auto& c : r.calls) texts += c.rfind(L"text f7", 0) == 0;
   EXPECT_EQ(texts, 4);  // victory points and name, shadow and text each
+  a = saved;
+}
+
+// A city's name on the zoomed-out map: the font shrinks with the map (its
+// rectangle already does), the text is never cut, it is gone when too small
+// to read, and it stands in front of the units' name strips.
+struct ZoomedMapText : HexPaint {};
+
+TEST_F(ZoomedMapText, CityNamesFollowTheZoomAndStayInFrontOfTheUnits) {
+  WorldPicture w({{.alliance = 1}}, "p1");
+  cHex& h = w.hex(0, 0);
+  cCity city;
+  city.name = L"Danzig";
+  vsk::sCityAppearance& a = vsk::mapSkin().blocks[static_cast<std::size_t>(vsk::mapSkin().currentBlock)];
+  const vsk::sCityAppearance saved = a;
+  a.texts[vsk::city_text::kName] = vsk::sTextStyle{{0, 112, 167, 138}, L"Sans", 18, 700, 0xFF000000, 0xFFFFFFFF, 7, true};
+  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+  const float unitFront = vsk::mapSkin().depth[14].depth - 0.001f;  // where a unit's name strip lies
+  auto draw = [&](float scale) {
+    r.calls.clear();
+    batch.begin();
+    batch.setTransform(vsk::gfx::Transform{scale, scale, 0, 0});
+    batch.drawText(3, L"strip", vsk::gfx::Rect{100, 310, 267, 330}, 0, 0xFFFFFFFF, unitFront);
+    city.draw(100, 200, vsk::mapSkin().depth[13].depth, false, 0, h, 0);
+    batch.setTransform(vsk::gfx::Transform{});
+    batch.end();
+    std::vector<std::wstring> out;
+    for (const auto& c : r.calls)
+      if (c.starts_with(L"text")) out.push_back(c);
+    return out;
+  };
+
+  const auto half = draw(0.5f);
+  ASSERT_EQ(half.size(), 3u);
+  EXPECT_NE(half[0].find(L"\"strip\""), std::wstring::npos) << "the name is drawn over the strip";
+  int font = -1;
+  ASSERT_EQ(std::swscanf(half[2].c_str(), L"text f%d", &font), 1);
+  EXPECT_EQ(r.fonts[font].height, 9);
+  EXPECT_EQ(r.fonts[font].weight, 700);
+  EXPECT_NE(half[2].find(L"\"Danzig\" 50,156-134,169 flags 105"), std::wstring::npos) << half[2];
+
+  const auto full = draw(1.0f);
+  ASSERT_EQ(full.size(), 3u);
+  EXPECT_EQ(full[2].rfind(L"text f7 \"Danzig\" 100,312-267,338", 0), 0u) << full[2];
+
+  EXPECT_EQ(draw(0.3f).size(), 1u) << "18 x 0.3 pixels is too small to read";
   a = saved;
 }
 

@@ -268,8 +268,8 @@ TEST_F(NavalDrawingTest, SeaZoneMarkerAndName) {
   graph.node(1).drawAtHex(100, 200, 0.3f, 2, 0, false, false);
   EXPECT_EQ(rec.calls, (std::vector<std::wstring>{
                            L"sprite others.png at 100,200 z0.3 tint FFFFFFFF src 1,1838-167,2004",
-                           L"text f0 \"Baltic\" 101,103-267,123 flags 5 FF000000",
-                           L"text f0 \"Baltic\" 100,102-266,122 flags 5 FFFFFFFF",
+                           L"text f0 \"Baltic\" 101,103-267,123 flags 105 FF000000",
+                           L"text f0 \"Baltic\" 100,102-266,122 flags 105 FFFFFFFF",
                        }));
   rec.calls.clear();
   vsk::seaNodeDrawing().showSeaZoneNames = false;

@@ -79,6 +79,9 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
   SDL_SetWindowGrab(window_, windowed ? SDL_FALSE : SDL_TRUE);  // the cursor stays on a full screen
   SDL_ShowWindow(window_);
+  // A window manager may place a window where it likes when it is first
+  // shown: centred again at its real size.
+  if (windowed) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   // Presents wait for the display's refresh, as the original device did.
   Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);

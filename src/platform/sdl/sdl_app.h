@@ -35,6 +35,7 @@ class SdlApp : public AppFramework {
   bool saveScreenshot(const std::filesystem::path& file) override;
 
   SdlRenderer& renderer() { return renderer_; }
+  SDL_Window* window() const { return window_; }
 
  protected:
   bool openDevice(bool windowed, int width, int height) override;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -24,8 +26,13 @@ constexpr std::size_t kScaledCacheBytes = 64u << 20;
 
 class SdlTexture : public gfx::Texture {
  public:
-  SdlTexture(SdlRenderer* owner, int w, int h)
-      : owner_(owner), w_(w), h_(h), pixels_(static_cast<size_t>(w) * h, 0), serial_(++g_textureSerial) {}
+  // A made texture starts transparent; a picture's pixels are written over
+  // whole by its loader, so they are not cleared first.
+  enum class Fill { kClear, kOverwritten };
+  SdlTexture(SdlRenderer* owner, int w, int h, Fill fill = Fill::kClear)
+      : owner_(owner), w_(w), h_(h), pixels_(new std::uint32_t[static_cast<size_t>(w) * h]), serial_(++g_textureSerial) {
+    if (fill == Fill::kClear) std::memset(pixels_.get(), 0, static_cast<size_t>(w) * h * 4);
+  }
   ~SdlTexture() override {
     // The last owner may be the worker thread: the upload is destroyed by the
     // main thread at the end of its frame.
@@ -36,7 +43,7 @@ class SdlTexture : public gfx::Texture {
   std::uint32_t* lock(int& pitch) override {
     mutex_.lock();
     pitch = w_;
-    return pixels_.data();
+    return pixels_.get();
   }
   void unlock() override {
     dirty_ = true;
@@ -49,7 +56,7 @@ class SdlTexture : public gfx::Texture {
   bool scaleInto(const SDL_Rect& source, SDL_Surface* out, std::uint64_t& version) {
     std::lock_guard<std::mutex> g(mutex_);
     SDL_Surface* whole =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels_.get(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!whole) return false;
     SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
     SDL_Rect src = source, dst{0, 0, out->w, out->h};
@@ -70,7 +77,7 @@ class SdlTexture : public gfx::Texture {
       dirty_ = true;
     }
     if (texture_ && dirty_) {
-      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), w_ * 4);
+      SDL_UpdateTexture(texture_, nullptr, pixels_.get(), w_ * 4);
       dirty_ = false;
     }
     return texture_;
@@ -84,7 +91,7 @@ class SdlTexture : public gfx::Texture {
 
   SdlRenderer* owner_;
   int w_, h_;
-  std::vector<std::uint32_t> pixels_;
+  std::unique_ptr<std::uint32_t[]> pixels_;  // w_ x h_, ARGB
   const std::uint64_t serial_;
 
  private:
@@ -228,16 +235,33 @@ std::shared_ptr<gfx::Texture> SdlRenderer::loadTexture(std::wstring_view path) {
   std::string file = toUtf8(toNativePath(path));
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > 16384 || loaded->h > 16384) {
+    SDL_FreeSurface(loaded);
+    return nullptr;
+  }
+  auto t = std::make_shared<SdlTexture>(this, loaded->w, loaded->h, SdlTexture::Fill::kOverwritten);
+  // Decoded pixels go straight into the texture's own; a palette or a colour
+  // key needs SDL's surface conversion (the key becomes transparency).
+  const bool direct = !loaded->format->palette && !SDL_HasColorKey(loaded) && SDL_LockSurface(loaded) == 0;
+  bool ok = false;
+  if (direct) {
+    ok = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                           SDL_PIXELFORMAT_ARGB8888, t->pixels_.get(), loaded->w * 4) == 0;
+    SDL_UnlockSurface(loaded);
+  }
+  if (!ok) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb && SDL_LockSurface(argb) == 0) {
+      for (int y = 0; y < argb->h; ++y)
+        std::memcpy(t->pixels_.get() + static_cast<size_t>(y) * argb->w,
+                    static_cast<const char*>(argb->pixels) + y * argb->pitch, static_cast<size_t>(argb->w) * 4);
+      SDL_UnlockSurface(argb);
+      ok = true;
+    }
+    SDL_FreeSurface(argb);
+  }
   SDL_FreeSurface(loaded);
-  if (!argb) return nullptr;
-  auto t = std::make_shared<SdlTexture>(this, argb->w, argb->h);
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y)
-    std::memcpy(&t->pixels_[static_cast<size_t>(y) * argb->w], static_cast<const char*>(argb->pixels) + y * argb->pitch,
-                static_cast<size_t>(argb->w) * 4);
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  if (!ok) return nullptr;
   std::lock_guard<std::mutex> g(texturesLock_);
   textures_.push_back(t.get());
   return t;
@@ -347,24 +371,35 @@ std::string fontFile(std::wstring_view face, bool bold) {
 
 bool SdlRenderer::createFont(int n, std::wstring_view face, int height, int weight) {
   if (!TTF_WasInit() && TTF_Init() != 0) return false;
-  auto old = fonts_.find(n);
-  if (old != fonts_.end()) {
-    TTF_CloseFont(old->second);
-    fonts_.erase(old);
-  }
+  fonts_.erase(n);
   std::string file = fontFile(face, weight >= 600);
   if (file.empty() || height == 0) return false;
   // The height is the character cell; the point size is the em, about 7/8 of it.
-  int px = std::max(4, (std::abs(height) * 7 + 4) / 8);
-  TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-  if (!f) return false;
-  fonts_[n] = f;
+  const long long cell = std::min(std::llabs(static_cast<long long>(height)), 4096LL);
+  const int px = std::max(4, static_cast<int>((cell * 7 + 4) / 8));
+  auto made = fontSizes_.find({file, px});
+  if (made == fontSizes_.end()) {
+    auto bytes = fontFiles_.find(file);
+    if (bytes == fontFiles_.end()) {
+      std::string data;
+      if (!readWholeFile(std::filesystem::path(file), data) || data.empty()) return false;
+      bytes = fontFiles_.emplace(file, std::move(data)).first;
+    }
+    // The font reads its glyphs from the kept bytes for as long as it lives.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    if (!f) return false;
+    made = fontSizes_.emplace(std::make_pair(file, px), f).first;
+  }
+  fonts_[n] = made->second;
   return true;
 }
 
 void SdlRenderer::releaseFonts() {
-  for (auto& [n, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
+  for (auto& [key, f] : fontSizes_) TTF_CloseFont(f);
+  fontSizes_.clear();
+  fontFiles_.clear();
   for (auto& [key, c] : textCache_) SDL_DestroyTexture(c.texture);
   textCache_.clear();
 }
@@ -461,7 +496,9 @@ void SdlRenderer::drawText(int n, std::wstring_view text, const gfx::Rect& rect,
   }
   for (const Line& line : lines) {
     if (!line.utf8.empty()) {
-      std::string key = std::to_string(n) + '\x1f' + line.utf8;
+      // By the font itself: numbers that share it share their texts, and a
+      // number made again at another size does not find its old ones.
+      std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(f)) + '\x1f' + line.utf8;
       auto it = textCache_.find(key);
       if (it == textCache_.end()) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.utf8.c_str(), SDL_Color{255, 255, 255, 255});

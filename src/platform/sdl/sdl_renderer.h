@@ -46,8 +46,13 @@ class SdlRenderer : public gfx::Renderer {
   gfx::Rect measureText(int font, std::wstring_view text, const gfx::Rect& bounds, std::uint32_t flags) override;
   int screenWidth() const override { return width_; }
   int screenHeight() const override { return height_; }
+  // Fonts by number share one cache: each font file is read once, each of
+  // its sizes made once and given to every number that asks for it.
   bool createFont(int font, std::wstring_view face, int height, int weight) override;
   void releaseFonts() override;
+  // What the font cache holds: font files read, sizes made from them.
+  int fontFilesRead() const { return static_cast<int>(fontFiles_.size()); }
+  int fontSizesMade() const { return static_cast<int>(fontSizes_.size()); }
   void fillQuad(const gfx::Rect& rect, gfx::Color topLeft, gfx::Color topRight, gfx::Color bottomLeft,
                 gfx::Color bottomRight) override;
   void setClipRect(const gfx::Rect* rect) override;
@@ -93,7 +98,9 @@ class SdlRenderer : public gfx::Renderer {
   int width_ = 0, height_ = 0;
   bool clipOn_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
-  std::map<int, TTF_Font*> fonts_;
+  std::map<int, TTF_Font*> fonts_;  // number -> a font of fontSizes_
+  std::map<std::string, std::string> fontFiles_;  // path -> bytes (fonts read from them)
+  std::map<std::pair<std::string, int>, TTF_Font*> fontSizes_;  // (path, point size)
   std::unordered_map<std::string, CachedText> textCache_;
   std::unordered_map<ScaledKey, ScaledSprite, ScaledKeyHash> scaledCache_;
   std::size_t scaledBytes_ = 0;

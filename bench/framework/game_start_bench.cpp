@@ -1,0 +1,89 @@
+// A game start in the window: the bundled Europe 1939 from the request to
+// its first drawn frame in a 1024 x 768 window (offscreen driver, software
+// renderer), step by step. Every iteration starts with nothing of a game
+// loaded (pictures and fonts released, as at the end of a game):
+//   model_ms   the game's files (countries with their flags, map, units);
+//   skins_ms   the map and unit skins with their fonts, asked twice as the
+//              loader and the developer start ask for them;
+//   minimap_ms the minimap picture and its ownership layer;
+//   frame_ms   the first frame drawn and presented.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/fatal.h"
+#include "core/services.h"
+#include "framework/frame_presentation.h"
+#include "framework/skins.h"
+#include "framework/textures.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "platform/sdl/sdl_app.h"
+#include "world/map.h"
+
+namespace {
+
+void quiet(std::wstring_view) {}
+
+double msSince(std::chrono::steady_clock::time_point& t) {
+  const auto now = std::chrono::steady_clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+  t = now;
+  return ms;
+}
+
+void BM_GameStartInTheWindow(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("VSK_RENDERER", "software", 0);
+  vsk::startCoreServices();
+  vsk::setLogSink(quiet);
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(VSK_SOURCE_DIR);
+  {
+    vsk::sdl::SdlApp app;
+    if (!app.createWindow(L"bench") || !app.createDevice(true, 1024, 768)) {
+      state.SkipWithError("no window");
+      std::filesystem::current_path(before);
+      return;
+    }
+    const std::filesystem::path folder = std::filesystem::path("data") / "scenarios" / "Europe1939";
+    double model = 0, skins = 0, minimap = 0, frame = 0;
+    for (auto _ : state) {
+      auto t = std::chrono::steady_clock::now();
+      // The headless presentation: the loader's own skin request is timed
+      // with the skins below.
+      std::unique_ptr<cGra> game(loadGame({folder, load_mode::kNewGame}));
+      model += msSince(t);
+      vsk::loadGameSkins(false);
+      vsk::loadGameSkins(false);
+      skins += msSince(t);
+      game->map->loadMinimap(L"data\\scenarios\\Europe1939\\minimap.png");
+      game->map->updateMinimapTexture();
+      game->map->startViewAtScale(1.0f);
+      game->map->update(100.0f);
+      minimap += msSince(t);
+      app.clear(0);
+      game->render(0.016f);
+      SDL_RenderPresent(app.renderer().sdl());
+      frame += msSince(t);
+      game.reset();
+      vsk::releaseGameTextures();
+      app.renderer().releaseFonts();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["model_ms"] = model / n;
+    state.counters["skins_ms"] = skins / n;
+    state.counters["minimap_ms"] = minimap / n;
+    state.counters["frame_ms"] = frame / n;
+  }
+  std::filesystem::current_path(before);
+  vsk::setLogSink(nullptr);
+}
+BENCHMARK(BM_GameStartInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
