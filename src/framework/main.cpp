@@ -31,7 +31,7 @@ int main() {
     };
     vsk::sdl::SdlVideoBackend video(&app.renderer());
     vsk::video::setVideoBackend(&video);
-    vsk::frameworkHooks().playIntroMovies = vsk::playIntroMovies;
+    vsk::frameworkHooks().playIntroMovies = vsk::playIntroVideos;
     code = vsk::gameMain(app);
     vsk::destroyMusicManager();
     vsk::releaseSounds();
