@@ -5,7 +5,10 @@
 #include "framework/framework.h"
 #include "framework/textures.h"
 #include "game/ai_thread.h"
+#include <memory>
+
 #include "menus/menu.h"
+#include "menus/pause_menu.h"
 #include "platform/presentation.h"
 
 namespace vsk {
@@ -23,6 +26,10 @@ void installMenuHooks() {
     t.release();
     t.load(L"data\\gfx\\wallpaper_pause.png", cTexture::kFromFile, 1);
   };
+  // A pause asked for during a move animation waits for its end.
+  auto pendingPause = std::make_shared<bool>(false);
+  h.openPauseMenu = [pendingPause] { requestPauseMenu(*pendingPause); };
+  h.gameFrameMoved = [pendingPause] { checkPendingPauseMenu(*pendingPause); };
   h.enterGameScreen = [] {
     GameLockGuard lock;
     setCurrentMenu(nullptr);
