@@ -26,6 +26,8 @@ constexpr PauseButton kButtons[] = {
     {276, "pause_exit", "pause_exit_hint"},
 };
 
+constexpr int kTitleFont = 3;  // the dialog's font for the screen title
+
 bool inTutorial() { return gGra && gGra->loadMode == load_mode::kTutorial; }
 }  // namespace
 
@@ -80,13 +82,13 @@ cSettingsMenu::cSettingsMenu() {
     if (!vsk::checkSafeName(skin, "map skin")) skin = L"Normal";
     loadWallpaper(vsk::texture_slot::kOthers, (L"data\\gfx\\[MapSkin]" + skin + L"\\others.png").c_str());
   }
-  const int w = vsk::app().width() > 0 ? vsk::app().width() : 1024;
   const vsk::sGuiLayoutRect r = vsk::layoutRect(80);
   CDXUTStatic* title = nullptr;
-  dialog_.addStatic(80, textBase().getText("pref_title"), 0, r.y >= 0 ? r.y : 24, w, r.h > 0 ? r.h : 40, false,
-                    &title);
+  dialog_.addStatic(80, textBase().getText("pref_title"), r.x, r.y, r.w, r.h, false, &title);
   if (title) {
-    if (CDXUTSkinElement* e = title->getElement(0)) e->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+    title->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+    dialog_.setFont(kTitleFont, L"Arial", 28, 700);
+    if (CDXUTSkinElement* e = title->getElement(title->textElement)) e->fontIndex = kTitleFont;
   }
   vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::Settings, 0, L"");
   dialog_.setVisible(true);
