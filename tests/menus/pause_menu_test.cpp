@@ -168,7 +168,9 @@ TEST_F(SettingsMenu, OthersPictureOnlyWithoutAGameAndOnlyFromASafeSkin) {
     if (c.game) endGameAndReleaseTextures();
   }
   int titles = 0;  // centred across the screen
-  for (const auto& c : ui->drawn(L"text ")) titles += c.find(L"\"Preferences\" 0,24-1024,64") != std::wstring::npos;
+  for (const auto& c : ui->drawn(L"text "))
+    titles += c.find(L"\"Preferences\" 0,") != std::wstring::npos && c.find(L"-1024,") != std::wstring::npos &&
+              c.find(L" flags 5 ") != std::wstring::npos;
   EXPECT_GE(titles, 1);
 }
 
