@@ -117,3 +117,24 @@ TEST(MenuBase, LoadingScreenProgressDrawsOneFrameOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start of a game as the loader asks for it: the pause wallpaper replaces
+// the loading one, then the loading screen goes and the game takes the input.
+TEST(MenuBase, EnteringTheGameScreenRetiresTheLoadingScreen) {
+  UiDriver ui;
+  vsk::installMenuHooks();
+  vsk::setCurrentMenu(new cLoadingMenu());
+  vsk::presentation().reloadPauseWallpaper();
+  EXPECT_EQ(vsk::sharedTexture(10).path(), L"data\\gfx\\wallpaper_pause.png");
+  LogCapture log;
+  vsk::presentation().enterGameScreen();
+  EXPECT_EQ(vsk::currentMenu(), nullptr);
+  ui.runFrames(1);
+  EXPECT_EQ(vsk::retiredMenuCount(), 0);
+  EXPECT_EQ(LogCapture::count(log.take(), ">GameFrameMoveCallback end"), 1) << "the game's phase runs";
+  vsk::releaseGameTextures();
+}
+
+}  // namespace
