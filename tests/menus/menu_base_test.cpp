@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "framework/framework.h"
 #include "framework/log_capture.h"
@@ -134,6 +135,26 @@ TEST(MenuBase, EnteringTheGameScreenRetiresTheLoadingScreen) {
   ui.runFrames(1);
   EXPECT_EQ(vsk::retiredMenuCount(), 0);
   EXPECT_EQ(LogCapture::count(log.take(), ">GameFrameMoveCallback end"), 1) << "the game's phase runs";
+  vsk::releaseGameTextures();
+}
+
+}  // namespace
+
+namespace {
+
+// A loader on another thread moves the bar; only the main loop draws.
+TEST(MenuBase, LoadingScreenProgressFromAnotherThreadDrawsNothing) {
+  UiDriver ui;
+  vsk::installMenuHooks();
+  auto* loading = new cLoadingMenu();
+  vsk::setCurrentMenu(loading);
+  const long frames = ui.app().frameCount();
+  LogCapture log;
+  std::thread loader([] { vsk::presentation().progress(30); });
+  loader.join();
+  EXPECT_EQ(loading->progress(), 30);
+  EXPECT_EQ(ui.app().frameCount(), frames);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{" Progress = 30%"}));
   vsk::releaseGameTextures();
 }
 
