@@ -31,11 +31,16 @@ set(extra)
 if(EXTRA_ENV)
   string(REPLACE "|" ";" extra "${EXTRA_ENV}")
 endif()
+# The leak checker does not scan thread-local storage: with the dynamic TLS of
+# the many libraries the GL driver loads, its scan of a thread's TLS can crash
+# the checker itself at exit (a fault of the sanitizer runtime). The system
+# libraries' own leaks that TLS would have hidden are suppressed in lsan.supp.
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ${video} ${extra}
     SDL_AUDIODRIVER=dummy XDG_DATA_HOME=${WORK}/home
     VSK_EXIT_AFTER_FRAMES=${FRAMES} VSK_SCREENSHOT=${WORK}/shot.png
     ASAN_OPTIONS=detect_leaks=1
+    LSAN_OPTIONS=use_tls=0:suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp
     ${PROGRAM}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE code
