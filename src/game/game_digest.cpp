@@ -65,6 +65,7 @@ void hashJednostka(Fnv1a& h, const cJednostka& u) {
   h.value(u.actionPoints);
   h.value(u.startingActionPoints);
   h.value(u.supplyLevel);
+  h.value(u.effectiveness);
   h.value(u.attacked);
   h.value(u.wasAttacked);
   h.value(u.shoreBombardmentEffect);
@@ -96,6 +97,7 @@ void hashShip(Fnv1a& h, const cJednostkaMorska& u) {
   h.value(u.canBeRepaired);
   h.value(u.assignedSeaZone);
   h.value(u.lastTurnInPort);
+  h.value(u.commanderInRangeId);
 }
 
 }  // namespace
@@ -109,6 +111,10 @@ std::uint64_t gameDigest(const cGra& game) {
   h.value(game.turnCounter);
   h.value(game.turnsLeft);
   h.value(game.gameOver);
+  h.value(game.lastMonthProcessed);
+  h.value(game.calendarDay);
+  h.value(game.calendarMonth);
+  h.value(game.calendarYear);
   for (int counter : {game.convoyIdCounter, game.fleetIdCounter, game.navalUnitIdCounter, game.landUnitIdCounter,
                       game.airUnitIdCounter})
     h.value(counter);

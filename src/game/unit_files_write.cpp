@@ -4,6 +4,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "game/gra.h"
@@ -25,6 +26,14 @@ std::wstring cleanName(const std::wstring& name) {
 
 int commanderIdOf(const cUnit& u) { return u.commander ? u.commander->id : -1; }
 
+// The unit's index in the land and air reserve pool, -1 outside it.
+int reservePosition(const cJednostka& u) {
+  if (!gGra || !u.inReserve) return -1;
+  const auto& pool = gGra->reservePool;
+  const auto it = std::find(pool.begin(), pool.end(), &u);
+  return it == pool.end() ? -1 : static_cast<int>(it - pool.begin());
+}
+
 bool writeFile(const std::filesystem::path& path, std::string_view bytes) {
   vsk::logLine(L"Opening file for writing...");
   vsk::logLine(vsk::widePath(path));
@@ -40,37 +49,40 @@ void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
   const auto* harbour = dynamic_cast<const cMulberry*>(&u);
   const int months = u.type == unit_type::kMulberry && harbour ? harbour->remainingMonths : -1;
   out += vsk::format(
-      "\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%f;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%.2f;",
+      "\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;",
       u.id, cleanName(u.name), u.countryId, u.hexX, u.hexY, u.type, u.level,
       const_cast<cJednostkaLadowa&>(u).getStrength(), u.actionPoints, static_cast<int>(u.attacked),
       static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY, u.startingActionPoints,
       u.transporter ? u.transporter->id : -1, commanderIdOf(u), static_cast<int>(u.inReserve),
-      u.shoreBombardmentEffect, u.freezeTime, u.aiOrder, u.aiTargetX, u.aiTargetY, u.aiUltimateTargetX,
+      vsk::formatFloat(u.shoreBombardmentEffect), u.freezeTime, u.aiOrder, u.aiTargetX, u.aiTargetY, u.aiUltimateTargetX,
       u.aiUltimateTargetY, u.supplyLevel, u.eventsEffect, u.turnsSinceParadrop, months, u.turnsWithoutSupply,
       u.trenchBonusMultiplier, u.lastX, u.lastY, u.availableInTurns, static_cast<int>(u.specialMoveUsed),
-      u.experience, u.airStrikeEffect);
+      u.experience, vsk::formatFloat(u.airStrikeEffect), u.visibility, u.effectiveness, reservePosition(u));
 }
 
 // Map and reserve rows alike carry the no-interception flag, so a reserve
-// fighter keeps it through a save.
+// fighter keeps it through a save. The last columns of land and air rows,
+// visibility and effectiveness, let a unit aboard a ship or in the reserve
+// come back as it left (the map's units get both again at the start).
 void appendAirRow(std::wstring& out, const cJednostkaLotnicza& u) {
-  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name),
+  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id,
+                     cleanName(u.name),
                      u.countryId, u.hexX, u.hexY, u.type, u.level, u.strength, commanderIdOf(u),
                      static_cast<int>(u.attacked), static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY,
                      u.actionPoints, u.startingActionPoints, static_cast<int>(u.inReserve), u.supplyLevel,
                      static_cast<int>(u.reconDone), u.availableInTurns, u.experience,
-                     static_cast<int>(u.noInterception));
+                     static_cast<int>(u.noInterception), u.visibility, u.effectiveness, reservePosition(u));
 }
 
 void appendNavalRow(std::wstring& out, const cJednostkaMorska& u, bool reserve) {
   const int fleetId = reserve || !u.fleet ? -1 : u.fleet->id;
   const int commanderId = reserve ? -1 : commanderIdOf(u);
   const int kind = u.specialKind == kNavalSpecialKindNone ? 0 : u.specialKind + 1;
-  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name), u.countryId,
+  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name), u.countryId,
                      u.type, fleetId, u.hp, u.maxHp, commanderId, static_cast<int>(u.inReserve),
                      static_cast<int>(u.shoreBombardmentDone), static_cast<int>(u.airstrikeDone), u.availableInTurns,
                      static_cast<int>(u.reconDone), static_cast<int>(u.canBeRepaired), u.experience, kind,
-                     u.lastTurnInPort);
+                     u.lastTurnInPort, u.visibility, u.commanderInRangeId);
 }
 
 }  // namespace
@@ -95,7 +107,7 @@ bool cGameSaver::writeLandUnits(const std::filesystem::path& folder) {
       L"1=true];ShoreBombEffect;Freeze time;AI - order;AI - targetX;AI - targetY;AI- ultimate target X;AI - "
       L"ultimate targetY;Supply;EventsEffect;Number of turns from last paradrop;mulberry remaining time "
       L"(months);Turns without supply;Trench bonus multiplier;Last X;Last Y;Available in turns;Special move "
-      L"used;Exp;Air strike effect;";
+      L"used;Exp;Air strike effect;Visibility;Effectiveness;Reserve position;";
   writeLandUnitList(out, gGra->landUnits);
   writeLandUnitList(out, gGra->landUnitsOnCargoShips);
   writeLandUnitList(out, gGra->landUnitsOnAmphibiousShips);
@@ -109,7 +121,7 @@ bool cGameSaver::writeAirUnits(const std::filesystem::path& folder) {
       L"#Air units\r\n#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Strength;Commander ID (-1 = no commander "
       L"assigned);Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Action "
       L"Points;Starting AP;In reserve [0=false 1=true];Supply;Air recon done? [0=false 1=true];Available in "
-      L"turns;Exp\r\n#On map";
+      L"turns;Exp;No interception;Visibility;Effectiveness;Reserve position\r\n#On map";
   for (const cJednostkaLotnicza* u : gGra->airUnits) appendAirRow(out, *u);
   out += L"\r\n#In reserve";
   for (const cJednostka* u : gGra->reservePool)
@@ -124,7 +136,7 @@ bool cGameSaver::writeNavalUnits(const std::filesystem::path& folder) {
       L"#Naval units\r\n#ID;Name;Country ID;Type;Fleet ID;HP;Max HP;Commander ID (-1 = no commander assigned);In "
       L"reserve [0=false 1=true];Shore bombardment done? [0=false 1=true];Airstrike done? [0=false 1=true];Available "
       L"in turns;Recon done? [0=false 1=true] ;Can be repaired? [0=false 1=true];Exp;Special naval unit kind;Last "
-      L"turn in port\r\n#On map";
+      L"turn in port;Visibility;Commander in range ID\r\n#On map";
   for (const cJednostkaMorska* u : gGra->navalUnits) appendNavalRow(out, *u, false);
   out += L"\r\n#In reserve";
   for (const cJednostkaMorska* u : gGra->navalReservePool) appendNavalRow(out, *u, true);

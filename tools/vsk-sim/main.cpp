@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
       options.seed = static_cast<std::uint32_t>(n);
     } else if (arg == "--reload-every" && number(value, 0, 1000000, n)) {
       options.reloadEvery = static_cast<int>(n);
+    } else if (arg == "--differences" && number(value, 0, 1, n)) {
+      options.listReloadDifferences = n != 0;
     } else {
       return usage();
     }
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
                 s.milliseconds, s.reportsAdded, s.eventsFired, digestText(s.digest).c_str());
     if (s.reloadedDigest != 0) std::printf("  reloaded %s", digestText(s.reloadedDigest).c_str());
     std::printf("\n");
+    for (const std::string& d : s.reloadDifferences) std::printf("      changed by the reload: %s\n", d.c_str());
     std::fflush(stdout);
   });
   if (!result.ok) {

@@ -30,7 +30,8 @@ const char* const kColumnHeader =
     "1;Social unrest;WarEconomy(%);Power (1-major, 2-minor, 3-other);Region (1-africa, 2-asia, 3-europe, 4-n. "
     "America, 5-s.america);Difficulty level (0-v.hard, 1-hard, 2-normal, 3-easy, 4-v.easy);Nuclear bombs;DP growth "
     "per month;Lev 1;Lev 2;Lev 3;Lev 4;Lev 5;0/1;0/1;0/1;PBEM Player ID;Unit upkeep cost modifier;Winter "
-    "battle;Winter move;Mud battle;Mud move;Country type special flags;Skins name [optional]";
+    "battle;Winter move;Mud battle;Mud move;Country type special flags;Nuclear bomb progress;Skins name [optional];Army "
+    "size;Army size level";
 
 // The research tracks of the investment and progress columns (2 is not stored).
 constexpr int kStoredTracks[6] = {0, 1, 3, 4, 5, 6};
@@ -108,6 +109,10 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f) {
   c.specialFlags = i();  // column 69
   c.nuclearBombProgress = f.size() > 69 ? static_cast<float>(vsk::cAtof(f[69])) : 0.0f;
   if (f.size() > 70) c.skinsName = f[70].substr(0, cCountry::kNameLength);
+  // The army size and its upkeep level as the last end of impulse left them
+  // (saves of older versions lack both: the next end of impulse sets them).
+  if (f.size() > 71) c.armySize = std::max(0, vsk::cAtoi(f[71]));
+  if (f.size() > 72) c.armySizeLevel = std::clamp(vsk::cAtoi(f[72]), 0, 5);
   c.techInvestment[kTechDoctrine] = -1;
   c.techProgress[kTechDoctrine] = -1;
 }
@@ -204,7 +209,8 @@ void loadCountries(const std::filesystem::path& folder, const sCountriesFileOpti
 std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemGame) {
   std::string out = std::string(kGroupHeader) + "\r\n" + kColumnHeader + "\r\n";
   vsk::CsvWriter w;
-  auto f = [&](double v) { w.field(vsk::formatUtf8("%f", v)); };
+  // Fractional values in the shortest text that reads back to the same value.
+  auto f = [&](auto v) { w.field(v); };
   auto hex = [&](std::uint32_t v) { w.field(vsk::formatUtf8("%X", v)); };
   for (const cCountry* c : countries) {
     w.field(c->id).field(c->isActive ? 1 : 0).field(std::wstring_view(c->name));
@@ -235,7 +241,8 @@ std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemG
     f(c->mudMoveModifier);
     w.field(c->specialFlags);
     f(c->nuclearBombProgress);
-    w.field(std::wstring_view(c->skinsName)).field("").endRecord();
+    w.field(std::wstring_view(c->skinsName));
+    w.field(c->armySize).field(c->armySizeLevel).field("").endRecord();
   }
   return vsk::withoutFinalLineBreak(out + w.bytes());
 }
