@@ -1,7 +1,7 @@
 // vsk-sim: plays a scenario headless, every country by its computer player.
 //
 //   vsk-sim [--scenario <folder>] [--impulses N] [--seed S]
-//           [--reload-every K] [--save <dir>]
+//           [--reload-every K] [--save <dir>] [--differences 1]
 //
 // Loads the scenario (default data/scenarios/Europe1939 below the working
 // folder) as a new game, seeds the random generator with S (default 0) and
@@ -12,7 +12,8 @@
 // below the working folder, as in the game. The same scenario and seed print
 // the same digests. With K, the game is saved into <dir> (default: a
 // temporary folder) and loaded back every K impulses; the line then also
-// shows the reloaded game's digest.
+// shows the reloaded game's digest, and with --differences 1 every field the
+// reload changed follows it, one line each (gameFieldDifferences).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,7 +30,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vsk-sim [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>]\n");
+               "usage: vsk-sim [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
+               "[--differences 1]\n");
   return 2;
 }
 
