@@ -241,7 +241,9 @@ std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemG
     f(c->mudMoveModifier);
     w.field(c->specialFlags);
     f(c->nuclearBombProgress);
-    w.field(std::wstring_view(c->skinsName));
+    // (An empty field would drop out of the record and shift the army
+    // columns; an empty skins name reads back as the name anyway.)
+    w.field(std::wstring_view(c->skinsName.empty() ? c->name : c->skinsName));
     w.field(c->armySize).field(c->armySizeLevel).field("").endRecord();
   }
   return vsk::withoutFinalLineBreak(out + w.bytes());
