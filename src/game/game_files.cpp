@@ -95,6 +95,10 @@ cCity* cityAt(cGra& game, int column, int row) {
 // ---------------------------------------------------------------------------
 // Info.ini
 
+namespace {
+constexpr int kMaxSavedNextId = 1000000000;
+}  // namespace
+
 void cGra::loadInfoIni(const std::filesystem::path& folder) {
   cIniFile ini;
   ini.load(vsk::widePath(folder / "Info.ini"));
@@ -163,9 +167,17 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
       calendarYear = ini.getInteger("Save/GameYearDisplayed", calendarYear);
     }
   }
-  // The next IDs of a saved game (never below 0; computeNextIds keeps them
-  // above every ID in use).
-  const auto nextId = [&](const char* key) { return ini.hasKey(key) ? std::max(0, ini.getInteger(key, 0)) : 0; };
+  // The next IDs of a saved game; computeNextIds keeps them above every ID
+  // in use. One far beyond any game's count (where the IDs of later units
+  // would run out) is ignored with a warning.
+  const auto nextId = [&](const char* key) {
+    if (!ini.hasKey(key)) return 0;
+    const int v = ini.getInteger(key, 0);
+    if (v >= 0 && v <= kMaxSavedNextId) return v;
+    vsk::logLine(vsk::format("WARNING: Info.ini: %hs %i outside 0..%i; the highest ID in use decides", key, v,
+                             kMaxSavedNextId));
+    return 0;
+  };
   savedNextIds = {nextId("Save/NextFleetId"), nextId("Save/NextNavalUnitId"), nextId("Save/NextLandUnitId"),
                   nextId("Save/NextAirUnitId"), nextId("Save/NextConvoyId")};
   if (ini.hasKey("Save/LastMonthProcessed")) {

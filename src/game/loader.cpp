@@ -156,6 +156,9 @@ void cGra::completeNewGame() {
   for (cJednostkaLadowa* u : landUnits) {
     const cCountry* c = getCountry(u->countryId);
     u->turnsSinceParadrop = c ? c->rules.intAt(kSlotParadropInterval) : paradropInterval();
+    // On its hex now, as a saved game's completion leaves it: a new game
+    // saved at once reloads with the same effectiveness.
+    u->updateEffectiveness();
   }
 }
 

@@ -46,6 +46,9 @@ class Row {
   int effectiveness(std::size_t col, int fallback) const { return col < f_.size() ? std::max(0, i(col)) : fallback; }
   // The optional trailing reserve-position column; -1 when absent.
   int reservePosition(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
+  // The optional trailing commander-in-range column (an ID; -1 none, as
+  // when absent).
+  int commanderInRange(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
 
   [[noreturn]] void fail(const std::wstring& what) const {
     vsk::fatalError(vsk::format("ERROR: invalid data in %s line %i: %s", file_, line_, what), 1);
@@ -153,7 +156,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
       tmpl.specialMoveUsed = r.flag(33);
       tmpl.experience = r.i(34);
       tmpl.airStrikeEffect = r.f(35);
-      tmpl.commanderInRangeId = -1;
+      tmpl.commanderInRangeId = r.commanderInRange(39);
       tmpl.transporter = nullptr;
       tmpl.visibility = r.visibility(36, 0);
       tmpl.enemySpotted = false;
@@ -235,7 +238,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.level = r.i(6);
     tmpl.strength = r.i(7);
     tmpl.commander = findCommanderById(r.i(8));
-    tmpl.commanderInRangeId = -1;
+    tmpl.commanderInRangeId = r.commanderInRange(24);
     tmpl.attacked = r.flag(9);
     tmpl.wasAttacked = r.flag(10);
     tmpl.supplySourceX = r.i(11);

@@ -49,29 +49,35 @@ void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
   const auto* harbour = dynamic_cast<const cMulberry*>(&u);
   const int months = u.type == unit_type::kMulberry && harbour ? harbour->remainingMonths : -1;
   out += vsk::format(
-      "\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;",
+      "\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;%i;",
       u.id, cleanName(u.name), u.countryId, u.hexX, u.hexY, u.type, u.level,
       const_cast<cJednostkaLadowa&>(u).getStrength(), u.actionPoints, static_cast<int>(u.attacked),
       static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY, u.startingActionPoints,
       u.transporter ? u.transporter->id : -1, commanderIdOf(u), static_cast<int>(u.inReserve),
-      vsk::formatFloat(u.shoreBombardmentEffect), u.freezeTime, u.aiOrder, u.aiTargetX, u.aiTargetY, u.aiUltimateTargetX,
+      vsk::formatFixedOrExact(u.shoreBombardmentEffect), u.freezeTime, u.aiOrder, u.aiTargetX, u.aiTargetY, u.aiUltimateTargetX,
       u.aiUltimateTargetY, u.supplyLevel, u.eventsEffect, u.turnsSinceParadrop, months, u.turnsWithoutSupply,
       u.trenchBonusMultiplier, u.lastX, u.lastY, u.availableInTurns, static_cast<int>(u.specialMoveUsed),
-      u.experience, vsk::formatFloat(u.airStrikeEffect), u.visibility, u.effectiveness, reservePosition(u));
+      u.experience, vsk::formatFixedOrExact(u.airStrikeEffect, 2), u.visibility, u.effectiveness, reservePosition(u),
+      u.commanderInRangeId);
 }
 
 // Map and reserve rows alike carry the no-interception flag, so a reserve
-// fighter keeps it through a save. The last columns of land and air rows,
-// visibility and effectiveness, let a unit aboard a ship or in the reserve
-// come back as it left (the map's units get both again at the start).
+// fighter keeps it through a save. Land and air rows end with four columns
+// the headers do not name (the headers stay those of the scenario files):
+// visibility and effectiveness, so that a unit aboard a ship or in the
+// reserve comes back as it left (the map's units get both again at the
+// start); the place in the reserve pool (-1 outside it), which spans both
+// files; the commander in range the effectiveness was worked out with. Ship
+// rows end with the visibility and the admiral in range.
 void appendAirRow(std::wstring& out, const cJednostkaLotnicza& u) {
-  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id,
+  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id,
                      cleanName(u.name),
                      u.countryId, u.hexX, u.hexY, u.type, u.level, u.strength, commanderIdOf(u),
                      static_cast<int>(u.attacked), static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY,
                      u.actionPoints, u.startingActionPoints, static_cast<int>(u.inReserve), u.supplyLevel,
                      static_cast<int>(u.reconDone), u.availableInTurns, u.experience,
-                     static_cast<int>(u.noInterception), u.visibility, u.effectiveness, reservePosition(u));
+                     static_cast<int>(u.noInterception), u.visibility, u.effectiveness, reservePosition(u),
+                     u.commanderInRangeId);
 }
 
 void appendNavalRow(std::wstring& out, const cJednostkaMorska& u, bool reserve) {
@@ -107,7 +113,7 @@ bool cGameSaver::writeLandUnits(const std::filesystem::path& folder) {
       L"1=true];ShoreBombEffect;Freeze time;AI - order;AI - targetX;AI - targetY;AI- ultimate target X;AI - "
       L"ultimate targetY;Supply;EventsEffect;Number of turns from last paradrop;mulberry remaining time "
       L"(months);Turns without supply;Trench bonus multiplier;Last X;Last Y;Available in turns;Special move "
-      L"used;Exp;Air strike effect;Visibility;Effectiveness;Reserve position;";
+      L"used;Exp;Air strike effect;";
   writeLandUnitList(out, gGra->landUnits);
   writeLandUnitList(out, gGra->landUnitsOnCargoShips);
   writeLandUnitList(out, gGra->landUnitsOnAmphibiousShips);
@@ -121,7 +127,7 @@ bool cGameSaver::writeAirUnits(const std::filesystem::path& folder) {
       L"#Air units\r\n#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Strength;Commander ID (-1 = no commander "
       L"assigned);Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Action "
       L"Points;Starting AP;In reserve [0=false 1=true];Supply;Air recon done? [0=false 1=true];Available in "
-      L"turns;Exp;No interception;Visibility;Effectiveness;Reserve position\r\n#On map";
+      L"turns;Exp\r\n#On map";
   for (const cJednostkaLotnicza* u : gGra->airUnits) appendAirRow(out, *u);
   out += L"\r\n#In reserve";
   for (const cJednostka* u : gGra->reservePool)
@@ -136,7 +142,7 @@ bool cGameSaver::writeNavalUnits(const std::filesystem::path& folder) {
       L"#Naval units\r\n#ID;Name;Country ID;Type;Fleet ID;HP;Max HP;Commander ID (-1 = no commander assigned);In "
       L"reserve [0=false 1=true];Shore bombardment done? [0=false 1=true];Airstrike done? [0=false 1=true];Available "
       L"in turns;Recon done? [0=false 1=true] ;Can be repaired? [0=false 1=true];Exp;Special naval unit kind;Last "
-      L"turn in port;Visibility;Commander in range ID\r\n#On map";
+      L"turn in port\r\n#On map";
   for (const cJednostkaMorska* u : gGra->navalUnits) appendNavalRow(out, *u, false);
   out += L"\r\n#In reserve";
   for (const cJednostkaMorska* u : gGra->navalReservePool) appendNavalRow(out, *u, true);

@@ -197,7 +197,7 @@ std::string citiesFileText(const std::vector<cCity*>& cities) {
   for (const cCity* c : cities) {
     text += L"\r\n";
     text += format("%s;%i;%i;%i;%i;%s;%i;%i;", c->name, c->x, c->y, c->type, c->victoryPoints,
-                   formatFloat(c->productionPoints), c->supply, c->productionPointsLostToBombing);
+                   formatFixedOrExact(c->productionPoints), c->supply, c->productionPointsLostToBombing);
   }
   return toUtf8(text);
 }

@@ -397,9 +397,9 @@ TEST(SaveSet, OlderSavesWithSixDecimalsStillLoad) {
     f.erase(f.begin() + 71, f.begin() + 73);
   });
   rewriteRecords(a / "land_units.csv", [](std::vector<std::string>& f) {
-    ASSERT_EQ(f.size(), 40u);
+    ASSERT_EQ(f.size(), 41u);
     f[17] = "0.500000";  // shore bombardment effect
-    f.erase(f.begin() + 36, f.begin() + 39);
+    f.erase(f.begin() + 36, f.begin() + 40);
   });
   std::string info = readFile(a / "Info.ini"), kept;
   for (std::size_t at = 0, end; at < info.size(); at = end + 1) {

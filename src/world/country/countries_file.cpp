@@ -30,8 +30,7 @@ const char* const kColumnHeader =
     "1;Social unrest;WarEconomy(%);Power (1-major, 2-minor, 3-other);Region (1-africa, 2-asia, 3-europe, 4-n. "
     "America, 5-s.america);Difficulty level (0-v.hard, 1-hard, 2-normal, 3-easy, 4-v.easy);Nuclear bombs;DP growth "
     "per month;Lev 1;Lev 2;Lev 3;Lev 4;Lev 5;0/1;0/1;0/1;PBEM Player ID;Unit upkeep cost modifier;Winter "
-    "battle;Winter move;Mud battle;Mud move;Country type special flags;Nuclear bomb progress;Skins name [optional];Army "
-    "size;Army size level";
+    "battle;Winter move;Mud battle;Mud move;Country type special flags;Skins name [optional]";
 
 // The research tracks of the investment and progress columns (2 is not stored).
 constexpr int kStoredTracks[6] = {0, 1, 3, 4, 5, 6};
@@ -209,8 +208,9 @@ void loadCountries(const std::filesystem::path& folder, const sCountriesFileOpti
 std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemGame) {
   std::string out = std::string(kGroupHeader) + "\r\n" + kColumnHeader + "\r\n";
   vsk::CsvWriter w;
-  // Fractional values in the shortest text that reads back to the same value.
-  auto f = [&](auto v) { w.field(v); };
+  // Fractions keep six decimals where those read back the same, and take
+  // the digits they need where not.
+  auto f = [&](auto v) { w.field(vsk::formatFixedOrExact(v)); };
   auto hex = [&](std::uint32_t v) { w.field(vsk::formatUtf8("%X", v)); };
   for (const cCountry* c : countries) {
     w.field(c->id).field(c->isActive ? 1 : 0).field(std::wstring_view(c->name));
@@ -241,8 +241,9 @@ std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemG
     f(c->mudMoveModifier);
     w.field(c->specialFlags);
     f(c->nuclearBombProgress);
-    // (An empty field would drop out of the record and shift the army
-    // columns; an empty skins name reads back as the name anyway.)
+    // Two columns the header does not name follow the skins name: the army
+    // size and its level. (An empty field would drop out of the record and
+    // shift them; an empty skins name reads back as the name anyway.)
     w.field(std::wstring_view(c->skinsName.empty() ? c->name : c->skinsName));
     w.field(c->armySize).field(c->armySizeLevel).field("").endRecord();
   }
