@@ -40,9 +40,10 @@ struct InSourceTree {
   }
 };
 
-// Sixty impulses reach the first spring of the war: new units, ships and
+// Sixty impulses reach May 1941: new units, ships and
 // convoys, units aboard transports and in the reserve, a change of month
-// every three impulses. (A whole game, 228 impulses, is the soak's.)
+// every three impulses. (A whole game, 228 impulses, is checked with vsk-sim
+// on a release build.)
 TEST(ReloadIdentity, ReloadingAfterEveryImpulsePlaysTheSameGame) {
   LogCapture log;
   InSourceTree here;
