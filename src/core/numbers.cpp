@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/text.h"
@@ -141,5 +142,18 @@ std::string formatFloating(T v, int precision) {
 
 std::string formatFloat(float v, int precision) { return formatFloating(v, precision); }
 std::string formatDouble(double v, int precision) { return formatFloating(v, precision); }
+
+namespace {
+template <class T>
+std::string fixedOrExact(T v, int decimals) {
+  std::string text = formatFloating(v, decimals < 0 ? 0 : decimals);
+  const T back = static_cast<T>(cAtof(text));
+  if (std::memcmp(&back, &v, sizeof v) == 0) return text;
+  return formatFloating(v, -1);
+}
+}  // namespace
+
+std::string formatFixedOrExact(float v, int decimals) { return fixedOrExact(v, decimals); }
+std::string formatFixedOrExact(double v, int decimals) { return fixedOrExact(v, decimals); }
 
 }  // namespace vsk

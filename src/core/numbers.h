@@ -32,5 +32,11 @@ int truncateToInt(double v);
 std::string formatInt(long long v);
 std::string formatFloat(float v, int precision = -1);
 std::string formatDouble(double v, int precision = -1);
+// For fractional values in saved files: the fixed text with `decimals`
+// decimals ("%f" for 6) when it reads back (cAtof) to the same bits, else the
+// shortest text that does. Exact values keep the text files always had;
+// no value loses digits.
+std::string formatFixedOrExact(float v, int decimals = 6);
+std::string formatFixedOrExact(double v, int decimals = 6);
 
 }  // namespace vsk

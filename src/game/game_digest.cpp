@@ -6,6 +6,7 @@
 
 #include "game/gra.h"
 #include "game/reports.h"
+#include "game/saver.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -14,6 +15,7 @@
 #include "world/country/countries_file.h"
 #include "world/country/country.h"
 #include "world/map.h"
+#include "world/strategic_moves.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ void hashUnit(Fnv1a& h, const cUnit& u) {
   h.value(u.hexY);
   h.value(u.inReserve);
   h.value(u.visibility);
+  h.value(u.commander ? u.commander->id : -1);
   h.value(u.turnsWithoutSupply);
   h.value(u.availableInTurns);
   h.value(u.experience);
@@ -65,6 +68,7 @@ void hashJednostka(Fnv1a& h, const cJednostka& u) {
   h.value(u.actionPoints);
   h.value(u.startingActionPoints);
   h.value(u.supplyLevel);
+  h.value(u.effectiveness);
   h.value(u.attacked);
   h.value(u.wasAttacked);
   h.value(u.shoreBombardmentEffect);
@@ -82,7 +86,10 @@ void hashJednostka(Fnv1a& h, const cJednostka& u) {
     h.value(land->transporter ? land->transporter->id : -1);
     if (const auto* harbour = dynamic_cast<const cMulberry*>(land)) h.value(harbour->remainingMonths);
   }
-  if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(&u)) h.value(air->reconDone);
+  if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(&u)) {
+    h.value(air->reconDone);
+    h.value(air->noInterception);
+  }
 }
 
 void hashShip(Fnv1a& h, const cJednostkaMorska& u) {
@@ -96,6 +103,25 @@ void hashShip(Fnv1a& h, const cJednostkaMorska& u) {
   h.value(u.canBeRepaired);
   h.value(u.assignedSeaZone);
   h.value(u.lastTurnInPort);
+  h.value(u.commanderInRangeId);
+  h.value(u.specialKind);
+}
+
+// The files the saver writes from the current game (it reads gGra): the fog
+// of war, the units seen for the rest of the impulse, the airship reports,
+// the cities' supply and convoy tables, the sea zones' convoys, the
+// topography, the unit names and the automatic events.
+void hashSaverFiles(Fnv1a& h, const cGra& game) {
+  h.text(game.seaGraph.convoyPassagesFileText());
+  h.text(game.unitNames);
+  if (game.strategicMoves) h.text(game.strategicMoves->topographyFileText());
+  if (game.eventsOwner) h.text(game.eventsOwner->autoEventsFileText());
+  if (!game.saver || gGra != &game) return;
+  h.text(game.saver->fowFileBytes());
+  h.text(game.saver->temporaryVisibleText());
+  h.text(game.saver->airshipAttacksBytes());
+  h.text(game.saver->citiesSupplyInfoText());
+  h.text(game.saver->citiesConvoyInfoText());
 }
 
 }  // namespace
@@ -109,6 +135,10 @@ std::uint64_t gameDigest(const cGra& game) {
   h.value(game.turnCounter);
   h.value(game.turnsLeft);
   h.value(game.gameOver);
+  h.value(game.lastMonthProcessed);
+  h.value(game.calendarDay);
+  h.value(game.calendarMonth);
+  h.value(game.calendarYear);
   for (int counter : {game.convoyIdCounter, game.fleetIdCounter, game.navalUnitIdCounter, game.landUnitIdCounter,
                       game.airUnitIdCounter})
     h.value(counter);
@@ -147,6 +177,8 @@ std::uint64_t gameDigest(const cGra& game) {
     h.text(f->name);
     h.value(f->seaNodeId);
     h.value(f->formation);
+    h.value(f->hasMoved);
+    h.value(f->isActive);
     h.value(f->units.size());
   }
   for (const cCountry* c : game.countries)
@@ -161,6 +193,7 @@ std::uint64_t gameDigest(const cGra& game) {
       h.value(k->value);
     }
   h.text(game.getReports().serialize());
+  hashSaverFiles(h, game);
   return h.result();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // A 64-bit fingerprint of a running game: FNV-1a over a canonical dump of
-// what a saved game carries (date, counters, flags, countries, relations,
-// hexes, cities, commanders, sea nodes, units, fleets, convoys, reports).
-// Two games that would save the same files have the same digest; the
-// determinism checks of the headless driver compare them. What a save leaves
-// out by design (the last month the end of impulse processed, the turn
-// state of the interaction) stays out of the digest.
+// what a saved game carries and the game reads (date, calendar, the last
+// month processed, next IDs, flags, countries, relations, hexes, cities,
+// commanders, sea nodes, units, fleets, convoys, reports, and the saver's
+// own files: fog of war, the cities' supply and convoy tables, the sea
+// zones' convoys, topography, temporary sightings, airship reports, unit
+// names, automatic events). Two games that
+// would save the same files have the same digest; the determinism checks of
+// the headless driver compare them. What a save leaves out by design (the
+// turn state of the interaction) stays out of the digest.
 #include <cstdint>
 #include <string>
 

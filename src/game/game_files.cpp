@@ -95,6 +95,10 @@ cCity* cityAt(cGra& game, int column, int row) {
 // ---------------------------------------------------------------------------
 // Info.ini
 
+namespace {
+constexpr int kMaxSavedNextId = 1000000000;
+}  // namespace
+
 void cGra::loadInfoIni(const std::filesystem::path& folder) {
   cIniFile ini;
   ini.load(vsk::widePath(folder / "Info.ini"));
@@ -151,8 +155,35 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   pbemEventsByAI = ini.getBoolean("Save/PBEMEventsByAI", false);
   gameVersion = static_cast<float>(vsk::cAtof(ini.getStringNarrow("Save/GameVersion", "1.0")));
   calendarDay = ini.getInteger("Save/GameDay", 1);
+  // A save carries the calendar it was given at the start and the month the
+  // last end of impulse processed; a scenario (or an older save) has neither:
+  // its calendar is its date, and its first end of impulse counts a month.
   calendarMonth = date.month();
   calendarYear = date.year();
+  if (ini.hasKey("Save/GameMonthDisplayed") && ini.hasKey("Save/GameYearDisplayed")) {
+    const int shownMonth = ini.getInteger("Save/GameMonthDisplayed", calendarMonth);
+    if (shownMonth >= 1 && shownMonth <= 12) {
+      calendarMonth = shownMonth;
+      calendarYear = ini.getInteger("Save/GameYearDisplayed", calendarYear);
+    }
+  }
+  // The next IDs of a saved game; computeNextIds keeps them above every ID
+  // in use. One far beyond any game's count (where the IDs of later units
+  // would run out) is ignored with a warning.
+  const auto nextId = [&](const char* key) {
+    if (!ini.hasKey(key)) return 0;
+    const int v = ini.getInteger(key, 0);
+    if (v >= 0 && v <= kMaxSavedNextId) return v;
+    vsk::logLine(vsk::format("WARNING: Info.ini: %hs %i outside 0..%i; the highest ID in use decides", key, v,
+                             kMaxSavedNextId));
+    return 0;
+  };
+  savedNextIds = {nextId("Save/NextFleetId"), nextId("Save/NextNavalUnitId"), nextId("Save/NextLandUnitId"),
+                  nextId("Save/NextAirUnitId"), nextId("Save/NextConvoyId")};
+  if (ini.hasKey("Save/LastMonthProcessed")) {
+    const int processed = ini.getInteger("Save/LastMonthProcessed", -666);
+    if (processed >= 1 && processed <= 12) lastMonthProcessed = processed;
+  }
   const int small = ini.getInteger("Map/SmallUnitsSize", 1) - 1;
   smallUnitsSize = small >= 1 && small <= 9 ? small : 0;
   const int large = ini.getInteger("Map/LargeUnitsSize", 2) - 1;
@@ -189,6 +220,12 @@ std::string cGameSaver::infoIniText() {
   ini.setInteger("Save/GameDayDisplayed", g->calendarDay);
   ini.setInteger("Save/GameMonthDisplayed", g->calendarMonth);
   ini.setInteger("Save/GameYearDisplayed", g->calendarYear);
+  ini.setInteger("Save/LastMonthProcessed", g->lastMonthProcessed);
+  ini.setInteger("Save/NextFleetId", g->fleetIdCounter);
+  ini.setInteger("Save/NextNavalUnitId", g->navalUnitIdCounter);
+  ini.setInteger("Save/NextLandUnitId", g->landUnitIdCounter);
+  ini.setInteger("Save/NextAirUnitId", g->airUnitIdCounter);
+  ini.setInteger("Save/NextConvoyId", g->convoyIdCounter);
   ini.setString("Save/GameVersion", vsk::format("%.2f", vsk::kGameVersion));
   const int m = g->loadMode;
   ini.setBoolean("Save/QuickGame", m == load_mode::kQuickComintern || m == load_mode::kQuickAxis ||

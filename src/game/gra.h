@@ -5,6 +5,7 @@
 // state. One exists at a time, reached through gGra (null between games).
 // Both threads read it; the members have no lock of their own.
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -344,7 +345,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   void boardCarriedLandUnits();
   // Ships join their fleets; a ship without one is a fatal data error.
   void checkFleetMembership();
-  // The five ID counters: the highest ID in use plus 1, or 1.
+  // The five ID counters: the highest ID in use plus 1, or 1; at least the
+  // next ID the saved game carried.
   void computeNextIds();
   // The fleet at the node with the most battleships and cruisers of the
   // country that have not bombarded (lower ID on ties); those ships become
@@ -493,11 +495,22 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   cEventsRepository* autoEvents = nullptr;
   std::unique_ptr<cGameEventsOwner> eventsOwner;  // owns events and autoEvents
   cConsts rules;
-  int convoyIdCounter = 0;
-  int fleetIdCounter = 0;
-  int navalUnitIdCounter = 0;
-  int landUnitIdCounter = 0;
-  int airUnitIdCounter = 0;
+  // The next ID of each kind: what the next convoy, fleet, ship, land or air
+  // unit made gets (takeNextId), whether the game was played on from its
+  // start or loaded (computeNextIds: the highest ID in use plus 1).
+  int convoyIdCounter = 1;
+  int fleetIdCounter = 1;
+  int navalUnitIdCounter = 1;
+  int landUnitIdCounter = 1;
+  int airUnitIdCounter = 1;
+  // The counter's ID, the counter moving on to the next (held at INT_MAX).
+  static int takeNextId(int& counter) { return counter < INT_MAX ? counter++ : counter; }
+  // The next IDs a saved game's Info.ini carries (0: none), for
+  // computeNextIds.
+  struct sSavedNextIds {
+    int fleet = 0, naval = 0, land = 0, air = 0, convoy = 0;
+  };
+  sSavedNextIds savedNextIds;
   cConvoysManager* convoys = nullptr;
   cGameSaver* saver = nullptr;
 

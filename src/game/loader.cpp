@@ -156,6 +156,9 @@ void cGra::completeNewGame() {
   for (cJednostkaLadowa* u : landUnits) {
     const cCountry* c = getCountry(u->countryId);
     u->turnsSinceParadrop = c ? c->rules.intAt(kSlotParadropInterval) : paradropInterval();
+    // On its hex now, as a saved game's completion leaves it: a new game
+    // saved at once reloads with the same effectiveness.
+    u->updateEffectiveness();
   }
 }
 
@@ -164,6 +167,13 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
   const std::filesystem::path& folder = request.folder;
   if (temp.supplyCalculator) temp.supplyCalculator->resetCityTables();
   loadCitiesSupplyInfo(folder);
+  // The convoys' passages the sea zones remember; saves of older versions
+  // have none.
+  std::string passages;
+  if (vsk::readWholeFile(folder / "convoy_passages.csv", passages))
+    seaGraph.readConvoyPassages(passages, static_cast<int>(countries.size()), L"convoy_passages.csv");
+  else
+    vsk::logLine(L"No convoy_passages.csv: the sea zones remember no convoys");
   p.progress(90);
   strategicMoves->rebuild();
   strategicMoves->readTopographyFile(folder);

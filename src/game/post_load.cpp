@@ -137,6 +137,12 @@ void cGra::moveReserveLandAirUnitsToPool() {
       ++it;
     }
   }
+  // A saved game gives each reserve unit its place in the pool; units
+  // without one (a scenario, an older save) keep the order above, last.
+  std::stable_sort(reservePool.begin(), reservePool.end(), [](const cJednostka* a, const cJednostka* b) {
+    const auto key = [](const cJednostka* u) { return u->reservePosition < 0 ? INT_MAX : u->reservePosition; };
+    return key(a) < key(b);
+  });
 }
 
 void cGra::moveReserveNavalUnitsToPool() {
@@ -197,8 +203,13 @@ void cGra::checkFleetMembership() {
 void cGra::computeNextIds() {
   fleets.sort([](const cFleet* a, const cFleet* b) { return a->id < b->id; });
   navalUnits.sort([](const cJednostkaMorska* a, const cJednostkaMorska* b) { return a->id < b->id; });
-  // The highest ID in use plus 1 (saturated), or 1 when none is.
-  const auto next = [](int highest, bool any) { return !any ? 1 : highest < INT_MAX ? highest + 1 : INT_MAX; };
+  // The highest ID in use plus 1 (saturated), or 1 when none is; a saved
+  // game's own next ID when that is higher (IDs of units gone since are not
+  // given again).
+  const auto next = [](int highest, bool any, int saved) {
+    const int used = !any ? 1 : highest < INT_MAX ? highest + 1 : INT_MAX;
+    return std::max(used, saved);
+  };
   int top = 0;
   bool any = false;
   const auto see = [&](int id) {
@@ -206,27 +217,27 @@ void cGra::computeNextIds() {
     any = true;
   };
   for (const cFleet* f : fleets) see(f->id);
-  fleetIdCounter = next(top, any);
+  fleetIdCounter = next(top, any, savedNextIds.fleet);
   any = false;
   for (const cJednostkaMorska* s : navalUnits) see(s->id);
   for (const cJednostkaMorska* s : navalReservePool) see(s->id);
-  navalUnitIdCounter = next(top, any);
+  navalUnitIdCounter = next(top, any, savedNextIds.naval);
   any = false;
   for (const auto* list : {&landUnits, &landUnitsOnCargoShips, &landUnitsOnAmphibiousShips})
     for (const cJednostkaLadowa* u : *list) see(u->id);
   for (const cJednostka* u : reservePool)
     if (u->kind == kUnitKindLand) see(u->id);
-  landUnitIdCounter = next(top, any);
+  landUnitIdCounter = next(top, any, savedNextIds.land);
   any = false;
   for (const cJednostkaLotnicza* u : airUnits) see(u->id);
   for (const cJednostka* u : reservePool)
     if (u->kind == kUnitKindAir) see(u->id);
-  airUnitIdCounter = next(top, any);
+  airUnitIdCounter = next(top, any, savedNextIds.air);
   any = false;
   if (convoys)
     for (int c = 1; c <= static_cast<int>(countries.size()); ++c)
       for (const cKonwoj* k : convoys->getConvoys(c)) see(k->id);
-  convoyIdCounter = next(top, any);
+  convoyIdCounter = next(top, any, savedNextIds.convoy);
 }
 
 cFleet* cGra::findFleetWithMostShipsOfTypes(int countryId, int seaNodeId) {

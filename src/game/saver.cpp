@@ -119,6 +119,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& folder) {
       cmpLosses,
       [&] { return file(L"reports.dat", g->reports->serialize()); },
       autoEvents,
+      [&] { return file(L"convoy_passages.csv", g->seaGraph.convoyPassagesFileText()); },
   };
   for (const auto& step : steps)
     if (!step()) {

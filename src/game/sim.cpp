@@ -9,6 +9,7 @@
 #include "framework/random.h"
 #include "game/ai_thread.h"
 #include "game/game_digest.h"
+#include "game/game_fields.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "game/saver.h"
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 // The loader has made the first country of the impulse current.
 std::unique_ptr<cGra> loadSimGame(const fs::path& folder, int mode, void (*installEvents)(cGra&)) {
   std::unique_ptr<cGra> game(loadGame({folder, mode}, installEvents));
+  // The start's fog of war: reset for a new game; a saved game keeps the one
+  // it loaded.
+  if (mode != load_mode::kSavedGame) game->temp.resetMap(true);
   // What the start of a game on the screen does to the land units: their
   // commanders in range and the effectiveness that follows (neither is in
   // the save set).
@@ -91,6 +95,8 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
       result.impulses.push_back(impulse);
       if (saves && i % options.reloadEvery == 0 && i < options.impulses && !game->gameOver) {
         // The whole game through its save set and back, as a saved game.
+        std::vector<std::string> fieldsBefore;
+        if (options.listReloadDifferences) fieldsBefore = gameFieldLines(*game);
         if (!game->saver->saveAll(saves->path)) {
           result.error = vsk::format("saving into %s failed", vsk::widePath(saves->path));
           return result;
@@ -98,6 +104,8 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
         game.reset();
         game = loadSimGame(saves->path, load_mode::kSavedGame, options.installEvents);
         result.impulses.back().reloadedDigest = gameDigest(*game);
+        if (options.listReloadDifferences)
+          result.impulses.back().reloadDifferences = gameFieldDifferences(fieldsBefore, gameFieldLines(*game));
       }
       if (onImpulse) onImpulse(result.impulses.back());
     }

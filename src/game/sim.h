@@ -20,6 +20,9 @@ struct sSimOptions {
   // folder, removed at the end) and loaded back as a saved game; 0: never.
   int reloadEvery = 0;
   std::filesystem::path saveDir;
+  // With a reload: list the fields the reloaded game holds differently
+  // (gameFieldDifferences), for finding what the save set loses.
+  bool listReloadDifferences = false;
   // Gives the game its scripted events (the events library's installEvents);
   // null: none. The events are read as the game reads them, from
   // data/scenarios/<the folder's name> below the working folder.
@@ -36,6 +39,8 @@ struct sSimImpulse {
   // After a save and reload at the impulse's end: the reloaded game's digest
   // (the same as `digest` when the save set carries the whole game); else 0.
   std::uint64_t reloadedDigest = 0;
+  // With listReloadDifferences: every field the reload changed.
+  std::vector<std::string> reloadDifferences;
 };
 
 struct sSimResult {

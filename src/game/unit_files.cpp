@@ -36,6 +36,19 @@ class Row {
   bool flag(std::size_t col) const { return i(col) != 0; }
   const std::wstring& text(std::size_t col) const { return f_[col]; }
   std::size_t size() const { return f_.size(); }
+  // The optional trailing visibility column (0..6; saves of older versions
+  // lack it): the fallback when absent, held in range when not.
+  int visibility(std::size_t col, int fallback) const {
+    return col < f_.size() ? std::clamp(i(col), 0, 6) : fallback;
+  }
+  // The optional trailing effectiveness column: what the unit held when it
+  // was saved (the fallback, computed now, when absent; never below 0).
+  int effectiveness(std::size_t col, int fallback) const { return col < f_.size() ? std::max(0, i(col)) : fallback; }
+  // The optional trailing reserve-position column; -1 when absent.
+  int reservePosition(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
+  // The optional trailing commander-in-range column (an ID; -1 none, as
+  // when absent).
+  int commanderInRange(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
 
   [[noreturn]] void fail(const std::wstring& what) const {
     vsk::fatalError(vsk::format("ERROR: invalid data in %s line %i: %s", file_, line_, what), 1);
@@ -143,11 +156,13 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
       tmpl.specialMoveUsed = r.flag(33);
       tmpl.experience = r.i(34);
       tmpl.airStrikeEffect = r.f(35);
-      tmpl.commanderInRangeId = -1;
+      tmpl.commanderInRangeId = r.commanderInRange(39);
       tmpl.transporter = nullptr;
-      tmpl.visibility = 0;
+      tmpl.visibility = r.visibility(36, 0);
       tmpl.enemySpotted = false;
       tmpl.updateEffectiveness();
+      tmpl.effectiveness = r.effectiveness(37, tmpl.effectiveness);
+      tmpl.reservePosition = r.reservePosition(38);
       auto* unit = new cJednostkaLadowa(tmpl);
       target.push_back(unit);
       if (unit->commander) unit->commander->assignUnit(unit);
@@ -187,10 +202,12 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
     harbour->setSupplyLevel(r.i(24));
     harbour->setStartingActionPoints(r.i(13));
     harbour->resetActionPoints();
-    harbour->visibility = 6;
+    harbour->visibility = r.visibility(36, 6);
     harbour->inReserve = false;
     harbour->availableInTurns = 0;
     harbour->updateEffectiveness();
+    harbour->effectiveness = r.effectiveness(37, harbour->effectiveness);
+    harbour->reservePosition = r.reservePosition(38);
     target.push_back(harbour.release());
   }
 }
@@ -221,7 +238,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.level = r.i(6);
     tmpl.strength = r.i(7);
     tmpl.commander = findCommanderById(r.i(8));
-    tmpl.commanderInRangeId = -1;
+    tmpl.commanderInRangeId = r.commanderInRange(24);
     tmpl.attacked = r.flag(9);
     tmpl.wasAttacked = r.flag(10);
     tmpl.supplySourceX = r.i(11);
@@ -233,10 +250,12 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.reconDone = r.i(17) == 1;
     tmpl.availableInTurns = r.i(18);
     tmpl.experience = r.i(19);
-    tmpl.noInterception = n == 21 && r.flag(20);
-    tmpl.visibility = 0;
+    tmpl.noInterception = n >= 21 && r.flag(20);
+    tmpl.visibility = r.visibility(21, 0);
     tmpl.enemySpotted = false;
     tmpl.updateEffectiveness();
+    tmpl.effectiveness = r.effectiveness(22, tmpl.effectiveness);
+    tmpl.reservePosition = r.reservePosition(23);
     const bool offMap = tmpl.hexX == -1 && tmpl.hexY == -1;
     if (tmpl.inReserve != offMap) {
       rejected.push_back(vsk::format("%s;%d;%d;%d", tmpl.name, tmpl.hexX, tmpl.hexY, tmpl.countryId));
@@ -263,6 +282,7 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
   openOrDie(csv, folder / "naval_units.csv");
   emptyList(target);
   cJednostkaMorska tmpl;
+  const int unsetVisibility = tmpl.visibility;
   while (!csv.isAtEnd()) {
     if (csv.readRecord(false) < 17) continue;
     const Row r(csv, "naval_units.csv");
@@ -298,6 +318,10 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
     }
     tmpl.specialKind = kind;
     tmpl.lastTurnInPort = r.i(16);
+    tmpl.visibility = r.visibility(17, unsetVisibility);
+    // The admiral of the node the ship last shared (saves of older versions
+    // lack it: the next end of impulse shares again).
+    if (r.size() > 18) tmpl.commanderInRangeId = std::max(-1, r.i(18));
     tmpl.carriedUnit = nullptr;
     tmpl.fleet = nullptr;
     tmpl.selected = false;

@@ -4,6 +4,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "game/gra.h"
@@ -25,6 +26,14 @@ std::wstring cleanName(const std::wstring& name) {
 
 int commanderIdOf(const cUnit& u) { return u.commander ? u.commander->id : -1; }
 
+// The unit's index in the land and air reserve pool, -1 outside it.
+int reservePosition(const cJednostka& u) {
+  if (!gGra || !u.inReserve) return -1;
+  const auto& pool = gGra->reservePool;
+  const auto it = std::find(pool.begin(), pool.end(), &u);
+  return it == pool.end() ? -1 : static_cast<int>(it - pool.begin());
+}
+
 bool writeFile(const std::filesystem::path& path, std::string_view bytes) {
   vsk::logLine(L"Opening file for writing...");
   vsk::logLine(vsk::widePath(path));
@@ -40,37 +49,46 @@ void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
   const auto* harbour = dynamic_cast<const cMulberry*>(&u);
   const int months = u.type == unit_type::kMulberry && harbour ? harbour->remainingMonths : -1;
   out += vsk::format(
-      "\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%f;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%.2f;",
+      "\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;%i;",
       u.id, cleanName(u.name), u.countryId, u.hexX, u.hexY, u.type, u.level,
       const_cast<cJednostkaLadowa&>(u).getStrength(), u.actionPoints, static_cast<int>(u.attacked),
       static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY, u.startingActionPoints,
       u.transporter ? u.transporter->id : -1, commanderIdOf(u), static_cast<int>(u.inReserve),
-      u.shoreBombardmentEffect, u.freezeTime, u.aiOrder, u.aiTargetX, u.aiTargetY, u.aiUltimateTargetX,
+      vsk::formatFixedOrExact(u.shoreBombardmentEffect), u.freezeTime, u.aiOrder, u.aiTargetX, u.aiTargetY, u.aiUltimateTargetX,
       u.aiUltimateTargetY, u.supplyLevel, u.eventsEffect, u.turnsSinceParadrop, months, u.turnsWithoutSupply,
       u.trenchBonusMultiplier, u.lastX, u.lastY, u.availableInTurns, static_cast<int>(u.specialMoveUsed),
-      u.experience, u.airStrikeEffect);
+      u.experience, vsk::formatFixedOrExact(u.airStrikeEffect, 2), u.visibility, u.effectiveness, reservePosition(u),
+      u.commanderInRangeId);
 }
 
 // Map and reserve rows alike carry the no-interception flag, so a reserve
-// fighter keeps it through a save.
+// fighter keeps it through a save. Land and air rows end with four columns
+// the headers do not name (the headers stay those of the scenario files):
+// visibility and effectiveness, so that a unit aboard a ship or in the
+// reserve comes back as it left (the map's units get both again at the
+// start); the place in the reserve pool (-1 outside it), which spans both
+// files; the commander in range the effectiveness was worked out with. Ship
+// rows end with the visibility and the admiral in range.
 void appendAirRow(std::wstring& out, const cJednostkaLotnicza& u) {
-  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name),
+  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id,
+                     cleanName(u.name),
                      u.countryId, u.hexX, u.hexY, u.type, u.level, u.strength, commanderIdOf(u),
                      static_cast<int>(u.attacked), static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY,
                      u.actionPoints, u.startingActionPoints, static_cast<int>(u.inReserve), u.supplyLevel,
                      static_cast<int>(u.reconDone), u.availableInTurns, u.experience,
-                     static_cast<int>(u.noInterception));
+                     static_cast<int>(u.noInterception), u.visibility, u.effectiveness, reservePosition(u),
+                     u.commanderInRangeId);
 }
 
 void appendNavalRow(std::wstring& out, const cJednostkaMorska& u, bool reserve) {
   const int fleetId = reserve || !u.fleet ? -1 : u.fleet->id;
   const int commanderId = reserve ? -1 : commanderIdOf(u);
   const int kind = u.specialKind == kNavalSpecialKindNone ? 0 : u.specialKind + 1;
-  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name), u.countryId,
+  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name), u.countryId,
                      u.type, fleetId, u.hp, u.maxHp, commanderId, static_cast<int>(u.inReserve),
                      static_cast<int>(u.shoreBombardmentDone), static_cast<int>(u.airstrikeDone), u.availableInTurns,
                      static_cast<int>(u.reconDone), static_cast<int>(u.canBeRepaired), u.experience, kind,
-                     u.lastTurnInPort);
+                     u.lastTurnInPort, u.visibility, u.commanderInRangeId);
 }
 
 }  // namespace

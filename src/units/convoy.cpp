@@ -111,7 +111,7 @@ int cConvoysManager::append(cKonwoj* convoy) {
     delete convoy;
     return -1;
   }
-  convoy->id = gGra ? ++gGra->convoyIdCounter : static_cast<int>(list->size()) + 1;
+  convoy->id = gGra ? cGra::takeNextId(gGra->convoyIdCounter) : static_cast<int>(list->size()) + 1;
   list->push_back(convoy);
   return convoy->id;
 }

@@ -59,7 +59,7 @@ void cFleet::splitFrom(const cFleet& source) {
   aiDestinationNode = source.aiDestinationNode;
   aiInvasionX = source.aiInvasionX;
   aiInvasionY = source.aiInvasionY;
-  id = gGra ? ++gGra->fleetIdCounter : -1;
+  id = gGra ? cGra::takeNextId(gGra->fleetIdCounter) : -1;
   name = vsk::format(textBase().getText("fleet_#%i"), id).substr(0, kMaxNameLength);
   for (cJednostkaMorska* ship : source.units)
     if (ship && ship->selected) {

@@ -47,7 +47,7 @@ bool overstayedAtSea(const cJednostkaMorska& ship) {
 cFleet* newFleetFor(const cJednostkaMorska& ship, int nodeId, bool hasMoved) {
   auto* fleet = new cFleet();
   fleet->formation = cFleet::kRegular;
-  fleet->id = ++gGra->fleetIdCounter;
+  fleet->id = cGra::takeNextId(gGra->fleetIdCounter);
   fleet->countryId = ship.countryId;
   fleet->seaNodeId = nodeId;
   fleet->name = vsk::format(textBase().getText("fleet_#%i"), fleet->id).substr(0, cFleet::kMaxNameLength);

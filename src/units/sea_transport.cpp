@@ -81,7 +81,7 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
   visibility = 0;
 
   auto* ship = new cJednostkaMorska();
-  ship->id = ++gGra->navalUnitIdCounter;
+  ship->id = cGra::takeNextId(gGra->navalUnitIdCounter);
   ship->countryId = countryId;
   ship->carriedUnit = this;
   ship->fleetId = -1;
@@ -98,7 +98,7 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
   vsk::logLine(L"Loading unit: new fleet will be created");
 
   auto* fleet = new cFleet();
-  fleet->id = ++gGra->fleetIdCounter;
+  fleet->id = cGra::takeNextId(gGra->fleetIdCounter);
   fleet->countryId = countryId;
   fleet->seaNodeId = seaNodeId;
   fleet->formation = cFleet::kRegular;

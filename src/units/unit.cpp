@@ -182,7 +182,7 @@ void cJednostka::unfreeze() {
 // cJednostkaLadowa
 
 cJednostkaLadowa::cJednostkaLadowa() {
-  id = gGra ? ++gGra->landUnitIdCounter : -1;
+  id = gGra ? cGra::takeNextId(gGra->landUnitIdCounter) : -1;
   turnsWithoutSupply = 1;
   turnsSinceParadrop = gGra ? gGra->paradropInterval() : 0;
 }
@@ -226,7 +226,7 @@ bool cMulberry::canSwapWith(cJednostka*) { return false; }
 // ---------------------------------------------------------------------------
 // cJednostkaLotnicza
 
-cJednostkaLotnicza::cJednostkaLotnicza() { id = gGra ? ++gGra->airUnitIdCounter : -1; }
+cJednostkaLotnicza::cJednostkaLotnicza() { id = gGra ? cGra::takeNextId(gGra->airUnitIdCounter) : -1; }
 
 cJednostkaLotnicza::~cJednostkaLotnicza() {
   if (gGra && !gGra->isDestroying()) gGra->detachUnit(this);

@@ -312,6 +312,9 @@ class cJednostka : public cUnit {
   int splitAmount = 0;
   std::wstring splitName;
   int strength = 0;
+  // The unit's place in the reserve pool as read from a unit file (-1: none),
+  // so the pool comes back in its saved order across both files.
+  int reservePosition = -1;
 };
 
 // ---------------------------------------------------------------------------

@@ -196,8 +196,8 @@ std::string citiesFileText(const std::vector<cCity*>& cities) {
       L"Points;Supply;Production Points Losses In Strategic Bombardment";
   for (const cCity* c : cities) {
     text += L"\r\n";
-    text += format("%s;%i;%i;%i;%i;%f;%i;%i;", c->name, c->x, c->y, c->type, c->victoryPoints, c->productionPoints,
-                   c->supply, c->productionPointsLostToBombing);
+    text += format("%s;%i;%i;%i;%i;%s;%i;%i;", c->name, c->x, c->y, c->type, c->victoryPoints,
+                   formatFixedOrExact(c->productionPoints), c->supply, c->productionPointsLostToBombing);
   }
   return toUtf8(text);
 }

@@ -440,3 +440,47 @@ int cSeaGraph::getSeaZoneOfPort(int id) const {
 void cSeaGraph::rotateConvoyRecords() {
   for (auto& n : nodes_) n.rotateConvoyPassages();
 }
+
+std::string cSeaGraph::convoyPassagesFileText() const {
+  std::string out =
+      "#Convoy passages\r\n#Sea node ID;Impulse [0=this 1=last];Owner country ID;Departure node ID;Destination "
+      "node ID";
+  for (const auto& n : nodes_)
+    for (int last = 0; last <= 1; ++last)
+      for (const sConvoyPassage& p : last ? n.convoyPassagesLastImpulse : n.convoyPassagesThisImpulse)
+        out += vsk::formatUtf8("\r\n%i;%i;%i;%i;%i;", n.id, last, p.owner, p.departure, p.destination);
+  return out;
+}
+
+void cSeaGraph::readConvoyPassages(std::string_view bytes, int countryCount, std::wstring_view fileName) {
+  for (auto& n : nodes_) {
+    n.convoyOwnersThisImpulse.clear();
+    n.convoyOwnersLastImpulse.clear();
+    n.convoyPassagesThisImpulse.clear();
+    n.convoyPassagesLastImpulse.clear();
+  }
+  cCsvReader csv;
+  csv.openBytes(std::string(bytes));
+  while (!csv.isAtEnd()) {
+    const int count = csv.readRecord(false);
+    if (count == 0) continue;
+    int v[5] = {};
+    bool numbers = count >= 5;
+    for (std::size_t i = 0; numbers && i < 5; ++i) numbers = vsk::parseInt(vsk::toUtf8(csv.fields[i]), v[i]);
+    const auto nodeOrNone = [&](int id) { return id == -1 || isValidId(id); };
+    const char* wrong = !numbers                         ? "five whole numbers expected"
+                        : !isValidId(v[0])               ? "no such sea node"
+                        : v[1] != 0 && v[1] != 1         ? "the impulse is neither 0 nor 1"
+                        : v[2] < 1 || v[2] > countryCount ? "no such country"
+                        : !nodeOrNone(v[3]) || !nodeOrNone(v[4]) ? "no such departure or destination node"
+                                                         : nullptr;
+    if (wrong) {
+      vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName,
+                               static_cast<int>(csv.linesRead), wrong));
+      continue;
+    }
+    sWezelGrafuMorz& n = node(v[0]);
+    (v[1] ? n.convoyOwnersLastImpulse : n.convoyOwnersThisImpulse).insert(v[2]);
+    (v[1] ? n.convoyPassagesLastImpulse : n.convoyPassagesThisImpulse).push_back({v[2], v[3], v[4]});
+  }
+}

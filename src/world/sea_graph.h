@@ -146,6 +146,12 @@ class cSeaGraph {
   int findNodeIdAtHex(int column, int row) const;
   int getSeaZoneOfPort(int id) const;
   void rotateConvoyRecords();
+  // "convoy_passages.csv" of a saved game: every node's convoy passages of
+  // this impulse and the last (the owners follow from them). Reading
+  // replaces them all; a record naming no node, no country or an impulse
+  // other than 0 or 1 is skipped with a warning naming the file and line.
+  std::string convoyPassagesFileText() const;
+  void readConvoyPassages(std::string_view bytes, int countryCount, std::wstring_view fileName);
 
   // Convoy attacks (units/sea_attacks.cpp). The base per-cent chance of
   // intercepting the convoy, by the cargo it has left.

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 
 #include "core/format.h"
 
@@ -70,6 +71,32 @@ void checkNumbers() {
     EXPECT_EQ(back, v);
   }
   EXPECT_EQ(format("%.2f", 1.5), L"1.50");
+
+  // Saved fractions: the fixed text where it reads back the same, the
+  // digits needed where it does not.
+  const struct {
+    double value;
+    bool isFloat;
+    int decimals;
+    const char* text;
+  } saved[] = {
+      {120.0, false, 6, "120.000000"},
+      {-0.0, false, 6, "-0.000000"},
+      {0.1 + 0.2, false, 6, "0.30000000000000004"},
+      {162.726999999, false, 6, "162.726999999"},
+      {1e-7, false, 6, "1e-07"},
+      {std::numeric_limits<double>::denorm_min(), false, 6, "5e-324"},
+      {0.8f, true, 6, "0.800000"},
+      {0.333f, true, 2, "0.333"},
+      {0.25f, true, 2, "0.25"},
+  };
+  for (const auto& c : saved) {
+    SCOPED_TRACE(c.text);
+    const std::string text = c.isFloat ? formatFixedOrExact(static_cast<float>(c.value), c.decimals)
+                                       : formatFixedOrExact(c.value, c.decimals);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(std::signbit(cAtof(text)), std::signbit(c.value));
+  }
 }
 }  // namespace
 

@@ -632,11 +632,12 @@ TEST(EventEffects, AddLandAndAirUnits) {
     // No ID is drawn for a unit that is not made.
     EXPECT_EQ(game.landUnitIdCounter + game.airUnitIdCounter - landBefore - airBefore, made ? 1 : 0);
     if (!made) continue;
+    // The new unit holds the ID before the counter's next.
     const cJednostka* u = nullptr;
-    for (const cJednostka* x : game.landUnits) u = x->id == game.landUnitIdCounter ? x : u;
+    for (const cJednostka* x : game.landUnits) u = x->id == game.landUnitIdCounter - 1 ? x : u;
     for (const cJednostka* x : game.reservePool)
-      u = x->id == (x->isAir() ? game.airUnitIdCounter : game.landUnitIdCounter) && x->type == k.params[3] ? x : u;
-    for (const cJednostka* x : game.airUnits) u = x->id == game.airUnitIdCounter ? x : u;
+      u = x->id == (x->isAir() ? game.airUnitIdCounter : game.landUnitIdCounter) - 1 && x->type == k.params[3] ? x : u;
+    for (const cJednostka* x : game.airUnits) u = x->id == game.airUnitIdCounter - 1 ? x : u;
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(u->visibility, k.visibility);
     EXPECT_EQ(u->supplyLevel, 7);
@@ -649,7 +650,7 @@ TEST(EventEffects, AddLandAndAirUnits) {
 
   // Ships go into the naval reserve at the country's maximum strength.
   game.getCountry(2)->rules.setFromText("MaximumStrengthOfNavalUnits/UnitType41", "9");
-  game.navalUnitIdCounter = 30;
+  game.navalUnitIdCounter = 31;  // the next ship's ID
   run(L"Hex.AddNavalUnit", {2, 41, 3}, {L"Hood"});
   run(L"Hex.AddNavalUnit", {2, 41}, {L"Rodney"});
   run(L"Hex.AddNavalUnit", {2, 21}, {L"not a ship"});
@@ -772,8 +773,8 @@ TEST(EventEffects, ShipsAtSeaNodes) {
     EXPECT_EQ(game.navalUnitIdCounter, counter + (k.hp > 0 ? 1 : 0));
     if (k.hp == 0) continue;
     const cJednostkaMorska* s = nullptr;
-    for (const auto* x : game.navalUnits) s = x->id == game.navalUnitIdCounter ? x : s;
-    for (const auto* x : game.navalReservePool) s = x->id == game.navalUnitIdCounter ? x : s;
+    for (const auto* x : game.navalUnits) s = x->id == game.navalUnitIdCounter - 1 ? x : s;
+    for (const auto* x : game.navalReservePool) s = x->id == game.navalUnitIdCounter - 1 ? x : s;
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->hp, k.hp);
     EXPECT_EQ(s->maxHp, k.hp);
@@ -793,7 +794,7 @@ TEST(EventEffects, LandUnitsEmbarkedAtSea) {
   game.getCountry(1)->rules.setFromText("MaximumStrengthOfNavalUnits/UnitType44", "4");
   game.getCountry(1)->rules.setFromText("MaximumStrengthOfNavalUnits/UnitType45", "6");
   game.getCountry(1)->rules.setFromText("SupplyLevels/MaximumSupply", "5");
-  game.fleetIdCounter = 10;
+  game.fleetIdCounter = 11;  // the next fleet's ID
   struct Case {
     const wchar_t* method;
     std::vector<double> params;

@@ -1,9 +1,10 @@
 // The readers of the game object's own files of a saved game on damaged
 // input: Info.ini, fow.dat, PlayerDefinedPlaces.txt, flags.txt,
-// temporary_visible.csv, airship_attacks.csv, the two city tables and
-// ai_data.csv.
+// temporary_visible.csv, airship_attacks.csv, the two city tables,
+// convoy_passages.csv and ai_data.csv.
 #include <gtest/gtest.h>
 
+#include "core/paths.h"
 #include "core/text.h"
 #include "fuzz/harness.h"
 #include "game/game_fixture.h"
@@ -113,6 +114,18 @@ TEST(FuzzGameFiles, CityTables) {
     g.game->loadCitiesSupplyInfo(dir.path());
     return true;
   });
+}
+
+TEST(FuzzGameFiles, ConvoyPassages) {
+  fuzzFile("convoy_passages", "convoy_passages.csv",
+           "#Convoy passages\r\n#Sea node ID\r\n1;0;2;1;3;\r\n3;1;1;3;1;\r\n2;1;3;-1;2;", 609, fuzz::Kind::Text,
+           [](cGra& g, const std::filesystem::path& p) {
+             while (g.seaGraph.size() < 3) g.seaGraph.addNode({});
+             std::string bytes;
+             if (vsk::readWholeFile(p / "convoy_passages.csv", bytes))
+               g.seaGraph.readConvoyPassages(bytes, static_cast<int>(g.countries.size()), L"convoy_passages.csv");
+             return true;
+           });
 }
 
 TEST(FuzzGameFiles, AiData) {

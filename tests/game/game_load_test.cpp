@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <type_traits>
 #include <cstdlib>
 #include <memory>
 
@@ -329,6 +333,179 @@ TEST(SaveSet, ACountryRulesFileThatCannotBeWrittenFailsTheSave) {
   EXPECT_TRUE(s.screen.hasPrefix(L"text dialog 684 [Save game] save_game_failed") ||
               s.screen.hasPrefix(L"text dialog 684 [Save game] The game could not be saved"));
   EXPECT_EQ(game->getGameState(), state);
+}
+
+// The same bits, whatever the value (-0.0 and a NaN compare by bits too).
+template <class T>
+auto bitsOf(T v) {
+  std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t> out;
+  std::memcpy(&out, &v, sizeof v);
+  return out;
+}
+
+// Fractions the game computes come back from a save bit for bit: in
+// countries.csv, cities.csv, losses.csv and the land units' file.
+TEST(SaveSet, FractionalValuesComeBackBitForBit) {
+  ScenarioCopy s;
+  s.addUnits();
+  const double doubles[] = {0.1 + 0.2, 162.726999999, 1e-7, -0.0, std::numeric_limits<double>::denorm_min()};
+  const float floats[] = {0.1f + 0.2f, 162.726999999f, 1e-7f, -0.0f, std::numeric_limits<float>::denorm_min()};
+  const fs::path a = s.dir.path() / "A";
+  fs::create_directories(a);
+  float losses[5] = {};
+  {
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    ASSERT_GE(game->countries.size(), 5u);
+    ASSERT_GE(game->cities.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+      cCountry& c = *game->countries[static_cast<std::size_t>(i)];
+      c.productionPoints = doubles[i];
+      c.warEconomy = floats[i];
+      c.unitUpkeepModifier = floats[i];
+      c.nuclearBombProgress = floats[i];
+      game->cities[static_cast<std::size_t>(i)]->productionPoints = floats[i];
+      game->relations.addLosses(1, i + 1, floats[i]);
+      losses[i] = game->relations.getLosses(1, i + 1);
+    }
+    cJednostkaLadowa* u = game->landUnits.front();
+    u->shoreBombardmentEffect = floats[0];
+    u->airStrikeEffect = floats[1];
+    ASSERT_TRUE(game->saver->saveAll(a));
+  }
+  auto game = s.load(a, load_mode::kSavedGame);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(doubles[i]);
+    const cCountry& c = *game->countries[static_cast<std::size_t>(i)];
+    EXPECT_EQ(bitsOf(c.productionPoints), bitsOf(doubles[i]));
+    EXPECT_EQ(bitsOf(c.warEconomy), bitsOf(floats[i]));
+    EXPECT_EQ(bitsOf(c.unitUpkeepModifier), bitsOf(floats[i]));
+    EXPECT_EQ(bitsOf(c.nuclearBombProgress), bitsOf(floats[i]));
+    EXPECT_EQ(bitsOf(game->cities[static_cast<std::size_t>(i)]->productionPoints), bitsOf(floats[i]));
+    EXPECT_EQ(bitsOf(game->relations.getLosses(1, i + 1)), bitsOf(losses[i]));
+  }
+  EXPECT_EQ(bitsOf(game->landUnits.front()->shoreBombardmentEffect), bitsOf(floats[0]));
+  EXPECT_EQ(bitsOf(game->landUnits.front()->airStrikeEffect), bitsOf(floats[1]));
+}
+
+// Rewrites every record of a ';'-separated file (comment lines stay).
+void rewriteRecords(const fs::path& path, const std::function<void(std::vector<std::string>&)>& change) {
+  std::string text = readFile(path), out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line[0] != '#') {
+      std::vector<std::string> fields;
+      std::size_t from = 0, semi;
+      while ((semi = line.find(';', from)) != std::string::npos) {
+        fields.push_back(line.substr(from, semi - from));
+        from = semi + 1;
+      }
+      fields.push_back(line.substr(from));
+      change(fields);
+      line.clear();
+      for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? ";" : "") + fields[i];
+    }
+    out += line;
+    if (end == text.size()) break;
+    out += "\r\n";
+    start = end + 2;
+  }
+  writeFile(path, out);
+}
+
+// A save written before fractions were written in full and before the
+// columns and keys added since: six decimals, no army size, visibility,
+// effectiveness or reserve position, no next IDs or last month processed.
+TEST(SaveSet, OlderSavesWithSixDecimalsStillLoad) {
+  ScenarioCopy s;
+  s.addUnits();
+  const fs::path a = s.dir.path() / "A";
+  fs::create_directories(a);
+  {
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    ASSERT_TRUE(game->saver->saveAll(a));
+  }
+  rewriteRecords(a / "countries.csv", [](std::vector<std::string>& f) {
+    ASSERT_EQ(f.size(), 74u) << "71 columns, army size and level, the final ';'";
+    f[21] = "162.727000";  // PPs
+    f.erase(f.begin() + 71, f.begin() + 73);
+  });
+  rewriteRecords(a / "land_units.csv", [](std::vector<std::string>& f) {
+    ASSERT_EQ(f.size(), 41u);
+    f[17] = "0.500000";  // shore bombardment effect
+    f.erase(f.begin() + 36, f.begin() + 40);
+  });
+  std::string info = readFile(a / "Info.ini"), kept;
+  for (std::size_t at = 0, end; at < info.size(); at = end + 1) {
+    end = info.find('\n', at);
+    if (end == std::string::npos) end = info.size();
+    const std::string line = info.substr(at, end - at);
+    if (line.find("LastMonthProcessed") == std::string::npos && line.find("Next") == std::string::npos)
+      kept += line + "\n";
+  }
+  writeFile(a / "Info.ini", kept);
+
+  auto game = s.load(a, load_mode::kSavedGame);
+  EXPECT_EQ(game->countries[0]->productionPoints, 162.727);
+  EXPECT_EQ(game->countries[0]->armySizeLevel, 0);
+  EXPECT_EQ(game->landUnits.front()->shoreBombardmentEffect, 0.5f);
+  EXPECT_EQ(game->landUnits.front()->visibility, 0);
+  EXPECT_EQ(game->lastMonthProcessed, -666) << "the first end of impulse counts a month";
+  EXPECT_EQ(game->landUnitIdCounter, 3);
+  EXPECT_EQ(game->airUnitIdCounter, 5);
+}
+
+// What no file carried before comes back: the army size and its upkeep
+// level, the month the last end of impulse processed, the calendar of the
+// start, the next IDs (an ID of a unit gone is not given again), the units
+// off the map as seen when they left and the reserve pool in its order.
+TEST(SaveSet, StateNoFileCarriedBeforeComesBack) {
+  ScenarioCopy s;
+  s.addUnits();
+  const fs::path a = s.dir.path() / "A";
+  fs::create_directories(a);
+  {
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    EXPECT_EQ(game->lastMonthProcessed, 9);
+    game->countries[1]->armySize = 7170;
+    game->countries[1]->armySizeLevel = 2;
+    const int startMonth = game->calendarMonth;
+    game->date.set(1, startMonth % 12 + 1, game->date.year());
+
+    // One rule while playing and after a load: the next ID.
+    delete new cJednostkaLadowa();
+    auto* made = new cJednostkaLadowa();
+    EXPECT_EQ(made->id, 4) << "IDs 1 and 2 are in the file, 3 went with its unit";
+    delete made;
+    auto* air = new cJednostkaLotnicza();
+    EXPECT_EQ(air->id, 5);
+    delete air;
+
+    // The reserve pool: the air unit first, both seen by their country.
+    cJednostkaLotnicza* fighter = game->airUnits.front();
+    game->moveToReservePool(fighter);
+    std::rotate(game->reservePool.begin(), game->reservePool.end() - 1, game->reservePool.end());
+    for (cJednostka* u : game->reservePool) u->visibility = 6;
+    ASSERT_TRUE(game->saver->saveAll(a));
+  }
+  auto game = s.load(a, load_mode::kSavedGame);
+  EXPECT_EQ(game->countries[1]->armySize, 7170);
+  EXPECT_EQ(game->countries[1]->armySizeLevel, 2);
+  EXPECT_EQ(game->lastMonthProcessed, 9);
+  EXPECT_EQ(game->calendarMonth, 9) << "the start's month, not the date's";
+  EXPECT_EQ(game->date.month(), 10);
+  auto* land = new cJednostkaLadowa();
+  EXPECT_EQ(land->id, 5);
+  delete land;
+  auto* air = new cJednostkaLotnicza();
+  EXPECT_EQ(air->id, 6);
+  delete air;
+  ASSERT_EQ(game->reservePool.size(), 2u);
+  EXPECT_EQ(game->reservePool[0]->id, 4);
+  EXPECT_EQ(game->reservePool[1]->id, 2);
+  for (const cJednostka* u : game->reservePool) EXPECT_EQ(u->visibility, 6) << u->id;
 }
 
 // ---------------------------------------------------------------------------

@@ -3,14 +3,17 @@
 // countries, and the same game from the same seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "game/ai_thread.h"
 #include "game/game_digest.h"
+#include "game/game_fields.h"
 #include "game/game_fixture.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
+#include "units/unit.h"
 
 namespace vsk::test {
 namespace {
@@ -141,6 +144,35 @@ TEST(SimDriver, ReloadsKeepTheDigest) {
   const sSimResult second = runSimulation(options);
   ASSERT_TRUE(second.ok);
   EXPECT_EQ(second.finalDigest, first.finalDigest);
+}
+
+// What vsk-sim lists after a reload: each field that differs with both
+// values, and the records only one side has.
+TEST(SimDriver, FieldListingNamesEachChangedFieldWithBothValues) {
+  LogCapture log;
+  cGra game;
+  addCountries(game, {{.alliance = 5, .strength = 50}, {.strength = 10}});
+  game.setMap(makeMap(4, 4));
+  const std::vector<std::string> before = gameFieldLines(game);
+  EXPECT_TRUE(gameFieldDifferences(before, gameFieldLines(game)).empty());
+
+  game.countries[0]->productionPoints = 0.1 + 0.2;
+  game.lastMonthProcessed = 9;
+  auto* reserve = new cJednostkaLadowa();
+  reserve->countryId = 2;
+  reserve->inReserve = true;
+  game.reservePool.push_back(reserve);
+  const std::vector<std::string> changes = gameFieldDifferences(before, gameFieldLines(game));
+  const auto has = [&](const std::string& line) {
+    return std::find(changes.begin(), changes.end(), line) != changes.end();
+  };
+  EXPECT_TRUE(has("country 1 productionPoints: 0 -> 0.30000000000000004"));
+  EXPECT_TRUE(has("game lastMonthProcessed: -666 -> 9"));
+  const std::string unit = "land " + std::to_string(reserve->id);
+  EXPECT_TRUE(has(unit + " list: (none) -> reserve"));
+  EXPECT_TRUE(has("reservePool 0 unit: (none) -> " + unit));
+  EXPECT_TRUE(has(unit + " visibility: (none) -> 2"));
+  EXPECT_FALSE(has("country 2 productionPoints: 0 -> 0")) << "unchanged fields stay out";
 }
 
 }  // namespace

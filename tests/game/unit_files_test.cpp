@@ -97,6 +97,7 @@ void buildGame(UnitWorld& w) {
   tank->supplySourceY = 2;
   tank->shoreBombardmentEffect = 1.25f;
   tank->airStrikeEffect = 0.333f;
+  tank->visibility = 5;
   tank->freezeTime = 2;
   tank->aiOrder = 3;
   tank->aiTargetX = 9;
@@ -131,6 +132,7 @@ void buildGame(UnitWorld& w) {
     cargo->level = 2;
     cargo->strength = 60;
     cargo->transporter = carrier;
+    cargo->visibility = 6;
     carrier->carriedUnit = cargo;
     (shipType == 44 ? g.landUnitsOnCargoShips : g.landUnitsOnAmphibiousShips).push_back(cargo);
   }
@@ -197,10 +199,11 @@ TEST(UnitFiles, EveryListWrittenReadAndWrittenAgainByteForByte) {
   const std::string land = readFile(a.path() / "land_units.csv");
   EXPECT_TRUE(land.starts_with("#Land units\r\n#ID;Name;Country ID;Hex X;"));
   EXPECT_FALSE(land.ends_with("\n"));
-  // The name's ';', CR and LF became blanks; floats in the C locale.
+  // The name's ';', CR and LF became blanks; fractions in the C locale, in
+  // the shortest text that reads back the same.
   EXPECT_NE(land.find(";1. Panzer  \"Kempf\"  ;1;2;3;5;3;87;4;1;0;1;2;"), std::string::npos) << land;
-  EXPECT_NE(land.find(";1.250000;2;3;9;"), std::string::npos);
-  EXPECT_NE(land.find(";55;0.33;"), std::string::npos);
+  EXPECT_NE(land.find(";1.250000;2;3;9;"), std::string::npos) << "exact: six decimals, as ever";
+  EXPECT_NE(land.find(";55;0.333;5;"), std::string::npos) << "experience, air strike effect, visibility";
   const std::string naval = readFile(a.path() / "naval_units.csv");
   EXPECT_NE(naval.find("\r\n3;Bismarck;1;41;1;7;10;8;0;0;0;0;0;0;0;4;0;"), std::string::npos) << naval;
   EXPECT_NE(naval.find("\r\n#In reserve\r\n9;U-47;3;43;-1;"), std::string::npos);
@@ -220,8 +223,12 @@ TEST(UnitFiles, EveryListWrittenReadAndWrittenAgainByteForByte) {
   const cJednostkaLadowa* tank = g.landUnits.front();
   EXPECT_EQ(tank->commander, g.commanders[0]);
   EXPECT_EQ(g.commanders[0]->unit, tank);
-  EXPECT_EQ(tank->visibility, 0);
-  EXPECT_FLOAT_EQ(tank->shoreBombardmentEffect, 1.25f);
+  EXPECT_EQ(tank->visibility, 5);
+  EXPECT_EQ(tank->shoreBombardmentEffect, 1.25f);
+  EXPECT_EQ(tank->airStrikeEffect, 0.333f);
+  // Units aboard ships come back as seen as they left.
+  EXPECT_EQ(g.landUnitsOnCargoShips.front()->visibility, 6);
+  EXPECT_EQ(g.landUnitsOnAmphibiousShips.front()->visibility, 6);
   // The harbour keeps the ID of the file.
   EXPECT_EQ(g.landUnits.back()->id, 500);
   EXPECT_EQ(dynamic_cast<const cMulberry*>(g.landUnits.back())->remainingMonths, 5);

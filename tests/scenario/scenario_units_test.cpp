@@ -23,6 +23,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "support/europe1939.h"
+#include "support/save_columns.h"
 #include "game/fleet_files.h"
 #include "game/gra.h"
 #include "game/game_fixture.h"
@@ -399,8 +400,11 @@ TEST_F(ScenarioUnits, FilesAreWrittenBackByteForByte) {
   ASSERT_TRUE(game().saver->writeUnitNames(out));
   vsk::setLogSink(nullptr);
   const fs::path dir = vsk::test::europe1939Folder();
-  for (const char* name : {"land_units.csv", "air_units.csv", "naval_units.csv", "unit_names.csv"})
-    EXPECT_TRUE(readBytes(out / name) == readBytes(dir / name)) << name;
+  // Less the columns a save adds at the end of each unit's record.
+  const std::pair<const char*, int> files[] = {
+      {"land_units.csv", 4}, {"air_units.csv", 4}, {"naval_units.csv", 2}, {"unit_names.csv", 0}};
+  for (const auto& [name, added] : files)
+    EXPECT_TRUE(vsk::test::withoutTrailingFields(readBytes(out / name), added) == readBytes(dir / name)) << name;
   EXPECT_EQ(commandersCsvText(game().commanders), readBytes(dir / "commanders.csv"));
   EXPECT_EQ(fleetsCsvText(game().fleets), readBytes(dir / "fleets.csv"));
   fs::remove_all(out);

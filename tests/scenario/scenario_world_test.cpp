@@ -30,6 +30,7 @@
 #include "world/map.h"
 #include "world/sea_graph.h"
 #include "world/world_host.h"
+#include "support/save_columns.h"
 
 namespace {
 
@@ -344,7 +345,9 @@ TEST_F(Scenario, SeasFormOneGraphBesideTheInlandWaters) {
 TEST_F(Scenario, WrittenBackByteForByte) {
   const fs::path dir = scenarioFolder();
   EXPECT_TRUE(w().map->serializeMapFile() == readBytes(dir / "map.ksx")) << "map.ksx";
-  EXPECT_EQ(countriesCsvText(w().countries, false), readBytes(dir / "countries.csv"));
+  // Less the army size and level a save adds to each country.
+  EXPECT_EQ(vsk::test::withoutTrailingFields(countriesCsvText(w().countries, false), 2),
+            readBytes(dir / "countries.csv"));
   EXPECT_EQ(w().relations.relationsCsvText(w().countries), readBytes(dir / "relations.csv"));
   EXPECT_EQ(w().relations.lossesCsvText(w().countries), readBytes(dir / "losses.csv"));
   EXPECT_EQ(commandersCsvText(w().commanders), readBytes(dir / "commanders.csv"));

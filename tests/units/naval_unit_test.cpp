@@ -229,7 +229,8 @@ TEST(NavalUnit, ScriptedPlacementJoinsAnyFleetDeploymentOnlyOneThatHasNotMoved) 
   ASSERT_EQ(w.game.fleets.size(), before + 2);
   EXPECT_TRUE(a2->fleet->hasMoved);
   EXPECT_FALSE(d2->fleet->hasMoved);
-  EXPECT_EQ(a2->fleet->id, w.game.fleetIdCounter - 1);
+  EXPECT_EQ(a2->fleet->id + 1, d2->fleet->id);
+  EXPECT_EQ(d2->fleet->id, w.game.fleetIdCounter - 1) << "the counter holds the next ID";
   EXPECT_EQ(a2->fleet->name, vsk::format("fleet_#%i", a2->fleet->id));
   EXPECT_EQ(d2->fleet->seaNodeId, w.z2);
 

@@ -21,8 +21,8 @@ struct Harbour : AirWorld {
     country(1).amphibiousPoints = 10;
     country(1).setUnitTypeName(cCountry::unitTypeSlot(44), L"Transport");
     country(1).setUnitTypeName(cCountry::unitTypeSlot(45), L"Landing ship");
-    game.navalUnitIdCounter = 40;
-    game.fleetIdCounter = 7;
+    game.navalUnitIdCounter = 41;  // the next IDs
+    game.fleetIdCounter = 8;
   }
 };
 
@@ -49,7 +49,7 @@ TEST(SeaTransportTest, BoardingBookkeepingForBothShipTypes) {
     ASSERT_EQ(w.game.navalUnits.size(), 1u);
     cJednostkaMorska* ship = w.game.navalUnits.front();
     EXPECT_EQ(ship->id, 41);
-    EXPECT_EQ(w.game.navalUnitIdCounter, 41);
+    EXPECT_EQ(w.game.navalUnitIdCounter, 42);
     EXPECT_EQ(ship->type, c.shipType);
     EXPECT_EQ(ship->hp, c.hp);
     EXPECT_EQ(ship->maxHp, c.hp);

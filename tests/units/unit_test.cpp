@@ -88,10 +88,11 @@ TEST(UnitIds, LandAndAirUnitsDrawFromTheGameCounters) {
   cMulberry harbour;
   cJednostkaLotnicza plane;
   cJednostkaMorska ship;
-  EXPECT_EQ(a.id, 42);
-  EXPECT_EQ(harbour.id, 43);  // the harbour is built by the land constructor
+  // A counter holds the next ID to give.
+  EXPECT_EQ(a.id, 41);
+  EXPECT_EQ(harbour.id, 42);  // the harbour is built by the land constructor
   EXPECT_EQ(game.landUnitIdCounter, 43);
-  EXPECT_EQ(plane.id, 8);
+  EXPECT_EQ(plane.id, 7);
   EXPECT_EQ(game.airUnitIdCounter, 8);
   EXPECT_EQ(ship.id, -1);  // naval IDs come from the files
 
@@ -106,7 +107,7 @@ TEST(UnitIds, LandAndAirUnitsDrawFromTheGameCounters) {
 
   // A copy keeps the ID and draws nothing.
   cJednostkaLadowa copy(a);
-  EXPECT_EQ(copy.id, 42);
+  EXPECT_EQ(copy.id, 41);
   EXPECT_EQ(game.landUnitIdCounter, 43);
 }
 

@@ -97,8 +97,9 @@ TEST(CountriesFile, WriteReadWriteGivesTheSameBytesWithStoredNames) {
   const std::string first = countriesCsvText(c.v, false);
   EXPECT_EQ(first.find("Ruritania"), std::string::npos);  // the key, not the display name
   EXPECT_NE(first.find("\r\n1;1;ruritania_key;FF0000;A0B0C0;0;FFFFFFFF;2;"), std::string::npos);
-  // Each record begins with its line break; the file ends with the last record.
-  EXPECT_EQ(first.substr(first.size() - 2), "a;");
+  // Each record begins with its line break; the file ends with the last
+  // record, whose skins name is followed by the army size and level.
+  EXPECT_EQ(first.substr(first.size() - 6), "a;0;0;");
 
   Countries back;
   ASSERT_TRUE(parse(first, back, error));

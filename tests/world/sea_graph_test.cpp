@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "core/text.h"
+
 #include "sea_world_fixture.h"
 
 namespace {
@@ -157,6 +162,34 @@ TEST_F(SeaGraphTest, ConvoyPassagesRotate) {
   EXPECT_TRUE(n.convoyOwnersThisImpulse.empty());
   graph.rotateConvoyRecords();
   EXPECT_FALSE(n.hasCountryAtWarWith(2));
+}
+
+// The passages a save writes come back; a record the graph cannot hold is
+// skipped with its line named, the others still read.
+TEST_F(SeaGraphTest, ConvoyPassagesComeBackFromTheirFile) {
+  graph.node(1).addConvoyPassage(4, 7, 6);
+  graph.rotateConvoyRecords();
+  graph.node(2).addConvoyPassage(1, 6, 7);
+  const std::string text = graph.convoyPassagesFileText();
+  EXPECT_NE(text.find("node ID\r\n1;1;4;7;6;\r\n2;0;1;6;7;"), std::string::npos) << text;
+
+  cSeaGraph again;
+  for (int i = 0; i < 7; ++i) again.addNode({});
+  again.node(3).addConvoyPassage(2, 1, 1);  // replaced by the file's
+  test::logged().clear();
+  again.readConvoyPassages(text + "\r\n9;0;1;6;7;\r\n2;2;1;6;7;\r\n2;0;5;6;7;\r\n2;0;1;99;7;\r\n2;0;x;6;7;\r\n2;1;",
+                           4, L"convoy_passages.csv");
+  EXPECT_EQ(again.node(1).convoyPassagesLastImpulse, (std::vector<sConvoyPassage>{{4, 7, 6}}));
+  EXPECT_EQ(again.node(1).convoyOwnersLastImpulse, (std::set<std::int32_t>{4}));
+  EXPECT_EQ(again.node(2).convoyPassagesThisImpulse, (std::vector<sConvoyPassage>{{1, 6, 7}}));
+  EXPECT_EQ(again.node(2).convoyOwnersThisImpulse, (std::set<std::int32_t>{1}));
+  EXPECT_TRUE(again.node(3).convoyPassagesThisImpulse.empty());
+  EXPECT_TRUE(again.node(3).convoyOwnersThisImpulse.empty());
+  EXPECT_EQ(again.convoyPassagesFileText(), text);
+  for (const char* line : {"line 5: no such sea node", "line 6: the impulse is neither 0 nor 1",
+                           "line 7: no such country", "line 8: no such departure or destination node",
+                           "line 9: five whole numbers expected", "line 10: five whole numbers expected"})
+    EXPECT_TRUE(test::wasLogged(vsk::fromUtf8(std::string("WARNING: convoy_passages.csv ") + line))) << line;
 }
 
 TEST_F(SeaGraphTest, BestAdmiralIsSharedWithinEachCountry) {

@@ -1,7 +1,7 @@
 // vsk-sim: plays a scenario headless, every country by its computer player.
 //
 //   vsk-sim [--scenario <folder>] [--impulses N] [--seed S]
-//           [--reload-every K] [--save <dir>]
+//           [--reload-every K] [--save <dir>] [--differences 1]
 //
 // Loads the scenario (default data/scenarios/Europe1939 below the working
 // folder) as a new game, seeds the random generator with S (default 0) and
@@ -12,7 +12,8 @@
 // below the working folder, as in the game. The same scenario and seed print
 // the same digests. With K, the game is saved into <dir> (default: a
 // temporary folder) and loaded back every K impulses; the line then also
-// shows the reloaded game's digest.
+// shows the reloaded game's digest, and with --differences 1 every field the
+// reload changed follows it, one line each (gameFieldDifferences).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,7 +30,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vsk-sim [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>]\n");
+               "usage: vsk-sim [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
+               "[--differences 1]\n");
   return 2;
 }
 
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
       options.seed = static_cast<std::uint32_t>(n);
     } else if (arg == "--reload-every" && number(value, 0, 1000000, n)) {
       options.reloadEvery = static_cast<int>(n);
+    } else if (arg == "--differences" && number(value, 0, 1, n)) {
+      options.listReloadDifferences = n != 0;
     } else {
       return usage();
     }
@@ -73,6 +77,7 @@ int main(int argc, char** argv) {
                 s.milliseconds, s.reportsAdded, s.eventsFired, digestText(s.digest).c_str());
     if (s.reloadedDigest != 0) std::printf("  reloaded %s", digestText(s.reloadedDigest).c_str());
     std::printf("\n");
+    for (const std::string& d : s.reloadDifferences) std::printf("      changed by the reload: %s\n", d.c_str());
     std::fflush(stdout);
   });
   if (!result.ok) {

@@ -108,6 +108,10 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f) {
   c.specialFlags = i();  // column 69
   c.nuclearBombProgress = f.size() > 69 ? static_cast<float>(vsk::cAtof(f[69])) : 0.0f;
   if (f.size() > 70) c.skinsName = f[70].substr(0, cCountry::kNameLength);
+  // The army size and its upkeep level as the last end of impulse left them
+  // (saves of older versions lack both: the next end of impulse sets them).
+  if (f.size() > 71) c.armySize = std::max(0, vsk::cAtoi(f[71]));
+  if (f.size() > 72) c.armySizeLevel = std::clamp(vsk::cAtoi(f[72]), 0, 5);
   c.techInvestment[kTechDoctrine] = -1;
   c.techProgress[kTechDoctrine] = -1;
 }
@@ -204,7 +208,9 @@ void loadCountries(const std::filesystem::path& folder, const sCountriesFileOpti
 std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemGame) {
   std::string out = std::string(kGroupHeader) + "\r\n" + kColumnHeader + "\r\n";
   vsk::CsvWriter w;
-  auto f = [&](double v) { w.field(vsk::formatUtf8("%f", v)); };
+  // Fractions keep six decimals where those read back the same, and take
+  // the digits they need where not.
+  auto f = [&](auto v) { w.field(vsk::formatFixedOrExact(v)); };
   auto hex = [&](std::uint32_t v) { w.field(vsk::formatUtf8("%X", v)); };
   for (const cCountry* c : countries) {
     w.field(c->id).field(c->isActive ? 1 : 0).field(std::wstring_view(c->name));
@@ -235,7 +241,11 @@ std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemG
     f(c->mudMoveModifier);
     w.field(c->specialFlags);
     f(c->nuclearBombProgress);
-    w.field(std::wstring_view(c->skinsName)).field("").endRecord();
+    // Two columns the header does not name follow the skins name: the army
+    // size and its level. (An empty field would drop out of the record and
+    // shift them; an empty skins name reads back as the name anyway.)
+    w.field(std::wstring_view(c->skinsName.empty() ? c->name : c->skinsName));
+    w.field(c->armySize).field(c->armySizeLevel).field("").endRecord();
   }
   return vsk::withoutFinalLineBreak(out + w.bytes());
 }

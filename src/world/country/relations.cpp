@@ -309,7 +309,7 @@ std::string cRelations::lossesCsvText(const std::vector<cCountry*>& countries) c
   vsk::CsvWriter w;
   for (int i = 1; i <= count_; ++i) {
     w.field(i).field(std::wstring_view(storedName(countries, i)));
-    for (int j = 1; j <= count_; ++j) w.field(vsk::formatUtf8("%f", getLosses(i, j)));
+    for (int j = 1; j <= count_; ++j) w.field(vsk::formatFixedOrExact(getLosses(i, j)));
     w.field("").endRecord();
   }
   return vsk::withoutFinalLineBreak(out + w.bytes());
