@@ -140,8 +140,7 @@ void cEventsRepository::load(std::wstring_view pathPattern) {
   vsk::logLine(path);
   std::string bytes;
   if (!vsk::readWholeFile(vsk::fsPath(vsk::toNativePath(path)), bytes))
-    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+    vsk::fatalCannotOpen(vsk::fsPath(vsk::toNativePath(path)));
   parse(bytes);
 }
 

@@ -56,7 +56,7 @@ cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view n
   auto* game = new cGra(load_mode::kNewGame);
   game->scenarioName = name;
   game->gameFolder = L"data\\scenarios\\" + std::wstring(name);
-  game->rules.load((folder / "%s").wstring(), nullptr, game->rules);
+  game->rules.load(vsk::widePath(folder) + L"/%s", nullptr, game->rules);
   sCountriesFileOptions options;
   options.scenarioName = std::wstring(name);
   options.globalRules = &game->rules;

@@ -97,11 +97,18 @@ cCity* cityAt(cGra& game, int column, int row) {
 
 void cGra::loadInfoIni(const std::filesystem::path& folder) {
   cIniFile ini;
-  ini.load(vsk::widePath(folder / "Info.ini"));
+  if (!ini.load(vsk::widePath(folder / "Info.ini"))) vsk::fatalCannotOpen(folder / "Info.ini");
   ini.setAutoCreate(true);
   int impulse = ini.getInteger("Save/Impulse", 0);
   int month = ini.getInteger("Save/GameMonth", 0);
   const int year = ini.getInteger("Save/GameYear", 0);
+  // The year, the turn and the duration count on through the game: a value
+  // out of range cannot be repaired.
+  const auto refuse = [](const char* key, long long value, long long lo, long long hi) {
+    if (value < lo || value > hi)
+      vsk::fatalError(vsk::format("ERROR: Info.ini: %hs is %lld, outside %lld..%lld", key, value, lo, hi), 1);
+  };
+  refuse("Save/GameYear", year, 1, 9999);
   if (month < 1 || month > 12) {
     vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameMonth %i outside 1..12; %i used", month,
                              std::clamp(month, 1, 12)));
@@ -117,7 +124,10 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   loadedImpulse = impulse;
   scenarioName = ini.getString("Save/ScenarioName", L"unknown");
   turnCounter = ini.getInteger("Save/Turn", 0);
-  turnsLeft = vsk::saturateToInt(static_cast<long long>(ini.getInteger("Duration/Turns", turnCounter)) - turnCounter);
+  refuse("Save/Turn", turnCounter, 0, 1000000);
+  const int duration = ini.getInteger("Duration/Turns", turnCounter);
+  refuse("Duration/Turns", duration, 0, 1000000);
+  turnsLeft = duration - turnCounter;
   for (int i = 0; i < 6; ++i) airSuperiorityColors[i] = parseColour(ini.getStringNarrow(kColourKeys[i], kColourDefaults[i]));
   purchaseDisabled = ini.getBoolean("Misc/DisabledPurchase", false);
   levelDisabled = ini.getBoolean("Misc/DisabledLevel", false);
@@ -330,11 +340,9 @@ bool cGameSaver::writePlayerDefinedPlaces(const std::filesystem::path& folder) {
 
 void cGra::loadFlags(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "flags.txt";
-  vsk::logLine(L"Otwieram plik flag ze sciezka...");
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(L"Opening the event flags file " + vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(L"Blad otwarcia pliku (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   eventFlags.assign(kEventFlagCount, 0);
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
@@ -426,14 +434,12 @@ bool cGameSaver::writeTemporaryVisible(const std::filesystem::path& folder) {
 
 void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "airship_attacks.csv";
-  vsk::logLine(L"Otwieram plik...");
-  vsk::logLine(vsk::widePath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) {
-    vsk::logLine(L"Cannot open airship_attacks.csv: no airship attack reports to show");
+    vsk::logLine(L"No " + vsk::widePath(path) + L": no airship attack reports to show");
     return;
   }
-  vsk::logLine(L"Otwarcie OK");
+  vsk::logLine(L"Opened the airship attacks file " + vsk::widePath(path));
   const std::wstring text = vsk::fromUtf16le(bytes);
   std::wstring_view rest(text);
   int lineNo = 0;
@@ -645,11 +651,9 @@ struct AiLine {
 
 void cGra::loadAIData(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "ai_data.csv";
-  vsk::logLine(L"Otwieram plik z danymi AI ze sciezki...");
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(L"Opening the computer players' data " + vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   cCountry* current = nullptr;
   int number = 0;
   for (std::string_view text : splitLines(bytes)) {

@@ -109,10 +109,9 @@ void parseCommanders(std::string_view text, std::vector<cCommander*>& commanders
 
 void loadCommanders(const std::filesystem::path& folder, std::vector<cCommander*>& commanders) {
   const std::filesystem::path path = folder / "commanders.csv";
-  vsk::logLine(vsk::format("Otwieram plik z dow\u00F3dcami ze \u015Bcie\u017Ck\u0105... %s", vsk::widePath(path)));
+  vsk::logLine(L"Opening the commanders file " + vsk::widePath(path));
   cCsvReader csv;
-  if (!csv.openPath(path)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+  if (!csv.openPath(path)) vsk::fatalCannotOpen(path);
   readAll(csv, commanders);
 }
 

@@ -143,15 +143,13 @@ void cRelations::load(const std::filesystem::path& folder, int n) {
   const std::filesystem::path lossPath = folder / "losses.csv";
   const std::filesystem::path cmpPath = folder / "cmplosses.dat";
   std::string rel, loss, cmp;
-  vsk::logLine(vsk::format("Otwieram plik z relacjami ze \u015Bcie\u017Ck\u0105... %s", vsk::widePath(relPath)));
-  if (!vsk::readWholeFile(relPath, rel)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
-  vsk::logLine(vsk::format("Otwieram plik ze stratami ze \u015Bcie\u017Ck\u0105... %s", vsk::widePath(lossPath)));
-  if (!vsk::readWholeFile(lossPath, loss)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
-  vsk::logLine(vsk::format("Otwieram plik ze stratami ze sciezka... %s", vsk::widePath(cmpPath)));
+  vsk::logLine(L"Opening the relations file " + vsk::widePath(relPath));
+  if (!vsk::readWholeFile(relPath, rel)) vsk::fatalCannotOpen(relPath);
+  vsk::logLine(L"Opening the losses file " + vsk::widePath(lossPath));
+  if (!vsk::readWholeFile(lossPath, loss)) vsk::fatalCannotOpen(lossPath);
   const bool haveCmp = vsk::readWholeFile(cmpPath, cmp);
-  if (haveCmp) vsk::logLine(L"Otwarcie OK");
+  vsk::logLine(haveCmp ? L"Opened the computer players' losses file " + vsk::widePath(cmpPath)
+                       : L"No " + vsk::widePath(cmpPath) + L": the computer players' losses start at 0");
   std::wstring error;
   if (!parse(rel, loss, haveCmp ? &cmp : nullptr, n, error, vsk::widePath(relPath), vsk::widePath(lossPath))) {
     const std::size_t nl = error.find(L'\n');
