@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <string_view>
 
@@ -302,11 +303,24 @@ void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
   }
   vsk::logLine(L"Opened. Reading...");
   int slot = 0;
+  int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
+    ++lineNo;
     if (line.empty() || line.front() == '#') continue;
     const std::size_t semi = line.find(';');
-    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) continue;
-    if (map) map->saveView(slot, vsk::cAtoi(line.substr(0, semi)), vsk::cAtoi(line.substr(semi + 1)));
+    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) {
+      vsk::logLine(vsk::format("WARNING: PlayerDefinedPlaces.txt line %i has no hexX;hexY; skipped", lineNo));
+      continue;
+    }
+    int x = vsk::cAtoi(line.substr(0, semi)), y = vsk::cAtoi(line.substr(semi + 1));
+    // A place off the map is no place (-1, -1).
+    if (map && !(x == -1 && y == -1) && !map->isInside(x, y)) {
+      vsk::logLine(vsk::format("WARNING: PlayerDefinedPlaces.txt line %i: hex (%i, %i) is outside the map; read as "
+                               "(-1, -1)",
+                               lineNo, x, y));
+      x = y = -1;
+    }
+    if (map) map->saveView(slot, x, y);
     if (slot < 9) ++slot;
   }
 }
@@ -349,14 +363,24 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
     ++lineNo;
     if (line.empty() || line.front() == '#') continue;
     const std::size_t semi = line.find(';');
-    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) continue;
+    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) {
+      vsk::logLine(vsk::format("WARNING: flags.txt line %i has no flag;value; skipped", lineNo));
+      continue;
+    }
     const long long flag = vsk::cAtoll(line.substr(0, semi));
     if (flag < 0 || flag >= kEventFlagCount) {
       vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag number %lli outside 0..%i; skipped", lineNo, flag,
                                kEventFlagCount - 1));
       continue;
     }
-    eventFlags[static_cast<std::size_t>(flag)] = vsk::cAtoi(line.substr(semi + 1));
+    // Events add to the flags: a value is kept within +-kMaxCounter so that
+    // no sum overflows.
+    const long long value = vsk::cAtoll(line.substr(semi + 1));
+    const long long limit = unit_limits::kMaxCounter;
+    if (value < -limit || value > limit)
+      vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %lli", lineNo,
+                               flag, value, -limit, limit, value < 0 ? -limit : limit));
+    eventFlags[static_cast<std::size_t>(flag)] = static_cast<int>(std::clamp(value, -limit, limit));
   }
 }
 
@@ -397,10 +421,25 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
                                  lineNo, vsk::fromUtf8(fields.size() > 1 ? fields[1] : std::string_view())));
       continue;
     }
-    if (fields.size() < 3 || !current || !map) continue;
+    if (fields.size() < 3) {
+      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i has %i fields, 3 expected; skipped", lineNo,
+                               static_cast<int>(fields.size())));
+      continue;
+    }
+    if (!current || !map) continue;
     const int x = vsk::cAtoi(fields[0]), y = vsk::cAtoi(fields[1]);
-    if (!map->isInside(x, y)) continue;
-    if (cUnit* unit = map->getHex(x, y)->unit) current->temporarilyVisibleUnits.emplace(unit, vsk::cAtoi(fields[2]));
+    if (!map->isInside(x, y)) {
+      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: hex (%i, %i) is outside the map; skipped", lineNo,
+                               x, y));
+      continue;
+    }
+    // A visibility level: 0..6.
+    const long long level = vsk::cAtoll(fields[2]);
+    if (level < 0 || level > 6)
+      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: visibility %lli outside 0..6; read as %i",
+                               lineNo, level, level < 0 ? 0 : 6));
+    if (cUnit* unit = map->getHex(x, y)->unit)
+      current->temporarilyVisibleUnits.emplace(unit, static_cast<int>(std::clamp(level, 0LL, 6LL)));
   }
 }
 
@@ -483,12 +522,18 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
   vsk::logLine(text.getText(openKey));
   vsk::logLine(vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(text.getText("error_opening_file!_(not_exists?)"), 1);
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   vsk::logLine(text.getText("open_ok"));
+  int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
+    ++lineNo;
     if (line.empty() || line.front() == '#' || line.size() + 2 <= 2) continue;
     const auto fields = splitFields(line);
-    if (fields.size() < 2) continue;
+    if (fields.size() < 2) {
+      vsk::logLine(vsk::format("WARNING: %hs line %i has %i fields, at least 2 expected; skipped", file, lineNo,
+                               static_cast<int>(fields.size())));
+      continue;
+    }
     const int x = vsk::cAtoi(fields[0]), y = vsk::cAtoi(fields[1]);
     cCity* city = cityAt(game, x, y);
     for (std::size_t k = 2; k < fields.size(); ++k) {
@@ -498,7 +543,14 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
                                  vsk::widePath(path), x, y));
         continue;
       }
-      const int value = vsk::cAtoi(fields[k]);
+      // A supply level: kept within +-kMaxCounter so that no sum of levels
+      // overflows.
+      const long long read = vsk::cAtoll(fields[k]);
+      const long long limit = unit_limits::kMaxCounter;
+      if (read < -limit || read > limit)
+        vsk::logLine(vsk::format("WARNING: %hs line %i: value %lli of country %i outside %lli..%lli; read as %lli", file,
+                                 lineNo, read, static_cast<int>(entry) + 1, -limit, limit, read < 0 ? -limit : limit));
+      const int value = static_cast<int>(std::clamp(read, -limit, limit));
       if (convoy) {
         if (entry < city->convoyByCountry.size()) city->convoyByCountry[entry] = value != 0;
       } else if (entry < city->supplyByCountry.size()) {
@@ -635,9 +687,20 @@ struct AiLine {
 
   [[noreturn]] void fail(const std::wstring& message) const { vsk::fatalError(message, 1, true); }
   int i(std::size_t k) const { return vsk::cAtoi(values[k]); }
-  float f(std::size_t k) const { return static_cast<float>(vsk::cAtof(values[k])); }
+  // A ratio, a price or a per cent (-1 marks none): not a number, or one
+  // beyond +-1e9, ends the load.
+  float f(std::size_t k) const {
+    const double v = vsk::cAtof(values[k]);
+    if (!std::isfinite(v) || std::fabs(v) > 1e9)
+      fail(vsk::format("ERROR: ai_data.csv line %i: %s value %i is not a number within +-1e9", number,
+                       vsk::fromUtf8(key), static_cast<int>(k) + 1));
+    return static_cast<float>(v);
+  }
   template <std::size_t N>
   void wrap(int (&array)[N]) const {
+    if (values.size() < N)
+      vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the rest keep theirs",
+                               number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
     for (std::size_t k = 0; k < values.size(); ++k) array[k % N] = i(k);
   }
   cCity* city(cGra& game, std::size_t k) const {

@@ -14,6 +14,7 @@
 #include "core/paths.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
+#include "units/fleet.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
 #include "world/country/commander.h"
@@ -341,8 +342,17 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
     tmpl.commander = findCommanderById(r.i(7));
     tmpl.commanderInRangeId = -1;
     tmpl.inReserve = r.flag(8);
-    if (!tmpl.inReserve && (tmpl.fleetId < 1 || tmpl.fleetId > kMaxId))
-      r.fail(vsk::format("Fleet ID is %i, outside 1..%i for a ship at sea", tmpl.fleetId, kMaxId));
+    if (!tmpl.inReserve) {
+      // The fleets are read first: a ship at sea sails in one of its own
+      // country's.
+      if (tmpl.fleetId < 1 || tmpl.fleetId > kMaxId)
+        r.fail(vsk::format("Fleet ID is %i, outside 1..%i for a ship at sea", tmpl.fleetId, kMaxId));
+      const auto f = std::find_if(fleets.begin(), fleets.end(), [&](const cFleet* x) { return x->id == tmpl.fleetId; });
+      if (f == fleets.end()) r.fail(vsk::format("Fleet ID is %i, which is not in fleets.csv", tmpl.fleetId));
+      if ((*f)->countryId != tmpl.countryId)
+        r.fail(vsk::format("a ship of country %i in fleet %i of country %i", tmpl.countryId, tmpl.fleetId,
+                           (*f)->countryId));
+    }
     tmpl.shoreBombardmentDone = r.flag(9);
     tmpl.airstrikeDone = r.flag(10);
     tmpl.availableInTurns = r.counter(11, "Available in turns");

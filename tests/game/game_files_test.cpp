@@ -72,7 +72,7 @@ TEST(InfoIni, DamagedValuesAreBroughtIntoRange) {
   UnitWorld w;
   TempDir dir;
   const std::wstring longName(150, L'n');
-  writeFile(dir.path() / "Info.ini", "[Save]\r\nGameMonth = 13\r\nImpulse = 9\r\nPBEMGameName = g\r\nPBEMPlayer1Name = " +
+  writeFile(dir.path() / "Info.ini", "[Save]\r\nGameYear = 1940\r\nGameMonth = 13\r\nImpulse = 9\r\nPBEMGameName = g\r\nPBEMPlayer1Name = " +
                                          vsk::toUtf8(longName) + "\r\nPBEMPlayer1Email = a@x\r\n");
   w.game->rules.setIntAt(12, 3);  // December: 3 impulses
   w.game->loadInfoIni(dir.path());
@@ -178,16 +178,23 @@ TEST(GameFiles, CameraSlotsTwelveLinesAndRoundTrip) {
   UnitWorld w;
   TempDir dir;
   std::string text = "#Player defined places\r\n\r\n;4\r\n5;\r\n";
-  for (int i = 0; i < 12; ++i) text += std::to_string(i) + ";" + std::to_string(100 + i) + "\r\n";
+  for (int i = 0; i < 12; ++i) text += std::to_string(i) + ";" + std::to_string(i % 8) + "\r\n";
   writeFile(dir.path() / "PlayerDefinedPlaces.txt", text);
   w.game->loadPlayerDefinedPlaces(dir.path());
   int x = 0, y = 0;
   ASSERT_TRUE(w.game->map->getSavedView(9, x, y));
   EXPECT_EQ(x, 11);
-  EXPECT_EQ(y, 111);
+  EXPECT_EQ(y, 3);
   ASSERT_TRUE(w.game->map->getSavedView(0, x, y));
   EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 100);
+  EXPECT_EQ(y, 0);
+  // A place off the map is forgotten, with its line.
+  writeFile(dir.path() / "PlayerDefinedPlaces.txt", "#p\r\n2147483647;-40\r\n");
+  w.game->loadPlayerDefinedPlaces(dir.path());
+  w.game->map->getSavedView(0, x, y);
+  EXPECT_EQ(x, -1);
+  EXPECT_TRUE(w.log.contains(
+      L"WARNING: PlayerDefinedPlaces.txt line 2: hex (2147483647, -40) is outside the map; read as (-1, -1)"));
 
   w.game->map->clearSavedViews();
   w.game->map->saveView(3, 7, 8);
@@ -242,7 +249,9 @@ TEST(GameFiles, TemporarilyVisibleUnitsInHexOrder) {
   EXPECT_EQ(one, (std::map<cUnit*, int>{{late, 2}, {early, 4}}));
   EXPECT_EQ(w.game->countries[1]->temporarilyVisibleUnits.size(), 0u);
   EXPECT_EQ(w.game->countries[2]->temporarilyVisibleUnits, (std::map<cUnit*, int>{{wing, 6}}));
-  EXPECT_EQ(w.log.count(L"temporary_visible.csv line"), 3);
+  EXPECT_EQ(w.log.count(L"temporary_visible.csv line"), 5);
+  EXPECT_TRUE(w.log.contains(L"WARNING: temporary_visible.csv line 6: visibility 9 outside 0..6; read as 6"));
+  EXPECT_TRUE(w.log.contains(L"WARNING: temporary_visible.csv line 16: hex (-5, 40) is outside the map; skipped"));
   ASSERT_TRUE(w.game->saver->writeTemporaryVisible(dir.path()));
   EXPECT_EQ(readFile(dir.path() / "temporary_visible.csv"),
             "#Hexes with temporary visible units and their visibility\r\nCountry;1;\r\n2;1;4;\r\n5;6;2;\r\n"

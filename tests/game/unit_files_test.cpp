@@ -323,6 +323,7 @@ TEST(UnitFiles, AirValidityAndTheNoInterceptionColumn) {
 
 TEST(UnitFiles, NavalSpecialKinds) {
   UnitWorld w;
+  w.fleet(3, 1);
   vsk::FatalErrorsThrow throws;
   TempDir dir;
   writeFile(dir.path() / "naval_units.csv", "#Naval units\r\n#On map\r\n" + navalRow("0", "42", "1") + "\r\n" +
@@ -359,6 +360,7 @@ TEST(UnitFiles, DamagedRowsAreFatalWithTheLine) {
   };
   for (const Case& c : cases) {
     UnitWorld w;
+    w.fleet(3, 1);
     vsk::FatalErrorsThrow throws;
     TempDir dir;
     writeFile(dir.path() / c.file, std::string("#header\r\n#second\r\n") + c.row);
@@ -428,12 +430,16 @@ TEST(DamagedInput, UnitFilesRefusedClampedOrHarmless) {
       {"naval_units.csv", "4;Kent;3;42;-1;5;5;-1;0;0;0;0;0;0;0;0;0;",
        L"line 3: Fleet ID is -1, outside 1..1000000000 for a ship at sea"},
       {"naval_units.csv", "4;Kent;3;42;1;5;5;-1;0;0;0;0;0;0;0;0;", L"naval_units.csv line 3 has 16 fields, 17 expected"},
+      {"naval_units.csv", "4;Kent;3;42;2;5;5;-1;0;0;0;0;0;0;0;0;0;", L"line 3: Fleet ID is 2, which is not in fleets.csv"},
+      {"naval_units.csv", "4;Kent;2;42;1;5;5;-1;0;0;0;0;0;0;0;0;0;",
+       L"line 3: a ship of country 2 in fleet 1 of country 3"},
       {"naval_units.csv", "4;Kent;3;42;-1;5;5;-1;1;0;0;0;0;0;-7;0;0;",
        L"WARNING: naval_units.csv line 3: Experience is -7, outside 0..100; read as 0", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     UnitWorld w;
+    w.fleet(3, 1);
     vsk::FatalErrorsThrow throws;
     TempDir dir;
     writeFile(dir.path() / c.file, std::string("#header\r\n#second\r\n") + c.row);

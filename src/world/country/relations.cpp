@@ -67,7 +67,8 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
   auto rowId = [&](std::string_view field, const std::wstring& file) {
     const int r = vsk::cAtoi(field);
     if (r < 1 || r > count_) {
-      error = vsk::format("Error in file %s line no. %i\n", file, lineCount) + countryText("wrong_country_id");
+      error = vsk::format("ERROR: %s line %i: country ID %i, outside 1..%i (countries.csv holds %i countries)", file,
+                          lineCount, r, count_, count_);
       return 0;
     }
     return r;
@@ -134,7 +135,10 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
     return true;
   });
   if (!lossOk) return false;
-  if (cmpLosses) readCmpLosses(*cmpLosses);
+  if (cmpLosses && !readCmpLosses(*cmpLosses))
+    vsk::logLine(vsk::format("WARNING: cmplosses.dat (%i bytes) does not hold the counters of %i countries; they start "
+                             "at 0",
+                             static_cast<int>(cmpLosses->size()), count_));
   return true;
 }
 
