@@ -406,3 +406,84 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged copies of the game's own files: each refused naming the file, the
+// line or key, the value and the range; clamped with a warning; or harmless.
+TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
+  const std::string info = "[Save]\r\nTurn = 3\r\nGameMonth = 5\r\nImpulse = 2\r\n";
+  struct Case {
+    const char* file;
+    std::string text;
+    const wchar_t* logged;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {"Info.ini", info + "GameYear = -5\r\n", L"ERROR: Info.ini: Save/GameYear is -5, outside 1..9999", true},
+      {"Info.ini", info + "GameYear = 2147483647\r\n", L"Save/GameYear is 2147483647, outside 1..9999", true},
+      {"Info.ini", "[Save]\r\nTurn = -4\r\nGameYear = 1940\r\n", L"ERROR: Info.ini: Save/Turn is -4, outside 0..1000000",
+       true},
+      {"Info.ini", info + "GameYear = 1940\r\n[Duration]\r\nTurns = -1\r\n",
+       L"ERROR: Info.ini: Duration/Turns is -1, outside 0..1000000", true},
+      {"Info.ini", info + "GameYear = 1940\r\nSmallUnitsSize = 99\r\n", L"Loading stuff:", false},
+      {"flags.txt", "# f\r\n5;3000000000;", L"WARNING: flags.txt line 2: flag 5 is 3000000000, outside", false},
+      {"flags.txt", "# f\r\n5;\r\n6;1;", L"WARNING: flags.txt line 2 has no flag;value; skipped", false},
+      {"flags.txt", "# f\r\n99999;1;", L"WARNING: flags.txt line 2: flag number 99999 outside", false},
+      {"temporary_visible.csv", "#t\r\nCountry;1;\r\n2;3;", L"temporary_visible.csv line 3 has 2 fields, 3 expected",
+       false},
+      {"PlayerDefinedPlaces.txt", "#p\r\n99;99", L"PlayerDefinedPlaces.txt line 2: hex (99, 99) is outside the map",
+       false},
+      {"ai_data.csv", "Country;2\r\nMinRatioToPatchFront;nan",
+       L"ERROR: ai_data.csv line 2: MinRatioToPatchFront value 1 is not a number within +-1e9", true},
+      {"ai_data.csv", "Country;2\r\nNewUnitPurchaseData;99;1e999",
+       L"ERROR: ai_data.csv line 2: NewUnitPurchaseData value 2 is not a number", true},
+      {"ai_data.csv", "Country;2\r\nDesiredTechLevels;1;2",
+       L"WARNING: ai_data.csv line 2: DesiredTechLevels has 2 values", false},
+      {"cities_supply_info.csv", "# s\r\n1;1;2147483647;0;0;",
+       L"WARNING: cities_supply_info.csv line 2: value 2147483647 of country 1 outside", false},
+      {"cities_supply_info.csv", "# s\r\n1;", L"WARNING: cities_supply_info.csv line 2 has 1 fields, at least 2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    UnitWorld w;
+    vsk::test::addCity(*w.game, 1, 1, cCity::kSupply, 1, 1);
+    TempDir dir;
+    writeFile(dir.path() / "cities_supply_info.csv", "#");
+    writeFile(dir.path() / "cities_convoy_info.csv", "#");
+    writeFile(dir.path() / c.file, c.text);
+    vsk::FatalErrorsThrow throws;
+    std::wstring message;
+    try {
+      const std::string file = c.file;
+      if (file == "Info.ini") w.game->loadInfoIni(dir.path());
+      if (file == "flags.txt") w.game->loadFlags(dir.path());
+      if (file == "temporary_visible.csv") w.game->loadTemporaryVisible(dir.path());
+      if (file == "PlayerDefinedPlaces.txt") w.game->loadPlayerDefinedPlaces(dir.path());
+      if (file == "ai_data.csv") w.game->loadAIData(dir.path());
+      if (file == "cities_supply_info.csv") w.game->loadCitiesSupplyInfo(dir.path());
+      EXPECT_FALSE(c.fatal) << "accepted";
+    } catch (const vsk::FatalError& e) {
+      EXPECT_TRUE(c.fatal) << vsk::toUtf8(e.message());
+      message = e.message();
+    }
+    EXPECT_TRUE(message.find(c.logged) != std::wstring::npos || w.log.contains(c.logged)) << vsk::toUtf8(message);
+  }
+  // The values a clamp leaves.
+  UnitWorld w;
+  TempDir dir;
+  writeFile(dir.path() / "flags.txt", "# f\r\n5;-3000000000;\r\n6;7;");
+  w.game->loadFlags(dir.path());
+  EXPECT_EQ(w.game->eventFlags[5], -1000000000);
+  EXPECT_EQ(w.game->eventFlags[6], 7);
+  // A missing Info.ini is named, not read as an empty scenario.
+  vsk::FatalErrorsThrow throws;
+  try {
+    w.game->loadInfoIni(dir.path() / "none");
+    ADD_FAILURE() << "accepted";
+  } catch (const vsk::FatalError& e) {
+    EXPECT_NE(e.message().find(L"Info.ini (is it missing?)"), std::wstring::npos);
+  }
+}
+
+}  // namespace
