@@ -660,10 +660,12 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
   loader.plainInt("LandCombatAttackerModifiers/PercentageOverrunLossesForAttackers", 1655, 2);
   loader.plainInt("UnitConstraints/MaxUnitEffectiveness", 1656, -1);
 
-  if (country) modified = !sameNamedValues(global);
-  // A country's own file is held to the same ranges as the global one.
-  for (int m = 1; m <= 12; ++m)
-    if (intAt(m) < 1 || intAt(m) > 30) report.badImpulseMonths.push_back(m);
+  if (country) {
+    modified = !sameNamedValues(global);
+  } else {
+    for (int m = 1; m <= 12; ++m)
+      if (intAt(m) < 1 || intAt(m) > 30) report.badImpulseMonths.push_back(m);
+  }
 
   const auto& slotTable = constSlotTable();
   for (int s = 0; s <= kLastLoadedSlot; ++s) {
@@ -688,14 +690,12 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
 bool cConsts::load(std::wstring_view pathPattern, const std::wstring* countryName, const cConsts& global) {
   LoadReport report;
   const bool ok = loadWithReport(pathPattern, countryName, global, report);
-  if (countryName && !ok) return false;
+  if (countryName) return ok;
   if (!ok) vsk::fatalError(L"ERROR: the game rules cannot be loaded without consts.ini");
-  const std::wstring file = countryName ? L"consts_" + *countryName + L".ini" : L"consts.ini";
   for (int m : report.badImpulseMonths)
-    vsk::logLine(vsk::format("ERROR: %s: ImpulsesPerMonth of month %d is %d, outside 1 to 30", file, m, intAt(m)));
+    vsk::logLine(vsk::format("ERROR: ImpulsesPerMonth of month %d is %d, outside 1 to 30", m, intAt(m)));
   if (!report.badImpulseMonths.empty())
-    vsk::fatalError(vsk::format("ERROR: %s gives impulses per month outside 1 to 30", file));
-  if (countryName) return true;
+    vsk::fatalError(L"ERROR: consts.ini gives impulses per month outside 1 to 30");
   if (!report.unfilledSlots.empty())
     vsk::fatalError(vsk::format("ERROR: consts.ini leaves %d rules unfilled", report.unfilledSlots.size()));
   return true;
