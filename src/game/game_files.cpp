@@ -808,7 +808,7 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
     } else if (key == "DoNotAttackCitiesMode") {
       const int mode = l.i(0);
       if (mode < 0 || mode > 2)
-        l.fail(vsk::format("ERROR (air_data.csv, line %i): nieprawidlowy tryb '%d' miast obronnych", number, mode));
+        l.fail(vsk::format("ERROR (ai_data.csv, line %i): DoNotAttackCitiesMode is %d, outside 0..2", number, mode));
       d.DoNotAttackCitiesMode = mode;
     }
   }

@@ -38,9 +38,9 @@ void cGra::validateHexOwners() {
     for (int y = 0; y < map->getHeight(); ++y) {
       const cHex* h = map->getHex(x, y);
       if (h->isSea()) continue;
-      check(x, y, h->controller, "ERR: Hex (%d, %d) ma nieprawidlowego posiadacza (%d)");
-      check(x, y, h->owner, "ERR: Hex (%d, %d) ma nieprawidlowego wlasciciela (%d)");
-      check(x, y, h->originalOwner, "ERR: Hex (%d, %d) ma nieprawidlowego wlasciciela pierwotnego (%d)");
+      check(x, y, h->controller, "ERR: map.ksx: hex (%d, %d) has controller %d, which is no country");
+      check(x, y, h->owner, "ERR: map.ksx: hex (%d, %d) has owner %d, which is no country");
+      check(x, y, h->originalOwner, "ERR: map.ksx: hex (%d, %d) has original owner %d, which is no country");
     }
   if (any)
     vsk::presentation().messageBox(L"Invalid ctr ids on hexes", L"Logged invalid controllers/owners/orig owners of hexes");

@@ -369,7 +369,7 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
       {"country outside the list", "Country;4", L"country ID 4 outside 1..3"},
       {"no city", "DoNotAttackCities;1;2", L"ERROR (ai_data.csv, line 3): There is no city at coords (1,2)"},
       {"not a port", "ObligatorySeaInvasionTargets;5;5", L"City at coords (5, 5) is not a port"},
-      {"mode 3", "DoNotAttackCitiesMode;3", L"nieprawidlowy tryb '3'"},
+      {"mode 3", "DoNotAttackCitiesMode;3", L"ERROR (ai_data.csv, line 3): DoNotAttackCitiesMode is 3, outside 0..2"},
       {"ten priorities", "CarrierTargetsPriorities;1;2;3;4;5;6;7;8;9;10", nullptr},
       {"four target values", "CurrentTargets;3;4;5;6", nullptr},
   };
