@@ -78,6 +78,8 @@ cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view n
   if (hasFile(folder, "unit_names.csv")) game->loadUnitNames(folder);
   if (hasFile(folder, "land_units.csv")) game->loadLandUnits(folder, game->landUnits);
   if (hasFile(folder, "air_units.csv")) game->loadAirUnits(folder, game->airUnits);
+  // The ships name their fleets, which are read first.
+  if (hasFile(folder, "fleets.csv")) game->loadFleets(vsk::widePath(folder) + L"/%s", game->fleets);
   if (hasFile(folder, "naval_units.csv")) game->loadNavalUnits(folder, game->navalUnits);
   placeOnMap(map, game->landUnits);
   placeOnMap(map, game->airUnits);

@@ -401,11 +401,12 @@ bool cGameSaver::writeFlags(const std::filesystem::path& folder) {
 
 void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "temporary_visible.csv";
-  vsk::logLine(L"Opening temporary_visible.csv...");
-  vsk::logLine(vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) return;
-  vsk::logLine(L"Reading...");
+  if (!vsk::readWholeFile(path, bytes)) {
+    vsk::logLine(L"No " + vsk::widePath(path) + L": no unit is seen for a while");
+    return;
+  }
+  vsk::logLine(L"Opened " + vsk::widePath(path));
   cCountry* current = nullptr;
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
@@ -515,15 +516,11 @@ bool cGameSaver::writeAirshipAttacks(const std::filesystem::path& folder) {
 // cities_supply_info.csv and cities_convoy_info.csv
 
 namespace {
-void readCityTable(cGra& game, const std::filesystem::path& folder, const char* file, const char* openKey,
-                   bool convoy) {
-  auto& text = textBase();
+void readCityTable(cGra& game, const std::filesystem::path& folder, const char* file, bool convoy) {
   const std::filesystem::path path = folder / file;
-  vsk::logLine(text.getText(openKey));
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(L"Opening " + vsk::widePath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
-  vsk::logLine(text.getText("open_ok"));
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
     ++lineNo;
@@ -539,8 +536,7 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
     for (std::size_t k = 2; k < fields.size(); ++k) {
       const std::size_t entry = k - 2;
       if (!city) {
-        vsk::logLine(vsk::format(text.getText("error_while_loading_%s:_no_city_at_coords_(%d,_%d)"),
-                                 vsk::widePath(path), x, y));
+        vsk::logLine(vsk::format("WARNING: %hs line %i: no city at (%d, %d); the value is skipped", file, lineNo, x, y));
         continue;
       }
       // A supply level: kept within +-kMaxCounter so that no sum of levels
@@ -562,8 +558,8 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
 }  // namespace
 
 void cGra::loadCitiesSupplyInfo(const std::filesystem::path& folder) {
-  readCityTable(*this, folder, "cities_supply_info.csv", "opening_file_with_supply_matrix_for_cities...", false);
-  readCityTable(*this, folder, "cities_convoy_info.csv", "opening_file_with_convoy_info_for_cities...", true);
+  readCityTable(*this, folder, "cities_supply_info.csv", false);
+  readCityTable(*this, folder, "cities_convoy_info.csv", true);
 }
 
 std::string cGameSaver::citiesSupplyInfoText() const {

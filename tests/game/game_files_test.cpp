@@ -302,8 +302,8 @@ TEST(GameFiles, CityTablesRoundTripAndUnknownHexes) {
   w.game->loadCitiesSupplyInfo(dir.path());
   EXPECT_EQ(a->supplyByCountry, (std::vector<std::int32_t>{5, 0, -2}));
   EXPECT_EQ(b->convoyByCountry, (std::vector<bool>{true, true, true}));  // extra values ignored
-  // One line per value (the text's key when no translation is loaded).
-  EXPECT_EQ(w.log.count(L"no city at (9, 9)") + w.log.count(L"no_city_at_coords_(9,_9)"), 2);
+  // One line per value, naming the file and the line.
+  EXPECT_EQ(w.log.count(L"WARNING: cities_convoy_info.csv line 4: no city at (9, 9)"), 2);
 
   vsk::FatalErrorsThrow throws;
   std::filesystem::remove(dir.path() / "cities_convoy_info.csv");
