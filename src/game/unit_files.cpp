@@ -418,6 +418,10 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
                              unknown, firstUnknown));
   while (haveHeader && !csv.isAtEnd()) {
     if (csv.readRecord(true) == 0 || blank() || csv.fields.size() < 2) continue;
+    if (csv.malformedText)
+      vsk::fatalError(vsk::format("ERROR: unit_names.csv line %i: a field is not valid UTF-8 text",
+                                  static_cast<int>(csv.linesRead)),
+                      1);
     const int index = vsk::cAtoi(csv.fields[0]);
     if (index < 1 || index > cCountry::kUnitTypeSlots) {
       vsk::logLine(vsk::format("unit_names.csv line %i: type index %i outside 1..17; the row is skipped",

@@ -313,11 +313,14 @@ TEST(Utf8Names, MalformedTextIsRefusedNamingFileAndLine) {
       {"land_units.csv", "Rifles", "Rif\xE2\x82les", "land_units.csv line 3"},
       {"air_units.csv", "JG 1", "JG \xFF", "air_units.csv line 4"},
       {"cities.csv", "Warsaw", "War\xED\xA0\x80saw", "cities.csv line"},
+      {"fleets.csv", "Home Fleet", "Home \xC0\xAF", "fleets.csv line 3"},
+      {"commanders.csv", "Heinz Guderian", "Heinz \xF8\x88\x80\x80\x80", "commanders.csv line 3"},
+      {"unit_names.csv", "Dywizja Piechoty", "Dywizja \xE9", "unit_names.csv line 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     ScenarioCopy s;
-    s.addUnits();
+    if (std::string(c.file) == "land_units.csv" || std::string(c.file) == "air_units.csv") s.addUnits();
     std::string text = readFile(s.scenario / c.file);
     ASSERT_NE(text.find(c.from), std::string::npos);
     text.replace(text.find(c.from), std::strlen(c.from), c.to);
