@@ -252,8 +252,8 @@ void cEventsManager::loadEventFilesFromList(std::string_view list) {
     if (line.empty() || line.front() == ';') continue;
     std::replace(line.begin(), line.end(), '\\', '/');
     const std::wstring wideLine = vsk::fromUtf8(line);
-    const std::wstring failure =
-        vsk::format("ERROR initializing events from file %s (event_files.txt line %i). Exiting...", wideLine, lineNumber);
+    const std::wstring failure = vsk::format(
+        "ERROR initializing events from file %s (event_files.txt line %i). Exiting...", wideLine, lineNumber);
     // Paths are relative to the working folder and stay inside it.
     const std::filesystem::path path(line);
     bool safe = !path.is_absolute() && line.find('\0') == std::string::npos;
@@ -270,21 +270,27 @@ void cEventsManager::readEvent(const TiXmlElement* element, cEvent& event) {
   const int line = element->Row();
   const std::wstring file = documentOf(element);
   if (!readIntAttribute(element, "eventID", event.eventID))
-    vsk::fatalError(vsk::format("ERROR: %s: <event> at line %i has no eventID attribute or it's not an integer!", file, line), 1);
+    vsk::fatalError(
+        vsk::format("ERROR: %s: <event> at line %i has no eventID attribute or it's not an integer!", file, line), 1);
   vsk::logLine(vsk::format("Loading event id=%i at line %i", event.eventID, line));
   if (!readIntAttribute(element, "countryID", event.countryID))
-    vsk::fatalError(vsk::format("ERROR: %s: <event> at line %i has no countryID attribute or it's not an integer!", file, line), 1);
+    vsk::fatalError(
+        vsk::format("ERROR: %s: <event> at line %i has no countryID attribute or it's not an integer!", file, line), 1);
   if (!readIntAttribute(element, "visibleByPlayer", event.visibleByPlayer))
     vsk::fatalError(
-        vsk::format("ERROR: %s: <event> at line %i has no visibleByPlayer attribute or it's not an integer!", file, line), 1);
+        vsk::format("ERROR: %s: <event> at line %i has no visibleByPlayer attribute or it's not an integer!", file,
+                    line),
+        1);
   if (!readIntAttribute(element, "oneTimeChecking", event.oneTimeChecking))
     vsk::fatalError(
-        vsk::format("ERROR: %s: <event> at line %i has no oneTimeChecking attribute or it's not an integer!", file, line), 1);
+        vsk::format("ERROR: %s: <event> at line %i has no oneTimeChecking attribute or it's not an integer!", file,
+                    line),
+        1);
   if (!readIntAttribute(element, "enableInPbem", event.enableInPbem)) event.enableInPbem = 1;
   const int countries = gGra ? static_cast<int>(gGra->countries.size()) : countryCount;
   if (countries >= 0 && (event.countryID < 1 || event.countryID > countries))
-    vsk::fatalError(vsk::format("ERROR: %s: <event> at line %i has countryID %i outside 1..%i", file, line, event.countryID,
-                                countries),
+    vsk::fatalError(vsk::format("ERROR: %s: <event> at line %i has countryID %i outside 1..%i", file, line,
+                                event.countryID, countries),
                     1);
 
   for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
@@ -304,14 +310,14 @@ void cEventsManager::readEvent(const TiXmlElement* element, cEvent& event) {
       const int lowest[3] = {1, 1, 1}, highest[3] = {31, 12, 9999};
       for (int k = 0; k < 3; ++k) {
         if (!readIntAttribute(child, keys[k], *fields[k]))
-          vsk::fatalError(vsk::format("ERROR: %s: <%hs> at line %i has no '%hs' attribute or it's not an integer!", file,
-                                      begin ? "beginDate" : "endDate", child->Row(), keys[k]),
+          vsk::fatalError(vsk::format("ERROR: %s: <%hs> at line %i has no '%hs' attribute or it's not an integer!",
+                                      file, begin ? "beginDate" : "endDate", child->Row(), keys[k]),
                           1);
         if (*fields[k] < lowest[k] || *fields[k] > highest[k])
-          vsk::fatalError(vsk::format("ERROR: %s: <%hs> at line %i has %hs %i, outside %i..%i", file,
-                                      begin ? "beginDate" : "endDate", child->Row(), keys[k], *fields[k], lowest[k],
-                                      highest[k]),
-                          1);
+          vsk::fatalError(
+              vsk::format("ERROR: %s: <%hs> at line %i has %hs %i, outside %i..%i", file,
+                          begin ? "beginDate" : "endDate", child->Row(), keys[k], *fields[k], lowest[k], highest[k]),
+              1);
       }
     } else if (name == "condition") {
       for (const TiXmlElement* group = child->FirstChildElement(); group; group = group->NextSiblingElement()) {
@@ -368,8 +374,8 @@ void cEventsManager::loadEventsFromDom() {
       readEvent(e, event);
       // Every ID indexes the checked flags and names one event.
       if (event.eventID < 0 || event.eventID > kEventMaxId)
-        vsk::fatalError(vsk::format("ERROR: %s: <event> at line %i has eventID %i outside 0..%i", documentOf(e), e->Row(),
-                                    event.eventID, kEventMaxId),
+        vsk::fatalError(vsk::format("ERROR: %s: <event> at line %i has eventID %i outside 0..%i", documentOf(e),
+                                    e->Row(), event.eventID, kEventMaxId),
                         1);
       const auto [first, fresh] = firstHolder.emplace(event.eventID, e);
       if (!fresh)

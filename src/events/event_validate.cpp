@@ -391,8 +391,8 @@ void checkParamRange(const Params& params, const std::wstring& file, const char*
     if (v != kEventUnset) {
       int ignored = 0;
       if (!events_detail::toInt(v, ignored))
-        vsk::fatalError(vsk::format("ERROR: %s: <%hs> at line %i: param%i is %s, outside the int range", file, what, line,
-                                    index, events_detail::paramText(v)),
+        vsk::fatalError(vsk::format("ERROR: %s: <%hs> at line %i: param%i is %s, outside the int range", file, what,
+                                    line, index, events_detail::paramText(v)),
                         1);
     }
     ++index;
@@ -431,9 +431,10 @@ void cEventsManager::validateEvents() {
     std::advance(it, static_cast<std::ptrdiff_t>(before));
     for (; it != validationEffects_.end(); ++it) {
       if (!it->validate())
-        vsk::fatalError(vsk::format("CRITICAL: %s: Effect at line %i is not correct. See error messages above. Exiting...",
-                                    documentNames_[d], it->line),
-                        1);
+        vsk::fatalError(
+            vsk::format("CRITICAL: %s: Effect at line %i is not correct. See error messages above. Exiting...",
+                        documentNames_[d], it->line),
+            1);
       checkParamRange(it->params, documentNames_[d], "effect", it->line);
     }
   }

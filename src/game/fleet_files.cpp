@@ -59,8 +59,8 @@ void readAll(cCsvReader& csv, std::list<cFleet*>& target, int countryCount) {
       fail(vsk::format("fleet %s (ID=%i): Country ID is %i, outside 1..%i", fleet.name, fleet.id, fleet.countryId,
                        countryCount));
     if (fleet.formation != cFleet::kRegular && fleet.formation != cFleet::kRaiders) {
-      vsk::logLine(vsk::format("WARNING: fleets.csv line %i: Formation is %i, outside 0..1; read as 0", line,
-                               fleet.formation));
+      vsk::logLine(
+          vsk::format("WARNING: fleets.csv line %i: Formation is %i, outside 0..1; read as 0", line, fleet.formation));
       fleet.formation = cFleet::kRegular;
     }
     target.push_back(new cFleet(fleet));
@@ -100,8 +100,8 @@ void cGra::loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target
 void cGra::checkFleetNodes() const {
   for (const cFleet* f : fleets)
     if (f->seaNodeId != -1 && !seaGraph.isValidId(f->seaNodeId))
-      vsk::fatalError(vsk::format("ERROR: fleets.csv: fleet %s (ID=%i) lies at sea node ID=%i, which does not exist", f->name, f->id,
-                                  f->seaNodeId),
+      vsk::fatalError(vsk::format("ERROR: fleets.csv: fleet %s (ID=%i) lies at sea node ID=%i, which does not exist",
+                                  f->name, f->id, f->seaNodeId),
                       1);
 }
 

@@ -315,9 +315,10 @@ void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
     int x = vsk::cAtoi(line.substr(0, semi)), y = vsk::cAtoi(line.substr(semi + 1));
     // A place off the map is no place (-1, -1).
     if (map && !(x == -1 && y == -1) && !map->isInside(x, y)) {
-      vsk::logLine(vsk::format("WARNING: PlayerDefinedPlaces.txt line %i: hex (%i, %i) is outside the map; read as "
-                               "(-1, -1)",
-                               lineNo, x, y));
+      vsk::logLine(
+          vsk::format("WARNING: PlayerDefinedPlaces.txt line %i: hex (%i, %i) is outside the map; read as "
+                      "(-1, -1)",
+                      lineNo, x, y));
       x = y = -1;
     }
     if (map) map->saveView(slot, x, y);
@@ -378,8 +379,8 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
     const long long value = vsk::cAtoll(line.substr(semi + 1));
     const long long limit = unit_limits::kMaxCounter;
     if (value < -limit || value > limit)
-      vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %lli", lineNo,
-                               flag, value, -limit, limit, value < 0 ? -limit : limit));
+      vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %lli",
+                               lineNo, flag, value, -limit, limit, value < 0 ? -limit : limit));
     eventFlags[static_cast<std::size_t>(flag)] = static_cast<int>(std::clamp(value, -limit, limit));
   }
 }
@@ -430,8 +431,8 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
     if (!current || !map) continue;
     const int x = vsk::cAtoi(fields[0]), y = vsk::cAtoi(fields[1]);
     if (!map->isInside(x, y)) {
-      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: hex (%i, %i) is outside the map; skipped", lineNo,
-                               x, y));
+      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: hex (%i, %i) is outside the map; skipped",
+                               lineNo, x, y));
       continue;
     }
     // A visibility level: 0..6.
@@ -536,7 +537,8 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
     for (std::size_t k = 2; k < fields.size(); ++k) {
       const std::size_t entry = k - 2;
       if (!city) {
-        vsk::logLine(vsk::format("WARNING: %hs line %i: no city at (%d, %d); the value is skipped", file, lineNo, x, y));
+        vsk::logLine(
+            vsk::format("WARNING: %hs line %i: no city at (%d, %d); the value is skipped", file, lineNo, x, y));
         continue;
       }
       // A supply level: kept within +-kMaxCounter so that no sum of levels
@@ -544,8 +546,9 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
       const long long read = vsk::cAtoll(fields[k]);
       const long long limit = unit_limits::kMaxCounter;
       if (read < -limit || read > limit)
-        vsk::logLine(vsk::format("WARNING: %hs line %i: value %lli of country %i outside %lli..%lli; read as %lli", file,
-                                 lineNo, read, static_cast<int>(entry) + 1, -limit, limit, read < 0 ? -limit : limit));
+        vsk::logLine(vsk::format("WARNING: %hs line %i: value %lli of country %i outside %lli..%lli; read as %lli",
+                                 file, lineNo, read, static_cast<int>(entry) + 1, -limit, limit,
+                                 read < 0 ? -limit : limit));
       const int value = static_cast<int>(std::clamp(read, -limit, limit));
       if (convoy) {
         if (entry < city->convoyByCountry.size()) city->convoyByCountry[entry] = value != 0;

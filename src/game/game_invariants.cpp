@@ -204,7 +204,8 @@ bool cGra::checkInvariants(std::vector<std::wstring>& problems) const {
     if (s->carriedUnit && s->carriedUnit->transporter != s)
       p.add("naval_units.csv: unit %d (%s): the land unit it carries names another transporter", s->id, s->name);
     if (pooled || s->inReserve) {
-      if (s->fleet) p.add("naval_units.csv: unit %d (%s): in the reserve, yet in fleet %d", s->id, s->name, s->fleet->id);
+      if (s->fleet)
+        p.add("naval_units.csv: unit %d (%s): in the reserve, yet in fleet %d", s->id, s->name, s->fleet->id);
       return;
     }
     const cFleet* f = s->fleet;

@@ -298,9 +298,10 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     const bool offMap = tmpl.hexX == -1 && tmpl.hexY == -1;
     if (tmpl.inReserve != offMap) {
       rejected.push_back(vsk::format("%s;%d;%d;%d", tmpl.name, tmpl.hexX, tmpl.hexY, tmpl.countryId));
-      vsk::logLine(vsk::format("Invalid entry in air_units.csv line %i: a unit is in the reserve exactly when its hex "
-                               "is (-1, -1); the unit is left out",
-                               r.line()));
+      vsk::logLine(
+          vsk::format("Invalid entry in air_units.csv line %i: a unit is in the reserve exactly when its hex "
+                      "is (-1, -1); the unit is left out",
+                      r.line()));
       continue;
     }
     auto* unit = new cJednostkaLotnicza(tmpl);
@@ -367,8 +368,9 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
       if (wanted < 0 || wanted > 10) {
         vsk::logLine(vsk::format("ERROR: invalid naval unit kind %d (%d in file) of naval unit %s (ID=%d)", wanted,
                                  fileKind, tmpl.name, tmpl.id));
-        vsk::logLine(vsk::format("WARNING: naval_units.csv line %i: Special kind is %d, outside 0..11; read as 0 (none)",
-                                 r.line(), fileKind));
+        vsk::logLine(
+            vsk::format("WARNING: naval_units.csv line %i: Special kind is %d, outside 0..11; read as 0 (none)",
+                        r.line(), fileKind));
       } else {
         kind = static_cast<int>(wanted);
       }

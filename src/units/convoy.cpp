@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/csv.h"
 #include "core/fatal.h"
@@ -526,27 +526,24 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
       return refuse(vsk::format("convoy %lld: Value is %lld, outside 0..%i", id, value, unit_limits::kMaxCounter));
     if (departure == destination)
       return refuse(vsk::format("convoy %lld: departure and destination are the same sea node %i", id, departure));
-    if (owner < 1 || owner > n)
-      return fail("convoy %i belongs to country ID=%i, there's no such country!", owner);
+    if (owner < 1 || owner > n) return fail("convoy %i belongs to country ID=%i, there's no such country!", owner);
     if (departure < 1 || departure > nodes)
       return fail("convoy %i has departure sea node with ID=%i, there's no such sea node!", departure);
     if (destination < 1 || destination > nodes)
-      return fail("convoy %i has destination sea node with ID=%i, there's no such sea node!",
-                  destination);
+      return fail("convoy %i has destination sea node with ID=%i, there's no such sea node!", destination);
     cCity* from = portCityOfNode(departure);
     if (!from)
-      return fail("convoy %i has departure sea node with ID=%i, there's no port city for this sea node!",
-                  departure);
+      return fail("convoy %i has departure sea node with ID=%i, there's no port city for this sea node!", departure);
     cCity* to = portCityOfNode(destination);
     if (!to)
-      return fail("convoy %i has destination sea node with ID=%i, there's no port city for this sea "
-                  "node!",
-                  destination);
+      return fail(
+          "convoy %i has destination sea node with ID=%i, there's no port city for this sea "
+          "node!",
+          destination);
     // The game refuses to run a convoy from or to an enemy-held port; one
     // whose port changed hands since it was set up is kept, with a line.
-    if (gGra && from->getControllerId() != owner && gGra->relations.count() >= owner &&
-        from->getControllerId() >= 1 && from->getControllerId() <= gGra->relations.count() &&
-        gGra->relations.isAtWar(owner, from->getControllerId()))
+    if (gGra && from->getControllerId() != owner && gGra->relations.count() >= owner && from->getControllerId() >= 1 &&
+        from->getControllerId() <= gGra->relations.count() && gGra->relations.isAtWar(owner, from->getControllerId()))
       vsk::logLine(vsk::format("WARNING: convoys.csv line %i: convoy %i leaves %s, a port of an enemy", line,
                                static_cast<int>(id), from->name));
     auto* convoy = new cKonwoj();

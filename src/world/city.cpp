@@ -136,9 +136,9 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
     const int fields = reader.readRecord(false);
     if (fields == 0) continue;
     const int line = reader.linesRead;
-    if (fields < 8)
-      fatalError(format(L"ERROR: cities.csv line %i has %i fields, 8 expected", line, fields), 1);
-    if (reader.malformedText) fatalError(format(L"ERROR: cities.csv line %i: a field is not valid UTF-8 text", line), 1);
+    if (fields < 8) fatalError(format(L"ERROR: cities.csv line %i has %i fields, 8 expected", line, fields), 1);
+    if (reader.malformedText)
+      fatalError(format(L"ERROR: cities.csv line %i: a field is not valid UTF-8 text", line), 1);
     const auto& f = reader.fields;
     auto city = std::make_unique<cCity>();
     city->name = f[0];

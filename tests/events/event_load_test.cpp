@@ -167,7 +167,8 @@ TEST(EventValidate, ErrorTable) {
   };
   const std::string op = "<operator value=\"equals\"/>";
   const Row rows[] = {
-      {"<condition><and><expression>\n<leftOperand/>" + op + "<rightOperand constValue=\"1\"/></expression></and></condition>",
+      {"<condition><and><expression>\n<leftOperand/>" + op +
+           "<rightOperand constValue=\"1\"/></expression></and></condition>",
        {L"ERROR: operand element at line 3 has neither 'method' nor 'constValue' attribute. It must have one of them "
         L"defined",
         L"CRITICAL: test.xml: the expression at line 3 is incorrect. See errors above."}},
@@ -210,8 +211,9 @@ TEST(EventValidate, ErrorTable) {
 // across the files, parameters an int can hold, each listed file once; every
 // error names its file and line.
 TEST(EventsLoad, DatesIdsParametersAndFilesAreCheckedNamingFileAndLine) {
-  const std::string effect = "<options><option><effects>\n<effect method=\"Flag.SetValue\" param0=\"1\" param1=\"%\"/>"
-                             "</effects></option></options>";
+  const std::string effect =
+      "<options><option><effects>\n<effect method=\"Flag.SetValue\" param0=\"1\" param1=\"%\"/>"
+      "</effects></option></options>";
   const auto withParam = [&](const std::string& v) {
     std::string body = effect;
     body.replace(body.find('%'), 1, v);
@@ -227,8 +229,10 @@ TEST(EventsLoad, DatesIdsParametersAndFilesAreCheckedNamingFileAndLine) {
        L"ERROR: a.xml: <endDate> at line 2 has month 13, outside 1..12"},
       {eventXml(1, 1, "<endDate day=\"1\" month=\"1\" year=\"-5\"/>"), "",
        L"ERROR: a.xml: <endDate> at line 2 has year -5, outside 1..9999"},
-      {eventXml(4, 1, ""), "\n\n" + eventXml(4, 2, ""), L"ERROR: b.xml: <event> at line 4 repeats eventID 4 of a.xml line 2"},
-      {eventXml(4, 1, "") + eventXml(4, 2, ""), "", L"ERROR: a.xml: <event> at line 3 repeats eventID 4 of a.xml line 2"},
+      {eventXml(4, 1, ""), "\n\n" + eventXml(4, 2, ""),
+       L"ERROR: b.xml: <event> at line 4 repeats eventID 4 of a.xml line 2"},
+      {eventXml(4, 1, "") + eventXml(4, 2, ""), "",
+       L"ERROR: a.xml: <event> at line 3 repeats eventID 4 of a.xml line 2"},
       {eventXml(1, 1, withParam("3000000000")), "",
        L"ERROR: a.xml: <effect> at line 3: param1 is 3000000000, outside the int range"},
       {eventXml(1, 1, withParam("nan")), "", L"ERROR: a.xml: <effect> at line 3: param1 is nan, outside the int range"},

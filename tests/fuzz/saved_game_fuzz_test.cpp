@@ -32,7 +32,8 @@ class SavedGame {
     setenv("XDG_DATA_HOME", (scratch_.path() / "home").c_str(), 1);
     fs::current_path(fuzz::repoPath(""));
     vsk::FatalErrorsThrow throws;
-    std::unique_ptr<cGra> game(loadGame({fuzz::repoPath("data/scenarios/Europe1939"), load_mode::kNewGame}, &installEvents));
+    std::unique_ptr<cGra> game(
+        loadGame({fuzz::repoPath("data/scenarios/Europe1939"), load_mode::kNewGame}, &installEvents));
     fs::create_directories(folder());
     EXPECT_TRUE(game->saver->saveAll(folder()));
   }
@@ -85,14 +86,15 @@ TEST_P(FuzzSavedGame, EachFileDamagedInTurn) {
 INSTANTIATE_TEST_SUITE_P(SaveSet, FuzzSavedGame,
                          ::testing::Values("Info.ini", "countries.csv", "relations.csv", "losses.csv", "cities.csv",
                                            "commanders.csv", "land_units.csv", "air_units.csv", "naval_units.csv",
-                                           "fleets.csv", "convoys.csv", "unit_names.csv", "flags.txt",
-                                           "ai_data.csv", "auto_events.csv", "cities_supply_info.csv",
-                                           "temporary_visible.csv", "PlayerDefinedPlaces.txt", "reports.dat",
-                                           "cmplosses.dat", "fow.dat", "cities_convoy_info.csv", "airship_attacks.csv",
-                                           "consts_Germany.ini"),
+                                           "fleets.csv", "convoys.csv", "unit_names.csv", "flags.txt", "ai_data.csv",
+                                           "auto_events.csv", "cities_supply_info.csv", "temporary_visible.csv",
+                                           "PlayerDefinedPlaces.txt", "reports.dat", "cmplosses.dat", "fow.dat",
+                                           "cities_convoy_info.csv", "airship_attacks.csv", "consts_Germany.ini",
+                                           "topography.csv", "sea_nodes.csv", "cities_diagram.csv"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name;
-                           for (const char* p = info.param; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           for (const char* p = info.param; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
 

@@ -2,10 +2,10 @@
 // unit names.
 #include <gtest/gtest.h>
 
+#include "core/text.h"
 #include "fuzz/harness.h"
 #include "game/game_fixture.h"
 #include "game/saver.h"
-#include "core/text.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/country/commander.h"

@@ -112,7 +112,8 @@ TEST(DamagedInput, FleetsFile) {
   } cases[] = {
       {"1;Short;1;2;0;0;0;-1;-1;-1;", L"ERROR: fleets.csv line 3: the line has 10 fields, 11 expected", true},
       {"1;A;1;2;0;0;0;-1;-1;-1;1;\r\n1;B;1;2;0;0;0;-1;-1;-1;1;", L"ERROR: fleets.csv line 4: ID 1 is used twice", true},
-      {"2147483647;A;1;2;0;0;0;-1;-1;-1;1;", L"ERROR: fleets.csv line 3: ID is 2147483647, outside 1..1000000000", true},
+      {"2147483647;A;1;2;0;0;0;-1;-1;-1;1;", L"ERROR: fleets.csv line 3: ID is 2147483647, outside 1..1000000000",
+       true},
       {"1;Gr\xC3;1;2;0;0;0;-1;-1;-1;1;", L"ERROR: fleets.csv line 3: a field is not valid UTF-8 text", true},
       {"1;A;1;2;7;0;0;-1;-1;-1;1;", L"WARNING: fleets.csv line 3: Formation is 7, outside 0..1; read as 0", false},
       {"1;A;1;2;1;0;0;-1;-1;-1;1;\r\n\r\n;;\r\n", L"Added fleet A (ID=1 CountryID=1 Location=2)", false},

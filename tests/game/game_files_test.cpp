@@ -72,8 +72,9 @@ TEST(InfoIni, DamagedValuesAreBroughtIntoRange) {
   UnitWorld w;
   TempDir dir;
   const std::wstring longName(150, L'n');
-  writeFile(dir.path() / "Info.ini", "[Save]\r\nGameYear = 1940\r\nGameMonth = 13\r\nImpulse = 9\r\nPBEMGameName = g\r\nPBEMPlayer1Name = " +
-                                         vsk::toUtf8(longName) + "\r\nPBEMPlayer1Email = a@x\r\n");
+  writeFile(dir.path() / "Info.ini",
+            "[Save]\r\nGameYear = 1940\r\nGameMonth = 13\r\nImpulse = 9\r\nPBEMGameName = g\r\nPBEMPlayer1Name = " +
+                vsk::toUtf8(longName) + "\r\nPBEMPlayer1Email = a@x\r\n");
   w.game->rules.setIntAt(12, 3);  // December: 3 impulses
   w.game->loadInfoIni(dir.path());
   w.game->clampDateToRules();
@@ -422,8 +423,8 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
   const Case cases[] = {
       {"Info.ini", info + "GameYear = -5\r\n", L"ERROR: Info.ini: Save/GameYear is -5, outside 1..9999", true},
       {"Info.ini", info + "GameYear = 2147483647\r\n", L"Save/GameYear is 2147483647, outside 1..9999", true},
-      {"Info.ini", "[Save]\r\nTurn = -4\r\nGameYear = 1940\r\n", L"ERROR: Info.ini: Save/Turn is -4, outside 0..1000000",
-       true},
+      {"Info.ini", "[Save]\r\nTurn = -4\r\nGameYear = 1940\r\n",
+       L"ERROR: Info.ini: Save/Turn is -4, outside 0..1000000", true},
       {"Info.ini", info + "GameYear = 1940\r\n[Duration]\r\nTurns = -1\r\n",
        L"ERROR: Info.ini: Duration/Turns is -1, outside 0..1000000", true},
       {"Info.ini", info + "GameYear = 1940\r\nSmallUnitsSize = 99\r\n", L"Loading stuff:", false},
@@ -442,7 +443,8 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
        L"WARNING: ai_data.csv line 2: DesiredTechLevels has 2 values", false},
       {"cities_supply_info.csv", "# s\r\n1;1;2147483647;0;0;",
        L"WARNING: cities_supply_info.csv line 2: value 2147483647 of country 1 outside", false},
-      {"cities_supply_info.csv", "# s\r\n1;", L"WARNING: cities_supply_info.csv line 2 has 1 fields, at least 2", false},
+      {"cities_supply_info.csv", "# s\r\n1;", L"WARNING: cities_supply_info.csv line 2 has 1 fields, at least 2",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -174,7 +174,8 @@ TEST(GameLoad, PlacementCollisionEndsBeforeTheAirUnits) {
   } catch (const vsk::FatalError& e) {
     EXPECT_EQ(e.exitCode(), 1);
   }
-  EXPECT_TRUE(s.log.contains(L"ERROR: Trying to place land unit Twin (ID=2) to hex (23, 34) occupied by Rifles (ID=1)"));
+  EXPECT_TRUE(
+      s.log.contains(L"ERROR: Trying to place land unit Twin (ID=2) to hex (23, 34) occupied by Rifles (ID=1)"));
   EXPECT_FALSE(s.log.contains(L"air_units.csv"));
 }
 
@@ -237,8 +238,8 @@ std::string joinLines(const std::vector<std::string>& lines) {
 // Every country's name becomes one in Latin Extended, Greek or Cyrillic
 // letters; Germany keeps its own rules file under its new name.
 std::vector<std::string> renameCountries(const fs::path& scenario) {
-  const char* const names[] = {"Österreich", "Polska Łódź", "Ελλάδα", "Россия", "Česko", "Türkiye", "Україна",
-                               "Ísland", "Κύπρος", "Беларусь", "Magyarország", "Srbija Ђ"};
+  const char* const names[] = {"Österreich", "Polska Łódź", "Ελλάδα", "Россия",   "Česko",        "Türkiye",
+                               "Україна",    "Ísland",      "Κύπρος", "Беларусь", "Magyarország", "Srbija Ђ"};
   std::vector<std::string> lines = splitLines(readFile(scenario / "countries.csv"));
   std::vector<std::string> given;
   for (std::string& line : lines) {

@@ -274,8 +274,9 @@ TEST(UnitFiles, LandReaderRows) {
   w.game->countries[0]->rules.setFloatAt(unit_rules::kMulberryMonthsRunning, 7.9f);
   TempDir dir;
   const std::string full = landRow();
-  const std::string file = "#Land units\r\n" + full + "\r\n\r\n;;;\r\n" + landRow(0, "12") +
-                           "\r\n77;Harbour;1;4;4;60;1;100;9;0;1;3;3;6;-1;-1;1;0;0;0;-1;-1;-1;-1;3;0;4;-1;0;0;-1;-1;2;0;0;0;";
+  const std::string file =
+      "#Land units\r\n" + full + "\r\n\r\n;;;\r\n" + landRow(0, "12") +
+      "\r\n77;Harbour;1;4;4;60;1;100;9;0;1;3;3;6;-1;-1;1;0;0;0;-1;-1;-1;-1;3;0;4;-1;0;0;-1;-1;2;0;0;0;";
   writeFile(dir.path() / "land_units.csv", file);
   w.game->loadLandUnits(dir.path(), w.game->landUnits);
   // Blank records are no records.
@@ -411,10 +412,11 @@ TEST(DamagedInput, UnitFilesRefusedClampedOrHarmless) {
       {"land_units.csv", landRow(17, "nan"), L"line 3: Shore bombardment effect is not a finite number"},
       {"land_units.csv", landRow(35, "-1e999"), L"line 3: Air strike effect is not a finite number"},
       {"land_units.csv", landRow(14, "0"), L"line 3: Transporter ID is 0, neither -1 nor within 1..1000000000"},
-      {"land_units.csv", landRow(34, "150"), L"WARNING: land_units.csv line 3: Experience is 150, outside 0..100; read as 100",
-       false},
+      {"land_units.csv", landRow(34, "150"),
+       L"WARNING: land_units.csv line 3: Experience is 150, outside 0..100; read as 100", false},
       {"land_units.csv", landRow(18, "2147483648"),
-       L"WARNING: land_units.csv line 3: Freeze time is 2147483648, outside -1000000000..1000000000; read as 1000000000",
+       L"WARNING: land_units.csv line 3: Freeze time is 2147483648, outside -1000000000..1000000000; read as "
+       L"1000000000",
        false},
       {"land_units.csv", landRow(8, "-99999"),
        L"WARNING: land_units.csv line 3: Action points is -99999, outside -1000..1000; read as -1000", false},
@@ -423,14 +425,18 @@ TEST(DamagedInput, UnitFilesRefusedClampedOrHarmless) {
       {"land_units.csv", "\r\n;;;\r\n" + landRow(), L"Opening", false},
       {"air_units.csv", "31;Wing;1;3;3;20;1;8;", L"air_units.csv line 3 has 8 fields, 20 expected"},
       {"air_units.csv", airRow("0", "3", "3", false, "20", "0"), L"air_units.csv line 3: ID is 0"},
-      {"air_units.csv", airRow("0", "3", "3") + "\r\n" + airRow("0", "4", "4"), L"air_units.csv line 4: ID 31 is used twice"},
+      {"air_units.csv", airRow("0", "3", "3") + "\r\n" + airRow("0", "4", "4"),
+       L"air_units.csv line 4: ID 31 is used twice"},
       {"naval_units.csv", "4;Kent;3;42;1;6;5;-1;0;0;0;0;0;0;0;0;0;", L"naval_units.csv line 3: HP is 6, outside 1..5"},
-      {"naval_units.csv", "4;Kent;3;42;1;-1;5;-1;0;0;0;0;0;0;0;0;0;", L"naval_units.csv line 3: HP is -1, outside 1..5"},
+      {"naval_units.csv", "4;Kent;3;42;1;-1;5;-1;0;0;0;0;0;0;0;0;0;",
+       L"naval_units.csv line 3: HP is -1, outside 1..5"},
       {"naval_units.csv", "4;Kent;3;42;1;1;0;-1;0;0;0;0;0;0;0;0;0;", L"line 3: Max HP is 0, outside 1..1000"},
       {"naval_units.csv", "4;Kent;3;42;-1;5;5;-1;0;0;0;0;0;0;0;0;0;",
        L"line 3: Fleet ID is -1, outside 1..1000000000 for a ship at sea"},
-      {"naval_units.csv", "4;Kent;3;42;1;5;5;-1;0;0;0;0;0;0;0;0;", L"naval_units.csv line 3 has 16 fields, 17 expected"},
-      {"naval_units.csv", "4;Kent;3;42;2;5;5;-1;0;0;0;0;0;0;0;0;0;", L"line 3: Fleet ID is 2, which is not in fleets.csv"},
+      {"naval_units.csv", "4;Kent;3;42;1;5;5;-1;0;0;0;0;0;0;0;0;",
+       L"naval_units.csv line 3 has 16 fields, 17 expected"},
+      {"naval_units.csv", "4;Kent;3;42;2;5;5;-1;0;0;0;0;0;0;0;0;0;",
+       L"line 3: Fleet ID is 2, which is not in fleets.csv"},
       {"naval_units.csv", "4;Kent;2;42;1;5;5;-1;0;0;0;0;0;0;0;0;0;",
        L"line 3: a ship of country 2 in fleet 1 of country 3"},
       {"naval_units.csv", "4;Kent;3;42;-1;5;5;-1;1;0;0;0;0;0;-7;0;0;",

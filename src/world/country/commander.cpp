@@ -71,10 +71,11 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
     const int n = csv.readRecord(false);
     if (n == 0) continue;
     if (n < 7)
-      vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i has %i fields, 7 expected", int{csv.linesRead}, n), 1);
-    if (csv.malformedText)
-      vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i: a field is not valid UTF-8 text", int{csv.linesRead}),
+      vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i has %i fields, 7 expected", int{csv.linesRead}, n),
                       1);
+    if (csv.malformedText)
+      vsk::fatalError(
+          vsk::format(L"ERROR: commanders.csv line %i: a field is not valid UTF-8 text", int{csv.linesRead}), 1);
     const auto& f = csv.fields;
     cCommander c;
     c.id = vsk::cAtoi(f[0]);

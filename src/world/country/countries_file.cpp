@@ -150,7 +150,8 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
       continue;
     }
     if (csv.malformedText) {
-      error = vsk::format("ERROR: %s line %i: a field is not valid UTF-8 text", fileName, static_cast<int>(csv.linesRead));
+      error =
+          vsk::format("ERROR: %s line %i: a field is not valid UTF-8 text", fileName, static_cast<int>(csv.linesRead));
       return false;
     }
     auto country = std::make_unique<cCountry>();

@@ -136,9 +136,10 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
   });
   if (!lossOk) return false;
   if (cmpLosses && !readCmpLosses(*cmpLosses))
-    vsk::logLine(vsk::format("WARNING: cmplosses.dat (%i bytes) does not hold the counters of %i countries; they start "
-                             "at 0",
-                             static_cast<int>(cmpLosses->size()), count_));
+    vsk::logLine(
+        vsk::format("WARNING: cmplosses.dat (%i bytes) does not hold the counters of %i countries; they start "
+                    "at 0",
+                    static_cast<int>(cmpLosses->size()), count_));
   return true;
 }
 
