@@ -133,6 +133,11 @@ int cConvoysManager::addSupplyConvoy(cCity* from, cCity* to, int countryId) {
 }
 
 int cConvoysManager::addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId) {
+  // The convoys file refuses a convoy that leaves and arrives at one port.
+  if (departureNode == destinationNode) {
+    vsk::logLine(vsk::format("ERROR: New convoy leaves from and goes to the same sea node %i", departureNode));
+    return -1;
+  }
   const bool haveDeparture = gGra && gGra->seaGraph.isValidId(departureNode);
   if (!haveDeparture) {
     vsk::logLine(vsk::format("ERROR: New convoy has departure sea node with ID=%i, there's no such sea node!",
