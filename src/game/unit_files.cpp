@@ -67,6 +67,13 @@ class Row {
                              v, lo, hi, used));
     return static_cast<int>(used);
   }
+  // Strength: above the limit the file cannot be repaired; below 0 the unit
+  // is read as destroyed (0), and the load takes it off afterwards.
+  int strength(std::size_t col) const {
+    if (vsk::cAtoll(f_[col]) > unit_limits::kMaxStrength)
+      return ranged(col, "Strength", 0, unit_limits::kMaxStrength);
+    return clamped(col, "Strength", 0, unit_limits::kMaxStrength);
+  }
   int counter(std::size_t col, const char* field) const {
     return clamped(col, field, -unit_limits::kMaxCounter, unit_limits::kMaxCounter);
   }
@@ -163,7 +170,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
     r.checkHex(3, *this);
     r.checkType(5, &isLandFileType);
     r.checkLevel(6);
-    const int strength = r.ranged(7, "Strength", 0, kMaxStrength);
+    const int strength = r.strength(7);
     const int transporterId = r.i(14);
     if (transporterId != -1 && (transporterId < 1 || transporterId > kMaxId))
       r.fail(vsk::format("Transporter ID is %i, neither -1 nor within 1..%i", transporterId, kMaxId));
@@ -278,7 +285,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.hexY = r.i(4);
     tmpl.setType(r.i(5));
     tmpl.level = r.i(6);
-    tmpl.strength = r.ranged(7, "Strength", 0, kMaxStrength);
+    tmpl.strength = r.strength(7);
     tmpl.commander = findCommanderById(r.i(8));
     tmpl.commanderInRangeId = -1;
     tmpl.attacked = r.flag(9);
