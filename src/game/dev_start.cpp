@@ -80,7 +80,11 @@ cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view n
   if (hasFile(folder, "air_units.csv")) game->loadAirUnits(folder, game->airUnits);
   // The ships name their fleets, which are read first.
   if (hasFile(folder, "fleets.csv")) game->loadFleets(vsk::widePath(folder) + L"/%s", game->fleets);
-  if (hasFile(folder, "naval_units.csv")) game->loadNavalUnits(folder, game->navalUnits);
+  if (hasFile(folder, "naval_units.csv")) {
+    game->loadNavalUnits(folder, game->navalUnits);
+    game->moveReserveNavalUnitsToPool();
+    game->checkFleetMembership();
+  }
   placeOnMap(map, game->landUnits);
   placeOnMap(map, game->airUnits);
 
