@@ -163,7 +163,7 @@ void cGra::boardCarriedLandUnits() {
     if (!ship || (!cargo && ship->type != unit_type::kAmphibiousShip) || ship->carriedUnit) {
       // Placed on no hex and aboard nothing, the unit would be lost in the
       // map list: the file is inconsistent.
-      vsk::fatalError(vsk::format("Data integrity error: %s is carried by ship id=%i, which cannot carry it", u->name,
+      vsk::fatalError(vsk::format("ERROR: land_units.csv: unit %s is carried by ship id=%i of naval_units.csv, which cannot carry it", u->name,
                                   u->transporterId),
                       1);
     }
@@ -185,10 +185,10 @@ void cGra::checkFleetMembership() {
       // A ship ends in one fleet's list even when two fleets share its ID.
       found = true;
       f->addUnit(ship);
-      vsk::logLine(vsk::format(textBase().getText("%s_belongs_to_fleet_%s"), ship->name, f->name));
+      vsk::logLine(vsk::format("%s belongs to fleet %s", ship->name, f->name));
     }
     if (!found)
-      vsk::fatalError(vsk::format("Data integrity error: %s belongs to fleet id=%i, but no such fleet exists",
+      vsk::fatalError(vsk::format("ERROR: naval_units.csv: %s belongs to fleet id=%i, which is not in fleets.csv",
                                   ship->name, ship->fleetId),
                       1);
   }

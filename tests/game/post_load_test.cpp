@@ -175,7 +175,7 @@ TEST(PostLoad, PoolsShipsAndFleets) {
   vsk::FatalErrorsThrow throws;
   w2.ship(1, 41)->fleetId = 5;
   EXPECT_THROW(w2.game->checkFleetMembership(), vsk::FatalError);
-  EXPECT_TRUE(w2.log.contains(L"belongs to fleet id=5, but no such fleet exists"));
+  EXPECT_TRUE(w2.log.contains(L"belongs to fleet id=5, which is not in fleets.csv"));
   w2.game->killOneNavalUnitOfCountry(1);
   w2.game->computeNextIds();
   EXPECT_EQ(w2.game->navalUnitIdCounter, 1);
