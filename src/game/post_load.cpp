@@ -163,9 +163,11 @@ void cGra::boardCarriedLandUnits() {
     if (!ship || (!cargo && ship->type != unit_type::kAmphibiousShip) || ship->carriedUnit) {
       // Placed on no hex and aboard nothing, the unit would be lost in the
       // map list: the file is inconsistent.
-      vsk::fatalError(vsk::format("ERROR: land_units.csv: unit %s is carried by ship id=%i of naval_units.csv, which cannot carry it", u->name,
-                                  u->transporterId),
-                      1);
+      vsk::fatalError(
+          vsk::format(
+              "ERROR: land_units.csv: unit %s is carried by ship id=%i of naval_units.csv, which cannot carry it",
+              u->name, u->transporterId),
+          1);
     }
     ship->carriedUnit = u;
     u->transporter = ship;

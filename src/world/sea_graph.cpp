@@ -185,8 +185,8 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
   while (!reader.isAtEnd()) {
     if (reader.readRecord(false) < 10) continue;
     if (reader.malformedText)
-      vsk::fatalError(vsk::format(L"ERROR: sea_nodes.csv line %i: a field is not valid UTF-8 text", int{reader.linesRead}),
-                      1);
+      vsk::fatalError(
+          vsk::format(L"ERROR: sea_nodes.csv line %i: a field is not valid UTF-8 text", int{reader.linesRead}), 1);
     const auto& f = reader.fields;
     ++position;
     sWezelGrafuMorz n;
