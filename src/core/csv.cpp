@@ -39,12 +39,14 @@ std::uint16_t cCsvReader::readRecord(bool keepEmpty) {
   size_t count = 0;
   if (position >= size) {
     fields.clear();
+    malformedText = false;
     return 0;
   }
   const char* p = data_.data() + position;
   const char* const end = data_.data() + size;
   bool comment = false;
   field_.clear();
+  malformedText = false;
 
   auto emit = [&] {
     if (count < fields.size()) {
@@ -52,7 +54,7 @@ std::uint16_t cCsvReader::readRecord(bool keepEmpty) {
     } else {
       fields.emplace_back();
     }
-    vsk::appendFromUtf8(fields[count], field_);
+    if (!vsk::appendFromUtf8(fields[count], field_)) malformedText = true;
     ++count;
     field_.clear();
   };

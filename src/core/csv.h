@@ -37,6 +37,9 @@ class cCsvReader {
 
   bool loaded = false;
   std::vector<std::wstring> fields;
+  // True when a field of the last record held malformed UTF-8 (read as
+  // U+FFFD); a reader of names refuses such a record.
+  bool malformedText = false;
   std::uint16_t linesRead = 0;
   std::uint64_t position = 0;
   std::uint64_t size = 0;

@@ -11,6 +11,20 @@ namespace {
 std::atomic<LogSink> g_sink{nullptr};
 std::atomic<ShutdownHook> g_shutdown{nullptr};
 std::atomic<int> g_throwDepth{0};
+
+// A NUL read from a file inside a reported name would end the line early in
+// the log and on a terminal: it is shown as "\0".
+std::wstring_view withNulShown(std::wstring_view line, std::wstring& buffer) {
+  if (line.find(L'\0') == std::wstring_view::npos) return line;
+  buffer.clear();
+  for (wchar_t c : line) {
+    if (c == L'\0')
+      buffer += L"\\0";
+    else
+      buffer += c;
+  }
+  return buffer;
+}
 }  // namespace
 
 FatalError::FatalError(std::wstring message, int exitCode)
@@ -25,6 +39,8 @@ void stderrLogSink(std::wstring_view line) {
 }
 
 void logLine(std::wstring_view line) {
+  std::wstring buffer;
+  line = withNulShown(line, buffer);
   if (LogSink sink = g_sink.load()) {
     sink(line);
   } else {
@@ -41,6 +57,8 @@ void setFatalShutdownHook(ShutdownHook hook) { g_shutdown.store(hook); }
 
 void fatalError(std::wstring_view message, int exitCode, bool immediate) {
   if (exitCode == 0) exitCode = 1;
+  std::wstring buffer;
+  message = withNulShown(message, buffer);
   if (g_throwDepth.load() > 0) {
     logLine(message);
     throw FatalError(std::wstring(message), exitCode);

@@ -107,6 +107,7 @@ double cAtof(std::string_view s) {
 }
 
 int cAtoi(std::wstring_view text) { return cAtoi(narrowAscii(text)); }
+long long cAtoll(std::wstring_view text) { return cAtoll(narrowAscii(text)); }
 double cAtof(std::wstring_view text) { return cAtof(narrowAscii(text)); }
 
 int saturateToInt(long long v) {

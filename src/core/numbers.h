@@ -19,6 +19,7 @@ int cAtoi(std::string_view text);
 long long cAtoll(std::string_view text);
 double cAtof(std::string_view text);
 int cAtoi(std::wstring_view text);
+long long cAtoll(std::wstring_view text);
 double cAtof(std::wstring_view text);
 
 // Integers at the ends of the int range: a wider sum or a floating value

@@ -50,6 +50,10 @@ std::filesystem::path joinSafe(const std::filesystem::path& base, std::wstring_v
   return base / fsPath(component);
 }
 
+void fatalCannotOpen(const std::filesystem::path& path) {
+  fatalError(L"ERROR: cannot open " + widePath(path) + L" (is it missing?)", 1);
+}
+
 std::filesystem::path userFolder() {
   std::filesystem::path root;
   const char* xdg = std::getenv("XDG_DATA_HOME");

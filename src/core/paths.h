@@ -30,6 +30,10 @@ bool checkSafeName(std::wstring_view name, std::string_view what);
 // base / component after checkSafeName(component); empty path when refused.
 std::filesystem::path joinSafe(const std::filesystem::path& base, std::wstring_view component, std::string_view what);
 
+// Ends the load with "ERROR: cannot open <path> (is it missing?)": a file a
+// scenario or saved game must hold could not be read.
+[[noreturn]] void fatalCannotOpen(const std::filesystem::path& path);
+
 // The user folder: $XDG_DATA_HOME/Voskara, or ~/.local/share/Voskara when
 // XDG_DATA_HOME is unset or not absolute. Created when missing.
 std::filesystem::path userFolder();

@@ -39,8 +39,9 @@ std::wstring fromUtf8(std::string_view s) {
   return out;
 }
 
-void appendFromUtf8(std::wstring& out, std::string_view s) {
+bool appendFromUtf8(std::wstring& out, std::string_view s) {
   out.reserve(out.size() + s.size());
+  bool valid = true;
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const size_t n = s.size();
   size_t i = 0;
@@ -58,6 +59,7 @@ void appendFromUtf8(std::wstring& out, std::string_view s) {
     else if ((b & 0xF8) == 0xF0) { len = 4; c = b & 0x07; minimum = 0x10000; }
     if (len == 0 || i + len > n) {
       out += static_cast<wchar_t>(kReplacement);
+      valid = false;
       ++i;
       continue;
     }
@@ -68,12 +70,14 @@ void appendFromUtf8(std::wstring& out, std::string_view s) {
     }
     if (!ok || c < minimum || !isValidScalar(c)) {
       out += static_cast<wchar_t>(kReplacement);
+      valid = false;
       ++i;
       continue;
     }
     out += static_cast<wchar_t>(c);
     i += len;
   }
+  return valid;
 }
 
 std::string toUtf16le(std::wstring_view text) {

@@ -10,8 +10,9 @@ namespace vsk {
 // UTF-8 <-> wide. Malformed input never fails: bad bytes become U+FFFD.
 std::string toUtf8(std::wstring_view text);
 std::wstring fromUtf8(std::string_view bytes);
-// Appends the decoded text to out (reuses its buffer; readers of many fields).
-void appendFromUtf8(std::wstring& out, std::string_view bytes);
+// Appends the decoded text to out (reuses its buffer; readers of many fields);
+// false when some bytes were malformed (they became U+FFFD).
+bool appendFromUtf8(std::wstring& out, std::string_view bytes);
 
 // Wide <-> UTF-16LE bytes (surrogate pairs above U+FFFF). No BOM is added or
 // expected; a lone surrogate or an odd trailing byte becomes U+FFFD.

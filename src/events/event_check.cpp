@@ -262,8 +262,7 @@ class cEventsOwner : public cGameEventsOwner {
     const std::filesystem::path path = folder / "auto_events.csv";
     vsk::logLine(vsk::widePath(path));
     std::string bytes;
-    if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-    vsk::logLine(L"Otwarcie OK");
+    if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
     repository->parse(bytes);
   }
 

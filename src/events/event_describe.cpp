@@ -140,8 +140,7 @@ void cEventsRepository::load(std::wstring_view pathPattern) {
   vsk::logLine(path);
   std::string bytes;
   if (!vsk::readWholeFile(vsk::fsPath(vsk::toNativePath(path)), bytes))
-    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+    vsk::fatalCannotOpen(vsk::fsPath(vsk::toNativePath(path)));
   parse(bytes);
 }
 
@@ -161,7 +160,9 @@ bool leadingInt(std::string_view field, int& out) {
 void cEventsRepository::parse(std::string_view bytes) {
   entries_.clear();
   std::size_t start = 0;
+  int lineNumber = 0;
   while (start < bytes.size()) {
+    ++lineNumber;
     std::size_t end = bytes.find('\n', start);
     if (end == std::string_view::npos) end = bytes.size();
     std::string_view line = bytes.substr(start, end - start);
@@ -180,13 +181,15 @@ void cEventsRepository::parse(std::string_view bytes) {
       if (semicolon == std::string_view::npos) break;
       from = semicolon + 1;
     }
+    // Empty fields are dropped, as in every ';'-separated file; a third one
+    // is ignored with a warning.
+    fields.erase(std::remove(fields.begin(), fields.end(), std::string_view()), fields.end());
     if (fields.size() >= 3)
-      vsk::fatalError(
-          vsk::format(textBase().getText("error:_cannot_handle_word_from_column_%i_for_auto_events_repository."), 3),
-          1);
+      vsk::logLine(vsk::format("WARNING: auto_events.csv line %i has %i fields, 2 expected; the rest is ignored",
+                               lineNumber, static_cast<int>(fields.size())));
     int id = 0, option = 0;
     if (fields.size() < 2 || !leadingInt(fields[0], id) || !leadingInt(fields[1], option)) {
-      vsk::logLine(vsk::format("auto_events.csv: the line \"%s\" has no event ID and option ID; skipped",
+      vsk::logLine(vsk::format("auto_events.csv line %i: \"%s\" has no event ID and option ID; skipped", lineNumber,
                                vsk::fromUtf8(line)));
       continue;
     }

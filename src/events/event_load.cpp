@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <unordered_map>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -43,6 +45,11 @@ std::string_view trimmedFront(const char* text) {
   return s.substr(i);
 }
 }  // namespace
+
+std::wstring documentOf(const TiXmlNode* node) {
+  const TiXmlDocument* doc = node ? node->GetDocument() : nullptr;
+  return doc ? vsk::fromUtf8(doc->Value()) : std::wstring(L"(no file)");
+}
 
 bool readIntAttribute(const TiXmlElement* element, const char* name, int& out) {
   const char* text = element->Attribute(name);
@@ -233,7 +240,10 @@ void cEventsManager::loadEventFiles(std::string_view scenarioName) {
 void cEventsManager::loadEventFilesFromList(std::string_view list) {
   clearDocuments();
   std::size_t start = 0;
+  int lineNumber = 0;
+  std::set<std::filesystem::path> listed;
   while (start < list.size()) {
+    ++lineNumber;
     std::size_t end = list.find('\n', start);
     if (end == std::string_view::npos) end = list.size();
     std::string line(list.substr(start, end - start));
@@ -242,12 +252,15 @@ void cEventsManager::loadEventFilesFromList(std::string_view list) {
     if (line.empty() || line.front() == ';') continue;
     std::replace(line.begin(), line.end(), '\\', '/');
     const std::wstring wideLine = vsk::fromUtf8(line);
-    const std::wstring failure = vsk::format("ERROR initializing events from file %s. Exiting...", wideLine);
+    const std::wstring failure = vsk::format(
+        "ERROR initializing events from file %s (event_files.txt line %i). Exiting...", wideLine, lineNumber);
     // Paths are relative to the working folder and stay inside it.
     const std::filesystem::path path(line);
     bool safe = !path.is_absolute() && line.find('\0') == std::string::npos;
     for (const auto& part : path)
       if (part == "..") safe = false;
+    if (safe && !listed.insert(path.lexically_normal()).second)
+      vsk::fatalError(vsk::format("ERROR: event_files.txt line %i lists %s a second time", lineNumber, wideLine), 1);
     std::string bytes;
     if (!safe || !vsk::readWholeFile(path, bytes) || !addDocument(line, bytes)) vsk::fatalError(failure, 1);
   }
@@ -255,22 +268,29 @@ void cEventsManager::loadEventFilesFromList(std::string_view list) {
 
 void cEventsManager::readEvent(const TiXmlElement* element, cEvent& event) {
   const int line = element->Row();
+  const std::wstring file = documentOf(element);
   if (!readIntAttribute(element, "eventID", event.eventID))
-    vsk::fatalError(vsk::format("ERROR: <event> at line %i has no eventID attribute or it's not an integer!", line), 1);
+    vsk::fatalError(
+        vsk::format("ERROR: %s: <event> at line %i has no eventID attribute or it's not an integer!", file, line), 1);
   vsk::logLine(vsk::format("Loading event id=%i at line %i", event.eventID, line));
   if (!readIntAttribute(element, "countryID", event.countryID))
-    vsk::fatalError(vsk::format("ERROR: <event> at line %i has no countryID attribute or it's not an integer!", line), 1);
+    vsk::fatalError(
+        vsk::format("ERROR: %s: <event> at line %i has no countryID attribute or it's not an integer!", file, line), 1);
   if (!readIntAttribute(element, "visibleByPlayer", event.visibleByPlayer))
     vsk::fatalError(
-        vsk::format("ERROR: <event> at line %i has no visibleByPlayer attribute or it's not an integer!", line), 1);
+        vsk::format("ERROR: %s: <event> at line %i has no visibleByPlayer attribute or it's not an integer!", file,
+                    line),
+        1);
   if (!readIntAttribute(element, "oneTimeChecking", event.oneTimeChecking))
     vsk::fatalError(
-        vsk::format("ERROR: <event> at line %i has no oneTimeChecking attribute or it's not an integer!", line), 1);
+        vsk::format("ERROR: %s: <event> at line %i has no oneTimeChecking attribute or it's not an integer!", file,
+                    line),
+        1);
   if (!readIntAttribute(element, "enableInPbem", event.enableInPbem)) event.enableInPbem = 1;
   const int countries = gGra ? static_cast<int>(gGra->countries.size()) : countryCount;
   if (countries >= 0 && (event.countryID < 1 || event.countryID > countries))
-    vsk::fatalError(vsk::format("ERROR: <event> at line %i has countryID %i outside 1..%i", line, event.countryID,
-                                countries),
+    vsk::fatalError(vsk::format("ERROR: %s: <event> at line %i has countryID %i outside 1..%i", file, line,
+                                event.countryID, countries),
                     1);
 
   for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
@@ -286,11 +306,19 @@ void cEventsManager::readEvent(const TiXmlElement* element, cEvent& event) {
       int* fields[3] = {begin ? &event.beginDay : &event.endDay, begin ? &event.beginMonth : &event.endMonth,
                         begin ? &event.beginYear : &event.endYear};
       const char* keys[3] = {"day", "month", "year"};
-      for (int k = 0; k < 3; ++k)
+      // A real date: the event check compares it with the game's calendar.
+      const int lowest[3] = {1, 1, 1}, highest[3] = {31, 12, 9999};
+      for (int k = 0; k < 3; ++k) {
         if (!readIntAttribute(child, keys[k], *fields[k]))
-          vsk::fatalError(vsk::format("ERROR: <%hs> at line %i has no '%hs' attribute or it's not an integer!",
-                                      begin ? "beginDate" : "endDate", child->Row(), keys[k]),
+          vsk::fatalError(vsk::format("ERROR: %s: <%hs> at line %i has no '%hs' attribute or it's not an integer!",
+                                      file, begin ? "beginDate" : "endDate", child->Row(), keys[k]),
                           1);
+        if (*fields[k] < lowest[k] || *fields[k] > highest[k])
+          vsk::fatalError(
+              vsk::format("ERROR: %s: <%hs> at line %i has %hs %i, outside %i..%i", file,
+                          begin ? "beginDate" : "endDate", child->Row(), keys[k], *fields[k], lowest[k], highest[k]),
+              1);
+      }
     } else if (name == "condition") {
       for (const TiXmlElement* group = child->FirstChildElement(); group; group = group->NextSiblingElement()) {
         const std::string_view g = group->Value();
@@ -337,12 +365,23 @@ void cEventsManager::loadEventsFromDom() {
   events_.clear();
   highestId_ = -1;
   int lowestId = INT_MAX;
+  std::unordered_map<int, const TiXmlElement*> firstHolder;
   for (const auto& doc : documents_) {
     const TiXmlElement* root = doc->RootElement();
     if (!root) continue;
     for (const TiXmlElement* e = root->FirstChildElement("event"); e; e = e->NextSiblingElement("event")) {
       cEvent& event = events_.emplace_back();
       readEvent(e, event);
+      // Every ID indexes the checked flags and names one event.
+      if (event.eventID < 0 || event.eventID > kEventMaxId)
+        vsk::fatalError(vsk::format("ERROR: %s: <event> at line %i has eventID %i outside 0..%i", documentOf(e),
+                                    e->Row(), event.eventID, kEventMaxId),
+                        1);
+      const auto [first, fresh] = firstHolder.emplace(event.eventID, e);
+      if (!fresh)
+        vsk::fatalError(vsk::format("ERROR: %s: <event> at line %i repeats eventID %i of %s line %i", documentOf(e),
+                                    e->Row(), event.eventID, documentOf(first->second), first->second->Row()),
+                        1);
       highestId_ = std::max(highestId_, event.eventID);
       lowestId = std::min(lowestId, event.eventID);
     }

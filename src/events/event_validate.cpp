@@ -380,22 +380,62 @@ void cEventsManager::collectEffects(const TiXmlNode* node) {
   }
 }
 
+namespace {
+
+// A given parameter is used as an int: a number outside the int range (or
+// not a number) cannot be one.
+template <class Params>
+void checkParamRange(const Params& params, const std::wstring& file, const char* what, int line) {
+  int index = 0;
+  for (const double v : params) {
+    if (v != kEventUnset) {
+      int ignored = 0;
+      if (!events_detail::toInt(v, ignored))
+        vsk::fatalError(vsk::format("ERROR: %s: <%hs> at line %i: param%i is %s, outside the int range", file, what,
+                                    line, index, events_detail::paramText(v)),
+                        1);
+    }
+    ++index;
+  }
+}
+
+}  // namespace
+
 void cEventsManager::validateEvents() {
   validationExpressions_.clear();
   validationEffects_.clear();
   vsk::logLine(L"Validation of events XML file. Searching for expressions...");
-  for (const auto& doc : documents_) collectExpressions(doc.get());
-  for (sEventComparison& c : validationExpressions_) {
-    const bool left = c.left.validate();
-    const bool right = c.right.validate();
-    const bool op = c.validateOperator();
-    if (!left || !right || !op)
-      vsk::fatalError(L"CRITICAL: Expression was incorrect. Terminating program. See errors above.", 1);
+  for (std::size_t d = 0; d < documents_.size(); ++d) {
+    const std::size_t before = validationExpressions_.size();
+    collectExpressions(documents_[d].get());
+    auto it = validationExpressions_.begin();
+    std::advance(it, static_cast<std::ptrdiff_t>(before));
+    for (; it != validationExpressions_.end(); ++it) {
+      sEventComparison& c = *it;
+      const bool left = c.left.validate();
+      const bool right = c.right.validate();
+      const bool op = c.validateOperator();
+      if (!left || !right || !op)
+        vsk::fatalError(vsk::format("CRITICAL: %s: the expression at line %i is incorrect. See errors above.",
+                                    documentNames_[d], c.left.line),
+                        1);
+      checkParamRange(c.left.params, documentNames_[d], "leftOperand", c.left.line);
+      checkParamRange(c.right.params, documentNames_[d], "rightOperand", c.right.line);
+    }
   }
   vsk::logLine(L"Validation of events XML file. Searching for effects...");
-  for (const auto& doc : documents_) collectEffects(doc.get());
-  for (sEventEffect& e : validationEffects_)
-    if (!e.validate())
-      vsk::fatalError(
-          vsk::format("CRITICAL: Effect at line %i is not correct. See error messages above. Exiting...", e.line), 1);
+  for (std::size_t d = 0; d < documents_.size(); ++d) {
+    const std::size_t before = validationEffects_.size();
+    collectEffects(documents_[d].get());
+    auto it = validationEffects_.begin();
+    std::advance(it, static_cast<std::ptrdiff_t>(before));
+    for (; it != validationEffects_.end(); ++it) {
+      if (!it->validate())
+        vsk::fatalError(
+            vsk::format("CRITICAL: %s: Effect at line %i is not correct. See error messages above. Exiting...",
+                        documentNames_[d], it->line),
+            1);
+      checkParamRange(it->params, documentNames_[d], "effect", it->line);
+    }
+  }
 }

@@ -24,6 +24,8 @@ std::wstring paramText(double v);
 // decimal floating-point number; false when the attribute is absent or does
 // not start with one.
 bool readIntAttribute(const TiXmlElement* element, const char* name, int& out);
+// The file name of the document holding the node (for messages).
+std::wstring documentOf(const TiXmlNode* node);
 bool readNumberAttribute(const TiXmlElement* element, const char* name, double& out);
 // The attribute's text through resolveText; empty when absent.
 std::wstring readTextAttribute(const TiXmlElement* element, const char* name);

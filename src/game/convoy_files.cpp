@@ -10,13 +10,9 @@
 
 void cConvoysManager::loadConvoys(const std::wstring& pathFormat) {
   const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathFormat, L"convoys.csv")));
-  vsk::logLine(vsk::format("Otwieram plik z konwojami ze sciezka... %s", vsk::widePath(path)));
+  vsk::logLine(L"Opening the convoys file " + vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) {
-    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-    return;
-  }
-  vsk::logLine(L"Otwarcie OK");
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   parseConvoys(bytes);
 }
 

@@ -56,7 +56,7 @@ cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view n
   auto* game = new cGra(load_mode::kNewGame);
   game->scenarioName = name;
   game->gameFolder = L"data\\scenarios\\" + std::wstring(name);
-  game->rules.load((folder / "%s").wstring(), nullptr, game->rules);
+  game->rules.load(vsk::widePath(folder) + L"/%s", nullptr, game->rules);
   sCountriesFileOptions options;
   options.scenarioName = std::wstring(name);
   options.globalRules = &game->rules;
@@ -78,7 +78,13 @@ cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view n
   if (hasFile(folder, "unit_names.csv")) game->loadUnitNames(folder);
   if (hasFile(folder, "land_units.csv")) game->loadLandUnits(folder, game->landUnits);
   if (hasFile(folder, "air_units.csv")) game->loadAirUnits(folder, game->airUnits);
-  if (hasFile(folder, "naval_units.csv")) game->loadNavalUnits(folder, game->navalUnits);
+  // The ships name their fleets, which are read first.
+  if (hasFile(folder, "fleets.csv")) game->loadFleets(vsk::widePath(folder) + L"/%s", game->fleets);
+  if (hasFile(folder, "naval_units.csv")) {
+    game->loadNavalUnits(folder, game->navalUnits);
+    game->moveReserveNavalUnitsToPool();
+    game->checkFleetMembership();
+  }
   placeOnMap(map, game->landUnits);
   placeOnMap(map, game->airUnits);
 

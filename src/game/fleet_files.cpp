@@ -1,5 +1,7 @@
 #include "game/fleet_files.h"
 
+#include <unordered_set>
+
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
@@ -9,6 +11,7 @@
 #include "game/gra.h"
 #include "game/saver.h"
 #include "units/fleet.h"
+#include "units/unit.h"
 #include "world/line_reader.h"
 #include "world/sea_graph.h"
 
@@ -25,11 +28,23 @@ void clearFleets(std::list<cFleet*>& fleets) {
 
 void readAll(cCsvReader& csv, std::list<cFleet*>& target, int countryCount) {
   clearFleets(target);
+  std::unordered_set<int> ids;
   while (!csv.isAtEnd()) {
-    if (csv.readRecord(false) < kFields) continue;
+    const int n = csv.readRecord(false);
+    if (n == 0) continue;
+    const int line = csv.linesRead;
+    const auto fail = [&](const std::wstring& what) {
+      clearFleets(target);
+      vsk::fatalError(L"ERROR: fleets.csv line " + std::to_wstring(line) + L": " + what, 1);
+    };
+    if (n < kFields) fail(vsk::format("the line has %i fields, %i expected", n, kFields));
+    if (csv.malformedText) fail(L"a field is not valid UTF-8 text");
     const auto& f = csv.fields;
+    const long long id = vsk::cAtoll(f[0]);
+    if (id < 1 || id > unit_limits::kMaxId) fail(vsk::format("ID is %lld, outside 1..%i", id, unit_limits::kMaxId));
+    if (!ids.insert(static_cast<int>(id)).second) fail(vsk::format("ID %lld is used twice", id));
     cFleet fleet;
-    fleet.id = vsk::cAtoi(f[0]);
+    fleet.id = static_cast<int>(id);
     fleet.name = f[1].substr(0, cFleet::kMaxNameLength);
     fleet.countryId = vsk::cAtoi(f[2]);
     fleet.seaNodeId = vsk::cAtoi(f[3]);
@@ -40,12 +55,13 @@ void readAll(cCsvReader& csv, std::list<cFleet*>& target, int countryCount) {
     fleet.aiInvasionX = vsk::cAtoi(f[8]);
     fleet.aiInvasionY = vsk::cAtoi(f[9]);
     fleet.isActive = vsk::cAtoi(f[10]) != 0;
-    if (fleet.countryId < 1 || fleet.countryId > countryCount) {
-      clearFleets(target);
-      vsk::fatalError(vsk::format("ERROR: Fleet %s (ID=%i) belongs to country ID=%i, which does not exist", fleet.name,
-                                  fleet.id, fleet.countryId),
-                      1);
-      return;
+    if (fleet.countryId < 1 || fleet.countryId > countryCount)
+      fail(vsk::format("fleet %s (ID=%i): Country ID is %i, outside 1..%i", fleet.name, fleet.id, fleet.countryId,
+                       countryCount));
+    if (fleet.formation != cFleet::kRegular && fleet.formation != cFleet::kRaiders) {
+      vsk::logLine(
+          vsk::format("WARNING: fleets.csv line %i: Formation is %i, outside 0..1; read as 0", line, fleet.formation));
+      fleet.formation = cFleet::kRegular;
     }
     target.push_back(new cFleet(fleet));
     vsk::logLine(vsk::format("Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet.name, fleet.id, fleet.countryId,
@@ -75,18 +91,17 @@ void parseFleets(std::string_view text, std::list<cFleet*>& target, int countryC
 
 void cGra::loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target) {
   const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathFormat, L"fleets.csv")));
-  vsk::logLine(vsk::format("Otwieram plik z flotami ze sciezka... %s", vsk::widePath(path)));
+  vsk::logLine(L"Opening the fleets file " + vsk::widePath(path));
   cCsvReader csv;
-  if (!csv.openPath(path)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+  if (!csv.openPath(path)) vsk::fatalCannotOpen(path);
   readAll(csv, target, static_cast<int>(countries.size()));
 }
 
 void cGra::checkFleetNodes() const {
   for (const cFleet* f : fleets)
     if (f->seaNodeId != -1 && !seaGraph.isValidId(f->seaNodeId))
-      vsk::fatalError(vsk::format("ERROR: Fleet %s (ID=%i) lies at sea node ID=%i, which does not exist", f->name, f->id,
-                                  f->seaNodeId),
+      vsk::fatalError(vsk::format("ERROR: fleets.csv: fleet %s (ID=%i) lies at sea node ID=%i, which does not exist",
+                                  f->name, f->id, f->seaNodeId),
                       1);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <string_view>
 
@@ -101,11 +102,18 @@ constexpr int kMaxSavedNextId = 1000000000;
 
 void cGra::loadInfoIni(const std::filesystem::path& folder) {
   cIniFile ini;
-  ini.load(vsk::widePath(folder / "Info.ini"));
+  if (!ini.load(vsk::widePath(folder / "Info.ini"))) vsk::fatalCannotOpen(folder / "Info.ini");
   ini.setAutoCreate(true);
   int impulse = ini.getInteger("Save/Impulse", 0);
   int month = ini.getInteger("Save/GameMonth", 0);
   const int year = ini.getInteger("Save/GameYear", 0);
+  // The year, the turn and the duration count on through the game: a value
+  // out of range cannot be repaired.
+  const auto refuse = [](const char* key, long long value, long long lo, long long hi) {
+    if (value < lo || value > hi)
+      vsk::fatalError(vsk::format("ERROR: Info.ini: %hs is %lld, outside %lld..%lld", key, value, lo, hi), 1);
+  };
+  refuse("Save/GameYear", year, 1, 9999);
   if (month < 1 || month > 12) {
     vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameMonth %i outside 1..12; %i used", month,
                              std::clamp(month, 1, 12)));
@@ -121,7 +129,10 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   loadedImpulse = impulse;
   scenarioName = ini.getString("Save/ScenarioName", L"unknown");
   turnCounter = ini.getInteger("Save/Turn", 0);
-  turnsLeft = vsk::saturateToInt(static_cast<long long>(ini.getInteger("Duration/Turns", turnCounter)) - turnCounter);
+  refuse("Save/Turn", turnCounter, 0, 1000000);
+  const int duration = ini.getInteger("Duration/Turns", turnCounter);
+  refuse("Duration/Turns", duration, 0, 1000000);
+  turnsLeft = duration - turnCounter;
   for (int i = 0; i < 6; ++i) airSuperiorityColors[i] = parseColour(ini.getStringNarrow(kColourKeys[i], kColourDefaults[i]));
   purchaseDisabled = ini.getBoolean("Misc/DisabledPurchase", false);
   levelDisabled = ini.getBoolean("Misc/DisabledLevel", false);
@@ -329,11 +340,25 @@ void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
   }
   vsk::logLine(L"Opened. Reading...");
   int slot = 0;
+  int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
+    ++lineNo;
     if (line.empty() || line.front() == '#') continue;
     const std::size_t semi = line.find(';');
-    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) continue;
-    if (map) map->saveView(slot, vsk::cAtoi(line.substr(0, semi)), vsk::cAtoi(line.substr(semi + 1)));
+    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) {
+      vsk::logLine(vsk::format("WARNING: PlayerDefinedPlaces.txt line %i has no hexX;hexY; skipped", lineNo));
+      continue;
+    }
+    int x = vsk::cAtoi(line.substr(0, semi)), y = vsk::cAtoi(line.substr(semi + 1));
+    // A place off the map is no place (-1, -1).
+    if (map && !(x == -1 && y == -1) && !map->isInside(x, y)) {
+      vsk::logLine(
+          vsk::format("WARNING: PlayerDefinedPlaces.txt line %i: hex (%i, %i) is outside the map; read as "
+                      "(-1, -1)",
+                      lineNo, x, y));
+      x = y = -1;
+    }
+    if (map) map->saveView(slot, x, y);
     if (slot < 9) ++slot;
   }
 }
@@ -367,25 +392,33 @@ bool cGameSaver::writePlayerDefinedPlaces(const std::filesystem::path& folder) {
 
 void cGra::loadFlags(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "flags.txt";
-  vsk::logLine(L"Otwieram plik flag ze sciezka...");
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(L"Opening the event flags file " + vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(L"Blad otwarcia pliku (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   eventFlags.assign(kEventFlagCount, 0);
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
     ++lineNo;
     if (line.empty() || line.front() == '#') continue;
     const std::size_t semi = line.find(';');
-    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) continue;
+    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) {
+      vsk::logLine(vsk::format("WARNING: flags.txt line %i has no flag;value; skipped", lineNo));
+      continue;
+    }
     const long long flag = vsk::cAtoll(line.substr(0, semi));
     if (flag < 0 || flag >= kEventFlagCount) {
       vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag number %lli outside 0..%i; skipped", lineNo, flag,
                                kEventFlagCount - 1));
       continue;
     }
-    eventFlags[static_cast<std::size_t>(flag)] = vsk::cAtoi(line.substr(semi + 1));
+    // Events add to the flags: a value is kept within +-kMaxCounter so that
+    // no sum overflows.
+    const long long value = vsk::cAtoll(line.substr(semi + 1));
+    const long long limit = unit_limits::kMaxCounter;
+    if (value < -limit || value > limit)
+      vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %lli",
+                               lineNo, flag, value, -limit, limit, value < 0 ? -limit : limit));
+    eventFlags[static_cast<std::size_t>(flag)] = static_cast<int>(std::clamp(value, -limit, limit));
   }
 }
 
@@ -406,11 +439,12 @@ bool cGameSaver::writeFlags(const std::filesystem::path& folder) {
 
 void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "temporary_visible.csv";
-  vsk::logLine(L"Opening temporary_visible.csv...");
-  vsk::logLine(vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) return;
-  vsk::logLine(L"Reading...");
+  if (!vsk::readWholeFile(path, bytes)) {
+    vsk::logLine(L"No " + vsk::widePath(path) + L": no unit is seen for a while");
+    return;
+  }
+  vsk::logLine(L"Opened " + vsk::widePath(path));
   cCountry* current = nullptr;
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
@@ -426,10 +460,25 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
                                  lineNo, vsk::fromUtf8(fields.size() > 1 ? fields[1] : std::string_view())));
       continue;
     }
-    if (fields.size() < 3 || !current || !map) continue;
+    if (fields.size() < 3) {
+      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i has %i fields, 3 expected; skipped", lineNo,
+                               static_cast<int>(fields.size())));
+      continue;
+    }
+    if (!current || !map) continue;
     const int x = vsk::cAtoi(fields[0]), y = vsk::cAtoi(fields[1]);
-    if (!map->isInside(x, y)) continue;
-    if (cUnit* unit = map->getHex(x, y)->unit) current->temporarilyVisibleUnits.emplace(unit, vsk::cAtoi(fields[2]));
+    if (!map->isInside(x, y)) {
+      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: hex (%i, %i) is outside the map; skipped",
+                               lineNo, x, y));
+      continue;
+    }
+    // A visibility level: 0..6.
+    const long long level = vsk::cAtoll(fields[2]);
+    if (level < 0 || level > 6)
+      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: visibility %lli outside 0..6; read as %i",
+                               lineNo, level, level < 0 ? 0 : 6));
+    if (cUnit* unit = map->getHex(x, y)->unit)
+      current->temporarilyVisibleUnits.emplace(unit, static_cast<int>(std::clamp(level, 0LL, 6LL)));
   }
 }
 
@@ -463,14 +512,12 @@ bool cGameSaver::writeTemporaryVisible(const std::filesystem::path& folder) {
 
 void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "airship_attacks.csv";
-  vsk::logLine(L"Otwieram plik...");
-  vsk::logLine(vsk::widePath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) {
-    vsk::logLine(L"Cannot open airship_attacks.csv: no airship attack reports to show");
+    vsk::logLine(L"No " + vsk::widePath(path) + L": no airship attack reports to show");
     return;
   }
-  vsk::logLine(L"Otwarcie OK");
+  vsk::logLine(L"Opened the airship attacks file " + vsk::widePath(path));
   const std::wstring text = vsk::fromUtf16le(bytes);
   std::wstring_view rest(text);
   int lineNo = 0;
@@ -507,29 +554,39 @@ bool cGameSaver::writeAirshipAttacks(const std::filesystem::path& folder) {
 // cities_supply_info.csv and cities_convoy_info.csv
 
 namespace {
-void readCityTable(cGra& game, const std::filesystem::path& folder, const char* file, const char* openKey,
-                   bool convoy) {
-  auto& text = textBase();
+void readCityTable(cGra& game, const std::filesystem::path& folder, const char* file, bool convoy) {
   const std::filesystem::path path = folder / file;
-  vsk::logLine(text.getText(openKey));
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(L"Opening " + vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(text.getText("error_opening_file!_(not_exists?)"), 1);
-  vsk::logLine(text.getText("open_ok"));
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
+  int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
+    ++lineNo;
     if (line.empty() || line.front() == '#' || line.size() + 2 <= 2) continue;
     const auto fields = splitFields(line);
-    if (fields.size() < 2) continue;
+    if (fields.size() < 2) {
+      vsk::logLine(vsk::format("WARNING: %hs line %i has %i fields, at least 2 expected; skipped", file, lineNo,
+                               static_cast<int>(fields.size())));
+      continue;
+    }
     const int x = vsk::cAtoi(fields[0]), y = vsk::cAtoi(fields[1]);
     cCity* city = cityAt(game, x, y);
     for (std::size_t k = 2; k < fields.size(); ++k) {
       const std::size_t entry = k - 2;
       if (!city) {
-        vsk::logLine(vsk::format(text.getText("error_while_loading_%s:_no_city_at_coords_(%d,_%d)"),
-                                 vsk::widePath(path), x, y));
+        vsk::logLine(
+            vsk::format("WARNING: %hs line %i: no city at (%d, %d); the value is skipped", file, lineNo, x, y));
         continue;
       }
-      const int value = vsk::cAtoi(fields[k]);
+      // A supply level: kept within +-kMaxCounter so that no sum of levels
+      // overflows.
+      const long long read = vsk::cAtoll(fields[k]);
+      const long long limit = unit_limits::kMaxCounter;
+      if (read < -limit || read > limit)
+        vsk::logLine(vsk::format("WARNING: %hs line %i: value %lli of country %i outside %lli..%lli; read as %lli",
+                                 file, lineNo, read, static_cast<int>(entry) + 1, -limit, limit,
+                                 read < 0 ? -limit : limit));
+      const int value = static_cast<int>(std::clamp(read, -limit, limit));
       if (convoy) {
         if (entry < city->convoyByCountry.size()) city->convoyByCountry[entry] = value != 0;
       } else if (entry < city->supplyByCountry.size()) {
@@ -541,8 +598,8 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
 }  // namespace
 
 void cGra::loadCitiesSupplyInfo(const std::filesystem::path& folder) {
-  readCityTable(*this, folder, "cities_supply_info.csv", "opening_file_with_supply_matrix_for_cities...", false);
-  readCityTable(*this, folder, "cities_convoy_info.csv", "opening_file_with_convoy_info_for_cities...", true);
+  readCityTable(*this, folder, "cities_supply_info.csv", false);
+  readCityTable(*this, folder, "cities_convoy_info.csv", true);
 }
 
 std::string cGameSaver::citiesSupplyInfoText() const {
@@ -666,9 +723,20 @@ struct AiLine {
 
   [[noreturn]] void fail(const std::wstring& message) const { vsk::fatalError(message, 1, true); }
   int i(std::size_t k) const { return vsk::cAtoi(values[k]); }
-  float f(std::size_t k) const { return static_cast<float>(vsk::cAtof(values[k])); }
+  // A ratio, a price or a per cent (-1 marks none): not a number, or one
+  // beyond +-1e9, ends the load.
+  float f(std::size_t k) const {
+    const double v = vsk::cAtof(values[k]);
+    if (!std::isfinite(v) || std::fabs(v) > 1e9)
+      fail(vsk::format("ERROR: ai_data.csv line %i: %s value %i is not a number within +-1e9", number,
+                       vsk::fromUtf8(key), static_cast<int>(k) + 1));
+    return static_cast<float>(v);
+  }
   template <std::size_t N>
   void wrap(int (&array)[N]) const {
+    if (values.size() < N)
+      vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the rest keep theirs",
+                               number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
     for (std::size_t k = 0; k < values.size(); ++k) array[k % N] = i(k);
   }
   cCity* city(cGra& game, std::size_t k) const {
@@ -682,11 +750,9 @@ struct AiLine {
 
 void cGra::loadAIData(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "ai_data.csv";
-  vsk::logLine(L"Otwieram plik z danymi AI ze sciezki...");
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(L"Opening the computer players' data " + vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   cCountry* current = nullptr;
   int number = 0;
   for (std::string_view text : splitLines(bytes)) {
@@ -778,7 +844,7 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
     } else if (key == "DoNotAttackCitiesMode") {
       const int mode = l.i(0);
       if (mode < 0 || mode > 2)
-        l.fail(vsk::format("ERROR (air_data.csv, line %i): nieprawidlowy tryb '%d' miast obronnych", number, mode));
+        l.fail(vsk::format("ERROR (ai_data.csv, line %i): DoNotAttackCitiesMode is %d, outside 0..2", number, mode));
       d.DoNotAttackCitiesMode = mode;
     }
   }

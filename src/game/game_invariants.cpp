@@ -3,7 +3,9 @@
 // The loader runs the check after the files are read and again once afterLoad
 // has placed the units and built the tables; the damaged-input tests run it
 // after every load they accept.
+#include <cmath>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -44,7 +46,7 @@ void checkUnit(Problems& p, const cGra& g, const char* file, const Unit& u, int 
     p.add("%hs: unit %d (%s): its commander is not in commanders.csv", file, u.id, u.name);
 }
 
-// A unit on the map: inside it and linked from its hex.
+// A unit on the map: inside it, on land and linked from its hex.
 void checkPlacement(Problems& p, const cMap* map, const char* file, const cJednostka& u) {
   if (u.inReserve || (u.hexX == -1 && u.hexY == -1) || !map) return;
   if (!map->isInside(u.hexX, u.hexY)) {
@@ -52,9 +54,63 @@ void checkPlacement(Problems& p, const cMap* map, const char* file, const cJedno
           map->width, map->height);
     return;
   }
-  if (map->getHex(u.hexX, u.hexY)->unit != &u)
+  const cHex* hex = map->getHex(u.hexX, u.hexY);
+  if (!hex->isLand()) p.add("%hs: unit %d (%s): the hex (%d, %d) is a sea hex", file, u.id, u.name, u.hexX, u.hexY);
+  if (hex->unit != &u)
     p.add("%hs: unit %d (%s): the hex (%d, %d) does not hold it", file, u.id, u.name, u.hexX, u.hexY);
 }
+
+// A value of a unit within lo..hi.
+void checkRange(Problems& p, const char* file, const cUnit& u, const char* field, long long value, long long lo,
+                long long hi) {
+  if (value < lo || value > hi)
+    p.add("%hs: unit %d (%s): %hs is %lld, outside %lld..%lld", file, u.id, u.name, field, value, lo, hi);
+}
+
+void checkEffect(Problems& p, const char* file, const cUnit& u, const char* field, float value) {
+  if (!std::isfinite(value) || std::fabs(value) > unit_limits::kMaxEffect)
+    p.add("%hs: unit %d (%s): %hs is %g, not a number within +-%g", file, u.id, u.name, field,
+          static_cast<double>(value), static_cast<double>(unit_limits::kMaxEffect));
+}
+
+// The values every land or air unit holds within their ranges.
+void checkValues(Problems& p, const char* file, const cJednostka& u) {
+  using namespace unit_limits;
+  checkRange(p, file, u, "the ID", u.id, 1, kMaxId);
+  checkRange(p, file, u, "Strength", u.strength, 0, kMaxStrength);
+  checkRange(p, file, u, "Action points", u.actionPoints, -kMaxActionPoints, kMaxActionPoints);
+  checkRange(p, file, u, "Starting action points", u.startingActionPoints, -kMaxActionPoints, kMaxActionPoints);
+  checkRange(p, file, u, "Experience", u.experience, 0, kMaxExperience);
+  checkRange(p, file, u, "Supply level", u.supplyLevel, -kMaxCounter, kMaxCounter);
+  checkRange(p, file, u, "Effectiveness", u.effectiveness, -kMaxCounter, kMaxCounter);
+  checkRange(p, file, u, "Available in turns", u.availableInTurns, -kMaxCounter, kMaxCounter);
+  checkRange(p, file, u, "Turns without supply", u.turnsWithoutSupply, -kMaxCounter, kMaxCounter);
+  checkEffect(p, file, u, "Shore bombardment effect", u.shoreBombardmentEffect);
+  checkEffect(p, file, u, "Air strike effect", u.airStrikeEffect);
+  if (const auto* land = dynamic_cast<const cJednostkaLadowa*>(&u)) {
+    checkRange(p, file, u, "Freeze time", land->freezeTime, -kMaxCounter, kMaxCounter);
+    checkRange(p, file, u, "Turns since paradrop", land->turnsSinceParadrop, -kMaxCounter, kMaxCounter);
+    checkRange(p, file, u, "Trench bonus", land->trenchBonusMultiplier, -kMaxCounter, kMaxCounter);
+    checkRange(p, file, u, "Events effect", land->eventsEffect, -kMaxCounter, kMaxCounter);
+  }
+  if (const auto* harbour = dynamic_cast<const cMulberry*>(&u))
+    checkRange(p, file, u, "Months left", harbour->remainingMonths, -kMaxCounter, kMaxCounter);
+}
+
+// IDs unique within one kind: the second holder of an ID is named.
+class IdSet {
+ public:
+  IdSet(Problems& p, const char* file, const char* what) : p_(p), file_(file), what_(what) {}
+  void see(int id, const std::wstring& name) {
+    if (!seen_.insert(id).second) p_.add("%hs: %hs %d (%s): the ID is used twice", file_, what_, id, name);
+  }
+
+ private:
+  Problems& p_;
+  const char* file_;
+  const char* what_;
+  std::unordered_set<int> seen_;
+};
 
 }  // namespace
 
@@ -73,9 +129,12 @@ bool cGra::checkInvariants(std::vector<std::wstring>& problems) const {
   const std::unordered_set<const cCommander*> commanderSet(commanders.begin(), commanders.end());
   std::unordered_set<const cUnit*> onMap;
 
+  IdSet landIds(p, "land_units.csv", "unit"), airIds(p, "air_units.csv", "unit");
   // Land units: on the map, in the reserve, or aboard a ship.
   for (const cJednostkaLadowa* u : landUnits) {
     checkUnit(p, *this, "land_units.csv", *u, kUnitKindLand, commanderSet);
+    checkValues(p, "land_units.csv", *u);
+    landIds.see(u->id, u->name);
     if (!u->transporter) checkPlacement(p, map, "land_units.csv", *u);
     onMap.insert(u);
   }
@@ -83,12 +142,16 @@ bool cGra::checkInvariants(std::vector<std::wstring>& problems) const {
   for (const auto* list : {&landUnitsOnCargoShips, &landUnitsOnAmphibiousShips})
     for (const cJednostkaLadowa* u : *list) {
       checkUnit(p, *this, "land_units.csv", *u, kUnitKindLand, commanderSet);
+      checkValues(p, "land_units.csv", *u);
+      landIds.see(u->id, u->name);
       if (!u->transporter || !ships.count(u->transporter) || u->transporter->carriedUnit != u)
         p.add("land_units.csv: unit %d (%s): transporter %d does not carry it", u->id, u->name, u->transporterId);
     }
 
   for (const cJednostkaLotnicza* u : airUnits) {
     checkUnit(p, *this, "air_units.csv", *u, kUnitKindAir, commanderSet);
+    checkValues(p, "air_units.csv", *u);
+    airIds.see(u->id, u->name);
     checkPlacement(p, map, "air_units.csv", *u);
     onMap.insert(u);
   }
@@ -98,6 +161,8 @@ bool cGra::checkInvariants(std::vector<std::wstring>& problems) const {
     const bool land = u->isLand();
     const char* file = land ? "land_units.csv" : "air_units.csv";
     checkUnit(p, *this, file, *u, land ? kUnitKindLand : kUnitKindAir, commanderSet);
+    checkValues(p, file, *u);
+    (land ? landIds : airIds).see(u->id, u->name);
   }
 
   // Every hex's unit is a unit of the game standing there.
@@ -113,36 +178,96 @@ bool cGra::checkInvariants(std::vector<std::wstring>& problems) const {
       }
   }
 
-  // Ships and fleets.
+  // Ships and fleets. Before afterLoad links them a ship names its fleet by
+  // ID only; afterwards by pointer, and the fleet lists it.
   const std::unordered_set<const cFleet*> fleetSet(fleets.begin(), fleets.end());
-  const auto checkShip = [&](const cJednostkaMorska* s) {
+  std::unordered_map<int, const cFleet*> fleetById;
+  IdSet fleetIds(p, "fleets.csv", "fleet");
+  for (const cFleet* f : fleets) {
+    fleetIds.see(f->id, f->name);
+    fleetById.emplace(f->id, f);
+  }
+  std::unordered_map<const cFleet*, int> shipsOf;
+  IdSet shipIds(p, "naval_units.csv", "unit");
+  const auto checkShip = [&](const cJednostkaMorska* s, bool pooled) {
     checkUnit(p, *this, "naval_units.csv", *s, kUnitKindNaval, commanderSet);
-    if (s->fleet && !fleetSet.count(s->fleet))
-      p.add("naval_units.csv: unit %d (%s): its fleet is not in fleets.csv", s->id, s->name);
+    shipIds.see(s->id, s->name);
+    checkRange(p, "naval_units.csv", *s, "the ID", s->id, 1, unit_limits::kMaxId);
+    if (s->maxHp < 1 || s->maxHp > unit_limits::kMaxHp || s->hp < 1 || s->hp > s->maxHp)
+      p.add("naval_units.csv: unit %d (%s): HP %d of max HP %d, outside 0 < HP <= max HP <= %d", s->id, s->name, s->hp,
+            s->maxHp, unit_limits::kMaxHp);
+    checkRange(p, "naval_units.csv", *s, "Experience", s->experience, 0, unit_limits::kMaxExperience);
+    checkRange(p, "naval_units.csv", *s, "Available in turns", s->availableInTurns, -unit_limits::kMaxCounter,
+               unit_limits::kMaxCounter);
+    checkRange(p, "naval_units.csv", *s, "Last turn in port", s->lastTurnInPort, -unit_limits::kMaxCounter,
+               unit_limits::kMaxCounter);
     if (s->carriedUnit && s->carriedUnit->transporter != s)
       p.add("naval_units.csv: unit %d (%s): the land unit it carries names another transporter", s->id, s->name);
+    if (pooled || s->inReserve) {
+      if (s->fleet)
+        p.add("naval_units.csv: unit %d (%s): in the reserve, yet in fleet %d", s->id, s->name, s->fleet->id);
+      return;
+    }
+    const cFleet* f = s->fleet;
+    if (f && !fleetSet.count(f)) {
+      p.add("naval_units.csv: unit %d (%s): its fleet is not in fleets.csv", s->id, s->name);
+      return;
+    }
+    if (!f) {
+      const auto it = fleetById.find(s->fleetId);
+      if (it == fleetById.end()) {
+        p.add("naval_units.csv: unit %d (%s): fleet %d is not in fleets.csv", s->id, s->name, s->fleetId);
+        return;
+      }
+      f = it->second;
+      ++shipsOf[f];
+    }
+    if (f->countryId != s->countryId)
+      p.add("naval_units.csv: unit %d (%s): a ship of country %d in fleet %d (%s) of country %d", s->id, s->name,
+            s->countryId, f->id, f->name, f->countryId);
   };
-  for (const cJednostkaMorska* s : navalUnits) checkShip(s);
-  for (const cJednostkaMorska* s : navalReservePool) checkShip(s);
+  for (const cJednostkaMorska* s : navalUnits) checkShip(s, false);
+  for (const cJednostkaMorska* s : navalReservePool) checkShip(s, true);
 
+  std::unordered_set<const cJednostkaMorska*> inAFleet;
   for (const cFleet* f : fleets) {
     if (f->countryId < 1 || f->countryId > countryCount)
       p.add("fleets.csv: fleet %d (%s): the country is %d, outside 1..%d", f->id, f->name, f->countryId, countryCount);
+    if (f->id < 1 || f->id > unit_limits::kMaxId)
+      p.add("fleets.csv: fleet %d (%s): the ID is outside 1..%d", f->id, f->name, unit_limits::kMaxId);
     if (f->seaNodeId != -1 && seaGraph.size() > 0 && !seaGraph.isValidId(f->seaNodeId))
       p.add("fleets.csv: fleet %d (%s): sea node %d does not exist", f->id, f->name, f->seaNodeId);
-    for (const cJednostkaMorska* s : f->units)
+    for (const cJednostkaMorska* s : f->units) {
       if (!ships.count(s) || s->fleet != f)
         p.add("fleets.csv: fleet %d (%s): a ship in it is not a ship of the fleet", f->id, f->name);
+      else if (!inAFleet.insert(s).second)
+        p.add("fleets.csv: fleet %d (%s): ship %d (%s) is in two fleets", f->id, f->name, s->id, s->name);
+    }
+    const int count = static_cast<int>(f->units.size()) + shipsOf[f];
+    if (count == 0)
+      p.add("fleets.csv: fleet %d (%s): it holds no ship", f->id, f->name);
+    else if (f->seaNodeId == -1)
+      p.add("fleets.csv: fleet %d (%s): it holds ships at no sea node (-1)", f->id, f->name);
   }
 
   // Convoys run between two cities of the game.
   if (convoys) {
     const std::unordered_set<const cCity*> citySet(cities.begin(), cities.end());
+    IdSet convoyIds(p, "convoys.csv", "convoy");
     for (int c = 1; c <= countryCount; ++c)
       for (const cKonwoj* k : convoys->getConvoys(c)) {
+        convoyIds.see(k->id, L"");
+        if (k->id < 1 || k->id > unit_limits::kMaxId)
+          p.add("convoys.csv: convoy %d: the ID is outside 1..%d", k->id, unit_limits::kMaxId);
         if (k->countryId != c) p.add("convoys.csv: convoy %d: kept for country %d, owned by %d", k->id, c, k->countryId);
         if (!k->from || !k->to || !citySet.count(k->from) || !citySet.count(k->to))
           p.add("convoys.csv: convoy %d: a port city is not a city of the game", k->id);
+        else if (k->from == k->to)
+          p.add("convoys.csv: convoy %d: it leaves from and goes to the same port", k->id);
+        if (k->type != cKonwoj::kSupply && k->type != cKonwoj::kProductionPoints)
+          p.add("convoys.csv: convoy %d: type %d, outside 0..1", k->id, k->type);
+        if (k->value < 0 || k->value > unit_limits::kMaxCounter)
+          p.add("convoys.csv: convoy %d: value %d, outside 0..%d", k->id, k->value, unit_limits::kMaxCounter);
       }
   }
   return p.ok;

@@ -38,9 +38,9 @@ void cGra::validateHexOwners() {
     for (int y = 0; y < map->getHeight(); ++y) {
       const cHex* h = map->getHex(x, y);
       if (h->isSea()) continue;
-      check(x, y, h->controller, "ERR: Hex (%d, %d) ma nieprawidlowego posiadacza (%d)");
-      check(x, y, h->owner, "ERR: Hex (%d, %d) ma nieprawidlowego wlasciciela (%d)");
-      check(x, y, h->originalOwner, "ERR: Hex (%d, %d) ma nieprawidlowego wlasciciela pierwotnego (%d)");
+      check(x, y, h->controller, "ERR: map.ksx: hex (%d, %d) has controller %d, which is no country");
+      check(x, y, h->owner, "ERR: map.ksx: hex (%d, %d) has owner %d, which is no country");
+      check(x, y, h->originalOwner, "ERR: map.ksx: hex (%d, %d) has original owner %d, which is no country");
     }
   if (any)
     vsk::presentation().messageBox(L"Invalid ctr ids on hexes", L"Logged invalid controllers/owners/orig owners of hexes");
@@ -169,9 +169,11 @@ void cGra::boardCarriedLandUnits() {
     if (!ship || (!cargo && ship->type != unit_type::kAmphibiousShip) || ship->carriedUnit) {
       // Placed on no hex and aboard nothing, the unit would be lost in the
       // map list: the file is inconsistent.
-      vsk::fatalError(vsk::format("Data integrity error: %s is carried by ship id=%i, which cannot carry it", u->name,
-                                  u->transporterId),
-                      1);
+      vsk::fatalError(
+          vsk::format(
+              "ERROR: land_units.csv: unit %s is carried by ship id=%i of naval_units.csv, which cannot carry it",
+              u->name, u->transporterId),
+          1);
     }
     ship->carriedUnit = u;
     u->transporter = ship;
@@ -191,10 +193,10 @@ void cGra::checkFleetMembership() {
       // A ship ends in one fleet's list even when two fleets share its ID.
       found = true;
       f->addUnit(ship);
-      vsk::logLine(vsk::format(textBase().getText("%s_belongs_to_fleet_%s"), ship->name, f->name));
+      vsk::logLine(vsk::format("%s belongs to fleet %s", ship->name, f->name));
     }
     if (!found)
-      vsk::fatalError(vsk::format("Data integrity error: %s belongs to fleet id=%i, but no such fleet exists",
+      vsk::fatalError(vsk::format("ERROR: naval_units.csv: %s belongs to fleet id=%i, which is not in fleets.csv",
                                   ship->name, ship->fleetId),
                       1);
   }

@@ -138,7 +138,12 @@ bool cReportsManager::load(std::wstring_view pathFormat) {
   const auto at = path.rfind(L"%s");
   if (at != std::wstring::npos) path.replace(at, 2, L"reports.dat");
   std::string bytes;
-  if (!vsk::readWholeFile(vsk::fsPath(vsk::toNativePath(path)), bytes))
-    vsk::fatalError(L"ERROR: Opening reports file for reading");
-  return parse(bytes) != ParseResult::Corrupt;
+  const std::filesystem::path file = vsk::fsPath(vsk::toNativePath(path));
+  if (!vsk::readWholeFile(file, bytes)) vsk::fatalCannotOpen(file);
+  const ParseResult result = parse(bytes);
+  if (result == ParseResult::OtherTag)
+    vsk::logLine(L"WARNING: " + vsk::widePath(file) + L" is not a reports file; the game goes on without its reports");
+  else if (result == ParseResult::Corrupt)
+    vsk::logLine(L"WARNING: " + vsk::widePath(file) + L" is damaged; the game goes on without its reports");
+  return result != ParseResult::Corrupt;
 }

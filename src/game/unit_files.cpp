@@ -3,7 +3,9 @@
 // from other people: a value that would put a unit outside its kind, its
 // country list, its levels or the map ends the load with the file and line.
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <unordered_set>
 
 #include "core/csv.h"
 #include "core/fatal.h"
@@ -12,6 +14,7 @@
 #include "core/paths.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
+#include "units/fleet.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
 #include "world/country/commander.h"
@@ -21,18 +24,26 @@
 namespace {
 
 void openOrDie(cCsvReader& csv, const std::filesystem::path& path) {
-  vsk::logLine(vsk::format("Otwieram plik %s", vsk::widePath(path)));
-  if (!csv.openPath(path)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+  vsk::logLine(L"Opening " + vsk::widePath(path));
+  if (!csv.openPath(path)) vsk::fatalCannotOpen(path);
 }
 
-// One record of a unit file with its checks.
+// One record of a unit file with its checks. A value that would index a
+// table, change the game or cannot be repaired ends the load naming the
+// file, the line, the field, the value and its range; a harmless one is
+// clamped with a warning naming the same.
 class Row {
  public:
-  Row(const cCsvReader& csv, const char* file) : f_(csv.fields), line_(csv.linesRead), file_(file) {}
+  Row(const cCsvReader& csv, const char* file, std::size_t expected)
+      : f_(csv.fields), line_(csv.linesRead), file_(file) {
+    if (f_.size() < expected)
+      vsk::fatalError(vsk::format("ERROR: %hs line %i has %i fields, %i expected", file_, line_,
+                                  static_cast<int>(f_.size()), static_cast<int>(expected)),
+                      1);
+    if (csv.malformedText) fail(L"a field is not valid UTF-8 text");
+  }
 
   int i(std::size_t col) const { return vsk::cAtoi(f_[col]); }
-  float f(std::size_t col) const { return static_cast<float>(vsk::cAtof(f_[col])); }
   bool flag(std::size_t col) const { return i(col) != 0; }
   const std::wstring& text(std::size_t col) const { return f_[col]; }
   std::size_t size() const { return f_.size(); }
@@ -49,10 +60,59 @@ class Row {
   // The optional trailing commander-in-range column (an ID; -1 none, as
   // when absent).
   int commanderInRange(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
+  int line() const { return line_; }
 
   [[noreturn]] void fail(const std::wstring& what) const {
     vsk::fatalError(vsk::format("ERROR: invalid data in %s line %i: %s", file_, line_, what), 1);
   }
+  // A value refused outside lo..hi.
+  int ranged(std::size_t col, const char* field, long long lo, long long hi) const {
+    const long long v = vsk::cAtoll(f_[col]);
+    if (v < lo || v > hi) fail(vsk::format("%hs is %lld, outside %lld..%lld", field, v, lo, hi));
+    return static_cast<int>(v);
+  }
+  // A value clamped into lo..hi with a warning.
+  int clamped(std::size_t col, const char* field, long long lo, long long hi) const {
+    const long long v = vsk::cAtoll(f_[col]);
+    if (v >= lo && v <= hi) return static_cast<int>(v);
+    const long long used = v < lo ? lo : hi;
+    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs is %lld, outside %lld..%lld; read as %lld", file_, line_, field,
+                             v, lo, hi, used));
+    return static_cast<int>(used);
+  }
+  // Strength: above the limit the file cannot be repaired; below 0 the unit
+  // is read as destroyed (0), and the load takes it off afterwards.
+  int strength(std::size_t col) const {
+    if (vsk::cAtoll(f_[col]) > unit_limits::kMaxStrength)
+      return ranged(col, "Strength", 0, unit_limits::kMaxStrength);
+    return clamped(col, "Strength", 0, unit_limits::kMaxStrength);
+  }
+  int counter(std::size_t col, const char* field) const {
+    return clamped(col, field, -unit_limits::kMaxCounter, unit_limits::kMaxCounter);
+  }
+  // An effect: not a number is refused, a number out of range clamped.
+  float effect(std::size_t col, const char* field) const {
+    const double v = vsk::cAtof(f_[col]);
+    if (!std::isfinite(v)) fail(vsk::format("%hs is not a finite number", field));
+    const double hi = unit_limits::kMaxEffect;
+    if (std::fabs(v) <= hi) return static_cast<float>(v);
+    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs is %g, outside +-%g; read as %g", file_, line_, field, v, hi,
+                             v < 0 ? -hi : hi));
+    return static_cast<float>(v < 0 ? -hi : hi);
+  }
+  // A hex the unit only remembers (supply source, AI target, last place):
+  // each coordinate -1 (none) or within the map; another pair is forgotten
+  // with a warning.
+  void hexOrNone(std::size_t colX, const char* field, const cGra& game, int& x, int& y) const {
+    x = i(colX);
+    y = i(colX + 1);
+    const auto fits = [](int v, int size) { return v == -1 || (v >= 0 && v < size); };
+    if (!game.map || (fits(x, game.map->width) && fits(y, game.map->height))) return;
+    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs (%i, %i) is outside the map; read as (-1, -1)", file_, line_,
+                             field, x, y));
+    x = y = -1;
+  }
+  int id(std::size_t col) const { return ranged(col, "ID", 1, unit_limits::kMaxId); }
   void checkCountry(std::size_t col, const cGra& game) const {
     const int id = i(col);
     if (id < 1 || id > static_cast<int>(game.countries.size())) fail(vsk::format("country ID %i", id));
@@ -78,6 +138,11 @@ class Row {
   const char* file_;
 };
 
+// A file the save set always writes holds at least its header lines.
+void refuseEmpty(const cCsvReader& csv, const char* file) {
+  if (csv.size == 0) vsk::fatalError(vsk::format("ERROR: %hs is empty (not even its header lines)", file), 1);
+}
+
 bool isLandFileType(int t) { return (t >= 0 && t <= 6) || t == unit_type::kMulberry; }
 bool isAirFileType(int t) { return t >= 20 && t <= 22; }
 bool isNavalFileType(int t) { return t >= 40 && t <= 45; }
@@ -91,14 +156,10 @@ void emptyList(std::list<T*>& target) {
   for (T* u : old) delete u;
 }
 
-bool landIdUsed(const cGra& game, const std::list<cJednostkaLadowa*>& target, int id) {
-  if (game.isLandUnitIdUsed(id)) return true;
-  return std::any_of(target.begin(), target.end(), [&](const cJednostkaLadowa* u) { return u->id == id; });
-}
-
-bool airIdUsed(const cGra& game, const std::list<cJednostkaLotnicza*>& target, int id) {
-  if (game.isAirUnitIdUsed(id)) return true;
-  return std::any_of(target.begin(), target.end(), [&](const cJednostkaLotnicza* u) { return u->id == id; });
+// Each ID once per file: a second holder would make every lookup by ID find
+// the first.
+void checkUnique(std::unordered_set<int>& seen, const Row& r, int id) {
+  if (!seen.insert(id).second) r.fail(vsk::format("ID %i is used twice", id));
 }
 
 }  // namespace
@@ -108,17 +169,24 @@ bool airIdUsed(const cGra& game, const std::list<cJednostkaLotnicza*>& target, i
 void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednostkaLadowa*>& target) {
   cCsvReader csv;
   openOrDie(csv, folder / "land_units.csv");
+  refuseEmpty(csv, "land_units.csv");
   emptyList(target);
   cJednostkaLadowa tmpl;
+  std::unordered_set<int> ids;
+  using namespace unit_limits;
   while (!csv.isAtEnd()) {
-    if (csv.readRecord(false) < 36) continue;
-    const Row r(csv, "land_units.csv");
+    if (csv.readRecord(false) == 0) continue;
+    const Row r(csv, "land_units.csv", 36);
+    const int id = r.id(0);
+    checkUnique(ids, r, id);
     r.checkCountry(2, *this);
     r.checkHex(3, *this);
     r.checkType(5, &isLandFileType);
     r.checkLevel(6);
-    const int id = r.i(0);
-    if (landIdUsed(*this, target, id)) vsk::logLine(vsk::format("Blad: Numer ID=%i sie powtarza.", id));
+    const int strength = r.strength(7);
+    const int transporterId = r.i(14);
+    if (transporterId != -1 && (transporterId < 1 || transporterId > kMaxId))
+      r.fail(vsk::format("Transporter ID is %i, neither -1 nor within 1..%i", transporterId, kMaxId));
     const int type = r.i(5);
     if (type != unit_type::kMulberry) {
       tmpl.id = id;
@@ -128,34 +196,30 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
       tmpl.hexY = r.i(4);
       tmpl.setType(type);
       tmpl.level = r.i(6);
-      tmpl.strength = r.i(7);
-      tmpl.actionPoints = r.i(8);
+      tmpl.strength = strength;
+      tmpl.actionPoints = r.clamped(8, "Action points", -kMaxActionPoints, kMaxActionPoints);
       tmpl.attacked = r.flag(9);
       tmpl.wasAttacked = r.flag(10);
-      tmpl.supplySourceX = r.i(11);
-      tmpl.supplySourceY = r.i(12);
-      tmpl.startingActionPoints = r.i(13);
-      tmpl.transporterId = r.i(14);
+      r.hexOrNone(11, "Supply source", *this, tmpl.supplySourceX, tmpl.supplySourceY);
+      tmpl.startingActionPoints = r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints);
+      tmpl.transporterId = transporterId;
       tmpl.commander = findCommanderById(r.i(15));
       tmpl.inReserve = r.flag(16);
-      tmpl.shoreBombardmentEffect = r.f(17);
-      tmpl.freezeTime = r.i(18);
+      tmpl.shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
+      tmpl.freezeTime = r.counter(18, "Freeze time");
       tmpl.aiOrder = r.i(19);
-      tmpl.aiTargetX = r.i(20);
-      tmpl.aiTargetY = r.i(21);
-      tmpl.aiUltimateTargetX = r.i(22);
-      tmpl.aiUltimateTargetY = r.i(23);
-      tmpl.supplyLevel = r.i(24);
-      tmpl.eventsEffect = r.i(25);
-      tmpl.turnsSinceParadrop = r.i(26);
-      tmpl.turnsWithoutSupply = r.i(28);
-      tmpl.trenchBonusMultiplier = r.i(29);
-      tmpl.lastX = r.i(30);
-      tmpl.lastY = r.i(31);
-      tmpl.availableInTurns = r.i(32);
+      r.hexOrNone(20, "AI target", *this, tmpl.aiTargetX, tmpl.aiTargetY);
+      r.hexOrNone(22, "AI ultimate target", *this, tmpl.aiUltimateTargetX, tmpl.aiUltimateTargetY);
+      tmpl.supplyLevel = r.counter(24, "Supply level");
+      tmpl.eventsEffect = r.counter(25, "Events effect");
+      tmpl.turnsSinceParadrop = r.counter(26, "Turns since paradrop");
+      tmpl.turnsWithoutSupply = r.counter(28, "Turns without supply");
+      tmpl.trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
+      r.hexOrNone(30, "Last position", *this, tmpl.lastX, tmpl.lastY);
+      tmpl.availableInTurns = r.counter(32, "Available in turns");
       tmpl.specialMoveUsed = r.flag(33);
-      tmpl.experience = r.i(34);
-      tmpl.airStrikeEffect = r.f(35);
+      tmpl.experience = r.clamped(34, "Experience", 0, kMaxExperience);
+      tmpl.airStrikeEffect = r.effect(35, "Air strike effect");
       tmpl.commanderInRangeId = r.commanderInRange(39);
       tmpl.transporter = nullptr;
       tmpl.visibility = r.visibility(36, 0);
@@ -178,19 +242,19 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
     harbour->hexY = r.i(4);
     harbour->setType(unit_type::kMulberry);
     harbour->level = r.i(6);
-    harbour->setStrength(r.i(7));
+    harbour->setStrength(strength);
     harbour->wasAttacked = r.flag(10);
-    harbour->transporterId = r.i(14);
-    harbour->shoreBombardmentEffect = r.f(17);
-    harbour->airStrikeEffect = r.f(35);
-    harbour->freezeTime = r.i(18);
+    harbour->transporterId = transporterId;
+    harbour->shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
+    harbour->airStrikeEffect = r.effect(35, "Air strike effect");
+    harbour->freezeTime = r.counter(18, "Freeze time");
     harbour->aiOrder = r.i(19);
-    harbour->aiTargetX = r.i(20);
-    harbour->aiTargetY = r.i(21);
-    harbour->aiUltimateTargetX = r.i(22);
-    harbour->eventsEffect = r.i(25);
-    harbour->turnsSinceParadrop = r.i(26);
-    const int months = r.i(27);
+    int ignoredY = -1;
+    r.hexOrNone(20, "AI target", *this, harbour->aiTargetX, harbour->aiTargetY);
+    r.hexOrNone(22, "AI ultimate target", *this, harbour->aiUltimateTargetX, ignoredY);
+    harbour->eventsEffect = r.counter(25, "Events effect");
+    harbour->turnsSinceParadrop = r.counter(26, "Turns since paradrop");
+    const int months = r.counter(27, "Months left");
     if (months == -1) {
       const cCountry* owner = getCountry(harbour->countryId);
       harbour->remainingMonths = vsk::truncateToInt(owner->rules.floatAt(unit_rules::kMulberryMonthsRunning));
@@ -199,8 +263,8 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
     }
     harbour->setSupplySourceX(-1);
     harbour->setSupplySourceY(-1);
-    harbour->setSupplyLevel(r.i(24));
-    harbour->setStartingActionPoints(r.i(13));
+    harbour->setSupplyLevel(r.counter(24, "Supply level"));
+    harbour->setStartingActionPoints(r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints));
     harbour->resetActionPoints();
     harbour->visibility = r.visibility(36, 6);
     harbour->inReserve = false;
@@ -215,20 +279,22 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
 void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostkaLotnicza*>& target) {
   cCsvReader csv;
   openOrDie(csv, folder / "air_units.csv");
+  refuseEmpty(csv, "air_units.csv");
   emptyList(target);
   cJednostkaLotnicza tmpl;
   std::vector<std::wstring> rejected;
+  std::unordered_set<int> ids;
+  using namespace unit_limits;
   while (!csv.isAtEnd()) {
     const int n = csv.readRecord(false);
-    if (n < 20) continue;
-    const Row r(csv, "air_units.csv");
+    if (n == 0) continue;
+    const Row r(csv, "air_units.csv", 20);
+    const int id = r.id(0);
+    checkUnique(ids, r, id);
     r.checkCountry(2, *this);
     r.checkHex(3, *this);
     r.checkType(5, &isAirFileType);
     r.checkLevel(6);
-    const int id = r.i(0);
-    if (airIdUsed(*this, target, id))
-      vsk::logLine(vsk::format("Blad: Numer ID=%i jednostki lotniczej sie powtarza.", id));
     tmpl.id = id;
     tmpl.setName(r.text(1));
     tmpl.countryId = r.i(2);
@@ -236,20 +302,19 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.hexY = r.i(4);
     tmpl.setType(r.i(5));
     tmpl.level = r.i(6);
-    tmpl.strength = r.i(7);
+    tmpl.strength = r.strength(7);
     tmpl.commander = findCommanderById(r.i(8));
     tmpl.commanderInRangeId = r.commanderInRange(24);
     tmpl.attacked = r.flag(9);
     tmpl.wasAttacked = r.flag(10);
-    tmpl.supplySourceX = r.i(11);
-    tmpl.supplySourceY = r.i(12);
-    tmpl.actionPoints = r.i(13);
-    tmpl.startingActionPoints = r.i(14);
+    r.hexOrNone(11, "Supply source", *this, tmpl.supplySourceX, tmpl.supplySourceY);
+    tmpl.actionPoints = r.clamped(13, "Action points", -kMaxActionPoints, kMaxActionPoints);
+    tmpl.startingActionPoints = r.clamped(14, "Starting action points", -kMaxActionPoints, kMaxActionPoints);
     tmpl.inReserve = r.flag(15);
-    tmpl.supplyLevel = r.i(16);
+    tmpl.supplyLevel = r.counter(16, "Supply level");
     tmpl.reconDone = r.i(17) == 1;
-    tmpl.availableInTurns = r.i(18);
-    tmpl.experience = r.i(19);
+    tmpl.availableInTurns = r.counter(18, "Available in turns");
+    tmpl.experience = r.clamped(19, "Experience", 0, kMaxExperience);
     tmpl.noInterception = n >= 21 && r.flag(20);
     tmpl.visibility = r.visibility(21, 0);
     tmpl.enemySpotted = false;
@@ -260,7 +325,9 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     if (tmpl.inReserve != offMap) {
       rejected.push_back(vsk::format("%s;%d;%d;%d", tmpl.name, tmpl.hexX, tmpl.hexY, tmpl.countryId));
       vsk::logLine(
-          L"Invalid entry in air_units.csv: jednostka moze byc w rezerwie tylko, jesli ma wspolrzedne (-1, -1)");
+          vsk::format("Invalid entry in air_units.csv line %i: a unit is in the reserve exactly when its hex "
+                      "is (-1, -1); the unit is left out",
+                      r.line()));
       continue;
     }
     auto* unit = new cJednostkaLotnicza(tmpl);
@@ -280,30 +347,46 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
 void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednostkaMorska*>& target) {
   cCsvReader csv;
   openOrDie(csv, folder / "naval_units.csv");
+  refuseEmpty(csv, "naval_units.csv");
   emptyList(target);
   cJednostkaMorska tmpl;
   const int unsetVisibility = tmpl.visibility;
+  std::unordered_set<int> ids;
+  using namespace unit_limits;
   while (!csv.isAtEnd()) {
-    if (csv.readRecord(false) < 17) continue;
-    const Row r(csv, "naval_units.csv");
+    if (csv.readRecord(false) == 0) continue;
+    const Row r(csv, "naval_units.csv", 17);
+    const int id = r.id(0);
+    checkUnique(ids, r, id);
     r.checkCountry(2, *this);
     r.checkType(3, &isNavalFileType);
-    tmpl.id = r.i(0);
+    tmpl.id = id;
     tmpl.setName(r.text(1));
     tmpl.countryId = r.i(2);
     tmpl.setType(r.i(3));
     tmpl.fleetId = r.i(4);
-    tmpl.hp = r.i(5);
-    tmpl.maxHp = r.i(6);
+    tmpl.maxHp = r.ranged(6, "Max HP", 1, kMaxHp);
+    tmpl.hp = r.ranged(5, "HP", 1, tmpl.maxHp);
     tmpl.commander = findCommanderById(r.i(7));
     tmpl.commanderInRangeId = -1;
     tmpl.inReserve = r.flag(8);
+    if (!tmpl.inReserve) {
+      // The fleets are read first: a ship at sea sails in one of its own
+      // country's.
+      if (tmpl.fleetId < 1 || tmpl.fleetId > kMaxId)
+        r.fail(vsk::format("Fleet ID is %i, outside 1..%i for a ship at sea", tmpl.fleetId, kMaxId));
+      const auto f = std::find_if(fleets.begin(), fleets.end(), [&](const cFleet* x) { return x->id == tmpl.fleetId; });
+      if (f == fleets.end()) r.fail(vsk::format("Fleet ID is %i, which is not in fleets.csv", tmpl.fleetId));
+      if ((*f)->countryId != tmpl.countryId)
+        r.fail(vsk::format("a ship of country %i in fleet %i of country %i", tmpl.countryId, tmpl.fleetId,
+                           (*f)->countryId));
+    }
     tmpl.shoreBombardmentDone = r.flag(9);
     tmpl.airstrikeDone = r.flag(10);
-    tmpl.availableInTurns = r.i(11);
+    tmpl.availableInTurns = r.counter(11, "Available in turns");
     tmpl.reconDone = r.flag(12);
     tmpl.canBeRepaired = r.flag(13);
-    tmpl.experience = r.i(14);
+    tmpl.experience = r.clamped(14, "Experience", 0, kMaxExperience);
     const int fileKind = r.i(15);
     int kind = kNavalSpecialKindNone;
     if (fileKind != 0) {
@@ -312,12 +395,15 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
       if (wanted < 0 || wanted > 10) {
         vsk::logLine(vsk::format("ERROR: invalid naval unit kind %d (%d in file) of naval unit %s (ID=%d)", wanted,
                                  fileKind, tmpl.name, tmpl.id));
+        vsk::logLine(
+            vsk::format("WARNING: naval_units.csv line %i: Special kind is %d, outside 0..11; read as 0 (none)",
+                        r.line(), fileKind));
       } else {
         kind = static_cast<int>(wanted);
       }
     }
     tmpl.specialKind = kind;
-    tmpl.lastTurnInPort = r.i(16);
+    tmpl.lastTurnInPort = r.counter(16, "Last turn in port");
     tmpl.visibility = r.visibility(17, unsetVisibility);
     // The admiral of the node the ship last shared (saves of older versions
     // lack it: the next end of impulse shares again).
@@ -367,6 +453,10 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
   }
   while (haveHeader && !csv.isAtEnd()) {
     if (csv.readRecord(true) == 0 || blank() || csv.fields.size() < 2) continue;
+    if (csv.malformedText)
+      vsk::fatalError(vsk::format("ERROR: unit_names.csv line %i: a field is not valid UTF-8 text",
+                                  static_cast<int>(csv.linesRead)),
+                      1);
     const int index = vsk::cAtoi(csv.fields[0]);
     if (index < 1 || index > cCountry::kUnitTypeSlots) {
       vsk::logLine(vsk::format("unit_names.csv line %i: type index %i outside 1..17; the row is skipped",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/csv.h"
 #include "core/fatal.h"
@@ -132,6 +133,11 @@ int cConvoysManager::addSupplyConvoy(cCity* from, cCity* to, int countryId) {
 }
 
 int cConvoysManager::addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId) {
+  // The convoys file refuses a convoy that leaves and arrives at one port.
+  if (departureNode == destinationNode) {
+    vsk::logLine(vsk::format("ERROR: New convoy leaves from and goes to the same sea node %i", departureNode));
+    return -1;
+  }
   const bool haveDeparture = gGra && gGra->seaGraph.isValidId(departureNode);
   if (!haveDeparture) {
     vsk::logLine(vsk::format("ERROR: New convoy has departure sea node with ID=%i, there's no such sea node!",
@@ -497,41 +503,59 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
   cCsvReader csv;
   csv.openBytes(std::string(bytes));
   const int nodes = gGra ? static_cast<int>(gGra->seaGraph.size()) : 0;
+  std::unordered_set<long long> ids;
   while (!csv.isAtEnd()) {
-    if (csv.readRecord(false) < 6) continue;
+    const int count = csv.readRecord(false);
+    if (count == 0) continue;
+    const int line = csv.linesRead;
     const auto& f = csv.fields;
-    const int id = vsk::cAtoi(f[0]);
-    const int owner = vsk::cAtoi(f[1]);
-    const int type = vsk::cAtoi(f[2]);
-    const int value = vsk::cAtoi(f[3]);
-    const int departure = vsk::cAtoi(f[4]);
-    const int destination = vsk::cAtoi(f[5]);
-    auto fail = [&](const char* message, int nodeId) {
+    const auto refuse = [&](const std::wstring& what) {
       clearAll();
       setCountryCount(n);
-      vsk::fatalError(vsk::format(message, id, nodeId), 1);
+      vsk::fatalError(L"ERROR: convoys.csv line " + std::to_wstring(line) + L": " + what, 1);
     };
-    if (owner < 1 || owner > n)
-      return fail("ERROR: Convoy with ID=%i belongs to country ID=%i, there's no such country!", owner);
+    if (count < 6) return refuse(vsk::format("the line has %i fields, 6 expected", count));
+    const long long id = vsk::cAtoll(f[0]);
+    const int owner = vsk::cAtoi(f[1]);
+    const long long type = vsk::cAtoll(f[2]);
+    const long long value = vsk::cAtoll(f[3]);
+    const int departure = vsk::cAtoi(f[4]);
+    const int destination = vsk::cAtoi(f[5]);
+    auto fail = [&](const char* message, int nodeId) { refuse(vsk::format(message, static_cast<int>(id), nodeId)); };
+    if (id < 1 || id > unit_limits::kMaxId)
+      return refuse(vsk::format("ID is %lld, outside 1..%i", id, unit_limits::kMaxId));
+    if (!ids.insert(id).second) return refuse(vsk::format("ID %lld is used twice", id));
+    if (type != cKonwoj::kSupply && type != cKonwoj::kProductionPoints)
+      return refuse(vsk::format("convoy %lld: Type is %lld, outside 0..1", id, type));
+    if (value < 0 || value > unit_limits::kMaxCounter)
+      return refuse(vsk::format("convoy %lld: Value is %lld, outside 0..%i", id, value, unit_limits::kMaxCounter));
+    if (departure == destination)
+      return refuse(vsk::format("convoy %lld: departure and destination are the same sea node %i", id, departure));
+    if (owner < 1 || owner > n) return fail("convoy %i belongs to country ID=%i, there's no such country!", owner);
     if (departure < 1 || departure > nodes)
-      return fail("ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no such sea node!", departure);
+      return fail("convoy %i has departure sea node with ID=%i, there's no such sea node!", departure);
     if (destination < 1 || destination > nodes)
-      return fail("ERROR: Convoy with ID=%i has destination sea node with ID=%i, there's no such sea node!",
-                  destination);
+      return fail("convoy %i has destination sea node with ID=%i, there's no such sea node!", destination);
     cCity* from = portCityOfNode(departure);
     if (!from)
-      return fail("ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no port city for this sea node!",
-                  departure);
+      return fail("convoy %i has departure sea node with ID=%i, there's no port city for this sea node!", departure);
     cCity* to = portCityOfNode(destination);
     if (!to)
-      return fail("ERROR: Convoy with ID=%i has destination sea node with ID=%i, there's no port city for this sea "
-                  "node!",
-                  destination);
+      return fail(
+          "convoy %i has destination sea node with ID=%i, there's no port city for this sea "
+          "node!",
+          destination);
+    // The game refuses to run a convoy from or to an enemy-held port; one
+    // whose port changed hands since it was set up is kept, with a line.
+    if (gGra && from->getControllerId() != owner && gGra->relations.count() >= owner && from->getControllerId() >= 1 &&
+        from->getControllerId() <= gGra->relations.count() && gGra->relations.isAtWar(owner, from->getControllerId()))
+      vsk::logLine(vsk::format("WARNING: convoys.csv line %i: convoy %i leaves %s, a port of an enemy", line,
+                               static_cast<int>(id), from->name));
     auto* convoy = new cKonwoj();
-    convoy->id = id;
+    convoy->id = static_cast<int>(id);
     convoy->countryId = owner;
-    convoy->type = type;
-    convoy->value = value;
+    convoy->type = static_cast<int>(type);
+    convoy->value = static_cast<int>(value);
     convoy->from = from;
     convoy->to = to;
     convoys_[static_cast<std::size_t>(owner - 1)].push_back(convoy);

@@ -55,6 +55,22 @@ constexpr int kMulberry = 60;
 constexpr int kUnset = 99;
 }  // namespace unit_type
 
+// The values a loaded unit, fleet or convoy may hold: the readers of the
+// scenario and saved-game files refuse or clamp what lies outside, and the
+// game's invariants check them after every load.
+namespace unit_limits {
+// IDs run from 1 to kMaxId: counting on from the highest never overflows.
+constexpr int kMaxId = 1000000000;
+constexpr int kMaxStrength = 10000;
+constexpr int kMaxActionPoints = 1000;  // the lowest is its negative
+constexpr int kMaxExperience = 100;
+constexpr int kMaxHp = 1000;
+// Turn and month counters (freeze time, turns in reserve, without supply...):
+// within +-kMaxCounter, so counting on or adding two never overflows.
+constexpr int kMaxCounter = 1000000000;
+constexpr float kMaxEffect = 1.0e6f;  // bombardment and air strike effects
+}  // namespace unit_limits
+
 // The kind of a type code, or -1 for a code outside the table.
 int unitKindOfType(int type);
 // The translated name of a unit type (land types with the scenario's unit

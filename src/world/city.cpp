@@ -121,13 +121,9 @@ bool cMap::isEnemyUnitNear(int countryId, int column, int row) const {
 namespace vsk {
 
 void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cCity*>& cities) {
-  logLine(L"Otwieram plik z miastami ze sciezka...");
-  logLine(widePath(path));
-  cCsvReader reader(widePath(path));
-  if (!reader.loaded) {
-    fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  }
-  logLine(L"Otwarcie OK");
+  logLine(L"Opening the cities file " + widePath(path));
+  cCsvReader reader;
+  if (!reader.openPath(path)) fatalCannotOpen(path);
 
   for (cCity* old : cities) {
     if (!old) continue;
@@ -140,8 +136,9 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
     const int fields = reader.readRecord(false);
     if (fields == 0) continue;
     const int line = reader.linesRead;
-    if (fields < 8)
-      fatalError(format(L"ERROR: cities.csv line %i: %i fields, a city needs 8", line, fields), 1);
+    if (fields < 8) fatalError(format(L"ERROR: cities.csv line %i has %i fields, 8 expected", line, fields), 1);
+    if (reader.malformedText)
+      fatalError(format(L"ERROR: cities.csv line %i: a field is not valid UTF-8 text", line), 1);
     const auto& f = reader.fields;
     auto city = std::make_unique<cCity>();
     city->name = f[0];
@@ -154,8 +151,8 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
     city->productionPointsLostToBombing = cAtoi(f[7]);
     if (!map.isInside(city->x, city->y)) {
       // Placing it on hex (0, 0) would hand that hex a city it does not have.
-      fatalError(format("ERROR: City %s (line %i) lies outside the map at (%i, %i)", city->name,
-                        static_cast<int>(reader.linesRead), city->x, city->y),
+      fatalError(format("ERROR: cities.csv line %i: the city %s lies outside the map at (%i, %i)", line, city->name,
+                        city->x, city->y),
                  1);
     }
     cHex& hex = *map.getHex(city->x, city->y);
@@ -188,6 +185,7 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
     logLine(format("Added city: %s", city->name));
     cities.push_back(city.release());
   }
+  if (cities.empty()) fatalError(L"ERROR: cities.csv holds no city", 1);
 }
 
 std::string citiesFileText(const std::vector<cCity*>& cities) {

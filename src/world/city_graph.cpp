@@ -89,14 +89,12 @@ void cCityGraph::loadCitiesDiagram(const std::wstring& pathPattern) {
 }
 
 void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& map) {
-  vsk::logLine(L"Otwieram plik z diagramem miast ze sciezka...");
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(L"Opening the cities diagram " + vsk::widePath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) {
     clear();
-    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    vsk::fatalCannotOpen(path);
   }
-  vsk::logLine(L"Otwarcie OK");
 
   vsk::cLineReader lines(std::move(bytes));
   std::string line;

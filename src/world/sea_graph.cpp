@@ -171,14 +171,12 @@ void cSeaGraph::loadSeaNodes(const std::wstring& pathPattern, cMap& map, const s
 }
 
 void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, const std::vector<cCity*>& cities) {
-  vsk::logLine(vsk::format("Otwieram plik z wezlami morskimi ze sciezka..."));
-  vsk::logLine(vsk::widePath(path));
-  cCsvReader reader(vsk::widePath(path));
-  if (!reader.loaded) {
+  vsk::logLine(L"Opening the sea nodes file " + vsk::widePath(path));
+  cCsvReader reader;
+  if (!reader.openPath(path)) {
     clear();
-    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    vsk::fatalCannotOpen(path);
   }
-  vsk::logLine(L"Otwarcie OK");
 
   nodes_.clear();
   nodes_.reserve(kReservedNodes);
@@ -186,6 +184,9 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
   int position = 0;
   while (!reader.isAtEnd()) {
     if (reader.readRecord(false) < 10) continue;
+    if (reader.malformedText)
+      vsk::fatalError(
+          vsk::format(L"ERROR: sea_nodes.csv line %i: a field is not valid UTF-8 text", int{reader.linesRead}), 1);
     const auto& f = reader.fields;
     ++position;
     sWezelGrafuMorz n;
@@ -254,20 +255,15 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
 void cSeaGraph::loadSeaEdges(const std::wstring& scenarioName) {
   // The scenario name comes from the loaded folder's "Info.ini": a saved game
   // from someone else must not lead the reader out of "data\scenarios".
-  if (!vsk::checkSafeName(scenarioName, "scenario name")) {
-    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  }
+  if (!vsk::checkSafeName(scenarioName, "scenario name"))
+    vsk::fatalError(L"ERROR: Info.ini names an unusable scenario \"" + scenarioName + L"\": no sea_edges.csv", 1);
   readSeaEdgesFile(vsk::fsPath(L"data") / "scenarios" / vsk::fsPath(scenarioName) / "sea_edges.csv");
 }
 
 void cSeaGraph::readSeaEdgesFile(const std::filesystem::path& path) {
-  vsk::logLine(vsk::format("Otwieram plik z krawedziami grafu morskiego ze sciezka..."));
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(L"Opening the sea edges file " + vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) {
-    vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  }
-  vsk::logLine(L"Otwarcie OK");
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
 
   vsk::cLineReader lines(std::move(bytes));
   std::string line;

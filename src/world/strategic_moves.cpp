@@ -297,11 +297,10 @@ bool cStrategicMovesManager::writeTopographyFile(const std::filesystem::path& fo
 }
 
 void cStrategicMovesManager::readTopographyFile(const std::filesystem::path& folder) {
-  vsk::logLine(textBase().getText("opening_topography_file..."));
+  const std::filesystem::path path = folder / "topography.csv";
+  vsk::logLine(L"Opening the topography file " + vsk::widePath(path));
   std::string bytes;
-  if (!vsk::readWholeFile(folder / "topography.csv", bytes))
-    vsk::fatalError(textBase().getText("error_opening_file!_(not_exists?)"), 1);
-  vsk::logLine(textBase().getText("open_ok"));
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   parseTopography(bytes);
 }
 

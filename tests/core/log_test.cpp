@@ -156,3 +156,25 @@ TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
   EXPECT_FALSE(coreServicesRunning());
   ::setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
 }
+
+namespace {
+std::wstring g_lastLine;
+void keepLast(std::wstring_view line) { g_lastLine = line; }
+}  // namespace
+
+// A NUL inside a name read from a file is shown, not allowed to cut the line
+// short; the fatal message carries the same text.
+TEST(LogLine, NulInsideALineIsShownEscaped) {
+  vsk::setLogSink(&keepLast);
+  const std::wstring name(L"Ber\0lin", 7);
+  vsk::logLine(L"unit " + name + L" added");
+  EXPECT_EQ(g_lastLine, L"unit Ber\\0lin added");
+  vsk::FatalErrorsThrow throws;
+  try {
+    vsk::fatalError(L"ERROR: fleets.csv line 3: fleet " + name, 1);
+    ADD_FAILURE() << "returned";
+  } catch (const vsk::FatalError& e) {
+    EXPECT_EQ(e.message(), L"ERROR: fleets.csv line 3: fleet Ber\\0lin");
+  }
+  vsk::setLogSink(nullptr);
+}

@@ -215,7 +215,11 @@ TEST(EventRepository, SaveLoadAndDamagedLines) {
 
   loaded.parse("1\nx;2\n\n4;y\n9;8x\n");  // one field, non-numbers: skipped
   EXPECT_EQ(loaded.getEntries(), (std::vector<std::pair<int, int>>{{9, 8}}));
-  EXPECT_EQ(fatalOf([&] { loaded.parse("1;2;3\n"); }).first, 1);
+  // A trailing empty field is no field; a third one is ignored, named with
+  // its file and line.
+  EXPECT_EQ(fatalOf([&] { loaded.parse("1;2;\r\n# c\r\n4;5;6\r\n"); }).first, 0);
+  EXPECT_EQ(loaded.getEntries(), (std::vector<std::pair<int, int>>{{1, 2}, {4, 5}}));
+  EXPECT_TRUE(log.contains(L"WARNING: auto_events.csv line 3 has 3 fields, 2 expected; the rest is ignored"));
   EXPECT_EQ(fatalOf([&] { loaded.load(vsk::widePath(folder) + L"/missing/%s"); }).first, 1);
   fs::remove_all(folder);
 }

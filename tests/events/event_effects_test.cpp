@@ -855,6 +855,13 @@ TEST(EventEffects, ConvoysBetweenPorts) {
   run(L"Country.AddConvoy", {1, 0, 10, 4, 2, 1, 1});  // an inland city: the save could not name it
   run(L"Country.AddConvoy", {1, 0, 10, 4, 2, 0, 0});  // no city
   run(L"Country.AddConvoy", {4, 0, 10, 4, 2, 4, 1});  // no country
+  // What the convoys file would refuse at the next load.
+  run(L"Country.AddConvoy", {1, 0, 10, 4, 2, 4, 2});
+  run(L"Country.AddConvoy", {1, 5, 10, 4, 2, 4, 1});
+  run(L"Country.AddConvoy", {1, 0, -3, 4, 2, 4, 1});
+  EXPECT_TRUE(g.log.contains(L"the departure and the destination are the same port"));
+  EXPECT_TRUE(g.log.contains(L"type 5 is neither 0 (supplies) nor 1 (PP)"));
+  EXPECT_TRUE(g.log.contains(L"value -3 is below 0"));
   const auto& list = game.getConvoys().getConvoys(1);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]->type, 1);

@@ -88,24 +88,24 @@ TEST(EventLoad, EventIdsAndAttributeErrors) {
   const Row rows[] = {
       {eventXml(60000, 1, ""), 0, L""},
       {eventXml(0, 1, ""), 0, L""},
-      {eventXml(60001, 1, ""), 1, L"ERROR: maxID = 60001 (have to be >= 0 && <= 60000"},
-      {eventXml(-1, 1, ""), 1, L"ERROR: maxID = -1 (have to be >= 0 && <= 60000"},
+      {eventXml(60001, 1, ""), 1, L"ERROR: test.xml: <event> at line 2 has eventID 60001 outside 0..60000"},
+      {eventXml(-1, 1, ""), 1, L"ERROR: test.xml: <event> at line 2 has eventID -1 outside 0..60000"},
       {"<event countryID=\"1\" visibleByPlayer=\"0\" oneTimeChecking=\"0\"/>", 1,
-       L"ERROR: <event> at line 2 has no eventID attribute or it's not an integer!"},
+       L"ERROR: test.xml: <event> at line 2 has no eventID attribute or it's not an integer!"},
       {"<event eventID=\"a1\" countryID=\"1\" visibleByPlayer=\"0\" oneTimeChecking=\"0\"/>", 1,
-       L"ERROR: <event> at line 2 has no eventID attribute or it's not an integer!"},
+       L"ERROR: test.xml: <event> at line 2 has no eventID attribute or it's not an integer!"},
       {"<event eventID=\"1\" visibleByPlayer=\"0\" oneTimeChecking=\"0\"/>", 1,
-       L"ERROR: <event> at line 2 has no countryID attribute or it's not an integer!"},
+       L"ERROR: test.xml: <event> at line 2 has no countryID attribute or it's not an integer!"},
       {"<event eventID=\"1\" countryID=\"1\" oneTimeChecking=\"0\"/>", 1,
-       L"ERROR: <event> at line 2 has no visibleByPlayer attribute or it's not an integer!"},
+       L"ERROR: test.xml: <event> at line 2 has no visibleByPlayer attribute or it's not an integer!"},
       {"<event eventID=\"1\" countryID=\"1\" visibleByPlayer=\"0\"/>", 1,
-       L"ERROR: <event> at line 2 has no oneTimeChecking attribute or it's not an integer!"},
-      {eventXml(1, 4, ""), 1, L"ERROR: <event> at line 2 has countryID 4 outside 1..3"},
-      {eventXml(1, 0, ""), 1, L"ERROR: <event> at line 2 has countryID 0 outside 1..3"},
+       L"ERROR: test.xml: <event> at line 2 has no oneTimeChecking attribute or it's not an integer!"},
+      {eventXml(1, 4, ""), 1, L"ERROR: test.xml: <event> at line 2 has countryID 4 outside 1..3"},
+      {eventXml(1, 0, ""), 1, L"ERROR: test.xml: <event> at line 2 has countryID 0 outside 1..3"},
       {eventXml(1, 1, "\n<beginDate month=\"1\" year=\"1940\"/>"), 1,
-       L"ERROR: <beginDate> at line 3 has no 'day' attribute or it's not an integer!"},
+       L"ERROR: test.xml: <beginDate> at line 3 has no 'day' attribute or it's not an integer!"},
       {eventXml(1, 1, "<endDate day=\"1\" month=\"1\"/>"), 1,
-       L"ERROR: <endDate> at line 2 has no 'year' attribute or it's not an integer!"},
+       L"ERROR: test.xml: <endDate> at line 2 has no 'year' attribute or it's not an integer!"},
   };
   for (const Row& row : rows) {
     EventsGame g;
@@ -167,10 +167,11 @@ TEST(EventValidate, ErrorTable) {
   };
   const std::string op = "<operator value=\"equals\"/>";
   const Row rows[] = {
-      {"<condition><and><expression>\n<leftOperand/>" + op + "<rightOperand constValue=\"1\"/></expression></and></condition>",
+      {"<condition><and><expression>\n<leftOperand/>" + op +
+           "<rightOperand constValue=\"1\"/></expression></and></condition>",
        {L"ERROR: operand element at line 3 has neither 'method' nor 'constValue' attribute. It must have one of them "
         L"defined",
-        L"CRITICAL: Expression was incorrect. Terminating program. See errors above."}},
+        L"CRITICAL: test.xml: the expression at line 3 is incorrect. See errors above."}},
       {"<condition><and><expression><leftOperand method=\"Game.GetCurrentTurn\" constValue=\"1\"/>" + op +
            "<rightOperand constValue=\"1\"/></expression></and></condition>",
        {L"nERROR: operand element at line 2 has both 'method' and 'constValue' attributes defined. Only one of them "
@@ -190,7 +191,7 @@ TEST(EventValidate, ErrorTable) {
       {"<options><option><effects>\n<effect method=\"country.setactive\" param0=\"1\" param1=\"1\"/>"
        "</effects></option></options>",
        {L"ERROR: Effect at line 3 has unknown method (country.setactive)!",
-        L"CRITICAL: Effect at line 3 is not correct. See error messages above. Exiting..."}},
+        L"CRITICAL: test.xml: Effect at line 3 is not correct. See error messages above. Exiting..."}},
       {"<options><option><effects><effect method=\"Commander.AddNew\" param0=\"1\" param1=\"1\" param2=\"1\"/>"
        "</effects></option></options>",
        {L"ERROR: paramString0 for effect at line 2 is not defined!"}},
@@ -204,6 +205,69 @@ TEST(EventValidate, ErrorTable) {
     EXPECT_EQ(code, 1) << row.body;
     for (const std::wstring& line : row.lines) EXPECT_TRUE(g.log.contains(line)) << vsk::toUtf8(line);
   }
+}
+
+// What the loader checks beyond the schema: real dates, one event per ID
+// across the files, parameters an int can hold, each listed file once; every
+// error names its file and line.
+TEST(EventsLoad, DatesIdsParametersAndFilesAreCheckedNamingFileAndLine) {
+  const std::string effect =
+      "<options><option><effects>\n<effect method=\"Flag.SetValue\" param0=\"1\" param1=\"%\"/>"
+      "</effects></option></options>";
+  const auto withParam = [&](const std::string& v) {
+    std::string body = effect;
+    body.replace(body.find('%'), 1, v);
+    return body;
+  };
+  const struct {
+    std::string first, second;  // two documents
+    std::wstring message;
+  } rows[] = {
+      {eventXml(1, 1, "<beginDate day=\"99\" month=\"1\" year=\"1940\"/>"), "",
+       L"ERROR: a.xml: <beginDate> at line 2 has day 99, outside 1..31"},
+      {eventXml(1, 1, "<endDate day=\"1\" month=\"13\" year=\"1940\"/>"), "",
+       L"ERROR: a.xml: <endDate> at line 2 has month 13, outside 1..12"},
+      {eventXml(1, 1, "<endDate day=\"1\" month=\"1\" year=\"-5\"/>"), "",
+       L"ERROR: a.xml: <endDate> at line 2 has year -5, outside 1..9999"},
+      {eventXml(4, 1, ""), "\n\n" + eventXml(4, 2, ""),
+       L"ERROR: b.xml: <event> at line 4 repeats eventID 4 of a.xml line 2"},
+      {eventXml(4, 1, "") + eventXml(4, 2, ""), "",
+       L"ERROR: a.xml: <event> at line 3 repeats eventID 4 of a.xml line 2"},
+      {eventXml(1, 1, withParam("3000000000")), "",
+       L"ERROR: a.xml: <effect> at line 3: param1 is 3000000000, outside the int range"},
+      {eventXml(1, 1, withParam("nan")), "", L"ERROR: a.xml: <effect> at line 3: param1 is nan, outside the int range"},
+      {eventXml(1, 1, withParam("2147483647")), "", L""},
+      {eventXml(1, 1, "<beginDate day=\"31\" month=\"12\" year=\"1945\"/>"), eventXml(2, 1, ""), L""},
+  };
+  for (const auto& row : rows) {
+    EventsGame g;
+    const auto [code, message] = fatalOf([&] {
+      ASSERT_TRUE(g.events->addDocument("a.xml", docXml(row.first)));
+      if (!row.second.empty()) {
+        ASSERT_TRUE(g.events->addDocument("b.xml", docXml(row.second)));
+      }
+      g.events->validateEvents();
+      g.events->loadEventsFromDom();
+    });
+    EXPECT_EQ(code, row.message.empty() ? 0 : 1) << row.first;
+    if (!row.message.empty()) {
+      EXPECT_NE(message.find(row.message), std::wstring::npos) << vsk::toUtf8(message);
+    }
+  }
+
+  // A file listed twice is named with the list's line.
+  EventsGame g;
+  const fs::path scratch = fs::current_path() / "events_twice_scratch";
+  fs::remove_all(scratch);
+  fs::create_directories(scratch);
+  const fs::path previous = fs::current_path();
+  fs::current_path(scratch);
+  std::ofstream("a.xml") << docXml(eventXml(1, 1, ""));
+  const auto [code, message] = fatalOf([&] { g.events->loadEventFilesFromList("a.xml\r\n; comment\r\n./a.xml\r\n"); });
+  fs::current_path(previous);
+  fs::remove_all(scratch);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(message, L"ERROR: event_files.txt line 3 lists ./a.xml a second time");
 }
 
 TEST(EventValidate, WarningsHeadingsAndStrayElements) {

@@ -79,9 +79,8 @@ TEST(FleetFile, DamagedRecords) {
   std::list<cFleet*> fleets;
   const std::string head = std::string(kHeader) + "\r\n";
 
-  // A short record is skipped, a long name cut to 99 characters.
-  parseFleets(head + "1;Short;1;2;0;0;0;-1;-1;-1;\r\n2;" + std::string(150, 'N') + ";1;2;0;0;0;-1;-1;-1;1;", fleets,
-              2);
+  // A long name is cut to 99 characters.
+  parseFleets(head + "2;" + std::string(150, 'N') + ";1;2;0;0;0;-1;-1;-1;1;", fleets, 2);
   ASSERT_EQ(fleets.size(), 1u);
   EXPECT_EQ(fleets.front()->id, 2);
   EXPECT_EQ(fleets.front()->name, std::wstring(99, L'N'));
@@ -99,7 +98,45 @@ TEST(FleetFile, DamagedRecords) {
   for (const char* country : {"0", "3", "-1"}) {
     EXPECT_THROW(parseFleets(head + "7;Lost;" + country + ";2;0;0;0;-1;-1;-1;1;", fleets, 2), vsk::FatalError);
     EXPECT_TRUE(fleets.empty());
-    EXPECT_TRUE(log.contains(L"Fleet Lost (ID=7)"));
+    EXPECT_TRUE(log.contains(L"fleets.csv line 3: fleet Lost (ID=7): Country ID is"));
+  }
+}
+
+// Damaged fleet records after the two header lines: refused naming the file
+// and the line, or clamped with a warning.
+TEST(DamagedInput, FleetsFile) {
+  const struct {
+    std::string records;
+    const wchar_t* logged;
+    bool fatal;
+  } cases[] = {
+      {"1;Short;1;2;0;0;0;-1;-1;-1;", L"ERROR: fleets.csv line 3: the line has 10 fields, 11 expected", true},
+      {"1;A;1;2;0;0;0;-1;-1;-1;1;\r\n1;B;1;2;0;0;0;-1;-1;-1;1;", L"ERROR: fleets.csv line 4: ID 1 is used twice", true},
+      {"2147483647;A;1;2;0;0;0;-1;-1;-1;1;", L"ERROR: fleets.csv line 3: ID is 2147483647, outside 1..1000000000",
+       true},
+      {"1;Gr\xC3;1;2;0;0;0;-1;-1;-1;1;", L"ERROR: fleets.csv line 3: a field is not valid UTF-8 text", true},
+      {"1;A;1;2;7;0;0;-1;-1;-1;1;", L"WARNING: fleets.csv line 3: Formation is 7, outside 0..1; read as 0", false},
+      {"1;A;1;2;1;0;0;-1;-1;-1;1;\r\n\r\n;;\r\n", L"Added fleet A (ID=1 CountryID=1 Location=2)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    LogCapture log;
+    vsk::FatalErrorsThrow throws;
+    std::list<cFleet*> fleets;
+    bool fatal = false;
+    try {
+      parseFleets(std::string(kHeader) + "\r\n" + c.records, fleets, 2);
+    } catch (const vsk::FatalError& e) {
+      fatal = true;
+      EXPECT_EQ(e.exitCode(), 1);
+    }
+    EXPECT_EQ(fatal, c.fatal);
+    EXPECT_TRUE(log.contains(c.logged));
+    if (!fatal) {
+      ASSERT_EQ(fleets.size(), 1u);
+      EXPECT_EQ(fleets.front()->formation, c.records[8] == '1' ? 1 : 0);
+    }
+    clear(fleets);
   }
 }
 
@@ -115,7 +152,7 @@ TEST(FleetFile, NodesAreCheckedOnceTheSeaGraphIsRead) {
     game.fleets.back()->seaNodeId = bad;
     EXPECT_THROW(game.checkFleetNodes(), vsk::FatalError) << bad;
   }
-  EXPECT_TRUE(log.contains(L"Fleet Nowhere (ID=2) lies at sea node ID=-2"));
+  EXPECT_TRUE(log.contains(L"fleets.csv: fleet Nowhere (ID=2) lies at sea node ID=-2"));
 }
 
 }  // namespace

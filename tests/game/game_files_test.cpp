@@ -72,8 +72,9 @@ TEST(InfoIni, DamagedValuesAreBroughtIntoRange) {
   UnitWorld w;
   TempDir dir;
   const std::wstring longName(150, L'n');
-  writeFile(dir.path() / "Info.ini", "[Save]\r\nGameMonth = 13\r\nImpulse = 9\r\nPBEMGameName = g\r\nPBEMPlayer1Name = " +
-                                         vsk::toUtf8(longName) + "\r\nPBEMPlayer1Email = a@x\r\n");
+  writeFile(dir.path() / "Info.ini",
+            "[Save]\r\nGameYear = 1940\r\nGameMonth = 13\r\nImpulse = 9\r\nPBEMGameName = g\r\nPBEMPlayer1Name = " +
+                vsk::toUtf8(longName) + "\r\nPBEMPlayer1Email = a@x\r\n");
   w.game->rules.setIntAt(12, 3);  // December: 3 impulses
   w.game->loadInfoIni(dir.path());
   w.game->clampDateToRules();
@@ -178,16 +179,23 @@ TEST(GameFiles, CameraSlotsTwelveLinesAndRoundTrip) {
   UnitWorld w;
   TempDir dir;
   std::string text = "#Player defined places\r\n\r\n;4\r\n5;\r\n";
-  for (int i = 0; i < 12; ++i) text += std::to_string(i) + ";" + std::to_string(100 + i) + "\r\n";
+  for (int i = 0; i < 12; ++i) text += std::to_string(i) + ";" + std::to_string(i % 8) + "\r\n";
   writeFile(dir.path() / "PlayerDefinedPlaces.txt", text);
   w.game->loadPlayerDefinedPlaces(dir.path());
   int x = 0, y = 0;
   ASSERT_TRUE(w.game->map->getSavedView(9, x, y));
   EXPECT_EQ(x, 11);
-  EXPECT_EQ(y, 111);
+  EXPECT_EQ(y, 3);
   ASSERT_TRUE(w.game->map->getSavedView(0, x, y));
   EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 100);
+  EXPECT_EQ(y, 0);
+  // A place off the map is forgotten, with its line.
+  writeFile(dir.path() / "PlayerDefinedPlaces.txt", "#p\r\n2147483647;-40\r\n");
+  w.game->loadPlayerDefinedPlaces(dir.path());
+  w.game->map->getSavedView(0, x, y);
+  EXPECT_EQ(x, -1);
+  EXPECT_TRUE(w.log.contains(
+      L"WARNING: PlayerDefinedPlaces.txt line 2: hex (2147483647, -40) is outside the map; read as (-1, -1)"));
 
   w.game->map->clearSavedViews();
   w.game->map->saveView(3, 7, 8);
@@ -242,7 +250,9 @@ TEST(GameFiles, TemporarilyVisibleUnitsInHexOrder) {
   EXPECT_EQ(one, (std::map<cUnit*, int>{{late, 2}, {early, 4}}));
   EXPECT_EQ(w.game->countries[1]->temporarilyVisibleUnits.size(), 0u);
   EXPECT_EQ(w.game->countries[2]->temporarilyVisibleUnits, (std::map<cUnit*, int>{{wing, 6}}));
-  EXPECT_EQ(w.log.count(L"temporary_visible.csv line"), 3);
+  EXPECT_EQ(w.log.count(L"temporary_visible.csv line"), 5);
+  EXPECT_TRUE(w.log.contains(L"WARNING: temporary_visible.csv line 6: visibility 9 outside 0..6; read as 6"));
+  EXPECT_TRUE(w.log.contains(L"WARNING: temporary_visible.csv line 16: hex (-5, 40) is outside the map; skipped"));
   ASSERT_TRUE(w.game->saver->writeTemporaryVisible(dir.path()));
   EXPECT_EQ(readFile(dir.path() / "temporary_visible.csv"),
             "#Hexes with temporary visible units and their visibility\r\nCountry;1;\r\n2;1;4;\r\n5;6;2;\r\n"
@@ -293,8 +303,8 @@ TEST(GameFiles, CityTablesRoundTripAndUnknownHexes) {
   w.game->loadCitiesSupplyInfo(dir.path());
   EXPECT_EQ(a->supplyByCountry, (std::vector<std::int32_t>{5, 0, -2}));
   EXPECT_EQ(b->convoyByCountry, (std::vector<bool>{true, true, true}));  // extra values ignored
-  // One line per value (the text's key when no translation is loaded).
-  EXPECT_EQ(w.log.count(L"no city at (9, 9)") + w.log.count(L"no_city_at_coords_(9,_9)"), 2);
+  // One line per value, naming the file and the line.
+  EXPECT_EQ(w.log.count(L"WARNING: cities_convoy_info.csv line 4: no city at (9, 9)"), 2);
 
   vsk::FatalErrorsThrow throws;
   std::filesystem::remove(dir.path() / "cities_convoy_info.csv");
@@ -360,7 +370,7 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
       {"country outside the list", "Country;4", L"country ID 4 outside 1..3"},
       {"no city", "DoNotAttackCities;1;2", L"ERROR (ai_data.csv, line 3): There is no city at coords (1,2)"},
       {"not a port", "ObligatorySeaInvasionTargets;5;5", L"City at coords (5, 5) is not a port"},
-      {"mode 3", "DoNotAttackCitiesMode;3", L"nieprawidlowy tryb '3'"},
+      {"mode 3", "DoNotAttackCitiesMode;3", L"ERROR (ai_data.csv, line 3): DoNotAttackCitiesMode is 3, outside 0..2"},
       {"ten priorities", "CarrierTargetsPriorities;1;2;3;4;5;6;7;8;9;10", nullptr},
       {"four target values", "CurrentTargets;3;4;5;6", nullptr},
   };
@@ -394,6 +404,88 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
             (std::vector<int>{6, 2, 3, 4, 5}));
   EXPECT_EQ(d.CurrentTargets, (std::list<sAITarget>{{3, 4, 5}}));
   EXPECT_EQ(d.CarrierTargetsPriorities[8], 9);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged copies of the game's own files: each refused naming the file, the
+// line or key, the value and the range; clamped with a warning; or harmless.
+TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
+  const std::string info = "[Save]\r\nTurn = 3\r\nGameMonth = 5\r\nImpulse = 2\r\n";
+  struct Case {
+    const char* file;
+    std::string text;
+    const wchar_t* logged;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {"Info.ini", info + "GameYear = -5\r\n", L"ERROR: Info.ini: Save/GameYear is -5, outside 1..9999", true},
+      {"Info.ini", info + "GameYear = 2147483647\r\n", L"Save/GameYear is 2147483647, outside 1..9999", true},
+      {"Info.ini", "[Save]\r\nTurn = -4\r\nGameYear = 1940\r\n",
+       L"ERROR: Info.ini: Save/Turn is -4, outside 0..1000000", true},
+      {"Info.ini", info + "GameYear = 1940\r\n[Duration]\r\nTurns = -1\r\n",
+       L"ERROR: Info.ini: Duration/Turns is -1, outside 0..1000000", true},
+      {"Info.ini", info + "GameYear = 1940\r\nSmallUnitsSize = 99\r\n", L"Loading stuff:", false},
+      {"flags.txt", "# f\r\n5;3000000000;", L"WARNING: flags.txt line 2: flag 5 is 3000000000, outside", false},
+      {"flags.txt", "# f\r\n5;\r\n6;1;", L"WARNING: flags.txt line 2 has no flag;value; skipped", false},
+      {"flags.txt", "# f\r\n99999;1;", L"WARNING: flags.txt line 2: flag number 99999 outside", false},
+      {"temporary_visible.csv", "#t\r\nCountry;1;\r\n2;3;", L"temporary_visible.csv line 3 has 2 fields, 3 expected",
+       false},
+      {"PlayerDefinedPlaces.txt", "#p\r\n99;99", L"PlayerDefinedPlaces.txt line 2: hex (99, 99) is outside the map",
+       false},
+      {"ai_data.csv", "Country;2\r\nMinRatioToPatchFront;nan",
+       L"ERROR: ai_data.csv line 2: MinRatioToPatchFront value 1 is not a number within +-1e9", true},
+      {"ai_data.csv", "Country;2\r\nNewUnitPurchaseData;99;1e999",
+       L"ERROR: ai_data.csv line 2: NewUnitPurchaseData value 2 is not a number", true},
+      {"ai_data.csv", "Country;2\r\nDesiredTechLevels;1;2",
+       L"WARNING: ai_data.csv line 2: DesiredTechLevels has 2 values", false},
+      {"cities_supply_info.csv", "# s\r\n1;1;2147483647;0;0;",
+       L"WARNING: cities_supply_info.csv line 2: value 2147483647 of country 1 outside", false},
+      {"cities_supply_info.csv", "# s\r\n1;", L"WARNING: cities_supply_info.csv line 2 has 1 fields, at least 2",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    UnitWorld w;
+    vsk::test::addCity(*w.game, 1, 1, cCity::kSupply, 1, 1);
+    TempDir dir;
+    writeFile(dir.path() / "cities_supply_info.csv", "#");
+    writeFile(dir.path() / "cities_convoy_info.csv", "#");
+    writeFile(dir.path() / c.file, c.text);
+    vsk::FatalErrorsThrow throws;
+    std::wstring message;
+    try {
+      const std::string file = c.file;
+      if (file == "Info.ini") w.game->loadInfoIni(dir.path());
+      if (file == "flags.txt") w.game->loadFlags(dir.path());
+      if (file == "temporary_visible.csv") w.game->loadTemporaryVisible(dir.path());
+      if (file == "PlayerDefinedPlaces.txt") w.game->loadPlayerDefinedPlaces(dir.path());
+      if (file == "ai_data.csv") w.game->loadAIData(dir.path());
+      if (file == "cities_supply_info.csv") w.game->loadCitiesSupplyInfo(dir.path());
+      EXPECT_FALSE(c.fatal) << "accepted";
+    } catch (const vsk::FatalError& e) {
+      EXPECT_TRUE(c.fatal) << vsk::toUtf8(e.message());
+      message = e.message();
+    }
+    EXPECT_TRUE(message.find(c.logged) != std::wstring::npos || w.log.contains(c.logged)) << vsk::toUtf8(message);
+  }
+  // The values a clamp leaves.
+  UnitWorld w;
+  TempDir dir;
+  writeFile(dir.path() / "flags.txt", "# f\r\n5;-3000000000;\r\n6;7;");
+  w.game->loadFlags(dir.path());
+  EXPECT_EQ(w.game->eventFlags[5], -1000000000);
+  EXPECT_EQ(w.game->eventFlags[6], 7);
+  // A missing Info.ini is named, not read as an empty scenario.
+  vsk::FatalErrorsThrow throws;
+  try {
+    w.game->loadInfoIni(dir.path() / "none");
+    ADD_FAILURE() << "accepted";
+  } catch (const vsk::FatalError& e) {
+    EXPECT_NE(e.message().find(L"Info.ini (is it missing?)"), std::wstring::npos);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <functional>
 
 #include "core/text.h"
@@ -88,21 +90,58 @@ TEST(GameInvariants, EachBrokenReferenceIsNamed) {
        [](GameWorld& w) { w.game->commanders.clear(); }},
       {"land_units.csv: unit 1 (Rifles): the hex (2, 2) does not hold it",
        [](GameWorld& w) { w.game->map->getHex(2, 2)->unit = nullptr; }},
-      {"air_units.csv: unit 1 (Wing): the hex (40, 5) is outside the 12x10 map", [](GameWorld& w) { w.wing->hexX = 40; }},
+      {"air_units.csv: unit 1 (Wing): the hex (40, 5) is outside the 12x10 map",
+       [](GameWorld& w) { w.wing->hexX = 40; }},
       {"map: hex (7, 7) holds a unit that is in no unit list",
        [](GameWorld& w) { w.game->map->getHex(7, 7)->unit = w.queued; }},
       {"land_units.csv: unit 3 (Marines): transporter 2 does not carry it",
        [](GameWorld& w) { w.cargo->carriedUnit = nullptr; }},
-      {"naval_units.csv: unit 1 (Kent): its fleet is not in fleets.csv", [](GameWorld& w) {
-         w.game->fleets.remove(w.home);
-       }},
+      {"naval_units.csv: unit 1 (Kent): its fleet is not in fleets.csv",
+       [](GameWorld& w) { w.game->fleets.remove(w.home); }},
       {"fleets.csv: fleet 1 (Home): sea node 9 does not exist", [](GameWorld& w) { w.home->seaNodeId = 9; }},
-      {"fleets.csv: fleet 1 (Home): the country is 0, outside 1..3", [](GameWorld& w) { w.home->countryId = 0; }},
+      {"naval_units.csv: unit 1 (Kent): a ship of country 1 in fleet 1 (Home) of country 0",
+       [](GameWorld& w) { w.home->countryId = 0; }},
       {"fleets.csv: fleet 1 (Home): a ship in it is not a ship of the fleet",
        [](GameWorld& w) { w.cruiser->fleet = nullptr; }},
       {"convoys.csv: convoy 1: a port city is not a city of the game",
        [&stray](GameWorld& w) { w.convoy().to = &stray; }},
       {"convoys.csv: convoy 1: kept for country 1, owned by 2", [](GameWorld& w) { w.convoy().countryId = 2; }},
+      {"land_units.csv: unit 1 (Rifles): the hex (2, 2) is a sea hex",
+       [](GameWorld& w) { w.game->map->getHex(2, 2)->terrain = kTerrainWater; }},
+      {"air_units.csv: unit 1 (Wing): the hex (5, 5) is a sea hex",
+       [](GameWorld& w) { w.game->map->getHex(5, 5)->terrain = kTerrainWater; }},
+      {"land_units.csv: unit 1 (): the ID is used twice", [](GameWorld& w) { w.queued->id = 1; }},
+      {"land_units.csv: unit 2147483647 (Rifles): the ID is 2147483647, outside 1..1000000000",
+       [](GameWorld& w) { w.infantry->id = INT_MAX; }},
+      {"land_units.csv: unit 1 (Rifles): Shore bombardment effect is nan, not a number within +-1e+06",
+       [](GameWorld& w) { w.infantry->shoreBombardmentEffect = std::nanf(""); }},
+      {"land_units.csv: unit 1 (Rifles): Strength is -4, outside 0..10000",
+       [](GameWorld& w) { w.infantry->strength = -4; }},
+      {"land_units.csv: unit 1 (Rifles): Freeze time is 2147483647, outside -1000000000..1000000000",
+       [](GameWorld& w) { w.infantry->freezeTime = INT_MAX; }},
+      {"air_units.csv: unit 1 (Wing): Experience is 2147483647, outside 0..100",
+       [](GameWorld& w) { w.wing->experience = INT_MAX; }},
+      {"naval_units.csv: unit 1 (Kent): HP 6 of max HP 5, outside 0 < HP <= max HP <= 1000",
+       [](GameWorld& w) {
+         w.cruiser->maxHp = 5;
+         w.cruiser->hp = 6;
+       }},
+      {"naval_units.csv: unit 1 (Kent): HP 0 of max HP 5, outside 0 < HP <= max HP <= 1000",
+       [](GameWorld& w) {
+         w.cruiser->maxHp = 5;
+         w.cruiser->hp = 0;
+       }},
+      {"naval_units.csv: unit 1 (Kent): a ship of country 2 in fleet 1 (Home) of country 1",
+       [](GameWorld& w) { w.cruiser->countryId = 2; }},
+      {"naval_units.csv: unit 1 (Kent): in the reserve, yet in fleet 1",
+       [](GameWorld& w) { w.cruiser->inReserve = true; }},
+      {"fleets.csv: fleet 1 (Home): it holds ships at no sea node (-1)", [](GameWorld& w) { w.home->seaNodeId = -1; }},
+      {"fleets.csv: fleet 2 (): it holds no ship", [](GameWorld& w) { w.fleet(1, 2)->id = 2; }},
+      {"fleets.csv: fleet 1 (): the ID is used twice", [](GameWorld& w) { w.fleet(1, 2)->id = 1; }},
+      {"convoys.csv: convoy 1: type 5, outside 0..1", [](GameWorld& w) { w.convoy().type = 5; }},
+      {"convoys.csv: convoy 1: value -3, outside 0..1000000000", [](GameWorld& w) { w.convoy().value = -3; }},
+      {"convoys.csv: convoy 1: it leaves from and goes to the same port",
+       [](GameWorld& w) { w.convoy().to = w.convoy().from; }},
       // The world's own rules come first.
       {"commanders.csv: commander 1 (): country is 9, outside 1..3", [](GameWorld& w) { w.general->countryId = 9; }},
   };

@@ -9,6 +9,7 @@
 #include <limits>
 #include <type_traits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "core/delays.h"
@@ -74,11 +75,11 @@ struct ScenarioCopy {
   void addUnits(const std::string& second = "2;Reserve;1;-1;-1;0;1;80;0;0;0;-1;-1;0;-1;-1;1;0;0;0;-1;-1;-1;-1;3;0;4;"
                                             "-1;0;0;-1;-1;0;0;0;0;") {
     writeFile(scenario / "land_units.csv",
-              "#Land units\r\n#ID\r\n1;Rifles;1;10;10;0;2;90;5;0;0;-1;-1;5;-1;-1;0;0.5;0;0;-1;-1;-1;-1;3;0;4;-1;0;0;-1;"
+              "#Land units\r\n#ID\r\n1;Rifles;1;23;34;0;2;90;5;0;0;-1;-1;5;-1;-1;0;0.5;0;0;-1;-1;-1;-1;3;0;4;-1;0;0;-1;"
               "-1;0;0;10;0.25;\r\n" +
                   second);
     writeFile(scenario / "air_units.csv",
-              "#Air units\r\n#ID\r\n#On map\r\n4;JG 1;1;12;12;20;2;8;-1;0;0;-1;-1;3;3;0;0;1;0;0;\r\n#In reserve");
+              "#Air units\r\n#ID\r\n#On map\r\n4;JG 1;1;25;34;20;2;8;-1;0;0;-1;-1;3;3;0;0;1;0;0;\r\n#In reserve");
     // No ships: the scenario's own navies would only add to the counters.
     writeFile(scenario / "naval_units.csv", "#Naval units\r\n#ID\r\n#On map\r\n#In reserve");
     writeFile(scenario / "fleets.csv", "#Fleets\r\n#ID");
@@ -132,7 +133,7 @@ TEST(GameLoad, ScenarioSaveReloadSaveIsByteForByte) {
     ASSERT_TRUE(convoy.from && convoy.to);
     EXPECT_EQ(convoy.from->name, L"Portsmouth");
     EXPECT_EQ(convoy.to->name, L"Gibraltar");
-    EXPECT_EQ(game->map->getHex(10, 10)->unit, game->landUnits.front());
+    EXPECT_EQ(game->map->getHex(23, 34)->unit, game->landUnits.front());
     EXPECT_FALSE(game->temp.cityGroups.empty());
     game->map->saveView(2, 30, 40);
     game->eventFlags[77] = 3;
@@ -167,19 +168,20 @@ TEST(GameLoad, MissingConvoysFileEndsTheLoad) {
   } catch (const vsk::FatalError& e) {
     EXPECT_EQ(e.exitCode(), 1);
   }
-  EXPECT_TRUE(s.log.contains(L"Blad otwarcia pliku! (nie istnieje?)"));
+  EXPECT_TRUE(s.log.contains(L"convoys.csv (is it missing?)"));
 }
 
 TEST(GameLoad, PlacementCollisionEndsBeforeTheAirUnits) {
   ScenarioCopy s;
-  s.addUnits("2;Twin;1;10;10;0;1;80;0;0;0;-1;-1;0;-1;-1;0;0;0;0;-1;-1;-1;-1;3;0;4;-1;0;0;-1;-1;0;0;0;0;");
+  s.addUnits("2;Twin;1;23;34;0;1;80;0;0;0;-1;-1;0;-1;-1;0;0;0;0;-1;-1;-1;-1;3;0;4;-1;0;0;-1;-1;0;0;0;0;");
   try {
     s.load(s.scenario, load_mode::kNewGame);
     ADD_FAILURE() << "loaded";
   } catch (const vsk::FatalError& e) {
     EXPECT_EQ(e.exitCode(), 1);
   }
-  EXPECT_TRUE(s.log.contains(L"ERROR: Trying to place land unit Twin (ID=2) to hex (10, 10) occupied by Rifles (ID=1)"));
+  EXPECT_TRUE(
+      s.log.contains(L"ERROR: Trying to place land unit Twin (ID=2) to hex (23, 34) occupied by Rifles (ID=1)"));
   EXPECT_FALSE(s.log.contains(L"air_units.csv"));
 }
 
@@ -217,6 +219,128 @@ TEST(GameLoad, CityOnSeaOrWithoutControllerIsADataError) {
   EXPECT_THROW(s.load(s.scenario, load_mode::kNewGame), vsk::FatalError);
   // The cities reader refuses the water hex itself, naming its file.
   EXPECT_TRUE(s.log.contains(L"cities.csv line") && s.log.contains(L"the city Atlantis stands on the water hex (0, 0)"));
+}
+
+// ---------------------------------------------------------------------------
+// Names outside ASCII
+
+// Splits a file into its CR LF lines and joins them back.
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 2;
+  }
+}
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
+  return out;
+}
+
+// Every country's name becomes one in Latin Extended, Greek or Cyrillic
+// letters; Germany keeps its own rules file under its new name.
+std::vector<std::string> renameCountries(const fs::path& scenario) {
+  const char* const names[] = {"Österreich", "Polska Łódź", "Ελλάδα", "Россия",   "Česko",        "Türkiye",
+                               "Україна",    "Ísland",      "Κύπρος", "Беларусь", "Magyarország", "Srbija Ђ"};
+  std::vector<std::string> lines = splitLines(readFile(scenario / "countries.csv"));
+  std::vector<std::string> given;
+  for (std::string& line : lines) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t a = line.find(';'), b = line.find(';', a + 1), c = line.find(';', b + 1);
+    const std::string old = line.substr(b + 1, c - b - 1);
+    const std::string name = std::string(names[given.size() % std::size(names)]) + " " + std::to_string(given.size());
+    if (old == "Germany") fs::rename(scenario / "consts_Germany.ini", scenario / ("consts_" + name + ".ini"));
+    line = line.substr(0, b + 1) + name + line.substr(c);
+    given.push_back(name);
+  }
+  writeFile(scenario / "countries.csv", joinLines(lines));
+  return given;
+}
+
+TEST(Utf8Names, CountryUnitAndCityNamesLoadAndSaveBackByteForByte) {
+  ScenarioCopy s;
+  s.addUnits("2;Ελληνική Μεραρχία;1;-1;-1;0;1;80;0;0;0;-1;-1;0;-1;-1;1;0;0;0;-1;-1;-1;-1;3;0;4;-1;0;0;-1;-1;0;0;0;0;");
+  std::string land = readFile(s.scenario / "land_units.csv");
+  land.replace(land.find("Rifles"), 6, "Dywizja Łódź");
+  writeFile(s.scenario / "land_units.csv", land);
+  std::string air = readFile(s.scenario / "air_units.csv");
+  air.replace(air.find("JG 1"), 4, "Эскадрилья 1");
+  writeFile(s.scenario / "air_units.csv", air);
+  std::string cities = readFile(s.scenario / "cities.csv");
+  const std::size_t warsaw = cities.find("Warsaw");
+  ASSERT_NE(warsaw, std::string::npos);
+  cities.replace(warsaw, 6, "Warszawa Ćmielów");
+  writeFile(s.scenario / "cities.csv", cities);
+  const std::vector<std::string> names = renameCountries(s.scenario);
+
+  const fs::path a = s.dir.path() / "A", b = s.dir.path() / "B";
+  fs::create_directories(a);
+  fs::create_directories(b);
+  {
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    ASSERT_EQ(game->countries.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(vsk::toUtf8(game->countries[i]->name), names[i]);
+    EXPECT_EQ(game->landUnits.front()->name, L"Dywizja \u0141\u00F3d\u017A");
+    EXPECT_EQ(game->airUnits.front()->name, L"\u042D\u0441\u043A\u0430\u0434\u0440\u0438\u043B\u044C\u044F 1");
+    EXPECT_TRUE(std::any_of(game->cities.begin(), game->cities.end(),
+                            [](const cCity* c) { return vsk::toUtf8(c->name) == "Warszawa Ćmielów"; }));
+    game->saver->clock = fixedClock;
+    ASSERT_TRUE(game->saver->saveAll(a));
+  }
+  {
+    auto game = s.load(a, load_mode::kSavedGame);
+    EXPECT_EQ(vsk::toUtf8(game->reservePool.front()->name), "Ελληνική Μεραρχία");
+    game->saver->clock = fixedClock;
+    ASSERT_TRUE(game->saver->saveAll(b));
+  }
+  const auto files = fileNames(a);
+  EXPECT_EQ(files, fileNames(b));
+  for (const std::string& name : files) EXPECT_EQ(readFile(a / name), readFile(b / name)) << name;
+  // The countries' names and Germany's rules file come back as they went in.
+  const std::string saved = readFile(a / "countries.csv");
+  for (const std::string& name : names) EXPECT_NE(saved.find(";" + name + ";"), std::string::npos) << name;
+  EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return f.rfind("consts_", 0) == 0; }));
+  EXPECT_NE(readFile(a / "land_units.csv").find("Dywizja Łódź"), std::string::npos);
+}
+
+// Bytes that are not UTF-8 in a name are refused by the file's reader,
+// naming the file and the line.
+TEST(Utf8Names, MalformedTextIsRefusedNamingFileAndLine) {
+  const struct {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* expected;
+  } cases[] = {
+      {"countries.csv", "Germany", "Germ\xC3(ny", "countries.csv line"},
+      {"land_units.csv", "Rifles", "Rif\xE2\x82les", "land_units.csv line 3"},
+      {"air_units.csv", "JG 1", "JG \xFF", "air_units.csv line 4"},
+      {"cities.csv", "Warsaw", "War\xED\xA0\x80saw", "cities.csv line"},
+      {"fleets.csv", "Home Fleet", "Home \xC0\xAF", "fleets.csv line 3"},
+      {"commanders.csv", "Heinz Guderian", "Heinz \xF8\x88\x80\x80\x80", "commanders.csv line 3"},
+      {"unit_names.csv", "Dywizja Piechoty", "Dywizja \xE9", "unit_names.csv line 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScenarioCopy s;
+    if (std::string(c.file) == "land_units.csv" || std::string(c.file) == "air_units.csv") s.addUnits();
+    std::string text = readFile(s.scenario / c.file);
+    ASSERT_NE(text.find(c.from), std::string::npos);
+    text.replace(text.find(c.from), std::strlen(c.from), c.to);
+    writeFile(s.scenario / c.file, text);
+    try {
+      s.load(s.scenario, load_mode::kNewGame);
+      ADD_FAILURE() << "loaded";
+    } catch (const vsk::FatalError& e) {
+      const std::string message = vsk::toUtf8(e.message());
+      EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+      EXPECT_NE(message.find("not valid UTF-8"), std::string::npos) << message;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

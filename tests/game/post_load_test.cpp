@@ -37,9 +37,9 @@ TEST(PostLoad, HexOwnersOutsideTheCountriesAreLoggedWithOneBox) {
   w.game->validateHexOwners();
   EXPECT_EQ(screen.boxes, 1);
   EXPECT_EQ(screen.title, L"Invalid ctr ids on hexes");
-  EXPECT_EQ(w.log.count(L"ERR: Hex (2, 3) ma nieprawidlowego wlasciciela pierwotnego (0)"), 1);
-  EXPECT_EQ(w.log.count(L"ERR: Hex (4, 1) ma nieprawidlowego posiadacza (9)"), 1);
-  EXPECT_EQ(w.log.count(L"ERR: Hex (5, 5)"), 0);
+  EXPECT_EQ(w.log.count(L"ERR: map.ksx: hex (2, 3) has original owner 0, which is no country"), 1);
+  EXPECT_EQ(w.log.count(L"ERR: map.ksx: hex (4, 1) has controller 9, which is no country"), 1);
+  EXPECT_EQ(w.log.count(L"hex (5, 5)"), 0);
 }
 
 TEST(PostLoad, CityGroupsAndTheNearestCityGrid) {
@@ -175,7 +175,7 @@ TEST(PostLoad, PoolsShipsAndFleets) {
   vsk::FatalErrorsThrow throws;
   w2.ship(1, 41)->fleetId = 5;
   EXPECT_THROW(w2.game->checkFleetMembership(), vsk::FatalError);
-  EXPECT_TRUE(w2.log.contains(L"belongs to fleet id=5, but no such fleet exists"));
+  EXPECT_TRUE(w2.log.contains(L"belongs to fleet id=5, which is not in fleets.csv"));
   w2.game->killOneNavalUnitOfCountry(1);
   w2.game->computeNextIds();
   EXPECT_EQ(w2.game->navalUnitIdCounter, 1);

@@ -109,7 +109,7 @@ TEST(Reports, MissingFileIsFatal) {
   vsk::FatalErrorsThrow fatal;
   cReportsManager m;
   EXPECT_THROW(m.load(vsk::widePath(scratchFolder("missing")) + L"/nothing/%s"), vsk::FatalError);
-  EXPECT_TRUE(log.contains(L"ERROR: Opening reports file for reading"));
+  EXPECT_TRUE(log.contains(L"reports.dat (is it missing?)"));
 }
 
 TEST(Reports, CorruptFilesAreRefused) {

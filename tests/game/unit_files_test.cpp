@@ -126,6 +126,7 @@ void buildGame(UnitWorld& w) {
     carrier->id = 20 + shipType;
     carrier->setName(L"Carrier");
     auto* cargo = new cJednostkaLadowa();
+    cargo->id = 600 + shipType;
     cargo->setName(L"Cargo");
     cargo->countryId = 1;
     cargo->setType(shipType == 44 ? 0 : 6);
@@ -137,6 +138,7 @@ void buildGame(UnitWorld& w) {
     (shipType == 44 ? g.landUnitsOnCargoShips : g.landUnitsOnAmphibiousShips).push_back(cargo);
   }
   auto* queued = new cJednostkaLadowa();
+  queued->id = 700;
   queued->setName(L"Queued");
   queued->countryId = 2;
   queued->setType(2);
@@ -151,6 +153,7 @@ void buildGame(UnitWorld& w) {
   fighter->setName(L"JG 1");
   fighter->reconDone = true;
   auto* reserveFighter = new cJednostkaLotnicza();
+  reserveFighter->id = 701;
   reserveFighter->setName(L"No. 1 Squadron");
   reserveFighter->countryId = 3;
   reserveFighter->setType(20);
@@ -172,6 +175,7 @@ void buildGame(UnitWorld& w) {
   docked->countryId = 3;
   docked->setType(43);
   docked->inReserve = true;
+  docked->maxHp = docked->hp = 4;
   docked->availableInTurns = 2;
   g.navalReservePool.push_back(docked);
   g.unitNames = kUnitNames;
@@ -260,14 +264,14 @@ std::string landRow(int column = -1, const std::string& value = "") {
 }
 
 std::string airRow(const std::string& reserve, const std::string& x, const std::string& y, bool flag21 = false,
-                   const std::string& type = "20") {
-  std::string row = "31;Wing;1;" + x + ";" + y + ";" + type + ";1;8;-1;0;0;-1;-1;0;0;" + reserve + ";0;1;0;0;";
+                   const std::string& type = "20", const std::string& id = "31") {
+  std::string row = id + ";Wing;1;" + x + ";" + y + ";" + type + ";1;8;-1;0;0;-1;-1;0;0;" + reserve + ";0;1;0;0;";
   if (flag21) row += "1;";
   return row;
 }
 
-std::string navalRow(const std::string& kind, const std::string& type = "42") {
-  return "4;Kent;3;" + type + ";-1;5;5;-1;0;0;0;0;0;0;0;" + kind + ";0;";
+std::string navalRow(const std::string& kind, const std::string& type = "42", const std::string& id = "4") {
+  return id + ";Kent;3;" + type + ";1;5;5;-1;0;0;0;0;0;0;0;" + kind + ";0;";
 }
 
 TEST(UnitFiles, LandReaderRows) {
@@ -276,18 +280,14 @@ TEST(UnitFiles, LandReaderRows) {
   w.setRule(unit_rules::kMulberryMonthsRunning, 0);
   w.game->countries[0]->rules.setFloatAt(unit_rules::kMulberryMonthsRunning, 7.9f);
   TempDir dir;
-  std::string emptyCell = landRow();
-  emptyCell.replace(emptyCell.find(";Rifles;"), 8, ";;");
   const std::string full = landRow();
   const std::string file =
-      "#Land units\r\n" + full + "\r\n" + full.substr(0, full.size() - 5) + "\r\n" + emptyCell + "\r\n" + full +
+      "#Land units\r\n" + full + "\r\n\r\n;;;\r\n" + landRow(0, "12") +
       "\r\n77;Harbour;1;4;4;60;1;100;9;0;1;3;3;6;-1;-1;1;0;0;0;-1;-1;-1;-1;3;0;4;-1;0;0;-1;-1;2;0;0;0;";
   writeFile(dir.path() / "land_units.csv", file);
   w.game->loadLandUnits(dir.path(), w.game->landUnits);
-  // The 35-field row and the row with an empty cell are skipped; the second
-  // row with ID 11 is only logged.
+  // Blank records are no records.
   ASSERT_EQ(w.game->landUnits.size(), 3u);
-  EXPECT_EQ(w.log.count(L"Blad: Numer ID=11 sie powtarza."), 1);
   const auto* h = dynamic_cast<const cMulberry*>(w.game->landUnits.back());
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->id, 77);
@@ -312,8 +312,9 @@ TEST(UnitFiles, AirValidityAndTheNoInterceptionColumn) {
   vsk::FatalErrorsThrow throws;
   TempDir dir;
   writeFile(dir.path() / "air_units.csv",
-            "#Air units\r\n" + airRow("1", "3", "4") + "\r\n" + airRow("0", "-1", "-1") + "\r\n" +
-                airRow("1", "-1", "-1") + "\r\n" + airRow("0", "5", "5", true) + "\r\n" + airRow("0", "6", "6"));
+            "#Air units\r\n" + airRow("1", "3", "4", false, "20", "30") + "\r\n" +
+                airRow("0", "-1", "-1", false, "20", "32") + "\r\n" + airRow("1", "-1", "-1") + "\r\n" +
+                airRow("0", "5", "5", true, "20", "33") + "\r\n" + airRow("0", "6", "6", false, "20", "34"));
   w.game->loadAirUnits(dir.path(), w.game->airUnits);
   ASSERT_EQ(w.game->airUnits.size(), 3u);
   auto it = w.game->airUnits.begin();
@@ -324,22 +325,24 @@ TEST(UnitFiles, AirValidityAndTheNoInterceptionColumn) {
   EXPECT_FALSE((*++it)->noInterception);  // 20 fields
   EXPECT_TRUE(w.log.contains(L"Wing;3;4;1"));
   EXPECT_TRUE(w.log.contains(L"Wing;-1;-1;1"));
-  EXPECT_EQ(w.log.count(L"Invalid entry in air_units.csv"), 2);
-  EXPECT_EQ(w.log.count(L"Air unit Wing (ID=31 CountryID=1) added"), 3);
+  EXPECT_EQ(w.log.count(L"Invalid entry in air_units.csv line"), 2);
+  EXPECT_EQ(w.log.count(L"Air unit Wing (ID=31 CountryID=1) added"), 1);
 }
 
 TEST(UnitFiles, NavalSpecialKinds) {
   UnitWorld w;
+  w.fleet(3, 1);
   vsk::FatalErrorsThrow throws;
   TempDir dir;
-  writeFile(dir.path() / "naval_units.csv", "#Naval units\r\n#On map\r\n" + navalRow("0") + "\r\n" + navalRow("4") +
-                                                "\r\n" + navalRow("12") + "\r\n" + navalRow("-3") + "\r\n" +
-                                                navalRow("11"));
+  writeFile(dir.path() / "naval_units.csv", "#Naval units\r\n#On map\r\n" + navalRow("0", "42", "1") + "\r\n" +
+                                                navalRow("4", "42", "2") + "\r\n" + navalRow("12") + "\r\n" +
+                                                navalRow("-3", "42", "5") + "\r\n" + navalRow("11", "42", "6"));
   w.game->loadNavalUnits(dir.path(), w.game->navalUnits);
   std::vector<int> kinds;
   for (const cJednostkaMorska* s : w.game->navalUnits) kinds.push_back(s->specialKind);
   EXPECT_EQ(kinds, (std::vector<int>{11, 3, 11, 11, 10}));
   EXPECT_TRUE(w.log.contains(L"ERROR: invalid naval unit kind 11 (12 in file) of naval unit Kent (ID=4)"));
+  EXPECT_TRUE(w.log.contains(L"WARNING: naval_units.csv line 5: Special kind is 12, outside 0..11; read as 0 (none)"));
   EXPECT_TRUE(w.log.contains(L"Naval unit Kent (ID=4 CountryID=3) added"));
 }
 
@@ -365,6 +368,7 @@ TEST(UnitFiles, DamagedRowsAreFatalWithTheLine) {
   };
   for (const Case& c : cases) {
     UnitWorld w;
+    w.fleet(3, 1);
     vsk::FatalErrorsThrow throws;
     TempDir dir;
     writeFile(dir.path() / c.file, std::string("#header\r\n#second\r\n") + c.row);
@@ -389,6 +393,96 @@ TEST(UnitFiles, DamagedRowsAreFatalWithTheLine) {
   EXPECT_EQ(w.game->landUnits.size(), 1u);
   // A missing file is fatal.
   EXPECT_THROW(w.game->loadAirUnits(dir.path(), w.game->airUnits), vsk::FatalError);
+}
+
+// Damaged unit files, one row after two header lines: refused naming the
+// file, the line, the field, the value and the range; clamped with a
+// warning; or harmless.
+TEST(DamagedInput, UnitFilesRefusedClampedOrHarmless) {
+  std::string shortLand = landRow();
+  shortLand.resize(shortLand.size() - 5);
+  std::string noName = landRow();
+  noName.replace(noName.find(";Rifles;"), 8, ";;");
+  struct Case {
+    const char* file;
+    std::string row;
+    const wchar_t* logged;  // the fatal message or the warning
+    bool fatal = true;
+  };
+  const Case cases[] = {
+      {"land_units.csv", shortLand, L"land_units.csv line 3 has 35 fields, 36 expected"},
+      {"land_units.csv", noName, L"land_units.csv line 3 has 35 fields, 36 expected"},
+      {"land_units.csv", landRow(0, "2147483647"), L"land_units.csv line 3: ID is 2147483647, outside 1..1000000000"},
+      {"land_units.csv", landRow(0, "-4"), L"line 3: ID is -4, outside 1..1000000000"},
+      {"land_units.csv", landRow(7, "2147483648"), L"line 3: Strength is 2147483648, outside 0..10000"},
+      {"land_units.csv", landRow(7, "-5"), L"WARNING: land_units.csv line 3: Strength is -5, outside 0..10000; read as 0",
+       false},
+      {"land_units.csv", landRow(17, "nan"), L"line 3: Shore bombardment effect is not a finite number"},
+      {"land_units.csv", landRow(35, "-1e999"), L"line 3: Air strike effect is not a finite number"},
+      {"land_units.csv", landRow(14, "0"), L"line 3: Transporter ID is 0, neither -1 nor within 1..1000000000"},
+      {"land_units.csv", landRow(34, "150"),
+       L"WARNING: land_units.csv line 3: Experience is 150, outside 0..100; read as 100", false},
+      {"land_units.csv", landRow(18, "2147483648"),
+       L"WARNING: land_units.csv line 3: Freeze time is 2147483648, outside -1000000000..1000000000; read as "
+       L"1000000000",
+       false},
+      {"land_units.csv", landRow(8, "-99999"),
+       L"WARNING: land_units.csv line 3: Action points is -99999, outside -1000..1000; read as -1000", false},
+      {"land_units.csv", landRow(11, "500"),
+       L"WARNING: land_units.csv line 3: Supply source (500, -1) is outside the map; read as (-1, -1)", false},
+      {"land_units.csv", "\r\n;;;\r\n" + landRow(), L"Opening", false},
+      {"air_units.csv", "31;Wing;1;3;3;20;1;8;", L"air_units.csv line 3 has 8 fields, 20 expected"},
+      {"air_units.csv", airRow("0", "3", "3", false, "20", "0"), L"air_units.csv line 3: ID is 0"},
+      {"air_units.csv", airRow("0", "3", "3") + "\r\n" + airRow("0", "4", "4"),
+       L"air_units.csv line 4: ID 31 is used twice"},
+      {"naval_units.csv", "4;Kent;3;42;1;6;5;-1;0;0;0;0;0;0;0;0;0;", L"naval_units.csv line 3: HP is 6, outside 1..5"},
+      {"naval_units.csv", "4;Kent;3;42;1;-1;5;-1;0;0;0;0;0;0;0;0;0;",
+       L"naval_units.csv line 3: HP is -1, outside 1..5"},
+      {"naval_units.csv", "4;Kent;3;42;1;1;0;-1;0;0;0;0;0;0;0;0;0;", L"line 3: Max HP is 0, outside 1..1000"},
+      {"naval_units.csv", "4;Kent;3;42;-1;5;5;-1;0;0;0;0;0;0;0;0;0;",
+       L"line 3: Fleet ID is -1, outside 1..1000000000 for a ship at sea"},
+      {"naval_units.csv", "4;Kent;3;42;1;5;5;-1;0;0;0;0;0;0;0;0;",
+       L"naval_units.csv line 3 has 16 fields, 17 expected"},
+      {"naval_units.csv", "4;Kent;3;42;2;5;5;-1;0;0;0;0;0;0;0;0;0;",
+       L"line 3: Fleet ID is 2, which is not in fleets.csv"},
+      {"naval_units.csv", "4;Kent;2;42;1;5;5;-1;0;0;0;0;0;0;0;0;0;",
+       L"line 3: a ship of country 2 in fleet 1 of country 3"},
+      {"naval_units.csv", "4;Kent;3;42;-1;5;5;-1;1;0;0;0;0;0;-7;0;0;",
+       L"WARNING: naval_units.csv line 3: Experience is -7, outside 0..100; read as 0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    UnitWorld w;
+    w.fleet(3, 1);
+    vsk::FatalErrorsThrow throws;
+    TempDir dir;
+    writeFile(dir.path() / c.file, std::string("#header\r\n#second\r\n") + c.row);
+    std::wstring message;
+    try {
+      const std::string name = c.file;
+      if (name == "land_units.csv") w.game->loadLandUnits(dir.path(), w.game->landUnits);
+      if (name == "air_units.csv") w.game->loadAirUnits(dir.path(), w.game->airUnits);
+      if (name == "naval_units.csv") w.game->loadNavalUnits(dir.path(), w.game->navalUnits);
+      EXPECT_FALSE(c.fatal) << "accepted";
+    } catch (const vsk::FatalError& e) {
+      EXPECT_TRUE(c.fatal) << vsk::toUtf8(e.message());
+      EXPECT_EQ(e.exitCode(), 1);
+      message = e.message();
+    }
+    EXPECT_TRUE(message.find(c.logged) != std::wstring::npos || w.log.contains(c.logged))
+        << vsk::toUtf8(message) << " / " << vsk::toUtf8(c.logged);
+  }
+  // A unit file with no bytes at all (not even its header lines) is refused.
+  UnitWorld w;
+  vsk::FatalErrorsThrow throws;
+  TempDir dir;
+  writeFile(dir.path() / "land_units.csv", "");
+  try {
+    w.game->loadLandUnits(dir.path(), w.game->landUnits);
+    ADD_FAILURE() << "accepted";
+  } catch (const vsk::FatalError& e) {
+    EXPECT_EQ(vsk::toUtf8(e.message()), "ERROR: land_units.csv is empty (not even its header lines)");
+  }
 }
 
 TEST(UnitFiles, UnitNamesMappingAndBytes) {

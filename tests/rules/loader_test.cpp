@@ -310,6 +310,20 @@ TEST(RulesLoader, CountryFileOverridesButNeverTheCalendar) {
   for (int k = 0; k < 6; ++k) EXPECT_EQ(c.intAt(14 + 7 * k), g.intAt(14 + 7 * k));
 }
 
+// A country's file from a received save with a month of 0 impulses: the
+// calendar stays the global one, so the country's rules load and the game
+// keeps its months.
+TEST(RulesLoader, CountryFileWithImpossibleImpulsesKeepsTheGlobalCalendar) {
+  vsk::FatalErrorsThrow fatalThrows;
+  TempFolder dir;
+  dir.write("consts_Poland.ini", "[ImpulsesPerMonth]\r\nJanuary = 0\r\nMarch = 2147483647\r\n");
+  const cConsts& g = bundledGlobal();
+  cConsts c = g;
+  const std::wstring name = L"Poland";
+  EXPECT_TRUE(c.load(dir.pattern(), &name, g));
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(c.intAt(m), g.intAt(m)) << m;
+}
+
 // A saved game's folder is named by the player and may hold "%s" itself;
 // the file name still goes where the pattern's own placeholder is.
 TEST(RulesLoader, FolderNameWithPercentSignsKeepsItsPath) {

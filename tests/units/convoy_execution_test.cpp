@@ -362,4 +362,36 @@ TEST(Convoy, FileRoundTripAndDamagedRecords) {
   }
 }
 
+// Damaged convoy records after the header: each refused naming the file, the
+// line, the field and its range.
+TEST(DamagedInput, ConvoysFile) {
+  ConvoyWorld w;
+  vsk::FatalErrorsThrow throws;
+  cConvoysManager& m = *w.game.convoys;
+  const struct {
+    const char* records;
+    const wchar_t* message;
+  } cases[] = {
+      {"1;1;0;5;1;", L"ERROR: convoys.csv line 2: the line has 5 fields, 6 expected"},
+      {"1;1;0;5;1;4;\r\n1;1;1;5;4;1;", L"ERROR: convoys.csv line 3: ID 1 is used twice"},
+      {"2147483647;1;0;5;1;4;", L"ERROR: convoys.csv line 2: ID is 2147483647, outside 1..1000000000"},
+      {"1;1;7;5;1;4;", L"ERROR: convoys.csv line 2: convoy 1: Type is 7, outside 0..1"},
+      {"1;1;0;-5;1;4;", L"ERROR: convoys.csv line 2: convoy 1: Value is -5, outside 0..1000000000"},
+      {"1;1;0;5;4;4;", L"ERROR: convoys.csv line 2: convoy 1: departure and destination are the same sea node 4"},
+      {"1;9;0;5;1;4;", L"ERROR: convoys.csv line 2: convoy 1 belongs to country ID=9"},
+  };
+  for (const auto& c : cases) {
+    try {
+      m.parseConvoys(std::string("#Convoys\r\n") + c.records);
+      ADD_FAILURE() << c.records;
+    } catch (const vsk::FatalError& e) {
+      EXPECT_EQ(e.message().find(c.message), 0u) << vsk::toUtf8(e.message());
+    }
+    EXPECT_TRUE(m.getConvoys(1).empty());
+  }
+  // Blank records are no records.
+  m.parseConvoys("#Convoys\r\n\r\n;;\r\n1;1;0;5;1;4;\r\n");
+  EXPECT_EQ(m.getConvoys(1).size(), 1u);
+}
+
 }  // namespace

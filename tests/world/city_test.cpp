@@ -84,7 +84,8 @@ TEST(CitiesFile, DamagedRowsAreRefusedOrClamped) {
     bool fatal;
   };
   const Case cases[] = {
-      {"short row", "\r\nA;0;0;1;1;1;1;", L"line 2: 7 fields, a city needs 8", true},
+      {"short row", "\r\nA;0;0;1;1;1;1;", L"cities.csv line 2 has 7 fields, 8 expected", true},
+      {"no city", "\r\n", L"ERROR: cities.csv holds no city", true},
       {"second city on a hex", "\r\nA;0;0;1;1;1;1;0;\r\nB;0;0;1;1;1;1;0;",
        L"line 3: the city B stands on the hex (0, 0) of A", true},
       {"water hex", "\r\nA;3;0;1;1;1;1;0;", L"the city A stands on the water hex (3, 0)", true},

@@ -98,7 +98,9 @@ TEST(Commander, DamagedFilesAreRefusedOrClamped) {
     bool fatal;
   };
   const Case cases[] = {
-      {"short row", "2;Short;1;0;1;1\r\n", L"line 3: 6 fields, a commander needs 7", true},
+      {"short row", "2;Short;1;0;1;1\r\n", L"commanders.csv line 3 has 6 fields, 7 expected", true},
+      {"malformed name", "2;Sh\xF0\x9Frt;1;0;1;1;0\r\n", L"commanders.csv line 3: a field is not valid UTF-8 text",
+       true},
       {"second ID 1", "1;Twice;1;0;1;1;0;\r\n", L"line 3: the ID 1 is used twice", true},
       {"country 99", "2;Far;99;0;1;1;0;\r\n", L"line 3: Country ID is 99, outside 1..3", true},
       {"country -4", "2;Neg;-4;0;1;1;0;\r\n", L"line 3: Country ID is -4, outside 1..3", true},

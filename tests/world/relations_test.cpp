@@ -155,11 +155,11 @@ TEST(Relations, BadRowsAndMissingFilesAreFatal) {
     const wchar_t* logged;
   };
   const Case cases[] = {
-      {"row ID 0", "0;x;1\n", "", L"relations.csv line no. 1"},
-      {"row ID above N", "#h\n#h\n4;x;1\n", "", L"relations.csv line no. 3"},
-      {"row ID not a number", "abc;x;1\n", "", L"relations.csv line no. 1"},
-      {"negative row ID", "-1;x;1\n", "", L"relations.csv line no. 1"},
-      {"losses row above N", peace(3), "#h\n9;x;1.0\n", L"losses.csv line no. 2"},
+      {"row ID 0", "0;x;1\n", "", L"relations.csv line 1: country ID 0, outside 1..3"},
+      {"row ID above N", "#h\n#h\n4;x;1\n", "", L"relations.csv line 3: country ID 4, outside 1..3"},
+      {"row ID not a number", "abc;x;1\n", "", L"relations.csv line 1: country ID 0"},
+      {"negative row ID", "-1;x;1\n", "", L"relations.csv line 1: country ID -1"},
+      {"losses row above N", peace(3), "#h\n9;x;1.0\n", L"losses.csv line 2: country ID 9, outside 1..3"},
       {"short row", "1;x;0;0;0\n2;x;1\n3;x;0;0;0\n", "", L"relations.csv line no. 2"},
       {"value 7", "1;x;0;0;0\n2;x;0;7;0\n3;x;0;0;0\n", "", L"neither 0 (peace) nor 1 (war)"},
       {"missing row", "1;x;0;0;0\n3;x;0;0;0\n", "", L"The row of country 2 is missing"},

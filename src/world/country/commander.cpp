@@ -71,8 +71,11 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
     const int n = csv.readRecord(false);
     if (n == 0) continue;
     if (n < 7)
-      vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i: %i fields, a commander needs 7", int{csv.linesRead}, n),
+      vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i has %i fields, 7 expected", int{csv.linesRead}, n),
                       1);
+    if (csv.malformedText)
+      vsk::fatalError(
+          vsk::format(L"ERROR: commanders.csv line %i: a field is not valid UTF-8 text", int{csv.linesRead}), 1);
     const auto& f = csv.fields;
     cCommander c;
     c.id = vsk::cAtoi(f[0]);
@@ -109,10 +112,9 @@ void parseCommanders(std::string_view text, std::vector<cCommander*>& commanders
 
 void loadCommanders(const std::filesystem::path& folder, std::vector<cCommander*>& commanders) {
   const std::filesystem::path path = folder / "commanders.csv";
-  vsk::logLine(vsk::format("Otwieram plik z dow\u00F3dcami ze \u015Bcie\u017Ck\u0105... %s", vsk::widePath(path)));
+  vsk::logLine(L"Opening the commanders file " + vsk::widePath(path));
   cCsvReader csv;
-  if (!csv.openPath(path)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+  if (!csv.openPath(path)) vsk::fatalCannotOpen(path);
   readAll(csv, commanders);
 }
 

@@ -153,6 +153,11 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
                                n, fileName, static_cast<int>(csv.linesRead)));
       continue;
     }
+    if (csv.malformedText) {
+      error =
+          vsk::format("ERROR: %s line %i: a field is not valid UTF-8 text", fileName, static_cast<int>(csv.linesRead));
+      return false;
+    }
     auto country = std::make_unique<cCountry>();
     fillCountry(*country, csv.fields);
     // Country IDs index the country vector and the relations table: a
@@ -176,7 +181,7 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
     if (options.globalRules) {
       country->rules = *options.globalRules;
       const std::wstring pattern = vsk::widePath(options.rulesFolder) + L"/%s";
-      vsk::logLine(vsk::format("%s", (options.rulesFolder / vsk::fsPath(L"consts_" + country->name + L".ini")).wstring()));
+      vsk::logLine(vsk::widePath(options.rulesFolder / vsk::fsPath(L"consts_" + country->name + L".ini")));
       country->rules.load(pattern, &country->name, *options.globalRules);
     }
     country->unitSkinTexture.reset();
@@ -197,10 +202,10 @@ void loadCountries(const std::filesystem::path& folder, const sCountriesFileOpti
                    std::vector<cCountry*>& countries) {
   const std::filesystem::path path = folder / "countries.csv";
   const std::wstring shown = vsk::widePath(path);
-  vsk::logLine(vsk::format("Otwieram plik z pa\u0144stwami ze \u015Bcie\u017Ck\u0105... %s", shown));
+  vsk::logLine(vsk::format("Opening the countries file %s", shown));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
+  if (!vsk::readWholeFile(path, bytes))
+    vsk::fatalError(vsk::format("ERROR: cannot open %s (is it missing?)", shown), 1);
   std::wstring error;
   if (!parseCountries(bytes, options, countries, error, shown)) vsk::fatalError(error, 1);
 }

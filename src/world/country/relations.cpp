@@ -67,7 +67,8 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
   auto rowId = [&](std::string_view field, const std::wstring& file) {
     const int r = vsk::cAtoi(field);
     if (r < 1 || r > count_) {
-      error = vsk::format("Error in file %s line no. %i\n", file, lineCount) + countryText("wrong_country_id");
+      error = vsk::format("ERROR: %s line %i: country ID %i, outside 1..%i (countries.csv holds %i countries)", file,
+                          lineCount, r, count_, count_);
       return 0;
     }
     return r;
@@ -134,7 +135,11 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
     return true;
   });
   if (!lossOk) return false;
-  if (cmpLosses) readCmpLosses(*cmpLosses);
+  if (cmpLosses && !readCmpLosses(*cmpLosses))
+    vsk::logLine(
+        vsk::format("WARNING: cmplosses.dat (%i bytes) does not hold the counters of %i countries; they start "
+                    "at 0",
+                    static_cast<int>(cmpLosses->size()), count_));
   return true;
 }
 
@@ -143,15 +148,13 @@ void cRelations::load(const std::filesystem::path& folder, int n) {
   const std::filesystem::path lossPath = folder / "losses.csv";
   const std::filesystem::path cmpPath = folder / "cmplosses.dat";
   std::string rel, loss, cmp;
-  vsk::logLine(vsk::format("Otwieram plik z relacjami ze \u015Bcie\u017Ck\u0105... %s", vsk::widePath(relPath)));
-  if (!vsk::readWholeFile(relPath, rel)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
-  vsk::logLine(vsk::format("Otwieram plik ze stratami ze \u015Bcie\u017Ck\u0105... %s", vsk::widePath(lossPath)));
-  if (!vsk::readWholeFile(lossPath, loss)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
-  vsk::logLine(L"Otwarcie OK");
-  vsk::logLine(vsk::format("Otwieram plik ze stratami ze sciezka... %s", vsk::widePath(cmpPath)));
+  vsk::logLine(L"Opening the relations file " + vsk::widePath(relPath));
+  if (!vsk::readWholeFile(relPath, rel)) vsk::fatalCannotOpen(relPath);
+  vsk::logLine(L"Opening the losses file " + vsk::widePath(lossPath));
+  if (!vsk::readWholeFile(lossPath, loss)) vsk::fatalCannotOpen(lossPath);
   const bool haveCmp = vsk::readWholeFile(cmpPath, cmp);
-  if (haveCmp) vsk::logLine(L"Otwarcie OK");
+  vsk::logLine(haveCmp ? L"Opened the computer players' losses file " + vsk::widePath(cmpPath)
+                       : L"No " + vsk::widePath(cmpPath) + L": the computer players' losses start at 0");
   std::wstring error;
   if (!parse(rel, loss, haveCmp ? &cmp : nullptr, n, error, vsk::widePath(relPath), vsk::widePath(lossPath))) {
     const std::size_t nl = error.find(L'\n');
