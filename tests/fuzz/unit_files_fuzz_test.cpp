@@ -64,7 +64,7 @@ void clearHexes(cGra& g) {
 }
 
 // What a load accepted and placed holds every invariant of the game.
-void expectConsistent(const cGra& g) {
+void expectGameConsistent(const cGra& g) {
   std::vector<std::wstring> problems;
   if (!g.checkInvariants(problems)) ADD_FAILURE() << "accepted, yet " << vsk::toUtf8(problems[0]);
 }
@@ -75,7 +75,7 @@ TEST(FuzzGame, LandUnitsFile) {
     g.loadLandUnits(p, g.landUnits);
     for (cJednostkaLadowa* u : g.landUnits) (void)u->getComposition();
     g.placeLoadedLandUnits();
-    expectConsistent(g);
+    expectGameConsistent(g);
   });
 }
 
@@ -84,7 +84,7 @@ TEST(FuzzGame, AirUnitsFile) {
     clearHexes(g);
     g.loadAirUnits(p, g.airUnits);
     g.placeLoadedAirUnits();
-    expectConsistent(g);
+    expectGameConsistent(g);
   });
 }
 
@@ -92,7 +92,7 @@ TEST(FuzzGame, NavalUnitsFile) {
   fuzzReader("naval_units", "naval_units.csv", kNaval, 403, [](cGra& g, const std::filesystem::path& p) {
     g.loadNavalUnits(p, g.navalUnits);
     for (cJednostkaMorska* s : g.navalUnits) (void)s->getTypeName();
-    expectConsistent(g);
+    expectGameConsistent(g);
   });
 }
 

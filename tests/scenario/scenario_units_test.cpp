@@ -39,16 +39,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& path) {
+std::string readUnitFileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string>& logged() {
+std::vector<std::string>& unitLogLines() {
   static std::vector<std::string> lines;
   return lines;
 }
-void collect(std::wstring_view line) { logged().push_back(vsk::toUtf8(line)); }
+void collectUnitLogLine(std::wstring_view line) { unitLogLines().push_back(vsk::toUtf8(line)); }
 
 int ruleInt(cConsts& rules, const std::string& key) {
   const auto ref = rules.find(key);
@@ -62,8 +62,8 @@ class ScenarioForces {
  public:
   ScenarioForces() {
     const fs::path dir = vsk::test::europe1939Folder();
-    logged().clear();
-    vsk::setLogSink(&collect);
+    unitLogLines().clear();
+    vsk::setLogSink(&collectUnitLogLine);
     {
       vsk::FatalErrorsThrow throws;
       vsk::test::loadEurope1939(game);
@@ -150,7 +150,7 @@ class ScenarioUnits : public ::testing::Test {
 ScenarioForces* ScenarioUnits::forces_ = nullptr;
 
 TEST_F(ScenarioUnits, LoadWithoutErrorsOrWarnings) {
-  for (const std::string& line : logged()) {
+  for (const std::string& line : unitLogLines()) {
     std::string upper = line;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
     EXPECT_EQ(upper.find("ERROR"), std::string::npos) << line;
@@ -400,9 +400,9 @@ TEST_F(ScenarioUnits, FilesAreWrittenBackByteForByte) {
   vsk::setLogSink(nullptr);
   const fs::path dir = vsk::test::europe1939Folder();
   for (const char* name : {"land_units.csv", "air_units.csv", "naval_units.csv", "unit_names.csv"})
-    EXPECT_TRUE(readBytes(out / name) == readBytes(dir / name)) << name;
-  EXPECT_EQ(commandersCsvText(game().commanders), readBytes(dir / "commanders.csv"));
-  EXPECT_EQ(fleetsCsvText(game().fleets), readBytes(dir / "fleets.csv"));
+    EXPECT_TRUE(readUnitFileBytes(out / name) == readUnitFileBytes(dir / name)) << name;
+  EXPECT_EQ(commandersCsvText(game().commanders), readUnitFileBytes(dir / "commanders.csv"));
+  EXPECT_EQ(fleetsCsvText(game().fleets), readUnitFileBytes(dir / "fleets.csv"));
   fs::remove_all(out);
 }
 
