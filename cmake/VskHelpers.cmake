@@ -47,7 +47,20 @@ function(vsk_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE VSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The test programs share one precompiled GoogleTest header; those on the
+  # SDL back-end get their own (its compile definitions would not match).
+  if(vsk_platform IN_LIST ARG_DEPS)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  else()
+    if(NOT TARGET vsk_test_pch)
+      file(WRITE ${CMAKE_BINARY_DIR}/vsk_test_pch.cpp "")
+      add_library(vsk_test_pch OBJECT ${CMAKE_BINARY_DIR}/vsk_test_pch.cpp)
+      target_link_libraries(vsk_test_pch PRIVATE GTest::gtest GTest::gmock)
+      target_compile_definitions(vsk_test_pch PRIVATE VSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+      target_precompile_headers(vsk_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM vsk_test_pch)
+  endif()
   vsk_unity(${name})
   # The environment goes through a launcher: an ENVIRONMENT list passed through
   # gtest_discover_tests would be split at its semicolons.
