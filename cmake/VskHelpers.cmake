@@ -35,11 +35,12 @@ function(vsk_library name)
   set_property(GLOBAL APPEND PROPERTY VSK_LOGIC_LIBRARIES ${name})
 endfunction()
 
-# vsk_test(<name> SOURCES ... [DEPS ...])
+# vsk_test(<name> [OWN_PCH] SOURCES ... [DEPS ...])
 # A GoogleTest program registered with CTest; tests run from the build tree
-# with VSK_SOURCE_DIR pointing at the repository (for data files).
+# with VSK_SOURCE_DIR pointing at the repository (for data files). OWN_PCH:
+# the program changes its compile options and precompiles its own header.
 function(vsk_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   if(ARG_PROPERTIES)
     set(ARG_PROPERTIES PROPERTIES ${ARG_PROPERTIES})
   endif()
@@ -49,7 +50,7 @@ function(vsk_test name)
   target_compile_definitions(${name} PRIVATE VSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # The test programs share one precompiled GoogleTest header; those on the
   # SDL back-end get their own (its compile definitions would not match).
-  if(vsk_platform IN_LIST ARG_DEPS)
+  if(ARG_OWN_PCH OR vsk_platform IN_LIST ARG_DEPS)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   else()
     if(NOT TARGET vsk_test_pch)
