@@ -1,5 +1,27 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
+# Unity builds: each library and test program compiles its sources in batches,
+# one translation unit per batch, so the headers (and the sanitizers' work on
+# them) are compiled once per batch instead of once per file. File-local names
+# (anonymous namespaces, static functions, constants, types, macros) must
+# therefore be unique within a target. A source that cannot share a batch sets
+# SKIP_UNITY_BUILD_INCLUSION; -DVSK_UNITY=OFF builds every file on its own.
+option(VSK_UNITY "Compile the libraries and test programs in unity batches" ON)
+set(VSK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# vsk_unity(<target>): compile the target's sources in unity batches.
+function(vsk_unity name)
+  if(VSK_UNITY)
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON
+      UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${VSK_UNITY_BATCH_SIZE})
+    # A test fixture in an anonymous namespace is file-local as intended; GCC
+    # only sees that it comes from an included file, not the main one.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # vsk_library(<name> SOURCES ... [DEPS ...])
 # A static library of game logic. Sources include each other as "core/log.h" etc.
 function(vsk_library name)
@@ -9,14 +31,16 @@ function(vsk_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  vsk_unity(${name})
   set_property(GLOBAL APPEND PROPERTY VSK_LOGIC_LIBRARIES ${name})
 endfunction()
 
-# vsk_test(<name> SOURCES ... [DEPS ...])
+# vsk_test(<name> [OWN_PCH] SOURCES ... [DEPS ...])
 # A GoogleTest program registered with CTest; tests run from the build tree
-# with VSK_SOURCE_DIR pointing at the repository (for data files).
+# with VSK_SOURCE_DIR pointing at the repository (for data files). OWN_PCH:
+# the program changes its compile options and precompiles its own header.
 function(vsk_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   if(ARG_PROPERTIES)
     set(ARG_PROPERTIES PROPERTIES ${ARG_PROPERTIES})
   endif()
@@ -24,7 +48,21 @@ function(vsk_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE VSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The test programs share one precompiled GoogleTest header; those on the
+  # SDL back-end get their own (its compile definitions would not match).
+  if(ARG_OWN_PCH OR vsk_platform IN_LIST ARG_DEPS)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  else()
+    if(NOT TARGET vsk_test_pch)
+      file(WRITE ${CMAKE_BINARY_DIR}/vsk_test_pch.cpp "")
+      add_library(vsk_test_pch OBJECT ${CMAKE_BINARY_DIR}/vsk_test_pch.cpp)
+      target_link_libraries(vsk_test_pch PRIVATE GTest::gtest GTest::gmock)
+      target_compile_definitions(vsk_test_pch PRIVATE VSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+      target_precompile_headers(vsk_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM vsk_test_pch)
+  endif()
+  vsk_unity(${name})
   # The environment goes through a launcher: an ENVIRONMENT list passed through
   # gtest_discover_tests would be split at its semicolons.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR

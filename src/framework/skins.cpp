@@ -18,7 +18,7 @@ namespace {
 
 sMapSkin g_mapSkin;
 sUnitSkin g_unitSkin;
-SkinHooks g_hooks;
+SkinHooks g_skinHooks;
 bool g_depthsReset = false;
 
 // Records of a text file: CR or LF ends one, empty records are dropped.
@@ -121,7 +121,7 @@ int zoomOf(float scale) {
 
 sMapSkin& mapSkin() { return g_mapSkin; }
 sUnitSkin& unitSkin() { return g_unitSkin; }
-SkinHooks& skinHooks() { return g_hooks; }
+SkinHooks& skinHooks() { return g_skinHooks; }
 
 const sUnitSet& sUnitSkin::panelSet(UnitKind kind) const {
   for (const sUnitSet& s : sets[static_cast<std::size_t>(kind)])
@@ -277,7 +277,7 @@ void loadMapSkin(std::wstring_view name) {
     sharedTexture(texture_slot::kTerrain).load(folder + L"\\terrain.png", cTexture::kFromFile, 1);
     sharedTexture(texture_slot::kOthers).load(folder + L"\\others.png", cTexture::kFromFile, 1);
     sharedTexture(texture_slot::kDecorations).load(folder + L"\\eyecandies.png", cTexture::kFromFile, 1);
-    if (g_hooks.reloadDecorations) g_hooks.reloadDecorations(name);
+    if (g_skinHooks.reloadDecorations) g_skinHooks.reloadDecorations(name);
     resetSpriteDepths(g_mapSkin.depth);
     g_depthsReset = true;
     std::string bytes;
@@ -314,7 +314,7 @@ void loadUnitSkin(std::wstring_view name) {
   if (std::filesystem::is_regular_file(fsPath(folder + L"\\units.png"), ec)) {
     sharedTexture(texture_slot::kUnits).load(folder + L"\\units.png", cTexture::kFromFile, 1);
     sharedTexture(texture_slot::kUnitInfo).load(folder + L"\\info.png", cTexture::kFromFile, 1);
-    if (g_hooks.loadCountryUnitPictures) g_hooks.loadCountryUnitPictures(name);
+    if (g_skinHooks.loadCountryUnitPictures) g_skinHooks.loadCountryUnitPictures(name);
   }
   const std::pair<const wchar_t*, UnitKind> files[] = {
       {L"\\land_units.csv", kLandUnits}, {L"\\air_units.csv", kAirUnits}, {L"\\naval_units.csv", kNavalUnits}};
@@ -327,7 +327,7 @@ void loadUnitSkin(std::wstring_view name) {
       for (auto& s : g_unitSkin.sets[static_cast<std::size_t>(kind)]) s = sUnitSet();
     }
   }
-  if (g_hooks.loadCountryColours) g_hooks.loadCountryColours(folder);
+  if (g_skinHooks.loadCountryColours) g_skinHooks.loadCountryColours(folder);
   createFonts();
   selectZoomSprites(1.0f);
   if (holds(texture_slot::kUnits, folder + L"\\units.png")) g_unitSkin.folder = folder;

@@ -27,7 +27,7 @@ void createCountryAIs(cGra& game) {
 
 namespace {
 
-constexpr vsk::Panel kSidePanels[4] = {vsk::Panel::Hex, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy};
+constexpr vsk::Panel kRestoredSidePanels[4] = {vsk::Panel::Hex, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy};
 
 void playCountry(cGra& game, cCountry& country) {
   if (country.politicalStrength != -1 && country.isActive) {
@@ -66,8 +66,8 @@ void handOver(cGra& game) {
   vsk::GameLockGuard lock("theads", __LINE__);
   p.leaveAIMode();
   for (int i = 0; i < 4; ++i) {
-    if (kSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
-    p.setPanelHidden(kSidePanels[i], temp.rememberedPanelHidden[i]);
+    if (kRestoredSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
+    p.setPanelHidden(kRestoredSidePanels[i], temp.rememberedPanelHidden[i]);
   }
 }
 

@@ -44,7 +44,7 @@ void clearSpotting(cUnit* u) {
   if (u->visibility == 1 || u->visibility == 3 || u->visibility == 5) u->visibility = 0;
 }
 
-std::wstring gameText(const char* key) { return textBase().getText(key); }
+std::wstring impulseEndText(const char* key) { return textBase().getText(key); }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void cGra::endOfImpulse(bool normal) {
   const EndOfImpulseSlots& rule = slots();
 
   // 1.
-  temp.setStatusText(gameText("end_of_turn"));
+  temp.setStatusText(impulseEndText("end_of_turn"));
 
   // 2. A new month: every artificial harbour loses a month; the spent ones
   // are removed once all have been counted down.
@@ -174,7 +174,7 @@ void cGra::endOfImpulse(bool normal) {
   // 18.
   if (normal) {
     vsk::logLine(L"Rozgrywam dodatkowe");
-    temp.setStatusText(gameText("statusbar_hint_convoys_results"));
+    temp.setStatusText(impulseEndText("statusbar_hint_convoys_results"));
     showConvoyResults();
   }
 
@@ -258,7 +258,7 @@ void cGra::endOfImpulse(bool normal) {
   // 26.
   if (normal) {
     vsk::logLine(L"Rozgrywam bitwy morskie");
-    temp.setStatusText(gameText("statusbar_hint_determining_sea_battles"));
+    temp.setStatusText(impulseEndText("statusbar_hint_determining_sea_battles"));
     writeGameStateLogged(game_state::kSeaBattlePhase);
     runSeaBattlesAtEndOfImpulse();
     if (getGameState() == game_state::kSeaBattlePhase) writeGameStateLogged(game_state::kEndOfTurn);

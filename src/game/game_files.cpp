@@ -635,7 +635,10 @@ namespace {
 template <std::size_t N>
 std::string joined(const int (&values)[N]) {
   std::string out;
-  for (std::size_t i = 0; i < N; ++i) out += (i ? ";" : "") + std::to_string(values[i]);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i) out += ';';
+    out += std::to_string(values[i]);
+  }
   return out;
 }
 

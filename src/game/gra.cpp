@@ -343,8 +343,8 @@ void checkCityControllers(const std::vector<cCity*>& cities, const char* line) {
 
 namespace {
 // Tallies of file values saturate at the ends of the int range.
-int saturated(long long v) { return vsk::saturateToInt(v); }
-int saturated(float v) { return vsk::truncateToInt(v); }
+int saturatedScore(long long v) { return vsk::saturateToInt(v); }
+int saturatedScore(float v) { return vsk::truncateToInt(v); }
 }  // namespace
 
 int cGra::countAllianceVictoryPoints(int alliance) const {
@@ -356,7 +356,7 @@ int cGra::countAllianceVictoryPoints(int alliance) const {
     const cCountry* controller = getCountry(c->getControllerId());
     if (controller && allianceOf(controller->alliance) == wanted) sum += c->victoryPoints;
   }
-  return saturated(sum);
+  return saturatedScore(sum);
 }
 
 int cGra::countCountryVictoryPoints(int countryId) const {
@@ -365,7 +365,7 @@ int cGra::countCountryVictoryPoints(int countryId) const {
   long long sum = 0;
   for (const cCity* c : cities)
     if (c->getControllerId() == countryId) sum += c->victoryPoints;
-  return saturated(sum);
+  return saturatedScore(sum);
 }
 
 int cGra::computeCountryScore(int countryId) const {
@@ -387,7 +387,7 @@ int cGra::computeCountryScore(int countryId) const {
   for (const cCity* c : cities)
     if (c->getControllerId() == countryId)
       score += static_cast<float>(c->victoryPoints) + c->productionPoints;
-  return saturated(score);
+  return saturatedScore(score);
 }
 
 // ---------------------------------------------------------------------------

@@ -21,10 +21,10 @@ constexpr int kModeAirStrike = 8;
 constexpr int kModeMove = 4;
 constexpr int kModeRebase = 12;
 
-std::wstring gameText(const char* key) { return textBase().getText(key); }
+std::wstring selectionText(const char* key) { return textBase().getText(key); }
 
 std::wstring describeHex(const cGra& game, const cHex& hex, int column, int row) {
-  const std::wstring terrain = gameText(cHex::terrainKey(hex.terrain));
+  const std::wstring terrain = selectionText(cHex::terrainKey(hex.terrain));
   std::wstring place = L"-";
   if (hex.city)
     place = hex.city->name;
@@ -32,11 +32,11 @@ std::wstring describeHex(const cGra& game, const cHex& hex, int column, int row)
     place = game.seaGraph.node(hex.seaNodeId).name;
   std::wstring weather = L"-";
   if (!hex.isSea())
-    if (const char* key = cHex::weatherKey(hex.weather)) weather = gameText(key);
+    if (const char* key = cHex::weatherKey(hex.weather)) weather = selectionText(key);
   const std::wstring fort =
-      hex.fortLevel > 0 ? vsk::format(gameText("fortification_%d"), hex.fortLevel) : gameText("fortification_no");
+      hex.fortLevel > 0 ? vsk::format(selectionText("fortification_%d"), hex.fortLevel) : selectionText("fortification_no");
   std::wstring text =
-      vsk::format(gameText("hex_desc_%d|%d,_%s,_%s,_%s,%s"), column, row, terrain, place, weather, fort);
+      vsk::format(selectionText("hex_desc_%d|%d,_%s,_%s,_%s,%s"), column, row, terrain, place, weather, fort);
   if (text.size() > 1023) text.resize(1023);
   return text;
 }
@@ -73,14 +73,14 @@ void cTemp::selectHex(int column, int row) {
 
 void cTemp::undoLastMove(cUnit* unit) {
   if (!undo.unit) {
-    vsk::logLine(gameText("undo_impossible._no_unit_has_moved_yet!"));
+    vsk::logLine(selectionText("undo_impossible._no_unit_has_moved_yet!"));
     return;
   }
   if (unit != undo.unit) {
-    vsk::logLine(gameText("undo_impossible._only_last_unit_moved_may_undo_its_movement."));
+    vsk::logLine(selectionText("undo_impossible._only_last_unit_moved_may_undo_its_movement."));
     return;
   }
-  vsk::logLine(vsk::format(gameText("conducting_undo_movement._hexes_to_change:%i,_start_coords(%i,%i)"),
+  vsk::logLine(vsk::format(selectionText("conducting_undo_movement._hexes_to_change:%i,_start_coords(%i,%i)"),
                            static_cast<int>(undo.hexes.size()), undo.hexX, undo.hexY));
   cMap* map = gGra ? gGra->map : nullptr;
   if (map && map->isInside(undo.hexX, undo.hexY)) {

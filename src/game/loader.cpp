@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kSlotParadropInterval = 1206;  // "Paratroopers/NumberOfTurnsBetweenParadrop"
+constexpr int kLoaderSlotParadropInterval = 1206;  // "Paratroopers/NumberOfTurnsBetweenParadrop"
 
 // Modes that start a new game from a scenario.
 bool isNewGameMode(int mode) { return mode != load_mode::kSavedGame && mode != load_mode::kSavedQuickGame; }
@@ -159,7 +159,7 @@ void cGra::completeNewGame() {
   p.progress(95);
   for (cJednostkaLadowa* u : landUnits) {
     const cCountry* c = getCountry(u->countryId);
-    u->turnsSinceParadrop = c ? c->rules.intAt(kSlotParadropInterval) : paradropInterval();
+    u->turnsSinceParadrop = c ? c->rules.intAt(kLoaderSlotParadropInterval) : paradropInterval();
     // On its hex now, as a saved game's completion leaves it: a new game
     // saved at once reloads with the same effectiveness.
     u->updateEffectiveness();

@@ -62,7 +62,7 @@ constexpr int kUnitsDialog = 480;
 
 void playerAction(const std::wstring& text) { vsk::logLine(L"Player action: " + text); }
 
-std::wstring gameText(const char* key) { return textBase().getText(key); }
+std::wstring clickText(const char* key) { return textBase().getText(key); }
 
 bool atWar(int a, int b) {
   const cCountry* c = gGra ? gGra->getCountry(a) : nullptr;
@@ -219,7 +219,7 @@ bool markedHexAction(Click& c) {
       bool landed = true;
       land->airborneAssault(c.column, c.row, &message, &landed);
       c.refreshUnitPanel();
-      vsk::presentation().showTextDialog(message, vsk::format(gameText("airborne_assault_title_unit%s"), name),
+      vsk::presentation().showTextDialog(message, vsk::format(clickText("airborne_assault_title_unit%s"), name),
                                          kTextBoxLayout);
       c.map.clearMarks(kAllButSelection, true);
       if (!landed) land->kill();  // eliminated on landing: never read again
@@ -460,10 +460,10 @@ void unloadAction(Click& c) {
     const cCountry* rulesOwner = c.country ? c.country : c.game.getCountry(shipCountry);
     const int chance = rulesOwner ? landingFailureChance(allied, enemy, rulesOwner->rules) : 0;
     if (vsk::randomInt(1, 100) < chance) {
-      failure = vsk::format(gameText("failed_disembark_report"), cargo->name, node->name, c.column, c.row);
+      failure = vsk::format(clickText("failed_disembark_report"), cargo->name, node->name, c.column, c.row);
       fleet->hasMoved = true;
       c.game.waitForFlyingTexts(false);
-      c.game.addFlyingText(L"disembark failed", gameText("disembark_failed"), nullptr, c.column, c.row, 0);
+      c.game.addFlyingText(L"disembark failed", clickText("disembark_failed"), nullptr, c.column, c.row, 0);
       c.game.waitForFlyingTexts(false);
       c.game.addTurnReport(28, shipCountry, failure, c.column, c.row);
     } else {
@@ -475,7 +475,7 @@ void unloadAction(Click& c) {
   if (c.country && c.game.seaGraph.isValidId(nodeId))
     c.game.seaGraph.node(nodeId).calcNavalVisibilityFor(c.country->id, true);
   p.refreshDialog(kFleetsDialog);
-  if (!failure.empty()) p.showTextDialog(failure, gameText("disembark_failed"), kTextBoxLayout);
+  if (!failure.empty()) p.showTextDialog(failure, clickText("disembark_failed"), kTextBoxLayout);
   c.temp.deselectUnit();
 }
 
@@ -490,8 +490,8 @@ void shoreBombardmentAction(Click& c) {
     if (hit)
       c.showCombatResult(result);
     else
-      vsk::presentation().showTextDialog(gameText("shore_bombardment_result_message_no_unit_or_missed"),
-                                         gameText("shore_bombardment_result_title"), kTextBoxLayout);
+      vsk::presentation().showTextDialog(clickText("shore_bombardment_result_message_no_unit_or_missed"),
+                                         clickText("shore_bombardment_result_title"), kTextBoxLayout);
   }
   c.temp.deselectUnit();
 }

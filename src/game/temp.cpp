@@ -91,7 +91,7 @@ constexpr int kGroupCount = 4;  // Axis, Allies, Comintern, neutral
 
 int groupIndex(const cCountry& c) { return c.getTurnOrderGroup() - 1; }
 
-std::wstring gameText(std::string_view key) { return textBase().getText(key); }
+std::wstring saveText(std::string_view key) { return textBase().getText(key); }
 
 }  // namespace
 
@@ -263,8 +263,8 @@ void handOverToHuman() {
 void autosave() {
   if (!gGra || !gGra->saver) return;
   // A failed autosave is reported; the game goes on.
-  if (!gGra->saver->saveGame(gameText("autosave"), true))
-    vsk::presentation().showTextDialog(gameText("save_game_failed"), L"Save game", 684);
+  if (!gGra->saver->saveGame(saveText("autosave"), true))
+    vsk::presentation().showTextDialog(saveText("save_game_failed"), L"Save game", 684);
 }
 
 void checkHexOccupancy() {
@@ -328,8 +328,8 @@ void endHumanTurn() {
       if (!game->saver->savePBEMGame(game->pbemGameName)) {
         if (current) current->finishedTurn = false;
         game->setGameState(game_state::kHumanInput);
-        p.showTextDialog(vsk::format(gameText("pbem_save_failed_%s"), game->pbemGameName),
-                         gameText("pbem_turn_end_title"), 684);
+        p.showTextDialog(vsk::format(saveText("pbem_save_failed_%s"), game->pbemGameName),
+                         saveText("pbem_turn_end_title"), 684);
         return;
       }
       if (!current->isDummy()) game->saver->recordPlayedTurn(current->pbemPlayerId, game->pbemGameName);
@@ -339,14 +339,14 @@ void endHumanTurn() {
     const std::wstring missing = L"should_not_see_this";
     if (!player)
       vsk::logLine(vsk::format("WARNING: no PBEM player with ID %d", viewed->pbemPlayerId));
-    const std::wstring text = vsk::format(gameText("pbem_turn_end_message"), game->pbemGameName,
+    const std::wstring text = vsk::format(saveText("pbem_turn_end_message"), game->pbemGameName,
                                           player ? player->name : missing, player ? player->email : missing,
                                           viewed->getLocalizedName());
-    p.showTextDialog(text, gameText("pbem_turn_end_title"), 684);
+    p.showTextDialog(text, saveText("pbem_turn_end_title"), 684);
     return;
   }
 
-  if (!next) vsk::fatalError(gameText("error:_end_of_turn_from_main_thread._no_dummy_country?"));
+  if (!next) vsk::fatalError(saveText("error:_end_of_turn_from_main_thread._no_dummy_country?"));
 
   temp.beginCountryTurn(next);
   if (!next->isHumanControlled()) {

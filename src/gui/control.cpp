@@ -11,7 +11,7 @@ namespace msg = vsk::msg;
 namespace vk = vsk::vk;
 
 namespace {
-void capture(bool on) { vsk::app().setMouseCapture(on); }
+void captureMouse(bool on) { vsk::app().setMouseCapture(on); }
 }  // namespace
 
 // ---- Base -------------------------------------------------------------------
@@ -195,13 +195,13 @@ bool CDXUTButton::handleMouse(std::uint32_t m, int x, int y, std::uintptr_t, std
     case msg::LButtonDblClk:
       if (!containsPoint(x, y)) return false;
       pressed_ = true;
-      capture(true);
+      captureMouse(true);
       if (!hasFocus_ && (isButton || dialog_->keyboardInput())) CDXUTDialog::requestFocus(this);
       return true;
     case msg::LButtonUp:
       if (!pressed_) return false;
       pressed_ = false;
-      capture(false);
+      captureMouse(false);
       if (isButton && !dialog_->keyboardInput()) CDXUTDialog::clearFocus();
       if (containsPoint(x, y)) onReleaseInside();
       return true;
@@ -306,13 +306,13 @@ bool CDXUTIcon::handleMouse(std::uint32_t m, int x, int y, std::uintptr_t, std::
     case msg::LButtonDblClk:
       if (!containsPoint(x, y)) return false;
       pressed_ = true;
-      capture(true);
+      captureMouse(true);
       if (!hasFocus_) CDXUTDialog::requestFocus(this);
       return true;
     case msg::LButtonUp:
       if (!pressed_) return false;
       pressed_ = false;
-      capture(false);
+      captureMouse(false);
       if (!dialog_->keyboardInput()) CDXUTDialog::clearFocus();
       if (containsPoint(x, y)) dialog_->sendEvent(EVENT_BUTTON_CLICKED, true, this);
       return true;
@@ -375,13 +375,13 @@ bool CDXUTImage::handleMouse(std::uint32_t m, int x, int y, std::uintptr_t, std:
     case msg::LButtonDblClk:
       if (!containsPoint(x, y)) return false;
       pressed_ = true;
-      capture(true);
+      captureMouse(true);
       if (!hasFocus_) CDXUTDialog::requestFocus(this);
       return true;
     case msg::LButtonUp:
       if (!pressed_) return false;
       pressed_ = false;
-      capture(false);
+      captureMouse(false);
       if (!dialog_->keyboardInput()) CDXUTDialog::clearFocus();
       if (containsPoint(x, y)) dialog_->sendEvent(EVENT_BUTTON_CLICKED, true, this);
       return true;

@@ -19,7 +19,7 @@ namespace {
 using std::string;
 using std::to_string;
 
-const char* const kNavalKinds[11] = {"Light_carrier",    "Escort_carrier",   "Fleet_carrier",  "Small_battleship",
+const char* const kLoaderNavalKinds[11] = {"Light_carrier",    "Escort_carrier",   "Fleet_carrier",  "Small_battleship",
                                      "Battlecruiser",    "Super_battleship", "Heavy_cruiser",  "Light_cruiser",
                                      "Auxiliary_cruiser", "Coastal_submarine", "Long_range_submarine"};
 
@@ -229,7 +229,7 @@ void Loader::readAll() {
   plainInt("AirStrike/MinLandUnitBaseStrengthAfterAirStrike", 20);
   plainInt("Railroads/MaxRepairTimeAfterOwnerChange", 3);
   for (int t = 40; t <= 45; ++t) plainInt("ReduceRaiderLosses/UnitType" + to_string(t), 2);
-  for (int s = 0; s < 10; ++s) plainInt(string("ReduceRaidersLossesSubtypes/") + kNavalKinds[s], 2);
+  for (int s = 0; s < 10; ++s) plainInt(string("ReduceRaidersLossesSubtypes/") + kLoaderNavalKinds[s], 2);
   plainInt("ReduceRaiderLosses/Long_range_submarine", 2);
 
   floatList("UnitComposition/KilledPartOnStrengthDecrease",
@@ -240,8 +240,8 @@ void Loader::readAll() {
     const int hp[11] = {6, 4, 12, 4, 6, 10, 6, 3, 2, 1, 3};
     const float cost[11] = {0.6f, 0.3f, 1.5f, 0.5f, 0.75f, 0.5f, 0.5f, 1.5f, 0.4f, 0.4f, 2.0f};
     for (int s = 0; s < 11; ++s) {
-      plainInt(string("SpecialNavalUnitTypes/HP_") + kNavalKinds[s], hp[s]);
-      plainFloat(string("SpecialNavalUnitTypes/CostMod_") + kNavalKinds[s], cost[s]);
+      plainInt(string("SpecialNavalUnitTypes/HP_") + kLoaderNavalKinds[s], hp[s]);
+      plainFloat(string("SpecialNavalUnitTypes/CostMod_") + kLoaderNavalKinds[s], cost[s]);
     }
   }
 

@@ -55,11 +55,11 @@ bool validPair(int a, int b) {
   return r && a >= 1 && b >= 1 && a <= r->count() && b <= r->count();
 }
 
-void addLosses(int by, int to, float amount) {
+void addAirLosses(int by, int to, float amount) {
   if (validPair(by, to)) relations()->addLosses(by, to, amount);
 }
 
-void addCombatLosses(int by, int to, const sComposition& losses) {
+void addAirCombatLosses(int by, int to, const sComposition& losses) {
   if (validPair(by, to)) relations()->addCombatLosses(by, to, losses);
 }
 
@@ -79,7 +79,7 @@ void noteCompositionLoss(const sComposition& before, const sComposition& after, 
                          std::wstring& details) {
   sComposition loss;
   after.minus(loss, before);
-  addCombatLosses(by, to, loss);
+  addAirCombatLosses(by, to, loss);
   if (loss.isEmpty()) return;
   details += text(headingKey);
   details += formatComposition(loss, false);
@@ -141,8 +141,8 @@ void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cH
   if (airA && airA->rollAvoidAirCombatDamage()) aLoss = 0;
   int dLoss = air_rules::airCombatDefenderLoss(g, column, die);
   if (rollAvoidAirCombatDamage()) dLoss = 0;
-  addLosses(aCountry, dCountry, static_cast<float>(dLoss));
-  addLosses(dCountry, aCountry, static_cast<float>(aLoss));
+  addAirLosses(aCountry, dCountry, static_cast<float>(dLoss));
+  addAirLosses(dCountry, aCountry, static_cast<float>(aLoss));
   vsk::logLine(vsk::format("Column = %+i, D6=%i, att losses=%i, def losses=%i", column, die, aLoss, dLoss));
 
   flyText(kAppearanceAirCombat, text("air_combat"), nullptr, hx, hy, 0);
@@ -250,8 +250,8 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
 
   const int uCountry = countryId;
   const int iCountry = interceptor->countryId;
-  addLosses(uCountry, iCountry, iLoss);
-  addLosses(iCountry, uCountry, uLoss);
+  addAirLosses(uCountry, iCountry, iLoss);
+  addAirLosses(iCountry, uCountry, uLoss);
 
   result->setFlag(sCombatResultInfo::kInterceptionFought);
   result->attackerCountry = uCountry;

@@ -36,32 +36,32 @@ using land_common::rulesOf;
 namespace {
 
 constexpr const char* kAppearanceAirStrike = "air strike";
-constexpr float kTextDelayStep = 600.0f;
+constexpr float kStrikeTextDelayStep = 600.0f;
 constexpr int kReportAirStrike = 8;
 constexpr int kReportCityBombedAttacker = 12;
 constexpr int kReportCityBombedDefender = 13;
 
-int truncF(double v) { return vsk::truncateToInt(v); }
+int truncD(double v) { return vsk::truncateToInt(v); }
 
-void flyText(std::wstring_view text, int column, int row, float delay) {
+void strikeFlyText(std::wstring_view text, int column, int row, float delay) {
   air_common::flyText(kAppearanceAirStrike, text, nullptr, column, row, delay);
 }
 
-cRelations* relations() {
+cRelations* strikeRelations() {
   cWorldHost* host = worldHost();
   return host ? &host->getRelations() : nullptr;
 }
 
-bool validPair(int a, int b) {
-  const cRelations* r = relations();
+bool validStrikePair(int a, int b) {
+  const cRelations* r = strikeRelations();
   return r && a >= 1 && b >= 1 && a <= r->count() && b <= r->count();
 }
 
-void addLosses(int by, int to, float amount) {
-  if (validPair(by, to)) relations()->addLosses(by, to, amount);
+void addStrikeLosses(int by, int to, float amount) {
+  if (validStrikePair(by, to)) strikeRelations()->addLosses(by, to, amount);
 }
 
-int navyTechnology(int countryId) {
+int strikeNavyTechnology(int countryId) {
   const cCountry* c = countryById(countryId);
   return c ? c->techLevel[kTechNavy] : 0;
 }
@@ -107,7 +107,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
     supply = airA->supplyLevel;
   } else if (shipA) {
     f = shipA->maxHp > 0 ? static_cast<float>(shipA->hp) / static_cast<float>(shipA->maxHp) : 0.0f;
-    levelIndex = navyTechnology(aCountry) - 1;
+    levelIndex = strikeNavyTechnology(aCountry) - 1;
     supply = 30;
   }
   const float strengthF = 100.0f * f;
@@ -147,12 +147,12 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 
   const int minimum = air_rules::minimumStrengthAfterStrike(dRules);
   const float maxValue = getMaxStrengthValue();
-  const int p = maxValue > 0.0f ? truncF((getStrengthValue() - q) * 100.0f / maxValue) : 0;
+  const int p = maxValue > 0.0f ? truncD((getStrengthValue() - q) * 100.0f / maxValue) : 0;
   if (strength <= minimum)
     q = 0.0f;
   else if (p < minimum)
     q = maxValue * static_cast<float>(strength - minimum) / 100.0f;
-  addLosses(aCountry, dCountry, q);
+  addStrikeLosses(aCountry, dCountry, q);
   vsk::logLine(vsk::format("Obronca: D6=%i Straty=%.2f", b, static_cast<double>(q)));
 
   const int penalty = (100 - strength) / 20;
@@ -188,7 +188,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   }
   result->attackerLosses += static_cast<float>(x);
   result->attackerText += vsk::format(text("report_looses_bombardment"), static_cast<double>(x)) + L"\n";
-  addLosses(dCountry, aCountry, static_cast<float>(x));
+  addStrikeLosses(dCountry, aCountry, static_cast<float>(x));
   result->attackDetails += vsk::format(text("report_bombardment_land_unit_attacker"), attacker->getTypeName(),
                                        attacker->name, static_cast<double>(remaining), x) +
                            L"\n";
@@ -201,7 +201,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   }
   result->attackDetails += L"\n\n";
 
-  const int lost = maxValue > 0.0f ? truncF(q * 100.0f / maxValue) : 0;
+  const int lost = maxValue > 0.0f ? truncD(q * 100.0f / maxValue) : 0;
   addStrength(-lost);
   result->defenceDetails +=
       vsk::format(text("report_bombardment_land_unit"), getTypeName(), name, countryName(dCountry)) + L"\n";
@@ -213,9 +213,9 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   sComposition defenderLoss, attackerLoss;
   getComposition().minus(defenderLoss, defenderBefore);
   if (airA) airA->getComposition().minus(attackerLoss, attackerBefore);
-  if (validPair(aCountry, dCountry)) {
-    relations()->addCombatLosses(aCountry, dCountry, defenderLoss);
-    relations()->addCombatLosses(dCountry, aCountry, attackerLoss);
+  if (validStrikePair(aCountry, dCountry)) {
+    strikeRelations()->addCombatLosses(aCountry, dCountry, defenderLoss);
+    strikeRelations()->addCombatLosses(dCountry, aCountry, attackerLoss);
   }
   if (!defenderLoss.isEmpty()) result->defenceDetails += L"\nDetailed losses:\n" + formatComposition(defenderLoss, false) + L"\n";
   if (!attackerLoss.isEmpty()) result->attackDetails += L"\nDetailed losses:\n" + formatComposition(attackerLoss, false) + L"\n";
@@ -252,8 +252,8 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
   } else if (sWezelGrafuMorz* node = seaNode(seaNodeId)) {
     interceptor = node->findInterceptor(attacker->countryId);
   }
-  flyText(text("air_strike"), x, y, 0);
-  float delay = kTextDelayStep;
+  strikeFlyText(text("air_strike"), x, y, 0);
+  float delay = kStrikeTextDelayStep;
 
   auto* airU = dynamic_cast<cJednostkaLotnicza*>(attacker);
   auto* shipU = dynamic_cast<cJednostkaMorska*>(attacker);
@@ -263,8 +263,8 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
 
   if (interceptor && attacker->tryToIntercept(interceptor, result)) {
     startCombatEffect(3);
-    flyText(text("air_strike_intercepted"), x, y, delay);
-    delay += kTextDelayStep;
+    strikeFlyText(text("air_strike_intercepted"), x, y, delay);
+    delay += kStrikeTextDelayStep;
     if (result->flag(sCombatResultInfo::kAttackerDestroyed)) {
       vsk::logLine(L"Przechwycenie przy bombowaniu heksa udane, ataker zabijany");
     } else if (airU) {
@@ -277,7 +277,7 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
   }
 
   startCombatEffect(0);
-  attacker->addExperience(truncF(air_rules::experienceAirStrike(rulesOf(*attacker))));
+  attacker->addExperience(truncD(air_rules::experienceAirStrike(rulesOf(*attacker))));
   if (attacker->isVisible())
     vsk::presentation().playSound(uType == unit_type::kStrategicBomber || uType == unit_type::kCarrier
                                       ? vsk::kSoundStrategicBombardment
@@ -312,16 +312,16 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
       if (result->flag(sCombatResultInfo::kAttackerDestroyed))
         removeAttacker(L"Attacker zabity podczas nalotu na hex (jednostke na heksie)");
       if (result->flag(sCombatResultInfo::kDefenderDestroyed)) {
-        flyText(text("destroyed_!_"), x, y, delay);
+        strikeFlyText(text("destroyed_!_"), x, y, delay);
         delay *= 2.0f;
       } else if (dj) {
         if (dj->effectiveness != effBefore) {
-          flyText(vsk::format("%i%%", dj->effectiveness - effBefore), x, y, delay);
-          delay += kTextDelayStep;
+          strikeFlyText(vsk::format("%i%%", dj->effectiveness - effBefore), x, y, delay);
+          delay += kStrikeTextDelayStep;
         }
         if (dj->getStrengthValue() != valueBefore) {
-          flyText(vsk::format("%.1f", static_cast<double>(dj->getStrengthValue() - valueBefore)), x, y, delay);
-          delay += kTextDelayStep;
+          strikeFlyText(vsk::format("%.1f", static_cast<double>(dj->getStrengthValue() - valueBefore)), x, y, delay);
+          delay += kStrikeTextDelayStep;
         }
       }
     } else {
@@ -334,13 +334,13 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
         const float before = city->productionPoints;
         city->strategicBombardment(result, attacker, this);
         if (result->flag(sCombatResultInfo::kAttackerDestroyed)) {
-          flyText(text("destroyed_!_"), ux, uy, delay);
-          delay += kTextDelayStep;
+          strikeFlyText(text("destroyed_!_"), ux, uy, delay);
+          delay += kStrikeTextDelayStep;
           removeAttacker(L"Attacker zabity podczas nalotu na hex (miasto na heksie)");
         }
         if (city->productionPoints != before) {
-          flyText(vsk::format("%.1f PP", static_cast<double>(city->productionPoints - before)), x, y, delay);
-          delay += kTextDelayStep;
+          strikeFlyText(vsk::format("%.1f PP", static_cast<double>(city->productionPoints - before)), x, y, delay);
+          delay += kStrikeTextDelayStep;
         }
       } else {
         result->defenceDetails += text("report_bombardment_no_city") + L"\n";
@@ -355,12 +355,12 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
           const int before = node->sizeCurrent;
           node->bombard(result, attacker, this);
           if (node->sizeCurrent != before) {
-            flyText(vsk::format("%.1f ", static_cast<double>(node->sizeCurrent - before)) + text("port_size"), x, y,
+            strikeFlyText(vsk::format("%.1f ", static_cast<double>(node->sizeCurrent - before)) + text("port_size"), x, y,
                     delay);
-            delay += kTextDelayStep;
+            delay += kStrikeTextDelayStep;
           }
           if (result->flag(sCombatResultInfo::kAttackerDestroyed)) {
-            flyText(text("destroyed_!_"), ux, uy, delay);
+            strikeFlyText(text("destroyed_!_"), ux, uy, delay);
             removeAttacker(L"Attacker zabity podczas nalotu na hex (port na heksie)");
           }
         }
@@ -400,14 +400,14 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
     level = airU->level;
   } else if (shipU) {
     f = shipU->maxHp > 0 ? static_cast<float>(shipU->hp) / static_cast<float>(shipU->maxHp) : 0.0f;
-    level = navyTechnology(b);
+    level = strikeNavyTechnology(b);
   }
-  attacker->addExperience(truncF(air_rules::experienceStrategicBombing(bRules)));
+  attacker->addExperience(truncD(air_rules::experienceStrategicBombing(bRules)));
   const float power = static_cast<float>(air_rules::bomberModifier(bRules, level)) * (f * 100.0f) / 100.0f;
 
   const int d1 = vsk::randomInt(1, 6);
-  int loss = truncF(static_cast<float>(air_rules::strengthLostPercentage(bRules, d1)) * power / 100.0f);
-  if (productionPoints < static_cast<float>(loss)) loss = truncF(productionPoints);
+  int loss = truncD(static_cast<float>(air_rules::strengthLostPercentage(bRules, d1)) * power / 100.0f);
+  if (productionPoints < static_cast<float>(loss)) loss = truncD(productionPoints);
 
   // A city without a controller has no air cover and no artillery.
   const float n = controllerCountry ? controllerCountry->getAirSuperiorityRatio(hex->x, hex->y) : -1.0f;
@@ -462,8 +462,8 @@ void cCity::nuclearHit(sCombatResultInfo* result) {
   if (!result) return;
   const cCountry* a = countryById(result->attackerCountry);
   const cConsts& rules = a ? a->rules : air_common::globalRules();
-  int loss = truncF(static_cast<float>(air_rules::nuclearPermanentLoss(rules)) * productionPoints / 100.0f);
-  if (productionPoints < static_cast<float>(loss)) loss = truncF(productionPoints);
+  int loss = truncD(static_cast<float>(air_rules::nuclearPermanentLoss(rules)) * productionPoints / 100.0f);
+  if (productionPoints < static_cast<float>(loss)) loss = truncD(productionPoints);
   productionPoints -= static_cast<float>(loss);
   result->defenderText += vsk::format(text("report_nuclear_on_city_pp_decreased"), name, loss) + L"\n";
   if (cMap* map = currentMap(); map && map->isInside(x, y) && isPort()) {

@@ -28,17 +28,13 @@
 #include "world/map.h"
 #include "world/sea_graph.h"
 
+using land_common::answer;
 using land_common::atWar;
 using land_common::countryOf;
+using land_common::pay;
 using land_common::rulesOf;
 
 namespace {
-
-template <class... Args>
-bool answer(std::wstring* hint, bool result, const char* key, const Args&... args) {
-  if (hint) *hint = vsk::format(std::wstring_view(textBase().getText(key)), args...);
-  return result;
-}
 
 int aircraftTechnology(const cUnit& unit) {
   const cCountry* c = countryOf(unit);
@@ -48,10 +44,6 @@ int aircraftTechnology(const cUnit& unit) {
 int scaledRange(const cUnit& unit, int basic) {
   const float factor = air_rules::rangeMultiplier(rulesOf(unit), aircraftTechnology(unit));
   return vsk::truncateToInt(static_cast<double>(static_cast<float>(basic) * factor));
-}
-
-void pay(const cUnit& unit, float cost) {
-  if (cCountry* c = countryOf(unit)) c->addProductionPoints(-static_cast<double>(cost));
 }
 
 // S x P x (1 + A x L / 100) in single precision.

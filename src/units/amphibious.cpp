@@ -34,7 +34,7 @@ constexpr const char* kAppearanceAssault = "amphibious assault";
 constexpr const char* kAppearanceLanding = "amphibious landing";
 constexpr float kTextDelay = 600.0f;
 
-int delayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+int landingDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
 
 // The rules of amphibious operations, by slot.
 struct Rules {
@@ -160,9 +160,9 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     if (unit.visibility != 0 && gGra->temp.showActions) {
       unit.visibility = 0;
       vsk::presentation().centerMapOnHex(x, y, false);
-      vsk::sleepLogged(delayMs(kDelayAIMoveBefore), "jednostka_ladowa.cpp", __LINE__);
+      vsk::sleepLogged(landingDelayMs(kDelayAIMoveBefore), "jednostka_ladowa.cpp", __LINE__);
       unit.visibility = 6;
-      vsk::sleepLogged(delayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
+      vsk::sleepLogged(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
     }
     unit.hexX = unit.hexY = -1;
     visible = unit.visibility != 0;
@@ -186,7 +186,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     const float before = defender ? defender->getStrengthValue() : 0.0f;
     if (computer && visible) {
       hex->addMark(mark::kAiAction, -1);
-      vsk::sleepLogged(delayMs(kDelayAICombatBefore), "jednostka_ladowa.cpp", __LINE__);
+      vsk::sleepLogged(landingDelayMs(kDelayAICombatBefore), "jednostka_ladowa.cpp", __LINE__);
     }
     sAttackPlan plan;
     plan.defender = defender;
@@ -201,7 +201,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     // the plan, which forgets a removed unit.
     landed = amphibious::settleAssault(unit, dynamic_cast<cJednostka*>(plan.defender), result, before, target, seaSide,
                                        visible);
-    if (computer && visible) vsk::sleepLogged(delayMs(kDelayAICombatAfter), "jednostka_ladowa.cpp", __LINE__);
+    if (computer && visible) vsk::sleepLogged(landingDelayMs(kDelayAICombatAfter), "jednostka_ladowa.cpp", __LINE__);
     const float resultDelay = getDelay(kDelayHumanCombatResult);
     if (resultDelay != 0.0f && (!computer || visible)) vsk::presentation().showCombatResult(result, resultDelay);
   } else {
@@ -237,7 +237,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
   }
   if (landed) {
     settleOnHex(unit, x, y);
-    if (computer && visible) vsk::sleepLogged(delayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
+    if (computer && visible) vsk::sleepLogged(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
   }
   if (!computer && gGra) gGra->temp.deselectUnit();
   air_common::waitForTextsIfAdded();

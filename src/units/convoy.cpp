@@ -13,6 +13,7 @@
 #include "core/textbase.h"
 #include "game/gra.h"
 #include "game/reports.h"
+#include "units/air_common.h"
 #include "units/naval_rules.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -22,17 +23,17 @@
 #include "world/sea_graph.h"
 #include "world/world_host.h"
 
+using air_common::text;
+
 namespace {
 
 constexpr int kConvoyReport = 24;
 constexpr std::uint32_t kPortMarks = 0x8000 | 0x4000;
 constexpr std::uint32_t kPortMark = 0x8000;
 
-std::wstring text(const char* key) { return textBase().getText(key); }
-
 int numberOfCountries() { return gGra ? static_cast<int>(gGra->countries.size()) : countryCount(); }
 
-std::wstring displayName(const cCountry* c) { return c ? c->getLocalizedName() : std::wstring(); }
+std::wstring convoyCountryName(const cCountry* c) { return c ? c->getLocalizedName() : std::wstring(); }
 
 cCity* cityAt(int x, int y) {
   cMap* map = currentMap();
@@ -70,7 +71,7 @@ bool friendlyTo(const cCountry& country, int controller) {
   return controller >= 1 && (controller == country.id || country.isAlliedWith(controller));
 }
 
-bool atWar(int a, int b) {
+bool convoyAtWar(int a, int b) {
   if (!gGra || a < 1 || b < 1 || a > gGra->relations.count() || b > gGra->relations.count()) return false;
   return gGra->relations.isAtWar(a, b);
 }
@@ -309,7 +310,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
                       "s_is_not_controlled_by_%s.",
                       from.name, ownerName));
   // A destination without a controller is not enemy-held.
-  if (atWar(owner->id, toController))
+  if (convoyAtWar(owner->id, toController))
     return refuse(fmt("convoy_not_executed:_%s_is_controlled_by_enemy.", to.name));
   if (resources && fromController == toController)
     return refuse(fmt("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_one_"
@@ -442,7 +443,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
       cCountry* receiver = gGra->getCountry(to.getControllerId());
       if (receiver) receiver->addProductionPoints(static_cast<double>(delivered));
       result.details += fmt("convoy_arrives,_carrying_resources_worth_%.1f_production_points._%s_collects_%.1f_pp._",
-                            static_cast<double>(delivered), displayName(receiver), static_cast<double>(delivered));
+                            static_cast<double>(delivered), convoyCountryName(receiver), static_cast<double>(delivered));
     } else {
       const int level = vsk::saturateToInt(arrived * maximumSupply / stpNeeded);
       result.details += fmt("convoy_arrives,_carrying_supplies_worth_%i._%s_and_all_cities_with_land_connection_"

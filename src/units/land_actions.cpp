@@ -26,26 +26,15 @@
 #include "world/strategic_moves.h"
 
 using land_common::allied;
+using land_common::answer;
+using land_common::pay;
+using land_common::rulesOf;
 
 namespace {
-
-// Writes the translated hint (the text as a format for the arguments) when
-// there is a buffer, and passes the answer on.
-template <class... Args>
-bool answer(std::wstring* hint, bool result, const char* key, const Args&... args) {
-  if (hint) *hint = vsk::format(std::wstring_view(textBase().getText(key)), args...);
-  return result;
-}
-
-const cConsts& rulesOf(const cUnit& unit) { return land_common::rulesOf(unit); }
 
 double productionPointsOf(const cUnit& unit) {
   const cCountry* c = land_common::countryOf(unit);
   return c ? c->productionPoints : 0.0;
-}
-
-void pay(const cUnit& unit, float cost) {
-  if (cCountry* c = land_common::countryOf(unit)) c->addProductionPoints(-static_cast<double>(cost));
 }
 
 // The country's technology that limits a unit of the type: tanks for the

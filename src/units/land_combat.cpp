@@ -22,6 +22,7 @@
 #include "game/reports.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
+#include "units/air_common.h"
 #include "units/attack_plan.h"
 #include "units/combat_result.h"
 #include "units/composition.h"
@@ -36,15 +37,14 @@
 #include "world/world_host.h"
 
 namespace lcr = land_combat_rules;
+using air_common::text;
 using land_common::rulesOf;
 
 namespace {
 
-constexpr const wchar_t* kAppearance = L"land combat";
+constexpr const wchar_t* kCombatAppearance = L"land combat";
 constexpr int kDefenderEffect = 6;
 constexpr int kAttackerEffect = 5;
-
-std::wstring text(std::string_view key) { return textBase().getText(key); }
 
 template <class... A>
 std::wstring textf(std::string_view key, const A&... args) {
@@ -55,8 +55,8 @@ void log(const std::wstring& line) { vsk::logLine(line); }
 
 cFlyingTextManager* flyingTexts() { return gGra ? gGra->flyingTexts : nullptr; }
 
-void flyText(std::wstring_view shown, const cUnit* unit, int column, int row) {
-  if (cFlyingTextManager* t = flyingTexts()) t->addText(kAppearance, shown, unit, column, row, 0.0f);
+void combatFlyText(std::wstring_view shown, const cUnit* unit, int column, int row) {
+  if (cFlyingTextManager* t = flyingTexts()) t->addText(kCombatAppearance, shown, unit, column, row, 0.0f);
 }
 
 void waitIfAdded() {
@@ -85,7 +85,7 @@ void addCombatLosses(int a, int b, const sComposition& losses) {
     host->getRelations().addCombatLosses(a, b, losses);
 }
 
-const cConsts& globalRules() {
+const cConsts& combatGlobalRules() {
   if (cWorldHost* host = worldHost())
     if (const cConsts* r = host->getGlobalRules()) return *r;
   static const cConsts zeros;
@@ -306,7 +306,7 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
   } else if (column > 7) {
     overrun = true;
     log(L"Defender destroyed by overrun!");
-    flyText(text("destroyed_!_"), nullptr, d.x, d.y);
+    combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
     result.defenderLosses += defenderValue;
     result.setFlag(sCombatResultInfo::kDefenderDestroyed);
     const std::wstring line = textf("combatresult_land_battle_def_destroyed_by_overrun", ratio);
@@ -320,7 +320,7 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
   }
 
   // 10. The combat-results tables of the global rules.
-  const cConsts& crt = globalRules();
+  const cConsts& crt = combatGlobalRules();
   const float p = lcr::defenderLosses(crt, column, die1);
   float m = lcr::attackerLosses(crt, column, die2);
 
@@ -337,7 +337,7 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
       } else {
         fraction = static_cast<double>(p) * 0.25 / 100.0;
         if (0.25 - fraction < 0.1) {
-          flyText(text("destroyed_!_"), nullptr, d.x, d.y);
+          combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
           defender = nullptr;
           def->kill();
           def = nullptr;
@@ -356,7 +356,7 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
         log(text("attack_was_weaker_than_1:1,_losses_will_be_calculated_for_defender_but_won't_be_inflicted!"));
       } else {
         addLosses(attackerCountry, d.countryId, lostValue);
-        flyText(vsk::format("-%.1f", lostValue), def, d.x, d.y);
+        combatFlyText(vsk::format("-%.1f", lostValue), def, d.x, d.y);
         const float before = def->getStrengthValue();
         def->addStrength(-lostPoints);
         fall = before - def->getStrengthValue();
@@ -369,7 +369,7 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
       if (def->getStrengthValue() < 0.1f) {
         log(text("defender_destroyed!"));
         result.setFlag(sCombatResultInfo::kDefenderDestroyed);
-        flyText(text("destroyed_!_"), nullptr, d.x, d.y);
+        combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
         defender = nullptr;
         def->kill();
         def = nullptr;
@@ -406,7 +406,7 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
       retreatTo(*def, *map, nx, ny);
     } else {
       log(textf("retreat_check_passed,_but_retreat_impossible._%s_surrenders!", d.name));
-      flyText(text("surrendered_!_"), nullptr, d.x, d.y);
+      combatFlyText(text("surrendered_!_"), nullptr, d.x, d.y);
       defender = nullptr;
       def->kill();
       def = nullptr;
@@ -420,14 +420,14 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
     const sUnitCopy c = copyOf(*u);
     a += line + L"\n";
     dt += line + L"\n";
-    flyText(vsk::format("-%.1f", value), u, c.x, c.y);
+    combatFlyText(vsk::format("-%.1f", value), u, c.x, c.y);
     u->addStrength(-points);
     if (u->getStrengthValue() < 0.1f) {
       const std::wstring destroyed = textf("combatresult_land_battle_unit_destroyed", c.name);
       dt += destroyed;
       a += destroyed;
       log(text("attacker_destroyed!"));
-      flyText(text("destroyed_!_"), nullptr, c.x, c.y);
+      combatFlyText(text("destroyed_!_"), nullptr, c.x, c.y);
       killUnit(slot);
       result.setFlag(sCombatResultInfo::kAttackerDestroyed);
     }

@@ -10,6 +10,10 @@ namespace land_common {
 
 cCountry* countryOf(const cUnit& unit) { return countryById(unit.countryId); }
 
+void pay(const cUnit& unit, float cost) {
+  if (cCountry* c = countryOf(unit)) c->addProductionPoints(-static_cast<double>(cost));
+}
+
 const cConsts& rulesOf(const cUnit& unit) {
   if (const cCountry* c = countryOf(unit)) return c->rules;
   if (cWorldHost* host = worldHost())

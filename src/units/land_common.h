@@ -1,7 +1,14 @@
 #pragma once
-// Small helpers shared by the land-unit operations: the unit's country and
-// rules, and war and alliance tests that never reach the relations table
-// with a country ID it does not hold (0 is "no controller").
+// Small helpers shared by the land- and air-unit operations: the unit's
+// country and rules, war and alliance tests that never reach the relations
+// table with a country ID it does not hold (0 is "no controller"), paying for
+// an action and the hint of an answer.
+#include <string>
+#include <string_view>
+
+#include "core/format.h"
+#include "core/textbase.h"
+
 class cConsts;
 class cCountry;
 class cUnit;
@@ -16,5 +23,15 @@ bool atWar(int a, int b);
 bool allied(int a, int b);
 // A controller a unit of `own` may enter: none, its own, an enemy or an ally.
 bool mayEnterController(int own, int controller);
+// Takes the cost from the production points of the unit's country.
+void pay(const cUnit& unit, float cost);
+
+// Writes the translated hint (the text as a format for the arguments) when
+// there is a buffer, and passes the answer on.
+template <class... Args>
+bool answer(std::wstring* hint, bool result, const char* key, const Args&... args) {
+  if (hint) *hint = vsk::format(std::wstring_view(textBase().getText(key)), args...);
+  return result;
+}
 
 }  // namespace land_common

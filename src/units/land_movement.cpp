@@ -355,7 +355,7 @@ void runComputerMove(cJednostkaLadowa& unit, int x, int y) {
   waitForComputerMove();
 }
 
-int delayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+int movementDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
 
 }  // namespace
 
@@ -389,7 +389,7 @@ bool cJednostkaLadowa::moveTo(int x, int y) {
   }
   if (showsActions(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
   runComputerMove(*this, destX, destY);
-  vsk::sleepLogged(delayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
+  vsk::sleepLogged(movementDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
   return true;
 }
 
@@ -409,7 +409,7 @@ bool cJednostkaLadowa::moveToNearestFreeHex() {
   gGra->setGameState(game_state::kComputerMove);
   if (showsActions(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
   waitForComputerMove();
-  if (showsActions(*this)) vsk::sleepLogged(delayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
+  if (showsActions(*this)) vsk::sleepLogged(movementDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "game/gra.h"
 #include "game/reports.h"
 #include "platform/presentation.h"
+#include "units/air_common.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
@@ -24,8 +25,10 @@
 #include "world/map.h"
 #include "world/sea_graph.h"
 
+using air_common::text;
+
 namespace {
-const cConsts& rulesOf(int countryId) {
+const cConsts& opsRulesOf(int countryId) {
   if (const cCountry* c = countryById(countryId)) return c->rules;
   const cWorldHost* host = worldHost();
   if (const cConsts* global = host ? host->getGlobalRules() : nullptr) return *global;
@@ -50,11 +53,9 @@ int techLevel(int countryId, int track) {
   return c ? c->getTechLevel(track) : 0;
 }
 
-std::wstring text(const char* key) { return textBase().getText(key); }
-
 bool isVisibleState(int visibility) { return visibility == 5 || visibility == 6; }
 
-bool atWar(int a, int b) {
+bool opsAtWar(int a, int b) {
   const cCountry* c = countryById(a);
   return c && c->isAtWarWith(b);
 }
@@ -164,8 +165,8 @@ int cJednostkaMorska::markLandingHexes(bool mark) {
         cHex* hex = map->getHex(col, row);
         if (!hex->isLand() || hex->owner == 0 || !hex->isCoastalLand() || hex->seaNodeId != node->id) continue;
         const int holder = hex->controller != 0 ? hex->controller : hex->owner;
-        if (!atWar(holder, countryId)) continue;
-        if (hex->unit && !atWar(hex->unit->countryId, countryId)) continue;
+        if (!opsAtWar(holder, countryId)) continue;
+        if (hex->unit && !opsAtWar(hex->unit->countryId, countryId)) continue;
         ++count;
         if (mark) hex->addMark(mark::kAttack, -1);
       }
@@ -290,7 +291,7 @@ void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   result->attackerCountry = attacker->countryId;
   result->defenderCountry = countryId;
   attacker->addExperience(
-      vsk::truncateToInt(rulesOf(attacker->countryId).floatAt(naval_rules::kExperienceForAirStrike)));
+      vsk::truncateToInt(opsRulesOf(attacker->countryId).floatAt(naval_rules::kExperienceForAirStrike)));
 
   const cConsts& global = globalRules();
   addHP(-1.0f);
@@ -350,7 +351,7 @@ bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* res
   if (isVisibleState(visibility) || isVisibleState(interceptor->visibility))
     vsk::presentation().playSound(sound_effect::kAirToAirCombat);
   interceptor->addExperience(
-      vsk::truncateToInt(rulesOf(interceptor->countryId).floatAt(naval_rules::kExperienceForInterception)));
+      vsk::truncateToInt(opsRulesOf(interceptor->countryId).floatAt(naval_rules::kExperienceForInterception)));
   result->kind = sCombatResultInfo::kInterception;
   vsk::logLine(vsk::format("%s tries to intercept %s", interceptor->name, name));
 
@@ -423,7 +424,7 @@ bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* res
 
 bool cJednostkaMorska::tryLaunchSurpriseAttack(std::wstring* out) {
   if (out) *out = text("wait...");
-  const cConsts& rules = rulesOf(countryId);
+  const cConsts& rules = opsRulesOf(countryId);
   int chance = 0;
   if (type == unit_type::kCarrier)
     chance = rules.intAt(naval_rules::kSurpriseChanceCarrier);
@@ -447,7 +448,7 @@ bool cJednostkaMorska::tryLaunchSurpriseAttack(std::wstring* out) {
   std::vector<cJednostkaMorska*> enemies;
   if (gGra && fleet)
     for (cJednostkaMorska* ship : gGra->navalUnits)
-      if (ship->hp > 0 && ship->fleet && ship->fleet->seaNodeId == fleet->seaNodeId && atWar(ship->countryId, countryId))
+      if (ship->hp > 0 && ship->fleet && ship->fleet->seaNodeId == fleet->seaNodeId && opsAtWar(ship->countryId, countryId))
         enemies.push_back(ship);
   if (enemies.empty()) {
     vsk::logLine(text("no_enemy_ships_present_in_sea_zone"));

@@ -17,7 +17,7 @@
 #include "world/sea_graph.h"
 
 namespace {
-const cConsts& rulesOf(int countryId) {
+const cConsts& navalRulesOf(int countryId) {
   if (const cCountry* c = countryById(countryId)) return c->rules;
   const cWorldHost* host = worldHost();
   if (const cConsts* global = host ? host->getGlobalRules() : nullptr) return *global;
@@ -25,11 +25,11 @@ const cConsts& rulesOf(int countryId) {
   return kNone;
 }
 
-bool isNavalType(int type) { return type >= unit_type::kCarrier && type <= unit_type::kAmphibiousShip; }
+bool isNavalUnitType(int type) { return type >= unit_type::kCarrier && type <= unit_type::kAmphibiousShip; }
 
 // A per-type rule of the ship's country; 0 for a type outside 40..45.
 int typeRule(const cJednostkaMorska& ship, int (*slot)(int)) {
-  return isNavalType(ship.type) ? rulesOf(ship.countryId).intAt(slot(ship.type)) : 0;
+  return isNavalUnitType(ship.type) ? navalRulesOf(ship.countryId).intAt(slot(ship.type)) : 0;
 }
 
 bool isRaider(const cJednostkaMorska& ship) { return ship.fleet && ship.fleet->formation == cFleet::kRaiders; }
@@ -37,7 +37,7 @@ bool isRaider(const cJednostkaMorska& ship) { return ship.fleet && ship.fleet->f
 // Too long away from port for the fleet's formation.
 bool overstayedAtSea(const cJednostkaMorska& ship) {
   if (!ship.fleet) return false;
-  const cConsts& rules = rulesOf(ship.countryId);
+  const cConsts& rules = navalRulesOf(ship.countryId);
   const int limit = rules.intAt(isRaider(ship) ? naval_rules::kTurnsWithoutPenaltyRaider
                                                : naval_rules::kTurnsWithoutPenaltyRegular);
   return ship.getTurnsSinceInPort() > limit;
@@ -70,7 +70,7 @@ void cJednostkaMorska::addHP(float amount) {
 }
 
 void cJednostkaMorska::applyMinimumHealth() {
-  const float share = rulesOf(countryId).floatAt(naval_rules::kMinimumHealthPercentage);
+  const float share = navalRulesOf(countryId).floatAt(naval_rules::kMinimumHealthPercentage);
   const int minimum = vsk::truncateToInt(std::floor(static_cast<float>(maxHp) * share / 100.0f));
   if (hp < minimum) hp = std::min(minimum, std::max(maxHp, 0));
 }
@@ -103,7 +103,7 @@ int cJednostkaMorska::getZonesBeyondPortRange() const {
 
 int cJednostkaMorska::getZonesBeyondPortRange(int hopsToPort) const {
   if (!fleet) return 0;
-  const int free = rulesOf(countryId).intAt(isRaider(*this) ? naval_rules::kDistanceWithoutPenaltyRaider
+  const int free = navalRulesOf(countryId).intAt(isRaider(*this) ? naval_rules::kDistanceWithoutPenaltyRaider
                                                             : naval_rules::kDistanceWithoutPenaltyRegular);
   return std::max(0, vsk::saturateToInt(static_cast<long long>(hopsToPort) - free));
 }
@@ -113,7 +113,7 @@ int cJednostkaMorska::getSeaBattleHitChance() const {
 }
 
 int cJednostkaMorska::getSeaBattleHitChance(int hopsToPort) const {
-  const cConsts& rules = rulesOf(countryId);
+  const cConsts& rules = navalRulesOf(countryId);
   int base = 30 + 10 * getNavalTechLevel();
   if (overstayedAtSea(*this))
     base = vsk::truncateToInt(static_cast<float>(base) - rules.floatAt(naval_rules::kTimeHitChancePenalty) * 100.0f);
@@ -122,7 +122,7 @@ int cJednostkaMorska::getSeaBattleHitChance(int hopsToPort) const {
 }
 
 int cJednostkaMorska::getDetectingAbility() const {
-  const cConsts& rules = rulesOf(countryId);
+  const cConsts& rules = navalRulesOf(countryId);
   const int time = overstayedAtSea(*this)
                        ? vsk::truncateToInt(rules.floatAt(naval_rules::kTimeDetectingPenalty) * 1000.0f)
                        : 0;
@@ -141,7 +141,7 @@ int cJednostkaMorska::rollSurpriseDamage() const {
 void cJednostkaMorska::prepareForBattleTurn() {
   mayFire = true;
   movedInBattle = false;
-  if (type == unit_type::kCarrier && hp <= rulesOf(countryId).intAt(naval_rules::kCarrierMinimumStrength))
+  if (type == unit_type::kCarrier && hp <= navalRulesOf(countryId).intAt(naval_rules::kCarrierMinimumStrength))
     mayFire = false;
   if (type == unit_type::kCargoShip || type == unit_type::kAmphibiousShip) mayFire = false;
 }

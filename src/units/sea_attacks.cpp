@@ -12,9 +12,11 @@
 #include "framework/random.h"
 #include "framework/settings.h"
 #include "rules/consts.h"
+#include "units/air_common.h"
 #include "units/combat_result.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/land_common.h"
 #include "units/naval_rules.h"
 #include "units/unit.h"
 #include "world/country/commander.h"
@@ -25,34 +27,24 @@
 #include "world/sea_graph.h"
 #include "world/world_host.h"
 
+using air_common::countryName;
+using air_common::text;
+using land_common::atWar;
+
 namespace {
 
-std::wstring text(const char* key) { return textBase().getText(key); }
-
-const cConsts* rulesOf(int countryId) {
+const cConsts* attackRulesOf(int countryId) {
   const cCountry* c = countryById(countryId);
   return c ? &c->rules : nullptr;
 }
-int ruleInt(int countryId, int slot) {
-  const cConsts* r = rulesOf(countryId);
+int countryRuleInt(int countryId, int slot) {
+  const cConsts* r = attackRulesOf(countryId);
   return r && slot >= 0 ? r->intAt(slot) : 0;
 }
 float globalFloat(int slot) {
   const cWorldHost* h = worldHost();
   const cConsts* r = h ? h->getGlobalRules() : nullptr;
   return r ? r->floatAt(slot) : 0.0f;
-}
-std::wstring countryName(int countryId) {
-  const cCountry* c = countryById(countryId);
-  return c ? c->getLocalizedName() : std::wstring();
-}
-// A relations test that never reaches the table with an ID outside it.
-bool atWar(int a, int b) {
-  cWorldHost* h = worldHost();
-  if (!h) return false;
-  const cRelations& r = h->getRelations();
-  if (a < 1 || b < 1 || a > r.count() || b > r.count()) return false;
-  return r.isAtWar(a, b);
 }
 bool countryAtWarWith(int a, int b) {
   const cCountry* c = countryById(a);
@@ -105,7 +97,7 @@ cUnit* sWezelGrafuMorz::findInterceptor(int attackerCountryId) const {
   if (host && host->getNavalUnits())
     for (cJednostkaMorska* ship : *host->getNavalUnits()) {
       if (ship->type != unit_type::kCarrier || !ship->fleet || ship->fleet->seaNodeId != id) continue;
-      if (ship->hp < ruleInt(ship->countryId, naval_rules::kCarrierMinimumStrength)) continue;
+      if (ship->hp < countryRuleInt(ship->countryId, naval_rules::kCarrierMinimumStrength)) continue;
       if (!countryAtWarWith(ship->countryId, attackerCountryId)) continue;
       consider(ship, ship->hp);
     }
@@ -115,7 +107,7 @@ cUnit* sWezelGrafuMorz::findInterceptor(int attackerCountryId) const {
     for (cJednostkaLotnicza* air : *host->getAirUnits()) {
       if (air->type != unit_type::kFighter || !countryAtWarWith(air->countryId, attackerCountryId)) continue;
       if (!air->markShipStrikeHexes(id)) continue;
-      if (air->strength <= ruleInt(air->countryId, naval_rules::kFighterMaximumStrength) / 2) continue;
+      if (air->strength <= countryRuleInt(air->countryId, naval_rules::kFighterMaximumStrength) / 2) continue;
       const int shift = global ? global->supplyPerformance(naval_rules::kAirCombatSupplyRow,
                                                            std::clamp(air->supplyLevel, 0, 50))
                                : 0;
@@ -147,7 +139,7 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
   } else {
     // A port hex without a controller has no defender: its terms are 0.
     const cCountry* defender = target ? target->getControllerCountry() : nullptr;
-    const long long attack = static_cast<long long>(ruleInt(attackerCountry, naval_rules::kPortStrikeAirMultiplier)) *
+    const long long attack = static_cast<long long>(countryRuleInt(attackerCountry, naval_rules::kPortStrikeAirMultiplier)) *
                              (attackerNation ? attackerNation->getTechLevel(kTechAircraft) : 0);
     const long long defence =
         defender ? static_cast<long long>(defender->rules.intAt(naval_rules::kPortStrikeLandMultiplier)) *
@@ -165,12 +157,12 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
   }
   result->defenceDetails += description + L"\n";
   attacker->addExperience(
-      vsk::truncateToInt(static_cast<double>(rulesOf(attackerCountry)
-                                                 ? rulesOf(attackerCountry)->floatAt(naval_rules::kExperienceForAirStrike)
+      vsk::truncateToInt(static_cast<double>(attackRulesOf(attackerCountry)
+                                                 ? attackRulesOf(attackerCountry)->floatAt(naval_rules::kExperienceForAirStrike)
                                                  : 0.0f)));
 
   // Ships hit: each one hit lowers the chance of the ships examined after it.
-  const cConsts* rules = rulesOf(attackerCountry);
+  const cConsts* rules = attackRulesOf(attackerCountry);
   std::vector<cJednostkaMorska*> hit;
   int previousChance = 0;
   for (cFleet* fleet : fleetsAt(*this)) {
@@ -319,7 +311,7 @@ void cSeaGraph::attackConvoyInZone(int owner, int nodeId, sConvoyResult& convoy,
     auto skillBonus = [](const cJednostkaMorska* ship) {
       return ship && ship->commander
                  ? static_cast<long long>(ship->commander->skill) *
-                       ruleInt(ship->countryId, naval_rules::kConvoyDetectionPerSkill)
+                       countryRuleInt(ship->countryId, naval_rules::kConvoyDetectionPerSkill)
                  : 0LL;
     };
 
@@ -357,7 +349,7 @@ void cSeaGraph::attackConvoyInZone(int owner, int nodeId, sConvoyResult& convoy,
         vsk::logLine(L"TEST: Atak rajder\u0102\u0142w");
         for (const cJednostkaMorska* escort : escorts) {
           vsk::logLine(vsk::format(" Jednostka %s moze pomoc %i %i", escort->name, escort->type, escort->specialKind));
-          const int value = ruleInt(escort->countryId,
+          const int value = countryRuleInt(escort->countryId,
                                     naval_rules::raiderLossReductionSlot(escort->specialKind, escort->type));
           const int roll = vsk::randomInt(1, 100);
           vsk::logLine(vsk::format("Losowanie : %i Szansa : %i", roll, value));

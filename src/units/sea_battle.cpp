@@ -15,6 +15,7 @@
 #include "game/gra.h"
 #include "game/reports.h"
 #include "platform/presentation.h"
+#include "units/air_common.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
 #include "units/unit.h"
@@ -22,17 +23,17 @@
 #include "world/country/country.h"
 #include "world/sea_graph.h"
 
+using air_common::text;
+
 namespace {
 
 constexpr int kReportBattle = 20;
-constexpr int kReportShipLost = 34;
+constexpr int kBattleReportShipLost = 34;
 constexpr int kReportRaiders = 18;
 constexpr int kFleetDetectedLayout = 684;
 
-std::wstring text(const char* key) { return textBase().getText(key); }
-
 cCountry* countryOf(const cJednostkaMorska* ship) { return gGra ? gGra->getCountry(ship->countryId) : nullptr; }
-std::wstring countryName(int id) {
+std::wstring battleCountryName(int id) {
   const cCountry* c = gGra ? gGra->getCountry(id) : nullptr;
   return c ? c->getLocalizedName() : std::wstring();
 }
@@ -41,13 +42,13 @@ int rule(const cJednostkaMorska* ship, int slot) {
   return c ? c->rules.intAt(slot) : 0;
 }
 std::wstring label(const cJednostkaMorska* ship) {
-  return ship->name + L" (" + countryName(ship->countryId) + L")";
+  return ship->name + L" (" + battleCountryName(ship->countryId) + L")";
 }
 std::wstring nodeName(const cFleet* fleet) {
   const sWezelGrafuMorz* n = fleet ? fleet->getSeaNode() : nullptr;
   return n ? n->name : std::wstring();
 }
-void addReport(int kind, int country, const std::wstring& body, int x = -1, int y = -1) {
+void addBattleReport(int kind, int country, const std::wstring& body, int x = -1, int y = -1) {
   if (!gGra) return;
   sReport r;
   r.type = kind;
@@ -61,7 +62,7 @@ bool isHuman(const cJednostkaMorska* ship) {
   const cCountry* c = countryOf(ship);
   return c && c->isHumanControlled();
 }
-bool atWar(int a, int b) {
+bool battleAtWar(int a, int b) {
   if (!gGra || a < 1 || b < 1 || a > gGra->relations.count() || b > gGra->relations.count()) return false;
   return gGra->relations.isAtWar(a, b);
 }
@@ -146,7 +147,7 @@ void cSeaBattle::run() {
   battleLog = vsk::format("Sea battle at %s\n\n", location);
   vsk::logLine(battleLog);
   for (const tShips* side : {side1, side2})
-    for (const cJednostkaMorska* s : *side) startingHp[s->id] = {s->hp, s->name, countryName(s->countryId)};
+    for (const cJednostkaMorska* s : *side) startingHp[s->id] = {s->hp, s->name, battleCountryName(s->countryId)};
   openingStage();
 
   if (!stageRecords.empty() || regularPartCancelled) {
@@ -325,9 +326,9 @@ void cSeaBattle::openingHit(cJednostkaMorska* attacker, tShips& targets, std::si
   if (target->hp == 0) {
     line = vsk::format(text(carrier ? "seabattle_aircraft_carrier_attack_destroys" : "seabattle_submarine_attack_destroys"),
                        record.attacker, record.target);
-    addReport(kReportShipLost, target->fleet ? target->fleet->countryId : target->countryId,
+    addBattleReport(kBattleReportShipLost, target->fleet ? target->fleet->countryId : target->countryId,
               vsk::format("%s\n%s;%s\n%s;%s\n%hs", target->name, target->fleet ? target->fleet->name : std::wstring(),
-                          attacker->name, countryName(attacker->countryId), nodeName(target->fleet),
+                          attacker->name, battleCountryName(attacker->countryId), nodeName(target->fleet),
                           carrier ? "Aircraft carrier attack" : "Submarine attack"));
     targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(index));
   } else {
@@ -467,10 +468,10 @@ void cSeaBattle::fireShot() {
     } else {
       target->hp = 0;
       line = vsk::format("%s sunk", target->name);
-      addReport(kReportShipLost, target->fleet ? target->fleet->countryId : target->countryId,
+      addBattleReport(kBattleReportShipLost, target->fleet ? target->fleet->countryId : target->countryId,
                 vsk::format("%s\n%s;%s\n%s;%s\nRegular battle", target->name,
                             target->fleet ? target->fleet->name : std::wstring(), shooter->name,
-                            countryName(shooter->countryId), nodeName(target->fleet)));
+                            battleCountryName(shooter->countryId), nodeName(target->fleet)));
       if (presentation) addSeaBattleFlyingText(L"sunk", text("sunk"), textDelay, target);
     }
   }
@@ -501,12 +502,12 @@ void cSeaBattle::tryRetreat(cJednostkaMorska* ship) {
   const int chance = rule(ship, naval_rules::kRetreatChance);
   if (vsk::randomInt(1, 100) < chance) {
     battleLog += L"\n" + vsk::format("%s (%s) tried to retreat with chance %d%%: success", ship->name,
-                                     countryName(ship->countryId), chance);
+                                     battleCountryName(ship->countryId), chance);
     if (screenShown()) vsk::presentation().clearSeaBattleGridCell(ship->hexX, ship->hexY);
     for (tShips* side : {side1, side2}) std::erase(*side, ship);
     startingHp.erase(ship->id);
   } else {
-    battleLog += L"\n" + vsk::format("%s (%s) tried to retreat: failed", ship->name, countryName(ship->countryId));
+    battleLog += L"\n" + vsk::format("%s (%s) tried to retreat: failed", ship->name, battleCountryName(ship->countryId));
   }
   ship->mayFire = false;
   ship->movedInBattle = true;
@@ -580,7 +581,7 @@ void cSeaBattle::endBattle() {
   if (!damaged1.empty() || !damaged2.empty()) report += L"\n\nDamaged ships:\n" + damaged2 + damaged1;
   side1->clear();
   side2->clear();
-  for (int country : countries) addReport(kReportBattle, country, report);
+  for (int country : countries) addBattleReport(kReportBattle, country, report);
   if (isPbem() && gGra && hasPbemRecord_) {
     sSeaBattleReport record;
     record.side1Names = pbemSide1_;
@@ -620,7 +621,7 @@ int cSeaBattleGenerator::detectingAbility(const cJednostkaMorska* ship) {
 void cSeaBattleGenerator::fight(const std::wstring& announcement) {
   message = announcement;
   vsk::logLine(message);
-  for (int id = 1; id <= static_cast<int>(gGra->countries.size()); ++id) addReport(kReportBattle, id, message);
+  for (int id = 1; id <= static_cast<int>(gGra->countries.size()); ++id) addBattleReport(kReportBattle, id, message);
   cSeaBattle battle(side1, side2, &message);
   battle.run();
   indexStale_ = true;  // ships may have sunk
@@ -639,7 +640,7 @@ void cSeaBattleGenerator::run() {
     if (!candidate || !ship->tryLaunchSurpriseAttack(&message)) continue;
     const sWezelGrafuMorz* node = ship->fleet->getSeaNode();
     const std::wstring body = L"Raiders activity - " + (node ? node->name : std::wstring()) + L"\n\n" + message;
-    addReport(kReportRaiders, ship->countryId, body, node ? node->playerUnitX : -1, node ? node->playerUnitY : -1);
+    addBattleReport(kReportRaiders, ship->countryId, body, node ? node->playerUnitX : -1, node ? node->playerUnitY : -1);
     const cCountry* owner = countryOf(ship);
     const int current = gGra->getCurrentCountryId();
     const bool human = owner && owner->isHumanControlled();
@@ -671,7 +672,7 @@ void cSeaBattleGenerator::run() {
   };
   // Side 2 never holds two countries at war with each other.
   auto joinsSide2 = [&](const cJednostkaMorska* s) {
-    return std::none_of(side2.begin(), side2.end(), [&](const cJednostkaMorska* o) { return atWar(s->countryId, o->countryId); });
+    return std::none_of(side2.begin(), side2.end(), [&](const cJednostkaMorska* o) { return battleAtWar(s->countryId, o->countryId); });
   };
   static const char* const kMet[3] = {"allied_fleets_have_met_enemy_formations_in_%s",
                                       "axis_fleets_have_met_enemy_formations_in_%s",
@@ -704,7 +705,7 @@ void cSeaBattleGenerator::run() {
           chance += detectingAbility(u);
           if (rollEngagement(u)) side1.push_back(u);
         }
-        if (found(u, zone) && atWar(u->fleet->countryId, leader) && joinsSide2(u) && rollEngagement(u))
+        if (found(u, zone) && battleAtWar(u->fleet->countryId, leader) && joinsSide2(u) && rollEngagement(u))
           side2.push_back(u);
       }
       if (side1.empty() || side2.empty()) continue;
@@ -729,7 +730,7 @@ void cSeaBattleGenerator::run() {
           chance += detectingAbility(u);
           if (rollEngagement(u)) side1.push_back(u);
         }
-        if (found(u, zone) && atWar(u->countryId, neutral->id) && joinsSide2(u) && rollEngagement(u))
+        if (found(u, zone) && battleAtWar(u->countryId, neutral->id) && joinsSide2(u) && rollEngagement(u))
           side2.push_back(u);
       }
       if (side1.empty() || side2.empty()) continue;
@@ -751,7 +752,7 @@ void cSeaBattleGenerator::run() {
       for (cJednostkaMorska* u : ships()) {
         const cCountry* c = countryOf(u);
         if (c && c->isMemberOfAlliance(a) && searches(u, zone)) total += detectingAbility(u);
-        if (isRaider(u, zone) && atWar(u->countryId, leader)) raiders.push_back(u);
+        if (isRaider(u, zone) && battleAtWar(u->countryId, leader)) raiders.push_back(u);
       }
       if (raiders.empty()) continue;
       const long long k = total / static_cast<long long>(raiders.size());
@@ -776,7 +777,7 @@ void cSeaBattleGenerator::run() {
       long long total = 0;
       for (cJednostkaMorska* u : ships()) {
         if (u->countryId == neutral->id && searches(u, zone)) total += detectingAbility(u);
-        if (isRaider(u, zone) && atWar(u->countryId, neutral->id)) raiders.push_back(u);
+        if (isRaider(u, zone) && battleAtWar(u->countryId, neutral->id)) raiders.push_back(u);
       }
       if (raiders.empty()) continue;
       const long long k = total / static_cast<long long>(raiders.size());
@@ -791,7 +792,7 @@ void cSeaBattleGenerator::run() {
         side1.clear();
         const int raiderCountry = r->countryId;
         for (cJednostkaMorska* u : ships())
-          if (u->countryId == neutral->id && searches(u, zone) && atWar(u->countryId, raiderCountry) &&
+          if (u->countryId == neutral->id && searches(u, zone) && battleAtWar(u->countryId, raiderCountry) &&
               rollEngagement(u))
             side1.push_back(u);
         if (side1.empty()) continue;

@@ -23,7 +23,7 @@ constexpr int kReportAttacker = 14;
 constexpr int kReportDefender = 15;
 constexpr const wchar_t* kAppearance = L"shore bombardment";
 
-std::wstring displayName(int countryId) {
+std::wstring countryDisplayName(int countryId) {
   const cCountry* c = countryById(countryId);
   return c ? c->getLocalizedName() : std::wstring();
 }
@@ -105,7 +105,7 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
     attacker.country = fleet->countryId;
     attacker.column = x;
     attacker.row = y;
-    attacker.text = head + vsk::format("Attacked unit %s (%s) from sea with %s\n\n", unitName, displayName(unitCountry),
+    attacker.text = head + vsk::format("Attacked unit %s (%s) from sea with %s\n\n", unitName, countryDisplayName(unitCountry),
                                        fleet->name) + tail;
     gGra->getReports().addReport(attacker);
     sReport defender;
@@ -114,7 +114,7 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
     defender.column = x;
     defender.row = y;
     defender.text = head + vsk::format("Unit %s was attacked from sea by %s (%s)\n\n", unitName, fleet->name,
-                                       displayName(fleet->countryId)) + tail;
+                                       countryDisplayName(fleet->countryId)) + tail;
     gGra->getReports().addReport(defender);
   }
   if (destroyed) kill();

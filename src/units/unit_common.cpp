@@ -26,13 +26,13 @@ namespace {
 constexpr int kSoundStrategicDeployLand = 24;
 
 // The rules of the unit's country; the game's rules for a unit without one.
-const cConsts* rulesOf(const cUnit& unit) {
+const cConsts* rulesPtrOf(const cUnit& unit) {
   if (const cCountry* c = unit.getCountry()) return &c->rules;
   return gGra ? &gGra->rules : nullptr;
 }
 
 int ruleInt(const cUnit& unit, int slot) {
-  const cConsts* r = rulesOf(unit);
+  const cConsts* r = rulesPtrOf(unit);
   return r && slot >= 0 ? r->intAt(slot) : 0;
 }
 
@@ -149,7 +149,7 @@ void cJednostka::updateEffectiveness() {
 
 sComposition cJednostka::getFullComposition() const {
   sComposition out;
-  const cConsts* r = rulesOf(*this);
+  const cConsts* r = rulesPtrOf(*this);
   if (!r || kind == kUnitKindNaval || type == unit_type::kMulberry) return out;
   int* counts[5] = {&out.soldiers, &out.tanks, &out.artillery, &out.armouredVehicles, &out.planes};
   for (int i = 0; i < 5; ++i) {

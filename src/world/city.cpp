@@ -20,7 +20,7 @@
 namespace {
 
 // The text of a key in the text base.
-std::wstring textOf(const char* key) { return textBase().getText(key); }
+std::wstring cityText(const char* key) { return textBase().getText(key); }
 
 bool isAtWar(int a, int b) {
   cWorldHost* host = worldHost();
@@ -58,7 +58,7 @@ std::wstring cCity::getTypeText() const {
   static const char* const keys[] = {"city_type_regular_supply", "city_type_regular", "city_type_port_supply",
                                      "city_type_port", "city_type_resources"};
   const char* key = type >= 0 && type <= 4 ? keys[type] : "error:_city_of_unknown_type!";
-  return textOf(key);
+  return cityText(key);
 }
 
 void cCity::findDeployHex(const cCountry& country, int& column, int& row) const {

@@ -17,7 +17,7 @@
 namespace {
 
 // The text of a key in the text base.
-std::wstring textOf(const char* key) { return textBase().getText(key); }
+std::wstring graphText(const char* key) { return textBase().getText(key); }
 
 // A city whose controller is the country or one of its allies.
 bool isHeldByFriend(const cCity& city, int country) {
@@ -81,7 +81,7 @@ int cCityGraph::nodeOf(const cCity* city) const {
 void cCityGraph::loadCitiesDiagram(const std::wstring& pathPattern) {
   cMap* map = currentMap();
   if (!map) {
-    const std::wstring text = textOf("error_while_reading_cities_diagram._cannot_retrieve_map_pointer._end.");
+    const std::wstring text = graphText("error_while_reading_cities_diagram._cannot_retrieve_map_pointer._end.");
     vsk::fatalError(text, 1);
   }
   readCitiesDiagramFile(vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathPattern, L"cities_diagram.csv"))),
@@ -115,11 +115,11 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
     const cCity* city2 = city1 ? cityAt(map, v[2], v[3]) : nullptr;
     if (!city1 || !city2) {
       vsk::fatalError(
-          vsk::format(textOf("critical_error_at_line_%i._no_city_at_given_coordinates"), lines.lineNumber()), 1);
+          vsk::format(graphText("critical_error_at_line_%i._no_city_at_given_coordinates"), lines.lineNumber()), 1);
     }
     const int target = nodeOf(city2);
     if (target < 0) {
-      vsk::fatalError(vsk::format(textOf("critical_error._cannot_find_node_index_for_city_%s_(line_%i)"),
+      vsk::fatalError(vsk::format(graphText("critical_error._cannot_find_node_index_for_city_%s_(line_%i)"),
                                   city2->getName(), lines.lineNumber()),
                       1);
     }

@@ -32,7 +32,7 @@ constexpr int kSlotSiegeMaxOdds = 1199;
 // The smallest defence a siege divides by.
 constexpr float kMinimumDefence = 0.01f;
 
-std::wstring textOf(const char* key) { return textBase().getText(key); }
+std::wstring siegeText(const char* key) { return textBase().getText(key); }
 
 int commanderSkill(const cUnit* unit) { return unit && unit->commander ? unit->commander->skill : 0; }
 
@@ -163,19 +163,19 @@ void cCity::resolveSiege(std::wstring& report) {
 
   const float chance = air + base + commanderTerm / 100 + odds + supplyTerm / 100;
   const std::wstring defenderName = defender->name;
-  report = vsk::format(textOf("siege_report"), defenderName, base * 100, odds * 100, supplyTerm, commanderTerm,
+  report = vsk::format(siegeText("siege_report"), defenderName, base * 100, odds * 100, supplyTerm, commanderTerm,
                        air * 100, chance * 100);
 
   const int roll = vsk::randomInt(1, 1000);
   if (chance * 1000 > static_cast<float>(roll)) {
     if (defender->level > 1) {
       defender->addLevel(-1);
-      report += vsk::format(textOf("check_succeeded,_%s_loses_1_level"), defenderName);
+      report += vsk::format(siegeText("check_succeeded,_%s_loses_1_level"), defenderName);
     } else {
-      report += vsk::format(textOf("check_succeeded,_%s_surrenders!"), defenderName);
+      report += vsk::format(siegeText("check_succeeded,_%s_surrenders!"), defenderName);
       defender->kill();
     }
   } else {
-    report += textOf("check_failed,_siege_continues...");
+    report += siegeText("check_failed,_siege_continues...");
   }
 }

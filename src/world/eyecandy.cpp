@@ -16,7 +16,7 @@ namespace {
 constexpr const wchar_t* kBadNumber = L"bad lexical cast: source type value could not be interpreted as target";
 
 // The ';'-separated fields of a line; a run of ';' counts as one separator.
-std::vector<std::string> splitFields(std::string_view line) {
+std::vector<std::string> splitDecorFields(std::string_view line) {
   std::vector<std::string> out;
   std::string field;
   for (char c : line) {
@@ -63,7 +63,7 @@ bool cMap::loadEyecandies(std::wstring_view folder, const wchar_t* skin) {
       if (end == bytes.size()) break;
       continue;
     }
-    const std::vector<std::string> f = splitFields(line);
+    const std::vector<std::string> f = splitDecorFields(line);
     if (f.size() < 9) {
       // Lines with fewer than nine numbers name no complete decoration.
       vsk::logLine(vsk::format(L"WARNING incorrect entry in %s/eyecandies.csv:\n%s", folder, vsk::fromUtf8(line)));

@@ -90,7 +90,7 @@ sHexCoord cMap::getFrontNodeCoords(int x, int y, int direction) const {
 
 namespace {
 
-bool atWar(int a, int b) {
+bool frontAtWar(int a, int b) {
   cWorldHost* host = worldHost();
   if (!host) return false;
   const int n = host->getRelations().count();
@@ -101,7 +101,7 @@ bool atWar(int a, int b) {
 // without a controller is none of these.
 bool isOwnAlliedOrEnemy(const cCountry& country, int controller) {
   if (controller == 0) return false;
-  return controller == country.id || country.isAlliedWith(controller) || atWar(controller, country.id);
+  return controller == country.id || country.isAlliedWith(controller) || frontAtWar(controller, country.id);
 }
 
 // The outward walk from a start hex: every hex taken is handed to `visit`
@@ -158,7 +158,7 @@ bool cMap::findWeakestEnemyNear(const cCountry& country, int column, int row, in
   walkOutwards(*this, column, row, range, [&](sHexCoord p) {
     const cHex* h = getHex(p.x, p.y);
     if (!h->isLand() || !h->unit || !isOwnAlliedOrEnemy(country, h->controller)) return false;
-    if (!atWar(h->unit->countryId, country.id)) return false;
+    if (!frontAtWar(h->unit->countryId, country.id)) return false;
     auto* unit = dynamic_cast<cJednostka*>(h->unit);
     if (!unit) return false;
     const float value = unit->getEffectiveStrengthValue();

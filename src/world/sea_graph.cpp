@@ -41,7 +41,7 @@ int controllerAt(const cMap* map, int column, int row) {
   return h ? h->controller : 0;
 }
 
-bool isAtWar(int a, int b) {
+bool seaGraphAtWar(int a, int b) {
   cWorldHost* host = worldHost();
   return host && host->getRelations().isAtWar(a, b);
 }
@@ -87,7 +87,7 @@ void sWezelGrafuMorz::collectFleets(std::vector<cFleet*>& out) const {
 
 bool sWezelGrafuMorz::hasCountryAtWarWith(int country) const {
   for (int owner : convoyOwnersLastImpulse)
-    if (isAtWar(country, owner)) return true;
+    if (seaGraphAtWar(country, owner)) return true;
   return false;
 }
 
@@ -357,7 +357,7 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
       if (next.isPort()) {
         const cHex* port = map_ ? map_->getHex(next.mainX, next.mainY) : nullptr;
         if (!port) continue;
-        if (friendlyPortsOnly ? !port->isControlledByFriendOf(country) : isAtWar(country, port->controller)) continue;
+        if (friendlyPortsOnly ? !port->isControlledByFriendOf(country) : seaGraphAtWar(country, port->controller)) continue;
       } else if (!next.isSeaZone()) {
         continue;
       }

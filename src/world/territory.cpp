@@ -23,14 +23,14 @@ constexpr int kSlotMulberrySupplyRange = 1208;  // Mulberry/SupplyGeneratedByMul
 constexpr int kSlotRailRepairChance = 1617;     // Railroads/RepairChanceForWeather[1..3]
 
 // An ID of an existing country of the relations table.
-bool isCountryId(const cWorldHost& host, int id) {
+bool isTerritoryCountryId(const cWorldHost& host, int id) {
   return id >= 1 && id <= const_cast<cWorldHost&>(host).getRelations().count();
 }
 
 // The war test for two IDs; an ID without a country (a hex without a
 // controller) is at war with nobody.
 bool atWar(cWorldHost& host, int a, int b) {
-  return isCountryId(host, a) && isCountryId(host, b) && host.getRelations().isAtWar(a, b);
+  return isTerritoryCountryId(host, a) && isTerritoryCountryId(host, b) && host.getRelations().isAtWar(a, b);
 }
 
 bool isAllied(int countryId, int otherId) {
@@ -119,7 +119,7 @@ void cMap::returnOccupiedHexes(int countryId) {
 
 void cMap::transferCountryHexes(int fromId, int toId) {
   cWorldHost* host = worldHost();
-  if (!host || !isCountryId(*host, fromId) || !isCountryId(*host, toId)) {
+  if (!host || !isTerritoryCountryId(*host, fromId) || !isTerritoryCountryId(*host, toId)) {
     vsk::logLine(vsk::format("ERROR: territory transfer from country %i to country %i: no such country, ignored",
                              fromId, toId));
     return;
@@ -140,7 +140,7 @@ namespace {
 void changeStripe(cMap& map, int column, int row, int count, int countryId, bool originalOwnerToo) {
   cWorldHost* host = worldHost();
   const bool valid = column >= 0 && column < map.width && row >= 0 && row < map.height && count > 0 &&
-                     count <= map.height - row && host && isCountryId(*host, countryId);
+                     count <= map.height - row && host && isTerritoryCountryId(*host, countryId);
   if (!valid) {
     vsk::logLine(vsk::format(
         textOf("error:_hexstripe.changecontrollerandowner(%i_%i_%i_%i)_incorrect_parameter(s)!_ignoring_this..."),

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kScenario = "data/scenarios/Europe1939";
+const char* const kScenarioFolder = "data/scenarios/Europe1939";
 
 // Every record of the file, as the data loaders walk it; the count a record
 // returns never promises more fields than it holds.
@@ -37,7 +37,7 @@ TEST(FuzzCore, SemicolonSeparatedReader) {
   o.seed = 101;
   o.mutations = 300;
   o.refusalLogs = false;
-  const std::string cities = fuzz::readRepoFile(std::string(kScenario) + "/cities.csv");
+  const std::string cities = fuzz::readRepoFile(std::string(kScenarioFolder) + "/cities.csv");
   fuzz::run("csv", cities, o, [](const std::string& b) { return readAllRecords(b, false) && readAllRecords(b, true); });
 }
 
@@ -46,7 +46,7 @@ TEST(FuzzCore, IniFileLoadGetAndSave) {
   fuzz::Options o;
   o.seed = 102;
   o.mutations = 300;
-  const std::string valid = fuzz::readRepoFile(std::string(kScenario) + "/consts_Germany.ini");
+  const std::string valid = fuzz::readRepoFile(std::string(kScenarioFolder) + "/consts_Germany.ini");
   fuzz::run("ini", valid, o, [&](const std::string& b) {
     const std::wstring path = vsk::widePath(dir.write("test.ini", b));
     cIniFile ini;
@@ -90,8 +90,8 @@ TEST(FuzzCore, StringBase) {
 TEST(FuzzCore, RulesFiles) {
   fuzz::ScratchFolder dir;
   const std::wstring pattern = vsk::widePath(dir.path()) + L"/%s";
-  const std::string global = fuzz::readRepoFile(std::string(kScenario) + "/consts.ini");
-  const std::string germany = fuzz::readRepoFile(std::string(kScenario) + "/consts_Germany.ini");
+  const std::string global = fuzz::readRepoFile(std::string(kScenarioFolder) + "/consts.ini");
+  const std::string germany = fuzz::readRepoFile(std::string(kScenarioFolder) + "/consts_Germany.ini");
   cConsts none;
 
   fuzz::Options o;

@@ -65,7 +65,7 @@ void clearHexes(cGra& g) {
 }
 
 // What a load accepted and placed holds every invariant of the game.
-void expectConsistent(const cGra& g) {
+void expectGameConsistent(const cGra& g) {
   std::vector<std::wstring> problems;
   if (!g.checkInvariants(problems)) ADD_FAILURE() << "accepted, yet " << vsk::toUtf8(problems[0]);
 }
@@ -76,7 +76,7 @@ TEST(FuzzGame, LandUnitsFile) {
     g.loadLandUnits(p, g.landUnits);
     for (cJednostkaLadowa* u : g.landUnits) (void)u->getComposition();
     g.placeLoadedLandUnits();
-    expectConsistent(g);
+    expectGameConsistent(g);
   });
 }
 
@@ -85,7 +85,7 @@ TEST(FuzzGame, AirUnitsFile) {
     clearHexes(g);
     g.loadAirUnits(p, g.airUnits);
     g.placeLoadedAirUnits();
-    expectConsistent(g);
+    expectGameConsistent(g);
   });
 }
 
@@ -103,6 +103,7 @@ TEST(FuzzGame, NavalUnitsFile) {
     // A fleet left without ships breaks a rule across two files: the loader
     // ends there, as it does here.
     g.enforceInvariants("after reading its files");
+    expectGameConsistent(g);
   });
 }
 

@@ -167,7 +167,7 @@ TEST(FlyingTexts, TextsOfARemovedUnitStayOverItsHex) {
   EXPECT_EQ(m.getTexts()[1].text, L"hex");
 }
 
-std::filesystem::path writeFile(const char* name, const std::string& text) {
+std::filesystem::path writeAppearanceFile(const char* name, const std::string& text) {
   auto dir = std::filesystem::temp_directory_path() / "vsk_flying_texts_test";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / name, std::ios::binary) << text;
@@ -178,7 +178,7 @@ TEST(FlyingTexts, AppearancesFile) {
   LogCapture log;
   {
     cFlyingTextManager m;
-    const auto path = writeFile("good.csv",
+    const auto path = writeAppearanceFile("good.csv",
                                 "# name;left;top;width;height;life;rise;fade;face;height;weight;r;g;b;r;g;b\r\n"
                                 "\r\n"
                                 "; another comment\n"
@@ -205,7 +205,7 @@ TEST(FlyingTexts, AppearancesFile) {
   }
   {
     cFlyingTextManager m;
-    const auto path = writeFile("corrupt.csv",
+    const auto path = writeAppearanceFile("corrupt.csv",
                                 "first;0;0;1;1;100;0;0;Arial;10;0;0;0;0;0;0;0\n"
                                 "short;1;2;3\n"
                                 "never;0;0;1;1;100;0;0;Arial;10;0;0;0;0;0;0;0\n");
@@ -218,7 +218,7 @@ TEST(FlyingTexts, AppearancesFile) {
   {
     // Sizes and weights at the edge of the int range add up without wrapping.
     cFlyingTextManager m;
-    const auto path = writeFile("huge.csv",
+    const auto path = writeAppearanceFile("huge.csv",
                                 "big;2147483647;-2147483648;2147483647;-2147483648;100;0;0;Arial;10;2147483647;0;0;0;0;0;0\n"
                                 "light;0;0;1;1;100;0;0;Arial;10;-2147483648;0;0;0;0;0;0\n");
     EXPECT_TRUE(m.loadAppearancesFrom(vsk::widePath(path)));
@@ -288,7 +288,7 @@ TEST(FlyingTexts, LooksAtTheEdgeOfTheIntRangeDrawWithoutOverflow) {
   vsk::gfx::setRenderer(&gfx);
   {
     cFlyingTextManager m;
-    const auto path = writeFile("edge.csv",
+    const auto path = writeAppearanceFile("edge.csv",
                                 "edge;2147483647;-2147483648;10;10;1000;1e30;0;Arial;10;0;0;0;0;0;0;0\n"
                                 "void;0;0;10;10;nan;nan;0;Arial;10;0;0;0;0;0;0;0\n");
     ASSERT_TRUE(m.loadAppearancesFrom(vsk::widePath(path)));

@@ -40,16 +40,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& path) {
+std::string readUnitFileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string>& logged() {
+std::vector<std::string>& unitLogLines() {
   static std::vector<std::string> lines;
   return lines;
 }
-void collect(std::wstring_view line) { logged().push_back(vsk::toUtf8(line)); }
+void collectUnitLogLine(std::wstring_view line) { unitLogLines().push_back(vsk::toUtf8(line)); }
 
 int ruleInt(cConsts& rules, const std::string& key) {
   const auto ref = rules.find(key);
@@ -63,8 +63,8 @@ class ScenarioForces {
  public:
   ScenarioForces() {
     const fs::path dir = vsk::test::europe1939Folder();
-    logged().clear();
-    vsk::setLogSink(&collect);
+    unitLogLines().clear();
+    vsk::setLogSink(&collectUnitLogLine);
     {
       vsk::FatalErrorsThrow throws;
       vsk::test::loadEurope1939(game);
@@ -151,7 +151,7 @@ class ScenarioUnits : public ::testing::Test {
 ScenarioForces* ScenarioUnits::forces_ = nullptr;
 
 TEST_F(ScenarioUnits, LoadWithoutErrorsOrWarnings) {
-  for (const std::string& line : logged()) {
+  for (const std::string& line : unitLogLines()) {
     std::string upper = line;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
     EXPECT_EQ(upper.find("ERROR"), std::string::npos) << line;
@@ -404,9 +404,9 @@ TEST_F(ScenarioUnits, FilesAreWrittenBackByteForByte) {
   const std::pair<const char*, int> files[] = {
       {"land_units.csv", 4}, {"air_units.csv", 4}, {"naval_units.csv", 2}, {"unit_names.csv", 0}};
   for (const auto& [name, added] : files)
-    EXPECT_TRUE(vsk::test::withoutTrailingFields(readBytes(out / name), added) == readBytes(dir / name)) << name;
-  EXPECT_EQ(commandersCsvText(game().commanders), readBytes(dir / "commanders.csv"));
-  EXPECT_EQ(fleetsCsvText(game().fleets), readBytes(dir / "fleets.csv"));
+    EXPECT_TRUE(vsk::test::withoutTrailingFields(readUnitFileBytes(out / name), added) == readUnitFileBytes(dir / name)) << name;
+  EXPECT_EQ(commandersCsvText(game().commanders), readUnitFileBytes(dir / "commanders.csv"));
+  EXPECT_EQ(fleetsCsvText(game().fleets), readUnitFileBytes(dir / "fleets.csv"));
   fs::remove_all(out);
 }
 

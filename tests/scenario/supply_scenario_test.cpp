@@ -27,12 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path scenarioFolder() {
+fs::path supplyScenarioFolder() {
   const char* root = std::getenv("VSK_SOURCE_DIR");
   return fs::path(root ? root : VSK_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
 }
 
-std::vector<std::wstring>& logged() {
+std::vector<std::wstring>& supplyLogLines() {
   static std::vector<std::wstring> lines;
   return lines;
 }
@@ -40,7 +40,7 @@ std::vector<std::wstring>& logged() {
 class SupplyScenario : public cWorldHost {
  public:
   SupplyScenario() {
-    const fs::path dir = scenarioFolder();
+    const fs::path dir = supplyScenarioFolder();
     vsk::FatalErrorsThrow throws;
     vsk::setLogSink([](std::wstring_view) {});
     rules.load(vsk::widePath(dir) + L"/%s", nullptr, rules);
@@ -107,16 +107,16 @@ class SupplyScenario : public cWorldHost {
 TEST(SupplyScenario, EveryCityGarrisonIsSupplied) {
   SupplyScenario w;
   ASSERT_GT(w.landUnits.size(), 200u);
-  logged().clear();
+  supplyLogLines().clear();
   vsk::setLogSink([](std::wstring_view line) {
-    if (line.starts_with(L"PERFORMANCE")) logged().emplace_back(line);
+    if (line.starts_with(L"PERFORMANCE")) supplyLogLines().emplace_back(line);
   });
   w.runAll();
   std::vector<int> first;
   for (const cJednostkaLadowa* u : w.landUnits) first.push_back(u->supplyLevel);
   w.runAll();
   vsk::setLogSink(nullptr);
-  EXPECT_EQ(logged().size(), 2u) << "one PERFORMANCE line per pass";
+  EXPECT_EQ(supplyLogLines().size(), 2u) << "one PERFORMANCE line per pass";
 
   std::size_t i = 0;
   for (const cJednostkaLadowa* u : w.landUnits) {

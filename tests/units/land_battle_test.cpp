@@ -392,7 +392,7 @@ TEST(LandBattle, DrawsComeInTheirOrder) {
 }
 
 // Texts that show their key and their arguments, while the answer lives.
-vsk::test::ScopedTexts echoTexts() {
+vsk::test::ScopedTexts battleEchoTexts() {
   const std::vector<std::pair<const char*, const char*>> formats = {
       {"combatresult_land_battle_attacker", "ATT %s|%s|%.2f|%i|%i|%s;"},
       {"combatresult_land_battle_defender", "DEF %s|%.2f|%i|%i|%s|%s;"},
@@ -418,7 +418,7 @@ vsk::test::ScopedTexts echoTexts() {
 }
 
 TEST(LandBattle, TextsOfTheResultAndTheReports) {
-  const vsk::test::ScopedTexts texts = echoTexts();
+  const vsk::test::ScopedTexts texts = battleEchoTexts();
   Field f;
   f.d->name = L"Def";
   f.a->name = L"Att";

@@ -44,10 +44,10 @@ struct LogLines {
 };
 
 // Every draw of randomInt(a, b) gives the scripted value.
-class Dice : public vsk::DrawSource {
+class JobDice : public vsk::DrawSource {
  public:
-  Dice(std::vector<int> values, int sides) : values_(std::move(values)), sides_(sides) { vsk::setDrawSource(this); }
-  ~Dice() override { vsk::setDrawSource(nullptr); }
+  JobDice(std::vector<int> values, int sides) : values_(std::move(values)), sides_(sides) { vsk::setDrawSource(this); }
+  ~JobDice() override { vsk::setDrawSource(nullptr); }
   int nextDraw() override {
     if (next_ >= values_.size()) throw std::runtime_error("more dice rolled than scripted");
     return static_cast<int>((static_cast<long long>(values_[next_++] - 1) * 32768 + sides_ - 1) / sides_);
@@ -268,7 +268,7 @@ TEST_F(CountryJobsResearch, LevelUpEstimateMaximumAndNoInvestment) {
   c.techInvestment[kTechAircraft] = 1;  // at the maximum level: no roll
   c.techLevel[kTechAircraft] = 5;
   c.techInvestment[kTechSubmarines] = -4;  // a damaged save: counts as none
-  Dice dice({3, 4, 2, 1, 2}, 6);
+  JobDice dice({3, 4, 2, 1, 2}, 6);
   sReportTexts r;
   const std::wstring text = c.doMonthlyResearch(r);
   EXPECT_EQ(dice.used(), 5u);
@@ -305,7 +305,7 @@ TEST_F(CountryJobsResearch, BombsAtTheMaximumNuclearLevel) {
   c.techLevel[kTechNuclear] = 4;
   c.techInvestment[kTechNuclear] = 1;
   c.techProgress[kTechNuclear] = 19;
-  Dice dice({6}, 6);
+  JobDice dice({6}, 6);
   c.doMonthlyResearch(r);
   EXPECT_EQ(c.techLevel[kTechNuclear], 5);
   EXPECT_EQ(c.nuclearBombs, 5);

@@ -45,7 +45,7 @@ class Rolls : public vsk::DrawSource {
   std::size_t next_ = 0;
 };
 
-std::vector<std::wstring>& logged() {
+std::vector<std::wstring>& diplomacyLog() {
   static std::vector<std::wstring> lines;
   return lines;
 }
@@ -425,15 +425,15 @@ TEST(DiplomacyDeclareWar, SixCasesAndTheWarsThatFollow) {
                       {.alliance = 0, .orientation = 1}});
     w.country(5).zoneOfInfluence = 1;
     vsk::startCoreServices();  // before the sink: starting the log takes the sink back
-    logged().clear();
-    vsk::setLogSink([](std::wstring_view line) { logged().emplace_back(line); });
+    diplomacyLog().clear();
+    vsk::setLogSink([](std::wstring_view line) { diplomacyLog().emplace_back(line); });
     EXPECT_EQ(dip::declareWar(k.attacker, k.target, false), k.kase);
     vsk::setLogSink(nullptr);
     EXPECT_EQ(w.wars(), k.wars) << "case " << k.kase;
     EXPECT_EQ(w.country(k.target).alliance, k.targetAlliance) << "case " << k.kase;
     EXPECT_EQ(w.country(k.attacker).diplomaticPoints, 100) << "no payment";
     const std::wstring line = vsk::format("C%d declares war on C%d (CASE %d)", k.attacker, k.target, k.kase);
-    EXPECT_NE(std::find(logged().begin(), logged().end(), line), logged().end()) << line;
+    EXPECT_NE(std::find(diplomacyLog().begin(), diplomacyLog().end(), line), diplomacyLog().end()) << line;
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using vsk::test::WorldPicture;
 
-void setRule(cCountry& c, const char* key, float v) {
+void setCountryRule(cCountry& c, const char* key, float v) {
   auto ref = c.rules.find(key);
   ASSERT_TRUE(ref) << key;
   if (ref->type == cConsts::kFloat)
@@ -109,7 +109,7 @@ TEST(Territory, RailroadRepairCountsDownOrEndsOnARoll) {
     WorldPicture w({{}, {}}, "p2 p1=\n");
     w.war(1, 2);
     for (int k = 0; k < 3; ++k)
-      setRule(w.country(2), ("Railroads/RepairChanceForWeather[" + std::to_string(k + 1) + "]").c_str(),
+      setCountryRule(w.country(2), ("Railroads/RepairChanceForWeather[" + std::to_string(k + 1) + "]").c_str(),
               static_cast<float>(c.chance[k]));
     w.hex(1, 0).weather = c.weather;
     w.hex(1, 0).setController(2);
@@ -214,7 +214,7 @@ TEST(Territory, AUnitHoldsAndAHarbourProtectsStrictlyWithinItsRange) {
     w.addCity(0, 0);
     w.addCity(4, 0);
     w.addLandUnit(1, 2, 0, unit_type::kMulberry);
-    setRule(w.country(1), "Mulberry/SupplyGeneratedByMulberry", c.range);
+    setCountryRule(w.country(1), "Mulberry/SupplyGeneratedByMulberry", c.range);
     w.map.absorbUnsuppliedHexes();
     EXPECT_EQ(w.hex(1, 0).controller, c.protectedHex ? 1 : 2);
     EXPECT_EQ(w.hex(3, 0).controller, c.protectedHex ? 1 : 2);
