@@ -267,7 +267,7 @@ void loadMapSkin(std::wstring_view name) {
   }
   const std::wstring folder = L"data\\gfx\\[MapSkin]" + std::wstring(name);
   if (g_mapSkin.folder == folder && holds(texture_slot::kTerrain, folder + L"\\terrain.png")) {
-    if (g_hooks.reloadDecorations) g_hooks.reloadDecorations(name);
+    if (g_skinHooks.reloadDecorations) g_skinHooks.reloadDecorations(name);
     selectZoomFont(1.0f);
     return;
   }
@@ -304,8 +304,8 @@ void loadUnitSkin(std::wstring_view name) {
   }
   const std::wstring folder = L"data\\gfx\\[UnitsSkin]" + std::wstring(name);
   if (g_unitSkin.folder == folder && holds(texture_slot::kUnits, folder + L"\\units.png")) {
-    if (g_hooks.loadCountryUnitPictures) g_hooks.loadCountryUnitPictures(name);
-    if (g_hooks.loadCountryColours) g_hooks.loadCountryColours(folder);
+    if (g_skinHooks.loadCountryUnitPictures) g_skinHooks.loadCountryUnitPictures(name);
+    if (g_skinHooks.loadCountryColours) g_skinHooks.loadCountryColours(folder);
     selectZoomSprites(1.0f);
     return;
   }

@@ -20,7 +20,7 @@ struct PauseButton {
   const char* text;
   const char* hint;
 };
-constexpr PauseButton kButtons[] = {
+constexpr PauseButton kPauseButtons[] = {
     {272, "pause_resume", "pause_resume_hint"},         {273, "pause_save", "pause_save_hint"},
     {274, "pause_preferences", "pause_preferences_hint"}, {275, "pause_abort", "pause_abort_hint"},
     {276, "pause_exit", "pause_exit_hint"},
@@ -37,7 +37,7 @@ cPauseMenu::cPauseMenu() {
   const vsk::sGuiLayoutRect frame = vsk::layoutRect(270);
   dialog_.addFrame(270, frame.x, frame.y, frame.w, frame.h);
   auto& texts = textBase();
-  for (const PauseButton& b : kButtons) dialog_.addButtonAt(b.id, texts.getText(b.text), texts.getText(b.hint));
+  for (const PauseButton& b : kPauseButtons) dialog_.addButtonAt(b.id, texts.getText(b.text), texts.getText(b.hint));
   addTitle();
   if (vsk::currentDialog()) vsk::popDialogs(1);
   dialog_.setVisible(true);

@@ -131,9 +131,9 @@ TEST(Territory, RailroadRepairCountsDownOrEndsOnARoll) {
 // hex after it draws the roll meant for it.
 TEST(Territory, RailRepairOfAnUnknownWeatherDrawsAgainstTheFairChance) {
   WorldPicture w({{}, {}}, "p2 p2\n");
-  setRule(w.country(2), "Railroads/RepairChanceForWeather[1]", 30);
-  setRule(w.country(2), "Railroads/RepairChanceForWeather[2]", 5);
-  setRule(w.country(2), "Railroads/RepairChanceForWeather[3]", 0);
+  setCountryRule(w.country(2), "Railroads/RepairChanceForWeather[1]", 30);
+  setCountryRule(w.country(2), "Railroads/RepairChanceForWeather[2]", 5);
+  setCountryRule(w.country(2), "Railroads/RepairChanceForWeather[3]", 0);
   for (int x = 0; x < 2; ++x) {
     w.hex(x, 0).railroad = 0;
     w.hex(x, 0).railRepairCounter = 2;
