@@ -1,4 +1,5 @@
 // The game program's entry point. The program parses no command line.
+#include "ai/country_ai.h"
 #include "core/services.h"
 #include "framework/framework.h"
 #include "framework/music.h"
@@ -17,6 +18,7 @@ int main() {
   {
     vsk::sdl::SdlApp app;
     vsk::installGuiFrameworkHooks();
+    installComputerPlayers();
     vsk::installTextureHooks();
     vsk::installGuiGalleryIfAsked();
     vsk::sdl::SdlAudio audio;

@@ -11,18 +11,22 @@
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
-#include "game/country_ai.h"
 #include "game/gra.h"
 #include "game/worker_thread.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
 
-void cCountryAI::doTurn(cGra& /*game*/) {}
+sComputerPlayerHooks& computerPlayerHooks() {
+  static sComputerPlayerHooks hooks;
+  return hooks;
+}
 
 void createCountryAIs(cGra& game) {
   if (game.countryAIs.size() < game.countries.size()) game.countryAIs.resize(game.countries.size(), nullptr);
+  const auto create = computerPlayerHooks().create;
+  if (!create) return;
   for (std::size_t i = 0; i < game.countries.size(); ++i)
-    if (!game.countryAIs[i]) game.countryAIs[i] = new cCountryAI(game.countries[i]);
+    if (!game.countryAIs[i]) game.countryAIs[i] = create(game, game.countries[i]);
 }
 
 namespace {
@@ -34,7 +38,9 @@ void playCountry(cGra& game, cCountry& country) {
     const auto index = static_cast<std::size_t>(country.id - 1);
     if (index >= game.countryAIs.size() || !game.countryAIs[index]) createCountryAIs(game);
     if (index >= game.countryAIs.size()) vsk::fatalError(L"invalid vector<T> subscript", 1);
-    game.countryAIs[index]->doTurn(game);
+    // Without a computer player the turn ends at once.
+    if (cCountryAI* player = game.countryAIs[index]; player && computerPlayerHooks().playTurn)
+      computerPlayerHooks().playTurn(game, *player);
   } else {
     vsk::logLine(textBase().getText("dummy_country,_ending_sequence"));
   }

@@ -3,6 +3,20 @@
 // end of every impulse and the hand-over back to a human player, run by one
 // worker thread per game.
 class cGra;
+class cCountry;
+class cCountryAI;
+
+// The computer players as the game sees them. The computer-opponent library,
+// above the game, fills the table (installComputerPlayers); the game makes
+// one player per country through it, plays turns through it and deletes the
+// players at its end. Without the table no player is made and a computer
+// turn ends at once (the game's own tests run that way).
+struct sComputerPlayerHooks {
+  cCountryAI* (*create)(cGra& game, cCountry* country) = nullptr;
+  void (*playTurn)(cGra& game, cCountryAI& player) = nullptr;
+  void (*destroy)(cCountryAI* player) = nullptr;
+};
+sComputerPlayerHooks& computerPlayerHooks();
 
 // How runComputerTurns drives the game.
 struct sComputerTurnsOptions {
@@ -14,7 +28,8 @@ struct sComputerTurnsOptions {
 };
 
 // Gives every country without one its computer player, in country order
-// (the loader's job; the driver and the tools call it too).
+// (the loader's job; the driver and the tools call it too). The vector
+// always gets one element per country; without the hooks they stay null.
 void createCountryAIs(cGra& game);
 
 // The worker's loop in game state 9 as one call: plays the current country

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "ai/country_ai.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/text.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
+  installComputerPlayers();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (i + 1 >= argc) return usage();
