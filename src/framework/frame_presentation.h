@@ -24,6 +24,10 @@ class FramePresentation : public Presentation {
   void loadGameSkins(bool tutorial) override;
   void loadMinimap(std::wstring_view path) override;
   void selectZoomGraphics() override;
+  void pause(int milliseconds, const char* source) override;
+  // Until the loading screen starts it: the game's worker, through the
+  // framework's hook.
+  void startWorkerThread() override;
 };
 
 }  // namespace vsk

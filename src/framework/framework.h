@@ -67,6 +67,8 @@ struct FrameworkHooks {
   // map's zoom): the game's map answers them.
   std::function<void(std::wstring_view path)> loadMinimap;
   std::function<void()> selectZoomGraphics;
+  // presentation().startWorkerThread: the game's worker thread.
+  std::function<void()> startWorkerThread;
 };
 FrameworkHooks& frameworkHooks();
 

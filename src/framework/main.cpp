@@ -6,6 +6,7 @@
 #include "framework/sounds.h"
 #include "framework/textures.h"
 #include "framework/video.h"
+#include "game/ai_thread.h"
 #include "game/dev_start.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
@@ -19,6 +20,7 @@ int main() {
     vsk::sdl::SdlApp app;
     vsk::installGuiFrameworkHooks();
     installComputerPlayers();
+    vsk::frameworkHooks().startWorkerThread = [] { startAIThread(); };
     vsk::installTextureHooks();
     vsk::installGuiGalleryIfAsked();
     vsk::sdl::SdlAudio audio;

@@ -36,12 +36,17 @@ void createCountryAIs(cGra& game);
 // (or logs the dummy country's line), marks it finished and takes the next;
 // when none is left ends the impulse (state 3, endOfImpulse(true), state 9)
 // and begins the next one. Returns at a human-controlled country (after the
-// hand-over: state 7) or when the game is over, or as the options say.
+// hand-over: state 7) or when the game is over, or as the options say; at
+// once, without a hand-over, on the worker's stop request. A pause asked for
+// meanwhile (cTemp::pauseRequested) opens at the hand-over, or with no human
+// country at the end of the impulse, the loop holding until it is resumed.
 void runComputerTurns(cGra& game, const sComputerTurnsOptions& options = {});
 
 // Starts and stops the worker thread of the running game (gGra). The thread
 // idles while the state is not 9, running the event check when it is
-// requested, and runs runComputerTurns in state 9. stopAIThread waits for a
-// turn in progress to end; true when a thread was running.
+// requested, and runs runComputerTurns in state 9. stopAIThread raises the
+// worker's stop request (core/stop_request.h), which ends every wait of the
+// worker and the turn in progress between two steps, and joins it; 1 when
+// that took over 5000 ms (logged), else 0 (also with no thread running).
 void startAIThread();
-bool stopAIThread();
+int stopAIThread();

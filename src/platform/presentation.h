@@ -54,6 +54,8 @@ class Presentation {
   virtual bool panelExists(Panel /*panel*/) const { return false; }
   virtual bool isPanelHidden(Panel /*panel*/) const { return false; }
   virtual void setPanelHidden(Panel /*panel*/, bool /*hidden*/) {}
+  // A hidden panel forgets the control under the pointer.
+  virtual void dropHoveredControl(Panel /*panel*/) {}
   virtual void refreshPanel(Panel /*panel*/) {}
   virtual void renderPanels(float /*elapsedSeconds*/) {}
   // The info panel's computer-turn look and units-ready indicator; the
