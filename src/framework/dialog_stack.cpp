@@ -10,6 +10,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/stop_request.h"
 
 namespace vsk {
 namespace {
@@ -132,8 +133,10 @@ void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
     acquireGameLock("framework", __LINE__);
     bool found = std::find(g_stack.begin(), g_stack.end(), dialog) != g_stack.end();
     releaseGameLock("framework", __LINE__);
+    // A stopping worker leaves the dialog to the main thread.
+    if (!found || workerStopRequested()) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!found) return;
+    if (workerStopRequested()) return;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "framework/frame_presentation.h"
 
+#include <algorithm>
+
+#include "core/stop_request.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/music.h"
@@ -25,6 +28,12 @@ void FramePresentation::stopSpecificMusic() {
 bool FramePresentation::switchToPlaylist(int playlistId) {
   MusicManager* m = musicManager();
   return m && m->switchToPlaylist(playlistId);
+}
+// Short steps, so that a stopping worker leaves the pause at once.
+void FramePresentation::pause(int milliseconds, const char* source) {
+  constexpr int kStepMs = 25;
+  for (int left = milliseconds; left > 0 && !workerStopRequested(); left -= kStepMs)
+    sleepLogged(std::min(left, kStepMs), source, __LINE__);
 }
 void FramePresentation::centerMapOnHex(int column, int row, bool immediately) {
   if (frameworkHooks().centerMapOnHex) frameworkHooks().centerMapOnHex(column, row, immediately);

@@ -24,6 +24,7 @@ class FramePresentation : public Presentation {
   void loadGameSkins(bool tutorial) override;
   void loadMinimap(std::wstring_view path) override;
   void selectZoomGraphics() override;
+  void pause(int milliseconds, const char* source) override;
   // Forwarded to the menus' hooks (FrameworkHooks); without a hook the
   // headless answer stands.
   void progress(int percent) override;

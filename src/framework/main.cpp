@@ -1,12 +1,14 @@
 // The game program's entry point. The program parses no command line.
 #include <cstdlib>
 
+#include "ai/country_ai.h"
 #include "core/services.h"
 #include "framework/framework.h"
 #include "framework/music.h"
 #include "framework/sounds.h"
 #include "framework/textures.h"
 #include "framework/video.h"
+#include "game/ai_thread.h"
 #include "game/dev_start.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
@@ -28,6 +30,7 @@ int main() {
   {
     vsk::sdl::SdlApp app;
     vsk::installGuiFrameworkHooks();
+    installComputerPlayers();
     vsk::installTextureHooks();
     vsk::installGuiGalleryIfAsked();
     vsk::sdl::SdlAudio audio;

@@ -8,21 +8,26 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/stop_request.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
-#include "game/country_ai.h"
 #include "game/gra.h"
 #include "game/worker_thread.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
 
-void cCountryAI::doTurn(cGra& /*game*/) {}
+sComputerPlayerHooks& computerPlayerHooks() {
+  static sComputerPlayerHooks hooks;
+  return hooks;
+}
 
 void createCountryAIs(cGra& game) {
   if (game.countryAIs.size() < game.countries.size()) game.countryAIs.resize(game.countries.size(), nullptr);
+  const auto create = computerPlayerHooks().create;
+  if (!create) return;
   for (std::size_t i = 0; i < game.countries.size(); ++i)
-    if (!game.countryAIs[i]) game.countryAIs[i] = new cCountryAI(game.countries[i]);
+    if (!game.countryAIs[i]) game.countryAIs[i] = create(game, game.countries[i]);
 }
 
 namespace {
@@ -34,14 +39,17 @@ void playCountry(cGra& game, cCountry& country) {
     const auto index = static_cast<std::size_t>(country.id - 1);
     if (index >= game.countryAIs.size() || !game.countryAIs[index]) createCountryAIs(game);
     if (index >= game.countryAIs.size()) vsk::fatalError(L"invalid vector<T> subscript", 1);
-    game.countryAIs[index]->doTurn(game);
+    // Without a computer player the turn ends at once.
+    if (cCountryAI* player = game.countryAIs[index]; player && computerPlayerHooks().playTurn)
+      computerPlayerHooks().playTurn(game, *player);
   } else {
     vsk::logLine(textBase().getText("dummy_country,_ending_sequence"));
   }
 }
 
 // The current country is a human one (or the game is over): its view, and
-// the game goes back to the main thread.
+// the game goes back to the main thread. With no human country at all there
+// is no viewer: nothing is centred or announced.
 void handOver(cGra& game) {
   cTemp& temp = game.temp;
   auto& p = vsk::presentation();
@@ -50,25 +58,41 @@ void handOver(cGra& game) {
   temp.resetMap(true);
   cCountry* current = temp.currentCountry;
   if (current) current->recalculateUnitsVisibility();
-  temp.lastHumanCountry = current;
+  const bool human = current && current->isHumanControlled();
+  if (human) temp.lastHumanCountry = current;
   if (current && current->isDummy()) {
     game.checkEvents();
-  } else {
+  } else if (human) {
     temp.centerOnCountry(true);
-    if (current && current->isHumanControlled()) {
-      vsk::GameLockGuard lock("theads", __LINE__);
-      game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
-      p.showNewTurnBanner(current->id);
-    }
+    vsk::GameLockGuard lock("theads", __LINE__);
+    game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
+    p.showNewTurnBanner(current->id);
   }
   game.setGameState(game_state::kHumanInput);
   temp.deselectUnit();
-  vsk::GameLockGuard lock("theads", __LINE__);
-  p.leaveAIMode();
-  for (int i = 0; i < 4; ++i) {
-    if (kRestoredSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
-    p.setPanelHidden(kRestoredSidePanels[i], temp.rememberedPanelHidden[i]);
+  {
+    vsk::GameLockGuard lock("theads", __LINE__);
+    p.leaveAIMode();
+    for (int i = 0; i < 4; ++i) {
+      if (kRestoredSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
+      p.setPanelHidden(kRestoredSidePanels[i], temp.rememberedPanelHidden[i]);
+      if (temp.rememberedPanelHidden[i]) p.dropHoveredControl(kRestoredSidePanels[i]);
+    }
   }
+  // A pause asked for during the computer turns opens now, over the
+  // player's turn.
+  if (temp.pauseRequested.exchange(false)) p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
+}
+
+bool stopping() { return vsk::workerStopRequested(); }
+
+// A pause asked for while no human country is ever handed the game opens at
+// the end of the impulse; the worker holds until the player resumes.
+void holdWhilePaused(cGra& game) {
+  if (!game.temp.pauseRequested.exchange(false)) return;
+  game.pauseGame();
+  vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
+  while (game.getGameState() == game_state::kPaused && !stopping()) vsk::sleepLogged(50, "theads", __LINE__);
 }
 
 }  // namespace
@@ -78,17 +102,18 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
   vsk::logLine(L"==== STARTING AI THREAD =====");
   const auto shouldPlay = [&] {
     const cCountry* c = temp.currentCountry;
-    return !game.gameOver && c && (options.playHumanCountries || !c->isHumanControlled());
+    return !game.gameOver && c && !stopping() && (options.playHumanCountries || !c->isHumanControlled());
   };
   while (shouldPlay()) {
     cCountry* c = temp.currentCountry;
-    // The headless driver meets the dummy country as a human one: it runs
-    // the event check there as the hand-over would.
+    // The headless driver meets the dummy country as a human one: its
+    // hand-over is the event check alone, and the game goes on at once.
     if (options.playHumanCountries && c->isHumanControlled() && c->isDummy())
       game.checkEvents();
     else
       playCountry(game, *c);
-    while (game.getGameState() == game_state::kComputerMove) vsk::sleepLogged(25, "theads", __LINE__);
+    if (game.getGameState() == game_state::kComputerMove) waitForComputerMove();
+    if (stopping()) return;
     c->finishedTurn = true;
     if (cCountry* next = temp.getNextCountry(game.countries)) {
       temp.beginCountryTurn(next);
@@ -107,8 +132,13 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
       vsk::presentation().refreshDateLabel();
     }
     game.setGameState(game_state::kComputerTurn);
+    if (stopping()) return;
+    holdWhilePaused(game);
+    if (stopping()) return;
+    if (game.getGameState() != game_state::kComputerTurn) game.setGameState(game_state::kComputerTurn);
     if (options.stopAtImpulseEnd) return;
   }
+  if (stopping()) return;
   if (!options.playHumanCountries) handOver(game);
 }
 
@@ -144,17 +174,28 @@ void workerLoop() {
 void startAIThread() {
   std::lock_guard lock(g_threadMutex);
   if (g_thread.joinable()) return;
+  vsk::setWorkerStopRequested(false);
   g_run.store(true);
   g_thread = std::thread(workerLoop);
   const auto id = static_cast<int>(std::hash<std::thread::id>{}(g_thread.get_id()) & 0x7FFFFFFF);
   vsk::logLine(vsk::format("CreateThread: %s [%d]\n", "TheadAIProc", id));
 }
 
-bool stopAIThread() {
+int stopAIThread() {
   std::lock_guard lock(g_threadMutex);
-  if (!g_thread.joinable()) return false;
+  if (!g_thread.joinable()) return 0;
+  // Every wait of the worker on the main thread ends on the request, and the
+  // turn script returns between its steps: the worker leaves soon. A thread
+  // is never killed; one that takes over 5000 ms is reported.
+  vsk::setWorkerStopRequested(true);
   g_run.store(false);
-  // A turn in progress runs to its end; a thread is never killed midway.
+  const auto started = std::chrono::steady_clock::now();
   g_thread.join();
-  return true;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+  vsk::setWorkerStopRequested(false);
+  if (ms > 5000) {
+    vsk::logLine(vsk::format("The AI thread took %d ms to stop", static_cast<int>(ms)));
+    return 1;
+  }
+  return 0;
 }

@@ -3,6 +3,20 @@
 // end of every impulse and the hand-over back to a human player, run by one
 // worker thread per game.
 class cGra;
+class cCountry;
+class cCountryAI;
+
+// The computer players as the game sees them. The computer-opponent library,
+// above the game, fills the table (installComputerPlayers); the game makes
+// one player per country through it, plays turns through it and deletes the
+// players at its end. Without the table no player is made and a computer
+// turn ends at once (the game's own tests run that way).
+struct sComputerPlayerHooks {
+  cCountryAI* (*create)(cGra& game, cCountry* country) = nullptr;
+  void (*playTurn)(cGra& game, cCountryAI& player) = nullptr;
+  void (*destroy)(cCountryAI* player) = nullptr;
+};
+sComputerPlayerHooks& computerPlayerHooks();
 
 // How runComputerTurns drives the game.
 struct sComputerTurnsOptions {
@@ -14,19 +28,25 @@ struct sComputerTurnsOptions {
 };
 
 // Gives every country without one its computer player, in country order
-// (the loader's job; the driver and the tools call it too).
+// (the loader's job; the driver and the tools call it too). The vector
+// always gets one element per country; without the hooks they stay null.
 void createCountryAIs(cGra& game);
 
 // The worker's loop in game state 9 as one call: plays the current country
 // (or logs the dummy country's line), marks it finished and takes the next;
 // when none is left ends the impulse (state 3, endOfImpulse(true), state 9)
 // and begins the next one. Returns at a human-controlled country (after the
-// hand-over: state 7) or when the game is over, or as the options say.
+// hand-over: state 7) or when the game is over, or as the options say; at
+// once, without a hand-over, on the worker's stop request. A pause asked for
+// meanwhile (cTemp::pauseRequested) opens at the hand-over, or with no human
+// country at the end of the impulse, the loop holding until it is resumed.
 void runComputerTurns(cGra& game, const sComputerTurnsOptions& options = {});
 
 // Starts and stops the worker thread of the running game (gGra). The thread
 // idles while the state is not 9, running the event check when it is
-// requested, and runs runComputerTurns in state 9. stopAIThread waits for a
-// turn in progress to end; true when a thread was running.
+// requested, and runs runComputerTurns in state 9. stopAIThread raises the
+// worker's stop request (core/stop_request.h), which ends every wait of the
+// worker and the turn in progress between two steps, and joins it; 1 when
+// that took over 5000 ms (logged), else 0 (also with no thread running).
 void startAIThread();
-bool stopAIThread();
+int stopAIThread();

@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/stop_request.h"
 #include "core/text.h"
 #include "framework/settings.h"
 #include "framework/skins.h"
@@ -184,7 +185,7 @@ void cFlyingTextManager::waitForTextsIfAdded() {
 void cFlyingTextManager::waitLimited(int limitMs) {
   if (!onWorkerThread()) return;
   int waited = 0;
-  while (count_.load() > 0) {
+  while (count_.load() > 0 && !vsk::workerStopRequested()) {
     sleep_(kWaitStepMs);
     waited += kWaitStepMs;
     if (waited >= limitMs) {

@@ -124,6 +124,27 @@ void hashSaverFiles(Fnv1a& h, const cGra& game) {
   h.text(game.saver->citiesConvoyInfoText());
 }
 
+// What the save carries of the computer players: their parameters
+// ("ai_data.csv"), the land units' orders and the fleets' orders.
+void hashComputerPlayers(Fnv1a& h, const cGra& game) {
+  if (game.saver) h.text(game.saver->aiDataText());
+  for (const auto* list : {&game.landUnits, &game.landUnitsOnCargoShips, &game.landUnitsOnAmphibiousShips})
+    for (const cJednostkaLadowa* u : *list)
+      for (int v : {u->aiOrder, u->aiTargetX, u->aiTargetY, u->aiUltimateTargetX, u->aiUltimateTargetY}) h.value(v);
+  for (const cFleet* f : game.fleets)
+    for (int v : {f->aiOrder, f->aiDestinationNode, f->aiInvasionX, f->aiInvasionY}) h.value(v);
+  // The values themselves, not only their text: a value the file rounds
+  // would reload as another one.
+  for (const cCountry* c : game.countries) {
+    const sCountryAIData& d = c->aiData;
+    for (float v : {d.MinRatioToPatchFront, d.ShoreBombardmentSingleUse[0], d.ShoreBombardmentSingleUse[1],
+                    d.SeaZoneToPatrolEnemyBomberMaxValue, d.MaxPPPerUnitInInitialReinforcement,
+                    d.SafeDistanceMultiplierForAirUnitWithdraw})
+      h.value(v);
+    for (const sPurchaseChoice& p : d.NewUnitPurchaseData) h.value(p.price);
+  }
+}
+
 }  // namespace
 
 std::uint64_t gameDigest(const cGra& game) {
@@ -194,6 +215,7 @@ std::uint64_t gameDigest(const cGra& game) {
     }
   h.text(game.getReports().serialize());
   hashSaverFiles(h, game);
+  hashComputerPlayers(h, game);
   return h.result();
 }
 

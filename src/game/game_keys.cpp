@@ -300,6 +300,13 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
     case kConvoys: p.toggleDialog(940, 0); return;
     case kHotkeys: p.toggleDialog(667, 0); return;
     case kPause:
+      // While the computer plays, the pause waits for the hand-over: the
+      // worker must not lose its state mid-move.
+      if (const int s = getGameState();
+          s == game_state::kEndOfTurn || s == game_state::kComputerTurn || s == game_state::kComputerMove) {
+        temp.pauseRequested.store(true);
+        return;
+      }
       p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");  // the menu pauses the game
       return;
     case kFinishTurn:

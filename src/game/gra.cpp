@@ -9,7 +9,6 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "game/ai_thread.h"
-#include "game/country_ai.h"
 #include "game/flying_texts.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
@@ -118,7 +117,9 @@ cGra::~cGra() {
   for (cCommander* c : commanders) delete c;
   commanders.clear();
   vsk::logLine(L"Destroying AI");
-  for (cCountryAI* ai : countryAIs) delete ai;
+  if (const auto destroy = computerPlayerHooks().destroy)
+    for (cCountryAI* ai : countryAIs)
+      if (ai) destroy(ai);
   countryAIs.clear();
   vsk::logLine(L"Destroying events repository");
   vsk::logLine(L"Destroying strategic moves manager");

@@ -14,6 +14,7 @@
 #include "game/reports.h"
 #include "game/saver.h"
 #include "units/unit.h"
+#include "world/country/country.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,12 @@ std::unique_ptr<cGra> loadSimGame(const fs::path& folder, int mode, void (*insta
     u->updateEffectiveness();
   }
   createCountryAIs(*game);
+  // The computer plays every country here, but the game needs a human one
+  // (else it is over at its first impulse): the dummy country is it, and
+  // its hand-overs end at once. Moves run at once on this thread.
+  for (cCountry* c : game->countries)
+    if (c->isDummy()) c->humanControlled = true;
+  game->temp.computerMoveWaiter = runComputerMoveAtOnce;
   game->setGameState(game_state::kComputerTurn);
   return game;
 }

@@ -140,6 +140,9 @@ class cTemp {
   // The panels' hidden flags remembered by handOverToAI (hex, unit, attack,
   // diplomacy).
   bool rememberedPanelHidden[4] = {};
+  // The info panel's pause button pressed while the computer plays (states
+  // 3, 9 and 10): the worker opens the pause at its hand-over.
+  std::atomic<bool> pauseRequested{false};
 };
 
 // The hex where the last move ended (read by the move-animation tick).
@@ -153,6 +156,14 @@ void tickMoveAnimation();
 void waitForComputerMove();
 // A waiter that runs the whole move at once on the calling thread.
 void runComputerMoveAtOnce();
+// Whether the player watches what a computer unit does: the unit is seen
+// (visibility 5 or 6), the player wants computer actions shown and there is
+// a human country to watch. Only then is the map centred on it or a pause
+// taken.
+bool isShown(const cUnit& unit);
+// The same for an action against a defender: also shown when the defender
+// belongs to a human country (the player sees his own unit attacked).
+bool isShown(const cUnit& unit, const cUnit* defender);
 
 // Set by the main thread, read and cleared by the worker: run the event check.
 extern std::atomic<bool> gEventCheckRequested;

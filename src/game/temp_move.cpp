@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/stop_request.h"
 #include "core/delays.h"
 #include "core/format.h"
 #include "core/fatal.h"
 #include "core/log.h"
 #include "core/numbers.h"
+#include "core/stop_request.h"
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/settings.h"
@@ -261,6 +263,18 @@ void tickMoveAnimation() {
   advanceMove(game, state, now);
 }
 
+bool isShown(const cUnit& unit) {
+  if (!gGra || !gGra->temp.showActions || !gGra->temp.lastHumanCountry) return false;
+  return unit.visibility == 5 || unit.visibility == 6;
+}
+
+bool isShown(const cUnit& unit, const cUnit* defender) {
+  if (isShown(unit)) return true;
+  if (!gGra || !gGra->temp.showActions || !defender) return false;
+  const cCountry* owner = gGra->getCountry(defender->countryId);
+  return owner && owner->isHumanControlled();
+}
+
 void runComputerMoveAtOnce() {
   if (!gGra) return;
   cGra& game = *gGra;
@@ -273,5 +287,8 @@ void waitForComputerMove() {
     gGra->temp.computerMoveWaiter();
     return;
   }
-  while (gGra->getGameState() == game_state::kComputerMove) vsk::sleepLogged(25, "jednostka_ladowa.cpp", __LINE__);
+  // Only the end of the move (state 9, set by the animation) or the worker's
+  // stop ends the wait; a pause asked for meanwhile waits for the hand-over.
+  while (gGra->getGameState() == game_state::kComputerMove && !vsk::workerStopRequested())
+    vsk::sleepLogged(25, "jednostka_ladowa.cpp", __LINE__);
 }

@@ -37,7 +37,7 @@ void installMenuHooks() {
     t.load(L"data\\gfx\\wallpaper_pause.png", cTexture::kFromFile, 1);
   };
   // A pause asked for during a move animation waits for its end.
-  auto pendingPause = std::make_shared<bool>(false);
+  auto pendingPause = std::make_shared<std::atomic<bool>>(false);
   h.openPauseMenu = [pendingPause] { requestPauseMenu(*pendingPause); };
   h.gameFrameMoved = [pendingPause] { checkPendingPauseMenu(*pendingPause); };
   h.enterGameScreen = [] {

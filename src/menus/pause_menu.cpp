@@ -104,11 +104,11 @@ void cSettingsMenu::onKeyboard(unsigned vk, bool down, bool) {
 
 namespace vsk {
 
-bool requestPauseMenu(bool& pending) {
+bool requestPauseMenu(std::atomic<bool>& pending) {
   GameHooks* game = currentGame();
   if (!game) return false;
   const int state = game->gameState();
-  if (state == 8) {
+  if (state == 8 || !onMainThread()) {
     pending = true;
     return false;
   }
@@ -118,7 +118,7 @@ bool requestPauseMenu(bool& pending) {
   return true;
 }
 
-void checkPendingPauseMenu(bool& pending) {
+void checkPendingPauseMenu(std::atomic<bool>& pending) {
   if (!pending) return;
   GameHooks* game = currentGame();
   if (!game || game->gameState() != 8) {

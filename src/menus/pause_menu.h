@@ -1,6 +1,8 @@
 #pragma once
 // The pause menu over a running game, and the preferences screen that hosts
 // the settings dialog when the preferences are opened from the main menu.
+#include <atomic>
+
 #include "menus/menu.h"
 #include "platform/presentation.h"
 
@@ -32,9 +34,11 @@ namespace vsk {
 // The pause menu asked for by a key or the info panel: opened at once in
 // game state 7; in state 8 (a move animation) kept until the animation has
 // brought the game back to state 7; ignored in other states and without a
-// game. Returns true when the menu opened now.
-bool requestPauseMenu(bool& pending);
+// game. Asked for on the worker (a pause kept through the computer turns,
+// opened at the hand-over), it is kept for the main thread, which makes
+// every menu. Returns true when the menu opened now.
+bool requestPauseMenu(std::atomic<bool>& pending);
 // Once a game frame: opens a kept request when the state is 7 again, drops it
 // when the game left state 8 otherwise.
-void checkPendingPauseMenu(bool& pending);
+void checkPendingPauseMenu(std::atomic<bool>& pending);
 }  // namespace vsk

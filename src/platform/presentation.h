@@ -54,6 +54,8 @@ class Presentation {
   virtual bool panelExists(Panel /*panel*/) const { return false; }
   virtual bool isPanelHidden(Panel /*panel*/) const { return false; }
   virtual void setPanelHidden(Panel /*panel*/, bool /*hidden*/) {}
+  // A hidden panel forgets the control under the pointer.
+  virtual void dropHoveredControl(Panel /*panel*/) {}
   virtual void refreshPanel(Panel /*panel*/) {}
   virtual void renderPanels(float /*elapsedSeconds*/) {}
   // The info panel's computer-turn look and units-ready indicator; the
@@ -131,6 +133,10 @@ class Presentation {
   // playlist (-1 the default one), false when it has none.
   virtual void stopSpecificMusic() {}
   virtual bool switchToPlaylist(int /*playlistId*/) { return false; }
+  // A pause of the computer player's turn so that the player can follow
+  // what is shown (worker thread). Headless: none. The window sleeps in short
+  // steps and ends early on the worker's stop request; 0 ms or less: none.
+  virtual void pause(int /*milliseconds*/, const char* /*source*/) {}
   // The camera: centre the map view on a hex (at once or gliding).
   virtual void centerMapOnHex(int /*column*/, int /*row*/, bool /*immediately*/) {}
   // Redraw the minimap picture from the map.

@@ -56,7 +56,7 @@ float levelValue(const cConsts& rules, int type, int level) {
 
 int delayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
 
-bool shownToViewer(const cUnit& unit) { return unit.visibility >= 5 && gGra && gGra->temp.showActions; }
+bool shownToViewer(const cUnit& unit) { return isShown(unit); }
 
 }  // namespace
 
@@ -461,11 +461,11 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
   if (shown) {
     vsk::presentation().playSound(vsk::kSoundPlaneFlying);
     vsk::presentation().centerMapOnHex(hexX, hexY, false);
-    vsk::sleepLogged(delayMs(kDelayAIMoveBefore), "jednostka_lotnicza.cpp", __LINE__);
+    vsk::presentation().pause(delayMs(kDelayAIMoveBefore), "jednostka_lotnicza.cpp");
     clearOld();
-    vsk::sleepLogged(delayMs(kDelayAIMoveBetween), "jednostka_lotnicza.cpp", __LINE__);
+    vsk::presentation().pause(delayMs(kDelayAIMoveBetween), "jednostka_lotnicza.cpp");
     vsk::presentation().centerMapOnHex(x, y, false);
-    vsk::sleepLogged(delayMs(kDelayAIMoveBetween), "jednostka_lotnicza.cpp", __LINE__);
+    vsk::presentation().pause(delayMs(kDelayAIMoveBetween), "jednostka_lotnicza.cpp");
   } else {
     clearOld();
   }
@@ -476,7 +476,7 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
     hexY = y;
     actionPoints = 0;
   }
-  if (shown) vsk::sleepLogged(delayMs(kDelayAIMoveAfter), "jednostka_lotnicza.cpp", __LINE__);
+  if (shown) vsk::presentation().pause(delayMs(kDelayAIMoveAfter), "jednostka_lotnicza.cpp");
 }
 
 void cJednostkaLotnicza::levelUpAI() {
@@ -484,11 +484,14 @@ void cJednostkaLotnicza::levelUpAI() {
   const cCountry* country = countryOf(*this);
   vsk::logLine(vsk::format("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
                            name));
-  if (shownToViewer(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, false);
-  vsk::sleepLogged(delayMs(kDelayAIReplacementBefore), "jednostka_lotnicza.cpp", __LINE__);
+  const bool shown = shownToViewer(*this);
+  if (shown) {
+    vsk::presentation().centerMapOnHex(hexX, hexY, false);
+    vsk::presentation().pause(delayMs(kDelayAIReplacementBefore), "jednostka_lotnicza.cpp");
+  }
   level += 1;
   actionPoints = 0;
-  vsk::sleepLogged(delayMs(kDelayAIReplacementAfter), "jednostka_lotnicza.cpp", __LINE__);
+  if (shown) vsk::presentation().pause(delayMs(kDelayAIReplacementAfter), "jednostka_lotnicza.cpp");
 }
 
 cJednostkaLotnicza* cJednostkaLotnicza::findWeakestEnemyAirInRange(int airType) {

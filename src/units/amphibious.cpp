@@ -160,9 +160,9 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     if (unit.visibility != 0 && gGra->temp.showActions) {
       unit.visibility = 0;
       vsk::presentation().centerMapOnHex(x, y, false);
-      vsk::sleepLogged(landingDelayMs(kDelayAIMoveBefore), "jednostka_ladowa.cpp", __LINE__);
+      vsk::presentation().pause(landingDelayMs(kDelayAIMoveBefore), "jednostka_ladowa.cpp");
       unit.visibility = 6;
-      vsk::sleepLogged(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
+      vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
     }
     unit.hexX = unit.hexY = -1;
     visible = unit.visibility != 0;
@@ -186,7 +186,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     const float before = defender ? defender->getStrengthValue() : 0.0f;
     if (computer && visible) {
       hex->addMark(mark::kAiAction, -1);
-      vsk::sleepLogged(landingDelayMs(kDelayAICombatBefore), "jednostka_ladowa.cpp", __LINE__);
+      vsk::presentation().pause(landingDelayMs(kDelayAICombatBefore), "jednostka_ladowa.cpp");
     }
     sAttackPlan plan;
     plan.defender = defender;
@@ -201,7 +201,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     // the plan, which forgets a removed unit.
     landed = amphibious::settleAssault(unit, dynamic_cast<cJednostka*>(plan.defender), result, before, target, seaSide,
                                        visible);
-    if (computer && visible) vsk::sleepLogged(landingDelayMs(kDelayAICombatAfter), "jednostka_ladowa.cpp", __LINE__);
+    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAICombatAfter), "jednostka_ladowa.cpp");
     const float resultDelay = getDelay(kDelayHumanCombatResult);
     if (resultDelay != 0.0f && (!computer || visible)) vsk::presentation().showCombatResult(result, resultDelay);
   } else {
@@ -237,7 +237,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
   }
   if (landed) {
     settleOnHex(unit, x, y);
-    if (computer && visible) vsk::sleepLogged(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
+    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
   }
   if (!computer && gGra) gGra->temp.deselectUnit();
   air_common::waitForTextsIfAdded();

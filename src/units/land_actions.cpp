@@ -404,14 +404,18 @@ void cJednostkaLadowa::levelUpAI() {
   const cCountry* country = land_common::countryOf(*this);
   vsk::logLine(vsk::format("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
                            name));
-  if (visibility != 0 && gGra && gGra->temp.showActions) vsk::presentation().centerMapOnHex(hexX, hexY, true);
-  vsk::sleepLogged(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementBefore))), "jednostka_ladowa.cpp",
-                   __LINE__);
+  const bool shown = isShown(*this);
+  if (shown) {
+    vsk::presentation().centerMapOnHex(hexX, hexY, true);
+    vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementBefore))),
+                              "jednostka_ladowa.cpp");
+  }
   level += 1;
   strength = next;
   actionPoints = 0;
-  vsk::sleepLogged(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementAfter))), "jednostka_ladowa.cpp",
-                   __LINE__);
+  if (shown)
+    vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementAfter))),
+                              "jednostka_ladowa.cpp");
 }
 
 void cJednostkaLadowa::split(int x, int y) {

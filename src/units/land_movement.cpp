@@ -340,8 +340,6 @@ namespace {
 
 bool hexHoldsUnit(const cMap& map, int x, int y) { return map.isInside(x, y) && map.getHex(x, y)->unit; }
 
-bool showsActions(const cUnit& unit) { return unit.visibility != 0 && gGra && gGra->temp.showActions; }
-
 // Takes the unit off its hex, builds the path and hands the animation to
 // the main thread; returns when the move has ended.
 void runComputerMove(cJednostkaLadowa& unit, int x, int y) {
@@ -387,9 +385,9 @@ bool cJednostkaLadowa::moveTo(int x, int y) {
     }
     if (destX < 0) return false;
   }
-  if (showsActions(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
+  if (isShown(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
   runComputerMove(*this, destX, destY);
-  vsk::sleepLogged(movementDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
+  if (isShown(*this)) vsk::presentation().pause(movementDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
   return true;
 }
 
@@ -407,9 +405,9 @@ bool cJednostkaLadowa::moveToNearestFreeHex() {
   if (!gGra) return false;
   gGra->temp.findPath(this, x, y);
   gGra->setGameState(game_state::kComputerMove);
-  if (showsActions(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
+  if (isShown(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
   waitForComputerMove();
-  if (showsActions(*this)) vsk::sleepLogged(movementDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp", __LINE__);
+  if (isShown(*this)) vsk::presentation().pause(movementDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
+#include "core/stop_request.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
@@ -191,7 +192,8 @@ void cSeaBattle::run() {
         onScreen_ = opened;
       }
       if (opened) {
-        while (vsk::presentation().isSeaBattleScreenOpen()) vsk::sleepLogged(200, "seabattle", __LINE__);
+        while (vsk::presentation().isSeaBattleScreenOpen() && !vsk::workerStopRequested())
+          vsk::sleepLogged(200, "seabattle", __LINE__);
         onScreen_ = false;
       } else {
         // No screen to show: fought as with automatic sea battles on.

@@ -30,6 +30,12 @@ class cCity {
   std::int32_t graphNodeIndex = -1;            // node in the cities graph
   std::vector<std::int32_t> landHops;          // per graph node, -1 unreachable
   std::uint8_t searchMark = 0;
+  // The computer opponent's marks (not saved): whether the current computer
+  // turn may attack the city, the state of the front holding it (3: on no
+  // front) and the strength its operational planning has sent there.
+  bool attackAllowed = true;
+  std::int32_t frontState = 3;
+  float assignedStrength = 0;
 
   const std::wstring& getName() const { return name; }
   bool isPort() const { return type == kSupplyPort || type == kPort; }

@@ -97,6 +97,11 @@ class RecordingPresentation : public vsk::Presentation {
   }
   void togglePanelButtons() override { calls.push_back(L"panel buttons"); }
   void centerMapOnHex(int x, int y, bool now) override { calls.push_back(vsk::format("center %d,%d %d", x, y, now ? 1 : 0)); }
+  // Pauses are kept apart from the other calls (the worker records them).
+  void pause(int milliseconds, const char* /*source*/) override {
+    const std::lock_guard lock(pauseMutex);
+    pauses.push_back(milliseconds);
+  }
 
   bool has(std::wstring_view call) const {
     for (const auto& c : calls)
@@ -115,6 +120,8 @@ class RecordingPresentation : public vsk::Presentation {
   DialogSelection selection;
   bool shift = false;
   std::vector<std::wstring> calls;
+  std::mutex pauseMutex;
+  std::vector<int> pauses;
 };
 
 struct CountryInit {

@@ -16,7 +16,6 @@
 #include "core/paths.h"
 #include "core/test_files.h"
 #include "core/textbase.h"
-#include "game/country_ai.h"
 #include "game/saver.h"
 #include "game/temp.h"
 #include "game_fixture.h"
@@ -119,12 +118,9 @@ TEST(GameLoad, ScenarioSaveReloadSaveIsByteForByte) {
     EXPECT_EQ(game->airUnitIdCounter, 5);
     EXPECT_EQ(game->navalUnitIdCounter, 1);
     EXPECT_EQ(game->convoyIdCounter, 6);
-    // One computer player per country, in country order.
+    // One place per country for its computer player (the players come
+    // with the computer-opponent library, which this program does not link).
     ASSERT_EQ(game->countryAIs.size(), game->countries.size());
-    for (std::size_t i = 0; i < game->countries.size(); ++i) {
-      ASSERT_NE(game->countryAIs[i], nullptr);
-      EXPECT_EQ(game->countryAIs[i]->getCountry(), game->countries[i]);
-    }
     ASSERT_EQ(game->convoys->getConvoys(1).size(), 1u);
     const cKonwoj& convoy = *game->convoys->getConvoys(1).front();
     EXPECT_EQ(convoy.id, 5);

@@ -92,9 +92,9 @@ TEST_F(SimWorker, TheThreadPlaysInStateNineAndStops) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (game.getGameState() != game_state::kHumanInput && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(stopAIThread());
+  EXPECT_EQ(stopAIThread(), 0) << "joined at once";
   EXPECT_EQ(game.temp.currentCountry, game.getCountry(2));
-  EXPECT_FALSE(stopAIThread()) << "nothing left to stop";
+  EXPECT_EQ(stopAIThread(), 0) << "nothing left to stop";
 }
 
 // The driver reads the rules of the game's scenario below the working

@@ -315,6 +315,7 @@ TEST(AirUnitTest, RebaseByPlayerAndComputer) {
 
   // Shown to the viewer: the map follows the flight.
   w.game.temp.showActions = true;
+  w.game.temp.lastHumanCountry = &w.country(1);  // someone watches
   u->rebaseAI(1, 0);
   EXPECT_EQ(w.hex(2, 0).unit, nullptr);
   EXPECT_EQ(w.hex(1, 0).unit, u);

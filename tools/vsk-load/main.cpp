@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ai/country_ai.h"
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   sLoadRequest request;
   request.folder = std::filesystem::path(folder);
   request.mode = mode;
+  installComputerPlayers();
   cGra* game = loadGame(request, &installEvents);
 
   const cGameDate& d = game->date;

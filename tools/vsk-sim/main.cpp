@@ -1,8 +1,9 @@
 // vsk-sim: plays a scenario headless, every country by its computer player.
 //
-//   vsk-sim [--scenario <folder>] [--impulses N] [--seed S]
+//   vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S]
 //           [--reload-every K] [--save <dir>] [--differences 1]
 //
+// -v writes the game's log lines to standard error as they come.
 // Loads the scenario (default data/scenarios/Europe1939 below the working
 // folder) as a new game, seeds the random generator with S (default 0) and
 // plays N impulses (default 24). Prints one line per impulse: its number,
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "ai/country_ai.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/text.h"
@@ -30,7 +32,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vsk-sim [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
+               "usage: vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
                "[--differences 1]\n");
   return 2;
 }
@@ -44,15 +46,22 @@ bool number(const char* text, long long min, long long max, long long& out) {
   return out >= min && out <= max;
 }
 
+void quiet(std::wstring_view) {}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  vsk::startToolServices([](std::wstring_view) {});
+  bool verbose = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "-v") verbose = true;
+  vsk::startToolServices(verbose ? &vsk::stderrLogSink : &quiet);
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
+  installComputerPlayers();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "-v") continue;
     if (i + 1 >= argc) return usage();
     const char* value = argv[++i];
     long long n = 0;

@@ -1,0 +1,249 @@
+#pragma once
+// The computer player of one country. The game keeps one per country (ID k
+// at element k - 1), whether a human or the computer plays it, and the
+// worker thread asks it to play the country's turn (doTurn). It holds the
+// working lists of one turn; what must outlive a turn or a save is the
+// country's sCountryAIData. Only the line of defence and the bordering sea
+// zones are kept from one turn to the next.
+//
+// The steps of the turn script are members. Those the later pieces of the
+// computer opponent fill are declared here with the least body; the comment
+// at each group names the piece.
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "units/unit.h"
+#include "world/hex.h"
+
+class cGra;
+class cCountry;
+class cCity;
+class cCommander;
+class cFleet;
+struct sCityGraphNode;
+struct sCombatResultInfo;
+
+// One position a unit can occupy this turn (the units' move-range element).
+using sReachEntry = sReachableHex;
+
+// A front: a connected chain of own, allied and enemy cities of the cities
+// graph, with its strengths and its state (0 sound, 1 weak, 2 critical).
+struct sFront {
+  std::wstring name;  // "Front miasta %s", at most 100 characters
+  std::list<sCityGraphNode*> nodes;
+  int state = 0;
+  float ratio = 0;
+  float ownAndAlliedLandStrength = 0;
+  float ownLandStrength = 0;
+  float enemyLandStrength = 0;
+  int ownAndAlliedAirCount = 0;
+  int ownAirCount = 0;
+  int enemyAirCount = 0;
+  int ownAndAlliedAirStrength = 0;
+  int ownAirStrength = 0;
+  int enemyAirStrength = 0;
+};
+
+// A planned land attack on one enemy unit: who steps aside (departures) and
+// who attacks from which neighbour (approaches), slots by hex direction.
+struct sAIAttackPlan {
+  sAIAttackPlan();
+  // Before each target: no target, column 0, every slot's unit, column, row
+  // and auxiliary value 0 and cost 9999.
+  void reset();
+
+  cUnit* target = nullptr;
+  sReachEntry departures[6];
+  sReachEntry approaches[6];
+  int column = 0;  // combat-results column 1..7; 0 before computation
+  bool hasAttacker = false;
+  int cost = 0;
+  int goodAirStrikes = 0;
+  std::list<cUnit*> supporters;
+  std::list<cUnit*> interceptors;
+  int countryId = 0;
+};
+
+// Stable-sort predicates of the unit lists: whether a goes before b.
+bool greaterEffectiveStrength(const cUnit* a, const cUnit* b);
+bool greaterStrengthPlusLevel(const cUnit* a, const cUnit* b);
+// The level field; ships hold their hull points there.
+bool greaterLevel(const cUnit* a, const cUnit* b);
+// City-graph nodes by own-and-allied land strength, weakest first.
+bool lessNodeStrength(const sCityGraphNode* a, const sCityGraphNode* b);
+bool lessStrengthPlusLevel(const cUnit* a, const cUnit* b);
+bool lessEffectiveStrength(const cUnit* a, const cUnit* b);
+
+class cCountryAI : public cAirRebaseAdvisor {
+ public:
+  // The country is (re)set by every turn; the game passes it at once so
+  // that the queries work between turns too.
+  cCountryAI(cGra& game, cCountry* country) : game_(game), country(country) {}
+  cCountry* getCountry() const { return country; }
+
+  // --- the turn script -------------------------------------------------------
+  // The whole turn of the country current in cTemp. Between two steps the
+  // script returns early when the worker is asked to stop.
+  void doTurn();
+  // Every city of the game may be attacked again, except the country's
+  // DoNotAttackCities.
+  void resetTurn();
+
+  // --- unit lists and queries -------------------------------------------------
+  // Empties the nine unit lists and refills them from the game's lists (a
+  // unit carried by a ship is in none); the own land list ends sorted by
+  // effective strength, strongest first.
+  void buildUnitLists();
+  // Hex distance to the nearest unit of the enemy land list; 2147483647
+  // when the list is empty.
+  int getDistanceToNearestEnemyLandUnit(int x, int y) override;
+  // Enemy land units within `range` hexes whose hex has a fort level below 5.
+  int countEnemyLandUnitsNear(int x, int y, int range) override;
+  // The rebase choices among the candidates {x, y, distance to the nearest
+  // enemy land unit, score}; x and y -1 when none qualifies.
+  sRebaseCandidate pickWithdrawBase(const std::vector<sRebaseCandidate>& candidates) const;
+  sRebaseCandidate pickForwardBase(const std::vector<sRebaseCandidate>& candidates) const;
+  // A ship on the map in a fleet at that sea node whose owner is at war
+  // with the country.
+  bool hasEnemyShipsInZone(int seaZoneId) const;
+  // Appends, in set order, the zones with enemy ships.
+  void filterZonesWithEnemyShips(const std::set<int>& zones, std::vector<int>& out) const;
+  // The ports from which the country's supply convoys can start.
+  void collectSupplyPorts(std::vector<cCity*>& out) const;
+
+  // The collectors shared by the steps (each appends to the list).
+  void collectOwnFleets(std::list<cFleet*>& out) const;
+  void collectOwnShips(std::list<cUnit*>& out) const;
+  // Units of the reserve pool available now (available-in-turns 0).
+  void collectReserveLandUnits(std::list<cUnit*>& out) const;
+  void collectReserveAirUnits(std::list<cUnit*>& out) const;
+  // The country's free commanders (state 0) of the kind (0 land, 1 air, 2 naval).
+  void collectFreeCommanders(std::list<cCommander*>& out, int kind) const;
+
+  // --- fronts, front mending and strategic moves; land attacks (Computer opponent II)
+  void computeNodeStrengths();
+  void buildFronts();
+  void updateFrontStates();
+  void savePoorlyDefendedFronts();
+  void patchFronts();
+  void moveUnitStrategically(cUnit* unit, cCity* city, int x, int y);
+  bool tryStrategicMoveTowards(cUnit* unit, int x, int y, int minimumHops);
+  bool isCityOnFrontWithState(const cCity* city, int state) const;
+  bool isCityOnAnyFront(const cCity* city) const;
+  bool getFrontNodeStrength(const cCity* city, int& value) const;
+  cCity* findBestFrontCityForUnit(cUnit* unit);
+  void attackFromSeveralSides();
+  void attackFromOneSide();
+  void buildReachList(bool excludeUnitsThatAttacked);
+  void clearApproachLists();
+  void fillApproachLists();
+  bool findObviousMove();
+  void collectDepartures(int x, int y);
+  void addAdjacentPlan(cUnit* target);
+  void searchMultiSidePlans();
+  void searchOneSidePlans();
+  bool executeAttack();
+
+  // --- purchases, deployment, replacements, commanders, diplomacy (Computer opponent III)
+  void doPurchases();
+  void deployLandUnits();
+  void deployAirUnits();
+  void deployNavalUnits();
+  int chooseResearchArea();
+  int chooseUnitKind();
+  void collectDeployCities(std::vector<cCity*>& out) const;
+  void collectOwnPorts(std::vector<cCity*>& out) const;
+  void collectReadyNavalUnits(std::list<cUnit*>& out) const;
+  cCity* pickCityOnWeakestFront(const std::vector<cCity*>& cities) const;
+  cCity* pickRichestCityOffFront(const std::vector<cCity*>& cities) const;
+  cUnit* pickLandUnitToLevelUp();
+  cUnit* pickArmourUnitToLevelUp();
+  cUnit* pickAirUnitToLevelUp();
+  void assignCommanders();
+  // Replacements up to `ratio` of full strength, at most `limit` production
+  // points per unit.
+  void reinforceAirUnits(float ratio, float limit);
+  void reinforceLandUnits(float ratio, float limit);
+  void repairShips();
+  void doDiplomacy();
+  void declareWars();
+  void applyScenarioRules();
+
+  // --- operational planning and moves, sea invasions (Computer opponent IV) ---
+  void planOperations();
+  void buildUpForcesForTargets();
+  void executeOperationalMoves();
+  // True when it gave at least one new order.
+  bool retargetIdleUnits();
+  void planSeaInvasion();
+  void collectEmbarkationPorts(int countryId, cCity* target, std::vector<cCity*>& out) const;
+  void executeLandings();
+
+  // --- fleets, sea transport to fronts, supply convoys (Computer opponent V) ---
+  void doFleetActions();
+  void updateBorderingSeaZones();
+  void assignFleetsToPatrolZones();
+  void cancelPatrolsUnderBomberThreat();
+  void planCoastalDefence();
+  void carrierStrikes();
+  void collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& out, int category) const;
+  bool hasNavalSuperiority(int seaNodeId) const;
+  void moveTransportFleet();
+  void showStrikeResult(const sCombatResultInfo& result, const cHex* hex, bool shown);
+  void transportUnitsToFronts();
+  void planSupplyConvoys();
+  cCity* findCityToSupply(const std::vector<cCity*>& supplyPorts) const;
+
+  // --- air, strategic bombing, paratroops, nuclear strikes, line of defence (Computer opponent VI)
+  void rebaseAirUnits();
+  void airFights();
+  void fighterSweep();
+  void tacticalBomberStrikes();
+  void antiShipStrikes();
+  void strategicBombing();
+  void paratroopDrops();
+  void nuclearStrike();
+  bool hasWeakFront() const;
+  void computeLineOfDefence();
+  void moveToLineOfDefence();
+
+  // --- fields, in order ---------------------------------------------------------
+ private:
+  cGra& game_;
+
+ public:
+  cCountry* country = nullptr;
+  std::list<sFront> fronts;
+  std::list<cUnit*> ownLandUnits;
+  std::list<cUnit*> alliedLandUnits;
+  std::list<cUnit*> enemyLandUnits;
+  std::list<cUnit*> neutralLandUnits;
+  std::list<cUnit*> ownAirUnits;
+  std::list<cUnit*> alliedAirUnits;
+  std::list<cUnit*> enemyAirUnits;
+  std::list<cUnit*> neutralAirUnits;
+  std::list<cUnit*> ownNavalUnits;
+  std::list<sReachEntry> reachList;
+  std::list<sAIAttackPlan> attackPlans;
+  std::list<sHexCoord> lineOfDefence;
+  std::set<int> borderingSeaZones;
+
+  // Tests: when set, the turn script appends each step it enters, with the
+  // arguments it passes ("reinforceLandUnits 0.5 60").
+  std::vector<std::string>* stepTrace = nullptr;
+
+ private:
+  void enterStep(const char* name);
+  void enterStep(const char* name, float ratio, float limit);
+  // The script for a country at war and for one at peace.
+  void runWarScript();
+  void runPeaceScript();
+  // The localised name of the country for the log lines.
+  std::wstring countryName() const;
+};
+
+// Fills the game's computer-player hooks (game/ai_thread.h) with this
+// library's player.
+void installComputerPlayers();

@@ -1,0 +1,94 @@
+// The steps the later pieces of the computer opponent fill. Each does the
+// least: nothing, or the answer "none".
+#include "ai/country_ai.h"
+
+// Computer opponent II: fronts, front mending and strategic moves, land
+// attack planning and attack execution.
+void cCountryAI::computeNodeStrengths() {}
+void cCountryAI::buildFronts() {}
+void cCountryAI::updateFrontStates() {}
+void cCountryAI::savePoorlyDefendedFronts() {}
+void cCountryAI::patchFronts() {}
+void cCountryAI::moveUnitStrategically(cUnit* /*unit*/, cCity* /*city*/, int /*x*/, int /*y*/) {}
+bool cCountryAI::tryStrategicMoveTowards(cUnit* /*unit*/, int /*x*/, int /*y*/, int /*minimumHops*/) { return false; }
+bool cCountryAI::isCityOnFrontWithState(const cCity* /*city*/, int /*state*/) const { return false; }
+bool cCountryAI::isCityOnAnyFront(const cCity* /*city*/) const { return false; }
+bool cCountryAI::getFrontNodeStrength(const cCity* /*city*/, int& value) const {
+  value = -1;
+  return false;
+}
+cCity* cCountryAI::findBestFrontCityForUnit(cUnit* /*unit*/) { return nullptr; }
+void cCountryAI::attackFromSeveralSides() {}
+void cCountryAI::attackFromOneSide() {}
+void cCountryAI::buildReachList(bool /*excludeUnitsThatAttacked*/) {}
+void cCountryAI::clearApproachLists() {}
+void cCountryAI::fillApproachLists() {}
+bool cCountryAI::findObviousMove() { return false; }
+void cCountryAI::collectDepartures(int /*x*/, int /*y*/) {}
+void cCountryAI::addAdjacentPlan(cUnit* /*target*/) {}
+void cCountryAI::searchMultiSidePlans() {}
+void cCountryAI::searchOneSidePlans() {}
+bool cCountryAI::executeAttack() { return false; }
+
+// Computer opponent III: purchases and deployment, replacements, ship
+// repairs and commanders, diplomacy and war declarations.
+void cCountryAI::doPurchases() {}
+void cCountryAI::deployLandUnits() {}
+void cCountryAI::deployAirUnits() {}
+void cCountryAI::deployNavalUnits() {}
+int cCountryAI::chooseResearchArea() { return -1; }
+int cCountryAI::chooseUnitKind() { return -1; }
+void cCountryAI::collectDeployCities(std::vector<cCity*>& /*out*/) const {}
+void cCountryAI::collectOwnPorts(std::vector<cCity*>& /*out*/) const {}
+void cCountryAI::collectReadyNavalUnits(std::list<cUnit*>& /*out*/) const {}
+cCity* cCountryAI::pickCityOnWeakestFront(const std::vector<cCity*>& /*cities*/) const { return nullptr; }
+cCity* cCountryAI::pickRichestCityOffFront(const std::vector<cCity*>& /*cities*/) const { return nullptr; }
+cUnit* cCountryAI::pickLandUnitToLevelUp() { return nullptr; }
+cUnit* cCountryAI::pickArmourUnitToLevelUp() { return nullptr; }
+cUnit* cCountryAI::pickAirUnitToLevelUp() { return nullptr; }
+void cCountryAI::assignCommanders() {}
+void cCountryAI::reinforceAirUnits(float /*ratio*/, float /*limit*/) {}
+void cCountryAI::reinforceLandUnits(float /*ratio*/, float /*limit*/) {}
+void cCountryAI::repairShips() {}
+void cCountryAI::doDiplomacy() {}
+void cCountryAI::declareWars() {}
+void cCountryAI::applyScenarioRules() {}
+
+// Computer opponent IV: operational planning and moves, sea invasions.
+void cCountryAI::planOperations() {}
+void cCountryAI::buildUpForcesForTargets() {}
+void cCountryAI::executeOperationalMoves() {}
+bool cCountryAI::retargetIdleUnits() { return false; }
+void cCountryAI::planSeaInvasion() {}
+void cCountryAI::collectEmbarkationPorts(int /*countryId*/, cCity* /*target*/, std::vector<cCity*>& /*out*/) const {}
+void cCountryAI::executeLandings() {}
+
+// Computer opponent V: fleets, patrols and sea superiority, sea transport to
+// the fronts, supply convoys.
+void cCountryAI::doFleetActions() {}
+void cCountryAI::updateBorderingSeaZones() {}
+void cCountryAI::assignFleetsToPatrolZones() {}
+void cCountryAI::cancelPatrolsUnderBomberThreat() {}
+void cCountryAI::planCoastalDefence() {}
+void cCountryAI::carrierStrikes() {}
+void cCountryAI::collectCarrierTargets(cFleet* /*fleet*/, std::vector<sHexCoord>& /*out*/, int /*category*/) const {}
+bool cCountryAI::hasNavalSuperiority(int /*seaNodeId*/) const { return false; }
+void cCountryAI::moveTransportFleet() {}
+void cCountryAI::showStrikeResult(const sCombatResultInfo& /*result*/, const cHex* /*hex*/, bool /*shown*/) {}
+void cCountryAI::transportUnitsToFronts() {}
+void cCountryAI::planSupplyConvoys() {}
+cCity* cCountryAI::findCityToSupply(const std::vector<cCity*>& /*supplyPorts*/) const { return nullptr; }
+
+// Computer opponent VI: air operations, strategic bombing, paratroops and
+// nuclear strikes, the line of defence.
+void cCountryAI::rebaseAirUnits() {}
+void cCountryAI::airFights() {}
+void cCountryAI::fighterSweep() {}
+void cCountryAI::tacticalBomberStrikes() {}
+void cCountryAI::antiShipStrikes() {}
+void cCountryAI::strategicBombing() {}
+void cCountryAI::paratroopDrops() {}
+void cCountryAI::nuclearStrike() {}
+bool cCountryAI::hasWeakFront() const { return false; }
+void cCountryAI::computeLineOfDefence() {}
+void cCountryAI::moveToLineOfDefence() {}

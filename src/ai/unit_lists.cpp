@@ -1,0 +1,226 @@
+// The computer player's unit lists, their sort orders and the small queries
+// the steps share.
+#include <climits>
+
+#include "ai/country_ai.h"
+#include "core/format.h"
+#include "core/fatal.h"
+#include "framework/random.h"
+#include "game/gra.h"
+#include "game/rule_slot.h"
+#include "units/fleet.h"
+#include "world/city.h"
+#include "world/city_graph.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/strategic_moves.h"
+
+namespace {
+
+// Ships keep their hull points where land and air units keep their level.
+int levelOf(const cUnit* u) {
+  if (u->isNaval()) return static_cast<const cJednostkaMorska*>(u)->hp;
+  return static_cast<const cJednostka*>(u)->level;
+}
+
+// Land and air units; a ship has its hull points alone.
+int strengthPlusLevel(const cUnit* u) {
+  if (u->isNaval()) return levelOf(u);
+  return const_cast<cJednostka*>(static_cast<const cJednostka*>(u))->getStrength() + levelOf(u);
+}
+
+float effectiveStrength(const cUnit* u) {
+  if (u->isNaval()) return static_cast<float>(levelOf(u));
+  return const_cast<cJednostka*>(static_cast<const cJednostka*>(u))->getEffectiveStrengthValue();
+}
+
+}  // namespace
+
+bool greaterEffectiveStrength(const cUnit* a, const cUnit* b) { return effectiveStrength(a) > effectiveStrength(b); }
+bool greaterStrengthPlusLevel(const cUnit* a, const cUnit* b) { return strengthPlusLevel(a) > strengthPlusLevel(b); }
+bool greaterLevel(const cUnit* a, const cUnit* b) { return levelOf(a) > levelOf(b); }
+// The node's first scratch sum is its own-and-allied land strength.
+bool lessNodeStrength(const sCityGraphNode* a, const sCityGraphNode* b) { return a->workFloats[0] < b->workFloats[0]; }
+bool lessStrengthPlusLevel(const cUnit* a, const cUnit* b) { return strengthPlusLevel(a) < strengthPlusLevel(b); }
+bool lessEffectiveStrength(const cUnit* a, const cUnit* b) { return effectiveStrength(a) < effectiveStrength(b); }
+
+sAIAttackPlan::sAIAttackPlan() {
+  for (int i = 0; i < 6; ++i) {
+    departures[i] = {nullptr, -1, -1, 0, -1};
+    approaches[i] = {nullptr, -1, -1, 0, -1};
+  }
+}
+
+void sAIAttackPlan::reset() {
+  target = nullptr;
+  column = 0;
+  for (int i = 0; i < 6; ++i) {
+    departures[i] = {nullptr, 0, 0, 0, 9999};
+    approaches[i] = {nullptr, 0, 0, 0, 9999};
+  }
+}
+
+void cCountryAI::buildUnitLists() {
+  vsk::logLine(vsk::format("[AI %s] Wyznaczam listy jednostek", countryName()));
+  for (auto* list : {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &neutralLandUnits, &ownAirUnits,
+                     &alliedAirUnits, &enemyAirUnits, &neutralAirUnits, &ownNavalUnits})
+    list->clear();
+  if (!country) return;
+  const int id = country->id;
+  const auto sort = [&](cUnit* u, std::list<cUnit*>& own, std::list<cUnit*>& allied, std::list<cUnit*>& enemy,
+                        std::list<cUnit*>& neutral) {
+    if (u->countryId == id)
+      own.push_back(u);
+    else if (country->isAlliedWith(u->countryId))
+      allied.push_back(u);
+    else if (game_.relations.isAtWar(id, u->countryId))
+      enemy.push_back(u);
+    else
+      neutral.push_back(u);
+  };
+  for (cJednostkaLadowa* u : game_.landUnits)
+    if (!u->transporter && !u->inReserve) sort(u, ownLandUnits, alliedLandUnits, enemyLandUnits, neutralLandUnits);
+  for (cJednostkaLotnicza* u : game_.airUnits)
+    if (!u->inReserve) sort(u, ownAirUnits, alliedAirUnits, enemyAirUnits, neutralAirUnits);
+  for (cJednostkaMorska* u : game_.navalUnits)
+    if (u->countryId == id) ownNavalUnits.push_back(u);
+  ownLandUnits.sort(greaterEffectiveStrength);  // std::list::sort is stable
+}
+
+int cCountryAI::getDistanceToNearestEnemyLandUnit(int x, int y) {
+  int best = INT_MAX;
+  for (const cUnit* u : enemyLandUnits) best = std::min(best, vsk::hexDistance(x, y, u->hexX, u->hexY));
+  return best;
+}
+
+int cCountryAI::countEnemyLandUnitsNear(int x, int y, int range) {
+  const cMap* map = game_.map;
+  int n = 0;
+  for (const cUnit* u : enemyLandUnits) {
+    if (vsk::hexDistance(x, y, u->hexX, u->hexY) > range) continue;
+    if (map && map->isInside(u->hexX, u->hexY) && map->getHex(u->hexX, u->hexY)->fortLevel >= 5) continue;
+    ++n;
+  }
+  return n;
+}
+
+namespace {
+
+// The country's rule MovementPointsForLandUnitOnWarfareLevels/UnitType4[3]:
+// how far an enemy land unit reaches, in hexes.
+int enemyReach(const cCountry* country) {
+  static const int slot = ruleSlot("MovementPointsForLandUnitOnWarfareLevels/UnitType4[3]");
+  return country ? country->rules.intAt(slot) : 0;
+}
+
+}  // namespace
+
+sRebaseCandidate cCountryAI::pickWithdrawBase(const std::vector<sRebaseCandidate>& candidates) const {
+  const float reach = static_cast<float>(enemyReach(country));
+  const float factor = country ? country->aiData.SafeDistanceMultiplierForAirUnitWithdraw : 0.0f;
+  const int safe = static_cast<int>(reach * factor);
+  sRebaseCandidate best;
+  bool found = false;
+  for (const sRebaseCandidate& c : candidates) {
+    if (c.distanceToEnemy < safe) continue;
+    if (!found || c.distanceToEnemy < best.distanceToEnemy ||
+        (c.distanceToEnemy == best.distanceToEnemy && c.enemiesNear > best.enemiesNear)) {
+      best = c;
+      found = true;
+    }
+  }
+  return found ? best : sRebaseCandidate{};
+}
+
+sRebaseCandidate cCountryAI::pickForwardBase(const std::vector<sRebaseCandidate>& candidates) const {
+  const int reach = enemyReach(country);
+  sRebaseCandidate best;
+  bool found = false;
+  for (const sRebaseCandidate& c : candidates) {
+    if (c.distanceToEnemy <= reach) continue;
+    if (!found || c.enemiesNear > best.enemiesNear) {
+      best = c;
+      found = true;
+    }
+  }
+  return found ? best : sRebaseCandidate{};
+}
+
+bool cCountryAI::hasEnemyShipsInZone(int seaZoneId) const {
+  if (!country) return false;
+  for (const cJednostkaMorska* ship : game_.navalUnits)
+    if (ship->fleet && ship->fleet->seaNodeId == seaZoneId && game_.relations.isAtWar(ship->countryId, country->id))
+      return true;
+  return false;
+}
+
+void cCountryAI::filterZonesWithEnemyShips(const std::set<int>& zones, std::vector<int>& out) const {
+  for (int zone : zones)
+    if (hasEnemyShipsInZone(zone)) out.push_back(zone);
+}
+
+void cCountryAI::collectSupplyPorts(std::vector<cCity*>& out) const {
+  if (!country) return;
+  const auto idOf = [](const cCountry* c) { return c ? c->id : -1; };
+  const cCountry* allies = game_.getAllianceLeader(1);
+  const cCountry* axis = game_.getAllianceLeader(2);
+  const cCountry* comintern = game_.getAllianceLeader(3);
+  vsk::logLine(vsk::format(" ID_LIDERA_ALIANTOW (%i) ID_LIDERA_OS (%i) ID_LIDERA_KOMITERNU (%i) NASZE_ID (%i) ID_SOJUSZU ( ",
+                           idOf(allies), idOf(axis), idOf(comintern), country->id));
+  // A member of an alliance (codes 1..3) also draws on its leader's sources.
+  const bool member = country->alliance >= 1 && country->alliance <= 3;
+  const cCountry* leader = member ? game_.getAllianceLeader(country->alliance) : nullptr;
+  std::vector<cCity*> sources;
+  for (cCity* city : game_.cities) {
+    if (!city->isSupplySource()) continue;
+    const int owner = city->getOwnerId();
+    if (member)
+      vsk::logLine(vsk::format(" Miasto %s Typ %i Wlasciciel: %i ", city->getName(), city->type, owner));
+    else
+      vsk::logLine(vsk::format(" Miasto %s Typ %i", city->getName(), city->type));
+    if (owner == country->id || (leader && owner == leader->id)) sources.push_back(city);
+  }
+  const cStrategicMovesManager* moves = game_.strategicMoves;
+  for (cCity* port : game_.cities) {
+    if (!port->isPort()) continue;
+    const int controller = port->getControllerId();
+    if (controller != country->id && !country->isAlliedWith(controller)) continue;
+    for (const cCity* source : sources) {
+      if (moves && moves->areConnected(country->id, source, port)) {
+        out.push_back(port);
+        break;
+      }
+    }
+  }
+}
+
+void cCountryAI::collectOwnFleets(std::list<cFleet*>& out) const {
+  if (!country) return;
+  for (cFleet* f : game_.fleets)
+    if (f->countryId == country->id) out.push_back(f);
+}
+
+void cCountryAI::collectOwnShips(std::list<cUnit*>& out) const {
+  if (!country) return;
+  for (cJednostkaMorska* u : game_.navalUnits)
+    if (u->countryId == country->id) out.push_back(u);
+}
+
+void cCountryAI::collectReserveLandUnits(std::list<cUnit*>& out) const {
+  if (!country) return;
+  for (cJednostka* u : game_.reservePool)
+    if (u->isLand() && u->countryId == country->id && u->availableInTurns == 0) out.push_back(u);
+}
+
+void cCountryAI::collectReserveAirUnits(std::list<cUnit*>& out) const {
+  if (!country) return;
+  for (cJednostka* u : game_.reservePool)
+    if (u->isAir() && u->countryId == country->id && u->availableInTurns == 0) out.push_back(u);
+}
+
+void cCountryAI::collectFreeCommanders(std::list<cCommander*>& out, int kind) const {
+  if (!country) return;
+  for (cCommander* c : game_.commanders)
+    if (c->countryId == country->id && c->state == cCommander::kNotAssigned && c->kind == kind) out.push_back(c);
+}
