@@ -171,7 +171,9 @@ TEST(AiWorker, APauseAskedForDuringComputerTurnsOpensAtTheHandOver) {
   EXPECT_EQ(w.game.getGameState(), game_state::kComputerMove) << "the move is not cut short";
   w.game.setGameState(game_state::kComputerTurn);
   runComputerTurns(w.game);
-  EXPECT_EQ(w.game.getGameState(), game_state::kPaused);
+  // The player has the game, and the pause menu is asked for: the menu
+  // pauses the game as it opens.
+  EXPECT_EQ(w.game.getGameState(), game_state::kHumanInput);
   EXPECT_TRUE(w.screen.hasPrefix(L"game dialog 7"));
 }
 
