@@ -33,6 +33,13 @@ double g_lastScrollX = 0, g_lastScrollY = 0;
 // No pointer position until the first mouse message: the map does not
 // scroll towards a corner the pointer never visited.
 int g_mouseX = -1, g_mouseY = -1;
+// Input handlers running on the main thread; a render step drawn from inside
+// one (a progress bar) deletes no retired dialog, whose handler may still run.
+int g_inputDepth = 0;
+struct InputScope {
+  InputScope() { ++g_inputDepth; }
+  ~InputScope() { --g_inputDepth; }
+};
 
 AppFramework& frame() { return g_app ? *g_app : app(); }
 
@@ -184,6 +191,7 @@ void installPausedCallbacks() {
 // ---- Frame ---------------------------------------------------------------
 
 void onFrameRender(double, float elapsed) {
+  if (g_inputDepth == 0) deleteRetiredDialogs();
   acquireGameLock(nullptr, 0);
   enterNetworkLock(nullptr, 0);
   HudPanel* info = panel(Panel::Info);
@@ -275,6 +283,7 @@ void onGameFrameMove(double time, float elapsed) {
 // ---- Input ---------------------------------------------------------------
 
 long mainMsgProc(const Message& m, bool& noFurther) {
+  InputScope scope;
   StackDialog* d = currentDialog();
   if (d && d->isVisible()) {
     noFurther = d->handleMessage(m);
@@ -297,16 +306,19 @@ long mainMsgProc(const Message& m, bool& noFurther) {
 }
 
 void onMenuKeyboard(unsigned vk, bool down, bool alt) {
+  InputScope scope;
   if (g_menu) g_menu->onKeyboard(vk, down, alt);
 }
 
 void onGameKeyboard(unsigned vk, bool down, bool alt) {
+  InputScope scope;
   StackDialog* d = currentDialog();
   if (d && d->isVisible()) d->onKey(vk, down, alt);
   else if (g_game) g_game->onKey(vk, down, alt);
 }
 
 void onMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) {
+  InputScope scope;
   trackMouse(left, right, x, y);
   if (!g_menu) return;
   TutorialHooks* t = nullptr;
@@ -319,6 +331,7 @@ void onMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int
 }
 
 void onGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) {
+  InputScope scope;
   trackMouse(left, right, x, y);
   const bool click = left && !g_prevLeft;
   g_prevLeft = left;
@@ -395,7 +408,7 @@ long onDeviceDestroyed() {
 
 // ---- Start-up --------------------------------------------------------------
 
-int gameMain(AppFramework& a) {
+int gameMain(AppFramework& a, Presentation* gamePresentation) {
   startCoreServices();
   g_app = &a;
   setApp(&a);
@@ -428,7 +441,7 @@ int gameMain(AppFramework& a) {
                1);
 
   static FramePresentation framePresentation;  // lives to exit: the worker may still ask it
-  setPresentation(&framePresentation);
+  setPresentation(gamePresentation ? gamePresentation : &framePresentation);
 
   // A fatal error on this thread takes the window and the device down first.
   g_mainThread = std::this_thread::get_id();

@@ -1,5 +1,6 @@
 // The game program's entry point. The program parses no command line.
 #include "core/services.h"
+#include "dialogs/game_presentation.h"
 #include "framework/framework.h"
 #include "framework/music.h"
 #include "framework/sounds.h"
@@ -32,7 +33,8 @@ int main() {
     vsk::sdl::SdlVideoBackend video(&app.renderer());
     vsk::video::setVideoBackend(&video);
     vsk::frameworkHooks().playIntroMovies = vsk::playIntroMovies;
-    code = vsk::gameMain(app);
+    static cGamePresentation gamePresentation;  // lives to exit: the worker may still ask it
+    code = vsk::gameMain(app, &gamePresentation);
     vsk::destroyMusicManager();
     vsk::releaseSounds();
     vsk::video::setVideoBackend(nullptr);
