@@ -5,7 +5,7 @@ CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 .PHONY: run test deps build-release build-test bench art media-check clean
 
 run: build-release
-	cd build/release/game && VSK_START_SCENARIO=$${VSK_START_SCENARIO:-Europe1939} ./voskara
+	cd build/release/game && ./voskara
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600

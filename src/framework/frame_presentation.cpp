@@ -39,6 +39,35 @@ void FramePresentation::loadMinimap(std::wstring_view path) {
 void FramePresentation::selectZoomGraphics() {
   if (frameworkHooks().selectZoomGraphics) frameworkHooks().selectZoomGraphics();
 }
+void FramePresentation::progress(int percent) {
+  if (frameworkHooks().progress) frameworkHooks().progress(percent);
+  else Presentation::progress(percent);
+}
+void FramePresentation::startWorkerThread() {
+  if (frameworkHooks().startWorkerThread) frameworkHooks().startWorkerThread();
+}
+void FramePresentation::stopWorkerThread() {
+  if (frameworkHooks().stopWorkerThread) frameworkHooks().stopWorkerThread();
+}
+void FramePresentation::openScenarioSettings(int mode) {
+  if (frameworkHooks().openScenarioSettings) frameworkHooks().openScenarioSettings(mode);
+}
+void FramePresentation::reloadPauseWallpaper() {
+  if (frameworkHooks().reloadPauseWallpaper) frameworkHooks().reloadPauseWallpaper();
+}
+void FramePresentation::enterGameScreen() {
+  if (frameworkHooks().enterGameScreen) frameworkHooks().enterGameScreen();
+}
+void FramePresentation::startTutorial() {
+  if (frameworkHooks().startTutorial) frameworkHooks().startTutorial();
+}
+void FramePresentation::showGameDialog(GameDialog kind, int id, std::wstring_view text) {
+  if (kind == GameDialog::PauseMenu) {
+    if (frameworkHooks().openPauseMenu) frameworkHooks().openPauseMenu();
+    return;
+  }
+  Presentation::showGameDialog(kind, id, text);
+}
 void FramePresentation::setHoverable(cHoverable* object) {
   if (frameworkHooks().setHoverable) frameworkHooks().setHoverable(object);
 }

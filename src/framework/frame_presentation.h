@@ -24,6 +24,17 @@ class FramePresentation : public Presentation {
   void loadGameSkins(bool tutorial) override;
   void loadMinimap(std::wstring_view path) override;
   void selectZoomGraphics() override;
+  // Forwarded to the menus' hooks (FrameworkHooks); without a hook the
+  // headless answer stands.
+  void progress(int percent) override;
+  void startWorkerThread() override;
+  void stopWorkerThread() override;
+  void openScenarioSettings(int mode) override;
+  void reloadPauseWallpaper() override;
+  void enterGameScreen() override;
+  void startTutorial() override;
+  // The pause menu; the other kinds belong to the dialogs.
+  void showGameDialog(GameDialog kind, int id, std::wstring_view text) override;
 };
 
 }  // namespace vsk

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -23,6 +25,7 @@ namespace {
 
 Seeds g_seeds;
 ScreenMenu* g_menu = nullptr;
+std::vector<std::unique_ptr<ScreenMenu>> g_retiredMenus;
 GameHooks* g_game = nullptr;
 AppFramework* g_app = nullptr;  // the frame the program runs on
 std::thread::id g_mainThread;
@@ -33,13 +36,6 @@ double g_lastScrollX = 0, g_lastScrollY = 0;
 // No pointer position until the first mouse message: the map does not
 // scroll towards a corner the pointer never visited.
 int g_mouseX = -1, g_mouseY = -1;
-// Input handlers running on the main thread; a render step drawn from inside
-// one (a progress bar) deletes no retired dialog, whose handler may still run.
-int g_inputDepth = 0;
-struct InputScope {
-  InputScope() { ++g_inputDepth; }
-  ~InputScope() { --g_inputDepth; }
-};
 
 AppFramework& frame() { return g_app ? *g_app : app(); }
 
@@ -121,7 +117,29 @@ void readSeedFile(const std::filesystem::path& file, Seeds& seeds) {
 const Seeds& currentSeeds() { return g_seeds; }
 
 ScreenMenu* currentMenu() { return g_menu; }
-void setCurrentMenu(ScreenMenu* menu) { g_menu = menu; }
+void setCurrentMenu(ScreenMenu* menu) {
+  ScreenMenu* old = g_menu;
+  g_menu = menu;
+  // A retired menu made current again is no longer retired.
+  for (auto it = g_retiredMenus.begin(); menu && it != g_retiredMenus.end(); ++it) {
+    if (it->get() == menu) {
+      it->release();
+      g_retiredMenus.erase(it);
+      break;
+    }
+  }
+  if (old && old != menu) g_retiredMenus.emplace_back(old);
+}
+
+void deleteRetiredMenus() {
+  // A retired menu's destructor may retire nothing further, but take the list
+  // first so that a menu created by one never lands in a vector being cleared.
+  std::vector<std::unique_ptr<ScreenMenu>> dying;
+  dying.swap(g_retiredMenus);
+  dying.clear();
+}
+
+int retiredMenuCount() { return static_cast<int>(g_retiredMenus.size()); }
 GameHooks* currentGame() { return g_game; }
 void setCurrentGame(GameHooks* game) { g_game = game; }
 
@@ -191,7 +209,6 @@ void installPausedCallbacks() {
 // ---- Frame ---------------------------------------------------------------
 
 void onFrameRender(double, float elapsed) {
-  if (g_inputDepth == 0) deleteRetiredDialogs();
   acquireGameLock(nullptr, 0);
   enterNetworkLock(nullptr, 0);
   HudPanel* info = panel(Panel::Info);
@@ -275,6 +292,7 @@ void onGameFrameMove(double time, float elapsed) {
     if (!(t && t->holdsMapStill())) game->updateMap(elapsed);
     game->tickMoveAnimation();
   }
+  if (g_hooks.gameFrameMoved) g_hooks.gameFrameMoved();
   if (HudPanel* unit = panel(Panel::Unit)) unit->refresh();
   if (StackDialog* d = currentDialog()) d->tickCountdown(elapsed);
   logLine(L">GameFrameMoveCallback end");
@@ -283,7 +301,6 @@ void onGameFrameMove(double time, float elapsed) {
 // ---- Input ---------------------------------------------------------------
 
 long mainMsgProc(const Message& m, bool& noFurther) {
-  InputScope scope;
   StackDialog* d = currentDialog();
   if (d && d->isVisible()) {
     noFurther = d->handleMessage(m);
@@ -306,19 +323,16 @@ long mainMsgProc(const Message& m, bool& noFurther) {
 }
 
 void onMenuKeyboard(unsigned vk, bool down, bool alt) {
-  InputScope scope;
   if (g_menu) g_menu->onKeyboard(vk, down, alt);
 }
 
 void onGameKeyboard(unsigned vk, bool down, bool alt) {
-  InputScope scope;
   StackDialog* d = currentDialog();
   if (d && d->isVisible()) d->onKey(vk, down, alt);
   else if (g_game) g_game->onKey(vk, down, alt);
 }
 
 void onMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) {
-  InputScope scope;
   trackMouse(left, right, x, y);
   if (!g_menu) return;
   TutorialHooks* t = nullptr;
@@ -331,7 +345,6 @@ void onMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int
 }
 
 void onGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) {
-  InputScope scope;
   trackMouse(left, right, x, y);
   const bool click = left && !g_prevLeft;
   g_prevLeft = left;
@@ -424,14 +437,8 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   loadSettings();
   loadGuiLayout();
 
-  g_menu = nullptr;
   clearPanels();
-  clearDialogStack();
-
-  a.setDeviceCallbacks(onDeviceCreated, onDeviceReset, onDeviceLost, onDeviceDestroyed);
-  a.setMsgProc(mainMsgProc);
-  a.setPauseChanged(onPauseChanged);
-  a.setCloseHandler(endGameAndReleaseTextures);
+  attachFramework(a);
   a.setFrameLimitMs(settings().framePauseMs);
 
   if (!a.createWindow(windowTitle())) fatalError(L"ERROR: the game window cannot be created", 1);
@@ -454,21 +461,46 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   // The menus put their own phase in place; until one does, the frame loop
   // runs the menu phase with no current menu.
   installMenuCallbacks();
-  if (!fileExists("disable_intro") && g_hooks.playIntroMovies) g_hooks.playIntroMovies();
+  // The intro videos ("disable_intro" skips them) and the logo phase.
+  if (g_hooks.playIntroMovies) g_hooks.playIntroMovies();
   textBase().load("lang_LANGID.db", true);
-  if (g_hooks.showFirstScreen) g_hooks.showFirstScreen();
+  if (g_hooks.showFirstScreen && !a.windowGone()) g_hooks.showFirstScreen();
 
+  // A close request during the intro leaves the window gone: the loop ends at once.
   const int exitCode = a.mainLoop();
   setFatalShutdownHook(nullptr);
 
   if (g_game) endGameAndReleaseTextures();
-  clearDialogStack();
   setGameLockOn(false);
   logLine(format(L"Exiting (%d)", exitCode));
   setPresentation(nullptr);
+  detachFramework();
+  return exitCode;
+}
+
+void attachFramework(AppFramework& a) {
+  g_app = &a;
+  setApp(&a);
+  setCurrentMenu(nullptr);
+  deleteRetiredMenus();
+  clearDialogStack();
+  a.setDeviceCallbacks(onDeviceCreated, onDeviceReset, onDeviceLost, onDeviceDestroyed);
+  a.setMsgProc(mainMsgProc);
+  a.setPauseChanged(onPauseChanged);
+  a.setCloseHandler(endGameAndReleaseTextures);
+  a.setPassEnd([] {
+    deleteRetiredMenus();
+    deleteRetiredDialogs();
+  });
+}
+
+void detachFramework() {
+  setCurrentMenu(nullptr);
+  deleteRetiredMenus();
+  clearDialogStack();
+  if (g_app) g_app->setPassEnd(nullptr);
   setApp(nullptr);
   g_app = nullptr;
-  return exitCode;
 }
 
 }  // namespace vsk

@@ -27,6 +27,12 @@ std::wstring windowTitle(int buildNumber = kBuildNumber);
 // the given application frame, with the game's presentation (null: the
 // framework's own). Returns the exit code.
 int gameMain(AppFramework& app, Presentation* gamePresentation = nullptr);
+// Plugs the framework's callbacks (messages, device, pause, close, pass end)
+// into an application frame and makes it the process-wide one; gameMain does
+// it, screen tests do it on a HeadlessApp. detachFramework deletes the
+// current and the retired menus, empties the dialog stack and forgets the frame.
+void attachFramework(AppFramework& app);
+void detachFramework();
 
 // Seeds. readSeedFile: when `file` opens, the 32-bit little-endian values it
 // holds replace the drawn ones (a missing value keeps its drawn one) and the
@@ -72,12 +78,30 @@ struct FrameworkHooks {
   // map's zoom): the game's map answers them.
   std::function<void(std::wstring_view path)> loadMinimap;
   std::function<void()> selectZoomGraphics;
+  // The presentation operations the menus answer (installMenuHooks): the
+  // loading screen's progress, the worker thread, the screens at the start
+  // of a game and the pause menu. Without them the headless answers stand.
+  std::function<void(int percent)> progress;
+  std::function<void()> startWorkerThread;
+  std::function<void()> stopWorkerThread;
+  std::function<void(int mode)> openScenarioSettings;
+  std::function<void()> reloadPauseWallpaper;
+  std::function<void()> enterGameScreen;
+  std::function<void()> startTutorial;
+  std::function<void()> openPauseMenu;
+  // Runs at the end of every game frame move (after the move animation).
+  std::function<void()> gameFrameMoved;
 };
 FrameworkHooks& frameworkHooks();
 
-// Process-wide pointers.
+// Process-wide pointers. The framework owns the current menu: replacing or
+// clearing it retires the old one, which lives on until the main loop's
+// pass ends (a handler may replace its own menu and go on reading it).
 ScreenMenu* currentMenu();
 void setCurrentMenu(ScreenMenu* menu);
+// Deletes the retired menus; the main loop calls it between passes.
+void deleteRetiredMenus();
+int retiredMenuCount();
 GameHooks* currentGame();
 void setCurrentGame(GameHooks* game);  // the frame loop deletes it when the game ends
 

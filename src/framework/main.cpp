@@ -1,4 +1,6 @@
 // The game program's entry point. The program parses no command line.
+#include <cstdlib>
+
 #include "core/services.h"
 #include "dialogs/game_presentation.h"
 #include "framework/framework.h"
@@ -9,9 +11,18 @@
 #include "game/dev_start.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
+#include "menus/logos.h"
+#include "menus/menu.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_video.h"
+
+namespace {
+bool envSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+}  // namespace
 
 int main() {
   int code = 0;
@@ -32,7 +43,11 @@ int main() {
     };
     vsk::sdl::SdlVideoBackend video(&app.renderer());
     vsk::video::setVideoBackend(&video);
-    vsk::frameworkHooks().playIntroMovies = vsk::playIntroMovies;
+    // The menus: the intro's logos lead to the main menu. The developer start
+    // and the GUI gallery keep their own first screen after the videos.
+    vsk::installMenuHooks();
+    const bool ownFirstScreen = envSet("VSK_START_SCENARIO") || envSet("VSK_GUI_GALLERY");
+    vsk::frameworkHooks().playIntroMovies = ownFirstScreen ? vsk::playIntroVideos : vsk::playIntroMovies;
     static cGamePresentation gamePresentation;  // lives to exit: the worker may still ask it
     code = vsk::gameMain(app, &gamePresentation);
     vsk::destroyMusicManager();

@@ -63,7 +63,7 @@ int videoMixerVolume(int levelMb) {
   return static_cast<int>(std::lround(128.0 * std::pow(10.0, levelMb / 2000.0)));
 }
 
-void playIntroMovies() {
+void playIntroVideos() {
   logLine(L"");
   if (fileExists("disable_intro")) return;
   for (const wchar_t* file : {L"data\\intro.avi", L"data\\intro2.avi", L"data\\intro3.avi"}) {
@@ -78,7 +78,11 @@ void playIntroMovies() {
     do {
       sleepLogged(5, "prevmenu", __LINE__);
       if (app().isKeyDown(kVkLButton) || app().isKeyDown(kVkEscape)) player.stop();
-    } while (player.isPlaying());
+    } while (player.isPlaying() && !app().windowGone());
+    if (app().windowGone()) {
+      player.stop();
+      return;
+    }
   }
 }
 

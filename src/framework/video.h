@@ -42,10 +42,12 @@ class cVideoPlayer {
 // The mixer volume (0..128) of a level in hundredths of a decibel.
 int videoMixerVolume(int levelMb);
 
-// Plays "data\intro.avi", "data\intro2.avi" and "data\intro3.avi" in turn,
-// each stopped early by Esc or the left mouse button; a video that cannot be
-// opened is logged and skipped. The logo phase that follows belongs to the
-// menus.
-void playIntroMovies();
+// Unless "disable_intro" exists: plays "data\intro.avi", "data\intro2.avi"
+// and "data\intro3.avi" in turn, each stopped early by Esc or the left mouse
+// button; a video that cannot be opened is logged and skipped. A close
+// request stops the video and ends the intro (the window is then gone). The
+// menus' playIntroMovies calls it between installing the logo phase and
+// starting it.
+void playIntroVideos();
 
 }  // namespace vsk

@@ -234,8 +234,7 @@ void cGra::onKey(int key, bool down) {
     }
     case kKeyEsc:
       if (getGameState() == game_state::kHumanInput || getGameState() == game_state::kHumanMove) {
-        p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
-        pauseGame();
+        p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");  // the menu pauses the game
       }
       return;
     case kKeySpace: toggleSetting(s.showUnit, "UnitsDisplay/ShowUnit"); return;
@@ -301,8 +300,7 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
     case kConvoys: p.toggleDialog(940, 0); return;
     case kHotkeys: p.toggleDialog(667, 0); return;
     case kPause:
-      pauseGame();
-      p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
+      p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");  // the menu pauses the game
       return;
     case kFinishTurn:
       if (!vsk::settings().dontConfirmEndTurn && loadMode != load_mode::kTutorial)

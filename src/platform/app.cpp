@@ -5,15 +5,15 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "platform/clock.h"
 
 namespace vsk {
 
-std::uint32_t tickCountMs() {
-  using namespace std::chrono;
-  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+std::uint32_t tickCountMs() { return timeGetTime(); }
 
 double monotonicSeconds() {
+  double manual = 0;
+  if (manualClock(manual)) return manual;
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -83,7 +83,7 @@ void AppFramework::pauseTime(bool paused) {
 
 void AppFramework::sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-void AppFramework::renderStep() {
+void AppFramework::renderStep(bool withFrameMove) {
   if (windowGone_ || !deviceOpen_) return;
   if (frameLimitMs_ > 0) sleepMs(frameLimitMs_);
   double now = monotonicSeconds();
@@ -92,8 +92,15 @@ void AppFramework::renderStep() {
   double before = time_;
   time_ = running;
   elapsed_ = frames_ == 0 ? 0.0f : static_cast<float>(time_ - before);
-  if (!paused_ && frameMove_) frameMove_(time_, elapsed_);
-  if (frameRender_) frameRender_(time_, elapsed_);
+  // Copies: a callback may install its successor while it runs.
+  if (withFrameMove && !paused_ && frameMove_) {
+    const FrameFn move = frameMove_;
+    move(time_, elapsed_);
+  }
+  if (frameRender_) {
+    const FrameFn render = frameRender_;
+    render(time_, elapsed_);
+  }
   present();
   ++frames_;
 }
@@ -151,16 +158,23 @@ void AppFramework::closeWindowNow() {
   inClose_ = false;
 }
 
-int AppFramework::mainLoop() {
-  while (!windowGone_) {
-    pumpEvents();
-    if (closeRequested_) {
-      closeRequested_ = false;
-      dispatch(Message{msg::Close, 0, 0});
-    }
-    if (windowGone_) break;
+bool AppFramework::runPass() {
+  if (windowGone_) return false;
+  pumpEvents();
+  if (closeRequested_) {
+    closeRequested_ = false;
+    dispatch(Message{msg::Close, 0, 0});
+  }
+  if (!windowGone_) {
     renderStep();
     afterFrame();
+  }
+  if (passEnd_) passEnd_();
+  return !windowGone_;
+}
+
+int AppFramework::mainLoop() {
+  while (runPass()) {
   }
   shutdown();
   return 0;

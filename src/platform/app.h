@@ -54,6 +54,9 @@ class AppFramework {
   void setPauseChanged(PauseFn f) { pauseChanged_ = std::move(f); }
   // Runs on a close request before the window goes away.
   void setCloseHandler(CloseFn f) { closeHandler_ = std::move(f); }
+  // Runs at the end of every pass of the main loop, outside any handler and
+  // any nested render step (objects retired during the pass die here).
+  void setPassEnd(CloseFn f) { passEnd_ = std::move(f); }
 
   // Window and device. createDevice opens the device at the given size and
   // runs the created and reset callbacks; false (logged) on failure.
@@ -65,9 +68,12 @@ class AppFramework {
   // Runs until the window is gone; then the device is lost and destroyed.
   // Returns the exit code.
   int mainLoop();
-  // One pass of the render step; handlers may call it from inside event
-  // handling (a loading screen draws its progress this way).
-  void renderStep();
+  // One pass of the loop: pending messages, a close request, the render
+  // step, then the pass-end callback. False once the window is gone.
+  bool runPass();
+  // One render step; handlers may call it from inside event handling (a
+  // loading screen draws its progress this way, without the frame move).
+  void renderStep(bool withFrameMove = true);
   // Delivers the pending window messages outside the loop (a caller that
   // blocks the loop, such as a playing video, still sees keys and the mouse).
   void pumpMessages() { pumpEvents(); }
@@ -140,7 +146,7 @@ class AppFramework {
   MsgProcFn msgProc_;
   DeviceFn created_, reset_, lost_, destroyed_;
   PauseFn pauseChanged_;
-  CloseFn closeHandler_;
+  CloseFn closeHandler_, passEnd_;
 
   bool deviceOpen_ = false, closeRequested_ = false, windowGone_ = false, inClose_ = false;
   bool windowed_ = true;

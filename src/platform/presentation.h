@@ -80,8 +80,11 @@ class Presentation {
   // a sea node (id: the node). Same rules as the shows above.
   // Also the dialogs opened by keys and buttons: settings, cheats, the PBEM
   // chat box, the end-of-turn confirmation (whose yes ends the human turn)
-  // and the pause menu.
-  enum class GameDialog { GameOver, ConvoyResults, Fleets, Settings, Cheats, PbemChatbox, ConfirmEndTurn, PauseMenu };
+  // and the pause menu; the pause menu's save dialog and its exit question
+  // (whose yes ends the program).
+  enum class GameDialog {
+    GameOver, ConvoyResults, Fleets, Settings, Cheats, PbemChatbox, ConfirmEndTurn, PauseMenu, SaveGame, ExitQuestion
+  };
   virtual void showGameDialog(GameDialog /*kind*/, int /*id*/, std::wstring_view /*text*/) {}
   // What the map actions read of the top dialog: its id (0 without one),
   // the fleets and ships selected in the fleets dialog, the unit waiting to

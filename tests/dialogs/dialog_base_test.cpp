@@ -127,8 +127,10 @@ TEST_F(DialogBase, ADialogClosingItselfIsDeletedBetweenPasses) {
     }
     EXPECT_EQ(currentDialog(), owner);
     EXPECT_EQ(owner->topAgain, 1);
-    EXPECT_EQ(deleted, 0);
-    EXPECT_EQ(retiredDialogCount(), 1u);
+    if (how == kCountdown || how == kOwnerAnswer) {  // inside a pass: not yet deleted
+      EXPECT_EQ(deleted, 0);
+      EXPECT_EQ(retiredDialogCount(), 1u);
+    }
     step();
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(retiredDialogCount(), 0u);

@@ -18,32 +18,22 @@
 #include "platform/app.h"
 #include "platform/messages.h"
 #include "platform/recording_renderer.h"
+#include "support/ui_driver.h"
 
 namespace vsk::test {
 
 class DialogFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetGuiState();
-    CDXUTGuiResources::get().reset();
-    gfx::setRenderer(&renderer);
-    guiState().clock = [this] { return now; };
-    setApp(&frame);
-    frame.setMsgProc(mainMsgProc);
+    driver.frameStepMs = 20;
+    setGameLockOn(true);  // as the program has it: the worker waits on dialogs
     installGameCallbacks();
-    installGuiFrameworkHooks();
     setPresentation(&presentation);
-    clearDialogStack();
-    // Every rectangle a dialog asks for: a default one unless a test sets its own.
-    for (auto& r : guiLayout().rects) r = sGuiLayoutRect{100, 100, 200, 40};
   }
   void TearDown() override {
     clearDialogStack();
     setPresentation(nullptr);
-    setApp(nullptr);
-    gfx::setRenderer(nullptr);
-    resetGuiState();
-    for (auto& r : guiLayout().rects) r = sGuiLayoutRect{};
+    setGameLockOn(false);
   }
 
   cDialog* top() const { return dynamic_cast<cDialog*>(currentDialog()); }
@@ -51,49 +41,26 @@ class DialogFixture : public ::testing::Test {
   T* topAs() const { return dynamic_cast<T*>(currentDialog()); }
   CDXUTControl* control(int id) const { return top() ? top()->gui().getControlById(id) : nullptr; }
 
-  void send(std::uint32_t m, std::uintptr_t w, int x, int y) { frame.dispatch(Message{m, w, msg::makeLParam(x, y)}); }
-  // A left click at a screen point, through the game's mouse callback and the
-  // message routing.
-  void clickAt(int x, int y) {
-    send(msg::MouseMove, 0, x, y);
-    send(msg::LButtonDown, msg::MkLButton, x, y);
-    send(msg::LButtonUp, 0, x, y);
-  }
-  // A click in the middle of the current dialog's control.
+  // Input through the framework's routing; each runs one pass.
+  void clickAt(int x, int y) { driver.clickAt(x, y); }
   bool click(int id) {
-    CDXUTControl* c = control(id);
-    EXPECT_NE(c, nullptr) << "no control " << id;
-    if (!c) return false;
-    const GuiRect b = c->boundingBox();
-    clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-    return true;
+    const bool found = driver.click(id);
+    EXPECT_TRUE(found) << "no visible control " << id;
+    return found;
   }
-  void key(unsigned vk) {
-    frame.dispatch(Message{msg::KeyDown, vk, 1});
-    frame.dispatch(Message{msg::KeyUp, vk, 1 | msg::KeyPreviousDownBit | msg::KeyTransitionBit});
-  }
-  void type(std::wstring_view text) {
-    for (wchar_t c : text) frame.dispatch(Message{msg::Char, static_cast<std::uintptr_t>(c), 1});
-  }
-  // One pass of the loop with `elapsed` seconds: frame move, then render.
+  void key(unsigned vk) { driver.pressKey(vk); }
+  void type(std::wstring_view text) { driver.type(text); }
+  // One pass of the loop lasting `elapsed` seconds.
   void step(float elapsed = 0.02f) {
-    time += elapsed;
-    onGameFrameMove(time, elapsed);
-    onFrameRender(time, elapsed);
+    driver.frameStepMs = static_cast<std::uint32_t>(elapsed * 1000.0f + 0.5f);
+    driver.runFrames(1);
+    driver.frameStepMs = 20;
   }
-  std::vector<std::wstring> drawn(std::wstring_view prefix) const {
-    std::vector<std::wstring> out;
-    for (const auto& c : renderer.calls)
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    return out;
-  }
+  std::vector<std::wstring> drawn(std::wstring_view prefix) const { return driver.drawn(prefix); }
 
   LogCapture log;
-  HeadlessApp frame;
-  gfx::RecordingRenderer renderer;
+  UiDriver driver;
   cGamePresentation presentation;
-  double now = 100.0;
-  double time = 0.0;
 };
 
 }  // namespace vsk::test

@@ -103,6 +103,7 @@ class Frame : public ::testing::Test {
     clearDialogStack();
     clearPanels();
     setCurrentMenu(nullptr);
+    deleteRetiredMenus();
     setCurrentGame(nullptr);  // the stub game lives on the test's stack
     setApp(nullptr);
   }
@@ -188,7 +189,7 @@ TEST(StartUp, ClosingTheWindowEndsTheGameFirst) {
   setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
   const fs::path old = fs::current_path();
   fs::current_path(root);
-  // No "disable_intro" here: the intro hook runs, and starts a game for the test.
+  // The intro hook always runs; here it starts a game for the test.
   frameworkHooks().playIntroMovies = [] { setCurrentGame(new LoggingGame()); };
   frameworkHooks().releaseGameTextures = [] { logLine(L"test textures released"); };
   HeadlessApp a;
@@ -212,9 +213,8 @@ TEST_F(Frame, RenderDrawsInOrderUnderTheGameLock) {
   StubGame game;
   StubTutorial tutorial;
   game.tut = &tutorial;
-  StubMenu menu;
   setCurrentGame(&game);
-  setCurrentMenu(&menu);
+  setCurrentMenu(new StubMenu);
   pushDialog(new StubDialog(10, "lower"));
   pushDialog(new StubDialog(11, "hidden", false));
   pushDialog(new StubDialog(12, "upper"));
@@ -231,8 +231,7 @@ TEST_F(Frame, RenderDrawsInOrderUnderTheGameLock) {
 }
 
 TEST_F(Frame, FailedSceneBeginIsLoggedAndDrawsNothing) {
-  StubMenu menu;
-  setCurrentMenu(&menu);
+  setCurrentMenu(new StubMenu);  // the framework owns it
   app_.sceneResult = -3;
   LogCapture log;
   onFrameRender(0, 0.016f);
@@ -286,8 +285,7 @@ TEST_F(Frame, MessageRouting) {
   EXPECT_TRUE(noFurther);
 
   g_calls.clear();
-  StubMenu menu;
-  setCurrentMenu(&menu);
+  setCurrentMenu(new StubMenu);  // the framework owns it
   mainMsgProc(click, noFurther);  // a menu takes every message from the panels
   EXPECT_TRUE(g_calls.empty());
   EXPECT_FALSE(noFurther);
@@ -331,8 +329,7 @@ TEST_F(Frame, TutorialGatesGuiEvents) {
   tutorial.expected = {272};
   game.tut = &tutorial;
   setCurrentGame(&game);
-  StubMenu menu;
-  setCurrentMenu(&menu);
+  setCurrentMenu(new StubMenu);  // the framework owns it
   onMenuGuiEvent(0x101, 999, nullptr);  // refused: dropped
   onMenuGuiEvent(0x101, 300, nullptr);  // passes, not the step's control
   onMenuGuiEvent(0x101, 272, nullptr);  // the step's control
@@ -365,8 +362,8 @@ TEST_F(Frame, PhaseCallbackSets) {
    public:
     void onKeyboard(unsigned, bool, bool) override { g_calls.push_back("menu key"); }
     void onFrameMove(double, float) override { g_calls.push_back("menu move"); }
-  } menu;
-  setCurrentMenu(&menu);
+  };
+  setCurrentMenu(new KeyMenu);
   const Message esc{msg::KeyDown, vk::Escape, 0};
 
   installMenuCallbacks();

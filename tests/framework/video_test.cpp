@@ -117,7 +117,7 @@ TEST_F(VideoFixture, IntroPlaysEachVideoThatOpensAndSkipsAMissingOne) {
   videos.lengths[L"data\\intro3.avi"] = 2;
   settings().musicVolume = 0.9f;
   LogCapture log;
-  playIntroMovies();
+  playIntroVideos();
   EXPECT_EQ(videos.opened, (std::vector<std::wstring>{L"data\\intro.avi", L"data\\intro2.avi", L"data\\intro3.avi"}));
   EXPECT_EQ(log.take(), (std::vector<std::string>{"", "Loading intro movie from data\\intro.avi [OK]",
                                                   "-----Could not open video file: data\\intro2.avi",
@@ -140,7 +140,7 @@ TEST_F(VideoFixture, EscOrTheLeftButtonStopsAnEndlessIntro) {
     videos.records.clear();
     videos.lengths = {{L"data\\intro.avi", -1}};
     fresh.post(m);
-    playIntroMovies();
+    playIntroVideos();
     const auto& r = videos.records[L"data\\intro.avi"];
     EXPECT_EQ(r.plays, 1);
     EXPECT_GE(r.stops, 1) << m.msg;

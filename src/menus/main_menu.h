@@ -1,0 +1,21 @@
+#pragma once
+// The main menu: the hub from which the player starts a game, a tutorial or
+// a quick game, opens the preferences, watches the credits or quits.
+#include "menus/menu.h"
+
+class cMainMenu : public cMenu {
+ public:
+  // Controls: frame 70; buttons 71 new game, 74 tutorial, 72 quick game,
+  // 75 preferences, 76 credits, 77 exit; picture buttons 873 to 876; the
+  // title 7001.
+  cMainMenu();
+  void onGuiEvent(int event, int controlId, void* control) override;
+  void onRender(float elapsed) override { renderWallpaper(6, elapsed); }
+
+  // The credits video over the hidden menu, with its music; Esc stops both.
+  // A close request ends it and leaves the window gone (the program ends).
+  void playCredits();
+};
+
+// Loads a texture slot from a file (mip setting 1) after releasing it.
+void loadWallpaper(int slot, const wchar_t* path);

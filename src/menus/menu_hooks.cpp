@@ -1,0 +1,40 @@
+// What the game asks of the screens through the presentation, answered by
+// the menus.
+#include "core/fatal.h"
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "framework/textures.h"
+#include "game/ai_thread.h"
+#include <memory>
+
+#include "menus/menu.h"
+#include "menus/pause_menu.h"
+#include "platform/presentation.h"
+
+namespace vsk {
+
+void installMenuHooks() {
+  FrameworkHooks& h = frameworkHooks();
+  h.progress = [](int percent) {
+    if (auto* loading = dynamic_cast<cLoadingMenu*>(currentMenu())) loading->setProgress(percent);
+    else presentation().Presentation::progress(percent);
+  };
+  h.startWorkerThread = startWorkerThread;
+  h.stopWorkerThread = [] { stopAIThread(); };
+  h.reloadPauseWallpaper = [] {
+    cTexture& t = sharedTexture(texture_slot::kWallpaperLoading);
+    t.release();
+    t.load(L"data\\gfx\\wallpaper_pause.png", cTexture::kFromFile, 1);
+  };
+  // A pause asked for during a move animation waits for its end.
+  auto pendingPause = std::make_shared<bool>(false);
+  h.openPauseMenu = [pendingPause] { requestPauseMenu(*pendingPause); };
+  h.gameFrameMoved = [pendingPause] { checkPendingPauseMenu(*pendingPause); };
+  h.enterGameScreen = [] {
+    GameLockGuard lock;
+    setCurrentMenu(nullptr);
+    installGameCallbacks();
+  };
+}
+
+}  // namespace vsk

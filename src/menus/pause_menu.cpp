@@ -1,0 +1,122 @@
+#include "menus/pause_menu.h"
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/paths.h"
+#include "core/textbase.h"
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "framework/gui_layout.h"
+#include "framework/settings.h"
+#include "framework/textures.h"
+#include "game/gra.h"
+#include "menus/list_menus.h"
+#include "menus/main_menu.h"
+#include "platform/presentation.h"
+
+namespace {
+struct PauseButton {
+  int id;
+  const char* text;
+  const char* hint;
+};
+constexpr PauseButton kButtons[] = {
+    {272, "pause_resume", "pause_resume_hint"},         {273, "pause_save", "pause_save_hint"},
+    {274, "pause_preferences", "pause_preferences_hint"}, {275, "pause_abort", "pause_abort_hint"},
+    {276, "pause_exit", "pause_exit_hint"},
+};
+
+constexpr int kTitleFont = 3;  // the dialog's font for the screen title
+
+bool inTutorial() { return gGra && gGra->loadMode == load_mode::kTutorial; }
+}  // namespace
+
+cPauseMenu::cPauseMenu() {
+  vsk::logLine(L"----- Pause Menu -----");
+  if (gGra) gGra->pauseGame();
+  const vsk::sGuiLayoutRect frame = vsk::layoutRect(270);
+  dialog_.addFrame(270, frame.x, frame.y, frame.w, frame.h);
+  auto& texts = textBase();
+  for (const PauseButton& b : kButtons) dialog_.addButtonAt(b.id, texts.getText(b.text), texts.getText(b.hint));
+  addTitle();
+  if (vsk::currentDialog()) vsk::popDialogs(1);
+  dialog_.setVisible(true);
+}
+
+void cPauseMenu::onGuiEvent(int, int controlId, void*) {
+  using Dialog = vsk::Presentation::GameDialog;
+  switch (controlId) {
+    case 272:
+      vsk::setCurrentMenu(nullptr);
+      if (gGra) gGra->resumeGame();
+      return;
+    case 273:
+      vsk::setCurrentMenu(nullptr);
+      vsk::presentation().showGameDialog(Dialog::SaveGame, 0, L"");
+      return;
+    case 274:
+      if (inTutorial()) return;
+      vsk::setCurrentMenu(nullptr);
+      vsk::presentation().showGameDialog(Dialog::Settings, 0, L"");
+      return;
+    case 275: {
+      const bool tutorial = inTutorial();
+      vsk::endGameAndReleaseTextures();
+      cListMenu* list = tutorial ? static_cast<cListMenu*>(new cTutorialMenu()) : new cScenarioMenu();
+      vsk::setCurrentMenu(list);
+      list->fillList();
+      return;
+    }
+    case 276:
+      // Its yes calls destroyCurrentMenu; its no only closes it.
+      vsk::presentation().showGameDialog(Dialog::ExitQuestion, 759, textBase().getText("exit_game_are_you_sure"));
+      return;
+    default: return;
+  }
+}
+
+cSettingsMenu::cSettingsMenu() {
+  loadWallpaper(vsk::texture_slot::kWallpaperPreferences, L"data\\gfx\\wallpaper_preferences.png");
+  if (!vsk::currentGame()) {
+    std::wstring skin = vsk::settings().mapSkin;
+    if (!vsk::checkSafeName(skin, "map skin")) skin = L"Normal";
+    loadWallpaper(vsk::texture_slot::kOthers, (L"data\\gfx\\[MapSkin]" + skin + L"\\others.png").c_str());
+  }
+  const vsk::sGuiLayoutRect r = vsk::layoutRect(80);
+  CDXUTStatic* title = nullptr;
+  dialog_.addStatic(80, textBase().getText("pref_title"), r.x, r.y, r.w, r.h, false, &title);
+  if (title) {
+    title->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+    dialog_.setFont(kTitleFont, L"Arial", 28, 700);
+    if (CDXUTSkinElement* e = title->getElement(title->textElement)) e->fontIndex = kTitleFont;
+  }
+  vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::Settings, 0, L"");
+  dialog_.setVisible(true);
+}
+
+namespace vsk {
+
+bool requestPauseMenu(bool& pending) {
+  GameHooks* game = currentGame();
+  if (!game) return false;
+  const int state = game->gameState();
+  if (state == 8) {
+    pending = true;
+    return false;
+  }
+  if (state != 7) return false;
+  pending = false;
+  setCurrentMenu(new cPauseMenu());
+  return true;
+}
+
+void checkPendingPauseMenu(bool& pending) {
+  if (!pending) return;
+  GameHooks* game = currentGame();
+  if (!game || game->gameState() != 8) {
+    pending = false;
+    if (game && game->gameState() == 7) setCurrentMenu(new cPauseMenu());
+  }
+}
+
+}  // namespace vsk

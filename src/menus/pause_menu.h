@@ -1,0 +1,34 @@
+#pragma once
+// The pause menu over a running game, and the preferences screen that hosts
+// the settings dialog when the preferences are opened from the main menu.
+#include "menus/menu.h"
+
+class cPauseMenu : public cMenu {
+ public:
+  // Controls: frame 270; buttons 272 resume, 273 save, 274 preferences,
+  // 275 abandon, 276 exit; the title 7001.
+  // Pauses the game (state 2) and closes an open dialog.
+  cPauseMenu();
+  void onGuiEvent(int event, int controlId, void* control) override;
+  // The paused game stays drawn below.
+  void onRender(float elapsed) override { dialog_.onRender(elapsed); }
+};
+
+class cSettingsMenu : public cMenu {
+ public:
+  // Wallpaper slot 7; without a game the map skin's "others.png" in slot 15
+  // (the settings dialog's previews); the title 80; the settings dialog.
+  cSettingsMenu();
+  void onRender(float elapsed) override { renderWallpaper(7, elapsed); }
+};
+
+namespace vsk {
+// The pause menu asked for by a key or the info panel: opened at once in
+// game state 7; in state 8 (a move animation) kept until the animation has
+// brought the game back to state 7; ignored in other states and without a
+// game. Returns true when the menu opened now.
+bool requestPauseMenu(bool& pending);
+// Once a game frame: opens a kept request when the state is 7 again, drops it
+// when the game left state 8 otherwise.
+void checkPendingPauseMenu(bool& pending);
+}  // namespace vsk

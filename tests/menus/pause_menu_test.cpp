@@ -1,0 +1,177 @@
+// The pause menu over a game and the preferences screen.
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "framework/settings.h"
+#include "game/gra.h"
+#include "menus/list_menus.h"
+#include "menus/main_menu.h"
+#include "menus/pause_menu.h"
+#include "screen_fixture.h"
+
+namespace {
+
+using namespace vsk;
+using vsk::testing::LogCapture;
+using Dialog = Presentation::GameDialog;
+
+struct PauseMenu : vsk::test::ScreenTest {
+  cGra* startGame(int mode = load_mode::kNewGame) {
+    auto* game = new cGra(mode);
+    setCurrentGame(game);
+    installGameCallbacks();
+    game->setGameState(game_state::kHumanInput);
+    ui->runFrames(1);
+    return game;
+  }
+  void pauseWithEsc() {
+    ui->pressKey(0x1B);
+    ASSERT_NE(current<cPauseMenu>(), nullptr);
+  }
+};
+
+TEST_F(PauseMenu, EscPausesTheGameAndClosesAnOpenDialog) {
+  cGra* game = startGame();
+  pauseWithEsc();
+  EXPECT_EQ(game->getGameState(), game_state::kPaused);
+  ui->click(272);
+
+  pushDialog(new StackDialog(500));
+  presentation.showGameDialog(Dialog::PauseMenu, 0, L"");  // the info panel's pause button
+  EXPECT_NE(current<cPauseMenu>(), nullptr);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(game->getGameState(), game_state::kPaused);
+}
+
+// A game in a move animation: the unit reaches its last hex after a few
+// frames, and only then the game is in state 7 again.
+struct MovingGame : GameHooks {
+  int state = 8, framesLeft = 3;
+  bool unitOnLastHex = false;
+  int gameState() const override { return state; }
+  void onKey(unsigned vk, bool down, bool) override {
+    if (vk == 0x1B && down && (state == 7 || state == 8))
+      presentation().showGameDialog(Presentation::GameDialog::PauseMenu, 0, L"");
+  }
+  void tickMoveAnimation() override {
+    if (state == 8 && --framesLeft == 0) {
+      unitOnLastHex = true;
+      state = 7;
+    }
+  }
+};
+
+TEST_F(PauseMenu, EscDuringAMoveOpensTheMenuOnceTheUnitStandsOnItsLastHex) {
+  auto* game = new MovingGame();
+  setCurrentGame(game);
+  installGameCallbacks();
+  ui->pressKey(0x1B);
+  EXPECT_EQ(currentMenu(), nullptr);
+  EXPECT_TRUE(ui->waitFor([&] { return current<cPauseMenu>() != nullptr; }, 5));
+  EXPECT_TRUE(game->unitOnLastHex);
+  ui->runFrames(3);
+  EXPECT_NE(current<cPauseMenu>(), nullptr) << "one menu, opened once";
+
+  // Other states than 7 and 8 ignore the request.
+  setCurrentMenu(nullptr);
+  game->state = 9;
+  presentation.showGameDialog(Dialog::PauseMenu, 0, L"");
+  ui->runFrames(2);
+  EXPECT_EQ(currentMenu(), nullptr);
+}
+
+TEST_F(PauseMenu, ResumeGivesTheGameBackItsInput) {
+  cGra* game = startGame();
+  pauseWithEsc();
+  LogCapture log;
+  ui->click(272);
+  EXPECT_EQ(currentMenu(), nullptr);
+  EXPECT_EQ(game->getGameState(), game_state::kHumanInput);
+  ui->runFrames(1);
+  EXPECT_EQ(LogCapture::count(log.take(), ">GameFrameMoveCallback end"), 2) << "the game's frame move runs";
+}
+
+TEST_F(PauseMenu, SaveAndPreferencesHandOverToTheirDialogs) {
+  struct Case {
+    int button, mode;
+    bool handsOver;
+    Dialog dialog;
+  };
+  const Case cases[] = {{273, load_mode::kNewGame, true, Dialog::SaveGame},
+                        {274, load_mode::kNewGame, true, Dialog::Settings},
+                        {274, load_mode::kTutorial, false, Dialog::Settings}};
+  for (const Case& c : cases) {
+    cGra* game = startGame(c.mode);
+    pauseWithEsc();
+    presentation.asked.clear();
+    ui->click(c.button);
+    EXPECT_EQ(currentMenu() == nullptr, c.handsOver) << c.button << " mode " << c.mode;
+    ASSERT_EQ(presentation.asked.size(), c.handsOver ? 1u : 0u);
+    if (c.handsOver) {
+      EXPECT_EQ(presentation.asked[0].kind, c.dialog);
+    }
+    EXPECT_EQ(game->getGameState(), game_state::kPaused);
+    setCurrentMenu(nullptr);
+    endGameAndReleaseTextures();
+  }
+}
+
+TEST_F(PauseMenu, AbandonLeadsToTheListTheGameCameFrom) {
+  for (int mode : {load_mode::kTutorial, load_mode::kNewGame}) {
+    startGame(mode);
+    pauseWithEsc();
+    ui->click(275);
+    EXPECT_EQ(currentGame(), nullptr);
+    EXPECT_EQ(gGra, nullptr);
+    if (mode == load_mode::kTutorial) EXPECT_NE(current<cTutorialMenu>(), nullptr);
+    else EXPECT_NE(current<cScenarioMenu>(), nullptr);
+  }
+}
+
+TEST_F(PauseMenu, ExitAsksFirstAndYesEndsTheProgram) {
+  startGame();
+  pauseWithEsc();
+  ui->click(276);
+  ASSERT_EQ(presentation.asked.size(), 2u);  // the pause menu, then the question
+  EXPECT_EQ(presentation.asked[1].kind, Dialog::ExitQuestion);
+  EXPECT_EQ(presentation.asked[1].id, 759);
+  ui->runFrames(2);  // "no" only closes the question
+  EXPECT_NE(current<cPauseMenu>(), nullptr);
+
+  destroyCurrentMenu();  // "yes"
+  EXPECT_FALSE(ui->runFrames(1));
+  EXPECT_EQ(currentMenu(), nullptr);
+  EXPECT_EQ(currentGame(), nullptr);
+}
+
+struct SettingsMenu : vsk::test::ScreenTest {};
+
+TEST_F(SettingsMenu, OthersPictureOnlyWithoutAGameAndOnlyFromASafeSkin) {
+  struct Case {
+    bool game;
+    const wchar_t* skin;
+    const wchar_t* slot15;  // empty: not loaded
+  };
+  const Case cases[] = {{false, L"Normal", L"data\\gfx\\[MapSkin]Normal\\others.png"},
+                        {false, L"Winter", L"data\\gfx\\[MapSkin]Winter\\others.png"},
+                        {false, L"..\\..\\secret", L"data\\gfx\\[MapSkin]Normal\\others.png"},
+                        {true, L"Winter", L""}};
+  for (const Case& c : cases) {
+    sharedTexture(15).release();
+    if (c.game) setCurrentGame(new cGra());
+    settings().mapSkin = c.skin;
+    LogCapture log;
+    setCurrentMenu(new cSettingsMenu());
+    ui->runFrames(1);
+    EXPECT_EQ(sharedTexture(15).path(), c.slot15) << toUtf8(c.skin);
+    EXPECT_EQ(sharedTexture(7).path(), L"data\\gfx\\wallpaper_preferences.png");
+    EXPECT_EQ(presentation.asked.back().kind, Dialog::Settings);
+    if (c.game) endGameAndReleaseTextures();
+  }
+  int titles = 0;  // centred across the screen
+  for (const auto& c : ui->drawn(L"text "))
+    titles += c.find(L"\"Preferences\" 0,") != std::wstring::npos && c.find(L"-1024,") != std::wstring::npos &&
+              c.find(L" flags 5 ") != std::wstring::npos;
+  EXPECT_GE(titles, 1);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#pragma once
+// What the screen tests share: the UI driver with the menus' hooks, the
+// English texts, a music manager over recording audio, videos that play for
+// a set number of polls, and a presentation that records the dialogs the
+// menus ask for (the dialogs themselves are not part of these tests).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/framework.h"
+#include "framework/log_capture.h"
+#include "framework/music.h"
+#include "framework/textures.h"
+#include "menus/menu.h"
+#include "platform/recording_audio.h"
+#include "platform/video.h"
+#include "support/english_texts.h"
+#include "support/ui_driver.h"
+
+namespace vsk::test {
+
+// Videos that open when named in `lengths` and play for that many polls
+// (-1: until stopped).
+struct FakeVideos : video::VideoBackend {
+  std::map<std::wstring, int> lengths;
+  std::vector<std::wstring> opened, calls;
+
+  struct Fake : video::Video {
+    FakeVideos* owner;
+    std::wstring name;
+    int left;
+    bool running = false;
+    bool play() override {
+      owner->calls.push_back(L"play " + name);
+      running = true;
+      return true;
+    }
+    void stop() override {
+      if (running) owner->calls.push_back(L"stop " + name);
+      running = false;
+    }
+    bool poll() override {
+      if (running && left >= 0 && --left < 0) running = false;
+      return running;
+    }
+    void setVolume(int) override {}
+  };
+  std::unique_ptr<video::Video> open(std::wstring_view path) override {
+    opened.emplace_back(path);
+    const auto it = lengths.find(std::wstring(path));
+    if (it == lengths.end()) return nullptr;
+    auto v = std::make_unique<Fake>();
+    v->owner = this;
+    v->name = std::wstring(path);
+    v->left = it->second;
+    return v;
+  }
+};
+
+struct AskingPresentation : FramePresentation {
+  struct Asked {
+    GameDialog kind;
+    int id;
+  };
+  std::vector<Asked> asked;
+  void showGameDialog(GameDialog kind, int id, std::wstring_view text) override {
+    asked.push_back({kind, id});
+    FramePresentation::showGameDialog(kind, id, text);
+  }
+};
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui = std::make_unique<UiDriver>();
+    installMenuHooks();
+    setPresentation(&presentation);
+    audio::setAudio(&audio);
+    video::setVideoBackend(&videos);
+    createMusicManager();
+  }
+  void TearDown() override {
+    ui.reset();
+    destroyMusicManager();
+    for (int i = 0; i < kSharedTextureCount; ++i) sharedTexture(i).release();
+    video::setVideoBackend(nullptr);
+    audio::setAudio(nullptr);
+  }
+  template <class T>
+  T* current() const {
+    return dynamic_cast<T*>(currentMenu());
+  }
+  // The music's stream calls in order, each stream named by its file:
+  // "play data/Music/x.ogg (whole) repeat", "stop ...", "close ...".
+  std::vector<std::wstring> musicCalls() const {
+    std::vector<std::wstring> out;
+    for (const auto& c : audio.calls) {
+      const auto at = c.find(L" stream ");
+      if (at == std::wstring::npos) continue;
+      std::size_t end = 0;
+      const int n = std::stoi(c.substr(at + 8), &end);
+      const std::wstring name = n >= 0 && n < static_cast<int>(audio.streamsOpened.size()) ? audio.streamsOpened[n] : L"?";
+      out.push_back(c.substr(0, at) + L" " + name + c.substr(at + 8 + end));
+    }
+    return out;
+  }
+
+  EnglishTexts texts;
+  std::unique_ptr<UiDriver> ui;
+  AskingPresentation presentation;
+  audio::RecordingAudio audio;
+  FakeVideos videos;
+};
+
+// Runs the test in a folder of its own under the build tree (the start-up
+// reads "disable_intro" from the working folder).
+class InFolder {
+ public:
+  explicit InFolder(const std::string& name) : old_(std::filesystem::current_path()) {
+    const auto dir = old_ / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+  }
+  ~InFolder() { std::filesystem::current_path(old_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path old_;
+};
+
+}  // namespace vsk::test

@@ -1,0 +1,247 @@
+// vsk-screens [--check] <dir>: draws each screen of the program off screen
+// (SDL's offscreen driver, the software renderer, 1024 x 768) and writes one
+// PNG per screen into <dir>: both logos, the main menu, the loading screen at
+// 40 %, the pause menu over Europe1939 and the preferences. Run it from the
+// game folder (it reads data/ and lang_ENG.db there).
+//
+// --check: every picture must be 1024 x 768, not of one colour, and differ
+// from the screen without its menu (its bare wallpaper, or the game below the
+// pause menu); the exit code is 1 otherwise. The time of one main-menu frame
+// and of one loading-screen progress frame is printed on standard error.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/services.h"
+#include "core/textbase.h"
+#include "framework/frame_presentation.h"
+#include "framework/framework.h"
+#include "framework/gui_layout.h"
+#include "framework/settings.h"
+#include "framework/textures.h"
+#include "game/dev_start.h"
+#include "gui/gui_state.h"
+#include "menus/logos.h"
+#include "menus/main_menu.h"
+#include "menus/menu.h"
+#include "menus/pause_menu.h"
+#include "platform/clock.h"
+#include "platform/presentation.h"
+#include "platform/sdl/sdl_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes the frame being drawn before it is presented, when asked.
+class ScreensApp : public vsk::sdl::SdlApp {
+ public:
+  std::string shot;
+  bool shotWritten = false;
+
+ protected:
+  void present() override {
+    if (!shot.empty()) {
+      shotWritten = saveScreenshot(shot);
+      shot.clear();
+    }
+    SdlApp::present();
+  }
+};
+
+struct Picture {
+  SDL_Surface* s = nullptr;
+  explicit Picture(const fs::path& file) {
+    if (SDL_Surface* raw = IMG_Load(file.string().c_str())) {
+      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~Picture() {
+    if (s) SDL_FreeSurface(s);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  std::uint32_t at(int x, int y) const {
+    return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFFu;
+  }
+};
+
+class Screens {
+ public:
+  Screens(ScreensApp& app, fs::path dir, bool check) : app_(app), dir_(std::move(dir)), check_(check) {}
+
+  // Draws the next pass into <name>.png; `bare` is the picture it must differ
+  // from (empty: only the size and the colours are checked).
+  void shoot(const std::string& name, const std::function<void()>& draw, const fs::path& bare = {}) {
+    const fs::path file = dir_ / (name + ".png");
+    app_.shot = file.string();
+    app_.shotWritten = false;
+    draw();
+    if (!app_.shotWritten) {
+      fail(name, "no picture written");
+      return;
+    }
+    std::fprintf(stderr, "%s\n", file.string().c_str());
+    if (check_) checkPicture(name, file, bare);
+  }
+  void step(int passes = 1, std::uint32_t ms = 100) {
+    for (int i = 0; i < passes; ++i) {
+      clockMs_ += ms;
+      vsk::setManualClock(clockMs_ / 1000.0);
+      app_.runPass();
+    }
+  }
+  std::uint32_t clockMs() const { return clockMs_; }
+  void setClockMs(std::uint32_t ms) {
+    clockMs_ = ms;
+    vsk::setManualClock(ms / 1000.0);
+  }
+  int failures = 0;
+
+ private:
+  void fail(const std::string& name, const char* why) {
+    std::fprintf(stderr, "FAILED: %s: %s\n", name.c_str(), why);
+    ++failures;
+  }
+  void checkPicture(const std::string& name, const fs::path& file, const fs::path& bare) {
+    Picture p(file);
+    if (!p.s) return fail(name, "cannot read the picture back");
+    if (p.s->w != 1024 || p.s->h != 768) return fail(name, "not 1024 x 768");
+    bool varied = false;
+    for (int y = 0; y < p.s->h && !varied; y += 3)
+      for (int x = 0; x < p.s->w && !varied; x += 3) varied = p.at(x, y) != p.at(0, 0);
+    if (!varied) return fail(name, "one colour only");
+    if (bare.empty()) return;
+    Picture b(bare);
+    if (!b.s || b.s->w != p.s->w || b.s->h != p.s->h) return;  // nothing to compare with
+    long differing = 0;
+    for (int y = 0; y < p.s->h; y += 2)
+      for (int x = 0; x < p.s->w; x += 2) differing += p.at(x, y) != b.at(x, y);
+    if (differing < 50) fail(name, "the same as the screen without it");
+  }
+
+  ScreensApp& app_;
+  fs::path dir_;
+  bool check_;
+  std::uint32_t clockMs_ = 1'000'000;
+};
+
+double msPerFrame(const std::function<void()>& frame, int count) {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) frame();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vsk::startToolServices();
+  bool check = false;
+  const char* out = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--check") == 0) check = true;
+    else out = argv[i];
+  }
+  if (!out) {
+    std::fprintf(stderr, "usage: vsk-screens [--check] <dir>\n");
+    return 2;
+  }
+  const fs::path dir = fs::absolute(out);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("VSK_RENDERER", "software", 1);
+  unsetenv("VSK_EXIT_AFTER_FRAMES");
+  unsetenv("VSK_SCREENSHOT");
+
+  int failures = 0;
+  {
+    vsk::settings() = vsk::sSettings{};
+    vsk::settings().resolutionX = 1024;
+    vsk::settings().resolutionY = 768;
+    vsk::loadGuiLayoutFrom(1024, 768);
+    ScreensApp app;
+    vsk::installGuiFrameworkHooks();
+    vsk::installTextureHooks();
+    vsk::attachFramework(app);
+    Screens screens(app, dir, check);
+    screens.setClockMs(1'000'000);
+    if (!app.createWindow(L"vsk-screens") || !app.createDevice(true, 1024, 768)) {
+      std::fprintf(stderr, "ERROR: no off-screen window\n");
+      return 1;
+    }
+    vsk::FramePresentation presentation;
+    vsk::setPresentation(&presentation);
+    vsk::installMenuHooks();
+    textBase().load("lang_LANGID.db", true);
+
+    // The logos, each at full brightness, then the main menu.
+    auto logos = vsk::installLogoPhase(false);
+    screens.step(1, 0);
+    const std::uint32_t start = screens.clockMs();
+    // The fade keeps its last value between its spans: the picture is taken
+    // at the last step of the fade-in.
+    screens.setClockMs(start + 2540);
+    screens.shoot("logo1", [&] { screens.step(1, 0); });
+    screens.setClockMs(start + 8001);
+    screens.step(1, 0);
+    screens.setClockMs(start + 8001 + 2540);
+    screens.shoot("logo2", [&] { screens.step(1, 0); });
+    screens.setClockMs(start + 2 * 8001 + 2540);
+    screens.step(1, 0);
+    screens.step(5);  // the controls fade in
+    screens.shoot("main_menu", [&] { screens.step(); }, "data/gfx/wallpaper_main.png");
+    const double menuMs = msPerFrame([&] { screens.step(); }, 50);
+
+    // The loading screen at 40 %.
+    auto* loading = new cLoadingMenu();
+    vsk::setCurrentMenu(loading);
+    screens.step(5);
+    screens.shoot("loading", [&] { loading->setProgress(40); }, "data/gfx/wallpaper_loading.png");
+    const double progressMs = msPerFrame([&] { loading->setProgress(40); }, 20);
+
+    // The pause menu over the bundled scenario.
+    vsk::setCurrentMenu(nullptr);
+    screens.step(1);
+    setenv("VSK_START_SCENARIO", "Europe1939", 1);
+    if (startGameFromEnvironment()) {
+      screens.step(3);
+      screens.shoot("game", [&] { screens.step(); });
+      vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
+      screens.step(5);
+      screens.shoot("pause_menu", [&] { screens.step(); }, dir / "game.png");
+      fs::remove(dir / "game.png", ec);
+      vsk::setCurrentMenu(nullptr);
+      vsk::endGameAndReleaseTextures();
+    } else {
+      std::fprintf(stderr, "FAILED: pause_menu: the bundled scenario did not start\n");
+      ++screens.failures;
+    }
+
+    // The preferences from the main menu.
+    vsk::setCurrentMenu(new cSettingsMenu());
+    screens.step(5);
+    screens.shoot("preferences", [&] { screens.step(); }, "data/gfx/wallpaper_preferences.png");
+
+    std::fprintf(stderr, "main menu frame: %.2f ms; progress frame: %.2f ms\n", menuMs, progressMs);
+    failures = screens.failures;
+    vsk::setPresentation(nullptr);
+    vsk::detachFramework();
+    vsk::releaseGameTextures();
+    for (int i = 0; i < vsk::kSharedTextureCount; ++i) vsk::sharedTexture(i).release();
+    app.shutdown();
+    vsk::clearManualClock();
+  }
+  vsk::stopCoreServices();
+  return failures ? 1 : 0;
+}
