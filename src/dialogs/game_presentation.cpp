@@ -4,6 +4,8 @@
 
 #include "core/fatal.h"
 #include "core/log.h"
+#include "dialogs/event_dialog.h"
+#include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
@@ -35,20 +37,54 @@ void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_vie
   switch (kind) {
     case GameDialog::GameOver: pushAndMaybeWait(new cDialogGameOver(text), "impulse_jobs"); return;
     case GameDialog::ConfirmEndTurn: vsk::pushDialog(new cDialogPotwKoncaTury(), 0); return;
+    case GameDialog::Fleets: vsk::pushDialog(new cDialogFlot(id), 0); return;
     default: FramePresentation::showGameDialog(kind, id, text); return;
   }
 }
 
-int cGamePresentation::runEventDialog(const cEvent& event) { return FramePresentation::runEventDialog(event); }
-
-void cGamePresentation::refreshDialog(int dialogId) { FramePresentation::refreshDialog(dialogId); }
-
-vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const {
-  return FramePresentation::topDialogSelection();
+int cGamePresentation::runEventDialog(const cEvent& event) {
+  // The player answers on the main thread while the worker waits; the main
+  // thread itself cannot wait for a click.
+  if (!onWorker()) {
+    vsk::logLine(L"Event dialog asked for on the main thread: the first option is taken");
+    return FramePresentation::runEventDialog(event);
+  }
+  cDialogEventu* dialog = nullptr;
+  {
+    vsk::GameLockGuard lock("theads", __LINE__);
+    state_.eventSaveAndExit = false;
+    state_.eventAnswer = 0;
+    dialog = new cDialogEventu(event);
+    vsk::pushDialog(dialog, 0);
+  }
+  vsk::waitUntilDialogClosed(dialog, "theads");
+  vsk::GameLockGuard lock;
+  if (state_.eventSaveAndExit) return kEventDialogSaveAndExit;
+  return state_.eventAnswer;  // 0 (nothing chosen: the dialog was closed by the game) runs nothing
 }
 
-void cGamePresentation::forgetFleet(const cFleet* fleet) { FramePresentation::forgetFleet(fleet); }
+void cGamePresentation::refreshDialog(int dialogId) {
+  vsk::StackDialog* top = vsk::currentDialog();
+  if (top && top->id() == dialogId) top->onTopAgain();
+}
+
+vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const {
+  DialogSelection selection;
+  vsk::StackDialog* top = vsk::currentDialog();
+  if (!top) return selection;
+  selection.dialogId = top->id();
+  if (auto* fleets = dynamic_cast<cDialogFlot*>(top)) {
+    selection.fleets = fleets->selectedFleets();
+    selection.ships = fleets->selectedShips();
+  }
+  return selection;
+}
+
+void cGamePresentation::forgetFleet(const cFleet* fleet) {
+  for (vsk::StackDialog* d : vsk::dialogStackCopy())
+    if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) fleets->forgetFleet(fleet);
+}
 
 void cGamePresentation::showPbemChatBoxIfUnread() {}
 
-cDialogFlot* cGamePresentation::currentFleetsDialog() { return nullptr; }
+cDialogFlot* cGamePresentation::currentFleetsDialog() { return dynamic_cast<cDialogFlot*>(vsk::currentDialog()); }
