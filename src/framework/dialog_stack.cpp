@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +32,10 @@ std::vector<StackDialog*> g_stack;
 // Dialogs taken off the stack and not yet deleted: a dialog may close itself
 // from one of its own handlers, so the main loop deletes them between passes.
 std::vector<StackDialog*> g_retired;
+// Wakes a worker waiting for a dialog when an entry leaves the stack.
+std::mutex g_leftMutex;
+std::condition_variable g_left;
+std::uint64_t g_leftCount = 0;  // under g_leftMutex
 // Changed under the game lock; read by the main thread's input handlers
 // without it, so each pointer is one atomic word.
 std::atomic<StackDialog*> g_current{nullptr};
@@ -85,6 +91,11 @@ void removeTop() {
     if (d) g_retired.push_back(d);
   }
   g_current = nullptr;
+  {
+    std::lock_guard lock(g_leftMutex);
+    ++g_leftCount;
+  }
+  g_left.notify_all();
 }
 
 }  // namespace
@@ -132,11 +143,18 @@ StackDialog* findDialogOnStack(int id) {
 
 void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
   for (;;) {
+    std::uint64_t seen = 0;
+    {
+      std::lock_guard lock(g_leftMutex);
+      seen = g_leftCount;
+    }
     acquireGameLock("framework", __LINE__);
     bool found = std::find(g_stack.begin(), g_stack.end(), dialog) != g_stack.end();
     releaseGameLock("framework", __LINE__);
     if (!found) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // 100 ms a look, or sooner when a dialog leaves the stack.
+    std::unique_lock lock(g_leftMutex);
+    g_left.wait_for(lock, std::chrono::milliseconds(100), [&] { return g_leftCount != seen; });
   }
 }
 

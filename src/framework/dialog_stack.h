@@ -31,7 +31,8 @@ void popDialogsToId(int id);
 // The first dialog from the bottom with `id`, or null.
 StackDialog* findDialogOnStack(int id);
 // Worker thread: returns once `dialog` has left the stack, at once when it is
-// no longer there. Never holds the game lock while it sleeps (100 ms a check).
+// no longer there. Never holds the game lock while it waits (a look every
+// 100 ms, and one whenever a dialog leaves the stack).
 void waitUntilDialogClosed(const StackDialog* dialog, const char* sourceFile);
 // Closes the current dialog under the network lock (no onTopAgain).
 void closeTopDialogLocked();

@@ -5,7 +5,10 @@
 // frames of a chosen length go through the framework as a player's would.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialogs/dialog.h"
@@ -14,6 +17,7 @@
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
 #include "game/game_fixture.h"
+#include "game/saver.h"
 #include "gui/gui_state.h"
 #include "platform/app.h"
 #include "platform/messages.h"
@@ -57,10 +61,53 @@ class DialogFixture : public ::testing::Test {
     driver.frameStepMs = 20;
   }
   std::vector<std::wstring> drawn(std::wstring_view prefix) const { return driver.drawn(prefix); }
+  // Passes until the predicate holds or `ms` of real time have gone (another
+  // thread is at work): true when it held.
+  bool waitForWorker(const std::function<bool()>& predicate, int ms = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      if (predicate()) return true;
+      driver.runFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return predicate();
+  }
 
   LogCapture log;
   UiDriver driver;
   cGamePresentation presentation;
+};
+
+}  // namespace vsk::test
+
+namespace vsk::test {
+
+// A running game under the dialogs: countries, a map, a saver that records.
+struct RecordingGameSaver : cGameSaver {
+  std::vector<std::wstring> calls;
+  bool pbemSaveWorks = true;
+  bool saveGame(std::wstring_view name, bool silent) override {
+    calls.push_back(format("save %s %d", name, silent ? 1 : 0));
+    return true;
+  }
+  bool savePBEMGame(std::wstring_view name) override {
+    calls.push_back(format("pbem save %s", name));
+    return pbemSaveWorks;
+  }
+  void recordPlayedTurn(int, std::wstring_view) override {}
+};
+
+class GameDialogFixture : public DialogFixture {
+ protected:
+  void SetUp() override {
+    DialogFixture::SetUp();
+    delete game.saver;
+    game.saver = saver;  // the game owns it
+    game.setMap(makeMap(6, 4, 1, {4, 5}));
+  }
+  FatalErrorsThrow fatal;
+  cGra game;
+  RecordingGameSaver* saver = new RecordingGameSaver();
 };
 
 }  // namespace vsk::test
