@@ -4,6 +4,7 @@
 
 #include "core/fatal.h"
 #include "core/log.h"
+#include "dialogs/cheats_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
@@ -38,6 +39,7 @@ void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_vie
     case GameDialog::GameOver: pushAndMaybeWait(new cDialogGameOver(text), "impulse_jobs"); return;
     case GameDialog::ConfirmEndTurn: vsk::pushDialog(new cDialogPotwKoncaTury(), 0); return;
     case GameDialog::Fleets: vsk::pushDialog(new cDialogFlot(id), 0); return;
+    case GameDialog::Cheats: vsk::pushDialog(new cDialogCheatow(), 0); return;
     default: FramePresentation::showGameDialog(kind, id, text); return;
   }
 }
