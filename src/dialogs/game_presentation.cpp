@@ -4,12 +4,14 @@
 
 #include "core/fatal.h"
 #include "core/log.h"
+#include "dialogs/chatbox_dialog.h"
 #include "dialogs/cheats_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
+#include "game/pbem_data.h"
 
 sDialogState& dialogState() {
   auto* p = dynamic_cast<cGamePresentation*>(&vsk::presentation());
@@ -40,6 +42,9 @@ void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_vie
     case GameDialog::ConfirmEndTurn: vsk::pushDialog(new cDialogPotwKoncaTury(), 0); return;
     case GameDialog::Fleets: vsk::pushDialog(new cDialogFlot(id), 0); return;
     case GameDialog::Cheats: vsk::pushDialog(new cDialogCheatow(), 0); return;
+    case GameDialog::PbemChatbox:
+      if (pbemData_) vsk::pushDialog(new cDialogPBEMChatbox(*pbemData_), 0);
+      return;
     default: FramePresentation::showGameDialog(kind, id, text); return;
   }
 }
@@ -87,6 +92,8 @@ void cGamePresentation::forgetFleet(const cFleet* fleet) {
     if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) fleets->forgetFleet(fleet);
 }
 
-void cGamePresentation::showPbemChatBoxIfUnread() {}
+void cGamePresentation::showPbemChatBoxIfUnread() {
+  if (pbemData_ && pbemData_->needChatboxShow()) vsk::pushDialog(new cDialogPBEMChatbox(*pbemData_), 0);
+}
 
 cDialogFlot* cGamePresentation::currentFleetsDialog() { return dynamic_cast<cDialogFlot*>(vsk::currentDialog()); }

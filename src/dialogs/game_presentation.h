@@ -13,12 +13,15 @@
 #include "framework/frame_presentation.h"
 
 class cDialogFlot;
+struct sPBEMGameData;
 
 class cGamePresentation : public vsk::FramePresentation {
  public:
   cGamePresentation();
 
   sDialogState& dialogState() { return state_; }
+  // The PBEM game data of the chat box (not owned; null: no chat box).
+  void setPbemGameData(sPBEMGameData* data) { pbemData_ = data; }
 
   void showNewTurnBanner(int countryId) override;
   void showGameDialog(GameDialog kind, int id, std::wstring_view text) override;
@@ -37,5 +40,6 @@ class cGamePresentation : public vsk::FramePresentation {
   void pushAndMaybeWait(vsk::StackDialog* dialog, const char* sourceFile);
 
   sDialogState state_;
+  sPBEMGameData* pbemData_ = nullptr;
   std::thread::id mainThread_;
 };
