@@ -1,3 +1,6 @@
+#include <chrono>
+#include <cstdio>
+
 #include "core/delays.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_state.h"
@@ -189,6 +192,17 @@ TEST_F(FleetsDialog, ADeletedFleetLeavesTheSelectionAndNoFleetLeftClosesTheDialo
   EXPECT_TRUE(topAs<cDialogFlot>()->selectedFleets().empty());
   presentation.refreshDialog(550);  // nothing of the country is left at the node
   EXPECT_EQ(currentDialog(), nullptr);
+}
+
+TEST_F(FleetsDialog, SelectingTenFleetsTakesLittleTime) {
+  for (int i = 0; i < 10; ++i) addFleet(1, 1);
+  presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+  const auto start = std::chrono::steady_clock::now();
+  selectRows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("selection of ten fleets (reachable nodes intersected): %.2f ms\n", ms);
+  EXPECT_EQ(topAs<cDialogFlot>()->selectedFleets().size(), 10u);
+  EXPECT_LT(ms, 300.0);  // sanitized build
 }
 
 }  // namespace
