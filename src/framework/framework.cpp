@@ -478,7 +478,10 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   return exitCode;
 }
 
+bool onMainThread() { return std::this_thread::get_id() == g_mainThread; }
+
 void attachFramework(AppFramework& a) {
+  g_mainThread = std::this_thread::get_id();
   g_app = &a;
   setApp(&a);
   setCurrentMenu(nullptr);

@@ -33,6 +33,9 @@ int gameMain(AppFramework& app, Presentation* gamePresentation = nullptr);
 // current and the retired menus, empties the dialog stack and forgets the frame.
 void attachFramework(AppFramework& app);
 void detachFramework();
+// Whether the caller is the thread that attached the framework (the one
+// thread that may draw).
+bool onMainThread();
 
 // Seeds. readSeedFile: when `file` opens, the 32-bit little-endian values it
 // holds replace the drawn ones (a missing value keeps its drawn one) and the

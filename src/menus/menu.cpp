@@ -64,8 +64,12 @@ cLoadingMenu::cLoadingMenu(void* value) : value_(value) {
   dialog_.setVisible(true);
 }
 
-void cLoadingMenu::setProgress(int percent) {
+void cLoadingMenu::setProgressValue(int percent) {
   if (auto* bar = dialog_.get<CDXUTProgressBar>(kProgressBar, DXUT_CONTROL_PROGRESSBAR)) bar->setValue(percent);
+}
+
+void cLoadingMenu::setProgress(int percent) {
+  setProgressValue(percent);
   vsk::logLine(vsk::format(" Progress = %i%%", percent));
   vsk::app().renderStep(false);
 }

@@ -50,6 +50,8 @@ class cLoadingMenu : public cMenu {
   // Sets the bar (no event), logs " Progress = <percent>%" and draws one
   // frame: no input, no frame move, nothing deleted.
   void setProgress(int percent);
+  // Only the bar (no log line, no frame).
+  void setProgressValue(int percent);
   int progress() const;
   void* value() const { return value_; }
   void onRender(float elapsed) override { renderWallpaper(10, elapsed); }

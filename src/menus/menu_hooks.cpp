@@ -16,8 +16,18 @@ namespace vsk {
 void installMenuHooks() {
   FrameworkHooks& h = frameworkHooks();
   h.progress = [](int percent) {
-    if (auto* loading = dynamic_cast<cLoadingMenu*>(currentMenu())) loading->setProgress(percent);
-    else presentation().Presentation::progress(percent);
+    auto* loading = dynamic_cast<cLoadingMenu*>(currentMenu());
+    if (loading && onMainThread()) {
+      loading->setProgress(percent);
+    } else if (loading) {
+      // A loader on another thread: the bar changes under the lock and the
+      // main loop draws it.
+      GameLockGuard lock;
+      loading->setProgressValue(percent);
+      presentation().Presentation::progress(percent);
+    } else {
+      presentation().Presentation::progress(percent);
+    }
   };
   h.startWorkerThread = startWorkerThread;
   h.stopWorkerThread = [] { stopAIThread(); };

@@ -43,6 +43,14 @@ cPauseMenu::cPauseMenu() {
   dialog_.setVisible(true);
 }
 
+void cPauseMenu::handOverTo(vsk::Presentation::GameDialog kind) {
+  vsk::presentation().showGameDialog(kind, 0, L"");
+  // The menu stays when no dialog came up: a paused game without either
+  // would take no more input.
+  if (vsk::currentDialog()) vsk::setCurrentMenu(nullptr);
+  else vsk::logLine(vsk::format("-- no dialog for button %i", kind == vsk::Presentation::GameDialog::SaveGame ? 273 : 274));
+}
+
 void cPauseMenu::onGuiEvent(int, int controlId, void*) {
   using Dialog = vsk::Presentation::GameDialog;
   switch (controlId) {
@@ -50,14 +58,9 @@ void cPauseMenu::onGuiEvent(int, int controlId, void*) {
       vsk::setCurrentMenu(nullptr);
       if (gGra) gGra->resumeGame();
       return;
-    case 273:
-      vsk::setCurrentMenu(nullptr);
-      vsk::presentation().showGameDialog(Dialog::SaveGame, 0, L"");
-      return;
+    case 273: handOverTo(Dialog::SaveGame); return;
     case 274:
-      if (inTutorial()) return;
-      vsk::setCurrentMenu(nullptr);
-      vsk::presentation().showGameDialog(Dialog::Settings, 0, L"");
+      if (!inTutorial()) handOverTo(Dialog::Settings);
       return;
     case 275: {
       const bool tutorial = inTutorial();
@@ -92,6 +95,11 @@ cSettingsMenu::cSettingsMenu() {
   }
   vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::Settings, 0, L"");
   dialog_.setVisible(true);
+}
+
+void cSettingsMenu::onKeyboard(unsigned vk, bool down, bool) {
+  // The settings dialog closes the screen itself; without one open, Esc leads back.
+  if (vk == 27 && down && !vsk::currentDialog()) vsk::setCurrentMenu(new cMainMenu());
 }
 
 namespace vsk {

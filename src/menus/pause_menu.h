@@ -2,6 +2,7 @@
 // The pause menu over a running game, and the preferences screen that hosts
 // the settings dialog when the preferences are opened from the main menu.
 #include "menus/menu.h"
+#include "platform/presentation.h"
 
 class cPauseMenu : public cMenu {
  public:
@@ -12,6 +13,10 @@ class cPauseMenu : public cMenu {
   void onGuiEvent(int event, int controlId, void* control) override;
   // The paused game stays drawn below.
   void onRender(float elapsed) override { dialog_.onRender(elapsed); }
+
+ private:
+  // The save or settings dialog takes the menu's place once it is up.
+  void handOverTo(vsk::Presentation::GameDialog kind);
 };
 
 class cSettingsMenu : public cMenu {
@@ -19,6 +24,7 @@ class cSettingsMenu : public cMenu {
   // Wallpaper slot 7; without a game the map skin's "others.png" in slot 15
   // (the settings dialog's previews); the title 80; the settings dialog.
   cSettingsMenu();
+  void onKeyboard(unsigned vk, bool down, bool alt) override;
   void onRender(float elapsed) override { renderWallpaper(7, elapsed); }
 };
 

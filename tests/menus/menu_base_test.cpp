@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "framework/framework.h"
 #include "framework/log_capture.h"
@@ -113,6 +114,47 @@ TEST(MenuBase, LoadingScreenProgressDrawsOneFrameOnly) {
   ui.runFrames(1);
   EXPECT_EQ(g_alive, 0);
   EXPECT_TRUE(ui.app().isKeyDown('X'));
+  vsk::releaseGameTextures();
+}
+
+}  // namespace
+
+namespace {
+
+// The start of a game as the loader asks for it: the pause wallpaper replaces
+// the loading one, then the loading screen goes and the game takes the input.
+TEST(MenuBase, EnteringTheGameScreenRetiresTheLoadingScreen) {
+  UiDriver ui;
+  vsk::installMenuHooks();
+  vsk::setCurrentMenu(new cLoadingMenu());
+  vsk::presentation().reloadPauseWallpaper();
+  EXPECT_EQ(vsk::sharedTexture(10).path(), L"data\\gfx\\wallpaper_pause.png");
+  LogCapture log;
+  vsk::presentation().enterGameScreen();
+  EXPECT_EQ(vsk::currentMenu(), nullptr);
+  ui.runFrames(1);
+  EXPECT_EQ(vsk::retiredMenuCount(), 0);
+  EXPECT_EQ(LogCapture::count(log.take(), ">GameFrameMoveCallback end"), 1) << "the game's phase runs";
+  vsk::releaseGameTextures();
+}
+
+}  // namespace
+
+namespace {
+
+// A loader on another thread moves the bar; only the main loop draws.
+TEST(MenuBase, LoadingScreenProgressFromAnotherThreadDrawsNothing) {
+  UiDriver ui;
+  vsk::installMenuHooks();
+  auto* loading = new cLoadingMenu();
+  vsk::setCurrentMenu(loading);
+  const long frames = ui.app().frameCount();
+  LogCapture log;
+  std::thread loader([] { vsk::presentation().progress(30); });
+  loader.join();
+  EXPECT_EQ(loading->progress(), 30);
+  EXPECT_EQ(ui.app().frameCount(), frames);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{" Progress = 30%"}));
   vsk::releaseGameTextures();
 }
 

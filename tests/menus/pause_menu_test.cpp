@@ -93,23 +93,29 @@ TEST_F(PauseMenu, ResumeGivesTheGameBackItsInput) {
 TEST_F(PauseMenu, SaveAndPreferencesHandOverToTheirDialogs) {
   struct Case {
     int button, mode;
-    bool handsOver;
+    bool dialogComesUp, handsOver;
     Dialog dialog;
   };
-  const Case cases[] = {{273, load_mode::kNewGame, true, Dialog::SaveGame},
-                        {274, load_mode::kNewGame, true, Dialog::Settings},
-                        {274, load_mode::kTutorial, false, Dialog::Settings}};
+  const Case cases[] = {{273, load_mode::kNewGame, true, true, Dialog::SaveGame},
+                        {274, load_mode::kNewGame, true, true, Dialog::Settings},
+                        {274, load_mode::kTutorial, true, false, Dialog::Settings},
+                        // Without the dialog the menu stays: the paused game keeps a way on.
+                        {273, load_mode::kNewGame, false, false, Dialog::SaveGame}};
   for (const Case& c : cases) {
+    presentation.shown.clear();
+    if (c.dialogComesUp) presentation.shown = {Dialog::SaveGame, Dialog::Settings};
     cGra* game = startGame(c.mode);
     pauseWithEsc();
     presentation.asked.clear();
     ui->click(c.button);
     EXPECT_EQ(currentMenu() == nullptr, c.handsOver) << c.button << " mode " << c.mode;
-    ASSERT_EQ(presentation.asked.size(), c.handsOver ? 1u : 0u);
-    if (c.handsOver) {
+    const bool asked = c.dialogComesUp ? c.handsOver : true;
+    ASSERT_EQ(presentation.asked.size(), asked ? 1u : 0u);
+    if (asked) {
       EXPECT_EQ(presentation.asked[0].kind, c.dialog);
     }
     EXPECT_EQ(game->getGameState(), game_state::kPaused);
+    popDialogs(-1);
     setCurrentMenu(nullptr);
     endGameAndReleaseTextures();
   }
@@ -167,6 +173,9 @@ TEST_F(SettingsMenu, OthersPictureOnlyWithoutAGameAndOnlyFromASafeSkin) {
     EXPECT_EQ(presentation.asked.back().kind, Dialog::Settings);
     if (c.game) endGameAndReleaseTextures();
   }
+  // Without a settings dialog open, Esc leads back to the main menu.
+  ui->pressKey(0x1B);
+  EXPECT_NE(current<cMainMenu>(), nullptr);
   int titles = 0;  // centred across the screen
   for (const auto& c : ui->drawn(L"text "))
     titles += c.find(L"\"Preferences\" 0,") != std::wstring::npos && c.find(L"-1024,") != std::wstring::npos &&

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/log_capture.h"
 #include "framework/music.h"
@@ -67,8 +69,12 @@ struct AskingPresentation : FramePresentation {
     int id;
   };
   std::vector<Asked> asked;
+  // The kinds that come up as a plain dialog on the stack (none: the
+  // dialogs do not exist).
+  std::set<GameDialog> shown;
   void showGameDialog(GameDialog kind, int id, std::wstring_view text) override {
     asked.push_back({kind, id});
+    if (shown.count(kind)) pushDialog(new StackDialog(id));
     FramePresentation::showGameDialog(kind, id, text);
   }
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/paths.h"
+#include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
@@ -34,6 +35,7 @@ UiDriver::UiDriver(std::uint32_t startMs) : savedHooks_(frameworkHooks()), nowMs
   settings().resolutionX = 1024;
   settings().resolutionY = 768;
   loadSourceLayout();
+  setGameLockOn(true);  // as the start-up does: every acquisition is released
   installGuiFrameworkHooks();
   attachFramework(app_);
   app_.framesToRun = 1L << 30;
@@ -46,6 +48,7 @@ UiDriver::UiDriver(std::uint32_t startMs) : savedHooks_(frameworkHooks()), nowMs
 UiDriver::~UiDriver() {
   if (currentGame()) endGameAndReleaseTextures();
   detachFramework();
+  setGameLockOn(false);
   setPresentation(nullptr);
   app_.shutdown();
   gfx::setRenderer(nullptr);

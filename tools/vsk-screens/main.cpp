@@ -304,6 +304,10 @@ int main(int argc, char** argv) {
     screens.step(5);  // the controls fade in
     screens.shoot("main_menu", [&] { screens.step(); }, "data/gfx/wallpaper_main.png");
     const double menuMs = msPerFrame([&] { screens.step(); }, 50);
+    const double menuDrawMs = msPerFrame([&] { vsk::onFrameRender(app.time(), 0.1f); }, 50);
+    // The same frame with no screen at all: what the frame costs around the drawing.
+    vsk::setCurrentMenu(nullptr);
+    const double emptyMs = msPerFrame([&] { screens.step(); }, 50);
 
     // The loading screen at 40 %.
     auto* loading = new cLoadingMenu();
@@ -338,7 +342,8 @@ int main(int argc, char** argv) {
     screens.step(5);
     screens.shoot("preferences", [&] { screens.step(); }, "data/gfx/wallpaper_preferences.png");
 
-    std::fprintf(stderr, "main menu frame: %.2f ms; progress frame: %.2f ms\n", menuMs, progressMs);
+    std::fprintf(stderr, "main menu frame: %.2f ms (its draw calls %.2f ms, an empty frame %.2f ms); progress frame: %.2f ms\n",
+                 menuMs, menuDrawMs, emptyMs, progressMs);
     failures = screens.failures;
     vsk::setPresentation(nullptr);
     vsk::detachFramework();
