@@ -5,6 +5,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/event_dialog.h"
 #include "events/events.h"
+#include "events/events_fixture.h"
 
 using namespace vsk;
 using namespace vsk::test;
@@ -135,6 +136,36 @@ TEST_F(EventDialog, SaveAndExitAnswersOnlyAfterAGoodSave) {
   worker.join();
   EXPECT_EQ(answer.load(), Presentation::kEventDialogSaveAndExit);
   EXPECT_EQ(saver->calls, (std::vector<std::wstring>{L"pbem save duel", L"pbem save duel"}));
+}
+
+// The real event check on a worker thread: it waits for the click, then the
+// report and the option's effects follow once.
+using EventDialogThreaded = DialogFixture;
+
+TEST_F(EventDialogThreaded, TheEventCheckWaitsForTheClickThenRunsTheOptionOnce) {
+  EventsGame g({{1, 10, true}, {2, 10}});
+  g.load(docXml(eventXml(1, 1,
+                         "<title>Choice</title><condition><and>" +
+                             expr("method=\"Flag.GetValue\" param0=\"1\"", "equals", 0) +
+                             "</and></condition><options>" + option("<effect method=\"Flag.SetValue\" param0=\"1\" "
+                                                                    "param1=\"1\"/>", 90, "Stay") +
+                             option("<effect method=\"Flag.SetValue\" param0=\"1\" param1=\"2\"/>", 10, "Go") +
+                             "</options>",
+                         1, 1)));
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    g.game.checkEvents();
+    done = true;
+  });
+  ASSERT_TRUE(waitForWorker([&] { return topAs<cDialogEventu>() != nullptr; }));
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_FALSE(done.load());
+  EXPECT_EQ(g.game.eventFlags[1], 0);
+  click(4002);
+  worker.join();
+  EXPECT_EQ(g.game.eventFlags[1], 2);
+  EXPECT_EQ(g.reportsOfType(sReport::kEventOutcome), 1);
+  EXPECT_EQ(currentDialog(), nullptr);
 }
 
 }  // namespace
