@@ -173,8 +173,9 @@ void fireCurrentEvent(cGra& game, cEventsManager& manager) {
     else if (answer != vsk::Presentation::kEventDialogHandled)
       runPlayerChoice(game, event, answer);
     if (game.isPbemGame() && manager.saveAndExitRequested) {
+      // The program ends as by its quit button (settings saved, exit code 0).
       vsk::logLine(L"Event dialog: the game was saved; leaving");
-      std::_Exit(0);
+      vsk::presentation().requestQuit();
     }
   } else {
     const int n = event.chooseOptionForAI();

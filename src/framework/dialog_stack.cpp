@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -28,6 +30,13 @@ std::atomic<int> g_lockCount{0};
 std::atomic<bool> g_lockOn{false};
 
 std::vector<StackDialog*> g_stack;
+// Dialogs taken off the stack and not yet deleted: a dialog may close itself
+// from one of its own handlers, so the main loop deletes them between passes.
+std::vector<StackDialog*> g_retired;
+// Wakes a worker waiting for a dialog when an entry leaves the stack.
+std::mutex g_leftMutex;
+std::condition_variable g_left;
+std::uint64_t g_leftCount = 0;  // under g_leftMutex
 // Changed under the game lock; read by the main thread's input handlers
 // without it, so each pointer is one atomic word.
 std::atomic<StackDialog*> g_current{nullptr};
@@ -70,7 +79,7 @@ void updateCurrent() {
 }
 
 // Removes the top entry: a placeholder takes the negative-id entry under it
-// off the stack without deleting it; a real dialog is deleted.
+// off the stack without deleting it; a real dialog is retired.
 void removeTop() {
   if (g_current.load() == g_placeholder && g_placeholder) {
     delete g_placeholder;
@@ -80,9 +89,14 @@ void removeTop() {
     StackDialog* d = g_current.load();
     if (!g_stack.empty() && g_stack.back() == d) g_stack.pop_back();
     else g_stack.erase(std::remove(g_stack.begin(), g_stack.end(), d), g_stack.end());
-    delete d;
+    if (d) g_retired.push_back(d);
   }
   g_current = nullptr;
+  {
+    std::lock_guard lock(g_leftMutex);
+    ++g_leftCount;
+  }
+  g_left.notify_all();
 }
 
 }  // namespace
@@ -130,13 +144,19 @@ StackDialog* findDialogOnStack(int id) {
 
 void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
   for (;;) {
+    std::uint64_t seen = 0;
+    {
+      std::lock_guard lock(g_leftMutex);
+      seen = g_leftCount;
+    }
     acquireGameLock("framework", __LINE__);
     bool found = std::find(g_stack.begin(), g_stack.end(), dialog) != g_stack.end();
     releaseGameLock("framework", __LINE__);
     // A stopping worker leaves the dialog to the main thread.
     if (!found || workerStopRequested()) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (workerStopRequested()) return;
+    // 100 ms a look, or sooner when a dialog leaves the stack.
+    std::unique_lock lock(g_leftMutex);
+    g_left.wait_for(lock, std::chrono::milliseconds(100), [&] { return g_leftCount != seen; });
   }
 }
 
@@ -148,6 +168,20 @@ void closeTopDialogLocked() {
     updateCurrent();
   }
   leaveNetworkLock("PBEMThread", __LINE__);
+}
+
+void deleteRetiredDialogs() {
+  std::vector<StackDialog*> retired;
+  {
+    StackLock lock;
+    retired.swap(g_retired);
+  }
+  for (StackDialog* d : retired) delete d;
+}
+
+size_t retiredDialogCount() {
+  StackLock lock;
+  return g_retired.size();
 }
 
 StackDialog* currentDialog() { return g_current.load(); }
@@ -165,6 +199,8 @@ void clearDialogStack() {
     if (d->id() >= 0) delete d;  // negative ids are panels the game owns
   g_stack.clear();
   g_current = nullptr;
+  for (StackDialog* d : g_retired) delete d;
+  g_retired.clear();
 }
 
 void setPointerInputReset(void (*reset)()) { g_inputReset = reset; }

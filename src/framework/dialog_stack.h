@@ -1,8 +1,10 @@
 #pragma once
 // The dialog stack, the six HUD panel pointers and the game lock.
 //
-// The stack owns its dialogs (bottom first) and deletes them when they are
-// popped. The current dialog is the top entry, except when the top entry has
+// The stack owns its dialogs (bottom first). A pop takes a dialog off the
+// stack at once and retires it; the main loop deletes retired dialogs between
+// passes (deleteRetiredDialogs), so a dialog may pop itself from its own
+// handler and run on to the handler's end. The current dialog is the top entry, except when the top entry has
 // a negative id (the info and minimap panels carry -1): then it is a
 // placeholder dialog with id 675 that is not on the stack.
 //
@@ -28,16 +30,22 @@ void popDialogs(int n);
 void popDialogsToId(int id);
 // The first dialog from the bottom with `id`, or null.
 StackDialog* findDialogOnStack(int id);
-// Worker thread: returns once `dialog` has left the stack. Never holds the
-// game lock while it sleeps (100 ms a check).
+// Worker thread: returns once `dialog` has left the stack, at once when it is
+// no longer there. Never holds the game lock while it waits (a look every
+// 100 ms, and one whenever a dialog leaves the stack).
 void waitUntilDialogClosed(const StackDialog* dialog, const char* sourceFile);
 // Closes the current dialog under the network lock (no onTopAgain).
 void closeTopDialogLocked();
 
+// Main thread, between passes of the loop: deletes the retired dialogs.
+void deleteRetiredDialogs();
+size_t retiredDialogCount();
+
 StackDialog* currentDialog();
 // A copy of the stack, bottom first (the render takes it under the game lock).
 std::vector<StackDialog*> dialogStackCopy();
-// Deletes every dialog without calls into them (teardown and tests).
+// Deletes every dialog, retired ones too, without calls into them (teardown
+// and tests).
 void clearDialogStack();
 
 // What the stack operations reset so that the click that opened or closed a

@@ -17,6 +17,7 @@ int FramePresentation::screenWidth() const { return settings().resolutionX; }
 int FramePresentation::screenHeight() const { return settings().resolutionY; }
 void FramePresentation::messageBox(std::wstring_view title, std::wstring_view text) { app().messageBox(title, text); }
 void FramePresentation::warningBox(std::wstring_view title, std::wstring_view text) { app().messageBox(title, text); }
+void FramePresentation::requestQuit() { app().requestClose(); }
 void FramePresentation::installGameInput() { installGameCallbacks(); }
 void FramePresentation::installPausedInput() { installPausedCallbacks(); }
 bool FramePresentation::hasDialogs() const { return currentDialog() != nullptr; }

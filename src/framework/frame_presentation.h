@@ -11,6 +11,7 @@ class FramePresentation : public Presentation {
   int screenHeight() const override;
   void messageBox(std::wstring_view title, std::wstring_view text) override;
   void warningBox(std::wstring_view title, std::wstring_view text) override;
+  void requestQuit() override;
   void installGameInput() override;
   void installPausedInput() override;
   bool hasDialogs() const override;

@@ -421,7 +421,7 @@ long onDeviceDestroyed() {
 
 // ---- Start-up --------------------------------------------------------------
 
-int gameMain(AppFramework& a) {
+int gameMain(AppFramework& a, Presentation* gamePresentation) {
   startCoreServices();
   g_app = &a;
   setApp(&a);
@@ -448,7 +448,7 @@ int gameMain(AppFramework& a) {
                1);
 
   static FramePresentation framePresentation;  // lives to exit: the worker may still ask it
-  setPresentation(&framePresentation);
+  setPresentation(gamePresentation ? gamePresentation : &framePresentation);
 
   // A fatal error on this thread takes the window and the device down first.
   g_mainThread = std::this_thread::get_id();
@@ -491,7 +491,10 @@ void attachFramework(AppFramework& a) {
   a.setMsgProc(mainMsgProc);
   a.setPauseChanged(onPauseChanged);
   a.setCloseHandler(endGameAndReleaseTextures);
-  a.setPassEnd(deleteRetiredMenus);
+  a.setPassEnd([] {
+    deleteRetiredMenus();
+    deleteRetiredDialogs();
+  });
 }
 
 void detachFramework() {

@@ -14,14 +14,19 @@
 class cHoverable;
 
 namespace vsk {
+class Presentation;
+}
+
+namespace vsk {
 
 float getGameVersion();
 // "Voskara v1.08" (with " [build n]" when the build number is not a multiple of 100).
 std::wstring windowTitle(int buildNumber = kBuildNumber);
 
 // The program: what runs from the first line of main() to its return, on
-// the given application frame. Returns the exit code.
-int gameMain(AppFramework& app);
+// the given application frame, with the game's presentation (null: the
+// framework's own). Returns the exit code.
+int gameMain(AppFramework& app, Presentation* gamePresentation = nullptr);
 // Plugs the framework's callbacks (messages, device, pause, close, pass end)
 // into an application frame and makes it the process-wide one; gameMain does
 // it, screen tests do it on a HeadlessApp. detachFramework deletes the

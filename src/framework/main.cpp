@@ -3,6 +3,7 @@
 
 #include "ai/country_ai.h"
 #include "core/services.h"
+#include "dialogs/game_presentation.h"
 #include "framework/framework.h"
 #include "framework/music.h"
 #include "framework/sounds.h"
@@ -50,7 +51,8 @@ int main() {
     vsk::installMenuHooks();
     const bool ownFirstScreen = envSet("VSK_START_SCENARIO") || envSet("VSK_GUI_GALLERY");
     vsk::frameworkHooks().playIntroMovies = ownFirstScreen ? vsk::playIntroVideos : vsk::playIntroMovies;
-    code = vsk::gameMain(app);
+    static cGamePresentation gamePresentation;  // lives to exit: the worker may still ask it
+    code = vsk::gameMain(app, &gamePresentation);
     vsk::destroyMusicManager();
     vsk::releaseSounds();
     vsk::video::setVideoBackend(nullptr);

@@ -23,3 +23,31 @@ sHexUnderCursor cursorToHex(int cursorX, int cursorY, int screenWidth, int scree
 // the ratio allied x 100 / enemy ("ChanceForFailedDisembark/AttackerStrength
 // 25" up to "200"; no enemy: the top band; nothing on either side: 0).
 int landingFailureChance(float alliedStrength, float enemyStrength, const cConsts& rules);
+
+// The map-action modes of cTemp::mapActionMode: what the player's next left
+// click on the map does. Dialogs that ask for a hex or a sea node set them.
+namespace map_action {
+enum Mode : int {
+  kNone = 0,
+  kDeployLand = 1,
+  kDeployAir = 2,
+  kDeployNaval = 3,
+  kMove = 4,
+  kStrategicMove = 5,
+  kAirborne = 6,
+  kPlan = 7,
+  kAirStrike = 8,
+  kAirFight = 9,
+  kNuclear = 10,
+  kRecon = 11,
+  kRebase = 12,
+  kFleetMove = 13,
+  kConvoyDeparture = 14,
+  kConvoyDestination = 15,
+  kUnload = 16,
+  kShoreBombardment = 17,
+  kSplit = 20,
+  kMerge = 21,
+  kRebasePreview = 22,
+};
+}  // namespace map_action

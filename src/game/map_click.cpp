@@ -24,30 +24,7 @@
 
 namespace {
 
-// Map-action modes.
-enum Mode : int {
-  kNone = 0,
-  kDeployLand = 1,
-  kDeployAir = 2,
-  kDeployNaval = 3,
-  kMove = 4,
-  kStrategicMove = 5,
-  kAirborne = 6,
-  kPlan = 7,
-  kAirStrike = 8,
-  kAirFight = 9,
-  kNuclear = 10,
-  kRecon = 11,
-  kRebase = 12,
-  kFleetMove = 13,
-  kConvoyDeparture = 14,
-  kConvoyDestination = 15,
-  kUnload = 16,
-  kShoreBombardment = 17,
-  kSplit = 20,
-  kMerge = 21,
-  kRebasePreview = 22,
-};
+using namespace map_action;
 
 constexpr std::uint32_t kMarkedMask = 0x1FFFC;
 constexpr std::uint32_t kSelectionMark = 0x1;

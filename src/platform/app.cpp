@@ -161,8 +161,7 @@ void AppFramework::closeWindowNow() {
 bool AppFramework::runPass() {
   if (windowGone_) return false;
   pumpEvents();
-  if (closeRequested_) {
-    closeRequested_ = false;
+  if (closeRequested_.exchange(false)) {
     dispatch(Message{msg::Close, 0, 0});
   }
   if (!windowGone_) {

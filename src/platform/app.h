@@ -15,6 +15,7 @@
 //    reset on a change of mode, lost and destroyed at the end of the loop.
 // Only the main thread calls any of it.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -78,7 +79,8 @@ class AppFramework {
   // blocks the loop, such as a playing video, still sees keys and the mouse).
   void pumpMessages() { pumpEvents(); }
   // Asks the loop to end as if the window's close button was pressed.
-  void requestClose() { closeRequested_ = true; }
+  // Any thread may ask; the loop answers on its next pass.
+  void requestClose() { closeRequested_.store(true); }
   // Ends the frame at once, outside the loop (a fatal error on the main
   // thread): device lost and destroyed, window gone. Idempotent.
   void shutdown();
@@ -148,7 +150,8 @@ class AppFramework {
   PauseFn pauseChanged_;
   CloseFn closeHandler_, passEnd_;
 
-  bool deviceOpen_ = false, closeRequested_ = false, windowGone_ = false, inClose_ = false;
+  bool deviceOpen_ = false, windowGone_ = false, inClose_ = false;
+  std::atomic<bool> closeRequested_{false};
   bool windowed_ = true;
   int width_ = 0, height_ = 0;
   bool paused_ = false, focused_ = true;

@@ -127,6 +127,9 @@ class Presentation {
   static constexpr int kEventDialogHandled = 0;
   static constexpr int kEventDialogSaveAndExit = -100;
   virtual int runEventDialog(const cEvent& /*event*/) { return 1; }
+  // Ends the program as the quit button does, from either thread: the main
+  // loop closes on its next pass. Headless: nothing.
+  virtual void requestQuit() {}
   // A warning box (icon and title) on the main window.
   virtual void warningBox(std::wstring_view /*title*/, std::wstring_view /*text*/) {}
   // Music of the game: stop the specific track; switch to a country's

@@ -31,7 +31,9 @@ class DialogScript : public RecordingPresentation {
     shown.push_back(event.eventID);
     return answer;
   }
+  void requestQuit() override { ++quits; }
   int answer = 1;
+  int quits = 0;
   std::vector<int> shown;
 };
 
@@ -172,6 +174,20 @@ TEST(EventCheck, HumanEventsGoToTheDialog) {
   g.game.checkEvents();
   EXPECT_EQ(dialog.shown.size(), 2u);
   EXPECT_EQ(g.game.eventFlags[1], 1);
+}
+
+TEST(EventCheck, SaveAndExitInAPbemGameAsksTheProgramToQuit) {
+  EventsGame g({{1, 10, true}, {2, 10}});
+  DialogScript dialog;
+  g.game.pbemGame = true;
+  g.load(docXml(eventXml(1, 1, "<condition><and>" + flagIs(1, 0) + "</and></condition><options>" +
+                                   option(setFlag(1, 1), 1) + "</options>", 1, 1)));
+  dialog.answer = vsk::Presentation::kEventDialogSaveAndExit;
+  g.game.checkEvents();  // returns: the process is not ended under the game's feet
+  EXPECT_EQ(dialog.quits, 1);
+  EXPECT_EQ(g.game.eventFlags[1], 0);  // no option ran
+  EXPECT_EQ(g.reportsOfType(sReport::kEventOutcome), 0);
+  EXPECT_TRUE(g.log.contains(L"Event dialog: the game was saved; leaving"));
 }
 
 TEST(EventCheck, FireEventRunsTheFiringStepWithoutItsTests) {

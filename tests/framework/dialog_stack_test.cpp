@@ -61,11 +61,17 @@ TEST_F(DialogStack, PushAndPopKeepTheCurrentDialogOnTop) {
   EXPECT_EQ(currentDialog(), b);
   popDialogs(1);
   EXPECT_EQ(currentDialog(), c);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"delete b", "top c"}));
+  // A popped dialog is retired: deleted between passes of the main loop.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"top c"}));
+  EXPECT_EQ(retiredDialogCount(), 1u);
+  deleteRetiredDialogs();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"top c", "delete b"}));
+  EXPECT_EQ(retiredDialogCount(), 0u);
   g_events.clear();
   popDialogs(-1);
   EXPECT_EQ(currentDialog(), nullptr);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"delete c", "top a", "delete a"}));
+  deleteRetiredDialogs();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"top a", "delete c", "delete a"}));
   EXPECT_EQ(g_inputResets, 5);
 }
 
@@ -108,7 +114,8 @@ TEST_F(DialogStack, PopToIdAndFindWithTwoDialogsOfOneId) {
   popDialogsToId(5);
   EXPECT_EQ(ids(), (std::vector<int>{5}));
   EXPECT_EQ(currentDialog(), lower);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"delete top", "top upper", "delete upper", "top lower"}));
+  deleteRetiredDialogs();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"top upper", "top lower", "delete top", "delete upper"}));
 }
 
 TEST_F(DialogStack, NegativeIdTopGetsAPlaceholderAndIsNeverDeleted) {
@@ -131,6 +138,7 @@ TEST_F(DialogStack, NegativeIdTopGetsAPlaceholderAndIsNeverDeleted) {
   g_events.clear();
   closeTopDialogLocked();  // no onTopAgain
   EXPECT_EQ(currentDialog(), nullptr);
+  deleteRetiredDialogs();
   EXPECT_EQ(g_events, (std::vector<std::string>{"delete a"}));
 }
 
@@ -197,6 +205,7 @@ TEST_F(DialogStack, TwoThreadsChangingTheStackAtOnceLoseNothing) {
   churn(20000);
   t.join();
   EXPECT_TRUE(dialogStackCopy().empty());
+  deleteRetiredDialogs();
   int deletes = 0;
   for (const auto& e : g_events) deletes += e == "delete x";
   EXPECT_EQ(deletes, 2 * kEach);  // every dialog deleted exactly once

@@ -253,12 +253,32 @@ def draw_broken_rail(ctx, g, l, t, r, b):
     ctx.restore()
 
 
+def draw_ornament(ctx, g, l, t, r, b):
+    # The event dialog's plaque behind the flag and around the picture: a
+    # brass-edged steel panel with rivets in the corners; it is stretched.
+    w, h = r - l, b - t
+    kit.rounded_rect(ctx, l + 2, t + 2, w - 4, h - 4, 8.0)
+    kit.set_colour(ctx, _c("steel_dark"))
+    ctx.fill_preserve()
+    ctx.set_line_width(3.0)
+    kit.set_colour(ctx, _c("brass"))
+    ctx.stroke()
+    kit.rounded_rect(ctx, l + 8, t + 8, w - 16, h - 16, 4.0)
+    ctx.set_line_width(1.0)
+    kit.set_colour(ctx, kit.with_alpha(_c("brass"), 0.5))
+    ctx.stroke()
+    for x, y in ((l + 5.5, t + 5.5), (r - 5.5, t + 5.5), (l + 5.5, b - 5.5), (r - 5.5, b - 5.5)):
+        ctx.arc(x, y, 2.0, 0, 2 * math.pi)
+        kit.set_colour(ctx, _c("brass"))
+        ctx.fill()
+
+
 DRAWERS = {
     "nine": draw_nine, "caption": draw_caption, "button": draw_button, "check": draw_check,
     "radio": draw_radio, "combo": draw_combo, "highlight": draw_highlight, "hover": draw_hover,
     "track": draw_track, "thumb": draw_thumb, "separator": draw_separator, "scroll": draw_scroll,
     "scroll_thumb": draw_scroll_thumb, "tab": draw_tab, "progress": draw_progress,
-    "broken_rail": draw_broken_rail,
+    "broken_rail": draw_broken_rail, "ornament": draw_ornament,
 }
 
 

@@ -1,7 +1,8 @@
 // vsk-screens [--check] <dir>: draws each screen of the program off screen
 // (SDL's offscreen driver, the software renderer, 1024 x 768) and writes one
 // PNG per screen into <dir>: both logos, the main menu, the loading screen at
-// 40 %, the pause menu over Europe1939 and the preferences. Run it from the
+// 40 %, the pause menu and the in-game dialogs (fleets, commanders, event,
+// console, chat box, game over) over Europe1939 and the preferences. Run it from the
 // game folder (it reads data/ and lang_ENG.db there).
 //
 // --check: every picture must be 1024 x 768, not of one colour, and differ
@@ -22,7 +23,22 @@
 #include "core/format.h"
 #include "core/services.h"
 #include "core/textbase.h"
+#include "dialogs/chatbox_dialog.h"
+#include "dialogs/cheats_dialog.h"
+#include "dialogs/commanders_dialog.h"
+#include "dialogs/event_dialog.h"
+#include "dialogs/fleets_dialog.h"
+#include "dialogs/game_over_dialog.h"
+#include "dialogs/game_presentation.h"
+#include "events/events.h"
+#include "framework/dialog_stack.h"
 #include "framework/frame_presentation.h"
+#include "game/gra.h"
+#include "game/pbem_data.h"
+#include "game/temp.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/country/country.h"
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
@@ -135,6 +151,92 @@ class Screens {
   std::uint32_t clockMs_ = 1'000'000;
 };
 
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The in-game dialogs over the running game, each with the time it takes to
+// build and the time of its first frame (the game below included).
+void shootDialogs(Screens& screens, cGamePresentation& presentation) {
+  cGra* game = gGra;
+  cCountry* country = game ? game->temp.currentCountry : nullptr;
+  if (!game || !country) {
+    std::fprintf(stderr, "FAILED: dialogs: no current country\n");
+    ++screens.failures;
+    return;
+  }
+  cFleet* fleet = nullptr;
+  for (cFleet* f : game->fleets)
+    if (f->countryId == country->id && (!fleet || f->getUnitCount() > fleet->getUnitCount())) fleet = f;
+  cUnit* unit = nullptr;
+  for (cUnit* u : game->landUnits)
+    if (u->countryId == country->id) {
+      unit = u;
+      break;
+    }
+  cEvent event;
+  event.countryID = country->id;
+  event.title = L"Naval agreement";
+  event.description = L"The admiralty proposes a treaty limiting the number of capital ships. Signing it frees "
+                      L"production for the army; refusing it keeps the shipyards busy.";
+  for (const wchar_t* title : {L"Sign the treaty", L"Refuse", L"Ask for more time"}) {
+    sEventOption o;
+    o.title = title;
+    o.tooltip = L"What this choice does";
+    event.options.push_back(o);
+  }
+  sPBEMGameData pbem;
+  pbem.myPlayerId = 1;
+  pbem.players = {{1, "Anna"}, {2, "Bruno"}};
+  pbem.messages = {{2, 1, "Your move. Mind the convoys near Malta."}, {1, 1, "Żółw sends his regards!"},
+                   {2, 0, "Good luck in the east."}};
+  presentation.setPbemGameData(&pbem);
+  std::wstring results = L"\nGame over: only one major alliance is left.\n\n";
+  for (int i = 1; i <= 30; ++i) results += vsk::format("Country %d: %d points\n", i, 300 - i * 7);
+
+  struct Shot {
+    const char* name;
+    std::function<cDialog*()> make;
+  };
+  const Shot shots[] = {
+      {"dialog_fleets", [&]() -> cDialog* { return fleet ? new cDialogFlot(fleet->seaNodeId) : nullptr; }},
+      {"dialog_commanders", [&]() -> cDialog* { return unit ? new cDialogDowodcow(unit) : nullptr; }},
+      {"dialog_event", [&]() -> cDialog* { return new cDialogEventu(event); }},
+      {"dialog_console", [&]() -> cDialog* { return new cDialogCheatow(); }},
+      {"dialog_chat_box", [&]() -> cDialog* { return new cDialogPBEMChatbox(pbem); }},
+      {"dialog_game_over", [&]() -> cDialog* { return new cDialogGameOver(results); }},
+  };
+  for (const Shot& shot : shots) {
+    const auto t0 = std::chrono::steady_clock::now();
+    cDialog* d = shot.make();
+    const double buildMs = msSince(t0);
+    if (!d) {
+      std::fprintf(stderr, "FAILED: %s: nothing to show\n", shot.name);
+      ++screens.failures;
+      continue;
+    }
+    vsk::pushDialog(d);
+    const auto t1 = std::chrono::steady_clock::now();
+    screens.step(1);
+    const double frameMs = msSince(t1);
+    const auto t2 = std::chrono::steady_clock::now();
+    d->render(0.0f);
+    const double renderMs = msSince(t2);
+    if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) {
+      const auto t3 = std::chrono::steady_clock::now();
+      fleets->selectFleets();
+      std::fprintf(stderr, "fleets dialog: selection at a node with %zu fleets: %.2f ms\n",
+                   fleets->selectedFleets().size(), msSince(t3));
+    }
+    std::fprintf(stderr, "%s: built in %.2f ms, drawn in %.2f ms, first frame %.2f ms\n", shot.name, buildMs,
+                 renderMs, frameMs);
+    screens.shoot(shot.name, [&] { screens.step(); });
+    vsk::popDialogs(-1);
+    screens.step(1);
+  }
+  presentation.setPbemGameData(nullptr);
+}
+
 double msPerFrame(const std::function<void()>& frame, int count) {
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) frame();
@@ -180,7 +282,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ERROR: no off-screen window\n");
       return 1;
     }
-    vsk::FramePresentation presentation;
+    cGamePresentation presentation;
     vsk::setPresentation(&presentation);
     vsk::installMenuHooks();
     textBase().load("lang_LANGID.db", true);
@@ -226,6 +328,9 @@ int main(int argc, char** argv) {
       screens.shoot("pause_menu", [&] { screens.step(); }, dir / "game.png");
       fs::remove(dir / "game.png", ec);
       vsk::setCurrentMenu(nullptr);
+      vsk::installGameCallbacks();
+      screens.step(2);
+      shootDialogs(screens, presentation);
       vsk::endGameAndReleaseTextures();
     } else {
       std::fprintf(stderr, "FAILED: pause_menu: the bundled scenario did not start\n");

@@ -1,0 +1,155 @@
+#include "dialogs/commanders_dialog.h"
+
+#include <algorithm>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "platform/presentation.h"
+#include "units/unit.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+
+namespace {
+
+constexpr int kLabel = 863, kCommander = 864, kTitle = 862, kRecall = 865, kAvailableLabel = 866, kAvailable = 867;
+constexpr int kUnavailableLabel = 868, kUnavailable = 869, kAssign = 870, kExit = 871;
+
+vsk::sGuiLayoutRect L(int id) { return vsk::layoutRect(id); }
+
+cUnit* checkedUnit(cUnit* unit) {
+  if (!unit) vsk::fatalError(L"Critical error: cannot create commander assignment dialog - unit is NULL. Exiting.", 1);
+  return unit;
+}
+
+}  // namespace
+
+cDialogDowodcow::cDialogDowodcow(cUnit* u)
+    : cDialog(kId, L(kId).x, L(kId).y, L(kId).w, L(kId).h), unit(checkedUnit(u)) {
+  addLabelledEditBox(&gui(), kCommander, L"-", dialogText("commander_selected_unit_commander_hint"), kLabel,
+                     dialogText("commander_selected_unit_commander"));
+  addTitleStatic(gui(), kTitle, dialogText("commander_title"));
+  gui().addButtonAt(kRecall, dialogText("commander_recall"), dialogText("commander_recall_hint"));
+  gui().addStaticAt(kAvailableLabel, dialogText("commander_available_commanders"));
+  CDXUTListBox* available = nullptr;
+  gui().addListBoxAt(kAvailable, 0, &available);
+  if (available) {
+    available->setColumns(dialogText("commander_list_available_columns"), {40, 10, 10, 40});
+    available->setColumnSortTypes({1, 3, 3, 1});
+  }
+  gui().addStaticAt(kUnavailableLabel, dialogText("commander_unavailable_commanders"));
+  CDXUTListBox* unavailable = nullptr;
+  gui().addListBoxAt(kUnavailable, 0, &unavailable);
+  if (unavailable) {
+    unavailable->setColumns(dialogText("commander_list_unavailable_columns"), {20, 5, 5, 20, 35, 15});
+    unavailable->setColumnSortTypes({1, 3, 3, 1, 1, 0});
+  }
+  gui().addButtonAt(kAssign, dialogText("commander_assign"), dialogText("commander_assign_hint"));
+  gui().addButtonAt(kExit, dialogText("commander_exit"), dialogText("commander_exit_hint"));
+  refresh();
+}
+
+void cDialogDowodcow::fillLists() {
+  const int country = gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
+  std::vector<cCommander*> commanders;
+  if (gGra)
+    for (cCommander* c : gGra->commanders)
+      if (c && c->countryId == country && c->kind == unit->kind) commanders.push_back(c);
+  std::stable_sort(commanders.begin(), commanders.end(),
+                   [](const cCommander* a, const cCommander* b) { return a->skill > b->skill; });
+  auto* available = gui().get<CDXUTListBox>(kAvailable, DXUT_CONTROL_LISTBOX);
+  auto* unavailable = gui().get<CDXUTListBox>(kUnavailable, DXUT_CONTROL_LISTBOX);
+  if (!available || !unavailable) return;
+  available->removeAllItems();
+  unavailable->removeAllItems();
+  for (cCommander* c : commanders) {
+    const std::wstring head = vsk::format("%s;%i;%i", c->name, c->skill, c->experience);
+    switch (c->state) {
+      case cCommander::kNotAssigned:
+        available->addItem(vsk::format("%s;%s", head, dialogText("commander_status_in_hq")), c);
+        break;
+      case cCommander::kOnWayToHQ:
+        unavailable->addItem(vsk::format("%s;%s;-;-", head, dialogText("commander_status_heading_to_hq")), c);
+        break;
+      case cCommander::kAssigned: {
+        const std::wstring led = c->unit ? c->unit->name : std::wstring();
+        if (c->kind == kUnitKindNaval || !c->unit)
+          unavailable->addItem(vsk::format("%s;%s;%s;-", head, dialogText("commander_status_assigned"), led), c);
+        else
+          unavailable->addItem(vsk::format("%s;%s;%s;(%i, %i)", head, dialogText("commander_status_assigned"), led,
+                                           c->unit->hexX, c->unit->hexY),
+                               c);
+        break;
+      }
+      default: break;
+    }
+  }
+  unavailable->sortByColumn(0);
+  if (available->getSize() > 0) available->selectItem(0, false);
+}
+
+void cDialogDowodcow::refresh() {
+  if (auto* edit = gui().get<CDXUTEditBox>(kCommander, DXUT_CONTROL_EDITBOX)) {
+    const cCommander* c = unit->commander;
+    edit->setText(c ? vsk::format(dialogText("%s_(%i_/_%i)"), c->name, c->skill, c->experience)
+                    : dialogText("commander_no_commander_assigned"));
+  }
+  gui().setControlEnabled(kRecall, unit->commander != nullptr);
+  fillLists();
+  auto* available = gui().get<CDXUTListBox>(kAvailable, DXUT_CONTROL_LISTBOX);
+  gui().setControlEnabled(kAssign, available && available->getSize() > 0 && available->getSelectedIndex() >= 0 &&
+                                       unit->commander == nullptr);
+}
+
+void cDialogDowodcow::onGUIEvent(int event, int controlId, void*) {
+  switch (controlId) {
+    case kRecall:
+      if (cCommander* c = unit->commander) {
+        c->state = cCommander::kOnWayToHQ;
+        c->assignUnit(nullptr);
+      }
+      unit->commander = nullptr;
+      unit->commanderInRangeId = -1;
+      unit->updateEffectiveness();
+      refresh();
+      return;
+    case kAvailable: {
+      auto* available = gui().get<CDXUTListBox>(kAvailable, DXUT_CONTROL_LISTBOX);
+      gui().setControlEnabled(kAssign, available && available->getSize() > 0 && unit->commander == nullptr);
+      return;
+    }
+    case kUnavailable: {
+      gui().setControlEnabled(kAssign, false);
+      auto* unavailable = gui().get<CDXUTListBox>(kUnavailable, DXUT_CONTROL_LISTBOX);
+      auto* c = unavailable ? static_cast<cCommander*>(unavailable->getSelectedData()) : nullptr;
+      if (c && c->state == cCommander::kAssigned && c->kind != kUnitKindNaval && c->unit)
+        vsk::presentation().centerMapOnHex(c->unit->hexX, c->unit->hexY, false);
+      return;
+    }
+    case kAssign: {
+      auto* available = gui().get<CDXUTListBox>(kAvailable, DXUT_CONTROL_LISTBOX);
+      auto* c = available ? static_cast<cCommander*>(available->getSelectedData()) : nullptr;
+      if (!c) return;
+      unit->commander = c;
+      unit->commanderInRangeId = -1;
+      c->assignUnit(unit);
+      c->state = cCommander::kAssigned;
+      unit->updateEffectiveness();
+      refresh();
+      return;
+    }
+    case kExit:
+      vsk::presentation().centerMapOnHex(unit->hexX, unit->hexY, false);
+      forwardToOwnerPanel(event, kExit);
+      vsk::popDialogs(1);
+      return;
+    default: return;
+  }
+}
+
+void cDialogDowodcow::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, 0, kExit); }

@@ -1,0 +1,20 @@
+#pragma once
+// Assigns a commander to one unit or recalls its commander: the current
+// country's commanders of the unit's kind, those waiting in the headquarters
+// (who can be assigned) and those on their way there or leading a unit.
+#include "dialogs/dialog.h"
+
+class cUnit;
+
+class cDialogDowodcow : public cDialog {
+ public:
+  static constexpr int kId = 860;
+  // A null unit is a fatal error.
+  explicit cDialogDowodcow(cUnit* unit);
+  void fillLists();
+  void refresh();
+  void onGUIEvent(int event, int controlId, void* control) override;
+  void onKey(unsigned vk, bool down, bool alt) override;
+
+  cUnit* unit;  // not owned; never null
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The answers the in-game dialogs leave for their openers and the values the
+// dialogs keep from one opening to the next. One record, owned by the game's
+// presentation (created with the framework's objects); main thread only,
+// except the event dialog's answer, which the waiting worker reads after the
+// dialog has left the stack.
+#include <string>
+#include <vector>
+
+struct sDialogState {
+  // The last confirmation: true for yes. Cleared by every new confirmation.
+  bool confirmationAnswer = false;
+  // The text-entry result: the initial text until OK replaces it.
+  std::wstring enteredText;
+  // The list pick: the data of the picked rows, in row order.
+  std::vector<void*> pickedItems;
+  // The developer console's event ID.
+  int cheatEventId = 1000;
+  // The event dialog: the save-and-exit button was used (after a good save),
+  // and the option the player chose (1-based, 0 while none).
+  bool eventSaveAndExit = false;
+  int eventAnswer = 0;
+};
+
+// The state of the installed game presentation (a fatal error without one).
+sDialogState& dialogState();

@@ -1,0 +1,302 @@
+#include "dialogs/fleets_dialog.h"
+
+#include <algorithm>
+
+#include "core/delays.h"
+#include "core/format.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "game/gra.h"
+#include "game/map_actions.h"
+#include "game/temp.h"
+#include "gui/list_box.h"
+#include "world/country/commander.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+constexpr int kTitle = 551, kListLabel = 553, kList = 555, kRename = 556, kMove = 557, kActive = 558;
+constexpr int kFormationLabel = 559, kRegular = 560, kRaiders = 561, kClose = 578;
+
+vsk::sGuiLayoutRect L(int id) { return vsk::layoutRect(id); }
+
+cFleet* fleetById(int id) {
+  if (!gGra) return nullptr;
+  for (cFleet* f : gGra->fleets)
+    if (f && f->id == id) return f;
+  return nullptr;
+}
+
+cJednostkaMorska* shipById(int id) {
+  if (!gGra) return nullptr;
+  for (cJednostkaMorska* s : gGra->navalUnits)
+    if (s && s->id == id) return s;
+  return nullptr;
+}
+
+int currentCountryId() {
+  return gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
+}
+
+// Marks the hexes of the nodes a fleet can reach (the main hex of a sea zone,
+// the player-unit hex of a port) for the fleet-destination pick.
+void markNodes(const std::vector<int>& nodes) {
+  cMap* map = gGra ? gGra->map : nullptr;
+  if (!map) return;
+  map->clearMarks(mark::kSeaNode | mark::kSeaZone, true);
+  for (int id : nodes) {
+    if (!gGra->seaGraph.isValidId(id)) continue;
+    const sWezelGrafuMorz& n = gGra->seaGraph.node(id);
+    const int x = n.isPort() ? n.playerUnitX : n.mainX;
+    const int y = n.isPort() ? n.playerUnitY : n.mainY;
+    if (map->isInside(x, y)) map->getHex(x, y)->addMark(mark::kSeaNode, -1);
+  }
+}
+
+}  // namespace
+
+cDialogFlot::cDialogFlot(int nodeId) : cDialog(kId, L(kId).x, L(kId).y, L(kId).w, L(kId).h), nodeId_(nodeId) {
+  const sWezelGrafuMorz* n = node();
+  addTitleStatic(gui(), kTitle, vsk::format(dialogText("fleets_title"), n ? n->name : std::wstring()));
+  gui().addStaticAt(kListLabel, dialogText("fleets_fleets_list"));
+  CDXUTListBox* list = nullptr;
+  gui().addListBoxAt(kList, CDXUTListBox::MULTISELECTION, &list);
+  if (list) {
+    list->setColumns(dialogText("fleets_list_fleets_columns"), {28, 5, 15, 12, 15, 13, 2, 10});
+    list->setColumnSortTypes({1, 3, 4, 5, 1, 1, 1, 3});
+  }
+  gui().addButtonAt(kRename, dialogText("fleets_rename_fleet"), dialogText("fleets_rename_fleet_hint"));
+  gui().addButtonAt(kMove, dialogText("fleets_move_fleet"), dialogText("fleets_move_fleet_hint"));
+  gui().addCheckBoxAt(kActive, dialogText("fleets_active"), dialogText("fleets_active_hint"), false);
+  gui().addStaticAt(kFormationLabel, dialogText("fleets_formation"));
+  gui().addRadioButtonAt(kRegular, 1, dialogText("fleets_regular"), L"");
+  gui().addRadioButtonAt(kRaiders, 1, dialogText("fleets_raiders"), L"");
+  gui().addButtonAt(kClose, dialogText("fleets_close"), dialogText("fleets_close_hint"));
+  refillFleets(-1);
+}
+
+sWezelGrafuMorz* cDialogFlot::node() const {
+  return gGra && gGra->seaGraph.isValidId(nodeId_) ? &gGra->seaGraph.node(nodeId_) : nullptr;
+}
+
+std::vector<cFleet*> cDialogFlot::selectedFleets() const {
+  std::vector<cFleet*> out;
+  for (int id : selectedFleetIds_)
+    if (cFleet* f = fleetById(id)) out.push_back(f);
+  return out;
+}
+
+std::vector<cJednostkaMorska*> cDialogFlot::selectedShips() const {
+  std::vector<cJednostkaMorska*> out;
+  for (int id : selectedShipIds_)
+    if (cJednostkaMorska* s = shipById(id)) out.push_back(s);
+  return out;
+}
+
+void cDialogFlot::setSelectedFleets(const std::vector<cFleet*>& fleets) {
+  selectedFleetIds_.clear();
+  for (const cFleet* f : fleets) selectedFleetIds_.push_back(f->id);
+}
+
+void cDialogFlot::forgetFleet(const cFleet* fleet) {
+  if (!fleet) return;
+  std::erase(selectedFleetIds_, fleet->id);
+}
+
+int cDialogFlot::refillFleets(int keep) {
+  auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+  if (!list) return 0;
+  list->removeAllItems();
+  const std::vector<int> kept = selectedFleetIds_;
+  const int country = currentCountryId();
+  if (gGra) {
+    for (cFleet* f : gGra->fleets) {
+      if (!f || f->seaNodeId != nodeId_ || f->countryId != country) continue;
+      f->clearShipSelection();
+      const int hp = f->getTotalHp();
+      int max = f->getTotalMaxHp();
+      if (max == 0) max = 1;
+      const std::wstring row = vsk::format(
+          "%s;%i;%i%% (%i/%i);%.1f;%s;%s;%s;%d", f->name, f->getUnitCount(), hp * 100 / max, hp, max,
+          f->getAttackStrength(), dialogText(f->formation == cFleet::kRaiders ? "raider" : "regular"),
+          dialogText(f->isActive ? "active" : "passive"), f->getBestCommander() ? L"+" : L" ",
+          f->hopsToFriendlyPort());
+      list->addItem(row, f);
+      if (keep == -1 && std::find(kept.begin(), kept.end(), f->id) != kept.end())
+        list->getItem(list->getSize() - 1)->selected = true;
+    }
+  }
+  selectFleets();
+  return list->getSize();
+}
+
+void cDialogFlot::selectFleets() {
+  auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+  for (cFleet* f : selectedFleets()) f->clearShipSelection();
+  std::vector<cFleet*> fleets;
+  if (list) {
+    for (int i = 0; i < list->getSize(); ++i)
+      if (list->getItem(i)->selected) fleets.push_back(static_cast<cFleet*>(list->getItem(i)->data));
+    if (fleets.empty() && list->getSize() > 0) {
+      list->selectItem(0, false);
+      list->getItem(0)->selected = true;
+      fleets.push_back(static_cast<cFleet*>(list->getItem(0)->data));
+    }
+  }
+  setSelectedFleets(fleets);
+
+  auto* regular = gui().get<CDXUTRadioButton>(kRegular, DXUT_CONTROL_RADIOBUTTON);
+  auto* raiders = gui().get<CDXUTRadioButton>(kRaiders, DXUT_CONTROL_RADIOBUTTON);
+  auto* active = gui().get<CDXUTCheckBox>(kActive, DXUT_CONTROL_CHECKBOX);
+  CDXUTControl* move = gui().getControlById(kMove);
+  CDXUTControl* rename = gui().getControlById(kRename);
+  if (!regular || !raiders || !active || !move || !rename) return;
+  const auto check = [](CDXUTCheckBox* box, bool on) { box->setCheckedInternal(on, false, false); };
+  const auto checkRadio = [](CDXUTRadioButton* box, bool on) { box->setCheckedInternal(on, false, false, false); };
+
+  if (fleets.empty()) {
+    for (CDXUTRadioButton* r : {regular, raiders}) {
+      checkRadio(r, false);
+      r->setEnabled(false);
+    }
+    check(active, false);
+    active->setEnabled(false);
+    for (CDXUTControl* b : {move, rename}) {
+      b->setEnabled(false);
+      b->setTooltip(dialogText("fleets_no_selection"));
+    }
+    reloadShips();
+    return;
+  }
+
+  regular->setEnabled(true);
+  raiders->setEnabled(true);
+  active->setEnabled(true);
+  const bool allRaiders = std::all_of(fleets.begin(), fleets.end(), [](cFleet* f) { return f->formation == cFleet::kRaiders; });
+  const bool allRegular = std::all_of(fleets.begin(), fleets.end(), [](cFleet* f) { return f->formation != cFleet::kRaiders; });
+  const bool regularActive = std::all_of(fleets.begin(), fleets.end(), [](cFleet* f) {
+    return f->formation == cFleet::kRaiders || f->isActive;
+  });
+  checkRadio(regular, allRegular);
+  checkRadio(raiders, allRaiders);
+  if (allRaiders) {
+    check(active, false);
+    active->setEnabled(false);
+    active->setTooltip(dialogText("fleets_passive_hint"));
+  } else {
+    check(active, regularActive);
+    active->setTooltip(dialogText(regularActive ? "fleets_active_hint" : "fleets_passive_hint"));
+  }
+
+  const bool anyMoved = std::any_of(fleets.begin(), fleets.end(), [](cFleet* f) { return f->hasMoved; });
+  if (anyMoved) {
+    move->setEnabled(false);
+    move->setTooltip(dialogText("fleets_move_fleet_hint_already_moved"));
+  } else {
+    for (cFleet* f : fleets) f->computeReachableNodes();
+    std::vector<int> common;
+    for (int id : fleets.front()->reachableNodes) {
+      const bool everyone = std::all_of(fleets.begin() + 1, fleets.end(), [id](cFleet* f) {
+        return std::find(f->reachableNodes.begin(), f->reachableNodes.end(), id) != f->reachableNodes.end();
+      });
+      if (everyone) common.push_back(id);
+    }
+    move->setEnabled(!common.empty());
+    move->setTooltip(dialogText(common.empty() ? "fleets_move_fleet_hint_no_destination_available"
+                                               : "fleets_move_fleet_hint"));
+  }
+  const bool one = fleets.size() == 1;
+  rename->setEnabled(one);
+  rename->setTooltip(dialogText(one ? "fleets_rename_fleet_hint" : "fleets_rename_fleet_hint_multiple_selection"));
+  reloadShips();
+}
+
+void cDialogFlot::onGUIEvent(int, int controlId, void* control) {
+  std::vector<cFleet*> fleets = selectedFleets();
+  switch (controlId) {
+    case kList: selectFleets(); return;
+    case kRename:
+      if (fleets.size() != 1) return;
+      pendingAction = kFleetRename;
+      vsk::pushDialog(new cDialogPobraniaTekstu(dialogText("fleet_rename_title"), dialogText("fleet_rename_name"),
+                                                fleets.front()->name));
+      return;
+    case kMove:
+      if (fleets.empty()) return;
+      gui().setVisible(false);
+      markNodes(fleets.front()->reachableNodes);
+      if (gGra) gGra->temp.mapActionMode = map_action::kFleetMove;
+      return;
+    case kActive: {
+      if (fleets.empty()) return;
+      auto* box = static_cast<CDXUTCheckBox*>(control);
+      const bool on = box && box->getChecked();
+      for (cFleet* f : fleets)
+        if (f->formation == cFleet::kRegular) f->isActive = on;
+      refillFleets(-1);
+      return;
+    }
+    case kRegular:
+      if (fleets.empty()) return;
+      for (cFleet* f : fleets) f->formation = cFleet::kRegular;
+      refillFleets(-1);
+      return;
+    case kRaiders:
+      if (fleets.empty()) return;
+      for (cFleet* f : fleets) {
+        f->formation = cFleet::kRaiders;
+        f->isActive = false;
+      }
+      refillFleets(-1);
+      return;
+    case kClose: vsk::popDialogs(1); return;
+    default: return;
+  }
+}
+
+void cDialogFlot::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kClose, kClose); }
+
+void cDialogFlot::onTopAgain() {
+  std::vector<cFleet*> fleets = selectedFleets();
+  std::vector<cJednostkaMorska*> ships = selectedShips();
+  sDialogState& state = dialogState();
+  switch (pendingAction) {
+    case kFleetRename:
+      if (fleets.size() == 1) fleets.front()->name = state.enteredText.substr(0, cFleet::kMaxNameLength);
+      break;
+    case kShipRename:
+      if (!fleets.empty() && !ships.empty()) ships.front()->setName(state.enteredText);
+      break;
+    case kShipTransfer:
+      if (fleets.size() == 1 && !ships.empty()) {
+        cFleet* source = fleets.front();
+        if (!state.pickedItems.empty() && state.pickedItems.front())
+          source->transferSelectedShips(*static_cast<cFleet*>(state.pickedItems.front()));
+        if (source->getUnitCount() == 0) {
+          deleteFleet(source);
+          selectedFleetIds_.clear();
+        }
+        if (gGra && gGra->temp.currentCountry) gGra->seaGraph.calcNavalVisibility(currentCountryId(), true);
+      }
+      break;
+    case kCommander:
+      if (!ships.empty() && gGra) {
+        cJednostkaMorska* ship = ships.front();
+        if (ship->fleet && ship->fleet->getSeaNode()) ship->fleet->getSeaNode()->shareBestAdmiral(ship->countryId);
+      }
+      break;
+    default: break;
+  }
+  pendingAction = kNothing;
+  const int n = refillFleets(-1);
+  if (n > 0)
+    startCountdown(getDelay(kDelayHumanReconAfter) / 1000.0f, kCountdownShow);
+  else
+    vsk::popDialogs(1);
+}

@@ -1,0 +1,99 @@
+#include "dialogs/game_presentation.h"
+
+#include <typeinfo>
+
+#include "core/fatal.h"
+#include "core/log.h"
+#include "dialogs/chatbox_dialog.h"
+#include "dialogs/cheats_dialog.h"
+#include "dialogs/event_dialog.h"
+#include "dialogs/fleets_dialog.h"
+#include "dialogs/game_over_dialog.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "game/pbem_data.h"
+
+sDialogState& dialogState() {
+  auto* p = dynamic_cast<cGamePresentation*>(&vsk::presentation());
+  if (!p) vsk::fatalError(L"ERROR: a game dialog was opened without the game's presentation", 1);
+  return p->dialogState();
+}
+
+cGamePresentation::cGamePresentation() : mainThread_(std::this_thread::get_id()) {}
+
+void cGamePresentation::pushAndMaybeWait(vsk::StackDialog* dialog, const char* sourceFile) {
+  {
+    vsk::GameLockGuard lock(sourceFile, __LINE__);
+    vsk::pushDialog(dialog, 0);
+  }
+  if (onWorker()) vsk::waitUntilDialogClosed(dialog, sourceFile);
+}
+
+void cGamePresentation::showNewTurnBanner(int countryId) {
+  // The worker hands the turn over while it holds the game lock and does not
+  // wait for the banner: the player closes it on the main thread.
+  vsk::GameLockGuard lock;
+  vsk::pushDialog(new cDialogNowejTury(countryId), 0);
+}
+
+void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_view text) {
+  switch (kind) {
+    case GameDialog::GameOver: pushAndMaybeWait(new cDialogGameOver(text), "impulse_jobs"); return;
+    case GameDialog::ConfirmEndTurn: vsk::pushDialog(new cDialogPotwKoncaTury(), 0); return;
+    case GameDialog::Fleets: vsk::pushDialog(new cDialogFlot(id), 0); return;
+    case GameDialog::Cheats: vsk::pushDialog(new cDialogCheatow(), 0); return;
+    case GameDialog::PbemChatbox:
+      if (pbemData_) vsk::pushDialog(new cDialogPBEMChatbox(*pbemData_), 0);
+      return;
+    default: FramePresentation::showGameDialog(kind, id, text); return;
+  }
+}
+
+int cGamePresentation::runEventDialog(const cEvent& event) {
+  // The player answers on the main thread while the worker waits; the main
+  // thread itself cannot wait for a click.
+  if (!onWorker()) {
+    vsk::logLine(L"Event dialog asked for on the main thread: the first option is taken");
+    return FramePresentation::runEventDialog(event);
+  }
+  cDialogEventu* dialog = nullptr;
+  {
+    vsk::GameLockGuard lock("theads", __LINE__);
+    state_.eventSaveAndExit = false;
+    state_.eventAnswer = 0;
+    dialog = new cDialogEventu(event);
+    vsk::pushDialog(dialog, 0);
+  }
+  vsk::waitUntilDialogClosed(dialog, "theads");
+  vsk::GameLockGuard lock;
+  if (state_.eventSaveAndExit) return kEventDialogSaveAndExit;
+  return state_.eventAnswer;  // 0 (nothing chosen: the dialog was closed by the game) runs nothing
+}
+
+void cGamePresentation::refreshDialog(int dialogId) {
+  vsk::StackDialog* top = vsk::currentDialog();
+  if (top && top->id() == dialogId) top->onTopAgain();
+}
+
+vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const {
+  DialogSelection selection;
+  vsk::StackDialog* top = vsk::currentDialog();
+  if (!top) return selection;
+  selection.dialogId = top->id();
+  if (auto* fleets = dynamic_cast<cDialogFlot*>(top)) {
+    selection.fleets = fleets->selectedFleets();
+    selection.ships = fleets->selectedShips();
+  }
+  return selection;
+}
+
+void cGamePresentation::forgetFleet(const cFleet* fleet) {
+  for (vsk::StackDialog* d : vsk::dialogStackCopy())
+    if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) fleets->forgetFleet(fleet);
+}
+
+void cGamePresentation::showPbemChatBoxIfUnread() {
+  if (pbemData_ && pbemData_->needChatboxShow()) vsk::pushDialog(new cDialogPBEMChatbox(*pbemData_), 0);
+}
+
+cDialogFlot* cGamePresentation::currentFleetsDialog() { return dynamic_cast<cDialogFlot*>(vsk::currentDialog()); }

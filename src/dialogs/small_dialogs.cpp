@@ -1,0 +1,178 @@
+#include "dialogs/small_dialogs.h"
+
+#include "core/format.h"
+#include "core/ini.h"
+#include "core/textbase.h"
+#include "dialogs/dialog_state.h"
+#include "framework/dialog_stack.h"
+#include "framework/gui_layout.h"
+#include "framework/settings.h"
+#include "framework/sounds.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "platform/presentation.h"
+#include "world/country/country.h"
+
+namespace {
+
+constexpr int kYes = 705, kNo = 706, kDontAsk = 707;
+constexpr int kTextOk = 699, kTextCancel = 700, kTextEdit = 698;
+constexpr int kListOk = 727, kListCancel = 728, kList = 726;
+
+}  // namespace
+
+sDialogRect dialogRect(int layoutId) {
+  const vsk::sGuiLayoutRect r = vsk::layoutRect(layoutId);
+  return {r.x, r.y, r.w, r.h};
+}
+
+CDXUTStatic* addTitleStatic(CDXUTDialog& gui, int id, std::wstring_view text, unsigned format) {
+  CDXUTStatic* s = nullptr;
+  gui.addStaticAt(id, text, &s);
+  if (s) {
+    s->textElement = 1;
+    s->textFormat = format;
+  }
+  return s;
+}
+
+std::wstring dialogText(const char* key) { return textBase().getText(key); }
+
+// --- new-turn banner -------------------------------------------------------------
+
+namespace {
+sDialogRect rectOf(int id) { return dialogRect(id); }
+}  // namespace
+
+cDialogNowejTury::cDialogNowejTury(int id)
+    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h), countryId(id) {
+  const cCountry* country = gGra ? gGra->getCountry(id) : nullptr;
+  const std::wstring name = country ? country->getLocalizedName() : std::wstring();
+  addTitleStatic(gui(), 733, vsk::format(dialogText("new_turn_title_country%s"), name));
+  gui().addImageAt(732, country ? country->getFlagTexture() : nullptr, GuiRect{0, 0, 128, 85}, L"");
+  vsk::presentation().playSoundFile(L"data\\sound\\drum_roll.wav", vsk::effectLevelMb(vsk::settings().sfxVolume));
+}
+
+void cDialogNowejTury::onKey(unsigned vk, bool down, bool) {
+  if (down && (vk == 13 || vk == 27)) vsk::popDialogs(1);
+}
+
+void cDialogNowejTury::onMouse(bool, bool, bool, bool, bool, int, int, int) {
+  if (vsk::guiState().hintBox.leftReleaseEvent()) vsk::popDialogs(1);
+}
+
+// --- confirmations ---------------------------------------------------------------
+
+cDialogPotwierdzenia::cDialogPotwierdzenia(std::wstring_view title, std::wstring_view question,
+                                           std::wstring_view yesText, std::wstring_view yesTooltip,
+                                           std::wstring_view noText, std::wstring_view noTooltip)
+    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h) {
+  dialogState().confirmationAnswer = false;
+  addTitleStatic(gui(), 702, title);
+  gui().addStaticAt(704, question);
+  gui().addButtonAt(kYes, yesText, yesTooltip);
+  gui().addButtonAt(kNo, noText, noTooltip);
+}
+
+cDialogPotwierdzenia::cDialogPotwierdzenia(EndTurnTag)
+    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h) {
+  dialogState().confirmationAnswer = false;
+}
+
+void cDialogPotwierdzenia::onGUIEvent(int event, int controlId, void* control) {
+  if (controlId != kYes && controlId != kNo) return;
+  dialogState().confirmationAnswer = controlId == kYes;
+  answerOwner(event, controlId, control);
+  vsk::popDialogs(1);
+}
+
+void cDialogPotwierdzenia::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kYes, kNo); }
+
+cDialogPotwKoncaTury::cDialogPotwKoncaTury() : cDialogPotwierdzenia(EndTurnTag{}) {
+  addTitleStatic(gui(), 702, dialogText("end_turn_title"));
+  gui().addStaticAt(704, dialogText("ent_turn_confirm_question"));
+  gui().addButtonAt(kYes, dialogText("end_turn_yes"), dialogText("end_turn_yes_hint"));
+  gui().addButtonAt(kNo, dialogText("end_turn_no"), dialogText("end_turn_no_hint"));
+  gui().addCheckBoxAt(kDontAsk, dialogText("end_turn_dont_ask"), dialogText("end_turn_dont_ask_hint"), false);
+}
+
+void cDialogPotwKoncaTury::onGUIEvent(int, int controlId, void*) {
+  if (controlId == kNo) {
+    vsk::popDialogs(1);
+  } else if (controlId == kYes) {
+    auto* box = gui().get<CDXUTCheckBox>(kDontAsk, DXUT_CONTROL_CHECKBOX);
+    const bool dontAsk = box && box->getChecked();
+    vsk::settings().dontConfirmEndTurn = dontAsk;
+    vsk::settingsStore().setBoolean("InterfaceSettings/ConfirmEndTurn", !dontAsk);
+    vsk::saveMapZoom(vsk::settings().zoomFactor);
+    vsk::popDialogs(1);
+    endHumanTurn();
+  }
+}
+
+// --- text entry ------------------------------------------------------------------
+
+cDialogPobraniaTekstu::cDialogPobraniaTekstu(std::wstring_view title, std::wstring_view label,
+                                             std::wstring_view initialText)
+    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h) {
+  dialogState().enteredText = std::wstring(initialText);
+  addTitleStatic(gui(), 695, title);
+  gui().addStaticAt(697, label);
+  CDXUTEditBox* edit = nullptr;
+  gui().addEditBoxAt(kTextEdit, initialText, L"", &edit);
+  gui().addButtonAt(kTextOk, dialogText("get_text_dialog_ok"), dialogText("get_text_dialog_ok_hint"));
+  gui().addButtonAt(kTextCancel, dialogText("get_text_dialog_cancel"), dialogText("get_text_dialog_cancel_hint"));
+  if (edit) CDXUTDialog::requestFocus(edit);
+}
+
+void cDialogPobraniaTekstu::onGUIEvent(int event, int controlId, void* control) {
+  if (controlId == kTextOk) {
+    auto* edit = gui().get<CDXUTEditBox>(kTextEdit, DXUT_CONTROL_EDITBOX);
+    std::wstring text = edit ? edit->getText() : std::wstring();
+    if (text.size() > kMaxLength) text.erase(kMaxLength);
+    dialogState().enteredText = text;
+  } else if (controlId != kTextCancel) {
+    return;
+  }
+  answerOwner(event, controlId, control);
+  vsk::popDialogs(1);
+}
+
+void cDialogPobraniaTekstu::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kTextOk, kTextCancel); }
+
+// --- list pick -------------------------------------------------------------------
+
+cDialogPobraniaListy::cDialogPobraniaListy(std::wstring_view title, std::wstring_view label)
+    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h) {
+  addTitleStatic(gui(), 723, title);
+  gui().addStaticAt(725, label);
+  gui().addListBoxAt(kList, 0);
+  const std::wstring ok = dialogText("get_list_dialog_ok");
+  gui().addButtonAt(kListOk, ok, ok);
+  gui().addButtonAt(kListCancel, dialogText("get_list_dialog_cancel"), dialogText("get_list_dialog_cancel_hint"));
+}
+
+void cDialogPobraniaListy::onGUIEvent(int event, int controlId, void* control) {
+  std::vector<void*>& picked = dialogState().pickedItems;
+  if (controlId == kListOk) {
+    picked.clear();
+    if (auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX)) {
+      if (list->getStyle() & CDXUTListBox::MULTISELECTION) {
+        for (int i = 0; i < list->getSize(); ++i)
+          if (list->getItem(i)->selected) picked.push_back(list->getItem(i)->data);
+      } else if (list->getSelectedIndex() >= 0) {
+        picked.push_back(list->getSelectedData());
+      }
+    }
+  } else if (controlId == kListCancel) {
+    picked.clear();
+  } else {
+    return;
+  }
+  answerOwner(event, controlId, control);
+  vsk::popDialogs(1);
+}
+
+void cDialogPobraniaListy::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kListOk, kListCancel); }

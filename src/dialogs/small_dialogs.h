@@ -1,0 +1,67 @@
+#pragma once
+// Small dialogs other parts of the game open and mostly wait on: the banner
+// of a human country's turn, the yes/no confirmation, the end-of-turn
+// confirmation, text entry and list pick. The three questions answer their
+// owner (when set) and leave their answer in the dialog state.
+#include <string>
+#include <string_view>
+
+#include "dialogs/dialog.h"
+
+// Closes on any left-button release and on Enter or Esc.
+class cDialogNowejTury : public cDialog {
+ public:
+  static constexpr int kId = 730;
+  explicit cDialogNowejTury(int countryId);
+  void onKey(unsigned vk, bool down, bool alt) override;
+  void onMouse(bool click, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;
+  int countryId;
+};
+
+// Enter clicks yes (705), Esc no (706); shared by both confirmations.
+class cDialogPotwierdzenia : public cDialog {
+ public:
+  static constexpr int kId = 701;
+  cDialogPotwierdzenia(std::wstring_view title, std::wstring_view question, std::wstring_view yesText,
+                       std::wstring_view yesTooltip, std::wstring_view noText, std::wstring_view noTooltip);
+  void onGUIEvent(int event, int controlId, void* control) override;
+  void onKey(unsigned vk, bool down, bool alt) override;
+
+ protected:
+  struct EndTurnTag {};
+  explicit cDialogPotwierdzenia(EndTurnTag);
+};
+
+// Yes stores the "don't ask" box, ends the human turn; no closes.
+class cDialogPotwKoncaTury : public cDialogPotwierdzenia {
+ public:
+  cDialogPotwKoncaTury();
+  void onGUIEvent(int event, int controlId, void* control) override;
+};
+
+class cDialogPobraniaTekstu : public cDialog {
+ public:
+  static constexpr int kId = 694;
+  static constexpr int kMaxLength = 99;  // characters kept of the entered text
+  cDialogPobraniaTekstu(std::wstring_view title, std::wstring_view label, std::wstring_view initialText);
+  void onGUIEvent(int event, int controlId, void* control) override;
+  void onKey(unsigned vk, bool down, bool alt) override;
+};
+
+// The opener fills list 726 after the push and selects a row itself.
+class cDialogPobraniaListy : public cDialog {
+ public:
+  static constexpr int kId = 722;
+  cDialogPobraniaListy(std::wstring_view title, std::wstring_view label);
+  void onGUIEvent(int event, int controlId, void* control) override;
+  void onKey(unsigned vk, bool down, bool alt) override;
+};
+
+// Helpers of every dialog: the layout rectangle of an id as the base
+// constructor takes it; a centred title static (text element 1).
+struct sDialogRect {
+  int x, y, w, h;
+};
+sDialogRect dialogRect(int layoutId);
+CDXUTStatic* addTitleStatic(CDXUTDialog& gui, int id, std::wstring_view text, unsigned format = 5);
+std::wstring dialogText(const char* key);

@@ -1,0 +1,125 @@
+#include "dialog_fixture.h"
+#include "dialogs/commanders_dialog.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "units/unit.h"
+#include "world/country/commander.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+class Commanders : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    addCountries(game, {{.alliance = 1, .strength = 10, .human = true}, {.alliance = 2, .strength = 10}});
+    game.temp.currentCountry = game.countries[0];
+    unit.countryId = 1;
+    unit.kind = kUnitKindLand;
+    unit.name = L"1st Army";
+    unit.hexX = 2;
+    unit.hexY = 3;
+    led.countryId = 1;
+    led.name = L"2nd Army";
+    led.hexX = 1;
+    led.hexY = 1;
+  }
+  void TearDown() override {
+    GameDialogFixture::TearDown();
+    for (cCommander* c : game.commanders) delete c;
+    game.commanders.clear();
+  }
+  cCommander* add(const wchar_t* name, int country, int kind, int skill, int state) {
+    auto* c = new cCommander();
+    c->id = static_cast<int>(game.commanders.size()) + 1;
+    c->name = name;
+    c->countryId = country;
+    c->kind = kind;
+    c->skill = skill;
+    c->state = state;
+    game.commanders.push_back(c);
+    return c;
+  }
+  std::vector<std::wstring> names(int list) const {
+    auto* l = static_cast<CDXUTListBox*>(control(list));
+    std::vector<std::wstring> out;
+    for (int i = 0; i < l->getSize(); ++i) out.push_back(l->getItem(i)->texts.at(0));
+    return out;
+  }
+  bool enabled(int id) const { return control(id)->getEnabled(); }
+  std::wstring commanderText() const { return static_cast<CDXUTEditBox*>(control(864))->getText(); }
+  cJednostkaLadowa unit, led;
+};
+
+TEST_F(Commanders, ListsTheCountrysCommandersOfTheKindByStateInStableSkillOrder) {
+  add(L"Low", 1, 0, 2, cCommander::kNotAssigned);
+  add(L"HighA", 1, 0, 5, cCommander::kNotAssigned);
+  add(L"HighB", 1, 0, 5, cCommander::kNotAssigned);
+  add(L"Foreign", 2, 0, 9, cCommander::kNotAssigned);
+  add(L"Airman", 1, 1, 9, cCommander::kNotAssigned);
+  add(L"Zeta", 1, 0, 3, cCommander::kOnWayToHQ);
+  cCommander* leading = add(L"Alpha", 1, 0, 1, cCommander::kAssigned);
+  leading->assignUnit(&led);
+  pushDialog(new cDialogDowodcow(&unit));
+  EXPECT_EQ(names(867), (std::vector<std::wstring>{L"HighA", L"HighB", L"Low"}));
+  EXPECT_EQ(names(869), (std::vector<std::wstring>{L"Alpha", L"Zeta"}));  // by name
+  auto* unavailable = static_cast<CDXUTListBox*>(control(869));
+  EXPECT_EQ(unavailable->getItem(0)->texts.back(), L"(1, 1)");
+  EXPECT_EQ(unavailable->getItem(1)->texts.back(), L"-");
+  EXPECT_EQ(commanderText(), L"commander_no_commander_assigned");
+  EXPECT_FALSE(enabled(865));
+  EXPECT_TRUE(enabled(870));
+  // A commander on the way cannot be assigned; choosing a leading one
+  // centres the map on his unit.
+  unavailable->selectItem(0, false);
+  top()->onGUIEvent(EVENT_LISTBOX_SELECTION, 869, unavailable);
+  EXPECT_FALSE(enabled(870));
+  leading->assignUnit(nullptr);
+}
+
+TEST_F(Commanders, AssignAndRecallUpdateCommanderUnitAndButtons) {
+  cCommander* c = add(L"Guderian", 1, 0, 4, cCommander::kNotAssigned);
+  pushDialog(new cDialogDowodcow(&unit));
+  click(870);
+  EXPECT_EQ(unit.commander, c);
+  EXPECT_EQ(c->unit, &unit);
+  EXPECT_EQ(c->state, cCommander::kAssigned);
+  EXPECT_EQ(commanderText(), L"Guderian_(4_/_0)");  // the key stands for its text
+  EXPECT_TRUE(enabled(865));
+  EXPECT_FALSE(enabled(870));
+  click(865);
+  EXPECT_EQ(unit.commander, nullptr);
+  EXPECT_EQ(c->unit, nullptr);
+  EXPECT_EQ(c->state, cCommander::kOnWayToHQ);
+  EXPECT_FALSE(enabled(865));
+  EXPECT_FALSE(enabled(870));  // nobody left in the headquarters
+  EXPECT_EQ(names(869), std::vector<std::wstring>{L"Guderian"});
+}
+
+TEST_F(Commanders, ExitReachesTheOwnerPanelAndEscClicksExit) {
+  class Panel : public cDialog {
+   public:
+    Panel() : cDialog(-1) {
+      gui().setCallback([this](int, int id, CDXUTControl*) { seen.push_back(id); });
+    }
+    std::vector<int> seen;
+  };
+  for (unsigned how : {0u, 27u}) {
+    Panel panel;
+    pushDialog(new cDialogDowodcow(&unit));
+    top()->owner = &panel;
+    if (how) key(how);
+    else click(871);
+    EXPECT_EQ(panel.seen, std::vector<int>{871});
+    EXPECT_EQ(currentDialog(), nullptr);
+  }
+  pushDialog(new cDialogDowodcow(&unit));
+  key(13);  // Enter does nothing
+  EXPECT_NE(currentDialog(), nullptr);
+}
+
+TEST_F(Commanders, ANullUnitIsFatal) { EXPECT_THROW(cDialogDowodcow(nullptr), FatalError); }
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Every dialog opened once with the English texts and the bundled layout: a
+// control whose id has no layout rectangle, or a text still showing its key,
+// fails and names the dialog and the control.
+#include <cwctype>
+#include <functional>
+
+#include "dialog_fixture.h"
+#include "dialogs/chatbox_dialog.h"
+#include "dialogs/cheats_dialog.h"
+#include "dialogs/commanders_dialog.h"
+#include "dialogs/event_dialog.h"
+#include "dialogs/fleets_dialog.h"
+#include "dialogs/game_over_dialog.h"
+#include "dialogs/small_dialogs.h"
+#include "events/events.h"
+#include "game/pbem_data.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "support/english_texts.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/sea_graph.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+// A text that is a raw key: lower case, digits and punctuation joined by
+// underscores, no space.
+bool looksLikeKey(const std::wstring& text) {
+  if (text.find(L'_') == std::wstring::npos) return false;
+  for (wchar_t c : text)
+    if (std::iswspace(static_cast<wint_t>(c)) || std::iswupper(static_cast<wint_t>(c))) return false;
+  return true;
+}
+
+using DialogCoverage = GameDialogFixture;
+
+TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
+  EnglishTexts texts;
+  addCountries(game, {{.alliance = 1, .strength = 10, .human = true}});
+  game.temp.currentCountry = game.countries[0];
+  game.pbemGame = true;  // the event dialog's save-and-exit button too
+  sWezelGrafuMorz node;
+  node.id = 1;
+  node.name = L"North Sea";
+  game.seaGraph.nodes().push_back(node);
+  auto* fleet = new cFleet();
+  fleet->id = 1;
+  fleet->countryId = 1;
+  fleet->seaNodeId = 1;
+  fleet->name = L"Home Fleet";
+  game.fleets.push_back(fleet);
+  cJednostkaLadowa unit;
+  unit.countryId = 1;
+  cEvent event;
+  event.countryID = 1;
+  event.title = L"Title";
+  event.options.resize(2);
+  event.options[0].title = event.options[1].title = L"Option";
+  sPBEMGameData pbem;
+
+  struct Opened {
+    const char* name;
+    std::function<cDialog*()> make;
+  };
+  const Opened dialogs[] = {
+      {"new-turn banner", [] { return new cDialogNowejTury(1); }},
+      {"confirmation", [] { return new cDialogPotwierdzenia(L"T", L"Q", L"Yes", L"", L"No", L""); }},
+      {"end-turn confirmation", [] { return new cDialogPotwKoncaTury(); }},
+      {"text entry", [] { return new cDialogPobraniaTekstu(L"T", L"L", L"x"); }},
+      {"list pick", [] { return new cDialogPobraniaListy(L"T", L"L"); }},
+      {"game over", [] { return new cDialogGameOver(L"Results"); }},
+      {"event", [&] { return new cDialogEventu(event); }},
+      {"fleets", [] { return new cDialogFlot(1); }},
+      {"console", [] { return new cDialogCheatow(); }},
+      {"commanders", [&] { return new cDialogDowodcow(&unit); }},
+      {"chat box", [&] { return new cDialogPBEMChatbox(pbem); }},
+  };
+  for (const Opened& o : dialogs) {
+    SCOPED_TRACE(o.name);
+    cDialog* d = o.make();
+    pushDialog(d);
+    step();
+    for (CDXUTControl* c : d->gui().controls()) {
+      const int id = c->getID();
+      const bool computed = id >= 4001;  // event options lie below the first one
+      if (id < kGuiLayoutSize && id != d->id() && !computed) {
+        EXPECT_GE(layoutRect(id).w, 0) << "no layout rectangle for control " << id;
+      }
+      std::vector<std::wstring> shown = {c->getTooltip()};
+      if (auto* s = dynamic_cast<CDXUTStatic*>(c)) shown.push_back(s->getText());
+      if (auto* e = dynamic_cast<CDXUTEditBox*>(c)) shown.push_back(e->getText());
+      if (auto* l = dynamic_cast<CDXUTListBox*>(c)) {
+        for (const auto& col : l->columns()) shown.push_back(col.header);
+      }
+      for (const std::wstring& text : shown) EXPECT_FALSE(looksLikeKey(text)) << "control " << id << ": " << text;
+    }
+    clearDialogStack();
+  }
+}
+
+}  // namespace

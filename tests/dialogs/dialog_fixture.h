@@ -1,0 +1,113 @@
+#pragma once
+// The in-game dialogs on a headless application frame: the game's input
+// callbacks and message routing installed, the game's presentation, the
+// recording renderer, a settable GUI clock; clicks by control id, keys and
+// frames of a chosen length go through the framework as a player's would.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialogs/dialog.h"
+#include "dialogs/game_presentation.h"
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "framework/gui_layout.h"
+#include "game/game_fixture.h"
+#include "game/saver.h"
+#include "gui/gui_state.h"
+#include "platform/app.h"
+#include "platform/messages.h"
+#include "platform/recording_renderer.h"
+#include "support/ui_driver.h"
+
+namespace vsk::test {
+
+class DialogFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    driver.frameStepMs = 20;
+    setGameLockOn(true);  // as the program has it: the worker waits on dialogs
+    installGameCallbacks();
+    setPresentation(&presentation);
+  }
+  void TearDown() override {
+    clearDialogStack();
+    setPresentation(nullptr);
+    setGameLockOn(false);
+  }
+
+  cDialog* top() const { return dynamic_cast<cDialog*>(currentDialog()); }
+  template <class T>
+  T* topAs() const { return dynamic_cast<T*>(currentDialog()); }
+  CDXUTControl* control(int id) const { return top() ? top()->gui().getControlById(id) : nullptr; }
+
+  // Input through the framework's routing; each runs one pass.
+  void clickAt(int x, int y) { driver.clickAt(x, y); }
+  bool click(int id) {
+    const bool found = driver.click(id);
+    EXPECT_TRUE(found) << "no visible control " << id;
+    return found;
+  }
+  void key(unsigned vk) { driver.pressKey(vk); }
+  void type(std::wstring_view text) { driver.type(text); }
+  // One pass of the loop lasting `elapsed` seconds.
+  void step(float elapsed = 0.02f) {
+    driver.frameStepMs = static_cast<std::uint32_t>(elapsed * 1000.0f + 0.5f);
+    driver.runFrames(1);
+    driver.frameStepMs = 20;
+  }
+  std::vector<std::wstring> drawn(std::wstring_view prefix) const { return driver.drawn(prefix); }
+  // Passes until the predicate holds or `ms` of real time have gone (another
+  // thread is at work): true when it held.
+  bool waitForWorker(const std::function<bool()>& predicate, int ms = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      if (predicate()) return true;
+      driver.runFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return predicate();
+  }
+
+  LogCapture log;
+  UiDriver driver;
+  cGamePresentation presentation;
+};
+
+}  // namespace vsk::test
+
+namespace vsk::test {
+
+// A running game under the dialogs: countries, a map, a saver that records.
+struct RecordingGameSaver : cGameSaver {
+  std::vector<std::wstring> calls;
+  bool pbemSaveWorks = true;
+  bool saveGame(std::wstring_view name, bool silent) override {
+    calls.push_back(format("save %s %d", name, silent ? 1 : 0));
+    return true;
+  }
+  bool savePBEMGame(std::wstring_view name) override {
+    calls.push_back(format("pbem save %s", name));
+    return pbemSaveWorks;
+  }
+  void recordPlayedTurn(int, std::wstring_view) override {}
+};
+
+class GameDialogFixture : public DialogFixture {
+ protected:
+  void SetUp() override {
+    DialogFixture::SetUp();
+    delete game.saver;
+    game.saver = saver;  // the game owns it
+    game.setMap(makeMap(6, 4, 1, {4, 5}));
+  }
+  FatalErrorsThrow fatal;
+  cGra game;
+  RecordingGameSaver* saver = new RecordingGameSaver();
+};
+
+}  // namespace vsk::test

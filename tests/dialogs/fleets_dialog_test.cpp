@@ -1,0 +1,208 @@
+#include <chrono>
+#include <cstdio>
+
+#include "core/delays.h"
+#include "dialog_fixture.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/fleets_dialog.h"
+#include "dialogs/small_dialogs.h"
+#include "game/map_actions.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "units/fleet.h"
+#include "world/sea_graph.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+class FleetsDialog : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    addCountries(game, {{.alliance = 1, .strength = 10, .human = true}, {.alliance = 2, .strength = 10}});
+    game.temp.currentCountry = game.countries[0];
+    for (int id : {1, 2}) {
+      sWezelGrafuMorz n;
+      n.id = id;
+      n.kind = sWezelGrafuMorz::kSeaZone;
+      n.name = format("Zone %d", id);
+      n.mainX = 4;
+      n.mainY = id;
+      n.edges.push_back(sSeaEdge{3 - id});
+      game.seaGraph.nodes().push_back(n);
+    }
+    savedDelay = getDelay(kDelayHumanReconAfter);
+  }
+  void TearDown() override {
+    setDelay(kDelayHumanReconAfter, savedDelay);
+    GameDialogFixture::TearDown();
+  }
+  cFleet* addFleet(int country, int node, int formation = cFleet::kRegular, bool active = true) {
+    auto* f = new cFleet();
+    f->id = ++game.fleetIdCounter;
+    f->countryId = country;
+    f->seaNodeId = node;
+    f->name = format("Fleet %d", f->id);
+    f->formation = formation;
+    f->isActive = active;
+    game.fleets.push_back(f);
+    return f;
+  }
+  CDXUTListBox* list() const { return static_cast<CDXUTListBox*>(control(555)); }
+  void selectRows(std::initializer_list<int> rows) {
+    for (int i = 0; i < list()->getSize(); ++i) list()->getItem(i)->selected = false;
+    for (int r : rows) list()->getItem(r)->selected = true;
+    topAs<cDialogFlot>()->selectFleets();
+  }
+  bool checked(int id) const { return static_cast<CDXUTCheckBox*>(control(id))->getChecked(); }
+  bool enabled(int id) const { return control(id)->getEnabled(); }
+  std::wstring tooltip(int id) const { return control(id)->getTooltip(); }
+  float savedDelay = 0;
+};
+
+TEST_F(FleetsDialog, SelectionSetsFormationActivityMoveAndRename) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, bool>> fleets;  // formation, active
+    std::vector<bool> moved;
+    std::initializer_list<int> rows;
+    bool regular, raiders, active, activeEnabled;
+    const wchar_t* activeHint;
+    bool move;
+    const wchar_t* moveHint;
+    bool rename;
+  };
+  const Case cases[] = {
+      {"one fleet is selected by itself", {{0, true}}, {false}, {}, true, false, true, true, L"fleets_active_hint",
+       true, L"fleets_move_fleet_hint", true},
+      {"raiders are passive", {{1, false}}, {false}, {0}, false, true, false, false, L"fleets_passive_hint", true,
+       L"fleets_move_fleet_hint", true},
+      {"mixed: the box follows the regular fleet", {{0, false}, {1, false}}, {false, false}, {0, 1}, false, false,
+       false, true, L"fleets_passive_hint", true, L"fleets_move_fleet_hint", false},
+      {"mixed with an active regular fleet", {{0, true}, {1, false}}, {false, false}, {0, 1}, false, false, true,
+       true, L"fleets_active_hint", true, L"fleets_move_fleet_hint", false},
+      {"a fleet that moved", {{0, true}, {0, true}}, {false, true}, {0, 1}, true, false, true, true,
+       L"fleets_active_hint", false, L"fleets_move_fleet_hint_already_moved", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t i = 0; i < c.fleets.size(); ++i)
+      addFleet(1, 1, c.fleets[i].first, c.fleets[i].second)->hasMoved = c.moved[i];
+    addFleet(2, 1);  // another country's fleet is not listed
+    addFleet(1, 2);  // nor one at another node
+    presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+    ASSERT_EQ(list()->getSize(), static_cast<int>(c.fleets.size()));
+    if (c.rows.size()) selectRows(c.rows);
+    EXPECT_EQ(checked(560), c.regular);
+    EXPECT_EQ(checked(561), c.raiders);
+    EXPECT_EQ(checked(558), c.active);
+    EXPECT_EQ(enabled(558), c.activeEnabled);
+    EXPECT_EQ(tooltip(558), c.activeHint);
+    EXPECT_EQ(enabled(557), c.move);
+    EXPECT_EQ(tooltip(557), c.moveHint);
+    EXPECT_EQ(enabled(556), c.rename);
+    EXPECT_EQ(tooltip(556), c.rename ? L"fleets_rename_fleet_hint" : L"fleets_rename_fleet_hint_multiple_selection");
+    EXPECT_EQ(presentation.topDialogSelection().dialogId, 550);
+    EXPECT_EQ(presentation.topDialogSelection().fleets.size(), std::max<std::size_t>(c.rows.size(), 1));
+    clearDialogStack();
+    for (cFleet* f : game.fleets) delete f;
+    game.fleets.clear();
+  }
+}
+
+TEST_F(FleetsDialog, RaidersBecomePassiveAndStayPassiveWhenRegularAgain) {
+  cFleet* fleet = addFleet(1, 1);
+  presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+  click(561);
+  EXPECT_EQ(fleet->formation, cFleet::kRaiders);
+  EXPECT_FALSE(fleet->isActive);
+  click(560);
+  EXPECT_EQ(fleet->formation, cFleet::kRegular);
+  EXPECT_FALSE(fleet->isActive);
+  EXPECT_FALSE(checked(558));
+  click(558);
+  EXPECT_TRUE(fleet->isActive);
+  EXPECT_EQ(list()->getItem(0)->texts.size(), 8u);
+}
+
+TEST_F(FleetsDialog, RenameKeeps99CharactersAndTheDialogReappearsAfterTheDelay) {
+  struct Case {
+    const char* what;
+    float delayMs;
+    int framesHidden;  // 0.2 s frames before it shows again
+  };
+  const Case cases[] = {{"0.5 s", 500.0f, 2}, {"a negative delay counts as 0", -400.0f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setDelay(kDelayHumanReconAfter, c.delayMs);
+    for (cFleet* f : game.fleets) delete f;
+    game.fleets.clear();
+    cFleet* fleet = addFleet(1, 1);
+    presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+    auto* dialog = topAs<cDialogFlot>();
+    click(556);
+    ASSERT_NE(topAs<cDialogPobraniaTekstu>(), nullptr);
+    EXPECT_EQ(dialog->pendingAction, cDialogFlot::kFleetRename);
+    static_cast<CDXUTEditBox*>(control(698))->setText(std::wstring(120, L'k'));
+    dialog->gui().setVisible(false);  // as after a map pick: hidden until the countdown shows it
+    click(699);
+    EXPECT_EQ(currentDialog(), dialog);
+    EXPECT_EQ(fleet->name, std::wstring(99, L'k'));
+    EXPECT_EQ(dialog->pendingAction, cDialogFlot::kNothing);
+    for (int i = 0; i < c.framesHidden; ++i) {
+      step(0.2f);
+      EXPECT_FALSE(dialog->isVisible());
+    }
+    step(0.2f);
+    EXPECT_TRUE(dialog->isVisible());
+    clearDialogStack();
+  }
+}
+
+TEST_F(FleetsDialog, MoveHidesTheDialogForTheMapPickAndTheMapRefreshBringsItBack) {
+  setDelay(kDelayHumanReconAfter, 0.0f);
+  cFleet* fleet = addFleet(1, 1);
+  presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+  auto* dialog = topAs<cDialogFlot>();
+  click(557);
+  ASSERT_EQ(fleet->reachableNodes, std::vector<int>{2});
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kFleetMove);
+  EXPECT_TRUE(game.map->getHex(4, 2)->marks & mark::kSeaNode);  // the node it can reach
+  presentation.refreshDialog(550);
+  step(0.02f);
+  EXPECT_TRUE(dialog->isVisible());
+  // Enter and Esc close it.
+  key(27);
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+TEST_F(FleetsDialog, ADeletedFleetLeavesTheSelectionAndNoFleetLeftClosesTheDialog) {
+  cFleet* first = addFleet(1, 1);
+  cFleet* second = addFleet(1, 1);
+  presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+  selectRows({0, 1});
+  deleteFleet(first);  // through the presentation's forgetFleet
+  ASSERT_EQ(topAs<cDialogFlot>()->selectedFleets(), std::vector<cFleet*>{second});
+  presentation.refreshDialog(550);
+  EXPECT_EQ(list()->getSize(), 1);
+  deleteFleet(second);
+  EXPECT_TRUE(topAs<cDialogFlot>()->selectedFleets().empty());
+  presentation.refreshDialog(550);  // nothing of the country is left at the node
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+TEST_F(FleetsDialog, SelectingTenFleetsTakesLittleTime) {
+  for (int i = 0; i < 10; ++i) addFleet(1, 1);
+  presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+  const auto start = std::chrono::steady_clock::now();
+  selectRows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("selection of ten fleets (reachable nodes intersected): %.2f ms\n", ms);
+  EXPECT_EQ(topAs<cDialogFlot>()->selectedFleets().size(), 10u);
+  EXPECT_LT(ms, 300.0);  // sanitized build
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/ini.h"
+#include "dialog_fixture.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/game_over_dialog.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/settings.h"
+#include "game/temp.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+// An opener that records the answers it is given and whether the asking
+// dialog was still on the stack then.
+class Opener : public cDialog {
+ public:
+  Opener() : cDialog(40, 0, 0, 10, 10) {}
+  void onGUIEvent(int, int id, void*) override {
+    answers.push_back(id);
+    askerStillOpen = currentDialog() != this;
+  }
+  std::vector<int> answers;
+  bool askerStillOpen = false;
+};
+
+using SmallDialogs = GameDialogFixture;
+
+TEST_F(SmallDialogs, TextEntryKeeps99CharactersAndCancelKeepsTheInitialText) {
+  struct Case {
+    const char* what;
+    std::wstring typed;
+    int button;  // 699 OK, 700 cancel, 13 Enter
+    std::wstring expected;
+  };
+  std::wstring turtles;
+  for (int i = 0; i < 30; ++i) turtles += L"żółw";
+  const Case cases[] = {
+      {"120 characters keep 99", std::wstring(120, L'x'), 699, std::wstring(99, L'x')},
+      {"99 characters stay whole", std::wstring(99, L'y'), 699, std::wstring(99, L'y')},
+      {"Enter is OK", L"Bismarck", 13, L"Bismarck"},
+      {"cancel keeps the initial text", L"new", 700, L"Old name"},
+      {"characters, not bytes, are counted", turtles, 699, turtles.substr(0, 99)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* opener = new Opener();
+    pushDialog(opener);
+    pushDialog(new cDialogPobraniaTekstu(L"Rename", L"Name", L"Old name"));
+    top()->owner = opener;
+    EXPECT_EQ(dialogState().enteredText, L"Old name");
+    static_cast<CDXUTEditBox*>(control(698))->setText(c.typed);
+    if (c.button == 13) key(13);
+    else click(c.button);
+    EXPECT_EQ(dialogState().enteredText, c.expected);
+    EXPECT_EQ(currentDialog(), opener);
+    EXPECT_EQ(opener->answers, std::vector<int>{c.button == 13 ? 699 : c.button});
+    EXPECT_TRUE(opener->askerStillOpen);
+    clearDialogStack();
+  }
+}
+
+TEST_F(SmallDialogs, ListPickAnswersThePickedRowsInRowOrder) {
+  int rows[3] = {};
+  struct Case {
+    const char* what;
+    bool multiple;
+    std::vector<int> select;
+    int button;
+    std::vector<void*> expected;
+  };
+  const Case cases[] = {
+      {"OK with no row gives nothing", false, {}, 727, {}},
+      {"OK with one row", false, {1}, 727, {&rows[1]}},
+      {"multiple selection keeps row order", true, {2, 0}, 727, {&rows[0], &rows[2]}},
+      {"cancel gives nothing", false, {1}, 728, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogState().pickedItems = {&rows[0]};
+    pushDialog(new cDialogPobraniaListy(L"Pick", L"Fleet"));
+    auto* list = static_cast<CDXUTListBox*>(control(726));
+    if (c.multiple) list->setStyle(CDXUTListBox::MULTISELECTION);
+    for (int i = 0; i < 3; ++i) list->addItem(format("row %d", i), &rows[i]);
+    for (int i : c.select) {
+      list->selectItem(i, false);
+      list->getItem(i)->selected = true;
+    }
+    click(c.button);
+    EXPECT_EQ(dialogState().pickedItems, c.expected);
+    EXPECT_EQ(currentDialog(), nullptr);
+  }
+}
+
+TEST_F(SmallDialogs, AConfirmationWithoutOwnerAnswersAndCloses) {
+  struct Case {
+    unsigned key;  // 0: click `button`
+    int button;
+    bool answer;
+  };
+  for (const Case& c : {Case{0, 705, true}, Case{0, 706, false}, Case{13, 0, true}, Case{27, 0, false}}) {
+    SCOPED_TRACE(c.key ? c.key : c.button);
+    dialogState().confirmationAnswer = !c.answer;
+    pushDialog(new cDialogPotwierdzenia(L"Disband", L"Sure?", L"Yes", L"", L"No", L""));
+    EXPECT_FALSE(dialogState().confirmationAnswer);  // every new confirmation clears it
+    dialogState().confirmationAnswer = !c.answer;
+    if (c.key) key(c.key);
+    else click(c.button);
+    EXPECT_EQ(dialogState().confirmationAnswer, c.answer);
+    EXPECT_EQ(currentDialog(), nullptr);
+  }
+}
+
+TEST_F(SmallDialogs, EndTurnConfirmationStoresTheBoxAndEndsTheTurn) {
+  addCountries(game, {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5, .human = true},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  for (bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "Enter" : "click");
+    game.temp.beginCountryTurn(game.countries[0]);
+    game.setGameState(game_state::kHumanInput);
+    settings().dontConfirmEndTurn = false;
+    settingsStore().setBoolean("InterfaceSettings/ConfirmEndTurn", true);
+    presentation.showGameDialog(Presentation::GameDialog::ConfirmEndTurn, 0, L"");
+    ASSERT_TRUE(click(707));  // "don't ask again"
+    if (enter) key(13);
+    else click(705);
+    EXPECT_TRUE(settings().dontConfirmEndTurn);
+    EXPECT_FALSE(settingsStore().getBoolean("InterfaceSettings/ConfirmEndTurn", true));
+    EXPECT_EQ(game.temp.currentCountry, game.countries[1]);
+    // The next human country's banner is up.
+    auto* banner = topAs<cDialogNowejTury>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->countryId, 2);
+    clearDialogStack();
+  }
+  presentation.showGameDialog(Presentation::GameDialog::ConfirmEndTurn, 0, L"");
+  click(706);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(game.temp.currentCountry, game.countries[1]);  // no: the turn goes on
+}
+
+TEST_F(SmallDialogs, TheBannerClosesOnAnyLeftReleaseAndOnEnterOrEsc) {
+  addCountries(game, {{.alliance = 2, .strength = 10, .human = true}});
+  struct Case {
+    const char* what;
+    unsigned key;  // 0: a click
+    int x, y;
+  };
+  const Case cases[] = {{"a click far from it", 0, 5, 700}, {"a click on the title", 0, -1, -1}, {"Enter", 13, 0, 0},
+                        {"Esc", 27, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    presentation.showNewTurnBanner(1);
+    ASSERT_NE(topAs<cDialogNowejTury>(), nullptr);
+    if (c.key) key(c.key);
+    else if (c.x < 0) click(733);
+    else clickAt(c.x, c.y);
+    EXPECT_EQ(currentDialog(), nullptr);
+  }
+  presentation.showNewTurnBanner(1);
+  key('A');
+  EXPECT_NE(topAs<cDialogNowejTury>(), nullptr);
+}
+
+using GameOver = GameDialogFixture;
+
+TEST_F(GameOver, TheWorkerWaitsForOkAndResumesWithin100Ms) {
+  for (unsigned how : {0u, 13u, 27u}) {
+    SCOPED_TRACE(how);
+    std::atomic<bool> returned{false};
+    std::atomic<std::int64_t> closedAt{0}, resumedAt{0};
+    const auto nowUs = [] {
+      return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    };
+    std::wstring text;
+    for (int i = 0; i < 200; ++i) text += format("Country %d: %d points\n", i, i * 7);
+    std::thread worker([&] {
+      presentation.showGameDialog(Presentation::GameDialog::GameOver, 0, text);
+      resumedAt = nowUs();
+      returned = true;
+    });
+    if (!waitForWorker([&] { return topAs<cDialogGameOver>() != nullptr; })) {
+      ADD_FAILURE() << "no game-over dialog";
+      popDialogs(-1);
+      worker.join();
+      return;
+    }
+    EXPECT_EQ(static_cast<CDXUTMemo*>(control(1113))->getText(), text);
+    const sGuiLayoutRect area = layoutRect(1110);
+    EXPECT_EQ(control(8000)->width(), area.w);  // the long text scrolls inside
+    EXPECT_FALSE(control(8000)->isDraggable());
+    EXPECT_FALSE(returned.load());
+    if (how) key(how);
+    else click(1114);
+    closedAt = nowUs();
+    worker.join();
+    EXPECT_LT(resumedAt - closedAt, 100'000);
+  }
+}
+
+}  // namespace
