@@ -9,22 +9,21 @@
 #include "platform/presentation.h"
 
 namespace {
-constexpr int kTitle = 1041, kMemo = 1043, kEdit = 1044, kAccept = 1045, kOk = 1046;
+constexpr int kChatTitle = 1041, kMemo = 1043, kEdit = 1044, kAccept = 1045, kChatOk = 1046;
 constexpr int kTextDialogLayout = 684;
-vsk::sGuiLayoutRect L(int id) { return vsk::layoutRect(id); }
 }  // namespace
 
 cDialogPBEMChatbox::cDialogPBEMChatbox(sPBEMGameData& data)
-    : cDialog(kId, L(kLayout).x, L(kLayout).y, L(kLayout).w, L(kLayout).h), data_(data) {
+    : cDialog(kId, vsk::layoutRect(kLayout).x, vsk::layoutRect(kLayout).y, vsk::layoutRect(kLayout).w, vsk::layoutRect(kLayout).h), data_(data) {
   if (CDXUTControl* frame = gui().getControlById(kId)) frame->setDraggable(false);
-  addTitleStatic(gui(), kTitle, dialogText("pbem_chatbox_title"), 0x25);
+  addTitleStatic(gui(), kChatTitle, dialogText("pbem_chatbox_title"), 0x25);
   gui().addMemoAt(kMemo, L"");
   gui().addEditBoxAt(kEdit, L"", L"");
   CDXUTButton* accept = nullptr;
   gui().addButtonAt(kAccept, dialogText("pbem_chatbox_accept_text_button"),
                     dialogText("pbem_chatbox_accept_text_button_hint"), 0, &accept);
   if (accept) accept->setVisible(false);
-  gui().addButtonAt(kOk, dialogText("pbem_chatbox_ok_button"), dialogText("pbem_chatbox_ok_button_hint"));
+  gui().addButtonAt(kChatOk, dialogText("pbem_chatbox_ok_button"), dialogText("pbem_chatbox_ok_button_hint"));
   fillMemo();
   gui().setVisible(true);
 }
@@ -62,11 +61,11 @@ void cDialogPBEMChatbox::onGUIEvent(int, int controlId, void*) {
     message.text = std::move(bytes);
     data_.messages.push_back(std::move(message));
     fillMemo();
-  } else if (controlId == kOk) {
+  } else if (controlId == kChatOk) {
     enterNetworkLock("dialog_chatbox", __LINE__);
     vsk::popDialogs(1);
     leaveNetworkLock("dialog_chatbox", __LINE__);
   }
 }
 
-void cDialogPBEMChatbox::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kAccept, kOk); }
+void cDialogPBEMChatbox::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kAccept, kChatOk); }

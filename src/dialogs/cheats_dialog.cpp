@@ -18,9 +18,8 @@
 
 namespace {
 
-constexpr int kCountries = 632, kAi = 634, kHuman = 635, kPp = 636, kDp = 637, kEvent = 638, kFire = 639, kClose = 640;
+constexpr int kCountries = 632, kAi = 634, kHuman = 635, kPp = 636, kDp = 637, kEvent = 638, kFire = 639, kCheatsClose = 640;
 
-vsk::sGuiLayoutRect L(int id) { return vsk::layoutRect(id); }
 
 int clampPoints(long long v) {
   return static_cast<int>(std::clamp<long long>(v, -cDialogCheatow::kPointsLimit, cDialogCheatow::kPointsLimit));
@@ -48,8 +47,8 @@ std::wstring editText(CDXUTDialog& gui, int id) {
 
 }  // namespace
 
-cDialogCheatow::cDialogCheatow() : cDialog(kId, L(kId).x, L(kId).y, L(kId).w, L(kId).h) {
-  gui().addButtonAt(kClose, L"Close", L"Close this dialog");
+cDialogCheatow::cDialogCheatow() : cDialog(kId, vsk::layoutRect(kId).x, vsk::layoutRect(kId).y, vsk::layoutRect(kId).w, vsk::layoutRect(kId).h) {
+  gui().addButtonAt(kCheatsClose, L"Close", L"Close this dialog");
   gui().addButtonAt(kFire, L"Fire", L"Fire event with given ID");
   CDXUTListBox* list = nullptr;
   gui().addListBoxAt(kCountries, 0, &list);
@@ -94,7 +93,7 @@ void cDialogCheatow::onGUIEvent(int, int controlId, void*) {
       refresh();
       return;
     }
-    case kClose: vsk::popDialogs(1); return;
+    case kCheatsClose: vsk::popDialogs(1); return;
     case kEvent: dialogState().cheatEventId = vsk::cAtoi(editText(gui(), kEvent)); return;
     case kFire: {
       const int id = dialogState().cheatEventId;

@@ -17,10 +17,9 @@
 
 namespace {
 
-constexpr int kLabel = 863, kCommander = 864, kTitle = 862, kRecall = 865, kAvailableLabel = 866, kAvailable = 867;
+constexpr int kLabel = 863, kCommander = 864, kCommandersTitle = 862, kRecall = 865, kAvailableLabel = 866, kAvailable = 867;
 constexpr int kUnavailableLabel = 868, kUnavailable = 869, kAssign = 870, kExit = 871;
 
-vsk::sGuiLayoutRect L(int id) { return vsk::layoutRect(id); }
 
 cUnit* checkedUnit(cUnit* unit) {
   if (!unit) vsk::fatalError(L"Critical error: cannot create commander assignment dialog - unit is NULL. Exiting.", 1);
@@ -30,10 +29,10 @@ cUnit* checkedUnit(cUnit* unit) {
 }  // namespace
 
 cDialogDowodcow::cDialogDowodcow(cUnit* u)
-    : cDialog(kId, L(kId).x, L(kId).y, L(kId).w, L(kId).h), unit(checkedUnit(u)) {
+    : cDialog(kId, vsk::layoutRect(kId).x, vsk::layoutRect(kId).y, vsk::layoutRect(kId).w, vsk::layoutRect(kId).h), unit(checkedUnit(u)) {
   addLabelledEditBox(&gui(), kCommander, L"-", dialogText("commander_selected_unit_commander_hint"), kLabel,
                      dialogText("commander_selected_unit_commander"));
-  addTitleStatic(gui(), kTitle, dialogText("commander_title"));
+  addTitleStatic(gui(), kCommandersTitle, dialogText("commander_title"));
   gui().addButtonAt(kRecall, dialogText("commander_recall"), dialogText("commander_recall_hint"));
   gui().addStaticAt(kAvailableLabel, dialogText("commander_available_commanders"));
   CDXUTListBox* available = nullptr;

@@ -21,11 +21,10 @@
 
 namespace {
 
-constexpr int kTitle = 781, kGuiPiece = 782, kFlag = 783, kDescription = 784, kPictureFrame = 785, kPicture = 786;
+constexpr int kEventTitle = 781, kGuiPiece = 782, kFlag = 783, kDescription = 784, kPictureFrame = 785, kPicture = 786;
 constexpr int kOptionPitch = 788;
 const GuiRect kGuiPieceSource{1041, 465, 1185, 569};
 
-vsk::sGuiLayoutRect L(int id) { return vsk::layoutRect(id); }
 
 int optionCount(const cEvent& e) { return static_cast<int>(e.options.size()); }
 
@@ -41,18 +40,18 @@ bool loadEventPicture(const std::wstring& name) {
 
 }  // namespace
 
-cDialogEventu::cDialogEventu(const cEvent& e) : cDialog(kId, L(kId).x, L(kId).y, L(kId).w, L(kId).h), event(e) {
+cDialogEventu::cDialogEventu(const cEvent& e) : cDialog(kId, vsk::layoutRect(kId).x, vsk::layoutRect(kId).y, vsk::layoutRect(kId).w, vsk::layoutRect(kId).h), event(e) {
   CDXUTControl* frame = gui().getControlById(kId);
   if (frame) frame->setDraggable(false);
 
   vsk::sGuiLayoutRect picture{0, 0, 0, 0};
   hasPicture_ = loadEventPicture(e.image);
   if (hasPicture_) {
-    picture = L(kPicture);
+    picture = vsk::layoutRect(kPicture);
     vsk::fitSquareInRect(picture, 1, 1);
   }
-  const vsk::sGuiLayoutRect title = L(kTitle), description = L(kDescription), first = L(787);
-  const vsk::sGuiLayoutRect area = L(kId), pitch = L(kOptionPitch);
+  const vsk::sGuiLayoutRect title = vsk::layoutRect(kEventTitle), description = vsk::layoutRect(kDescription), first = vsk::layoutRect(787);
+  const vsk::sGuiLayoutRect area = vsk::layoutRect(kId), pitch = vsk::layoutRect(kOptionPitch);
   const int contentBottom = std::max(picture.y + picture.h, description.y + description.h);
   const int buttons = optionCount(e) + (isPbem() ? 1 : 0);
   const int buttonBottom = buttons * pitch.h + first.y;
@@ -63,7 +62,7 @@ cDialogEventu::cDialogEventu(const cEvent& e) : cDialog(kId, L(kId).x, L(kId).y,
 
   const cCountry* country = gGra ? gGra->getCountry(e.countryID) : nullptr;
   CDXUTStatic* t = nullptr;
-  gui().addStatic(kTitle, e.title, title.x, offset + title.y, title.w, title.h, false, &t);
+  gui().addStatic(kEventTitle, e.title, title.x, offset + title.y, title.w, title.h, false, &t);
   if (t) {
     t->textElement = 1;
     t->textFormat = 5;
@@ -71,12 +70,12 @@ cDialogEventu::cDialogEventu(const cEvent& e) : cDialog(kId, L(kId).x, L(kId).y,
   gui().addMemo(kDescription, e.description, description.x, offset + description.y, description.w, description.h);
   const vsk::gfx::Texture* guiPicture = vsk::sharedTexture(vsk::texture_slot::kGui).get();
   if (hasPicture_) {
-    const vsk::sGuiLayoutRect p5 = L(kPictureFrame);
+    const vsk::sGuiLayoutRect p5 = vsk::layoutRect(kPictureFrame);
     gui().addImage(kPictureFrame, guiPicture, kGuiPieceSource, p5.x, offset + p5.y, p5.w, p5.h);
     gui().addImage(kPicture, vsk::sharedTexture(vsk::texture_slot::kEventPicture).get(), GuiRect{0, 0, 512, 512},
                    picture.x, offset + picture.y, picture.w, picture.h);
   }
-  const vsk::sGuiLayoutRect p2 = L(kGuiPiece), flag = L(kFlag);
+  const vsk::sGuiLayoutRect p2 = vsk::layoutRect(kGuiPiece), flag = vsk::layoutRect(kFlag);
   gui().addImage(kGuiPiece, guiPicture, kGuiPieceSource, p2.x, offset + p2.y, p2.w, p2.h);
   gui().addImage(kFlag, country ? country->getFlagTexture() : nullptr, GuiRect{0, 0, 128, 85}, flag.x,
                  offset + flag.y, flag.w, flag.h);

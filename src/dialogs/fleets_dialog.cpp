@@ -21,10 +21,9 @@
 
 namespace {
 
-constexpr int kTitle = 551, kListLabel = 553, kList = 555, kRename = 556, kMove = 557, kActive = 558;
-constexpr int kFormationLabel = 559, kRegular = 560, kRaiders = 561, kClose = 578;
+constexpr int kFleetsTitle = 551, kListLabel = 553, kFleetsList = 555, kRename = 556, kMove = 557, kActive = 558;
+constexpr int kFormationLabel = 559, kRegular = 560, kRaiders = 561, kFleetsClose = 578;
 
-vsk::sGuiLayoutRect L(int id) { return vsk::layoutRect(id); }
 
 cFleet* fleetById(int id) {
   if (!gGra) return nullptr;
@@ -61,12 +60,12 @@ void markNodes(const std::vector<int>& nodes) {
 
 }  // namespace
 
-cDialogFlot::cDialogFlot(int nodeId) : cDialog(kId, L(kId).x, L(kId).y, L(kId).w, L(kId).h), nodeId_(nodeId) {
+cDialogFlot::cDialogFlot(int nodeId) : cDialog(kId, vsk::layoutRect(kId).x, vsk::layoutRect(kId).y, vsk::layoutRect(kId).w, vsk::layoutRect(kId).h), nodeId_(nodeId) {
   const sWezelGrafuMorz* n = node();
-  addTitleStatic(gui(), kTitle, vsk::format(dialogText("fleets_title"), n ? n->name : std::wstring()));
+  addTitleStatic(gui(), kFleetsTitle, vsk::format(dialogText("fleets_title"), n ? n->name : std::wstring()));
   gui().addStaticAt(kListLabel, dialogText("fleets_fleets_list"));
   CDXUTListBox* list = nullptr;
-  gui().addListBoxAt(kList, CDXUTListBox::MULTISELECTION, &list);
+  gui().addListBoxAt(kFleetsList, CDXUTListBox::MULTISELECTION, &list);
   if (list) {
     list->setColumns(dialogText("fleets_list_fleets_columns"), {28, 5, 15, 12, 15, 13, 2, 10});
     list->setColumnSortTypes({1, 3, 4, 5, 1, 1, 1, 3});
@@ -77,7 +76,7 @@ cDialogFlot::cDialogFlot(int nodeId) : cDialog(kId, L(kId).x, L(kId).y, L(kId).w
   gui().addStaticAt(kFormationLabel, dialogText("fleets_formation"));
   gui().addRadioButtonAt(kRegular, 1, dialogText("fleets_regular"), L"");
   gui().addRadioButtonAt(kRaiders, 1, dialogText("fleets_raiders"), L"");
-  gui().addButtonAt(kClose, dialogText("fleets_close"), dialogText("fleets_close_hint"));
+  gui().addButtonAt(kFleetsClose, dialogText("fleets_close"), dialogText("fleets_close_hint"));
   refillFleets(-1);
 }
 
@@ -110,7 +109,7 @@ void cDialogFlot::forgetFleet(const cFleet* fleet) {
 }
 
 int cDialogFlot::refillFleets(int keep) {
-  auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+  auto* list = gui().get<CDXUTListBox>(kFleetsList, DXUT_CONTROL_LISTBOX);
   if (!list) return 0;
   list->removeAllItems();
   const std::vector<int> kept = selectedFleetIds_;
@@ -137,7 +136,7 @@ int cDialogFlot::refillFleets(int keep) {
 }
 
 void cDialogFlot::selectFleets() {
-  auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+  auto* list = gui().get<CDXUTListBox>(kFleetsList, DXUT_CONTROL_LISTBOX);
   for (cFleet* f : selectedFleets()) f->clearShipSelection();
   std::vector<cFleet*> fleets;
   if (list) {
@@ -220,7 +219,7 @@ void cDialogFlot::selectFleets() {
 void cDialogFlot::onGUIEvent(int, int controlId, void* control) {
   std::vector<cFleet*> fleets = selectedFleets();
   switch (controlId) {
-    case kList: selectFleets(); return;
+    case kFleetsList: selectFleets(); return;
     case kRename:
       if (fleets.size() != 1) return;
       pendingAction = kFleetRename;
@@ -255,12 +254,12 @@ void cDialogFlot::onGUIEvent(int, int controlId, void* control) {
       }
       refillFleets(-1);
       return;
-    case kClose: vsk::popDialogs(1); return;
+    case kFleetsClose: vsk::popDialogs(1); return;
     default: return;
   }
 }
 
-void cDialogFlot::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kClose, kClose); }
+void cDialogFlot::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kFleetsClose, kFleetsClose); }
 
 void cDialogFlot::onTopAgain() {
   std::vector<cFleet*> fleets = selectedFleets();

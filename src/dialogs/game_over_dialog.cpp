@@ -5,7 +5,7 @@
 #include "gui/edit_box.h"
 
 namespace {
-constexpr int kOk = 1114;
+constexpr int kGameOverOk = 1114;
 }
 
 cDialogGameOver::cDialogGameOver(std::wstring_view text)
@@ -13,12 +13,12 @@ cDialogGameOver::cDialogGameOver(std::wstring_view text)
   if (CDXUTControl* frame = gui().getControlById(kId)) frame->setDraggable(false);
   addTitleStatic(gui(), 1111, dialogText("gui_dialog_gameover_title"), 0x25);
   gui().addMemoAt(1113, text);
-  gui().addButtonAt(kOk, dialogText("gui_dialog_gameover_ok_button"), dialogText("gui_dialog_gameover_ok_button_hint"));
+  gui().addButtonAt(kGameOverOk, dialogText("gui_dialog_gameover_ok_button"), dialogText("gui_dialog_gameover_ok_button_hint"));
   gui().setVisible(true);
 }
 
 void cDialogGameOver::onGUIEvent(int, int controlId, void*) {
-  if (controlId == kOk) vsk::popDialogs(1);
+  if (controlId == kGameOverOk) vsk::popDialogs(1);
 }
 
-void cDialogGameOver::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kOk, kOk); }
+void cDialogGameOver::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kGameOverOk, kGameOverOk); }

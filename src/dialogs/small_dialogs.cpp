@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kYes = 705, kNo = 706, kDontAsk = 707;
 constexpr int kTextOk = 699, kTextCancel = 700, kTextEdit = 698;
-constexpr int kListOk = 727, kListCancel = 728, kList = 726;
+constexpr int kListOk = 727, kListCancel = 728, kListBox = 726;
 
 }  // namespace
 
@@ -148,7 +148,7 @@ cDialogPobraniaListy::cDialogPobraniaListy(std::wstring_view title, std::wstring
     : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h) {
   addTitleStatic(gui(), 723, title);
   gui().addStaticAt(725, label);
-  gui().addListBoxAt(kList, 0);
+  gui().addListBoxAt(kListBox, 0);
   const std::wstring ok = dialogText("get_list_dialog_ok");
   gui().addButtonAt(kListOk, ok, ok);
   gui().addButtonAt(kListCancel, dialogText("get_list_dialog_cancel"), dialogText("get_list_dialog_cancel_hint"));
@@ -158,7 +158,7 @@ void cDialogPobraniaListy::onGUIEvent(int event, int controlId, void* control) {
   std::vector<void*>& picked = dialogState().pickedItems;
   if (controlId == kListOk) {
     picked.clear();
-    if (auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX)) {
+    if (auto* list = gui().get<CDXUTListBox>(kListBox, DXUT_CONTROL_LISTBOX)) {
       if (list->getStyle() & CDXUTListBox::MULTISELECTION) {
         for (int i = 0; i < list->getSize(); ++i)
           if (list->getItem(i)->selected) picked.push_back(list->getItem(i)->data);
