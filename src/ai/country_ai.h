@@ -25,6 +25,7 @@ class cCommander;
 class cFleet;
 struct sCityGraphNode;
 struct sCombatResultInfo;
+struct sAttackPlan;
 
 // One position a unit can occupy this turn (the units' move-range element).
 using sReachEntry = sReachableHex;
@@ -191,6 +192,25 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::set<const cUnit*> spentTargets;
   // Whether the unit is the country's or an ally's (ID above 0).
   bool isFriendly(int countryId) const;
+  // Units offered an obvious move in the running pass (once each).
+  std::set<const cUnit*> obviousMoveOffered;
+
+ private:
+  // One attack series: from several sides, else from one side.
+  void runAttackSeries(bool severalSides);
+  // A computer move of a land unit to a free hex over its move range; true
+  // when the unit's hex changed.
+  bool moveUnitTo(cUnit* unit, int x, int y);
+  // Parts of the plan searches.
+  void freshPlan(sAIAttackPlan& plan, cUnit* target) const;
+  void startPlan(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, bool rivers[6]);
+  void applyDepartures(cUnit* target, sAIAttackPlan& plan);
+  const sReachEntry* chooseApproach(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, const bool rivers[6]);
+  void finishPlan(sAIAttackPlan& plan, bool withAirSupport);
+  // Shows a combat report when someone watches and the delay asks for it.
+  void showReport(const sCombatResultInfo& report) const;
+
+ public:
 
   // --- purchases, deployment, replacements, commanders, diplomacy (Computer opponent III)
   void doPurchases();
