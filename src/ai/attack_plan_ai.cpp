@@ -152,6 +152,10 @@ bool sAIAttackPlan::goesBefore(const sAIAttackPlan& other) const {
   return cost > other.cost;
 }
 
+bool sAIAttackPlan::meetsThresholds(const int limits[3]) const {
+  return column >= limits[0] || (column >= limits[1] && goodAirStrikes >= limits[2]);
+}
+
 void sAIAttackPlan::print() const {
   const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
   vsk::logLine(vsk::format("[AI %s] == Wydruk planu ataku ==", current ? current->getLocalizedName() : std::wstring()));
@@ -193,7 +197,6 @@ void cCountryAI::runAttackSeries(bool severalSides) {
   if (!country) return;
   const int* limits =
       severalSides ? country->aiData.MultipleSideAttackPreferences : country->aiData.OneSideAttackPreferences;
-  const int p0 = limits[0], p1 = limits[1], p2 = limits[2];
   spentTargets.clear();
   // Every pass that starts again has spent action points or dropped a
   // target; the bound only guards against a pass that does neither.
@@ -224,8 +227,7 @@ void cCountryAI::runAttackSeries(bool severalSides) {
     bool attacked = false;
     for (auto it = attackPlans.rbegin(); it != attackPlans.rend(); ++it) {
       sAIAttackPlan& plan = *it;
-      const bool strongEnough = plan.column >= p0 || (plan.column >= p1 && plan.goodAirStrikes >= p2);
-      if (!strongEnough || plan.isUnsafe() || plan.isSpared()) continue;
+      if (!plan.meetsThresholds(limits) || plan.isUnsafe() || plan.isSpared()) continue;
       const bool done = executeAttack(plan);
       buildUnitLists();
       if (done) {

@@ -91,6 +91,9 @@ struct sAIAttackPlan {
   bool isSpared() const;
   // The order of the plan list: ascending, the best plan last.
   bool goesBefore(const sAIAttackPlan& other) const;
+  // A series' thresholds {p0, p1, p2}: column p0, or column p1 with p2 good
+  // air strikes.
+  bool meetsThresholds(const int limits[3]) const;
   void print() const;
   void printShort() const;
 };
