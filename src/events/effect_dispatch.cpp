@@ -441,7 +441,11 @@ void addCommander(const cEffectCall& call) {
   if (!c || !call.integer(1, skill) || !call.integer(2, experience)) return;
   auto* commander = new cCommander();
   commander->reset();
-  commander->id = call.game.commanders.empty() ? 1 : saturatingSum(call.game.commanders.back()->id, 1);
+  // The highest ID plus 1: the list need not be in ascending order (a hand-edited scenario, a
+  // commander added and another killed), and an ID already taken would hide the new commander.
+  int highest = 0;
+  for (const cCommander* other : call.game.commanders) highest = std::max(highest, other->id);
+  commander->id = saturatingSum(highest, 1);
   commander->countryId = c->id;
   commander->skill = skill;
   commander->experience = experience;

@@ -719,7 +719,7 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
         else p.price = l.f(k);
       }
     } else if (key == "ShoreBombardmentSingleUse") {
-      for (std::size_t k = 0; k < n && k < 2; ++k) d.ShoreBombardmentSingleUse[k] = l.f(k) * 0.01f;
+      for (std::size_t k = 0; k < n && k < 2; ++k) d.ShoreBombardmentSingleUse[k] = l.f(k) / 100.0f;
     } else if (key == "CurrentTargets") {
       for (std::size_t k = 0; k + 2 < n; k += 3) d.CurrentTargets.push_back({l.i(k), l.i(k + 1), l.i(k + 2)});
     } else if (key == "SeaZonesToPatrol") {

@@ -144,12 +144,12 @@ void cGra::reinforceSelectedUnit() {
   float cost = 0.0f;
   if (land) {
     if (unit->type < 0 || unit->type > 6) return;
-    cost = maxValue * r.floatAt(slot.landCost[unit->type]) * 0.01f *
-           (1.0f + 0.01f * static_cast<float>(r.intAt(slot.extraLand)) * static_cast<float>(unit->level - 1));
+    cost = maxValue * r.floatAt(slot.landCost[unit->type]) / 100.0f *
+           (1.0f + static_cast<float>(r.intAt(slot.extraLand)) / 100.0f * static_cast<float>(unit->level - 1));
   } else {
     if (unit->type < 20 || unit->type > 22) return;
     cost = r.floatAt(slot.airCost[unit->type - 20]) *
-           (1.0f + 0.01f * static_cast<float>(r.intAt(slot.extraAir)) * static_cast<float>(unit->level - 1));
+           (1.0f + static_cast<float>(r.intAt(slot.extraAir)) / 100.0f * static_cast<float>(unit->level - 1));
   }
   if (!unit->canReinforce(nullptr) || temp.currentCountry != country || !country->isHumanControlled()) return;
 

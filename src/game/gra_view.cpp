@@ -13,6 +13,7 @@
 #include "game/flying_texts.h"
 #include "game/gra.h"
 #include "game/map_actions.h"
+#include "game/temp.h"
 #include "platform/app.h"
 #include "platform/gfx.h"
 #include "platform/messages.h"
@@ -151,6 +152,10 @@ void cGra::updateMap(float elapsedSeconds) {
   if (takeMinimapRepaintRequest()) map->updateMinimapTexture();
   readDragState();
   map->update(elapsedSeconds);
+}
+
+void cGra::tickMoveAnimation() {
+  if (gGra == this) ::tickMoveAnimation();
 }
 
 float cGra::mapZoom() const { return mapScale; }

@@ -66,7 +66,13 @@ bool cGameSaver::saveAll(const std::filesystem::path& folder) {
   const auto file = [&](const wchar_t* name, const std::string& bytes) { return writeSaveFile(folder, name, bytes); };
   const auto countriesStep = [&] {
     if (!file(L"countries.csv", countriesCsvText(g->countries, g->pbemGame))) return false;
-    for (cCountry* c : g->countries) c->rules.saveCountryFile(vsk::widePath(folder), &c->name, g->rules);
+    // A country's own rules that cannot be written would be lost: the save fails.
+    for (cCountry* c : g->countries)
+      if (c->rules.saveCountryFile(vsk::widePath(folder), &c->name, g->rules) == cConsts::FileWrite::kFailed) {
+        vsk::logLine(vsk::format("ERROR: the rules of %s could not be written to %s", c->name,
+                                 vsk::widePath(folder / vsk::fsPath(L"consts_" + c->name + L".ini"))));
+        return false;
+      }
     return true;
   };
   const auto cmpLosses = [&] {

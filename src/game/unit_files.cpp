@@ -328,17 +328,15 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
       columnCountry.push_back(csv.fields[i].empty() ? static_cast<int>(i) - 1 : vsk::cAtoi(csv.fields[i]));
     break;
   }
-  // One line for the header, however many columns it names wrongly.
-  int unknown = 0, firstUnknown = 0;
+  // A line for each header column that names no country (columns counted
+  // from 1).
   for (std::size_t i = 2; i < columnCountry.size(); ++i) {
     const int id = columnCountry[i];
     if (id >= 1 && id <= countryCount) continue;
-    if (unknown++ == 0) firstUnknown = id;
+    vsk::logLine(vsk::format("unit_names.csv: column %i names country ID %i, which is no country; its names are skipped",
+                             static_cast<int>(i) + 1, id));
     columnCountry[i] = 0;
   }
-  if (unknown > 0)
-    vsk::logLine(vsk::format("unit_names.csv: %i columns name no country (the first names ID %i); their names are skipped",
-                             unknown, firstUnknown));
   while (haveHeader && !csv.isAtEnd()) {
     if (csv.readRecord(true) == 0 || blank() || csv.fields.size() < 2) continue;
     const int index = vsk::cAtoi(csv.fields[0]);

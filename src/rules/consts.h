@@ -129,9 +129,11 @@ class cConsts {
                       LoadReport& report);
 
   // Writes the values that differ from `global` into "<folder>\consts_<name>.ini".
-  // True when the file was written (or no name was given); false when nothing
-  // differs, the flag is clear, the name is unsafe or the file cannot be written.
-  bool saveCountryFile(std::wstring_view folder, const std::wstring* countryName, const cConsts& global);
+  // kNothingToWrite when the flag is clear, nothing differs or no name was
+  // given (no file is made); kFailed when the name is unsafe or the file
+  // cannot be written (logged, naming the file).
+  enum class FileWrite { kWritten, kNothingToWrite, kFailed };
+  FileWrite saveCountryFile(std::wstring_view folder, const std::wstring* countryName, const cConsts& global);
 
   // Whether every value a country file can set (the keys of the key table
   // and the rules-file keys outside it) is equal in both blocks: integers

@@ -1,6 +1,7 @@
 // The rules-file loader: "consts.ini" into the global block, and a country's
 // "consts_<name>.ini" over a copy of the global block.
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -629,6 +630,10 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
     if (!vsk::checkSafeName(*countryName, "country name")) return false;
     fileName = applyPattern(pathPattern, L"consts_" + *countryName + L".ini");
     logOff = std::make_unique<LogOff>();
+    // Most countries have no file of their own: trying it is no error and
+    // says nothing, whatever sink the log lines go to.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(vsk::fsPath(fileName), ec)) return false;
   } else {
     fileName = applyPattern(pathPattern, L"consts.ini");
   }

@@ -25,11 +25,11 @@ std::string arrayOf(const std::string& name) {
 
 }  // namespace
 
-bool cConsts::saveCountryFile(std::wstring_view folder, const std::wstring* countryName, const cConsts& global) {
-  if (!modified) return false;
+cConsts::FileWrite cConsts::saveCountryFile(std::wstring_view folder, const std::wstring* countryName,
+                                            const cConsts& global) {
+  if (!modified || !countryName) return FileWrite::kNothingToWrite;
   cIniFile ini;
-  if (!countryName) return true;
-  if (!vsk::checkSafeName(*countryName, "country name")) return false;
+  if (!vsk::checkSafeName(*countryName, "country name")) return FileWrite::kFailed;
 
   std::wstring fileName(folder);
   fileName += L"\\consts_";
@@ -75,9 +75,9 @@ bool cConsts::saveCountryFile(std::wstring_view folder, const std::wstring* coun
 
   if (!anything) {
     modified = false;
-    return false;
+    return FileWrite::kNothingToWrite;
   }
   ini.fileName = fileName;
   ini.loaded = true;
-  return ini.save();
+  return ini.save() ? FileWrite::kWritten : FileWrite::kFailed;
 }

@@ -331,7 +331,7 @@ float cJednostkaLadowa::getStrengthValue() {
 
 float cMulberry::getMaxStrengthValue() { return land_rules::mulberryStrength(land_common::rulesOf(*this)); }
 
-float cMulberry::getStrengthValue() { return static_cast<float>(strength) * getMaxStrengthValue() * 0.01f; }
+float cMulberry::getStrengthValue() { return static_cast<float>(strength) * getMaxStrengthValue() / 100.0f; }
 
 // ---------------------------------------------------------------------------
 // Computer-opponent moves and routing

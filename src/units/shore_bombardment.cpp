@@ -70,7 +70,7 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
   const cCountry* fleetCountry = countryById(fleet->countryId);
   const float modifier =
       fleetCountry ? naval_rules::bombardmentModifier(fleetCountry->rules, fleetCountry->getTechLevel(kTechNavy)) : 0.0f;
-  const float loss = strength * modifier * 0.01f;
+  const float loss = strength * modifier / 100.0f;
   // A unit without combat value loses nothing here (it dies below).
   const float effect =
       combatValue != 0 ? loss / combatValue * static_cast<float>(unit->effectiveness) : 0.0f;

@@ -171,7 +171,7 @@ class cUnit {
   // The in-range commander's bonus at the distance to his unit; 0 without.
   float getCommanderInRangeBonus() const;
   // 1 with an own commander or no in-range ID; else the country's indirect
-  // effectivity (a per cent) x 0.01 / the distance to the commander.
+  // effectivity (a per cent) / 100 / the distance to the commander.
   float getCommanderDistanceFactor() const;
   // True when a neighbouring hex on the map holds no unit and has a
   // controller that is the unit's country, an enemy or an ally.

@@ -94,7 +94,7 @@ float cUnit::getCommanderInRangeBonus() const {
 float cUnit::getCommanderDistanceFactor() const {
   if (commander || commanderInRangeId <= 0) return 1.0f;
   // The rule is a per cent (60 means 0.6 at distance 1).
-  const float indirect = static_cast<float>(ruleInt(*this, unit_rules::kCommanderMaximumEffectivityForIndirect)) * 0.01f;
+  const float indirect = static_cast<float>(ruleInt(*this, unit_rules::kCommanderMaximumEffectivityForIndirect)) / 100.0f;
   return indirect / static_cast<float>(getDistanceToCommander());
 }
 

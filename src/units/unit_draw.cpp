@@ -176,7 +176,7 @@ void drawCounter(cJednostka& u, const vsk::sUnitSet& set, bool land, float x, fl
     else if (u.commanderInRangeId != -1) marker(p[commander], 1, x, y, front);
     if (land && u.experience > 0 && p[land_part::kExperience].present) {
       const sSkinPart& bar = p[land_part::kExperience];
-      const float share = std::min(1.0f, static_cast<float>(u.experience) * 0.01f);
+      const float share = std::min(1.0f, static_cast<float>(u.experience) / 100.0f);
       sSkinPart scaled = bar;
       scaled.source.right = bar.source.left + static_cast<int>(static_cast<float>(bar.source.width()) * share);
       scaled.placement.w = static_cast<int>(static_cast<float>(bar.placement.w) * share);

@@ -244,13 +244,13 @@ void cMap::cancelMapAction() {
 }
 
 void cMap::saveView(int slot, int column, int row) {
-  if (slot < 0 || slot > 9) return;
+  slot = std::clamp(slot, 0, 9);
   savedViews[slot][0] = column;
   savedViews[slot][1] = row;
 }
 
 bool cMap::getSavedView(int slot, int& column, int& row) const {
-  if (slot < 0 || slot > 9) return false;
+  slot = std::clamp(slot, 0, 9);
   column = savedViews[slot][0];
   row = savedViews[slot][1];
   return true;

@@ -207,7 +207,8 @@ class cMap {
 
   // --- camera slots ------------------------------------------------------------
   // Ten slots 0..9 of a hex column and row, (-1, -1) when unset; a slot
-  // outside 0..9 is ignored (getSavedView answers false).
+  // index outside 0..9 is clamped to the nearest slot (getSavedView always
+  // answers true).
   void saveView(int slot, int column, int row);
   bool getSavedView(int slot, int& column, int& row) const;
   void clearSavedViews();

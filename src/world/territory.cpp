@@ -295,9 +295,9 @@ void cMap::repairRailroads() {
         continue;
       }
       // The rule holds three chances; a weather code outside 0..2 (kept from
-      // the map file) rolls no early repair.
-      if (h.weather < 0 || h.weather > 2) continue;
-      const int weather = h.weather;
+      // the map file) rolls against the fair-weather chance, so every pending
+      // hex draws once and the later rolls of the impulse stay in step.
+      const int weather = h.weather >= 0 && h.weather <= 2 ? h.weather : 0;
       const cCountry* controller = countryById(h.controller);
       const cConsts* rules = controller ? &controller->rules : host ? host->getGlobalRules() : nullptr;
       const int chance = rules ? rules->intAt(kSlotRailRepairChance + weather) : 0;

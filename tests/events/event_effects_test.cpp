@@ -268,20 +268,35 @@ TEST(EventEffects, UnitsAndCommanders) {
     EXPECT_EQ(g.reportsOfType(34), 2);
     EXPECT_EQ(game.getReports().getReports().front().text, L"Ship0\nHome Fleet;(no data);North Sea\nEvent");
   }
+}
 
-  for (int id : {13, 12}) {
-    auto* c = new cCommander();
-    c->id = id;
-    game.commanders.push_back(c);
+TEST(EventEffects, CommanderAddNewTakesTheHighestIdPlusOne) {
+  struct Case {
+    std::vector<int> ids;
+    int expected;
+  };
+  const Case cases[] = {{{13, 12}, 14}, {{3, 9, 4}, 10}, {{}, 1}, {{2147483647}, 2147483647}};
+  for (const Case& c : cases) {
+    EventsGame g;
+    for (int id : c.ids) {
+      auto* commander = new cCommander();
+      commander->id = id;
+      g.game.commanders.push_back(commander);
+    }
+    run(L"Commander.AddNew", {2, 3, 4}, {L"Guderian"});
+    ASSERT_EQ(g.game.commanders.size(), c.ids.size() + 1);
+    const cCommander* added = g.game.commanders.back();
+    EXPECT_EQ(added->id, c.expected) << ::testing::PrintToString(c.ids);
+    EXPECT_EQ(added->name, L"Guderian");
+    EXPECT_EQ(added->skill, 3);
+    if (c.expected == 14) {  // each ID reaches its own commander
+      run(L"Commander.ChangeLevel", {14, -9});
+      EXPECT_EQ(g.game.findCommanderById(14)->skill, 0);
+      EXPECT_EQ(g.game.findCommanderById(14), added);
+      run(L"Commander.SetLevel", {12, 4});
+      EXPECT_EQ(g.game.findCommanderById(12)->skill, 4);
+    }
   }
-  run(L"Commander.AddNew", {2, 3, 4}, {L"Guderian"});
-  ASSERT_EQ(game.commanders.size(), 3u);
-  EXPECT_EQ(game.commanders.back()->id, 13);  // the last one's ID plus 1
-  EXPECT_EQ(game.commanders.back()->name, L"Guderian");
-  run(L"Commander.ChangeLevel", {13, -9});
-  EXPECT_EQ(game.findCommanderById(13)->skill, 0);
-  run(L"Commander.SetLevel", {12, 4});
-  EXPECT_EQ(game.findCommanderById(12)->skill, 4);
 }
 
 TEST(EventEffects, ComputerOpponentTable) {

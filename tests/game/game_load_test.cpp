@@ -10,7 +10,9 @@
 #include "core/delays.h"
 #include "core/paths.h"
 #include "core/test_files.h"
+#include "core/textbase.h"
 #include "game/saver.h"
+#include "game/temp.h"
 #include "game_fixture.h"
 #include "units/convoy.h"
 #include "units/unit.h"
@@ -289,6 +291,40 @@ TEST(SaveSet, PbemSaveClearsStaleRulesAndAFailedSaveIsNotSent) {
   EXPECT_TRUE(s.screen.hasPrefix(L"text dialog 684 [pbem_turn_end_title] pbem_save_failed_duel") ||
               s.screen.hasPrefix(L"text dialog 684 [pbem_turn_end_title] The turn of PBEM game \"duel\" could not"));
   EXPECT_FALSE(s.screen.hasPrefix(L"text dialog 684 [pbem_turn_end_title] pbem_turn_end_message"));
+}
+
+// The bundled Germany has rules of its own, the other countries none.
+TEST(SaveSet, ACountryRulesFileThatCannotBeWrittenFailsTheSave) {
+  ScenarioCopy s;
+  auto game = s.load(s.scenario, load_mode::kNewGame);
+  const auto rulesFiles = [](const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const std::string& name : fileNames(folder))
+      if (name.rfind("consts_", 0) == 0) out.push_back(name);
+    return out;
+  };
+  const fs::path free = s.dir.path() / "free";
+  fs::create_directories(free);
+  ASSERT_TRUE(game->saver->saveAll(free));
+  EXPECT_EQ(rulesFiles(free), std::vector<std::string>{"consts_Germany.ini"});
+
+  // Only the rules file cannot be written: a directory holds its name.
+  const fs::path blocked = s.dir.path() / "blocked";
+  fs::create_directories(blocked / "consts_Germany.ini" / "inside");
+  EXPECT_FALSE(game->saver->saveAll(blocked));
+  EXPECT_TRUE(s.log.contains(L"ERROR: the rules of Germany could not be written to"));
+  EXPECT_TRUE(s.log.contains(vsk::widePath(blocked / "consts_Germany.ini")));
+  EXPECT_TRUE(fs::exists(blocked / "countries.csv"));
+  EXPECT_EQ(rulesFiles(blocked), std::vector<std::string>{"consts_Germany.ini"});
+
+  // The autosave into such a folder tells the player, and the game goes on.
+  const int state = game->getGameState();
+  const fs::path autosaveFolder = vsk::getMyGamesFolder() / "Saves" / vsk::fsPath(textBase().getText("autosave"));
+  fs::create_directories(autosaveFolder / "consts_Germany.ini" / "inside");
+  autosave();
+  EXPECT_TRUE(s.screen.hasPrefix(L"text dialog 684 [Save game] save_game_failed") ||
+              s.screen.hasPrefix(L"text dialog 684 [Save game] The game could not be saved"));
+  EXPECT_EQ(game->getGameState(), state);
 }
 
 // ---------------------------------------------------------------------------

@@ -412,6 +412,21 @@ TEST(UnitFiles, UnitNamesMappingAndBytes) {
   }
 }
 
+TEST(UnitFiles, UnitNamesHeaderNamesEachColumnOfNoCountry) {
+  UnitWorld w;
+  vsk::test::addCountries(*w.game, {{0, 1}, {0, 1}});
+  ASSERT_EQ(w.game->countries.size(), 5u);
+  vsk::FatalErrorsThrow throws;
+  TempDir dir;
+  writeFile(dir.path() / "unit_names.csv", ";;0;9;4\r\n1;Inf;A;B;C");
+  w.log.lines().clear();
+  w.game->loadUnitNames(dir.path());
+  EXPECT_EQ(w.log.count(L"which is no country; its names are skipped"), 2);
+  EXPECT_TRUE(w.log.contains(L"unit_names.csv: column 3 names country ID 0, which is no country"));
+  EXPECT_TRUE(w.log.contains(L"unit_names.csv: column 4 names country ID 9, which is no country"));
+  EXPECT_EQ(w.game->countries[3]->getUnitTypeName(0), L"C");
+}
+
 TEST(UnitFiles, AWriterThatCannotCreateItsFileReportsFailure) {
   UnitWorld w;
   vsk::FatalErrorsThrow throws;

@@ -362,6 +362,24 @@ TEST(RulesLoader, LogIsOffOnlyWhileACountryFileIsRead) {
   }
 }
 
+// Every sink hears nothing of a country without a file (a developer tool's
+// sink does not go through the switched-off log).
+TEST(RulesLoader, MissingCountryFileLogsNothing) {
+  const cConsts& g = bundledGlobal();
+  cConsts c = g;
+  TempFolder dir;
+  static std::vector<std::wstring> heard;
+  heard.clear();
+  consoleLog();
+  vsk::setLogSink([](std::wstring_view line) { heard.emplace_back(line); });
+  const std::wstring name = L"Italy";
+  EXPECT_FALSE(c.load(dir.pattern(), &name, g));
+  vsk::setLogSink(nullptr);
+  EXPECT_TRUE(heard.empty()) << vsk::toUtf8(heard.front());
+  EXPECT_TRUE(c.sameSlots(g));
+  EXPECT_TRUE(consoleLog().isEnabled());
+}
+
 TEST(RulesLoader, BundledCountryExampleLoads) {
   const cConsts& g = bundledGlobal();
   cConsts c = g;

@@ -32,19 +32,19 @@ TEST(RulesWriter, WritesNothingWithoutADifference) {
   TempFolder dir;
   cConsts c = bundledGlobal();
   c.setIntAt(13, 99);  // differs, but the flag is clear
-  EXPECT_FALSE(c.saveCountryFile(dir.wide(), &kName, bundledGlobal()));
+  EXPECT_EQ(c.saveCountryFile(dir.wide(), &kName, bundledGlobal()), cConsts::FileWrite::kNothingToWrite);
   EXPECT_FALSE(std::filesystem::exists(countryFile(dir)));
 
   cConsts same = bundledGlobal();
   same.modified = true;
-  EXPECT_FALSE(same.saveCountryFile(dir.wide(), &kName, bundledGlobal()));
+  EXPECT_EQ(same.saveCountryFile(dir.wide(), &kName, bundledGlobal()), cConsts::FileWrite::kNothingToWrite);
   EXPECT_FALSE(same.modified);
   EXPECT_FALSE(std::filesystem::exists(countryFile(dir)));
   EXPECT_TRUE(consoleLog().isEnabled());
 
   cConsts noName = bundledGlobal();
   noName.setFromText("Nuke/NukesPerMonth", "3");
-  EXPECT_TRUE(noName.saveCountryFile(dir.wide(), nullptr, bundledGlobal()));
+  EXPECT_EQ(noName.saveCountryFile(dir.wide(), nullptr, bundledGlobal()), cConsts::FileWrite::kNothingToWrite);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -56,7 +56,7 @@ TEST(RulesWriter, ArraysAreWrittenWholeAndTheWalkGoesOn) {
   c.setFromText("UnitComposition/KilledPartOnStrengthDecrease[0]", "0.75");
   c.setFromText("PossibleUnitUpgrade_Land/UnitType4[6]", "1");
   c.setFromText("Technology/TanksMaxLevel", "6");
-  ASSERT_TRUE(c.saveCountryFile(dir.wide(), &kName, bundledGlobal()));
+  ASSERT_EQ(c.saveCountryFile(dir.wide(), &kName, bundledGlobal()), cConsts::FileWrite::kWritten);
 
   cIniFile ini;
   ASSERT_TRUE(ini.load(vsk::widePath(countryFile(dir))));
@@ -87,7 +87,7 @@ TEST(RulesWriter, NumbersComeBackExactly) {
   c.setIntAt(1218, -2147483647 - 1);                // UpkeepCost/UpkeepValueUnitType0: outside the key table
   c.setFloatAt(1217, 8.333333f);                    // UpkeepCost/UpkeepCostModifierForArmy
   c.modified = true;
-  ASSERT_TRUE(c.saveCountryFile(dir.wide(), &kName, bundledGlobal()));
+  ASSERT_EQ(c.saveCountryFile(dir.wide(), &kName, bundledGlobal()), cConsts::FileWrite::kWritten);
   const cConsts back = reload(dir);
   for (int s = 0; s < cConsts::kSlotCount; ++s) EXPECT_EQ(back.bitsAt(s), c.bitsAt(s)) << "slot " << s;
 }
@@ -97,7 +97,7 @@ TEST(RulesWriter, ValueOutsideTheKeyTableAloneIsWritten) {
   cConsts c = bundledGlobal();
   c.setFloatAt(266, 0.125f);  // LandCombatDefenderModifiers/NearbyDefendersValue
   c.modified = true;
-  ASSERT_TRUE(c.saveCountryFile(dir.wide(), &kName, bundledGlobal()));
+  ASSERT_EQ(c.saveCountryFile(dir.wide(), &kName, bundledGlobal()), cConsts::FileWrite::kWritten);
   const cConsts back = reload(dir);
   EXPECT_FLOAT_EQ(back.floatAt(266), 0.125f);
   EXPECT_TRUE(back.modified);  // and the next save writes it again
@@ -107,11 +107,11 @@ TEST(RulesWriter, FileThatCannotBeWrittenIsReported) {
   TempFolder dir;
   cConsts c = bundledGlobal();
   c.setFromText("Nuke/NukesPerMonth", "3");
-  EXPECT_FALSE(c.saveCountryFile(dir.wide() + L"\\no such folder", &kName, bundledGlobal()));
+  EXPECT_EQ(c.saveCountryFile(dir.wide() + L"\\no such folder", &kName, bundledGlobal()), cConsts::FileWrite::kFailed);
   EXPECT_TRUE(c.modified);
   EXPECT_TRUE(consoleLog().isEnabled());
   const std::wstring unsafe = L"../France";
-  EXPECT_FALSE(c.saveCountryFile(dir.wide(), &unsafe, bundledGlobal()));
+  EXPECT_EQ(c.saveCountryFile(dir.wide(), &unsafe, bundledGlobal()), cConsts::FileWrite::kFailed);
   EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "consts_France.ini"));
 }
 
@@ -166,7 +166,7 @@ TEST(RulesWriter, SaveThenLoadKeepsEveryValue) {
     TempFolder dir;
     cConsts c = bundledGlobal();
     randomChanges(c, rng);
-    const bool written = c.saveCountryFile(dir.wide(), &kName, bundledGlobal());
+    const bool written = c.saveCountryFile(dir.wide(), &kName, bundledGlobal()) == cConsts::FileWrite::kWritten;
     cConsts back = bundledGlobal();
     if (written) {
       ASSERT_TRUE(back.load(dir.pattern(), &kName, bundledGlobal()));

@@ -447,11 +447,10 @@ TEST_F(ScenarioUnits, CompositionsAreCountsOfMenAndEquipment) {
 namespace {
 
 // The whole scenario built by the game constructor: every land and air unit
-// of the files placed, every ship read, no error on the way (the missing
-// rules files of countries without rules of their own are only logged).
-TEST(ScenarioGame, TheGameConstructorBuildsTheScenario) {
-  vsk::test::LogCapture log;
-  vsk::FatalErrorsThrow throws;
+// of the files placed, every ship read, no error on the way.
+// The bundled scenario as a new game, with the source tree as the working
+// folder and a temporary user folder while it loads.
+std::unique_ptr<cGra> loadBundledNewGame(long long* micros = nullptr) {
   TempDir home;
   const fs::path oldCwd = fs::current_path();
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -460,13 +459,21 @@ TEST(ScenarioGame, TheGameConstructorBuildsTheScenario) {
   fs::current_path(fs::path(VSK_SOURCE_DIR));
   const auto start = std::chrono::steady_clock::now();
   std::unique_ptr<cGra> game(loadGame({vsk::test::europe1939Folder(), load_mode::kNewGame}));
-  const auto micros =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  if (micros)
+    *micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
   fs::current_path(oldCwd);
   if (oldXdg.empty())
     unsetenv("XDG_DATA_HOME");
   else
     setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+  return game;
+}
+
+TEST(ScenarioGame, TheGameConstructorBuildsTheScenario) {
+  vsk::test::LogCapture log;
+  vsk::FatalErrorsThrow throws;
+  long long micros = 0;
+  std::unique_ptr<cGra> game = loadBundledNewGame(&micros);
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->getGameState(), game_state::kLoaded);
   EXPECT_EQ(game->landUnits.size(), 322u);
@@ -503,14 +510,35 @@ TEST(ScenarioGame, TheGameConstructorBuildsTheScenario) {
     EXPECT_GT(u->actionPoints, 0) << vsk::toUtf8(u->name);
   }
   EXPECT_GE(front, 20);
+  // Countries without rules of their own are no error: nothing is logged for them.
   for (const std::wstring& line : vsk::test::LogCapture::lines()) {
-    if (line.find(L"consts_") == std::wstring::npos) {
-      EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << vsk::toUtf8(line);
-    }
+    EXPECT_EQ(line.find(L"ERROR"), std::wstring::npos) << vsk::toUtf8(line);
     EXPECT_EQ(line.find(L"Blad"), std::wstring::npos) << vsk::toUtf8(line);
   }
   RecordProperty("game_constructor_us", static_cast<int>(micros));
   std::cout << "the scenario built in " << micros << " us\n";
+}
+
+// The water cost of the bundled rules lies above every land unit's action
+// points: no land unit of the start, with the points of its first turn,
+// reaches a water hex.
+TEST(ScenarioGame, WaterCostKeepsEveryLandUnitOffTheWater) {
+  vsk::test::LogCapture log;
+  vsk::FatalErrorsThrow throws;
+  std::unique_ptr<cGra> game = loadBundledNewGame();
+  ASSERT_NE(game, nullptr);
+  int searched = 0;
+  for (cJednostkaLadowa* u : game->landUnits) {
+    u->resetActionPoints();
+    if (u->actionPoints <= 0) continue;
+    ++searched;
+    u->startingActionPoints = u->actionPoints + 1;  // the one-hex rule never enters water anyway
+    u->computeMoveRange(true);
+    for (const sReachableHex& r : u->reachableHexes)
+      EXPECT_FALSE(game->map->getHex(r.x, r.y)->isSea())
+          << vsk::toUtf8(u->name) << " reaches (" << r.x << "," << r.y << ")";
+  }
+  EXPECT_GE(searched, 300);
 }
 
 }  // namespace

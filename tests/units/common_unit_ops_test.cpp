@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "core/numbers.h"
 #include "core/textbase.h"
 #include "rules/const_names.h"
 #include "units/unit_ops_fixture.h"
@@ -166,6 +167,40 @@ TEST(CommonUnitOps, CommanderLinksAndRolls) {
   {
     Dice d({{100, 1, 100}});
     EXPECT_TRUE(u->rollAvoidAirCombatDamage());
+  }
+}
+
+// A per-cent rule becomes its exact fraction (60 / 100 is 0.6f, where
+// 60 x 0.01f falls just below), so a chance truncated afterwards keeps its
+// last point. Bonus rules as bundled: 3 per skill point, 1 per experience point.
+TEST(CommonUnitOps, PerCentRulesMakeExactFractions) {
+  struct Case {
+    const char* what;
+    int indirect, distance, skill, experience, perSkill;
+    int chance, bonusPercent;
+  };
+  const Case cases[] = {
+      {"60 % at distance 3, base 40", 60, 3, 4, 3, 10, 8, 3},
+      {"60 % at distance 1, base 20", 60, 1, 4, 3, 5, 12, 9},
+      {"10 % at distance 1, base 30", 10, 1, 3, 0, 10, 3, 0},
+      {"50 % at distance 2 (exact in both forms)", 50, 2, 3, 3, 10, 7, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommanderWorld w;
+    w.setRule(916, 3);
+    w.setRule(1190, 1);
+    w.setRule(unit_rules::kCommanderMaximumEffectivityForIndirect, c.indirect);
+    w.setRule(unit_rules::kAvoidingDamageInAirCombatPerSkill, c.perSkill);
+    cCommander* boss = w.hq(1, 1, 0, c.skill, 5, 5 + c.distance);
+    boss->experience = c.experience;
+    cJednostkaLadowa* u = w.land(1, 5, 5);
+    u->setCommanderInRange(boss);
+    ASSERT_EQ(u->getDistanceToCommander(), c.distance);
+    EXPECT_EQ(vsk::truncateToInt(boss->getBonus(c.distance) * 100.0f), c.bonusPercent);
+    Dice d({{c.chance - 1, 1, 100}, {c.chance, 1, 100}});  // success below the chance
+    EXPECT_TRUE(u->rollAvoidAirCombatDamage());
+    EXPECT_FALSE(u->rollAvoidAirCombatDamage());
   }
 }
 

@@ -47,6 +47,25 @@ TEST(MoveRange, TerrainCostByType) {
   }
 }
 
+// Water takes the "Other" cost like any terrain: the rule alone decides
+// whether a land unit crosses it.
+TEST(MoveRange, WaterCostOfTheRulesDecidesTheCrossing) {
+  struct Case {
+    int waterCost;
+    int costToWater, costBeyond;  // -1: not reached
+  };
+  for (const Case c : {Case{1, 1, 2}, Case{5, 5, 6}, Case{7, -1, -1}, Case{100, -1, -1}}) {
+    SCOPED_TRACE(c.waterCost);
+    LandWorld w("p1 ~ p1", {1});
+    setRule(w.country(1).rules, "MovementCostForLandUnitsOnOther/UnitType0", c.waterCost);
+    cJednostkaLadowa* u = w.land(1, 0, 0, 6, 0);
+    u->startingActionPoints = 7;  // moved already: no one-hex rule
+    u->computeMoveRange(true);
+    EXPECT_EQ(costTo(*u, 1, 0), c.costToWater);
+    EXPECT_EQ(costTo(*u, 2, 0), c.costBeyond);
+  }
+}
+
 // Own unit at (0,0); enemy at (2,0) casts its zone of control on (1,0),
 // (1,1) and (2,1). (1,1) costs 1 (from a free hex), (2,1) costs 1 + 1 + 2
 // (zone to zone).

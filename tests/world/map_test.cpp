@@ -178,3 +178,28 @@ TEST(MapMarks, SeaZoneMarksOnlyItsSeaHexes) {
   w.map.computeSeaZoneBorders();
   for (const cHex& h : w.map.hexes) EXPECT_EQ(h.borderFlags & 0x1C0, 0) << h.x << "," << h.y;
 }
+
+TEST(MapCameraSlot, AnIndexOutsideTheTenSlotsReachesTheNearestSlot) {
+  cMap map;
+  map.clearSavedViews();
+  struct Case {
+    int index, slot;
+  };
+  const Case cases[] = {{-5, 0}, {-1, 0}, {0, 0}, {9, 9}, {10, 9}, {42, 9}, {4, 4}};
+  int n = 0;
+  for (const Case& c : cases) {
+    ++n;
+    map.saveView(c.index, n, 100 + n);
+    int column = -1, row = -1;
+    ASSERT_TRUE(map.getSavedView(c.slot, column, row)) << c.index;
+    EXPECT_EQ(column, n) << c.index;
+    EXPECT_EQ(row, 100 + n) << c.index;
+    column = row = -1;
+    ASSERT_TRUE(map.getSavedView(c.index, column, row)) << c.index;
+    EXPECT_EQ(column, n) << c.index;
+  }
+  int column = 0, row = 0;
+  map.getSavedView(5, column, row);  // untouched slots stay unset
+  EXPECT_EQ(column, -1);
+  EXPECT_EQ(row, -1);
+}

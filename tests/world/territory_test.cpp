@@ -100,9 +100,9 @@ TEST(Territory, RailroadRepairCountsDownOrEndsOnARoll) {
       {0, {0, 0, 0}, {1, 1}, {2, 1, 0}},
       {1, {100, 40, 0}, {41, 40}, {2, 0}},
       {2, {100, 100, 0}, {1, 1}, {2, 1, 0}},
-      // A weather code outside 0..2 rolls no early repair.
-      {7, {100, 100, 100}, {}, {2, 1, 0}},
-      {-1, {100, 100, 100}, {}, {2, 1, 0}},
+      // A weather code outside 0..2 rolls against the fair-weather chance.
+      {7, {30, 100, 100}, {31, 30}, {2, 0}},
+      {-1, {0, 100, 100}, {1, 1}, {2, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weather);
@@ -125,6 +125,28 @@ TEST(Territory, RailroadRepairCountsDownOrEndsOnARoll) {
     EXPECT_EQ(w.hex(1, 0).railroad, 128);  // the picture code of a railroad with no railroad beside it
     EXPECT_EQ(dice.used(), c.rolls.size());
   }
+}
+
+// A hex of an unknown weather code draws as fair weather does, so the snow
+// hex after it draws the roll meant for it.
+TEST(Territory, RailRepairOfAnUnknownWeatherDrawsAgainstTheFairChance) {
+  WorldPicture w({{}, {}}, "p2 p2\n");
+  setRule(w.country(2), "Railroads/RepairChanceForWeather[1]", 30);
+  setRule(w.country(2), "Railroads/RepairChanceForWeather[2]", 5);
+  setRule(w.country(2), "Railroads/RepairChanceForWeather[3]", 0);
+  for (int x = 0; x < 2; ++x) {
+    w.hex(x, 0).railroad = 0;
+    w.hex(x, 0).railRepairCounter = 2;
+  }
+  w.hex(0, 0).weather = 7;
+  w.hex(1, 0).weather = 1;  // snow
+  test::ScriptedDice dice({{10, 1, 100}, {10, 1, 100}});
+  w.map.repairRailroads();
+  EXPECT_EQ(dice.used(), 2u);
+  EXPECT_EQ(w.hex(0, 0).railRepairCounter, 0);  // 10 <= 30
+  EXPECT_NE(w.hex(0, 0).railroad, 0);
+  EXPECT_EQ(w.hex(1, 0).railRepairCounter, 1);  // 10 > 5
+  EXPECT_EQ(w.hex(1, 0).railroad, 0);
 }
 
 TEST(Territory, AnnexationGivesTheLoserLandToTheWinnerAndOccupiedLandBack) {

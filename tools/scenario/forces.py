@@ -315,9 +315,26 @@ def turns_until(world, when, what):
     return turns
 
 
+def check_water_closed(world):
+    """Water takes the rules' "Other" movement cost: for every country and land
+    type it must lie above the most action points the type can have, or land
+    units walk across the sea."""
+    for country, rules in sorted(world.country_rules.items()):
+        for t in range(7):
+            points = rules.get("MovementPointsForLandUnitOnWarfareLevels/UnitType%d" % t)
+            cost = rules.get("MovementCostForLandUnitsOnOther/UnitType%d" % t)
+            if points is None or cost is None:
+                raise GenerationError("%s: the movement rules of land type %d are missing" % (country, t))
+            most = max(int(float(v)) for v in points.split(";") if v.strip())
+            if int(float(cost)) <= most:
+                raise GenerationError("%s: water costs land type %d %s action points, not above its %d" % (
+                    country, t, cost, most))
+
+
 def build(world):
     """Every unit, ship and fleet with its ID, hex or fleet, and its checks;
     raises GenerationError on the first fault."""
+    check_water_closed(world)
     f = Forces()
     commanders = {name: (i, key, kind) for i, (name, key, kind, _, _) in enumerate(msrc.COMMANDERS, 1)}
     used_commanders = {}

@@ -94,6 +94,15 @@ class GeneratorRefusals(unittest.TestCase):
             forces.check_ids([a, b], "land unit")
         self.assertIn("land unit ID 7 repeats", str(e.exception))
 
+    def test_water_a_land_unit_could_walk_on(self):
+        rules = self.world.country_rules["Germany"]
+        old = rules["MovementCostForLandUnitsOnOther/UnitType5"]
+        rules["MovementCostForLandUnitsOnOther/UnitType5"] = "13"  # German armoured corps reach 13
+        try:
+            self.refused("Germany: water costs land type 5 13 action points, not above its 13")
+        finally:
+            rules["MovementCostForLandUnitsOnOther/UnitType5"] = old
+
     def test_a_refusal_writes_nothing(self):
         with tempfile.TemporaryDirectory() as tmp:
             shutil.copytree(SCENARIO, tmp, dirs_exist_ok=True)

@@ -49,7 +49,7 @@ float cCommander::getBonus(int distance) const {
   const float base = skillTerm + expTerm;
   if (distance == 0) return base + 1.0f;
   if (distance > r.intAt(kInfluenceRange)) return 0.0f;
-  return static_cast<float>(r.intAt(kMaxIndirect)) * 0.01f / static_cast<float>(distance) * base;
+  return static_cast<float>(r.intAt(kMaxIndirect)) / 100.0f / static_cast<float>(distance) * base;
 }
 
 namespace {

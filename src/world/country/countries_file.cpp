@@ -248,5 +248,7 @@ void writeCountries(const std::filesystem::path& folder, const std::vector<cCoun
     vsk::fatalError(L"Error opening file for writing", 1);
   vsk::logLine(L"File opened OK");
   if (!globalRules) return;
-  for (cCountry* c : countries) c->rules.saveCountryFile(vsk::widePath(folder), &c->name, *globalRules);
+  for (cCountry* c : countries)
+    if (c->rules.saveCountryFile(vsk::widePath(folder), &c->name, *globalRules) == cConsts::FileWrite::kFailed)
+      vsk::fatalError(vsk::format("Error opening file for writing (the rules of %s)", c->name), 1);
 }
