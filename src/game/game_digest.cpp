@@ -6,6 +6,7 @@
 
 #include "game/gra.h"
 #include "game/reports.h"
+#include "game/saver.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -98,6 +99,17 @@ void hashShip(Fnv1a& h, const cJednostkaMorska& u) {
   h.value(u.lastTurnInPort);
 }
 
+// What the save carries of the computer players: their parameters
+// ("ai_data.csv"), the land units' orders and the fleets' orders.
+void hashComputerPlayers(Fnv1a& h, const cGra& game) {
+  if (game.saver) h.text(game.saver->aiDataText());
+  for (const auto* list : {&game.landUnits, &game.landUnitsOnCargoShips, &game.landUnitsOnAmphibiousShips})
+    for (const cJednostkaLadowa* u : *list)
+      for (int v : {u->aiOrder, u->aiTargetX, u->aiTargetY, u->aiUltimateTargetX, u->aiUltimateTargetY}) h.value(v);
+  for (const cFleet* f : game.fleets)
+    for (int v : {f->aiOrder, f->aiDestinationNode, f->aiInvasionX, f->aiInvasionY}) h.value(v);
+}
+
 }  // namespace
 
 std::uint64_t gameDigest(const cGra& game) {
@@ -161,6 +173,7 @@ std::uint64_t gameDigest(const cGra& game) {
       h.value(k->value);
     }
   h.text(game.getReports().serialize());
+  hashComputerPlayers(h, game);
   return h.result();
 }
 

@@ -712,6 +712,9 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
     else if (key == "CarrierTargetsPriorities") {
       // Values past the ninth have no element: they are ignored.
       for (std::size_t k = 0; k < n && k < 9; ++k) d.CarrierTargetsPriorities[k] = l.i(k);
+      if (n > 9)
+        vsk::logLine(vsk::format("WARNING (ai_data.csv, line %i): CarrierTargetsPriorities holds 9 values; %i ignored",
+                                 number, static_cast<int>(n - 9)));
     } else if (key == "NewUnitPurchaseData") {
       for (std::size_t k = 0; k < n && k < 6; ++k) {
         sPurchaseChoice& p = d.NewUnitPurchaseData[k / 2];

@@ -120,7 +120,7 @@ TEST(FuzzGameFiles, AiData) {
            "# ai data\r\nCountry;2\r\nMakesSeaInvasions;1\r\nDoNotAttackCities;5;5;2;2\r\n"
            "ObligatorySeaInvasionTargets;2;2\r\nCurrentTargets;3;4;5\r\nSeaZonesToPatrol;7;2\r\n"
            "DesiredTechLevels;1;2;3;4;5;6;7\r\nNewUnitPurchaseData;1;2.5;20;3.0;40;1.0\r\n"
-           "ShoreBombardmentSingleUse;25.0;100.0\r\nCarrierTargetsPriorities;9;8;7;6;5;4;3;2;1\r\n"
+           "ShoreBombardmentSingleUse;25.0;100.0\r\nCarrierTargetsPriorities;9;8;7;6;5;4;3;2;1;0;-1\r\n"
            "DoNotAttackCitiesMode;2\r\nCountriesToPress;1;3\r\nPurchaseQueue;4\r\nOverrideNavalSupremacy;1;",
            608, fuzz::Kind::Text, [](cGra& g, const std::filesystem::path& p) {
              g.loadAIData(p);

@@ -352,6 +352,7 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
     const char* name;
     const char* lines;
     const wchar_t* error;  // null: accepted
+    const wchar_t* warning = nullptr;
   };
   const Case cases[] = {
       {"six values wrap", "DesiredLandForcesStructure;1;2;3;4;5;6", nullptr},
@@ -361,7 +362,8 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
       {"no city", "DoNotAttackCities;1;2", L"ERROR (ai_data.csv, line 3): There is no city at coords (1,2)"},
       {"not a port", "ObligatorySeaInvasionTargets;5;5", L"City at coords (5, 5) is not a port"},
       {"mode 3", "DoNotAttackCitiesMode;3", L"nieprawidlowy tryb '3'"},
-      {"ten priorities", "CarrierTargetsPriorities;1;2;3;4;5;6;7;8;9;10", nullptr},
+      {"ten priorities", "CarrierTargetsPriorities;1;2;3;4;5;6;7;8;9;10", nullptr,
+       L"WARNING (ai_data.csv, line 3): CarrierTargetsPriorities holds 9 values; 1 ignored"},
       {"four target values", "CurrentTargets;3;4;5;6", nullptr},
   };
   for (const Case& c : cases) {
@@ -381,6 +383,9 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
     EXPECT_EQ(fatal, c.error != nullptr);
     if (c.error) {
       EXPECT_TRUE(w.log.contains(c.error));
+    }
+    if (c.warning) {
+      EXPECT_TRUE(w.log.contains(c.warning));
     }
   }
   UnitWorld w;

@@ -12,7 +12,8 @@ order of battle of 3 September 1939 over it.
     tools/scenario/generate.py --events-only # only the scripted events (event_files.txt and
                                              # events/), over the files already written
 
-The scripted events come from sources/events.py (event_files.py).
+The scripted events come from sources/events.py (event_files.py), the computer
+players' parameters (ai_data.csv) from sources/ai.py.
 """
 import argparse
 import os
@@ -26,7 +27,7 @@ sys.path.insert(0, HERE)
 import event_files  # noqa: E402
 import forces  # noqa: E402
 import writers  # noqa: E402
-from sources import unit_names  # noqa: E402
+from sources import ai, countries, unit_names  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 WORLD_FILES = ["map.ksx", "countries.csv", "relations.csv", "losses.csv", "cities.csv", "cities_diagram.csv",
@@ -70,7 +71,8 @@ def main(argv=None):
     ap.add_argument("--render", action="store_true", help="also write docs/map.png and docs/oob.png")
     ap.add_argument("--units-only", action="store_true", help="only the unit files over the written world")
     ap.add_argument("--check", action="store_true",
-                    help="compare the unit files, commanders.csv and the events with the folder's, write nothing")
+                    help="compare the unit files, commanders.csv, the events and ai_data.csv with the folder's, "
+                         "write nothing")
     ap.add_argument("--events-only", action="store_true", help="only the scripted events over the written world")
     ap.add_argument("--cache", default=os.path.join(HERE, ".cache"), help="folder for GMT extracts")
     args = ap.parse_args(argv)
@@ -79,13 +81,14 @@ def main(argv=None):
         differ = []
         expected = dict(writers.units_files(w, f, unit_names))
         expected.update(_events(w, args.out))
+        expected["ai_data.csv"] = writers.ai_data_file(countries.POLITICS, ai)
         for name, data in expected.items():
             path = os.path.join(args.out, name)
             if not os.path.exists(path) or _read(path) != data:
                 differ.append(name)
         if differ:
             sys.exit("generate.py: regenerated files differ from %s: %s" % (args.out, ", ".join(differ)))
-        print("the order of battle and the events regenerate byte for byte")
+        print("the order of battle, the events and the computer players' parameters regenerate byte for byte")
         return
     if args.events_only:
         w = forces.World(args.out)
@@ -117,6 +120,8 @@ def main(argv=None):
         if args.render:
             render.render_folder(args.out, os.path.join(ROOT, "docs", "map.png"))
     writers.write_units(w, f, unit_names, args.out)
+    with open(os.path.join(args.out, "ai_data.csv"), "wb") as out:
+        out.write(writers.ai_data_file(countries.POLITICS, ai))
     _write_events(forces.World(args.out), args.out)
     print("land units %d (%d in reserve), air units %d, ships %d (%d in reserve), fleets %d, commanders assigned %d" % (
         len(f.land), sum(1 for u in f.land if u.reserve), len(f.air), len(f.ships),

@@ -119,11 +119,13 @@ def write_countries(world, folder):
         colours = [colour, _shade(colour, 0.6), _shade(colour, 1.25), colour]
         cap = capital_of(world, key)
         capx, capy = (cap.col * 10, cap.row * 10) if cap else (0, 0)
+        # The dummy country (strength -1) is computer-controlled like every
+        # other: a start marks the human countries it needs.
         dummy = strength == -1
         inv = [0, 0, 0, 0, 0, 0]
         prog = [0, 0, 0, 0, 0, 0]
         fields = [str(i), "1", key] + ["%X" % c for c in colours] + [
-            str(alliance), str(orient), str(zone), str(entry), str(strength), "0", "1" if dummy else "0"]
+            str(alliance), str(orient), str(zone), str(entry), str(strength), "0", "0"]
         fields += [str(t) for t in tech]
         fields += [_f(pp), str(dp), str(smp), str(stp), str(aip), str(smp), "0", str(aip)]
         fields += [str(v) for v in inv] + [str(v) for v in prog]
@@ -396,3 +398,54 @@ def write_units(world, forces, names, folder):
     for name, data in units_files(world, forces, names).items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
+
+
+# --- ai_data.csv -------------------------------------------------------------
+
+# The writer's format of each value parameter (the lists are written only
+# when not empty, as ";"-joined integers).
+_AI_FLOAT6 = {"MinRatioToPatchFront"}
+_AI_FLOAT2 = {"SeaZoneToPatrolEnemyBomberMaxValue", "MaxPPPerUnitInInitialReinforcement"}
+_AI_FLOAT4 = {"SafeDistanceMultiplierForAirUnitWithdraw"}
+_AI_OPTIONAL = {"DoNotAttackCities", "ExtraCitiesToGarrison", "CurrentTargets", "ObligatorySeaInvasionTargets",
+                "SeaZonesToPatrol", "CountriesToPress", "PurchaseQueue"}
+
+
+def _ai_line(key, value):
+    if key in _AI_OPTIONAL:
+        return key + "".join(";%d" % v for v in value) if value else None
+    if key == "NewUnitPurchaseData":
+        return key + "".join(";%d;%f" % (value[i], value[i + 1]) for i in (0, 2, 4))
+    if key == "ShoreBombardmentSingleUse":
+        return key + ";%f;%f" % tuple(value)
+    if key == "OverrideNavalSupremacy":
+        return key + ";%d;" % value
+    if key in _AI_FLOAT6:
+        return key + ";%f" % value
+    if key in _AI_FLOAT2:
+        return key + ";%.2f" % value
+    if key in _AI_FLOAT4:
+        return key + ";%.4f" % value
+    if isinstance(value, list):
+        return key + "".join(";%d" % v for v in value)
+    return key + ";%d" % value
+
+
+def ai_data_file(politics, ai):
+    """The bytes of ai_data.csv as the game's writer gives them: "# ai data",
+    then a block per country, every line opened by CR LF (no final one)."""
+    keys = [p[0] for p in politics]
+    params = {k: dict(ai.DEFAULTS) for k in keys}
+    for key, name, value, reason in ai.DEPARTURES:
+        if key not in params or name not in ai.DEFAULTS or not reason:
+            raise ValueError("ai.py: bad departure %r" % ((key, name, value, reason),))
+        params[key][name] = value
+    out = ["# ai data"]
+    for i, key in enumerate(keys, 1):
+        out.append("Country;%d" % i)
+        for name in ai.DEFAULTS:
+            line = _ai_line(name, params[key][name])
+            if line is not None:
+                out.append(line)
+    return "\r\n".join(out).encode("ascii")
+

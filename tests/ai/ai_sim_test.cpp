@@ -1,0 +1,79 @@
+// The headless driver with the computer players, and what the game's
+// fingerprint holds of them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ai/ai_world.h"
+#include "game/game_digest.h"
+#include "game/sim.h"
+#include "support/europe1939.h"
+#include "units/fleet.h"
+
+namespace ai_test {
+namespace {
+
+using vsk::test::europe1939Folder;
+
+// The driver reads the scenario's rules below the working folder: the
+// source tree while a test runs.
+struct InSourceTree {
+  std::filesystem::path old = std::filesystem::current_path();
+  InSourceTree() { std::filesystem::current_path(europe1939Folder().parent_path().parent_path().parent_path()); }
+  ~InSourceTree() { std::filesystem::current_path(old); }
+};
+
+// Every computer turn is logged between its first and last line, and the
+// same seed plays the same game.
+TEST(SimDriver, ComputerPlayersPlayEveryTurnBetweenTheirLines) {
+  vsk::test::LogCapture log;
+  InSourceTree here;
+  installComputerPlayers();
+  sSimOptions options;
+  options.scenario = europe1939Folder();
+  options.impulses = 2;
+  options.seed = 7;
+  const sSimResult first = runSimulation(options);
+  ASSERT_TRUE(first.ok) << vsk::toUtf8(first.error);
+  ASSERT_EQ(first.impulses.size(), 2u);
+  int open = 0, turns = 0;
+  {
+    const std::lock_guard lock(vsk::test::LogCapture::mutex());
+    for (const auto& l : vsk::test::LogCapture::lines()) {
+      if (l.find(L": NEW TURN") != std::wstring::npos) {
+        EXPECT_EQ(open, 0) << "a turn inside a turn";
+        ++open;
+        ++turns;
+      } else if (l == L"[AI]: Ending turn") {
+        EXPECT_EQ(open, 1);
+        --open;
+      }
+    }
+  }
+  EXPECT_EQ(open, 0);
+  EXPECT_GT(turns, 20) << "every active country but the dummy plays each impulse";
+  EXPECT_EQ(runSimulation(options).finalDigest, first.finalDigest);
+}
+
+// The fingerprint covers the parameters and the orders a save carries.
+TEST(AiData, TheDigestCoversParametersAndOrders) {
+  AiWorld w("p1 p2\n~#1 p2\n", {5, 4});
+  auto* unit = w.land(1, 0, 0);
+  cFleet* fleet = w.fleet(1, w.zone(0, 1), {unit_type::kCruiser});
+  const auto before = gameDigest(w.game);
+  const auto changed = [&](auto change, auto undo) {
+    change();
+    const bool differs = gameDigest(w.game) != before;
+    undo();
+    return differs;
+  };
+  EXPECT_TRUE(changed([&] { w.country(1).aiData.MaxSafeMoveCost = 7; }, [&] { w.country(1).aiData.MaxSafeMoveCost = 5; }));
+  EXPECT_TRUE(changed([&] { unit->aiOrder = 4; }, [&] { unit->aiOrder = 0; }));
+  EXPECT_TRUE(changed([&] { unit->aiUltimateTargetY = 3; }, [&] { unit->aiUltimateTargetY = -1; }));
+  EXPECT_TRUE(changed([&] { fleet->aiDestinationNode = 2; }, [&] { fleet->aiDestinationNode = -1; }));
+  EXPECT_TRUE(changed([&] { fleet->aiInvasionX = 2; }, [&] { fleet->aiInvasionX = -1; }));
+  EXPECT_EQ(gameDigest(w.game), before);
+}
+
+}  // namespace
+}  // namespace ai_test
