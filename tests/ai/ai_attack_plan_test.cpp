@@ -2,8 +2,16 @@
 // support count, the obvious moves and the plans against a target.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "ai/attack_world.h"
+#include "core/text.h"
 #include "framework/random.h"
+#include "game/sim.h"
+#include "support/europe1939.h"
 #include "units/attack_plan.h"
 #include "world/city.h"
 
@@ -337,6 +345,63 @@ TEST(AiAttackPlan, AnAttackWithoutBattleEndsTheSeries) {
   EXPECT_EQ(w.log.count(L"LISTA ATAK\u00d3W WIELOKIER SORT"), 1) << "the target is not planned against again";
   EXPECT_FALSE(static_cast<cJednostka*>(w.target)->wasAttacked);
   EXPECT_FALSE(w.log.contains(L"attack series stopped"));
+}
+
+// The bundled scenario's first German turn: both series run to their end
+// and the plans go against Polish units.
+TEST(AiAttackPlan, GermanyAttacksPolandOnTheFirstTurn) {
+  vsk::test::LogCapture log;
+  const std::filesystem::path folder = vsk::test::europe1939Folder();
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(folder.parent_path().parent_path().parent_path());
+  installComputerPlayers();
+  sSimOptions options;
+  options.scenario = folder;
+  options.impulses = 1;
+  options.seed = 7;
+  const sSimResult result = runSimulation(options);
+  std::filesystem::current_path(old);
+  ASSERT_TRUE(result.ok) << vsk::toUtf8(result.error);
+
+  // The Polish land units (country 3) by name.
+  std::set<std::wstring> polish;
+  std::ifstream units(folder / "land_units.csv");
+  for (std::string line; std::getline(units, line);) {
+    std::istringstream fields(line);
+    std::string id, name, country;
+    if (std::getline(fields, id, ';') && std::getline(fields, name, ';') && std::getline(fields, country, ';') &&
+        country == "3")
+      polish.insert(vsk::fromUtf8(name));
+  }
+  ASSERT_FALSE(polish.empty());
+
+  std::vector<std::wstring> turn;
+  {
+    const std::lock_guard lock(vsk::test::LogCapture::mutex());
+    bool in = false;
+    for (const auto& l : vsk::test::LogCapture::lines()) {
+      if (l == L"[AI] Germany: NEW TURN") in = true;
+      if (in) turn.push_back(l);
+      if (in && l == L"[AI]: Ending turn") break;
+    }
+  }
+  const auto has = [&](std::wstring_view text) {
+    return std::any_of(turn.begin(), turn.end(), [&](const std::wstring& l) { return l.find(text) != std::wstring::npos; });
+  };
+  ASSERT_FALSE(turn.empty());
+  EXPECT_TRUE(has(L"[AI] ATAKI WIELOKIERUNKOWE"));
+  EXPECT_TRUE(has(L"================= LISTA ATAK\u00d3W WIELOKIER SORT !!!!============="));
+  EXPECT_TRUE(has(L"[AI] ATAKI JEDNOKIERUNKOWE"));
+  EXPECT_TRUE(has(L"===BATTLE END==="));
+  EXPECT_FALSE(has(L"attack series stopped"));
+  EXPECT_EQ(turn.back(), L"[AI]: Ending turn");
+  int againstPoland = 0;
+  for (const auto& l : turn)
+    if (l.rfind(L"Cel: ", 0) == 0) {
+      const std::wstring name = l.substr(5, l.find(L" (") - 5);
+      againstPoland += polish.count(name) ? 1 : 0;
+    }
+  EXPECT_GT(againstPoland, 0);
 }
 
 }  // namespace
