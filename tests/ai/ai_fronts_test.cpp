@@ -289,6 +289,29 @@ TEST(AiFronts, AShownStrategicMovePausesWhereItIsShown) {
   EXPECT_EQ(w.country(1).strategicMovePoints, 7);
 }
 
+TEST(AiFronts, AStrategicMoveTowardsACityNeedsAFarEnoughFreeUnit) {
+  struct Case {
+    const char* what;
+    int x, minimumHops, freeze;
+    bool moves;
+  } cases[] = {
+      {"no city given", -1, 0, 0, false},
+      {"frozen", 4, 0, 1, false},
+      {"nearer than the minimum hops", 4, 2, 0, false},
+      {"far enough", 4, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    MendingWorld w;
+    w.landLink(w.r1, w.front);
+    auto* unit = static_cast<cJednostkaLadowa*>(w.u[0]);
+    unit->freezeTime = c.freeze;
+    cCountryAI& ai = w.current(1);
+    EXPECT_EQ(ai.tryStrategicMoveTowards(unit, c.x, 0, c.minimumHops), c.moves) << c.what;
+    EXPECT_EQ(unit->hexX != 0 || unit->hexY != 0, c.moves) << c.what;
+    EXPECT_EQ(w.country(1).strategicMovePoints, c.moves ? 7 : 10) << c.what;
+  }
+}
+
 TEST(AiFronts, WithoutAFrontMendingStopsAfterOneRecomputation) {
   MendingWorld w;
   w.game.relations.setWar(1, 2, false);
