@@ -493,7 +493,11 @@ void aiParameter(const cEffectCall& call, int method) {
       const double p1 = call.param(1);
       if (!std::isfinite(p1)) return call.fail(L"param1 is not a number");
       const float f = static_cast<float>(std::clamp(p1, -3.0e38, 3.0e38));
-      (method == kCountry_SetMinRatioToPatchFront ? ai.MinRatioToPatchFront : ai.SeaZoneToPatrolEnemyBomberMaxValue) = f;
+      // Held as the saved game's file carries it ("%f" and "%.2f").
+      if (method == kCountry_SetMinRatioToPatchFront)
+        ai.MinRatioToPatchFront = sCountryAIData::heldAsInFile(f, 6);
+      else
+        ai.SeaZoneToPatrolEnemyBomberMaxValue = sCountryAIData::heldAsInFile(f, 2);
       break;
     }
     case kAI_SetMaxNumberOfFrontsForSeaInvasion:

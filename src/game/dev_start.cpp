@@ -152,5 +152,7 @@ bool startGameFromEnvironment() {
   vsk::setCurrentGame(game);
   vsk::installGameCallbacks();
   game->setGameState(game_state::kHumanInput);
+  // The worker plays the computer countries once the player ends the turn.
+  vsk::presentation().startWorkerThread();
   return true;
 }

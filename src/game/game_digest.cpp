@@ -108,6 +108,16 @@ void hashComputerPlayers(Fnv1a& h, const cGra& game) {
       for (int v : {u->aiOrder, u->aiTargetX, u->aiTargetY, u->aiUltimateTargetX, u->aiUltimateTargetY}) h.value(v);
   for (const cFleet* f : game.fleets)
     for (int v : {f->aiOrder, f->aiDestinationNode, f->aiInvasionX, f->aiInvasionY}) h.value(v);
+  // The values themselves, not only their text: a value the file rounds
+  // would reload as another one.
+  for (const cCountry* c : game.countries) {
+    const sCountryAIData& d = c->aiData;
+    for (float v : {d.MinRatioToPatchFront, d.ShoreBombardmentSingleUse[0], d.ShoreBombardmentSingleUse[1],
+                    d.SeaZoneToPatrolEnemyBomberMaxValue, d.MaxPPPerUnitInInitialReinforcement,
+                    d.SafeDistanceMultiplierForAirUnitWithdraw})
+      h.value(v);
+    for (const sPurchaseChoice& p : d.NewUnitPurchaseData) h.value(p.price);
+  }
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include "ai/ai_world.h"
 #include "game/game_digest.h"
+#include "game/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
 #include "units/fleet.h"
+#include "world/country/country.h"
 
 namespace ai_test {
 namespace {
@@ -73,6 +75,26 @@ TEST(AiData, TheDigestCoversParametersAndOrders) {
   EXPECT_TRUE(changed([&] { fleet->aiDestinationNode = 2; }, [&] { fleet->aiDestinationNode = -1; }));
   EXPECT_TRUE(changed([&] { fleet->aiInvasionX = 2; }, [&] { fleet->aiInvasionX = -1; }));
   EXPECT_EQ(gameDigest(w.game), before);
+}
+
+// A value set during play in a field the file rounds is held as the file
+// carries it: written and read back, the game holds the same float.
+TEST(AiData, ValuesSetDuringPlayReadBackExactly) {
+  const auto tmp = std::filesystem::temp_directory_path() / "vsk-ai-data-test";
+  std::filesystem::create_directories(tmp);
+  AiWorld w("p1 p2\n", {5, 4});
+  sCountryAIData& d = w.country(1).aiData;
+  d.SeaZoneToPatrolEnemyBomberMaxValue = sCountryAIData::heldAsInFile(12.345678f, 2);
+  d.MinRatioToPatchFront = sCountryAIData::heldAsInFile(1.23456789f, 6);
+  EXPECT_NE(d.SeaZoneToPatrolEnemyBomberMaxValue, 12.345678f);
+  ASSERT_TRUE(w.game.saver->writeAIData(tmp));
+  const auto digest = gameDigest(w.game);
+  d = sCountryAIData();
+  w.game.loadAIData(tmp);
+  std::filesystem::remove_all(tmp);
+  EXPECT_EQ(d.SeaZoneToPatrolEnemyBomberMaxValue, sCountryAIData::heldAsInFile(12.345678f, 2));
+  EXPECT_EQ(d.MinRatioToPatchFront, sCountryAIData::heldAsInFile(1.23456789f, 6));
+  EXPECT_EQ(gameDigest(w.game), digest);
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ struct CountingEvents : cGameEventsOwner {
 // the hooks are given back afterwards.
 struct WorkerGame {
   explicit WorkerGame(std::initializer_list<CountryInit> countries) {
+    // Both threads take the game lock here; with it off a release would
+    // keep it held.
+    lockWasOn = vsk::gameLockOn();
+    vsk::setGameLockOn(true);
     installComputerPlayers();
     vsk::test::addCountries(game, countries);
     game.relations.reset(static_cast<int>(game.countries.size()));
@@ -57,6 +61,7 @@ struct WorkerGame {
   ~WorkerGame() {
     stopAIThread();
     installComputerPlayers();  // a test may have changed how turns are played
+    vsk::setGameLockOn(lockWasOn);
   }
   void begin(int id) {
     game.temp.beginCountryTurn(game.getCountry(id));
@@ -68,6 +73,7 @@ struct WorkerGame {
     return game.getGameState() == state;
   }
 
+  bool lockWasOn = false;
   LogCapture log;
   RecordingPresentation screen;
   cGra game;

@@ -4,6 +4,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "platform/gfx.h"
@@ -412,6 +413,11 @@ void cCountry::removeDoNotAttackCity(int column, int row) {
   auto& v = aiData.DoNotAttackCities;
   auto it = std::find(v.begin(), v.end(), city);
   if (it != v.end()) v.erase(it);
+}
+
+float sCountryAIData::heldAsInFile(float value, int decimals) {
+  const char* format = decimals == 2 ? "%.2f" : decimals == 4 ? "%.4f" : "%f";
+  return static_cast<float>(vsk::cAtof(vsk::toUtf8(vsk::format(format, static_cast<double>(value)))));
 }
 
 int sCountryAIData::getSeaZonePatrolValue(int seaZoneId) const {

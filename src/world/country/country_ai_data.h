@@ -57,4 +57,9 @@ struct sCountryAIData {
 
   // The value paired with the zone in SeaZonesToPatrol, 0 when absent.
   int getSeaZonePatrolValue(int seaZoneId) const;
+
+  // What a value set during play keeps: exactly what its field of
+  // "ai_data.csv" carries with `decimals` digits after the point, so that a
+  // saved game reads back the value the running game holds.
+  static float heldAsInFile(float value, int decimals);
 };
