@@ -60,7 +60,7 @@ const std::filesystem::path& laterSave() {
     std::filesystem::current_path(scenario().parent_path().parent_path().parent_path());
     sSimOptions options;
     options.scenario = scenario();
-    options.impulses = 100;
+    options.impulses = 101;  // saved after the 100th
     options.seed = 7;
     options.reloadEvery = 100;
     options.saveDir = dir;
