@@ -204,7 +204,7 @@ class cCountryAI : public cAirRebaseAdvisor {
   // A computer move of a land unit to a free hex over its move range; true
   // when the unit's hex changed.
   bool moveUnitTo(cUnit* unit, int x, int y);
-  // Parts of the plan searches.
+  // Steps of the plan searches.
   void freshPlan(sAIAttackPlan& plan, cUnit* target) const;
   void startPlan(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, bool rivers[6]);
   void applyDepartures(cUnit* target, sAIAttackPlan& plan);

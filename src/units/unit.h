@@ -199,7 +199,7 @@ class cUnit {
   // A strategic move to (x, y): the unit changes hex and the country pays.
   // The callers check that the move is allowed.
   void moveStrategically(int x, int y);
-  // Its three parts, for a mover that shows the move between them: off the
+  // Its three steps, for a mover that shows the move between them: off the
   // old hex; onto the new one with no action points left (both under the
   // game lock); the country pays the type's cost.
   void leaveHexForStrategicMove();
