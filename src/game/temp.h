@@ -161,6 +161,9 @@ void runComputerMoveAtOnce();
 // a human country to watch. Only then is the map centred on it or a pause
 // taken.
 bool isShown(const cUnit& unit);
+// The same for an action against a defender: also shown when the defender
+// belongs to a human country (the player sees his own unit attacked).
+bool isShown(const cUnit& unit, const cUnit* defender);
 
 // Set by the main thread, read and cleared by the worker: run the event check.
 extern std::atomic<bool> gEventCheckRequested;

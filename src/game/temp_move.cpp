@@ -268,6 +268,13 @@ bool isShown(const cUnit& unit) {
   return unit.visibility == 5 || unit.visibility == 6;
 }
 
+bool isShown(const cUnit& unit, const cUnit* defender) {
+  if (isShown(unit)) return true;
+  if (!gGra || !gGra->temp.showActions || !defender) return false;
+  const cCountry* owner = gGra->getCountry(defender->countryId);
+  return owner && owner->isHumanControlled();
+}
+
 void runComputerMoveAtOnce() {
   if (!gGra) return;
   cGra& game = *gGra;

@@ -148,5 +148,42 @@ TEST(AiTurn, AStopRequestEndsTheTurnBetweenSteps) {
   EXPECT_TRUE(w.log.contains(L"[AI]: Ending turn"));
 }
 
+// A computer action is shown (centred on, paused for) only to a viewer who
+// can see it: a human country watches, the player wants actions shown, and
+// the unit is in sight, or the defender is the human's own.
+TEST(AiTurn, ActionsAreShownOnlyToAViewer) {
+  struct Case {
+    const char* what;
+    int visibility;
+    bool showActions;
+    bool viewer;
+    bool humanDefender;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"seen", 6, true, true, false, true},
+      {"seen (5)", 5, true, true, false, true},
+      {"not in sight", 4, true, true, false, false},
+      {"actions not shown", 6, false, true, false, false},
+      {"nobody watches", 6, true, false, false, false},
+      {"unseen, against the human's unit", 0, true, true, true, true},
+      {"against the human's unit, actions not shown", 0, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TurnWorld w;
+    w.country(3).humanControlled = true;
+    auto* attacker = w.land(1, 0, 0);
+    auto* defender = w.land(c.humanDefender ? 3 : 2, 2, 0);
+    attacker->visibility = c.visibility;
+    w.game.temp.showActions = c.showActions;
+    w.game.temp.lastHumanCountry = c.viewer ? &w.country(3) : nullptr;
+    EXPECT_EQ(isShown(*attacker, defender), c.shown);
+    if (!c.humanDefender) {
+      EXPECT_EQ(isShown(*attacker), c.shown);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ai_test

@@ -11,6 +11,9 @@
 //   w.units("i1 . a2\n. F1 .\n");
 //   cCity* berlin = w.city(0, 0); w.finishCities();
 //   w.ai(1).buildUnitLists();
+//
+// The presentation records the pauses the computer takes (screen.pauses);
+// Dice scripts the random draws.
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -22,6 +25,9 @@
 class cFleet;
 
 namespace ai_test {
+
+// Scripted draws of the random generator (setDrawSource while alive).
+using unit_test::Dice;
 
 struct AiWorld : air_test::AirWorld {
   AiWorld(std::string_view picture, std::initializer_list<int> alliances);
