@@ -17,11 +17,11 @@
 
 namespace {
 
-int delayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+int attackDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
 
-bool standsOn(const cUnit* u, const sReachEntry& e) { return u && u->hexX == e.x && u->hexY == e.y; }
+bool standsOnEntry(const cUnit* u, const sReachEntry& e) { return u && u->hexX == e.x && u->hexY == e.y; }
 
-void clearSlot(sReachEntry& e) { e = {nullptr, -1, -1, e.backDirection, -1}; }
+void emptySlot(sReachEntry& e) { e = {nullptr, -1, -1, e.backDirection, -1}; }
 
 }  // namespace
 
@@ -61,9 +61,9 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   vsk::Presentation& screen = vsk::presentation();
   if (shown) {
     screen.centerMapOnHex(tx, ty, true);
-    screen.pause(delayMs(kDelayAICombatBefore), "ai2");
+    screen.pause(attackDelayMs(kDelayAICombatBefore), "ai2");
     targetHex->addMark(mark::kAiAction, -1);
-    screen.pause(delayMs(kDelayAICombatBefore), "ai2");
+    screen.pause(attackDelayMs(kDelayAICombatBefore), "ai2");
   }
 
   // 3. A fleet off the coast bombards the target.
@@ -71,7 +71,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     if (cFleet* fleet = game_.findFleetWithMostShipsOfTypes(country->id, targetHex->seaNodeId)) {
       sCombatResultInfo report;
       if (fleet->bombardShore(targetHex, &report, true)) {
-        if (shown) screen.pause(delayMs(kDelayAICombatAfter), "ai2");
+        if (shown) screen.pause(attackDelayMs(kDelayAICombatAfter), "ai2");
         showReport(report);
       }
     }
@@ -130,10 +130,10 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     movedOne = false;
     for (sReachEntry& a : plan.approaches) {
       const int k = static_cast<int>(&a - plan.approaches);
-      if (!a.unit || (plan.departures[k].unit && !standsOn(a.unit, a))) continue;
+      if (!a.unit || (plan.departures[k].unit && !standsOnEntry(a.unit, a))) continue;
       movedOne = moveUnitTo(a.unit, a.x, a.y) || movedOne;
       for (sReachEntry& d : plan.departures)
-        if (d.unit == a.unit) clearSlot(d);
+        if (d.unit == a.unit) emptySlot(d);
     }
   }
   for (int k = 0; k < 6; ++k) {
@@ -145,14 +145,14 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   }
   for (int k = 0; k < 6; ++k) {
     const sReachEntry& a = plan.approaches[k];
-    if (a.unit && plan.departures[k].unit && !standsOn(a.unit, a)) moveUnitTo(a.unit, a.x, a.y);
+    if (a.unit && plan.departures[k].unit && !standsOnEntry(a.unit, a)) moveUnitTo(a.unit, a.x, a.y);
   }
 
   // 7. The battle, fought by the attackers that reached their hexes.
   cJednostka* attackers[6] = {};
   for (int d = 0; d < 6; ++d) {
     cJednostka* u = plan.approaches[d].unit;
-    if (!u || !standsOn(u, plan.approaches[d])) continue;
+    if (!u || !standsOnEntry(u, plan.approaches[d])) continue;
     attackers[d] = u;
     if (shown && u->visibility != 5 && u->visibility != 6) u->visibility = 6;
   }
@@ -168,7 +168,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     }
     if (fought && shown) {
       showReport(report);
-      if (getDelay(kDelayAICombatAfter) > 0.0f) screen.pause(delayMs(kDelayAICombatAfter), "ai2");
+      if (getDelay(kDelayAICombatAfter) > 0.0f) screen.pause(attackDelayMs(kDelayAICombatAfter), "ai2");
     }
   }
   // An attack without a battle still counts as carried out; its target is

@@ -23,21 +23,21 @@
 
 namespace {
 
-int delayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+int planDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
 
-constexpr int kTacticalBomber = 21;
-constexpr int kFighter = 20;
-constexpr int kNoCost = 666;
+constexpr int kSupportBomberType = 21;
+constexpr int kInterceptorType = 20;
+constexpr int kNoApproachCost = 666;
 
-int levelPlusStrength(cUnit* u) {
+int airWorthOf(cUnit* u) {
   auto* j = static_cast<cJednostka*>(u);
   return j->level + j->getStrength();
 }
 
-cMap* mapOf(cGra& game) { return game.map; }
+cMap* planMap(cGra& game) { return game.map; }
 
 // The interception and strike range of the planning country's aircraft.
-float airRange(const cCountry* c) {
+float supportRange(const cCountry* c) {
   if (!c) return 0;
   static const int basic = ruleSlot("RangesBasicValue/FightersIntercept");
   const int level = std::clamp(c->techLevel[kTechAircraft], 1, 5);
@@ -45,7 +45,7 @@ float airRange(const cCountry* c) {
   return c->rules.floatAt(factor) * static_cast<float>(c->rules.intAt(basic));
 }
 
-void sortByStrengthPlusLevel(std::list<cUnit*>& list) { list.sort(greaterStrengthPlusLevel); }
+void sortByWorth(std::list<cUnit*>& list) { list.sort(greaterStrengthPlusLevel); }
 
 }  // namespace
 
@@ -55,30 +55,30 @@ void sortByStrengthPlusLevel(std::list<cUnit*>& list) { list.sort(greaterStrengt
 void sAIAttackPlan::collectSupporters(const cCountryAI& player) {
   supporters.clear();
   if (!target || !target->isLand()) return;
-  const float range = airRange(countryById(countryId));
+  const float range = supportRange(countryById(countryId));
   for (cUnit* u : player.ownAirUnits) {
     auto* air = static_cast<cJednostka*>(u);
-    if (u->type != kTacticalBomber || air->actionPoints <= 0 || air->getStrength() <= 2) continue;
+    if (u->type != kSupportBomberType || air->actionPoints <= 0 || air->getStrength() <= 2) continue;
     if (static_cast<float>(vsk::hexDistance(u->hexX, u->hexY, target->hexX, target->hexY)) <= range)
       supporters.push_back(u);
   }
-  sortByStrengthPlusLevel(supporters);
+  sortByWorth(supporters);
 }
 
 void sAIAttackPlan::collectInterceptors(const cCountryAI& player) {
   interceptors.clear();
   if (!target || !target->isLand()) return;
   static const int maxStrength = ruleSlot("MaximumStrengthOfAirUnits/UnitType20");
-  const float range = airRange(countryById(countryId));
+  const float range = supportRange(countryById(countryId));
   for (cUnit* u : player.enemyAirUnits) {
-    if (u->type != kFighter) continue;
+    if (u->type != kInterceptorType) continue;
     const cCountry* owner = u->getCountry();
     const int half = owner ? owner->rules.intAt(maxStrength) / 2 : 0;
     if (static_cast<cJednostka*>(u)->getStrength() <= half) continue;
     if (static_cast<float>(vsk::hexDistance(u->hexX, u->hexY, target->hexX, target->hexY)) <= range)
       interceptors.push_back(u);
   }
-  sortByStrengthPlusLevel(interceptors);
+  sortByWorth(interceptors);
 }
 
 void sAIAttackPlan::countGoodAirStrikes() {
@@ -86,7 +86,7 @@ void sAIAttackPlan::countGoodAirStrikes() {
   goodAirStrikes = 0;
   // A first interceptor without level and strength stops nothing: every
   // strike counts (and nothing is divided by 0).
-  const int against = interceptors.empty() ? 0 : levelPlusStrength(interceptors.front());
+  const int against = interceptors.empty() ? 0 : airWorthOf(interceptors.front());
   for (cUnit* s : supporters) {
     const int points = static_cast<cJednostka*>(s)->actionPoints;
     if (against <= 0) {
@@ -95,7 +95,7 @@ void sAIAttackPlan::countGoodAirStrikes() {
     }
     const cCountry* owner = s->getCountry();
     const float needed = owner ? owner->rules.floatAt(effective) : 0.0f;
-    if (static_cast<float>(levelPlusStrength(s)) / static_cast<float>(against) >= needed) goodAirStrikes += points;
+    if (static_cast<float>(airWorthOf(s)) / static_cast<float>(against) >= needed) goodAirStrikes += points;
   }
 }
 
@@ -103,7 +103,7 @@ bool sAIAttackPlan::isUnsafe() const {
   const cCountry* planner = countryById(countryId);
   cMap* map = currentMap();
   if (!target || !planner || !map) return false;
-  int cheapest = kNoCost;
+  int cheapest = kNoApproachCost;
   for (const sReachEntry& a : approaches) cheapest = std::min(cheapest, a.cost);
   const int maxCost = planner->aiData.MaxSafeMoveCost;
   if (cheapest < maxCost) return false;
@@ -138,7 +138,7 @@ bool sAIAttackPlan::isSpared() const {
 
 namespace {
 
-bool targetInCity(const cUnit* target) {
+bool targetStandsInCity(const cUnit* target) {
   const cMap* map = currentMap();
   return target && map && map->isInside(target->hexX, target->hexY) && map->getHex(target->hexX, target->hexY)->city;
 }
@@ -147,7 +147,7 @@ bool targetInCity(const cUnit* target) {
 
 bool sAIAttackPlan::goesBefore(const sAIAttackPlan& other) const {
   if (column != other.column) return column < other.column;
-  const bool city = targetInCity(target), otherCity = targetInCity(other.target);
+  const bool city = targetStandsInCity(target), otherCity = targetStandsInCity(other.target);
   if (city != otherCity) return !city;
   return cost > other.cost;
 }
@@ -182,7 +182,7 @@ void sAIAttackPlan::print() const {
 
 void sAIAttackPlan::printShort() const {
   vsk::logLine(vsk::format("Cel=%s Kolumna=%i:1 Miasto=%hs Koszt=%i", target ? target->name : std::wstring(), column,
-                           targetInCity(target) ? "TAK" : "NIE", cost));
+                           targetStandsInCity(target) ? "TAK" : "NIE", cost));
 }
 
 // ---------------------------------------------------------------------------
@@ -245,7 +245,7 @@ void cCountryAI::runAttackSeries(bool severalSides) {
 
 void cCountryAI::buildReachList(bool excludeUnitsThatAttacked) {
   reachList.clear();
-  cMap* map = mapOf(game_);
+  cMap* map = planMap(game_);
   if (!map || !country) return;
   const int holdLevel = country->aiData.FortLevelToHoldAtAllCost;
   for (cUnit* u : ownLandUnits) {
@@ -269,7 +269,7 @@ void cCountryAI::clearApproachLists() {
 }
 
 void cCountryAI::fillApproachLists() {
-  cMap* map = mapOf(game_);
+  cMap* map = planMap(game_);
   if (!map || !country) return;
   for (const sReachEntry& e : reachList) {
     if (!e.unit || e.cost >= e.unit->actionPoints) continue;
@@ -285,7 +285,7 @@ void cCountryAI::fillApproachLists() {
 
 bool cCountryAI::findObviousMove() {
   vsk::logLine(L"[AI-RO] SZUKANIE RUCH\u00d3W OCZYWISTYCH");
-  cMap* map = mapOf(game_);
+  cMap* map = planMap(game_);
   if (!map || !country) return false;
   const int holdLevel = country->aiData.FortLevelToHoldAtAllCost;
   const sReachEntry* best = nullptr;
@@ -314,10 +314,10 @@ bool cCountryAI::findObviousMove() {
   const bool shown = isShown(*unit);
   if (shown) {
     vsk::presentation().centerMapOnHex(x, y, true);
-    vsk::presentation().pause(delayMs(kDelayAIMoveBefore), "ai2");
+    vsk::presentation().pause(planDelayMs(kDelayAIMoveBefore), "ai2");
   }
   const bool moved = moveUnitTo(unit, x, y);
-  if (shown) vsk::presentation().pause(delayMs(kDelayAIMoveAfter), "ai2");
+  if (shown) vsk::presentation().pause(planDelayMs(kDelayAIMoveAfter), "ai2");
   return moved;
 }
 
@@ -326,7 +326,7 @@ bool cCountryAI::moveUnitTo(cUnit* unit, int x, int y) {
   auto* land = static_cast<cJednostkaLadowa*>(unit);
   land->computeMoveRange(true);
   if (land->hexX == x && land->hexY == y) return false;
-  cMap* map = mapOf(game_);
+  cMap* map = planMap(game_);
   if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit) return false;
   const int fromX = land->hexX, fromY = land->hexY;
   runComputerMove(*land, x, y);
@@ -337,7 +337,7 @@ bool cCountryAI::moveUnitTo(cUnit* unit, int x, int y) {
 }
 
 void cCountryAI::collectDepartures(int x, int y) {
-  cMap* map = mapOf(game_);
+  cMap* map = planMap(game_);
   cHex* chosen[6] = {};
   for (int d = 0; d < 6; ++d) {
     departureFlags[d] = 0;
@@ -363,7 +363,7 @@ namespace {
 
 // The direction from the target's hex to the entry's hex, -1 when they are
 // not neighbours.
-int directionTo(const cUnit* target, const sReachEntry& e) {
+int directionFromTarget(const cUnit* target, const sReachEntry& e) {
   return cMap::getAdjacentDirection(target->hexX, target->hexY, e.x, e.y) - 1;
 }
 
@@ -387,7 +387,7 @@ void cCountryAI::freshPlan(sAIAttackPlan& plan, cUnit* target) const {
 void cCountryAI::startPlan(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, bool rivers[6]) {
   collectDepartures(target->hexX, target->hexY);
   for (int d = 0; d < 6; ++d) rivers[d] = false;
-  if (cMap* map = mapOf(game_); map && map->isInside(target->hexX, target->hexY))
+  if (cMap* map = planMap(game_); map && map->isInside(target->hexX, target->hexY))
     map->getHex(target->hexX, target->hexY)->ZwrocWektorRzek(rivers);
   freshPlan(plan, target);
   attack = sAttackPlan{};
@@ -398,7 +398,7 @@ void cCountryAI::startPlan(cUnit* target, sAIAttackPlan& plan, sAttackPlan& atta
 
 void cCountryAI::applyDepartures(cUnit* target, sAIAttackPlan& plan) {
   auto& threats = static_cast<cJednostka*>(target)->threats;
-  cMap* map = mapOf(game_);
+  cMap* map = planMap(game_);
   for (int d = 0; d < 6; ++d) {
     if (departureFlags[d] == 0) {
       if (!map || !map->hasNeighbour(target->hexX, target->hexY, d)) continue;
@@ -420,7 +420,7 @@ const sReachEntry* cCountryAI::chooseApproach(cUnit* target, sAIAttackPlan& plan
   const sReachEntry* best = nullptr;
   float bestValue = 0;
   for (const sReachEntry& e : static_cast<cJednostka*>(target)->threats) {
-    const int d = directionTo(target, e);
+    const int d = directionFromTarget(target, e);
     if (d < 0 || !e.unit) continue;
     float value = e.unit->getEffectiveStrengthValue();
     if (rivers[d]) value *= penalty;
@@ -430,7 +430,7 @@ const sReachEntry* cCountryAI::chooseApproach(cUnit* target, sAIAttackPlan& plan
     }
   }
   if (best && bestValue > 0) {
-    const int d = directionTo(target, *best);
+    const int d = directionFromTarget(target, *best);
     attack.setAttacker(d, best->unit);
     plan.cost += best->cost;
     plan.hasAttacker = true;
@@ -474,7 +474,7 @@ void cCountryAI::searchOneSidePlans() {
 }
 
 void cCountryAI::addAdjacentPlan(cUnit* target) {
-  cMap* map = mapOf(game_);
+  cMap* map = planMap(game_);
   if (!target || !map || !country || !map->isInside(target->hexX, target->hexY)) return;
   sAIAttackPlan plan;
   sAttackPlan attack;

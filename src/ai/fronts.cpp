@@ -24,21 +24,21 @@
 
 namespace {
 
-int delayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+int frontDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
 
-float effectiveStrength(cUnit* u) { return static_cast<cJednostka*>(u)->getEffectiveStrengthValue(); }
+float landValueOf(cUnit* u) { return static_cast<cJednostka*>(u)->getEffectiveStrengthValue(); }
 
-int strengthOf(cUnit* u) { return static_cast<cJednostka*>(u)->getStrength(); }
+int airStrengthOf(cUnit* u) { return static_cast<cJednostka*>(u)->getStrength(); }
 
-bool friendlyTo(const cCountry* country, int id) {
+bool isFriendOf(const cCountry* country, int id) {
   return country && id > 0 && (id == country->id || country->isAlliedWith(id));
 }
 
-constexpr int kStrategicBomber = 22;
+constexpr int kStrategicBomberType = 22;
 
 }  // namespace
 
-bool cCountryAI::isFriendly(int countryId) const { return friendlyTo(country, countryId); }
+bool cCountryAI::isFriendly(int countryId) const { return isFriendOf(country, countryId); }
 
 // ---------------------------------------------------------------------------
 // sFront
@@ -61,7 +61,7 @@ std::vector<cCity*> sFront::collectCitiesOf(int countryId) const {
   std::vector<cCity*> out;
   const cCountry* c = countryById(countryId);
   for (sCityGraphNode* n : nodes)
-    if (n->city && friendlyTo(c, n->city->getControllerId())) out.push_back(n->city);
+    if (n->city && isFriendOf(c, n->city->getControllerId())) out.push_back(n->city);
   return out;
 }
 
@@ -124,7 +124,7 @@ void cCountryAI::computeNodeStrengths() {
       vsk::logLine(vsk::format(L"Wlasna %s nie ma po\u0142\u0105czenia z zadnym miastem", u->name));
       continue;
     }
-    const float v = effectiveStrength(u);
+    const float v = landValueOf(u);
     n->ownLandStrength += v;
     n->ownAndAlliedLandStrength += v;
     n->ownUnitCount += 1;
@@ -133,7 +133,7 @@ void cCountryAI::computeNodeStrengths() {
   for (cUnit* u : alliedLandUnits) {
     sCityGraphNode* n = nodeOf(u);
     if (!n) continue;
-    const float v = effectiveStrength(u);
+    const float v = landValueOf(u);
     n->ownAndAlliedLandStrength += v;
     landLine("Nasza", u, n, v, n->ownAndAlliedLandStrength);
   }
@@ -141,16 +141,16 @@ void cCountryAI::computeNodeStrengths() {
     static_cast<cJednostka*>(u)->threats.clear();
     sCityGraphNode* n = nodeOf(u);
     if (!n) continue;
-    const float v = effectiveStrength(u);
+    const float v = landValueOf(u);
     n->enemyLandStrength += v;
     landLine("Wroga", u, n, v, n->enemyLandStrength);
   }
   vsk::logLine(L"==Lotnicze:");
   for (cUnit* u : ownAirUnits) {
-    if (u->type == kStrategicBomber) continue;
+    if (u->type == kStrategicBomberType) continue;
     sCityGraphNode* n = nodeOf(u);
     if (!n) continue;
-    const int v = strengthOf(u);
+    const int v = airStrengthOf(u);
     n->ownAndAlliedAirCount += 1;
     n->ownAirCount += 1;
     n->ownUnitCount += 1;
@@ -159,20 +159,20 @@ void cCountryAI::computeNodeStrengths() {
     airLine("Wlasna", u, n, v, n->ownAirStrength);
   }
   for (cUnit* u : alliedAirUnits) {
-    if (u->type == kStrategicBomber) continue;
+    if (u->type == kStrategicBomberType) continue;
     sCityGraphNode* n = nodeOf(u);
     if (!n) continue;
-    const int v = strengthOf(u);
+    const int v = airStrengthOf(u);
     n->ownAndAlliedAirCount += 1;
     n->ownAndAlliedAirStrength += v;
     airLine("Nasza", u, n, v, n->ownAndAlliedAirStrength);
   }
   for (cUnit* u : enemyAirUnits) {
     static_cast<cJednostka*>(u)->threats.clear();
-    if (u->type == kStrategicBomber) continue;
+    if (u->type == kStrategicBomberType) continue;
     sCityGraphNode* n = nodeOf(u);
     if (!n) continue;
-    const int v = strengthOf(u);
+    const int v = airStrengthOf(u);
     n->enemyAirCount += 1;
     n->enemyAirStrength += v;
     airLine("Wroga", u, n, v, n->enemyAirStrength);
@@ -363,16 +363,16 @@ void cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
   const bool shown = isShown(*unit);
   if (shown) {
     screen.centerMapOnHex(unit->hexX, unit->hexY, true);
-    screen.pause(delayMs(kDelayAIMoveBefore), "ai");
+    screen.pause(frontDelayMs(kDelayAIMoveBefore), "ai");
   }
   unit->leaveHexForStrategicMove();
   if (shown) {
-    screen.pause(delayMs(kDelayAIMoveBetween), "ai");
+    screen.pause(frontDelayMs(kDelayAIMoveBetween), "ai");
     screen.centerMapOnHex(x, y, true);
-    screen.pause(delayMs(kDelayAIMoveBetween), "ai");
+    screen.pause(frontDelayMs(kDelayAIMoveBetween), "ai");
   }
   unit->enterHexForStrategicMove(x, y);
-  if (shown) screen.pause(delayMs(kDelayAIMoveAfter), "ai");
+  if (shown) screen.pause(frontDelayMs(kDelayAIMoveAfter), "ai");
   unit->payStrategicMove();
 }
 
