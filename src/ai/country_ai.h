@@ -18,12 +18,14 @@
 #include "world/hex.h"
 
 class cGra;
+class cCountryAI;
 class cCountry;
 class cCity;
 class cCommander;
 class cFleet;
 struct sCityGraphNode;
 struct sCombatResultInfo;
+struct sAttackPlan;
 
 // One position a unit can occupy this turn (the units' move-range element).
 using sReachEntry = sReachableHex;
@@ -44,6 +46,18 @@ struct sFront {
   int ownAndAlliedAirStrength = 0;
   int ownAirStrength = 0;
   int enemyAirStrength = 0;
+
+  // The nodes with the largest and the smallest own-and-allied land
+  // strength, the first of equals; null for a front without nodes.
+  sCityGraphNode* getStrongestNode() const;
+  sCityGraphNode* getWeakestNode() const;
+  // The front's cities the country or its allies control, in node order.
+  std::vector<cCity*> collectCitiesOf(int countryId) const;
+  // Exactly one such city, and every land neighbour of the first node's city
+  // holds a unit.
+  bool isLoneCityFront(int countryId) const;
+  void print() const;
+  void printShort() const;
 };
 
 // A planned land attack on one enemy unit: who steps aside (departures) and
@@ -64,6 +78,24 @@ struct sAIAttackPlan {
   std::list<cUnit*> supporters;
   std::list<cUnit*> interceptors;
   int countryId = 0;
+
+  // The air support: own tactical bombers able to strike the target and
+  // enemy fighters able to intercept them (land targets only), each list
+  // sorted by strength plus level; the strikes worth flying.
+  void collectSupporters(const cCountryAI& player);
+  void collectInterceptors(const cCountryAI& player);
+  void countGoodAirStrikes();
+  // The two vetoes: no friendly unit covers the target and every approach is
+  // dear; the target is a city the country spares.
+  bool isUnsafe() const;
+  bool isSpared() const;
+  // The order of the plan list: ascending, the best plan last.
+  bool goesBefore(const sAIAttackPlan& other) const;
+  // A series' thresholds {p0, p1, p2}: column p0, or column p1 with p2 good
+  // air strikes.
+  bool meetsThresholds(const int limits[3]) const;
+  void print() const;
+  void printShort() const;
 };
 
 // Stable-sort predicates of the unit lists: whether a goes before b.
@@ -144,7 +176,44 @@ class cCountryAI : public cAirRebaseAdvisor {
   void addAdjacentPlan(cUnit* target);
   void searchMultiSidePlans();
   void searchOneSidePlans();
-  bool executeAttack();
+  // Carries out the plan; false when it was refused before anything
+  // happened.
+  bool executeAttack(sAIAttackPlan& plan);
+
+  // Of the cities given, the one on a front whose node is weakest, else the
+  // richest; and the richest off every front, else the richest of all.
+  cCity* pickCityOnWeakestFront(const std::vector<cCity*>& cities) const;
+  cCity* pickRichestCityOffFront(const std::vector<cCity*>& cities) const;
+
+  // What collectDepartures found around the target, by direction: 1 an own
+  // unit that can step aside to departureEntries[d], 2 an empty neighbour,
+  // 0 blocked or no neighbour.
+  int departureFlags[6] = {};
+  sReachEntry departureEntries[6];
+  // Targets of the running attack series whose attack ended without a
+  // battle: not planned against again in that series.
+  std::set<const cUnit*> spentTargets;
+  // Whether the unit is the country's or an ally's (ID above 0).
+  bool isFriendly(int countryId) const;
+  // Units offered an obvious move in the running pass (once each).
+  std::set<const cUnit*> obviousMoveOffered;
+
+ private:
+  // One attack series: from several sides, else from one side.
+  void runAttackSeries(bool severalSides);
+  // A computer move of a land unit to a free hex over its move range; true
+  // when the unit's hex changed.
+  bool moveUnitTo(cUnit* unit, int x, int y);
+  // Steps of the plan searches.
+  void freshPlan(sAIAttackPlan& plan, cUnit* target) const;
+  void startPlan(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, bool rivers[6]);
+  void applyDepartures(cUnit* target, sAIAttackPlan& plan);
+  const sReachEntry* chooseApproach(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, const bool rivers[6]);
+  void finishPlan(sAIAttackPlan& plan, bool withAirSupport);
+  // Shows a combat report when someone watches and the delay asks for it.
+  void showReport(const sCombatResultInfo& report) const;
+
+ public:
 
   // --- purchases, deployment, replacements, commanders, diplomacy (Computer opponent III)
   void doPurchases();
@@ -156,8 +225,6 @@ class cCountryAI : public cAirRebaseAdvisor {
   void collectDeployCities(std::vector<cCity*>& out) const;
   void collectOwnPorts(std::vector<cCity*>& out) const;
   void collectReadyNavalUnits(std::list<cUnit*>& out) const;
-  cCity* pickCityOnWeakestFront(const std::vector<cCity*>& cities) const;
-  cCity* pickRichestCityOffFront(const std::vector<cCity*>& cities) const;
   cUnit* pickLandUnitToLevelUp();
   cUnit* pickArmourUnitToLevelUp();
   cUnit* pickAirUnitToLevelUp();

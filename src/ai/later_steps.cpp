@@ -2,34 +2,6 @@
 // least: nothing, or the answer "none".
 #include "ai/country_ai.h"
 
-// Computer opponent II: fronts, front mending and strategic moves, land
-// attack planning and attack execution.
-void cCountryAI::computeNodeStrengths() {}
-void cCountryAI::buildFronts() {}
-void cCountryAI::updateFrontStates() {}
-void cCountryAI::savePoorlyDefendedFronts() {}
-void cCountryAI::patchFronts() {}
-void cCountryAI::moveUnitStrategically(cUnit* /*unit*/, cCity* /*city*/, int /*x*/, int /*y*/) {}
-bool cCountryAI::tryStrategicMoveTowards(cUnit* /*unit*/, int /*x*/, int /*y*/, int /*minimumHops*/) { return false; }
-bool cCountryAI::isCityOnFrontWithState(const cCity* /*city*/, int /*state*/) const { return false; }
-bool cCountryAI::isCityOnAnyFront(const cCity* /*city*/) const { return false; }
-bool cCountryAI::getFrontNodeStrength(const cCity* /*city*/, int& value) const {
-  value = -1;
-  return false;
-}
-cCity* cCountryAI::findBestFrontCityForUnit(cUnit* /*unit*/) { return nullptr; }
-void cCountryAI::attackFromSeveralSides() {}
-void cCountryAI::attackFromOneSide() {}
-void cCountryAI::buildReachList(bool /*excludeUnitsThatAttacked*/) {}
-void cCountryAI::clearApproachLists() {}
-void cCountryAI::fillApproachLists() {}
-bool cCountryAI::findObviousMove() { return false; }
-void cCountryAI::collectDepartures(int /*x*/, int /*y*/) {}
-void cCountryAI::addAdjacentPlan(cUnit* /*target*/) {}
-void cCountryAI::searchMultiSidePlans() {}
-void cCountryAI::searchOneSidePlans() {}
-bool cCountryAI::executeAttack() { return false; }
-
 // Computer opponent III: purchases and deployment, replacements, ship
 // repairs and commanders, diplomacy and war declarations.
 void cCountryAI::doPurchases() {}
@@ -41,8 +13,6 @@ int cCountryAI::chooseUnitKind() { return -1; }
 void cCountryAI::collectDeployCities(std::vector<cCity*>& /*out*/) const {}
 void cCountryAI::collectOwnPorts(std::vector<cCity*>& /*out*/) const {}
 void cCountryAI::collectReadyNavalUnits(std::list<cUnit*>& /*out*/) const {}
-cCity* cCountryAI::pickCityOnWeakestFront(const std::vector<cCity*>& /*cities*/) const { return nullptr; }
-cCity* cCountryAI::pickRichestCityOffFront(const std::vector<cCity*>& /*cities*/) const { return nullptr; }
 cUnit* cCountryAI::pickLandUnitToLevelUp() { return nullptr; }
 cUnit* cCountryAI::pickArmourUnitToLevelUp() { return nullptr; }
 cUnit* cCountryAI::pickAirUnitToLevelUp() { return nullptr; }

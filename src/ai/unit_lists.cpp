@@ -40,8 +40,9 @@ float effectiveStrength(const cUnit* u) {
 bool greaterEffectiveStrength(const cUnit* a, const cUnit* b) { return effectiveStrength(a) > effectiveStrength(b); }
 bool greaterStrengthPlusLevel(const cUnit* a, const cUnit* b) { return strengthPlusLevel(a) > strengthPlusLevel(b); }
 bool greaterLevel(const cUnit* a, const cUnit* b) { return levelOf(a) > levelOf(b); }
-// The node's first scratch sum is its own-and-allied land strength.
-bool lessNodeStrength(const sCityGraphNode* a, const sCityGraphNode* b) { return a->workFloats[0] < b->workFloats[0]; }
+bool lessNodeStrength(const sCityGraphNode* a, const sCityGraphNode* b) {
+  return a->ownAndAlliedLandStrength < b->ownAndAlliedLandStrength;
+}
 bool lessStrengthPlusLevel(const cUnit* a, const cUnit* b) { return strengthPlusLevel(a) < strengthPlusLevel(b); }
 bool lessEffectiveStrength(const cUnit* a, const cUnit* b) { return effectiveStrength(a) < effectiveStrength(b); }
 

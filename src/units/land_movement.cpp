@@ -340,8 +340,8 @@ namespace {
 
 bool hexHoldsUnit(const cMap& map, int x, int y) { return map.isInside(x, y) && map.getHex(x, y)->unit; }
 
-// Takes the unit off its hex, builds the path and hands the animation to
-// the main thread; returns when the move has ended.
+}  // namespace
+
 void runComputerMove(cJednostkaLadowa& unit, int x, int y) {
   if (cMap* map = currentMap(); map && map->isInside(unit.hexX, unit.hexY)) {
     cHex* hex = map->getHex(unit.hexX, unit.hexY);
@@ -352,6 +352,8 @@ void runComputerMove(cJednostkaLadowa& unit, int x, int y) {
   gGra->setGameState(game_state::kComputerMove);
   waitForComputerMove();
 }
+
+namespace {
 
 int movementDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
 

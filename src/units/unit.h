@@ -215,6 +215,12 @@ class cUnit {
   // A strategic move to (x, y): the unit changes hex and the country pays.
   // The callers check that the move is allowed.
   void moveStrategically(int x, int y);
+  // Its three steps, for a mover that shows the move between them: off the
+  // old hex; onto the new one with no action points left (both under the
+  // game lock); the country pays the type's cost.
+  void leaveHexForStrategicMove();
+  void enterHexForStrategicMove(int x, int y);
+  void payStrategicMove();
   // The computer opponent's search: the cheapest reachable free hex that is
   // neither adjacent to (ax, ay) nor one of the six chosen hexes. On success
   // the record is copied to `out`, its hex stored at chosen[index] and the
@@ -462,6 +468,11 @@ class cJednostkaLadowa : public cJednostka {
   int lastY = -1;
   int transporterId = -1;  // as read from the land-units file
 };
+
+// A computer move of the unit to (x, y) over its computed move range: off
+// its hex, the path built, the animation handed to the main thread (game
+// state 10); returns when the move has ended.
+void runComputerMove(cJednostkaLadowa& unit, int x, int y);
 
 // ---------------------------------------------------------------------------
 // The artificial harbour (type 60).

@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "framework/settings.h"
 #include "game/gra.h"
@@ -202,13 +203,29 @@ void formatCompositionCsv(const sComposition& c, std::vector<std::wstring>& out,
 
 void cUnit::moveStrategically(int x, int y) {
   if (isVisible()) vsk::presentation().playSound(kSoundStrategicDeployLand);
+  leaveHexForStrategicMove();
+  enterHexForStrategicMove(x, y);
+  payStrategicMove();
+}
+
+// The main thread draws the hexes: the change of hex takes the game lock.
+void cUnit::leaveHexForStrategicMove() {
+  vsk::GameLockGuard lock("unit_common.cpp", __LINE__);
   cMap* map = currentMap();
   if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->unit = nullptr;
+}
+
+void cUnit::enterHexForStrategicMove(int x, int y) {
+  vsk::GameLockGuard lock("unit_common.cpp", __LINE__);
+  cMap* map = currentMap();
   hexX = x;
   hexY = y;
   auto* unit = dynamic_cast<cJednostka*>(this);
   if (unit) unit->setActionPoints(0);
   if (map && map->isInside(x, y)) map->getHex(x, y)->unit = this;
+}
+
+void cUnit::payStrategicMove() {
   cCountry* country = getCountry();
   if (!country) return;
   if (kind == kUnitKindAir)

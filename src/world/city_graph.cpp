@@ -216,8 +216,9 @@ bool cCityGraph::hasSeaLinkToFriendlyCity(int nodeIndex, int country) const {
 
 void cCityGraph::resetNodeScores() {
   for (auto& node : nodes_) {
-    node.opponentMark = 0;
-    for (float& f : node.workFloats) f = 0;
-    for (std::int32_t& i : node.workInts) i = 0;
+    node.visited = 0;
+    node.ownAndAlliedLandStrength = node.ownLandStrength = node.enemyLandStrength = 0;
+    node.ownAndAlliedAirCount = node.ownAirCount = node.enemyAirCount = node.ownUnitCount = 0;
+    node.ownAndAlliedAirStrength = node.ownAirStrength = node.enemyAirStrength = 0;
   }
 }

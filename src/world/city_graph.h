@@ -25,10 +25,21 @@ struct sCityGraphEdge {
 struct sCityGraphNode {
   cCity* city = nullptr;
   std::vector<sCityGraphEdge> edges;
-  std::uint8_t opponentMark = 0;
+  // The computer opponent's scratch values (cleared by resetNodeScores): the
+  // visited flag of the front search, the land strengths of the units in the
+  // city's area, and the air units there other than strategic bombers.
+  std::uint8_t visited = 0;
   std::uint8_t searchMark = 0;
-  float workFloats[3] = {};
-  std::int32_t workInts[7] = {};
+  float ownAndAlliedLandStrength = 0;
+  float ownLandStrength = 0;
+  float enemyLandStrength = 0;
+  std::int32_t ownAndAlliedAirCount = 0;
+  std::int32_t ownAirCount = 0;
+  std::int32_t enemyAirCount = 0;
+  std::int32_t ownUnitCount = 0;  // own land units and air units
+  std::int32_t ownAndAlliedAirStrength = 0;
+  std::int32_t ownAirStrength = 0;
+  std::int32_t enemyAirStrength = 0;
 };
 
 class cCityGraph {

@@ -3,6 +3,8 @@
 // turn's reset and a stop between two steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/ai_world.h"
 #include "core/stop_request.h"
 
@@ -97,9 +99,14 @@ TEST(AiTurn, TheLogOfAWarTurn) {
       L"Convoys actions",
       L"Units reinforce",
       L"[AI]: Ending turn"};
+  // The script's own lines: the steps' lines (unit lists, fronts, front
+  // mending, attack series) are left out.
+  const wchar_t* steps[] = {L"Wyznaczam", L"==Lotnicze:", L"Kraj ID = ", L"Saving poorly defended fronts", L"-----",
+                            L"Cannot find other units", L"[AI] ATAKI", L"[AI-RO]"};
   std::vector<std::wstring> lines;
   for (const auto& l : vsk::test::LogCapture::lines())
-    if (l.find(L"Wyznaczam") == std::wstring::npos) lines.push_back(l);
+    if (std::none_of(std::begin(steps), std::end(steps), [&](const wchar_t* s) { return l.find(s) != std::wstring::npos; }))
+      lines.push_back(l);
   EXPECT_EQ(lines, expected);
   EXPECT_TRUE(w.screen.has(L"status [AI] C1: NEW TURN"));
 }

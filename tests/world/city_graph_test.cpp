@@ -101,14 +101,14 @@ TEST_F(CityGraphTest, SeaLinkToAFriendlyCity) {
 
 TEST_F(CityGraphTest, ScoresResetKeepsTheGraph) {
   load(kDiagram);
-  graph.nodes()[0].opponentMark = 1;
-  graph.nodes()[0].workFloats[2] = 3.5f;
-  graph.nodes()[0].workInts[6] = 9;
+  graph.nodes()[0].visited = 1;
+  graph.nodes()[0].enemyLandStrength = 3.5f;
+  graph.nodes()[0].enemyAirStrength = 9;
   graph.nodes()[0].searchMark = 1;
   graph.resetNodeScores();
-  EXPECT_EQ(graph.nodes()[0].opponentMark, 0);
-  EXPECT_EQ(graph.nodes()[0].workFloats[2], 0.0f);
-  EXPECT_EQ(graph.nodes()[0].workInts[6], 0);
+  EXPECT_EQ(graph.nodes()[0].visited, 0);
+  EXPECT_EQ(graph.nodes()[0].enemyLandStrength, 0.0f);
+  EXPECT_EQ(graph.nodes()[0].enemyAirStrength, 0);
   EXPECT_EQ(graph.nodes()[0].searchMark, 1);
   EXPECT_EQ(graph.nodes()[0].edges.size(), 3u);
 }

@@ -1,0 +1,180 @@
+// Carrying out one land attack of the computer player: the target shown,
+// the shore bombardment, the supporting air strikes, the moves of the units
+// that step aside and of the attackers, and the battle.
+#include "ai/country_ai.h"
+#include "core/delays.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "framework/dialog_stack.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "units/attack_plan.h"
+#include "units/combat_result.h"
+#include "units/fleet.h"
+#include "world/country/country.h"
+#include "world/map.h"
+
+namespace {
+
+int attackDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+
+bool standsOnEntry(const cUnit* u, const sReachEntry& e) { return u && u->hexX == e.x && u->hexY == e.y; }
+
+void emptySlot(sReachEntry& e) { e = {nullptr, -1, -1, e.backDirection, -1}; }
+
+}  // namespace
+
+void cCountryAI::showReport(const sCombatResultInfo& report) const {
+  const float delay = getDelay(kDelayAICombatResult);
+  if (delay != 0.0f) vsk::presentation().showCombatResult(report, delay);
+}
+
+bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
+  cUnit* target = plan.target;
+  cMap* map = game_.map;
+  if (!target || !map || !map->isInside(target->hexX, target->hexY)) return false;
+  const int tx = target->hexX, ty = target->hexY;
+  cHex* targetHex = map->getHex(tx, ty);
+  const auto clearMark = [&] { targetHex->clearMark(mark::kAiAction, (targetHex->marks & ~mark::kAiAction) == 0); };
+
+  // 1. Two attackers that would each have to take the other's hex.
+  for (const sReachEntry& a : plan.approaches) {
+    if (!a.unit) continue;
+    bool alsoDeparts = false;
+    for (const sReachEntry& d : plan.departures) alsoDeparts = alsoDeparts || d.unit == a.unit;
+    if (!alsoDeparts || !map->isInside(a.x, a.y)) continue;
+    const cUnit* there = map->getHex(a.x, a.y)->unit;
+    if (!there || there == a.unit) continue;
+    for (const sReachEntry& other : plan.approaches)
+      if (other.unit == there) {
+        clearMark();
+        return false;
+      }
+  }
+
+  // 2. The viewer sees the target.
+  const cCountry* defender = target->getCountry();
+  const bool visible = target->visibility == 5 || target->visibility == 6;
+  const bool shown = visible && ((game_.temp.showActions && game_.temp.lastHumanCountry) ||
+                                 (defender && defender->isHumanControlled()));
+  vsk::Presentation& screen = vsk::presentation();
+  if (shown) {
+    screen.centerMapOnHex(tx, ty, true);
+    screen.pause(attackDelayMs(kDelayAICombatBefore), "ai2");
+    targetHex->addMark(mark::kAiAction, -1);
+    screen.pause(attackDelayMs(kDelayAICombatBefore), "ai2");
+  }
+
+  // 3. A fleet off the coast bombards the target.
+  if (plan.column < 7 && target->isLand() && targetHex->isLand() && targetHex->seaNodeId > 0 && country) {
+    if (cFleet* fleet = game_.findFleetWithMostShipsOfTypes(country->id, targetHex->seaNodeId)) {
+      sCombatResultInfo report;
+      if (fleet->bombardShore(targetHex, &report, true)) {
+        if (shown) screen.pause(attackDelayMs(kDelayAICombatAfter), "ai2");
+        showReport(report);
+      }
+    }
+  }
+
+  // 4. The supporting air strikes.
+  if (target->isLand() && plan.column < 7 && !plan.supporters.empty() && plan.goodAirStrikes > 0) {
+    sCombatResultInfo strike, interception;
+    int column = plan.column;
+    do {
+      sAttackPlan attack;
+      attack.defender = target;
+      attack.targetX = tx;
+      attack.targetY = ty;
+      for (int d = 0; d < 6; ++d) attack.attackers[d] = plan.approaches[d].unit;
+      cUnit* bomber = plan.supporters.front();
+      static_cast<cJednostka*>(bomber)->addActionPoints(-1);
+      bool struck = true;
+      if (!plan.interceptors.empty()) {
+        if (bomber->tryToIntercept(plan.interceptors.front(), &interception)) {
+          vsk::logLine(L"Przechwycenie udane, nici z ataku!");
+          strike.setFlag(sCombatResultInfo::kDefenderDestroyed, false);
+          if (shown) showReport(interception);
+          struck = false;
+        } else {
+          vsk::logLine(L"Przechwycenie nieudane, bombardujemy!");
+        }
+      }
+      if (struck) {
+        target->receiveAttack(&strike, bomber, targetHex);
+        if (shown) showReport(strike);
+      }
+      if (strike.flag(sCombatResultInfo::kDefenderDestroyed)) {
+        vsk::logLine(L"Obronca nie przezyl bombardowania... koniec ataku");
+        clearMark();
+        return true;
+      }
+      column = attack.computeCrtColumn();
+      buildUnitLists();
+      plan.collectSupporters(*this);
+      plan.collectInterceptors(*this);
+      plan.countGoodAirStrikes();
+    } while (column < 7 && plan.goodAirStrikes > 0 && !plan.supporters.empty());
+  }
+
+  plan.print();
+
+  // 6. The moves: attackers whose way is free, then those who step aside
+  // before their attackers, then the attackers left.
+  const auto isApproachUnit = [&](const cUnit* u) {
+    for (const sReachEntry& a : plan.approaches)
+      if (a.unit == u) return true;
+    return false;
+  };
+  for (bool movedOne = true; movedOne;) {
+    movedOne = false;
+    for (sReachEntry& a : plan.approaches) {
+      const int k = static_cast<int>(&a - plan.approaches);
+      if (!a.unit || (plan.departures[k].unit && !standsOnEntry(a.unit, a))) continue;
+      movedOne = moveUnitTo(a.unit, a.x, a.y) || movedOne;
+      for (sReachEntry& d : plan.departures)
+        if (d.unit == a.unit) emptySlot(d);
+    }
+  }
+  for (int k = 0; k < 6; ++k) {
+    const sReachEntry& a = plan.approaches[k];
+    const sReachEntry& d = plan.departures[k];
+    if (!a.unit || !d.unit || d.unit == a.unit || isApproachUnit(d.unit)) continue;
+    moveUnitTo(d.unit, d.x, d.y);
+    moveUnitTo(a.unit, a.x, a.y);
+  }
+  for (int k = 0; k < 6; ++k) {
+    const sReachEntry& a = plan.approaches[k];
+    if (a.unit && plan.departures[k].unit && !standsOnEntry(a.unit, a)) moveUnitTo(a.unit, a.x, a.y);
+  }
+
+  // 7. The battle, fought by the attackers that reached their hexes.
+  cJednostka* attackers[6] = {};
+  for (int d = 0; d < 6; ++d) {
+    cJednostka* u = plan.approaches[d].unit;
+    if (!u || !standsOnEntry(u, plan.approaches[d])) continue;
+    attackers[d] = u;
+    if (shown && u->visibility != 5 && u->visibility != 6) u->visibility = 6;
+  }
+  game_.temp.setAttackPlan(target, tx, ty, attackers);
+  if (shown) screen.pause(1000, "ai2");
+  bool fought = false;
+  if (sAttackPlan* battle = game_.temp.getAttackPlan()) {
+    sCombatResultInfo report;
+    fought = battle->resolveLandBattle(report);
+    {
+      vsk::GameLockGuard lock("ai2", __LINE__);
+      game_.temp.clearAttackPlan();
+    }
+    if (fought && shown) {
+      showReport(report);
+      if (getDelay(kDelayAICombatAfter) > 0.0f) screen.pause(attackDelayMs(kDelayAICombatAfter), "ai2");
+    }
+  }
+  // An attack without a battle still counts as carried out; its target is
+  // not planned against again in this series.
+  if (!fought) spentTargets.insert(target);
+
+  clearMark();
+  return true;
+}

@@ -1,0 +1,530 @@
+// Land attack planning of the computer player: the two attack series, the
+// reach and approach lists, the obvious moves onto enemy railways, the plans
+// against every enemy unit with their air support, and the order and vetoes
+// that choose the plan to carry out.
+#include <algorithm>
+#include <set>
+
+#include "ai/country_ai.h"
+#include "core/delays.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/stop_request.h"
+#include "framework/random.h"
+#include "game/gra.h"
+#include "game/rule_slot.h"
+#include "platform/presentation.h"
+#include "units/attack_plan.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/world_host.h"
+
+namespace {
+
+int planDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+
+constexpr int kSupportBomberType = 21;
+constexpr int kInterceptorType = 20;
+constexpr int kNoApproachCost = 666;
+
+int airWorthOf(cUnit* u) {
+  auto* j = static_cast<cJednostka*>(u);
+  return j->level + j->getStrength();
+}
+
+cMap* planMap(cGra& game) { return game.map; }
+
+// The interception and strike range of the planning country's aircraft.
+float supportRange(const cCountry* c) {
+  if (!c) return 0;
+  static const int basic = ruleSlot("RangesBasicValue/FightersIntercept");
+  const int level = std::clamp(c->techLevel[kTechAircraft], 1, 5);
+  const int factor = ruleSlot(vsk::toUtf8(vsk::format("RangesMultiplierOfAirUnits/OnTechnologyLevels[%i]", level)).c_str());
+  return c->rules.floatAt(factor) * static_cast<float>(c->rules.intAt(basic));
+}
+
+void sortByWorth(std::list<cUnit*>& list) { list.sort(greaterStrengthPlusLevel); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// sAIAttackPlan
+
+void sAIAttackPlan::collectSupporters(const cCountryAI& player) {
+  supporters.clear();
+  if (!target || !target->isLand()) return;
+  const float range = supportRange(countryById(countryId));
+  for (cUnit* u : player.ownAirUnits) {
+    auto* air = static_cast<cJednostka*>(u);
+    if (u->type != kSupportBomberType || air->actionPoints <= 0 || air->getStrength() <= 2) continue;
+    if (static_cast<float>(vsk::hexDistance(u->hexX, u->hexY, target->hexX, target->hexY)) <= range)
+      supporters.push_back(u);
+  }
+  sortByWorth(supporters);
+}
+
+void sAIAttackPlan::collectInterceptors(const cCountryAI& player) {
+  interceptors.clear();
+  if (!target || !target->isLand()) return;
+  static const int maxStrength = ruleSlot("MaximumStrengthOfAirUnits/UnitType20");
+  const float range = supportRange(countryById(countryId));
+  for (cUnit* u : player.enemyAirUnits) {
+    if (u->type != kInterceptorType) continue;
+    const cCountry* owner = u->getCountry();
+    const int half = owner ? owner->rules.intAt(maxStrength) / 2 : 0;
+    if (static_cast<cJednostka*>(u)->getStrength() <= half) continue;
+    if (static_cast<float>(vsk::hexDistance(u->hexX, u->hexY, target->hexX, target->hexY)) <= range)
+      interceptors.push_back(u);
+  }
+  sortByWorth(interceptors);
+}
+
+void sAIAttackPlan::countGoodAirStrikes() {
+  static const int effective = ruleSlot("AirstrikeConsideredEffective/StrengthAndLevel");
+  goodAirStrikes = 0;
+  // A first interceptor without level and strength stops nothing: every
+  // strike counts (and nothing is divided by 0).
+  const int against = interceptors.empty() ? 0 : airWorthOf(interceptors.front());
+  for (cUnit* s : supporters) {
+    const int points = static_cast<cJednostka*>(s)->actionPoints;
+    if (against <= 0) {
+      goodAirStrikes += points;
+      continue;
+    }
+    const cCountry* owner = s->getCountry();
+    const float needed = owner ? owner->rules.floatAt(effective) : 0.0f;
+    if (static_cast<float>(airWorthOf(s)) / static_cast<float>(against) >= needed) goodAirStrikes += points;
+  }
+}
+
+bool sAIAttackPlan::isUnsafe() const {
+  const cCountry* planner = countryById(countryId);
+  cMap* map = currentMap();
+  if (!target || !planner || !map) return false;
+  int cheapest = kNoApproachCost;
+  for (const sReachEntry& a : approaches) cheapest = std::min(cheapest, a.cost);
+  const int maxCost = planner->aiData.MaxSafeMoveCost;
+  if (cheapest < maxCost) return false;
+  // The hexes within MaxCoveringUnitDistance of the target: a friendly unit
+  // there covers it.
+  const int reach = planner->aiData.MaxCoveringUnitDistance;
+  const int tx = target->hexX, ty = target->hexY;
+  for (int x = tx - reach - 1; x <= tx + reach + 1; ++x)
+    for (int y = ty - reach - 1; y <= ty + reach + 1; ++y) {
+      if (!map->isInside(x, y) || vsk::hexDistance(tx, ty, x, y) > reach) continue;
+      const cUnit* u = map->getHex(x, y)->unit;
+      if (u && u->countryId > 0 && (u->countryId == countryId || planner->isAlliedWith(u->countryId))) return false;
+    }
+  return true;
+}
+
+bool sAIAttackPlan::isSpared() const {
+  const cCountry* planner = countryById(countryId);
+  if (!target || !planner) return false;
+  const int mode = planner->aiData.DoNotAttackCitiesMode;
+  if (mode != 1 && mode != 2) return false;
+  for (const cCity* c : planner->aiData.DoNotAttackCities) {
+    if (!c) continue;
+    if (c->x == target->hexX && c->y == target->hexY) return true;
+    if (mode == 2 && !target->isNaval()) {
+      const auto* j = static_cast<const cJednostka*>(target);
+      if (c->x == j->supplySourceX && c->y == j->supplySourceY) return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+bool targetStandsInCity(const cUnit* target) {
+  const cMap* map = currentMap();
+  return target && map && map->isInside(target->hexX, target->hexY) && map->getHex(target->hexX, target->hexY)->city;
+}
+
+}  // namespace
+
+bool sAIAttackPlan::goesBefore(const sAIAttackPlan& other) const {
+  if (column != other.column) return column < other.column;
+  const bool city = targetStandsInCity(target), otherCity = targetStandsInCity(other.target);
+  if (city != otherCity) return !city;
+  return cost > other.cost;
+}
+
+bool sAIAttackPlan::meetsThresholds(const int limits[3]) const {
+  return column >= limits[0] || (column >= limits[1] && goodAirStrikes >= limits[2]);
+}
+
+void sAIAttackPlan::print() const {
+  const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
+  vsk::logLine(vsk::format("[AI %s] == Wydruk planu ataku ==", current ? current->getLocalizedName() : std::wstring()));
+  if (target)
+    vsk::logLine(vsk::format("Cel: %s (%i,%i). KOSZT=%i, KOL=%i:1", target->name, target->hexX, target->hexY, cost, column));
+  vsk::logLine(L"Ruchy:");
+  for (int d = 0; d < 6; ++d)
+    if (const sReachEntry& e = departures[d]; e.unit)
+      vsk::logLine(vsk::format("Odejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost));
+  for (int d = 0; d < 6; ++d)
+    if (const sReachEntry& e = approaches[d]; e.unit)
+      vsk::logLine(vsk::format("Podejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost));
+  const auto line = [](cUnit* u) {
+    auto* j = static_cast<cJednostka*>(u);
+    vsk::logLine(vsk::format("%s: sila=%i, level=%i, PA=%i", u->name, j->getStrength(), j->level, j->actionPoints));
+  };
+  vsk::logLine(L"W\u0142asne jednostki zdolne do wspomagaj\u0105cego air-strike'u:");
+  for (cUnit* u : supporters) line(u);
+  vsk::logLine(L"Wrogie jednostki zdolne do intercepcji air-strike'u:");
+  for (cUnit* u : interceptors) line(u);
+  vsk::logLine(vsk::format("Ilosc dobrych nalotow = %i", goodAirStrikes));
+  vsk::logLine(L"[AI] == Koniec wydruku planu ataku ==");
+}
+
+void sAIAttackPlan::printShort() const {
+  vsk::logLine(vsk::format("Cel=%s Kolumna=%i:1 Miasto=%hs Koszt=%i", target ? target->name : std::wstring(), column,
+                           targetStandsInCity(target) ? "TAK" : "NIE", cost));
+}
+
+// ---------------------------------------------------------------------------
+// The series
+
+void cCountryAI::attackFromSeveralSides() { runAttackSeries(true); }
+
+void cCountryAI::attackFromOneSide() { runAttackSeries(false); }
+
+void cCountryAI::runAttackSeries(bool severalSides) {
+  vsk::logLine(severalSides ? L"[AI] ATAKI WIELOKIERUNKOWE" : L"[AI] ATAKI JEDNOKIERUNKOWE");
+  if (!country) return;
+  const int* limits =
+      severalSides ? country->aiData.MultipleSideAttackPreferences : country->aiData.OneSideAttackPreferences;
+  spentTargets.clear();
+  // Every pass that starts again has spent action points or dropped a
+  // target; the bound only guards against a pass that does neither.
+  long long guard = static_cast<long long>(enemyLandUnits.size() + enemyAirUnits.size()) + 1;
+  for (cUnit* u : ownLandUnits) guard += std::max(0, static_cast<cJednostka*>(u)->actionPoints);
+  for (long long pass = 0;; ++pass) {
+    if (vsk::workerStopRequested()) return;
+    if (pass > guard) {
+      vsk::logLine(vsk::format("ERROR: [AI] %s: attack series stopped after %lld passes", countryName(), pass));
+      return;
+    }
+    obviousMoveOffered.clear();
+    buildReachList(false);
+    while (findObviousMove()) buildReachList(false);
+    buildReachList(severalSides);
+    clearApproachLists();
+    fillApproachLists();
+    attackPlans.clear();
+    if (severalSides)
+      searchMultiSidePlans();
+    else
+      searchOneSidePlans();
+    if (attackPlans.empty()) return;
+    attackPlans.sort([](const sAIAttackPlan& a, const sAIAttackPlan& b) { return a.goesBefore(b); });
+    vsk::logLine(severalSides ? L"================= LISTA ATAK\u00d3W WIELOKIER SORT !!!!============="
+                              : L"================= LISTA ATAK\u00d3W JEDN. SORT !!!!=============");
+    for (const sAIAttackPlan& p : attackPlans) p.printShort();
+    bool attacked = false;
+    for (auto it = attackPlans.rbegin(); it != attackPlans.rend(); ++it) {
+      sAIAttackPlan& plan = *it;
+      if (!plan.meetsThresholds(limits) || plan.isUnsafe() || plan.isSpared()) continue;
+      const bool done = executeAttack(plan);
+      buildUnitLists();
+      if (done) {
+        attacked = true;
+        break;
+      }
+    }
+    if (!attacked) {
+      if (severalSides)
+        vsk::logLine(L"Nie by\u0142o mozliwosci zrobienia ataku wielokier. na 5:1 lub lepiej, ko\u0144cze wiec");
+      return;
+    }
+  }
+}
+
+void cCountryAI::buildReachList(bool excludeUnitsThatAttacked) {
+  reachList.clear();
+  cMap* map = planMap(game_);
+  if (!map || !country) return;
+  const int holdLevel = country->aiData.FortLevelToHoldAtAllCost;
+  for (cUnit* u : ownLandUnits) {
+    auto* land = static_cast<cJednostkaLadowa*>(u);
+    if (!map->isInside(u->hexX, u->hexY)) continue;
+    const cHex* hex = map->getHex(u->hexX, u->hexY);
+    if (hex->city || hex->fortLevel >= holdLevel) continue;
+    if (excludeUnitsThatAttacked && land->attacked) continue;
+    land->computeMoveRange(true);
+    for (sReachEntry e : land->reachableHexes) {
+      e.unit = land;
+      reachList.push_back(e);
+    }
+    if (land->actionPoints > 0) reachList.push_back({land, u->hexX, u->hexY, 0, 0});
+  }
+}
+
+void cCountryAI::clearApproachLists() {
+  for (cUnit* u : enemyLandUnits) static_cast<cJednostka*>(u)->threats.clear();
+  for (cUnit* u : enemyAirUnits) static_cast<cJednostka*>(u)->threats.clear();
+}
+
+void cCountryAI::fillApproachLists() {
+  cMap* map = planMap(game_);
+  if (!map || !country) return;
+  for (const sReachEntry& e : reachList) {
+    if (!e.unit || e.cost >= e.unit->actionPoints) continue;
+    for (int d = 0; d < 6; ++d) {
+      if (!map->isInside(e.x, e.y) || !map->hasNeighbour(e.x, e.y, d)) continue;
+      cUnit* other = map->getNeighbour(e.x, e.y, d)->unit;
+      if (!other || other->isNaval() || other->countryId <= 0 || !game_.relations.isAtWar(country->id, other->countryId))
+        continue;
+      static_cast<cJednostka*>(other)->threats.push_back(e);
+    }
+  }
+}
+
+bool cCountryAI::findObviousMove() {
+  vsk::logLine(L"[AI-RO] SZUKANIE RUCH\u00d3W OCZYWISTYCH");
+  cMap* map = planMap(game_);
+  if (!map || !country) return false;
+  const int holdLevel = country->aiData.FortLevelToHoldAtAllCost;
+  const sReachEntry* best = nullptr;
+  int bestScore = 0;
+  for (const sReachEntry& e : reachList) {
+    cJednostka* u = e.unit;
+    if (!u || obviousMoveOffered.count(u) || !map->isInside(e.x, e.y) || !map->isInside(u->hexX, u->hexY)) continue;
+    const cHex* to = map->getHex(e.x, e.y);
+    if (!to->railroad || to->unit || to->controller == 0 || !game_.relations.isAtWar(country->id, to->controller)) continue;
+    if (vsk::hexDistance(u->hexX, u->hexY, e.x, e.y) != 1) continue;
+    const cHex* from = map->getHex(u->hexX, u->hexY);
+    if (from->city || from->fortLevel >= holdLevel || u->actionPoints != u->startingActionPoints) continue;
+    int score = 1;
+    for (int d = 0; d < 6; ++d)
+      if (map->hasNeighbour(e.x, e.y, d) && map->getNeighbour(e.x, e.y, d)->railroad) ++score;
+    if (!best || score > bestScore || (score == bestScore && vsk::crtRand() % 2 == 1)) {
+      best = &e;
+      bestScore = score;
+    }
+  }
+  if (!best || !best->unit->isLand()) return false;
+  auto* unit = static_cast<cJednostkaLadowa*>(best->unit);
+  const int x = best->x, y = best->y;
+  // Offered once a pass: a refused path leaves the unit where it stands.
+  obviousMoveOffered.insert(unit);
+  const bool shown = isShown(*unit);
+  if (shown) {
+    vsk::presentation().centerMapOnHex(x, y, true);
+    vsk::presentation().pause(planDelayMs(kDelayAIMoveBefore), "ai2");
+  }
+  const bool moved = moveUnitTo(unit, x, y);
+  if (shown) vsk::presentation().pause(planDelayMs(kDelayAIMoveAfter), "ai2");
+  return moved;
+}
+
+bool cCountryAI::moveUnitTo(cUnit* unit, int x, int y) {
+  if (!unit || !unit->isLand()) return false;
+  auto* land = static_cast<cJednostkaLadowa*>(unit);
+  land->computeMoveRange(true);
+  if (land->hexX == x && land->hexY == y) return false;
+  cMap* map = planMap(game_);
+  if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit) return false;
+  const int fromX = land->hexX, fromY = land->hexY;
+  runComputerMove(*land, x, y);
+  // A refused path leaves the unit off the map's hex: it stands where it was.
+  if (land->hexX == fromX && land->hexY == fromY && map->isInside(fromX, fromY) && !map->getHex(fromX, fromY)->unit)
+    map->getHex(fromX, fromY)->unit = land;
+  return land->hexX != fromX || land->hexY != fromY;
+}
+
+void cCountryAI::collectDepartures(int x, int y) {
+  cMap* map = planMap(game_);
+  cHex* chosen[6] = {};
+  for (int d = 0; d < 6; ++d) {
+    departureFlags[d] = 0;
+    departureEntries[d] = {nullptr, -1, -1, 0, -1};
+    if (!map || !map->isInside(x, y) || !map->hasNeighbour(x, y, d)) continue;
+    cUnit* u = map->getNeighbour(x, y, d)->unit;
+    if (!u) {
+      departureFlags[d] = 2;
+      continue;
+    }
+    // Only land units step aside: an air unit standing there blocks.
+    if (!country || u->countryId != country->id || !u->isLand()) continue;
+    sReachEntry out;
+    if (u->findBestFreeHexAmong(x, y, chosen, out, d)) {
+      out.unit = static_cast<cJednostka*>(u);
+      departureFlags[d] = 1;
+      departureEntries[d] = out;
+    }
+  }
+}
+
+namespace {
+
+// The direction from the target's hex to the entry's hex, -1 when they are
+// not neighbours.
+int directionFromTarget(const cUnit* target, const sReachEntry& e) {
+  return cMap::getAdjacentDirection(target->hexX, target->hexY, e.x, e.y) - 1;
+}
+
+}  // namespace
+
+// The reset of a plan before each target, and what the reset leaves: a plan
+// carries no attacker, cost or air support of an earlier target.
+void cCountryAI::freshPlan(sAIAttackPlan& plan, cUnit* target) const {
+  plan.reset();
+  plan.hasAttacker = false;
+  plan.cost = 0;
+  plan.goodAirStrikes = 0;
+  plan.supporters.clear();
+  plan.interceptors.clear();
+  plan.countryId = country ? country->id : 0;
+  plan.target = target;
+}
+
+// Steps 1 and 2 of a plan against the target: departures, the river sides,
+// a fresh plan and the blocked directions' entries dropped.
+void cCountryAI::startPlan(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, bool rivers[6]) {
+  collectDepartures(target->hexX, target->hexY);
+  for (int d = 0; d < 6; ++d) rivers[d] = false;
+  if (cMap* map = planMap(game_); map && map->isInside(target->hexX, target->hexY))
+    map->getHex(target->hexX, target->hexY)->ZwrocWektorRzek(rivers);
+  freshPlan(plan, target);
+  attack = sAttackPlan{};
+  attack.defender = target;
+  attack.targetX = target->hexX;
+  attack.targetY = target->hexY;
+}
+
+void cCountryAI::applyDepartures(cUnit* target, sAIAttackPlan& plan) {
+  auto& threats = static_cast<cJednostka*>(target)->threats;
+  cMap* map = planMap(game_);
+  for (int d = 0; d < 6; ++d) {
+    if (departureFlags[d] == 0) {
+      if (!map || !map->hasNeighbour(target->hexX, target->hexY, d)) continue;
+      const sHexCoord n = getNeighbourCoords(target->hexX, target->hexY, d);
+      std::erase_if(threats, [&](const sReachEntry& e) { return e.x == n.x && e.y == n.y; });
+    } else if (departureFlags[d] == 1) {
+      plan.departures[d] = departureEntries[d];
+    }
+  }
+}
+
+// Steps 3 and 4: the strongest approach (rivers weaken it), the cheaper of
+// equals, joins the plan. The chosen entry, or none.
+const sReachEntry* cCountryAI::chooseApproach(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack,
+                                              const bool rivers[6]) {
+  static const int riverSlot = ruleSlot("LandCombatAttackerModifiers/RiverPenalty");
+  const cCountry* defender = target->getCountry();
+  const float penalty = defender ? defender->rules.floatAt(riverSlot) : 1.0f;
+  const sReachEntry* best = nullptr;
+  float bestValue = 0;
+  for (const sReachEntry& e : static_cast<cJednostka*>(target)->threats) {
+    const int d = directionFromTarget(target, e);
+    if (d < 0 || !e.unit) continue;
+    float value = e.unit->getEffectiveStrengthValue();
+    if (rivers[d]) value *= penalty;
+    if (!best || value > bestValue || (value == bestValue && e.cost < best->cost)) {
+      best = &e;
+      bestValue = value;
+    }
+  }
+  if (best && bestValue > 0) {
+    const int d = directionFromTarget(target, *best);
+    attack.setAttacker(d, best->unit);
+    plan.cost += best->cost;
+    plan.hasAttacker = true;
+    if (!plan.approaches[d].unit) plan.approaches[d] = *best;
+  }
+  return best;
+}
+
+void cCountryAI::finishPlan(sAIAttackPlan& plan, bool withAirSupport) {
+  if (!plan.hasAttacker) return;
+  if (withAirSupport) {
+    plan.collectSupporters(*this);
+    plan.collectInterceptors(*this);
+    plan.countGoodAirStrikes();
+  } else {
+    plan.supporters.clear();
+    plan.interceptors.clear();
+    plan.goodAirStrikes = 0;
+  }
+  plan.print();
+  attackPlans.push_back(plan);
+}
+
+void cCountryAI::searchOneSidePlans() {
+  sAIAttackPlan plan;
+  sAttackPlan attack;
+  bool rivers[6];
+  for (cUnit* target : enemyLandUnits) {
+    if (spentTargets.count(target)) continue;
+    startPlan(target, plan, attack, rivers);
+    applyDepartures(target, plan);
+    chooseApproach(target, plan, attack, rivers);
+    plan.column = attack.computeCrtColumn();
+    if (!plan.hasAttacker) continue;
+    plan.print();
+    plan.collectSupporters(*this);
+    plan.collectInterceptors(*this);
+    plan.countGoodAirStrikes();
+    attackPlans.push_back(plan);
+  }
+}
+
+void cCountryAI::addAdjacentPlan(cUnit* target) {
+  cMap* map = planMap(game_);
+  if (!target || !map || !country || !map->isInside(target->hexX, target->hexY)) return;
+  sAIAttackPlan plan;
+  sAttackPlan attack;
+  freshPlan(plan, target);
+  attack.defender = target;
+  attack.targetX = target->hexX;
+  attack.targetY = target->hexY;
+  for (int d = 0; d < 6 && plan.column < 7; ++d) {
+    if (!map->hasNeighbour(target->hexX, target->hexY, d)) continue;
+    cUnit* u = map->getNeighbour(target->hexX, target->hexY, d)->unit;
+    if (!u || !u->isLand() || u->countryId != country->id) continue;
+    auto* land = static_cast<cJednostkaLadowa*>(u);
+    if (land->attacked || land->actionPoints <= 0) continue;
+    plan.approaches[d] = {land, u->hexX, u->hexY, d, 0};
+    attack.setAttacker(d, land);
+    plan.hasAttacker = true;
+    plan.column = attack.computeCrtColumn();
+  }
+  if (!plan.hasAttacker) return;
+  plan.collectSupporters(*this);
+  plan.collectInterceptors(*this);
+  plan.countGoodAirStrikes();
+  plan.print();
+  attackPlans.push_back(plan);
+}
+
+void cCountryAI::searchMultiSidePlans() {
+  const auto planAgainst = [&](cUnit* target, bool withAirSupport) {
+    if (spentTargets.count(target) || static_cast<cJednostka*>(target)->wasAttacked) return;
+    // Air targets get no air support: collectSupporters keeps land targets.
+    addAdjacentPlan(target);
+    sAIAttackPlan plan;
+    sAttackPlan attack;
+    bool rivers[6];
+    startPlan(target, plan, attack, rivers);
+    auto& threats = static_cast<cJednostka*>(target)->threats;
+    while (!threats.empty() && plan.column < 7) {
+      applyDepartures(target, plan);
+      const sReachEntry* chosen = chooseApproach(target, plan, attack, rivers);
+      plan.column = attack.computeCrtColumn();
+      if (!chosen) break;
+      const cJednostka* unit = chosen->unit;
+      const int x = chosen->x, y = chosen->y;
+      std::erase_if(threats, [&](const sReachEntry& e) { return e.unit == unit || (e.x == x && e.y == y); });
+    }
+    finishPlan(plan, withAirSupport);
+  };
+  // Copies: a plan's moves never change the lists while they are walked,
+  // but the lists are rebuilt after every attack.
+  const std::list<cUnit*> land = enemyLandUnits, air = enemyAirUnits;
+  for (cUnit* t : land) planAgainst(t, true);
+  for (cUnit* t : air) planAgainst(t, false);
+}

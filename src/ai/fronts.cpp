@@ -1,0 +1,459 @@
+// Fronts: the chains of own, allied and enemy cities of the cities graph
+// that border each other, their strengths and states; the two front-mending
+// steps and the strategic move of the computer player; the front queries
+// the other steps read.
+#include <algorithm>
+#include <climits>
+#include <limits>
+#include <set>
+
+#include "ai/country_ai.h"
+#include "core/delays.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "framework/random.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "world/city.h"
+#include "world/city_graph.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/strategic_moves.h"
+#include "world/world_host.h"
+
+namespace {
+
+int frontDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+
+float landValueOf(cUnit* u) { return static_cast<cJednostka*>(u)->getEffectiveStrengthValue(); }
+
+int airStrengthOf(cUnit* u) { return static_cast<cJednostka*>(u)->getStrength(); }
+
+bool isFriendOf(const cCountry* country, int id) {
+  return country && id > 0 && (id == country->id || country->isAlliedWith(id));
+}
+
+constexpr int kStrategicBomberType = 22;
+
+}  // namespace
+
+bool cCountryAI::isFriendly(int countryId) const { return isFriendOf(country, countryId); }
+
+// ---------------------------------------------------------------------------
+// sFront
+
+sCityGraphNode* sFront::getStrongestNode() const {
+  sCityGraphNode* best = nullptr;
+  for (sCityGraphNode* n : nodes)
+    if (!best || n->ownAndAlliedLandStrength > best->ownAndAlliedLandStrength) best = n;
+  return best;
+}
+
+sCityGraphNode* sFront::getWeakestNode() const {
+  sCityGraphNode* best = nullptr;
+  for (sCityGraphNode* n : nodes)
+    if (!best || n->ownAndAlliedLandStrength < best->ownAndAlliedLandStrength) best = n;
+  return best;
+}
+
+std::vector<cCity*> sFront::collectCitiesOf(int countryId) const {
+  std::vector<cCity*> out;
+  const cCountry* c = countryById(countryId);
+  for (sCityGraphNode* n : nodes)
+    if (n->city && isFriendOf(c, n->city->getControllerId())) out.push_back(n->city);
+  return out;
+}
+
+bool sFront::isLoneCityFront(int countryId) const {
+  if (collectCitiesOf(countryId).size() != 1 || nodes.empty()) return false;
+  const cCity* first = nodes.front()->city;
+  return first && first->allLandNeighboursOccupied();
+}
+
+void sFront::print() const {
+  vsk::logLine(vsk::format("FRONT: %s", name));
+  vsk::logLine(vsk::format("Jedn lotn: Nasze=%i Wlasne=%i Wrogie=%i", ownAndAlliedAirCount, ownAirCount, enemyAirCount));
+  vsk::logLine(
+      vsk::format("Sila lotn: Nasza=%i Wlasna=%i Wroga=%i", ownAndAlliedAirStrength, ownAirStrength, enemyAirStrength));
+  vsk::logLine(vsk::format(L"Si\u0142a l\u0105dowa: Nasza=%.2f Wlasna=%.2f Wroga=%.2f",
+                           static_cast<double>(ownAndAlliedLandStrength), static_cast<double>(ownLandStrength),
+                           static_cast<double>(enemyLandStrength)));
+  vsk::logLine(vsk::format("Stan frontu = %i", state));
+  vsk::logLine(L"MIASTA FRONTOWE:");
+  for (const sCityGraphNode* n : nodes) vsk::logLine(vsk::format("|- %s", n->city ? n->city->name : std::wstring()));
+  vsk::logLine(L"-");
+}
+
+void sFront::printShort() const {
+  const std::wstring first = nodes.empty() || !nodes.front()->city ? std::wstring() : nodes.front()->city->name;
+  vsk::logLine(vsk::format("Front (%s), miasta: %i, Przewaga=%.2f", first, static_cast<int>(nodes.size()),
+                           static_cast<double>(ratio)));
+}
+
+// ---------------------------------------------------------------------------
+// Node strengths, fronts and states
+
+void cCountryAI::computeNodeStrengths() {
+  cCityGraph& graph = game_.cityGraph;
+  graph.resetNodeScores();
+  const cTemp& temp = game_.temp;
+  // The node of the city whose area holds the unit's hex; null outside
+  // every area.
+  const auto nodeOf = [&](const cUnit* u) -> sCityGraphNode* {
+    if (u->hexX < 0 || u->hexY < 0 || u->hexX >= temp.mapWidth || u->hexY >= temp.mapHeight) return nullptr;
+    const auto cell = static_cast<std::size_t>(u->hexY) * static_cast<std::size_t>(temp.mapWidth) +
+                      static_cast<std::size_t>(u->hexX);
+    if (cell >= temp.nearestCity.size() || !temp.nearestCity[cell]) return nullptr;
+    const int index = graph.nodeOf(temp.nearestCity[cell]);
+    if (index < 0 || index >= static_cast<int>(graph.nodes().size())) return nullptr;
+    return &graph.nodes()[static_cast<std::size_t>(index)];
+  };
+  const auto cityName = [](const sCityGraphNode* n) { return n->city ? n->city->name : std::wstring(); };
+  const auto landLine = [&](const char* who, const cUnit* u, const sCityGraphNode* n, float added, float sum) {
+    vsk::logLine(vsk::format("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=%5.2f", who, u->name, cityName(n),
+                             static_cast<double>(added), static_cast<double>(sum)));
+  };
+  const auto airLine = [&](const char* who, const cUnit* u, const sCityGraphNode* n, int added, int sum) {
+    vsk::logLine(vsk::format("%hs %s Wezel %s. Dod.PS %i. Silawezla=%i", who, u->name, cityName(n), added, sum));
+  };
+
+  for (cUnit* u : ownLandUnits) {
+    sCityGraphNode* n = nodeOf(u);
+    if (!n) {
+      vsk::logLine(vsk::format(L"Wlasna %s nie ma po\u0142\u0105czenia z zadnym miastem", u->name));
+      continue;
+    }
+    const float v = landValueOf(u);
+    n->ownLandStrength += v;
+    n->ownAndAlliedLandStrength += v;
+    n->ownUnitCount += 1;
+    landLine("Wlasna", u, n, v, n->ownLandStrength);
+  }
+  for (cUnit* u : alliedLandUnits) {
+    sCityGraphNode* n = nodeOf(u);
+    if (!n) continue;
+    const float v = landValueOf(u);
+    n->ownAndAlliedLandStrength += v;
+    landLine("Nasza", u, n, v, n->ownAndAlliedLandStrength);
+  }
+  for (cUnit* u : enemyLandUnits) {
+    static_cast<cJednostka*>(u)->threats.clear();
+    sCityGraphNode* n = nodeOf(u);
+    if (!n) continue;
+    const float v = landValueOf(u);
+    n->enemyLandStrength += v;
+    landLine("Wroga", u, n, v, n->enemyLandStrength);
+  }
+  vsk::logLine(L"==Lotnicze:");
+  for (cUnit* u : ownAirUnits) {
+    if (u->type == kStrategicBomberType) continue;
+    sCityGraphNode* n = nodeOf(u);
+    if (!n) continue;
+    const int v = airStrengthOf(u);
+    n->ownAndAlliedAirCount += 1;
+    n->ownAirCount += 1;
+    n->ownUnitCount += 1;
+    n->ownAndAlliedAirStrength += v;
+    n->ownAirStrength += v;
+    airLine("Wlasna", u, n, v, n->ownAirStrength);
+  }
+  for (cUnit* u : alliedAirUnits) {
+    if (u->type == kStrategicBomberType) continue;
+    sCityGraphNode* n = nodeOf(u);
+    if (!n) continue;
+    const int v = airStrengthOf(u);
+    n->ownAndAlliedAirCount += 1;
+    n->ownAndAlliedAirStrength += v;
+    airLine("Nasza", u, n, v, n->ownAndAlliedAirStrength);
+  }
+  for (cUnit* u : enemyAirUnits) {
+    static_cast<cJednostka*>(u)->threats.clear();
+    if (u->type == kStrategicBomberType) continue;
+    sCityGraphNode* n = nodeOf(u);
+    if (!n) continue;
+    const int v = airStrengthOf(u);
+    n->enemyAirCount += 1;
+    n->enemyAirStrength += v;
+    airLine("Wroga", u, n, v, n->enemyAirStrength);
+  }
+}
+
+void cCountryAI::buildFronts() {
+  fronts.clear();
+  if (!country) return;
+  const int id = country->id;
+  auto& nodes = game_.cityGraph.nodes();
+  const auto controller = [](const sCityGraphNode& n) { return n.city ? n.city->getControllerId() : 0; };
+  const auto atWar = [&](int a, int b) { return a > 0 && b > 0 && game_.relations.isAtWar(a, b); };
+  const auto nodeAt = [&](int index) -> sCityGraphNode* {
+    if (index < 0 || index >= static_cast<int>(nodes.size())) return nullptr;
+    return &nodes[static_cast<std::size_t>(index)];
+  };
+  for (sCityGraphNode& start : nodes) {
+    if (start.visited || !isFriendly(controller(start))) continue;
+    for (const sCityGraphEdge& edge : start.edges) {
+      if (edge.type != sCityGraphEdge::kLand) continue;
+      sCityGraphNode* enemy = nodeAt(edge.target);
+      if (!enemy || enemy->visited || !atWar(id, controller(*enemy))) continue;
+      start.visited = 1;
+      sFront front;
+      front.name = vsk::format("Front miasta %s", start.city ? start.city->name : std::wstring()).substr(0, 100);
+      front.nodes.push_back(&start);
+      for (auto it = front.nodes.begin(); it != front.nodes.end(); ++it) {
+        const sCityGraphNode& d = **it;
+        for (const sCityGraphEdge& e : d.edges) {
+          if (e.type != sCityGraphEdge::kLand) continue;
+          sCityGraphNode* h = nodeAt(e.target);
+          if (!h || h->visited) continue;
+          const int cd = controller(d), ch = controller(*h);
+          if (!atWar(cd, ch) || !(isFriendly(cd) || isFriendly(ch))) continue;
+          h->visited = 1;
+          front.nodes.push_back(h);
+        }
+      }
+      fronts.push_back(std::move(front));
+    }
+  }
+  vsk::logLine(vsk::format("Kraj ID = %d (%s) zaktualizowal liste frontow do liczby %d", id, countryName(),
+                           static_cast<int>(fronts.size())));
+}
+
+void cCountryAI::updateFrontStates() {
+  for (sFront& f : fronts) {
+    f.ownAndAlliedLandStrength = f.ownLandStrength = f.enemyLandStrength = 0;
+    f.ownAndAlliedAirCount = f.ownAirCount = f.enemyAirCount = 0;
+    f.ownAndAlliedAirStrength = f.ownAirStrength = f.enemyAirStrength = 0;
+    for (const sCityGraphNode* n : f.nodes) {
+      f.ownAndAlliedLandStrength += n->ownAndAlliedLandStrength;
+      f.ownLandStrength += n->ownLandStrength;
+      f.enemyLandStrength += n->enemyLandStrength;
+      f.ownAndAlliedAirCount += n->ownAndAlliedAirCount;
+      f.ownAirCount += n->ownAirCount;
+      f.enemyAirCount += n->enemyAirCount;
+      f.ownAndAlliedAirStrength += n->ownAndAlliedAirStrength;
+      f.ownAirStrength += n->ownAirStrength;
+      f.enemyAirStrength += n->enemyAirStrength;
+    }
+    if (f.enemyLandStrength == 0.0f)
+      f.ratio = f.ownAndAlliedLandStrength == 0.0f ? 1.0f : 99999.0f;
+    else
+      f.ratio = f.ownAndAlliedLandStrength / f.enemyLandStrength;
+    f.state = f.ratio < 0.33f ? 2 : f.ratio < 0.8f ? 1 : 0;
+  }
+  for (cCity* c : game_.cities) c->frontState = 3;
+  for (const sFront& f : fronts)
+    for (sCityGraphNode* n : f.nodes)
+      if (n->city) n->city->frontState = f.state;
+}
+
+// ---------------------------------------------------------------------------
+// Front queries
+
+bool cCountryAI::isCityOnFrontWithState(const cCity* city, int state) const {
+  for (const sFront& f : fronts)
+    if (f.state == state)
+      for (const sCityGraphNode* n : f.nodes)
+        if (n->city == city) return true;
+  return false;
+}
+
+bool cCountryAI::isCityOnAnyFront(const cCity* city) const {
+  for (const sFront& f : fronts)
+    for (const sCityGraphNode* n : f.nodes)
+      if (n->city == city) return true;
+  return false;
+}
+
+bool cCountryAI::getFrontNodeStrength(const cCity* city, int& value) const {
+  for (const sFront& f : fronts)
+    for (const sCityGraphNode* n : f.nodes)
+      if (n->city == city) {
+        value = static_cast<int>(n->ownLandStrength + n->ownAndAlliedLandStrength);
+        return true;
+      }
+  value = -1;
+  return false;
+}
+
+cCity* cCountryAI::findBestFrontCityForUnit(cUnit* unit) {
+  const cCity* from = unit ? unit->getCityOnHex() : nullptr;
+  if (!from) return nullptr;
+  const cStrategicMovesManager* moves = game_.strategicMoves;
+  const auto reachable = [&](const cCity* c) {
+    return moves && moves->canMoveStrategically(static_cast<const cJednostka*>(unit), c);
+  };
+  const auto& nodes = game_.cityGraph.nodes();
+  cCity* best = nullptr;
+  int bestHops = INT_MAX, bestDistance = INT_MAX;
+  const auto consider = [&](cCity* c) {
+    const int hops = from->getLandHops(*c);
+    const int distance = vsk::hexDistance(unit->hexX, unit->hexY, c->x, c->y);
+    if (hops < bestHops || (hops == bestHops && distance < bestDistance)) {
+      best = c;
+      bestHops = hops;
+      bestDistance = distance;
+    }
+  };
+  for (const sFront& f : fronts)
+    for (const sCityGraphNode* n : f.nodes) {
+      if (!n->city || !isFriendly(n->city->getControllerId())) continue;
+      if (reachable(n->city)) {
+        consider(n->city);
+        continue;
+      }
+      for (const sCityGraphEdge& e : n->edges) {
+        if (e.type != sCityGraphEdge::kLand || e.target < 0 || e.target >= static_cast<int>(nodes.size())) continue;
+        const cCity* neighbour = nodes[static_cast<std::size_t>(e.target)].city;
+        if (neighbour && isFriendly(neighbour->getControllerId()) && reachable(neighbour)) consider(n->city);
+      }
+    }
+  return best;
+}
+
+// The running best is kept as a whole number: a later city replaces it when
+// its points exceed that number. Both start below every value, so a list of
+// cities without points gives its first.
+cCity* cCountryAI::pickCityOnWeakestFront(const std::vector<cCity*>& cities) const {
+  cCity* best = nullptr;
+  int weakest = INT_MAX;
+  for (cCity* c : cities) {
+    int value = 0;
+    if (c && getFrontNodeStrength(c, value) && value < weakest) {
+      weakest = value;
+      best = c;
+    }
+  }
+  if (best) return best;
+  int richest = INT_MIN;
+  for (cCity* c : cities)
+    if (c && c->productionPoints > static_cast<float>(richest)) {
+      richest = static_cast<int>(c->productionPoints);
+      best = c;
+    }
+  return best;
+}
+
+cCity* cCountryAI::pickRichestCityOffFront(const std::vector<cCity*>& cities) const {
+  cCity* best = nullptr;
+  int richest = INT_MIN;
+  for (cCity* c : cities)
+    if (c && !isCityOnAnyFront(c) && c->productionPoints > static_cast<float>(richest)) {
+      richest = static_cast<int>(c->productionPoints);
+      best = c;
+    }
+  if (best) return best;
+  for (cCity* c : cities)
+    if (c && c->productionPoints > static_cast<float>(richest)) {
+      richest = static_cast<int>(c->productionPoints);
+      best = c;
+    }
+  return best;
+}
+
+// ---------------------------------------------------------------------------
+// Strategic moves and front mending
+
+void cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
+  if (!unit) return;
+  vsk::logLine(L"[AI] PrzeniesStrategicznieJednostke");
+  vsk::logLine(vsk::format("[AI] %s: %s - strategic move to %s (%i SMP left)", countryName(), unit->name,
+                           city ? city->name : std::wstring(), country ? country->strategicMovePoints : 0));
+  vsk::Presentation& screen = vsk::presentation();
+  const bool shown = isShown(*unit);
+  if (shown) {
+    screen.centerMapOnHex(unit->hexX, unit->hexY, true);
+    screen.pause(frontDelayMs(kDelayAIMoveBefore), "ai");
+  }
+  unit->leaveHexForStrategicMove();
+  if (shown) {
+    screen.pause(frontDelayMs(kDelayAIMoveBetween), "ai");
+    screen.centerMapOnHex(x, y, true);
+    screen.pause(frontDelayMs(kDelayAIMoveBetween), "ai");
+  }
+  unit->enterHexForStrategicMove(x, y);
+  if (shown) screen.pause(frontDelayMs(kDelayAIMoveAfter), "ai");
+  unit->payStrategicMove();
+}
+
+bool cCountryAI::tryStrategicMoveTowards(cUnit* unit, int x, int y, int minimumHops) {
+  if (x == -1 || y == -1 || !unit || !unit->isLand()) return false;
+  auto* land = static_cast<cJednostkaLadowa*>(unit);
+  if (land->freezeTime > 0) return false;
+  const int hops = land->getHopsToCity(x, y);
+  if (hops == -1 || hops < minimumHops) return false;
+  cCity* city = game_.map && game_.map->isInside(x, y) ? game_.map->getHex(x, y)->city : nullptr;
+  int toX = -1, toY = -1;
+  if (!city || !land->tryStrategicMoveNearCity(city, toX, toY)) return false;
+  moveUnitStrategically(unit, city, toX, toY);
+  return true;
+}
+
+void cCountryAI::savePoorlyDefendedFronts() {
+  ownLandUnits.sort(greaterEffectiveStrength);
+  // Each unit moves at most once a call: with a strategic move that costs
+  // nothing a unit could otherwise shuttle between critical cities.
+  std::set<const cUnit*> moved;
+  for (;;) {
+    vsk::logLine(vsk::format("[AI] %ls: Saving poorly defended fronts", countryName()));
+    computeNodeStrengths();
+    buildFronts();
+    updateFrontStates();
+    vsk::logLine(L"----------------------------------------");
+    for (const sFront& f : fronts) f.print();
+    vsk::logLine(L"----------------------------------------");
+    if (fronts.empty()) break;
+    bool movedOne = false;
+    for (sFront& f : fronts) {
+      if (f.state != 2) continue;
+      std::vector<sCityGraphNode*> nodes(f.nodes.begin(), f.nodes.end());
+      std::stable_sort(nodes.begin(), nodes.end(), lessNodeStrength);
+      for (sCityGraphNode* n : nodes) {
+        for (cUnit* u : ownLandUnits) {
+          if (moved.count(u)) continue;
+          const cCity* standing = u->getCityOnHex();
+          if (!standing || standing->frontState == 2) continue;
+          auto* land = static_cast<cJednostkaLadowa*>(u);
+          if (land->aiOrder == 2) continue;
+          int x = -1, y = -1;
+          if (!n->city || !land->tryStrategicMoveNearCity(n->city, x, y)) continue;
+          moveUnitStrategically(u, n->city, x, y);
+          moved.insert(u);
+          movedOne = true;
+          break;
+        }
+        if (movedOne) break;
+      }
+      if (movedOne) break;
+    }
+    if (!movedOne) break;
+  }
+  vsk::logLine(L"Cannot find other units. Ending saving poorly defended front procedure.");
+}
+
+void cCountryAI::patchFronts() {
+  for (sFront& f : fronts) {
+    sCityGraphNode* weak = f.getWeakestNode();
+    sCityGraphNode* strong = f.getStrongestNode();
+    if (!weak || !strong || weak == strong || !weak->city) continue;
+    const float minRatio = country ? country->aiData.MinRatioToPatchFront : 0.0f;
+    // A weakest node without strength: any strength beside it is an
+    // unbounded advantage.
+    const auto ratio = [&] {
+      const float w = weak->ownAndAlliedLandStrength, s = strong->ownAndAlliedLandStrength;
+      if (w > 0.0f) return s / w;
+      return s > 0.0f ? std::numeric_limits<float>::max() : 0.0f;
+    };
+    if (!(minRatio < ratio())) continue;
+    for (cUnit* u : ownLandUnits) {
+      if (!(ratio() > minRatio)) break;
+      auto* land = static_cast<cJednostkaLadowa*>(u);
+      int x = -1, y = -1;
+      if (!land->tryStrategicMoveNearCity(weak->city, x, y)) continue;
+      moveUnitStrategically(u, weak->city, x, y);
+      land->aiTargetX = x;
+      land->aiTargetY = y;
+      computeNodeStrengths();
+    }
+  }
+}
