@@ -9,6 +9,7 @@
 
 #include "menus/menu.h"
 #include "menus/pause_menu.h"
+#include "menus/scenario_settings_menu.h"
 #include "platform/presentation.h"
 
 namespace vsk {
@@ -40,6 +41,7 @@ void installMenuHooks() {
   auto pendingPause = std::make_shared<bool>(false);
   h.openPauseMenu = [pendingPause] { requestPauseMenu(*pendingPause); };
   h.gameFrameMoved = [pendingPause] { checkPendingPauseMenu(*pendingPause); };
+  h.openScenarioSettings = [](int mode) { setCurrentMenu(new cScenarioSettingsMenu(mode)); };
   h.enterGameScreen = [] {
     GameLockGuard lock;
     setCurrentMenu(nullptr);

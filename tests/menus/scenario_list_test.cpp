@@ -11,6 +11,7 @@
 #include "gui/tab_frame.h"
 #include "menus/list_menus.h"
 #include "menus/main_menu.h"
+#include "menus/scenario_settings_menu.h"
 #include "screen_fixture.h"
 #include "support/europe1939.h"
 
@@ -265,6 +266,7 @@ TEST_F(ScenarioListStart, ANewScenarioLoadsToTheSettings) {
   EXPECT_EQ(currentGame(), gGra);
   EXPECT_EQ(gGra->loadMode, load_mode::kNewGame);
   EXPECT_EQ(gGra->getGameState(), game_state::kLoaded);
+  EXPECT_NE(current<cScenarioSettingsMenu>(), nullptr);
   const auto lines = log.take();
   for (const char* line : {"sp34", "sp34a", "Creating next menu", "sp45"}) EXPECT_EQ(LogCapture::count(lines, line), 1) << line;
   EXPECT_FALSE(sharedTexture(8).isLoaded());
