@@ -10,6 +10,7 @@
 #include "menus/menu.h"
 #include "menus/pause_menu.h"
 #include "menus/scenario_settings_menu.h"
+#include "menus/sea_battle_menu.h"
 #include "platform/presentation.h"
 
 namespace vsk {
@@ -42,6 +43,7 @@ void installMenuHooks() {
   h.openPauseMenu = [pendingPause] { requestPauseMenu(*pendingPause); };
   h.gameFrameMoved = [pendingPause] { checkPendingPauseMenu(*pendingPause); };
   h.openScenarioSettings = [](int mode) { setCurrentMenu(new cScenarioSettingsMenu(mode)); };
+  installSeaBattleHooks();
   h.enterGameScreen = [] {
     GameLockGuard lock;
     setCurrentMenu(nullptr);
