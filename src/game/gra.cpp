@@ -62,6 +62,11 @@ cGra::~cGra() {
   vsk::presentation().stopWorkerThread();
   stopAIThread();
   destroying_ = true;
+  if (tutorial_) {
+    tutorial_->destroy();
+    delete tutorial_;
+    tutorial_ = nullptr;
+  }
   temp.clearAttackPlan();
   temp.selectedUnit = nullptr;
   temp.selectedHex = nullptr;

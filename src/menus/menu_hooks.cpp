@@ -11,6 +11,7 @@
 #include "menus/pause_menu.h"
 #include "menus/scenario_settings_menu.h"
 #include "menus/sea_battle_menu.h"
+#include "menus/tutorial.h"
 #include "platform/presentation.h"
 
 namespace vsk {
@@ -44,6 +45,7 @@ void installMenuHooks() {
   h.gameFrameMoved = [pendingPause] { checkPendingPauseMenu(*pendingPause); };
   h.openScenarioSettings = [](int mode) { setCurrentMenu(new cScenarioSettingsMenu(mode)); };
   installSeaBattleHooks();
+  h.startTutorial = startTutorialOfCurrentGame;
   h.enterGameScreen = [] {
     GameLockGuard lock;
     setCurrentMenu(nullptr);
