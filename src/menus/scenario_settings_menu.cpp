@@ -236,12 +236,27 @@ void cScenarioSettingsMenu::showCountryControls() {
   dialog_.getControlById(kComputer)->setVisible(show);
   dialog_.getControlById(kHuman)->setVisible(show);
   for (int id = kVeryHard; id <= kVeryEasy; ++id) dialog_.getControlById(id)->setVisible(show && !pbemGame());
+  syncPbemCombo();
   if (!show) return;
   const bool human = selected_->isHumanControlled();
   dialog_.get<CDXUTRadioButton>(human ? kHuman : kComputer, DXUT_CONTROL_RADIOBUTTON)
       ->setCheckedInternal(true, true, false, false);
   const int d = std::clamp(selected_->difficulty, 0, 4);
   dialog_.get<CDXUTRadioButton>(kVeryHard + d, DXUT_CONTROL_RADIOBUTTON)->setCheckedInternal(true, true, false, false);
+}
+
+void cScenarioSettingsMenu::syncPbemCombo() {
+  // The countries tab shows its whole range after its event; the PBEM
+  // player's combo only belongs to a human country of a PBEM game.
+  const auto* tabs = dialog_.get<CDXUTTabFrame>(kTabs, DXUT_CONTROL_TABFRAME);
+  const bool countriesTab = !tabs || tabs->getSelectedTab() == 0;
+  if (CDXUTControl* combo = dialog_.getControlById(kPbemPlayer))
+    combo->setVisible(countriesTab && selected_ && pbemGame() && selected_->isHumanControlled());
+}
+
+void cScenarioSettingsMenu::onRender(float elapsed) {
+  syncPbemCombo();
+  renderWallpaper(vsk::texture_slot::kWallpaperScenarioSettings, elapsed);
 }
 
 void cScenarioSettingsMenu::applyRadios() {

@@ -22,7 +22,7 @@ class cScenarioSettingsMenu : public cMenu {
 
   void onGuiEvent(int event, int controlId, void* control) override;
   void onKeyboard(unsigned vk, bool down, bool alt) override;
-  void onRender(float elapsed) override { renderWallpaper(9, elapsed); }
+  void onRender(float elapsed) override;
 
   cCountry* selectedCountry() const { return selected_; }
   int loadMode() const { return loadMode_; }
@@ -36,6 +36,7 @@ class cScenarioSettingsMenu : public cMenu {
   void showStatistics();
   void showCountryControls();
   void applyRadios();
+  void syncPbemCombo();
   void onCountrySelected();
   void tryStart();
   void back();
