@@ -19,8 +19,13 @@
 #include "menus/main_menu.h"
 #include "platform/app.h"
 #include "platform/presentation.h"
+#include "core/paths.h"
+#include "gui/edit_box.h"
+#include "gui/scroll_bar.h"
 #include "world/country/country.h"
 #include "world/map.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -104,6 +109,8 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode)
     dialog_.addRadioButtonAt(kVeryHard + d, 2, text(kDifficultyRadioKeys[d]), text(hint.c_str()), d == 2, &radio);
     if (radio && pbemGame()) radio->setVisible(false);
   }
+
+  addPbemControls();
 
   if (game && game->map) {
     if (loadMode_ == load_mode::kSavedGame) {
@@ -262,10 +269,14 @@ void cScenarioSettingsMenu::onRender(float elapsed) {
 void cScenarioSettingsMenu::applyRadios() {
   if (!selected_) return;
   const bool human = dialog_.get<CDXUTRadioButton>(kHuman, DXUT_CONTROL_RADIOBUTTON)->getChecked();
-  // The PBEM player of a human country comes with the PBEM set-up; until
-  // then the combo stays hidden.
-  if (CDXUTControl* combo = dialog_.getControlById(kPbemPlayer)) combo->setVisible(false);
   selected_->humanControlled = human;
+  if (pbemGame()) {
+    // A human country of a PBEM game is played by the combo's player.
+    auto* combo = dialog_.get<CDXUTComboBox>(kPbemPlayer, DXUT_CONTROL_COMBOBOX);
+    selected_->pbemPlayerId =
+        human && combo ? static_cast<int>(reinterpret_cast<std::intptr_t>(combo->getSelectedData())) : 0;
+  }
+  syncPbemCombo();
   int difficulty = 4;
   for (int d = 0; d < 4; ++d)
     if (dialog_.get<CDXUTRadioButton>(kVeryHard + d, DXUT_CONTROL_RADIOBUTTON)->getChecked()) {
@@ -303,6 +314,17 @@ void cScenarioSettingsMenu::onGuiEvent(int event, int controlId, void*) {
     case kVeryHard + 2:
     case kVeryHard + 3:
     case kVeryEasy: applyRadios(); return;
+    case kPbemPlayer: applyRadios(); return;
+    case kPbemGame:
+      if (auto* box = dialog_.get<CDXUTCheckBox>(kPbemGame, DXUT_CONTROL_CHECKBOX)) setPbemGame(box->getChecked());
+      return;
+    case kPlayers: onPlayerSelected(); return;
+    case kSavePlayer: savePlayer(); return;
+    case kRemovePlayer: removePlayer(); return;
+    case kEventsByAi:
+      if (auto* box = dialog_.get<CDXUTCheckBox>(kEventsByAi, DXUT_CONTROL_CHECKBOX); box && gGra)
+        gGra->pbemEventsByAI = box->getChecked();
+      return;
     case kOk: tryStart(); return;
     case kBack: back(); return;
     default: return;
@@ -327,6 +349,7 @@ void cScenarioSettingsMenu::tryStart() {
     refuse("one_country_must_be_human_controlled", "game_settings");
     return;
   }
+  if (!preparePbemStart()) return;
   vsk::sharedTexture(vsk::texture_slot::kWallpaperScenarioSettings).release();
   game->startGame();
 }
@@ -338,4 +361,153 @@ void cScenarioSettingsMenu::back() {
   vsk::setCurrentMenu(list);
   list->fillList();
   vsk::sharedTexture(vsk::texture_slot::kWallpaperScenarioSettings).release();
+}
+
+// ---------------------------------------------------------------------------
+// PBEM set-up
+
+void cScenarioSettingsMenu::addPbemControls() {
+  cGra* game = gGra;
+  dialog_.addCheckBoxAt(kPbemGame, text("scenario_settings_pbem_game"), text("scenario_settings_pbem_game_hint"),
+                        pbemGame());
+  CDXUTEditBox* name = nullptr;
+  dialog_.addStaticAt(239, text("scenario_settings_pbem_game_name"));
+  if (dialog_.addEditBoxAt(kPbemName, L"New pbem", text("scenario_settings_pbem_game_name_hint"), &name) == S_OK) {
+    if (loadMode_ != load_mode::kNewGame && game) name->setText(game->pbemGameName);
+    name->setEnabled(loadMode_ == load_mode::kNewGame);
+    name->setRefusedCharacters(L"\\/:*?<>;#&|");
+  }
+  dialog_.addStaticAt(241, text("scenario_settings_pbem_players"));
+  CDXUTListBox* players = nullptr;
+  if (dialog_.addListBoxAt(kPlayers, 0, &players) == S_OK)
+    players->setColumns(text("scenario_settings_pbem_players_columns"), {40, 60});
+  dialog_.addStaticAt(243, text("scenario_settings_pbem_player_name"));
+  dialog_.addEditBoxAt(kPlayerName, L"", text("scenario_settings_pbem_player_name_hint"));
+  dialog_.addStaticAt(245, text("scenario_settings_pbem_player_mail"));
+  dialog_.addEditBoxAt(kPlayerMail, L"", text("scenario_settings_pbem_player_mail_hint"));
+  dialog_.addButtonAt(kSavePlayer, text("scenario_settings_pbem_player_save"),
+                      text("scenario_settings_pbem_player_save_hint"));
+  dialog_.addButtonAt(kRemovePlayer, text("scenario_settings_pbem_player_remove"),
+                      text("scenario_settings_pbem_player_remove_hint"));
+  dialog_.addCheckBoxAt(kEventsByAi, text("scenario_settings_pbem_events_by_ai"),
+                        text("scenario_settings_pbem_events_by_ai_hint"), game && game->pbemEventsByAI);
+  fillPlayers();
+  onPlayerSelected();
+}
+
+void cScenarioSettingsMenu::fillPlayers() {
+  auto* list = dialog_.get<CDXUTListBox>(kPlayers, DXUT_CONTROL_LISTBOX);
+  auto* combo = dialog_.get<CDXUTComboBox>(kPbemPlayer, DXUT_CONTROL_COMBOBOX);
+  if (list) list->removeAllItems();
+  if (combo) combo->removeAllItems();
+  if (gGra)
+    for (const sPBEMPlayer& p : gGra->pbemPlayers) {
+      void* id = reinterpret_cast<void*>(static_cast<std::intptr_t>(p.id));
+      if (list) list->addItem(vsk::format(L"%s;%s", p.name, p.email), id);
+      if (combo) combo->addItem(p.name.c_str(), id);
+    }
+  if (list) list->addItem(text("scenario_settings_pbem_player_new"), nullptr);
+  selectedPlayerId_ = 0;
+}
+
+void cScenarioSettingsMenu::onPlayerSelected() {
+  const auto* list = dialog_.get<CDXUTListBox>(kPlayers, DXUT_CONTROL_LISTBOX);
+  selectedPlayerId_ = list ? static_cast<int>(reinterpret_cast<std::intptr_t>(list->getSelectedData())) : 0;
+  const sPBEMPlayer* p = gGra && selectedPlayerId_ > 0 ? gGra->findPbemPlayer(selectedPlayerId_) : nullptr;
+  if (auto* e = dialog_.get<CDXUTEditBox>(kPlayerName, DXUT_CONTROL_EDITBOX)) e->setText(p ? p->name : L"new player name");
+  if (auto* e = dialog_.get<CDXUTEditBox>(kPlayerMail, DXUT_CONTROL_EDITBOX))
+    e->setText(p ? p->email : L"player@example.com");
+  dialog_.setControlEnabled(kRemovePlayer, p != nullptr);
+}
+
+void cScenarioSettingsMenu::savePlayer() {
+  cGra* game = gGra;
+  if (!game) return;
+  const auto* name = dialog_.get<CDXUTEditBox>(kPlayerName, DXUT_CONTROL_EDITBOX);
+  const auto* mail = dialog_.get<CDXUTEditBox>(kPlayerMail, DXUT_CONTROL_EDITBOX);
+  const std::wstring n = name ? name->getText().substr(0, kMaxPlayerText) : L"";
+  const std::wstring m = mail ? mail->getText().substr(0, kMaxPlayerText) : L"";
+  sPBEMPlayer* p = nullptr;
+  for (sPBEMPlayer& q : game->pbemPlayers)
+    if (q.id == selectedPlayerId_) p = &q;
+  if (p) {
+    p->name = n;
+    p->email = m;
+  } else if (game->pbemPlayers.size() < static_cast<std::size_t>(cGra::kMaxPbemPlayers)) {
+    // IDs are positions: the new player is the last one.
+    game->pbemPlayers.push_back({static_cast<int>(game->pbemPlayers.size()) + 1, n, m});
+  }
+  fillPlayers();
+  onPlayerSelected();
+  fillCountries();
+  onCountrySelected();
+}
+
+void cScenarioSettingsMenu::removePlayer() {
+  cGra* game = gGra;
+  if (!game || selectedPlayerId_ <= 0) return;
+  const int removed = selectedPlayerId_;
+  std::erase_if(game->pbemPlayers, [removed](const sPBEMPlayer& p) { return p.id == removed; });
+  // IDs stay positions: the later players move down, and their countries
+  // with them; the removed player's countries lose their human player.
+  for (std::size_t i = 0; i < game->pbemPlayers.size(); ++i) game->pbemPlayers[i].id = static_cast<int>(i) + 1;
+  for (cCountry* c : game->countries) {
+    if (c->pbemPlayerId == removed) {
+      c->pbemPlayerId = 0;
+      c->humanControlled = false;
+    } else if (c->pbemPlayerId > removed) {
+      --c->pbemPlayerId;
+    }
+  }
+  fillPlayers();
+  onPlayerSelected();
+  fillCountries();
+  onCountrySelected();
+}
+
+void cScenarioSettingsMenu::setPbemGame(bool on) {
+  cGra* game = gGra;
+  if (!game) return;
+  dialog_.setControlEnabled(kPbemPlayer, on);
+  game->pbemGame = on;
+  for (cCountry* c : game->countries) {
+    c->humanControlled = false;
+    c->pbemPlayerId = 0;
+  }
+  fillCountries();
+  CDXUTListBox* l = countriesList();
+  if (l && l->getSize() > 0) l->selectItem(0, false);
+  onCountrySelected();
+}
+
+bool cScenarioSettingsMenu::preparePbemStart() {
+  cGra* game = gGra;
+  const auto* box = dialog_.get<CDXUTCheckBox>(kPbemGame, DXUT_CONTROL_CHECKBOX);
+  if (!game || loadMode_ != load_mode::kNewGame || !box || !box->getChecked()) return true;
+  auto refuse = [](const char* message, const char* title) {
+    vsk::presentation().showTextDialog(text(message), text(title), 684);
+    return false;
+  };
+  bool has1 = false, has2 = false;
+  for (const cCountry* c : game->countries) {
+    if (!c->isHumanControlled() || c->isDummy()) continue;
+    has1 = has1 || c->pbemPlayerId == 1;
+    has2 = has2 || c->pbemPlayerId == 2;
+  }
+  if (!has1 || !has2) return refuse("pbem_settings_incorrect", "pbem_game_settings");
+  const auto* nameEdit = dialog_.get<CDXUTEditBox>(kPbemName, DXUT_CONTROL_EDITBOX);
+  const std::wstring name = nameEdit ? nameEdit->getText() : L"";
+  if (!vsk::checkSafeName(name, "PBEM game name")) return refuse("pbem_problems_directory", "pbem_game_settings");
+  const fs::path folder = vsk::getMyGamesFolder() / "PBEM Saves" / vsk::fsPath(name);
+  std::error_code ec;
+  if (fs::exists(folder / "Info.ini", ec)) return refuse("pbem_game_name_taken", "pbem_game_settings");
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) return refuse("pbem_problems_directory", "pbem_game_settings");
+  const auto* events = dialog_.get<CDXUTCheckBox>(kEventsByAi, DXUT_CONTROL_CHECKBOX);
+  game->pbemGame = true;
+  game->pbemEventsByAI = events && events->getChecked();
+  game->pbemGameName = name;
+  for (cCountry* c : game->countries)
+    if (c->isDummy()) c->humanControlled = true;
+  return true;
 }

@@ -16,6 +16,11 @@ class cScenarioSettingsMenu : public cMenu {
   static constexpr int kCountries = 220, kCountryName = 222, kFlag = 223, kStatsTabs = 224, kStats = 225;
   static constexpr int kControlledBy = 226, kComputer = 228, kHuman = 229, kPbemPlayer = 230, kDifficultyLabel = 231;
   static constexpr int kVeryHard = 233, kVeryEasy = 237;
+  // The PBEM tab.
+  static constexpr int kPbemGame = 238, kPbemName = 240, kPlayers = 242, kPlayerName = 244, kPlayerMail = 246;
+  static constexpr int kSavePlayer = 247, kRemovePlayer = 248, kEventsByAi = 249;
+  // Longest player name and e-mail address.
+  static constexpr std::size_t kMaxPlayerText = 99;
 
   // Built over the loaded game (gGra) in the loader's mode.
   explicit cScenarioSettingsMenu(int loadMode);
@@ -37,6 +42,15 @@ class cScenarioSettingsMenu : public cMenu {
   void showCountryControls();
   void applyRadios();
   void syncPbemCombo();
+  // The PBEM tab: its controls, the players in list 242 and combo 230, and
+  // the checks and preparation of a PBEM start (false: refused, said).
+  void addPbemControls();
+  void fillPlayers();
+  void onPlayerSelected();
+  void savePlayer();
+  void removePlayer();
+  void setPbemGame(bool on);
+  bool preparePbemStart();
   void onCountrySelected();
   void tryStart();
   void back();
@@ -46,4 +60,5 @@ class cScenarioSettingsMenu : public cMenu {
 
   int loadMode_;
   cCountry* selected_ = nullptr;
+  int selectedPlayerId_ = 0;  // 0: the "new player" row
 };

@@ -11,6 +11,8 @@
 #include "screen_fixture.h"
 #include "support/europe1939.h"
 #include "world/country/country.h"
+#include "gui/edit_box.h"
+#include <fstream>
 
 namespace {
 
@@ -163,6 +165,151 @@ TEST_F(ScenarioSettings, BackLeadsToTheListTheGameCameFrom) {
   EXPECT_EQ(gGra, nullptr);
   EXPECT_NE(current<cTutorialMenu>(), nullptr);
   EXPECT_FALSE(sharedTexture(9).isLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vsk;
+namespace fs = std::filesystem;
+using Menu = cScenarioSettingsMenu;
+
+struct PbemSetup : ScenarioSettings {
+  std::string oldXdg;
+  void SetUp() override {
+    ScenarioSettings::SetUp();
+    if (const char* x = std::getenv("XDG_DATA_HOME")) oldXdg = x;
+    setenv("XDG_DATA_HOME", fs::absolute("user").c_str(), 1);
+    load();
+  }
+  void TearDown() override {
+    ScenarioSettings::TearDown();
+    if (oldXdg.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+  }
+  void check(int id, bool on) const {
+    control<CDXUTCheckBox>(id)->setChecked(on);
+    menu->onGuiEvent(EVENT_CHECKBOX_CHANGED, id, control(id));
+  }
+  void addPlayer(const std::wstring& name) const {
+    auto* list = control<CDXUTListBox>(Menu::kPlayers);
+    list->selectItem(list->getSize() - 1, false);
+    menu->onGuiEvent(EVENT_LISTBOX_SELECTION, Menu::kPlayers, list);
+    control<CDXUTEditBox>(Menu::kPlayerName)->setText(name);
+    menu->onGuiEvent(EVENT_BUTTON_CLICKED, Menu::kSavePlayer, nullptr);
+  }
+  void removePlayer(int row) const {
+    auto* list = control<CDXUTListBox>(Menu::kPlayers);
+    list->selectItem(row, false);
+    menu->onGuiEvent(EVENT_LISTBOX_SELECTION, Menu::kPlayers, list);
+    menu->onGuiEvent(EVENT_BUTTON_CLICKED, Menu::kRemovePlayer, nullptr);
+  }
+  std::vector<std::wstring> players() const {
+    std::vector<std::wstring> out;
+    for (const sPBEMPlayer& p : gGra->pbemPlayers) out.push_back(std::to_wstring(p.id) + L" " + p.name);
+    return out;
+  }
+  // Countries of an alliance (a neutral country has no human player in a
+  // PBEM game), in list order.
+  std::vector<cCountry*> listed() const {
+    std::vector<cCountry*> out;
+    for (cCountry* c : Menu::listedCountries(*gGra))
+      if (c->alliance != 0) out.push_back(c);
+    return out;
+  }
+  int rowOf(const cCountry* c) const {
+    for (int i = 0; i < countries()->getSize(); ++i)
+      if (countries()->getItem(i)->data == c) return i;
+    return -1;
+  }
+  void give(cCountry* c, int player) const {
+    c->humanControlled = player > 0;
+    c->pbemPlayerId = player;
+  }
+  void start(const std::wstring& name) {
+    control<CDXUTEditBox>(Menu::kPbemName)->setText(name);
+    presentation.textDialogs.clear();
+    menu->onGuiEvent(EVENT_BUTTON_CLICKED, Menu::kOk, nullptr);
+  }
+  std::wstring said(const char* key) const { return L"684 " + std::wstring(textBase().getText(key)); }
+};
+
+TEST_F(PbemSetup, ThePbemBoxHandsEveryCountryBackToTheComputer) {
+  listed()[0]->humanControlled = true;
+  listed()[3]->humanControlled = true;
+  listed()[3]->pbemPlayerId = 2;
+  check(Menu::kPbemGame, true);
+  EXPECT_TRUE(gGra->pbemGame);
+  for (const cCountry* c : gGra->countries) {
+    EXPECT_FALSE(c->humanControlled);
+    EXPECT_EQ(c->pbemPlayerId, 0);
+  }
+}
+
+TEST_F(PbemSetup, PlayerIdsStayPositionsAndCountriesFollow) {
+  check(Menu::kPbemGame, true);
+  for (const wchar_t* n : {L"Ann", L"Bob", L"Cy"}) addPlayer(n);
+  EXPECT_EQ(players(), (std::vector<std::wstring>{L"1 Ann", L"2 Bob", L"3 Cy"}));
+  cCountry* a = listed()[0];
+  cCountry* b = listed()[1];
+  cCountry* c = listed()[2];
+  give(a, 1);
+  give(b, 2);
+  give(c, 3);
+  removePlayer(1);  // Bob
+  EXPECT_EQ(players(), (std::vector<std::wstring>{L"1 Ann", L"2 Cy"}));
+  EXPECT_EQ(c->pbemPlayerId, 2);
+  EXPECT_EQ(b->pbemPlayerId, 0);
+  EXPECT_FALSE(b->humanControlled);
+  EXPECT_EQ(a->pbemPlayerId, 1);
+  addPlayer(L"Dee");
+  EXPECT_EQ(players(), (std::vector<std::wstring>{L"1 Ann", L"2 Cy", L"3 Dee"}));
+  // A human country of a PBEM game shows its player.
+  EXPECT_EQ(countries()->getItem(rowOf(c))->texts[1], L"Cy");
+  // At most eight players.
+  for (int i = 0; i < 10; ++i) addPlayer(L"More");
+  EXPECT_EQ(gGra->pbemPlayers.size(), static_cast<std::size_t>(cGra::kMaxPbemPlayers));
+}
+
+TEST_F(PbemSetup, StartChecks) {
+  check(Menu::kPbemGame, true);
+  for (const wchar_t* n : {L"Ann", L"Bob", L"Cy"}) addPlayer(n);
+  give(listed()[0], 1);
+  start(L"Duel");
+  EXPECT_EQ(presentation.textDialogs, std::vector<std::wstring>{said("pbem_settings_incorrect")});
+  give(listed()[1], 2);  // player 3 without a country is fine
+  const fs::path saves = fs::path("user") / "Voskara" / "PBEM Saves";
+  fs::create_directories(saves / "Taken");
+  std::ofstream(saves / "Taken" / "Info.ini") << "[Save]\n";
+  struct Case {
+    const wchar_t* name;
+    const char* refusal;
+  };
+  for (const Case& c : {Case{L"..", "pbem_problems_directory"}, Case{L"a/b", "pbem_problems_directory"},
+                        Case{L"Taken", "pbem_game_name_taken"}}) {
+    start(c.name);
+    EXPECT_EQ(presentation.textDialogs, std::vector<std::wstring>{said(c.refusal)}) << c.name;
+    EXPECT_EQ(current<Menu>(), menu);
+  }
+  EXPECT_FALSE(fs::exists(saves / "a"));
+  start(L"Duel");
+  EXPECT_TRUE(presentation.textDialogs.empty());
+  EXPECT_TRUE(fs::is_directory(saves / "Duel"));
+  EXPECT_EQ(gGra->pbemGameName, L"Duel");
+  EXPECT_EQ(currentMenu(), nullptr);
+}
+
+TEST_F(PbemSetup, AnUnwritableUserFolderStopsTheStart) {
+  check(Menu::kPbemGame, true);
+  for (const wchar_t* n : {L"Ann", L"Bob"}) addPlayer(n);
+  give(listed()[0], 1);
+  give(listed()[1], 2);
+  fs::create_directories(fs::path("user") / "Voskara");
+  std::ofstream(fs::path("user") / "Voskara" / "PBEM Saves") << "a file in the way";
+  start(L"Duel");
+  EXPECT_EQ(presentation.textDialogs, std::vector<std::wstring>{said("pbem_problems_directory")});
+  EXPECT_EQ(current<Menu>(), menu);
 }
 
 }  // namespace
