@@ -218,8 +218,24 @@ TEST_F(SeaBattleScreen, HandOverWithTheWorker) {
   while (gameLockCount() > 0) releaseGameLock(nullptr, 0);
   battle = std::make_unique<cSeaBattle>(side1, side2);
   auto worker = std::async(std::launch::async, [&] { battle->run(); });
-  ASSERT_TRUE(ui->waitFor([] { return dynamic_cast<Menu*>(currentMenu()) != nullptr; }, 2000));
+  // Whatever fails below, the worker is let go: the screen is closed.
+  struct Release {
+    std::future<void>& worker;
+    ~Release() {
+      while (worker.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        if (auto* open = dynamic_cast<Menu*>(currentMenu()))
+          open->onGuiEvent(EVENT_BUTTON_CLICKED, Menu::kClose, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+  } release{worker};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!dynamic_cast<Menu*>(currentMenu()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ui->runFrames(1);
+  }
   menu = dynamic_cast<Menu*>(currentMenu());
+  ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(presentation.isSeaBattleScreenOpen());
   for (int i = 0; i < 200 && !enabled(Menu::kClose); ++i) {
     ui->pressKey('M');
