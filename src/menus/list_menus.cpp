@@ -35,10 +35,10 @@ MenusState& menusState() {
 
 namespace {
 
-constexpr unsigned kVkEscape = 27;
+constexpr unsigned kListEscape = 27;
 constexpr int kMaxTextLines = 99;
 
-const wchar_t* text(const char* key) { return textBase().getText(key); }
+const wchar_t* listText(const char* key) { return textBase().getText(key); }
 
 // "General_<language>/<rest>"
 std::string languageKey(std::string_view rest) {
@@ -78,7 +78,7 @@ cListMenu::cListMenu(Kind kind)
   loadWallpaper(vsk::texture_slot::kWallpaperScenario, L"data\\gfx\\wallpaper_scenario.png");
 
   CDXUTStatic* title = nullptr;
-  if (dialog_.addStaticAt(kTitle, text("scenario_title"), &title) == S_OK) title->textFormat = 5;
+  if (dialog_.addStaticAt(kTitle, listText("scenario_title"), &title) == S_OK) title->textFormat = 5;
   CDXUTTabFrame* tabs = nullptr;
   dialog_.addTabFrameAt(kTabs, &tabs);
   vsk::logLine(L"----- Adding listbox");
@@ -87,14 +87,14 @@ cListMenu::cListMenu(Kind kind)
   setColumns();
   vsk::logLine(L"----- Setting columns sort type");
   vsk::logLine(L"----- Adding other GUI components");
-  addLabelledEditBox(&dialog_, kAuthor, L"-", L"", 188, text("scenario_author"));
-  addLabelledEditBox(&dialog_, kVersion, L"-", L"", 190, text("scenario_version"));
-  addLabelledEditBox(&dialog_, kDuration, L"-", L"", 192, text("scenario_duration"));
-  addLabelledEditBox(&dialog_, kSaveDate, L"-", L"", 194, text("scenario_save_date"));
-  addLabelledEditBox(&dialog_, kSaveTurn, L"-", L"", 196, text("scenario_save_turn"));
-  addLabelledMemo(&dialog_, kDescription, L"", 198, text("scenario_description"));
-  addLabelledMemo(&dialog_, kGoals, L"", 200, text("scenario_goals"));
-  addLabelledEditBox(&dialog_, kMapSize, L"-", L"", 204, text("scenario_map_size"));
+  addLabelledEditBox(&dialog_, kAuthor, L"-", L"", 188, listText("scenario_author"));
+  addLabelledEditBox(&dialog_, kVersion, L"-", L"", 190, listText("scenario_version"));
+  addLabelledEditBox(&dialog_, kDuration, L"-", L"", 192, listText("scenario_duration"));
+  addLabelledEditBox(&dialog_, kSaveDate, L"-", L"", 194, listText("scenario_save_date"));
+  addLabelledEditBox(&dialog_, kSaveTurn, L"-", L"", 196, listText("scenario_save_turn"));
+  addLabelledMemo(&dialog_, kDescription, L"", 198, listText("scenario_description"));
+  addLabelledMemo(&dialog_, kGoals, L"", 200, listText("scenario_goals"));
+  addLabelledEditBox(&dialog_, kMapSize, L"-", L"", 204, listText("scenario_map_size"));
   dialog_.addStaticAt(kDisabledFeatures, L"");
   CDXUTImage* preview = nullptr;
   if (dialog_.addImageAt(kPreview, nullptr, GuiRect{0, 0, 512, 512}, L"", vsk::gfx::kWhite, &preview) == S_OK) {
@@ -105,7 +105,7 @@ cListMenu::cListMenu(Kind kind)
     preview->setVisible(false);
   }
   auto button = [&](int id, const char* key, const std::string& hint) {
-    dialog_.addButtonAt(id, text(key), text(hint.c_str()));
+    dialog_.addButtonAt(id, listText(key), listText(hint.c_str()));
   };
   button(kStart, "scenario_new_game_start", "scenario_new_game_start_hint");
   button(kBack, "scenario_back", "scenario_back_hint");
@@ -119,15 +119,15 @@ cListMenu::cListMenu(Kind kind)
   if (tabs) {
     switch (kind) {
       case Kind::Scenario:
-        tabs->addTab(text("scenario_tab_new_game"), nullptr, 0, -1);
-        tabs->addTab(text("scenario_tab_load_game"), nullptr, 194, 197);
-        tabs->addTab(text("scenario_tab_load_pbem_game"), nullptr, 194, 197);
+        tabs->addTab(listText("scenario_tab_new_game"), nullptr, 0, -1);
+        tabs->addTab(listText("scenario_tab_load_game"), nullptr, 194, 197);
+        tabs->addTab(listText("scenario_tab_load_pbem_game"), nullptr, 194, 197);
         break;
       case Kind::QuickGame:
-        tabs->addTab(text("scenario_tab_new_game"), nullptr, 0, -1);
-        tabs->addTab(text("scenario_tab_load_game"), nullptr, 194, 197);
+        tabs->addTab(listText("scenario_tab_new_game"), nullptr, 0, -1);
+        tabs->addTab(listText("scenario_tab_load_game"), nullptr, 194, 197);
         break;
-      case Kind::Tutorial: tabs->addTab(text("scenario_tab_tutorials"), nullptr, 0, -1); break;
+      case Kind::Tutorial: tabs->addTab(listText("scenario_tab_tutorials"), nullptr, 0, -1); break;
     }
   }
   addTitle();
@@ -163,11 +163,11 @@ void cListMenu::setColumns() {
   CDXUTListBox* l = list();
   if (!l) return;
   if (listMode_ == kSaves || listMode_ == kPbemSaves) {
-    l->setColumns(text(listMode_ == kSaves ? "scenarios_list_saved_game_columns" : "scenarios_list_saved_pbem_columns"),
+    l->setColumns(listText(listMode_ == kSaves ? "scenarios_list_saved_game_columns" : "scenarios_list_saved_pbem_columns"),
                   {40, 40, 20});
     l->setColumnSortTypes({1, 1, 3});
   } else {
-    l->setColumns(text("scenarios_list_new_game_columns"), {70, 15, 15});
+    l->setColumns(listText("scenarios_list_new_game_columns"), {70, 15, 15});
     l->setColumnSortTypes({1, 3, 7});
   }
 }
@@ -261,7 +261,7 @@ void cListMenu::showDetails() {
   };
   setEdit(kAuthor, ini.getString("Misc/Author", L"unknown"));
   setEdit(kVersion, ini.getString("Misc/Version", L"1.0"));
-  setEdit(kDuration, vsk::format(text("scenario_duration_%s_to_%s_%i_turns"),
+  setEdit(kDuration, vsk::format(listText("scenario_duration_%s_to_%s_%i_turns"),
                                  ini.getString("Duration/StartDate", L"--.--.-- --:--"),
                                  ini.getString("Duration/EndDate", L"--.--.-- --:--"),
                                  ini.getInteger("Duration/Turns", 0)));
@@ -270,7 +270,7 @@ void cListMenu::showDetails() {
   if (tutorialList || listMode_ != newGameMode()) {
     if (ini.hasKey("Save/Date")) setEdit(kSaveDate, ini.getString("Save/Date", L""));
     if (ini.hasKey("Save/Turn"))
-      setEdit(kSaveTurn, vsk::format(text("%02d.%02d.%02d_turn_%i"), ini.getInteger("Save/GameYearDisplayed", 0),
+      setEdit(kSaveTurn, vsk::format(listText("%02d.%02d.%02d_turn_%i"), ini.getInteger("Save/GameYearDisplayed", 0),
                                      ini.getInteger("Save/GameMonthDisplayed", 0),
                                      ini.getInteger("Save/GameDayDisplayed", 0), ini.getInteger("Save/Turn", 0)));
   }
@@ -286,9 +286,9 @@ void cListMenu::showDetails() {
   bool any = false;
   for (const auto& f : kFeatures) any = any || ini.getBoolean(f.key, false);
   if (any) {
-    features = text("scenario_disabled_features");
+    features = listText("scenario_disabled_features");
     for (const auto& f : kFeatures)
-      if (ini.getBoolean(f.key, false)) features = vsk::format(L"%s \n -%s", features, text(f.text));
+      if (ini.getBoolean(f.key, false)) features = vsk::format(L"%s \n -%s", features, listText(f.text));
   }
   if (auto* s = dialog_.get<CDXUTStatic>(kDisabledFeatures, DXUT_CONTROL_STATIC)) s->setText(features);
 
@@ -346,7 +346,7 @@ void cListMenu::startQuickGame(int loadMode) {
   // A folder without its countries file has nobody to play (reading it
   // would stop the program).
   if (!isFile(folder / "countries.csv") || !scenarioHasPlayableCountries(sLoadRequest{folder, loadMode}, loadMode)) {
-    vsk::presentation().showTextDialog(text("wrong_alliance"), L"", 684);
+    vsk::presentation().showTextDialog(listText("wrong_alliance"), L"", 684);
     return;
   }
   start(loadMode);
@@ -360,7 +360,7 @@ void cListMenu::onGuiEvent(int event, int controlId, void*) {
       } else if (event == EVENT_LISTBOX_ITEM_DBLCLK && kind_ != Kind::QuickGame && !selectedFolder().empty()) {
         if (kind_ == Kind::Scenario) {
           vsk::logLine(L"sp34");
-          vsk::logLine(vsk::format(text("loading_scenario_from_%s"), vsk::widePath(selectedFolder())));
+          vsk::logLine(vsk::format(listText("loading_scenario_from_%s"), vsk::widePath(selectedFolder())));
           start(listMode_ == kNewGames ? load_mode::kNewGame : load_mode::kSavedGame);
         } else {
           start(load_mode::kTutorial);
@@ -408,7 +408,7 @@ void cListMenu::onGuiEvent(int event, int controlId, void*) {
 }
 
 void cListMenu::onKeyboard(unsigned vk, bool down, bool) {
-  if (vk == kVkEscape && down) backToMainMenu();
+  if (vk == kListEscape && down) backToMainMenu();
 }
 
 void cListMenu::backToMainMenu() {

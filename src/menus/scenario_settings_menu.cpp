@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned kVkEscape = 27;
+constexpr unsigned kSettingsEscape = 27;
 
-const wchar_t* text(const char* key) { return textBase().getText(key); }
+const wchar_t* settingsText(const char* key) { return textBase().getText(key); }
 
 // By difficulty 0 (very hard) .. 4 (very easy): the list rows' keys and the
 // radios' captions (the first caption keeps its old spelling).
@@ -42,7 +42,7 @@ constexpr const char* kDifficultyRadioKeys[] = {"scenario_settings_vary_hard", "
                                                 "scenario_settings_normal", "scenario_settings_easy",
                                                 "scenario_settings_very_easy"};
 
-const wchar_t* difficultyText(int difficulty) { return text(kDifficultyKeys[std::clamp(difficulty, 0, 4)]); }
+const wchar_t* difficultyText(int difficulty) { return settingsText(kDifficultyKeys[std::clamp(difficulty, 0, 4)]); }
 
 // The unit types of the statistics, in their order.
 constexpr int kStatUnitTypes[] = {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45};
@@ -77,36 +77,36 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode)
   dialog_.addFrame(kFrame, frame.x, frame.y, frame.w, frame.h);
   CDXUTTabFrame* tabs = nullptr;
   dialog_.addTabFrameAt(kTabs, &tabs);
-  dialog_.addButtonAt(kOk, text("scenario_settings_ok"), text("scenario_settings_ok_hint"));
-  dialog_.addButtonAt(kBack, text("scenario_settings_back"), text("scenario_settings_back_hint"));
+  dialog_.addButtonAt(kOk, settingsText("scenario_settings_ok"), settingsText("scenario_settings_ok_hint"));
+  dialog_.addButtonAt(kBack, settingsText("scenario_settings_back"), settingsText("scenario_settings_back_hint"));
   CDXUTListBox* countries = nullptr;
   if (dialog_.addListBoxAt(kCountries, 0, &countries) == S_OK)
-    countries->setColumns(text("scenario_settings_countries_columns"), {40, 30, 30});
+    countries->setColumns(settingsText("scenario_settings_countries_columns"), {40, 30, 30});
   CDXUTStatic* name = nullptr;
   if (dialog_.addStaticAt(kCountryName, L"", &name) == S_OK) name->textFormat = 20;
   const cCountry* first = game && !game->countries.empty() ? game->countries.front() : nullptr;
   dialog_.addImageAt(kFlag, first ? first->getFlagTexture() : nullptr, GuiRect{0, 0, 128, 85},
-                     text("scenario_settings_flag_hint"));
+                     settingsText("scenario_settings_flag_hint"));
   CDXUTTabFrame* statsTabs = nullptr;
   dialog_.addTabFrameAt(kStatsTabs, &statsTabs);
   dialog_.addListBoxAt(kStats);
   if (statsTabs)
     for (const char* key : {"scenario_settings_tab_stats_general", "scenario_settings_tab_stats_resources",
                             "scenario_settings_tab_stats_units", "scenario_settings_tab_stats_technology"})
-      statsTabs->addTab(text(key), nullptr, 0, -1);
-  dialog_.addStaticAt(kControlledBy, text("scenario_settings_controlled_by"));
-  dialog_.addRadioButtonAt(kComputer, 1, text("scenario_settings_ai_controlled"),
-                           text("scenario_settings_ai_controlled_hint"), true);
-  dialog_.addRadioButtonAt(kHuman, 1, text("scenario_settings_human_controlled"),
-                           text("scenario_settings_human_controlled_hint"));
+      statsTabs->addTab(settingsText(key), nullptr, 0, -1);
+  dialog_.addStaticAt(kControlledBy, settingsText("scenario_settings_controlled_by"));
+  dialog_.addRadioButtonAt(kComputer, 1, settingsText("scenario_settings_ai_controlled"),
+                           settingsText("scenario_settings_ai_controlled_hint"), true);
+  dialog_.addRadioButtonAt(kHuman, 1, settingsText("scenario_settings_human_controlled"),
+                           settingsText("scenario_settings_human_controlled_hint"));
   CDXUTComboBox* combo = nullptr;
-  if (dialog_.addComboBoxAt(kPbemPlayer, text("scenario_settings_pbem_player_hint"), &combo) == S_OK)
+  if (dialog_.addComboBoxAt(kPbemPlayer, settingsText("scenario_settings_pbem_player_hint"), &combo) == S_OK)
     combo->setVisible(false);
-  dialog_.addStaticAt(kDifficultyLabel, text(pbemGame() ? "pbem_FOW" : "scenario_settings_difficulty"));
+  dialog_.addStaticAt(kDifficultyLabel, settingsText(pbemGame() ? "pbem_FOW" : "scenario_settings_difficulty"));
   for (int d = 0; d < 5; ++d) {
     const std::string hint = std::string(kDifficultyRadioKeys[d]) + "_hint";
     CDXUTRadioButton* radio = nullptr;
-    dialog_.addRadioButtonAt(kVeryHard + d, 2, text(kDifficultyRadioKeys[d]), text(hint.c_str()), d == 2, &radio);
+    dialog_.addRadioButtonAt(kVeryHard + d, 2, settingsText(kDifficultyRadioKeys[d]), settingsText(hint.c_str()), d == 2, &radio);
     if (radio && pbemGame()) radio->setVisible(false);
   }
 
@@ -127,8 +127,8 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode)
   const int screenH = vsk::app().height() > 0 ? vsk::app().height() : 768;
   dialog_.addStatic(7010, vsk::windowTitle(), 30, screenH - 30, 1024, 30);
   if (tabs) {
-    tabs->addTab(text("scenario_settings_tab_countries"), nullptr, 213, 237);
-    tabs->addTab(text("scenario_settings_tab_pbem"), nullptr, 238, 249);
+    tabs->addTab(settingsText("scenario_settings_tab_countries"), nullptr, 213, 237);
+    tabs->addTab(settingsText("scenario_settings_tab_pbem"), nullptr, 238, 249);
   }
   vsk::logLine(L"Tabs added");
   fillCountries();
@@ -147,9 +147,9 @@ CDXUTListBox* cScenarioSettingsMenu::countriesList() const {
 }
 
 std::wstring cScenarioSettingsMenu::rowText(const cCountry& c) const {
-  std::wstring controller = text("scenario_settings_ai_controlled");
+  std::wstring controller = settingsText("scenario_settings_ai_controlled");
   if (c.isHumanControlled()) {
-    controller = text("scenario_settings_human_controlled");
+    controller = settingsText("scenario_settings_human_controlled");
     if (pbemGame() && gGra)
       if (const sPBEMPlayer* p = gGra->findPbemPlayer(c.pbemPlayerId)) controller = p->name;
   }
@@ -182,12 +182,12 @@ void cScenarioSettingsMenu::showStatistics() {
   if (!stats) return;
   stats->removeAllItems();
   auto row = [&](const char* key, const std::wstring& value) {
-    stats->addItem(std::wstring(text(key)) + L";" + value, nullptr);
+    stats->addItem(std::wstring(settingsText(key)) + L";" + value, nullptr);
   };
   std::wstring t;
   switch (tabs ? tabs->getSelectedTab() : 0) {
     case 0:
-      stats->setColumns(text("scenario_settings_country_stats_general_columns"), {50, 50});
+      stats->setColumns(settingsText("scenario_settings_country_stats_general_columns"), {50, 50});
       if (c.alliance != kNeutral) {
         c.getAllianceText(t, true);
         row("country_stats_alliance", t);
@@ -205,16 +205,16 @@ void cScenarioSettingsMenu::showStatistics() {
       row("country_stats_nuclear_bombs", vsk::format(L"%i", c.nuclearBombs));
       break;
     case 1:
-      stats->setColumns(text("scenario_settings_country_stats_resources_columns"), {50, 50});
+      stats->setColumns(settingsText("scenario_settings_country_stats_resources_columns"), {50, 50});
       row("country_stats_production_points", vsk::format(L"%.0f", c.productionPoints));
       row("country_stats_diplomacy_points",
-          vsk::format(text("country_stats_diplomacy_points_value"), c.diplomaticPoints, c.dpGrowthPerMonth));
+          vsk::format(settingsText("country_stats_diplomacy_points_value"), c.diplomaticPoints, c.dpGrowthPerMonth));
       row("country_stats_strategic_movement_points", vsk::format(L"%i", c.strategicMovePoints));
       row("country_stats_sea_transport_points", vsk::format(L"%i", c.transportPoints));
       row("country_stats_amphibious_invasion_points", vsk::format(L"%i", c.amphibiousPoints));
       break;
     case 2: {
-      stats->setColumns(text("scenario_settings_country_stats_units_columns"), {60, 20, 20});
+      stats->setColumns(settingsText("scenario_settings_country_stats_units_columns"), {60, 20, 20});
       sUnitTypeCounts counts;
       c.countUnitsByType(counts);
       for (int i = 0; i < 16; ++i)
@@ -224,7 +224,7 @@ void cScenarioSettingsMenu::showStatistics() {
       break;
     }
     default: {
-      stats->setColumns(text("scenario_settings_country_stats_technology_columns"), {50, 50});
+      stats->setColumns(settingsText("scenario_settings_country_stats_technology_columns"), {50, 50});
       static constexpr const char* kTech[] = {
           "country_stats_technology_artillery",  "country_stats_technology_tanks",
           "country_stats_technology_aircrafts",  "country_stats_technology_submarines",
@@ -332,14 +332,14 @@ void cScenarioSettingsMenu::onGuiEvent(int event, int controlId, void*) {
 }
 
 void cScenarioSettingsMenu::onKeyboard(unsigned vk, bool down, bool) {
-  if (vk == kVkEscape && down) back();
+  if (vk == kSettingsEscape && down) back();
 }
 
 void cScenarioSettingsMenu::tryStart() {
   cGra* game = gGra;
   if (!game) return;
   auto refuse = [](const char* message, const char* title) {
-    vsk::presentation().showTextDialog(text(message), text(title), 684);
+    vsk::presentation().showTextDialog(settingsText(message), settingsText(title), 684);
   };
   if (loadMode_ == load_mode::kNewGame && vsk::getGameVersion() > game->gameVersion) {
     refuse("save_incompatible_version", "save_incompatible_version");
@@ -368,29 +368,29 @@ void cScenarioSettingsMenu::back() {
 
 void cScenarioSettingsMenu::addPbemControls() {
   cGra* game = gGra;
-  dialog_.addCheckBoxAt(kPbemGame, text("scenario_settings_pbem_game"), text("scenario_settings_pbem_game_hint"),
+  dialog_.addCheckBoxAt(kPbemGame, settingsText("scenario_settings_pbem_game"), settingsText("scenario_settings_pbem_game_hint"),
                         pbemGame());
   CDXUTEditBox* name = nullptr;
-  dialog_.addStaticAt(239, text("scenario_settings_pbem_game_name"));
-  if (dialog_.addEditBoxAt(kPbemName, L"New pbem", text("scenario_settings_pbem_game_name_hint"), &name) == S_OK) {
+  dialog_.addStaticAt(239, settingsText("scenario_settings_pbem_game_name"));
+  if (dialog_.addEditBoxAt(kPbemName, L"New pbem", settingsText("scenario_settings_pbem_game_name_hint"), &name) == S_OK) {
     if (loadMode_ != load_mode::kNewGame && game) name->setText(game->pbemGameName);
     name->setEnabled(loadMode_ == load_mode::kNewGame);
     name->setRefusedCharacters(L"\\/:*?<>;#&|");
   }
-  dialog_.addStaticAt(241, text("scenario_settings_pbem_players"));
+  dialog_.addStaticAt(241, settingsText("scenario_settings_pbem_players"));
   CDXUTListBox* players = nullptr;
   if (dialog_.addListBoxAt(kPlayers, 0, &players) == S_OK)
-    players->setColumns(text("scenario_settings_pbem_players_columns"), {40, 60});
-  dialog_.addStaticAt(243, text("scenario_settings_pbem_player_name"));
-  dialog_.addEditBoxAt(kPlayerName, L"", text("scenario_settings_pbem_player_name_hint"));
-  dialog_.addStaticAt(245, text("scenario_settings_pbem_player_mail"));
-  dialog_.addEditBoxAt(kPlayerMail, L"", text("scenario_settings_pbem_player_mail_hint"));
-  dialog_.addButtonAt(kSavePlayer, text("scenario_settings_pbem_player_save"),
-                      text("scenario_settings_pbem_player_save_hint"));
-  dialog_.addButtonAt(kRemovePlayer, text("scenario_settings_pbem_player_remove"),
-                      text("scenario_settings_pbem_player_remove_hint"));
-  dialog_.addCheckBoxAt(kEventsByAi, text("scenario_settings_pbem_events_by_ai"),
-                        text("scenario_settings_pbem_events_by_ai_hint"), game && game->pbemEventsByAI);
+    players->setColumns(settingsText("scenario_settings_pbem_players_columns"), {40, 60});
+  dialog_.addStaticAt(243, settingsText("scenario_settings_pbem_player_name"));
+  dialog_.addEditBoxAt(kPlayerName, L"", settingsText("scenario_settings_pbem_player_name_hint"));
+  dialog_.addStaticAt(245, settingsText("scenario_settings_pbem_player_mail"));
+  dialog_.addEditBoxAt(kPlayerMail, L"", settingsText("scenario_settings_pbem_player_mail_hint"));
+  dialog_.addButtonAt(kSavePlayer, settingsText("scenario_settings_pbem_player_save"),
+                      settingsText("scenario_settings_pbem_player_save_hint"));
+  dialog_.addButtonAt(kRemovePlayer, settingsText("scenario_settings_pbem_player_remove"),
+                      settingsText("scenario_settings_pbem_player_remove_hint"));
+  dialog_.addCheckBoxAt(kEventsByAi, settingsText("scenario_settings_pbem_events_by_ai"),
+                        settingsText("scenario_settings_pbem_events_by_ai_hint"), game && game->pbemEventsByAI);
   fillPlayers();
   onPlayerSelected();
 }
@@ -406,7 +406,7 @@ void cScenarioSettingsMenu::fillPlayers() {
       if (list) list->addItem(vsk::format(L"%s;%s", p.name, p.email), id);
       if (combo) combo->addItem(p.name.c_str(), id);
     }
-  if (list) list->addItem(text("scenario_settings_pbem_player_new"), nullptr);
+  if (list) list->addItem(settingsText("scenario_settings_pbem_player_new"), nullptr);
   selectedPlayerId_ = 0;
 }
 
@@ -485,7 +485,7 @@ bool cScenarioSettingsMenu::preparePbemStart() {
   const auto* box = dialog_.get<CDXUTCheckBox>(kPbemGame, DXUT_CONTROL_CHECKBOX);
   if (!game || loadMode_ != load_mode::kNewGame || !box || !box->getChecked()) return true;
   auto refuse = [](const char* message, const char* title) {
-    vsk::presentation().showTextDialog(text(message), text(title), 684);
+    vsk::presentation().showTextDialog(settingsText(message), settingsText(title), 684);
     return false;
   };
   bool has1 = false, has2 = false;

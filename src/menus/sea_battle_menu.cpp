@@ -26,7 +26,7 @@
 
 namespace {
 
-const wchar_t* text(const char* key) { return textBase().getText(key); }
+const wchar_t* battleText(const char* key) { return textBase().getText(key); }
 
 // Places of the ships: other ships (P1) and carriers (P2), as column and row
 // offsets from the side's first column and row 16.
@@ -42,8 +42,8 @@ bool isTransport(const cJednostkaMorska* s) {
   return s->type == unit_type::kCargoShip || s->type == unit_type::kAmphibiousShip;
 }
 
-int screenWidth() { return vsk::app().width() > 0 ? vsk::app().width() : 1024; }
-int screenHeight() { return vsk::app().height() > 0 ? vsk::app().height() : 768; }
+int battleScreenWidth() { return vsk::app().width() > 0 ? vsk::app().width() : 1024; }
+int battleScreenHeight() { return vsk::app().height() > 0 ? vsk::app().height() : 768; }
 
 }  // namespace
 
@@ -56,19 +56,19 @@ cSeaBattleMenu::cSeaBattleMenu(cSeaBattle* battle, std::shared_ptr<std::atomic<b
   const vsk::sGuiLayoutRect frame = vsk::layoutRect(650);
   dialog_.addFrame(650, frame.x, frame.y, frame.w, frame.h);
   CDXUTStatic* s = nullptr;
-  if (dialog_.addStaticAt(651, text("seabattle_title"), &s) == S_OK) s->setEnabled(false);
+  if (dialog_.addStaticAt(651, battleText("seabattle_title"), &s) == S_OK) s->setEnabled(false);
   if (dialog_.addStaticAt(652, battle_ ? battle_->location : L"", &s) == S_OK) s->setEnabled(false);
   addLabelledEditBox(&dialog_, kTurnsLeft, vsk::format(L"%i", battle_ ? battle_->turnsLeft : 0),
-                     text("seabattle_turns_left_hint"), 653, text("seabattle_turns_left"));
-  addLabelledEditBox(&dialog_, kTimeout, L"-", text("seabattle_next_turn_timeout_hint"), 662,
-                     text("seabattle_next_turn_timeout"));
-  addLabelledMemo(&dialog_, kLog, battle_ ? battle_->battleLog : L"", 655, text("seabattle_log"));
-  dialog_.addButtonAt(kRetreat, text("seabattle_retreat"), text("seabattle_retreat_hint"));
+                     battleText("seabattle_turns_left_hint"), 653, battleText("seabattle_turns_left"));
+  addLabelledEditBox(&dialog_, kTimeout, L"-", battleText("seabattle_next_turn_timeout_hint"), 662,
+                     battleText("seabattle_next_turn_timeout"));
+  addLabelledMemo(&dialog_, kLog, battle_ ? battle_->battleLog : L"", 655, battleText("seabattle_log"));
+  dialog_.addButtonAt(kRetreat, battleText("seabattle_retreat"), battleText("seabattle_retreat_hint"));
   dialog_.setControlEnabled(kRetreat, false);
-  dialog_.addButtonAt(kAutoEnd, text("seabattle_auto_end"), text("seabattle_auto_end_hint"));
-  dialog_.addButtonAt(kShot, text("seabattle_execute_shot"), text("seabattle_next_turn_hint"));
-  dialog_.addButtonAt(kNextTurn, text("seabattle_next_turn"), text("seabattle_next_turn_hint"));
-  dialog_.addButtonAt(kClose, text("seabattle_close"), text("seabattle_close_hint"));
+  dialog_.addButtonAt(kAutoEnd, battleText("seabattle_auto_end"), battleText("seabattle_auto_end_hint"));
+  dialog_.addButtonAt(kShot, battleText("seabattle_execute_shot"), battleText("seabattle_next_turn_hint"));
+  dialog_.addButtonAt(kNextTurn, battleText("seabattle_next_turn"), battleText("seabattle_next_turn_hint"));
+  dialog_.addButtonAt(kClose, battleText("seabattle_close"), battleText("seabattle_close_hint"));
   dialog_.setControlEnabled(kClose, false);
 
   for (int i = 0; i < kSize * kSize; ++i) {
@@ -245,7 +245,7 @@ bool cSeaBattleMenu::overControl(int x, int y) {
 }
 
 cHex* cSeaBattleMenu::cellAt(int x, int y) {
-  const int w = screenWidth(), h = screenHeight();
+  const int w = battleScreenWidth(), h = battleScreenHeight();
   if (x < 0 || y < 0 || x >= w || y >= h || overControl(x, y)) return nullptr;
   const sHexUnderCursor at = cursorToHex(x, y, w, h, zoom(), static_cast<float>(camX_), static_cast<float>(camY_),
                                          kSize, kSize);
@@ -257,8 +257,8 @@ void cSeaBattleMenu::onMouse(bool left, bool right, bool, bool, bool, int wheel,
   mouseY_ = y;
   const bool onControl = overControl(x, y);
   if (wheel != 0 && !onControl) {
-    const float least = std::min(static_cast<float>(screenWidth()) / (kSize * kCellWidth),
-                                 static_cast<float>(screenHeight()) / (kSize * kCellHeight));
+    const float least = std::min(static_cast<float>(battleScreenWidth()) / (kSize * kCellWidth),
+                                 static_cast<float>(battleScreenHeight()) / (kSize * kCellHeight));
     mapTargetScale = std::clamp(mapTargetScale + static_cast<float>(wheel) / 24.0f / 100.0f, least, 1.0f);
   }
   cHex* target = cellAt(x, y);
@@ -368,7 +368,7 @@ void cSeaBattleMenu::onFrameMove(double time, float elapsed) {
   // Edge scrolling with the margins of layout entry 291.
   const float z = zoom();
   const double step = lastTime_ < 0 ? 0.0 : (time - lastTime_) * 1000.0 / z;
-  if (mouseX_ >= 0 && mouseY_ >= 0 && mouseX_ < screenWidth() && mouseY_ < screenHeight() &&
+  if (mouseX_ >= 0 && mouseY_ >= 0 && mouseX_ < battleScreenWidth() && mouseY_ < battleScreenHeight() &&
       !overControl(mouseX_, mouseY_)) {
     const vsk::sGuiLayoutRect m = vsk::layoutRect(291);
     const double dx = mouseX_ >= m.w ? step : mouseX_ <= m.x ? -step : 0.0;
@@ -408,8 +408,8 @@ void cSeaBattleMenu::onRender(float elapsed) {
   if (!dialog_.getVisible()) return;
   if (gGra && gGra->flyingTexts) gGra->flyingTexts->update(elapsed);
   const float z = zoom();
-  const float ox = static_cast<float>(screenWidth()) / (2.0f * z) - static_cast<float>(camX_);
-  const float oy = static_cast<float>(screenHeight()) / (2.0f * z) - static_cast<float>(camY_);
+  const float ox = static_cast<float>(battleScreenWidth()) / (2.0f * z) - static_cast<float>(camX_);
+  const float oy = static_cast<float>(battleScreenHeight()) / (2.0f * z) - static_cast<float>(camY_);
   vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
   const vsk::gfx::Transform saved = batch.transform();
   batch.setTransform({z, z, 0, 0});

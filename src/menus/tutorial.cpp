@@ -83,8 +83,8 @@ bool safePicturePath(const fs::path& p) {
   return true;
 }
 
-int screenWidth() { return vsk::app().width() > 0 ? vsk::app().width() : 1024; }
-int screenHeight() { return vsk::app().height() > 0 ? vsk::app().height() : 768; }
+int tutorialScreenWidth() { return vsk::app().width() > 0 ? vsk::app().width() : 1024; }
+int tutorialScreenHeight() { return vsk::app().height() > 0 ? vsk::app().height() : 768; }
 
 }  // namespace
 
@@ -268,10 +268,10 @@ bool cTutorial::onMouse(bool left, bool, bool, bool, bool, int, int x, int y) {
     if (!seaBattle && vsk::presentation().controlUnderCursor(x, y)) return false;
     sHexUnderCursor at;
     if (seaBattle) {
-      at = cursorToHex(x, y, screenWidth(), screenHeight(), battle->zoom(), static_cast<float>(battle->cameraX()),
+      at = cursorToHex(x, y, tutorialScreenWidth(), tutorialScreenHeight(), battle->zoom(), static_cast<float>(battle->cameraX()),
                        static_cast<float>(battle->cameraY()), cSeaBattleMenu::kSize, cSeaBattleMenu::kSize);
     } else if (map_) {
-      at = cursorToHex(x, y, screenWidth(), screenHeight(), mapScale, map_->viewX, map_->viewY, map_->getWidth(),
+      at = cursorToHex(x, y, tutorialScreenWidth(), tutorialScreenHeight(), mapScale, map_->viewX, map_->viewY, map_->getWidth(),
                        map_->getHeight());
     }
     if (at.valid && at.column == static_cast<int>(s->hexX) && at.row == static_cast<int>(s->hexY)) {

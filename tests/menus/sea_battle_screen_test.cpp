@@ -17,13 +17,13 @@ namespace {
 
 using namespace vsk;
 using naval_test::NavalGame;
-using Menu = cSeaBattleMenu;
+using BattleMenu = cSeaBattleMenu;
 
 struct SeaBattleScreen : vsk::test::ScreenTest {
   std::unique_ptr<NavalGame> world;
   cSeaBattle::tShips side1, side2;
   std::unique_ptr<cSeaBattle> battle;
-  Menu* menu = nullptr;
+  BattleMenu* menu = nullptr;
 
   void SetUp() override {
     ScreenTest::SetUp();
@@ -53,7 +53,7 @@ struct SeaBattleScreen : vsk::test::ScreenTest {
   void open() {
     battle = std::make_unique<cSeaBattle>(side1, side2);
     battle->turnsLeft = 3;
-    menu = new Menu(battle.get());
+    menu = new BattleMenu(battle.get());
     setCurrentMenu(menu);
     ui->runFrames(1);
   }
@@ -71,8 +71,8 @@ struct SeaBattleScreen : vsk::test::ScreenTest {
   }
   std::vector<std::pair<int, int>> marked(std::uint32_t mark) {
     std::vector<std::pair<int, int>> out;
-    for (int r = 0; r < Menu::kSize; ++r)
-      for (int c = 0; c < Menu::kSize; ++c)
+    for (int r = 0; r < BattleMenu::kSize; ++r)
+      for (int c = 0; c < BattleMenu::kSize; ++c)
         if (menu->cell(c, r).marks & mark) out.emplace_back(c, r);
     return out;
   }
@@ -97,8 +97,8 @@ TEST_F(SeaBattleScreen, ShipsTakeTheirPlacesUntilThePlacesRunOut) {
       EXPECT_EQ(menu->cell(c.column, c.row).unit, c.ship);
     }
   }
-  EXPECT_EQ(menu->cell(0, 5).marks, Menu::kMarkBack);
-  EXPECT_EQ(menu->cell(27, 5).marks, Menu::kMarkBack);
+  EXPECT_EQ(menu->cell(0, 5).marks, BattleMenu::kMarkBack);
+  EXPECT_EQ(menu->cell(27, 5).marks, BattleMenu::kMarkBack);
   EXPECT_EQ(menu->cell(26, 5).marks, 0u);
   EXPECT_EQ(mapScale, 0.4f);
   EXPECT_EQ(world->game.getGameState(), game_state::kSeaBattleScreen);
@@ -120,7 +120,7 @@ TEST_F(SeaBattleScreen, MoveCellsStayInTheOwnHalf) {
     menu->onMouse(false, true, false, false, false, 0, 5, 5);  // right click: nothing selected
     clickCell(c.ship->hexX, c.ship->hexY);
     ASSERT_EQ(menu->selectedCell(), &menu->cell(c.ship->hexX, c.ship->hexY));
-    const auto moves = marked(Menu::kMarkMove);
+    const auto moves = marked(BattleMenu::kMarkMove);
     ASSERT_FALSE(moves.empty());
     for (const auto& [col, row] : moves) {
       EXPECT_GE(col, c.lowest);
@@ -141,9 +141,9 @@ TEST_F(SeaBattleScreen, ClicksSelectMoveAndFire) {
   // a: an own ship in the acting half is selected and may retreat.
   clickCell(own->hexX, own->hexY);
   EXPECT_EQ(battle->selected1, own);
-  EXPECT_TRUE(enabled(Menu::kRetreat));
-  EXPECT_EQ(marked(Menu::kMarkSelected), (std::vector<std::pair<int, int>>{{own->hexX, own->hexY}}));
-  EXPECT_EQ(marked(Menu::kMarkTarget), (std::vector<std::pair<int, int>>{{enemy->hexX, enemy->hexY}}));
+  EXPECT_TRUE(enabled(BattleMenu::kRetreat));
+  EXPECT_EQ(marked(BattleMenu::kMarkSelected), (std::vector<std::pair<int, int>>{{own->hexX, own->hexY}}));
+  EXPECT_EQ(marked(BattleMenu::kMarkTarget), (std::vector<std::pair<int, int>>{{enemy->hexX, enemy->hexY}}));
 
   // c: it moves to a marked empty cell of its half.
   const int fromColumn = own->hexX, fromRow = own->hexY;
@@ -154,12 +154,12 @@ TEST_F(SeaBattleScreen, ClicksSelectMoveAndFire) {
   EXPECT_EQ(menu->cell(fromColumn, fromRow).unit, nullptr);
   EXPECT_TRUE(own->movedInBattle);
   EXPECT_FALSE(own->mayFire);
-  EXPECT_FALSE(enabled(Menu::kRetreat));
-  EXPECT_TRUE(marked(Menu::kMarkMove).empty());
+  EXPECT_FALSE(enabled(BattleMenu::kRetreat));
+  EXPECT_TRUE(marked(BattleMenu::kMarkMove).empty());
   // A moved ship is not selected again.
   clickCell(11, 15);
-  EXPECT_TRUE(marked(Menu::kMarkSelected).empty());
-  EXPECT_FALSE(enabled(Menu::kRetreat));
+  EXPECT_TRUE(marked(BattleMenu::kMarkSelected).empty());
+  EXPECT_FALSE(enabled(BattleMenu::kRetreat));
 
   // b: another own ship, then the enemy: the shot is fired.
   clickCell(own2->hexX, own2->hexY);
@@ -167,7 +167,7 @@ TEST_F(SeaBattleScreen, ClicksSelectMoveAndFire) {
   const std::wstring log = battle->battleLog;
   clickCell(enemy->hexX, enemy->hexY);
   EXPECT_NE(battle->battleLog, log);
-  EXPECT_TRUE(marked(Menu::kMarkSelected | Menu::kMarkMove | Menu::kMarkTarget).empty());
+  EXPECT_TRUE(marked(BattleMenu::kMarkSelected | BattleMenu::kMarkMove | BattleMenu::kMarkTarget).empty());
 
   // A click left of or above the grid selects nothing (no column 0 or row 0).
   menu->onMouse(false, true, false, false, false, 0, 5, 5);
@@ -182,13 +182,13 @@ TEST_F(SeaBattleScreen, KeysActOnlyOnEnabledButtonsAndCloseRestoresTheZoom) {
   ship(2, unit_type::kBattleship, side2);
   auto flag = std::make_shared<std::atomic<bool>>(true);
   battle = std::make_unique<cSeaBattle>(side1, side2);
-  menu = new Menu(battle.get(), flag);
+  menu = new BattleMenu(battle.get(), flag);
   setCurrentMenu(menu);
   ui->runFrames(1);
   ui->pressKey('C');
   EXPECT_EQ(currentMenu(), menu);
   menu->enableCloseOnly();
-  EXPECT_FALSE(enabled(Menu::kShot));
+  EXPECT_FALSE(enabled(BattleMenu::kShot));
   ui->pressKey('M');  // disabled: no shot
   ui->pressKey('C');
   EXPECT_EQ(currentMenu(), nullptr);
@@ -223,25 +223,25 @@ TEST_F(SeaBattleScreen, HandOverWithTheWorker) {
     std::future<void>& worker;
     ~Release() {
       while (worker.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        if (auto* open = dynamic_cast<Menu*>(currentMenu()))
-          open->onGuiEvent(EVENT_BUTTON_CLICKED, Menu::kClose, nullptr);
+        if (auto* open = dynamic_cast<BattleMenu*>(currentMenu()))
+          open->onGuiEvent(EVENT_BUTTON_CLICKED, BattleMenu::kClose, nullptr);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     }
   } release{worker};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!dynamic_cast<Menu*>(currentMenu()) && std::chrono::steady_clock::now() < deadline) {
+  while (!dynamic_cast<BattleMenu*>(currentMenu()) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ui->runFrames(1);
   }
-  menu = dynamic_cast<Menu*>(currentMenu());
+  menu = dynamic_cast<BattleMenu*>(currentMenu());
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(presentation.isSeaBattleScreenOpen());
-  for (int i = 0; i < 200 && !enabled(Menu::kClose); ++i) {
+  for (int i = 0; i < 200 && !enabled(BattleMenu::kClose); ++i) {
     ui->pressKey('M');
     ui->runFrames(1);
   }
-  ASSERT_TRUE(enabled(Menu::kClose));
+  ASSERT_TRUE(enabled(BattleMenu::kClose));
   ui->pressKey('C');
   EXPECT_EQ(worker.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   EXPECT_FALSE(presentation.isSeaBattleScreenOpen());

@@ -17,7 +17,7 @@ using vsk::testing::LogCapture;
 namespace fs = std::filesystem;
 using Presentation = vsk::Presentation;
 
-void writeFile(const fs::path& file, const std::string& text) {
+void writeTutorialFile(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
 }
@@ -41,8 +41,8 @@ struct Tutorial : vsk::test::ScreenTest {
   }
   // A game in the tutorial mode with its tutorial, running.
   cGra* startGame(const std::string& steps, cMap* map = nullptr) {
-    writeFile(scenario / "markers.csv", kMarkers);
-    writeFile(scenario / "tutorial.csv", steps);
+    writeTutorialFile(scenario / "markers.csv", kMarkers);
+    writeTutorialFile(scenario / "tutorial.csv", steps);
     auto* game = new cGra(load_mode::kTutorial);
     if (map) game->setMap(map);
     setCurrentGame(game);
@@ -79,8 +79,8 @@ TEST_F(Tutorial, ReadingTheFiles) {
   };
   for (const Case& c : cases) {
     fs::remove_all(scenario);
-    if (c.markers) writeFile(scenario / "markers.csv", c.markers);
-    writeFile(scenario / "tutorial.csv", c.steps);
+    if (c.markers) writeTutorialFile(scenario / "markers.csv", c.markers);
+    writeTutorialFile(scenario / "tutorial.csv", c.steps);
     LogCapture log;
     cTutorial t(scenario, nullptr);
     const auto lines = log.take();
@@ -117,7 +117,7 @@ TEST_F(Tutorial, TheFrameLoopGatesTheControls) {
 }
 
 TEST_F(Tutorial, AHexStepEndsOnlyOnItsHex) {
-  cMap* map = test::makeMap(50, 10);
+  cMap* map = vsk::test::makeMap(50, 10);
   cGra* game = startGame("arrow;1;0;0;40;0;0;-1;-1\narrow;0;0;0;41;0;0;-1;-1\n", map);
   cTutorial& t = tutorialOf(game);
   mapScale = 1.0f;
