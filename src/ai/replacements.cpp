@@ -47,10 +47,11 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points, float pointCost)
   const float after = unit.getEffectiveStrengthValue();
   if (pointCost > 0.0f) country->addProductionPoints(-static_cast<double>(static_cast<float>(points) * pointCost));
   if (shown) {
-    cFlyingTextManager& texts = game_.getFlyingTexts();
-    texts.waitForTexts();
-    texts.addText(L"reinforce", vsk::format("+%.1f", static_cast<double>(after - before)), &unit, -1, -1, 0.0f);
-    texts.waitForTextsIfAdded();
+    if (cFlyingTextManager* texts = game_.flyingTexts) {
+      texts->waitForTexts();
+      texts->addText(L"reinforce", vsk::format("+%.1f", static_cast<double>(after - before)), &unit, -1, -1, 0.0f);
+      texts->waitForTextsIfAdded();
+    }
     screen.pause(replacementDelayMs(kDelayAIReplacementAfter), "ai");
   }
 }
