@@ -2,10 +2,12 @@
 // the deployment of the reserve pools.
 #include <gtest/gtest.h>
 
+#include "ai/ai_rules.h"
 #include "ai/ai_world.h"
 #include "core/format.h"
 #include "world/city.h"
 #include "world/country/country.h"
+#include "world/country/rule_slots.h"
 #include "units/fleet.h"
 #include "world/sea_graph.h"
 
@@ -26,6 +28,42 @@ struct PurchaseWorld : AiWorld {
     return current(1).executePurchaseQueue(d);
   }
 };
+
+// The rule slots the purchases and replacements read are those of their keys.
+TEST(AiPurchaseRules, SlotsMatchTheKeyTable) {
+  const char* areas[7] = {"Infantry", "Tanks", "NOT_USED", "Aircrafts", "Subs", "Naval", "Nuclear"};
+  const std::string t = "Technology/";
+  for (int area : {0, 1, 3, 4, 5, 6}) {
+    EXPECT_EQ(ai_rules::researchProgressNeeded(area), ruleSlotByName(t + areas[area] + "ProgressNeeded"));
+    EXPECT_EQ(ai_rules::researchMaxLevel(area), ruleSlotByName(t + areas[area] + "MaxLevel"));
+    EXPECT_EQ(ai_rules::researchInvestmentCost(area), ruleSlotByName(t + areas[area] + "CostOfInvestment"));
+  }
+  for (int type : {0, 6, 20, 22, 40, 43})
+    EXPECT_EQ(ai_rules::buildTime(type), ruleSlotByName("UnitsBuildTime/UnitType" + std::to_string(type)));
+  for (int type : {40, 43}) EXPECT_EQ(ai_rules::navalUnitCost(type), ruleSlotByName("CostOfNavalUnit/UnitType" + std::to_string(type)));
+  for (int type : {0, 6})
+    EXPECT_EQ(ai_rules::landRepairCost(type),
+              ruleSlotByName("CostOfRepairingOneStrengthPointInLandUnit/UnitType" + std::to_string(type)));
+  for (int type : {20, 22})
+    EXPECT_EQ(ai_rules::airRepairCost(type),
+              ruleSlotByName("CostOfRepairingOneStrengthPointInAirUnit/UnitType" + std::to_string(type)));
+  const std::pair<int, const char*> named[] = {
+      {ai_rules::kOperationalPointCostSMP, "CostOfOperationalMovementPoints/SMP"},
+      {ai_rules::kOperationalPointCostSTP, "CostOfOperationalMovementPoints/STP"},
+      {ai_rules::kOperationalPointCostAIP, "CostOfOperationalMovementPoints/AIP"},
+      {ai_rules::kAdditionalPointCostSMP, "CostOfAdditionalOperationalPoint/SMP"},
+      {ai_rules::kAdditionalPointCostSTP, "CostOfAdditionalOperationalPoint/STP"},
+      {ai_rules::kAdditionalPointCostAIP, "CostOfAdditionalOperationalPoint/AIP"},
+      {ai_rules::kLevelSurchargeLand, "AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits"},
+      {ai_rules::kLevelSurchargeAir, "AdditionalCostOfStrengthPointsPerUnitLevel/AirUnits"},
+      {ai_rules::kShipRepairChance, "SeaZoneStrike/ChanceForDestroying"},
+      {cConsts::supplySlot(ai_rules::kReplacementRowLand, 25),
+       "UnitsPerformanceInRelationsToSupplyAt25/MaximumReplacementsForLandUnits"},
+      {cConsts::supplySlot(ai_rules::kReplacementRowAir, 25),
+       "UnitsPerformanceInRelationsToSupplyAt25/MaximumReplacementsForAirUnits"},
+  };
+  for (auto [slot, name] : named) EXPECT_EQ(slot, ruleSlotByName(name)) << name;
+}
 
 TEST(AiPurchaseQueue, RequestsBuyWaitOrLeaveAsTheirKindSays) {
   {  // An amphibious point is bought again at its rising price, then dropped.
@@ -260,6 +298,28 @@ TEST(AiDeploy, LandAndAirGoNearTheirCityAndPauseOnlyWhenShown) {
       EXPECT_FALSE(w.screen.hasPrefix(L"center"));
     }
   }
+}
+
+// Land units go to the weakest front city, air units to the richest city
+// off the fronts.
+TEST(AiDeploy, LandToTheWeakestFrontAirAwayFromTheFronts) {
+  DeployWorld w;
+  cCity* middle = w.city(1, 1, 8);
+  w.finishCities();
+  cCountryAI& ai = w.current(1);
+  auto node = [&](cCity* c) { return &w.game.cityGraph.nodes()[static_cast<std::size_t>(w.game.cityGraph.nodeOf(c))]; };
+  node(w.rich)->ownLandStrength = 9;
+  node(middle)->ownLandStrength = 3;
+  sFront front;
+  front.nodes = {node(w.rich), node(middle)};
+  ai.fronts.push_back(front);
+  cJednostkaLadowa* u = w.reserveLand();
+  cJednostkaLotnicza* a = w.air(1, 2, 0);
+  w.game.moveToReservePool(a);
+  ai.deployLandUnits();
+  ai.deployAirUnits();
+  EXPECT_EQ(std::make_pair(u->hexX, u->hexY), std::make_pair(1, 1)) << "the weaker front city, not the richer";
+  EXPECT_EQ(std::make_pair(a->hexX, a->hexY), std::make_pair(0, 0)) << "the only city off the front";
 }
 
 TEST(AiDeploy, RefusedUnitIsNotTriedAgain) {
