@@ -216,7 +216,29 @@ class cCountryAI : public cAirRebaseAdvisor {
  public:
 
   // --- purchases, deployment, replacements, commanders, diplomacy (Computer opponent III)
+  // What one purchase step chose: the units to level up with their costs,
+  // the research area (-1 none) and its cost.
+  struct sPurchaseDecision {
+    cUnit* airUnit = nullptr;
+    float airCost = 0;
+    cUnit* landUnit = nullptr;
+    float landCost = 0;
+    float researchCost = 0;
+    int researchArea = -1;
+  };
   void doPurchases();
+  void decidePurchase(sPurchaseDecision& decision);
+  // Carries out the first affordable request; false when none was.
+  bool executePurchaseQueue(sPurchaseDecision& decision);
+  // A new unit of the type in the country's reserve pool (group 0 land,
+  // 1 air, 2 naval), not yet paid for.
+  cUnit* createPurchasedUnit(int group, int type);
+  // The land or the air reserve units onto the map, one at a time.
+  void deployReserveUnits(bool air);
+  // Replacement points bought for the unit at the point cost.
+  void applyReplacement(cJednostka& unit, int points, float pointCost);
+  // A diplomatic action's outcome shown to the player; returns once closed.
+  void announceDiplomacy(const std::wstring& text);
   void deployLandUnits();
   void deployAirUnits();
   void deployNavalUnits();

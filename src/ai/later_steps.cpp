@@ -2,28 +2,6 @@
 // least: nothing, or the answer "none".
 #include "ai/country_ai.h"
 
-// Computer opponent III: purchases and deployment, replacements, ship
-// repairs and commanders, diplomacy and war declarations.
-void cCountryAI::doPurchases() {}
-void cCountryAI::deployLandUnits() {}
-void cCountryAI::deployAirUnits() {}
-void cCountryAI::deployNavalUnits() {}
-int cCountryAI::chooseResearchArea() { return -1; }
-int cCountryAI::chooseUnitKind() { return -1; }
-void cCountryAI::collectDeployCities(std::vector<cCity*>& /*out*/) const {}
-void cCountryAI::collectOwnPorts(std::vector<cCity*>& /*out*/) const {}
-void cCountryAI::collectReadyNavalUnits(std::list<cUnit*>& /*out*/) const {}
-cUnit* cCountryAI::pickLandUnitToLevelUp() { return nullptr; }
-cUnit* cCountryAI::pickArmourUnitToLevelUp() { return nullptr; }
-cUnit* cCountryAI::pickAirUnitToLevelUp() { return nullptr; }
-void cCountryAI::assignCommanders() {}
-void cCountryAI::reinforceAirUnits(float /*ratio*/, float /*limit*/) {}
-void cCountryAI::reinforceLandUnits(float /*ratio*/, float /*limit*/) {}
-void cCountryAI::repairShips() {}
-void cCountryAI::doDiplomacy() {}
-void cCountryAI::declareWars() {}
-void cCountryAI::applyScenarioRules() {}
-
 // Computer opponent IV: operational planning and moves, sea invasions.
 void cCountryAI::planOperations() {}
 void cCountryAI::buildUpForcesForTargets() {}

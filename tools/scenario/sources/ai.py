@@ -51,3 +51,54 @@ DEFAULTS = {
 
 # (country key, parameter, value, reason)
 DEPARTURES = []
+
+# Purchases, research goals and strategic movement of the major powers; the
+# alliance entry of the neutrals and the pressure put on them. Purchase
+# weights run over land types 0-6, air types 20-22 and naval types 40-43.
+# Germany's research goal and strategic movement come from its events.
+DEPARTURES += [
+    ("United Kingdom", "NewUnitPurchasePreferences", [8, 4, 2, 0, 2, 0, 0, 6, 2, 3, 1, 1, 2, 1],
+     "an island power: the navy and the air force first, a small army for France and the Empire"),
+    ("United Kingdom", "DesiredTechLevels", [2, 2, 1, 3, 2, 3, 0],
+     "radar, fighters and the fleet kept ahead; tanks lag"),
+    ("United Kingdom", "DesiredStrategicMovementPoints", 8,
+     "the railways carry the home army to the ports"),
+    ("United Kingdom", "CountriesToPress", [28, 27],
+     "the Anglo-Turkish treaty of October 1939 and the guarantee to Greece"),
+    ("France", "NewUnitPurchasePreferences", [12, 8, 3, 0, 3, 0, 0, 3, 2, 0, 0, 0, 1, 0],
+     "a mass infantry army behind the Maginot line, few armoured divisions"),
+    ("France", "DesiredTechLevels", [2, 2, 1, 2, 1, 2, 0],
+     "artillery and the navy kept at their level; the air force rearms late"),
+    ("France", "DesiredStrategicMovementPoints", 8,
+     "the dense railway net moves the reserves along the front"),
+    ("Germany", "NewUnitPurchasePreferences", [8, 4, 4, 2, 5, 2, 1, 4, 4, 1, 0, 0, 0, 3],
+     "panzer and motorised divisions with dive bombers; the navy builds U-boats"),
+    ("Germany", "DesiredLandForcesStructure", [5, 15, 30, 30, 20],
+     "a trained army: most divisions of the middle and upper levels"),
+    ("Germany", "CountriesToPress", [23, 24, 25, 26],
+     "Hungary, Romania, Bulgaria and Yugoslavia were pressed into the Tripartite Pact in 1940 and 1941"),
+    ("Soviet Union", "NewUnitPurchasePreferences", [14, 10, 2, 1, 3, 1, 1, 3, 3, 0, 0, 0, 0, 1],
+     "masses of rifle divisions; armour and aircraft in numbers, a coastal navy"),
+    ("Soviet Union", "DesiredLandForcesStructure", [30, 30, 20, 15, 5],
+     "a large army of poorly trained divisions after the purges"),
+    ("Soviet Union", "DesiredTechLevels", [2, 2, 1, 2, 1, 1, 0],
+     "artillery and tanks first"),
+    ("Soviet Union", "DesiredStrategicMovementPoints", 10,
+     "the distances of Russia ask for the railways"),
+    ("Soviet Union", "CountriesToPress", [19, 20, 21, 24],
+     "the Baltic states in 1939 and 1940, and Romania over Bessarabia in June 1940"),
+    ("Italy", "NewUnitPurchasePreferences", [10, 5, 2, 0, 2, 0, 0, 3, 2, 1, 0, 0, 1, 2],
+     "an infantry army with a large air force and a Mediterranean fleet"),
+    ("Italy", "DesiredTechLevels", [2, 1, 1, 2, 2, 2, 0],
+     "the navy and the air force kept modern, the army less so"),
+    ("Italy", "DesiredStrategicMovementPoints", 6,
+     "the peninsula's railways to the ports"),
+    ("Italy", "AllianceEntryPolicy", 1,
+     "bound to Germany by the Pact of Steel, Italy went to war in June 1940"),
+    ("Italy", "CountriesToPress", [27, 26],
+     "the ultimatum to Greece and the claims on Yugoslavia"),
+    ("Hungary", "AllianceEntryPolicy", 1,
+     "revisionist Hungary joined the Tripartite Pact in November 1940"),
+    ("Bulgaria", "AllianceEntryPolicy", 1,
+     "Bulgaria joined the Tripartite Pact in March 1941 for a share of Greece and Yugoslavia"),
+]
