@@ -202,12 +202,16 @@ void cCountryAI::planCoastalDefence() {
       for (int j = 0; j < n; ++j) weights[convoy->route[static_cast<std::size_t>(j)]] += (2 < j && j < n - 3) ? 25 : 100;
     }
   }
+  // Routes start and end in ports: a port is rolled for like any node but
+  // never patrolled.
+  const auto isSeaZone = [&](int node) { return graph.isValidId(node) && graph.node(node).isSeaZone(); };
   for (const auto& [node, weight] : weights)
-    if (weight >= vsk::randomInt(1, 100)) data.addSeaZoneToPatrol(1, node);
+    if (weight >= vsk::randomInt(1, 100) && isSeaZone(node)) data.addSeaZoneToPatrol(1, node);
 
   // 5. Own convoy routes are guarded.
   for (const cKonwoj* convoy : convoys->getConvoys(country->id))
-    for (int node : convoy->route) data.addSeaZoneToPatrol(0, node);
+    for (int node : convoy->route)
+      if (isSeaZone(node)) data.addSeaZoneToPatrol(0, node);
 }
 
 void cCountryAI::cancelPatrolsUnderBomberThreat() {

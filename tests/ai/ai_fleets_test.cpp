@@ -3,8 +3,14 @@
 // zones and the unloading of transport fleets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 #include "ai/ai_world.h"
 #include "framework/random.h"
+#include "game/gra.h"
+#include "game/sim.h"
+#include "support/europe1939.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
@@ -100,8 +106,9 @@ TEST(AiFleets, CoastalDefenceRollsOncePerBorderingZone) {
 TEST(AiFleets, ConvoyRoutesWeighTheirEndsMost) {
   FleetsWorld w;
   std::vector<int> n;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < 17; ++i) {
     sWezelGrafuMorz node;
+    if (i == 16) node.kind = sWezelGrafuMorz::kPort;  // never patrolled
     node.name = L"N" + std::to_wstring(i + 1);
     n.push_back(w.game.seaGraph.addNode(node).id);
   }
@@ -118,7 +125,7 @@ TEST(AiFleets, ConvoyRoutesWeighTheirEndsMost) {
   convoy(2, 5, {n[8], n[9], n[10], n[11], n[12]});
   convoy(2, 0, {n[13]});  // carries nothing: not hunted
   convoy(3, 5, {n[14]});  // neutral
-  convoy(1, 5, {n[15], n[0]});
+  convoy(1, 5, {n[16], n[15], n[0]});
   convoy(1, 5, {n[15]});
 
   cCountryAI& ai = w.current(1);
@@ -315,6 +322,40 @@ TEST(AiFleets, TransportFleetUnloadsEveryCargoShipAndIsGone) {
   EXPECT_TRUE(w.game.navalUnits.empty());
   EXPECT_GE(first->hexX, 0);
   EXPECT_GE(second->hexX, 0);
+}
+
+// A day of play on the bundled map: the patrols stand in sea zones and no
+// fleet is left without ships.
+TEST(AiFleets, PatrolsOnTheBundledMap) {
+  vsk::test::LogCapture log;
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(vsk::test::europe1939Folder().parent_path().parent_path().parent_path());
+  installComputerPlayers();
+  sSimOptions options;
+  options.scenario = vsk::test::europe1939Folder();
+  options.impulses = 24;
+  options.seed = 7;
+  std::map<std::wstring, int> patrolsArrived;
+  int emptyFleets = 0, shipsOnNoZone = 0, patrolsOffZones = 0;
+  const sSimResult result = runSimulation(options, [&](const sSimImpulse&) {
+    for (const cFleet* f : gGra->fleets) {
+      emptyFleets += f->units.empty();
+      if (f->aiOrder != 5) continue;
+      const bool zone = gGra->seaGraph.isValidId(f->aiDestinationNode) &&
+                        gGra->seaGraph.node(f->aiDestinationNode).isSeaZone();
+      patrolsOffZones += !zone;
+      for (const cJednostkaMorska* s : f->units) shipsOnNoZone += s->assignedSeaZone == -1;
+      if (f->seaNodeId == f->aiDestinationNode) ++patrolsArrived[gGra->getCountry(f->countryId)->name];
+    }
+  });
+  std::filesystem::current_path(old);
+  ASSERT_TRUE(result.ok) << vsk::toUtf8(result.error);
+  EXPECT_EQ(emptyFleets, 0);
+  EXPECT_EQ(shipsOnNoZone, 0);
+  EXPECT_EQ(patrolsOffZones, 0);
+  EXPECT_GT(patrolsArrived[L"United Kingdom"], 0);
+  EXPECT_GT(patrolsArrived[L"Germany"], 0);
+  EXPECT_FALSE(log.contains(L"Unexpected assignment of ship to seazone"));
 }
 
 }  // namespace
