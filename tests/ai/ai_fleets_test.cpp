@@ -324,6 +324,84 @@ TEST(AiFleets, TransportFleetUnloadsEveryCargoShipAndIsGone) {
   EXPECT_GE(second->hexX, 0);
 }
 
+// A land unit that counts the strikes it takes.
+struct FleetsStrikeTarget : cJednostkaLadowa {
+  int hits = 0;
+  void receiveAttack(sCombatResultInfo* /*result*/, cUnit* /*attacker*/, cHex* /*target*/) override { ++hits; }
+};
+
+// A carrier of country 1 off the coast of country 2: a unit on open coast
+// (category 8) and one in a city (category 7).
+struct CarrierWorld : FleetsWorld {
+  cFleet* group = nullptr;
+  cJednostkaMorska* carrier = nullptr;
+  FleetsStrikeTarget* open = nullptr;
+  FleetsStrikeTarget* inCity = nullptr;
+  CarrierWorld() {
+    const int z = zone(3, 0);
+    for (int x = 2; x <= 4; ++x) hex(x, 1).seaNodeId = static_cast<std::uint16_t>(z);
+    city(4, 1);
+    open = target(3, 1, 50);
+    inCity = target(4, 1, 10);
+    group = fleet(1, z, {unit_type::kCarrier});
+    carrier = group->units.front();
+    carrier->hp = 10;
+    country(1).rules.setIntAt(naval_rules::kCarrierMinimumStrength, 5);
+  }
+  FleetsStrikeTarget* target(int x, int y, int strength) {
+    auto* u = new FleetsStrikeTarget();
+    u->setType(unit_type::kInfantryDivision);
+    u->countryId = 2;
+    u->strength = strength;
+    u->visibility = 6;
+    game.landUnits.push_back(u);
+    u->placeOnHex(x, y);
+    return u;
+  }
+  void priorities(std::initializer_list<int> values) {
+    std::copy(values.begin(), values.end(), country(1).aiData.CarrierTargetsPriorities);
+  }
+};
+
+TEST(AiFleets, CarrierStrikes) {
+  struct Case {
+    const char* what;
+    std::initializer_list<int> priorities;
+    int hp;
+    int openHits, cityHits;
+  } cases[] = {
+      {"open coast first", {0, 0, 0, 0, 0, 0, 0, 10, 20}, 10, 1, 0},
+      {"city first", {0, 0, 0, 0, 0, 0, 0, 20, 10}, 10, 0, 1},
+      {"a tie keeps the category order", {0, 0, 0, 0, 0, 0, 0, 10, 10}, 10, 0, 1},
+      {"categories 1 to 4 never strike", {0, 99, 99, 99, 99, 0, 0, 10, 20}, 10, 1, 0},
+      {"below the minimum hit points", {0, 0, 0, 0, 0, 0, 0, 10, 20}, 4, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CarrierWorld w;
+    w.priorities(c.priorities);
+    w.carrier->hp = c.hp;
+    w.current(1).carrierStrikes();
+    w.current(1).carrierStrikes();  // once a turn
+    EXPECT_EQ(w.open->hits, c.openHits) << c.what;
+    EXPECT_EQ(w.inCity->hits, c.cityHits) << c.what;
+    EXPECT_EQ(w.carrier->airstrikeDone, c.openHits + c.cityHits > 0) << c.what;
+  }
+}
+
+TEST(AiFleets, CarrierStrikeShownOnlyWhenSeen) {
+  for (const int visibility : {6, 2}) {
+    CarrierWorld w;
+    w.priorities({0, 0, 0, 0, 0, 0, 0, 10, 20});
+    w.open->visibility = visibility;
+    w.inCity->visibility = 0;
+    w.game.temp.showActions = true;
+    w.current(1).carrierStrikes();
+    EXPECT_EQ(w.open->hits, visibility == 6 ? 1 : 0) << "an unseen unit off a city is no target";
+    EXPECT_EQ(w.screen.has(L"center 3,1 1"), visibility == 6);
+    EXPECT_EQ(w.hex(3, 1).marks & mark::kAiAction, 0u);
+  }
+}
+
 // A day of play on the bundled map: the patrols stand in sea zones and no
 // fleet is left without ships.
 TEST(AiFleets, PatrolsOnTheBundledMap) {
