@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ai/country_ai.h"
+#include "core/fatal.h"
 #include "core/format.h"
 #include "game/gra.h"
 #include "units/convoy.h"

@@ -107,6 +107,8 @@ bool greaterLevel(const cUnit* a, const cUnit* b);
 bool lessNodeStrength(const sCityGraphNode* a, const sCityGraphNode* b);
 bool lessStrengthPlusLevel(const cUnit* a, const cUnit* b);
 bool lessEffectiveStrength(const cUnit* a, const cUnit* b);
+// Fronts by their status ratio, weakest first.
+bool lessFrontRatio(const sFront& a, const sFront& b);
 
 class cCountryAI : public cAirRebaseAdvisor {
  public:

@@ -33,10 +33,6 @@ void cCountryAI::planSeaInvasion() {}
 void cCountryAI::collectEmbarkationPorts(int /*countryId*/, cCity* /*target*/, std::vector<cCity*>& /*out*/) const {}
 void cCountryAI::executeLandings() {}
 
-// Computer opponent V: fleets, patrols and sea superiority, sea transport to
-// the fronts, supply convoys.
-void cCountryAI::transportUnitsToFronts() {}
-
 // Computer opponent VI: air operations, strategic bombing, paratroops and
 // nuclear strikes, the line of defence.
 void cCountryAI::rebaseAirUnits() {}
