@@ -5,6 +5,7 @@
 #include "ai/ai_world.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
+#include "world/map.h"
 #include "world/sea_graph.h"
 #include "world/strategic_moves.h"
 
@@ -107,6 +108,25 @@ TEST(AiSeaTransport, NothingToPlan) {
     ai.transportUnitsToFronts();
     EXPECT_TRUE(w.log.contains(c.line)) << c.what;
     EXPECT_FALSE(w.log.contains(L"tempus7")) << c.what;
+  }
+}
+
+// A front of one own city whose land neighbours are all held is skipped.
+TEST(AiSeaTransport, ALoneCityFrontIsSkipped) {
+  for (const bool surrounded : {false, true}) {
+    TransportWorld w;
+    w.unitAt(0, 2, 3, 6);
+    if (surrounded)
+      for (int d = 0; d < 6; ++d) {
+        const sHexCoord n = getNeighbourCoords(w.frontPort->x, w.frontPort->y, d);
+        if (w.game.map->isInside(n.x, n.y) && w.hex(n.x, n.y).isLand() && !w.hex(n.x, n.y).unit)
+          w.land(w.hex(n.x, n.y).controller, n.x, n.y);
+      }
+    cCountryAI& ai = w.current(1);
+    ai.buildUnitLists();
+    ai.fronts = {w.front({w.frontPort}, 1.0f)};
+    ai.transportUnitsToFronts();
+    EXPECT_EQ(w.log.contains(L"tempus7"), !surrounded);
   }
 }
 
