@@ -107,6 +107,8 @@ bool greaterLevel(const cUnit* a, const cUnit* b);
 bool lessNodeStrength(const sCityGraphNode* a, const sCityGraphNode* b);
 bool lessStrengthPlusLevel(const cUnit* a, const cUnit* b);
 bool lessEffectiveStrength(const cUnit* a, const cUnit* b);
+// Fronts by their status ratio, weakest first.
+bool lessFrontRatio(const sFront& a, const sFront& b);
 
 class cCountryAI : public cAirRebaseAdvisor {
  public:
@@ -279,8 +281,12 @@ class cCountryAI : public cAirRebaseAdvisor {
   void carrierStrikes();
   void collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& out, int category) const;
   bool hasNavalSuperiority(int seaNodeId) const;
-  void moveTransportFleet();
-  void showStrikeResult(const sCombatResultInfo& result, const cHex* hex, bool shown);
+  // Sails the transport fleet to its destination and unloads it there; the
+  // fleet may be gone afterwards.
+  void moveTransportFleet(cFleet* fleet);
+  // Presents a strike (when shown and the computer's actions are shown),
+  // then resets the record and clears the hex's mark.
+  void showStrikeResult(sCombatResultInfo& result, cHex* hex, bool shown);
   void transportUnitsToFronts();
   void planSupplyConvoys();
   cCity* findCityToSupply(const std::vector<cCity*>& supplyPorts) const;
@@ -332,6 +338,11 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The localised name of the country for the log lines.
   std::wstring countryName() const;
 };
+
+// The ship hit points still wanted in a patrol zone: those of every ship on
+// the map of the countries at war with the country (at least `minimum`)
+// minus those of the country's own ships, 0 when not positive.
+int patrolHpQuota(const cGra& game, const cCountry& country, int zone, int minimum);
 
 // Fills the game's computer-player hooks (game/ai_thread.h) with this
 // library's player.

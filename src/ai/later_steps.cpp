@@ -11,22 +11,6 @@ void cCountryAI::planSeaInvasion() {}
 void cCountryAI::collectEmbarkationPorts(int /*countryId*/, cCity* /*target*/, std::vector<cCity*>& /*out*/) const {}
 void cCountryAI::executeLandings() {}
 
-// Computer opponent V: fleets, patrols and sea superiority, sea transport to
-// the fronts, supply convoys.
-void cCountryAI::doFleetActions() {}
-void cCountryAI::updateBorderingSeaZones() {}
-void cCountryAI::assignFleetsToPatrolZones() {}
-void cCountryAI::cancelPatrolsUnderBomberThreat() {}
-void cCountryAI::planCoastalDefence() {}
-void cCountryAI::carrierStrikes() {}
-void cCountryAI::collectCarrierTargets(cFleet* /*fleet*/, std::vector<sHexCoord>& /*out*/, int /*category*/) const {}
-bool cCountryAI::hasNavalSuperiority(int /*seaNodeId*/) const { return false; }
-void cCountryAI::moveTransportFleet() {}
-void cCountryAI::showStrikeResult(const sCombatResultInfo& /*result*/, const cHex* /*hex*/, bool /*shown*/) {}
-void cCountryAI::transportUnitsToFronts() {}
-void cCountryAI::planSupplyConvoys() {}
-cCity* cCountryAI::findCityToSupply(const std::vector<cCity*>& /*supplyPorts*/) const { return nullptr; }
-
 // Computer opponent VI: air operations, strategic bombing, paratroops and
 // nuclear strikes, the line of defence.
 void cCountryAI::rebaseAirUnits() {}

@@ -57,6 +57,9 @@ struct sCountryAIData {
 
   // The value paired with the zone in SeaZonesToPatrol, 0 when absent.
   int getSeaZonePatrolValue(int seaZoneId) const;
+  // Appends (zone, value) to SeaZonesToPatrol unless that pair is there;
+  // true when appended.
+  bool addSeaZoneToPatrol(int value, int seaZoneId);
 
   // What a value set during play keeps: exactly what its field of
   // "ai_data.csv" carries with `decimals` digits after the point, so that a

@@ -10,6 +10,21 @@ file lists them), and the reason.
 The pieces of the computer opponent that read a parameter fill it here.
 """
 
+from sources import seas
+
+# Sea zones are numbered from 1 in the order of seas.ZONES.
+_ZONE_IDS = {zone[0]: i + 1 for i, zone in enumerate(seas.ZONES)}
+
+
+def _patrols(*names):
+    """SeaZonesToPatrol as the file lists it: zone ID and value (0, regular
+    fleets) for each named zone."""
+    out = []
+    for name in names:
+        out += [_ZONE_IDS[name], 0]
+    return out
+
+
 # The defaults, in the order of the file's lines. Lists of cities, targets,
 # zones, countries and purchases are empty by default and not written then.
 DEFAULTS = {
@@ -101,4 +116,27 @@ DEPARTURES += [
      "revisionist Hungary joined the Tripartite Pact in November 1940"),
     ("Bulgaria", "AllianceEntryPolicy", 1,
      "Bulgaria joined the Tripartite Pact in March 1941 for a share of Greece and Yugoslavia"),
+]
+
+# Sea zones to patrol and sea transport to the fronts.
+DEPARTURES += [
+    ("United Kingdom", "SeaZonesToPatrol",
+     _patrols("English Channel", "Southern North Sea", "Northern North Sea", "Western Approaches", "Irish Sea",
+              "Western Baltic", "Eastern Mediterranean"),
+     "the Home Fleet keeps its home waters and the North Sea, and shows itself in the Baltic approaches and the "
+     "Eastern Mediterranean"),
+    ("Germany", "SeaZonesToPatrol",
+     _patrols("Southern North Sea", "Skagerrak", "Western Baltic", "Central Baltic"),
+     "the fleet holds the German Bight and the Baltic"),
+    ("France", "SeaZonesToPatrol",
+     _patrols("English Channel", "Bay of Biscay", "Balearic Sea", "Ligurian Sea"),
+     "the fleet covers the Atlantic coast and the route to North Africa"),
+    ("Italy", "SeaZonesToPatrol",
+     _patrols("Tyrrhenian Sea", "Strait of Sicily", "Ionian Sea", "Adriatic Sea"),
+     "the fleet holds the central Mediterranean"),
+    ("Soviet Union", "SeaZonesToPatrol",
+     _patrols("Gulf of Finland", "Western Black Sea"),
+     "the fleets stay in their home waters"),
+    ("Italy", "TransportsUnitsToFrontsBySea", 1,
+     "Italy's fronts in Africa and the Balkans are reached by sea"),
 ]
