@@ -24,15 +24,6 @@ void cCountryAI::doDiplomacy() {}
 void cCountryAI::declareWars() {}
 void cCountryAI::applyScenarioRules() {}
 
-// Computer opponent IV: operational planning and moves, sea invasions.
-void cCountryAI::planOperations() {}
-void cCountryAI::buildUpForcesForTargets() {}
-void cCountryAI::executeOperationalMoves() {}
-bool cCountryAI::retargetIdleUnits() { return false; }
-void cCountryAI::planSeaInvasion() {}
-void cCountryAI::collectEmbarkationPorts(int /*countryId*/, cCity* /*target*/, std::vector<cCity*>& /*out*/) const {}
-void cCountryAI::executeLandings() {}
-
 // Computer opponent V: fleets, patrols and sea superiority, sea transport to
 // the fronts, supply convoys.
 void cCountryAI::doFleetActions() {}

@@ -58,6 +58,12 @@ struct sCountryAIData {
   // The value paired with the zone in SeaZonesToPatrol, 0 when absent.
   int getSeaZonePatrolValue(int seaZoneId) const;
 
+  // Removes every CurrentTargets entry equal to the triple.
+  void removeCurrentTarget(int column, int row, int value);
+  // Removes from ObligatorySeaInvasionTargets every city the country itself
+  // controls or whose controller is not at war with it.
+  void pruneObligatoryTargets(int countryId);
+
   // What a value set during play keeps: exactly what its field of
   // "ai_data.csv" carries with `decimals` digits after the point, so that a
   // saved game reads back the value the running game holds.
