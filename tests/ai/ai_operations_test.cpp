@@ -1,0 +1,133 @@
+// Operational planning of the computer player: garrisons, tasks, the
+// build-up near the current targets, the moves that carry the orders out,
+// and the search for the nearest enemy city.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ai/ai_world.h"
+#include "world/city_graph.h"
+#include "world/strategic_moves.h"
+
+namespace ai_test {
+namespace {
+
+// The country's railway and overland groups hold the cities: strategic
+// moves between them are allowed.
+void operationsConnect(AiWorld& w, int countryId, const std::vector<cCity*>& cities) {
+  w.railGroup(countryId, cities);
+  tTopographyList groups = w.game.strategicMoves->getTopography(countryId);
+  groups.push_back({cities});
+  w.game.strategicMoves->setTopography(countryId, groups);
+}
+
+// A land unit supplied from the city on (0, 0), so that it may move
+// strategically.
+cJednostkaLadowa* supplied(AiWorld& w, int country, int x, int y, int type, int ap = 6) {
+  cJednostkaLadowa* u = w.land(country, x, y, ap, type);
+  u->supplySourceX = 0;
+  u->supplySourceY = 0;
+  return u;
+}
+
+struct Order {
+  int order, x, y, ux, uy;
+  bool operator==(const Order&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Order& o) {
+  return os << "{" << o.order << " (" << o.x << "," << o.y << ") (" << o.ux << "," << o.uy << ")}";
+}
+Order orderOf(const cUnit* u) {
+  auto* l = static_cast<const cJednostkaLadowa*>(u);
+  return {l->aiOrder, l->aiTargetX, l->aiTargetY, l->aiUltimateTargetX, l->aiUltimateTargetY};
+}
+
+// Fronts as the turn script leaves them before the planning.
+void operationsPrepare(cCountryAI& ai) {
+  ai.buildUnitLists();
+  ai.computeNodeStrengths();
+  ai.buildFronts();
+  ai.updateFrontStates();
+}
+
+// ---------------------------------------------------------------------------
+// Garrisons
+
+// Country 1 with ally 3, at war with 2, along a railway row. Cities in
+// order: S supply (1), P port (0), V conquered with points (0), N normal (not
+// listed), R resources (never), Q supply under an allied unit (never), X the
+// enemy's, listed as an extra city (0).
+struct GarrisonWorld : AiWorld {
+  cCity *s, *p, *v, *n, *r, *q, *x;
+  GarrisonWorld()
+      : AiWorld("p1 p1 p1 p1 p1 p1 p1 p1 p1 p1 p1 p1 p2 p2\n"
+                "p1= p1= p1= p1= p1= p1= p1= p1= p1= p1= p1= p1= p2 p2\n",
+                {1, 2, 1}) {
+    war(1, 2);
+    s = city(0, 1, 10, cCity::kSupply);
+    p = city(2, 1, 10, cCity::kPort);
+    v = city(4, 1);
+    n = city(6, 1);
+    r = city(8, 1, 10, cCity::kResources);
+    q = city(10, 1, 10, cCity::kSupply);
+    x = city(13, 0);
+    v->victoryPoints = 2;
+    hex(4, 1).originalOwner = 2;
+    finishCities();
+    landLink(s, p);
+    landLink(p, v);
+    landLink(v, n);
+    landLink(n, q);
+    operationsConnect(*this, 1, {s, p, v, n, q});
+    country(1).aiData.ExtraCitiesToGarrison = {x};
+    land(3, 10, 1);
+  }
+  std::vector<std::wstring> checked() {
+    std::vector<std::wstring> out;
+    for (cCity* c : game.cities)
+      if (log.contains(L"Sprawdzam miasto " + c->name + L" ")) out.push_back(c->name);
+    return out;
+  }
+};
+
+TEST(AiOperations, TheGarrisonListFollowsTheRulesAndTheUnitsStandingThere) {
+  GarrisonWorld w;
+  // A division fits the port, not the supply city; the armoured unit in the
+  // conquered city has no front city to go to and holds it.
+  cUnit* onSupply = w.land(1, 0, 1, 6, unit_type::kInfantryDivision);
+  cUnit* onPort = w.land(1, 2, 1, 6, unit_type::kInfantryDivision);
+  cUnit* armour = w.land(1, 4, 1, 6, unit_type::kArmouredDivision);
+  cCountryAI& ai = w.current(1);
+  operationsPrepare(ai);
+  ai.planOperations();
+  EXPECT_EQ(w.checked(), (std::vector<std::wstring>{w.s->name, w.p->name, w.v->name, w.x->name}));
+  EXPECT_EQ(orderOf(onSupply), (Order{2, 0, 1, -1, -1})) << "a division only holds a city that wants a corps";
+  EXPECT_EQ(orderOf(onPort), (Order{1, 2, 1, -1, -1}));
+  EXPECT_EQ(orderOf(armour), (Order{2, 4, 1, -1, -1}));
+  EXPECT_TRUE(w.log.contains(L" Miasto ma jednostke " + onPort->name));
+}
+
+TEST(AiOperations, ArmourInAWeakFrontCityLeavesTheGarrisonToADivision) {
+  // H (not listed) - F (own, on a weak front) - E (enemy).
+  AiWorld w("p1= p1= p1= p1= p2\n", {1, 2});
+  w.war(1, 2);
+  cCity* h = w.city(0, 0);
+  cCity* f = w.city(2, 0);
+  cCity* e = w.city(4, 0);
+  w.finishCities();
+  w.landLink(h, f);
+  w.landLink(f, e);
+  operationsConnect(w, 1, {h, f});
+  cUnit* armour = supplied(w, 1, 2, 0, unit_type::kArmouredDivision);
+  cUnit* division = supplied(w, 1, 0, 0, unit_type::kInfantryDivision);
+  cCountryAI& ai = w.current(1);
+  operationsPrepare(ai);
+  ASSERT_EQ(ai.fronts.size(), 1u);
+  ai.fronts.front().state = 1;
+  ai.planOperations();
+  EXPECT_EQ(orderOf(armour), (Order{6, 2, 0, -1, -1})) << "its best front city, not the garrison";
+  EXPECT_EQ(orderOf(division), (Order{1, 2, 0, -1, -1})) << "no corps anywhere: a division garrisons";
+}
+
+}  // namespace
+}  // namespace ai_test
