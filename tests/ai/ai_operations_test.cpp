@@ -129,5 +129,57 @@ TEST(AiOperations, ArmourInAWeakFrontCityLeavesTheGarrisonToADivision) {
   EXPECT_EQ(orderOf(division), (Order{1, 2, 0, -1, -1})) << "no corps anywhere: a division garrisons";
 }
 
+// L - T(port) - A - B - C along a railway: T wants a division.
+TEST(AiOperations, GarrisonsByHopsThenDistanceWithThePreferredType) {
+  struct Piece {
+    int type, x, ap;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Piece> pieces;
+    std::vector<int> orders;  // per piece, after the planning
+  } cases[] = {
+      {"only the other type found", {{unit_type::kInfantryCorps, 4, 6}}, {1}},
+      {"preferred one nearer", {{unit_type::kInfantryDivision, 4, 6}, {unit_type::kInfantryCorps, 6, 6}}, {1, 3}},
+      {"other nearer, city in the preferred one's range",
+       {{unit_type::kInfantryDivision, 6, 6}, {unit_type::kInfantryCorps, 0, 6}},
+       {1, 3}},
+      {"other nearer, city out of the preferred one's range",
+       {{unit_type::kInfantryDivision, 6, 1}, {unit_type::kInfantryCorps, 0, 6}},
+       {1, 2}},
+      {"other nearer, city held for the time being",
+       {{unit_type::kInfantryDivision, 6, 1}, {unit_type::kInfantryCorps, 0, 6}, {unit_type::kInfantryCorps, 2, 6}},
+       {1, 3, 2}},
+      {"equal hops and distance: the first", {{unit_type::kInfantryDivision, 4, 6}, {unit_type::kInfantryDivision, 0, 6}},
+       {1, 3}},
+  };
+  for (const Case& c : cases) {
+    AiWorld w("p1= p1= p1= p1= p1= p1= p1= p1= p1=\n", {1});
+    cCity* l = w.city(0, 0);
+    cCity* t = w.city(2, 0, 10, cCity::kPort);
+    cCity* a = w.city(4, 0);
+    cCity* b = w.city(6, 0);
+    cCity* e = w.city(8, 0);
+    w.finishCities();
+    w.landLink(l, t);
+    w.landLink(t, a);
+    w.landLink(a, b);
+    w.landLink(b, e);
+    operationsConnect(w, 1, {l, t, a, b, e});
+    std::vector<cUnit*> units;
+    for (const Piece& p : c.pieces) units.push_back(supplied(w, 1, p.x, 0, p.type, p.ap));
+    cCountryAI& ai = w.current(1);
+    operationsPrepare(ai);
+    ai.planOperations();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      EXPECT_EQ(orderOf(units[i]).order, c.orders[i]) << c.what << " #" << i;
+      if (c.orders[i] == 1 || c.orders[i] == 2) {
+        const Order o = orderOf(units[i]);
+        EXPECT_TRUE((o.x == 2 && o.ux == -1) || o.ux == 2) << c.what << " #" << i << " " << o;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ai_test
