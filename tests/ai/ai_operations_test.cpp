@@ -181,5 +181,110 @@ TEST(AiOperations, GarrisonsByHopsThenDistanceWithThePreferredType) {
   }
 }
 
+// The own city A faces the enemy cities E1 and E2; E3 lies behind E1. The
+// own units stand in A's area, off the cities.
+struct TaskWorld : AiWorld {
+  cCity *a, *e1, *e2, *e3;
+  std::vector<cUnit*> u;
+  explicit TaskWorld(int thirdType = unit_type::kInfantryDivision)
+      : AiWorld("p1 p1 p1 p2 p2 p2\n"
+                "p1 p1 p1 p2 p2 p2\n"
+                "p1 p1 p1 p2 p2 p2\n",
+                {1, 2}) {
+    war(1, 2);
+    a = city(1, 1);
+    e1 = city(3, 0);
+    e2 = city(3, 2);
+    e3 = city(5, 0);
+    finishCities();
+    landLink(a, e1);
+    landLink(a, e2);
+    landLink(e1, e3);
+    rule("AdditionalOperationalStageForAI/MaximumDistanceOfCity", 5);
+    u = {land(1, 0, 0), land(1, 1, 0), land(1, 0, 2, 6, thirdType)};
+  }
+  std::vector<Order> plan(int frontState = 0) {
+    cCountryAI& ai = current(1);
+    operationsPrepare(ai);
+    for (sFront& f : ai.fronts) f.state = frontState;
+    ai.planOperations();
+    std::vector<Order> out;
+    for (cUnit* x : u) out.push_back(orderOf(x));
+    return out;
+  }
+};
+
+TEST(AiOperations, AttackPostureSpreadsUnitsOverTheLeastAssignedEnemyCities) {
+  TaskWorld w;
+  const float each = static_cast<cJednostka*>(w.u[0])->getEffectiveStrengthValue();
+  ASSERT_GT(each, 0.0f);
+  EXPECT_EQ(w.plan(), (std::vector<Order>{{4, 3, 0, -1, -1}, {4, 3, 2, -1, -1}, {4, 3, 0, -1, -1}}))
+      << "a later equal strength does not replace the first";
+  EXPECT_FLOAT_EQ(w.e1->assignedStrength, 2 * each);
+  EXPECT_FLOAT_EQ(w.e2->assignedStrength, each);
+  EXPECT_FLOAT_EQ(w.e3->assignedStrength, 0.0f);
+}
+
+TEST(AiOperations, AttackPostureLooksOneRingFurtherWhenNoNeighbourQualifies) {
+  TaskWorld w;
+  w.e1->attackAllowed = false;
+  w.e2->attackAllowed = false;
+  EXPECT_EQ(w.plan()[0], (Order{4, 5, 0, -1, -1}));
+}
+
+TEST(AiOperations, CrowdedFrontsGiveOrderEightAndOnlyNonInfantryIsRetargeted) {
+  TaskWorld w(unit_type::kArmouredDivision);
+  w.country(1).aiData.MaxUnitCountOnFront = -1;
+  EXPECT_EQ(w.plan(), (std::vector<Order>(3, Order{8, -1, -1, -1, -1})));
+  cCountryAI& ai = w.current(1);
+  EXPECT_TRUE(ai.retargetIdleUnits());
+  EXPECT_EQ(orderOf(w.u[0]).order, 8) << "infantry waits";
+  EXPECT_EQ(orderOf(w.u[2]), (Order{4, 3, 2, -1, -1})) << "the nearest enemy city";
+  static_cast<cJednostka*>(w.u[2])->actionPoints = 0;
+  static_cast<cJednostkaLadowa*>(w.u[2])->aiOrder = 8;
+  EXPECT_FALSE(ai.retargetIdleUnits()) << "no action points left";
+}
+
+TEST(AiOperations, DefencePostureReinforcesTheNearestFriendlyFrontCity) {
+  for (int state : {1, 2}) {
+    TaskWorld w;
+    EXPECT_EQ(w.plan(state)[1], (Order{5, 1, 1, -1, -1})) << state;
+  }
+}
+
+TEST(AiOperations, UnitsOffEveryFrontAndOutsideEveryAreaGetTheirDefaults) {
+  // An island without a city, and a city without a front.
+  AiWorld w("p1 p1 ~ p1\n", {1, 2});
+  w.city(0, 0);
+  w.finishCities();
+  cUnit* rear = w.land(1, 1, 0);
+  cUnit* island = w.land(1, 3, 0);
+  cCountryAI& ai = w.current(1);
+  operationsPrepare(ai);
+  ai.planOperations();
+  EXPECT_EQ(orderOf(rear), (Order{3, -1, -1, -1, -1}));
+  EXPECT_EQ(orderOf(island), (Order{0, -1, -1, -1, -1}));
+  EXPECT_TRUE(w.log.contains(L"ERROR: Jednostka " + island->name + L" nieprzyporz\u0105dkowana do \u017cadnego przypadku!"));
+}
+
+TEST(AiOperations, PlanningClearsOrdersAndKeepsOnlyATakenCityInsideTheMap) {
+  AiWorld w("p1 p1 p1\n", {1, 2});
+  w.city(0, 0);
+  w.finishCities();
+  cJednostkaLadowa* taken = w.land(1, 1, 0);
+  cJednostkaLadowa* stray = w.land(1, 2, 0);
+  taken->aiOrder = 7;
+  taken->aiTargetX = 1;
+  taken->aiTargetY = 0;
+  stray->aiOrder = 7;
+  stray->aiTargetX = 40;
+  stray->aiTargetY = -3;
+  cCountryAI& ai = w.current(1);
+  operationsPrepare(ai);
+  ai.planOperations();
+  EXPECT_EQ(orderOf(taken), (Order{2, 1, 0, -1, -1}));
+  EXPECT_EQ(orderOf(stray), (Order{3, -1, -1, -1, -1})) << "cleared, then planned as a rear unit";
+}
+
 }  // namespace
 }  // namespace ai_test
