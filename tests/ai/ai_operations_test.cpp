@@ -286,5 +286,143 @@ TEST(AiOperations, PlanningClearsOrdersAndKeepsOnlyATakenCityInsideTheMap) {
   EXPECT_EQ(orderOf(stray), (Order{3, -1, -1, -1, -1})) << "cleared, then planned as a rear unit";
 }
 
+// ---------------------------------------------------------------------------
+// Build-up near the current targets
+
+TEST(AiOperations, CurrentTargetsArePrunedByTheOwnerOfTheirHex) {
+  // Owners: own, ally, enemy, neutral, none.
+  AiWorld w("p1 p3 p2 p4 p\n", {1, 2, 1, 3});
+  w.war(1, 2);
+  auto& targets = w.country(1).aiData.CurrentTargets;
+  for (int x = 0; x < 5; ++x) targets.push_back({x, 0, 5});
+  targets.push_back({0, 0, 5});
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.buildUpForcesForTargets();
+  EXPECT_EQ(targets, (std::list<sAITarget>{{3, 0, 5}, {4, 0, 5}}));
+  EXPECT_TRUE(w.log.contains(L"WARNING: Target hex (3,0) does not belong to any city!"));
+  EXPECT_TRUE(
+      w.log.contains(L"WARNING: cannot build up forces for invasion! No own/allied cities near invasion target!"));
+}
+
+// O1 - O2 - N (neutral): the target lies in N's area, so the assembly city
+// is O2, N's friendly neighbour nearest to it.
+struct BuildUpWorld : AiWorld {
+  cCity *o1, *o2, *n;
+  cUnit *first, *second;
+  BuildUpWorld() : AiWorld("p1= p1= p1= p4 p4 p4\n", {1, 2, 1, 3}) {
+    o1 = city(0, 0);
+    o2 = city(2, 0);
+    n = city(4, 0);
+    finishCities();
+    landLink(o1, o2);
+    landLink(o2, n);
+    operationsConnect(*this, 1, {o1, o2});
+    first = supplied(*this, 1, 0, 0, unit_type::kInfantryDivision);
+    second = supplied(*this, 1, 2, 0, unit_type::kInfantryDivision);
+  }
+};
+
+TEST(AiOperations, TheBuildUpSendsFreeUnitsToTheAssemblyCityUpToTheValue) {
+  struct Case {
+    int value;
+    int secondOrder;
+  } cases[] = {{-1, 12}, {1, 0}};
+  for (const Case& c : cases) {
+    BuildUpWorld w;
+    w.country(1).aiData.CurrentTargets = {{5, 0, c.value}};
+    cCountryAI& ai = w.current(1);
+    ai.buildUnitLists();
+    ai.buildUpForcesForTargets();
+    EXPECT_EQ(orderOf(w.first), (Order{12, 2, 0, -1, -1})) << c.value;
+    EXPECT_EQ(orderOf(w.second).order, c.secondOrder) << c.value;
+    EXPECT_EQ(w.country(1).aiData.CurrentTargets.size(), 1u);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Moves
+
+TEST(AiOperations, TheFortCheckHoldsUnitsOfTheOrdersThatAskForIt) {
+  struct Case {
+    int order, after;
+  } cases[] = {{1, 9}, {2, 2}, {4, 9}, {6, 9}, {12, 9}};
+  for (const Case& c : cases) {
+    AiWorld w("p1 p1 p1 p1\n", {1});
+    w.city(0, 0);
+    w.finishCities();
+    cJednostkaLadowa* u = w.land(1, 1, 0);
+    w.hex(1, 0).fortLevel = 6;
+    u->aiOrder = c.order;
+    u->aiTargetX = 3;
+    u->aiTargetY = 0;
+    cCountryAI& ai = w.current(1);
+    ai.buildUnitLists();
+    ai.executeOperationalMoves();
+    EXPECT_EQ(u->aiOrder, c.after) << c.order;
+    if (c.after == 9) {
+      EXPECT_EQ(u->hexX, 1) << c.order;
+    }
+  }
+}
+
+TEST(AiOperations, AUnitWithAnUltimateTargetMovesStrategicallyAndPays) {
+  AiWorld w("p1= p1= p1= p1= p1= p1= p1= p1= p1= p1= p1=\n", {1});
+  cCity* home = w.city(0, 0);
+  cCity* next = w.city(2, 0);
+  cCity* far = w.city(10, 0);
+  w.finishCities();
+  w.landLink(home, next);
+  w.landLink(next, far);
+  operationsConnect(w, 1, {home, next, far});
+  w.rule("StrategicMovementCost/UnitType0", 3);
+  w.country(1).strategicMovePoints = 10;
+  cJednostkaLadowa* u = supplied(w, 1, 0, 0, unit_type::kInfantryDivision);
+  u->aiOrder = 6;
+  u->aiTargetX = 2;
+  u->aiTargetY = 0;
+  u->aiUltimateTargetX = 10;
+  u->aiUltimateTargetY = 0;
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.executeOperationalMoves();
+  EXPECT_LE(vsk::hexDistance(u->hexX, u->hexY, 10, 0), 3);
+  EXPECT_EQ(w.country(1).strategicMovePoints, 7);
+}
+
+TEST(AiOperations, AnAssemblingUnitThatCannotGetCloserHasAssembled) {
+  struct Case {
+    const char* what;
+    int ap;
+    int after;
+  } cases[] = {{"blocked with action points", 6, 13}, {"blocked without action points", 0, 12}};
+  for (const Case& c : cases) {
+    // Own units fill every hex up to the target.
+    AiWorld w("p1 p1 p1\n", {1});
+    w.city(2, 0);
+    w.finishCities();
+    cJednostkaLadowa* u = w.land(1, 0, 0, c.ap);
+    w.land(1, 1, 0);
+    w.land(1, 2, 0);
+    u->aiOrder = 12;
+    w.country(1).aiData.CurrentTargets = {{2, 0, -1}};
+    cCountryAI& ai = w.current(1);
+    ai.buildUnitLists();
+    ai.executeOperationalMoves();
+    EXPECT_EQ(u->aiOrder, c.after) << c.what;
+  }
+  AiWorld w("p1 p1 p1 p1\n", {1});
+  w.city(3, 0);
+  w.finishCities();
+  cJednostkaLadowa* u = w.land(1, 0, 0, 2);
+  u->aiOrder = 12;
+  w.country(1).aiData.CurrentTargets = {{3, 0, -1}};
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.executeOperationalMoves();
+  EXPECT_NE(u->hexX, 0) << "it moved";
+  EXPECT_EQ(u->aiOrder, 12);
+}
+
 }  // namespace
 }  // namespace ai_test
