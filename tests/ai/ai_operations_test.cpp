@@ -424,5 +424,69 @@ TEST(AiOperations, AnAssemblingUnitThatCannotGetCloserHasAssembled) {
   EXPECT_EQ(u->aiOrder, 12);
 }
 
+// ---------------------------------------------------------------------------
+// The nearest enemy city
+
+// The walk as first written: a hex is appended once per path to it.
+cCity* nearestEnemyCityReference(const cMap& map, int x, int y, int countryId, int maximumDistance) {
+  std::vector<sHexCoord> list{{x, y}};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const int d = vsk::hexDistance(x, y, list[i].x, list[i].y);
+    if (d >= maximumDistance) continue;
+    for (int dir = 0; dir < 6; ++dir) {
+      const sHexCoord n = getNeighbourCoords(list[i].x, list[i].y, dir);
+      if (map.isInside(n.x, n.y) && vsk::hexDistance(x, y, n.x, n.y) > d) list.push_back(n);
+    }
+  }
+  cCity* resource = nullptr;
+  for (const sHexCoord h : list) {
+    cCity* c = map.getHex(h.x, h.y)->city;
+    if (!c || !gGra->relations.isAtWar(countryId, c->getControllerId())) continue;
+    if (c->type != cCity::kResources) return c;
+    if (!resource) resource = c;
+  }
+  return resource;
+}
+
+TEST(AiOperations, TheNearestEnemyCityMatchesTheWalkWithRepeats) {
+  std::string picture;
+  for (int row = 0; row < 13; ++row) {
+    for (int col = 0; col < 13; ++col) picture += col ? " p1" : "p1";
+    picture += "\n";
+  }
+  AiWorld w(picture, {1, 2, 3});
+  w.war(1, 2);
+  const auto enemyCity = [&](int x, int y, int owner, int type) {
+    cCity* c = w.city(x, y, 10, type);
+    w.hex(x, y).controller = static_cast<std::uint8_t>(owner);
+    return c;
+  };
+  cCity* west = enemyCity(2, 3, 2, cCity::kNormal);
+  cCity* mine = enemyCity(9, 9, 2, cCity::kResources);
+  cCity* south = enemyCity(6, 11, 2, cCity::kPort);
+  enemyCity(11, 1, 3, cCity::kNormal);  // not at war
+  cCity* east = enemyCity(10, 6, 2, cCity::kNormal);
+  struct Case {
+    int x, y, distance;
+    cCity* expected;
+  } cases[] = {
+      {2, 3, 6, west},      // on the start hex
+      {0, 0, 6, west},
+      {9, 9, 6, east},      // a resource city only when nothing else is in reach
+      {9, 8, 1, mine},      {12, 12, 6, nullptr}, {6, 6, 6, nullptr}, {11, 0, 1, nullptr}, {6, 12, 0, nullptr},
+  };
+  cCountryAI& ai = w.current(1);
+  (void)ai;
+  for (const Case& c : cases) {
+    cCity* reference = nearestEnemyCityReference(*w.game.map, c.x, c.y, 1, c.distance);
+    if (c.expected) {
+      EXPECT_EQ(reference, c.expected) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(findNearestEnemyCity(*w.game.map, c.x, c.y, w.country(1), c.distance), reference)
+        << c.x << "," << c.y << " within " << c.distance;
+  }
+  EXPECT_EQ(findNearestEnemyCity(*w.game.map, 6, 12, w.country(1), 1), south);
+}
+
 }  // namespace
 }  // namespace ai_test
