@@ -44,7 +44,7 @@ float invasionRule(cCountry& country, const char* name) {
 
 void cCountryAI::collectEmbarkationPorts(int countryId, cCity* target, std::vector<cCity*>& out) const {
   out.clear();
-  if (!target) return;
+  if (!target || !target->isPort()) return;
   const cCountry* self = countryById(countryId);
   const int from = target->getSeaNodeId();
   std::vector<int> path;
