@@ -255,8 +255,8 @@ void cCountryAI::executeLandings() {
   cMap& map = *game_.map;
   const int id = country->id;
   vsk::Presentation& screen = vsk::presentation();
-  int harbourNode = -1;                         // none built yet in this call
-  std::set<const cJednostkaMorska*> tried;      // ships whose landing was attempted
+  int harbourNode = -1;  // none built yet in this call
+  std::set<int> tried;  // IDs of the ships whose landing was attempted (the ships go)
   for (;;) {
     std::list<cFleet*> fleets;
     collectOwnFleets(fleets);
@@ -264,6 +264,8 @@ void cCountryAI::executeLandings() {
     for (cFleet* fleet : fleets) {
       if (!(fleet->aiOrder == 2 || (fleet->aiOrder == 1 && fleet->seaNodeId == fleet->aiDestinationNode))) continue;
       const int ix = fleet->aiInvasionX, iy = fleet->aiInvasionY;
+      // The fleet goes with its last ship, which the landing takes.
+      const int node = fleet->seaNodeId;
       if (!map.isInside(ix, iy)) {
         vsk::logLine(vsk::format("ERROR Amphibious invasion of %s (ID=%i) destination hex (%i, %i) out of map!",
                                  fleet->name, fleet->id, ix, iy));
@@ -277,7 +279,7 @@ void cCountryAI::executeLandings() {
       if (map.findWeakestEnemyNear(*country, ix, iy, 0, 6, wx, wy)) {
         cHex* hex = map.getHex(wx, wy);
         for (cFleet* other : fleets) {
-          if (other->seaNodeId != fleet->seaNodeId || !invasionHasGun(other)) continue;
+          if (other->seaNodeId != node || !invasionHasGun(other)) continue;
           const cUnit* aim = hex->unit;
           if (!aim) break;
           const cCountry* aimCountry = aim->getCountry();
@@ -305,11 +307,11 @@ void cCountryAI::executeLandings() {
       int lx = -1, ly = -1;
       bool unloaded = false;
       for (cJednostkaMorska* ship : std::vector<cJednostkaMorska*>(fleet->units)) {
-        if (ship->type != unit_type::kAmphibiousShip || !ship->carriedUnit || tried.count(ship)) continue;
+        if (ship->type != unit_type::kAmphibiousShip || !ship->carriedUnit || tried.count(ship->id)) continue;
         vsk::logLine(vsk::format("[AI] %ls: Amphibious invasion - finding hex to land...", countryName()));
-        if (!map.findLandingHex(*country, ix, iy, fleet->seaNodeId, 4, lx, ly, false)) continue;
+        if (!map.findLandingHex(*country, ix, iy, node, 4, lx, ly, false)) continue;
         cJednostkaLadowa* unit = ship->carriedUnit;
-        tried.insert(ship);
+        tried.insert(ship->id);
         vsk::logLine(vsk::format("[AI] %ls: Amphibious invasion - unloading %s", countryName(), unit->name));
         unit->amphibiousAssaultAI(lx, ly);
         if (unit->hexX == lx && unit->hexY == ly) unit->moveTowards(ix, iy);
@@ -324,12 +326,12 @@ void cCountryAI::executeLandings() {
         sy = ly;
       } else {
         const cHex& h = *map.getHex(ix, iy);
-        if (h.isLand() && !h.unit && h.coastal && h.seaNodeId == fleet->seaNodeId && h.controller == id) {
+        if (h.isLand() && !h.unit && h.coastal && h.seaNodeId == node && h.controller == id) {
           sx = ix;
           sy = iy;
         }
       }
-      if (sx != -1 && harbourNode != fleet->seaNodeId) {
+      if (sx != -1 && harbourNode != node) {
         const float price = invasionRule(*country, "Mulberry/CostOfInstallingMulberry");
         if (country->productionPoints >= static_cast<double>(price)) {
           vsk::GameLockGuard lock("ai", __LINE__);
@@ -353,7 +355,7 @@ void cCountryAI::executeLandings() {
           game_.landUnits.push_back(harbour);
           map.getHex(sx, sy)->unit = harbour;
           country->productionPoints -= static_cast<double>(price);
-          harbourNode = fleet->seaNodeId;
+          harbourNode = node;
           vsk::logLine(vsk::format("Mulberry created at (%d, %d) for country %s", sx, sy, countryName()));
         } else {
           vsk::logLine(L"Not enough PP for Mulberry purcharse");

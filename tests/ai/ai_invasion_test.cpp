@@ -40,6 +40,7 @@ struct InvasionWorld : AiWorld {
     country(1).aiData.MakesSeaInvasions = true;
     rule("AmphibiousInvasionCost/UnitType0", 2);
     rule("AmphibiousInvasionCost/UnitType1", 3);
+    for (int type = 0; type <= 6; ++type) rule("MovementCostForLandUnitsOnOther/UnitType" + std::to_string(type), 99);
   }
   int port(int x, int y) {
     sWezelGrafuMorz n;
@@ -160,7 +161,8 @@ TEST(AiInvasion, TheLandingPutsTheUnitAshoreBesideADefendedTarget) {
   EXPECT_EQ(x->transporter, nullptr);
   ASSERT_TRUE(w.game.map->isInside(x->hexX, x->hexY));
   EXPECT_EQ(w.hex(x->hexX, x->hexY).unit, x);
-  EXPECT_TRUE(w.hex(x->hexX, x->hexY).coastal);
+  EXPECT_TRUE(w.hex(x->hexX, x->hexY).isLand());
+  EXPECT_EQ(vsk::hexDistance(x->hexX, x->hexY, 5, 0), 1);
   EXPECT_EQ(w.hex(5, 0).unit, defender);
   EXPECT_TRUE(w.log.contains(L"AI: Desanty, iteracja dla C1"));
   EXPECT_TRUE(w.log.contains(L"Amphibious invasion - unloading " + x->name));
