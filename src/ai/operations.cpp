@@ -88,7 +88,10 @@ sCityGraphNode* operationsNodeAt(cGra& game, int index) {
   return &nodes[static_cast<std::size_t>(index)];
 }
 
-bool operationsAtWar(const cGra& game, int a, int b) { return a > 0 && b > 0 && game.relations.isAtWar(a, b); }
+bool operationsAtWar(const cGra& game, int a, int b) {
+  const int n = game.relations.count();
+  return a >= 1 && b >= 1 && a <= n && b <= n && game.relations.isAtWar(a, b);
+}
 
 }  // namespace
 

@@ -13,14 +13,14 @@ namespace {
 
 // Two islands across the sea zone Z (node 1): the own port P (node 2) with
 // the own city H behind it, the enemy port T (node 3) with the enemy city
-// U behind it. The coast of both islands lies on Z.
+// U behind it. The coast of both islands lies on Z; country 3 is at peace.
 struct InvasionWorld : AiWorld {
   cCity *h, *p, *t, *u;
   int zoneId = 0;
   InvasionWorld(const char* enemyCoast = "p2c#1")
       : AiWorld(std::string("p1= p1c#1 ~ ~ ~ ") + enemyCoast + " p2\n" +
                     "p1= p1c#1 ~ ~ ~ p2c#1 p2\n" + "p1 p1 ~ ~ ~ p2 p2\n",
-                {1, 2}) {
+                {1, 2, 3}) {
     war(1, 2);
     h = city(0, 0);
     p = city(1, 0, 10, cCity::kPort);
@@ -69,6 +69,37 @@ struct InvasionWorld : AiWorld {
   }
   cFleet* onlyFleet() { return game.fleets.size() == 1 ? game.fleets.front() : nullptr; }
 };
+
+TEST(AiInvasion, TheTargetIsTheBestScoredCoastalEnemyPort) {
+  struct Case {
+    const char* what;
+    bool firstCoastal;
+    int firstController;
+    bool secondBetter;
+  } cases[] = {
+      {"the sea link to a friendly port counts", true, 2, false},
+      {"no coastal flag", false, 2, true},
+      {"not at war with its controller", true, 3, true},
+      {"held by no one", true, 0, true},
+  };
+  for (const Case& c : cases) {
+    InvasionWorld w;
+    // A second enemy port S on the same zone, without a sea link.
+    w.hex(5, 2).coastal = 1;
+    w.hex(5, 2).seaNodeId = static_cast<std::uint16_t>(w.zoneId);
+    cCity* s = w.city(5, 2, 10, cCity::kPort);
+    const int portS = w.port(5, 2);
+    w.edge(portS, w.zoneId);
+    w.game.cityGraph.build(w.game.cities);
+    w.seaLink(w.p, w.t);
+    w.hex(5, 0).coastal = c.firstCoastal;
+    w.hex(5, 0).controller = static_cast<std::uint8_t>(c.firstController);
+    w.unit(1, 0);
+    w.plan();
+    EXPECT_EQ(w.country(1).aiData.CurrentSeaInvasionTarget, c.secondBetter ? portS : 3) << c.what;
+    EXPECT_TRUE(w.log.contains(L"Checking city " + s->name)) << c.what;
+  }
+}
 
 TEST(AiInvasion, NothingIsPlannedWithoutTheFlagOrWithCurrentTargets) {
   for (int variant : {0, 1}) {
@@ -166,6 +197,16 @@ TEST(AiInvasion, TheLandingPutsTheUnitAshoreBesideADefendedTarget) {
   EXPECT_EQ(w.hex(5, 0).unit, defender);
   EXPECT_TRUE(w.log.contains(L"AI: Desanty, iteracja dla C1"));
   EXPECT_TRUE(w.log.contains(L"Amphibious invasion - unloading " + x->name));
+  // Both attack series run once the units are ashore.
+  const auto& lines = w.log.lines();
+  const auto at = [&](std::wstring_view part, std::size_t from) {
+    for (std::size_t i = from; i < lines.size(); ++i)
+      if (lines[i].find(part) != std::wstring::npos) return i;
+    return lines.size();
+  };
+  const std::size_t several = at(L"[AI] ATAKI WIELOKIERUNKOWE", at(L"unloading " + x->name, 0));
+  ASSERT_LT(several, lines.size());
+  EXPECT_LT(at(L"[AI] ATAKI JEDNOKIERUNKOWE", several), lines.size());
 }
 
 TEST(AiInvasion, OneHarbourPerNodeAndCallWhenThePointsSuffice) {

@@ -13,6 +13,8 @@ void sCountryAIData::pruneObligatoryTargets(int countryId) {
   ObligatorySeaInvasionTargets.remove_if([&](const cCity* city) {
     if (!city) return true;
     const int controller = city->getControllerId();
-    return controller == countryId || !self || !self->isAtWarWith(controller);
+    if (controller == countryId || !self || controller < 1) return true;
+    cWorldHost* host = worldHost();
+    return !host || controller > host->getRelations().count() || !self->isAtWarWith(controller);
   });
 }
