@@ -49,5 +49,14 @@ DEFAULTS = {
     "OverrideNavalSupremacy": 0,
 }
 
-# (country key, parameter, value, reason)
-DEPARTURES = []
+# (country key, parameter, value, reason); lists of cities give each city's
+# hex column and row.
+DEPARTURES = [
+    ("Germany", "MakesSeaInvasions", 1,
+     "plans landings across the Baltic and the North Sea once Norway is no longer its current target"),
+    ("United Kingdom", "MakesSeaInvasions", 1, "returns to the continent by sea"),
+    ("Germany", "ExtraCitiesToGarrison", [42, 34, 38, 31],
+     "Berlin and Hamburg keep a garrison whoever holds them"),
+    ("United Kingdom", "ExtraCitiesToGarrison", [25, 34, 23, 29, 23, 34],
+     "London, Liverpool and Portsmouth keep a garrison whoever holds them"),
+]
