@@ -49,18 +49,31 @@ bool invasionAtWar(const cGra& game, int a, int b) {
 
 }  // namespace
 
-void cCountryAI::collectEmbarkationPorts(int countryId, cCity* target, std::vector<cCity*>& out) const {
+namespace {
+
+// The ports held by the country or an ally that a sea path from the
+// target's port reaches, in the game's city order; with `firstOnly` the
+// search ends at the first.
+void invasionPorts(cGra& game, int countryId, cCity* target, std::vector<cCity*>& out, bool firstOnly) {
   out.clear();
   if (!target || !target->isPort()) return;
   const cCountry* self = countryById(countryId);
   const int from = target->getSeaNodeId();
   std::vector<int> path;
-  for (cCity* c : game_.cities) {
+  for (cCity* c : game.cities) {
     if (c == target || !c->isPort()) continue;
     const int controller = c->getControllerId();
     if (controller <= 0 || !(controller == countryId || (self && self->isAlliedWith(controller)))) continue;
-    if (game_.seaGraph.findPath(from, c->getSeaNodeId(), countryId, true, path)) out.push_back(c);
+    if (!game.seaGraph.findPath(from, c->getSeaNodeId(), countryId, true, path)) continue;
+    out.push_back(c);
+    if (firstOnly) return;
   }
+}
+
+}  // namespace
+
+void cCountryAI::collectEmbarkationPorts(int countryId, cCity* target, std::vector<cCity*>& out) const {
+  invasionPorts(game_, countryId, target, out, false);
 }
 
 void cCountryAI::planSeaInvasion() {
@@ -94,7 +107,7 @@ void cCountryAI::planSeaInvasion() {
       vsk::logLine(vsk::format("Checking city %s", c->name));
       if (!c->isPort() || !map.isInside(c->x, c->y) || !invasionAtWar(game_, id, c->getControllerId())) continue;
       vsk::logLine(L"Condition 1 passed");
-      collectEmbarkationPorts(id, c, ports);
+      invasionPorts(game_, id, c, ports, true);
       if (ports.empty()) continue;
       vsk::logLine(L"Condition 2 passed");
       float score = 0;

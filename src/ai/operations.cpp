@@ -4,7 +4,7 @@
 // the orders out.
 #include <algorithm>
 #include <climits>
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #include "ai/country_ai.h"
@@ -99,16 +99,29 @@ cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& count
   if (!map.isInside(x, y) || !gGra) return nullptr;
   // Each hex is listed once, at its first appearance: the rings come out in
   // the same order as a walk that appends a hex once per path to it.
+  // Every listed hex lies within the square of side 2 * reach + 1 around the
+  // start, where a flag per hex marks the listed ones.
+  const int reach = std::clamp(maximumDistance, 0, std::max(map.getWidth(), map.getHeight()));
+  const int side = 2 * reach + 1;
+  std::vector<std::uint8_t> listed(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+  const auto flag = [&](sHexCoord h) -> std::uint8_t& {
+    return listed[static_cast<std::size_t>(h.y - y + reach) * static_cast<std::size_t>(side) +
+                  static_cast<std::size_t>(h.x - x + reach)];
+  };
   std::vector<sHexCoord> list{{x, y}};
-  std::unordered_set<long long> listed{static_cast<long long>(y) * map.getWidth() + x};
+  flag({x, y}) = 1;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const sHexCoord h = list[i];
     const int d = vsk::hexDistance(x, y, h.x, h.y);
-    if (d >= maximumDistance) continue;
+    if (d >= reach) continue;
     for (int dir = 0; dir < 6; ++dir) {
       const sHexCoord n = getNeighbourCoords(h.x, h.y, dir);
       if (!map.isInside(n.x, n.y) || vsk::hexDistance(x, y, n.x, n.y) <= d) continue;
-      if (listed.insert(static_cast<long long>(n.y) * map.getWidth() + n.x).second) list.push_back(n);
+      std::uint8_t& seen = flag(n);
+      if (!seen) {
+        seen = 1;
+        list.push_back(n);
+      }
     }
   }
   cCity* resourceCity = nullptr;
