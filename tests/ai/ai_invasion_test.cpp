@@ -249,6 +249,25 @@ TEST(AiInvasion, OneHarbourPerNodeAndCallWhenThePointsSuffice) {
   }
 }
 
+TEST(AiInvasion, GunshipsAtTheInvasionNodeBombardTheWeakestEnemyNearby) {
+  InvasionWorld w;
+  cFleet* invasion = w.fleet(1, w.zoneId, {unit_type::kAmphibiousShip});
+  invasion->aiOrder = 2;
+  invasion->aiDestinationNode = w.zoneId;
+  invasion->aiInvasionX = 5;
+  invasion->aiInvasionY = 1;
+  w.land(2, 6, 1);
+  cFleet* cruisers = w.fleet(1, w.zoneId, {unit_type::kCruiser});
+  cFleet* submarines = w.fleet(1, w.zoneId, {unit_type::kSubmarine});
+  cFleet* elsewhere = w.fleet(1, 2, {unit_type::kBattleship});
+  cCountryAI& ai = w.current(1);
+  ai.executeLandings();
+  EXPECT_TRUE(cruisers->units[0]->shoreBombardmentDone);
+  EXPECT_FALSE(submarines->units[0]->shoreBombardmentDone);
+  EXPECT_FALSE(elsewhere->units[0]->shoreBombardmentDone);
+  EXPECT_TRUE(w.log.contains(L"[AI] C1: Amphibious invasion - bombarding landing area..."));
+}
+
 TEST(AiInvasion, AnInvasionHexOffTheMapIsLoggedAndDropped) {
   InvasionWorld w;
   cFleet* f = w.fleet(1, w.zoneId, {unit_type::kAmphibiousShip});
