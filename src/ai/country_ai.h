@@ -23,6 +23,7 @@ class cCountry;
 class cCity;
 class cCommander;
 class cFleet;
+class cMap;
 struct sCityGraphNode;
 struct sCombatResultInfo;
 struct sAttackPlan;
@@ -343,6 +344,11 @@ class cCountryAI : public cAirRebaseAdvisor {
 // the map of the countries at war with the country (at least `minimum`)
 // minus those of the country's own ships, 0 when not positive.
 int patrolHpQuota(const cGra& game, const cCountry& country, int zone, int minimum);
+
+// The first city controlled by a country at war with `country` on the hexes
+// within `maximumDistance` of (x, y), nearest ring first; a resource city
+// only when no other kind is found. Null when none.
+cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& country, int maximumDistance);
 
 // Fills the game's computer-player hooks (game/ai_thread.h) with this
 // library's player.

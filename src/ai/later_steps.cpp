@@ -2,14 +2,6 @@
 // least: nothing, or the answer "none".
 #include "ai/country_ai.h"
 
-// Computer opponent IV: operational planning and moves, sea invasions.
-void cCountryAI::planOperations() {}
-void cCountryAI::buildUpForcesForTargets() {}
-void cCountryAI::executeOperationalMoves() {}
-bool cCountryAI::retargetIdleUnits() { return false; }
-void cCountryAI::planSeaInvasion() {}
-void cCountryAI::collectEmbarkationPorts(int /*countryId*/, cCity* /*target*/, std::vector<cCity*>& /*out*/) const {}
-void cCountryAI::executeLandings() {}
 
 // Computer opponent VI: air operations, strategic bombing, paratroops and
 // nuclear strikes, the line of defence.

@@ -61,6 +61,12 @@ struct sCountryAIData {
   // true when appended.
   bool addSeaZoneToPatrol(int value, int seaZoneId);
 
+  // Removes every CurrentTargets entry equal to the triple.
+  void removeCurrentTarget(int column, int row, int value);
+  // Removes from ObligatorySeaInvasionTargets every city the country itself
+  // controls or whose controller is not at war with it.
+  void pruneObligatoryTargets(int countryId);
+
   // What a value set during play keeps: exactly what its field of
   // "ai_data.csv" carries with `decimals` digits after the point, so that a
   // saved game reads back the value the running game holds.

@@ -64,7 +64,8 @@ DEFAULTS = {
     "OverrideNavalSupremacy": 0,
 }
 
-# (country key, parameter, value, reason)
+# (country key, parameter, value, reason); lists of cities give each city's
+# hex column and row.
 DEPARTURES = []
 
 # Purchases, research goals and strategic movement of the major powers; the
@@ -139,4 +140,15 @@ DEPARTURES += [
      "the fleets stay in their home waters"),
     ("Italy", "TransportsUnitsToFrontsBySea", 1,
      "Italy's fronts in Africa and the Balkans are reached by sea"),
+]
+
+# Sea invasions, and cities garrisoned whoever holds them.
+DEPARTURES += [
+    ("Germany", "MakesSeaInvasions", 1,
+     "plans landings across the Baltic and the North Sea once Norway is no longer its current target"),
+    ("United Kingdom", "MakesSeaInvasions", 1, "returns to the continent by sea"),
+    ("Germany", "ExtraCitiesToGarrison", [42, 34, 38, 31],
+     "Berlin and Hamburg keep a garrison whoever holds them"),
+    ("United Kingdom", "ExtraCitiesToGarrison", [25, 34, 23, 29, 23, 34],
+     "London, Liverpool and Portsmouth keep a garrison whoever holds them"),
 ]
