@@ -23,6 +23,7 @@ class cCountry;
 class cCity;
 class cCommander;
 class cFleet;
+class cMap;
 struct sCityGraphNode;
 struct sCombatResultInfo;
 struct sAttackPlan;
@@ -266,7 +267,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   // --- air, strategic bombing, paratroops, nuclear strikes, line of defence (Computer opponent VI)
   void rebaseAirUnits();
   void airFights();
-  void fighterSweep();
+  // One sweep of the own fighters against enemy air units of the type; true
+  // when a unit was lost or an interception succeeded.
+  bool fighterSweep(const std::list<cUnit*>& ownAir, int enemyType);
   void tacticalBomberStrikes();
   void antiShipStrikes();
   void strategicBombing();
@@ -274,7 +277,17 @@ class cCountryAI : public cAirRebaseAdvisor {
   void nuclearStrike();
   bool hasWeakFront() const;
   void computeLineOfDefence();
+  // The best strip of hexes from a to b along good defensive ground, empty
+  // when there is none; flags name the directions of the enemy.
+  std::list<sHexCoord> findBestLineSegment(int ax, int ay, int bx, int by, const bool flags[6]) const;
+  void enumerateLinePaths(int x, int y, int endX, int endY, const std::vector<sHexCoord>& path,
+                          std::vector<std::vector<sHexCoord>>& paths, int limit) const;
+  int scoreLinePath(const std::vector<sHexCoord>& path, int limit, const bool flags[6]) const;
   void moveToLineOfDefence();
+  sHexCoord nearestFreeLineHex(int x, int y) const;
+  sHexCoord nearestReachableLineHex(const cUnit* unit, int x, int y) const;
+  // Whether the computer's actions are shown to a watching human.
+  bool actionsShown() const;
 
   // --- fields, in order ---------------------------------------------------------
  private:
@@ -310,6 +323,12 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The localised name of the country for the log lines.
   std::wstring countryName() const;
 };
+
+// The line of defence on the map's front grid (value 3): the number of line
+// neighbours of a hex, the last one found in `neighbour`; whether exactly two
+// line neighbours lie in consecutive directions (5 and 0 are not).
+int countLineNeighbours(const cMap& map, int x, int y, sHexCoord& neighbour);
+bool isLineCorner(const cMap& map, int x, int y);
 
 // Fills the game's computer-player hooks (game/ai_thread.h) with this
 // library's player.

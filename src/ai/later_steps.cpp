@@ -51,14 +51,6 @@ cCity* cCountryAI::findCityToSupply(const std::vector<cCity*>& /*supplyPorts*/) 
 
 // Computer opponent VI: air operations, strategic bombing, paratroops and
 // nuclear strikes, the line of defence.
-void cCountryAI::rebaseAirUnits() {}
-void cCountryAI::airFights() {}
-void cCountryAI::fighterSweep() {}
-void cCountryAI::tacticalBomberStrikes() {}
-void cCountryAI::antiShipStrikes() {}
 void cCountryAI::strategicBombing() {}
 void cCountryAI::paratroopDrops() {}
 void cCountryAI::nuclearStrike() {}
-bool cCountryAI::hasWeakFront() const { return false; }
-void cCountryAI::computeLineOfDefence() {}
-void cCountryAI::moveToLineOfDefence() {}
