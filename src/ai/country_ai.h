@@ -324,6 +324,10 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::wstring countryName() const;
 };
 
+// The order of paradrop targets: more victory points, then more production
+// points, then less strength assigned this turn.
+bool compareDropTargets(const cCity* a, const cCity* b);
+
 // The line of defence on the map's front grid (value 3): the number of line
 // neighbours of a hex, the last one found in `neighbour`; whether exactly two
 // line neighbours lie in consecutive directions (5 and 0 are not).

@@ -48,9 +48,3 @@ void cCountryAI::showStrikeResult(const sCombatResultInfo& /*result*/, const cHe
 void cCountryAI::transportUnitsToFronts() {}
 void cCountryAI::planSupplyConvoys() {}
 cCity* cCountryAI::findCityToSupply(const std::vector<cCity*>& /*supplyPorts*/) const { return nullptr; }
-
-// Computer opponent VI: air operations, strategic bombing, paratroops and
-// nuclear strikes, the line of defence.
-void cCountryAI::strategicBombing() {}
-void cCountryAI::paratroopDrops() {}
-void cCountryAI::nuclearStrike() {}

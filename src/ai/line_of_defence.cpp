@@ -6,6 +6,7 @@
 
 #include "ai/country_ai.h"
 #include "core/format.h"
+#include "framework/random.h"
 #include "game/gra.h"
 #include "world/city.h"
 #include "world/country/country.h"
