@@ -277,6 +277,8 @@ class cCountryAI : public cAirRebaseAdvisor {
   void nuclearStrike();
   bool hasWeakFront() const;
   void computeLineOfDefence();
+  // The line marked on the front grid, then its spurs and corners cut.
+  void trimLineOfDefence();
   // The best strip of hexes from a to b along good defensive ground, empty
   // when there is none; flags name the directions of the enemy.
   std::list<sHexCoord> findBestLineSegment(int ax, int ay, int bx, int by, const bool flags[6]) const;

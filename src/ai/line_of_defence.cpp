@@ -75,12 +75,12 @@ void cCountryAI::computeLineOfDefence() {
   if (!map || !country || map->getWidth() <= 0 || map->getHeight() <= 0) return;
   if (map->frontGrid.empty()) map->allocateFrontGrid();
 
-  // 1. The lattice.
+  // The lattice.
   map->clearFrontGrid();
   const std::vector<sHexCoord> nodes = map->getFrontNodes(kLineNodeDistance);
   for (const sHexCoord& n : nodes) map->setFrontGridCell(n.x, n.y, kLineNode);
 
-  // 2. The own and allied nodes facing an enemy node in the same group of
+  // The own and allied nodes facing an enemy node in the same group of
   // cities.
   std::vector<std::unique_ptr<sLineFrontNode>> records;
   std::vector<sLineFrontNode*> byHex(static_cast<std::size_t>(map->getWidth()) * map->getHeight(), nullptr);
@@ -111,7 +111,7 @@ void cCountryAI::computeLineOfDefence() {
     }
   }
 
-  // 3. Segments between neighbouring front-line nodes.
+  // Segments between neighbouring front-line nodes.
   lineOfDefence.clear();
   for (const auto& r : records) {
     for (int d = 0; d < 3; ++d) {
@@ -129,10 +129,17 @@ void cCountryAI::computeLineOfDefence() {
     }
   }
 
-  // 4. The line on the grid.
+  trimLineOfDefence();
+}
+
+void cCountryAI::trimLineOfDefence() {
+  cMap* map = game_.map;
+  if (!map) return;
+  if (map->frontGrid.empty()) map->allocateFrontGrid();
+  // The line on the grid.
   lineMarkAll(*map, lineOfDefence);
 
-  // 5. Spurs out of a junction; the grid keeps them until the corner passes.
+  // Spurs out of a junction; the grid keeps them until the corner passes.
   std::vector<sHexCoord> spurs;
   for (const sHexCoord& h : lineOfDefence) {
     sHexCoord n{-1, -1};
@@ -143,7 +150,7 @@ void cCountryAI::computeLineOfDefence() {
   lineOfDefence.remove_if(
       [&](const sHexCoord& h) { return std::find(spurs.begin(), spurs.end(), h) != spurs.end(); });
 
-  // 6. Corners, cut until none is left.
+  // Corners, cut until none is left.
   for (;;) {
     std::vector<sHexCoord> corners;
     for (const sHexCoord& h : lineOfDefence)
