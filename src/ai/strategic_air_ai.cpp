@@ -103,12 +103,14 @@ void cCountryAI::paratroopDrops() {
         break;
       }
       if (!city) continue;
+      // Whoever held the city watches, also when the drop took it.
+      const bool watching = strategicWatching(game_.getCountry(city->getControllerId()));
       std::wstring report;
       bool landed = false;
       unit->airborneAssault(city->x, city->y, &report, &landed);
       const std::wstring title = vsk::format("Paratroop drop - %.150s", city->getName());
       if (landed) unit->turnsSinceParadrop = 0;
-      if (strategicWatching(game_.getCountry(city->getControllerId())))
+      if (watching)
         vsk::presentation().showTextDialog(report, title, kParadropTextLayout);
       if (!landed) {
         unit->removeAndDelete();

@@ -8,6 +8,7 @@
 #include "core/delays.h"
 #include "units/fleet.h"
 #include "world/city.h"
+#include "world/city_graph.h"
 
 namespace ai_test {
 namespace {
@@ -271,6 +272,86 @@ TEST(AiBombing, DropTargetsOrder) {
     a.assignedStrength = c.assignedA;
     b.assignedStrength = c.assignedB;
     EXPECT_EQ(compareDropTargets(&a, &b), c.aFirst);
+  }
+}
+
+// A strip 24 hexes long: country 1 holds columns 0-1 and 22-23, country 2
+// the rest with City1 at (4,1) (2 victory points) under the cover of its
+// fighter, and City2 at (20,1) (1 point) without. A drop under cover loses
+// the whole division.
+struct DropWorld : AiWorld {
+  DropWorld() : AiWorld(dropPicture(), {1, 2}) {
+    war(1, 2);
+    rule("Paratroopers/NumberOfTurnsBetweenParadrop", 2);
+    for (int d = 1; d <= 6; ++d) rule(air_test::el("Paratroopers/StrengthLostPercentageForDiceRolls", d), 100);
+    covered = city(4, 1);
+    covered->victoryPoints = 2;
+    open = city(20, 1);
+    open->victoryPoints = 1;
+    finishCities();
+    air(2, 5, 0);
+    country(2).pbemPlayerId = 1;  // watching
+  }
+  static std::string dropPicture() {
+    std::string row;
+    for (int x = 0; x < 24; ++x) row += (x < 2 || x > 21) ? "p1 " : "p2 ";
+    return row + "\n" + row + "\n" + row + "\n";
+  }
+  cJednostkaLadowa* division(int x, int y, int turnsSinceDrop = 5) {
+    cJednostkaLadowa* u = land(1, x, y, 6, unit_type::kAirborne);
+    u->turnsSinceParadrop = turnsSinceDrop;
+    return u;
+  }
+  bool inGame(const cUnit* u) const {
+    return std::find(game.landUnits.begin(), game.landUnits.end(), u) != game.landUnits.end();
+  }
+  cCity* covered = nullptr;
+  cCity* open = nullptr;
+};
+
+TEST(AiBombing, ADivisionLostInItsDropLeavesTheNextToDrop) {
+  DropWorld w;
+  cJednostkaLadowa* first = w.division(0, 1);
+  cJednostkaLadowa* second = w.division(23, 1);
+  second->turnsSinceParadrop = 2;  // exactly the interval
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.paratroopDrops();
+  EXPECT_FALSE(w.inGame(first)) << "lost under the enemy's air cover";
+  ASSERT_TRUE(w.inGame(second));
+  EXPECT_EQ(second->hexX, 20);
+  EXPECT_EQ(second->hexY, 1);
+  EXPECT_EQ(second->turnsSinceParadrop, 0);
+  EXPECT_EQ(ai.ownLandUnits, (std::list<cUnit*>{second})) << "the lists are rebuilt";
+  EXPECT_TRUE(w.screen.hasPrefix(L"text dialog 684 [Paratroop drop - City1] "));
+  EXPECT_TRUE(w.screen.hasPrefix(L"text dialog 684 [Paratroop drop - City2] "));
+}
+
+TEST(AiBombing, DivisionsThatMayNotDropWalkToTheNearestFrontCity) {
+  struct Case {
+    const char* what;
+    int turnsSinceDrop;
+    bool spared;  // City2 among the DoNotAttackCities
+    bool dropped;
+    bool walks;
+  } cases[] = {
+      {"ready: drops", 2, false, true, false},
+      {"too soon after its last drop: walks", 1, false, false, true},
+      // City1 is still a target, out of reach: the division waits.
+      {"the only city in reach is spared: no drop", 5, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DropWorld w;
+    cJednostkaLadowa* u = w.division(23, 1, c.turnsSinceDrop);
+    w.open->attackAllowed = !c.spared;
+    cCountryAI& ai = w.current(1);
+    ai.fronts.emplace_back();
+    ai.fronts.back().nodes.push_back(&w.game.cityGraph.nodes()[static_cast<std::size_t>(w.game.cityGraph.nodeOf(w.covered))]);
+    ai.buildUnitLists();
+    ai.paratroopDrops();
+    EXPECT_EQ(u->hexX == 20 && u->hexY == 1, c.dropped);
+    EXPECT_EQ(u->hexX < 23 && !c.dropped, c.walks) << "on its way to the front city";
   }
 }
 
