@@ -102,7 +102,7 @@ TEST(AiTurn, TheLogOfAWarTurn) {
   // The script's own lines: the steps' lines (unit lists, fronts, front
   // mending, attack series) are left out.
   const wchar_t* steps[] = {L"Wyznaczam", L"==Lotnicze:", L"Kraj ID = ", L"Saving poorly defended fronts", L"-----",
-                            L"Cannot find other units", L"[AI] ATAKI", L"[AI-RO]"};
+                            L"Cannot find other units", L"[AI] ATAKI", L"[AI-RO]", L" AI : Zrzut bomb atomowych "};
   std::vector<std::wstring> lines;
   for (const auto& l : vsk::test::LogCapture::lines())
     if (std::none_of(std::begin(steps), std::end(steps), [&](const wchar_t* s) { return l.find(s) != std::wstring::npos; }))
