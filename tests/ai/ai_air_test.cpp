@@ -55,7 +55,9 @@ TEST(AiAir, RebaseWithdrawsFromTheEnemyUnlessActedOrUndersupplied) {
     ai.buildUnitLists();
     ai.rebaseAirUnits();
     EXPECT_EQ(f->hexX != 4 || f->hexY != 1, c.moves);
-    if (c.moves) EXPECT_GE(ai.getDistanceToNearestEnemyLandUnit(f->hexX, f->hexY), 3);
+    if (c.moves) {
+      EXPECT_GE(ai.getDistanceToNearestEnemyLandUnit(f->hexX, f->hexY), 3);
+    }
   }
 }
 
@@ -89,7 +91,9 @@ TEST(AiAir, RebaseForwardNeedsThreeTimesTheEnemiesNearTheOwnBase) {
     ai.buildUnitLists();
     ai.rebaseAirUnits();
     EXPECT_EQ(f->hexX != 4 || f->hexY != 1, c.moves);
-    if (c.moves) EXPECT_EQ(ai.countEnemyLandUnitsNear(f->hexX, f->hexY, f->getRange()), 3);
+    if (c.moves) {
+      EXPECT_EQ(ai.countEnemyLandUnitsNear(f->hexX, f->hexY, f->getRange()), 3);
+    }
   }
 }
 
