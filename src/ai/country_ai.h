@@ -9,7 +9,9 @@
 // The steps of the turn script are members. Those the later pieces of the
 // computer opponent fill are declared here with the least body; the comment
 // at each group names the piece.
+#include <chrono>
 #include <list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -315,9 +317,16 @@ class cCountryAI : public cAirRebaseAdvisor {
   // Tests: when set, the turn script appends each step it enters, with the
   // arguments it passes ("reinforceLandUnits 0.5 60").
   std::vector<std::string>* stepTrace = nullptr;
+  // Tools: when set, the wall time of each step of the script is added to
+  // the entry "<step> <country name>", in milliseconds.
+  std::map<std::string, double>* stepProfile = nullptr;
 
  private:
   void enterStep(const char* name);
+  // Ends the timing of the step running now.
+  void closeProfiledStep();
+  std::string profiledStep_;
+  std::chrono::steady_clock::time_point profiledSince_;
   void enterStep(const char* name, float ratio, float limit);
   // The script for a country at war and for one at peace.
   void runWarScript();

@@ -27,6 +27,9 @@ struct sSimOptions {
   // null: none. The events are read as the game reads them, from
   // data/scenarios/<the folder's name> below the working folder.
   void (*installEvents)(cGra&) = nullptr;
+  // Sees every game the run loads (the first and each reloaded one) before
+  // it plays; tools hook their probes here.
+  std::function<void(cGra&)> onGameLoaded;
 };
 
 struct sSimImpulse {
