@@ -119,6 +119,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
       if (onImpulse) onImpulse(result.impulses.back());
     }
     result.finalDigest = gameDigest(*game);
+    result.gameOver = game->gameOver;
     result.ok = true;
   } catch (const vsk::FatalError& e) {
     result.error = e.message();

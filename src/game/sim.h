@@ -53,6 +53,7 @@ struct sSimResult {
   std::uint64_t finalDigest = 0;
   double totalMilliseconds = 0;
   double maxMilliseconds = 0;
+  bool gameOver = false;  // the game ended before the impulses ran out
 };
 
 // A game read by the game's loader in the load mode, made ready for the

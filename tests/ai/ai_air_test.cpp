@@ -254,6 +254,25 @@ TEST(AiBombing, BombersTakeTheRichestCityInReachUnderEnoughSuperiority) {
   }
 }
 
+TEST(AiBombing, BombersLostOverTheirTargetsAreRemovedAfterTheRaids) {
+  BombingWorld w;
+  for (int c = -4; c <= 4; ++c)
+    for (int d = 1; d <= 6; ++d)
+      w.rule(air_test::el("CRTAttackerLossesInAirCombatForDiceRolls/Column" + std::to_string(c), d), 100);
+  w.city(6, 0, 10);
+  w.finishCities();
+  cJednostkaLotnicza* a = w.air(1, 2, 0, unit_type::kStrategicBomber);
+  cJednostkaLotnicza* b = w.air(1, 2, 2, unit_type::kStrategicBomber);
+  cJednostkaLotnicza* fighter = w.air(1, 3, 1);
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.strategicBombing();
+  EXPECT_EQ(w.game.airUnits, (std::list<cJednostkaLotnicza*>{fighter})) << "both raids were flown, both bombers lost";
+  EXPECT_EQ(ai.ownAirUnits, (std::list<cUnit*>{fighter})) << "the lists are rebuilt";
+  (void)a;
+  (void)b;
+}
+
 TEST(AiBombing, DropTargetsOrder) {
   cCity a, b;
   struct Case {
