@@ -259,7 +259,9 @@ TEST(AiBombing, BombersLostOverTheirTargetsAreRemovedAfterTheRaids) {
   for (int c = -4; c <= 4; ++c)
     for (int d = 1; d <= 6; ++d)
       w.rule(air_test::el("CRTAttackerLossesInAirCombatForDiceRolls/Column" + std::to_string(c), d), 100);
+  // A bombed city has nothing left: the second raid goes to the second city.
   w.city(6, 0, 10);
+  w.city(6, 2, 10);
   w.finishCities();
   cJednostkaLotnicza* a = w.air(1, 2, 0, unit_type::kStrategicBomber);
   cJednostkaLotnicza* b = w.air(1, 2, 2, unit_type::kStrategicBomber);
