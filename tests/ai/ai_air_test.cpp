@@ -133,6 +133,31 @@ TEST(AiAir, OnlyBomberTargetsAreIntercepted) {
   }
 }
 
+TEST(AiAir, AnInterceptedFighterDoesNotAttack) {
+  // The defender's fighter next to the bomber meets the sweeping fighter
+  // first; with a loss of 3 for the intercepted side the interception
+  // succeeds, with none it fails and the air fight follows.
+  for (const int loss : {3, 0}) {
+    SCOPED_TRACE(loss);
+    AirAiWorld w;
+    for (int c = -4; c <= 4; ++c)
+      for (int d = 1; d <= 6; ++d) {
+        w.rule(air_test::el("CRTDefenderLossesInAirCombatForDiceRolls/Column" + std::to_string(c), d), loss);
+        w.rule(air_test::el("CRTAttackerLossesInAirCombatForDiceRolls/Column" + std::to_string(c), d), 0);
+      }
+    cJednostkaLotnicza* f = w.air(1, 3, 1);
+    w.air(2, 6, 1, unit_type::kStrategicBomber)->name = L"Strat";
+    w.air(2, 7, 1)->name = L"Guard";
+    cCountryAI& ai = w.current(1);
+    ai.buildUnitLists();
+    EXPECT_EQ(ai.fighterSweep(ai.ownAirUnits, unit_type::kStrategicBomber), loss != 0) << "an interception counts";
+    bool fought = false;
+    for (const std::wstring& line : w.log.lines()) fought = fought || line.find(L"airfight with Strat ") != std::wstring::npos;
+    EXPECT_EQ(fought, loss == 0);
+    EXPECT_EQ(f->strength, 10 - loss);
+  }
+}
+
 TEST(AiAir, SweepResultDialogs) {
   // The air fight's dialog follows whenever the result delay is not 0,
   // watched or not; the hex's mark is cleared.
