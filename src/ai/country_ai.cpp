@@ -19,10 +19,27 @@ std::wstring cCountryAI::countryName() const { return country ? country->getLoca
 
 void cCountryAI::enterStep(const char* name) {
   if (stepTrace) stepTrace->emplace_back(name);
+  if (stepProfile) {
+    closeProfiledStep();
+    profiledStep_ = name;
+  }
 }
 
 void cCountryAI::enterStep(const char* name, float ratio, float limit) {
   if (stepTrace) stepTrace->push_back(vsk::toUtf8(vsk::format("%hs %g %g", name, ratio, limit)));
+  if (stepProfile) {
+    closeProfiledStep();
+    profiledStep_ = name;
+  }
+}
+
+void cCountryAI::closeProfiledStep() {
+  const auto now = std::chrono::steady_clock::now();
+  if (stepProfile && !profiledStep_.empty())
+    (*stepProfile)[profiledStep_ + " " + vsk::toUtf8(countryName())] +=
+        std::chrono::duration<double, std::milli>(now - profiledSince_).count();
+  profiledStep_.clear();
+  profiledSince_ = now;
 }
 
 void cCountryAI::resetTurn() {
@@ -50,6 +67,7 @@ void cCountryAI::doTurn() {
     else
       runPeaceScript();
   }
+  if (stepProfile) closeProfiledStep();
   vsk::logLine(L"[AI]: Ending turn");
 }
 

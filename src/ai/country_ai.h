@@ -9,7 +9,9 @@
 // The steps of the turn script are members. Those the later pieces of the
 // computer opponent fill are declared here with the least body; the comment
 // at each group names the piece.
+#include <chrono>
 #include <list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -295,7 +297,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   // --- air, strategic bombing, paratroops, nuclear strikes, line of defence (Computer opponent VI)
   void rebaseAirUnits();
   void airFights();
-  void fighterSweep();
+  // One sweep of the own fighters against enemy air units of the type; true
+  // when a unit was lost or an interception succeeded.
+  bool fighterSweep(const std::list<cUnit*>& ownAir, int enemyType);
   void tacticalBomberStrikes();
   void antiShipStrikes();
   void strategicBombing();
@@ -303,7 +307,19 @@ class cCountryAI : public cAirRebaseAdvisor {
   void nuclearStrike();
   bool hasWeakFront() const;
   void computeLineOfDefence();
+  // The line marked on the front grid, then its spurs and corners cut.
+  void trimLineOfDefence();
+  // The best strip of hexes from a to b along good defensive ground, empty
+  // when there is none; flags name the directions of the enemy.
+  std::list<sHexCoord> findBestLineSegment(int ax, int ay, int bx, int by, const bool flags[6]) const;
+  void enumerateLinePaths(int x, int y, int endX, int endY, const std::vector<sHexCoord>& path,
+                          std::vector<std::vector<sHexCoord>>& paths, int limit) const;
+  int scoreLinePath(const std::vector<sHexCoord>& path, int limit, const bool flags[6]) const;
   void moveToLineOfDefence();
+  sHexCoord nearestFreeLineHex(int x, int y) const;
+  sHexCoord nearestReachableLineHex(const cUnit* unit, int x, int y) const;
+  // Whether the computer's actions are shown to a watching human.
+  bool actionsShown() const;
 
   // --- fields, in order ---------------------------------------------------------
  private:
@@ -329,9 +345,16 @@ class cCountryAI : public cAirRebaseAdvisor {
   // Tests: when set, the turn script appends each step it enters, with the
   // arguments it passes ("reinforceLandUnits 0.5 60").
   std::vector<std::string>* stepTrace = nullptr;
+  // Tools: when set, the wall time of each step of the script is added to
+  // the entry "<step> <country name>", in milliseconds.
+  std::map<std::string, double>* stepProfile = nullptr;
 
  private:
   void enterStep(const char* name);
+  // Ends the timing of the step running now.
+  void closeProfiledStep();
+  std::string profiledStep_;
+  std::chrono::steady_clock::time_point profiledSince_;
   void enterStep(const char* name, float ratio, float limit);
   // The script for a country at war and for one at peace.
   void runWarScript();
@@ -349,6 +372,16 @@ int patrolHpQuota(const cGra& game, const cCountry& country, int zone, int minim
 // within `maximumDistance` of (x, y), nearest ring first; a resource city
 // only when no other kind is found. Null when none.
 cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& country, int maximumDistance);
+
+// The order of paradrop targets: more victory points, then more production
+// points, then less strength assigned this turn.
+bool compareDropTargets(const cCity* a, const cCity* b);
+
+// The line of defence on the map's front grid (value 3): the number of line
+// neighbours of a hex, the last one found in `neighbour`; whether exactly two
+// line neighbours lie in consecutive directions (5 and 0 are not).
+int countLineNeighbours(const cMap& map, int x, int y, sHexCoord& neighbour);
+bool isLineCorner(const cMap& map, int x, int y);
 
 // Fills the game's computer-player hooks (game/ai_thread.h) with this
 // library's player.

@@ -72,6 +72,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
   try {
     vsk::seedRandom(options.seed);
     std::unique_ptr<cGra> game = loadSimGame(options.scenario, load_mode::kNewGame, options.installEvents);
+    if (game && options.onGameLoaded) options.onGameLoaded(*game);
     std::unique_ptr<SaveFolder> saves;
     if (options.reloadEvery > 0) {
       saves = std::make_unique<SaveFolder>(options.saveDir, options.seed);
@@ -110,6 +111,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
         }
         game.reset();
         game = loadSimGame(saves->path, load_mode::kSavedGame, options.installEvents);
+        if (game && options.onGameLoaded) options.onGameLoaded(*game);
         result.impulses.back().reloadedDigest = gameDigest(*game);
         if (options.listReloadDifferences)
           result.impulses.back().reloadDifferences = gameFieldDifferences(fieldsBefore, gameFieldLines(*game));
@@ -117,6 +119,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
       if (onImpulse) onImpulse(result.impulses.back());
     }
     result.finalDigest = gameDigest(*game);
+    result.gameOver = game->gameOver;
     result.ok = true;
   } catch (const vsk::FatalError& e) {
     result.error = e.message();

@@ -27,6 +27,9 @@ struct sSimOptions {
   // null: none. The events are read as the game reads them, from
   // data/scenarios/<the folder's name> below the working folder.
   void (*installEvents)(cGra&) = nullptr;
+  // Sees every game the run loads (the first and each reloaded one) before
+  // it plays; tools hook their probes here.
+  std::function<void(cGra&)> onGameLoaded;
 };
 
 struct sSimImpulse {
@@ -50,6 +53,7 @@ struct sSimResult {
   std::uint64_t finalDigest = 0;
   double totalMilliseconds = 0;
   double maxMilliseconds = 0;
+  bool gameOver = false;  // the game ended before the impulses ran out
 };
 
 // A game read by the game's loader in the load mode, made ready for the

@@ -191,6 +191,12 @@ bool cHex::isControlledByFriendOf(int countryId) const {
   return c && c->isAlliedWith(countryId);
 }
 
+bool cHex::isOpenTo(const cCountry& country) const {
+  if (!isLand()) return false;
+  if (isControlledByFriendOf(country.id)) return true;
+  return controller != 0 && country.isAtWarWith(controller);
+}
+
 bool cHex::isHeldByFriendOf(int countryId) const {
   if (controller == countryId && owner == countryId && countryId != 0) return true;
   if (controller == 0 || owner == 0) return false;

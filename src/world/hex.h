@@ -113,6 +113,8 @@ class cHex {
   bool isPassableFor(const cCountry& country) const;
   bool canBeEnteredBy(const cCountry& country) const;
   bool isCoastalLand() const { return isLand() && seaNodeId != 0; }
+  // A land hex controlled by the country, an ally or a country at war with it.
+  bool isOpenTo(const cCountry& country) const;
 
   // Marks. A hex that gets its first mark joins the map's marked-hex list
   // (only hexes of the current map; other grids keep their own marks).

@@ -108,7 +108,9 @@ TEST(AiTurn, TheLogOfAWarTurn) {
                             L"AID:Sprawdzanie", L" ID_LIDERA", L" Miasto ", L"Szukam polaczenia", L"Znalazlem",
                             L"SCIEZKA", L"Port",
                             // purchases
-                            L"purchase request"};
+                            L"purchase request",
+                            // the nuclear strike
+                            L" AI : Zrzut bomb atomowych "};
   std::vector<std::wstring> lines;
   for (const auto& l : vsk::test::LogCapture::lines())
     if (std::none_of(std::begin(steps), std::end(steps), [&](const wchar_t* s) { return l.find(s) != std::wstring::npos; }))

@@ -1,7 +1,8 @@
 // vsk-sim: plays a scenario headless, every country by its computer player.
 //
 //   vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S]
-//           [--reload-every K] [--save <dir>] [--differences 1]
+//           [--reload-every K] [--save <dir>] [--differences 1] [--profile]
+//           [--consecutive]
 //
 // -v writes the game's log lines to standard error as they come.
 // Loads the scenario (default data/scenarios/Europe1939 below the working
@@ -15,9 +16,19 @@
 // temporary folder) and loaded back every K impulses; the line then also
 // shows the reloaded game's digest, and with --differences 1 every field the
 // reload changed follows it, one line each (gameFieldDifferences).
+// --consecutive plays game after game, each from the next seed, until N
+// impulses are played; every game but the last must end by its game-over
+// rules, else the run fails.
+// --profile times every step of the computer players' turn script and ends
+// with the steps' times summed per step and country, and per step, the
+// costliest first.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "ai/country_ai.h"
@@ -26,6 +37,7 @@
 #include "core/text.h"
 #include "events/events.h"
 #include "game/game_digest.h"
+#include "game/gra.h"
 #include "game/sim.h"
 
 namespace {
@@ -33,7 +45,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
-               "[--differences 1]\n");
+               "[--differences 1] [--profile] [--consecutive]\n");
   return 2;
 }
 
@@ -48,6 +60,14 @@ bool number(const char* text, long long min, long long max, long long& out) {
 
 void quiet(std::wstring_view) {}
 
+// The summed times, the costliest first.
+void printProfile(const char* title, const std::map<std::string, double>& times) {
+  std::vector<std::pair<std::string, double>> rows(times.begin(), times.end());
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::printf("%s\n", title);
+  for (const auto& [name, ms] : rows) std::printf("  %10.2f ms  %s\n", ms, name.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,9 +79,19 @@ int main(int argc, char** argv) {
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
   installComputerPlayers();
+  bool profile = false;
+  bool consecutive = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "-v") continue;
+    if (arg == "--profile") {
+      profile = true;
+      continue;
+    }
+    if (arg == "--consecutive") {
+      consecutive = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const char* value = argv[++i];
     long long n = 0;
@@ -81,14 +111,52 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  const sSimResult result = runSimulation(options, [](const sSimImpulse& s) {
+  std::map<std::string, double> stepTimes;
+  if (profile)
+    options.onGameLoaded = [&stepTimes](cGra& game) {
+      for (cCountryAI* player : game.countryAIs)
+        if (player) player->stepProfile = &stepTimes;
+    };
+  const auto printImpulse = [](const sSimImpulse& s) {
     std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s", s.number, vsk::toUtf8(s.date).c_str(),
                 s.milliseconds, s.reportsAdded, s.eventsFired, digestText(s.digest).c_str());
     if (s.reloadedDigest != 0) std::printf("  reloaded %s", digestText(s.reloadedDigest).c_str());
     std::printf("\n");
     for (const std::string& d : s.reloadDifferences) std::printf("      changed by the reload: %s\n", d.c_str());
     std::fflush(stdout);
-  });
+  };
+  sSimResult result;
+  if (!consecutive) {
+    result = runSimulation(options, printImpulse);
+  } else {
+    // Game after game from successive seeds; the totals cover them all.
+    const int wanted = options.impulses;
+    int played = 0;
+    for (int game = 1; played < wanted; ++game) {
+      options.impulses = wanted - played;
+      const sSimResult one = runSimulation(options, printImpulse);
+      if (!one.ok) {
+        result = one;
+        break;
+      }
+      const int n = static_cast<int>(one.impulses.size());
+      played += n;
+      std::printf("game %d  seed %u  impulses %d  %s\n", game, options.seed, n,
+                  one.gameOver ? "ended: game over" : "cut at the impulse limit");
+      result.ok = true;
+      result.impulses.insert(result.impulses.end(), one.impulses.begin(), one.impulses.end());
+      result.totalMilliseconds += one.totalMilliseconds;
+      result.maxMilliseconds = std::max(result.maxMilliseconds, one.maxMilliseconds);
+      result.finalDigest = one.finalDigest;
+      if (!one.gameOver && played < wanted) {
+        result.ok = false;
+        result.error = L"a game stopped before its end";
+        break;
+      }
+      if (n == 0) break;
+      ++options.seed;
+    }
+  }
   if (!result.ok) {
     std::fprintf(stderr, "vsk-sim: %s\n", vsk::toUtf8(result.error).c_str());
     return 1;
@@ -97,5 +165,11 @@ int main(int argc, char** argv) {
   std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
               n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
   std::printf("digest %s\n", digestText(result.finalDigest).c_str());
+  if (profile) {
+    std::map<std::string, double> perStep;
+    for (const auto& [key, ms] : stepTimes) perStep[key.substr(0, key.find(' '))] += ms;
+    printProfile("steps", perStep);
+    printProfile("steps by country", stepTimes);
+  }
   return 0;
 }

@@ -1,0 +1,176 @@
+// The computer player's strategic air war: bombing enemy cities, dropping
+// airborne divisions on them, and the nuclear strike.
+#include <algorithm>
+#include <vector>
+
+#include "ai/country_ai.h"
+#include "core/delays.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "framework/random.h"
+#include "game/gra.h"
+#include "game/rule_slot.h"
+#include "platform/presentation.h"
+#include "units/air_rules.h"
+#include "units/combat_result.h"
+#include "world/city.h"
+#include "world/city_graph.h"
+#include "world/country/country.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr int kParadropTextLayout = 684;
+
+bool strategicWatching(const cCountry* c) { return c && (c->pbemPlayerId > 0 || c->isHumanControlled()); }
+
+void strategicShowResult(const sCombatResultInfo& report) {
+  const float delay = getDelay(kDelayAICombatResult);
+  if (delay != 0.0f) vsk::presentation().showCombatResult(report, delay);
+}
+
+}  // namespace
+
+bool compareDropTargets(const cCity* a, const cCity* b) {
+  if (a->victoryPoints != b->victoryPoints) return a->victoryPoints > b->victoryPoints;
+  if (a->productionPoints != b->productionPoints) return a->productionPoints > b->productionPoints;
+  return a->assignedStrength < b->assignedStrength;
+}
+
+void cCountryAI::strategicBombing() {
+  cMap* map = game_.map;
+  if (!map || !country) return;
+  static const int superioritySlot = ruleSlot("AirSuperiority/SuperiorityNeededToPerformStrategicBombardmentByAI");
+  const float needed = game_.rules.floatAt(superioritySlot);
+  const int halfStrength = air_rules::maxStrength(country->rules, unit_type::kStrategicBomber) / 2;
+  std::vector<cUnit*> lost;
+  const std::list<cUnit*> bombers = ownAirUnits;
+  for (cUnit* u : bombers) {
+    auto* bomber = static_cast<cJednostkaLotnicza*>(u);
+    if (bomber->type != unit_type::kStrategicBomber || bomber->getStrength() < halfStrength ||
+        bomber->actionPoints < 1)
+      continue;
+    const int reach = bomber->getRange();
+    cCity* target = nullptr;
+    for (cCity* city : game_.cities) {
+      if (city->productionPoints <= 0) continue;
+      if (target && city->productionPoints <= target->productionPoints) continue;
+      if (!country->isAtWarWith(city->getControllerId())) continue;
+      const float ratio = country->getAirSuperiorityRatio(city->x, city->y);
+      if (ratio != -1.0f && ratio < needed) continue;
+      if (vsk::hexDistance(bomber->hexX, bomber->hexY, city->x, city->y) >= reach) continue;
+      target = city;
+    }
+    if (!target || !map->isInside(target->x, target->y)) continue;
+    sCombatResultInfo report;
+    target->strategicBombardment(&report, bomber, map->getHex(target->x, target->y));
+    if (report.flag(sCombatResultInfo::kAttackerDestroyed)) lost.push_back(bomber);
+    if (strategicWatching(game_.getCountry(target->getControllerId()))) strategicShowResult(report);
+  }
+  for (auto it = lost.rbegin(); it != lost.rend(); ++it) (*it)->kill();
+  if (!lost.empty()) buildUnitLists();
+}
+
+void cCountryAI::paratroopDrops() {
+  cMap* map = game_.map;
+  if (!map || !country) return;
+  static const int intervalSlot = ruleSlot("Paratroopers/NumberOfTurnsBetweenParadrop");
+  const int interval = country->rules.intAt(intervalSlot);
+
+  std::vector<cCity*> targets;
+  for (cCity* city : game_.cities)
+    if (city->attackAllowed && country->isAtWarWith(city->getControllerId())) targets.push_back(city);
+  std::stable_sort(targets.begin(), targets.end(), compareDropTargets);
+
+  // The divisions are taken first: a division lost in its drop leaves the
+  // game's list while the others are still to come.
+  std::vector<cJednostkaLadowa*> divisions;
+  for (cJednostkaLadowa* u : game_.landUnits)
+    if (u->type == unit_type::kAirborne && u->countryId == country->id && !u->inReserve && !u->transporter)
+      divisions.push_back(u);
+
+  bool anyLost = false;
+  for (cJednostkaLadowa* unit : divisions) {
+    unit->computeMoveRange(true);
+    const bool ready = unit->actionPoints == unit->startingActionPoints && unit->actionPoints != 0;
+    if (!targets.empty() && ready && unit->turnsSinceParadrop >= interval) {
+      const int reach = unit->getParadropRange();
+      cCity* city = nullptr;
+      for (cCity* c : targets) {
+        if (vsk::hexDistance(unit->hexX, unit->hexY, c->x, c->y) > reach) continue;
+        if (!map->isInside(c->x, c->y) || map->getHex(c->x, c->y)->unit) continue;
+        city = c;
+        break;
+      }
+      if (!city) continue;
+      // Whoever held the city watches, also when the drop took it.
+      const bool watching = strategicWatching(game_.getCountry(city->getControllerId()));
+      std::wstring report;
+      bool landed = false;
+      unit->airborneAssault(city->x, city->y, &report, &landed);
+      const std::wstring title = vsk::format("Paratroop drop - %.150s", city->getName());
+      if (landed) unit->turnsSinceParadrop = 0;
+      if (watching)
+        vsk::presentation().showTextDialog(report, title, kParadropTextLayout);
+      if (!landed) {
+        unit->removeAndDelete();
+        anyLost = true;
+      }
+      continue;
+    }
+    // Not dropping: towards the nearest city of the fronts.
+    cCity* nearest = nullptr;
+    int best = 0;
+    for (const sFront& f : fronts)
+      for (const sCityGraphNode* node : f.nodes) {
+        cCity* c = node ? node->city : nullptr;
+        if (!c) continue;
+        const int d = vsk::hexDistance(unit->hexX, unit->hexY, c->x, c->y);
+        if (!nearest || d < best) {
+          nearest = c;
+          best = d;
+        }
+      }
+    if (nearest) unit->moveTo(nearest->x, nearest->y);
+  }
+  if (anyLost) buildUnitLists();
+}
+
+void cCountryAI::nuclearStrike() {
+  vsk::logLine(L" AI : Zrzut bomb atomowych ");
+  cMap* map = game_.map;
+  if (!map || !country || country->nuclearBombs <= 0) return;
+  vsk::logLine(vsk::format(" -Kraj %s posiada bomby atomowe. Szukam dostepnych bombowcow...", countryName()));
+  const float factor = air_rules::rangeMultiplier(country->rules, country->techLevel[kTechAircraft]);
+  const float reach = factor * static_cast<float>(air_rules::basicAttackRange(country->rules, unit_type::kStrategicBomber));
+  cJednostkaLotnicza* chosenBomber = nullptr;
+  cJednostkaLadowa* target = nullptr;
+  float best = 0;
+  for (cJednostkaLotnicza* bomber : game_.airUnits) {
+    if (bomber->type != unit_type::kStrategicBomber || bomber->countryId != country->id || bomber->inReserve) continue;
+    vsk::logLine(vsk::format(" --%s jest do dyspozycji. Szukam celow w zasiegu...", bomber->name));
+    for (cJednostkaLadowa* land : game_.landUnits) {
+      vsk::logLine(vsk::format(" ---%s", land->name));
+      if (land->inReserve || !country->isAtWarWith(land->countryId)) continue;
+      if (static_cast<float>(vsk::hexDistance(bomber->hexX, bomber->hexY, land->hexX, land->hexY)) > reach) continue;
+      vsk::logLine(vsk::format(" ----%s jest w zasięgu %s", land->name, bomber->name));
+      const float value = land->getStrengthValue();
+      if (value > best) {
+        best = value;
+        target = land;
+        chosenBomber = bomber;
+        vsk::logLine(vsk::format(" -----%s jest potencjalnym celem, ma sile %i", land->name, vsk::truncateToInt(value)));
+      }
+    }
+    vsk::logLine(L" --Skacze do nastepnej");
+  }
+  vsk::logLine(L" -Koniec poszukiwan");
+  if (!target || !map->isInside(target->hexX, target->hexY)) return;
+  vsk::logLine(L" Bedzie atak");
+  sCombatResultInfo report;
+  chosenBomber->nuclearBombardment(map->getHex(target->hexX, target->hexY), &report);
+  vsk::presentation().refreshPanel(vsk::Panel::Unit);
+  vsk::logLine(L" Po ataku");
+  strategicShowResult(report);
+  buildUnitLists();
+}
