@@ -6,12 +6,15 @@
 #include "core/log.h"
 #include "dialogs/chatbox_dialog.h"
 #include "dialogs/cheats_dialog.h"
+#include "dialogs/combat_result_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
+#include "game/gra.h"
 #include "game/pbem_data.h"
+#include "units/convoy.h"
 
 sDialogState& dialogState() {
   auto* p = dynamic_cast<cGamePresentation*>(&vsk::presentation());
@@ -36,10 +39,21 @@ void cGamePresentation::showNewTurnBanner(int countryId) {
   vsk::pushDialog(new cDialogNowejTury(countryId), 0);
 }
 
+void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float delay) {
+  if (delay == 0.0f) return;
+  pushAndMaybeWait(new cDialogWynikuWalki(result, delay), "theads");
+}
+
 void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_view text) {
   switch (kind) {
     case GameDialog::GameOver: pushAndMaybeWait(new cDialogGameOver(text), "impulse_jobs"); return;
     case GameDialog::ConfirmEndTurn: vsk::pushDialog(new cDialogPotwKoncaTury(), 0); return;
+    case GameDialog::ConvoyResults: {
+      const cCountry* country = gGra ? gGra->getCountry(id) : nullptr;
+      if (!country || !gGra->convoys || gGra->convoys->getResults(id).empty()) return;
+      pushAndMaybeWait(new cDialogWynikuKonwojow(*country, gGra->convoys->getResults(id)), "theads");
+      return;
+    }
     case GameDialog::Fleets: vsk::pushDialog(new cDialogFlot(id), 0); return;
     case GameDialog::Cheats: vsk::pushDialog(new cDialogCheatow(), 0); return;
     case GameDialog::PbemChatbox:

@@ -7,6 +7,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/chatbox_dialog.h"
 #include "dialogs/cheats_dialog.h"
+#include "dialogs/combat_result_dialog.h"
 #include "dialogs/commanders_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
@@ -17,6 +18,8 @@
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "support/english_texts.h"
+#include "units/combat_result.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/sea_graph.h"
@@ -60,6 +63,11 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
   event.options.resize(2);
   event.options[0].title = event.options[1].title = L"Option";
   sPBEMGameData pbem;
+  sCombatResultInfo combat;
+  combat.attackerCountry = 1;
+  combat.defenderCountry = 1;
+  for (int f = 0; f < sCombatResultInfo::kFlagCount; ++f) combat.flags[f] = true;
+  std::vector<sConvoyResult> convoyResults(1);
 
   struct Opened {
     const char* name;
@@ -77,6 +85,8 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"console", [] { return new cDialogCheatow(); }},
       {"commanders", [&] { return new cDialogDowodcow(&unit); }},
       {"chat box", [&] { return new cDialogPBEMChatbox(pbem); }},
+      {"combat result", [&] { return new cDialogWynikuWalki(combat, 2000.0f); }},
+      {"convoy result", [&] { return new cDialogWynikuKonwojow(*game.countries[0], convoyResults); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);
