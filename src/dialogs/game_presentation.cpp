@@ -11,9 +11,11 @@
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/units_dialog.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
+#include "game/temp.h"
 #include "units/convoy.h"
 
 sDialogState& dialogState() {
@@ -89,6 +91,27 @@ void cGamePresentation::refreshDialog(int dialogId) {
   if (top && top->id() == dialogId) top->onTopAgain();
 }
 
+void cGamePresentation::toggleDialog(int dialogId, int mode) {
+  if (vsk::findDialogOnStack(dialogId)) {
+    vsk::popDialogsToId(dialogId);
+    return;
+  }
+  const int country = gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
+  if (country <= 0) return;
+  switch (dialogId) {
+    // The units-ready indicator (mode 0) opens the reserve list, the units
+    // button (mode 1) the list in the mode last used.
+    case cDialogJednostek::kId: vsk::pushDialog(new cDialogJednostek(country, mode == 0), 0); return;
+    default: return;
+  }
+}
+
+void cGamePresentation::resetUnitFilters() {
+  state_.unitFilterLand |= 0x7Fu;
+  state_.unitFilterAir |= 0x7u;
+  state_.unitFilterNaval |= 0x7Fu;
+}
+
 vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const {
   DialogSelection selection;
   vsk::StackDialog* top = vsk::currentDialog();
@@ -98,6 +121,7 @@ vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const
     selection.fleets = fleets->selectedFleets();
     selection.ships = fleets->selectedShips();
   }
+  if (dynamic_cast<cDialogJednostek*>(top)) selection.unitToDeploy = state_.unitsSelectedUnit;
   return selection;
 }
 

@@ -28,6 +28,8 @@ class cGamePresentation : public vsk::FramePresentation {
   void showGameDialog(GameDialog kind, int id, std::wstring_view text) override;
   int runEventDialog(const cEvent& event) override;
   void refreshDialog(int dialogId) override;
+  void toggleDialog(int dialogId, int mode) override;
+  void resetUnitFilters() override;
   DialogSelection topDialogSelection() const override;
   void forgetFleet(const cFleet* fleet) override;
   void showPbemChatBoxIfUnread() override;

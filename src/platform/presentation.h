@@ -110,6 +110,8 @@ class Presentation {
   // Toggles a dialog by its layout id: closes it (and the dialogs above it)
   // when it is on the stack, else opens it (the units dialog in `mode`).
   virtual void toggleDialog(int /*dialogId*/, int /*mode*/) {}
+  // Lists every unit type in the units dialog again (the tutorial's start).
+  virtual void resetUnitFilters() {}
   // Shows or hides the info panel's panel-switch buttons.
   virtual void togglePanelButtons() {}
   // Whether a control of the game's panels lies under the screen point (the

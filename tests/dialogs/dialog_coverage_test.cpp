@@ -13,6 +13,7 @@
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/units_dialog.h"
 #include "events/events.h"
 #include "game/pbem_data.h"
 #include "gui/edit_box.h"
@@ -86,6 +87,8 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"commanders", [&] { return new cDialogDowodcow(&unit); }},
       {"chat box", [&] { return new cDialogPBEMChatbox(pbem); }},
       {"combat result", [&] { return new cDialogWynikuWalki(combat, 2000.0f); }},
+      {"units manager", [] { return new cDialogJednostek(1, false); }},
+      {"units manager, reserve", [] { return new cDialogJednostek(1, true); }},
       {"convoy result", [&] { return new cDialogWynikuKonwojow(*game.countries[0], convoyResults); }},
   };
   for (const Opened& o : dialogs) {
