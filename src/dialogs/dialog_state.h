@@ -31,6 +31,13 @@ struct sDialogState {
   bool unitsAutoCenter = true;
   int unitsListMode = 0;
   cUnit* unitsSelectedUnit = nullptr;
+  // The convoys manager: the selected convoy by ID (-1 none; its place in
+  // the list is looked up at each use, as the list grows and is reordered),
+  // the country it was opened for and the ports picked on the map (0 none).
+  int convoySelectedId = -1;
+  int convoyCountryId = 0;
+  int convoyDepartureNode = 0;
+  int convoyDestinationNode = 0;
 };
 
 // The state of the installed game presentation (a fatal error without one).

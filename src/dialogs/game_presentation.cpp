@@ -7,6 +7,7 @@
 #include "dialogs/chatbox_dialog.h"
 #include "dialogs/cheats_dialog.h"
 #include "dialogs/combat_result_dialog.h"
+#include "dialogs/convoys_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
@@ -102,8 +103,23 @@ void cGamePresentation::toggleDialog(int dialogId, int mode) {
     // The units-ready indicator (mode 0) opens the reserve list, the units
     // button (mode 1) the list in the mode last used.
     case cDialogJednostek::kId: vsk::pushDialog(new cDialogJednostek(country, mode == 0), 0); return;
+    case cDialogKonwojow::kId: vsk::pushDialog(new cDialogKonwojow(), 0); return;
     default: return;
   }
+}
+
+void cGamePresentation::pickConvoyPort(int seaNodeId, bool departure) {
+  auto* convoys = dynamic_cast<cDialogKonwojow*>(vsk::currentDialog());
+  if (!convoys) return;
+  if (departure) {
+    state_.convoyDepartureNode = seaNodeId;
+    return;
+  }
+  state_.convoyDestinationNode = seaNodeId;
+  convoys->addConvoyToPickedNode();
+  convoys->gui().setVisible(true);
+  convoys->fillList(state_.convoySelectedId);
+  convoys->refreshButtons();
 }
 
 void cGamePresentation::resetUnitFilters() {
@@ -122,6 +138,7 @@ vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const
     selection.ships = fleets->selectedShips();
   }
   if (dynamic_cast<cDialogJednostek*>(top)) selection.unitToDeploy = state_.unitsSelectedUnit;
+  if (dynamic_cast<cDialogKonwojow*>(top)) selection.convoyCountryId = state_.convoyCountryId;
   return selection;
 }
 

@@ -29,6 +29,7 @@ class cGamePresentation : public vsk::FramePresentation {
   int runEventDialog(const cEvent& event) override;
   void refreshDialog(int dialogId) override;
   void toggleDialog(int dialogId, int mode) override;
+  void pickConvoyPort(int seaNodeId, bool departure) override;
   void resetUnitFilters() override;
   DialogSelection topDialogSelection() const override;
   void forgetFleet(const cFleet* fleet) override;

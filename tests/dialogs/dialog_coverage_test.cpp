@@ -8,6 +8,7 @@
 #include "dialogs/chatbox_dialog.h"
 #include "dialogs/cheats_dialog.h"
 #include "dialogs/combat_result_dialog.h"
+#include "dialogs/convoys_dialog.h"
 #include "dialogs/commanders_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
@@ -89,6 +90,7 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"combat result", [&] { return new cDialogWynikuWalki(combat, 2000.0f); }},
       {"units manager", [] { return new cDialogJednostek(1, false); }},
       {"units manager, reserve", [] { return new cDialogJednostek(1, true); }},
+      {"convoys manager", [] { return new cDialogKonwojow(); }},
       {"convoy result", [&] { return new cDialogWynikuKonwojow(*game.countries[0], convoyResults); }},
   };
   for (const Opened& o : dialogs) {
