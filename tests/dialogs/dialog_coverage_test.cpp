@@ -13,6 +13,8 @@
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
+#include "dialogs/hotkeys_dialog.h"
+#include "dialogs/research_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
 #include "events/events.h"
@@ -91,6 +93,8 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"units manager", [] { return new cDialogJednostek(1, false); }},
       {"units manager, reserve", [] { return new cDialogJednostek(1, true); }},
       {"convoys manager", [] { return new cDialogKonwojow(); }},
+      {"research", [] { return new cDialogResearchu(); }},
+      {"hotkeys", [] { return new cDialogSkrotowKlawiszowych(); }},
       {"convoy result", [&] { return new cDialogWynikuKonwojow(*game.countries[0], convoyResults); }},
   };
   for (const Opened& o : dialogs) {
@@ -100,7 +104,8 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
     step();
     for (CDXUTControl* c : d->gui().controls()) {
       const int id = c->getID();
-      const bool computed = id >= 4001;  // event options lie below the first one
+      // Event options lie below the first one; research rows below their column.
+      const bool computed = id >= 4001 || (d->id() == 790 && id >= 1000 && id < 1060);
       if (id < kGuiLayoutSize && id != d->id() && !computed) {
         EXPECT_GE(layoutRect(id).w, 0) << "no layout rectangle for control " << id;
       }
