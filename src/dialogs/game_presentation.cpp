@@ -12,6 +12,7 @@
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/hotkeys_dialog.h"
+#include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
@@ -106,6 +107,7 @@ void cGamePresentation::toggleDialog(int dialogId, int mode) {
     // button (mode 1) the list in the mode last used.
     case cDialogJednostek::kId: vsk::pushDialog(new cDialogJednostek(country, mode == 0), 0); return;
     case cDialogKonwojow::kId: vsk::pushDialog(new cDialogKonwojow(), 0); return;
+    case cDialogZakupow::kId: vsk::pushDialog(new cDialogZakupow(), 0); return;
     case cDialogResearchu::kId: vsk::pushDialog(new cDialogResearchu(), 0); return;
     case cDialogSkrotowKlawiszowych::kId: vsk::pushDialog(new cDialogSkrotowKlawiszowych(), 0); return;
     default: return;

@@ -14,6 +14,7 @@
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/hotkeys_dialog.h"
+#include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
@@ -95,6 +96,7 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"convoys manager", [] { return new cDialogKonwojow(); }},
       {"research", [] { return new cDialogResearchu(); }},
       {"hotkeys", [] { return new cDialogSkrotowKlawiszowych(); }},
+      {"purchase", [] { return new cDialogZakupow(); }},
       {"convoy result", [&] { return new cDialogWynikuKonwojow(*game.countries[0], convoyResults); }},
   };
   for (const Opened& o : dialogs) {

@@ -397,13 +397,60 @@ def draw_convoy_picture(ctx, g, l, t, r, b):
         ctx.stroke()
 
 
+def draw_purchase_cells(ctx, g, l, t, r, b):
+    # The backdrop of a preview unit, and one sign per kind of points.
+    for i, (cl, ct, cr, cb) in enumerate(group_rects(g)):
+        kit.rounded_rect(ctx, cl + 3, ct + 3, 94, 94, 10.0)
+        kit.set_colour(ctx, _c("steel_dark"))
+        ctx.fill_preserve()
+        ctx.set_line_width(2.5)
+        kit.set_colour(ctx, _c("brass"))
+        ctx.stroke()
+        cx, cy = cl + 50, ct + 50
+        ctx.set_line_width(5.0)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        kit.set_colour(ctx, _c("text"))
+        if i == 0:  # unit backdrop: a faint ring
+            ctx.arc(cx, cy, 34, 0, 2 * math.pi)
+            kit.set_colour(ctx, kit.with_alpha(_c("brass"), 0.35))
+            ctx.stroke()
+        elif i == 1:  # SMP: a rail track with an arrow
+            for y in (cy - 8, cy + 8):
+                ctx.move_to(cx - 30, y)
+                ctx.line_to(cx + 24, y)
+            ctx.stroke()
+            ctx.move_to(cx + 18, cy - 20)
+            ctx.line_to(cx + 34, cy)
+            ctx.line_to(cx + 18, cy + 20)
+            kit.set_colour(ctx, _c("brass_light"))
+            ctx.stroke()
+        elif i == 2:  # AIP: a landing craft on the beach
+            ctx.move_to(cx - 30, cy + 10)
+            ctx.line_to(cx + 20, cy + 10)
+            ctx.line_to(cx + 30, cy - 6)
+            ctx.stroke()
+            kit.set_colour(ctx, kit.col("land", "sand"))
+            ctx.rectangle(cx - 34, cy + 18, 68, 10)
+            ctx.fill()
+        else:  # STP: a cargo ship with a crate
+            ctx.move_to(cx - 32, cy + 4)
+            ctx.line_to(cx + 32, cy + 4)
+            ctx.line_to(cx + 22, cy + 20)
+            ctx.line_to(cx - 22, cy + 20)
+            ctx.close_path()
+            ctx.fill()
+            kit.set_colour(ctx, _c("brass"))
+            ctx.rectangle(cx - 12, cy - 16, 24, 18)
+            ctx.fill()
+
+
 DRAWERS = {
     "nine": draw_nine, "caption": draw_caption, "button": draw_button, "check": draw_check,
     "radio": draw_radio, "combo": draw_combo, "highlight": draw_highlight, "hover": draw_hover,
     "track": draw_track, "thumb": draw_thumb, "separator": draw_separator, "scroll": draw_scroll,
     "scroll_thumb": draw_scroll_thumb, "tab": draw_tab, "progress": draw_progress,
     "broken_rail": draw_broken_rail, "ornament": draw_ornament, "combat_icons": draw_combat_icons,
-    "investment": draw_investment, "convoy_picture": draw_convoy_picture,
+    "investment": draw_investment, "convoy_picture": draw_convoy_picture, "purchase_cells": draw_purchase_cells,
 }
 
 

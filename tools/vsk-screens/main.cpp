@@ -33,6 +33,7 @@
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/game_presentation.h"
 #include "dialogs/hotkeys_dialog.h"
+#include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/units_dialog.h"
 #include "events/events.h"
@@ -239,6 +240,7 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       {"dialog_convoys", [&]() -> cDialog* { return new cDialogKonwojow(); }},
       {"dialog_research", [&]() -> cDialog* { return new cDialogResearchu(); }},
       {"dialog_hotkeys", [&]() -> cDialog* { return new cDialogSkrotowKlawiszowych(); }},
+      {"dialog_purchase", [&]() -> cDialog* { return new cDialogZakupow(); }},
   };
   for (const Shot& shot : shots) {
     const auto t0 = std::chrono::steady_clock::now();
