@@ -35,11 +35,12 @@ cDialogKonwojow::cDialogKonwojow()
   state.convoyCountryId = gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
   state.convoyDepartureNode = state.convoyDestinationNode = 0;
   state.convoySelectedId = -1;
-  addTitleStatic(gui(), kConvoysTitle, dialogText("convoys_title"), 5);
+  // The picture first: the controls are drawn over it.
   vsk::sGuiLayoutRect square = vsk::layoutRect(kId);
   vsk::fitSquareInRect(square, 2, 2);
   gui().addImage(kConvoysPicture, CDXUTGuiResources::get().skinTexture(), GuiRect{1898, 1898, 2048, 2048}, square.x,
                  square.y, square.w, square.h);
+  addTitleStatic(gui(), kConvoysTitle, dialogText("convoys_title"), 5);
   gui().addStaticAt(kConvoysListLabel, dialogText("convoys_list"));
   CDXUTListBox* list = nullptr;
   gui().addListBoxAt(kList, 0, &list);

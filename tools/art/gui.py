@@ -360,11 +360,11 @@ def draw_investment(ctx, g, l, t, r, b):
 
 
 def draw_convoy_picture(ctx, g, l, t, r, b):
-    # A round plaque with a merchant ship on the waves and an escort behind.
+    # A faint plaque with a merchant ship on the waves and an escort behind:
+    # the dialog stretches it behind its controls.
     cx, cy = (l + r) / 2, (t + b) / 2
+    ctx.push_group()
     ctx.arc(cx, cy, 70, 0, 2 * math.pi)
-    kit.set_colour(ctx, _c("steel_dark"))
-    ctx.fill_preserve()
     ctx.set_line_width(3.0)
     kit.set_colour(ctx, _c("brass"))
     ctx.stroke()
@@ -395,6 +395,8 @@ def draw_convoy_picture(ctx, g, l, t, r, b):
         for i in range(6):
             ctx.rel_curve_to(4, -4, 10, -4, 14, 0)
         ctx.stroke()
+    ctx.pop_group_to_source()
+    ctx.paint_with_alpha(0.25)
 
 
 def draw_purchase_cells(ctx, g, l, t, r, b):
