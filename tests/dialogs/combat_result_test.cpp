@@ -157,8 +157,8 @@ TEST_F(CombatResult, AWorkerPushedResultBlocksTheWorkerUntilEnter) {
   ASSERT_TRUE(waitForWorker([&] { return topAs<cDialogWynikuWalki>() != nullptr; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(returned);
+  closedAt = std::chrono::steady_clock::now();  // Enter closes it within this pass
   key(13);
-  closedAt = std::chrono::steady_clock::now();
   EXPECT_TRUE(waitForWorker([&] { return returned.load(); }));
   worker.join();
   const double ms = std::chrono::duration<double, std::milli>(resumedAt - closedAt).count();
