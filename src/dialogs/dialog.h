@@ -35,6 +35,18 @@ class cDialog : public vsk::HudPanel {
   bool countdownRunning() const { return countdownDone_ == 0; }
   float countdownLeft() const { return countdown_; }
 
+ protected:
+  // The countdown as it is, without clamping: a negative time never runs
+  // out; `paused` stops the ticks (and is the running state of countdownRunning).
+  void setCountdownRaw(float seconds, int action, bool paused) {
+    countdown_ = seconds;
+    countdownAction_ = action;
+    countdownDone_ = paused ? 1 : 0;
+  }
+  void setCountdownPaused(bool paused) { countdownDone_ = paused ? 1 : 0; }
+
+ public:
+
   // The stack's view of the toolkit dialog.
   bool isVisible() const override { return gui_.getVisible(); }
   void render(float elapsed) override;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class cUnit;
+
 struct sDialogState {
   // The last confirmation: true for yes. Cleared by every new confirmation.
   bool confirmationAnswer = false;
@@ -20,6 +22,22 @@ struct sDialogState {
   // and the option the player chose (1-based, 0 while none).
   bool eventSaveAndExit = false;
   int eventAnswer = 0;
+  // The units manager: the listed types of each tab (bit type mod 20), the
+  // auto-centre box, the list (0 on the map, 1 to deploy) and the unit of
+  // the selected row.
+  unsigned unitFilterLand = 0xFFFFFFFFu;
+  unsigned unitFilterAir = 0xFFFFFFFFu;
+  unsigned unitFilterNaval = 0xFFFFFFFFu;
+  bool unitsAutoCenter = true;
+  int unitsListMode = 0;
+  cUnit* unitsSelectedUnit = nullptr;
+  // The convoys manager: the selected convoy by ID (-1 none; its place in
+  // the list is looked up at each use, as the list grows and is reordered),
+  // the country it was opened for and the ports picked on the map (0 none).
+  int convoySelectedId = -1;
+  int convoyCountryId = 0;
+  int convoyDepartureNode = 0;
+  int convoyDestinationNode = 0;
 };
 
 // The state of the installed game presentation (a fatal error without one).

@@ -77,6 +77,7 @@ cDialogFlot::cDialogFlot(int nodeId) : cDialog(kId, vsk::layoutRect(kId).x, vsk:
   gui().addRadioButtonAt(kRegular, 1, dialogText("fleets_regular"), L"");
   gui().addRadioButtonAt(kRaiders, 1, dialogText("fleets_raiders"), L"");
   gui().addButtonAt(kFleetsClose, dialogText("fleets_close"), dialogText("fleets_close_hint"));
+  addShipControls();
   refillFleets(-1);
 }
 
@@ -255,7 +256,7 @@ void cDialogFlot::onGUIEvent(int, int controlId, void* control) {
       refillFleets(-1);
       return;
     case kFleetsClose: vsk::popDialogs(1); return;
-    default: return;
+    default: onShipEvent(controlId); return;
   }
 }
 

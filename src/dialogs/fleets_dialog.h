@@ -27,8 +27,16 @@ class cDialogFlot : public cDialog {
   void selectFleets();
   // The fleet is about to be deleted: it leaves the selection.
   void forgetFleet(const cFleet* fleet);
-  // The ship list (ship operations; empty until they exist).
-  void reloadShips() {}
+  // Rebuilds the ship list of the one selected fleet; keep == -1 keeps the
+  // selected ships. Then selectShips.
+  void reloadShips(int keep = -1);
+  // Takes the selected rows of the ship list as the ship selection and sets
+  // the picture, the cargo text and every ship button.
+  void selectShips();
+  // The picture file of a ship: the first existing candidate of the scenario's
+  // "Units images" folder, then of the game's; empty when none exists. A name
+  // that is no safe file name is skipped.
+  static std::wstring shipPictureFile(const cJednostkaMorska& ship);
 
   void onGUIEvent(int event, int controlId, void* control) override;
   void onKey(unsigned vk, bool down, bool alt) override;
@@ -41,6 +49,11 @@ class cDialogFlot : public cDialog {
 
  private:
   void setSelectedFleets(const std::vector<cFleet*>& fleets);
+  // The ship half: its controls, its events (true when the id was one of
+  // them) and the disband answer.
+  void addShipControls();
+  bool onShipEvent(int controlId);
+  void disbandSelectedShips();
 
   int nodeId_;
   std::vector<int> selectedFleetIds_;

@@ -6,12 +6,21 @@
 #include "core/log.h"
 #include "dialogs/chatbox_dialog.h"
 #include "dialogs/cheats_dialog.h"
+#include "dialogs/combat_result_dialog.h"
+#include "dialogs/convoys_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
+#include "dialogs/hotkeys_dialog.h"
+#include "dialogs/purchase_dialog.h"
+#include "dialogs/research_dialog.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/units_dialog.h"
 #include "framework/dialog_stack.h"
+#include "game/gra.h"
 #include "game/pbem_data.h"
+#include "game/temp.h"
+#include "units/convoy.h"
 
 sDialogState& dialogState() {
   auto* p = dynamic_cast<cGamePresentation*>(&vsk::presentation());
@@ -36,10 +45,21 @@ void cGamePresentation::showNewTurnBanner(int countryId) {
   vsk::pushDialog(new cDialogNowejTury(countryId), 0);
 }
 
+void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float delay) {
+  if (delay == 0.0f) return;
+  pushAndMaybeWait(new cDialogWynikuWalki(result, delay), "theads");
+}
+
 void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_view text) {
   switch (kind) {
     case GameDialog::GameOver: pushAndMaybeWait(new cDialogGameOver(text), "impulse_jobs"); return;
     case GameDialog::ConfirmEndTurn: vsk::pushDialog(new cDialogPotwKoncaTury(), 0); return;
+    case GameDialog::ConvoyResults: {
+      const cCountry* country = gGra ? gGra->getCountry(id) : nullptr;
+      if (!country || !gGra->convoys || gGra->convoys->getResults(id).empty()) return;
+      pushAndMaybeWait(new cDialogWynikuKonwojow(*country, gGra->convoys->getResults(id)), "theads");
+      return;
+    }
     case GameDialog::Fleets: vsk::pushDialog(new cDialogFlot(id), 0); return;
     case GameDialog::Cheats: vsk::pushDialog(new cDialogCheatow(), 0); return;
     case GameDialog::PbemChatbox:
@@ -75,6 +95,45 @@ void cGamePresentation::refreshDialog(int dialogId) {
   if (top && top->id() == dialogId) top->onTopAgain();
 }
 
+void cGamePresentation::toggleDialog(int dialogId, int mode) {
+  if (vsk::findDialogOnStack(dialogId)) {
+    vsk::popDialogsToId(dialogId);
+    return;
+  }
+  const int country = gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
+  if (country <= 0) return;
+  switch (dialogId) {
+    // The units-ready indicator (mode 0) opens the reserve list, the units
+    // button (mode 1) the list in the mode last used.
+    case cDialogJednostek::kId: vsk::pushDialog(new cDialogJednostek(country, mode == 0), 0); return;
+    case cDialogKonwojow::kId: vsk::pushDialog(new cDialogKonwojow(), 0); return;
+    case cDialogZakupow::kId: vsk::pushDialog(new cDialogZakupow(), 0); return;
+    case cDialogResearchu::kId: vsk::pushDialog(new cDialogResearchu(), 0); return;
+    case cDialogSkrotowKlawiszowych::kId: vsk::pushDialog(new cDialogSkrotowKlawiszowych(), 0); return;
+    default: return;
+  }
+}
+
+void cGamePresentation::pickConvoyPort(int seaNodeId, bool departure) {
+  auto* convoys = dynamic_cast<cDialogKonwojow*>(vsk::currentDialog());
+  if (!convoys) return;
+  if (departure) {
+    state_.convoyDepartureNode = seaNodeId;
+    return;
+  }
+  state_.convoyDestinationNode = seaNodeId;
+  convoys->addConvoyToPickedNode();
+  convoys->gui().setVisible(true);
+  convoys->fillList(state_.convoySelectedId);
+  convoys->refreshButtons();
+}
+
+void cGamePresentation::resetUnitFilters() {
+  state_.unitFilterLand |= 0x7Fu;
+  state_.unitFilterAir |= 0x7u;
+  state_.unitFilterNaval |= 0x7Fu;
+}
+
 vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const {
   DialogSelection selection;
   vsk::StackDialog* top = vsk::currentDialog();
@@ -84,6 +143,8 @@ vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const
     selection.fleets = fleets->selectedFleets();
     selection.ships = fleets->selectedShips();
   }
+  if (dynamic_cast<cDialogJednostek*>(top)) selection.unitToDeploy = state_.unitsSelectedUnit;
+  if (dynamic_cast<cDialogKonwojow*>(top)) selection.convoyCountryId = state_.convoyCountryId;
   return selection;
 }
 

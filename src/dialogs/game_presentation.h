@@ -24,9 +24,13 @@ class cGamePresentation : public vsk::FramePresentation {
   void setPbemGameData(sPBEMGameData* data) { pbemData_ = data; }
 
   void showNewTurnBanner(int countryId) override;
+  void showCombatResult(const sCombatResultInfo& result, float delay) override;
   void showGameDialog(GameDialog kind, int id, std::wstring_view text) override;
   int runEventDialog(const cEvent& event) override;
   void refreshDialog(int dialogId) override;
+  void toggleDialog(int dialogId, int mode) override;
+  void pickConvoyPort(int seaNodeId, bool departure) override;
+  void resetUnitFilters() override;
   DialogSelection topDialogSelection() const override;
   void forgetFleet(const cFleet* fleet) override;
   void showPbemChatBoxIfUnread() override;

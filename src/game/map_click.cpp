@@ -525,10 +525,10 @@ void remainingAction(Click& c) {
       return;
     case kConvoyDestination:
       if (c.dialog.dialogId == 0) return;
-      if (c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId)) {
-        c.map.clearMarks(kSeaNodeMark, false);
-        p.pickConvoyPort(c.hex->seaNodeId, false);
-      }
+      // A click beside every port still ends the pick: the dialog comes
+      // back with no new convoy instead of staying hidden.
+      c.map.clearMarks(kSeaNodeMark, false);
+      p.pickConvoyPort(c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId) ? c.hex->seaNodeId : 0, false);
       t.deselectUnit();
       return;
     case kUnload:

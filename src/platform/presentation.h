@@ -110,6 +110,8 @@ class Presentation {
   // Toggles a dialog by its layout id: closes it (and the dialogs above it)
   // when it is on the stack, else opens it (the units dialog in `mode`).
   virtual void toggleDialog(int /*dialogId*/, int /*mode*/) {}
+  // Lists every unit type in the units dialog again (the tutorial's start).
+  virtual void resetUnitFilters() {}
   // Shows or hides the info panel's panel-switch buttons.
   virtual void togglePanelButtons() {}
   // Whether a control of the game's panels lies under the screen point (the
@@ -118,8 +120,6 @@ class Presentation {
   // The tutorial's text step: a dialog with the text and its button (the
   // dialogs fill it in; until then nothing is shown).
   virtual void showTutorialStep(std::wstring_view /*text*/) {}
-  // Switches every filter of the units manager on (the units dialog fills it in).
-  virtual void resetUnitFilters() {}
   // Whether the shift key is held.
   virtual bool shiftHeld() const { return false; }
   // The event dialog of a scripted event that a human player decides.

@@ -206,6 +206,30 @@ void cConvoysManager::removeFirstConvoy(int countryId) {
   list->erase(list->begin());
 }
 
+bool cConvoysManager::moveConvoy(int countryId, int convoyId, int delta) {
+  std::vector<cKonwoj*>* list = listOf(countryId, "moving a convoy");
+  if (!list) return false;
+  const auto at = std::find_if(list->begin(), list->end(), [&](const cKonwoj* c) { return c->id == convoyId; });
+  if (at == list->end()) return false;
+  const long index = at - list->begin();
+  const long target = index + delta;
+  if (delta == 0 || target < 0 || target >= static_cast<long>(list->size())) return false;
+  cKonwoj* moved = *at;
+  list->erase(at);
+  list->insert(list->begin() + target, moved);
+  return true;
+}
+
+bool cConvoysManager::deleteConvoy(int countryId, int convoyId) {
+  std::vector<cKonwoj*>* list = listOf(countryId, "deleting a convoy");
+  if (!list) return false;
+  const auto at = std::find_if(list->begin(), list->end(), [&](const cKonwoj* c) { return c->id == convoyId; });
+  if (at == list->end()) return false;
+  delete *at;
+  list->erase(at);
+  return true;
+}
+
 bool cConvoysManager::hasConvoyTo(const cCity* city, int countryId) const {
   if (countryId < 1 || countryId > static_cast<int>(convoys_.size())) return false;
   const auto& list = convoys_[static_cast<std::size_t>(countryId - 1)];

@@ -66,6 +66,10 @@ class cConvoysManager {
   // four coordinates -1 remove every convoy of the type.
   void removeConvoy(int countryId, int type, int fromX, int fromY, int toX, int toY);
   void removeFirstConvoy(int countryId);
+  // The player's edits of a country's list, by convoy ID: a move by `delta`
+  // places within the list, and a deletion. False when nothing changed.
+  bool moveConvoy(int countryId, int convoyId, int delta);
+  bool deleteConvoy(int countryId, int convoyId);
   bool hasConvoyTo(const cCity* city, int countryId) const;
 
   // Mark 0x8000 on the player-unit hex of the ports a convoy may leave from

@@ -7,16 +7,24 @@
 #include "dialog_fixture.h"
 #include "dialogs/chatbox_dialog.h"
 #include "dialogs/cheats_dialog.h"
+#include "dialogs/combat_result_dialog.h"
+#include "dialogs/convoys_dialog.h"
 #include "dialogs/commanders_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
+#include "dialogs/hotkeys_dialog.h"
+#include "dialogs/purchase_dialog.h"
+#include "dialogs/research_dialog.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/units_dialog.h"
 #include "events/events.h"
 #include "game/pbem_data.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "support/english_texts.h"
+#include "units/combat_result.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/sea_graph.h"
@@ -60,6 +68,11 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
   event.options.resize(2);
   event.options[0].title = event.options[1].title = L"Option";
   sPBEMGameData pbem;
+  sCombatResultInfo combat;
+  combat.attackerCountry = 1;
+  combat.defenderCountry = 1;
+  for (int f = 0; f < sCombatResultInfo::kFlagCount; ++f) combat.flags[f] = true;
+  std::vector<sConvoyResult> convoyResults(1);
 
   struct Opened {
     const char* name;
@@ -77,6 +90,14 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"console", [] { return new cDialogCheatow(); }},
       {"commanders", [&] { return new cDialogDowodcow(&unit); }},
       {"chat box", [&] { return new cDialogPBEMChatbox(pbem); }},
+      {"combat result", [&] { return new cDialogWynikuWalki(combat, 2000.0f); }},
+      {"units manager", [] { return new cDialogJednostek(1, false); }},
+      {"units manager, reserve", [] { return new cDialogJednostek(1, true); }},
+      {"convoys manager", [] { return new cDialogKonwojow(); }},
+      {"research", [] { return new cDialogResearchu(); }},
+      {"hotkeys", [] { return new cDialogSkrotowKlawiszowych(); }},
+      {"purchase", [] { return new cDialogZakupow(); }},
+      {"convoy result", [&] { return new cDialogWynikuKonwojow(*game.countries[0], convoyResults); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);
@@ -85,7 +106,8 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
     step();
     for (CDXUTControl* c : d->gui().controls()) {
       const int id = c->getID();
-      const bool computed = id >= 4001;  // event options lie below the first one
+      // Event options lie below the first one; research rows below their column.
+      const bool computed = id >= 4001 || (d->id() == 790 && id >= 1000 && id < 1060);
       if (id < kGuiLayoutSize && id != d->id() && !computed) {
         EXPECT_GE(layoutRect(id).w, 0) << "no layout rectangle for control " << id;
       }

@@ -274,6 +274,12 @@ TEST_F(MapClickGame, ConvoyPortsPickDepartureThenDestination) {
   EXPECT_TRUE(screen.has(L"convoy port 2 0"));
   EXPECT_EQ(game.map->getHex(4, 3)->marks & 0x8000u, 0u);
   EXPECT_EQ(mode(), 0);
+  // A destination click beside every port still ends the pick, so the
+  // hidden dialog comes back.
+  game.temp.mapActionMode = 15;
+  game.onMapClick(0, 0);
+  EXPECT_TRUE(screen.has(L"convoy port 0 0"));
+  EXPECT_EQ(mode(), 0);
 }
 
 }  // namespace

@@ -273,12 +273,186 @@ def draw_ornament(ctx, g, l, t, r, b):
         ctx.fill()
 
 
+def _icon_base(ctx, l, t):
+    kit.rounded_rect(ctx, l + 3, t + 3, 54, 54, 8.0)
+    kit.set_colour(ctx, _c("steel_dark"))
+    ctx.fill_preserve()
+    ctx.set_line_width(2.0)
+    kit.set_colour(ctx, _c("brass"))
+    ctx.stroke()
+
+
+def _burst(ctx, cx, cy, r):
+    ctx.move_to(cx + r, cy)
+    for i in range(1, 16):
+        a = i * math.pi / 8
+        rr = r if i % 2 == 0 else r * 0.45
+        ctx.line_to(cx + rr * math.cos(a), cy + rr * math.sin(a))
+    ctx.close_path()
+    kit.set_colour(ctx, _c("red"))
+    ctx.fill()
+
+
+def draw_combat_icons(ctx, g, l, t, r, b):
+    # One outcome per cell, drawn in light strokes on a dark plate.
+    for i, (cl, ct, cr, cb) in enumerate(group_rects(g)):
+        _icon_base(ctx, cl, ct)
+        cx, cy = cl + 30, ct + 30
+        ctx.set_line_width(4.0)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        kit.set_colour(ctx, _c("text"))
+        if i == 0:  # destroyed: a cross
+            for s in (1, -1):
+                ctx.move_to(cx - 14, cy - 14 * s)
+                ctx.line_to(cx + 14, cy + 14 * s)
+            kit.set_colour(ctx, _c("red"))
+            ctx.stroke()
+        elif i == 1:  # surrender: a white flag
+            ctx.move_to(cx - 12, cy + 18)
+            ctx.line_to(cx - 12, cy - 18)
+            ctx.stroke()
+            ctx.rectangle(cx - 10, cy - 18, 24, 16)
+            kit.set_colour(ctx, _c("paper"))
+            ctx.fill()
+        elif i == 2:  # retreat: an arrow back
+            ctx.move_to(cx + 16, cy)
+            ctx.line_to(cx - 14, cy)
+            ctx.move_to(cx - 4, cy - 10)
+            ctx.line_to(cx - 14, cy)
+            ctx.line_to(cx - 4, cy + 10)
+            ctx.stroke()
+        elif i == 3:  # city hit: houses and a burst
+            for x, hgt in ((cx - 16, 16), (cx - 4, 24), (cx + 8, 12)):
+                ctx.rectangle(x, cy + 16 - hgt, 10, hgt)
+            ctx.fill()
+            _burst(ctx, cx + 10, cy - 10, 9)
+        elif i == 4:  # port hit: an anchor and a burst
+            ctx.move_to(cx, cy - 14)
+            ctx.line_to(cx, cy + 14)
+            ctx.move_to(cx - 9, cy - 8)
+            ctx.line_to(cx + 9, cy - 8)
+            ctx.stroke()
+            ctx.arc(cx, cy + 2, 12, 0.15 * math.pi, 0.85 * math.pi)
+            ctx.stroke()
+            _burst(ctx, cx + 13, cy - 13, 8)
+        else:  # ships hit: a hull and a burst
+            ctx.move_to(cx - 20, cy + 4)
+            ctx.line_to(cx + 20, cy + 4)
+            ctx.line_to(cx + 14, cy + 14)
+            ctx.line_to(cx - 14, cy + 14)
+            ctx.close_path()
+            ctx.fill()
+            ctx.rectangle(cx - 6, cy - 4, 12, 8)
+            ctx.fill()
+            _burst(ctx, cx + 8, cy - 12, 9)
+
+
+def draw_investment(ctx, g, l, t, r, b):
+    # Three pips per cell, as many lit as the level of the cell.
+    for level, (cl, ct, cr, cb) in enumerate(group_rects(g)):
+        kit.rounded_rect(ctx, cl + 1, ct + 1, 58, 28, 5.0)
+        kit.set_colour(ctx, _c("steel_dark"))
+        ctx.fill()
+        for i in range(3):
+            ctx.arc(cl + 15 + i * 15, ct + 15, 5.5, 0, 2 * math.pi)
+            kit.set_colour(ctx, _c("brass_light") if i < level else _c("steel_light"))
+            ctx.fill()
+
+
+def draw_convoy_picture(ctx, g, l, t, r, b):
+    # A faint plaque with a merchant ship on the waves and an escort behind:
+    # the dialog stretches it behind its controls.
+    cx, cy = (l + r) / 2, (t + b) / 2
+    ctx.push_group()
+    ctx.arc(cx, cy, 70, 0, 2 * math.pi)
+    ctx.set_line_width(3.0)
+    kit.set_colour(ctx, _c("brass"))
+    ctx.stroke()
+    kit.set_colour(ctx, _c("steel_light"))
+    ctx.move_to(cx - 50, cy - 2)
+    ctx.line_to(cx - 10, cy - 2)
+    ctx.line_to(cx - 16, cy + 6)
+    ctx.line_to(cx - 46, cy + 6)
+    ctx.close_path()
+    ctx.fill()
+    kit.set_colour(ctx, _c("olive_light"))
+    ctx.move_to(cx - 40, cy + 14)
+    ctx.line_to(cx + 48, cy + 14)
+    ctx.line_to(cx + 38, cy + 34)
+    ctx.line_to(cx - 30, cy + 34)
+    ctx.close_path()
+    ctx.fill()
+    ctx.rectangle(cx - 8, cy - 2, 26, 16)
+    ctx.fill()
+    kit.set_colour(ctx, _c("brass"))
+    ctx.rectangle(cx + 4, cy - 16, 7, 14)
+    ctx.fill()
+    ctx.set_line_width(2.5)
+    kit.set_colour(ctx, _c("text"))
+    for k in range(3):
+        y = cy + 42 + k * 7
+        ctx.move_to(cx - 48 + k * 6, y)
+        for i in range(6):
+            ctx.rel_curve_to(4, -4, 10, -4, 14, 0)
+        ctx.stroke()
+    ctx.pop_group_to_source()
+    ctx.paint_with_alpha(0.25)
+
+
+def draw_purchase_cells(ctx, g, l, t, r, b):
+    # The backdrop of a preview unit, and one sign per kind of points.
+    for i, (cl, ct, cr, cb) in enumerate(group_rects(g)):
+        kit.rounded_rect(ctx, cl + 3, ct + 3, 94, 94, 10.0)
+        kit.set_colour(ctx, _c("steel_dark"))
+        ctx.fill_preserve()
+        ctx.set_line_width(2.5)
+        kit.set_colour(ctx, _c("brass"))
+        ctx.stroke()
+        cx, cy = cl + 50, ct + 50
+        ctx.set_line_width(5.0)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        kit.set_colour(ctx, _c("text"))
+        if i == 0:  # unit backdrop: a faint ring
+            ctx.arc(cx, cy, 34, 0, 2 * math.pi)
+            kit.set_colour(ctx, kit.with_alpha(_c("brass"), 0.35))
+            ctx.stroke()
+        elif i == 1:  # SMP: a rail track with an arrow
+            for y in (cy - 8, cy + 8):
+                ctx.move_to(cx - 30, y)
+                ctx.line_to(cx + 24, y)
+            ctx.stroke()
+            ctx.move_to(cx + 18, cy - 20)
+            ctx.line_to(cx + 34, cy)
+            ctx.line_to(cx + 18, cy + 20)
+            kit.set_colour(ctx, _c("brass_light"))
+            ctx.stroke()
+        elif i == 2:  # AIP: a landing craft on the beach
+            ctx.move_to(cx - 30, cy + 10)
+            ctx.line_to(cx + 20, cy + 10)
+            ctx.line_to(cx + 30, cy - 6)
+            ctx.stroke()
+            kit.set_colour(ctx, kit.col("land", "sand"))
+            ctx.rectangle(cx - 34, cy + 18, 68, 10)
+            ctx.fill()
+        else:  # STP: a cargo ship with a crate
+            ctx.move_to(cx - 32, cy + 4)
+            ctx.line_to(cx + 32, cy + 4)
+            ctx.line_to(cx + 22, cy + 20)
+            ctx.line_to(cx - 22, cy + 20)
+            ctx.close_path()
+            ctx.fill()
+            kit.set_colour(ctx, _c("brass"))
+            ctx.rectangle(cx - 12, cy - 16, 24, 18)
+            ctx.fill()
+
+
 DRAWERS = {
     "nine": draw_nine, "caption": draw_caption, "button": draw_button, "check": draw_check,
     "radio": draw_radio, "combo": draw_combo, "highlight": draw_highlight, "hover": draw_hover,
     "track": draw_track, "thumb": draw_thumb, "separator": draw_separator, "scroll": draw_scroll,
     "scroll_thumb": draw_scroll_thumb, "tab": draw_tab, "progress": draw_progress,
-    "broken_rail": draw_broken_rail, "ornament": draw_ornament,
+    "broken_rail": draw_broken_rail, "ornament": draw_ornament, "combat_icons": draw_combat_icons,
+    "investment": draw_investment, "convoy_picture": draw_convoy_picture, "purchase_cells": draw_purchase_cells,
 }
 
 

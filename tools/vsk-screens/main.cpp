@@ -27,17 +27,25 @@
 #include "core/textbase.h"
 #include "dialogs/chatbox_dialog.h"
 #include "dialogs/cheats_dialog.h"
+#include "dialogs/combat_result_dialog.h"
 #include "dialogs/commanders_dialog.h"
+#include "dialogs/convoys_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/game_presentation.h"
+#include "dialogs/hotkeys_dialog.h"
+#include "dialogs/purchase_dialog.h"
+#include "dialogs/research_dialog.h"
+#include "dialogs/units_dialog.h"
 #include "events/events.h"
 #include "framework/dialog_stack.h"
 #include "framework/frame_presentation.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
 #include "game/temp.h"
+#include "units/combat_result.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/country/country.h"
@@ -203,6 +211,27 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
   pbem.messages = {{2, 1, "Your move. Mind the convoys near Malta."}, {1, 1, "Żółw sends his regards!"},
                    {2, 0, "Good luck in the east."}};
   presentation.setPbemGameData(&pbem);
+  sCombatResultInfo combat;
+  combat.kind = sCombatResultInfo::kLandBattle;
+  combat.attackerCountry = country->id;
+  for (const cCountry* c : game->countries)
+    if (c && c->id != country->id && c->isActive) {
+      combat.defenderCountry = c->id;
+      break;
+    }
+  combat.attackerText = L"Panzer Corps XIX attacked Warsaw";
+  combat.attackerLosses = 1.25f;
+  combat.attackDetails = L"Attack strength 14.20 against defence 6.35\nModifiers: armour 20%, weather 0%";
+  combat.defenderText = L"1st Infantry Army defended Warsaw";
+  combat.defenderLosses = 4.5f;
+  combat.defenceDetails = L"The defender retreated and the city was hit.";
+  combat.setFlag(sCombatResultInfo::kDefenderRetreated);
+  combat.setFlag(sCombatResultInfo::kCityHit);
+  combat.setFlag(sCombatResultInfo::kNavalUnitsHit);
+  std::vector<sConvoyResult> convoyResults(2);
+  convoyResults[0] = {L"Hamburg", L"Königsberg", L"Production points", 12, 12, 0, L"Arrived", L"A quiet passage."};
+  convoyResults[1] = {L"Kiel", L"Memel", L"Supplies for 2 units", 6, 4, 2, L"Partly lost",
+                      L"A submarine sank 2 points of the cargo."};
   std::wstring results = L"\nGame over: only one major alliance is left.\n\n";
   for (int i = 1; i <= 30; ++i) results += vsk::format("Country %d: %d points\n", i, 300 - i * 7);
 
@@ -217,6 +246,13 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       {"dialog_console", [&]() -> cDialog* { return new cDialogCheatow(); }},
       {"dialog_chat_box", [&]() -> cDialog* { return new cDialogPBEMChatbox(pbem); }},
       {"dialog_game_over", [&]() -> cDialog* { return new cDialogGameOver(results); }},
+      {"dialog_combat_result", [&]() -> cDialog* { return new cDialogWynikuWalki(combat, 5000.0f); }},
+      {"dialog_convoy_result", [&]() -> cDialog* { return new cDialogWynikuKonwojow(*country, convoyResults); }},
+      {"dialog_units_manager", [&]() -> cDialog* { return new cDialogJednostek(country->id, false); }},
+      {"dialog_convoys", [&]() -> cDialog* { return new cDialogKonwojow(); }},
+      {"dialog_research", [&]() -> cDialog* { return new cDialogResearchu(); }},
+      {"dialog_hotkeys", [&]() -> cDialog* { return new cDialogSkrotowKlawiszowych(); }},
+      {"dialog_purchase", [&]() -> cDialog* { return new cDialogZakupow(); }},
   };
   for (const Shot& shot : shots) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -247,6 +283,28 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
     screens.step(1);
   }
   presentation.setPbemGameData(nullptr);
+
+  // The units manager's on-map land list of the country with most land units.
+  const cCountry* biggest = nullptr;
+  std::size_t most = 0;
+  for (const cCountry* c : game->countries) {
+    if (!c) continue;
+    std::size_t n = 0;
+    for (const cUnit* u : game->landUnits) n += u->countryId == c->id ? 1 : 0;
+    if (n > most) {
+      most = n;
+      biggest = c;
+    }
+  }
+  if (biggest) {
+    auto* units = new cDialogJednostek(biggest->id, false);
+    vsk::pushDialog(units);
+    const auto t0 = std::chrono::steady_clock::now();
+    units->fillList(-1);
+    std::fprintf(stderr, "units manager: on-map land list of %zu units filled in %.2f ms\n", most, msSince(t0));
+    vsk::popDialogs(-1);
+    screens.step(1);
+  }
 }
 
 double msPerFrame(const std::function<void()>& frame, int count) {

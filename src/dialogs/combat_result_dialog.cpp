@@ -1,0 +1,164 @@
+#include "dialogs/combat_result_dialog.h"
+
+#include "core/format.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "game/gra.h"
+#include "gui/edit_box.h"
+#include "gui/gui_state.h"
+#include "gui/list_box.h"
+#include "gui/skin.h"
+#include "units/combat_result.h"
+#include "units/convoy.h"
+#include "world/country/country.h"
+
+namespace {
+
+constexpr int kCombatTitle = 902;
+constexpr int kCombatAttackerFrame = 903, kCombatAttackerFlag = 904, kCombatAttackerMemo = 908;
+constexpr int kCombatDefenderFrame = 911, kCombatDefenderFlag = 912, kCombatDefenderMemo = 916;
+constexpr GuiRect kCombatFlagFrame{1041, 465, 1185, 569};
+constexpr GuiRect kCombatFlagSource{0, 0, 128, 85};
+
+struct sCombatIcon {
+  int id;
+  GuiRect source;
+  const char* tooltip;
+  sCombatResultInfo::Flag flag;
+};
+constexpr sCombatIcon kCombatIcons[] = {
+    {922, {380, 150, 440, 210}, "combatresult_att_killed_hint", sCombatResultInfo::kAttackerDestroyed},
+    {923, {380, 150, 440, 210}, "combatresult_def_killed_hint", sCombatResultInfo::kDefenderDestroyed},
+    {924, {380, 210, 440, 270}, "combatresult_def_surrenders_hint", sCombatResultInfo::kDefenderSurrendered},
+    {925, {380, 270, 440, 330}, "combatresult_def_retreats_hint", sCombatResultInfo::kDefenderRetreated},
+    {926, {380, 330, 440, 390}, "combatresult_def_city_affected_hint", sCombatResultInfo::kCityHit},
+    {927, {380, 390, 440, 450}, "combatresult_defport_affected_hint", sCombatResultInfo::kPortHit},
+    {928, {380, 450, 440, 510}, "combatresult_def_naval_def_killed_hint", sCombatResultInfo::kNavalUnitsHit},
+};
+
+sDialogRect combatRect(int id) { return dialogRect(id); }
+
+// One side's frame and flag; none for a side without a country.
+void addCombatFlag(CDXUTDialog& gui, int countryId, int frameId, int flagId) {
+  if (countryId <= 0) return;
+  gui.addImageAt(frameId, CDXUTGuiResources::get().skinTexture(), kCombatFlagFrame, L"");
+  const cCountry* country = gGra ? gGra->getCountry(countryId) : nullptr;
+  gui.addImageAt(flagId, country ? country->getFlagTexture() : nullptr, kCombatFlagSource, L"");
+}
+
+constexpr int kConvoyTitle = 962, kConvoyFlag = 963, kConvoyListLabel = 964, kConvoyDetailsLabel = 966;
+
+}  // namespace
+
+// --- combat result ---------------------------------------------------------------
+
+const char* cDialogWynikuWalki::titleKey(int kind) {
+  static const char* const keys[] = {
+      "combatresult_land_battle_title",          "combatresult_air_fight_title",
+      "combatresult_air_strike_land_title",      "combatresult_air_strike_sea_zone_title",
+      "combatresult_nuclear_title",              "combatresult_recon_title",
+      "combatresult_interception_title",         "combatresult_shore_bombardment_title",
+      "combatresult_carrier_airstrike_land_title", "combatresult_carrier_airstrike_sea_zone_title",
+  };
+  if (kind < 0 || kind >= static_cast<int>(std::size(keys))) return "combatresult_unknown_battle_title";
+  return keys[kind];
+}
+
+cDialogWynikuWalki::cDialogWynikuWalki(const sCombatResultInfo& r, float delayMs)
+    : cDialog(kId, combatRect(kId).x, combatRect(kId).y, combatRect(kId).w, combatRect(kId).h) {
+  setCountdownRaw(delayMs / 1000.0f, kCountdownClose, delayMs < 0.0f);
+  addTitleStatic(gui(), kCombatTitle, dialogText(titleKey(r.kind)), 0x25);
+  addCombatFlag(gui(), r.attackerCountry, kCombatAttackerFrame, kCombatAttackerFlag);
+  addCombatFlag(gui(), r.defenderCountry, kCombatDefenderFrame, kCombatDefenderFlag);
+  const std::wstring main = dialogText("combat_result_main");
+  gui().addMemoAt(kCombatAttackerMemo, vsk::format(main, r.attackerText, static_cast<double>(r.attackerLosses),
+                                                   r.attackDetails));
+  gui().addMemoAt(kCombatDefenderMemo, vsk::format(main, r.defenderText, static_cast<double>(r.defenderLosses),
+                                                   r.defenceDetails));
+  for (const sCombatIcon& icon : kCombatIcons) {
+    CDXUTImage* image = nullptr;
+    gui().addImageAt(icon.id, CDXUTGuiResources::get().skinTexture(), icon.source, dialogText(icon.tooltip),
+                     vsk::gfx::kWhite, &image);
+    if (image) {
+      image->setEnabled(true);
+      image->setVisible(r.flag(icon.flag));
+    }
+  }
+  CDXUTStatic* waiting = nullptr;
+  gui().addStaticAt(kCountdownText, dialogText("combatresult_waiting_for_click"), &waiting);
+  if (waiting) waiting->textFormat = 0x25;
+  gui().addButtonAt(kPause, dialogText("combat_result_pause"), dialogText("combat_result_pause_hint"));
+  gui().addButtonAt(kClose, dialogText("combat_result_close"), dialogText("combat_result_close_hint"));
+}
+
+void cDialogWynikuWalki::onCountdownTick(float) {
+  if (auto* text = gui().get<CDXUTStatic>(kCountdownText, DXUT_CONTROL_STATIC))
+    text->setText(vsk::format(dialogText("combatresult_timeout"), static_cast<double>(countdownLeft())));
+}
+
+void cDialogWynikuWalki::togglePause() {
+  const bool pausing = countdownRunning();
+  setCountdownPaused(pausing);
+  const char* text = pausing ? "combat_result_resume" : "combat_result_pause";
+  const char* hint = pausing ? "combat_result_resume_hint" : "combat_result_pause_hint";
+  if (auto* button = gui().getControlById(kPause)) {
+    static_cast<CDXUTStatic*>(button)->setText(dialogText(text));
+    button->setTooltip(dialogText(hint));
+  }
+  vsk::guiState().hintBox.setText(dialogText(hint));
+}
+
+void cDialogWynikuWalki::onKey(unsigned vk, bool down, bool) {
+  if (!down) return;
+  if (vk == 13 || vk == 27) vsk::popDialogs(1);
+  else if (vk == ' ') togglePause();
+}
+
+void cDialogWynikuWalki::onGUIEvent(int, int controlId, void*) {
+  if (controlId == kPause) togglePause();
+  else if (controlId == kClose) vsk::popDialogs(1);
+}
+
+// --- convoy results --------------------------------------------------------------
+
+cDialogWynikuKonwojow::cDialogWynikuKonwojow(const cCountry& c, const std::vector<sConvoyResult>& results)
+    : cDialog(kId, combatRect(kId).x, combatRect(kId).y, combatRect(kId).w, combatRect(kId).h), country(c) {
+  addTitleStatic(gui(), kConvoyTitle, dialogText("convoys_result_title"), 0x25);
+  gui().addImageAt(kConvoyFlag, country.getFlagTexture(), kCombatFlagSource, L"");
+  gui().addStaticAt(kConvoyListLabel, dialogText("convoys_result_list"));
+  CDXUTListBox* list = nullptr;
+  gui().addListBoxAt(kList, 0, &list);
+  gui().addStaticAt(kConvoyDetailsLabel, dialogText("convoys_result_details"));
+  gui().addMemoAt(kDetails, L"");
+  gui().addButtonAt(kExit, dialogText("convoys_result_exit"), dialogText("convoys_result_exit_hint"));
+  if (!list) return;
+  list->setColumns(dialogText("convoys_result_list_columns"), {20, 20, 20, 6, 7, 7, 20});
+  for (const sConvoyResult& r : results) {
+    list->addItem(vsk::format("%s;%s;%s;%i;%i;%i;%s", r.departureName, r.destinationName, r.cargoText, r.stpNeeded,
+                              r.stpUsed, r.stpLost, r.resultText),
+                  const_cast<sConvoyResult*>(&r));
+  }
+  if (!results.empty()) {
+    gui().enableNonUserEvents(true);
+    list->selectItem(0, true);
+    gui().enableNonUserEvents(false);
+    showSelectedDetails();
+  }
+}
+
+void cDialogWynikuKonwojow::showSelectedDetails() {
+  auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+  auto* memo = gui().get<CDXUTMemo>(kDetails, DXUT_CONTROL_MEMO);
+  if (!list || !memo) return;
+  const auto* record = static_cast<const sConvoyResult*>(list->getSelectedData());
+  memo->setText(record ? std::wstring_view(record->details) : std::wstring_view());
+}
+
+void cDialogWynikuKonwojow::onGUIEvent(int, int controlId, void*) {
+  if (controlId == kList) showSelectedDetails();
+  else if (controlId == kExit) vsk::popDialogs(1);
+}
+
+void cDialogWynikuKonwojow::onKey(unsigned vk, bool down, bool) {
+  if (down && (vk == 13 || vk == 27)) vsk::popDialogs(1);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The two reports that end a combat and the convoys of an impulse. Both only
+// show what they were given and change nothing in the game.
+#include "dialogs/dialog.h"
+
+struct sCombatResultInfo;
+struct sConvoyResult;
+class cCountry;
+
+// One combat: title by kind, both sides' flags and texts, the outcome icons
+// and a countdown after which it closes itself. Space or 920 pauses and
+// resumes the countdown; Enter, Esc or 921 close at once. A negative delay
+// waits for a click and never runs out, even after a resume.
+class cDialogWynikuWalki : public cDialog {
+ public:
+  static constexpr int kId = 900;
+  static constexpr int kPause = 920;
+  static constexpr int kClose = 921;
+  static constexpr int kCountdownText = 919;
+  // `delayMs` in milliseconds; the result is copied, not kept.
+  cDialogWynikuWalki(const sCombatResultInfo& result, float delayMs);
+  void onCountdownTick(float elapsed) override;
+  void onKey(unsigned vk, bool down, bool alt) override;
+  void onGUIEvent(int event, int controlId, void* control) override;
+  void togglePause();
+  bool paused() const { return !countdownRunning(); }
+  // The title key of a combat kind.
+  static const char* titleKey(int kind);
+};
+
+// The convoy results of one country for the impulse just ended, with the
+// details of the selected row. The results must outlive the dialog.
+class cDialogWynikuKonwojow : public cDialog {
+ public:
+  static constexpr int kId = 960;
+  static constexpr int kList = 965;
+  static constexpr int kDetails = 967;
+  static constexpr int kExit = 968;
+  cDialogWynikuKonwojow(const cCountry& country, const std::vector<sConvoyResult>& results);
+  void onKey(unsigned vk, bool down, bool alt) override;
+  void onGUIEvent(int event, int controlId, void* control) override;
+  const cCountry& country;
+
+ private:
+  void showSelectedDetails();
+};

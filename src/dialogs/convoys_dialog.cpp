@@ -1,0 +1,221 @@
+#include "dialogs/convoys_dialog.h"
+
+#include "core/format.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "framework/gui_layout.h"
+#include "framework/textures.h"
+#include "game/gra.h"
+#include "game/map_actions.h"
+#include "game/rule_slot.h"
+#include "game/temp.h"
+#include "gui/list_box.h"
+#include "gui/scroll_bar.h"
+#include "gui/skin.h"
+#include "units/convoy.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+constexpr int kConvoysTitle = 942, kConvoysPicture = 941, kConvoysListLabel = 943, kConvoysTypeLabel = 951;
+
+const std::vector<cKonwoj*>* convoysOfCountry(int countryId) {
+  if (!gGra || !gGra->convoys) return nullptr;
+  return &gGra->convoys->getConvoys(countryId);
+}
+
+}  // namespace
+
+cDialogKonwojow::cDialogKonwojow()
+    : cDialog(kId, dialogRect(kId).x, dialogRect(kId).y, dialogRect(kId).w, dialogRect(kId).h) {
+  sDialogState& state = dialogState();
+  state.convoyCountryId = gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
+  state.convoyDepartureNode = state.convoyDestinationNode = 0;
+  state.convoySelectedId = -1;
+  // The picture first: the controls are drawn over it.
+  vsk::sGuiLayoutRect square = vsk::layoutRect(kId);
+  vsk::fitSquareInRect(square, 2, 2);
+  gui().addImage(kConvoysPicture, CDXUTGuiResources::get().skinTexture(), GuiRect{1898, 1898, 2048, 2048}, square.x,
+                 square.y, square.w, square.h);
+  addTitleStatic(gui(), kConvoysTitle, dialogText("convoys_title"), 5);
+  gui().addStaticAt(kConvoysListLabel, dialogText("convoys_list"));
+  CDXUTListBox* list = nullptr;
+  gui().addListBoxAt(kList, 0, &list);
+  if (list) list->setColumns(dialogText("convoys_list_columns"), {30, 30, 30, 10});
+  gui().addButtonAt(kNew, dialogText("convoys_new"), dialogText("convoys_new_hint"));
+  gui().addButtonAt(kDelete, dialogText("convoys_delete"), dialogText("convoys_delete_hint_no_selection"));
+  gui().addButtonAt(kAuto, dialogText("convoys_auto"), dialogText("convoys_auto"));
+  gui().addButtonAt(kUp, dialogText("convoys_moveup"), dialogText("convoys_moveup_hint_no_selection"));
+  gui().addButtonAt(kDown, dialogText("convoys_movedown"), dialogText("convoys_movedown_hint_no_selection"));
+  gui().addStaticAt(kConvoysTypeLabel, dialogText("convoys_type"));
+  gui().addRadioButtonAt(kTypePP, 1, dialogText("convoys_type_pp"), dialogText("convoys_type_pp_hint"));
+  gui().addSliderAt(kValue, 0, 300, 150);
+  gui().addStaticAt(kValueText, L"");
+  gui().addRadioButtonAt(kTypeSupply, 1, dialogText("convoys_type_supply"), dialogText("convoys_type_supply_hint"));
+  gui().addButtonAt(kExit, dialogText("convoys_exit"), dialogText("convoys_exit_hint"));
+  for (int id : {kDelete, kUp, kDown}) gui().getControlById(id)->setEnabled(false);
+  fillList(-1);
+  refreshButtons();
+}
+
+int cDialogKonwojow::selectedIndex() const {
+  const int id = dialogState().convoySelectedId;
+  const std::vector<cKonwoj*>* list = convoysOfCountry(dialogState().convoyCountryId);
+  if (id < 0 || !list) return -1;
+  for (std::size_t i = 0; i < list->size(); ++i)
+    if ((*list)[i]->id == id) return static_cast<int>(i);
+  return -1;
+}
+
+cKonwoj* cDialogKonwojow::selectedConvoy() const {
+  const int index = selectedIndex();
+  return index < 0 ? nullptr : (*convoysOfCountry(dialogState().convoyCountryId))[static_cast<std::size_t>(index)];
+}
+
+int cDialogKonwojow::capacityFor(const cKonwoj& convoy, int type) const {
+  const cCountry* country = gGra ? gGra->getCountry(dialogState().convoyCountryId) : nullptr;
+  if (!country || !convoy.from || !gGra) return 0;
+  // The port node on the departure city's hex, at its full size.
+  const int node = gGra->seaGraph.findNodeIdAtHex(convoy.from->x, convoy.from->y);
+  const int size = gGra->seaGraph.isValidId(node) ? gGra->seaGraph.node(node).sizeMax : 0;
+  const char* rule = type == cKonwoj::kProductionPoints ? "PortCapacity/ProductionPointsPerOnePortSize"
+                                                        : "PortCapacity/SupplyPerOnePortSize";
+  return size * country->rules.intAt(ruleSlot(rule));
+}
+
+void cDialogKonwojow::fillList(int convoyId) {
+  auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+  if (!list) return;
+  list->removeAllItems();
+  const std::vector<cKonwoj*>* convoys = convoysOfCountry(dialogState().convoyCountryId);
+  if (!convoys) return;
+  for (cKonwoj* c : *convoys) {
+    const char* type = c->type == cKonwoj::kProductionPoints ? "convoys_type_production" : "convoys_type_supply";
+    list->addItem(vsk::format("%s;%s;%s;%i", c->from ? c->from->getName() : std::wstring(),
+                              c->to ? c->to->getName() : std::wstring(), dialogText(type), c->value),
+                  c);
+  }
+  if (convoyId == -1) return;
+  for (int i = 0; i < list->getSize(); ++i)
+    if (static_cast<cKonwoj*>(list->getItem(i)->data)->id == convoyId) list->selectItem(i, false);
+}
+
+void cDialogKonwojow::refreshButtons() {
+  CDXUTDialog& g = gui();
+  auto* remove = g.getControlById(kDelete);
+  auto* up = g.getControlById(kUp);
+  auto* down = g.getControlById(kDown);
+  auto* pp = g.get<CDXUTRadioButton>(kTypePP, DXUT_CONTROL_RADIOBUTTON);
+  auto* supply = g.get<CDXUTRadioButton>(kTypeSupply, DXUT_CONTROL_RADIOBUTTON);
+  auto* slider = g.get<CDXUTSlider>(kValue, DXUT_CONTROL_SLIDER);
+  auto* valueText = g.get<CDXUTStatic>(kValueText, DXUT_CONTROL_STATIC);
+  if (!remove || !up || !down || !pp || !supply || !slider || !valueText) return;
+  g.enableNonUserEvents(false);  // the program's changes below are not the player's
+  const cKonwoj* c = selectedConvoy();
+  if (!c) {
+    dialogState().convoySelectedId = -1;
+    remove->setEnabled(false);
+    remove->setTooltip(dialogText("convoys_delete_hint_no_selection"));
+    pp->setEnabled(false);
+    supply->setEnabled(false);
+    pp->setChecked(false, false);
+    supply->setChecked(false, false);
+    slider->setEnabled(false);
+    valueText->setVisible(false);
+    up->setEnabled(false);
+    up->setTooltip(dialogText("convoys_moveup_hint_no_selection"));
+    down->setEnabled(false);
+    down->setTooltip(dialogText("convoys_movedown_hint_no_selection"));
+    return;
+  }
+  const int index = selectedIndex();
+  const int count = static_cast<int>(convoysOfCountry(dialogState().convoyCountryId)->size());
+  remove->setEnabled(true);
+  remove->setTooltip(dialogText("convoys_delete_hint"));
+  pp->setEnabled(true);
+  supply->setEnabled(true);
+  pp->setChecked(c->type == cKonwoj::kProductionPoints, false);
+  supply->setChecked(c->type == cKonwoj::kSupply, false);
+  slider->setEnabled(true);
+  slider->setRange(0, capacityFor(*c, c->type));
+  slider->setValue(c->value);
+  valueText->setText(vsk::format(dialogText("convoys_value_%i"), c->value));
+  valueText->setVisible(true);
+  up->setEnabled(index >= 1);
+  up->setTooltip(dialogText(index < 1 ? "convoys_moveup_hint_is_topmost" : "convoys_moveup_hint"));
+  down->setEnabled(index < count - 1);
+  down->setTooltip(dialogText(index >= count - 1 ? "convoys_movedown_hint_is_bottommost" : "convoys_movedown_hint"));
+}
+
+void cDialogKonwojow::addConvoyToPickedNode() {
+  sDialogState& state = dialogState();
+  if (state.convoyDepartureNode <= 0 || state.convoyDestinationNode <= 0 || !gGra || !gGra->convoys) return;
+  const int id =
+      gGra->convoys->addConvoyBetweenNodes(state.convoyDepartureNode, state.convoyDestinationNode, state.convoyCountryId);
+  if (id > 0) state.convoySelectedId = id;
+  fillList(id);
+  refreshButtons();
+}
+
+void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
+  sDialogState& state = dialogState();
+  cConvoysManager* manager = gGra ? gGra->convoys : nullptr;
+  const auto commonEnd = [&] {
+    state.convoySelectedId = -1;
+    fillList(-1);
+    refreshButtons();
+  };
+  switch (controlId) {
+    case kList: {
+      auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+      const auto* c = list ? static_cast<const cKonwoj*>(list->getSelectedData()) : nullptr;
+      state.convoySelectedId = c ? c->id : -1;
+      refreshButtons();
+      return;
+    }
+    case kNew: {
+      state.convoyDepartureNode = state.convoyDestinationNode = 0;
+      gui().setVisible(false);
+      const cCountry* country = gGra ? gGra->getCountry(state.convoyCountryId) : nullptr;
+      if (manager && country) manager->markFriendlyPorts(*country);
+      if (gGra) gGra->temp.mapActionMode = map_action::kConvoyDeparture;
+      return;
+    }
+    case kUp:
+    case kDown:
+      if (manager && manager->moveConvoy(state.convoyCountryId, state.convoySelectedId, controlId == kUp ? -1 : 1)) {
+        fillList(state.convoySelectedId);
+        refreshButtons();
+      }
+      return;
+    case kDelete:
+      if (manager) manager->deleteConvoy(state.convoyCountryId, state.convoySelectedId);
+      commonEnd();
+      return;
+    case kTypePP:
+    case kTypeSupply:
+    case kValue: {
+      cKonwoj* c = selectedConvoy();
+      if (!c) return;
+      if (controlId == kValue) {
+        if (auto* slider = gui().get<CDXUTSlider>(kValue, DXUT_CONTROL_SLIDER)) c->value = slider->getValue();
+      } else {
+        c->type = controlId == kTypePP ? cKonwoj::kProductionPoints : cKonwoj::kSupply;
+        c->value = capacityFor(*c, c->type);
+      }
+      fillList(c->id);
+      refreshButtons();
+      return;
+    }
+    case kAuto:
+      if (cCountry* country = gGra ? gGra->getCountry(state.convoyCountryId) : nullptr)
+        country->connectIsolatedCitiesByConvoy();
+      commonEnd();
+      return;
+    case kExit: vsk::popDialogs(1); return;
+    default: return;
+  }
+}

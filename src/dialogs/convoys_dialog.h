@@ -1,0 +1,40 @@
+#pragma once
+// The convoys manager: the current country's standing convoys in their order
+// of execution. New convoys are made by picking two ports on the map (the
+// dialog hides meanwhile); the selected convoy can be deleted, moved, switched
+// between production points and supplies, and given a value. The selection is
+// kept as a convoy ID, since the list grows and is reordered under it.
+#include "dialogs/dialog.h"
+
+class cKonwoj;
+
+class cDialogKonwojow : public cDialog {
+ public:
+  static constexpr int kId = 940;
+  static constexpr int kList = 944;
+  static constexpr int kNew = 945;
+  static constexpr int kUp = 946;
+  static constexpr int kDown = 947;
+  static constexpr int kDelete = 950;
+  static constexpr int kTypePP = 952;
+  static constexpr int kTypeSupply = 953;
+  static constexpr int kValueText = 954;
+  static constexpr int kValue = 955;
+  static constexpr int kAuto = 956;
+  static constexpr int kExit = 957;
+
+  cDialogKonwojow();
+  void fillList(int convoyId);
+  void refreshButtons();
+  // Both ports picked: creates the convoy between them and selects it.
+  void addConvoyToPickedNode();
+  void onGUIEvent(int event, int controlId, void* control) override;
+
+  // The selected convoy and its place in the list (null, -1 without one).
+  cKonwoj* selectedConvoy() const;
+  int selectedIndex() const;
+
+ private:
+  // The port's capacity for a type: departure port size x the country's rule.
+  int capacityFor(const cKonwoj& convoy, int type) const;
+};

@@ -1,0 +1,463 @@
+// The ship half of the fleets dialog: the ships of the one selected fleet,
+// the picture of a single selected ship, what selected transports carry, and
+// the operations on the selected ships.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "core/delays.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/paths.h"
+#include "dialogs/commanders_dialog.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/fleets_dialog.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "framework/textures.h"
+#include "game/gra.h"
+#include "game/map_actions.h"
+#include "game/temp.h"
+#include "gui/list_box.h"
+#include "units/fleet.h"
+#include "units/naval_rules.h"
+#include "units/unit.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/country/rule_slots.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+constexpr int kShipPicture = 552, kShipsLabel = 562, kShipsHint = 563, kShipsList = 564;
+constexpr int kShipNewFleet = 566, kShipMove = 567, kShipRenameButton = 568, kShipCommander = 569, kShipRepair = 570;
+constexpr int kShipDisband = 571, kShipUnload = 572, kShipRecon = 573, kShipStrike = 574, kShipBombard = 575;
+constexpr int kShipCargoLabel = 576, kShipCargo = 577, kShipDisbandYes = 705, kShipFleetsList = 555;
+constexpr GuiRect kShipPictureSource{0, 0, 256, 128};
+
+const std::filesystem::path kShipGamePictures = std::filesystem::path("data") / "gfx" / "Units images";
+
+std::filesystem::path shipScenarioPictures() {
+  return gGra ? gGra->scenarioFolder() / "Units images" : std::filesystem::path();
+}
+
+// The first existing file of the candidate name in the scenario's folder,
+// then in the game's; empty when neither has it.
+std::wstring shipFindPicture(const std::wstring& name) {
+  for (const std::filesystem::path& folder : {shipScenarioPictures(), kShipGamePictures}) {
+    if (folder.empty()) continue;
+    const std::filesystem::path file = folder / vsk::fsPath(name);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error)) return vsk::widePath(file);
+  }
+  return {};
+}
+
+int shipRule(const cJednostkaMorska& ship, const std::string& name) {
+  const cCountry* c = gGra ? gGra->getCountry(ship.countryId) : nullptr;
+  return c ? c->rules.intAt(ruleSlotByName(name)) : 0;
+}
+
+float shipRepairCost(const cJednostkaMorska& ship) {
+  const cCountry* c = gGra ? gGra->getCountry(ship.countryId) : nullptr;
+  if (!c) return 0.0f;
+  return c->rules.floatAt(
+      ruleSlotByName("CostOfRepairingOneStrengthPointInNavalUnit/UnitType" + std::to_string(ship.type)));
+}
+
+bool shipIsTransport(const cJednostkaMorska& s) { return s.type == 44 || s.type == 45; }
+
+void shipSet(CDXUTControl* button, bool enabled, std::wstring_view tooltip) {
+  if (!button) return;
+  button->setEnabled(enabled);
+  button->setTooltip(tooltip);
+}
+
+}  // namespace
+
+std::wstring cDialogFlot::shipPictureFile(const cJednostkaMorska& ship) {
+  std::wstring named = ship.name;
+  std::replace(named.begin(), named.end(), L'/', L'_');
+  std::vector<std::wstring> candidates;
+  // A ship's name comes from a saved or received game: one that cannot stand
+  // as a file name is skipped, and the type-based names are tried.
+  if (vsk::checkSafeName(named + L".png", "ship picture")) candidates.push_back(named + L".png");
+  candidates.push_back(vsk::format("%i_1_%i.png", ship.type, ship.countryId));
+  candidates.push_back(vsk::format("%i_1.png", ship.type));
+  candidates.push_back(vsk::format("%i.png", ship.type));
+  candidates.push_back(L"default.png");
+  for (const std::wstring& name : candidates) {
+    std::wstring file = shipFindPicture(name);
+    if (!file.empty()) return file;
+  }
+  return {};
+}
+
+void cDialogFlot::addShipControls() {
+  const std::wstring fallback = shipFindPicture(L"default.png");
+  for (int slot : {vsk::texture_slot::kUnitPicture, vsk::texture_slot::kFleetPicture}) {
+    if (fallback.empty()) vsk::sharedTexture(slot).release();
+    else vsk::sharedTexture(slot).load(fallback, cTexture::kFromFile, 1);
+  }
+  CDXUTImage* picture = nullptr;
+  gui().addImageAt(kShipPicture, vsk::sharedTexture(vsk::texture_slot::kFleetPicture).get(), kShipPictureSource, L"",
+                   vsk::gfx::kWhite, &picture);
+  if (picture) picture->setEnabled(true);
+  gui().addStaticAt(kShipsLabel, dialogText("fleets_units_list"));
+  CDXUTStatic* hint = nullptr;
+  gui().addStaticAt(kShipsHint, dialogText("fleets_units_list_hint"), &hint);
+  if (hint) hint->textFormat = 6;
+  CDXUTListBox* list = nullptr;
+  gui().addListBoxAt(kShipsList, CDXUTListBox::MULTISELECTION, &list);
+  if (list) {
+    list->setColumns(dialogText("fleets_list_units_columns"), {30, 20, 15, 23, 2, 10});
+    list->setColumnSortTypes({1, 4, 5, 1, 1, 1});
+  }
+  const std::pair<int, const char*> buttons[] = {
+      {kShipNewFleet, "fleets_create_fleet"}, {kShipMove, "fleets_move_group"},
+      {kShipRenameButton, "fleets_rename_group"},   {kShipCommander, "fleets_group_commander"},
+      {kShipRepair, "fleets_repair_group"},   {kShipDisband, "fleets_disband_group"},
+      {kShipUnload, "fleets_unload"},         {kShipRecon, "fleets_recon"},
+      {kShipStrike, "fleets_attack_hex"},     {kShipBombard, "fleets_shore_bombardment"},
+  };
+  for (const auto& [id, key] : buttons) {
+    const std::string hintKey = id == kShipUnload ? std::string("fleets_unload_group_hint") : std::string(key) + "_hint";
+    gui().addButtonAt(id, dialogText(key), dialogText(hintKey.c_str()));
+  }
+  gui().addStaticAt(kShipCargoLabel, dialogText("fleets_transported"));
+  gui().addStaticAt(kShipCargo, dialogText("fleets_transported_none"));
+}
+
+void cDialogFlot::reloadShips(int keep) {
+  vsk::logLine(L"-- Reloading units");
+  auto* list = gui().get<CDXUTListBox>(kShipsList, DXUT_CONTROL_LISTBOX);
+  if (!list) return;
+  list->removeAllItems();
+  const std::vector<int> kept = selectedShipIds_;
+  const std::vector<cFleet*> fleets = selectedFleets();
+  if (fleets.size() == 1) {
+    for (cJednostkaMorska* s : fleets.front()->units) {
+      if (!s) continue;
+      vsk::logLine(L"Adding unit to list");
+      const int pct = s->maxHp > 0 ? s->hp * 100 / s->maxHp : 0;
+      list->addItem(vsk::format("%s;%i%% (%i/%i);%.1f;%s;%s;%d", s->name, pct, s->hp, s->maxHp,
+                                static_cast<double>(s->getPowerRating()), s->getTypeName(),
+                                s->commander ? L"+" : L" ", s->getTurnsSinceInPort()),
+                    s);
+      const bool wasSelected = std::find(kept.begin(), kept.end(), s->id) != kept.end();
+      if ((keep == -1 && wasSelected) || (keep >= 0 && s->id == keep)) list->getItem(list->getSize() - 1)->selected = true;
+    }
+  }
+  selectShips();
+}
+
+void cDialogFlot::selectShips() {
+  vsk::logLine(L"Selecting unit");
+  auto* list = gui().get<CDXUTListBox>(kShipsList, DXUT_CONTROL_LISTBOX);
+  if (!list) return;
+  std::vector<cJednostkaMorska*> ships;
+  for (int i = 0; i < list->getSize(); ++i) {
+    auto* s = static_cast<cJednostkaMorska*>(list->getItem(i)->data);
+    s->selected = list->getItem(i)->selected;
+    if (s->selected) ships.push_back(s);
+  }
+  if (ships.empty() && list->getSize() > 0) {
+    list->selectItem(0, false);
+    list->getItem(0)->selected = true;
+    auto* s = static_cast<cJednostkaMorska*>(list->getItem(0)->data);
+    s->selected = true;
+    ships.push_back(s);
+  }
+  selectedShipIds_.clear();
+  int carriers = 0, gunships = 0;
+  std::wstring passengers;
+  for (cJednostkaMorska* s : ships) {
+    selectedShipIds_.push_back(s->id);
+    if (s->type == 40) ++carriers;
+    if (s->type == 41 || s->type == 42) ++gunships;
+    if (shipIsTransport(*s) && s->carriedUnit) {
+      if (!passengers.empty()) passengers += L", ";
+      passengers += s->carriedUnit->name;
+    }
+  }
+  CDXUTDialog& g = gui();
+  auto* picture = g.get<CDXUTImage>(kShipPicture, DXUT_CONTROL_IMAGE);
+  auto* cargo = g.get<CDXUTStatic>(kShipCargo, DXUT_CONTROL_STATIC);
+  if (ships.empty()) {
+    for (int id = kShipNewFleet; id <= kShipBombard; ++id)
+      if (id != 565) shipSet(g.getControlById(id), false, dialogText("fleets_no_unit_selected"));
+    if (picture) picture->setVisible(false);
+    if (cargo) cargo->setText(dialogText("fleets_transported_none"));
+    return;
+  }
+  cJednostkaMorska* first = ships.front();
+  const bool one = ships.size() == 1;
+  const std::vector<cFleet*> fleets = selectedFleets();
+  cFleet* fleet = fleets.empty() ? first->fleet : fleets.front();
+  const sWezelGrafuMorz* here = node();
+
+  if (picture) {
+    if (one) {
+      cTexture& slot = vsk::sharedTexture(vsk::texture_slot::kFleetPicture);
+      const std::wstring file = shipPictureFile(*first);
+      if (file.empty()) slot.release();
+      else if (slot.path() != file || !slot.isLoaded()) slot.load(file, cTexture::kFromFile, 1);
+      picture->texture = slot.get();
+    }
+    picture->setVisible(one);
+  }
+
+  vsk::logLine(L"NEW FLEET");
+  shipSet(g.getControlById(kShipNewFleet), true, dialogText("fleets_create_fleet_hint"));
+
+  vsk::logLine(L"MOVE");
+  int destinations = 0;
+  if (gGra)
+    for (cFleet* f : gGra->fleets)
+      if (f && f != fleet && f->seaNodeId == nodeId_ && f->countryId == first->countryId && !f->hasMoved) ++destinations;
+  if (fleet && fleet->hasMoved)
+    shipSet(g.getControlById(kShipMove), false, dialogText("fleets_move_group_hint_fleet_already_moved"));
+  else
+    shipSet(g.getControlById(kShipMove), destinations > 0,
+            dialogText(destinations > 0 ? "fleets_move_group_hint" : "fleets_move_group_hint_no_possible_destination_fleets"));
+
+  vsk::logLine(L"RENAME");
+  shipSet(g.getControlById(kShipRenameButton), one,
+          dialogText(one ? "fleets_rename_group_hint" : "fleets_rename_group_hint_multiple_selection"));
+  vsk::logLine(L"COMMANDER");
+  shipSet(g.getControlById(kShipCommander), one,
+          dialogText(one ? "fleets_group_commander_hint" : "fleets_group_commander_hint_multiple_selection"));
+
+  vsk::logLine(L"REPAIR");
+  {
+    CDXUTControl* repair = g.getControlById(kShipRepair);
+    const float cost = shipRepairCost(*first);
+    const cCountry* owner = gGra ? gGra->getCountry(first->countryId) : nullptr;
+    if (!one) {
+      shipSet(repair, false, dialogText("fleets_repair_group_hint_multiple_selection"));
+    } else if (!here || !here->isPort()) {
+      shipSet(repair, false, dialogText("fleets_repair_group_hint_move_to_port"));
+    } else if (first->hp >= first->maxHp) {
+      shipSet(repair, false, dialogText("fleets_repair_group_hint_full_hp"));
+    } else if (!first->canBeRepaired) {
+      shipSet(repair, false, dialogText("fleets_repair_group_hint_already_repaired"));
+    } else if (!owner || static_cast<double>(cost) > owner->productionPoints) {
+      shipSet(repair, false,
+              vsk::format("%s. Repair cost: %.2f", dialogText("fleets_repair_group_hint_not_enough_pp"),
+                          static_cast<double>(cost)));
+    } else if (here->sizeCurrent < shipRule(*first, "MinimumPortSizeToDeploy/UnitType" + std::to_string(first->type))) {
+      shipSet(repair, false, dialogText("fleets_repair_group_hint_port_to_small"));
+    } else {
+      shipSet(repair, true,
+              vsk::format("%s. Repair cost: %.2f", dialogText("fleets_repair_group_hint"), static_cast<double>(cost)));
+    }
+  }
+
+  vsk::logLine(L"DISBAND");
+  shipSet(g.getControlById(kShipDisband), true, dialogText("fleets_disband_group_hint"));
+
+  vsk::logLine(L"UNLOAD");
+  {
+    CDXUTControl* unload = g.getControlById(kShipUnload);
+    std::wstring carried = dialogText("fleets_transported_none");
+    if (!one) {
+      shipSet(unload, false, dialogText("fleets_unload_hint_multiple_selection"));
+      carried = passengers;
+    } else if (!shipIsTransport(*first)) {
+      shipSet(unload, false, dialogText("fleets_unload_hint_not_a_transport_unit"));
+    } else if (!first->carriedUnit) {
+      // Nothing aboard: nothing to land.
+      shipSet(unload, false, dialogText("fleets_unload_hint_nothing_aboard"));
+    } else {
+      cJednostkaLadowa* u = first->carriedUnit;
+      const std::wstring commander =
+          u->commander ? vsk::format("commander: %s", u->commander->name) : std::wstring(L"no commander");
+      carried = vsk::format("%s (strength: %.2f, level %d, %s)", u->name, static_cast<double>(u->getStrengthValue()),
+                            u->level, commander);
+      const bool sea = here && here->isSeaZone();
+      if (first->type == 45 && shipRule(*first, "AmphibiousInvasion/AmphibiousAssaultAfterMovement") == 0 && fleet &&
+          fleet->hasMoved)
+        shipSet(unload, false, dialogText("fleets_unload_hint_already_moved"));
+      else if (first->markLandingHexes(false) > 0)
+        shipSet(unload, true, dialogText("fleets_unload_hint"));
+      else if (first->type == 44 && !sea)
+        shipSet(unload, false, dialogText("fleets_unload_hint_move_to_sea_zone"));
+      else if (first->type == 45 && sea)
+        shipSet(unload, false, dialogText("fleets_unload_hint_move_to_port"));
+      else
+        shipSet(unload, false, dialogText("fleets_unload_hint_no_hex_available"));
+    }
+    if (cargo) cargo->setText(carried);
+  }
+
+  vsk::logLine(L"HEX ATTACK");
+  {
+    CDXUTControl* strike = g.getControlById(kShipStrike);
+    if (!one)
+      shipSet(strike, false, dialogText("fleets_attack_hex_hint_multiple_selection"));
+    else if (first->type != 40)
+      shipSet(strike, false, dialogText("fleets_attack_hex_hint_not_a_carrier_unit"));
+    else if (first->hp < shipRule(*first, "CarrierAirStrike/MinimumStrengthToExecuteAttack"))
+      shipSet(strike, false, dialogText("fleets_attack_hex_hint_hp_to_low"));
+    else if (first->airstrikeDone)
+      shipSet(strike, false, dialogText("fleets_attack_hex_hint_already_attacked_using_planes"));
+    else if (fleet && fleet->markCarrierStrikeTargets(false) > 0)
+      shipSet(strike, true, dialogText("fleets_attack_hex_hint"));
+    else
+      shipSet(strike, false, dialogText("fleets_attack_hex_hint_no_target_hexes_in_range"));
+  }
+
+  vsk::logLine(L"SHORE BOMBARDMENT");
+  {
+    CDXUTControl* bombard = g.getControlById(kShipBombard);
+    const bool ready = std::any_of(ships.begin(), ships.end(), [](const cJednostkaMorska* s) {
+      return (s->type == 41 || s->type == 42) && !s->shoreBombardmentDone;
+    });
+    if (gunships == 0) {
+      shipSet(bombard, false, dialogText("fleets_shorebombardment_hint_no_battleship_or_cruiser_selected"));
+    } else if (!ready) {
+      shipSet(bombard, false,
+              dialogText("fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed"));
+    } else {
+      const bool targets = first->fleet && first->fleet->markShoreBombardmentTargets(false) > 0;
+      shipSet(bombard, targets,
+              dialogText(targets ? "fleets_shorebombardment_hint" : "fleets_shorebombardment_hint_no_target_hexes_in_range"));
+    }
+  }
+
+  vsk::logLine(L"RECON");
+  {
+    CDXUTControl* recon = g.getControlById(kShipRecon);
+    const bool ready = std::any_of(ships.begin(), ships.end(),
+                                   [](const cJednostkaMorska* s) { return s->type == 40 && !s->reconDone; });
+    if (carriers == 0)
+      shipSet(recon, false, dialogText("fleets_recon_hint_no_aircraft_carrier_selected"));
+    else if (!ready)
+      shipSet(recon, false, dialogText("fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"));
+    else if (!first->fleet || first->fleet->markReconTargets(false) <= 0)
+      shipSet(recon, false, dialogText("fleets_recon_hint_no_target_hexes_in_range"));
+    else
+      shipSet(recon, true, dialogText("fleets_recon_hint"));
+  }
+}
+
+bool cDialogFlot::onShipEvent(int controlId) {
+  const std::vector<cFleet*> fleets = selectedFleets();
+  const std::vector<cJednostkaMorska*> ships = selectedShips();
+  const bool oneFleet = fleets.size() == 1;
+  const int country = gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
+  const auto hideFor = [&](int pending, int mode) {
+    gui().setVisible(false);
+    pendingAction = pending;
+    if (gGra) gGra->temp.mapActionMode = mode;
+  };
+  switch (controlId) {
+    case kShipsList: selectShips(); return true;
+    case kShipNewFleet: {
+      if (!oneFleet || ships.empty() || !gGra) return true;
+      cFleet* old = fleets.front();
+      auto* created = new cFleet();
+      created->splitFrom(*old);
+      gGra->fleets.push_back(created);
+      old->removeSelectedShips();
+      if (old->getUnitCount() == 0) {
+        deleteFleet(old);
+        selectedFleetIds_ = {created->id};
+      }
+      if (country > 0) gGra->seaGraph.calcNavalVisibility(country, true);
+      refillFleets(-1);
+      return true;
+    }
+    case kShipMove: {
+      if (!oneFleet || ships.empty() || !gGra) return true;
+      pendingAction = kShipTransfer;
+      auto* pick = new cDialogPobraniaListy(dialogText("fleets_move_group_title"), dialogText("fleets_move_group_list"));
+      vsk::pushDialog(pick);
+      if (auto* list = pick->gui().get<CDXUTListBox>(726, DXUT_CONTROL_LISTBOX)) {
+        auto* fleetList = gui().get<CDXUTListBox>(kShipFleetsList, DXUT_CONTROL_LISTBOX);
+        for (int i = 0; fleetList && i < fleetList->getSize(); ++i) {
+          auto* f = static_cast<cFleet*>(fleetList->getItem(i)->data);
+          if (f && f != fleets.front() && !f->hasMoved) list->addItem(f->name, f);
+        }
+        if (list->getSize() > 0) list->selectItem(0, false);
+      }
+      return true;
+    }
+    case kShipRenameButton:
+      if (!oneFleet || ships.size() != 1) return true;
+      pendingAction = kShipRename;
+      vsk::pushDialog(new cDialogPobraniaTekstu(dialogText("fleets_rename_group_title"),
+                                                dialogText("fleets_rename_group_name"), ships.front()->name));
+      return true;
+    case kShipCommander:
+      if (ships.empty()) return true;
+      gui().setVisible(false);
+      vsk::pushDialog(new cDialogDowodcow(ships.front()));
+      pendingAction = kCommander;
+      return true;
+    case kShipRepair: {
+      if (ships.empty()) return true;
+      cJednostkaMorska* s = ships.front();
+      const float cost = shipRepairCost(*s);
+      s->addHP(1.0f);
+      s->canBeRepaired = false;
+      if (cCountry* owner = gGra ? gGra->getCountry(s->countryId) : nullptr)
+        owner->addProductionPoints(-static_cast<double>(cost));
+      reloadShips(-1);
+      refillFleets(-1);
+      return true;
+    }
+    case kShipDisband: {
+      if (!oneFleet || ships.empty()) return true;
+      const std::wstring question = ships.size() > 1
+                                        ? dialogText("disband_question_multiple_units")
+                                        : vsk::format(dialogText("disband_question_%s"), ships.front()->name);
+      auto* confirm = new cDialogPotwierdzenia(dialogText("disband_title"), question, dialogText("disband_yes"),
+                                               dialogText("disband_yes_hint"), dialogText("disband_no"),
+                                               dialogText("disband_no_hint"));
+      vsk::pushDialog(confirm);
+      confirm->owner = this;
+      return true;
+    }
+    case kShipDisbandYes: disbandSelectedShips(); return true;
+    case kShipUnload:
+      if (!oneFleet || ships.empty()) return true;
+      hideFor(kLanding, map_action::kUnload);
+      ships.front()->markLandingHexes(true);
+      return true;
+    case kShipRecon:
+      if (!oneFleet || ships.empty()) return true;
+      hideFor(kRecon, map_action::kRecon);
+      fleets.front()->markReconTargets(true);
+      return true;
+    case kShipStrike:
+      if (!oneFleet || ships.size() != 1) return true;
+      hideFor(kCarrierStrike, map_action::kAirStrike);
+      fleets.front()->markCarrierStrikeTargets(true);
+      return true;
+    case kShipBombard:
+      if (!oneFleet || ships.empty()) return true;
+      hideFor(kShoreBombardment, map_action::kShoreBombardment);
+      fleets.front()->markShoreBombardmentTargets(true);
+      return true;
+    default: return false;
+  }
+}
+
+void cDialogFlot::disbandSelectedShips() {
+  const std::vector<cFleet*> fleets = selectedFleets();
+  const std::vector<cJednostkaMorska*> ships = selectedShips();
+  if (fleets.empty() || ships.empty()) return;
+  cFleet* fleet = fleets.front();
+  const bool all = static_cast<int>(ships.size()) == fleet->getUnitCount();
+  if (all) selectedFleetIds_.clear();
+  for (cJednostkaMorska* s : ships) s->kill(true);
+  selectedShipIds_.clear();
+  const int country = gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
+  if (gGra && country > 0) gGra->seaGraph.calcNavalVisibility(country, true);
+  if (refillFleets(-1) == 0) {
+    // The confirmation asking this is still on top: close once it has gone.
+    gui().setVisible(false);
+    startCountdown(0.0f, kCountdownClose);
+  }
+}

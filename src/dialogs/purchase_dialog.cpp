@@ -1,0 +1,391 @@
+#include "dialogs/purchase_dialog.h"
+
+#include <string>
+
+#include "core/format.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "framework/gui_layout.h"
+#include "framework/random.h"
+#include "framework/settings.h"
+#include "framework/sounds.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "gui/skin.h"
+#include "gui/tab_frame.h"
+#include "platform/presentation.h"
+#include "world/country/country.h"
+#include "world/country/rule_slots.h"
+
+namespace {
+
+constexpr int kPurchaseTitle = 741, kPurchaseItemsLabel = 744, kPurchaseCostLabel = 751, kPurchaseAvailableLabel = 753;
+constexpr int kPurchaseItems[cDialogZakupow::kItemCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                                            14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
+constexpr int kPurchaseSpecialBase[11] = {40, 40, 40, 41, 41, 41, 42, 42, 42, 43, 43};
+constexpr const char* kPurchaseSpecialRules[11] = {
+    "Light_carrier",  "Escort_carrier", "Fleet_carrier",     "Small_battleship",  "Battlecruiser",
+    "Super_battleship", "Heavy_cruiser", "Light_cruiser",    "Auxiliary_cruiser", "Coastal_submarine",
+    "Long_range_submarine"};
+
+float purchaseFloat(const cCountry& c, const std::string& name) { return c.rules.floatAt(ruleSlotByName(name)); }
+int purchaseInt(const cCountry& c, const std::string& name) { return c.rules.intAt(ruleSlotByName(name)); }
+std::string purchaseType(const char* prefix, int type) { return prefix + std::to_string(type); }
+
+// The picture cells of layout entry 57: units, SMP, STP, AIP.
+GuiRect purchaseCell(int item) {
+  const vsk::sGuiLayoutRect c = vsk::layoutRect(57);
+  int col = 0, row = 0;
+  if (item == cDialogZakupow::kItemSMP) col = 1;
+  else if (item == cDialogZakupow::kItemSTP) col = row = 1;
+  else if (item == cDialogZakupow::kItemAIP) row = 1;
+  return GuiRect{c.x + col * c.w, c.y + row * c.h, c.x + (col + 1) * c.w, c.y + (row + 1) * c.h};
+}
+
+// Image 755's square: side = the layout height, centred across the layout width.
+vsk::sGuiLayoutRect purchaseSquare() {
+  vsk::sGuiLayoutRect r = vsk::layoutRect(cDialogZakupow::kPicture);
+  r.x += (r.w - r.h) / 2;
+  r.w = r.h;
+  return r;
+}
+
+}  // namespace
+
+int cDialogZakupow::specialNavalBuildTime(const cCountry& c, int kind) {
+  if (kind < 0 || kind > 10) return 0;
+  const int base = purchaseInt(c, purchaseType("UnitsBuildTime/UnitType", kPurchaseSpecialBase[kind]));
+  const float mod = purchaseFloat(c, std::string("SpecialNavalUnitTypes/CostMod_") + kPurchaseSpecialRules[kind]);
+  return static_cast<int>(static_cast<float>(base) * mod);
+}
+
+cDialogZakupow::cDialogZakupow()
+    : cDialog(kId, dialogRect(kId).x, dialogRect(kId).y, dialogRect(kId).w, dialogRect(kId).h) {
+  country_ = gGra ? gGra->temp.currentCountry : nullptr;
+  addTitleStatic(gui(), kPurchaseTitle, dialogText("purchase_title"), 5);
+  CDXUTTabFrame* tabs = nullptr;
+  gui().addTabFrameAt(kTabs, &tabs);
+  gui().addStaticAt(kPurchaseItemsLabel, dialogText("purchase_items"));
+  CDXUTListBox* list = nullptr;
+  gui().addListBoxAt(kList, 0, &list);
+  addLabelledEditBox(&gui(), kCost, L"-", dialogText("purchase_cost_hint"), kPurchaseCostLabel,
+                     dialogText("purchase_cost"));
+  addLabelledEditBox(&gui(), kAvailable, L"-", dialogText("purchase_available_hint"), kPurchaseAvailableLabel,
+                     dialogText("purchase_available"));
+  gui().addButtonAt(kBuy, dialogText("purchase_buy"), dialogText("purchase_buy_hint"));
+  gui().addButtonAt(kExit, dialogText("purchase_exit"), dialogText("purchase_exit_hint"));
+  for (int i = 0; i < 5; ++i) {
+    const std::string key = "purchase_level" + std::to_string(i + 1);
+    gui().addRadioButtonAt(kFirstLevel + i, 1, dialogText(key.c_str()), dialogText((key + "_hint").c_str()));
+  }
+  const vsk::sGuiLayoutRect square = purchaseSquare();
+  gui().addImage(kPicture, CDXUTGuiResources::get().skinTexture(), purchaseCell(0), square.x, square.y, square.w,
+                 square.h);
+  if (tabs) {
+    for (const char* key : {"purchase_tab_land_units", "purchase_tab_air_units", "purchase_tab_sea_units",
+                            "purchase_tab_others"})
+      tabs->addTab(dialogText(key), nullptr, 0, 0);
+    tabs->setSelectedTab(0, false);
+  }
+  level_ = 1;
+  if (country_) {
+    const cCountry& c = *country_;
+    const float landStep = static_cast<float>(purchaseInt(c, "AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits"));
+    const float airStep = static_cast<float>(purchaseInt(c, "AdditionalCostOfStrengthPointsPerUnitLevel/AirUnits"));
+    for (int t = 0; t <= 6; ++t) {
+      const float cost = purchaseFloat(c, purchaseType("CostOfNewStrengthPointForLandUnit/UnitType", t));
+      for (int l = 1; l <= 5; ++l) {
+        const float strength = purchaseFloat(
+            c, purchaseType("MaxStrengthOfLandUnitsOnLevels/UnitType", t) + "[" + std::to_string(l) + "]");
+        land_[t][l - 1] = strength * cost * (1.0f + static_cast<float>(l - 1) * landStep / 100.0f);
+      }
+    }
+    for (int t = 20; t <= 22; ++t) {
+      const float strength = static_cast<float>(purchaseInt(c, purchaseType("MaximumStrengthOfAirUnits/UnitType", t)));
+      const float cost = purchaseFloat(c, purchaseType("CostOfNewStrengthPointForAirUnit/UnitType", t));
+      for (int l = 1; l <= 5; ++l)
+        air_[t - 20][l - 1] = strength * cost * (1.0f + static_cast<float>(l - 1) * airStep / 100.0f);
+    }
+    for (int t = 40; t <= 43; ++t) naval_[t - 40] = purchaseFloat(c, purchaseType("CostOfNavalUnit/UnitType", t));
+    for (int k = 0; k < 11; ++k)
+      special_[k] = naval_[kPurchaseSpecialBase[k] - 40] *
+                    purchaseFloat(c, std::string("SpecialNavalUnitTypes/CostMod_") + kPurchaseSpecialRules[k]);
+    smp_ = purchaseFloat(c, "CostOfOperationalMovementPoints/SMP") +
+           static_cast<float>(c.strategicMovePointsMax) * purchaseFloat(c, "CostOfAdditionalOperationalPoint/SMP");
+    stp_ = purchaseFloat(c, "CostOfOperationalMovementPoints/STP") +
+           static_cast<float>(c.getTotalTransportPoints() / 10) * purchaseFloat(c, "CostOfAdditionalOperationalPoint/STP");
+    aip_ = purchaseFloat(c, "CostOfOperationalMovementPoints/AIP") +
+           static_cast<float>(c.amphibiousPointsTotal) * purchaseFloat(c, "CostOfAdditionalOperationalPoint/AIP");
+  }
+  fillList(0);
+}
+
+int cDialogZakupow::levelCap(int type) const {
+  if (!country_) return 0;
+  if (type >= 20) return country_->getTechLevel(kTechAircraft);
+  return country_->getTechLevel(type == 4 || type == 5 ? kTechTanks : kTechArtillery);
+}
+
+int cDialogZakupow::buildTime(int type) const {
+  return country_ ? purchaseInt(*country_, purchaseType("UnitsBuildTime/UnitType", type)) : 0;
+}
+
+void cDialogZakupow::fillList(int tab) {
+  auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+  if (!list || !country_) return;
+  list->removeAllItems();
+  const cCountry& c = *country_;
+  const auto levelRow = [&](int type, const float prices[5]) {
+    const int cap = levelCap(type);
+    std::wstring row = vsk::format("%s;%i", c.getUnitTypeName(type), buildTime(type));
+    for (int l = 1; l <= 5; ++l)
+      row += l <= cap ? vsk::format(";%.2f", static_cast<double>(prices[l - 1])) : std::wstring(L";-");
+    return row;
+  };
+  switch (tab) {
+    case 0:
+      list->setColumns(dialogText("purchase_list_land_columns"), {40, 10, 10, 10, 10, 10, 10});
+      for (int t = 0; t <= 6; ++t) list->addItem(levelRow(t, land_[t]), const_cast<int*>(&kPurchaseItems[t]));
+      break;
+    case 1:
+      list->setColumns(dialogText("purchase_list_air_columns"), {40, 10, 10, 10, 10, 10, 10});
+      for (int t = 20; t <= 22; ++t)
+        list->addItem(levelRow(t, air_[t - 20]), const_cast<int*>(&kPurchaseItems[t - 13]));
+      break;
+    case 2:
+      list->setColumns(dialogText("purchase_list_naval_columns"), {40, 10, 10});
+      for (int t = 40; t <= 43; ++t)
+        list->addItem(vsk::format("%s;%i;%.2f", c.getUnitTypeName(t), buildTime(t), static_cast<double>(naval_[t - 40])),
+                      const_cast<int*>(&kPurchaseItems[t - 30]));
+      for (int k = 0; k < 11; ++k)
+        list->addItem(vsk::format("%s;%i;%.2f", dialogText(navalSpecialKindKey(k)), specialNavalBuildTime(c, k),
+                                  static_cast<double>(special_[k])),
+                      const_cast<int*>(&kPurchaseItems[kFirstSpecial + k]));
+      break;
+    default:
+      list->setColumns(dialogText("purchase_list_others_columns"), {40, 10});
+      list->addItem(vsk::format("%s;%.2f", dialogText("strat_mov_pts"), static_cast<double>(smp_)),
+                    const_cast<int*>(&kPurchaseItems[kItemSMP]));
+      list->addItem(vsk::format("%s;%.2f", dialogText("sea_trans_pts"), static_cast<double>(stp_)),
+                    const_cast<int*>(&kPurchaseItems[kItemSTP]));
+      list->addItem(vsk::format("%s;%.2f", dialogText("amph_pts"), static_cast<double>(aip_)),
+                    const_cast<int*>(&kPurchaseItems[kItemAIP]));
+      break;
+  }
+  list->selectItem(0, false);
+  item_ = static_cast<const int*>(list->getSelectedData());
+  refreshDetails();
+}
+
+void cDialogZakupow::setLevelButtons(int count) {
+  const int wanted = level_;
+  for (int i = 0; i < 5; ++i) {
+    auto* button = gui().get<CDXUTRadioButton>(kFirstLevel + i, DXUT_CONTROL_RADIOBUTTON);
+    if (!button) continue;
+    button->setVisible(count != -1);
+    button->setEnabled(i < count);
+    if (i < wanted && i < count) {
+      button->setCheckedInternal(true, true, false, false);
+      level_ = i + 1;
+    }
+  }
+}
+
+void cDialogZakupow::refreshDetails() {
+  if (!country_ || !item_) return;
+  cCountry& c = *country_;
+  const int item = *item_;
+  const int number = vsk::randomInt(10, 99);  // one draw per refresh: the preview's name
+  bool available = true;  // false: the class is beyond the country's technology
+  auto* picture = gui().get<CDXUTImage>(kPicture, DXUT_CONTROL_IMAGE);
+  if (picture) picture->source = purchaseCell(item);
+  const auto prepare = [&](cJednostka& u, int type) {
+    u.countryId = c.id;
+    u.name = vsk::format("%d %s", number, c.getUnitTypeName(type));
+    u.hexX = u.hexY = -1;
+    u.type = type;
+    u.kind = type >= 20 ? kUnitKindAir : kUnitKindLand;
+    u.level = level_;
+    u.actionPoints = u.startingActionPoints = 0;
+    u.supplySourceX = u.supplySourceY = -1;
+    u.commander = nullptr;
+    u.inReserve = true;
+    u.visibility = 6;
+    u.supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
+    u.availableInTurns = buildTime(type);
+  };
+  if (item <= 6) {
+    const int cap = levelCap(item);
+    setLevelButtons(cap);
+    available = cap > 0;
+    prepare(landPreview_, item);
+    landPreview_.level = level_;
+    landPreview_.strength = 100;
+    landPreview_.computeEffectiveness();
+    price_ = land_[item][level_ - 1];
+  } else if (item <= 9) {
+    const int type = item + 13;
+    const int cap = levelCap(type);
+    setLevelButtons(cap);
+    available = cap > 0;
+    prepare(airPreview_, type);
+    airPreview_.level = level_;
+    airPreview_.strength = purchaseInt(c, purchaseType("MaximumStrengthOfAirUnits/UnitType", type));
+    airPreview_.computeEffectiveness();
+    price_ = air_[type - 20][level_ - 1];
+  } else if (item <= 13 || item >= kFirstSpecial) {
+    setLevelButtons(-1);
+    cJednostkaMorska& s = navalPreview_;
+    s.fleet = nullptr;
+    s.fleetId = -1;
+    s.countryId = c.id;
+    s.kind = kUnitKindNaval;
+    s.inReserve = true;
+    s.shoreBombardmentDone = s.airstrikeDone = s.reconDone = false;
+    s.canBeRepaired = true;
+    s.hexX = s.hexY = -1;
+    if (item <= 13) {
+      s.type = item + 30;
+      s.specialKind = kNavalSpecialKindNone;
+      s.hp = purchaseInt(c, purchaseType("MaximumStrengthOfNavalUnits/UnitType", s.type));
+      s.availableInTurns = buildTime(s.type);
+      price_ = naval_[s.type - 40];
+    } else {
+      const int kind = item - kFirstSpecial;
+      s.type = kPurchaseSpecialBase[kind];
+      s.specialKind = kind;
+      s.hp = purchaseInt(c, std::string("SpecialNavalUnitTypes/HP_") + kPurchaseSpecialRules[kind]);
+      s.availableInTurns = specialNavalBuildTime(c, kind);
+      price_ = special_[kind];
+    }
+    s.name = vsk::format("%d %s", number, c.getUnitTypeName(s.type));
+    s.maxHp = s.hp;
+  } else {
+    setLevelButtons(-1);
+    price_ = item == kItemSMP ? smp_ : item == kItemSTP ? stp_ : aip_;
+  }
+  const std::wstring ppFormat = dialogText("%.2f_pp");
+  if (auto* cost = gui().get<CDXUTEditBox>(kCost, DXUT_CONTROL_EDITBOX))
+    cost->setText(available ? vsk::format(ppFormat, static_cast<double>(price_)) : std::wstring(L"-"));
+  if (auto* pp = gui().get<CDXUTEditBox>(kAvailable, DXUT_CONTROL_EDITBOX))
+    pp->setText(vsk::format(ppFormat, c.productionPoints));
+  if (CDXUTControl* buy = gui().getControlById(kBuy)) {
+    const bool affordable = static_cast<double>(price_) <= c.productionPoints;
+    buy->setEnabled(available && affordable);
+    buy->setTooltip(dialogText(!available    ? "purchase_buy_hint_no_technology"
+                               : affordable ? "purchase_buy_hint"
+                                            : "purchase_buy_hint_not_enough_pp"));
+  }
+}
+
+void cDialogZakupow::buy() {
+  if (!country_ || !item_ || !gGra) return;
+  cCountry& c = *country_;
+  const int item = *item_;
+  if (item <= 6) {
+    landPreview_.id = cGra::takeNextId(gGra->landUnitIdCounter);
+    auto* u = new cJednostkaLadowa(landPreview_);
+    u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
+    u->computeEffectiveness();
+    gGra->reservePool.push_back(u);
+  } else if (item <= 9) {
+    airPreview_.id = cGra::takeNextId(gGra->airUnitIdCounter);
+    auto* u = new cJednostkaLotnicza(airPreview_);
+    u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
+    u->computeEffectiveness();
+    gGra->reservePool.push_back(u);
+  } else if (item <= 13 || item >= kFirstSpecial) {
+    navalPreview_.id = cGra::takeNextId(gGra->navalUnitIdCounter);
+    gGra->navalReservePool.push_back(new cJednostkaMorska(navalPreview_));
+  } else if (item == kItemSMP) {
+    ++c.strategicMovePointsMax;
+    c.addStrategicMovePoints(1);
+  } else if (item == kItemSTP) {
+    c.addTransportPoints(10);
+  } else {
+    ++c.amphibiousPointsTotal;
+    c.addAmphibiousInvasionPoints(1);
+  }
+  c.addProductionPoints(-static_cast<double>(price_));
+  vsk::presentation().playSoundFile(L"data\\sound\\Buying.wav", vsk::effectLevelMb(vsk::settings().sfxVolume));
+  refreshDetails();
+}
+
+void cDialogZakupow::render(float elapsed) {
+  cDialog::render(elapsed);
+  if (!item_ || !isVisible()) return;
+  const int item = *item_;
+  if (item >= kItemSMP && item <= kItemAIP) return;
+  const vsk::sGuiLayoutRect s = purchaseSquare();
+  const vsk::gfx::Rect r{s.x + 15, s.y + 15, s.x + s.w - 15, s.y + s.h - 15};
+  if (item <= 6) landPreview_.drawInRect(r);
+  else if (item <= 9) airPreview_.drawInRect(r);
+  else navalPreview_.drawInRect(r);
+}
+
+void cDialogZakupow::onGUIEvent(int, int controlId, void* control) {
+  switch (controlId) {
+    case kTabs: {
+      auto* tabs = gui().get<CDXUTTabFrame>(kTabs, DXUT_CONTROL_TABFRAME);
+      fillList(tabs ? tabs->getSelectedTab() : 0);
+      return;
+    }
+    case kList: {
+      auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+      if (!list) return;
+      if (list->getSelectedIndex() < 0) list->selectItem(0, false);
+      item_ = static_cast<const int*>(list->getSelectedData());
+      refreshDetails();
+      return;
+    }
+    case kBuy: buy(); return;
+    case kExit: vsk::popDialogs(1); return;
+    default:
+      // Clearing the group reports the buttons it unchecks too: only the
+      // checked one sets the level.
+      if (controlId >= kFirstLevel && controlId < kFirstLevel + 5) {
+        const auto* button = static_cast<const CDXUTRadioButton*>(control);
+        if (button && !button->getChecked()) return;
+        level_ = controlId - kFirstLevel + 1;
+        refreshDetails();
+      }
+      return;
+  }
+}
+
+void cDialogZakupow::onKey(unsigned vk, bool down, bool) {
+  if (!down) return;
+  gui().enableNonUserEvents(true);
+  int digit = 0;
+  if (vk >= '1' && vk <= '5') digit = static_cast<int>(vk - '0');
+  else if (vk >= 97 && vk <= 101) digit = static_cast<int>(vk - 96);
+  if (digit > 0) {
+    auto* button = gui().get<CDXUTRadioButton>(kFirstLevel + digit - 1, DXUT_CONTROL_RADIOBUTTON);
+    if (button && button->getEnabled() && button->getVisible()) button->setChecked(true);
+  } else {
+    switch (vk) {
+      case 13:
+        if (CDXUTControl* b = gui().getControlById(kBuy); b && b->getEnabled()) clickButton(kBuy);
+        break;
+      case 27: clickButton(kExit); break;
+      case 37:
+      case 39:
+        if (auto* tabs = gui().get<CDXUTTabFrame>(kTabs, DXUT_CONTROL_TABFRAME)) {
+          const int next = tabs->getSelectedTab() + (vk == 37 ? -1 : 1);
+          if (next >= 0 && next < tabs->getNumTabs()) tabs->setSelectedTab(next, true);
+        }
+        break;
+      case 38:
+      case 40:
+        if (auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX); list && list->getSize() > 0) {
+          const int next = list->getSelectedIndex() + (vk == 38 ? -1 : 1);
+          if (next >= 0 && next < list->getSize()) list->selectItem(next, true);
+        }
+        break;
+      default: break;
+    }
+  }
+  gui().enableNonUserEvents(false);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The purchase window: the current country spends production points on new
+// land, air and naval units for its reserve and on operational points. The
+// prices come from the country's rules, computed once when the window opens;
+// a bought unit is a copy of the preview unit shown in the picture.
+#include "dialogs/dialog.h"
+#include "units/unit.h"
+
+class cCountry;
+
+class cDialogZakupow : public cDialog {
+ public:
+  static constexpr int kId = 740;
+  static constexpr int kTabs = 743;
+  static constexpr int kList = 745;
+  static constexpr int kFirstLevel = 746;  // 746-750: levels 1-5
+  static constexpr int kCost = 752;
+  static constexpr int kAvailable = 754;
+  static constexpr int kPicture = 755;
+  static constexpr int kBuy = 756;
+  static constexpr int kExit = 757;
+  // Items: 0-6 land types, 7-9 air types 20-22, 10-13 naval types 40-43,
+  // 14 one SMP, 15 ten STP, 16 one AIP, 17-27 the special naval kinds 0-10.
+  static constexpr int kItemSMP = 14, kItemSTP = 15, kItemAIP = 16, kFirstSpecial = 17, kItemCount = 28;
+
+  cDialogZakupow();
+  void render(float elapsed) override;
+  void onKey(unsigned vk, bool down, bool alt) override;
+  void onGUIEvent(int event, int controlId, void* control) override;
+
+  // Rebuilds the preview of the selected item and the cost and PP fields.
+  void refreshDetails();
+  // Shows (count -1: hides), enables and checks the level buttons; a
+  // selected level above count comes down to it.
+  void setLevelButtons(int count);
+  // Build time in turns of a special naval kind: the base type's build time
+  // x its cost modifier, the integer part.
+  static int specialNavalBuildTime(const cCountry& country, int kind);
+
+  int selectedLevel() const { return level_; }
+  int selectedItem() const { return item_ ? *item_ : -1; }
+  float currentPrice() const { return price_; }
+  // The price table as computed at opening.
+  float landPrice(int type, int level) const { return land_[type][level - 1]; }
+  float airPrice(int type, int level) const { return air_[type - 20][level - 1]; }
+  float navalPrice(int type) const { return naval_[type - 40]; }
+  float specialPrice(int kind) const { return special_[kind]; }
+  float smpPrice() const { return smp_; }
+  float stpPrice() const { return stp_; }
+  float aipPrice() const { return aip_; }
+
+ private:
+  void fillList(int tab);
+  void buy();
+  // The technology level capping the land or air type's levels.
+  int levelCap(int type) const;
+  int buildTime(int type) const;
+
+  cCountry* country_ = nullptr;
+  cJednostkaLadowa landPreview_;
+  cJednostkaLotnicza airPreview_;
+  cJednostkaMorska navalPreview_;
+  float land_[7][5] = {};
+  float air_[3][5] = {};
+  float naval_[4] = {};
+  float special_[11] = {};
+  float smp_ = 0, stp_ = 0, aip_ = 0;
+  int level_ = 1;
+  const int* item_ = nullptr;
+  float price_ = 0;
+};

@@ -1,0 +1,139 @@
+#include "dialogs/research_dialog.h"
+
+#include <string>
+
+#include "core/format.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "framework/gui_layout.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "gui/edit_box.h"
+#include "gui/skin.h"
+#include "world/country/country.h"
+#include "world/country/rule_slots.h"
+
+namespace {
+
+constexpr int kResearchTitle = 792, kResearchFirstName = 1000;
+constexpr const char* kResearchSlotNames[7] = {"Infantry", "Tanks", "NOT_USED", "Aircrafts", "Subs", "Naval", "Nuclear"};
+constexpr const char* kResearchRowKeys[cDialogResearchu::kRows] = {
+    "research_artillery", "research_tanks", "research_aircraft", "research_submarines", "research_warships",
+    "research_nuclear"};
+constexpr const char* kResearchLevelHints[4] = {"research_investment_level0_hint", "research_investment_level1_hint",
+                                                "research_investment_level2_hint", "research_investment_level3_hint"};
+
+int researchIntRule(const cCountry& c, int slot, const char* what) {
+  return c.rules.intAt(ruleSlotByName(std::string("Technology/") + kResearchSlotNames[slot] + what));
+}
+
+// The picture of an investment level: entry 13 of the layout holds the four
+// cells stacked from level 0 down.
+GuiRect investmentSource(int level) {
+  const vsk::sGuiLayoutRect l = vsk::layoutRect(13);
+  const int clamped = level < 0 ? 0 : level > 3 ? 3 : level;
+  const int top = l.y + clamped * l.h;
+  return GuiRect{l.x, top, l.x + l.w, top + l.h};
+}
+
+CDXUTEditBox* addResearchBox(CDXUTDialog& gui, int id, int layout, int row, std::wstring_view text,
+                             std::wstring_view tooltip) {
+  const vsk::sGuiLayoutRect l = vsk::layoutRect(layout);
+  CDXUTEditBox* box = nullptr;
+  gui.addEditBox(id, text, l.x, l.y + (row + 1) * (l.h + 10), l.w, l.h, false, &box);
+  if (box) {
+    box->setEnabled(false);
+    box->setTooltip(tooltip);
+  }
+  return box;
+}
+
+}  // namespace
+
+float cDialogResearchu::investmentPrice(const cCountry& c, int slot) {
+  if (slot < 0 || slot >= 7 || slot == 2) return -1.0f;
+  const int needed = researchIntRule(c, slot, "ProgressNeeded");
+  if (needed <= 0) return -1.0f;  // nothing to research: no price, never a division by 0
+  const float cost = c.rules.floatAt(ruleSlotByName(std::string("Technology/") + kResearchSlotNames[slot] +
+                                                    "CostOfInvestment"));
+  return static_cast<float>(needed - c.techProgress[slot]) * cost / static_cast<float>(needed);
+}
+
+cDialogResearchu::cDialogResearchu()
+    : cDialog(kId, dialogRect(kId).x, dialogRect(kId).y, dialogRect(kId).w, dialogRect(kId).h) {
+  if (CDXUTControl* frame = gui().getControlById(kId)) frame->setDraggable(false);
+  country = gGra ? gGra->temp.currentCountry : nullptr;
+  addTitleStatic(gui(), kResearchTitle, dialogText("research_title"), 5);
+  const vsk::sGuiLayoutRect pictureL = vsk::layoutRect(796);
+  const vsk::sGuiLayoutRect investL = vsk::layoutRect(799);
+  for (int r = 0; r < kRows; ++r) {
+    const std::string key = kResearchRowKeys[r];
+    addResearchBox(gui(), kResearchFirstName + r, 794, r, dialogText(key.c_str()), dialogText((key + "_hint").c_str()));
+    addResearchBox(gui(), kFirstLevel + r, 795, r, L"-", dialogText("research_technology_level_hint"));
+    CDXUTImage* image = nullptr;
+    gui().addImage(kFirstPicture + r, CDXUTGuiResources::get().skinTexture(), investmentSource(0), pictureL.x,
+                   pictureL.y + (r + 1) * (pictureL.h + 10), pictureL.w, pictureL.h, 0, false, &image);
+    if (image) image->setTooltip(dialogText("research_investment_hint"));
+    addResearchBox(gui(), kFirstProgress + r, 797, r, L"-", dialogText("research_progress_hint"));
+    addResearchBox(gui(), kFirstPrice + r, 798, r, L"-", dialogText("research_price_hint"));
+    CDXUTButton* invest = nullptr;
+    gui().addButton(kFirstInvest + r, dialogText("research_invest"), investL.x, investL.y + r * (investL.h + 10),
+                    investL.w, investL.h, 0, false, &invest);
+    if (invest) invest->setTooltip(dialogText("research_invest_hint"));
+  }
+  gui().addButtonAt(kClose, dialogText("research_close"), dialogText("research_close_hint"));
+  refresh();
+}
+
+void cDialogResearchu::refresh() {
+  if (!country) return;
+  for (int s = 0; s < 7; ++s) price[s] = investmentPrice(*country, s);
+  for (int r = 0; r < kRows; ++r) {
+    const int s = kRowSlot[r];
+    const int needed = researchIntRule(*country, s, "ProgressNeeded");
+    const int level = country->techLevel[s];
+    const int investment = country->techInvestment[s];
+    if (auto* box = gui().get<CDXUTEditBox>(kFirstLevel + r, DXUT_CONTROL_EDITBOX)) box->setText(vsk::format("%i", level));
+    if (auto* image = gui().get<CDXUTImage>(kFirstPicture + r, DXUT_CONTROL_IMAGE)) {
+      image->source = investmentSource(investment);
+      image->setTooltip(dialogText(kResearchLevelHints[investment < 0 ? 0 : investment > 3 ? 3 : investment]));
+    }
+    if (auto* box = gui().get<CDXUTEditBox>(kFirstProgress + r, DXUT_CONTROL_EDITBOX))
+      box->setText(vsk::format("%i/%i", country->techProgress[s], needed));
+    const bool priced = price[s] >= 0.0f;
+    if (auto* box = gui().get<CDXUTEditBox>(kFirstPrice + r, DXUT_CONTROL_EDITBOX))
+      box->setText(priced ? vsk::format(dialogText("%.0f_pp"), static_cast<double>(price[s])) : std::wstring(L"-"));
+    CDXUTControl* invest = gui().getControlById(kFirstInvest + r);
+    if (!invest) continue;
+    bool enabled = false;
+    std::wstring hint;
+    if (!priced || level >= researchIntRule(*country, s, "MaxLevel")) {
+      hint = dialogText("research_invest_hint_max_level_reached");
+    } else if (investment >= 3) {
+      hint = dialogText("research_invest_hint_max_investment");
+    } else if (country->productionPoints < static_cast<double>(price[s])) {
+      hint = vsk::format(dialogText("research_invest_hint_not_enough_pp"), static_cast<double>(price[s]));
+    } else {
+      enabled = true;
+      hint = dialogText("research_invest_hint");
+    }
+    invest->setEnabled(enabled);
+    invest->setTooltip(hint);
+  }
+}
+
+void cDialogResearchu::onGUIEvent(int, int controlId, void*) {
+  if (controlId == kClose) {
+    vsk::popDialogs(1);
+    return;
+  }
+  const int r = controlId - kFirstInvest;
+  if (r < 0 || r >= kRows || !country) return;
+  const int s = kRowSlot[r];
+  if (price[s] < 0.0f) return;
+  country->addProductionPoints(-static_cast<double>(price[s]));
+  ++country->techInvestment[s];
+  refresh();
+}
+
+void cDialogResearchu::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kClose, kClose); }

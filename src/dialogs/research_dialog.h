@@ -1,0 +1,31 @@
+#pragma once
+// Research: the current country's six research fields with their level,
+// this turn's investments (0 to 3, as a picture), the progress and the price
+// of one more investment, which the invest button pays.
+#include "dialogs/dialog.h"
+
+class cCountry;
+
+class cDialogResearchu : public cDialog {
+ public:
+  static constexpr int kId = 790;
+  static constexpr int kClose = 800;
+  static constexpr int kRows = 6;
+  static constexpr int kFirstLevel = 1010, kFirstPicture = 1020, kFirstProgress = 1030, kFirstPrice = 1040;
+  static constexpr int kFirstInvest = 1050;
+  // The research slot of each row (slot 2 is never shown).
+  static constexpr int kRowSlot[kRows] = {0, 1, 3, 4, 5, 6};
+
+  cDialogResearchu();
+  void refresh();
+  void onGUIEvent(int event, int controlId, void* control) override;
+  void onKey(unsigned vk, bool down, bool alt) override;
+
+  // The price of one more investment in a slot: (N - P) x C / N; -1 for
+  // slot 2 and for a slot whose needed progress N is not above 0 (it counts
+  // as fully researched).
+  static float investmentPrice(const cCountry& country, int slot);
+
+  cCountry* country = nullptr;
+  float price[7] = {};
+};

@@ -1,0 +1,201 @@
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "dialog_fixture.h"
+#include "dialogs/combat_result_dialog.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "units/combat_result.h"
+#include "support/english_texts.h"
+#include "units/convoy.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+class CombatResult : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    addCountries(game, {{.alliance = 1, .human = true}, {.alliance = 2}});
+    info.kind = sCombatResultInfo::kLandBattle;
+    info.attackerCountry = 1;
+    info.defenderCountry = 2;
+    info.attackerText = L"3rd Army";
+    info.defenderText = L"Polish Guard";
+  }
+  std::wstring staticText(int id) const {
+    auto* s = dynamic_cast<CDXUTStatic*>(control(id));
+    return s ? s->getText() : L"<none>";
+  }
+  bool iconShown(int id) const {
+    CDXUTControl* c = control(id);
+    return c && c->getVisible();
+  }
+  sCombatResultInfo info;
+};
+
+TEST_F(CombatResult, CountdownClosesAfterTheDelayAndSpacePausesKeepingTheRest) {
+  step();  // the loop's first pass sets its clock
+  presentation.showCombatResult(info, 2500.0f);
+  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr);
+  EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"combatresult_waiting_for_click");
+  step(1.0f);
+  step(1.0f);
+  ASSERT_NE(top(), nullptr);
+  EXPECT_NEAR(top()->countdownLeft(), 0.5f, 0.01f);
+  EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"combatresult_timeout");  // replaced at the first tick
+
+  key(' ');
+  EXPECT_EQ(staticText(cDialogWynikuWalki::kPause), L"combat_result_resume");
+  for (int i = 0; i < 5; ++i) step(1.0f);
+  ASSERT_NE(top(), nullptr) << "a paused report stays";
+  EXPECT_NEAR(top()->countdownLeft(), 0.5f, 0.01f);
+
+  click(cDialogWynikuWalki::kPause);  // the button resumes as Space does
+  EXPECT_EQ(staticText(cDialogWynikuWalki::kPause), L"combat_result_pause");
+  EXPECT_EQ(control(cDialogWynikuWalki::kPause)->getTooltip(), L"combat_result_pause_hint");
+  step(0.4f);
+  EXPECT_NE(top(), nullptr);
+  step(0.2f);
+  EXPECT_EQ(top(), nullptr);
+}
+
+TEST_F(CombatResult, NegativeDelayWaitsForAClickEvenAfterAResume) {
+  struct Case {
+    const char* what;
+    unsigned key;  // 0: button 921
+  };
+  for (const Case& c : {Case{"Enter", 13}, Case{"Esc", 27}, Case{"close button", 0}}) {
+    SCOPED_TRACE(c.what);
+    presentation.showCombatResult(info, -1.0f);
+    ASSERT_NE(top(), nullptr);
+    EXPECT_TRUE(topAs<cDialogWynikuWalki>()->paused());
+    for (int i = 0; i < 3; ++i) step(10.0f);
+    key(' ');  // resume: the time stays negative
+    for (int i = 0; i < 3; ++i) step(10.0f);
+    ASSERT_NE(top(), nullptr);
+    EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"combatresult_waiting_for_click");
+    if (c.key) key(c.key);
+    else click(cDialogWynikuWalki::kClose);
+    EXPECT_EQ(top(), nullptr);
+  }
+}
+
+TEST_F(CombatResult, ZeroDelayShowsNothing) {
+  presentation.showCombatResult(info, 0.0f);
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+TEST_F(CombatResult, TitleByKind) {
+  const std::pair<int, const wchar_t*> cases[] = {
+      {0, L"combatresult_land_battle_title"},
+      {3, L"combatresult_air_strike_sea_zone_title"},
+      {7, L"combatresult_shore_bombardment_title"},
+      {9, L"combatresult_carrier_airstrike_sea_zone_title"},
+      {10, L"combatresult_unknown_battle_title"},
+      {-1, L"combatresult_unknown_battle_title"},
+  };
+  for (const auto& [kind, title] : cases) {
+    SCOPED_TRACE(kind);
+    info.kind = kind;
+    pushDialog(new cDialogWynikuWalki(info, 1000.0f));
+    EXPECT_EQ(staticText(902), title);
+    clearDialogStack();
+  }
+}
+
+TEST_F(CombatResult, SidesWithoutCountryHaveNoFlagAndIconsFollowTheFlags) {
+  info.attackerCountry = -1;
+  info.setFlag(sCombatResultInfo::kNavalUnitsHit);  // a port bombardment that hit ships
+  pushDialog(new cDialogWynikuWalki(info, 1000.0f));
+  EXPECT_EQ(control(903), nullptr);
+  EXPECT_EQ(control(904), nullptr);
+  EXPECT_NE(control(911), nullptr);
+  EXPECT_NE(control(912), nullptr);
+  for (int id = 922; id <= 927; ++id) EXPECT_FALSE(iconShown(id)) << id;
+  EXPECT_TRUE(iconShown(928));
+  EXPECT_EQ(control(928)->getTooltip(), L"combatresult_def_naval_def_killed_hint");
+  clearDialogStack();
+
+  info.attackerCountry = 1;
+  info.defenderCountry = -1;
+  info.setFlag(sCombatResultInfo::kNavalUnitsHit, false);
+  info.setFlag(sCombatResultInfo::kAttackerDestroyed);
+  info.setFlag(sCombatResultInfo::kDefenderRetreated);
+  pushDialog(new cDialogWynikuWalki(info, 1000.0f));
+  EXPECT_NE(control(904), nullptr);
+  EXPECT_EQ(control(912), nullptr);
+  EXPECT_TRUE(iconShown(922));
+  EXPECT_FALSE(iconShown(923));
+  EXPECT_TRUE(iconShown(925));
+}
+
+TEST_F(CombatResult, SideTextsFormatHeadingValueAndDetails) {
+  EnglishTexts texts;
+  info.attackerLosses = 1.5f;
+  info.attackDetails = L"100% armour";  // a per cent sign in an argument stays text
+  pushDialog(new cDialogWynikuWalki(info, 1000.0f));
+  auto* memo = dynamic_cast<CDXUTMemo*>(control(908));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_NE(memo->getText().find(L"3rd Army"), std::wstring::npos);
+  EXPECT_NE(memo->getText().find(L"1.50"), std::wstring::npos);
+  EXPECT_NE(memo->getText().find(L"100% armour"), std::wstring::npos);
+}
+
+TEST_F(CombatResult, AWorkerPushedResultBlocksTheWorkerUntilEnter) {
+  std::atomic<bool> returned{false};
+  std::chrono::steady_clock::time_point closedAt, resumedAt;
+  std::thread worker([&] {
+    presentation.showCombatResult(info, 2500.0f);
+    resumedAt = std::chrono::steady_clock::now();
+    returned = true;
+  });
+  ASSERT_TRUE(waitForWorker([&] { return topAs<cDialogWynikuWalki>() != nullptr; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(returned);
+  closedAt = std::chrono::steady_clock::now();  // Enter closes it within this pass
+  key(13);
+  EXPECT_TRUE(waitForWorker([&] { return returned.load(); }));
+  worker.join();
+  const double ms = std::chrono::duration<double, std::milli>(resumedAt - closedAt).count();
+  std::fprintf(stderr, "worker resumed %.1f ms after the combat result closed\n", ms);
+  EXPECT_LT(ms, 100.0);
+}
+
+// --- convoy results -----------------------------------------------------------------
+
+using ConvoyResult = CombatResult;
+
+TEST_F(ConvoyResult, OpensOnTheFirstRowWithItsDetailsAndFollowsTheSelection) {
+  std::vector<sConvoyResult> results(2);
+  results[0] = {L"London", L"Gibraltar", L"PP", 10, 8, 2, L"Arrived", L"Lost 2 to submarines"};
+  results[1] = {L"Glasgow", L"Malta", L"Supply", 5, 5, 0, L"Arrived", L"Quiet passage"};
+  pushDialog(new cDialogWynikuKonwojow(*game.countries[0], results));
+  auto* list = dynamic_cast<CDXUTListBox*>(control(cDialogWynikuKonwojow::kList));
+  auto* memo = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuKonwojow::kDetails));
+  ASSERT_TRUE(list && memo);
+  ASSERT_EQ(list->getSize(), 2);
+  EXPECT_EQ(list->getSelectedIndex(), 0);
+  EXPECT_EQ(memo->getText(), L"Lost 2 to submarines");
+  EXPECT_EQ(list->columns().size(), 7u);
+
+  top()->gui().enableNonUserEvents(true);
+  list->selectItem(1, true);
+  EXPECT_EQ(memo->getText(), L"Quiet passage");
+  key(13);
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+TEST_F(ConvoyResult, ACountryWithoutResultsGetsNoDialog) {
+  game.convoys->setCountryCount(2);
+  presentation.showGameDialog(Presentation::GameDialog::ConvoyResults, 1, L"");
+  EXPECT_EQ(currentDialog(), nullptr);
+  presentation.showGameDialog(Presentation::GameDialog::ConvoyResults, 7, L"");  // no such country
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+}  // namespace

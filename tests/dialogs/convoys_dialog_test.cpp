@@ -1,0 +1,130 @@
+#include "dialog_fixture.h"
+#include "dialogs/convoys_dialog.h"
+#include "dialogs/dialog_state.h"
+#include "game/map_actions.h"
+#include "gui/list_box.h"
+#include "gui/scroll_bar.h"
+#include "units/convoy.h"
+#include "world/city.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+// Three ports on the sea column: size 2, 3 and 4; the country's rules give
+// 5 PP and 10 STP per port size.
+class ConvoysDialog : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    addCountries(game, {{.alliance = 1, .human = true}});
+    game.temp.currentCountry = game.countries[0];
+    game.convoys->setCountryCount(1);
+    cCountry& c = *game.countries[0];
+    c.rules.setFromText("PortCapacity/ProductionPointsPerOnePortSize", "5");
+    c.rules.setFromText("PortCapacity/SupplyPerOnePortSize", "10");
+    for (int i = 0; i < 3; ++i) {
+      addCity(game, 3, i, cCity::kPort, 1, 1.0f);
+      sWezelGrafuMorz n;
+      n.id = i + 1;
+      n.kind = sWezelGrafuMorz::kPort;
+      n.name = format("Port %d", i + 1);
+      n.mainX = 3;
+      n.mainY = i;
+      n.sizeMax = n.sizeCurrent = i + 2;
+      game.seaGraph.nodes().push_back(n);
+    }
+    savedState = dialogState();
+  }
+  void TearDown() override {
+    dialogState() = savedState;
+    GameDialogFixture::TearDown();
+  }
+  const std::vector<cKonwoj*>& convoys() const { return game.convoys->getConvoys(1); }
+  int add(int from, int to) { return game.convoys->addConvoyBetweenNodes(from, to, 1); }
+  CDXUTListBox* list() const { return static_cast<CDXUTListBox*>(control(cDialogKonwojow::kList)); }
+  void selectRow(int row) {
+    top()->gui().enableNonUserEvents(true);
+    list()->selectItem(row, true);
+  }
+  bool enabled(int id) const { return control(id)->getEnabled(); }
+  cDialogKonwojow* dialog() const { return topAs<cDialogKonwojow>(); }
+  sDialogState savedState;
+};
+
+TEST_F(ConvoysDialog, MovesStopAtTheEndsAndATypeChangeFollowsTheMovedConvoy) {
+  const int a = add(1, 2), b = add(2, 3);
+  pushDialog(new cDialogKonwojow());
+  ASSERT_EQ(list()->getSize(), 2);
+  selectRow(0);
+  EXPECT_FALSE(enabled(cDialogKonwojow::kUp));
+  EXPECT_EQ(control(cDialogKonwojow::kUp)->getTooltip(), L"convoys_moveup_hint_is_topmost");
+  dialog()->onGUIEvent(0, cDialogKonwojow::kUp, nullptr);  // even a forced click moves nothing
+  EXPECT_EQ(convoys()[0]->id, a);
+
+  click(cDialogKonwojow::kDown);
+  ASSERT_EQ(convoys()[1]->id, a);
+  EXPECT_EQ(list()->getSelectedIndex(), 1);
+  EXPECT_FALSE(enabled(cDialogKonwojow::kDown));
+  dialog()->onGUIEvent(0, cDialogKonwojow::kDown, nullptr);
+  EXPECT_EQ(convoys()[1]->id, a);
+
+  // New convoys grow the list under the selection; the type change still
+  // reaches the moved convoy (port size 2 x 5 PP).
+  for (int i = 0; i < 40; ++i) add(3, 1);
+  click(cDialogKonwojow::kTypePP);
+  EXPECT_EQ(convoys()[1]->type, cKonwoj::kProductionPoints);
+  EXPECT_EQ(convoys()[1]->value, 10);
+  EXPECT_EQ(convoys()[0]->id, b);
+  EXPECT_EQ(convoys()[0]->type, cKonwoj::kSupply);
+
+  click(cDialogKonwojow::kTypeSupply);  // back to supplies: port size x 10 STP
+  EXPECT_EQ(convoys()[1]->value, 20);
+  EXPECT_EQ(static_cast<CDXUTSlider*>(control(cDialogKonwojow::kValue))->getValue(), 20);
+}
+
+TEST_F(ConvoysDialog, PortPicksCreateAConvoyAndAMissedDepartureCreatesNothing) {
+  pushDialog(new cDialogKonwojow());
+  struct Case {
+    const char* what;
+    int departure;  // 0: the first click missed every port
+    int destination;
+    size_t convoysAfter;
+  };
+  const Case cases[] = {{"missed departure", 0, 2, 0}, {"missed destination", 1, 0, 0}, {"two ports", 1, 3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    click(cDialogKonwojow::kNew);
+    EXPECT_FALSE(top()->isVisible());
+    EXPECT_EQ(game.temp.mapActionMode, map_action::kConvoyDeparture);
+    EXPECT_EQ(presentation.topDialogSelection().convoyCountryId, 1);
+    if (c.departure) presentation.pickConvoyPort(c.departure, true);
+    presentation.pickConvoyPort(c.destination, false);
+    EXPECT_TRUE(top()->isVisible());
+    EXPECT_EQ(convoys().size(), c.convoysAfter);
+    EXPECT_EQ(list()->getSize(), static_cast<int>(c.convoysAfter));
+  }
+  EXPECT_EQ(dialog()->selectedConvoy(), convoys()[0]) << "the new convoy is selected";
+  EXPECT_TRUE(enabled(cDialogKonwojow::kDelete));
+}
+
+TEST_F(ConvoysDialog, DeletingTheLastConvoyLeavesOnlyNewAndAuto) {
+  add(1, 2);
+  pushDialog(new cDialogKonwojow());
+  selectRow(0);
+  EXPECT_TRUE(enabled(cDialogKonwojow::kDelete));
+  EXPECT_TRUE(enabled(cDialogKonwojow::kTypePP));
+  click(cDialogKonwojow::kDelete);
+  EXPECT_TRUE(convoys().empty());
+  EXPECT_EQ(list()->getSize(), 0);
+  for (int id : {cDialogKonwojow::kDelete, cDialogKonwojow::kUp, cDialogKonwojow::kDown, cDialogKonwojow::kTypePP,
+                 cDialogKonwojow::kTypeSupply, cDialogKonwojow::kValue})
+    EXPECT_FALSE(enabled(id)) << id;
+  EXPECT_FALSE(control(cDialogKonwojow::kValueText)->getVisible());
+  for (int id : {cDialogKonwojow::kNew, cDialogKonwojow::kAuto, cDialogKonwojow::kExit}) EXPECT_TRUE(enabled(id)) << id;
+}
+
+}  // namespace

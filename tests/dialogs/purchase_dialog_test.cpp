@@ -1,0 +1,211 @@
+#include <chrono>
+#include <cstdio>
+
+#include "dialog_fixture.h"
+#include "dialogs/purchase_dialog.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "gui/tab_frame.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+// The game's presentation with the sound files it was asked to play.
+struct SoundPresentation : cGamePresentation {
+  void playSoundFile(std::wstring_view file, int) override { sounds.emplace_back(file); }
+  std::vector<std::wstring> sounds;
+};
+
+// A small rules fixture: land type t has strength 10 + 2 (L - 1) at level L
+// and costs 2 PP per point, plus 10 % per level; air 8 points at 3 PP, plus
+// 20 % per level; a battleship 100 PP in 5 turns, a battlecruiser 1.5 times
+// that; SMP 10 + 5 per point bought, STP 4 + 1 per 10 points held.
+class PurchaseDialog : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    setPresentation(&sounds);
+    addCountries(game, {{.alliance = 1, .human = true}});
+    game.temp.currentCountry = game.countries[0];
+    cCountry& c = country();
+    for (int t = 0; t <= 6; ++t) {
+      for (int l = 1; l <= 5; ++l)
+        rule("MaxStrengthOfLandUnitsOnLevels/UnitType" + std::to_string(t) + "[" + std::to_string(l) + "]",
+             std::to_string(10 + 2 * (l - 1)));
+      rule("CostOfNewStrengthPointForLandUnit/UnitType" + std::to_string(t), "2");
+      rule("UnitsBuildTime/UnitType" + std::to_string(t), "3");
+    }
+    rule("AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits", "10");
+    rule("AdditionalCostOfStrengthPointsPerUnitLevel/AirUnits", "20");
+    for (int t = 20; t <= 22; ++t) {
+      rule("MaximumStrengthOfAirUnits/UnitType" + std::to_string(t), "8");
+      rule("CostOfNewStrengthPointForAirUnit/UnitType" + std::to_string(t), "3");
+    }
+    for (int t = 40; t <= 43; ++t) {
+      rule("CostOfNavalUnit/UnitType" + std::to_string(t), "100");
+      rule("UnitsBuildTime/UnitType" + std::to_string(t), "5");
+      rule("MaximumStrengthOfNavalUnits/UnitType" + std::to_string(t), "12");
+    }
+    rule("SpecialNavalUnitTypes/CostMod_Battlecruiser", "1.5");
+    rule("SpecialNavalUnitTypes/HP_Battlecruiser", "14");
+    rule("CostOfOperationalMovementPoints/SMP", "10");
+    rule("CostOfAdditionalOperationalPoint/SMP", "5");
+    rule("CostOfOperationalMovementPoints/STP", "4");
+    rule("CostOfAdditionalOperationalPoint/STP", "1");
+    rule("SupplyLevels/MaximumSupply", "10");
+    c.techLevel[kTechArtillery] = 3;
+    c.techLevel[kTechTanks] = 5;
+    c.techLevel[kTechAircraft] = 2;
+    c.productionPoints = 1000;
+  }
+  void TearDown() override {
+    setPresentation(&presentation);
+    GameDialogFixture::TearDown();
+  }
+  void rule(const std::string& name, const std::string& value) { country().rules.setFromText(name, value); }
+  cCountry& country() { return *game.countries[0]; }
+  cDialogZakupow* open() {
+    pushDialog(new cDialogZakupow());
+    return topAs<cDialogZakupow>();
+  }
+  CDXUTListBox* list() const { return static_cast<CDXUTListBox*>(control(cDialogZakupow::kList)); }
+  void row(int r) {
+    top()->gui().enableNonUserEvents(true);
+    list()->selectItem(r, true);
+  }
+  void tab(int t) {
+    top()->gui().enableNonUserEvents(true);
+    static_cast<CDXUTTabFrame*>(control(cDialogZakupow::kTabs))->setSelectedTab(t, true);
+  }
+  SoundPresentation sounds;
+};
+
+TEST_F(PurchaseDialog, PricesPerTypeAndLevelAndTheSpecialBuildTime) {
+  cDialogZakupow* d = open();
+  struct Case {
+    const char* what;
+    float price, expected;
+  };
+  const Case cases[] = {
+      {"land level 1: 10 x 2", d->landPrice(0, 1), 20.0f},
+      {"land level 2: 12 x 2 x 1.1", d->landPrice(3, 2), 26.4f},
+      {"land level 5: 18 x 2 x 1.4", d->landPrice(6, 5), 50.4f},
+      {"air level 1: 8 x 3", d->airPrice(21, 1), 24.0f},
+      {"air level 3: 8 x 3 x 1.4", d->airPrice(22, 3), 33.6f},
+      {"battleship", d->navalPrice(41), 100.0f},
+      {"battlecruiser: 1.5 x battleship", d->specialPrice(4), 150.0f},
+      {"SMP with none bought", d->smpPrice(), 10.0f},
+      {"STP with none held", d->stpPrice(), 4.0f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(c.price, c.expected, 1e-4f) << c.what;
+  EXPECT_EQ(cDialogZakupow::specialNavalBuildTime(country(), 4), 7);  // int(5 x 1.5)
+  // Artillery research 3: levels 4 and 5 of the non-armoured rows are not sold.
+  EXPECT_EQ(list()->getItem(0)->texts[4], L"33.60");
+  EXPECT_EQ(list()->getItem(0)->texts[5], L"-");
+  EXPECT_EQ(list()->getItem(4)->texts[6], L"50.40");
+}
+
+TEST_F(PurchaseDialog, CappingLowersTheSelectedLevel) {
+  cDialogZakupow* d = open();
+  row(4);  // tanks: research 5
+  key('5');
+  EXPECT_EQ(d->selectedLevel(), 5);
+  row(0);  // artillery research 3
+  EXPECT_EQ(d->selectedLevel(), 3);
+  EXPECT_FALSE(control(cDialogZakupow::kFirstLevel + 3)->getEnabled());
+  key('5');  // a disabled level is not taken
+  EXPECT_EQ(d->selectedLevel(), 3);
+  EXPECT_NEAR(d->currentPrice(), d->landPrice(0, 3), 1e-4f);
+  tab(2);  // the level survives the naval tab with its buttons hidden
+  EXPECT_FALSE(control(cDialogZakupow::kFirstLevel)->getVisible());
+  tab(0);
+  EXPECT_EQ(d->selectedLevel(), 3);
+}
+
+TEST_F(PurchaseDialog, NoTechnologySellsNothingOfTheClass) {
+  country().techLevel[kTechAircraft] = 0;
+  open();
+  tab(1);
+  EXPECT_EQ(list()->getItem(0)->texts[2], L"-");
+  EXPECT_FALSE(control(cDialogZakupow::kBuy)->getEnabled());
+  EXPECT_EQ(control(cDialogZakupow::kBuy)->getTooltip(), L"purchase_buy_hint_no_technology");
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(control(cDialogZakupow::kFirstLevel + i)->getEnabled());
+}
+
+TEST_F(PurchaseDialog, PriceEqualToPPBuysAndOneLessDisablesTheButton) {
+  struct Case {
+    double pp;
+    bool buys;
+  };
+  for (const Case& c : {Case{19.0, false}, Case{20.0, true}}) {
+    SCOPED_TRACE(c.pp);
+    country().productionPoints = c.pp;
+    open();  // artillery level 1: 20 PP
+    EXPECT_EQ(control(cDialogZakupow::kBuy)->getEnabled(), c.buys);
+    key(13);
+    EXPECT_EQ(game.reservePool.size(), c.buys ? 1u : 0u);
+    EXPECT_DOUBLE_EQ(country().productionPoints, c.buys ? 0.0 : c.pp);
+    clearDialogStack();
+  }
+}
+
+TEST_F(PurchaseDialog, BuyingAppendsACopyWithANewIdPaysAndPlaysTheSound) {
+  game.landUnitIdCounter = 40;
+  game.navalUnitIdCounter = 7;
+  open();
+  row(2);
+  click(cDialogZakupow::kBuy);
+  click(cDialogZakupow::kBuy);
+  ASSERT_EQ(game.reservePool.size(), 2u);
+  cJednostka* first = game.reservePool[0];
+  EXPECT_EQ(first->type, 2);
+  EXPECT_EQ(first->countryId, 1);
+  EXPECT_TRUE(first->inReserve);
+  EXPECT_EQ(first->availableInTurns, 3);
+  EXPECT_EQ(first->supplyLevel, 10);
+  EXPECT_NE(first->id, game.reservePool[1]->id);
+  EXPECT_GE(first->id, 40);
+  EXPECT_NEAR(country().productionPoints, 1000.0 - 40.0, 1e-4);
+  ASSERT_EQ(sounds.sounds.size(), 2u);
+  EXPECT_EQ(sounds.sounds[0], L"data\\sound\\Buying.wav");
+
+  tab(2);
+  row(8);  // special kind 4: a battlecruiser on a battleship hull
+  click(cDialogZakupow::kBuy);
+  ASSERT_EQ(game.navalReservePool.size(), 1u);
+  const cJednostkaMorska* ship = game.navalReservePool[0];
+  EXPECT_EQ(ship->type, 41);
+  EXPECT_EQ(ship->specialKind, 4);
+  EXPECT_EQ(ship->hp, 14);
+  EXPECT_EQ(ship->maxHp, 14);
+  EXPECT_EQ(ship->availableInTurns, 7);
+  EXPECT_GE(ship->id, 7);
+}
+
+TEST_F(PurchaseDialog, OperationalPointsKeepTheOpeningPrice) {
+  open();
+  tab(3);
+  row(1);  // STP
+  click(cDialogZakupow::kBuy);
+  EXPECT_EQ(country().transportPoints, 10);
+  row(0);  // SMP at 10 each, three times in this opening
+  for (int i = 0; i < 3; ++i) click(cDialogZakupow::kBuy);
+  EXPECT_EQ(country().strategicMovePoints, 3);
+  EXPECT_NEAR(country().productionPoints, 1000.0 - 4.0 - 30.0, 1e-4);
+  clearDialogStack();
+  cDialogZakupow* next = open();
+  EXPECT_NEAR(next->smpPrice(), 10.0f + 3 * 5.0f, 1e-4f);
+  EXPECT_NEAR(next->stpPrice(), 4.0f + 1.0f, 1e-4f);
+}
+
+TEST_F(PurchaseDialog, OpeningTakesLittleTime) {
+  const auto start = std::chrono::steady_clock::now();
+  open();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::fprintf(stderr, "purchase dialog opening: %.2f ms\n", ms);
+  EXPECT_LT(ms, 10.0 * 5);  // generous under the sanitizers; the release figure goes to the note
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <cmath>
+
+#include "dialog_fixture.h"
+#include "dialogs/hotkeys_dialog.h"
+#include "dialogs/research_dialog.h"
+#include "framework/gui_layout.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "support/english_texts.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+// Row 1 is the tanks (slot 1): N 100, cost 50, max level 5.
+class ResearchDialog : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    addCountries(game, {{.alliance = 1, .human = true}});
+    game.temp.currentCountry = game.countries[0];
+    for (const char* area : {"Infantry", "Tanks", "Aircrafts", "Subs", "Naval", "Nuclear"}) {
+      rule(std::string("Technology/") + area + "ProgressNeeded", "100");
+      rule(std::string("Technology/") + area + "CostOfInvestment", "50");
+      rule(std::string("Technology/") + area + "MaxLevel", "5");
+    }
+    country().productionPoints = 1000;
+  }
+  void rule(const std::string& name, const char* value) { country().rules.setFromText(name, value); }
+  cCountry& country() { return *game.countries[0]; }
+  std::wstring text(int id) const { return static_cast<CDXUTEditBox*>(control(id))->getText(); }
+  CDXUTControl* invest(int row) const { return control(cDialogResearchu::kFirstInvest + row); }
+};
+
+TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
+  struct Case {
+    const char* what;
+    const char* needed;
+    int progress, level, investment;
+    double pp;
+    std::wstring price;  // the price box
+    bool enabled;
+    std::wstring tooltip;
+  };
+  const Case cases[] = {
+      {"half way: half the cost", "100", 50, 1, 0, 1000, L"25 PP", true, L"Pay for one more investment this turn"},
+      {"progress at N: free", "100", 100, 1, 0, 0, L"0 PP", true, L"Pay for one more investment this turn"},
+      {"max level wins over all", "100", 0, 5, 3, 0, L"50 PP", false, L"The highest level is reached"},
+      {"then max investment", "100", 0, 1, 3, 0, L"50 PP", false, L"No more investments this turn"},
+      {"one PP short names the price", "100", 0, 1, 0, 49, L"50 PP", false,
+       L"Not enough production points: the investment costs 50 PP"},
+      {"price equal to PP", "100", 0, 1, 0, 50, L"50 PP", true, L"Pay for one more investment this turn"},
+      {"N of 0 counts as researched", "0", 0, 1, 0, 1000, L"-", false, L"The highest level is reached"},
+      {"negative N too", "-5", 0, 1, 0, 1000, L"-", false, L"The highest level is reached"},
+  };
+  EnglishTexts texts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rule("Technology/TanksProgressNeeded", c.needed);
+    country().techProgress[1] = c.progress;
+    country().techLevel[1] = c.level;
+    country().techInvestment[1] = c.investment;
+    country().productionPoints = c.pp;
+    pushDialog(new cDialogResearchu());
+    EXPECT_EQ(text(cDialogResearchu::kFirstPrice + 1), c.price);
+    EXPECT_EQ(invest(1)->getEnabled(), c.enabled);
+    EXPECT_EQ(invest(1)->getTooltip(), c.tooltip);
+    if (!c.enabled) {
+      click(cDialogResearchu::kFirstInvest + 1);  // a click on a disabled button pays nothing
+      EXPECT_EQ(country().productionPoints, c.pp);
+    }
+    clearDialogStack();
+  }
+}
+
+TEST_F(ResearchDialog, InvestingPaysAndStepsThroughTheFourPictures) {
+  country().productionPoints = 120;
+  country().techProgress[3] = 20;  // aircraft, row 2: (100 - 20) x 50 / 100 = 40
+  pushDialog(new cDialogResearchu());
+  const sGuiLayoutRect cells = layoutRect(13);
+  auto* picture = static_cast<CDXUTImage*>(control(cDialogResearchu::kFirstPicture + 2));
+  for (int level = 1; level <= 3; ++level) {
+    SCOPED_TRACE(level);
+    click(cDialogResearchu::kFirstInvest + 2);
+    EXPECT_EQ(country().techInvestment[3], level);
+    EXPECT_NEAR(country().productionPoints, 120.0 - 40.0 * level, 1e-6);
+    EXPECT_EQ(picture->source.top, cells.y + level * cells.h);
+    EXPECT_EQ(picture->source.left, cells.x);
+    EXPECT_EQ(picture->getTooltip(), format("research_investment_level%d_hint", level));
+  }
+  EXPECT_FALSE(invest(2)->getEnabled());
+  EXPECT_EQ(invest(2)->getTooltip(), L"research_invest_hint_max_investment");
+  EXPECT_TRUE(std::isfinite(country().productionPoints));
+  key(13);
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+using HotkeysDialog = GameDialogFixture;
+
+TEST_F(HotkeysDialog, UntranslatedTextsShowEachKeyInTheFirstColumn) {
+  pushDialog(new cDialogSkrotowKlawiszowych());
+  auto* list = static_cast<CDXUTListBox*>(control(cDialogSkrotowKlawiszowych::kList));
+  ASSERT_EQ(list->getSize(), 22);
+  EXPECT_EQ(list->getItem(0)->texts[0], L"hotkey_preferences");
+  EXPECT_EQ(list->getItem(21)->texts[0], L"hotkey_all_units");
+  EXPECT_TRUE(list->getItem(0)->texts.size() < 2 || list->getItem(0)->texts[1].empty());
+  EXPECT_EQ(list->columns().size(), 2u);
+  EXPECT_EQ(list->columns()[0].header, L"Hotkey");
+  key(27);
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "dialog_fixture.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/fleets_dialog.h"
+#include "game/map_actions.h"
+#include "gui/list_box.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/sea_graph.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+// Node 1 is a port of size 2 (deploying a battleship needs 3, a cruiser 1);
+// node 2 a sea zone. Repairs cost 4 PP per HP for every type.
+class ShipOps : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    addCountries(game, {{.alliance = 1, .human = true}, {.alliance = 2}});
+    game.temp.currentCountry = game.countries[0];
+    game.relations.reset(static_cast<int>(game.countries.size()));
+    cCountry& c = *game.countries[0];
+    for (int t = 40; t <= 45; ++t) {
+      c.rules.setFromText("CostOfRepairingOneStrengthPointInNavalUnit/UnitType" + std::to_string(t), "4");
+      c.rules.setFromText("MinimumPortSizeToDeploy/UnitType" + std::to_string(t), t == 41 ? "3" : "1");
+    }
+    c.rules.setFromText("CarrierAirStrike/MinimumStrengthToExecuteAttack", "3");
+    c.rules.setFromText("AmphibiousInvasion/AmphibiousAssaultAfterMovement", "0");
+    c.productionPoints = 100;
+    for (int id : {1, 2}) {
+      sWezelGrafuMorz n;
+      n.id = id;
+      n.kind = id == 1 ? sWezelGrafuMorz::kPort : sWezelGrafuMorz::kSeaZone;
+      n.name = format("Node %d", id);
+      n.mainX = 4;
+      n.mainY = id;
+      n.sizeMax = n.sizeCurrent = id == 1 ? 2 : 0;
+      game.seaGraph.addNode(n);
+    }
+  }
+  cFleet* addFleet(int node) {
+    auto* f = new cFleet();
+    f->id = cGra::takeNextId(game.fleetIdCounter);
+    f->countryId = 1;
+    f->seaNodeId = node;
+    f->name = format("Fleet %d", f->id);
+    game.fleets.push_back(f);
+    return f;
+  }
+  cJednostkaMorska* addShip(cFleet* f, int type, int hp = 10) {
+    auto* s = new cJednostkaMorska();
+    s->kind = kUnitKindNaval;
+    s->id = ++nextId;
+    s->type = type;
+    s->countryId = 1;
+    s->name = format("Ship %d", s->id);
+    s->hp = hp;
+    s->maxHp = 10;
+    s->canBeRepaired = true;
+    s->fleet = f;
+    s->fleetId = f->id;
+    game.navalUnits.push_back(s);
+    f->units.push_back(s);
+    return s;
+  }
+  cDialogFlot* open(int node) {
+    pushDialog(new cDialogFlot(node));
+    return topAs<cDialogFlot>();
+  }
+  CDXUTListBox* ships() const { return static_cast<CDXUTListBox*>(control(564)); }
+  void selectShipRows(std::initializer_list<int> rows) {
+    for (int i = 0; i < ships()->getSize(); ++i) ships()->getItem(i)->selected = false;
+    for (int r : rows) ships()->getItem(r)->selected = true;
+    topAs<cDialogFlot>()->selectShips();
+  }
+  std::pair<bool, std::wstring> button(int id) const { return {control(id)->getEnabled(), control(id)->getTooltip()}; }
+  int nextId = 0;
+};
+
+using State = std::pair<bool, std::wstring>;
+
+TEST_F(ShipOps, RepairRulesInOrderThenRepairAddsOneHpAndDisablesItself) {
+  struct Case {
+    const char* what;
+    int node, type, hp;
+    bool canBeRepaired;
+    double pp;
+    State expected;
+  };
+  const Case cases[] = {
+      {"at sea", 2, 42, 5, true, 100, {false, L"fleets_repair_group_hint_move_to_port"}},
+      {"no damage", 1, 42, 10, true, 100, {false, L"fleets_repair_group_hint_full_hp"}},
+      {"repaired this turn", 1, 42, 5, false, 100, {false, L"fleets_repair_group_hint_already_repaired"}},
+      {"PP below the cost", 1, 42, 5, true, 3.5, {false, L"fleets_repair_group_hint_not_enough_pp. Repair cost: 4.00"}},
+      {"PP is judged before the port size", 1, 41, 5, true, 3.5,
+       {false, L"fleets_repair_group_hint_not_enough_pp. Repair cost: 4.00"}},
+      {"port too small", 1, 41, 5, true, 100, {false, L"fleets_repair_group_hint_port_to_small"}},
+      {"PP equal to the cost", 1, 42, 5, true, 4, {true, L"fleets_repair_group_hint. Repair cost: 4.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cFleet* f = addFleet(c.node);
+    cJednostkaMorska* s = addShip(f, c.type, c.hp);
+    s->canBeRepaired = c.canBeRepaired;
+    game.countries[0]->productionPoints = c.pp;
+    open(c.node);
+    EXPECT_EQ(button(570), c.expected);
+    clearDialogStack();
+    deleteFleet(f);
+    s->kill(true);
+  }
+
+  cFleet* f = addFleet(1);
+  cJednostkaMorska* s = addShip(f, 42, 5);
+  addShip(f, 42, 5);
+  game.countries[0]->productionPoints = 10;
+  open(1);
+  selectShipRows({0, 1});
+  EXPECT_EQ(button(570), (State{false, L"fleets_repair_group_hint_multiple_selection"}));
+  selectShipRows({0});
+  click(570);
+  EXPECT_EQ(s->hp, 6);
+  EXPECT_FALSE(s->canBeRepaired);
+  EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 6.0);
+  EXPECT_EQ(button(570), (State{false, L"fleets_repair_group_hint_already_repaired"}));
+  EXPECT_EQ(ships()->getItem(0)->texts[1], L"60% (6/10)");
+}
+
+TEST_F(ShipOps, UnloadCasesAndTheCargoText) {
+  cFleet* f = addFleet(1);
+  cJednostkaMorska* cruiser = addShip(f, 42);
+  cJednostkaMorska* emptyCargo = addShip(f, 44);
+  cJednostkaMorska* loaded = addShip(f, 45);
+  auto* unit = new cJednostkaLadowa();
+  unit->id = ++nextId;
+  unit->type = 0;
+  unit->countryId = 1;
+  unit->name = L"1st Marines";
+  game.landUnitsOnAmphibiousShips.push_back(unit);
+  loaded->carriedUnit = unit;
+  unit->transporter = loaded;
+  f->hasMoved = true;  // and the rules forbid an assault after movement
+  open(1);
+  struct Case {
+    const char* what;
+    std::initializer_list<int> rows;
+    State unload;
+    std::wstring cargo;
+  };
+  const Case cases[] = {
+      {"not a transport", {0}, {false, L"fleets_unload_hint_not_a_transport_unit"}, L"fleets_transported_none"},
+      {"nothing aboard", {1}, {false, L"fleets_unload_hint_nothing_aboard"}, L"fleets_transported_none"},
+      {"moved landing ship", {2}, {false, L"fleets_unload_hint_already_moved"}, L""},
+      {"several ships: the passengers", {0, 1, 2}, {false, L"fleets_unload_hint_multiple_selection"}, L"1st Marines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < ships()->getSize(); ++i) ships()->getItem(i)->selected = false;
+    for (int r : c.rows) ships()->getItem(r)->selected = true;
+    topAs<cDialogFlot>()->selectShips();
+    EXPECT_EQ(button(572), c.unload);
+    const std::wstring cargo = static_cast<CDXUTStatic*>(control(577))->getText();
+    if (c.cargo.empty())
+      EXPECT_EQ(cargo.rfind(L"1st Marines (strength: ", 0), 0u) << cargo;
+    else
+      EXPECT_EQ(cargo, c.cargo);
+  }
+  (void)cruiser;
+  (void)emptyCargo;
+}
+
+TEST_F(ShipOps, CarrierAndBattleshipAreJudgedEachOnItsOwnType) {
+  cFleet* f = addFleet(2);
+  cJednostkaMorska* carrier = addShip(f, 40);
+  cJednostkaMorska* battleship = addShip(f, 41);
+  carrier->reconDone = true;
+  battleship->shoreBombardmentDone = true;
+  open(2);
+  selectShipRows({0, 1});
+  EXPECT_EQ(button(574), (State{false, L"fleets_attack_hex_hint_multiple_selection"}));
+  EXPECT_EQ(button(573), (State{false, L"fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"}));
+  EXPECT_EQ(button(575),
+            (State{false, L"fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed"}));
+  EXPECT_EQ(button(568), (State{false, L"fleets_rename_group_hint_multiple_selection"}));
+  EXPECT_FALSE(control(552)->getVisible()) << "no picture for several ships";
+
+  selectShipRows({1});
+  EXPECT_EQ(button(574), (State{false, L"fleets_attack_hex_hint_not_a_carrier_unit"}));
+  EXPECT_EQ(button(573), (State{false, L"fleets_recon_hint_no_aircraft_carrier_selected"}));
+  carrier->hp = 2;
+  selectShipRows({0});
+  EXPECT_EQ(button(574), (State{false, L"fleets_attack_hex_hint_hp_to_low"}));
+  EXPECT_EQ(button(575), (State{false, L"fleets_shorebombardment_hint_no_battleship_or_cruiser_selected"}));
+  carrier->hp = 10;
+  carrier->airstrikeDone = true;
+  selectShipRows({0});
+  EXPECT_EQ(button(574), (State{false, L"fleets_attack_hex_hint_already_attacked_using_planes"}));
+}
+
+TEST_F(ShipOps, SplittingAOneShipFleetDeletesTheOldFleet) {
+  cFleet* f = addFleet(1);
+  const int oldId = f->id;
+  cJednostkaMorska* s = addShip(f, 42);
+  open(1);
+  ASSERT_EQ(ships()->getSize(), 1);
+  EXPECT_TRUE(s->selected) << "the only ship is selected by itself";
+  EXPECT_TRUE(control(566)->getEnabled());
+  click(566);
+  ASSERT_EQ(game.fleets.size(), 1u);
+  EXPECT_NE(game.fleets.front()->id, oldId);
+  EXPECT_EQ(s->fleet, game.fleets.front());
+  ASSERT_EQ(topAs<cDialogFlot>()->selectedFleets().size(), 1u);
+  EXPECT_EQ(topAs<cDialogFlot>()->selectedFleets().front(), game.fleets.front());
+}
+
+TEST_F(ShipOps, DisbandingEveryShipRemovesTheFleetAndClosesAtTheLastFleet) {
+  cFleet* f = addFleet(1);
+  addShip(f, 42);
+  addShip(f, 43);
+  open(1);
+  selectShipRows({0, 1});
+  click(571);
+  ASSERT_NE(currentDialog(), nullptr);
+  EXPECT_EQ(currentDialog()->id(), 701) << "the question comes first";
+  key(13);  // yes
+  EXPECT_TRUE(game.fleets.empty());
+  EXPECT_TRUE(game.navalUnits.empty());
+  step();
+  step();
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+TEST_F(ShipOps, ShipPictureFollowsTheNameAndSkipsUnsafeNames) {
+  namespace fs = std::filesystem;
+  const fs::path saved = fs::current_path();
+  const fs::path root = fs::temp_directory_path() / format("vsk_ship_pictures_%d", static_cast<int>(getpid())).c_str();
+  const fs::path folder = root / "data" / "scenarios" / "Test" / "Units images";
+  fs::create_directories(folder);
+  for (const char* name : {"HMS_Hood.png", "41_1_1.png"}) std::ofstream(folder / name) << "x";
+  fs::current_path(root);
+  game.scenarioName = L"Test";
+  cFleet* f = addFleet(1);
+  cJednostkaMorska* s = addShip(f, 41);
+  struct Case {
+    const wchar_t* name;
+    const wchar_t* file;
+  };
+  const Case cases[] = {
+      {L"HMS/Hood", L"HMS_Hood.png"},
+      {L"../../HMS_Hood", L"41_1_1.png"},
+      {L"a\\b", L"41_1_1.png"},
+      {L"Renown", L"41_1_1.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.name));
+    s->name = c.name;
+    const std::wstring file = cDialogFlot::shipPictureFile(*s);
+    EXPECT_EQ(fs::path(file).filename().wstring(), c.file);
+  }
+  fs::current_path(saved);
+  fs::remove_all(root);
+}
+
+TEST_F(ShipOps, RefreshWithTwentyShipsTakesLittleTime) {
+  cFleet* f = addFleet(1);
+  for (int i = 0; i < 20; ++i) addShip(f, 40 + i % 6, 5);
+  open(1);
+  std::initializer_list<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+  const auto start = std::chrono::steady_clock::now();
+  selectShipRows(all);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::fprintf(stderr, "ship selection refresh, 20 ships: %.2f ms\n", ms);
+  EXPECT_LT(ms, 10.0 * 5);  // generous under the sanitizers; the release figure goes to the note
+}
+
+}  // namespace

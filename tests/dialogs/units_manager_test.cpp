@@ -1,0 +1,248 @@
+#include <chrono>
+#include <cstdio>
+
+#include "core/delays.h"
+#include "dialog_fixture.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/units_dialog.h"
+#include "game/map_actions.h"
+#include "gui/list_box.h"
+#include "gui/tab_frame.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+// A reserve unit whose deploy hexes are granted, so the pick can be followed
+// without the deploy rules.
+struct DeployableLand : cJednostkaLadowa {
+  int markAttackableHexes(bool mark) override {
+    if (mark) ++marked;
+    return 1;
+  }
+  int marked = 0;
+};
+
+class UnitsManager : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    addCountries(game, {{.alliance = 1, .human = true}, {.alliance = 2}});
+    game.temp.currentCountry = game.countries[0];
+    sWezelGrafuMorz n;
+    n.id = 1;
+    n.name = L"Baltic";
+    n.mainX = 4;
+    n.mainY = 2;
+    game.seaGraph.nodes().push_back(n);
+    savedState = dialogState();
+    savedDelay = getDelay(kDelayHumanDeployAfter);
+  }
+  void TearDown() override {
+    dialogState() = savedState;
+    setDelay(kDelayHumanDeployAfter, savedDelay);
+    GameDialogFixture::TearDown();
+  }
+  cJednostkaLadowa* addLand(int type, int x, int y, int country = 1) {
+    auto* u = new cJednostkaLadowa();
+    u->id = ++nextId;
+    u->type = type;
+    u->countryId = country;
+    u->name = format("Land %d", u->id);
+    u->hexX = x;
+    u->hexY = y;
+    game.landUnits.push_back(u);
+    return u;
+  }
+  template <class T = cJednostkaLadowa>
+  T* addReserve(int type, int availableIn) {
+    auto* u = new T();
+    u->id = ++nextId;
+    u->type = type;
+    u->countryId = 1;
+    u->name = format("Reserve %d", u->id);
+    u->availableInTurns = availableIn;
+    u->inReserve = true;
+    game.reservePool.push_back(u);
+    return u;
+  }
+  cJednostkaMorska* addShip() {
+    auto* f = new cFleet();
+    f->id = ++game.fleetIdCounter;
+    f->countryId = 1;
+    f->seaNodeId = 1;
+    f->name = L"Home Fleet";
+    game.fleets.push_back(f);
+    auto* s = new cJednostkaMorska();
+    s->kind = kUnitKindNaval;
+    s->id = ++nextId;
+    s->type = 41;
+    s->countryId = 1;
+    s->name = L"Hood";
+    s->hp = s->maxHp = 10;
+    s->fleet = f;
+    s->fleetId = f->id;
+    game.navalUnits.push_back(s);
+    f->units.push_back(s);
+    return s;
+  }
+  void open(bool toDeploy) { pushDialog(new cDialogJednostek(1, toDeploy)); }
+  CDXUTListBox* list() const { return static_cast<CDXUTListBox*>(control(cDialogJednostek::kList)); }
+  CDXUTTabFrame* tabs(int id) const { return static_cast<CDXUTTabFrame*>(control(id)); }
+  bool checked(int id) const { return static_cast<CDXUTCheckBox*>(control(id))->getChecked(); }
+  cUnit* selected() const { return dialogState().unitsSelectedUnit; }
+
+  int nextId = 0;
+  sDialogState savedState;
+  float savedDelay = 0;
+};
+
+TEST_F(UnitsManager, FiltersModeAndAutoCentreSurviveClosingAndReopening) {
+  addLand(0, 1, 1);
+  addLand(2, 2, 1);
+  addLand(0, 3, 1, 2);  // another country's
+  open(false);
+  ASSERT_EQ(list()->getSize(), 2);
+  key('0');  // every land box off: nothing listed
+  EXPECT_EQ(list()->getSize(), 0);
+  EXPECT_EQ(dialogState().unitFilterLand & 0x7Fu, 0u);
+  key('3');  // the third box: type 2
+  ASSERT_EQ(list()->getSize(), 1);
+  EXPECT_EQ(selected()->type, 2);
+  key('A');
+  key('D');
+  EXPECT_EQ(dialogState().unitsListMode, 1);
+  EXPECT_FALSE(control(cDialogJednostek::kAutoCenter)->getEnabled());
+  key(27);
+  ASSERT_EQ(currentDialog(), nullptr);
+
+  open(false);  // the manager's own button: the mode last used
+  EXPECT_EQ(tabs(cDialogJednostek::kModeTabs)->getSelectedTab(), 1);
+  EXPECT_FALSE(checked(484));
+  EXPECT_TRUE(checked(486));
+  EXPECT_FALSE(checked(cDialogJednostek::kAutoCenter));
+  EXPECT_FALSE(control(cDialogJednostek::kAutoCenter)->getVisible()) << "opened in the reserve list";
+  key('M');
+  key(13);  // the reserve is empty, but M switched back to the map: Select works
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+TEST_F(UnitsManager, KeyTable) {
+  for (int t = 0; t < 3; ++t) addLand(t, t, 0);
+  open(false);
+  CDXUTTabFrame* types = tabs(cDialogJednostek::kTypeTabs);
+  struct Case {
+    const char* what;
+    unsigned key;
+    int tab;            // expected tab afterwards
+    int row;            // expected selected row afterwards
+    unsigned landBits;  // expected low bits of the land filter
+  };
+  const Case cases[] = {
+      {"Up at the first row stays", 38, 0, 0, 0x7F},
+      {"Down moves one row", 40, 0, 1, 0x7F},
+      {"Down again", 40, 0, 2, 0x7F},
+      {"Down at the last row stays", 40, 0, 2, 0x7F},
+      {"8 does nothing", '8', 0, 2, 0x7F},
+      {"keypad 2 toggles the second box", 98, 0, 0, 0x7D},
+      {"7 toggles the seventh box", '7', 0, 0, 0x3D},
+      {"9 checks every box", '9', 0, 0, 0x7F},
+      {"keypad 0 unchecks every box", 96, 0, -1, 0x00},
+      {"9 again", 105, 0, 0, 0x7F},
+      {"Left at the first tab stays", 37, 0, 0, 0x7F},
+      {"Right to air", 39, 1, -1, 0x7F},
+      {"Right to naval", 39, 2, -1, 0x7F},
+      {"Right at the last tab stays", 39, 2, -1, 0x7F},
+      {"7 on the naval tab has no box", '7', 2, -1, 0x7F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    key(c.key);
+    EXPECT_EQ(types->getSelectedTab(), c.tab);
+    EXPECT_EQ(list()->getSize() > 0 ? list()->getSelectedIndex() : -1, c.row);
+    EXPECT_EQ(dialogState().unitFilterLand & 0x7Fu, c.landBits);
+  }
+  EXPECT_EQ(dialogState().unitFilterNaval & 0x3Fu, 0x3Fu);
+}
+
+TEST_F(UnitsManager, ReserveUnitNotYetAvailableCannotBeDeployed) {
+  dialogState().unitsListMode = 0;
+  addReserve(0, 2);
+  open(true);  // the units-ready indicator opens the reserve even after the map list
+  EXPECT_EQ(dialogState().unitsListMode, 1);
+  ASSERT_EQ(list()->getSize(), 1);
+  EXPECT_EQ(list()->getItem(0)->texts.back(), L"units_mgr_units_list_avail_in_2_turns");
+  EXPECT_FALSE(control(cDialogJednostek::kAction)->getEnabled());
+  EXPECT_EQ(control(cDialogJednostek::kAction)->getTooltip(), L"units_mgr_deploy_hint_not_ready_to_deploy");
+  key(13);  // Enter only clicks an enabled button
+  EXPECT_TRUE(top()->isVisible());
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kNone);
+}
+
+TEST_F(UnitsManager, DeployHidesThenReappearsAfterTheDeployDelay) {
+  setDelay(kDelayHumanDeployAfter, 500.0f);
+  auto* unit = addReserve<DeployableLand>(0, 0);
+  step();
+  open(true);
+  EXPECT_TRUE(control(cDialogJednostek::kAction)->getEnabled());
+  key(13);
+  ASSERT_NE(top(), nullptr);
+  EXPECT_FALSE(top()->isVisible());
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kDeployLand);
+  EXPECT_EQ(unit->marked, 1);
+  EXPECT_EQ(presentation.topDialogSelection().unitToDeploy, unit);
+
+  presentation.refreshDialog(cDialogJednostek::kId);  // the map's pick is done
+  step(0.3f);
+  EXPECT_FALSE(top()->isVisible());
+  step(0.3f);
+  EXPECT_TRUE(top()->isVisible());
+}
+
+TEST_F(UnitsManager, SelectClosesAndANavalUnitCentresWithoutChangingTheSelection) {
+  cJednostkaLadowa* land = addLand(0, 2, 3);
+  addShip();
+  game.temp.selectHex(0, 0);
+  open(false);
+  key(39);
+  key(39);  // naval tab
+  ASSERT_EQ(list()->getSize(), 1);
+  EXPECT_EQ(list()->getItem(0)->texts[3], L"Home Fleet");
+  EXPECT_EQ(list()->getItem(0)->texts[4], L"Baltic");
+  list()->selectItem(0, false);
+  top()->gui().enableNonUserEvents(true);
+  list()->selectItem(0, true);
+  const float shipTargetX = game.map->targetX, shipTargetY = game.map->targetY;
+  EXPECT_EQ(game.temp.selectedHex, game.map->getHex(0, 0)) << "centring on a ship keeps the selection";
+
+  key(37);
+  key(37);  // land tab
+  ASSERT_EQ(selected(), land);
+  top()->gui().enableNonUserEvents(true);
+  list()->selectItem(0, true);
+  EXPECT_EQ(game.temp.selectedHex, game.map->getHex(2, 3));
+  EXPECT_TRUE(game.map->targetX != shipTargetX || game.map->targetY != shipTargetY);
+
+  click(cDialogJednostek::kAction);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kMove);
+}
+
+TEST_F(UnitsManager, ToggleOpensAndClosesAndTheTutorialResetListsEveryType) {
+  presentation.toggleDialog(cDialogJednostek::kId, 1);
+  ASSERT_NE(topAs<cDialogJednostek>(), nullptr);
+  presentation.toggleDialog(cDialogJednostek::kId, 1);
+  EXPECT_EQ(currentDialog(), nullptr);
+  dialogState().unitFilterLand = 0;
+  dialogState().unitFilterAir = 0;
+  presentation.resetUnitFilters();
+  EXPECT_EQ(dialogState().unitFilterLand & 0x7Fu, 0x7Fu);
+  EXPECT_EQ(dialogState().unitFilterAir & 0x7u, 0x7u);
+}
+
+}  // namespace
