@@ -218,7 +218,10 @@ TEST(AiFleets, EscortsJoinAnInvasionAndTheLandingFreesThem) {
     EXPECT_EQ(escort->aiDestinationNode, z2) << c.what;
     EXPECT_EQ(escort->aiOrder, c.escortOrderAfter) << c.what;
     EXPECT_EQ(cut->aiOrder, 0) << c.what << ": no sea path";
-    EXPECT_EQ(invasion->aiOrder, 2) << c.what;
+    // The landing is tried where it lands: this fleet names no hex on the
+    // map, so its invasion is dropped; without superiority it waits.
+    const bool lands = c.escortOrderAfter == 0;
+    EXPECT_EQ(invasion->aiOrder, lands ? 0 : 2) << c.what;
   }
 }
 
