@@ -300,7 +300,7 @@ void addEmbarkedUnit(const cEffectCall& call, eEmbark how) {
     fill(call, *unit, t);
     auto* ship = newShip(call, *t.country, transportType, maximumShipStrength(*t.country, transportType),
                          kNavalSpecialKindNone, false);
-    call.game.navalUnits.push_back(ship);
+    call.game.addNavalUnit(ship);
 
     cFleet* fleet = nullptr;
     for (cFleet* f : call.game.fleets) {

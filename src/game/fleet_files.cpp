@@ -97,12 +97,21 @@ void cGra::loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target
   readAll(csv, target, static_cast<int>(countries.size()));
 }
 
-void cGra::checkFleetNodes() const {
+void cGra::checkFleetNodes() {
   for (const cFleet* f : fleets)
     if (f->seaNodeId != -1 && !seaGraph.isValidId(f->seaNodeId))
       vsk::fatalError(vsk::format("ERROR: fleets.csv: fleet %s (ID=%i) lies at sea node ID=%i, which does not exist",
                                   f->name, f->id, f->seaNodeId),
                       1);
+  // A ship's patrol zone is only a wish of its computer player: one that
+  // names no sea node is dropped.
+  for (cJednostkaMorska* ship : navalUnits)
+    if (ship->assignedSeaZone != -1 && !seaGraph.isValidId(ship->assignedSeaZone)) {
+      vsk::logLine(vsk::format("WARNING: naval_units.csv: ship %s (ID=%i) patrols sea node ID=%i, which does not "
+                               "exist; it patrols none",
+                               ship->name, ship->id, ship->assignedSeaZone));
+      ship->assignedSeaZone = -1;
+    }
 }
 
 bool cGameSaver::writeFleets(const std::wstring& folder) {

@@ -439,7 +439,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   void loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target);
   // Once the sea graph is read: a fleet at a node that is neither -1 nor a
   // node of the graph is a fatal data error.
-  void checkFleetNodes() const;
+  void checkFleetNodes();
 
   // --- members, in order ----------------------------------------------------
   // Owned parts whose classes come with later code (computer players,
@@ -451,6 +451,10 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   std::list<cJednostkaLadowa*> landUnitsOnAmphibiousShips;
   std::list<cJednostkaLotnicza*> airUnits;
   std::list<cJednostkaMorska*> navalUnits;
+  // Puts a ship on the map's list in the order of IDs, the order a loaded
+  // game's list has: a ship deployed, bought or made during play stands
+  // where it stands after a save and a load.
+  void addNavalUnit(cJednostkaMorska* ship);
   std::vector<cJednostka*> reservePool;  // land and air; the kind tells them apart
   std::vector<cJednostkaMorska*> navalReservePool;
   std::list<cFleet*> fleets;

@@ -202,6 +202,12 @@ void cGra::checkFleetMembership() {
   }
 }
 
+void cGra::addNavalUnit(cJednostkaMorska* ship) {
+  const auto at = std::find_if(navalUnits.begin(), navalUnits.end(),
+                               [ship](const cJednostkaMorska* s) { return s->id > ship->id; });
+  navalUnits.insert(at, ship);
+}
+
 void cGra::computeNextIds() {
   fleets.sort([](const cFleet* a, const cFleet* b) { return a->id < b->id; });
   navalUnits.sort([](const cJednostkaMorska* a, const cJednostkaMorska* b) { return a->id < b->id; });

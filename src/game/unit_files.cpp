@@ -408,6 +408,10 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
     // The admiral of the node the ship last shared (saves of older versions
     // lack it: the next end of impulse shares again).
     if (r.size() > 18) tmpl.commanderInRangeId = std::max(-1, r.i(18));
+    // The sea zone the computer player gave the ship to patrol (older saves
+    // lack it: the next turn assigns again); checked against the sea graph
+    // once it is loaded (checkFleetNodes).
+    tmpl.assignedSeaZone = r.size() > 19 ? std::max(-1, r.i(19)) : -1;
     tmpl.carriedUnit = nullptr;
     tmpl.fleet = nullptr;
     tmpl.selected = false;

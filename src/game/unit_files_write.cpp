@@ -68,7 +68,8 @@ void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
 // reserve comes back as it left (the map's units get both again at the
 // start); the place in the reserve pool (-1 outside it), which spans both
 // files; the commander in range the effectiveness was worked out with. Ship
-// rows end with the visibility and the admiral in range.
+// rows end with the visibility, the admiral in range and the sea zone the
+// computer player gave the ship to patrol (-1 none).
 void appendAirRow(std::wstring& out, const cJednostkaLotnicza& u) {
   out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id,
                      cleanName(u.name),
@@ -84,11 +85,11 @@ void appendNavalRow(std::wstring& out, const cJednostkaMorska& u, bool reserve) 
   const int fleetId = reserve || !u.fleet ? -1 : u.fleet->id;
   const int commanderId = reserve ? -1 : commanderIdOf(u);
   const int kind = u.specialKind == kNavalSpecialKindNone ? 0 : u.specialKind + 1;
-  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name), u.countryId,
+  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name), u.countryId,
                      u.type, fleetId, u.hp, u.maxHp, commanderId, static_cast<int>(u.inReserve),
                      static_cast<int>(u.shoreBombardmentDone), static_cast<int>(u.airstrikeDone), u.availableInTurns,
                      static_cast<int>(u.reconDone), static_cast<int>(u.canBeRepaired), u.experience, kind,
-                     u.lastTurnInPort, u.visibility, u.commanderInRangeId);
+                     u.lastTurnInPort, u.visibility, u.commanderInRangeId, u.assignedSeaZone);
 }
 
 }  // namespace

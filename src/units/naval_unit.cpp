@@ -177,7 +177,7 @@ void cJednostkaMorska::assignToSeaNode(int nodeId) {
   if (!target) target = newFleetFor(*this, nodeId, true);
   target->addUnit(this);
   std::erase(gGra->navalReservePool, this);
-  gGra->navalUnits.push_back(this);
+  gGra->addNavalUnit(this);
   inReserve = false;
 }
 
@@ -189,7 +189,7 @@ void cJednostkaMorska::deployToSeaNode(int nodeId) {
   if (!target) target = newFleetFor(*this, nodeId, false);
   target->addUnit(this);
   std::erase(gGra->navalReservePool, this);
-  gGra->navalUnits.push_back(this);
+  gGra->addNavalUnit(this);
   inReserve = false;
   gGra->seaGraph.calcNavalVisibility(countryId, false);
 }

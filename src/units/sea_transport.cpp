@@ -94,7 +94,7 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
   ship->setType(shipType);
   ship->hp = ship->maxHp = naturalShipStrength(rules, shipType);
   ship->setName(vsk::format("#%i %s %s", ship->id, name, country ? country->getUnitTypeName(shipType) : std::wstring()));
-  gGra->navalUnits.push_back(ship);
+  gGra->addNavalUnit(ship);
   vsk::logLine(L"Loading unit: new fleet will be created");
 
   auto* fleet = new cFleet();

@@ -2,7 +2,8 @@
 // The scenario files hold the columns of a save without those a save adds at
 // the end of some records (countries' army size and level, units'
 // visibility, effectiveness, reserve position and commander in range, ships'
-// visibility and admiral in range). A save compared with a scenario file drops them first.
+// visibility, admiral in range and patrol zone). A save compared with a
+// scenario file drops them first.
 #include <string>
 #include <string_view>
 
