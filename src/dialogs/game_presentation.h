@@ -22,6 +22,7 @@ class cGamePresentation : public vsk::FramePresentation {
   sDialogState& dialogState() { return state_; }
   // The PBEM game data of the chat box (not owned; null: no chat box).
   void setPbemGameData(sPBEMGameData* data) { pbemData_ = data; }
+  sPBEMGameData* pbemGameData() const override { return pbemData_; }
 
   void showNewTurnBanner(int countryId) override;
   void showGameDialog(GameDialog kind, int id, std::wstring_view text) override;

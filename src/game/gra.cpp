@@ -14,6 +14,7 @@
 #include "framework/settings.h"
 #include "game/reports.h"
 #include "game/saver.h"
+#include "game/pbem_data.h"
 #include "platform/presentation.h"
 #include "units/attack_plan.h"
 #include "units/convoy.h"
@@ -239,8 +240,9 @@ void cGra::cancelMapAction() {
 }
 
 bool cGra::isFogOfWarOn() const {
-  // A PBEM game uses the PBEM game data's switch in its place once that
-  // data is part of the game.
+  // A PBEM game's range below 1 means no fog of war.
+  if (pbemGame)
+    if (const sPBEMGameData* data = vsk::presentation().pbemGameData()) return data->fogOfWarRange >= 1;
   return vsk::settings().fogOfWar != 0;
 }
 
