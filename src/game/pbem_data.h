@@ -21,7 +21,7 @@
 struct sPBEMMessage {
   std::int32_t senderId = 0;
   std::uint8_t notified = 0;
-  std::string text; // the stored bytes before the NUL, at most kMaxTextBytes
+  std::string text;  // the stored bytes before the NUL, at most kMaxTextBytes
   static constexpr std::size_t kMaxTextBytes = 255;
   static constexpr std::size_t kRecordBytes = 264;
   bool operator==(const sPBEMMessage &) const = default;
@@ -31,7 +31,7 @@ struct sPBEMMessage {
 // player record with e-mail is sPBEMPlayer in the game object).
 struct sPBEMDataPlayer {
   std::int32_t id = 0;
-  std::string name; // UTF-8, at most kMaxNameChars characters
+  std::string name;  // UTF-8, at most kMaxNameChars characters
   static constexpr std::size_t kMaxNameChars = 99;
   bool operator==(const sPBEMDataPlayer &) const = default;
 };
@@ -79,13 +79,11 @@ std::filesystem::path pbemSavesFolder();
 // Records the local player's ID in that game: overwrites the game's record or
 // appends one. False (logged) for a name over 249 UTF-16 units or a file
 // that cannot be opened or written.
-bool writeRepoRecord(int playerId, std::wstring_view gameName,
-                     const std::filesystem::path &folder = pbemSavesFolder());
+bool writeRepoRecord(int playerId, std::wstring_view gameName, const std::filesystem::path &folder = pbemSavesFolder());
 // The local player's ID in that game; a game without a record gets
 // `fallbackId`, which is recorded. -1 (logged) when "repo.dat" cannot be
 // opened or the name is refused.
-int pbemPlayerIdForGame(
-    std::wstring_view gameName, int fallbackId,
-    const std::filesystem::path &folder = pbemSavesFolder());
+int pbemPlayerIdForGame(std::wstring_view gameName, int fallbackId,
+                        const std::filesystem::path &folder = pbemSavesFolder());
 // The ID of the first whole record whose name is `gameName`; -1 when none.
 int findRepoRecord(std::string_view repoBytes, std::wstring_view gameName);

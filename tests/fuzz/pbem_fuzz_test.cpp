@@ -10,28 +10,24 @@ namespace {
 
 std::string pbemFuzzLe32(std::int32_t v) {
   std::string s;
-  for (int i = 0; i < 4; ++i)
-    s.push_back(
-        static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
   return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FuzzPbem, PlayersFile) {
   fuzz::ScratchFolder dir;
   fuzz::Options o;
   o.seed = 801;
-  fuzz::run("pbem_players", "# players\r\nAnna;1\r\nŻółw;2;x\r\n", o,
-            [&](const std::string &b) {
-              dir.write("pbem_players.csv", b);
-              sPBEMGameData d;
-              const bool ok = d.loadPlayers(dir.path());
-              for (const sPBEMDataPlayer &p : d.players)
-                (void)vsk::fromUtf8(p.name);
-              EXPECT_LE(d.players.size(), 2u);
-              return ok;
-            });
+  fuzz::run("pbem_players", "# players\r\nAnna;1\r\nŻółw;2;x\r\n", o, [&](const std::string &b) {
+    dir.write("pbem_players.csv", b);
+    sPBEMGameData d;
+    const bool ok = d.loadPlayers(dir.path());
+    for (const sPBEMDataPlayer &p : d.players) (void)vsk::fromUtf8(p.name);
+    EXPECT_LE(d.players.size(), 2u);
+    return ok;
+  });
 }
 
 TEST(FuzzPbem, ChatFile) {
@@ -50,8 +46,7 @@ TEST(FuzzPbem, ChatFile) {
     dir.write("pbem_chat.cbf", b);
     sPBEMGameData d;
     const bool ok = d.loadChat(dir.path());
-    for (const sPBEMMessage &m : d.messages)
-      EXPECT_LE(m.text.size(), sPBEMMessage::kMaxTextBytes);
+    for (const sPBEMMessage &m : d.messages) EXPECT_LE(m.text.size(), sPBEMMessage::kMaxTextBytes);
     (void)d.needChatboxShow();
     return ok;
   });

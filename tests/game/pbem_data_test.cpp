@@ -14,8 +14,7 @@ using vsk::test::LogCapture;
 namespace {
 
 std::filesystem::path pbemTestFolder(const std::string &name) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / "vsk_pbem_data_test" / name;
+  const auto dir = std::filesystem::temp_directory_path() / "vsk_pbem_data_test" / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -23,14 +22,11 @@ std::filesystem::path pbemTestFolder(const std::string &name) {
 
 std::string pbemLe32(std::int32_t v) {
   std::string s;
-  for (int i = 0; i < 4; ++i)
-    s.push_back(
-        static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
   return s;
 }
 
-std::string chatRecord(std::int32_t sender, char notified,
-                       const std::string &text) {
+std::string chatRecord(std::int32_t sender, char notified, const std::string &text) {
   std::string r = pbemLe32(sender) + notified + text;
   r.resize(sPBEMMessage::kRecordBytes, '\0');
   return r;
@@ -46,7 +42,7 @@ std::string fileBytes(const std::filesystem::path &path) {
   return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PbemData, ResetAndLookups) {
   sPBEMGameData d;
@@ -65,11 +61,11 @@ TEST(PbemData, NeedChatboxShowMarksOnlyTheOtherPlayersMessages) {
   d.myPlayerId = 1;
   d.messages = {{1, 0, "mine"}, {1, 0, "mine too"}};
   EXPECT_FALSE(d.needChatboxShow());
-  EXPECT_EQ(d.messages[0].notified, 0); // own messages keep their flag
+  EXPECT_EQ(d.messages[0].notified, 0);  // own messages keep their flag
   d.messages.push_back({2, 0, "theirs"});
   EXPECT_TRUE(d.needChatboxShow());
   EXPECT_EQ(d.messages[2].notified, 1);
-  EXPECT_FALSE(d.needChatboxShow()); // nothing new since
+  EXPECT_FALSE(d.needChatboxShow());  // nothing new since
 }
 
 TEST(PbemData, PlayersFile) {
@@ -81,21 +77,12 @@ TEST(PbemData, PlayersFile) {
     const wchar_t *logged;
   };
   const Case cases[] = {
-      {"Anna;1\nBruno;2\nCarl;3\n",
-       true,
-       {{1, "Anna"}, {2, "Bruno"}},
-       L"more than 2 players"},
+      {"Anna;1\nBruno;2\nCarl;3\n", true, {{1, "Anna"}, {2, "Bruno"}}, L"more than 2 players"},
       {"Anna;1\nBruno\nCarl;3\n", false, {{1, "Anna"}}, L"corrupted"},
-      {"# comment\r\n; another\r\n\r\n Anna ;1;x\r\nBruno;2\r\n",
-       true,
-       {{1, " Anna "}, {2, "Bruno"}},
-       nullptr},
+      {"# comment\r\n; another\r\n\r\n Anna ;1;x\r\nBruno;2\r\n", true, {{1, " Anna "}, {2, "Bruno"}}, nullptr},
       {"Anna;one\n", false, {}, L"corrupted"},
       {"Anna;\n", false, {}, L"corrupted"},
-      {";5\n",
-       true,
-       {},
-       nullptr}, // a leading ";" makes a comment, not an empty name
+      {";5\n", true, {}, nullptr},  // a leading ";" makes a comment, not an empty name
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -113,13 +100,12 @@ TEST(PbemData, PlayerNamesAreUtf8CutTo99Characters) {
   LogCapture log;
   sPBEMGameData d;
   std::string longName;
-  for (int i = 0; i < 120; ++i)
-    longName += "\xC5\xBB"; // Ż
+  for (int i = 0; i < 120; ++i) longName += "\xC5\xBB";  // Ż
   ASSERT_TRUE(d.readPlayers(longName + ";1\n\xFF\xFE;2\n"));
   EXPECT_EQ(d.players[0].name.size(), 99u * 2);
   EXPECT_TRUE(log.contains(L"cut"));
   EXPECT_EQ(d.players[1].name,
-            "\xEF\xBF\xBD\xEF\xBF\xBD"); // malformed bytes as U+FFFD
+            "\xEF\xBF\xBD\xEF\xBF\xBD");  // malformed bytes as U+FFFD
 }
 
 TEST(PbemData, LoadPlayersFromFolder) {
@@ -128,8 +114,7 @@ TEST(PbemData, LoadPlayersFromFolder) {
   sPBEMGameData d;
   EXPECT_FALSE(d.loadPlayers(dir));
   EXPECT_TRUE(log.contains(L"ERROR: Unable to open \"pbem_players.csv\""));
-  ASSERT_TRUE(
-      vsk::writeWholeFile(dir / "pbem_players.csv", "Anna;1\r\nBruno;2\r\n"));
+  ASSERT_TRUE(vsk::writeWholeFile(dir / "pbem_players.csv", "Anna;1\r\nBruno;2\r\n"));
   EXPECT_TRUE(d.loadPlayers(dir));
   EXPECT_EQ(d.playerIdByName("Bruno"), 2);
 }
@@ -165,13 +150,11 @@ TEST(ChatFile, RecordsAreReadInOrderWithTheirTextEndingInsideTheField) {
   std::string noNul = pbemLe32(2) + '\0' + std::string(259, 'x');
   ASSERT_EQ(noNul.size(), sPBEMMessage::kRecordBytes);
   std::string afterNul = chatRecord(1, 1, "hi");
-  afterNul[10] = 'g'; // bytes after the NUL are not text
-  ASSERT_TRUE(d.readChat(chatFile(3, afterNul + noNul + chatRecord(2, 0, "")) +
-                         "trailing"));
+  afterNul[10] = 'g';  // bytes after the NUL are not text
+  ASSERT_TRUE(d.readChat(chatFile(3, afterNul + noNul + chatRecord(2, 0, "")) + "trailing"));
   ASSERT_EQ(d.messages.size(), 3u);
   EXPECT_EQ(d.messages[0], (sPBEMMessage{1, 1, "hi"}));
-  EXPECT_EQ(d.messages[1].text,
-            std::string(255, 'x')); // the last byte of the field is its end
+  EXPECT_EQ(d.messages[1].text, std::string(255, 'x'));  // the last byte of the field is its end
   EXPECT_EQ(d.messages[2], (sPBEMMessage{2, 0, ""}));
   sPBEMGameData none;
   EXPECT_TRUE(none.readChat(chatFile(0, "")));
@@ -182,10 +165,8 @@ TEST(ChatFile, SaveThenLoadKeepsEveryRecord) {
   LogCapture log;
   const auto dir = pbemTestFolder("chat");
   sPBEMGameData a;
-  a.messages = {{1, 1, "Your move."},
-                {2, 0, "\xC5\xBB\xC3\xB3\xC5\x82w \xFF"},
-                {1, 0, std::string(255, 'z')},
-                {2, 1, ""}};
+  a.messages = {
+      {1, 1, "Your move."}, {2, 0, "\xC5\xBB\xC3\xB3\xC5\x82w \xFF"}, {1, 0, std::string(255, 'z')}, {2, 1, ""}};
   ASSERT_TRUE(a.saveChat(dir));
   const std::string bytes = fileBytes(dir / "pbem_chat.cbf");
   EXPECT_EQ(bytes.size(), 12 + 4 * sPBEMMessage::kRecordBytes);
@@ -206,8 +187,7 @@ TEST(PbemTwoFolders, ChatTravelsBetweenTwoFolders) {
   a.myPlayerId = 1;
   a.messages.push_back({1, 0, "Your move."});
   ASSERT_TRUE(a.saveChat(folderA));
-  std::filesystem::copy_file(folderA / "pbem_chat.cbf",
-                             folderB / "pbem_chat.cbf");
+  std::filesystem::copy_file(folderA / "pbem_chat.cbf", folderB / "pbem_chat.cbf");
 
   sPBEMGameData b;
   b.myPlayerId = 2;
@@ -215,8 +195,7 @@ TEST(PbemTwoFolders, ChatTravelsBetweenTwoFolders) {
   EXPECT_TRUE(b.needChatboxShow());
   b.messages.push_back({2, 0, "Thanks."});
   ASSERT_TRUE(b.saveChat(folderB));
-  std::filesystem::copy_file(folderB / "pbem_chat.cbf",
-                             folderA / "pbem_chat.cbf",
+  std::filesystem::copy_file(folderB / "pbem_chat.cbf", folderA / "pbem_chat.cbf",
                              std::filesystem::copy_options::overwrite_existing);
 
   a.messages.clear();
@@ -246,10 +225,9 @@ TEST(RepoDat, RecordsAreKeptOnePerGame) {
   EXPECT_EQ(findRepoRecord(bytes, L"game"), -1);
 
   // A trailing part shorter than a record is no record; a write drops it.
-  ASSERT_TRUE(
-      vsk::writeWholeFile(dir / "repo.dat", bytes + std::string(100, 'G')));
+  ASSERT_TRUE(vsk::writeWholeFile(dir / "repo.dat", bytes + std::string(100, 'G')));
   EXPECT_EQ(pbemPlayerIdForGame(L"Game two", 1, dir), 7);
-  EXPECT_EQ(pbemPlayerIdForGame(L"New", 4, dir), 4); // recorded on the way
+  EXPECT_EQ(pbemPlayerIdForGame(L"New", 4, dir), 4);  // recorded on the way
   bytes = fileBytes(dir / "repo.dat");
   EXPECT_EQ(bytes.size(), 4 * kRepoRecordBytes);
   EXPECT_EQ(findRepoRecord(bytes, L"New"), 4);
@@ -269,11 +247,9 @@ TEST(RepoDat, NamesStayInsideTheirField) {
 
   // A field without a NUL matches nothing, not even its own 250 units.
   std::string noNul;
-  for (int i = 0; i < 250; ++i)
-    noNul += "n";
+  for (int i = 0; i < 250; ++i) noNul += "n";
   std::string field;
-  for (char c : noNul)
-    field += std::string{c, '\0'};
+  for (char c : noNul) field += std::string{c, '\0'};
   field += pbemLe32(9);
   EXPECT_EQ(findRepoRecord(field, std::wstring(250, L'n')), -1);
   EXPECT_EQ(findRepoRecord(field, longest), -1);
@@ -282,7 +258,7 @@ TEST(RepoDat, NamesStayInsideTheirField) {
 TEST(RepoDat, AnUnwritableFileFailsTheStepNotTheGame) {
   LogCapture log;
   const auto dir = pbemTestFolder("repo_blocked");
-  std::filesystem::create_directory(dir / "repo.dat"); // a folder in its place
+  std::filesystem::create_directory(dir / "repo.dat");  // a folder in its place
   EXPECT_FALSE(writeRepoRecord(1, L"Game", dir));
   EXPECT_EQ(pbemPlayerIdForGame(L"Game", 1, dir), -1);
   EXPECT_TRUE(log.contains(L"ERROR: unable to open repo.dat"));
@@ -292,9 +268,7 @@ TEST(RepoDat, TheEndOfTurnRecordIsShownWhenItFails) {
   LogCapture log;
   struct WarningScreen : vsk::test::RecordingPresentation {
     int warnings = 0;
-    void warningBox(std::wstring_view, std::wstring_view) override {
-      ++warnings;
-    }
+    void warningBox(std::wstring_view, std::wstring_view) override { ++warnings; }
   } screen;
   const auto repo = pbemSavesFolder() / "repo.dat";
   std::filesystem::remove_all(repo);
@@ -313,14 +287,12 @@ TEST(PbemData, APbemGamePlaysWithItsOwnFogOfWarRange) {
   LogCapture log;
   struct PbemScreen : vsk::test::RecordingPresentation {
     sPBEMGameData data;
-    sPBEMGameData *pbemGameData() const override {
-      return const_cast<sPBEMGameData *>(&data);
-    }
+    sPBEMGameData *pbemGameData() const override { return const_cast<sPBEMGameData *>(&data); }
   } screen;
   const auto dir = pbemTestFolder("fow");
-  ASSERT_TRUE(vsk::writeWholeFile(
-      dir / "Info.ini", "[Save]\r\nGameMonth = 5\r\nGameYear = 1940\r\nTurn = "
-                        "3\r\nPBEMGameName = g\r\nPBEMFOW = 0\r\n"));
+  ASSERT_TRUE(vsk::writeWholeFile(dir / "Info.ini",
+                                  "[Save]\r\nGameMonth = 5\r\nGameYear = 1940\r\nTurn = "
+                                  "3\r\nPBEMGameName = g\r\nPBEMFOW = 0\r\n"));
   cGra game;
   game.loadInfoIni(dir);
   ASSERT_TRUE(game.pbemGame);
@@ -330,6 +302,6 @@ TEST(PbemData, APbemGamePlaysWithItsOwnFogOfWarRange) {
   screen.data.fogOfWarRange = 5;
   EXPECT_EQ(game.getFogOfWarRange(), 5);
   EXPECT_TRUE(game.isFogOfWarOn());
-  game.pbemGame = false; // an ordinary game keeps the local setting
+  game.pbemGame = false;  // an ordinary game keeps the local setting
   EXPECT_EQ(game.getFogOfWarRange(), vsk::settings().fogOfWar);
 }
