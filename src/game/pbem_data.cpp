@@ -18,13 +18,13 @@ constexpr std::size_t kRepoNameBytes = 500;
 // needChatboxShow stops after this many bytes of messages.
 constexpr std::size_t kPbemLargeQueueBytes = 17301240;
 
-std::int32_t pbemReadInt32(const char *p) {
+std::int32_t pbemReadInt32(const char* p) {
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
   return static_cast<std::int32_t>(v);
 }
 
-void pbemAppendInt32(std::string &out, std::int32_t value) {
+void pbemAppendInt32(std::string& out, std::int32_t value) {
   const auto v = static_cast<std::uint32_t>(value);
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
@@ -42,7 +42,7 @@ std::string pbemRepoName(std::wstring_view gameName) {
 
 // Whether the record's name field holds exactly `units` followed by a NUL;
 // a field without a NUL matches nothing.
-bool pbemRepoNameMatches(const char *field, const std::string &units) {
+bool pbemRepoNameMatches(const char* field, const std::string& units) {
   for (std::size_t i = 0; i + 1 < kRepoNameBytes; i += 2) {
     if (field[i] == 0 && field[i + 1] == 0) return i == units.size() && std::memcmp(field, units.data(), i) == 0;
     if (i >= units.size()) return false;
@@ -51,14 +51,14 @@ bool pbemRepoNameMatches(const char *field, const std::string &units) {
 }
 
 // The index of the first whole record named `units`; -1 when none.
-long pbemRepoIndex(std::string_view bytes, const std::string &units) {
+long pbemRepoIndex(std::string_view bytes, const std::string& units) {
   const std::size_t records = bytes.size() / kRepoRecordBytes;
   for (std::size_t r = 0; r < records; ++r)
     if (pbemRepoNameMatches(bytes.data() + r * kRepoRecordBytes, units)) return static_cast<long>(r);
   return -1;
 }
 
-bool pbemReadRepo(const std::filesystem::path &folder, std::string &bytes) {
+bool pbemReadRepo(const std::filesystem::path& folder, std::string& bytes) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path path = folder / "repo.dat";
@@ -77,13 +77,13 @@ void sPBEMGameData::reset() {
 }
 
 int sPBEMGameData::playerIdByName(std::string_view name) const {
-  for (const sPBEMDataPlayer &p : players)
+  for (const sPBEMDataPlayer& p : players)
     if (p.name == name) return p.id;
   return -1;
 }
 
 std::string sPBEMGameData::playerNameById(int id) const {
-  for (const sPBEMDataPlayer &p : players)
+  for (const sPBEMDataPlayer& p : players)
     if (p.id == id) return p.name;
   return {};
 }
@@ -91,7 +91,7 @@ std::string sPBEMGameData::playerNameById(int id) const {
 bool sPBEMGameData::needChatboxShow() {
   bool result = false;
   for (std::size_t i = 0; i < messages.size(); ++i) {
-    sPBEMMessage &m = messages[i];
+    sPBEMMessage& m = messages[i];
     if (m.notified == 0 && m.senderId != myPlayerId) {
       m.notified = 1;
       result = true;
@@ -143,7 +143,7 @@ bool sPBEMGameData::readPlayers(std::string_view text) {
   return true;
 }
 
-bool sPBEMGameData::loadPlayers(const std::filesystem::path &folder) {
+bool sPBEMGameData::loadPlayers(const std::filesystem::path& folder) {
   std::string text;
   if (!vsk::readWholeFile(folder / "pbem_players.csv", text)) {
     vsk::logLine(L"ERROR: Unable to open \"pbem_players.csv\"");
@@ -164,7 +164,7 @@ bool sPBEMGameData::readChat(std::string_view bytes) {
   }
   messages.reserve(messages.size() + static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
-    const char *r = bytes.data() + kChatHeaderBytes + static_cast<std::size_t>(i) * sPBEMMessage::kRecordBytes;
+    const char* r = bytes.data() + kChatHeaderBytes + static_cast<std::size_t>(i) * sPBEMMessage::kRecordBytes;
     sPBEMMessage m;
     m.senderId = pbemReadInt32(r);
     m.notified = static_cast<std::uint8_t>(r[4]);
@@ -176,7 +176,7 @@ bool sPBEMGameData::readChat(std::string_view bytes) {
   return true;
 }
 
-bool sPBEMGameData::loadChat(const std::filesystem::path &folder) {
+bool sPBEMGameData::loadChat(const std::filesystem::path& folder) {
   vsk::logLine(L"Info: Loading \"pbem_chat.cbf\"...");
   std::string bytes;
   if (!vsk::readWholeFile(folder / "pbem_chat.cbf", bytes)) {
@@ -192,7 +192,7 @@ std::string sPBEMGameData::chatFileBytes() const {
   pbemAppendInt32(out, 0);
   pbemAppendInt32(out, static_cast<std::int32_t>(messages.size()));
   pbemAppendInt32(out, 0);
-  for (const sPBEMMessage &m : messages) {
+  for (const sPBEMMessage& m : messages) {
     const std::size_t start = out.size();
     pbemAppendInt32(out, m.senderId);
     out.push_back(static_cast<char>(m.notified));
@@ -204,7 +204,7 @@ std::string sPBEMGameData::chatFileBytes() const {
   return out;
 }
 
-bool sPBEMGameData::saveChat(const std::filesystem::path &folder) const {
+bool sPBEMGameData::saveChat(const std::filesystem::path& folder) const {
   if (vsk::writeWholeFile(folder / "pbem_chat.cbf", chatFileBytes())) return true;
   vsk::logLine(L"ERROR: Saving \"pbem_chat.cbf\" failed");
   return false;
@@ -219,7 +219,7 @@ int findRepoRecord(std::string_view repoBytes, std::wstring_view gameName) {
   return r < 0 ? -1 : pbemReadInt32(repoBytes.data() + r * kRepoRecordBytes + kRepoNameBytes);
 }
 
-bool writeRepoRecord(int playerId, std::wstring_view gameName, const std::filesystem::path &folder) {
+bool writeRepoRecord(int playerId, std::wstring_view gameName, const std::filesystem::path& folder) {
   const std::string units = pbemRepoName(gameName);
   if (units.empty() && !gameName.empty()) return false;
   std::string bytes;
@@ -239,7 +239,7 @@ bool writeRepoRecord(int playerId, std::wstring_view gameName, const std::filesy
   return false;
 }
 
-int pbemPlayerIdForGame(std::wstring_view gameName, int fallbackId, const std::filesystem::path &folder) {
+int pbemPlayerIdForGame(std::wstring_view gameName, int fallbackId, const std::filesystem::path& folder) {
   const std::string units = pbemRepoName(gameName);
   if (units.empty() && !gameName.empty()) return -1;
   std::string bytes;

@@ -24,7 +24,7 @@ struct sPBEMMessage {
   std::string text;  // the stored bytes before the NUL, at most kMaxTextBytes
   static constexpr std::size_t kMaxTextBytes = 255;
   static constexpr std::size_t kRecordBytes = 264;
-  bool operator==(const sPBEMMessage &) const = default;
+  bool operator==(const sPBEMMessage&) const = default;
 };
 
 // A player of the PBEM game as "pbem_players.csv" lists it (the game's own
@@ -33,7 +33,7 @@ struct sPBEMDataPlayer {
   std::int32_t id = 0;
   std::string name;  // UTF-8, at most kMaxNameChars characters
   static constexpr std::size_t kMaxNameChars = 99;
-  bool operator==(const sPBEMDataPlayer &) const = default;
+  bool operator==(const sPBEMDataPlayer&) const = default;
 };
 
 struct sPBEMGameData {
@@ -58,11 +58,11 @@ struct sPBEMGameData {
 
   // The two files of a PBEM save folder. Both log and answer false on a
   // missing or damaged file; a damaged chat file appends nothing.
-  bool loadPlayers(const std::filesystem::path &folder);
-  bool loadChat(const std::filesystem::path &folder);
+  bool loadPlayers(const std::filesystem::path& folder);
+  bool loadChat(const std::filesystem::path& folder);
   // Writes every message to "pbem_chat.cbf" in the folder, the layout
   // loadChat reads.
-  bool saveChat(const std::filesystem::path &folder) const;
+  bool saveChat(const std::filesystem::path& folder) const;
 
   // The readers on bytes in memory (the loaders above and the fuzz tests).
   bool readPlayers(std::string_view text);
@@ -79,11 +79,11 @@ std::filesystem::path pbemSavesFolder();
 // Records the local player's ID in that game: overwrites the game's record or
 // appends one. False (logged) for a name over 249 UTF-16 units or a file
 // that cannot be opened or written.
-bool writeRepoRecord(int playerId, std::wstring_view gameName, const std::filesystem::path &folder = pbemSavesFolder());
+bool writeRepoRecord(int playerId, std::wstring_view gameName, const std::filesystem::path& folder = pbemSavesFolder());
 // The local player's ID in that game; a game without a record gets
 // `fallbackId`, which is recorded. -1 (logged) when "repo.dat" cannot be
 // opened or the name is refused.
 int pbemPlayerIdForGame(std::wstring_view gameName, int fallbackId,
-                        const std::filesystem::path &folder = pbemSavesFolder());
+                        const std::filesystem::path& folder = pbemSavesFolder());
 // The ID of the first whole record whose name is `gameName`; -1 when none.
 int findRepoRecord(std::string_view repoBytes, std::wstring_view gameName);

@@ -20,11 +20,11 @@ TEST(FuzzPbem, PlayersFile) {
   fuzz::ScratchFolder dir;
   fuzz::Options o;
   o.seed = 801;
-  fuzz::run("pbem_players", "# players\r\nAnna;1\r\nŻółw;2;x\r\n", o, [&](const std::string &b) {
+  fuzz::run("pbem_players", "# players\r\nAnna;1\r\nŻółw;2;x\r\n", o, [&](const std::string& b) {
     dir.write("pbem_players.csv", b);
     sPBEMGameData d;
     const bool ok = d.loadPlayers(dir.path());
-    for (const sPBEMDataPlayer &p : d.players) (void)vsk::fromUtf8(p.name);
+    for (const sPBEMDataPlayer& p : d.players) (void)vsk::fromUtf8(p.name);
     EXPECT_LE(d.players.size(), 2u);
     return ok;
   });
@@ -32,7 +32,7 @@ TEST(FuzzPbem, PlayersFile) {
 
 TEST(FuzzPbem, ChatFile) {
   std::string valid = pbemFuzzLe32(0) + pbemFuzzLe32(2) + pbemFuzzLe32(0);
-  for (const char *text : {"Your move.", "Żółw"}) {
+  for (const char* text : {"Your move.", "Żółw"}) {
     std::string r = pbemFuzzLe32(1) + '\0' + text;
     r.resize(sPBEMMessage::kRecordBytes, '\0');
     valid += r;
@@ -42,11 +42,11 @@ TEST(FuzzPbem, ChatFile) {
   o.seed = 802;
   o.kind = fuzz::Kind::Binary;
   o.fields = {{4, 4}, {12, 4}, {16, 1}, {12 + sPBEMMessage::kRecordBytes, 4}};
-  fuzz::run("pbem_chat", valid, o, [&](const std::string &b) {
+  fuzz::run("pbem_chat", valid, o, [&](const std::string& b) {
     dir.write("pbem_chat.cbf", b);
     sPBEMGameData d;
     const bool ok = d.loadChat(dir.path());
-    for (const sPBEMMessage &m : d.messages) EXPECT_LE(m.text.size(), sPBEMMessage::kMaxTextBytes);
+    for (const sPBEMMessage& m : d.messages) EXPECT_LE(m.text.size(), sPBEMMessage::kMaxTextBytes);
     (void)d.needChatboxShow();
     return ok;
   });
@@ -54,7 +54,7 @@ TEST(FuzzPbem, ChatFile) {
 
 TEST(FuzzPbem, RepoDat) {
   std::string valid;
-  for (const wchar_t *name : {L"Game", L"Długa gra"}) {
+  for (const wchar_t* name : {L"Game", L"Długa gra"}) {
     std::string r = vsk::toUtf16le(name);
     r.resize(500, '\0');
     valid += r + pbemFuzzLe32(2);
@@ -65,7 +65,7 @@ TEST(FuzzPbem, RepoDat) {
   o.kind = fuzz::Kind::Binary;
   o.refusalLogs = false;
   o.fields = {{500, 4}, {kRepoRecordBytes, 2}};
-  fuzz::run("repo_dat", valid, o, [&](const std::string &b) {
+  fuzz::run("repo_dat", valid, o, [&](const std::string& b) {
     dir.write("repo.dat", b);
     const int id = pbemPlayerIdForGame(L"Game", 1, dir.path());
     return id != -1 && writeRepoRecord(3, L"Długa gra", dir.path());

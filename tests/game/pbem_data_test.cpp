@@ -13,7 +13,7 @@ using vsk::test::LogCapture;
 
 namespace {
 
-std::filesystem::path pbemTestFolder(const std::string &name) {
+std::filesystem::path pbemTestFolder(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() / "vsk_pbem_data_test" / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -26,17 +26,17 @@ std::string pbemLe32(std::int32_t v) {
   return s;
 }
 
-std::string chatRecord(std::int32_t sender, char notified, const std::string &text) {
+std::string chatRecord(std::int32_t sender, char notified, const std::string& text) {
   std::string r = pbemLe32(sender) + notified + text;
   r.resize(sPBEMMessage::kRecordBytes, '\0');
   return r;
 }
 
-std::string chatFile(std::int32_t count, const std::string &records) {
+std::string chatFile(std::int32_t count, const std::string& records) {
   return pbemLe32(0) + pbemLe32(count) + pbemLe32(0) + records;
 }
 
-std::string fileBytes(const std::filesystem::path &path) {
+std::string fileBytes(const std::filesystem::path& path) {
   std::string s;
   EXPECT_TRUE(vsk::readWholeFile(path, s));
   return s;
@@ -71,10 +71,10 @@ TEST(PbemData, NeedChatboxShowMarksOnlyTheOtherPlayersMessages) {
 TEST(PbemData, PlayersFile) {
   LogCapture log;
   struct Case {
-    const char *text;
+    const char* text;
     bool ok;
     std::vector<sPBEMDataPlayer> players;
-    const wchar_t *logged;
+    const wchar_t* logged;
   };
   const Case cases[] = {
       {"Anna;1\nBruno;2\nCarl;3\n", true, {{1, "Anna"}, {2, "Bruno"}}, L"more than 2 players"},
@@ -84,7 +84,7 @@ TEST(PbemData, PlayersFile) {
       {"Anna;\n", false, {}, L"corrupted"},
       {";5\n", true, {}, nullptr},  // a leading ";" makes a comment, not an empty name
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     LogCapture::lines().clear();
     sPBEMGameData d;
@@ -123,9 +123,9 @@ TEST(ChatFile, DamagedFilesAppendNothing) {
   LogCapture log;
   const std::string two = chatRecord(1, 0, "a") + chatRecord(2, 0, "b");
   struct Case {
-    const char *what;
+    const char* what;
     std::string bytes;
-    const wchar_t *logged;
+    const wchar_t* logged;
   };
   const Case cases[] = {
       {"empty", "", L"ERROR: File is empty"},
@@ -135,7 +135,7 @@ TEST(ChatFile, DamagedFilesAppendNothing) {
       {"N huge", chatFile(0x7FFFFFFF, two), L"corrupted"},
       {"record cut", chatFile(2, two.substr(0, 300)), L"corrupted"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sPBEMGameData d;
     d.messages = {{9, 1, "kept"}};
@@ -287,7 +287,7 @@ TEST(PbemData, APbemGamePlaysWithItsOwnFogOfWarRange) {
   LogCapture log;
   struct PbemScreen : vsk::test::RecordingPresentation {
     sPBEMGameData data;
-    sPBEMGameData *pbemGameData() const override { return const_cast<sPBEMGameData *>(&data); }
+    sPBEMGameData* pbemGameData() const override { return const_cast<sPBEMGameData*>(&data); }
   } screen;
   const auto dir = pbemTestFolder("fow");
   ASSERT_TRUE(vsk::writeWholeFile(dir / "Info.ini",
