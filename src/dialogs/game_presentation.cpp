@@ -9,9 +9,11 @@
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
+#include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "game/pbem_data.h"
+#include "menus/menu.h"
 
 sDialogState& dialogState() {
   auto* p = dynamic_cast<cGamePresentation*>(&vsk::presentation());
@@ -42,6 +44,12 @@ void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_vie
     case GameDialog::ConfirmEndTurn: vsk::pushDialog(new cDialogPotwKoncaTury(), 0); return;
     case GameDialog::Fleets: vsk::pushDialog(new cDialogFlot(id), 0); return;
     case GameDialog::Cheats: vsk::pushDialog(new cDialogCheatow(), 0); return;
+    case GameDialog::SaveGame: vsk::pushDialog(new cDialogZapisuGry(), 0); return;
+    case GameDialog::ExitQuestion:
+      vsk::pushDialog(new cDialogZapytania(text, dialogText("exit_game_question_title"), id,
+                                           [](cDialogZapytania&) { vsk::destroyCurrentMenu(); }, nullptr),
+                      0);
+      return;
     case GameDialog::PbemChatbox:
       if (pbemData_) vsk::pushDialog(new cDialogPBEMChatbox(*pbemData_), 0);
       return;
