@@ -11,6 +11,7 @@
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
+#include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "events/events.h"
 #include "game/pbem_data.h"
@@ -77,6 +78,8 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"console", [] { return new cDialogCheatow(); }},
       {"commanders", [&] { return new cDialogDowodcow(&unit); }},
       {"chat box", [&] { return new cDialogPBEMChatbox(pbem); }},
+      {"save", [] { return new cDialogZapisuGry(); }},
+      {"question", [] { return new cDialogZapytania(L"Q", L"T", 759, nullptr, nullptr); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);
