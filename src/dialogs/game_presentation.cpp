@@ -8,6 +8,7 @@
 #include "dialogs/cheats_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
+#include "dialogs/panel.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
@@ -22,6 +23,12 @@ sDialogState& dialogState() {
 }
 
 cGamePresentation::cGamePresentation() : mainThread_(std::this_thread::get_id()) {}
+
+cGamePresentation::~cGamePresentation() {
+  for (vsk::Panel p : {vsk::Panel::Info, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy, vsk::Panel::Hex,
+                       vsk::Panel::Minimap})
+    if (panelExists(p)) vsk::setPanel(p, nullptr);
+}
 
 void cGamePresentation::pushAndMaybeWait(vsk::StackDialog* dialog, const char* sourceFile) {
   {
