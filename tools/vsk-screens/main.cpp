@@ -30,6 +30,7 @@
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/game_presentation.h"
+#include "dialogs/save_dialog.h"
 #include "events/events.h"
 #include "framework/dialog_stack.h"
 #include "framework/frame_presentation.h"
@@ -205,6 +206,13 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       {"dialog_console", [&]() -> cDialog* { return new cDialogCheatow(); }},
       {"dialog_chat_box", [&]() -> cDialog* { return new cDialogPBEMChatbox(pbem); }},
       {"dialog_game_over", [&]() -> cDialog* { return new cDialogGameOver(results); }},
+      {"dialog_question",
+       [&]() -> cDialog* {
+         return new cDialogZapytania(textBase().getText("exit_game_are_you_sure"),
+                                     textBase().getText("exit_game_question_title"), 759, nullptr, nullptr);
+       }},
+      // Last: the save dialog pauses the game.
+      {"dialog_save", [&]() -> cDialog* { return new cDialogZapisuGry(); }},
   };
   for (const Shot& shot : shots) {
     const auto t0 = std::chrono::steady_clock::now();
