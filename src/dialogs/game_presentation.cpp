@@ -15,6 +15,7 @@
 #include "framework/dialog_stack.h"
 #include "game/pbem_data.h"
 #include "menus/menu.h"
+#include "world/map_drawing.h"
 
 sDialogState& dialogState() {
   auto* p = dynamic_cast<cGamePresentation*>(&vsk::presentation());
@@ -28,6 +29,7 @@ cGamePresentation::~cGamePresentation() {
   for (vsk::Panel p : {vsk::Panel::Info, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy, vsk::Panel::Hex,
                        vsk::Panel::Minimap})
     if (panelExists(p)) vsk::setPanel(p, nullptr);
+  if (panelExists(vsk::Panel::Minimap)) mapViewHooks().minimapRectChanged = nullptr;
 }
 
 void cGamePresentation::pushAndMaybeWait(vsk::StackDialog* dialog, const char* sourceFile) {

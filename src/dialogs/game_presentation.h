@@ -16,6 +16,7 @@
 
 class cDialogFlot;
 class cInfoPanel;
+class cMinimapPanel;
 class cPanel;
 struct sPBEMGameData;
 
@@ -37,8 +38,8 @@ class cGamePresentation : public vsk::FramePresentation {
   void forgetFleet(const cFleet* fleet) override;
   void showPbemChatBoxIfUnread() override;
 
-  // The HUD panels (the info panel so far; the side panels and the minimap
-  // are not built yet). The presentation owns them. Refresh requests only
+  // The HUD panels (the info and minimap panels so far; the side panels are
+  // not built yet). The presentation owns them. Refresh requests only
   // set a flag; the frame render refreshes on the main thread.
   void createPanels() override;
   bool panelExists(vsk::Panel panel) const override;
@@ -55,7 +56,9 @@ class cGamePresentation : public vsk::FramePresentation {
   void setUnitsReadyVisible(bool visible) override;
   void togglePanelButtons() override;
   bool controlUnderCursor(int x, int y) const override;
+  void refreshDateLabel() override;
   cInfoPanel* infoPanel() const;
+  cMinimapPanel* minimapPanel() const;
 
   // The fleets dialog when it is the current dialog, else null.
   static cDialogFlot* currentFleetsDialog();

@@ -8,6 +8,7 @@
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
+#include "framework/textures.h"
 #include "game/gra.h"
 #include "game/temp.h"
 #include "gui/control.h"
@@ -15,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
+#include "world/map.h"
 
 // --- panel base ------------------------------------------------------------------
 
@@ -238,4 +240,90 @@ void cInfoPanel::render(float elapsed) {
     indicator->source = GuiRect{left, 1390, left + 200, 1590};
   }
   cDialog::render(elapsed);
+}
+
+// --- minimap panel ---------------------------------------------------------------
+
+namespace {
+
+constexpr InfoIcon kMinimapIcons[] = {
+    {316, {560, 375, 585, 400}, "zoom_in"},
+    {317, {590, 375, 615, 400}, "zoom_out"},
+    {319, {620, 375, 645, 400}, "change_ownership_draw_mode"},
+    {318, {650, 375, 675, 400}, "change_border_draw_mode"},
+    {320, {680, 375, 705, 400}, "change_map_draw_mode"},
+    {321, {710, 375, 735, 400}, "draw_air_superiority"},
+};
+
+constexpr const char* kMinimapMonthKeys[12] = {"january", "february", "march",     "april",   "may",      "june",
+                                               "july",    "august",   "september", "october", "november", "december"};
+
+}  // namespace
+
+cMinimapPanel::cMinimapPanel() : cPanel(-1) {
+  CDXUTDialog& g = gui();
+  g.setCallback(
+      [](int event, int controlId, CDXUTControl* control) { vsk::onGameGuiEvent(event, controlId, control); });
+  addInfoImage(g, kFrame, infoSkinRect(4));
+  CDXUTStatic* cover = nullptr;
+  g.addStaticAt(kFrame, L"", &cover);
+  if (cover) cover->setEnabled(true);
+  CDXUTStatic* date = nullptr;
+  g.addStaticAt(kDate, L"-", &date);
+  if (date) date->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+  for (const InfoIcon& icon : kMinimapIcons) addInfoIcon(g, icon.id, icon.cell, dialogText(icon.hint));
+  // A minimap loaded before the panel existed.
+  if (gGra && gGra->map && gGra->map->minimapRect.w > 0) {
+    const vsk::sGuiLayoutRect& r = gGra->map->minimapRect;
+    setMinimapRect(r.x, r.y, r.w, r.h);
+  }
+  g.setVisible(true);
+}
+
+void cMinimapPanel::setMinimapRect(int x, int y, int width, int height) {
+  minimapX = x;
+  minimapY = y;
+  minimapWidth = width;
+  minimapHeight = height;
+  gui().removeControl(kMinimap);
+  // The image only takes the clicks: the panel draws the picture and its
+  // ownership layer itself (render).
+  CDXUTImage* image = nullptr;
+  const int pw = gGra && gGra->map ? gGra->map->minimapPictureWidth : width;
+  const int ph = gGra && gGra->map ? gGra->map->minimapPictureHeight : height;
+  gui().addImage(kMinimap, nullptr, GuiRect{0, 0, pw, ph}, x, y, width, height, 0, false, &image);
+  if (image) image->setEnabled(true);
+}
+
+void cMinimapPanel::refreshDateLabel() {
+  if (!gGra) return;
+  std::wstring date;
+  if (gGra->turnCounter == 1) {
+    const int month = gGra->getDate().month();
+    const std::wstring monthName =
+        month >= 1 && month <= 12 ? dialogText(kMinimapMonthKeys[month - 1]) : std::wstring(L"-");
+    date = vsk::format("%i-%s-%i", gGra->calendarDay, monthName, gGra->getDate().year());
+  } else {
+    date = gGra->getDate().getText();
+  }
+  const std::wstring label =
+      vsk::format(dialogText("%s_(turn_%i/%i)"), date, gGra->turnCounter, gGra->turnCounter + gGra->turnsLeft);
+  if (auto* s = gui().get<CDXUTStatic>(kDate, DXUT_CONTROL_STATIC)) s->setText(label);
+}
+
+void cMinimapPanel::render(float elapsed) {
+  if (collapsed()) return;
+  cDialog::render(elapsed);
+  cMap* map = gGra ? gGra->map : nullptr;
+  if (!map) return;
+  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+  const vsk::gfx::Transform saved = batch.transform();
+  batch.setTransform(map->minimapTransform);
+  const vsk::gfx::Rect used{0, 0, map->minimapPictureWidth, map->minimapPictureHeight};
+  const vsk::gfx::PointF at{static_cast<float>(map->minimapOriginX), static_cast<float>(map->minimapOriginY)};
+  for (int slot : {vsk::texture_slot::kMinimap, vsk::texture_slot::kMapPicture})
+    if (const vsk::gfx::Texture* t = vsk::sharedTexture(slot).get())
+      batch.drawSprite(t, &used, at, 0.5f, vsk::gfx::kWhite);
+  batch.setTransform(saved);
+  map->drawMinimap();
 }

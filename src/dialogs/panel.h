@@ -59,3 +59,19 @@ class cInfoPanel : public cPanel {
   std::wstring shownName_;
   std::wstring counters_[6];
 };
+
+// The minimap's frame, the game date with the turn count and six buttons
+// that zoom the map and switch its drawing modes (handled by the game like
+// the info panel's). The map loads the minimap picture; the panel covers it
+// with a clickable image and draws it.
+class cMinimapPanel : public cPanel {
+ public:
+  static constexpr int kFrame = 310, kDate = 311, kMinimap = 315;
+  cMinimapPanel();
+  // Replaces the clickable minimap image (one control 315 at a time).
+  void setMinimapRect(int x, int y, int width, int height);
+  // "<date> (turn n/last)": the scenario's start day in the first turn.
+  void refreshDateLabel();
+  void render(float elapsed) override;
+  int minimapX = 0, minimapY = 0, minimapWidth = 0, minimapHeight = 0;
+};

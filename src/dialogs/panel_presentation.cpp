@@ -4,6 +4,7 @@
 #include "dialogs/game_presentation.h"
 #include "dialogs/panel.h"
 #include "framework/dialog_stack.h"
+#include "world/map_drawing.h"
 
 namespace {
 constexpr vsk::Panel kPanelDrawOrder[] = {vsk::Panel::Info,      vsk::Panel::Unit, vsk::Panel::Attack,
@@ -21,7 +22,23 @@ void cGamePresentation::createPanels() {
   for (auto& p : panels_) p.reset();
   panels_[static_cast<int>(vsk::Panel::Info)] = std::make_unique<cInfoPanel>();
   vsk::setPanel(vsk::Panel::Info, panels_[static_cast<int>(vsk::Panel::Info)].get());
+  panels_[static_cast<int>(vsk::Panel::Minimap)] = std::make_unique<cMinimapPanel>();
+  vsk::setPanel(vsk::Panel::Minimap, panels_[static_cast<int>(vsk::Panel::Minimap)].get());
+  // The map fits a newly loaded minimap picture (on the loader's thread too).
+  mapViewHooks().minimapRectChanged = [this](const vsk::sGuiLayoutRect& r) {
+    vsk::GameLockGuard relock;
+    if (cMinimapPanel* minimap = minimapPanel()) minimap->setMinimapRect(r.x, r.y, r.w, r.h);
+  };
   refreshRequests_ = 0;
+}
+
+cMinimapPanel* cGamePresentation::minimapPanel() const {
+  return static_cast<cMinimapPanel*>(panelOf(vsk::Panel::Minimap));
+}
+
+void cGamePresentation::refreshDateLabel() {
+  vsk::GameLockGuard lock;
+  if (cMinimapPanel* minimap = minimapPanel()) minimap->refreshDateLabel();
 }
 
 bool cGamePresentation::panelExists(vsk::Panel panel) const { return panelOf(panel) != nullptr; }

@@ -193,7 +193,6 @@ void cGra::render(float elapsedSeconds) {
   }
   clearLayoutRect(315, 2);  // the minimap area
   clearLayoutRect(331, 0);  // the country flag of the info panel
-  drawMinimapArea();
   vsk::presentation().renderPanels(elapsedSeconds);
 }
 

@@ -166,3 +166,32 @@ TEST_F(InfoPanel, SidePanelEventsFanOutAndCollapsedPanelsTakeNoInput) {
   setPanel(Panel::Attack, nullptr);
   setCurrentGame(nullptr);
 }
+
+TEST_F(InfoPanel, MinimapPanelDateAndItsOneMinimapImage) {
+  game.createPanels();
+  cMinimapPanel* minimap = presentation.minimapPanel();
+  ASSERT_NE(minimap, nullptr);
+  EXPECT_EQ(panel(Panel::Minimap), minimap);
+  minimap->setMinimapRect(824, 620, 192, 120);
+  minimap->setMinimapRect(830, 604, 180, 156);
+  int images = 0;
+  for (CDXUTControl* c : minimap->gui().controls()) images += c->getID() == cMinimapPanel::kMinimap;
+  EXPECT_EQ(images, 1);
+  EXPECT_EQ(minimap->gui().getControlById(cMinimapPanel::kMinimap)->x(), 830);
+
+  const auto label = [&] {
+    return static_cast<CDXUTStatic*>(minimap->gui().getControlById(cMinimapPanel::kDate))->getText();
+  };
+  game.getDate().set(3, 9, 1939);
+  game.calendarDay = 5;  // the scenario's start day
+  game.turnCounter = 1;
+  game.turnsLeft = 9;
+  presentation.refreshDateLabel();
+  // The test has no translations: the keys are the texts.
+  EXPECT_EQ(label(), L"5-september-1939_(turn_1/10)");
+  game.turnCounter = 2;
+  game.turnsLeft = 8;
+  presentation.refreshDateLabel();
+  EXPECT_EQ(label(), std::wstring(game.getDate().getText()) + L"_(turn_2/10)");
+  EXPECT_NE(label().substr(0, 2), L"5-");
+}
