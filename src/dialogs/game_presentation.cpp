@@ -10,10 +10,12 @@
 #include "dialogs/convoys_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/fleets_dialog.h"
+#include "dialogs/panel.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/hotkeys_dialog.h"
 #include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
+#include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
 #include "framework/dialog_stack.h"
@@ -21,6 +23,8 @@
 #include "game/pbem_data.h"
 #include "game/temp.h"
 #include "units/convoy.h"
+#include "menus/menu.h"
+#include "world/map_drawing.h"
 
 sDialogState& dialogState() {
   auto* p = dynamic_cast<cGamePresentation*>(&vsk::presentation());
@@ -29,6 +33,13 @@ sDialogState& dialogState() {
 }
 
 cGamePresentation::cGamePresentation() : mainThread_(std::this_thread::get_id()) {}
+
+cGamePresentation::~cGamePresentation() {
+  for (vsk::Panel p : {vsk::Panel::Info, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy, vsk::Panel::Hex,
+                       vsk::Panel::Minimap})
+    if (panelExists(p)) vsk::setPanel(p, nullptr);
+  if (panelExists(vsk::Panel::Minimap)) mapViewHooks().minimapRectChanged = nullptr;
+}
 
 void cGamePresentation::pushAndMaybeWait(vsk::StackDialog* dialog, const char* sourceFile) {
   {
@@ -62,6 +73,12 @@ void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_vie
     }
     case GameDialog::Fleets: vsk::pushDialog(new cDialogFlot(id), 0); return;
     case GameDialog::Cheats: vsk::pushDialog(new cDialogCheatow(), 0); return;
+    case GameDialog::SaveGame: vsk::pushDialog(new cDialogZapisuGry(), 0); return;
+    case GameDialog::ExitQuestion:
+      vsk::pushDialog(new cDialogZapytania(text, dialogText("exit_game_question_title"), id,
+                                           [](cDialogZapytania&) { vsk::destroyCurrentMenu(); }, nullptr),
+                      0);
+      return;
     case GameDialog::PbemChatbox:
       if (pbemData_) vsk::pushDialog(new cDialogPBEMChatbox(*pbemData_), 0);
       return;

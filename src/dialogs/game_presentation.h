@@ -6,6 +6,8 @@
 // Shows called on the worker thread push their dialog under the game lock
 // and wait without it until the dialog has left the stack; on the main thread
 // they push and return at once.
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "dialogs/dialog_state.h"
@@ -13,15 +15,20 @@
 #include "framework/frame_presentation.h"
 
 class cDialogFlot;
+class cInfoPanel;
+class cMinimapPanel;
+class cPanel;
 struct sPBEMGameData;
 
 class cGamePresentation : public vsk::FramePresentation {
  public:
   cGamePresentation();
+  ~cGamePresentation() override;
 
   sDialogState& dialogState() { return state_; }
   // The PBEM game data of the chat box (not owned; null: no chat box).
   void setPbemGameData(sPBEMGameData* data) { pbemData_ = data; }
+  sPBEMGameData* pbemGameData() const override { return pbemData_; }
 
   void showNewTurnBanner(int countryId) override;
   void showCombatResult(const sCombatResultInfo& result, float delay) override;
@@ -35,6 +42,28 @@ class cGamePresentation : public vsk::FramePresentation {
   void forgetFleet(const cFleet* fleet) override;
   void showPbemChatBoxIfUnread() override;
 
+  // The HUD panels (the info and minimap panels so far; the side panels are
+  // not built yet). The presentation owns them. Refresh requests only
+  // set a flag; the frame render refreshes on the main thread.
+  void createPanels() override;
+  bool panelExists(vsk::Panel panel) const override;
+  bool isPanelHidden(vsk::Panel panel) const override;
+  void setPanelHidden(vsk::Panel panel, bool hidden) override;
+  void dropHoveredControl(vsk::Panel panel) override;
+  void refreshPanel(vsk::Panel panel) override;
+  void refreshPanels() override;
+  void renderPanels(float elapsedSeconds) override;
+  void refreshResources() override;
+  void setStatusLine(std::wstring_view text) override;
+  void enterAIMode() override;
+  void leaveAIMode() override;
+  void setUnitsReadyVisible(bool visible) override;
+  void togglePanelButtons() override;
+  bool controlUnderCursor(int x, int y) const override;
+  void refreshDateLabel() override;
+  cInfoPanel* infoPanel() const;
+  cMinimapPanel* minimapPanel() const;
+
   // The fleets dialog when it is the current dialog, else null.
   static cDialogFlot* currentFleetsDialog();
 
@@ -43,7 +72,11 @@ class cGamePresentation : public vsk::FramePresentation {
   // Pushes under the game lock; on the worker waits until it has closed.
   void pushAndMaybeWait(vsk::StackDialog* dialog, const char* sourceFile);
 
+  cPanel* panelOf(vsk::Panel panel) const;
+
   sDialogState state_;
+  std::unique_ptr<cPanel> panels_[6];
+  std::atomic<unsigned> refreshRequests_{0};  // bit per vsk::Panel
   sPBEMGameData* pbemData_ = nullptr;
   std::thread::id mainThread_;
 };

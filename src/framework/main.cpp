@@ -12,6 +12,7 @@
 #include "framework/video.h"
 #include "game/ai_thread.h"
 #include "game/dev_start.h"
+#include "game/pbem_data.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
 #include "menus/logos.h"
@@ -53,6 +54,8 @@ int main() {
     const bool ownFirstScreen = envSet("VSK_START_SCENARIO") || envSet("VSK_GUI_GALLERY");
     vsk::frameworkHooks().playIntroMovies = ownFirstScreen ? vsk::playIntroVideos : vsk::playIntroMovies;
     static cGamePresentation gamePresentation;  // lives to exit: the worker may still ask it
+    static sPBEMGameData pbemGameData;
+    gamePresentation.setPbemGameData(&pbemGameData);
     code = vsk::gameMain(app, &gamePresentation);
     vsk::destroyMusicManager();
     vsk::releaseSounds();

@@ -19,7 +19,9 @@
 #include "core/textbase.h"
 #include "core/version.h"
 #include "game/gra.h"
+#include "game/pbem_data.h"
 #include "game/saver.h"
+#include "platform/presentation.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -150,6 +152,8 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   pbemGame = ini.hasKey("Save/PBEMGameName");
   if (pbemGame) {
     pbemGameName = ini.getString("Save/PBEMGameName", L"unknown");
+    if (sPBEMGameData* data = vsk::presentation().pbemGameData())
+      data->fogOfWarRange = ini.getInteger("Save/PBEMFOW", data->fogOfWarRange);
     for (int i = 1; i <= kMaxPbemPlayers; ++i) {
       const std::string nameKey = "Save/PBEMPlayer" + std::to_string(i) + "Name";
       const std::string mailKey = "Save/PBEMPlayer" + std::to_string(i) + "Email";

@@ -9,6 +9,8 @@
 #include "framework/settings.h"
 #include "game/auto_events_source.h"
 #include "game/gra.h"
+#include "game/pbem_data.h"
+#include "platform/presentation.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
@@ -18,8 +20,9 @@
 #include "world/map.h"
 
 int cGra::getFogOfWarRange() const {
-  // A PBEM game takes its PBEM game data's range in its place once that data
-  // is part of the game.
+  // A PBEM game plays with the range chosen for it, not the local setting.
+  if (pbemGame)
+    if (const sPBEMGameData* data = vsk::presentation().pbemGameData()) return data->fogOfWarRange;
   return vsk::settings().fogOfWar;
 }
 

@@ -16,6 +16,7 @@
 #include "framework/settings.h"
 #include "game/reports.h"
 #include "game/saver.h"
+#include "game/pbem_data.h"
 #include "platform/presentation.h"
 #include "world/map_drawing.h"
 #include "units/attack_plan.h"
@@ -203,7 +204,6 @@ void cGra::render(float elapsedSeconds) {
   }
   clearLayoutRect(315, 2);  // the minimap area
   clearLayoutRect(331, 0);  // the country flag of the info panel
-  drawMinimapArea();
   vsk::presentation().renderPanels(elapsedSeconds);
 }
 
@@ -250,8 +250,9 @@ void cGra::cancelMapAction() {
 }
 
 bool cGra::isFogOfWarOn() const {
-  // A PBEM game uses the PBEM game data's switch in its place once that
-  // data is part of the game.
+  // A PBEM game's range below 1 means no fog of war.
+  if (pbemGame)
+    if (const sPBEMGameData* data = vsk::presentation().pbemGameData()) return data->fogOfWarRange >= 1;
   return vsk::settings().fogOfWar != 0;
 }
 

@@ -166,9 +166,6 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // --- the map on the screen (gra_view.cpp) ------------------------------------
   // Fills the hex drawers' and the sea nodes' inputs of this frame.
   void prepareMapDrawing();
-  // The minimap picture, its ownership layer and the view frame in the
-  // minimap area while no minimap panel draws them.
-  void drawMinimapArea();
   void scrollMap(float dx, float dy) override;
   // Takes the pending centring, view and minimap requests and the right
   // button's drag, then steps the view.

@@ -118,23 +118,6 @@ void cGra::prepareMapDrawing() {
   };
 }
 
-void cGra::drawMinimapArea() {
-  if (!map) return;
-  // The minimap panel draws it once it exists; until then the game draws
-  // the picture, its ownership layer and the view frame into the minimap
-  // area.
-  if (vsk::presentation().panelExists(vsk::Panel::Minimap)) return;
-  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
-  const vsk::gfx::Transform saved = batch.transform();
-  batch.setTransform(map->minimapTransform);
-  const vsk::gfx::Rect used{0, 0, map->minimapPictureWidth, map->minimapPictureHeight};
-  const vsk::gfx::PointF at{static_cast<float>(map->minimapOriginX), static_cast<float>(map->minimapOriginY)};
-  for (int slot : {vsk::texture_slot::kMinimap, vsk::texture_slot::kMapPicture})
-    if (const vsk::gfx::Texture* t = vsk::sharedTexture(slot).get()) batch.drawSprite(t, &used, at, 0.5f, vsk::gfx::kWhite);
-  batch.setTransform(saved);
-  map->drawMinimap();
-}
-
 void cGra::scrollMap(float dx, float dy) {
   if (map) map->scrollBy(dx, dy, 1.0f);
 }

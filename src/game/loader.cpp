@@ -15,6 +15,8 @@
 #include "game/gra.h"
 #include "game/reports.h"
 #include "game/saver.h"
+#include "core/text.h"
+#include "game/pbem_data.h"
 #include "platform/presentation.h"
 #include "units/convoy.h"
 #include "units/unit.h"
@@ -49,6 +51,13 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   lastMonthProcessed = -666;
 
   loadInfoIni(folder);
+  if (sPBEMGameData* data = p.pbemGameData(); data && pbemGame) {
+    // The players come from Info.ini; the chat arrives in the save folder.
+    data->players.clear();
+    for (const sPBEMPlayer& player : pbemPlayers) data->players.push_back({player.id, vsk::toUtf8(player.name)});
+    data->messages.clear();
+    data->loadChat(folder);
+  }
   // The scenario name leads to the scenario's own folder: a name from a
   // received save must stay one folder name under data/scenarios.
   if (!vsk::checkSafeName(scenarioName, "scenario name"))

@@ -9,6 +9,7 @@
 #include "core/textbase.h"
 #include "game/fleet_files.h"
 #include "game/gra.h"
+#include "game/pbem_data.h"
 #include "game/reports.h"
 #include "platform/presentation.h"
 #include "world/city.h"
@@ -155,10 +156,18 @@ bool cGameSaver::savePBEMGame(std::wstring_view gameName) {
   // Stale rule files of an earlier turn would bring back a reverted rule.
   deleteIniFiles(folder);
   vsk::logLine(vsk::format("Saving PBEM game in %s", vsk::widePath(folder)));
-  return saveAll(folder);
+  if (!saveAll(folder)) return false;
+  // The chat travels with the save to the other player.
+  if (const sPBEMGameData* data = vsk::presentation().pbemGameData()) return data->saveChat(folder);
+  return true;
 }
 
-void cGameSaver::recordPlayedTurn(int /*pbemPlayerId*/, std::wstring_view /*gameName*/) {}
+void cGameSaver::recordPlayedTurn(int pbemPlayerId, std::wstring_view gameName) {
+  // A "repo.dat" that cannot be written costs the record, not the game.
+  if (!writeRepoRecord(pbemPlayerId, gameName))
+    vsk::presentation().warningBox(textBase().getText("pbem_repo_error_title"),
+                                   textBase().getText("pbem_repo_error"));
+}
 
 bool cGameSaver::saveExists(std::wstring_view name) {
   const std::filesystem::path folder = saveFolder(L"Saves", name, "save name", false);

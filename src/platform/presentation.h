@@ -17,6 +17,7 @@ class cFleet;
 class cSeaBattle;
 class cJednostkaMorska;
 class cUnit;
+struct sPBEMGameData;
 
 namespace vsk {
 
@@ -151,6 +152,9 @@ class Presentation {
   virtual void updateMinimapTexture() {}
   // The tooltip box shows this object (null: nothing).
   virtual void setHoverable(cHoverable* /*object*/) {}
+  // The program's PBEM game data (chat, players, fog-of-war range of a PBEM
+  // game). Headless: none.
+  virtual sPBEMGameData* pbemGameData() const { return nullptr; }
   // Cancels a drag the GUI has under way (a finished map action ends it).
   virtual void cancelGuiDrag() {}
 

@@ -16,6 +16,7 @@
 #include "dialogs/hotkeys_dialog.h"
 #include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
+#include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
 #include "events/events.h"
@@ -98,6 +99,8 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"hotkeys", [] { return new cDialogSkrotowKlawiszowych(); }},
       {"purchase", [] { return new cDialogZakupow(); }},
       {"convoy result", [&] { return new cDialogWynikuKonwojow(*game.countries[0], convoyResults); }},
+      {"save", [] { return new cDialogZapisuGry(); }},
+      {"question", [] { return new cDialogZapytania(L"Q", L"T", 759, nullptr, nullptr); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);

@@ -38,6 +38,7 @@
 #include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/units_dialog.h"
+#include "dialogs/save_dialog.h"
 #include "events/events.h"
 #include "framework/dialog_stack.h"
 #include "framework/frame_presentation.h"
@@ -253,6 +254,13 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       {"dialog_research", [&]() -> cDialog* { return new cDialogResearchu(); }},
       {"dialog_hotkeys", [&]() -> cDialog* { return new cDialogSkrotowKlawiszowych(); }},
       {"dialog_purchase", [&]() -> cDialog* { return new cDialogZakupow(); }},
+      {"dialog_question",
+       [&]() -> cDialog* {
+         return new cDialogZapytania(textBase().getText("exit_game_are_you_sure"),
+                                     textBase().getText("exit_game_question_title"), 759, nullptr, nullptr);
+       }},
+      // Last: the save dialog pauses the game.
+      {"dialog_save", [&]() -> cDialog* { return new cDialogZapisuGry(); }},
   };
   for (const Shot& shot : shots) {
     const auto t0 = std::chrono::steady_clock::now();

@@ -1,0 +1,329 @@
+#include "dialogs/panel.h"
+
+#include <cwchar>
+
+#include "core/format.h"
+#include "core/textbase.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/framework.h"
+#include "framework/gui_layout.h"
+#include "framework/settings.h"
+#include "framework/textures.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "gui/control.h"
+#include "gui/skin.h"
+#include "platform/clock.h"
+#include "platform/presentation.h"
+#include "world/country/country.h"
+#include "world/map.h"
+
+// --- panel base ------------------------------------------------------------------
+
+namespace {
+sDialogRect panelRect(int id) { return id > 0 ? dialogRect(id) : sDialogRect{0, 0, 0, 0}; }
+}  // namespace
+
+cPanel::cPanel(int id) : cDialog(id, panelRect(id).x, panelRect(id).y, panelRect(id).w, panelRect(id).h) {
+  gui().setCallback(
+      [](int event, int controlId, CDXUTControl* control) { vsk::onPanelGuiEvent(event, controlId, control); });
+}
+
+void cPanel::setCollapsed(bool collapsed) {
+  gui().setMinimized(collapsed);
+  if (collapsed) gui().refresh();
+}
+
+void cPanel::render(float elapsed) {
+  if (!collapsed()) cDialog::render(elapsed);
+}
+
+bool cPanel::handleMessage(const vsk::Message& m) { return !collapsed() && cDialog::handleMessage(m); }
+
+bool cPanel::hasControlAt(int x, int y) const { return !collapsed() && cDialog::hasControlAt(x, y); }
+
+// --- info panel ------------------------------------------------------------------
+
+namespace {
+
+constexpr int kInfoCounters[6] = {294, 296, 298, 300, 302, 304};
+constexpr const char* kInfoCounterHints[6] = {
+    "infopanel_production_points_hint",      "infopanel_diplomacy_points_hint",
+    "infopanel_strategic_moves_points_hint", "infopanel_sea_transport_points_hint",
+    "infopanel_sea_invasion_points_hint",    "infopanel_nuclear_bombs_hint"};
+
+struct InfoButton {
+  int id;
+  int column, row;  // skin grid cell (layout entry 14)
+  const char* hint;
+};
+constexpr InfoButton kInfoButtons[] = {
+    {336, 2, 0, "open_purchase_window"},
+    {340, 4, 0, "open_reports_window"},
+    {342, 2, 3, "open_options_screen"},
+    {337, 0, 3, "open_units_management_window"},
+    {339, 1, 0, "open_research_management_window"},
+    {341, 1, 3, "open_convoys_management_window"},
+    {343, 0, 0, "finish_turn"},
+    {344, 3, 3, "open_hotkeys_screen"},
+};
+
+struct InfoIcon {
+  int id;
+  GuiRect cell;
+  const char* hint;
+};
+constexpr InfoIcon kInfoIcons[] = {
+    {333, {1634, 421, 1708, 492}, "infopanel_units_ready_to_deploy"},
+    {350, {1040, 100, 1130, 190}, "unitpanel_hint"},
+    {1070, {553, 492, 624, 564}, "menu_hide_panel_icons"},
+    {400, {1130, 100, 1220, 190}, "hexpanel_hint"},
+    {450, {950, 100, 1040, 190}, "attackpanel_hint"},
+    {600, {950, 460, 1040, 550}, "diplomacypanel_hint"},
+    {328, {1708, 421, 1754, 492}, "previous_unit"},
+    {329, {1777, 421, 1821, 492}, "next_unit"},
+};
+
+// A skin rectangle kept in the layout table as left, top, right, bottom.
+GuiRect infoSkinRect(int id) {
+  const vsk::sGuiLayoutRect r = vsk::layoutRect(id);
+  return GuiRect{r.x, r.y, r.w, r.h};
+}
+
+void addInfoIcon(CDXUTDialog& gui, int id, const GuiRect& cell, std::wstring_view hint) {
+  const vsk::sGuiLayoutRect r = vsk::layoutRect(id);
+  CDXUTIcon* icon = nullptr;
+  gui.addIcon(id, cell, r.x, r.y, r.w, r.h, 0, false, &icon);
+  if (icon) icon->setTooltip(hint);
+}
+
+void addInfoImage(CDXUTDialog& gui, int id, const GuiRect& source, std::wstring_view hint = {}) {
+  CDXUTImage* image = nullptr;
+  gui.addImageAt(id, CDXUTGuiResources::get().skinTexture(), source, hint, vsk::gfx::kWhite, &image);
+}
+
+}  // namespace
+
+cInfoPanel::cInfoPanel() : cPanel(-1) {
+  CDXUTDialog& g = gui();
+  g.enableKeyboardInput(false);
+  g.setCallback(
+      [](int event, int controlId, CDXUTControl* control) { vsk::onGameGuiEvent(event, controlId, control); });
+  addInfoImage(g, 292, infoSkinRect(3));
+  CDXUTStatic* status = nullptr;
+  g.addStaticAt(kStatus, L"-", &status);
+  if (status) status->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+  addInfoImage(g, 330, infoSkinRect(6));
+  CDXUTImage* flag = nullptr;
+  g.addImageAt(kFlag, nullptr, GuiRect{0, 0, 128, 85}, dialogText("your_country_flag"), vsk::gfx::kWhite, &flag);
+  if (flag) flag->setVisible(false);
+  CDXUTStatic* name = nullptr;
+  g.addStaticAt(kCountryName, L"-", &name);
+  if (name) name->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+  for (int i = 0; i < 6; ++i) {
+    CDXUTStatic* counter = nullptr;
+    g.addStaticAt(kInfoCounters[i], L"", &counter);
+    if (counter) {
+      counter->textFormat = vsk::gfx::kTextRight | vsk::gfx::kTextVCenter;
+      counter->setEnabled(true);
+    }
+    // The icon over the counter carries the tooltip.
+    addInfoIcon(g, kInfoCounters[i] + 1, GuiRect{0, 0, 0, 0}, dialogText(kInfoCounterHints[i]));
+  }
+  for (const InfoIcon& icon : kInfoIcons) addInfoIcon(g, icon.id, icon.cell, dialogText(icon.hint));
+  if (CDXUTControl* ready = g.getControlById(kUnitsReady)) ready->setVisible(false);
+  CDXUTImage* indicator = nullptr;
+  const int screenHeight = vsk::presentation().screenHeight();
+  g.addImage(kAIIndicator, CDXUTGuiResources::get().skinTexture(), GuiRect{0, 1390, 200, 1590}, 50, screenHeight - 150,
+             150, 150, 0, false, &indicator);
+  if (indicator) indicator->setVisible(false);
+  addInfoImage(g, 335, infoSkinRect(5));
+  const vsk::sGuiLayoutRect grid = vsk::layoutRect(14);
+  for (const InfoButton& b : kInfoButtons) {
+    const GuiRect cell{grid.x + b.column * grid.w, grid.y + b.row * grid.h, grid.x + (b.column + 1) * grid.w,
+                       grid.y + (b.row + 1) * grid.h};
+    addInfoIcon(g, b.id, cell, dialogText(b.hint));
+  }
+  refreshButtonStates();
+  g.setVisible(true);
+}
+
+void cInfoPanel::refreshButtonStates() {
+  CDXUTDialog& g = gui();
+  const auto set = [&](int id, bool enabled, const char* enabledHint, const char* disabledHint) {
+    if (CDXUTControl* c = g.getControlById(id)) {
+      c->setEnabled(enabled);
+      c->setTooltip(dialogText(enabled ? enabledHint : disabledHint));
+    }
+  };
+  set(kPurchase, !(gGra && gGra->purchaseDisabled), "open_purchase_window", "purchase_disabled");
+  set(kResearch, !(gGra && gGra->researchDisabled), "open_research_management_window", "research_disabled");
+  set(kConvoys, !vsk::settings().autoConvoys, "open_convoys_management_window", "convoys_managed_automatically");
+}
+
+void cInfoPanel::setCounter(int id, std::wstring& shown, const std::wstring& text) {
+  if (shown == text) return;
+  shown = text;
+  if (auto* s = gui().get<CDXUTStatic>(id, DXUT_CONTROL_STATIC)) s->setText(text);
+}
+
+void cInfoPanel::refresh() {
+  const cCountry* c = gGra ? gGra->temp.currentCountry : nullptr;
+  if (!c) return;
+  if (c != shownCountry_) {
+    shownCountry_ = c;
+    if (auto* flag = gui().get<CDXUTImage>(kFlag, DXUT_CONTROL_IMAGE)) {
+      flag->texture = c->getFlagTexture();
+      flag->setVisible(true);
+    }
+    shownName_ = c->getLocalizedName();
+    if (auto* s = gui().get<CDXUTStatic>(kCountryName, DXUT_CONTROL_STATIC)) s->setText(shownName_);
+  }
+  // A computer country's turn keeps the last human country's counters.
+  if (!c->isHumanControlled()) return;
+  // Formatting into a fixed buffer keeps an unchanged frame free of allocations.
+  wchar_t buffer[64];
+  const auto show = [&](int index, const wchar_t* fmt, auto... values) {
+    std::swprintf(buffer, 64, fmt, values...);
+    if (counters_[index] != buffer) setCounter(kInfoCounters[index], counters_[index], buffer);
+  };
+  show(0, L"%.0f", c->productionPoints);
+  show(1, L"%i", c->diplomaticPoints);
+  const std::wstring pair = textBase().getText("%i/%i");
+  const std::wstring smp = vsk::format(pair, c->strategicMovePoints, c->strategicMovePointsMax);
+  if (smp != counters_[2]) setCounter(kInfoCounters[2], counters_[2], smp);
+  show(3, L"%i", c->transportPoints);
+  const std::wstring aip = vsk::format(pair, c->amphibiousPoints, c->amphibiousPointsTotal);
+  if (aip != counters_[4]) setCounter(kInfoCounters[4], counters_[4], aip);
+  show(5, L"%i", c->nuclearBombs);
+}
+
+void cInfoPanel::setStatus(std::wstring_view text) {
+  const std::wstring_view cut = text.substr(0, 255);
+  if (gGra) {
+    const int state = gGra->getGameState();
+    if (state == 3 || state == 4 || state == 9 || state == 10) vsk::logLine(vsk::format("SetStatus: %s", cut));
+  }
+  if (auto* s = gui().get<CDXUTStatic>(kStatus, DXUT_CONTROL_STATIC)) s->setText(text);
+}
+
+void cInfoPanel::setUnitsReadyVisible(bool visible) {
+  if (CDXUTControl* c = gui().getControlById(kUnitsReady)) c->setVisible(visible);
+}
+
+void cInfoPanel::togglePanelButtons() {
+  for (int id : kSwitchIcons)
+    if (CDXUTControl* c = gui().getControlById(id)) c->setVisible(!c->getVisible());
+}
+
+void cInfoPanel::enterAIMode() {
+  gui().enableNonUserEvents(false);
+  gui().enableKeyboardInput(false);
+  gui().enableMouseInput(false);
+  for (int id : kSwitchIcons)
+    if (CDXUTControl* c = gui().getControlById(id)) c->setVisible(false);
+  if (CDXUTControl* c = gui().getControlById(kAIIndicator)) c->setVisible(true);
+}
+
+void cInfoPanel::leaveAIMode() {
+  gui().enableMouseInput(true);
+  for (int id : kSwitchIcons)
+    if (CDXUTControl* c = gui().getControlById(id)) c->setVisible(true);
+  if (CDXUTControl* c = gui().getControlById(kAIIndicator)) c->setVisible(false);
+}
+
+void cInfoPanel::render(float elapsed) {
+  auto* indicator = gui().get<CDXUTImage>(kAIIndicator, DXUT_CONTROL_IMAGE);
+  if (indicator && indicator->getVisible()) {
+    const std::uint32_t nowMs = vsk::timeGetTime();
+    const int left = 200 * static_cast<int>((nowMs / 200) % 2);
+    indicator->source = GuiRect{left, 1390, left + 200, 1590};
+  }
+  cDialog::render(elapsed);
+}
+
+// --- minimap panel ---------------------------------------------------------------
+
+namespace {
+
+constexpr InfoIcon kMinimapIcons[] = {
+    {316, {560, 375, 585, 400}, "zoom_in"},
+    {317, {590, 375, 615, 400}, "zoom_out"},
+    {319, {620, 375, 645, 400}, "change_ownership_draw_mode"},
+    {318, {650, 375, 675, 400}, "change_border_draw_mode"},
+    {320, {680, 375, 705, 400}, "change_map_draw_mode"},
+    {321, {710, 375, 735, 400}, "draw_air_superiority"},
+};
+
+constexpr const char* kMinimapMonthKeys[12] = {"january", "february", "march",     "april",   "may",      "june",
+                                               "july",    "august",   "september", "october", "november", "december"};
+
+}  // namespace
+
+cMinimapPanel::cMinimapPanel() : cPanel(-1) {
+  CDXUTDialog& g = gui();
+  g.setCallback(
+      [](int event, int controlId, CDXUTControl* control) { vsk::onGameGuiEvent(event, controlId, control); });
+  addInfoImage(g, kFrame, infoSkinRect(4));
+  CDXUTStatic* cover = nullptr;
+  g.addStaticAt(kFrame, L"", &cover);
+  if (cover) cover->setEnabled(true);
+  CDXUTStatic* date = nullptr;
+  g.addStaticAt(kDate, L"-", &date);
+  if (date) date->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+  for (const InfoIcon& icon : kMinimapIcons) addInfoIcon(g, icon.id, icon.cell, dialogText(icon.hint));
+  // A minimap loaded before the panel existed.
+  if (gGra && gGra->map && gGra->map->minimapRect.w > 0) {
+    const vsk::sGuiLayoutRect& r = gGra->map->minimapRect;
+    setMinimapRect(r.x, r.y, r.w, r.h);
+  }
+  g.setVisible(true);
+}
+
+void cMinimapPanel::setMinimapRect(int x, int y, int width, int height) {
+  minimapX = x;
+  minimapY = y;
+  minimapWidth = width;
+  minimapHeight = height;
+  gui().removeControl(kMinimap);
+  // The image only takes the clicks: the panel draws the picture and its
+  // ownership layer itself (render).
+  CDXUTImage* image = nullptr;
+  const int pw = gGra && gGra->map ? gGra->map->minimapPictureWidth : width;
+  const int ph = gGra && gGra->map ? gGra->map->minimapPictureHeight : height;
+  gui().addImage(kMinimap, nullptr, GuiRect{0, 0, pw, ph}, x, y, width, height, 0, false, &image);
+  if (image) image->setEnabled(true);
+}
+
+void cMinimapPanel::refreshDateLabel() {
+  if (!gGra) return;
+  std::wstring date;
+  if (gGra->turnCounter == 1) {
+    const int month = gGra->getDate().month();
+    const std::wstring monthName =
+        month >= 1 && month <= 12 ? dialogText(kMinimapMonthKeys[month - 1]) : std::wstring(L"-");
+    date = vsk::format("%i-%s-%i", gGra->calendarDay, monthName, gGra->getDate().year());
+  } else {
+    date = gGra->getDate().getText();
+  }
+  const std::wstring label =
+      vsk::format(dialogText("%s_(turn_%i/%i)"), date, gGra->turnCounter, gGra->turnCounter + gGra->turnsLeft);
+  if (auto* s = gui().get<CDXUTStatic>(kDate, DXUT_CONTROL_STATIC)) s->setText(label);
+}
+
+void cMinimapPanel::render(float elapsed) {
+  if (collapsed()) return;
+  cDialog::render(elapsed);
+  cMap* map = gGra ? gGra->map : nullptr;
+  if (!map) return;
+  vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+  const vsk::gfx::Transform saved = batch.transform();
+  batch.setTransform(map->minimapTransform);
+  const vsk::gfx::Rect used{0, 0, map->minimapPictureWidth, map->minimapPictureHeight};
+  const vsk::gfx::PointF at{static_cast<float>(map->minimapOriginX), static_cast<float>(map->minimapOriginY)};
+  for (int slot : {vsk::texture_slot::kMinimap, vsk::texture_slot::kMapPicture})
+    if (const vsk::gfx::Texture* t = vsk::sharedTexture(slot).get())
+      batch.drawSprite(t, &used, at, 0.5f, vsk::gfx::kWhite);
+  batch.setTransform(saved);
+  map->drawMinimap();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The HUD panels' base and the info panel.
+//
+// A panel is a permanent, non-modal dialog of a running game, drawn over the
+// map before the dialog stack and asked for input before the map. Its
+// collapsed flag is the toolkit dialog's minimised flag: a collapsed panel
+// is neither drawn nor given input. The side panels (unit, hex, attack,
+// diplomacy) carry ids 351, 401, 451 and 601 with a frame; the info and
+// minimap panels carry -1 and no frame.
+#include <string>
+
+#include "dialogs/dialog.h"
+
+class cCountry;
+
+class cPanel : public cDialog {
+ public:
+  // id > 0: a frame at the layout rectangle of that id; every panel's GUI
+  // events go to the side panels' handlers.
+  explicit cPanel(int id);
+
+  bool collapsed() const { return gui().getMinimized(); }
+  // Also forgets the hovered control, so no tooltip of a collapsed panel stays.
+  void setCollapsed(bool collapsed);
+
+  void render(float elapsed) override;
+  bool handleMessage(const vsk::Message& m) override;
+  bool hasControlAt(int x, int y) const override;
+};
+
+class cInfoPanel : public cPanel {
+ public:
+  static constexpr int kStatus = 293, kFlag = 331, kCountryName = 332, kUnitsReady = 333, kAIIndicator = 7542;
+  static constexpr int kSwitchIcons[4] = {350, 400, 600, 450};
+  static constexpr int kToggleIcons = 1070;
+  static constexpr int kConvoys = 341, kPurchase = 336, kResearch = 339;
+
+  cInfoPanel();
+
+  // The current country's flag and name; its counters while it is a human
+  // country (a computer country's turn keeps the last human values shown).
+  // Texts change only when their values do.
+  void refresh() override;
+  void refreshResources() { refresh(); }
+  void setStatus(std::wstring_view text);
+  void setUnitsReadyVisible(bool visible);
+  void togglePanelButtons();
+  void enterAIMode();
+  void leaveAIMode();
+  // The buttons' enabled states and tooltips that follow the settings and
+  // the scenario's disabled features.
+  void refreshButtonStates();
+
+  void render(float elapsed) override;
+
+ private:
+  void setCounter(int id, std::wstring& shown, const std::wstring& text);
+  const cCountry* shownCountry_ = nullptr;
+  std::wstring shownName_;
+  std::wstring counters_[6];
+};
+
+// The minimap's frame, the game date with the turn count and six buttons
+// that zoom the map and switch its drawing modes (handled by the game like
+// the info panel's). The map loads the minimap picture; the panel covers it
+// with a clickable image and draws it.
+class cMinimapPanel : public cPanel {
+ public:
+  static constexpr int kFrame = 310, kDate = 311, kMinimap = 315;
+  cMinimapPanel();
+  // Replaces the clickable minimap image (one control 315 at a time).
+  void setMinimapRect(int x, int y, int width, int height);
+  // "<date> (turn n/last)": the scenario's start day in the first turn.
+  void refreshDateLabel();
+  void render(float elapsed) override;
+  int minimapX = 0, minimapY = 0, minimapWidth = 0, minimapHeight = 0;
+};

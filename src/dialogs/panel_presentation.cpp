@@ -1,0 +1,106 @@
+// The presentation's HUD panel operations: the panels are built, changed and
+// drawn on the main thread; a change asked for on the worker happens under
+// the game lock, which the frame render holds for the whole frame.
+#include "dialogs/game_presentation.h"
+#include "dialogs/panel.h"
+#include "framework/dialog_stack.h"
+#include "world/map_drawing.h"
+
+namespace {
+constexpr vsk::Panel kPanelDrawOrder[] = {vsk::Panel::Info,      vsk::Panel::Unit, vsk::Panel::Attack,
+                                          vsk::Panel::Diplomacy, vsk::Panel::Hex,  vsk::Panel::Minimap};
+unsigned panelBit(vsk::Panel p) { return 1u << static_cast<unsigned>(p); }
+}  // namespace
+
+cPanel* cGamePresentation::panelOf(vsk::Panel panel) const { return panels_[static_cast<int>(panel)].get(); }
+
+cInfoPanel* cGamePresentation::infoPanel() const { return static_cast<cInfoPanel*>(panelOf(vsk::Panel::Info)); }
+
+void cGamePresentation::createPanels() {
+  vsk::GameLockGuard lock;
+  for (vsk::Panel p : kPanelDrawOrder) vsk::setPanel(p, nullptr);
+  for (auto& p : panels_) p.reset();
+  panels_[static_cast<int>(vsk::Panel::Info)] = std::make_unique<cInfoPanel>();
+  vsk::setPanel(vsk::Panel::Info, panels_[static_cast<int>(vsk::Panel::Info)].get());
+  panels_[static_cast<int>(vsk::Panel::Minimap)] = std::make_unique<cMinimapPanel>();
+  vsk::setPanel(vsk::Panel::Minimap, panels_[static_cast<int>(vsk::Panel::Minimap)].get());
+  // The map fits a newly loaded minimap picture (on the loader's thread too).
+  mapViewHooks().minimapRectChanged = [this](const vsk::sGuiLayoutRect& r) {
+    vsk::GameLockGuard relock;
+    if (cMinimapPanel* minimap = minimapPanel()) minimap->setMinimapRect(r.x, r.y, r.w, r.h);
+  };
+  refreshRequests_ = 0;
+}
+
+cMinimapPanel* cGamePresentation::minimapPanel() const {
+  return static_cast<cMinimapPanel*>(panelOf(vsk::Panel::Minimap));
+}
+
+void cGamePresentation::refreshDateLabel() {
+  vsk::GameLockGuard lock;
+  if (cMinimapPanel* minimap = minimapPanel()) minimap->refreshDateLabel();
+}
+
+bool cGamePresentation::panelExists(vsk::Panel panel) const { return panelOf(panel) != nullptr; }
+
+bool cGamePresentation::isPanelHidden(vsk::Panel panel) const {
+  const cPanel* p = panelOf(panel);
+  return p && p->collapsed();
+}
+
+void cGamePresentation::setPanelHidden(vsk::Panel panel, bool hidden) {
+  vsk::GameLockGuard lock;
+  if (cPanel* p = panelOf(panel)) p->setCollapsed(hidden);
+}
+
+void cGamePresentation::dropHoveredControl(vsk::Panel panel) {
+  vsk::GameLockGuard lock;
+  if (cPanel* p = panelOf(panel)) p->gui().refresh();
+}
+
+void cGamePresentation::refreshPanel(vsk::Panel panel) { refreshRequests_.fetch_or(panelBit(panel)); }
+
+void cGamePresentation::refreshPanels() { refreshRequests_.fetch_or(~0u); }
+
+void cGamePresentation::refreshResources() { refreshPanel(vsk::Panel::Info); }
+
+void cGamePresentation::renderPanels(float elapsedSeconds) {
+  const unsigned requests = refreshRequests_.exchange(0);
+  for (vsk::Panel p : kPanelDrawOrder) {
+    cPanel* panel = panelOf(p);
+    if (!panel) continue;
+    if (requests & panelBit(p)) panel->refresh();
+    panel->render(elapsedSeconds);
+  }
+}
+
+void cGamePresentation::setStatusLine(std::wstring_view text) {
+  vsk::GameLockGuard lock;
+  if (cInfoPanel* info = infoPanel()) info->setStatus(text);
+}
+
+void cGamePresentation::enterAIMode() {
+  vsk::GameLockGuard lock;
+  if (cInfoPanel* info = infoPanel()) info->enterAIMode();
+}
+
+void cGamePresentation::leaveAIMode() {
+  vsk::GameLockGuard lock;
+  if (cInfoPanel* info = infoPanel()) info->leaveAIMode();
+}
+
+void cGamePresentation::setUnitsReadyVisible(bool visible) {
+  vsk::GameLockGuard lock;
+  if (cInfoPanel* info = infoPanel()) info->setUnitsReadyVisible(visible);
+}
+
+void cGamePresentation::togglePanelButtons() {
+  vsk::GameLockGuard lock;
+  if (cInfoPanel* info = infoPanel()) info->togglePanelButtons();
+}
+
+bool cGamePresentation::controlUnderCursor(int x, int y) const {
+  for (vsk::Panel p : kPanelDrawOrder)
+    if (const cPanel* panel = panelOf(p); panel && panel->hasControlAt(x, y)) return true;
+  return false;
+}

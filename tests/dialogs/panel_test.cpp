@@ -1,0 +1,197 @@
+#include "dialogs/panel.h"
+
+#include "core/textbase.h"
+#include "dialog_fixture.h"
+#include "framework/settings.h"
+#include "game/temp.h"
+#include "gui/control.h"
+#include "platform/clock.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+class InfoPanel : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    gGra = &game;
+    addCountries(game, {{1, 10, true}, {2, 10, false}});
+    game.temp.currentCountry = game.countries[0];
+    cCountry* c = game.countries[0];
+    c->productionPoints = 120.4;
+    c->diplomaticPoints = 7;
+    c->strategicMovePoints = 2;
+    c->strategicMovePointsMax = 5;
+    c->transportPoints = 30;
+    c->amphibiousPoints = 1;
+    c->amphibiousPointsTotal = 4;
+    c->nuclearBombs = 0;
+  }
+  void TearDown() override {
+    GameDialogFixture::TearDown();
+    gGra = nullptr;
+  }
+  cInfoPanel* info() { return presentation.infoPanel(); }
+  CDXUTControl* infoControl(int id) { return info()->gui().getControlById(id); }
+  std::wstring text(int id) { return static_cast<CDXUTStatic*>(infoControl(id))->getText(); }
+  std::vector<std::wstring> counters() {
+    std::vector<std::wstring> out;
+    for (int id : {294, 296, 298, 300, 302, 304}) out.push_back(text(id));
+    return out;
+  }
+  void render() { presentation.renderPanels(0.02f); }
+};
+
+}  // namespace
+
+TEST_F(InfoPanel, CountersFollowTheLastHumanCountry) {
+  game.createPanels();
+  ASSERT_NE(info(), nullptr);
+  EXPECT_EQ(panel(Panel::Info), info());
+  EXPECT_FALSE(infoControl(cInfoPanel::kFlag)->getVisible());  // until the first refresh
+  game.countries[0]->addProductionPoints(0.0);                 // a points change asks for a refresh
+  render();
+  EXPECT_TRUE(infoControl(cInfoPanel::kFlag)->getVisible());
+  EXPECT_EQ(text(cInfoPanel::kCountryName), L"C1");
+  EXPECT_EQ(counters(), (std::vector<std::wstring>{L"120", L"7", L"2/5", L"30", L"1/4", L"0"}));
+
+  // A computer country's turn: its flag and name, the human's counters.
+  game.countries[1]->productionPoints = 999;
+  game.temp.currentCountry = game.countries[1];
+  presentation.refreshResources();
+  render();
+  EXPECT_EQ(text(cInfoPanel::kCountryName), L"C2");
+  EXPECT_EQ(counters()[0], L"120");
+}
+
+TEST_F(InfoPanel, ButtonsExplainWhyTheyAreDisabled) {
+  struct Case {
+    const char* what;
+    bool autoConvoys, noPurchase, noResearch;
+    int id;
+    bool enabled;
+    const char* tooltip;
+  };
+  const Case cases[] = {
+      {"convoys by hand", false, false, false, 341, true, "open_convoys_management_window"},
+      {"automatic convoys", true, false, false, 341, false, "convoys_managed_automatically"},
+      {"purchase off", false, true, false, 336, false, "purchase_disabled"},
+      {"research off", false, false, true, 339, false, "research_disabled"},
+      {"research on", false, false, false, 339, true, "open_research_management_window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings().autoConvoys = c.autoConvoys;
+    game.purchaseDisabled = c.noPurchase;
+    game.researchDisabled = c.noResearch;
+    game.createPanels();
+    EXPECT_EQ(infoControl(c.id)->getEnabled(), c.enabled);
+    EXPECT_EQ(infoControl(c.id)->getTooltip(), textBase().getText(c.tooltip));
+  }
+}
+
+TEST_F(InfoPanel, ComputerTurnModeAndPanelSwitches) {
+  game.createPanels();
+  const auto switchesShown = [&] {
+    int n = 0;
+    for (int id : cInfoPanel::kSwitchIcons) n += infoControl(id)->getVisible();
+    return n;
+  };
+  EXPECT_EQ(switchesShown(), 4);
+  presentation.togglePanelButtons();
+  EXPECT_EQ(switchesShown(), 0);
+  presentation.togglePanelButtons();
+  EXPECT_EQ(switchesShown(), 4);
+
+  presentation.enterAIMode();
+  EXPECT_EQ(switchesShown(), 0);
+  auto* indicator = static_cast<CDXUTImage*>(infoControl(cInfoPanel::kAIIndicator));
+  ASSERT_TRUE(indicator->getVisible());
+  std::vector<int> lefts;
+  for (std::uint32_t ms : {1'000'000u, 1'000'199u, 1'000'200u, 1'000'399u, 1'000'400u}) {
+    driver.setClockMs(ms);
+    render();
+    lefts.push_back(indicator->source.left);
+  }
+  EXPECT_EQ(lefts, (std::vector<int>{0, 0, 200, 200, 0}));
+  presentation.leaveAIMode();
+  EXPECT_EQ(switchesShown(), 4);
+  EXPECT_FALSE(indicator->getVisible());
+
+  presentation.setUnitsReadyVisible(true);
+  EXPECT_TRUE(infoControl(cInfoPanel::kUnitsReady)->getVisible());
+  game.setGameState(3);
+  presentation.setStatusLine(L"Moving");
+  EXPECT_EQ(text(cInfoPanel::kStatus), L"Moving");
+  EXPECT_TRUE(log.contains(L"SetStatus: Moving"));
+}
+
+namespace {
+
+// A side panel with one button of its own that records what reaches it.
+class RecordingPanel : public cPanel {
+ public:
+  RecordingPanel(int id, int buttonId) : cPanel(id), button(buttonId) {
+    gui().addButton(buttonId, L"B", 50 * buttonId, 100, 20, 20);
+    gui().setVisible(true);
+  }
+  void onGUIEvent(int, int controlId, void*) override { seen.push_back(controlId); }
+  int button;
+  std::vector<int> seen;
+};
+
+}  // namespace
+
+TEST_F(InfoPanel, SidePanelEventsFanOutAndCollapsedPanelsTakeNoInput) {
+  game.setGameState(7);
+  setCurrentGame(&game);  // panels take input only in a running game
+  auto unit = std::make_unique<RecordingPanel>(351, 10);
+  auto attack = std::make_unique<RecordingPanel>(451, 11);
+  setPanel(Panel::Unit, unit.get());
+  setPanel(Panel::Attack, attack.get());
+  click(11);
+  EXPECT_EQ(unit->seen, std::vector<int>{11});
+  EXPECT_EQ(attack->seen, std::vector<int>{11});
+
+  attack->setCollapsed(true);
+  EXPECT_FALSE(attack->hasControlAt(560, 110));
+  driver.clearDrawn();
+  attack->render(0.02f);
+  EXPECT_TRUE(driver.drawn(L"").empty());
+  clickAt(560, 110);
+  EXPECT_EQ(unit->seen.size(), 1u);
+  setPanel(Panel::Unit, nullptr);
+  setPanel(Panel::Attack, nullptr);
+  setCurrentGame(nullptr);
+}
+
+TEST_F(InfoPanel, MinimapPanelDateAndItsOneMinimapImage) {
+  game.createPanels();
+  cMinimapPanel* minimap = presentation.minimapPanel();
+  ASSERT_NE(minimap, nullptr);
+  EXPECT_EQ(panel(Panel::Minimap), minimap);
+  minimap->setMinimapRect(824, 620, 192, 120);
+  minimap->setMinimapRect(830, 604, 180, 156);
+  int images = 0;
+  for (CDXUTControl* c : minimap->gui().controls()) images += c->getID() == cMinimapPanel::kMinimap;
+  EXPECT_EQ(images, 1);
+  EXPECT_EQ(minimap->gui().getControlById(cMinimapPanel::kMinimap)->x(), 830);
+
+  const auto label = [&] {
+    return static_cast<CDXUTStatic*>(minimap->gui().getControlById(cMinimapPanel::kDate))->getText();
+  };
+  game.getDate().set(3, 9, 1939);
+  game.calendarDay = 5;  // the scenario's start day
+  game.turnCounter = 1;
+  game.turnsLeft = 9;
+  presentation.refreshDateLabel();
+  // The test has no translations: the keys are the texts.
+  EXPECT_EQ(label(), L"5-september-1939_(turn_1/10)");
+  game.turnCounter = 2;
+  game.turnsLeft = 8;
+  presentation.refreshDateLabel();
+  EXPECT_EQ(label(), std::wstring(game.getDate().getText()) + L"_(turn_2/10)");
+  EXPECT_NE(label().substr(0, 2), L"5-");
+}

@@ -1,0 +1,236 @@
+#include "dialogs/save_dialog.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/paths.h"
+#include "core/textbase.h"
+#include "dialog_fixture.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/small_dialogs.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+// A user folder of the test's own: the saves of one test are not another's.
+class SaveDialogHome {
+ public:
+  explicit SaveDialogHome(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / "vsk_save_dialog_test" / name) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    const char* old = std::getenv("XDG_DATA_HOME");
+    old_ = old ? old : "";
+    setenv("XDG_DATA_HOME", path_.c_str(), 1);
+  }
+  ~SaveDialogHome() {
+    if (old_.empty())
+      unsetenv("XDG_DATA_HOME");
+    else
+      setenv("XDG_DATA_HOME", old_.c_str(), 1);
+  }
+  // A save folder with that Info.ini text (none when null).
+  void addSave(const std::wstring& name, const char* info) const {
+    const auto dir = getMyGamesFolder() / "Saves" / fsPath(name);
+    std::filesystem::create_directories(dir);
+    if (info) {
+      ASSERT_TRUE(writeWholeFile(dir / "Info.ini", info));
+    }
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::string old_;
+};
+
+class SaveDialog : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    gGra = &game;
+  }
+  void TearDown() override {
+    GameDialogFixture::TearDown();
+    gGra = nullptr;
+  }
+  CDXUTListBox* list() { return static_cast<CDXUTListBox*>(control(256)); }
+  CDXUTEditBox* edit() { return static_cast<CDXUTEditBox*>(control(258)); }
+  cDialogZapisuGry* open() {
+    presentation.showGameDialog(Presentation::GameDialog::SaveGame, 0, L"");
+    return topAs<cDialogZapisuGry>();
+  }
+  std::vector<std::wstring> rows() {
+    std::vector<std::wstring> out;
+    for (int i = 0; i < list()->getSize(); ++i) {
+      std::wstring row;
+      for (const std::wstring& t : list()->getItem(i)->texts) row += t + L"|";
+      out.push_back(row);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(SaveDialog, ListsReadableSavesByNameWithTheirDefaults) {
+  SaveDialogHome home("list");
+  const std::string lang = textBase().getLanguage();
+  home.addSave(L"b",
+               ("[General_" + lang + "]\r\nName = Europe\r\n[Save]\r\nTurn = 7\r\nDate = 01.09.39 12:00\r\n").c_str());
+  home.addSave(L"a", "[Save]\r\n");
+  home.addSave(L"c no info", nullptr);
+  game.setGameState(game_state::kHumanInput);
+  ASSERT_TRUE(open());
+  EXPECT_EQ(game.getGameState(), game_state::kPaused);
+  EXPECT_EQ(rows(), (std::vector<std::wstring>{L"a|Unknown name|1|--.--.-- --:--|", L"b|Europe|7|01.09.39 12:00|"}));
+  EXPECT_EQ(edit()->getText(), textBase().getText("save_game_default_name"));
+
+  // A picked row's name goes into the box; after a rescan the same index is
+  // selected again.
+  list()->selectItem(1, true);
+  EXPECT_EQ(edit()->getText(), L"b");
+  home.addSave(L"0 first", "[Save]\r\n");
+  topAs<cDialogZapisuGry>()->scanSaves();
+  EXPECT_EQ(list()->getSize(), 3);
+  EXPECT_EQ(list()->getSelectedIndex(), 1);
+
+  click(259);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(game.getGameState(), game_state::kHumanInput);
+}
+
+TEST_F(SaveDialog, SavingOverAnExistingSaveAsksFirst) {
+  SaveDialogHome home("overwrite");
+  home.addSave(L"Old", "[Save]\r\n");
+  ASSERT_TRUE(open());
+  edit()->setText(L"Fresh");
+  click(260);
+  EXPECT_EQ(saver->calls, (std::vector<std::wstring>{L"save Fresh 0"}));
+
+  for (int answer : {706, 705}) {
+    SCOPED_TRACE(answer);
+    saver->calls.clear();
+    edit()->setText(L"Old");
+    click(260);
+    ASSERT_NE(topAs<cDialogPotwierdzenia>(), nullptr);
+    EXPECT_EQ(findDialogOnStack(cDialogZapisuGry::kId) ? 1 : 0, 1);
+    EXPECT_TRUE(saver->calls.empty());
+    click(answer);
+    auto* dialog = topAs<cDialogZapisuGry>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->overwritePending, 0);
+    EXPECT_EQ(saver->calls, answer == 705 ? std::vector<std::wstring>{L"save Old 0"} : std::vector<std::wstring>{});
+  }
+}
+
+TEST_F(SaveDialog, NamesThatAreNoFolderNameAreRefused) {
+  SaveDialogHome home("names");
+  ASSERT_TRUE(open());
+  for (const wchar_t* name : {L"..", L"a/b", L"", L"  ", L".hidden", L"c:d"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+    edit()->setText(name);
+    click(260);
+    EXPECT_TRUE(saver->calls.empty());
+    EXPECT_TRUE(log.contains(L"cannot be a save name"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(getMyGamesFolder() / "Settings.ini"));
+}
+
+TEST_F(SaveDialog, OnlyTheCtrlKeyHeldAtTheClickSavesAtOnce) {
+  SaveDialogHome home("ctrl");
+  home.addSave(L"Kept", "[Save]\r\n");
+  game.ctrlHeld = true;  // held when the game was paused, released since
+  ASSERT_TRUE(open());
+  list()->selectItem(0, true);
+  EXPECT_TRUE(saver->calls.empty());
+  EXPECT_EQ(edit()->getText(), L"Kept");
+  ASSERT_NE(topAs<cDialogZapisuGry>(), nullptr);
+
+  driver.keyDown(vk::Control);
+  list()->selectItem(0, true);
+  driver.keyUp(vk::Control);
+  EXPECT_EQ(saver->calls, (std::vector<std::wstring>{L"save Kept 1"}));
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(game.getGameState(), game_state::kHumanInput);
+}
+
+namespace {
+
+using QuestionDialog = SaveDialog;
+
+class Bottom : public cDialog {
+ public:
+  Bottom() : cDialog(41, 0, 0, 10, 10) {}
+};
+
+}  // namespace
+
+TEST_F(QuestionDialog, AnswersByKeyAsByClickAndClosesOnlyItself) {
+  struct Case {
+    const char* what;
+    unsigned key;  // 0: click the button
+    int button;
+    bool callbackCloses;
+    std::vector<std::wstring> calls;
+  };
+  const Case cases[] = {
+      {"yes button", 0, 763, false, {L"yes"}},
+      {"Enter", 13, 0, false, {L"yes"}},
+      {"no button", 0, 764, false, {L"no"}},
+      {"Esc", 27, 0, false, {L"no"}},
+      {"a callback that closes the question", 13, 0, true, {L"yes"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearDialogStack();
+    auto* bottom = new Bottom();
+    pushDialog(bottom);
+    std::vector<std::wstring> calls;
+    const bool closes = c.callbackCloses;
+    pushDialog(new cDialogZapytania(
+        L"Do you really want to quit the game?", L"Exit", 759,
+        [&calls, closes](cDialogZapytania&) {
+          calls.push_back(L"yes");
+          if (closes) popDialogs(1);
+        },
+        [&calls](cDialogZapytania&) { calls.push_back(L"no"); }));
+    ASSERT_NE(topAs<cDialogZapytania>(), nullptr);
+    if (c.key)
+      key(c.key);
+    else
+      click(c.button);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(currentDialog(), bottom);  // the dialog below stays
+  }
+}
+
+TEST_F(QuestionDialog, GrowsForItsTitleAndText) {
+  const sDialogRect base = dialogRect(759);
+  pushDialog(new cDialogZapytania(L"Short?", L"Exit", 759, nullptr, nullptr));
+  const CDXUTControl* frame = control(8000);
+  ASSERT_NE(frame, nullptr);
+  const int shortHeight = frame->height();
+  EXPECT_EQ(frame->x(), base.x);
+  clearDialogStack();
+  const std::wstring longTitle(200, L'T');
+  pushDialog(new cDialogZapytania(std::wstring(400, L'q'), longTitle, 759, nullptr, nullptr));
+  frame = control(8000);
+  EXPECT_LT(frame->x(), base.x);
+  EXPECT_GT(frame->width(), base.w);
+  EXPECT_GE(frame->height(), shortHeight);
+  // The buttons sit below the text.
+  EXPECT_GE(control(763)->y(), control(762)->y() + control(762)->height());
+  EXPECT_EQ(control(763)->y(), control(764)->y());
+}
+
+TEST_F(QuestionDialog, PauseMenuExitQuestion) {
+  presentation.showGameDialog(Presentation::GameDialog::ExitQuestion, 759, L"Do you really want to quit the game?");
+  ASSERT_NE(topAs<cDialogZapytania>(), nullptr);
+  EXPECT_NE(control(760), nullptr);
+  click(764);
+  EXPECT_EQ(currentDialog(), nullptr);
+}
