@@ -10,6 +10,7 @@
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
 #include "game/pbem_data.h"
 
@@ -34,6 +35,23 @@ void cGamePresentation::showNewTurnBanner(int countryId) {
   // wait for the banner: the player closes it on the main thread.
   vsk::GameLockGuard lock;
   vsk::pushDialog(new cDialogNowejTury(countryId), 0);
+}
+
+void cGamePresentation::showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) {
+  pushAndMaybeWait(new cDialogTekstowy(text, title, layoutId), "text_dialog");
+}
+
+void cGamePresentation::showTutorialStep(std::wstring_view text) { pushAndMaybeWait(new cDialogTutorialStep(text), "tutorial"); }
+
+void cGamePresentation::showPbemSetupInfo() {
+  const sDialogRect r = dialogRect(680);
+  pushAndMaybeWait(new cDialogTekstowyEx(dialogText("pbem_scenario_settings_1"), dialogText("info_dialog"),
+                                         cDialogTekstowy::kDefaultBase, r.x, r.y, r.w, r.h, 12,
+                                         [](cDialogTekstowyEx&) {
+                                           vsk::closeTopDialogLocked();
+                                           return false;
+                                         }),
+                   "pbem_setup");
 }
 
 void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_view text) {

@@ -12,6 +12,7 @@
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
 #include "events/events.h"
 #include "game/pbem_data.h"
 #include "gui/edit_box.h"
@@ -77,6 +78,9 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"console", [] { return new cDialogCheatow(); }},
       {"commanders", [&] { return new cDialogDowodcow(&unit); }},
       {"chat box", [&] { return new cDialogPBEMChatbox(pbem); }},
+      {"message box", [] { return new cDialogTekstowy(L"Text", L"Title"); }},
+      {"message box with a function", [] { return new cDialogTekstowyEx(L"T", L"T", 684, 0, 0, 0, 0, -1, nullptr); }},
+      {"tutorial step", [] { return new cDialogTutorialStep(L"Step"); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);
