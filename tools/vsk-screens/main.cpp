@@ -30,6 +30,7 @@
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/game_presentation.h"
+#include "dialogs/text_dialog.h"
 #include "events/events.h"
 #include "framework/dialog_stack.h"
 #include "framework/frame_presentation.h"
@@ -205,6 +206,14 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       {"dialog_console", [&]() -> cDialog* { return new cDialogCheatow(); }},
       {"dialog_chat_box", [&]() -> cDialog* { return new cDialogPBEMChatbox(pbem); }},
       {"dialog_game_over", [&]() -> cDialog* { return new cDialogGameOver(results); }},
+      {"dialog_message_box",
+       [&]() -> cDialog* {
+         return new cDialogTekstowy(L"The Kingdom of Italy has reached level 3 of land warfare doctrine. All land units "
+                                    L"will now have higher effectivity.\nTheir attacks and defence gain from it at once.",
+                                    L"A new doctrine level reached by the Kingdom of Italy in the spring of 1941");
+       }},
+      {"dialog_tutorial_step",
+       [&]() -> cDialog* { return new cDialogTutorialStep(L"Click a unit of yours to select it, then a hex to move it."); }},
   };
   for (const Shot& shot : shots) {
     const auto t0 = std::chrono::steady_clock::now();
