@@ -20,6 +20,8 @@ struct sDialogState {
   // and the option the player chose (1-based, 0 while none).
   bool eventSaveAndExit = false;
   int eventAnswer = 0;
+  // The elections dialog's choice: orientation 0 to 5, 6 for none.
+  int chosenOrientation = 6;
 };
 
 // The state of the installed game presentation (a fatal error without one).

@@ -13,6 +13,7 @@
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
+#include "dialogs/elections_dialog.h"
 #include "events/events.h"
 #include "game/pbem_data.h"
 #include "gui/edit_box.h"
@@ -81,6 +82,8 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"message box", [] { return new cDialogTekstowy(L"Text", L"Title"); }},
       {"message box with a function", [] { return new cDialogTekstowyEx(L"T", L"T", 684, 0, 0, 0, 0, -1, nullptr); }},
       {"tutorial step", [] { return new cDialogTutorialStep(L"Step"); }},
+      {"elections", [&] { return new cDialogWyborow(game.countries[0], true); }},
+      {"orientation change", [&] { return new cDialogWyborow(game.countries[0], false); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);

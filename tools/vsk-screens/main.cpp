@@ -31,6 +31,7 @@
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/game_presentation.h"
 #include "dialogs/text_dialog.h"
+#include "dialogs/elections_dialog.h"
 #include "events/events.h"
 #include "framework/dialog_stack.h"
 #include "framework/frame_presentation.h"
@@ -211,6 +212,13 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
          return new cDialogTekstowy(L"The Kingdom of Italy has reached level 3 of land warfare doctrine. All land units "
                                     L"will now have higher effectivity.\nTheir attacks and defence gain from it at once.",
                                     L"A new doctrine level reached by the Kingdom of Italy in the spring of 1941");
+       }},
+      {"dialog_elections",
+       [&]() -> cDialog* {
+         cCountry* leaning = nullptr;
+         for (cCountry* c : gGra->countries)
+           if (c && c->orientation == kProAxis) leaning = c;
+         return leaning ? new cDialogWyborow(leaning, true) : nullptr;
        }},
       {"dialog_tutorial_step",
        [&]() -> cDialog* { return new cDialogTutorialStep(L"Click a unit of yours to select it, then a hex to move it."); }},
