@@ -103,6 +103,12 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
       if (struck) {
         target->receiveAttack(&strike, bomber, targetHex);
         if (shown) showReport(strike);
+        // The defender's fire can bring the bomber down; the strike leaves
+        // its removal to the caller.
+        if (strike.flag(sCombatResultInfo::kAttackerDestroyed)) {
+          vsk::logLine(L"Bombowiec stracony w ataku");
+          bomber->kill();
+        }
       }
       if (strike.flag(sCombatResultInfo::kDefenderDestroyed)) {
         vsk::logLine(L"Obronca nie przezyl bombardowania... koniec ataku");

@@ -23,6 +23,7 @@ class cCountry;
 class cCity;
 class cCommander;
 class cFleet;
+class cMap;
 struct sCityGraphNode;
 struct sCombatResultInfo;
 struct sAttackPlan;
@@ -107,6 +108,8 @@ bool greaterLevel(const cUnit* a, const cUnit* b);
 bool lessNodeStrength(const sCityGraphNode* a, const sCityGraphNode* b);
 bool lessStrengthPlusLevel(const cUnit* a, const cUnit* b);
 bool lessEffectiveStrength(const cUnit* a, const cUnit* b);
+// Fronts by their status ratio, weakest first.
+bool lessFrontRatio(const sFront& a, const sFront& b);
 
 class cCountryAI : public cAirRebaseAdvisor {
  public:
@@ -216,7 +219,29 @@ class cCountryAI : public cAirRebaseAdvisor {
  public:
 
   // --- purchases, deployment, replacements, commanders, diplomacy (Computer opponent III)
+  // What one purchase step chose: the units to level up with their costs,
+  // the research area (-1 none) and its cost.
+  struct sPurchaseDecision {
+    cUnit* airUnit = nullptr;
+    float airCost = 0;
+    cUnit* landUnit = nullptr;
+    float landCost = 0;
+    float researchCost = 0;
+    int researchArea = -1;
+  };
   void doPurchases();
+  void decidePurchase(sPurchaseDecision& decision);
+  // Carries out the first affordable request; false when none was.
+  bool executePurchaseQueue(sPurchaseDecision& decision);
+  // A new unit of the type in the country's reserve pool (group 0 land,
+  // 1 air, 2 naval), not yet paid for.
+  cUnit* createPurchasedUnit(int group, int type);
+  // The land or the air reserve units onto the map, one at a time.
+  void deployReserveUnits(bool air);
+  // Replacement points bought for the unit at the point cost.
+  void applyReplacement(cJednostka& unit, int points, float pointCost);
+  // A diplomatic action's outcome shown to the player; returns once closed.
+  void announceDiplomacy(const std::wstring& text);
   void deployLandUnits();
   void deployAirUnits();
   void deployNavalUnits();
@@ -257,8 +282,12 @@ class cCountryAI : public cAirRebaseAdvisor {
   void carrierStrikes();
   void collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& out, int category) const;
   bool hasNavalSuperiority(int seaNodeId) const;
-  void moveTransportFleet();
-  void showStrikeResult(const sCombatResultInfo& result, const cHex* hex, bool shown);
+  // Sails the transport fleet to its destination and unloads it there; the
+  // fleet may be gone afterwards.
+  void moveTransportFleet(cFleet* fleet);
+  // Presents a strike (when shown and the computer's actions are shown),
+  // then resets the record and clears the hex's mark.
+  void showStrikeResult(sCombatResultInfo& result, cHex* hex, bool shown);
   void transportUnitsToFronts();
   void planSupplyConvoys();
   cCity* findCityToSupply(const std::vector<cCity*>& supplyPorts) const;
@@ -310,6 +339,16 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The localised name of the country for the log lines.
   std::wstring countryName() const;
 };
+
+// The ship hit points still wanted in a patrol zone: those of every ship on
+// the map of the countries at war with the country (at least `minimum`)
+// minus those of the country's own ships, 0 when not positive.
+int patrolHpQuota(const cGra& game, const cCountry& country, int zone, int minimum);
+
+// The first city controlled by a country at war with `country` on the hexes
+// within `maximumDistance` of (x, y), nearest ring first; a resource city
+// only when no other kind is found. Null when none.
+cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& country, int maximumDistance);
 
 // Fills the game's computer-player hooks (game/ai_thread.h) with this
 // library's player.

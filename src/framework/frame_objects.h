@@ -74,6 +74,9 @@ class TutorialHooks {
   virtual bool holdsMapStill() const { return false; }
   // Whether the current step is a hex step on that hex (the hex drawers mark it).
   virtual bool isExpectedHex(int /*column*/, int /*row*/) const { return false; }
+  // The first step, when the game starts; the end, with the game.
+  virtual void start() {}
+  virtual void destroy() {}
 };
 
 // The running game as the frame loop sees it.

@@ -71,6 +71,18 @@ void FramePresentation::enterGameScreen() {
 void FramePresentation::startTutorial() {
   if (frameworkHooks().startTutorial) frameworkHooks().startTutorial();
 }
+bool FramePresentation::openSeaBattleScreen(cSeaBattle* battle) {
+  return frameworkHooks().openSeaBattleScreen && frameworkHooks().openSeaBattleScreen(battle);
+}
+bool FramePresentation::isSeaBattleScreenOpen() const {
+  return frameworkHooks().isSeaBattleScreenOpen && frameworkHooks().isSeaBattleScreenOpen();
+}
+void FramePresentation::enableSeaBattleCloseOnly() {
+  if (frameworkHooks().enableSeaBattleCloseOnly) frameworkHooks().enableSeaBattleCloseOnly();
+}
+void FramePresentation::clearSeaBattleGridCell(int column, int row) {
+  if (frameworkHooks().clearSeaBattleGridCell) frameworkHooks().clearSeaBattleGridCell(column, row);
+}
 void FramePresentation::showGameDialog(GameDialog kind, int id, std::wstring_view text) {
   if (kind == GameDialog::PauseMenu) {
     if (frameworkHooks().openPauseMenu) frameworkHooks().openPauseMenu();

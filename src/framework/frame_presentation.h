@@ -35,6 +35,10 @@ class FramePresentation : public Presentation {
   void reloadPauseWallpaper() override;
   void enterGameScreen() override;
   void startTutorial() override;
+  bool openSeaBattleScreen(cSeaBattle* battle) override;
+  bool isSeaBattleScreenOpen() const override;
+  void enableSeaBattleCloseOnly() override;
+  void clearSeaBattleGridCell(int column, int row) override;
   // The pause menu; the other kinds belong to the dialogs.
   void showGameDialog(GameDialog kind, int id, std::wstring_view text) override;
 };

@@ -12,6 +12,7 @@
 #include "platform/app.h"
 
 class cHoverable;
+class cSeaBattle;
 
 namespace vsk {
 class Presentation;
@@ -91,6 +92,11 @@ struct FrameworkHooks {
   std::function<void()> reloadPauseWallpaper;
   std::function<void()> enterGameScreen;
   std::function<void()> startTutorial;
+  // The sea-battle screen (opened on the worker thread under the game lock).
+  std::function<bool(cSeaBattle*)> openSeaBattleScreen;
+  std::function<bool()> isSeaBattleScreenOpen;
+  std::function<void()> enableSeaBattleCloseOnly;
+  std::function<void(int column, int row)> clearSeaBattleGridCell;
   std::function<void()> openPauseMenu;
   // Runs at the end of every game frame move (after the move animation).
   std::function<void()> gameFrameMoved;

@@ -4,6 +4,7 @@
 #include "ai/country_ai.h"
 #include "core/services.h"
 #include "dialogs/game_presentation.h"
+#include "events/events.h"
 #include "framework/framework.h"
 #include "framework/music.h"
 #include "framework/sounds.h"
@@ -42,7 +43,7 @@ int main() {
     auto first = vsk::frameworkHooks().showFirstScreen;
     vsk::frameworkHooks().showFirstScreen = [first] {
       if (first) first();
-      startGameFromEnvironment();
+      startGameFromEnvironment(installEvents);
     };
     vsk::sdl::SdlVideoBackend video(&app.renderer());
     vsk::video::setVideoBackend(&video);

@@ -128,7 +128,7 @@ void installSkinHooks() {
 
 }  // namespace
 
-bool startGameFromEnvironment() {
+bool startGameFromEnvironment(void (*installEvents)(cGra&)) {
   const char* env = std::getenv("VSK_START_SCENARIO");
   if (!env || !*env || vsk::currentMenu() || vsk::currentGame()) return false;
   const std::wstring name = vsk::fromUtf8(env);
@@ -139,7 +139,7 @@ bool startGameFromEnvironment() {
     return false;
   }
   vsk::logLine(vsk::format(L"Developer start of scenario %s", name));
-  cGra* game = loadGame({folder, load_mode::kNewGame});
+  cGra* game = loadGame({folder, load_mode::kNewGame}, installEvents);
   giveCountryOneToThePlayer(*game);
   // The skins again, now that they can reach the game's decorations and
   // its countries' unit pictures.

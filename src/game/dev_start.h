@@ -16,5 +16,7 @@ cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view n
 // With no current menu or game and "VSK_START_SCENARIO" naming a folder in
 // "data\scenarios", loads its new game, loads the skins, flags and minimap,
 // centres the view on country 1's main city and enters the game's input
-// phase in game state 7. False (with a log line for a bad name) otherwise.
-bool startGameFromEnvironment();
+// phase in game state 7. `installEvents` (the events library's, given by the
+// program) gives the game its scripted events, as the menus' starts do.
+// False (with a log line for a bad name) otherwise.
+bool startGameFromEnvironment(void (*installEvents)(cGra&) = nullptr);

@@ -1,5 +1,7 @@
 #include "game/gra.h"
 
+#include "world/map_drawing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,6 +17,7 @@
 #include "game/reports.h"
 #include "game/saver.h"
 #include "platform/presentation.h"
+#include "world/map_drawing.h"
 #include "units/attack_plan.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
@@ -61,6 +64,14 @@ cGra::~cGra() {
   vsk::presentation().stopWorkerThread();
   stopAIThread();
   destroying_ = true;
+  // The map drawers' callbacks into this game go with it.
+  mapDrawContext().tutorialMarks = nullptr;
+  mapDrawContext().drawFlyingTexts = nullptr;
+  if (tutorial_) {
+    tutorial_->destroy();
+    delete tutorial_;
+    tutorial_ = nullptr;
+  }
   temp.clearAttackPlan();
   temp.selectedUnit = nullptr;
   temp.selectedHex = nullptr;

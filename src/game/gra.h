@@ -159,7 +159,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   void render(float elapsedSeconds) override;
   void createPanels();
   void showUnitsReadyIndicator(bool show);
-  cTutorial* getTutorial() const { return tutorial; }
+  vsk::TutorialHooks* getTutorial() const { return tutorial_; }
+  vsk::TutorialHooks* tutorial() override { return tutorial_; }
   void selectMusicForHumanCountry();
 
   // --- the map on the screen (gra_view.cpp) ------------------------------------
@@ -464,7 +465,9 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   std::vector<cCommander*> commanders;
   int lastMonthProcessed = -666;
   std::list<sSeaBattleReport> pbemSeaBattles;
-  cTutorial* tutorial = nullptr;
+  // The tutorial of a tutorial game (made by the menus when it starts); the
+  // game destroys it.
+  vsk::TutorialHooks* tutorial_ = nullptr;
   std::string unitNames;  // the unit-names file as read
   std::wstring gameFolder;
   std::wstring scenarioPathFormat;

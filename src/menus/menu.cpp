@@ -37,6 +37,11 @@ void cMenu::onFrameMove(double, float) {}
 void cMenu::onRender(float) {}
 
 void cMenu::renderWallpaper(int slot, float elapsed) {
+  drawWallpaper(slot);
+  dialog_.onRender(elapsed);
+}
+
+void cMenu::drawWallpaper(int slot) {
   const vsk::sGuiLayoutRect source = vsk::layoutRect(1);  // left, top, right, bottom
   const int sourceW = source.w - source.x, sourceH = source.h - source.y;
   if (const vsk::gfx::Texture* t = vsk::sharedTexture(slot).get(); t && sourceW > 0 && sourceH > 0) {
@@ -47,7 +52,6 @@ void cMenu::renderWallpaper(int slot, float elapsed) {
     const vsk::gfx::Rect src{source.x, source.y, source.w, source.h};
     vsk::gfx::renderer().drawSprite(t, &src, {0, 0}, 0.0f, vsk::gfx::kWhite, &scale);
   }
-  dialog_.onRender(elapsed);
 }
 
 void cMenu::addTitle() {

@@ -35,6 +35,8 @@ class cMenu : public vsk::ScreenMenu {
   // The wallpaper of a texture slot scaled over the screen from the source
   // rectangle of layout entry 1, then the dialog.
   void renderWallpaper(int slot, float elapsed);
+  // The wallpaper alone.
+  void drawWallpaper(int slot);
   // The title line (control 7001) at the bottom left: the window title.
   void addTitle();
 

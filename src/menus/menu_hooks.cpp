@@ -9,6 +9,9 @@
 
 #include "menus/menu.h"
 #include "menus/pause_menu.h"
+#include "menus/scenario_settings_menu.h"
+#include "menus/sea_battle_menu.h"
+#include "menus/tutorial.h"
 #include "platform/presentation.h"
 
 namespace vsk {
@@ -40,6 +43,9 @@ void installMenuHooks() {
   auto pendingPause = std::make_shared<std::atomic<bool>>(false);
   h.openPauseMenu = [pendingPause] { requestPauseMenu(*pendingPause); };
   h.gameFrameMoved = [pendingPause] { checkPendingPauseMenu(*pendingPause); };
+  h.openScenarioSettings = [](int mode) { setCurrentMenu(new cScenarioSettingsMenu(mode)); };
+  installSeaBattleHooks();
+  h.startTutorial = startTutorialOfCurrentGame;
   h.enterGameScreen = [] {
     GameLockGuard lock;
     setCurrentMenu(nullptr);

@@ -120,6 +120,8 @@ class Presentation {
   virtual void showTutorialStep(std::wstring_view /*text*/) {}
   // The PBEM game's set-up notice, a message box whose OK closes it.
   virtual void showPbemSetupInfo() {}
+  // Switches every filter of the units manager on (the units dialog fills it in).
+  virtual void resetUnitFilters() {}
   // Whether the shift key is held.
   virtual bool shiftHeld() const { return false; }
   // The event dialog of a scripted event that a human player decides.

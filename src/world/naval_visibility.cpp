@@ -45,6 +45,8 @@ constexpr int kSpottedAtSea = 6;
 enum eRelation { kRelNeutral = -1, kOwn = 0, kAllied = 1, kEnemy = 2 };
 
 eRelation relationTo(int fleetCountry, int viewer) {
+  // No viewer yet (a game played by computers alone): nobody is seen.
+  if (viewer < 1) return kRelNeutral;
   if (fleetCountry == viewer) return kOwn;
   const cCountry* c = countryById(fleetCountry);
   if (!c) return kRelNeutral;

@@ -17,8 +17,13 @@ struct ScriptedTarget : cJednostkaLadowa {
   int* hits = nullptr;
   int destroyedOnHit = 0;
   int strengthAfterHit = -1;
-  void receiveAttack(sCombatResultInfo* result, cUnit* /*attacker*/, cHex* /*target*/) override {
+  bool downsAttacker = false;
+  void receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* /*target*/) override {
     ++*hits;
+    if (downsAttacker) {
+      static_cast<cJednostka*>(attacker)->strength = 0;
+      result->setFlag(sCombatResultInfo::kAttackerDestroyed);
+    }
     if (*hits == destroyedOnHit) result->setFlag(sCombatResultInfo::kDefenderDestroyed);
     if (strengthAfterHit >= 0) strength = strengthAfterHit;
   }
@@ -174,6 +179,22 @@ TEST(AiAttackExec, AirStrikesEndOnADestroyedDefenderColumnSevenOrNoGoodStrikes) 
       EXPECT_TRUE(w.log.contains(L"Przechwycenie nieudane, bombardujemy!"));
     }
   }
+}
+
+// The defender's fire brings the bomber down: it leaves the game at once,
+// as a loaded game would not hold a unit without strength.
+TEST(AiAttackExec, ABomberDownedByItsStrikeLeavesTheGame) {
+  ExecWorld w;
+  w.target = w.scriptedTarget(3, 3);
+  w.target->downsAttacker = true;
+  w.next(1, w.target, 0);
+  w.bomber(3, 0);
+  cCountryAI& ai = w.current(1);
+  sAIAttackPlan p = w.adjacentPlan(ai);
+  ASSERT_EQ(p.goodAirStrikes, 2);
+  EXPECT_TRUE(ai.executeAttack(p));
+  EXPECT_EQ(w.hits, 1) << "no second strike by a lost bomber";
+  for (const cJednostkaLotnicza* u : w.game.airUnits) EXPECT_NE(u->name, L"Bomber");
 }
 
 TEST(AiAttackExec, WhatTheViewerSees) {

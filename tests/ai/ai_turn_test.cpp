@@ -102,7 +102,13 @@ TEST(AiTurn, TheLogOfAWarTurn) {
   // The script's own lines: the steps' lines (unit lists, fronts, front
   // mending, attack series) are left out.
   const wchar_t* steps[] = {L"Wyznaczam", L"==Lotnicze:", L"Kraj ID = ", L"Saving poorly defended fronts", L"-----",
-                            L"Cannot find other units", L"[AI] ATAKI", L"[AI-RO]"};
+                            L"Cannot find other units", L"[AI] ATAKI", L"[AI-RO]",
+                            // fleets and convoys
+                            L"AI of ", L"Found ", L"stref morskich", L"Obrona wybrze", L"Cancelling patrols",
+                            L"AID:Sprawdzanie", L" ID_LIDERA", L" Miasto ", L"Szukam polaczenia", L"Znalazlem",
+                            L"SCIEZKA", L"Port",
+                            // purchases
+                            L"purchase request"};
   std::vector<std::wstring> lines;
   for (const auto& l : vsk::test::LogCapture::lines())
     if (std::none_of(std::begin(steps), std::end(steps), [&](const wchar_t* s) { return l.find(s) != std::wstring::npos; }))

@@ -8,6 +8,8 @@
 #include "menus/pause_menu.h"
 #include "screen_fixture.h"
 
+#include <thread>
+
 namespace {
 
 using namespace vsk;
@@ -77,6 +79,19 @@ TEST_F(PauseMenu, EscDuringAMoveOpensTheMenuOnceTheUnitStandsOnItsLastHex) {
   presentation.showGameDialog(Dialog::PauseMenu, 0, L"");
   ui->runFrames(2);
   EXPECT_EQ(currentMenu(), nullptr);
+}
+
+// The worker hands the game back with a pause kept through the computer
+// turns: the menu is made on the main thread, at its next frame.
+TEST_F(PauseMenu, APauseAskedForOnTheWorkerOpensOnTheMainThread) {
+  auto* game = new MovingGame();
+  game->state = 7;
+  setCurrentGame(game);
+  installGameCallbacks();
+  std::thread worker([&] { presentation.showGameDialog(Dialog::PauseMenu, 0, L""); });
+  worker.join();
+  EXPECT_EQ(currentMenu(), nullptr) << "no menu made on the worker";
+  EXPECT_TRUE(ui->waitFor([&] { return current<cPauseMenu>() != nullptr; }, 2));
 }
 
 TEST_F(PauseMenu, ResumeGivesTheGameBackItsInput) {

@@ -77,6 +77,12 @@ struct AskingPresentation : FramePresentation {
     if (shown.count(kind)) pushDialog(new StackDialog(id));
     FramePresentation::showGameDialog(kind, id, text);
   }
+  // The text dialogs asked for: "<layout id> <text>".
+  std::vector<std::wstring> textDialogs;
+  void showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) override {
+    textDialogs.push_back(std::to_wstring(layoutId) + L" " + std::wstring(text));
+    FramePresentation::showTextDialog(text, title, layoutId);
+  }
 };
 
 class ScreenTest : public ::testing::Test {

@@ -20,7 +20,7 @@
 
 namespace naval_test {
 
-using test::ScriptedDice;
+using ::test::ScriptedDice;
 
 // The map: one string per row. '.' is sea, a digit land held (controlled and
 // owned) by that country, '#' land held by nobody.

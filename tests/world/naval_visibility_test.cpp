@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/fatal.h"
 #include "platform/recording_renderer.h"
 #include "rules/consts.h"
 #include "sea_world_fixture.h"
@@ -111,6 +112,18 @@ TEST_F(NavalTest, FullComputationRollsEveryEnemyShip) {
   EXPECT_EQ(dice.used(), 5u);
   EXPECT_TRUE(test::wasLogged(L"Calculating naval units visibility for zone Baltic (ID=1)"));
   EXPECT_TRUE(test::wasLogged(L"Chance of spotting enemy unit = 50"));
+}
+
+// A game played by computers alone has no viewer until one asks: a fleet
+// moving then changes nobody's counts.
+TEST_F(NavalTest, WithoutAViewerNobodyIsCounted) {
+  world.addFleet(1, 1, {40});
+  world.addFleet(3, 1, {43});
+  vsk::FatalErrorsThrow fatal;
+  graph.setViewingCountry(0);
+  EXPECT_NO_THROW(graph.node(1).calcNavalVisibility(false));
+  EXPECT_EQ(row(graph.node(1), 0), (std::vector<int>(6, 0)));
+  EXPECT_EQ(row(graph.node(1), 2), (std::vector<int>(6, 0)));
 }
 
 TEST_F(NavalTest, UpdateKeepsWhatIsSeenAndRollsTheRest) {

@@ -2,7 +2,9 @@
 // (SDL's offscreen driver, the software renderer, 1024 x 768) and writes one
 // PNG per screen into <dir>: both logos, the main menu, the loading screen at
 // 40 %, the pause menu and the in-game dialogs (fleets, commanders, event,
-// console, chat box, game over) over Europe1939 and the preferences. Run it from the
+// console, chat box, game over) over Europe1939, the preferences, the three
+// lists, the scenario settings on both tabs with a tutorial step, and a sea
+// battle. Run it from the
 // game folder (it reads data/ and lang_ENG.db there).
 //
 // --check: every picture must be 1024 x 768, not of one colour, and differ
@@ -47,7 +49,17 @@
 #include "framework/textures.h"
 #include "game/dev_start.h"
 #include "gui/gui_state.h"
+#include "events/events.h"
+#include "game/gra.h"
+#include "gui/tab_frame.h"
+#include "menus/list_menus.h"
 #include "menus/logos.h"
+#include "menus/scenario_settings_menu.h"
+#include "menus/sea_battle_menu.h"
+#include "menus/tutorial.h"
+#include "units/sea_battle.h"
+#include "units/unit.h"
+#include "world/country/country.h"
 #include "menus/main_menu.h"
 #include "menus/menu.h"
 #include "menus/pause_menu.h"
@@ -359,6 +371,105 @@ int main(int argc, char** argv) {
     screens.step(5);
     screens.shoot("preferences", [&] { screens.step(); }, "data/gfx/wallpaper_preferences.png");
 
+    // The lists, with the time to fill one.
+    double fillMs = 0;
+    {
+      auto* list = new cScenarioMenu();
+      vsk::setCurrentMenu(list);
+      fillMs = msPerFrame([&] { list->fillList(); }, 10);
+      screens.step(3);
+      screens.shoot("scenario_list", [&] { screens.step(); }, "data/gfx/wallpaper_scenario.png");
+      auto* quick = new cQuickGameMenu();
+      vsk::setCurrentMenu(quick);
+      quick->fillList();
+      screens.step(3);
+      screens.shoot("quick_game_list", [&] { screens.step(); }, "data/gfx/wallpaper_scenario.png");
+      auto* tutorials = new cTutorialMenu();
+      vsk::setCurrentMenu(tutorials);
+      tutorials->fillList();
+      screens.step(3);
+      screens.shoot("tutorial_list", [&] { screens.step(); }, "data/gfx/wallpaper_scenario.png");
+      vsk::setCurrentMenu(nullptr);
+      screens.step(1);
+    }
+
+    // The scenario settings over the bundled scenario, on both tabs, then a
+    // tutorial step over it and a sea battle of its fleets.
+    double settingsMs = 0, battleMs = 0;
+    vsk::menusState().scenarioSelection = L"Europe 1939";
+    loadGameThreadProc({fs::path("data") / "scenarios" / "Europe1939", load_mode::kNewGame}, installEvents);
+    if (auto* settings = dynamic_cast<cScenarioSettingsMenu*>(vsk::currentMenu()); settings && gGra) {
+      vsk::setCurrentGame(gGra);
+      settingsMs = msPerFrame(
+          [&] {
+            vsk::setCurrentMenu(new cScenarioSettingsMenu(load_mode::kNewGame));
+            screens.step();
+          },
+          5);
+      screens.step(3);
+      screens.shoot("scenario_settings", [&] { screens.step(); }, "data/gfx/wallpaper_scenariosettings.png");
+      auto* menu = dynamic_cast<cScenarioSettingsMenu*>(vsk::currentMenu());
+      menu->dialog().get<CDXUTTabFrame>(cScenarioSettingsMenu::kTabs, DXUT_CONTROL_TABFRAME)->setSelectedTab(1, true);
+      screens.step(2);
+      screens.shoot("scenario_settings_pbem", [&] { screens.step(); }, "data/gfx/wallpaper_scenariosettings.png");
+      menu->dialog().get<CDXUTTabFrame>(cScenarioSettingsMenu::kTabs, DXUT_CONTROL_TABFRAME)->setSelectedTab(0, true);
+
+      // Up to 15 ships a side from two countries at war.
+      cSeaBattle::tShips side1, side2;
+      for (cJednostkaMorska* ship : gGra->navalUnits) {
+        if (side1.empty() || (ship->countryId == side1.front()->countryId && side1.size() < 15)) {
+          if (side1.empty() || ship->countryId == side1.front()->countryId) side1.push_back(ship);
+        } else if (gGra->relations.isAtWar(side1.front()->countryId, ship->countryId) &&
+                   (side2.empty() || ship->countryId == side2.front()->countryId) && side2.size() < 15) {
+          side2.push_back(ship);
+        }
+      }
+      for (cJednostkaMorska* ship : side1) ship->shownInBattle = true;
+      for (cJednostkaMorska* ship : side2) ship->shownInBattle = true;
+      {
+        cSeaBattle battle(side1, side2);
+        battle.location = L"North Sea";
+        battle.turnsLeft = 3;
+        battle.battleLog = L"The fleets meet.";
+        vsk::setCurrentMenu(new cSeaBattleMenu(&battle));
+        screens.step(3);
+        screens.shoot("sea_battle", [&] { screens.step(); });
+        battleMs = msPerFrame([&] { vsk::onFrameRender(app.time(), 0.1f); }, 20);
+        // A control step of a tutorial: its marker over a button of the sea battle.
+        const fs::path lesson = dir / "lesson";
+        fs::create_directories(lesson, ec);
+        {
+          std::FILE* f = std::fopen((lesson / "markers.csv").string().c_str(), "wb");
+          if (f) {
+            std::fputs("frame;data/gfx/GUI.png;0;0;135;1913;2048;0;0;0;0\n", f);
+            std::fclose(f);
+          }
+          f = std::fopen((lesson / "tutorial.csv").string().c_str(), "wb");
+          if (f) {
+            std::fputs("frame;0;1;660;0;0;0;-1;-1\n", f);
+            std::fclose(f);
+          }
+        }
+        gGra->tutorial_ = new cTutorial(lesson, nullptr);
+        gGra->tutorial_->start();
+        screens.step(2);
+        screens.shoot("tutorial_step", [&] { screens.step(); }, dir / "sea_battle.png");
+        gGra->tutorial_->destroy();
+        delete gGra->tutorial_;
+        gGra->tutorial_ = nullptr;
+        fs::remove_all(lesson, ec);
+
+        vsk::setCurrentMenu(nullptr);
+        screens.step(1);
+      }
+      vsk::endGameAndReleaseTextures();
+    } else {
+      std::fprintf(stderr, "FAILED: scenario_settings: the loader did not open them\n");
+      ++screens.failures;
+    }
+
+    std::fprintf(stderr, "list fill: %.2f ms; settings menu to its first frame: %.2f ms; sea battle frame: %.2f ms\n",
+                 fillMs, settingsMs, battleMs);
     std::fprintf(stderr, "main menu frame: %.2f ms (its draw calls %.2f ms, an empty frame %.2f ms); progress frame: %.2f ms\n",
                  menuMs, menuDrawMs, emptyMs, progressMs);
     failures = screens.failures;

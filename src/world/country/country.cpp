@@ -426,5 +426,12 @@ int sCountryAIData::getSeaZonePatrolValue(int seaZoneId) const {
   return 0;
 }
 
+bool sCountryAIData::addSeaZoneToPatrol(int value, int seaZoneId) {
+  for (const auto& [zone, v] : SeaZonesToPatrol)
+    if (zone == seaZoneId && v == value) return false;
+  SeaZonesToPatrol.emplace_back(seaZoneId, value);
+  return true;
+}
+
 // Does the least (nothing) until the carriers' air points come.
 void cCountry::addCarrierAirPointsUsed() {}

@@ -57,6 +57,15 @@ struct sCountryAIData {
 
   // The value paired with the zone in SeaZonesToPatrol, 0 when absent.
   int getSeaZonePatrolValue(int seaZoneId) const;
+  // Appends (zone, value) to SeaZonesToPatrol unless that pair is there;
+  // true when appended.
+  bool addSeaZoneToPatrol(int value, int seaZoneId);
+
+  // Removes every CurrentTargets entry equal to the triple.
+  void removeCurrentTarget(int column, int row, int value);
+  // Removes from ObligatorySeaInvasionTargets every city the country itself
+  // controls or whose controller is not at war with it.
+  void pruneObligatoryTargets(int countryId);
 
   // What a value set during play keeps: exactly what its field of
   // "ai_data.csv" carries with `decimals` digits after the point, so that a

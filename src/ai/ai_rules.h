@@ -1,0 +1,37 @@
+#pragma once
+// Slots of the rules block read by the computer player's purchases and
+// replacements (read by slot; a test checks each against the key table).
+
+namespace ai_rules {
+// "CostOfNavalUnit/UnitType40".."43" (float).
+constexpr int navalUnitCost(int type) { return 917 + type - 40; }
+// "CostOfOperationalMovementPoints/SMP", "/STP", "/AIP" and
+// "CostOfAdditionalOperationalPoint/..." (floats).
+constexpr int kOperationalPointCostSMP = 921;
+constexpr int kOperationalPointCostSTP = 922;
+constexpr int kOperationalPointCostAIP = 923;
+constexpr int kAdditionalPointCostSMP = 924;
+constexpr int kAdditionalPointCostSTP = 925;
+constexpr int kAdditionalPointCostAIP = 926;
+// "Technology/<Area>ProgressNeeded" (int), "...MaxLevel" (int),
+// "...CostOfInvestment" (float) by technology area 0..6.
+constexpr int researchProgressNeeded(int area) { return 927 + area; }
+constexpr int researchMaxLevel(int area) { return 934 + area; }
+constexpr int researchInvestmentCost(int area) { return 941 + area; }
+// "UnitsBuildTime/UnitType<t>" (int) for land, air and naval types.
+constexpr int buildTime(int type) {
+  return type >= 40 ? 1250 + type - 40 : type >= 20 ? 1261 + type - 20 : 1254 + type;
+}
+// "CostOfRepairingOneStrengthPointInLandUnit/UnitType0".."6" and
+// "...InAirUnit/UnitType20".."22" (float).
+constexpr int landRepairCost(int type) { return 894 + type; }
+constexpr int airRepairCost(int type) { return 908 + type - 20; }
+// "AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits" and "/AirUnits" (int).
+constexpr int kLevelSurchargeLand = 914;
+constexpr int kLevelSurchargeAir = 915;
+// Rows of the supply-performance table.
+constexpr int kReplacementRowLand = 4;
+constexpr int kReplacementRowAir = 5;
+// "SeaZoneStrike/ChanceForDestroying" (float).
+constexpr int kShipRepairChance = 1319;
+}  // namespace ai_rules

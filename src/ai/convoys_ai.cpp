@@ -1,0 +1,85 @@
+// The computer player's supply convoys: city groups cut off over land from
+// the country's supply sources get a convoy from the nearest supply port.
+#include <algorithm>
+#include <set>
+
+#include "ai/country_ai.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "game/gra.h"
+#include "units/convoy.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/sea_graph.h"
+#include "world/strategic_moves.h"
+
+namespace {
+
+// The node count of the sea path between two cities for the country, 0 when
+// there is none.
+int convoyPathLength(cGra& game, const cCity* from, const cCity* to, int countryId) {
+  const int a = from->getSeaNodeId(), b = to->getSeaNodeId();
+  if (!game.seaGraph.isValidId(a) || !game.seaGraph.isValidId(b)) return 0;
+  std::vector<int> path;
+  if (!game.seaGraph.findPath(a, b, countryId, true, path)) return 0;
+  return std::max(1, static_cast<int>(path.size()));
+}
+
+// The port of the first city group, not among `tried`, that needs a convoy;
+// its group goes into `tried`.
+cCity* convoyTargetOf(cGra& game, const cCountry& country, const std::vector<cCity*>& supplyPorts,
+                      std::set<std::size_t>* tried) {
+  if (!game.strategicMoves || !game.convoys) return nullptr;
+  const tTopographyList& groups = game.strategicMoves->getGroups(country.id);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (tried && tried->count(g)) continue;
+    const auto& cities = groups[g].cities;
+    const bool skip = std::any_of(cities.begin(), cities.end(), [&](const cCity* c) {
+      return std::find(supplyPorts.begin(), supplyPorts.end(), c) != supplyPorts.end() ||
+             game.convoys->hasConvoyTo(c, country.id);
+    });
+    if (skip) continue;
+    for (cCity* city : cities) {
+      if (!city || !city->isPort()) continue;
+      for (const cCity* port : supplyPorts)
+        if (convoyPathLength(game, port, city, country.id) > 0) {
+          if (tried) tried->insert(g);
+          return city;
+        }
+    }
+    // A group without a reachable port is passed over.
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+cCity* cCountryAI::findCityToSupply(const std::vector<cCity*>& supplyPorts) const {
+  if (!country) return nullptr;
+  return convoyTargetOf(game_, *country, supplyPorts, nullptr);
+}
+
+void cCountryAI::planSupplyConvoys() {
+  if (!country || !game_.convoys) return;
+  game_.convoys->removeFirstConvoy(country->id);
+  std::vector<cCity*> ports;
+  collectSupplyPorts(ports);
+  // Each group is tried once: a convoy the manager refuses would leave the
+  // same group wanting one for ever.
+  std::set<std::size_t> tried;
+  while (cCity* target = convoyTargetOf(game_, *country, ports, &tried)) {
+    cCity* from = nullptr;
+    int shortest = 0;
+    for (cCity* port : ports) {
+      const int length = convoyPathLength(game_, port, target, country->id);
+      if (length > 0 && (!from || length < shortest)) {
+        from = port;
+        shortest = length;
+      }
+    }
+    if (!from) break;
+    if (game_.convoys->addSupplyConvoy(from, target, country->id) < 0)
+      vsk::logLine(vsk::format("AI of %s: no supply convoy from %s to %s", countryName(), from->getName(),
+                               target->getName()));
+  }
+}

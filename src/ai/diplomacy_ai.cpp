@@ -1,0 +1,95 @@
+// The computer player on the political level: its alliance entry, pressure
+// on neighbours, war declarations once its forces have assembled, and the
+// one fixed rule of the European scenarios.
+#include "ai/country_ai.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "events/events.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "world/country/country.h"
+#include "world/country/diplomacy.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr int kDiplomacyDialogLayout = 684;
+constexpr int kDiplomacyPauseMs = 2000;
+
+}  // namespace
+
+void cCountryAI::announceDiplomacy(const std::wstring& text) {
+  // Nobody to tell when every country is played by the computer.
+  if (!game_.temp.lastHumanCountry) return;
+  vsk::presentation().showTextDialog(text, country->getLocalizedName(), kDiplomacyDialogLayout);
+}
+
+void cCountryAI::doDiplomacy() {
+  if (!country) return;
+  std::wstring text;
+  const int policy = country->aiData.AllianceEntryPolicy;
+  if (policy == 0) {
+    if (country->allianceEntry > 20 && diplomacy::canDelayAllianceEntry(*country, text)) {
+      diplomacy::delayAllianceEntry(*country, text);
+      announceDiplomacy(text);
+    }
+  } else if (policy == 1) {
+    if (diplomacy::canHasteAllianceEntry(*country, text)) {
+      diplomacy::hasteAllianceEntry(*country, text);
+      announceDiplomacy(text);
+    }
+  }
+  for (int id : std::list<int>(country->aiData.CountriesToPress)) {
+    cCountry* target = id >= 1 ? game_.getCountry(id) : nullptr;
+    if (!target) {
+      vsk::logLine(vsk::format("[AI] %s: no country %d to press", countryName(), id));
+      continue;
+    }
+    text.clear();
+    if (!diplomacy::canExertPressure(*country, *target, text)) continue;
+    if (target->hasSameBloc(*country) || target->allianceEntry >= 30) {
+      diplomacy::exertPressure(*country, *target, text);
+      announceDiplomacy(text);
+    }
+  }
+}
+
+void cCountryAI::declareWars() {
+  if (!country || country->aiData.CurrentTargets.empty() || !game_.map) return;
+  int assembling = 0, assembled = 0;
+  for (cUnit* u : ownLandUnits) {
+    const auto* land = dynamic_cast<const cJednostkaLadowa*>(u);
+    if (!land) continue;
+    if (land->aiOrder == 12) ++assembling;
+    if (land->aiOrder == 13) ++assembled;
+  }
+  const float ratio =
+      assembling + assembled == 0 ? 0.0f : static_cast<float>(assembled) / static_cast<float>(assembling + assembled);
+  if (!(ratio > 0.7f)) return;
+  for (const sAITarget& target : std::list<sAITarget>(country->aiData.CurrentTargets)) {
+    if (!game_.map->isInside(target.column, target.row)) continue;
+    const int controller = game_.map->getHex(target.column, target.row)->controller;
+    if (controller == 0) continue;
+    // No declaration on itself, an ally or a present enemy.
+    if (controller == country->id || country->isAlliedWith(controller) || country->isAtWarWith(controller)) continue;
+    const int outcome = diplomacy::declareWar(country->id, controller, true);
+    if (outcome != 0 && game_.events) {
+      const cCountry* enemy = game_.getCountry(controller);
+      game_.events->effectMessages.push_back(vsk::format("%s declares war on %s!", country->getLocalizedName(),
+                                                         enemy ? enemy->getLocalizedName() : std::wstring()));
+    }
+    // The pause lets a human player read the news; none without one.
+    if (game_.temp.lastHumanCountry) vsk::presentation().pause(kDiplomacyPauseMs, "ai4");
+  }
+}
+
+void cCountryAI::applyScenarioRules() {
+  if (!country || country->id != 53 || !game_.map) return;
+  const std::wstring& name = game_.scenarioName;
+  if (name != L"EUROPE 1939" && name != L"EUROPE 1940" && name != L"EUROPE 1941") return;
+  for (cUnit* u : std::list<cUnit*>(ownAirUnits)) {
+    if (u->hexX > 15 || !u->isAir()) continue;
+    if (!game_.map->isInside(37, 78) || game_.map->getHex(37, 78)->unit) continue;
+    static_cast<cJednostkaLotnicza*>(u)->rebaseAI(37, 78);
+  }
+}

@@ -1,0 +1,494 @@
+// The computer player's fleets: the patrol list (coastal defence, convoy
+// routes, the bomber threat), carrier strikes, invasion and transport fleets,
+// escorts and the naval-superiority test before a landing, and the spreading
+// of the free ships over the patrol zones.
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <utility>
+
+#include "ai/country_ai.h"
+#include "core/delays.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "framework/random.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "units/combat_result.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/naval_rules.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+int fleetDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+
+// The fleet of the ID among the game's fleets, null once it is gone.
+cFleet* fleetById(const std::list<cFleet*>& fleets, int id) {
+  for (cFleet* f : fleets)
+    if (f->id == id) return f;
+  return nullptr;
+}
+
+std::vector<int> fleetIdsOf(const std::list<cFleet*>& fleets) {
+  std::vector<int> ids;
+  ids.reserve(fleets.size());
+  for (const cFleet* f : fleets) ids.push_back(f->id);
+  return ids;
+}
+
+bool shipStillInGame(const std::list<cJednostkaMorska*>& ships, const cUnit* ship) {
+  return std::find(ships.begin(), ships.end(), ship) != ships.end();
+}
+
+bool isShownVisibility(const cUnit* u) { return u && (u->visibility == 5 || u->visibility == 6); }
+
+}  // namespace
+
+int patrolHpQuota(const cGra& game, const cCountry& country, int /*zone*/, int minimum) {
+  int enemy = 0, own = 0;
+  for (const cJednostkaMorska* ship : game.navalUnits) {
+    if (!ship->fleet) continue;
+    if (ship->countryId == country.id)
+      own += ship->hp;
+    else if (country.isAtWarWith(ship->countryId))
+      enemy += ship->hp;
+  }
+  const int wanted = std::max(enemy, minimum) - own;
+  return wanted > 0 ? wanted : 0;
+}
+
+void cCountryAI::doFleetActions() {
+  if (!country) return;
+  // Patrol zones from the parameters or the events that name no sea zone
+  // would send fleets nowhere.
+  auto& patrols = country->aiData.SeaZonesToPatrol;
+  for (auto it = patrols.begin(); it != patrols.end();) {
+    if (game_.seaGraph.isValidId(it->first) && game_.seaGraph.node(it->first).isSeaZone()) {
+      ++it;
+      continue;
+    }
+    vsk::logLine(vsk::format("AI of %s: sea zone %d to patrol is no sea zone, dropped", countryName(), it->first));
+    it = patrols.erase(it);
+  }
+
+  std::list<cFleet*> fleets;
+  collectOwnFleets(fleets);
+  const std::vector<int> ids = fleetIdsOf(fleets);
+
+  updateBorderingSeaZones();
+  planCoastalDefence();
+  cancelPatrolsUnderBomberThreat();
+  carrierStrikes();
+
+  // Transport fleets sail and unload; invasion fleets arrive or sail on.
+  int invasionDestination = -1;
+  bool anyInvasion = false;
+  for (int id : ids) {
+    cFleet* f = fleetById(game_.fleets, id);
+    if (!f) continue;
+    if (f->aiOrder == 3) {
+      moveTransportFleet(f);
+    } else if (f->aiOrder == 2 || (f->aiOrder == 1 && f->seaNodeId == f->aiDestinationNode)) {
+      if (f->seaNodeId != f->aiDestinationNode && game_.seaGraph.isValidId(f->aiDestinationNode))
+        f->moveTo(f->aiDestinationNode);
+      invasionDestination = f->aiDestinationNode;
+      anyInvasion = true;
+    }
+  }
+
+  // Escorts: every other fleet with a way to the invasion.
+  if (anyInvasion && game_.seaGraph.isValidId(invasionDestination)) {
+    std::list<cFleet*> again;
+    collectOwnFleets(again);
+    for (int id : fleetIdsOf(again)) {
+      cFleet* f = fleetById(game_.fleets, id);
+      if (!f || f->aiOrder == 1 || f->aiOrder == 2 || f->aiOrder == 3) continue;
+      if (!game_.seaGraph.isValidId(f->seaNodeId)) continue;
+      std::vector<int> path;
+      if (!game_.seaGraph.findPath(f->seaNodeId, invasionDestination, country->id, true, path)) continue;
+      f->aiOrder = 4;
+      f->aiDestinationNode = invasionDestination;
+      if (f->seaNodeId != invasionDestination) f->moveTo(invasionDestination);
+    }
+  }
+
+  if (country->aiData.OverrideNavalSupremacy || hasNavalSuperiority(invasionDestination)) {
+    executeLandings();
+    for (cFleet* f : game_.fleets)
+      if (f->countryId == country->id && f->aiOrder == 4) f->aiOrder = 0;
+  }
+
+  carrierStrikes();
+  assignFleetsToPatrolZones();
+}
+
+void cCountryAI::updateBorderingSeaZones() {
+  if (!country) return;
+  vsk::logLine(vsk::format("AI of %s: updating bordering sea zones", countryName()));
+  borderingSeaZones.clear();
+  const cMap* map = game_.map;
+  if (map) {
+    for (int row = 0; row < map->height; ++row)
+      for (int col = 0; col < map->width; ++col) {
+        if (map->getHex(col, row)->controller != country->id) continue;
+        for (int d = 0; d < 6; ++d) {
+          if (!map->hasNeighbour(col, row, d)) continue;
+          const cHex* n = map->getNeighbour(col, row, d);
+          if (n && n->isLand() && n->seaNodeId != 0) borderingSeaZones.insert(n->seaNodeId);
+        }
+      }
+  }
+  vsk::logLine(vsk::format("Found %d bordering sea zones", static_cast<int>(borderingSeaZones.size())));
+}
+
+void cCountryAI::planCoastalDefence() {
+  if (!country) return;
+  sCountryAIData& data = country->aiData;
+  const cSeaGraph& graph = game_.seaGraph;
+
+  // 1. Enemy ships by sea zone.
+  std::map<int, std::vector<const cJednostkaMorska*>> enemyShips;
+  for (const cJednostkaMorska* ship : game_.navalUnits) {
+    if (!ship->fleet || !country->isAtWarWith(ship->countryId)) continue;
+    const int node = ship->fleet->seaNodeId;
+    if (graph.isValidId(node) && graph.node(node).isSeaZone()) enemyShips[node].push_back(ship);
+  }
+  vsk::logLine(vsk::format("%d stref morskich z okretami wroga", static_cast<int>(enemyShips.size())));
+  vsk::logLine(L"Obrona wybrzeża - wyszukiwanie stref przy wlasnym wybrzezu z wrogimi okretami");
+
+  // 2. Coastal defence: one roll per bordering zone.
+  for (int zone : borderingSeaZones) {
+    int chance = -1;
+    if (auto it = enemyShips.find(zone); it != enemyShips.end())
+      for (const cJednostkaMorska* ship : it->second) {
+        const int t = ship->type - unit_type::kCarrier;
+        if (t >= 0 && t < 6) chance = std::max(chance, data.CoastDefense_ChanceForPatrolWhenEnemyShipPresent[t]);
+      }
+    const int roll = vsk::randomInt(1, 100);
+    if (chance < roll) continue;
+    const bool listed = std::any_of(data.SeaZonesToPatrol.begin(), data.SeaZonesToPatrol.end(),
+                                    [&](const std::pair<int, int>& e) { return e.first == zone; });
+    const std::wstring zoneName = graph.isValidId(zone) ? graph.node(zone).name : std::wstring();
+    if (!listed) {
+      data.SeaZonesToPatrol.emplace_back(zone, 0);
+      vsk::logLine(vsk::format("AI of %s w ramach obrony wybrzeża dodaje strefę %s do patrolowanych", countryName(),
+                               zoneName));
+    } else {
+      vsk::logLine(vsk::format("AI of %s w ramach obrony wybrzeża ma już strefę %s w patrolowanych", countryName(),
+                               zoneName));
+    }
+  }
+
+  // 3. Hunting zones with no enemy left.
+  data.SeaZonesToPatrol.remove_if([&](const std::pair<int, int>& e) {
+    return e.second == 1 && !(graph.isValidId(e.first) && graph.node(e.first).hasCountryAtWarWith(country->id));
+  });
+
+  // 4. Enemy convoy routes, weighted: the three nodes at either end count
+  // most.
+  const cConvoysManager* convoys = game_.convoys;
+  if (!convoys) return;
+  std::map<int, int> weights;
+  for (const cCountry* other : game_.countries) {
+    if (!other || other->id == country->id || !country->isAtWarWith(other->id)) continue;
+    for (const cKonwoj* convoy : convoys->getConvoys(other->id)) {
+      if (convoy->value <= 0) continue;
+      const int n = static_cast<int>(convoy->route.size());
+      for (int j = 0; j < n; ++j) weights[convoy->route[static_cast<std::size_t>(j)]] += (2 < j && j < n - 3) ? 25 : 100;
+    }
+  }
+  // Routes start and end in ports: a port is rolled for like any node but
+  // never patrolled.
+  const auto isSeaZone = [&](int node) { return graph.isValidId(node) && graph.node(node).isSeaZone(); };
+  for (const auto& [node, weight] : weights)
+    if (weight >= vsk::randomInt(1, 100) && isSeaZone(node)) data.addSeaZoneToPatrol(1, node);
+
+  // 5. Own convoy routes are guarded.
+  for (const cKonwoj* convoy : convoys->getConvoys(country->id))
+    for (int node : convoy->route)
+      if (isSeaZone(node)) data.addSeaZoneToPatrol(0, node);
+}
+
+void cCountryAI::cancelPatrolsUnderBomberThreat() {
+  if (!country) return;
+  vsk::logLine(L"Cancelling patrols of sea zones in range of too many enemy bombers...");
+  auto& patrols = country->aiData.SeaZonesToPatrol;
+  const float limit = country->aiData.SeaZoneToPatrolEnemyBomberMaxValue;
+  for (auto it = patrols.begin(); it != patrols.end();) {
+    const int zone = it->first;
+    int count = 0;
+    float value = 0.0f;
+    if (game_.seaGraph.isValidId(zone))
+      for (cJednostkaLotnicza* air : game_.airUnits) {
+        if (air->type != unit_type::kTacticalBomber || !country->isAtWarWith(air->countryId)) continue;
+        if (!game_.map || !game_.map->isInside(air->hexX, air->hexY)) continue;
+        if (!air->isSeaNodeInShipStrikeRange(zone)) continue;
+        ++count;
+        value += air->getEffectiveStrengthValue() * static_cast<float>(air->level);
+      }
+    if (limit <= value) {
+      const std::wstring name = game_.seaGraph.isValidId(zone) ? game_.seaGraph.node(zone).name : std::wstring();
+      vsk::logLine(vsk::format(
+          "Sea zone '%s' ID=%d is in range of %d enemy bombers of total value %.2f, AI of %s withdraws from this zone",
+          name, zone, count, static_cast<double>(value), countryName()));
+      it = patrols.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  vsk::logLine(L"Cancelling patrols of sea zones in range of too many enemy bombers DONE");
+}
+
+void cCountryAI::carrierStrikes() {
+  if (!country || !game_.map) return;
+  std::vector<std::pair<int, int>> order;  // {category, priority}
+  for (int c = 0; c < 9; ++c) order.emplace_back(c, country->aiData.CarrierTargetsPriorities[c]);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  const int minimum = country->rules.intAt(naval_rules::kCarrierMinimumStrength);
+
+  std::list<cUnit*> ships;
+  collectOwnShips(ships);
+  for (cUnit* u : ships) {
+    // A carrier lost in an earlier strike is not read again.
+    if (!shipStillInGame(game_.navalUnits, u)) continue;
+    auto* carrier = static_cast<cJednostkaMorska*>(u);
+    if (carrier->type != unit_type::kCarrier || carrier->airstrikeDone || carrier->hp < minimum) continue;
+    if (!carrier->fleet) continue;
+    for (const auto& [category, priority] : order) {
+      (void)priority;
+      if (category >= 1 && category <= 4) continue;
+      std::vector<sHexCoord> hexes;
+      collectCarrierTargets(carrier->fleet, hexes, category);
+      cHex* target = nullptr;
+      float best = 0.0f;
+      for (const sHexCoord& h : hexes) {
+        cHex* hex = game_.map->getHex(h.x, h.y);
+        auto* u = dynamic_cast<cJednostka*>(hex->unit);
+        if (!u) continue;
+        const float value = u->getStrengthValue();
+        if (!target || value > best) {
+          target = hex;
+          best = value;
+        }
+      }
+      if (!target) continue;
+      const bool shown = isShownVisibility(target->unit);
+      carrier->airstrikeDone = true;
+      sCombatResultInfo record;
+      target->airStrike(&record, carrier);
+      showStrikeResult(record, target, shown);
+      break;
+    }
+  }
+}
+
+void cCountryAI::collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& out, int category) const {
+  if (!country || !fleet || !game_.map) return;
+  cSeaGraph& graph = game_.seaGraph;
+  if (!graph.isValidId(fleet->seaNodeId)) return;
+  sWezelGrafuMorz& node = graph.node(fleet->seaNodeId);
+  node.calcNavalVisibilityFor(country->id, true);
+  for (const sSeaEdge& e : node.edges)
+    if (graph.isValidId(e.to)) graph.node(e.to).calcNavalVisibilityFor(country->id, true);
+  const cMap& map = *game_.map;
+  const auto enemyUnit = [&](const cUnit* u) { return u && country->isAtWarWith(u->countryId); };
+
+  if (category == 0) {
+    for (const sSeaEdge& e : node.edges) {
+      if (!graph.isValidId(e.to)) continue;
+      const sWezelGrafuMorz& port = graph.node(e.to);
+      if (!port.isPort() || port.countEnemyShipsSeen() <= 0 || !map.isInside(port.mainX, port.mainY)) continue;
+      const cUnit* u = map.getHex(port.mainX, port.mainY)->unit;
+      if (enemyUnit(u) && isShownVisibility(u)) out.push_back({port.mainX, port.mainY});
+    }
+    return;
+  }
+  if (category < 5 || category > 8) return;
+  const int zone = node.isPort() ? graph.getSeaZoneOfPort(node.id) : node.id;
+  for (int row = 0; row < map.height; ++row)
+    for (int col = 0; col < map.width; ++col) {
+      const cHex* hex = map.getHex(col, row);
+      if (!hex->isLand() || hex->seaNodeId != zone || !enemyUnit(hex->unit)) continue;
+      const cUnit* u = hex->unit;
+      const bool enemyCity = hex->city && country->isAtWarWith(hex->controller);
+      bool take = false;
+      switch (category) {
+        case 5: take = u->isAir() && enemyCity; break;
+        case 6: take = u->isAir() && !hex->city && isShownVisibility(u); break;
+        case 7: take = u->isLand() && enemyCity; break;
+        case 8: take = u->isLand() && !hex->city && isShownVisibility(u); break;
+        default: break;
+      }
+      if (take) out.push_back({col, row});
+    }
+}
+
+void cCountryAI::showStrikeResult(sCombatResultInfo& result, cHex* hex, bool shown) {
+  const bool presented = shown && game_.temp.showActions && hex && game_.map;
+  vsk::Presentation& screen = vsk::presentation();
+  if (presented) {
+    const int index = game_.map->indexOf(hex);
+    const int col = index >= 0 ? index % game_.map->width : 0, row = index >= 0 ? index / game_.map->width : 0;
+    screen.centerMapOnHex(col, row, true);
+    screen.pause(fleetDelayMs(kDelayAICombatBefore), "ai5");
+    hex->addMark(mark::kAiAction, -1);
+    screen.pause(fleetDelayMs(kDelayAICombatBefore), "ai5");
+    // Unseen strikes take no wall time.
+    screen.pause(fleetDelayMs(kDelayAICombatAfter), "ai5");
+    const float delay = getDelay(kDelayAICombatResult);
+    if (delay != 0.0f) screen.showCombatResult(result, delay);
+  }
+  result.reset();
+  if (hex) hex->clearMark(mark::kAiAction, (hex->marks & ~mark::kAiAction) == 0);
+}
+
+bool cCountryAI::hasNavalSuperiority(int seaNodeId) const {
+  if (!country) return true;
+  std::list<cJednostkaMorska*> attackers, defenders;
+  int soft = 0;
+  const float attack = game_.collectAlliedShipsAtNode(country->id, seaNodeId, attackers, soft);
+  const float defence = game_.collectEnemyShipsAtNode(country->id, seaNodeId, defenders);
+  // With no attacker joined the ratio is infinite by rule.
+  const bool noAttacker = attackers.empty() || attack <= 0.0f;
+  const float ratio = noAttacker ? std::numeric_limits<float>::infinity() : defence / attack;
+  const float density =
+      attackers.empty() ? 0.0f : static_cast<float>(soft) / static_cast<float>(attackers.size());
+  vsk::logLine(vsk::format(
+      "AID:Sprawdzanie przewagi - Power ataku: %f, Power obrony: %f, Przewaga (Power obrony/power ataku): "
+      "%f,Gestosc celow miekkich (Ilosc miekkich celow/Liczba atakujacych): %f",
+      static_cast<double>(attack), static_cast<double>(defence), static_cast<double>(ratio),
+      static_cast<double>(density)));
+  if (defenders.size() <= 1) return true;
+  if (ratio >= 1.0f) return false;
+  if (ratio >= 0.3f && soft > 2) return false;
+  if (ratio < 0.3f && density >= 0.5f) return false;
+  return true;
+}
+
+void cCountryAI::assignFleetsToPatrolZones() {
+  if (!country) return;
+  // 1. Patrols are given anew every turn.
+  std::list<cFleet*> fleets;
+  collectOwnFleets(fleets);
+  std::list<cUnit*> ships;
+  collectOwnShips(ships);
+  for (cFleet* f : fleets)
+    if (f->aiOrder == 5) f->aiOrder = 0;
+
+  const auto& patrols = country->aiData.SeaZonesToPatrol;
+  if (patrols.empty()) return;
+
+  // 3. The average strength per zone.
+  int total = 0;
+  for (cFleet* f : fleets)
+    if (f->aiOrder == 0) total += f->getTotalHp();
+  const int average = total / static_cast<int>(patrols.size());
+
+  // 4. The quota walk.
+  auto entry = patrols.begin();
+  int quota = patrolHpQuota(game_, *country, entry->first, average);
+  int sum = 0;
+  for (cUnit* u : ships) {
+    auto* ship = static_cast<cJednostkaMorska*>(u);
+    if (!ship->fleet || ship->fleet->aiOrder != 0) continue;
+    ship->assignedSeaZone = entry->first;
+    sum += ship->hp;
+    if (sum > quota && std::next(entry) != patrols.end()) {
+      ++entry;
+      quota = patrolHpQuota(game_, *country, entry->first, average);
+      sum = 0;
+    }
+  }
+
+  // 5. Split the free fleets by zone and give each its patrol.
+  bool warned = false;
+  const auto givePatrol = [&](cFleet* f, int zone) {
+    f->aiOrder = 5;
+    f->aiDestinationNode = zone;
+    if (f->units.front()->type == unit_type::kSubmarine) {
+      f->formation = cFleet::kRaiders;
+      return;
+    }
+    int value = country->aiData.getSeaZonePatrolValue(zone);
+    if (value != 0 && value != 1) {
+      if (!warned)
+        vsk::logLine(vsk::format("AI of %s: patrol value %d of sea zone %d is no formation, regular taken",
+                                 countryName(), value, zone));
+      warned = true;
+      value = 0;
+    }
+    f->formation = value;
+  };
+  for (bool split = true; split;) {
+    split = false;
+    std::list<cFleet*> own;
+    collectOwnFleets(own);
+    for (cFleet* f : own) {
+      if (f->aiOrder != 0 || f->units.empty()) continue;
+      int zone = -1;
+      if (f->getCommonSeaZone(zone)) {
+        givePatrol(f, f->units.front()->assignedSeaZone);
+        continue;
+      }
+      f->clearShipSelection();
+      f->selectShipsInZone(zone);
+      auto* part = new cFleet();
+      part->splitFrom(*f);
+      if (part->units.empty()) {
+        // A split that takes no ship would repeat for ever.
+        delete part;
+        f->clearShipSelection();
+        givePatrol(f, f->units.front()->assignedSeaZone);
+        continue;
+      }
+      f->removeSelectedShips();
+      part->clearShipSelection();
+      game_.fleets.push_back(part);
+      split = true;
+      break;
+    }
+  }
+  {
+    std::list<cFleet*> own;
+    collectOwnFleets(own);
+    for (cFleet* f : own)
+      if (f->units.empty()) deleteFleet(f);
+  }
+
+  // 6. The patrols sail.
+  std::list<cFleet*> own;
+  collectOwnFleets(own);
+  for (int id : fleetIdsOf(own)) {
+    cFleet* f = fleetById(game_.fleets, id);
+    if (!f || f->aiOrder != 5 || f->hasMoved) continue;
+    if (f->seaNodeId != f->aiDestinationNode && game_.seaGraph.isValidId(f->aiDestinationNode))
+      f->moveTo(f->aiDestinationNode);
+  }
+}
+
+void cCountryAI::moveTransportFleet(cFleet* fleet) {
+  if (!fleet) return;
+  const int id = fleet->id;
+  if (game_.seaGraph.isValidId(fleet->aiDestinationNode) && fleet->seaNodeId != fleet->aiDestinationNode)
+    fleet->moveTo(fleet->aiDestinationNode);
+  if (fleet->seaNodeId != fleet->aiDestinationNode) return;
+  // Each unloading kills its ship: the walk starts again at the first ship,
+  // and the fleet goes with its last one.
+  for (bool again = true; again;) {
+    again = false;
+    cFleet* f = fleetById(game_.fleets, id);
+    if (!f) return;
+    for (cJednostkaMorska* ship : f->units) {
+      if (ship->type != unit_type::kCargoShip || !ship->unloadSeaTransportAI(false)) continue;
+      ship->kill(false);
+      again = true;
+      break;
+    }
+  }
+}

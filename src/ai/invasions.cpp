@@ -1,0 +1,394 @@
+// Sea invasions: the choice of an enemy port, the assembly of the force at
+// the embarkation ports, the loading onto amphibious ships, and the landings
+// once the fleet has reached the target's sea zone.
+#include <algorithm>
+#include <climits>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "ai/country_ai.h"
+#include "core/delays.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "framework/dialog_stack.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "rules/consts.h"
+#include "units/combat_result.h"
+#include "units/fleet.h"
+#include "units/land_rules.h"
+#include "world/city.h"
+#include "world/city_graph.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+#include "world/world_host.h"
+
+namespace {
+
+int invasionDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+
+float invasionStrength(const cUnit* u) {
+  auto* j = dynamic_cast<const cJednostka*>(u);
+  return j ? const_cast<cJednostka*>(j)->getEffectiveStrengthValue() : 0.0f;
+}
+
+float invasionRule(cCountry& country, const char* name) {
+  const auto ref = country.rules.find(name);
+  if (!ref) return 0.0f;
+  return ref->type == cConsts::kFloat ? ref->slot.getFloat() : static_cast<float>(ref->slot.getInt());
+}
+
+// A port held by no one, or by an ID the game does not know, is at war with
+// nobody.
+bool invasionAtWar(const cGra& game, int a, int b) {
+  const int n = game.relations.count();
+  return a >= 1 && b >= 1 && a <= n && b <= n && game.relations.isAtWar(a, b);
+}
+
+}  // namespace
+
+namespace {
+
+// The ports held by the country or an ally that a sea path from the
+// target's port reaches, in the game's city order; with `firstOnly` the
+// search ends at the first.
+void invasionPorts(cGra& game, int countryId, cCity* target, std::vector<cCity*>& out, bool firstOnly) {
+  out.clear();
+  if (!target || !target->isPort()) return;
+  const cCountry* self = countryById(countryId);
+  const int from = target->getSeaNodeId();
+  std::vector<int> path;
+  for (cCity* c : game.cities) {
+    if (c == target || !c->isPort()) continue;
+    const int controller = c->getControllerId();
+    if (controller <= 0 || !(controller == countryId || (self && self->isAlliedWith(controller)))) continue;
+    if (!game.seaGraph.findPath(from, c->getSeaNodeId(), countryId, true, path)) continue;
+    out.push_back(c);
+    if (firstOnly) return;
+  }
+}
+
+}  // namespace
+
+void cCountryAI::collectEmbarkationPorts(int countryId, cCity* target, std::vector<cCity*>& out) const {
+  invasionPorts(game_, countryId, target, out, false);
+}
+
+void cCountryAI::planSeaInvasion() {
+  if (!country || !game_.map) return;
+  sCountryAIData& data = country->aiData;
+  cMap& map = *game_.map;
+  const int id = country->id;
+  data.CurrentSeaInvasionTarget = -1;
+  if (!data.MakesSeaInvasions || !data.CurrentTargets.empty() ||
+      static_cast<int>(fronts.size()) > data.MaxNumberOfFrontsForSeaInvasion)
+    return;
+
+  // 1-3. The target.
+  data.pruneObligatoryTargets(id);
+  vsk::logLine(vsk::format("%s plannning sea invasion. Determining target", countryName()));
+  const auto coastal = [&](const cCity* c) { return map.isInside(c->x, c->y) && map.getHex(c->x, c->y)->coastal; };
+  cCity* target = nullptr;
+  std::vector<cCity*> ports;
+  if (!data.ObligatorySeaInvasionTargets.empty()) {
+    while (!target && !data.ObligatorySeaInvasionTargets.empty()) {
+      cCity* c = data.ObligatorySeaInvasionTargets.front();
+      data.ObligatorySeaInvasionTargets.pop_front();
+      if (c->isPort() && coastal(c))
+        target = c;
+      else
+        vsk::logLine(vsk::format("Obligatory invasion target %s is no coastal port: dropped", c->name));
+    }
+  } else {
+    float best = -std::numeric_limits<float>::max();
+    for (cCity* c : game_.cities) {
+      vsk::logLine(vsk::format("Checking city %s", c->name));
+      if (!c->isPort() || !map.isInside(c->x, c->y) || !invasionAtWar(game_, id, c->getControllerId())) continue;
+      vsk::logLine(L"Condition 1 passed");
+      invasionPorts(game_, id, c, ports, true);
+      if (ports.empty()) continue;
+      vsk::logLine(L"Condition 2 passed");
+      float score = 0;
+      vsk::logLine(L"Checking bonus for unit");
+      if (const cUnit* there = map.getHex(c->x, c->y)->unit) score -= invasionStrength(there);
+      vsk::logLine(L"Checking bonus for sea connection");
+      const int node = game_.cityGraph.nodeOf(c);
+      if (game_.cityGraph.hasSeaLinkToFriendlyCity(node, id)) score += 10;
+      for (int d = 0; d < 6; ++d) {
+        const sHexCoord n = getNeighbourCoords(c->x, c->y, d);
+        if (!map.isInside(n.x, n.y)) continue;
+        const cHex& h = *map.getHex(n.x, n.y);
+        vsk::logLine(L"Checking bonus for empty hexes");
+        if (h.isLand() && !h.unit) score += 2;
+        vsk::logLine(L"Checking bonus for nearby units");
+        if (h.unit && h.unit->isLand()) score -= invasionStrength(h.unit) / 2.0f;
+      }
+      vsk::logLine(L"Getting node");
+      if (node >= 0 && node < static_cast<int>(game_.cityGraph.nodes().size()))
+        score += static_cast<float>(game_.cityGraph.nodes()[static_cast<std::size_t>(node)].ownAirStrength);
+      if (score > best && coastal(c)) {
+        best = score;
+        target = c;
+      }
+      vsk::logLine(L"----- Sofar the best! :)");
+    }
+  }
+  data.CurrentSeaInvasionTarget = target ? target->getSeaNodeId() : -1;
+  vsk::logLine(vsk::format("Target for invasion: %i", data.CurrentSeaInvasionTarget));
+  if (!target) return;
+  collectEmbarkationPorts(id, target, ports);
+
+  // 4. The defender.
+  float defender = 0.1f;
+  if (const cUnit* there = map.getHex(target->x, target->y)->unit) defender = invasionStrength(there);
+
+  // 5. The candidates.
+  std::vector<cCity*> path;
+  const auto leadsToPort = [&](cCity* from) {
+    for (cCity* p : ports)
+      if (p == from || game_.cityGraph.findPath(from, p, id, path)) return true;
+    return false;
+  };
+  std::vector<cUnit*> candidates;
+  for (cUnit* u : ownLandUnits) {
+    const int order = static_cast<cJednostkaLadowa*>(u)->aiOrder;
+    cCity* from = u->getCityOnHex();
+    if ((order == 0 || order == 3) && from && leadsToPort(from)) candidates.push_back(u);
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), greaterEffectiveStrength);
+  if (candidates.empty()) {
+    vsk::logLine(L"No land units applicable for invasion. Exiting sea invasion procedure.");
+    return;
+  }
+
+  // 6. The assembly.
+  float sent = 0;
+  const float wanted = 12.0f * defender;
+  for (cUnit* u : candidates) {
+    if (!(sent < wanted)) break;
+    const cCity* from = u->getCityOnHex();
+    cCity* port = nullptr;
+    int fewest = INT_MAX;
+    for (cCity* p : ports) {
+      const int hops = p == from ? 0 : from->getLandHops(*p);
+      if (hops == -1 || hops >= fewest) continue;
+      fewest = hops;
+      port = p;
+    }
+    if (!port) continue;
+    auto* land = static_cast<cJednostkaLadowa*>(u);
+    land->planOrderPath(14, port->x, port->y, fewest);
+    if (land->aiOrder == 14) sent += invasionStrength(u);
+  }
+
+  // 7. The moves. A unit already on its port waits there like one that
+  // cannot get closer: otherwise every turn would pick it again and the
+  // force would never load.
+  const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
+  for (cUnit* u : units) {
+    auto* land = static_cast<cJednostkaLadowa*>(u);
+    if (land->aiOrder != 14) continue;
+    if (u->hexX == land->aiTargetX && u->hexY == land->aiTargetY) {
+      land->aiOrder = 15;
+      continue;
+    }
+    if (tryStrategicMoveTowards(u, land->aiUltimateTargetX, land->aiUltimateTargetY, 1)) continue;
+    if (land->aiUltimateTargetX != -1 && land->moveTowardsUltimateTarget()) continue;
+    if (!map.isInside(land->aiTargetX, land->aiTargetY)) continue;
+    const int before = land->actionPoints;
+    land->computeMoveRange(true);
+    land->moveTo(land->aiTargetX, land->aiTargetY);
+    if (before > 0 && land->actionPoints == before) land->aiOrder = 15;
+  }
+
+  // 8. Readiness.
+  std::vector<cJednostkaLadowa*> ready;
+  for (cUnit* u : units) {
+    auto* land = static_cast<cJednostkaLadowa*>(u);
+    if (land->aiOrder == 14) return;
+    if (land->aiOrder == 15) ready.push_back(land);
+  }
+  int cost = 0;
+  for (cJednostkaLadowa* u : ready) cost += land_rules::amphibiousInvasionCost(country->rules, u->type);
+  vsk::logLine(L"All units ready for invasion!");
+
+  // 9. The points.
+  if (country->amphibiousPoints < cost) {
+    data.PurchaseQueue.remove(0);
+    data.PurchaseQueue.push_front(0);
+    vsk::logLine(L"Need to buy more AIP for invasion! Exiting sea invasion procedure");
+    return;
+  }
+
+  // 10. The loading.
+  vsk::logLine(L"We have enough AIP. Starting loading units.");
+  vsk::Presentation& screen = vsk::presentation();
+  const cHex& targetHex = *map.getHex(target->x, target->y);
+  for (cJednostkaLadowa* u : ready) {
+    cCity* port = map.isInside(u->aiTargetX, u->aiTargetY) ? map.getHex(u->aiTargetX, u->aiTargetY)->city : nullptr;
+    if (!port) {
+      vsk::logLine(L"ERROR: No target for unit!");
+      continue;
+    }
+    if (!port->isPort()) {
+      vsk::logLine(vsk::format("ERROR: cannot load %s, %s is not a port (!)", u->name, port->name));
+      continue;
+    }
+    if (!targetHex.coastal) {
+      vsk::logLine(vsk::format("Error! Hex(%i,%i) was targeted for amphib invasion but tasksIt has no seazone attribute",
+                               target->x, target->y));
+      continue;
+    }
+    const bool shown = u->isVisible() && game_.temp.showActions;
+    if (shown) {
+      vsk::logLine(vsk::format("[AI] %ls: Loading %s onto amphib", countryName(), u->name));
+      screen.centerMapOnHex(u->hexX, u->hexY, true);
+      screen.pause(invasionDelayMs(kDelayAIMoveBefore), "ai");
+    }
+    cFleet* fleet = u->loadOntoNewFleet(unit_type::kAmphibiousShip, port->getSeaNodeId(), 2);
+    if (fleet) {
+      fleet->aiDestinationNode = targetHex.seaNodeId;
+      fleet->aiInvasionX = target->x;
+      fleet->aiInvasionY = target->y;
+    }
+    if (shown) screen.pause(invasionDelayMs(kDelayAIMoveAfter), "ai");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// executeLandings
+
+namespace {
+
+bool invasionHasGun(const cFleet* fleet) {
+  for (const cJednostkaMorska* s : fleet->units)
+    if ((s->type == unit_type::kBattleship || s->type == unit_type::kCruiser) && !s->shoreBombardmentDone) return true;
+  return false;
+}
+
+}  // namespace
+
+void cCountryAI::executeLandings() {
+  if (!country || !game_.map) return;
+  cMap& map = *game_.map;
+  const int id = country->id;
+  vsk::Presentation& screen = vsk::presentation();
+  int harbourNode = -1;  // none built yet in this call
+  std::set<int> tried;  // IDs of the ships whose landing was attempted (the ships go)
+  for (;;) {
+    std::list<cFleet*> fleets;
+    collectOwnFleets(fleets);
+    bool attempted = false;
+    for (cFleet* fleet : fleets) {
+      if (!(fleet->aiOrder == 2 || (fleet->aiOrder == 1 && fleet->seaNodeId == fleet->aiDestinationNode))) continue;
+      const int ix = fleet->aiInvasionX, iy = fleet->aiInvasionY;
+      // The fleet goes with its last ship, which the landing takes.
+      const int node = fleet->seaNodeId;
+      if (!map.isInside(ix, iy)) {
+        vsk::logLine(vsk::format("ERROR Amphibious invasion of %s (ID=%i) destination hex (%i, %i) out of map!",
+                                 fleet->name, fleet->id, ix, iy));
+        fleet->aiOrder = 0;
+        continue;
+      }
+
+      // The bombardment of the landing area.
+      vsk::logLine(vsk::format("[AI] %ls: Amphibious invasion - bombarding landing area...", countryName()));
+      int wx = -1, wy = -1;
+      if (map.findWeakestEnemyNear(*country, ix, iy, 0, 6, wx, wy)) {
+        cHex* hex = map.getHex(wx, wy);
+        for (cFleet* other : fleets) {
+          if (other->seaNodeId != node || !invasionHasGun(other)) continue;
+          const cUnit* aim = hex->unit;
+          if (!aim) break;
+          const cCountry* aimCountry = aim->getCountry();
+          const bool shown =
+              aim->isVisible() && (game_.temp.showActions || (aimCountry && aimCountry->isHumanControlled()));
+          sCombatResultInfo report;
+          if (other->bombardShore(hex, &report, true) && shown) {
+            screen.centerMapOnHex(wx, wy, true);
+            screen.pause(invasionDelayMs(kDelayAICombatBefore), "ai");
+            hex->addMark(mark::kAiAction, 2);
+            screen.pause(invasionDelayMs(kDelayAICombatBefore), "ai");
+            const float delay = getDelay(kDelayAICombatResult);
+            if (delay != 0.0f) {
+              screen.pause(invasionDelayMs(kDelayAICombatAfter), "ai");
+              screen.showCombatResult(report, delay);
+            }
+          }
+          report.reset();
+          hex->clearMark(mark::kAiAction, (hex->marks & ~mark::kAiAction) == 0);
+        }
+      }
+
+      // The landing.
+      vsk::logLine(vsk::format("AI: Desanty, iteracja dla %s", countryName()));
+      int lx = -1, ly = -1;
+      bool unloaded = false;
+      for (cJednostkaMorska* ship : std::vector<cJednostkaMorska*>(fleet->units)) {
+        if (ship->type != unit_type::kAmphibiousShip || !ship->carriedUnit || tried.count(ship->id)) continue;
+        vsk::logLine(vsk::format("[AI] %ls: Amphibious invasion - finding hex to land...", countryName()));
+        if (!map.findLandingHex(*country, ix, iy, node, 4, lx, ly, false)) continue;
+        cJednostkaLadowa* unit = ship->carriedUnit;
+        tried.insert(ship->id);
+        vsk::logLine(vsk::format("[AI] %ls: Amphibious invasion - unloading %s", countryName(), unit->name));
+        unit->amphibiousAssaultAI(lx, ly);
+        if (unit->hexX == lx && unit->hexY == ly) unit->moveTowards(ix, iy);
+        unloaded = true;
+        break;
+      }
+
+      // The artificial harbour.
+      int sx = -1, sy = -1;
+      if (unloaded && !map.getHex(lx, ly)->unit) {
+        sx = lx;
+        sy = ly;
+      } else {
+        const cHex& h = *map.getHex(ix, iy);
+        if (h.isLand() && !h.unit && h.coastal && h.seaNodeId == node && h.controller == id) {
+          sx = ix;
+          sy = iy;
+        }
+      }
+      if (sx != -1 && harbourNode != node) {
+        const float price = invasionRule(*country, "Mulberry/CostOfInstallingMulberry");
+        if (country->productionPoints >= static_cast<double>(price)) {
+          vsk::GameLockGuard lock("ai", __LINE__);
+          auto* harbour = new cMulberry();
+          harbour->countryId = id;
+          harbour->setType(unit_type::kMulberry);
+          harbour->setName(L"Artificial harbour");
+          harbour->level = 1;
+          harbour->strength = 100;
+          harbour->remainingMonths = static_cast<int>(invasionRule(*country, "Mulberry/MonthsRunning"));
+          harbour->visibility = 6;
+          harbour->setCommander(nullptr);
+          harbour->setSupplySourceX(-1);
+          harbour->setSupplySourceY(-1);
+          harbour->aiOrder = 0;
+          harbour->setSupplyLevel(land_rules::maximumSupply(country->rules));
+          harbour->setActionPoints(0);
+          harbour->resetActionPoints();
+          harbour->hexX = sx;
+          harbour->hexY = sy;
+          game_.landUnits.push_back(harbour);
+          map.getHex(sx, sy)->unit = harbour;
+          country->productionPoints -= static_cast<double>(price);
+          harbourNode = node;
+          vsk::logLine(vsk::format("Mulberry created at (%d, %d) for country %s", sx, sy, countryName()));
+        } else {
+          vsk::logLine(L"Not enough PP for Mulberry purcharse");
+        }
+      }
+      if (unloaded) {
+        attempted = true;
+        break;
+      }
+    }
+    if (!attempted) break;
+  }
+  buildUnitLists();
+  attackFromSeveralSides();
+  attackFromOneSide();
+}

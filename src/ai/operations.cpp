@@ -1,0 +1,513 @@
+// Operational planning: every own land unit gets its order for the turn
+// (garrisons, advances on enemy cities, reinforcements, moves towards the
+// fronts, the build-up near the current targets), and the moves that carry
+// the orders out.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "ai/country_ai.h"
+#include "core/format.h"
+#include "game/gra.h"
+#include "rules/consts.h"
+#include "world/city.h"
+#include "world/city_graph.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/strategic_moves.h"
+
+namespace {
+
+constexpr int kOperationsDistanceSlot = 1316;  // AdditionalOperationalStageForAI/MaximumDistanceOfCity
+
+cJednostkaLadowa* operationsLand(cUnit* u) { return static_cast<cJednostkaLadowa*>(u); }
+
+float operationsStrength(cUnit* u) { return static_cast<cJednostka*>(u)->getEffectiveStrengthValue(); }
+
+bool operationsIsInfantry(const cUnit* u) { return u->type == 0 || u->type == 1; }
+
+bool operationsIsArmour(const cUnit* u) { return u->type == 4 || u->type == 5; }
+
+void operationsSetDirect(cJednostkaLadowa* u, int order, int x, int y) {
+  u->aiOrder = order;
+  u->aiTargetX = x;
+  u->aiTargetY = y;
+  u->aiUltimateTargetX = u->aiUltimateTargetY = -1;
+}
+
+void operationsClear(cJednostkaLadowa* u) {
+  u->aiOrder = 0;
+  u->aiTargetX = u->aiTargetY = -1;
+  u->aiUltimateTargetX = u->aiUltimateTargetY = -1;
+}
+
+bool operationsOnTarget(const cJednostkaLadowa* u) { return u->hexX == u->aiTargetX && u->hexY == u->aiTargetY; }
+
+// One entry of the garrison list.
+struct sGarrisonEntry {
+  cCity* city = nullptr;
+  int category = 0;  // 0 a division is enough, 1 a corps is wanted
+  bool garrisoned = false;
+  bool temporarilyHeld = false;
+};
+
+// One entry of the build-up list.
+struct sBuildUpEntry {
+  cCity* city = nullptr;
+  sAITarget target;
+  float sent = 0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Helpers of the planning
+
+namespace {
+
+// The city whose area holds the hex; null outside the map or every area.
+cCity* operationsAreaCity(const cGra& game, int x, int y) {
+  const cTemp& temp = game.temp;
+  if (x < 0 || y < 0 || x >= temp.mapWidth || y >= temp.mapHeight) return nullptr;
+  const auto cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(temp.mapWidth) + static_cast<std::size_t>(x);
+  return cell < temp.nearestCity.size() ? temp.nearestCity[cell] : nullptr;
+}
+
+sCityGraphNode* operationsNode(cGra& game, const cCity* city) {
+  if (!city) return nullptr;
+  const int index = game.cityGraph.nodeOf(city);
+  auto& nodes = game.cityGraph.nodes();
+  if (index < 0 || index >= static_cast<int>(nodes.size())) return nullptr;
+  return &nodes[static_cast<std::size_t>(index)];
+}
+
+sCityGraphNode* operationsNodeAt(cGra& game, int index) {
+  auto& nodes = game.cityGraph.nodes();
+  if (index < 0 || index >= static_cast<int>(nodes.size())) return nullptr;
+  return &nodes[static_cast<std::size_t>(index)];
+}
+
+bool operationsAtWar(const cGra& game, int a, int b) {
+  const int n = game.relations.count();
+  return a >= 1 && b >= 1 && a <= n && b <= n && game.relations.isAtWar(a, b);
+}
+
+}  // namespace
+
+cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& country, int maximumDistance) {
+  if (!map.isInside(x, y) || !gGra) return nullptr;
+  // Each hex is listed once, at its first appearance: the rings come out in
+  // the same order as a walk that appends a hex once per path to it.
+  // Every listed hex lies within the square of side 2 * reach + 1 around the
+  // start, where a flag per hex marks the listed ones.
+  const int reach = std::clamp(maximumDistance, 0, std::max(map.getWidth(), map.getHeight()));
+  const int side = 2 * reach + 1;
+  std::vector<std::uint8_t> listed(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+  const auto flag = [&](sHexCoord h) -> std::uint8_t& {
+    return listed[static_cast<std::size_t>(h.y - y + reach) * static_cast<std::size_t>(side) +
+                  static_cast<std::size_t>(h.x - x + reach)];
+  };
+  std::vector<sHexCoord> list{{x, y}};
+  flag({x, y}) = 1;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const sHexCoord h = list[i];
+    const int d = vsk::hexDistance(x, y, h.x, h.y);
+    if (d >= reach) continue;
+    for (int dir = 0; dir < 6; ++dir) {
+      const sHexCoord n = getNeighbourCoords(h.x, h.y, dir);
+      if (!map.isInside(n.x, n.y) || vsk::hexDistance(x, y, n.x, n.y) <= d) continue;
+      std::uint8_t& seen = flag(n);
+      if (!seen) {
+        seen = 1;
+        list.push_back(n);
+      }
+    }
+  }
+  cCity* resourceCity = nullptr;
+  for (const sHexCoord h : list) {
+    cCity* c = map.getHex(h.x, h.y)->city;
+    if (!c || !operationsAtWar(*gGra, country.id, c->getControllerId())) continue;
+    if (c->type != cCity::kResources) return c;
+    if (!resourceCity) resourceCity = c;
+  }
+  return resourceCity;
+}
+
+// ---------------------------------------------------------------------------
+// planOperations
+
+void cCountryAI::planOperations() {
+  if (!country || !game_.map) return;
+  const int id = country->id;
+  cMap& map = *game_.map;
+  for (cCity* c : game_.cities) c->assignedStrength = 0;
+  buildUnitLists();
+  for (cUnit* u : ownLandUnits) {
+    cJednostkaLadowa* land = operationsLand(u);
+    if (land->aiOrder == 7 && map.isInside(land->aiTargetX, land->aiTargetY)) {
+      land->aiOrder = 2;
+    } else {
+      if (land->aiOrder == 7)
+        vsk::logLine(vsk::format("ERROR: %s holds a city outside the map (%i,%i)", u->name, land->aiTargetX,
+                                 land->aiTargetY));
+      operationsClear(land);
+    }
+  }
+
+  // The garrison list.
+  std::vector<sGarrisonEntry> list;
+  const auto& extra = country->aiData.ExtraCitiesToGarrison;
+  for (cCity* c : game_.cities) {
+    if (c->type == cCity::kResources || !map.isInside(c->x, c->y)) continue;
+    const cUnit* there = map.getHex(c->x, c->y)->unit;
+    if (there && there->countryId != id) continue;
+    const bool controls = c->getControllerId() == id;
+    const bool original = c->getOriginalOwnerId() == id;
+    const bool supply = c->type == cCity::kSupply || c->type == cCity::kSupplyPort;
+    int category = -1;
+    if (controls && original && supply)
+      category = 1;
+    else if (controls && (isCityOnFrontWithState(c, 1) || isCityOnFrontWithState(c, 2)))
+      category = 1;
+    else if (controls && c->isPort())
+      category = 0;
+    else if (controls && !original && c->victoryPoints > 0)
+      category = 0;
+    else if (controls && isCityOnFrontWithState(c, 0))
+      category = 0;
+    else if (std::find(extra.begin(), extra.end(), c) != extra.end())
+      category = 0;
+    if (category >= 0) list.push_back({c, category, false, false});
+  }
+
+  // The units already standing in the listed cities.
+  for (sGarrisonEntry& e : list) {
+    vsk::logLine(vsk::format("Sprawdzam miasto %s ", e.city->name));
+    cUnit* there = map.getHex(e.city->x, e.city->y)->unit;
+    if (!there || !there->isLand()) continue;
+    vsk::logLine(vsk::format(" Miasto ma jednostke %s", there->name));
+    if (there->countryId != id) continue;
+    cJednostkaLadowa* land = operationsLand(there);
+    if (operationsIsInfantry(there)) {
+      const bool fits = e.category == 0 ? !there->isCorps() : there->isCorps();
+      land->planOrderPath(fits ? 1 : 2, e.city->x, e.city->y, 0);
+      (fits ? e.garrisoned : e.temporarilyHeld) = true;
+    } else if (operationsIsArmour(there)) {
+      if (cCity* best = findBestFrontCityForUnit(there))
+        land->planOrderPath(6, best->x, best->y, land->getHopsToCity(best->x, best->y));
+      else
+        land->planOrderPath(2, e.city->x, e.city->y, 0);
+    }
+  }
+  std::erase_if(list, [](const sGarrisonEntry& e) { return e.garrisoned; });
+
+  // Garrisons from the free units.
+  const cStrategicMovesManager* moves = game_.strategicMoves;
+  for (sGarrisonEntry& e : list) {
+    struct Found {
+      cJednostkaLadowa* unit = nullptr;
+      int hops = INT_MAX;
+      int distance = INT_MAX;
+    } best[2];
+    for (cUnit* u : ownLandUnits) {
+      cJednostkaLadowa* land = operationsLand(u);
+      if (land->aiOrder != 0 || (u->type != 0 && u->type != 1)) continue;
+      const cCity* from = u->getCityOnHex();
+      if (!from || !moves || !moves->canMoveStrategically(land, e.city)) continue;
+      const int hops = from->getLandHops(*e.city);
+      if (hops == -1) continue;
+      const int distance = vsk::hexDistance(u->hexX, u->hexY, e.city->x, e.city->y);
+      Found& f = best[u->type];
+      if (hops < f.hops || (hops == f.hops && distance < f.distance)) f = {land, hops, distance};
+    }
+    const Found& p = best[e.category];
+    const Found& o = best[1 - e.category];
+    if (!p.unit && !o.unit) continue;
+    if (!p.unit || !o.unit) {
+      const Found& one = p.unit ? p : o;
+      one.unit->planOrderPath(1, e.city->x, e.city->y, one.hops);
+      continue;
+    }
+    p.unit->planOrderPath(1, e.city->x, e.city->y, p.hops);
+    const bool pNotFarther = p.hops < o.hops || (p.hops == o.hops && p.distance <= o.distance);
+    if (pNotFarther) continue;
+    p.unit->computeMoveRange(true);
+    if (!p.unit->isInMoveRange(e.city->x, e.city->y) && !e.temporarilyHeld)
+      o.unit->planOrderPath(2, e.city->x, e.city->y, o.hops);
+  }
+
+  // A task for every other unit.
+  const int maxCount = country->aiData.MaxUnitCountOnFront;
+  for (cUnit* u : ownLandUnits) {
+    cJednostkaLadowa* land = operationsLand(u);
+    if (land->aiOrder != 0) continue;
+    cCity* a = operationsAreaCity(game_, u->hexX, u->hexY);
+    sCityGraphNode* an = operationsNode(game_, a);
+    if (a && an && isCityOnFrontWithState(a, 0)) {
+      cCity* chosen = nullptr;
+      float least = 1e9f;
+      const auto consider = [&](cCity* c) {
+        if (!c || !c->attackAllowed || !operationsAtWar(game_, id, c->getControllerId())) return;
+        const sCityGraphNode* n = operationsNode(game_, c);
+        if (!n || n->ownUnitCount > maxCount) return;
+        if (c->assignedStrength < least) {
+          least = c->assignedStrength;
+          chosen = c;
+        }
+      };
+      for (const sCityGraphEdge& e : an->edges)
+        if (e.type == sCityGraphEdge::kLand)
+          if (const sCityGraphNode* n = operationsNodeAt(game_, e.target)) consider(n->city);
+      consider(a);
+      if (!chosen)
+        for (const sCityGraphEdge& e : an->edges)
+          if (const sCityGraphNode* n = operationsNodeAt(game_, e.target))
+            for (const sCityGraphEdge& e2 : n->edges)
+              if (e2.type == sCityGraphEdge::kLand)
+                if (const sCityGraphNode* n2 = operationsNodeAt(game_, e2.target)) consider(n2->city);
+      if (chosen) {
+        operationsSetDirect(land, 4, chosen->x, chosen->y);
+        chosen->assignedStrength += operationsStrength(u);
+      } else {
+        operationsSetDirect(land, 8, -1, -1);
+      }
+    } else if (a && an && (isCityOnFrontWithState(a, 1) || isCityOnFrontWithState(a, 2))) {
+      cCity* chosen = nullptr;
+      int nearest = INT_MAX;
+      for (const sCityGraphEdge& e : an->edges) {
+        if (e.type != sCityGraphEdge::kLand) continue;
+        const sCityGraphNode* n = operationsNodeAt(game_, e.target);
+        cCity* c = n ? n->city : nullptr;
+        if (!c || !isCityOnAnyFront(c) || !isFriendly(c->getControllerId())) continue;
+        const int d = vsk::hexDistance(u->hexX, u->hexY, c->x, c->y);
+        if (d <= nearest) {
+          nearest = d;
+          chosen = c;
+        }
+      }
+      if (isFriendly(a->getControllerId()) && vsk::hexDistance(u->hexX, u->hexY, a->x, a->y) < nearest) chosen = a;
+      if (chosen) operationsSetDirect(land, 5, chosen->x, chosen->y);
+    } else if (!a) {
+      vsk::logLine(vsk::format(L"ERROR: Jednostka %s nieprzyporz\u0105dkowana do \u017cadnego przypadku!", u->name));
+    } else if (cCity* best = findBestFrontCityForUnit(u)) {
+      land->planOrderPath(6, best->x, best->y, land->getHopsToCity(best->x, best->y));
+    } else {
+      operationsSetDirect(land, 3, -1, -1);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// buildUpForcesForTargets
+
+void cCountryAI::buildUpForcesForTargets() {
+  if (!country || !game_.map) return;
+  const int id = country->id;
+  cMap& map = *game_.map;
+  sCountryAIData& data = country->aiData;
+  const std::list<sAITarget> targets = data.CurrentTargets;
+  for (const sAITarget& t : targets) {
+    if (!map.isInside(t.column, t.row)) continue;
+    const int owner = map.getHex(t.column, t.row)->owner;
+    if (owner != 0 && (owner == id || country->isAlliedWith(owner) || operationsAtWar(game_, id, owner)))
+      data.removeCurrentTarget(t.column, t.row, t.value);
+  }
+  if (data.CurrentTargets.empty()) return;
+
+  std::vector<sBuildUpEntry> entries;
+  for (const sAITarget& t : data.CurrentTargets) {
+    cCity* area = operationsAreaCity(game_, t.column, t.row);
+    if (!area) {
+      vsk::logLine(vsk::format("WARNING: Target hex (%i,%i) does not belong to any city!", t.column, t.row));
+      continue;
+    }
+    cCity* chosen = nullptr;
+    if (isFriendly(area->getControllerId())) {
+      chosen = area;
+    } else if (const sCityGraphNode* an = operationsNode(game_, area)) {
+      int nearest = INT_MAX;
+      for (const sCityGraphEdge& e : an->edges) {
+        const sCityGraphNode* n = operationsNodeAt(game_, e.target);
+        cCity* c = n ? n->city : nullptr;
+        if (!c || !isFriendly(c->getControllerId())) continue;
+        const int d = vsk::hexDistance(c->x, c->y, t.column, t.row);
+        if (d < nearest) {
+          nearest = d;
+          chosen = c;
+        }
+      }
+    }
+    if (chosen) entries.push_back({chosen, t, 0});
+  }
+  if (entries.empty()) {
+    vsk::logLine(L"WARNING: cannot build up forces for invasion! No own/allied cities near invasion target!");
+    return;
+  }
+
+  const cStrategicMovesManager* moves = game_.strategicMoves;
+  for (cUnit* u : ownLandUnits) {
+    cJednostkaLadowa* land = operationsLand(u);
+    const int order = land->aiOrder;
+    if (order != 0 && order != 3 && order != 6 && order != 8) continue;
+    const cCity* from = u->getCityOnHex();
+    if (!from || !moves) continue;
+    sBuildUpEntry* best = nullptr;
+    int fewest = INT_MAX;
+    for (sBuildUpEntry& e : entries) {
+      if (e.target.value != -1 && !(e.sent < static_cast<float>(e.target.value))) continue;
+      if (!moves->canMoveStrategically(land, e.city)) continue;
+      const int hops = from->getLandHops(*e.city);
+      if (hops == -1 || hops >= fewest) continue;
+      fewest = hops;
+      best = &e;
+    }
+    if (!best) continue;
+    land->planOrderPath(12, best->city->x, best->city->y, fewest);
+    if (land->aiOrder == 12 && best->target.value != -1) best->sent += operationsStrength(u);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// executeOperationalMoves and retargetIdleUnits
+
+namespace {
+
+// Moves the unit over its move range computed afresh.
+void operationsMoveTowardsHex(cJednostkaLadowa* u, int x, int y) {
+  u->computeMoveRange(true);
+  u->moveTo(x, y);
+}
+
+}  // namespace
+
+void cCountryAI::executeOperationalMoves() {
+  if (!country || !game_.map) return;
+  cMap& map = *game_.map;
+  const int fortLimit = country->aiData.FortLevelToHoldAtAllCost;
+  const auto holdsFort = [&](cJednostkaLadowa* u) {
+    return map.isInside(u->hexX, u->hexY) && map.getHex(u->hexX, u->hexY)->fortLevel > fortLimit;
+  };
+  // The fort check: true when the unit stays to hold its fort.
+  const auto fortCheck = [&](cJednostkaLadowa* u) {
+    if (!holdsFort(u)) return false;
+    u->aiOrder = 9;
+    return true;
+  };
+  // The strategic approach: true when the unit moved strategically or took
+  // its step towards the ultimate target.
+  const auto approach = [&](cJednostkaLadowa* u) {
+    if (u->aiUltimateTargetX == -1 || u->aiUltimateTargetY == -1) return false;
+    if (u->freezeTime < 1) {
+      const int hops = u->getHopsToCity(u->aiUltimateTargetX, u->aiUltimateTargetY);
+      if (hops >= 1 && tryStrategicMoveTowards(u, u->aiUltimateTargetX, u->aiUltimateTargetY, 1)) return true;
+    }
+    return u->moveTowardsUltimateTarget();
+  };
+  // Units may be taken off the map by a move; walk a copy.
+  const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
+  const auto each = [&](int order, auto&& body) {
+    for (cUnit* u : units) {
+      cJednostkaLadowa* land = operationsLand(u);
+      if (land->aiOrder == order && map.isInside(u->hexX, u->hexY)) body(land);
+    }
+  };
+
+  each(1, [&](cJednostkaLadowa* u) {
+    if (fortCheck(u) || operationsOnTarget(u)) return;
+    if (!map.isInside(u->aiTargetX, u->aiTargetY)) return;
+    u->computeMoveRange(true);
+    if (u->isInMoveRange(u->aiTargetX, u->aiTargetY)) {
+      cUnit* occupant = map.getHex(u->aiTargetX, u->aiTargetY)->unit;
+      if (occupant && occupant != u && occupant->countryId == u->countryId && occupant->isLand() &&
+          static_cast<cJednostka*>(occupant)->moveToNearestFreeHex()) {
+        for (cUnit* other : units) {
+          cJednostkaLadowa* o = operationsLand(other);
+          if (o->aiOrder == 2 && o->aiTargetX == u->aiTargetX && o->aiTargetY == u->aiTargetY) operationsClear(o);
+        }
+      }
+      u->moveTo(u->aiTargetX, u->aiTargetY);
+    } else if (!approach(u)) {
+      operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
+    }
+  });
+  each(2, [&](cJednostkaLadowa* u) {
+    if (operationsOnTarget(u) || !map.isInside(u->aiTargetX, u->aiTargetY)) return;
+    if (!approach(u)) operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
+  });
+  each(4, [&](cJednostkaLadowa* u) {
+    if (operationsOnTarget(u) || fortCheck(u) || !map.isInside(u->aiTargetX, u->aiTargetY)) return;
+    u->computeMoveRange(true);
+    if (u->reachableHexes.empty()) return;
+    const sReachableHex* best = nullptr;
+    int nearest = INT_MAX;
+    for (const sReachableHex& r : u->reachableHexes) {
+      if (!map.isInside(r.x, r.y) || isFriendly(map.getHex(r.x, r.y)->controller)) continue;
+      bool besideStranger = false;
+      for (int d = 0; d < 6 && !besideStranger; ++d) {
+        const sHexCoord n = getNeighbourCoords(r.x, r.y, d);
+        if (!map.isInside(n.x, n.y)) continue;
+        const cUnit* v = map.getHex(n.x, n.y)->unit;
+        besideStranger = v && !isFriendly(v->countryId);
+      }
+      if (!besideStranger) continue;
+      const int distance = vsk::hexDistance(r.x, r.y, u->aiTargetX, u->aiTargetY);
+      if (distance < nearest) {
+        nearest = distance;
+        best = &r;
+      }
+    }
+    if (best) {
+      const sHexCoord to{best->x, best->y};
+      u->moveTo(to.x, to.y);
+    } else {
+      u->moveTo(u->aiTargetX, u->aiTargetY);
+    }
+  });
+  moveToLineOfDefence();
+  each(6, [&](cJednostkaLadowa* u) {
+    if (operationsOnTarget(u) || fortCheck(u) || !map.isInside(u->aiTargetX, u->aiTargetY)) return;
+    if (!approach(u)) operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
+  });
+  each(12, [&](cJednostkaLadowa* u) {
+    if (fortCheck(u)) return;
+    if (u->aiUltimateTargetX != -1 && u->aiUltimateTargetY != -1) {
+      if (!approach(u) && map.isInside(u->aiTargetX, u->aiTargetY))
+        operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
+      return;
+    }
+    const sAITarget* nearest = nullptr;
+    int shortest = INT_MAX;
+    for (const sAITarget& t : country->aiData.CurrentTargets) {
+      const int d = vsk::hexDistance(u->hexX, u->hexY, t.column, t.row);
+      if (d < shortest) {
+        shortest = d;
+        nearest = &t;
+      }
+    }
+    if (!nearest || !map.isInside(nearest->column, nearest->row)) return;
+    const int before = u->actionPoints;
+    operationsMoveTowardsHex(u, nearest->column, nearest->row);
+    if (before > 0 && u->actionPoints == before) u->aiOrder = 13;
+  });
+}
+
+bool cCountryAI::retargetIdleUnits() {
+  if (!country || !game_.map) return false;
+  const int maxDistance = country->rules.intAt(kOperationsDistanceSlot);
+  bool gave = false;
+  const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
+  for (cUnit* u : units) {
+    cJednostkaLadowa* land = operationsLand(u);
+    if (land->actionPoints <= 0) continue;
+    const int order = land->aiOrder;
+    if (order != 0 && order != 3 && !(order == 8 && u->type >= 2)) continue;
+    land->computeMoveRange(true);
+    if (land->reachableHexes.empty()) continue;
+    if (cCity* c = findNearestEnemyCity(*game_.map, u->hexX, u->hexY, *country, maxDistance)) {
+      operationsSetDirect(land, 4, c->x, c->y);
+      gave = true;
+    }
+  }
+  return gave;
+}

@@ -1,0 +1,379 @@
+// The computer player's purchases: the queue of requests kept with the
+// country (level-ups, research, new units, operational points), the choice
+// of one new request when the queue is empty, and the new units themselves.
+#include <algorithm>
+
+#include "ai/ai_rules.h"
+#include "ai/country_ai.h"
+#include "core/format.h"
+#include "core/fatal.h"
+#include "framework/random.h"
+#include "game/gra.h"
+#include "units/air_rules.h"
+#include "units/land_rules.h"
+#include "units/naval_rules.h"
+#include "units/unit_rules.h"
+#include "world/country/country.h"
+
+namespace {
+
+// Request kinds of the purchase queue.
+enum : int {
+  kPurchaseAmphibiousPoint = 0,
+  kPurchaseTransportPoints = 1,
+  kPurchaseAirLevel = 2,
+  kPurchaseLandLevel = 3,
+  kPurchaseResearch = 4,
+  kPurchaseLandUnit = 5,
+  kPurchaseAirUnit = 6,
+  kPurchaseNavalUnit = 7,
+  kPurchaseStrategicPoint = 10,
+};
+
+constexpr int kPurchaseResearchAreas[6] = {0, 1, 3, 4, 5, 6};
+
+void dropRequests(std::list<int>& queue, int kind) { queue.remove(kind); }
+
+bool unmovedWithPoints(const cJednostka& u) { return u.actionPoints == u.startingActionPoints && u.actionPoints > 0; }
+
+// The level of a new land unit of the type and the level its price reads:
+// the tanks technology for armour, the artillery technology otherwise.
+int purchaseLandLevel(const cCountry& c, int type) {
+  const int level = (type == 4 || type == 5) ? c.techLevel[kTechTanks] : c.techLevel[kTechArtillery];
+  return std::clamp(level, 1, 5);
+}
+
+std::wstring purchaseUnitName(const cCountry& c, int type) {
+  const int number = vsk::crtRand() % 90 + 10;
+  return vsk::format("%d %s", number, c.getUnitTypeName(type));
+}
+
+float amphibiousPointPrice(const cCountry& c) {
+  return c.rules.floatAt(ai_rules::kAdditionalPointCostAIP) * static_cast<float>(c.amphibiousPointsTotal) +
+         c.rules.floatAt(ai_rules::kOperationalPointCostAIP);
+}
+
+float transportPointsPrice(const cCountry& c) {
+  return c.rules.floatAt(ai_rules::kAdditionalPointCostSTP) * static_cast<float>(c.getTotalTransportPoints() / 10) +
+         c.rules.floatAt(ai_rules::kOperationalPointCostSTP);
+}
+
+float strategicPointPrice(const cCountry& c) {
+  return c.rules.floatAt(ai_rules::kAdditionalPointCostSMP) * static_cast<float>(c.strategicMovePointsMax) +
+         c.rules.floatAt(ai_rules::kOperationalPointCostSMP);
+}
+
+}  // namespace
+
+void cCountryAI::doPurchases() {
+  if (!country) return;
+  std::list<int>& queue = country->aiData.PurchaseQueue;
+  dropRequests(queue, kPurchaseLandLevel);
+  dropRequests(queue, kPurchaseAirLevel);
+  // Every pass buys one thing or removes a request; prices rise or points
+  // fall, so the step ends.
+  for (;;) {
+    sPurchaseDecision decision;
+    decidePurchase(decision);
+    if (!executePurchaseQueue(decision)) break;
+  }
+}
+
+void cCountryAI::decidePurchase(sPurchaseDecision& decision) {
+  std::list<int>& queue = country->aiData.PurchaseQueue;
+  if (!queue.empty()) return;
+  if (cUnit* air = pickAirUnitToLevelUp()) {
+    decision.airUnit = air;
+    decision.airCost = static_cast<cJednostka*>(air)->getLevelUpCost();
+    queue.push_back(kPurchaseAirLevel);
+    return;
+  }
+  cUnit* land = pickArmourUnitToLevelUp();
+  if (!land) land = pickLandUnitToLevelUp();
+  if (land) {
+    decision.landUnit = land;
+    decision.landCost = static_cast<cJednostka*>(land)->getLevelUpCost();
+    queue.push_back(kPurchaseLandLevel);
+    return;
+  }
+  const int area = chooseResearchArea();
+  if (area != -1) {
+    decision.researchArea = area;
+    decision.researchCost = country->rules.floatAt(ai_rules::researchInvestmentCost(area));
+    queue.push_back(kPurchaseResearch);
+    return;
+  }
+  sCountryAIData& data = country->aiData;
+  if (country->strategicMovePointsMax < data.DesiredStrategicMovementPoints) {
+    queue.push_back(kPurchaseStrategicPoint);
+    return;
+  }
+  const int k = chooseUnitKind();
+  const cConsts& rules = country->rules;
+  if (k >= 0 && k <= 6) {
+    const int level = purchaseLandLevel(*country, k);
+    data.NewUnitPurchaseData[0].type = k;
+    data.NewUnitPurchaseData[0].price =
+        land_rules::maxStrength(rules, k, level) * land_rules::costOfNewStrengthPoint(rules, k);
+    queue.push_back(kPurchaseLandUnit);
+  } else if (k >= 7 && k <= 9) {
+    const int type = k + 13;
+    data.NewUnitPurchaseData[1].type = type;
+    data.NewUnitPurchaseData[1].price =
+        static_cast<float>(air_rules::maxStrength(rules, type)) * air_rules::costOfNewStrengthPoint(rules, type);
+    queue.push_back(kPurchaseAirUnit);
+  } else if (k >= 10 && k <= 13) {
+    const int type = k + 30;
+    data.NewUnitPurchaseData[2].type = type;
+    data.NewUnitPurchaseData[2].price = rules.floatAt(ai_rules::navalUnitCost(type));
+    queue.push_back(kPurchaseNavalUnit);
+  }
+}
+
+bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
+  cCountry& c = *country;
+  std::list<int>& queue = c.aiData.PurchaseQueue;
+  const float points = static_cast<float>(c.productionPoints);
+  const auto pay = [&](float price) { c.addProductionPoints(-static_cast<double>(price)); };
+  // A free or unchosen request would be bought without end: it is removed
+  // and the step ends.
+  const auto refuse = [&](int kind, const char* why) {
+    vsk::logLine(vsk::format("[AI] %s: purchase request %d removed (%hs)", countryName(), kind, why));
+    dropRequests(queue, kind);
+    return false;
+  };
+  const auto unitChoiceBad = [](const sPurchaseChoice& choice) { return choice.type == 99 || choice.price <= 0.0f; };
+
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    const int kind = *it;
+    switch (kind) {
+      case kPurchaseAmphibiousPoint: {
+        const float price = amphibiousPointPrice(c);
+        if (price <= 0.0f) return refuse(kind, "no price");
+        if (points >= price) {
+          ++c.amphibiousPointsTotal;
+          ++c.amphibiousPoints;
+          pay(price);
+        } else {
+          dropRequests(queue, kind);
+        }
+        return true;
+      }
+      case kPurchaseTransportPoints: {
+        const float price = transportPointsPrice(c);
+        if (price <= 0.0f) return refuse(kind, "no price");
+        if (points >= price) {
+          c.addTransportPoints(10);
+          pay(price);
+        } else {
+          dropRequests(queue, kind);
+        }
+        return true;
+      }
+      case kPurchaseAirLevel:
+        if (!decision.airUnit) {
+          dropRequests(queue, kind);
+          return true;
+        }
+        if (points >= decision.airCost) {
+          static_cast<cJednostkaLotnicza*>(decision.airUnit)->levelUpAI();
+          dropRequests(queue, kind);
+          return true;
+        }
+        break;
+      case kPurchaseLandLevel:
+        if (!decision.landUnit) {
+          dropRequests(queue, kind);
+          return true;
+        }
+        if (points >= decision.landCost) {
+          static_cast<cJednostkaLadowa*>(decision.landUnit)->levelUpAI();
+          dropRequests(queue, kind);
+          return true;
+        }
+        break;
+      case kPurchaseResearch:
+        if (decision.researchArea < 0 || decision.researchArea > 6) {
+          dropRequests(queue, kind);
+          return true;
+        }
+        if (points >= decision.researchCost) {
+          ++c.techInvestment[decision.researchArea];
+          pay(decision.researchCost);
+          dropRequests(queue, kind);
+          return true;
+        }
+        break;
+      case kPurchaseLandUnit:
+      case kPurchaseAirUnit:
+      case kPurchaseNavalUnit: {
+        const sPurchaseChoice& choice = c.aiData.NewUnitPurchaseData[kind - kPurchaseLandUnit];
+        if (unitChoiceBad(choice)) return refuse(kind, "no unit type or no price");
+        if (points >= choice.price) {
+          createPurchasedUnit(kind - kPurchaseLandUnit, choice.type);
+          pay(choice.price);
+          dropRequests(queue, kind);
+          return true;
+        }
+        break;
+      }
+      case kPurchaseStrategicPoint: {
+        const float price = strategicPointPrice(c);
+        if (price <= 0.0f) return refuse(kind, "no price");
+        if (points >= price) {
+          ++c.strategicMovePointsMax;
+          c.addStrategicMovePoints(1);
+          pay(price);
+          dropRequests(queue, kind);
+          return true;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
+  cCountry& c = *country;
+  const cConsts& rules = c.rules;
+  const int maximumSupply = rules.intAt(unit_rules::kMaximumSupply);
+  if (group == 2) {
+    auto* ship = new cJednostkaMorska();
+    ship->id = cGra::takeNextId(game_.navalUnitIdCounter);
+    ship->countryId = c.id;
+    ship->setType(type);
+    ship->name = purchaseUnitName(c, type);
+    ship->hexX = ship->hexY = -1;
+    ship->commander = nullptr;
+    ship->availableInTurns = rules.intAt(ai_rules::buildTime(type));
+    ship->fleet = nullptr;
+    ship->hp = ship->maxHp = rules.intAt(naval_rules::maximumStrengthSlot(type));
+    ship->inReserve = true;
+    ship->canBeRepaired = true;
+    game_.navalReservePool.push_back(ship);
+    return ship;
+  }
+  cJednostka* unit = nullptr;
+  if (group == 0) {
+    auto* land = new cJednostkaLadowa();
+    land->setType(type);
+    land->level = purchaseLandLevel(c, type);
+    land->strength = 100;
+    land->freezeTime = 0;
+    land->aiOrder = 0;
+    land->aiTargetX = land->aiTargetY = land->aiUltimateTargetX = land->aiUltimateTargetY = -1;
+    unit = land;
+  } else {
+    auto* air = new cJednostkaLotnicza();
+    air->setType(type);
+    air->level = 1;
+    air->strength = air_rules::maxStrength(rules, type);
+    unit = air;
+  }
+  unit->countryId = c.id;
+  unit->name = purchaseUnitName(c, type);
+  unit->hexX = unit->hexY = -1;
+  unit->commander = nullptr;
+  unit->setCommanderInRange(-1);
+  unit->availableInTurns = rules.intAt(ai_rules::buildTime(type));
+  unit->actionPoints = unit->startingActionPoints = 0;
+  unit->supplySourceX = unit->supplySourceY = -1;
+  unit->inReserve = true;
+  unit->visibility = 0;
+  unit->setSupplyLevel(maximumSupply);
+  unit->updateEffectiveness();
+  game_.reservePool.push_back(unit);
+  return unit;
+}
+
+// ---------------------------------------------------------------------------
+// Choices
+
+cUnit* cCountryAI::pickAirUnitToLevelUp() {
+  for (cUnit* u : ownAirUnits) {
+    auto* air = static_cast<cJednostka*>(u);
+    if (air->level < 5 && unmovedWithPoints(*air) && air->canLevelUp(nullptr)) return u;
+  }
+  return nullptr;
+}
+
+cUnit* cCountryAI::pickArmourUnitToLevelUp() {
+  for (cUnit* u : ownLandUnits) {
+    if (u->type != 4 && u->type != 5) continue;
+    auto* land = static_cast<cJednostka*>(u);
+    if (land->level < 5 && unmovedWithPoints(*land) && land->canLevelUp(nullptr)) return u;
+  }
+  return nullptr;
+}
+
+cUnit* cCountryAI::pickLandUnitToLevelUp() {
+  if (!country) return nullptr;
+  std::list<cJednostkaLadowa*> byLevel[5];
+  for (cUnit* u : ownLandUnits) {
+    auto* land = dynamic_cast<cJednostkaLadowa*>(u);
+    if (!land || u->type == 4 || u->type == 5) continue;
+    if (land->level >= 1 && land->level <= 5) byLevel[land->level - 1].push_back(land);
+  }
+  const int top = std::clamp(country->techLevel[kTechArtillery], 1, 5);
+  const int* desired = country->aiData.DesiredLandForcesStructure;
+  float desiredSum = 0, countSum = 0;
+  for (int n = 1; n <= top; ++n) {
+    desiredSum += static_cast<float>(std::max(desired[n - 1], 0));
+    countSum += static_cast<float>(byLevel[n - 1].size());
+  }
+  if (desiredSum == 0.0f) desiredSum = 0.00001f;
+  if (countSum == 0.0f) countSum = 0.00001f;
+  for (int n = top; n >= 2; --n) {
+    const float wanted = static_cast<float>(std::max(desired[n - 1], 0)) / desiredSum;
+    const float actual = static_cast<float>(byLevel[n - 1].size()) / countSum;
+    if (!(wanted > actual)) continue;
+    for (cJednostkaLadowa* land : byLevel[n - 2])
+      if (land->level < 5 && (unmovedWithPoints(*land) || land->freezeTime > 0) && land->canLevelUp(nullptr))
+        return land;
+  }
+  return nullptr;
+}
+
+int cCountryAI::chooseResearchArea() {
+  if (!country) return -1;
+  const cConsts& rules = country->rules;
+  for (int area : kPurchaseResearchAreas) {
+    const int level = country->techLevel[area];
+    if (level >= rules.intAt(ai_rules::researchMaxLevel(area)) || level >= country->aiData.DesiredTechLevels[area])
+      continue;
+    const int needed = rules.intAt(ai_rules::researchProgressNeeded(area));
+    if (needed <= 0) continue;
+    const float x = static_cast<float>(country->techProgress[area]) / static_cast<float>(needed);
+    const int i = country->techInvestment[area];
+    if ((x < 0.25f && i < 3) || (x >= 0.25f && x < 0.5f && i < 2) || (x >= 0.5f && x < 0.75f && i < 1)) return area;
+  }
+  return -1;
+}
+
+int cCountryAI::chooseUnitKind() {
+  if (!country) return -1;
+  const int* weights = country->aiData.NewUnitPurchasePreferences;
+  float total = 0;
+  int lastPositive = -1;
+  for (int k = 0; k < 14; ++k)
+    if (weights[k] > 0) {
+      total += static_cast<float>(weights[k]);
+      lastPositive = k;
+    }
+  if (lastPositive < 0) {
+    vsk::logLine(vsk::format("[AI] %s: no unit purchase preference above 0, nothing bought", countryName()));
+    return -1;
+  }
+  const float roll = static_cast<float>(vsk::crtRand()) / 32767.0f;
+  float running = 0;
+  for (int k = 0; k < 14; ++k) {
+    if (weights[k] <= 0) continue;
+    running += static_cast<float>(weights[k]);
+    if (roll <= running / total) return k;
+  }
+  // Rounding may leave the last share just below 1.
+  return lastPositive;
+}

@@ -1,0 +1,172 @@
+// The computer player ships idle land units by sea to ports that serve its
+// fronts: the ports are planned front by front, the units march to their
+// embarkation port (orders 10 and 11) and board cargo fleets there.
+#include <algorithm>
+
+#include "ai/country_ai.h"
+#include "core/delays.h"
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "game/gra.h"
+#include "platform/presentation.h"
+#include "units/fleet.h"
+#include "units/naval_rules.h"
+#include "world/city.h"
+#include "world/city_graph.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+#include "world/strategic_moves.h"
+
+namespace {
+
+constexpr int kTransportIdleOrder = 3;
+constexpr int kTransportToPortOrder = 10;
+constexpr int kTransportWaitingOrder = 11;
+
+int transportDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+
+bool transportAddOnce(std::vector<cCity*>& list, cCity* city) {
+  if (std::find(list.begin(), list.end(), city) != list.end()) return false;
+  list.push_back(city);
+  return true;
+}
+
+}  // namespace
+
+bool lessFrontRatio(const sFront& a, const sFront& b) { return a.ratio < b.ratio; }
+
+void cCountryAI::transportUnitsToFronts() {
+  if (!country) return;
+  vsk::logLine(L"Transporting sea units to fronts");
+  if (fronts.empty()) {
+    vsk::logLine(L"No open fronts... aborting procedure.");
+    return;
+  }
+  const auto idle = [](const cUnit* u) {
+    return u->isLand() && static_cast<const cJednostkaLadowa*>(u)->aiOrder == kTransportIdleOrder;
+  };
+  if (std::none_of(ownLandUnits.begin(), ownLandUnits.end(), idle)) {
+    vsk::logLine(L"No own idle land units (idle = no order). Aborting procedure.");
+    return;
+  }
+  vsk::logLine(L"Fronts before sort:");
+  for (const sFront& f : fronts) f.printShort();
+  fronts.sort(lessFrontRatio);  // std::list::sort is stable
+  vsk::logLine(L"Fronts after sort:");
+  for (const sFront& f : fronts) f.printShort();
+
+  // 3. The friendly ports, in the game's city order.
+  std::vector<cCity*> friendlyPorts;
+  for (cCity* c : game_.cities) {
+    if (!c->isPort()) continue;
+    const int controller = c->getControllerId();
+    if (controller == country->id || country->isAlliedWith(controller)) friendlyPorts.push_back(c);
+  }
+  const auto seaPath = [&](const cCity* from, const cCity* to) {
+    const int a = from->getSeaNodeId(), b = to->getSeaNodeId();
+    std::vector<int> path;
+    return a != b && game_.seaGraph.isValidId(a) && game_.seaGraph.isValidId(b) &&
+           game_.seaGraph.findPath(a, b, country->id, true, path);
+  };
+
+  // 4. Front ports and embarkation ports, growing front by front.
+  std::vector<cCity*> frontPorts, embarkationPorts;
+  for (const sFront& front : fronts) {
+    if (front.isLoneCityFront(country->id)) continue;
+    for (cCity* port : friendlyPorts) {
+      for (const sCityGraphNode* node : front.nodes) {
+        if (!node->city) continue;
+        std::vector<cCity*> path;
+        if (node->city == port || game_.cityGraph.findPath(port, node->city, country->id, path)) {
+          transportAddOnce(frontPorts, port);
+          break;
+        }
+      }
+    }
+    for (cCity* port : friendlyPorts) {
+      for (cCity* frontPort : frontPorts) {
+        if (frontPort == port || !seaPath(port, frontPort)) continue;
+        vsk::logLine(vsk::format("tempus7 %s: polaczenie %s -> %s jest!", countryName(), port->getName(),
+                                 frontPort->getName()));
+        transportAddOnce(embarkationPorts, port);
+        break;
+      }
+    }
+    if (frontPorts.empty() || embarkationPorts.empty()) continue;
+    for (cUnit* u : ownLandUnits) {
+      if (!idle(u)) continue;
+      auto* land = static_cast<cJednostkaLadowa*>(u);
+      cCity* best = nullptr;
+      int bestHops = 0;
+      for (cCity* port : embarkationPorts) {
+        if (!game_.strategicMoves || !game_.strategicMoves->canMoveStrategically(land, port)) continue;
+        const int hops = land->getHopsToCity(port->x, port->y);
+        if (hops == -1) continue;
+        if (!best || hops < bestHops) {
+          best = port;
+          bestHops = hops;
+        }
+      }
+      if (best) land->planOrderPath(kTransportToPortOrder, best->x, best->y, bestHops);
+    }
+  }
+
+  // 5. The marches to the embarkation ports.
+  for (cUnit* u : ownLandUnits) {
+    if (!u->isLand()) continue;
+    auto* land = static_cast<cJednostkaLadowa*>(u);
+    if (land->aiOrder != kTransportToPortOrder) continue;
+    bool moved = false;
+    if (land->aiUltimateTargetX != -1) {
+      moved = tryStrategicMoveTowards(land, land->aiUltimateTargetX, land->aiUltimateTargetY, 1);
+      if (!moved) moved = land->moveTowardsUltimateTarget();
+    }
+    if (!moved) moved = tryStrategicMoveTowards(land, land->aiTargetX, land->aiTargetY, 1);
+    if (!moved) {
+      const int before = land->actionPoints;
+      land->computeMoveRange(true);
+      land->moveTowards(land->aiTargetX, land->aiTargetY);
+      if (land->actionPoints == before) land->aiOrder = kTransportWaitingOrder;
+    }
+  }
+
+  // 6. Loading at the ports.
+  if (frontPorts.empty()) return;
+  const int destination = frontPorts.front()->getSeaNodeId();
+  std::vector<cUnit*> loaded;
+  vsk::Presentation& screen = vsk::presentation();
+  for (cUnit* u : ownLandUnits) {
+    if (!u->isLand()) continue;
+    auto* land = static_cast<cJednostkaLadowa*>(u);
+    if (land->aiOrder != kTransportWaitingOrder || land->actionPoints <= 0) continue;
+    int px = -1, py = -1;
+    if (!land->findAdjacentFriendlyPort(px, py) || !game_.map || !game_.map->isInside(px, py)) continue;
+    const cCity* port = game_.map->getHex(px, py)->city;
+    if (!port || port->getControllerId() != land->countryId) continue;
+    const int cost = land->type >= 0 && land->type <= 6
+                         ? country->rules.intAt(naval_rules::seaTransportCostSlot(land->type))
+                         : 0;
+    if (country->transportPoints < cost) {
+      auto& queue = country->aiData.PurchaseQueue;
+      queue.remove(1);
+      queue.push_front(1);
+      continue;
+    }
+    vsk::logLine(vsk::format("%s meets all conditions and will be loaded onto transport to go to front", land->name));
+    const bool shown = land->isVisible() && game_.temp.showActions;
+    if (shown) {
+      vsk::logLine(vsk::format("[AI] %ls: Loading %s onto transport", countryName(), land->name));
+      screen.centerMapOnHex(land->hexX, land->hexY, true);
+      screen.pause(transportDelayMs(kDelayAIMoveBefore), "ai5");
+    }
+    cFleet* fleet = land->loadOntoNewFleet(unit_type::kCargoShip, port->getSeaNodeId(), 3);
+    if (shown) screen.pause(transportDelayMs(kDelayAIMoveAfter), "ai5");
+    if (!fleet) continue;
+    fleet->aiDestinationNode = destination;
+    loaded.push_back(u);
+  }
+  // 7. Loaded units are off the map for the rest of the turn.
+  for (cUnit* u : loaded) ownLandUnits.remove(u);
+}

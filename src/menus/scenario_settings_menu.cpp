@@ -1,0 +1,513 @@
+#include "menus/scenario_settings_menu.h"
+
+#include <algorithm>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/paths.h"
+#include "core/textbase.h"
+#include "framework/framework.h"
+#include "framework/gui_layout.h"
+#include "framework/settings.h"
+#include "framework/textures.h"
+#include "game/gra.h"
+#include "gui/control.h"
+#include "gui/gui_state.h"
+#include "gui/list_box.h"
+#include "gui/tab_frame.h"
+#include "menus/list_menus.h"
+#include "menus/main_menu.h"
+#include "platform/app.h"
+#include "platform/presentation.h"
+#include "core/paths.h"
+#include "gui/edit_box.h"
+#include "gui/scroll_bar.h"
+#include "world/country/country.h"
+#include "world/map.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kSettingsEscape = 27;
+
+const wchar_t* settingsText(const char* key) { return textBase().getText(key); }
+
+// By difficulty 0 (very hard) .. 4 (very easy): the list rows' keys and the
+// radios' captions (the first caption keeps its old spelling).
+constexpr const char* kDifficultyKeys[] = {"scenario_settings_very_hard", "scenario_settings_hard",
+                                           "scenario_settings_normal", "scenario_settings_easy",
+                                           "scenario_settings_very_easy"};
+constexpr const char* kDifficultyRadioKeys[] = {"scenario_settings_vary_hard", "scenario_settings_hard",
+                                                "scenario_settings_normal", "scenario_settings_easy",
+                                                "scenario_settings_very_easy"};
+
+const wchar_t* difficultyText(int difficulty) { return settingsText(kDifficultyKeys[std::clamp(difficulty, 0, 4)]); }
+
+// The unit types of the statistics, in their order.
+constexpr int kStatUnitTypes[] = {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45};
+
+bool lessByCodeUnits(const std::wstring& a, const std::wstring& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+    return static_cast<char16_t>(x) < static_cast<char16_t>(y);
+  });
+}
+
+}  // namespace
+
+std::vector<cCountry*> cScenarioSettingsMenu::listedCountries(const cGra& game) {
+  std::vector<cCountry*> out;
+  for (cCountry* c : game.countries)
+    if (c && c->isActive && !c->isDummy() && c->politicalStrength != -1) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const cCountry* a, const cCountry* b) {
+    return lessByCodeUnits(a->getLocalizedName(), b->getLocalizedName());
+  });
+  return out;
+}
+
+cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode) {
+  vsk::logLine(L"----- Scenario Settings Menu -----");
+  loadWallpaper(vsk::texture_slot::kWallpaperScenarioSettings, L"data\\gfx\\wallpaper_scenariosettings.png");
+  dialog_.setVisible(false);
+  cGra* game = gGra;
+
+  CDXUTStatic* title = nullptr;
+  if (dialog_.addStaticAt(kTitle, vsk::menusState().scenarioSelection, &title) == S_OK) title->textFormat = 5;
+  const vsk::sGuiLayoutRect frame = vsk::layoutRect(kFrame);
+  dialog_.addFrame(kFrame, frame.x, frame.y, frame.w, frame.h);
+  CDXUTTabFrame* tabs = nullptr;
+  dialog_.addTabFrameAt(kTabs, &tabs);
+  dialog_.addButtonAt(kOk, settingsText("scenario_settings_ok"), settingsText("scenario_settings_ok_hint"));
+  dialog_.addButtonAt(kBack, settingsText("scenario_settings_back"), settingsText("scenario_settings_back_hint"));
+  CDXUTListBox* countries = nullptr;
+  if (dialog_.addListBoxAt(kCountries, 0, &countries) == S_OK)
+    countries->setColumns(settingsText("scenario_settings_countries_columns"), {40, 30, 30});
+  CDXUTStatic* name = nullptr;
+  if (dialog_.addStaticAt(kCountryName, L"", &name) == S_OK) name->textFormat = 20;
+  const cCountry* first = game && !game->countries.empty() ? game->countries.front() : nullptr;
+  dialog_.addImageAt(kFlag, first ? first->getFlagTexture() : nullptr, GuiRect{0, 0, 128, 85},
+                     settingsText("scenario_settings_flag_hint"));
+  CDXUTTabFrame* statsTabs = nullptr;
+  dialog_.addTabFrameAt(kStatsTabs, &statsTabs);
+  dialog_.addListBoxAt(kStats);
+  if (statsTabs)
+    for (const char* key : {"scenario_settings_tab_stats_general", "scenario_settings_tab_stats_resources",
+                            "scenario_settings_tab_stats_units", "scenario_settings_tab_stats_technology"})
+      statsTabs->addTab(settingsText(key), nullptr, 0, -1);
+  dialog_.addStaticAt(kControlledBy, settingsText("scenario_settings_controlled_by"));
+  dialog_.addRadioButtonAt(kComputer, 1, settingsText("scenario_settings_ai_controlled"),
+                           settingsText("scenario_settings_ai_controlled_hint"), true);
+  dialog_.addRadioButtonAt(kHuman, 1, settingsText("scenario_settings_human_controlled"),
+                           settingsText("scenario_settings_human_controlled_hint"));
+  CDXUTComboBox* combo = nullptr;
+  if (dialog_.addComboBoxAt(kPbemPlayer, settingsText("scenario_settings_pbem_player_hint"), &combo) == S_OK)
+    combo->setVisible(false);
+  dialog_.addStaticAt(kDifficultyLabel, settingsText(pbemGame() ? "pbem_FOW" : "scenario_settings_difficulty"));
+  for (int d = 0; d < 5; ++d) {
+    const std::string hint = std::string(kDifficultyRadioKeys[d]) + "_hint";
+    CDXUTRadioButton* radio = nullptr;
+    dialog_.addRadioButtonAt(kVeryHard + d, 2, settingsText(kDifficultyRadioKeys[d]), settingsText(hint.c_str()), d == 2, &radio);
+    if (radio && pbemGame()) radio->setVisible(false);
+  }
+
+  addPbemControls();
+
+  if (game && game->map) {
+    if (loadMode_ == load_mode::kSavedGame) {
+      const std::wstring folder = vsk::widePath(game->scenarioFolder());
+      if (!game->map->loadEyecandies(folder, vsk::settings().mapSkin.c_str()))
+        game->map->loadEyecandies(folder, nullptr);
+      vsk::presentation().loadMinimap(folder + L"/minimap.png");
+    } else {
+      vsk::presentation().loadMinimap(game->gameFolder + L"/minimap.png");
+    }
+    vsk::logLine(L"Minimap loaded");
+  }
+
+  const int screenH = vsk::app().height() > 0 ? vsk::app().height() : 768;
+  dialog_.addStatic(7010, vsk::windowTitle(), 30, screenH - 30, 1024, 30);
+  if (tabs) {
+    tabs->addTab(settingsText("scenario_settings_tab_countries"), nullptr, 213, 237);
+    tabs->addTab(settingsText("scenario_settings_tab_pbem"), nullptr, 238, 249);
+  }
+  vsk::logLine(L"Tabs added");
+  fillCountries();
+  vsk::logLine(L"Countries updated");
+  if (countries && countries->getSize() > 0) countries->selectItem(0, false);
+  vsk::logLine(L"Country selected");
+  onCountrySelected();
+  dialog_.setVisible(true);
+  vsk::logLine(L"Menu created");
+}
+
+bool cScenarioSettingsMenu::pbemGame() const { return gGra && gGra->pbemGame; }
+
+CDXUTListBox* cScenarioSettingsMenu::countriesList() const {
+  return dialog_.get<CDXUTListBox>(kCountries, DXUT_CONTROL_LISTBOX);
+}
+
+std::wstring cScenarioSettingsMenu::rowText(const cCountry& c) const {
+  std::wstring controller = settingsText("scenario_settings_ai_controlled");
+  if (c.isHumanControlled()) {
+    controller = settingsText("scenario_settings_human_controlled");
+    if (pbemGame() && gGra)
+      if (const sPBEMPlayer* p = gGra->findPbemPlayer(c.pbemPlayerId)) controller = p->name;
+  }
+  return vsk::format(L" %s;%s;%s", c.getLocalizedName(), controller, difficultyText(c.difficulty));
+}
+
+void cScenarioSettingsMenu::fillCountries() {
+  CDXUTListBox* l = countriesList();
+  if (!l) return;
+  l->removeAllItems();
+  if (gGra)
+    for (cCountry* c : listedCountries(*gGra)) l->addItem(rowText(*c), c);
+  selected_ = l->getSize() > 0 ? static_cast<cCountry*>(l->getItem(0)->data) : nullptr;
+}
+
+void cScenarioSettingsMenu::onCountrySelected() {
+  const CDXUTListBox* l = countriesList();
+  selected_ = l ? static_cast<cCountry*>(l->getSelectedData()) : nullptr;
+  showStatistics();
+  showCountryControls();
+}
+
+void cScenarioSettingsMenu::showStatistics() {
+  if (!selected_) return;
+  cCountry& c = *selected_;
+  if (auto* s = dialog_.get<CDXUTStatic>(kCountryName, DXUT_CONTROL_STATIC)) s->setText(c.getLocalizedName());
+  if (auto* flag = dialog_.get<CDXUTImage>(kFlag, DXUT_CONTROL_IMAGE)) flag->texture = c.getFlagTexture();
+  auto* stats = dialog_.get<CDXUTListBox>(kStats, DXUT_CONTROL_LISTBOX);
+  const auto* tabs = dialog_.get<CDXUTTabFrame>(kStatsTabs, DXUT_CONTROL_TABFRAME);
+  if (!stats) return;
+  stats->removeAllItems();
+  auto row = [&](const char* key, const std::wstring& value) {
+    stats->addItem(std::wstring(settingsText(key)) + L";" + value, nullptr);
+  };
+  std::wstring t;
+  switch (tabs ? tabs->getSelectedTab() : 0) {
+    case 0:
+      stats->setColumns(settingsText("scenario_settings_country_stats_general_columns"), {50, 50});
+      if (c.alliance != kNeutral) {
+        c.getAllianceText(t, true);
+        row("country_stats_alliance", t);
+      } else {
+        row("country_stats_alliance_entry", vsk::format(L"%i%%", c.allianceEntry));
+      }
+      c.getOrientationText(t, true);
+      row("country_stats_political_orientation", t);
+      c.getZoneOfInfluenceText(t, true);
+      row("country_stats_zone_of_influence", t);
+      row("country_stats_political_strength", vsk::format(L"%i", c.politicalStrength));
+      row("country_stats_social_unrest", vsk::format(L"%.0f%%", c.socialUnrest));
+      row("country_stats_war_economy", vsk::format(L"%.0f%%", c.warEconomy));
+      row("country_stats_land_warfare_doctrine_level", vsk::format(L"%i", c.techLevel[kTechDoctrine]));
+      row("country_stats_nuclear_bombs", vsk::format(L"%i", c.nuclearBombs));
+      break;
+    case 1:
+      stats->setColumns(settingsText("scenario_settings_country_stats_resources_columns"), {50, 50});
+      row("country_stats_production_points", vsk::format(L"%.0f", c.productionPoints));
+      row("country_stats_diplomacy_points",
+          vsk::format(settingsText("country_stats_diplomacy_points_value"), c.diplomaticPoints, c.dpGrowthPerMonth));
+      row("country_stats_strategic_movement_points", vsk::format(L"%i", c.strategicMovePoints));
+      row("country_stats_sea_transport_points", vsk::format(L"%i", c.transportPoints));
+      row("country_stats_amphibious_invasion_points", vsk::format(L"%i", c.amphibiousPoints));
+      break;
+    case 2: {
+      stats->setColumns(settingsText("scenario_settings_country_stats_units_columns"), {60, 20, 20});
+      sUnitTypeCounts counts;
+      c.countUnitsByType(counts);
+      for (int i = 0; i < 16; ++i)
+        stats->addItem(vsk::format(L"%s;%i;%i", c.getUnitTypeName(kStatUnitTypes[i]), counts.typeOrder[i][0],
+                                   counts.typeOrder[i][1]),
+                       nullptr);
+      break;
+    }
+    default: {
+      stats->setColumns(settingsText("scenario_settings_country_stats_technology_columns"), {50, 50});
+      static constexpr const char* kTech[] = {
+          "country_stats_technology_artillery",  "country_stats_technology_tanks",
+          "country_stats_technology_aircrafts",  "country_stats_technology_submarines",
+          "country_stats_technology_warships",   "country_stats_technology_nuclear_bomb"};
+      static constexpr int kTracks[] = {kTechArtillery, kTechTanks, kTechAircraft, kTechSubmarines, kTechNavy,
+                                        kTechNuclear};
+      for (int i = 0; i < 6; ++i) row(kTech[i], vsk::format(L"%i", c.techLevel[kTracks[i]]));
+      break;
+    }
+  }
+}
+
+void cScenarioSettingsMenu::showCountryControls() {
+  const auto* tabs = dialog_.get<CDXUTTabFrame>(kTabs, DXUT_CONTROL_TABFRAME);
+  const bool show = selected_ && (!tabs || tabs->getSelectedTab() == 0);
+  dialog_.getControlById(kComputer)->setVisible(show);
+  dialog_.getControlById(kHuman)->setVisible(show);
+  for (int id = kVeryHard; id <= kVeryEasy; ++id) dialog_.getControlById(id)->setVisible(show && !pbemGame());
+  syncPbemCombo();
+  if (!show) return;
+  const bool human = selected_->isHumanControlled();
+  dialog_.get<CDXUTRadioButton>(human ? kHuman : kComputer, DXUT_CONTROL_RADIOBUTTON)
+      ->setCheckedInternal(true, true, false, false);
+  const int d = std::clamp(selected_->difficulty, 0, 4);
+  dialog_.get<CDXUTRadioButton>(kVeryHard + d, DXUT_CONTROL_RADIOBUTTON)->setCheckedInternal(true, true, false, false);
+}
+
+void cScenarioSettingsMenu::syncPbemCombo() {
+  // The countries tab shows its whole range after its event; the PBEM
+  // player's combo only belongs to a human country of a PBEM game.
+  const auto* tabs = dialog_.get<CDXUTTabFrame>(kTabs, DXUT_CONTROL_TABFRAME);
+  const bool countriesTab = !tabs || tabs->getSelectedTab() == 0;
+  if (CDXUTControl* combo = dialog_.getControlById(kPbemPlayer))
+    combo->setVisible(countriesTab && selected_ && pbemGame() && selected_->isHumanControlled());
+}
+
+void cScenarioSettingsMenu::onRender(float elapsed) {
+  syncPbemCombo();
+  renderWallpaper(vsk::texture_slot::kWallpaperScenarioSettings, elapsed);
+}
+
+void cScenarioSettingsMenu::applyRadios() {
+  if (!selected_) return;
+  const bool human = dialog_.get<CDXUTRadioButton>(kHuman, DXUT_CONTROL_RADIOBUTTON)->getChecked();
+  selected_->humanControlled = human;
+  if (pbemGame()) {
+    // A human country of a PBEM game is played by the combo's player.
+    auto* combo = dialog_.get<CDXUTComboBox>(kPbemPlayer, DXUT_CONTROL_COMBOBOX);
+    selected_->pbemPlayerId =
+        human && combo ? static_cast<int>(reinterpret_cast<std::intptr_t>(combo->getSelectedData())) : 0;
+  }
+  syncPbemCombo();
+  int difficulty = 4;
+  for (int d = 0; d < 4; ++d)
+    if (dialog_.get<CDXUTRadioButton>(kVeryHard + d, DXUT_CONTROL_RADIOBUTTON)->getChecked()) {
+      difficulty = d;
+      break;
+    }
+  selected_->difficulty = difficulty;
+  CDXUTListBox* l = countriesList();
+  const int row = l ? l->getSelectedIndex() : -1;
+  if (row < 0) return;
+  DXUTListBoxItem* item = l->getItem(row);
+  item->texts.clear();
+  const std::wstring t = rowText(*selected_);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= t.size(); ++i)
+    if (i == t.size() || t[i] == L';' || t[i] == L'|') {
+      item->texts.push_back(t.substr(start, i - start));
+      start = i + 1;
+    }
+}
+
+void cScenarioSettingsMenu::onGuiEvent(int event, int controlId, void*) {
+  switch (controlId) {
+    case kCountries: onCountrySelected(); return;
+    case kStatsTabs:
+      if (event == EVENT_TAB_CHANGED) onCountrySelected();
+      return;
+    case kTabs:
+      if (event == EVENT_TAB_CHANGED) showCountryControls();
+      return;
+    case kComputer:
+    case kHuman:
+    case kVeryHard:
+    case kVeryHard + 1:
+    case kVeryHard + 2:
+    case kVeryHard + 3:
+    case kVeryEasy: applyRadios(); return;
+    case kPbemPlayer: applyRadios(); return;
+    case kPbemGame:
+      if (auto* box = dialog_.get<CDXUTCheckBox>(kPbemGame, DXUT_CONTROL_CHECKBOX)) setPbemGame(box->getChecked());
+      return;
+    case kPlayers: onPlayerSelected(); return;
+    case kSavePlayer: savePlayer(); return;
+    case kRemovePlayer: removePlayer(); return;
+    case kEventsByAi:
+      if (auto* box = dialog_.get<CDXUTCheckBox>(kEventsByAi, DXUT_CONTROL_CHECKBOX); box && gGra)
+        gGra->pbemEventsByAI = box->getChecked();
+      return;
+    case kOk: tryStart(); return;
+    case kBack: back(); return;
+    default: return;
+  }
+}
+
+void cScenarioSettingsMenu::onKeyboard(unsigned vk, bool down, bool) {
+  if (vk == kSettingsEscape && down) back();
+}
+
+void cScenarioSettingsMenu::tryStart() {
+  cGra* game = gGra;
+  if (!game) return;
+  auto refuse = [](const char* message, const char* title) {
+    vsk::presentation().showTextDialog(settingsText(message), settingsText(title), 684);
+  };
+  if (loadMode_ == load_mode::kNewGame && vsk::getGameVersion() > game->gameVersion) {
+    refuse("save_incompatible_version", "save_incompatible_version");
+    return;
+  }
+  if (!game->hasHumanCountry()) {
+    refuse("one_country_must_be_human_controlled", "game_settings");
+    return;
+  }
+  if (!preparePbemStart()) return;
+  vsk::sharedTexture(vsk::texture_slot::kWallpaperScenarioSettings).release();
+  game->startGame();
+}
+
+void cScenarioSettingsMenu::back() {
+  const bool tutorial = loadMode_ == load_mode::kTutorial;
+  vsk::endGameAndReleaseTextures();
+  cListMenu* list = tutorial ? static_cast<cListMenu*>(new cTutorialMenu()) : new cScenarioMenu();
+  vsk::setCurrentMenu(list);
+  list->fillList();
+  vsk::sharedTexture(vsk::texture_slot::kWallpaperScenarioSettings).release();
+}
+
+// ---------------------------------------------------------------------------
+// PBEM set-up
+
+void cScenarioSettingsMenu::addPbemControls() {
+  cGra* game = gGra;
+  dialog_.addCheckBoxAt(kPbemGame, settingsText("scenario_settings_pbem_game"), settingsText("scenario_settings_pbem_game_hint"),
+                        pbemGame());
+  CDXUTEditBox* name = nullptr;
+  dialog_.addStaticAt(239, settingsText("scenario_settings_pbem_game_name"));
+  if (dialog_.addEditBoxAt(kPbemName, L"New pbem", settingsText("scenario_settings_pbem_game_name_hint"), &name) == S_OK) {
+    if (loadMode_ != load_mode::kNewGame && game) name->setText(game->pbemGameName);
+    name->setEnabled(loadMode_ == load_mode::kNewGame);
+    name->setRefusedCharacters(L"\\/:*?<>;#&|");
+  }
+  dialog_.addStaticAt(241, settingsText("scenario_settings_pbem_players"));
+  CDXUTListBox* players = nullptr;
+  if (dialog_.addListBoxAt(kPlayers, 0, &players) == S_OK)
+    players->setColumns(settingsText("scenario_settings_pbem_players_columns"), {40, 60});
+  dialog_.addStaticAt(243, settingsText("scenario_settings_pbem_player_name"));
+  dialog_.addEditBoxAt(kPlayerName, L"", settingsText("scenario_settings_pbem_player_name_hint"));
+  dialog_.addStaticAt(245, settingsText("scenario_settings_pbem_player_mail"));
+  dialog_.addEditBoxAt(kPlayerMail, L"", settingsText("scenario_settings_pbem_player_mail_hint"));
+  dialog_.addButtonAt(kSavePlayer, settingsText("scenario_settings_pbem_player_save"),
+                      settingsText("scenario_settings_pbem_player_save_hint"));
+  dialog_.addButtonAt(kRemovePlayer, settingsText("scenario_settings_pbem_player_remove"),
+                      settingsText("scenario_settings_pbem_player_remove_hint"));
+  dialog_.addCheckBoxAt(kEventsByAi, settingsText("scenario_settings_pbem_events_by_ai"),
+                        settingsText("scenario_settings_pbem_events_by_ai_hint"), game && game->pbemEventsByAI);
+  fillPlayers();
+  onPlayerSelected();
+}
+
+void cScenarioSettingsMenu::fillPlayers() {
+  auto* list = dialog_.get<CDXUTListBox>(kPlayers, DXUT_CONTROL_LISTBOX);
+  auto* combo = dialog_.get<CDXUTComboBox>(kPbemPlayer, DXUT_CONTROL_COMBOBOX);
+  if (list) list->removeAllItems();
+  if (combo) combo->removeAllItems();
+  if (gGra)
+    for (const sPBEMPlayer& p : gGra->pbemPlayers) {
+      void* id = reinterpret_cast<void*>(static_cast<std::intptr_t>(p.id));
+      if (list) list->addItem(vsk::format(L"%s;%s", p.name, p.email), id);
+      if (combo) combo->addItem(p.name.c_str(), id);
+    }
+  if (list) list->addItem(settingsText("scenario_settings_pbem_player_new"), nullptr);
+  selectedPlayerId_ = 0;
+}
+
+void cScenarioSettingsMenu::onPlayerSelected() {
+  const auto* list = dialog_.get<CDXUTListBox>(kPlayers, DXUT_CONTROL_LISTBOX);
+  selectedPlayerId_ = list ? static_cast<int>(reinterpret_cast<std::intptr_t>(list->getSelectedData())) : 0;
+  const sPBEMPlayer* p = gGra && selectedPlayerId_ > 0 ? gGra->findPbemPlayer(selectedPlayerId_) : nullptr;
+  if (auto* e = dialog_.get<CDXUTEditBox>(kPlayerName, DXUT_CONTROL_EDITBOX)) e->setText(p ? p->name : L"new player name");
+  if (auto* e = dialog_.get<CDXUTEditBox>(kPlayerMail, DXUT_CONTROL_EDITBOX))
+    e->setText(p ? p->email : L"player@example.com");
+  dialog_.setControlEnabled(kRemovePlayer, p != nullptr);
+}
+
+void cScenarioSettingsMenu::savePlayer() {
+  cGra* game = gGra;
+  if (!game) return;
+  const auto* name = dialog_.get<CDXUTEditBox>(kPlayerName, DXUT_CONTROL_EDITBOX);
+  const auto* mail = dialog_.get<CDXUTEditBox>(kPlayerMail, DXUT_CONTROL_EDITBOX);
+  const std::wstring n = name ? name->getText().substr(0, kMaxPlayerText) : L"";
+  const std::wstring m = mail ? mail->getText().substr(0, kMaxPlayerText) : L"";
+  sPBEMPlayer* p = nullptr;
+  for (sPBEMPlayer& q : game->pbemPlayers)
+    if (q.id == selectedPlayerId_) p = &q;
+  if (p) {
+    p->name = n;
+    p->email = m;
+  } else if (game->pbemPlayers.size() < static_cast<std::size_t>(cGra::kMaxPbemPlayers)) {
+    // IDs are positions: the new player is the last one.
+    game->pbemPlayers.push_back({static_cast<int>(game->pbemPlayers.size()) + 1, n, m});
+  }
+  fillPlayers();
+  onPlayerSelected();
+  fillCountries();
+  onCountrySelected();
+}
+
+void cScenarioSettingsMenu::removePlayer() {
+  cGra* game = gGra;
+  if (!game || selectedPlayerId_ <= 0) return;
+  const int removed = selectedPlayerId_;
+  std::erase_if(game->pbemPlayers, [removed](const sPBEMPlayer& p) { return p.id == removed; });
+  // IDs stay positions: the later players move down, and their countries
+  // with them; the removed player's countries lose their human player.
+  for (std::size_t i = 0; i < game->pbemPlayers.size(); ++i) game->pbemPlayers[i].id = static_cast<int>(i) + 1;
+  for (cCountry* c : game->countries) {
+    if (c->pbemPlayerId == removed) {
+      c->pbemPlayerId = 0;
+      c->humanControlled = false;
+    } else if (c->pbemPlayerId > removed) {
+      --c->pbemPlayerId;
+    }
+  }
+  fillPlayers();
+  onPlayerSelected();
+  fillCountries();
+  onCountrySelected();
+}
+
+void cScenarioSettingsMenu::setPbemGame(bool on) {
+  cGra* game = gGra;
+  if (!game) return;
+  dialog_.setControlEnabled(kPbemPlayer, on);
+  game->pbemGame = on;
+  for (cCountry* c : game->countries) {
+    c->humanControlled = false;
+    c->pbemPlayerId = 0;
+  }
+  fillCountries();
+  CDXUTListBox* l = countriesList();
+  if (l && l->getSize() > 0) l->selectItem(0, false);
+  onCountrySelected();
+}
+
+bool cScenarioSettingsMenu::preparePbemStart() {
+  cGra* game = gGra;
+  const auto* box = dialog_.get<CDXUTCheckBox>(kPbemGame, DXUT_CONTROL_CHECKBOX);
+  if (!game || loadMode_ != load_mode::kNewGame || !box || !box->getChecked()) return true;
+  auto refuse = [](const char* message, const char* title) {
+    vsk::presentation().showTextDialog(settingsText(message), settingsText(title), 684);
+    return false;
+  };
+  bool has1 = false, has2 = false;
+  for (const cCountry* c : game->countries) {
+    if (!c->isHumanControlled() || c->isDummy()) continue;
+    has1 = has1 || c->pbemPlayerId == 1;
+    has2 = has2 || c->pbemPlayerId == 2;
+  }
+  if (!has1 || !has2) return refuse("pbem_settings_incorrect", "pbem_game_settings");
+  const auto* nameEdit = dialog_.get<CDXUTEditBox>(kPbemName, DXUT_CONTROL_EDITBOX);
+  const std::wstring name = nameEdit ? nameEdit->getText() : L"";
+  if (!vsk::checkSafeName(name, "PBEM game name")) return refuse("pbem_problems_directory", "pbem_game_settings");
+  const fs::path folder = vsk::getMyGamesFolder() / "PBEM Saves" / vsk::fsPath(name);
+  std::error_code ec;
+  if (fs::exists(folder / "Info.ini", ec)) return refuse("pbem_game_name_taken", "pbem_game_settings");
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) return refuse("pbem_problems_directory", "pbem_game_settings");
+  const auto* events = dialog_.get<CDXUTCheckBox>(kEventsByAi, DXUT_CONTROL_CHECKBOX);
+  game->pbemGame = true;
+  game->pbemEventsByAI = events && events->getChecked();
+  game->pbemGameName = name;
+  for (cCountry* c : game->countries)
+    if (c->isDummy()) c->humanControlled = true;
+  return true;
+}
