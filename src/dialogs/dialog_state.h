@@ -38,6 +38,8 @@ struct sDialogState {
   int convoyCountryId = 0;
   int convoyDepartureNode = 0;
   int convoyDestinationNode = 0;
+  // The elections dialog's choice: orientation 0 to 5, 6 for none.
+  int chosenOrientation = 6;
 };
 
 // The state of the installed game presentation (a fatal error without one).

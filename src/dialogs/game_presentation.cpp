@@ -18,6 +18,7 @@
 #include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
+#include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
@@ -59,6 +60,23 @@ void cGamePresentation::showNewTurnBanner(int countryId) {
 void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float delay) {
   if (delay == 0.0f) return;
   pushAndMaybeWait(new cDialogWynikuWalki(result, delay), "theads");
+}
+
+void cGamePresentation::showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) {
+  pushAndMaybeWait(new cDialogTekstowy(text, title, layoutId), "text_dialog");
+}
+
+void cGamePresentation::showTutorialStep(std::wstring_view text) { pushAndMaybeWait(new cDialogTutorialStep(text), "tutorial"); }
+
+void cGamePresentation::showPbemSetupInfo() {
+  const sDialogRect r = dialogRect(680);
+  pushAndMaybeWait(new cDialogTekstowyEx(dialogText("pbem_scenario_settings_1"), dialogText("info_dialog"),
+                                         cDialogTekstowy::kDefaultBase, r.x, r.y, r.w, r.h, 12,
+                                         [](cDialogTekstowyEx&) {
+                                           vsk::closeTopDialogLocked();
+                                           return false;
+                                         }),
+                   "pbem_setup");
 }
 
 void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_view text) {

@@ -32,6 +32,9 @@ class cGamePresentation : public vsk::FramePresentation {
 
   void showNewTurnBanner(int countryId) override;
   void showCombatResult(const sCombatResultInfo& result, float delay) override;
+  void showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) override;
+  void showTutorialStep(std::wstring_view text) override;
+  void showPbemSetupInfo() override;
   void showGameDialog(GameDialog kind, int id, std::wstring_view text) override;
   int runEventDialog(const cEvent& event) override;
   void refreshDialog(int dialogId) override;

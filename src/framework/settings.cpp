@@ -27,12 +27,12 @@ int rangedInteger(cIniFile& ini, const char* key, int def, int lo, int hi, std::
   return used;
 }
 
-bool hasGuiLayoutTable(int width, int height) {
+}  // namespace
+
+bool probeGuiLayoutFile(int width, int height) {
   std::error_code ec;
   return std::filesystem::is_regular_file(fsPath(toNativePath(format(L"data\\GUI_%ix%i.csv", width, height))), ec);
 }
-
-}  // namespace
 
 sSettings& settings() { return g_settings; }
 
@@ -70,7 +70,7 @@ void loadSettings() {
   sSettings& s = g_settings;
   s.resolutionX = ini.getInteger("Main/ResolutionX", 1024);
   s.resolutionY = ini.getInteger("Main/ResolutionY", 768);
-  if ((s.resolutionX != 1024 || s.resolutionY != 768) && !hasGuiLayoutTable(s.resolutionX, s.resolutionY)) {
+  if ((s.resolutionX != 1024 || s.resolutionY != 768) && !probeGuiLayoutFile(s.resolutionX, s.resolutionY)) {
     // A plausible edit must not make the game unstartable.
     logLine(format(L"WARNING: Settings.ini: there is no screen layout for the resolution %dx%d; using 1024x768",
                    s.resolutionX, s.resolutionY));

@@ -43,6 +43,9 @@ struct sSettings {
 
 // The process-wide settings record and the store they were read from.
 sSettings& settings();
+// Whether the game has a screen layout file ("data\\GUI_<w>x<h>.csv") for the
+// resolution: only those resolutions are offered.
+bool probeGuiLayoutFile(int width, int height);
 cIniFile& settingsStore();
 
 // Reads "CoreSettings.ini" (working folder) and "Settings.ini" (the user's

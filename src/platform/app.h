@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx.h"
 #include "platform/messages.h"
@@ -122,6 +123,13 @@ class AppFramework {
   // pointer leaves it (a control dragged past the edge).
   virtual void setMouseCapture(bool captured) { mouseCaptured_ = captured; }
   bool mouseCaptured() const { return mouseCaptured_; }
+  // The display's 32-bit modes (display 0) and the desktop's mode (false
+  // when unknown). Headless: the lists below, which tests set.
+  struct DisplayMode {
+    int width = 0, height = 0, refreshRate = 0;
+  };
+  virtual std::vector<DisplayMode> displayModes() { return {}; }
+  virtual bool desktopMode(DisplayMode& /*mode*/) { return false; }
 
  protected:
   // Back-end hooks.
@@ -179,6 +187,14 @@ class HeadlessApp : public AppFramework {
   long framesToRun = 3;
 
   long beginScene() override { return sceneResult; }
+  std::vector<DisplayMode> modes = {{800, 600, 60}, {1024, 768, 60}, {1280, 1024, 60}};
+  DisplayMode desktop{1920, 1080, 60};
+  bool desktopKnown = true;
+  std::vector<DisplayMode> displayModes() override { return modes; }
+  bool desktopMode(DisplayMode& mode) override {
+    if (desktopKnown) mode = desktop;
+    return desktopKnown;
+  }
 
  protected:
   bool openDevice(bool, int, int) override { return true; }

@@ -121,6 +121,8 @@ class Presentation {
   // The tutorial's text step: a dialog with the text and its button (the
   // dialogs fill it in; until then nothing is shown).
   virtual void showTutorialStep(std::wstring_view /*text*/) {}
+  // The PBEM game's set-up notice, a message box whose OK closes it.
+  virtual void showPbemSetupInfo() {}
   // Whether the shift key is held.
   virtual bool shiftHeld() const { return false; }
   // The event dialog of a scripted event that a human player decides.

@@ -19,6 +19,8 @@
 #include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
+#include "dialogs/text_dialog.h"
+#include "dialogs/elections_dialog.h"
 #include "events/events.h"
 #include "game/pbem_data.h"
 #include "gui/edit_box.h"
@@ -101,6 +103,11 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"convoy result", [&] { return new cDialogWynikuKonwojow(*game.countries[0], convoyResults); }},
       {"save", [] { return new cDialogZapisuGry(); }},
       {"question", [] { return new cDialogZapytania(L"Q", L"T", 759, nullptr, nullptr); }},
+      {"message box", [] { return new cDialogTekstowy(L"Text", L"Title"); }},
+      {"message box with a function", [] { return new cDialogTekstowyEx(L"T", L"T", 684, 0, 0, 0, 0, -1, nullptr); }},
+      {"tutorial step", [] { return new cDialogTutorialStep(L"Step"); }},
+      {"elections", [&] { return new cDialogWyborow(game.countries[0], true); }},
+      {"orientation change", [&] { return new cDialogWyborow(game.countries[0], false); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);

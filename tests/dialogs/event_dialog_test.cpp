@@ -4,6 +4,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/event_dialog.h"
+#include "dialogs/text_dialog.h"
 #include "events/events.h"
 #include "events/events_fixture.h"
 
@@ -128,7 +129,10 @@ TEST_F(EventDialog, SaveAndExitAnswersOnlyAfterAGoodSave) {
   std::thread worker([&] { answer = presentation.runEventDialog(e); });
   ASSERT_TRUE(waitForWorker([&] { return topAs<cDialogEventu>() != nullptr; }));
   click(4002);
-  EXPECT_NE(topAs<cDialogEventu>(), nullptr);  // the failed save keeps the dialog
+  ASSERT_NE(topAs<cDialogTekstowy>(), nullptr);  // the failed save is told in a message box
+  click(688);
+  step();
+  EXPECT_NE(topAs<cDialogEventu>(), nullptr);  // and keeps the dialog
   EXPECT_FALSE(dialogState().eventSaveAndExit);
   EXPECT_EQ(answer.load(), -1);
   saver->pbemSaveWorks = true;

@@ -39,6 +39,8 @@
 #include "dialogs/research_dialog.h"
 #include "dialogs/units_dialog.h"
 #include "dialogs/save_dialog.h"
+#include "dialogs/text_dialog.h"
+#include "dialogs/elections_dialog.h"
 #include "events/events.h"
 #include "framework/dialog_stack.h"
 #include "framework/frame_presentation.h"
@@ -254,6 +256,21 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       {"dialog_research", [&]() -> cDialog* { return new cDialogResearchu(); }},
       {"dialog_hotkeys", [&]() -> cDialog* { return new cDialogSkrotowKlawiszowych(); }},
       {"dialog_purchase", [&]() -> cDialog* { return new cDialogZakupow(); }},
+      {"dialog_message_box",
+       [&]() -> cDialog* {
+         return new cDialogTekstowy(L"The Kingdom of Italy has reached level 3 of land warfare doctrine. All land units "
+                                    L"will now have higher effectivity.\nTheir attacks and defence gain from it at once.",
+                                    L"A new doctrine level reached by the Kingdom of Italy in the spring of 1941");
+       }},
+      {"dialog_elections",
+       [&]() -> cDialog* {
+         cCountry* leaning = nullptr;
+         for (cCountry* c : gGra->countries)
+           if (c && c->orientation == kProAxis) leaning = c;
+         return leaning ? new cDialogWyborow(leaning, true) : nullptr;
+       }},
+      {"dialog_tutorial_step",
+       [&]() -> cDialog* { return new cDialogTutorialStep(L"Click a unit of yours to select it, then a hex to move it."); }},
       {"dialog_question",
        [&]() -> cDialog* {
          return new cDialogZapytania(textBase().getText("exit_game_are_you_sure"),

@@ -189,6 +189,24 @@ std::wstring SdlApp::clipboardText() {
   return w;
 }
 
+std::vector<AppFramework::DisplayMode> SdlApp::displayModes() {
+  std::vector<DisplayMode> modes;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode m{};
+    if (SDL_GetDisplayMode(0, i, &m) != 0 || SDL_BYTESPERPIXEL(m.format) != 4) continue;
+    modes.push_back(DisplayMode{m.w, m.h, m.refresh_rate});
+  }
+  return modes;
+}
+
+bool SdlApp::desktopMode(DisplayMode& mode) {
+  SDL_DisplayMode m{};
+  if (SDL_GetDesktopDisplayMode(0, &m) != 0) return false;
+  mode = DisplayMode{m.w, m.h, m.refresh_rate};
+  return true;
+}
+
 void SdlApp::setMouseCapture(bool captured) {
   AppFramework::setMouseCapture(captured);
   if (videoUp_) SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);

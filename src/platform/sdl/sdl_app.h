@@ -31,6 +31,8 @@ class SdlApp : public AppFramework {
   void setClipboardText(std::wstring_view text) override;
   void messageBox(std::wstring_view title, std::wstring_view text) override;
   void setMouseCapture(bool captured) override;
+  std::vector<DisplayMode> displayModes() override;
+  bool desktopMode(DisplayMode& mode) override;
   // The frame drawn so far (call between the frame render and the present).
   bool saveScreenshot(const std::filesystem::path& file) override;
 

@@ -1,0 +1,24 @@
+#pragma once
+// The outcome of elections in a neutral country that leans towards an
+// alliance, or of a change of its orientation: the player picks the new
+// orientation (or lets chance pick one of the three). The choice is left in
+// the dialog state's chosenOrientation and the click goes on to the owner.
+#include <array>
+
+#include "dialogs/dialog.h"
+
+class cCountry;
+
+class cDialogWyborow : public cDialog {
+ public:
+  static constexpr int kId = 930;
+  static constexpr int kCancel = 938;
+  static constexpr int kRandom = 10212;
+  static constexpr int kNoChoice = 6;
+  cDialogWyborow(cCountry* country, bool elections);
+  void onGUIEvent(int event, int controlId, void* control) override;
+
+ private:
+  cCountry* country_;                          // not owned
+  std::array<CDXUTButton*, 3> options_ = {};  // in creation order; null without options
+};

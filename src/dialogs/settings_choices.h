@@ -1,0 +1,29 @@
+#pragma once
+// What the settings dialog offers: the screen resolutions the display and
+// the game's layout files both have, and the named colours of the map's
+// borders.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sResolution {
+  int index = 0;
+  int width = 0, height = 0;
+};
+
+// The display's modes, one per size (refresh rates and repeats dropped),
+// those with a layout file, sorted by width then height; index = position.
+std::vector<sResolution> detectResolutions();
+// The resolutions combo box's rows: in a window only those smaller than the
+// desktop in both width and height (all when the desktop is unknown).
+std::vector<sResolution> offeredResolutions(const std::vector<sResolution>& detected, bool windowed);
+
+struct sNamedColour {
+  std::uint32_t colour;  // ARGB
+  const wchar_t* name;   // with its trailing spaces, as listed
+};
+constexpr int kNamedColourCount = 148;
+const std::array<sNamedColour, kNamedColourCount>& namedColours();
+// The row shown for a border colour: the last row with that colour, else 0.
+int namedColourRow(std::uint32_t colour);

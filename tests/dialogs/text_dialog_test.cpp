@@ -1,0 +1,144 @@
+// The message boxes over the bundled layout of 1024 x 768 (frame 312, 260,
+// 400 wide; title margins 10 and 10, 30 high; text margins 15 and 15, gaps 8
+// and 12; OK at x 412, 200 x 32) and the recording renderer, whose glyphs
+// are 7 pixels wide and whose lines are 14 high.
+#include <atomic>
+#include <thread>
+
+#include "dialog_fixture.h"
+#include "dialogs/text_dialog.h"
+#include "core/textbase.h"
+#include "support/english_texts.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+using TextDialog = DialogFixture;
+
+// Twenty words of nine letters: five to a line of 370 pixels.
+std::wstring twentyWords() {
+  std::wstring text;
+  for (int i = 0; i < 20; ++i) text += (i ? L" " : L"") + std::wstring(9, static_cast<wchar_t>(L'a' + i));
+  return text;
+}
+
+TEST_F(TextDialog, FrameFollowsTitleAndText) {
+  struct Case {
+    const char* what;
+    std::wstring title, text;
+    int frameX, frameW, textH;
+  };
+  const Case cases[] = {
+      {"a short title keeps the layout frame", L"Saved", L"The game was saved.", 312, 400, 14},
+      // 60 characters: 420 + 20 of margins against 400 widens by 20 each side.
+      {"a wide title widens both sides", std::wstring(60, L'T'), L"x", 292, 440, 14},
+      {"an odd excess loses the half pixel", std::wstring(59, L'T'), L"x", 296, 432, 14},
+      {"an empty text has no height", L"Title", L"", 312, 400, 0},
+      {"a long text wraps to four lines", L"Title", twentyWords(), 312, 400, 56},
+      {"line breaks are kept", L"Title", L"one\ntwo\n\nfour", 312, 400, 56},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* d = new cDialogTekstowy(c.text, c.title);
+    pushDialog(d);
+    EXPECT_EQ(d->frame().x, c.frameX);
+    EXPECT_EQ(d->frame().w, c.frameW);
+    EXPECT_EQ(d->textBox().h, c.textH);
+    EXPECT_EQ(d->textBox().y, 260 + 10 + 30 + 8);
+    EXPECT_EQ(d->textBox().w, c.frameW - 30);
+    EXPECT_EQ(d->titleBox().x, c.frameX + 10);
+    EXPECT_EQ(d->frame().h, 10 + 30 + 8 + c.textH + 12 + 0 + 32);
+    CDXUTControl* frame = control(cDialogTekstowy::kId);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->x(), c.frameX);
+    EXPECT_EQ(frame->height(), d->frame().h);
+    EXPECT_FALSE(frame->isDraggable());
+    CDXUTControl* ok = control(688);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->x(), 412);  // the button keeps its layout x however wide the frame
+    EXPECT_EQ(ok->y(), 308 + c.textH + 12);
+    EXPECT_EQ(ok->width(), 200);
+    clearDialogStack();
+  }
+}
+
+TEST_F(TextDialog, OkEnterAndEscClose) {
+  for (unsigned input : {0u, 13u, 27u}) {
+    SCOPED_TRACE(input);
+    pushDialog(new cDialogTekstowy(L"Text", L"Title"));
+    if (input == 0) click(688);
+    else key(input);
+    step();
+    EXPECT_EQ(currentDialog(), nullptr);
+  }
+}
+
+TEST_F(TextDialog, ExBoxLeavesClosingToItsFunction) {
+  int calls = 0;
+  cDialogTekstowyEx* seen = nullptr;
+  auto* d = new cDialogTekstowyEx(L"Restart", L"Info", 684, 0, 0, 0, 0, -1, [&](cDialogTekstowyEx& box) {
+    ++calls;
+    seen = &box;
+    return false;
+  });
+  pushDialog(d);
+  EXPECT_EQ(d->id(), cDialogTekstowyEx::kId);
+  key(13);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen, d);
+  EXPECT_EQ(currentDialog(), d);  // the function did not close it
+  click(688);
+  EXPECT_EQ(calls, 2);
+  clearDialogStack();
+
+  auto* silent = new cDialogTekstowyEx(L"Restart", L"Info", 684, 0, 0, 0, 0, -1, nullptr);
+  pushDialog(silent);
+  key(13);
+  key(27);
+  click(688);
+  step();
+  EXPECT_EQ(currentDialog(), silent);
+}
+
+TEST_F(TextDialog, WorkerWaitsForOk) {
+  std::atomic<bool> returned{false};
+  std::thread worker([&] {
+    presentation.showTextDialog(L"The game was saved.", L"Save game", 684);
+    returned = true;
+  });
+  ASSERT_TRUE(waitForWorker([&] { return topAs<cDialogTekstowy>() != nullptr; }));
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_FALSE(returned);
+  click(688);
+  EXPECT_TRUE(waitForWorker([&] { return returned.load(); }));
+  worker.join();
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+TEST_F(TextDialog, TutorialStepAndPbemNotice) {
+  EnglishTexts texts;
+  presentation.showTutorialStep(L"Click the flag.");
+  ASSERT_NE(topAs<cDialogTutorialStep>(), nullptr);
+  EXPECT_EQ(top()->id(), 8000);
+  ASSERT_NE(control(8000), nullptr);
+  EXPECT_EQ(control(8000)->x(), 262);  // the frame at the tutorial rectangle
+  key(13);  // no key handling
+  EXPECT_NE(topAs<cDialogTutorialStep>(), nullptr);
+  click(1124);
+  step();
+  EXPECT_EQ(currentDialog(), nullptr);
+
+  presentation.showPbemSetupInfo();
+  ASSERT_NE(topAs<cDialogTekstowyEx>(), nullptr);
+  auto* notice = dynamic_cast<CDXUTStatic*>(control(687));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->getText(), textBase().getText("pbem_scenario_settings_1"));
+  EXPECT_NE(notice->getText(), L"pbem_scenario_settings_1");
+  key(13);
+  step();
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+}  // namespace
