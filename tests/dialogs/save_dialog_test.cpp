@@ -8,6 +8,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 
@@ -136,6 +137,12 @@ TEST_F(SaveDialog, NamesThatAreNoFolderNameAreRefused) {
     click(260);
     EXPECT_TRUE(saver->calls.empty());
     EXPECT_TRUE(log.contains(L"cannot be a save name"));
+    // The refusal's message box comes up over the save dialog; its OK
+    // leads back to the name.
+    auto* box = topAs<cDialogTekstowy>();
+    ASSERT_NE(box, nullptr);
+    click(box->okId());
+    ASSERT_NE(topAs<cDialogZapisuGry>(), nullptr);
   }
   EXPECT_FALSE(std::filesystem::exists(getMyGamesFolder() / "Settings.ini"));
 }
