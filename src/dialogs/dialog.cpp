@@ -2,6 +2,8 @@
 
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
+#include "gui/list_box.h"
+#include "gui/tab_frame.h"
 #include "platform/presentation.h"
 
 cDialog::cDialog(int id, int x, int y, int width, int height) : HudPanel(id) {
@@ -62,6 +64,20 @@ void cDialog::clickButton(int id) {
   if (!button) return;
   gui_.enableNonUserEvents(true);
   gui_.sendEvent(EVENT_BUTTON_CLICKED, false, button, true);
+}
+
+void cDialog::stepTab(int tabFrameId, int delta) {
+  auto* tabs = gui_.get<CDXUTTabFrame>(tabFrameId, DXUT_CONTROL_TABFRAME);
+  if (!tabs) return;
+  const int next = tabs->getSelectedTab() + delta;
+  if (next >= 0 && next < tabs->getNumTabs()) tabs->setSelectedTab(next, true);
+}
+
+void cDialog::stepListRow(int listBoxId, int delta) {
+  auto* list = gui_.get<CDXUTListBox>(listBoxId, DXUT_CONTROL_LISTBOX);
+  if (!list || list->getSize() == 0) return;
+  const int next = list->getSelectedIndex() + delta;
+  if (next >= 0 && next < list->getSize()) list->selectItem(next, true);
 }
 
 void cDialog::answerOwner(int event, int id, void* control) {

@@ -60,6 +60,11 @@ class cDialog : public vsk::HudPanel {
   bool clickOnKey(unsigned vk, bool down, int enterId, int escId);
   // Sends a button's click event as if the user had clicked it.
   void clickButton(int id);
+  // The arrow keys' steps: the tab frame's neighbouring tab, the list box's
+  // neighbouring row (`delta` -1 or +1; nothing past either end), selected
+  // as a click would.
+  void stepTab(int tabFrameId, int delta);
+  void stepListRow(int listBoxId, int delta);
   // Passes the clicked button's event to the owner dialog, when there is one.
   void answerOwner(int event, int id, void* control);
   // The owner is a panel: the event goes through the owner's toolkit dialog.

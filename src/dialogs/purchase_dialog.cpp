@@ -371,19 +371,9 @@ void cDialogZakupow::onKey(unsigned vk, bool down, bool) {
         break;
       case 27: clickButton(kExit); break;
       case 37:
-      case 39:
-        if (auto* tabs = gui().get<CDXUTTabFrame>(kTabs, DXUT_CONTROL_TABFRAME)) {
-          const int next = tabs->getSelectedTab() + (vk == 37 ? -1 : 1);
-          if (next >= 0 && next < tabs->getNumTabs()) tabs->setSelectedTab(next, true);
-        }
-        break;
+      case 39: stepTab(kTabs, vk == 37 ? -1 : 1); break;
       case 38:
-      case 40:
-        if (auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX); list && list->getSize() > 0) {
-          const int next = list->getSelectedIndex() + (vk == 38 ? -1 : 1);
-          if (next >= 0 && next < list->getSize()) list->selectItem(next, true);
-        }
-        break;
+      case 40: stepListRow(kList, vk == 38 ? -1 : 1); break;
       default: break;
     }
   }
