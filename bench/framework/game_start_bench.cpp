@@ -1,5 +1,5 @@
-// A game start in the window: the bundled Europe 1939 from the request to
-// its first drawn frame in a 1024 x 768 window (offscreen driver, software
+// A game start in the window: the bundled Europe 1939, new or from a save of
+// its first turn, from the request to its first drawn frame in a 1024 x 768 window (offscreen driver, software
 // renderer), step by step. Every iteration starts with nothing of a game
 // loaded (pictures and fonts released, as at the end of a game):
 //   model_ms   the game's files (countries with their flags, map, units);
@@ -22,6 +22,7 @@
 #include "framework/skins.h"
 #include "framework/textures.h"
 #include "game/gra.h"
+#include "game/saver.h"
 #include "platform/presentation.h"
 #include "platform/sdl/sdl_app.h"
 #include "world/map.h"
@@ -37,7 +38,7 @@ double msSince(std::chrono::steady_clock::time_point& t) {
   return ms;
 }
 
-void BM_GameStartInTheWindow(benchmark::State& state) {
+void timeGameStart(benchmark::State& state, bool fromSave) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("VSK_RENDERER", "software", 0);
   vsk::startCoreServices();
@@ -51,13 +52,28 @@ void BM_GameStartInTheWindow(benchmark::State& state) {
       std::filesystem::current_path(before);
       return;
     }
-    const std::filesystem::path folder = std::filesystem::path("data") / "scenarios" / "Europe1939";
+    const std::filesystem::path scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
+    std::filesystem::path folder = scenario;
+    int mode = load_mode::kNewGame;
+    if (fromSave) {
+      // A saved game of the scenario's first turn, made once outside the timing.
+      folder = std::filesystem::temp_directory_path() / "vsk-bench-saved-start";
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder);
+      std::unique_ptr<cGra> game(loadGame({scenario, load_mode::kNewGame}));
+      if (!game || !game->saver->saveAll(folder)) {
+        state.SkipWithError("the save could not be made");
+        std::filesystem::current_path(before);
+        return;
+      }
+      mode = load_mode::kSavedGame;
+    }
     double model = 0, skins = 0, minimap = 0, frame = 0;
     for (auto _ : state) {
       auto t = std::chrono::steady_clock::now();
       // The headless presentation: the loader's own skin request is timed
       // with the skins below.
-      std::unique_ptr<cGra> game(loadGame({folder, load_mode::kNewGame}));
+      std::unique_ptr<cGra> game(loadGame({folder, mode}));
       model += msSince(t);
       vsk::loadGameSkins(false);
       vsk::loadGameSkins(false);
@@ -80,10 +96,15 @@ void BM_GameStartInTheWindow(benchmark::State& state) {
     state.counters["skins_ms"] = skins / n;
     state.counters["minimap_ms"] = minimap / n;
     state.counters["frame_ms"] = frame / n;
+    if (fromSave) std::filesystem::remove_all(folder);
   }
   std::filesystem::current_path(before);
   vsk::setLogSink(nullptr);
 }
+void BM_GameStartInTheWindow(benchmark::State& state) { timeGameStart(state, false); }
+void BM_SavedGameStartInTheWindow(benchmark::State& state) { timeGameStart(state, true); }
+
 BENCHMARK(BM_GameStartInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SavedGameStartInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
