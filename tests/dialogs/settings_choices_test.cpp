@@ -296,10 +296,14 @@ TEST_F(SettingsDialog, ARestartMessageComesFirstAndNeedsItsOwnOk) {
   EXPECT_EQ(currentDialog(), nullptr);
   EXPECT_NE(dynamic_cast<cMainMenu*>(currentMenu()), nullptr);
 
-  // In a game, check boxes alone close at once and the game goes on.
+  // In a game, from the pause menu: check boxes alone close at once and the
+  // game goes on.
   SettingsGame g;
-  g.game.pauseGame();
-  d = open();
+  setCurrentMenu(new cPauseMenu());
+  ASSERT_EQ(g.game.gameState(), game_state::kPaused);
+  click(274);
+  EXPECT_EQ(currentMenu(), nullptr);
+  d = topAs<cDialogUstawien>();
   ASSERT_NE(d, nullptr);
   dynamic_cast<CDXUTTabFrame*>(control(cDialogUstawien::kTabs))->setSelectedTab(3, true);
   click(cDialogUstawien::kShowGrid);

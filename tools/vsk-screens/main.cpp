@@ -450,7 +450,8 @@ int main(int argc, char** argv) {
                       "data/gfx/wallpaper_preferences.png");
       }
       const double openMs = msPerFrame([] { delete new cDialogUstawien(); }, 10);
-      std::fprintf(stderr, "settings dialog: built in %.2f ms\n", openMs);
+      std::fprintf(stderr, "settings dialog: built in %.2f ms (%zu display modes, %zu with a layout)\n", openMs,
+                   vsk::app().displayModes().size(), prefs->resolutions().size());
     } else {
       std::fprintf(stderr, "FAILED: preferences: no settings dialog\n");
       ++screens.failures;
