@@ -13,6 +13,7 @@
 #include "dialogs/settings_dialog.h"
 #include "dialogs/text_dialog.h"
 #include "framework/settings.h"
+#include "gui/list_box.h"
 #include "gui/scroll_bar.h"
 #include "gui/tab_frame.h"
 #include "menus/main_menu.h"
@@ -191,6 +192,15 @@ TEST_F(SettingsDialog, OpensOnTheGeneralTabWithTheCurrentChoices) {
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(log.contains(L"Detecting resolutions..."));
   EXPECT_EQ(selectedText(cDialogUstawien::kBorderColour), L"Cyan ");
+  // The skin folders of the game folder, the current ones selected.
+  EXPECT_EQ(listSkinFolders(L"[UnitsSkin]"), std::vector<std::wstring>{L"Counters"});
+  EXPECT_EQ(listSkinFolders(L"[MapSkin]"), std::vector<std::wstring>{L"Normal"});
+  for (int list : {cDialogUstawien::kUnitSkins, cDialogUstawien::kMapSkins}) {
+    auto* skins = dynamic_cast<CDXUTListBox*>(control(list));
+    ASSERT_NE(skins, nullptr);
+    EXPECT_EQ(skins->getSize(), 1);
+    EXPECT_EQ(skins->getSelectedIndex(), 0) << list;
+  }
 
   // In a window as large as the desktop no resolution is offered; full
   // screen offers the one with a layout, once for its two refresh rates.
