@@ -16,6 +16,7 @@
 #include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/save_dialog.h"
+#include "dialogs/settings_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
 #include "dialogs/text_dialog.h"
@@ -91,6 +92,7 @@ void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_vie
     }
     case GameDialog::Fleets: vsk::pushDialog(new cDialogFlot(id), 0); return;
     case GameDialog::Cheats: vsk::pushDialog(new cDialogCheatow(), 0); return;
+    case GameDialog::Settings: vsk::pushDialog(new cDialogUstawien(), 0); return;
     case GameDialog::SaveGame: vsk::pushDialog(new cDialogZapisuGry(), 0); return;
     case GameDialog::ExitQuestion:
       vsk::pushDialog(new cDialogZapytania(text, dialogText("exit_game_question_title"), id,

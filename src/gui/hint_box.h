@@ -11,6 +11,9 @@ class cHintBox {
  public:
   // Resets everything (buttons up, no drags, nothing shown) and sets the text.
   void init(int offsetX, int offsetY, int unused1, int unused2, int delayMs, std::wstring_view text);
+  // The hover time before a tooltip shows (milliseconds; the settings change it).
+  void setDelay(int delayMs) { delay_ = delayMs; }
+  int delay() const { return delay_; }
   // A non-empty text is copied and measured; an empty one clears the box.
   void setText(std::wstring_view text);
   // Attaches the control and shows its tooltip (null clears the box); an

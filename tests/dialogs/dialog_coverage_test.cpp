@@ -17,6 +17,7 @@
 #include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/save_dialog.h"
+#include "dialogs/settings_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
 #include "dialogs/text_dialog.h"
@@ -25,6 +26,7 @@
 #include "game/pbem_data.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
+#include "gui/scroll_bar.h"
 #include "support/english_texts.h"
 #include "units/combat_result.h"
 #include "units/convoy.h"
@@ -108,6 +110,7 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"tutorial step", [] { return new cDialogTutorialStep(L"Step"); }},
       {"elections", [&] { return new cDialogWyborow(game.countries[0], true); }},
       {"orientation change", [&] { return new cDialogWyborow(game.countries[0], false); }},
+      {"settings", [] { return new cDialogUstawien(); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);
@@ -124,6 +127,9 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       std::vector<std::wstring> shown = {c->getTooltip()};
       if (auto* s = dynamic_cast<CDXUTStatic*>(c)) shown.push_back(s->getText());
       if (auto* e = dynamic_cast<CDXUTEditBox*>(c)) shown.push_back(e->getText());
+      if (auto* combo = dynamic_cast<CDXUTComboBox*>(c)) {
+        for (int i = 0; i < combo->getNumItems(); ++i) shown.push_back(combo->getItem(i)->text);
+      }
       if (auto* l = dynamic_cast<CDXUTListBox*>(c)) {
         for (const auto& col : l->columns()) shown.push_back(col.header);
       }

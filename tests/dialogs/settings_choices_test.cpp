@@ -1,11 +1,24 @@
-// The resolutions and border colours the settings dialog offers. The game
-// folder holds the layout of 1024 x 768 only.
+// The settings dialog: the resolutions and border colours it offers (the
+// game folder holds the layout of 1024 x 768 only), and its controls driven
+// as the player drives them, down to the file OK writes.
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "core/delays.h"
+#include "core/ini.h"
 #include "dialog_fixture.h"
+#include "dialogs/panel.h"
 #include "dialogs/settings_choices.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/text_dialog.h"
+#include "framework/settings.h"
+#include "gui/list_box.h"
+#include "gui/scroll_bar.h"
+#include "gui/tab_frame.h"
+#include "menus/main_menu.h"
+#include "menus/pause_menu.h"
+#include "support/english_texts.h"
 
 using namespace vsk;
 using namespace vsk::test;
@@ -13,24 +26,75 @@ using namespace vsk::test;
 namespace {
 
 // The display modes come from the driver's application frame; the layout
-// files are looked for in the repository's game folder.
+// files and skin folders are looked for in the repository's game folder; the
+// settings file lives in a user folder of the test's own.
 class SettingsDialog : public DialogFixture {
  protected:
   void SetUp() override {
     DialogFixture::SetUp();
     setApp(&driver.app());
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    userDir_ = std::filesystem::absolute(std::filesystem::path("settings-dialog-test") / name);
+    std::filesystem::remove_all(userDir_);
+    std::filesystem::create_directories(userDir_);
+    const char* home = std::getenv("XDG_DATA_HOME");
+    savedHome_ = home ? home : "";
+    setenv("XDG_DATA_HOME", userDir_.c_str(), 1);
     savedDir_ = std::filesystem::current_path();
     const char* root = std::getenv("VSK_SOURCE_DIR");
     std::filesystem::current_path(root ? root : VSK_SOURCE_DIR);
   }
   void TearDown() override {
+    clearDialogStack();
+    setCurrentMenu(nullptr);
     std::filesystem::current_path(savedDir_);
+    setenv("XDG_DATA_HOME", savedHome_.c_str(), 1);
     setApp(nullptr);
     DialogFixture::TearDown();
   }
 
+  // The settings read from the test's user folder (the defaults, written).
+  void loadFreshSettings() {
+    settings() = sSettings{};
+    loadSettings();
+  }
+  cDialogUstawien* open() {
+    presentation.showGameDialog(Presentation::GameDialog::Settings, 0, L"");
+    return topAs<cDialogUstawien>();
+  }
+  // A player's choice on a combo box or slider (the toolkit reports it as the
+  // player's own change).
+  void chooseRow(int comboId, int row) {
+    auto* combo = dynamic_cast<CDXUTComboBox*>(control(comboId));
+    ASSERT_NE(combo, nullptr) << comboId;
+    top()->gui().enableNonUserEvents(true);
+    EXPECT_EQ(combo->setSelectedByIndex(row), S_OK) << comboId << " row " << row;
+    top()->gui().enableNonUserEvents(false);
+  }
+  void slide(int sliderId, int value) {
+    auto* slider = dynamic_cast<CDXUTSlider*>(control(sliderId));
+    ASSERT_NE(slider, nullptr) << sliderId;
+    slider->setValueInternal(value, true);
+  }
+  std::wstring shown(int staticId) {
+    auto* s = dynamic_cast<CDXUTStatic*>(control(staticId));
+    return s ? s->getText() : L"<none>";
+  }
+  std::wstring selectedText(int comboId) {
+    auto* combo = dynamic_cast<CDXUTComboBox*>(control(comboId));
+    DXUTComboBoxItem* item = combo ? combo->getSelectedItem() : nullptr;
+    return item ? item->text : L"<none>";
+  }
+  int rows(int comboId) {
+    auto* combo = dynamic_cast<CDXUTComboBox*>(control(comboId));
+    return combo ? combo->getNumItems() : -1;
+  }
+
+  std::filesystem::path userDir_;
+
  private:
   std::filesystem::path savedDir_;
+  std::string savedHome_;
 };
 
 std::vector<std::pair<int, int>> sizesOf(const std::vector<sResolution>& list) {
@@ -100,6 +164,272 @@ TEST_F(SettingsDialog, NamedBorderColours) {
       {0xFF808080, L"Grey "},
   };
   for (const auto& p : picks) EXPECT_EQ(std::wstring(rows[static_cast<size_t>(namedColourRow(p.colour))].name), p.shown);
+}
+
+}  // namespace
+
+namespace {
+
+// A running game under the dialog: one human country on a small map.
+struct SettingsGame {
+  SettingsGame() {
+    game.setMap(makeMap(6, 4, 1, {4, 5}));
+    addCountries(game, {{.alliance = 1, .strength = 10, .human = true}});
+    game.temp.currentCountry = game.countries[0];
+  }
+  ~SettingsGame() { gGra = nullptr; }
+  FatalErrorsThrow fatal;
+  cGra game;
+};
+
+TEST_F(SettingsDialog, OpensOnTheGeneralTabWithTheCurrentChoices) {
+  EnglishTexts texts;
+  loadFreshSettings();
+  settings().borderColor = 0xFF00FFFF;
+  driver.app().modes = {{1024, 768, 60}, {1280, 1024, 60}, {1024, 768, 75}};
+  driver.app().desktop = {1024, 768, 60};
+  cDialogUstawien* d = open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(log.contains(L"Detecting resolutions..."));
+  EXPECT_EQ(selectedText(cDialogUstawien::kBorderColour), L"Cyan ");
+  // The skin folders of the game folder, the current ones selected.
+  EXPECT_EQ(listSkinFolders(L"[UnitsSkin]"), std::vector<std::wstring>{L"Counters"});
+  EXPECT_EQ(listSkinFolders(L"[MapSkin]"), std::vector<std::wstring>{L"Normal"});
+  for (int list : {cDialogUstawien::kUnitSkins, cDialogUstawien::kMapSkins}) {
+    auto* skins = dynamic_cast<CDXUTListBox*>(control(list));
+    ASSERT_NE(skins, nullptr);
+    EXPECT_EQ(skins->getSize(), 1);
+    EXPECT_EQ(skins->getSelectedIndex(), 0) << list;
+  }
+
+  // In a window as large as the desktop no resolution is offered; full
+  // screen offers the one with a layout, once for its two refresh rates.
+  ASSERT_TRUE(dynamic_cast<CDXUTCheckBox*>(control(cDialogUstawien::kWindowed))->getChecked());
+  EXPECT_EQ(rows(cDialogUstawien::kResolution), 0);
+  EXPECT_FALSE(d->restartNeeded());
+  click(cDialogUstawien::kWindowed);
+  EXPECT_EQ(rows(cDialogUstawien::kResolution), 1);
+  EXPECT_EQ(selectedText(cDialogUstawien::kResolution), L"1024x768");
+  EXPECT_TRUE(settingsStore().getBoolean("Main/Fullscreen", false));
+  EXPECT_TRUE(d->restartNeeded());
+  EXPECT_TRUE(settings().windowed) << "the running game keeps its window until the restart";
+
+  // Each tab shows its own controls only.
+  auto* tabs = d->gui().get<CDXUTTabFrame>(cDialogUstawien::kTabs, DXUT_CONTROL_TABFRAME);
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->getNumTabs(), 6);
+  const int shownOnTab[6] = {cDialogUstawien::kResolution, cDialogUstawien::kVisibility, cDialogUstawien::kUnitSkins,
+                             cDialogUstawien::kBorderColour, cDialogUstawien::kConfirmEndTurn,
+                             cDialogUstawien::kMusicVolume};
+  for (int tab = 0; tab < 6; ++tab) {
+    SCOPED_TRACE(tab);
+    if (tab > 0) tabs->setSelectedTab(tab, true);
+    for (int other = 0; other < 6; ++other)
+      EXPECT_EQ(control(shownOnTab[other])->getVisible(), other == tab) << shownOnTab[other];
+    EXPECT_TRUE(control(cDialogUstawien::kOk)->getVisible());
+  }
+}
+
+TEST_F(SettingsDialog, DelayLabelsAndTheHintDelayFollowTheSliders) {
+  EnglishTexts texts;
+  loadFreshSettings();
+  cDialogUstawien* d = open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(shown(169), L"1.0 s");
+  const struct {
+    int slider, value;
+    const wchar_t* label;
+    const char* key;
+  } cases[] = {
+      {170, -1, L"Wait for click", "Delay/HumanCombatResult"},
+      {170, 0, L"Don't show", "Delay/HumanCombatResult"},
+      {167, 0, L"Don't show", "Delay/AICombatResult"},
+      {164, 0, L"Immediately", "Delay/ControlHint"},
+      {118, 0, L"0.0 s", "Delay/AIMoveBefore"},
+      {164, 3, L"3.0 s", "Delay/ControlHint"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    slide(c.slider, c.value);
+    EXPECT_EQ(shown(c.slider - 1), c.label);
+    EXPECT_EQ(settingsStore().getInteger(c.key, 7), c.value * 1000);
+  }
+  EXPECT_EQ(getDelay(kDelayHumanCombatResult), 0.0f);
+  EXPECT_EQ(guiState().hintBox.delay(), 3000);
+  slide(cDialogUstawien::kVisibility, 0);
+  EXPECT_EQ(shown(cDialogUstawien::kVisibilityLabel), L"No fog of war");
+  slide(cDialogUstawien::kVisibility, 4);
+  EXPECT_EQ(shown(cDialogUstawien::kVisibilityLabel), L"4 hexes");
+  slide(cDialogUstawien::kSeaBattleDelay, 7);
+  EXPECT_EQ(shown(cDialogUstawien::kSeaBattleDelayLabel), L"7.0 sec");
+}
+
+// A volume was stored as ceil(volume x 100): step 3 (15 %) became 16.
+TEST_F(SettingsDialog, EveryVolumeStepIsStoredAsItsOwnPercent) {
+  loadFreshSettings();
+  ASSERT_NE(open(), nullptr);
+  for (int step = 0; step <= 20; ++step) {
+    SCOPED_TRACE(step);
+    slide(cDialogUstawien::kSoundVolume, step);
+    slide(cDialogUstawien::kMusicVolume, 20 - step);
+    EXPECT_EQ(settingsStore().getInteger("Audio/SFXVolume", -1), step * 5);
+    EXPECT_EQ(settingsStore().getInteger("Audio/MusicVolume", -1), 100 - step * 5);
+  }
+  slide(cDialogUstawien::kSoundVolume, 3);
+  slide(cDialogUstawien::kMusicVolume, 17);
+  EXPECT_EQ(shown(cDialogUstawien::kSoundVolumeLabel), L"15%");
+  click(cDialogUstawien::kOk);
+  // Read back and shown again: the same steps.
+  loadFreshSettings();
+  ASSERT_NE(open(), nullptr);
+  EXPECT_EQ(dynamic_cast<CDXUTSlider*>(control(cDialogUstawien::kSoundVolume))->getValue(), 3);
+  EXPECT_EQ(dynamic_cast<CDXUTSlider*>(control(cDialogUstawien::kMusicVolume))->getValue(), 17);
+}
+
+TEST_F(SettingsDialog, ARestartMessageComesFirstAndNeedsItsOwnOk) {
+  EnglishTexts texts;
+  loadFreshSettings();
+  driver.app().desktop = {1920, 1080, 60};
+  // Without a game: the preferences screen, which OK replaces by the main menu.
+  setCurrentMenu(new cSettingsMenu());
+  cDialogUstawien* d = topAs<cDialogUstawien>();
+  ASSERT_NE(d, nullptr);
+  chooseRow(cDialogUstawien::kResolution, 0);
+  EXPECT_TRUE(d->restartNeeded());
+  click(cDialogUstawien::kOk);
+  auto* message = topAs<cDialogTekstowyEx>();
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(d->restartNeeded());
+  click(message->okId());
+  EXPECT_EQ(currentDialog(), d) << "the settings stay until their own OK";
+  click(cDialogUstawien::kOk);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_NE(dynamic_cast<cMainMenu*>(currentMenu()), nullptr);
+
+  // In a game, from the pause menu: check boxes alone close at once and the
+  // game goes on.
+  SettingsGame g;
+  setCurrentMenu(new cPauseMenu());
+  ASSERT_EQ(g.game.gameState(), game_state::kPaused);
+  click(274);
+  EXPECT_EQ(currentMenu(), nullptr);
+  d = topAs<cDialogUstawien>();
+  ASSERT_NE(d, nullptr);
+  dynamic_cast<CDXUTTabFrame*>(control(cDialogUstawien::kTabs))->setSelectedTab(3, true);
+  click(cDialogUstawien::kShowGrid);
+  click(cDialogUstawien::kOk);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(g.game.gameState(), game_state::kHumanInput);
+  // A window-mode change: the message, then the settings, then the game.
+  g.game.pauseGame();
+  d = open();
+  click(cDialogUstawien::kWindowed);
+  click(cDialogUstawien::kOk);
+  message = topAs<cDialogTekstowyEx>();
+  ASSERT_NE(message, nullptr);
+  click(message->okId());
+  EXPECT_EQ(currentDialog(), d);
+  EXPECT_EQ(g.game.gameState(), game_state::kHumanInput) << "the OK function resumes as it closes the message";
+  click(cDialogUstawien::kOk);
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+TEST_F(SettingsDialog, AutomaticConvoysSwitchTheInfoPanelsConvoysButton) {
+  EnglishTexts texts;
+  loadFreshSettings();
+  SettingsGame g;
+  presentation.createPanels();
+  cInfoPanel* info = presentation.infoPanel();
+  ASSERT_NE(info, nullptr);
+  CDXUTControl* convoys = info->gui().getControlById(cInfoPanel::kConvoys);
+  ASSERT_NE(convoys, nullptr);
+  ASSERT_TRUE(convoys->getEnabled());
+  cDialogUstawien* d = open();
+  ASSERT_NE(d, nullptr);
+  dynamic_cast<CDXUTTabFrame*>(control(cDialogUstawien::kTabs))->setSelectedTab(1, true);
+  click(cDialogUstawien::kAutoConvoys);
+  EXPECT_TRUE(settings().autoConvoys);
+  EXPECT_TRUE(settingsStore().getBoolean("Gameplay/AutoConvoys", false));
+  EXPECT_FALSE(convoys->getEnabled());
+  EXPECT_EQ(convoys->getTooltip(), L"Convoys are managed automatically (see the settings)");
+  click(cDialogUstawien::kAutoConvoys);
+  EXPECT_TRUE(convoys->getEnabled());
+  EXPECT_EQ(convoys->getTooltip(), L"Convoys manager");
+}
+
+TEST_F(SettingsDialog, ChangedSettingsWrittenByOkReadBackTheSame) {
+  loadFreshSettings();
+  cDialogUstawien* d = open();
+  ASSERT_NE(d, nullptr);
+  auto* tabs = d->gui().get<CDXUTTabFrame>(cDialogUstawien::kTabs, DXUT_CONTROL_TABFRAME);
+  ASSERT_NE(tabs, nullptr);
+  chooseRow(cDialogUstawien::kFpsLimit, 2);
+  EXPECT_EQ(driver.app().frameLimitMs(), 33) << "the frame limit applies at once";
+  const int boxesOnTab[][7] = {{115, 149, 150, 151, 152, 153, 154}, {92, 95}, {99, 100, 101, 102, 103},
+                               {161, 177, 178, 179}};
+  const int tabOf[] = {1, 2, 3, 4};
+  for (int t = 0; t < 4; ++t) {
+    tabs->setSelectedTab(tabOf[t], true);
+    for (int id : boxesOnTab[t])
+      if (id) click(id);
+  }
+  slide(cDialogUstawien::kVisibility, 5);
+  slide(cDialogUstawien::kSeaBattleDelay, 7);
+  slide(121, 4);
+  slide(167, -1);
+  slide(cDialogUstawien::kSoundVolume, 3);
+  slide(cDialogUstawien::kMusicVolume, 17);
+  const auto& colours = namedColours();
+  int purple = 0;
+  while (purple < kNamedColourCount && std::wstring(colours[static_cast<size_t>(purple)].name) != L"MediumPurple ")
+    ++purple;
+  chooseRow(cDialogUstawien::kBorderColour, purple);
+  EXPECT_EQ(settings().borderColor, 0xFF9370D8u);
+
+  const sSettings changed = settings();
+  const float delays[2] = {getDelay(kDelayAIMoveBetween), getDelay(kDelayAICombatResult)};
+  click(cDialogUstawien::kOk);
+  EXPECT_EQ(currentDialog(), nullptr);
+  loadFreshSettings();
+  const sSettings& read = settings();
+  const struct {
+    const char* what;
+    bool sSettings::*value;
+  } flags[] = {
+      {"advanced recon", &sSettings::advancedRecon},
+      {"allies' actions", &sSettings::showAlliesActions},
+      {"event descriptions", &sSettings::reportEventsDescription},
+      {"allies' naval actions", &sSettings::showAlliesNavalActions},
+      {"automatic convoys", &sSettings::autoConvoys},
+      {"fog of war shown", &sSettings::showFOW},
+      {"automatic sea battles", &sSettings::autoSeaBattle},
+      {"dynamic appearance", &sSettings::dynamicAppearance},
+      {"unit names", &sSettings::showUnitName},
+      {"grid", &sSettings::showGrid},
+      {"weather", &sSettings::showWeather},
+      {"city names", &sSettings::showCityName},
+      {"sea zone names", &sSettings::showSeaZoneName},
+      {"action points", &sSettings::showAPLeft},
+      {"end-turn confirmation skipped", &sSettings::dontConfirmEndTurn},
+      {"side panels", &sSettings::autoShowingPanels},
+      {"fleet pop-up", &sSettings::hideFleetPopup},
+      {"animations", &sSettings::showAnimations},
+  };
+  for (const auto& f : flags) {
+    SCOPED_TRACE(f.what);
+    EXPECT_EQ(read.*(f.value), changed.*(f.value));
+    EXPECT_NE(read.*(f.value), sSettings{}.*(f.value)) << "each was changed from its default";
+  }
+  EXPECT_EQ(read.fpsLimit, 30);
+  EXPECT_EQ(read.framePauseMs, 33);
+  EXPECT_EQ(read.fogOfWar, 5);
+  EXPECT_EQ(read.seaBattleTimeout, 7);
+  EXPECT_EQ(read.sfxVolume, changed.sfxVolume);
+  EXPECT_EQ(read.musicVolume, changed.musicVolume);
+  EXPECT_EQ(read.borderColor, 0xFF9370D8u);
+  EXPECT_EQ(getDelay(kDelayAIMoveBetween), delays[0]);
+  EXPECT_EQ(getDelay(kDelayAICombatResult), delays[1]);
+  EXPECT_EQ(delays[1], -1000.0f);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // (SDL's offscreen driver, the software renderer, 1024 x 768) and writes one
 // PNG per screen into <dir>: both logos, the main menu, the loading screen at
 // 40 %, the pause menu and the in-game dialogs (fleets, commanders, event,
-// console, chat box, game over) over Europe1939, the preferences, the three
+// console, chat box, game over) over Europe1939, the preferences on each of
+// their six tabs, the three
 // lists, the scenario settings on both tabs with a tutorial step, and a sea
 // battle. Run it from the
 // game folder (it reads data/ and lang_ENG.db there).
@@ -37,6 +38,7 @@
 #include "dialogs/hotkeys_dialog.h"
 #include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
+#include "dialogs/settings_dialog.h"
 #include "dialogs/units_dialog.h"
 #include "dialogs/save_dialog.h"
 #include "dialogs/text_dialog.h"
@@ -436,6 +438,24 @@ int main(int argc, char** argv) {
     vsk::setCurrentMenu(new cSettingsMenu());
     screens.step(5);
     screens.shoot("preferences", [&] { screens.step(); }, "data/gfx/wallpaper_preferences.png");
+    // The settings dialog's other tabs, and the time to build it (display
+    // modes, layout files, colours, skin folders).
+    if (auto* prefs = dynamic_cast<cDialogUstawien*>(vsk::currentDialog())) {
+      const char* tabNames[] = {"gameplay", "units", "map", "interface", "audio"};
+      auto* tabs = prefs->gui().get<CDXUTTabFrame>(cDialogUstawien::kTabs, DXUT_CONTROL_TABFRAME);
+      for (int tab = 1; tabs && tab <= 5; ++tab) {
+        tabs->setSelectedTab(tab, true);
+        screens.step(2);
+        screens.shoot(std::string("preferences_") + tabNames[tab - 1], [&] { screens.step(); },
+                      "data/gfx/wallpaper_preferences.png");
+      }
+      const double openMs = msPerFrame([] { delete new cDialogUstawien(); }, 10);
+      std::fprintf(stderr, "settings dialog: built in %.2f ms (%zu display modes, %zu with a layout)\n", openMs,
+                   vsk::app().displayModes().size(), prefs->resolutions().size());
+    } else {
+      std::fprintf(stderr, "FAILED: preferences: no settings dialog\n");
+      ++screens.failures;
+    }
 
     // The lists, with the time to fill one.
     double fillMs = 0;
