@@ -21,6 +21,7 @@
 #include "dialogs/units_dialog.h"
 #include "dialogs/text_dialog.h"
 #include "dialogs/elections_dialog.h"
+#include "dialogs/unit_action_dialogs.h"
 #include "events/events.h"
 #include "game/pbem_data.h"
 #include "gui/edit_box.h"
@@ -108,6 +109,9 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"tutorial step", [] { return new cDialogTutorialStep(L"Step"); }},
       {"elections", [&] { return new cDialogWyborow(game.countries[0], true); }},
       {"orientation change", [&] { return new cDialogWyborow(game.countries[0], false); }},
+      {"unit split", [&] { return new cDialogUnitSplit(&unit); }},
+      {"upgrade", [&] { return new cDialogUpgradu(&unit); }},
+      {"replacements", [&] { return new cDialogUzupelnien(&unit); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);
