@@ -14,6 +14,7 @@
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/hotkeys_dialog.h"
 #include "dialogs/purchase_dialog.h"
+#include "dialogs/reports_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
@@ -145,6 +146,7 @@ void cGamePresentation::toggleDialog(int dialogId, int mode) {
     case cDialogZakupow::kId: vsk::pushDialog(new cDialogZakupow(), 0); return;
     case cDialogResearchu::kId: vsk::pushDialog(new cDialogResearchu(), 0); return;
     case cDialogSkrotowKlawiszowych::kId: vsk::pushDialog(new cDialogSkrotowKlawiszowych(), 0); return;
+    case cDialogStatystyk::kId: vsk::pushDialog(new cDialogStatystyk(), 0); return;
     default: return;
   }
 }

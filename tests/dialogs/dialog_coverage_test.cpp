@@ -15,6 +15,7 @@
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/hotkeys_dialog.h"
 #include "dialogs/purchase_dialog.h"
+#include "dialogs/reports_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
@@ -109,6 +110,7 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"tutorial step", [] { return new cDialogTutorialStep(L"Step"); }},
       {"elections", [&] { return new cDialogWyborow(game.countries[0], true); }},
       {"orientation change", [&] { return new cDialogWyborow(game.countries[0], false); }},
+      {"reports", [] { return new cDialogStatystyk(); }},
       {"unit split", [&] { return new cDialogUnitSplit(&unit); }},
       {"upgrade", [&] { return new cDialogUpgradu(&unit); }},
       {"replacements", [&] { return new cDialogUzupelnien(&unit); }},
