@@ -134,7 +134,9 @@ cDialogStatystyk::cDialogStatystyk()
     gui().addIcon(id, source, r.x, r.y, r.w, r.h, 0, false, &created);
     if (created) created->setTooltip(dialogText(tooltip));
   };
-  icon(kPrevious, GuiRect{497, 1914, 512, 1935}, "previous_report");
+  // The previous arrow starts at x 500: the columns left of it belong to the
+  // list separators in the rows of its other two states.
+  icon(kPrevious, GuiRect{500, 1914, 512, 1935}, "previous_report");
   icon(kNext, GuiRect{512, 1914, 529, 1935}, "next_report");
   addLabelledEditBox(&gui(), kDate, L"", dialogText("reports_date_hint"), kReportsDateLabel, dialogText("reports_date"));
   CDXUTTabFrame* pageTabs = nullptr;
@@ -167,6 +169,19 @@ void cDialogStatystyk::fillReportTypes(int group) {
   };
   if (group == 0) add(kReportsStatistics);
   else add(kReportsEvents);
+}
+
+void cDialogStatystyk::showType(int type) {
+  const bool statistics = std::any_of(std::begin(kReportsStatistics), std::end(kReportsStatistics),
+                                      [&](const sReportsRow& r) { return r.type == type; });
+  if (auto* tabs = gui().get<CDXUTTabFrame>(kTypeTabs, DXUT_CONTROL_TABFRAME)) tabs->setSelectedTab(statistics ? 0 : 1, false);
+  fillReportTypes(statistics ? 0 : 1);
+  if (auto* list = gui().get<CDXUTListBox>(kTypes, DXUT_CONTROL_LISTBOX))
+    for (int r = 0; r < list->getSize(); ++r)
+      if (*static_cast<const int*>(list->getItem(r)->data) == type) list->selectItem(r, false);
+  type_ = type;
+  fillCountries();
+  buildPage(true);
 }
 
 void cDialogStatystyk::fillCountries() {

@@ -63,6 +63,10 @@ class cDialogStatystyk : public cDialog {
   // `reset` a report page opens on the last report.
   void buildPage(bool reset);
 
+  // Shows a type as choosing its row does: its group's tab and row
+  // selected, the countries refilled, the page built from the last report.
+  void showType(int type);
+
   int selectedType() const { return type_; }
   cCountry* selectedCountry() const { return country_; }
   const std::vector<sReport>& shownReports() const { return reports_; }
