@@ -10,6 +10,7 @@
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
+#include "support/scoped_texts.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 
@@ -348,6 +349,22 @@ TEST_F(UnitSplit, OkNamesTheUnitAndMarksItsFreeFriendlyNeighbours) {
   key(27);
   EXPECT_EQ(owner.seen, (std::vector<int>{cDialogUnitSplit::kOk, cDialogUnitSplit::kOk, cDialogUnitSplit::kCancel}));
   EXPECT_EQ(currentDialog(), nullptr);
+}
+
+TEST_F(UnitSplit, OkTooltipNamesTheSplitCostOrADash) {
+  rule("CostOfNewStrengthPointForLandUnit/UnitType0", "2");
+  rule("UnitSplitting/CostModifierOfUnitSplit_Land", "0.5");
+  cJednostkaLadowa* u = infantry(100);
+  {
+    ScopedTexts texts({{"unit_split_ok_hint", L"Split for %.2f PP"}});
+    open<cDialogUnitSplit>(u);
+    EXPECT_EQ(control(cDialogUnitSplit::kOk)->getTooltip(), L"Split for 10.00 PP");
+    clearDialogStack();
+  }
+  ScopedTexts texts({{"unit_split_ok_hint", L"%300.2f"}});
+  open<cDialogUnitSplit>(u);
+  EXPECT_EQ(control(cDialogUnitSplit::kOk)->getTooltip(), L"-") << "a text too long for the tooltip";
+  EXPECT_TRUE(log.contains(L"Invalid value of format string unit_split_ok_hint"));
 }
 
 TEST_F(UnitSplit, NullUnitIsFatal) {
