@@ -367,6 +367,22 @@ TEST_F(UnitSplit, OkTooltipNamesTheSplitCostOrADash) {
   EXPECT_TRUE(log.contains(L"Invalid value of format string unit_split_ok_hint"));
 }
 
+TEST_F(UnitSplit, ThePresentationOpensEachUnitDialog) {
+  using Kind = Presentation::UnitDialog;
+  cJednostkaLadowa* u = infantry(100);
+  EXPECT_TRUE(presentation.showUnitDialog(Kind::Split, u));
+  EXPECT_NE(topAs<cDialogUnitSplit>(), nullptr);
+  EXPECT_TRUE(presentation.showUnitDialog(Kind::Upgrade, u));
+  EXPECT_NE(topAs<cDialogUpgradu>(), nullptr);
+  EXPECT_TRUE(presentation.showUnitDialog(Kind::Replacements, u));
+  EXPECT_NE(topAs<cDialogUzupelnien>(), nullptr);
+  clearDialogStack();
+  cJednostkaMorska ship;
+  EXPECT_FALSE(presentation.showUnitDialog(Kind::Split, &ship));
+  EXPECT_FALSE(presentation.showUnitDialog(Kind::Replacements, &ship));
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
 TEST_F(UnitSplit, NullUnitIsFatal) {
   try {
     cDialogUnitSplit dialog(nullptr);
