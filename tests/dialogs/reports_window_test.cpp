@@ -3,6 +3,7 @@
 // statistics pages and where choosing a row centres the map.
 #include <chrono>
 #include <cstdio>
+#include <cwctype>
 
 #include "dialog_fixture.h"
 #include "dialogs/reports_dialog.h"
@@ -305,6 +306,47 @@ TEST_F(ReportsWindow, MainTabKeepsTheTypeUntilARowIsChosen) {
   EXPECT_EQ(d->selectedType(), 0);
   EXPECT_EQ(countText(), L"Report 1 of 1");
   EXPECT_EQ(list(cDialogStatystyk::kTypes)->getSelectedIndex(), -1);
+}
+
+// A cell, header or tab caption that is a raw text key: lower case, digits
+// and punctuation joined by underscores, no space.
+bool reportsLooksLikeKey(const std::wstring& text) {
+  if (text.find(L'_') == std::wstring::npos) return false;
+  for (wchar_t c : text)
+    if (std::iswspace(static_cast<wint_t>(c)) || std::iswupper(static_cast<wint_t>(c))) return false;
+  return true;
+}
+
+TEST_F(ReportsWindow, EveryPageAndSubTabShowsWordsNotKeys) {
+  addCity(game, 0, 0, 0, 1, 1.0f);
+  addCity(game, 1, 0, 3, 1, 1.0f);
+  auto* c = new cCommander();
+  c->name = L"Gort";
+  c->countryId = 1;
+  game.commanders.push_back(c);
+  for (int type : {0, 34, 39}) report(1, type, L"Text");
+  open();
+  for (int group = 0; group < 2; ++group) {
+    tabs(cDialogStatystyk::kTypeTabs)->setSelectedTab(group, true);
+    const int rows = list(cDialogStatystyk::kTypes)->getSize();
+    for (int r = 0; r < rows; ++r) {
+      tabs(cDialogStatystyk::kTypeTabs)->setSelectedTab(group, true);
+      list(cDialogStatystyk::kTypes)->selectItem(r, true);
+      const std::wstring type = list(cDialogStatystyk::kTypes)->getItem(r)->texts.at(0);
+      EXPECT_FALSE(reportsLooksLikeKey(type)) << type;
+      const int subTabs = std::max(1, tabs(cDialogStatystyk::kPageTabs)->getNumTabs());
+      for (int t = 0; t < subTabs; ++t) {
+        if (tabs(cDialogStatystyk::kPageTabs)->getNumTabs() > 0) pageTab(t);
+        SCOPED_TRACE(testing::Message() << "type row " << type << ", sub-tab " << t);
+        std::vector<std::wstring> shown = {countText()};
+        for (const auto& col : list(cDialogStatystyk::kPageList)->columns()) shown.push_back(col.header);
+        CDXUTListBox* page = list(cDialogStatystyk::kPageList);
+        for (int i = 0; i < page->getSize(); ++i)
+          for (const std::wstring& cell : page->getItem(i)->texts) shown.push_back(cell);
+        for (const std::wstring& text : shown) EXPECT_FALSE(reportsLooksLikeKey(text)) << text;
+      }
+    }
+  }
 }
 
 // Figures (printed): a slider step over 10,000 reports of one type, the
