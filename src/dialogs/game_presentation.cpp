@@ -14,17 +14,20 @@
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/hotkeys_dialog.h"
 #include "dialogs/purchase_dialog.h"
+#include "dialogs/reports_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/save_dialog.h"
 #include "dialogs/settings_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
 #include "dialogs/text_dialog.h"
+#include "dialogs/unit_action_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
 #include "game/temp.h"
 #include "units/convoy.h"
+#include "units/unit.h"
 #include "menus/menu.h"
 #include "world/map_drawing.h"
 
@@ -147,6 +150,7 @@ void cGamePresentation::toggleDialog(int dialogId, int mode) {
     case cDialogZakupow::kId: vsk::pushDialog(new cDialogZakupow(), 0); return;
     case cDialogResearchu::kId: vsk::pushDialog(new cDialogResearchu(), 0); return;
     case cDialogSkrotowKlawiszowych::kId: vsk::pushDialog(new cDialogSkrotowKlawiszowych(), 0); return;
+    case cDialogStatystyk::kId: vsk::pushDialog(new cDialogStatystyk(), 0); return;
     default: return;
   }
 }
@@ -169,6 +173,26 @@ void cGamePresentation::resetUnitFilters() {
   state_.unitFilterLand |= 0x7Fu;
   state_.unitFilterAir |= 0x7u;
   state_.unitFilterNaval |= 0x7Fu;
+}
+
+bool cGamePresentation::showUnitDialog(UnitDialog kind, cUnit* unit) {
+  cDialog* dialog = nullptr;
+  if (kind == UnitDialog::Upgrade) {
+    dialog = new cDialogUpgradu(unit);
+  } else {
+    // Split and replacements are for land and air units; a null unit goes on
+    // to the dialog, which ends the game with its line.
+    auto* j = dynamic_cast<cJednostka*>(unit);
+    if (unit && !j) {
+      vsk::logLine(L"ERROR: split or replacements asked for a naval unit");
+      return false;
+    }
+    if (kind == UnitDialog::Split) dialog = new cDialogUnitSplit(j);
+    else dialog = new cDialogUzupelnien(j);
+  }
+  vsk::pushDialog(dialog, 0);
+  dialog->owner = panelOf(vsk::Panel::Unit);
+  return true;
 }
 
 vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const {

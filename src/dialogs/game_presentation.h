@@ -41,6 +41,9 @@ class cGamePresentation : public vsk::FramePresentation {
   void toggleDialog(int dialogId, int mode) override;
   void pickConvoyPort(int seaNodeId, bool departure) override;
   void resetUnitFilters() override;
+  // Pushes the split, upgrade or replacement dialog for the unit with the
+  // unit panel (when there is one) as its owner.
+  bool showUnitDialog(UnitDialog kind, cUnit* unit) override;
   DialogSelection topDialogSelection() const override;
   void forgetFleet(const cFleet* fleet) override;
   void showPbemChatBoxIfUnread() override;

@@ -15,6 +15,7 @@
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/hotkeys_dialog.h"
 #include "dialogs/purchase_dialog.h"
+#include "dialogs/reports_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/save_dialog.h"
 #include "dialogs/settings_dialog.h"
@@ -22,6 +23,7 @@
 #include "dialogs/units_dialog.h"
 #include "dialogs/text_dialog.h"
 #include "dialogs/elections_dialog.h"
+#include "dialogs/unit_action_dialogs.h"
 #include "events/events.h"
 #include "game/pbem_data.h"
 #include "gui/edit_box.h"
@@ -111,6 +113,10 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"elections", [&] { return new cDialogWyborow(game.countries[0], true); }},
       {"orientation change", [&] { return new cDialogWyborow(game.countries[0], false); }},
       {"settings", [] { return new cDialogUstawien(); }},
+      {"reports", [] { return new cDialogStatystyk(); }},
+      {"unit split", [&] { return new cDialogUnitSplit(&unit); }},
+      {"upgrade", [&] { return new cDialogUpgradu(&unit); }},
+      {"replacements", [&] { return new cDialogUzupelnien(&unit); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);

@@ -446,6 +446,28 @@ def draw_purchase_cells(ctx, g, l, t, r, b):
             ctx.fill()
 
 
+def draw_report_arrows(ctx, g, l, t, r, b):
+    # Left-pointing (previous) then right-pointing (next) triangles, each in
+    # the icon's three states: disabled, normal, hovered.
+    fills = ["steel_light", "brass", "brass_light"]
+    for i, (cl, ct, cr, cb) in enumerate(group_rects(g)):
+        mid = (ct + cb) / 2.0
+        if i < 3:
+            ctx.move_to(cr - 1, ct + 4)
+            ctx.line_to(cl + 1, mid)
+            ctx.line_to(cr - 1, cb - 4)
+        else:
+            ctx.move_to(cl + 3, ct + 4)
+            ctx.line_to(cr - 3, mid)
+            ctx.line_to(cl + 3, cb - 4)
+        ctx.close_path()
+        kit.set_colour(ctx, _c(fills[i % 3]))
+        ctx.fill_preserve()
+        ctx.set_line_width(1.0)
+        kit.set_colour(ctx, _c("ink"))
+        ctx.stroke()
+
+
 DRAWERS = {
     "nine": draw_nine, "caption": draw_caption, "button": draw_button, "check": draw_check,
     "radio": draw_radio, "combo": draw_combo, "highlight": draw_highlight, "hover": draw_hover,
@@ -453,6 +475,7 @@ DRAWERS = {
     "scroll_thumb": draw_scroll_thumb, "tab": draw_tab, "progress": draw_progress,
     "broken_rail": draw_broken_rail, "ornament": draw_ornament, "combat_icons": draw_combat_icons,
     "investment": draw_investment, "convoy_picture": draw_convoy_picture, "purchase_cells": draw_purchase_cells,
+    "report_arrows": draw_report_arrows,
 }
 
 

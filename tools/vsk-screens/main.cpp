@@ -40,6 +40,9 @@
 #include "dialogs/research_dialog.h"
 #include "dialogs/settings_dialog.h"
 #include "dialogs/units_dialog.h"
+#include "dialogs/reports_dialog.h"
+#include "dialogs/unit_action_dialogs.h"
+#include "game/reports.h"
 #include "dialogs/save_dialog.h"
 #include "dialogs/text_dialog.h"
 #include "dialogs/elections_dialog.h"
@@ -277,6 +280,44 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
        [&]() -> cDialog* {
          return new cDialogZapytania(textBase().getText("exit_game_are_you_sure"),
                                      textBase().getText("exit_game_question_title"), 759, nullptr, nullptr);
+       }},
+      {"dialog_reports_statistics",
+       [&]() -> cDialog* {
+         auto* d = new cDialogStatystyk();
+         d->showType(cDialogStatystyk::kCities);
+         return d;
+       }},
+      {"dialog_reports_report",
+       [&]() -> cDialog* {
+         const wchar_t* texts[] = {
+             L"Our 4th Army attacked the enemy at Mlawa.\nAttacker losses: 1.2 strength points.\n"
+             L"Defender losses: 3.5 strength points; the defender retreated.",
+             L"Our 3rd Army attacked the enemy at Lodz.\nAttacker losses: 0.8 strength points.\n"
+             L"Defender losses: 2.9 strength points; the city was taken."};
+         for (int i = 0; i < 2; ++i) {
+           sReport r;
+           r.type = 0;
+           r.country = country->id;
+           r.day = 3 + i;
+           r.month = 9;
+           r.year = 1939;
+           r.turn = 1 + i;
+           r.text = texts[i];
+           game->reports->appendStamped(r);
+         }
+         auto* d = new cDialogStatystyk();
+         d->showType(0);
+         return d;
+       }},
+      {"dialog_unit_split",
+       [&]() -> cDialog* { return dynamic_cast<cJednostka*>(unit) ? new cDialogUnitSplit(static_cast<cJednostka*>(unit)) : nullptr; }},
+      {"dialog_unit_upgrade", [&]() -> cDialog* { return unit ? new cDialogUpgradu(unit) : nullptr; }},
+      {"dialog_replacements",
+       [&]() -> cDialog* {
+         auto* land = dynamic_cast<cJednostka*>(unit);
+         if (!land) return nullptr;
+         land->strength = 70;  // room for replacements
+         return new cDialogUzupelnien(land);
        }},
       // Last: the save dialog pauses the game.
       {"dialog_save", [&]() -> cDialog* { return new cDialogZapisuGry(); }},

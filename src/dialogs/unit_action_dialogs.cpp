@@ -1,0 +1,366 @@
+#include "dialogs/unit_action_dialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "framework/random.h"
+#include "game/flying_texts.h"
+#include "game/gra.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "gui/scroll_bar.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+#include "world/country/rule_slots.h"
+#include "world/map.h"
+
+namespace {
+
+constexpr int kSplitStrengthLabel = 1093, kSplitNameLabel = 1095;
+constexpr int kReplacementStrengthLabel = 843, kReplacementCostLabel = 845, kReplacementAvailableLabel = 847;
+// A formatted tooltip longer than this is refused, as a fixed text buffer would.
+constexpr std::size_t kSplitTooltipLimit = 255;
+
+// The rows of the supply table with the replacement caps.
+constexpr int kReplacementSupplyRowLand = 4;
+constexpr int kReplacementSupplyRowAir = 5;
+
+void unitDialogFrameFixed(cDialog& dialog, int id) {
+  if (auto* frame = dynamic_cast<CDXUTFrame*>(dialog.gui().getControlById(id))) frame->setDraggable(false);
+}
+
+template <class T>
+T* unitDialogRequire(T* unit, const wchar_t* line) {
+  if (!unit) vsk::fatalError(line, 1);
+  return unit;
+}
+
+std::wstring unitTypeNameOf(const cUnit& unit, int type) {
+  const cCountry* country = unit.getCountry();
+  return country ? country->getUnitTypeName(type) : std::wstring();
+}
+
+// Row data of the upgrade list: the target type.
+constexpr std::array<int, 99> kUpgradeTypes = [] {
+  std::array<int, 99> types{};
+  for (int t = 0; t < 99; ++t) types[static_cast<std::size_t>(t)] = t;
+  return types;
+}();
+
+bool unitDialogEnabled(cDialog& dialog, int id) {
+  CDXUTControl* c = dialog.gui().getControlById(id);
+  if (!c || !c->getEnabled()) return false;
+  return true;
+}
+
+}  // namespace
+
+// --- split -------------------------------------------------------------------
+
+int cDialogUnitSplit::airSplitAmount(float maxStrength, int percent) {
+  return static_cast<int>(static_cast<double>(maxStrength) * (percent * kPercent) + 0.5);
+}
+
+cDialogUnitSplit::cDialogUnitSplit(cJednostka* unit)
+    : cDialog(kId, dialogRect(kId).x, dialogRect(kId).y, dialogRect(kId).w, dialogRect(kId).h),
+      unit_((vsk::logLine(L"Constructing unit split dialog..."),
+             unitDialogRequire(unit, L"Critical error: cannot create unit split dialog - unit is NULL. Exiting."))) {
+  unitDialogFrameFixed(*this, kId);
+  const float maxStrength = unit_->getMaxStrengthValue();
+  if (unit_->isAir()) {
+    minimum_ = 11;
+  } else {
+    // One tenth of the strength at least, in whole per cent; a maximum of 0
+    // (a broken rule) leaves nothing to split.
+    const float tenth = maxStrength > 0.0f ? 10.0f / maxStrength : 100.0f;
+    minimum_ = tenth + 1.0f > 99.0f ? 100 : static_cast<int>(tenth) + 1;
+  }
+  if (maxStrength > 0.0f) {
+    const float held = unit_->getStrengthValue() * 100.0f / maxStrength - static_cast<float>(minimum_);
+    const float top = std::min(static_cast<float>(100 - minimum_), held);
+    maximum_ = top >= -1.0e6f ? static_cast<int>(top) : -1000000;
+  } else {
+    maximum_ = minimum_ - 1;
+  }
+  splittable_ = maxStrength > 0.0f && maximum_ >= minimum_;
+  if (!splittable_) maximum_ = minimum_;
+
+  addTitleStatic(gui(), kTitle, vsk::format(dialogText("unit_splitt_title"), unit_->name));
+  addLabelledEditBox(&gui(), kStrength, L"-", dialogText("unit_split_allocated_strength_hint"), kSplitStrengthLabel,
+                     dialogText("unit_split_allocated_strength_after"));
+  addLabelledEditBox(&gui(), kName, L"-", dialogText("unit_split_new_unit_name_hint"), kSplitNameLabel,
+                     dialogText("unit_split_new_unit_name"));
+  if (CDXUTControl* name = gui().getControlById(kName)) name->setEnabled(true);
+  gui().addButtonAt(kMax, dialogText("unit_split_max"), dialogText("unit_split_max_hint"));
+  gui().addButtonAt(kOk, dialogText("unit_split_ok"), dialogText("unit_split_ok_hint_disabled"));
+  gui().addButtonAt(kCancel, dialogText("unit_split_cancel"), dialogText("unit_split_cancel_hint"));
+  gui().addSliderAt(kSlider, minimum_, maximum_, minimum_);
+  if (!splittable_) gui().setControlEnabled(kOk, false);
+  if (auto* name = gui().get<CDXUTEditBox>(kName, DXUT_CONTROL_EDITBOX)) name->setText(newUnitName());
+  updateSplitPreview();
+}
+
+std::wstring cDialogUnitSplit::newUnitName() const {
+  return vsk::format(L"%d %s", vsk::crtRand() % 90, unitTypeNameOf(*unit_, unit_->type));
+}
+
+void cDialogUnitSplit::updateSplitPreview() {
+  const auto* slider = gui().get<CDXUTSlider>(kSlider, DXUT_CONTROL_SLIDER);
+  const int p = slider ? slider->getValue() : minimum_;
+  if (auto* strength = gui().get<CDXUTEditBox>(kStrength, DXUT_CONTROL_EDITBOX))
+    strength->setText(vsk::format(L"%.1f (%d%%)",
+                                  static_cast<float>(p) * static_cast<float>(kPercent) * unit_->getMaxStrengthValue(), p));
+  CDXUTControl* ok = gui().getControlById(kOk);
+  if (!ok || !ok->getVisible() || !ok->getEnabled()) return;
+  std::wstring tip = vsk::format(dialogText("unit_split_ok_hint"), unit_->getSplitCost());
+  if (tip.size() > kSplitTooltipLimit) {
+    vsk::logLine(L"Invalid value of format string unit_split_ok_hint");
+    tip = L"-";
+  }
+  ok->setTooltip(tip);
+}
+
+void cDialogUnitSplit::onGUIEvent(int event, int controlId, void*) {
+  auto* slider = gui().get<CDXUTSlider>(kSlider, DXUT_CONTROL_SLIDER);
+  switch (controlId) {
+    case kSlider: updateSplitPreview(); return;
+    case kMax:
+      if (slider) {
+        int low = 0, high = 0;
+        slider->getRange(low, high);
+        slider->setValue(high);
+      }
+      updateSplitPreview();
+      return;
+    case kOk: {
+      if (!splittable_) return;
+      const auto* nameBox = gui().get<CDXUTEditBox>(kName, DXUT_CONTROL_EDITBOX);
+      std::wstring name = nameBox ? nameBox->getText() : std::wstring();
+      if (name.empty()) name = newUnitName();
+      const int p = slider ? slider->getValue() : minimum_;
+      unit_->splitAmount = unit_->isAir() ? airSplitAmount(unit_->getMaxStrengthValue(), p) : p;
+      unit_->splitName = name;
+      if (gGra && gGra->map) gGra->map->clearMarks(0xFFFFFFFEu, true);
+      for (cHex* hex : unit_->getFreeFriendlyNeighbourHexes()) hex->addMark(64, -1);
+      forwardToOwnerPanel(event, controlId);
+      vsk::popDialogs(1);
+      return;
+    }
+    case kCancel:
+      forwardToOwnerPanel(event, controlId);
+      vsk::popDialogs(1);
+      return;
+    default: return;
+  }
+}
+
+void cDialogUnitSplit::onKey(unsigned vk, bool down, bool) {
+  if (!down) return;
+  if (vk == 13 && unitDialogEnabled(*this, kOk)) clickButton(kOk);
+  else if (vk == 27) clickButton(kCancel);
+  else if (vk == 'M' && unitDialogEnabled(*this, kMax)) clickButton(kMax);
+}
+
+// --- upgrade -----------------------------------------------------------------
+
+cDialogUpgradu::cDialogUpgradu(cUnit* unit)
+    : cDialog(kId, dialogRect(kId).x, dialogRect(kId).y, dialogRect(kId).w, dialogRect(kId).h),
+      unit_(unitDialogRequire(unit, L"Critical error: cannot create upgrade dialog - unit is NULL. Exiting.")) {
+  unitDialogFrameFixed(*this, kId);
+  gui().addButtonAt(kOk, dialogText("unit_upgrade_ok"), dialogText("unit_upgrade_ok_hint"));
+  gui().addButtonAt(kCancel, dialogText("unit_upgrade_cancel"), dialogText("unit_upgrade_cancel_hint"));
+  CDXUTListBox* list = nullptr;
+  gui().addListBoxAt(kList, 0, &list);
+  addTitleStatic(gui(), kTitle, vsk::format(dialogText("choose_upgrade_for_unit_%s"), unit_->name));
+  if (list) {
+    list->setColumns(dialogText("upgrade_type|pp_cost|turns"), {60, 20, 20});
+    sTypeUpgradeInfo options;
+    unit_->getTypeUpgradeOptions(&options);
+    for (int t = 0; t < 99; ++t) {
+      if (!options.possible[t]) continue;
+      list->addItem(vsk::format(L"%s;%.2f;%d", unitTypeNameOf(*unit_, t), unit_->getTypeUpgradeCost(t),
+                                unit_->getTypeUpgradeDelay(t)),
+                    const_cast<int*>(&kUpgradeTypes[static_cast<std::size_t>(t)]));
+    }
+  }
+  updateUpgradeButton();
+}
+
+void cDialogUpgradu::updateUpgradeButton() {
+  const auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+  const bool selected = list && list->getSelectedIndex() >= 0;
+  if (CDXUTControl* ok = gui().getControlById(kOk)) {
+    ok->setEnabled(selected);
+    ok->setTooltip(selected ? std::wstring() : dialogText("upgrade_select_path"));
+  }
+}
+
+void cDialogUpgradu::onGUIEvent(int event, int controlId, void*) {
+  switch (controlId) {
+    case kList: updateUpgradeButton(); return;
+    case kOk: {
+      const auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+      const auto* type = list ? static_cast<const int*>(list->getSelectedData()) : nullptr;
+      if (!type) return;
+      unit_->upgradeTypeChecked(*type);
+      forwardToOwnerPanel(event, controlId);
+      vsk::popDialogs(1);
+      return;
+    }
+    case kCancel:
+      forwardToOwnerPanel(event, controlId);
+      vsk::popDialogs(1);
+      return;
+    default: return;
+  }
+}
+
+void cDialogUpgradu::onKey(unsigned vk, bool down, bool) {
+  if (!down) return;
+  if (vk == 13 && unitDialogEnabled(*this, kOk)) clickButton(kOk);
+  else if (vk == 27) clickButton(kCancel);
+}
+
+// --- replacements --------------------------------------------------------------
+
+namespace {
+
+float replacementFloat(const cCountry& c, const std::string& name) { return c.rules.floatAt(ruleSlotByName(name)); }
+int replacementInt(const cCountry& c, const std::string& name) { return c.rules.intAt(ruleSlotByName(name)); }
+
+}  // namespace
+
+cDialogUzupelnien::cDialogUzupelnien(cJednostka* unit)
+    : cDialog(kId, dialogRect(kId).x, dialogRect(kId).y, dialogRect(kId).w, dialogRect(kId).h),
+      unit_((vsk::logLine(dialogText("constructing_replacements_dialog...")),
+             unitDialogRequire(unit, L"Critical error: cannot create replacements dialog - unit is NULL. Exiting."))),
+      country_(unit_->getCountry()) {
+  const bool land = unit_->isLand();
+  const float maxValue = unit_->getMaxStrengthValue();
+  // Types outside the rules' tables (the artificial harbour) buy nothing.
+  const bool priced = land ? unit_->type >= 0 && unit_->type <= 6 : unit_->type >= 20 && unit_->type <= 22;
+  if (country_ && priced) {
+    const cCountry& c = *country_;
+    const std::string type = std::to_string(unit_->type);
+    if (land) {
+      price_ = maxValue * replacementFloat(c, "CostOfRepairingOneStrengthPointInLandUnit/UnitType" + type) / 100.0f;
+      price_ += price_ * static_cast<float>(replacementInt(c, "AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits")) *
+                static_cast<float>(unit_->level - 1) / 100.0f;
+    } else {
+      price_ = replacementFloat(c, "CostOfRepairingOneStrengthPointInAirUnit/UnitType" + type);
+      price_ += price_ * static_cast<float>(replacementInt(c, "AdditionalCostOfStrengthPointsPerUnitLevel/AirUnits")) *
+                static_cast<float>(unit_->level - 1) / 100.0f;
+    }
+    long long cap = c.rules.supplyPerformance(land ? kReplacementSupplyRowLand : kReplacementSupplyRowAir,
+                                              unit_->supplyLevel);
+    const cMap* map = gGra ? gGra->map : nullptr;
+    const cHex* hex = map && map->isInside(unit_->hexX, unit_->hexY) ? map->getHex(unit_->hexX, unit_->hexY) : nullptr;
+    const int hexOwner = hex ? hex->owner : 0;
+    if (hexOwner < 1 || !c.isAlliedWith(hexOwner)) {
+      if (land) {
+        cap = std::min<long long>(cap, replacementInt(c, "SupplyLevels/LandUnitMaxSupplyAtEnemyTerritory"));
+      } else {
+        // A divisor of 0 or less lets no replacements through, as the L key.
+        const int perPoint = replacementInt(c, "SupplyLevels/AirUnitMaxSupplyAtEnemyTerritory");
+        cap = perPoint > 0 ? std::min<long long>(cap, static_cast<long long>(maxValue / static_cast<float>(perPoint)))
+                           : 0;
+      }
+    }
+    if (land) cap = std::min<long long>(cap, 100LL - unit_->getStrength());
+    else cap = std::min<long long>(cap, static_cast<long long>(maxValue - unit_->getStrengthValue()));
+    // A price of 0 or less never divides: the purse sets no limit then.
+    if (price_ > 0.0f) {
+      const double affordable = std::floor(c.productionPoints / static_cast<double>(price_));
+      if (affordable < static_cast<double>(cap)) cap = static_cast<long long>(std::max(affordable, -1.0));
+    }
+    cap_ = static_cast<int>(std::clamp<long long>(cap, 0, 1000000));
+  }
+
+  addTitleStatic(gui(), kTitle, vsk::format(dialogText("unit_replacement_title"), unit_->name));
+  addLabelledEditBox(&gui(), kStrength, L"-", dialogText("unit_replacement_strength_after_hint"),
+                     kReplacementStrengthLabel, dialogText("unit_replacement_strength_after"));
+  addLabelledEditBox(&gui(), kCost, L"-", dialogText("unit_replacement_cost_hint"), kReplacementCostLabel,
+                     dialogText("unit_replacement_cost"));
+  addLabelledEditBox(&gui(), kAvailable, L"-", dialogText("unit_replacement_pp_available_hint"),
+                     kReplacementAvailableLabel, dialogText("unit_replacement_pp_available"));
+  gui().addButtonAt(kMax, dialogText("unit_replacement_max"), dialogText("unit_replacement_max_hint"));
+  gui().addButtonAt(kOk, dialogText("unit_replacement_ok"), dialogText("unit_replacement_ok_hint"));
+  gui().addButtonAt(kCancel, dialogText("unit_replacement_cancel"), dialogText("unit_replacement_cancel_hint"));
+  gui().addSliderAt(kSlider, 0, cap_, 0);
+  updateReplacementPreview();
+}
+
+void cDialogUzupelnien::updateReplacementPreview() {
+  const auto* slider = gui().get<CDXUTSlider>(kSlider, DXUT_CONTROL_SLIDER);
+  const int b = slider ? slider->getValue() : 0;
+  if (auto* strength = gui().get<CDXUTEditBox>(kStrength, DXUT_CONTROL_EDITBOX)) {
+    if (unit_->isLand())
+      strength->setText(vsk::format(L"%.2f (%i%%)",
+                                    unit_->getStrengthValue() + unit_->getMaxStrengthValue() * static_cast<float>(b) / 100.0f,
+                                    unit_->getStrength() + b));
+    else
+      strength->setText(vsk::format(L"%i", unit_->getStrength() + b));
+  }
+  const std::wstring ppFormat = dialogText("%.2f_pp");
+  if (auto* cost = gui().get<CDXUTEditBox>(kCost, DXUT_CONTROL_EDITBOX))
+    cost->setText(vsk::format(ppFormat, price_ * static_cast<float>(b)));
+  if (auto* pp = gui().get<CDXUTEditBox>(kAvailable, DXUT_CONTROL_EDITBOX))
+    pp->setText(vsk::format(ppFormat, country_ ? country_->productionPoints : 0.0));
+}
+
+void cDialogUzupelnien::buy(int points) {
+  unit_->setActionPoints(0);
+  const float before = unit_->getEffectiveStrengthValue();
+  unit_->addStrength(points);
+  const float after = unit_->getEffectiveStrengthValue();
+  if (gGra && gGra->flyingTexts) {
+    cFlyingTextManager& texts = *gGra->flyingTexts;
+    texts.waitForTexts();
+    texts.addText(L"reinforce", vsk::format("+%.1f", after - before), unit_, unit_->hexX, unit_->hexY, 0.0f);
+    texts.waitForTextsIfAdded();
+  }
+  unit_->clearReachableHexes();
+  if (!country_) return;
+  country_->addProductionPoints(-static_cast<double>(price_ * static_cast<float>(points)));
+  const float perPoint = replacementFloat(*country_, unit_->isLand()
+                                                          ? "UnitExperience/ExpCostForOneReinforcementPoint_Land"
+                                                          : "UnitExperience/ExpCostForOneReinforcementPoint_Air");
+  unit_->addExperience(static_cast<int>(-(perPoint * static_cast<float>(points))));
+}
+
+void cDialogUzupelnien::onGUIEvent(int event, int controlId, void*) {
+  auto* slider = gui().get<CDXUTSlider>(kSlider, DXUT_CONTROL_SLIDER);
+  switch (controlId) {
+    case kSlider: updateReplacementPreview(); return;
+    case kMax:
+      if (slider) slider->setValue(cap_);
+      updateReplacementPreview();
+      return;
+    case kOk: {
+      const int b = std::clamp(slider ? slider->getValue() : 0, 0, cap_);
+      if (b >= 1) buy(b);
+      forwardToOwnerPanel(event, controlId);
+      vsk::popDialogs(1);
+      return;
+    }
+    case kCancel:
+      forwardToOwnerPanel(event, controlId);
+      vsk::popDialogs(1);
+      return;
+    default: return;
+  }
+}
+
+void cDialogUzupelnien::onKey(unsigned vk, bool down, bool) {
+  if (!down) return;
+  if (vk == 13 && unitDialogEnabled(*this, kOk)) clickButton(kOk);
+  else if (vk == 27) clickButton(kCancel);
+  else if (vk == 'M' && unitDialogEnabled(*this, kMax)) clickButton(kMax);
+}
