@@ -64,14 +64,15 @@ UNITS_LIST = 501          # units manager: the units of the tab
 UNITS_CLOSE = 505         # units manager: close
 FINISH_TURN = 343         # info panel: end of turn
 
-# The German infantry corps on the border and the hex it moves to.
-UNIT_HEX = (14, 7)
-MOVE_HEX = (15, 8)
+# The German infantry corps on the border and the free hex it moves to,
+# towards the Polish lines.
+UNIT_HEX = (12, 6)
+MOVE_HEX = (13, 6)
 
 # kind, marker or text, control id, hex or tab/row index, swallow the click,
 # move the camera, camera point (map pixels, -1 -1 for none).
-# The first step's camera point is where the lesson opens: Poznan's front.
-START_VIEW = (1230.0, 800.0)
+# The first step's camera point is where the lesson opens: the front before Poznan.
+START_VIEW = (1050.0, 700.0)
 STEPS = [
     (TEXT, "text", TEXT_OK, (0, 0), False, False, START_VIEW),
     (TEXT, "text", TEXT_OK, (0, 0), False, False, (-1, -1)),
@@ -96,9 +97,9 @@ TEXTS = {
     1: "Welcome to Voskara. It is 3 September 1939 and you command the German army on the "
        "Polish border. This lesson walks you through a first turn. Press OK to go on.",
     2: "Grey hexes are German, red ones Polish; the other countries sit this lesson out. "
-       "Drag with the right mouse button or use the arrow keys to look around, the wheel to zoom.",
+       "Click the marked hex to select the German III Corps that stands there.",
     4: "The corps is selected: the panel shows its strength and action points, and the hexes it "
-       "can reach are marked. Click the marked hex to the south-east to move it there.",
+       "can reach are marked. Click the marked hex to the north-east to move it there.",
     7: "Each country also has panels of its own. The units manager lists every unit of "
        "yours: open it with the marked button of the info panel.",
     9: "The tabs sort your units by kind. Choose the air units' tab, then the first unit "
