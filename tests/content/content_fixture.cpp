@@ -15,7 +15,8 @@ CDXUTListBox* ContentTest::list() const {
 std::vector<std::wstring> ContentTest::rowNames() const {
   std::vector<std::wstring> out;
   CDXUTListBox* l = list();
-  for (int i = 0; l && i < l->getSize(); ++i) out.push_back(l->getItem(i)->texts.empty() ? L"" : l->getItem(i)->texts[0]);
+  for (int i = 0; l && i < l->getSize(); ++i)
+    out.push_back(l->getItem(i)->texts.empty() ? L"" : l->getItem(i)->texts[0]);
   return out;
 }
 

@@ -92,7 +92,8 @@ TEST_F(TutorialContent, LoadsWithoutAFaultAndNamesWhatExists) {
   std::string line;
   while (std::getline(markers, line)) {
     if (line.empty() || line[0] == '#') continue;
-    const std::string picture = line.substr(line.find(';') + 1, line.find(';', line.find(';') + 1) - line.find(';') - 1);
+    const std::size_t first = line.find(';'), second = line.find(';', first + 1);
+    const std::string picture = line.substr(first + 1, second - first - 1);
     EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
   }
   // Every step's control is in the layout, every hex on the map, every text
