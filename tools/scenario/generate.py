@@ -11,6 +11,10 @@ order of battle of 3 September 1939 over it.
                                              # and writes nothing (standard library only)
     tools/scenario/generate.py --events-only # only the scripted events (event_files.txt and
                                              # events/), over the files already written
+    tools/scenario/generate.py --tutorial-only # only data/scenarios/Tutorial, cut from the
+                                             # written Europe1939 (tutorial_files.py)
+
+Every run also writes the tutorial, and --check compares it.
 
 The scripted events come from sources/events.py (event_files.py), the computer
 players' parameters (ai_data.csv) from sources/ai.py.
