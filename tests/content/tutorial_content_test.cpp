@@ -10,6 +10,8 @@
 #include "game/map_actions.h"
 #include "gui/control.h"
 #include "gui/dialog.h"
+#include "gui/list_box.h"
+#include "gui/tab_frame.h"
 #include "menus/pause_menu.h"
 #include "menus/tutorial.h"
 #include "units/unit.h"
@@ -143,6 +145,17 @@ TEST_F(TutorialContent, APlayerDoingWhatEachStepAsksReachesTheEnd) {
       const cHex* to = gGra->map->getHex(static_cast<int>(hexSteps[1]->hexX), static_cast<int>(hexSteps[1]->hexY));
       EXPECT_TRUE(waitFor([&] { return to->unit == mover && gGra->getGameState() == game_state::kHumanInput; }, 5000))
           << "the second hex step moves the unit there";
+    }
+    // A tab or row step leaves its tab or row chosen.
+    if (step.kind == sTutorialStep::kTab) {
+      auto* tabs = dynamic_cast<CDXUTTabFrame*>(vsk::test::UiDriver::findControl(step.controlId));
+      ASSERT_NE(tabs, nullptr);
+      EXPECT_EQ(tabs->getSelectedTab(), static_cast<int>(step.hexX));
+    }
+    if (step.kind == sTutorialStep::kRow) {
+      auto* rows = dynamic_cast<CDXUTListBox*>(vsk::test::UiDriver::findControl(step.controlId));
+      ASSERT_NE(rows, nullptr);
+      EXPECT_EQ(rows->getSelectedIndex(), static_cast<int>(step.hexX));
     }
     if (step.kind == sTutorialStep::kControl && step.controlId == 337) {
       // The info panel's button opened the units manager under the next text.
