@@ -17,9 +17,9 @@ EDGE = kit.rgba("7A3E08")
 
 
 def lesson():
-    spec = importlib.util.spec_from_file_location("lesson_source", _LESSON)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("lesson_source", _LESSON)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
