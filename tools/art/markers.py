@@ -6,7 +6,6 @@ import importlib.util
 import math
 import os
 
-from PIL import Image
 
 import kit
 
@@ -84,5 +83,3 @@ def markers_png():
 def marker_file():
     return lesson().MARKER_PICTURE
 
-
-assert Image

@@ -154,8 +154,6 @@ def preview(map_data, countries_csv, cities_csv, title, size=512):
 def tutorial_pictures(files, europe):
     """The tutorial's minimap.png and image.png from its cut files, and
     Europe1939's image.png, {name: bytes} (Europe's under "../Europe1939/")."""
-    from sources import tutorial as src
-
     def read(name):
         with open(os.path.join(europe, name), "rb") as f:
             return f.read()
@@ -167,5 +165,4 @@ def tutorial_pictures(files, europe):
     europe_name = os.path.basename(os.path.normpath(europe))
     out["../%s/image.png" % europe_name] = png(preview(read("map.ksx"), read("countries.csv"), read("cities.csv"),
                                                      "Europe 1939"))
-    assert src.NAME
     return out
