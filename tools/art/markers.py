@@ -82,4 +82,3 @@ def markers_png():
 
 def marker_file():
     return lesson().MARKER_PICTURE
-
