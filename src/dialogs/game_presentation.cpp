@@ -29,6 +29,7 @@
 #include "units/convoy.h"
 #include "units/unit.h"
 #include "menus/menu.h"
+#include "world/country/country.h"
 #include "world/map_drawing.h"
 
 sDialogState& dialogState() {

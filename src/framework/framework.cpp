@@ -348,11 +348,18 @@ void onGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int
   trackMouse(left, right, x, y);
   const bool click = left && !g_prevLeft;
   g_prevLeft = left;
+  // Where the input goes is settled before the tutorial sees it: a hex step
+  // that ends on this click may show the next step's text, and the click
+  // still belongs to the map it was aimed at.
+  StackDialog* d = currentDialog();
+  const bool toDialog = d && d->isVisible();
   TutorialHooks* t = nullptr;
   if (tutorialActive(t) && !t->onMouse(click, right, middle, side1, side2, wheel, x, y)) return;
-  StackDialog* d = currentDialog();
-  if (d && d->isVisible()) d->onMouse(click, right, middle, side1, side2, wheel, x, y);
-  else if (g_game) g_game->onMapMouse(click, right, middle, side1, side2, wheel, x, y);
+  if (toDialog) {
+    if (StackDialog* top = currentDialog()) top->onMouse(click, right, middle, side1, side2, wheel, x, y);
+  } else if (g_game) {
+    g_game->onMapMouse(click, right, middle, side1, side2, wheel, x, y);
+  }
 }
 
 void onMenuGuiEvent(int event, int controlId, void* control) {

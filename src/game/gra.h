@@ -417,6 +417,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   void onKey(int virtualKey, bool down);
   // A GUI event of the info panel (0x101: a button clicked) on the control.
   void onInfoPanelEvent(int eventCode, int controlId);
+  // The same event as the info and minimap panels' GUI callback delivers it.
+  void onInfoPanelEvent(int eventCode, int controlId, void*) override { onInfoPanelEvent(eventCode, controlId); }
   // Selects the next (or previous) own land or air unit with action points
   // left after the selected one, wrapping around; never the start itself.
   void selectNextUnit(bool backwards);

@@ -194,12 +194,14 @@ TEST_F(SettingsDialog, OpensOnTheGeneralTabWithTheCurrentChoices) {
   EXPECT_EQ(selectedText(cDialogUstawien::kBorderColour), L"Cyan ");
   // The skin folders of the game folder, the current ones selected.
   EXPECT_EQ(listSkinFolders(L"[UnitsSkin]"), std::vector<std::wstring>{L"Counters"});
-  EXPECT_EQ(listSkinFolders(L"[MapSkin]"), std::vector<std::wstring>{L"Normal"});
-  for (int list : {cDialogUstawien::kUnitSkins, cDialogUstawien::kMapSkins}) {
+  EXPECT_EQ(listSkinFolders(L"[MapSkin]"), (std::vector<std::wstring>{L"Modern", L"Normal"}));
+  const std::pair<int, int> sizeAndSelected[] = {{1, 0}, {2, 1}};  // "Normal" after "Modern"
+  for (int k = 0; int list : {cDialogUstawien::kUnitSkins, cDialogUstawien::kMapSkins}) {
     auto* skins = dynamic_cast<CDXUTListBox*>(control(list));
     ASSERT_NE(skins, nullptr);
-    EXPECT_EQ(skins->getSize(), 1);
-    EXPECT_EQ(skins->getSelectedIndex(), 0) << list;
+    EXPECT_EQ(skins->getSize(), sizeAndSelected[k].first) << list;
+    EXPECT_EQ(skins->getSelectedIndex(), sizeAndSelected[k].second) << list;
+    ++k;
   }
 
   // In a window as large as the desktop no resolution is offered; full

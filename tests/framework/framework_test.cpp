@@ -345,6 +345,26 @@ TEST_F(Frame, TutorialGatesGuiEvents) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"unit event 351", "hex event 351"}));
 }
 
+TEST_F(Frame, AHexStepsClickReachesTheMapWhenTheNextStepShowsItsText) {
+  // The step ends on the click and puts up the next step's text dialog.
+  struct ShowingTutorial : StubTutorial {
+    StubDialog* text = nullptr;
+    bool onMouse(bool, bool, bool, bool, bool, int, int, int) override {
+      if (text && !currentDialog()) pushDialog(text, 0);
+      return true;
+    }
+  } tutorial;
+  StubGame game;
+  game.tut = &tutorial;
+  setCurrentGame(&game);
+  tutorial.text = new StubDialog(8000, "text");  // the stack owns it once pushed
+  onGameMouse(true, false, false, false, false, 0, 500, 400);
+  onGameMouse(false, false, false, false, false, 0, 500, 400);
+  onGameMouse(true, false, false, false, false, 0, 500, 400);
+  onGameMouse(false, false, false, false, false, 0, 500, 400);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"map click", "text -", "text click", "text -"}));
+}
+
 TEST_F(Frame, NoAutomaticSeaBattlesInATutorial) {
   settings().autoSeaBattle = true;
   EXPECT_TRUE(isAutoSeaBattle());

@@ -90,14 +90,22 @@ TEST_F(SdlVideo, StopOrDestructionWhilePlayingEndsTheDecoding) {
   w.reset();
 }
 
-// Every shipped video opens and decodes to its end (run fast).
-TEST_F(SdlVideo, TheShippedIntroDecodesToItsEnd) {
-  sdl::SdlVideoBackend backend(&app_.renderer());
-  backend.setSpeed(40);
-  auto v = backend.open(repoFile("data/intro.avi"));
-  ASSERT_TRUE(v);
-  playToEnd(*v, 30);
-  EXPECT_EQ(v->framesShown() + v->framesDropped(), 100);
+// Every shipped video opens and decodes to its end (run fast); the credits
+// roll has no sound track of its own.
+TEST_F(SdlVideo, EveryShippedVideoDecodesToItsEnd) {
+  struct Case {
+    const char* file;
+    int frames;
+  };
+  for (const Case& c : {Case{"data/intro.avi", 100}, Case{"data/credits.avi", 914}}) {
+    sdl::SdlVideoBackend backend(&app_.renderer());
+    backend.setSpeed(200);
+    auto v = backend.open(repoFile(c.file));
+    ASSERT_TRUE(v) << c.file;
+    playToEnd(*v, 30);
+    EXPECT_EQ(v->framesShown() + v->framesDropped(), c.frames) << c.file;
+    EXPECT_GT(v->framesShown(), 0) << c.file;
+  }
 }
 
 // Files that are missing, empty, not AVI or cut off before the first picture

@@ -26,7 +26,10 @@ namespace fs = std::filesystem;
 
 fs::path sourceDir() { return fs::path(VSK_SOURCE_DIR); }
 fs::path gfx() { return sourceDir() / "data" / "gfx"; }
-fs::path mapSkin() { return gfx() / "[MapSkin]Normal"; }
+fs::path mapSkin(const std::string& name = "Normal") { return gfx() / ("[MapSkin]" + name); }
+// The skins drawn from the same sources: Normal, and the flat Modern that
+// tutorials load.
+const char* const kMapSkins[] = {"Normal", "Modern"};
 fs::path unitSkin() { return gfx() / "[UnitsSkin]Counters"; }
 
 struct Picture {
@@ -125,16 +128,21 @@ TEST(ArtLayout, PictureSizes) {
       {gfx() / "wallpaper_main.png", 1024, 768},   {gfx() / "wallpaper_preferences.png", 1024, 768},
       {gfx() / "wallpaper_scenario.png", 1024, 768}, {gfx() / "wallpaper_scenariosettings.png", 1024, 768},
       {gfx() / "wallpaper_loading.png", 1024, 768}, {gfx() / "wallpaper_pause.png", 1024, 768},
+      {gfx() / "logof.png", 600, 400},             {gfx() / "logog.png", 600, 400},
+      {mapSkin("Modern") / "terrain.png", 2004, 2004}, {mapSkin("Modern") / "others.png", 2016, 2004},
+      {gfx() / "tutorial_markers.png", 256, 256},
+      {sourceDir() / "data" / "scenarios" / "Europe1939" / "image.png", 512, 512},
+      {sourceDir() / "data" / "scenarios" / "Tutorial" / "image.png", 512, 512},
   };
   for (const Case& c : cases) {
     const Picture& p = load(c.path);
     EXPECT_EQ(p.w, c.w) << c.path;
     EXPECT_EQ(p.h, c.h) << c.path;
   }
-  for (const char* name : {"cur.png", "console.png", "logof.png", "logog.png", "Units images/default.png"})
+  for (const char* name : {"cur.png", "console.png", "Units images/default.png"})
     EXPECT_GT(load(gfx() / name).w, 0) << name;
   EXPECT_GT(load(unitSkin() / "info.png").w, 0);
-  EXPECT_GT(load(mapSkin() / "eyecandies.png").w, 0);
+  for (const char* skin : kMapSkins) EXPECT_GT(load(mapSkin(skin) / "eyecandies.png").w, 0) << skin;
 }
 
 // Every default element of the GUI toolkit's dialogs (the code's own table),
@@ -164,71 +172,126 @@ TEST(ArtLayout, GuiRectanglesShow) {
       EXPECT_TRUE(shows(gui, {190 + 10 * i, 1895 + 10 * j, 200 + 10 * i, 1905 + 10 * j}, "hint box tile"));
 }
 
-TEST(ArtLayout, MapSkinRectanglesShow) {
-  const Picture& others = load(mapSkin() / "others.png");
-  const Picture& terrain = load(mapSkin() / "terrain.png");
-  std::vector<std::pair<std::string, R>> o;
-  auto add = [&](const std::string& what, R r) { o.push_back({what, r}); };
-  for (int k = 0; k < 6; ++k) {
-    add("river", cell(k, 0));
-    add("alliance colour", cell(k, 1));
-    add("border", cell(k, 4));
-    add("attack arrow", cell(k, 5));
-    add("underlay", cell(k, 6));
-    add("weather overlay", cell(k, 7));
-    add("rail half-track", {167 * k + 1, 1336, 167 * k + 167, 1502});
+// The menus' regions of GUI.png: the main menu's four picture buttons in
+// their three states (disabled, normal, mouse-over one cell height apart),
+// the icon sheet of layout entry 58 (icon n 120 right per ten, 120 down per
+// unit) and the list panel's frame style 0; each cell all but opaque at its
+// centre.
+TEST(ArtLayout, MenuRegionsShow) {
+  const Picture& gui = load(gfx() / "GUI.png");
+  std::vector<std::pair<std::string, R>> rects;
+  const R pictures[4] = {
+      {400, 1186, 534, 1323}, {543, 1186, 677, 1323}, {683, 1186, 818, 1323}, {821, 1186, 956, 1323}};
+  for (int i = 0; i < 4; ++i)
+    for (int state = 0; state < 3; ++state) {
+      const R& p = pictures[i];
+      const int dy = state * (p.b - p.t);
+      rects.push_back({"picture button " + std::to_string(873 + i) + " state " + std::to_string(state),
+                       {p.l, p.t + dy, p.r, p.b + dy}});
+    }
+  const auto layout = readRecords(sourceDir() / "data" / "GUI_1024x768.csv");
+  R entry58{-1, -1, -1, -1};
+  for (const auto& f : layout)
+    if (f.size() >= 5 && f[0] == "58") entry58 = {num(f[1]), num(f[2]), num(f[1]) + num(f[3]), num(f[2]) + num(f[4])};
+  ASSERT_NE(entry58.l, -1);
+  for (int n = 0; n < 10; ++n)
+    rects.push_back({"icon " + std::to_string(n),
+                     {entry58.l + 120 * (n / 10), entry58.t + 120 * (n % 10), entry58.r + 120 * (n / 10),
+                      entry58.b + 120 * (n % 10)}});
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      rects.push_back({"frame style 0 cell", {45 * i, 1913 + 45 * j, 45 * i + 45, 1958 + 45 * j}});
+  for (const auto& [what, r] : rects) {
+    EXPECT_TRUE(shows(gui, r, what));
+    if (r.r <= gui.w && r.b <= gui.h) {
+      EXPECT_GE(gui.alpha((r.l + r.r) / 2, (r.t + r.b) / 2), 200) << what;
+    }
   }
-  for (int c : {0, 1, 2, 5}) add("row 2 colour / tint / grid", cell(c, 2));
-  add("fog", cell(6, 4));
-  for (int w = 0; w < 3; ++w)
-    for (int c = 6; c <= 10; ++c) add("city marker", cell(c, 5 + w));
-  for (int s = 6; s <= 20; ++s)
-    add("rail sprite " + std::to_string(s),
-        {167 * (s % 12) + 1, 1336 + 167 * (s / 12), 167 * (s % 12) + 167, 1502 + 167 * (s / 12)});
-  for (int f = 1; f <= 5; ++f) add("fort", cell(f - 1, 10));
-  for (int size = 0; size <= 9; ++size) add("sea zone / port size", {size * 167 + 1, 1838, size * 167 + 167, 2004});
-  add("coastal marker", {1840, 840, 2016, 1016});
-  for (int i = 0; i < 32; ++i)
-    add("mark " + std::to_string(i),
-        {1003 + 167 * (i % 6), 167 * (i / 6), 1169 + 167 * (i % 6), 166 + 167 * (i / 6)});
-  add("tutorial marker", {1170, 0, 1336, 166});
-  for (const auto& [what, r] : o) EXPECT_TRUE(shows(others, r, what));
+}
 
-  // Every terrain cell: t at column 6 (t / 4) + v, row 3 (t mod 4) + w; water
-  // uses only its fair row, its rows 1-2 hold the river mouths by side.
-  for (int t = 0; t < 8; ++t)
+// Every marker of the tutorial lies inside its picture and shows there.
+TEST(ArtLayout, TutorialMarkersShow) {
+  const auto markers = readRecords(sourceDir() / "data" / "scenarios" / "Tutorial" / "markers.csv");
+  int count = 0;
+  for (const auto& f : markers) {
+    if (f.empty() || f[0].empty() || f[0][0] == '#' || f.size() < 11) continue;
+    ++count;
+    EXPECT_TRUE(shows(load(sourceDir() / f[1]), {num(f[3]), num(f[5]), num(f[4]), num(f[6])}, f[0]));
+  }
+  EXPECT_GE(count, 5);
+}
+
+TEST(ArtLayout, MapSkinRectanglesShow) {
+  for (const char* skin : kMapSkins) {
+    SCOPED_TRACE(skin);
+    const Picture& others = load(mapSkin(skin) / "others.png");
+    const Picture& terrain = load(mapSkin(skin) / "terrain.png");
+    std::vector<std::pair<std::string, R>> o;
+    auto add = [&](const std::string& what, R r) { o.push_back({what, r}); };
+    for (int k = 0; k < 6; ++k) {
+      add("river", cell(k, 0));
+      add("alliance colour", cell(k, 1));
+      add("border", cell(k, 4));
+      add("attack arrow", cell(k, 5));
+      add("underlay", cell(k, 6));
+      add("weather overlay", cell(k, 7));
+      add("rail half-track", {167 * k + 1, 1336, 167 * k + 167, 1502});
+    }
+    for (int c : {0, 1, 2, 5}) add("row 2 colour / tint / grid", cell(c, 2));
+    add("fog", cell(6, 4));
     for (int w = 0; w < 3; ++w)
-      for (int v = 0; v < 6; ++v)
-        EXPECT_TRUE(shows(terrain, cell(6 * (t / 4) + v, 3 * (t % 4) + w),
-                          "terrain " + std::to_string(t) + " weather " + std::to_string(w)));
+      for (int c = 6; c <= 10; ++c) add("city marker", cell(c, 5 + w));
+    for (int s = 6; s <= 20; ++s)
+      add("rail sprite " + std::to_string(s),
+          {167 * (s % 12) + 1, 1336 + 167 * (s / 12), 167 * (s % 12) + 167, 1502 + 167 * (s / 12)});
+    for (int f = 1; f <= 5; ++f) add("fort", cell(f - 1, 10));
+    for (int size = 0; size <= 9; ++size) add("sea zone / port size", {size * 167 + 1, 1838, size * 167 + 167, 2004});
+    add("coastal marker", {1840, 840, 2016, 1016});
+    for (int i = 0; i < 32; ++i)
+      add("mark " + std::to_string(i),
+          {1003 + 167 * (i % 6), 167 * (i / 6), 1169 + 167 * (i % 6), 166 + 167 * (i / 6)});
+    add("tutorial marker", {1170, 0, 1336, 166});
+    for (const auto& [what, r] : o) EXPECT_TRUE(shows(others, r, what));
+
+    // Every terrain cell: t at column 6 (t / 4) + v, row 3 (t mod 4) + w; water
+    // uses only its fair row, its rows 1-2 hold the river mouths by side.
+    for (int t = 0; t < 8; ++t)
+      for (int w = 0; w < 3; ++w)
+        for (int v = 0; v < 6; ++v)
+          EXPECT_TRUE(shows(terrain, cell(6 * (t / 4) + v, 3 * (t % 4) + w),
+                            "terrain " + std::to_string(t) + " weather " + std::to_string(w)));
+  }
 }
 
 // A pixel whose centre lies inside the hex (30,85) (54,36) (113,36) (137,85)
 // (113,134) (54,134) is opaque in every base cell: water, plain, swamp and
 // desert in every weather (water: fair only).
 TEST(ArtLayout, TerrainBasesAreOpaqueInsideTheHex) {
-  const Picture& terrain = load(mapSkin() / "terrain.png");
-  ASSERT_EQ(terrain.w, 2004);
-  const double px[6] = {30, 54, 113, 137, 113, 54}, py[6] = {85, 36, 36, 85, 134, 134};
-  auto inside = [&](double x, double y) {
-    for (int i = 0; i < 6; ++i) {
-      int j = (i + 1) % 6;
-      // Corners run clockwise on screen (y down): inside is to the right.
-      double cross = (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]);
-      if (cross < 0) return false;
-    }
-    return true;
-  };
-  for (int t : {0, 1, 4, 7})
-    for (int w = 0; w < (t == 0 ? 1 : 3); ++w)
-      for (int v = 0; v < 6; ++v) {
-        R c = cell(6 * (t / 4) + v, 3 * (t % 4) + w);
-        int holes = 0;
-        for (int y = 0; y < 166; ++y)
-          for (int x = 0; x < 166; ++x)
-            if (inside(x + 0.5, y + 0.5) && terrain.alpha(c.l + x, c.t + y) != 255) ++holes;
-        EXPECT_EQ(holes, 0) << "terrain " << t << " weather " << w << " variant " << v;
+  for (const char* skin : kMapSkins) {
+    SCOPED_TRACE(skin);
+    const Picture& terrain = load(mapSkin(skin) / "terrain.png");
+    ASSERT_EQ(terrain.w, 2004);
+    const double px[6] = {30, 54, 113, 137, 113, 54}, py[6] = {85, 36, 36, 85, 134, 134};
+    auto inside = [&](double x, double y) {
+      for (int i = 0; i < 6; ++i) {
+        int j = (i + 1) % 6;
+        // Corners run clockwise on screen (y down): inside is to the right.
+        double cross = (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]);
+        if (cross < 0) return false;
       }
+      return true;
+    };
+    for (int t : {0, 1, 4, 7})
+      for (int w = 0; w < (t == 0 ? 1 : 3); ++w)
+        for (int v = 0; v < 6; ++v) {
+          R c = cell(6 * (t / 4) + v, 3 * (t % 4) + w);
+          int holes = 0;
+          for (int y = 0; y < 166; ++y)
+            for (int x = 0; x < 166; ++x)
+              if (inside(x + 0.5, y + 0.5) && terrain.alpha(c.l + x, c.t + y) != 255) ++holes;
+          EXPECT_EQ(holes, 0) << "terrain " << t << " weather " << w << " variant " << v;
+        }
+  }
 }
 
 TEST(ArtLayout, EveryUnitTypeAndLevelHasItsCell) {

@@ -24,13 +24,16 @@ import kit  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 MAP_SKIN = "data/gfx/[MapSkin]Normal"
+# The flat-coloured map skin that tutorials load by name: its own terrain,
+# the rest drawn from the same sources as Normal's.
+MODERN_SKIN = "data/gfx/[MapSkin]Modern"
 UNIT_SKIN = "data/gfx/[UnitsSkin]Counters"
 FLAGS = "data/gfx/Flags"
 SCENARIO = "data/scenarios/Europe1939"
 SHEET = "docs/art-sheet.png"
 # Folders whose every file comes from the kit: a file the kit does not make
 # there is reported by --check.
-OWNED = [MAP_SKIN, UNIT_SKIN, FLAGS, "data/gfx/Units images"]
+OWNED = [MAP_SKIN, MODERN_SKIN, UNIT_SKIN, FLAGS, "data/gfx/Units images"]
 
 
 def job_terrain():
@@ -40,14 +43,27 @@ def job_terrain():
 
 def job_others():
     import mapskin
-    return [(MAP_SKIN + "/others.png", kit.png_bytes(mapskin.others_png()))]
+    data = kit.png_bytes(mapskin.others_png())
+    return [(MAP_SKIN + "/others.png", data), (MODERN_SKIN + "/others.png", data)]
+
+
+def job_modern_terrain():
+    import mapskin
+    return [(MODERN_SKIN + "/terrain.png", kit.png_bytes(mapskin.terrain_png(flat=True)))]
+
+
+def job_tutorial_markers():
+    import markers
+    return [(markers.marker_file(), kit.png_bytes(markers.markers_png()))]
 
 
 def job_map_files():
     import mapskin
-    return [(MAP_SKIN + "/eyecandies.png", kit.png_bytes(mapskin.eyecandies_png())),
-            (MAP_SKIN + "/sprites_depth.csv", mapskin.sprites_depth_csv()),
-            (MAP_SKIN + "/appearance.csv", mapskin.appearance_csv()),
+    decorations = kit.png_bytes(mapskin.eyecandies_png())
+    return [(folder + name, data) for folder in (MAP_SKIN, MODERN_SKIN)
+            for name, data in (("/eyecandies.png", decorations),
+                               ("/sprites_depth.csv", mapskin.sprites_depth_csv()),
+                               ("/appearance.csv", mapskin.appearance_csv()))] + [
             (SCENARIO + "/eyecandies.csv", mapskin.eyecandies_csv())]
 
 
@@ -89,7 +105,7 @@ def job_screens():
     return out
 
 
-JOBS = [job_terrain, job_others, job_gui, job_units, job_flags, job_explosions, job_map_files, job_screens]
+JOBS = [job_terrain, job_modern_terrain, job_tutorial_markers, job_others, job_gui, job_units, job_flags, job_explosions, job_map_files, job_screens]
 
 
 def _run(job):

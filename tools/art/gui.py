@@ -466,6 +466,176 @@ def draw_report_arrows(ctx, g, l, t, r, b):
         ctx.set_line_width(1.0)
         kit.set_colour(ctx, _c("ink"))
         ctx.stroke()
+def _sign(ctx, kind, cx, cy, s, ink, accent):
+    """One plain sign, s wide, in ink with an accent colour."""
+    ctx.set_line_width(max(2.0, s * 0.06))
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    h = s / 2
+    if kind == "book":
+        for side in (-1, 1):
+            ctx.move_to(cx, cy - h * 0.55)
+            ctx.curve_to(cx + side * h * 0.4, cy - h * 0.75, cx + side * h * 0.8, cy - h * 0.7, cx + side * h * 0.9,
+                         cy - h * 0.6)
+            ctx.line_to(cx + side * h * 0.9, cy + h * 0.6)
+            ctx.curve_to(cx + side * h * 0.8, cy + h * 0.5, cx + side * h * 0.4, cy + h * 0.45, cx, cy + h * 0.65)
+            ctx.close_path()
+            kit.set_colour(ctx, accent)
+            ctx.fill_preserve()
+            kit.set_colour(ctx, ink)
+            ctx.stroke()
+    elif kind == "globe":
+        ctx.arc(cx, cy, h * 0.8, 0, 2 * math.pi)
+        kit.set_colour(ctx, accent)
+        ctx.fill_preserve()
+        kit.set_colour(ctx, ink)
+        ctx.stroke()
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.scale(0.4, 1.0)
+        ctx.arc(0, 0, h * 0.8, 0, 2 * math.pi)
+        ctx.restore()
+        ctx.stroke()
+        for dy in (-0.4, 0.0, 0.4):
+            w = h * 0.8 * math.sqrt(1 - dy * dy)
+            ctx.move_to(cx - w, cy + dy * h * 0.8)
+            ctx.line_to(cx + w, cy + dy * h * 0.8)
+        ctx.stroke()
+    elif kind == "people":
+        for dx, r in ((-0.35, 0.22), (0.35, 0.22), (0.0, 0.27)):
+            ctx.arc(cx + dx * h, cy - h * 0.35, h * r * 0.8, 0, 2 * math.pi)
+            kit.set_colour(ctx, accent)
+            ctx.fill_preserve()
+            kit.set_colour(ctx, ink)
+            ctx.stroke()
+            ctx.arc(cx + dx * h, cy + h * 0.55, h * r * 1.5, math.pi, 2 * math.pi)
+            ctx.close_path()
+            kit.set_colour(ctx, accent)
+            ctx.fill_preserve()
+            kit.set_colour(ctx, ink)
+            ctx.stroke()
+    elif kind == "map":
+        pts = [(-0.85, -0.6), (-0.3, -0.75), (0.3, -0.6), (0.85, -0.75), (0.85, 0.6), (0.3, 0.75), (-0.3, 0.6),
+               (-0.85, 0.75)]
+        ctx.move_to(cx + pts[0][0] * h, cy + pts[0][1] * h)
+        for x, y in pts[1:]:
+            ctx.line_to(cx + x * h, cy + y * h)
+        ctx.close_path()
+        kit.set_colour(ctx, accent)
+        ctx.fill_preserve()
+        kit.set_colour(ctx, ink)
+        ctx.stroke()
+        for x in (-0.3, 0.3):
+            ctx.move_to(cx + x * h, cy - h * 0.65)
+            ctx.line_to(cx + x * h, cy + h * 0.68)
+        ctx.stroke()
+        # A compass needle across the folds.
+        ctx.move_to(cx, cy - h * 0.45)
+        ctx.line_to(cx + h * 0.12, cy)
+        ctx.line_to(cx, cy + h * 0.45)
+        ctx.line_to(cx - h * 0.12, cy)
+        ctx.close_path()
+        kit.set_colour(ctx, _c("red"))
+        ctx.fill()
+    elif kind == "star":
+        ctx.move_to(cx, cy - h * 0.8)
+        for i in range(1, 10):
+            a = -math.pi / 2 + i * math.pi / 5
+            r = h * (0.8 if i % 2 == 0 else 0.34)
+            ctx.line_to(cx + r * math.cos(a), cy + r * math.sin(a))
+        ctx.close_path()
+        kit.set_colour(ctx, accent)
+        ctx.fill_preserve()
+        kit.set_colour(ctx, ink)
+        ctx.stroke()
+    elif kind == "flag":
+        ctx.move_to(cx - h * 0.6, cy + h * 0.8)
+        ctx.line_to(cx - h * 0.6, cy - h * 0.8)
+        ctx.stroke()
+        ctx.move_to(cx - h * 0.6, cy - h * 0.75)
+        ctx.curve_to(cx - h * 0.1, cy - h * 0.95, cx + h * 0.2, cy - h * 0.45, cx + h * 0.75, cy - h * 0.65)
+        ctx.line_to(cx + h * 0.75, cy + h * 0.05)
+        ctx.curve_to(cx + h * 0.2, cy + h * 0.25, cx - h * 0.1, cy - h * 0.25, cx - h * 0.6, cy - h * 0.05)
+        ctx.close_path()
+        kit.set_colour(ctx, accent)
+        ctx.fill_preserve()
+        kit.set_colour(ctx, ink)
+        ctx.stroke()
+    elif kind == "sword":
+        ctx.move_to(cx - h * 0.6, cy + h * 0.6)
+        ctx.line_to(cx + h * 0.65, cy - h * 0.65)
+        ctx.stroke()
+        ctx.move_to(cx - h * 0.6, cy + h * 0.2)
+        ctx.line_to(cx - h * 0.2, cy + h * 0.6)
+        kit.set_colour(ctx, accent)
+        ctx.stroke()
+    elif kind == "ship":
+        ctx.move_to(cx - h * 0.85, cy + h * 0.1)
+        ctx.line_to(cx + h * 0.85, cy + h * 0.1)
+        ctx.line_to(cx + h * 0.6, cy + h * 0.5)
+        ctx.line_to(cx - h * 0.6, cy + h * 0.5)
+        ctx.close_path()
+        kit.set_colour(ctx, accent)
+        ctx.fill_preserve()
+        kit.set_colour(ctx, ink)
+        ctx.stroke()
+        ctx.rectangle(cx - h * 0.3, cy - h * 0.3, h * 0.5, h * 0.4)
+        ctx.stroke()
+    elif kind == "gear":
+        for i in range(8):
+            a = i * math.pi / 4
+            ctx.move_to(cx + h * 0.45 * math.cos(a), cy + h * 0.45 * math.sin(a))
+            ctx.line_to(cx + h * 0.8 * math.cos(a), cy + h * 0.8 * math.sin(a))
+        ctx.stroke()
+        ctx.arc(cx, cy, h * 0.5, 0, 2 * math.pi)
+        kit.set_colour(ctx, accent)
+        ctx.fill_preserve()
+        kit.set_colour(ctx, ink)
+        ctx.stroke()
+        ctx.arc(cx, cy, h * 0.18, 0, 2 * math.pi)
+        ctx.stroke()
+    else:  # question
+        ctx.arc(cx, cy - h * 0.25, h * 0.38, math.pi, 2.35 * math.pi)
+        ctx.line_to(cx, cy + h * 0.3)
+        ctx.stroke()
+        ctx.arc(cx, cy + h * 0.62, h * 0.07, 0, 2 * math.pi)
+        ctx.fill()
+
+
+MENU_PICTURES = ["book", "globe", "people", "map"]
+ICONS = ["star", "flag", "book", "sword", "ship", "globe", "map", "gear", "people", "question"]
+
+
+def draw_menu_pictures(ctx, g, l, t, r, b):
+    # Rows: disabled, normal, mouse-over; columns: the four buttons' signs.
+    for i, (cl, ct, cr, cb) in enumerate(group_rects(g)):
+        state, kind = i // 4, MENU_PICTURES[i % 4]
+        w, h = cr - cl, cb - ct
+        plate = {0: _c("steel_dark"), 1: _c("olive_dark"), 2: _c("olive")}[state]
+        edge = {0: _c("steel_light"), 1: _c("brass"), 2: _c("brass_light")}[state]
+        kit.rounded_rect(ctx, cl + 4, ct + 4, w - 8, h - 8, 14.0)
+        kit.set_colour(ctx, plate)
+        ctx.fill_preserve()
+        ctx.set_line_width(3.0 if state == 2 else 2.0)
+        kit.set_colour(ctx, edge)
+        ctx.stroke()
+        ink = _c("steel_light") if state == 0 else _c("ink")
+        accent = _c("steel") if state == 0 else (_c("brass_light") if state == 2 else _c("paper"))
+        _sign(ctx, kind, cl + w / 2, ct + h / 2, min(w, h) * 0.7, ink, accent)
+
+
+def draw_icon_sheet(ctx, g, l, t, r, b):
+    for i, (cl, ct, cr, cb) in enumerate(group_rects(g)):
+        kit.rounded_rect(ctx, cl + 4, ct + 4, cr - cl - 8, cb - ct - 8, 16.0)
+        grad = cairo.LinearGradient(0, ct, 0, cb)
+        grad.add_color_stop_rgba(0, *_c("steel"))
+        grad.add_color_stop_rgba(1, *_c("steel_dark"))
+        ctx.set_source(grad)
+        ctx.fill_preserve()
+        ctx.set_line_width(3.0)
+        kit.set_colour(ctx, _c("brass"))
+        ctx.stroke()
+        _sign(ctx, ICONS[i], (cl + cr) / 2, (ct + cb) / 2, 84, _c("ink"), _c("paper"))
 
 
 DRAWERS = {
@@ -476,6 +646,7 @@ DRAWERS = {
     "broken_rail": draw_broken_rail, "ornament": draw_ornament, "combat_icons": draw_combat_icons,
     "investment": draw_investment, "convoy_picture": draw_convoy_picture, "purchase_cells": draw_purchase_cells,
     "report_arrows": draw_report_arrows,
+    "menu_pictures": draw_menu_pictures, "icon_sheet": draw_icon_sheet,
 }
 
 

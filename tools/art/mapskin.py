@@ -264,7 +264,65 @@ def river_mouth_cell(style, side, variant):
     return c.image()
 
 
-def terrain_png():
+def flat_base_cell(style, weather):
+    """The flat skin's base: the hex in the middle of its ground colours."""
+    colours = style[WEATHERS[weather]]
+    c = kit.Canvas(CELL, CELL)
+    kit.hex_path(c.ctx, grow=1.0)
+    kit.set_colour(c.ctx, kit.mix(kit.rgba(colours["dark"]), kit.rgba(colours["light"]), 0.5))
+    c.ctx.fill()
+    return c.image()
+
+
+def flat_overlay_cell(name, style, weather):
+    """The flat skin's overlay: a tint of the terrain over the base and one
+    plain sign of it in the middle."""
+    colours = style[WEATHERS[weather]]
+    fill, light = kit.rgba(colours["fill"]), kit.rgba(colours["light"])
+    c = kit.Canvas(CELL, CELL)
+    ctx = c.ctx
+    kit.hex_path(ctx, grow=1.0)
+    kit.set_colour(ctx, kit.with_alpha(fill, 0.45))
+    ctx.fill()
+    cx, cy = HEX_CENTRE
+    kit.set_colour(ctx, fill)
+    if name == "forest":
+        for dx, dy in ((-16, 6), (16, 6), (0, -10)):
+            ctx.arc(cx + dx, cy + dy, 13, 0, 2 * math.pi)
+            ctx.fill()
+    elif name == "rough":
+        for dx, dy in ((-18, 8), (14, 10), (0, -12)):
+            ctx.move_to(cx + dx - 9, cy + dy + 6)
+            ctx.line_to(cx + dx, cy + dy - 7)
+            ctx.line_to(cx + dx + 9, cy + dy + 6)
+            ctx.close_path()
+            ctx.fill()
+    elif name == "hill":
+        ctx.arc(cx, cy + 14, 30, math.pi, 2 * math.pi)
+        ctx.close_path()
+        ctx.fill()
+        kit.set_colour(ctx, light)
+        ctx.arc(cx - 6, cy + 14, 16, math.pi, 1.5 * math.pi)
+        ctx.line_to(cx - 6, cy + 14)
+        ctx.close_path()
+        ctx.fill()
+    else:  # mountain
+        ctx.move_to(cx - 34, cy + 22)
+        ctx.line_to(cx, cy - 28)
+        ctx.line_to(cx + 34, cy + 22)
+        ctx.close_path()
+        ctx.fill()
+        kit.set_colour(ctx, kit.rgba(colours["cap"]))
+        ctx.move_to(cx - 11, cy - 12)
+        ctx.line_to(cx, cy - 28)
+        ctx.line_to(cx + 11, cy - 12)
+        ctx.close_path()
+        ctx.fill()
+    return c.image()
+
+
+def terrain_png(flat=False):
+    """The terrain sheet; flat: the flat-coloured variant of the same styles."""
     styles = kit.load_source("terrain")
     sheet = Image.new("RGBA", (12 * PITCH, 12 * PITCH), (0, 0, 0, 0))
     for t, name in enumerate(TERRAINS):
@@ -273,7 +331,9 @@ def terrain_png():
             if name == "water" and w > 0:
                 continue
             for v in range(6):
-                if style["kind"] == "base":
+                if flat:
+                    img = flat_base_cell(style, w) if style["kind"] == "base" else flat_overlay_cell(name, style, w)
+                elif style["kind"] == "base":
                     img = base_cell(name, style, w, v)
                 else:
                     img = overlay_cell(name, style, w, v)

@@ -1,6 +1,10 @@
-"""Placeholders of the front end: cursor, console, the two logos, the six
-wallpapers and the default unit picture."""
+"""The front end's pictures: cursor, console, the two logos, the six
+wallpapers and the default unit picture. The wallpapers and the game's logo
+are drawn over Europe1939's own map (its map file, read here), in the tones
+of an old campaign map."""
 import math
+import os
+import struct
 
 import cairo
 from PIL import Image
@@ -86,15 +90,143 @@ WALLPAPERS = [
     ("wallpaper_pause.png", "Voskara", "Paused"),
 ]
 
+# Per wallpaper: the map's scale, the map pixel at the picture's centre, the
+# tone (0 old paper, 1 night) and where the compass rose stands (None: none).
+VIEWS = {
+    "wallpaper_main.png": (0.16, (4300, 3600), 0, (820, 560)),
+    "wallpaper_preferences.png": (0.11, (4100, 3900), 1, None),
+    "wallpaper_scenario.png": (0.13, (3900, 3500), 0, None),
+    "wallpaper_scenariosettings.png": (0.22, (4000, 3400), 0, None),
+    "wallpaper_loading.png": (0.30, (4250, 3450), 0, (900, 640)),
+    "wallpaper_pause.png": (0.18, (4300, 3700), 1, None),
+}
+
+_MAP = None
+
+
+def europe_map():
+    """Width, height and (terrain, controller) per hex of Europe1939's map."""
+    global _MAP
+    if _MAP is None:
+        path = os.path.join(kit.HERE, "..", "..", "data", "scenarios", "Europe1939", "map.ksx")
+        with open(path, "rb") as f:
+            data = f.read()
+        w, h = struct.unpack_from("<HH", data, 264)
+        hexes = [(data[268 + 59 * i], data[268 + 59 * i + 6]) for i in range(w * h)]
+        _MAP = (w, h, hexes)
+    return _MAP
+
+
+def _tone(rgb, tone):
+    """A terrain colour as an old map shows it: towards sepia paper, or the
+    blue of a night table for tone 1."""
+    paper = (0.86, 0.79, 0.62) if tone == 0 else (0.20, 0.25, 0.30)
+    return tuple(a * 0.35 + b * 0.65 for a, b in zip(rgb, paper))
+
+
+def draw_map(ctx, scale, centre, w, h, tone):
+    """Europe1939's hexes, land in toned terrain colours, water darker, the
+    borders between controllers as ink lines."""
+    mw, mh, hexes = europe_map()
+    pal = kit.palette()
+    deep = kit.rgba(pal["sea"]["deep"])[:3]
+    sea = tuple(a * 0.45 + b * 0.55 for a, b in zip(deep, (0.62, 0.66, 0.62) if tone == 0 else (0.08, 0.10, 0.14)))
+    ctx.rectangle(0, 0, w, h)
+    kit.set_colour(ctx, sea + (1,))
+    ctx.fill()
+    ox, oy = w / 2 - centre[0] * scale, h / 2 - centre[1] * scale
+    grow = 0.6 / scale
+    for r in range(mh):
+        for c in range(mw):
+            t, owner = hexes[r * mw + c]
+            if not t:
+                continue
+            x0, y0 = 83 * c, 98 * r + (49 if c % 2 == 0 else 0)
+            if not (-120 < ox + x0 * scale < w + 20 and -120 < oy + y0 * scale < h + 20):
+                continue
+            kit.hex_path(ctx, ox + (x0 + 53.5) * scale - 83.5, oy + (y0 + 49) * scale - 85, grow=grow, scale=scale)
+            kit.set_colour(ctx, _tone(kit.rgba(pal["terrain"][str(t)])[:3], tone) + (1,))
+            ctx.fill()
+    ink = (0.28, 0.20, 0.12, 0.75) if tone == 0 else (0.75, 0.80, 0.85, 0.45)
+    kit.set_colour(ctx, ink)
+    ctx.set_line_width(max(1.0, 9 * scale))
+    corners = [(24, 0), (83, 0), (107, 49), (83, 98), (24, 98), (0, 49)]
+    for r in range(mh):
+        for c in range(mw):
+            t, owner = hexes[r * mw + c]
+            if not t:
+                continue
+            even = c % 2 == 0
+            for k, (nc, nr) in enumerate(((c, r - 1), (c + 1, r) if even else (c + 1, r - 1),
+                                          (c + 1, r + 1) if even else (c + 1, r))):
+                if not (0 <= nc < mw and 0 <= nr < mh):
+                    continue
+                nt, nowner = hexes[nr * mw + nc]
+                if not nt or nowner == owner:
+                    continue
+                x0, y0 = 83 * c, 98 * r + (49 if even else 0)
+                a, b = corners[k], corners[k + 1]
+                ctx.move_to(ox + (x0 + a[0]) * scale, oy + (y0 + a[1]) * scale)
+                ctx.line_to(ox + (x0 + b[0]) * scale, oy + (y0 + b[1]) * scale)
+    ctx.stroke()
+
+
+def _vignette(ctx, w, h, strength):
+    g = cairo.RadialGradient(w / 2, h / 2, min(w, h) * 0.35, w / 2, h / 2, max(w, h) * 0.75)
+    g.add_color_stop_rgba(0, 0, 0, 0, 0)
+    g.add_color_stop_rgba(1, 0, 0, 0, strength)
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(g)
+    ctx.fill()
+
+
+def compass(ctx, cx, cy, r, colour):
+    ctx.set_line_width(2.0)
+    kit.set_colour(ctx, colour)
+    for rr in (r, r * 0.82):
+        ctx.arc(cx, cy, rr, 0, 2 * math.pi)
+        ctx.stroke()
+    for i in range(8):
+        a = i * math.pi / 4 - math.pi / 2
+        long_ = r * (0.95 if i % 2 == 0 else 0.6)
+        side = r * 0.12
+        ctx.move_to(cx + long_ * math.cos(a), cy + long_ * math.sin(a))
+        ctx.line_to(cx + side * math.cos(a + math.pi / 2), cy + side * math.sin(a + math.pi / 2))
+        ctx.line_to(cx + side * math.cos(a - math.pi / 2), cy + side * math.sin(a - math.pi / 2))
+        ctx.close_path()
+        kit.set_colour(ctx, kit.with_alpha(colour, 0.9 if i % 2 == 0 else 0.55))
+        ctx.fill()
+
 
 def wallpaper_png(name, title, subtitle):
-    c = _backdrop(1024, 768, name, (0.16, 0.18, 0.14, 1), (0.06, 0.07, 0.08, 1))
+    scale, centre, tone, rose = VIEWS[name]
+    c = kit.Canvas(1024, 768)
     ctx = c.ctx
-    ctx.move_to(0, 118.5)
-    ctx.line_to(1024, 118.5)
+    draw_map(ctx, scale, centre, 1024, 768, tone)
+    if rose:
+        compass(ctx, rose[0], rose[1], 90 * (1.0 if name == "wallpaper_main.png" else 0.7),
+                (0.30, 0.20, 0.10, 0.8))
+    _vignette(ctx, 1024, 768, 0.65 if tone == 0 else 0.8)
+    # The title band and a ruled frame.
+    band = cairo.LinearGradient(0, 0, 0, 124)
+    band.add_color_stop_rgba(0, 0.05, 0.06, 0.05, 0.92)
+    band.add_color_stop_rgba(1, 0.08, 0.09, 0.07, 0.78)
+    ctx.rectangle(0, 0, 1024, 120)
+    ctx.set_source(band)
+    ctx.fill()
+    brass = kit.col("ui", "brass")
     ctx.set_line_width(1.0)
-    kit.set_colour(ctx, kit.with_alpha(kit.col("ui", "brass"), 0.6))
+    kit.set_colour(ctx, kit.with_alpha(brass, 0.8))
+    for y in (118.5, 122.5):
+        ctx.move_to(0, y)
+        ctx.line_to(1024, y)
     ctx.stroke()
+    ctx.rectangle(8.5, 130.5, 1007, 629)
+    kit.set_colour(ctx, kit.with_alpha(brass, 0.35))
+    ctx.stroke()
+    star(ctx, 984, 60, 26, 10)
+    kit.set_colour(ctx, kit.with_alpha(brass, 0.9))
+    ctx.fill()
     img = c.image()
     kit.text(img, (40, 64), title, "serif-bold", 54, kit.to255(kit.col("ui", "brass_light")), anchor="lm",
              shadow=(0, 0, 0, 200))
@@ -103,28 +235,40 @@ def wallpaper_png(name, title, subtitle):
 
 
 def logo_png(kind):
-    c = _backdrop(600, 400, "logo" + kind, (0.10, 0.11, 0.10, 1), (0.03, 0.03, 0.04, 1))
+    """logog: the game's logo over its map; logof: the makers' mark."""
+    c = kit.Canvas(600, 400)
     ctx = c.ctx
     if kind == "g":
-        star(ctx, 300, 150, 70, 28)
+        draw_map(ctx, 0.085, (4150, 3500), 600, 400, 0)
+        _vignette(ctx, 600, 400, 0.85)
+        ctx.rectangle(0, 215, 600, 150)
+        kit.set_colour(ctx, (0.04, 0.05, 0.04, 0.72))
+        ctx.fill()
+        star(ctx, 300, 130, 70, 28)
         kit.set_colour(ctx, kit.col("ui", "brass"))
         ctx.fill_preserve()
         ctx.set_line_width(3)
         kit.set_colour(ctx, (0.2, 0.15, 0.05, 1))
         ctx.stroke()
     else:
-        kit.hex_path(ctx, 300 - 83.5 * 1.4, 150 - 85 * 1.4, scale=1.4)
-        ctx.set_line_width(6)
-        kit.set_colour(ctx, kit.col("ui", "steel_light"))
-        ctx.stroke()
+        c = _backdrop(600, 400, "logo" + kind, (0.10, 0.11, 0.10, 1), (0.03, 0.03, 0.04, 1))
+        ctx = c.ctx
+        for i, s in enumerate((1.7, 1.4)):
+            kit.hex_path(ctx, 300 - 83.5, 150 - 85, scale=s)
+            ctx.set_line_width(6 if i else 2)
+            kit.set_colour(ctx, kit.col("ui", "steel_light") if i else kit.col("ui", "brass"))
+            ctx.stroke()
+        compass(ctx, 300, 150, 60, kit.with_alpha(kit.col("ui", "brass"), 0.35))
     img = c.image()
     if kind == "g":
-        kit.text(img, (300, 290), "VOSKARA", "serif-bold", 64, kit.to255(kit.col("ui", "brass_light")),
+        kit.text(img, (300, 270), "VOSKARA", "serif-bold", 72, kit.to255(kit.col("ui", "brass_light")),
                  shadow=(0, 0, 0, 220))
-        kit.text(img, (300, 345), "grand strategy 1939-1945", "sans", 20, kit.to255(kit.col("ui", "text")))
+        kit.text(img, (300, 330), "grand strategy in Europe, 1939-1945", "sans", 20,
+                 kit.to255(kit.col("ui", "text")))
     else:
-        kit.text(img, (300, 150), "V", "serif-bold", 90, kit.to255(kit.col("ui", "text")))
-        kit.text(img, (300, 300), "a Voskara production", "sans", 24, kit.to255(kit.col("ui", "text")))
+        kit.text(img, (300, 150), "V", "serif-bold", 96, kit.to255(kit.col("ui", "text")), shadow=(0, 0, 0, 220))
+        kit.text(img, (300, 300), "THE VOSKARA TEAM", "sans-bold", 26, kit.to255(kit.col("ui", "brass_light")))
+        kit.text(img, (300, 336), "presents", "sans", 18, kit.to255(kit.col("ui", "text")))
     return img
 
 

@@ -255,7 +255,7 @@ def misc_section(files):
         kit.text(body, (x, y + t.height + 10), p.replace("data/gfx/", ""), "sans", 10, TEXT, anchor="lm")
     src = kit.load_source("eyecandies")
     legend = ["eyecandies.png: column %d %s (rows fair, snow, mud)" % (i, d["name"]) for i, d in enumerate(src["decoration"])]
-    legend += ["wallpapers 1024 x 768, logos 600 x 400 (placeholders)"]
+    legend += ["wallpapers 1024 x 768, logos 600 x 400"]
     return _section("Decorations and screens", "placeholders until the menus and panels are drawn", body, legend)
 
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Makes the intro video and the one-second test clip.
+"""Makes the intro video, the credits video and the one-second test clip.
 
 Every picture is drawn here, frame by frame, into raw RGB; the sound track is
 synthesised with the effects' seeded generator. The ffmpeg tool encodes them
 (MPEG-4 Part 2 video, 16-bit PCM sound, AVI) in bit-exact, single-thread mode,
-so the files are the same byte for byte on every run. Usage:
-  make_video.py ROOT            write ROOT/data/intro.avi and the test clip
+so the files are the same byte for byte on every run. The credits roll
+(credits.py) is set in a font by file with PIL (python3-pil) and has no sound
+track: the game plays data/Music/credits.ogg beside it. Usage:
+  make_video.py ROOT            write ROOT/data/intro.avi, ROOT/data/credits.avi
+                                and the test clip
   make_video.py --check ROOT    compare them with freshly made ones
   make_video.py --clip WIDTH HEIGHT SECONDS FILE
                                 a clip of any size (benchmarks; not shipped)
@@ -127,29 +130,77 @@ def sound(seconds):
     return bytes(out)
 
 
-def encode(path, width, height, seconds, work):
-    audio = os.path.join(work, "sound.wav")
-    with wave.open(audio, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(sound(seconds))
+CREDITS_FONTS = {
+    "title": ("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf", 44, (240, 216, 144)),
+    "head": ("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf", 20, (200, 168, 80)),
+    "line": ("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 18, (240, 236, 216)),
+    "small": ("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 14, (170, 176, 184)),
+}
+CREDITS_SPACING = {"title": 64, "head": 38, "line": 24, "small": 22, "gap": 30}
+CREDITS_SPEED = 50  # pixels per second: two a frame
+
+
+def credits_roll(width, height):
+    """The whole roll as one tall greyscale-on-dark RGB picture (PIL), with a
+    screen of space before and after it."""
+    from PIL import Image, ImageDraw, ImageFont
+    from credits import ROLL
+    fonts = {k: ImageFont.truetype(path, size) for k, (path, size, _) in CREDITS_FONTS.items()}
+    body = sum(CREDITS_SPACING[style] for style, _ in ROLL)
+    img = Image.new("RGB", (width, body + 2 * height), (16, 18, 20))
+    d = ImageDraw.Draw(img)
+    y = height
+    for style, text in ROLL:
+        if style != "gap":
+            d.text((width // 2, y + CREDITS_SPACING[style] // 2), text, font=fonts[style],
+                   fill=CREDITS_FONTS[style][2], anchor="mm")
+        y += CREDITS_SPACING[style]
+    return img
+
+
+def credits_seconds(width, height):
+    return (credits_roll(width, height).height - height) / CREDITS_SPEED
+
+
+def draw_credits(width, height, frames):
+    """Yields the frames of the roll scrolling up at a steady speed."""
+    roll = credits_roll(width, height)
+    for n in range(frames):
+        top = min(roll.height - height, int(n * CREDITS_SPEED / FPS))
+        yield roll.crop((0, top, width, top + height)).tobytes()
+
+
+def encode(path, width, height, seconds, work, frames_of=draw, with_sound=True, quality=5):
+    inputs, maps, audio_codec = [], ["-map", "0:v:0"], ["-an"]
+    if with_sound:
+        audio = os.path.join(work, "sound.wav")
+        with wave.open(audio, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(sound(seconds))
+        inputs, maps, audio_codec = ["-i", audio], ["-map", "0:v:0", "-map", "1:a:0"], ["-c:a", "pcm_s16le"]
     cmd = ["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-y", "-threads", "1",
            "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", f"{width}x{height}", "-framerate", str(FPS),
-           "-i", "pipe:0", "-i", audio, "-map", "0:v:0", "-map", "1:a:0",
+           "-i", "pipe:0"] + inputs + maps + [
            "-sws_flags", "bilinear+accurate_rnd+bitexact",
-           "-c:v", "mpeg4", "-threads", "1", "-qscale:v", "5", "-g", "50", "-bf", "0", "-pix_fmt", "yuv420p",
-           "-c:a", "pcm_s16le", "-map_metadata", "-1",
-           "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact", "-f", "avi", path]
+           "-c:v", "mpeg4", "-threads", "1", "-qscale:v", str(quality), "-g", "50", "-bf", "0", "-pix_fmt", "yuv420p"] + \
+        audio_codec + ["-map_metadata", "-1",
+                       "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact", "-f", "avi", path]
     p = subprocess.Popen(cmd, stdin=subprocess.PIPE)
-    for frame in draw(width, height, int(seconds * FPS)):
+    for frame in frames_of(width, height, int(seconds * FPS)):
         p.stdin.write(frame)
     p.stdin.close()
     if p.wait() != 0:
         raise SystemExit(f"ffmpeg failed on {path}")
 
 
-OUTPUTS = [("data/intro.avi", 640, 480, 4.0), ("tests/platform/data/one-second.avi", 160, 120, 1.0)]
+# Path, width, height, seconds (None: as long as the credits roll), frames,
+# sound track, quantiser (higher: smaller; the roll keeps plain text sharp
+# at a coarser one, and long keyframe intervals carry its steady scroll).
+OUTPUTS = [("data/intro.avi", 640, 480, 4.0, draw, True, 5),
+           ("data/credits.avi", 640, 480, None, draw_credits, False, 10),
+           ("tests/platform/data/one-second.avi", 160, 120, 1.0, draw, True, 5)]
 
 
 def main(argv):
@@ -168,9 +219,11 @@ def main(argv):
     bad = 0
     work = tempfile.mkdtemp(prefix="vsk-video-")
     try:
-        for rel, width, height, seconds in OUTPUTS:
+        for rel, width, height, seconds, frames_of, with_sound, quality in OUTPUTS:
             made = os.path.join(work, os.path.basename(rel))
-            encode(made, width, height, seconds, work)
+            if seconds is None:
+                seconds = credits_seconds(width, height)
+            encode(made, width, height, seconds, work, frames_of, with_sound, quality)
             target = os.path.join(root, rel)
             if check:
                 with open(made, "rb") as a:

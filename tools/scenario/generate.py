@@ -11,6 +11,10 @@ order of battle of 3 September 1939 over it.
                                              # and writes nothing (standard library only)
     tools/scenario/generate.py --events-only # only the scripted events (event_files.txt and
                                              # events/), over the files already written
+    tools/scenario/generate.py --tutorial-only # only data/scenarios/Tutorial, cut from the
+                                             # written Europe1939 (tutorial_files.py)
+
+Every run also writes the tutorial, and --check compares it.
 
 The scripted events come from sources/events.py (event_files.py), the computer
 players' parameters (ai_data.csv) from sources/ai.py.
@@ -26,6 +30,7 @@ sys.path.insert(0, HERE)
 
 import event_files  # noqa: E402
 import forces  # noqa: E402
+import tutorial_files  # noqa: E402
 import writers  # noqa: E402
 from sources import ai, countries, unit_names  # noqa: E402
 
@@ -65,6 +70,41 @@ def _write_events(world, out):
     print("events %d in %d files" % (len(event_files.src.EVENTS), len(files) - 1))
 
 
+TUTORIAL_PICTURES = ["minimap.png", "image.png"]
+ENG = os.path.join(ROOT, "data", "lang", "ENG.txt")
+
+
+def _tutorial(europe, out, check):
+    """Writes the tutorial folder cut from europe (or, with check, lists the
+    files that differ). Its pictures need PIL: without it --check skips them."""
+    try:
+        files = tutorial_files.files(europe)
+    except tutorial_files.CutError as e:
+        sys.exit("generate.py: tutorial: %s; no file written" % e)
+    try:
+        import pictures
+        files.update(pictures.tutorial_pictures(files, europe))
+    except ImportError:
+        if not check:
+            sys.exit("generate.py: the tutorial's pictures need python3-pil")
+    with open(ENG, "rb") as f:
+        eng = f.read().decode("utf-8")
+    if check:
+        differ = [name for name, data in sorted(files.items())
+                  if not os.path.exists(os.path.join(out, name)) or _read(os.path.join(out, name)) != data]
+        if tutorial_files.with_lang_lines(eng) != eng:
+            differ.append("ENG.txt")
+        return differ
+    os.makedirs(out, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+    with open(ENG, "wb") as f:
+        f.write(tutorial_files.with_lang_lines(eng).encode("utf-8"))
+    print("tutorial: %d files in %s" % (len(files), out))
+    return []
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "scenarios", writers.SCENARIO))
@@ -74,6 +114,8 @@ def main(argv=None):
                     help="compare the unit files, commanders.csv, the events and ai_data.csv with the folder's, "
                          "write nothing")
     ap.add_argument("--events-only", action="store_true", help="only the scripted events over the written world")
+    ap.add_argument("--tutorial-out", default=os.path.join(ROOT, "data", "scenarios", tutorial_files.src.NAME))
+    ap.add_argument("--tutorial-only", action="store_true", help="only the tutorial, cut from the written scenario")
     ap.add_argument("--cache", default=os.path.join(HERE, ".cache"), help="folder for GMT extracts")
     args = ap.parse_args(argv)
     if args.check:
@@ -86,9 +128,14 @@ def main(argv=None):
             path = os.path.join(args.out, name)
             if not os.path.exists(path) or _read(path) != data:
                 differ.append(name)
+        differ += ["Tutorial/" + n for n in _tutorial(args.out, args.tutorial_out, True)]
         if differ:
             sys.exit("generate.py: regenerated files differ from %s: %s" % (args.out, ", ".join(differ)))
-        print("the order of battle, the events and the computer players' parameters regenerate byte for byte")
+        print("the order of battle, the events, the computer players' parameters and the tutorial regenerate "
+              "byte for byte")
+        return
+    if args.tutorial_only:
+        _tutorial(args.out, args.tutorial_out, False)
         return
     if args.events_only:
         w = forces.World(args.out)
@@ -123,6 +170,7 @@ def main(argv=None):
     with open(os.path.join(args.out, "ai_data.csv"), "wb") as out:
         out.write(writers.ai_data_file(countries.POLITICS, ai))
     _write_events(forces.World(args.out), args.out)
+    _tutorial(args.out, args.tutorial_out, False)
     print("land units %d (%d in reserve), air units %d, ships %d (%d in reserve), fleets %d, commanders assigned %d" % (
         len(f.land), sum(1 for u in f.land if u.reserve), len(f.air), len(f.ships),
         sum(1 for s in f.ships if s.reserve), len(f.fleets), len(f.assigned)))

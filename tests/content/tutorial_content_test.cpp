@@ -1,0 +1,187 @@
+// The bundled tutorial played from its list: it loads cleanly, its markers
+// and controls exist, a player who does what each step asks reaches its
+// end, and the pause menu's abort leads back to the list.
+#include <fstream>
+#include <set>
+
+#include "content/content_fixture.h"
+#include "core/paths.h"
+#include "framework/gui_layout.h"
+#include "game/map_actions.h"
+#include "gui/control.h"
+#include "gui/dialog.h"
+#include "gui/list_box.h"
+#include "gui/tab_frame.h"
+#include "menus/pause_menu.h"
+#include "menus/tutorial.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+#include "world/hex.h"
+#include "world/map.h"
+
+namespace {
+
+using namespace vsk;
+using vsk::testing::LogCapture;
+namespace fs = std::filesystem;
+
+const fs::path kTutorialFolder = fs::path("data") / "scenarios" / "Tutorial";
+
+struct TutorialContent : vsk::test::ContentTest {
+  // The tutorial started from its list, as the main menu's button leads.
+  cTutorial* start() {
+    open<cTutorialMenu>();
+    EXPECT_TRUE(selectRow(L"Tutorial: the Polish campaign"));
+    ui->click(cListMenu::kStart);
+    if (!gGra) return nullptr;
+    return static_cast<cTutorial*>(gGra->tutorial_);
+  }
+  static int stepIndex(const cTutorial& t) {
+    const sTutorialStep* s = t.currentStep();
+    return s ? static_cast<int>(s - t.steps().data()) : static_cast<int>(t.steps().size());
+  }
+  // The screen point in the middle of a hex, from the map's view.
+  static std::pair<int, int> screenPointOf(int column, int row) {
+    const cMap& m = *gGra->map;
+    const float px = 83.0f * static_cast<float>(column) + 53.0f;
+    const float py = 98.0f * static_cast<float>(row) + 49.0f + (column % 2 == 0 ? 49.0f : 0.0f);
+    return {static_cast<int>((px + 30.0f - m.viewX) * mapScale) + 512,
+            static_cast<int>((py + 36.0f - m.viewY) * mapScale) + 384};
+  }
+  // Does what the current step asks; false when its control is not there.
+  bool play(cTutorial& t) {
+    const sTutorialStep& s = *t.currentStep();
+    switch (s.kind) {
+      case sTutorialStep::kText:
+      case sTutorialStep::kControl:
+        if (!waitFor([&] { return vsk::test::UiDriver::findControl(s.controlId) != nullptr; }, 5000)) return false;
+        return ui->click(s.controlId);
+      case sTutorialStep::kHex: {
+        const auto [x, y] = screenPointOf(static_cast<int>(s.hexX), static_cast<int>(s.hexY));
+        ui->clickAt(x, y);
+        return true;
+      }
+      case sTutorialStep::kTab:
+      case sTutorialStep::kRow:
+        ui->runFrames(1);  // the highlight follows the control each frame
+        if (s.highlightW <= 0 || s.highlightH <= 0) return false;
+        ui->clickAt(s.highlightX + s.highlightW / 2, s.highlightY + s.highlightH / 2);
+        return true;
+      default:
+        ui->runFrames(1);
+        return true;
+    }
+  }
+};
+
+TEST_F(TutorialContent, LoadsWithoutAFaultAndNamesWhatExists) {
+  LogCapture log;
+  cTutorial* t = start();
+  ASSERT_NE(t, nullptr);
+  ui->runFrames(2);
+  const auto lines = log.take();
+  EXPECT_EQ(vsk::test::faultLines(lines), std::vector<std::string>{});
+  EXPECT_TRUE(t->isActive());
+  EXPECT_EQ(gGra->loadMode, load_mode::kTutorial);
+  EXPECT_GE(t->steps().size(), 12u);
+  // Every marker's picture is a file of the game folder.
+  EXPECT_FALSE(t->markers().empty());
+  for (const auto& [name, marker] : t->markers()) {
+    ASSERT_NE(marker.picture, nullptr) << name;
+    EXPECT_TRUE(marker.picture->isLoaded()) << name;
+  }
+  std::ifstream markers(kTutorialFolder / "markers.csv");
+  std::string line;
+  while (std::getline(markers, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t first = line.find(';'), second = line.find(';', first + 1);
+    const std::string picture = line.substr(first + 1, second - first - 1);
+    EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
+  }
+  // Every step's control is in the layout, every hex on the map, every text
+  // in the text base.
+  std::set<int> kinds;
+  for (const sTutorialStep& s : t->steps()) {
+    kinds.insert(s.kind);
+    if (s.controlId != 0) {
+      EXPECT_NE(layoutRect(s.controlId), sGuiLayoutRect{}) << s.controlId;
+    }
+    if (s.kind == sTutorialStep::kHex) {
+      EXPECT_TRUE(gGra->map->isInside(static_cast<int>(s.hexX), static_cast<int>(s.hexY))) << s.hexX << "," << s.hexY;
+    }
+    if (s.kind == sTutorialStep::kText) {
+      EXPECT_NE(textBase().getText(s.key), vsk::fromUtf8(s.key)) << s.key;
+    }
+  }
+  EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 666}));
+}
+
+TEST_F(TutorialContent, APlayerDoingWhatEachStepAsksReachesTheEnd) {
+  cTutorial* t = start();
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->isActive());
+  const int turn = gGra->turnCounter;
+  // The two hex steps: the first selects the unit on its hex, the second
+  // moves it to the next one.
+  std::vector<const sTutorialStep*> hexSteps;
+  for (const sTutorialStep& s : t->steps())
+    if (s.kind == sTutorialStep::kHex) hexSteps.push_back(&s);
+  ASSERT_EQ(hexSteps.size(), 2u);
+  const cHex* from = gGra->map->getHex(static_cast<int>(hexSteps[0]->hexX), static_cast<int>(hexSteps[0]->hexY));
+  ASSERT_NE(from->unit, nullptr);
+  const cUnit* mover = from->unit;
+  EXPECT_EQ(gGra->temp.currentCountry->id, mover->countryId);
+  while (!t->isFinished()) {
+    const int before = stepIndex(*t);
+    const sTutorialStep step = *t->currentStep();
+    ASSERT_TRUE(play(*t)) << "step " << before + 1 << " (kind " << step.kind << ", control " << step.controlId
+                          << "): nothing to do what it asks";
+    ASSERT_TRUE(waitFor([&] { return t->isFinished() || stepIndex(*t) != before; }, 20000))
+        << "step " << before + 1 << " (kind " << step.kind << ", control " << step.controlId << ") did not end";
+    if (&t->steps()[static_cast<std::size_t>(before)] == hexSteps[0]) {
+      EXPECT_EQ(gGra->temp.selectedUnit, mover) << "the first hex step selects its unit";
+    }
+    if (&t->steps()[static_cast<std::size_t>(before)] == hexSteps[1]) {
+      const cHex* to = gGra->map->getHex(static_cast<int>(hexSteps[1]->hexX), static_cast<int>(hexSteps[1]->hexY));
+      EXPECT_TRUE(waitFor([&] { return to->unit == mover && gGra->getGameState() == game_state::kHumanInput; }, 5000))
+          << "the second hex step moves the unit there";
+    }
+    // A tab or row step leaves its tab or row chosen.
+    if (step.kind == sTutorialStep::kTab) {
+      auto* tabs = dynamic_cast<CDXUTTabFrame*>(vsk::test::UiDriver::findControl(step.controlId));
+      ASSERT_NE(tabs, nullptr);
+      EXPECT_EQ(tabs->getSelectedTab(), static_cast<int>(step.hexX));
+    }
+    if (step.kind == sTutorialStep::kRow) {
+      auto* rows = dynamic_cast<CDXUTListBox*>(vsk::test::UiDriver::findControl(step.controlId));
+      ASSERT_NE(rows, nullptr);
+      EXPECT_EQ(rows->getSelectedIndex(), static_cast<int>(step.hexX));
+    }
+    if (step.kind == sTutorialStep::kControl && step.controlId == 337) {
+      // The info panel's button opened the units manager under the next text.
+      EXPECT_TRUE(findDialogOnStack(480)) << "the units manager did not open";
+    }
+  }
+  EXPECT_FALSE(t->isActive());
+  EXPECT_FALSE(t->holdsMapStill());
+  // The turn ended on the way: Poland played and the next German turn began.
+  EXPECT_TRUE(waitFor([&] { return gGra->getGameState() == game_state::kHumanInput; }, 20000));
+  EXPECT_EQ(gGra->turnCounter, turn + 1);
+}
+
+TEST_F(TutorialContent, AbortingAtTheThirdStepLeadsToTheTutorialList) {
+  cTutorial* t = start();
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(play(*t));
+    ASSERT_TRUE(waitFor([&] { return stepIndex(*t) == i + 1; }, 5000));
+  }
+  ui->pressKey(0x1B);
+  ASSERT_TRUE(waitFor([&] { return current<cPauseMenu>() != nullptr; }, 5000));
+  ui->click(275);
+  EXPECT_EQ(gGra, nullptr);
+  ASSERT_NE(current<cTutorialMenu>(), nullptr);
+  EXPECT_EQ(rowNames(), std::vector<std::wstring>{L"Tutorial: the Polish campaign"});
+}
+
+}  // namespace
