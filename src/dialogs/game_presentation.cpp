@@ -77,8 +77,10 @@ void cGamePresentation::showPbemSetupInfo() {
   const sDialogRect r = dialogRect(680);
   pushAndMaybeWait(new cDialogTekstowyEx(dialogText("pbem_scenario_settings_1"), dialogText("info_dialog"),
                                          cDialogTekstowy::kDefaultBase, r.x, r.y, r.w, r.h, 12,
-                                         [](cDialogTekstowyEx&) {
+                                         [data = pbemData_](cDialogTekstowyEx&) {
                                            vsk::closeTopDialogLocked();
+                                           // Read once: not shown again in this run.
+                                           if (data) data->showSetupInfo = 0;
                                            return false;
                                          }),
                    "pbem_setup");

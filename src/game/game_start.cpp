@@ -95,6 +95,11 @@ void cGra::startGame() {
   refreshLandUnits(*this);
   p.selectZoomGraphics();
   handOverFirstCountry(*this, true, false);
+  // The messages the other player left in a PBEM game come up at once.
+  if (pbemGame) {
+    NetworkStretch lock;
+    p.showPbemChatBoxIfUnread();
+  }
   if (loadMode == load_mode::kTutorial) p.startTutorial();
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/numbers.h"
+#include "core/text.h"
 #include "core/delays.h"
 #include "core/fatal.h"
 #include "core/format.h"
@@ -333,6 +334,11 @@ void cGra::clearCityMarks() {
 const sPBEMPlayer* cGra::findPbemPlayer(int id) const {
   if (id < 1 || id > static_cast<int>(pbemPlayers.size())) return nullptr;
   return &pbemPlayers[static_cast<std::size_t>(id - 1)];
+}
+
+void cGra::sharePbemPlayers(sPBEMGameData& data) const {
+  data.players.clear();
+  for (const sPBEMPlayer& player : pbemPlayers) data.players.push_back({player.id, vsk::toUtf8(player.name)});
 }
 
 int clampedElement(const std::vector<int>& values, int index) {

@@ -43,6 +43,7 @@ class cJednostkaMorska;
 class cFlyingTextManager;
 class cReportsManager;
 class cAutoEventsList;
+struct sPBEMGameData;
 class cAutoEventsSink;
 
 // Game states.
@@ -240,6 +241,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   void clearCityMarks() override;
   // The PBEM player with that ID, or null.
   const sPBEMPlayer* findPbemPlayer(int id) const;
+  // The PBEM data's players become the game's (their names in UTF-8).
+  void sharePbemPlayers(sPBEMGameData& data) const;
 
   // Stamps the game date and the turn counter into a report.
   void stampReport(sReport& report) const;

@@ -53,8 +53,7 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   loadInfoIni(folder);
   if (sPBEMGameData* data = p.pbemGameData(); data && pbemGame) {
     // The players come from Info.ini; the chat arrives in the save folder.
-    data->players.clear();
-    for (const sPBEMPlayer& player : pbemPlayers) data->players.push_back({player.id, vsk::toUtf8(player.name)});
+    sharePbemPlayers(*data);
     data->messages.clear();
     data->loadChat(folder);
   }

@@ -407,7 +407,8 @@ void cListMenu::onGuiEvent(int event, int controlId, void*) {
   }
 }
 
-void cListMenu::onKeyboard(unsigned vk, bool down, bool) {
+void cListMenu::onKeyboard(unsigned vk, bool down, bool alt) {
+  if (keyToMessageBox(vk, down, alt)) return;
   if (vk == kListEscape && down) backToMainMenu();
 }
 

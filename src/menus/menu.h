@@ -39,6 +39,9 @@ class cMenu : public vsk::ScreenMenu {
   void drawWallpaper(int slot);
   // The title line (control 7001) at the bottom left: the window title.
   void addTitle();
+  // A message box over the menu (a refused start, an information) takes the
+  // keys: true when one did, and the menu leaves them alone.
+  static bool keyToMessageBox(unsigned vk, bool down, bool alt);
 
   CDXUTDialog dialog_;
 };

@@ -11,6 +11,7 @@
 #include "framework/settings.h"
 #include "framework/textures.h"
 #include "game/gra.h"
+#include "game/pbem_data.h"
 #include "gui/control.h"
 #include "gui/gui_state.h"
 #include "gui/list_box.h"
@@ -19,7 +20,6 @@
 #include "menus/main_menu.h"
 #include "platform/app.h"
 #include "platform/presentation.h"
-#include "core/paths.h"
 #include "gui/edit_box.h"
 #include "gui/scroll_bar.h"
 #include "world/country/country.h"
@@ -44,6 +44,12 @@ constexpr const char* kDifficultyRadioKeys[] = {"scenario_settings_vary_hard", "
 
 const wchar_t* difficultyText(int difficulty) { return settingsText(kDifficultyKeys[std::clamp(difficulty, 0, 4)]); }
 
+// The fog-of-war range of a PBEM game (the PBEM data's; its default without).
+int settingsFogRange() {
+  if (const sPBEMGameData* data = vsk::presentation().pbemGameData()) return data->fogOfWarRange;
+  return sPBEMGameData().fogOfWarRange;
+}
+
 // The unit types of the statistics, in their order.
 constexpr int kStatUnitTypes[] = {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45};
 
@@ -65,7 +71,7 @@ std::vector<cCountry*> cScenarioSettingsMenu::listedCountries(const cGra& game) 
   return out;
 }
 
-cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode) {
+cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode), pbemAtCreation_(pbemGame()) {
   vsk::logLine(L"----- Scenario Settings Menu -----");
   loadWallpaper(vsk::texture_slot::kWallpaperScenarioSettings, L"data\\gfx\\wallpaper_scenariosettings.png");
   dialog_.setVisible(false);
@@ -137,6 +143,10 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode)
   vsk::logLine(L"Country selected");
   onCountrySelected();
   dialog_.setVisible(true);
+  updateRangeLabel();
+  if (pbemGame())
+    if (const sPBEMGameData* data = vsk::presentation().pbemGameData(); data && data->showSetupInfo)
+      vsk::presentation().showPbemSetupInfo();
   vsk::logLine(L"Menu created");
 }
 
@@ -163,6 +173,8 @@ void cScenarioSettingsMenu::fillCountries() {
   if (gGra)
     for (cCountry* c : listedCountries(*gGra)) l->addItem(rowText(*c), c);
   selected_ = l->getSize() > 0 ? static_cast<cCountry*>(l->getItem(0)->data) : nullptr;
+  // The callers show the selected country's controls.
+  if (selected_) l->selectItem(0, false);
 }
 
 void cScenarioSettingsMenu::onCountrySelected() {
@@ -170,6 +182,7 @@ void cScenarioSettingsMenu::onCountrySelected() {
   selected_ = l ? static_cast<cCountry*>(l->getSelectedData()) : nullptr;
   showStatistics();
   showCountryControls();
+  if (pbemGame()) syncDifficultySlider();
 }
 
 void cScenarioSettingsMenu::showStatistics() {
@@ -243,7 +256,13 @@ void cScenarioSettingsMenu::showCountryControls() {
   dialog_.getControlById(kComputer)->setVisible(show);
   dialog_.getControlById(kHuman)->setVisible(show);
   for (int id = kVeryHard; id <= kVeryEasy; ++id) dialog_.getControlById(id)->setVisible(show && !pbemGame());
+  // The PBEM sliders lie outside both tabs' ranges: they go with the
+  // countries tab here.
+  const bool countriesTab = !tabs || tabs->getSelectedTab() == 0;
+  for (int id : {kPbemDifficultyLabel, kPbemDifficultyText, kPbemDifficulty, kPbemRangeLabel, kPbemRangeText, kPbemRange})
+    if (CDXUTControl* c = dialog_.getControlById(id)) c->setVisible(pbemAtCreation_ && countriesTab);
   syncPbemCombo();
+  updateRangeLabel();
   if (!show) return;
   const bool human = selected_->isHumanControlled();
   dialog_.get<CDXUTRadioButton>(human ? kHuman : kComputer, DXUT_CONTROL_RADIOBUTTON)
@@ -284,9 +303,13 @@ void cScenarioSettingsMenu::applyRadios() {
       break;
     }
   selected_->difficulty = difficulty;
+  rewriteSelectedRow();
+}
+
+void cScenarioSettingsMenu::rewriteSelectedRow() {
   CDXUTListBox* l = countriesList();
   const int row = l ? l->getSelectedIndex() : -1;
-  if (row < 0) return;
+  if (row < 0 || !selected_) return;
   DXUTListBoxItem* item = l->getItem(row);
   item->texts.clear();
   const std::wstring t = rowText(*selected_);
@@ -305,7 +328,10 @@ void cScenarioSettingsMenu::onGuiEvent(int event, int controlId, void*) {
       if (event == EVENT_TAB_CHANGED) onCountrySelected();
       return;
     case kTabs:
-      if (event == EVENT_TAB_CHANGED) showCountryControls();
+      if (event != EVENT_TAB_CHANGED) return;
+      showCountryControls();
+      // The players may have changed the selected country on the other tab.
+      if (pbemGame()) syncDifficultySlider();
       return;
     case kComputer:
     case kHuman:
@@ -321,6 +347,9 @@ void cScenarioSettingsMenu::onGuiEvent(int event, int controlId, void*) {
     case kPlayers: onPlayerSelected(); return;
     case kSavePlayer: savePlayer(); return;
     case kRemovePlayer: removePlayer(); return;
+    case kPbemDifficulty:
+      if (event == EVENT_SLIDER_VALUE_CHANGED) onDifficultySlider();
+      return;
     case kEventsByAi:
       if (auto* box = dialog_.get<CDXUTCheckBox>(kEventsByAi, DXUT_CONTROL_CHECKBOX); box && gGra)
         gGra->pbemEventsByAI = box->getChecked();
@@ -331,7 +360,9 @@ void cScenarioSettingsMenu::onGuiEvent(int event, int controlId, void*) {
   }
 }
 
-void cScenarioSettingsMenu::onKeyboard(unsigned vk, bool down, bool) {
+void cScenarioSettingsMenu::onKeyboard(unsigned vk, bool down, bool alt) {
+  // Esc on a message box closes the box, not this menu.
+  if (keyToMessageBox(vk, down, alt)) return;
   if (vk == kSettingsEscape && down) back();
 }
 
@@ -368,6 +399,18 @@ void cScenarioSettingsMenu::back() {
 
 void cScenarioSettingsMenu::addPbemControls() {
   cGra* game = gGra;
+  // The countries tab's range and difficulty of a PBEM game.
+  CDXUTSlider* range = nullptr;
+  dialog_.addStaticAt(kPbemRangeLabel, settingsText("pbem_visibility_range"));
+  dialog_.addStaticAt(kPbemRangeText, L"");
+  if (dialog_.addSliderAt(kPbemRange, 0, 20, std::clamp(settingsFogRange(), 0, 20), &range) == S_OK)
+    range->setEnabled(false);
+  dialog_.addStaticAt(kPbemDifficultyLabel, settingsText("pbem_settings_difficulty"));
+  dialog_.addStaticAt(kPbemDifficultyText, difficultyText(2));
+  dialog_.addSliderAt(kPbemDifficulty, 0, 4, 2);
+  for (int id : {kPbemDifficultyLabel, kPbemDifficultyText, kPbemDifficulty, kPbemRangeLabel, kPbemRangeText, kPbemRange})
+    if (CDXUTControl* c = dialog_.getControlById(id)) c->setVisible(pbemAtCreation_);
+
   dialog_.addCheckBoxAt(kPbemGame, settingsText("scenario_settings_pbem_game"), settingsText("scenario_settings_pbem_game_hint"),
                         pbemGame());
   CDXUTEditBox* name = nullptr;
@@ -480,14 +523,76 @@ void cScenarioSettingsMenu::setPbemGame(bool on) {
   onCountrySelected();
 }
 
+void cScenarioSettingsMenu::syncDifficultySlider() {
+  const auto* tabs = dialog_.get<CDXUTTabFrame>(kTabs, DXUT_CONTROL_TABFRAME);
+  if (!selected_ || (tabs && tabs->getSelectedTab() != 0)) return;
+  const int d = selected_->difficulty;
+  if (auto* slider = dialog_.get<CDXUTSlider>(kPbemDifficulty, DXUT_CONTROL_SLIDER))
+    slider->setValueInternal(d >= 0 && d <= 3 ? 4 - d : 0, false, false);
+  if (auto* text = dialog_.get<CDXUTStatic>(kPbemDifficultyText, DXUT_CONTROL_STATIC)) text->setText(difficultyText(d));
+}
+
+void cScenarioSettingsMenu::onDifficultySlider() {
+  const auto* slider = dialog_.get<CDXUTSlider>(kPbemDifficulty, DXUT_CONTROL_SLIDER);
+  if (!selected_ || !slider) return;
+  selected_->difficulty = 4 - std::clamp(slider->getValue(), 0, 4);
+  if (auto* text = dialog_.get<CDXUTStatic>(kPbemDifficultyText, DXUT_CONTROL_STATIC))
+    text->setText(difficultyText(selected_->difficulty));
+  const auto* human = dialog_.get<CDXUTRadioButton>(kHuman, DXUT_CONTROL_RADIOBUTTON);
+  if (human && human->getChecked()) {
+    selected_->humanControlled = true;
+  } else {
+    selected_->humanControlled = false;
+    selected_->pbemPlayerId = 0;
+  }
+  rewriteSelectedRow();
+}
+
+void cScenarioSettingsMenu::updateRangeLabel() {
+  auto* text = dialog_.get<CDXUTStatic>(kPbemRangeText, DXUT_CONTROL_STATIC);
+  if (!text) return;
+  const int range = settingsFogRange();
+  text->setText(range < 1 ? std::wstring(settingsText("pref_visibility_disabled"))
+                          : vsk::format(settingsText("pref_visibility_%i_hexes"), range));
+}
+
+bool cScenarioSettingsMenu::mayMoveInPbemSave(int& playerId) const {
+  cGra& game = *gGra;
+  const cCountry* viewed = game.temp.getViewedHumanCountry(game.countries);
+  const int toMoveId = viewed ? viewed->pbemPlayerId : 0;
+  // A user without a record in this game is taken for the player to move.
+  playerId = pbemPlayerIdForGame(game.pbemGameName, toMoveId);
+  if (playerId < 0) {
+    // "repo.dat" cannot be read: this user's turns cannot be told apart, and
+    // the game goes on as the player to move, as it does when the record
+    // cannot be written at the end of a turn.
+    playerId = toMoveId;
+    return true;
+  }
+  const cCountry* current = game.temp.currentCountry;
+  if (!viewed || playerId == toMoveId || (current && current->isDummy())) return true;
+  vsk::logLine(vsk::format("PBEM game \"%s\": player %d has played this turn, player %d is to move", game.pbemGameName,
+                           playerId, toMoveId));
+  vsk::presentation().showTextDialog(settingsText("pbem_already_played_turn"), settingsText("pbem_saved_game"), 684);
+  return false;
+}
+
 bool cScenarioSettingsMenu::preparePbemStart() {
   cGra* game = gGra;
-  const auto* box = dialog_.get<CDXUTCheckBox>(kPbemGame, DXUT_CONTROL_CHECKBOX);
-  if (!game || loadMode_ != load_mode::kNewGame || !box || !box->getChecked()) return true;
+  if (!game) return true;
   auto refuse = [](const char* message, const char* title) {
     vsk::presentation().showTextDialog(settingsText(message), settingsText(title), 684);
     return false;
   };
+  sPBEMGameData* data = vsk::presentation().pbemGameData();
+  if (loadMode_ == load_mode::kSavedGame && game->pbemGame) {
+    int me = 0;
+    if (!mayMoveInPbemSave(me)) return false;
+    if (data) data->myPlayerId = me;
+    return true;
+  }
+  const auto* box = dialog_.get<CDXUTCheckBox>(kPbemGame, DXUT_CONTROL_CHECKBOX);
+  if (loadMode_ != load_mode::kNewGame || !box || !box->getChecked()) return true;
   bool has1 = false, has2 = false;
   for (const cCountry* c : game->countries) {
     if (!c->isHumanControlled() || c->isDummy()) continue;
@@ -507,7 +612,18 @@ bool cScenarioSettingsMenu::preparePbemStart() {
   game->pbemGame = true;
   game->pbemEventsByAI = events && events->getChecked();
   game->pbemGameName = name;
+  // This user plays the first turn: the player of the first human country in
+  // turn order, before the dummy country joins the human ones.
+  const cCountry* first = game->temp.getViewedHumanCountry(game->countries);
+  const int me = first ? first->pbemPlayerId : 1;
   for (cCountry* c : game->countries)
     if (c->isDummy()) c->humanControlled = true;
+  if (data) {
+    game->sharePbemPlayers(*data);
+    data->messages.clear();
+    data->myPlayerId = me;
+  }
+  // A record that cannot be written is logged; the game goes on.
+  writeRepoRecord(me, name);
   return true;
 }

@@ -19,6 +19,11 @@ class cScenarioSettingsMenu : public cMenu {
   // The PBEM tab.
   static constexpr int kPbemGame = 238, kPbemName = 240, kPlayers = 242, kPlayerName = 244, kPlayerMail = 246;
   static constexpr int kSavePlayer = 247, kRemovePlayer = 248, kEventsByAi = 249;
+  // On the countries tab of a PBEM game: the difficulty slider and the
+  // fog-of-war range (shown, not changed here), each with a label and its
+  // value's text.
+  static constexpr int kPbemDifficultyLabel = 265, kPbemDifficultyText = 266, kPbemDifficulty = 267;
+  static constexpr int kPbemRangeLabel = 284, kPbemRangeText = 285, kPbemRange = 286;
   // Longest player name and e-mail address.
   static constexpr std::size_t kMaxPlayerText = 99;
 
@@ -42,6 +47,7 @@ class cScenarioSettingsMenu : public cMenu {
   void showCountryControls();
   void applyRadios();
   void syncPbemCombo();
+  void rewriteSelectedRow();
   // The PBEM tab: its controls, the players in list 242 and combo 230, and
   // the checks and preparation of a PBEM start (false: refused, said).
   void addPbemControls();
@@ -50,6 +56,12 @@ class cScenarioSettingsMenu : public cMenu {
   void savePlayer();
   void removePlayer();
   void setPbemGame(bool on);
+  void syncDifficultySlider();
+  void onDifficultySlider();
+  void updateRangeLabel();
+  // Whether this user may move in the opened PBEM save ("repo.dat" says who
+  // the user is in that game); false: refused, said.
+  bool mayMoveInPbemSave(int& playerId) const;
   bool preparePbemStart();
   void onCountrySelected();
   void tryStart();
@@ -59,6 +71,9 @@ class cScenarioSettingsMenu : public cMenu {
   CDXUTListBox* countriesList() const;
 
   int loadMode_;
+  // The difficulty and range sliders belong to a game that was a PBEM game
+  // when the menu was made.
+  bool pbemAtCreation_ = false;
   cCountry* selected_ = nullptr;
   int selectedPlayerId_ = 0;  // 0: the "new player" row
 };

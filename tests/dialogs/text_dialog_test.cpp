@@ -7,6 +7,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/text_dialog.h"
+#include "game/pbem_data.h"
 #include "core/textbase.h"
 #include "support/english_texts.h"
 
@@ -130,6 +131,8 @@ TEST_F(TextDialog, TutorialStepAndPbemNotice) {
   step();
   EXPECT_EQ(currentDialog(), nullptr);
 
+  sPBEMGameData pbem;
+  presentation.setPbemGameData(&pbem);
   presentation.showPbemSetupInfo();
   ASSERT_NE(topAs<cDialogTekstowyEx>(), nullptr);
   auto* notice = dynamic_cast<CDXUTStatic*>(control(687));
@@ -139,6 +142,8 @@ TEST_F(TextDialog, TutorialStepAndPbemNotice) {
   key(13);
   step();
   EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(pbem.showSetupInfo, 0) << "read once, not shown again";
+  presentation.setPbemGameData(nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The scenario, quick-game and tutorial lists over a tree of entries on disk,
 // and the start of a game from them.
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "core/paths.h"
+#include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "game/gra.h"
 #include "gui/edit_box.h"
@@ -189,6 +192,11 @@ TEST_F(ScenarioList, SavedGamesShowTheirSaveAndTheScenarioPicture) {
 TEST_F(ScenarioList, TheRememberedEntryIsSelectedAgain) {
   open<cScenarioMenu>();
   selectRow(2);
+  // Esc over a message box is the box's.
+  pushDialog(new StackDialog(684));
+  ui->pressKey(27);
+  EXPECT_NE(current<cScenarioMenu>(), nullptr);
+  popDialogs(1);
   ui->pressKey(27);
   ASSERT_NE(current<cMainMenu>(), nullptr);
   EXPECT_FALSE(sharedTexture(8).isLoaded());
@@ -282,6 +290,39 @@ TEST_F(ScenarioListStart, AQuickGameGoesIntoPlayWithItsEvents) {
   EXPECT_EQ(currentMenu(), nullptr);  // the game screen
   EXPECT_NE(gGra->eventsOwner, nullptr);
   EXPECT_TRUE(presentation.textDialogs.empty());
+}
+
+// Fifty entries, each with a full Info.ini and a preview: the list fills and
+// a row's details come up well within a frame budget. The times are printed
+// for the record; the bounds only catch work that grows out of hand.
+TEST_F(ScenarioList, FiftyEntriesFillAndShowTheirDetails) {
+  const fs::path scenarios = fs::path("data") / "scenarios";
+  std::string info = "[General_ENG]\nName = Entry\n";
+  for (int line = 1; line <= 20; ++line) info += "DescriptionLine" + std::to_string(line) + " = A line of the story\n";
+  for (int line = 1; line <= 10; ++line) info += "ObjectivesLine" + std::to_string(line) + " = Hold the line\n";
+  info += "[Duration]\nTurns = 60\nStartDate = 1 Sep 1939\nEndDate = 1 Sep 1945\n[Map]\nSizeX = 100\nSizeY = 80\n"
+          "[Misc]\nAuthor = Someone\nVersion = 1.0\nDisabledResearch = true\n";
+  for (int i = 0; i < 50; ++i) {
+    const fs::path entry = scenarios / ("Entry" + std::to_string(100 + i));
+    writeFile(entry / "Info.ini", info);
+    writeFile(entry / "image.png", std::string(512 * 512 / 8, 'x'));
+  }
+  auto* menu = open<cScenarioMenu>();
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
+  menu->fillList();
+  const auto t1 = Clock::now();
+  ASSERT_EQ(list()->getSize(), 53);
+  selectRow(40);
+  const auto t2 = Clock::now();
+  EXPECT_EQ(edit(cListMenu::kMapSize), L"100x80");
+  const double fillMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+  const double detailsMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+  std::printf("list of 53 entries filled in %.1f ms; details in %.2f ms\n", fillMs, detailsMs);
+  RecordProperty("fill_ms", std::to_string(fillMs));
+  RecordProperty("details_ms", std::to_string(detailsMs));
+  EXPECT_LT(fillMs, 2000.0);
+  EXPECT_LT(detailsMs, 1000.0);
 }
 
 }  // namespace

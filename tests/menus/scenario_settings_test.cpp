@@ -11,7 +11,9 @@
 #include "screen_fixture.h"
 #include "support/europe1939.h"
 #include "world/country/country.h"
+#include "game/pbem_data.h"
 #include "gui/edit_box.h"
+#include "gui/scroll_bar.h"
 #include <fstream>
 
 namespace {
@@ -153,6 +155,20 @@ TEST_F(ScenarioSettings, StartChecksInOrder) {
 
 TEST_F(ScenarioSettings, BackLeadsToTheListTheGameCameFrom) {
   load();
+  // Esc over a message box is the box's, not the menu's.
+  struct Box : StackDialog {
+    std::vector<unsigned> keys;
+    using StackDialog::StackDialog;
+    void onKey(unsigned vk, bool down, bool) override {
+      if (down) keys.push_back(vk);
+    }
+  };
+  auto* box = new Box(684);
+  pushDialog(box);
+  ui->pressKey(27);
+  EXPECT_EQ(box->keys, std::vector<unsigned>{27});
+  EXPECT_EQ(current<Menu>(), menu);
+  popDialogs(1);
   ui->click(Menu::kBack);
   EXPECT_EQ(gGra, nullptr);
   EXPECT_EQ(currentGame(), nullptr);
@@ -177,10 +193,12 @@ using Menu = cScenarioSettingsMenu;
 
 struct PbemSetup : ScenarioSettings {
   std::string oldXdg;
+  sPBEMGameData data;
   void SetUp() override {
     ScenarioSettings::SetUp();
     if (const char* x = std::getenv("XDG_DATA_HOME")) oldXdg = x;
     setenv("XDG_DATA_HOME", fs::absolute("user").c_str(), 1);
+    presentation.pbem = &data;
     load();
   }
   void TearDown() override {
@@ -233,6 +251,31 @@ struct PbemSetup : ScenarioSettings {
     menu->onGuiEvent(EVENT_BUTTON_CLICKED, Menu::kOk, nullptr);
   }
   std::wstring said(const char* key) const { return L"684 " + std::wstring(textBase().getText(key)); }
+  cCountry* named(const wchar_t* name) const {
+    for (cCountry* c : gGra->countries)
+      if (c->name == name) return c;
+    ADD_FAILURE() << "no country " << vsk::toUtf8(name);
+    return nullptr;
+  }
+  cCountry* dummy() const {
+    for (cCountry* c : gGra->countries)
+      if (c->isDummy()) return c;
+    return nullptr;
+  }
+  // The loaded game as a saved PBEM game "Duel": Germany plays for Ann (1),
+  // the United Kingdom for Bob (2); the menu is made again over it.
+  void openAsPbemSave() {
+    gGra->pbemGame = true;
+    gGra->pbemGameName = L"Duel";
+    gGra->pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+    give(named(L"Germany"), 1);
+    give(named(L"United Kingdom"), 2);
+    dummy()->humanControlled = true;
+    setCurrentMenu(menu = new Menu(load_mode::kSavedGame));
+    ui->runFrames(1);
+  }
+  bool shown(int id) const { return control(id)->getVisible(); }
+  std::wstring label(int id) const { return control<CDXUTStatic>(id)->getText(); }
 };
 
 TEST_F(PbemSetup, ThePbemBoxHandsEveryCountryBackToTheComputer) {
@@ -310,6 +353,115 @@ TEST_F(PbemSetup, AnUnwritableUserFolderStopsTheStart) {
   start(L"Duel");
   EXPECT_EQ(presentation.textDialogs, std::vector<std::wstring>{said("pbem_problems_directory")});
   EXPECT_EQ(current<Menu>(), menu);
+}
+
+TEST_F(PbemSetup, StartingANewGameRecordsTheFirstPlayerToMove) {
+  check(Menu::kPbemGame, true);
+  for (const wchar_t* n : {L"Ann", L"Bob"}) addPlayer(n);
+  data.messages.push_back({2, 0, "left from an earlier game"});
+  // The Axis moves first: this user is Germany's player, here number 2.
+  give(named(L"Germany"), 2);
+  give(named(L"France"), 1);
+  start(L"Duel");
+  ASSERT_EQ(currentMenu(), nullptr);
+  EXPECT_EQ(data.myPlayerId, 2);
+  EXPECT_EQ(pbemPlayerIdForGame(L"Duel", -5), 2);
+  EXPECT_EQ(data.players, (std::vector<sPBEMDataPlayer>{{1, "Ann"}, {2, "Bob"}}));
+  EXPECT_TRUE(data.messages.empty());
+  EXPECT_TRUE(dummy()->humanControlled);
+}
+
+TEST_F(PbemSetup, SlidersOfAPbemGame) {
+  // Not a PBEM game when the menu was made: no sliders, even once the box is checked.
+  check(Menu::kPbemGame, true);
+  for (int id : {265, 266, 267, 284, 285, 286}) EXPECT_FALSE(shown(id)) << id;
+
+  data.fogOfWarRange = 0;
+  openAsPbemSave();
+  EXPECT_EQ(presentation.setupInfoShown, 1);
+  for (int id : {265, 266, 267, 284, 285, 286}) EXPECT_TRUE(shown(id)) << id;
+  for (int id = Menu::kVeryHard; id <= Menu::kVeryEasy; ++id) EXPECT_FALSE(shown(id)) << id;
+  EXPECT_FALSE(control(Menu::kPbemRange)->getEnabled());
+  EXPECT_EQ(label(Menu::kPbemRangeText), L"No fog of war");
+  EXPECT_EQ(label(Menu::kDifficultyLabel), L"Fog of war");
+  data.fogOfWarRange = 5;
+  selectCountry(0);
+  EXPECT_EQ(label(Menu::kPbemRangeText), L"5 hexes");
+
+  auto* slider = control<CDXUTSlider>(Menu::kPbemDifficulty);
+  cCountry* uk = named(L"United Kingdom");
+  const int ukRow = rowOf(uk);
+  struct Case {
+    int difficulty, value;
+    const wchar_t* text;
+  };
+  for (const Case& c : {Case{0, 4, L"Very hard"}, Case{2, 2, L"Normal"}, Case{4, 0, L"Very easy"}, Case{7, 0, L"Very easy"}}) {
+    uk->difficulty = c.difficulty;
+    selectCountry(ukRow);
+    EXPECT_EQ(slider->getValue(), c.value) << c.difficulty;
+    EXPECT_EQ(label(Menu::kPbemDifficultyText), c.text) << c.difficulty;
+  }
+  // Moving the slider sets the difficulty; the country stays its player's.
+  slider->setValueInternal(1, true);
+  EXPECT_EQ(uk->difficulty, 3);
+  EXPECT_EQ(label(Menu::kPbemDifficultyText), L"Easy");
+  EXPECT_TRUE(uk->humanControlled);
+  EXPECT_EQ(uk->pbemPlayerId, 2);
+  EXPECT_EQ(row(ukRow), L" " + uk->getLocalizedName() + L"|Bob|Easy");
+
+  // A player added on the other tab lists the countries again from the
+  // first: back on the countries tab the slider is that country's.
+  uk->difficulty = 0;
+  selectCountry(ukRow);
+  control<CDXUTTabFrame>(Menu::kTabs)->setSelectedTab(1, true);
+  for (int id : {265, 267, 284, 286}) EXPECT_FALSE(shown(id)) << id;
+  addPlayer(L"Cy");
+  control<CDXUTTabFrame>(Menu::kTabs)->setSelectedTab(0, true);
+  for (int id : {265, 267, 284, 286}) EXPECT_TRUE(shown(id)) << id;
+  ASSERT_EQ(countries()->getSelectedIndex(), 0);
+  EXPECT_EQ(menu->selectedCountry(), countries()->getItem(0)->data);
+  EXPECT_EQ(slider->getValue(), 4 - menu->selectedCountry()->difficulty);
+  EXPECT_NE(slider->getValue(), 4);
+}
+
+TEST_F(PbemSetup, ASavedGameRefusesThePlayerWhoHasMoved) {
+  struct Case {
+    const char* what;
+    int recorded;          // this user's record in "repo.dat"; 0: none
+    bool germanyMoved;     // then the United Kingdom (Bob, 2) is to move
+    bool dummyToMove;
+    bool refused;
+    int me;
+  };
+  for (const Case& c : {Case{"Ann's turn, Ann opens", 1, false, false, false, 1},
+                        Case{"Bob's turn, Ann opens", 1, true, false, true, 0},
+                        Case{"the dummy's turn, Ann opens", 1, true, true, false, 1},
+                        Case{"a first opening is the player to move", 0, true, false, false, 2}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("user");
+    if (c.recorded) {
+      ASSERT_TRUE(writeRepoRecord(c.recorded, L"Duel"));
+    }
+    data.myPlayerId = 0;
+    openAsPbemSave();
+    named(L"Germany")->finishedTurn = c.germanyMoved;
+    if (c.dummyToMove) gGra->temp.currentCountry = dummy();
+    presentation.textDialogs.clear();
+    ui->click(Menu::kOk);
+    if (c.refused) {
+      EXPECT_EQ(presentation.textDialogs, std::vector<std::wstring>{said("pbem_already_played_turn")});
+      EXPECT_EQ(current<Menu>(), menu);
+      EXPECT_EQ(data.myPlayerId, 0);
+      ui->click(Menu::kBack);
+    } else {
+      EXPECT_TRUE(presentation.textDialogs.empty());
+      EXPECT_EQ(currentMenu(), nullptr);
+      EXPECT_EQ(data.myPlayerId, c.me);
+      EXPECT_EQ(pbemPlayerIdForGame(L"Duel", -5), c.me);
+      endGameAndReleaseTextures();
+    }
+    load();
+  }
 }
 
 }  // namespace

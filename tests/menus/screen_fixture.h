@@ -17,6 +17,7 @@
 #include "framework/log_capture.h"
 #include "framework/music.h"
 #include "framework/textures.h"
+#include "game/pbem_data.h"
 #include "menus/menu.h"
 #include "platform/recording_audio.h"
 #include "platform/video.h"
@@ -83,6 +84,17 @@ struct AskingPresentation : FramePresentation {
     textDialogs.push_back(std::to_wstring(layoutId) + L" " + std::wstring(text));
     FramePresentation::showTextDialog(text, title, layoutId);
   }
+  // The PBEM data of the program (none unless a test gives one); the chat
+  // box records the messages it would show, the PBEM information box counts.
+  sPBEMGameData* pbem = nullptr;
+  sPBEMGameData* pbemGameData() const override { return pbem; }
+  std::vector<std::string> chatShown;
+  void showPbemChatBoxIfUnread() override {
+    if (!pbem || !pbem->needChatboxShow()) return;
+    for (const sPBEMMessage& m : pbem->messages) chatShown.push_back(std::to_string(m.senderId) + " " + m.text);
+  }
+  int setupInfoShown = 0;
+  void showPbemSetupInfo() override { ++setupInfoShown; }
 };
 
 class ScreenTest : public ::testing::Test {

@@ -3,10 +3,9 @@
 // PNG per screen into <dir>: both logos, the main menu, the loading screen at
 // 40 %, the pause menu and the in-game dialogs (fleets, commanders, event,
 // console, chat box, game over) over Europe1939, the preferences on each of
-// their six tabs, the three
-// lists, the scenario settings on both tabs with a tutorial step, and a sea
-// battle. Run it from the
-// game folder (it reads data/ and lang_ENG.db there).
+// their six tabs, the three lists, the scenario settings on both tabs and of a
+// saved PBEM game, a tutorial step and a sea battle. Run it from the game
+// folder (it reads data/ and lang_ENG.db there).
 //
 // --check: every picture must be 1024 x 768, not of one colour, and differ
 // from the screen without its menu (its bare wallpaper, or the game below the
@@ -540,6 +539,33 @@ int main(int argc, char** argv) {
       screens.step(2);
       screens.shoot("scenario_settings_pbem", [&] { screens.step(); }, "data/gfx/wallpaper_scenariosettings.png");
       menu->dialog().get<CDXUTTabFrame>(cScenarioSettingsMenu::kTabs, DXUT_CONTROL_TABFRAME)->setSelectedTab(0, true);
+
+      // A saved PBEM game opened again: the difficulty and range sliders in
+      // place of the difficulty radios.
+      {
+        sPBEMGameData pbemSetup;
+        pbemSetup.showSetupInfo = 0;
+        presentation.setPbemGameData(&pbemSetup);
+        gGra->pbemGame = true;
+        gGra->pbemGameName = L"Duel";
+        gGra->pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bruno", L"bruno@example.org"}};
+        for (cCountry* c : gGra->countries) {
+          const int player = c->name == L"Germany" ? 1 : c->name == L"United Kingdom" || c->name == L"France" ? 2 : 0;
+          c->humanControlled = player > 0 || c->isDummy();
+          c->pbemPlayerId = player;
+        }
+        vsk::setCurrentMenu(new cScenarioSettingsMenu(load_mode::kSavedGame));
+        screens.step(3);
+        screens.shoot("scenario_settings_pbem_game", [&] { screens.step(); }, "data/gfx/wallpaper_scenariosettings.png");
+        gGra->pbemGame = false;
+        for (cCountry* c : gGra->countries) {
+          c->humanControlled = false;
+          c->pbemPlayerId = 0;
+        }
+        vsk::setCurrentMenu(nullptr);
+        screens.step(1);
+        presentation.setPbemGameData(nullptr);
+      }
 
       // Up to 15 ships a side from two countries at war.
       cSeaBattle::tShips side1, side2;
