@@ -110,11 +110,14 @@ void hashShip(Fnv1a& h, const cJednostkaMorska& u) {
 // The files the saver writes from the current game (it reads gGra): the fog
 // of war, the units seen for the rest of the impulse, the airship reports,
 // the cities' supply and convoy tables, the sea zones' convoys, the
-// topography, the unit names and the automatic events.
+// overland and railroad groups, the unit names and the automatic events.
 void hashSaverFiles(Fnv1a& h, const cGra& game) {
   h.text(game.seaGraph.convoyPassagesFileText());
   h.text(game.unitNames);
-  if (game.strategicMoves) h.text(game.strategicMoves->topographyFileText());
+  if (game.strategicMoves) {
+    h.text(game.strategicMoves->topographyFileText());
+    h.text(game.strategicMoves->railTopographyFileText());
+  }
   if (game.eventsOwner) h.text(game.eventsOwner->autoEventsFileText());
   if (!game.saver || gGra != &game) return;
   h.text(game.saver->fowFileBytes());
@@ -212,6 +215,8 @@ std::uint64_t gameDigest(const cGra& game) {
       h.value(k->to ? k->to->x : -1);
       h.value(k->to ? k->to->y : -1);
       h.value(k->value);
+      h.value(k->route.size());
+      for (int node : k->route) h.value(node);
     }
   h.text(game.getReports().serialize());
   hashSaverFiles(h, game);

@@ -18,6 +18,7 @@
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "world/strategic_moves.h"
 
 namespace {
 
@@ -357,8 +358,16 @@ std::vector<std::string> gameFieldLines(const cGra& game) {
         l.add("from", k->from ? k->from->name : std::wstring(L"-"));
         l.add("to", k->to ? k->to->name : std::wstring(L"-"));
         l.add("value", k->value);
+        std::string route;
+        for (int node : k->route) route += vsk::formatInt(node) + ";";
+        l.add("route", route);
       }
     }
+  if (game.strategicMoves) {
+    l.record("groups");
+    l.add("overland", game.strategicMoves->topographyFileText());
+    l.add("railroad", game.strategicMoves->railTopographyFileText());
+  }
   if (game.reports) {
     l.record("reports");
     l.add("bytes", vsk::formatInt(static_cast<long long>(game.reports->serialize().size())));

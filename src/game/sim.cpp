@@ -98,6 +98,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
       // country, so the reports would count it once per country).
       impulse.eventsFired = game->eventsOwner ? game->eventsOwner->firedCount() - firedBefore : 0;
       impulse.digest = gameDigest(*game);
+      if (options.afterImpulse) options.afterImpulse(i, *game);
       result.totalMilliseconds += impulse.milliseconds;
       result.maxMilliseconds = std::max(result.maxMilliseconds, impulse.milliseconds);
       result.impulses.push_back(impulse);

@@ -30,6 +30,9 @@ struct sSimOptions {
   // Sees every game the run loads (the first and each reloaded one) before
   // it plays; tools hook their probes here.
   std::function<void(cGra&)> onGameLoaded;
+  // Sees the game at the end of every impulse, before any reload (tools
+  // list its fields here).
+  std::function<void(int impulse, const cGra&)> afterImpulse;
 };
 
 struct sSimImpulse {
