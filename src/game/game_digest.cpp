@@ -4,6 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "game/ai_thread.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "game/saver.h"
@@ -128,8 +129,10 @@ void hashSaverFiles(Fnv1a& h, const cGra& game) {
 }
 
 // What the save carries of the computer players: their parameters
-// ("ai_data.csv"), the land units' orders and the fleets' orders.
+// ("ai_data.csv"), their memory between turns ("ai_memory.csv"), the land
+// units' orders and the fleets' orders.
 void hashComputerPlayers(Fnv1a& h, const cGra& game) {
+  if (const auto memory = computerPlayerHooks().memoryText) h.text(memory(game));
   if (game.saver) h.text(game.saver->aiDataText());
   for (const auto* list : {&game.landUnits, &game.landUnitsOnCargoShips, &game.landUnitsOnAmphibiousShips})
     for (const cJednostkaLadowa* u : *list)

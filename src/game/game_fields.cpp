@@ -7,6 +7,7 @@
 
 #include "core/numbers.h"
 #include "core/text.h"
+#include "game/ai_thread.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "units/convoy.h"
@@ -367,6 +368,29 @@ std::vector<std::string> gameFieldLines(const cGra& game) {
     l.record("groups");
     l.add("overland", game.strategicMoves->topographyFileText());
     l.add("railroad", game.strategicMoves->railTopographyFileText());
+  }
+  // The computer players' memory, by record kind and first field ("Line 3":
+  // country 3's line of defence, in order).
+  if (const auto memory = computerPlayerHooks().memoryText) {
+    std::map<std::string, std::string> byKey;
+    std::vector<std::string> order;
+    const std::string text = memory(game);
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find("\r\n", start);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(start, end - start);
+      start = end + 2;
+      if (line.empty() || line[0] == '#') continue;
+      const std::size_t first = line.find(';');
+      const std::size_t second = first == std::string::npos ? std::string::npos : line.find(';', first + 1);
+      std::string key = line.substr(0, second);
+      std::replace(key.begin(), key.end(), ';', ' ');
+      if (!byKey.count(key)) order.push_back(key);
+      byKey[key] += (second == std::string::npos ? std::string() : line.substr(second + 1)) + "|";
+    }
+    l.record("aiMemory");
+    for (const std::string& key : order) l.add(key, byKey[key]);
   }
   if (game.reports) {
     l.record("reports");

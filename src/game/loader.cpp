@@ -187,6 +187,13 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
     seaGraph.readConvoyPassages(passages, static_cast<int>(countries.size()), L"convoy_passages.csv");
   else
     vsk::logLine(L"No convoy_passages.csv: the sea zones remember no convoys");
+  // The computer players' memory between turns; older saves have none, and
+  // the players then start with an empty one.
+  std::string memory;
+  if (const auto read = computerPlayerHooks().readMemory; read && vsk::readWholeFile(folder / "ai_memory.csv", memory))
+    read(*this, memory, L"ai_memory.csv");
+  else if (read)
+    vsk::logLine(L"No ai_memory.csv: the computer players start with an empty memory");
   p.progress(90);
   strategicMoves->rebuild();
   strategicMoves->readTopographyFile(folder);

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/textbase.h"
+#include "game/ai_thread.h"
 #include "game/fleet_files.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
@@ -121,6 +122,10 @@ bool cGameSaver::saveAll(const std::filesystem::path& folder) {
       [&] { return file(L"reports.dat", g->reports->serialize()); },
       autoEvents,
       [&] { return file(L"convoy_passages.csv", g->seaGraph.convoyPassagesFileText()); },
+      [&] {
+        const auto memory = computerPlayerHooks().memoryText;
+        return !memory || file(L"ai_memory.csv", memory(*g));
+      },
   };
   for (const auto& step : steps)
     if (!step()) {
