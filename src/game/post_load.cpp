@@ -85,7 +85,9 @@ bool placeList(cMap* map, std::list<T*>& list, const char* line) {
         c->assignUnit(nullptr);
       }
       u->commander = nullptr;
-      u->commanderInRangeId = -1;
+      // The commander in range stays as the file gave it (none unless a save
+      // carried one): a unit withdrawn to the reserve keeps its link until the
+      // end of the impulse works it out again.
       continue;
     }
     if (!map || !map->isInside(u->hexX, u->hexY)) {

@@ -60,8 +60,8 @@ struct sSimResult {
 };
 
 // A game read by the game's loader in the load mode, made ready for the
-// computer players: the start's refresh of the land units (commanders in
-// range, effectiveness), the players, the dummy country marked human, moves
+// computer players: the start's refresh of a new game's land units
+// (commanders in range, effectiveness), the players, the dummy country marked human, moves
 // run at once, and state 9. The loader reads
 // the scenario's rules from data/scenarios/<name> below the working folder.
 std::unique_ptr<cGra> loadSimGame(const std::filesystem::path& folder, int mode,

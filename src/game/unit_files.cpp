@@ -60,6 +60,8 @@ class Row {
   // The optional trailing commander-in-range column (an ID; -1 none, as
   // when absent).
   int commanderInRange(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
+  // An optional trailing flag; false when absent.
+  bool optionalFlag(std::size_t col) const { return col < f_.size() && i(col) != 0; }
   int line() const { return line_; }
 
   [[noreturn]] void fail(const std::wstring& what) const {
@@ -223,7 +225,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
       tmpl.commanderInRangeId = r.commanderInRange(39);
       tmpl.transporter = nullptr;
       tmpl.visibility = r.visibility(36, 0);
-      tmpl.enemySpotted = false;
+      tmpl.enemySpotted = r.optionalFlag(40);
       tmpl.updateEffectiveness();
       tmpl.effectiveness = r.effectiveness(37, tmpl.effectiveness);
       tmpl.reservePosition = r.reservePosition(38);
@@ -317,7 +319,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.experience = r.clamped(19, "Experience", 0, kMaxExperience);
     tmpl.noInterception = n >= 21 && r.flag(20);
     tmpl.visibility = r.visibility(21, 0);
-    tmpl.enemySpotted = false;
+    tmpl.enemySpotted = r.optionalFlag(25);
     tmpl.updateEffectiveness();
     tmpl.effectiveness = r.effectiveness(22, tmpl.effectiveness);
     tmpl.reservePosition = r.reservePosition(23);
