@@ -8,6 +8,7 @@
 #include "game/gra.h"
 #include "game/reports.h"
 #include "game/saver.h"
+#include "game/shown_ships.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -110,10 +111,12 @@ void hashShip(Fnv1a& h, const cJednostkaMorska& u) {
 
 // The files the saver writes from the current game (it reads gGra): the fog
 // of war, the units seen for the rest of the impulse, the airship reports,
-// the cities' supply and convoy tables, the sea zones' convoys, the
+// the cities' supply and convoy tables, the sea zones' convoys and shown
+// ships, the
 // overland and railroad groups, the unit names and the automatic events.
 void hashSaverFiles(Fnv1a& h, const cGra& game) {
   h.text(game.seaGraph.convoyPassagesFileText());
+  h.text(shownShipsFileText(game));
   h.text(game.unitNames);
   if (game.strategicMoves) {
     h.text(game.strategicMoves->topographyFileText());

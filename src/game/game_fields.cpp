@@ -274,6 +274,8 @@ std::vector<std::string> gameFieldLines(const cGra& game) {
   if (game.map)
     for (int x = 0; x < game.map->getWidth(); ++x)
       for (int y = 0; y < game.map->getHeight(); ++y) addHex(l, *game.map->getHex(x, y));
+  l.record("seaGraph");
+  l.add("viewingCountry", game.seaGraph.viewingCountry());
   for (const sWezelGrafuMorz& n : game.seaGraph.nodes()) {
     l.record("seaNode " + vsk::formatInt(n.id));
     l.add("sizeMax", n.sizeMax);
