@@ -268,6 +268,15 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
     harbour->setSupplyLevel(r.counter(24, "Supply level"));
     harbour->setStartingActionPoints(r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints));
     harbour->resetActionPoints();
+    // What the harbour's play changes comes back as it was saved.
+    harbour->attacked = r.flag(9);
+    harbour->turnsWithoutSupply = r.counter(28, "Turns without supply");
+    harbour->trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
+    r.hexOrNone(30, "Last position", *this, harbour->lastX, harbour->lastY);
+    harbour->specialMoveUsed = r.flag(33);
+    harbour->experience = r.clamped(34, "Experience", 0, kMaxExperience);
+    harbour->commanderInRangeId = r.commanderInRange(39);
+    harbour->enemySpotted = r.optionalFlag(40);
     harbour->visibility = r.visibility(36, 6);
     harbour->inReserve = false;
     harbour->availableInTurns = 0;
