@@ -202,6 +202,14 @@ void cGra::checkFleetMembership() {
                                   ship->name, ship->fleetId),
                       1);
   }
+  // Each fleet's ships in their saved places; ships without one keep file
+  // order after those with one.
+  const auto place = [](const cJednostkaMorska* s) {
+    return s->fleetPosition < 0 ? INT_MAX : s->fleetPosition;
+  };
+  for (cFleet* f : fleets)
+    std::stable_sort(f->units.begin(), f->units.end(),
+                     [&](const cJednostkaMorska* a, const cJednostkaMorska* b) { return place(a) < place(b); });
 }
 
 void cGra::addNavalUnit(cJednostkaMorska* ship) {

@@ -329,6 +329,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.noInterception = n >= 21 && r.flag(20);
     tmpl.visibility = r.visibility(21, 0);
     tmpl.enemySpotted = r.optionalFlag(25);
+    tmpl.shoreBombardmentEffect = r.size() > 26 ? r.effect(26, "Shore bombardment effect") : 0.0f;
     tmpl.updateEffectiveness();
     tmpl.effectiveness = r.effectiveness(22, tmpl.effectiveness);
     tmpl.reservePosition = r.reservePosition(23);
@@ -423,6 +424,9 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
     // lack it: the next turn assigns again); checked against the sea graph
     // once it is loaded (checkFleetNodes).
     tmpl.assignedSeaZone = r.size() > 19 ? std::max(-1, r.i(19)) : -1;
+    // The place in its fleet (older saves lack it: the fleet keeps the ships
+    // in file order).
+    tmpl.fleetPosition = r.size() > 20 ? std::max(-1, r.i(20)) : -1;
     tmpl.carriedUnit = nullptr;
     tmpl.fleet = nullptr;
     tmpl.selected = false;
