@@ -77,6 +77,7 @@ void hashJednostka(Fnv1a& h, const cJednostka& u) {
   h.value(u.enemySpotted);
   h.value(u.airStrikeEffect);
   h.value(u.strength);
+  h.value(u.commanderInRangeId);
   if (const auto* land = dynamic_cast<const cJednostkaLadowa*>(&u)) {
     h.value(land->freezeTime);
     h.value(land->eventsEffect);
@@ -210,6 +211,7 @@ std::uint64_t gameDigest(const cGra& game) {
     h.value(f->hasMoved);
     h.value(f->isActive);
     h.value(f->units.size());
+    for (const cJednostkaMorska* ship : f->units) h.value(ship ? ship->id : -1);
   }
   for (const cCountry* c : game.countries)
     for (const cKonwoj* k : game.getConvoys().getConvoys(c->id)) {
