@@ -190,6 +190,12 @@ void cCountryAI::tacticalBomberStrikes() {
     const bool targetSeen = target->visibility != 0;
     if (struck && airUnitAlive(game_, bomber)) {
       target->receiveAttack(&strike, bomber, hex);
+      // A bomber the strike destroyed leaves the game, as in a strike on a
+      // hex: a unit without strength must not fly on.
+      if (strike.flag(sCombatResultInfo::kAttackerDestroyed) && airUnitAlive(game_, bomber)) {
+        vsk::logLine(vsk::format("%s destroyed in its strike", bomber->name));
+        bomber->kill();
+      }
       if (targetSeen) airShowResult(strike);
     }
     airClearMark(hex);

@@ -1,5 +1,7 @@
 #include "ai/country_ai.h"
 
+#include "ai/ai_memory.h"
+
 #include "core/format.h"
 #include "core/text.h"
 #include "core/fatal.h"
@@ -272,4 +274,6 @@ void installComputerPlayers() {
   hooks.create = createPlayer;
   hooks.playTurn = playTurn;
   hooks.destroy = destroyPlayer;
+  hooks.memoryText = aiMemoryFileText;
+  hooks.readMemory = readAIMemory;
 }

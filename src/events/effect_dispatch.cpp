@@ -257,6 +257,9 @@ void portSize(const cEffectCall& call, bool change) {
   }
   const int size = vsk::truncateToInt(change ? node->sizeMax + p1 : p1);
   node->sizeMax = std::clamp(size, 1, 10);
+  // The port's current size never exceeds its maximum (a saved game reads
+  // it so).
+  node->sizeCurrent = std::min(node->sizeCurrent, node->sizeMax);
 }
 
 void centerView(const cEffectCall& call) {

@@ -2,6 +2,9 @@
 // The worker side of the turn sequence: the computer countries' turns, the
 // end of every impulse and the hand-over back to a human player, run by one
 // worker thread per game.
+#include <string>
+#include <string_view>
+
 class cGra;
 class cCountry;
 class cCountryAI;
@@ -15,6 +18,10 @@ struct sComputerPlayerHooks {
   cCountryAI* (*create)(cGra& game, cCountry* country) = nullptr;
   void (*playTurn)(cGra& game, cCountryAI& player) = nullptr;
   void (*destroy)(cCountryAI* player) = nullptr;
+  // What the players keep between turns, as the text of "ai_memory.csv" of
+  // the save set, and its reader (which logs and skips bad records).
+  std::string (*memoryText)(const cGra& game) = nullptr;
+  void (*readMemory)(cGra& game, std::string_view bytes, std::wstring_view fileName) = nullptr;
 };
 sComputerPlayerHooks& computerPlayerHooks();
 

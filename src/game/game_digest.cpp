@@ -4,9 +4,11 @@
 #include <string_view>
 #include <type_traits>
 
+#include "game/ai_thread.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "game/saver.h"
+#include "game/shown_ships.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -75,6 +77,7 @@ void hashJednostka(Fnv1a& h, const cJednostka& u) {
   h.value(u.enemySpotted);
   h.value(u.airStrikeEffect);
   h.value(u.strength);
+  h.value(u.commanderInRangeId);
   if (const auto* land = dynamic_cast<const cJednostkaLadowa*>(&u)) {
     h.value(land->freezeTime);
     h.value(land->eventsEffect);
@@ -109,12 +112,17 @@ void hashShip(Fnv1a& h, const cJednostkaMorska& u) {
 
 // The files the saver writes from the current game (it reads gGra): the fog
 // of war, the units seen for the rest of the impulse, the airship reports,
-// the cities' supply and convoy tables, the sea zones' convoys, the
-// topography, the unit names and the automatic events.
+// the cities' supply and convoy tables, the sea zones' convoys and shown
+// ships, the
+// overland and railroad groups, the unit names and the automatic events.
 void hashSaverFiles(Fnv1a& h, const cGra& game) {
   h.text(game.seaGraph.convoyPassagesFileText());
+  h.text(shownShipsFileText(game));
   h.text(game.unitNames);
-  if (game.strategicMoves) h.text(game.strategicMoves->topographyFileText());
+  if (game.strategicMoves) {
+    h.text(game.strategicMoves->topographyFileText());
+    h.text(game.strategicMoves->railTopographyFileText());
+  }
   if (game.eventsOwner) h.text(game.eventsOwner->autoEventsFileText());
   if (!game.saver || gGra != &game) return;
   h.text(game.saver->fowFileBytes());
@@ -125,8 +133,10 @@ void hashSaverFiles(Fnv1a& h, const cGra& game) {
 }
 
 // What the save carries of the computer players: their parameters
-// ("ai_data.csv"), the land units' orders and the fleets' orders.
+// ("ai_data.csv"), their memory between turns ("ai_memory.csv"), the land
+// units' orders and the fleets' orders.
 void hashComputerPlayers(Fnv1a& h, const cGra& game) {
+  if (const auto memory = computerPlayerHooks().memoryText) h.text(memory(game));
   if (game.saver) h.text(game.saver->aiDataText());
   for (const auto* list : {&game.landUnits, &game.landUnitsOnCargoShips, &game.landUnitsOnAmphibiousShips})
     for (const cJednostkaLadowa* u : *list)
@@ -201,6 +211,7 @@ std::uint64_t gameDigest(const cGra& game) {
     h.value(f->hasMoved);
     h.value(f->isActive);
     h.value(f->units.size());
+    for (const cJednostkaMorska* ship : f->units) h.value(ship ? ship->id : -1);
   }
   for (const cCountry* c : game.countries)
     for (const cKonwoj* k : game.getConvoys().getConvoys(c->id)) {
@@ -212,6 +223,8 @@ std::uint64_t gameDigest(const cGra& game) {
       h.value(k->to ? k->to->x : -1);
       h.value(k->to ? k->to->y : -1);
       h.value(k->value);
+      h.value(k->route.size());
+      for (int node : k->route) h.value(node);
     }
   h.text(game.getReports().serialize());
   hashSaverFiles(h, game);

@@ -7,6 +7,7 @@
 
 #include "core/numbers.h"
 #include "core/text.h"
+#include "game/ai_thread.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "units/convoy.h"
@@ -18,6 +19,7 @@
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "world/strategic_moves.h"
 
 namespace {
 
@@ -272,6 +274,8 @@ std::vector<std::string> gameFieldLines(const cGra& game) {
   if (game.map)
     for (int x = 0; x < game.map->getWidth(); ++x)
       for (int y = 0; y < game.map->getHeight(); ++y) addHex(l, *game.map->getHex(x, y));
+  l.record("seaGraph");
+  l.add("viewingCountry", game.seaGraph.viewingCountry());
   for (const sWezelGrafuMorz& n : game.seaGraph.nodes()) {
     l.record("seaNode " + vsk::formatInt(n.id));
     l.add("sizeMax", n.sizeMax);
@@ -357,8 +361,39 @@ std::vector<std::string> gameFieldLines(const cGra& game) {
         l.add("from", k->from ? k->from->name : std::wstring(L"-"));
         l.add("to", k->to ? k->to->name : std::wstring(L"-"));
         l.add("value", k->value);
+        std::string route;
+        for (int node : k->route) route += vsk::formatInt(node) + ";";
+        l.add("route", route);
       }
     }
+  if (game.strategicMoves) {
+    l.record("groups");
+    l.add("overland", game.strategicMoves->topographyFileText());
+    l.add("railroad", game.strategicMoves->railTopographyFileText());
+  }
+  // The computer players' memory, by record kind and first field ("Line 3":
+  // country 3's line of defence, in order).
+  if (const auto memory = computerPlayerHooks().memoryText) {
+    std::map<std::string, std::string> byKey;
+    std::vector<std::string> order;
+    const std::string text = memory(game);
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find("\r\n", start);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(start, end - start);
+      start = end + 2;
+      if (line.empty() || line[0] == '#') continue;
+      const std::size_t first = line.find(';');
+      const std::size_t second = first == std::string::npos ? std::string::npos : line.find(';', first + 1);
+      std::string key = line.substr(0, second);
+      std::replace(key.begin(), key.end(), ';', ' ');
+      if (!byKey.count(key)) order.push_back(key);
+      byKey[key] += (second == std::string::npos ? std::string() : line.substr(second + 1)) + "|";
+    }
+    l.record("aiMemory");
+    for (const std::string& key : order) l.add(key, byKey[key]);
+  }
   if (game.reports) {
     l.record("reports");
     l.add("bytes", vsk::formatInt(static_cast<long long>(game.reports->serialize().size())));

@@ -655,7 +655,12 @@ std::string cGameSaver::aiDataText() const {
   const auto cities = [&](const char* key, const auto& list) {
     if (list.empty()) return;
     std::string text = key;
-    for (const cCity* c : list) text += ";" + std::to_string(c->x) + ";" + std::to_string(c->y);
+    for (const cCity* c : list) {
+      text += ';';
+      text += std::to_string(c->x);
+      text += ';';
+      text += std::to_string(c->y);
+    }
     line(text);
   };
   for (const cCountry* c : gGra->countries) {

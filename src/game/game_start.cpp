@@ -25,7 +25,12 @@ class NetworkStretch {
   NetworkStretch& operator=(const NetworkStretch&) = delete;
 };
 
+// A new game's land units find their commanders in range and their
+// effectiveness. A saved game keeps those it carried: they were worked out at
+// the end of the last impulse, and working them out again here would part
+// the loaded game from the game that was saved.
 void refreshLandUnits(cGra& game) {
+  if (game.loadMode == load_mode::kSavedGame || game.loadMode == load_mode::kSavedQuickGame) return;
   for (cJednostkaLadowa* u : game.landUnits) {
     u->findCommanderInRange();
     u->updateEffectiveness();

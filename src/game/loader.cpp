@@ -15,6 +15,7 @@
 #include "game/gra.h"
 #include "game/reports.h"
 #include "game/saver.h"
+#include "game/shown_ships.h"
 #include "core/text.h"
 #include "game/pbem_data.h"
 #include "platform/presentation.h"
@@ -186,6 +187,20 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
     seaGraph.readConvoyPassages(passages, static_cast<int>(countries.size()), L"convoy_passages.csv");
   else
     vsk::logLine(L"No convoy_passages.csv: the sea zones remember no convoys");
+  // What the sea zones show; older saves have nothing shown until the next
+  // count.
+  std::string shown;
+  if (vsk::readWholeFile(folder / "shown_ships.csv", shown))
+    readShownShips(*this, shown, L"shown_ships.csv");
+  else
+    vsk::logLine(L"No shown_ships.csv: the sea zones show no ships until they are counted again");
+  // The computer players' memory between turns; older saves have none, and
+  // the players then start with an empty one.
+  std::string memory;
+  if (const auto read = computerPlayerHooks().readMemory; read && vsk::readWholeFile(folder / "ai_memory.csv", memory))
+    read(*this, memory, L"ai_memory.csv");
+  else if (read)
+    vsk::logLine(L"No ai_memory.csv: the computer players start with an empty memory");
   p.progress(90);
   strategicMoves->rebuild();
   strategicMoves->readTopographyFile(folder);

@@ -85,7 +85,9 @@ bool placeList(cMap* map, std::list<T*>& list, const char* line) {
         c->assignUnit(nullptr);
       }
       u->commander = nullptr;
-      u->commanderInRangeId = -1;
+      // The commander in range stays as the file gave it (none unless a save
+      // carried one): a unit withdrawn to the reserve keeps its link until the
+      // end of the impulse works it out again.
       continue;
     }
     if (!map || !map->isInside(u->hexX, u->hexY)) {
@@ -200,6 +202,14 @@ void cGra::checkFleetMembership() {
                                   ship->name, ship->fleetId),
                       1);
   }
+  // Each fleet's ships in their saved places; ships without one keep file
+  // order after those with one.
+  const auto place = [](const cJednostkaMorska* s) {
+    return s->fleetPosition < 0 ? INT_MAX : s->fleetPosition;
+  };
+  for (cFleet* f : fleets)
+    std::stable_sort(f->units.begin(), f->units.end(),
+                     [&](const cJednostkaMorska* a, const cJednostkaMorska* b) { return place(a) < place(b); });
 }
 
 void cGra::addNavalUnit(cJednostkaMorska* ship) {

@@ -7,10 +7,12 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/textbase.h"
+#include "game/ai_thread.h"
 #include "game/fleet_files.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
 #include "game/reports.h"
+#include "game/shown_ships.h"
 #include "platform/presentation.h"
 #include "world/city.h"
 #include "world/country/commander.h"
@@ -121,6 +123,11 @@ bool cGameSaver::saveAll(const std::filesystem::path& folder) {
       [&] { return file(L"reports.dat", g->reports->serialize()); },
       autoEvents,
       [&] { return file(L"convoy_passages.csv", g->seaGraph.convoyPassagesFileText()); },
+      [&] { return file(L"shown_ships.csv", shownShipsFileText(*g)); },
+      [&] {
+        const auto memory = computerPlayerHooks().memoryText;
+        return !memory || file(L"ai_memory.csv", memory(*g));
+      },
   };
   for (const auto& step : steps)
     if (!step()) {

@@ -24,13 +24,14 @@ std::unique_ptr<cGra> loadSimGame(const fs::path& folder, int mode, void (*insta
   // The start's fog of war: reset for a new game; a saved game keeps the one
   // it loaded.
   if (mode != load_mode::kSavedGame) game->temp.resetMap(true);
-  // What the start of a game on the screen does to the land units: their
-  // commanders in range and the effectiveness that follows (neither is in
-  // the save set).
-  for (cJednostkaLadowa* u : game->landUnits) {
-    u->findCommanderInRange();
-    u->updateEffectiveness();
-  }
+  // What the start of a new game on the screen does to the land units: their
+  // commanders in range and the effectiveness that follows (a saved game
+  // carries both).
+  if (mode != load_mode::kSavedGame && mode != load_mode::kSavedQuickGame)
+    for (cJednostkaLadowa* u : game->landUnits) {
+      u->findCommanderInRange();
+      u->updateEffectiveness();
+    }
   createCountryAIs(*game);
   // The computer plays every country here, but the game needs a human one
   // (else it is over at its first impulse): the dummy country is it, and
@@ -98,6 +99,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
       // country, so the reports would count it once per country).
       impulse.eventsFired = game->eventsOwner ? game->eventsOwner->firedCount() - firedBefore : 0;
       impulse.digest = gameDigest(*game);
+      if (options.afterImpulse) options.afterImpulse(i, *game);
       result.totalMilliseconds += impulse.milliseconds;
       result.maxMilliseconds = std::max(result.maxMilliseconds, impulse.milliseconds);
       result.impulses.push_back(impulse);

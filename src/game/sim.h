@@ -30,6 +30,9 @@ struct sSimOptions {
   // Sees every game the run loads (the first and each reloaded one) before
   // it plays; tools hook their probes here.
   std::function<void(cGra&)> onGameLoaded;
+  // Sees the game at the end of every impulse, before any reload (tools
+  // list its fields here).
+  std::function<void(int impulse, const cGra&)> afterImpulse;
 };
 
 struct sSimImpulse {
@@ -57,8 +60,8 @@ struct sSimResult {
 };
 
 // A game read by the game's loader in the load mode, made ready for the
-// computer players: the start's refresh of the land units (commanders in
-// range, effectiveness), the players, the dummy country marked human, moves
+// computer players: the start's refresh of a new game's land units
+// (commanders in range, effectiveness), the players, the dummy country marked human, moves
 // run at once, and state 9. The loader reads
 // the scenario's rules from data/scenarios/<name> below the working folder.
 std::unique_ptr<cGra> loadSimGame(const std::filesystem::path& folder, int mode,

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "world/hex.h"         // sHexCoord
 #include "world/world_host.h"  // sUndoHex
 
 class cCountry;
@@ -34,6 +35,8 @@ struct sMovingUnit {
   cUnit* unit = nullptr;
   int capturerCountryId = 0;
   std::list<sPathStep> path;
+  // The hexes the unit has stood on during the move, its start first.
+  std::vector<sHexCoord> passed;
 };
 
 // The last move of a human unit.

@@ -94,6 +94,7 @@ void cTemp::findPath(cJednostka* unit, int x, int y) {
   cMap* map = currentMap();
   movingUnit.capturerCountryId = map ? controllerAt(*map, unit->hexX, unit->hexY) : 0;
   movingUnit.unit = unit;
+  movingUnit.passed.assign(1, sHexCoord{unit->hexX, unit->hexY});
   if (!map) return;
 
   const PathGrid grid(*unit, *map);
@@ -144,9 +145,26 @@ void cTemp::findPath(cJednostka* unit, int x, int y) {
 
 namespace {
 
-// The unit stands on its hex again at the end of a move (a hex that holds
-// another unit keeps it: the move ended early on a hex it only passed).
-void settleMovingUnit(cMap& map, cJednostka& unit) {
+// The unit stands on its hex again at the end of a move. A move stopped by
+// an enemy may end on a hex it was only passing, held by a friendly unit:
+// the unit then goes back along its way to the last hex it passed that is
+// free (its start at the latest), as two units never share a hex.
+void settleMovingUnit(cMap& map, cJednostka& unit, const std::vector<sHexCoord>& passed) {
+  const auto freeFor = [&](int x, int y) {
+    const cHex* h = map.isInside(x, y) ? map.getHex(x, y) : nullptr;
+    return h && (!h->unit || h->unit == &unit);
+  };
+  if (map.isInside(unit.hexX, unit.hexY) && !freeFor(unit.hexX, unit.hexY)) {
+    const cUnit* holder = map.getHex(unit.hexX, unit.hexY)->unit;
+    for (auto it = passed.rbegin(); it != passed.rend(); ++it)
+      if (freeFor(it->x, it->y)) {
+        vsk::logLine(vsk::format("Move of %s stopped on hex (%i,%i) held by %s: it stands on hex (%i,%i)", unit.name,
+                                 unit.hexX, unit.hexY, holder->name, it->x, it->y));
+        unit.hexX = it->x;
+        unit.hexY = it->y;
+        break;
+      }
+  }
   if (map.isInside(unit.hexX, unit.hexY)) {
     cHex* here = map.getHex(unit.hexX, unit.hexY);
     if (!here->unit || here->unit == &unit)
@@ -185,7 +203,7 @@ bool cTemp::stepMovingUnit() {
   cMap* map = currentMap();
   if (!unit || !map || movingUnit.path.empty()) {
     // A move without steps ends with the unit on its hex.
-    if (unit && map) settleMovingUnit(*map, *unit);
+    if (unit && map) settleMovingUnit(*map, *unit, movingUnit.passed);
     movingUnit = sMovingUnit{};
     return false;
   }
@@ -208,9 +226,10 @@ bool cTemp::stepMovingUnit() {
       map->captureHex(movingUnit.capturerCountryId, step.x, step.y);
     }
     movingUnit.path.pop_front();
+    movingUnit.passed.push_back({step.x, step.y});
   }
   if (!movingUnit.path.empty()) return true;
-  settleMovingUnit(*map, *unit);
+  settleMovingUnit(*map, *unit, movingUnit.passed);
   movingUnit = sMovingUnit{};
   return false;
 }

@@ -60,6 +60,8 @@ class Row {
   // The optional trailing commander-in-range column (an ID; -1 none, as
   // when absent).
   int commanderInRange(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
+  // An optional trailing flag; false when absent.
+  bool optionalFlag(std::size_t col) const { return col < f_.size() && i(col) != 0; }
   int line() const { return line_; }
 
   [[noreturn]] void fail(const std::wstring& what) const {
@@ -223,7 +225,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
       tmpl.commanderInRangeId = r.commanderInRange(39);
       tmpl.transporter = nullptr;
       tmpl.visibility = r.visibility(36, 0);
-      tmpl.enemySpotted = false;
+      tmpl.enemySpotted = r.optionalFlag(40);
       tmpl.updateEffectiveness();
       tmpl.effectiveness = r.effectiveness(37, tmpl.effectiveness);
       tmpl.reservePosition = r.reservePosition(38);
@@ -266,6 +268,15 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
     harbour->setSupplyLevel(r.counter(24, "Supply level"));
     harbour->setStartingActionPoints(r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints));
     harbour->resetActionPoints();
+    // What the harbour's play changes comes back as it was saved.
+    harbour->attacked = r.flag(9);
+    harbour->turnsWithoutSupply = r.counter(28, "Turns without supply");
+    harbour->trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
+    r.hexOrNone(30, "Last position", *this, harbour->lastX, harbour->lastY);
+    harbour->specialMoveUsed = r.flag(33);
+    harbour->experience = r.clamped(34, "Experience", 0, kMaxExperience);
+    harbour->commanderInRangeId = r.commanderInRange(39);
+    harbour->enemySpotted = r.optionalFlag(40);
     harbour->visibility = r.visibility(36, 6);
     harbour->inReserve = false;
     harbour->availableInTurns = 0;
@@ -317,7 +328,8 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.experience = r.clamped(19, "Experience", 0, kMaxExperience);
     tmpl.noInterception = n >= 21 && r.flag(20);
     tmpl.visibility = r.visibility(21, 0);
-    tmpl.enemySpotted = false;
+    tmpl.enemySpotted = r.optionalFlag(25);
+    tmpl.shoreBombardmentEffect = r.size() > 26 ? r.effect(26, "Shore bombardment effect") : 0.0f;
     tmpl.updateEffectiveness();
     tmpl.effectiveness = r.effectiveness(22, tmpl.effectiveness);
     tmpl.reservePosition = r.reservePosition(23);
@@ -412,6 +424,9 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
     // lack it: the next turn assigns again); checked against the sea graph
     // once it is loaded (checkFleetNodes).
     tmpl.assignedSeaZone = r.size() > 19 ? std::max(-1, r.i(19)) : -1;
+    // The place in its fleet (older saves lack it: the fleet keeps the ships
+    // in file order).
+    tmpl.fleetPosition = r.size() > 20 ? std::max(-1, r.i(20)) : -1;
     tmpl.carriedUnit = nullptr;
     tmpl.fleet = nullptr;
     tmpl.selected = false;

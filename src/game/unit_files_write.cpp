@@ -49,7 +49,7 @@ void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
   const auto* harbour = dynamic_cast<const cMulberry*>(&u);
   const int months = u.type == unit_type::kMulberry && harbour ? harbour->remainingMonths : -1;
   out += vsk::format(
-      "\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;%i;",
+      "\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;%i;%i;%i;%i;%i;",
       u.id, cleanName(u.name), u.countryId, u.hexX, u.hexY, u.type, u.level,
       const_cast<cJednostkaLadowa&>(u).getStrength(), u.actionPoints, static_cast<int>(u.attacked),
       static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY, u.startingActionPoints,
@@ -58,38 +58,49 @@ void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
       u.aiUltimateTargetY, u.supplyLevel, u.eventsEffect, u.turnsSinceParadrop, months, u.turnsWithoutSupply,
       u.trenchBonusMultiplier, u.lastX, u.lastY, u.availableInTurns, static_cast<int>(u.specialMoveUsed),
       u.experience, vsk::formatFixedOrExact(u.airStrikeEffect, 2), u.visibility, u.effectiveness, reservePosition(u),
-      u.commanderInRangeId);
+      u.commanderInRangeId, static_cast<int>(u.enemySpotted));
 }
 
 // Map and reserve rows alike carry the no-interception flag, so a reserve
-// fighter keeps it through a save. Land and air rows end with four columns
+// fighter keeps it through a save. Land and air rows end with five columns
 // the headers do not name (the headers stay those of the scenario files):
 // visibility and effectiveness, so that a unit aboard a ship or in the
-// reserve comes back as it left (the map's units get both again at the
-// start); the place in the reserve pool (-1 outside it), which spans both
-// files; the commander in range the effectiveness was worked out with. Ship
-// rows end with the visibility, the admiral in range and the sea zone the
-// computer player gave the ship to patrol (-1 none).
+// reserve comes back as it left; the place in the reserve pool (-1 outside
+// it), which spans both files; the commander in range the effectiveness was
+// worked out with; whether the unit spotted an enemy this impulse; air rows
+// then the shore bombardment effect. Ship rows end with the visibility, the
+// admiral in range, the sea zone the computer player gave the ship to patrol
+// (-1 none) and the ship's place in its fleet (-1 none).
 void appendAirRow(std::wstring& out, const cJednostkaLotnicza& u) {
-  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id,
+  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;", u.id,
                      cleanName(u.name),
                      u.countryId, u.hexX, u.hexY, u.type, u.level, u.strength, commanderIdOf(u),
                      static_cast<int>(u.attacked), static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY,
                      u.actionPoints, u.startingActionPoints, static_cast<int>(u.inReserve), u.supplyLevel,
                      static_cast<int>(u.reconDone), u.availableInTurns, u.experience,
                      static_cast<int>(u.noInterception), u.visibility, u.effectiveness, reservePosition(u),
-                     u.commanderInRangeId);
+                     u.commanderInRangeId, static_cast<int>(u.enemySpotted),
+                     vsk::formatFixedOrExact(u.shoreBombardmentEffect));
+}
+
+// The ship's place in its fleet's list; -1 outside a fleet.
+int fleetPositionOf(const cJednostkaMorska& u) {
+  if (!u.fleet) return -1;
+  const auto& ships = u.fleet->units;
+  const auto at = std::find(ships.begin(), ships.end(), &u);
+  return at == ships.end() ? -1 : static_cast<int>(at - ships.begin());
 }
 
 void appendNavalRow(std::wstring& out, const cJednostkaMorska& u, bool reserve) {
   const int fleetId = reserve || !u.fleet ? -1 : u.fleet->id;
   const int commanderId = reserve ? -1 : commanderIdOf(u);
   const int kind = u.specialKind == kNavalSpecialKindNone ? 0 : u.specialKind + 1;
-  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name), u.countryId,
+  out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, cleanName(u.name), u.countryId,
                      u.type, fleetId, u.hp, u.maxHp, commanderId, static_cast<int>(u.inReserve),
                      static_cast<int>(u.shoreBombardmentDone), static_cast<int>(u.airstrikeDone), u.availableInTurns,
                      static_cast<int>(u.reconDone), static_cast<int>(u.canBeRepaired), u.experience, kind,
-                     u.lastTurnInPort, u.visibility, u.commanderInRangeId, u.assignedSeaZone);
+                     u.lastTurnInPort, u.visibility, u.commanderInRangeId, u.assignedSeaZone,
+                     reserve ? -1 : fleetPositionOf(u));
 }
 
 }  // namespace

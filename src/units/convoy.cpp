@@ -517,9 +517,45 @@ std::string cConvoysManager::convoysCsvText() const {
       const std::wstring line = vsk::format("\r\n%i;%i;%i;%i;%i;%i;", c->id, c->countryId, c->type, c->value,
                                             seaNodeOfCityHex(c->from), seaNodeOfCityHex(c->to));
       out.append(line.begin(), line.end());
+      // A trailing column: the sea nodes of the last execution's route,
+      // separated by spaces (the computer players weigh enemy routes).
+      if (!c->route.empty()) {
+        std::string route;
+        for (int node : c->route) {
+          if (!route.empty()) route += ' ';
+          route += std::to_string(node);
+        }
+        out += route;
+        out += ';';
+      }
     }
   return out;
 }
+
+namespace {
+// The optional route column of convoys.csv: sea node IDs separated by
+// spaces. A bad route is dropped with a warning: the convoy keeps its place
+// and finds its route at its next execution.
+std::vector<int> convoyRouteField(const std::wstring& field, int nodes, int line, int id) {
+  std::vector<int> route;
+  const std::string text = vsk::toUtf8(field);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    int node = 0;
+    if (end == start || !vsk::parseInt(text.substr(start, end - start), node) || node < 1 || node > nodes ||
+        static_cast<int>(route.size()) >= nodes) {
+      vsk::logLine(vsk::format("WARNING: convoys.csv line %i: convoy %i: the route is not a list of sea nodes; dropped",
+                               line, id));
+      return {};
+    }
+    route.push_back(node);
+    start = end + 1;
+  }
+  return route;
+}
+}  // namespace
 
 void cConvoysManager::parseConvoys(std::string_view bytes) {
   clearAll();
@@ -583,6 +619,7 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
     convoy->value = static_cast<int>(value);
     convoy->from = from;
     convoy->to = to;
+    if (count > 6) convoy->route = convoyRouteField(f[6], nodes, line, static_cast<int>(id));
     convoys_[static_cast<std::size_t>(owner - 1)].push_back(convoy);
   }
 }

@@ -677,4 +677,7 @@ class cJednostkaMorska : public cUnit {
   int assignedSeaZone = -1;
   int lastTurnInPort = 0;
   int specialKind = kNavalSpecialKindNone;
+  // The ship's place in its fleet as read from a unit file (-1: none), so a
+  // fleet's ships come back in their saved order.
+  int fleetPosition = -1;
 };

@@ -272,14 +272,15 @@ bool cStrategicMovesManager::collectDestinations(const cJednostka* unit, std::ve
 
 // --- "topography.csv" ----------------------------------------------------------
 
-std::string cStrategicMovesManager::topographyFileText() const {
+std::string cStrategicMovesManager::groupsFileText(const std::vector<tTopographyList>& lists) const {
   std::string out = "#Topography of terrain at the beginning of turn:";
   cWorldHost* host = worldHost();
   if (!host) return out;
   for (const cCountry* c : host->getCountries()) {
     if (!c) continue;
     out += vsk::toUtf8(vsk::format("\r\nCountry;%i;", c->id));
-    for (const sTopographyGroup& g : getTopography(c->id)) {
+    if (c->id < 1 || static_cast<std::size_t>(c->id) > lists.size()) continue;
+    for (const sTopographyGroup& g : lists[static_cast<std::size_t>(c->id - 1)]) {
       out += "\r\nNew Group;";
       for (const cCity* city : g.cities)
         if (city) out += vsk::toUtf8(vsk::format("\r\nCity;%i;%i;", city->x, city->y));
@@ -288,8 +289,13 @@ std::string cStrategicMovesManager::topographyFileText() const {
   return out;
 }
 
+std::string cStrategicMovesManager::topographyFileText() const { return groupsFileText(topography); }
+
+std::string cStrategicMovesManager::railTopographyFileText() const { return groupsFileText(railTopography); }
+
 bool cStrategicMovesManager::writeTopographyFile(const std::filesystem::path& folder) const {
-  if (!vsk::writeWholeFile(folder / "topography.csv", topographyFileText())) {
+  if (!vsk::writeWholeFile(folder / "topography.csv", topographyFileText()) ||
+      !vsk::writeWholeFile(folder / "rail_topography.csv", railTopographyFileText())) {
     vsk::logLine(L"Error opening file for writing");
     return false;
   }
@@ -302,6 +308,11 @@ void cStrategicMovesManager::readTopographyFile(const std::filesystem::path& fol
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   parseTopography(bytes);
+  bytes.clear();
+  if (vsk::readWholeFile(folder / "rail_topography.csv", bytes))
+    parseRailTopography(bytes);
+  else
+    vsk::logLine(L"No rail_topography.csv: the railroad groups wait for the end of the impulse");
 }
 
 namespace {
@@ -322,9 +333,18 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
 }  // namespace
 
 void cStrategicMovesManager::parseTopography(const std::string& bytes) {
+  parseGroups(bytes, topography, "topography.csv");
+}
+
+void cStrategicMovesManager::parseRailTopography(const std::string& bytes) {
+  parseGroups(bytes, railTopography, "rail_topography.csv");
+}
+
+void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<tTopographyList>& lists,
+                                         const char* fileName) {
   cMap* map = currentMap();
   const int countries = countryCount();
-  if (static_cast<int>(topography.size()) < countries) topography.resize(static_cast<std::size_t>(countries));
+  if (static_cast<int>(lists.size()) < countries) lists.resize(static_cast<std::size_t>(countries));
   int currentCountry = 0;
   sTopographyGroup* currentGroup = nullptr;
 
@@ -345,34 +365,34 @@ void cStrategicMovesManager::parseTopography(const std::string& bytes) {
       for (std::size_t k = 1; k < fields.size(); ++k) {
         const int id = vsk::cAtoi(fields[k]);
         if (id < 1 || id > countries)
-          vsk::fatalError(vsk::format("Invalid country ID %i in topography.csv at line %i", id, lines.lineNumber()),
+          vsk::fatalError(vsk::format("Invalid country ID %i in %hs at line %i", id, fileName, lines.lineNumber()),
                           1);
         currentCountry = id;
       }
       currentGroup = nullptr;
     } else if (kind == "New Group") {
       if (currentCountry == 0) {
-        vsk::logLine(vsk::format("topography.csv line %i: a group before any country, skipped", lines.lineNumber()));
+        vsk::logLine(vsk::format("%hs line %i: a group before any country, skipped", fileName, lines.lineNumber()));
         continue;
       }
-      tTopographyList& list = topography[static_cast<std::size_t>(currentCountry - 1)];
+      tTopographyList& list = lists[static_cast<std::size_t>(currentCountry - 1)];
       list.emplace_back();
       currentGroup = &list.back();
     } else if (kind == "City") {
       if (!currentGroup) {
-        vsk::logLine(vsk::format("topography.csv line %i: a city before any group, skipped", lines.lineNumber()));
+        vsk::logLine(vsk::format("%hs line %i: a city before any group, skipped", fileName, lines.lineNumber()));
         continue;
       }
       const int x = fields.size() > 1 ? vsk::cAtoi(fields[1]) : -1;
       const int y = fields.size() > 2 ? vsk::cAtoi(fields[2]) : -1;
       cCity* city = map && fields.size() > 2 && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
       if (!city) {
-        vsk::logLine(vsk::format("topography.csv line %i: no city at (%i, %i), skipped", lines.lineNumber(), x, y));
+        vsk::logLine(vsk::format("%hs line %i: no city at (%i, %i), skipped", fileName, lines.lineNumber(), x, y));
         continue;
       }
       currentGroup->cities.push_back(city);
     } else if (fields.size() > 1) {
-      vsk::fatalError(vsk::format("Unknown line kind in topography.csv at line %i: %s", lines.lineNumber(),
+      vsk::fatalError(vsk::format("Unknown line kind in %hs at line %i: %s", fileName, lines.lineNumber(),
                                   vsk::fromUtf8(kind)),
                       1);
     }

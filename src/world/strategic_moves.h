@@ -61,17 +61,25 @@ class cStrategicMovesManager {
   // "topography.csv" in a saved-game folder. The writer reports failure with a
   // log line; the reader fills the overland groups of the countries named in
   // the file (a missing file or a bad country ID is a fatal data error).
+  // The railroad groups go alongside in "rail_topography.csv", in the same
+  // layout; older saves have none, and the railroad groups then stay empty
+  // until the next end of impulse.
   bool writeTopographyFile(const std::filesystem::path& folder) const;
   void readTopographyFile(const std::filesystem::path& folder);
-  // The bytes of "topography.csv" for the current groups.
+  // The bytes of "topography.csv" (and of "rail_topography.csv") for the
+  // current groups.
   std::string topographyFileText() const;
+  std::string railTopographyFileText() const;
   // Reads the file's bytes (the reader's work, after opening the file).
   void parseTopography(const std::string& bytes);
+  void parseRailTopography(const std::string& bytes);
 
   std::vector<tTopographyList> topography;      // index country ID - 1
   std::vector<tTopographyList> railTopography;  // index country ID - 1
 
  private:
+  std::string groupsFileText(const std::vector<tTopographyList>& lists) const;
+  void parseGroups(const std::string& bytes, std::vector<tTopographyList>& lists, const char* fileName);
   // The railroad walk shared by markDestinations and collectDestinations.
   template <class Visit>
   void walkRailroad(int startX, int startY, int actingCountry, Visit&& visit);

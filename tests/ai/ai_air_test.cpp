@@ -3,6 +3,8 @@
 // strike.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ai/ai_world.h"
 #include "ai/attack_world.h"
 #include "core/delays.h"
@@ -202,6 +204,27 @@ TEST(AiAir, TacticalBombersStrikeOncePerActionPointAtUnitsAboveHalfStrength) {
     EXPECT_EQ(static_cast<int>(screen.results.size()), c.strikes) << "a visible target's strike is shown";
     EXPECT_EQ(w.hex(6, 1).marks & mark::kAiAction, 0u);
   }
+}
+
+// A bomber whose strike costs it all its strength leaves the game: it neither
+// flies on with none nor waits for a save to drop it.
+TEST(AiAir, ABomberDestroyedInItsStrikeLeavesTheGame) {
+  AirAiWorld w;
+  for (int column = 1; column <= 5; ++column)
+    for (int die = 1; die <= 6; ++die)
+      w.rule("CRTInAirStrikeForDiceRolls/AttackerLossesColumn" + std::to_string(column) + "[" + std::to_string(die) +
+                 "]",
+             10);
+  cJednostkaLotnicza* t = w.air(1, 3, 1, unit_type::kTacticalBomber);
+  t->strength = 4;
+  t->actionPoints = t->startingActionPoints = 3;
+  w.land(2, 6, 1);
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.tacticalBomberStrikes();
+  EXPECT_TRUE(w.game.airUnits.empty());
+  EXPECT_TRUE(ai.ownAirUnits.empty());
+  EXPECT_EQ(w.hex(3, 1).unit, nullptr);
 }
 
 // The first raw draw is scripted, every later one is 0.

@@ -11,6 +11,7 @@
 #include "support/europe1939.h"
 #include "units/fleet.h"
 #include "world/country/country.h"
+#include "world/sea_graph.h"
 
 namespace ai_test {
 namespace {
@@ -74,6 +75,14 @@ TEST(AiData, TheDigestCoversParametersAndOrders) {
   EXPECT_TRUE(changed([&] { unit->aiUltimateTargetY = 3; }, [&] { unit->aiUltimateTargetY = -1; }));
   EXPECT_TRUE(changed([&] { fleet->aiDestinationNode = 2; }, [&] { fleet->aiDestinationNode = -1; }));
   EXPECT_TRUE(changed([&] { fleet->aiInvasionX = 2; }, [&] { fleet->aiInvasionX = -1; }));
+  // The players' memory between turns, and what the play leaves on units and
+  // sea zones.
+  cCountryAI& ai = w.ai(1);
+  EXPECT_TRUE(changed([&] { ai.lineOfDefence = {{1, 0}}; }, [&] { ai.lineOfDefence.clear(); }));
+  EXPECT_TRUE(changed([&] { ai.borderingSeaZones = {1}; }, [&] { ai.borderingSeaZones.clear(); }));
+  EXPECT_TRUE(changed([&] { unit->commanderInRangeId = 4; }, [&] { unit->commanderInRangeId = -1; }));
+  sWezelGrafuMorz& node = w.game.seaGraph.node(fleet->seaNodeId);
+  EXPECT_TRUE(changed([&] { node.shipCounts[0][2] += 1; }, [&] { node.shipCounts[0][2] -= 1; }));
   EXPECT_EQ(gameDigest(w.game), before);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "ai/ai_world.h"
 #include "core/text.h"
@@ -29,7 +30,7 @@ TEST(AiSoak, AGameReloadedEveryFourImpulsesPlaysOnAsTheSavedGame) {
   sSimOptions straight;
   straight.scenario = vsk::test::europe1939Folder();
   straight.impulses = 12;
-  straight.seed = 11;
+  straight.seed = 5;
   const sSimResult a = runSimulation(straight);
   ASSERT_TRUE(a.ok) << vsk::toUtf8(a.error);
 
@@ -40,20 +41,14 @@ TEST(AiSoak, AGameReloadedEveryFourImpulsesPlaysOnAsTheSavedGame) {
 
   ASSERT_EQ(a.impulses.size(), b.impulses.size());
   for (std::size_t i = 0; i < a.impulses.size(); ++i) {
+    SCOPED_TRACE("impulse " + std::to_string(i + 1) +
+                 " (vsk-sim --seed 5 --reload-every 4 --differences 1 lists the fields a reload changes)");
     if (b.impulses[i].reloadedDigest != 0) {
-      EXPECT_EQ(b.impulses[i].reloadedDigest, b.impulses[i].digest) << "the save set holds impulse " << i + 1;
+      EXPECT_EQ(b.impulses[i].reloadedDigest, b.impulses[i].digest);
     }
+    EXPECT_EQ(b.impulses[i].digest, a.impulses[i].digest);
   }
-  // Known gap: what the computer players keep from one turn to the next (the
-  // line of defence and the front grid on the hexes, the bordering sea
-  // zones) is not in the save set yet, so the game after a load may part from
-  // the game played on. Reported as a skip until it is carried.
-  for (std::size_t i = 0; i < a.impulses.size(); ++i) {
-    if (b.impulses[i].digest != a.impulses[i].digest) {
-      GTEST_SKIP() << "impulse " << i + 1
-                   << " differs after a reload: the computer players' memory between turns is not saved yet";
-    }
-  }
+  EXPECT_EQ(b.finalDigest, a.finalDigest);
 }
 
 }  // namespace

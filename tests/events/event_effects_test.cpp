@@ -152,10 +152,13 @@ TEST(EventEffects, MapTable) {
   g.game.seaGraph.nodes()[1].id = 2;
   g.game.seaGraph.nodes()[1].kind = sWezelGrafuMorz::kPort;
   g.game.seaGraph.nodes()[1].sizeMax = 5;
+  g.game.seaGraph.nodes()[1].sizeCurrent = 4;
   run(L"Port.SetSize", {2, 0.5});
   EXPECT_EQ(g.game.seaGraph.node(2).sizeMax, 1);
+  EXPECT_EQ(g.game.seaGraph.node(2).sizeCurrent, 1) << "the current size follows the maximum down";
   run(L"Port.SetSize", {2, 12});
   EXPECT_EQ(g.game.seaGraph.node(2).sizeMax, 10);
+  EXPECT_EQ(g.game.seaGraph.node(2).sizeCurrent, 1) << "but not up";
   run(L"Port.ChangeSize", {2, -3.5});
   EXPECT_EQ(g.game.seaGraph.node(2).sizeMax, 6);
   run(L"Port.SetSize", {1, 3});  // a sea zone

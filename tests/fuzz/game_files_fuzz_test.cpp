@@ -1,14 +1,18 @@
 // The readers of the game object's own files of a saved game on damaged
 // input: Info.ini, fow.dat, PlayerDefinedPlaces.txt, flags.txt,
 // temporary_visible.csv, airship_attacks.csv, the two city tables,
-// convoy_passages.csv and ai_data.csv.
+// convoy_passages.csv, shown_ships.csv, ai_data.csv and ai_memory.csv.
 #include <gtest/gtest.h>
 
+#include "ai/ai_memory.h"
+#include "ai/country_ai.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "fuzz/harness.h"
 #include "game/game_fixture.h"
+#include "game/ai_thread.h"
 #include "game/saver.h"
+#include "game/shown_ships.h"
 #include "units/unit.h"
 #include "world/city.h"
 
@@ -124,6 +128,51 @@ TEST(FuzzGameFiles, ConvoyPassages) {
              std::string bytes;
              if (vsk::readWholeFile(p / "convoy_passages.csv", bytes))
                g.seaGraph.readConvoyPassages(bytes, static_cast<int>(g.countries.size()), L"convoy_passages.csv");
+             return true;
+           });
+}
+
+TEST(FuzzGameFiles, ShownShips) {
+  fuzzFile("shown_ships", "shown_ships.csv",
+           "#Ships shown\r\nViewer;2;\r\n1;7;-1;0;1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;\r\n"
+           "3;-1;7;0;0;0;0;0;0;0;0;0;0;0;0;2;0;0;0;0;1;",
+           610, fuzz::Kind::Text, [](cGra& g, const std::filesystem::path& p) {
+             while (g.seaGraph.size() < 3) g.seaGraph.addNode({});
+             if (g.navalUnits.empty()) {
+               auto* ship = new cJednostkaMorska();
+               ship->id = 7;
+               g.navalUnits.push_back(ship);
+             }
+             std::string bytes;
+             if (vsk::readWholeFile(p / "shown_ships.csv", bytes)) readShownShips(g, bytes, L"shown_ships.csv");
+             for (const sWezelGrafuMorz& n : g.seaGraph.nodes())
+               if (n.shownOwnShip) (void)n.shownOwnShip->id;
+             return true;
+           });
+}
+
+// The computer players of the three countries, given back at the end.
+struct FuzzComputerPlayers {
+  sComputerPlayerHooks saved = computerPlayerHooks();
+  FuzzComputerPlayers() { installComputerPlayers(); }
+  ~FuzzComputerPlayers() { computerPlayerHooks() = saved; }
+};
+
+TEST(FuzzGameFiles, AiMemory) {
+  FuzzComputerPlayers players;
+  fuzzFile("ai_memory", "ai_memory.csv",
+           "#Computer players' memory\r\nGrid;1;1;3;\r\nGrid;4;2;1;\r\nNode;0;1;1.5;1;0.25;1;1;0;2;3;3;0;\r\n"
+           "Line;1;2;2;\r\nLine;1;3;2;\r\nZone;2;1;\r\nFront;1;1;0.5;1;1;2;0;0;0;0;0;0;\r\nFrontNode;1;1;\r\n"
+           "FrontNode;1;0;",
+           611, fuzz::Kind::Text, [](cGra& g, const std::filesystem::path& p) {
+             while (g.seaGraph.size() < 3) g.seaGraph.addNode({});
+             if (g.cityGraph.nodes().empty()) g.cityGraph.build(g.cities);
+             createCountryAIs(g);
+             std::string bytes;
+             if (vsk::readWholeFile(p / "ai_memory.csv", bytes)) readAIMemory(g, bytes, L"ai_memory.csv");
+             for (const cCountryAI* player : g.countryAIs)
+               for (const sFront& f : player->fronts) (void)f.nodes.front()->ownLandStrength;
+             (void)aiMemoryFileText(g);
              return true;
            });
 }

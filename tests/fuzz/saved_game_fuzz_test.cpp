@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(SaveSet, FuzzSavedGame,
                                            "auto_events.csv", "cities_supply_info.csv", "temporary_visible.csv",
                                            "PlayerDefinedPlaces.txt", "reports.dat", "cmplosses.dat", "fow.dat",
                                            "cities_convoy_info.csv", "airship_attacks.csv", "consts_Germany.ini",
-                                           "topography.csv", "sea_nodes.csv", "cities_diagram.csv"),
+                                           "topography.csv", "sea_nodes.csv", "cities_diagram.csv",
+                                           "rail_topography.csv", "shown_ships.csv", "convoy_passages.csv"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name;
                            for (const char* p = info.param; *p; ++p)

@@ -20,10 +20,13 @@
 #include "game/temp.h"
 #include "game_fixture.h"
 #include "units/convoy.h"
+#include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/map.h"
+#include "world/sea_graph.h"
+#include "world/strategic_moves.h"
 
 namespace {
 
@@ -537,7 +540,8 @@ void rewriteRecords(const fs::path& path, const std::function<void(std::vector<s
 
 // A save written before fractions were written in full and before the
 // columns and keys added since: six decimals, no army size, visibility,
-// effectiveness or reserve position, no next IDs or last month processed.
+// effectiveness, reserve position, commander in range or spotting, no next
+// IDs or last month processed.
 TEST(SaveSet, OlderSavesWithSixDecimalsStillLoad) {
   ScenarioCopy s;
   s.addUnits();
@@ -553,9 +557,9 @@ TEST(SaveSet, OlderSavesWithSixDecimalsStillLoad) {
     f.erase(f.begin() + 71, f.begin() + 73);
   });
   rewriteRecords(a / "land_units.csv", [](std::vector<std::string>& f) {
-    ASSERT_EQ(f.size(), 41u);
+    ASSERT_EQ(f.size(), 42u);
     f[17] = "0.500000";  // shore bombardment effect
-    f.erase(f.begin() + 36, f.begin() + 40);
+    f.erase(f.begin() + 36, f.begin() + 41);
   });
   std::string info = readFile(a / "Info.ini"), kept;
   for (std::size_t at = 0, end; at < info.size(); at = end + 1) {
@@ -626,6 +630,79 @@ TEST(SaveSet, StateNoFileCarriedBeforeComesBack) {
   EXPECT_EQ(game->reservePool[0]->id, 4);
   EXPECT_EQ(game->reservePool[1]->id, 2);
   for (const cJednostka* u : game->reservePool) EXPECT_EQ(u->visibility, 6) << u->id;
+}
+
+// What the play of an impulse leaves that the scenario files never held: a
+// unit's spotting, an air unit's bombardment effect, a withdrawn unit's
+// commander in range, a fleet's order of ships, what the sea zones show, a
+// convoy's last route and the railroad groups.
+TEST(SaveSet, WhatThePlayLeavesComesBack) {
+  ScenarioCopy s;
+  s.addUnits();
+  writeFile(s.scenario / "fleets.csv", "#Fleets\r\n#ID\r\n1;Home Fleet;1;44;0;0;0;-1;-1;-1;1;");
+  writeFile(s.scenario / "naval_units.csv",
+            "#Naval units\r\n#ID\r\n#On map\r\n1;HMS Nelson;1;41;1;10;10;-1;0;0;0;0;0;0;0;0;1;\r\n"
+            "2;HMS Rodney;1;41;1;10;10;-1;0;0;0;0;0;0;0;0;1;\r\n#In reserve");
+  const fs::path a = s.dir.path() / "A";
+  fs::create_directories(a);
+  std::vector<std::wstring> railGroup;
+  {
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    game->landUnits.front()->enemySpotted = true;
+    cJednostkaLotnicza* air = game->airUnits.front();
+    air->shoreBombardmentEffect = 0.1f + 0.2f;
+    air->enemySpotted = true;
+    ASSERT_EQ(game->reservePool.size(), 1u);
+    game->reservePool.front()->commanderInRangeId = 3;
+    cFleet* fleet = game->fleets.front();
+    ASSERT_EQ(fleet->units.size(), 2u);
+    std::swap(fleet->units[0], fleet->units[1]);
+    game->seaGraph.setViewingCountry(1);
+    sWezelGrafuMorz& node = game->seaGraph.node(44);
+    node.shownOwnShip = fleet->units.front();
+    node.shipCounts[sWezelGrafuMorz::kRowOwn][1] = 2;
+    game->convoys->getConvoys(1).front()->route = {37, 44, 47};
+    tTopographyList rail(1);
+    for (cCity* c : game->cities)
+      if (c->getControllerId() == 1 && rail[0].cities.size() < 2) {
+        rail[0].cities.push_back(c);
+        railGroup.push_back(c->name);
+      }
+    ASSERT_EQ(railGroup.size(), 2u);
+    game->strategicMoves->setRailTopography(1, rail);
+    ASSERT_TRUE(game->saver->saveAll(a));
+  }
+  auto game = s.load(a, load_mode::kSavedGame);
+  EXPECT_TRUE(game->landUnits.front()->enemySpotted);
+  const cJednostkaLotnicza* air = game->airUnits.front();
+  EXPECT_EQ(air->shoreBombardmentEffect, 0.1f + 0.2f);
+  EXPECT_TRUE(air->enemySpotted);
+  ASSERT_EQ(game->reservePool.size(), 1u);
+  EXPECT_EQ(game->reservePool.front()->commanderInRangeId, 3) << "a withdrawn unit keeps its link";
+  const cFleet* fleet = game->fleets.front();
+  ASSERT_EQ(fleet->units.size(), 2u);
+  EXPECT_EQ(fleet->units[0]->id, 2);
+  EXPECT_EQ(fleet->units[1]->id, 1);
+  EXPECT_EQ(game->seaGraph.viewingCountry(), 1);
+  const sWezelGrafuMorz& node = game->seaGraph.node(44);
+  ASSERT_NE(node.shownOwnShip, nullptr);
+  EXPECT_EQ(node.shownOwnShip->id, 2);
+  EXPECT_EQ(node.shipCounts[sWezelGrafuMorz::kRowOwn][1], 2);
+  EXPECT_EQ(game->convoys->getConvoys(1).front()->route, (std::vector<int>{37, 44, 47}));
+  const tTopographyList& rail = game->strategicMoves->getGroups(1);
+  ASSERT_EQ(rail.size(), 1u);
+  ASSERT_EQ(rail[0].cities.size(), 2u);
+  EXPECT_EQ(rail[0].cities[0]->name, railGroup[0]);
+  EXPECT_EQ(rail[0].cities[1]->name, railGroup[1]);
+
+  // A save of an older version, without the files and columns added since,
+  // loads with none of it.
+  for (const char* file : {"shown_ships.csv", "rail_topography.csv"}) fs::remove(a / file);
+  game.reset();
+  game = s.load(a, load_mode::kSavedGame);
+  EXPECT_EQ(game->seaGraph.node(44).shownOwnShip, nullptr);
+  EXPECT_TRUE(game->strategicMoves->getGroups(1).empty());
+  EXPECT_TRUE(s.log.contains(L"No shown_ships.csv: the sea zones show no ships until they are counted again"));
 }
 
 // ---------------------------------------------------------------------------

@@ -94,6 +94,32 @@ TEST(MovePath, EnemyOnThePathEndsTheMove) {
   EXPECT_EQ(t.movingUnit.unit, nullptr);
 }
 
+// Stopped by an enemy on a hex it was only passing, held by a friendly unit:
+// the unit goes back to the last free hex it passed, so no hex holds two
+// units (a save of such a game could not be loaded).
+TEST(MovePath, StoppedOnAFriendlyHexTheUnitEndsOnTheLastFreeHex) {
+  LogCapture log;
+  LandWorld w("p1 p1 p1 p1 p1", {1, 2});
+  w.war(1, 2);
+  cJednostkaLadowa* u = w.land(1, 0, 0, 8);
+  cJednostkaLadowa* friendOnTheWay = w.land(1, 2, 0);
+  u->computeMoveRange(true);
+  cTemp& t = w.game.temp;
+  w.hex(0, 0).unit = nullptr;
+  t.findPath(u, 4, 0);
+  ASSERT_EQ(t.movingUnit.path.size(), 4u);
+  cJednostkaLadowa* enemy = w.land(2, 3, 0);  // appeared after the path was built
+  while (t.stepMovingUnit()) {
+  }
+  EXPECT_EQ(u->hexX, 1);
+  EXPECT_EQ(w.hex(1, 0).unit, u);
+  EXPECT_EQ(w.hex(2, 0).unit, friendOnTheWay);
+  EXPECT_EQ(w.hex(3, 0).unit, enemy);
+  EXPECT_EQ(gMoveFinalX, 1);
+  EXPECT_TRUE(log.contains(L"Move of"));
+  EXPECT_FALSE(log.contains(L"ERROR: Move of"));
+}
+
 TEST(MovePath, WhoTakesTheHexEntered) {
   // Country 1 (Axis member) moves from (0,0) into (1,0); 2 is its Axis
   // leader, 3 the common enemy, 4 another Axis member, 5 neutral.

@@ -118,6 +118,13 @@ void buildGame(UnitWorld& w) {
   harbour->hexX = 6;
   harbour->hexY = 1;
   harbour->setSupplyLevel(0);
+  // What its play changes.
+  harbour->turnsWithoutSupply = 2;
+  harbour->trenchBonusMultiplier = 3;
+  harbour->lastX = 5;
+  harbour->lastY = 1;
+  harbour->experience = 12;
+  harbour->enemySpotted = true;
   g.map->getHex(6, 1)->unit = harbour;
   g.landUnits.push_back(harbour);
 
@@ -235,7 +242,14 @@ TEST(UnitFiles, EveryListWrittenReadAndWrittenAgainByteForByte) {
   EXPECT_EQ(g.landUnitsOnAmphibiousShips.front()->visibility, 6);
   // The harbour keeps the ID of the file.
   EXPECT_EQ(g.landUnits.back()->id, 500);
-  EXPECT_EQ(dynamic_cast<const cMulberry*>(g.landUnits.back())->remainingMonths, 5);
+  const auto* harbour = dynamic_cast<const cMulberry*>(g.landUnits.back());
+  ASSERT_NE(harbour, nullptr);
+  EXPECT_EQ(harbour->remainingMonths, 5);
+  EXPECT_EQ(harbour->turnsWithoutSupply, 2);
+  EXPECT_EQ(harbour->trenchBonusMultiplier, 3);
+  EXPECT_EQ(harbour->lastX, 5);
+  EXPECT_EQ(harbour->experience, 12);
+  EXPECT_TRUE(harbour->enemySpotted);
   // A reserve fighter keeps its no-interception flag.
   const auto* reserveFighter = dynamic_cast<const cJednostkaLotnicza*>(g.reservePool.back());
   ASSERT_NE(reserveFighter, nullptr);

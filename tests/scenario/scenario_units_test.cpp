@@ -402,7 +402,7 @@ TEST_F(ScenarioUnits, FilesAreWrittenBackByteForByte) {
   const fs::path dir = vsk::test::europe1939Folder();
   // Less the columns a save adds at the end of each unit's record.
   const std::pair<const char*, int> files[] = {
-      {"land_units.csv", 4}, {"air_units.csv", 4}, {"naval_units.csv", 3}, {"unit_names.csv", 0}};
+      {"land_units.csv", 5}, {"air_units.csv", 6}, {"naval_units.csv", 4}, {"unit_names.csv", 0}};
   for (const auto& [name, added] : files)
     EXPECT_TRUE(vsk::test::withoutTrailingFields(readUnitFileBytes(out / name), added) == readUnitFileBytes(dir / name)) << name;
   EXPECT_EQ(commandersCsvText(game().commanders), readUnitFileBytes(dir / "commanders.csv"));

@@ -2,7 +2,7 @@
 //
 //   vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S]
 //           [--reload-every K] [--save <dir>] [--differences 1] [--profile]
-//           [--consecutive]
+//           [--consecutive] [--fields-at N]
 //
 // -v writes the game's log lines to standard error as they come.
 // Loads the scenario (default data/scenarios/Europe1939 below the working
@@ -16,6 +16,9 @@
 // temporary folder) and loaded back every K impulses; the line then also
 // shows the reloaded game's digest, and with --differences 1 every field the
 // reload changed follows it, one line each (gameFieldDifferences).
+// --fields-at N lists every field of the game at the end of impulse N,
+// before any reload, one "field: name=value" line each (gameFieldLines):
+// two runs' listings side by side show where they part.
 // --consecutive plays game after game, each from the next seed, until N
 // impulses are played; every game but the last must end by its game-over
 // rules, else the run fails.
@@ -37,6 +40,7 @@
 #include "core/text.h"
 #include "events/events.h"
 #include "game/game_digest.h"
+#include "game/game_fields.h"
 #include "game/gra.h"
 #include "game/sim.h"
 
@@ -45,7 +49,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
-               "[--differences 1] [--profile] [--consecutive]\n");
+               "[--differences 1] [--profile] [--consecutive] [--fields-at N]\n");
   return 2;
 }
 
@@ -107,6 +111,12 @@ int main(int argc, char** argv) {
       options.reloadEvery = static_cast<int>(n);
     } else if (arg == "--differences" && number(value, 0, 1, n)) {
       options.listReloadDifferences = n != 0;
+    } else if (arg == "--fields-at" && number(value, 1, 1000000, n)) {
+      const int at = static_cast<int>(n);
+      options.afterImpulse = [at](int impulse, const cGra& game) {
+        if (impulse != at) return;
+        for (const std::string& line : gameFieldLines(game)) std::printf("field: %s\n", line.c_str());
+      };
     } else {
       return usage();
     }

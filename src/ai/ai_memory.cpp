@@ -1,0 +1,218 @@
+#include "ai/ai_memory.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ai/country_ai.h"
+#include "core/csv.h"
+#include "core/format.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "game/gra.h"
+#include "world/city.h"
+#include "world/city_graph.h"
+#include "world/country/country.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+std::string memoryNumber(float v) { return vsk::formatFixedOrExact(v); }
+std::string memoryNumber(int v) { return vsk::formatInt(v); }
+
+template <class... T>
+std::string memoryRecord(const char* kind, const T&... values) {
+  std::string out = "\r\n";
+  out += kind;
+  out += ';';
+  ((out += memoryNumber(values), out += ';'), ...);
+  return out;
+}
+
+cCountryAI* memoryPlayer(cGra& game, int countryId) {
+  if (countryId < 1 || countryId > static_cast<int>(game.countryAIs.size())) return nullptr;
+  return game.countryAIs[static_cast<std::size_t>(countryId - 1)];
+}
+
+// The fields of one record after its kind, as numbers; false when one does
+// not read.
+bool memoryInts(const std::vector<std::wstring>& fields, std::size_t first, std::size_t count, std::vector<int>& out) {
+  out.clear();
+  if (fields.size() < first + count) return false;
+  for (std::size_t i = first; i < first + count; ++i) {
+    int v = 0;
+    if (!vsk::parseInt(vsk::toUtf8(fields[i]), v)) return false;
+    out.push_back(v);
+  }
+  return true;
+}
+
+bool memoryFloat(const std::wstring& field, float& out) {
+  float v = 0;
+  if (!vsk::parseFloat(vsk::toUtf8(field), v) || !(v == v)) return false;
+  out = v;
+  return true;
+}
+
+bool nodeScoresAreZero(const sCityGraphNode& n) {
+  return n.visited == 0 && n.ownAndAlliedLandStrength == 0 && n.ownLandStrength == 0 && n.enemyLandStrength == 0 &&
+         n.ownAndAlliedAirCount == 0 && n.ownAirCount == 0 && n.enemyAirCount == 0 && n.ownUnitCount == 0 &&
+         n.ownAndAlliedAirStrength == 0 && n.ownAirStrength == 0 && n.enemyAirStrength == 0;
+}
+
+}  // namespace
+
+std::string aiMemoryFileText(const cGra& game) {
+  std::string out =
+      "#Computer players' memory\r\n#Grid;X;Y;Value | Node;Index;Visited;7 strengths and counts... | Line;Country ID;X;Y"
+      " | Zone;Country ID;Sea node ID | Front;Country ID;State;Ratio;9 strengths and counts | FrontNode;Country ID;"
+      "City node index";
+  if (const cMap* map = game.map)
+    for (int y = 0; y < map->getHeight(); ++y)
+      for (int x = 0; x < map->getWidth(); ++x)
+        if (const int v = map->getFrontGridCell(x, y)) out += memoryRecord("Grid", x, y, v);
+  const auto& nodes = game.cityGraph.nodes();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const sCityGraphNode& n = nodes[i];
+    if (nodeScoresAreZero(n)) continue;
+    out += memoryRecord("Node", static_cast<int>(i), static_cast<int>(n.visited), n.ownAndAlliedLandStrength,
+                        n.ownLandStrength, n.enemyLandStrength, n.ownAndAlliedAirCount, n.ownAirCount, n.enemyAirCount,
+                        n.ownUnitCount, n.ownAndAlliedAirStrength, n.ownAirStrength, n.enemyAirStrength);
+  }
+  for (std::size_t c = 0; c < game.countryAIs.size(); ++c) {
+    const cCountryAI* player = game.countryAIs[c];
+    if (!player) continue;
+    const int id = static_cast<int>(c) + 1;
+    for (const sHexCoord& h : player->lineOfDefence) out += memoryRecord("Line", id, h.x, h.y);
+    for (int zone : player->borderingSeaZones) out += memoryRecord("Zone", id, zone);
+    for (const sFront& f : player->fronts) {
+      out += memoryRecord("Front", id, f.state, f.ratio, f.ownAndAlliedLandStrength, f.ownLandStrength,
+                          f.enemyLandStrength, f.ownAndAlliedAirCount, f.ownAirCount, f.enemyAirCount,
+                          f.ownAndAlliedAirStrength, f.ownAirStrength, f.enemyAirStrength);
+      for (const sCityGraphNode* n : f.nodes)
+        out += memoryRecord("FrontNode", id, static_cast<int>(n - nodes.data()));
+    }
+  }
+  return out;
+}
+
+void readAIMemory(cGra& game, std::string_view bytes, std::wstring_view fileName) {
+  cMap* map = game.map;
+  if (map) {
+    if (map->frontGrid.empty()) map->allocateFrontGrid();
+    map->clearFrontGrid();
+  }
+  game.cityGraph.resetNodeScores();
+  for (cCountryAI* player : game.countryAIs)
+    if (player) {
+      player->lineOfDefence.clear();
+      player->borderingSeaZones.clear();
+      player->fronts.clear();
+    }
+  auto& nodes = game.cityGraph.nodes();
+  const int nodeCount = static_cast<int>(nodes.size());
+
+  cCsvReader csv;
+  csv.openBytes(std::string(bytes));
+  std::vector<int> v;
+  while (!csv.isAtEnd()) {
+    const int count = csv.readRecord(false);
+    if (count == 0) continue;
+    const auto& f = csv.fields;
+    const std::string kind = vsk::toUtf8(f[0]);
+    const char* wrong = nullptr;
+    if (kind == "Grid") {
+      wrong = !memoryInts(f, 1, 3, v)                              ? "three whole numbers expected"
+              : !map || !map->isInside(v[0], v[1])                 ? "no such hex"
+              : v[2] < 1 || v[2] > 255                             ? "the value is outside 1..255"
+                                                                   : nullptr;
+      if (!wrong) map->setFrontGridCell(v[0], v[1], static_cast<std::uint8_t>(v[2]));
+    } else if (kind == "Node") {
+      float land[3] = {};
+      std::vector<int> counts;
+      const bool read = memoryInts(f, 1, 2, v) && count >= 13 && memoryFloat(f[3], land[0]) &&
+                        memoryFloat(f[4], land[1]) && memoryFloat(f[5], land[2]) && memoryInts(f, 6, 7, counts);
+      wrong = !read                                   ? "two whole numbers, three numbers and seven whole numbers expected"
+              : v[0] < 0 || v[0] >= nodeCount         ? "no such city node"
+              : v[1] < 0 || v[1] > 1                  ? "the visited flag is neither 0 nor 1"
+                                                      : nullptr;
+      if (!wrong) {
+        sCityGraphNode& n = nodes[static_cast<std::size_t>(v[0])];
+        n.visited = static_cast<std::uint8_t>(v[1]);
+        n.ownAndAlliedLandStrength = land[0];
+        n.ownLandStrength = land[1];
+        n.enemyLandStrength = land[2];
+        n.ownAndAlliedAirCount = counts[0];
+        n.ownAirCount = counts[1];
+        n.enemyAirCount = counts[2];
+        n.ownUnitCount = counts[3];
+        n.ownAndAlliedAirStrength = counts[4];
+        n.ownAirStrength = counts[5];
+        n.enemyAirStrength = counts[6];
+      }
+    } else if (kind == "Line" || kind == "Zone" || kind == "FrontNode") {
+      const std::size_t wanted = kind == "Line" ? 3 : 2;
+      cCountryAI* player = memoryInts(f, 1, wanted, v) ? memoryPlayer(game, v[0]) : nullptr;
+      wrong = v.size() != wanted ? "whole numbers expected" : !player ? "no such country" : nullptr;
+      if (!wrong && kind == "Line") {
+        if (!map || !map->isInside(v[1], v[2]))
+          wrong = "no such hex";
+        else
+          player->lineOfDefence.push_back({v[1], v[2]});
+      } else if (!wrong && kind == "Zone") {
+        if (!game.seaGraph.isValidId(v[1]))
+          wrong = "no such sea node";
+        else
+          player->borderingSeaZones.insert(v[1]);
+      } else if (!wrong) {
+        if (v[1] < 0 || v[1] >= nodeCount)
+          wrong = "no such city node";
+        else if (player->fronts.empty())
+          wrong = "a front node before any front";
+        else
+          player->fronts.back().nodes.push_back(&nodes[static_cast<std::size_t>(v[1])]);
+      }
+    } else if (kind == "Front") {
+      float value[4] = {};
+      std::vector<int> air;
+      const bool read = memoryInts(f, 1, 2, v) && count >= 13 && memoryFloat(f[3], value[0]) &&
+                        memoryFloat(f[4], value[1]) && memoryFloat(f[5], value[2]) && memoryFloat(f[6], value[3]) &&
+                        memoryInts(f, 7, 6, air);
+      cCountryAI* player = read ? memoryPlayer(game, v[0]) : nullptr;
+      wrong = !read                       ? "two whole numbers, four numbers and six whole numbers expected"
+              : !player                   ? "no such country"
+              : v[1] < 0 || v[1] > 2      ? "the state is outside 0..2"
+                                          : nullptr;
+      if (!wrong) {
+        sFront front;
+        front.state = v[1];
+        front.ratio = value[0];
+        front.ownAndAlliedLandStrength = value[1];
+        front.ownLandStrength = value[2];
+        front.enemyLandStrength = value[3];
+        front.ownAndAlliedAirCount = air[0];
+        front.ownAirCount = air[1];
+        front.enemyAirCount = air[2];
+        front.ownAndAlliedAirStrength = air[3];
+        front.ownAirStrength = air[4];
+        front.enemyAirStrength = air[5];
+        player->fronts.push_back(std::move(front));
+      }
+    } else {
+      wrong = "unknown record kind";
+    }
+    if (wrong)
+      vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName,
+                               static_cast<int>(csv.linesRead), wrong));
+  }
+  // A front is named after the city of its first node, as when it was found;
+  // one left without nodes is dropped.
+  for (cCountryAI* player : game.countryAIs) {
+    if (!player) continue;
+    player->fronts.remove_if([](const sFront& front) { return front.nodes.empty(); });
+    for (sFront& front : player->fronts) {
+      const cCity* city = front.nodes.front()->city;
+      front.name = vsk::format("Front miasta %s", city ? city->name : std::wstring()).substr(0, 100);
+    }
+  }
+}
