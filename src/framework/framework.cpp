@@ -325,7 +325,14 @@ long mainMsgProc(const Message& m, bool& noFurther) {
 }
 
 void onMenuKeyboard(unsigned vk, bool down, bool alt) {
-  if (g_menu) g_menu->onKeyboard(vk, down, alt);
+  if (g_menu) {
+    g_menu->onKeyboard(vk, down, alt);
+    return;
+  }
+  // A dialog that took a menu's place over the paused game (the save and the
+  // settings dialogs) gets the keys: its Esc leads back.
+  StackDialog* d = currentDialog();
+  if (d && d->isVisible()) d->onKey(vk, down, alt);
 }
 
 void onGameKeyboard(unsigned vk, bool down, bool alt) {

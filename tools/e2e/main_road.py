@@ -68,7 +68,7 @@ def choose_germany_alone(game):
         row = rows[0]
         seen.add(row.text)
         game.click_row(f"country {row.text}", SETTINGS_COUNTRIES, lambda t, want=row.text: t == want)
-        human_wanted = row.text.split(" | ")[0] == HUMAN_COUNTRY
+        human_wanted = ui.first_column(row.text) == HUMAN_COUNTRY
         d = game.wait_control("controlled-by radios", SETTINGS_HUMAN)
         radio = SETTINGS_HUMAN if human_wanted else SETTINGS_COMPUTER
         if d.value != (1 if human_wanted else 0):
@@ -86,7 +86,7 @@ def choose_germany_alone(game):
                 d = game.wait_for("country list scrolled", lambda d: [r.text for r in d.rows_of(SETTINGS_COUNTRIES)] != before, 1.5)
             except ui.StepFailed:
                 break
-    if not any(t.split(" | ")[0] == HUMAN_COUNTRY for t in seen):
+    if not any(ui.first_column(t) == HUMAN_COUNTRY for t in seen):
         raise ui.StepFailed(f"{game.name}: {HUMAN_COUNTRY} is not in the country list: {sorted(seen)}")
 
 
@@ -140,10 +140,10 @@ def save_and_exit(game):
     d = game.wait_for("saved message", lambda d: d.top_dialog() not in (None, SAVE_DIALOG))
     game.screenshot("saved-message")
     close_top_message(game, d)
-    saved = game.wait_for("message closed", lambda d: d.top_dialog() in (None, SAVE_DIALOG) or d.menu == "cPauseMenu")
-    if saved.has_dialog(SAVE_DIALOG):
-        game.key("Escape")
-    return saved
+    # The save dialog stays for another save; Esc closes it and the game goes on.
+    game.wait_for("message closed", lambda d: d.top_dialog() == SAVE_DIALOG)
+    game.key("Escape")
+    game.wait_for("save dialog closed", lambda d: not d.has_dialog(SAVE_DIALOG) and d.state == 7)
 
 
 def close_top_message(game, d):
@@ -156,10 +156,8 @@ def close_top_message(game, d):
 
 
 def quit_game(game, step):
-    d = game.dump()
-    if d.menu != "cPauseMenu":
-        game.key("Escape")
-        game.wait_menu(f"{step}: pause menu", "cPauseMenu")
+    game.key("Escape")
+    game.wait_menu(f"{step}: pause menu", "cPauseMenu")
     game.click(f"{step}: exit", PAUSE_EXIT)
     d = game.wait_dialog(f"{step}: exit question", QUESTION_DIALOG)
     game.screenshot(f"{step}-exit-question")
@@ -172,7 +170,7 @@ def quit_game(game, step):
         raise ui.StepFailed(f"{game.name}: {step}: exit code {code}")
 
 
-def first_run(game, timer):
+def first_run(game, timer, turns):
     game.start()
     pass_intro(game, None)
     game.click("main menu: start", MAIN_START)
@@ -191,7 +189,7 @@ def first_run(game, timer):
     # HUD panel steps (expand and collapse the unit panel, the info panel's
     # buttons) join the road here once the panels are in.
     d = None
-    for number in (1, 2, 3):
+    for number in range(1, turns + 1):
         d = end_turn(game, timer, number)
     saved = (d.turn, d.date)
     save_and_exit(game)
@@ -210,13 +208,14 @@ def second_run(game, timer, saved):
     start = time.monotonic()
     game.click("saved games: start", LIST_START)
     game.wait_menu("scenario settings of the save", "cScenarioSettingsMenu", 60)
+    timer.measure("loading main-road from the list to the settings menu", start)
     game.click("settings: start", SETTINGS_OK)
     d = wait_human_turn(game, "loaded game's human turn", 60)
     timer.measure("loading main-road from the list to state 7", start)
     game.screenshot("loaded")
     if (d.turn, d.date) != saved:
         raise ui.StepFailed(f"{game.name}: loaded turn {d.turn} date {d.date}, saved turn {saved[0]} date {saved[1]}")
-    end_turn(game, timer, 4)
+    end_turn(game, timer, game.turns_played + 1)
     quit_game(game, "second-run")
 
 
@@ -224,6 +223,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game-dir", default="build/release/game")
     parser.add_argument("--out", default="out/e2e/main-road")
+    parser.add_argument("--turns", type=int, default=3, help="human turns of the first run")
     args = parser.parse_args()
     ui.require_tools()
     out = ui.fresh_folder(args.out)
@@ -237,12 +237,13 @@ def main():
     try:
         first = ui.Game(display, args.game_dir, home, out, "first")
         games.append(first)
-        saved = first_run(first, timer)
+        saved = first_run(first, timer, args.turns)
         first.keep_log()
         failures += [f"first: {line}" for line in first.bad_lines()]
         second = ui.Game(display, args.game_dir, home, out, "second")
         second.shot_number = first.shot_number
         second.last_shot = first.last_shot
+        second.turns_played = args.turns
         games.append(second)
         second_run(second, timer, saved)
     except ui.StepFailed as e:

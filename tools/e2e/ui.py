@@ -223,6 +223,9 @@ class Game:
                 "XDG_DATA_HOME": str(self.home),
                 "VSK_UI_DUMP": str(self.dump_path.resolve()),
                 "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
+                # Scripted clicks follow each other quickly, often on
+                # neighbouring rows: none of them is a double click.
+                "SDL_MOUSE_DOUBLE_CLICK_TIME": "0",
             }
         )
         self.stdout = open(self.stdout_path, "wb")
@@ -354,7 +357,7 @@ class Game:
     def click_row(self, step, list_id, match, owner=None, timeout=20):
         """Clicks the first visible row of the list whose text passes `match`
         (a function of the text, or a text the row's first column equals)."""
-        test = match if callable(match) else (lambda t: t.split(" | ")[0] == match)
+        test = match if callable(match) else (lambda t: first_column(t) == match)
 
         def find(d):
             return next((r for r in d.rows_of(list_id, owner) if test(r.text)), None)
@@ -401,6 +404,10 @@ class Game:
     def keep_log(self):
         """Copies the game's log beside the screenshots (UTF-8)."""
         (self.out_dir / f"{self.name}.ConsoleOut.txt").write_text(self.log_text(), encoding="utf-8")
+
+
+def first_column(row_text):
+    return row_text.split(" | ")[0].strip()
 
 
 def check_screenshot(path, previous=None):
