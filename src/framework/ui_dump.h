@@ -12,6 +12,7 @@
 //   control <owner> <owner id> <control id> <type> <x> <y> <w> <h> <enabled> <value> <text>
 //   tab     <owner> <owner id> <tab frame id> <index> <x> <y> <w> <h> <selected> <caption>
 //   row     <owner> <owner id> <list box id> <index> <x> <y> <w> <h> <selected> <text>
+//           (also the items of an open combo box, under the combo box's id)
 //
 // The owner is "menu" (id 0), "dialog" or "panel" (the dialog id). A
 // control's value is whether a check box or radio button is checked, the

@@ -88,6 +88,15 @@ void describeGuiDialog(const CDXUTDialog& dialog, vsk::UiDump& dump) {
                  frame->tabCaption(i));
     } else if (c->getType() == DXUT_CONTROL_LISTBOX) {
       describeListRows(dialog, *static_cast<CDXUTListBox*>(c), dump);
+    } else if (c->getType() == DXUT_CONTROL_COMBOBOX) {
+      // An open combo box's list: its visible items are rows to click.
+      auto* combo = static_cast<CDXUTComboBox*>(c);
+      if (!combo->isOpened()) continue;
+      for (int i = 0; i < combo->getNumItems(); ++i) {
+        const DXUTComboBoxItem* item = combo->getItem(i);
+        if (item && item->visible)
+          dump.row(c->getID(), i, uiDumpScreenBox(dialog, item->active), i == combo->getSelectedIndex(), item->text);
+      }
     }
   }
 }

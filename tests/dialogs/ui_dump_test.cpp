@@ -15,6 +15,7 @@
 #include "framework/log_capture.h"
 #include "framework/ui_dump_file.h"
 #include "gui/list_box.h"
+#include "gui/scroll_bar.h"
 #include "gui/tab_frame.h"
 #include "menus/menu.h"
 #include "support/ui_driver.h"
@@ -60,6 +61,9 @@ class DumpedMenu : public cMenu {
     dialog_.addButton(12, L"Off", 100, 280, 120, 30);
     dialog_.setControlEnabled(12, false);
     dialog_.addCheckBox(13, L"Box", 100, 320, 120, 20, true);
+    dialog_.addComboBox(14, 700, 100, 200, 24, 0, false, &combo);
+    combo->addItem(L"Player 1", nullptr);
+    combo->addItem(L"Player 2", nullptr);
     dialog_.addTabFrameAt(185, &tabs);
     tabs->addTab(L"New game", nullptr, 186, 186);
     tabs->addTab(L"Saved games", nullptr, 186, 186);
@@ -72,6 +76,7 @@ class DumpedMenu : public cMenu {
   void onRender(float elapsed) override { dialog_.onRender(elapsed); }
   CDXUTTabFrame* tabs = nullptr;
   CDXUTListBox* list = nullptr;
+  CDXUTComboBox* combo = nullptr;
 };
 
 TEST(ScreenDump, NamesTheMenuItsVisibleControlsTabsRowsAndTheDialogs) {
@@ -138,6 +143,17 @@ TEST(ScreenDump, NamesTheMenuItsVisibleControlsTabsRowsAndTheDialogs) {
   checkRows(text, 0);
   menu->list->scrollBar().setTrackPos(50);
   checkRows(vsk::collectUiDump(), 50);
+
+  // An open combo box lists its items as rows of its own id.
+  for (const auto& r : dumpRecords(text, "row")) EXPECT_NE(r[3], "14") << "closed: no items";
+  vsk::popDialogs(1);
+  ASSERT_TRUE(ui.click(14));
+  ui.runFrames(1);
+  ASSERT_TRUE(menu->combo->isOpened());
+  std::vector<std::string> items;
+  for (const auto& r : dumpRecords(vsk::collectUiDump(), "row"))
+    if (r[3] == "14") items.push_back(r[10]);
+  EXPECT_EQ(items, (std::vector<std::string>{"Player 1", "Player 2"}));
 }
 
 class ScreenDumpFile : public ::testing::Test {

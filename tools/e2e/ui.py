@@ -367,6 +367,17 @@ class Game:
         self.wait_for(step + " (row selected)", lambda d: any(r.selected and test(r.text) for r in d.rows_of(list_id, owner)), timeout)
         return row
 
+    def choose(self, step, combo_id, text, timeout=20):
+        """Picks the item with the text in a combo box: opens it, clicks the item."""
+        combo = self.wait_control(step, combo_id, timeout=timeout)
+        if combo.text == text:
+            return
+        self.click_at(*combo.center())
+        d = self.wait_for(step + " (list open)", lambda d: any(r.text == text for r in d.rows_of(combo_id)), timeout)
+        item = next(r for r in d.rows_of(combo_id) if r.text == text)
+        self.click_at(*item.center())
+        self.wait_for(step + " (chosen)", lambda d: d.control(combo_id).text == text, timeout)
+
     def key(self, *names):
         self.xdotool("key", "--clearmodifiers", *names)
 
