@@ -57,7 +57,7 @@ int uiDumpControlValue(CDXUTControl* c) {
   }
 }
 
-void describeListRows(const CDXUTDialog& dialog, CDXUTListBox& list, vsk::UiDump& dump) {
+void uiDumpListRows(const CDXUTDialog& dialog, CDXUTListBox& list, vsk::UiDump& dump) {
   const int selected = list.getSelectedIndex();
   const GuiRect& area = list.textRect();
   for (int i = list.scrollBar().getTrackPos(); i < list.getSize(); ++i) {
@@ -87,7 +87,7 @@ void describeGuiDialog(const CDXUTDialog& dialog, vsk::UiDump& dump) {
         dump.tab(c->getID(), i, uiDumpScreenBox(dialog, frame->getTabRect(i)), i == frame->getSelectedTab(),
                  frame->tabCaption(i));
     } else if (c->getType() == DXUT_CONTROL_LISTBOX) {
-      describeListRows(dialog, *static_cast<CDXUTListBox*>(c), dump);
+      uiDumpListRows(dialog, *static_cast<CDXUTListBox*>(c), dump);
     } else if (c->getType() == DXUT_CONTROL_COMBOBOX) {
       // An open combo box's list: its visible items are rows to click.
       auto* combo = static_cast<CDXUTComboBox*>(c);

@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using vsk::test::UiDriver;
 
-std::vector<std::vector<std::string>> dumpRecords(const std::string& text, const std::string& kind) {
+std::vector<std::vector<std::string>> uiDumpRecords(const std::string& text, const std::string& kind) {
   std::vector<std::vector<std::string>> out;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
@@ -40,13 +40,13 @@ std::vector<std::vector<std::string>> dumpRecords(const std::string& text, const
 }
 
 // control <owner> <owner id> <id> ...: the record of one control, empty when absent.
-std::vector<std::string> dumpControl(const std::string& text, const std::string& owner, int id) {
-  for (auto& r : dumpRecords(text, "control"))
+std::vector<std::string> uiDumpControlRecord(const std::string& text, const std::string& owner, int id) {
+  for (auto& r : uiDumpRecords(text, "control"))
     if (r[1] == owner && r[3] == std::to_string(id)) return r;
   return {};
 }
 
-std::vector<std::string> boxFields(int x, int y, int w, int h) {
+std::vector<std::string> uiDumpBoxFields(int x, int y, int w, int h) {
   return {std::to_string(x), std::to_string(y), std::to_string(w), std::to_string(h)};
 }
 
@@ -90,51 +90,51 @@ TEST(ScreenDump, NamesTheMenuItsVisibleControlsTabsRowsAndTheDialogs) {
   ui.runFrames(1);
   const std::string text = vsk::collectUiDump();
 
-  EXPECT_EQ(dumpRecords(text, "state")[0], (std::vector<std::string>{"state", "-1"})) << "no game";
-  EXPECT_NE(dumpRecords(text, "menu")[0][1].find("DumpedMenu"), std::string::npos) << "the menu's class";
+  EXPECT_EQ(uiDumpRecords(text, "state")[0], (std::vector<std::string>{"state", "-1"})) << "no game";
+  EXPECT_NE(uiDumpRecords(text, "menu")[0][1].find("DumpedMenu"), std::string::npos) << "the menu's class";
 
   // control owner ownerId id type x y w h enabled value text
-  std::vector<std::string> start = dumpControl(text, "menu", 10);
+  std::vector<std::string> start = uiDumpControlRecord(text, "menu", 10);
   ASSERT_EQ(start.size(), 12u) << text;
-  EXPECT_EQ(std::vector<std::string>(start.begin() + 5, start.begin() + 9), boxFields(100, 200, 120, 30));
+  EXPECT_EQ(std::vector<std::string>(start.begin() + 5, start.begin() + 9), uiDumpBoxFields(100, 200, 120, 30));
   EXPECT_EQ(start[9], "1");
   EXPECT_EQ(start[11], "Start now  ") << "tabs and line breaks would break the line format";
-  EXPECT_TRUE(dumpControl(text, "menu", 11).empty()) << "hidden controls are left out";
-  ASSERT_FALSE(dumpControl(text, "menu", 12).empty());
-  EXPECT_EQ(dumpControl(text, "menu", 12)[9], "0") << "disabled";
-  EXPECT_EQ(dumpControl(text, "menu", 13)[10], "1") << "checked";
-  EXPECT_EQ(dumpControl(text, "menu", 185)[10], "1") << "the selected tab";
-  EXPECT_EQ(dumpControl(text, "menu", 186)[10], "2") << "the selected row";
+  EXPECT_TRUE(uiDumpControlRecord(text, "menu", 11).empty()) << "hidden controls are left out";
+  ASSERT_FALSE(uiDumpControlRecord(text, "menu", 12).empty());
+  EXPECT_EQ(uiDumpControlRecord(text, "menu", 12)[9], "0") << "disabled";
+  EXPECT_EQ(uiDumpControlRecord(text, "menu", 13)[10], "1") << "checked";
+  EXPECT_EQ(uiDumpControlRecord(text, "menu", 185)[10], "1") << "the selected tab";
+  EXPECT_EQ(uiDumpControlRecord(text, "menu", 186)[10], "2") << "the selected row";
 
   // The dialog's controls are on the screen where its own offset puts them.
-  const auto dialogs = dumpRecords(text, "dialog");
+  const auto dialogs = uiDumpRecords(text, "dialog");
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0], (std::vector<std::string>{"dialog", "0", "4321", "1"}));
-  std::vector<std::string> yes = dumpControl(text, "dialog", 7);
+  std::vector<std::string> yes = uiDumpControlRecord(text, "dialog", 7);
   ASSERT_FALSE(yes.empty()) << text;
   EXPECT_EQ(yes[2], "4321");
-  EXPECT_EQ(std::vector<std::string>(yes.begin() + 5, yes.begin() + 9), boxFields(320, 180, 60, 24));
+  EXPECT_EQ(std::vector<std::string>(yes.begin() + 5, yes.begin() + 9), uiDumpBoxFields(320, 180, 60, 24));
 
   // Tabs at getTabRect, with their captions and the selected one.
-  const auto tabs = dumpRecords(text, "tab");
+  const auto tabs = uiDumpRecords(text, "tab");
   ASSERT_EQ(tabs.size(), 2u);
   for (int i = 0; i < 2; ++i) {
     const GuiBox b = menu->tabs->getTabRect(i);
-    EXPECT_EQ(std::vector<std::string>(tabs[i].begin() + 5, tabs[i].begin() + 9), boxFields(b.x, b.y, b.w, b.h));
+    EXPECT_EQ(std::vector<std::string>(tabs[i].begin() + 5, tabs[i].begin() + 9), uiDumpBoxFields(b.x, b.y, b.w, b.h));
     EXPECT_EQ(tabs[i][9], i == 1 ? "1" : "0");
   }
   EXPECT_EQ(tabs[1][10], "Saved games");
 
   // Only the rows the list shows, each at getRowRect, scrolled or not.
   auto checkRows = [&](const std::string& dumped, int first) {
-    const auto rows = dumpRecords(dumped, "row");
+    const auto rows = uiDumpRecords(dumped, "row");
     ASSERT_GT(rows.size(), 3u);
     ASSERT_LT(rows.size(), 200u) << "rows below the list's bottom are not visible";
     EXPECT_EQ(rows[0][4], std::to_string(first));
     for (const auto& r : rows) {
       const int index = std::stoi(r[4]);
       const GuiBox b = menu->list->getRowRect(index);
-      EXPECT_EQ(std::vector<std::string>(r.begin() + 5, r.begin() + 9), boxFields(b.x, b.y, b.w, b.h));
+      EXPECT_EQ(std::vector<std::string>(r.begin() + 5, r.begin() + 9), uiDumpBoxFields(b.x, b.y, b.w, b.h));
       EXPECT_LE(b.y + b.h, menu->list->textRect().bottom);
       EXPECT_EQ(r[10], "row " + r[4]);
       EXPECT_EQ(r[9], index == 2 ? "1" : "0");
@@ -145,13 +145,13 @@ TEST(ScreenDump, NamesTheMenuItsVisibleControlsTabsRowsAndTheDialogs) {
   checkRows(vsk::collectUiDump(), 50);
 
   // An open combo box lists its items as rows of its own id.
-  for (const auto& r : dumpRecords(text, "row")) EXPECT_NE(r[3], "14") << "closed: no items";
+  for (const auto& r : uiDumpRecords(text, "row")) EXPECT_NE(r[3], "14") << "closed: no items";
   vsk::popDialogs(1);
   ASSERT_TRUE(ui.click(14));
   ui.runFrames(1);
   ASSERT_TRUE(menu->combo->isOpened());
   std::vector<std::string> items;
-  for (const auto& r : dumpRecords(vsk::collectUiDump(), "row"))
+  for (const auto& r : uiDumpRecords(vsk::collectUiDump(), "row"))
     if (r[3] == "14") items.push_back(r[10]);
   EXPECT_EQ(items, (std::vector<std::string>{"Player 1", "Player 2"}));
 }

@@ -170,6 +170,13 @@ def quit_game(game, step):
         raise ui.StepFailed(f"{game.name}: {step}: exit code {code}")
 
 
+def hud_panel_steps(game):
+    """PLACE FOR THE HUD PANEL STEPS: the window run of the HUD panels (expand
+    and collapse the unit panel, the info panel's buttons, the minimap) joins
+    the main road here, on the first human turn, once the panels are in. It
+    returns with the game in state 7 and no dialog open."""
+
+
 def first_run(game, timer, turns):
     game.start()
     pass_intro(game, None)
@@ -186,8 +193,7 @@ def first_run(game, timer, turns):
     wait_human_turn(game, "first human turn", 60)
     timer.measure("Start on the settings menu to state 7", start)
     game.screenshot("game-started")
-    # HUD panel steps (expand and collapse the unit panel, the info panel's
-    # buttons) join the road here once the panels are in.
+    hud_panel_steps(game)
     d = None
     for number in range(1, turns + 1):
         d = end_turn(game, timer, number)

@@ -152,20 +152,27 @@ class Dump:
 class Display:
     """A private X server (Xvfb) for one run, or the one in $DISPLAY."""
 
-    def __init__(self, number=None, size="1024x768x24"):
+    def __init__(self, size="1024x768x24"):
         self.proc = None
-        if number is None and os.environ.get("E2E_USE_DISPLAY"):
+        if os.environ.get("E2E_USE_DISPLAY"):
             self.name = os.environ["DISPLAY"]
             return
         if not shutil.which("Xvfb"):
             raise StepFailed("Xvfb is not installed")
-        self.name = f":{number if number is not None else 90 + os.getpid() % 100}"
-        # -displayfd would need a pipe; a free number by the process id is enough.
+        # Xvfb picks a free display number itself and writes it to the pipe.
+        read_end, write_end = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", self.name, "-screen", "0", size, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
+            pass_fds=(write_end,),
         )
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise StepFailed("Xvfb did not start")
+        self.name = f":{number}"
         deadline = time.monotonic() + 10 * TIMEOUT_SCALE
         while time.monotonic() < deadline:
             if subprocess.run(["xdotool", "getmouselocation"], env=self.env(), capture_output=True).returncode == 0:
