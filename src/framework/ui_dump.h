@@ -6,6 +6,8 @@
 //   state   <game state, -1 without a game>
 //   turn    <turn counter>
 //   date    <impulse> <month> <year>
+//   country <current country id, 0 for none> <1 when a human plays it>
+//   country_name <its name>
 //   menu    <class of the current menu, or "-">
 //   dialog  <stack position> <dialog id> <visible>
 //   panel   <panel name> <dialog id> <visible>
