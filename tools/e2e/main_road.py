@@ -34,7 +34,7 @@ HUMAN_COUNTRY = "Germany"
 SAVE_NAME_TEXT = "main-road"
 
 
-def pass_intro(game, steps):
+def pass_intro(game):
     """Esc skips the intro video, a key passes each logo; ends on the main menu."""
     line = game.wait_log("intro video", "Loading intro movie from data\\intro.avi", 30)
     if "[OK]" in line:
@@ -179,7 +179,7 @@ def hud_panel_steps(game):
 
 def first_run(game, timer, turns):
     game.start()
-    pass_intro(game, None)
+    pass_intro(game)
     game.click("main menu: start", MAIN_START)
     game.wait_menu("scenario list", "cScenarioMenu")
     game.click_row("Europe 1939 in the list", LIST_ROWS, SCENARIO)
@@ -205,7 +205,7 @@ def first_run(game, timer, turns):
 
 def second_run(game, timer, saved):
     game.start()
-    pass_intro(game, None)
+    pass_intro(game)
     game.click("main menu: start", MAIN_START)
     game.wait_menu("scenario list", "cScenarioMenu")
     game.click_tab("saved-games tab", LIST_TABS, SAVED_GAMES_TAB)

@@ -30,7 +30,8 @@ PBEM_GAME, PBEM_NAME, PLAYERS, PLAYER_NAME, PLAYER_MAIL, SAVE_PLAYER = 238, 240,
 PBEM_PLAYER_COMBO = 230
 PBEM_GAMES_TAB = 2
 MESSAGE_TEXT = 687  # the text of a message box
-CHAT_DIALOG, CHAT_MEMO, CHAT_EDIT, CHAT_OK = 8000, 1043, 1044, 1046
+# The chat box shares its dialog id with the message boxes: it is known by its controls.
+CHAT_MEMO, CHAT_EDIT, CHAT_OK = 1043, 1044, 1046
 
 GAME_NAME = "e2e-pbem"
 PLAYERS_OF_GAME = [("Player one", "one@example.com"), ("Player two", "two@example.com")]
@@ -115,7 +116,7 @@ def leave_after_hand_over(game, step):
 
 
 def open_pbem_game(game, step):
-    road.pass_intro(game, None)
+    road.pass_intro(game)
     game.click(f"{step}: main menu start", road.MAIN_START)
     game.wait_menu(f"{step}: scenario list", "cScenarioMenu")
     game.click_tab(f"{step}: PBEM games tab", road.LIST_TABS, PBEM_GAMES_TAB)
@@ -169,7 +170,7 @@ def run(args, display, timer, games):
     # A sets the game up, writes to B and ends the turn.
     a = new_game(home_a, "a-first")
     a.start()
-    road.pass_intro(a, None)
+    road.pass_intro(a)
     a.click("main menu: start", road.MAIN_START)
     a.wait_menu("scenario list", "cScenarioMenu")
     a.click_row("Europe 1939", road.LIST_ROWS, road.SCENARIO)
@@ -181,14 +182,14 @@ def run(args, display, timer, games):
     first_date = d.date
     a.screenshot("a-first-turn")
     a.key("ctrl+c")
-    a.wait_dialog("chat box", CHAT_DIALOG)
+    a.wait_control("chat box", CHAT_EDIT, "dialog")
     a.click("chat: edit", CHAT_EDIT)
     a.type_text(CHAT_LINE)
     a.key("Return")  # the send button is hidden: Enter sends
     a.wait_for("chat line in the conversation", lambda d: CHAT_LINE in d.control(CHAT_MEMO).text)
     a.screenshot("a-chat")
     a.click("chat: ok", CHAT_OK)
-    a.wait_for("chat closed", lambda d: not d.has_dialog(CHAT_DIALOG))
+    a.wait_for("chat closed", lambda d: d.control(CHAT_MEMO, "dialog") is None)
     a.key("q")
     a.wait_dialog("end-turn confirmation", road.CONFIRM_DIALOG)
     a.click("confirm", road.CONFIRM_YES, "dialog", road.CONFIRM_DIALOG)
@@ -222,7 +223,7 @@ def run(args, display, timer, games):
     open_pbem_game(b, "b-open")
     b.wait_menu("b: scenario settings", "cScenarioSettingsMenu", 60)
     b.click("b: settings start", road.SETTINGS_OK)
-    b.wait_for("b: chat shown", lambda d: d.has_dialog(CHAT_DIALOG), 120)
+    b.wait_for("b: chat shown", lambda d: d.control(CHAT_MEMO, "dialog") is not None, 120)
     b.wait_for("b: A's chat line arrived", lambda d: CHAT_LINE in d.control(CHAT_MEMO).text)
     b.screenshot("b-chat")
     b.click("b: chat ok", CHAT_OK)
