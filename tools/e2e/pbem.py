@@ -97,25 +97,27 @@ def wait_hand_over(game, step, player_name=None, timeout=180):
 
 
 def leave_after_hand_over(game, step):
-    """Quits once the hand-over is done: from the menu the game returned to,
-    or through the pause menu when the game still takes input."""
+    """Quits once the turn is handed over. The game stays at the end of the
+    turn with nothing to click but the window's close button, unless it went
+    back to a menu or on to a turn of its own."""
     d = game.wait_for(
-        f"{step}: the game takes input after the hand-over",
-        lambda d: d.menu in ("cMainMenu", "cScenarioMenu") or (d.state == 7 and d.top_dialog() is None),
+        f"{step}: the message closed",
+        lambda d: d.top_dialog() is None and (d.state in (3, 7) or d.menu in ("cMainMenu", "cScenarioMenu")),
     )
     if d.menu == "cScenarioMenu":
         game.click(f"{step}: back", 208)
         d = game.wait_menu(f"{step}: main menu", "cMainMenu")
-    if d.menu == "cMainMenu":
-        game.click(f"{step}: exit", road.MAIN_EXIT)
-        code = game.wait_exit(f"{step}: exit")
-        if code != 0:
-            raise ui.StepFailed(f"{game.name}: {step}: exit code {code}")
-    else:
+    if d.state == 7 and d.menu == "-":
         road.quit_game(game, step)
+        return
+    game.close_window()
+    code = game.wait_exit(f"{step}: window closed")
+    if code != 0:
+        raise ui.StepFailed(f"{game.name}: {step}: exit code {code}")
 
 
 def open_pbem_game(game, step):
+    """From the start to the settings menu of the PBEM game, its notice closed."""
     road.pass_intro(game)
     game.click(f"{step}: main menu start", road.MAIN_START)
     game.wait_menu(f"{step}: scenario list", "cScenarioMenu")
@@ -123,6 +125,12 @@ def open_pbem_game(game, step):
     game.click_row(f"{step}: {GAME_NAME} in the list", road.LIST_ROWS, lambda t: GAME_NAME in t)
     game.screenshot(f"{step}-pbem-list")
     game.click(f"{step}: start", road.LIST_START)
+    d = game.wait_menu(f"{step}: scenario settings", "cScenarioSettingsMenu", 60)
+    # The settings menu of a PBEM game opens with a notice of how turns pass.
+    d = game.wait_for(f"{step}: settings ready", lambda d: d.control(road.SETTINGS_OK) is not None)
+    if d.top_dialog() is not None:
+        game.screenshot(f"{step}-pbem-notice")
+        road.close_top_message(game, d)
 
 
 def repo_players(user_folder):
@@ -203,15 +211,20 @@ def run(args, display, timer, games):
     a2 = new_game(home_a, "a-refused")
     a2.start()
     open_pbem_game(a2, "a-reopen")
-    refused = a2.wait_for(
-        "reopening refused", lambda d: d.top_dialog() is not None and d.menu == "cScenarioMenu", 30
+    a2.click("a-reopen: settings start", road.SETTINGS_OK)
+    refusal = ui.game_text(args.game_dir, "pbem_already_played_turn")
+    d = a2.wait_for(
+        "reopening refused",
+        lambda d: d.top_dialog() is not None and any(c.text == refusal for c in d.controls if c.owner == "dialog"),
+        30,
     )
     a2.screenshot("a-refused")
-    road.close_top_message(a2, refused)
-    a2.click("back to the main menu", 208)
-    a2.wait_menu("main menu", "cMainMenu")
-    a2.click("exit", road.MAIN_EXIT)
-    code = a2.wait_exit("a-refused: exit")
+    road.close_top_message(a2, d)
+    d = a2.wait_for("a-refused: back on a menu", lambda d: d.top_dialog() is None and d.menu != "-")
+    if d.state == 7:
+        failures.append("a-refused: the refused game started")
+    a2.close_window()
+    code = a2.wait_exit("a-refused: window closed")
     if code != 0:
         failures.append(f"a-refused: exit code {code}")
     failures += done(a2)
@@ -221,12 +234,16 @@ def run(args, display, timer, games):
     b = new_game(home_b, "b")
     b.start()
     open_pbem_game(b, "b-open")
-    b.wait_menu("b: scenario settings", "cScenarioSettingsMenu", 60)
     b.click("b: settings start", road.SETTINGS_OK)
     b.wait_for("b: chat shown", lambda d: d.control(CHAT_MEMO, "dialog") is not None, 120)
     b.wait_for("b: A's chat line arrived", lambda d: CHAT_LINE in d.control(CHAT_MEMO).text)
     b.screenshot("b-chat")
-    b.click("b: chat ok", CHAT_OK)
+    # The new-turn banner may come up over the chat box: closed first.
+    d = b.wait_for("b: the turn begins", lambda d: d.state == 7 or d.has_dialog(road.NEW_TURN_BANNER), 180)
+    if d.has_dialog(road.NEW_TURN_BANNER):
+        b.key("Return")
+    b.click("b: chat ok", CHAT_OK, "dialog")
+    b.wait_for("b: chat closed", lambda d: d.control(CHAT_MEMO, "dialog") is None)
     for turn in range(1, 6):
         road.wait_human_turn(b, f"b: turn {turn}", 180)
         b.key("q")
@@ -248,7 +265,6 @@ def run(args, display, timer, games):
     a3 = new_game(home_a, "a-again")
     a3.start()
     open_pbem_game(a3, "a-again")
-    a3.wait_menu("a: scenario settings", "cScenarioSettingsMenu", 60)
     a3.click("a: settings start", road.SETTINGS_OK)
     d = road.wait_human_turn(a3, "a: Germany's next turn", 180)
     a3.screenshot("a-again")

@@ -212,6 +212,7 @@ class Game:
         self.stdout_path = self.out_dir / f"{name}.stdout.txt"
         self.proc = None
         self.log_offset = 0
+        self._log_history, self._log_file = "", ""
         self.shot_number = 0
         self.last_shot = None
         self.timings = {}
@@ -265,13 +266,26 @@ class Game:
         except FileNotFoundError:
             return Dump()
 
-    def log_text(self):
-        """The game's whole log (ConsoleOut.txt, UTF-16LE)."""
+    def _read_log_file(self):
         path = self.user / "ConsoleOut.txt"
         try:
             return path.read_bytes().decode("utf-16-le", errors="replace")
         except FileNotFoundError:
             return ""
+
+    def log_text(self):
+        """Everything the game logged so far (ConsoleOut.txt, UTF-16LE). The
+        game starts its log afresh at every end of a human turn: what the
+        file held before is kept here, so no line escapes the checks."""
+        current = self._read_log_file()
+        if len(current) < len(self._log_file) or not current.startswith(self._log_file[:200]):
+            self._log_history += self._log_file  # the file was started afresh
+            self._log_file = ""
+        # A line still being written is taken once it is whole.
+        whole = current[: current.rfind("\n") + 1]
+        if len(whole) > len(self._log_file):
+            self._log_file = whole
+        return self._log_history + self._log_file
 
     def mark_log(self):
         """Later log waits look only at what is written from now on."""
@@ -287,6 +301,7 @@ class Game:
         d = self.dump()
         while True:
             d = self.dump()
+            self.log_text()  # follows the log across its restarts
             try:
                 if predicate(d):
                     return d
@@ -344,14 +359,33 @@ class Game:
         values = dict(line.split("=", 1) for line in r.stdout.splitlines() if "=" in line)
         return int(values.get("X", 0)), int(values.get("Y", 0))
 
+    def close_window(self):
+        """The window's close button: WM_DELETE_WINDOW sent to the game's
+        window, as a window manager does (Xvfb runs none)."""
+        r = subprocess.run(
+            ["xdotool", "search", "--name", "Voskara"], env=self.display.env(), capture_output=True, text=True
+        )
+        windows = [int(w) for w in r.stdout.split()]
+        if not windows:
+            raise StepFailed(f"{self.name}: no game window to close")
+        send_delete_window(self.display.name, windows[-1])
+
     def click_at(self, x, y):
         ox, oy = self.window_origin()
         self.xdotool("mousemove", "--sync", x + ox, y + oy)
         self.xdotool("click", "1")
 
     def click(self, step, control_id, owner=None, owner_id=None, timeout=20):
-        """Clicks the middle of a visible, enabled control."""
-        c = self.wait_control(step, control_id, owner, owner_id, True, timeout)
+        """Clicks the middle of a visible, enabled control; a dialog's control
+        once its dialog is the uppermost one (a click goes to that one)."""
+
+        def ready(d):
+            c = d.control(control_id, owner, owner_id)
+            if c is None or not c.enabled:
+                return False
+            return c.owner != "dialog" or d.top_dialog() == c.owner_id
+
+        c = self.wait_for(step, ready, timeout).control(control_id, owner, owner_id)
         self.click_at(*c.center())
         return c
 
@@ -422,6 +456,60 @@ class Game:
     def keep_log(self):
         """Copies the game's log beside the screenshots (UTF-8)."""
         (self.out_dir / f"{self.name}.ConsoleOut.txt").write_text(self.log_text(), encoding="utf-8")
+
+
+def send_delete_window(display_name, window):
+    """Sends the WM_DELETE_WINDOW client message through libX11."""
+    import ctypes
+
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [
+            ("type", ctypes.c_int),
+            ("serial", ctypes.c_ulong),
+            ("send_event", ctypes.c_int),
+            ("display", ctypes.c_void_p),
+            ("window", ctypes.c_ulong),
+            ("message_type", ctypes.c_ulong),
+            ("format", ctypes.c_int),
+            ("data", ctypes.c_long * 5),
+            ("pad", ctypes.c_long * 12),  # an XEvent is 24 longs
+        ]
+
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        raise StepFailed(f"cannot open the X display {display_name}")
+    try:
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.display = display
+        event.window = window
+        event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.data[1] = 0  # CurrentTime
+        x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def game_text(game_dir, key):
+    """The English text of a key from the game's data/lang/ENG.txt."""
+    path = Path(game_dir) / "data" / "lang" / "ENG.txt"
+    for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
+        k, _, text = line.partition("\t")
+        if k == key:
+            return text
+    raise StepFailed(f"no text {key} in {path}")
 
 
 def first_column(row_text):
