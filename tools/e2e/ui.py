@@ -509,7 +509,7 @@ def game_text(game_dir, key):
         k, _, text = line.partition("\t")
         if k == key:
             return text
-    raise StepFailed(f"no text {key} in {path}")
+    raise StepFailed(f"the game has no text {key} ({path}): that part of the game is not built")
 
 
 def first_column(row_text):
