@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench art media-check clean
+.PHONY: run test deps build-release build-test bench art media-check e2e clean
 
 run: build-release
 	cd build/release/game && ./voskara
@@ -38,6 +38,16 @@ media-check:
 	python3 tools/media/make_effects.py --check data/sound
 	python3 tools/media/make_music.py --check data/Music
 	python3 tools/media/make_video.py --check .
+
+# The scripted runs in a real X window on the release build: the main road
+# and a PBEM exchange under a private Xvfb, clicked through with xdotool;
+# screenshots, dumps and logs land in out/e2e/, the timings are printed.
+e2e: build-release
+	@bash tools/install-deps.sh --e2e
+	@status=0; for run in main_road pbem; do \
+	  echo "== $$run"; \
+	  /usr/bin/python3 tools/e2e/$$run.py --game-dir build/release/game --out out/e2e/$$(echo $$run | tr _ -) || status=1; \
+	done; exit $$status
 
 clean:
 	rm -rf build

@@ -4,6 +4,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t pkgs < <(grep -vE '^\s*(#|$)' "$here/debian-packages.txt")
+# --e2e: also the X server, input and screenshot tools of the scripted
+# window runs (tools/e2e; `make e2e`).
+if [ "${1:-}" = "--e2e" ]; then
+  pkgs+=(xvfb xdotool imagemagick)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -4,6 +4,7 @@
 #include "framework/framework.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
+#include "gui/ui_dump_gui.h"
 #include "platform/presentation.h"
 
 cDialog::cDialog(int id, int x, int y, int width, int height) : HudPanel(id) {
@@ -46,6 +47,8 @@ void cDialog::startCountdown(float seconds, int action) {
 void cDialog::render(float elapsed) { gui_.onRender(elapsed); }
 
 bool cDialog::handleMessage(const vsk::Message& m) { return gui_.msgProc(m); }
+
+void cDialog::describeControls(vsk::UiDump& dump) const { describeGuiDialog(gui_, dump); }
 
 bool cDialog::hasControlAt(int x, int y) const {
   return const_cast<CDXUTDialog&>(gui_).getControlAtPoint(x, y) != nullptr;

@@ -52,6 +52,7 @@ class cDialog : public vsk::HudPanel {
   void render(float elapsed) override;
   bool handleMessage(const vsk::Message& m) override;
   bool hasControlAt(int x, int y) const override;
+  void describeControls(vsk::UiDump& dump) const override;
 
  protected:
   // Enter (13) and Esc (27) going down click the button with that id (0: the

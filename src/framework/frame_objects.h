@@ -8,6 +8,8 @@
 
 namespace vsk {
 
+class UiDump;
+
 // A dialog as the dialog stack and the frame loop see it.
 class StackDialog {
  public:
@@ -29,6 +31,8 @@ class StackDialog {
   virtual void tickCountdown(float /*elapsed*/) {}
   // Whether one of its controls lies under the pointer (map scrolling).
   virtual bool hasControlAt(int /*x*/, int /*y*/) const { return false; }
+  // Its visible controls for the developer's screen dump (framework/ui_dump.h).
+  virtual void describeControls(UiDump& /*dump*/) const {}
 
  protected:
   int id_;
@@ -55,6 +59,7 @@ class ScreenMenu {
                        int /*x*/, int /*y*/) {}
   virtual void onFrameMove(double /*time*/, float /*elapsed*/) {}
   virtual void onRender(float /*elapsed*/) {}
+  virtual void describeControls(UiDump& /*dump*/) const {}
 };
 
 // The tutorial of a tutorial game.
@@ -100,6 +105,8 @@ class GameHooks {
   virtual void updateMap(float /*elapsed*/) {}
   virtual void tickMoveAnimation() {}
   virtual void releaseFlyingTextTextures() {}
+  // The turn and the date for the developer's screen dump.
+  virtual void describeGame(UiDump& /*dump*/) const {}
 };
 
 }  // namespace vsk

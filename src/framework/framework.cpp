@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "framework/gui_layout.h"
 #include "framework/random.h"
 #include "framework/settings.h"
+#include "framework/ui_dump_file.h"
 #include "platform/gfx.h"
 
 namespace vsk {
@@ -323,7 +325,14 @@ long mainMsgProc(const Message& m, bool& noFurther) {
 }
 
 void onMenuKeyboard(unsigned vk, bool down, bool alt) {
-  if (g_menu) g_menu->onKeyboard(vk, down, alt);
+  if (g_menu) {
+    g_menu->onKeyboard(vk, down, alt);
+    return;
+  }
+  // A dialog that took a menu's place over the paused game (the save and the
+  // settings dialogs) gets the keys: its Esc leads back.
+  StackDialog* d = currentDialog();
+  if (d && d->isVisible()) d->onKey(vk, down, alt);
 }
 
 void onGameKeyboard(unsigned vk, bool down, bool alt) {
@@ -473,9 +482,18 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   textBase().load("lang_LANGID.db", true);
   if (g_hooks.showFirstScreen && !a.windowGone()) g_hooks.showFirstScreen();
 
+  // The developer's screen dump for scripts that drive the window: it follows
+  // the logos as well as the menus and the game.
+  std::unique_ptr<UiDumpFile> uiDump;
+  if (const char* dumpPath = std::getenv("VSK_UI_DUMP"); dumpPath && *dumpPath) {
+    uiDump = std::make_unique<UiDumpFile>(dumpPath);
+    g_hooks.passEnded = [dump = uiDump.get()] { dump->update(); };
+  }
+
   // A close request during the intro leaves the window gone: the loop ends at once.
   const int exitCode = a.mainLoop();
   setFatalShutdownHook(nullptr);
+  if (uiDump) g_hooks.passEnded = nullptr;
 
   if (g_game) endGameAndReleaseTextures();
   setGameLockOn(false);
@@ -501,6 +519,10 @@ void attachFramework(AppFramework& a) {
   a.setPassEnd([] {
     deleteRetiredMenus();
     deleteRetiredDialogs();
+    if (g_hooks.passEnded) {
+      GameLockGuard lock;
+      g_hooks.passEnded();
+    }
   });
 }
 

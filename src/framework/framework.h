@@ -100,6 +100,9 @@ struct FrameworkHooks {
   std::function<void()> openPauseMenu;
   // Runs at the end of every game frame move (after the move animation).
   std::function<void()> gameFrameMoved;
+  // Runs at the end of every pass of the main loop, in every phase (logos,
+  // menus, game), under the game lock (VSK_UI_DUMP).
+  std::function<void()> passEnded;
 };
 FrameworkHooks& frameworkHooks();
 

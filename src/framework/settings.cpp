@@ -45,7 +45,11 @@ void loadSettings() {
   logLine(L"Loading settings...");
   {
     cIniFile core;
-    if (core.load(L"CoreSettings.ini")) g_settings.savesInUserFolder = core.getBoolean("Main/SavesInPersonalDocuments", true);
+    // An optional file: without it the saves stay in the user folder, and
+    // nothing is logged as an error.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file("CoreSettings.ini", ec) && core.load(L"CoreSettings.ini"))
+      g_settings.savesInUserFolder = core.getBoolean("Main/SavesInPersonalDocuments", true);
     setSavesInUserFolder(g_settings.savesInUserFolder);
   }
   const std::filesystem::path folder = getMyGamesFolder();
@@ -58,7 +62,13 @@ void loadSettings() {
       logLine(format(L"WARNING: cannot copy Settings.ini to %s", widePath(file)));
   }
   cIniFile& ini = settingsStore();
-  const bool loaded = ini.load(widePath(file));
+  // A first start has no file yet: that is not an error of the INI reader.
+  bool loaded = false;
+  if (std::filesystem::exists(file, ec)) {
+    loaded = ini.load(widePath(file));
+  } else {
+    ini = cIniFile();
+  }
   if (!loaded) {
     // Every key below takes its default; the file is written from them.
     logLine(format(L"Settings file %s not found, using the defaults", widePath(file)));

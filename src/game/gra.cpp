@@ -15,6 +15,7 @@
 #include "game/flying_texts.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
+#include "framework/ui_dump.h"
 #include "game/reports.h"
 #include "game/saver.h"
 #include "game/pbem_data.h"
@@ -238,6 +239,14 @@ void cGra::setMap(cMap* newMap) {
 cCountry* cGra::getCountry(int id) const {
   if (id < 1 || id > static_cast<int>(countries.size())) return nullptr;
   return countries[static_cast<std::size_t>(id - 1)];
+}
+
+void cGra::describeGame(vsk::UiDump& dump) const {
+  dump.field("turn", {turnCounter});
+  dump.field("date", {date.impulse(), date.month(), date.year()});
+  const cCountry* c = temp.currentCountry;
+  dump.field("country", {c ? c->id : 0, c && c->humanControlled ? 1 : 0});
+  if (c) dump.field("country_name", vsk::toUtf8(c->name));
 }
 
 int cGra::getCurrentCountryId() const { return temp.currentCountry ? temp.currentCountry->id : 0; }

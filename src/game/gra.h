@@ -145,6 +145,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   int gameState() const override { return getGameState(); }
   int gameMode() const override { return loadMode; }
   bool hasCurrentCountry() const override { return temp.currentCountry != nullptr; }
+  // turn, date and the current country (id, human flag, name).
+  void describeGame(vsk::UiDump& dump) const override;
   void releaseFlyingTextTextures() override;
   // Stores the state and logs "---- Game state = %i".
   void setGameState(int state);

@@ -28,6 +28,9 @@ class CDXUTTabFrame : public CDXUTControl {
   void setSelectedTab(int index, bool notify);
   GuiBox getTabRect(int index) const;
   int getNumTabs() const { return static_cast<int>(tabs_.size()); }
+  std::wstring tabCaption(int index) const {
+    return index >= 0 && index < getNumTabs() ? tabs_[static_cast<size_t>(index)].caption : std::wstring();
+  }
   const GuiRect& headerRect() const { return header_; }
 
  private:

@@ -9,6 +9,7 @@
 #include "game/ai_thread.h"
 #include "gui/control.h"
 #include "gui/gui_state.h"
+#include "gui/ui_dump_gui.h"
 #include "platform/app.h"
 #include "platform/gfx.h"
 
@@ -82,6 +83,8 @@ int cLoadingMenu::progress() const {
   const auto* bar = dialog_.get<CDXUTProgressBar>(kProgressBar, DXUT_CONTROL_PROGRESSBAR);
   return bar ? bar->getValue() : 0;
 }
+
+void cMenu::describeControls(vsk::UiDump& dump) const { describeGuiDialog(dialog_, dump); }
 
 namespace vsk {
 

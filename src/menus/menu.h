@@ -29,6 +29,7 @@ class cMenu : public vsk::ScreenMenu {
   void onRender(float elapsed) override;
 
   bool handleMessage(const vsk::Message& m) override { return dialog_.msgProc(m); }
+  void describeControls(vsk::UiDump& dump) const override;
   CDXUTDialog& dialog() { return dialog_; }
 
  protected:

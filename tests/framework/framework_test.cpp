@@ -252,6 +252,19 @@ TEST_F(Frame, KeysOfTheGamePhase) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"game key 27", "dialog key", "dialog key"}));
 }
 
+TEST_F(Frame, KeysOfTheMenuPhaseReachADialogThatTookTheMenusPlace) {
+  StubGame game;
+  game.state = 2;
+  setCurrentGame(&game);
+  installPausedCallbacks();
+  onMenuKeyboard(vk::Escape, true, false);  // nothing on screen takes keys
+  pushDialog(new StubDialog(22, "save"));
+  onMenuKeyboard(vk::Escape, true, false);
+  setCurrentMenu(new StubMenu);  // a menu keeps its keys to itself
+  onMenuKeyboard(vk::Escape, true, false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"save key"}));
+}
+
 TEST_F(Frame, AHeldLeftButtonIsOneClick) {
   StubGame game;
   setCurrentGame(&game);

@@ -10,6 +10,7 @@
 #include "core/delays.h"
 #include "core/ini.h"
 #include "core/paths.h"
+#include "framework/log_capture.h"
 
 using namespace vsk;
 namespace fs = std::filesystem;
@@ -54,7 +55,11 @@ class Settings : public ::testing::Test {
 }  // namespace
 
 TEST_F(Settings, MissingFileGivesTheDefaultsAndIsWrittenFromThem) {
+  vsk::testing::LogCapture log;
   loadSettings();
+  // A first start has neither file: that is no error (scripted runs fail on
+  // any log line with "ERROR").
+  for (const std::string& line : log.take()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
   const sSettings& s = settings();
   EXPECT_EQ(s.resolutionX, 1024);
   EXPECT_EQ(s.resolutionY, 768);

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/fatal.h"
@@ -72,16 +73,28 @@ bool SdlApp::createWindow(std::wstring_view title) {
   return true;
 }
 
+SDL_Point centredWindowPosition(const SDL_Rect& display, int width, int height) {
+  return SDL_Point{display.x + std::max(0, (display.w - width) / 2), display.y + std::max(0, (display.h - height) / 2)};
+}
+
+void SdlApp::centreWindow(int width, int height) {
+  SDL_Rect bounds{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  const SDL_Point at = centredWindowPosition(bounds, width, height);
+  SDL_SetWindowPosition(window_, at.x, at.y);
+}
+
 bool SdlApp::openDevice(bool windowed, int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return false;
   SDL_SetWindowSize(window_, width, height);
-  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  centreWindow(width, height);
   SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
   SDL_SetWindowGrab(window_, windowed ? SDL_FALSE : SDL_TRUE);  // the cursor stays on a full screen
   SDL_ShowWindow(window_);
-  // A window manager may place a window where it likes when it is first
-  // shown: centred again at its real size.
-  if (windowed) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   // Presents wait for the display's refresh, as the original device did.
   Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
@@ -95,6 +108,10 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   renderer_.attach(sdlRenderer_, width, height);
   gfx::setRenderer(&renderer_);
   SDL_StartTextInput();
+  // A window manager may place a window where it likes when it is first
+  // shown, and making the renderer puts it back where it was created (at
+  // 640 x 480): centred again at its real size.
+  if (windowed) centreWindow(width, height);
   return true;
 }
 
@@ -103,7 +120,7 @@ bool SdlApp::resizeDevice(bool windowed, int width, int height) {
   SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
   SDL_SetWindowGrab(window_, windowed ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowSize(window_, width, height);
-  if (windowed) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (windowed) centreWindow(width, height);
   SDL_RenderSetLogicalSize(sdlRenderer_, width, height);
   renderer_.attach(sdlRenderer_, width, height);
   return true;

@@ -19,6 +19,11 @@
 
 namespace vsk::sdl {
 
+// Where a window of the size goes on a display: centred, but never with its
+// top-left corner off the display (a window as large as the screen starts at
+// the screen's corner).
+SDL_Point centredWindowPosition(const SDL_Rect& display, int width, int height);
+
 class SdlApp : public AppFramework {
  public:
   SdlApp();
@@ -49,6 +54,9 @@ class SdlApp : public AppFramework {
   void afterFrame() override;
 
  private:
+  // Centres the window of that size on its display (SDL's own centring may
+  // still see the window's previous size while the X server resizes it).
+  void centreWindow(int width, int height);
   bool videoUp_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

@@ -1,0 +1,201 @@
+// The developer's screen dump (VSK_UI_DUMP): what scripts driving the window
+// read to find the controls, tabs and rows to click.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/paths.h"
+#include "dialogs/dialog.h"
+#include "framework/dialog_stack.h"
+#include "framework/framework.h"
+#include "framework/log_capture.h"
+#include "framework/ui_dump_file.h"
+#include "gui/list_box.h"
+#include "gui/scroll_bar.h"
+#include "gui/tab_frame.h"
+#include "menus/menu.h"
+#include "support/ui_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vsk::test::UiDriver;
+
+std::vector<std::vector<std::string>> uiDumpRecords(const std::string& text, const std::string& kind) {
+  std::vector<std::vector<std::string>> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream parts(line);
+    while (std::getline(parts, field, '\t')) fields.push_back(field);
+    if (line.back() == '\t') fields.emplace_back();
+    if (!fields.empty() && fields[0] == kind) out.push_back(fields);
+  }
+  return out;
+}
+
+// control <owner> <owner id> <id> ...: the record of one control, empty when absent.
+std::vector<std::string> uiDumpControlRecord(const std::string& text, const std::string& owner, int id) {
+  for (auto& r : uiDumpRecords(text, "control"))
+    if (r[1] == owner && r[3] == std::to_string(id)) return r;
+  return {};
+}
+
+std::vector<std::string> uiDumpBoxFields(int x, int y, int w, int h) {
+  return {std::to_string(x), std::to_string(y), std::to_string(w), std::to_string(h)};
+}
+
+// A screen with a tab frame over a long list, a hidden and a disabled
+// control and a checked box.
+class DumpedMenu : public cMenu {
+ public:
+  DumpedMenu() {
+    dialog_.addButton(10, L"Start\tnow\r\n", 100, 200, 120, 30);
+    dialog_.addStatic(11, L"hidden", 100, 240, 120, 30);
+    dialog_.getControlById(11)->setVisible(false);
+    dialog_.addButton(12, L"Off", 100, 280, 120, 30);
+    dialog_.setControlEnabled(12, false);
+    dialog_.addCheckBox(13, L"Box", 100, 320, 120, 20, true);
+    dialog_.addComboBox(14, 700, 100, 200, 24, 0, false, &combo);
+    combo->addItem(L"Player 1", nullptr);
+    combo->addItem(L"Player 2", nullptr);
+    dialog_.addTabFrameAt(185, &tabs);
+    tabs->addTab(L"New game", nullptr, 186, 186);
+    tabs->addTab(L"Saved games", nullptr, 186, 186);
+    tabs->setSelectedTab(1, false);
+    dialog_.addListBoxAt(186, 0, &list);
+    for (int i = 0; i < 200; ++i) list->addItem(L"row " + std::to_wstring(i), nullptr);
+    list->selectItem(2, false);
+    dialog_.setVisible(true);
+  }
+  void onRender(float elapsed) override { dialog_.onRender(elapsed); }
+  CDXUTTabFrame* tabs = nullptr;
+  CDXUTListBox* list = nullptr;
+  CDXUTComboBox* combo = nullptr;
+};
+
+TEST(ScreenDump, NamesTheMenuItsVisibleControlsTabsRowsAndTheDialogs) {
+  UiDriver ui;
+  auto* menu = new DumpedMenu();
+  vsk::setCurrentMenu(menu);
+  auto* dialog = new cDialog(4321, 300, 150, 200, 100);
+  dialog->gui().setLocation(300, 150);
+  dialog->gui().addButton(7, L"Yes", 20, 30, 60, 24);
+  vsk::pushDialog(dialog);
+  ui.runFrames(1);
+  const std::string text = vsk::collectUiDump();
+
+  EXPECT_EQ(uiDumpRecords(text, "state")[0], (std::vector<std::string>{"state", "-1"})) << "no game";
+  EXPECT_NE(uiDumpRecords(text, "menu")[0][1].find("DumpedMenu"), std::string::npos) << "the menu's class";
+
+  // control owner ownerId id type x y w h enabled value text
+  std::vector<std::string> start = uiDumpControlRecord(text, "menu", 10);
+  ASSERT_EQ(start.size(), 12u) << text;
+  EXPECT_EQ(std::vector<std::string>(start.begin() + 5, start.begin() + 9), uiDumpBoxFields(100, 200, 120, 30));
+  EXPECT_EQ(start[9], "1");
+  EXPECT_EQ(start[11], "Start now  ") << "tabs and line breaks would break the line format";
+  EXPECT_TRUE(uiDumpControlRecord(text, "menu", 11).empty()) << "hidden controls are left out";
+  ASSERT_FALSE(uiDumpControlRecord(text, "menu", 12).empty());
+  EXPECT_EQ(uiDumpControlRecord(text, "menu", 12)[9], "0") << "disabled";
+  EXPECT_EQ(uiDumpControlRecord(text, "menu", 13)[10], "1") << "checked";
+  EXPECT_EQ(uiDumpControlRecord(text, "menu", 185)[10], "1") << "the selected tab";
+  EXPECT_EQ(uiDumpControlRecord(text, "menu", 186)[10], "2") << "the selected row";
+
+  // The dialog's controls are on the screen where its own offset puts them.
+  const auto dialogs = uiDumpRecords(text, "dialog");
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0], (std::vector<std::string>{"dialog", "0", "4321", "1"}));
+  std::vector<std::string> yes = uiDumpControlRecord(text, "dialog", 7);
+  ASSERT_FALSE(yes.empty()) << text;
+  EXPECT_EQ(yes[2], "4321");
+  EXPECT_EQ(std::vector<std::string>(yes.begin() + 5, yes.begin() + 9), uiDumpBoxFields(320, 180, 60, 24));
+
+  // Tabs at getTabRect, with their captions and the selected one.
+  const auto tabs = uiDumpRecords(text, "tab");
+  ASSERT_EQ(tabs.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const GuiBox b = menu->tabs->getTabRect(i);
+    EXPECT_EQ(std::vector<std::string>(tabs[i].begin() + 5, tabs[i].begin() + 9), uiDumpBoxFields(b.x, b.y, b.w, b.h));
+    EXPECT_EQ(tabs[i][9], i == 1 ? "1" : "0");
+  }
+  EXPECT_EQ(tabs[1][10], "Saved games");
+
+  // Only the rows the list shows, each at getRowRect, scrolled or not.
+  auto checkRows = [&](const std::string& dumped, int first) {
+    const auto rows = uiDumpRecords(dumped, "row");
+    ASSERT_GT(rows.size(), 3u);
+    ASSERT_LT(rows.size(), 200u) << "rows below the list's bottom are not visible";
+    EXPECT_EQ(rows[0][4], std::to_string(first));
+    for (const auto& r : rows) {
+      const int index = std::stoi(r[4]);
+      const GuiBox b = menu->list->getRowRect(index);
+      EXPECT_EQ(std::vector<std::string>(r.begin() + 5, r.begin() + 9), uiDumpBoxFields(b.x, b.y, b.w, b.h));
+      EXPECT_LE(b.y + b.h, menu->list->textRect().bottom);
+      EXPECT_EQ(r[10], "row " + r[4]);
+      EXPECT_EQ(r[9], index == 2 ? "1" : "0");
+    }
+  };
+  checkRows(text, 0);
+  menu->list->scrollBar().setTrackPos(50);
+  checkRows(vsk::collectUiDump(), 50);
+
+  // An open combo box lists its items as rows of its own id.
+  for (const auto& r : uiDumpRecords(text, "row")) EXPECT_NE(r[3], "14") << "closed: no items";
+  vsk::popDialogs(1);
+  ASSERT_TRUE(ui.click(14));
+  ui.runFrames(1);
+  ASSERT_TRUE(menu->combo->isOpened());
+  std::vector<std::string> items;
+  for (const auto& r : uiDumpRecords(vsk::collectUiDump(), "row"))
+    if (r[3] == "14") items.push_back(r[10]);
+  EXPECT_EQ(items, (std::vector<std::string>{"Player 1", "Player 2"}));
+}
+
+class ScreenDumpFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vsk_ui_dump_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(ScreenDumpFile, IsRewrittenOnlyWhenTheScreenChangedAndAFailedWriteIsLoggedOnce) {
+  UiDriver ui;
+  auto* menu = new DumpedMenu();
+  vsk::setCurrentMenu(menu);
+  ui.runFrames(1);
+  const fs::path file = dir_ / "dump.txt";
+  vsk::UiDumpFile dump(file);
+  ASSERT_TRUE(dump.update());
+  std::string first;
+  ASSERT_TRUE(vsk::readWholeFile(file, first));
+  EXPECT_EQ(first, vsk::collectUiDump());
+
+  fs::remove(file);
+  ASSERT_TRUE(dump.update());
+  EXPECT_FALSE(fs::exists(file)) << "nothing changed: not rewritten";
+
+  menu->dialog().setControlEnabled(10, false);
+  ASSERT_TRUE(dump.update());
+  std::string second;
+  ASSERT_TRUE(vsk::readWholeFile(file, second));
+  EXPECT_NE(second, first);
+
+  vsk::testing::LogCapture log;
+  vsk::UiDumpFile broken(dir_ / "missing" / "dump.txt");
+  EXPECT_FALSE(broken.update());
+  EXPECT_FALSE(broken.update());
+  int warnings = 0;
+  for (const std::string& line : log.take()) warnings += line.find("WARNING: cannot write the screen dump") == 0;
+  EXPECT_EQ(warnings, 1);
+}
+
+}  // namespace

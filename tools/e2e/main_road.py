@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""The main road in a real window: from the intro through three turns of
+Europe 1939 with Germany the one human country, a save, a quit, then a
+second run that loads the save and plays one more turn.
+
+    main_road.py --game-dir build/release/game [--out out/e2e/main-road]
+
+Exit code 0 when every step and check passed, 1 otherwise, 77 when the X
+tools are missing (skipped).
+"""
+
+import argparse
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import ui  # noqa: E402
+
+# Controls and dialogs the road goes through.
+MAIN_START = 71
+MAIN_EXIT = 77
+LIST_TABS, LIST_ROWS, LIST_START = 185, 186, 207
+SETTINGS_COUNTRIES, SETTINGS_COMPUTER, SETTINGS_HUMAN, SETTINGS_OK = 220, 228, 229, 250
+PAUSE_SAVE, PAUSE_EXIT = 273, 276
+SAVE_DIALOG, SAVE_NAME, SAVE_BUTTON = 254, 258, 260
+NEW_TURN_BANNER = 730
+CONFIRM_DIALOG, CONFIRM_YES = 701, 705
+QUESTION_DIALOG = 8000
+SAVED_GAMES_TAB = 1
+
+SCENARIO = "Europe 1939"
+HUMAN_COUNTRY = "Germany"
+SAVE_NAME_TEXT = "main-road"
+
+
+def pass_intro(game):
+    """Esc skips the intro video, a key passes each logo; ends on the main menu."""
+    line = game.wait_log("intro video", "Loading intro movie from data\\intro.avi", 30)
+    if "[OK]" in line:
+        # The video loop looks at the key's state: hold Esc until the logos load.
+        game.xdotool("keydown", "Escape")
+        try:
+            game.wait_log("intro skipped", "logof.png", 30)
+        finally:
+            game.xdotool("keyup", "Escape")
+    # Each key press passes one logo; the dump shows the main menu after the last.
+    deadline = time.monotonic() + 30 * ui.TIMEOUT_SCALE
+    while game.dump().menu != "cMainMenu":
+        if time.monotonic() > deadline:
+            raise ui.StepFailed(f"{game.name}: logos: no main menu ({game.dump().summary()})")
+        game.key("space")
+        try:
+            game.wait_menu("logo passed", "cMainMenu", 1.5)
+        except ui.StepFailed:
+            pass
+    game.screenshot("main-menu")
+
+
+def choose_germany_alone(game):
+    """Germany human, every other listed country the computer's."""
+    d = game.wait_for("countries listed", lambda d: len(d.rows_of(SETTINGS_COUNTRIES)) > 0)
+    seen = set()
+    while True:
+        rows = [r for r in d.rows_of(SETTINGS_COUNTRIES) if r.text not in seen]
+        if not rows:
+            break
+        row = rows[0]
+        seen.add(row.text)
+        game.click_row(f"country {row.text}", SETTINGS_COUNTRIES, lambda t, want=row.text: t == want)
+        human_wanted = ui.first_column(row.text) == HUMAN_COUNTRY
+        d = game.wait_control("controlled-by radios", SETTINGS_HUMAN)
+        radio = SETTINGS_HUMAN if human_wanted else SETTINGS_COMPUTER
+        if d.value != (1 if human_wanted else 0):
+            game.click(f"{row.text}: {'human' if human_wanted else 'computer'}", radio)
+            game.wait_for(
+                f"{row.text} controlled as chosen",
+                lambda d: d.control(SETTINGS_HUMAN).value == (1 if human_wanted else 0),
+            )
+        d = game.dump()
+        # Rows below the visible part: the list scrolls with the arrow key.
+        if all(r.text in seen for r in d.rows_of(SETTINGS_COUNTRIES)):
+            before = [r.text for r in d.rows_of(SETTINGS_COUNTRIES)]
+            game.key("Down")
+            try:
+                d = game.wait_for("country list scrolled", lambda d: [r.text for r in d.rows_of(SETTINGS_COUNTRIES)] != before, 1.5)
+            except ui.StepFailed:
+                break
+    if not any(ui.first_column(t) == HUMAN_COUNTRY for t in seen):
+        raise ui.StepFailed(f"{game.name}: {HUMAN_COUNTRY} is not in the country list: {sorted(seen)}")
+
+
+def wait_human_turn(game, step, timeout=120):
+    """Waits for state 7 with a human current country, closing the new-turn banner."""
+
+    def ready(d):
+        if d.has_dialog(NEW_TURN_BANNER):
+            return True
+        return d.state == 7 and d.country is not None and d.country[1] and d.top_dialog() is None
+
+    d = game.wait_for(step, ready, timeout)
+    if d.has_dialog(NEW_TURN_BANNER):
+        game.key("Return")
+        d = game.wait_for(step + " (banner closed)", lambda d: not d.has_dialog(NEW_TURN_BANNER) and d.state == 7, timeout)
+    return d
+
+
+def end_turn(game, timer, number):
+    """Q and the confirmation's yes; back at the next human turn."""
+    before = game.dump()
+    game.key("q")
+    game.wait_dialog(f"turn {number}: end-turn confirmation", CONFIRM_DIALOG)
+    game.screenshot(f"turn-{number}-confirm")
+    start = time.monotonic()
+    game.click(f"turn {number}: confirm", CONFIRM_YES, "dialog", CONFIRM_DIALOG)
+    d = game.wait_for(f"turn {number}: computer turns", lambda d: d.state != 7 or d.turn != before.turn or d.date != before.date)
+    d = wait_human_turn(game, f"turn {number}: next human turn")
+    timer.measure(f"end of turn {number} to the next human turn", start)
+    if d.date == before.date and d.turn == before.turn:
+        raise ui.StepFailed(f"{game.name}: turn {number}: the date and turn did not move ({d.summary()})")
+    game.screenshot(f"turn-{number}-played")
+    return d
+
+
+def save_and_exit(game):
+    game.key("Escape")
+    game.wait_menu("pause menu", "cPauseMenu")
+    game.screenshot("pause-menu")
+    game.click("pause: save", PAUSE_SAVE)
+    name = game.wait_control("save dialog", SAVE_NAME, "dialog", SAVE_DIALOG)
+    game.click_at(*name.center())
+    game.key("ctrl+a")
+    game.key("BackSpace")
+    game.type_text(SAVE_NAME_TEXT)
+    game.wait_for("save name typed", lambda d: d.control(SAVE_NAME, "dialog", SAVE_DIALOG).text == SAVE_NAME_TEXT)
+    game.screenshot("save-dialog")
+    game.mark_log()
+    game.click("save: save", SAVE_BUTTON, "dialog", SAVE_DIALOG)
+    # The message after the save; closed with its button (the top dialog's only button).
+    d = game.wait_for("saved message", lambda d: d.top_dialog() not in (None, SAVE_DIALOG))
+    game.screenshot("saved-message")
+    close_top_message(game, d)
+    # The save dialog stays for another save; Esc closes it and the game goes on.
+    game.wait_for("message closed", lambda d: d.top_dialog() == SAVE_DIALOG)
+    game.key("Escape")
+    game.wait_for("save dialog closed", lambda d: not d.has_dialog(SAVE_DIALOG) and d.state == 7)
+
+
+def close_top_message(game, d):
+    top = d.top_dialog()
+    buttons = [c for c in d.controls if c.owner == "dialog" and c.owner_id == top and c.type == ui.TYPE_BUTTON and c.enabled]
+    if not buttons:
+        raise ui.StepFailed(f"{game.name}: the message {top} has no button")
+    game.click_at(*buttons[-1].center())
+    game.wait_for(f"message {top} closed", lambda d: not d.has_dialog(top))
+
+
+def quit_game(game, step):
+    game.key("Escape")
+    game.wait_menu(f"{step}: pause menu", "cPauseMenu")
+    game.click(f"{step}: exit", PAUSE_EXIT)
+    d = game.wait_dialog(f"{step}: exit question", QUESTION_DIALOG)
+    game.screenshot(f"{step}-exit-question")
+    yes = [c for c in d.controls if c.owner == "dialog" and c.owner_id == QUESTION_DIALOG and c.type == ui.TYPE_BUTTON]
+    if not yes:
+        raise ui.StepFailed(f"{game.name}: {step}: the exit question has no buttons")
+    game.click_at(*yes[0].center())
+    code = game.wait_exit(f"{step}: exit")
+    if code != 0:
+        raise ui.StepFailed(f"{game.name}: {step}: exit code {code}")
+
+
+def hud_panel_steps(game):
+    """PLACE FOR THE HUD PANEL STEPS: the window run of the HUD panels (expand
+    and collapse the unit panel, the info panel's buttons, the minimap) joins
+    the main road here, on the first human turn, once the panels are in. It
+    returns with the game in state 7 and no dialog open."""
+
+
+def first_run(game, timer, turns):
+    game.start()
+    pass_intro(game)
+    game.click("main menu: start", MAIN_START)
+    game.wait_menu("scenario list", "cScenarioMenu")
+    game.click_row("Europe 1939 in the list", LIST_ROWS, SCENARIO)
+    game.screenshot("scenario-list")
+    game.click("scenario list: start", LIST_START)
+    game.wait_menu("scenario settings", "cScenarioSettingsMenu", 60)
+    choose_germany_alone(game)
+    game.screenshot("scenario-settings")
+    start = time.monotonic()
+    game.click("settings: start", SETTINGS_OK)
+    wait_human_turn(game, "first human turn", 60)
+    timer.measure("Start on the settings menu to state 7", start)
+    game.screenshot("game-started")
+    hud_panel_steps(game)
+    d = None
+    for number in range(1, turns + 1):
+        d = end_turn(game, timer, number)
+    saved = (d.turn, d.date)
+    save_and_exit(game)
+    quit_game(game, "first-run")
+    return saved
+
+
+def second_run(game, timer, saved):
+    game.start()
+    pass_intro(game)
+    game.click("main menu: start", MAIN_START)
+    game.wait_menu("scenario list", "cScenarioMenu")
+    game.click_tab("saved-games tab", LIST_TABS, SAVED_GAMES_TAB)
+    game.click_row("main-road in the list", LIST_ROWS, lambda t: SAVE_NAME_TEXT in t)
+    game.screenshot("saved-games")
+    start = time.monotonic()
+    game.click("saved games: start", LIST_START)
+    game.wait_menu("scenario settings of the save", "cScenarioSettingsMenu", 60)
+    timer.measure("loading main-road from the list to the settings menu", start)
+    game.click("settings: start", SETTINGS_OK)
+    d = wait_human_turn(game, "loaded game's human turn", 60)
+    timer.measure("loading main-road from the list to state 7", start)
+    game.screenshot("loaded")
+    if (d.turn, d.date) != saved:
+        raise ui.StepFailed(f"{game.name}: loaded turn {d.turn} date {d.date}, saved turn {saved[0]} date {saved[1]}")
+    end_turn(game, timer, game.turns_played + 1)
+    quit_game(game, "second-run")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game-dir", default="build/release/game")
+    parser.add_argument("--out", default="out/e2e/main-road")
+    parser.add_argument("--turns", type=int, default=3, help="human turns of the first run")
+    args = parser.parse_args()
+    ui.require_tools()
+    out = ui.fresh_folder(args.out)
+    home = out / "home"
+    ui.write_settings(home / "Voskara")
+    timer = ui.Timer()
+    began = time.monotonic()
+    display = ui.Display()
+    failures = []
+    games = []
+    try:
+        first = ui.Game(display, args.game_dir, home, out, "first")
+        games.append(first)
+        saved = first_run(first, timer, args.turns)
+        first.keep_log()
+        failures += [f"first: {line}" for line in first.bad_lines()]
+        second = ui.Game(display, args.game_dir, home, out, "second")
+        second.shot_number = first.shot_number
+        second.last_shot = first.last_shot
+        second.turns_played = args.turns
+        games.append(second)
+        second_run(second, timer, saved)
+    except ui.StepFailed as e:
+        failures.append(str(e))
+    finally:
+        last = games[-1] if games else None
+        for g in games:
+            g.kill()
+        if last:
+            last.keep_log()
+            failures += [f"{last.name}: {line}" for line in last.bad_lines()]
+        display.close()
+    timer.measure("main road in all", began)
+    timer.report()
+    for f in failures:
+        print("FAILED: " + f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,596 @@
+"""Drives the game in a real X window for the scripted runs.
+
+The game writes its screen dump (VSK_UI_DUMP) whenever what is on screen
+changes: the game state, the turn and date, the current menu and the
+controls of the menu, the dialogs and the panels with their rectangles.
+Scripts wait on that dump and on the game's log, and click controls, tabs
+and rows by id at the rectangles the dump gives, through xdotool. Every
+wait has a timeout and names its step. Screens are taken from the X
+display with ImageMagick's import.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+# Lines that fail a run wherever they show up (the game's log, the program's
+# standard output and error). The game's own error lines carry no brackets.
+BAD_LINE_MARKERS = (
+    "ERROR",
+    "Critical error",
+    "FATAL",
+    "runtime error:",
+    "AddressSanitizer",
+    "LeakSanitizer",
+    "UndefinedBehaviorSanitizer",
+    "ThreadSanitizer",
+)
+
+# Control types of the GUI toolkit.
+TYPE_BUTTON, TYPE_STATIC, TYPE_CHECKBOX, TYPE_RADIO, TYPE_LISTBOX, TYPE_TABFRAME = 0, 3, 4, 5, 11, 14
+
+# Timeouts are multiplied by this (sanitizer builds run several times slower).
+TIMEOUT_SCALE = float(os.environ.get("E2E_TIMEOUT_SCALE", "1"))
+
+
+class StepFailed(Exception):
+    """A step did not reach what it waited for in time, or a check failed."""
+
+
+class Item:
+    """One control, tab or row of the dump."""
+
+    def __init__(self, kind, fields):
+        self.kind = kind
+        self.owner = fields[0]
+        self.owner_id = int(fields[1])
+        self.id = int(fields[2])
+        self.second = int(fields[3])  # control: type; tab and row: index
+        self.x, self.y, self.w, self.h = (int(v) for v in fields[4:8])
+        if kind == "control":
+            self.enabled = fields[8] == "1"
+            self.value = int(fields[9])
+            self.text = fields[10] if len(fields) > 10 else ""
+        else:
+            self.selected = fields[8] == "1"
+            self.text = fields[9] if len(fields) > 9 else ""
+
+    @property
+    def type(self):
+        return self.second
+
+    @property
+    def index(self):
+        return self.second
+
+    def center(self):
+        return self.x + self.w // 2, self.y + self.h // 2
+
+    def __repr__(self):
+        return f"{self.kind}({self.owner} {self.owner_id}: {self.id}/{self.second} '{self.text}')"
+
+
+class Dump:
+    """The parsed screen dump."""
+
+    def __init__(self, text=""):
+        self.text = text
+        self.fields = {}
+        self.dialogs = []  # (position, id, visible)
+        self.panels = {}  # name -> (id, visible)
+        self.controls, self.tabs, self.rows = [], [], []
+        for line in text.splitlines():
+            parts = line.split("\t")
+            kind, rest = parts[0], parts[1:]
+            if kind == "control":
+                self.controls.append(Item(kind, rest))
+            elif kind == "tab":
+                self.tabs.append(Item(kind, rest))
+            elif kind == "row":
+                self.rows.append(Item(kind, rest))
+            elif kind == "dialog":
+                self.dialogs.append(tuple(int(v) for v in rest))
+            elif kind == "panel":
+                self.panels[rest[0]] = (int(rest[1]), rest[2] == "1")
+            elif rest:
+                self.fields[kind] = rest
+
+    @property
+    def state(self):
+        return int(self.fields.get("state", ["-1"])[0])
+
+    @property
+    def menu(self):
+        return self.fields.get("menu", ["-"])[0]
+
+    @property
+    def turn(self):
+        return int(self.fields["turn"][0]) if "turn" in self.fields else None
+
+    @property
+    def date(self):
+        return tuple(int(v) for v in self.fields["date"]) if "date" in self.fields else None
+
+    @property
+    def country(self):
+        """(id, human) of the current country, or None."""
+        f = self.fields.get("country")
+        return (int(f[0]), f[1] == "1") if f else None
+
+    def top_dialog(self):
+        visible = [d for d in self.dialogs if d[2] == 1 and d[1] >= 0]
+        return visible[-1][1] if visible else None
+
+    def has_dialog(self, dialog_id):
+        return any(d[1] == dialog_id and d[2] == 1 for d in self.dialogs)
+
+    def control(self, control_id, owner=None, owner_id=None):
+        """The last (uppermost) visible control with the id, or None."""
+        found = None
+        for c in self.controls:
+            if c.id == control_id and (owner is None or c.owner == owner) and (
+                owner_id is None or c.owner_id == owner_id
+            ):
+                found = c
+        return found
+
+    def rows_of(self, list_id, owner=None):
+        return [r for r in self.rows if r.id == list_id and (owner is None or r.owner == owner)]
+
+    def tabs_of(self, frame_id, owner=None):
+        return [t for t in self.tabs if t.id == frame_id and (owner is None or t.owner == owner)]
+
+    def summary(self):
+        top = self.top_dialog()
+        return f"state {self.state}, menu {self.menu}, top dialog {top}, turn {self.turn}, date {self.date}"
+
+
+class Display:
+    """A private X server (Xvfb) for one run, or the one in $DISPLAY."""
+
+    def __init__(self, size="1024x768x24"):
+        self.proc = None
+        if os.environ.get("E2E_USE_DISPLAY"):
+            self.name = os.environ["DISPLAY"]
+            return
+        if not shutil.which("Xvfb"):
+            raise StepFailed("Xvfb is not installed")
+        # Xvfb picks a free display number itself and writes it to the pipe.
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            pass_fds=(write_end,),
+        )
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise StepFailed("Xvfb did not start")
+        self.name = f":{number}"
+        deadline = time.monotonic() + 10 * TIMEOUT_SCALE
+        while time.monotonic() < deadline:
+            if subprocess.run(["xdotool", "getmouselocation"], env=self.env(), capture_output=True).returncode == 0:
+                return
+            if self.proc.poll() is not None:
+                raise StepFailed(f"Xvfb {self.name} ended at once")
+            time.sleep(0.05)
+        raise StepFailed(f"start of Xvfb {self.name}: timed out")
+
+    def env(self):
+        e = dict(os.environ)
+        e["DISPLAY"] = self.name
+        return e
+
+    def close(self):
+        if self.proc:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+            self.proc = None
+
+
+class Game:
+    """One run of the game program in a user folder, with its dump and log."""
+
+    def __init__(self, display, game_dir, home, out_dir, name, program=None):
+        self.display = display
+        self.game_dir = Path(game_dir).resolve()
+        self.home = Path(home).resolve()  # XDG_DATA_HOME: the user folder is home/Voskara
+        self.user = self.home / "Voskara"
+        self.out_dir = Path(out_dir).resolve()
+        self.name = name
+        self.program = program or str(self.game_dir / "voskara")
+        self.dump_path = self.out_dir / f"{name}.dump.txt"
+        self.stdout_path = self.out_dir / f"{name}.stdout.txt"
+        self.proc = None
+        self.log_offset = 0
+        self._log_history, self._log_file = "", ""
+        self.shot_number = 0
+        self.last_shot = None
+        self.timings = {}
+
+    # ---- process -----------------------------------------------------------
+
+    def start(self):
+        self.out_dir.mkdir(parents=True, exist_ok=True)
+        self.user.mkdir(parents=True, exist_ok=True)
+        for stale in (self.dump_path, self.user / "ConsoleOut.txt"):
+            if stale.exists():
+                stale.unlink()
+        env = self.display.env()
+        env.update(
+            {
+                "XDG_DATA_HOME": str(self.home),
+                "VSK_UI_DUMP": str(self.dump_path.resolve()),
+                "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"),
+                # Scripted clicks follow each other quickly, often on
+                # neighbouring rows: none of them is a double click.
+                "SDL_MOUSE_DOUBLE_CLICK_TIME": "0",
+            }
+        )
+        self.stdout = open(self.stdout_path, "wb")
+        self.proc = subprocess.Popen(
+            [self.program], cwd=self.game_dir, env=env, stdout=self.stdout, stderr=subprocess.STDOUT
+        )
+        self.started = time.monotonic()
+
+    def wait_exit(self, step, timeout=30):
+        try:
+            code = self.proc.wait(timeout * TIMEOUT_SCALE)
+        except subprocess.TimeoutExpired:
+            raise StepFailed(f"{self.name}: {step}: the program did not end within {timeout} s")
+        self.stdout.close()
+        return code
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+
+    # ---- reading -----------------------------------------------------------
+
+    def dump(self):
+        try:
+            return Dump(self.dump_path.read_text(encoding="utf-8", errors="replace"))
+        except FileNotFoundError:
+            return Dump()
+
+    def _read_log_file(self):
+        path = self.user / "ConsoleOut.txt"
+        try:
+            return path.read_bytes().decode("utf-16-le", errors="replace")
+        except FileNotFoundError:
+            return ""
+
+    def log_text(self):
+        """Everything the game logged so far (ConsoleOut.txt, UTF-16LE). The
+        game starts its log afresh at every end of a human turn: what the
+        file held before is kept here, so no line escapes the checks."""
+        current = self._read_log_file()
+        if len(current) < len(self._log_file) or not current.startswith(self._log_file[:200]):
+            self._log_history += self._log_file  # the file was started afresh
+            self._log_file = ""
+        # A line still being written is taken once it is whole.
+        whole = current[: current.rfind("\n") + 1]
+        if len(whole) > len(self._log_file):
+            self._log_file = whole
+        return self._log_history + self._log_file
+
+    def mark_log(self):
+        """Later log waits look only at what is written from now on."""
+        self.log_offset = len(self.log_text())
+
+    def _check_alive(self, step):
+        if self.proc and self.proc.poll() is not None:
+            raise StepFailed(f"{self.name}: {step}: the program ended (exit code {self.proc.returncode})")
+
+    def wait_for(self, step, predicate, timeout=20):
+        """Waits until predicate(dump) is true; returns the dump."""
+        deadline = time.monotonic() + timeout * TIMEOUT_SCALE
+        d = self.dump()
+        while True:
+            d = self.dump()
+            self.log_text()  # follows the log across its restarts
+            try:
+                if predicate(d):
+                    return d
+            except (KeyError, ValueError, IndexError, TypeError):
+                pass
+            self._check_alive(step)
+            if time.monotonic() > deadline:
+                raise StepFailed(f"{self.name}: {step}: timed out after {timeout} s ({d.summary()})")
+            time.sleep(0.03)
+
+    def wait_menu(self, step, menu, timeout=20):
+        return self.wait_for(step, lambda d: d.menu == menu, timeout)
+
+    def wait_state(self, step, state, timeout=20):
+        return self.wait_for(step, lambda d: d.state == state, timeout)
+
+    def wait_control(self, step, control_id, owner=None, owner_id=None, enabled=True, timeout=20):
+        def ready(d):
+            c = d.control(control_id, owner, owner_id)
+            return c is not None and (not enabled or c.enabled)
+
+        return self.wait_for(step, ready, timeout).control(control_id, owner, owner_id)
+
+    def wait_dialog(self, step, dialog_id, timeout=20):
+        return self.wait_for(step, lambda d: d.has_dialog(dialog_id), timeout)
+
+    def wait_log(self, step, text, timeout=20):
+        """Waits for a log line holding `text` after the last mark; returns the line."""
+        deadline = time.monotonic() + timeout * TIMEOUT_SCALE
+        while True:
+            log = self.log_text()[self.log_offset :]
+            at = log.find(text)
+            if at >= 0:
+                end = log.find("\n", at)
+                self.log_offset += end + 1 if end >= 0 else len(log)
+                return log[log.rfind("\n", 0, at) + 1 : end if end >= 0 else len(log)].strip()
+            self._check_alive(step)
+            if time.monotonic() > deadline:
+                raise StepFailed(f"{self.name}: {step}: no log line with '{text}' within {timeout} s")
+            time.sleep(0.03)
+
+    # ---- input -------------------------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], env=self.display.env(), check=True)
+
+    def window_origin(self):
+        """Top-left corner of the game's window on the X screen."""
+        r = subprocess.run(
+            ["xdotool", "search", "--name", "Voskara", "getwindowgeometry", "--shell"],
+            env=self.display.env(),
+            capture_output=True,
+            text=True,
+        )
+        values = dict(line.split("=", 1) for line in r.stdout.splitlines() if "=" in line)
+        return int(values.get("X", 0)), int(values.get("Y", 0))
+
+    def close_window(self):
+        """The window's close button: WM_DELETE_WINDOW sent to the game's
+        window, as a window manager does (Xvfb runs none)."""
+        r = subprocess.run(
+            ["xdotool", "search", "--name", "Voskara"], env=self.display.env(), capture_output=True, text=True
+        )
+        windows = [int(w) for w in r.stdout.split()]
+        if not windows:
+            raise StepFailed(f"{self.name}: no game window to close")
+        send_delete_window(self.display.name, windows[-1])
+
+    def click_at(self, x, y):
+        ox, oy = self.window_origin()
+        self.xdotool("mousemove", "--sync", x + ox, y + oy)
+        self.xdotool("click", "1")
+
+    def click(self, step, control_id, owner=None, owner_id=None, timeout=20):
+        """Clicks the middle of a visible, enabled control; a dialog's control
+        once its dialog is the uppermost one (a click goes to that one)."""
+
+        def ready(d):
+            c = d.control(control_id, owner, owner_id)
+            if c is None or not c.enabled:
+                return False
+            return c.owner != "dialog" or d.top_dialog() == c.owner_id
+
+        c = self.wait_for(step, ready, timeout).control(control_id, owner, owner_id)
+        self.click_at(*c.center())
+        return c
+
+    def click_tab(self, step, frame_id, index, owner=None, timeout=20):
+        d = self.wait_for(step, lambda d: len(d.tabs_of(frame_id, owner)) > index, timeout)
+        tab = d.tabs_of(frame_id, owner)[index]
+        self.click_at(*tab.center())
+        return self.wait_for(step + " (tab selected)", lambda d: d.tabs_of(frame_id, owner)[index].selected, timeout)
+
+    def click_row(self, step, list_id, match, owner=None, timeout=20):
+        """Clicks the first visible row of the list whose text passes `match`
+        (a function of the text, or a text the row's first column equals)."""
+        test = match if callable(match) else (lambda t: first_column(t) == match)
+
+        def find(d):
+            return next((r for r in d.rows_of(list_id, owner) if test(r.text)), None)
+
+        row = find(self.wait_for(step, lambda d: find(d) is not None, timeout))
+        self.click_at(*row.center())
+        self.wait_for(step + " (row selected)", lambda d: any(r.selected and test(r.text) for r in d.rows_of(list_id, owner)), timeout)
+        return row
+
+    def choose(self, step, combo_id, text, timeout=20):
+        """Picks the item with the text in a combo box: opens it, clicks the item."""
+        combo = self.wait_control(step, combo_id, timeout=timeout)
+        if combo.text == text:
+            return
+        self.click_at(*combo.center())
+        d = self.wait_for(step + " (list open)", lambda d: any(r.text == text for r in d.rows_of(combo_id)), timeout)
+        item = next(r for r in d.rows_of(combo_id) if r.text == text)
+        self.click_at(*item.center())
+        self.wait_for(step + " (chosen)", lambda d: d.control(combo_id).text == text, timeout)
+
+    def key(self, *names):
+        self.xdotool("key", "--clearmodifiers", *names)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    # ---- screenshots -------------------------------------------------------
+
+    def screenshot(self, step):
+        """Takes the X screen into NN-<step>.png and checks it: 1024 x 768,
+        more than one colour, different from the one before."""
+        self.shot_number += 1
+        path = self.out_dir / f"{self.shot_number:02d}-{step}.png"
+        subprocess.run(["import", "-window", "root", str(path)], env=self.display.env(), check=True)
+        check_screenshot(path, self.last_shot)
+        self.last_shot = path
+        return path
+
+    # ---- checks ------------------------------------------------------------
+
+    def bad_lines(self):
+        """Lines of the log and of the program's output that fail a run."""
+        bad = []
+        texts = [("ConsoleOut.txt", self.log_text())]
+        try:
+            texts.append(("output", self.stdout_path.read_text(encoding="utf-8", errors="replace")))
+        except FileNotFoundError:
+            pass
+        for source, text in texts:
+            for line in text.splitlines():
+                if any(m in line for m in BAD_LINE_MARKERS):
+                    bad.append(f"{source}: {line.strip()}")
+        return bad
+
+    def keep_log(self):
+        """Copies the game's log beside the screenshots (UTF-8)."""
+        (self.out_dir / f"{self.name}.ConsoleOut.txt").write_text(self.log_text(), encoding="utf-8")
+
+
+def send_delete_window(display_name, window):
+    """Sends the WM_DELETE_WINDOW client message through libX11."""
+    import ctypes
+
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [
+            ("type", ctypes.c_int),
+            ("serial", ctypes.c_ulong),
+            ("send_event", ctypes.c_int),
+            ("display", ctypes.c_void_p),
+            ("window", ctypes.c_ulong),
+            ("message_type", ctypes.c_ulong),
+            ("format", ctypes.c_int),
+            ("data", ctypes.c_long * 5),
+            ("pad", ctypes.c_long * 12),  # an XEvent is 24 longs
+        ]
+
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        raise StepFailed(f"cannot open the X display {display_name}")
+    try:
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.display = display
+        event.window = window
+        event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.data[1] = 0  # CurrentTime
+        x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def game_text(game_dir, key):
+    """The English text of a key from the game's data/lang/ENG.txt."""
+    path = Path(game_dir) / "data" / "lang" / "ENG.txt"
+    for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
+        k, _, text = line.partition("\t")
+        if k == key:
+            return text
+    raise StepFailed(f"the game has no text {key} ({path}): that part of the game is not built")
+
+
+def first_column(row_text):
+    return row_text.split(" | ")[0].strip()
+
+
+def check_screenshot(path, previous=None):
+    from PIL import Image, ImageChops
+
+    with Image.open(path) as img:
+        if img.size != (1024, 768):
+            raise StepFailed(f"{path.name}: {img.size[0]} x {img.size[1]}, 1024 x 768 expected")
+        rgb = img.convert("RGB")
+        lo, hi = zip(*rgb.getextrema())
+        if lo == hi:
+            raise StepFailed(f"{path.name}: the screen is one colour {lo}")
+        if previous is not None:
+            with Image.open(previous) as prev:
+                if ImageChops.difference(rgb, prev.convert("RGB")).getbbox() is None:
+                    raise StepFailed(f"{path.name}: the same picture as {Path(previous).name}")
+
+
+def write_settings(user_folder, extra=""):
+    """A fresh Settings.ini: windowed 1024 x 768, no animations, the end-turn
+    confirmation on and every computer delay at 0."""
+    lines = [
+        "[Main]",
+        "ResolutionX = 1024",
+        "ResolutionY = 768",
+        "Fullscreen = false",
+        "[InterfaceSettings]",
+        "ShowAnimations = false",
+        "ConfirmEndTurn = true",
+        "[Delay]",
+    ]
+    for key in (
+        "AICombatResult",
+        "AIMoveBefore",
+        "AIMoveBetween",
+        "AIMoveAfter",
+        "AICombatBefore",
+        "AICombatAfter",
+        "AIDeployBefore",
+        "AIDeployAfter",
+        "AIReplacementBefore",
+        "AIReplacementAfter",
+    ):
+        lines.append(f"{key} = 0")
+    Path(user_folder).mkdir(parents=True, exist_ok=True)
+    (Path(user_folder) / "Settings.ini").write_bytes(("\r\n".join(lines) + "\r\n" + extra).encode("utf-8"))
+
+
+def fresh_folder(path):
+    path = Path(path)
+    if path.exists():
+        shutil.rmtree(path)
+    path.mkdir(parents=True)
+    return path
+
+
+def require_tools():
+    """Exit code 77 (skipped) when the X tools are missing."""
+    missing = [t for t in ("Xvfb", "xdotool", "import") if not shutil.which(t)]
+    try:
+        import PIL  # noqa: F401
+    except ImportError:
+        missing.append("python3-pil")
+    if missing and not os.environ.get("E2E_USE_DISPLAY"):
+        print("skipped: missing " + ", ".join(missing))
+        sys.exit(77)
+
+
+class Timer:
+    """Named timings printed at the end of a run."""
+
+    def __init__(self):
+        self.items = []
+
+    def measure(self, name, start):
+        self.items.append((name, time.monotonic() - start))
+
+    def report(self, out=sys.stdout):
+        for name, seconds in self.items:
+            print(f"timing: {name}: {seconds:.2f} s", file=out)
