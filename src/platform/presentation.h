@@ -113,6 +113,12 @@ class Presentation {
   virtual void toggleDialog(int /*dialogId*/, int /*mode*/) {}
   // Lists every unit type in the units dialog again (the tutorial's start).
   virtual void resetUnitFilters() {}
+  // The unit dialogs the unit panel opens for a unit (split, type upgrade,
+  // replacements), with the unit panel as their owner. False when no dialog
+  // was opened; headless: none. The game presentation gains its override
+  // with the unit dialogs (another change adds them).
+  enum class UnitDialog { Split, Upgrade, Replacements };
+  virtual bool showUnitDialog(UnitDialog /*kind*/, cUnit* /*unit*/) { return false; }
   // Shows or hides the info panel's panel-switch buttons.
   virtual void togglePanelButtons() {}
   // Whether a control of the game's panels lies under the screen point (the
