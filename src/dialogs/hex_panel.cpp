@@ -102,7 +102,9 @@ void cHexPanel::refresh() {
     return vsk::format("%i (%i)", forController, city->supply);
   };
   const auto portName = [&] {
-    const int node = city->getSeaNodeId();
+    // The port's own node; a port without one shows size 0 (no fatal error
+    // from a panel).
+    const int node = gGra->seaGraph.findNodeIdAtHex(city->x, city->y);
     const int size = gGra->seaGraph.isValidId(node) ? gGra->seaGraph.node(node).sizeCurrent : 0;
     return vsk::format(dialogText("hex_panel_city_name_port"), city->name, size);
   };
