@@ -17,6 +17,7 @@
 #include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/save_dialog.h"
+#include "dialogs/side_panels.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
 #include "dialogs/text_dialog.h"
@@ -108,6 +109,10 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"tutorial step", [] { return new cDialogTutorialStep(L"Step"); }},
       {"elections", [&] { return new cDialogWyborow(game.countries[0], true); }},
       {"orientation change", [&] { return new cDialogWyborow(game.countries[0], false); }},
+      {"unit panel", [] { return new cUnitPanel(); }},
+      {"attack panel", [] { return new cAttackPanel(); }},
+      {"hex panel", [] { return new cHexPanel(); }},
+      {"diplomacy panel", [] { return new cDiplomacyPanel(); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);

@@ -568,3 +568,28 @@ TEST_F(SidePanels, CollapsedSidePanelsAreNotDrawnAndStartCollapsed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every panel's events reach all four: each acts on its own ids only.
+TEST_F(SidePanels, NoPanelActsOnAnotherPanelsIds) {
+  addUnit(0, 1, 1);
+  game.map->getHex(1, 1)->seaNodeId = 1;
+  game.countries[0]->productionPoints = 1000;
+  select(1, 1);
+  const std::vector<int> unitIds = {355, 361, 364, 372, 375, 380, 382, 396, 397, 399, 973, 976, 977, 978, 980, 985};
+  const std::vector<int> otherIds = {421, 602, 603, 604, 605, 606, 607, 608};
+  for (int id : otherIds) unitPanel()->onGUIEvent(0, id, nullptr);
+  for (int id : unitIds) {
+    hexPanel()->onGUIEvent(0, id, nullptr);
+    diplomacyPanel()->onGUIEvent(0, id, nullptr);
+    attackPanel()->onGUIEvent(0, id, nullptr);
+  }
+  EXPECT_TRUE(dialogStackCopy().empty());
+  EXPECT_EQ(unitPanel()->pendingDialog, cUnitPanel::kNoDialog);
+  EXPECT_EQ(diplomacyPanel()->pendingAction, cDiplomacyPanel::kNoAction);
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kNone);
+  EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 1000.0);
+}
+
+}  // namespace
