@@ -7,6 +7,7 @@
 #include "game/gra.h"
 #include "game/temp.h"
 #include "gui/control.h"
+#include "gui/edit_box.h"
 #include "units/attack_plan.h"
 #include "units/unit.h"
 #include "world/country/country.h"

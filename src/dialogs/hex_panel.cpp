@@ -1,4 +1,5 @@
 // The hex panel: what the selected hex holds, and the artificial harbour.
+#include <algorithm>
 #include <string>
 
 #include "core/format.h"

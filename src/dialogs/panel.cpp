@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/textbase.h"
 #include "dialogs/small_dialogs.h"

@@ -2,7 +2,8 @@
 // shows for the selection, and what its buttons and dialog answers do.
 #include "dialogs/side_panels.h"
 
-#include <chrono>
+#include <algorithm>
+#include <type_traits>
 
 #include "core/textbase.h"
 #include "dialog_fixture.h"
