@@ -56,6 +56,7 @@ cAttackPanel::cAttackPanel() : cPanel(kId) {
 void cAttackPanel::moveBy(int dx, int dy) { moveIdRange(451, 473, dx, dy); }
 
 void cAttackPanel::refresh() {
+  if (deferRefreshWhileCollapsed()) return;
   shownPlan = gGra ? gGra->temp.getAttackPlan() : nullptr;
   const sAttackPlan* plan = shownPlan;
   const auto showFlag = [&](int id, const cCountry* country) {

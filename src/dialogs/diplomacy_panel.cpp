@@ -106,6 +106,7 @@ cDiplomacyPanel::cDiplomacyPanel() : cPanel(kId) {
 void cDiplomacyPanel::moveBy(int dx, int dy) { moveIdRange(601, 627, dx, dy); }
 
 void cDiplomacyPanel::refresh() {
+  if (deferRefreshWhileCollapsed()) return;
   const cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
   shownCountry = hex ? hex->getControllerCountry() : nullptr;
   actingCountry = gGra ? gGra->temp.currentCountry : nullptr;

@@ -76,6 +76,7 @@ cHexPanel::cHexPanel() : cPanel(kId) {
 void cHexPanel::moveBy(int dx, int dy) { moveIdRange(401, 421, dx, dy); }
 
 void cHexPanel::refresh() {
+  if (deferRefreshWhileCollapsed()) return;
   const cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
   const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
   if (!hex) {

@@ -33,7 +33,12 @@ cPanel::cPanel(int id) : cDialog(id, panelRect(id).x, panelRect(id).y, panelRect
 
 void cPanel::setCollapsed(bool collapsed) {
   gui().setMinimized(collapsed);
-  if (collapsed) gui().refresh();
+  if (collapsed) {
+    gui().refresh();
+  } else if (refreshDue_) {
+    refreshDue_ = false;
+    refresh();
+  }
 }
 
 void cPanel::render(float elapsed) {

@@ -23,6 +23,8 @@ class cPanel : public cDialog {
 
   bool collapsed() const { return gui().getMinimized(); }
   // Also forgets the hovered control, so no tooltip of a collapsed panel stays.
+  // A side panel whose refresh waited while it was collapsed refreshes as it
+  // opens.
   void setCollapsed(bool collapsed);
 
   void render(float elapsed) override;
@@ -30,6 +32,14 @@ class cPanel : public cDialog {
   bool hasControlAt(int x, int y) const override;
 
  protected:
+  // A side panel's refresh while it is collapsed only notes that one is due:
+  // nothing of the game is read while the panel is not seen (the computer's
+  // turn runs with the side panels collapsed). True when the refresh waits.
+  bool deferRefreshWhileCollapsed() {
+    if (!collapsed()) return false;
+    refreshDue_ = true;
+    return true;
+  }
   // The mover of a side panel: each id of first..last, in ascending order,
   // moves its layout rectangle and its control (when the panel has one).
   void moveIdRange(int first, int last, int dx, int dy);
@@ -51,6 +61,7 @@ class cPanel : public cDialog {
 
  private:
   std::set<int> loggedBadCountryIds_;
+  bool refreshDue_ = false;
 };
 
 class cInfoPanel : public cPanel {

@@ -281,6 +281,7 @@ void cUnitPanel::showPicture(const cUnit& unit) {
 }
 
 void cUnitPanel::refresh() {
+  if (deferRefreshWhileCollapsed()) return;
   cTemp* temp = gGra ? &gGra->temp : nullptr;
   const cHex* hex = temp ? temp->selectedHex : nullptr;
   shownUnit = hex ? hex->unit : nullptr;

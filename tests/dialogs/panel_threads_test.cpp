@@ -41,11 +41,15 @@ TEST_F(PanelThreads, ComputerImpulsesOnTheWorkerWhileTheSixPanelsRender) {
   game->temp.showActions = false;
   presentation.createPanels();
   for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, false);
-  // A unit's hex is selected, so the unit, hex and diplomacy panels read the
-  // units and countries the computer players change.
+  // The player had a unit selected with the side panels open; the computer's
+  // turn collapses them (their refreshes wait until they open again).
   ASSERT_FALSE(game->landUnits.empty());
   const cJednostkaLadowa* watched = game->landUnits.front();
   game->temp.selectedHex = game->map->getHex(watched->hexX, watched->hexY);
+  presentation.refreshPanels();
+  presentation.renderPanels(0.02f);
+  handOverToAI();
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) EXPECT_TRUE(presentation.isPanelHidden(p));
   const int firstTurn = game->turnCounter;
 
   std::atomic<bool> done{false};
@@ -72,10 +76,16 @@ TEST_F(PanelThreads, ComputerImpulsesOnTheWorkerWhileTheSixPanelsRender) {
   EXPECT_GT(frames, 0);
   EXPECT_GT(game->turnCounter, firstTurn) << "the impulses were played";
   EXPECT_GT(log.count(L": NEW TURN"), 10) << "by the computer players";
+  // Back to the player: the panels open and show the selection of now.
+  handOverToHuman();
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, false);
   {
     GameLockGuard lock;
-    presentation.refreshPanels();
     presentation.renderPanels(0.02f);
+  }
+  if (game->temp.selectedHex) {
+    auto* unitPanel = static_cast<cUnitPanel*>(panel(Panel::Unit));
+    EXPECT_EQ(unitPanel->shownUnit, game->temp.selectedHex->unit);
   }
   game.reset();
 }

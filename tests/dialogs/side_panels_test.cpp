@@ -300,6 +300,7 @@ TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
 
   // A second unit joins the transport fleet at the node.
   addUnit(0, 3, 3);
+  presentation.setPanelHidden(Panel::Unit, false);  // the load closed it with the selection
   select(3, 3);
   unitPanel()->onGUIEvent(0, 385, nullptr);
   EXPECT_EQ(game.fleets.size(), 1u);
