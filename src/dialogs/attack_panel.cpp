@@ -127,6 +127,7 @@ void cAttackPanel::refresh() {
   }
 
   setValue(kColumn, attackers && defender ? vsk::format("%i : 1", plan->computeCrtColumn()) : std::wstring(L"-"));
-  // No stale tooltip of an emptied side stays up.
-  if (dropHover) gui().refresh();
+  // No stale tooltip of an emptied side stays up (only a panel under the
+  // pointer has one).
+  if (dropHover && gui().hoveredControl()) gui().refresh();
 }

@@ -243,7 +243,11 @@ TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {
   select(1, 1);
   ASSERT_FLOAT_EQ(u->getStrengthValue(), 8.0f);
   cUnitPanel* p = unitPanel();
-  p->onGUIEvent(0, 978, nullptr);
+  // The player clicks the large icon on the screen.
+  game.setGameState(7);
+  setCurrentGame(&game);
+  click(978);
+  setCurrentGame(nullptr);
   p->onGUIEvent(0, 380, nullptr);  // the pending question blocks a second one
   EXPECT_EQ(dialogStackCopy().size(), 1u);
   EXPECT_EQ(p->pendingDialog, cUnitPanel::kDisbandQuestion);
