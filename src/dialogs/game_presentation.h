@@ -48,8 +48,7 @@ class cGamePresentation : public vsk::FramePresentation {
   void forgetFleet(const cFleet* fleet) override;
   void showPbemChatBoxIfUnread() override;
 
-  // The HUD panels (the info and minimap panels so far; the side panels are
-  // not built yet). The presentation owns them. Refresh requests only
+  // The six HUD panels, owned by the presentation. Refresh requests only
   // set a flag; the frame render refreshes on the main thread.
   void createPanels() override;
   bool panelExists(vsk::Panel panel) const override;

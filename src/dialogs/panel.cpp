@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/textbase.h"
 #include "dialogs/small_dialogs.h"
@@ -12,6 +13,7 @@
 #include "game/gra.h"
 #include "game/temp.h"
 #include "gui/control.h"
+#include "gui/edit_box.h"
 #include "gui/skin.h"
 #include "platform/clock.h"
 #include "platform/presentation.h"
@@ -31,7 +33,12 @@ cPanel::cPanel(int id) : cDialog(id, panelRect(id).x, panelRect(id).y, panelRect
 
 void cPanel::setCollapsed(bool collapsed) {
   gui().setMinimized(collapsed);
-  if (collapsed) gui().refresh();
+  if (collapsed) {
+    gui().refresh();
+  } else if (refreshDue_) {
+    refreshDue_ = false;
+    refresh();
+  }
 }
 
 void cPanel::render(float elapsed) {
@@ -41,6 +48,78 @@ void cPanel::render(float elapsed) {
 bool cPanel::handleMessage(const vsk::Message& m) { return !collapsed() && cDialog::handleMessage(m); }
 
 bool cPanel::hasControlAt(int x, int y) const { return !collapsed() && cDialog::hasControlAt(x, y); }
+
+void cPanel::moveIdRange(int first, int last, int dx, int dy) {
+  vsk::GuiLayout& layout = vsk::guiLayout();
+  for (int id = first; id <= last; ++id) {
+    if (id < 0 || id >= vsk::kGuiLayoutSize) continue;
+    vsk::sGuiLayoutRect& r = layout.rects[static_cast<size_t>(id)];
+    r.x += dx;
+    r.y += dy;
+    if (CDXUTControl* c = gui().getControlById(id)) c->moveBy(dx, dy);
+  }
+}
+
+std::wstring cPanel::countryName(int countryId) {
+  if (countryId == 0) return L"-";
+  if (const cCountry* c = gGra ? gGra->getCountry(countryId) : nullptr) return c->getLocalizedName();
+  // A damaged save or scenario: the panel shows no name rather than failing
+  // on every frame.
+  if (loggedBadCountryIds_.insert(countryId).second)
+    vsk::logLine(vsk::format("ERROR: panel %d: country ID %d is not a country of the game", id(), countryId));
+  return L"-";
+}
+
+void cPanel::addLabel(int id, const char* key, bool visible) {
+  CDXUTStatic* label = nullptr;
+  gui().addStaticAt(id, dialogText(key), &label);
+  if (!label) return;
+  label->textFormat = vsk::gfx::kTextLeft | vsk::gfx::kTextVCenter;
+  label->setVisible(visible);
+}
+
+void cPanel::addValue(int id, const char* tooltipKey, bool leftAligned) {
+  CDXUTEditBox* box = nullptr;
+  gui().addEditBoxAt(id, L"-", tooltipKey ? dialogText(tooltipKey) : std::wstring(), &box);
+  if (!box) return;
+  box->setBorderWidth(1);
+  box->setDisabledTextFormat(leftAligned ? vsk::gfx::kTextLeft : vsk::gfx::kTextCenter);
+  box->setEnabled(false);
+}
+
+void cPanel::addFlagImage(int id, const char* tooltipKey) {
+  CDXUTImage* flag = nullptr;
+  gui().addImageAt(id, nullptr, GuiRect{0, 0, 128, 85}, tooltipKey ? dialogText(tooltipKey) : std::wstring(),
+                   vsk::gfx::kWhite, &flag);
+  if (flag) flag->setVisible(false);
+}
+
+void cPanel::setValue(int id, std::wstring_view text) {
+  CDXUTControl* c = gui().getControlById(id);
+  if (!c) return;
+  if (c->getType() == DXUT_CONTROL_EDITBOX) {
+    auto* box = static_cast<CDXUTEditBox*>(c);
+    if (box->getText() != text) box->setText(text);
+  } else if (c->getType() == DXUT_CONTROL_MEMO) {
+    auto* memo = static_cast<CDXUTMemo*>(c);
+    if (memo->getText() != text) memo->setText(text);
+  } else if (c->getType() == DXUT_CONTROL_STATIC || c->getType() == DXUT_CONTROL_BUTTON) {
+    auto* s = static_cast<CDXUTStatic*>(c);
+    if (s->getText() != text) s->setText(text);
+  }
+}
+
+void cPanel::setTooltip(int id, std::wstring_view text) {
+  if (CDXUTControl* c = gui().getControlById(id); c && c->getTooltip() != text) c->setTooltip(text);
+}
+
+void cPanel::setShown(int id, bool shown) {
+  if (CDXUTControl* c = gui().getControlById(id); c && c->getVisible() != shown) c->setVisible(shown);
+}
+
+void cPanel::setEnabledState(int id, bool enabled) {
+  if (CDXUTControl* c = gui().getControlById(id); c && c->getEnabled() != enabled) c->setEnabled(enabled);
+}
 
 // --- info panel ------------------------------------------------------------------
 

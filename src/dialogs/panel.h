@@ -7,7 +7,9 @@
 // is neither drawn nor given input. The side panels (unit, hex, attack,
 // diplomacy) carry ids 351, 401, 451 and 601 with a frame; the info and
 // minimap panels carry -1 and no frame.
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "dialogs/dialog.h"
 
@@ -21,11 +23,45 @@ class cPanel : public cDialog {
 
   bool collapsed() const { return gui().getMinimized(); }
   // Also forgets the hovered control, so no tooltip of a collapsed panel stays.
+  // A side panel whose refresh waited while it was collapsed refreshes as it
+  // opens.
   void setCollapsed(bool collapsed);
 
   void render(float elapsed) override;
   bool handleMessage(const vsk::Message& m) override;
   bool hasControlAt(int x, int y) const override;
+
+ protected:
+  // A side panel's refresh while it is collapsed only notes that one is due:
+  // nothing of the game is read while the panel is not seen (the computer's
+  // turn runs with the side panels collapsed). True when the refresh waits.
+  bool deferRefreshWhileCollapsed() {
+    if (!collapsed()) return false;
+    refreshDue_ = true;
+    return true;
+  }
+  // The mover of a side panel: each id of first..last, in ascending order,
+  // moves its layout rectangle and its control (when the panel has one).
+  void moveIdRange(int first, int last, int dx, int dy);
+  // The localized name of a country by ID; "-" for 0 and for an ID outside
+  // the countries, which is logged once per ID and panel.
+  std::wstring countryName(int countryId);
+
+  // Rows of label and value: a left-aligned label, a disabled edit box with a
+  // thin border showing "-" (centred unless `leftAligned`).
+  void addLabel(int id, const char* key, bool visible = true);
+  void addValue(int id, const char* tooltipKey, bool leftAligned = false);
+  void addFlagImage(int id, const char* tooltipKey);
+  // The value's text and tooltip; each changes the control only when it
+  // differs, so an unchanged refresh costs no allocation.
+  void setValue(int id, std::wstring_view text);
+  void setTooltip(int id, std::wstring_view text);
+  void setShown(int id, bool shown);
+  void setEnabledState(int id, bool enabled);
+
+ private:
+  std::set<int> loggedBadCountryIds_;
+  bool refreshDue_ = false;
 };
 
 class cInfoPanel : public cPanel {

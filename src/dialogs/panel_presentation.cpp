@@ -3,6 +3,7 @@
 // the game lock, which the frame render holds for the whole frame.
 #include "dialogs/game_presentation.h"
 #include "dialogs/panel.h"
+#include "dialogs/side_panels.h"
 #include "framework/dialog_stack.h"
 #include "world/map_drawing.h"
 
@@ -20,10 +21,18 @@ void cGamePresentation::createPanels() {
   vsk::GameLockGuard lock;
   for (vsk::Panel p : kPanelDrawOrder) vsk::setPanel(p, nullptr);
   for (auto& p : panels_) p.reset();
-  panels_[static_cast<int>(vsk::Panel::Info)] = std::make_unique<cInfoPanel>();
-  vsk::setPanel(vsk::Panel::Info, panels_[static_cast<int>(vsk::Panel::Info)].get());
-  panels_[static_cast<int>(vsk::Panel::Minimap)] = std::make_unique<cMinimapPanel>();
-  vsk::setPanel(vsk::Panel::Minimap, panels_[static_cast<int>(vsk::Panel::Minimap)].get());
+  // In the order info, unit, attack, diplomacy, hex, minimap; the side
+  // panels start collapsed.
+  const auto make = [this](vsk::Panel p, std::unique_ptr<cPanel> panel) {
+    panels_[static_cast<int>(p)] = std::move(panel);
+    vsk::setPanel(p, panels_[static_cast<int>(p)].get());
+  };
+  make(vsk::Panel::Info, std::make_unique<cInfoPanel>());
+  make(vsk::Panel::Unit, std::make_unique<cUnitPanel>());
+  make(vsk::Panel::Attack, std::make_unique<cAttackPanel>());
+  make(vsk::Panel::Diplomacy, std::make_unique<cDiplomacyPanel>());
+  make(vsk::Panel::Hex, std::make_unique<cHexPanel>());
+  make(vsk::Panel::Minimap, std::make_unique<cMinimapPanel>());
   // The map fits a newly loaded minimap picture (on the loader's thread too).
   mapViewHooks().minimapRectChanged = [this](const vsk::sGuiLayoutRect& r) {
     vsk::GameLockGuard relock;

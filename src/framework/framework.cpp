@@ -295,7 +295,11 @@ void onGameFrameMove(double time, float elapsed) {
     game->tickMoveAnimation();
   }
   if (g_hooks.gameFrameMoved) g_hooks.gameFrameMoved();
-  if (HudPanel* unit = panel(Panel::Unit)) unit->refresh();
+  if (HudPanel* unit = panel(Panel::Unit)) {
+    // The unit panel reads units the worker changes under the game lock.
+    GameLockGuard lock;
+    unit->refresh();
+  }
   if (StackDialog* d = currentDialog()) d->tickCountdown(elapsed);
   logLine(L">GameFrameMoveCallback end");
 }

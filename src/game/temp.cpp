@@ -8,6 +8,7 @@
 #include "platform/presentation.h"
 #include "core/log.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "framework/settings.h"
 #include "game/saver.h"
@@ -143,7 +144,14 @@ cCountry* cTemp::getViewedHumanCountry(const std::vector<cCountry*>& countries) 
 }
 
 void cTemp::beginCountryTurn(cCountry* country) {
-  currentCountry = country;
+  if (vsk::gameLockOn()) {
+    // The info panel reads the current country while the frame draws. (With
+    // the lock off, as before a game runs, a taken lock is never given back.)
+    vsk::GameLockGuard lock;
+    currentCountry = country;
+  } else {
+    currentCountry = country;
+  }
   showActions = !(country && country->isInAnyAlliance() && !vsk::settings().showAlliesActions);
   auto& p = vsk::presentation();
   if (country && p.panelExists(vsk::Panel::Info)) {

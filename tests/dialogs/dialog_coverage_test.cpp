@@ -19,6 +19,7 @@
 #include "dialogs/research_dialog.h"
 #include "dialogs/save_dialog.h"
 #include "dialogs/settings_dialog.h"
+#include "dialogs/side_panels.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
 #include "dialogs/text_dialog.h"
@@ -117,6 +118,10 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
       {"unit split", [&] { return new cDialogUnitSplit(&unit); }},
       {"upgrade", [&] { return new cDialogUpgradu(&unit); }},
       {"replacements", [&] { return new cDialogUzupelnien(&unit); }},
+      {"unit panel", [] { return new cUnitPanel(); }},
+      {"attack panel", [] { return new cAttackPanel(); }},
+      {"hex panel", [] { return new cHexPanel(); }},
+      {"diplomacy panel", [] { return new cDiplomacyPanel(); }},
   };
   for (const Opened& o : dialogs) {
     SCOPED_TRACE(o.name);

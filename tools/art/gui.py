@@ -636,6 +636,145 @@ def draw_icon_sheet(ctx, g, l, t, r, b):
         kit.set_colour(ctx, _c("brass"))
         ctx.stroke()
         _sign(ctx, ICONS[i], (cl + cr) / 2, (ct + cb) / 2, 84, _c("ink"), _c("paper"))
+def _action_symbol(ctx, name, cx, cy, u):
+    """One action's sign around (cx, cy); u is the unit of length (a 98-pixel
+    cell has u = 1)."""
+    ctx.set_line_width(5.0 * u)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    if name == "upgrade":  # a double chevron up
+        for dy in (8, -10):
+            ctx.move_to(cx - 20 * u, cy + (dy + 12) * u)
+            ctx.line_to(cx, cy + dy * u - 8 * u)
+            ctx.line_to(cx + 20 * u, cy + (dy + 12) * u)
+        ctx.stroke()
+    elif name == "level_up":  # a star
+        for i in range(10):
+            a = -math.pi / 2 + i * math.pi / 5
+            rr = (26 if i % 2 == 0 else 11) * u
+            (ctx.move_to if i == 0 else ctx.line_to)(cx + rr * math.cos(a), cy + rr * math.sin(a))
+        ctx.close_path()
+        ctx.fill()
+    elif name == "supply":  # a crate with an arrow to it
+        ctx.rectangle(cx - 2 * u, cy - 12 * u, 24 * u, 24 * u)
+        ctx.stroke()
+        ctx.move_to(cx - 28 * u, cy)
+        ctx.line_to(cx - 10 * u, cy)
+        ctx.move_to(cx - 16 * u, cy - 7 * u)
+        ctx.line_to(cx - 9 * u, cy)
+        ctx.line_to(cx - 16 * u, cy + 7 * u)
+        ctx.stroke()
+    elif name == "commander":  # a peaked cap
+        ctx.move_to(cx - 24 * u, cy + 6 * u)
+        ctx.curve_to(cx - 20 * u, cy - 22 * u, cx + 20 * u, cy - 22 * u, cx + 24 * u, cy + 6 * u)
+        ctx.close_path()
+        ctx.fill()
+        ctx.move_to(cx - 26 * u, cy + 12 * u)
+        ctx.line_to(cx + 14 * u, cy + 12 * u)
+        ctx.stroke()
+    elif name == "replacements":  # a plus
+        ctx.move_to(cx - 22 * u, cy)
+        ctx.line_to(cx + 22 * u, cy)
+        ctx.move_to(cx, cy - 22 * u)
+        ctx.line_to(cx, cy + 22 * u)
+        ctx.stroke()
+    elif name == "disband":  # a cross
+        ctx.move_to(cx - 18 * u, cy - 18 * u)
+        ctx.line_to(cx + 18 * u, cy + 18 * u)
+        ctx.move_to(cx + 18 * u, cy - 18 * u)
+        ctx.line_to(cx - 18 * u, cy + 18 * u)
+        ctx.stroke()
+    elif name == "undo":  # an arrow turning back
+        ctx.arc_negative(cx + 2 * u, cy + 4 * u, 18 * u, 0.2 * math.pi, -0.9 * math.pi)
+        ctx.stroke()
+        ctx.move_to(cx - 26 * u, cy - 14 * u)
+        ctx.line_to(cx - 16 * u, cy - 2 * u)
+        ctx.line_to(cx - 6 * u, cy - 14 * u)
+        ctx.stroke()
+    elif name == "rail":  # a track with an arrow
+        for y in (cy - 8 * u, cy + 8 * u):
+            ctx.move_to(cx - 28 * u, y)
+            ctx.line_to(cx + 20 * u, y)
+        ctx.stroke()
+        ctx.move_to(cx + 14 * u, cy - 18 * u)
+        ctx.line_to(cx + 28 * u, cy)
+        ctx.line_to(cx + 14 * u, cy + 18 * u)
+        ctx.stroke()
+    elif name in ("landing", "ship"):  # a hull; the landing craft with a ramp
+        ctx.move_to(cx - 28 * u, cy)
+        ctx.line_to(cx + 28 * u, cy)
+        ctx.line_to(cx + 18 * u, cy + 16 * u)
+        ctx.line_to(cx - 18 * u, cy + 16 * u)
+        ctx.close_path()
+        ctx.fill()
+        if name == "ship":
+            ctx.rectangle(cx - 10 * u, cy - 16 * u, 20 * u, 14 * u)
+            ctx.fill()
+        else:
+            ctx.move_to(cx + 28 * u, cy)
+            ctx.line_to(cx + 34 * u, cy + 22 * u)
+            ctx.stroke()
+    elif name == "nuclear":  # three blades round a dot
+        for i in range(3):
+            a = -math.pi / 2 + i * 2 * math.pi / 3
+            ctx.move_to(cx, cy)
+            ctx.arc(cx, cy, 24 * u, a - 0.5, a + 0.5)
+            ctx.close_path()
+            ctx.fill()
+        ctx.arc(cx, cy, 5 * u, 0, 2 * math.pi)
+        ctx.fill()
+    elif name == "parachute":  # a canopy with lines
+        ctx.arc(cx, cy - 4 * u, 24 * u, math.pi, 2 * math.pi)
+        ctx.close_path()
+        ctx.fill()
+        for x in (-22, 0, 22):
+            ctx.move_to(cx + x * u, cy - 4 * u)
+            ctx.line_to(cx, cy + 22 * u)
+        ctx.set_line_width(2.5 * u)
+        ctx.stroke()
+    elif name == "rebase":  # a plane's silhouette
+        ctx.move_to(cx, cy - 26 * u)
+        ctx.line_to(cx, cy + 24 * u)
+        ctx.move_to(cx - 26 * u, cy + 2 * u)
+        ctx.line_to(cx + 26 * u, cy + 2 * u)
+        ctx.move_to(cx - 10 * u, cy + 20 * u)
+        ctx.line_to(cx + 10 * u, cy + 20 * u)
+        ctx.stroke()
+    elif name == "recon":  # an eye
+        ctx.move_to(cx - 28 * u, cy)
+        ctx.curve_to(cx - 10 * u, cy - 20 * u, cx + 10 * u, cy - 20 * u, cx + 28 * u, cy)
+        ctx.curve_to(cx + 10 * u, cy + 20 * u, cx - 10 * u, cy + 20 * u, cx - 28 * u, cy)
+        ctx.stroke()
+        ctx.arc(cx, cy, 7 * u, 0, 2 * math.pi)
+        ctx.fill()
+    elif name == "harbour":  # a pier into the water
+        ctx.rectangle(cx - 24 * u, cy - 4 * u, 48 * u, 8 * u)
+        ctx.fill()
+        for x in (-16, 0, 16):
+            ctx.move_to(cx + x * u, cy + 4 * u)
+            ctx.line_to(cx + x * u, cy + 20 * u)
+        ctx.stroke()
+
+
+def draw_action_icons(ctx, g, l, t, r, b):
+    # Each rectangle holds its icon three times from the top: disabled,
+    # normal and pointed.
+    for rect, symbol in zip(group_rects(g), g["symbols"]):
+        cl, ct, cr, cb = rect
+        w, h = cr - cl, (cb - ct) // 3
+        u = min(w, h) / 94.0
+        for state in range(3):
+            top = ct + state * h
+            kit.rounded_rect(ctx, cl + 3 * u, top + 3 * u, w - 6 * u, h - 6 * u, 10.0 * u)
+            kit.set_colour(ctx, _c("steel_dark") if state == 0 else _c("steel"))
+            ctx.fill_preserve()
+            ctx.set_line_width(max(1.0, 3.0 * u))
+            edge = _c("steel_light") if state == 0 else _c("brass_light") if state == 2 else _c("brass")
+            kit.set_colour(ctx, edge)
+            ctx.stroke()
+            sign = kit.with_alpha(_c("steel_light"), 0.8) if state == 0 else _c("text_hot") if state == 2 else _c("text")
+            kit.set_colour(ctx, sign)
+            _action_symbol(ctx, symbol, cl + w / 2.0, top + h / 2.0, u)
 
 
 DRAWERS = {
@@ -647,6 +786,7 @@ DRAWERS = {
     "investment": draw_investment, "convoy_picture": draw_convoy_picture, "purchase_cells": draw_purchase_cells,
     "report_arrows": draw_report_arrows,
     "menu_pictures": draw_menu_pictures, "icon_sheet": draw_icon_sheet,
+    "action_icons": draw_action_icons,
 }
 
 

@@ -454,12 +454,36 @@ int main(int argc, char** argv) {
     const double progressMs = msPerFrame([&] { loading->setProgress(40); }, 20);
 
     // The pause menu over the bundled scenario.
+    double panelsDrawMs = 0, unitRefreshMs = 0;
     vsk::setCurrentMenu(nullptr);
     screens.step(1);
     setenv("VSK_START_SCENARIO", "Europe1939", 1);
     if (startGameFromEnvironment()) {
       screens.step(3);
       screens.shoot("game", [&] { screens.step(); });
+      // The six panels expanded over one of the player's land units.
+      if (gGra && gGra->temp.currentCountry) {
+        for (const cJednostkaLadowa* u : gGra->landUnits)
+          if (u->countryId == gGra->temp.currentCountry->id && u->hexX >= 0) {
+            gGra->temp.selectHex(u->hexX, u->hexY);
+            break;
+          }
+      }
+      constexpr vsk::Panel kSidePanels[] = {vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Hex,
+                                            vsk::Panel::Diplomacy};
+      for (vsk::Panel p : kSidePanels) presentation.setPanelHidden(p, false);
+      presentation.refreshPanels();
+      screens.step(2);
+      screens.shoot("game_panels", [&] { screens.step(); });
+      panelsDrawMs = msPerFrame(
+          [&] {
+            vsk::GameLockGuard lock;
+            presentation.renderPanels(0.02f);
+          },
+          50);
+      unitRefreshMs = msPerFrame([&] { vsk::panel(vsk::Panel::Unit)->refresh(); }, 200);
+      for (vsk::Panel p : kSidePanels) presentation.setPanelHidden(p, true);
+      screens.step(2);
       vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
       screens.step(5);
       screens.shoot("pause_menu", [&] { screens.step(); }, dir / "game.png");
@@ -621,6 +645,7 @@ int main(int argc, char** argv) {
       ++screens.failures;
     }
 
+    std::fprintf(stderr, "six panels drawn: %.3f ms; unit panel refresh: %.4f ms\n", panelsDrawMs, unitRefreshMs);
     std::fprintf(stderr, "list fill: %.2f ms; settings menu to its first frame: %.2f ms; sea battle frame: %.2f ms\n",
                  fillMs, settingsMs, battleMs);
     std::fprintf(stderr, "main menu frame: %.2f ms (its draw calls %.2f ms, an empty frame %.2f ms); progress frame: %.2f ms\n",

@@ -1,0 +1,133 @@
+// The attack panel: the preview of the land attack being assembled.
+#include <string>
+
+#include "core/format.h"
+#include "dialogs/side_panels.h"
+#include "dialogs/small_dialogs.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "gui/control.h"
+#include "gui/edit_box.h"
+#include "units/attack_plan.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+
+namespace {
+
+struct AttackRow {
+  int label, value;
+  const char *labelKey, *tooltipKey;
+};
+constexpr AttackRow kAttackRows[] = {
+    {466, 467, "attack_panel_att_strength", "attack_panel_att_strength_hint"},
+    {468, 469, "attack_panel_att_mod", "attack_panel_att_mod_hint"},
+    {470, 471, "attack_panel_att_effective_strength", "attack_panel_att_effective_strength_hint"},
+    {453, 454, "attack_panel_def_name", "attack_panel_def_name_hint"},
+    {456, 457, "attack_panel_def_strength", "attack_panel_def_strength_hint"},
+    {458, 459, "attack_panel_def_mod", "attack_panel_def_mod_hint"},
+    {460, 461, "attack_panel_def_effective_strength", "attack_panel_def_effective_strength_hint"},
+    {472, 473, "attack_panel_def_column", "attack_panel_def_column_hint"},
+};
+
+// One line of a modifiers tooltip: the translated factor name and the factor
+// as a per cent.
+std::wstring attackFactorLine(const char* key, float factor) {
+  return vsk::format("%s: %.0f%%", dialogText(key), factor * 100.0f);
+}
+
+}  // namespace
+
+cAttackPanel::cAttackPanel() : cPanel(kId) {
+  addLabel(463, "attack_panel_att_name");
+  CDXUTMemo* memo = nullptr;
+  gui().addMemoAt(kAttackers, L"", &memo);
+  if (memo) memo->setEnabled(false);
+  addFlagImage(kAttackerFlag, nullptr);
+  for (const AttackRow& row : kAttackRows) {
+    addLabel(row.label, row.labelKey);
+    addValue(row.value, row.tooltipKey, row.value == kDefender);
+  }
+  addFlagImage(kDefenderFlag, nullptr);
+  for (int id : {kAttackModifiers, kDefender, kDefenceModifiers}) setValue(id, L"");
+  setCollapsed(true);
+  gui().setVisible(true);
+}
+
+void cAttackPanel::moveBy(int dx, int dy) { moveIdRange(451, 473, dx, dy); }
+
+void cAttackPanel::refresh() {
+  if (deferRefreshWhileCollapsed()) return;
+  shownPlan = gGra ? gGra->temp.getAttackPlan() : nullptr;
+  const sAttackPlan* plan = shownPlan;
+  const auto showFlag = [&](int id, const cCountry* country) {
+    auto* flag = gui().get<CDXUTImage>(id, DXUT_CONTROL_IMAGE);
+    if (!flag) return;
+    flag->texture = country ? country->getFlagTexture() : nullptr;
+    setTooltip(id, country ? country->getLocalizedName() : std::wstring());
+    setShown(id, true);
+  };
+  bool dropHover = false;
+
+  const bool attackers = plan && plan->countAttackers() > 0;
+  if (attackers) {
+    std::wstring names;
+    for (const cJednostka* unit : plan->attackers) {
+      if (!unit) continue;
+      if (!names.empty()) names += L",\n";
+      names += unit->name;
+    }
+    setValue(kAttackers, names);
+    showFlag(kAttackerFlag, plan->getAttackerCountry());
+    setValue(kAttackStrength, vsk::format("%.2f", plan->getAttackStrengthWithArmor()));
+    setValue(kAttackModifiers, vsk::format("%.0f%%", plan->getAttackModifiers() * 100.0f));
+    std::wstring tip = attackFactorLine("mod_armour", plan->getArmorFactor());
+    tip += L"\n" + attackFactorLine("mod_directions", plan->getDirectionFactor());
+    tip += L"\n" + attackFactorLine("mod_weather", plan->getAttackerWeatherFactor());
+    tip += L"\n" + attackFactorLine("mod_fortifications", plan->getFortFactor());
+    tip += L"\n" + attackFactorLine("mod_river", plan->getRiverFactor());
+    if (plan->hasArmorAgainstCity()) tip += L"\n" + attackFactorLine("mod_armouredincity", plan->getArmoredCityFactor());
+    setTooltip(kAttackModifiers, tip);
+    // The armoured-city factor is shown, not multiplied in.
+    const float effective = plan->getAttackStrength() * plan->getDirectionFactor() * plan->getArmorFactor() *
+                            plan->getAttackerWeatherFactor() * plan->getFortFactor() * plan->getRiverFactor();
+    setValue(kAttackEffective, vsk::format("%.2f", effective));
+  } else {
+    setValue(kAttackers, L"");
+    setShown(kAttackerFlag, false);
+    setValue(kAttackStrength, L"-");
+    setValue(kAttackEffective, L"-");
+    setValue(kAttackModifiers, L"-");
+    setTooltip(kAttackModifiers, L"");
+    dropHover = true;
+  }
+
+  const cJednostka* defender = plan ? plan->getDefendingUnit() : nullptr;
+  if (defender) {
+    setValue(kDefender, defender->name);
+    showFlag(kDefenderFlag, defender->getCountry());
+    setValue(kDefenceStrength, vsk::format("%.2f", getDefenderStrengthFactor(*plan)));
+    setValue(kDefenceModifiers, vsk::format("%.0f%%", plan->getDefenceModifiers() * 100.0f));
+    std::wstring tip = attackFactorLine("mod_terrain", plan->getTerrainFactor());
+    tip += L"\n" + attackFactorLine("mod_city", plan->getCityFactor());
+    tip += L"\n" + attackFactorLine("mod_weather", plan->getWeatherFactor());
+    tip += L"\n" + attackFactorLine("mod_entrenchement", getTrenchFactor(*plan));
+    if (isArmoredUnit(*plan)) tip += L"\n" + attackFactorLine("mod_armouredincity", getArmoredCityModifier(*plan));
+    // The alliance bonus is added to the defence: an absolute value.
+    tip += L"\n" + vsk::format("%s: %.2f", dialogText("mod_allies"), plan->getAllianceBonus());
+    setTooltip(kDefenceModifiers, tip);
+    setValue(kDefenceEffective, vsk::format("%.2f", plan->getDefenceStrength()));
+  } else {
+    setValue(kDefender, L"");
+    setShown(kDefenderFlag, false);
+    setValue(kDefenceStrength, L"-");
+    setValue(kDefenceEffective, L"-");
+    setValue(kDefenceModifiers, L"-");
+    setTooltip(kDefenceModifiers, L"");
+    dropHover = true;
+  }
+
+  setValue(kColumn, attackers && defender ? vsk::format("%i : 1", plan->computeCrtColumn()) : std::wstring(L"-"));
+  // No stale tooltip of an emptied side stays up (only a panel under the
+  // pointer has one).
+  if (dropHover && gui().hoveredControl()) gui().refresh();
+}

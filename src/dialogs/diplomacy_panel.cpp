@@ -1,0 +1,285 @@
+// The diplomacy panel: the politics of the country controlling the selected
+// hex, and the player's diplomatic actions on it.
+#include <string>
+
+#include "core/format.h"
+#include "core/fatal.h"
+#include "dialogs/elections_dialog.h"
+#include "dialogs/side_panels.h"
+#include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
+#include "framework/dialog_stack.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "gui/control.h"
+#include "gui/list_box.h"
+#include "world/country/country.h"
+#include "world/country/diplomacy.h"
+#include "world/hex.h"
+
+namespace {
+
+struct DiplomacyRow {
+  int label, value;
+  const char *labelKey, *tooltipKey;
+};
+constexpr DiplomacyRow kDiplomacyRows[] = {
+    {609, 611, "panel_diplo_country", "panel_diplo_country_hint"},
+    {612, 613, "panel_diplo_social_unrest", "panel_diplo_social_unrest_hint"},
+    {614, 615, "panel_diplo_war_economy", "panel_diplo_war_economy_hint"},
+    {616, 617, "panel_diplo_alliance", "panel_diplo_alliance_hint"},
+    {618, 619, "panel_diplo_alliance_entry", "panel_diplo_alliance_entry_hint"},
+    {620, 621, "panel_diplo_orientation", "panel_diplo_orientation_hint"},
+    {622, 623, "panel_diplo_zone_of_influence", "panel_diplo_zone_of_influence_hint"},
+    {624, 625, "panel_diplo_political_strength", "panel_diplo_political_strength_hint"},
+};
+struct DiplomacyButton {
+  int id;
+  const char* key;
+  bool own;  // shown for the acting country itself
+};
+constexpr DiplomacyButton kDiplomacyButtons[] = {
+    {602, "panel_diplo_declare_war", false},     {603, "panel_diplo_extern_pressure", false},
+    {604, "panel_diplo_coupdetat", false},       {605, "panel_diplo_lower_war_entry", true},
+    {606, "panel_diplo_rise_war_entry", true},   {607, "panel_diplo_elections", true},
+    {608, "panel_diplo_change_orientation", true},
+};
+constexpr const char* kAllianceKeys[7] = {
+    "diplomacy_country_neutral",        "diplomacy_country_allies",        "diplomacy_country_axis",
+    "diplomacy_country_comintern",      "diplomacy_country_allies_leader", "diplomacy_country_axis_leader",
+    "diplomacy_country_comintern_leader"};
+constexpr int kDiplomacyQuestionYes = 705, kDiplomacyQuestionNo = 706, kDiplomacyChoiceClosed = 938;
+constexpr int kDiplomacyResultBase = 684;
+
+std::wstring diplomacyAllianceText(const cCountry& c, bool target) {
+  std::wstring out;
+  if (target) c.getTargetAllianceText(out, false);
+  else c.getAllianceText(out, false);
+  return out;
+}
+
+}  // namespace
+
+std::wstring warDeclarationMessage(int resultCase, const cCountry& acting, const cCountry& shown) {
+  const std::wstring a = acting.getLocalizedName(), s = shown.getLocalizedName();
+  const std::wstring t = diplomacyAllianceText(shown, true), l = diplomacyAllianceText(acting, false);
+  switch (resultCase) {
+    case 0: {
+      std::wstring text = vsk::format(dialogText("diplomacy_country_declare_war_on_country_unknown"), a, s);
+      vsk::logLine(text);
+      return text;
+    }
+    case 1: return vsk::format(dialogText("diplomacy_country_declare_war_on_country"), a, s);
+    case 2: return vsk::format(dialogText("diplomacy_country_declare_war_on_country_country_join_alliance"), a, s, s, t);
+    case 3:
+      return vsk::format(dialogText("diplomacy_country_declare_war_on_alliance"), a, diplomacyAllianceText(shown, false));
+    case 4:
+      return vsk::format(
+          dialogText("diplomacy_country_declare_war_on_country_all_alliance_countries_at_war_with_country"), a, s, l, s);
+    case 5:
+      return vsk::format(
+          dialogText("diplomacy_country_declare_war_on_country_country_join_alliance_alliance_at_war_with_alliance"), a,
+          s, s, t, t, l);
+    case 6:
+      return vsk::format(dialogText("diplomacy_country_declare_war_on_country_alliance_at_war_with_alliance"), a, s, t, l);
+    default: return dialogText("diplomacy_general_declare_war");
+  }
+}
+
+cDiplomacyPanel::cDiplomacyPanel() : cPanel(kId) {
+  addFlagImage(kFlag, "panel_diplo_flag_hint");
+  for (const DiplomacyRow& row : kDiplomacyRows) {
+    addLabel(row.label, row.labelKey);
+    addValue(row.value, row.tooltipKey);
+  }
+  addLabel(626, "panel_diplo_war_with");
+  gui().addListBoxAt(kWarList);
+  for (const DiplomacyButton& b : kDiplomacyButtons) {
+    const std::string hint = std::string(b.key) + "_hint";
+    gui().addButtonAt(b.id, dialogText(b.key), dialogText(hint.c_str()));
+  }
+  setCollapsed(true);
+  gui().setVisible(true);
+  refresh();
+}
+
+void cDiplomacyPanel::moveBy(int dx, int dy) { moveIdRange(601, 627, dx, dy); }
+
+void cDiplomacyPanel::refresh() {
+  if (deferRefreshWhileCollapsed()) return;
+  const cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
+  shownCountry = hex ? hex->getControllerCountry() : nullptr;
+  actingCountry = gGra ? gGra->temp.currentCountry : nullptr;
+  auto* list = gui().get<CDXUTListBox>(kWarList, DXUT_CONTROL_LISTBOX);
+  if (!shownCountry) {
+    for (const DiplomacyButton& b : kDiplomacyButtons) setShown(b.id, false);
+    setShown(kFlag, false);
+    for (const DiplomacyRow& row : kDiplomacyRows) setValue(row.value, L"-");
+    if (list) list->removeAllItems();
+    return;
+  }
+  const cCountry& c = *shownCountry;
+  if (auto* flag = gui().get<CDXUTImage>(kFlag, DXUT_CONTROL_IMAGE)) flag->texture = c.getFlagTexture();
+  setShown(kFlag, true);
+  setValue(611, c.getLocalizedName());
+  setValue(613, vsk::format("%.1f%%", c.socialUnrest));
+  setValue(615, vsk::format("%.1f%%", c.warEconomy));
+  setValue(617, c.alliance >= 0 && c.alliance <= 6 ? dialogText(kAllianceKeys[c.alliance]) : std::wstring(L"-"));
+  setValue(619, vsk::format("%i%%", c.allianceEntry));
+  std::wstring text;
+  c.getOrientationText(text, true);
+  setValue(621, text);
+  text.clear();
+  c.getZoneOfInfluenceText(text, true);
+  setValue(623, text);
+  setValue(625, vsk::format("%i", c.politicalStrength));
+
+  if (list) {
+    list->removeAllItems();
+    const int count = static_cast<int>(gGra->countries.size());
+    for (int id = 1; id <= count; ++id) {
+      cCountry* other = gGra->getCountry(id);
+      if (!other || other == shownCountry || !other->isActive || !gGra->relations.isAtWar(id, c.id)) continue;
+      list->addItem(other->getLocalizedName(), other);
+    }
+  }
+
+  const bool own = shownCountry == actingCountry;
+  for (const DiplomacyButton& b : kDiplomacyButtons) {
+    const bool shown = b.own == own && actingCountry;
+    setShown(b.id, shown);
+    if (!shown) continue;
+    std::wstring why;
+    bool allowed = false;
+    switch (b.id) {
+      case kDeclareWar: allowed = diplomacy::canDeclareWar(*actingCountry, c, why); break;
+      case kPressure: allowed = diplomacy::canExertPressure(*actingCountry, c, why); break;
+      case kCoup: allowed = diplomacy::canStageCoup(*actingCountry, c, why); break;
+      case kDelayEntry: allowed = diplomacy::canDelayAllianceEntry(c, why); break;
+      case kHasteEntry: allowed = diplomacy::canHasteAllianceEntry(c, why); break;
+      case kElections: allowed = diplomacy::canHoldElections(c, why); break;
+      case kOrientation: allowed = diplomacy::canChangeOrientation(c, why); break;
+      default: break;
+    }
+    setEnabledState(b.id, allowed);
+    setTooltip(b.id, why);
+  }
+}
+
+void cDiplomacyPanel::showResult(const std::wstring& text, const std::wstring& title) {
+  // An answer arrives while its dialog is still on top, which closes itself
+  // afterwards: the result goes under it.
+  const bool answering = currentDialogOwnedByThis();
+  vsk::pushDialog(new cDialogTekstowy(text, title, kDiplomacyResultBase), answering ? -1 : 0);
+}
+
+bool cDiplomacyPanel::currentDialogOwnedByThis() const {
+  const auto* top = dynamic_cast<const cDialog*>(vsk::currentDialog());
+  return top && top->owner == this;
+}
+
+void cDiplomacyPanel::declareWar() {
+  const int result = diplomacy::declareWar(actingCountry->id, shownCountry->id, true);
+  showResult(warDeclarationMessage(result, *actingCountry, *shownCountry),
+             vsk::format(dialogText("diplomacy_declare_war_result_title"), shownCountry->getLocalizedName()));
+}
+
+void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
+  const bool button = controlId >= kDeclareWar && controlId <= kOrientation;
+  const bool answer = controlId == kDiplomacyQuestionYes || controlId == kDiplomacyQuestionNo ||
+                      controlId == kDiplomacyChoiceClosed || (controlId >= 0 && controlId <= 5);
+  if (!button && !answer) return;
+  if (button && pendingAction != kNoAction) {
+    refresh();
+    return;
+  }
+  if (answer) {
+    // Only the answers of the dialogs this panel opened.
+    if (pendingAction == kNoAction) return;
+    if (controlId == kDiplomacyQuestionNo || controlId == kDiplomacyChoiceClosed) {
+      pendingAction = kNoAction;
+    } else if (controlId == kDiplomacyQuestionYes && pendingAction == kWarQuestion) {
+      pendingAction = kNoAction;
+      if (shownCountry && actingCountry) declareWar();
+    } else if (controlId >= 0 && controlId <= 5 && pendingAction == kElectionsChoice) {
+      pendingAction = kNoAction;
+      std::wstring text;
+      if (shownCountry) {
+        diplomacy::holdElections(*shownCountry, controlId, text);
+        showResult(text, vsk::format(dialogText("diplomacy_elections_in_country_title"), shownCountry->getLocalizedName()));
+      }
+    } else if (controlId >= 0 && controlId <= 5 && pendingAction == kOrientationChoice) {
+      pendingAction = kNoAction;
+      std::wstring text;
+      if (shownCountry) {
+        diplomacy::changeOrientation(*shownCountry, controlId, text);
+        showResult(text, vsk::format(dialogText("diplomacy_change_orientation_of_country_title"),
+                                     shownCountry->getLocalizedName()));
+      }
+    } else {
+      return;
+    }
+    refresh();
+    return;
+  }
+  if (!shownCountry || !actingCountry) return;
+  cCountry& shown = *shownCountry;
+  std::wstring text;
+  switch (controlId) {
+    case kDeclareWar: {
+      pendingAction = kWarQuestion;
+      auto* question = new cDialogPotwierdzenia(
+          dialogText("diplomacy_declare_war_title"),
+          vsk::format(dialogText("diplomacy_declare_war_on_country_question"), shown.getLocalizedName()),
+          dialogText("diplomacy_declare_war_yes"), dialogText("diplomacy_declare_war_yes_hint"),
+          dialogText("diplomacy_declare_war_no"), dialogText("diplomacy_declare_war_no_hint"));
+      vsk::pushDialog(question);
+      question->owner = this;
+      return;
+    }
+    case kPressure:
+      diplomacy::exertPressure(*actingCountry, shown, text);
+      showResult(text, dialogText("diplomacy_extern_pressure_result_title"));
+      break;
+    case kCoup:
+      diplomacy::stageCoup(*actingCountry, shown, text);
+      showResult(text, dialogText("diplomacy_coup_detat_result_title"));
+      break;
+    case kDelayEntry:
+      diplomacy::delayAllianceEntry(shown, text);
+      showResult(text, dialogText("diplomacy_delay_entry_result_title"));
+      break;
+    case kHasteEntry:
+      diplomacy::hasteAllianceEntry(shown, text);
+      showResult(text, dialogText("diplomacy_delay_entry_result_title"));
+      break;
+    case kElections:
+      if (shown.orientation == 0) {
+        // A firm democracy votes pro-allied without a choice.
+        diplomacy::holdElections(shown, 3, text);
+        showResult(text, dialogText("diplomacy_elections_result_title"));
+      } else {
+        pendingAction = kElectionsChoice;
+        auto* choice = new cDialogWyborow(&shown, true);
+        vsk::pushDialog(choice);
+        choice->owner = this;
+        return;
+      }
+      break;
+    case kOrientation:
+      if (shown.orientation >= 0 && shown.orientation <= 2) {
+        diplomacy::changeOrientation(shown, shown.orientation + 3, text);
+        showResult(text, vsk::format(dialogText("diplomacy_change_orientation_of_country_title"),
+                                     shown.getLocalizedName()));
+      } else {
+        pendingAction = kOrientationChoice;
+        auto* choice = new cDialogWyborow(&shown, false);
+        vsk::pushDialog(choice);
+        choice->owner = this;
+        return;
+      }
+      break;
+    default: return;
+  }
+  refresh();
+}

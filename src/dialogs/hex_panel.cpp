@@ -1,0 +1,194 @@
+// The hex panel: what the selected hex holds, and the artificial harbour.
+#include <algorithm>
+#include <string>
+
+#include "core/format.h"
+#include "dialogs/side_panels.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/random.h"
+#include "framework/settings.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "gui/control.h"
+#include "units/land_rules.h"
+#include "units/unit.h"
+#include "units/unit_rules.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/country/rule_slots.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+
+namespace {
+
+struct HexRow {
+  int label, value;
+  const char *labelKey, *tooltipKey;
+};
+constexpr HexRow kHexRows[] = {
+    {402, 403, "hex_panel_name", "hex_panel_name_hint"},
+    {404, 405, "hex_panel_additional_info", "hex_panel_additional_info_hint"},
+    {406, 407, "hex_panel_supply", "hex_panel_supply_hint"},
+    {408, 409, "hex_panel_production_points", "hex_panel_production_points_hint"},
+    {410, 411, "hex_panel_victory_points", "hex_panel_victory_points_hint"},
+    {412, 413, "hex_panel_controller", "hex_panel_controller_hint"},
+    {414, 415, "hex_panel_owner", "hex_panel_owner_hint"},
+    {416, 417, "hex_panel_fortification", "hex_panel_fortification_hint"},
+    {418, 419, "hex_panel_weather", "hex_panel_weather_hint"},
+};
+constexpr GuiRect kHarbourCell{1240, 345, 1280, 385};
+constexpr const char* kHexTerrainKeys[8] = {"water", "plain", "forest", "rough", "swamp", "hill", "mountain", "desert"};
+
+float harbourCost(const cCountry& c) { return c.rules.floatAt(ruleSlotByName("Mulberry/CostOfInstallingMulberry")); }
+
+// The hex counts as friendly for `c`: its controller is `c`, or an ally of
+// `c` that `c` is not at war with.
+bool hexFriendlyTo(const cHex& hex, const cCountry& c) {
+  if (hex.controller == 0 || !gGra) return false;
+  if (hex.controller == c.id) return true;
+  return !gGra->relations.isAtWar(hex.controller, c.id) && c.isAlliedWith(hex.controller);
+}
+
+}  // namespace
+
+std::wstring harbourName(std::wstring_view typeName, int number) {
+  std::wstring name(typeName);
+  const size_t i = name.find(L"%i"), d = name.find(L"%d");
+  const size_t at = std::min(i, d);
+  if (at != std::wstring::npos) name.replace(at, 2, std::to_wstring(number));
+  if (name.size() > static_cast<size_t>(cUnit::kMaxNameLength)) name.resize(cUnit::kMaxNameLength);
+  return name;
+}
+
+cHexPanel::cHexPanel() : cPanel(kId) {
+  for (const HexRow& row : kHexRows) {
+    addLabel(row.label, row.labelKey);
+    addValue(row.value, row.tooltipKey);
+  }
+  const vsk::sGuiLayoutRect r = vsk::layoutRect(kBuildHarbour);
+  gui().addIcon(kBuildHarbour, kHarbourCell, r.x, r.y, r.w, r.h);
+  setEnabledState(kBuildHarbour, false);
+  setCollapsed(true);
+  gui().setVisible(true);
+}
+
+void cHexPanel::moveBy(int dx, int dy) { moveIdRange(401, 421, dx, dy); }
+
+void cHexPanel::refresh() {
+  if (deferRefreshWhileCollapsed()) return;
+  const cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
+  const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
+  if (!hex) {
+    setValue(kNameLabel, L"-");
+    for (int id : {kName, kTerrain, kSupply, kProduction, kVictory, kController, kOwner, kFort, kWeather})
+      setValue(id, L"-");
+    setEnabledState(kBuildHarbour, false);
+    setCollapsed(vsk::settings().autoShowingPanels);
+    return;
+  }
+  const cCity* city = hex->city;
+  const cCountry* controller = gGra->getCountry(hex->controller);
+  const auto cityProduction = [&] {
+    return vsk::format("%.1f/%.1f", city->productionPoints,
+                       city->productionPoints + static_cast<float>(city->productionPointsLostToBombing));
+  };
+  const auto mainSourceSupply = [&] {
+    const int most = controller ? controller->rules.intAt(unit_rules::kMaximumSupply) : 0;
+    return vsk::format(dialogText("hex_panel_supply_main_source"), most);
+  };
+  const auto citySupply = [&] {
+    const size_t index = static_cast<size_t>(hex->controller) - 1;
+    const int forController =
+        hex->controller > 0 && index < city->supplyByCountry.size() ? city->supplyByCountry[index] : 0;
+    return vsk::format("%i (%i)", forController, city->supply);
+  };
+  const auto portName = [&] {
+    // The port's own node; a port without one shows size 0 (no fatal error
+    // from a panel).
+    const int node = gGra->seaGraph.findNodeIdAtHex(city->x, city->y);
+    const int size = gGra->seaGraph.isValidId(node) ? gGra->seaGraph.node(node).sizeCurrent : 0;
+    return vsk::format(dialogText("hex_panel_city_name_port"), city->name, size);
+  };
+  if (city) {
+    const int type = city->type;
+    if (type >= cCity::kSupply && type <= cCity::kResources) {
+      const bool port = type == cCity::kSupplyPort || type == cCity::kPort;
+      setValue(kNameLabel, dialogText(type == cCity::kResources ? "hex_panel_name_resources"
+                                      : port                    ? "hex_panel_name_port"
+                                                                : "hex_panel_name_city"));
+      setValue(kName, port ? portName() : city->name);
+      if (type == cCity::kResources) {
+        setValue(kSupply, L"-");
+        setValue(kProduction, vsk::format("%.1f", city->productionPoints));
+      } else {
+        setValue(kSupply, city->isSupplySource() ? mainSourceSupply() : citySupply());
+        setValue(kProduction, cityProduction());
+      }
+      setValue(kVictory, vsk::format("%i", city->victoryPoints));
+    }
+  } else if (gGra->seaGraph.isValidId(hex->seaNodeId)) {
+    setValue(kNameLabel, dialogText("hex_panel_name_sea_zone"));
+    setValue(kName, gGra->seaGraph.node(hex->seaNodeId).name);
+    for (int id : {kSupply, kProduction, kVictory}) setValue(id, L"-");
+  } else {
+    setValue(kNameLabel, L"-");
+    for (int id : {kName, kSupply, kProduction, kVictory}) setValue(id, L"-");
+  }
+
+  setValue(kController, countryName(hex->controller));
+  setValue(kOwner, countryName(hex->owner));
+  setValue(kFort, hex->fortLevel > 0 ? vsk::format("%i", hex->fortLevel) : std::wstring(L"-"));
+  const char* weather = hex->isSea() ? nullptr : cHex::weatherKey(hex->weather);
+  setValue(kWeather, weather ? dialogText(weather) : std::wstring(L"-"));
+  const std::string terrainKey = std::string("hex_panel_additional_info_") +
+                                 (hex->terrain < 8 ? kHexTerrainKeys[hex->terrain] : "unknown");
+  setValue(kTerrain, vsk::format(dialogText(terrainKey.c_str()), static_cast<int>(hex->x), static_cast<int>(hex->y)));
+
+  const char* refusal = nullptr;
+  std::wstring tip;
+  if (hex->isSea()) refusal = "hexpanel_mulberry_hint_not_land_hex";
+  else if (!hex->isCoastalLand()) refusal = "hexpanel_mulberry_hint_not_coastal_hex";
+  else if (hex->unit) refusal = "hexpanel_mulberry_hint_occupied";
+  else if (!current || !hexFriendlyTo(*hex, *current)) refusal = "hexpanel_mulberry_hint_not_friendly_hex";
+  else if (static_cast<double>(harbourCost(*current)) > current->productionPoints)
+    tip = vsk::format(dialogText("hexpanel_mulberry_hint_not_enough_pp"), harbourCost(*current));
+  if (refusal) tip = dialogText(refusal);
+  setEnabledState(kBuildHarbour, tip.empty());
+  setTooltip(kBuildHarbour, tip.empty() ? dialogText("hexpanel_mulberry_hint") : tip);
+}
+
+void cHexPanel::onGUIEvent(int, int controlId, void*) {
+  if (controlId != kBuildHarbour) return;
+  CDXUTControl* icon = gui().getControlById(kBuildHarbour);
+  if (icon && icon->getEnabled()) buildHarbour();
+}
+
+void cHexPanel::buildHarbour() {
+  cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
+  cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
+  cCountry* controller = hex ? gGra->getCountry(hex->controller) : nullptr;
+  if (!hex || !current || !controller || hex->unit) return;
+  auto* harbour = new cMulberry();
+  harbour->setType(unit_type::kMulberry);
+  harbour->countryId = controller->id;
+  harbour->hexX = hex->x;
+  harbour->hexY = hex->y;
+  // The type name comes from scenario or saved data: it is never a format.
+  harbour->setName(harbourName(current->getUnitTypeName(unit_type::kMulberry), vsk::randomInt(10, 99)));
+  harbour->level = 1;
+  harbour->setStrength(100);
+  harbour->setCommanderInRange(static_cast<const cCommander*>(nullptr));
+  harbour->remainingMonths = static_cast<int>(controller->rules.floatAt(unit_rules::kMulberryMonthsRunning));
+  harbour->setSupplyLevel(land_rules::maximumSupply(controller->rules));
+  harbour->updateEffectiveness();
+  harbour->setSupplySourceX(-1);
+  harbour->setSupplySourceY(-1);
+  harbour->setActionPoints(0);
+  gGra->landUnits.push_back(harbour);
+  hex->unit = harbour;
+  current->addProductionPoints(-static_cast<double>(harbourCost(*controller)));
+  vsk::logLine(vsk::format("Player action: artificial harbour %s built at (%d, %d)", harbour->name,
+                           static_cast<int>(hex->x), static_cast<int>(hex->y)));
+  refresh();
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The four side panels of the game screen: the unit on the selected hex and
+// its actions, the land attack being assembled, the selected hex, and the
+// politics of the country that controls it. Each is built collapsed, reads
+// the game's selection at every refresh (main thread, under the game lock of
+// the frame) and acts only on the control ids of its own range; the events
+// of every panel reach all four (cPanel).
+#include <cstdint>
+#include <string>
+
+#include "dialogs/panel.h"
+#include "framework/textures.h"
+
+class cCountry;
+class cUnit;
+class cJednostka;
+struct sAttackPlan;
+
+class cUnitPanel : public cPanel {
+ public:
+  static constexpr int kId = 351;
+  static constexpr int kPicture = 352, kName = 354, kRename = 355, kFlag = 357, kOwner = 358, kType = 360;
+  static constexpr int kLevel = 363, kSupply = 366, kActionPoints = 369, kCommander = 371, kStrength = 374;
+  static constexpr int kEffectiveness = 377, kBonus = 379, kExperience = 393;
+  static constexpr int kStrengthBar = 391, kExperienceBar = 394, kComposition = 395;
+  static constexpr int kSplit = 396, kMerge = 397, kLockIcon = 398, kLockBox = 399;
+  // Small icons: the state of each action (hidden, except 355, 396-398).
+  static constexpr int kUpgrade = 361, kLevelUp = 364, kSupplySource = 367, kCommanderIcon = 372;
+  static constexpr int kReplacements = 375, kDisband = 380, kUndo = 381, kStrategicMove = 382;
+  static constexpr int kAirborne = 383, kAmphibious = 384, kSeaTransport = 385, kRecon = 388, kNuclear = 390;
+  // The large icon of the rebase action, which has no small one.
+  static constexpr int kRebase = 985;
+  // Pending dialogs.
+  enum : int { kNoDialog = 0, kRenameOrUpgrade = 1, kCommanders = 2, kReplacementsDialog = 3, kDisbandQuestion = 4 };
+
+  cUnitPanel();
+
+  // Everything from the selected hex's unit: values, tooltips, the action
+  // icons' states and places. Cheap enough for every frame: the picture is
+  // looked up again only when the unit, its name, type, level or country
+  // changes.
+  void refresh() override;
+  // Places and shows the large icons for the unit type; places are computed
+  // from the layout table, so repeated calls give the same result.
+  void layoutActionIcons(int unitType);
+  // Takes the shown unit out of the current attack plan (the plan is
+  // cancelled when no attacker is left).
+  void removeFromAssaultPlan();
+  void moveBy(int dx, int dy) override;
+  void onGUIEvent(int event, int controlId, void* control) override;
+
+  cUnit* shownUnit = nullptr;
+  int pendingDialog = kNoDialog;
+  int iconSet = 0;  // 0 none, 1 land, 2 air
+  // The hex the supply-source icon centres on.
+  int supplySourceX = -1, supplySourceY = -1;
+
+  // How often a picture file was looked for (a refresh of the same unit
+  // looks for none).
+  int pictureLookups = 0;
+
+ private:
+  void showPicture(const cUnit& unit);
+  void copyToLargeIcons();
+  void setIcon(int id, bool enabled, std::wstring_view tooltip);
+  void loadOntoShip(bool amphibious);
+  void disband();
+  void clearMarks(std::uint32_t mask);
+  void startMapAction(int mode);
+
+  cTexture picture_;
+  // The key of the picture shown: unit, name, type, level, country.
+  const cUnit* pictureUnit_ = nullptr;
+  std::wstring pictureName_;
+  int pictureType_ = -1, pictureLevel_ = -1, pictureCountry_ = -1;
+  std::wstring pictureFile_;
+};
+
+class cAttackPanel : public cPanel {
+ public:
+  static constexpr int kId = 451;
+  static constexpr int kAttackers = 464, kAttackerFlag = 465, kAttackStrength = 467, kAttackModifiers = 469;
+  static constexpr int kAttackEffective = 471, kDefender = 454, kDefenderFlag = 455, kDefenceStrength = 457;
+  static constexpr int kDefenceModifiers = 459, kDefenceEffective = 461, kColumn = 473;
+
+  cAttackPanel();
+  // The preview of the current attack plan; every number comes from it.
+  void refresh() override;
+  void moveBy(int dx, int dy) override;
+
+  sAttackPlan* shownPlan = nullptr;
+};
+
+class cHexPanel : public cPanel {
+ public:
+  static constexpr int kId = 401;
+  static constexpr int kNameLabel = 402, kName = 403, kTerrain = 405, kSupply = 407, kProduction = 409;
+  static constexpr int kVictory = 411, kController = 413, kOwner = 415, kFort = 417, kWeather = 419;
+  static constexpr int kBuildHarbour = 421;
+
+  cHexPanel();
+  void refresh() override;
+  void moveBy(int dx, int dy) override;
+  void onGUIEvent(int event, int controlId, void* control) override;
+  // Builds an artificial harbour on the selected hex for its controller,
+  // paid by the current country.
+  void buildHarbour();
+};
+
+class cDiplomacyPanel : public cPanel {
+ public:
+  static constexpr int kId = 601;
+  static constexpr int kDeclareWar = 602, kPressure = 603, kCoup = 604, kDelayEntry = 605, kHasteEntry = 606;
+  static constexpr int kElections = 607, kOrientation = 608, kFlag = 610, kCountry = 611, kWarList = 627;
+  enum : int { kNoAction = 0, kWarQuestion = 1, kElectionsChoice = 2, kOrientationChoice = 3 };
+
+  cDiplomacyPanel();
+  void refresh() override;
+  void moveBy(int dx, int dy) override;
+  void onGUIEvent(int event, int controlId, void* control) override;
+
+  cCountry* shownCountry = nullptr;
+  cCountry* actingCountry = nullptr;
+  int pendingAction = kNoAction;
+
+ private:
+  void showResult(const std::wstring& text, const std::wstring& title);
+  bool currentDialogOwnedByThis() const;
+  void declareWar();
+};
+
+// The message after a declaration of war, by the case declareWar returns.
+std::wstring warDeclarationMessage(int resultCase, const cCountry& acting, const cCountry& shown);
+
+// A harbour's name: the first "%i" or "%d" of the type name replaced by the
+// number; the type name is never used as a format.
+std::wstring harbourName(std::wstring_view typeName, int number);

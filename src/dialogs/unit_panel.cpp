@@ -1,0 +1,750 @@
+// The unit panel: the unit on the selected hex, and the player's actions on
+// it.
+#include <algorithm>
+#include <filesystem>
+#include <span>
+#include <vector>
+#include <string>
+
+#include "core/format.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "dialogs/commanders_dialog.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/side_panels.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "framework/settings.h"
+#include "game/gra.h"
+#include "game/map_actions.h"
+#include "game/temp.h"
+#include "gui/control.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "platform/presentation.h"
+#include "units/attack_plan.h"
+#include "units/fleet.h"
+#include "units/land_rules.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/country/rule_slots.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+#include "world/strategic_moves.h"
+
+namespace {
+
+struct UnitRow {
+  int label, value;
+  const char *labelKey, *tooltipKey;
+  bool labelShown, leftAligned;
+};
+constexpr UnitRow kUnitRows[] = {
+    {353, 354, "unitpanel_name", "unitpanel_name_hint", false, true},
+    {356, 358, "unitpanel_owner", "unitpanel_owner_hint", true, false},
+    {359, 360, "unitpanel_size", "unitpanel_size_hint", false, false},
+    {362, 363, "unitpanel_level", "unitpanel_level_hint", true, false},
+    {365, 366, "unitpanel_supply", nullptr, true, false},
+    {368, 369, "unitpanel_ap", "unitpanel_ap_hint", true, false},
+    {370, 371, "unitpanel_commander", "unitpanel_commander_hint", true, true},
+    {373, 374, "unitpanel_strength", "unitpanel_strength_hint", true, false},
+    {376, 377, "unitpanel_effectiveness", nullptr, true, false},
+    {378, 379, "unitpanel_bonus", "unitpanel_bonus_hint", true, false},
+    {392, 393, "unitpanel_experience", "unitpanel_experience_hint", true, false},
+};
+constexpr int kUnitValueCount = static_cast<int>(std::size(kUnitRows));
+
+// The action icons whose state a refresh decides (the small ones, and the
+// rebase icon, which has no small one).
+constexpr int kUnitActionIcons[] = {355, 361, 364, 367, 372, 375, 380, 381, 382, 383, 384, 385, 388, 390, 396, 397, 985};
+constexpr int kUnitIconCount = static_cast<int>(std::size(kUnitActionIcons));
+constexpr int kUnitHiddenSmallIcons[] = {361, 364, 367, 372, 375, 380, 381, 382, 383, 384, 385, 388, 390};
+
+struct LargeIcon {
+  int id, copies;
+  GuiRect cell;
+};
+constexpr LargeIcon kLargeIcons[] = {
+    {973, 361, {1416, 896, 1514, 990}},   {974, 364, {1514, 896, 1612, 990}},   {975, 367, {1318, 896, 1416, 990}},
+    {976, 372, {1122, 896, 1220, 990}},   {977, 375, {1220, 896, 1318, 990}},   {978, 380, {1612, 896, 1710, 990}},
+    {979, 381, {1710, 896, 1808, 990}},   {980, 382, {1220, 1178, 1318, 1272}}, {981, 383, {1024, 1460, 1122, 1554}},
+    {982, 384, {1612, 1178, 1710, 1272}}, {983, 385, {1416, 1178, 1514, 1272}}, {985, 985, {1416, 1460, 1514, 1554}},
+    {987, 388, {1220, 1460, 1318, 1554}}, {989, 390, {1318, 1178, 1416, 1272}},
+};
+
+// The click ids of each action: its small icon and its large icon.
+int unitActionOf(int controlId) {
+  for (const LargeIcon& icon : kLargeIcons)
+    if (icon.id == controlId) return icon.copies;
+  return controlId;
+}
+
+int unitIconIndex(int id) {
+  for (int i = 0; i < kUnitIconCount; ++i)
+    if (kUnitActionIcons[i] == id) return i;
+  return -1;
+}
+
+int unitValueIndex(int id) {
+  for (int i = 0; i < kUnitValueCount; ++i)
+    if (kUnitRows[i].value == id) return i;
+  return -1;
+}
+
+// Rules read every frame, by slot.
+constexpr int kUnitNoSupplyTurnsSlot = 1225;         // "TurnsWithoustSupplyModifier/NoSupply", int
+constexpr int kUnitTrenchBonusMultiplierSlot = 1232;  // "Trenches/TrenchBonusMultiplier", float
+
+// The PP one strength point of the unit's type costs to repair, for the
+// disband refund (0 for a type without such a rule).
+float unitRepairCost(const cCountry& country, const cUnit& unit) {
+  if (unit.isLand() && unit.type >= 0 && unit.type <= 6)
+    return country.rules.floatAt(
+        ruleSlotByName("CostOfRepairingOneStrengthPointInLandUnit/UnitType" + std::to_string(unit.type)));
+  if (unit.isAir() && unit.type >= 20 && unit.type <= 22)
+    return country.rules.floatAt(
+        ruleSlotByName("CostOfRepairingOneStrengthPointInAirUnit/UnitType" + std::to_string(unit.type)));
+  return 0.0f;
+}
+
+const std::filesystem::path kUnitGamePictures = std::filesystem::path("data") / "gfx" / "Units images";
+
+// The candidate in the scenario's "Units images", then in the game's; empty
+// when neither has it.
+std::wstring unitFindPicture(const std::wstring& name) {
+  const std::filesystem::path scenario = gGra ? gGra->scenarioFolder() / "Units images" : std::filesystem::path();
+  for (const std::filesystem::path& folder : {scenario, kUnitGamePictures}) {
+    if (folder.empty()) continue;
+    const std::filesystem::path file = folder / vsk::fsPath(name);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error)) return vsk::widePath(file);
+  }
+  return {};
+}
+
+// What a refresh decides before any control changes: the value texts and
+// tooltips, the icons' states.
+struct UnitSheet {
+  std::wstring text[kUnitValueCount];
+  std::wstring valueTip[kUnitValueCount];
+  bool enabled[kUnitIconCount] = {};
+  std::wstring iconTip[kUnitIconCount];
+
+  void value(int id, std::wstring t, std::wstring tip) {
+    const int i = unitValueIndex(id);
+    if (i < 0) return;
+    text[i] = std::move(t);
+    valueTip[i] = std::move(tip);
+  }
+  void valueText(int id, std::wstring t) {
+    if (const int i = unitValueIndex(id); i >= 0) text[i] = std::move(t);
+  }
+  void icon(int id, bool on, std::wstring tip) {
+    const int i = unitIconIndex(id);
+    if (i < 0) return;
+    enabled[i] = on;
+    iconTip[i] = std::move(tip);
+  }
+};
+
+
+void unitFillSupply(UnitSheet& sheet, cJednostka& unit, int& sourceX, int& sourceY) {
+  constexpr int kSupplyValue = 366, kSupplyIcon = 367;
+  if (unit.supplyLevel == 0) {
+    const int turns = gGra->rules.intAt(kUnitNoSupplyTurnsSlot);
+    sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_out_of_supply_more"), turns),
+                vsk::format(dialogText("unitpanel_supply_out_of_supply_more_hint"), turns));
+    sheet.icon(kSupplyIcon, false, vsk::format(dialogText("unitpanel_supply_out_of_supply_more_hint"), turns));
+  } else if (unit.turnsWithoutSupply >= 1) {
+    sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_out_of_supply"), unit.turnsWithoutSupply),
+                vsk::format(dialogText("unitpanel_supply_out_of_supply_hint"), unit.turnsWithoutSupply));
+  } else if (unit.supplySourceX != -1 && unit.supplySourceY != -1) {
+    const cMap* map = gGra->map;
+    const cCity* city = map && map->isInside(unit.supplySourceX, unit.supplySourceY)
+                            ? map->getHex(unit.supplySourceX, unit.supplySourceY)->city
+                            : nullptr;
+    if (city) {
+      sheet.icon(kSupplyIcon, true, dialogText("unitpanel_supply_icon_hint"));
+      sourceX = unit.supplySourceX;
+      sourceY = unit.supplySourceY;
+      sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_value_from_city"), unit.supplyLevel, city->name),
+                  vsk::format(dialogText("unitpanel_supply_value_from_city_hint"), unit.supplyLevel, city->name));
+    } else {
+      sheet.value(kSupplyValue, L"-! BUG !-",
+                  vsk::format("No city at given coordinates (%i, %i)", unit.supplySourceX, unit.supplySourceY));
+    }
+  } else {
+    sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_peace_time"), unit.supplyLevel),
+                vsk::format(dialogText("unitpanel_supply_peace_time_hint"), unit.supplyLevel));
+  }
+}
+
+void unitFillUndo(UnitSheet& sheet, const cUnit& unit) {
+  constexpr int kUndoIcon = 381;
+  const sUndoRecord& undo = gGra->temp.undo;
+  if (!undo.unit) {
+    sheet.icon(kUndoIcon, false, dialogText("unitpanel_undo_move_icon_hint_no_undo_possible"));
+  } else if (undo.unit != &unit) {
+    sheet.icon(kUndoIcon, false, dialogText("unitpanel_undo_move_icon_hint_wrong_unit_selected"));
+  } else if (const auto* j = dynamic_cast<const cJednostka*>(&unit); j && j->enemySpotted) {
+    sheet.icon(kUndoIcon, false, dialogText("unitpanel_undo_move_icon_hint_enemy_unit_discovered"));
+  } else {
+    sheet.icon(kUndoIcon, true, dialogText("unitpanel_undo_move_icon_hint"));
+  }
+}
+
+}  // namespace
+
+cUnitPanel::cUnitPanel() : cPanel(kId) {
+  CDXUTImage* image = nullptr;
+  gui().addImageAt(kPicture, nullptr, GuiRect{0, 0, 256, 128}, L"", vsk::gfx::kWhite, &image);
+  if (image) image->setVisible(false);
+  for (const UnitRow& row : kUnitRows) {
+    addLabel(row.label, row.labelKey, row.labelShown);
+    addValue(row.value, row.tooltipKey, row.leftAligned);
+  }
+  addFlagImage(kFlag, nullptr);
+  for (int id : {kStrengthBar, kExperienceBar}) gui().addProgressBarAt(id, 0, 100, 0);
+  CDXUTListBox* list = nullptr;
+  gui().addListBoxAt(kComposition, 0, &list);
+  if (list) list->setColumns(dialogText("unitpanel_statlistbox_columns"), {65, 35});
+  const auto addUnitIcon = [&](int id, const GuiRect& cell, std::wstring_view tip) {
+    const vsk::sGuiLayoutRect r = vsk::layoutRect(id);
+    CDXUTIcon* icon = nullptr;
+    gui().addIcon(id, cell, r.x, r.y, r.w, r.h, 0, false, &icon);
+    if (icon) icon->setTooltip(tip);
+    return icon;
+  };
+  addUnitIcon(kRename, GuiRect{}, L"");
+  for (int id : kUnitHiddenSmallIcons)
+    if (CDXUTIcon* icon = addUnitIcon(id, GuiRect{}, L"")) icon->setVisible(false);
+  addUnitIcon(kSplit, GuiRect{}, L"");
+  addUnitIcon(kMerge, GuiRect{}, L"");
+  if (CDXUTIcon* lock = addUnitIcon(kLockIcon, GuiRect{}, dialogText("lock_interception"))) lock->setEnabled(false);
+  gui().addCheckBoxAt(kLockBox, L"", dialogText("lock_interception"), false);
+  for (const LargeIcon& icon : kLargeIcons)
+    if (CDXUTIcon* large = addUnitIcon(icon.id, icon.cell, L"")) large->setVisible(false);
+
+  // The default picture: the scenario's, else the game's.
+  std::wstring fallback = unitFindPicture(L"default.png");
+  if (!fallback.empty()) picture_.load(fallback, cTexture::kFromFile, 1);
+  if (image) image->texture = picture_.get();
+  setCollapsed(true);
+  gui().setVisible(true);
+}
+
+void cUnitPanel::moveBy(int dx, int dy) { moveIdRange(351, 390, dx, dy); }
+
+void cUnitPanel::removeFromAssaultPlan() {
+  sAttackPlan* plan = gGra ? gGra->temp.getAttackPlan() : nullptr;
+  if (!plan || !shownUnit || !plan->hasAttacker(shownUnit)) return;
+  plan->removeAttacker(shownUnit);
+  if (plan->countAttackers() > 0) return;
+  vsk::logLine(L"Player action: Last unit removed from assault plan / assault plan canceled");
+  gGra->temp.clearAttackPlan();
+}
+
+void cUnitPanel::showPicture(const cUnit& unit) {
+  if (&unit == pictureUnit_ && unit.name == pictureName_ && unit.type == pictureType_ &&
+      unit.countryId == pictureCountry_) {
+    const auto* j = dynamic_cast<const cJednostka*>(&unit);
+    if ((j ? j->level : 1) == pictureLevel_) return;
+  }
+  const auto* j = dynamic_cast<const cJednostka*>(&unit);
+  const int level = j ? j->level : 1;
+  pictureUnit_ = &unit;
+  pictureName_ = unit.name;
+  pictureType_ = unit.type;
+  pictureLevel_ = level;
+  pictureCountry_ = unit.countryId;
+  ++pictureLookups;
+  std::wstring named = unit.name;
+  std::replace(named.begin(), named.end(), L'/', L'_');
+  std::wstring candidates[4];
+  int count = 0;
+  // A name from a saved game that cannot stand as a file name is skipped.
+  if (vsk::checkSafeName(named + L".png", "unit picture")) candidates[count++] = named + L".png";
+  candidates[count++] = vsk::format("%i_%i_%i.png", unit.type, level, unit.countryId);
+  candidates[count++] = vsk::format("%i_%i.png", unit.type, level);
+  candidates[count++] = L"default.png";
+  std::wstring file;
+  for (int i = 0; i < count && file.empty(); ++i) file = unitFindPicture(candidates[i]);
+  if (file != pictureFile_) {
+    pictureFile_ = file;
+    if (file.empty()) picture_.release();
+    else picture_.load(file, cTexture::kFromFile, 1);
+    if (auto* image = gui().get<CDXUTImage>(kPicture, DXUT_CONTROL_IMAGE)) image->texture = picture_.get();
+  }
+}
+
+void cUnitPanel::refresh() {
+  if (deferRefreshWhileCollapsed()) return;
+  cTemp* temp = gGra ? &gGra->temp : nullptr;
+  const cHex* hex = temp ? temp->selectedHex : nullptr;
+  shownUnit = hex ? hex->unit : nullptr;
+  cUnit* unit = shownUnit;
+  iconSet = !unit ? 0 : unit->isLand() ? 1 : unit->isAir() ? 2 : 0;
+  if (unit && unit->isNaval()) setCollapsed(vsk::settings().autoShowingPanels);
+
+  const std::wstring none = dialogText("unitpanel_no_unit_selected");
+  UnitSheet sheet;
+  for (int i = 0; i < kUnitValueCount; ++i) {
+    sheet.text[i] = L"-";
+    sheet.valueTip[i] = none;
+  }
+  for (int i = 0; i < kUnitIconCount; ++i) sheet.iconTip[i] = none;
+  bool pictureShown = false, flagShown = false, lockEnabled = false, lockChecked = false;
+  int strengthBar = 0, experienceBar = 0;
+  std::vector<std::wstring> composition;
+  supplySourceX = supplySourceY = -1;
+
+  if (unit && unit->visibility >= 3 && unit->visibility <= 6) {
+    const int ownerId = unit->countryId;
+    const cCountry* owner = gGra->getCountry(ownerId);
+    const bool own = owner && owner == temp->currentCountry;
+    auto* j = dynamic_cast<cJednostka*>(unit);
+    auto* land = dynamic_cast<cJednostkaLadowa*>(unit);
+
+    showPicture(*unit);
+    pictureShown = true;
+    sheet.valueText(kName, land ? vsk::format("%s (%d)", unit->name, land->aiOrder) : unit->name);
+    sheet.icon(kRename, own, dialogText(own ? "unitpanel_rename_hint_allowed" : "unitpanel_rename_hint_not_owned"));
+    sheet.valueText(kOwner, countryName(ownerId));
+    if (owner) {
+      if (auto* flag = gui().get<CDXUTImage>(kFlag, DXUT_CONTROL_IMAGE)) flag->texture = owner->getFlagTexture();
+      flagShown = true;
+    }
+
+    if (unit->visibility >= 5 && j) {
+      std::wstring hint;
+      const auto check = [&](int id, auto&& test) {
+        hint.clear();
+        const bool ok = test(&hint);
+        sheet.icon(id, ok, hint);
+      };
+      sheet.valueText(kType, unit->getTypeName());
+      if (gGra->techChangeDisabled) sheet.icon(kUpgrade, false, dialogText("unitpanel_size_disabled"));
+      else check(kUpgrade, [&](std::wstring* h) { return unit->canUpgradeType(h); });
+      sheet.valueText(kLevel, vsk::format("%i", j->level));
+      if (gGra->levelDisabled) sheet.icon(kLevelUp, false, dialogText("unitpanel_level_disabled"));
+      else check(kLevelUp, [&](std::wstring* h) { return j->canLevelUp(h); });
+      unitFillSupply(sheet, *j, supplySourceX, supplySourceY);
+
+      // Action points, or the freeze of a land unit.
+      sheet.value(kActionPoints, vsk::format("%i", j->actionPoints), dialogText("unitpanel_ap_hint"));
+      if (land && land->freezeTime > 9999)
+        sheet.value(kActionPoints, dialogText("unitpanel_ap_frozen_unknown"), dialogText("unitpanel_ap_frozen_unknown_hint"));
+      else if (land && land->freezeTime >= 1)
+        sheet.value(kActionPoints, vsk::format(dialogText("unitpanel_ap_frozen"), land->freezeTime),
+                    vsk::format(dialogText("unitpanel_ap_frozen_hint"), land->freezeTime));
+
+      if (land && owner) {
+        const float multiplier = owner->rules.floatAt(kUnitTrenchBonusMultiplierSlot);
+        const int bonus = static_cast<int>(static_cast<float>(land->trenchBonusMultiplier) * multiplier);
+        sheet.value(kBonus, vsk::format("%i%%", bonus), dialogText("unitpanel_bonus_hint"));
+      }
+
+      std::wstring commander = L"-";
+      if (const cCommander* c = unit->commander)
+        commander = vsk::format("%s (%i/%i)", c->name, c->skill, c->experience);
+      else if (unit->commanderInRangeId >= 1)
+        if (const cCommander* c = unit->getCommanderInRange())
+          commander = vsk::format("[ %s (%i/%i) ]", c->name, c->skill, c->experience);
+      sheet.value(kCommander, commander, dialogText("unitpanel_commander_hint"));
+      sheet.icon(kCommanderIcon, true, dialogText("unitpanel_commander_icon_hint"));
+
+      experienceBar = unit->experience;
+      sheet.value(kExperience, vsk::format("%i", unit->experience), dialogText("unitpanel_experience_hint"));
+      if (own || (temp->currentCountry && temp->currentCountry->isAlliedWith(ownerId)))
+        formatCompositionCsv(j->getComposition(), composition, false);
+
+      const float strength = j->getStrengthValue(), most = j->getMaxStrengthValue();
+      const float percent = most > 0.0f ? strength / most * 100.0f : 0.0f;
+      strengthBar = static_cast<int>(percent);
+      sheet.value(kStrength, vsk::format("%.1f(%.0f%%) - [%.1f]", strength, percent, j->getEffectiveStrengthValue()),
+                  dialogText("unitpanel_strength_hint"));
+      check(kReplacements, [&](std::wstring* h) { return j->canReinforce(h); });
+      std::wstring effectivenessHint;
+      j->getEffectivenessHint(&effectivenessHint);
+      sheet.value(kEffectiveness, vsk::format("%i%%", j->effectiveness), effectivenessHint);
+
+      unitFillUndo(sheet, *unit);
+      check(kStrategicMove, [&](std::wstring* h) { return j->canMoveStrategically(h); });
+      check(kSplit, [&](std::wstring* h) { return j->canSplit(h); });
+      check(kMerge, [&](std::wstring* h) { return j->canMerge(h); });
+      check(kAirborne, [&](std::wstring* h) { return j->canAirborneAssault(h); });
+      check(kSeaTransport, [&](std::wstring* h) { return j->canSeaTransport(h); });
+      check(kAmphibious, [&](std::wstring* h) { return j->canAmphibiousTransport(h); });
+      check(kNuclear, [&](std::wstring* h) { return j->canNuclearAttack(h); });
+      check(kRecon, [&](std::wstring* h) { return j->canRecon(h); });
+      check(kRebase, [&](std::wstring* h) { return j->canRebase(h); });
+      if (unit->type == unit_type::kFighter) {
+        lockEnabled = true;
+        if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(unit)) lockChecked = air->noInterception;
+      }
+      sheet.icon(kDisband, true, dialogText("unitpanel_disband_icon_hint"));
+      if (!own) {
+        const std::wstring notOwned = dialogText("unitpanel_not_owned_unit");
+        for (int id : kUnitActionIcons) sheet.icon(id, false, notOwned);
+      }
+    }
+  }
+
+  // Apply: each control changes only where its state differs.
+  setShown(kPicture, pictureShown);
+  setShown(kFlag, flagShown);
+  for (int i = 0; i < kUnitValueCount; ++i) {
+    setValue(kUnitRows[i].value, sheet.text[i]);
+    setTooltip(kUnitRows[i].value, sheet.valueTip[i]);
+  }
+  for (int i = 0; i < kUnitIconCount; ++i) setIcon(kUnitActionIcons[i], sheet.enabled[i], sheet.iconTip[i]);
+  if (auto* bar = gui().get<CDXUTProgressBar>(kStrengthBar, DXUT_CONTROL_PROGRESSBAR); bar && bar->getValue() != strengthBar)
+    bar->setValue(strengthBar);
+  if (auto* bar = gui().get<CDXUTProgressBar>(kExperienceBar, DXUT_CONTROL_PROGRESSBAR);
+      bar && bar->getValue() != experienceBar)
+    bar->setValue(experienceBar);
+  if (auto* list = gui().get<CDXUTListBox>(kComposition, DXUT_CONTROL_LISTBOX)) {
+    bool same = list->getSize() == static_cast<int>(composition.size());
+    for (int i = 0; same && i < list->getSize(); ++i) {
+      std::wstring row;
+      for (size_t k = 0; k < list->getItem(i)->texts.size(); ++k) {
+        if (k) row += L';';
+        row += list->getItem(i)->texts[k];
+      }
+      same = row == composition[static_cast<size_t>(i)];
+    }
+    if (!same) {
+      list->removeAllItems();
+      for (const std::wstring& row : composition) list->addItem(row, nullptr);
+    }
+  }
+  setEnabledState(kLockIcon, lockEnabled);
+  setEnabledState(kLockBox, lockEnabled);
+  if (auto* box = gui().get<CDXUTCheckBox>(kLockBox, DXUT_CONTROL_CHECKBOX); box && box->getChecked() != lockChecked)
+    box->setCheckedInternal(lockChecked, false, false);
+
+  copyToLargeIcons();
+  if (iconSet == 0) {
+    for (const LargeIcon& icon : kLargeIcons) setShown(icon.id, false);
+  } else {
+    layoutActionIcons(unit->type);
+  }
+}
+
+void cUnitPanel::setIcon(int id, bool enabled, std::wstring_view tooltip) {
+  setEnabledState(id, enabled);
+  setTooltip(id, tooltip);
+}
+
+void cUnitPanel::copyToLargeIcons() {
+  for (const LargeIcon& icon : kLargeIcons) {
+    if (icon.id == icon.copies) continue;
+    const CDXUTControl* small = gui().getControlById(icon.copies);
+    if (!small) continue;
+    setIcon(icon.id, const_cast<CDXUTControl*>(small)->getEnabled(), small->getTooltip());
+  }
+}
+
+void cUnitPanel::layoutActionIcons(int unitType) {
+  const vsk::sGuiLayoutRect first = vsk::layoutRect(973), second = vsk::layoutRect(974);
+  const int sx = first.x - second.x, sy = first.y - second.y;  // one slot back
+  const int t = second.y - first.y;
+  // Per shown icon: slots moved back (or -1 for the airborne's shift down).
+  struct Place {
+    int id, back;
+  };
+  static constexpr Place kFighter[] = {{974, 1}, {975, 1}, {976, 1}, {977, 1}, {978, 1},
+                                       {979, 1}, {980, 1}, {985, 1}, {987, 2}};
+  static constexpr Place kBomber[] = {{974, 1}, {975, 1}, {976, 1}, {977, 1}, {978, 1}, {979, 1},
+                                      {980, 1}, {985, 1}, {987, 2}, {989, 2}};
+  static constexpr Place kAirborne[] = {{973, 0},  {974, -1}, {975, -1}, {976, -1}, {977, -1}, {978, -1},
+                                        {979, -1}, {980, -1}, {981, -1}, {982, -1}, {983, -1}};
+  static constexpr Place kCorps[] = {{974, 1}, {975, 1}, {976, 1}, {977, 1}, {978, 1},
+                                     {979, 1}, {980, 1}, {982, 2}, {983, 2}};
+  static constexpr Place kOther[] = {{973, 0}, {974, 0}, {975, 0}, {976, 0}, {977, 0},
+                                     {978, 0}, {979, 0}, {980, 0}, {982, 1}, {983, 1}};
+  std::span<const Place> places = kOther;
+  if (unitType == unit_type::kFighter || unitType == unit_type::kTacticalBomber) places = kFighter;
+  else if (unitType == unit_type::kStrategicBomber) places = kBomber;
+  else if (unitType == unit_type::kAirborne) places = kAirborne;
+  else if (unitType == unit_type::kArmouredCorps) places = kCorps;
+  for (const LargeIcon& icon : kLargeIcons) {
+    const Place* place = nullptr;
+    for (const Place& p : places)
+      if (p.id == icon.id) place = &p;
+    CDXUTControl* c = gui().getControlById(icon.id);
+    if (!c) continue;
+    if (!place) {
+      setShown(icon.id, false);
+      continue;
+    }
+    const vsk::sGuiLayoutRect r = vsk::layoutRect(icon.id);
+    const int x = place->back >= 0 ? r.x + place->back * sx : r.x;
+    const int y = place->back >= 0 ? r.y + place->back * sy : r.y + t;
+    if (c->x() != x || c->y() != y) c->setLocation(x, y);
+    setShown(icon.id, true);
+  }
+}
+
+void cUnitPanel::clearMarks(std::uint32_t mask) {
+  if (gGra && gGra->map) gGra->map->clearMarks(mask, true);
+}
+
+void cUnitPanel::startMapAction(int mode) {
+  removeFromAssaultPlan();
+  clearMarks(~1u);
+  gGra->temp.mapActionMode = mode;
+}
+
+void cUnitPanel::loadOntoShip(bool amphibious) {
+  auto* unit = dynamic_cast<cJednostkaLadowa*>(shownUnit);
+  cCountry* current = gGra->temp.currentCountry;
+  removeFromAssaultPlan();
+  clearMarks(28u);
+  if (!unit || !current) return;
+  // Every check comes before the payment: a refused load costs nothing.
+  int portX = -1, portY = -1;
+  if (!unit->findAdjacentFriendlyPort(portX, portY)) {
+    vsk::logLine(L"ERROR! Unit tries to load into transport but isn't in or near friendle port");
+    return;
+  }
+  const int node = gGra->seaGraph.findNodeIdAtHex(portX, portY);
+  if (node == -1) {
+    vsk::logLine(vsk::format(
+        "ERROR! While loading unit to transporter or amphibious, there is no port at coordinates %i %i", portX, portY));
+    return;
+  }
+  cCountry* owner = unit->getCountry();
+  if (owner) {
+    if (amphibious) owner->addAmphibiousInvasionPoints(-land_rules::amphibiousInvasionCost(owner->rules, unit->type));
+    else owner->addTransportPoints(-land_rules::seaTransportCost(owner->rules, unit->type));
+  }
+
+  const int shipType = amphibious ? unit_type::kAmphibiousShip : unit_type::kCargoShip;
+  auto* ship = new cJednostkaMorska();
+  ship->id = cGra::takeNextId(gGra->navalUnitIdCounter);
+  ship->countryId = current->id;
+  ship->carriedUnit = unit;
+  ship->fleetId = -1;
+  ship->inReserve = false;
+  ship->availableInTurns = 0;
+  ship->commander = nullptr;
+  ship->commanderInRangeId = -1;
+  ship->setType(shipType);
+  ship->hp = ship->maxHp =
+      current->rules.intAt(ruleSlotByName("MaximumStrengthOfNavalUnits/UnitType" + std::to_string(shipType)));
+  ship->setName(vsk::format(dialogText(amphibious ? "landing_task_force_#%i" : "transport_#%i"), ship->id));
+  gGra->addNavalUnit(ship);
+
+  cFleet* fleet = gGra->findTransportFleet(node, current->id);
+  if (fleet) {
+    vsk::logLine(L"Loading unit: transport will be added to existing fleet");
+  } else {
+    vsk::logLine(L"Loading unit: new fleet will be created");
+    fleet = new cFleet();
+    fleet->id = cGra::takeNextId(gGra->fleetIdCounter);
+    fleet->countryId = unit->countryId;
+    fleet->seaNodeId = node;
+    fleet->formation = cFleet::kRegular;
+    fleet->hasMoved = true;
+    fleet->isActive = false;
+    fleet->name = vsk::format(dialogText("fleet_#%i"), fleet->id);
+    gGra->fleets.push_back(fleet);
+  }
+  fleet->units.push_back(ship);
+  ship->fleet = fleet;
+  ship->fleetId = fleet->id;
+
+  cHex* hex = gGra->temp.selectedHex;
+  if (gGra->map && gGra->map->isInside(unit->hexX, unit->hexY)) {
+    cHex* at = gGra->map->getHex(unit->hexX, unit->hexY);
+    if (at->unit == unit) at->unit = nullptr;
+  }
+  if (hex && hex->unit == unit) hex->unit = nullptr;
+  unit->hexX = unit->hexY = -1;
+  unit->transporter = ship;
+  gGra->landUnits.remove(unit);
+  (amphibious ? gGra->landUnitsOnAmphibiousShips : gGra->landUnitsOnCargoShips).push_back(unit);
+  shownUnit = nullptr;
+  gGra->temp.deselectUnit();
+  gGra->seaGraph.calcNavalVisibility(current->id, true);
+}
+
+void cUnitPanel::disband() {
+  removeFromAssaultPlan();
+  pendingDialog = kNoDialog;
+  auto* unit = dynamic_cast<cJednostka*>(shownUnit);
+  cCountry* current = gGra->temp.currentCountry;
+  if (!unit) return;
+  if (current) {
+    const float refund = unit->getStrengthValue() * 0.5f * unitRepairCost(*current, *unit);
+    current->addProductionPoints(static_cast<double>(refund));
+  }
+  vsk::logLine(vsk::format("Player action: unit %s disbanded", unit->name));
+  shownUnit = nullptr;
+  pictureUnit_ = nullptr;
+  unit->kill();
+  gGra->temp.deselectUnit();
+}
+
+void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
+  if (!gGra) return;
+  cTemp& temp = gGra->temp;
+  // The answers of the dialogs this panel opened.
+  switch (controlId) {
+    case 699:
+      if (pendingDialog != kRenameOrUpgrade) return;
+      pendingDialog = kNoDialog;
+      if (shownUnit) shownUnit->setName(dialogState().enteredText);
+      refresh();
+      return;
+    case 700:
+    case 706: pendingDialog = kNoDialog; return;
+    case 705:
+      if (pendingDialog == kDisbandQuestion) disband();
+      return;
+    case 851:
+    case 852:
+      if (pendingDialog != kReplacementsDialog) return;
+      pendingDialog = kNoDialog;
+      if (controlId == 851) {
+        temp.mapActionMode = map_action::kNone;
+        clearMarks(~1u);
+      }
+      refresh();
+      return;
+    case 871:
+      if (pendingDialog != kCommanders) return;
+      pendingDialog = kNoDialog;
+      refresh();
+      return;
+    case 60:
+      pendingDialog = kNoDialog;
+      temp.mapActionMode = map_action::kNone;
+      clearMarks(~1u);
+      refresh();
+      return;
+    case 61: pendingDialog = kNoDialog; return;
+    case 1099:
+      temp.mapActionMode = map_action::kSplit;
+      refresh();
+      return;
+    default: break;
+  }
+
+  const int action = unitActionOf(controlId);
+  const bool ours = action == kRename || unitIconIndex(action) >= 0 || action == kLockBox;
+  if (!ours || !shownUnit) return;
+  auto* j = dynamic_cast<cJednostka*>(shownUnit);
+  auto* land = dynamic_cast<cJednostkaLadowa*>(shownUnit);
+  auto* air = dynamic_cast<cJednostkaLotnicza*>(shownUnit);
+  // Actions that open a dialog or start a map action wait for the open one.
+  const bool guarded = action == kRename || action == kCommanderIcon || action == kReplacements ||
+                       action == kDisband || action == kAirborne || action == kSeaTransport ||
+                       action == kAmphibious || action == kRecon || action == kNuclear || action == kRebase;
+  if (guarded && pendingDialog != kNoDialog) return;
+  auto& p = vsk::presentation();
+  switch (action) {
+    case kRename: {
+      pendingDialog = kRenameOrUpgrade;
+      auto* d = new cDialogPobraniaTekstu(dialogText("rename_title"),
+                                          vsk::format(dialogText("rename_label_%s"), shownUnit->name), shownUnit->name);
+      vsk::pushDialog(d);
+      d->owner = this;
+      return;
+    }
+    case kUpgrade: {
+      removeFromAssaultPlan();
+      std::wstring hint;
+      if (shownUnit->canUpgradeType(&hint)) {
+        pendingDialog = kRenameOrUpgrade;
+        if (!p.showUnitDialog(vsk::Presentation::UnitDialog::Upgrade, shownUnit)) pendingDialog = kNoDialog;
+      } else if (land && land->canUpgradeToCorps(&hint)) {
+        land->upgradeToCorps();
+        refresh();
+      }
+      return;
+    }
+    case kLevelUp:
+      if (j) j->levelUp();
+      removeFromAssaultPlan();
+      refresh();
+      return;
+    case kSupplySource:
+      if (supplySourceX < 0 || supplySourceY < 0) return;
+      if (gGra->map) gGra->map->CenterAtHex(supplySourceX, supplySourceY, false);
+      temp.selectHex(supplySourceX, supplySourceY);
+      return;
+    case kCommanderIcon: {
+      pendingDialog = kCommanders;
+      removeFromAssaultPlan();
+      auto* d = new cDialogDowodcow(shownUnit);
+      vsk::pushDialog(d);
+      d->owner = this;
+      return;
+    }
+    case kReplacements:
+      pendingDialog = kReplacementsDialog;
+      removeFromAssaultPlan();
+      if (!p.showUnitDialog(vsk::Presentation::UnitDialog::Replacements, shownUnit)) pendingDialog = kNoDialog;
+      return;
+    case kDisband: {
+      pendingDialog = kDisbandQuestion;
+      auto* d = new cDialogPotwierdzenia(dialogText("disband_title"),
+                                         vsk::format(dialogText("disband_question_%s"), shownUnit->name),
+                                         dialogText("disband_yes"), dialogText("disband_yes_hint"),
+                                         dialogText("disband_no"), dialogText("disband_no_hint"));
+      vsk::pushDialog(d);
+      d->owner = this;
+      return;
+    }
+    case kUndo:
+      removeFromAssaultPlan();
+      temp.undoLastMove(shownUnit);
+      if (temp.currentCountry) temp.currentCountry->recalculateUnitsVisibility();
+      return;
+    case kStrategicMove:
+      startMapAction(map_action::kStrategicMove);
+      if (gGra->strategicMoves && j) {
+        if (land) gGra->strategicMoves->markDestinations(j, true);
+        else gGra->strategicMoves->markCityDestinations(j);
+      }
+      return;
+    case kAirborne:
+      startMapAction(map_action::kAirborne);
+      if (land) land->markParadropHexes();
+      return;
+    case kSeaTransport:
+    case kAmphibious: loadOntoShip(action == kAmphibious); return;
+    case kRecon:
+      startMapAction(map_action::kRecon);
+      if (air) air->markReconHexes(true);
+      return;
+    case kNuclear:
+      startMapAction(map_action::kNuclear);
+      if (air) air->markNuclearTargets(true);
+      return;
+    case kRebase:
+      startMapAction(map_action::kRebasePreview);
+      if (air) air->markRebaseHexes(true);
+      return;
+    case kSplit:
+      removeFromAssaultPlan();
+      p.showUnitDialog(vsk::Presentation::UnitDialog::Split, shownUnit);
+      return;
+    case kMerge:
+      startMapAction(map_action::kMerge);
+      if (land)
+        for (cHex* hex : land->getMergeCandidateHexes()) hex->addMark(64u, -1);
+      return;
+    case kLockBox:
+      if (air)
+        if (auto* box = static_cast<CDXUTControl*>(control); box && box->getType() == DXUT_CONTROL_CHECKBOX)
+          air->noInterception = static_cast<CDXUTCheckBox*>(box)->getChecked();
+      return;
+    default: return;
+  }
+}

@@ -1,0 +1,601 @@
+// The unit, attack, hex and diplomacy panels on a small game: what each
+// shows for the selection, and what its buttons and dialog answers do.
+#include "dialogs/side_panels.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "core/textbase.h"
+#include "dialog_fixture.h"
+#include "dialogs/elections_dialog.h"
+#include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
+#include "framework/random.h"
+#include "framework/settings.h"
+#include "game/map_actions.h"
+#include "game/temp.h"
+#include "gui/control.h"
+#include "gui/edit_box.h"
+#include "gui/list_box.h"
+#include "support/scoped_texts.h"
+#include "units/attack_plan.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/country/rule_slots.h"
+#include "world/sea_graph.h"
+
+using namespace vsk;
+using namespace vsk::test;
+
+namespace {
+
+// Draws from a list (then 0).
+struct PanelDraws : DrawSource {
+  explicit PanelDraws(std::vector<int> list) : draws(std::move(list)) { setDrawSource(this); }
+  ~PanelDraws() override { setDrawSource(nullptr); }
+  int nextDraw() override { return next < draws.size() ? draws[next++] : 0; }
+  std::vector<int> draws;
+  size_t next = 0;
+};
+
+void addPanelSeaNode(cGra& game, int kind, const wchar_t* name, int x, int y) {
+  sWezelGrafuMorz node;
+  node.id = static_cast<int>(game.seaGraph.size()) + 1;
+  node.kind = kind;
+  node.name = name;
+  node.mainX = x;
+  node.mainY = y;
+  game.seaGraph.addNode(std::move(node));
+}
+
+// Countries: 1 the player (Allies), 2 an ally, 3 a neutral. A 6 x 4 map of
+// plain land held by 1, columns 4 and 5 sea.
+class SidePanels : public GameDialogFixture {
+ protected:
+  void SetUp() override {
+    GameDialogFixture::SetUp();
+    gGra = &game;
+    addCountries(game, {{.alliance = 1, .human = true}, {.alliance = 1}, {.alliance = 0}});
+    game.relations.reset(3);
+    game.temp.currentCountry = game.countries[0];
+    game.createPanels();
+    for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, false);
+  }
+  void TearDown() override {
+    GameDialogFixture::TearDown();
+    gGra = nullptr;
+  }
+  cUnitPanel* unitPanel() { return static_cast<cUnitPanel*>(panel(Panel::Unit)); }
+  cAttackPanel* attackPanel() { return static_cast<cAttackPanel*>(panel(Panel::Attack)); }
+  cHexPanel* hexPanel() { return static_cast<cHexPanel*>(panel(Panel::Hex)); }
+  cDiplomacyPanel* diplomacyPanel() { return static_cast<cDiplomacyPanel*>(panel(Panel::Diplomacy)); }
+
+  static CDXUTControl* in(cPanel* p, int id) { return p->gui().getControlById(id); }
+  static std::wstring text(cPanel* p, int id) {
+    CDXUTControl* c = in(p, id);
+    if (!c) return L"<none>";
+    if (c->getType() == DXUT_CONTROL_EDITBOX) return static_cast<CDXUTEditBox*>(c)->getText();
+    if (c->getType() == DXUT_CONTROL_MEMO) return static_cast<CDXUTMemo*>(c)->getText();
+    return static_cast<CDXUTStatic*>(c)->getText();
+  }
+  static std::wstring tip(cPanel* p, int id) { return in(p, id) ? in(p, id)->getTooltip() : L"<none>"; }
+
+  void select(int x, int y) {
+    game.temp.selectedHex = game.map->getHex(x, y);
+    for (cPanel* p : {static_cast<cPanel*>(unitPanel()), static_cast<cPanel*>(attackPanel()),
+                      static_cast<cPanel*>(hexPanel()), static_cast<cPanel*>(diplomacyPanel())})
+      p->refresh();
+  }
+  template <class T = cJednostkaLadowa>
+  T* addUnit(int type, int x, int y, int country = 1) {
+    auto* u = new T();
+    u->setType(type);
+    u->countryId = country;
+    u->name = format("Unit %d", x * 10 + y);
+    u->hexX = x;
+    u->hexY = y;
+    u->visibility = 6;
+    u->strength = 100;
+    game.map->getHex(x, y)->unit = u;
+    if constexpr (std::is_same_v<T, cJednostkaLotnicza>) game.airUnits.push_back(u);
+    else game.landUnits.push_back(u);
+    return u;
+  }
+  void setRule(int country, const std::string& name, float value) {
+    game.countries[static_cast<size_t>(country - 1)]->rules.setFloatAt(ruleSlotByName(name), value);
+  }
+};
+
+// --- unit panel --------------------------------------------------------------------
+
+TEST_F(SidePanels, UnitPanelShowsWhatTheVisibilityAndTheOwnerAllow) {
+  struct Case {
+    const char* what;
+    int visibility, country;
+    bool typeShown, compositionShown;
+    const char* upgradeTip;  // the upgrade icon's tooltip when it is not the unit's own check
+  };
+  const Case cases[] = {
+      {"hidden", 2, 1, false, false, "unitpanel_no_unit_selected"},
+      {"seen from afar", 4, 1, false, false, "unitpanel_no_unit_selected"},
+      {"own, in sight", 6, 1, true, true, nullptr},
+      {"allied, in sight", 6, 2, true, true, "unitpanel_not_owned_unit"},
+      {"neutral, in sight", 5, 3, true, false, "unitpanel_not_owned_unit"},
+  };
+  setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 10);
+  for (int c = 1; c <= 3; ++c) setRule(c, "UnitComposition/UnitType0_Level1[1]", 1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cJednostkaLadowa* u = addUnit(0, 1, 1, c.country);
+    u->visibility = c.visibility;
+    select(1, 1);
+    cUnitPanel* p = unitPanel();
+    const bool named = c.visibility >= 3;
+    EXPECT_EQ(text(p, cUnitPanel::kName) != L"-", named);
+    EXPECT_EQ(in(p, cUnitPanel::kPicture)->getVisible(), named);
+    EXPECT_EQ(text(p, cUnitPanel::kType) != L"-", c.typeShown);
+    EXPECT_EQ(text(p, cUnitPanel::kLevel) != L"-", c.typeShown);
+    EXPECT_EQ(p->gui().get<CDXUTListBox>(cUnitPanel::kComposition, DXUT_CONTROL_LISTBOX)->getSize() > 0,
+              c.compositionShown);
+    if (c.upgradeTip) {
+      EXPECT_EQ(tip(p, cUnitPanel::kUpgrade), textBase().getText(c.upgradeTip));
+      // Every action icon the player sees is disabled.
+      for (int id : {973, 974, 975, 976, 977, 978, 979, 980}) EXPECT_FALSE(in(p, id)->getEnabled()) << id;
+      EXPECT_EQ(tip(p, 978), tip(p, cUnitPanel::kDisband));
+    } else {
+      EXPECT_TRUE(in(p, 978)->getEnabled()) << "disband is always possible for the own unit";
+    }
+    game.map->getHex(1, 1)->unit = nullptr;
+    game.landUnits.remove(u);
+    delete u;
+  }
+}
+
+TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
+  struct Case {
+    const char* what;
+    int supply, turnsWithout, sourceX, sourceY, freeze;
+    const wchar_t *supplyText, *apText;
+  };
+  addCity(game, 2, 2, cCity::kNormal, 1, 1.0f);
+  game.rules.setIntAt(ruleSlotByName("TurnsWithoustSupplyModifier/NoSupply"), 3);
+  const ScopedTexts texts({{"unitpanel_supply_out_of_supply_more", L"none (%i)"},
+                           {"unitpanel_supply_out_of_supply", L"out %i"},
+                           {"unitpanel_supply_value_from_city", L"%i from %s"},
+                           {"unitpanel_supply_peace_time", L"peace %i"},
+                           {"unitpanel_ap_frozen", L"frozen %i"},
+                           {"unitpanel_ap_frozen_unknown", L"frozen"}});
+  const Case cases[] = {
+      {"no supply", 0, 0, -1, -1, 0, L"none (3)", L"5"},
+      {"turns without supply", 4, 2, 2, 2, 0, L"out 2", L"5"},
+      {"from a city", 4, 0, 2, 2, 9999, L"4 from City2_2", L"frozen 9999"},
+      {"the source lost its city", 4, 0, 1, 2, 10000, L"-! BUG !-", L"frozen"},
+      {"peace time", 7, 0, -1, -1, 0, L"peace 7", L"5"},
+  };
+  cJednostkaLadowa* u = addUnit(0, 1, 1);
+  u->actionPoints = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    u->supplyLevel = c.supply;
+    u->turnsWithoutSupply = c.turnsWithout;
+    u->supplySourceX = c.sourceX;
+    u->supplySourceY = c.sourceY;
+    u->freezeTime = c.freeze;
+    select(1, 1);
+    EXPECT_EQ(text(unitPanel(), cUnitPanel::kSupply), c.supplyText);
+    EXPECT_EQ(text(unitPanel(), cUnitPanel::kActionPoints), c.apText);
+    if (c.sourceX == 1) {
+      EXPECT_EQ(tip(unitPanel(), cUnitPanel::kSupply), L"No city at given coordinates (1, 2)");
+    }
+  }
+}
+
+TEST_F(SidePanels, UnitPanelLaysOutTheLargeIconsByType) {
+  struct Case {
+    int type;
+    std::vector<int> shown;
+    std::vector<std::pair<int, int>> slotOf;  // icon, slot in the column (0 = 973's place)
+  };
+  const int step = layoutRect(974).y - layoutRect(973).y;
+  const Case cases[] = {
+      {0, {973, 974, 975, 976, 977, 978, 979, 980, 982, 983}, {{973, 0}, {980, 7}, {982, 8}, {983, 9}}},
+      {5, {974, 975, 976, 977, 978, 979, 980, 982, 983}, {{974, 0}, {980, 6}, {982, 7}, {983, 8}}},
+      {6, {973, 974, 975, 976, 977, 978, 979, 980, 981, 982, 983}, {{973, 0}, {974, 2}, {983, 11}}},
+      {20, {974, 975, 976, 977, 978, 979, 980, 985, 987}, {{974, 0}, {985, 7}, {987, 8}}},
+      {22, {974, 975, 976, 977, 978, 979, 980, 985, 987, 989}, {{985, 7}, {987, 8}, {989, 9}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    cJednostka* u = c.type >= 20 ? static_cast<cJednostka*>(addUnit<cJednostkaLotnicza>(c.type, 1, 1))
+                                 : static_cast<cJednostka*>(addUnit(c.type, 1, 1));
+    for (int pass = 0; pass < 3; ++pass) select(1, 1);  // the same places however often
+    std::vector<int> shown;
+    for (int id : {973, 974, 975, 976, 977, 978, 979, 980, 981, 982, 983, 985, 987, 989})
+      if (in(unitPanel(), id)->getVisible()) shown.push_back(id);
+    EXPECT_EQ(shown, c.shown);
+    for (const auto& [id, slot] : c.slotOf) EXPECT_EQ(in(unitPanel(), id)->y(), layoutRect(973).y + slot * step) << id;
+    game.map->getHex(1, 1)->unit = nullptr;
+    delete u;
+  }
+  select(0, 0);  // no unit: no large icon
+  for (int id : {973, 974, 985}) EXPECT_FALSE(in(unitPanel(), id)->getVisible());
+}
+
+TEST_F(SidePanels, UnitPanelLooksForThePictureOncePerUnitAndName) {
+  cJednostkaLadowa* u = addUnit(0, 1, 1);
+  cUnitPanel* p = unitPanel();
+  for (int frame = 0; frame < 5; ++frame) p->refresh();
+  select(1, 1);
+  EXPECT_EQ(p->pictureLookups, 1);
+  u->setName(L"Guards / 1st");
+  p->refresh();
+  p->refresh();
+  EXPECT_EQ(p->pictureLookups, 2);
+}
+
+TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {
+  setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 8);
+  setRule(1, "CostOfRepairingOneStrengthPointInLandUnit/UnitType0", 10);
+  cJednostkaLadowa* u = addUnit(0, 1, 1);
+  game.countries[0]->productionPoints = 100;
+  select(1, 1);
+  ASSERT_FLOAT_EQ(u->getStrengthValue(), 8.0f);
+  cUnitPanel* p = unitPanel();
+  // The player clicks the large icon on the screen.
+  game.setGameState(7);
+  setCurrentGame(&game);
+  click(978);
+  setCurrentGame(nullptr);
+  p->onGUIEvent(0, 380, nullptr);  // the pending question blocks a second one
+  EXPECT_EQ(dialogStackCopy().size(), 1u);
+  EXPECT_EQ(p->pendingDialog, cUnitPanel::kDisbandQuestion);
+  key(13);  // yes
+  EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 140.0);
+  EXPECT_EQ(game.map->getHex(1, 1)->unit, nullptr);
+  EXPECT_TRUE(game.landUnits.empty());
+  EXPECT_EQ(p->pendingDialog, cUnitPanel::kNoDialog);
+}
+
+TEST_F(SidePanels, LeavingTheAssaultPlanCancelsAPlanWithoutAttackers) {
+  cJednostkaLadowa* a = addUnit(0, 1, 1);
+  cJednostkaLadowa* b = addUnit(0, 0, 1);
+  cJednostkaLadowa* target = addUnit(0, 1, 2, 3);
+  cJednostka* attackers[6] = {a, nullptr, nullptr, b, nullptr, nullptr};
+  game.temp.setAttackPlan(target, 1, 2, attackers);
+  select(1, 1);
+  unitPanel()->removeFromAssaultPlan();
+  ASSERT_NE(game.temp.getAttackPlan(), nullptr);
+  EXPECT_EQ(game.temp.getAttackPlan()->countAttackers(), 1);
+  select(0, 1);
+  unitPanel()->removeFromAssaultPlan();
+  EXPECT_EQ(game.temp.getAttackPlan(), nullptr);
+  EXPECT_TRUE(log.contains(L"Last unit removed from assault plan / assault plan canceled"));
+}
+
+TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
+  cCountry* me = game.countries[0];
+  me->transportPoints = 20;
+  me->rules.setIntAt(ruleSlotByName("SeaTransportCost/UnitType0"), 5);
+  me->rules.setIntAt(ruleSlotByName("MaximumStrengthOfNavalUnits/UnitType44"), 7);
+  cJednostkaLadowa* first = addUnit(0, 3, 1);
+  select(3, 1);
+  unitPanel()->onGUIEvent(0, 983, nullptr);
+  EXPECT_TRUE(log.contains(L"isn't in or near friendle port"));
+  EXPECT_EQ(me->transportPoints, 20) << "a refused load costs nothing";
+  EXPECT_EQ(game.map->getHex(3, 1)->unit, first);
+
+  // A port next to the sea node of column 4.
+  cCity* port = addCity(game, 3, 2, cCity::kPort, 1, 1.0f);
+  port->supplyByCountry.assign(3, 0);
+  addPanelSeaNode(game, sWezelGrafuMorz::kPort, L"Port", 3, 2);
+  for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
+  select(3, 1);
+  unitPanel()->onGUIEvent(0, 983, nullptr);
+  EXPECT_EQ(me->transportPoints, 15);
+  ASSERT_EQ(game.fleets.size(), 1u);
+  cFleet* fleet = game.fleets.front();
+  ASSERT_EQ(fleet->units.size(), 1u);
+  EXPECT_EQ(fleet->units.front()->carriedUnit, first);
+  EXPECT_EQ(fleet->units.front()->maxHp, 7);
+  EXPECT_EQ(first->hexX, -1);
+  EXPECT_EQ(game.landUnitsOnCargoShips.size(), 1u);
+
+  // A second unit joins the transport fleet at the node.
+  addUnit(0, 3, 3);
+  presentation.setPanelHidden(Panel::Unit, false);  // the load closed it with the selection
+  select(3, 3);
+  unitPanel()->onGUIEvent(0, 385, nullptr);
+  EXPECT_EQ(game.fleets.size(), 1u);
+  EXPECT_EQ(fleet->units.size(), 2u);
+  EXPECT_TRUE(log.contains(L"Loading unit: transport will be added to existing fleet"));
+}
+
+TEST_F(SidePanels, AnOwnerOutsideTheCountriesShowsADashAndIsLoggedOnce) {
+  cJednostkaLadowa* u = addUnit(0, 1, 1, 9);
+  game.map->getHex(1, 1)->controller = 12;
+  for (int frame = 0; frame < 3; ++frame) select(1, 1);
+  EXPECT_EQ(text(unitPanel(), cUnitPanel::kOwner), L"-");
+  EXPECT_EQ(text(hexPanel(), cHexPanel::kController), L"-");
+  EXPECT_EQ(log.count(L"country ID 9 is not a country of the game"), 1);
+  EXPECT_EQ(log.count(L"country ID 12 is not a country of the game"), 1);
+  game.map->getHex(1, 1)->unit = nullptr;
+  delete u;
+}
+
+// --- attack panel ------------------------------------------------------------------
+
+TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
+  cJednostkaLadowa* north = addUnit(4, 1, 1);
+  cJednostkaLadowa* southWest = addUnit(0, 0, 2);
+  cJednostkaLadowa* target = addUnit(0, 1, 2, 3);
+  addCity(game, 1, 2, cCity::kNormal, 1, 1.0f);
+  // Added south-west first: the list follows the slots.
+  cJednostka* attackers[6] = {};
+  attackers[4] = southWest;
+  attackers[0] = north;
+  game.temp.setAttackPlan(target, 1, 2, attackers);
+  sAttackPlan* plan = game.temp.getAttackPlan();
+  attackPanel()->refresh();
+  cAttackPanel* p = attackPanel();
+  EXPECT_EQ(text(p, cAttackPanel::kAttackers), north->name + L",\n" + southWest->name);
+  const std::wstring attackTip = tip(p, cAttackPanel::kAttackModifiers);
+  ASSERT_TRUE(plan->hasArmorAgainstCity());
+  EXPECT_EQ(std::count(attackTip.begin(), attackTip.end(), L'\n'), 5) << "six lines with the armoured-city one";
+  EXPECT_NE(attackTip.find(L"mod_armouredincity"), std::wstring::npos);
+  const float effective = plan->getAttackStrength() * plan->getDirectionFactor() * plan->getArmorFactor() *
+                          plan->getAttackerWeatherFactor() * plan->getFortFactor() * plan->getRiverFactor();
+  EXPECT_EQ(text(p, cAttackPanel::kAttackEffective), format("%.2f", effective));
+  const std::wstring defenceTip = tip(p, cAttackPanel::kDefenceModifiers);
+  EXPECT_EQ(defenceTip.substr(defenceTip.rfind(L'\n') + 1), format("mod_allies: %.2f", plan->getAllianceBonus()))
+      << "the alliance bonus is a number, with nothing after it";
+  EXPECT_EQ(text(p, cAttackPanel::kColumn), format("%i : 1", plan->computeCrtColumn()));
+
+  // The last attacker leaves: the defender stays, the column goes.
+  plan->removeAttacker(north);
+  plan->removeAttacker(southWest);
+  p->refresh();
+  EXPECT_EQ(text(p, cAttackPanel::kAttackers), L"");
+  EXPECT_FALSE(in(p, cAttackPanel::kAttackerFlag)->getVisible());
+  EXPECT_EQ(text(p, cAttackPanel::kAttackStrength), L"-");
+  EXPECT_EQ(tip(p, cAttackPanel::kAttackModifiers), L"");
+  EXPECT_EQ(text(p, cAttackPanel::kDefender), target->name);
+  EXPECT_EQ(text(p, cAttackPanel::kColumn), L"-");
+}
+
+// --- hex panel ---------------------------------------------------------------------
+
+TEST_F(SidePanels, HexPanelDescribesCitiesPortsResourcesAndSeaZones) {
+  const ScopedTexts texts({{"hex_panel_supply_main_source", L"main %i"}, {"hex_panel_city_name_port", L"%s [%i]"}});
+  game.countries[0]->rules.setIntAt(ruleSlotByName("SupplyLevels/MaximumSupply"), 9);
+  addPanelSeaNode(game, sWezelGrafuMorz::kPort, L"Baltic", 1, 1);
+  game.seaGraph.node(1).sizeCurrent = 3;
+  struct Case {
+    const char* what;
+    int type;  // -1 no city
+    const wchar_t *label, *name, *supply, *production;
+  };
+  const Case cases[] = {
+      {"supply city", cCity::kSupply, L"hex_panel_name_city", L"City1_1", L"main 9", L"2.5/4.5"},
+      {"city", cCity::kNormal, L"hex_panel_name_city", L"City1_1", L"6 (8)", L"2.5/4.5"},
+      {"supply port", cCity::kSupplyPort, L"hex_panel_name_port", L"City1_1 [3]", L"main 9", L"2.5/4.5"},
+      {"port", cCity::kPort, L"hex_panel_name_port", L"City1_1 [3]", L"6 (8)", L"2.5/4.5"},
+      {"resources", cCity::kResources, L"hex_panel_name_resources", L"City1_1", L"-", L"2.5"},
+      {"sea zone", -1, L"hex_panel_name_sea_zone", L"Baltic", L"-", L"-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cHex* hex = game.map->getHex(1, 1);
+    hex->city = nullptr;
+    hex->seaNodeId = 1;
+    if (c.type >= 0) {
+      cCity* city = addCity(game, 1, 1, c.type, 4, 2.5f);
+      city->productionPointsLostToBombing = 2;
+      city->supply = 8;
+      city->supplyByCountry = {6, 0, 0};
+    }
+    select(1, 1);
+    EXPECT_EQ(text(hexPanel(), cHexPanel::kNameLabel), c.label);
+    EXPECT_EQ(text(hexPanel(), cHexPanel::kName), c.name);
+    EXPECT_EQ(text(hexPanel(), cHexPanel::kSupply), c.supply);
+    EXPECT_EQ(text(hexPanel(), cHexPanel::kProduction), c.production);
+    EXPECT_EQ(text(hexPanel(), cHexPanel::kVictory), c.type >= 0 ? L"4" : L"-");
+  }
+  EXPECT_EQ(text(hexPanel(), cHexPanel::kController), L"C1");
+  EXPECT_EQ(text(hexPanel(), cHexPanel::kWeather), L"weather_good");
+  game.temp.selectedHex = nullptr;
+  hexPanel()->refresh();
+  EXPECT_EQ(text(hexPanel(), cHexPanel::kName), L"-");
+}
+
+TEST_F(SidePanels, HarbourButtonFollowsTheHexAndTheMoney) {
+  const ScopedTexts texts({{"hexpanel_mulberry_hint_not_enough_pp", L"costs %.0f"}});
+  setRule(1, "Mulberry/CostOfInstallingMulberry", 50);
+  setRule(2, "Mulberry/CostOfInstallingMulberry", 30);
+  for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
+  struct Case {
+    const char* what;
+    int x, y, controller;
+    double pp;
+    const wchar_t* tooltip;
+  };
+  const Case cases[] = {
+      {"sea", 4, 1, 0, 100, L"hexpanel_mulberry_hint_not_land_hex"},
+      {"inland", 1, 1, 1, 100, L"hexpanel_mulberry_hint_not_coastal_hex"},
+      {"neutral's coast", 3, 1, 3, 100, L"hexpanel_mulberry_hint_not_friendly_hex"},
+      {"one PP short", 3, 1, 1, 49, L"costs 50"},
+      {"an ally's coast at peace", 3, 1, 2, 50, L"hexpanel_mulberry_hint"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.map->getHex(c.x, c.y)->controller = static_cast<std::uint8_t>(c.controller);
+    game.countries[0]->productionPoints = c.pp;
+    select(c.x, c.y);
+    EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), c.tooltip);
+  }
+  // Built for the ally, paid by the player at the ally's price.
+  game.countries[1]->setUnitTypeName(cCountry::unitTypeSlot(unit_type::kMulberry), L"unused");
+  game.countries[0]->setUnitTypeName(cCountry::unitTypeSlot(unit_type::kMulberry), L"Harbour %s-%i");
+  PanelDraws draws({0});
+  hexPanel()->onGUIEvent(0, cHexPanel::kBuildHarbour, nullptr);
+  auto* harbour = dynamic_cast<cMulberry*>(game.map->getHex(3, 1)->unit);
+  ASSERT_NE(harbour, nullptr);
+  EXPECT_EQ(harbour->countryId, 2);
+  EXPECT_EQ(harbour->name, L"Harbour %s-10") << "only the number is put in; the name is no format";
+  EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 20.0);
+  EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), L"hexpanel_mulberry_hint_occupied");
+}
+
+TEST(HarbourName, ReplacesTheFirstNumberMarkOnly) {
+  struct Case {
+    const wchar_t *typeName, *expected;
+  };
+  const Case cases[] = {{L"Mulberry %i", L"Mulberry 42"},
+                        {L"Mulberry", L"Mulberry"},
+                        {L"%d/%i", L"42/%i"},
+                        {L"%s %n %x", L"%s %n %x"},
+                        {L"Port %n %i", L"Port %n 42"}};
+  for (const Case& c : cases) EXPECT_EQ(harbourName(c.typeName, 42), c.expected) << toUtf8(c.typeName);
+  EXPECT_EQ(harbourName(std::wstring(150, L'x'), 42).size(), 99u);
+}
+
+// --- diplomacy panel ---------------------------------------------------------------
+
+TEST_F(SidePanels, DiplomacyButtonsFollowWhoseCountryIsShown) {
+  const auto shownButtons = [&] {
+    std::vector<int> out;
+    for (int id = 602; id <= 608; ++id)
+      if (in(diplomacyPanel(), id)->getVisible()) out.push_back(id);
+    return out;
+  };
+  select(1, 1);  // the player's own hex
+  EXPECT_EQ(shownButtons(), (std::vector<int>{605, 606, 607, 608}));
+  EXPECT_EQ(text(diplomacyPanel(), cDiplomacyPanel::kCountry), L"C1");
+  game.map->getHex(1, 1)->controller = 3;
+  select(1, 1);
+  EXPECT_EQ(shownButtons(), (std::vector<int>{602, 603, 604}));
+  EXPECT_FALSE(tip(diplomacyPanel(), 602).empty()) << "the check explains the button";
+  game.map->getHex(1, 1)->controller = 0;
+  select(1, 1);
+  EXPECT_TRUE(shownButtons().empty());
+  EXPECT_FALSE(in(diplomacyPanel(), cDiplomacyPanel::kFlag)->getVisible());
+  for (int id = 611; id <= 625; id += 2) EXPECT_EQ(text(diplomacyPanel(), id), L"-") << id;
+}
+
+TEST_F(SidePanels, DiplomacyWarQuestionOpensOnceAndElectionsInAFirmDemocracyActAtOnce) {
+  game.map->getHex(1, 1)->controller = 3;
+  select(1, 1);
+  cDiplomacyPanel* p = diplomacyPanel();
+  p->onGUIEvent(0, cDiplomacyPanel::kDeclareWar, nullptr);
+  p->onGUIEvent(0, cDiplomacyPanel::kDeclareWar, nullptr);
+  EXPECT_EQ(dialogStackCopy().size(), 1u);
+  EXPECT_EQ(p->pendingAction, cDiplomacyPanel::kWarQuestion);
+  key(27);  // no
+  EXPECT_EQ(p->pendingAction, cDiplomacyPanel::kNoAction);
+  EXPECT_TRUE(dialogStackCopy().empty());
+  p->onGUIEvent(0, cDiplomacyPanel::kDeclareWar, nullptr);
+  key(13);  // yes: the result stays on screen once the question has gone
+  EXPECT_NE(topAs<cDialogTekstowy>(), nullptr);
+  EXPECT_TRUE(game.relations.isAtWar(1, 3));
+  clearDialogStack();
+
+  game.map->getHex(1, 1)->controller = 1;
+  game.countries[0]->orientation = 0;
+  select(1, 1);
+  p->onGUIEvent(0, cDiplomacyPanel::kElections, nullptr);
+  EXPECT_EQ(p->pendingAction, cDiplomacyPanel::kNoAction) << "no choice to wait for";
+  EXPECT_EQ(topAs<cDialogWyborow>(), nullptr);
+  EXPECT_NE(topAs<cDialogTekstowy>(), nullptr);
+}
+
+TEST(WarMessages, EachCaseTakesItsArgumentsInOrder) {
+  const ScopedTexts texts({
+      {"diplomacy_country_declare_war_on_country_unknown", L"0:%s,%s"},
+      {"diplomacy_country_declare_war_on_country", L"1:%s,%s"},
+      {"diplomacy_country_declare_war_on_country_country_join_alliance", L"2:%s,%s,%s,%s"},
+      {"diplomacy_country_declare_war_on_alliance", L"3:%s,%s"},
+      {"diplomacy_country_declare_war_on_country_all_alliance_countries_at_war_with_country", L"4:%s,%s,%s,%s"},
+      {"diplomacy_country_declare_war_on_country_country_join_alliance_alliance_at_war_with_alliance",
+       L"5:%s,%s,%s,%s,%s,%s"},
+      {"diplomacy_country_declare_war_on_country_alliance_at_war_with_alliance", L"6:%s,%s,%s,%s"},
+      {"diplomacy_general_declare_war", L"war"},
+  });
+  LogCapture log;
+  cCountry acting, shown;
+  acting.id = 1;
+  acting.name = L"A";
+  acting.alliance = 2;
+  shown.id = 2;
+  shown.name = L"S";
+  shown.alliance = 1;
+  shown.orientation = 3;
+  std::wstring l, s, t;
+  acting.getAllianceText(l, false);
+  shown.getAllianceText(s, false);
+  shown.getTargetAllianceText(t, false);
+  const std::wstring expected[] = {
+      L"0:A,S", L"1:A,S", L"2:A,S,S," + t, L"3:A," + s, L"4:A,S," + l + L",S", L"5:A,S,S," + t + L"," + t + L"," + l,
+      L"6:A,S," + t + L"," + l, L"war"};
+  for (int c = 0; c <= 7; ++c) EXPECT_EQ(warDeclarationMessage(c, acting, shown), expected[c]) << c;
+  EXPECT_TRUE(log.contains(L"0:A,S"));
+}
+
+// --- all panels --------------------------------------------------------------------
+
+TEST_F(SidePanels, MoversShiftTheLayoutAndTheControlsOfTheirRange) {
+  const sGuiLayoutRect before = layoutRect(354), hexBefore = layoutRect(403);
+  const int x = in(unitPanel(), 354)->x();
+  unitPanel()->moveBy(5, -3);
+  EXPECT_EQ(layoutRect(354).x, before.x + 5);
+  EXPECT_EQ(layoutRect(354).y, before.y - 3);
+  EXPECT_EQ(in(unitPanel(), 354)->x(), x + 5);
+  EXPECT_EQ(layoutRect(403).x, hexBefore.x) << "another panel's range stays";
+  unitPanel()->moveBy(-5, 3);
+  EXPECT_EQ(layoutRect(354).x, before.x);
+  // The switch icon's move drags its panel along.
+  const sGuiLayoutRect sw = layoutRect(400);
+  moveLayoutRect(nullptr, 400, sw.x + 10, sw.y, sw.x + sw.w + 10, sw.y + sw.h, 10, 0);
+  EXPECT_EQ(layoutRect(403).x, hexBefore.x + 10);
+  moveLayoutRect(nullptr, 400, sw.x, sw.y, sw.x + sw.w, sw.y + sw.h, -10, 0);
+  EXPECT_EQ(layoutRect(403).x, hexBefore.x);
+}
+
+TEST_F(SidePanels, CollapsedSidePanelsAreNotDrawnAndStartCollapsed) {
+  game.createPanels();
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) EXPECT_TRUE(presentation.isPanelHidden(p));
+  driver.clearDrawn();
+  presentation.renderPanels(0.02f);
+  const size_t collapsedCalls = driver.drawn(L"").size();
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, false);
+  driver.clearDrawn();
+  presentation.renderPanels(0.02f);
+  EXPECT_GT(driver.drawn(L"").size(), collapsedCalls);
+}
+
+}  // namespace
+
+namespace {
+
+// Every panel's events reach all four: each acts on its own ids only.
+TEST_F(SidePanels, NoPanelActsOnAnotherPanelsIds) {
+  addUnit(0, 1, 1);
+  game.map->getHex(1, 1)->seaNodeId = 1;
+  game.countries[0]->productionPoints = 1000;
+  select(1, 1);
+  const std::vector<int> unitIds = {355, 361, 364, 372, 375, 380, 382, 396, 397, 399, 973, 976, 977, 978, 980, 985};
+  const std::vector<int> otherIds = {421, 602, 603, 604, 605, 606, 607, 608};
+  for (int id : otherIds) unitPanel()->onGUIEvent(0, id, nullptr);
+  for (int id : unitIds) {
+    hexPanel()->onGUIEvent(0, id, nullptr);
+    diplomacyPanel()->onGUIEvent(0, id, nullptr);
+    attackPanel()->onGUIEvent(0, id, nullptr);
+  }
+  EXPECT_TRUE(dialogStackCopy().empty());
+  EXPECT_EQ(unitPanel()->pendingDialog, cUnitPanel::kNoDialog);
+  EXPECT_EQ(diplomacyPanel()->pendingAction, cDiplomacyPanel::kNoAction);
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kNone);
+  EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 1000.0);
+}
+
+}  // namespace
