@@ -102,13 +102,14 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
   vsk::logLine(L"==== STARTING AI THREAD =====");
   const auto shouldPlay = [&] {
     const cCountry* c = temp.currentCountry;
-    return !game.gameOver && c && !stopping() && (options.playHumanCountries || !c->isHumanControlled());
+    const bool dummyAtOnce = (options.playHumanCountries || temp.dummyGoesOnAtOnce) && c && c->isDummy();
+    return !game.gameOver && c && !stopping() && (options.playHumanCountries || !c->isHumanControlled() || dummyAtOnce);
   };
   while (shouldPlay()) {
     cCountry* c = temp.currentCountry;
     // The headless driver meets the dummy country as a human one: its
     // hand-over is the event check alone, and the game goes on at once.
-    if (options.playHumanCountries && c->isHumanControlled() && c->isDummy())
+    if ((options.playHumanCountries || temp.dummyGoesOnAtOnce) && c->isHumanControlled() && c->isDummy())
       game.checkEvents();
     else
       playCountry(game, *c);
@@ -136,6 +137,8 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     holdWhilePaused(game);
     if (stopping()) return;
     if (game.getGameState() != game_state::kComputerTurn) game.setGameState(game_state::kComputerTurn);
+    if (temp.onImpulseEnd) temp.onImpulseEnd();
+    if (stopping()) return;
     if (options.stopAtImpulseEnd) return;
   }
   if (stopping()) return;

@@ -67,6 +67,7 @@ struct SaveFolder {
 }  // namespace
 
 sSimResult runSimulation(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse) {
+  if (options.threaded) return runThreadedSimulation(options, onImpulse);
   sSimResult result;
   vsk::FatalErrorsThrow fatal;
   try {

@@ -2,7 +2,7 @@
 //
 //   vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S]
 //           [--reload-every K] [--save <dir>] [--differences 1] [--profile]
-//           [--consecutive]
+//           [--consecutive] [--threaded] [--human <country>]
 //
 // -v writes the game's log lines to standard error as they come.
 // Loads the scenario (default data/scenarios/Europe1939 below the working
@@ -22,6 +22,17 @@
 // --profile times every step of the computer players' turn script and ends
 // with the steps' times summed per step and country, and per step, the
 // costliest first.
+// --threaded plays the computer turns on the game's worker thread while the
+// main thread runs a frame loop without a window (runThreadedSimulation):
+// the same seed prints the same digests as without it. A reload then holds
+// the worker at the impulse end, saves, loads the save in mode 6 and starts
+// a new worker. A watchdog ends the run with exit code 3 after 120 s
+// without progress, printing both threads' states.
+// --human <country> (implies --threaded) makes that country human and the
+// viewer; its turns are ended at once through the end-of-turn road, with
+// the autosave (into the user folder's Saves), so hand-overs, banners and
+// shown dialogs cross the threads. The run ends with the count of dialogs.
+// Every delay is 0: the tool reads no "Settings.ini".
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +43,7 @@
 #include <string_view>
 
 #include "ai/country_ai.h"
+#include "core/delays.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/text.h"
@@ -45,7 +57,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
-               "[--differences 1] [--profile] [--consecutive]\n");
+               "[--differences 1] [--profile] [--consecutive] [--threaded] [--human <country>]\n");
   return 2;
 }
 
@@ -79,6 +91,7 @@ int main(int argc, char** argv) {
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
   installComputerPlayers();
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
   bool profile = false;
   bool consecutive = false;
   for (int i = 1; i < argc; ++i) {
@@ -92,6 +105,10 @@ int main(int argc, char** argv) {
       consecutive = true;
       continue;
     }
+    if (arg == "--threaded") {
+      options.threaded = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const char* value = argv[++i];
     long long n = 0;
@@ -99,6 +116,9 @@ int main(int argc, char** argv) {
       options.scenario = value;
     } else if (arg == "--save") {
       options.saveDir = value;
+    } else if (arg == "--human" && value[0] != '\0') {
+      options.humanCountry = vsk::fromUtf8(value);
+      options.threaded = true;
     } else if (arg == "--impulses" && number(value, 0, 1000000, n)) {
       options.impulses = static_cast<int>(n);
     } else if (arg == "--seed" && number(value, 0, 0xFFFFFFFFll, n)) {
@@ -148,6 +168,8 @@ int main(int argc, char** argv) {
       result.totalMilliseconds += one.totalMilliseconds;
       result.maxMilliseconds = std::max(result.maxMilliseconds, one.maxMilliseconds);
       result.finalDigest = one.finalDigest;
+      result.dialogsShown += one.dialogsShown;
+      result.bannersShown += one.bannersShown;
       if (!one.gameOver && played < wanted) {
         result.ok = false;
         result.error = L"a game stopped before its end";
@@ -165,6 +187,7 @@ int main(int argc, char** argv) {
   std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
               n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
   std::printf("digest %s\n", digestText(result.finalDigest).c_str());
+  if (options.threaded) std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
   if (profile) {
     std::map<std::string, double> perStep;
     for (const auto& [key, ms] : stepTimes) perStep[key.substr(0, key.find(' '))] += ms;
