@@ -18,7 +18,7 @@
 // reload changed follows it, one line each (gameFieldDifferences).
 // --consecutive plays game after game, each from the next seed, until N
 // impulses are played; every game but the last must end by its game-over
-// rules, else the run fails.
+// rules, else the run fails. Each game's line shows the process's memory.
 // --profile times every step of the computer players' turn script and ends
 // with the steps' times summed per step and country, and per step, the
 // costliest first.
@@ -71,6 +71,25 @@ bool number(const char* text, long long min, long long max, long long& out) {
 }
 
 void quiet(std::wstring_view) {}
+
+// The process's resident memory now and at its peak, in MB ("VmRSS" and
+// "VmHWM" of /proc/self/status); empty where the file is not there.
+std::string memoryText() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return {};
+  long rss = -1, peak = -1;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    long kb = 0;
+    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) rss = kb;
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) peak = kb;
+  }
+  std::fclose(f);
+  if (rss < 0 || peak < 0) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, "  memory %ld MB (peak %ld MB)", rss / 1024, peak / 1024);
+  return text;
+}
 
 // The summed times, the costliest first.
 void printProfile(const char* title, const std::map<std::string, double>& times) {
@@ -161,8 +180,8 @@ int main(int argc, char** argv) {
       }
       const int n = static_cast<int>(one.impulses.size());
       played += n;
-      std::printf("game %d  seed %u  impulses %d  %s\n", game, options.seed, n,
-                  one.gameOver ? "ended: game over" : "cut at the impulse limit");
+      std::printf("game %d  seed %u  impulses %d  %s%s\n", game, options.seed, n,
+                  one.gameOver ? "ended: game over" : "cut at the impulse limit", memoryText().c_str());
       result.ok = true;
       result.impulses.insert(result.impulses.end(), one.impulses.begin(), one.impulses.end());
       result.totalMilliseconds += one.totalMilliseconds;
@@ -186,7 +205,7 @@ int main(int argc, char** argv) {
   const std::size_t n = result.impulses.size();
   std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
               n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
-  std::printf("digest %s\n", digestText(result.finalDigest).c_str());
+  std::printf("digest %s%s\n", digestText(result.finalDigest).c_str(), memoryText().c_str());
   if (options.threaded) std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
   if (profile) {
     std::map<std::string, double> perStep;
