@@ -38,7 +38,7 @@ struct sSimOptions {
   // autosave). Empty: only the dummy country is human.
   std::wstring humanCountry;
   // Threaded: after this long without progress (an impulse end, a human
-  // turn ended, a new current country or game state) both threads' states
+  // turn ended, a new game state) both threads' states
   // go to standard error and the process ends with exit code 3.
   int watchdogSeconds = 120;
 };

@@ -274,7 +274,6 @@ sSimResult runThreadedSimulation(const sSimOptions& options, const std::function
     long long frame = 0;
     long long lastProgress = -1;
     SimThreadClock::time_point lastProgressAt = SimThreadClock::now();
-    const cCountry* lastCurrent = nullptr;
     int lastState = -1;
     int humanInputFrames = 0;
     vsk::StackDialog* seenTop = nullptr;
@@ -317,7 +316,9 @@ sSimResult runThreadedSimulation(const sSimOptions& options, const std::function
       }
       if (finished) break;
       // The game ended: once the worker has handed it over, the run is done.
-      if (game->gameOver && game->getGameState() == game_state::kHumanInput) {
+      // (The worker's writes before the hand-over are seen once the state
+      // is; the turn's fields are read only then.)
+      if (game->getGameState() == game_state::kHumanInput && game->gameOver) {
         stopAIThread();
         break;
       }
@@ -344,9 +345,8 @@ sSimResult runThreadedSimulation(const sSimOptions& options, const std::function
       // The human country's turn is ended at once, a few frames after the
       // worker handed it over.
       const int state = game->getGameState();
-      const cCountry* current = game->temp.currentCountry;
-      if (state == game_state::kHumanInput && !game->gameOver && current && current->isHumanControlled() &&
-          !current->isDummy()) {
+      const cCountry* current = state == game_state::kHumanInput ? game->temp.currentCountry : nullptr;
+      if (current && !game->gameOver && current->isHumanControlled() && !current->isDummy()) {
         if (++humanInputFrames >= 3) {
           humanInputFrames = 0;
           endHumanTurn();
@@ -357,9 +357,8 @@ sSimResult runThreadedSimulation(const sSimOptions& options, const std::function
       }
 
       // The watchdog: progress is an impulse end, a human turn ended, or a
-      // new current country or game state.
-      if (current != lastCurrent || state != lastState) {
-        lastCurrent = current;
+      // new game state (a move, a hand-over).
+      if (state != lastState) {
         lastState = state;
         ++shared.progress;
       }
