@@ -68,7 +68,6 @@ void handOver(cGra& game) {
     game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
     p.showNewTurnBanner(current->id);
   }
-  game.setGameState(game_state::kHumanInput);
   temp.deselectUnit();
   {
     vsk::GameLockGuard lock("theads", __LINE__);
@@ -79,6 +78,9 @@ void handOver(cGra& game) {
       if (temp.rememberedPanelHidden[i]) p.dropHoveredControl(kRestoredSidePanels[i]);
     }
   }
+  // The player's input state comes last: from it on the main thread may end
+  // the turn at once, and the hand-over must no longer touch the selection.
+  game.setGameState(game_state::kHumanInput);
   // A pause asked for during the computer turns opens now, over the
   // player's turn.
   if (temp.pauseRequested.exchange(false)) p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
