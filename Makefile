@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench art media-check e2e clean
+.PHONY: run test deps build-release build-test bench art media-check e2e clean soak soak-run tsan
 
 run: build-release
 	cd build/release/game && ./voskara
@@ -25,6 +25,41 @@ build-test: deps
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DVSK_TESTS=OFF -DVSK_BENCHMARKS=ON
 	cmake --build build/bench -j $(JOBS)
+
+# The computer opponent's soak (developer use, about 15 minutes): on the test
+# build's vsk-sim, 500 impulses of consecutive games from successive seeds
+# with a reload every 25 impulses, then 100 impulses with Germany watched by a
+# human player and a reload every 10, every computer turn on the real worker
+# thread. The autosaves go to build/soak-home. Each game's line shows how it
+# ended and the process's memory; a watchdog ends a run that stops moving.
+SOAK_SIM ?= build/test/tools/vsk-sim/vsk-sim
+SOAK_HOME ?= $(CURDIR)/build/soak-home
+soak: deps
+	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=ON -DVSK_BENCHMARKS=OFF
+	cmake --build build/test -j $(JOBS) --target vsk-sim
+	$(MAKE) soak-run
+
+soak-run:
+	XDG_DATA_HOME=$(SOAK_HOME) $(SOAK_SIM) --threaded --consecutive --impulses 500 --reload-every 25
+	XDG_DATA_HOME=$(SOAK_HOME) $(SOAK_SIM) --threaded --human Germany --impulses 100 --reload-every 10
+
+# The thread checks (developer use): a ThreadSanitizer build in build/tsan of
+# the programs in TSAN_TARGETS, their tests whose names match TSAN_TESTS, then
+# the soak above on its vsk-sim. A thread test joins by adding its program to
+# TSAN_TARGETS and naming its suite so that TSAN_TESTS matches it: the
+# worker's (AiWorker), the soak's (AiSoak), and any suite whose name ends in
+# "Threads" (for instance the HUD panels' PanelThreads). halt_on_error makes
+# the first report fail the run. tests/tsan.supp holds the one known race
+# left: the map drawn each frame while the worker plays without the lock.
+TSAN_TARGETS ?= vsk_ai_tests vsk-sim
+TSAN_TESTS ?= ^(AiWorker|AiSoak|[A-Za-z]*Threads)\.
+TSAN_ENV = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp"
+tsan: deps
+	cmake -S . -B build/tsan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g" \
+	  -DVSK_TSAN=ON -DVSK_BENCHMARKS=OFF
+	cmake --build build/tsan -j $(JOBS) --target $(TSAN_TARGETS)
+	cd build/tsan && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 -R '$(TSAN_TESTS)'
+	$(TSAN_ENV) $(MAKE) soak-run SOAK_SIM=build/tsan/tools/vsk-sim/vsk-sim SOAK_HOME=$(CURDIR)/build/tsan/soak-home
 
 # Regenerates the committed art from tools/art/sources (developer use).
 art:

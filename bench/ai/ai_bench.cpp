@@ -1,6 +1,8 @@
 // The computer player on the bundled scenario: Germany's fronts, and one
 // land attack series with its passes, in September 1939 and after 100
-// impulses of computer play.
+// impulses of computer play; a whole computer impulse from saves after
+// impulses 1 and 100; and on the stress copy (tools/scenario/stress.py) an
+// impulse, the attack passes and the line of defence.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,12 +12,14 @@
 #include <string>
 
 #include "ai/country_ai.h"
+#include "core/delays.h"
 #include "core/fatal.h"
 #include "core/services.h"
 #include "game/ai_thread.h"
 #include "game/gra.h"
 #include "game/sim.h"
 #include "world/country/country.h"
+#include "world/map.h"
 
 namespace {
 
@@ -47,28 +51,45 @@ std::unique_ptr<cGra> load(const std::filesystem::path& folder, int mode) {
   return game;
 }
 
-// The save of a game the computer players played for 100 impulses (made
-// once per run).
+// The save of a game the computer players played for n impulses.
+std::filesystem::path saveAfter(int n) {
+  vsk::startCoreServices();
+  vsk::setLogSink(&countingSink);
+  installComputerPlayers();
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);  // as vsk-sim plays
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vsk_ai_bench_" + std::to_string(n));
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(scenario().parent_path().parent_path().parent_path());
+  sSimOptions options;
+  options.scenario = scenario();
+  options.impulses = n + 1;  // saved after the nth
+  options.seed = 7;
+  options.reloadEvery = n;
+  options.saveDir = dir;
+  runSimulation(options);
+  std::filesystem::current_path(old);
+  return dir;
+}
+
+// Made once per run.
 const std::filesystem::path& laterSave() {
-  static const std::filesystem::path folder = [] {
-    vsk::startCoreServices();
-    vsk::setLogSink(&countingSink);
-    installComputerPlayers();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vsk_ai_bench_100";
-    std::filesystem::remove_all(dir);
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(scenario().parent_path().parent_path().parent_path());
-    sSimOptions options;
-    options.scenario = scenario();
-    options.impulses = 101;  // saved after the 100th
-    options.seed = 7;
-    options.reloadEvery = 100;
-    options.saveDir = dir;
-    runSimulation(options);
-    std::filesystem::current_path(old);
-    return dir;
-  }();
+  static const std::filesystem::path folder = saveAfter(100);
   return folder;
+}
+const std::filesystem::path& firstSave() {
+  static const std::filesystem::path folder = saveAfter(1);
+  return folder;
+}
+
+// The stress copy: VSK_STRESS_SCENARIO, else build/stress/Europe1939 of the
+// repository; empty when it was not written.
+std::filesystem::path stressScenario() {
+  const char* given = std::getenv("VSK_STRESS_SCENARIO");
+  std::filesystem::path p = given ? std::filesystem::path(given)
+                                  : scenario().parent_path().parent_path().parent_path() / "build" / "stress" / "Europe1939";
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p / "Info.ini", ec) ? p : std::filesystem::path();
 }
 
 cCountry* germany(cGra& game) {
@@ -149,5 +170,70 @@ BENCHMARK(BM_AttackSeriesGermanySeptember1939)->Unit(benchmark::kMillisecond)->I
 
 void BM_AttackSeriesGermanyAfter100Impulses(benchmark::State& state) { attackSeries(state, true); }
 BENCHMARK(BM_AttackSeriesGermanyAfter100Impulses)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every computer country's turn and the end of the impulse, single-threaded
+// with every delay 0, as runComputerTurns plays them.
+void fullImpulse(benchmark::State& state, const std::filesystem::path& (*save)()) {
+  const std::filesystem::path& folder = save();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<cGra> game = load(folder, load_mode::kSavedGame);
+    state.ResumeTiming();
+    runComputerTurns(*game, {.playHumanCountries = true, .stopAtImpulseEnd = true});
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_ImpulseEurope1939AfterImpulse1(benchmark::State& state) { fullImpulse(state, &firstSave); }
+BENCHMARK(BM_ImpulseEurope1939AfterImpulse1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ImpulseEurope1939AfterImpulse100(benchmark::State& state) { fullImpulse(state, &laterSave); }
+BENCHMARK(BM_ImpulseEurope1939AfterImpulse100)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The stress copy's first impulse, with the attack passes of its series.
+void BM_ImpulseStressCopy(benchmark::State& state) {
+  const std::filesystem::path folder = stressScenario();
+  if (folder.empty()) {
+    state.SkipWithError("no stress copy: run tools/scenario/stress.py");
+    return;
+  }
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
+  double passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<cGra> game = load(folder, load_mode::kNewGame);
+    passCounter() = 0;
+    state.ResumeTiming();
+    runComputerTurns(*game, {.playHumanCountries = true, .stopAtImpulseEnd = true});
+    state.PauseTiming();
+    passes += passCounter();
+    game.reset();
+    state.ResumeTiming();
+  }
+  state.counters["attackPasses"] = passes / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ImpulseStressCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Germany's line of defence on the stress copy (at war with Poland, France
+// and, in the copy, the Soviet Union).
+void BM_LineOfDefenceStressCopy(benchmark::State& state) {
+  const std::filesystem::path folder = stressScenario();
+  if (folder.empty()) {
+    state.SkipWithError("no stress copy: run tools/scenario/stress.py");
+    return;
+  }
+  std::unique_ptr<cGra> game = load(folder, load_mode::kNewGame);
+  cCountry* g = germany(*game);
+  game->temp.currentCountry = g;
+  cCountryAI ai(*game, g);
+  ai.buildUnitLists();
+  for (auto _ : state) {
+    ai.computeLineOfDefence();
+    benchmark::DoNotOptimize(game->map->frontGrid.data());
+  }
+}
+BENCHMARK(BM_LineOfDefenceStressCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

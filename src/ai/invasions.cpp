@@ -333,8 +333,13 @@ void cCountryAI::executeLandings() {
         cJednostkaLadowa* unit = ship->carriedUnit;
         tried.insert(ship->id);
         vsk::logLine(vsk::format("[AI] %ls: Amphibious invasion - unloading %s", countryName(), unit->name));
+        const int unitId = unit->id;
         unit->amphibiousAssaultAI(lx, ly);
-        if (unit->hexX == lx && unit->hexY == ly) unit->moveTowards(ix, iy);
+        // A landing that takes the unit's last strength removes it from the
+        // game: only a unit still in the land list walks on.
+        const bool survived = std::any_of(game_.landUnits.begin(), game_.landUnits.end(),
+                                          [unitId](const cJednostkaLadowa* u) { return u->id == unitId; });
+        if (survived && unit->hexX == lx && unit->hexY == ly) unit->moveTowards(ix, iy);
         unloaded = true;
         break;
       }

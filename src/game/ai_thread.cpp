@@ -68,7 +68,6 @@ void handOver(cGra& game) {
     game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
     p.showNewTurnBanner(current->id);
   }
-  game.setGameState(game_state::kHumanInput);
   temp.deselectUnit();
   {
     vsk::GameLockGuard lock("theads", __LINE__);
@@ -79,6 +78,9 @@ void handOver(cGra& game) {
       if (temp.rememberedPanelHidden[i]) p.dropHoveredControl(kRestoredSidePanels[i]);
     }
   }
+  // The player's input state comes last: from it on the main thread may end
+  // the turn at once, and the hand-over must no longer touch the selection.
+  game.setGameState(game_state::kHumanInput);
   // A pause asked for during the computer turns opens now, over the
   // player's turn.
   if (temp.pauseRequested.exchange(false)) p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
@@ -102,13 +104,14 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
   vsk::logLine(L"==== STARTING AI THREAD =====");
   const auto shouldPlay = [&] {
     const cCountry* c = temp.currentCountry;
-    return !game.gameOver && c && !stopping() && (options.playHumanCountries || !c->isHumanControlled());
+    const bool dummyAtOnce = (options.playHumanCountries || temp.dummyGoesOnAtOnce) && c && c->isDummy();
+    return !game.gameOver && c && !stopping() && (options.playHumanCountries || !c->isHumanControlled() || dummyAtOnce);
   };
   while (shouldPlay()) {
     cCountry* c = temp.currentCountry;
     // The headless driver meets the dummy country as a human one: its
     // hand-over is the event check alone, and the game goes on at once.
-    if (options.playHumanCountries && c->isHumanControlled() && c->isDummy())
+    if ((options.playHumanCountries || temp.dummyGoesOnAtOnce) && c->isHumanControlled() && c->isDummy())
       game.checkEvents();
     else
       playCountry(game, *c);
@@ -136,6 +139,8 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     holdWhilePaused(game);
     if (stopping()) return;
     if (game.getGameState() != game_state::kComputerTurn) game.setGameState(game_state::kComputerTurn);
+    if (temp.onImpulseEnd) temp.onImpulseEnd();
+    if (stopping()) return;
     if (options.stopAtImpulseEnd) return;
   }
   if (stopping()) return;

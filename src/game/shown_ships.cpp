@@ -5,6 +5,7 @@
 
 #include "core/csv.h"
 #include "core/format.h"
+#include "core/fatal.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "game/gra.h"

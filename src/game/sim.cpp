@@ -6,6 +6,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "game/ai_thread.h"
 #include "game/game_digest.h"
@@ -68,6 +69,14 @@ struct SaveFolder {
 }  // namespace
 
 sSimResult runSimulation(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse) {
+  if (options.threaded) return runThreadedSimulation(options, onImpulse);
+  // The game lock is taken and given back as in the game: with it off a
+  // release keeps the mutex, and a later worker would wait for it for ever.
+  struct LockOn {
+    const bool was = vsk::gameLockOn();
+    LockOn() { vsk::setGameLockOn(true); }
+    ~LockOn() { vsk::setGameLockOn(was); }
+  } lockOn;
   sSimResult result;
   vsk::FatalErrorsThrow fatal;
   try {

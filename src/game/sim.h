@@ -33,6 +33,17 @@ struct sSimOptions {
   // Sees the game at the end of every impulse, before any reload (tools
   // list its fields here).
   std::function<void(int impulse, const cGra&)> afterImpulse;
+  // The computer turns run on the game's worker thread while the calling
+  // thread runs a frame loop without a window (runThreadedSimulation).
+  bool threaded = false;
+  // Threaded: this country (its name) becomes human and the viewer; the
+  // loop ends each of its turns at once through endHumanTurn (with the
+  // autosave). Empty: only the dummy country is human.
+  std::wstring humanCountry;
+  // Threaded: after this long without progress (an impulse end, a human
+  // turn ended, a new game state) both threads' states
+  // go to standard error and the process ends with exit code 3.
+  int watchdogSeconds = 120;
 };
 
 struct sSimImpulse {
@@ -57,6 +68,10 @@ struct sSimResult {
   double totalMilliseconds = 0;
   double maxMilliseconds = 0;
   bool gameOver = false;  // the game ended before the impulses ran out
+  // Threaded: the dialogs shown (each closed a frame later) and the
+  // new-turn banners among them.
+  int dialogsShown = 0;
+  int bannersShown = 0;
 };
 
 // A game read by the game's loader in the load mode, made ready for the
@@ -72,3 +87,15 @@ std::unique_ptr<cGra> loadSimGame(const std::filesystem::path& folder, int mode,
 // folder, as in the game.
 // Data errors of the scenario end the run with ok false and their message.
 sSimResult runSimulation(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse = {});
+
+// The same with the game's real worker thread (options.threaded). Every
+// delay is 0 for the run. The impulse's time is wall time on the worker,
+// the main thread's animation included. At each end of impulse the worker
+// fingerprints the game; with reloadEvery it is held there while the game
+// is saved, destroyed and loaded back in load mode 6, and a new worker
+// plays on. The dummy country's hand-over is the event check alone, as in
+// runSimulation (ending its turn would end the impulse from the main
+// thread, which has no next country), so without a human country the run
+// gives runSimulation's fingerprints.
+sSimResult runThreadedSimulation(const sSimOptions& options,
+                                 const std::function<void(const sSimImpulse&)>& onImpulse = {});

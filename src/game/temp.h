@@ -121,6 +121,14 @@ class cTemp {
   // every 25 ms while the main thread animates. Tests and the headless run
   // install runComputerMoveAtOnce.
   std::function<void()> computerMoveWaiter;
+  // The headless driver's dummy country is human (the game needs one), but
+  // nobody sits at it: its hand-over is the event check alone and the worker
+  // goes on at once, as when the driver plays every country itself.
+  bool dummyGoesOnAtOnce = false;
+  // Called by the worker at the end of every impulse, before the next one's
+  // first turn (the headless driver fingerprints the game there and may hold
+  // the worker for a save). Empty: nothing.
+  std::function<void()> onImpulseEnd;
 
   // --- fields, in order -----------------------------------------------------
   cCountry* currentCountry = nullptr;

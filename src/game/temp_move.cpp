@@ -238,14 +238,18 @@ namespace {
 
 std::uint32_t nowMs(const cTemp& t) { return t.moveClock ? t.moveClock() : vsk::timeGetTime(); }
 
-// One step of the animation; at the end of the path the state goes down by
-// one (8 to 7, 10 to 9). Then what the viewer sees of the unit is updated.
+// One step of the animation, then what the viewer sees of the unit is
+// updated; at the end of the path the state goes down by one (8 to 7, 10 to
+// 9) only after that: the lowered state lets the worker go on, and the
+// visibility written here is what its turn reads next.
 void advanceMove(cGra& game, int state, std::uint32_t now) {
   cTemp& t = game.temp;
   cUnit* unit = t.movingUnit.unit;
+  bool ended = false;
   if (t.stepMovingUnit()) {
     t.lastMoveStepTime = now;
   } else {
+    ended = true;
     t.movingUnit.unit = nullptr;
     if (state == game_state::kHumanMove) {
       const int x = gMoveFinalX, y = gMoveFinalY;
@@ -254,15 +258,16 @@ void advanceMove(cGra& game, int state, std::uint32_t now) {
       cUnit* there = map && map->isInside(x, y) ? map->getHex(x, y)->unit : nullptr;
       if (there && there->computeMoveRange(false) > 0) t.mapActionMode = there->isLand() ? 4 : 12;
     }
-    game.writeGameStateSilently(state - 1);
   }
-  if (!unit) return;
-  const cCountry* current = t.currentCountry;
-  const cCountry* viewer = current && current->isHumanControlled() ? current : t.lastHumanCountry;
-  if (viewer && (unit->countryId == viewer->id || land_common::allied(unit->countryId, viewer->id)))
-    unit->revealAround(1);
-  if (t.lastHumanCountry && land_common::atWar(unit->countryId, t.lastHumanCountry->id))
-    unit->updateVisibility(t.lastHumanCountry->id);
+  if (unit) {
+    const cCountry* current = t.currentCountry;
+    const cCountry* viewer = current && current->isHumanControlled() ? current : t.lastHumanCountry;
+    if (viewer && (unit->countryId == viewer->id || land_common::allied(unit->countryId, viewer->id)))
+      unit->revealAround(1);
+    if (t.lastHumanCountry && land_common::atWar(unit->countryId, t.lastHumanCountry->id))
+      unit->updateVisibility(t.lastHumanCountry->id);
+  }
+  if (ended) game.writeGameStateSilently(state - 1);
 }
 
 }  // namespace

@@ -406,8 +406,10 @@ bool cJednostkaLadowa::moveToNearestFreeHex() {
     hex->unit = nullptr;
   if (!gGra) return false;
   gGra->temp.findPath(this, x, y);
-  gGra->setGameState(game_state::kComputerMove);
+  // Centred before the move starts: from state 10 on the main thread moves
+  // the unit and writes what isShown reads.
   if (isShown(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
+  gGra->setGameState(game_state::kComputerMove);
   waitForComputerMove();
   if (isShown(*this)) vsk::presentation().pause(movementDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
   return true;

@@ -209,6 +209,24 @@ TEST(AiInvasion, TheLandingPutsTheUnitAshoreBesideADefendedTarget) {
   EXPECT_LT(at(L"[AI] ATAKI JEDNOKIERUNKOWE", several), lines.size());
 }
 
+// A landing that costs the unit its last strength removes it: the landing
+// goes on without walking the lost unit inland.
+TEST(AiInvasion, AUnitLostInItsLandingIsNotMovedOn) {
+  InvasionWorld w;
+  for (int d = 1; d <= 6; ++d) w.rule("AmphibiousInvasion/StrengthLostPercentageForDiceRolls[" + std::to_string(d) + "]", 100);
+  w.country(1).amphibiousPoints = 5;
+  cJednostkaLadowa* x = w.unit(1, 0);
+  const int id = x->id;
+  w.plan();
+  cFleet* f = w.onlyFleet();
+  ASSERT_NE(f, nullptr);
+  f->seaNodeId = w.zoneId;
+  w.land(2, 5, 0);
+  w.current(1).executeLandings();
+  EXPECT_TRUE(w.log.contains(L"Amphibious invasion - unloading"));
+  for (const cJednostkaLadowa* u : w.game.landUnits) EXPECT_NE(u->id, id) << "lost in the landing";
+}
+
 TEST(AiInvasion, OneHarbourPerNodeAndCallWhenThePointsSuffice) {
   for (double points : {100.0, 10.0}) {
     InvasionWorld w;

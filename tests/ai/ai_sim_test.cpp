@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "ai/ai_world.h"
+#include "events/events.h"
 #include "game/game_digest.h"
+#include "game/gra.h"
 #include "game/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
@@ -56,6 +58,42 @@ TEST(SimDriver, ComputerPlayersPlayEveryTurnBetweenTheirLines) {
   EXPECT_EQ(open, 0);
   EXPECT_GT(turns, 20) << "every active country but the dummy plays each impulse";
   EXPECT_EQ(runSimulation(options).finalDigest, first.finalDigest);
+}
+
+// Europe1939's great powers pay their upkeep from their income and buy land
+// and air units within a dozen impulses. Land upkeep once grew ninefold past
+// the first army-size threshold: France stood near -1800 points by impulse 12
+// and no power bought an aircraft.
+TEST(AiPurchaseEconomy, TheGreatPowersStayInFundsAndBuyLandAndAirUnits) {
+  InSourceTree here;
+  installComputerPlayers();
+  sSimOptions options;
+  options.scenario = europe1939Folder();
+  options.impulses = 12;
+  options.seed = 7;
+  options.installEvents = &installEvents;
+  cGra* game = nullptr;
+  int firstLandId = 0, firstAirId = 0, landId = 0, airId = 0;
+  options.onGameLoaded = [&](cGra& g) {
+    game = &g;
+    firstLandId = g.landUnitIdCounter;
+    firstAirId = g.airUnitIdCounter;
+  };
+  double lowest = 0;
+  std::string poorest;
+  const sSimResult result = runSimulation(options, [&](const sSimImpulse&) {
+    for (const cCountry* c : game->getCountries())
+      if (c && c->isActive && c->power == 1 && c->productionPoints < lowest) {
+        lowest = c->productionPoints;
+        poorest = vsk::toUtf8(c->name);
+      }
+    landId = game->landUnitIdCounter;  // the game ends with the run
+    airId = game->airUnitIdCounter;
+  });
+  ASSERT_TRUE(result.ok) << vsk::toUtf8(result.error);
+  EXPECT_EQ(lowest, 0.0) << poorest;
+  EXPECT_GT(landId, firstLandId) << "no land unit bought";
+  EXPECT_GT(airId, firstAirId) << "no air unit bought";
 }
 
 // The fingerprint covers the parameters and the orders a save carries.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ai/ai_world.h"
+#include "core/delays.h"
 #include "core/text.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
@@ -49,6 +50,71 @@ TEST(AiSoak, AGameReloadedEveryFourImpulsesPlaysOnAsTheSavedGame) {
     EXPECT_EQ(b.impulses[i].digest, a.impulses[i].digest);
   }
   EXPECT_EQ(b.finalDigest, a.finalDigest);
+}
+
+// The computer turns on the real worker thread, with the moves animated by
+// the main thread's frame loop, play the game of the single-threaded driver;
+// a reload holds the worker at the impulse end and a new worker plays on.
+TEST(AiSoak, TheWorkerThreadPlaysTheSingleThreadedGame) {
+  vsk::test::LogCapture log;
+  SoakInSourceTree here;
+  installComputerPlayers();
+  // Both runs as vsk-sim plays them: every delay 0, the same reloads.
+  float delays[kDelayCount];
+  for (int i = 0; i < kDelayCount; ++i) {
+    delays[i] = getDelay(i);
+    setDelay(i, 0.0f);
+  }
+  sSimOptions straight;
+  straight.scenario = vsk::test::europe1939Folder();
+  straight.impulses = 6;
+  straight.seed = 7;
+  straight.reloadEvery = 3;
+  const sSimResult a = runSimulation(straight);
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, delays[i]);
+  ASSERT_TRUE(a.ok) << vsk::toUtf8(a.error);
+
+  sSimOptions threaded = straight;
+  threaded.threaded = true;
+  int seen = 0;
+  const sSimResult b = runSimulation(threaded, [&](const sSimImpulse& impulse) { EXPECT_EQ(impulse.number, ++seen); });
+  ASSERT_TRUE(b.ok) << vsk::toUtf8(b.error);
+  ASSERT_EQ(b.impulses.size(), a.impulses.size());
+  for (std::size_t i = 0; i < a.impulses.size(); ++i) {
+    EXPECT_EQ(b.impulses[i].digest, a.impulses[i].digest) << "impulse " << i + 1;
+    EXPECT_EQ(b.impulses[i].date, a.impulses[i].date);
+  }
+  EXPECT_EQ(b.impulses[2].reloadedDigest, b.impulses[2].digest) << "held at the end of impulse 3 and reloaded";
+  EXPECT_EQ(b.impulses[5].reloadedDigest, 0u) << "the last impulse ends the run without a reload";
+  EXPECT_EQ(b.finalDigest, a.finalDigest);
+}
+
+// A watched human country: every impulse the worker hands the game over to
+// it (its banner goes on the dialog stack and the frame loop closes it), and
+// the frame loop ends its turn with the autosave; reloads keep it human.
+TEST(AiSoak, AWatchedHumanCountryTakesTheGameAcrossTheThreads) {
+  vsk::test::LogCapture log;
+  SoakInSourceTree here;
+  installComputerPlayers();
+  sSimOptions options;
+  options.scenario = vsk::test::europe1939Folder();
+  options.impulses = 12;
+  options.seed = 7;
+  options.reloadEvery = 4;
+  options.humanCountry = L"Germany";
+  options.threaded = true;
+  const sSimResult r = runSimulation(options);
+  ASSERT_TRUE(r.ok) << vsk::toUtf8(r.error);
+  EXPECT_EQ(r.impulses.size(), 12u);
+  EXPECT_FALSE(r.gameOver);
+  EXPECT_EQ(r.bannersShown, 12) << "Germany opens every impulse";
+  EXPECT_GE(r.dialogsShown, r.bannersShown);
+  for (int reload : {3, 7}) EXPECT_EQ(r.impulses[reload].reloadedDigest, r.impulses[reload].digest) << reload + 1;
+
+  options.humanCountry = L"Atlantis";
+  const sSimResult unknown = runSimulation(options);
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_NE(unknown.error.find(L"Atlantis"), std::wstring::npos);
 }
 
 }  // namespace

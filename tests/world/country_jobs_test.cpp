@@ -178,13 +178,22 @@ TEST(CountryJobsProduction, DifficultyFactorsOfHumanAndComputer) {
 
 // --- upkeep and army size ----------------------------------------------------------
 
+// The army modifier is the per cent each size level adds to land upkeep: with
+// the bundled 8, a country one level up pays 8 per cent more, not nine times
+// as much (which sank the large armies' points within a few impulses).
 TEST(CountryJobsUpkeep, ArmyFactorOnlyForLandUnitsAndTheReport) {
   const vsk::test::EnglishTexts english;
-  for (int level : {0, 2}) {
+  struct Case {
+    float modifierPercent;
+    int level;
+    double landFactor;
+  };
+  for (const Case& k : {Case{25.0f, 0, 1.0}, Case{25.0f, 2, 1.5}, Case{8.0f, 1, 1.08}, Case{8.0f, 5, 1.4}}) {
+    const int level = k.level;
     WorldPicture w({{.alliance = 4}, {.alliance = 2}}, "p1");
     cCountry& c = w.country(1);
     setFloat(c, "UpkeepCost/UpkeepPerOneStrengthPoint", 0.5f);
-    setFloat(c, "UpkeepCost/UpkeepCostModifierForArmy", 0.25f);
+    setFloat(c, "UpkeepCost/UpkeepCostModifierForArmy", k.modifierPercent);
     for (int i = 0; i < 5; ++i) c.rules.setIntAt(ruleSlotByName("UpkeepCost/MaximumSupportedSizeOfArmy") + i, 1000 * (i + 1) + 50);
     c.armySizeLevel = level;
     c.armySize = 1201;
@@ -197,7 +206,7 @@ TEST(CountryJobsUpkeep, ArmyFactorOnlyForLandUnitsAndTheReport) {
     RecordingPresentation screen;
     sReportTexts r;
     c.payUnitUpkeep(&r);
-    const double land = 16 * 0.5 * (0.25 * level + 1.0);
+    const double land = 16 * 0.5 * k.landFactor;
     const double air = 4 * 0.5;
     EXPECT_NEAR(c.productionPoints, 100.0 - land - air, 1e-5) << level;
     EXPECT_EQ(screen.refreshes, 3);

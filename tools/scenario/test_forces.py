@@ -9,6 +9,7 @@ import os
 import shutil
 import tempfile
 import unittest
+import unittest.mock
 
 import event_files
 import forces
@@ -184,3 +185,42 @@ class Placement(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class StressCopy(unittest.TestCase):
+    """The stress copy: three of every formation, each copy on a free hex of
+    its own country or in the reserve, and the Soviet Union at war with
+    Germany both ways; the source stays as it was."""
+
+    def test_tripled_on_free_own_hexes_and_at_war(self):
+        import stress
+        before = files_of(SCENARIO)
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "Europe1939")
+            argv = ["stress.py", "--source", SCENARIO, out]
+            with unittest.mock.patch("sys.argv", argv), contextlib.redirect_stdout(io.StringIO()):
+                stress.main()
+            world = forces.World(out)
+            hexes = set()
+            for name in ("land_units.csv", "air_units.csv"):
+                old, _ = stress.read_lines(os.path.join(SCENARIO, name))
+                new, _ = stress.read_lines(os.path.join(out, name))
+                old_units = [line.split(";") for line in old if not line.startswith("#")]
+                new_units = [line.split(";") for line in new if not line.startswith("#")]
+                self.assertEqual(len(new_units), 3 * len(old_units), name)
+                self.assertEqual(len({u[0] for u in new_units}), len(new_units), name + ": IDs repeat")
+                kinds = lambda units: sorted((u[2], u[5]) for u in units)  # noqa: E731
+                self.assertEqual(kinds(new_units), sorted(kinds(old_units) * 3), name)
+                for u in new_units:
+                    if u[3] == "-1":
+                        continue
+                    h = (int(u[3]), int(u[4]))
+                    self.assertNotIn(h, hexes, "%s: two units on %s" % (name, h))
+                    hexes.add(h)
+                    self.assertEqual(world.controller(h), int(u[2]), "%s: %s off its country" % (name, u[1]))
+            relations, _ = stress.read_lines(os.path.join(out, "relations.csv"))
+            rows = {int(f[0]): f for f in (line.split(";") for line in relations if not line.startswith("#"))}
+            soviet, germany = world.country_id["Soviet Union"], world.country_id["Germany"]
+            self.assertEqual(rows[soviet][1 + germany], "1")
+            self.assertEqual(rows[germany][1 + soviet], "1")
+        self.assertEqual(files_of(SCENARIO), before)

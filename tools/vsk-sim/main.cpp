@@ -2,7 +2,7 @@
 //
 //   vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S]
 //           [--reload-every K] [--save <dir>] [--differences 1] [--profile]
-//           [--consecutive] [--fields-at N]
+//           [--consecutive] [--fields-at N] [--threaded] [--human <country>]
 //
 // -v writes the game's log lines to standard error as they come.
 // Loads the scenario (default data/scenarios/Europe1939 below the working
@@ -21,10 +21,21 @@
 // two runs' listings side by side show where they part.
 // --consecutive plays game after game, each from the next seed, until N
 // impulses are played; every game but the last must end by its game-over
-// rules, else the run fails.
+// rules, else the run fails. Each game's line shows the process's memory.
 // --profile times every step of the computer players' turn script and ends
 // with the steps' times summed per step and country, and per step, the
 // costliest first.
+// --threaded plays the computer turns on the game's worker thread while the
+// main thread runs a frame loop without a window (runThreadedSimulation):
+// the same seed prints the same digests as without it. A reload then holds
+// the worker at the impulse end, saves, loads the save in mode 6 and starts
+// a new worker. A watchdog ends the run with exit code 3 after 120 s
+// without progress, printing both threads' states.
+// --human <country> (implies --threaded) makes that country human and the
+// viewer; its turns are ended at once through the end-of-turn road, with
+// the autosave (into the user folder's Saves), so hand-overs, banners and
+// shown dialogs cross the threads. The run ends with the count of dialogs.
+// Every delay is 0: the tool reads no "Settings.ini".
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +46,7 @@
 #include <string_view>
 
 #include "ai/country_ai.h"
+#include "core/delays.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/text.h"
@@ -49,7 +61,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
-               "[--differences 1] [--profile] [--consecutive] [--fields-at N]\n");
+               "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>]\n");
   return 2;
 }
 
@@ -63,6 +75,25 @@ bool number(const char* text, long long min, long long max, long long& out) {
 }
 
 void quiet(std::wstring_view) {}
+
+// The process's resident memory now and at its peak, in MB ("VmRSS" and
+// "VmHWM" of /proc/self/status); empty where the file is not there.
+std::string memoryText() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return {};
+  long rss = -1, peak = -1;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    long kb = 0;
+    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) rss = kb;
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) peak = kb;
+  }
+  std::fclose(f);
+  if (rss < 0 || peak < 0) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, "  memory %ld MB (peak %ld MB)", rss / 1024, peak / 1024);
+  return text;
+}
 
 // The summed times, the costliest first.
 void printProfile(const char* title, const std::map<std::string, double>& times) {
@@ -83,6 +114,7 @@ int main(int argc, char** argv) {
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
   installComputerPlayers();
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
   bool profile = false;
   bool consecutive = false;
   for (int i = 1; i < argc; ++i) {
@@ -96,6 +128,10 @@ int main(int argc, char** argv) {
       consecutive = true;
       continue;
     }
+    if (arg == "--threaded") {
+      options.threaded = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const char* value = argv[++i];
     long long n = 0;
@@ -103,6 +139,9 @@ int main(int argc, char** argv) {
       options.scenario = value;
     } else if (arg == "--save") {
       options.saveDir = value;
+    } else if (arg == "--human" && value[0] != '\0') {
+      options.humanCountry = vsk::fromUtf8(value);
+      options.threaded = true;
     } else if (arg == "--impulses" && number(value, 0, 1000000, n)) {
       options.impulses = static_cast<int>(n);
     } else if (arg == "--seed" && number(value, 0, 0xFFFFFFFFll, n)) {
@@ -151,13 +190,15 @@ int main(int argc, char** argv) {
       }
       const int n = static_cast<int>(one.impulses.size());
       played += n;
-      std::printf("game %d  seed %u  impulses %d  %s\n", game, options.seed, n,
-                  one.gameOver ? "ended: game over" : "cut at the impulse limit");
+      std::printf("game %d  seed %u  impulses %d  %s%s\n", game, options.seed, n,
+                  one.gameOver ? "ended: game over" : "cut at the impulse limit", memoryText().c_str());
       result.ok = true;
       result.impulses.insert(result.impulses.end(), one.impulses.begin(), one.impulses.end());
       result.totalMilliseconds += one.totalMilliseconds;
       result.maxMilliseconds = std::max(result.maxMilliseconds, one.maxMilliseconds);
       result.finalDigest = one.finalDigest;
+      result.dialogsShown += one.dialogsShown;
+      result.bannersShown += one.bannersShown;
       if (!one.gameOver && played < wanted) {
         result.ok = false;
         result.error = L"a game stopped before its end";
@@ -174,7 +215,8 @@ int main(int argc, char** argv) {
   const std::size_t n = result.impulses.size();
   std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
               n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
-  std::printf("digest %s\n", digestText(result.finalDigest).c_str());
+  std::printf("digest %s%s\n", digestText(result.finalDigest).c_str(), memoryText().c_str());
+  if (options.threaded) std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
   if (profile) {
     std::map<std::string, double> perStep;
     for (const auto& [key, ms] : stepTimes) perStep[key.substr(0, key.find(' '))] += ms;

@@ -192,7 +192,12 @@ void cCountry::payUnitUpkeep(sReportTexts* report) {
   float totalStrength = 0.0f;
   float totalUpkeep = 0.0f;
   const float perPoint = rules.floatAt(s.upkeepPerPoint);
-  const float armyFactor = rules.floatAt(s.armyModifier) * static_cast<float>(armySizeLevel);
+  // "UpkeepCostModifierForArmy" is the per cent each army-size level adds to
+  // land upkeep (8 by default: a country past two thresholds pays 16 per cent
+  // more), so it joins the country's own modifier as a fraction. Taken as a
+  // plain factor, one unit past the first threshold made land upkeep nine
+  // times dearer and drove the large armies' points far below zero.
+  const float armyFactor = rules.floatAt(s.armyModifier) * static_cast<float>(armySizeLevel) / 100.0f;
 
   std::vector<cJednostka*> land;
   std::vector<cJednostka*> air;
