@@ -51,7 +51,7 @@ soak-run:
 # "Threads" (for instance the HUD panels' PanelThreads). halt_on_error makes
 # the first report fail the run. tests/tsan.supp holds the one known race
 # left: the map drawn each frame while the worker plays without the lock.
-TSAN_TARGETS ?= vsk_ai_tests vsk-sim
+TSAN_TARGETS ?= vsk_ai_tests vsk_dialogs_tests vsk-sim
 TSAN_TESTS ?= ^(AiWorker|AiSoak|[A-Za-z]*Threads)\.
 TSAN_ENV = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp"
 tsan: deps
