@@ -62,6 +62,12 @@ constexpr int kUnitValueCount = static_cast<int>(std::size(kUnitRows));
 constexpr int kUnitActionIcons[] = {355, 361, 364, 367, 372, 375, 380, 381, 382, 383, 384, 385, 388, 390, 396, 397, 985};
 constexpr int kUnitIconCount = static_cast<int>(std::size(kUnitActionIcons));
 constexpr int kUnitHiddenSmallIcons[] = {361, 364, 367, 372, 375, 380, 381, 382, 383, 384, 385, 388, 390};
+// The shown small icons' cells on the GUI skin (each the first of three
+// stacked states): rename, split, merge, interception lock.
+constexpr GuiRect kUnitRenameCell{780, 740, 828, 784};
+constexpr GuiRect kUnitSplitCell{840, 740, 888, 788};
+constexpr GuiRect kUnitMergeCell{900, 740, 948, 788};
+constexpr GuiRect kUnitLockCell{960, 740, 1008, 788};
 
 struct LargeIcon {
   int id, copies;
@@ -218,12 +224,12 @@ cUnitPanel::cUnitPanel() : cPanel(kId) {
     if (icon) icon->setTooltip(tip);
     return icon;
   };
-  addUnitIcon(kRename, GuiRect{}, L"");
+  addUnitIcon(kRename, kUnitRenameCell, L"");
   for (int id : kUnitHiddenSmallIcons)
     if (CDXUTIcon* icon = addUnitIcon(id, GuiRect{}, L"")) icon->setVisible(false);
-  addUnitIcon(kSplit, GuiRect{}, L"");
-  addUnitIcon(kMerge, GuiRect{}, L"");
-  if (CDXUTIcon* lock = addUnitIcon(kLockIcon, GuiRect{}, dialogText("lock_interception"))) lock->setEnabled(false);
+  addUnitIcon(kSplit, kUnitSplitCell, L"");
+  addUnitIcon(kMerge, kUnitMergeCell, L"");
+  if (CDXUTIcon* lock = addUnitIcon(kLockIcon, kUnitLockCell, dialogText("lock_interception"))) lock->setEnabled(false);
   gui().addCheckBoxAt(kLockBox, L"", dialogText("lock_interception"), false);
   for (const LargeIcon& icon : kLargeIcons)
     if (CDXUTIcon* large = addUnitIcon(icon.id, icon.cell, L"")) large->setVisible(false);

@@ -105,6 +105,53 @@ TEST(GuiLayout, BundledLayoutHasWhatTheFrameUses) {
   }
 }
 
+// The game screen at 1024 x 768: the six panels keep apart, and within the
+// info and minimap panels every control the player sees has its own place
+// inside its panel (a counter's tooltip icon, id + 1, lies over its counter
+// by design). The side panels' controls stay inside their frames.
+TEST(GuiLayout, BundledGameScreenPanelsKeepApart) {
+  std::string text;
+  ASSERT_TRUE(readWholeFile(std::string(VSK_SOURCE_DIR) + "/data/GUI_1024x768.csv", text));
+  GuiLayout l;
+  ASSERT_EQ(parseGuiLayout(text, l), 2);
+  const auto rect = [&](int id) { return l.rects[static_cast<size_t>(id)]; };
+  const auto overlap = [](const sGuiLayoutRect& a, const sGuiLayoutRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  const auto inside = [](const sGuiLayoutRect& a, const sGuiLayoutRect& outer) {
+    return a.x >= outer.x && a.y >= outer.y && a.x + a.w <= outer.x + outer.w && a.y + a.h <= outer.y + outer.h;
+  };
+  const auto apart = [&](const std::vector<int>& ids) {
+    for (size_t i = 0; i < ids.size(); ++i)
+      for (size_t j = i + 1; j < ids.size(); ++j)
+        EXPECT_FALSE(overlap(rect(ids[i]), rect(ids[j]))) << ids[i] << " and " << ids[j];
+  };
+  const sGuiLayoutRect screen = rect(1);  // right and bottom
+  const sGuiLayoutRect screenRect{screen.x, screen.y, screen.w - screen.x, screen.h - screen.y};
+  const std::vector<int> panels = {292, 310, 351, 401, 451, 601};
+  apart(panels);
+  for (int id : panels) EXPECT_TRUE(inside(rect(id), screenRect)) << id;
+
+  const std::vector<int> info = {330, 332, 335, 293, 294, 296, 298, 300, 302, 304, 336, 337, 339, 340,
+                                 341, 342, 343, 344, 328, 329, 333, 350, 400, 450, 600, 1070};
+  apart(info);
+  for (int id : info) EXPECT_TRUE(inside(rect(id), rect(292))) << id;
+  EXPECT_TRUE(inside(rect(331), rect(330)));
+  const std::vector<int> minimap = {311, 315, 316, 317, 318, 319, 320, 321};
+  apart(minimap);
+  for (int id : minimap) EXPECT_TRUE(inside(rect(id), rect(310))) << id;
+
+  struct Side {
+    int frame, first, last;
+  };
+  for (const Side& side : {Side{351, 352, 399}, Side{401, 402, 421}, Side{451, 453, 473}, Side{601, 602, 627},
+                           Side{351, 973, 989}})
+    for (int id = side.first; id <= side.last; ++id)
+      if (rect(id).x != -1) {
+        EXPECT_TRUE(inside(rect(id), rect(side.frame))) << id << " in " << side.frame;
+      }
+}
+
 TEST(GuiLayout, UnusableFilesAreNamedAsSuch) {
   const struct {
     const char* text;

@@ -209,6 +209,69 @@ TEST(ArtLayout, MenuRegionsShow) {
   }
 }
 
+// The game screen's panels: every GUI.png cell an icon of the info, minimap,
+// unit or hex panel reads, in each of its three stacked states (disabled,
+// normal, pointed, one cell height apart); the skin rectangles of layout
+// entries 3-6 and the window buttons' grid of entry 14; the two frames of the
+// computer-turn indicator.
+TEST(ArtLayout, PanelCellsShow) {
+  const Picture& gui = load(gfx() / "GUI.png");
+  std::vector<std::pair<std::string, R>> icons = {
+      {"333 units ready", {1634, 421, 1708, 492}}, {"350 unit panel", {1040, 100, 1130, 190}},
+      {"1070 toggle", {553, 492, 624, 564}},       {"400 hex panel", {1130, 100, 1220, 190}},
+      {"450 attack panel", {950, 100, 1040, 190}}, {"600 diplomacy panel", {950, 460, 1040, 550}},
+      {"328 previous unit", {1708, 421, 1754, 492}}, {"329 next unit", {1777, 421, 1821, 492}},
+      {"316 zoom in", {560, 375, 585, 400}},       {"317 zoom out", {590, 375, 615, 400}},
+      {"319 ownership", {620, 375, 645, 400}},     {"318 borders", {650, 375, 675, 400}},
+      {"320 map", {680, 375, 705, 400}},           {"321 air", {710, 375, 735, 400}},
+      {"355 rename", {780, 740, 828, 784}},        {"396 split", {840, 740, 888, 788}},
+      {"397 merge", {900, 740, 948, 788}},         {"398 lock", {960, 740, 1008, 788}},
+      {"421 harbour", {1240, 345, 1280, 385}},     {"973", {1416, 896, 1514, 990}},
+      {"974", {1514, 896, 1612, 990}},             {"975", {1318, 896, 1416, 990}},
+      {"976", {1122, 896, 1220, 990}},             {"977", {1220, 896, 1318, 990}},
+      {"978", {1612, 896, 1710, 990}},             {"979", {1710, 896, 1808, 990}},
+      {"980", {1220, 1178, 1318, 1272}},           {"981", {1024, 1460, 1122, 1554}},
+      {"982", {1612, 1178, 1710, 1272}},           {"983", {1416, 1178, 1514, 1272}},
+      {"985", {1416, 1460, 1514, 1554}},           {"987", {1220, 1460, 1318, 1554}},
+      {"989", {1318, 1178, 1416, 1272}},
+  };
+  // The rectangles lie between the first and the second line that begins
+  // with the hash sign (the fonts follow).
+  std::map<int, R> entry;
+  int hashLines = 0;
+  for (const auto& f : readRecords(sourceDir() / "data" / "GUI_1024x768.csv")) {
+    if (!f[0].empty() && f[0][0] == '#') ++hashLines;
+    else if (hashLines == 1 && f.size() >= 5) entry[num(f[0])] = {num(f[1]), num(f[2]), num(f[3]), num(f[4])};
+  }
+  ASSERT_TRUE(entry.count(14));
+  // The window buttons' cells (column, row) on the grid of entry 14.
+  const R grid = entry[14];
+  const std::pair<int, int> buttons[] = {{2, 0}, {4, 0}, {2, 3}, {0, 3}, {1, 0}, {1, 3}, {0, 0}, {3, 3}};
+  for (const auto& [c, r] : buttons)
+    icons.push_back({"window button cell " + std::to_string(c) + "," + std::to_string(r),
+                     {grid.l + c * grid.r, grid.t + r * grid.b, grid.l + (c + 1) * grid.r, grid.t + (r + 1) * grid.b}});
+  std::vector<std::pair<std::string, R>> rects;
+  for (const auto& [what, r] : icons)
+    for (int state = 0; state < 3; ++state) {
+      const int dy = state * (r.b - r.t);
+      rects.push_back({what + " state " + std::to_string(state), {r.l, r.t + dy, r.r, r.b + dy}});
+    }
+  // Entries 3-6 hold width and height in the file.
+  for (int id : {3, 4, 5, 6}) {
+    ASSERT_TRUE(entry.count(id)) << id;
+    const R& e = entry[id];
+    rects.push_back({"skin rectangle " + std::to_string(id), {e.l, e.t, e.l + e.r, e.t + e.b}});
+  }
+  rects.push_back({"7542 frame 0", {0, 1390, 200, 1590}});
+  rects.push_back({"7542 frame 1", {200, 1390, 400, 1590}});
+  for (const auto& [what, r] : rects) {
+    EXPECT_TRUE(shows(gui, r, what));
+    if (r.r <= gui.w && r.b <= gui.h) {
+      EXPECT_GE(gui.alpha((r.l + r.r) / 2, (r.t + r.b) / 2), 200) << what;
+    }
+  }
+}
+
 // Every marker of the tutorial lies inside its picture and shows there.
 TEST(ArtLayout, TutorialMarkersShow) {
   const auto markers = readRecords(sourceDir() / "data" / "scenarios" / "Tutorial" / "markers.csv");

@@ -754,6 +754,8 @@ def _action_symbol(ctx, name, cx, cy, u):
             ctx.move_to(cx + x * u, cy + 4 * u)
             ctx.line_to(cx + x * u, cy + 20 * u)
         ctx.stroke()
+    else:
+        _panel_symbol(ctx, name, cx, cy, u)
 
 
 def draw_action_icons(ctx, g, l, t, r, b):
@@ -777,6 +779,295 @@ def draw_action_icons(ctx, g, l, t, r, b):
             _action_symbol(ctx, symbol, cl + w / 2.0, top + h / 2.0, u)
 
 
+def _chevron(ctx, cx, cy, u, d):
+    ctx.move_to(cx - 8 * d * u, cy - 20 * u)
+    ctx.line_to(cx + 10 * d * u, cy)
+    ctx.line_to(cx - 8 * d * u, cy + 20 * u)
+    ctx.stroke()
+
+
+def _magnifier(ctx, cx, cy, u):
+    ctx.arc(cx - 5 * u, cy - 5 * u, 17 * u, 0, 2 * math.pi)
+    ctx.stroke()
+    ctx.set_line_width(9.0 * u)
+    ctx.move_to(cx + 8 * u, cy + 8 * u)
+    ctx.line_to(cx + 24 * u, cy + 24 * u)
+    ctx.stroke()
+    ctx.set_line_width(6.0 * u)
+    ctx.move_to(cx - 14 * u, cy - 5 * u)
+    ctx.line_to(cx + 4 * u, cy - 5 * u)
+
+
+def _panel_symbol(ctx, name, cx, cy, u):
+    """The signs of the game screen's panels: panel switches, the info
+    panel's buttons, the minimap's modes and the unit panel's small icons."""
+    ctx.set_line_width(max(1.5, 6.0 * u))
+    if name == "unit":  # the infantry sign: a box crossed
+        ctx.rectangle(cx - 26 * u, cy - 17 * u, 52 * u, 34 * u)
+        ctx.move_to(cx - 26 * u, cy - 17 * u)
+        ctx.line_to(cx + 26 * u, cy + 17 * u)
+        ctx.move_to(cx + 26 * u, cy - 17 * u)
+        ctx.line_to(cx - 26 * u, cy + 17 * u)
+        ctx.stroke()
+    elif name == "hex":  # a hex with a dot
+        for i in range(6):
+            a = i * math.pi / 3
+            (ctx.move_to if i == 0 else ctx.line_to)(cx + 26 * u * math.cos(a), cy + 26 * u * math.sin(a))
+        ctx.close_path()
+        ctx.stroke()
+        ctx.arc(cx, cy, 6 * u, 0, 2 * math.pi)
+        ctx.fill()
+    elif name == "attack":  # crossed swords
+        for s in (1, -1):
+            ctx.move_to(cx - 22 * s * u, cy + 22 * u)
+            ctx.line_to(cx + 22 * s * u, cy - 22 * u)
+            ctx.stroke()
+            ctx.move_to(cx - 20 * s * u, cy + 8 * u)
+            ctx.line_to(cx - 8 * s * u, cy + 20 * u)
+            ctx.stroke()
+    elif name == "diplomacy":  # a treaty with its seal
+        ctx.rectangle(cx - 18 * u, cy - 24 * u, 36 * u, 46 * u)
+        ctx.stroke()
+        ctx.set_line_width(max(1.0, 3.0 * u))
+        for dy in (-14, -6, 2):
+            ctx.move_to(cx - 10 * u, cy + dy * u)
+            ctx.line_to(cx + 10 * u, cy + dy * u)
+        ctx.stroke()
+        ctx.arc(cx + 14 * u, cy + 18 * u, 9 * u, 0, 2 * math.pi)
+        ctx.save()
+        kit.set_colour(ctx, _c("red"))
+        ctx.fill()
+        ctx.restore()
+    elif name == "toggle":  # four small panels
+        for dx in (-1, 1):
+            for dy in (-1, 1):
+                ctx.rectangle(cx + (dx * 11 - 8) * u, cy + (dy * 11 - 8) * u, 16 * u, 16 * u)
+        ctx.fill()
+    elif name == "ready":  # a call to attention
+        ctx.arc(cx, cy, 24 * u, 0, 2 * math.pi)
+        ctx.stroke()
+        ctx.move_to(cx, cy - 14 * u)
+        ctx.line_to(cx, cy + 4 * u)
+        ctx.stroke()
+        ctx.arc(cx, cy + 13 * u, 4 * u, 0, 2 * math.pi)
+        ctx.fill()
+    elif name == "previous":
+        _chevron(ctx, cx, cy, u, -1)
+    elif name == "next":
+        _chevron(ctx, cx, cy, u, 1)
+    elif name in ("zoom_in", "zoom_out"):
+        _magnifier(ctx, cx, cy, u)
+        if name == "zoom_in":
+            ctx.move_to(cx - 5 * u, cy - 14 * u)
+            ctx.line_to(cx - 5 * u, cy + 4 * u)
+        ctx.stroke()
+    elif name == "ownership":  # a flag on a pole
+        ctx.move_to(cx - 16 * u, cy + 26 * u)
+        ctx.line_to(cx - 16 * u, cy - 26 * u)
+        ctx.stroke()
+        ctx.rectangle(cx - 14 * u, cy - 24 * u, 36 * u, 24 * u)
+        ctx.fill()
+    elif name == "borders":  # a dashed border round a patch
+        ctx.set_dash([8 * u, 6 * u])
+        ctx.rectangle(cx - 22 * u, cy - 22 * u, 44 * u, 44 * u)
+        ctx.stroke()
+        ctx.set_dash([])
+    elif name == "terrain":  # a mountain
+        ctx.move_to(cx - 28 * u, cy + 20 * u)
+        ctx.line_to(cx - 6 * u, cy - 20 * u)
+        ctx.line_to(cx + 6 * u, cy)
+        ctx.line_to(cx + 14 * u, cy - 10 * u)
+        ctx.line_to(cx + 28 * u, cy + 20 * u)
+        ctx.close_path()
+        ctx.fill()
+    elif name == "air":  # a plane from above
+        ctx.move_to(cx, cy - 26 * u)
+        ctx.line_to(cx, cy + 24 * u)
+        ctx.move_to(cx - 28 * u, cy)
+        ctx.line_to(cx + 28 * u, cy)
+        ctx.move_to(cx - 12 * u, cy + 20 * u)
+        ctx.line_to(cx + 12 * u, cy + 20 * u)
+        ctx.stroke()
+    elif name == "rename":  # a pencil
+        ctx.set_line_width(10.0 * u)
+        ctx.move_to(cx + 20 * u, cy - 20 * u)
+        ctx.line_to(cx - 12 * u, cy + 12 * u)
+        ctx.stroke()
+        ctx.move_to(cx - 15 * u, cy + 6 * u)
+        ctx.line_to(cx - 24 * u, cy + 24 * u)
+        ctx.line_to(cx - 6 * u, cy + 15 * u)
+        ctx.close_path()
+        ctx.fill()
+    elif name in ("split", "merge"):  # arrows apart or together
+        d = 1 if name == "split" else -1
+        for s in (-1, 1):
+            tip = cx + s * (26 if d == 1 else 4) * u
+            ctx.move_to(cx + s * (4 if d == 1 else 26) * u, cy)
+            ctx.line_to(tip, cy)
+            ctx.move_to(tip - s * d * 10 * u, cy - 10 * u)
+            ctx.line_to(tip, cy)
+            ctx.line_to(tip - s * d * 10 * u, cy + 10 * u)
+        ctx.stroke()
+    elif name == "lock":  # a padlock
+        ctx.arc(cx, cy - 6 * u, 12 * u, math.pi, 2 * math.pi)
+        ctx.line_to(cx + 12 * u, cy)
+        ctx.move_to(cx - 12 * u, cy)
+        ctx.line_to(cx - 12 * u, cy - 6 * u)
+        ctx.stroke()
+        ctx.rectangle(cx - 20 * u, cy, 40 * u, 26 * u)
+        ctx.fill()
+    elif name == "end_turn":  # a tick in a ring
+        ctx.arc(cx, cy, 22 * u, 0, 2 * math.pi)
+        ctx.stroke()
+        ctx.move_to(cx - 11 * u, cy + 1 * u)
+        ctx.line_to(cx - 3 * u, cy + 10 * u)
+        ctx.line_to(cx + 12 * u, cy - 9 * u)
+        ctx.stroke()
+    elif name == "research":  # a flask
+        ctx.move_to(cx - 7 * u, cy - 24 * u)
+        ctx.line_to(cx - 7 * u, cy - 6 * u)
+        ctx.line_to(cx - 22 * u, cy + 22 * u)
+        ctx.line_to(cx + 22 * u, cy + 22 * u)
+        ctx.line_to(cx + 7 * u, cy - 6 * u)
+        ctx.line_to(cx + 7 * u, cy - 24 * u)
+        ctx.stroke()
+        ctx.move_to(cx - 15 * u, cy + 10 * u)
+        ctx.line_to(cx + 15 * u, cy + 10 * u)
+        ctx.line_to(cx + 20 * u, cy + 20 * u)
+        ctx.line_to(cx - 20 * u, cy + 20 * u)
+        ctx.close_path()
+        ctx.fill()
+    elif name == "purchase":  # a factory
+        ctx.move_to(cx - 28 * u, cy + 22 * u)
+        ctx.line_to(cx - 28 * u, cy - 2 * u)
+        for i in range(3):
+            x = cx - 28 * u + i * 14 * u
+            ctx.line_to(x + 14 * u, cy - 12 * u)
+            ctx.line_to(x + 14 * u, cy - 2 * u)
+        ctx.line_to(cx + 14 * u, cy - 26 * u)
+        ctx.line_to(cx + 24 * u, cy - 26 * u)
+        ctx.line_to(cx + 24 * u, cy + 22 * u)
+        ctx.close_path()
+        ctx.fill()
+    elif name == "reports":  # a bar chart
+        for i, hgt in enumerate((18, 32, 24, 42)):
+            ctx.rectangle(cx - 26 * u + i * 14 * u, cy + 22 * u - hgt * u, 10 * u, hgt * u)
+        ctx.fill()
+    elif name == "units":  # three unit boxes
+        ctx.set_line_width(max(1.5, 4.0 * u))
+        for dx, dy in ((-16, -10), (16, -10), (0, 12)):
+            ctx.rectangle(cx + (dx - 13) * u, cy + (dy - 8) * u, 26 * u, 16 * u)
+        ctx.stroke()
+    elif name == "convoys":  # a cargo ship
+        ctx.move_to(cx - 28 * u, cy + 2 * u)
+        ctx.line_to(cx + 28 * u, cy + 2 * u)
+        ctx.line_to(cx + 18 * u, cy + 18 * u)
+        ctx.line_to(cx - 18 * u, cy + 18 * u)
+        ctx.close_path()
+        ctx.fill()
+        ctx.rectangle(cx - 16 * u, cy - 12 * u, 12 * u, 12 * u)
+        ctx.rectangle(cx + 2 * u, cy - 12 * u, 12 * u, 12 * u)
+        ctx.fill()
+    elif name == "options":  # a gear
+        for i in range(8):
+            a = i * math.pi / 4
+            ctx.move_to(cx + 12 * u * math.cos(a), cy + 12 * u * math.sin(a))
+            ctx.line_to(cx + 26 * u * math.cos(a), cy + 26 * u * math.sin(a))
+        ctx.stroke()
+        ctx.arc(cx, cy, 17 * u, 0, 2 * math.pi)
+        ctx.stroke()
+    elif name == "hotkeys":  # a key cap
+        kit.rounded_rect(ctx, cx - 22 * u, cy - 20 * u, 44 * u, 40 * u, 6 * u)
+        ctx.stroke()
+        ctx.move_to(cx - 8 * u, cy - 10 * u)
+        ctx.line_to(cx - 8 * u, cy + 10 * u)
+        ctx.move_to(cx + 8 * u, cy - 10 * u)
+        ctx.line_to(cx - 6 * u, cy)
+        ctx.line_to(cx + 8 * u, cy + 10 * u)
+        ctx.stroke()
+
+
+def draw_info_bar(ctx, g, l, t, r, b):
+    # The info panel's bar along the bottom of the screen: a steel plate
+    # with a brass top edge.
+    grad = cairo.LinearGradient(0, t, 0, b)
+    grad.add_color_stop_rgba(0, *_c("steel"))
+    grad.add_color_stop_rgba(1, *_c("steel_dark"))
+    ctx.rectangle(l, t + 2, r - l, b - t - 2)
+    ctx.set_source(grad)
+    ctx.fill()
+    ctx.rectangle(l, t, r - l, 3)
+    kit.set_colour(ctx, _c("brass"))
+    ctx.fill()
+    ctx.rectangle(l, t + 5, r - l, 1)
+    kit.set_colour(ctx, kit.with_alpha(_c("brass"), 0.35))
+    ctx.fill()
+
+
+def draw_plate(ctx, g, l, t, r, b):
+    # A brass-edged dark plate (behind the flag, the minimap's frame).
+    w, h = r - l, b - t
+    kit.rounded_rect(ctx, l + 1.5, t + 1.5, w - 3, h - 3, 6.0)
+    kit.set_colour(ctx, _c("steel_dark"))
+    ctx.fill_preserve()
+    ctx.set_line_width(3.0)
+    kit.set_colour(ctx, _c("brass"))
+    ctx.stroke()
+    for y in g.get("rules", []):
+        ctx.rectangle(l + 6, t + y, w - 12, 1)
+        kit.set_colour(ctx, kit.with_alpha(_c("brass"), 0.5))
+        ctx.fill()
+
+
+def draw_separator_bar(ctx, g, l, t, r, b):
+    ctx.rectangle(l, t, 1, b - t)
+    kit.set_colour(ctx, _c("ink"))
+    ctx.fill()
+    ctx.rectangle(l + 1, t, 2, b - t)
+    kit.set_colour(ctx, _c("brass"))
+    ctx.fill()
+
+
+def draw_hourglass(ctx, g, l, t, r, b):
+    # The computer's turn: an hourglass on a round plate, its sand above in
+    # the first frame and below in the second.
+    for i, (cl, ct, cr, cb) in enumerate(group_rects(g)):
+        cx, cy = (cl + cr) / 2, (ct + cb) / 2
+        ctx.arc(cx, cy, 92, 0, 2 * math.pi)
+        kit.set_colour(ctx, kit.with_alpha(_c("steel_dark"), 0.9))
+        ctx.fill_preserve()
+        ctx.set_line_width(5.0)
+        kit.set_colour(ctx, _c("brass"))
+        ctx.stroke()
+        ctx.set_line_width(6.0)
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+        for y in (-62, 62):
+            ctx.move_to(cx - 40, cy + y)
+            ctx.line_to(cx + 40, cy + y)
+        ctx.stroke()
+        ctx.move_to(cx - 32, cy - 56)
+        ctx.line_to(cx - 4, cy)
+        ctx.line_to(cx - 32, cy + 56)
+        ctx.move_to(cx + 32, cy - 56)
+        ctx.line_to(cx + 4, cy)
+        ctx.line_to(cx + 32, cy + 56)
+        kit.set_colour(ctx, _c("text"))
+        ctx.stroke()
+        kit.set_colour(ctx, _c("brass_light"))
+        if i == 0:
+            ctx.move_to(cx - 26, cy - 48)
+            ctx.line_to(cx + 26, cy - 48)
+            ctx.line_to(cx, cy - 4)
+        else:
+            ctx.move_to(cx - 26, cy + 50)
+            ctx.line_to(cx + 26, cy + 50)
+            ctx.line_to(cx, cy + 10)
+        ctx.close_path()
+        ctx.fill()
+        ctx.rectangle(cx - 1.5, cy - 4, 3, 54 if i == 0 else 14)
+        ctx.fill()
+
+
 DRAWERS = {
     "nine": draw_nine, "caption": draw_caption, "button": draw_button, "check": draw_check,
     "radio": draw_radio, "combo": draw_combo, "highlight": draw_highlight, "hover": draw_hover,
@@ -786,7 +1077,8 @@ DRAWERS = {
     "investment": draw_investment, "convoy_picture": draw_convoy_picture, "purchase_cells": draw_purchase_cells,
     "report_arrows": draw_report_arrows,
     "menu_pictures": draw_menu_pictures, "icon_sheet": draw_icon_sheet,
-    "action_icons": draw_action_icons,
+    "action_icons": draw_action_icons, "info_bar": draw_info_bar, "plate": draw_plate,
+    "separator_bar": draw_separator_bar, "hourglass": draw_hourglass,
 }
 
 

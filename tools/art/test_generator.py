@@ -7,6 +7,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import flags  # noqa: E402
+import gui  # noqa: E402
+import kit  # noqa: E402
 
 
 class CountryNamesBecomeFileNames(unittest.TestCase):
@@ -38,6 +40,19 @@ class CountryNamesBecomeFileNames(unittest.TestCase):
                 f.write(b"1;1;Atlantis;FF0000\r\n")
             with self.assertRaises(ValueError):
                 flags.flags(csv)
+
+
+class GuiGroupsKeepApart(unittest.TestCase):
+    def test_no_two_groups_of_the_dialog_skin_overlap(self):
+        groups = kit.load_source("gui")["group"]
+        boxes = [(g["role"], gui.group_box(g)) for g in groups]
+        size = kit.load_source("gui")["size"]
+        for i, (role, (l, t, r, b)) in enumerate(boxes):
+            with self.subTest(group=role):
+                self.assertTrue(0 <= l < r <= size[0] and 0 <= t < b <= size[1])
+            for other, (ol, ot, orr, ob) in boxes[i + 1:]:
+                with self.subTest(group=role, other=other):
+                    self.assertFalse(l < orr and ol < r and t < ob and ot < b)
 
 
 if __name__ == "__main__":

@@ -483,6 +483,12 @@ int main(int argc, char** argv) {
           50);
       unitRefreshMs = msPerFrame([&] { vsk::panel(vsk::Panel::Unit)->refresh(); }, 200);
       for (vsk::Panel p : kSidePanels) presentation.setPanelHidden(p, true);
+      // The info panel while a computer country plays: switches hidden, the
+      // hourglass shown.
+      presentation.enterAIMode();
+      screens.step(2);
+      screens.shoot("game_computer_turn", [&] { screens.step(); });
+      presentation.leaveAIMode();
       screens.step(2);
       vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
       screens.step(5);
