@@ -97,23 +97,13 @@ def wait_hand_over(game, step, player_name=None, timeout=180):
 
 
 def leave_after_hand_over(game, step):
-    """Quits once the turn is handed over. The game stays at the end of the
-    turn with nothing to click but the window's close button, unless it went
-    back to a menu or on to a turn of its own."""
+    """Quits once the turn is handed over: the game stays at the end of the
+    turn, where Esc opens the pause menu that only leads out of the game."""
     d = game.wait_for(
         f"{step}: the message closed",
-        lambda d: d.top_dialog() is None and (d.state in (3, 7) or d.menu in ("cMainMenu", "cScenarioMenu")),
+        lambda d: d.top_dialog() is None and d.state in (3, 7) and d.menu == "-",
     )
-    if d.menu == "cScenarioMenu":
-        game.click(f"{step}: back", 208)
-        d = game.wait_menu(f"{step}: main menu", "cMainMenu")
-    if d.state == 7 and d.menu == "-":
-        road.quit_game(game, step)
-        return
-    game.close_window()
-    code = game.wait_exit(f"{step}: window closed")
-    if code != 0:
-        raise ui.StepFailed(f"{game.name}: {step}: exit code {code}")
+    road.quit_game(game, step)
 
 
 def open_pbem_game(game, step):
