@@ -113,9 +113,28 @@ def wait_human_turn(game, step, timeout=120):
             continue
         break
     if d.has_dialog(NEW_TURN_BANNER):
-        game.key("Return")
+        close_banner(game, step)
         d = game.wait_for(step + " (banner closed)", lambda d: not d.has_dialog(NEW_TURN_BANNER) and d.state == 7, timeout)
     return d
+
+
+def close_banner(game, step, attempts=5):
+    """Closes the new-turn banner with Enter once it is the uppermost dialog;
+    a key that came before the banner took input is sent again."""
+    for _ in range(attempts):
+        d = game.dump()
+        if not d.has_dialog(NEW_TURN_BANNER):
+            return
+        game.wait_for(f"{step}: banner on top", lambda d: d.top_dialog() == NEW_TURN_BANNER or not d.has_dialog(NEW_TURN_BANNER))
+        if not game.dump().has_dialog(NEW_TURN_BANNER):
+            return
+        game.key("Return")
+        try:
+            game.wait_for(f"{step}: banner closed", lambda d: not d.has_dialog(NEW_TURN_BANNER), 5)
+            return
+        except ui.StepFailed:
+            continue
+    raise ui.StepFailed(f"{game.name}: {step}: the new-turn banner stays")
 
 
 def end_turn(game, timer, number):
