@@ -5,7 +5,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t pkgs < <(grep -vE '^\s*(#|$)' "$here/debian-packages.txt")
 # --e2e: also the X server, input and screenshot tools of the scripted
-# window runs (tools/e2e; `make e2e`).
+# window runs (tools/e2e; `make e2e` and CI, CTest label e2e); python3-pil,
+# which compares their screenshots, is in the list above.
 if [ "${1:-}" = "--e2e" ]; then
   pkgs+=(xvfb xdotool imagemagick)
 fi

@@ -42,6 +42,18 @@ void operationsClear(cJednostkaLadowa* u) {
   u->aiUltimateTargetX = u->aiUltimateTargetY = -1;
 }
 
+// Whether the unit's order towards the city can be planned: a neighbouring
+// city is reached directly, a farther one only along cities its side holds
+// (the path the order follows).
+bool operationsHasPath(cGra& game, cJednostkaLadowa* u, const cCity* target, int hops) {
+  if (hops <= 1) return true;
+  if (!target || !game.map) return false;
+  const cCity* start = game.map->isInside(u->hexX, u->hexY) ? game.map->getHex(u->hexX, u->hexY)->city : nullptr;
+  if (!start) start = u->getCityOnHex();
+  std::vector<cCity*> path;
+  return start && game.cityGraph.findPath(start, target, u->countryId, path) && !path.empty();
+}
+
 bool operationsOnTarget(const cJednostkaLadowa* u) { return u->hexX == u->aiTargetX && u->hexY == u->aiTargetY; }
 
 // One entry of the garrison list.
@@ -194,8 +206,10 @@ void cCountryAI::planOperations() {
       land->planOrderPath(fits ? 1 : 2, e.city->x, e.city->y, 0);
       (fits ? e.garrisoned : e.temporarilyHeld) = true;
     } else if (operationsIsArmour(there)) {
-      if (cCity* best = findBestFrontCityForUnit(there))
-        land->planOrderPath(6, best->x, best->y, land->getHopsToCity(best->x, best->y));
+      cCity* best = findBestFrontCityForUnit(there);
+      const int hops = best ? land->getHopsToCity(best->x, best->y) : -1;
+      if (best && operationsHasPath(game_, land, best, hops))
+        land->planOrderPath(6, best->x, best->y, hops);
       else
         land->planOrderPath(2, e.city->x, e.city->y, 0);
     }
@@ -216,7 +230,7 @@ void cCountryAI::planOperations() {
       const cCity* from = u->getCityOnHex();
       if (!from || !moves || !moves->canMoveStrategically(land, e.city)) continue;
       const int hops = from->getLandHops(*e.city);
-      if (hops == -1) continue;
+      if (hops == -1 || !operationsHasPath(game_, land, e.city, hops)) continue;
       const int distance = vsk::hexDistance(u->hexX, u->hexY, e.city->x, e.city->y);
       Found& f = best[u->type];
       if (hops < f.hops || (hops == f.hops && distance < f.distance)) f = {land, hops, distance};
@@ -290,7 +304,8 @@ void cCountryAI::planOperations() {
       if (chosen) operationsSetDirect(land, 5, chosen->x, chosen->y);
     } else if (!a) {
       vsk::logLine(vsk::format(L"ERROR: Jednostka %s nieprzyporz\u0105dkowana do \u017cadnego przypadku!", u->name));
-    } else if (cCity* best = findBestFrontCityForUnit(u)) {
+    } else if (cCity* best = findBestFrontCityForUnit(u);
+               best && operationsHasPath(game_, land, best, land->getHopsToCity(best->x, best->y))) {
       land->planOrderPath(6, best->x, best->y, land->getHopsToCity(best->x, best->y));
     } else {
       operationsSetDirect(land, 3, -1, -1);

@@ -15,6 +15,8 @@
 //   tab     <owner> <owner id> <tab frame id> <index> <x> <y> <w> <h> <selected> <caption>
 //   row     <owner> <owner id> <list box id> <index> <x> <y> <w> <h> <selected> <text>
 //           (also the items of an open combo box, under the combo box's id)
+//   fading  <how many controls of the owner above still blend their colours>
+//           (only while some do: a dialog fading in is not yet fully drawn)
 //
 // The owner is "menu" (id 0), "dialog" or "panel" (the dialog id). A
 // control's value is whether a check box or radio button is checked, the

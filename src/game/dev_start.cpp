@@ -99,14 +99,7 @@ void installSkinHooks() {
   vsk::SkinHooks& h = vsk::skinHooks();
   h.reloadDecorations = [](std::wstring_view skin) {
     if (!gGra || !gGra->map) return false;
-    const std::wstring own = L"eyecandies_" + std::wstring(skin) + L".csv";
-    std::error_code ec;
-    const std::filesystem::path file = vsk::joinSafe(vsk::fsPath(gGra->gameFolder), own, "decorations file");
-    if (!file.empty() && std::filesystem::is_regular_file(file, ec) &&
-        gGra->map->loadEyecandies(gGra->gameFolder, std::wstring(skin).c_str()))
-      return true;
-    gGra->map->loadEyecandies(gGra->gameFolder, nullptr);
-    return false;
+    return gGra->map->loadEyecandiesOfSkin(gGra->gameFolder, skin);
   };
   h.loadCountryUnitPictures = [](std::wstring_view skin) {
     setUnitSkinFolder(skin);

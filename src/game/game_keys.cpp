@@ -233,7 +233,8 @@ void cGra::onKey(int key, bool down) {
       return;
     }
     case kKeyEsc:
-      if (getGameState() == game_state::kHumanInput || getGameState() == game_state::kHumanMove) {
+      if (getGameState() == game_state::kHumanInput || getGameState() == game_state::kHumanMove ||
+          (getGameState() == game_state::kEndOfTurn && pbemTurnHandedOver)) {
         p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");  // the menu pauses the game
       }
       return;
@@ -301,9 +302,10 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
     case kHotkeys: p.toggleDialog(667, 0); return;
     case kPause:
       // While the computer plays, the pause waits for the hand-over: the
-      // worker must not lose its state mid-move.
-      if (const int s = getGameState();
-          s == game_state::kEndOfTurn || s == game_state::kComputerTurn || s == game_state::kComputerMove) {
+      // worker must not lose its state mid-move. A turn handed to the other
+      // PBEM player has nothing to wait for: the menu is the way out.
+      if (const int s = getGameState(); (s == game_state::kEndOfTurn && !pbemTurnHandedOver) ||
+                                        s == game_state::kComputerTurn || s == game_state::kComputerMove) {
         temp.pauseRequested.store(true);
         return;
       }

@@ -493,6 +493,9 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   int smallUnitsSize = 0;
   int largeUnitsSize = 0;
   bool pbemGame = false;
+  // The turn went to the other PBEM player at this machine's end of turn:
+  // the game stays in state 3 and the player can only leave it.
+  bool pbemTurnHandedOver = false;
   bool pbemEventsByAI = false;
   std::vector<sPBEMPlayer> pbemPlayers;
   std::wstring pbemGameName;

@@ -230,7 +230,7 @@ void cGra::setupQuickGameControllers() {
 namespace {
 void loadDecorationsAndMinimap(cGra& game, const wchar_t* skin) {
   const std::wstring folder = vsk::widePath(game.scenarioFolder());
-  if (!game.map->loadEyecandies(folder, skin)) game.map->loadEyecandies(folder, nullptr);
+  game.map->loadEyecandiesOfSkin(folder, skin);
   vsk::presentation().loadMinimap(folder + L"/minimap.png");
   vsk::logLine(L"Minimap loaded");
 }

@@ -350,6 +350,7 @@ void endHumanTurn() {
     const std::wstring text = vsk::format(saveText("pbem_turn_end_message"), game->pbemGameName,
                                           player ? player->name : missing, player ? player->email : missing,
                                           viewed->getLocalizedName());
+    game->pbemTurnHandedOver = true;
     p.showTextDialog(text, saveText("pbem_turn_end_title"), 684);
     return;
   }

@@ -43,8 +43,18 @@ void CDXUTBlendColor::blend(int state, float elapsedSeconds, float rate) {
   if (state < 0 || state > 5) return;
   const vsk::gfx::Color target = states[static_cast<size_t>(state)];
   const float to[4] = {byteToFloat(target, 16), byteToFloat(target, 8), byteToFloat(target, 0), byteToFloat(target, 24)};
+  blendTarget = state;
   const float k = 1.0f - std::pow(rate, 30.0f * elapsedSeconds);
   for (int i = 0; i < 4; ++i) current[i] += (to[i] - current[i]) * k;
+}
+
+bool CDXUTBlendColor::settled() const {
+  if (blendTarget < 0 || blendTarget > 5) return true;
+  const vsk::gfx::Color target = states[static_cast<size_t>(blendTarget)];
+  const float to[4] = {byteToFloat(target, 16), byteToFloat(target, 8), byteToFloat(target, 0), byteToFloat(target, 24)};
+  for (int i = 0; i < 4; ++i)
+    if (std::fabs(to[i] - current[i]) > 1.0f / 255.0f) return false;
+  return true;
 }
 
 vsk::gfx::Color CDXUTBlendColor::currentColor() const {

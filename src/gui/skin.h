@@ -21,6 +21,11 @@ struct CDXUTBlendColor {
   // The current colour as ARGB, each component clamped to 0..255.
   vsk::gfx::Color currentColor() const;
   float currentAlpha() const { return current[3]; }
+  // Whether the current colour has reached the state it last blended
+  // towards (to the nearest step of 255); true before any blend.
+  bool settled() const;
+
+  int blendTarget = -1;  // the state of the last blend, -1 before any
 };
 
 struct CDXUTSkinElement {

@@ -17,6 +17,14 @@ vsk::UiDump::Box uiDumpScreenBox(const CDXUTDialog& dialog, const GuiBox& b) {
   return uiDumpScreenBox(dialog, GuiRect{b.x, b.y, b.x + b.w, b.y + b.h});
 }
 
+bool uiDumpIsFading(CDXUTControl& c) {
+  for (int i = 0; i < c.elementCount(); ++i) {
+    const CDXUTSkinElement* e = c.getElement(i);
+    if (e && (!e->textureColor.settled() || !e->fontColor.settled())) return true;
+  }
+  return false;
+}
+
 std::wstring uiDumpControlText(CDXUTControl* c) {
   switch (c->getType()) {
     case DXUT_CONTROL_EDITBOX:
@@ -77,8 +85,10 @@ void uiDumpListRows(const CDXUTDialog& dialog, CDXUTListBox& list, vsk::UiDump& 
 
 void describeGuiDialog(const CDXUTDialog& dialog, vsk::UiDump& dump) {
   if (!dialog.getVisible()) return;
+  int fading = 0;
   for (CDXUTControl* c : dialog.controls()) {
     if (!c || !c->getVisible()) continue;
+    if (uiDumpIsFading(*c)) ++fading;
     dump.control(c->getID(), c->getType(), uiDumpScreenBox(dialog, c->boundingBox()), c->getEnabled(),
                  uiDumpControlValue(c), uiDumpControlText(c));
     if (c->getType() == DXUT_CONTROL_TABFRAME) {
@@ -99,4 +109,7 @@ void describeGuiDialog(const CDXUTDialog& dialog, vsk::UiDump& dump) {
       }
     }
   }
+  // Controls still blending their colours (a dialog fading in): a screen
+  // taken now would show them half drawn.
+  if (fading > 0) dump.field("fading", {fading});
 }

@@ -39,6 +39,11 @@ cPauseMenu::cPauseMenu() {
   auto& texts = textBase();
   for (const PauseButton& b : kPauseButtons) dialog_.addButtonAt(b.id, texts.getText(b.text), texts.getText(b.hint));
   addTitle();
+  // After the PBEM hand-over the turn is the other player's: the game can
+  // only be left (abandoned or quit), never resumed, saved or set up.
+  if (gGra && gGra->pbemTurnHandedOver)
+    for (int id : {272, 273, 274})
+      if (CDXUTControl* c = dialog_.getControlById(id)) c->setEnabled(false);
   if (vsk::currentDialog()) vsk::popDialogs(1);
   dialog_.setVisible(true);
 }
@@ -53,6 +58,8 @@ void cPauseMenu::handOverTo(vsk::Presentation::GameDialog kind) {
 
 void cPauseMenu::onGuiEvent(int, int controlId, void*) {
   using Dialog = vsk::Presentation::GameDialog;
+  // A handed-over PBEM turn is only left: its disabled buttons send nothing.
+  if (gGra && gGra->pbemTurnHandedOver && (controlId == 272 || controlId == 273 || controlId == 274)) return;
   switch (controlId) {
     case 272:
       vsk::setCurrentMenu(nullptr);
@@ -112,7 +119,8 @@ bool requestPauseMenu(std::atomic<bool>& pending) {
     pending = true;
     return false;
   }
-  if (state != 7) return false;
+  const bool handedOver = state == 3 && gGra && gGra->pbemTurnHandedOver;
+  if (state != 7 && !handedOver) return false;
   pending = false;
   setCurrentMenu(new cPauseMenu());
   return true;

@@ -121,8 +121,7 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode)
   if (game && game->map) {
     if (loadMode_ == load_mode::kSavedGame) {
       const std::wstring folder = vsk::widePath(game->scenarioFolder());
-      if (!game->map->loadEyecandies(folder, vsk::settings().mapSkin.c_str()))
-        game->map->loadEyecandies(folder, nullptr);
+      game->map->loadEyecandiesOfSkin(folder, vsk::settings().mapSkin);
       vsk::presentation().loadMinimap(folder + L"/minimap.png");
     } else {
       vsk::presentation().loadMinimap(game->gameFolder + L"/minimap.png");

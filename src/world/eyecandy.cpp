@@ -1,5 +1,6 @@
 // Map decorations from the scenario's "eyecandies_<skin>.csv" or
 // "eyecandies.csv": one record per hex.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,19 @@ std::vector<std::string> splitDecorFields(std::string_view line) {
 int cellPixel(int cell) { return vsk::saturateToInt(167LL * cell + 1); }
 
 }  // namespace
+
+bool cMap::loadEyecandiesOfSkin(std::wstring_view folder, std::wstring_view skin) {
+  if (!skin.empty()) {
+    const std::wstring own = L"eyecandies_" + std::wstring(skin) + L".csv";
+    const std::filesystem::path file = vsk::joinSafe(vsk::fsPath(folder), own, "decorations file");
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::is_regular_file(file, ec) &&
+        loadEyecandies(folder, std::wstring(skin).c_str()))
+      return true;
+  }
+  loadEyecandies(folder, nullptr);
+  return false;
+}
 
 bool cMap::loadEyecandies(std::wstring_view folder, const wchar_t* skin) {
   resetDecorations();

@@ -152,6 +152,10 @@ class cMap {
   // read; short or malformed lines and hexes outside the map are logged and
   // skipped (world/eyecandy.cpp).
   bool loadEyecandies(std::wstring_view folder, const wchar_t* skin);
+  // The decorations a map skin shows: the skin's own file when the folder
+  // has one, else the default file (a skin without its own decorations is no
+  // fault). True when the skin's own file was read.
+  bool loadEyecandiesOfSkin(std::wstring_view folder, std::wstring_view skin);
   sEyecandy* getDecorations() { return decorations.empty() ? nullptr : decorations.data(); }
 
   // --- front nodes and outward searches (front_nodes.cpp) -----------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "ai/ai_world.h"
 #include "world/city_graph.h"
@@ -178,6 +179,45 @@ TEST(AiOperations, GarrisonsByHopsThenDistanceWithThePreferredType) {
         EXPECT_TRUE((o.x == 2 && o.ux == -1) || o.ux == 2) << c.what << " #" << i << " " << o;
       }
     }
+  }
+}
+
+// R (own, behind) - N - F (own, on the front) - E (enemy): the railway lets
+// a unit in R move to F, but the land path runs through N. Held by a neutral,
+// N leaves no path the order could follow: the unit is no candidate there.
+TEST(AiOperations, ACityBehindAnotherSidesCityIsNoTarget) {
+  struct Case {
+    const char* what;
+    int type, holderOfN;
+    int order;  // after the planning
+  } cases[] = {
+      {"division, neutral between", unit_type::kInfantryDivision, 3, 3},
+      {"armour, neutral between", unit_type::kArmouredDivision, 3, 3},
+      {"division, ally between", unit_type::kInfantryDivision, 4, 1},
+      {"armour, ally between", unit_type::kArmouredDivision, 4, 6},
+  };
+  for (const Case& c : cases) {
+    AiWorld w("p1= p1= p" + std::to_string(c.holderOfN) + "= p1= p1= p2= p2\n", {1, 2, 3, 1});
+    w.war(1, 2);
+    cCity* r = w.city(0, 0);
+    cCity* n = w.city(2, 0);
+    cCity* f = w.city(4, 0, 10, cCity::kPort);
+    cCity* e = w.city(6, 0);
+    w.finishCities();
+    w.landLink(r, n);
+    w.landLink(n, f);
+    w.landLink(f, e);
+    operationsConnect(w, 1, {r, f});
+    cUnit* u = supplied(w, 1, 0, 0, c.type);
+    cCountryAI& ai = w.current(1);
+    operationsPrepare(ai);
+    ai.planOperations();
+    const Order o = orderOf(u);
+    EXPECT_EQ(o.order, c.order) << c.what << " " << o;
+    if (c.order != 3) {
+      EXPECT_EQ(std::pair(o.ux, o.uy), std::pair(4, 0)) << c.what << " " << o;
+    }
+    EXPECT_FALSE(w.log.contains(L"Nie znaleziono")) << c.what;
   }
 }
 

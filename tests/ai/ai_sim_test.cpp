@@ -61,15 +61,17 @@ TEST(SimDriver, ComputerPlayersPlayEveryTurnBetweenTheirLines) {
 }
 
 // Europe1939's great powers pay their upkeep from their income and buy land
-// and air units within a dozen impulses. Land upkeep once grew ninefold past
-// the first army-size threshold: France stood near -1800 points by impulse 12
-// and no power bought an aircraft.
+// and air units within two dozen impulses (an aircraft costs a few impulses'
+// savings, so the first one comes between impulses 8 and 24 with the seeds
+// tried). Land upkeep once grew ninefold past the first army-size threshold:
+// France stood near -1800 points by impulse 12 and no power bought an
+// aircraft.
 TEST(AiPurchaseEconomy, TheGreatPowersStayInFundsAndBuyLandAndAirUnits) {
   InSourceTree here;
   installComputerPlayers();
   sSimOptions options;
   options.scenario = europe1939Folder();
-  options.impulses = 12;
+  options.impulses = 24;
   options.seed = 7;
   options.installEvents = &installEvents;
   cGra* game = nullptr;

@@ -4,6 +4,10 @@
 #include "core/paths.h"
 #include "gui/control.h"
 #include "gui/dialog.h"
+#include "gui/list_box.h"
+#include "gui/tab_frame.h"
+#include "game/saver.h"
+#include "menus/scenario_settings_menu.h"
 #include "world/country/country.h"
 
 namespace {
@@ -100,6 +104,34 @@ TEST_F(BundledMenus, AQuickGameStartsForEachSide) {
     endGameAndReleaseTextures();
     clearDialogStack();
   }
+}
+
+// A saved game of Europe 1939 loads back to its settings menu with the map
+// skin of the settings, which has no decorations file of its own there.
+TEST_F(BundledMenus, ASavedGameLoadsWithoutAFault) {
+  open<cScenarioMenu>();
+  ASSERT_TRUE(selectRow(kEurope));
+  ui->click(cListMenu::kStart);
+  ASSERT_NE(gGra, nullptr);
+  ASSERT_NE(gGra->saver, nullptr);
+  ASSERT_TRUE(gGra->saver->saveGame(L"bundled-save", true));
+  setCurrentMenu(nullptr);
+  endGameAndReleaseTextures();
+  clearDialogStack();
+
+  open<cScenarioMenu>();
+  auto* m = dynamic_cast<cListMenu*>(currentMenu());
+  ASSERT_NE(m, nullptr);
+  static_cast<CDXUTTabFrame*>(m->dialog().getControlById(cListMenu::kTabs))->setSelectedTab(1, true);
+  ui->runFrames(1);
+  ASSERT_TRUE(selectRow(L"bundled-save"));
+  vsk::testing::LogCapture log;
+  ui->click(cListMenu::kStart);
+  ui->runFrames(2);
+  ASSERT_NE(gGra, nullptr);
+  EXPECT_EQ(gGra->loadMode, load_mode::kSavedGame);
+  EXPECT_NE(current<cScenarioSettingsMenu>(), nullptr);
+  EXPECT_EQ(vsk::test::faultLines(log.take()), std::vector<std::string>{});
 }
 
 }  // namespace

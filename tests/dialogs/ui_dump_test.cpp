@@ -156,6 +156,20 @@ TEST(ScreenDump, NamesTheMenuItsVisibleControlsTabsRowsAndTheDialogs) {
   EXPECT_EQ(items, (std::vector<std::string>{"Player 1", "Player 2"}));
 }
 
+// A screen fading in says so until its controls have their full colours:
+// a script takes its picture once the record is gone.
+TEST(ScreenDump, NamesTheScreenStillFadingIn) {
+  UiDriver ui;
+  ui.frameStepMs = 20;
+  vsk::setCurrentMenu(new DumpedMenu());
+  ui.runFrames(1);
+  const auto fading = uiDumpRecords(vsk::collectUiDump(), "fading");
+  ASSERT_EQ(fading.size(), 1u);
+  EXPECT_GT(std::stoi(fading[0][1]), 0);
+  ui.runFrames(60);  // 1.2 s: the colours have arrived
+  EXPECT_TRUE(uiDumpRecords(vsk::collectUiDump(), "fading").empty()) << vsk::collectUiDump();
+}
+
 class ScreenDumpFile : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -139,6 +139,7 @@ TEST_F(HandOver, PbemHandOverToTheOtherPlayer) {
   endHumanTurn();
 
   EXPECT_EQ(game.getGameState(), game_state::kEndOfTurn);  // stays: the other player goes on
+  EXPECT_TRUE(game.pbemTurnHandedOver);  // the player can only leave
   ASSERT_EQ(saver->calls.size(), 3u);
   // Saved first: a turn is recorded as played only once it is saved.
   EXPECT_EQ(saver->calls[1], L"pbem save duel");

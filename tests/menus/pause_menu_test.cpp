@@ -164,6 +164,41 @@ TEST_F(PauseMenu, ExitAsksFirstAndYesEndsTheProgram) {
   EXPECT_EQ(currentGame(), nullptr);
 }
 
+// After the PBEM hand-over the game stays at the end of the turn: Esc opens
+// the pause menu, which only leaves the game. At the end of a turn that was
+// not handed over (the computer plays next) Esc still waits.
+TEST_F(PauseMenu, AfterThePbemHandOverEscLeadsOutOfTheGame) {
+  for (bool handedOver : {false, true}) {
+    cGra* game = startGame();
+    game->pbemGame = true;
+    game->pbemTurnHandedOver = handedOver;
+    game->setGameState(game_state::kEndOfTurn);
+    ui->pressKey(0x1B);
+    ui->runFrames(1);
+    if (!handedOver) {
+      EXPECT_EQ(current<cPauseMenu>(), nullptr);
+      EXPECT_EQ(game->getGameState(), game_state::kEndOfTurn);
+      game->temp.pauseRequested.store(false);
+      setCurrentMenu(nullptr);
+      endGameAndReleaseTextures();
+      continue;
+    }
+    auto* menu = current<cPauseMenu>();
+    ASSERT_NE(menu, nullptr);
+    for (int id : {272, 273, 274}) {
+      EXPECT_FALSE(menu->dialog().getControlById(id)->getEnabled()) << id;
+      menu->onGuiEvent(EVENT_BUTTON_CLICKED, id, nullptr);
+      EXPECT_EQ(current<cPauseMenu>(), menu) << id;
+      EXPECT_EQ(game->getGameState(), game_state::kPaused) << id;
+    }
+    EXPECT_TRUE(menu->dialog().getControlById(275)->getEnabled());
+    EXPECT_TRUE(menu->dialog().getControlById(276)->getEnabled());
+    ui->click(275);
+    EXPECT_EQ(gGra, nullptr);
+    EXPECT_NE(current<cScenarioMenu>(), nullptr);
+  }
+}
+
 struct SettingsMenu : vsk::test::ScreenTest {};
 
 TEST_F(SettingsMenu, OthersPictureOnlyWithoutAGameAndOnlyFromASafeSkin) {

@@ -25,6 +25,8 @@ SETTINGS_COUNTRIES, SETTINGS_COMPUTER, SETTINGS_HUMAN, SETTINGS_OK = 220, 228, 2
 PAUSE_SAVE, PAUSE_EXIT = 273, 276
 SAVE_DIALOG, SAVE_NAME, SAVE_BUTTON = 254, 258, 260
 NEW_TURN_BANNER = 730
+# Reports the end of an impulse shows and waits on: dialog id -> its close button.
+REPORTS_CLOSED_BY = {960: 968}
 CONFIRM_DIALOG, CONFIRM_YES = 701, 705
 QUESTION_DIALOG = 8000
 SAVED_GAMES_TAB = 1
@@ -91,18 +93,48 @@ def choose_germany_alone(game):
 
 
 def wait_human_turn(game, step, timeout=120):
-    """Waits for state 7 with a human current country, closing the new-turn banner."""
+    """Waits for state 7 with a human current country, closing the new-turn
+    banner and the reports the end of an impulse waits on (the convoys of a
+    human country)."""
+    deadline = time.monotonic() + timeout * ui.TIMEOUT_SCALE
 
     def ready(d):
-        if d.has_dialog(NEW_TURN_BANNER):
+        if d.has_dialog(NEW_TURN_BANNER) or d.top_dialog() in REPORTS_CLOSED_BY:
             return True
         return d.state == 7 and d.country is not None and d.country[1] and d.top_dialog() is None
 
-    d = game.wait_for(step, ready, timeout)
+    while True:
+        left = max(1.0, (deadline - time.monotonic()) / ui.TIMEOUT_SCALE)
+        d = game.wait_for(step, ready, left)
+        report = d.top_dialog()
+        if report in REPORTS_CLOSED_BY:
+            game.click(f"{step}: report {report} closed", REPORTS_CLOSED_BY[report], "dialog", report)
+            game.wait_for(f"{step}: report {report} gone", lambda d, r=report: d.top_dialog() != r, left)
+            continue
+        break
     if d.has_dialog(NEW_TURN_BANNER):
-        game.key("Return")
+        close_banner(game, step)
         d = game.wait_for(step + " (banner closed)", lambda d: not d.has_dialog(NEW_TURN_BANNER) and d.state == 7, timeout)
     return d
+
+
+def close_banner(game, step, attempts=5):
+    """Closes the new-turn banner with Enter once it is the uppermost dialog;
+    a key that came before the banner took input is sent again."""
+    for _ in range(attempts):
+        d = game.dump()
+        if not d.has_dialog(NEW_TURN_BANNER):
+            return
+        game.wait_for(f"{step}: banner on top", lambda d: d.top_dialog() == NEW_TURN_BANNER or not d.has_dialog(NEW_TURN_BANNER))
+        if not game.dump().has_dialog(NEW_TURN_BANNER):
+            return
+        game.key("Return")
+        try:
+            game.wait_for(f"{step}: banner closed", lambda d: not d.has_dialog(NEW_TURN_BANNER), 5)
+            return
+        except ui.StepFailed:
+            continue
+    raise ui.StepFailed(f"{game.name}: {step}: the new-turn banner stays")
 
 
 def end_turn(game, timer, number):

@@ -78,42 +78,32 @@ def set_up_pbem(game):
     game.screenshot("pbem-countries")
 
 
-def wait_hand_over(game, step, player_name=None, timeout=180):
-    """Waits for the hand-over message (a message box over the game), naming
-    the player when one is given; returns its texts and the dump."""
+def hand_over_text(d):
+    """The texts of the hand-over message (a message box over the game), or
+    None when it is not the uppermost dialog."""
+    top = d.top_dialog()
+    if top is None or d.state == 7:
+        return None
+    own = [c for c in d.controls if c.owner == "dialog" and c.owner_id == top]
+    if not any(c.id == MESSAGE_TEXT for c in own):
+        return None
+    return " / ".join(c.text for c in own if c.text)
 
-    def message(d):
-        top = d.top_dialog()
-        if top is None or d.state == 7:
-            return None
-        own = [c for c in d.controls if c.owner == "dialog" and c.owner_id == top]
-        if not any(c.id == MESSAGE_TEXT for c in own):
-            return None
-        texts = " / ".join(c.text for c in own if c.text)
-        return texts if player_name is None or player_name in texts else None
 
-    d = game.wait_for(step, lambda d: message(d) is not None, timeout)
-    return message(d), d
+def wait_hand_over(game, step, timeout=180):
+    """Waits for the hand-over message; returns its texts and the dump."""
+    d = game.wait_for(step, lambda d: hand_over_text(d) is not None, timeout)
+    return hand_over_text(d), d
 
 
 def leave_after_hand_over(game, step):
-    """Quits once the turn is handed over. The game stays at the end of the
-    turn with nothing to click but the window's close button, unless it went
-    back to a menu or on to a turn of its own."""
+    """Quits once the turn is handed over: the game stays at the end of the
+    turn, where Esc opens the pause menu that only leads out of the game."""
     d = game.wait_for(
         f"{step}: the message closed",
-        lambda d: d.top_dialog() is None and (d.state in (3, 7) or d.menu in ("cMainMenu", "cScenarioMenu")),
+        lambda d: d.top_dialog() is None and d.state in (3, 7) and d.menu == "-",
     )
-    if d.menu == "cScenarioMenu":
-        game.click(f"{step}: back", 208)
-        d = game.wait_menu(f"{step}: main menu", "cMainMenu")
-    if d.state == 7 and d.menu == "-":
-        road.quit_game(game, step)
-        return
-    game.close_window()
-    code = game.wait_exit(f"{step}: window closed")
-    if code != 0:
-        raise ui.StepFailed(f"{game.name}: {step}: exit code {code}")
+    road.quit_game(game, step)
 
 
 def open_pbem_game(game, step):
@@ -131,6 +121,24 @@ def open_pbem_game(game, step):
     if d.top_dialog() is not None:
         game.screenshot(f"{step}-pbem-notice")
         road.close_top_message(game, d)
+
+
+def close_chat(game, step):
+    """Closes the chat box once it is the uppermost dialog: the new-turn
+    banner may come up over it, or only after it."""
+
+    def chat_on_top(d):
+        memo = d.control(CHAT_MEMO, "dialog")
+        return memo is not None and memo.owner_id == d.top_dialog()
+
+    game.wait_for(
+        f"{step}: the turn begins",
+        lambda d: chat_on_top(d) or d.top_dialog() == road.NEW_TURN_BANNER,
+        180,
+    )
+    road.close_banner(game, f"{step}: banner over the chat")
+    game.click(f"{step}: chat ok", CHAT_OK, "dialog")
+    game.wait_for(f"{step}: chat closed", lambda d: d.control(CHAT_MEMO, "dialog") is None)
 
 
 def repo_players(user_folder):
@@ -238,23 +246,26 @@ def run(args, display, timer, games):
     b.wait_for("b: chat shown", lambda d: d.control(CHAT_MEMO, "dialog") is not None, 120)
     b.wait_for("b: A's chat line arrived", lambda d: CHAT_LINE in d.control(CHAT_MEMO).text)
     b.screenshot("b-chat")
-    # The new-turn banner may come up over the chat box: closed first.
-    d = b.wait_for("b: the turn begins", lambda d: d.state == 7 or d.has_dialog(road.NEW_TURN_BANNER), 180)
-    if d.has_dialog(road.NEW_TURN_BANNER):
-        b.key("Return")
-    b.click("b: chat ok", CHAT_OK, "dialog")
-    b.wait_for("b: chat closed", lambda d: d.control(CHAT_MEMO, "dialog") is None)
+    close_chat(b, "b")
+    # B's countries play in turn; the end of the last one hands the game over.
     for turn in range(1, 6):
-        road.wait_human_turn(b, f"b: turn {turn}", 180)
+        before = road.wait_human_turn(b, f"b: turn {turn}", 180)
         b.key("q")
         b.wait_dialog(f"b: turn {turn}: confirmation", road.CONFIRM_DIALOG)
         b.click(f"b: turn {turn}: confirm", road.CONFIRM_YES, "dialog", road.CONFIRM_DIALOG)
-        try:
-            _, d = wait_hand_over(b, f"b: turn {turn}: hand-over", PLAYERS_OF_GAME[0][0], 60)
+        d = b.wait_for(
+            f"b: turn {turn}: the hand-over or B's next country",
+            lambda d: hand_over_text(d) is not None
+            or d.has_dialog(road.NEW_TURN_BANNER)
+            or (d.state == 7 and d.country != before.country and d.country is not None and d.country[1]),
+            180,
+        )
+        if hand_over_text(d) is not None:
             break
-        except ui.StepFailed:
-            if turn == 5:
-                raise
+        if turn == 5:
+            raise ui.StepFailed(f"b: no hand-over after {turn} turns ({d.summary()})")
+    if PLAYERS_OF_GAME[0][0] not in hand_over_text(d):
+        failures.append(f"b: the hand-over names {hand_over_text(d)!r}, not {PLAYERS_OF_GAME[0][0]}")
     b.screenshot("b-hand-over")
     road.close_top_message(b, d)
     leave_after_hand_over(b, "b")

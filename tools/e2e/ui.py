@@ -427,9 +427,18 @@ class Game:
 
     # ---- screenshots -------------------------------------------------------
 
+    def settle(self, timeout=3):
+        """Waits until no control still blends its colours (a dialog fading
+        in), as the dump says; a screen that keeps blending is taken anyway
+        once the timeout has passed."""
+        deadline = time.monotonic() + timeout * TIMEOUT_SCALE
+        while "fading" in self.dump().fields and time.monotonic() < deadline and self.proc and self.proc.poll() is None:
+            time.sleep(0.05)
+
     def screenshot(self, step):
         """Takes the X screen into NN-<step>.png and checks it: 1024 x 768,
         more than one colour, different from the one before."""
+        self.settle()
         self.shot_number += 1
         path = self.out_dir / f"{self.shot_number:02d}-{step}.png"
         subprocess.run(["import", "-window", "root", str(path)], env=self.display.env(), check=True)
