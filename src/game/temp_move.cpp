@@ -298,7 +298,7 @@ void tickMoveAnimationLocked() {
 bool computerMoveRunsAtOnce(const cTemp& t) {
   if (getDelay(kDelayAIMoveBetween) <= 0.0f) return true;
   const cUnit* unit = t.movingUnit.unit;
-  return !unit || !isShown(*unit);
+  return unit && !isShown(*unit);
 }
 
 }  // namespace
