@@ -372,7 +372,9 @@ class Game:
 
     def pointer(self):
         """Where the X pointer is on the screen."""
-        r = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.display.env(), capture_output=True, text=True)
+        r = subprocess.run(
+            ["xdotool", "getmouselocation", "--shell"], env=self.display.env(), capture_output=True, text=True
+        )
         values = dict(line.split("=", 1) for line in r.stdout.splitlines() if "=" in line)
         return int(values.get("X", -1)), int(values.get("Y", -1))
 
