@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/numbers.h"
 #include "core/stop_request.h"
+#include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/settings.h"
@@ -270,10 +271,20 @@ void advanceMove(cGra& game, int state, std::uint32_t now) {
   if (ended) game.writeGameStateSilently(state - 1);
 }
 
-}  // namespace
+// Runs `f` under the game lock while a game runs (the worker and the frame
+// move then step moves one at a time); with the lock off, as in the headless
+// runs, a taken lock would never be given back.
+template <class F>
+void underGameLock(F&& f) {
+  if (vsk::gameLockOn()) {
+    vsk::GameLockGuard lock;
+    f();
+  } else {
+    f();
+  }
+}
 
-void tickMoveAnimation() {
-  if (!gGra) return;
+void tickMoveAnimationLocked() {
   cGra& game = *gGra;
   const int state = game.getGameState();
   if (state != game_state::kHumanMove && state != game_state::kComputerMove) return;
@@ -285,6 +296,24 @@ void tickMoveAnimation() {
   const float delay = getDelay(owner && owner->isHumanControlled() ? kDelayHumanMoveBetween : kDelayAIMoveBetween);
   if (static_cast<double>(elapsed) <= static_cast<double>(delay)) return;
   advanceMove(game, state, now);
+}
+
+// A computer move the player does not watch, or one whose steps take no
+// time, is not animated: the worker walks it through at once.
+bool computerMoveRunsAtOnce(const cTemp& t) {
+  if (getDelay(kDelayAIMoveBetween) <= 0.0f) return true;
+  const cUnit* unit = t.movingUnit.unit;
+  return unit && !isShown(*unit);
+}
+
+}  // namespace
+
+void tickMoveAnimation() {
+  if (!gGra) return;
+  const int state = gGra->getGameState();
+  if (state != game_state::kHumanMove && state != game_state::kComputerMove) return;
+  // The worker may be walking a computer move through at the same time.
+  underGameLock(tickMoveAnimationLocked);
 }
 
 bool isShown(const cUnit& unit) {
@@ -311,6 +340,12 @@ void waitForComputerMove() {
     gGra->temp.computerMoveWaiter();
     return;
   }
+  bool atOnce = false;
+  underGameLock([&] {
+    atOnce = computerMoveRunsAtOnce(gGra->temp);
+    if (atOnce) runComputerMoveAtOnce();
+  });
+  if (atOnce) return;
   // Only the end of the move (state 9, set by the animation) or the worker's
   // stop ends the wait; a pause asked for meanwhile waits for the hand-over.
   while (gGra->getGameState() == game_state::kComputerMove && !vsk::workerStopRequested())

@@ -737,6 +737,46 @@ TEST(GameStart, SavedGameKeepsItsFogOnlyThroughTheSettings) {
   EXPECT_EQ(landFog(*game), 0);
 }
 
+// Saved in the middle of an impulse, during a human turn: the loaded game
+// goes on with that turn; the countries that had moved keep their turn done.
+TEST(GameStart, ASaveDuringAHumanTurnGoesOnWithThatTurn) {
+  ScenarioCopy s;
+  const fs::path a = s.dir.path() / "A";
+  fs::create_directories(a);
+  int humanId = 0;
+  std::vector<int> moved;
+  {
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    for (cCountry* c : game->countries) c->humanControlled = false;
+    // Three computer countries have moved; the fourth in the turn order is
+    // the player's, halfway through its turn.
+    cTemp& t = game->temp;
+    for (int k = 0; k < 3; ++k) {
+      cCountry* c = t.getNextCountry(game->countries);
+      ASSERT_NE(c, nullptr);
+      c->finishedTurn = true;
+      moved.push_back(c->id);
+    }
+    cCountry* human = t.getNextCountry(game->countries);
+    ASSERT_NE(human, nullptr);
+    human->humanControlled = true;
+    humanId = human->id;
+    t.beginCountryTurn(human);
+    ASSERT_TRUE(game->saver->saveAll(a));
+  }
+  auto game = s.load(a, load_mode::kSavedGame);
+  ASSERT_NE(game->temp.currentCountry, nullptr);
+  EXPECT_EQ(game->temp.currentCountry->id, humanId);
+  for (int id : moved) EXPECT_TRUE(game->getCountry(id)->finishedTurn) << id;
+  EXPECT_FALSE(game->getCountry(humanId)->finishedTurn);
+  game->startGame();
+  // The player's turn at once (7, or 12 while the camera glides): no
+  // computer country plays before it.
+  EXPECT_NE(game->getGameState(), game_state::kComputerTurn);
+  EXPECT_EQ(game->temp.currentCountry->id, humanId);
+  EXPECT_EQ(game->temp.lastHumanCountry, game->temp.currentCountry);
+}
+
 TEST(GameStart, ComputerFirstWithoutHumansEndsInState9) {
   ScenarioCopy s;
   auto game = s.load(s.scenario, load_mode::kNewGame);

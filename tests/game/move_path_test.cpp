@@ -2,6 +2,9 @@
 // captures, the animation tick and the computer opponent's moves.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "framework/random.h"
 #include "game/game_fixture.h"
 #include "support/europe1939.h"
@@ -241,6 +244,59 @@ TEST(MovePath, ComputerMoveToTheNearestFreeEntry) {
   last->startingActionPoints = 2;
   last->computeMoveRange(true);
   EXPECT_FALSE(last->moveTo(6, 0));
+}
+
+// The worker's own wait (no waiter installed, as in a window): a move the
+// player does not watch, or one whose steps take no time, is walked through
+// at once on the worker; a watched move waits for the frame move's ticks.
+TEST(MovePath, WorkerWaitsForFramesOnlyForWatchedMoves) {
+  struct Case {
+    const char* what;
+    float delay;
+    int visibility;
+    bool showActions;
+    bool waitsForFrames;
+  };
+  const Case cases[] = {
+      {"delay 0, watched", 0.0f, 6, true, false},
+      {"unseen unit", 1000.0f, 0, true, false},
+      {"actions not shown", 1000.0f, 6, false, false},
+      {"watched", 1000.0f, 5, true, true},
+  };
+  for (const Case& c : cases) {
+    LandWorld w("p1 p1 p1 p1 p1", {1, 0});
+    w.game.temp.computerMoveWaiter = nullptr;
+    w.country(2).humanControlled = true;
+    w.game.temp.lastHumanCountry = &w.country(2);
+    w.game.temp.showActions = c.showActions;
+    setDelay(kDelayAIMoveBetween, c.delay);
+    FakeClock clock;
+    w.game.temp.moveClock = [&] { return clock.now; };
+    cJednostkaLadowa* u = w.land(1, 0, 0, 4);
+    u->visibility = c.visibility;
+    u->computeMoveRange(true);
+    w.hex(0, 0).unit = nullptr;
+    w.game.temp.findPath(u, 3, 0);
+    w.game.setGameState(game_state::kComputerMove);
+    auto worker = std::async(std::launch::async, [] { waitForComputerMove(); });
+    const bool ended = worker.wait_for(std::chrono::milliseconds(c.waitsForFrames ? 150 : 5000)) ==
+                       std::future_status::ready;
+    EXPECT_EQ(ended, !c.waitsForFrames) << c.what;
+    if (!ended) {
+      EXPECT_EQ(u->hexX, 0) << c.what;
+      // The frame move's ticks walk it, one step per delay.
+      for (int frame = 0; frame < 10 && w.game.getGameState() == game_state::kComputerMove; ++frame) {
+        clock.now += 1001;
+        tickMoveAnimation();
+      }
+    }
+    EXPECT_EQ(worker.wait_for(std::chrono::seconds(5)), std::future_status::ready) << c.what;
+    if (w.game.getGameState() == game_state::kComputerMove) w.game.setGameState(game_state::kComputerTurn);
+    worker.wait();
+    EXPECT_EQ(u->hexX, 3) << c.what;
+    EXPECT_EQ(w.hex(3, 0).unit, u) << c.what;
+    EXPECT_EQ(w.game.getGameState(), game_state::kComputerTurn) << c.what;
+  }
 }
 
 TEST(MovePath, ComputerMoveTowardsPrefersTheCostlierHex) {

@@ -370,9 +370,23 @@ class Game:
             raise StepFailed(f"{self.name}: no game window to close")
         send_delete_window(self.display.name, windows[-1])
 
+    def pointer(self):
+        """Where the X pointer is on the screen."""
+        r = subprocess.run(
+            ["xdotool", "getmouselocation", "--shell"], env=self.display.env(), capture_output=True, text=True
+        )
+        values = dict(line.split("=", 1) for line in r.stdout.splitlines() if "=" in line)
+        return int(values.get("X", -1)), int(values.get("Y", -1))
+
     def click_at(self, x, y):
         ox, oy = self.window_origin()
-        self.xdotool("mousemove", "--sync", x + ox, y + oy)
+        target = (x + ox, y + oy)
+        # "mousemove --sync" waits for a motion event, and a pointer already
+        # on the spot sends none: it would hang for seconds (a control at the
+        # same place as the one clicked before, e.g. the end-turn
+        # confirmation's yes on every turn).
+        if self.pointer() != target:
+            self.xdotool("mousemove", "--sync", *target)
         self.xdotool("click", "1")
 
     def click(self, step, control_id, owner=None, owner_id=None, timeout=20):
