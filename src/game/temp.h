@@ -151,7 +151,10 @@ class cTemp {
 
   // The panels' hidden flags remembered by handOverToAI (hex, unit, attack,
   // diplomacy).
-  bool rememberedPanelHidden[4] = {};
+  // Collapsed until a hand-over remembers otherwise: the side panels start
+  // collapsed, and a game whose first turns are the computer's restores
+  // these at its first human turn.
+  bool rememberedPanelHidden[4] = {true, true, true, true};
   // The info panel's pause button pressed while the computer plays (states
   // 3, 9 and 10): the worker opens the pause at its hand-over.
   std::atomic<bool> pauseRequested{false};

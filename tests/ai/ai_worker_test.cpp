@@ -163,6 +163,20 @@ TEST(AiWorker, HandOverToAHumanAndToTheHumanDummyCountry) {
   EXPECT_EQ(w.game.getGameState(), game_state::kHumanInput);
 }
 
+// The side panels start collapsed; when computer countries play before the
+// first human turn, nothing has remembered them yet, and the hand-over to the
+// human keeps them collapsed rather than opening them empty.
+TEST(AiWorker, SidePanelsCollapsedAtTheStartStayCollapsedAtTheFirstHumanTurn) {
+  WorkerGame w({{.alliance = 5, .strength = 40}, {.alliance = 4, .strength = 50, .human = true},
+                {.strength = -1, .human = true, .special = 1}});
+  const vsk::Panel side[] = {vsk::Panel::Hex, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy};
+  for (vsk::Panel p : side) w.screen.hidden[static_cast<int>(p)] = true;
+  w.begin(1);
+  runComputerTurns(w.game);
+  ASSERT_EQ(w.game.getGameState(), game_state::kHumanInput);
+  for (vsk::Panel p : side) EXPECT_TRUE(w.screen.hidden[static_cast<int>(p)]) << static_cast<int>(p);
+}
+
 TEST(AiWorker, APauseAskedForDuringComputerTurnsOpensAtTheHandOver) {
   WorkerGame w({{.alliance = 5, .strength = 40}, {.alliance = 4, .strength = 50, .human = true}});
   w.begin(1);
