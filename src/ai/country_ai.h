@@ -3,12 +3,11 @@
 // at element k - 1), whether a human or the computer plays it, and the
 // worker thread asks it to play the country's turn (doTurn). It holds the
 // working lists of one turn; what must outlive a turn or a save is the
-// country's sCountryAIData. Only the line of defence and the bordering sea
-// zones are kept from one turn to the next.
+// country's sCountryAIData. What a later turn reads of an earlier one (the
+// fronts, the line of defence, the bordering sea zones, with the map's front
+// grid and the city graph's scores) is written to the save by ai_memory.h.
 //
-// The steps of the turn script are members. Those the later pieces of the
-// computer opponent fill are declared here with the least body; the comment
-// at each group names the piece.
+// The steps of the turn script are members, grouped by what they do.
 #include <chrono>
 #include <list>
 #include <map>
@@ -159,7 +158,7 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The country's free commanders (state 0) of the kind (0 land, 1 air, 2 naval).
   void collectFreeCommanders(std::list<cCommander*>& out, int kind) const;
 
-  // --- fronts, front mending and strategic moves; land attacks (Computer opponent II)
+  // --- fronts, front mending and strategic moves; land attacks
   void computeNodeStrengths();
   void buildFronts();
   void updateFrontStates();
@@ -220,7 +219,7 @@ class cCountryAI : public cAirRebaseAdvisor {
 
  public:
 
-  // --- purchases, deployment, replacements, commanders, diplomacy (Computer opponent III)
+  // --- purchases, deployment, replacements, commanders, diplomacy
   // What one purchase step chose: the units to level up with their costs,
   // the research area (-1 none) and its cost.
   struct sPurchaseDecision {
@@ -265,7 +264,7 @@ class cCountryAI : public cAirRebaseAdvisor {
   void declareWars();
   void applyScenarioRules();
 
-  // --- operational planning and moves, sea invasions (Computer opponent IV) ---
+  // --- operational planning and moves, sea invasions ---
   void planOperations();
   void buildUpForcesForTargets();
   void executeOperationalMoves();
@@ -275,7 +274,7 @@ class cCountryAI : public cAirRebaseAdvisor {
   void collectEmbarkationPorts(int countryId, cCity* target, std::vector<cCity*>& out) const;
   void executeLandings();
 
-  // --- fleets, sea transport to fronts, supply convoys (Computer opponent V) ---
+  // --- fleets, sea transport to fronts, supply convoys ---
   void doFleetActions();
   void updateBorderingSeaZones();
   void assignFleetsToPatrolZones();
@@ -294,7 +293,7 @@ class cCountryAI : public cAirRebaseAdvisor {
   void planSupplyConvoys();
   cCity* findCityToSupply(const std::vector<cCity*>& supplyPorts) const;
 
-  // --- air, strategic bombing, paratroops, nuclear strikes, line of defence (Computer opponent VI)
+  // --- air, strategic bombing, paratroops, nuclear strikes, line of defence
   void rebaseAirUnits();
   void airFights();
   // One sweep of the own fighters against enemy air units of the type; true

@@ -56,8 +56,17 @@ constexpr std::array<int, 99> kUpgradeTypes = [] {
 
 bool unitDialogEnabled(cDialog& dialog, int id) {
   CDXUTControl* c = dialog.gui().getControlById(id);
-  if (!c || !c->getEnabled()) return false;
-  return true;
+  return c && c->getEnabled();
+}
+
+// The button a unit dialog's key clicks, or -1: Enter is OK while it is
+// enabled, Esc is Cancel, M is the "max" button where the dialog has one
+// (max < 0: none).
+int unitDialogKeyButton(cDialog& dialog, unsigned vk, int ok, int cancel, int max) {
+  if (vk == 13 && unitDialogEnabled(dialog, ok)) return ok;
+  if (vk == 27) return cancel;
+  if (vk == 'M' && max >= 0 && unitDialogEnabled(dialog, max)) return max;
+  return -1;
 }
 
 }  // namespace
@@ -162,10 +171,8 @@ void cDialogUnitSplit::onGUIEvent(int event, int controlId, void*) {
 }
 
 void cDialogUnitSplit::onKey(unsigned vk, bool down, bool) {
-  if (!down) return;
-  if (vk == 13 && unitDialogEnabled(*this, kOk)) clickButton(kOk);
-  else if (vk == 27) clickButton(kCancel);
-  else if (vk == 'M' && unitDialogEnabled(*this, kMax)) clickButton(kMax);
+  const int button = down ? unitDialogKeyButton(*this, vk, kOk, kCancel, kMax) : -1;
+  if (button >= 0) clickButton(button);
 }
 
 // --- upgrade -----------------------------------------------------------------
@@ -223,9 +230,8 @@ void cDialogUpgradu::onGUIEvent(int event, int controlId, void*) {
 }
 
 void cDialogUpgradu::onKey(unsigned vk, bool down, bool) {
-  if (!down) return;
-  if (vk == 13 && unitDialogEnabled(*this, kOk)) clickButton(kOk);
-  else if (vk == 27) clickButton(kCancel);
+  const int button = down ? unitDialogKeyButton(*this, vk, kOk, kCancel, -1) : -1;
+  if (button >= 0) clickButton(button);
 }
 
 // --- replacements --------------------------------------------------------------
@@ -359,8 +365,6 @@ void cDialogUzupelnien::onGUIEvent(int event, int controlId, void*) {
 }
 
 void cDialogUzupelnien::onKey(unsigned vk, bool down, bool) {
-  if (!down) return;
-  if (vk == 13 && unitDialogEnabled(*this, kOk)) clickButton(kOk);
-  else if (vk == 27) clickButton(kCancel);
-  else if (vk == 'M' && unitDialogEnabled(*this, kMax)) clickButton(kMax);
+  const int button = down ? unitDialogKeyButton(*this, vk, kOk, kCancel, kMax) : -1;
+  if (button >= 0) clickButton(button);
 }

@@ -115,8 +115,7 @@ class Presentation {
   virtual void resetUnitFilters() {}
   // The unit dialogs the unit panel opens for a unit (split, type upgrade,
   // replacements), with the unit panel as their owner. False when no dialog
-  // was opened; headless: none. The game presentation gains its override
-  // with the unit dialogs (another change adds them).
+  // was opened; headless: none.
   enum class UnitDialog { Split, Upgrade, Replacements };
   virtual bool showUnitDialog(UnitDialog /*kind*/, cUnit* /*unit*/) { return false; }
   // Shows or hides the info panel's panel-switch buttons.
