@@ -158,9 +158,13 @@ CDXUTListBox* cScenarioSettingsMenu::countriesList() const {
 std::wstring cScenarioSettingsMenu::rowText(const cCountry& c) const {
   std::wstring controller = settingsText("scenario_settings_ai_controlled");
   if (c.isHumanControlled()) {
-    controller = settingsText("scenario_settings_human_controlled");
-    if (pbemGame() && gGra)
-      if (const sPBEMPlayer* p = gGra->findPbemPlayer(c.pbemPlayerId)) controller = p->name;
+    // In a PBEM game the column names the country's player, none when it has none.
+    if (pbemGame()) {
+      const sPBEMPlayer* p = gGra ? gGra->findPbemPlayer(c.pbemPlayerId) : nullptr;
+      controller = p ? p->name : std::wstring();
+    } else {
+      controller = settingsText("scenario_settings_human_controlled");
+    }
   }
   return vsk::format(L" %s;%s;%s", c.getLocalizedName(), controller, difficultyText(c.difficulty));
 }
