@@ -129,8 +129,7 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode)
     vsk::logLine(L"Minimap loaded");
   }
 
-  const int screenH = vsk::app().height() > 0 ? vsk::app().height() : 768;
-  dialog_.addStatic(7010, vsk::windowTitle(), 30, screenH - 30, 1024, 30);
+  addTitle(7010);
   if (tabs) {
     tabs->addTab(settingsText("scenario_settings_tab_countries"), nullptr, 213, 237);
     tabs->addTab(settingsText("scenario_settings_tab_pbem"), nullptr, 238, 249);

@@ -119,9 +119,9 @@ TEST_F(MainMenu, ExitEndsTheLoop) {
 TEST_F(MainMenu, TheTitleNamesTheProgramAndVersion) {
   ui->clearDrawn();
   ui->runFrames(1);
-  int titles = 0;  // at the bottom left, across the screen
+  int titles = 0;  // at the bottom left, across the screen up to its right edge
   for (const auto& c : ui->drawn(L"text "))
-    titles += c.find(L"\"" + windowTitle() + L"\" 30,738-1054,768") != std::wstring::npos;
+    titles += c.find(L"\"" + windowTitle() + L"\" 30,738-1024,768") != std::wstring::npos;
   EXPECT_EQ(titles, 1);
   EXPECT_EQ(windowTitle(), L"Voskara v1.08");  // build 100: no build number
 }

@@ -10,7 +10,8 @@
 // --size WxH: the screen size (1024 x 768 by default; its GUI layout must
 // ship in data/).
 // --text-fits: every text of every screen must stay inside the box it is
-// drawn in (no "overflow" record in the screen dump of any picture).
+// drawn in (no "overflow" record in the screen dump of any screen); without
+// --check no picture is written.
 //
 // --check: every picture must be of the screen's size, not of one colour, and differ
 // from the screen without its menu (its bare wallpaper, or the game below the
@@ -134,6 +135,12 @@ class Screens {
   // Draws the next pass into <name>.png; `bare` is the picture it must differ
   // from (empty: only the size and the colours are checked).
   void shoot(const std::string& name, const std::function<void()>& draw, const fs::path& bare = {}) {
+    if (textFits_ && !check_) {
+      // Only the texts are checked: no picture is written.
+      draw();
+      checkTextsFit(name);
+      return;
+    }
     const fs::path file = dir_ / (name + ".png");
     app_.shot = file.string();
     app_.shotWritten = false;
