@@ -9,6 +9,7 @@
 
 #include "ai/country_ai.h"
 #include "core/delays.h"
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "framework/dialog_stack.h"

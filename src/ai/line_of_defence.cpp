@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ai/country_ai.h"
+#include "core/fatal.h"
 #include "core/format.h"
 #include "framework/random.h"
 #include "game/gra.h"

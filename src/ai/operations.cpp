@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "ai/country_ai.h"
+#include "core/fatal.h"
 #include "core/format.h"
+#include "framework/random.h"
 #include "game/gra.h"
 #include "rules/consts.h"
 #include "world/city.h"
