@@ -156,7 +156,7 @@ void cCountryAI::planSeaInvasion() {
   for (cUnit* u : ownLandUnits) {
     const int order = static_cast<cJednostkaLadowa*>(u)->aiOrder;
     cCity* from = u->getCityOnHex();
-    if ((order == 0 || order == 3) && from && leadsToPort(from)) candidates.push_back(u);
+    if ((order == ai_order::kNone || order == ai_order::kIdle) && from && leadsToPort(from)) candidates.push_back(u);
   }
   std::stable_sort(candidates.begin(), candidates.end(), greaterEffectiveStrength);
   if (candidates.empty()) {
@@ -180,8 +180,8 @@ void cCountryAI::planSeaInvasion() {
     }
     if (!port) continue;
     auto* land = static_cast<cJednostkaLadowa*>(u);
-    land->planOrderPath(14, port->x, port->y, fewest);
-    if (land->aiOrder == 14) sent += invasionStrength(u);
+    land->planOrderPath(ai_order::kToInvasionPort, port->x, port->y, fewest);
+    if (land->aiOrder == ai_order::kToInvasionPort) sent += invasionStrength(u);
   }
 
   // 7. The moves. A unit already on its port waits there like one that
@@ -190,9 +190,9 @@ void cCountryAI::planSeaInvasion() {
   const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
   for (cUnit* u : units) {
     auto* land = static_cast<cJednostkaLadowa*>(u);
-    if (land->aiOrder != 14) continue;
+    if (land->aiOrder != ai_order::kToInvasionPort) continue;
     if (u->hexX == land->aiTargetX && u->hexY == land->aiTargetY) {
-      land->aiOrder = 15;
+      land->aiOrder = ai_order::kInvasionReady;
       continue;
     }
     if (tryStrategicMoveTowards(u, land->aiUltimateTargetX, land->aiUltimateTargetY, 1)) continue;
@@ -201,15 +201,15 @@ void cCountryAI::planSeaInvasion() {
     const int before = land->actionPoints;
     land->computeMoveRange(true);
     land->moveTo(land->aiTargetX, land->aiTargetY);
-    if (before > 0 && land->actionPoints == before) land->aiOrder = 15;
+    if (before > 0 && land->actionPoints == before) land->aiOrder = ai_order::kInvasionReady;
   }
 
   // 8. Readiness.
   std::vector<cJednostkaLadowa*> ready;
   for (cUnit* u : units) {
     auto* land = static_cast<cJednostkaLadowa*>(u);
-    if (land->aiOrder == 14) return;
-    if (land->aiOrder == 15) ready.push_back(land);
+    if (land->aiOrder == ai_order::kToInvasionPort) return;
+    if (land->aiOrder == ai_order::kInvasionReady) ready.push_back(land);
   }
   int cost = 0;
   for (cJednostkaLadowa* u : ready) cost += land_rules::amphibiousInvasionCost(country->rules, u->type);
@@ -248,7 +248,7 @@ void cCountryAI::planSeaInvasion() {
       screen.centerMapOnHex(u->hexX, u->hexY, true);
       screen.pause(invasionDelayMs(kDelayAIMoveBefore), "ai");
     }
-    cFleet* fleet = u->loadOntoNewFleet(unit_type::kAmphibiousShip, port->getSeaNodeId(), 2);
+    cFleet* fleet = u->loadOntoNewFleet(unit_type::kAmphibiousShip, port->getSeaNodeId(), fleet_order::kInvasion);
     if (fleet) {
       fleet->aiDestinationNode = targetHex.seaNodeId;
       fleet->aiInvasionX = target->x;
@@ -283,14 +283,14 @@ void cCountryAI::executeLandings() {
     collectOwnFleets(fleets);
     bool attempted = false;
     for (cFleet* fleet : fleets) {
-      if (!(fleet->aiOrder == 2 || (fleet->aiOrder == 1 && fleet->seaNodeId == fleet->aiDestinationNode))) continue;
+      if (!fleet->isInvasion()) continue;
       const int ix = fleet->aiInvasionX, iy = fleet->aiInvasionY;
       // The fleet goes with its last ship, which the landing takes.
       const int node = fleet->seaNodeId;
       if (!map.isInside(ix, iy)) {
         vsk::logLine(vsk::format("ERROR Amphibious invasion of %s (ID=%i) destination hex (%i, %i) out of map!",
                                  fleet->name, fleet->id, ix, iy));
-        fleet->aiOrder = 0;
+        fleet->aiOrder = fleet_order::kNone;
         continue;
       }
 
@@ -372,7 +372,7 @@ void cCountryAI::executeLandings() {
           harbour->setCommander(nullptr);
           harbour->setSupplySourceX(-1);
           harbour->setSupplySourceY(-1);
-          harbour->aiOrder = 0;
+          harbour->aiOrder = ai_order::kNone;
           harbour->setSupplyLevel(land_rules::maximumSupply(country->rules));
           harbour->setActionPoints(0);
           harbour->resetActionPoints();
