@@ -41,13 +41,6 @@ float invasionRule(cCountry& country, const char* name) {
   return ref->type == cConsts::kFloat ? ref->slot.getFloat() : static_cast<float>(ref->slot.getInt());
 }
 
-// A port held by no one, or by an ID the game does not know, is at war with
-// nobody.
-bool invasionAtWar(const cGra& game, int a, int b) {
-  const int n = game.relations.count();
-  return a >= 1 && b >= 1 && a <= n && b <= n && game.relations.isAtWar(a, b);
-}
-
 }  // namespace
 
 namespace {
@@ -106,7 +99,8 @@ void cCountryAI::planSeaInvasion() {
     float best = -std::numeric_limits<float>::max();
     for (cCity* c : game_.cities) {
       vsk::logLine(vsk::format("Checking city %s", c->name));
-      if (!c->isPort() || !map.isInside(c->x, c->y) || !invasionAtWar(game_, id, c->getControllerId())) continue;
+      if (!c->isPort() || !map.isInside(c->x, c->y) || !game_.relations.isAtWarIfKnown(id, c->getControllerId()))
+        continue;
       vsk::logLine(L"Condition 1 passed");
       invasionPorts(game_, id, c, ports, true);
       if (ports.empty()) continue;

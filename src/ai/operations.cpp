@@ -102,11 +102,6 @@ sCityGraphNode* operationsNodeAt(cGra& game, int index) {
   return &nodes[static_cast<std::size_t>(index)];
 }
 
-bool operationsAtWar(const cGra& game, int a, int b) {
-  const int n = game.relations.count();
-  return a >= 1 && b >= 1 && a <= n && b <= n && game.relations.isAtWar(a, b);
-}
-
 }  // namespace
 
 cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& country, int maximumDistance) {
@@ -141,7 +136,7 @@ cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& count
   cCity* resourceCity = nullptr;
   for (const sHexCoord h : list) {
     cCity* c = map.getHex(h.x, h.y)->city;
-    if (!c || !operationsAtWar(*gGra, country.id, c->getControllerId())) continue;
+    if (!c || !gGra->relations.isAtWarIfKnown(country.id, c->getControllerId())) continue;
     if (c->type != cCity::kResources) return c;
     if (!resourceCity) resourceCity = c;
   }
@@ -264,7 +259,7 @@ void cCountryAI::planOperations() {
       cCity* chosen = nullptr;
       float least = 1e9f;
       const auto consider = [&](cCity* c) {
-        if (!c || !c->attackAllowed || !operationsAtWar(game_, id, c->getControllerId())) return;
+        if (!c || !c->attackAllowed || !game_.relations.isAtWarIfKnown(id, c->getControllerId())) return;
         const sCityGraphNode* n = operationsNode(game_, c);
         if (!n || n->ownUnitCount > maxCount) return;
         if (c->assignedStrength < least) {
@@ -327,7 +322,7 @@ void cCountryAI::buildUpForcesForTargets() {
   for (const sAITarget& t : targets) {
     if (!map.isInside(t.column, t.row)) continue;
     const int owner = map.getHex(t.column, t.row)->owner;
-    if (owner != 0 && (owner == id || country->isAlliedWith(owner) || operationsAtWar(game_, id, owner)))
+    if (owner != 0 && (owner == id || country->isAlliedWith(owner) || game_.relations.isAtWarIfKnown(id, owner)))
       data.removeCurrentTarget(t.column, t.row, t.value);
   }
   if (data.CurrentTargets.empty()) return;
