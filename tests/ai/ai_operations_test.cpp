@@ -13,15 +13,6 @@
 namespace ai_test {
 namespace {
 
-// The country's railway and overland groups hold the cities: strategic
-// moves between them are allowed.
-void operationsConnect(AiWorld& w, int countryId, const std::vector<cCity*>& cities) {
-  w.railGroup(countryId, cities);
-  tTopographyList groups = w.game.strategicMoves->getTopography(countryId);
-  groups.push_back({cities});
-  w.game.strategicMoves->setTopography(countryId, groups);
-}
-
 // A land unit supplied from the city on (0, 0), so that it may move
 // strategically.
 cJednostkaLadowa* supplied(AiWorld& w, int country, int x, int y, int type, int ap = 6) {
@@ -79,7 +70,7 @@ struct GarrisonWorld : AiWorld {
     landLink(p, v);
     landLink(v, n);
     landLink(n, q);
-    operationsConnect(*this, 1, {s, p, v, n, q});
+    connect(1, {s, p, v, n, q});
     country(1).aiData.ExtraCitiesToGarrison = {x};
     land(3, 10, 1);
   }
@@ -119,7 +110,7 @@ TEST(AiOperations, ArmourInAWeakFrontCityLeavesTheGarrisonToADivision) {
   w.finishCities();
   w.landLink(h, f);
   w.landLink(f, e);
-  operationsConnect(w, 1, {h, f});
+  w.connect(1, {h, f});
   cUnit* armour = supplied(w, 1, 2, 0, unit_type::kArmouredDivision);
   cUnit* division = supplied(w, 1, 0, 0, unit_type::kInfantryDivision);
   cCountryAI& ai = w.current(1);
@@ -169,7 +160,7 @@ TEST(AiOperations, GarrisonsByHopsThenDistanceWithThePreferredType) {
     w.landLink(t, a);
     w.landLink(a, b);
     w.landLink(b, e);
-    operationsConnect(w, 1, {l, t, a, b, e});
+    w.connect(1, {l, t, a, b, e});
     std::vector<cUnit*> units;
     for (const Piece& p : c.pieces) units.push_back(supplied(w, 1, p.x, 0, p.type, p.ap));
     cCountryAI& ai = w.current(1);
@@ -210,7 +201,7 @@ TEST(AiOperations, ACityBehindAnotherSidesCityIsNoTarget) {
     w.landLink(r, n);
     w.landLink(n, f);
     w.landLink(f, e);
-    operationsConnect(w, 1, {r, f});
+    w.connect(1, {r, f});
     cUnit* u = supplied(w, 1, 0, 0, c.type);
     cCountryAI& ai = w.current(1);
     operationsPrepare(ai);
@@ -362,7 +353,7 @@ struct BuildUpWorld : AiWorld {
     finishCities();
     landLink(o1, o2);
     landLink(o2, n);
-    operationsConnect(*this, 1, {o1, o2});
+    connect(1, {o1, o2});
     first = supplied(*this, 1, 0, 0, unit_type::kInfantryDivision);
     second = supplied(*this, 1, 2, 0, unit_type::kInfantryDivision);
   }
@@ -423,7 +414,7 @@ TEST(AiOperations, AUnitWithAnUltimateTargetMovesStrategicallyAndPays) {
   w.finishCities();
   w.landLink(home, next);
   w.landLink(next, far);
-  operationsConnect(w, 1, {home, next, far});
+  w.connect(1, {home, next, far});
   w.rule("StrategicMovementCost/UnitType0", 3);
   w.country(1).strategicMovePoints = 10;
   cJednostkaLadowa* u = supplied(w, 1, 0, 0, unit_type::kInfantryDivision);
