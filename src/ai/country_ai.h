@@ -358,6 +358,15 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The script for a country at war and for one at peace.
   void runWarScript();
   void runPeaceScript();
+  // The steps of planSeaInvasion: the target; the candidates sent towards
+  // the embarkation ports (false when there is none); the moves of the units
+  // sent; the force once no unit is still on its way (false until then);
+  // the loading onto amphibious fleets.
+  cCity* chooseInvasionTarget();
+  bool assembleInvasionForce(const cCity* target, const std::vector<cCity*>& ports);
+  void moveInvasionForce(const std::vector<cUnit*>& units);
+  bool collectReadyInvasionForce(const std::vector<cUnit*>& units, std::vector<cJednostkaLadowa*>& ready) const;
+  void loadInvasionForce(const cCity& target, const std::vector<cJednostkaLadowa*>& ready);
   // The localised name of the country for the log lines.
   std::wstring countryName() const;
 };
