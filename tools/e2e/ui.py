@@ -308,17 +308,20 @@ class Game:
             raise StepFailed(f"{self.name}: {step}: the program ended (exit code {self.proc.returncode})")
 
     def wait_for(self, step, predicate, timeout=20):
-        """Waits until predicate(dump) is true; returns the dump."""
+        """Waits until predicate(dump) is true; returns the dump. An error
+        raised by the predicate fails the step at once: a condition that
+        cannot be evaluated would otherwise read as a timeout."""
         deadline = time.monotonic() + timeout * TIMEOUT_SCALE
-        d = self.dump()
         while True:
             d = self.dump()
             self.log_text()  # follows the log across its restarts
             try:
                 if predicate(d):
                     return d
-            except (KeyError, ValueError, IndexError, TypeError):
-                pass
+            except Exception as error:
+                raise StepFailed(
+                    f"{self.name}: {step}: the wait condition raised {type(error).__name__}: {error}"
+                ) from error
             self._check_alive(step)
             if time.monotonic() > deadline:
                 raise StepFailed(f"{self.name}: {step}: timed out after {timeout} s ({d.summary()})")
@@ -369,7 +372,9 @@ class Game:
             text=True,
         )
         values = dict(line.split("=", 1) for line in r.stdout.splitlines() if "=" in line)
-        return int(values.get("X", 0)), int(values.get("Y", 0))
+        if "X" not in values or "Y" not in values:
+            raise StepFailed(f"{self.name}: no game window found ({r.stderr.strip() or 'xdotool found none'})")
+        return int(values["X"]), int(values["Y"])
 
     def close_window(self):
         """The window's close button: WM_DELETE_WINDOW sent to the game's
