@@ -140,11 +140,7 @@ sSimResult runThreadedSimulation(const sSimOptions& options, const std::function
   } restore{lockWasOn, savedDelays};
   vsk::setPresentation(&screen);
   vsk::gfx::setRenderer(&renderer);
-  // With the lock off, an acquire takes the mutex and a release keeps it:
-  // what this thread took so (single-threaded tools and tests, before any
-  // worker ran) would hold the worker out for good. It is given back.
   vsk::setGameLockOn(true);
-  while (vsk::gameLockCount() > 0) vsk::releaseGameLock(nullptr, 0);
   for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
 
   SimThreadShared shared;
@@ -214,11 +210,6 @@ sSimResult runThreadedSimulation(const sSimOptions& options, const std::function
       game->temp.lastHumanCountry = human;
     }
     cTemp& temp = game->temp;
-    temp.computerMoveWaiter = [] {
-      // The main thread animates; the worker looks every millisecond.
-      while (gGra && gGra->getGameState() == game_state::kComputerMove && !vsk::workerStopRequested())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
     temp.moveClock = [&frameClock] { return frameClock.load(); };
     temp.dummyGoesOnAtOnce = true;
     temp.onImpulseEnd = impulseEnded;

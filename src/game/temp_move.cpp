@@ -271,17 +271,12 @@ void advanceMove(cGra& game, int state, std::uint32_t now) {
   if (ended) game.writeGameStateSilently(state - 1);
 }
 
-// Runs `f` under the game lock while a game runs (the worker and the frame
-// move then step moves one at a time); with the lock off, as in the headless
-// runs, a taken lock would never be given back.
+// Runs `f` under the game lock (the worker and the frame move then step
+// moves one at a time).
 template <class F>
 void underGameLock(F&& f) {
-  if (vsk::gameLockOn()) {
-    vsk::GameLockGuard lock;
-    f();
-  } else {
-    f();
-  }
+  vsk::GameLockGuard lock;
+  f();
 }
 
 void tickMoveAnimationLocked() {
@@ -336,18 +331,18 @@ void runComputerMoveAtOnce() {
 
 void waitForComputerMove() {
   if (!gGra) return;
-  if (gGra->temp.computerMoveWaiter) {
-    gGra->temp.computerMoveWaiter();
-    return;
-  }
   bool atOnce = false;
   underGameLock([&] {
     atOnce = computerMoveRunsAtOnce(gGra->temp);
     if (atOnce) runComputerMoveAtOnce();
   });
   if (atOnce) return;
+  if (gGra->temp.computerMoveWaiter) {
+    gGra->temp.computerMoveWaiter();
+    return;
+  }
   // Only the end of the move (state 9, set by the animation) or the worker's
   // stop ends the wait; a pause asked for meanwhile waits for the hand-over.
   while (gGra->getGameState() == game_state::kComputerMove && !vsk::workerStopRequested())
-    vsk::sleepLogged(25, "jednostka_ladowa.cpp", __LINE__);
+    gGra->waitWhileState(game_state::kComputerMove, 25);
 }
