@@ -145,6 +145,7 @@ StackDialog* findDialogOnStack(int id) {
 }
 
 void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
+  GameLockSetAside aside;  // the main thread closes the dialog meanwhile
   for (;;) {
     std::uint64_t seen = 0;
     {
@@ -249,6 +250,22 @@ void giveBackGameLock(const char* sourceFile, int sourceLine) {
 }
 
 int gameLockHeldHere() { return t_heldHere; }
+
+GameLockSetAside::GameLockSetAside() : held_(t_heldHere) {
+  for (int i = 0; i < held_; ++i) {
+    --t_heldHere;
+    g_lockCount.fetch_sub(1);
+    g_gameLock.unlock();
+  }
+}
+
+GameLockSetAside::~GameLockSetAside() {
+  for (int i = 0; i < held_; ++i) {
+    g_gameLock.lock();
+    ++t_heldHere;
+    g_lockCount.fetch_add(1);
+  }
+}
 
 void setGameLockOn(bool on) { g_lockOn.store(on); }
 bool gameLockOn() { return g_lockOn.load(); }

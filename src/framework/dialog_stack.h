@@ -80,6 +80,20 @@ int gameLockCount();
 // How many takes the calling thread holds.
 int gameLockHeldHere();
 
+// Sets aside every take of the calling thread for a scope and takes them
+// again after it: a thread that waits for the other one waits without the
+// lock, whatever action it is in the middle of.
+class GameLockSetAside {
+ public:
+  GameLockSetAside();
+  ~GameLockSetAside();
+  GameLockSetAside(const GameLockSetAside&) = delete;
+  GameLockSetAside& operator=(const GameLockSetAside&) = delete;
+
+ private:
+  int held_;
+};
+
 // Holds the game lock for a scope when it took it: a guard made while the
 // switch is off holds nothing and gives nothing back; one that took the lock
 // always gives it back.

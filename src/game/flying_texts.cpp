@@ -185,6 +185,7 @@ void cFlyingTextManager::waitForTextsIfAdded() {
 
 void cFlyingTextManager::waitLimited(int limitMs) {
   if (!onWorkerThread()) return;
+  vsk::GameLockSetAside aside;  // the frames age the texts meanwhile
   int waited = 0;
   while (count_.load() > 0 && !vsk::workerStopRequested()) {
     if (sleep_) {

@@ -174,6 +174,7 @@ void cTemp::centerOnCountry(bool glide) {
 }
 
 void cTemp::deselectUnit() {
+  vsk::GameLockGuard lock;  // the frame draws the selection and the marks
   auto& p = vsk::presentation();
   selectedHex = nullptr;
   p.refreshPanel(vsk::Panel::Hex);
@@ -207,6 +208,7 @@ void cTemp::resetMap(bool all) {
   vsk::logLine(L"cTemp::resetMap()");
   cMap* map = gGra ? gGra->map : nullptr;
   if (!map) return;
+  vsk::GameLockGuard lock;  // the frame draws the fog
   const int w = map->getWidth(), h = map->getHeight();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -228,6 +230,7 @@ void cTemp::discoverHexesInRange(int x, int y, int range, int value) {
   const long long y0 = std::max(0LL, y - r), y1 = std::min<long long>(map->getHeight() - 1, y + r);
   const long long x0 = std::max(0LL, x - r), x1 = std::min<long long>(map->getWidth() - 1, x + r);
   if (y0 > y1 || x0 > x1) return;
+  vsk::GameLockGuard lock;  // the frame draws the fog
   for (int row = static_cast<int>(y0); row <= y1; ++row)
     for (int col = static_cast<int>(x0); col <= x1; ++col) {
       cHex* hex = map->getHex(col, row);

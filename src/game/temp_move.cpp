@@ -84,6 +84,7 @@ int politicalStrengthOf(int countryId) {
 }  // namespace
 
 void cTemp::findPath(cJednostka* unit, int x, int y) {
+  vsk::GameLockGuard lock;  // the frame draws the moving unit and its path
   movingUnit.path.clear();
   if (!unit) return;
   unit->enemySpotted = false;
@@ -337,6 +338,7 @@ void waitForComputerMove() {
     if (atOnce) runComputerMoveAtOnce();
   });
   if (atOnce) return;
+  vsk::GameLockSetAside aside;  // the main thread animates the move meanwhile
   if (gGra->temp.computerMoveWaiter) {
     gGra->temp.computerMoveWaiter();
     return;
