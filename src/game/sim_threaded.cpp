@@ -144,6 +144,7 @@ class ThreadedRun {
     result_.gameOver = game_->gameOver;
     result_.dialogsShown = screen_.shown.load();
     result_.bannersShown = screen_.banners.load();
+    result_.frames = frame_;
     result_.ok = true;
     return result_;
   }
@@ -294,7 +295,10 @@ class ThreadedRun {
   // animation, the flying texts' ageing and the map.
   void drawFrame() {
     frameClock_ += 16;
+    const auto asked = SimThreadClock::now();
     vsk::GameLockGuard lock;
+    const double waited = std::chrono::duration<double, std::milli>(SimThreadClock::now() - asked).count();
+    result_.maxFrameLockWaitMs = std::max(result_.maxFrameLockWaitMs, waited);
     game_->tickMoveAnimation();
     game_->render(0.016f);
     renderer_.calls.clear();
