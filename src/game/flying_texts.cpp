@@ -169,8 +169,10 @@ bool cFlyingTextManager::mayWaitFor() const {
   cTemp& temp = gGra->temp;
   const cCountry* current = temp.currentCountry;
   if (!current || current->isHumanControlled()) return false;
+  // Nobody watches a game without a human country (the dummy country stands
+  // in for none): nothing to wait for.
   const cCountry* viewer = temp.getViewedHumanCountry(gGra->countries);
-  return !viewer || !viewer->isAtWarWith(current->id);
+  return viewer && !viewer->isDummy() && !viewer->isAtWarWith(current->id);
 }
 
 void cFlyingTextManager::waitForTexts() {

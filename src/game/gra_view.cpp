@@ -179,7 +179,8 @@ void cGra::onMapMouse(bool click, bool, bool, bool, bool, int wheel, int x, int 
     hex = cursorToHex(x, y, p.screenWidth(), p.screenHeight(), mapScale, map->viewX, map->viewY, map->width,
                       map->height);
   temp.setPointedHex(hex.valid ? map->getHex(hex.column, hex.row) : nullptr);
-  if (click && hex.valid && getGameState() == game_state::kHumanInput) onMapClick(hex.column, hex.row);
+  if (click && hex.valid && getGameState() == game_state::kHumanInput && humanTurnInHand())
+    onMapClick(hex.column, hex.row);
 }
 
 void cGra::onKey(unsigned key, bool down, bool) {
