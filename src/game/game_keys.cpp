@@ -192,11 +192,10 @@ void cGra::reinforceSelectedUnit() {
 // Keys and buttons
 
 bool cGra::humanTurnInHand() const {
+  // The worker hands the game over by setting state 7 and takes it back
+  // only after the main thread set state 9 (or the end of turn).
   const int state = getGameState();
-  if (state != game_state::kHumanInput && state != game_state::kHumanMove) return false;
-  // The worker wrote the current country before it handed the state over.
-  const cCountry* current = temp.currentCountry;
-  return current && current->isHumanControlled();
+  return state == game_state::kHumanInput || state == game_state::kHumanMove;
 }
 
 void cGra::requestPauseAfterComputerTurn() {

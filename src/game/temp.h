@@ -117,10 +117,11 @@ class cTemp {
   // The animation clock in milliseconds (the platform's clock when empty).
   std::function<std::uint32_t()> moveClock;
   std::uint32_t lastMoveStepTime = 0;
-  // How the worker waits while a computer move the player watches runs
-  // (state 10; any other one the worker walks through at once). Empty: the
-  // worker sleeps until the main thread's animation ends the state. Tests
-  // install runComputerMoveAtOnce.
+  // How the worker waits while a computer move runs (state 10). Empty: a
+  // move the player does not watch, or one whose steps take no time, is
+  // walked through at once, and the worker sleeps through a watched one
+  // until the main thread's animation ends the state. Tests install their
+  // own.
   std::function<void()> computerMoveWaiter;
   // The headless driver's dummy country is human (the game needs one), but
   // nobody sits at it: its hand-over is the event check alone and the worker

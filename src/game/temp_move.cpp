@@ -332,6 +332,10 @@ void runComputerMoveAtOnce() {
 
 void waitForComputerMove() {
   if (!gGra) return;
+  if (gGra->temp.computerMoveWaiter) {
+    gGra->temp.computerMoveWaiter();
+    return;
+  }
   bool atOnce = false;
   underGameLock([&] {
     atOnce = computerMoveRunsAtOnce(gGra->temp);
@@ -339,10 +343,6 @@ void waitForComputerMove() {
   });
   if (atOnce) return;
   vsk::GameLockSetAside aside;  // the main thread animates the move meanwhile
-  if (gGra->temp.computerMoveWaiter) {
-    gGra->temp.computerMoveWaiter();
-    return;
-  }
   // Only the end of the move (state 9, set by the animation) or the worker's
   // stop ends the wait; a pause asked for meanwhile waits for the hand-over.
   while (gGra->getGameState() == game_state::kComputerMove && !vsk::workerStopRequested())

@@ -1,6 +1,5 @@
 // What the worker waits for while a computer country plays: the flying texts
-// and a watched move end its wait as soon as they are over, and a move whose
-// steps take no time is walked at once, whoever waits for moves.
+// and a watched move end its wait as soon as they are over.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,9 +10,6 @@
 #include "game/flying_texts.h"
 #include "game/game_fixture.h"
 #include "game/worker_thread.h"
-#include "units/land_fixture.h"
-
-using vsk::test::LandWorld;
 
 namespace {
 
@@ -52,30 +48,6 @@ TEST(WorkerWaits, AFlyingTextWaitEndsWithTheFrameThatAgesTheLastTextAway) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
   EXPECT_LT(ms, 400) << "the worker looked for the texts in steps instead of being woken";
   EXPECT_EQ(texts.getCount(), 0);
-}
-
-// With the move delay at 0 every computer move is walked through at once,
-// also where a driver installed its own wait for moves.
-TEST(WorkerWaits, AMoveWhoseStepsTakeNoTimeIsWalkedAtOnceWhoeverWaits) {
-  LandWorld w("p1 p1 p1 p1 p1", {1, 0});
-  bool waited = false;
-  w.game.temp.computerMoveWaiter = [&] { waited = true; };
-  w.country(2).humanControlled = true;
-  w.game.temp.lastHumanCountry = &w.country(2);
-  w.game.temp.showActions = true;
-  const float saved = getDelay(kDelayAIMoveBetween);
-  setDelay(kDelayAIMoveBetween, 0.0f);
-  cJednostkaLadowa* u = w.land(1, 0, 0, 4);
-  u->visibility = 6;  // watched
-  u->computeMoveRange(true);
-  w.hex(0, 0).unit = nullptr;
-  w.game.temp.findPath(u, 3, 0);
-  w.game.setGameState(game_state::kComputerMove);
-  waitForComputerMove();
-  setDelay(kDelayAIMoveBetween, saved);
-  EXPECT_FALSE(waited);
-  EXPECT_EQ(u->hexX, 3);
-  EXPECT_EQ(w.game.getGameState(), game_state::kComputerTurn);
 }
 
 // A watched move ends the worker's wait with the frame that draws its last
