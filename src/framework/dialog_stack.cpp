@@ -28,6 +28,8 @@ class PlaceholderDialog : public StackDialog {
 std::recursive_mutex g_gameLock;
 std::atomic<int> g_lockCount{0};
 std::atomic<bool> g_lockOn{false};
+// How often the calling thread holds the game lock through acquireGameLock.
+thread_local int t_heldHere = 0;
 
 std::vector<StackDialog*> g_stack;
 // Dialogs taken off the stack and not yet deleted: a dialog may close itself
@@ -143,6 +145,7 @@ StackDialog* findDialogOnStack(int id) {
 }
 
 void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
+  GameLockSetAside aside;  // the main thread closes the dialog meanwhile
   for (;;) {
     std::uint64_t seen = 0;
     {
@@ -205,6 +208,9 @@ void clearDialogStack() {
 
 void setPointerInputReset(void (*reset)()) { g_inputReset = reset; }
 void setHoverableReset(void (*reset)()) { g_hoverableReset = reset; }
+void resetHoverable() {
+  if (auto f = g_hoverableReset) f();
+}
 
 HudPanel* panel(Panel which) { return g_panels[static_cast<size_t>(which)].load(); }
 
@@ -218,18 +224,47 @@ void clearPanels() {
   for (auto& p : g_panels) p.store(nullptr);
 }
 
-void acquireGameLock(const char* sourceFile, int sourceLine) {
+bool acquireGameLock(const char* sourceFile, int sourceLine) {
   if (sourceFile) logLine(format("AC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId()));
+  if (!g_lockOn.load()) return false;  // off: nothing is taken, so nothing is given back
   g_gameLock.lock();
+  ++t_heldHere;
   g_lockCount.fetch_add(1);
+  return true;
 }
 
 void releaseGameLock(const char* sourceFile, int sourceLine) {
   if (!g_lockOn.load()) return;
+  giveBackGameLock(sourceFile, sourceLine);
+}
+
+void giveBackGameLock(const char* sourceFile, int sourceLine) {
+  // Only what this thread holds is given back: a release without a take
+  // (the switch turned on in between) changes nothing.
+  if (t_heldHere <= 0) return;
   if (sourceFile) logLine(format("RC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId()));
   if (g_lockCount.load() != 1) logLine(L"LCS przy C != 1");
+  --t_heldHere;
   g_lockCount.fetch_sub(1);
   g_gameLock.unlock();
+}
+
+int gameLockHeldHere() { return t_heldHere; }
+
+GameLockSetAside::GameLockSetAside() : held_(t_heldHere) {
+  for (int i = 0; i < held_; ++i) {
+    --t_heldHere;
+    g_lockCount.fetch_sub(1);
+    g_gameLock.unlock();
+  }
+}
+
+GameLockSetAside::~GameLockSetAside() {
+  for (int i = 0; i < held_; ++i) {
+    g_gameLock.lock();
+    ++t_heldHere;
+    g_lockCount.fetch_add(1);
+  }
 }
 
 void setGameLockOn(bool on) { g_lockOn.store(on); }

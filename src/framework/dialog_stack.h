@@ -54,6 +54,8 @@ void clearDialogStack();
 // the GUI; nothing by default.
 void setPointerInputReset(void (*reset)());
 void setHoverableReset(void (*reset)());
+// Detaches the hint box's hoverable (the game that owns it is going).
+void resetHoverable();
 
 // The six HUD panels (vsk::Panel of platform/presentation.h).
 constexpr int kPanelCount = 6;
@@ -61,26 +63,55 @@ HudPanel* panel(Panel which);
 void setPanel(Panel which, HudPanel* p);  // under the game lock
 void clearPanels();
 
-// The game lock. With a source file name, acquiring logs
+// The game lock. With a source file, acquiring logs
 // "AC:<file>:<line> (thread: <id>)" before it waits and releasing logs
 // "RC:...". A release that is not the outermost one logs "LCS przy C != 1".
-void acquireGameLock(const char* sourceFile, int sourceLine);
+// While the switch is off an acquire takes nothing (it returns false) and a
+// release returns at once. A thread gives back only what it took.
+bool acquireGameLock(const char* sourceFile, int sourceLine);
 void releaseGameLock(const char* sourceFile, int sourceLine);
-// On after start-up; once off, releases return at once.
+// Gives back one take of this thread whatever the switch says now (a guard's
+// release: what was taken is given back even when the switch went off since).
+void giveBackGameLock(const char* sourceFile, int sourceLine);
+// On after start-up, off after the main loop.
 void setGameLockOn(bool on);
 bool gameLockOn();
 int gameLockCount();
+// How many takes the calling thread holds.
+int gameLockHeldHere();
 
+// Sets aside every take of the calling thread for a scope and takes them
+// again after it: a thread that waits for the other one waits without the
+// lock, whatever action it is in the middle of.
+class GameLockSetAside {
+ public:
+  GameLockSetAside();
+  ~GameLockSetAside();
+  GameLockSetAside(const GameLockSetAside&) = delete;
+  GameLockSetAside& operator=(const GameLockSetAside&) = delete;
+
+ private:
+  int held_;
+};
+
+// Holds the game lock for a scope when it took it: a guard made while the
+// switch is off holds nothing and gives nothing back; one that took the lock
+// always gives it back.
 class GameLockGuard {
  public:
-  GameLockGuard(const char* file = nullptr, int line = 0) : file_(file), line_(line) { acquireGameLock(file, line); }
-  ~GameLockGuard() { releaseGameLock(file_, line_); }
+  GameLockGuard(const char* file = nullptr, int line = 0)
+      : file_(file), line_(line), took_(acquireGameLock(file, line)) {}
+  ~GameLockGuard() {
+    if (took_) giveBackGameLock(file_, line_);
+  }
   GameLockGuard(const GameLockGuard&) = delete;
   GameLockGuard& operator=(const GameLockGuard&) = delete;
+  bool took() const { return took_; }
 
  private:
   const char* file_;
   int line_;
+  bool took_;
 };
 
 }  // namespace vsk

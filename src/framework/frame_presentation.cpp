@@ -32,6 +32,8 @@ bool FramePresentation::switchToPlaylist(int playlistId) {
 }
 // Short steps, so that a stopping worker leaves the pause at once.
 void FramePresentation::pause(int milliseconds, const char* source) {
+  if (milliseconds <= 0) return;
+  GameLockSetAside aside;  // the frame draws on while the worker waits
   constexpr int kStepMs = 25;
   for (int left = milliseconds; left > 0 && !workerStopRequested(); left -= kStepMs)
     sleepLogged(std::min(left, kStepMs), source, __LINE__);

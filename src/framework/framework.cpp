@@ -147,6 +147,7 @@ void setCurrentGame(GameHooks* game) { g_game = game; }
 
 void endGameAndReleaseTextures() {
   if (GameHooks* game = g_game) {
+    resetHoverable();  // a sea node or unit of the game the hint box may point at
     g_game = nullptr;
     delete game;
   }
@@ -211,7 +212,7 @@ void installPausedCallbacks() {
 // ---- Frame ---------------------------------------------------------------
 
 void onFrameRender(double, float elapsed) {
-  acquireGameLock(nullptr, 0);
+  GameLockGuard lock;
   enterNetworkLock(nullptr, 0);
   HudPanel* info = panel(Panel::Info);
   if (info && info->isVisible() && g_game && g_game->hasCurrentCountry()) info->refresh();
@@ -232,7 +233,6 @@ void onFrameRender(double, float elapsed) {
   }
   a.endScene();
   leaveNetworkLock(nullptr, 0);
-  releaseGameLock(nullptr, 0);
 }
 
 void onMenuFrameMove(double time, float elapsed) {

@@ -54,7 +54,7 @@ void makeFont(const sFlyingTextAppearance& a) {
 }  // namespace
 
 cFlyingTextManager::cFlyingTextManager() {
-  sleep_ = [](int ms) { vsk::sleepLogged(ms, "LatajacyNapis", __LINE__); };
+  // Without a sleep of its own the wait wakes as soon as the last text is gone.
   default_.font = kFirstFont;
   makeFont(default_);
 }
@@ -161,6 +161,7 @@ void cFlyingTextManager::update(float frameSeconds) {
     ++kept;
   }
   texts_.resize(kept);
+  if (kept == 0) allGone_.notify_all();
 }
 
 bool cFlyingTextManager::mayWaitFor() const {
@@ -168,8 +169,10 @@ bool cFlyingTextManager::mayWaitFor() const {
   cTemp& temp = gGra->temp;
   const cCountry* current = temp.currentCountry;
   if (!current || current->isHumanControlled()) return false;
+  // Nobody watches a game without a human country (the dummy country stands
+  // in for none): nothing to wait for.
   const cCountry* viewer = temp.getViewedHumanCountry(gGra->countries);
-  return !viewer || !viewer->isAtWarWith(current->id);
+  return viewer && !viewer->isDummy() && !viewer->isAtWarWith(current->id);
 }
 
 void cFlyingTextManager::waitForTexts() {
@@ -184,9 +187,17 @@ void cFlyingTextManager::waitForTextsIfAdded() {
 
 void cFlyingTextManager::waitLimited(int limitMs) {
   if (!onWorkerThread()) return;
+  vsk::GameLockSetAside aside;  // the frames age the texts meanwhile
   int waited = 0;
   while (count_.load() > 0 && !vsk::workerStopRequested()) {
-    sleep_(kWaitStepMs);
+    if (sleep_) {
+      sleep_(kWaitStepMs);
+    } else {
+      // A step of 25 ms at most: the frame that ages the last text away wakes
+      // the worker, and a stop request is seen within a step.
+      std::unique_lock lock(lock_);
+      allGone_.wait_for(lock, std::chrono::milliseconds(kWaitStepMs), [this] { return count_.load() == 0; });
+    }
     waited += kWaitStepMs;
     if (waited >= limitMs) {
       vsk::logLine(L"[Warning] AI slept too long. Awakening of AI");
@@ -200,6 +211,7 @@ void cFlyingTextManager::removeAll() {
   std::lock_guard lock(lock_);
   texts_.clear();
   count_.store(0);
+  allGone_.notify_all();
 }
 
 void cFlyingTextManager::forgetUnit(const cUnit* unit) {
@@ -221,6 +233,7 @@ void cFlyingTextManager::forgetUnit(const cUnit* unit) {
     ++kept;
   }
   texts_.resize(kept);
+  if (kept == 0) allGone_.notify_all();
 }
 
 void cFlyingTextManager::releaseTextures() {

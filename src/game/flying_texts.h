@@ -5,6 +5,7 @@
 // lock. On the worker thread a computer country can wait until the texts of
 // its actions have flown, so that the viewing human player sees them.
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -101,7 +102,7 @@ class cFlyingTextManager {
   const sFlyingTextAppearance& getDefaultAppearance() const { return default_; }
   const sFlyingTextAppearance* findAppearance(const std::string& name) const;
 
-  // Tests replace the sleep of the waits.
+  // Tests replace the wake-up of the waits by a sleep of 25 ms steps.
   void setSleep(std::function<void(int ms)> sleep) { sleep_ = std::move(sleep); }
 
  private:
@@ -115,5 +116,6 @@ class cFlyingTextManager {
   std::vector<sFlyingText> texts_;
   std::atomic<int> count_{0};
   mutable std::mutex lock_;
+  std::condition_variable allGone_;  // under lock_: the last text in flight is gone
   std::function<void(int ms)> sleep_;
 };

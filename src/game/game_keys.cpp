@@ -7,6 +7,7 @@
 
 #include "core/format.h"
 #include "core/ini.h"
+#include "core/textbase.h"
 #include "framework/settings.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
@@ -190,6 +191,48 @@ void cGra::reinforceSelectedUnit() {
 // ---------------------------------------------------------------------------
 // Keys and buttons
 
+bool cGra::humanTurnInHand() const {
+  // The worker hands the game over by setting state 7 and takes it back
+  // only after the main thread set state 9 (or the end of turn).
+  const int state = getGameState();
+  return state == game_state::kHumanInput || state == game_state::kHumanMove;
+}
+
+void cGra::requestPauseAfterComputerTurn() {
+  if (temp.pauseRequested.exchange(true)) return;
+  vsk::presentation().setStatusLine(textBase().getText("pause_pending_after_computer_turn"));
+}
+
+namespace {
+
+// The keys that act in every state: the view, and what the map shows.
+bool keyOnlyChangesTheView(int key) {
+  if (key >= '0' && key <= '9') return true;
+  switch (key) {
+    case kKeyNumpadPlus:
+    case kKeyNumpadMinus:
+    case kKeySpace:
+    case 'I':  // the hotkeys' list (its button decides)
+      return true;
+    default: return key >= kKeyF1 + 1 && key <= kKeyF1 + 9;  // F2-F10: the map's display
+  }
+}
+
+// The info panel's and the minimap panel's controls that act in every
+// state: the view, the map's display modes, the panels' collapsed flags and
+// the hotkeys' list.
+bool controlOnlyChangesTheView(int controlId) {
+  switch (controlId) {
+    case 315: case 316: case 317: case 318: case 319: case 320: case 321:
+    case 344:
+    case 350: case 400: case 450: case 600: case 1070:
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void cGra::onKey(int key, bool down) {
   if (key == kKeyCtrl) {
     ctrlHeld = down;
@@ -201,6 +244,12 @@ void cGra::onKey(int key, bool down) {
     return;
   }
   if (!down) return;
+  if (!humanTurnInHand() && !keyOnlyChangesTheView(key)) {
+    // While the computer plays Esc asks for the pause at the hand-over, as
+    // the pause button does; a handed-over PBEM turn opens it at once.
+    if (key == kKeyEsc) onInfoPanelEvent(kButtonClicked, kPause);
+    return;
+  }
   auto& p = vsk::presentation();
   vsk::sSettings& s = vsk::settings();
   if (key >= '0' && key <= '9') {
@@ -233,10 +282,7 @@ void cGra::onKey(int key, bool down) {
       return;
     }
     case kKeyEsc:
-      if (getGameState() == game_state::kHumanInput || getGameState() == game_state::kHumanMove ||
-          (getGameState() == game_state::kEndOfTurn && pbemTurnHandedOver)) {
-        p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");  // the menu pauses the game
-      }
+      p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");  // the menu pauses the game
       return;
     case kKeySpace: toggleSetting(s.showUnit, "UnitsDisplay/ShowUnit"); return;
     case 'C':
@@ -271,6 +317,17 @@ void cGra::onKey(int key, bool down) {
 
 void cGra::onInfoPanelEvent(int eventCode, int controlId) {
   if (eventCode != kButtonClicked) return;
+  if (!humanTurnInHand() && !controlOnlyChangesTheView(controlId)) {
+    if (controlId != kPause) return;
+    // A turn handed to the other PBEM player has nothing to wait for: the
+    // menu is the way out. While the computer plays, the pause waits for
+    // the hand-over: the worker must not lose its state mid-move.
+    if (getGameState() == game_state::kEndOfTurn && pbemTurnHandedOver)
+      vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
+    else if (getGameState() != game_state::kPaused)
+      requestPauseAfterComputerTurn();
+    return;
+  }
   auto& p = vsk::presentation();
   vsk::sSettings& s = vsk::settings();
   const auto updateForTutorial = [this] {
@@ -300,17 +357,7 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
     case kReports: p.toggleDialog(810, 0); return;
     case kConvoys: p.toggleDialog(940, 0); return;
     case kHotkeys: p.toggleDialog(667, 0); return;
-    case kPause:
-      // While the computer plays, the pause waits for the hand-over: the
-      // worker must not lose its state mid-move. A turn handed to the other
-      // PBEM player has nothing to wait for: the menu is the way out.
-      if (const int s = getGameState(); (s == game_state::kEndOfTurn && !pbemTurnHandedOver) ||
-                                        s == game_state::kComputerTurn || s == game_state::kComputerMove) {
-        temp.pauseRequested.store(true);
-        return;
-      }
-      p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");  // the menu pauses the game
-      return;
+    case kPause: p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L""); return;  // it pauses the game
     case kFinishTurn:
       if (!vsk::settings().dontConfirmEndTurn && loadMode != load_mode::kTutorial)
         p.showGameDialog(vsk::Presentation::GameDialog::ConfirmEndTurn, 0, L"");

@@ -1,5 +1,7 @@
 #include "game/gra.h"
 
+#include <chrono>
+
 #include "world/map_drawing.h"
 
 #include <algorithm>
@@ -170,7 +172,18 @@ cGra::~cGra() {
 
 void cGra::setGameState(int state) {
   gameState_.store(state);
+  noteStateChange();
   vsk::logLine(vsk::format("---- Game state = %i", state));
+}
+
+void cGra::noteStateChange() {
+  { std::lock_guard lock(stateMutex_); }  // a waiter between its look and its sleep sees the change
+  stateChanged_.notify_all();
+}
+
+void cGra::waitWhileState(int state, int ms) {
+  std::unique_lock lock(stateMutex_);
+  stateChanged_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return gameState_.load() != state; });
 }
 
 void cGra::pauseGame() {

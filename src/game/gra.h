@@ -5,6 +5,8 @@
 // state. One exists at a time, reached through gGra (null between games).
 // Both threads read it; the members have no lock of their own.
 #include <atomic>
+#include <mutex>
+#include <condition_variable>
 #include <climits>
 #include <filesystem>
 #include <list>
@@ -154,9 +156,25 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // resume, end of impulse, destructor).
   void writeGameStateLogged(int state) { setGameState(state); }
   // A silent write (the animation tick lowering 8 to 7 and 10 to 9).
-  void writeGameStateSilently(int state) { gameState_.store(state); }
+  void writeGameStateSilently(int state) {
+    gameState_.store(state);
+    noteStateChange();
+  }
+  // Waits until the state is no longer `state`, at most `ms` milliseconds:
+  // every change of the state wakes the wait.
+  void waitWhileState(int state, int ms);
   void pauseGame();
   void resumeGame();
+  // Whether the main thread may change the game now: a human country's turn
+  // (states 7 and 8), while the worker is idle. Every key, button and dialog
+  // of the main thread that ends a turn, saves, moves, attacks, buys or
+  // changes a setting the game reads asks here; what only moves the view or
+  // changes how the map is drawn acts in every state (game_keys.cpp).
+  bool humanTurnInHand() const;
+  // The pause asked for while the computer plays: it opens at the hand-over
+  // (or at the end of the impulse when no human country is next), and the
+  // status line says it is pending.
+  void requestPauseAfterComputerTurn();
   // The per-frame drawing hook; the frame render calls it unless the state
   // is 0, 1 or 5.
   void render(float elapsedSeconds) override;
@@ -552,6 +570,9 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   void appendResultAndScores(std::wstring& message) const;
 
   std::atomic<int> gameState_{game_state::kBuilt};
+  std::mutex stateMutex_;
+  std::condition_variable stateChanged_;
+  void noteStateChange();
   bool destroying_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/gfx.h"
 #include "platform/messages.h"
 #include "platform/presentation.h"
+#include "units/attack_plan.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/map.h"
@@ -85,7 +86,17 @@ void cGra::prepareMapDrawing() {
   ctx.viewerId = viewer ? viewer->id : 0;
   ctx.fogOfWar = isFogOfWarOn();
   ctx.interactionMode = temp.mapActionMode;
-  ctx.attackPlan = temp.attackPlan;
+  // The frame holds the game lock here; the worker replaces and frees the
+  // plan only under it, so the copy is whole.
+  ctx.attackArrows = sAttackArrows{};
+  if (const sAttackPlan* plan = temp.attackPlan) {
+    ctx.attackArrows.present = true;
+    ctx.attackArrows.defender = plan->defender;
+    ctx.attackArrows.targetX = plan->targetX;
+    ctx.attackArrows.targetY = plan->targetY;
+    for (int k = 0; k < sAttackPlan::kSlots; ++k)
+      ctx.attackArrows.slots[static_cast<std::size_t>(k)] = plan->attackers[k] != nullptr;
+  }
   ctx.tutorialMarks = [this](const cHex& hex) {
     vsk::TutorialHooks* t = static_cast<vsk::GameHooks*>(this)->tutorial();
     return t && t->isActive() && t->isExpectedHex(hex.x, hex.y);
@@ -168,7 +179,8 @@ void cGra::onMapMouse(bool click, bool, bool, bool, bool, int wheel, int x, int 
     hex = cursorToHex(x, y, p.screenWidth(), p.screenHeight(), mapScale, map->viewX, map->viewY, map->width,
                       map->height);
   temp.setPointedHex(hex.valid ? map->getHex(hex.column, hex.row) : nullptr);
-  if (click && hex.valid && getGameState() == game_state::kHumanInput) onMapClick(hex.column, hex.row);
+  if (click && hex.valid && getGameState() == game_state::kHumanInput && humanTurnInHand())
+    onMapClick(hex.column, hex.row);
 }
 
 void cGra::onKey(unsigned key, bool down, bool) {

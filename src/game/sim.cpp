@@ -70,8 +70,7 @@ struct SaveFolder {
 
 sSimResult runSimulation(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse) {
   if (options.threaded) return runThreadedSimulation(options, onImpulse);
-  // The game lock is taken and given back as in the game: with it off a
-  // release keeps the mutex, and a later worker would wait for it for ever.
+  // The game lock is taken and given back as in the game.
   struct LockOn {
     const bool was = vsk::gameLockOn();
     LockOn() { vsk::setGameLockOn(true); }

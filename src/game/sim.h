@@ -72,6 +72,9 @@ struct sSimResult {
   // new-turn banners among them.
   int dialogsShown = 0;
   int bannersShown = 0;
+  // Threaded: the longest wait of a frame for the game lock, and the frames.
+  double maxFrameLockWaitMs = 0;
+  long long frames = 0;
 };
 
 // A game read by the game's loader in the load mode, made ready for the

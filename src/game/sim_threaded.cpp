@@ -115,272 +115,324 @@ cCountry* simThreadFindCountry(cGra& game, const std::wstring& name) {
 
 }  // namespace
 
-sSimResult runThreadedSimulation(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse) {
-  sSimResult result;
-  if (options.impulses <= 0) {
-    result.ok = true;
-    return result;
+namespace {
+
+// One threaded run: the worker plays the computer turns while this thread
+// runs the frame loop. Each step of the loop is one method.
+class ThreadedRun {
+ public:
+  ThreadedRun(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse)
+      : options_(options), onImpulse_(onImpulse) {}
+
+  sSimResult run() {
+    vsk::seedRandom(options_.seed);
+    if (!load(options_.scenario, load_mode::kNewGame) || !prepare(true) || !makeSaveFolder()) return result_;
+    startAIThread();
+    bool finished = false;
+    while (!finished) {
+      ++frame_;
+      if (!takeEndedImpulses(finished)) return result_;
+      if (finished || gameHandedOverAtItsEnd()) break;
+      drawFrame();
+      closeDialogSeenLastFrame();
+      endHumanTurnWhenDue();
+      watchProgress();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    stopAIThread();
+    result_.finalDigest = gameDigest(*game_);
+    result_.gameOver = game_->gameOver;
+    result_.dialogsShown = screen_.shown.load();
+    result_.bannersShown = screen_.banners.load();
+    result_.frames = frame_;
+    result_.ok = true;
+    return result_;
   }
-  SimThreadPresentation screen;
-  vsk::gfx::RecordingRenderer renderer;
-  const bool lockWasOn = vsk::gameLockOn();
-  float savedDelays[kDelayCount];
-  for (int i = 0; i < kDelayCount; ++i) savedDelays[i] = getDelay(i);
-  struct Restore {
-    const bool lockWasOn;
-    const float* delays;
-    ~Restore() {
-      stopAIThread();
-      vsk::clearDialogStack();
-      vsk::setPresentation(nullptr);
-      vsk::gfx::setRenderer(nullptr);
-      vsk::setGameLockOn(lockWasOn);
-      for (int i = 0; i < kDelayCount; ++i) setDelay(i, delays[i]);
+
+  ~ThreadedRun() {
+    stopAIThread();
+    if (ownedFolder_) {
+      std::error_code ignored;
+      fs::remove_all(saveFolder_, ignored);
     }
-  } restore{lockWasOn, savedDelays};
-  vsk::setPresentation(&screen);
-  vsk::gfx::setRenderer(&renderer);
-  // With the lock off, an acquire takes the mutex and a release keeps it:
-  // what this thread took so (single-threaded tools and tests, before any
-  // worker ran) would hold the worker out for good. It is given back.
-  vsk::setGameLockOn(true);
-  while (vsk::gameLockCount() > 0) vsk::releaseGameLock(nullptr, 0);
-  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
+  }
 
-  SimThreadShared shared;
-  std::atomic<std::uint32_t> frameClock{1000};
-  std::unique_ptr<cGra> game;
-  // The worker's side of the impulse records: the date, reports and events
-  // at the impulse's start.
-  std::wstring startDate;
-  int reportsAtStart = 0, firedAtStart = 0;
-  SimThreadClock::time_point impulseStarted;
-  const auto noteImpulseStart = [&] {
-    startDate = game->date.getText();
-    reportsAtStart = game->getReports().getCount();
-    firedAtStart = game->eventsOwner ? game->eventsOwner->firedCount() : 0;
-    impulseStarted = SimThreadClock::now();
-  };
+  SimThreadPresentation& screen() { return screen_; }
+  vsk::gfx::RecordingRenderer& renderer() { return renderer_; }
 
-  // Runs on the worker at each end of impulse.
-  const auto impulseEnded = [&] {
-    SimThreadImpulse record;
-    sSimImpulse& impulse = record.impulse;
-    impulse.date = startDate;
-    impulse.milliseconds = std::chrono::duration<double, std::milli>(SimThreadClock::now() - impulseStarted).count();
-    impulse.reportsAdded = game->getReports().getCount() - reportsAtStart;
-    impulse.eventsFired = game->eventsOwner ? game->eventsOwner->firedCount() - firedAtStart : 0;
-    impulse.digest = gameDigest(*game);
-    record.gameOver = game->gameOver;
-    {
-      std::unique_lock lock(shared.mutex);
-      impulse.number = ++shared.impulsesEnded;
-      const bool reloadDue = options.reloadEvery > 0 && impulse.number % options.reloadEvery == 0;
-      record.held = !record.gameOver && (impulse.number >= options.impulses || reloadDue);
-      shared.held = record.held;
-      shared.release = false;
-      shared.ended.push_back(record);
-      ++shared.progress;
-      // Held: the loop saves or ends the run; the worker's stop request
-      // ends the wait.
-      while (shared.held && !shared.release && !vsk::workerStopRequested())
-        shared.wake.wait_for(lock, std::chrono::milliseconds(10));
-      shared.held = false;
-    }
-    noteImpulseStart();
-  };
-
+ private:
   // A game read by the loader; a data error of the files is the run's error
   // (a fatal error on the worker ends the process, as in the game).
-  const auto load = [&](const fs::path& folder, int mode) -> bool {
+  bool load(const fs::path& folder, int mode) {
     vsk::FatalErrorsThrow fatal;
     try {
-      game = loadSimGame(folder, mode, options.installEvents);
+      game_ = loadSimGame(folder, mode, options_.installEvents);
     } catch (const vsk::FatalError& e) {
-      result.error = e.message();
+      result_.error = e.message();
       return false;
     }
     return true;
-  };
+  }
+
   // A loaded game made ready for the worker and the frame loop.
-  const auto prepare = [&](bool first) -> bool {
-    if (!options.humanCountry.empty()) {
-      cCountry* human = simThreadFindCountry(*game, options.humanCountry);
+  bool prepare(bool first) {
+    if (!options_.humanCountry.empty()) {
+      cCountry* human = simThreadFindCountry(*game_, options_.humanCountry);
       if (!human || human->isDummy()) {
-        result.error = vsk::format("no country named %s to play", options.humanCountry);
+        result_.error = vsk::format("no country named %s to play", options_.humanCountry);
         return false;
       }
       if (first) human->humanControlled = true;  // a saved game keeps it
-      game->temp.lastHumanCountry = human;
+      game_->temp.lastHumanCountry = human;
     }
-    cTemp& temp = game->temp;
-    temp.computerMoveWaiter = [] {
-      // The main thread animates; the worker looks every millisecond.
-      while (gGra && gGra->getGameState() == game_state::kComputerMove && !vsk::workerStopRequested())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    temp.moveClock = [&frameClock] { return frameClock.load(); };
+    cTemp& temp = game_->temp;
+    temp.moveClock = [this] { return frameClock_.load(); };
     temp.dummyGoesOnAtOnce = true;
-    temp.onImpulseEnd = impulseEnded;
-    if (options.onGameLoaded) options.onGameLoaded(*game);
+    temp.onImpulseEnd = [this] { impulseEnded(); };
+    if (options_.onGameLoaded) options_.onGameLoaded(*game_);
     noteImpulseStart();
     return true;
-  };
+  }
 
-  const auto describeThreads = [&](long long frame) {
-    const cCountry* current = game ? game->temp.currentCountry : nullptr;
+  bool makeSaveFolder() {
+    if (options_.reloadEvery <= 0) return true;
+    saveFolder_ = simThreadSaveFolder(options_, ownedFolder_);
+    std::error_code error;
+    fs::create_directories(saveFolder_, error);
+    if (!error) return true;
+    result_.error = vsk::format("cannot create the save folder %s", vsk::widePath(saveFolder_));
+    return false;
+  }
+
+  // The worker's side of the impulse records: the date, reports and events
+  // at the impulse's start.
+  void noteImpulseStart() {
+    startDate_ = game_->date.getText();
+    reportsAtStart_ = game_->getReports().getCount();
+    firedAtStart_ = game_->eventsOwner ? game_->eventsOwner->firedCount() : 0;
+    impulseStarted_ = SimThreadClock::now();
+  }
+
+  // Runs on the worker at each end of impulse.
+  void impulseEnded() {
+    SimThreadImpulse record;
+    sSimImpulse& impulse = record.impulse;
+    impulse.date = startDate_;
+    impulse.milliseconds = std::chrono::duration<double, std::milli>(SimThreadClock::now() - impulseStarted_).count();
+    impulse.reportsAdded = game_->getReports().getCount() - reportsAtStart_;
+    impulse.eventsFired = game_->eventsOwner ? game_->eventsOwner->firedCount() - firedAtStart_ : 0;
+    impulse.digest = gameDigest(*game_);
+    record.gameOver = game_->gameOver;
+    {
+      std::unique_lock lock(shared_.mutex);
+      impulse.number = ++shared_.impulsesEnded;
+      const bool reloadDue = options_.reloadEvery > 0 && impulse.number % options_.reloadEvery == 0;
+      record.held = !record.gameOver && (impulse.number >= options_.impulses || reloadDue);
+      shared_.held = record.held;
+      shared_.release = false;
+      shared_.ended.push_back(record);
+      ++shared_.progress;
+      // Held: the loop saves or ends the run; the worker's stop request
+      // ends the wait.
+      while (shared_.held && !shared_.release && !vsk::workerStopRequested())
+        shared_.wake.wait_for(lock, std::chrono::milliseconds(10));
+      shared_.held = false;
+    }
+    noteImpulseStart();
+  }
+
+  // The impulses the worker has ended: each is recorded; at a held one the
+  // run ends (finished) or the game goes through its save set and a new
+  // worker plays the loaded game. False on an error.
+  bool takeEndedImpulses(bool& finished) {
+    std::deque<SimThreadImpulse> ended;
+    {
+      std::lock_guard lock(shared_.mutex);
+      ended.swap(shared_.ended);
+    }
+    for (SimThreadImpulse& record : ended) {
+      result_.totalMilliseconds += record.impulse.milliseconds;
+      result_.maxMilliseconds = std::max(result_.maxMilliseconds, record.impulse.milliseconds);
+      result_.impulses.push_back(record.impulse);
+      if (!record.held) {
+        if (onImpulse_) onImpulse_(result_.impulses.back());
+        continue;
+      }
+      stopAIThread();
+      vsk::clearDialogStack();
+      seenTop_ = nullptr;
+      if (record.impulse.number >= options_.impulses) {
+        if (onImpulse_) onImpulse_(result_.impulses.back());
+        finished = true;
+        return true;
+      }
+      if (!reload()) return false;
+      if (onImpulse_) onImpulse_(result_.impulses.back());
+      startAIThread();
+    }
+    return true;
+  }
+
+  bool reload() {
+    if (!game_->saver->saveAll(saveFolder_)) {
+      result_.error = vsk::format("saving into %s failed", vsk::widePath(saveFolder_));
+      return false;
+    }
+    game_.reset();
+    if (!load(saveFolder_, load_mode::kSavedGame) || !prepare(false)) return false;
+    result_.impulses.back().reloadedDigest = gameDigest(*game_);
+    return true;
+  }
+
+  // The game ended: once the worker has handed it over, the run is done.
+  // (The worker's writes before the hand-over are seen once the state is;
+  // the turn's fields are read only then.)
+  bool gameHandedOverAtItsEnd() const {
+    return game_->getGameState() == game_state::kHumanInput && game_->gameOver;
+  }
+
+  // One frame, under the game lock as the window draws it: the move
+  // animation, the flying texts' ageing and the map.
+  void drawFrame() {
+    frameClock_ += 16;
+    const auto asked = SimThreadClock::now();
+    vsk::GameLockGuard lock;
+    const double waited = std::chrono::duration<double, std::milli>(SimThreadClock::now() - asked).count();
+    result_.maxFrameLockWaitMs = std::max(result_.maxFrameLockWaitMs, waited);
+    game_->tickMoveAnimation();
+    game_->render(0.016f);
+    renderer_.calls.clear();
+  }
+
+  // A dialog seen on top in the last frame is closed now.
+  void closeDialogSeenLastFrame() {
+    const auto stack = vsk::dialogStackCopy();
+    vsk::StackDialog* top = stack.empty() ? nullptr : stack.back();
+    if (top && top == seenTop_) {
+      vsk::popDialogs(1);
+      seenTop_ = nullptr;
+    } else {
+      seenTop_ = top;
+    }
+    vsk::deleteRetiredDialogs();
+  }
+
+  // The human country's turn is ended a few frames after the worker handed
+  // it over.
+  void endHumanTurnWhenDue() {
+    const int state = game_->getGameState();
+    const cCountry* current = state == game_state::kHumanInput ? game_->temp.currentCountry : nullptr;
+    if (!current || game_->gameOver || !current->isHumanControlled() || current->isDummy()) {
+      humanInputFrames_ = 0;
+      return;
+    }
+    if (++humanInputFrames_ < 3) return;
+    humanInputFrames_ = 0;
+    endHumanTurn();
+    ++shared_.progress;
+  }
+
+  // The watchdog: progress is an impulse end, a human turn ended, or a new
+  // game state (a move, a hand-over).
+  void watchProgress() {
+    const int state = game_->getGameState();
+    if (state != lastState_) {
+      lastState_ = state;
+      ++shared_.progress;
+    }
+    const long long progress = shared_.progress.load();
+    const auto now = SimThreadClock::now();
+    if (progress != lastProgress_) {
+      lastProgress_ = progress;
+      lastProgressAt_ = now;
+      return;
+    }
+    if (now - lastProgressAt_ <= std::chrono::seconds(options_.watchdogSeconds)) return;
+    std::fprintf(stderr, "vsk-sim: no progress for %d s\n%s\n", options_.watchdogSeconds,
+                 vsk::toUtf8(describeThreads()).c_str());
+    std::fflush(stderr);
+    std::_Exit(3);  // the worker may be stuck for good: no join
+  }
+
+  std::wstring describeThreads() {
+    const cCountry* current = game_ ? game_->temp.currentCountry : nullptr;
     const auto stack = vsk::dialogStackCopy();
     bool held = false;
     int ended = 0;
     {
-      std::lock_guard lock(shared.mutex);
-      held = shared.held;
-      ended = shared.impulsesEnded;
+      std::lock_guard lock(shared_.mutex);
+      held = shared_.held;
+      ended = shared_.impulsesEnded;
     }
     return vsk::format(
         "main thread: frame %lld, game state %d, dialogs on the stack %d (top id %d), the game lock held %d times\n"
         "worker: impulses ended %d, held at an impulse end %d, current country %s, turn %s, a move in progress %d, "
         "flying texts %d, stop requested %d",
-        frame, game ? game->getGameState() : -1, static_cast<int>(stack.size()), stack.empty() ? 0 : stack.back()->id(),
-        vsk::gameLockCount(), ended, held ? 1 : 0, current ? current->name : std::wstring(L"none"),
-        current && current->isHumanControlled() ? L"human" : L"computer",
-        game && game->getGameState() == game_state::kComputerMove ? 1 : 0,
-        game ? game->getFlyingTexts().getCount() : 0, vsk::workerStopRequested() ? 1 : 0);
-  };
-
-  {
-    vsk::seedRandom(options.seed);
-    if (!load(options.scenario, load_mode::kNewGame) || !prepare(true)) return result;
-    bool ownedFolder = false;
-    fs::path saveFolder;
-    if (options.reloadEvery > 0) {
-      saveFolder = simThreadSaveFolder(options, ownedFolder);
-      std::error_code error;
-      fs::create_directories(saveFolder, error);
-      if (error) {
-        result.error = vsk::format("cannot create the save folder %s", vsk::widePath(saveFolder));
-        return result;
-      }
-    }
-    struct RemoveFolder {
-      fs::path path;
-      ~RemoveFolder() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-      }
-    } removeFolder{ownedFolder ? saveFolder : fs::path()};
-
-    startAIThread();
-    long long frame = 0;
-    long long lastProgress = -1;
-    SimThreadClock::time_point lastProgressAt = SimThreadClock::now();
-    int lastState = -1;
-    int humanInputFrames = 0;
-    vsk::StackDialog* seenTop = nullptr;
-    bool finished = false;
-    while (!finished) {
-      ++frame;
-      // The impulses the worker has ended.
-      std::deque<SimThreadImpulse> ended;
-      {
-        std::lock_guard lock(shared.mutex);
-        ended.swap(shared.ended);
-      }
-      for (SimThreadImpulse& record : ended) {
-        result.totalMilliseconds += record.impulse.milliseconds;
-        result.maxMilliseconds = std::max(result.maxMilliseconds, record.impulse.milliseconds);
-        result.impulses.push_back(record.impulse);
-        if (!record.held) {
-          if (onImpulse) onImpulse(result.impulses.back());
-          continue;
-        }
-        // The worker waits at the impulse end: the run ends here, or the game
-        // goes through its save set and a new worker plays the loaded game.
-        stopAIThread();
-        vsk::clearDialogStack();
-        seenTop = nullptr;
-        if (record.impulse.number >= options.impulses) {
-          if (onImpulse) onImpulse(result.impulses.back());
-          finished = true;
-          break;
-        }
-        if (!game->saver->saveAll(saveFolder)) {
-          result.error = vsk::format("saving into %s failed", vsk::widePath(saveFolder));
-          return result;
-        }
-        game.reset();
-        if (!load(saveFolder, load_mode::kSavedGame) || !prepare(false)) return result;
-        result.impulses.back().reloadedDigest = gameDigest(*game);
-        if (onImpulse) onImpulse(result.impulses.back());
-        startAIThread();
-      }
-      if (finished) break;
-      // The game ended: once the worker has handed it over, the run is done.
-      // (The worker's writes before the hand-over are seen once the state
-      // is; the turn's fields are read only then.)
-      if (game->getGameState() == game_state::kHumanInput && game->gameOver) {
-        stopAIThread();
-        break;
-      }
-
-      // One frame.
-      frameClock += 16;
-      {
-        vsk::GameLockGuard lock;
-        game->tickMoveAnimation();
-        game->render(0.016f);  // the flying texts age; the map is drawn
-        renderer.calls.clear();
-      }
-      // A dialog seen on top in the last frame is closed now.
-      const auto stack = vsk::dialogStackCopy();
-      vsk::StackDialog* top = stack.empty() ? nullptr : stack.back();
-      if (top && top == seenTop) {
-        vsk::popDialogs(1);
-        seenTop = nullptr;
-      } else {
-        seenTop = top;
-      }
-      vsk::deleteRetiredDialogs();
-
-      // The human country's turn is ended at once, a few frames after the
-      // worker handed it over.
-      const int state = game->getGameState();
-      const cCountry* current = state == game_state::kHumanInput ? game->temp.currentCountry : nullptr;
-      if (current && !game->gameOver && current->isHumanControlled() && !current->isDummy()) {
-        if (++humanInputFrames >= 3) {
-          humanInputFrames = 0;
-          endHumanTurn();
-          ++shared.progress;
-        }
-      } else {
-        humanInputFrames = 0;
-      }
-
-      // The watchdog: progress is an impulse end, a human turn ended, or a
-      // new game state (a move, a hand-over).
-      if (state != lastState) {
-        lastState = state;
-        ++shared.progress;
-      }
-      const long long progress = shared.progress.load();
-      const auto now = SimThreadClock::now();
-      if (progress != lastProgress) {
-        lastProgress = progress;
-        lastProgressAt = now;
-      } else if (now - lastProgressAt > std::chrono::seconds(options.watchdogSeconds)) {
-        std::fprintf(stderr, "vsk-sim: no progress for %d s\n%s\n", options.watchdogSeconds,
-                     vsk::toUtf8(describeThreads(frame)).c_str());
-        std::fflush(stderr);
-        std::_Exit(3);  // the worker may be stuck for good: no join
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    stopAIThread();
-    result.finalDigest = gameDigest(*game);
-    result.gameOver = game->gameOver;
-    result.dialogsShown = screen.shown.load();
-    result.bannersShown = screen.banners.load();
-    result.ok = true;
+        frame_, game_ ? game_->getGameState() : -1, static_cast<int>(stack.size()),
+        stack.empty() ? 0 : stack.back()->id(), vsk::gameLockCount(), ended, held ? 1 : 0,
+        current ? current->name : std::wstring(L"none"), current && current->isHumanControlled() ? L"human" : L"computer",
+        game_ && game_->getGameState() == game_state::kComputerMove ? 1 : 0,
+        game_ ? game_->getFlyingTexts().getCount() : 0, vsk::workerStopRequested() ? 1 : 0);
   }
-  return result;
+
+  const sSimOptions& options_;
+  const std::function<void(const sSimImpulse&)>& onImpulse_;
+  sSimResult result_;
+  SimThreadPresentation screen_;
+  vsk::gfx::RecordingRenderer renderer_;
+  SimThreadShared shared_;
+  std::atomic<std::uint32_t> frameClock_{1000};
+  std::unique_ptr<cGra> game_;
+  fs::path saveFolder_;
+  bool ownedFolder_ = false;
+  std::wstring startDate_;
+  int reportsAtStart_ = 0, firedAtStart_ = 0;
+  SimThreadClock::time_point impulseStarted_;
+  long long frame_ = 0;
+  long long lastProgress_ = -1;
+  SimThreadClock::time_point lastProgressAt_ = SimThreadClock::now();
+  int lastState_ = -1;
+  int humanInputFrames_ = 0;
+  vsk::StackDialog* seenTop_ = nullptr;
+};
+
+// What the run changes process-wide, put back when it ends: the worker
+// stopped, the dialogs, the presentation, the renderer, the lock's switch
+// and the delays.
+class ThreadedRunScope {
+ public:
+  ThreadedRunScope(vsk::Presentation& screen, vsk::gfx::Renderer& renderer) : lockWasOn_(vsk::gameLockOn()) {
+    for (int i = 0; i < kDelayCount; ++i) delays_[i] = getDelay(i);
+    vsk::setPresentation(&screen);
+    vsk::gfx::setRenderer(&renderer);
+    vsk::setGameLockOn(true);
+    for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
+  }
+  ~ThreadedRunScope() {
+    stopAIThread();
+    vsk::clearDialogStack();
+    vsk::setPresentation(nullptr);
+    vsk::gfx::setRenderer(nullptr);
+    vsk::setGameLockOn(lockWasOn_);
+    for (int i = 0; i < kDelayCount; ++i) setDelay(i, delays_[i]);
+  }
+  ThreadedRunScope(const ThreadedRunScope&) = delete;
+  ThreadedRunScope& operator=(const ThreadedRunScope&) = delete;
+
+ private:
+  bool lockWasOn_;
+  float delays_[kDelayCount];
+};
+
+}  // namespace
+
+sSimResult runThreadedSimulation(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse) {
+  if (options.impulses <= 0) {
+    sSimResult result;
+    result.ok = true;
+    return result;
+  }
+  ThreadedRun run(options, onImpulse);
+  ThreadedRunScope scope(run.screen(), run.renderer());
+  return run.run();
 }

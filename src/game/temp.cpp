@@ -36,20 +36,26 @@ void cTemp::setStatusText(std::wstring_view text) {
   if (!p.panelExists(vsk::Panel::Info)) return;
   std::wstring line(text);
   std::replace(line.begin(), line.end(), L'\n', L' ');
+  // A pause asked for while the computer plays stays on the line until it opens.
+  if (pauseRequested.load()) (line += L"  ") += textBase().getText("pause_pending_after_computer_turn");
   p.setStatusLine(line);
 }
 
+// The frame copies the plan's arrows under the game lock: the plan is
+// replaced and freed only under it.
 void cTemp::setAttackPlan(cUnit* defender, int targetX, int targetY, cJednostka* const attackers[6]) {
-  clearAttackPlan();
   auto* plan = new sAttackPlan();
   plan->defender = defender;
   plan->targetX = targetX;
   plan->targetY = targetY;
   for (int i = 0; i < sAttackPlan::kSlots; ++i) plan->attackers[i] = attackers ? attackers[i] : nullptr;
+  vsk::GameLockGuard lock;
+  delete attackPlan;
   attackPlan = plan;
 }
 
 void cTemp::clearAttackPlan() {
+  vsk::GameLockGuard lock;
   delete attackPlan;
   attackPlan = nullptr;
 }
@@ -144,12 +150,8 @@ cCountry* cTemp::getViewedHumanCountry(const std::vector<cCountry*>& countries) 
 }
 
 void cTemp::beginCountryTurn(cCountry* country) {
-  if (vsk::gameLockOn()) {
-    // The info panel reads the current country while the frame draws. (With
-    // the lock off, as before a game runs, a taken lock is never given back.)
-    vsk::GameLockGuard lock;
-    currentCountry = country;
-  } else {
+  {
+    vsk::GameLockGuard lock;  // the info panel reads the current country while the frame draws
     currentCountry = country;
   }
   showActions = !(country && country->isInAnyAlliance() && !vsk::settings().showAlliesActions);
@@ -172,6 +174,7 @@ void cTemp::centerOnCountry(bool glide) {
 }
 
 void cTemp::deselectUnit() {
+  vsk::GameLockGuard lock;  // the frame draws the selection and the marks
   auto& p = vsk::presentation();
   selectedHex = nullptr;
   p.refreshPanel(vsk::Panel::Hex);
@@ -205,6 +208,7 @@ void cTemp::resetMap(bool all) {
   vsk::logLine(L"cTemp::resetMap()");
   cMap* map = gGra ? gGra->map : nullptr;
   if (!map) return;
+  vsk::GameLockGuard lock;  // the frame draws the fog
   const int w = map->getWidth(), h = map->getHeight();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -226,6 +230,7 @@ void cTemp::discoverHexesInRange(int x, int y, int range, int value) {
   const long long y0 = std::max(0LL, y - r), y1 = std::min<long long>(map->getHeight() - 1, y + r);
   const long long x0 = std::max(0LL, x - r), x1 = std::min<long long>(map->getWidth() - 1, x + r);
   if (y0 > y1 || x0 > x1) return;
+  vsk::GameLockGuard lock;  // the frame draws the fog
   for (int row = static_cast<int>(y0); row <= y1; ++row)
     for (int col = static_cast<int>(x0); col <= x1; ++col) {
       cHex* hex = map->getHex(col, row);
@@ -300,7 +305,8 @@ void checkHexOccupancy() {
 
 void endHumanTurn() {
   cGra* game = gGra;
-  if (!game) return;
+  // Only the human's own turn ends here: the worker plays every other one.
+  if (!game || !game->humanTurnInHand()) return;
   if (!game->pbemGame && game->gameOver) return;
   cTemp& temp = game->temp;
   auto& p = vsk::presentation();

@@ -118,9 +118,10 @@ class cTemp {
   std::function<std::uint32_t()> moveClock;
   std::uint32_t lastMoveStepTime = 0;
   // How the worker waits while a computer move runs (state 10). Empty: a
-  // move the player watches is polled every 25 ms while the main thread
-  // animates it; any other one the worker walks through at once. Tests and
-  // the headless run install runComputerMoveAtOnce.
+  // move the player does not watch, or one whose steps take no time, is
+  // walked through at once, and the worker sleeps through a watched one
+  // until the main thread's animation ends the state. Tests install their
+  // own.
   std::function<void()> computerMoveWaiter;
   // The headless driver's dummy country is human (the game needs one), but
   // nobody sits at it: its hand-over is the event check alone and the worker

@@ -84,6 +84,7 @@ int politicalStrengthOf(int countryId) {
 }  // namespace
 
 void cTemp::findPath(cJednostka* unit, int x, int y) {
+  vsk::GameLockGuard lock;  // the frame draws the moving unit and its path
   movingUnit.path.clear();
   if (!unit) return;
   unit->enemySpotted = false;
@@ -271,17 +272,12 @@ void advanceMove(cGra& game, int state, std::uint32_t now) {
   if (ended) game.writeGameStateSilently(state - 1);
 }
 
-// Runs `f` under the game lock while a game runs (the worker and the frame
-// move then step moves one at a time); with the lock off, as in the headless
-// runs, a taken lock would never be given back.
+// Runs `f` under the game lock (the worker and the frame move then step
+// moves one at a time).
 template <class F>
 void underGameLock(F&& f) {
-  if (vsk::gameLockOn()) {
-    vsk::GameLockGuard lock;
-    f();
-  } else {
-    f();
-  }
+  vsk::GameLockGuard lock;
+  f();
 }
 
 void tickMoveAnimationLocked() {
@@ -346,8 +342,9 @@ void waitForComputerMove() {
     if (atOnce) runComputerMoveAtOnce();
   });
   if (atOnce) return;
+  vsk::GameLockSetAside aside;  // the main thread animates the move meanwhile
   // Only the end of the move (state 9, set by the animation) or the worker's
   // stop ends the wait; a pause asked for meanwhile waits for the hand-over.
   while (gGra->getGameState() == game_state::kComputerMove && !vsk::workerStopRequested())
-    vsk::sleepLogged(25, "jednostka_ladowa.cpp", __LINE__);
+    gGra->waitWhileState(game_state::kComputerMove, 25);
 }

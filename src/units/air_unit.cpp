@@ -419,12 +419,12 @@ void cJednostkaLotnicza::mergeInto(cJednostka*) {}
 void cJednostkaLotnicza::computeEffectiveness() { effectiveness = 100; }
 
 void cJednostkaLotnicza::kill() {
+  // The map drawing reads the hex pointers and the lists: the whole removal
+  // happens under the game lock.
+  vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
   if (gGra)
     for (cCountry* c : gGra->countries)
       if (c) c->temporarilyVisibleUnits.erase(this);
-  // The map drawing reads the hex pointers and the lists: the change and the
-  // deletion happen under the game lock.
-  vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
   if (commander && commander->unit == this) {
     commander->state = cCommander::kOnWayToHQ;
     commander->assignUnit(nullptr);

@@ -574,6 +574,9 @@ void cJednostkaLadowa::kill() {
 }
 
 void cJednostkaLadowa::removeAndDelete() {
+  // The whole removal is one step under the game lock: the frame never meets
+  // the unit half gone from its hex, its lists or the countries' sight.
+  vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);
   for (cCountry* c : gGra ? gGra->countries : std::vector<cCountry*>{})
     if (c) c->temporarilyVisibleUnits.erase(this);
   if (commander) {
@@ -586,7 +589,6 @@ void cJednostkaLadowa::removeAndDelete() {
   if (transporter && transporter->type != unit_type::kCargoShip && transporter->type != unit_type::kAmphibiousShip)
     vsk::fatalError(L"Data integrity error. Trying to kill unit loaded into non-transport.", 1);
   if (cMap* map = currentMap(); map && map->isInside(hexX, hexY)) {
-    vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);
     cHex* hex = map->getHex(hexX, hexY);
     if (hex->unit == this) hex->unit = nullptr;
   }

@@ -164,6 +164,8 @@ int chooseRetreatDirection(const sAttackPlan& plan, const cJednostka& unit, cons
 }  // namespace
 
 bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
+  // The battle is one action under the game lock (its waits set it aside).
+  vsk::GameLockGuard battleLock;
   // 1-2. Earlier texts first; the hexes of the battle explode.
   if (cFlyingTextManager* t = flyingTexts()) t->waitForTexts();
   cJednostka* def = getDefendingUnit();

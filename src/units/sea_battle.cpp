@@ -189,6 +189,7 @@ void cSeaBattle::run() {
         onScreen_ = opened;
       }
       if (opened) {
+        vsk::GameLockSetAside aside;  // the battle is fought on the main thread meanwhile
         while (vsk::presentation().isSeaBattleScreenOpen() && !vsk::workerStopRequested())
           vsk::sleepLogged(200, "seabattle", __LINE__);
         onScreen_ = false;

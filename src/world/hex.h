@@ -135,10 +135,12 @@ class cHex {
   // none); false when none runs. A kind or frame outside the explosions
   // picture ends the explosion.
   bool nextCombatEffectFrame(int& kind, int& frame);
-  // Fog of war of this hex for the viewer of the map drawing: sets
-  // `visibility` of a friendly or unfogged hex, and of the neighbours across a
-  // friendly border in border modes 1 and 2 (world/hex_paint.cpp).
-  void updateVisibility();
+  // Whether the map drawing shows this hex without fog for its viewer: a hex
+  // the fog-of-war state already shows, a friendly land hex, a hex next to a
+  // friendly one across a border (border modes 1 and 2), or any hex without
+  // fog. Reads only: the drawing keeps the game's fog-of-war state as it is
+  // (world/hex_paint.cpp).
+  bool isShownUnfogged() const;
 
   // The drawers of MapDisplay/Mode 0 (full), 1 (plain) and 2 (political), and
   // the hex of the sea-battle screen, at a position before the view's scaling

@@ -217,11 +217,11 @@ void cHex::drawFull(float x, float y, const sEyecandy* deco, int phase) {
   // Unit and the arrows of the attack plan against it.
   if (unit && unit->kind != kUnitKindNaval && unit->visibility != 0 && set.showUnit) {
     static_cast<cJednostka*>(unit)->Rysuj(x, y, layerDepth(kUnits), phase % 2);
-    const sAttackPlan* plan = ctx.attackPlan;
-    if (plan && plan->defender == static_cast<const void*>(unit) && plan->targetX == this->x &&
-        plan->targetY == this->y)
-      for (int k = 0; k < sAttackPlan::kSlots; ++k)
-        if (plan->attackers[k]) put(slot::kOthers, cell(k, 5), x, y, layerDepth(kUnits));
+    const sAttackArrows& plan = ctx.attackArrows;
+    if (plan.present && plan.defender == static_cast<const void*>(unit) && plan.targetX == this->x &&
+        plan.targetY == this->y)
+      for (int k = 0; k < static_cast<int>(plan.slots.size()); ++k)
+        if (plan.slots[static_cast<std::size_t>(k)]) put(slot::kOthers, cell(k, 5), x, y, layerDepth(kUnits));
   }
 
   // Explosion: 26 drawn frames, then none.
@@ -235,8 +235,8 @@ void cHex::drawFull(float x, float y, const sEyecandy* deco, int phase) {
   }
 
   // Fog of war and air superiority.
-  updateVisibility();
-  if (visibility && land && set.showAirSuperiority) {
+  const bool unfogged = isShownUnfogged();
+  if (unfogged && land && set.showAirSuperiority) {
     float own = 0, enemy = 0;
     if (ctx.airCover) ctx.airCover(*this, own, enemy);
     int index = 0;
@@ -250,7 +250,7 @@ void cHex::drawFull(float x, float y, const sEyecandy* deco, int phase) {
         ctx.airSuperiorityColours[static_cast<std::size_t>(index)] | 0xFF000000u);
   }
   float lastDepth = layerDepth(kOwnership);
-  if (!visibility) {
+  if (!unfogged) {
     put(slot::kOthers, cell(6, 4), x, y, layerDepth(kGridFog));
     lastDepth = layerDepth(kGridFog);
   }
@@ -272,21 +272,26 @@ bool cHex::nextCombatEffectFrame(int& kind, int& frame) {
   return true;
 }
 
-void cHex::updateVisibility() {
+bool cHex::isShownUnfogged() const {
+  if (visibility != 0) return true;
   const vsk::sSettings& set = vsk::settings();
   const sMapDrawContext& ctx = mapDrawContext();
+  if (!set.showFOW || !ctx.fogOfWar) return true;
   const cCountry* viewer = countryById(ctx.viewerId);
-  const bool friendly =
-      controller != 0 && viewer && (controller == ctx.viewerId || viewer->isAlliedWith(controller));
-  if (friendly && (set.borderMode == 1 || set.borderMode == 2)) {
-    const std::uint16_t mask = set.borderMode == 2 ? 0x07 : 0x38;
-    cMap* m = currentMap();
-    if (m && m->indexOf(this) >= 0)
-      for (int k = 0; k < 6; ++k)
-        if (cHex* n = m->getNeighbour(this->x, this->y, k))
-          if ((borderFlags & mask) || (n->borderFlags & mask)) n->visibility = 1;
-  }
-  if ((friendly && isLand()) || !set.showFOW || !ctx.fogOfWar) visibility = 1;
+  if (!viewer) return false;
+  const auto friendly = [&](const cHex& h) {
+    return h.controller != 0 && (h.controller == ctx.viewerId || viewer->isAlliedWith(h.controller));
+  };
+  if (friendly(*this) && isLand()) return true;
+  // A friendly neighbour across a border (border modes 1 and 2) shows this hex.
+  if (set.borderMode != 1 && set.borderMode != 2) return false;
+  const std::uint16_t mask = set.borderMode == 2 ? 0x07 : 0x38;
+  const cMap* m = currentMap();
+  if (!m || m->indexOf(this) < 0) return false;
+  for (int k = 0; k < 6; ++k)
+    if (const cHex* n = m->getNeighbour(this->x, this->y, k))
+      if (friendly(*n) && ((borderFlags & mask) || (n->borderFlags & mask))) return true;
+  return false;
 }
 
 void cHex::drawPlain(float x, float y, const sEyecandy* deco, int /*phase*/) {

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "platform/presentation.h"
 #include "world/sea_graph.h"
@@ -129,6 +130,7 @@ void cMap::removeFromMarkedList(cHex* hex) {
 }
 
 void cMap::clearMarks(std::uint32_t bits, bool clearRebaseShade) {
+  vsk::GameLockGuard lock;  // the frame draws the marks
   for (cHex* h : markedHexes)
     if (h->marks & bits) h->clearMark(bits, false);
   std::erase_if(markedHexes, [](const cHex* h) { return h->marks == 0; });

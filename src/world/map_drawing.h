@@ -11,7 +11,18 @@
 #include "platform/gfx.h"
 
 class cHex;
-struct sAttackPlan;
+
+// The arrows of the turn's attack plan as the frame draws them: a copy taken
+// under the game lock when the frame starts, so that the plan itself may be
+// replaced or freed while the frame draws. The defender is only compared,
+// never dereferenced.
+struct sAttackArrows {
+  bool present = false;
+  const void* defender = nullptr;
+  int targetX = -1;
+  int targetY = -1;
+  std::array<bool, 6> slots{};
+};
 
 struct sMapDrawContext {
   // The country the map is drawn for: the current country when human, else
@@ -22,7 +33,7 @@ struct sMapDrawContext {
   bool fogOfWar = false;
   // The map action of the turn: its interaction mode and attack plan.
   int interactionMode = 0;
-  const sAttackPlan* attackPlan = nullptr;
+  sAttackArrows attackArrows;
   // The coastal-marker toggle of the game's keys.
   bool showCoastalMarkers = false;
   // The tutorial marks a hex (none while no tutorial runs).

@@ -14,6 +14,7 @@
 #include "game/flying_texts.h"
 #include "game/game_fixture.h"
 #include "game/worker_thread.h"
+#include "support/game_lock.h"
 #include "world/country/country.h"
 
 namespace ai_test {
@@ -42,11 +43,8 @@ struct CountingEvents : cGameEventsOwner {
 // A game of countries on a small map with the computer players installed;
 // the hooks are given back afterwards.
 struct WorkerGame {
+  vsk::test::GameLockOn lockOn;  // both threads take the game lock here
   explicit WorkerGame(std::initializer_list<CountryInit> countries) {
-    // Both threads take the game lock here; with it off a release would
-    // keep it held.
-    lockWasOn = vsk::gameLockOn();
-    vsk::setGameLockOn(true);
     installComputerPlayers();
     vsk::test::addCountries(game, countries);
     game.relations.reset(static_cast<int>(game.countries.size()));
@@ -61,7 +59,6 @@ struct WorkerGame {
   ~WorkerGame() {
     stopAIThread();
     installComputerPlayers();  // a test may have changed how turns are played
-    vsk::setGameLockOn(lockWasOn);
   }
   void begin(int id) {
     game.temp.beginCountryTurn(game.getCountry(id));
@@ -73,7 +70,6 @@ struct WorkerGame {
     return game.getGameState() == state;
   }
 
-  bool lockWasOn = false;
   LogCapture log;
   RecordingPresentation screen;
   cGra game;

@@ -43,7 +43,8 @@ TEST(AllocationOperators, ExhaustionThrowsOrGivesNull) {
   EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
   EXPECT_EQ(::operator new[](huge, std::nothrow), nullptr);
 
-  static int calls = 0;
+  static int calls;
+  calls = 0;
   std::set_new_handler([] {
     ++calls;
     std::set_new_handler(nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/log_capture.h"
+#include "support/game_lock.h"
 
 using namespace vsk;
 using vsk::testing::LogCapture;
@@ -30,8 +31,8 @@ class TestDialog : public StackDialog {
 
 class DialogStack : public ::testing::Test {
  protected:
+  vsk::test::GameLockOn lockOn_;
   void SetUp() override {
-    setGameLockOn(true);
     clearDialogStack();
     g_events.clear();
     g_inputResets = 0;
@@ -165,6 +166,29 @@ TEST_F(DialogStack, GameLockLogsNestedReleasesAndIgnoresReleasesWhenOff) {
   setGameLockOn(true);
   releaseGameLock(nullptr, 0);
   EXPECT_EQ(gameLockCount(), 0);
+}
+
+// Taking and giving back stay paired whatever the switch says in between.
+TEST_F(DialogStack, AGuardGivesBackExactlyWhatItTook) {
+  setGameLockOn(false);
+  {
+    GameLockGuard off;  // took nothing
+    EXPECT_FALSE(off.took());
+    setGameLockOn(true);
+  }  // gives nothing back
+  EXPECT_EQ(gameLockCount(), 0);
+  releaseGameLock(nullptr, 0);  // nothing held here: nothing to give back
+  EXPECT_EQ(gameLockCount(), 0);
+  {
+    GameLockGuard on;
+    EXPECT_TRUE(on.took());
+    setGameLockOn(false);
+  }  // given back though the switch went off
+  EXPECT_EQ(gameLockCount(), 0);
+  setGameLockOn(true);
+  // Another thread gets the lock at once: nothing stayed held.
+  std::thread other([] { GameLockGuard lock; EXPECT_EQ(gameLockCount(), 1); });
+  other.join();
 }
 
 TEST_F(DialogStack, WorkerPushesAndWaitsWhileTheMainThreadPops) {

@@ -12,10 +12,12 @@
 
 #include "core/fatal.h"
 #include "core/paths.h"
+#include "core/services.h"
 #include "core/text.h"
 #include "framework/dialog_stack.h"
 #include "framework/gui_layout.h"
 #include "framework/log_capture.h"
+#include "support/game_lock.h"
 #include "framework/settings.h"
 
 using namespace vsk;
@@ -85,9 +87,9 @@ class StubTutorial : public TutorialHooks {
 
 class Frame : public ::testing::Test {
  protected:
+  vsk::test::GameLockOn lockOn_;
   void SetUp() override {
     g_calls.clear();
-    setGameLockOn(true);
     clearDialogStack();
     clearPanels();
     setCurrentMenu(nullptr);
@@ -105,6 +107,7 @@ class Frame : public ::testing::Test {
     setCurrentMenu(nullptr);
     deleteRetiredMenus();
     setCurrentGame(nullptr);  // the stub game lives on the test's stack
+    onGameMouse(false, false, false, false, false, 0, 0, 0);  // no button stays held for the next test
     setApp(nullptr);
   }
   HeadlessApp app_;
@@ -142,7 +145,26 @@ TEST(StartUp, SeedFile) {
   fs::remove(file);
 }
 
-TEST(StartUp, RunsTheLoopAndLogsInOrder) {
+// A start-up in its own folder: the user folder, the working folder and the
+// log are the run's own, and the process gets its own back afterwards.
+class StartUpRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* x = std::getenv("XDG_DATA_HOME")) oldXdg_ = x;
+    oldCwd_ = fs::current_path();
+    stopCoreServices();  // the run opens its log in its own user folder
+  }
+  void TearDown() override {
+    fs::current_path(oldCwd_);
+    stopCoreServices();
+    if (oldXdg_.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
+  }
+  std::string oldXdg_;
+  fs::path oldCwd_;
+};
+
+TEST_F(StartUpRun, RunsTheLoopAndLogsInOrder) {
   const fs::path root = fs::absolute("startup-test");
   fs::remove_all(root);
   fs::create_directories(root / "home");
@@ -181,7 +203,7 @@ class LoggingGame : public StubGame {
 };
 }  // namespace
 
-TEST(StartUp, ClosingTheWindowEndsTheGameFirst) {
+TEST_F(StartUpRun, ClosingTheWindowEndsTheGameFirst) {
   const fs::path root = fs::absolute("startup-close-test");
   fs::remove_all(root);
   fs::create_directories(root / "home");

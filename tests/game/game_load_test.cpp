@@ -468,6 +468,7 @@ TEST(SaveSet, PbemSaveClearsStaleRulesAndAFailedSaveIsNotSent) {
   other->pbemPlayerId = 2;
   game->temp.lastHumanCountry = other;
   game->temp.beginCountryTurn(first);
+  game->setGameState(game_state::kHumanInput);  // the player's turn
   endHumanTurn();
   EXPECT_EQ(game->getGameState(), game_state::kHumanInput);
   EXPECT_FALSE(first->finishedTurn);

@@ -78,6 +78,7 @@ TEST_F(HandOver, HumanEndOfTurnToTheComputer) {
   foreign->turnsSinceParadrop = 4;
   game.landUnits = {moved, rested, foreign};
 
+  game.setGameState(game_state::kHumanInput);  // the player's turn
   endHumanTurn();
 
   EXPECT_EQ(moved->turnsSinceParadrop, 0);
@@ -102,6 +103,7 @@ TEST_F(HandOver, HumanEndOfTurnToAnotherHuman) {
   game.map->getHex(3, 0)->visibility = 0;
   game.temp.beginCountryTurn(game.countries[0]);
 
+  game.setGameState(game_state::kHumanInput);  // the player's turn
   endHumanTurn();
 
   EXPECT_EQ(game.temp.currentCountry, game.countries[1]);
@@ -125,6 +127,7 @@ TEST_F(HandOver, NothingHappensAfterTheGameIsOver) {
 TEST_F(HandOver, NoNextCountryIsFatal) {
   addCountries(game, {{.alliance = 2, .human = true}});  // no dummy country
   game.temp.beginCountryTurn(game.countries[0]);
+  game.setGameState(game_state::kHumanInput);  // the player's turn
   EXPECT_THROW(endHumanTurn(), vsk::FatalError);
 }
 
@@ -136,6 +139,7 @@ TEST_F(HandOver, PbemHandOverToTheOtherPlayer) {
                       {.alliance = 0, .strength = -1, .special = 1}});
   game.temp.beginCountryTurn(game.countries[0]);
 
+  game.setGameState(game_state::kHumanInput);  // the player's turn
   endHumanTurn();
 
   EXPECT_EQ(game.getGameState(), game_state::kEndOfTurn);  // stays: the other player goes on
@@ -158,6 +162,7 @@ TEST_F(HandOver, PbemPlayerWithoutRecordGetsThePlaceholderText) {
   EXPECT_EQ(game.findPbemPlayer(0), nullptr);
   EXPECT_EQ(game.findPbemPlayer(1)->name, L"Anna");
   game.temp.beginCountryTurn(game.countries[0]);
+  game.setGameState(game_state::kHumanInput);  // the player's turn
   endHumanTurn();
   EXPECT_TRUE(screen.hasPrefix(L"text dialog 684"));
   EXPECT_TRUE(log.contains(L"no PBEM player with ID 7"));
@@ -170,6 +175,7 @@ TEST_F(HandOver, PbemDummyCountryIsNeverHumanSoTheComputerTakesIt) {
   // A PBEM neutral is never human: the dummy goes to the computer.
   game.temp.beginCountryTurn(game.countries[0]);
   gEventCheckRequested = false;
+  game.setGameState(game_state::kHumanInput);  // the player's turn
   endHumanTurn();
   EXPECT_EQ(game.temp.currentCountry, game.countries[1]);
   EXPECT_EQ(game.getGameState(), game_state::kComputerTurn);
@@ -332,6 +338,7 @@ TEST(HandOverHeadless, AWholeImpulseOfHumanTurnsRunsWithoutAWindow) {
   addCountries(game, {{.alliance = 5, .strength = 9, .human = true}, {.alliance = 4, .strength = 9, .human = true},
                       {.alliance = 0, .strength = -1, .special = 1}});
   game.temp.beginCountryTurn(game.temp.getNextCountry(game.countries));
+  game.setGameState(game_state::kHumanInput);  // the player's turn
   endHumanTurn();
   EXPECT_EQ(game.temp.currentCountry, game.countries[1]);
   endHumanTurn();  // the dummy country is the computer's
@@ -414,6 +421,7 @@ TEST_F(HandOver, EachHumanCountryGetsItsOwnViewBack) {
   game.updateMap(100.0f);
   game.map->setViewPosition(1500, 1200);
   game.temp.beginCountryTurn(game.countries[0]);
+  game.setGameState(game_state::kHumanInput);  // the player's turn
   endHumanTurn();
   EXPECT_FLOAT_EQ(game.countries[0]->savedViewX, 1500);
   EXPECT_FLOAT_EQ(game.countries[0]->savedViewY, 1200);

@@ -9,6 +9,7 @@
 #include "framework/settings.h"
 #include "menus/sea_battle_menu.h"
 #include "screen_fixture.h"
+#include "support/game_lock.h"
 #include "units/naval_fixture.h"
 #include "units/sea_battle.h"
 #include "world/map.h"
@@ -245,9 +246,7 @@ TEST_F(SeaBattleScreen, HandOverWithTheWorker) {
   }
   const bool autoBattles = settings().autoSeaBattle;
   settings().autoSeaBattle = false;
-  const bool lockWasOn = gameLockOn();
-  setGameLockOn(true);
-  while (gameLockCount() > 0) releaseGameLock(nullptr, 0);
+  vsk::test::GameLockOn lockOn;
   battle = std::make_unique<cSeaBattle>(side1, side2);
   auto worker = std::async(std::launch::async, [&] { battle->run(); });
   // Whatever fails below, the worker is let go: the screen is closed.
@@ -279,7 +278,6 @@ TEST_F(SeaBattleScreen, HandOverWithTheWorker) {
   EXPECT_FALSE(presentation.isSeaBattleScreenOpen());
   EXPECT_EQ(currentMenu(), nullptr);
   settings().autoSeaBattle = autoBattles;
-  setGameLockOn(lockWasOn);
 }
 
 }  // namespace

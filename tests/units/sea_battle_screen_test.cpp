@@ -10,6 +10,7 @@
 #include "framework/dialog_stack.h"
 #include "framework/settings.h"
 #include "units/naval_fixture.h"
+#include "support/game_lock.h"
 #include "units/sea_battle.h"
 
 namespace {
@@ -49,12 +50,7 @@ TEST(SeaBattle, ScreenDrivenFromTheMainThreadWhileTheWorkerPolls) {
   cSeaBattle::tShips side1{own, own2}, side2{enemy};
   FakeScreen screen;
   // As in a running game: the game lock is released when let go.
-  const bool lockWasOn = vsk::gameLockOn();
-  vsk::setGameLockOn(true);
-  // With the lock off, earlier tests of this process took it without giving
-  // it back (a release does nothing then): give those holds back first, or
-  // the worker would wait for the main thread for ever.
-  while (vsk::gameLockCount() > 0) vsk::releaseGameLock(nullptr, 0);
+  vsk::test::GameLockOn lockOn;
   cSeaBattle battle(side1, side2);
   ASSERT_TRUE(battle.side1Human);
 
@@ -74,7 +70,6 @@ TEST(SeaBattle, ScreenDrivenFromTheMainThreadWhileTheWorkerPolls) {
   screen.open.store(false);
   ASSERT_EQ(worker.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   vsk::settings().autoSeaBattle = autoBattles;
-  vsk::setGameLockOn(lockWasOn);
 }
 
 }  // namespace

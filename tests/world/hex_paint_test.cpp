@@ -38,6 +38,7 @@ struct HexPaint : ::testing::Test {
       vsk::sharedTexture(s).load(names[i], cTexture::kFromFile, 1);
     }
     vsk::resetSpriteDepths(vsk::mapSkin().depth);  // key 2i, depth 1 - 0.02i
+    vsk::mapSkin().zoomFonts.clear();  // the zoomed fonts were made in an earlier test's renderer
     r.calls.clear();
   }
   void TearDown() override {
@@ -128,33 +129,33 @@ TEST_F(HexPaint, ExplosionRunsTwentySixFramesAndNotWithAnimationsOff) {
   EXPECT_EQ(h.combatEffect, -1);
 }
 
-TEST_F(HexPaint, FogFollowsTheViewerAndTheBorderMode) {
+// The fog drawn follows the viewer, the border mode and the settings; the
+// drawing leaves every hex's fog-of-war state (saved with the game) as it was.
+TEST_F(HexPaint, FogFollowsTheViewerAndTheBorderModeAndIsNeverWritten) {
   WorldPicture w({{.alliance = 1}, {.alliance = 2}}, "p1 p2 p2\np2 p2 p2\n");
   w.map.computeSeaZoneBorders();
   for (cHex& h : w.map.hexes) h.updateBorderFlags();
   mapDrawContext().viewerId = 1;
   mapDrawContext().fogOfWar = true;
   vsk::settings().showFOW = true;
-  vsk::settings().borderMode = 0;
   for (cHex& h : w.map.hexes) h.visibility = 0;
-  w.hex(2, 1).drawFull(0, 0, nullptr, 0);  // an enemy hex far from the viewer's land
-  EXPECT_EQ(count(L"others", cellSrc(6, 4)), 1);
-  EXPECT_EQ(w.hex(2, 1).visibility, 0);
-
-  r.calls.clear();
-  w.hex(0, 0).drawFull(0, 0, nullptr, 0);  // own land: visible
-  EXPECT_EQ(w.hex(0, 0).visibility, 1);
-  EXPECT_EQ(count(L"others", cellSrc(6, 4)), 0);
-
-  vsk::settings().borderMode = 2;  // a friendly hex on a border opens its neighbours
-  w.hex(0, 0).drawFull(0, 0, nullptr, 0);
-  EXPECT_EQ(w.hex(1, 0).visibility, 1);
-
+  const auto fogged = [&](int c, int row, int borderMode) {
+    vsk::settings().borderMode = borderMode;
+    r.calls.clear();
+    w.hex(c, row).drawFull(0, 0, nullptr, 0);
+    return count(L"others", cellSrc(6, 4)) == 1;
+  };
+  EXPECT_TRUE(fogged(2, 1, 0));   // an enemy hex far from the viewer's land
+  EXPECT_FALSE(fogged(0, 0, 0));  // own land
+  EXPECT_TRUE(fogged(1, 0, 0));   // the enemy neighbour without border mode
+  EXPECT_FALSE(fogged(1, 0, 2));  // across a friendly border
+  EXPECT_TRUE(fogged(2, 1, 2));
+  w.hex(2, 1).visibility = 3;  // discovered
+  EXPECT_FALSE(fogged(2, 1, 0));
+  w.hex(2, 1).visibility = 0;
   vsk::settings().showFOW = false;
-  r.calls.clear();
-  w.hex(2, 1).drawFull(0, 0, nullptr, 0);
-  EXPECT_EQ(w.hex(2, 1).visibility, 1);
-  EXPECT_EQ(count(L"others", cellSrc(6, 4)), 0);
+  EXPECT_FALSE(fogged(2, 1, 0));
+  for (const cHex& h : w.map.hexes) EXPECT_EQ(h.visibility, 0) << h.x << "," << h.y;
 }
 
 TEST_F(HexPaint, PoliticalColoursAndTheSeaBattleHex) {

@@ -216,7 +216,11 @@ int main(int argc, char** argv) {
   std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
               n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
   std::printf("digest %s%s\n", digestText(result.finalDigest).c_str(), memoryText().c_str());
-  if (options.threaded) std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
+  if (options.threaded) {
+    std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
+    std::printf("frames %lld  longest wait of a frame for the game lock %.2f ms\n", result.frames,
+                result.maxFrameLockWaitMs);
+  }
   if (profile) {
     std::map<std::string, double> perStep;
     for (const auto& [key, ms] : stepTimes) perStep[key.substr(0, key.find(' '))] += ms;

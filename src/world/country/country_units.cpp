@@ -8,6 +8,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "rules/consts.h"
 #include "units/fleet.h"
@@ -369,6 +370,7 @@ void cCountry::makePeace(bool returnHexes) {
 
 void cCountry::recalculateUnitsVisibility() {
   vsk::logLine(L"Recalculating units visibility");
+  vsk::GameLockGuard lock;  // the frame draws the units the viewer sees
   cWorldHost* host = worldHost();
   if (!host) return;
   std::list<cJednostkaLadowa*>* land = host->getLandUnits();
