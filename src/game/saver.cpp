@@ -158,7 +158,12 @@ bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
 }
 
 bool cGameSaver::savePBEMGame(std::wstring_view gameName) {
-  const std::filesystem::path folder = saveFolder(L"PBEM Saves", gameName, "PBEM game name", true);
+  // A PBEM game loaded from its folder saves back into that folder, never
+  // into one named by text that came with the folder.
+  const cGra* g = gGra;
+  const std::filesystem::path folder = g && !g->pbemSaveFolder.empty()
+                                           ? g->pbemSaveFolder
+                                           : saveFolder(L"PBEM Saves", gameName, "PBEM game name", true);
   if (folder.empty()) return false;
   // Stale rule files of an earlier turn would bring back a reverted rule.
   deleteIniFiles(folder);
