@@ -1,6 +1,8 @@
 #include "framework/fatal_box.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -105,6 +107,8 @@ void runFatalMessageBox(AppFramework& app, std::wstring_view text) {
     if (frameworkHooks().passEnded) frameworkHooks().passEnded();
   });
   while (!shown.done && app.runPass()) {
+    // A frame without a frame limit would spin the processor.
+    if (app.frameLimitMs() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   app.setPassEnd(nullptr);
   app.setCloseHandler(nullptr);

@@ -860,6 +860,24 @@ TEST(HostileFolder, AGameNameNotTheFoldersIsRefusedAndNoOtherGameChanges) {
   EXPECT_EQ(folderBytes(other), otherBefore);
 }
 
+// A save's folder that is a link (to a folder of the user's) is never written
+// into, nor are its rules files removed.
+TEST(HostileFolder, ASaveFolderThatIsALinkIsNotWritten) {
+  PbemDuel s;
+  auto game = s.load(s.duel, load_mode::kSavedGame);
+  const fs::path elsewhere = s.dir.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  writeFile(elsewhere / "settings.ini", "[mine]\r\n");
+  fs::create_directories(vsk::getMyGamesFolder() / "Saves");
+  fs::create_directory_symlink(elsewhere, vsk::getMyGamesFolder() / "Saves" / "linked");
+  fs::create_directory_symlink(elsewhere, s.games / "linked");
+  EXPECT_FALSE(game->saver->saveGame(L"linked", true));
+  game->pbemSaveFolder.clear();
+  EXPECT_FALSE(game->saver->savePBEMGame(L"linked"));
+  EXPECT_EQ(fileNames(elsewhere), std::vector<std::string>{"settings.ini"});
+  EXPECT_TRUE(s.log.contains(L" is a link; the game saves only into a folder of its own"));
+}
+
 // The autosave and the named saves of a PBEM game lie in "Saves" under names
 // of their own: they load, and their turn ends in the game's PBEM folder.
 TEST(HostileFolder, NamedSavesOfAPbemGameStillLoad) {
