@@ -474,7 +474,10 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   // A fatal error on this thread takes the window and the device down first.
   g_mainThread = std::this_thread::get_id();
   setFatalShutdownHook([] {
-    if (g_app && std::this_thread::get_id() == g_mainThread) g_app->shutdown();
+    if (g_app && std::this_thread::get_id() == g_mainThread) {
+      g_app->shutdown();
+      g_app->releaseSystem();
+    }
   });
   // ... after showing its message in the window.
   installFatalMessageBox(true);

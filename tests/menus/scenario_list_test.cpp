@@ -273,7 +273,7 @@ TEST_F(HostileFolderList, ASavedGameWithALinkIsLeftOut) {
   selectTab(2);
   EXPECT_EQ(rows(), std::vector<std::wstring>{L"Duel;Alpha;--.--.-- --:--"});
   const std::vector<std::string> lines = log.take();
-  for (const fs::path link : {pbemSaves / "Linked" / "Info.ini", pbemSaves / "Names" / "unit_names.csv",
+  for (const fs::path& link : {pbemSaves / "Linked" / "Info.ini", pbemSaves / "Names" / "unit_names.csv",
                               pbemSaves / "Elsewhere"}) {
     const std::string end = " is damaged and left out: " + vsk::getMyGamesFolder().string() + "/PBEM Saves/" +
                             link.lexically_relative(pbemSaves).string() + " is a link";

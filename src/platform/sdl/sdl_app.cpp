@@ -31,7 +31,9 @@ SdlApp::SdlApp() {
   }
 }
 
-SdlApp::~SdlApp() {
+SdlApp::~SdlApp() { releaseSystem(); }
+
+void SdlApp::releaseSystem() {
   closeDevice();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -39,6 +41,7 @@ SdlApp::~SdlApp() {
   if (videoUp_) {
     IMG_Quit();
     SDL_Quit();
+    videoUp_ = false;
   }
 }
 
