@@ -110,6 +110,10 @@ void runFatalMessageBox(AppFramework& app, std::wstring_view text) {
     // A frame without a frame limit would spin the processor.
     if (app.frameLimitMs() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  // Nothing may call into the box once it is gone.
+  app.setFrameRender(nullptr);
+  app.setKeyboard(nullptr);
+  app.setMouse(nullptr, false);
   app.setPassEnd(nullptr);
   app.setCloseHandler(nullptr);
   g_shown = outer;

@@ -28,7 +28,7 @@ struct FatalBoxLayout {
 FatalBoxLayout fatalBoxLayout(int screenWidth, int screenHeight, std::wstring_view text);
 
 // Shows the message until the player closes the box (or the window is gone).
-// The frame's callbacks are the box's afterwards: the process ends next.
+// The frame is left without callbacks: the process ends next.
 void runFatalMessageBox(AppFramework& app, std::wstring_view text);
 
 // The box's lines of the screen dump while it is shown; false when no box is.
