@@ -15,6 +15,7 @@
 #include "core/services.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
+#include "framework/fatal_box.h"
 #include "framework/frame_presentation.h"
 #include "framework/gui_layout.h"
 #include "framework/random.h"
@@ -473,8 +474,13 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   // A fatal error on this thread takes the window and the device down first.
   g_mainThread = std::this_thread::get_id();
   setFatalShutdownHook([] {
-    if (g_app && std::this_thread::get_id() == g_mainThread) g_app->shutdown();
+    if (g_app && std::this_thread::get_id() == g_mainThread) {
+      g_app->shutdown();
+      g_app->releaseSystem();
+    }
   });
+  // ... after showing its message in the window.
+  installFatalMessageBox(true);
 
   if (g_hooks.loadSounds) g_hooks.loadSounds();
   if (g_hooks.createMusicManager) g_hooks.createMusicManager();
@@ -497,6 +503,7 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   // A close request during the intro leaves the window gone: the loop ends at once.
   const int exitCode = a.mainLoop();
   setFatalShutdownHook(nullptr);
+  installFatalMessageBox(false);
   if (uiDump) g_hooks.passEnded = nullptr;
 
   if (g_game) endGameAndReleaseTextures();

@@ -21,6 +21,9 @@
 //           in, or runs over several lines below it)
 //   fading  <how many controls of the owner above still blend their colours>
 //           (only while some do: a dialog fading in is not yet fully drawn)
+//   fatal   <message> (only while the fatal message box is shown: then
+//           state -1, menu "-", its dialog and its text and OK controls
+//           are all the dump holds)
 //
 // The owner is "menu" (id 0), "dialog" or "panel" (the dialog id). A
 // control's value is whether a check box or radio button is checked, the

@@ -102,6 +102,40 @@ namespace {
 constexpr int kMaxSavedNextId = 1000000000;
 }  // namespace
 
+void cGra::checkSavedGameName(const std::filesystem::path& folder) {
+  pbemSaveFolder.clear();
+  if (loadMode != load_mode::kSavedGame && loadMode != load_mode::kSavedQuickGame) return;
+  std::filesystem::path own = folder.lexically_normal();
+  if (own.filename().empty()) own = own.parent_path();  // "saves/duel/"
+  const std::wstring folderName = vsk::widePath(own.filename());
+  if (!pbemGame) {
+    // A saved game's name is its folder's: the save dialog's rule holds.
+    if (!vsk::checkSafeName(folderName, "saved game folder"))
+      vsk::fatalError(vsk::format("ERROR: the saved game's folder name \"%s\" is not one the game saves under", folderName),
+                      1);
+    return;
+  }
+  const std::wstring path = vsk::widePath(folder / "Info.ini");
+  if (!vsk::checkSafeName(pbemGameName, "PBEM game name"))
+    vsk::fatalError(vsk::format("ERROR: %s: Save/PBEMGameName \"%s\" is not a usable folder name", path,
+                                pbemGameName.substr(0, vsk::kMaxNameLength)),
+                    1);
+  // The named saves and the autosave of a PBEM game lie under names of
+  // their own in "Saves"; the end of their turn goes to the PBEM game's
+  // folder, as it always has. Any other PBEM folder saves into itself, so its
+  // Info.ini must name it: a name taken from the file would point the end of
+  // the turn at another game.
+  const std::filesystem::path namedSaves = (vsk::getMyGamesFolder() / "Saves").lexically_normal();
+  if (own.parent_path() == namedSaves) return;
+  if (pbemGameName != folderName)
+    vsk::fatalError(vsk::format("ERROR: %s: Save/PBEMGameName is \"%s\", not the name of its folder \"%s\"; a PBEM "
+                                "game saves into the folder it was loaded from, and a renamed folder loads only "
+                                "when its Info.ini names the new folder name",
+                                path, pbemGameName, folderName),
+                    1);
+  pbemSaveFolder = folder;
+}
+
 void cGra::loadInfoIni(const std::filesystem::path& folder) {
   cIniFile ini;
   if (!ini.load(vsk::widePath(folder / "Info.ini"))) vsk::fatalCannotOpen(folder / "Info.ini");
@@ -167,6 +201,7 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   } else {
     pbemGameName = L"unknown";
   }
+  checkSavedGameName(folder);
   pbemEventsByAI = ini.getBoolean("Save/PBEMEventsByAI", false);
   gameVersion = static_cast<float>(vsk::cAtof(ini.getStringNarrow("Save/GameVersion", "1.0")));
   // The calendar: the start day, in the month and year of the date at load

@@ -39,6 +39,13 @@ std::filesystem::path saveFolder(const wchar_t* kind, std::wstring_view name, co
   std::error_code ec;
   std::filesystem::create_directories(base, ec);
   const std::filesystem::path folder = base / vsk::fsPath(clean);
+  // A link under the save's name (unpacked with a folder from someone else)
+  // would take the save, and the removal of its rules files, elsewhere.
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) {
+    vsk::logLine(vsk::format("ERROR: %s is a link; the game saves only into a folder of its own",
+                             vsk::widePath(folder)));
+    return {};
+  }
   if (create && !std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directory(folder, ec);
     if (ec) {
@@ -158,7 +165,12 @@ bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
 }
 
 bool cGameSaver::savePBEMGame(std::wstring_view gameName) {
-  const std::filesystem::path folder = saveFolder(L"PBEM Saves", gameName, "PBEM game name", true);
+  // A PBEM game loaded from its folder saves back into that folder, never
+  // into one named by text that came with the folder.
+  const cGra* g = gGra;
+  const std::filesystem::path folder = g && !g->pbemSaveFolder.empty()
+                                           ? g->pbemSaveFolder
+                                           : saveFolder(L"PBEM Saves", gameName, "PBEM game name", true);
   if (folder.empty()) return false;
   // Stale rule files of an earlier turn would bring back a reverted rule.
   deleteIniFiles(folder);

@@ -85,6 +85,9 @@ class AppFramework {
   // Ends the frame at once, outside the loop (a fatal error on the main
   // thread): device lost and destroyed, window gone. Idempotent.
   void shutdown();
+  // After shutdown, when the process ends without unwinding (a fatal error):
+  // the back-end lets go of what it holds of the system (its libraries).
+  virtual void releaseSystem() {}
   bool windowGone() const { return windowGone_; }
 
   // Feeds one message through the callbacks (the back-ends' events and tests).

@@ -5,7 +5,9 @@ second run that loads the save and plays one more turn; at 1024 x 768, then
 once more at each further screen size asked for (1920 x 1080 by default),
 where every screen is checked against the same screen at 1024 x 768: no
 control off the screen, no text out of its box, no two controls overlapping
-that do not there.
+that do not there. At 1024 x 768 a third run opens a damaged copy of the
+save from the list and gets the fatal message box, whose OK ends the program
+with exit code 1.
 
     main_road.py --game-dir build/release/game [--out out/e2e/main-road]
                  [--sizes 1024x768,1920x1080]
@@ -15,6 +17,7 @@ tools are missing (skipped).
 """
 
 import argparse
+import shutil
 import sys
 import time
 from pathlib import Path
@@ -39,6 +42,9 @@ SAVED_GAMES_TAB = 1
 SCENARIO = "Europe 1939"
 HUMAN_COUNTRY = "Germany"
 SAVE_NAME_TEXT = "main-road"
+DAMAGED_SAVE = "main-road-damaged"
+# The fatal message box drawn in the game's window (framework/fatal_box.h).
+FATAL_BOX, FATAL_OK = 9001, 1
 
 
 def pass_intro(game):
@@ -262,6 +268,40 @@ def second_run(game, timer, saved):
     quit_game(game, "second-run")
 
 
+def damaged_run(game):
+    """A copy of the save without its map, opened from the saved-games list:
+    the message shows in the window, the same text as the log's and standard
+    error's last line, and OK ends the program with exit code 1."""
+    save = game.user / "Saves" / SAVE_NAME_TEXT
+    damaged = game.user / "Saves" / DAMAGED_SAVE
+    if damaged.exists():
+        shutil.rmtree(damaged)
+    shutil.copytree(save, damaged)
+    (damaged / "map.ksx").unlink()
+    game.start()
+    pass_intro(game)
+    game.click("main menu: start", MAIN_START)
+    game.wait_menu("scenario list", "cScenarioMenu")
+    game.click_tab("saved-games tab", LIST_TABS, SAVED_GAMES_TAB)
+    game.click_row("the damaged save in the list", LIST_ROWS, lambda t: DAMAGED_SAVE in t)
+    game.click("saved games: start", LIST_START)
+    d = game.wait_for("the fatal message box", lambda d: "fatal" in d.fields, 60)
+    message = d.fields["fatal"][0]
+    game.expected_lines.append(message)
+    if "map.ksx" not in message:
+        raise ui.StepFailed(f"{game.name}: the fatal message does not name map.ksx: {message!r}")
+    if d.control(FATAL_OK, "dialog", FATAL_BOX) is None:
+        raise ui.StepFailed(f"{game.name}: the fatal message box has no OK button ({d.summary()})")
+    game.screenshot("fatal-message")
+    game.click("fatal message: OK", FATAL_OK, "dialog", FATAL_BOX)
+    code = game.wait_exit("the program ends after OK")
+    if code != 1:
+        raise ui.StepFailed(f"{game.name}: exit code {code} after a fatal error, 1 expected")
+    output = game.stdout_path.read_text(encoding="utf-8", errors="replace")
+    if message not in output or message not in game.log_text():
+        raise ui.StepFailed(f"{game.name}: the box's text {message!r} is not the line of the log and of standard error")
+
+
 def road(args, out, size, timer, reference=None):
     """Both runs at one screen size; returns the failures and the screens by
     step (name -> dump)."""
@@ -285,6 +325,14 @@ def road(args, out, size, timer, reference=None):
         second.turns_played = args.turns
         games.append(second)
         second_run(second, timer, saved)
+        if reference is None:
+            second.keep_log()
+            failures += [f"{name}second: {line}" for line in second.bad_lines()]
+            damaged = ui.Game(display, args.game_dir, home, out, "damaged", size=size)
+            damaged.shot_number = second.shot_number
+            damaged.last_shot = second.last_shot
+            games.append(damaged)
+            damaged_run(damaged)
     except ui.StepFailed as e:
         failures.append(name + str(e))
     finally:

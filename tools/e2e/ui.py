@@ -228,6 +228,8 @@ class Game:
         self.shot_number = 0
         self.last_shot = None
         self.timings = {}
+        # Texts of error lines the run provokes on purpose (a damaged save).
+        self.expected_lines = []
 
     # ---- process -----------------------------------------------------------
 
@@ -497,6 +499,8 @@ class Game:
             pass
         for source, text in texts:
             for line in text.splitlines():
+                if any(e in line for e in self.expected_lines):
+                    continue
                 if any(m in line for m in BAD_LINE_MARKERS):
                     bad.append(f"{source}: {line.strip()}")
         return bad

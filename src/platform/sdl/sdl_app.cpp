@@ -35,7 +35,9 @@ SdlApp::SdlApp() {
   }
 }
 
-SdlApp::~SdlApp() {
+SdlApp::~SdlApp() { releaseSystem(); }
+
+void SdlApp::releaseSystem() {
   closeDevice();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -43,6 +45,7 @@ SdlApp::~SdlApp() {
   if (videoUp_) {
     IMG_Quit();
     SDL_Quit();
+    videoUp_ = false;
   }
 }
 

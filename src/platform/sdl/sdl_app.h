@@ -28,6 +28,7 @@ class SdlApp : public AppFramework {
  public:
   SdlApp();
   ~SdlApp() override;
+  void releaseSystem() override;
 
   bool createWindow(std::wstring_view title) override;
   long beginScene() override;
