@@ -3,6 +3,7 @@
 // from other people: a value that would put a unit outside its kind, its
 // country list, its levels or the map ends the load with the file and line.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <unordered_set>
@@ -35,7 +36,7 @@ void openOrDie(cCsvReader& csv, const std::filesystem::path& path) {
 class Row {
  public:
   Row(const cCsvReader& csv, const char* file, std::size_t expected)
-      : f_(csv.fields), line_(csv.linesRead), file_(file) {
+      : f_(csv.fields), line_(csv.linesRead), file_(file), numbers_(file, csv.linesRead) {
     if (f_.size() < expected)
       vsk::fatalError(vsk::format("ERROR: %hs line %i has %i fields, %i expected", file_, line_,
                                   static_cast<int>(f_.size()), static_cast<int>(expected)),
@@ -43,49 +44,47 @@ class Row {
     if (csv.malformedText) fail(L"a field is not valid UTF-8 text");
   }
 
-  int i(std::size_t col) const { return vsk::cAtoi(f_[col]); }
-  bool flag(std::size_t col) const { return i(col) != 0; }
+  // A field without a range of its own: any int, the whole field a number.
+  int i(std::size_t col) const { return numbers_.anyInt(f_[col], fieldName(col)); }
+  bool flag(std::size_t col) const { return numbers_.flag(f_[col], fieldName(col)); }
   const std::wstring& text(std::size_t col) const { return f_[col]; }
   std::size_t size() const { return f_.size(); }
   // The optional trailing visibility column (0..6; saves of older versions
   // lack it): the fallback when absent, held in range when not.
   int visibility(std::size_t col, int fallback) const {
-    return col < f_.size() ? std::clamp(i(col), 0, 6) : fallback;
+    return col < f_.size() ? clamped(col, "Visibility", 0, 6) : fallback;
   }
   // The optional trailing effectiveness column: what the unit held when it
   // was saved (the fallback, computed now, when absent; never below 0).
-  int effectiveness(std::size_t col, int fallback) const { return col < f_.size() ? std::max(0, i(col)) : fallback; }
+  int effectiveness(std::size_t col, int fallback) const {
+    return col < f_.size() ? clamped(col, "Effectiveness", 0, INT_MAX) : fallback;
+  }
   // The optional trailing reserve-position column; -1 when absent.
-  int reservePosition(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
+  int reservePosition(std::size_t col) const {
+    return col < f_.size() ? clamped(col, "Reserve position", -1, INT_MAX) : -1;
+  }
   // The optional trailing commander-in-range column (an ID; -1 none, as
   // when absent).
-  int commanderInRange(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
+  int commanderInRange(std::size_t col) const {
+    return col < f_.size() ? clamped(col, "Commander in range", -1, INT_MAX) : -1;
+  }
   // An optional trailing flag; false when absent.
-  bool optionalFlag(std::size_t col) const { return col < f_.size() && i(col) != 0; }
+  bool optionalFlag(std::size_t col) const { return col < f_.size() && flag(col); }
   int line() const { return line_; }
 
-  [[noreturn]] void fail(const std::wstring& what) const {
-    vsk::fatalError(vsk::format("ERROR: invalid data in %s line %i: %s", file_, line_, what), 1);
-  }
+  [[noreturn]] void fail(const std::wstring& what) const { numbers_.fail(what); }
   // A value refused outside lo..hi.
   int ranged(std::size_t col, const char* field, long long lo, long long hi) const {
-    const long long v = vsk::cAtoll(f_[col]);
-    if (v < lo || v > hi) fail(vsk::format("%hs is %lld, outside %lld..%lld", field, v, lo, hi));
-    return static_cast<int>(v);
+    return static_cast<int>(numbers_.integer(f_[col], field, lo, hi));
   }
   // A value clamped into lo..hi with a warning.
   int clamped(std::size_t col, const char* field, long long lo, long long hi) const {
-    const long long v = vsk::cAtoll(f_[col]);
-    if (v >= lo && v <= hi) return static_cast<int>(v);
-    const long long used = v < lo ? lo : hi;
-    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs is %lld, outside %lld..%lld; read as %lld", file_, line_, field,
-                             v, lo, hi, used));
-    return static_cast<int>(used);
+    return static_cast<int>(numbers_.integer(f_[col], field, lo, hi, vsk::NumberReader::kClamp));
   }
   // Strength: above the limit the file cannot be repaired; below 0 the unit
   // is read as destroyed (0), and the load takes it off afterwards.
   int strength(std::size_t col) const {
-    if (vsk::cAtoll(f_[col]) > unit_limits::kMaxStrength)
+    if (numbers_.integer(f_[col], "Strength", LLONG_MIN, LLONG_MAX) > unit_limits::kMaxStrength)
       return ranged(col, "Strength", 0, unit_limits::kMaxStrength);
     return clamped(col, "Strength", 0, unit_limits::kMaxStrength);
   }
@@ -94,13 +93,8 @@ class Row {
   }
   // An effect: not a number is refused, a number out of range clamped.
   float effect(std::size_t col, const char* field) const {
-    const double v = vsk::cAtof(f_[col]);
-    if (!std::isfinite(v)) fail(vsk::format("%hs is not a finite number", field));
     const double hi = unit_limits::kMaxEffect;
-    if (std::fabs(v) <= hi) return static_cast<float>(v);
-    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs is %g, outside +-%g; read as %g", file_, line_, field, v, hi,
-                             v < 0 ? -hi : hi));
-    return static_cast<float>(v < 0 ? -hi : hi);
+    return static_cast<float>(numbers_.real(f_[col], field, -hi, hi, vsk::NumberReader::kClamp));
   }
   // A hex the unit only remembers (supply source, AI target, last place):
   // each coordinate -1 (none) or within the map; another pair is forgotten
@@ -135,9 +129,12 @@ class Row {
   }
 
  private:
+  static std::string fieldName(std::size_t col) { return "field " + std::to_string(col + 1); }
+
   const std::vector<std::wstring>& f_;
   int line_;
   const char* file_;
+  vsk::NumberReader numbers_;
 };
 
 // A file the save set always writes holds at least its header lines.
