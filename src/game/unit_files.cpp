@@ -117,12 +117,27 @@ class Row {
     const int level = i(col);
     if (level < 1 || level > 5) fail(vsk::format("level %i", level));
   }
-  // (-1 in either coordinate marks the reserve pool.)
+  // A map hex, or (-1, -1), the reserve pool (or aboard a ship).
   void checkHex(std::size_t colX, const cGra& game) const {
     const int x = i(colX), y = i(colX + 1);
-    if (x == -1 || y == -1) return;
-    if (!game.map || !game.map->isInside(x, y)) fail(vsk::format("hex (%i, %i) outside the map", x, y));
+    if (x == -1 && y == -1) return;
+    if (!game.map || !game.map->isInside(x, y))
+      fail(vsk::format("hex (%i, %i) outside the map (a unit stands on a map hex or at (-1, -1), the reserve)", x, y));
   }
+  // The unit's commander: -1 none, else one of commanders.csv (the game
+  // never removes a commander, so a save names only those it wrote).
+  cCommander* commander(std::size_t col, const cGra& game) const {
+    const int id = i(col);
+    if (id == -1) return nullptr;
+    cCommander* c = nullptr;
+    for (cCommander* k : game.commanders)
+      if (k->id == id) c = k;
+    if (!c) fail(vsk::format("CommanderID is %i, which is neither -1 nor in commanders.csv", id));
+    return c;
+  }
+  // Turns until a bought unit arrives: never below 0 (a unit below would
+  // never arrive).
+  int availableInTurns(std::size_t col) const { return clamped(col, "Available in turns", 0, unit_limits::kMaxCounter); }
   void checkType(std::size_t col, bool (*allowed)(int)) const {
     const int type = i(col);
     if (!allowed(type)) fail(vsk::format("unit type %i", type));
@@ -140,6 +155,14 @@ class Row {
 // A file the save set always writes holds at least its header lines.
 void refuseEmpty(const cCsvReader& csv, const char* file) {
   if (csv.size == 0) vsk::fatalError(vsk::format("ERROR: %hs is empty (not even its header lines)", file), 1);
+}
+
+// A whole number of the int range, else 0 (no country, no type: skipped
+// with a line by the names reader).
+int wholeIntOr0(std::wstring_view text) {
+  long long v = 0;
+  return vsk::readWholeInteger(text, v) == vsk::NumberFault::kNone && v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v)
+                                                                                                   : 0;
 }
 
 bool isLandFileType(int t) { return (t >= 0 && t <= 6) || t == unit_type::kMulberry; }
@@ -202,8 +225,18 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
       r.hexOrNone(11, "Supply source", *this, tmpl.supplySourceX, tmpl.supplySourceY);
       tmpl.startingActionPoints = r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints);
       tmpl.transporterId = transporterId;
-      tmpl.commander = findCommanderById(r.i(15));
+      tmpl.commander = r.commander(15, *this);
       tmpl.inReserve = r.flag(16);
+      if (!tmpl.inReserve && transporterId == -1 && tmpl.hexX == -1) {
+        // Off the map and aboard nothing: the unit can only wait in the reserve.
+        vsk::logLine(vsk::format("WARNING: land_units.csv line %i: a unit at (-1, -1) aboard no ship with InReserve "
+                                 "0; read into the reserve",
+                                 r.line()));
+        tmpl.inReserve = true;
+      }
+      if (tmpl.inReserve && tmpl.hexX != -1)
+        r.fail(vsk::format("InReserve is 1 for a unit on the map hex (%i, %i); a reserve unit stands at (-1, -1)",
+                           tmpl.hexX, tmpl.hexY));
       tmpl.shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
       tmpl.freezeTime = r.counter(18, "Freeze time");
       tmpl.aiOrder = r.i(19);
@@ -215,7 +248,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
       tmpl.turnsWithoutSupply = r.counter(28, "Turns without supply");
       tmpl.trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
       r.hexOrNone(30, "Last position", *this, tmpl.lastX, tmpl.lastY);
-      tmpl.availableInTurns = r.counter(32, "Available in turns");
+      tmpl.availableInTurns = r.availableInTurns(32);
       tmpl.specialMoveUsed = r.flag(33);
       tmpl.experience = r.clamped(34, "Experience", 0, kMaxExperience);
       tmpl.airStrikeEffect = r.effect(35, "Air strike effect");
@@ -311,7 +344,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.setType(r.i(5));
     tmpl.level = r.i(6);
     tmpl.strength = r.strength(7);
-    tmpl.commander = findCommanderById(r.i(8));
+    tmpl.commander = r.commander(8, *this);
     tmpl.commanderInRangeId = r.commanderInRange(24);
     tmpl.attacked = r.flag(9);
     tmpl.wasAttacked = r.flag(10);
@@ -321,7 +354,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.inReserve = r.flag(15);
     tmpl.supplyLevel = r.counter(16, "Supply level");
     tmpl.reconDone = r.i(17) == 1;
-    tmpl.availableInTurns = r.counter(18, "Available in turns");
+    tmpl.availableInTurns = r.availableInTurns(18);
     tmpl.experience = r.clamped(19, "Experience", 0, kMaxExperience);
     tmpl.noInterception = n >= 21 && r.flag(20);
     tmpl.visibility = r.visibility(21, 0);
@@ -376,9 +409,12 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
     tmpl.fleetId = r.i(4);
     tmpl.maxHp = r.ranged(6, "Max HP", 1, kMaxHp);
     tmpl.hp = r.ranged(5, "HP", 1, tmpl.maxHp);
-    tmpl.commander = findCommanderById(r.i(7));
+    tmpl.commander = r.commander(7, *this);
     tmpl.commanderInRangeId = -1;
     tmpl.inReserve = r.flag(8);
+    // A ship in the reserve sails in no fleet: the writer gives it fleet -1.
+    if (tmpl.inReserve && tmpl.fleetId != -1)
+      r.fail(vsk::format("InReserve is 1 for a ship of fleet %i; a ship in the reserve has Fleet ID -1", tmpl.fleetId));
     if (!tmpl.inReserve) {
       // The fleets are read first: a ship at sea sails in one of its own
       // country's.
@@ -392,7 +428,7 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
     }
     tmpl.shoreBombardmentDone = r.flag(9);
     tmpl.airstrikeDone = r.flag(10);
-    tmpl.availableInTurns = r.counter(11, "Available in turns");
+    tmpl.availableInTurns = r.availableInTurns(11);
     tmpl.reconDone = r.flag(12);
     tmpl.canBeRepaired = r.flag(13);
     tmpl.experience = r.clamped(14, "Experience", 0, kMaxExperience);
@@ -441,7 +477,7 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "unit_names.csv";
   // Read once: the same bytes are parsed and kept for the save.
   vsk::logLine(vsk::format("Otwieram plik %s", vsk::widePath(path)));
-  if (!vsk::readWholeFile(path, unitNames)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  if (!vsk::readWholeFile(path, unitNames)) vsk::fatalCannotOpen(path);
   vsk::logLine(L"Otwarcie OK");
   cCsvReader csv;
   csv.openBytes(unitNames);
@@ -455,7 +491,7 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
     if (csv.readRecord(true) == 0 || blank() || !csv.fields[0].empty()) continue;
     haveHeader = true;
     for (std::size_t i = 0; i < csv.fields.size(); ++i)
-      columnCountry.push_back(csv.fields[i].empty() ? static_cast<int>(i) - 1 : vsk::cAtoi(csv.fields[i]));
+      columnCountry.push_back(csv.fields[i].empty() ? static_cast<int>(i) - 1 : wholeIntOr0(csv.fields[i]));
     break;
   }
   // A line for each header column that names no country (columns counted
@@ -473,10 +509,10 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
       vsk::fatalError(vsk::format("ERROR: unit_names.csv line %i: a field is not valid UTF-8 text",
                                   static_cast<int>(csv.linesRead)),
                       1);
-    const int index = vsk::cAtoi(csv.fields[0]);
+    const int index = wholeIntOr0(csv.fields[0]);
     if (index < 1 || index > cCountry::kUnitTypeSlots) {
-      vsk::logLine(vsk::format("unit_names.csv line %i: type index %i outside 1..17; the row is skipped",
-                               static_cast<int>(csv.linesRead), index));
+      vsk::logLine(vsk::format("unit_names.csv line %i: type index %s outside 1..17; the row is skipped",
+                               static_cast<int>(csv.linesRead), vsk::quotedField(csv.fields[0])));
       continue;
     }
     const std::wstring& defaultName = csv.fields[1];
