@@ -18,9 +18,6 @@
 
 namespace {
 constexpr int kFields = 11;
-// The computer player's fleet orders: 0 none, 1 and 2 invasion, 3 to 5 its
-// other tasks.
-constexpr int kMaxFleetOrder = 5;
 
 void clearFleets(std::list<cFleet*>& fleets) {
   for (cFleet* f : fleets) {
@@ -38,7 +35,12 @@ void readNumbers(const vsk::NumberReader& numbers, const std::vector<std::wstrin
   fleet.hasMoved = numbers.flag(f[5], "Has moved");
   // The computer player's order: a wish it works out again; one it does not
   // know is forgotten with a warning.
-  fleet.aiOrder = static_cast<int>(numbers.integer(f[6], "Order (AI)", 0, kMaxFleetOrder, vsk::NumberReader::kClamp));
+  fleet.aiOrder = numbers.anyInt(f[6], "Order (AI)");
+  if (fleet.aiOrder < fleet_order::kNone || fleet.aiOrder > fleet_order::kPatrol) {
+    numbers.warn(vsk::format("Order (AI) is %i, outside %i..%i; read as %i (none)", fleet.aiOrder, fleet_order::kNone,
+                             fleet_order::kPatrol, fleet_order::kNone));
+    fleet.aiOrder = fleet_order::kNone;
+  }
   fleet.aiDestinationNode = numbers.anyInt(f[7], "Destination sea node ID (AI)");
   fleet.aiInvasionX = numbers.anyInt(f[8], "Invasion hex X (AI)");
   fleet.aiInvasionY = numbers.anyInt(f[9], "Invasion hex Y (AI)");
