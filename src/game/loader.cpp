@@ -214,7 +214,7 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
   strategicMoves->readTopographyFile(folder);
   for (cJednostkaLadowa* u : landUnits) u->updateEffectiveness();
   p.progress(95);
-  reports->load(vsk::widePath(folder) + L"/%s");
+  reports->load(vsk::widePath(folder) + L"/%s", static_cast<int>(countries.size()));
   if (eventsOwner) eventsOwner->loadAutoEvents(*this, folder);
 }
 

@@ -132,7 +132,7 @@ void cReportsManager::save(std::wstring_view folder) const {
   vsk::logLine(L"Reports file opened OK");
 }
 
-bool cReportsManager::load(std::wstring_view pathFormat) {
+bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
   std::wstring path(pathFormat);
   // The file name stands last: the save folder before it may hold "%s" itself.
   const auto at = path.rfind(L"%s");
@@ -145,5 +145,17 @@ bool cReportsManager::load(std::wstring_view pathFormat) {
     vsk::logLine(L"WARNING: " + vsk::widePath(file) + L" is not a reports file; the game goes on without its reports");
   else if (result == ParseResult::Corrupt)
     vsk::logLine(L"WARNING: " + vsk::widePath(file) + L" is damaged; the game goes on without its reports");
+  if (countryCount > 0) {
+    std::size_t index = 0;
+    std::erase_if(reports_, [&](const sReport& r) {
+      ++index;
+      const bool country = r.country == sReport::kEveryCountry || (r.country >= 1 && r.country <= countryCount);
+      if (country && r.type >= 0 && r.type <= cReportsManager::kMaxType) return false;
+      vsk::logLine(vsk::format("WARNING: reports.dat: report %zu is of type %i to country %i (types 0..%i, countries "
+                               "1..%i or %i, every country); dropped",
+                               index, r.type, r.country, cReportsManager::kMaxType, countryCount, sReport::kEveryCountry));
+      return true;
+    });
+  }
   return result != ParseResult::Corrupt;
 }

@@ -55,8 +55,12 @@ class cReportsManager {
   // Reads "reports.dat" through a path format with one %s for the file name.
   // A file that cannot be opened is a fatal error; a file with another tag is
   // ignored (true, no reports). A short or inconsistent file is refused with a
-  // log line and false; the list is then empty.
-  bool load(std::wstring_view pathFormat);
+  // log line and false; the list is then empty. With a country count, a
+  // report to no country of the game (nor to every country) or of a type no
+  // code adds is dropped with a warning.
+  bool load(std::wstring_view pathFormat, int countryCount = 0);
+  // The highest report type the game adds.
+  static constexpr int kMaxType = 99;
 
   // The file's bytes and their parsing, without the file system.
   std::string serialize() const;

@@ -104,6 +104,27 @@ TEST(Reports, SaveAndLoadKeepEverythingButTheHex) {
   EXPECT_EQ(bytes.size(), 5u + 4 + 3 * 32 + 2 * (a.text.size() + 1) + 2 * 3000);
 }
 
+// Reports to no country of the game, or of no type the game adds, are
+// dropped with a line when the game loads them.
+TEST(Reports, ReportsOfNoCountryOrTypeAreDropped) {
+  LogCapture log;
+  cReportsManager m;
+  m.appendStamped(report(3, 4, L"kept"));
+  m.appendStamped(report(39, -1, L"to every country"));
+  m.appendStamped(report(3, 99, L"country 99"));
+  m.appendStamped(report(-7, 2, L"type -7"));
+  m.appendStamped(report(3, 0, L"country 0"));
+  const auto dir = scratchFolder("no_country");
+  m.save(vsk::widePath(dir));
+  cReportsManager back;
+  ASSERT_TRUE(back.load(vsk::widePath(dir) + L"/%s", 32));
+  ASSERT_EQ(back.getCount(), 2);
+  EXPECT_EQ(back.getReports()[1].text, L"to every country");
+  EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 3 is of type 3 to country 99"));
+  EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 4 is of type -7 to country 2"));
+  EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 5 is of type 3 to country 0"));
+}
+
 TEST(Reports, MissingFileIsFatal) {
   LogCapture log;
   vsk::FatalErrorsThrow fatal;
