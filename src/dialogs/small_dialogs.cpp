@@ -9,6 +9,7 @@
 #include "framework/settings.h"
 #include "framework/sounds.h"
 #include "game/gra.h"
+#include "platform/gfx.h"
 #include "game/temp.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
@@ -31,6 +32,18 @@ CDXUTStatic* addTitleStatic(CDXUTDialog& gui, int id, std::wstring_view text, un
 }
 
 std::wstring dialogText(const char* key) { return textBase().getText(key); }
+
+namespace {
+
+// A confirmation's question: wrapped into the lines of its box, the lines
+// centred in its height.
+void addQuestionStatic(CDXUTDialog& gui, int id, std::wstring_view text) {
+  CDXUTStatic* s = nullptr;
+  gui.addStaticAt(id, text, &s);
+  if (s) s->textFormat = vsk::gfx::kTextWordBreak | vsk::gfx::kTextVCenter;
+}
+
+}  // namespace
 
 // --- new-turn banner -------------------------------------------------------------
 
@@ -63,7 +76,7 @@ cDialogPotwierdzenia::cDialogPotwierdzenia(std::wstring_view title, std::wstring
     : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h) {
   dialogState().confirmationAnswer = false;
   addTitleStatic(gui(), 702, title);
-  gui().addStaticAt(704, question);
+  addQuestionStatic(gui(), 704, question);
   gui().addButtonAt(kYes, yesText, yesTooltip);
   gui().addButtonAt(kNo, noText, noTooltip);
 }
@@ -84,7 +97,7 @@ void cDialogPotwierdzenia::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, 
 
 cDialogPotwKoncaTury::cDialogPotwKoncaTury() : cDialogPotwierdzenia(EndTurnTag{}) {
   addTitleStatic(gui(), 702, dialogText("end_turn_title"));
-  gui().addStaticAt(704, dialogText("ent_turn_confirm_question"));
+  addQuestionStatic(gui(), 704, dialogText("ent_turn_confirm_question"));
   gui().addButtonAt(kYes, dialogText("end_turn_yes"), dialogText("end_turn_yes_hint"));
   gui().addButtonAt(kNo, dialogText("end_turn_no"), dialogText("end_turn_no_hint"));
   gui().addCheckBoxAt(kDontAsk, dialogText("end_turn_dont_ask"), dialogText("end_turn_dont_ask_hint"), false);

@@ -128,8 +128,7 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode)
     vsk::logLine(L"Minimap loaded");
   }
 
-  const int screenH = vsk::app().height() > 0 ? vsk::app().height() : 768;
-  dialog_.addStatic(7010, vsk::windowTitle(), 30, screenH - 30, 1024, 30);
+  addTitle(7010);
   if (tabs) {
     tabs->addTab(settingsText("scenario_settings_tab_countries"), nullptr, 213, 237);
     tabs->addTab(settingsText("scenario_settings_tab_pbem"), nullptr, 238, 249);
@@ -157,9 +156,13 @@ CDXUTListBox* cScenarioSettingsMenu::countriesList() const {
 std::wstring cScenarioSettingsMenu::rowText(const cCountry& c) const {
   std::wstring controller = settingsText("scenario_settings_ai_controlled");
   if (c.isHumanControlled()) {
-    controller = settingsText("scenario_settings_human_controlled");
-    if (pbemGame() && gGra)
-      if (const sPBEMPlayer* p = gGra->findPbemPlayer(c.pbemPlayerId)) controller = p->name;
+    // In a PBEM game the column names the country's player, none when it has none.
+    if (pbemGame()) {
+      const sPBEMPlayer* p = gGra ? gGra->findPbemPlayer(c.pbemPlayerId) : nullptr;
+      controller = p ? p->name : std::wstring();
+    } else {
+      controller = settingsText("scenario_settings_human_controlled");
+    }
   }
   return vsk::format(L" %s;%s;%s", c.getLocalizedName(), controller, difficultyText(c.difficulty));
 }

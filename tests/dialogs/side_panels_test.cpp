@@ -472,6 +472,53 @@ TEST_F(SidePanels, HarbourButtonFollowsTheHexAndTheMoney) {
   EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), L"hexpanel_mulberry_hint_occupied");
 }
 
+// The button asks for the price the build charges, the one of the hex's
+// controller, so an allowed build never leaves the treasury below 0; the
+// number of the name is the generator's draw mod 90 + 10.
+using HarbourPrice = SidePanels;
+
+TEST_F(HarbourPrice, TheButtonChecksThePriceTheBuildCharges) {
+  const ScopedTexts texts({{"hexpanel_mulberry_hint_not_enough_pp", L"costs %.0f"}});
+  for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
+  game.countries[0]->setUnitTypeName(cCountry::unitTypeSlot(unit_type::kMulberry), L"Mulberry %i");
+  const struct {
+    const char* what;
+    int ownPrice, allyPrice;
+    double pp;
+    const wchar_t* tooltip;
+    double ppAfter;
+  } cases[] = {
+      {"the ally's dearer hex is refused", 50, 80, 50, L"costs 80", 50},
+      {"the ally's cheaper hex is allowed", 80, 30, 40, L"hexpanel_mulberry_hint", 10},
+      {"exactly the ally's price", 10, 80, 80, L"hexpanel_mulberry_hint", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setRule(1, "Mulberry/CostOfInstallingMulberry", c.ownPrice);
+    setRule(2, "Mulberry/CostOfInstallingMulberry", c.allyPrice);
+    cHex* hex = game.map->getHex(3, 1);
+    hex->controller = 2;
+    if (hex->unit) {
+      game.landUnits.erase(std::remove(game.landUnits.begin(), game.landUnits.end(), hex->unit), game.landUnits.end());
+      delete hex->unit;
+      hex->unit = nullptr;
+    }
+    game.countries[0]->productionPoints = c.pp;
+    select(3, 1);
+    EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), c.tooltip);
+    PanelDraws draws({89});
+    hexPanel()->onGUIEvent(0, cHexPanel::kBuildHarbour, nullptr);
+    EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, c.ppAfter);
+    EXPECT_GE(game.countries[0]->productionPoints, 0.0);
+    if (c.ppAfter != c.pp) {
+      ASSERT_NE(hex->unit, nullptr);
+      EXPECT_EQ(hex->unit->name, L"Mulberry 99") << "89 mod 90 + 10";
+    } else {
+      EXPECT_EQ(hex->unit, nullptr);
+    }
+  }
+}
+
 TEST(HarbourName, ReplacesTheFirstNumberMarkOnly) {
   struct Case {
     const wchar_t *typeName, *expected;
