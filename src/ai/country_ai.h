@@ -25,6 +25,7 @@ class cCity;
 class cCommander;
 class cFleet;
 class cMap;
+class cRelations;
 struct sCityGraphNode;
 struct sCombatResultInfo;
 struct sAttackPlan;
@@ -384,10 +385,12 @@ class cCountryAI : public cAirRebaseAdvisor {
 // minus those of the country's own ships, 0 when not positive.
 int patrolHpQuota(const cGra& game, const cCountry& country, int zone, int minimum);
 
-// The first city controlled by a country at war with `country` on the hexes
-// within `maximumDistance` of (x, y), nearest ring first; a resource city
-// only when no other kind is found. Null when none.
-cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& country, int maximumDistance);
+// The first city controlled by a country at war with `country` (by the
+// relations given) on the hexes within `maximumDistance` of (x, y), nearest
+// ring first; a resource city only when no other kind is found. Null when
+// none.
+cCity* findNearestEnemyCity(const cMap& map, const cRelations& relations, int x, int y, const cCountry& country,
+                            int maximumDistance);
 
 // The order of paradrop targets: more victory points, then more production
 // points, then less strength assigned this turn.

@@ -104,8 +104,9 @@ sCityGraphNode* operationsNodeAt(cGra& game, int index) {
 
 }  // namespace
 
-cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& country, int maximumDistance) {
-  if (!map.isInside(x, y) || !gGra) return nullptr;
+cCity* findNearestEnemyCity(const cMap& map, const cRelations& relations, int x, int y, const cCountry& country,
+                            int maximumDistance) {
+  if (!map.isInside(x, y)) return nullptr;
   // Each hex is listed once, at its first appearance: the rings come out in
   // the same order as a walk that appends a hex once per path to it.
   // Every listed hex lies within the square of side 2 * reach + 1 around the
@@ -136,7 +137,7 @@ cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& count
   cCity* resourceCity = nullptr;
   for (const sHexCoord h : list) {
     cCity* c = map.getHex(h.x, h.y)->city;
-    if (!c || !gGra->relations.isAtWarIfKnown(country.id, c->getControllerId())) continue;
+    if (!c || !relations.isAtWarIfKnown(country.id, c->getControllerId())) continue;
     if (c->type != cCity::kResources) return c;
     if (!resourceCity) resourceCity = c;
   }
@@ -521,7 +522,7 @@ bool cCountryAI::retargetIdleUnits() {
       continue;
     land->computeMoveRange(true);
     if (land->reachableHexes.empty()) continue;
-    if (cCity* c = findNearestEnemyCity(*game_.map, u->hexX, u->hexY, *country, maxDistance)) {
+    if (cCity* c = findNearestEnemyCity(*game_.map, game_.relations, u->hexX, u->hexY, *country, maxDistance)) {
       operationsSetDirect(land, ai_order::kAdvance, c->x, c->y);
       gave = true;
     }

@@ -50,14 +50,7 @@ std::wstring nodeName(const cFleet* fleet) {
   return n ? n->name : std::wstring();
 }
 void addBattleReport(int kind, int country, const std::wstring& body, int x = -1, int y = -1) {
-  if (!gGra) return;
-  sReport r;
-  r.type = kind;
-  r.country = country;
-  r.text = body;
-  r.column = x;
-  r.row = y;
-  gGra->getReports().addReport(r);
+  if (gGra) gGra->addTurnReport(kind, country, body, x, y);
 }
 bool isHuman(const cJednostkaMorska* ship) {
   const cCountry* c = countryOf(ship);

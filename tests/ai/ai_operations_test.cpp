@@ -523,10 +523,10 @@ TEST(AiOperations, TheNearestEnemyCityMatchesTheWalkWithRepeats) {
     if (c.expected) {
       EXPECT_EQ(reference, c.expected) << c.x << "," << c.y;
     }
-    EXPECT_EQ(findNearestEnemyCity(*w.game.map, c.x, c.y, w.country(1), c.distance), reference)
+    EXPECT_EQ(findNearestEnemyCity(*w.game.map, w.game.relations, c.x, c.y, w.country(1), c.distance), reference)
         << c.x << "," << c.y << " within " << c.distance;
   }
-  EXPECT_EQ(findNearestEnemyCity(*w.game.map, 6, 12, w.country(1), 1), south);
+  EXPECT_EQ(findNearestEnemyCity(*w.game.map, w.game.relations, 6, 12, w.country(1), 1), south);
 }
 
 }  // namespace
