@@ -12,6 +12,7 @@
 #include "game/temp.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
+#include "platform/gfx.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr int kYes = 705, kNo = 706, kDontAsk = 707;
 constexpr int kTextOk = 699, kTextCancel = 700, kTextEdit = 698;
 constexpr int kListOk = 727, kListCancel = 728, kListBox = 726;
+constexpr vsk::gfx::Color kHandOverCover = 0xFF101418;  // opaque: nothing of the map shows through
 
 }  // namespace
 
@@ -46,8 +48,8 @@ namespace {
 sDialogRect rectOf(int id) { return dialogRect(id); }
 }  // namespace
 
-cDialogNowejTury::cDialogNowejTury(int id)
-    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h), countryId(id) {
+cDialogNowejTury::cDialogNowejTury(int id, bool coverScreen)
+    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h), countryId(id), coverScreen_(coverScreen) {
   const cCountry* country = gGra ? gGra->getCountry(id) : nullptr;
   const std::wstring name = country ? country->getLocalizedName() : std::wstring();
   addTitleStatic(gui(), 733, vsk::format(dialogText("new_turn_title_country%s"), name));
@@ -62,6 +64,16 @@ void cDialogNowejTury::onKey(unsigned vk, bool down, bool) {
 void cDialogNowejTury::onMouse(bool, bool, bool, bool, bool, int, int, int) {
   if (vsk::guiState().hintBox.leftReleaseEvent()) vsk::popDialogs(1);
 }
+
+void cDialogNowejTury::render(float elapsed) {
+  if (coverScreen_) {
+    const vsk::Presentation& p = vsk::presentation();
+    vsk::gfx::renderer().fillRect(vsk::gfx::Rect{0, 0, p.screenWidth(), p.screenHeight()}, kHandOverCover);
+  }
+  cDialog::render(elapsed);
+}
+
+bool cDialogNowejTury::hasControlAt(int x, int y) const { return coverScreen_ || cDialog::hasControlAt(x, y); }
 
 // --- confirmations ---------------------------------------------------------------
 

@@ -157,6 +157,10 @@ bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
   return true;
 }
 
+std::filesystem::path cGameSaver::pbemGameFolder(std::wstring_view gameName) {
+  return saveFolder(L"PBEM Saves", gameName, "PBEM game name", false);
+}
+
 bool cGameSaver::savePBEMGame(std::wstring_view gameName) {
   const std::filesystem::path folder = saveFolder(L"PBEM Saves", gameName, "PBEM game name", true);
   if (folder.empty()) return false;

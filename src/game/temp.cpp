@@ -4,6 +4,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/paths.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "core/log.h"
@@ -268,6 +269,15 @@ void handOverToHuman() {
   if (gGra) gGra->setGameState(game_state::kHumanInput);
 }
 
+bool handsOverBetweenPlayers(const cGra& game, const cCountry* previous, const cCountry& next) {
+  if (game.pbemGame || !next.isHumanControlled() || next.isDummy()) return false;
+  int humans = 0;
+  for (const cCountry* c : game.countries)
+    if (c && c->isActive && c->isHumanControlled() && !c->isDummy()) ++humans;
+  if (humans < 2) return false;
+  return game.temp.firstHumanTurnPending || previous != &next;
+}
+
 void autosave() {
   if (!gGra || !gGra->saver) return;
   // A failed autosave is reported; the game goes on.
@@ -347,9 +357,11 @@ void endHumanTurn() {
     const std::wstring missing = L"should_not_see_this";
     if (!player)
       vsk::logLine(vsk::format("WARNING: no PBEM player with ID %d", viewed->pbemPlayerId));
+    // The folder to send comes last, with its full path.
+    const std::filesystem::path folder = cGameSaver::pbemGameFolder(game->pbemGameName);
     const std::wstring text = vsk::format(saveText("pbem_turn_end_message"), game->pbemGameName,
                                           player ? player->name : missing, player ? player->email : missing,
-                                          viewed->getLocalizedName());
+                                          viewed->getLocalizedName(), vsk::widePath(folder));
     game->pbemTurnHandedOver = true;
     p.showTextDialog(text, saveText("pbem_turn_end_title"), 684);
     return;
@@ -366,10 +378,16 @@ void endHumanTurn() {
     gEventCheckRequested.store(true);
     return;
   }
+  // The player who just ended sees the next one's view only through the
+  // cover of the hand-over banner (nothing is drawn in between: this runs
+  // within one input event).
+  const bool betweenPlayers = handsOverBetweenPlayers(*game, current, *next);
+  temp.firstHumanTurnPending = false;
   temp.resetMap(true);
   next->recalculateUnitsVisibility();
   handOverToHuman();
   next->connectIsolatedCitiesByConvoy();
   temp.centerOnCountry(true);
-  if (!(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
+  if (betweenPlayers) p.showHandOverScreen(next->id);
+  else if (!(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
 }

@@ -179,6 +179,8 @@ TEST_F(TutorialContent, AbortingAtTheThirdStepLeadsToTheTutorialList) {
   ui->pressKey(0x1B);
   ASSERT_TRUE(waitFor([&] { return current<cPauseMenu>() != nullptr; }, 5000));
   ui->click(275);
+  ASSERT_NE(findDialogOnStack(8000), nullptr) << "abandoning asks first";
+  ui->click(763);  // its yes: the tutorial lets the answer through
   EXPECT_EQ(gGra, nullptr);
   ASSERT_NE(current<cTutorialMenu>(), nullptr);
   EXPECT_EQ(rowNames(), std::vector<std::wstring>{L"Tutorial: the Polish campaign"});
