@@ -337,6 +337,8 @@ void cTutorial::render() {
   if (!active_ || current_ >= steps_.size()) return;
   sTutorialStep& s = steps_[current_];
   if (s.kind == sTutorialStep::kWait) {
+    // A paused game waits too: the next text would come up over the pause menu.
+    if (gGra && gGra->getGameState() == game_state::kPaused) return;
     if (waitCounter_ == kWaitStart) {
       waitCounter_ = kWaitStart + 1;
     } else {
