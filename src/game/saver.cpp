@@ -32,13 +32,19 @@ std::wstring trimmed(std::wstring_view text) {
 
 // base/<kind>/<name> with the name checked and the folders made; empty when
 // the name is refused or a folder cannot be made.
-std::filesystem::path saveFolder(const wchar_t* kind, std::wstring_view name, const char* what, bool create) {
+// The folder of a save of that kind and name, without touching the disk;
+// empty for a refused name.
+std::filesystem::path saveFolderPath(const wchar_t* kind, std::wstring_view name, const char* what) {
   const std::wstring clean = trimmed(name);
   if (!vsk::checkSafeName(clean, what)) return {};
-  const std::filesystem::path base = vsk::getMyGamesFolder() / vsk::fsPath(kind);
+  return vsk::getMyGamesFolder() / vsk::fsPath(kind) / vsk::fsPath(clean);
+}
+
+std::filesystem::path saveFolder(const wchar_t* kind, std::wstring_view name, const char* what, bool create) {
+  const std::filesystem::path folder = saveFolderPath(kind, name, what);
+  if (folder.empty()) return {};
   std::error_code ec;
-  std::filesystem::create_directories(base, ec);
-  const std::filesystem::path folder = base / vsk::fsPath(clean);
+  std::filesystem::create_directories(folder.parent_path(), ec);
   if (create && !std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directory(folder, ec);
     if (ec) {
@@ -158,7 +164,7 @@ bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
 }
 
 std::filesystem::path cGameSaver::pbemGameFolder(std::wstring_view gameName) {
-  return saveFolder(L"PBEM Saves", gameName, "PBEM game name", false);
+  return saveFolderPath(L"PBEM Saves", gameName, "PBEM game name");
 }
 
 bool cGameSaver::savePBEMGame(std::wstring_view gameName) {

@@ -378,16 +378,15 @@ void endHumanTurn() {
     gEventCheckRequested.store(true);
     return;
   }
-  // The player who just ended sees the next one's view only through the
-  // cover of the hand-over banner (nothing is drawn in between: this runs
-  // within one input event).
+  // Between two players of one screen the banner covers the screen before
+  // the next player's fog of war and view are made.
   const bool betweenPlayers = handsOverBetweenPlayers(*game, current, *next);
   temp.firstHumanTurnPending = false;
+  if (betweenPlayers) p.showHandOverScreen(next->id);
   temp.resetMap(true);
   next->recalculateUnitsVisibility();
   handOverToHuman();
   next->connectIsolatedCitiesByConvoy();
   temp.centerOnCountry(true);
-  if (betweenPlayers) p.showHandOverScreen(next->id);
-  else if (!(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
+  if (!betweenPlayers && !(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
 }
