@@ -137,7 +137,10 @@ void setCurrentMenu(ScreenMenu* menu) {
       break;
     }
   }
-  if (old && old != menu) g_retiredMenus.emplace_back(old);
+  if (old && old != menu) {
+    g_retiredMenus.emplace_back(old);
+    old->onLeave();
+  }
 }
 
 void deleteRetiredMenus() {

@@ -34,6 +34,7 @@ bool inTutorial() { return gGra && gGra->loadMode == load_mode::kTutorial; }
 constexpr int kPauseResume = 272, kPauseSave = 273, kPausePreferences = 274, kPauseAbandon = 275, kPauseExit = 276;
 constexpr int kQuestionBase = 759;  // the layout of the exit and abandon questions
 constexpr unsigned kPauseEsc = 27;
+constexpr int kSettingsDialogId = 82;
 }  // namespace
 
 cPauseMenu::cPauseMenu() {
@@ -119,6 +120,10 @@ cSettingsMenu::cSettingsMenu() {
   }
   vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::Settings, 0, L"");
   dialog_.setVisible(true);
+}
+
+void cSettingsMenu::onLeave() {
+  if (vsk::findDialogOnStack(kSettingsDialogId)) vsk::popDialogsToId(kSettingsDialogId);
 }
 
 void cSettingsMenu::onKeyboard(unsigned vk, bool down, bool) {

@@ -29,6 +29,8 @@ class cSettingsMenu : public cMenu {
   // (the settings dialog's previews); the title 80; the settings dialog.
   cSettingsMenu();
   void onKeyboard(unsigned vk, bool down, bool alt) override;
+  // The settings dialog it hosts goes with it, and whatever is above it.
+  void onLeave() override;
   void onRender(float elapsed) override { renderWallpaper(7, elapsed); }
 };
 

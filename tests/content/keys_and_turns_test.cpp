@@ -108,6 +108,18 @@ TEST_F(EscKey, LeavesThePreferencesOfTheMainMenu) {
   EXPECT_NE(current<cMainMenu>(), nullptr);
 }
 
+// The preferences screen hosts the settings dialog: when another menu takes
+// the screen's place, the dialog goes with it instead of staying over the
+// new menu.
+TEST_F(PlayedGame, AMenuChangeClosesTheSettingsDialogOfThePreferences) {
+  setCurrentMenu(new cSettingsMenu());
+  ui->runFrames(1);
+  ASSERT_NE(findDialogOnStack(82), nullptr);
+  open<cScenarioMenu>();
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_NE(current<cScenarioMenu>(), nullptr);
+}
+
 struct Abandon : PlayedGame {};
 
 TEST_F(Abandon, AsksFirstAndOnlyYesEndsTheGame) {
