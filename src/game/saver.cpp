@@ -164,7 +164,10 @@ bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
 }
 
 std::filesystem::path cGameSaver::pbemGameFolder(std::wstring_view gameName) {
-  return saveFolderPath(L"PBEM Saves", gameName, "PBEM game name");
+  const std::filesystem::path folder = saveFolderPath(L"PBEM Saves", gameName, "PBEM game name");
+  std::error_code ec;
+  const std::filesystem::path full = folder.empty() ? folder : std::filesystem::absolute(folder, ec);
+  return ec ? folder : full;
 }
 
 bool cGameSaver::savePBEMGame(std::wstring_view gameName) {

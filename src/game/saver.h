@@ -20,8 +20,8 @@ class cGameSaver {
   virtual bool saveGame(std::wstring_view name, bool silent);
   // Writes the PBEM save of the game under its PBEM game name.
   virtual bool savePBEMGame(std::wstring_view gameName);
-  // The folder savePBEMGame writes (base\PBEM Saves\NAME), which the player
-  // sends to the other player; empty for a refused name.
+  // The folder savePBEMGame writes (base\PBEM Saves\NAME) as a full path,
+  // which the player sends to the other player; empty for a refused name.
   static std::filesystem::path pbemGameFolder(std::wstring_view gameName);
   // Records in the PBEM repository that the player has played the game.
   virtual void recordPlayedTurn(int pbemPlayerId, std::wstring_view gameName);
