@@ -13,8 +13,13 @@
 #include "game/temp.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
+#include "platform/gfx.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
+
+namespace {
+constexpr vsk::gfx::Color kHandOverCover = 0xFF101418;  // opaque: nothing of the map shows through
+}  // namespace
 
 sDialogRect dialogRect(int layoutId) {
   const vsk::sGuiLayoutRect r = vsk::layoutRect(layoutId);
@@ -51,8 +56,8 @@ namespace {
 sDialogRect rectOf(int id) { return dialogRect(id); }
 }  // namespace
 
-cDialogNowejTury::cDialogNowejTury(int id)
-    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h), countryId(id) {
+cDialogNowejTury::cDialogNowejTury(int id, bool coverScreen)
+    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h), countryId(id), coverScreen_(coverScreen) {
   const cCountry* country = gGra ? gGra->getCountry(id) : nullptr;
   const std::wstring name = country ? country->getLocalizedName() : std::wstring();
   addTitleStatic(gui(), 733, vsk::format(dialogText("new_turn_title_country%s"), name));
@@ -67,6 +72,16 @@ void cDialogNowejTury::onKey(unsigned vk, bool down, bool) {
 void cDialogNowejTury::onMouse(bool, bool, bool, bool, bool, int, int, int) {
   if (vsk::guiState().hintBox.leftReleaseEvent()) vsk::popDialogs(1);
 }
+
+void cDialogNowejTury::render(float elapsed) {
+  if (coverScreen_) {
+    const vsk::Presentation& p = vsk::presentation();
+    vsk::gfx::renderer().fillRect(vsk::gfx::Rect{0, 0, p.screenWidth(), p.screenHeight()}, kHandOverCover);
+  }
+  cDialog::render(elapsed);
+}
+
+bool cDialogNowejTury::hasControlAt(int x, int y) const { return coverScreen_ || cDialog::hasControlAt(x, y); }
 
 // --- confirmations ---------------------------------------------------------------
 

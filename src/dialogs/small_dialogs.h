@@ -8,14 +8,24 @@
 
 #include "dialogs/dialog.h"
 
-// Closes on any left-button release and on Enter or Esc.
+// Closes on any left-button release and on Enter or Esc. `coverScreen`: the
+// turn passes between two players of one screen, and the banner covers the
+// whole map and the panels until the next player closes it.
 class cDialogNowejTury : public cDialog {
  public:
   static constexpr int kId = 730;
-  explicit cDialogNowejTury(int countryId);
+  explicit cDialogNowejTury(int countryId, bool coverScreen = false);
   void onKey(unsigned vk, bool down, bool alt) override;
   void onMouse(bool click, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;
+  void render(float elapsed) override;
+  // A covering banner is under the pointer everywhere: the map does not
+  // scroll at the screen's edges behind it.
+  bool hasControlAt(int x, int y) const override;
   int countryId;
+  bool coversScreen() const { return coverScreen_; }
+
+ private:
+  bool coverScreen_;
 };
 
 // Enter clicks yes, Esc no; shared by both confirmations.

@@ -21,6 +21,9 @@ class cGameSaver {
   // Writes the PBEM save of the game: into the folder it was loaded from
   // (cGra::pbemSaveFolder), else base\PBEM Saves\NAME.
   virtual bool savePBEMGame(std::wstring_view gameName);
+  // The folder savePBEMGame writes (base\PBEM Saves\NAME) as a full path,
+  // which the player sends to the other player; empty for a refused name.
+  static std::filesystem::path pbemGameFolder(std::wstring_view gameName);
   // Records in the PBEM repository that the player has played the game.
   virtual void recordPlayedTurn(int pbemPlayerId, std::wstring_view gameName);
 

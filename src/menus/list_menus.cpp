@@ -420,8 +420,7 @@ void cListMenu::onGuiEvent(int event, int controlId, void*) {
   }
 }
 
-void cListMenu::onKeyboard(unsigned vk, bool down, bool alt) {
-  if (keyToMessageBox(vk, down, alt)) return;
+void cListMenu::onKeyboard(unsigned vk, bool down, bool) {
   if (vk == kListEscape && down) backToMainMenu();
 }
 

@@ -102,10 +102,3 @@ void destroyCurrentMenu() {
 void startWorkerThread() { startAIThread(); }
 
 }  // namespace vsk
-
-bool cMenu::keyToMessageBox(unsigned vk, bool down, bool alt) {
-  vsk::StackDialog* box = vsk::currentDialog();
-  if (!box || !box->isVisible()) return false;
-  box->onKey(vk, down, alt);
-  return true;
-}

@@ -310,9 +310,8 @@ void cScenarioSettingsMenu::onGuiEvent(int event, int controlId, void*) {
   }
 }
 
-void cScenarioSettingsMenu::onKeyboard(unsigned vk, bool down, bool alt) {
-  // Esc on a message box closes the box, not this menu.
-  if (keyToMessageBox(vk, down, alt)) return;
+void cScenarioSettingsMenu::onKeyboard(unsigned vk, bool down, bool) {
+  // A message box over the menu gets the keys first (the framework's routing).
   if (vk == kSettingsEscape && down) back();
 }
 

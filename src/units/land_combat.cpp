@@ -232,7 +232,10 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
     if (a->type >= 0 && a->type <= 5) pairs[a->type / 2] += a->getEffectiveStrengthValue();
     if (!attackerList.empty()) attackerList += L", ";
     attackerList += vsk::format("%s [%.2f]", a->name, value);
+    if (!result.attackerUnits.empty()) result.attackerUnits += L", ";
+    result.attackerUnits += a->name;
   }
+  result.defenderUnits = d.name;
   const float armour = getArmorFactor();
   const float direction = getDirectionFactor();
   const float attackerWeather = getAttackerWeatherFactor();

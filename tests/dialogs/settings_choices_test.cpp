@@ -289,12 +289,16 @@ TEST_F(SettingsDialog, DelayLabelsAndTheHintDelayFollowTheSliders) {
   }
   EXPECT_EQ(getDelay(kDelayHumanCombatResult), 0.0f);
   EXPECT_EQ(guiState().hintBox.delay(), 3000);
+  // Without a fog of war its "show" box is greyed, not ticked beside "No fog of war".
   slide(cDialogUstawien::kVisibility, 0);
   EXPECT_EQ(shown(cDialogUstawien::kVisibilityLabel), L"No fog of war");
+  EXPECT_FALSE(control(cDialogUstawien::kShowFOW)->getEnabled());
   slide(cDialogUstawien::kVisibility, 4);
   EXPECT_EQ(shown(cDialogUstawien::kVisibilityLabel), L"4 hexes");
+  EXPECT_TRUE(control(cDialogUstawien::kShowFOW)->getEnabled());
+  // Seconds are written one way on the whole tab.
   slide(cDialogUstawien::kSeaBattleDelay, 7);
-  EXPECT_EQ(shown(cDialogUstawien::kSeaBattleDelayLabel), L"7.0 sec");
+  EXPECT_EQ(shown(cDialogUstawien::kSeaBattleDelayLabel), L"7.0 s");
 }
 
 // A volume was stored as ceil(volume x 100): step 3 (15 %) became 16.
@@ -334,8 +338,8 @@ TEST_F(SettingsDialog, ARestartMessageComesFirstAndNeedsItsOwnOk) {
   ASSERT_NE(message, nullptr);
   EXPECT_FALSE(d->restartNeeded());
   click(message->okId());
-  EXPECT_EQ(currentDialog(), d) << "the settings stay until their own OK";
-  click(cDialogUstawien::kOk);
+  // The main menu takes the preferences' place, and the settings dialog
+  // leaves with the screen that hosted it.
   EXPECT_EQ(currentDialog(), nullptr);
   EXPECT_NE(dynamic_cast<cMainMenu*>(currentMenu()), nullptr);
 
@@ -401,12 +405,12 @@ TEST_F(SettingsDialog, ChangedSettingsWrittenByOkReadBackTheSame) {
   const int boxesOnTab[][7] = {{115, 149, 150, 151, 152, 153, 154}, {92, 95}, {99, 100, 101, 102, 103},
                                {161, 177, 178, 179}};
   const int tabOf[] = {1, 2, 3, 4};
+  slide(cDialogUstawien::kVisibility, 5);  // a fog of war, whose showing can be changed
   for (int t = 0; t < 4; ++t) {
     tabs->setSelectedTab(tabOf[t], true);
     for (int id : boxesOnTab[t])
       if (id) click(id);
   }
-  slide(cDialogUstawien::kVisibility, 5);
   slide(cDialogUstawien::kSeaBattleDelay, 7);
   slide(121, 4);
   slide(167, -1);

@@ -45,6 +45,7 @@
 #include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/settings_dialog.h"
+#include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
 #include "dialogs/reports_dialog.h"
 #include "dialogs/unit_action_dialogs.h"
@@ -261,10 +262,12 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       combat.defenderCountry = c->id;
       break;
     }
-  combat.attackerText = L"Panzer Corps XIX attacked Warsaw";
+  combat.attackerUnits = L"Panzer Corps XIX";
+  combat.attackerText = L"Combat value lost: 1.25\n";
   combat.attackerLosses = 1.25f;
   combat.attackDetails = L"Attack strength 14.20 against defence 6.35\nModifiers: armour 20%, weather 0%";
-  combat.defenderText = L"1st Infantry Army defended Warsaw";
+  combat.defenderUnits = L"1st Infantry Army";
+  combat.defenderText = L"Combat value lost: 4.50\n";
   combat.defenderLosses = 4.5f;
   combat.defenceDetails = L"The defender retreated and the city was hit.";
   combat.setFlag(sCombatResultInfo::kDefenderRetreated);
@@ -316,6 +319,12 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
          return new cDialogZapytania(textBase().getText("exit_game_are_you_sure"),
                                      textBase().getText("exit_game_question_title"), 759, nullptr, nullptr);
        }},
+      {"dialog_abandon_question",
+       [&]() -> cDialog* {
+         return new cDialogZapytania(textBase().getText("abandon_game_are_you_sure"),
+                                     textBase().getText("abandon_game_question_title"), 759, nullptr, nullptr);
+       }},
+      {"dialog_hand_over", [&]() -> cDialog* { return new cDialogNowejTury(country->id, true); }},
       {"dialog_reports_statistics",
        [&]() -> cDialog* {
          auto* d = new cDialogStatystyk();
