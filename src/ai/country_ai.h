@@ -11,6 +11,7 @@
 #include <chrono>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ class cMap;
 struct sCityGraphNode;
 struct sCombatResultInfo;
 struct sAttackPlan;
+class cMoveRangeCache;
 
 // One position a unit can occupy this turn (the units' move-range element).
 using sReachEntry = sReachableHex;
@@ -336,7 +338,7 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::list<cUnit*> enemyAirUnits;
   std::list<cUnit*> neutralAirUnits;
   std::list<cUnit*> ownNavalUnits;
-  std::list<sReachEntry> reachList;
+  std::vector<sReachEntry> reachList;
   std::list<sAIAttackPlan> attackPlans;
   std::list<sHexCoord> lineOfDefence;
   std::set<int> borderingSeaZones;
@@ -347,8 +349,21 @@ class cCountryAI : public cAirRebaseAdvisor {
   // Tools: when set, the wall time of each step of the script is added to
   // the entry "<step> <country name>", in milliseconds.
   std::map<std::string, double>* stepProfile = nullptr;
+  // The move ranges an attack series keeps between its passes. With `check`
+  // set (tests, vsk-sim --check-caches) every kept range is also computed
+  // afresh and compared; a difference is logged and the fresh one is used.
+  struct sMoveRangeCacheStats {
+    bool check = false;
+    long long kept = 0;
+    long long computed = 0;
+    long long differed = 0;
+  } moveRangeCacheStats;
 
  private:
+  // The move ranges the attack series of this turn keep; used only while a
+  // series runs.
+  std::shared_ptr<cMoveRangeCache> moveRangeCache_;
+  bool inAttackSeries_ = false;
   void enterStep(const char* name);
   // Ends the timing of the step running now.
   void closeProfiledStep();

@@ -3,6 +3,7 @@
 //   vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S]
 //           [--reload-every K] [--save <dir>] [--differences 1] [--profile]
 //           [--consecutive] [--fields-at N] [--threaded] [--human <country>]
+//           [--check-caches]
 //
 // -v writes the game's log lines to standard error as they come.
 // Loads the scenario (default data/scenarios/Europe1939 below the working
@@ -35,6 +36,9 @@
 // viewer; its turns are ended at once through the end-of-turn road, with
 // the autosave (into the user folder's Saves), so hand-overs, banners and
 // shown dialogs cross the threads. The run ends with the count of dialogs.
+// --check-caches computes afresh, beside every move range an attack series
+// kept, the range it stands for, and ends with the count of ranges kept,
+// computed and found different (any difference is an error: exit code 4).
 // Every delay is 0: the tool reads no "Settings.ini".
 #include <algorithm>
 #include <cstdio>
@@ -61,7 +65,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
-               "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>]\n");
+               "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>] [--check-caches]\n");
   return 2;
 }
 
@@ -117,6 +121,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
   bool profile = false;
   bool consecutive = false;
+  bool checkCaches = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "-v") continue;
@@ -126,6 +131,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--consecutive") {
       consecutive = true;
+      continue;
+    }
+    if (arg == "--check-caches") {
+      checkCaches = true;
       continue;
     }
     if (arg == "--threaded") {
@@ -161,11 +170,30 @@ int main(int argc, char** argv) {
     }
   }
   std::map<std::string, double> stepTimes;
-  if (profile)
-    options.onGameLoaded = [&stepTimes](cGra& game) {
-      for (cCountryAI* player : game.countryAIs)
-        if (player) player->stepProfile = &stepTimes;
-    };
+  // The cache counts of the game playing now and of the games before it
+  // (a reload makes new players).
+  cCountryAI::sMoveRangeCacheStats cacheNow, cacheBefore;
+  const auto addCounts = [](cCountryAI::sMoveRangeCacheStats& to, const cCountryAI::sMoveRangeCacheStats& from) {
+    to.kept += from.kept;
+    to.computed += from.computed;
+    to.differed += from.differed;
+  };
+  options.onGameLoaded = [&](cGra& game) {
+    addCounts(cacheBefore, cacheNow);
+    cacheNow = {};
+    for (cCountryAI* player : game.countryAIs) {
+      if (!player) continue;
+      if (profile) player->stepProfile = &stepTimes;
+      player->moveRangeCacheStats.check = checkCaches;
+    }
+  };
+  const auto previous = options.afterImpulse;
+  options.afterImpulse = [&, previous](int impulse, const cGra& game) {
+    cacheNow = {};
+    for (const cCountryAI* player : game.countryAIs)
+      if (player) addCounts(cacheNow, player->moveRangeCacheStats);
+    if (previous) previous(impulse, game);
+  };
   const auto printImpulse = [](const sSimImpulse& s) {
     std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s", s.number, vsk::toUtf8(s.date).c_str(),
                 s.milliseconds, s.reportsAdded, s.eventsFired, digestText(s.digest).c_str());
@@ -216,6 +244,11 @@ int main(int argc, char** argv) {
   std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
               n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
   std::printf("digest %s%s\n", digestText(result.finalDigest).c_str(), memoryText().c_str());
+  if (checkCaches || profile) {
+    addCounts(cacheBefore, cacheNow);
+    std::printf("move ranges kept %lld  computed %lld  different %lld\n", cacheBefore.kept, cacheBefore.computed,
+                cacheBefore.differed);
+  }
   if (options.threaded) std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
   if (profile) {
     std::map<std::string, double> perStep;
@@ -223,5 +256,5 @@ int main(int argc, char** argv) {
     printProfile("steps", perStep);
     printProfile("steps by country", stepTimes);
   }
-  return 0;
+  return checkCaches && cacheBefore.differed > 0 ? 4 : 0;
 }
