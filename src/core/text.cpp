@@ -83,9 +83,14 @@ bool appendFromUtf8(std::wstring& out, std::string_view s) {
 std::string toUtf16le(std::wstring_view text) {
   std::string out;
   out.reserve(text.size() * 2);
+  appendUtf16le(out, text);
+  return out;
+}
+
+void appendUtf16le(std::string& out, std::wstring_view text) {
   auto put = [&out](char16_t u) {
-    out += static_cast<char>(u & 0xFF);
-    out += static_cast<char>(u >> 8);
+    const char b[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    out.append(b, 2);
   };
   for (wchar_t w : text) {
     char32_t c = static_cast<char32_t>(w);
@@ -98,7 +103,6 @@ std::string toUtf16le(std::wstring_view text) {
       put(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
     }
   }
-  return out;
 }
 
 std::wstring fromUtf16le(std::string_view bytes) {

@@ -226,7 +226,11 @@ std::uint64_t gameDigest(const cGra& game) {
       h.value(k->route.size());
       for (int node : k->route) h.value(node);
     }
-  h.text(game.getReports().serialize());
+  // The reports file's bytes as h.text(serialize()) would take them, without
+  // building the file.
+  const cReportsManager& reports = game.getReports();
+  h.value(reports.serializedSize());
+  reports.writeBytes([&h](std::string_view piece) { h.bytes(piece.data(), piece.size()); });
   hashSaverFiles(h, game);
   hashComputerPlayers(h, game);
   return h.result();
