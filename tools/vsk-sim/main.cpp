@@ -25,7 +25,8 @@
 // rules, else the run fails. Each game's line shows the process's memory.
 // --profile times every step of the computer players' turn script and ends
 // with the steps' times summed per step and country, and per step, the
-// costliest first.
+// costliest first, then the mean, 95th percentile and maximum of the ends
+// of impulse.
 // --threaded plays the computer turns on the game's worker thread while the
 // main thread runs a frame loop without a window (runThreadedSimulation):
 // the same seed prints the same digests as without it. A reload then holds
@@ -37,10 +38,13 @@
 // the autosave (into the user folder's Saves), so hand-overs, banners and
 // shown dialogs cross the threads. The run ends with the count of dialogs.
 // --check-caches computes afresh, beside every move range an attack series
-// kept, the range it stands for, and ends with the count of ranges kept,
-// computed and found different (any difference is an error: exit code 4).
+// kept, the range it stands for, and beside every unit's supply source read
+// from its country's search from the cities, the walk from the unit; it
+// ends with the counts of both and of the differences (any difference is an
+// error: exit code 4).
 // Every delay is 0: the tool reads no "Settings.ini".
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -59,6 +63,8 @@
 #include "game/game_fields.h"
 #include "game/gra.h"
 #include "game/sim.h"
+#include "game/temp.h"
+#include "world/supply.h"
 
 namespace {
 
@@ -79,6 +85,30 @@ bool number(const char* text, long long min, long long max, long long& out) {
 }
 
 void quiet(std::wstring_view) {}
+
+// --profile: the wall times of the ends of impulse, from the log lines that
+// open and close them.
+struct ImpulseEndTimes {
+  bool verbose = false;
+  std::chrono::steady_clock::time_point started;
+  bool open = false;
+  std::vector<double> milliseconds;
+};
+ImpulseEndTimes& impulseEndTimes() {
+  static ImpulseEndTimes times;
+  return times;
+}
+void timingSink(std::wstring_view line) {
+  ImpulseEndTimes& t = impulseEndTimes();
+  if (t.verbose) vsk::stderrLogSink(line);
+  if (line == L"Zaczynam wykonywanie konca impulsu") {
+    t.started = std::chrono::steady_clock::now();
+    t.open = true;
+  } else if (t.open && line == L"Updatuje minimape po koncu impulsu") {
+    t.milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t.started).count());
+    t.open = false;
+  }
+}
 
 // The process's resident memory now and at its peak, in MB ("VmRSS" and
 // "VmHWM" of /proc/self/status); empty where the file is not there.
@@ -111,9 +141,13 @@ void printProfile(const char* title, const std::map<std::string, double>& times)
 
 int main(int argc, char** argv) {
   bool verbose = false;
-  for (int i = 1; i < argc; ++i)
+  bool timeImpulseEnds = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "-v") verbose = true;
-  vsk::startToolServices(verbose ? &vsk::stderrLogSink : &quiet);
+    if (std::string_view(argv[i]) == "--profile") timeImpulseEnds = true;
+  }
+  impulseEndTimes().verbose = verbose;
+  vsk::startToolServices(timeImpulseEnds ? &timingSink : verbose ? &vsk::stderrLogSink : &quiet);
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
@@ -171,27 +205,41 @@ int main(int argc, char** argv) {
   }
   std::map<std::string, double> stepTimes;
   // The cache counts of the game playing now and of the games before it
-  // (a reload makes new players).
-  cCountryAI::sMoveRangeCacheStats cacheNow, cacheBefore;
-  const auto addCounts = [](cCountryAI::sMoveRangeCacheStats& to, const cCountryAI::sMoveRangeCacheStats& from) {
-    to.kept += from.kept;
-    to.computed += from.computed;
-    to.differed += from.differed;
-  };
+  // (a reload makes new players and a new supply calculator).
+  struct CacheCounts {
+    long long kept = 0, computed = 0, differed = 0, sourcesCompared = 0, sourcesDiffered = 0;
+    void add(const CacheCounts& o) {
+      kept += o.kept;
+      computed += o.computed;
+      differed += o.differed;
+      sourcesCompared += o.sourcesCompared;
+      sourcesDiffered += o.sourcesDiffered;
+    }
+  } cacheNow, cacheBefore;
   options.onGameLoaded = [&](cGra& game) {
-    addCounts(cacheBefore, cacheNow);
+    cacheBefore.add(cacheNow);
     cacheNow = {};
     for (cCountryAI* player : game.countryAIs) {
       if (!player) continue;
       if (profile) player->stepProfile = &stepTimes;
       player->moveRangeCacheStats.check = checkCaches;
     }
+    if (!game.temp.supplyCalculator) game.temp.supplyCalculator = new cSupplyCalculator();
+    game.temp.supplyCalculator->sourceCheck.check = checkCaches;
   };
   const auto previous = options.afterImpulse;
   options.afterImpulse = [&, previous](int impulse, const cGra& game) {
     cacheNow = {};
     for (const cCountryAI* player : game.countryAIs)
-      if (player) addCounts(cacheNow, player->moveRangeCacheStats);
+      if (player) {
+        cacheNow.kept += player->moveRangeCacheStats.kept;
+        cacheNow.computed += player->moveRangeCacheStats.computed;
+        cacheNow.differed += player->moveRangeCacheStats.differed;
+      }
+    if (const cSupplyCalculator* supply = game.temp.supplyCalculator) {
+      cacheNow.sourcesCompared = supply->sourceCheck.compared;
+      cacheNow.sourcesDiffered = supply->sourceCheck.differed;
+    }
     if (previous) previous(impulse, game);
   };
   const auto printImpulse = [](const sSimImpulse& s) {
@@ -245,9 +293,12 @@ int main(int argc, char** argv) {
               n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
   std::printf("digest %s%s\n", digestText(result.finalDigest).c_str(), memoryText().c_str());
   if (checkCaches || profile) {
-    addCounts(cacheBefore, cacheNow);
+    cacheBefore.add(cacheNow);
     std::printf("move ranges kept %lld  computed %lld  different %lld\n", cacheBefore.kept, cacheBefore.computed,
                 cacheBefore.differed);
+    if (checkCaches)
+      std::printf("supply sources compared %lld  different %lld\n", cacheBefore.sourcesCompared,
+                  cacheBefore.sourcesDiffered);
   }
   if (options.threaded) std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
   if (profile) {
@@ -255,6 +306,17 @@ int main(int argc, char** argv) {
     for (const auto& [key, ms] : stepTimes) perStep[key.substr(0, key.find(' '))] += ms;
     printProfile("steps", perStep);
     printProfile("steps by country", stepTimes);
+    std::vector<double> ends = impulseEndTimes().milliseconds;
+    if (!ends.empty()) {
+      std::sort(ends.begin(), ends.end());
+      double sum = 0;
+      for (double ms : ends) sum += ms;
+      const std::size_t p95 = std::min(ends.size() - 1, (ends.size() * 95 + 99) / 100 - 1);
+      int over50 = 0;
+      for (double ms : ends) over50 += ms > 50.0;
+      std::printf("impulse ends %zu  mean %.2f ms  p95 %.2f ms  max %.2f ms  over 50 ms %d\n", ends.size(),
+                  sum / static_cast<double>(ends.size()), ends[p95], ends.back(), over50);
+    }
   }
-  return checkCaches && cacheBefore.differed > 0 ? 4 : 0;
+  return checkCaches && (cacheBefore.differed > 0 || cacheBefore.sourcesDiffered > 0) ? 4 : 0;
 }
