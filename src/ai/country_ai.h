@@ -364,6 +364,14 @@ class cCountryAI : public cAirRebaseAdvisor {
   // series runs.
   std::shared_ptr<cMoveRangeCache> moveRangeCache_;
   bool inAttackSeries_ = false;
+  // While the air units rebase no land unit moves: the distances to the
+  // nearest enemy land unit and the counts of those near, by hex (and
+  // range), are kept from their first asking; empty outside that step.
+  struct sEnemyNearMemo {
+    bool on = false;
+    std::vector<int> distance;            // by hex index, -1 not asked yet
+    std::map<std::pair<int, int>, int> count;  // by hex index and range
+  } enemyNearMemo_;
   void enterStep(const char* name);
   // Ends the timing of the step running now.
   void closeProfiledStep();
