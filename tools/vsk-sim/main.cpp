@@ -10,8 +10,9 @@
 // folder) as a new game, seeds the random generator with S (default 0) and
 // plays N impulses (default 24). Prints one line per impulse: its number,
 // the date it was played on, milliseconds, reports added, events fired and
-// the game's digest; then the total, mean and maximum time and the final
-// digest. The scenario's scripted events come from data/scenarios/<name>
+// the game's digest; then the total, mean and maximum time, the final
+// digest, and (unthreaded) the mean and maximum processor time of an
+// impulse, which waiting for a busy processor does not inflate. The scenario's scripted events come from data/scenarios/<name>
 // below the working folder, as in the game. The same scenario and seed print
 // the same digests. With K, the game is saved into <dir> (default: a
 // temporary folder) and loaded back every K impulses; the line then also
@@ -292,6 +293,14 @@ int main(int argc, char** argv) {
   std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
               n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
   std::printf("digest %s%s\n", digestText(result.finalDigest).c_str(), memoryText().c_str());
+  if (!options.threaded && n > 0) {
+    double cpuTotal = 0, cpuMax = 0;
+    for (const sSimImpulse& s : result.impulses) {
+      cpuTotal += s.cpuMilliseconds;
+      cpuMax = std::max(cpuMax, s.cpuMilliseconds);
+    }
+    std::printf("processor time: mean %.2f ms  max %.2f ms\n", cpuTotal / static_cast<double>(n), cpuMax);
+  }
   if (checkCaches || profile) {
     cacheBefore.add(cacheNow);
     std::printf("move ranges kept %lld  computed %lld  different %lld\n", cacheBefore.kept, cacheBefore.computed,
