@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -92,8 +93,9 @@ void quiet(std::wstring_view) {}
 struct ImpulseEndTimes {
   bool verbose = false;
   std::chrono::steady_clock::time_point started;
+  std::clock_t cpuStarted = 0;
   bool open = false;
-  std::vector<double> milliseconds;
+  std::vector<double> milliseconds, cpuMilliseconds;
 };
 ImpulseEndTimes& impulseEndTimes() {
   static ImpulseEndTimes times;
@@ -104,9 +106,11 @@ void timingSink(std::wstring_view line) {
   if (t.verbose) vsk::stderrLogSink(line);
   if (line == L"Zaczynam wykonywanie konca impulsu") {
     t.started = std::chrono::steady_clock::now();
+    t.cpuStarted = std::clock();
     t.open = true;
   } else if (t.open && line == L"Updatuje minimape po koncu impulsu") {
     t.milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t.started).count());
+    t.cpuMilliseconds.push_back(1000.0 * static_cast<double>(std::clock() - t.cpuStarted) / CLOCKS_PER_SEC);
     t.open = false;
   }
 }
@@ -315,17 +319,19 @@ int main(int argc, char** argv) {
     for (const auto& [key, ms] : stepTimes) perStep[key.substr(0, key.find(' '))] += ms;
     printProfile("steps", perStep);
     printProfile("steps by country", stepTimes);
-    std::vector<double> ends = impulseEndTimes().milliseconds;
-    if (!ends.empty()) {
+    const auto spread = [](const char* what, std::vector<double> ends) {
+      if (ends.empty()) return;
       std::sort(ends.begin(), ends.end());
       double sum = 0;
       for (double ms : ends) sum += ms;
       const std::size_t p95 = std::min(ends.size() - 1, (ends.size() * 95 + 99) / 100 - 1);
       int over50 = 0;
       for (double ms : ends) over50 += ms > 50.0;
-      std::printf("impulse ends %zu  mean %.2f ms  p95 %.2f ms  max %.2f ms  over 50 ms %d\n", ends.size(),
+      std::printf("impulse ends (%s) %zu  mean %.2f ms  p95 %.2f ms  max %.2f ms  over 50 ms %d\n", what, ends.size(),
                   sum / static_cast<double>(ends.size()), ends[p95], ends.back(), over50);
-    }
+    };
+    spread("wall", impulseEndTimes().milliseconds);
+    spread("processor", impulseEndTimes().cpuMilliseconds);
   }
   return checkCaches && (cacheBefore.differed > 0 || cacheBefore.sourcesDiffered > 0) ? 4 : 0;
 }
