@@ -11,6 +11,7 @@
 #include <chrono>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class cRelations;
 struct sCityGraphNode;
 struct sCombatResultInfo;
 struct sAttackPlan;
+class cMoveRangeCache;
 
 // One position a unit can occupy this turn (the units' move-range element).
 using sReachEntry = sReachableHex;
@@ -345,7 +347,7 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::list<cUnit*> enemyAirUnits;
   std::list<cUnit*> neutralAirUnits;
   std::list<cUnit*> ownNavalUnits;
-  std::list<sReachEntry> reachList;
+  std::vector<sReachEntry> reachList;
   std::list<sAIAttackPlan> attackPlans;
   std::list<sHexCoord> lineOfDefence;
   std::set<int> borderingSeaZones;
@@ -356,8 +358,29 @@ class cCountryAI : public cAirRebaseAdvisor {
   // Tools: when set, the wall time of each step of the script is added to
   // the entry "<step> <country name>", in milliseconds.
   std::map<std::string, double>* stepProfile = nullptr;
+  // The move ranges an attack series keeps between its passes. With `check`
+  // set (tests, vsk-sim --check-caches) every kept range is also computed
+  // afresh and compared; a difference is logged and the fresh one is used.
+  struct sMoveRangeCacheStats {
+    bool check = false;
+    long long kept = 0;
+    long long computed = 0;
+    long long differed = 0;
+  } moveRangeCacheStats;
 
  private:
+  // The move ranges the attack series of this turn keep; used only while a
+  // series runs.
+  std::shared_ptr<cMoveRangeCache> moveRangeCache_;
+  bool inAttackSeries_ = false;
+  // While the air units rebase no land unit moves: the distances to the
+  // nearest enemy land unit and the counts of those near, by hex (and
+  // range), are kept from their first asking; empty outside that step.
+  struct sEnemyNearMemo {
+    bool on = false;
+    std::vector<int> distance;            // by hex index, -1 not asked yet
+    std::map<std::pair<int, int>, int> count;  // by hex index and range
+  } enemyNearMemo_;
   void enterStep(const char* name);
   // Ends the timing of the step running now.
   void closeProfiledStep();
