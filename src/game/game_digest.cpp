@@ -178,8 +178,6 @@ std::uint64_t gameDigest(const cGra& game) {
   h.value(game.gameOver);
   h.value(game.lastMonthProcessed);
   h.value(game.calendarDay);
-  h.value(game.calendarMonth);
-  h.value(game.calendarYear);
   for (int counter : {game.convoyIdCounter, game.fleetIdCounter, game.navalUnitIdCounter, game.landUnitIdCounter,
                       game.airUnitIdCounter})
     h.value(counter);

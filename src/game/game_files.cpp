@@ -234,11 +234,9 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   checkSavedGameName(folder);
   pbemEventsByAI = ini.getBoolean("Save/PBEMEventsByAI", false);
   gameVersion = static_cast<float>(vsk::cAtof(ini.getStringNarrow("Save/GameVersion", "1.0")));
-  // The calendar: the start day, in the month and year of the date at load
-  // (the shown date a save carries is for the saved-game lists only).
+  // The start day: the first turn shows it in the date's month and year (the
+  // shown date a save carries is for the saved-game lists only).
   calendarDay = integer("Save/GameDay", 1);
-  calendarMonth = date.month();
-  calendarYear = date.year();
   // The next IDs of a saved game; computeNextIds keeps them above every ID
   // in use. One far beyond any game's count (where the IDs of later units
   // would run out) is ignored with a warning.

@@ -534,8 +534,6 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   float gameVersion = 0;
   int airSuperiorityColors[6] = {};
   int calendarDay = 1;
-  int calendarMonth = 9;
-  int calendarYear = 1939;
   cFlyingTextManager* flyingTexts = nullptr;
   cReportsManager* reports = nullptr;
   cEventsRepository* autoEvents = nullptr;

@@ -637,9 +637,9 @@ TEST(SaveSet, OlderSavesWithSixDecimalsStillLoad) {
 }
 
 // What no file carried before comes back: the army size and its upkeep
-// level, the month the last end of impulse processed, the calendar of the
-// start, the next IDs (an ID of a unit gone is not given again), the units
-// off the map as seen when they left and the reserve pool in its order.
+// level, the month the last end of impulse processed, the next IDs (an ID of
+// a unit gone is not given again), the units off the map as seen when they
+// left and the reserve pool in its order.
 TEST(SaveSet, StateNoFileCarriedBeforeComesBack) {
   ScenarioCopy s;
   s.addUnits();
@@ -672,7 +672,6 @@ TEST(SaveSet, StateNoFileCarriedBeforeComesBack) {
   EXPECT_EQ(game->countries[1]->armySize, 7170);
   EXPECT_EQ(game->countries[1]->armySizeLevel, 2);
   EXPECT_EQ(game->lastMonthProcessed, 8);
-  EXPECT_EQ(game->calendarMonth, 10) << "the date's month at the load";
   EXPECT_EQ(game->date.month(), 10);
   auto* land = new cJednostkaLadowa();
   EXPECT_EQ(land->id, 5);
