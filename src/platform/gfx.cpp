@@ -84,13 +84,101 @@ void SpriteBatch::end() {
     for (std::uint64_t k : order_) scratch_[counts[(k >> shift) & 0xFF]++] = k;
     order_.swap(scratch_);
   }
-  for (std::uint64_t key : order_) draw(items_[static_cast<std::size_t>(key & 0xFFFFFFFFu)]);
+  drawSorted();
   items_.clear();
   texts_.clear();
+  static_ = false;
+  layer_ = nullptr;
+}
+
+std::uint64_t SpriteBatch::runHash(std::size_t count) const {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
+  auto bitsOf = [](float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return static_cast<std::uint64_t>(b);
+  };
+  const Renderer& r = renderer();
+  mix(static_cast<std::uint64_t>(r.screenWidth()) << 32 | static_cast<std::uint32_t>(r.screenHeight()));
+  for (std::size_t i = 0; i < count; ++i) {
+    const Item& it = items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)];
+    mix(static_cast<std::uint64_t>(it.kind) << 40 | static_cast<std::uint64_t>(it.hasSource) << 32 | it.color);
+    mix(it.texture ? it.texture->contentId() : 0);
+    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(it.source.left)) << 32 |
+        static_cast<std::uint32_t>(it.source.top));
+    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(it.source.right)) << 32 |
+        static_cast<std::uint32_t>(it.source.bottom));
+    mix(bitsOf(it.position.x) << 32 | bitsOf(it.position.y));
+    mix(bitsOf(it.end.x) << 32 | bitsOf(it.end.y));
+    mix(bitsOf(it.transform.sx) << 32 | bitsOf(it.transform.sy));
+    mix(bitsOf(it.transform.tx) << 32 | bitsOf(it.transform.ty));
+    mix(bitsOf(it.depth) << 32 | bitsOf(it.width));
+    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(it.font)) << 32 | it.flags);
+    if (it.kind == Kind::kText)
+      for (wchar_t c : texts_[it.text]) mix(static_cast<std::uint64_t>(c));
+  }
+  return h;
+}
+
+void SpriteBatch::drawSorted() {
+  auto drawFrom = [this](std::size_t first) {
+    for (std::size_t i = first; i < order_.size(); ++i) draw(items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)]);
+  };
+  BackLayer* layer = layer_;
+  std::size_t run = 0;
+  if (layer)
+    while (run < order_.size() && items_[static_cast<std::size_t>(order_[run] & 0xFFFFFFFFu)].isStatic) ++run;
+  if (!layer || run == 0) {
+    if (layer) layer->kept_ = layer->lastSeen_ = false;
+    drawFrom(0);
+    return;
+  }
+  const std::uint64_t hash = runHash(run);
+  Renderer& r = renderer();
+  const int w = r.screenWidth(), h = r.screenHeight();
+  auto copyKept = [&] {
+    const Transform identity;
+    r.drawSprite(layer->target_.get(), nullptr, {0, 0}, items_[static_cast<std::size_t>(order_[0] & 0xFFFFFFFFu)].depth,
+                 kWhite, &identity);
+  };
+  const bool fits = layer->target_ && layer->target_->width() == w && layer->target_->height() == h;
+  if (layer->kept_ && fits && hash == layer->keptRun_ && run == layer->keptItems_) {
+    ++layer->reused_;
+    copyKept();
+    drawFrom(run);
+    return;
+  }
+  layer->kept_ = false;
+  // A run seen for the first time is drawn as it is: while the view moves,
+  // each frame's run is new and a picture of it would be wasted.
+  const bool again = layer->lastSeen_ && hash == layer->lastRun_;
+  layer->lastSeen_ = true;
+  layer->lastRun_ = hash;
+  if (!again || w <= 0 || h <= 0) {
+    drawFrom(0);
+    return;
+  }
+  if (!fits) layer->target_ = r.createTarget(w, h);
+  if (!layer->target_ || !r.setTarget(layer->target_.get())) {
+    layer->target_.reset();
+    drawFrom(0);
+    return;
+  }
+  r.fillRect(Rect{0, 0, w, h}, layer->clear_);
+  for (std::size_t i = 0; i < run; ++i) draw(items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)]);
+  r.setTarget(nullptr);
+  layer->kept_ = true;
+  layer->keptRun_ = hash;
+  layer->keptItems_ = run;
+  ++layer->made_;
+  copyKept();
+  drawFrom(run);
 }
 
 void SpriteBatch::queue(Item& item) {
   item.transform = transform_;
+  item.isStatic = static_;
   if (active_) items_.push_back(item);
   else draw(item);
 }

@@ -56,6 +56,10 @@ class Texture {
   // texture keeps no pixels. unlock() marks them for re-upload.
   virtual std::uint32_t* lock(int& pitch) { pitch = 0; return nullptr; }
   virtual void unlock() {}
+  // Changes whenever what the texture shows may have changed (another
+  // picture in the same memory, new pixels after an unlock): a picture drawn
+  // from it and kept is stale once this differs.
+  virtual std::uint64_t contentId() const { return reinterpret_cast<std::uintptr_t>(this); }
 };
 
 class Renderer {
@@ -97,6 +101,44 @@ class Renderer {
   }
   // The largest texture side the device takes.
   virtual int maxTextureSize() const { return 16384; }
+  // True when loadTexture may run on several threads at once.
+  virtual bool loadsInParallel() const { return false; }
+
+  // Render targets. createTarget makes a picture of the size that draws can
+  // go to (null where the renderer has none); drawn itself, it replaces
+  // what lies under it, alpha included. setTarget sends every following
+  // draw to it, nullptr to the screen again; false when the target cannot
+  // take draws (any more: a device change loses what targets held).
+  virtual std::shared_ptr<Texture> createTarget(int /*width*/, int /*height*/) { return nullptr; }
+  virtual bool setTarget(Texture* /*target*/) { return false; }
+};
+
+// A kept picture of the back of a batch's drawing: the run of static items
+// (see SpriteBatch::setStatic) that the depth order draws first, before any
+// other item. A batch given one draws that run into it once the same run has
+// come twice in a row, and from then on copies the picture instead of
+// drawing the run, for as long as the run stays the same: its items are
+// compared each frame, so any change in them (another terrain, weather,
+// colour, view or zoom, new pixels in a texture) draws afresh. The picture
+// covers the screen and replaces what is under it: it is for a batch drawn
+// first in a frame, over the frame's clear colour.
+class BackLayer {
+ public:
+  explicit BackLayer(Color clearColour = 0xFF000000) : clear_(clearColour) {}
+  void drop() { target_.reset(); kept_ = false; }
+  // Frames drawn from the kept picture, and pictures made.
+  long reused() const { return reused_; }
+  long made() const { return made_; }
+  bool kept() const { return kept_; }
+
+ private:
+  friend class SpriteBatch;
+  Color clear_;
+  std::shared_ptr<Texture> target_;
+  std::uint64_t keptRun_ = 0, lastRun_ = 0;
+  std::size_t keptItems_ = 0;
+  bool kept_ = false, lastSeen_ = false;
+  long reused_ = 0, made_ = 0;
 };
 
 // The map's sprite batch. Between begin() and end() sprites and texts are
@@ -118,6 +160,11 @@ class SpriteBatch {
   void drawLine(PointF from, PointF to, Color color, float width, float depth);
   // Items queued since begin().
   std::size_t queued() const { return items_.size(); }
+  // Items queued while on are static: the same from frame to frame while
+  // nothing they show changes, and so may come from a back layer.
+  void setStatic(bool on) { static_ = on; }
+  // The back layer end() uses (null: none); cleared by end().
+  void setBackLayer(BackLayer* layer) { layer_ = layer; }
 
  private:
   enum class Kind : std::uint8_t { kSprite, kText, kLine };
@@ -136,10 +183,17 @@ class SpriteBatch {
     std::uint32_t flags = 0;
     float width = 1;
     std::uint32_t text = 0;
+    bool isStatic = false;
   };
   void queue(Item& item);
   void draw(const Item& item);
+  // Draws the sorted items, the leading static run from the back layer
+  // where it can.
+  void drawSorted();
+  std::uint64_t runHash(std::size_t count) const;
   bool active_ = false;
+  bool static_ = false;
+  BackLayer* layer_ = nullptr;
   Transform transform_;
   std::vector<Item> items_;
   std::vector<std::wstring> texts_;
