@@ -88,7 +88,7 @@ void SpriteBatch::end() {
   items_.clear();
   texts_.clear();
   static_ = false;
-  layer_ = nullptr;
+  pictures_ = nullptr;
 }
 
 std::uint64_t SpriteBatch::runHash(std::size_t count) const {
@@ -122,58 +122,102 @@ std::uint64_t SpriteBatch::runHash(std::size_t count) const {
 }
 
 void SpriteBatch::drawSorted() {
-  auto drawFrom = [this](std::size_t first) {
-    for (std::size_t i = first; i < order_.size(); ++i) draw(items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)]);
+  auto at = [this](std::size_t i) -> const Item& { return items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)]; };
+  auto drawFrom = [&](std::size_t first) {
+    for (std::size_t i = first; i < order_.size(); ++i) draw(at(i));
   };
-  BackLayer* layer = layer_;
-  std::size_t run = 0;
-  if (layer)
-    while (run < order_.size() && items_[static_cast<std::size_t>(order_[run] & 0xFFFFFFFFu)].isStatic) ++run;
-  if (!layer || run == 0) {
-    if (layer) layer->kept_ = layer->lastSeen_ = false;
+  KeptPictures* pictures = pictures_;
+  if (!pictures || order_.empty()) {
     drawFrom(0);
     return;
   }
-  const std::uint64_t hash = runHash(run);
   Renderer& r = renderer();
   const int w = r.screenWidth(), h = r.screenHeight();
-  auto copyKept = [&] {
+  using Picture = KeptPictures::Picture;
+  auto copy = [&](const Picture& p) {
     const Transform identity;
-    r.drawSprite(layer->target_.get(), nullptr, {0, 0}, items_[static_cast<std::size_t>(order_[0] & 0xFFFFFFFFu)].depth,
-                 kWhite, &identity);
+    r.drawSprite(p.target.get(), nullptr, {0, 0}, at(0).depth, kWhite, &identity);
   };
-  const bool fits = layer->target_ && layer->target_->width() == w && layer->target_->height() == h;
-  if (layer->kept_ && fits && hash == layer->keptRun_ && run == layer->keptItems_) {
-    ++layer->reused_;
-    copyKept();
+  auto fits = [&](const Picture& p) {
+    return p.target && p.target->holdsPicture() && p.target->width() == w && p.target->height() == h;
+  };
+  // Seen in the previous frame too: worth a picture. While the view moves or
+  // something animates, each frame is new and a picture of it would be wasted.
+  auto seenAgain = [](Picture& p, std::uint64_t hash, std::size_t items) {
+    const bool again = p.lastSeen && p.lastHash == hash && p.lastItems == items;
+    p.lastSeen = true;
+    p.lastHash = hash;
+    p.lastItems = items;
+    return again;
+  };
+  auto usable = [&](const Picture& p, std::uint64_t hash, std::size_t items) {
+    return p.kept && fits(p) && p.hash == hash && p.items == items;
+  };
+  auto begin = [&](Picture& p) {
+    p.kept = false;
+    if (!fits(p)) p.target = w > 0 && h > 0 ? r.createTarget(w, h) : nullptr;
+    if (!p.target || !r.setTarget(p.target.get())) {
+      p.target.reset();
+      return false;
+    }
+    r.fillRect(Rect{0, 0, w, h}, pictures->clear_);
+    return true;
+  };
+  auto finish = [&](Picture& p, std::uint64_t hash, std::size_t items) {
+    r.setTarget(nullptr);
+    p.kept = true;
+    p.hash = hash;
+    p.items = items;
+    ++p.made;
+  };
+
+  // The whole frame as one of the kept ones (an animation that alternates
+  // between two looks keeps both): one copy.
+  const std::size_t all = order_.size();
+  const std::uint64_t wholeHash = runHash(all);
+  ++pictures->frame_;
+  for (Picture& whole : pictures->whole_)
+    if (usable(whole, wholeHash, all)) {
+      ++whole.reused;
+      whole.lastUsed = pictures->frame_;
+      copy(whole);
+      return;
+    }
+  const bool wholeAgain = seenAgain(pictures->wholeSeen_, wholeHash, all);
+  // A new picture replaces the one used longest ago.
+  Picture& whole = pictures->whole_[0].lastUsed <= pictures->whole_[1].lastUsed ? pictures->whole_[0] : pictures->whole_[1];
+
+  // The leading run of static items.
+  std::size_t run = 0;
+  while (run < all && at(run).isStatic) ++run;
+  Picture& back = pictures->back_;
+  bool haveBack = false;
+  if (run > 0) {
+    const std::uint64_t backHash = run == all ? wholeHash : runHash(run);
+    if (usable(back, backHash, run)) {
+      ++back.reused;
+      haveBack = true;
+    } else if (seenAgain(back, backHash, run) && begin(back)) {
+      for (std::size_t i = 0; i < run; ++i) draw(at(i));
+      finish(back, backHash, run);
+      haveBack = true;
+    }
+  } else {
+    back.kept = back.lastSeen = false;
+  }
+
+  const bool intoWhole = wholeAgain && begin(whole);
+  if (haveBack) {
+    copy(back);
     drawFrom(run);
-    return;
-  }
-  layer->kept_ = false;
-  // A run seen for the first time is drawn as it is: while the view moves,
-  // each frame's run is new and a picture of it would be wasted.
-  const bool again = layer->lastSeen_ && hash == layer->lastRun_;
-  layer->lastSeen_ = true;
-  layer->lastRun_ = hash;
-  if (!again || w <= 0 || h <= 0) {
+  } else {
     drawFrom(0);
-    return;
   }
-  if (!fits) layer->target_ = r.createTarget(w, h);
-  if (!layer->target_ || !r.setTarget(layer->target_.get())) {
-    layer->target_.reset();
-    drawFrom(0);
-    return;
+  if (intoWhole) {
+    finish(whole, wholeHash, all);
+    whole.lastUsed = pictures->frame_;
+    copy(whole);
   }
-  r.fillRect(Rect{0, 0, w, h}, layer->clear_);
-  for (std::size_t i = 0; i < run; ++i) draw(items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)]);
-  r.setTarget(nullptr);
-  layer->kept_ = true;
-  layer->keptRun_ = hash;
-  layer->keptItems_ = run;
-  ++layer->made_;
-  copyKept();
-  drawFrom(run);
 }
 
 void SpriteBatch::queue(Item& item) {

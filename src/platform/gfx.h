@@ -60,6 +60,8 @@ class Texture {
   // picture in the same memory, new pixels after an unlock): a picture drawn
   // from it and kept is stale once this differs.
   virtual std::uint64_t contentId() const { return reinterpret_cast<std::uintptr_t>(this); }
+  // False for a render target whose device went away with what it held.
+  virtual bool holdsPicture() const { return true; }
 };
 
 class Renderer {
@@ -113,32 +115,44 @@ class Renderer {
   virtual bool setTarget(Texture* /*target*/) { return false; }
 };
 
-// A kept picture of the back of a batch's drawing: the run of static items
+// Kept pictures of a batch's drawing, for a batch drawn first in a frame
+// over the frame's clear colour (each picture covers the screen and
+// replaces what is under it). The back picture holds the run of static items
 // (see SpriteBatch::setStatic) that the depth order draws first, before any
-// other item. A batch given one draws that run into it once the same run has
-// come twice in a row, and from then on copies the picture instead of
-// drawing the run, for as long as the run stays the same: its items are
-// compared each frame, so any change in them (another terrain, weather,
-// colour, view or zoom, new pixels in a texture) draws afresh. The picture
-// covers the screen and replaces what is under it: it is for a batch drawn
-// first in a frame, over the frame's clear colour.
-class BackLayer {
+// other item; the whole picture holds every item. A picture is made once the
+// same items have come twice in a row and copied while they stay the same:
+// the items are compared each frame, so any change in them (another
+// terrain, weather, colour, view or zoom, new pixels in a texture, a counter
+// or a text that moved) draws afresh. An idle frame is one copy; while
+// something moves over an unchanged map, the back picture and what moves.
+// Two whole pictures are kept, for the two looks of a blinking counter.
+class KeptPictures {
  public:
-  explicit BackLayer(Color clearColour = 0xFF000000) : clear_(clearColour) {}
-  void drop() { target_.reset(); kept_ = false; }
-  // Frames drawn from the kept picture, and pictures made.
-  long reused() const { return reused_; }
-  long made() const { return made_; }
-  bool kept() const { return kept_; }
+  explicit KeptPictures(Color clearColour = 0xFF000000) : clear_(clearColour) {}
+  void drop() {
+    back_ = Picture();
+    whole_[0] = whole_[1] = Picture();
+    wholeSeen_ = Picture();
+  }
+  // Frames that used the back picture or a whole one, and pictures made.
+  long reused() const { return back_.reused; }
+  long made() const { return back_.made; }
+  bool kept() const { return back_.kept; }
+  long wholeReused() const { return whole_[0].reused + whole_[1].reused; }
+  long wholeMade() const { return whole_[0].made + whole_[1].made; }
 
  private:
   friend class SpriteBatch;
+  struct Picture {
+    std::shared_ptr<Texture> target;
+    std::uint64_t hash = 0, lastHash = 0;
+    std::size_t items = 0, lastItems = 0;
+    bool kept = false, lastSeen = false;
+    long reused = 0, made = 0, lastUsed = 0;
+  };
   Color clear_;
-  std::shared_ptr<Texture> target_;
-  std::uint64_t keptRun_ = 0, lastRun_ = 0;
-  std::size_t keptItems_ = 0;
-  bool kept_ = false, lastSeen_ = false;
-  long reused_ = 0, made_ = 0;
+  Picture back_, whole_[2], wholeSeen_;
+  long frame_ = 0;
 };
 
 // The map's sprite batch. Between begin() and end() sprites and texts are
@@ -161,10 +175,10 @@ class SpriteBatch {
   // Items queued since begin().
   std::size_t queued() const { return items_.size(); }
   // Items queued while on are static: the same from frame to frame while
-  // nothing they show changes, and so may come from a back layer.
+  // nothing they show changes, and so may come from a kept picture.
   void setStatic(bool on) { static_ = on; }
-  // The back layer end() uses (null: none); cleared by end().
-  void setBackLayer(BackLayer* layer) { layer_ = layer; }
+  // The kept pictures end() uses (null: none); cleared by end().
+  void setKeptPictures(KeptPictures* pictures) { pictures_ = pictures; }
 
  private:
   enum class Kind : std::uint8_t { kSprite, kText, kLine };
@@ -187,13 +201,12 @@ class SpriteBatch {
   };
   void queue(Item& item);
   void draw(const Item& item);
-  // Draws the sorted items, the leading static run from the back layer
-  // where it can.
+  // Draws the sorted items, from the kept pictures where it can.
   void drawSorted();
   std::uint64_t runHash(std::size_t count) const;
   bool active_ = false;
   bool static_ = false;
-  BackLayer* layer_ = nullptr;
+  KeptPictures* pictures_ = nullptr;
   Transform transform_;
   std::vector<Item> items_;
   std::vector<std::wstring> texts_;

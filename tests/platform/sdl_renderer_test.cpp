@@ -374,6 +374,7 @@ TEST_F(SdlDrawing, MapLayerCacheTargetCopyGivesTheSamePixelsAsDrawingDirectly) {
   SDL_Renderer* device = r_->sdl();
   r_->detach();
   r_->attach(device, 64, 48);
+  EXPECT_FALSE(target->holdsPicture());
   EXPECT_FALSE(r_->setTarget(target.get()));
   EXPECT_TRUE(r_->setTarget(nullptr));
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,49 +78,128 @@ struct MapLayerCache : ::testing::Test {
     vsk::gfx::mapBatch().end();
     return r.calls;
   }
-  static bool copiesThePicture(const Calls& calls) {
-    return std::any_of(calls.begin(), calls.end(), [](const std::wstring& c) { return startsWith(c, L"sprite <target"); });
+  // The pictures' contents as drawn into them, kept across frames.
+  std::map<std::wstring, Calls> pictures;
+  // A frame's calls with every copy of a kept picture replaced by what was
+  // drawn into it: what the screen shows, as a fresh frame would draw it.
+  Calls shown(const Calls& calls) {
+    Calls screen;
+    Calls* into = &screen;
+    bool fillNext = false;
+    for (const std::wstring& c : calls) {
+      if (startsWith(c, L"create target")) continue;
+      if (fillNext) {
+        fillNext = false;
+        EXPECT_EQ(c, L"fill 0,0-1024,768 FF000000") << "a picture starts as the clear colour";
+        continue;
+      }
+      if (startsWith(c, L"target <")) {
+        into = &pictures[c.substr(7)];
+        into->clear();
+        fillNext = true;
+        continue;
+      }
+      if (c == L"target screen") {
+        into = &screen;
+        continue;
+      }
+      if (startsWith(c, L"sprite <target")) {
+        const std::wstring name = c.substr(7, c.find(L'>') - 6);
+        EXPECT_TRUE(into->empty()) << "a picture is the first thing drawn";
+        const Calls inside = pictures[name];
+        into->insert(into->end(), inside.begin(), inside.end());
+        continue;
+      }
+      into->push_back(c);
+    }
+    return screen;
   }
-  // What a frame that made the picture drew into it, then what a frame that
-  // copied it drew over it: together, a fresh frame's calls.
-  static Calls pictureThenOver(const Calls& making, const Calls& copying) {
-    Calls out;
-    auto in = std::find_if(making.begin(), making.end(), [](const std::wstring& c) { return startsWith(c, L"target <target"); });
-    auto back = std::find(making.begin(), making.end(), std::wstring(L"target screen"));
-    EXPECT_TRUE(in != making.end() && back != making.end());
-    if (in == making.end() || back == making.end()) return out;
-    EXPECT_TRUE(startsWith(*(in + 1), L"fill 0,0-1024,768 FF000000")) << "the picture starts as the frame's clear colour";
-    out.assign(in + 2, back);
-    auto copy = std::find_if(copying.begin(), copying.end(), [](const std::wstring& c) { return startsWith(c, L"sprite <target"); });
-    EXPECT_TRUE(copy == copying.begin()) << "the picture is drawn first";
-    if (copy != copying.end()) out.insert(out.end(), copy + 1, copying.end());
-    return out;
+  static int copies(const Calls& calls) {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::wstring& c) { return startsWith(c, L"sprite <target"); }));
   }
-  // Three frames after a change: afresh, making the picture, copying it;
-  // the picture and what is drawn over it equal the fresh frame.
+  // Frames after a change: the first afresh, then each shows what a fresh
+  // frame draws; from the third on the whole map is one copy.
   void expectFreshThenKept(const char* what) {
     SCOPED_TRACE(what);
     const Calls fresh = frame();
-    EXPECT_FALSE(copiesThePicture(fresh)) << "the first frame after a change is drawn afresh";
-    const Calls making = frame();
-    const Calls copying = frame();
-    EXPECT_EQ(pictureThenOver(making, copying), fresh);
-    EXPECT_LT(copying.size(), fresh.size() / 2) << "the kept picture spares the static pieces";
+    EXPECT_EQ(copies(fresh), 0) << "the first frame after a change is drawn afresh";
+    const long made = w.map.keptPictures.wholeMade();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown(frame()), fresh) << "frame " << i + 2;
+    EXPECT_EQ(w.map.keptPictures.wholeMade(), made + 1);
+    EXPECT_EQ(frame().size(), 1u) << "an unchanged map is one copy";
   }
 };
 
-TEST_F(MapLayerCache, ThePictureAndWhatIsDrawnOverItEqualAFreshFrame) {
+// Drawn by the floating texts' hook on hex (1, 1): a piece that moves every
+// frame, as an animation does.
+struct MovingPiece {
+  int step = 0;
+  void install() {
+    mapDrawContext().drawFlyingTexts = [this](const cHex& h, float x, float y) {
+      if (h.x != 1 || h.y != 1) return;
+      static RecordingTex moving(L"moving", 8, 8);
+      vsk::gfx::mapBatch().drawSprite(&moving, nullptr, {x + static_cast<float>(step++ % 20), y}, 0.5f, vsk::gfx::kWhite);
+    };
+  }
+  using RecordingTex = vsk::gfx::RecordingRenderer::Tex;
+};
+
+TEST_F(MapLayerCache, AnUnchangedMapIsOneCopyAndShowsWhatAFreshFrameDraws) {
   expectFreshThenKept("first frames");
-  EXPECT_EQ(w.map.staticLayer.made(), 1);
-  const long reused = w.map.staticLayer.reused();
-  const Calls again = frame();
-  EXPECT_TRUE(copiesThePicture(again));
-  EXPECT_EQ(w.map.staticLayer.reused(), reused + 1);
-  EXPECT_EQ(w.map.staticLayer.made(), 1) << "made once while nothing changes";
-  // The mark lies over the picture: it comes and goes without a new picture.
+  EXPECT_EQ(w.map.keptPictures.made(), 1);
+  const long reused = w.map.keptPictures.wholeReused();
+  EXPECT_EQ(frame().size(), 1u);
+  EXPECT_EQ(w.map.keptPictures.wholeReused(), reused + 1);
+  EXPECT_EQ(w.map.keptPictures.wholeMade(), 1) << "made once while nothing changes";
+  // The mark goes: the next frame is drawn over the static picture, which
+  // stays, and the map is soon one copy again.
   w.hex(1, 1).marks = 0;
-  EXPECT_TRUE(copiesThePicture(frame()));
-  EXPECT_EQ(w.map.staticLayer.made(), 1);
+  const Calls next = frame();
+  EXPECT_EQ(copies(next), 1);
+  frame();
+  EXPECT_EQ(frame().size(), 1u);
+  EXPECT_EQ(w.map.keptPictures.made(), 1);
+}
+
+TEST_F(MapLayerCache, WhatMovesIsDrawnOverTheStaticPictureEachFrame) {
+  MovingPiece moving;
+  moving.install();
+  shown(frame());
+  shown(frame());  // makes the static picture
+  for (int i = 0; i < 3; ++i) {
+    const Calls calls = frame();
+    EXPECT_EQ(copies(calls), 1) << "the static picture, never the whole";
+    EXPECT_TRUE(startsWith(calls.front(), L"sprite <target"));
+    const Calls expanded = shown(calls);
+    EXPECT_GT(expanded.size(), 3 * calls.size()) << "the static pieces are not drawn again";
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::wstring& c) { return startsWith(c, L"sprite moving"); }), 1);
+  }
+  EXPECT_EQ(w.map.keptPictures.wholeMade(), 0);
+  // What a fresh frame draws, for the same step of the moving piece.
+  const Calls kept = shown(frame());
+  w.map.keptPictures.drop();
+  --moving.step;
+  EXPECT_EQ(frame(), kept);
+}
+
+// A blinking counter alternates between two looks, each for a few frames:
+// both looks are kept, and once they are, every frame is one copy.
+TEST_F(MapLayerCache, BothLooksOfABlinkingCounterAreKept) {
+  int frameNumber = 0;
+  static vsk::gfx::RecordingRenderer::Tex counter(L"counter", 8, 8);
+  mapDrawContext().drawFlyingTexts = [&frameNumber](const cHex& h, float x, float y) {
+    if (h.x == 1 && h.y == 1)
+      vsk::gfx::mapBatch().drawSprite(&counter, nullptr, {x, y + (frameNumber / 3 % 2 ? 4.0f : 0.0f)}, 0.5f,
+                                      vsk::gfx::kWhite);
+  };
+  for (; frameNumber < 12; ++frameNumber) shown(frame());
+  EXPECT_EQ(w.map.keptPictures.wholeMade(), 2);
+  for (; frameNumber < 24; ++frameNumber) {
+    const Calls calls = frame();
+    EXPECT_EQ(calls.size(), 1u) << "frame " << frameNumber;
+    EXPECT_EQ(copies(calls), 1);
+  }
+  EXPECT_EQ(w.map.keptPictures.wholeMade(), 2);
 }
 
 TEST_F(MapLayerCache, AChangeOfWhatTheStaticPiecesShowDrawsAfresh) {
@@ -156,7 +236,8 @@ TEST_F(MapLayerCache, WithoutRenderTargetsEveryFrameIsDrawnAfresh) {
   const Calls first = frame();
   EXPECT_EQ(frame(), first);
   EXPECT_EQ(frame(), first);
-  EXPECT_FALSE(w.map.staticLayer.kept());
+  EXPECT_FALSE(w.map.keptPictures.kept());
+  EXPECT_EQ(w.map.keptPictures.wholeMade(), 0);
 }
 
 // A piece drawn afresh behind the picture's pieces (here the fog of war over

@@ -107,10 +107,12 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
     logErrorLine(format("ERROR: cannot create the renderer: %hs", SDL_GetError()));
     return false;
   }
-  // A renderer whose presents do not wait for the display (the software
-  // one) starts frames at the display's rate instead (60 where unknown).
+  // A renderer whose presents do not wait for the display starts frames at
+  // the display's rate instead (60 where unknown). The software renderer
+  // never waits, whatever its flags say.
   SDL_RendererInfo info{};
-  const bool waits = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  const bool known = SDL_GetRendererInfo(sdlRenderer_, &info) == 0;
+  const bool waits = known && !(info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
   const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;

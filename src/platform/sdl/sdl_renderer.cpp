@@ -113,6 +113,7 @@ class SdlTarget : public gfx::Texture {
   int width() const override { return w_; }
   int height() const override { return h_; }
   std::uint64_t contentId() const override { return serial_; }
+  bool holdsPicture() const override { return texture_ != nullptr; }
 
   SdlRenderer* owner_;
   SDL_Texture* texture_;  // null once the device that held it is gone
