@@ -18,7 +18,8 @@ build-release: deps
 	cmake --build build/release -j $(JOBS)
 
 build-test: deps
-	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=ON -DVSK_BENCHMARKS=OFF
+	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=ON -DVSK_BENCHMARKS=OFF \
+	  -DVSK_CHECK_ALONE=ON
 	cmake --build build/test -j $(JOBS)
 
 # Benchmarks on a release build (developer use; not part of CI), then the

@@ -189,20 +189,28 @@ class cCountryAI : public cAirRebaseAdvisor {
   cCity* pickCityOnWeakestFront(const std::vector<cCity*>& cities) const;
   cCity* pickRichestCityOffFront(const std::vector<cCity*>& cities) const;
 
-  // What collectDepartures found around the target, by direction: 1 an own
-  // unit that can step aside to departureEntries[d], 2 an empty neighbour,
-  // 0 blocked or no neighbour.
+  // Whether the unit is the country's or an ally's (ID above 0).
+  bool isFriendly(int countryId) const;
+  // What the last collectDepartures found in direction d (0..5); see
+  // departureFlags below.
+  int departureFlag(int d) const { return departureFlags[d]; }
+  const sReachEntry& departureEntry(int d) const { return departureEntries[d]; }
+  // Whether the target's attack ended without a battle in the running series.
+  bool isSpentTarget(const cUnit* target) const { return spentTargets.count(target) != 0; }
+  // How many units were offered an obvious move in the running pass.
+  std::size_t obviousMovesOffered() const { return obviousMoveOffered.size(); }
+
+ private:
+  // The working state of the attack series. What collectDepartures found
+  // around the target, by direction: 1 an own unit that can step aside to
+  // departureEntries[d], 2 an empty neighbour, 0 blocked or no neighbour.
   int departureFlags[6] = {};
   sReachEntry departureEntries[6];
   // Targets of the running attack series whose attack ended without a
   // battle: not planned against again in that series.
   std::set<const cUnit*> spentTargets;
-  // Whether the unit is the country's or an ally's (ID above 0).
-  bool isFriendly(int countryId) const;
   // Units offered an obvious move in the running pass (once each).
   std::set<const cUnit*> obviousMoveOffered;
-
- private:
   // One attack series: from several sides, else from one side.
   void runAttackSeries(bool severalSides);
   // A computer move of a land unit to a free hex over its move range; true
@@ -358,6 +366,15 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The script for a country at war and for one at peace.
   void runWarScript();
   void runPeaceScript();
+  // The steps of planSeaInvasion: the target; the candidates sent towards
+  // the embarkation ports (false when there is none); the moves of the units
+  // sent; the force once no unit is still on its way (false until then);
+  // the loading onto amphibious fleets.
+  cCity* chooseInvasionTarget();
+  bool assembleInvasionForce(const cCity* target, const std::vector<cCity*>& ports);
+  void moveInvasionForce(const std::vector<cUnit*>& units);
+  bool collectReadyInvasionForce(const std::vector<cUnit*>& units, std::vector<cJednostkaLadowa*>& ready) const;
+  void loadInvasionForce(const cCity& target, const std::vector<cJednostkaLadowa*>& ready);
   // The localised name of the country for the log lines.
   std::wstring countryName() const;
 };

@@ -138,9 +138,11 @@ sRebaseCandidate cCountryAI::pickForwardBase(const std::vector<sRebaseCandidate>
   const int reach = enemyReach(country);
   sRebaseCandidate best;
   bool found = false;
+  // The largest enemy count above 0: a base with no enemy near is no
+  // forward base.
   for (const sRebaseCandidate& c : candidates) {
     if (c.distanceToEnemy <= reach) continue;
-    if (!found || c.enemiesNear > best.enemiesNear) {
+    if (c.enemiesNear > (found ? best.enemiesNear : 0)) {
       best = c;
       found = true;
     }

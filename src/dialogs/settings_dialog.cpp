@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/delays.h"
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/ini.h"
 #include "core/log.h"

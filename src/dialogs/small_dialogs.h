@@ -18,10 +18,11 @@ class cDialogNowejTury : public cDialog {
   int countryId;
 };
 
-// Enter clicks yes (705), Esc no (706); shared by both confirmations.
+// Enter clicks yes, Esc no; shared by both confirmations.
 class cDialogPotwierdzenia : public cDialog {
  public:
   static constexpr int kId = 701;
+  static constexpr int kYes = 705, kNo = 706, kDontAsk = 707;
   cDialogPotwierdzenia(std::wstring_view title, std::wstring_view question, std::wstring_view yesText,
                        std::wstring_view yesTooltip, std::wstring_view noText, std::wstring_view noTooltip);
   void onGUIEvent(int event, int controlId, void* control) override;
@@ -42,16 +43,18 @@ class cDialogPotwKoncaTury : public cDialogPotwierdzenia {
 class cDialogPobraniaTekstu : public cDialog {
  public:
   static constexpr int kId = 694;
+  static constexpr int kEdit = 698, kOk = 699, kCancel = 700;
   static constexpr int kMaxLength = 99;  // characters kept of the entered text
   cDialogPobraniaTekstu(std::wstring_view title, std::wstring_view label, std::wstring_view initialText);
   void onGUIEvent(int event, int controlId, void* control) override;
   void onKey(unsigned vk, bool down, bool alt) override;
 };
 
-// The opener fills list 726 after the push and selects a row itself.
+// The opener fills the list (kList) after the push and selects a row itself.
 class cDialogPobraniaListy : public cDialog {
  public:
   static constexpr int kId = 722;
+  static constexpr int kList = 726, kOk = 727, kCancel = 728;
   cDialogPobraniaListy(std::wstring_view title, std::wstring_view label);
   void onGUIEvent(int event, int controlId, void* control) override;
   void onKey(unsigned vk, bool down, bool alt) override;

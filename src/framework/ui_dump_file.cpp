@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/paths.h"

@@ -169,19 +169,11 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   }
   pbemEventsByAI = ini.getBoolean("Save/PBEMEventsByAI", false);
   gameVersion = static_cast<float>(vsk::cAtof(ini.getStringNarrow("Save/GameVersion", "1.0")));
+  // The calendar: the start day, in the month and year of the date at load
+  // (the shown date a save carries is for the saved-game lists only).
   calendarDay = ini.getInteger("Save/GameDay", 1);
-  // A save carries the calendar it was given at the start and the month the
-  // last end of impulse processed; a scenario (or an older save) has neither:
-  // its calendar is its date, and its first end of impulse counts a month.
   calendarMonth = date.month();
   calendarYear = date.year();
-  if (ini.hasKey("Save/GameMonthDisplayed") && ini.hasKey("Save/GameYearDisplayed")) {
-    const int shownMonth = ini.getInteger("Save/GameMonthDisplayed", calendarMonth);
-    if (shownMonth >= 1 && shownMonth <= 12) {
-      calendarMonth = shownMonth;
-      calendarYear = ini.getInteger("Save/GameYearDisplayed", calendarYear);
-    }
-  }
   // The next IDs of a saved game; computeNextIds keeps them above every ID
   // in use. One far beyond any game's count (where the IDs of later units
   // would run out) is ignored with a warning.
@@ -232,9 +224,11 @@ std::string cGameSaver::infoIniText() {
   ini.setInteger("Save/GameMonth", g->date.month());
   ini.setInteger("Save/GameYear", g->date.year());
   ini.setString("Save/ScenarioName", g->scenarioName);
-  ini.setInteger("Save/GameDayDisplayed", g->calendarDay);
-  ini.setInteger("Save/GameMonthDisplayed", g->calendarMonth);
-  ini.setInteger("Save/GameYearDisplayed", g->calendarYear);
+  // The date the player saw when saving, which the saved-game lists show.
+  const cGra::sShownDate shown = g->shownDate();
+  ini.setInteger("Save/GameDayDisplayed", shown.day);
+  ini.setInteger("Save/GameMonthDisplayed", shown.month);
+  ini.setInteger("Save/GameYearDisplayed", shown.year);
   ini.setInteger("Save/LastMonthProcessed", g->lastMonthProcessed);
   ini.setInteger("Save/NextFleetId", g->fleetIdCounter);
   ini.setInteger("Save/NextNavalUnitId", g->navalUnitIdCounter);

@@ -212,6 +212,13 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   const std::list<std::vector<cCity*>>* getCityGroups() const override { return &temp.cityGroups; }
   const std::vector<cCity*>* getNearestCityGrid() const override { return &temp.nearestCity; }
   cGameDate& getDate() { return date; }
+  // The date the game shows its player: in the first turn the scenario's
+  // start day in the date's month and year, from the second turn on the day
+  // of the current impulse.
+  struct sShownDate {
+    int day, month, year;
+  };
+  sShownDate shownDate() const;
   cCityGraph* getCityGraph() override { return &cityGraph; }
   cSeaGraph* getSeaGraph() override { return &seaGraph; }
   // Ends the current map action: no selected unit, nothing selected, no

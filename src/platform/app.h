@@ -127,6 +127,14 @@ class AppFramework {
   virtual void setClipboardText(std::wstring_view text) { clipboard_ = std::wstring(text); }
   virtual void messageBox(std::wstring_view title, std::wstring_view text);
   virtual bool saveScreenshot(const std::filesystem::path&) { return false; }
+  // Shows a local page (an HTML file) in the desktop's browser; false when it
+  // could not be handed over. With no window system the page is only noted
+  // (openedPages), which is what tests read.
+  virtual bool openPage(const std::filesystem::path& page) {
+    openedPages_.push_back(page);
+    return true;
+  }
+  const std::vector<std::filesystem::path>& openedPages() const { return openedPages_; }
   // Mouse capture: while on, the window keeps getting mouse messages when the
   // pointer leaves it (a control dragged past the edge).
   virtual void setMouseCapture(bool captured) { mouseCaptured_ = captured; }
@@ -178,6 +186,7 @@ class AppFramework {
   float elapsed_ = 0;
   std::array<bool, 256> keys_{};
   std::wstring clipboard_;
+  std::vector<std::filesystem::path> openedPages_;
   bool mouseCaptured_ = false;
 };
 

@@ -71,10 +71,7 @@ bool friendlyTo(const cCountry& country, int controller) {
   return controller >= 1 && (controller == country.id || country.isAlliedWith(controller));
 }
 
-bool convoyAtWar(int a, int b) {
-  if (!gGra || a < 1 || b < 1 || a > gGra->relations.count() || b > gGra->relations.count()) return false;
-  return gGra->relations.isAtWar(a, b);
-}
+bool convoyAtWar(int a, int b) { return gGra && gGra->relations.isAtWarIfKnown(a, b); }
 
 }  // namespace
 

@@ -74,14 +74,14 @@ bool isComputerPlayed(int countryId) {
 }
 
 void addLosses(int a, int b, float amount) {
-  if (cWorldHost* host = worldHost(); host && a >= 1 && b >= 1 && a <= host->getRelations().count() &&
-                                      b <= host->getRelations().count())
+  cWorldHost* host = worldHost();
+  if (host && host->getRelations().isCountryId(a) && host->getRelations().isCountryId(b))
     host->getRelations().addLosses(a, b, amount);
 }
 
 void addCombatLosses(int a, int b, const sComposition& losses) {
-  if (cWorldHost* host = worldHost(); host && a >= 1 && b >= 1 && a <= host->getRelations().count() &&
-                                      b <= host->getRelations().count())
+  cWorldHost* host = worldHost();
+  if (host && host->getRelations().isCountryId(a) && host->getRelations().isCountryId(b))
     host->getRelations().addCombatLosses(a, b, losses);
 }
 

@@ -63,10 +63,7 @@ bool isHuman(const cJednostkaMorska* ship) {
   const cCountry* c = countryOf(ship);
   return c && c->isHumanControlled();
 }
-bool battleAtWar(int a, int b) {
-  if (!gGra || a < 1 || b < 1 || a > gGra->relations.count() || b > gGra->relations.count()) return false;
-  return gGra->relations.isAtWar(a, b);
-}
+bool battleAtWar(int a, int b) { return gGra && gGra->relations.isAtWarIfKnown(a, b); }
 int navyTech(const cJednostkaMorska* ship) {
   const cCountry* c = countryOf(ship);
   return c ? c->getTechLevel(kTechNavy) : 0;

@@ -1,5 +1,5 @@
-// The settings dialog: the resolutions and border colours it offers (the
-// game folder holds the layout of 1024 x 768 only), and its controls driven
+// The settings dialog: the resolutions and border colours it offers (only
+// the sizes the game folder has a layout for), and its controls driven
 // as the player drives them, down to the file OK writes.
 #include <cstdlib>
 #include <filesystem>
@@ -120,8 +120,8 @@ TEST_F(SettingsDialog, ResolutionsNeedTheirLayoutAndFitTheDesktopInAWindow) {
   };
   const Case cases[] = {
       {"full screen offers all", false, true, 1024, 768, {{1024, 768}}},
-      {"a window as large as the desktop is not offered", true, true, 1024, 768, {}},
-      {"as wide but taller than the mode is not enough", true, true, 1024, 1080, {}},
+      {"a window as large as the desktop is offered", true, true, 1024, 768, {{1024, 768}}},
+      {"a desktop lower than the mode is not enough", true, true, 1280, 720, {}},
       {"a larger desktop", true, true, 1920, 1080, {{1024, 768}}},
       {"an unknown desktop offers all", true, false, 0, 0, {{1024, 768}}},
   };
@@ -134,6 +134,36 @@ TEST_F(SettingsDialog, ResolutionsNeedTheirLayoutAndFitTheDesktopInAWindow) {
 
   driver.app().modes.clear();
   EXPECT_TRUE(detectResolutions().empty());
+}
+
+// Every common desktop size has its layout in the game folder, and a window
+// is offered each size that fits the desktop, the desktop's own included.
+using ResolutionChoice = SettingsDialog;
+
+TEST_F(ResolutionChoice, EveryShippedLayoutThatFitsTheDesktop) {
+  using Sizes = std::vector<std::pair<int, int>>;
+  driver.app().modes = {{1920, 1080, 60}, {1600, 900, 60}, {1366, 768, 60}, {1280, 720, 60},
+                        {1024, 768, 60},  {1280, 1024, 60}, {800, 600, 60}};
+  const std::vector<sResolution> detected = detectResolutions();
+  const Sizes all = {{1024, 768}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
+  ASSERT_EQ(sizesOf(detected), all);
+  const struct {
+    bool windowed;
+    int desktopW, desktopH;
+    Sizes offered;
+  } cases[] = {
+      {true, 1920, 1080, all},
+      {true, 1366, 768, {{1024, 768}, {1280, 720}, {1366, 768}}},
+      {true, 1365, 768, {{1024, 768}, {1280, 720}}},
+      {true, 1600, 899, {{1024, 768}, {1280, 720}, {1366, 768}}},
+      {false, 1024, 768, all},
+  };
+  driver.app().desktopKnown = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.desktopW << "x" << c.desktopH << (c.windowed ? " window" : " full screen"));
+    driver.app().desktop = {c.desktopW, c.desktopH, 60};
+    EXPECT_EQ(sizesOf(offeredResolutions(detected, c.windowed)), c.offered);
+  }
 }
 
 TEST_F(SettingsDialog, NamedBorderColours) {
@@ -204,10 +234,11 @@ TEST_F(SettingsDialog, OpensOnTheGeneralTabWithTheCurrentChoices) {
     ++k;
   }
 
-  // In a window as large as the desktop no resolution is offered; full
-  // screen offers the one with a layout, once for its two refresh rates.
+  // A window as large as the desktop is offered; so is full screen, once
+  // for the two refresh rates of the size with a layout.
   ASSERT_TRUE(dynamic_cast<CDXUTCheckBox*>(control(cDialogUstawien::kWindowed))->getChecked());
-  EXPECT_EQ(rows(cDialogUstawien::kResolution), 0);
+  EXPECT_EQ(rows(cDialogUstawien::kResolution), 1);
+  EXPECT_EQ(selectedText(cDialogUstawien::kResolution), L"1024x768");
   EXPECT_FALSE(d->restartNeeded());
   click(cDialogUstawien::kWindowed);
   EXPECT_EQ(rows(cDialogUstawien::kResolution), 1);

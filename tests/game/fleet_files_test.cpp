@@ -42,7 +42,7 @@ TEST(FleetFile, BytesAndRoundTripThroughTheGame) {
   cFleet* a = makeFleet(3, L"Hochseeflotte", 2, 77);
   a->formation = 1;
   a->hasMoved = true;
-  a->aiOrder = 4;
+  a->aiOrder = fleet_order::kEscort;
   a->aiDestinationNode = 6;
   a->aiInvasionX = 12;
   a->aiInvasionY = 30;

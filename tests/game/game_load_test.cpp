@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -13,6 +16,8 @@
 #include <memory>
 
 #include "core/delays.h"
+#include "core/ini.h"
+#include "core/text.h"
 #include "core/paths.h"
 #include "core/test_files.h"
 #include "core/textbase.h"
@@ -104,6 +109,53 @@ std::vector<std::string> fileNames(const fs::path& folder) {
 }
 
 std::chrono::system_clock::time_point fixedClock() { return std::chrono::system_clock::from_time_t(1800000000); }
+
+// A new game of the bundled scenario starts on turn 1 of its start day (the
+// loader's first end of impulse brings it there), and a save carries the
+// date its player saw, which the saved-game lists show; "Save/Date" is the
+// save's own clock.
+TEST(SavedGameList, TheGameStartsOnTheScenarioDayAndASaveCarriesTheDateShown) {
+  ScenarioCopy s;
+  s.addUnits();
+  auto game = s.load(s.scenario, load_mode::kNewGame);
+  EXPECT_EQ(game->turnCounter, 1);
+  EXPECT_EQ(game->turnCounter + game->turnsLeft, 229);
+  EXPECT_EQ(game->date.impulse(), 1);
+  EXPECT_EQ(game->date.month(), 9);
+  EXPECT_EQ(game->date.year(), 1939);
+  game->saver->clock = fixedClock;
+
+  const struct {
+    int turn, impulse, month;
+    const char* shown;  // day, month, year
+  } cases[] = {
+      {1, 1, 9, "3 9 1939"},    // the first turn: the scenario's day
+      {3, 3, 9, "16 9 1939"},   // then the impulse's own day (4 in September: 1, 9, 16, 24)
+      {6, 2, 10, "11 10 1939"},  // October has 3: 1, 11, 21
+  };
+  std::tm local{};
+  const std::time_t t = std::chrono::system_clock::to_time_t(fixedClock());
+  localtime_r(&t, &local);
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%02d.%02d.%02d %02d:%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    game->turnCounter = c.turn;
+    game->date.set(c.impulse, c.month, 1939);
+    const fs::path folder = s.dir.path() / ("T" + std::to_string(c.turn));
+    fs::create_directories(folder);
+    ASSERT_TRUE(game->saver->saveAll(folder));
+    cIniFile info;
+    ASSERT_TRUE(info.load(vsk::widePath(folder / "Info.ini")));
+    EXPECT_EQ(std::to_string(info.getInteger("Save/GameDayDisplayed", 0)) + " " +
+                  std::to_string(info.getInteger("Save/GameMonthDisplayed", 0)) + " " +
+                  std::to_string(info.getInteger("Save/GameYearDisplayed", 0)),
+              c.shown);
+    EXPECT_EQ(info.getInteger("Save/Turn", 0), c.turn);
+    EXPECT_EQ(vsk::toUtf8(info.getString("Save/Date", L"")), clock);
+  }
+}
 
 TEST(GameLoad, ScenarioSaveReloadSaveIsByteForByte) {
   ScenarioCopy s;
@@ -592,11 +644,10 @@ TEST(SaveSet, StateNoFileCarriedBeforeComesBack) {
   fs::create_directories(a);
   {
     auto game = s.load(s.scenario, load_mode::kNewGame);
-    EXPECT_EQ(game->lastMonthProcessed, 9);
+    EXPECT_EQ(game->lastMonthProcessed, 8) << "the loader's first end of impulse, at the end of August";
     game->countries[1]->armySize = 7170;
     game->countries[1]->armySizeLevel = 2;
-    const int startMonth = game->calendarMonth;
-    game->date.set(1, startMonth % 12 + 1, game->date.year());
+    game->date.set(1, game->date.month() % 12 + 1, game->date.year());
 
     // One rule while playing and after a load: the next ID.
     delete new cJednostkaLadowa();
@@ -617,8 +668,8 @@ TEST(SaveSet, StateNoFileCarriedBeforeComesBack) {
   auto game = s.load(a, load_mode::kSavedGame);
   EXPECT_EQ(game->countries[1]->armySize, 7170);
   EXPECT_EQ(game->countries[1]->armySizeLevel, 2);
-  EXPECT_EQ(game->lastMonthProcessed, 9);
-  EXPECT_EQ(game->calendarMonth, 9) << "the start's month, not the date's";
+  EXPECT_EQ(game->lastMonthProcessed, 8);
+  EXPECT_EQ(game->calendarMonth, 10) << "the date's month at the load";
   EXPECT_EQ(game->date.month(), 10);
   auto* land = new cJednostkaLadowa();
   EXPECT_EQ(land->id, 5);

@@ -52,6 +52,27 @@ TEST(MapClick, CursorToHexTable) {
   EXPECT_FALSE(cursorToHex(0, 0, 1024, 768, 0.0f, 0, 0, 10, 10).valid) << "no zoom, no hex";
 }
 
+// The screen offset over the zoom is taken in single precision: 100 / 0.4f
+// is 250 there, where a double quotient lies just below and would fall into
+// the column to the left.
+TEST(CursorToHex, SinglePrecisionAtFractionalZooms) {
+  const struct {
+    float zoom;
+    int x, y;
+    float viewX, viewY;
+    int column, row;
+  } cases[] = {
+      {0.4f, 612, 396, 610.0f, 300.0f, 10, 2},  // x: 250 + 610 - 30 = 830 = 10 x 83
+      {0.4f, 512, 424, 900.0f, 181.0f, 10, 2},  // y: 100 + 181 - 36 - 49 = 196 = 2 x 98
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.zoom << " at " << c.x << "," << c.y);
+    const sHexUnderCursor h = cursorToHex(c.x, c.y, 1024, 768, c.zoom, c.viewX, c.viewY, 50, 50);
+    EXPECT_EQ(h.column, c.column);
+    EXPECT_EQ(h.row, c.row);
+  }
+}
+
 TEST(MapClick, LandingFailureBands) {
   cConsts rules;
   const int chances[10] = {95, 80, 70, 50, 40, 30, 20, 10, 5, 1};

@@ -99,7 +99,7 @@ void buildGame(UnitWorld& w) {
   tank->airStrikeEffect = 0.333f;
   tank->visibility = 5;
   tank->freezeTime = 2;
-  tank->aiOrder = 3;
+  tank->aiOrder = ai_order::kIdle;
   tank->aiTargetX = 9;
   tank->experience = 55;
   tank->eventsEffect = -7;

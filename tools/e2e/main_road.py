@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """The main road in a real window: from the intro through three turns of
 Europe 1939 with Germany the one human country, a save, a quit, then a
-second run that loads the save and plays one more turn.
+second run that loads the save and plays one more turn; at 1024 x 768, then
+once more at each further screen size asked for (1920 x 1080 by default),
+where every screen is checked against the same screen at 1024 x 768: no
+control off the screen, no text out of its box, no two controls overlapping
+that do not there.
 
     main_road.py --game-dir build/release/game [--out out/e2e/main-road]
+                 [--sizes 1024x768,1920x1080]
 
 Exit code 0 when every step and check passed, 1 otherwise, 77 when the X
 tools are missing (skipped).
@@ -257,44 +262,66 @@ def second_run(game, timer, saved):
     quit_game(game, "second-run")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--game-dir", default="build/release/game")
-    parser.add_argument("--out", default="out/e2e/main-road")
-    parser.add_argument("--turns", type=int, default=3, help="human turns of the first run")
-    args = parser.parse_args()
-    ui.require_tools()
-    out = ui.fresh_folder(args.out)
+def road(args, out, size, timer, reference=None):
+    """Both runs at one screen size; returns the failures and the screens by
+    step (name -> dump)."""
     home = out / "home"
-    ui.write_settings(home / "Voskara")
-    timer = ui.Timer()
-    began = time.monotonic()
-    display = ui.Display()
+    ui.write_settings(home / "Voskara", size=size)
+    display = ui.Display(f"{size[0]}x{size[1]}x24")
     failures = []
     games = []
+    name = "" if size == (1024, 768) else f"{size[0]}x{size[1]} "
     try:
-        first = ui.Game(display, args.game_dir, home, out, "first")
+        first = ui.Game(display, args.game_dir, home, out, "first", size=size, reference=reference,
+                        check_layout=True)
         games.append(first)
         saved = first_run(first, timer, args.turns)
         first.keep_log()
-        failures += [f"first: {line}" for line in first.bad_lines()]
-        second = ui.Game(display, args.game_dir, home, out, "second")
+        failures += [f"{name}first: {line}" for line in first.bad_lines()]
+        second = ui.Game(display, args.game_dir, home, out, "second", size=size, reference=reference,
+                         check_layout=True)
         second.shot_number = first.shot_number
         second.last_shot = first.last_shot
         second.turns_played = args.turns
         games.append(second)
         second_run(second, timer, saved)
     except ui.StepFailed as e:
-        failures.append(str(e))
+        failures.append(name + str(e))
     finally:
         last = games[-1] if games else None
         for g in games:
             g.kill()
         if last:
             last.keep_log()
-            failures += [f"{last.name}: {line}" for line in last.bad_lines()]
+            failures += [f"{name}{last.name}: {line}" for line in last.bad_lines()]
         display.close()
+    screens = {}
+    for g in games:
+        failures += [f"{name}{g.name}: {fault}" for fault in g.layout_faults]
+        screens.update(g.screens)
+    return failures, screens
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game-dir", default="build/release/game")
+    parser.add_argument("--out", default="out/e2e/main-road")
+    parser.add_argument("--turns", type=int, default=3, help="human turns of the first run")
+    parser.add_argument("--sizes", default="1024x768,1920x1080",
+                        help="screen sizes, the first the reference of the others")
+    args = parser.parse_args()
+    sizes = [tuple(int(v) for v in s.split("x")) for s in args.sizes.split(",") if s]
+    ui.require_tools()
+    out = ui.fresh_folder(args.out)
+    timer = ui.Timer()
+    began = time.monotonic()
+    failures, reference = road(args, out, sizes[0], timer)
     timer.measure("main road in all", began)
+    for size in sizes[1:]:
+        began = time.monotonic()
+        more, _ = road(args, ui.fresh_folder(out / f"{size[0]}x{size[1]}"), size, timer, reference)
+        failures += more
+        timer.measure(f"main road at {size[0]} x {size[1]}", began)
     timer.report()
     for f in failures:
         print("FAILED: " + f)

@@ -2,7 +2,11 @@
 
 #include <SDL_ttf.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "core/fatal.h"
@@ -235,6 +239,34 @@ bool SdlApp::desktopMode(DisplayMode& mode) {
   SDL_DisplayMode m{};
   if (SDL_GetDesktopDisplayMode(0, &m) != 0) return false;
   mode = DisplayMode{m.w, m.h, m.refresh_rate};
+  return true;
+}
+
+bool SdlApp::openPage(const std::filesystem::path& page) {
+  // The path goes to the opener as one argument; a name that begins with '-'
+  // cannot be read as an option because the path is absolute.
+  const std::string file = std::filesystem::absolute(page).string();
+  char opener[] = "xdg-open";
+  std::string argument = file;
+  char* argv[] = {opener, argument.data(), nullptr};
+  // Twice forked, so that the opener is nobody's child here and leaves no
+  // zombie; between fork and exec only async-signal-safe calls.
+  const pid_t child = fork();
+  if (child < 0) {
+    logLine(format(L"ERROR: cannot start xdg-open for \"%s\"", fromUtf8(file)));
+    return false;
+  }
+  if (child == 0) {
+    if (fork() == 0) {
+      execvp(opener, argv);
+      _exit(127);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  logLine(format(L"Opening \"%s\" with xdg-open", fromUtf8(file)));
   return true;
 }
 
