@@ -227,6 +227,7 @@ void cEventsManager::loadEventFilesFromList(std::string_view list) {
   std::size_t start = 0;
   int lineNumber = 0;
   std::set<std::filesystem::path> listed;
+  bool commented = false;
   while (start < list.size()) {
     ++lineNumber;
     std::size_t end = list.find('\n', start);
@@ -234,6 +235,7 @@ void cEventsManager::loadEventFilesFromList(std::string_view list) {
     std::string line(list.substr(start, end - start));
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == ';') commented = true;
     if (line.empty() || line.front() == ';') continue;
     std::replace(line.begin(), line.end(), '\\', '/');
     const std::wstring wideLine = vsk::fromUtf8(line);
@@ -249,7 +251,11 @@ void cEventsManager::loadEventFilesFromList(std::string_view list) {
     std::string bytes;
     if (!safe || !vsk::readWholeFile(path, bytes) || !addDocument(line, bytes)) vsk::fatalError(failure, 1);
   }
-  if (listed.empty()) vsk::logLine(L"WARNING: event_files.txt lists no event file; the scenario has no events");
+  // A list that says so in a comment is a scenario without events; a list
+  // without a single line is an empty (or emptied) file.
+  if (listed.empty())
+    vsk::logLine(commented ? L"event_files.txt lists no event file: the scenario has no events"
+                           : L"WARNING: event_files.txt is empty; the scenario has no events");
 }
 
 void cEventsManager::readEvent(const TiXmlElement* element, cEvent& event) {

@@ -306,4 +306,16 @@ TEST(EventValidate, WarningsHeadingsAndStrayElements) {
   EXPECT_EQ(findEffectMethod(L"Country.SetConst")->texts, 2);
 }
 
+// An event list without a line is named as empty; one whose comment says the
+// scenario has no events gets a plain line.
+TEST(EventsLoad, AnEmptyEventListSaysSo) {
+  EventsGame g;
+  g.events->loadEventFilesFromList("");
+  EXPECT_TRUE(g.log.contains(L"WARNING: event_files.txt is empty; the scenario has no events"));
+  EventsGame commented;
+  commented.events->loadEventFilesFromList("; The tutorial has no scripted events.\r\n");
+  EXPECT_TRUE(commented.log.contains(L"event_files.txt lists no event file: the scenario has no events"));
+  EXPECT_FALSE(commented.log.contains(L"WARNING"));
+}
+
 }  // namespace
