@@ -186,6 +186,9 @@ class ThreadedRun {
       game_->temp.lastHumanCountry = human;
     }
     cTemp& temp = game_->temp;
+    // The game's own wait for moves, in place of the headless one: watched
+    // moves are animated by the frame loop, the others walked at once.
+    temp.computerMoveWaiter = nullptr;
     temp.moveClock = [this] { return frameClock_.load(); };
     temp.dummyGoesOnAtOnce = true;
     temp.onImpulseEnd = [this] { impulseEnded(); };
