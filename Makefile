@@ -18,13 +18,16 @@ build-release: deps
 	cmake --build build/release -j $(JOBS)
 
 build-test: deps
-	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=ON -DVSK_BENCHMARKS=OFF
+	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=ON -DVSK_BENCHMARKS=OFF \
+	  -DVSK_CHECK_ALONE=ON
 	cmake --build build/test -j $(JOBS)
 
-# Benchmarks on a release build (developer use; not part of CI).
+# Benchmarks on a release build (developer use; not part of CI), then the
+# whole program's start as a player meets it (median of 10, offscreen).
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DVSK_TESTS=OFF -DVSK_BENCHMARKS=ON
 	cmake --build build/bench -j $(JOBS)
+	bash tools/start-time.sh build/bench/game 10
 
 # The computer opponent's soak (developer use, about 15 minutes): on the test
 # build's vsk-sim, 500 impulses of consecutive games from successive seeds

@@ -1,11 +1,14 @@
 // The computer player on the bundled scenario: Germany's fronts, and one
 // land attack series with its passes, in September 1939 and after 100
 // impulses of computer play; a whole computer impulse from saves after
-// impulses 1 and 100; and on the stress copy (tools/scenario/stress.py) an
-// impulse, the attack passes and the line of defence.
+// impulses 1 and 100; the late game from a save after impulse 200 of seed 1
+// (a whole impulse, Germany's attack series, the end of the impulse and
+// saving the whole game); and on the stress copy (tools/scenario/stress.py)
+// an impulse, the attack passes and the line of defence.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "core/services.h"
 #include "game/ai_thread.h"
 #include "game/gra.h"
+#include "game/saver.h"
 #include "game/sim.h"
 #include "world/country/country.h"
 #include "world/map.h"
@@ -52,19 +56,20 @@ std::unique_ptr<cGra> load(const std::filesystem::path& folder, int mode) {
 }
 
 // The save of a game the computer players played for n impulses.
-std::filesystem::path saveAfter(int n) {
+std::filesystem::path saveAfter(int n, std::uint32_t seed = 7) {
   vsk::startCoreServices();
   vsk::setLogSink(&countingSink);
   installComputerPlayers();
   for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);  // as vsk-sim plays
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vsk_ai_bench_" + std::to_string(n));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vsk_ai_bench_" + std::to_string(n) + "_" + std::to_string(seed));
   std::filesystem::remove_all(dir);
   const std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(scenario().parent_path().parent_path().parent_path());
   sSimOptions options;
   options.scenario = scenario();
   options.impulses = n + 1;  // saved after the nth
-  options.seed = 7;
+  options.seed = seed;
   options.reloadEvery = n;
   options.saveDir = dir;
   runSimulation(options);
@@ -79,6 +84,11 @@ const std::filesystem::path& laterSave() {
 }
 const std::filesystem::path& firstSave() {
   static const std::filesystem::path folder = saveAfter(1);
+  return folder;
+}
+// The late game: 322 land units at the start, about a thousand by then.
+const std::filesystem::path& lateSave() {
+  static const std::filesystem::path folder = saveAfter(200, 1);
   return folder;
 }
 
@@ -139,12 +149,12 @@ BENCHMARK(BM_MendingGermanyEurope1939)->Unit(benchmark::kMillisecond)->Iteration
 
 // One series from several sides and one from one side for Germany; the
 // counters give the passes and the time per pass.
-void attackSeries(benchmark::State& state, bool later) {
+void attackSeries(benchmark::State& state, const std::filesystem::path& (*save)()) {
   double passes = 0, seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<cGra> game =
-        later ? load(laterSave(), load_mode::kSavedGame) : load(scenario(), load_mode::kNewGame);
+        save ? load(save(), load_mode::kSavedGame) : load(scenario(), load_mode::kNewGame);
     cCountry* g = germany(*game);
     game->temp.currentCountry = g;
     cCountryAI ai(*game, g);
@@ -165,11 +175,40 @@ void attackSeries(benchmark::State& state, bool later) {
   state.counters["msPerPass"] = passes > 0 ? seconds * 1000.0 / passes : 0.0;
 }
 
-void BM_AttackSeriesGermanySeptember1939(benchmark::State& state) { attackSeries(state, false); }
+void BM_AttackSeriesGermanySeptember1939(benchmark::State& state) { attackSeries(state, nullptr); }
 BENCHMARK(BM_AttackSeriesGermanySeptember1939)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_AttackSeriesGermanyAfter100Impulses(benchmark::State& state) { attackSeries(state, true); }
+void BM_AttackSeriesGermanyAfter100Impulses(benchmark::State& state) { attackSeries(state, &laterSave); }
 BENCHMARK(BM_AttackSeriesGermanyAfter100Impulses)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AttackSeriesGermanyAfterImpulse200Seed1(benchmark::State& state) { attackSeries(state, &lateSave); }
+BENCHMARK(BM_AttackSeriesGermanyAfterImpulse200Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Both series of every country at war, each from the late save as it
+// stands (the countries' turns in between left out).
+void BM_AttackSeriesEveryCountryAfterImpulse200Seed1(benchmark::State& state) {
+  double passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<cGra> game = load(lateSave(), load_mode::kSavedGame);
+    passCounter() = 0;
+    state.ResumeTiming();
+    for (cCountry* c : game->countries) {
+      if (!c->isAtWarWithAnyone()) continue;
+      game->temp.currentCountry = c;
+      cCountryAI ai(*game, c);
+      ai.buildUnitLists();
+      ai.attackFromSeveralSides();
+      ai.attackFromOneSide();
+    }
+    state.PauseTiming();
+    passes += passCounter();
+    game.reset();
+    state.ResumeTiming();
+  }
+  state.counters["passes"] = passes / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AttackSeriesEveryCountryAfterImpulse200Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every computer country's turn and the end of the impulse, single-threaded
 // with every delay 0, as runComputerTurns plays them.
@@ -191,6 +230,35 @@ BENCHMARK(BM_ImpulseEurope1939AfterImpulse1)->Unit(benchmark::kMillisecond)->Ite
 
 void BM_ImpulseEurope1939AfterImpulse100(benchmark::State& state) { fullImpulse(state, &laterSave); }
 BENCHMARK(BM_ImpulseEurope1939AfterImpulse100)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ImpulseEurope1939AfterImpulse200Seed1(benchmark::State& state) { fullImpulse(state, &lateSave); }
+BENCHMARK(BM_ImpulseEurope1939AfterImpulse200Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The end of impulse 201 alone (supply, production, weather, ...), on a
+// fresh copy of the late save each time.
+void BM_EndOfImpulseAfterImpulse200Seed1(benchmark::State& state) {
+  const std::filesystem::path& folder = lateSave();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<cGra> game = load(folder, load_mode::kSavedGame);
+    state.ResumeTiming();
+    game->endOfImpulse(true);
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EndOfImpulseAfterImpulse200Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Saving the whole late game (about 12 MB, most of it the reports).
+void BM_SaveAllAfterImpulse200Seed1(benchmark::State& state) {
+  std::unique_ptr<cGra> game = load(lateSave(), load_mode::kSavedGame);
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "vsk_ai_bench_save_all";
+  std::filesystem::create_directories(out);
+  for (auto _ : state) benchmark::DoNotOptimize(game->saver->saveAll(out));
+  std::filesystem::remove_all(out);
+}
+BENCHMARK(BM_SaveAllAfterImpulse200Seed1)->Unit(benchmark::kMillisecond);
 
 // The stress copy's first impulse, with the attack passes of its series.
 void BM_ImpulseStressCopy(benchmark::State& state) {

@@ -19,12 +19,16 @@
 #include "core/fatal.h"
 #include "core/services.h"
 #include "framework/frame_presentation.h"
+#include "framework/settings.h"
 #include "framework/skins.h"
 #include "framework/textures.h"
 #include "game/gra.h"
 #include "game/saver.h"
+#include "platform/gfx.h"
 #include "platform/presentation.h"
 #include "platform/sdl/sdl_app.h"
+#include "world/city.h"
+#include "world/country/country.h"
 #include "world/map.h"
 
 namespace {
@@ -106,5 +110,73 @@ void BM_SavedGameStartInTheWindow(benchmark::State& state) { timeGameStart(state
 
 BENCHMARK(BM_GameStartInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SavedGameStartInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A frame of the map in the window (map only, no panels), at the start view
+// (the settings' zoom) and at scale 1: drawn afresh (the view moved), over
+// the kept static picture (something moves), and unchanged (one copy).
+enum class MapFrameKind { kFresh, kOverStaticPicture, kUnchanged };
+
+void timeMapFrames(benchmark::State& state, MapFrameKind kind, bool scaleOne) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("VSK_RENDERER", "software", 0);
+  vsk::startCoreServices();
+  vsk::setLogSink(quiet);
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(VSK_SOURCE_DIR);
+  {
+    vsk::sdl::SdlApp app;
+    if (!app.createWindow(L"bench") || !app.createDevice(true, 1024, 768)) {
+      state.SkipWithError("no window");
+      std::filesystem::current_path(before);
+      return;
+    }
+    std::unique_ptr<cGra> game(loadGame({std::filesystem::path("data") / "scenarios" / "Europe1939", load_mode::kNewGame}));
+    vsk::loadGameSkins(false);
+    cMap& map = *game->map;
+    map.loadMinimap(L"data\\scenarios\\Europe1939\\minimap.png");
+    map.startViewAtScale(scaleOne ? 1.0f : vsk::settings().zoomFactor);
+    map.update(100.0f);
+    // The developer start's view: country 1's main city.
+    if (const cCountry* player = game->getCountry(1))
+      if (const cCity* city = player->getMainCity()) map.CenterAtHex(city->x, city->y, false);
+    map.update(100.0f);
+    vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
+    const vsk::gfx::Rect moving{0, 0, 64, 64};
+    int step = 0;
+    auto frame = [&] {
+      if (kind == MapFrameKind::kFresh) map.keptPictures.drop();
+      app.clear(0);
+      batch.begin();
+      map.draw();
+      if (kind == MapFrameKind::kOverStaticPicture)
+        batch.drawSprite(vsk::sharedTexture(vsk::texture_slot::kUnits).get(), &moving,
+                         {static_cast<float>(step++ % 50), 0}, 0.1f, vsk::gfx::kWhite);  // a counter that moves
+      batch.end();
+      SDL_RenderPresent(app.renderer().sdl());
+      app.renderer().endFrame();
+    };
+    for (int i = 0; i < 3; ++i) frame();  // the pictures made
+    for (auto _ : state) frame();
+    state.counters["scale"] = mapScale;
+    state.counters["whole_copies"] = static_cast<double>(map.keptPictures.wholeReused());
+    game.reset();
+    vsk::releaseGameTextures();
+    app.renderer().releaseFonts();
+  }
+  std::filesystem::current_path(before);
+  vsk::setLogSink(nullptr);
+}
+void BM_MapFrameInTheWindowFresh(benchmark::State& state) {
+  timeMapFrames(state, MapFrameKind::kFresh, state.range(0) != 0);
+}
+void BM_MapFrameInTheWindowOverStaticPicture(benchmark::State& state) {
+  timeMapFrames(state, MapFrameKind::kOverStaticPicture, state.range(0) != 0);
+}
+void BM_MapFrameInTheWindowUnchanged(benchmark::State& state) {
+  timeMapFrames(state, MapFrameKind::kUnchanged, state.range(0) != 0);
+}
+BENCHMARK(BM_MapFrameInTheWindowFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFrameInTheWindowOverStaticPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFrameInTheWindowUnchanged)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,7 +33,7 @@ void BM_VideoPlaysAt1024x768(benchmark::State& state) {
   const std::string path = file ? file : std::string(VSK_SOURCE_DIR) + "/data/intro.avi";
   long shown = 0, dropped = 0;
   for (auto _ : state) {
-    vsk::sdl::SdlVideoBackend backend(&app.renderer());
+    vsk::sdl::SdlVideoBackend backend(&app.renderer(), 0, 0, vsk::sdl::openAvVideo);
     auto v = backend.open(vsk::fromUtf8(path));
     if (!v) {
       state.SkipWithError("cannot open the video");

@@ -57,6 +57,23 @@ void BM_LoadEurope1939(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadEurope1939)->Unit(benchmark::kMillisecond);
 
+// The same with a city name of 2 MB: reading and keeping a long field costs
+// time linear in its length (the name is cut when read, so it is not logged
+// and drawn at its full length wherever the city stands).
+void BM_LoadEurope1939WithALongCityName(benchmark::State& state) {
+  ScenarioCopy s;
+  std::string cities;
+  vsk::readWholeFile(s.scenario / "cities.csv", cities);
+  const std::size_t at = cities.find("London;");
+  if (at != std::string::npos) cities.replace(at, 6, std::string(2000000, 'L'));
+  vsk::writeWholeFile(s.scenario / "cities.csv", cities);
+  for (auto _ : state) {
+    std::unique_ptr<cGra> game(loadGame({s.scenario, load_mode::kNewGame}));
+    benchmark::DoNotOptimize(game->cities.size());
+  }
+}
+BENCHMARK(BM_LoadEurope1939WithALongCityName)->Unit(benchmark::kMillisecond);
+
 void BM_SaveAllEurope1939(benchmark::State& state) {
   ScenarioCopy s;
   std::unique_ptr<cGra> game(loadGame({s.scenario, load_mode::kNewGame}));

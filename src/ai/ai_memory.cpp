@@ -5,6 +5,7 @@
 
 #include "ai/country_ai.h"
 #include "core/csv.h"
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/text.h"

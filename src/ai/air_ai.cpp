@@ -67,6 +67,14 @@ void cCountryAI::rebaseAirUnits() {
                                      ruleSlot("AirUnitsStrategicMovement/MinimumSupplyUnitType22")};
   const int safe = country->rules.intAt(safeSlot);
   const std::list<cUnit*> units = ownAirUnits;
+  struct Memo {
+    sEnemyNearMemo& memo;
+    ~Memo() { memo = {}; }
+  } memo{enemyNearMemo_};
+  if (game_.map) {
+    memo.memo.on = true;
+    memo.memo.distance.assign(game_.map->hexes.size(), -1);
+  }
   for (cUnit* u : units) {
     auto* air = static_cast<cJednostkaLotnicza*>(u);
     if (air->actionPoints != air->startingActionPoints || air->actionPoints == 0) continue;

@@ -17,6 +17,10 @@ bool halted() { return vsk::workerStopRequested(); }
 
 }  // namespace
 
+// Runs one step of a script. The trace and the profile take the step's name
+// from the call itself, so a name always stands for the member that ran.
+#define VSK_AI_STEP(step, ...) (enterStep(#step __VA_OPT__(, ) __VA_ARGS__), step(__VA_ARGS__))
+
 std::wstring cCountryAI::countryName() const { return country ? country->getLocalizedName() : std::wstring(); }
 
 void cCountryAI::enterStep(const char* name) {
@@ -57,10 +61,8 @@ void cCountryAI::doTurn() {
   const std::wstring line = vsk::format("[AI] %ls: NEW TURN", countryName());
   game_.temp.setStatusText(line);
   vsk::logLine(line);
-  enterStep("resetTurn");
-  resetTurn();
-  enterStep("doDiplomacy");
-  doDiplomacy();
+  VSK_AI_STEP(resetTurn);
+  VSK_AI_STEP(doDiplomacy);
   // The script is chosen once: a war declared in the diplomacy step counts,
   // one declared later in the turn does not.
   if (!halted()) {
@@ -75,188 +77,143 @@ void cCountryAI::doTurn() {
 
 void cCountryAI::runPeaceScript() {
   vsk::logLine(vsk::format("[AI]: %s nie ma wojny", countryName()));
-  enterStep("buildUnitLists");
-  buildUnitLists();
+  VSK_AI_STEP(buildUnitLists);
   if (!game_.purchaseDisabled) {
-    enterStep("doPurchases");
-    doPurchases();
+    VSK_AI_STEP(doPurchases);
   }
   if (halted()) return;
-  enterStep("deployLandUnits");
-  deployLandUnits();
-  enterStep("deployAirUnits");
-  deployAirUnits();
-  enterStep("deployNavalUnits");
-  deployNavalUnits();
+  VSK_AI_STEP(deployLandUnits);
+  VSK_AI_STEP(deployAirUnits);
+  VSK_AI_STEP(deployNavalUnits);
   if (halted()) return;
-  enterStep("buildUnitLists");
-  buildUnitLists();
-  enterStep("doFleetActions");
-  doFleetActions();
+  VSK_AI_STEP(buildUnitLists);
+  VSK_AI_STEP(doFleetActions);
   if (halted()) return;
-  enterStep("planSupplyConvoys");
-  planSupplyConvoys();
+  VSK_AI_STEP(planSupplyConvoys);
 }
 
 void cCountryAI::runWarScript() {
   const std::wstring name = countryName();
   const auto log = [&](const char* format) { vsk::logLine(vsk::format(format, name)); };
   const auto fronts = [&] {
-    enterStep("computeNodeStrengths");
-    computeNodeStrengths();
-    enterStep("buildFronts");
-    buildFronts();
-    enterStep("updateFrontStates");
-    updateFrontStates();
+    VSK_AI_STEP(computeNodeStrengths);
+    VSK_AI_STEP(buildFronts);
+    VSK_AI_STEP(updateFrontStates);
   };
   // The limits are read from the country at each call: an earlier pass has
   // spent production points.
   const auto productionPoints = [&] { return static_cast<float>(country->productionPoints); };
 
   log("[AI]: %s ma wojne");
-  enterStep("buildUnitLists");
-  buildUnitLists();
-  enterStep("declareWars");
-  declareWars();
-  enterStep("buildUnitLists");
-  buildUnitLists();
+  VSK_AI_STEP(buildUnitLists);
+  VSK_AI_STEP(declareWars);
+  VSK_AI_STEP(buildUnitLists);
   if (halted()) return;
   fronts();
-  enterStep("assignCommanders");
-  assignCommanders();
+  VSK_AI_STEP(assignCommanders);
   if (halted()) return;
 
   log("[AI]: %ls - Replacements");
   float limit = country->aiData.MaxPPPerUnitInInitialReinforcement;
-  enterStep("reinforceAirUnits", 0.5f, limit);
-  reinforceAirUnits(0.5f, limit);
+  VSK_AI_STEP(reinforceAirUnits, 0.5f, limit);
   limit = country->aiData.MaxPPPerUnitInInitialReinforcement;
-  enterStep("reinforceLandUnits", 0.5f, limit);
-  reinforceLandUnits(0.5f, limit);
-  enterStep("repairShips");
-  repairShips();
+  VSK_AI_STEP(reinforceLandUnits, 0.5f, limit);
+  VSK_AI_STEP(repairShips);
   limit = productionPoints();
-  enterStep("reinforceLandUnits", 0.5f, limit);
-  reinforceLandUnits(0.5f, limit);
+  VSK_AI_STEP(reinforceLandUnits, 0.5f, limit);
   if (halted()) return;
 
-  enterStep("savePoorlyDefendedFronts");
-  savePoorlyDefendedFronts();
-  enterStep("patchFronts");
-  patchFronts();
+  VSK_AI_STEP(savePoorlyDefendedFronts);
+  VSK_AI_STEP(patchFronts);
   if (halted()) return;
 
   log("[AI]: %ls - Rebasing air units");
-  enterStep("rebaseAirUnits");
-  rebaseAirUnits();
-  enterStep("applyScenarioRules");
-  applyScenarioRules();
+  VSK_AI_STEP(rebaseAirUnits);
+  VSK_AI_STEP(applyScenarioRules);
   if (halted()) return;
 
   if (!game_.purchaseDisabled) {
-    enterStep("doPurchases");
-    doPurchases();
+    VSK_AI_STEP(doPurchases);
   }
   log("[AI]: %ls - Deploying new units");
-  enterStep("deployLandUnits");
-  deployLandUnits();
-  enterStep("deployAirUnits");
-  deployAirUnits();
-  enterStep("deployNavalUnits");
-  deployNavalUnits();
+  VSK_AI_STEP(deployLandUnits);
+  VSK_AI_STEP(deployAirUnits);
+  VSK_AI_STEP(deployNavalUnits);
   if (halted()) return;
 
   log("[AI]: %ls - Air fights");
-  enterStep("airFights");
-  airFights();
+  VSK_AI_STEP(airFights);
   if (halted()) return;
-  enterStep("attackFromSeveralSides");
-  attackFromSeveralSides();
+  VSK_AI_STEP(attackFromSeveralSides);
   if (halted()) return;
-  enterStep("attackFromOneSide");
-  attackFromOneSide();
+  VSK_AI_STEP(attackFromOneSide);
   if (halted()) return;
 
   log("[AI]: %ls - Checking the state of fronts (before operational planning)");
   fronts();
   if (hasWeakFront()) {
     log("[AI]: %ls - Calculating line of defence...");
-    enterStep("computeLineOfDefence");
-    computeLineOfDefence();
+    VSK_AI_STEP(computeLineOfDefence);
   }
   if (halted()) return;
 
   log("[AI]: %ls - Operational planning...");
   vsk::logLine(L"bu 1");
-  enterStep("planOperations");
-  planOperations();
+  VSK_AI_STEP(planOperations);
   vsk::logLine(L"bu 2");
-  enterStep("buildUpForcesForTargets");
-  buildUpForcesForTargets();
+  VSK_AI_STEP(buildUpForcesForTargets);
   if (halted()) return;
   vsk::logLine(L"bu 3");
-  enterStep("tacticalBomberStrikes");
-  tacticalBomberStrikes();
+  VSK_AI_STEP(tacticalBomberStrikes);
   if (halted()) return;
   vsk::logLine(L"bu 4");
-  enterStep("antiShipStrikes");
-  antiShipStrikes();
+  VSK_AI_STEP(antiShipStrikes);
   if (halted()) return;
   vsk::logLine(L"bu 5");
-  enterStep("planSeaInvasion");
-  planSeaInvasion();
+  VSK_AI_STEP(planSeaInvasion);
   vsk::logLine(L"bu 6");
   if (halted()) return;
 
   log("[AI]: %ls - Executing operational moves...");
-  enterStep("executeOperationalMoves");
-  executeOperationalMoves();
+  VSK_AI_STEP(executeOperationalMoves);
   if (halted()) return;
 
   log("[AI]: %ls - Planning sea transport of units to front...");
   if (country->aiData.TransportsUnitsToFrontsBySea) {
-    enterStep("transportUnitsToFronts");
-    transportUnitsToFronts();
+    VSK_AI_STEP(transportUnitsToFronts);
   }
   if (halted()) return;
 
   vsk::logLine(L"Strategic bombardments");
-  enterStep("strategicBombing");
-  strategicBombing();
+  VSK_AI_STEP(strategicBombing);
   if (halted()) return;
   vsk::logLine(L"Paratroops actions");
-  enterStep("paratroopDrops");
-  paratroopDrops();
+  VSK_AI_STEP(paratroopDrops);
   if (halted()) return;
 
   vsk::logLine(L"Fleets actions");
-  enterStep("doFleetActions");
-  doFleetActions();
+  VSK_AI_STEP(doFleetActions);
   if (halted()) return;
-  enterStep("retargetIdleUnits");
-  if (retargetIdleUnits()) {
-    enterStep("executeOperationalMoves");
-    executeOperationalMoves();
+  if (VSK_AI_STEP(retargetIdleUnits)) {
+    VSK_AI_STEP(executeOperationalMoves);
   }
   if (halted()) return;
 
-  enterStep("nuclearStrike");
-  nuclearStrike();
+  VSK_AI_STEP(nuclearStrike);
   if (halted()) return;
 
   vsk::logLine(L"Convoys actions");
-  enterStep("planSupplyConvoys");
-  planSupplyConvoys();
+  VSK_AI_STEP(planSupplyConvoys);
   if (halted()) return;
 
   vsk::logLine(L"Units reinforce");
   limit = productionPoints();
-  enterStep("reinforceAirUnits", 0.98f, limit);
-  reinforceAirUnits(0.98f, limit);
+  VSK_AI_STEP(reinforceAirUnits, 0.98f, limit);
   limit = productionPoints();
-  enterStep("reinforceLandUnits", 0.98f, limit);
-  reinforceLandUnits(0.98f, limit);
+  VSK_AI_STEP(reinforceLandUnits, 0.98f, limit);
 }
+
+#undef VSK_AI_STEP
 
 // ---------------------------------------------------------------------------
 // The game's hooks

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,9 +26,11 @@ class cCity;
 class cCommander;
 class cFleet;
 class cMap;
+class cRelations;
 struct sCityGraphNode;
 struct sCombatResultInfo;
 struct sAttackPlan;
+class cMoveRangeCache;
 
 // One position a unit can occupy this turn (the units' move-range element).
 using sReachEntry = sReachableHex;
@@ -189,20 +192,28 @@ class cCountryAI : public cAirRebaseAdvisor {
   cCity* pickCityOnWeakestFront(const std::vector<cCity*>& cities) const;
   cCity* pickRichestCityOffFront(const std::vector<cCity*>& cities) const;
 
-  // What collectDepartures found around the target, by direction: 1 an own
-  // unit that can step aside to departureEntries[d], 2 an empty neighbour,
-  // 0 blocked or no neighbour.
+  // Whether the unit is the country's or an ally's (ID above 0).
+  bool isFriendly(int countryId) const;
+  // What the last collectDepartures found in direction d (0..5); see
+  // departureFlags below.
+  int departureFlag(int d) const { return departureFlags[d]; }
+  const sReachEntry& departureEntry(int d) const { return departureEntries[d]; }
+  // Whether the target's attack ended without a battle in the running series.
+  bool isSpentTarget(const cUnit* target) const { return spentTargets.count(target) != 0; }
+  // How many units were offered an obvious move in the running pass.
+  std::size_t obviousMovesOffered() const { return obviousMoveOffered.size(); }
+
+ private:
+  // The working state of the attack series. What collectDepartures found
+  // around the target, by direction: 1 an own unit that can step aside to
+  // departureEntries[d], 2 an empty neighbour, 0 blocked or no neighbour.
   int departureFlags[6] = {};
   sReachEntry departureEntries[6];
   // Targets of the running attack series whose attack ended without a
   // battle: not planned against again in that series.
   std::set<const cUnit*> spentTargets;
-  // Whether the unit is the country's or an ally's (ID above 0).
-  bool isFriendly(int countryId) const;
   // Units offered an obvious move in the running pass (once each).
   std::set<const cUnit*> obviousMoveOffered;
-
- private:
   // One attack series: from several sides, else from one side.
   void runAttackSeries(bool severalSides);
   // A computer move of a land unit to a free hex over its move range; true
@@ -336,7 +347,7 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::list<cUnit*> enemyAirUnits;
   std::list<cUnit*> neutralAirUnits;
   std::list<cUnit*> ownNavalUnits;
-  std::list<sReachEntry> reachList;
+  std::vector<sReachEntry> reachList;
   std::list<sAIAttackPlan> attackPlans;
   std::list<sHexCoord> lineOfDefence;
   std::set<int> borderingSeaZones;
@@ -347,8 +358,29 @@ class cCountryAI : public cAirRebaseAdvisor {
   // Tools: when set, the wall time of each step of the script is added to
   // the entry "<step> <country name>", in milliseconds.
   std::map<std::string, double>* stepProfile = nullptr;
+  // The move ranges an attack series keeps between its passes. With `check`
+  // set (tests, vsk-sim --check-caches) every kept range is also computed
+  // afresh and compared; a difference is logged and the fresh one is used.
+  struct sMoveRangeCacheStats {
+    bool check = false;
+    long long kept = 0;
+    long long computed = 0;
+    long long differed = 0;
+  } moveRangeCacheStats;
 
  private:
+  // The move ranges the attack series of this turn keep; used only while a
+  // series runs.
+  std::shared_ptr<cMoveRangeCache> moveRangeCache_;
+  bool inAttackSeries_ = false;
+  // While the air units rebase no land unit moves: the distances to the
+  // nearest enemy land unit and the counts of those near, by hex (and
+  // range), are kept from their first asking; empty outside that step.
+  struct sEnemyNearMemo {
+    bool on = false;
+    std::vector<int> distance;            // by hex index, -1 not asked yet
+    std::map<std::pair<int, int>, int> count;  // by hex index and range
+  } enemyNearMemo_;
   void enterStep(const char* name);
   // Ends the timing of the step running now.
   void closeProfiledStep();
@@ -358,6 +390,15 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The script for a country at war and for one at peace.
   void runWarScript();
   void runPeaceScript();
+  // The steps of planSeaInvasion: the target; the candidates sent towards
+  // the embarkation ports (false when there is none); the moves of the units
+  // sent; the force once no unit is still on its way (false until then);
+  // the loading onto amphibious fleets.
+  cCity* chooseInvasionTarget();
+  bool assembleInvasionForce(const cCity* target, const std::vector<cCity*>& ports);
+  void moveInvasionForce(const std::vector<cUnit*>& units);
+  bool collectReadyInvasionForce(const std::vector<cUnit*>& units, std::vector<cJednostkaLadowa*>& ready) const;
+  void loadInvasionForce(const cCity& target, const std::vector<cJednostkaLadowa*>& ready);
   // The localised name of the country for the log lines.
   std::wstring countryName() const;
 };
@@ -367,10 +408,12 @@ class cCountryAI : public cAirRebaseAdvisor {
 // minus those of the country's own ships, 0 when not positive.
 int patrolHpQuota(const cGra& game, const cCountry& country, int zone, int minimum);
 
-// The first city controlled by a country at war with `country` on the hexes
-// within `maximumDistance` of (x, y), nearest ring first; a resource city
-// only when no other kind is found. Null when none.
-cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& country, int maximumDistance);
+// The first city controlled by a country at war with `country` (by the
+// relations given) on the hexes within `maximumDistance` of (x, y), nearest
+// ring first; a resource city only when no other kind is found. Null when
+// none.
+cCity* findNearestEnemyCity(const cMap& map, const cRelations& relations, int x, int y, const cCountry& country,
+                            int maximumDistance);
 
 // The order of paradrop targets: more victory points, then more production
 // points, then less strength assigned this turn.

@@ -60,8 +60,8 @@ void cCountryAI::declareWars() {
   for (cUnit* u : ownLandUnits) {
     const auto* land = dynamic_cast<const cJednostkaLadowa*>(u);
     if (!land) continue;
-    if (land->aiOrder == 12) ++assembling;
-    if (land->aiOrder == 13) ++assembled;
+    if (land->aiOrder == ai_order::kAssembling) ++assembling;
+    if (land->aiOrder == ai_order::kAssembled) ++assembled;
   }
   const float ratio =
       assembling + assembled == 0 ? 0.0f : static_cast<float>(assembled) / static_cast<float>(assembling + assembled);

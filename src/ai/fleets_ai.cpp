@@ -92,9 +92,9 @@ void cCountryAI::doFleetActions() {
   for (int id : ids) {
     cFleet* f = fleetById(game_.fleets, id);
     if (!f) continue;
-    if (f->aiOrder == 3) {
+    if (f->aiOrder == fleet_order::kTransport) {
       moveTransportFleet(f);
-    } else if (f->aiOrder == 2 || (f->aiOrder == 1 && f->seaNodeId == f->aiDestinationNode)) {
+    } else if (f->isInvasion()) {
       if (f->seaNodeId != f->aiDestinationNode && game_.seaGraph.isValidId(f->aiDestinationNode))
         f->moveTo(f->aiDestinationNode);
       invasionDestination = f->aiDestinationNode;
@@ -108,11 +108,13 @@ void cCountryAI::doFleetActions() {
     collectOwnFleets(again);
     for (int id : fleetIdsOf(again)) {
       cFleet* f = fleetById(game_.fleets, id);
-      if (!f || f->aiOrder == 1 || f->aiOrder == 2 || f->aiOrder == 3) continue;
+      if (!f || f->aiOrder == fleet_order::kInvasionOnArrival || f->aiOrder == fleet_order::kInvasion ||
+          f->aiOrder == fleet_order::kTransport)
+        continue;
       if (!game_.seaGraph.isValidId(f->seaNodeId)) continue;
       std::vector<int> path;
       if (!game_.seaGraph.findPath(f->seaNodeId, invasionDestination, country->id, true, path)) continue;
-      f->aiOrder = 4;
+      f->aiOrder = fleet_order::kEscort;
       f->aiDestinationNode = invasionDestination;
       if (f->seaNodeId != invasionDestination) f->moveTo(invasionDestination);
     }
@@ -121,7 +123,7 @@ void cCountryAI::doFleetActions() {
   if (country->aiData.OverrideNavalSupremacy || hasNavalSuperiority(invasionDestination)) {
     executeLandings();
     for (cFleet* f : game_.fleets)
-      if (f->countryId == country->id && f->aiOrder == 4) f->aiOrder = 0;
+      if (f->countryId == country->id && f->aiOrder == fleet_order::kEscort) f->aiOrder = fleet_order::kNone;
   }
 
   carrierStrikes();
@@ -379,7 +381,7 @@ void cCountryAI::assignFleetsToPatrolZones() {
   std::list<cUnit*> ships;
   collectOwnShips(ships);
   for (cFleet* f : fleets)
-    if (f->aiOrder == 5) f->aiOrder = 0;
+    if (f->aiOrder == fleet_order::kPatrol) f->aiOrder = fleet_order::kNone;
 
   const auto& patrols = country->aiData.SeaZonesToPatrol;
   if (patrols.empty()) return;
@@ -387,7 +389,7 @@ void cCountryAI::assignFleetsToPatrolZones() {
   // 3. The average strength per zone.
   int total = 0;
   for (cFleet* f : fleets)
-    if (f->aiOrder == 0) total += f->getTotalHp();
+    if (f->aiOrder == fleet_order::kNone) total += f->getTotalHp();
   const int average = total / static_cast<int>(patrols.size());
 
   // 4. The quota walk.
@@ -396,7 +398,7 @@ void cCountryAI::assignFleetsToPatrolZones() {
   int sum = 0;
   for (cUnit* u : ships) {
     auto* ship = static_cast<cJednostkaMorska*>(u);
-    if (!ship->fleet || ship->fleet->aiOrder != 0) continue;
+    if (!ship->fleet || ship->fleet->aiOrder != fleet_order::kNone) continue;
     ship->assignedSeaZone = entry->first;
     sum += ship->hp;
     if (sum > quota && std::next(entry) != patrols.end()) {
@@ -409,7 +411,7 @@ void cCountryAI::assignFleetsToPatrolZones() {
   // 5. Split the free fleets by zone and give each its patrol.
   bool warned = false;
   const auto givePatrol = [&](cFleet* f, int zone) {
-    f->aiOrder = 5;
+    f->aiOrder = fleet_order::kPatrol;
     f->aiDestinationNode = zone;
     if (f->units.front()->type == unit_type::kSubmarine) {
       f->formation = cFleet::kRaiders;
@@ -430,7 +432,7 @@ void cCountryAI::assignFleetsToPatrolZones() {
     std::list<cFleet*> own;
     collectOwnFleets(own);
     for (cFleet* f : own) {
-      if (f->aiOrder != 0 || f->units.empty()) continue;
+      if (f->aiOrder != fleet_order::kNone || f->units.empty()) continue;
       int zone = -1;
       if (f->getCommonSeaZone(zone)) {
         givePatrol(f, f->units.front()->assignedSeaZone);
@@ -466,7 +468,7 @@ void cCountryAI::assignFleetsToPatrolZones() {
   collectOwnFleets(own);
   for (int id : fleetIdsOf(own)) {
     cFleet* f = fleetById(game_.fleets, id);
-    if (!f || f->aiOrder != 5 || f->hasMoved) continue;
+    if (!f || f->aiOrder != fleet_order::kPatrol || f->hasMoved) continue;
     if (f->seaNodeId != f->aiDestinationNode && game_.seaGraph.isValidId(f->aiDestinationNode))
       f->moveTo(f->aiDestinationNode);
   }

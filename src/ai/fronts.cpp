@@ -414,7 +414,7 @@ void cCountryAI::savePoorlyDefendedFronts() {
           const cCity* standing = u->getCityOnHex();
           if (!standing || standing->frontState == 2) continue;
           auto* land = static_cast<cJednostkaLadowa*>(u);
-          if (land->aiOrder == 2) continue;
+          if (land->aiOrder == ai_order::kHoldTemporarily) continue;
           int x = -1, y = -1;
           if (!n->city || !land->tryStrategicMoveNearCity(n->city, x, y)) continue;
           moveUnitStrategically(u, n->city, x, y);

@@ -9,6 +9,7 @@
 
 #include "ai/country_ai.h"
 #include "core/delays.h"
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "framework/dialog_stack.h"
@@ -38,13 +39,6 @@ float invasionRule(cCountry& country, const char* name) {
   const auto ref = country.rules.find(name);
   if (!ref) return 0.0f;
   return ref->type == cConsts::kFloat ? ref->slot.getFloat() : static_cast<float>(ref->slot.getInt());
-}
-
-// A port held by no one, or by an ID the game does not know, is at war with
-// nobody.
-bool invasionAtWar(const cGra& game, int a, int b) {
-  const int n = game.relations.count();
-  return a >= 1 && b >= 1 && a <= n && b <= n && game.relations.isAtWar(a, b);
 }
 
 }  // namespace
@@ -79,19 +73,42 @@ void cCountryAI::collectEmbarkationPorts(int countryId, cCity* target, std::vect
 void cCountryAI::planSeaInvasion() {
   if (!country || !game_.map) return;
   sCountryAIData& data = country->aiData;
-  cMap& map = *game_.map;
-  const int id = country->id;
   data.CurrentSeaInvasionTarget = -1;
   if (!data.MakesSeaInvasions || !data.CurrentTargets.empty() ||
       static_cast<int>(fronts.size()) > data.MaxNumberOfFrontsForSeaInvasion)
     return;
+  cCity* target = chooseInvasionTarget();
+  data.CurrentSeaInvasionTarget = target ? target->getSeaNodeId() : -1;
+  vsk::logLine(vsk::format("Target for invasion: %i", data.CurrentSeaInvasionTarget));
+  if (!target) return;
+  std::vector<cCity*> ports;
+  collectEmbarkationPorts(country->id, target, ports);
+  if (!assembleInvasionForce(target, ports)) return;
+  const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
+  moveInvasionForce(units);
+  std::vector<cJednostkaLadowa*> ready;
+  if (!collectReadyInvasionForce(units, ready)) return;
+  int cost = 0;
+  for (cJednostkaLadowa* u : ready) cost += land_rules::amphibiousInvasionCost(country->rules, u->type);
+  vsk::logLine(L"All units ready for invasion!");
+  if (country->amphibiousPoints < cost) {
+    data.PurchaseQueue.remove(0);
+    data.PurchaseQueue.push_front(0);
+    vsk::logLine(L"Need to buy more AIP for invasion! Exiting sea invasion procedure");
+    return;
+  }
+  vsk::logLine(L"We have enough AIP. Starting loading units.");
+  loadInvasionForce(*target, ready);
+}
 
-  // 1-3. The target.
+cCity* cCountryAI::chooseInvasionTarget() {
+  sCountryAIData& data = country->aiData;
+  cMap& map = *game_.map;
+  const int id = country->id;
   data.pruneObligatoryTargets(id);
   vsk::logLine(vsk::format("%s plannning sea invasion. Determining target", countryName()));
   const auto coastal = [&](const cCity* c) { return map.isInside(c->x, c->y) && map.getHex(c->x, c->y)->coastal; };
   cCity* target = nullptr;
-  std::vector<cCity*> ports;
   if (!data.ObligatorySeaInvasionTargets.empty()) {
     while (!target && !data.ObligatorySeaInvasionTargets.empty()) {
       cCity* c = data.ObligatorySeaInvasionTargets.front();
@@ -101,50 +118,50 @@ void cCountryAI::planSeaInvasion() {
       else
         vsk::logLine(vsk::format("Obligatory invasion target %s is no coastal port: dropped", c->name));
     }
-  } else {
-    float best = -std::numeric_limits<float>::max();
-    for (cCity* c : game_.cities) {
-      vsk::logLine(vsk::format("Checking city %s", c->name));
-      if (!c->isPort() || !map.isInside(c->x, c->y) || !invasionAtWar(game_, id, c->getControllerId())) continue;
-      vsk::logLine(L"Condition 1 passed");
-      invasionPorts(game_, id, c, ports, true);
-      if (ports.empty()) continue;
-      vsk::logLine(L"Condition 2 passed");
-      float score = 0;
-      vsk::logLine(L"Checking bonus for unit");
-      if (const cUnit* there = map.getHex(c->x, c->y)->unit) score -= invasionStrength(there);
-      vsk::logLine(L"Checking bonus for sea connection");
-      const int node = game_.cityGraph.nodeOf(c);
-      if (game_.cityGraph.hasSeaLinkToFriendlyCity(node, id)) score += 10;
-      for (int d = 0; d < 6; ++d) {
-        const sHexCoord n = getNeighbourCoords(c->x, c->y, d);
-        if (!map.isInside(n.x, n.y)) continue;
-        const cHex& h = *map.getHex(n.x, n.y);
-        vsk::logLine(L"Checking bonus for empty hexes");
-        if (h.isLand() && !h.unit) score += 2;
-        vsk::logLine(L"Checking bonus for nearby units");
-        if (h.unit && h.unit->isLand()) score -= invasionStrength(h.unit) / 2.0f;
-      }
-      vsk::logLine(L"Getting node");
-      if (node >= 0 && node < static_cast<int>(game_.cityGraph.nodes().size()))
-        score += static_cast<float>(game_.cityGraph.nodes()[static_cast<std::size_t>(node)].ownAirStrength);
-      if (score > best && coastal(c)) {
-        best = score;
-        target = c;
-      }
-      vsk::logLine(L"----- Sofar the best! :)");
-    }
+    return target;
   }
-  data.CurrentSeaInvasionTarget = target ? target->getSeaNodeId() : -1;
-  vsk::logLine(vsk::format("Target for invasion: %i", data.CurrentSeaInvasionTarget));
-  if (!target) return;
-  collectEmbarkationPorts(id, target, ports);
+  std::vector<cCity*> ports;
+  float best = -std::numeric_limits<float>::max();
+  for (cCity* c : game_.cities) {
+    vsk::logLine(vsk::format("Checking city %s", c->name));
+    if (!c->isPort() || !map.isInside(c->x, c->y) || !game_.relations.isAtWarIfKnown(id, c->getControllerId()))
+      continue;
+    vsk::logLine(L"Condition 1 passed");
+    invasionPorts(game_, id, c, ports, true);
+    if (ports.empty()) continue;
+    vsk::logLine(L"Condition 2 passed");
+    float score = 0;
+    vsk::logLine(L"Checking bonus for unit");
+    if (const cUnit* there = map.getHex(c->x, c->y)->unit) score -= invasionStrength(there);
+    vsk::logLine(L"Checking bonus for sea connection");
+    const int node = game_.cityGraph.nodeOf(c);
+    if (game_.cityGraph.hasSeaLinkToFriendlyCity(node, id)) score += 10;
+    for (int d = 0; d < 6; ++d) {
+      const sHexCoord n = getNeighbourCoords(c->x, c->y, d);
+      if (!map.isInside(n.x, n.y)) continue;
+      const cHex& h = *map.getHex(n.x, n.y);
+      vsk::logLine(L"Checking bonus for empty hexes");
+      if (h.isLand() && !h.unit) score += 2;
+      vsk::logLine(L"Checking bonus for nearby units");
+      if (h.unit && h.unit->isLand()) score -= invasionStrength(h.unit) / 2.0f;
+    }
+    vsk::logLine(L"Getting node");
+    if (node >= 0 && node < static_cast<int>(game_.cityGraph.nodes().size()))
+      score += static_cast<float>(game_.cityGraph.nodes()[static_cast<std::size_t>(node)].ownAirStrength);
+    if (score > best && coastal(c)) {
+      best = score;
+      target = c;
+    }
+    vsk::logLine(L"----- Sofar the best! :)");
+  }
+  return target;
+}
 
-  // 4. The defender.
+bool cCountryAI::assembleInvasionForce(const cCity* target, const std::vector<cCity*>& ports) {
+  const int id = country->id;
   float defender = 0.1f;
-  if (const cUnit* there = map.getHex(target->x, target->y)->unit) defender = invasionStrength(there);
+  if (const cUnit* there = game_.map->getHex(target->x, target->y)->unit) defender = invasionStrength(there);
 
-  // 5. The candidates.
   std::vector<cCity*> path;
   const auto leadsToPort = [&](cCity* from) {
     for (cCity* p : ports)
@@ -155,15 +172,14 @@ void cCountryAI::planSeaInvasion() {
   for (cUnit* u : ownLandUnits) {
     const int order = static_cast<cJednostkaLadowa*>(u)->aiOrder;
     cCity* from = u->getCityOnHex();
-    if ((order == 0 || order == 3) && from && leadsToPort(from)) candidates.push_back(u);
+    if ((order == ai_order::kNone || order == ai_order::kIdle) && from && leadsToPort(from)) candidates.push_back(u);
   }
   std::stable_sort(candidates.begin(), candidates.end(), greaterEffectiveStrength);
   if (candidates.empty()) {
     vsk::logLine(L"No land units applicable for invasion. Exiting sea invasion procedure.");
-    return;
+    return false;
   }
 
-  // 6. The assembly.
   float sent = 0;
   const float wanted = 12.0f * defender;
   for (cUnit* u : candidates) {
@@ -179,19 +195,21 @@ void cCountryAI::planSeaInvasion() {
     }
     if (!port) continue;
     auto* land = static_cast<cJednostkaLadowa*>(u);
-    land->planOrderPath(14, port->x, port->y, fewest);
-    if (land->aiOrder == 14) sent += invasionStrength(u);
+    land->planOrderPath(ai_order::kToInvasionPort, port->x, port->y, fewest);
+    if (land->aiOrder == ai_order::kToInvasionPort) sent += invasionStrength(u);
   }
+  return true;
+}
 
-  // 7. The moves. A unit already on its port waits there like one that
-  // cannot get closer: otherwise every turn would pick it again and the
-  // force would never load.
-  const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
+// A unit already on its port waits there like one that cannot get closer:
+// otherwise every turn would pick it again and the force would never load.
+void cCountryAI::moveInvasionForce(const std::vector<cUnit*>& units) {
+  cMap& map = *game_.map;
   for (cUnit* u : units) {
     auto* land = static_cast<cJednostkaLadowa*>(u);
-    if (land->aiOrder != 14) continue;
+    if (land->aiOrder != ai_order::kToInvasionPort) continue;
     if (u->hexX == land->aiTargetX && u->hexY == land->aiTargetY) {
-      land->aiOrder = 15;
+      land->aiOrder = ai_order::kInvasionReady;
       continue;
     }
     if (tryStrategicMoveTowards(u, land->aiUltimateTargetX, land->aiUltimateTargetY, 1)) continue;
@@ -200,32 +218,24 @@ void cCountryAI::planSeaInvasion() {
     const int before = land->actionPoints;
     land->computeMoveRange(true);
     land->moveTo(land->aiTargetX, land->aiTargetY);
-    if (before > 0 && land->actionPoints == before) land->aiOrder = 15;
+    if (before > 0 && land->actionPoints == before) land->aiOrder = ai_order::kInvasionReady;
   }
+}
 
-  // 8. Readiness.
-  std::vector<cJednostkaLadowa*> ready;
+bool cCountryAI::collectReadyInvasionForce(const std::vector<cUnit*>& units,
+                                           std::vector<cJednostkaLadowa*>& ready) const {
   for (cUnit* u : units) {
     auto* land = static_cast<cJednostkaLadowa*>(u);
-    if (land->aiOrder == 14) return;
-    if (land->aiOrder == 15) ready.push_back(land);
+    if (land->aiOrder == ai_order::kToInvasionPort) return false;
+    if (land->aiOrder == ai_order::kInvasionReady) ready.push_back(land);
   }
-  int cost = 0;
-  for (cJednostkaLadowa* u : ready) cost += land_rules::amphibiousInvasionCost(country->rules, u->type);
-  vsk::logLine(L"All units ready for invasion!");
+  return true;
+}
 
-  // 9. The points.
-  if (country->amphibiousPoints < cost) {
-    data.PurchaseQueue.remove(0);
-    data.PurchaseQueue.push_front(0);
-    vsk::logLine(L"Need to buy more AIP for invasion! Exiting sea invasion procedure");
-    return;
-  }
-
-  // 10. The loading.
-  vsk::logLine(L"We have enough AIP. Starting loading units.");
+void cCountryAI::loadInvasionForce(const cCity& target, const std::vector<cJednostkaLadowa*>& ready) {
+  cMap& map = *game_.map;
   vsk::Presentation& screen = vsk::presentation();
-  const cHex& targetHex = *map.getHex(target->x, target->y);
+  const cHex& targetHex = *map.getHex(target.x, target.y);
   for (cJednostkaLadowa* u : ready) {
     cCity* port = map.isInside(u->aiTargetX, u->aiTargetY) ? map.getHex(u->aiTargetX, u->aiTargetY)->city : nullptr;
     if (!port) {
@@ -238,7 +248,7 @@ void cCountryAI::planSeaInvasion() {
     }
     if (!targetHex.coastal) {
       vsk::logLine(vsk::format("Error! Hex(%i,%i) was targeted for amphib invasion but tasksIt has no seazone attribute",
-                               target->x, target->y));
+                               target.x, target.y));
       continue;
     }
     const bool shown = u->isVisible() && game_.temp.showActions;
@@ -247,11 +257,11 @@ void cCountryAI::planSeaInvasion() {
       screen.centerMapOnHex(u->hexX, u->hexY, true);
       screen.pause(invasionDelayMs(kDelayAIMoveBefore), "ai");
     }
-    cFleet* fleet = u->loadOntoNewFleet(unit_type::kAmphibiousShip, port->getSeaNodeId(), 2);
+    cFleet* fleet = u->loadOntoNewFleet(unit_type::kAmphibiousShip, port->getSeaNodeId(), fleet_order::kInvasion);
     if (fleet) {
       fleet->aiDestinationNode = targetHex.seaNodeId;
-      fleet->aiInvasionX = target->x;
-      fleet->aiInvasionY = target->y;
+      fleet->aiInvasionX = target.x;
+      fleet->aiInvasionY = target.y;
     }
     if (shown) screen.pause(invasionDelayMs(kDelayAIMoveAfter), "ai");
   }
@@ -282,14 +292,14 @@ void cCountryAI::executeLandings() {
     collectOwnFleets(fleets);
     bool attempted = false;
     for (cFleet* fleet : fleets) {
-      if (!(fleet->aiOrder == 2 || (fleet->aiOrder == 1 && fleet->seaNodeId == fleet->aiDestinationNode))) continue;
+      if (!fleet->isInvasion()) continue;
       const int ix = fleet->aiInvasionX, iy = fleet->aiInvasionY;
       // The fleet goes with its last ship, which the landing takes.
       const int node = fleet->seaNodeId;
       if (!map.isInside(ix, iy)) {
         vsk::logLine(vsk::format("ERROR Amphibious invasion of %s (ID=%i) destination hex (%i, %i) out of map!",
                                  fleet->name, fleet->id, ix, iy));
-        fleet->aiOrder = 0;
+        fleet->aiOrder = fleet_order::kNone;
         continue;
       }
 
@@ -371,7 +381,7 @@ void cCountryAI::executeLandings() {
           harbour->setCommander(nullptr);
           harbour->setSupplySourceX(-1);
           harbour->setSupplySourceY(-1);
-          harbour->aiOrder = 0;
+          harbour->aiOrder = ai_order::kNone;
           harbour->setSupplyLevel(land_rules::maximumSupply(country->rules));
           harbour->setActionPoints(0);
           harbour->resetActionPoints();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ai/country_ai.h"
+#include "core/fatal.h"
 #include "core/format.h"
 #include "framework/random.h"
 #include "game/gra.h"
@@ -270,10 +271,11 @@ void cCountryAI::moveToLineOfDefence() {
     const std::list<cUnit*> units = ownLandUnits;
     for (cUnit* u : units) {
       auto* land = static_cast<cJednostkaLadowa*>(u);
-      if (land->aiOrder != 5 || (land->hexX == land->aiTargetX && land->hexY == land->aiTargetY)) continue;
+      if (land->aiOrder != ai_order::kReinforceFront || (land->hexX == land->aiTargetX && land->hexY == land->aiTargetY))
+        continue;
       if (!map->isInside(land->hexX, land->hexY)) continue;
       if (map->getHex(land->hexX, land->hexY)->fortLevel > country->aiData.FortLevelToHoldAtAllCost) {
-        land->aiOrder = 9;
+        land->aiOrder = ai_order::kHoldFort;
         continue;
       }
       land->computeMoveRange(true);

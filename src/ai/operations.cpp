@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "ai/country_ai.h"
+#include "core/fatal.h"
 #include "core/format.h"
+#include "framework/random.h"
 #include "game/gra.h"
 #include "rules/consts.h"
 #include "world/city.h"
@@ -37,7 +39,7 @@ void operationsSetDirect(cJednostkaLadowa* u, int order, int x, int y) {
 }
 
 void operationsClear(cJednostkaLadowa* u) {
-  u->aiOrder = 0;
+  u->aiOrder = ai_order::kNone;
   u->aiTargetX = u->aiTargetY = -1;
   u->aiUltimateTargetX = u->aiUltimateTargetY = -1;
 }
@@ -100,15 +102,11 @@ sCityGraphNode* operationsNodeAt(cGra& game, int index) {
   return &nodes[static_cast<std::size_t>(index)];
 }
 
-bool operationsAtWar(const cGra& game, int a, int b) {
-  const int n = game.relations.count();
-  return a >= 1 && b >= 1 && a <= n && b <= n && game.relations.isAtWar(a, b);
-}
-
 }  // namespace
 
-cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& country, int maximumDistance) {
-  if (!map.isInside(x, y) || !gGra) return nullptr;
+cCity* findNearestEnemyCity(const cMap& map, const cRelations& relations, int x, int y, const cCountry& country,
+                            int maximumDistance) {
+  if (!map.isInside(x, y)) return nullptr;
   // Each hex is listed once, at its first appearance: the rings come out in
   // the same order as a walk that appends a hex once per path to it.
   // Every listed hex lies within the square of side 2 * reach + 1 around the
@@ -139,7 +137,7 @@ cCity* findNearestEnemyCity(const cMap& map, int x, int y, const cCountry& count
   cCity* resourceCity = nullptr;
   for (const sHexCoord h : list) {
     cCity* c = map.getHex(h.x, h.y)->city;
-    if (!c || !operationsAtWar(*gGra, country.id, c->getControllerId())) continue;
+    if (!c || !relations.isAtWarIfKnown(country.id, c->getControllerId())) continue;
     if (c->type != cCity::kResources) return c;
     if (!resourceCity) resourceCity = c;
   }
@@ -157,10 +155,10 @@ void cCountryAI::planOperations() {
   buildUnitLists();
   for (cUnit* u : ownLandUnits) {
     cJednostkaLadowa* land = operationsLand(u);
-    if (land->aiOrder == 7 && map.isInside(land->aiTargetX, land->aiTargetY)) {
-      land->aiOrder = 2;
+    if (land->aiOrder == ai_order::kCityTaken && map.isInside(land->aiTargetX, land->aiTargetY)) {
+      land->aiOrder = ai_order::kHoldTemporarily;
     } else {
-      if (land->aiOrder == 7)
+      if (land->aiOrder == ai_order::kCityTaken)
         vsk::logLine(vsk::format("ERROR: %s holds a city outside the map (%i,%i)", u->name, land->aiTargetX,
                                  land->aiTargetY));
       operationsClear(land);
@@ -203,15 +201,15 @@ void cCountryAI::planOperations() {
     cJednostkaLadowa* land = operationsLand(there);
     if (operationsIsInfantry(there)) {
       const bool fits = e.category == 0 ? !there->isCorps() : there->isCorps();
-      land->planOrderPath(fits ? 1 : 2, e.city->x, e.city->y, 0);
+      land->planOrderPath(fits ? ai_order::kGarrison : ai_order::kHoldTemporarily, e.city->x, e.city->y, 0);
       (fits ? e.garrisoned : e.temporarilyHeld) = true;
     } else if (operationsIsArmour(there)) {
       cCity* best = findBestFrontCityForUnit(there);
       const int hops = best ? land->getHopsToCity(best->x, best->y) : -1;
       if (best && operationsHasPath(game_, land, best, hops))
-        land->planOrderPath(6, best->x, best->y, hops);
+        land->planOrderPath(ai_order::kMoveToFront, best->x, best->y, hops);
       else
-        land->planOrderPath(2, e.city->x, e.city->y, 0);
+        land->planOrderPath(ai_order::kHoldTemporarily, e.city->x, e.city->y, 0);
     }
   }
   std::erase_if(list, [](const sGarrisonEntry& e) { return e.garrisoned; });
@@ -226,7 +224,7 @@ void cCountryAI::planOperations() {
     } best[2];
     for (cUnit* u : ownLandUnits) {
       cJednostkaLadowa* land = operationsLand(u);
-      if (land->aiOrder != 0 || (u->type != 0 && u->type != 1)) continue;
+      if (land->aiOrder != ai_order::kNone || (u->type != 0 && u->type != 1)) continue;
       const cCity* from = u->getCityOnHex();
       if (!from || !moves || !moves->canMoveStrategically(land, e.city)) continue;
       const int hops = from->getLandHops(*e.city);
@@ -240,29 +238,29 @@ void cCountryAI::planOperations() {
     if (!p.unit && !o.unit) continue;
     if (!p.unit || !o.unit) {
       const Found& one = p.unit ? p : o;
-      one.unit->planOrderPath(1, e.city->x, e.city->y, one.hops);
+      one.unit->planOrderPath(ai_order::kGarrison, e.city->x, e.city->y, one.hops);
       continue;
     }
-    p.unit->planOrderPath(1, e.city->x, e.city->y, p.hops);
+    p.unit->planOrderPath(ai_order::kGarrison, e.city->x, e.city->y, p.hops);
     const bool pNotFarther = p.hops < o.hops || (p.hops == o.hops && p.distance <= o.distance);
     if (pNotFarther) continue;
     p.unit->computeMoveRange(true);
     if (!p.unit->isInMoveRange(e.city->x, e.city->y) && !e.temporarilyHeld)
-      o.unit->planOrderPath(2, e.city->x, e.city->y, o.hops);
+      o.unit->planOrderPath(ai_order::kHoldTemporarily, e.city->x, e.city->y, o.hops);
   }
 
   // A task for every other unit.
   const int maxCount = country->aiData.MaxUnitCountOnFront;
   for (cUnit* u : ownLandUnits) {
     cJednostkaLadowa* land = operationsLand(u);
-    if (land->aiOrder != 0) continue;
+    if (land->aiOrder != ai_order::kNone) continue;
     cCity* a = operationsAreaCity(game_, u->hexX, u->hexY);
     sCityGraphNode* an = operationsNode(game_, a);
     if (a && an && isCityOnFrontWithState(a, 0)) {
       cCity* chosen = nullptr;
       float least = 1e9f;
       const auto consider = [&](cCity* c) {
-        if (!c || !c->attackAllowed || !operationsAtWar(game_, id, c->getControllerId())) return;
+        if (!c || !c->attackAllowed || !game_.relations.isAtWarIfKnown(id, c->getControllerId())) return;
         const sCityGraphNode* n = operationsNode(game_, c);
         if (!n || n->ownUnitCount > maxCount) return;
         if (c->assignedStrength < least) {
@@ -281,10 +279,10 @@ void cCountryAI::planOperations() {
               if (e2.type == sCityGraphEdge::kLand)
                 if (const sCityGraphNode* n2 = operationsNodeAt(game_, e2.target)) consider(n2->city);
       if (chosen) {
-        operationsSetDirect(land, 4, chosen->x, chosen->y);
+        operationsSetDirect(land, ai_order::kAdvance, chosen->x, chosen->y);
         chosen->assignedStrength += operationsStrength(u);
       } else {
-        operationsSetDirect(land, 8, -1, -1);
+        operationsSetDirect(land, ai_order::kFrontFull, -1, -1);
       }
     } else if (a && an && (isCityOnFrontWithState(a, 1) || isCityOnFrontWithState(a, 2))) {
       cCity* chosen = nullptr;
@@ -301,14 +299,14 @@ void cCountryAI::planOperations() {
         }
       }
       if (isFriendly(a->getControllerId()) && vsk::hexDistance(u->hexX, u->hexY, a->x, a->y) < nearest) chosen = a;
-      if (chosen) operationsSetDirect(land, 5, chosen->x, chosen->y);
+      if (chosen) operationsSetDirect(land, ai_order::kReinforceFront, chosen->x, chosen->y);
     } else if (!a) {
       vsk::logLine(vsk::format(L"ERROR: Jednostka %s nieprzyporz\u0105dkowana do \u017cadnego przypadku!", u->name));
     } else if (cCity* best = findBestFrontCityForUnit(u);
                best && operationsHasPath(game_, land, best, land->getHopsToCity(best->x, best->y))) {
-      land->planOrderPath(6, best->x, best->y, land->getHopsToCity(best->x, best->y));
+      land->planOrderPath(ai_order::kMoveToFront, best->x, best->y, land->getHopsToCity(best->x, best->y));
     } else {
-      operationsSetDirect(land, 3, -1, -1);
+      operationsSetDirect(land, ai_order::kIdle, -1, -1);
     }
   }
 }
@@ -325,7 +323,7 @@ void cCountryAI::buildUpForcesForTargets() {
   for (const sAITarget& t : targets) {
     if (!map.isInside(t.column, t.row)) continue;
     const int owner = map.getHex(t.column, t.row)->owner;
-    if (owner != 0 && (owner == id || country->isAlliedWith(owner) || operationsAtWar(game_, id, owner)))
+    if (owner != 0 && (owner == id || country->isAlliedWith(owner) || game_.relations.isAtWarIfKnown(id, owner)))
       data.removeCurrentTarget(t.column, t.row, t.value);
   }
   if (data.CurrentTargets.empty()) return;
@@ -364,7 +362,9 @@ void cCountryAI::buildUpForcesForTargets() {
   for (cUnit* u : ownLandUnits) {
     cJednostkaLadowa* land = operationsLand(u);
     const int order = land->aiOrder;
-    if (order != 0 && order != 3 && order != 6 && order != 8) continue;
+    if (order != ai_order::kNone && order != ai_order::kIdle && order != ai_order::kMoveToFront &&
+        order != ai_order::kFrontFull)
+      continue;
     const cCity* from = u->getCityOnHex();
     if (!from || !moves) continue;
     sBuildUpEntry* best = nullptr;
@@ -378,8 +378,8 @@ void cCountryAI::buildUpForcesForTargets() {
       best = &e;
     }
     if (!best) continue;
-    land->planOrderPath(12, best->city->x, best->city->y, fewest);
-    if (land->aiOrder == 12 && best->target.value != -1) best->sent += operationsStrength(u);
+    land->planOrderPath(ai_order::kAssembling, best->city->x, best->city->y, fewest);
+    if (land->aiOrder == ai_order::kAssembling && best->target.value != -1) best->sent += operationsStrength(u);
   }
 }
 
@@ -406,7 +406,7 @@ void cCountryAI::executeOperationalMoves() {
   // The fort check: true when the unit stays to hold its fort.
   const auto fortCheck = [&](cJednostkaLadowa* u) {
     if (!holdsFort(u)) return false;
-    u->aiOrder = 9;
+    u->aiOrder = ai_order::kHoldFort;
     return true;
   };
   // The strategic approach: true when the unit moved strategically or took
@@ -428,7 +428,7 @@ void cCountryAI::executeOperationalMoves() {
     }
   };
 
-  each(1, [&](cJednostkaLadowa* u) {
+  each(ai_order::kGarrison, [&](cJednostkaLadowa* u) {
     if (fortCheck(u) || operationsOnTarget(u)) return;
     if (!map.isInside(u->aiTargetX, u->aiTargetY)) return;
     u->computeMoveRange(true);
@@ -438,7 +438,9 @@ void cCountryAI::executeOperationalMoves() {
           static_cast<cJednostka*>(occupant)->moveToNearestFreeHex()) {
         for (cUnit* other : units) {
           cJednostkaLadowa* o = operationsLand(other);
-          if (o->aiOrder == 2 && o->aiTargetX == u->aiTargetX && o->aiTargetY == u->aiTargetY) operationsClear(o);
+          if (o->aiOrder == ai_order::kHoldTemporarily && o->aiTargetX == u->aiTargetX &&
+              o->aiTargetY == u->aiTargetY)
+            operationsClear(o);
         }
       }
       u->moveTo(u->aiTargetX, u->aiTargetY);
@@ -446,11 +448,11 @@ void cCountryAI::executeOperationalMoves() {
       operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
     }
   });
-  each(2, [&](cJednostkaLadowa* u) {
+  each(ai_order::kHoldTemporarily, [&](cJednostkaLadowa* u) {
     if (operationsOnTarget(u) || !map.isInside(u->aiTargetX, u->aiTargetY)) return;
     if (!approach(u)) operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
   });
-  each(4, [&](cJednostkaLadowa* u) {
+  each(ai_order::kAdvance, [&](cJednostkaLadowa* u) {
     if (operationsOnTarget(u) || fortCheck(u) || !map.isInside(u->aiTargetX, u->aiTargetY)) return;
     u->computeMoveRange(true);
     if (u->reachableHexes.empty()) return;
@@ -480,11 +482,11 @@ void cCountryAI::executeOperationalMoves() {
     }
   });
   moveToLineOfDefence();
-  each(6, [&](cJednostkaLadowa* u) {
+  each(ai_order::kMoveToFront, [&](cJednostkaLadowa* u) {
     if (operationsOnTarget(u) || fortCheck(u) || !map.isInside(u->aiTargetX, u->aiTargetY)) return;
     if (!approach(u)) operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
   });
-  each(12, [&](cJednostkaLadowa* u) {
+  each(ai_order::kAssembling, [&](cJednostkaLadowa* u) {
     if (fortCheck(u)) return;
     if (u->aiUltimateTargetX != -1 && u->aiUltimateTargetY != -1) {
       if (!approach(u) && map.isInside(u->aiTargetX, u->aiTargetY))
@@ -503,7 +505,7 @@ void cCountryAI::executeOperationalMoves() {
     if (!nearest || !map.isInside(nearest->column, nearest->row)) return;
     const int before = u->actionPoints;
     operationsMoveTowardsHex(u, nearest->column, nearest->row);
-    if (before > 0 && u->actionPoints == before) u->aiOrder = 13;
+    if (before > 0 && u->actionPoints == before) u->aiOrder = ai_order::kAssembled;
   });
 }
 
@@ -516,11 +518,12 @@ bool cCountryAI::retargetIdleUnits() {
     cJednostkaLadowa* land = operationsLand(u);
     if (land->actionPoints <= 0) continue;
     const int order = land->aiOrder;
-    if (order != 0 && order != 3 && !(order == 8 && u->type >= 2)) continue;
+    if (order != ai_order::kNone && order != ai_order::kIdle && !(order == ai_order::kFrontFull && u->type >= 2))
+      continue;
     land->computeMoveRange(true);
     if (land->reachableHexes.empty()) continue;
-    if (cCity* c = findNearestEnemyCity(*game_.map, u->hexX, u->hexY, *country, maxDistance)) {
-      operationsSetDirect(land, 4, c->x, c->y);
+    if (cCity* c = findNearestEnemyCity(*game_.map, game_.relations, u->hexX, u->hexY, *country, maxDistance)) {
+      operationsSetDirect(land, ai_order::kAdvance, c->x, c->y);
       gave = true;
     }
   }

@@ -263,7 +263,7 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
     land->level = purchaseLandLevel(c, type);
     land->strength = 100;
     land->freezeTime = 0;
-    land->aiOrder = 0;
+    land->aiOrder = ai_order::kNone;
     land->aiTargetX = land->aiTargetY = land->aiUltimateTargetX = land->aiUltimateTargetY = -1;
     unit = land;
   } else {

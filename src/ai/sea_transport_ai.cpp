@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr int kTransportIdleOrder = 3;
-constexpr int kTransportToPortOrder = 10;
-constexpr int kTransportWaitingOrder = 11;
-
 int transportDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
 
 bool transportAddOnce(std::vector<cCity*>& list, cCity* city) {
@@ -45,7 +41,7 @@ void cCountryAI::transportUnitsToFronts() {
     return;
   }
   const auto idle = [](const cUnit* u) {
-    return u->isLand() && static_cast<const cJednostkaLadowa*>(u)->aiOrder == kTransportIdleOrder;
+    return u->isLand() && static_cast<const cJednostkaLadowa*>(u)->aiOrder == ai_order::kIdle;
   };
   if (std::none_of(ownLandUnits.begin(), ownLandUnits.end(), idle)) {
     vsk::logLine(L"No own idle land units (idle = no order). Aborting procedure.");
@@ -109,7 +105,7 @@ void cCountryAI::transportUnitsToFronts() {
           bestHops = hops;
         }
       }
-      if (best) land->planOrderPath(kTransportToPortOrder, best->x, best->y, bestHops);
+      if (best) land->planOrderPath(ai_order::kToTransportPort, best->x, best->y, bestHops);
     }
   }
 
@@ -117,7 +113,7 @@ void cCountryAI::transportUnitsToFronts() {
   for (cUnit* u : ownLandUnits) {
     if (!u->isLand()) continue;
     auto* land = static_cast<cJednostkaLadowa*>(u);
-    if (land->aiOrder != kTransportToPortOrder) continue;
+    if (land->aiOrder != ai_order::kToTransportPort) continue;
     bool moved = false;
     if (land->aiUltimateTargetX != -1) {
       moved = tryStrategicMoveTowards(land, land->aiUltimateTargetX, land->aiUltimateTargetY, 1);
@@ -128,7 +124,7 @@ void cCountryAI::transportUnitsToFronts() {
       const int before = land->actionPoints;
       land->computeMoveRange(true);
       land->moveTowards(land->aiTargetX, land->aiTargetY);
-      if (land->actionPoints == before) land->aiOrder = kTransportWaitingOrder;
+      if (land->actionPoints == before) land->aiOrder = ai_order::kAtTransportPort;
     }
   }
 
@@ -140,7 +136,7 @@ void cCountryAI::transportUnitsToFronts() {
   for (cUnit* u : ownLandUnits) {
     if (!u->isLand()) continue;
     auto* land = static_cast<cJednostkaLadowa*>(u);
-    if (land->aiOrder != kTransportWaitingOrder || land->actionPoints <= 0) continue;
+    if (land->aiOrder != ai_order::kAtTransportPort || land->actionPoints <= 0) continue;
     int px = -1, py = -1;
     if (!land->findAdjacentFriendlyPort(px, py) || !game_.map || !game_.map->isInside(px, py)) continue;
     const cCity* port = game_.map->getHex(px, py)->city;
@@ -161,7 +157,7 @@ void cCountryAI::transportUnitsToFronts() {
       screen.centerMapOnHex(land->hexX, land->hexY, true);
       screen.pause(transportDelayMs(kDelayAIMoveBefore), "ai5");
     }
-    cFleet* fleet = land->loadOntoNewFleet(unit_type::kCargoShip, port->getSeaNodeId(), 3);
+    cFleet* fleet = land->loadOntoNewFleet(unit_type::kCargoShip, port->getSeaNodeId(), fleet_order::kTransport);
     if (shown) screen.pause(transportDelayMs(kDelayAIMoveAfter), "ai5");
     if (!fleet) continue;
     fleet->aiDestinationNode = destination;

@@ -90,19 +90,33 @@ void cCountryAI::buildUnitLists() {
 }
 
 int cCountryAI::getDistanceToNearestEnemyLandUnit(int x, int y) {
+  const cMap* map = game_.map;
+  int* memo = nullptr;
+  if (enemyNearMemo_.on && map && map->isInside(x, y)) {
+    memo = &enemyNearMemo_.distance[static_cast<std::size_t>(y * map->getWidth() + x)];
+    if (*memo >= 0) return *memo;
+  }
   int best = INT_MAX;
   for (const cUnit* u : enemyLandUnits) best = std::min(best, vsk::hexDistance(x, y, u->hexX, u->hexY));
+  if (memo) *memo = best;
   return best;
 }
 
 int cCountryAI::countEnemyLandUnitsNear(int x, int y, int range) {
   const cMap* map = game_.map;
+  int* memo = nullptr;
+  if (enemyNearMemo_.on && map && map->isInside(x, y)) {
+    const auto [at, added] = enemyNearMemo_.count.try_emplace({y * map->getWidth() + x, range}, -1);
+    memo = &at->second;
+    if (!added) return *memo;
+  }
   int n = 0;
   for (const cUnit* u : enemyLandUnits) {
     if (vsk::hexDistance(x, y, u->hexX, u->hexY) > range) continue;
     if (map && map->isInside(u->hexX, u->hexY) && map->getHex(u->hexX, u->hexY)->fortLevel >= 5) continue;
     ++n;
   }
+  if (memo) *memo = n;
   return n;
 }
 
@@ -138,9 +152,11 @@ sRebaseCandidate cCountryAI::pickForwardBase(const std::vector<sRebaseCandidate>
   const int reach = enemyReach(country);
   sRebaseCandidate best;
   bool found = false;
+  // The largest enemy count above 0: a base with no enemy near is no
+  // forward base.
   for (const sRebaseCandidate& c : candidates) {
     if (c.distanceToEnemy <= reach) continue;
-    if (!found || c.enemiesNear > best.enemiesNear) {
+    if (c.enemiesNear > (found ? best.enemiesNear : 0)) {
       best = c;
       found = true;
     }

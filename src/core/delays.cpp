@@ -1,5 +1,6 @@
 #include "core/delays.h"
 
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/ini.h"
 #include "core/textbase.h"
@@ -35,8 +36,18 @@ void setDelay(int index, float milliseconds) {
   if (inTable(index)) delayValues[index].store(milliseconds, std::memory_order_relaxed);
 }
 
+// Settings.ini is typed by the user: its numbers keep the INI store's lenient
+// reading ("1500ms" is 1500). Only the two combat results know a negative
+// value (wait for a click); below 0 another delay is read as 0, with a line.
 void loadDelayValues(cIniFile& settings) {
-  for (int i = 0; i < kDelayCount; ++i) setDelay(i, static_cast<float>(settings.getInteger(delaySettings[i].iniKey, 1000)));
+  for (int i = 0; i < kDelayCount; ++i) {
+    int ms = settings.getInteger(delaySettings[i].iniKey, 1000);
+    if (ms < 0 && delaySliderMin(i) == 0) {
+      vsk::logLine(vsk::format("WARNING: Settings.ini: %hs is %i, below 0; read as 0", delaySettings[i].iniKey, ms));
+      ms = 0;
+    }
+    setDelay(i, static_cast<float>(ms));
+  }
 }
 
 int delaySliderMin(int index) { return (index == kDelayAICombatResult || index == kDelayHumanCombatResult) ? -1 : 0; }

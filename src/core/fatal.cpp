@@ -10,6 +10,7 @@ namespace vsk {
 namespace {
 std::atomic<LogSink> g_sink{nullptr};
 std::atomic<ShutdownHook> g_shutdown{nullptr};
+std::atomic<FatalNoticeHook> g_notice{nullptr};
 std::atomic<int> g_throwDepth{0};
 
 // A NUL read from a file inside a reported name would end the line early in
@@ -54,6 +55,7 @@ void logErrorLine(std::wstring_view line) {
 }
 
 void setFatalShutdownHook(ShutdownHook hook) { g_shutdown.store(hook); }
+void setFatalNoticeHook(FatalNoticeHook hook) { g_notice.store(hook); }
 
 void fatalError(std::wstring_view message, int exitCode, bool immediate) {
   if (exitCode == 0) exitCode = 1;
@@ -64,6 +66,8 @@ void fatalError(std::wstring_view message, int exitCode, bool immediate) {
     throw FatalError(std::wstring(message), exitCode);
   }
   logErrorLine(message);
+  // Once: a fatal error while the notice is shown ends at once.
+  if (FatalNoticeHook notice = g_notice.exchange(nullptr)) notice(message);
   if (!immediate) {
     if (ShutdownHook hook = g_shutdown.exchange(nullptr)) hook();
   }

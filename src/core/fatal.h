@@ -35,8 +35,14 @@ void logErrorLine(std::wstring_view line);
 // Called before exit when the framework is up (device and window teardown).
 using ShutdownHook = void (*)();
 void setFatalShutdownHook(ShutdownHook hook);
+// Shows the fatal message to the player before the shutdown (the framework's
+// message box while its window is open); called once, on the thread that
+// ended the program, after the log line.
+using FatalNoticeHook = void (*)(std::wstring_view message);
+void setFatalNoticeHook(FatalNoticeHook hook);
 
-// Ends the process: log line, framework shutdown (unless `immediate`), exit code.
+// Ends the process: log line, the notice to the player, framework shutdown
+// (unless `immediate`), exit code.
 // A code of 0 is raised to 1: an error never exits with success. The line also
 // goes to standard error, so whoever started the program from a terminal sees
 // why it ended.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/fatal.h"
+#include "core/format.h"
 #include "core/text.h"
 
 namespace vsk {
@@ -105,6 +107,169 @@ double cAtof(std::string_view s) {
   (void)p;
   return neg ? -v : v;
 }
+
+const char* describe(NumberFault fault) {
+  switch (fault) {
+    case NumberFault::kNone: return "is a number";
+    case NumberFault::kEmpty: return "is empty";
+    case NumberFault::kNotANumber: return "is not a number";
+    case NumberFault::kNotFinite: return "is not a finite number";
+    case NumberFault::kOutOfRange: return "is out of range";
+  }
+  return "is not a number";
+}
+
+NumberFault readWholeInteger(std::string_view text, long long& out) {
+  text = trim(text);
+  if (text.empty()) return NumberFault::kEmpty;
+  std::string_view digits = text;
+  if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return NumberFault::kNotANumber;
+  if (text.front() == '+') text.remove_prefix(1);
+  long long v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    out = text.front() == '-' ? LLONG_MIN : LLONG_MAX;
+    return NumberFault::kOutOfRange;
+  }
+  if (ec != std::errc() || p != text.data() + text.size()) return NumberFault::kNotANumber;
+  out = v;
+  return NumberFault::kNone;
+}
+
+NumberFault readWholeReal(std::string_view text, double& out) {
+  text = trim(text);
+  if (text.empty()) return NumberFault::kEmpty;
+  // Decimal digits, a sign, a point and an exponent only: from_chars would
+  // also take "nan", "inf" and "infinity".
+  if (text.find_first_not_of("0123456789+-.eE") != std::string_view::npos) {
+    std::string lower;
+    for (char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos)
+      return NumberFault::kNotFinite;
+    return NumberFault::kNotANumber;
+  }
+  bool negative = false;
+  if (text.front() == '+' || text.front() == '-') {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.front() == '+' || text.front() == '-') return NumberFault::kNotANumber;
+  double v = 0.0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (p != text.data() + text.size()) return NumberFault::kNotANumber;
+  if (ec == std::errc::result_out_of_range) {
+    // Too large (1e999) is no finite number; too small (1e-999) is 0.
+    if (cAtof(text) != 0.0) return NumberFault::kNotFinite;
+    v = 0.0;
+  } else if (ec != std::errc()) {
+    return NumberFault::kNotANumber;
+  }
+  out = negative ? -v : v;
+  return NumberFault::kNone;
+}
+
+NumberFault readWholeInteger(std::wstring_view text, long long& out) {
+  return readWholeInteger(narrowAscii(text), out);
+}
+NumberFault readWholeReal(std::wstring_view text, double& out) { return readWholeReal(narrowAscii(text), out); }
+
+std::wstring quotedField(std::wstring_view text) {
+  constexpr std::size_t kShown = 40;
+  std::wstring out = L"\"";
+  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+    const wchar_t c = text[i];
+    if (c < 0x20 || c == 0x7F)
+      out += format("\\x%02X", static_cast<unsigned>(c));
+    else
+      out += c;
+  }
+  if (text.size() > kShown) out += L"...";
+  out += L'"';
+  return out;
+}
+
+std::wstring NumberReader::where() const {
+  if (line_ > 0) return format("%hs line %i: ", file_, line_);
+  return format("%hs: ", file_);
+}
+
+void NumberReader::fail(std::wstring_view what) const {
+  fatalError(L"ERROR: " + where() + std::wstring(what), 1);
+}
+
+void NumberReader::warn(std::wstring_view what) const { logLine(L"WARNING: " + where() + std::wstring(what)); }
+
+namespace {
+std::wstring shownText(std::string_view text) { return fromUtf8(text); }
+std::wstring shownText(std::wstring_view text) { return std::wstring(text); }
+
+template <class Text>
+long long readInteger(const NumberReader& r, Text text, std::string_view field, long long lo, long long hi,
+                      NumberReader::Policy policy) {
+  long long v = 0;
+  const NumberFault fault = readWholeInteger(text, v);
+  if (fault != NumberFault::kNone && fault != NumberFault::kOutOfRange)
+    r.fail(format("%hs %hs: %s (a whole number in %lld..%lld expected)", std::string(field), describe(fault),
+                  quotedField(shownText(text)), lo, hi));
+  if (fault == NumberFault::kNone && v >= lo && v <= hi) return v;
+  const std::wstring shown = fault == NumberFault::kNone ? format("%lld", v) : quotedField(shownText(text));
+  if (policy == NumberReader::kRefuse)
+    r.fail(format("%hs is %s, outside %lld..%lld", std::string(field), shown, lo, hi));
+  const long long used = v < lo ? lo : hi;
+  r.warn(format("%hs is %s, outside %lld..%lld; read as %lld", std::string(field), shown, lo, hi, used));
+  return used;
+}
+
+template <class Text>
+double readReal(const NumberReader& r, Text text, std::string_view field, double lo, double hi,
+                NumberReader::Policy policy) {
+  double v = 0.0;
+  const NumberFault fault = readWholeReal(text, v);
+  if (fault != NumberFault::kNone && fault != NumberFault::kOutOfRange)
+    r.fail(format("%hs %hs: %s (a number in %g..%g expected)", std::string(field), describe(fault),
+                  quotedField(shownText(text)), lo, hi));
+  if (fault == NumberFault::kNone && v >= lo && v <= hi) return v;
+  const std::wstring shown = fault == NumberFault::kNone ? format("%g", v) : quotedField(shownText(text));
+  if (policy == NumberReader::kRefuse) r.fail(format("%hs is %s, outside %g..%g", std::string(field), shown, lo, hi));
+  const double used = v < lo ? lo : hi;
+  r.warn(format("%hs is %s, outside %g..%g; read as %g", std::string(field), shown, lo, hi, used));
+  return used;
+}
+
+template <class Text>
+bool readFlag(const NumberReader& r, Text text, std::string_view field) {
+  long long v = 0;
+  if (readWholeInteger(text, v) != NumberFault::kNone || (v != 0 && v != 1))
+    r.fail(format("%hs is not a flag: %s (0 or 1 expected)", std::string(field), quotedField(shownText(text))));
+  return v == 1;
+}
+}  // namespace
+
+long long NumberReader::integer(std::string_view text, std::string_view field, long long lo, long long hi,
+                                Policy policy) const {
+  return readInteger(*this, text, field, lo, hi, policy);
+}
+long long NumberReader::integer(std::wstring_view text, std::string_view field, long long lo, long long hi,
+                                Policy policy) const {
+  return readInteger(*this, text, field, lo, hi, policy);
+}
+int NumberReader::anyInt(std::string_view text, std::string_view field) const {
+  return static_cast<int>(integer(text, field, INT_MIN, INT_MAX));
+}
+int NumberReader::anyInt(std::wstring_view text, std::string_view field) const {
+  return static_cast<int>(integer(text, field, INT_MIN, INT_MAX));
+}
+double NumberReader::real(std::string_view text, std::string_view field, double lo, double hi, Policy policy) const {
+  return readReal(*this, text, field, lo, hi, policy);
+}
+double NumberReader::real(std::wstring_view text, std::string_view field, double lo, double hi,
+                          Policy policy) const {
+  return readReal(*this, text, field, lo, hi, policy);
+}
+bool NumberReader::flag(std::string_view text, std::string_view field) const { return readFlag(*this, text, field); }
+bool NumberReader::flag(std::wstring_view text, std::string_view field) const { return readFlag(*this, text, field); }
 
 int cAtoi(std::wstring_view text) { return cAtoi(narrowAscii(text)); }
 long long cAtoll(std::wstring_view text) { return cAtoll(narrowAscii(text)); }

@@ -6,6 +6,65 @@
 
 namespace vsk {
 
+// Why a field of a data file is not the number asked for; kNone when it is.
+enum class NumberFault { kNone, kEmpty, kNotANumber, kNotFinite, kOutOfRange };
+// The fault in words ("is empty", "is not a number", ...).
+const char* describe(NumberFault fault);
+
+// The number reader's rule for a field of a scenario, a saved game or a rules
+// file: the whole field must be one decimal number (blanks around it are
+// allowed, as a hand-edited file may have them; no other character, no NUL,
+// no hexadecimal); a floating value must be finite ("nan", "inf" and 1e999
+// are not). An integer beyond long long gives kOutOfRange with `out` held at
+// the nearer end, so that a caller may clamp it.
+NumberFault readWholeInteger(std::string_view text, long long& out);
+NumberFault readWholeInteger(std::wstring_view text, long long& out);
+NumberFault readWholeReal(std::string_view text, double& out);
+NumberFault readWholeReal(std::wstring_view text, double& out);
+
+// Reads the number fields of one data file, naming the file, the line and the
+// field in every message. A field that is no finite number (empty, trailing
+// text, NaN, 1e999) ends the load; a number outside its range ends the load
+// under kRefuse and is brought to the nearer end with a warning under kClamp
+// (an integer beyond long long included). Flags accept 0 and 1 only.
+// Line 0 names no line (INI keys, records of binary files).
+class NumberReader {
+ public:
+  enum Policy { kRefuse, kClamp };
+
+  explicit NumberReader(std::string file, int line = 0) : file_(std::move(file)), line_(line) {}
+  void setLine(int line) { line_ = line; }
+  int line() const { return line_; }
+  const std::string& file() const { return file_; }
+
+  long long integer(std::string_view text, std::string_view field, long long lo, long long hi,
+                    Policy policy = kRefuse) const;
+  long long integer(std::wstring_view text, std::string_view field, long long lo, long long hi,
+                    Policy policy = kRefuse) const;
+  // An int field over the whole int range.
+  int anyInt(std::string_view text, std::string_view field) const;
+  int anyInt(std::wstring_view text, std::string_view field) const;
+  double real(std::string_view text, std::string_view field, double lo, double hi, Policy policy = kRefuse) const;
+  double real(std::wstring_view text, std::string_view field, double lo, double hi, Policy policy = kRefuse) const;
+  bool flag(std::string_view text, std::string_view field) const;
+  bool flag(std::wstring_view text, std::string_view field) const;
+
+  // "<file> line N: " (or "<file>: " without a line), the start of a message.
+  std::wstring where() const;
+  // Ends the load with "ERROR: <file> line N: <what>".
+  [[noreturn]] void fail(std::wstring_view what) const;
+  // Logs "WARNING: <file> line N: <what>".
+  void warn(std::wstring_view what) const;
+
+ private:
+  std::string file_;
+  int line_;
+};
+
+// A field's text as a message shows it: at most 40 characters, control
+// characters and NUL as \xNN, in double quotes.
+std::wstring quotedField(std::wstring_view text);
+
 // Strict parsers: the whole text (surrounding blanks allowed) must be the number.
 bool parseInt(std::string_view text, int& out);
 bool parseInt64(std::string_view text, long long& out);

@@ -1,11 +1,14 @@
 #include "core/paths.h"
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 #include "core/fatal.h"
 #include "core/text.h"
@@ -81,45 +84,110 @@ std::filesystem::path getMyGamesFolder() {
   return std::filesystem::path(".");
 }
 
-bool readWholeFile(const std::filesystem::path& path, std::string& out) {
-  // Only a regular file is read: a folder under a data file's name (a save
-  // from someone else) would report a size of 2^63 - 1, and a FIFO would
-  // block the open for ever.
+namespace {
+thread_local const UntrustedFolder* t_untrusted = nullptr;
+
+std::wstring errnoText(int error) { return fromUtf8(std::generic_category().message(error)); }
+
+// Whether `inner` is `outer` or lies below it, comparing the paths as written.
+bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+  const std::filesystem::path a = inner.lexically_normal(), b = outer.lexically_normal();
+  auto ai = a.begin();
+  for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
+    if (bi->empty()) continue;  // the trailing separator of "folder/"
+    if (ai == a.end() || *ai != *bi) return false;
+  }
+  return true;
+}
+}  // namespace
+
+UntrustedFolder::UntrustedFolder(const std::filesystem::path& folder) : folder_(folder), outer_(t_untrusted) {
+  t_untrusted = this;
+}
+
+UntrustedFolder::~UntrustedFolder() { t_untrusted = outer_; }
+
+bool UntrustedFolder::contains(const std::filesystem::path& path) {
+  for (const UntrustedFolder* f = t_untrusted; f; f = f->outer_)
+    if (!f->folder_.empty() && isWithin(path, f->folder_)) return true;
+  return false;
+}
+
+std::filesystem::path findLinkInFolder(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const auto size = in.tellg();
-  if (size < 0) return false;
-  if (static_cast<std::uintmax_t>(size) > kMaxDataFileSize) {
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) return folder;
+  std::filesystem::directory_iterator it(folder, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::error_code statusError;
+    if (it->is_symlink(statusError)) return it->path();
+  }
+  return {};
+}
+
+bool readWholeFile(const std::filesystem::path& path, std::string& out) {
+  // Only a regular file is read, checked on the open file: a folder under a
+  // data file's name (a save from someone else) would report a size of
+  // 2^63 - 1, and a FIFO would block a blocking open for ever.
+  const bool noFollow = UntrustedFolder::contains(path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
+  if (fd < 0) {
+    if (noFollow && errno == ELOOP)
+      logLine(L"ERROR: " + widePath(path) + L" is a link; a saved game's files are read only from its own folder");
+    return false;
+  }
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  if (size > kMaxDataFileSize) {
     logLine(L"ERROR: file too large to be a game file: " + widePath(path));
     return false;
   }
-  in.seekg(0, std::ios::beg);
   out.resize(static_cast<size_t>(size));
-  if (size > 0 && !in.read(out.data(), size)) return false;
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;  // the file shrank while it was read
+    done += static_cast<size_t>(n);
+  }
+  out.resize(done);
   return true;
 }
 
 bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path tmp = path;
   tmp += ".tmp";
-  {
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!ok || !closed) {
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
+  const auto fail = [&](const std::filesystem::path& what, int error) {
+    logLine(L"ERROR: cannot write " + widePath(what) + L": " + errnoText(error));
     return false;
+  };
+  // A stale temporary name (left by a crash, or planted as a link) goes
+  // first: unlink removes a link itself, never its target. The new one is
+  // created, never reused.
+  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return fail(tmp, errno);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(tmp, errno);
+  size_t done = 0;
+  int error = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(tmp.c_str());
+    return fail(path, error);
   }
   return true;
 }

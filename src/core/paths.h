@@ -47,11 +47,39 @@ bool savesInUserFolder();
 
 // Reads a whole regular file; false when it cannot be opened or read, or when
 // it is larger than kMaxDataFileSize (no game file comes near it; a huge file
-// in a save from someone else must fail cleanly, not exhaust memory).
+// in a save from someone else must fail cleanly, not exhaust memory). A file
+// inside an untrusted folder (below) is opened without following a link.
 constexpr std::uintmax_t kMaxDataFileSize = 256u * 1024u * 1024u;
 bool readWholeFile(const std::filesystem::path& path, std::string& out);
-// Writes a whole file through a temporary sibling and a rename, so a failed
-// write never leaves a half-written file under the real name. False on failure.
+// Writes a whole file through a temporary sibling ("<name>.tmp") and a rename,
+// so a failed write never leaves a half-written file under the real name. A
+// stale temporary name is removed first (a link itself, never its target) and
+// the temporary file is created anew (exclusive, no link followed, mode 0644).
+// False (logged, naming the file) on failure.
 bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// A saved game or PBEM folder holds someone else's files. While an instance
+// lives, every file this thread reads through readWholeFile from inside
+// `folder` is opened without following a symbolic link: a link is refused
+// with a log line naming it, and the read fails (an empty folder: no
+// policy). Folders above it (the user's
+// "PBEM Saves" on a shared drive, the bundled data folder) may be links.
+class UntrustedFolder {
+ public:
+  explicit UntrustedFolder(const std::filesystem::path& folder);
+  ~UntrustedFolder();
+  UntrustedFolder(const UntrustedFolder&) = delete;
+  UntrustedFolder& operator=(const UntrustedFolder&) = delete;
+  // Whether `path` lies inside a folder of a live instance on this thread.
+  static bool contains(const std::filesystem::path& path);
+
+ private:
+  std::filesystem::path folder_;
+  const UntrustedFolder* outer_;
+};
+
+// The folder itself when it is a link, else its first entry that is a link;
+// empty when there is none (or the folder cannot be listed).
+std::filesystem::path findLinkInFolder(const std::filesystem::path& folder);
 
 }  // namespace vsk

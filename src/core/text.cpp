@@ -82,10 +82,18 @@ bool appendFromUtf8(std::wstring& out, std::string_view s) {
 
 std::string toUtf16le(std::wstring_view text) {
   std::string out;
-  out.reserve(text.size() * 2);
-  auto put = [&out](char16_t u) {
-    out += static_cast<char>(u & 0xFF);
-    out += static_cast<char>(u >> 8);
+  appendUtf16le(out, text);
+  return out;
+}
+
+void appendUtf16le(std::string& out, std::wstring_view text) {
+  // At most two units of two bytes each per character; the rest is cut.
+  const std::size_t start = out.size();
+  out.resize(start + text.size() * 4);
+  char* p = out.data() + start;
+  auto put = [&p](char16_t u) {
+    *p++ = static_cast<char>(u & 0xFF);
+    *p++ = static_cast<char>(u >> 8);
   };
   for (wchar_t w : text) {
     char32_t c = static_cast<char32_t>(w);
@@ -98,7 +106,7 @@ std::string toUtf16le(std::wstring_view text) {
       put(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
     }
   }
-  return out;
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::wstring fromUtf16le(std::string_view bytes) {

@@ -17,6 +17,8 @@ bool appendFromUtf8(std::wstring& out, std::string_view bytes);
 // Wide <-> UTF-16LE bytes (surrogate pairs above U+FFFF). No BOM is added or
 // expected; a lone surrogate or an odd trailing byte becomes U+FFFD.
 std::string toUtf16le(std::wstring_view text);
+// The same appended to `out`.
+void appendUtf16le(std::string& out, std::wstring_view text);
 std::wstring fromUtf16le(std::string_view bytes);
 
 // ASCII-only helpers for keys and fixed texts.

@@ -133,3 +133,5 @@ void cDialogCheatow::onGUIEvent(int, int controlId, void*) {
     default: return;
   }
 }
+
+void cDialogCheatow::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, 0, kCheatsClose); }

@@ -14,6 +14,8 @@ class cDialogCheatow : public cDialog {
   static constexpr int kPointsLimit = 1'000'000'000;
   cDialogCheatow();
   void onGUIEvent(int event, int controlId, void* control) override;
+  // Esc closes, as the close button does.
+  void onKey(unsigned vk, bool down, bool alt) override;
   void refresh();
 
   cCountry* country = nullptr;  // not owned

@@ -46,6 +46,18 @@ void addCombatFlag(CDXUTDialog& gui, int countryId, int frameId, int flagId) {
   gui.addImageAt(flagId, country ? country->getFlagTexture() : nullptr, kCombatFlagSource, L"");
 }
 
+// One side's text: the units that fought, then what the combat wrote for
+// the side. The combats write their losses into that heading already, so the
+// "combat value lost" line of "combat_result_main" comes only where a combat
+// wrote none.
+std::wstring combatSideText(const std::wstring& units, const std::wstring& heading, float losses,
+                            const std::wstring& details) {
+  if (heading.empty()) return vsk::format(dialogText("combat_result_main"), units, static_cast<double>(losses), details);
+  std::wstring text = units.empty() ? heading : units + L"\n" + heading;
+  if (text.back() != L'\n') text += L"\n";
+  return text + details;
+}
+
 constexpr int kConvoyTitle = 962, kConvoyFlag = 963, kConvoyListLabel = 964, kConvoyDetailsLabel = 966;
 
 }  // namespace
@@ -70,11 +82,8 @@ cDialogWynikuWalki::cDialogWynikuWalki(const sCombatResultInfo& r, float delayMs
   addTitleStatic(gui(), kCombatTitle, dialogText(titleKey(r.kind)), 0x25);
   addCombatFlag(gui(), r.attackerCountry, kCombatAttackerFrame, kCombatAttackerFlag);
   addCombatFlag(gui(), r.defenderCountry, kCombatDefenderFrame, kCombatDefenderFlag);
-  const std::wstring main = dialogText("combat_result_main");
-  gui().addMemoAt(kCombatAttackerMemo, vsk::format(main, r.attackerText, static_cast<double>(r.attackerLosses),
-                                                   r.attackDetails));
-  gui().addMemoAt(kCombatDefenderMemo, vsk::format(main, r.defenderText, static_cast<double>(r.defenderLosses),
-                                                   r.defenceDetails));
+  gui().addMemoAt(kCombatAttackerMemo, combatSideText(r.attackerUnits, r.attackerText, r.attackerLosses, r.attackDetails));
+  gui().addMemoAt(kCombatDefenderMemo, combatSideText(r.defenderUnits, r.defenderText, r.defenderLosses, r.defenceDetails));
   for (const sCombatIcon& icon : kCombatIcons) {
     CDXUTImage* image = nullptr;
     gui().addImageAt(icon.id, CDXUTGuiResources::get().skinTexture(), icon.source, dialogText(icon.tooltip),

@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr int kLabel = 863, kCommander = 864, kCommandersTitle = 862, kRecall = 865, kAvailableLabel = 866, kAvailable = 867;
-constexpr int kUnavailableLabel = 868, kUnavailable = 869, kAssign = 870, kExit = 871;
-
-
 cUnit* checkedUnit(cUnit* unit) {
   if (!unit) vsk::fatalError(L"Critical error: cannot create commander assignment dialog - unit is NULL. Exiting.", 1);
   return unit;

@@ -9,6 +9,9 @@ class cUnit;
 class cDialogDowodcow : public cDialog {
  public:
   static constexpr int kId = 860;
+  static constexpr int kCommandersTitle = 862, kLabel = 863, kCommander = 864, kRecall = 865;
+  static constexpr int kAvailableLabel = 866, kAvailable = 867, kUnavailableLabel = 868, kUnavailable = 869;
+  static constexpr int kAssign = 870, kExit = 871;
   // A null unit is a fatal error.
   explicit cDialogDowodcow(cUnit* unit);
   void fillLists();

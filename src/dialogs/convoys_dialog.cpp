@@ -219,3 +219,5 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
     default: return;
   }
 }
+
+void cDialogKonwojow::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, 0, kExit); }

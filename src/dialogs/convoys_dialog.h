@@ -29,6 +29,8 @@ class cDialogKonwojow : public cDialog {
   // Both ports picked: creates the convoy between them and selects it.
   void addConvoyToPickedNode();
   void onGUIEvent(int event, int controlId, void* control) override;
+  // Esc closes, as the exit button does.
+  void onKey(unsigned vk, bool down, bool alt) override;
 
   // The selected convoy and its place in the list (null, -1 without one).
   cKonwoj* selectedConvoy() const;

@@ -48,7 +48,8 @@ constexpr const char* kAllianceKeys[7] = {
     "diplomacy_country_neutral",        "diplomacy_country_allies",        "diplomacy_country_axis",
     "diplomacy_country_comintern",      "diplomacy_country_allies_leader", "diplomacy_country_axis_leader",
     "diplomacy_country_comintern_leader"};
-constexpr int kDiplomacyQuestionYes = 705, kDiplomacyQuestionNo = 706, kDiplomacyChoiceClosed = 938;
+constexpr int kDiplomacyQuestionYes = cDialogPotwierdzenia::kYes, kDiplomacyQuestionNo = cDialogPotwierdzenia::kNo;
+constexpr int kDiplomacyChoiceClosed = 938;
 constexpr int kDiplomacyResultBase = 684;
 
 std::wstring diplomacyAllianceText(const cCountry& c, bool target) {

@@ -87,3 +87,5 @@ void cDialogWyborow::onGUIEvent(int event, int controlId, void*) {
   forwardToOwnerPanel(event, controlId);
   vsk::popDialogs(1);
 }
+
+void cDialogWyborow::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, 0, kCancel); }

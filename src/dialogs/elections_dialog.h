@@ -17,6 +17,8 @@ class cDialogWyborow : public cDialog {
   static constexpr int kNoChoice = 6;
   cDialogWyborow(cCountry* country, bool elections);
   void onGUIEvent(int event, int controlId, void* control) override;
+  // Esc cancels, as the cancel button does.
+  void onKey(unsigned vk, bool down, bool alt) override;
 
  private:
   cCountry* country_;                          // not owned

@@ -29,6 +29,7 @@
 #include "units/convoy.h"
 #include "units/unit.h"
 #include "menus/menu.h"
+#include "menus/pause_menu.h"
 #include "world/country/country.h"
 #include "world/map_drawing.h"
 
@@ -60,6 +61,11 @@ void cGamePresentation::showNewTurnBanner(int countryId) {
   // wait for the banner: the player closes it on the main thread.
   vsk::GameLockGuard lock;
   vsk::pushDialog(new cDialogNowejTury(countryId), 0);
+}
+
+void cGamePresentation::showHandOverScreen(int countryId) {
+  vsk::GameLockGuard lock;
+  vsk::pushDialog(new cDialogNowejTury(countryId, true), 0);
 }
 
 void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float delay) {
@@ -103,6 +109,15 @@ void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_vie
     case GameDialog::ExitQuestion:
       vsk::pushDialog(new cDialogZapytania(text, dialogText("exit_game_question_title"), id,
                                            [](cDialogZapytania&) { vsk::destroyCurrentMenu(); }, nullptr),
+                      0);
+      return;
+    case GameDialog::AbandonQuestion:
+      vsk::pushDialog(new cDialogZapytania(text, dialogText("abandon_game_question_title"), id,
+                                           [](cDialogZapytania&) {
+                                             vsk::popDialogs(1);  // the question goes before the game it asks about
+                                             vsk::abandonRunningGame();
+                                           },
+                                           nullptr),
                       0);
       return;
     case GameDialog::PbemChatbox:
@@ -172,10 +187,13 @@ void cGamePresentation::pickConvoyPort(int seaNodeId, bool departure) {
   convoys->refreshButtons();
 }
 
-void cGamePresentation::resetUnitFilters() {
+void cGamePresentation::resetUnitsManager() {
   state_.unitFilterLand |= 0x7Fu;
   state_.unitFilterAir |= 0x7u;
   state_.unitFilterNaval |= 0x7Fu;
+  // A "to deploy" tab left from an earlier game of this run would leave the
+  // tutorial's list of units on the map empty.
+  state_.unitsListMode = 0;
 }
 
 bool cGamePresentation::showUnitDialog(UnitDialog kind, cUnit* unit) {

@@ -31,6 +31,7 @@ class cGamePresentation : public vsk::FramePresentation {
   sPBEMGameData* pbemGameData() const override { return pbemData_; }
 
   void showNewTurnBanner(int countryId) override;
+  void showHandOverScreen(int countryId) override;
   void showCombatResult(const sCombatResultInfo& result, float delay) override;
   void showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) override;
   void showTutorialStep(std::wstring_view text) override;
@@ -40,7 +41,7 @@ class cGamePresentation : public vsk::FramePresentation {
   void refreshDialog(int dialogId) override;
   void toggleDialog(int dialogId, int mode) override;
   void pickConvoyPort(int seaNodeId, bool departure) override;
-  void resetUnitFilters() override;
+  void resetUnitsManager() override;
   // Pushes the split, upgrade or replacement dialog for the unit with the
   // unit panel (when there is one) as its owner.
   bool showUnitDialog(UnitDialog kind, cUnit* unit) override;

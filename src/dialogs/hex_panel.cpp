@@ -151,8 +151,11 @@ void cHexPanel::refresh() {
   else if (!hex->isCoastalLand()) refusal = "hexpanel_mulberry_hint_not_coastal_hex";
   else if (hex->unit) refusal = "hexpanel_mulberry_hint_occupied";
   else if (!current || !hexFriendlyTo(*hex, *current)) refusal = "hexpanel_mulberry_hint_not_friendly_hex";
-  else if (static_cast<double>(harbourCost(*current)) > current->productionPoints)
-    tip = vsk::format(dialogText("hexpanel_mulberry_hint_not_enough_pp"), harbourCost(*current));
+  // The builder pays the price of the hex's controller (an ally's hex costs
+  // what the ally's rules say), so that is the price it must have.
+  else if (const cCountry* owner = gGra->getCountry(hex->controller);
+           owner && static_cast<double>(harbourCost(*owner)) > current->productionPoints)
+    tip = vsk::format(dialogText("hexpanel_mulberry_hint_not_enough_pp"), harbourCost(*owner));
   if (refusal) tip = dialogText(refusal);
   setEnabledState(kBuildHarbour, tip.empty());
   setTooltip(kBuildHarbour, tip.empty() ? dialogText("hexpanel_mulberry_hint") : tip);
@@ -169,13 +172,14 @@ void cHexPanel::buildHarbour() {
   cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
   cCountry* controller = hex ? gGra->getCountry(hex->controller) : nullptr;
   if (!hex || !current || !controller || hex->unit) return;
+  if (static_cast<double>(harbourCost(*controller)) > current->productionPoints) return;  // spent since the refresh
   auto* harbour = new cMulberry();
   harbour->setType(unit_type::kMulberry);
   harbour->countryId = controller->id;
   harbour->hexX = hex->x;
   harbour->hexY = hex->y;
   // The type name comes from scenario or saved data: it is never a format.
-  harbour->setName(harbourName(current->getUnitTypeName(unit_type::kMulberry), vsk::randomInt(10, 99)));
+  harbour->setName(harbourName(current->getUnitTypeName(unit_type::kMulberry), vsk::crtRand() % 90 + 10));
   harbour->level = 1;
   harbour->setStrength(100);
   harbour->setCommanderInRange(static_cast<const cCommander*>(nullptr));

@@ -258,8 +258,13 @@ void cInfoPanel::refresh() {
     shownName_ = c->getLocalizedName();
     if (auto* s = gui().get<CDXUTStatic>(kCountryName, DXUT_CONTROL_STATIC)) s->setText(shownName_);
   }
-  // A computer country's turn keeps the last human country's counters.
-  if (!c->isHumanControlled()) return;
+  // A computer country's turn shows no counters: the last human country's
+  // beside the computer country's flag and name would read as its own.
+  if (!c->isHumanControlled()) {
+    for (int i = 0; i < 6; ++i)
+      if (!counters_[static_cast<std::size_t>(i)].empty()) setCounter(kInfoCounters[i], counters_[static_cast<std::size_t>(i)], L"");
+    return;
+  }
   // Formatting into a fixed buffer keeps an unchanged frame free of allocations.
   wchar_t buffer[64];
   const auto show = [&](int index, const wchar_t* fmt, auto... values) {

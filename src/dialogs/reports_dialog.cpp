@@ -19,6 +19,7 @@
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/country_stats.h"
 #include "world/sea_graph.h"
 
 std::wstring formatShortNumber(int n) {
@@ -69,8 +70,6 @@ constexpr sReportsRow kReportsEvents[] = {
 };
 
 // The unit types of the units sub-tab, in the order of the counts.
-constexpr int kReportsUnitTypes[16] = {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45};
-
 std::wstring reportsCountryName(int id) {
   const cCountry* c = gGra ? gGra->getCountry(id) : nullptr;
   return c ? c->getLocalizedName() : std::wstring();
@@ -289,64 +288,9 @@ void cDialogStatystyk::fillGeneralSummary(int tab) {
   auto* list = gui().get<CDXUTListBox>(kPageList, DXUT_CONTROL_LISTBOX);
   list->setStyle(0);
   if (!country_) return;
-  const cCountry& c = *country_;
-  const auto row = [&](const char* key, const std::wstring& value) {
-    list->addItem(vsk::format(L"%s;%s", dialogText(key), value), nullptr);
-  };
-  std::wstring t;
-  switch (tab) {
-    case 0: {
-      list->setColumns(dialogText("scenario_settings_country_stats_general_columns"), {50, 50});
-      if (c.isInAnyAlliance()) {
-        c.getAllianceText(t, true);
-        row("country_stats_alliance", t);
-      } else {
-        list->addItem(vsk::format(L"%s;%i%%", dialogText("country_stats_alliance_entry"), c.allianceEntry), nullptr);
-      }
-      c.getOrientationText(t, true);
-      row("country_stats_political_orientation", t);
-      c.getZoneOfInfluenceText(t, true);
-      row("country_stats_zone_of_influence", t);
-      row("country_stats_political_strength", vsk::format(L"%i", c.politicalStrength));
-      row("country_stats_social_unrest", vsk::format(L"%.0f%%", c.socialUnrest));
-      row("country_stats_war_economy", vsk::format(L"%.0f%%", c.warEconomy));
-      row("country_stats_land_warfare_doctrine_level", vsk::format(L"%i", c.techLevel[kTechDoctrine]));
-      const int months = c.getMonthsToNextDoctrineLevel();
-      row("country_stats_months_to_reach_new_doctrine_level",
-          months == -1 ? dialogText("max") : vsk::format(L"%i", months));
-      row("country_stats_nuclear_bombs", vsk::format(L"%i", c.nuclearBombs));
-      return;
-    }
-    case 1:
-      list->setColumns(dialogText("scenario_settings_country_stats_resources_columns"), {50, 50});
-      row("country_stats_production_points", vsk::format(L"%.0f", c.productionPoints));
-      row("country_stats_diplomacy_points",
-          vsk::format(dialogText("country_stats_diplomacy_points_value"), c.diplomaticPoints, c.dpGrowthPerMonth));
-      row("country_stats_strategic_movement_points", vsk::format(L"%i", c.strategicMovePoints));
-      row("country_stats_sea_transport_points", vsk::format(L"%i", c.transportPoints));
-      row("country_stats_amphibious_invasion_points", vsk::format(L"%i", c.amphibiousPoints));
-      return;
-    case 2: {
-      list->setColumns(dialogText("scenario_settings_country_stats_units_columns"), {60, 20, 20});
-      sUnitTypeCounts counts;
-      c.countUnitsByType(counts);
-      for (int i = 0; i < 16; ++i)
-        list->addItem(vsk::format(L"%s;%i;%i", c.getUnitTypeName(kReportsUnitTypes[i]), counts.typeOrder[i][0],
-                                  counts.typeOrder[i][1]),
-                      nullptr);
-      return;
-    }
-    default: {
-      list->setColumns(dialogText("scenario_settings_country_stats_technology_columns"), {50, 50});
-      static constexpr const char* kTechKeys[] = {
-          "country_stats_technology_artillery", "country_stats_technology_tanks",
-          "country_stats_technology_aircrafts", "country_stats_technology_submarines",
-          "country_stats_technology_warships",  "country_stats_technology_nuclear_bomb"};
-      static constexpr int kTechTracks[] = {0, 1, 3, 4, 5, 6};
-      for (int i = 0; i < 6; ++i) row(kTechKeys[i], vsk::format(L"%i", c.techLevel[kTechTracks[i]]));
-      return;
-    }
-  }
+  const sCountryStatsPage page = countryStatsPage(*country_, tab, true);
+  list->setColumns(dialogText(page.columnsKey), page.widths);
+  for (const sCountryStatsRow& row : page.rows) list->addItem(countryStatsRowText(row), nullptr);
 }
 
 void cDialogStatystyk::fillVictoryPoints(int tab) {

@@ -213,7 +213,7 @@ cDialogZapytania::cDialogZapytania(std::wstring_view text, std::wstring_view tit
   // A long title widens the dialog on both sides.
   const int titleWidth = questionTextWidth(gui(), title);
   if (w < t.x + titleWidth + t.w) {
-    const int grow = (t.x + titleWidth + t.w - w) / 2;
+    const int grow = (t.x + titleWidth + t.w - w + 1) / 2;  // an odd shortfall rounds up
     x -= grow;
     w += 2 * grow;
   }

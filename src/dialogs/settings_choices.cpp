@@ -28,7 +28,7 @@ std::vector<sResolution> offeredResolutions(const std::vector<sResolution>& dete
   if (!windowed || !vsk::app().desktopMode(desktop)) return detected;
   std::vector<sResolution> offered;
   for (const sResolution& r : detected)
-    if (r.width < desktop.width && r.height < desktop.height) offered.push_back(r);
+    if (r.width <= desktop.width && r.height <= desktop.height) offered.push_back(r);
   return offered;
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/delays.h"
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/ini.h"
 #include "core/log.h"
@@ -271,6 +272,8 @@ void cDialogUstawien::updateVisibilityLabel() {
   const int range = vsk::settings().fogOfWar;
   setStatic(kVisibilityLabel, range < 1 ? dialogText("pref_visibility_disabled")
                                         : vsk::format(dialogText("pref_visibility_%i_hexes"), range));
+  // Without a fog of war there is none to show: its box waits, greyed.
+  if (CDXUTControl* showFog = gui().getControlById(kShowFOW)) showFog->setEnabled(range >= 1);
 }
 
 void cDialogUstawien::updateVolumeLabels() {
@@ -280,7 +283,8 @@ void cDialogUstawien::updateVolumeLabels() {
 }
 
 void cDialogUstawien::updateSeaBattleDelayLabel() {
-  setStatic(kSeaBattleDelayLabel, vsk::format(L"%.1f sec", static_cast<double>(vsk::settings().seaBattleTimeout)));
+  // Seconds written as the delay rows beside it write them.
+  setStatic(kSeaBattleDelayLabel, vsk::format(dialogText("pref_delay_%.1f"), static_cast<double>(vsk::settings().seaBattleTimeout)));
 }
 
 bool cDialogUstawien::checked(int id) const {
@@ -292,6 +296,8 @@ int cDialogUstawien::sliderValue(int id) const {
   const auto* slider = dynamic_cast<const CDXUTSlider*>(gui().getControlById(id));
   return slider ? slider->getValue() : 0;
 }
+
+void cDialogUstawien::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, 0, kOk); }
 
 void cDialogUstawien::onGUIEvent(int event, int controlId, void*) {
   switch (event) {

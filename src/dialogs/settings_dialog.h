@@ -39,6 +39,9 @@ class cDialogUstawien : public cDialog {
 
   cDialogUstawien();
   void onGUIEvent(int event, int controlId, void* control) override;
+  // Esc closes as OK does: every change is already applied, OK only
+  // writes the file and leads back (to the main menu or the game).
+  void onKey(unsigned vk, bool down, bool alt) override;
 
   // The display's modes that have a layout file (see detectResolutions in
   // settings_choices.h), read again each time the dialog is built.

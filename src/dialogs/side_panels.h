@@ -28,8 +28,12 @@ class cUnitPanel : public cPanel {
   static constexpr int kUpgrade = 361, kLevelUp = 364, kSupplySource = 367, kCommanderIcon = 372;
   static constexpr int kReplacements = 375, kDisband = 380, kUndo = 381, kStrategicMove = 382;
   static constexpr int kAirborne = 383, kAmphibious = 384, kSeaTransport = 385, kRecon = 388, kNuclear = 390;
-  // The large icon of the rebase action, which has no small one.
-  static constexpr int kRebase = 985;
+  // The large icons: each shows the state of a small one (its copy), laid
+  // out in a column by unit type; the rebase action has only a large icon.
+  static constexpr int kLargeUpgrade = 973, kLargeLevelUp = 974, kLargeSupplySource = 975, kLargeCommander = 976;
+  static constexpr int kLargeReplacements = 977, kLargeDisband = 978, kLargeUndo = 979, kLargeStrategicMove = 980;
+  static constexpr int kLargeAirborne = 981, kLargeAmphibious = 982, kLargeSeaTransport = 983, kRebase = 985;
+  static constexpr int kLargeRecon = 987, kLargeNuclear = 989;
   // Pending dialogs.
   enum : int { kNoDialog = 0, kRenameOrUpgrade = 1, kCommanders = 2, kReplacementsDialog = 3, kDisbandQuestion = 4 };
 

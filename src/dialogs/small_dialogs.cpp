@@ -9,18 +9,16 @@
 #include "framework/settings.h"
 #include "framework/sounds.h"
 #include "game/gra.h"
+#include "platform/gfx.h"
 #include "game/temp.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
+#include "platform/gfx.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
 
 namespace {
-
-constexpr int kYes = 705, kNo = 706, kDontAsk = 707;
-constexpr int kTextOk = 699, kTextCancel = 700, kTextEdit = 698;
-constexpr int kListOk = 727, kListCancel = 728, kListBox = 726;
-
+constexpr vsk::gfx::Color kHandOverCover = 0xFF101418;  // opaque: nothing of the map shows through
 }  // namespace
 
 sDialogRect dialogRect(int layoutId) {
@@ -40,14 +38,26 @@ CDXUTStatic* addTitleStatic(CDXUTDialog& gui, int id, std::wstring_view text, un
 
 std::wstring dialogText(const char* key) { return textBase().getText(key); }
 
+namespace {
+
+// A confirmation's question: wrapped into the lines of its box, the lines
+// centred in its height.
+void addQuestionStatic(CDXUTDialog& gui, int id, std::wstring_view text) {
+  CDXUTStatic* s = nullptr;
+  gui.addStaticAt(id, text, &s);
+  if (s) s->textFormat = vsk::gfx::kTextWordBreak | vsk::gfx::kTextVCenter;
+}
+
+}  // namespace
+
 // --- new-turn banner -------------------------------------------------------------
 
 namespace {
 sDialogRect rectOf(int id) { return dialogRect(id); }
 }  // namespace
 
-cDialogNowejTury::cDialogNowejTury(int id)
-    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h), countryId(id) {
+cDialogNowejTury::cDialogNowejTury(int id, bool coverScreen)
+    : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h), countryId(id), coverScreen_(coverScreen) {
   const cCountry* country = gGra ? gGra->getCountry(id) : nullptr;
   const std::wstring name = country ? country->getLocalizedName() : std::wstring();
   addTitleStatic(gui(), 733, vsk::format(dialogText("new_turn_title_country%s"), name));
@@ -63,6 +73,16 @@ void cDialogNowejTury::onMouse(bool, bool, bool, bool, bool, int, int, int) {
   if (vsk::guiState().hintBox.leftReleaseEvent()) vsk::popDialogs(1);
 }
 
+void cDialogNowejTury::render(float elapsed) {
+  if (coverScreen_) {
+    const vsk::Presentation& p = vsk::presentation();
+    vsk::gfx::renderer().fillRect(vsk::gfx::Rect{0, 0, p.screenWidth(), p.screenHeight()}, kHandOverCover);
+  }
+  cDialog::render(elapsed);
+}
+
+bool cDialogNowejTury::hasControlAt(int x, int y) const { return coverScreen_ || cDialog::hasControlAt(x, y); }
+
 // --- confirmations ---------------------------------------------------------------
 
 cDialogPotwierdzenia::cDialogPotwierdzenia(std::wstring_view title, std::wstring_view question,
@@ -71,7 +91,7 @@ cDialogPotwierdzenia::cDialogPotwierdzenia(std::wstring_view title, std::wstring
     : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h) {
   dialogState().confirmationAnswer = false;
   addTitleStatic(gui(), 702, title);
-  gui().addStaticAt(704, question);
+  addQuestionStatic(gui(), 704, question);
   gui().addButtonAt(kYes, yesText, yesTooltip);
   gui().addButtonAt(kNo, noText, noTooltip);
 }
@@ -92,7 +112,7 @@ void cDialogPotwierdzenia::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, 
 
 cDialogPotwKoncaTury::cDialogPotwKoncaTury() : cDialogPotwierdzenia(EndTurnTag{}) {
   addTitleStatic(gui(), 702, dialogText("end_turn_title"));
-  gui().addStaticAt(704, dialogText("ent_turn_confirm_question"));
+  addQuestionStatic(gui(), 704, dialogText("ent_turn_confirm_question"));
   gui().addButtonAt(kYes, dialogText("end_turn_yes"), dialogText("end_turn_yes_hint"));
   gui().addButtonAt(kNo, dialogText("end_turn_no"), dialogText("end_turn_no_hint"));
   gui().addCheckBoxAt(kDontAsk, dialogText("end_turn_dont_ask"), dialogText("end_turn_dont_ask_hint"), false);
@@ -121,26 +141,26 @@ cDialogPobraniaTekstu::cDialogPobraniaTekstu(std::wstring_view title, std::wstri
   addTitleStatic(gui(), 695, title);
   gui().addStaticAt(697, label);
   CDXUTEditBox* edit = nullptr;
-  gui().addEditBoxAt(kTextEdit, initialText, L"", &edit);
-  gui().addButtonAt(kTextOk, dialogText("get_text_dialog_ok"), dialogText("get_text_dialog_ok_hint"));
-  gui().addButtonAt(kTextCancel, dialogText("get_text_dialog_cancel"), dialogText("get_text_dialog_cancel_hint"));
+  gui().addEditBoxAt(kEdit, initialText, L"", &edit);
+  gui().addButtonAt(kOk, dialogText("get_text_dialog_ok"), dialogText("get_text_dialog_ok_hint"));
+  gui().addButtonAt(kCancel, dialogText("get_text_dialog_cancel"), dialogText("get_text_dialog_cancel_hint"));
   if (edit) CDXUTDialog::requestFocus(edit);
 }
 
 void cDialogPobraniaTekstu::onGUIEvent(int event, int controlId, void* control) {
-  if (controlId == kTextOk) {
-    auto* edit = gui().get<CDXUTEditBox>(kTextEdit, DXUT_CONTROL_EDITBOX);
+  if (controlId == kOk) {
+    auto* edit = gui().get<CDXUTEditBox>(kEdit, DXUT_CONTROL_EDITBOX);
     std::wstring text = edit ? edit->getText() : std::wstring();
     if (text.size() > kMaxLength) text.erase(kMaxLength);
     dialogState().enteredText = text;
-  } else if (controlId != kTextCancel) {
+  } else if (controlId != kCancel) {
     return;
   }
   answerOwner(event, controlId, control);
   vsk::popDialogs(1);
 }
 
-void cDialogPobraniaTekstu::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kTextOk, kTextCancel); }
+void cDialogPobraniaTekstu::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kOk, kCancel); }
 
 // --- list pick -------------------------------------------------------------------
 
@@ -148,17 +168,17 @@ cDialogPobraniaListy::cDialogPobraniaListy(std::wstring_view title, std::wstring
     : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h) {
   addTitleStatic(gui(), 723, title);
   gui().addStaticAt(725, label);
-  gui().addListBoxAt(kListBox, 0);
+  gui().addListBoxAt(kList, 0);
   const std::wstring ok = dialogText("get_list_dialog_ok");
-  gui().addButtonAt(kListOk, ok, ok);
-  gui().addButtonAt(kListCancel, dialogText("get_list_dialog_cancel"), dialogText("get_list_dialog_cancel_hint"));
+  gui().addButtonAt(kOk, ok, ok);
+  gui().addButtonAt(kCancel, dialogText("get_list_dialog_cancel"), dialogText("get_list_dialog_cancel_hint"));
 }
 
 void cDialogPobraniaListy::onGUIEvent(int event, int controlId, void* control) {
   std::vector<void*>& picked = dialogState().pickedItems;
-  if (controlId == kListOk) {
+  if (controlId == kOk) {
     picked.clear();
-    if (auto* list = gui().get<CDXUTListBox>(kListBox, DXUT_CONTROL_LISTBOX)) {
+    if (auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX)) {
       if (list->getStyle() & CDXUTListBox::MULTISELECTION) {
         for (int i = 0; i < list->getSize(); ++i)
           if (list->getItem(i)->selected) picked.push_back(list->getItem(i)->data);
@@ -166,7 +186,7 @@ void cDialogPobraniaListy::onGUIEvent(int event, int controlId, void* control) {
         picked.push_back(list->getSelectedData());
       }
     }
-  } else if (controlId == kListCancel) {
+  } else if (controlId == kCancel) {
     picked.clear();
   } else {
     return;
@@ -175,4 +195,4 @@ void cDialogPobraniaListy::onGUIEvent(int event, int controlId, void* control) {
   vsk::popDialogs(1);
 }
 
-void cDialogPobraniaListy::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kListOk, kListCancel); }
+void cDialogPobraniaListy::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kOk, kCancel); }

@@ -8,20 +8,31 @@
 
 #include "dialogs/dialog.h"
 
-// Closes on any left-button release and on Enter or Esc.
+// Closes on any left-button release and on Enter or Esc. `coverScreen`: the
+// turn passes between two players of one screen, and the banner covers the
+// whole map and the panels until the next player closes it.
 class cDialogNowejTury : public cDialog {
  public:
   static constexpr int kId = 730;
-  explicit cDialogNowejTury(int countryId);
+  explicit cDialogNowejTury(int countryId, bool coverScreen = false);
   void onKey(unsigned vk, bool down, bool alt) override;
   void onMouse(bool click, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;
+  void render(float elapsed) override;
+  // A covering banner is under the pointer everywhere: the map does not
+  // scroll at the screen's edges behind it.
+  bool hasControlAt(int x, int y) const override;
   int countryId;
+  bool coversScreen() const { return coverScreen_; }
+
+ private:
+  bool coverScreen_;
 };
 
-// Enter clicks yes (705), Esc no (706); shared by both confirmations.
+// Enter clicks yes, Esc no; shared by both confirmations.
 class cDialogPotwierdzenia : public cDialog {
  public:
   static constexpr int kId = 701;
+  static constexpr int kYes = 705, kNo = 706, kDontAsk = 707;
   cDialogPotwierdzenia(std::wstring_view title, std::wstring_view question, std::wstring_view yesText,
                        std::wstring_view yesTooltip, std::wstring_view noText, std::wstring_view noTooltip);
   void onGUIEvent(int event, int controlId, void* control) override;
@@ -42,16 +53,18 @@ class cDialogPotwKoncaTury : public cDialogPotwierdzenia {
 class cDialogPobraniaTekstu : public cDialog {
  public:
   static constexpr int kId = 694;
+  static constexpr int kEdit = 698, kOk = 699, kCancel = 700;
   static constexpr int kMaxLength = 99;  // characters kept of the entered text
   cDialogPobraniaTekstu(std::wstring_view title, std::wstring_view label, std::wstring_view initialText);
   void onGUIEvent(int event, int controlId, void* control) override;
   void onKey(unsigned vk, bool down, bool alt) override;
 };
 
-// The opener fills list 726 after the push and selects a row itself.
+// The opener fills the list (kList) after the push and selects a row itself.
 class cDialogPobraniaListy : public cDialog {
  public:
   static constexpr int kId = 722;
+  static constexpr int kList = 726, kOk = 727, kCancel = 728;
   cDialogPobraniaListy(std::wstring_view title, std::wstring_view label);
   void onGUIEvent(int event, int controlId, void* control) override;
   void onKey(unsigned vk, bool down, bool alt) override;

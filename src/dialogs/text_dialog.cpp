@@ -90,7 +90,7 @@ void cDialogTekstowy::layOut(std::wstring_view text, std::wstring_view title) {
   int frameX = l0.x, frameW = l0.w;
   const int titleWidth = textLineWidth(textDialogFont(gui(), 1), title);
   if (frameW < titleWidth + l1.w + l1.x) {
-    const int widen = (titleWidth + l1.w + l1.x - frameW) / 2;
+    const int widen = (titleWidth + l1.w + l1.x - frameW + 1) / 2;  // an odd shortfall rounds up
     frameX -= widen;
     frameW += 2 * widen;
   }

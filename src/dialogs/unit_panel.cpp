@@ -13,6 +13,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/side_panels.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/unit_action_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "framework/settings.h"
 #include "game/gra.h"
@@ -59,9 +60,17 @@ constexpr int kUnitValueCount = static_cast<int>(std::size(kUnitRows));
 
 // The action icons whose state a refresh decides (the small ones, and the
 // rebase icon, which has no small one).
-constexpr int kUnitActionIcons[] = {355, 361, 364, 367, 372, 375, 380, 381, 382, 383, 384, 385, 388, 390, 396, 397, 985};
+constexpr int kUnitActionIcons[] = {
+    cUnitPanel::kRename, cUnitPanel::kUpgrade, cUnitPanel::kLevelUp, cUnitPanel::kSupplySource,
+    cUnitPanel::kCommanderIcon, cUnitPanel::kReplacements, cUnitPanel::kDisband, cUnitPanel::kUndo,
+    cUnitPanel::kStrategicMove, cUnitPanel::kAirborne, cUnitPanel::kAmphibious, cUnitPanel::kSeaTransport,
+    cUnitPanel::kRecon, cUnitPanel::kNuclear, cUnitPanel::kSplit, cUnitPanel::kMerge, cUnitPanel::kRebase};
 constexpr int kUnitIconCount = static_cast<int>(std::size(kUnitActionIcons));
-constexpr int kUnitHiddenSmallIcons[] = {361, 364, 367, 372, 375, 380, 381, 382, 383, 384, 385, 388, 390};
+constexpr int kUnitHiddenSmallIcons[] = {
+    cUnitPanel::kUpgrade, cUnitPanel::kLevelUp, cUnitPanel::kSupplySource, cUnitPanel::kCommanderIcon,
+    cUnitPanel::kReplacements, cUnitPanel::kDisband, cUnitPanel::kUndo, cUnitPanel::kStrategicMove,
+    cUnitPanel::kAirborne, cUnitPanel::kAmphibious, cUnitPanel::kSeaTransport, cUnitPanel::kRecon,
+    cUnitPanel::kNuclear};
 // The shown small icons' cells on the GUI skin (each the first of three
 // stacked states): rename, split, merge, interception lock.
 constexpr GuiRect kUnitRenameCell{780, 740, 828, 784};
@@ -74,11 +83,20 @@ struct LargeIcon {
   GuiRect cell;
 };
 constexpr LargeIcon kLargeIcons[] = {
-    {973, 361, {1416, 896, 1514, 990}},   {974, 364, {1514, 896, 1612, 990}},   {975, 367, {1318, 896, 1416, 990}},
-    {976, 372, {1122, 896, 1220, 990}},   {977, 375, {1220, 896, 1318, 990}},   {978, 380, {1612, 896, 1710, 990}},
-    {979, 381, {1710, 896, 1808, 990}},   {980, 382, {1220, 1178, 1318, 1272}}, {981, 383, {1024, 1460, 1122, 1554}},
-    {982, 384, {1612, 1178, 1710, 1272}}, {983, 385, {1416, 1178, 1514, 1272}}, {985, 985, {1416, 1460, 1514, 1554}},
-    {987, 388, {1220, 1460, 1318, 1554}}, {989, 390, {1318, 1178, 1416, 1272}},
+    {cUnitPanel::kLargeUpgrade, cUnitPanel::kUpgrade, {1416, 896, 1514, 990}},
+    {cUnitPanel::kLargeLevelUp, cUnitPanel::kLevelUp, {1514, 896, 1612, 990}},
+    {cUnitPanel::kLargeSupplySource, cUnitPanel::kSupplySource, {1318, 896, 1416, 990}},
+    {cUnitPanel::kLargeCommander, cUnitPanel::kCommanderIcon, {1122, 896, 1220, 990}},
+    {cUnitPanel::kLargeReplacements, cUnitPanel::kReplacements, {1220, 896, 1318, 990}},
+    {cUnitPanel::kLargeDisband, cUnitPanel::kDisband, {1612, 896, 1710, 990}},
+    {cUnitPanel::kLargeUndo, cUnitPanel::kUndo, {1710, 896, 1808, 990}},
+    {cUnitPanel::kLargeStrategicMove, cUnitPanel::kStrategicMove, {1220, 1178, 1318, 1272}},
+    {cUnitPanel::kLargeAirborne, cUnitPanel::kAirborne, {1024, 1460, 1122, 1554}},
+    {cUnitPanel::kLargeAmphibious, cUnitPanel::kAmphibious, {1612, 1178, 1710, 1272}},
+    {cUnitPanel::kLargeSeaTransport, cUnitPanel::kSeaTransport, {1416, 1178, 1514, 1272}},
+    {cUnitPanel::kRebase, cUnitPanel::kRebase, {1416, 1460, 1514, 1554}},
+    {cUnitPanel::kLargeRecon, cUnitPanel::kRecon, {1220, 1460, 1318, 1554}},
+    {cUnitPanel::kLargeNuclear, cUnitPanel::kNuclear, {1318, 1178, 1416, 1272}},
 };
 
 // The click ids of each action: its small icon and its large icon.
@@ -156,9 +174,8 @@ struct UnitSheet {
   }
 };
 
-
 void unitFillSupply(UnitSheet& sheet, cJednostka& unit, int& sourceX, int& sourceY) {
-  constexpr int kSupplyValue = 366, kSupplyIcon = 367;
+  constexpr int kSupplyValue = cUnitPanel::kSupply, kSupplyIcon = cUnitPanel::kSupplySource;
   if (unit.supplyLevel == 0) {
     const int turns = gGra->rules.intAt(kUnitNoSupplyTurnsSlot);
     sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_out_of_supply_more"), turns),
@@ -189,7 +206,7 @@ void unitFillSupply(UnitSheet& sheet, cJednostka& unit, int& sourceX, int& sourc
 }
 
 void unitFillUndo(UnitSheet& sheet, const cUnit& unit) {
-  constexpr int kUndoIcon = 381;
+  constexpr int kUndoIcon = cUnitPanel::kUndo;
   const sUndoRecord& undo = gGra->temp.undo;
   if (!undo.unit) {
     sheet.icon(kUndoIcon, false, dialogText("unitpanel_undo_move_icon_hint_no_undo_possible"));
@@ -242,7 +259,7 @@ cUnitPanel::cUnitPanel() : cPanel(kId) {
   gui().setVisible(true);
 }
 
-void cUnitPanel::moveBy(int dx, int dy) { moveIdRange(351, 390, dx, dy); }
+void cUnitPanel::moveBy(int dx, int dy) { moveIdRange(kId, kNuclear, dx, dy); }
 
 void cUnitPanel::removeFromAssaultPlan() {
   sAttackPlan* plan = gGra ? gGra->temp.getAttackPlan() : nullptr;
@@ -455,23 +472,30 @@ void cUnitPanel::copyToLargeIcons() {
 }
 
 void cUnitPanel::layoutActionIcons(int unitType) {
-  const vsk::sGuiLayoutRect first = vsk::layoutRect(973), second = vsk::layoutRect(974);
+  const vsk::sGuiLayoutRect first = vsk::layoutRect(kLargeUpgrade), second = vsk::layoutRect(kLargeLevelUp);
   const int sx = first.x - second.x, sy = first.y - second.y;  // one slot back
   const int t = second.y - first.y;
   // Per shown icon: slots moved back (or -1 for the airborne's shift down).
   struct Place {
     int id, back;
   };
-  static constexpr Place kFighter[] = {{974, 1}, {975, 1}, {976, 1}, {977, 1}, {978, 1},
-                                       {979, 1}, {980, 1}, {985, 1}, {987, 2}};
-  static constexpr Place kBomber[] = {{974, 1}, {975, 1}, {976, 1}, {977, 1}, {978, 1}, {979, 1},
-                                      {980, 1}, {985, 1}, {987, 2}, {989, 2}};
-  static constexpr Place kAirborne[] = {{973, 0},  {974, -1}, {975, -1}, {976, -1}, {977, -1}, {978, -1},
-                                        {979, -1}, {980, -1}, {981, -1}, {982, -1}, {983, -1}};
-  static constexpr Place kCorps[] = {{974, 1}, {975, 1}, {976, 1}, {977, 1}, {978, 1},
-                                     {979, 1}, {980, 1}, {982, 2}, {983, 2}};
-  static constexpr Place kOther[] = {{973, 0}, {974, 0}, {975, 0}, {976, 0}, {977, 0},
-                                     {978, 0}, {979, 0}, {980, 0}, {982, 1}, {983, 1}};
+  static constexpr Place kFighter[] = {{kLargeLevelUp, 1}, {kLargeSupplySource, 1}, {kLargeCommander, 1},
+                                       {kLargeReplacements, 1}, {kLargeDisband, 1}, {kLargeUndo, 1},
+                                       {kLargeStrategicMove, 1}, {kRebase, 1}, {kLargeRecon, 2}};
+  static constexpr Place kBomber[] = {{kLargeLevelUp, 1}, {kLargeSupplySource, 1}, {kLargeCommander, 1},
+                                      {kLargeReplacements, 1}, {kLargeDisband, 1}, {kLargeUndo, 1},
+                                      {kLargeStrategicMove, 1}, {kRebase, 1}, {kLargeRecon, 2}, {kLargeNuclear, 2}};
+  static constexpr Place kAirborne[] = {{kLargeUpgrade, 0}, {kLargeLevelUp, -1}, {kLargeSupplySource, -1},
+                                        {kLargeCommander, -1}, {kLargeReplacements, -1}, {kLargeDisband, -1},
+                                        {kLargeUndo, -1}, {kLargeStrategicMove, -1}, {kLargeAirborne, -1},
+                                        {kLargeAmphibious, -1}, {kLargeSeaTransport, -1}};
+  static constexpr Place kCorps[] = {{kLargeLevelUp, 1}, {kLargeSupplySource, 1}, {kLargeCommander, 1},
+                                     {kLargeReplacements, 1}, {kLargeDisband, 1}, {kLargeUndo, 1},
+                                     {kLargeStrategicMove, 1}, {kLargeAmphibious, 2}, {kLargeSeaTransport, 2}};
+  static constexpr Place kOther[] = {{kLargeUpgrade, 0}, {kLargeLevelUp, 0}, {kLargeSupplySource, 0},
+                                     {kLargeCommander, 0}, {kLargeReplacements, 0}, {kLargeDisband, 0},
+                                     {kLargeUndo, 0}, {kLargeStrategicMove, 0}, {kLargeAmphibious, 1},
+                                     {kLargeSeaTransport, 1}};
   std::span<const Place> places = kOther;
   if (unitType == unit_type::kFighter || unitType == unit_type::kTacticalBomber) places = kFighter;
   else if (unitType == unit_type::kStrategicBomber) places = kBomber;
@@ -601,40 +625,40 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
   cTemp& temp = gGra->temp;
   // The answers of the dialogs this panel opened.
   switch (controlId) {
-    case 699:
+    case cDialogPobraniaTekstu::kOk:
       if (pendingDialog != kRenameOrUpgrade) return;
       pendingDialog = kNoDialog;
       if (shownUnit) shownUnit->setName(dialogState().enteredText);
       refresh();
       return;
-    case 700:
-    case 706: pendingDialog = kNoDialog; return;
-    case 705:
+    case cDialogPobraniaTekstu::kCancel:
+    case cDialogPotwierdzenia::kNo: pendingDialog = kNoDialog; return;
+    case cDialogPotwierdzenia::kYes:
       if (pendingDialog == kDisbandQuestion) disband();
       return;
-    case 851:
-    case 852:
+    case cDialogUzupelnien::kOk:
+    case cDialogUzupelnien::kCancel:
       if (pendingDialog != kReplacementsDialog) return;
       pendingDialog = kNoDialog;
-      if (controlId == 851) {
+      if (controlId == cDialogUzupelnien::kOk) {
         temp.mapActionMode = map_action::kNone;
         clearMarks(~1u);
       }
       refresh();
       return;
-    case 871:
+    case cDialogDowodcow::kExit:
       if (pendingDialog != kCommanders) return;
       pendingDialog = kNoDialog;
       refresh();
       return;
-    case 60:
+    case cDialogUpgradu::kOk:
       pendingDialog = kNoDialog;
       temp.mapActionMode = map_action::kNone;
       clearMarks(~1u);
       refresh();
       return;
-    case 61: pendingDialog = kNoDialog; return;
-    case 1099:
+    case cDialogUpgradu::kCancel: pendingDialog = kNoDialog; return;
+    case cDialogUnitSplit::kOk:
       temp.mapActionMode = map_action::kSplit;
       refresh();
       return;

@@ -66,7 +66,7 @@ void fill(const cEffectCall& call, cJednostka& u, const sTemplate& t) {
   u.visibility = 6;
   if (auto* land = dynamic_cast<cJednostkaLadowa*>(&u)) {
     land->freezeTime = 0;
-    land->aiOrder = 0;
+    land->aiOrder = ai_order::kNone;
     land->aiTargetX = land->aiTargetY = land->aiUltimateTargetX = land->aiUltimateTargetY = -1;
     land->transporter = nullptr;
   }
@@ -278,7 +278,7 @@ enum class eEmbark { kAnyFleet, kWithDestination, kLanding };
 // country there or a new one.
 void addEmbarkedUnit(const cEffectCall& call, eEmbark how) {
   sWezelGrafuMorz* node = call.node(0);
-  int transportType = 0, destination = -1, aiOrder = 0;
+  int transportType = 0, destination = -1, aiOrder = fleet_order::kNone;
   sTemplate t;
   if (!node || !readShipType(call, 1, true, transportType) || !readTemplate(call, 2, 3, kUnitKindLand, false, t))
     return;
@@ -306,7 +306,7 @@ void addEmbarkedUnit(const cEffectCall& call, eEmbark how) {
     for (cFleet* f : call.game.fleets) {
       if (f->countryId != t.country->id || f->seaNodeId != node->id) continue;
       if (how == eEmbark::kAnyFleet ||
-          (how == eEmbark::kLanding && f->aiOrder == 2 && f->aiInvasionX == invasion->x &&
+          (how == eEmbark::kLanding && f->aiOrder == fleet_order::kInvasion && f->aiInvasionX == invasion->x &&
            f->aiInvasionY == invasion->y)) {
         fleet = f;
         break;
@@ -325,7 +325,7 @@ void addEmbarkedUnit(const cEffectCall& call, eEmbark how) {
         fleet->aiDestinationNode = destination;
         fleet->aiOrder = aiOrder;
       } else if (how == eEmbark::kLanding) {
-        fleet->aiOrder = 2;
+        fleet->aiOrder = fleet_order::kInvasion;
         fleet->aiInvasionX = invasion->x;
         fleet->aiInvasionY = invasion->y;
         fleet->aiDestinationNode = call.game.seaGraph.isValidId(invasion->seaNodeId) ? invasion->seaNodeId : -1;

@@ -265,6 +265,7 @@ class cEventsOwner : public cGameEventsOwner {
     std::string bytes;
     if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
     repository->parse(bytes);
+    repository->dropUnknown(*manager);
   }
 
   std::string autoEventsFileText() const override { return repository->serialize(); }

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <climits>
 #include <cwctype>
 
 #include "core/fatal.h"
@@ -145,17 +146,28 @@ void cEventsRepository::load(std::wstring_view pathPattern) {
 }
 
 namespace {
-// A field read as far as it holds a decimal integer; false when it holds none.
-bool leadingInt(std::string_view field, int& out) {
-  std::size_t i = 0;
-  while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
-  std::size_t j = i;
-  if (j < field.size() && (field[j] == '+' || field[j] == '-')) ++j;
-  if (j >= field.size() || field[j] < '0' || field[j] > '9') return false;
-  out = vsk::cAtoi(field.substr(i));
+// A field that is a whole number of the int range; false when it is not.
+bool wholeInt(std::string_view field, int& out) {
+  long long v = 0;
+  if (vsk::readWholeInteger(field, v) != vsk::NumberFault::kNone || v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
   return true;
 }
 }  // namespace
+
+void cEventsRepository::dropUnknown(const cEventsManager& events) {
+  std::erase_if(entries_, [&](const std::pair<int, int>& entry) {
+    const auto& list = events.getEvents();
+    const auto event = std::find_if(list.begin(), list.end(), [&](const cEvent& e) { return e.eventID == entry.first; });
+    const bool option = event != list.end() &&
+                        std::any_of(event->options.begin(), event->options.end(),
+                                    [&](const sEventOption& o) { return o.optionID == entry.second; });
+    if (option) return false;
+    vsk::logLine(vsk::format("WARNING: auto_events.csv: event %i with option %i is %hs; dropped", entry.first,
+                             entry.second, event == list.end() ? "no event of the scenario" : "no option of that event"));
+    return true;
+  });
+}
 
 void cEventsRepository::parse(std::string_view bytes) {
   entries_.clear();
@@ -188,7 +200,7 @@ void cEventsRepository::parse(std::string_view bytes) {
       vsk::logLine(vsk::format("WARNING: auto_events.csv line %i has %i fields, 2 expected; the rest is ignored",
                                lineNumber, static_cast<int>(fields.size())));
     int id = 0, option = 0;
-    if (fields.size() < 2 || !leadingInt(fields[0], id) || !leadingInt(fields[1], option)) {
+    if (fields.size() < 2 || !wholeInt(fields[0], id) || !wholeInt(fields[1], option)) {
       vsk::logLine(vsk::format("auto_events.csv line %i: \"%s\" has no event ID and option ID; skipped", lineNumber,
                                vsk::fromUtf8(line)));
       continue;

@@ -2,7 +2,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -35,52 +34,38 @@ std::wstring paramText(double v) {
   return vsk::widenAscii(vsk::formatDouble(v, 0));
 }
 
-namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trimmedFront(const char* text) {
-  std::string_view s(text);
-  std::size_t i = 0;
-  while (i < s.size() && isBlank(s[i])) ++i;
-  return s.substr(i);
-}
-}  // namespace
-
 std::wstring documentOf(const TiXmlNode* node) {
   const TiXmlDocument* doc = node ? node->GetDocument() : nullptr;
   return doc ? vsk::fromUtf8(doc->Value()) : std::wstring(L"(no file)");
 }
 
+// The whole attribute must be the number (blanks around it allowed), as in
+// every data file of the game.
 bool readIntAttribute(const TiXmlElement* element, const char* name, int& out) {
   const char* text = element->Attribute(name);
   if (!text) return false;
-  std::string_view s = trimmedFront(text);
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
-  out = vsk::cAtoi(s);
+  long long v = 0;
+  if (vsk::readWholeInteger(std::string_view(text), v) != vsk::NumberFault::kNone || v < INT_MIN || v > INT_MAX)
+    return false;
+  out = static_cast<int>(v);
   return true;
 }
 
 bool readNumberAttribute(const TiXmlElement* element, const char* name, double& out) {
   const char* text = element->Attribute(name);
   if (!text) return false;
-  std::string_view s = trimmedFront(text);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty() || s.front() == '+' || s.front() == '-') return false;
   double v = 0.0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec == std::errc::result_out_of_range) {
-    v = vsk::cAtof(s);
-  } else if (ec != std::errc()) {
+  const vsk::NumberFault fault = vsk::readWholeReal(std::string_view(text), v);
+  if (fault != vsk::NumberFault::kNone) {
+    // No finite number (nan, inf, 1e999): NaN, which the checks of the event
+    // refuse. Text that is no number leaves the value unset, as an absent
+    // attribute does, with a line.
+    vsk::logLine(vsk::format("WARNING: %s: <%hs> at line %i: %hs %hs: %s", documentOf(element), element->Value(),
+                             element->Row(), name, vsk::describe(fault), vsk::quotedField(vsk::fromUtf8(text))));
+    if (fault == vsk::NumberFault::kNotFinite) out = std::nan("");
     return false;
   }
-  (void)end;
-  out = negative ? -v : v;
+  out = v;
   return true;
 }
 
@@ -264,6 +249,7 @@ void cEventsManager::loadEventFilesFromList(std::string_view list) {
     std::string bytes;
     if (!safe || !vsk::readWholeFile(path, bytes) || !addDocument(line, bytes)) vsk::fatalError(failure, 1);
   }
+  if (listed.empty()) vsk::logLine(L"WARNING: event_files.txt lists no event file; the scenario has no events");
 }
 
 void cEventsManager::readEvent(const TiXmlElement* element, cEvent& event) {

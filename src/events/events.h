@@ -239,6 +239,9 @@ class cEventsRepository {
   // The file's bytes and their parsing, without the file system.
   std::string serialize() const;
   void parse(std::string_view bytes);
+  // Drops, with a warning each, the entries whose event is not among the
+  // events' or whose option is not one of that event's.
+  void dropUnknown(const cEventsManager& events);
 
   const std::vector<std::pair<int, int>>& getEntries() const { return entries_; }
 

@@ -60,6 +60,8 @@ class ScreenMenu {
   virtual void onFrameMove(double /*time*/, float /*elapsed*/) {}
   virtual void onRender(float /*elapsed*/) {}
   virtual void describeControls(UiDump& /*dump*/) const {}
+  // Another menu (or none) has taken its place; it is deleted after the pass.
+  virtual void onLeave() {}
 };
 
 // The tutorial of a tutorial game.

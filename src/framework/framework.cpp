@@ -15,6 +15,7 @@
 #include "core/services.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
+#include "framework/fatal_box.h"
 #include "framework/frame_presentation.h"
 #include "framework/gui_layout.h"
 #include "framework/random.h"
@@ -33,7 +34,14 @@ AppFramework* g_app = nullptr;  // the frame the program runs on
 std::thread::id g_mainThread;
 FrameworkHooks g_hooks;
 
+constexpr unsigned kEscKey = 27;
+
 bool g_prevLeft = false;
+// The dialog that came up during the left button's press (a tutorial step
+// ended by the click shows the next step's text): the rest of that press is
+// not its input, so the same click cannot also press a button of the new
+// dialog. Its input starts with the next press.
+StackDialog* g_openedByPress = nullptr;
 double g_lastScrollX = 0, g_lastScrollY = 0;
 // No pointer position until the first mouse message: the map does not
 // scroll towards a corner the pointer never visited.
@@ -130,7 +138,10 @@ void setCurrentMenu(ScreenMenu* menu) {
       break;
     }
   }
-  if (old && old != menu) g_retiredMenus.emplace_back(old);
+  if (old && old != menu) {
+    g_retiredMenus.emplace_back(old);
+    old->onLeave();
+  }
 }
 
 void deleteRetiredMenus() {
@@ -308,6 +319,14 @@ void onGameFrameMove(double time, float elapsed) {
 
 long mainMsgProc(const Message& m, bool& noFurther) {
   StackDialog* d = currentDialog();
+  if (g_openedByPress && msg::isMouseMessage(m.msg)) {
+    if (d == g_openedByPress) {
+      if (m.msg == msg::LButtonUp || !(m.wParam & msg::MkLButton)) g_openedByPress = nullptr;
+      noFurther = true;
+      return 0;
+    }
+    g_openedByPress = nullptr;
+  }
   if (d && d->isVisible()) {
     noFurther = d->handleMessage(m);
     return 0;
@@ -329,19 +348,22 @@ long mainMsgProc(const Message& m, bool& noFurther) {
 }
 
 void onMenuKeyboard(unsigned vk, bool down, bool alt) {
-  if (g_menu) {
-    g_menu->onKeyboard(vk, down, alt);
-    return;
-  }
-  // A dialog that took a menu's place over the paused game (the save and the
-  // settings dialogs) gets the keys: its Esc leads back.
+  // A dialog over the menu (a question of the pause menu, the settings
+  // dialog over the preferences screen) or in a menu's place over the paused
+  // game (the save and the settings dialogs) gets the keys first, as it gets
+  // the mouse: its Esc leads back.
   StackDialog* d = currentDialog();
   if (d && d->isVisible()) d->onKey(vk, down, alt);
+  else if (g_menu) g_menu->onKeyboard(vk, down, alt);
 }
 
 void onGameKeyboard(unsigned vk, bool down, bool alt) {
   StackDialog* d = currentDialog();
-  if (d && d->isVisible()) d->onKey(vk, down, alt);
+  // A running tutorial lets only its step's controls through, so a dialog's
+  // own Esc may lead nowhere: Esc goes to the game, which opens the pause menu.
+  TutorialHooks* t = nullptr;
+  const bool tutorialEsc = vk == kEscKey && tutorialActive(t);
+  if (d && d->isVisible() && !tutorialEsc) d->onKey(vk, down, alt);
   else if (g_game) g_game->onKey(vk, down, alt);
 }
 
@@ -367,12 +389,15 @@ void onGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int
   StackDialog* d = currentDialog();
   const bool toDialog = d && d->isVisible();
   TutorialHooks* t = nullptr;
-  if (tutorialActive(t) && !t->onMouse(click, right, middle, side1, side2, wheel, x, y)) return;
-  if (toDialog) {
-    if (StackDialog* top = currentDialog()) top->onMouse(click, right, middle, side1, side2, wheel, x, y);
-  } else if (g_game) {
-    g_game->onMapMouse(click, right, middle, side1, side2, wheel, x, y);
+  const bool passes = !tutorialActive(t) || t->onMouse(click, right, middle, side1, side2, wheel, x, y);
+  if (passes) {
+    if (toDialog) {
+      if (StackDialog* top = currentDialog()) top->onMouse(click, right, middle, side1, side2, wheel, x, y);
+    } else if (g_game) {
+      g_game->onMapMouse(click, right, middle, side1, side2, wheel, x, y);
+    }
   }
+  if (click && currentDialog() != d) g_openedByPress = currentDialog();
 }
 
 void onMenuGuiEvent(int event, int controlId, void* control) {
@@ -473,8 +498,13 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   // A fatal error on this thread takes the window and the device down first.
   g_mainThread = std::this_thread::get_id();
   setFatalShutdownHook([] {
-    if (g_app && std::this_thread::get_id() == g_mainThread) g_app->shutdown();
+    if (g_app && std::this_thread::get_id() == g_mainThread) {
+      g_app->shutdown();
+      g_app->releaseSystem();
+    }
   });
+  // ... after showing its message in the window.
+  installFatalMessageBox(true);
 
   if (g_hooks.loadSounds) g_hooks.loadSounds();
   if (g_hooks.createMusicManager) g_hooks.createMusicManager();
@@ -497,6 +527,7 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   // A close request during the intro leaves the window gone: the loop ends at once.
   const int exitCode = a.mainLoop();
   setFatalShutdownHook(nullptr);
+  installFatalMessageBox(false);
   if (uiDump) g_hooks.passEnded = nullptr;
 
   if (g_game) endGameAndReleaseTextures();

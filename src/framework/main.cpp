@@ -51,7 +51,7 @@ int main() {
     // The menus: the intro's logos lead to the main menu. The developer start
     // and the GUI gallery keep their own first screen after the videos.
     vsk::installMenuHooks();
-    const bool ownFirstScreen = envSet("VSK_START_SCENARIO") || envSet("VSK_GUI_GALLERY");
+    const bool ownFirstScreen = envSet("VSK_START_SCENARIO") || envSet("VSK_START_SAVE") || envSet("VSK_GUI_GALLERY");
     vsk::frameworkHooks().playIntroMovies = ownFirstScreen ? vsk::playIntroVideos : vsk::playIntroMovies;
     static cGamePresentation gamePresentation;  // lives to exit: the worker may still ask it
     static sPBEMGameData pbemGameData;

@@ -274,9 +274,9 @@ void loadMapSkin(std::wstring_view name) {
   g_mapSkin.folder.clear();
   std::error_code ec;
   if (std::filesystem::is_directory(fsPath(folder), ec)) {
-    sharedTexture(texture_slot::kTerrain).load(folder + L"\\terrain.png", cTexture::kFromFile, 1);
-    sharedTexture(texture_slot::kOthers).load(folder + L"\\others.png", cTexture::kFromFile, 1);
-    sharedTexture(texture_slot::kDecorations).load(folder + L"\\eyecandies.png", cTexture::kFromFile, 1);
+    loadSharedTextures({{texture_slot::kTerrain, folder + L"\\terrain.png"},
+                        {texture_slot::kOthers, folder + L"\\others.png"},
+                        {texture_slot::kDecorations, folder + L"\\eyecandies.png"}});
     if (g_skinHooks.reloadDecorations) g_skinHooks.reloadDecorations(name);
     resetSpriteDepths(g_mapSkin.depth);
     g_depthsReset = true;
@@ -312,8 +312,7 @@ void loadUnitSkin(std::wstring_view name) {
   g_unitSkin.folder.clear();
   std::error_code ec;
   if (std::filesystem::is_regular_file(fsPath(folder + L"\\units.png"), ec)) {
-    sharedTexture(texture_slot::kUnits).load(folder + L"\\units.png", cTexture::kFromFile, 1);
-    sharedTexture(texture_slot::kUnitInfo).load(folder + L"\\info.png", cTexture::kFromFile, 1);
+    loadSharedTextures({{texture_slot::kUnits, folder + L"\\units.png"}, {texture_slot::kUnitInfo, folder + L"\\info.png"}});
     if (g_skinHooks.loadCountryUnitPictures) g_skinHooks.loadCountryUnitPictures(name);
   }
   const std::pair<const wchar_t*, UnitKind> files[] = {

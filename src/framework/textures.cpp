@@ -1,6 +1,8 @@
 #include "framework/textures.h"
 
 #include <array>
+#include <future>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -24,16 +26,22 @@ int cTexture::load(std::wstring_view path, int kind, int mip) {
   kind_ = static_cast<Kind>(kind == kFromFile || kind == kCreated ? kind : kEmpty);
   mip_ = static_cast<std::uint8_t>(mip);
   path_.assign(path);
-  if (kind == kFromFile) {
-    texture_ = gfx::renderer().loadTexture(path);
-    logLine(format(L"Loading file \"%s\" (%i) %s", path_, mip, texture_ ? L"[OK]" : L"[FAILED]"));
-    return texture_ ? 0 : -1;
-  }
+  if (kind == kFromFile) return adopt(path, gfx::renderer().loadTexture(path), mip);
   if (kind == kCreated) {
     texture_ = gfx::renderer().createTexture(kCreatedSize, kCreatedSize);
     return texture_ ? 0 : -1;
   }
   return 0;
+}
+
+int cTexture::adopt(std::wstring_view path, std::shared_ptr<gfx::Texture> decoded, int mip) {
+  release();
+  kind_ = kFromFile;
+  mip_ = static_cast<std::uint8_t>(mip);
+  path_.assign(path);
+  texture_ = std::move(decoded);
+  logLine(format(L"Loading file \"%s\" (%i) %s", path_, mip, texture_ ? L"[OK]" : L"[FAILED]"));
+  return texture_ ? 0 : -1;
 }
 
 int cTexture::create(int width, int height) {
@@ -72,6 +80,21 @@ cTexture& sharedTexture(int slot) {
     return none;
   }
   return table()[static_cast<std::size_t>(slot)];
+}
+
+void loadSharedTextures(std::initializer_list<std::pair<int, std::wstring>> slots) {
+  gfx::Renderer& r = gfx::renderer();
+  std::vector<std::future<std::shared_ptr<gfx::Texture>>> decoding;
+  const bool parallel = r.loadsInParallel() && slots.size() > 1;
+  if (parallel)
+    for (auto it = slots.begin() + 1; it != slots.end(); ++it)
+      decoding.push_back(std::async(std::launch::async, [&r, path = it->second] { return r.loadTexture(path); }));
+  std::size_t i = 0;
+  for (const auto& [slot, path] : slots) {
+    std::shared_ptr<gfx::Texture> t = !parallel || i == 0 ? r.loadTexture(path) : decoding[i - 1].get();
+    sharedTexture(slot).adopt(path, std::move(t), 1);
+    ++i;
+  }
 }
 
 void releaseGameTextures() {

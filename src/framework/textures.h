@@ -3,9 +3,11 @@
 // their pictures into, each a picture from a file or an empty texture made by
 // the program; and the square placement helper of the picture dialogs.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/gui_layout.h"
 #include "platform/gfx.h"
@@ -20,6 +22,9 @@ class cTexture {
   // setting), kind 2 makes an empty 256 x 256 texture, kind 0 nothing.
   // 0 on success, negative on failure (the slot is then without texture).
   int load(std::wstring_view path, int kind, int mip);
+  // Kind 1 with the picture of `path` already decoded (null: it failed),
+  // logged as load() logs it.
+  int adopt(std::wstring_view path, std::shared_ptr<vsk::gfx::Texture> decoded, int mip);
   // An empty texture of the size; the slot becomes kind 2 with mip 1.
   int create(int width, int height);
   // Releases the texture and clears path, kind and mip.
@@ -52,6 +57,11 @@ namespace vsk {
 // 6-10 wallpapers, 11 unknown flag, 12-13 unit skin, 14-16 map skin,
 // 17-18 unit pictures, 19 explosions.
 constexpr int kSharedTextureCount = 20;
+
+// Loads pictures into shared slots (kind 1, mip 1) as cTexture::load does,
+// one after the other in the log, but decoded side by side where the
+// renderer allows it: the skins' large pictures take most of a game's start.
+void loadSharedTextures(std::initializer_list<std::pair<int, std::wstring>> slots);
 namespace texture_slot {
 constexpr int kCursor = 0, kConsole = 1, kGui = 2, kMinimap = 3, kMapPicture = 4, kEventPicture = 5;
 constexpr int kWallpaperMain = 6, kWallpaperPreferences = 7, kWallpaperScenario = 8;

@@ -15,8 +15,15 @@
 //   tab     <owner> <owner id> <tab frame id> <index> <x> <y> <w> <h> <selected> <caption>
 //   row     <owner> <owner id> <list box id> <index> <x> <y> <w> <h> <selected> <text>
 //           (also the items of an open combo box, under the combo box's id)
+//   overflow <owner> <owner id> <control id> <text width> <x> <y> <w> <h> <text height> <text>
+//           (a static, button, check box or radio button whose text, measured
+//           in its font and format, is wider than the rectangle it is drawn
+//           in, or runs over several lines below it)
 //   fading  <how many controls of the owner above still blend their colours>
 //           (only while some do: a dialog fading in is not yet fully drawn)
+//   fatal   <message> (only while the fatal message box is shown: then
+//           state -1, menu "-", its dialog and its text and OK controls
+//           are all the dump holds)
 //
 // The owner is "menu" (id 0), "dialog" or "panel" (the dialog id). A
 // control's value is whether a check box or radio button is checked, the
@@ -77,6 +84,9 @@ class UiDump {
   }
   void row(int listBoxId, int index, Box box, bool selected, std::wstring_view text) {
     item("row", listBoxId, index, box, {selected ? 1 : 0}, text);
+  }
+  void overflow(int controlId, Box box, int textWidth, int textHeight, std::wstring_view text) {
+    item("overflow", controlId, textWidth, box, {textHeight}, text);
   }
 
   const std::string& text() const { return text_; }

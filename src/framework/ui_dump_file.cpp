@@ -6,10 +6,12 @@
 #include <memory>
 #include <typeinfo>
 
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "framework/dialog_stack.h"
+#include "framework/fatal_box.h"
 #include "framework/framework.h"
 #include "framework/ui_dump.h"
 
@@ -29,6 +31,8 @@ constexpr const char* kUiDumpPanelNames[] = {"info", "unit", "attack", "diplomac
 
 std::string collectUiDump() {
   UiDump dump;
+  // A fatal message box is all there is on screen.
+  if (describeFatalMessageBox(dump)) return dump.text();
   GameHooks* game = currentGame();
   dump.field("state", {game ? game->gameState() : -1});
   if (game) game->describeGame(dump);

@@ -54,19 +54,28 @@ void handOver(cGra& game) {
   cTemp& temp = game.temp;
   auto& p = vsk::presentation();
   vsk::logLine(L"==== AI THREAD FINISHED =====");
+  cCountry* current = temp.currentCountry;
+  // Between two players of one screen the banner covers the screen first:
+  // the next player's fog of war and view are made under it, never drawn
+  // while the other player still looks.
+  const bool betweenPlayers = current && handsOverBetweenPlayers(game, temp.lastHumanCountry, *current);
+  if (betweenPlayers) {
+    vsk::GameLockGuard lock("theads", __LINE__);
+    p.showHandOverScreen(current->id);
+  }
   vsk::logLine(L"rekalkuluje fog of war");
   temp.resetMap(true);
-  cCountry* current = temp.currentCountry;
   if (current) current->recalculateUnitsVisibility();
   const bool human = current && current->isHumanControlled();
   if (human) temp.lastHumanCountry = current;
   if (current && current->isDummy()) {
     game.checkEvents();
   } else if (human) {
+    temp.firstHumanTurnPending = false;
     temp.centerOnCountry(true);
     vsk::GameLockGuard lock("theads", __LINE__);
     game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
-    p.showNewTurnBanner(current->id);
+    if (!betweenPlayers) p.showNewTurnBanner(current->id);
   }
   temp.deselectUnit();
   {

@@ -13,6 +13,7 @@ void cConvoysManager::loadConvoys(const std::wstring& pathFormat) {
   vsk::logLine(L"Opening the convoys file " + vsk::widePath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
+  vsk::logLine(L"Otwarcie OK");
   parseConvoys(bytes);
 }
 

@@ -121,7 +121,33 @@ void installSkinHooks() {
 
 }  // namespace
 
+namespace {
+
+// "VSK_START_SAVE": a saved game's folder, started as the scenario settings'
+// Start starts it (country 1 human when the save has no human country).
+bool startSavedGameFromEnvironment(const char* env, void (*installEvents)(cGra&)) {
+  const std::filesystem::path folder = vsk::fsPath(vsk::fromUtf8(env));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(folder / "Info.ini", ec)) {
+    vsk::logErrorLine(vsk::format(L"ERROR: VSK_START_SAVE names no saved game: %s", vsk::fromUtf8(env)));
+    return false;
+  }
+  vsk::logLine(vsk::format(L"Developer start of the saved game %s", vsk::widePath(folder)));
+  cGra* game = loadGame({folder, load_mode::kSavedGame}, installEvents);
+  if (!game->hasHumanCountry())
+    if (cCountry* player = game->getCountry(1)) player->humanControlled = true;
+  vsk::setCurrentGame(game);
+  vsk::presentation().startWorkerThread();
+  game->startGame();
+  return true;
+}
+
+}  // namespace
+
 bool startGameFromEnvironment(void (*installEvents)(cGra&)) {
+  if (vsk::currentMenu() || vsk::currentGame()) return false;
+  if (const char* save = std::getenv("VSK_START_SAVE"); save && *save)
+    return startSavedGameFromEnvironment(save, installEvents);
   const char* env = std::getenv("VSK_START_SCENARIO");
   if (!env || !*env || vsk::currentMenu() || vsk::currentGame()) return false;
   const std::wstring name = vsk::fromUtf8(env);

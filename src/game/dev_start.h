@@ -18,5 +18,8 @@ cGra* buildScenarioGame(const std::filesystem::path& folder, std::wstring_view n
 // centres the view on country 1's main city and enters the game's input
 // phase in game state 7. `installEvents` (the events library's, given by the
 // program) gives the game its scripted events, as the menus' starts do.
+// "VSK_START_SAVE" naming a saved game's folder takes its place: the save
+// is loaded and started as the scenario settings' Start starts it (country 1
+// human when the save has none).
 // False (with a log line for a bad name) otherwise.
 bool startGameFromEnvironment(void (*installEvents)(cGra&) = nullptr);

@@ -13,6 +13,7 @@
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/line_reader.h"
+#include "world/map.h"
 #include "world/sea_graph.h"
 
 namespace {
@@ -24,6 +25,26 @@ void clearFleets(std::list<cFleet*>& fleets) {
     delete f;
   }
   fleets.clear();
+}
+
+// The number fields of a record after its ID.
+void readNumbers(const vsk::NumberReader& numbers, const std::vector<std::wstring>& f, cFleet& fleet) {
+  fleet.countryId = numbers.anyInt(f[2], "Country ID");
+  fleet.seaNodeId = numbers.anyInt(f[3], "Sea node ID");
+  fleet.formation = numbers.anyInt(f[4], "Formation");
+  fleet.hasMoved = numbers.flag(f[5], "Has moved");
+  // The computer player's order: a wish it works out again; one it does not
+  // know is forgotten with a warning.
+  fleet.aiOrder = numbers.anyInt(f[6], "Order (AI)");
+  if (fleet.aiOrder < fleet_order::kNone || fleet.aiOrder > fleet_order::kPatrol) {
+    numbers.warn(vsk::format("Order (AI) is %i, outside %i..%i; read as %i (none)", fleet.aiOrder, fleet_order::kNone,
+                             fleet_order::kPatrol, fleet_order::kNone));
+    fleet.aiOrder = fleet_order::kNone;
+  }
+  fleet.aiDestinationNode = numbers.anyInt(f[7], "Destination sea node ID (AI)");
+  fleet.aiInvasionX = numbers.anyInt(f[8], "Invasion hex X (AI)");
+  fleet.aiInvasionY = numbers.anyInt(f[9], "Invasion hex Y (AI)");
+  fleet.isActive = numbers.flag(f[10], "Is active");
 }
 
 void readAll(cCsvReader& csv, std::list<cFleet*>& target, int countryCount) {
@@ -40,21 +61,20 @@ void readAll(cCsvReader& csv, std::list<cFleet*>& target, int countryCount) {
     if (n < kFields) fail(vsk::format("the line has %i fields, %i expected", n, kFields));
     if (csv.malformedText) fail(L"a field is not valid UTF-8 text");
     const auto& f = csv.fields;
-    const long long id = vsk::cAtoll(f[0]);
-    if (id < 1 || id > unit_limits::kMaxId) fail(vsk::format("ID is %lld, outside 1..%i", id, unit_limits::kMaxId));
-    if (!ids.insert(static_cast<int>(id)).second) fail(vsk::format("ID %lld is used twice", id));
+    const vsk::NumberReader numbers("fleets.csv", line);
     cFleet fleet;
+    // (A refusal under FatalErrorsThrow leaves the list empty, as fail does.)
+    long long id = 0;
+    try {
+      id = numbers.integer(f[0], "ID", 1, unit_limits::kMaxId);
+      readNumbers(numbers, f, fleet);
+    } catch (...) {
+      clearFleets(target);
+      throw;
+    }
+    if (!ids.insert(static_cast<int>(id)).second) fail(vsk::format("ID %lld is used twice", id));
     fleet.id = static_cast<int>(id);
     fleet.name = f[1].substr(0, cFleet::kMaxNameLength);
-    fleet.countryId = vsk::cAtoi(f[2]);
-    fleet.seaNodeId = vsk::cAtoi(f[3]);
-    fleet.formation = vsk::cAtoi(f[4]);
-    fleet.hasMoved = vsk::cAtoi(f[5]) != 0;
-    fleet.aiOrder = vsk::cAtoi(f[6]);
-    fleet.aiDestinationNode = vsk::cAtoi(f[7]);
-    fleet.aiInvasionX = vsk::cAtoi(f[8]);
-    fleet.aiInvasionY = vsk::cAtoi(f[9]);
-    fleet.isActive = vsk::cAtoi(f[10]) != 0;
     if (fleet.countryId < 1 || fleet.countryId > countryCount)
       fail(vsk::format("fleet %s (ID=%i): Country ID is %i, outside 1..%i", fleet.name, fleet.id, fleet.countryId,
                        countryCount));
@@ -94,15 +114,32 @@ void cGra::loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target
   vsk::logLine(L"Opening the fleets file " + vsk::widePath(path));
   cCsvReader csv;
   if (!csv.openPath(path)) vsk::fatalCannotOpen(path);
+  vsk::logLine(L"Otwarcie OK");
   readAll(csv, target, static_cast<int>(countries.size()));
 }
 
 void cGra::checkFleetNodes() {
-  for (const cFleet* f : fleets)
+  for (cFleet* f : fleets) {
     if (f->seaNodeId != -1 && !seaGraph.isValidId(f->seaNodeId))
       vsk::fatalError(vsk::format("ERROR: fleets.csv: fleet %s (ID=%i) lies at sea node ID=%i, which does not exist",
                                   f->name, f->id, f->seaNodeId),
                       1);
+    // The computer player's destination and invasion hex are only its plan:
+    // one that names no sea node or no map hex is forgotten with a warning.
+    if (f->aiDestinationNode != -1 && !seaGraph.isValidId(f->aiDestinationNode)) {
+      vsk::logLine(vsk::format("WARNING: fleets.csv: fleet %s (ID=%i): Destination sea node ID (AI) is %i, which does "
+                               "not exist; read as -1",
+                               f->name, f->id, f->aiDestinationNode));
+      f->aiDestinationNode = -1;
+    }
+    const bool noHex = f->aiInvasionX == -1 && f->aiInvasionY == -1;
+    if (!noHex && !(map && map->isInside(f->aiInvasionX, f->aiInvasionY))) {
+      vsk::logLine(vsk::format("WARNING: fleets.csv: fleet %s (ID=%i): Invasion hex (AI) (%i, %i) is outside the map; "
+                               "read as (-1, -1)",
+                               f->name, f->id, f->aiInvasionX, f->aiInvasionY));
+      f->aiInvasionX = f->aiInvasionY = -1;
+    }
+  }
   // A ship's patrol zone is only a wish of its computer player: one that
   // names no sea node is dropped.
   for (cJednostkaMorska* ship : navalUnits)

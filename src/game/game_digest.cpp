@@ -23,6 +23,8 @@ namespace {
 
 class Fnv1a {
  public:
+  Fnv1a() = default;
+  explicit Fnv1a(std::uint64_t from) : hash_(from) {}
   void bytes(const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < n; ++i) {
@@ -157,6 +159,14 @@ void hashComputerPlayers(Fnv1a& h, const cGra& game) {
 
 }  // namespace
 
+std::uint64_t hashReportsFile(const cReportsManager& reports, std::uint64_t hash) {
+  // As h.text(serialize()) would take the file, without building it.
+  Fnv1a h(hash);
+  h.value(reports.serializedSize());
+  reports.writeBytes([&h](std::string_view piece) { h.bytes(piece.data(), piece.size()); });
+  return h.result();
+}
+
 std::uint64_t gameDigest(const cGra& game) {
   Fnv1a h;
   // Date, counters and flags.
@@ -168,8 +178,6 @@ std::uint64_t gameDigest(const cGra& game) {
   h.value(game.gameOver);
   h.value(game.lastMonthProcessed);
   h.value(game.calendarDay);
-  h.value(game.calendarMonth);
-  h.value(game.calendarYear);
   for (int counter : {game.convoyIdCounter, game.fleetIdCounter, game.navalUnitIdCounter, game.landUnitIdCounter,
                       game.airUnitIdCounter})
     h.value(counter);
@@ -226,7 +234,7 @@ std::uint64_t gameDigest(const cGra& game) {
       h.value(k->route.size());
       for (int node : k->route) h.value(node);
     }
-  h.text(game.getReports().serialize());
+  h = Fnv1a(hashReportsFile(game.getReports(), h.result()));
   hashSaverFiles(h, game);
   hashComputerPlayers(h, game);
   return h.result();

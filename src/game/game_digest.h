@@ -13,7 +13,12 @@
 #include <string>
 
 class cGra;
+class cReportsManager;
 
 std::uint64_t gameDigest(const cGra& game);
+// FNV-1a continued from `hash` over the size (a std::size_t, as in memory)
+// and then the bytes of the reports' file, each report hashed once as its
+// record is written: the reports' part of gameDigest.
+std::uint64_t hashReportsFile(const cReportsManager& reports, std::uint64_t hash);
 // The digest as 16 lower-case hex digits.
 std::string digestText(std::uint64_t digest);

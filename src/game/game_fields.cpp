@@ -229,8 +229,6 @@ std::vector<std::string> gameFieldLines(const cGra& game) {
   l.add("gameOver", game.gameOver);
   l.add("lastMonthProcessed", game.lastMonthProcessed);
   l.add("calendarDay", game.calendarDay);
-  l.add("calendarMonth", game.calendarMonth);
-  l.add("calendarYear", game.calendarYear);
   l.add("scenarioName", game.scenarioName);
   l.add("purchaseDisabled", game.purchaseDisabled);
   l.add("levelDisabled", game.levelDisabled);

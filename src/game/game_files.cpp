@@ -4,8 +4,10 @@
 // "ai_data.csv", each with its reader and its writer. Saved games come from
 // other people: every reader refuses or skips what it cannot place.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <string_view>
@@ -71,6 +73,20 @@ bool strictInt(std::wstring_view text, int& out) {
 
 bool strictInt(std::string_view text, int& out) { return vsk::parseInt(text, out); }
 
+// A whole number for a field of an optional file, whose bad values are
+// skipped with a warning: false (and a warning naming the file, the line and
+// the field) when the field is not one.
+bool wholeOrWarn(std::string_view text, int& out, const char* file, int line, const char* field) {
+  long long v = 0;
+  if (vsk::readWholeInteger(text, v) == vsk::NumberFault::kNone && v >= INT_MIN && v <= INT_MAX) {
+    out = static_cast<int>(v);
+    return true;
+  }
+  vsk::logLine(vsk::format("WARNING: %hs line %i: %hs %s is not a whole number; skipped", file, line, field,
+                           vsk::quotedField(vsk::fromUtf8(text))));
+  return false;
+}
+
 std::wstring cutPbemText(std::wstring text, const char* what, int player) {
   if (text.size() <= kMaxPbemText) return text;
   vsk::logLine(vsk::format("WARNING: PBEM player %i %s is longer than %i characters; cut", player, what,
@@ -100,15 +116,58 @@ cCity* cityAt(cGra& game, int column, int row) {
 
 namespace {
 constexpr int kMaxSavedNextId = 1000000000;
+// The PBEM set-up's fog-of-war ranges.
+constexpr int kMaxFogOfWarRange = 20;
 }  // namespace
+
+void cGra::checkSavedGameName(const std::filesystem::path& folder) {
+  pbemSaveFolder.clear();
+  if (loadMode != load_mode::kSavedGame && loadMode != load_mode::kSavedQuickGame) return;
+  std::filesystem::path own = folder.lexically_normal();
+  if (own.filename().empty()) own = own.parent_path();  // "saves/duel/"
+  const std::wstring folderName = vsk::widePath(own.filename());
+  if (!pbemGame) {
+    // A saved game's name is its folder's: the save dialog's rule holds.
+    if (!vsk::checkSafeName(folderName, "saved game folder"))
+      vsk::fatalError(vsk::format("ERROR: the saved game's folder name \"%s\" is not one the game saves under", folderName),
+                      1);
+    return;
+  }
+  const std::wstring path = vsk::widePath(folder / "Info.ini");
+  if (!vsk::checkSafeName(pbemGameName, "PBEM game name"))
+    vsk::fatalError(vsk::format("ERROR: %s: Save/PBEMGameName \"%s\" is not a usable folder name", path,
+                                pbemGameName.substr(0, vsk::kMaxNameLength)),
+                    1);
+  // The named saves and the autosave of a PBEM game lie under names of
+  // their own in "Saves"; the end of their turn goes to the PBEM game's
+  // folder, as it always has. Any other PBEM folder saves into itself, so its
+  // Info.ini must name it: a name taken from the file would point the end of
+  // the turn at another game.
+  const std::filesystem::path namedSaves = (vsk::getMyGamesFolder() / "Saves").lexically_normal();
+  if (own.parent_path() == namedSaves) return;
+  if (pbemGameName != folderName)
+    vsk::fatalError(vsk::format("ERROR: %s: Save/PBEMGameName is \"%s\", not the name of its folder \"%s\"; a PBEM "
+                                "game saves into the folder it was loaded from, and a renamed folder loads only "
+                                "when its Info.ini names the new folder name",
+                                path, pbemGameName, folderName),
+                    1);
+  pbemSaveFolder = folder;
+}
 
 void cGra::loadInfoIni(const std::filesystem::path& folder) {
   cIniFile ini;
   if (!ini.load(vsk::widePath(folder / "Info.ini"))) vsk::fatalCannotOpen(folder / "Info.ini");
   ini.setAutoCreate(true);
-  int impulse = ini.getInteger("Save/Impulse", 0);
-  int month = ini.getInteger("Save/GameMonth", 0);
-  const int year = ini.getInteger("Save/GameYear", 0);
+  // Every number of the file is read whole: one that is not ends the load
+  // naming the file and the key. (A missing key takes its default, as ever.)
+  const vsk::NumberReader numbers("Info.ini");
+  const auto integer = [&](const char* key, int fallback) {
+    if (!ini.hasKey(key)) return ini.getInteger(key, fallback);
+    return numbers.anyInt(ini.getStringNarrow(key, ""), key);
+  };
+  int impulse = integer("Save/Impulse", 0);
+  int month = integer("Save/GameMonth", 0);
+  const int year = integer("Save/GameYear", 0);
   // The year, the turn and the duration count on through the game: a value
   // out of range cannot be repaired.
   const auto refuse = [](const char* key, long long value, long long lo, long long hi) {
@@ -130,9 +189,9 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   // rules are read (clampDateToRules).
   loadedImpulse = impulse;
   scenarioName = ini.getString("Save/ScenarioName", L"unknown");
-  turnCounter = ini.getInteger("Save/Turn", 0);
+  turnCounter = integer("Save/Turn", 0);
   refuse("Save/Turn", turnCounter, 0, 1000000);
-  const int duration = ini.getInteger("Duration/Turns", turnCounter);
+  const int duration = integer("Duration/Turns", turnCounter);
   refuse("Duration/Turns", duration, 0, 1000000);
   turnsLeft = duration - turnCounter;
   for (int i = 0; i < 6; ++i) airSuperiorityColors[i] = parseColour(ini.getStringNarrow(kColourKeys[i], kColourDefaults[i]));
@@ -152,8 +211,13 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   pbemGame = ini.hasKey("Save/PBEMGameName");
   if (pbemGame) {
     pbemGameName = ini.getString("Save/PBEMGameName", L"unknown");
-    if (sPBEMGameData* data = vsk::presentation().pbemGameData())
-      data->fogOfWarRange = ini.getInteger("Save/PBEMFOW", data->fogOfWarRange);
+    // The fog-of-war range (0 none, up to 20 as the set-up offers): another
+    // value would lift or change the fog for the other players.
+    sPBEMGameData* data = vsk::presentation().pbemGameData();
+    const int range = integer("Save/PBEMFOW", data ? data->fogOfWarRange : sPBEMGameData().fogOfWarRange);
+    if (range < 0 || range > kMaxFogOfWarRange)
+      numbers.fail(vsk::format("Save/PBEMFOW is %i, outside 0..%i", range, kMaxFogOfWarRange));
+    if (data) data->fogOfWarRange = range;
     for (int i = 1; i <= kMaxPbemPlayers; ++i) {
       const std::string nameKey = "Save/PBEMPlayer" + std::to_string(i) + "Name";
       const std::string mailKey = "Save/PBEMPlayer" + std::to_string(i) + "Email";
@@ -167,27 +231,18 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   } else {
     pbemGameName = L"unknown";
   }
+  checkSavedGameName(folder);
   pbemEventsByAI = ini.getBoolean("Save/PBEMEventsByAI", false);
   gameVersion = static_cast<float>(vsk::cAtof(ini.getStringNarrow("Save/GameVersion", "1.0")));
-  calendarDay = ini.getInteger("Save/GameDay", 1);
-  // A save carries the calendar it was given at the start and the month the
-  // last end of impulse processed; a scenario (or an older save) has neither:
-  // its calendar is its date, and its first end of impulse counts a month.
-  calendarMonth = date.month();
-  calendarYear = date.year();
-  if (ini.hasKey("Save/GameMonthDisplayed") && ini.hasKey("Save/GameYearDisplayed")) {
-    const int shownMonth = ini.getInteger("Save/GameMonthDisplayed", calendarMonth);
-    if (shownMonth >= 1 && shownMonth <= 12) {
-      calendarMonth = shownMonth;
-      calendarYear = ini.getInteger("Save/GameYearDisplayed", calendarYear);
-    }
-  }
+  // The start day: the first turn shows it in the date's month and year (the
+  // shown date a save carries is for the saved-game lists only).
+  calendarDay = integer("Save/GameDay", 1);
   // The next IDs of a saved game; computeNextIds keeps them above every ID
   // in use. One far beyond any game's count (where the IDs of later units
   // would run out) is ignored with a warning.
   const auto nextId = [&](const char* key) {
     if (!ini.hasKey(key)) return 0;
-    const int v = ini.getInteger(key, 0);
+    const int v = integer(key, 0);
     if (v >= 0 && v <= kMaxSavedNextId) return v;
     vsk::logLine(vsk::format("WARNING: Info.ini: %hs %i outside 0..%i; the highest ID in use decides", key, v,
                              kMaxSavedNextId));
@@ -196,12 +251,12 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   savedNextIds = {nextId("Save/NextFleetId"), nextId("Save/NextNavalUnitId"), nextId("Save/NextLandUnitId"),
                   nextId("Save/NextAirUnitId"), nextId("Save/NextConvoyId")};
   if (ini.hasKey("Save/LastMonthProcessed")) {
-    const int processed = ini.getInteger("Save/LastMonthProcessed", -666);
+    const int processed = integer("Save/LastMonthProcessed", -666);
     if (processed >= 1 && processed <= 12) lastMonthProcessed = processed;
   }
-  const int small = ini.getInteger("Map/SmallUnitsSize", 1) - 1;
+  const int small = integer("Map/SmallUnitsSize", 1) - 1;
   smallUnitsSize = small >= 1 && small <= 9 ? small : 0;
-  const int large = ini.getInteger("Map/LargeUnitsSize", 2) - 1;
+  const int large = integer("Map/LargeUnitsSize", 2) - 1;
   largeUnitsSize = large >= 1 && large <= 9 ? large : 1;
 }
 
@@ -232,9 +287,11 @@ std::string cGameSaver::infoIniText() {
   ini.setInteger("Save/GameMonth", g->date.month());
   ini.setInteger("Save/GameYear", g->date.year());
   ini.setString("Save/ScenarioName", g->scenarioName);
-  ini.setInteger("Save/GameDayDisplayed", g->calendarDay);
-  ini.setInteger("Save/GameMonthDisplayed", g->calendarMonth);
-  ini.setInteger("Save/GameYearDisplayed", g->calendarYear);
+  // The date the player saw when saving, which the saved-game lists show.
+  const cGra::sShownDate shown = g->shownDate();
+  ini.setInteger("Save/GameDayDisplayed", shown.day);
+  ini.setInteger("Save/GameMonthDisplayed", shown.month);
+  ini.setInteger("Save/GameYearDisplayed", shown.year);
   ini.setInteger("Save/LastMonthProcessed", g->lastMonthProcessed);
   ini.setInteger("Save/NextFleetId", g->fleetIdCounter);
   ini.setInteger("Save/NextNavalUnitId", g->navalUnitIdCounter);
@@ -353,7 +410,10 @@ void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
       vsk::logLine(vsk::format("WARNING: PlayerDefinedPlaces.txt line %i has no hexX;hexY; skipped", lineNo));
       continue;
     }
-    int x = vsk::cAtoi(line.substr(0, semi)), y = vsk::cAtoi(line.substr(semi + 1));
+    int x = -1, y = -1;
+    if (!wholeOrWarn(line.substr(0, semi), x, "PlayerDefinedPlaces.txt", lineNo, "hexX") ||
+        !wholeOrWarn(line.substr(semi + 1), y, "PlayerDefinedPlaces.txt", lineNo, "hexY"))
+      x = y = -1;
     // A place off the map is no place (-1, -1).
     if (map && !(x == -1 && y == -1) && !map->isInside(x, y)) {
       vsk::logLine(
@@ -399,17 +459,22 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
   vsk::logLine(L"Opening the event flags file " + vsk::widePath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
+  vsk::logLine(L"Otwarcie OK");
   eventFlags.assign(kEventFlagCount, 0);
+  vsk::NumberReader numbers("flags.txt");
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
     ++lineNo;
     if (line.empty() || line.front() == '#') continue;
-    const std::size_t semi = line.find(';');
-    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) {
+    const auto fields = splitFields(line);
+    if (fields.size() < 2 || line.front() == ';') {
       vsk::logLine(vsk::format("WARNING: flags.txt line %i has no flag;value; skipped", lineNo));
       continue;
     }
-    const long long flag = vsk::cAtoll(line.substr(0, semi));
+    // The flags change what the events do: a number that is not one ends
+    // the load.
+    numbers.setLine(lineNo);
+    const long long flag = numbers.integer(fields[0], "Flag number", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
     if (flag < 0 || flag >= kEventFlagCount) {
       vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag number %lli outside 0..%i; skipped", lineNo, flag,
                                kEventFlagCount - 1));
@@ -417,7 +482,7 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
     }
     // Events add to the flags: a value is kept within +-kMaxCounter so that
     // no sum overflows.
-    const long long value = vsk::cAtoll(line.substr(semi + 1));
+    const long long value = numbers.integer(fields[1], "Flag value", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
     const long long limit = unit_limits::kMaxCounter;
     if (value < -limit || value > limit)
       vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %lli",
@@ -470,14 +535,18 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
       continue;
     }
     if (!current || !map) continue;
-    const int x = vsk::cAtoi(fields[0]), y = vsk::cAtoi(fields[1]);
+    int x = 0, y = 0, read = 0;
+    if (!wholeOrWarn(fields[0], x, "temporary_visible.csv", lineNo, "hex X") ||
+        !wholeOrWarn(fields[1], y, "temporary_visible.csv", lineNo, "hex Y") ||
+        !wholeOrWarn(fields[2], read, "temporary_visible.csv", lineNo, "visibility"))
+      continue;
     if (!map->isInside(x, y)) {
       vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: hex (%i, %i) is outside the map; skipped",
                                lineNo, x, y));
       continue;
     }
     // A visibility level: 0..6.
-    const long long level = vsk::cAtoll(fields[2]);
+    const long long level = read;
     if (level < 0 || level > 6)
       vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: visibility %lli outside 0..6; read as %i",
                                lineNo, level, level < 0 ? 0 : 6));
@@ -532,7 +601,17 @@ void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
     ++lineNo;
     if (line.empty() || line.front() == L'#') continue;
     const auto fields = splitFields(line);
-    if (fields.size() < 2) continue;
+    if (fields.size() < 2) {
+      vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i has %i fields, 2 expected; skipped", lineNo,
+                               static_cast<int>(fields.size())));
+      continue;
+    }
+    // (The writer writes only whole UTF-16 text: a lone surrogate or an odd
+    // byte was read as U+FFFD.)
+    if (line.find(L'\xFFFD') != std::wstring_view::npos) {
+      vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i is not valid UTF-16 text; skipped", lineNo));
+      continue;
+    }
     int id = 0;
     cCountry* c = strictInt(fields[0], id) ? getCountry(id) : nullptr;
     if (!c) {
@@ -563,9 +642,14 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
   vsk::logLine(L"Opening " + vsk::widePath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
+  // The writer always writes the header line: an empty file is a damaged one,
+  // and the supply computation would start from other tables.
+  if (bytes.empty()) vsk::fatalError(vsk::format("ERROR: %hs is empty (not even its header line)", file), 1);
+  vsk::NumberReader numbers(file);
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
     ++lineNo;
+    numbers.setLine(lineNo);
     if (line.empty() || line.front() == '#' || line.size() + 2 <= 2) continue;
     const auto fields = splitFields(line);
     if (fields.size() < 2) {
@@ -573,7 +657,7 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
                                static_cast<int>(fields.size())));
       continue;
     }
-    const int x = vsk::cAtoi(fields[0]), y = vsk::cAtoi(fields[1]);
+    const int x = numbers.anyInt(fields[0], "hex X"), y = numbers.anyInt(fields[1], "hex Y");
     cCity* city = cityAt(game, x, y);
     for (std::size_t k = 2; k < fields.size(); ++k) {
       const std::size_t entry = k - 2;
@@ -584,7 +668,7 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
       }
       // A supply level: kept within +-kMaxCounter so that no sum of levels
       // overflows.
-      const long long read = vsk::cAtoll(fields[k]);
+      const long long read = numbers.integer(fields[k], "value", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
       const long long limit = unit_limits::kMaxCounter;
       if (read < -limit || read > limit)
         vsk::logLine(vsk::format("WARNING: %hs line %i: value %lli of country %i outside %lli..%lli; read as %lli",
@@ -727,29 +811,48 @@ bool cGameSaver::writeAIData(const std::filesystem::path& folder) {
 }
 
 namespace {
-// One line of ai_data.csv being read: its number, key and values.
+// One line of ai_data.csv being read: its number, key and values. Every value
+// is read whole; a value that would index a table (a city, a hex, a sea node,
+// a country, a purchase kind) or that is no number ends the load; a weight, a
+// threshold or a distance out of its range is clamped with a warning.
 struct AiLine {
   int number;
   std::string key;
   std::vector<std::string_view> values;
 
   [[noreturn]] void fail(const std::wstring& message) const { vsk::fatalError(message, 1, true); }
-  int i(std::size_t k) const { return vsk::cAtoi(values[k]); }
+  std::string field(std::size_t k) const { return key + " value " + std::to_string(k + 1); }
+  vsk::NumberReader numbers() const { return vsk::NumberReader("ai_data.csv", number); }
+  int i(std::size_t k) const { return numbers().anyInt(values[k], field(k)); }
+  bool flag(std::size_t k) const { return numbers().flag(values[k], field(k)); }
+  int ranged(std::size_t k, long long lo, long long hi) const {
+    return static_cast<int>(numbers().integer(values[k], field(k), lo, hi));
+  }
+  int clamped(std::size_t k, long long lo, long long hi) const {
+    return static_cast<int>(numbers().integer(values[k], field(k), lo, hi, vsk::NumberReader::kClamp));
+  }
   // A ratio, a price or a per cent (-1 marks none): not a number, or one
   // beyond +-1e9, ends the load.
   float f(std::size_t k) const {
-    const double v = vsk::cAtof(values[k]);
-    if (!std::isfinite(v) || std::fabs(v) > 1e9)
-      fail(vsk::format("ERROR: ai_data.csv line %i: %s value %i is not a number within +-1e9", number,
-                       vsk::fromUtf8(key), static_cast<int>(k) + 1));
+    double v = 0.0;
+    if (vsk::readWholeReal(values[k], v) != vsk::NumberFault::kNone || std::fabs(v) > 1e9)
+      fail(vsk::format("ERROR: ai_data.csv line %i: %s value %i is not a number within +-1e9: %s", number,
+                       vsk::fromUtf8(key), static_cast<int>(k) + 1, vsk::quotedField(vsk::fromUtf8(values[k]))));
     return static_cast<float>(v);
   }
   template <std::size_t N>
-  void wrap(int (&array)[N]) const {
+  void wrap(int (&array)[N], long long lo, long long hi) const {
     if (values.size() < N)
       vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the rest keep theirs",
                                number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
-    for (std::size_t k = 0; k < values.size(); ++k) array[k % N] = i(k);
+    for (std::size_t k = 0; k < values.size(); ++k) array[k % N] = clamped(k, lo, hi);
+  }
+  // A list longer than anything the game writes (more entries than there are
+  // things to list) is a damaged file.
+  void checkLength(std::size_t entries, std::size_t most, const char* what) const {
+    if (entries > most)
+      fail(vsk::format("ERROR: ai_data.csv line %i: %s has %zu entries, more than %zu (%hs)", number,
+                       vsk::fromUtf8(key), entries, most, what));
   }
   cCity* city(cGra& game, std::size_t k) const {
     const int x = i(k), y = i(k + 1);
@@ -757,7 +860,24 @@ struct AiLine {
     if (!c) fail(vsk::format("ERROR (ai_data.csv, line %i): There is no city at coords (%i,%i)", number, x, y));
     return c;
   }
+  // A sea node ID (-1 none where `noneAllowed`); checked when the sea graph
+  // is read (a test world may have none).
+  int seaNode(const cGra& game, std::size_t k, bool noneAllowed) const {
+    const int id = i(k);
+    if ((noneAllowed && id == -1) || game.seaGraph.size() == 0 || game.seaGraph.isValidId(id)) return id;
+    fail(vsk::format("ERROR: ai_data.csv line %i: %s value %i is sea node ID %i, which does not exist", number,
+                     vsk::fromUtf8(key), static_cast<int>(k) + 1, id));
+  }
 };
+
+// The purchase request kinds of the computer player's queue.
+constexpr int kMaxPurchaseKind = 10;
+constexpr std::size_t kMaxPurchaseQueue = 1000;
+// Weights, thresholds and distances: beyond this they mean nothing more.
+constexpr long long kMaxAiWeight = 1000000;
+
+// The keys every country's block of a file the game writes holds.
+const char* const kAlwaysWritten[] = {"MakesSeaInvasions", "OverrideNavalSupremacy"};
 }  // namespace
 
 void cGra::loadAIData(const std::filesystem::path& folder) {
@@ -765,7 +885,12 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
   vsk::logLine(L"Opening the computer players' data " + vsk::widePath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
+  vsk::logLine(L"Otwarcie OK");
   cCountry* current = nullptr;
+  // Per country: whether its block was read, and whether it held the first
+  // and the last key the writer writes.
+  std::vector<std::array<bool, 3>> seen(countries.size(), {false, false, false});
+  const std::size_t hexCount = map ? static_cast<std::size_t>(map->getWidth()) * map->getHeight() : 0;
   int number = 0;
   for (std::string_view text : splitLines(bytes)) {
     ++number;
@@ -776,11 +901,14 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
     const std::string& key = l.key;
     const std::size_t n = l.values.size();
     if (key == "Country") {
-      const int id = n ? l.i(0) : 0;
-      current = getCountry(id);
-      if (!current)
-        l.fail(vsk::format("ERROR (ai_data.csv, line %i): country ID %i outside 1..%i", number, id,
+      long long id = 0;
+      if (n == 0 || vsk::readWholeInteger(l.values[0], id) != vsk::NumberFault::kNone || id < 1 ||
+          id > static_cast<long long>(countries.size()))
+        l.fail(vsk::format("ERROR (ai_data.csv, line %i): country ID %s outside 1..%i", number,
+                           n ? vsk::fromUtf8(l.values[0]) : std::wstring(L"(none)"),
                            static_cast<int>(countries.size())));
+      current = getCountry(static_cast<int>(id));
+      seen[static_cast<std::size_t>(id - 1)][0] = true;
       continue;
     }
     static const char* const kKeys[] = {
@@ -796,37 +924,48 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
         "OverrideNavalSupremacy"};
     const bool known = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) !=
                        std::end(kKeys);
-    if (n == 0) continue;  // a key alone on its line sets nothing
+    if (n == 0) {
+      // A key alone on its line sets nothing (the writer writes no line for an
+      // empty list); a known one was cut from its values.
+      if (known)
+        vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has no value; it keeps its value", number,
+                                 vsk::fromUtf8(key)));
+      continue;
+    }
     if (!known)
       l.fail(vsk::format("ERROR: line %i in ai_data.csv has incorrect variable name (%s)!", number,
                          vsk::fromUtf8(key)));
     if (!current) l.fail(vsk::format("ERROR (ai_data.csv, line %i): no country selected", number));
+    if (key == kAlwaysWritten[0]) seen[static_cast<std::size_t>(current->id - 1)][1] = true;
+    if (key == kAlwaysWritten[1]) seen[static_cast<std::size_t>(current->id - 1)][2] = true;
     sCountryAIData& d = current->aiData;
-    if (key == "MakesSeaInvasions") d.MakesSeaInvasions = l.i(0) != 0;
-    else if (key == "MaxNumberOfFrontsForSeaInvasion") d.MaxNumberOfFrontsForSeaInvasion = l.i(0);
-    else if (key == "CurrentSeaInvasionTarget") d.CurrentSeaInvasionTarget = l.i(0);
-    else if (key == "FortLevelToHoldAtAllCost") d.FortLevelToHoldAtAllCost = l.i(0);
-    else if (key == "DesiredStrategicMovementPoints") d.DesiredStrategicMovementPoints = l.i(0);
+    using vsk::NumberReader;
+    if (key == "MakesSeaInvasions") d.MakesSeaInvasions = l.flag(0);
+    else if (key == "MaxNumberOfFrontsForSeaInvasion") d.MaxNumberOfFrontsForSeaInvasion = l.clamped(0, 0, kMaxAiWeight);
+    else if (key == "CurrentSeaInvasionTarget") d.CurrentSeaInvasionTarget = l.seaNode(*this, 0, true);
+    else if (key == "FortLevelToHoldAtAllCost") d.FortLevelToHoldAtAllCost = l.clamped(0, 0, kMaxAiWeight);
+    else if (key == "DesiredStrategicMovementPoints")
+      d.DesiredStrategicMovementPoints = l.clamped(0, 0, unit_limits::kMaxCounter);
     else if (key == "AllianceEntryPolicy") d.AllianceEntryPolicy = l.i(0);
-    else if (key == "TransportsUnitsToFrontsBySea") d.TransportsUnitsToFrontsBySea = l.i(0) != 0;
+    else if (key == "TransportsUnitsToFrontsBySea") d.TransportsUnitsToFrontsBySea = l.flag(0);
     else if (key == "MinRatioToPatchFront") d.MinRatioToPatchFront = l.f(0);
-    else if (key == "MaxUnitCountOnFront") d.MaxUnitCountOnFront = l.i(0);
-    else if (key == "MaxCoveringUnitDistance") d.MaxCoveringUnitDistance = l.i(0);
-    else if (key == "MaxSafeMoveCost") d.MaxSafeMoveCost = l.i(0);
+    else if (key == "MaxUnitCountOnFront") d.MaxUnitCountOnFront = l.clamped(0, 0, kMaxAiWeight);
+    else if (key == "MaxCoveringUnitDistance") d.MaxCoveringUnitDistance = l.clamped(0, 0, kMaxAiWeight);
+    else if (key == "MaxSafeMoveCost") d.MaxSafeMoveCost = l.clamped(0, 0, kMaxAiWeight);
     else if (key == "SeaZoneToPatrolEnemyBomberMaxValue") d.SeaZoneToPatrolEnemyBomberMaxValue = l.f(0);
     else if (key == "MaxPPPerUnitInInitialReinforcement") d.MaxPPPerUnitInInitialReinforcement = l.f(0);
     else if (key == "SafeDistanceMultiplierForAirUnitWithdraw") d.SafeDistanceMultiplierForAirUnitWithdraw = l.f(0);
-    else if (key == "OverrideNavalSupremacy") d.OverrideNavalSupremacy = l.i(0) != 0;
-    else if (key == "DesiredLandForcesStructure") l.wrap(d.DesiredLandForcesStructure);
-    else if (key == "DesiredTechLevels") l.wrap(d.DesiredTechLevels);
-    else if (key == "NewUnitPurchasePreferences") l.wrap(d.NewUnitPurchasePreferences);
-    else if (key == "MultipleSideAttackPreferences") l.wrap(d.MultipleSideAttackPreferences);
-    else if (key == "OneSideAttackPreferences") l.wrap(d.OneSideAttackPreferences);
+    else if (key == "OverrideNavalSupremacy") d.OverrideNavalSupremacy = l.flag(0);
+    else if (key == "DesiredLandForcesStructure") l.wrap(d.DesiredLandForcesStructure, 0, 100);
+    else if (key == "DesiredTechLevels") l.wrap(d.DesiredTechLevels, 0, 99);
+    else if (key == "NewUnitPurchasePreferences") l.wrap(d.NewUnitPurchasePreferences, 0, kMaxAiWeight);
+    else if (key == "MultipleSideAttackPreferences") l.wrap(d.MultipleSideAttackPreferences, 0, kMaxAiWeight);
+    else if (key == "OneSideAttackPreferences") l.wrap(d.OneSideAttackPreferences, 0, kMaxAiWeight);
     else if (key == "CoastDefense_ChanceForPatrolWhenEnemyShipPresent")
-      l.wrap(d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent);
+      l.wrap(d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent, 0, 100);
     else if (key == "CarrierTargetsPriorities") {
       // Values past the ninth have no element: they are ignored.
-      for (std::size_t k = 0; k < n && k < 9; ++k) d.CarrierTargetsPriorities[k] = l.i(k);
+      for (std::size_t k = 0; k < n && k < 9; ++k) d.CarrierTargetsPriorities[k] = l.clamped(k, 0, kMaxAiWeight);
       if (n > 9)
         vsk::logLine(vsk::format("WARNING (ai_data.csv, line %i): CarrierTargetsPriorities holds 9 values; %i ignored",
                                  number, static_cast<int>(n - 9)));
@@ -839,17 +978,31 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
     } else if (key == "ShoreBombardmentSingleUse") {
       for (std::size_t k = 0; k < n && k < 2; ++k) d.ShoreBombardmentSingleUse[k] = l.f(k) / 100.0f;
     } else if (key == "CurrentTargets") {
-      for (std::size_t k = 0; k + 2 < n; k += 3) d.CurrentTargets.push_back({l.i(k), l.i(k + 1), l.i(k + 2)});
+      l.checkLength(n / 3, std::max<std::size_t>(hexCount, 1), "one per hex");
+      for (std::size_t k = 0; k + 2 < n; k += 3) {
+        const int x = l.i(k), y = l.i(k + 1);
+        if (map && !map->isInside(x, y))
+          l.fail(vsk::format("ERROR: ai_data.csv line %i: CurrentTargets value %i is the hex (%i, %i), outside the "
+                             "map",
+                             number, static_cast<int>(k) + 1, x, y));
+        d.CurrentTargets.push_back({x, y, l.i(k + 2)});
+      }
     } else if (key == "SeaZonesToPatrol") {
-      for (std::size_t k = 0; k + 1 < n; k += 2) d.SeaZonesToPatrol.emplace_back(l.i(k), l.i(k + 1));
+      l.checkLength(n / 2, std::max<std::size_t>(seaGraph.size(), 1), "one per sea node");
+      for (std::size_t k = 0; k + 1 < n; k += 2) d.SeaZonesToPatrol.emplace_back(l.seaNode(*this, k, false), l.i(k + 1));
     } else if (key == "CountriesToPress") {
-      for (std::size_t k = 0; k < n; ++k) d.CountriesToPress.push_back(l.i(k));
+      l.checkLength(n, countries.size(), "one per country");
+      for (std::size_t k = 0; k < n; ++k)
+        d.CountriesToPress.push_back(l.ranged(k, 1, static_cast<long long>(countries.size())));
     } else if (key == "PurchaseQueue") {
-      for (std::size_t k = 0; k < n; ++k) d.PurchaseQueue.push_back(l.i(k));
+      l.checkLength(n, kMaxPurchaseQueue, "a queue of requests");
+      for (std::size_t k = 0; k < n; ++k) d.PurchaseQueue.push_back(l.ranged(k, 0, kMaxPurchaseKind));
     } else if (key == "DoNotAttackCities" || key == "ExtraCitiesToGarrison") {
       auto& list = key == "DoNotAttackCities" ? d.DoNotAttackCities : d.ExtraCitiesToGarrison;
+      l.checkLength(n / 2, cities.size(), "one per city");
       for (std::size_t k = 0; k + 1 < n; k += 2) list.push_back(l.city(*this, k));
     } else if (key == "ObligatorySeaInvasionTargets") {
+      l.checkLength(n / 2, cities.size(), "one per city");
       for (std::size_t k = 0; k + 1 < n; k += 2) {
         cCity* c = l.city(*this, k);
         if (c->type != cCity::kSupplyPort && c->type != cCity::kPort)
@@ -861,6 +1014,22 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
       if (mode < 0 || mode > 2)
         l.fail(vsk::format("ERROR (ai_data.csv, line %i): DoNotAttackCitiesMode is %d, outside 0..2", number, mode));
       d.DoNotAttackCitiesMode = mode;
+    }
+  }
+  // The writer writes a block for every country, from MakesSeaInvasions to
+  // OverrideNavalSupremacy: a file without any block is damaged; a block
+  // without its ends was cut or written by hand (its other values keep their
+  // defaults).
+  if (std::none_of(seen.begin(), seen.end(), [](const auto& s) { return s[0]; }))
+    vsk::fatalError(L"ERROR: ai_data.csv holds no Country line (an empty or damaged file)", 1, true);
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    if (!seen[k][0]) {
+      vsk::logLine(vsk::format("WARNING: ai_data.csv has no block of country %i; it keeps the default values",
+                               static_cast<int>(k) + 1));
+    } else if (!seen[k][1] || !seen[k][2]) {
+      vsk::logLine(vsk::format("WARNING: ai_data.csv: the block of country %i lacks its %hs line (the file may be "
+                               "cut); the values it lacks keep their defaults",
+                               static_cast<int>(k) + 1, seen[k][1] ? kAlwaysWritten[1] : kAlwaysWritten[0]));
     }
   }
 }

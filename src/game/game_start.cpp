@@ -63,6 +63,10 @@ void handOverFirstCountry(cGra& game, bool readyIndicator, bool directly) {
     if (viewer) viewer->recalculateUnitsVisibility();
     handOverToAI();
   } else {
+    // Several players of one screen: the first one's turn begins behind the
+    // hand-over banner, as every later one does.
+    if (handsOverBetweenPlayers(game, nullptr, *current)) p.showHandOverScreen(current->id);
+    temp.firstHumanTurnPending = false;
     temp.lastHumanCountry = current;
     handOverToHuman();
     p.selectZoomGraphics();

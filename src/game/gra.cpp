@@ -262,6 +262,11 @@ void cGra::describeGame(vsk::UiDump& dump) const {
   if (c) dump.field("country_name", vsk::toUtf8(c->name));
 }
 
+cGra::sShownDate cGra::shownDate() const {
+  const int day = turnCounter == 1 && calendarDay > 0 ? calendarDay : date.getDayOfMonth();
+  return {day, date.month(), date.year()};
+}
+
 int cGra::getCurrentCountryId() const { return temp.currentCountry ? temp.currentCountry->id : 0; }
 
 void cGra::cancelMapAction() {

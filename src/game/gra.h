@@ -230,6 +230,13 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   const std::list<std::vector<cCity*>>* getCityGroups() const override { return &temp.cityGroups; }
   const std::vector<cCity*>* getNearestCityGrid() const override { return &temp.nearestCity; }
   cGameDate& getDate() { return date; }
+  // The date the game shows its player: in the first turn the scenario's
+  // start day in the date's month and year, from the second turn on the day
+  // of the current impulse.
+  struct sShownDate {
+    int day, month, year;
+  };
+  sShownDate shownDate() const;
   cCityGraph* getCityGraph() override { return &cityGraph; }
   cSeaGraph* getSeaGraph() override { return &seaGraph; }
   // Ends the current map action: no selected unit, nothing selected, no
@@ -299,6 +306,9 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // players, version, calendar day and unit sizes. A missing file leaves
   // every default.
   void loadInfoIni(const std::filesystem::path& folder);
+  // A saved game's folder name, and a PBEM game's name against the folder it
+  // was loaded from (sets pbemSaveFolder); a refused name ends the load.
+  void checkSavedGameName(const std::filesystem::path& folder);
   // Brings the impulse read from Info.ini under its month's impulse count
   // (once the rules are read).
   void clampDateToRules();
@@ -517,11 +527,13 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   bool pbemEventsByAI = false;
   std::vector<sPBEMPlayer> pbemPlayers;
   std::wstring pbemGameName;
+  // The folder a PBEM game was loaded from, into which the end of its turns
+  // saves; empty for a new PBEM game or one resumed from a named save, whose
+  // turns go to "PBEM Saves" under the game's name.
+  std::filesystem::path pbemSaveFolder;
   float gameVersion = 0;
   int airSuperiorityColors[6] = {};
   int calendarDay = 1;
-  int calendarMonth = 9;
-  int calendarYear = 1939;
   cFlyingTextManager* flyingTexts = nullptr;
   cReportsManager* reports = nullptr;
   cEventsRepository* autoEvents = nullptr;

@@ -46,6 +46,14 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   auto& p = vsk::presentation();
   const std::filesystem::path& folder = request.folder;
   gameFolder = vsk::widePath(folder);
+  // A saved game or PBEM folder holds someone else's files: a link among
+  // them would have the game read, and save back, a file from elsewhere.
+  if (!isNewGameMode(loadMode))
+    if (const std::filesystem::path link = vsk::findLinkInFolder(folder); !link.empty())
+      vsk::fatalError(vsk::format("ERROR: the saved game cannot be loaded: %s is a link, and a saved game is read "
+                                  "only from its own files",
+                                  vsk::widePath(link)),
+                      1);
   flyingTexts->loadAppearances();
   p.progress(5);
   gameOver = false;
@@ -206,7 +214,7 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
   strategicMoves->readTopographyFile(folder);
   for (cJednostkaLadowa* u : landUnits) u->updateEffectiveness();
   p.progress(95);
-  reports->load(vsk::widePath(folder) + L"/%s");
+  reports->load(vsk::widePath(folder) + L"/%s", static_cast<int>(countries.size()));
   if (eventsOwner) eventsOwner->loadAutoEvents(*this, folder);
 }
 
@@ -238,6 +246,8 @@ void loadDecorationsAndMinimap(cGra& game, const wchar_t* skin) {
 
 cGra* loadGame(const sLoadRequest& request, void (*installEvents)(cGra&)) {
   auto& p = vsk::presentation();
+  // No file of a saved game is read through a link (see the constructor).
+  const vsk::UntrustedFolder untrusted(isNewGameMode(request.mode) ? std::filesystem::path() : request.folder);
   // Owned here until it is handed over, so that a fatal error thrown in a
   // test leaves nothing behind.
   std::unique_ptr<cGra> owner = std::make_unique<cGra>(request);

@@ -31,9 +31,11 @@ sHexUnderCursor cursorToHex(int cursorX, int cursorY, int screenWidth, int scree
   if (!(zoom > 0.0f)) return out;
   const int dx = cursorX - screenWidth / 2;
   const int dy = cursorY - screenHeight / 2;
-  const double fpx = std::floor(static_cast<double>(dx) / zoom + viewX - 30.0);
-  const double fpy = std::floor(static_cast<double>(dy) / zoom + viewY - 36.0);
-  if (!(std::fabs(fpx) < 1e8 && std::fabs(fpy) < 1e8)) return out;
+  // Single precision, as the map view's own arithmetic: at zoom 0.4 a step
+  // of 100 pixels is 250 map pixels, not 249.99999.
+  const float fpx = std::floor(static_cast<float>(dx) / zoom + viewX - 30.0f);
+  const float fpy = std::floor(static_cast<float>(dy) / zoom + viewY - 36.0f);
+  if (!(std::fabs(fpx) < 1e8f && std::fabs(fpy) < 1e8f)) return out;
   const int px = static_cast<int>(fpx);
   int py = static_cast<int>(fpy);
   int column = floorDiv(px, kColumnWidth);

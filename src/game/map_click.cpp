@@ -542,6 +542,39 @@ void remainingAction(Click& c) {
   }
 }
 
+// Air units move only by rebasing, which the unit panel starts. A click on
+// an unmarked hex says why nothing moved: during a rebase the reason the hex
+// is no destination (the unit stays selected and the rebase goes on), after
+// selecting an air unit that a click inside its range does not move it.
+// True when the click ends here.
+const char* rebaseRefusal(const cGra& game, const cJednostkaLotnicza& air, const cHex& hex) {
+  if (hex.isSea()) return "air_rebase_refused_sea_%s";
+  if (hex.unit) return "air_rebase_refused_occupied_%s";
+  const int current = game.getCurrentCountryId() != 0 ? game.getCurrentCountryId() : air.countryId;
+  if (!hex.isControlledByFriendOf(current)) return "air_rebase_refused_not_friendly_%s";
+  if (vsk::hexDistance(air.hexX, air.hexY, hex.x, hex.y) > air.getRebaseRange()) return "air_rebase_refused_range_%s";
+  return "air_rebase_refused_unit_%s";  // action points spent or too little supply
+}
+
+bool explainAirClick(Click& c) {
+  auto* air = dynamic_cast<cJednostkaLotnicza*>(c.selectedUnit);
+  if (!air || c.marked || !c.country || air->countryId != c.country->id) return false;
+  if (c.column == air->hexX && c.row == air->hexY) return false;
+  auto& p = vsk::presentation();
+  const int mode = c.temp.mapActionMode;
+  if (mode == kRebase) {
+    p.setStatusLine(vsk::format(clickText(rebaseRefusal(c.game, *air, *c.hex)), air->name));
+    c.reselectUnitHex();
+    c.refreshUnitPanel();
+    c.keepMode = true;
+    return true;
+  }
+  if ((mode == kNone || mode == kAirStrike || mode == kAirFight) && !c.hex->unit &&
+      vsk::hexDistance(air->hexX, air->hexY, c.column, c.row) <= air->getRange())
+    p.setStatusLine(vsk::format(clickText("air_unit_moves_by_rebase_%s"), air->name));
+  return false;
+}
+
 }  // namespace
 
 void cGra::onMapClick(int column, int row) {
@@ -561,7 +594,8 @@ void cGra::onMapClick(int column, int row) {
   c.dialog = vsk::presentation().topDialogSelection();
   c.oneFleet = c.dialog.dialogId == kFleetsDialog && c.dialog.fleets.size() == 1;
 
-  bool over = c.marked && markedHexAction(c);
+  bool over = explainAirClick(c);
+  if (!over) over = c.marked && markedHexAction(c);
   if (!over) over = planAndUnitClick(c);
   if (!over) remainingAction(c);
   if (!c.keepMode) {

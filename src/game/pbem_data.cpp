@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/format.h"
+#include "core/fatal.h"
 #include "core/paths.h"
 #include "core/text.h"
 

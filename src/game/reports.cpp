@@ -14,6 +14,14 @@ namespace {
 constexpr std::size_t kTagSize = 5;
 constexpr std::size_t kRecordFixedSize = 8 * 4;  // seven fields and the text length
 
+// The UTF-16 code units of a text as the file holds it.
+std::size_t utf16Units(std::wstring_view text) {
+  std::size_t n = text.size();
+  for (wchar_t w : text)
+    if (static_cast<char32_t>(w) >= 0x10000 && static_cast<char32_t>(w) <= 0x10FFFF) ++n;
+  return n;
+}
+
 void putInt(std::string& out, std::int32_t v) {
   const auto u = static_cast<std::uint32_t>(v);
   const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
@@ -48,9 +56,21 @@ class Reader {
 
 }  // namespace
 
+void cReportsManager::push(const sReport& report) {
+  reports_.push_back(report);
+  serializedSize_ += kRecordFixedSize + 2 * utf16Units(report.text);
+}
+
 void cReportsManager::addReport(sReport& report) {
   if (gGra) gGra->stampReport(report);
-  reports_.push_back(report);
+  push(report);
+}
+
+void cReportsManager::appendStamped(const sReport& report) { push(report); }
+
+void cReportsManager::clear() {
+  reports_.clear();
+  serializedSize_ = kEmptySize;
 }
 
 void cReportsManager::copyFiltered(std::vector<sReport>& out, int country, int type) const {
@@ -65,26 +85,34 @@ void cReportsManager::copyAll(std::vector<sReport>& out) const {
     if (r.type == sReport::kNuclearBombardment) out.push_back(r);
 }
 
-std::string cReportsManager::serialize() const {
-  std::string out(kFileTag, kTagSize);
-  putInt(out, static_cast<std::int32_t>(reports_.size()));
+void cReportsManager::writeBytes(const std::function<void(std::string_view)>& sink) const {
+  std::string piece(kFileTag, kTagSize);
+  putInt(piece, static_cast<std::int32_t>(reports_.size()));
+  sink(piece);
   for (const sReport& r : reports_) {
-    putInt(out, r.type);
-    putInt(out, r.year);
-    putInt(out, r.month);
-    putInt(out, r.day);
-    putInt(out, r.turn);
-    putInt(out, r.parameter);
-    putInt(out, r.country);
-    const std::string text = vsk::toUtf16le(r.text);
-    putInt(out, static_cast<std::int32_t>(text.size() / 2));
-    out += text;
+    piece.clear();
+    putInt(piece, r.type);
+    putInt(piece, r.year);
+    putInt(piece, r.month);
+    putInt(piece, r.day);
+    putInt(piece, r.turn);
+    putInt(piece, r.parameter);
+    putInt(piece, r.country);
+    putInt(piece, static_cast<std::int32_t>(utf16Units(r.text)));
+    vsk::appendUtf16le(piece, r.text);
+    sink(piece);
   }
+}
+
+std::string cReportsManager::serialize() const {
+  std::string out;
+  out.reserve(serializedSize_);
+  writeBytes([&out](std::string_view piece) { out += piece; });
   return out;
 }
 
 cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
-  reports_.clear();
+  clear();
   Reader in(bytes);
   std::string_view tag;
   if (!in.getBytes(kTagSize, tag) || std::memcmp(tag.data(), kFileTag, kTagSize) != 0) return ParseResult::OtherTag;
@@ -121,6 +149,8 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
     read.push_back(std::move(r));
   }
   reports_ = std::move(read);
+  serializedSize_ = kEmptySize;
+  for (const sReport& r : reports_) serializedSize_ += kRecordFixedSize + 2 * utf16Units(r.text);
   return ParseResult::Ok;
 }
 
@@ -132,7 +162,7 @@ void cReportsManager::save(std::wstring_view folder) const {
   vsk::logLine(L"Reports file opened OK");
 }
 
-bool cReportsManager::load(std::wstring_view pathFormat) {
+bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
   std::wstring path(pathFormat);
   // The file name stands last: the save folder before it may hold "%s" itself.
   const auto at = path.rfind(L"%s");
@@ -145,5 +175,17 @@ bool cReportsManager::load(std::wstring_view pathFormat) {
     vsk::logLine(L"WARNING: " + vsk::widePath(file) + L" is not a reports file; the game goes on without its reports");
   else if (result == ParseResult::Corrupt)
     vsk::logLine(L"WARNING: " + vsk::widePath(file) + L" is damaged; the game goes on without its reports");
+  if (countryCount > 0) {
+    std::size_t index = 0;
+    std::erase_if(reports_, [&](const sReport& r) {
+      ++index;
+      const bool country = r.country == sReport::kEveryCountry || (r.country >= 1 && r.country <= countryCount);
+      if (country && r.type >= 0 && r.type <= cReportsManager::kMaxType) return false;
+      vsk::logLine(vsk::format("WARNING: reports.dat: report %zu is of type %i to country %i (types 0..%i, countries "
+                               "1..%i or %i, every country); dropped",
+                               index, r.type, r.country, cReportsManager::kMaxType, countryCount, sReport::kEveryCountry));
+      return true;
+    });
+  }
   return result != ParseResult::Corrupt;
 }

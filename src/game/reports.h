@@ -1,7 +1,9 @@
 #pragma once
 // Turn reports: typed, dated texts addressed to a country, kept for the whole
 // game in the order they were added and saved as "reports.dat".
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +40,7 @@ class cReportsManager {
   // appends a copy.
   void addReport(sReport& report);
   // Appends a report as it is (tests, tools).
-  void appendStamped(const sReport& report) { reports_.push_back(report); }
+  void appendStamped(const sReport& report);
 
   // Every report to that country of that type, in order.
   void copyFiltered(std::vector<sReport>& out, int country, int type) const;
@@ -47,7 +49,7 @@ class cReportsManager {
 
   const std::vector<sReport>& getReports() const { return reports_; }
   int getCount() const { return static_cast<int>(reports_.size()); }
-  void clear() { reports_.clear(); }
+  void clear();
 
   // Writes "reports.dat" into the folder; a file that cannot be written is a
   // fatal error.
@@ -55,14 +57,27 @@ class cReportsManager {
   // Reads "reports.dat" through a path format with one %s for the file name.
   // A file that cannot be opened is a fatal error; a file with another tag is
   // ignored (true, no reports). A short or inconsistent file is refused with a
-  // log line and false; the list is then empty.
-  bool load(std::wstring_view pathFormat);
+  // log line and false; the list is then empty. With a country count, a
+  // report to no country of the game (nor to every country) or of a type no
+  // code adds is dropped with a warning.
+  bool load(std::wstring_view pathFormat, int countryCount = 0);
+  // The highest report type the game adds.
+  static constexpr int kMaxType = 99;
 
   // The file's bytes and their parsing, without the file system.
   std::string serialize() const;
+  // The size of serialize()'s bytes, kept as reports are added.
+  std::size_t serializedSize() const { return serializedSize_; }
+  // serialize()'s bytes in order, in pieces: the header, then one piece per
+  // report (built in one buffer that each report reuses).
+  void writeBytes(const std::function<void(std::string_view)>& sink) const;
   enum class ParseResult { Ok, OtherTag, Corrupt };
   ParseResult parse(std::string_view bytes);
 
  private:
+  void push(const sReport& report);
+
   std::vector<sReport> reports_;
+  std::size_t serializedSize_ = kEmptySize;
+  static constexpr std::size_t kEmptySize = sizeof kFileTag + 4;
 };

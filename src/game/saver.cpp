@@ -30,15 +30,28 @@ std::wstring trimmed(std::wstring_view text) {
   return std::wstring(text);
 }
 
-// base/<kind>/<name> with the name checked and the folders made; empty when
-// the name is refused or a folder cannot be made.
-std::filesystem::path saveFolder(const wchar_t* kind, std::wstring_view name, const char* what, bool create) {
+// The folder of a save of that kind and name, without touching the disk;
+// empty for a refused name.
+std::filesystem::path saveFolderPath(const wchar_t* kind, std::wstring_view name, const char* what) {
   const std::wstring clean = trimmed(name);
   if (!vsk::checkSafeName(clean, what)) return {};
-  const std::filesystem::path base = vsk::getMyGamesFolder() / vsk::fsPath(kind);
+  return vsk::getMyGamesFolder() / vsk::fsPath(kind) / vsk::fsPath(clean);
+}
+
+// base/<kind>/<name> with the name checked and the folders made; empty when
+// the name is refused, the name is a link or a folder cannot be made.
+std::filesystem::path saveFolder(const wchar_t* kind, std::wstring_view name, const char* what, bool create) {
+  const std::filesystem::path folder = saveFolderPath(kind, name, what);
+  if (folder.empty()) return {};
   std::error_code ec;
-  std::filesystem::create_directories(base, ec);
-  const std::filesystem::path folder = base / vsk::fsPath(clean);
+  std::filesystem::create_directories(folder.parent_path(), ec);
+  // A link under the save's name (unpacked with a folder from someone else)
+  // would take the save, and the removal of its rules files, elsewhere.
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) {
+    vsk::logLine(vsk::format("ERROR: %s is a link; the game saves only into a folder of its own",
+                             vsk::widePath(folder)));
+    return {};
+  }
   if (create && !std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directory(folder, ec);
     if (ec) {
@@ -157,8 +170,20 @@ bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
   return true;
 }
 
+std::filesystem::path cGameSaver::pbemGameFolder(std::wstring_view gameName) {
+  const std::filesystem::path folder = saveFolderPath(L"PBEM Saves", gameName, "PBEM game name");
+  std::error_code ec;
+  const std::filesystem::path full = folder.empty() ? folder : std::filesystem::absolute(folder, ec);
+  return ec ? folder : full;
+}
+
 bool cGameSaver::savePBEMGame(std::wstring_view gameName) {
-  const std::filesystem::path folder = saveFolder(L"PBEM Saves", gameName, "PBEM game name", true);
+  // A PBEM game loaded from its folder saves back into that folder, never
+  // into one named by text that came with the folder.
+  const cGra* g = gGra;
+  const std::filesystem::path folder = g && !g->pbemSaveFolder.empty()
+                                           ? g->pbemSaveFolder
+                                           : saveFolder(L"PBEM Saves", gameName, "PBEM game name", true);
   if (folder.empty()) return false;
   // Stale rule files of an earlier turn would bring back a reverted rule.
   deleteIniFiles(folder);

@@ -18,8 +18,12 @@ class cGameSaver {
   // Saves the whole game under the name (base\Saves\NAME); `silent` shows no
   // success message. False (logged) for a refused name or a failed write.
   virtual bool saveGame(std::wstring_view name, bool silent);
-  // Writes the PBEM save of the game under its PBEM game name.
+  // Writes the PBEM save of the game: into the folder it was loaded from
+  // (cGra::pbemSaveFolder), else base\PBEM Saves\NAME.
   virtual bool savePBEMGame(std::wstring_view gameName);
+  // The folder savePBEMGame writes (base\PBEM Saves\NAME) as a full path,
+  // which the player sends to the other player; empty for a refused name.
+  static std::filesystem::path pbemGameFolder(std::wstring_view gameName);
   // Records in the PBEM repository that the player has played the game.
   virtual void recordPlayedTurn(int pbemPlayerId, std::wstring_view gameName);
 

@@ -1,6 +1,7 @@
 #include "game/sim.h"
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "core/fatal.h"
@@ -100,8 +101,10 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
       const int reportsBefore = game->getReports().getCount();
       const int firedBefore = game->eventsOwner ? game->eventsOwner->firedCount() : 0;
       const auto started = std::chrono::steady_clock::now();
+      const std::clock_t cpuStarted = std::clock();
       runComputerTurns(*game, drive);
       impulse.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      impulse.cpuMilliseconds = 1000.0 * static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
       impulse.reportsAdded = game->getReports().getCount() - reportsBefore;
       // Every fired event, visible or not (a visible one reports to every
       // country, so the reports would count it once per country).

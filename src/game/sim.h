@@ -53,6 +53,10 @@ struct sSimImpulse {
   int number = 0;          // 1-based
   std::wstring date;       // the date the impulse was played on
   double milliseconds = 0;
+  // The process's processor time over the same span (unthreaded runs; 0 in
+  // threaded ones): on a shared machine it is the figure that waiting for
+  // the processor does not inflate.
+  double cpuMilliseconds = 0;
   int reportsAdded = 0;
   int eventsFired = 0;
   std::uint64_t digest = 0;

@@ -4,6 +4,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/paths.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "core/log.h"
@@ -273,6 +274,15 @@ void handOverToHuman() {
   if (gGra) gGra->setGameState(game_state::kHumanInput);
 }
 
+bool handsOverBetweenPlayers(const cGra& game, const cCountry* previous, const cCountry& next) {
+  if (game.pbemGame || !next.isHumanControlled() || next.isDummy()) return false;
+  int humans = 0;
+  for (const cCountry* c : game.countries)
+    if (c && c->isActive && c->isHumanControlled() && !c->isDummy()) ++humans;
+  if (humans < 2) return false;
+  return game.temp.firstHumanTurnPending || previous != &next;
+}
+
 void autosave() {
   if (!gGra || !gGra->saver) return;
   // A failed autosave is reported; the game goes on.
@@ -353,9 +363,11 @@ void endHumanTurn() {
     const std::wstring missing = L"should_not_see_this";
     if (!player)
       vsk::logLine(vsk::format("WARNING: no PBEM player with ID %d", viewed->pbemPlayerId));
+    // The folder to send comes last, with its full path.
+    const std::filesystem::path folder = cGameSaver::pbemGameFolder(game->pbemGameName);
     const std::wstring text = vsk::format(saveText("pbem_turn_end_message"), game->pbemGameName,
                                           player ? player->name : missing, player ? player->email : missing,
-                                          viewed->getLocalizedName());
+                                          viewed->getLocalizedName(), vsk::widePath(folder));
     game->pbemTurnHandedOver = true;
     p.showTextDialog(text, saveText("pbem_turn_end_title"), 684);
     return;
@@ -372,10 +384,15 @@ void endHumanTurn() {
     gEventCheckRequested.store(true);
     return;
   }
+  // Between two players of one screen the banner covers the screen before
+  // the next player's fog of war and view are made.
+  const bool betweenPlayers = handsOverBetweenPlayers(*game, current, *next);
+  temp.firstHumanTurnPending = false;
+  if (betweenPlayers) p.showHandOverScreen(next->id);
   temp.resetMap(true);
   next->recalculateUnitsVisibility();
   handOverToHuman();
   next->connectIsolatedCitiesByConvoy();
   temp.centerOnCountry(true);
-  if (!(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
+  if (!betweenPlayers && !(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
 }

@@ -16,6 +16,7 @@
 #include "world/world_host.h"  // sUndoHex
 
 class cCountry;
+class cGra;
 class cCity;
 class cHex;
 class cUnit;
@@ -144,6 +145,8 @@ class cTemp {
   int mapWidth = 0;
   int mapHeight = 0;
   cCountry* lastHumanCountry = nullptr;
+  // No human turn has been handed over yet since the game started or loaded.
+  bool firstHumanTurnPending = true;
   cHex* pointedHex = nullptr;
   cHex* selectedHex = nullptr;
   cUnit* selectedUnit = nullptr;
@@ -188,5 +191,11 @@ extern std::atomic<bool> gEventCheckRequested;
 void handOverToAI();
 void handOverToHuman();
 void endHumanTurn();
+// Whether the turn now passes between two players of one screen: outside a
+// PBEM game, with two or more active human countries (the dummy country not
+// counted), to a human country other than `previous` or the first human turn
+// shown since the game started. Such a turn's banner covers the screen
+// (showHandOverScreen) before the view switches to the next player.
+bool handsOverBetweenPlayers(const cGra& game, const cCountry* previous, const cCountry& next);
 void autosave();
 void checkHexOccupancy();

@@ -3,6 +3,7 @@
 // from other people: a value that would put a unit outside its kind, its
 // country list, its levels or the map ends the load with the file and line.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <unordered_set>
@@ -35,7 +36,7 @@ void openOrDie(cCsvReader& csv, const std::filesystem::path& path) {
 class Row {
  public:
   Row(const cCsvReader& csv, const char* file, std::size_t expected)
-      : f_(csv.fields), line_(csv.linesRead), file_(file) {
+      : f_(csv.fields), line_(csv.linesRead), file_(file), numbers_(file, csv.linesRead) {
     if (f_.size() < expected)
       vsk::fatalError(vsk::format("ERROR: %hs line %i has %i fields, %i expected", file_, line_,
                                   static_cast<int>(f_.size()), static_cast<int>(expected)),
@@ -43,49 +44,47 @@ class Row {
     if (csv.malformedText) fail(L"a field is not valid UTF-8 text");
   }
 
-  int i(std::size_t col) const { return vsk::cAtoi(f_[col]); }
-  bool flag(std::size_t col) const { return i(col) != 0; }
+  // A field without a range of its own: any int, the whole field a number.
+  int i(std::size_t col) const { return numbers_.anyInt(f_[col], fieldName(col)); }
+  bool flag(std::size_t col) const { return numbers_.flag(f_[col], fieldName(col)); }
   const std::wstring& text(std::size_t col) const { return f_[col]; }
   std::size_t size() const { return f_.size(); }
   // The optional trailing visibility column (0..6; saves of older versions
   // lack it): the fallback when absent, held in range when not.
   int visibility(std::size_t col, int fallback) const {
-    return col < f_.size() ? std::clamp(i(col), 0, 6) : fallback;
+    return col < f_.size() ? clamped(col, "Visibility", 0, 6) : fallback;
   }
   // The optional trailing effectiveness column: what the unit held when it
   // was saved (the fallback, computed now, when absent; never below 0).
-  int effectiveness(std::size_t col, int fallback) const { return col < f_.size() ? std::max(0, i(col)) : fallback; }
+  int effectiveness(std::size_t col, int fallback) const {
+    return col < f_.size() ? clamped(col, "Effectiveness", 0, INT_MAX) : fallback;
+  }
   // The optional trailing reserve-position column; -1 when absent.
-  int reservePosition(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
+  int reservePosition(std::size_t col) const {
+    return col < f_.size() ? clamped(col, "Reserve position", -1, INT_MAX) : -1;
+  }
   // The optional trailing commander-in-range column (an ID; -1 none, as
   // when absent).
-  int commanderInRange(std::size_t col) const { return col < f_.size() ? std::max(-1, i(col)) : -1; }
+  int commanderInRange(std::size_t col) const {
+    return col < f_.size() ? clamped(col, "Commander in range", -1, INT_MAX) : -1;
+  }
   // An optional trailing flag; false when absent.
-  bool optionalFlag(std::size_t col) const { return col < f_.size() && i(col) != 0; }
+  bool optionalFlag(std::size_t col) const { return col < f_.size() && flag(col); }
   int line() const { return line_; }
 
-  [[noreturn]] void fail(const std::wstring& what) const {
-    vsk::fatalError(vsk::format("ERROR: invalid data in %s line %i: %s", file_, line_, what), 1);
-  }
+  [[noreturn]] void fail(const std::wstring& what) const { numbers_.fail(what); }
   // A value refused outside lo..hi.
   int ranged(std::size_t col, const char* field, long long lo, long long hi) const {
-    const long long v = vsk::cAtoll(f_[col]);
-    if (v < lo || v > hi) fail(vsk::format("%hs is %lld, outside %lld..%lld", field, v, lo, hi));
-    return static_cast<int>(v);
+    return static_cast<int>(numbers_.integer(f_[col], field, lo, hi));
   }
   // A value clamped into lo..hi with a warning.
   int clamped(std::size_t col, const char* field, long long lo, long long hi) const {
-    const long long v = vsk::cAtoll(f_[col]);
-    if (v >= lo && v <= hi) return static_cast<int>(v);
-    const long long used = v < lo ? lo : hi;
-    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs is %lld, outside %lld..%lld; read as %lld", file_, line_, field,
-                             v, lo, hi, used));
-    return static_cast<int>(used);
+    return static_cast<int>(numbers_.integer(f_[col], field, lo, hi, vsk::NumberReader::kClamp));
   }
   // Strength: above the limit the file cannot be repaired; below 0 the unit
   // is read as destroyed (0), and the load takes it off afterwards.
   int strength(std::size_t col) const {
-    if (vsk::cAtoll(f_[col]) > unit_limits::kMaxStrength)
+    if (numbers_.integer(f_[col], "Strength", LLONG_MIN, LLONG_MAX) > unit_limits::kMaxStrength)
       return ranged(col, "Strength", 0, unit_limits::kMaxStrength);
     return clamped(col, "Strength", 0, unit_limits::kMaxStrength);
   }
@@ -94,13 +93,8 @@ class Row {
   }
   // An effect: not a number is refused, a number out of range clamped.
   float effect(std::size_t col, const char* field) const {
-    const double v = vsk::cAtof(f_[col]);
-    if (!std::isfinite(v)) fail(vsk::format("%hs is not a finite number", field));
     const double hi = unit_limits::kMaxEffect;
-    if (std::fabs(v) <= hi) return static_cast<float>(v);
-    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs is %g, outside +-%g; read as %g", file_, line_, field, v, hi,
-                             v < 0 ? -hi : hi));
-    return static_cast<float>(v < 0 ? -hi : hi);
+    return static_cast<float>(numbers_.real(f_[col], field, -hi, hi, vsk::NumberReader::kClamp));
   }
   // A hex the unit only remembers (supply source, AI target, last place):
   // each coordinate -1 (none) or within the map; another pair is forgotten
@@ -123,26 +117,52 @@ class Row {
     const int level = i(col);
     if (level < 1 || level > 5) fail(vsk::format("level %i", level));
   }
-  // (-1 in either coordinate marks the reserve pool.)
+  // A map hex, or (-1, -1), the reserve pool (or aboard a ship).
   void checkHex(std::size_t colX, const cGra& game) const {
     const int x = i(colX), y = i(colX + 1);
-    if (x == -1 || y == -1) return;
-    if (!game.map || !game.map->isInside(x, y)) fail(vsk::format("hex (%i, %i) outside the map", x, y));
+    if (x == -1 && y == -1) return;
+    if (!game.map || !game.map->isInside(x, y))
+      fail(vsk::format("hex (%i, %i) outside the map (a unit stands on a map hex or at (-1, -1), the reserve)", x, y));
   }
+  // The unit's commander: -1 none, else one of commanders.csv (the game
+  // never removes a commander, so a save names only those it wrote).
+  cCommander* commander(std::size_t col, const cGra& game) const {
+    const int id = i(col);
+    if (id == -1) return nullptr;
+    cCommander* c = nullptr;
+    for (cCommander* k : game.commanders)
+      if (k->id == id) c = k;
+    if (!c) fail(vsk::format("CommanderID is %i, which is neither -1 nor in commanders.csv", id));
+    return c;
+  }
+  // Turns until a bought unit arrives: never below 0 (a unit below would
+  // never arrive).
+  int availableInTurns(std::size_t col) const { return clamped(col, "Available in turns", 0, unit_limits::kMaxCounter); }
   void checkType(std::size_t col, bool (*allowed)(int)) const {
     const int type = i(col);
     if (!allowed(type)) fail(vsk::format("unit type %i", type));
   }
 
  private:
+  static std::string fieldName(std::size_t col) { return "field " + std::to_string(col + 1); }
+
   const std::vector<std::wstring>& f_;
   int line_;
   const char* file_;
+  vsk::NumberReader numbers_;
 };
 
 // A file the save set always writes holds at least its header lines.
 void refuseEmpty(const cCsvReader& csv, const char* file) {
   if (csv.size == 0) vsk::fatalError(vsk::format("ERROR: %hs is empty (not even its header lines)", file), 1);
+}
+
+// A whole number of the int range, else 0 (no country, no type: skipped
+// with a line by the names reader).
+int wholeIntOr0(std::wstring_view text) {
+  long long v = 0;
+  return vsk::readWholeInteger(text, v) == vsk::NumberFault::kNone && v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v)
+                                                                                                   : 0;
 }
 
 bool isLandFileType(int t) { return (t >= 0 && t <= 6) || t == unit_type::kMulberry; }
@@ -205,8 +225,18 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
       r.hexOrNone(11, "Supply source", *this, tmpl.supplySourceX, tmpl.supplySourceY);
       tmpl.startingActionPoints = r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints);
       tmpl.transporterId = transporterId;
-      tmpl.commander = findCommanderById(r.i(15));
+      tmpl.commander = r.commander(15, *this);
       tmpl.inReserve = r.flag(16);
+      if (!tmpl.inReserve && transporterId == -1 && tmpl.hexX == -1) {
+        // Off the map and aboard nothing: the unit can only wait in the reserve.
+        vsk::logLine(vsk::format("WARNING: land_units.csv line %i: a unit at (-1, -1) aboard no ship with InReserve "
+                                 "0; read into the reserve",
+                                 r.line()));
+        tmpl.inReserve = true;
+      }
+      if (tmpl.inReserve && tmpl.hexX != -1)
+        r.fail(vsk::format("InReserve is 1 for a unit on the map hex (%i, %i); a reserve unit stands at (-1, -1)",
+                           tmpl.hexX, tmpl.hexY));
       tmpl.shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
       tmpl.freezeTime = r.counter(18, "Freeze time");
       tmpl.aiOrder = r.i(19);
@@ -218,7 +248,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
       tmpl.turnsWithoutSupply = r.counter(28, "Turns without supply");
       tmpl.trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
       r.hexOrNone(30, "Last position", *this, tmpl.lastX, tmpl.lastY);
-      tmpl.availableInTurns = r.counter(32, "Available in turns");
+      tmpl.availableInTurns = r.availableInTurns(32);
       tmpl.specialMoveUsed = r.flag(33);
       tmpl.experience = r.clamped(34, "Experience", 0, kMaxExperience);
       tmpl.airStrikeEffect = r.effect(35, "Air strike effect");
@@ -314,7 +344,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.setType(r.i(5));
     tmpl.level = r.i(6);
     tmpl.strength = r.strength(7);
-    tmpl.commander = findCommanderById(r.i(8));
+    tmpl.commander = r.commander(8, *this);
     tmpl.commanderInRangeId = r.commanderInRange(24);
     tmpl.attacked = r.flag(9);
     tmpl.wasAttacked = r.flag(10);
@@ -324,7 +354,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
     tmpl.inReserve = r.flag(15);
     tmpl.supplyLevel = r.counter(16, "Supply level");
     tmpl.reconDone = r.i(17) == 1;
-    tmpl.availableInTurns = r.counter(18, "Available in turns");
+    tmpl.availableInTurns = r.availableInTurns(18);
     tmpl.experience = r.clamped(19, "Experience", 0, kMaxExperience);
     tmpl.noInterception = n >= 21 && r.flag(20);
     tmpl.visibility = r.visibility(21, 0);
@@ -379,9 +409,12 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
     tmpl.fleetId = r.i(4);
     tmpl.maxHp = r.ranged(6, "Max HP", 1, kMaxHp);
     tmpl.hp = r.ranged(5, "HP", 1, tmpl.maxHp);
-    tmpl.commander = findCommanderById(r.i(7));
+    tmpl.commander = r.commander(7, *this);
     tmpl.commanderInRangeId = -1;
     tmpl.inReserve = r.flag(8);
+    // A ship in the reserve sails in no fleet: the writer gives it fleet -1.
+    if (tmpl.inReserve && tmpl.fleetId != -1)
+      r.fail(vsk::format("InReserve is 1 for a ship of fleet %i; a ship in the reserve has Fleet ID -1", tmpl.fleetId));
     if (!tmpl.inReserve) {
       // The fleets are read first: a ship at sea sails in one of its own
       // country's.
@@ -395,7 +428,7 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednos
     }
     tmpl.shoreBombardmentDone = r.flag(9);
     tmpl.airstrikeDone = r.flag(10);
-    tmpl.availableInTurns = r.counter(11, "Available in turns");
+    tmpl.availableInTurns = r.availableInTurns(11);
     tmpl.reconDone = r.flag(12);
     tmpl.canBeRepaired = r.flag(13);
     tmpl.experience = r.clamped(14, "Experience", 0, kMaxExperience);
@@ -444,7 +477,7 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "unit_names.csv";
   // Read once: the same bytes are parsed and kept for the save.
   vsk::logLine(vsk::format("Otwieram plik %s", vsk::widePath(path)));
-  if (!vsk::readWholeFile(path, unitNames)) vsk::fatalError(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+  if (!vsk::readWholeFile(path, unitNames)) vsk::fatalCannotOpen(path);
   vsk::logLine(L"Otwarcie OK");
   cCsvReader csv;
   csv.openBytes(unitNames);
@@ -458,7 +491,7 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
     if (csv.readRecord(true) == 0 || blank() || !csv.fields[0].empty()) continue;
     haveHeader = true;
     for (std::size_t i = 0; i < csv.fields.size(); ++i)
-      columnCountry.push_back(csv.fields[i].empty() ? static_cast<int>(i) - 1 : vsk::cAtoi(csv.fields[i]));
+      columnCountry.push_back(csv.fields[i].empty() ? static_cast<int>(i) - 1 : wholeIntOr0(csv.fields[i]));
     break;
   }
   // A line for each header column that names no country (columns counted
@@ -476,10 +509,10 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
       vsk::fatalError(vsk::format("ERROR: unit_names.csv line %i: a field is not valid UTF-8 text",
                                   static_cast<int>(csv.linesRead)),
                       1);
-    const int index = vsk::cAtoi(csv.fields[0]);
+    const int index = wholeIntOr0(csv.fields[0]);
     if (index < 1 || index > cCountry::kUnitTypeSlots) {
-      vsk::logLine(vsk::format("unit_names.csv line %i: type index %i outside 1..17; the row is skipped",
-                               static_cast<int>(csv.linesRead), index));
+      vsk::logLine(vsk::format("unit_names.csv line %i: type index %s outside 1..17; the row is skipped",
+                               static_cast<int>(csv.linesRead), vsk::quotedField(csv.fields[0])));
       continue;
     }
     const std::wstring& defaultName = csv.fields[1];

@@ -166,6 +166,12 @@ void CDXUTStatic::render(float elapsed) {
   dialog_->drawText(text_, e, bounding_, true);
 }
 
+CDXUTSkinElement* CDXUTStatic::textPlacement(GuiRect& rect, unsigned& format) {
+  rect = bounding_;
+  format = textFormat;
+  return getElement(textElement);
+}
+
 // ---- Button -------------------------------------------------------------------
 
 CDXUTButton::CDXUTButton(CDXUTDialog* dialog) : CDXUTStatic(dialog) { type_ = DXUT_CONTROL_BUTTON; }
@@ -234,6 +240,15 @@ void CDXUTButton::render(float elapsed) {
   if (CDXUTSkinElement* t = hasMiddle ? pieces[1] : pieces[2]) dialog_->drawText(text_, t, bounding_, false);
 }
 
+CDXUTSkinElement* CDXUTButton::textPlacement(GuiRect& rect, unsigned& format) {
+  // The middle piece draws the text when the skin has one, else the right one.
+  CDXUTSkinElement* e = getElement(1);
+  if (!e) e = getElement(2);
+  rect = bounding_;
+  format = e ? e->textFormat : 0;
+  return e;
+}
+
 // ---- Check box and radio button ---------------------------------------------------
 
 CDXUTCheckBox::CDXUTCheckBox(CDXUTDialog* dialog) : CDXUTButton(dialog) { type_ = DXUT_CONTROL_CHECKBOX; }
@@ -262,6 +277,13 @@ void CDXUTCheckBox::render(float elapsed) {
   e->fontColor.blend(state, elapsed, 0.0f);
   dialog_->drawSprite(e, box_);
   dialog_->drawText(text_, e, textRect_, true);
+}
+
+CDXUTSkinElement* CDXUTCheckBox::textPlacement(GuiRect& rect, unsigned& format) {
+  CDXUTSkinElement* e = getElement(checked_ ? 1 : 0);
+  rect = textRect_;
+  format = e ? e->textFormat : 0;
+  return e;
 }
 
 CDXUTRadioButton::CDXUTRadioButton(CDXUTDialog* dialog) : CDXUTCheckBox(dialog) { type_ = DXUT_CONTROL_RADIOBUTTON; }

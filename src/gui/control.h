@@ -123,6 +123,9 @@ class CDXUTStatic : public CDXUTControl {
   void setText(std::wstring_view text);
   const std::wstring& getText() const { return text_; }
   unsigned textFormat = 0x104;
+  // Where and how the text is drawn: the rectangle (dialog coordinates), the
+  // element whose font draws it (null: none) and the format.
+  virtual CDXUTSkinElement* textPlacement(GuiRect& rect, unsigned& format);
 
  protected:
   std::wstring text_;
@@ -138,6 +141,7 @@ class CDXUTButton : public CDXUTStatic {
   bool canHaveFocus() override { return visible_ && enabled_; }
   void render(float elapsedSeconds) override;
   bool isPressed() const { return pressed_; }
+  CDXUTSkinElement* textPlacement(GuiRect& rect, unsigned& format) override;
 
  protected:
   // What a release inside (mouse or Space) does.
@@ -157,6 +161,7 @@ class CDXUTCheckBox : public CDXUTButton {
   bool getChecked() const { return checked_; }
   const GuiRect& boxRect() const { return box_; }
   const GuiRect& textRect() const { return textRect_; }
+  CDXUTSkinElement* textPlacement(GuiRect& rect, unsigned& format) override;
 
  protected:
   void onReleaseInside() override;

@@ -134,6 +134,10 @@ void CDXUTListBox::updateRects() {
 }
 
 void CDXUTListBox::setColumns(std::wstring_view headers, std::initializer_list<int> widthPercents) {
+  setColumns(headers, std::vector<int>(widthPercents));
+}
+
+void CDXUTListBox::setColumns(std::wstring_view headers, const std::vector<int>& widthPercents) {
   const std::vector<std::wstring> names = splitTexts(headers);
   columns_.clear();
   size_t i = 0;

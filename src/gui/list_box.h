@@ -42,6 +42,7 @@ class CDXUTListBox : public CDXUTControl {
   void setStyle(unsigned style) { style_ = style; updateRects(); }
   unsigned getStyle() const { return style_; }
   void setColumns(std::wstring_view headers, std::initializer_list<int> widthPercents);
+  void setColumns(std::wstring_view headers, const std::vector<int>& widthPercents);
   void setColumnSortTypes(std::initializer_list<int> types);
   void setColumnTooltips(std::wstring_view text);
   long addItem(std::wstring_view text, void* data);

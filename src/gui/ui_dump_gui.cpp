@@ -5,6 +5,7 @@
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
 #include "gui/tab_frame.h"
+#include "platform/gfx.h"
 
 namespace {
 
@@ -81,6 +82,33 @@ void uiDumpListRows(const CDXUTDialog& dialog, CDXUTListBox& list, vsk::UiDump& 
   }
 }
 
+// A text that does not stay inside the rectangle it is drawn in: wider than
+// it, or running over several lines below it.
+void uiDumpTextOverflow(const CDXUTDialog& dialog, CDXUTControl* c, vsk::UiDump& dump) {
+  switch (c->getType()) {
+    case DXUT_CONTROL_STATIC:
+    case DXUT_CONTROL_BUTTON:
+    case DXUT_CONTROL_CHECKBOX:
+    case DXUT_CONTROL_RADIOBUTTON:
+      break;
+    default:
+      return;
+  }
+  auto* s = static_cast<CDXUTStatic*>(c);
+  if (s->getText().empty()) return;
+  GuiRect rect;
+  unsigned format = 0;
+  const CDXUTSkinElement* element = s->textPlacement(rect, format);
+  const int font = dialog.rendererFont(element);
+  if (font < 0 || rect.width() <= 0) return;
+  vsk::gfx::Renderer& r = vsk::gfx::renderer();
+  const GuiRect screen = dialog.toScreen(rect);
+  const vsk::gfx::Rect m = r.measureText(font, s->getText(), screen, format | vsk::gfx::kTextCalcRect);
+  const bool lines = m.height() > r.lineHeight(font);
+  if (m.width() > screen.width() || (lines && m.height() > screen.height()))
+    dump.overflow(c->getID(), uiDumpScreenBox(dialog, rect), m.width(), m.height(), s->getText());
+}
+
 }  // namespace
 
 void describeGuiDialog(const CDXUTDialog& dialog, vsk::UiDump& dump) {
@@ -91,6 +119,7 @@ void describeGuiDialog(const CDXUTDialog& dialog, vsk::UiDump& dump) {
     if (uiDumpIsFading(*c)) ++fading;
     dump.control(c->getID(), c->getType(), uiDumpScreenBox(dialog, c->boundingBox()), c->getEnabled(),
                  uiDumpControlValue(c), uiDumpControlText(c));
+    uiDumpTextOverflow(dialog, c, dump);
     if (c->getType() == DXUT_CONTROL_TABFRAME) {
       auto* frame = static_cast<CDXUTTabFrame*>(c);
       for (int i = 0; i < frame->getNumTabs(); ++i)

@@ -220,11 +220,24 @@ bool cListMenu::addEntry(const std::wstring& folderName, std::wstring& matchText
   matchText.clear();
   vsk::logLine(L"----- Adding scenario: " + folderName);
   const fs::path folder = listedFolder() / vsk::fsPath(folderName);
+  const bool saves = listMode_ == kSaves || listMode_ == kPbemSaves;
+  if (saves) {
+    // A saved game holds someone else's files: one with a link among them, or
+    // under a name the game would not save as, is damaged and left out (the
+    // loader would refuse it).
+    if (const fs::path link = vsk::findLinkInFolder(folder); !link.empty()) {
+      vsk::logLine(vsk::format("WARNING: the saved game %s is damaged and left out: %s is a link", folderName,
+                               vsk::widePath(link)));
+      return false;
+    }
+    if (!vsk::checkSafeName(folderName, "saved game folder")) return false;
+  }
+  const vsk::UntrustedFolder untrusted(saves ? folder : fs::path());
   cIniFile ini;
   if (!isFile(folder / "Info.ini") || !ini.load(vsk::widePath(folder / "Info.ini"))) return false;
   const std::wstring name = entryName(ini);
   std::wstring row;
-  if (listMode_ == kSaves || listMode_ == kPbemSaves) {
+  if (saves) {
     row = vsk::format(L"%s;%s;%s", folderName, name, ini.getString("Save/Date", L"--.--.-- --:--"));
     matchText = folderName;
   } else {
@@ -407,8 +420,7 @@ void cListMenu::onGuiEvent(int event, int controlId, void*) {
   }
 }
 
-void cListMenu::onKeyboard(unsigned vk, bool down, bool alt) {
-  if (keyToMessageBox(vk, down, alt)) return;
+void cListMenu::onKeyboard(unsigned vk, bool down, bool) {
   if (vk == kListEscape && down) backToMainMenu();
 }
 

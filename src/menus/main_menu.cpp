@@ -1,11 +1,13 @@
 #include "menus/main_menu.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/textbase.h"
 #include "framework/framework.h"
+#include "gui/control.h"
 #include "framework/gui_layout.h"
 #include "framework/music.h"
 #include "framework/settings.h"
@@ -31,9 +33,20 @@ constexpr MenuButton kButtons[] = {
     {76, "mainmenu_credits", "mainmenu_credits_hint"},
     {77, "mainmenu_exit", "mainmenu_exit_hint"},
 };
-// The picture buttons' source rectangles in the GUI picture.
-constexpr GuiRect kPictureSources[] = {
-    {400, 1186, 534, 1323}, {543, 1186, 677, 1323}, {683, 1186, 818, 1323}, {821, 1186, 956, 1323}};
+// The picture buttons: their source rectangles in the GUI picture, the page
+// of the game's guide each opens (data/docs) and its hint.
+struct PictureButton {
+  int id;
+  GuiRect source;
+  const char* page;
+  const char* hint;
+};
+constexpr PictureButton kPictureButtons[] = {
+    {873, {400, 1186, 534, 1323}, "guide.html", "mainmenu_page_guide_hint"},
+    {874, {543, 1186, 677, 1323}, "keys.html", "mainmenu_page_keys_hint"},
+    {875, {683, 1186, 818, 1323}, "pbem.html", "mainmenu_page_pbem_hint"},
+    {876, {821, 1186, 956, 1323}, "about.html", "mainmenu_page_about_hint"},
+};
 
 vsk::MusicManager* music() { return vsk::musicManager(); }
 }  // namespace
@@ -51,9 +64,10 @@ cMainMenu::cMainMenu() {
   dialog_.addFrame(70, frame.x, frame.y, frame.w, frame.h);
   auto& texts = textBase();
   for (const MenuButton& b : kButtons) dialog_.addButtonAt(b.id, texts.getText(b.text), texts.getText(b.hint));
-  for (int i = 0; i < 4; ++i) {
-    const vsk::sGuiLayoutRect r = vsk::layoutRect(873 + i);
-    dialog_.addIcon(873 + i, kPictureSources[i], r.x, r.y, r.w, r.h);
+  for (const PictureButton& b : kPictureButtons) {
+    const vsk::sGuiLayoutRect r = vsk::layoutRect(b.id);
+    dialog_.addIcon(b.id, b.source, r.x, r.y, r.w, r.h);
+    if (CDXUTControl* icon = dialog_.getControlById(b.id)) icon->setTooltip(texts.getText(b.hint));
   }
   addTitle();
   dialog_.setVisible(true);
@@ -78,12 +92,21 @@ void cMainMenu::onGuiEvent(int, int controlId, void*) {
       vsk::sharedTexture(vsk::texture_slot::kWallpaperMain).release();
       vsk::app().requestClose();
       return;
-    case 873:
-    case 874:
-    case 875:
-    case 876: vsk::logLine(vsk::format("-- no page behind button %i", controlId)); return;
-    default: return;
+    default:
+      for (const PictureButton& b : kPictureButtons)
+        if (b.id == controlId) openGuidePage(b.page);
+      return;
   }
+}
+
+void cMainMenu::openGuidePage(const char* page) {
+  const std::filesystem::path file = std::filesystem::path("data") / "docs" / page;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    vsk::logLine(vsk::format("ERROR: the guide's page %hs is missing", file.string()));
+    return;
+  }
+  vsk::app().openPage(std::filesystem::absolute(file, ec));
 }
 
 void cMainMenu::playCredits() {

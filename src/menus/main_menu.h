@@ -6,11 +6,14 @@
 class cMainMenu : public cMenu {
  public:
   // Controls: frame 70; buttons 71 new game, 74 tutorial, 72 quick game,
-  // 75 preferences, 76 credits, 77 exit; picture buttons 873 to 876; the
-  // title 7001.
+  // 75 preferences, 76 credits, 77 exit; picture buttons 873 to 876 (the
+  // guide's pages: playing, keys, PBEM, licences and credits); the title 7001.
   cMainMenu();
   void onGuiEvent(int event, int controlId, void* control) override;
   void onRender(float elapsed) override { renderWallpaper(6, elapsed); }
+
+  // Opens a page of the guide shipped in data/docs in the desktop's browser.
+  static void openGuidePage(const char* page);
 
   // The credits video over the hidden menu, with its music; Esc stops both.
   // A close request ends it and leaves the window gone (the program ends).

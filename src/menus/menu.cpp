@@ -1,5 +1,7 @@
 #include "menus/menu.h"
 
+#include <algorithm>
+
 #include "core/format.h"
 #include "core/fatal.h"
 #include "framework/dialog_stack.h"
@@ -55,9 +57,12 @@ void cMenu::drawWallpaper(int slot) {
   }
 }
 
-void cMenu::addTitle() {
+void cMenu::addTitle(int id) {
+  const int w = vsk::app().width() > 0 ? vsk::app().width() : 1024;
   const int h = vsk::app().height() > 0 ? vsk::app().height() : 768;
-  dialog_.addStatic(7001, vsk::windowTitle(), 30, h - 30, 1024, 30);
+  // 1024 pixels wide, but never past the screen's right edge (the text is
+  // short and drawn from the left).
+  dialog_.addStatic(id, vsk::windowTitle(), 30, h - 30, std::min(1024, w - 30), 30);
 }
 
 cLoadingMenu::cLoadingMenu(void* value) : value_(value) {
@@ -97,10 +102,3 @@ void destroyCurrentMenu() {
 void startWorkerThread() { startAIThread(); }
 
 }  // namespace vsk
-
-bool cMenu::keyToMessageBox(unsigned vk, bool down, bool alt) {
-  vsk::StackDialog* box = vsk::currentDialog();
-  if (!box || !box->isVisible()) return false;
-  box->onKey(vk, down, alt);
-  return true;
-}

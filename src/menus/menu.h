@@ -38,11 +38,9 @@ class cMenu : public vsk::ScreenMenu {
   void renderWallpaper(int slot, float elapsed);
   // The wallpaper alone.
   void drawWallpaper(int slot);
-  // The title line (control 7001) at the bottom left: the window title.
-  void addTitle();
-  // A message box over the menu (a refused start, an information) takes the
-  // keys: true when one did, and the menu leaves them alone.
-  static bool keyToMessageBox(unsigned vk, bool down, bool alt);
+  // The title line (control 7001, or the id given) at the bottom left: the
+  // window title.
+  void addTitle(int id = 7001);
 
   CDXUTDialog dialog_;
 };

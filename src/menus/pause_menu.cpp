@@ -12,6 +12,7 @@
 #include "game/gra.h"
 #include "menus/list_menus.h"
 #include "menus/main_menu.h"
+#include "menus/tutorial.h"
 #include "platform/presentation.h"
 
 namespace {
@@ -29,6 +30,11 @@ constexpr PauseButton kPauseButtons[] = {
 constexpr int kTitleFont = 3;  // the dialog's font for the screen title
 
 bool inTutorial() { return gGra && gGra->loadMode == load_mode::kTutorial; }
+
+constexpr int kPauseResume = 272, kPauseSave = 273, kPausePreferences = 274, kPauseAbandon = 275, kPauseExit = 276;
+constexpr int kQuestionBase = 759;  // the layout of the exit and abandon questions
+constexpr unsigned kPauseEsc = 27;
+constexpr int kSettingsDialogId = 82;
 }  // namespace
 
 cPauseMenu::cPauseMenu() {
@@ -44,8 +50,18 @@ cPauseMenu::cPauseMenu() {
   if (gGra && gGra->pbemTurnHandedOver)
     for (int id : {272, 273, 274})
       if (CDXUTControl* c = dialog_.getControlById(id)) c->setEnabled(false);
-  if (vsk::currentDialog()) vsk::popDialogs(1);
+  // A tutorial shows again what its step needs when the game resumes
+  // (cTutorial::restoreStep): nothing it opened stays under the menu.
+  if (vsk::currentDialog()) vsk::popDialogs(inTutorial() ? -1 : 1);
   dialog_.setVisible(true);
+}
+
+void cPauseMenu::onKeyboard(unsigned vk, bool down, bool) {
+  // Esc leads back: the game resumes as with the resume button.
+  if (vk == kPauseEsc && down) {
+    if (CDXUTControl* resume = dialog_.getControlById(kPauseResume); resume && resume->getEnabled())
+      onGuiEvent(EVENT_BUTTON_CLICKED, kPauseResume, resume);
+  }
 }
 
 void cPauseMenu::handOverTo(vsk::Presentation::GameDialog kind) {
@@ -61,25 +77,27 @@ void cPauseMenu::onGuiEvent(int, int controlId, void*) {
   // A handed-over PBEM turn is only left: its disabled buttons send nothing.
   if (gGra && gGra->pbemTurnHandedOver && (controlId == 272 || controlId == 273 || controlId == 274)) return;
   switch (controlId) {
-    case 272:
+    case kPauseResume:
       vsk::setCurrentMenu(nullptr);
-      if (gGra) gGra->resumeGame();
+      if (gGra) {
+        gGra->resumeGame();
+        if (auto* tutorial = dynamic_cast<cTutorial*>(gGra->tutorial_)) tutorial->restoreStep();
+      }
       return;
-    case 273: handOverTo(Dialog::SaveGame); return;
-    case 274:
+    case kPauseSave: handOverTo(Dialog::SaveGame); return;
+    case kPausePreferences:
       if (!inTutorial()) handOverTo(Dialog::Settings);
       return;
-    case 275: {
-      const bool tutorial = inTutorial();
-      vsk::endGameAndReleaseTextures();
-      cListMenu* list = tutorial ? static_cast<cListMenu*>(new cTutorialMenu()) : new cScenarioMenu();
-      vsk::setCurrentMenu(list);
-      list->fillList();
+    case kPauseAbandon:
+      // The unsaved part of the turn would be lost: its yes abandons the
+      // game (vsk::abandonRunningGame), its no only closes it.
+      vsk::presentation().showGameDialog(Dialog::AbandonQuestion, kQuestionBase,
+                                         textBase().getText("abandon_game_are_you_sure"));
       return;
-    }
-    case 276:
+    case kPauseExit:
       // Its yes calls destroyCurrentMenu; its no only closes it.
-      vsk::presentation().showGameDialog(Dialog::ExitQuestion, 759, textBase().getText("exit_game_are_you_sure"));
+      vsk::presentation().showGameDialog(Dialog::ExitQuestion, kQuestionBase,
+                                         textBase().getText("exit_game_are_you_sure"));
       return;
     default: return;
   }
@@ -104,12 +122,24 @@ cSettingsMenu::cSettingsMenu() {
   dialog_.setVisible(true);
 }
 
+void cSettingsMenu::onLeave() {
+  if (vsk::findDialogOnStack(kSettingsDialogId)) vsk::popDialogsToId(kSettingsDialogId);
+}
+
 void cSettingsMenu::onKeyboard(unsigned vk, bool down, bool) {
   // The settings dialog closes the screen itself; without one open, Esc leads back.
   if (vk == 27 && down && !vsk::currentDialog()) vsk::setCurrentMenu(new cMainMenu());
 }
 
 namespace vsk {
+
+void abandonRunningGame() {
+  const bool tutorial = inTutorial();
+  endGameAndReleaseTextures();
+  cListMenu* list = tutorial ? static_cast<cListMenu*>(new cTutorialMenu()) : new cScenarioMenu();
+  setCurrentMenu(list);
+  list->fillList();
+}
 
 bool requestPauseMenu(std::atomic<bool>& pending) {
   GameHooks* game = currentGame();

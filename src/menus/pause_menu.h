@@ -13,6 +13,8 @@ class cPauseMenu : public cMenu {
   // Pauses the game (state 2) and closes an open dialog.
   cPauseMenu();
   void onGuiEvent(int event, int controlId, void* control) override;
+  // Esc resumes the game, as the resume button does (while it is enabled).
+  void onKeyboard(unsigned vk, bool down, bool alt) override;
   // The paused game stays drawn below.
   void onRender(float elapsed) override { dialog_.onRender(elapsed); }
 
@@ -27,10 +29,15 @@ class cSettingsMenu : public cMenu {
   // (the settings dialog's previews); the title 80; the settings dialog.
   cSettingsMenu();
   void onKeyboard(unsigned vk, bool down, bool alt) override;
+  // The settings dialog it hosts goes with it, and whatever is above it.
+  void onLeave() override;
   void onRender(float elapsed) override { renderWallpaper(7, elapsed); }
 };
 
 namespace vsk {
+// The abandon question's yes: the running game ends and the list it came
+// from (the tutorials after a tutorial, else the scenarios) takes its place.
+void abandonRunningGame();
 // The pause menu asked for by a key or the info panel: opened at once in
 // game state 7; in state 8 (a move animation) kept until the animation has
 // brought the game back to state 7; ignored in other states and without a

@@ -23,6 +23,7 @@
 #include "gui/edit_box.h"
 #include "gui/scroll_bar.h"
 #include "world/country/country.h"
+#include "world/country/country_stats.h"
 #include "world/map.h"
 
 namespace fs = std::filesystem;
@@ -51,8 +52,6 @@ int settingsFogRange() {
 }
 
 // The unit types of the statistics, in their order.
-constexpr int kStatUnitTypes[] = {0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 40, 41, 42, 43, 44, 45};
-
 bool lessByCodeUnits(const std::wstring& a, const std::wstring& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
     return static_cast<char16_t>(x) < static_cast<char16_t>(y);
@@ -129,8 +128,7 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int loadMode) : loadMode_(loadMode)
     vsk::logLine(L"Minimap loaded");
   }
 
-  const int screenH = vsk::app().height() > 0 ? vsk::app().height() : 768;
-  dialog_.addStatic(7010, vsk::windowTitle(), 30, screenH - 30, 1024, 30);
+  addTitle(7010);
   if (tabs) {
     tabs->addTab(settingsText("scenario_settings_tab_countries"), nullptr, 213, 237);
     tabs->addTab(settingsText("scenario_settings_tab_pbem"), nullptr, 238, 249);
@@ -158,9 +156,13 @@ CDXUTListBox* cScenarioSettingsMenu::countriesList() const {
 std::wstring cScenarioSettingsMenu::rowText(const cCountry& c) const {
   std::wstring controller = settingsText("scenario_settings_ai_controlled");
   if (c.isHumanControlled()) {
-    controller = settingsText("scenario_settings_human_controlled");
-    if (pbemGame() && gGra)
-      if (const sPBEMPlayer* p = gGra->findPbemPlayer(c.pbemPlayerId)) controller = p->name;
+    // In a PBEM game the column names the country's player, none when it has none.
+    if (pbemGame()) {
+      const sPBEMPlayer* p = gGra ? gGra->findPbemPlayer(c.pbemPlayerId) : nullptr;
+      controller = p ? p->name : std::wstring();
+    } else {
+      controller = settingsText("scenario_settings_human_controlled");
+    }
   }
   return vsk::format(L" %s;%s;%s", c.getLocalizedName(), controller, difficultyText(c.difficulty));
 }
@@ -193,60 +195,9 @@ void cScenarioSettingsMenu::showStatistics() {
   const auto* tabs = dialog_.get<CDXUTTabFrame>(kStatsTabs, DXUT_CONTROL_TABFRAME);
   if (!stats) return;
   stats->removeAllItems();
-  auto row = [&](const char* key, const std::wstring& value) {
-    stats->addItem(std::wstring(settingsText(key)) + L";" + value, nullptr);
-  };
-  std::wstring t;
-  switch (tabs ? tabs->getSelectedTab() : 0) {
-    case 0:
-      stats->setColumns(settingsText("scenario_settings_country_stats_general_columns"), {50, 50});
-      if (c.alliance != kNeutral) {
-        c.getAllianceText(t, true);
-        row("country_stats_alliance", t);
-      } else {
-        row("country_stats_alliance_entry", vsk::format(L"%i%%", c.allianceEntry));
-      }
-      c.getOrientationText(t, true);
-      row("country_stats_political_orientation", t);
-      c.getZoneOfInfluenceText(t, true);
-      row("country_stats_zone_of_influence", t);
-      row("country_stats_political_strength", vsk::format(L"%i", c.politicalStrength));
-      row("country_stats_social_unrest", vsk::format(L"%.0f%%", c.socialUnrest));
-      row("country_stats_war_economy", vsk::format(L"%.0f%%", c.warEconomy));
-      row("country_stats_land_warfare_doctrine_level", vsk::format(L"%i", c.techLevel[kTechDoctrine]));
-      row("country_stats_nuclear_bombs", vsk::format(L"%i", c.nuclearBombs));
-      break;
-    case 1:
-      stats->setColumns(settingsText("scenario_settings_country_stats_resources_columns"), {50, 50});
-      row("country_stats_production_points", vsk::format(L"%.0f", c.productionPoints));
-      row("country_stats_diplomacy_points",
-          vsk::format(settingsText("country_stats_diplomacy_points_value"), c.diplomaticPoints, c.dpGrowthPerMonth));
-      row("country_stats_strategic_movement_points", vsk::format(L"%i", c.strategicMovePoints));
-      row("country_stats_sea_transport_points", vsk::format(L"%i", c.transportPoints));
-      row("country_stats_amphibious_invasion_points", vsk::format(L"%i", c.amphibiousPoints));
-      break;
-    case 2: {
-      stats->setColumns(settingsText("scenario_settings_country_stats_units_columns"), {60, 20, 20});
-      sUnitTypeCounts counts;
-      c.countUnitsByType(counts);
-      for (int i = 0; i < 16; ++i)
-        stats->addItem(vsk::format(L"%s;%i;%i", c.getUnitTypeName(kStatUnitTypes[i]), counts.typeOrder[i][0],
-                                   counts.typeOrder[i][1]),
-                       nullptr);
-      break;
-    }
-    default: {
-      stats->setColumns(settingsText("scenario_settings_country_stats_technology_columns"), {50, 50});
-      static constexpr const char* kTech[] = {
-          "country_stats_technology_artillery",  "country_stats_technology_tanks",
-          "country_stats_technology_aircrafts",  "country_stats_technology_submarines",
-          "country_stats_technology_warships",   "country_stats_technology_nuclear_bomb"};
-      static constexpr int kTracks[] = {kTechArtillery, kTechTanks, kTechAircraft, kTechSubmarines, kTechNavy,
-                                        kTechNuclear};
-      for (int i = 0; i < 6; ++i) row(kTech[i], vsk::format(L"%i", c.techLevel[kTracks[i]]));
-      break;
-    }
-  }
+  const sCountryStatsPage page = countryStatsPage(c, tabs ? tabs->getSelectedTab() : 0, false);
+  stats->setColumns(settingsText(page.columnsKey), page.widths);
+  for (const sCountryStatsRow& row : page.rows) stats->addItem(countryStatsRowText(row), nullptr);
 }
 
 void cScenarioSettingsMenu::showCountryControls() {
@@ -359,9 +310,8 @@ void cScenarioSettingsMenu::onGuiEvent(int event, int controlId, void*) {
   }
 }
 
-void cScenarioSettingsMenu::onKeyboard(unsigned vk, bool down, bool alt) {
-  // Esc on a message box closes the box, not this menu.
-  if (keyToMessageBox(vk, down, alt)) return;
+void cScenarioSettingsMenu::onKeyboard(unsigned vk, bool down, bool) {
+  // A message box over the menu gets the keys first (the framework's routing).
   if (vk == kSettingsEscape && down) back();
 }
 

@@ -222,7 +222,14 @@ void cSeaBattleMenu::close() {
   if (openFlag_) openFlag_->store(false);
 }
 
-void cSeaBattleMenu::onKeyboard(unsigned vk, bool down, bool) {
+void cSeaBattleMenu::onKeyboard(unsigned vk, bool down, bool alt) {
+  // The arrow keys are held in the game's key state, which the frame move
+  // scrolls by; the game keeps them while this screen has the keyboard.
+  constexpr unsigned kLeft = 37, kDown = 40;
+  if (vk >= kLeft && vk <= kDown) {
+    if (vsk::GameHooks* game = vsk::currentGame()) game->onKey(vk, down, alt);
+    return;
+  }
   if (!down) return;
   int id = 0;
   switch (vk) {
@@ -365,14 +372,16 @@ void cSeaBattleMenu::onFrameMove(double time, float elapsed) {
     }
   }
 
-  // Edge scrolling with the margins of layout entry 291.
+  // Scrolling by the margins of layout entry 291 and by the arrow keys (bits
+  // left 1, up 2, right 4, down 8 of the game's held keys).
   const float z = zoom();
   const double step = lastTime_ < 0 ? 0.0 : (time - lastTime_) * 1000.0 / z;
   if (mouseX_ >= 0 && mouseY_ >= 0 && mouseX_ < battleScreenWidth() && mouseY_ < battleScreenHeight() &&
       !overControl(mouseX_, mouseY_)) {
     const vsk::sGuiLayoutRect m = vsk::layoutRect(291);
-    const double dx = mouseX_ >= m.w ? step : mouseX_ <= m.x ? -step : 0.0;
-    const double dy = mouseY_ >= m.h ? step : mouseY_ <= m.y ? -step : 0.0;
+    const int arrows = vsk::currentGame() ? vsk::currentGame()->arrowKeys() : 0;
+    const double dx = (mouseX_ >= m.w || (arrows & 4)) ? step : (mouseX_ <= m.x || (arrows & 1)) ? -step : 0.0;
+    const double dy = (mouseY_ >= m.h || (arrows & 8)) ? step : (mouseY_ <= m.y || (arrows & 2)) ? -step : 0.0;
     if (dx != 0 || dy != 0) {
       camY_ = std::clamp(static_cast<int>(camY_ + dy), 0, kCameraLimitY);
       camX_ = std::clamp(static_cast<int>(camX_ + dx), 0, kCameraLimitX);

@@ -27,6 +27,17 @@ namespace {
 
 constexpr int kWaitStart = 666;
 
+// What the gate always lets through: the pause menu's resume, abandon and
+// exit buttons, and the yes and no of the questions they ask (layout base 759).
+constexpr int kAlwaysAllowed[] = {272, 275, 276, 763, 764};
+
+bool tutorialControlShown(int controlId) {
+  const auto range = vsk::guiState().idIndex.equal_range(controlId);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second && it->second->dialog()) return true;
+  return false;
+}
+
 // The data lines of a file: empty lines and '#' lines skipped, each split at
 // every ';' (empty fields kept), with its line number counted from 1.
 struct Line {
@@ -214,7 +225,7 @@ void cTutorial::enterStep() {
 }
 
 void cTutorial::showFirstStep() {
-  vsk::presentation().resetUnitFilters();
+  vsk::presentation().resetUnitsManager();
   if (steps_.empty()) return;
   mapHeld_ = active_ = true;
   current_ = 0;
@@ -244,7 +255,40 @@ int cTutorial::getExpectedControl() const {
 }
 
 bool cTutorial::isControlAllowed(int controlId) const {
-  return controlId == getExpectedControl() || controlId == 272 || controlId == 275 || controlId == 276;
+  if (controlId == getExpectedControl()) return true;
+  for (int id : kAlwaysAllowed)
+    if (controlId == id) return true;
+  return false;
+}
+
+void cTutorial::restoreStep() {
+  if (!active_ || current_ >= steps_.size()) return;
+  // The first step from here on that needs a control on the screen (text
+  // steps wait on their own dialog, which is shown again below).
+  std::size_t need = current_;
+  while (need < steps_.size() && steps_[need].kind == sTutorialStep::kText) ++need;
+  const bool missing = need < steps_.size() &&
+                       (steps_[need].kind == sTutorialStep::kControl || steps_[need].kind == sTutorialStep::kTab ||
+                        steps_[need].kind == sTutorialStep::kRow) &&
+                       !tutorialControlShown(steps_[need].controlId);
+  if (missing) {
+    // Back to the control step that opened the dialog: the latest one whose
+    // control is there, over text, tab and row steps only.
+    for (std::size_t i = need; i-- > 0;) {
+      const sTutorialStep& s = steps_[i];
+      if (s.kind == sTutorialStep::kControl && tutorialControlShown(s.controlId)) {
+        for (std::size_t j = i; j <= need && j < steps_.size(); ++j) steps_[j].done = false;
+        vsk::logLine(vsk::format("Tutorial: step %d needs control %d, which is gone: back to step %d",
+                                 static_cast<int>(need) + 1, steps_[need].controlId, static_cast<int>(i) + 1));
+        controlClick_ = false;
+        current_ = i;
+        return;
+      }
+      if (s.kind != sTutorialStep::kText && s.kind != sTutorialStep::kTab && s.kind != sTutorialStep::kRow) break;
+    }
+  }
+  const sTutorialStep& s = steps_[current_];
+  if (s.kind == sTutorialStep::kText && !tutorialControlShown(s.controlId)) enterStep();
 }
 
 bool cTutorial::isExpectedControl(int controlId) const {
@@ -293,6 +337,8 @@ void cTutorial::render() {
   if (!active_ || current_ >= steps_.size()) return;
   sTutorialStep& s = steps_[current_];
   if (s.kind == sTutorialStep::kWait) {
+    // A paused game waits too: the next text would come up over the pause menu.
+    if (gGra && gGra->getGameState() == game_state::kPaused) return;
     if (waitCounter_ == kWaitStart) {
       waitCounter_ = kWaitStart + 1;
     } else {

@@ -49,6 +49,10 @@ class cTutorial : public vsk::TutorialHooks {
   void destroy() override;
   void showFirstStep();
   void nextStep() override;
+  // After the pause menu closed the dialogs (it closes them all in a
+  // tutorial game): a text step shows its text again; a step whose control
+  // went with a dialog goes back to the control step that opens that dialog.
+  void restoreStep();
 
   bool isActive() const override { return active_; }
   bool isFinished() const { return finished_; }

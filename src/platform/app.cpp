@@ -87,6 +87,15 @@ void AppFramework::renderStep(bool withFrameMove) {
   if (windowGone_ || !deviceOpen_) return;
   if (frameLimitMs_ > 0) sleepMs(frameLimitMs_);
   double now = monotonicSeconds();
+  if (refreshSeconds_ > 0 && lastFrameStart_ >= 0 && now - lastFrameStart_ < refreshSeconds_) {
+    // Whole milliseconds, rounded down: the wait never makes a frame late.
+    const int wait = static_cast<int>((lastFrameStart_ + refreshSeconds_ - now) * 1000.0);
+    if (wait > 0) {
+      sleepMs(wait);
+      now = monotonicSeconds();
+    }
+  }
+  lastFrameStart_ = now;
   if (start_ < 0) start_ = now;
   double running = (paused_ ? pausedSince_ : now) - start_ - pausedTotal_;
   double before = time_;

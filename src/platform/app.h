@@ -8,7 +8,8 @@
 //    mouse callback every button, wheel and (when asked for) move message,
 //    both before the message callback; a close message ends the loop after
 //    the close handler has run;
-//  - the render step: frame-limit sleep, time and elapsed time (both stop
+//  - the render step: frame-limit sleep, the wait for the display's refresh
+//    where the device does not wait itself, time and elapsed time (both stop
 //    while the time is paused, for instance while minimised), frame move
 //    (skipped while paused), frame render, present;
 //  - the device cycle: created and reset when the device opens, lost and
@@ -85,6 +86,9 @@ class AppFramework {
   // Ends the frame at once, outside the loop (a fatal error on the main
   // thread): device lost and destroyed, window gone. Idempotent.
   void shutdown();
+  // After shutdown, when the process ends without unwinding (a fatal error):
+  // the back-end lets go of what it holds of the system (its libraries).
+  virtual void releaseSystem() {}
   bool windowGone() const { return windowGone_; }
 
   // Feeds one message through the callbacks (the back-ends' events and tests).
@@ -99,6 +103,13 @@ class AppFramework {
   bool isActive() const { return focused_ && !paused_; }
   void setFrameLimitMs(int ms) { frameLimitMs_ = ms > 0 ? ms : 0; }
   int frameLimitMs() const { return frameLimitMs_; }
+  // The display's refresh: a frame starts at most this many times a second
+  // (0: as fast as frames come). A device whose presents wait for the
+  // display needs none; one that does not (a software renderer) waits here
+  // as such a device would, so that an idle screen is not redrawn faster
+  // than the display shows it.
+  void setRefreshRate(int hz) { refreshSeconds_ = hz > 0 ? 1.0 / hz : 0.0; }
+  double refreshSeconds() const { return refreshSeconds_; }
   long frameCount() const { return frames_; }
 
   // The scene of one frame. beginScene returns 0 or an error code.
@@ -119,6 +130,14 @@ class AppFramework {
   virtual void setClipboardText(std::wstring_view text) { clipboard_ = std::wstring(text); }
   virtual void messageBox(std::wstring_view title, std::wstring_view text);
   virtual bool saveScreenshot(const std::filesystem::path&) { return false; }
+  // Shows a local page (an HTML file) in the desktop's browser; false when it
+  // could not be handed over. With no window system the page is only noted
+  // (openedPages), which is what tests read.
+  virtual bool openPage(const std::filesystem::path& page) {
+    openedPages_.push_back(page);
+    return true;
+  }
+  const std::vector<std::filesystem::path>& openedPages() const { return openedPages_; }
   // Mouse capture: while on, the window keeps getting mouse messages when the
   // pointer leaves it (a control dragged past the edge).
   virtual void setMouseCapture(bool captured) { mouseCaptured_ = captured; }
@@ -164,11 +183,13 @@ class AppFramework {
   int width_ = 0, height_ = 0;
   bool paused_ = false, focused_ = true;
   int frameLimitMs_ = 0;
+  double refreshSeconds_ = 0, lastFrameStart_ = -1;
   long frames_ = 0;
   double time_ = 0, lastClock_ = -1, pausedSince_ = 0, pausedTotal_ = 0, start_ = -1;
   float elapsed_ = 0;
   std::array<bool, 256> keys_{};
   std::wstring clipboard_;
+  std::vector<std::filesystem::path> openedPages_;
   bool mouseCaptured_ = false;
 };
 

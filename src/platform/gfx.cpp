@@ -84,13 +84,145 @@ void SpriteBatch::end() {
     for (std::uint64_t k : order_) scratch_[counts[(k >> shift) & 0xFF]++] = k;
     order_.swap(scratch_);
   }
-  for (std::uint64_t key : order_) draw(items_[static_cast<std::size_t>(key & 0xFFFFFFFFu)]);
+  drawSorted();
   items_.clear();
   texts_.clear();
+  static_ = false;
+  pictures_ = nullptr;
+}
+
+std::uint64_t SpriteBatch::runHash(std::size_t count) const {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
+  auto bitsOf = [](float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return static_cast<std::uint64_t>(b);
+  };
+  const Renderer& r = renderer();
+  mix(static_cast<std::uint64_t>(r.screenWidth()) << 32 | static_cast<std::uint32_t>(r.screenHeight()));
+  for (std::size_t i = 0; i < count; ++i) {
+    const Item& it = items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)];
+    mix(static_cast<std::uint64_t>(it.kind) << 40 | static_cast<std::uint64_t>(it.hasSource) << 32 | it.color);
+    mix(it.texture ? it.texture->contentId() : 0);
+    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(it.source.left)) << 32 |
+        static_cast<std::uint32_t>(it.source.top));
+    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(it.source.right)) << 32 |
+        static_cast<std::uint32_t>(it.source.bottom));
+    mix(bitsOf(it.position.x) << 32 | bitsOf(it.position.y));
+    mix(bitsOf(it.end.x) << 32 | bitsOf(it.end.y));
+    mix(bitsOf(it.transform.sx) << 32 | bitsOf(it.transform.sy));
+    mix(bitsOf(it.transform.tx) << 32 | bitsOf(it.transform.ty));
+    mix(bitsOf(it.depth) << 32 | bitsOf(it.width));
+    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(it.font)) << 32 | it.flags);
+    if (it.kind == Kind::kText)
+      for (wchar_t c : texts_[it.text]) mix(static_cast<std::uint64_t>(c));
+  }
+  return h;
+}
+
+void SpriteBatch::drawSorted() {
+  auto at = [this](std::size_t i) -> const Item& { return items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)]; };
+  auto drawFrom = [&](std::size_t first) {
+    for (std::size_t i = first; i < order_.size(); ++i) draw(at(i));
+  };
+  KeptPictures* pictures = pictures_;
+  if (!pictures || order_.empty()) {
+    drawFrom(0);
+    return;
+  }
+  Renderer& r = renderer();
+  const int w = r.screenWidth(), h = r.screenHeight();
+  using Picture = KeptPictures::Picture;
+  auto copy = [&](const Picture& p) {
+    const Transform identity;
+    r.drawSprite(p.target.get(), nullptr, {0, 0}, at(0).depth, kWhite, &identity);
+  };
+  auto fits = [&](const Picture& p) {
+    return p.target && p.target->holdsPicture() && p.target->width() == w && p.target->height() == h;
+  };
+  // Seen in the previous frame too: worth a picture. While the view moves or
+  // something animates, each frame is new and a picture of it would be wasted.
+  auto seenAgain = [](Picture& p, std::uint64_t hash, std::size_t items) {
+    const bool again = p.lastSeen && p.lastHash == hash && p.lastItems == items;
+    p.lastSeen = true;
+    p.lastHash = hash;
+    p.lastItems = items;
+    return again;
+  };
+  auto usable = [&](const Picture& p, std::uint64_t hash, std::size_t items) {
+    return p.kept && fits(p) && p.hash == hash && p.items == items;
+  };
+  auto begin = [&](Picture& p) {
+    p.kept = false;
+    if (!fits(p)) p.target = w > 0 && h > 0 ? r.createTarget(w, h) : nullptr;
+    if (!p.target || !r.setTarget(p.target.get())) {
+      p.target.reset();
+      return false;
+    }
+    r.fillRect(Rect{0, 0, w, h}, pictures->clear_);
+    return true;
+  };
+  auto finish = [&](Picture& p, std::uint64_t hash, std::size_t items) {
+    r.setTarget(nullptr);
+    p.kept = true;
+    p.hash = hash;
+    p.items = items;
+    ++p.made;
+  };
+
+  // The whole frame as one of the kept ones (an animation that alternates
+  // between two looks keeps both): one copy.
+  const std::size_t all = order_.size();
+  const std::uint64_t wholeHash = runHash(all);
+  ++pictures->frame_;
+  for (Picture& whole : pictures->whole_)
+    if (usable(whole, wholeHash, all)) {
+      ++whole.reused;
+      whole.lastUsed = pictures->frame_;
+      copy(whole);
+      return;
+    }
+  const bool wholeAgain = seenAgain(pictures->wholeSeen_, wholeHash, all);
+  // A new picture replaces the one used longest ago.
+  Picture& whole = pictures->whole_[0].lastUsed <= pictures->whole_[1].lastUsed ? pictures->whole_[0] : pictures->whole_[1];
+
+  // The leading run of static items.
+  std::size_t run = 0;
+  while (run < all && at(run).isStatic) ++run;
+  Picture& back = pictures->back_;
+  bool haveBack = false;
+  if (run > 0) {
+    const std::uint64_t backHash = run == all ? wholeHash : runHash(run);
+    if (usable(back, backHash, run)) {
+      ++back.reused;
+      haveBack = true;
+    } else if (seenAgain(back, backHash, run) && begin(back)) {
+      for (std::size_t i = 0; i < run; ++i) draw(at(i));
+      finish(back, backHash, run);
+      haveBack = true;
+    }
+  } else {
+    back.kept = back.lastSeen = false;
+  }
+
+  const bool intoWhole = wholeAgain && begin(whole);
+  if (haveBack) {
+    copy(back);
+    drawFrom(run);
+  } else {
+    drawFrom(0);
+  }
+  if (intoWhole) {
+    finish(whole, wholeHash, all);
+    whole.lastUsed = pictures->frame_;
+    copy(whole);
+  }
 }
 
 void SpriteBatch::queue(Item& item) {
   item.transform = transform_;
+  item.isStatic = static_;
   if (active_) items_.push_back(item);
   else draw(item);
 }

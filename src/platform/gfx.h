@@ -56,6 +56,12 @@ class Texture {
   // texture keeps no pixels. unlock() marks them for re-upload.
   virtual std::uint32_t* lock(int& pitch) { pitch = 0; return nullptr; }
   virtual void unlock() {}
+  // Changes whenever what the texture shows may have changed (another
+  // picture in the same memory, new pixels after an unlock): a picture drawn
+  // from it and kept is stale once this differs.
+  virtual std::uint64_t contentId() const { return reinterpret_cast<std::uintptr_t>(this); }
+  // False for a render target whose device went away with what it held.
+  virtual bool holdsPicture() const { return true; }
 };
 
 class Renderer {
@@ -97,6 +103,56 @@ class Renderer {
   }
   // The largest texture side the device takes.
   virtual int maxTextureSize() const { return 16384; }
+  // True when loadTexture may run on several threads at once.
+  virtual bool loadsInParallel() const { return false; }
+
+  // Render targets. createTarget makes a picture of the size that draws can
+  // go to (null where the renderer has none); drawn itself, it replaces
+  // what lies under it, alpha included. setTarget sends every following
+  // draw to it, nullptr to the screen again; false when the target cannot
+  // take draws (any more: a device change loses what targets held).
+  virtual std::shared_ptr<Texture> createTarget(int /*width*/, int /*height*/) { return nullptr; }
+  virtual bool setTarget(Texture* /*target*/) { return false; }
+};
+
+// Kept pictures of a batch's drawing, for a batch drawn first in a frame
+// over the frame's clear colour (each picture covers the screen and
+// replaces what is under it). The back picture holds the run of static items
+// (see SpriteBatch::setStatic) that the depth order draws first, before any
+// other item; the whole picture holds every item. A picture is made once the
+// same items have come twice in a row and copied while they stay the same:
+// the items are compared each frame, so any change in them (another
+// terrain, weather, colour, view or zoom, new pixels in a texture, a counter
+// or a text that moved) draws afresh. An idle frame is one copy; while
+// something moves over an unchanged map, the back picture and what moves.
+// Two whole pictures are kept, for the two looks of a blinking counter.
+class KeptPictures {
+ public:
+  explicit KeptPictures(Color clearColour = 0xFF000000) : clear_(clearColour) {}
+  void drop() {
+    back_ = Picture();
+    whole_[0] = whole_[1] = Picture();
+    wholeSeen_ = Picture();
+  }
+  // Frames that used the back picture or a whole one, and pictures made.
+  long reused() const { return back_.reused; }
+  long made() const { return back_.made; }
+  bool kept() const { return back_.kept; }
+  long wholeReused() const { return whole_[0].reused + whole_[1].reused; }
+  long wholeMade() const { return whole_[0].made + whole_[1].made; }
+
+ private:
+  friend class SpriteBatch;
+  struct Picture {
+    std::shared_ptr<Texture> target;
+    std::uint64_t hash = 0, lastHash = 0;
+    std::size_t items = 0, lastItems = 0;
+    bool kept = false, lastSeen = false;
+    long reused = 0, made = 0, lastUsed = 0;
+  };
+  Color clear_;
+  Picture back_, whole_[2], wholeSeen_;
+  long frame_ = 0;
 };
 
 // The map's sprite batch. Between begin() and end() sprites and texts are
@@ -118,6 +174,11 @@ class SpriteBatch {
   void drawLine(PointF from, PointF to, Color color, float width, float depth);
   // Items queued since begin().
   std::size_t queued() const { return items_.size(); }
+  // Items queued while on are static: the same from frame to frame while
+  // nothing they show changes, and so may come from a kept picture.
+  void setStatic(bool on) { static_ = on; }
+  // The kept pictures end() uses (null: none); cleared by end().
+  void setKeptPictures(KeptPictures* pictures) { pictures_ = pictures; }
 
  private:
   enum class Kind : std::uint8_t { kSprite, kText, kLine };
@@ -136,10 +197,16 @@ class SpriteBatch {
     std::uint32_t flags = 0;
     float width = 1;
     std::uint32_t text = 0;
+    bool isStatic = false;
   };
   void queue(Item& item);
   void draw(const Item& item);
+  // Draws the sorted items, from the kept pictures where it can.
+  void drawSorted();
+  std::uint64_t runHash(std::size_t count) const;
   bool active_ = false;
+  bool static_ = false;
+  KeptPictures* pictures_ = nullptr;
   Transform transform_;
   std::vector<Item> items_;
   std::vector<std::wstring> texts_;

@@ -77,6 +77,10 @@ class Presentation {
   virtual void closeAllDialogs() {}
   virtual void showTextDialog(std::wstring_view /*text*/, std::wstring_view /*title*/, int /*layoutId*/) {}
   virtual void showNewTurnBanner(int /*countryId*/) {}
+  // The banner of a turn that passes from one player to another on this
+  // screen: it covers the whole map and the panels until the next player
+  // confirms. Headless: the plain banner.
+  virtual void showHandOverScreen(int countryId) { showNewTurnBanner(countryId); }
   virtual void showCombatResult(const sCombatResultInfo& /*result*/, float /*delay*/) {}
   // The game's own dialogs other than text dialogs: the game-over dialog with
   // its message, a country's convoy results (id: the country), the fleets at
@@ -86,7 +90,8 @@ class Presentation {
   // and the pause menu; the pause menu's save dialog and its exit question
   // (whose yes ends the program).
   enum class GameDialog {
-    GameOver, ConvoyResults, Fleets, Settings, Cheats, PbemChatbox, ConfirmEndTurn, PauseMenu, SaveGame, ExitQuestion
+    GameOver, ConvoyResults, Fleets, Settings, Cheats, PbemChatbox, ConfirmEndTurn, PauseMenu, SaveGame, ExitQuestion,
+    AbandonQuestion
   };
   virtual void showGameDialog(GameDialog /*kind*/, int /*id*/, std::wstring_view /*text*/) {}
   // What the map actions read of the top dialog: its id (0 without one),
@@ -111,8 +116,9 @@ class Presentation {
   // Toggles a dialog by its layout id: closes it (and the dialogs above it)
   // when it is on the stack, else opens it (the units dialog in `mode`).
   virtual void toggleDialog(int /*dialogId*/, int /*mode*/) {}
-  // Lists every unit type in the units dialog again (the tutorial's start).
-  virtual void resetUnitFilters() {}
+  // The units dialog as a tutorial expects it (the tutorial's start): every
+  // unit type listed, the units on the map shown.
+  virtual void resetUnitsManager() {}
   // The unit dialogs the unit panel opens for a unit (split, type upgrade,
   // replacements), with the unit panel as their owner. False when no dialog
   // was opened; headless: none.

@@ -68,6 +68,18 @@ class RecordingRenderer : public Renderer {
     widths.resize(text.size() + 1);
     for (size_t i = 0; i <= text.size(); ++i) widths[i] = 7 * static_cast<int>(i);
   }
+  // Targets are recorded as "target <name>" (their name "<target N>") and
+  // "target screen"; a draw of one is a sprite of that name.
+  std::shared_ptr<Texture> createTarget(int w, int h) override {
+    if (!targets) return nullptr;
+    calls.push_back(format(L"create target %dx%d", w, h));
+    return std::make_shared<Tex>(format(L"<target %d>", ++targetsMade), w, h);
+  }
+  bool setTarget(Texture* t) override {
+    const auto* tex = dynamic_cast<const Tex*>(t);
+    calls.push_back(tex ? format(L"target %s", tex->name) : std::wstring(L"target screen"));
+    return !t || tex;
+  }
   int screenWidth() const override { return width; }
   int screenHeight() const override { return height; }
 
@@ -79,6 +91,8 @@ class RecordingRenderer : public Renderer {
   std::vector<std::wstring> calls;
   int textureSize = 64;
   int width = 1024, height = 768;
+  bool targets = true;  // false: a renderer without render targets
+  int targetsMade = 0;
 };
 
 }  // namespace vsk::gfx

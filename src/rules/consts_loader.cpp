@@ -1,6 +1,8 @@
 // The rules-file loader: "consts.ini" into the global block, and a country's
 // "consts_<name>.ini" over a copy of the global block.
 #include <cmath>
+#include <set>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/log.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "rules/const_names.h"
 #include "rules/consts.h"
 
@@ -47,12 +50,82 @@ std::wstring applyPattern(std::wstring_view pattern, std::wstring_view fileName)
 
 enum class ListRule { AtLeast, Exactly, FirstN, UpTo };
 
+// The rules file as the loader reads it: every key the loader asks about is
+// noted, so that the keys and sections it never asks about can be named; a
+// value that is no number ("5x", "nan", random bytes) is noted and read as
+// the default, the value the key has without the file.
+class RulesIni : public cIniFile {
+ public:
+  bool hasKey(std::string_view key) {
+    asked_.emplace(key);
+    return cIniFile::hasKey(key);
+  }
+  std::string getStringNarrow(std::string_view key, std::string_view def) {
+    asked_.emplace(key);
+    return cIniFile::getStringNarrow(key, def);
+  }
+  int getInteger(std::string_view key, int def) {
+    asked_.emplace(key);
+    if (!cIniFile::hasKey(key)) return cIniFile::getInteger(key, def);
+    const std::string text = cIniFile::getStringNarrow(key, "");
+    long long v = 0;
+    const vsk::NumberFault fault = vsk::readWholeInteger(text, v);
+    if (fault == vsk::NumberFault::kNone && v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
+    // A decimal fraction for an integer key is taken toward zero, as the
+    // rules files always read it ("1.5" is 1).
+    double d = 0.0;
+    if (fault == vsk::NumberFault::kNotANumber && vsk::readWholeReal(text, d) == vsk::NumberFault::kNone &&
+        d > INT_MIN - 1.0 && d < INT_MAX + 1.0)
+      return static_cast<int>(d);
+    bad(key, text, fault == vsk::NumberFault::kNone ? "is out of the int range" : vsk::describe(fault), def);
+    return def;
+  }
+  float getFloat(std::string_view key, float def) {
+    asked_.emplace(key);
+    if (!cIniFile::hasKey(key)) return cIniFile::getFloat(key, def);
+    const std::string text = cIniFile::getStringNarrow(key, "");
+    double v = 0.0;
+    const vsk::NumberFault fault = vsk::readWholeReal(text, v);
+    if (fault == vsk::NumberFault::kNone && std::isfinite(static_cast<float>(v))) return static_cast<float>(v);
+    bad(key, text, fault == vsk::NumberFault::kNone ? "is out of the float range" : vsk::describe(fault), def);
+    return def;
+  }
+
+  // The problems found: values that are no number, then the entries the
+  // loader never asked about (unknown keys, and sections none of whose keys
+  // it knows). Call after reading.
+  std::vector<std::wstring> problems() const {
+    std::vector<std::wstring> out = badValues_;
+    std::set<std::string_view> knownSections;
+    for (const std::string& k : asked_) knownSections.insert(std::string_view(k).substr(0, k.find('/')));
+    for (const auto& [key, entry] : entries()) {
+      if (entry.isSection) {
+        if (!knownSections.count(key))
+          out.push_back(vsk::format("unknown section [%s]", vsk::quotedField(vsk::fromUtf8(key))));
+      } else if (!asked_.count(key)) {
+        out.push_back(vsk::format("unknown key %s", vsk::quotedField(vsk::fromUtf8(key))));
+      }
+    }
+    return out;
+  }
+
+ private:
+  template <class T>
+  void bad(std::string_view key, const std::string& text, const char* what, T def) {
+    badValues_.push_back(vsk::format("%hs %hs: %s; read as %s", std::string(key), what,
+                                     vsk::quotedField(vsk::fromUtf8(text)), vsk::format("%g", static_cast<double>(def))));
+  }
+
+  std::set<std::string, std::less<>> asked_;
+  std::vector<std::wstring> badValues_;
+};
+
 class Loader {
  public:
   Loader(cConsts& block, const cConsts& global, const std::wstring* country)
       : c_(block), g_(global), country_(country != nullptr), name_(country ? *country : L"(null)") {}
 
-  cIniFile ini;
+  RulesIni ini;
   std::wstring fileName;  // for the messages: "consts.ini" or "consts_<country>.ini"
   bool upgradeListRead[7] = {false, false, false, false, false, false, false};
 
@@ -664,6 +737,17 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
   loader.plainInt("AmphibiousInvasion/AmphibiousAssaultAfterMovement", 1654, 1);
   loader.plainInt("LandCombatAttackerModifiers/PercentageOverrunLossesForAttackers", 1655, 2);
   loader.plainInt("UnitConstraints/MaxUnitEffectiveness", 1656, -1);
+
+  // What the file holds that the loader cannot use, named after the log is
+  // back on (a country file is read with the log off).
+  logOff.reset();
+  const std::vector<std::wstring> problems = loader.ini.problems();
+  constexpr std::size_t kShownProblems = 20;
+  for (std::size_t i = 0; i < problems.size() && i < kShownProblems; ++i)
+    vsk::logLine(L"WARNING: " + loader.fileName + L": " + problems[i]);
+  if (problems.size() > kShownProblems)
+    vsk::logLine(vsk::format("WARNING: %s: %i more such lines not shown", loader.fileName,
+                             static_cast<int>(problems.size() - kShownProblems)));
 
   if (country) {
     modified = !sameNamedValues(global);

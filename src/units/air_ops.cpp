@@ -128,6 +128,8 @@ void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cH
   result->kind = sCombatResultInfo::kAirFight;
   result->attackerCountry = aCountry;
   result->defenderCountry = dCountry;
+  result->attackerUnits = attacker->name;
+  result->defenderUnits = name;
 
   const cConsts& g = air_common::globalRules();
   const int aShift = air_rules::airCombatShift(g, aSupply);

@@ -93,6 +93,8 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   if (airA) result->kind = sCombatResultInfo::kAirStrikeLand;
   result->attackerCountry = aCountry;
   result->defenderCountry = dCountry;
+  result->attackerUnits = attacker->name;
+  result->defenderUnits = name;
 
   const cConsts& aRules = rulesOf(*attacker);
   const cConsts& dRules = rulesOf(*this);

@@ -6,6 +6,8 @@ void sCombatResultInfo::reset() {
   defenderLosses = 0;
   attackerText.clear();
   defenderText.clear();
+  attackerUnits.clear();
+  defenderUnits.clear();
   attackDetails.clear();
   defenceDetails.clear();
   attackerCountry = -1;

@@ -43,6 +43,10 @@ struct sCombatResultInfo {
   float defenderLosses = 0;
   std::wstring attackerText;
   std::wstring defenderText;
+  // The units that fought on each side, as the dialog names them (empty
+  // where a combat names none).
+  std::wstring attackerUnits;
+  std::wstring defenderUnits;
   std::wstring attackDetails;
   std::wstring defenceDetails;
   int attackerCountry = -1;

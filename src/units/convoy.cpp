@@ -1,6 +1,7 @@
 #include "units/convoy.h"
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -71,10 +72,7 @@ bool friendlyTo(const cCountry& country, int controller) {
   return controller >= 1 && (controller == country.id || country.isAlliedWith(controller));
 }
 
-bool convoyAtWar(int a, int b) {
-  if (!gGra || a < 1 || b < 1 || a > gGra->relations.count() || b > gGra->relations.count()) return false;
-  return gGra->relations.isAtWar(a, b);
-}
+bool convoyAtWar(int a, int b) { return gGra && gGra->relations.isAtWarIfKnown(a, b); }
 
 }  // namespace
 
@@ -576,12 +574,22 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
       vsk::fatalError(L"ERROR: convoys.csv line " + std::to_wstring(line) + L": " + what, 1);
     };
     if (count < 6) return refuse(vsk::format("the line has %i fields, 6 expected", count));
-    const long long id = vsk::cAtoll(f[0]);
-    const int owner = vsk::cAtoi(f[1]);
-    const long long type = vsk::cAtoll(f[2]);
-    const long long value = vsk::cAtoll(f[3]);
-    const int departure = vsk::cAtoi(f[4]);
-    const int destination = vsk::cAtoi(f[5]);
+    // Every field is a whole number of the int range.
+    const auto number = [&](std::size_t k, const char* field) -> long long {
+      long long v = 0;
+      const vsk::NumberFault fault = vsk::readWholeInteger(f[k], v);
+      if (fault != vsk::NumberFault::kNone || v < INT_MIN || v > INT_MAX)
+        refuse(vsk::format("%hs %hs: %s", field, fault == vsk::NumberFault::kNone ? "is out of the int range"
+                                                                                   : vsk::describe(fault),
+                           vsk::quotedField(f[k])));
+      return v;
+    };
+    const long long id = number(0, "ID");
+    const int owner = static_cast<int>(number(1, "Country ID"));
+    const long long type = number(2, "Type");
+    const long long value = number(3, "Value");
+    const int departure = static_cast<int>(number(4, "Departure sea node ID"));
+    const int destination = static_cast<int>(number(5, "Destination sea node ID"));
     auto fail = [&](const char* message, int nodeId) { refuse(vsk::format(message, static_cast<int>(id), nodeId)); };
     if (id < 1 || id > unit_limits::kMaxId)
       return refuse(vsk::format("ID is %lld, outside 1..%i", id, unit_limits::kMaxId));

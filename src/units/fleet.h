@@ -11,6 +11,17 @@ class cJednostkaMorska;
 class sWezelGrafuMorz;
 struct sCombatResultInfo;
 
+// The computer opponent's orders of a fleet (cFleet::aiOrder, saved in the
+// fleets file as these numbers).
+namespace fleet_order {
+constexpr int kNone = 0;
+constexpr int kInvasionOnArrival = 1;  // an invasion fleet once it is at its destination
+constexpr int kInvasion = 2;           // carries a sea invasion
+constexpr int kTransport = 3;          // carries units to a front
+constexpr int kEscort = 4;             // sails with this turn's invasion
+constexpr int kPatrol = 5;             // patrols its destination zone
+}  // namespace fleet_order
+
 class cFleet {
  public:
   enum Formation : int { kRegular = 0, kRaiders = 1 };
@@ -71,6 +82,11 @@ class cFleet {
   // Takes the ship out of the fleet (nothing when it is not in it).
   void removeUnit(const cJednostkaMorska* unit);
   int getUnitCount() const { return static_cast<int>(units.size()); }
+  // Whether the computer opponent sails the fleet as an invasion this turn.
+  bool isInvasion() const {
+    return aiOrder == fleet_order::kInvasion ||
+           (aiOrder == fleet_order::kInvasionOnArrival && seaNodeId == aiDestinationNode);
+  }
 
   // --- fields, in order ---------------------------------------------------
   int countryId = 0;
@@ -81,7 +97,7 @@ class cFleet {
   int formation = kRegular;
   std::vector<cJednostkaMorska*> units;
   bool hasMoved = false;
-  int aiOrder = 0;
+  int aiOrder = fleet_order::kNone;
   int aiDestinationNode = -1;
   int aiInvasionX = -1;
   int aiInvasionY = -1;

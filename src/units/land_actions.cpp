@@ -441,7 +441,7 @@ void cJednostkaLadowa::split(int x, int y) {
   part->commanderInRangeId = -1;
   part->shoreBombardmentEffect = 0;
   part->freezeTime = 0;
-  part->aiOrder = 0;
+  part->aiOrder = ai_order::kNone;
   part->aiTargetX = part->aiTargetY = -1;
   part->aiUltimateTargetX = part->aiUltimateTargetY = -1;
   part->visibility = 6;

@@ -74,14 +74,14 @@ bool isComputerPlayed(int countryId) {
 }
 
 void addLosses(int a, int b, float amount) {
-  if (cWorldHost* host = worldHost(); host && a >= 1 && b >= 1 && a <= host->getRelations().count() &&
-                                      b <= host->getRelations().count())
+  cWorldHost* host = worldHost();
+  if (host && host->getRelations().isCountryId(a) && host->getRelations().isCountryId(b))
     host->getRelations().addLosses(a, b, amount);
 }
 
 void addCombatLosses(int a, int b, const sComposition& losses) {
-  if (cWorldHost* host = worldHost(); host && a >= 1 && b >= 1 && a <= host->getRelations().count() &&
-                                      b <= host->getRelations().count())
+  cWorldHost* host = worldHost();
+  if (host && host->getRelations().isCountryId(a) && host->getRelations().isCountryId(b))
     host->getRelations().addCombatLosses(a, b, losses);
 }
 
@@ -232,7 +232,10 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
     if (a->type >= 0 && a->type <= 5) pairs[a->type / 2] += a->getEffectiveStrengthValue();
     if (!attackerList.empty()) attackerList += L", ";
     attackerList += vsk::format("%s [%.2f]", a->name, value);
+    if (!result.attackerUnits.empty()) result.attackerUnits += L", ";
+    result.attackerUnits += a->name;
   }
+  result.defenderUnits = d.name;
   const float armour = getArmorFactor();
   const float direction = getDirectionFactor();
   const float attackerWeather = getAttackerWeatherFactor();

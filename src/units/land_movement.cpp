@@ -481,7 +481,7 @@ void cJednostkaLadowa::planOrderPath(int order, int x, int y, int hops) {
     aiUltimateTargetY = y;
     return;
   }
-  aiOrder = 0;
+  aiOrder = ai_order::kNone;
   aiTargetX = aiTargetY = -1;
   vsk::logLine(vsk::format("ERROR: Nie znaleziono sciezki dla rozkazu nr %i", order));
 }
@@ -491,7 +491,7 @@ int cJednostkaLadowa::getHopsToCity(int x, int y) {
   const cCity* city = map && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
   if (!city) {
     vsk::logLine(L"ERROR (Returining no. of hops - land unit): City is null");
-    aiOrder = 0;
+    aiOrder = ai_order::kNone;
     aiTargetX = aiTargetY = -1;
     aiUltimateTargetX = aiUltimateTargetY = -1;
     return -1;

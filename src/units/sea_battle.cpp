@@ -50,23 +50,13 @@ std::wstring nodeName(const cFleet* fleet) {
   return n ? n->name : std::wstring();
 }
 void addBattleReport(int kind, int country, const std::wstring& body, int x = -1, int y = -1) {
-  if (!gGra) return;
-  sReport r;
-  r.type = kind;
-  r.country = country;
-  r.text = body;
-  r.column = x;
-  r.row = y;
-  gGra->getReports().addReport(r);
+  if (gGra) gGra->addTurnReport(kind, country, body, x, y);
 }
 bool isHuman(const cJednostkaMorska* ship) {
   const cCountry* c = countryOf(ship);
   return c && c->isHumanControlled();
 }
-bool battleAtWar(int a, int b) {
-  if (!gGra || a < 1 || b < 1 || a > gGra->relations.count() || b > gGra->relations.count()) return false;
-  return gGra->relations.isAtWar(a, b);
-}
+bool battleAtWar(int a, int b) { return gGra && gGra->relations.isAtWarIfKnown(a, b); }
 int navyTech(const cJednostkaMorska* ship) {
   const cCountry* c = countryOf(ship);
   return c ? c->getTechLevel(kTechNavy) : 0;

@@ -71,6 +71,28 @@ constexpr int kMaxCounter = 1000000000;
 constexpr float kMaxEffect = 1.0e6f;  // bombardment and air strike effects
 }  // namespace unit_limits
 
+// The computer opponent's operational orders of a land unit (cJednostkaLadowa::
+// aiOrder, saved in the land-units file as these numbers). An order names
+// what the unit does with its target and ultimate target.
+namespace ai_order {
+constexpr int kNone = 0;
+constexpr int kGarrison = 1;          // holds the target city
+constexpr int kHoldTemporarily = 2;   // holds the target city until the next planning
+constexpr int kIdle = 3;              // no front city to reach over land
+constexpr int kAdvance = 4;           // on to the enemy target city
+constexpr int kReinforceFront = 5;    // to the line of defence of a weak front
+constexpr int kMoveToFront = 6;       // towards the best front city
+constexpr int kCityTaken = 7;         // took the target city: holds it next turn
+constexpr int kFrontFull = 8;         // on an attacking front with no city to advance on
+constexpr int kHoldFort = 9;          // stays in its fort
+constexpr int kToTransportPort = 10;  // to the port of a sea transport to a front
+constexpr int kAtTransportPort = 11;  // waits there to be loaded
+constexpr int kAssembling = 12;       // to an assembly city near a current target
+constexpr int kAssembled = 13;        // can get no closer to it
+constexpr int kToInvasionPort = 14;   // to the embarkation port of a sea invasion
+constexpr int kInvasionReady = 15;    // waits there to be loaded
+}  // namespace ai_order
+
 // The kind of a type code, or -1 for a code outside the table.
 int unitKindOfType(int type);
 // The translated name of a unit type (land types with the scenario's unit
@@ -456,7 +478,7 @@ class cJednostkaLadowa : public cJednostka {
   cJednostkaMorska* transporter = nullptr;  // the ship carrying the unit
   int freezeTime = 0;
   int eventsEffect = 0;
-  int aiOrder = 0;
+  int aiOrder = ai_order::kNone;
   int aiTargetX = -1;
   int aiTargetY = -1;
   int aiUltimateTargetX = -1;

@@ -142,13 +142,21 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
     const auto& f = reader.fields;
     auto city = std::make_unique<cCity>();
     city->name = f[0];
-    city->x = cAtoi(f[1]);
-    city->y = cAtoi(f[2]);
-    city->type = cAtoi(f[3]);
-    city->victoryPoints = cAtoi(f[4]);
-    city->productionPoints = static_cast<float>(cAtof(f[5]));
-    city->supply = cAtoi(f[6]);
-    city->productionPointsLostToBombing = cAtoi(f[7]);
+    if (city->name.size() > cCity::kMaxNameLength) {
+      // The name is shown and logged wherever the city is: a name of
+      // megabytes would cost that much each time.
+      city->name.resize(cCity::kMaxNameLength);
+      logLine(format(L"WARNING: cities.csv line %i: the name has %i characters, more than %i; cut to %s", line,
+                     static_cast<int>(f[0].size()), static_cast<int>(cCity::kMaxNameLength), city->name));
+    }
+    const NumberReader numbers("cities.csv", line);
+    city->x = numbers.anyInt(f[1], "Hex X");
+    city->y = numbers.anyInt(f[2], "Hex Y");
+    city->type = numbers.anyInt(f[3], "Type");
+    city->victoryPoints = numbers.anyInt(f[4], "Victory Points");
+    city->productionPoints = static_cast<float>(numbers.real(f[5], "Production", -1e30, 1e30));
+    city->supply = numbers.anyInt(f[6], "Supply");
+    city->productionPointsLostToBombing = numbers.anyInt(f[7], "Production Points Losses");
     if (!map.isInside(city->x, city->y)) {
       // Placing it on hex (0, 0) would hand that hex a city it does not have.
       fatalError(format("ERROR: cities.csv line %i: the city %s lies outside the map at (%i, %i)", line, city->name,

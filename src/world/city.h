@@ -19,6 +19,8 @@ class cCity {
 
   std::int32_t x = 0;
   std::int32_t y = 0;
+  // Longer names are cut when read.
+  static constexpr std::size_t kMaxNameLength = 99;
   std::wstring name;
   std::int32_t type = kNormal;
   std::int32_t victoryPoints = 0;

@@ -16,8 +16,12 @@
 
 namespace {
 
-// The text of a key in the text base.
-std::wstring graphText(const char* key) { return textBase().getText(key); }
+// The text of a key in the text base; the English sentence where the text
+// base has none (a tool without the string base), never the bare key.
+std::wstring graphText(const char* key, const wchar_t* english) {
+  const wchar_t* text = textBase().findText(key);
+  return text ? text : english;
+}
 
 // A city whose controller is the country or one of its allies.
 bool isHeldByFriend(const cCity& city, int country) {
@@ -81,7 +85,8 @@ int cCityGraph::nodeOf(const cCity* city) const {
 void cCityGraph::loadCitiesDiagram(const std::wstring& pathPattern) {
   cMap* map = currentMap();
   if (!map) {
-    const std::wstring text = graphText("error_while_reading_cities_diagram._cannot_retrieve_map_pointer._end.");
+    const std::wstring text = graphText("error_while_reading_cities_diagram._cannot_retrieve_map_pointer._end.",
+                                        L"Error while reading cities_diagram.csv: the map is not loaded yet.");
     vsk::fatalError(text, 1);
   }
   readCitiesDiagramFile(vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathPattern, L"cities_diagram.csv"))),
@@ -115,11 +120,15 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
     const cCity* city2 = city1 ? cityAt(map, v[2], v[3]) : nullptr;
     if (!city1 || !city2) {
       vsk::fatalError(
-          vsk::format(graphText("critical_error_at_line_%i._no_city_at_given_coordinates"), lines.lineNumber()), 1);
+          vsk::format(graphText("critical_error_at_line_%i._no_city_at_given_coordinates",
+                                L"Critical error in cities_diagram.csv at line %i: there is no city at the given "
+                                L"coordinates."), lines.lineNumber()), 1);
     }
     const int target = nodeOf(city2);
     if (target < 0) {
-      vsk::fatalError(vsk::format(graphText("critical_error._cannot_find_node_index_for_city_%s_(line_%i)"),
+      vsk::fatalError(vsk::format(graphText("critical_error._cannot_find_node_index_for_city_%s_(line_%i)",
+                                          L"Critical error in cities_diagram.csv: the city %s has no node in the "
+                                          L"cities graph (line %i)."),
                                   city2->getName(), lines.lineNumber()),
                       1);
     }

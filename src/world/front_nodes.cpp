@@ -92,9 +92,7 @@ namespace {
 
 bool frontAtWar(int a, int b) {
   cWorldHost* host = worldHost();
-  if (!host) return false;
-  const int n = host->getRelations().count();
-  return a >= 1 && a <= n && b >= 1 && b <= n && host->getRelations().isAtWar(a, b);
+  return host && host->getRelations().isAtWarIfKnown(a, b);
 }
 
 // A hex the country may act on: its own, an ally's or an enemy's. A hex

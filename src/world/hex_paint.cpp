@@ -149,6 +149,17 @@ void shadowedText(const vsk::sTextStyle& s, const std::wstring& text, float x, f
   batch.drawText(font, text, r, kFlags, s.text, depth);
 }
 
+// Marks what is queued while it lives as the map's static picture: what a
+// hex shows the same from frame to frame until the hex, the skin or the view
+// changes (the map keeps it drawn, see cMap::draw).
+class StaticPieces {
+ public:
+  StaticPieces() { vsk::gfx::mapBatch().setStatic(true); }
+  ~StaticPieces() { vsk::gfx::mapBatch().setStatic(false); }
+  StaticPieces(const StaticPieces&) = delete;
+  StaticPieces& operator=(const StaticPieces&) = delete;
+};
+
 }  // namespace
 
 void cHex::drawFull(float x, float y, const sEyecandy* deco, int phase) {
@@ -157,23 +168,26 @@ void cHex::drawFull(float x, float y, const sEyecandy* deco, int phase) {
   const int v = spriteVariant, w = weatherOf(*this);
   const bool land = isLand();
 
-  if (land && !replaces(deco, kUnderlay)) put(slot::kOthers, cell(v % 6, 6), x, y, layerDepth(kUnderlay));
-  drawTerrain(*this, deco, x, y, false);
-  const float railDepth = layerDepth(kRivers) - 0.0003f;
-  drawRailCode(railroad, x, y, railDepth);
-  drawRailCode(previousRailroad, x, y, railDepth);
-  if (railroad == 0 && railRepairCounter != 0) put(slot::kGui, Rect{1237, 510, 1401, 673}, x, y, railDepth);
-  drawRivers(*this, deco, x, y);
-  if (set.showWeather && land) put(slot::kOthers, cell(2 * w + v % 2, 7), x, y, layerDepth(kWeatherOverlay));
-  drawDecoration(*this, deco, x, y);
+  {
+    StaticPieces fixed;
+    if (land && !replaces(deco, kUnderlay)) put(slot::kOthers, cell(v % 6, 6), x, y, layerDepth(kUnderlay));
+    drawTerrain(*this, deco, x, y, false);
+    const float railDepth = layerDepth(kRivers) - 0.0003f;
+    drawRailCode(railroad, x, y, railDepth);
+    drawRailCode(previousRailroad, x, y, railDepth);
+    if (railroad == 0 && railRepairCounter != 0) put(slot::kGui, Rect{1237, 510, 1401, 673}, x, y, railDepth);
+    drawRivers(*this, deco, x, y);
+    if (set.showWeather && land) put(slot::kOthers, cell(2 * w + v % 2, 7), x, y, layerDepth(kWeatherOverlay));
+    drawDecoration(*this, deco, x, y);
 
-  // Ownership colours.
-  if (set.ownershipMode != 0 && controller != 0 && owner != 0) {
-    Color c = 0;
-    if ((set.ownershipMode == 1 || set.ownershipMode == 3) && countryColour(controller, c))
-      put(slot::kOthers, cell(1, 2), x, y, layerDepth(kOwnership), c);
-    if ((set.ownershipMode == 2 || set.ownershipMode == 3) && countryColour(owner, c))
-      put(slot::kOthers, cell(2, 2), x, y, layerDepth(kOwnership), c);
+    // Ownership colours.
+    if (set.ownershipMode != 0 && controller != 0 && owner != 0) {
+      Color c = 0;
+      if ((set.ownershipMode == 1 || set.ownershipMode == 3) && countryColour(controller, c))
+        put(slot::kOthers, cell(1, 2), x, y, layerDepth(kOwnership), c);
+      if ((set.ownershipMode == 2 || set.ownershipMode == 3) && countryColour(owner, c))
+        put(slot::kOthers, cell(2, 2), x, y, layerDepth(kOwnership), c);
+    }
   }
 
   // Marks: the lowest set bit, then the action points left.
@@ -188,15 +202,18 @@ void cHex::drawFull(float x, float y, const sEyecandy* deco, int phase) {
   if (ctx.showCoastalMarkers && coastal) put(slot::kOthers, Rect{1840, 840, 2016, 1016}, x, y, layerDepth(kMarks));
 
   // Borders.
-  const int borderShift = set.borderMode == 2 ? 0 : set.borderMode == 1 ? 3 : -1;
-  if (borderShift >= 0)
-    for (int s = 0; s < 3; ++s)
-      if (borderFlags & (1u << (borderShift + s)))
-        put(slot::kOthers, cell(s, 4), x, y, layerDepth(kBorders), set.borderColor);
-  if (set.showSeaZonesBorders)
-    for (int s = 0; s < 3; ++s)
-      if (borderFlags & (1u << (6 + s))) put(slot::kOthers, cell(3 + s, 4), x, y, layerDepth(kBorders));
-  if (set.showGrid && land) put(slot::kOthers, cell(5, 2), x, y, layerDepth(kGridFog));
+  {
+    StaticPieces fixed;
+    const int borderShift = set.borderMode == 2 ? 0 : set.borderMode == 1 ? 3 : -1;
+    if (borderShift >= 0)
+      for (int s = 0; s < 3; ++s)
+        if (borderFlags & (1u << (borderShift + s)))
+          put(slot::kOthers, cell(s, 4), x, y, layerDepth(kBorders), set.borderColor);
+    if (set.showSeaZonesBorders)
+      for (int s = 0; s < 3; ++s)
+        if (borderFlags & (1u << (6 + s))) put(slot::kOthers, cell(3 + s, 4), x, y, layerDepth(kBorders));
+    if (set.showGrid && land) put(slot::kOthers, cell(5, 2), x, y, layerDepth(kGridFog));
+  }
 
   // City and fortification.
   if (city) city->draw(x, y, layerDepth(kCities), !replaces(deco, kCities), phase % 2, *this, v);
@@ -295,12 +312,14 @@ bool cHex::isShownUnfogged() const {
 }
 
 void cHex::drawPlain(float x, float y, const sEyecandy* deco, int /*phase*/) {
+  StaticPieces fixed;
   drawTerrain(*this, deco, x, y, true);
   drawRivers(*this, deco, x, y);
   drawDecoration(*this, deco, x, y);
 }
 
 void cHex::drawPolitical(float x, float y) {
+  StaticPieces fixed;
   const int v = spriteVariant;
   if (isSea()) {
     put(slot::kTerrain, cell(v % 6, 0), x, y, layerDepth(kWaterBase));

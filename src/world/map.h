@@ -254,6 +254,8 @@ class cMap {
   float scrollVelocityX = 0, scrollVelocityY = 0, zoomShiftX = 0, zoomShiftY = 0;
   int refColumn = 0, refRow = 0, drawColumns = 0, drawRows = 0;
   vsk::gfx::Transform viewTransform;
+  // The kept pictures of the map: its static pieces and the whole (see draw()).
+  vsk::gfx::KeptPictures keptPictures;
   // A centring glide keeps its target until the view arrives.
   bool centring = false;
   // The minimap: the used part of its picture, its rectangle on the screen,

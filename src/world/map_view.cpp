@@ -326,6 +326,12 @@ void cMap::draw() {
   vsk::gfx::SpriteBatch& batch = vsk::gfx::mapBatch();
   const vsk::gfx::Transform saved = batch.transform();
   batch.setTransform(viewTransform);
+  // The static pieces of the hexes (terrain, rivers, rails, decorations,
+  // colours, borders, grid) that lie under everything else come from a kept
+  // picture while they stay the same, and counters, cities, marks and the
+  // fog are drawn over it; a map on which nothing changes at all is one
+  // kept picture.
+  if (batch.active()) batch.setKeptPictures(&keptPictures);
   const int originX = truncInt(screenW() / (2.0 * mapScale) - viewX);
   const int originY = truncInt(screenH() / (2.0 * mapScale) - viewY);
   const int phase = mapViewHooks().animationPhase ? mapViewHooks().animationPhase() : 0;

@@ -190,24 +190,25 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
     const auto& f = reader.fields;
     ++position;
     sWezelGrafuMorz n;
-    n.id = vsk::cAtoi(f[0]);
+    const vsk::NumberReader numbers("sea_nodes.csv", reader.linesRead);
+    n.id = numbers.anyInt(f[0], "ID");
     if (n.id != position) {
       // A node out of place would make every ID name the wrong node.
       vsk::fatalError(vsk::format("ERROR. Sea node %i has ID=%i (should be equal!)", position, n.id), 1);
     }
     n.name = f[1].substr(0, sWezelGrafuMorz::kMaxNameLength);
-    n.sizeMax = vsk::cAtoi(f[2]);
+    n.sizeMax = numbers.anyInt(f[2], "Size max");
     if (n.sizeMax < 0)
       vsk::fatalError(vsk::format(L"ERROR: sea_nodes.csv line %i: Size max is %i, below 0", int{reader.linesRead},
                                   n.sizeMax),
                       1);
-    n.sizeCurrent = std::min(vsk::cAtoi(f[3]), n.sizeMax);
-    n.mainX = vsk::cAtoi(f[4]);
-    n.mainY = vsk::cAtoi(f[5]);
-    n.playerUnitX = vsk::cAtoi(f[6]);
-    n.playerUnitY = vsk::cAtoi(f[7]);
-    n.enemyUnitX = vsk::cAtoi(f[8]);
-    n.enemyUnitY = vsk::cAtoi(f[9]);
+    n.sizeCurrent = std::min(numbers.anyInt(f[3], "Size current"), n.sizeMax);
+    n.mainX = numbers.anyInt(f[4], "Main X");
+    n.mainY = numbers.anyInt(f[5], "Main Y");
+    n.playerUnitX = numbers.anyInt(f[6], "Player unit X");
+    n.playerUnitY = numbers.anyInt(f[7], "Player unit Y");
+    n.enemyUnitX = numbers.anyInt(f[8], "Enemy unit X");
+    n.enemyUnitY = numbers.anyInt(f[9], "Enemy unit Y");
     if (n.name == L"-" && map.isInside(n.mainX, n.mainY)) {
       if (const cCity* city = map.getHex(n.mainX, n.mainY)->city)
         n.name = city->getName().substr(0, sWezelGrafuMorz::kMaxNameLength);

@@ -1,6 +1,7 @@
 #include "world/strategic_moves.h"
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <string_view>
 
@@ -363,11 +364,12 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
     const std::string_view kind = fields[0];
     if (kind == "Country") {
       for (std::size_t k = 1; k < fields.size(); ++k) {
-        const int id = vsk::cAtoi(fields[k]);
-        if (id < 1 || id > countries)
-          vsk::fatalError(vsk::format("Invalid country ID %i in %hs at line %i", id, fileName, lines.lineNumber()),
+        long long id = 0;
+        if (vsk::readWholeInteger(fields[k], id) != vsk::NumberFault::kNone || id < 1 || id > countries)
+          vsk::fatalError(vsk::format("Invalid country ID %s in %hs at line %i", vsk::quotedField(vsk::fromUtf8(fields[k])),
+                                      fileName, lines.lineNumber()),
                           1);
-        currentCountry = id;
+        currentCountry = static_cast<int>(id);
       }
       currentGroup = nullptr;
     } else if (kind == "New Group") {
@@ -383,8 +385,16 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
         vsk::logLine(vsk::format("%hs line %i: a city before any group, skipped", fileName, lines.lineNumber()));
         continue;
       }
-      const int x = fields.size() > 1 ? vsk::cAtoi(fields[1]) : -1;
-      const int y = fields.size() > 2 ? vsk::cAtoi(fields[2]) : -1;
+      // A coordinate that is no whole number names no hex: the line is
+      // skipped as one naming no city.
+      const auto coordinate = [&](std::size_t k) {
+        long long v = -1;
+        if (fields.size() <= k || vsk::readWholeInteger(fields[k], v) != vsk::NumberFault::kNone || v < INT_MIN ||
+            v > INT_MAX)
+          return -1;
+        return static_cast<int>(v);
+      };
+      const int x = coordinate(1), y = coordinate(2);
       cCity* city = map && fields.size() > 2 && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
       if (!city) {
         vsk::logLine(vsk::format("%hs line %i: no city at (%i, %i), skipped", fileName, lines.lineNumber(), x, y));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <list>
 #include <set>
@@ -15,6 +16,7 @@
 #include "rules/consts.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/naval_rules.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -225,8 +227,7 @@ bool cSupplyCalculator::canExtendSearch(int column, int row, int /*alliance*/, i
   return current == 0 || current > static_cast<long long>(label) + stepCost_[info & kCellTerrainMask];
 }
 
-sSupplySource cSupplyCalculator::findSource(cJednostka* unit, int alliance, int countryId, bool byDistance,
-                                            std::vector<sCityEntry>* record) {
+sSupplySource cSupplyCalculator::findSource(cJednostka* unit, int alliance, int countryId, bool byDistance) {
   (void)alliance;
   sSupplySource result{unit, nullptr, 0};
   const cCountry* country = countryById(countryId);
@@ -246,7 +247,6 @@ sSupplySource cSupplyCalculator::findSource(cJednostka* unit, int alliance, int 
   if (isSupplyingType(here)) {
     result.city = here;
     if (!byDistance) best = offerOf(here, countryId);
-    if (record) record->push_back({here, 0, true});
   }
 
   // Neighbours north, south, north-east, south-east, south-west, north-west
@@ -277,7 +277,6 @@ sSupplySource cSupplyCalculator::findSource(cJednostka* unit, int alliance, int 
       walk_.push_back(nx | (ny << 16));
       if (!(cell & kCellCity)) continue;
       cCity* city = map->hexes[static_cast<std::size_t>(ni)].city;
-      if (record) record->push_back({city, label, false});
       if (byDistance) {
         if (label <= limit) {
           result.city = city;
@@ -309,15 +308,6 @@ sSupplySource cSupplyCalculator::findSourceBySupply(cJednostka* unit, int allian
 
 void cSupplyCalculator::determineUnitSources(int alliance, int countryId, tSupplySourceList& outList,
                                              bool byDistance) {
-  collectSources(alliance, countryId, outList, byDistance, nullptr);
-}
-
-void cSupplyCalculator::collectSources(int alliance, int countryId, tSupplySourceList& outList, bool byDistance,
-                                       sWalkRecord* record) {
-  if (record) {
-    record->entries.clear();
-    record->begin.assign(1, 0);
-  }
   vsk::logLine(byDistance ? L"Wyznaczanie zrodel zaop jednostek wg odleglosci"
                           : L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
   grid.clear();
@@ -330,8 +320,7 @@ void cSupplyCalculator::collectSources(int alliance, int countryId, tSupplySourc
     vsk::logLine(vsk::format(land ? "Szukam najbl. miasta dla jedn. ladowej: %s" : "Szukam najbl. miasta dla j. lot: %s",
                              unit->name));
     // The search runs with the costs and limit of the unit's own country.
-    const sSupplySource s = findSource(unit, alliance, unit->countryId, byDistance, record ? &record->entries : nullptr);
-    if (record) record->begin.push_back(static_cast<std::uint32_t>(record->entries.size()));
+    const sSupplySource s = findSource(unit, alliance, unit->countryId, byDistance);
     if (s.city)
       vsk::logLine(vsk::format("  zrodlo: %s, odleglosc %i", s.city->getName(), s.distance));
     else
@@ -340,6 +329,227 @@ void cSupplyCalculator::collectSources(int alliance, int countryId, tSupplySourc
   };
   for (cJednostkaLadowa* u : landUnits()) consider(u, true);
   for (cJednostkaLotnicza* u : airUnits()) consider(u, false);
+}
+
+void cSupplyCalculator::firstChoiceFor(int alliance, int scopeAlliance, int countryId, const tTopographyList& groups,
+                                       tSupplySourceList& out) {
+  if (convoyHook) {
+    if (alliance != 0 && firstChoiceValid_[alliance - 1]) {
+      out = firstChoice_[alliance - 1];
+      return;
+    }
+    determineUnitSources(scopeAlliance, countryId, out, true);
+    if (alliance != 0 && inCalculation_) {
+      firstChoice_[alliance - 1] = out;
+      firstChoiceValid_[alliance - 1] = true;
+    }
+    return;
+  }
+  cWorldHost* h = host();
+  const cConvoysManager* convoys = h ? h->getConvoysManager() : nullptr;
+  if (!convoys) return;
+  const std::vector<cKonwoj*>& own = convoys->getConvoys(countryId);
+  if (std::none_of(own.begin(), own.end(), [](const cKonwoj* k) { return k && k->type == cKonwoj::kSupply; })) return;
+  // The convoys read of the first choice only which city group each of the
+  // country's units draws from, and sum the units' costs city by city. A
+  // unit on a hex its scope may enter walks only within that hex's group,
+  // and keeps a city (the last one the walk entered within the supply
+  // limit) exactly when one lies within the limit, or one stands on its own
+  // hex. So the nearest city stands for it, from one search outward from
+  // the cities, when its costs add up the same in any order (whole
+  // numbers); else, and for a unit on a hex outside its scope, the walk
+  // from the unit chooses.
+  vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg odleglosci");
+  grid.clear();
+  prepareScope(scopeAlliance, countryId);
+  const cCountry* country = countryById(countryId);
+  std::vector<cJednostka*> units;
+  auto collect = [&](cJednostka* unit) {
+    if (unit->countryId == countryId && countryOf(unit) && unit->type != unit_type::kMulberry) units.push_back(unit);
+  };
+  for (cJednostkaLadowa* u : landUnits()) collect(u);
+  for (cJednostkaLotnicza* u : airUnits()) collect(u);
+  bool anyOrder = country != nullptr;
+  for (const cJednostka* u : units) {
+    const int slot = naval_rules::convoyUnitCostSlot(u->type);
+    if (slot < 0 || !anyOrder) continue;
+    const float cost = country->rules.floatAt(slot);
+    anyOrder = cost == std::trunc(cost) && std::fabs(cost) * static_cast<float>(units.size()) < 16777216.0f;
+  }
+  cMap* map = currentMap();
+  if (anyOrder) searchFromCities(countryId, false);
+  const bool searched = anyOrder && map && cityValue_.size() == grid.cells.size() &&
+                        map->getWidth() == grid.width && map->getHeight() == grid.height;
+  const int limit = country ? maximumSupply(*country) : 0;
+  for (cJednostka* unit : units) {
+    const bool inside = grid.isInside(unit->hexX, unit->hexY);
+    const std::size_t at = inside ? static_cast<std::size_t>(unit->hexY) * grid.width + unit->hexX : 0;
+    if (!searched || !inside || !(cellInfo_[at] & kCellPassable)) {
+      out.push_back(findSource(unit, scopeAlliance, countryId, true));
+      continue;
+    }
+    sSupplySource s{unit, nullptr, 0};
+    const sStep step = bestStep(unit->hexX, unit->hexY);
+    if (cCity* here = map->hexes[at].city; isSupplyingType(here))
+      s.city = here;
+    else if (step.city && step.value <= limit)
+      s.city = step.city;
+    if (s.city && s.city != map->hexes[at].city) s.distance = vsk::saturateToInt(step.value);
+    if (sourceCheck.check) {
+      // The walk's city must lie in the same group (or both have none).
+      ++sourceCheck.compared;
+      const sSupplySource fresh = findSource(unit, scopeAlliance, countryId, true);
+      const auto groupOf = [&](const cCity* city) -> long long {
+        if (!city) return -1;
+        for (std::size_t g = 0; g < groups.size(); ++g)
+          if (groups[g].contains(city)) return static_cast<long long>(g);
+        return -2;
+      };
+      if (groupOf(fresh.city) != groupOf(s.city)) {
+        ++sourceCheck.differed;
+        vsk::logLine(vsk::format("ERROR: first supply source of %s at (%i,%i) lies in another group than the walk's",
+                                 unit->name, unit->hexX, unit->hexY));
+        s = fresh;
+      }
+    }
+    out.push_back(s);
+  }
+}
+
+namespace {
+// Neighbours north, south, north-east, south-east, south-west, north-west
+// (even columns half a hex lower), as the walk takes them.
+constexpr int kStepDx[6] = {0, 0, 1, 1, -1, -1};
+constexpr int kStepDyEven[6] = {-1, 1, 0, 1, 1, 0};
+constexpr int kStepDyOdd[6] = {-1, 1, -1, 0, 0, -1};
+}  // namespace
+
+void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
+  const std::size_t n = cellInfo_.size();
+  constexpr long long kNone = std::numeric_limits<long long>::max();
+  cityValue_.assign(n, kNone);
+  cityOf_.assign(n, nullptr);
+  cityTied_.assign(n, 0);
+  cMap* map = currentMap();
+  const cCountry* country = countryById(countryId);
+  if (!country || !map || map->getWidth() != grid.width || map->getHeight() != grid.height || n != grid.cells.size())
+    return;
+  prepareStepCosts(countryId);
+  const int width = grid.width, height = grid.height;
+  const std::uint8_t* const info = cellInfo_.data();
+  // By offer only values below 0 can beat a unit's start (an offer of 0 or
+  // more, or no city); by distance only the supply limit counts.
+  const long long bound = byOffer ? 0 : static_cast<long long>(maximumSupply(*country)) + 1;
+  using Item = std::pair<long long, int>;
+  std::vector<Item> heap;
+  for (std::size_t i = 0; i < n; ++i) {
+    if ((info[i] & (kCellPassable | kCellCity)) != (kCellPassable | kCellCity)) continue;
+    cCity* city = map->hexes[i].city;
+    const long long v = byOffer ? -static_cast<long long>(offerOf(city, countryId)) : 0;
+    if (v >= bound) continue;
+    cityValue_[i] = v;
+    cityOf_[i] = city;
+    heap.emplace_back(v, static_cast<int>(i));
+  }
+  const auto later = [](const Item& a, const Item& b) { return a.first > b.first; };
+  std::make_heap(heap.begin(), heap.end(), later);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const auto [value, at] = heap.back();
+    heap.pop_back();
+    const auto from = static_cast<std::size_t>(at);
+    if (value != cityValue_[from]) continue;
+    // Every neighbour may step onto this hex, at its cost.
+    const long long reached = value + stepCost_[info[from] & kCellTerrainMask];
+    if (reached >= bound) continue;
+    const int x = at % width, y = at / width;
+    const int* dy = (x & 1) ? kStepDyOdd : kStepDyEven;
+    for (int d = 0; d < 6; ++d) {
+      const int nx = x + kStepDx[d], ny = y + dy[d];
+      if (static_cast<unsigned>(nx) >= static_cast<unsigned>(width) ||
+          static_cast<unsigned>(ny) >= static_cast<unsigned>(height))
+        continue;
+      const auto ni = static_cast<std::size_t>(ny * width + nx);
+      long long& held = cityValue_[ni];
+      if (reached < held) {
+        held = reached;
+        cityOf_[ni] = cityOf_[from];
+        cityTied_[ni] = cityTied_[from];
+        if (info[ni] & kCellPassable) {
+          heap.emplace_back(reached, static_cast<int>(ni));
+          std::push_heap(heap.begin(), heap.end(), later);
+        }
+      } else if (reached == held && (cityOf_[ni] != cityOf_[from] || cityTied_[from])) {
+        cityTied_[ni] = 1;
+      }
+    }
+  }
+}
+
+cSupplyCalculator::sStep cSupplyCalculator::bestStep(int x, int y) const {
+  sStep best;
+  const int width = grid.width, height = grid.height;
+  const int* dy = (x & 1) ? kStepDyOdd : kStepDyEven;
+  for (int d = 0; d < 6; ++d) {
+    const int nx = x + kStepDx[d], ny = y + dy[d];
+    if (static_cast<unsigned>(nx) >= static_cast<unsigned>(width) ||
+        static_cast<unsigned>(ny) >= static_cast<unsigned>(height))
+      continue;
+    const auto ni = static_cast<std::size_t>(ny * width + nx);
+    if (!(cellInfo_[ni] & kCellPassable) || !cityOf_[ni]) continue;
+    const long long v = cityValue_[ni] + stepCost_[cellInfo_[ni] & kCellTerrainMask];
+    if (!best.city || v < best.value) {
+      best.value = v;
+      best.city = cityOf_[ni];
+      best.tied = cityTied_[ni] != 0;
+    } else if (v == best.value && (best.city != cityOf_[ni] || cityTied_[ni])) {
+      best.tied = true;
+    }
+  }
+  return best;
+}
+
+sSupplySource cSupplyCalculator::finalSource(cJednostka* unit, int scopeAlliance, int countryId) {
+  sSupplySource result{unit, nullptr, 0};
+  const cCountry* country = countryById(countryId);
+  cMap* map = currentMap();
+  const bool searched = country && map && map->getWidth() == grid.width && map->getHeight() == grid.height &&
+                        cellInfo_.size() == grid.cells.size() && cityValue_.size() == grid.cells.size();
+  if (!searched || !grid.isInside(unit->hexX, unit->hexY)) return result;
+  const auto walk = [&] { return findSource(unit, scopeAlliance, countryId, false); };
+  // The start: the city on the unit's own hex, which a city further away
+  // must beat.
+  const std::size_t at = static_cast<std::size_t>(unit->hexY) * grid.width + unit->hexX;
+  long long best = 0;
+  if (cCity* here = map->hexes[at].city; isSupplyingType(here)) {
+    result.city = here;
+    best = offerOf(here, countryId);
+  }
+  bool unclear = best < 0;
+  const sStep step = bestStep(unit->hexX, unit->hexY);
+  if (!unclear && step.city && -step.value > best) {
+    const long long distance = step.value + offerOf(step.city, countryId);
+    // Equal cities go to the one the walk meets first; a city beyond the
+    // supply limit may be reached by the walk only the long way.
+    if (step.tied || distance > maximumSupply(*country)) {
+      unclear = true;
+    } else {
+      result.city = step.city;
+      result.distance = vsk::saturateToInt(distance);
+    }
+  }
+  if (unclear) result = walk();
+  if (sourceCheck.check) {
+    ++sourceCheck.compared;
+    const sSupplySource fresh = walk();
+    if (fresh.city != result.city || fresh.distance != result.distance) {
+      ++sourceCheck.differed;
+      vsk::logLine(vsk::format("ERROR: supply source of %s at (%i,%i) differs from the walk's", unit->name,
+                               unit->hexX, unit->hexY));
+      result = fresh;
+    }
+  }
+  return result;
 }
 
 // --- one country ---------------------------------------------------------------
@@ -424,51 +634,24 @@ void cSupplyCalculator::supplyCountry(int countryId) {
   vsk::logLine(vsk::format("PRZED KONWOJAMI %s, STP obecne:%i  z konwojow z poprzedniej tury:%i",
                            country->getLocalizedName(), country->transportPoints, country->transportPointsInConvoys));
 
-  // First choice, convoys, final choice.
-  // Both choices walk the map the same way and differ only in the city they
-  // keep, and nothing the walk depends on (the map, the units and their own
-  // rules) changes during one calculation. So each unit is walked once, in
-  // the first choice, which records the cities the walk entered with their
-  // labels; it is shared by the members of an alliance. The final choice
-  // replays those entries against the offers as they stand after the
-  // convoys, for this country's units (the only entries read after it).
+  // First choice, convoys, final choice. The first choice serves only the
+  // convoys: it is made for the country's units when it has a supply convoy
+  // to run (for the whole alliance, shared by its members, when a hook
+  // watches). The final choice takes for each unit the city with the most
+  // offer left after the moves to it; one search outward from the cities
+  // gives it for every hex.
   const int scopeAlliance = alliance != 0 ? alliance : -1;
   sources->clear();
-  const sWalkRecord* record = &ownRecord_;
-  if (alliance != 0 && firstChoiceValid_[alliance - 1]) {
-    *sources = firstChoice_[alliance - 1];
-    record = &firstChoiceRecords_[alliance - 1];
-  } else {
-    collectSources(scopeAlliance, countryId, *sources, true, &ownRecord_);
-    if (alliance != 0 && inCalculation_) {
-      firstChoice_[alliance - 1] = *sources;
-      firstChoiceRecords_[alliance - 1] = ownRecord_;
-      firstChoiceValid_[alliance - 1] = true;
-    }
-  }
+  firstChoiceFor(alliance, scopeAlliance, countryId, *groups, *sources);
   executeConvoys(countryId, *groups, *sources);
-  const tSupplySourceList first = *sources;
   sources->clear();
   vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
-  for (std::size_t i = 0; i < first.size() && i + 1 < record->begin.size(); ++i) {
-    cJednostka* u = first[i].unit;
-    if (!u || u->countryId != countryId) continue;
-    sSupplySource s{u, nullptr, 0};
-    long long best = 0;
-    for (std::uint32_t e = record->begin[i]; e < record->begin[i + 1]; ++e) {
-      const sCityEntry& entry = record->entries[e];
-      if (entry.start) {
-        s.city = entry.city;
-        best = offerOf(entry.city, countryId);
-        continue;
-      }
-      const long long w = static_cast<long long>(offerOf(entry.city, countryId)) - entry.label;
-      if (w > best) {
-        s.city = entry.city;
-        s.distance = vsk::saturateToInt(entry.label);
-        best = w;
-      }
-    }
+  grid.clear();
+  prepareScope(scopeAlliance, countryId);
+  searchFromCities(countryId, true);
+  auto finalChoice = [&](cJednostka* u) {
+    if (u->countryId != countryId || !countryOf(u) || u->type == unit_type::kMulberry) return;
+    const sSupplySource s = finalSource(u, scopeAlliance, countryId);
     vsk::logLine(vsk::format(isLandUnit(u) ? "Szukam najbl. miasta dla jedn. ladowej: %s"
                                            : "Szukam najbl. miasta dla j. lot: %s",
                              u->name));
@@ -477,7 +660,9 @@ void cSupplyCalculator::supplyCountry(int countryId) {
     else
       vsk::logLine(L"  jednostka nie dociera do zadnego wlasnego ani sojuszniczego miasta");
     sources->push_back(s);
-  }
+  };
+  for (cJednostkaLadowa* u : landUnits()) finalChoice(u);
+  for (cJednostkaLotnicza* u : airUnits()) finalChoice(u);
   vsk::logLine(vsk::format("PO KONWOJACH %s, STP obecne:%i  z konwojow:%i", country->getLocalizedName(),
                            country->transportPoints, country->transportPointsInConvoys));
 

@@ -84,27 +84,41 @@ class cSupplyCalculator {
   // the steps with it).
   std::function<void(int countryId, const tTopographyList& groups, const tSupplySourceList& sources)> convoyHook;
 
+  // With `check` set (tests, vsk-sim --check-caches) every unit's sources,
+  // read from its country's searches outward from the cities, are also
+  // found by the walk from the unit and compared (the final city itself;
+  // the first city's group); a difference is logged and the walk's answer
+  // is used.
+  struct sSourceCheck {
+    bool check = false;
+    long long compared = 0;
+    long long differed = 0;
+  } sourceCheck;
+
  private:
-  // A city the walk entered, with its label (start: the city on the unit's
-  // own hex, the walk's first candidate).
-  struct sCityEntry {
-    cCity* city;
-    long long label;
-    bool start;
-  };
-  // The entries of the walks of one source list, unit i's from begin[i] to
-  // begin[i + 1].
-  struct sWalkRecord {
-    std::vector<sCityEntry> entries;
-    std::vector<std::uint32_t> begin;
-  };
-  sSupplySource findSource(cJednostka* unit, int alliance, int countryId, bool byDistance,
-                           std::vector<sCityEntry>* record = nullptr);
-  // determineUnitSources, recording the walks when asked.
-  void collectSources(int alliance, int countryId, tSupplySourceList& outList, bool byDistance,
-                      sWalkRecord* record);
+  sSupplySource findSource(cJednostka* unit, int alliance, int countryId, bool byDistance);
   void prepareScope(int alliance, int countryId);
   void prepareStepCosts(int countryId);
+  // The first choice of the country's units, for its supply convoys into
+  // the groups.
+  void firstChoiceFor(int alliance, int scopeAlliance, int countryId, const tTopographyList& groups,
+                      tSupplySourceList& out);
+  // One search outward from every supplying city the scope prepared may
+  // enter, with the country's step costs: for each hex the least of the
+  // moves from the hex to a city, less the city's offer when byOffer, with
+  // that city and whether another city gives the same.
+  void searchFromCities(int countryId, bool byOffer);
+  // What that search gives a unit on the hex: its best first step's value
+  // and city (none when no neighbour was reached).
+  struct sStep {
+    long long value = 0;
+    cCity* city = nullptr;
+    bool tied = false;
+  };
+  sStep bestStep(int x, int y) const;
+  // The unit's final source from that search; the walk from the unit where
+  // the search cannot tell (equal cities, a city beyond the supply limit).
+  sSupplySource finalSource(cJednostka* unit, int scopeAlliance, int countryId);
   void executeConvoys(int countryId, const tTopographyList& groups, const tSupplySourceList& sources);
 
   // The scope of the search in progress: which controllers it may cross and
@@ -115,9 +129,11 @@ class cSupplyCalculator {
   std::vector<int> walk_;   // hex indices of the search in progress
   // The first choice of each alliance, kept while one calculation runs.
   tSupplySourceList firstChoice_[3];
-  sWalkRecord firstChoiceRecords_[3];
-  sWalkRecord ownRecord_;
   bool firstChoiceValid_[3] = {};
   bool inCalculation_ = false;
   std::vector<int> queue_;  // hex indices of the flood in progress
+  // searchFromCities: per hex the value, its city and whether it is tied.
+  std::vector<long long> cityValue_;
+  std::vector<cCity*> cityOf_;
+  std::vector<std::uint8_t> cityTied_;
 };

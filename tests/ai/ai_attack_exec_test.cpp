@@ -124,15 +124,15 @@ TEST(AiAttackExec, AUnitStepsAsideBeforeItsAttackerComes) {
   cCountryAI& ai = w.current(1);
   ai.buildUnitLists();
   ai.collectDepartures(3, 3);
-  ASSERT_EQ(ai.departureFlags[0], 1);
+  ASSERT_EQ(ai.departureFlag(0), 1);
   sAIAttackPlan p;
   p.reset();
   p.countryId = 1;
   p.target = w.target;
-  p.departures[0] = ai.departureEntries[0];
+  p.departures[0] = ai.departureEntry(0);
   p.approaches[0] = {attacker, n0.x, n0.y, 0, 3};
   p.column = 5;
-  const sHexCoord aside2{ai.departureEntries[0].x, ai.departureEntries[0].y};
+  const sHexCoord aside2{ai.departureEntry(0).x, ai.departureEntry(0).y};
   EXPECT_TRUE(ai.executeAttack(p));
   EXPECT_EQ(aside->hexX, aside2.x);
   EXPECT_EQ(aside->hexY, aside2.y);
@@ -255,7 +255,7 @@ TEST(AiAttackExec, ARefusedApproachEndsWithoutBattle) {
   EXPECT_TRUE(ai.executeAttack(p));
   EXPECT_EQ(w.hex(x, y).unit, attacker);
   EXPECT_FALSE(w.log.contains(L"===BATTLE END==="));
-  EXPECT_EQ(ai.spentTargets.count(w.target), 1u);
+  EXPECT_TRUE(ai.isSpentTarget(w.target));
 }
 
 }  // namespace

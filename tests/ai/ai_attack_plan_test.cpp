@@ -236,7 +236,7 @@ TEST(AiAttackPlan, ARefusedObviousMoveIsOfferedOncePerPass) {
   EXPECT_EQ(u->actionPoints, 6);
   ai.buildReachList(false);
   EXPECT_FALSE(ai.findObviousMove());
-  EXPECT_EQ(ai.obviousMoveOffered.size(), 1u);
+  EXPECT_EQ(ai.obviousMovesOffered(), 1u);
 }
 
 TEST(AiAttackPlan, TheAdjacentPlanStopsAtColumnSeven) {

@@ -85,7 +85,7 @@ TEST(AiDiplomacy, WarDeclaredOnceMostUnitsHaveAssembled) {
     for (int i = 0; i < k.assembled + k.assembling; ++i) {
       cJednostkaLadowa* u = w.land(1, 0, i % 2);
       w.game.map->getHex(0, i % 2)->unit = nullptr;  // many on two hexes: only the orders count
-      u->aiOrder = i < k.assembled ? 13 : 12;
+      u->aiOrder = i < k.assembled ? ai_order::kAssembled : ai_order::kAssembling;
     }
     w.country(1).aiData.CurrentTargets = {{4, 0, 1}};
     cCountryAI& ai = w.current(1);
@@ -104,7 +104,7 @@ TEST(AiDiplomacy, NoDeclarationOnItselfAlliesOrEnemies) {
   DiplomacyWorld w;
   w.war(1, 2);
   cJednostkaLadowa* u = w.land(1, 0, 0);
-  u->aiOrder = 13;
+  u->aiOrder = ai_order::kAssembled;
   // Itself, its ally 3, its enemy 2, nobody, then neutral 5 twice.
   w.hex(3, 1).controller = 0;
   w.country(1).aiData.CurrentTargets = {{0, 1, 5}, {2, 0, 5}, {1, 0, 5}, {3, 1, 5}, {4, 0, 5}, {4, 1, 5}};

@@ -198,16 +198,16 @@ TEST(AiFleets, EscortsJoinAnInvasionAndTheLandingFreesThem) {
     int enemyShips;
     int escortOrderAfter;
   } cases[] = {
-      {"the override lands at once", true, 2, 0},
-      {"superiority lands", false, 0, 0},
-      {"no superiority: the escort stays", false, 2, 4},
+      {"the override lands at once", true, 2, fleet_order::kNone},
+      {"superiority lands", false, 0, fleet_order::kNone},
+      {"no superiority: the escort stays", false, 2, fleet_order::kEscort},
   };
   for (const Case& c : cases) {
     FleetsWorld w;
     const int z1 = w.zone(0, 0), z2 = w.zone(2, 0), lone = w.zone(4, 0);
     w.link(z1, z2);
     cFleet* invasion = w.fleet(1, z2, {unit_type::kCruiser});
-    invasion->aiOrder = 2;
+    invasion->aiOrder = fleet_order::kInvasion;
     invasion->aiDestinationNode = z2;
     cFleet* escort = w.fleet(1, z1, {unit_type::kCruiser});
     cFleet* cut = w.fleet(1, lone, {unit_type::kCruiser});
@@ -217,11 +217,11 @@ TEST(AiFleets, EscortsJoinAnInvasionAndTheLandingFreesThem) {
     w.current(1).doFleetActions();
     EXPECT_EQ(escort->aiDestinationNode, z2) << c.what;
     EXPECT_EQ(escort->aiOrder, c.escortOrderAfter) << c.what;
-    EXPECT_EQ(cut->aiOrder, 0) << c.what << ": no sea path";
+    EXPECT_EQ(cut->aiOrder, fleet_order::kNone) << c.what << ": no sea path";
     // The landing is tried where it lands: this fleet names no hex on the
     // map, so its invasion is dropped; without superiority it waits.
-    const bool lands = c.escortOrderAfter == 0;
-    EXPECT_EQ(invasion->aiOrder, lands ? 0 : 2) << c.what;
+    const bool lands = c.escortOrderAfter == fleet_order::kNone;
+    EXPECT_EQ(invasion->aiOrder, lands ? fleet_order::kNone : fleet_order::kInvasion) << c.what;
   }
 }
 
@@ -256,9 +256,9 @@ TEST(AiFleets, FreeShipsSpreadOverThePatrolZones) {
   cFleet* sub = w.fleet(1, home, {unit_type::kSubmarine, unit_type::kCruiser});
   cFleet* empty = w.fleet(1, home, {});
   cFleet* patrol = w.fleet(1, home, {unit_type::kCruiser});
-  patrol->aiOrder = 5;  // freed again
+  patrol->aiOrder = fleet_order::kPatrol;  // freed again
   cFleet* invasion = w.fleet(1, home, {unit_type::kCruiser});
-  invasion->aiOrder = 2;
+  invasion->aiOrder = fleet_order::kInvasion;
   const int emptyId = empty->id;
   w.patrols(1) = {{z2, 0}, {z3, 7}};  // 7 is no formation
   cJednostkaMorska* a1 = a->units[0];
@@ -273,19 +273,19 @@ TEST(AiFleets, FreeShipsSpreadOverThePatrolZones) {
   EXPECT_EQ(a3->assignedSeaZone, z3);
   EXPECT_EQ(invasion->units[0]->assignedSeaZone, -1);
   EXPECT_EQ(a->units, (std::vector<cJednostkaMorska*>{a1}));
-  EXPECT_EQ(a->aiOrder, 5);
+  EXPECT_EQ(a->aiOrder, fleet_order::kPatrol);
   EXPECT_EQ(a->aiDestinationNode, z2);
   EXPECT_EQ(a->formation, cFleet::kRegular);
   ASSERT_NE(a2->fleet, a);
   EXPECT_EQ(a2->fleet, a3->fleet);
-  EXPECT_EQ(a2->fleet->aiOrder, 5);
+  EXPECT_EQ(a2->fleet->aiOrder, fleet_order::kPatrol);
   EXPECT_EQ(a2->fleet->aiDestinationNode, z3);
   EXPECT_EQ(a2->fleet->formation, cFleet::kRegular);
   EXPECT_TRUE(w.log.contains(L"patrol value 7 of sea zone 3 is no formation"));
-  EXPECT_EQ(sub->aiOrder, 5);
+  EXPECT_EQ(sub->aiOrder, fleet_order::kPatrol);
   EXPECT_EQ(sub->formation, cFleet::kRaiders) << "a submarine leads";
   EXPECT_EQ(patrol->aiDestinationNode, z3);
-  EXPECT_EQ(invasion->aiOrder, 2);
+  EXPECT_EQ(invasion->aiOrder, fleet_order::kInvasion);
   for (const cFleet* f : w.game.fleets) {
     EXPECT_NE(f->id, emptyId);
     EXPECT_FALSE(f->units.empty());
@@ -317,7 +317,7 @@ TEST(AiFleets, TransportFleetUnloadsEveryCargoShipAndIsGone) {
   f->addUnit(ship);
   deleteFleet(other);
   f->seaNodeId = z;
-  f->aiOrder = 3;
+  f->aiOrder = fleet_order::kTransport;
   f->aiDestinationNode = z;
   const int id = f->id;
   w.current(1).moveTransportFleet(f);
@@ -421,7 +421,7 @@ TEST(AiFleets, PatrolsOnTheBundledMap) {
   const sSimResult result = runSimulation(options, [&](const sSimImpulse&) {
     for (const cFleet* f : gGra->fleets) {
       emptyFleets += f->units.empty();
-      if (f->aiOrder != 5) continue;
+      if (f->aiOrder != fleet_order::kPatrol) continue;
       const bool zone = gGra->seaGraph.isValidId(f->aiDestinationNode) &&
                         gGra->seaGraph.node(f->aiDestinationNode).isSeaZone();
       patrolsOffZones += !zone;

@@ -11,15 +11,6 @@
 namespace ai_test {
 namespace {
 
-// The country's railway and overland groups both hold the cities: the
-// strategic moves between them are allowed.
-void connect(AiWorld& w, int countryId, const std::vector<cCity*>& cities) {
-  w.railGroup(countryId, cities);
-  tTopographyList groups = w.game.strategicMoves->getTopography(countryId);
-  groups.push_back({cities});
-  w.game.strategicMoves->setTopography(countryId, groups);
-}
-
 // Country 1 with its ally 3 at war with 2; 4 is at war with 1 only.
 // A - B - N(ally) - C(enemy), N - G(country 4), and A ~ F(enemy) by sea.
 struct FrontsWorld : AiWorld {
@@ -208,7 +199,7 @@ TEST(AiFronts, BestFrontCityByHopsThenDistance) {
   w.landLink(f2, e2);
   w.landLink(r, f3);
   w.landLink(f3, e2);
-  connect(w, 1, {r, x, f1, f2, f3});
+  w.connect(1, {r, x, f1, f2, f3});
   auto* u = static_cast<cJednostkaLadowa*>(w.units("i1\n")[0]);
   u->supplySourceX = 0;
   u->supplySourceY = 0;
@@ -239,7 +230,7 @@ struct MendingWorld : AiWorld {
     enemy = city(6, 0);
     finishCities();
     landLink(front, enemy);
-    connect(*this, 1, {r1, r2, front});
+    connect(1, {r1, r2, front});
     rule("StrategicMovementCost/UnitType0", 3);
     country(1).strategicMovePoints = 10;
     u = units("i1 . . . . . c2 c2\n"
@@ -338,7 +329,7 @@ TEST(AiFronts, PatchingStopsOnceTheRatioFallsToTheMinimum) {
   w.finishCities();
   w.landLink(strong, enemy);
   w.landLink(weak, enemy);
-  connect(w, 1, {strong, weak});
+  w.connect(1, {strong, weak});
   w.country(1).strategicMovePoints = 100;
   w.country(1).aiData.MinRatioToPatchFront = 1.5f;
   const auto u = w.units("i1 i1 . . . . . . . .\n"
@@ -379,7 +370,7 @@ TEST(AiFronts, AFreeStrategicMoveDoesNotShuttleAUnitBetweenFronts) {
   cCity* b = w.city(4, 1);
   cCity* eb = w.city(5, 1);
   w.finishCities();
-  connect(w, 1, {rear, a, b});
+  w.connect(1, {rear, a, b});
   w.rule("StrategicMovementCost/UnitType0", 0);
   vsk::settings().fogOfWar = 1;
   auto* unit = w.land(1, 0, 0, 0);

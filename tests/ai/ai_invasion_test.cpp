@@ -121,11 +121,11 @@ TEST(AiInvasion, AUnitOnItsPortWaitsThereAndIsLoaded) {
   w.plan();
   EXPECT_EQ(w.country(1).aiData.CurrentSeaInvasionTarget, 3);
   EXPECT_TRUE(w.log.contains(L"Target for invasion: 3"));
-  EXPECT_EQ(x->aiOrder, 15);
+  EXPECT_EQ(x->aiOrder, ai_order::kInvasionReady);
   EXPECT_TRUE(w.log.contains(L"We have enough AIP. Starting loading units."));
   cFleet* f = w.onlyFleet();
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->aiOrder, 2);
+  EXPECT_EQ(f->aiOrder, fleet_order::kInvasion);
   EXPECT_EQ(f->seaNodeId, 2) << "the port's node";
   EXPECT_EQ(f->aiDestinationNode, w.zoneId);
   EXPECT_EQ(f->aiInvasionX, 5);
@@ -152,8 +152,8 @@ TEST(AiInvasion, AnUndefendedTargetDrawsOnlyTheStrongestUnit) {
   weak->strength = 50;
   cJednostkaLadowa* strong = w.unit(1, 0);
   w.plan();
-  EXPECT_EQ(strong->aiOrder, 15);
-  EXPECT_EQ(weak->aiOrder, 0);
+  EXPECT_EQ(strong->aiOrder, ai_order::kInvasionReady);
+  EXPECT_EQ(weak->aiOrder, ai_order::kNone);
 }
 
 TEST(AiInvasion, ObligatoryTargetsComeFirstAndArePrunedAndChecked) {
@@ -236,7 +236,7 @@ TEST(AiInvasion, OneHarbourPerNodeAndCallWhenThePointsSuffice) {
     w.hex(5, 1).controller = 1;
     for (int i = 0; i < 2; ++i) {
       cFleet* f = w.fleet(1, w.zoneId, {unit_type::kAmphibiousShip});
-      f->aiOrder = 2;
+      f->aiOrder = fleet_order::kInvasion;
       f->aiDestinationNode = w.zoneId;
       f->aiInvasionX = 5;
       f->aiInvasionY = 1;
@@ -270,7 +270,7 @@ TEST(AiInvasion, OneHarbourPerNodeAndCallWhenThePointsSuffice) {
 TEST(AiInvasion, GunshipsAtTheInvasionNodeBombardTheWeakestEnemyNearby) {
   InvasionWorld w;
   cFleet* invasion = w.fleet(1, w.zoneId, {unit_type::kAmphibiousShip});
-  invasion->aiOrder = 2;
+  invasion->aiOrder = fleet_order::kInvasion;
   invasion->aiDestinationNode = w.zoneId;
   invasion->aiInvasionX = 5;
   invasion->aiInvasionY = 1;
@@ -289,13 +289,13 @@ TEST(AiInvasion, GunshipsAtTheInvasionNodeBombardTheWeakestEnemyNearby) {
 TEST(AiInvasion, AnInvasionHexOffTheMapIsLoggedAndDropped) {
   InvasionWorld w;
   cFleet* f = w.fleet(1, w.zoneId, {unit_type::kAmphibiousShip});
-  f->aiOrder = 2;
+  f->aiOrder = fleet_order::kInvasion;
   f->aiDestinationNode = w.zoneId;
   f->aiInvasionX = 99;
   f->aiInvasionY = -4;
   cCountryAI& ai = w.current(1);
   ai.executeLandings();
-  EXPECT_EQ(f->aiOrder, 0);
+  EXPECT_EQ(f->aiOrder, fleet_order::kNone);
   EXPECT_TRUE(w.log.contains(L"destination hex (99, -4) out of map!"));
 }
 

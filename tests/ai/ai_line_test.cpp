@@ -186,7 +186,7 @@ struct LineMoveWorld : AiWorld {
                 {1}) {}
   cJednostkaLadowa* sent(int x, int y, int tx, int ty) {
     cJednostkaLadowa* u = land(1, x, y);
-    u->aiOrder = 5;
+    u->aiOrder = ai_order::kReinforceFront;
     u->aiTargetX = tx;
     u->aiTargetY = ty;
     return u;
@@ -231,7 +231,7 @@ TEST(AiLine, AFortAboveTheHoldLevelHoldsAndAFailingMoveEnds) {
   lineTestMark(w, {{2, 2}, {3, 2}});
   ai.buildUnitLists();
   ai.moveToLineOfDefence();
-  EXPECT_EQ(fort->aiOrder, 9);
+  EXPECT_EQ(fort->aiOrder, ai_order::kHoldFort);
   EXPECT_EQ(u->hexX, 4);
   EXPECT_EQ(u->hexY, 0);
 }

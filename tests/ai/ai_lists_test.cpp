@@ -113,6 +113,31 @@ TEST(AiLists, RebaseBasePicks) {
   }
 }
 
+// A forward base is one with enemies near: a count of 0 never wins, however
+// far or early it stands.
+TEST(ForwardBase, AnEnemyCountOfZeroNeverWins) {
+  const auto c = [](int x, int d, int score) { return sRebaseCandidate{x, 0, d, score}; };
+  const struct {
+    const char* what;
+    std::vector<sRebaseCandidate> candidates;
+    sRebaseCandidate forward;
+  } cases[] = {
+      {"only empty bases", {c(1, 9, 0), c(2, 8, 0)}, sRebaseCandidate{}},
+      {"an empty base first", {c(1, 9, 0), c(2, 8, 2)}, c(2, 8, 2)},
+      {"a negative count", {c(1, 9, -1)}, sRebaseCandidate{}},
+      {"ties: the first above 0", {c(1, 9, 0), c(2, 7, 1), c(3, 8, 1)}, c(2, 7, 1)},
+  };
+  ListsWorld w;
+  vsk::test::setRule(w.country(1).rules, "MovementPointsForLandUnitOnWarfareLevels/UnitType4[3]", 6);
+  cCountryAI& ai = w.current(1);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const sRebaseCandidate got = ai.pickForwardBase(k.candidates);
+    EXPECT_EQ(got, k.forward);
+    EXPECT_EQ(got.x, k.forward.x);
+  }
+}
+
 TEST(AiLists, EnemyShipsInZones) {
   ListsWorld w;
   const int z1 = w.zone(0, 2), z2 = w.zone(1, 2), z3 = w.zone(2, 2);

@@ -13,15 +13,6 @@
 namespace ai_test {
 namespace {
 
-// The country's railway and overland groups hold the cities: strategic
-// moves between them are allowed.
-void operationsConnect(AiWorld& w, int countryId, const std::vector<cCity*>& cities) {
-  w.railGroup(countryId, cities);
-  tTopographyList groups = w.game.strategicMoves->getTopography(countryId);
-  groups.push_back({cities});
-  w.game.strategicMoves->setTopography(countryId, groups);
-}
-
 // A land unit supplied from the city on (0, 0), so that it may move
 // strategically.
 cJednostkaLadowa* supplied(AiWorld& w, int country, int x, int y, int type, int ap = 6) {
@@ -79,7 +70,7 @@ struct GarrisonWorld : AiWorld {
     landLink(p, v);
     landLink(v, n);
     landLink(n, q);
-    operationsConnect(*this, 1, {s, p, v, n, q});
+    connect(1, {s, p, v, n, q});
     country(1).aiData.ExtraCitiesToGarrison = {x};
     land(3, 10, 1);
   }
@@ -102,9 +93,10 @@ TEST(AiOperations, TheGarrisonListFollowsTheRulesAndTheUnitsStandingThere) {
   operationsPrepare(ai);
   ai.planOperations();
   EXPECT_EQ(w.checked(), (std::vector<std::wstring>{w.s->name, w.p->name, w.v->name, w.x->name}));
-  EXPECT_EQ(orderOf(onSupply), (Order{2, 0, 1, -1, -1})) << "a division only holds a city that wants a corps";
-  EXPECT_EQ(orderOf(onPort), (Order{1, 2, 1, -1, -1}));
-  EXPECT_EQ(orderOf(armour), (Order{2, 4, 1, -1, -1}));
+  EXPECT_EQ(orderOf(onSupply), (Order{ai_order::kHoldTemporarily, 0, 1, -1, -1}))
+      << "a division only holds a city that wants a corps";
+  EXPECT_EQ(orderOf(onPort), (Order{ai_order::kGarrison, 2, 1, -1, -1}));
+  EXPECT_EQ(orderOf(armour), (Order{ai_order::kHoldTemporarily, 4, 1, -1, -1}));
   EXPECT_TRUE(w.log.contains(L" Miasto ma jednostke " + onPort->name));
 }
 
@@ -118,7 +110,7 @@ TEST(AiOperations, ArmourInAWeakFrontCityLeavesTheGarrisonToADivision) {
   w.finishCities();
   w.landLink(h, f);
   w.landLink(f, e);
-  operationsConnect(w, 1, {h, f});
+  w.connect(1, {h, f});
   cUnit* armour = supplied(w, 1, 2, 0, unit_type::kArmouredDivision);
   cUnit* division = supplied(w, 1, 0, 0, unit_type::kInfantryDivision);
   cCountryAI& ai = w.current(1);
@@ -126,8 +118,8 @@ TEST(AiOperations, ArmourInAWeakFrontCityLeavesTheGarrisonToADivision) {
   ASSERT_EQ(ai.fronts.size(), 1u);
   ai.fronts.front().state = 1;
   ai.planOperations();
-  EXPECT_EQ(orderOf(armour), (Order{6, 2, 0, -1, -1})) << "its best front city, not the garrison";
-  EXPECT_EQ(orderOf(division), (Order{1, 2, 0, -1, -1})) << "no corps anywhere: a division garrisons";
+  EXPECT_EQ(orderOf(armour), (Order{ai_order::kMoveToFront, 2, 0, -1, -1})) << "its best front city, not the garrison";
+  EXPECT_EQ(orderOf(division), (Order{ai_order::kGarrison, 2, 0, -1, -1})) << "no corps anywhere: a division garrisons";
 }
 
 // L - T(port) - A - B - C along a railway: T wants a division.
@@ -140,19 +132,21 @@ TEST(AiOperations, GarrisonsByHopsThenDistanceWithThePreferredType) {
     std::vector<Piece> pieces;
     std::vector<int> orders;  // per piece, after the planning
   } cases[] = {
-      {"only the other type found", {{unit_type::kInfantryCorps, 4, 6}}, {1}},
-      {"preferred one nearer", {{unit_type::kInfantryDivision, 4, 6}, {unit_type::kInfantryCorps, 6, 6}}, {1, 3}},
+      {"only the other type found", {{unit_type::kInfantryCorps, 4, 6}}, {ai_order::kGarrison}},
+      {"preferred one nearer",
+       {{unit_type::kInfantryDivision, 4, 6}, {unit_type::kInfantryCorps, 6, 6}},
+       {ai_order::kGarrison, ai_order::kIdle}},
       {"other nearer, city in the preferred one's range",
        {{unit_type::kInfantryDivision, 6, 6}, {unit_type::kInfantryCorps, 0, 6}},
-       {1, 3}},
+       {ai_order::kGarrison, ai_order::kIdle}},
       {"other nearer, city out of the preferred one's range",
        {{unit_type::kInfantryDivision, 6, 1}, {unit_type::kInfantryCorps, 0, 6}},
-       {1, 2}},
+       {ai_order::kGarrison, ai_order::kHoldTemporarily}},
       {"other nearer, city held for the time being",
        {{unit_type::kInfantryDivision, 6, 1}, {unit_type::kInfantryCorps, 0, 6}, {unit_type::kInfantryCorps, 2, 6}},
-       {1, 3, 2}},
+       {ai_order::kGarrison, ai_order::kIdle, ai_order::kHoldTemporarily}},
       {"equal hops and distance: the first", {{unit_type::kInfantryDivision, 4, 6}, {unit_type::kInfantryDivision, 0, 6}},
-       {1, 3}},
+       {ai_order::kGarrison, ai_order::kIdle}},
   };
   for (const Case& c : cases) {
     AiWorld w("p1= p1= p1= p1= p1= p1= p1= p1= p1=\n", {1});
@@ -166,7 +160,7 @@ TEST(AiOperations, GarrisonsByHopsThenDistanceWithThePreferredType) {
     w.landLink(t, a);
     w.landLink(a, b);
     w.landLink(b, e);
-    operationsConnect(w, 1, {l, t, a, b, e});
+    w.connect(1, {l, t, a, b, e});
     std::vector<cUnit*> units;
     for (const Piece& p : c.pieces) units.push_back(supplied(w, 1, p.x, 0, p.type, p.ap));
     cCountryAI& ai = w.current(1);
@@ -174,7 +168,7 @@ TEST(AiOperations, GarrisonsByHopsThenDistanceWithThePreferredType) {
     ai.planOperations();
     for (std::size_t i = 0; i < units.size(); ++i) {
       EXPECT_EQ(orderOf(units[i]).order, c.orders[i]) << c.what << " #" << i;
-      if (c.orders[i] == 1 || c.orders[i] == 2) {
+      if (c.orders[i] == ai_order::kGarrison || c.orders[i] == ai_order::kHoldTemporarily) {
         const Order o = orderOf(units[i]);
         EXPECT_TRUE((o.x == 2 && o.ux == -1) || o.ux == 2) << c.what << " #" << i << " " << o;
       }
@@ -191,10 +185,10 @@ TEST(AiOperations, ACityBehindAnotherSidesCityIsNoTarget) {
     int type, holderOfN;
     int order;  // after the planning
   } cases[] = {
-      {"division, neutral between", unit_type::kInfantryDivision, 3, 3},
-      {"armour, neutral between", unit_type::kArmouredDivision, 3, 3},
-      {"division, ally between", unit_type::kInfantryDivision, 4, 1},
-      {"armour, ally between", unit_type::kArmouredDivision, 4, 6},
+      {"division, neutral between", unit_type::kInfantryDivision, 3, ai_order::kIdle},
+      {"armour, neutral between", unit_type::kArmouredDivision, 3, ai_order::kIdle},
+      {"division, ally between", unit_type::kInfantryDivision, 4, ai_order::kGarrison},
+      {"armour, ally between", unit_type::kArmouredDivision, 4, ai_order::kMoveToFront},
   };
   for (const Case& c : cases) {
     AiWorld w("p1= p1= p" + std::to_string(c.holderOfN) + "= p1= p1= p2= p2\n", {1, 2, 3, 1});
@@ -207,14 +201,14 @@ TEST(AiOperations, ACityBehindAnotherSidesCityIsNoTarget) {
     w.landLink(r, n);
     w.landLink(n, f);
     w.landLink(f, e);
-    operationsConnect(w, 1, {r, f});
+    w.connect(1, {r, f});
     cUnit* u = supplied(w, 1, 0, 0, c.type);
     cCountryAI& ai = w.current(1);
     operationsPrepare(ai);
     ai.planOperations();
     const Order o = orderOf(u);
     EXPECT_EQ(o.order, c.order) << c.what << " " << o;
-    if (c.order != 3) {
+    if (c.order != ai_order::kIdle) {
       EXPECT_EQ(std::pair(o.ux, o.uy), std::pair(4, 0)) << c.what << " " << o;
     }
     EXPECT_FALSE(w.log.contains(L"Nie znaleziono")) << c.what;
@@ -258,7 +252,9 @@ TEST(AiOperations, AttackPostureSpreadsUnitsOverTheLeastAssignedEnemyCities) {
   TaskWorld w;
   const float each = static_cast<cJednostka*>(w.u[0])->getEffectiveStrengthValue();
   ASSERT_GT(each, 0.0f);
-  EXPECT_EQ(w.plan(), (std::vector<Order>{{4, 3, 0, -1, -1}, {4, 3, 2, -1, -1}, {4, 3, 0, -1, -1}}))
+  EXPECT_EQ(w.plan(), (std::vector<Order>{{ai_order::kAdvance, 3, 0, -1, -1},
+                                          {ai_order::kAdvance, 3, 2, -1, -1},
+                                          {ai_order::kAdvance, 3, 0, -1, -1}}))
       << "a later equal strength does not replace the first";
   EXPECT_FLOAT_EQ(w.e1->assignedStrength, 2 * each);
   EXPECT_FLOAT_EQ(w.e2->assignedStrength, each);
@@ -269,26 +265,26 @@ TEST(AiOperations, AttackPostureLooksOneRingFurtherWhenNoNeighbourQualifies) {
   TaskWorld w;
   w.e1->attackAllowed = false;
   w.e2->attackAllowed = false;
-  EXPECT_EQ(w.plan()[0], (Order{4, 5, 0, -1, -1}));
+  EXPECT_EQ(w.plan()[0], (Order{ai_order::kAdvance, 5, 0, -1, -1}));
 }
 
 TEST(AiOperations, CrowdedFrontsGiveOrderEightAndOnlyNonInfantryIsRetargeted) {
   TaskWorld w(unit_type::kArmouredDivision);
   w.country(1).aiData.MaxUnitCountOnFront = -1;
-  EXPECT_EQ(w.plan(), (std::vector<Order>(3, Order{8, -1, -1, -1, -1})));
+  EXPECT_EQ(w.plan(), (std::vector<Order>(3, Order{ai_order::kFrontFull, -1, -1, -1, -1})));
   cCountryAI& ai = w.current(1);
   EXPECT_TRUE(ai.retargetIdleUnits());
-  EXPECT_EQ(orderOf(w.u[0]).order, 8) << "infantry waits";
-  EXPECT_EQ(orderOf(w.u[2]), (Order{4, 3, 2, -1, -1})) << "the nearest enemy city";
+  EXPECT_EQ(orderOf(w.u[0]).order, ai_order::kFrontFull) << "infantry waits";
+  EXPECT_EQ(orderOf(w.u[2]), (Order{ai_order::kAdvance, 3, 2, -1, -1})) << "the nearest enemy city";
   static_cast<cJednostka*>(w.u[2])->actionPoints = 0;
-  static_cast<cJednostkaLadowa*>(w.u[2])->aiOrder = 8;
+  static_cast<cJednostkaLadowa*>(w.u[2])->aiOrder = ai_order::kFrontFull;
   EXPECT_FALSE(ai.retargetIdleUnits()) << "no action points left";
 }
 
 TEST(AiOperations, DefencePostureReinforcesTheNearestFriendlyFrontCity) {
   for (int state : {1, 2}) {
     TaskWorld w;
-    EXPECT_EQ(w.plan(state)[1], (Order{5, 1, 1, -1, -1})) << state;
+    EXPECT_EQ(w.plan(state)[1], (Order{ai_order::kReinforceFront, 1, 1, -1, -1})) << state;
   }
 }
 
@@ -302,8 +298,8 @@ TEST(AiOperations, UnitsOffEveryFrontAndOutsideEveryAreaGetTheirDefaults) {
   cCountryAI& ai = w.current(1);
   operationsPrepare(ai);
   ai.planOperations();
-  EXPECT_EQ(orderOf(rear), (Order{3, -1, -1, -1, -1}));
-  EXPECT_EQ(orderOf(island), (Order{0, -1, -1, -1, -1}));
+  EXPECT_EQ(orderOf(rear), (Order{ai_order::kIdle, -1, -1, -1, -1}));
+  EXPECT_EQ(orderOf(island), (Order{ai_order::kNone, -1, -1, -1, -1}));
   EXPECT_TRUE(w.log.contains(L"ERROR: Jednostka " + island->name + L" nieprzyporz\u0105dkowana do \u017cadnego przypadku!"));
 }
 
@@ -313,17 +309,17 @@ TEST(AiOperations, PlanningClearsOrdersAndKeepsOnlyATakenCityInsideTheMap) {
   w.finishCities();
   cJednostkaLadowa* taken = w.land(1, 1, 0);
   cJednostkaLadowa* stray = w.land(1, 2, 0);
-  taken->aiOrder = 7;
+  taken->aiOrder = ai_order::kCityTaken;
   taken->aiTargetX = 1;
   taken->aiTargetY = 0;
-  stray->aiOrder = 7;
+  stray->aiOrder = ai_order::kCityTaken;
   stray->aiTargetX = 40;
   stray->aiTargetY = -3;
   cCountryAI& ai = w.current(1);
   operationsPrepare(ai);
   ai.planOperations();
-  EXPECT_EQ(orderOf(taken), (Order{2, 1, 0, -1, -1}));
-  EXPECT_EQ(orderOf(stray), (Order{3, -1, -1, -1, -1})) << "cleared, then planned as a rear unit";
+  EXPECT_EQ(orderOf(taken), (Order{ai_order::kHoldTemporarily, 1, 0, -1, -1}));
+  EXPECT_EQ(orderOf(stray), (Order{ai_order::kIdle, -1, -1, -1, -1})) << "cleared, then planned as a rear unit";
 }
 
 // ---------------------------------------------------------------------------
@@ -357,7 +353,7 @@ struct BuildUpWorld : AiWorld {
     finishCities();
     landLink(o1, o2);
     landLink(o2, n);
-    operationsConnect(*this, 1, {o1, o2});
+    connect(1, {o1, o2});
     first = supplied(*this, 1, 0, 0, unit_type::kInfantryDivision);
     second = supplied(*this, 1, 2, 0, unit_type::kInfantryDivision);
   }
@@ -367,14 +363,14 @@ TEST(AiOperations, TheBuildUpSendsFreeUnitsToTheAssemblyCityUpToTheValue) {
   struct Case {
     int value;
     int secondOrder;
-  } cases[] = {{-1, 12}, {1, 0}};
+  } cases[] = {{-1, ai_order::kAssembling}, {1, ai_order::kNone}};
   for (const Case& c : cases) {
     BuildUpWorld w;
     w.country(1).aiData.CurrentTargets = {{5, 0, c.value}};
     cCountryAI& ai = w.current(1);
     ai.buildUnitLists();
     ai.buildUpForcesForTargets();
-    EXPECT_EQ(orderOf(w.first), (Order{12, 2, 0, -1, -1})) << c.value;
+    EXPECT_EQ(orderOf(w.first), (Order{ai_order::kAssembling, 2, 0, -1, -1})) << c.value;
     EXPECT_EQ(orderOf(w.second).order, c.secondOrder) << c.value;
     EXPECT_EQ(w.country(1).aiData.CurrentTargets.size(), 1u);
   }
@@ -386,7 +382,11 @@ TEST(AiOperations, TheBuildUpSendsFreeUnitsToTheAssemblyCityUpToTheValue) {
 TEST(AiOperations, TheFortCheckHoldsUnitsOfTheOrdersThatAskForIt) {
   struct Case {
     int order, after;
-  } cases[] = {{1, 9}, {2, 2}, {4, 9}, {6, 9}, {12, 9}};
+  } cases[] = {{ai_order::kGarrison, ai_order::kHoldFort},
+               {ai_order::kHoldTemporarily, ai_order::kHoldTemporarily},
+               {ai_order::kAdvance, ai_order::kHoldFort},
+               {ai_order::kMoveToFront, ai_order::kHoldFort},
+               {ai_order::kAssembling, ai_order::kHoldFort}};
   for (const Case& c : cases) {
     AiWorld w("p1 p1 p1 p1\n", {1});
     w.city(0, 0);
@@ -414,11 +414,11 @@ TEST(AiOperations, AUnitWithAnUltimateTargetMovesStrategicallyAndPays) {
   w.finishCities();
   w.landLink(home, next);
   w.landLink(next, far);
-  operationsConnect(w, 1, {home, next, far});
+  w.connect(1, {home, next, far});
   w.rule("StrategicMovementCost/UnitType0", 3);
   w.country(1).strategicMovePoints = 10;
   cJednostkaLadowa* u = supplied(w, 1, 0, 0, unit_type::kInfantryDivision);
-  u->aiOrder = 6;
+  u->aiOrder = ai_order::kMoveToFront;
   u->aiTargetX = 2;
   u->aiTargetY = 0;
   u->aiUltimateTargetX = 10;
@@ -435,7 +435,8 @@ TEST(AiOperations, AnAssemblingUnitThatCannotGetCloserHasAssembled) {
     const char* what;
     int ap;
     int after;
-  } cases[] = {{"blocked with action points", 6, 13}, {"blocked without action points", 0, 12}};
+  } cases[] = {{"blocked with action points", 6, ai_order::kAssembled},
+                {"blocked without action points", 0, ai_order::kAssembling}};
   for (const Case& c : cases) {
     // Own units fill every hex up to the target.
     AiWorld w("p1 p1 p1\n", {1});
@@ -444,7 +445,7 @@ TEST(AiOperations, AnAssemblingUnitThatCannotGetCloserHasAssembled) {
     cJednostkaLadowa* u = w.land(1, 0, 0, c.ap);
     w.land(1, 1, 0);
     w.land(1, 2, 0);
-    u->aiOrder = 12;
+    u->aiOrder = ai_order::kAssembling;
     w.country(1).aiData.CurrentTargets = {{2, 0, -1}};
     cCountryAI& ai = w.current(1);
     ai.buildUnitLists();
@@ -455,13 +456,13 @@ TEST(AiOperations, AnAssemblingUnitThatCannotGetCloserHasAssembled) {
   w.city(3, 0);
   w.finishCities();
   cJednostkaLadowa* u = w.land(1, 0, 0, 2);
-  u->aiOrder = 12;
+  u->aiOrder = ai_order::kAssembling;
   w.country(1).aiData.CurrentTargets = {{3, 0, -1}};
   cCountryAI& ai = w.current(1);
   ai.buildUnitLists();
   ai.executeOperationalMoves();
   EXPECT_NE(u->hexX, 0) << "it moved";
-  EXPECT_EQ(u->aiOrder, 12);
+  EXPECT_EQ(u->aiOrder, ai_order::kAssembling);
 }
 
 // ---------------------------------------------------------------------------
@@ -522,10 +523,10 @@ TEST(AiOperations, TheNearestEnemyCityMatchesTheWalkWithRepeats) {
     if (c.expected) {
       EXPECT_EQ(reference, c.expected) << c.x << "," << c.y;
     }
-    EXPECT_EQ(findNearestEnemyCity(*w.game.map, c.x, c.y, w.country(1), c.distance), reference)
+    EXPECT_EQ(findNearestEnemyCity(*w.game.map, w.game.relations, c.x, c.y, w.country(1), c.distance), reference)
         << c.x << "," << c.y << " within " << c.distance;
   }
-  EXPECT_EQ(findNearestEnemyCity(*w.game.map, 6, 12, w.country(1), 1), south);
+  EXPECT_EQ(findNearestEnemyCity(*w.game.map, w.game.relations, 6, 12, w.country(1), 1), south);
 }
 
 }  // namespace

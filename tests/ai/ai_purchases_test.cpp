@@ -323,17 +323,21 @@ TEST(AiDeploy, LandToTheWeakestFrontAirAwayFromTheFronts) {
 }
 
 TEST(AiDeploy, RefusedUnitIsNotTriedAgain) {
-  // At war, the city's hex taken and its supply counted for convoys only: the
-  // city offers a neighbour, the unit finds no city there and stays.
+  // At war, the cities' hexes taken and their supply counted for convoys
+  // only: each city offers a neighbour, the units find no city there and
+  // stay. Each is tried once, and the step ends.
   DeployWorld w;
   w.war(1, 2);
   w.country(1).pbemPlayerId = 1;
   for (cCity* c : {w.poor, w.rich}) c->convoyByCountry.assign(2, true);
   w.land(1, 0, 0);
   w.land(1, 3, 1);
-  cJednostkaLadowa* u = w.reserveLand();
+  cJednostkaLadowa* first = w.reserveLand();
+  cJednostkaLadowa* second = w.reserveLand();
   w.current(1).deployLandUnits();
-  EXPECT_TRUE(u->inReserve);
+  EXPECT_TRUE(first->inReserve);
+  EXPECT_TRUE(second->inReserve);
+  EXPECT_EQ(w.log.count(L"Error while deploying unit"), 2) << "one try for each unit";
 }
 
 TEST(AiDeploy, ShipsGoToTheFirstOwnPortInGraphOrder) {

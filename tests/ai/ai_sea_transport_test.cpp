@@ -62,8 +62,8 @@ struct TransportWorld : AiWorld {
 
 TEST(AiSeaTransport, UnitsMarchToTheEmbarkationPortAndBoard) {
   TransportWorld w;
-  cJednostkaLadowa* tired = w.unitAt(0, 1, 3, 0);   // in the home port, no action points
-  cJednostkaLadowa* ready = w.unitAt(1, 1, 11, 6);  // waits next to it
+  cJednostkaLadowa* tired = w.unitAt(0, 1, ai_order::kIdle, 0);  // in the home port, no action points
+  cJednostkaLadowa* ready = w.unitAt(1, 1, ai_order::kAtTransportPort, 6);  // waits next to it
   w.country(1).aiData.PurchaseQueue = {2, 1, 3, 1};
   cCountryAI& ai = w.current(1);
   ai.buildUnitLists();
@@ -71,18 +71,18 @@ TEST(AiSeaTransport, UnitsMarchToTheEmbarkationPortAndBoard) {
 
   ai.transportUnitsToFronts();  // no sea transport points
   EXPECT_TRUE(w.log.contains(L"tempus7 C1: polaczenie City1 -> City2 jest!"));
-  EXPECT_EQ(tired->aiOrder, 11) << "no points to move: waits at once";
+  EXPECT_EQ(tired->aiOrder, ai_order::kAtTransportPort) << "no points to move: waits at once";
   EXPECT_EQ(tired->aiTargetX, w.home->x);
   EXPECT_EQ(ready->transporter, nullptr);
   EXPECT_EQ(w.country(1).aiData.PurchaseQueue, (std::list<int>{1, 2, 3}));
 
   w.country(1).transportPoints = 5;
-  tired->aiOrder = 3;  // idle again at the next planning
+  tired->aiOrder = ai_order::kIdle;  // idle again at the next planning
   ai.transportUnitsToFronts();
   ASSERT_NE(ready->transporter, nullptr);
   const cFleet* fleet = ready->transporter->fleet;
   ASSERT_NE(fleet, nullptr);
-  EXPECT_EQ(fleet->aiOrder, 3);
+  EXPECT_EQ(fleet->aiOrder, fleet_order::kTransport);
   EXPECT_EQ(fleet->seaNodeId, w.home->getSeaNodeId());
   EXPECT_EQ(fleet->aiDestinationNode, w.frontPort->getSeaNodeId());
   EXPECT_EQ(tired->transporter, nullptr) << "loading needs action points";
@@ -96,8 +96,8 @@ TEST(AiSeaTransport, NothingToPlan) {
     int order;
     const wchar_t* line;
   } cases[] = {
-      {"no front", false, 3, L"No open fronts... aborting procedure."},
-      {"no idle unit", true, 0, L"No own idle land units (idle = no order). Aborting procedure."},
+      {"no front", false, ai_order::kIdle, L"No open fronts... aborting procedure."},
+      {"no idle unit", true, ai_order::kNone, L"No own idle land units (idle = no order). Aborting procedure."},
   };
   for (const Case& c : cases) {
     TransportWorld w;
@@ -115,7 +115,7 @@ TEST(AiSeaTransport, NothingToPlan) {
 TEST(AiSeaTransport, ALoneCityFrontIsSkipped) {
   for (const bool surrounded : {false, true}) {
     TransportWorld w;
-    w.unitAt(0, 2, 3, 6);
+    w.unitAt(0, 2, ai_order::kIdle, 6);
     if (surrounded)
       for (int d = 0; d < 6; ++d) {
         const sHexCoord n = getNeighbourCoords(w.frontPort->x, w.frontPort->y, d);
@@ -134,13 +134,13 @@ TEST(AiSeaTransport, ALoneCityFrontIsSkipped) {
 TEST(AiSeaTransport, APortIsNeverItsOwnDestination) {
   TransportWorld w;
   w.hex(0, 1).controller = 2;  // the home port falls
-  cJednostkaLadowa* idle = w.unitAt(1, 2, 3, 6);
+  cJednostkaLadowa* idle = w.unitAt(1, 2, ai_order::kIdle, 6);
   cCountryAI& ai = w.current(1);
   ai.buildUnitLists();
   ai.fronts = {w.front({w.frontPort, w.enemy}, 1.0f)};
   ai.transportUnitsToFronts();
   EXPECT_FALSE(w.log.contains(L"tempus7"));
-  EXPECT_EQ(idle->aiOrder, 3);
+  EXPECT_EQ(idle->aiOrder, ai_order::kIdle);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(AiData, TheDigestCoversParametersAndOrders) {
     return differs;
   };
   EXPECT_TRUE(changed([&] { w.country(1).aiData.MaxSafeMoveCost = 7; }, [&] { w.country(1).aiData.MaxSafeMoveCost = 5; }));
-  EXPECT_TRUE(changed([&] { unit->aiOrder = 4; }, [&] { unit->aiOrder = 0; }));
+  EXPECT_TRUE(changed([&] { unit->aiOrder = ai_order::kAdvance; }, [&] { unit->aiOrder = ai_order::kNone; }));
   EXPECT_TRUE(changed([&] { unit->aiUltimateTargetY = 3; }, [&] { unit->aiUltimateTargetY = -1; }));
   EXPECT_TRUE(changed([&] { fleet->aiDestinationNode = 2; }, [&] { fleet->aiDestinationNode = -1; }));
   EXPECT_TRUE(changed([&] { fleet->aiInvasionX = 2; }, [&] { fleet->aiInvasionX = -1; }));

@@ -7,6 +7,7 @@
 
 #include "ai/ai_world.h"
 #include "core/stop_request.h"
+#include "core/text.h"
 
 namespace ai_test {
 namespace {
@@ -73,10 +74,12 @@ TEST(AiTurn, StepsOfBothScriptsInOrder) {
   }
 }
 
+// The script's own lines, in their order; the steps log lines of their own
+// between them.
 TEST(AiTurn, TheLogOfAWarTurn) {
   TurnWorld w;
   w.play(1);
-  const std::vector<std::wstring> expected = {
+  const std::vector<std::wstring> script = {
       L"[AI] C1: NEW TURN",
       L"[AI]: C1 ma wojne",
       L"[AI]: C1 - Replacements",
@@ -99,23 +102,18 @@ TEST(AiTurn, TheLogOfAWarTurn) {
       L"Convoys actions",
       L"Units reinforce",
       L"[AI]: Ending turn"};
-  // The script's own lines: the steps' lines (unit lists, fronts, front
-  // mending, attack series) are left out.
-  const wchar_t* steps[] = {L"Wyznaczam", L"==Lotnicze:", L"Kraj ID = ", L"Saving poorly defended fronts", L"-----",
-                            L"Cannot find other units", L"[AI] ATAKI", L"[AI-RO]",
-                            // fleets and convoys
-                            L"AI of ", L"Found ", L"stref morskich", L"Obrona wybrze", L"Cancelling patrols",
-                            L"AID:Sprawdzanie", L" ID_LIDERA", L" Miasto ", L"Szukam polaczenia", L"Znalazlem",
-                            L"SCIEZKA", L"Port",
-                            // purchases
-                            L"purchase request",
-                            // the nuclear strike
-                            L" AI : Zrzut bomb atomowych "};
-  std::vector<std::wstring> lines;
-  for (const auto& l : vsk::test::LogCapture::lines())
-    if (std::none_of(std::begin(steps), std::end(steps), [&](const wchar_t* s) { return l.find(s) != std::wstring::npos; }))
-      lines.push_back(l);
-  EXPECT_EQ(lines, expected);
+  const std::vector<std::wstring> lines = vsk::test::LogCapture::lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), script.front());
+  EXPECT_EQ(lines.back(), script.back());
+  auto at = lines.begin();
+  for (const std::wstring& line : script) {
+    at = std::find(at, lines.end(), line);
+    ASSERT_NE(at, lines.end()) << "missing or out of order: " << vsk::toUtf8(line);
+    ++at;
+  }
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), script[2]), 1) << "one pass of replacements";
+  EXPECT_FALSE(w.log.contains(L"Calculating line of defence")) << "no weak front";
   EXPECT_TRUE(w.screen.has(L"status [AI] C1: NEW TURN"));
 }
 

@@ -88,6 +88,13 @@ void AiWorld::railGroup(int countryId, const std::vector<cCity*>& cities) {
   game.strategicMoves->setRailTopography(countryId, groups);
 }
 
+void AiWorld::connect(int countryId, const std::vector<cCity*>& cities) {
+  railGroup(countryId, cities);
+  tTopographyList groups = game.strategicMoves->getTopography(countryId);
+  groups.push_back({cities});
+  game.strategicMoves->setTopography(countryId, groups);
+}
+
 int AiWorld::zone(int x, int y) {
   sWezelGrafuMorz n;
   n.kind = sWezelGrafuMorz::kSeaZone;

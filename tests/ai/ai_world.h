@@ -52,6 +52,9 @@ struct AiWorld : air_test::AirWorld {
   // The country's railroad group holding all the cities (what the strategic
   // moves manager answers for areConnected).
   void railGroup(int countryId, const std::vector<cCity*>& cities);
+  // The country's railway and overland groups both hold the cities: the
+  // strategic moves between them are allowed.
+  void connect(int countryId, const std::vector<cCity*>& cities);
 
   // A sea zone on the hex (x, y) and its ID; a fleet of ships of the types
   // there.

@@ -131,8 +131,10 @@ TEST_F(TutorialContent, APlayerDoingWhatEachStepAsksReachesTheEnd) {
   ASSERT_NE(from->unit, nullptr);
   const cUnit* mover = from->unit;
   EXPECT_EQ(gGra->temp.currentCountry->id, mover->countryId);
+  std::set<int> seen;
   while (!t->isFinished()) {
     const int before = stepIndex(*t);
+    seen.insert(before);
     const sTutorialStep step = *t->currentStep();
     ASSERT_TRUE(play(*t)) << "step " << before + 1 << " (kind " << step.kind << ", control " << step.controlId
                           << "): nothing to do what it asks";
@@ -162,11 +164,46 @@ TEST_F(TutorialContent, APlayerDoingWhatEachStepAsksReachesTheEnd) {
       EXPECT_TRUE(findDialogOnStack(480)) << "the units manager did not open";
     }
   }
+  // Every text waited for its own click: none was closed by the click that
+  // ended the step before it (the marked corps lies under the text's OK).
+  for (std::size_t i = 0; i < t->steps().size(); ++i)
+    if (t->steps()[i].kind == sTutorialStep::kText) {
+      EXPECT_TRUE(seen.count(static_cast<int>(i))) << "the text of step " << i + 1 << " was never seen";
+    }
   EXPECT_FALSE(t->isActive());
   EXPECT_FALSE(t->holdsMapStill());
   // The turn ended on the way: Poland played and the next German turn began.
   EXPECT_TRUE(waitFor([&] { return gGra->getGameState() == game_state::kHumanInput; }, 20000));
   EXPECT_EQ(gGra->turnCounter, turn + 1);
+}
+
+// No step is a dead end: with the units manager left on its reserve tab by
+// an earlier game of the same run, and with a pause (Esc, then Esc again to
+// resume) at every step, which closes the dialogs the step works in, the
+// player still reaches the end.
+TEST_F(TutorialContent, NoStepIsADeadEndAfterAPauseOrAnEarlierGame) {
+  presentation.dialogState().unitsListMode = 1;  // "To deploy", left by an earlier game
+  cTutorial* t = start();
+  ASSERT_NE(t, nullptr);
+  std::set<int> paused;
+  int moves = 0;
+  while (!t->isFinished() && ++moves < 60) {
+    const int before = stepIndex(*t);
+    if (gGra->getGameState() == game_state::kHumanInput && paused.insert(before).second) {
+      ui->pressKey(0x1B);  // whatever dialog is open: the tutorial's gate would refuse its own Esc
+      ASSERT_TRUE(waitFor([&] { return current<cPauseMenu>() != nullptr; }, 5000)) << "step " << before + 1;
+      EXPECT_EQ(currentDialog(), nullptr) << "a dialog stayed over the pause menu at step " << before + 1;
+      ui->pressKey(0x1B);
+      ASSERT_EQ(currentMenu(), nullptr) << "Esc did not resume at step " << before + 1;
+    }
+    const int now = stepIndex(*t);
+    const sTutorialStep step = *t->currentStep();
+    ASSERT_TRUE(play(*t)) << "step " << now + 1 << " (kind " << step.kind << ", control " << step.controlId
+                          << "): nothing to do what it asks";
+    ASSERT_TRUE(waitFor([&] { return t->isFinished() || stepIndex(*t) != now; }, 20000))
+        << "step " << now + 1 << " did not end";
+  }
+  EXPECT_TRUE(t->isFinished());
 }
 
 TEST_F(TutorialContent, AbortingAtTheThirdStepLeadsToTheTutorialList) {
@@ -179,6 +216,8 @@ TEST_F(TutorialContent, AbortingAtTheThirdStepLeadsToTheTutorialList) {
   ui->pressKey(0x1B);
   ASSERT_TRUE(waitFor([&] { return current<cPauseMenu>() != nullptr; }, 5000));
   ui->click(275);
+  ASSERT_NE(findDialogOnStack(8000), nullptr) << "abandoning asks first";
+  ui->click(763);  // its yes: the tutorial lets the answer through
   EXPECT_EQ(gGra, nullptr);
   ASSERT_NE(current<cTutorialMenu>(), nullptr);
   EXPECT_EQ(rowNames(), std::vector<std::wstring>{L"Tutorial: the Polish campaign"});

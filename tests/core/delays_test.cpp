@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "core/fatal.h"
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/textbase.h"
@@ -23,6 +27,26 @@ TEST(Delays, SettingsWithoutDelaySectionGiveOneSecondAndAreCompletedOnSave) {
   again.setAutoCreate(false);
   for (const auto& d : delaySettings) EXPECT_TRUE(again.hasKey(d.iniKey)) << d.iniKey;
   EXPECT_EQ(again.getInteger("Delay/ControlHint", 0), 1000);
+}
+
+// A hand-edited negative delay: a wait for a click only for the two combat
+// results; another delay reads 0 with a line.
+TEST(Delays, NegativeDelaysOutsideTheCombatResultsAreReadAsZero) {
+  std::vector<std::wstring> lines;
+  static std::vector<std::wstring>* sink = nullptr;
+  sink = &lines;
+  vsk::setLogSink([](std::wstring_view line) { sink->emplace_back(line); });
+  TempDir dir;
+  const auto path = dir.path() / "Settings.ini";
+  writeFile(path, "[Delay]\r\nAIMoveBefore = -5000\r\nAICombatResult = -1000\r\nControlHint = -1\r\n");
+  cIniFile settings(vsk::widePath(path));
+  loadDelayValues(settings);
+  vsk::setLogSink(nullptr);
+  EXPECT_EQ(getDelay(kDelayAIMoveBefore), 0.f);
+  EXPECT_EQ(getDelay(kDelayControlHint), 0.f);
+  EXPECT_EQ(getDelay(kDelayAICombatResult), -1000.f);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), L"WARNING: Settings.ini: Delay/AIMoveBefore is -5000, below 0; read as 0"),
+            lines.end());
 }
 
 TEST(Delays, LabelsAndSliders) {

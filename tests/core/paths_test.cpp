@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +75,91 @@ TEST(Paths, WholeFileReadRefusesWhatIsNotAFile) {
   EXPECT_FALSE(readWholeFile(dir / "map.ksx", back));
   EXPECT_FALSE(readWholeFile(dir / "countries.csv", back));
   std::filesystem::remove_all(dir);
+}
+
+namespace {
+std::vector<std::wstring> g_logged;
+void keepLine(std::wstring_view line) { g_logged.emplace_back(line); }
+bool logged(std::wstring_view text) {
+  for (const auto& l : g_logged)
+    if (l.find(text) != std::wstring::npos) return true;
+  return false;
+}
+std::string contents(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+struct LinkFolder {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / ("vsk-links-" + std::to_string(::getpid()));
+  std::filesystem::path game = root / "linked-saves" / "duel";
+  std::filesystem::path outside = root / "outside.txt";
+  LinkFolder() {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "saves" / "duel");
+    // The saves folder above the game is itself a link (a shared drive).
+    std::filesystem::create_directory_symlink(root / "saves", root / "linked-saves");
+    std::ofstream(outside, std::ios::binary) << "outside";
+    std::ofstream(game / "Info.ini", std::ios::binary) << "own";
+    std::filesystem::create_symlink(outside, game / "unit_names.csv");
+    g_logged.clear();
+    setLogSink(&keepLine);
+  }
+  ~LinkFolder() {
+    setLogSink(nullptr);
+    std::filesystem::remove_all(root);
+  }
+};
+}  // namespace
+
+// Inside a folder from someone else no link is followed; the game's own
+// files, and the folders above the untrusted one, may be links.
+TEST(Paths, AnUntrustedFolderIsReadWithoutFollowingLinks) {
+  LinkFolder f;
+  std::string back;
+  ASSERT_TRUE(readWholeFile(f.game / "unit_names.csv", back));
+  EXPECT_EQ(back, "outside");
+  EXPECT_EQ(findLinkInFolder(f.game), f.game / "unit_names.csv");
+  EXPECT_EQ(findLinkInFolder(f.root / "saves"), std::filesystem::path());
+  EXPECT_EQ(findLinkInFolder(f.root / "linked-saves"), f.root / "linked-saves");
+  {
+    const UntrustedFolder untrusted(f.game);
+    back = "kept";
+    EXPECT_FALSE(readWholeFile(f.game / "unit_names.csv", back));
+    EXPECT_EQ(back, "kept");
+    EXPECT_TRUE(logged(L"ERROR: " + widePath(f.game / "unit_names.csv") + L" is a link"));
+    EXPECT_FALSE(readWholeFile(f.root / "linked-saves" / "duel" / "." / "unit_names.csv", back));
+    ASSERT_TRUE(readWholeFile(f.game / "Info.ini", back));
+    EXPECT_EQ(back, "own");
+    // Outside the untrusted folder links are followed as before.
+    std::filesystem::create_symlink(f.outside, f.root / "own-link");
+    EXPECT_TRUE(readWholeFile(f.root / "own-link", back));
+  }
+  EXPECT_TRUE(readWholeFile(f.game / "unit_names.csv", back));
+}
+
+TEST(Paths, WholeFileWriteCreatesItsTemporaryFileAfresh) {
+  LinkFolder f;
+  const std::filesystem::path target = f.game / "land_units.csv";
+  // A link under the temporary name: removed, never written through.
+  std::filesystem::create_symlink(f.outside, f.game / "land_units.csv.tmp");
+  ASSERT_TRUE(writeWholeFile(target, "rows"));
+  EXPECT_EQ(contents(f.outside), "outside");
+  EXPECT_EQ(contents(target), "rows");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(f.game / "land_units.csv.tmp")));
+  struct stat st {};
+  ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0644 & ~mask);
+  // The target itself a link: replaced by the new file, its target kept.
+  ASSERT_TRUE(writeWholeFile(f.game / "unit_names.csv", "names"));
+  EXPECT_FALSE(std::filesystem::is_symlink(f.game / "unit_names.csv"));
+  EXPECT_EQ(contents(f.outside), "outside");
+  // A temporary name that cannot go fails the write, naming it.
+  std::filesystem::create_directories(f.game / "Info.ini.tmp" / "inside");
+  EXPECT_FALSE(writeWholeFile(f.game / "Info.ini", "x"));
+  EXPECT_TRUE(logged(L"ERROR: cannot write " + widePath(f.game / "Info.ini.tmp")));
+  EXPECT_EQ(contents(f.game / "Info.ini"), "own");
 }
 
 TEST(Fatal, ThrowsInTestsAndNeverReportsSuccess) {

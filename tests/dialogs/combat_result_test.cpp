@@ -134,16 +134,30 @@ TEST_F(CombatResult, SidesWithoutCountryHaveNoFlagAndIconsFollowTheFlags) {
   EXPECT_TRUE(iconShown(925));
 }
 
-TEST_F(CombatResult, SideTextsFormatHeadingValueAndDetails) {
+// Each side's text names its units and says its losses once: the combats
+// write the losses into the heading, and the value line comes only where a
+// heading is missing.
+TEST_F(CombatResult, SideTextsNameTheUnitsAndSayTheLossesOnce) {
   EnglishTexts texts;
-  info.attackerLosses = 1.5f;
-  info.attackDetails = L"100% armour";  // a per cent sign in an argument stays text
-  pushDialog(new cDialogWynikuWalki(info, 1000.0f));
-  auto* memo = dynamic_cast<CDXUTMemo*>(control(908));
-  ASSERT_NE(memo, nullptr);
-  EXPECT_NE(memo->getText().find(L"3rd Army"), std::wstring::npos);
-  EXPECT_NE(memo->getText().find(L"1.50"), std::wstring::npos);
-  EXPECT_NE(memo->getText().find(L"100% armour"), std::wstring::npos);
+  struct Case {
+    const wchar_t *units, *heading, *expected;
+  };
+  const Case cases[] = {
+      {L"3rd Army", L"Combat value lost: 1.50\n", L"3rd Army\nCombat value lost: 1.50\n100% armour"},
+      {L"", L"Losses in the air fight: 1.5", L"Losses in the air fight: 1.5\n100% armour"},
+      {L"3rd Army", L"", L"3rd Army\nCombat value lost: 1.50\n100% armour"},
+  };
+  for (const Case& c : cases) {
+    info.attackerUnits = c.units;
+    info.attackerText = c.heading;
+    info.attackerLosses = 1.5f;
+    info.attackDetails = L"100% armour";  // a per cent sign in an argument stays text
+    pushDialog(new cDialogWynikuWalki(info, 1000.0f));
+    auto* memo = dynamic_cast<CDXUTMemo*>(control(908));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->getText(), c.expected);
+    popDialogs(-1);
+  }
 }
 
 TEST_F(CombatResult, AWorkerPushedResultBlocksTheWorkerUntilEnter) {

@@ -49,7 +49,9 @@ class Commanders : public GameDialogFixture {
     return out;
   }
   bool enabled(int id) const { return control(id)->getEnabled(); }
-  std::wstring commanderText() const { return static_cast<CDXUTEditBox*>(control(864))->getText(); }
+  std::wstring commanderText() const {
+    return static_cast<CDXUTEditBox*>(control(cDialogDowodcow::kCommander))->getText();
+  }
   cJednostkaLadowa unit, led;
 };
 
@@ -63,39 +65,39 @@ TEST_F(Commanders, ListsTheCountrysCommandersOfTheKindByStateInStableSkillOrder)
   cCommander* leading = add(L"Alpha", 1, 0, 1, cCommander::kAssigned);
   leading->assignUnit(&led);
   pushDialog(new cDialogDowodcow(&unit));
-  EXPECT_EQ(names(867), (std::vector<std::wstring>{L"HighA", L"HighB", L"Low"}));
-  EXPECT_EQ(names(869), (std::vector<std::wstring>{L"Alpha", L"Zeta"}));  // by name
-  auto* unavailable = static_cast<CDXUTListBox*>(control(869));
+  EXPECT_EQ(names(cDialogDowodcow::kAvailable), (std::vector<std::wstring>{L"HighA", L"HighB", L"Low"}));
+  EXPECT_EQ(names(cDialogDowodcow::kUnavailable), (std::vector<std::wstring>{L"Alpha", L"Zeta"}));  // by name
+  auto* unavailable = static_cast<CDXUTListBox*>(control(cDialogDowodcow::kUnavailable));
   EXPECT_EQ(unavailable->getItem(0)->texts.back(), L"(1, 1)");
   EXPECT_EQ(unavailable->getItem(1)->texts.back(), L"-");
   EXPECT_EQ(commanderText(), L"commander_no_commander_assigned");
-  EXPECT_FALSE(enabled(865));
-  EXPECT_TRUE(enabled(870));
+  EXPECT_FALSE(enabled(cDialogDowodcow::kRecall));
+  EXPECT_TRUE(enabled(cDialogDowodcow::kAssign));
   // A commander on the way cannot be assigned; choosing a leading one
   // centres the map on his unit.
   unavailable->selectItem(0, false);
-  top()->onGUIEvent(EVENT_LISTBOX_SELECTION, 869, unavailable);
-  EXPECT_FALSE(enabled(870));
+  top()->onGUIEvent(EVENT_LISTBOX_SELECTION, cDialogDowodcow::kUnavailable, unavailable);
+  EXPECT_FALSE(enabled(cDialogDowodcow::kAssign));
   leading->assignUnit(nullptr);
 }
 
 TEST_F(Commanders, AssignAndRecallUpdateCommanderUnitAndButtons) {
   cCommander* c = add(L"Guderian", 1, 0, 4, cCommander::kNotAssigned);
   pushDialog(new cDialogDowodcow(&unit));
-  click(870);
+  click(cDialogDowodcow::kAssign);
   EXPECT_EQ(unit.commander, c);
   EXPECT_EQ(c->unit, &unit);
   EXPECT_EQ(c->state, cCommander::kAssigned);
   EXPECT_EQ(commanderText(), L"Guderian_(4_/_0)");  // the key stands for its text
-  EXPECT_TRUE(enabled(865));
-  EXPECT_FALSE(enabled(870));
-  click(865);
+  EXPECT_TRUE(enabled(cDialogDowodcow::kRecall));
+  EXPECT_FALSE(enabled(cDialogDowodcow::kAssign));
+  click(cDialogDowodcow::kRecall);
   EXPECT_EQ(unit.commander, nullptr);
   EXPECT_EQ(c->unit, nullptr);
   EXPECT_EQ(c->state, cCommander::kOnWayToHQ);
-  EXPECT_FALSE(enabled(865));
-  EXPECT_FALSE(enabled(870));  // nobody left in the headquarters
-  EXPECT_EQ(names(869), std::vector<std::wstring>{L"Guderian"});
+  EXPECT_FALSE(enabled(cDialogDowodcow::kRecall));
+  EXPECT_FALSE(enabled(cDialogDowodcow::kAssign));  // nobody left in the headquarters
+  EXPECT_EQ(names(cDialogDowodcow::kUnavailable), std::vector<std::wstring>{L"Guderian"});
 }
 
 TEST_F(Commanders, ExitReachesTheOwnerPanelAndEscClicksExit) {
@@ -111,8 +113,8 @@ TEST_F(Commanders, ExitReachesTheOwnerPanelAndEscClicksExit) {
     pushDialog(new cDialogDowodcow(&unit));
     top()->owner = &panel;
     if (how) key(how);
-    else click(871);
-    EXPECT_EQ(panel.seen, std::vector<int>{871});
+    else click(cDialogDowodcow::kExit);
+    EXPECT_EQ(panel.seen, std::vector<int>{cDialogDowodcow::kExit});
     EXPECT_EQ(currentDialog(), nullptr);
   }
   pushDialog(new cDialogDowodcow(&unit));

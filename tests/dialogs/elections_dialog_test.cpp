@@ -88,10 +88,16 @@ TEST_F(ElectionsDialog, ChoiceAndCancelReachTheOwnerOnce) {
     EXPECT_EQ(dialogState().chosenOrientation, expected);
     EXPECT_EQ(currentDialog(), nullptr);
   }
+  // Enter chooses nothing; Esc cancels as the cancel button does.
+  ElectionsOwner owner;
   pushDialog(new cDialogWyborow(country, true));
-  key(13);  // no keys
-  key(27);
+  top()->owner = &owner;
+  key(13);
   EXPECT_NE(currentDialog(), nullptr);
+  key(27);
+  EXPECT_EQ(owner.seen, std::vector<int>{938});
+  EXPECT_EQ(dialogState().chosenOrientation, 6);
+  EXPECT_EQ(currentDialog(), nullptr);
 }
 
 TEST_F(ElectionsDialog, RandomPicksOneOfTheThreeByTheDraw) {

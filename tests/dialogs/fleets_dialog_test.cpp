@@ -145,9 +145,9 @@ TEST_F(FleetsDialog, RenameKeeps99CharactersAndTheDialogReappearsAfterTheDelay) 
     click(556);
     ASSERT_NE(topAs<cDialogPobraniaTekstu>(), nullptr);
     EXPECT_EQ(dialog->pendingAction, cDialogFlot::kFleetRename);
-    static_cast<CDXUTEditBox*>(control(698))->setText(std::wstring(120, L'k'));
+    static_cast<CDXUTEditBox*>(control(cDialogPobraniaTekstu::kEdit))->setText(std::wstring(120, L'k'));
     dialog->gui().setVisible(false);  // as after a map pick: hidden until the countdown shows it
-    click(699);
+    click(cDialogPobraniaTekstu::kOk);
     EXPECT_EQ(currentDialog(), dialog);
     EXPECT_EQ(fleet->name, std::wstring(99, L'k'));
     EXPECT_EQ(dialog->pendingAction, cDialogFlot::kNothing);

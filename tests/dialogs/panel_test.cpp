@@ -46,7 +46,7 @@ class InfoPanel : public GameDialogFixture {
 
 }  // namespace
 
-TEST_F(InfoPanel, CountersFollowTheLastHumanCountry) {
+TEST_F(InfoPanel, CountersShowTheHumanCountryAndNothingDuringAComputerTurn) {
   game.createPanels();
   ASSERT_NE(info(), nullptr);
   EXPECT_EQ(panel(Panel::Info), info());
@@ -57,13 +57,21 @@ TEST_F(InfoPanel, CountersFollowTheLastHumanCountry) {
   EXPECT_EQ(text(cInfoPanel::kCountryName), L"C1");
   EXPECT_EQ(counters(), (std::vector<std::wstring>{L"120", L"7", L"2/5", L"30", L"1/4", L"0"}));
 
-  // A computer country's turn: its flag and name, the human's counters.
+  // A computer country's turn: its flag and name, and no counters (neither
+  // the human country's beside its name nor its own).
   game.countries[1]->productionPoints = 999;
   game.temp.currentCountry = game.countries[1];
   presentation.refreshResources();
   render();
   EXPECT_EQ(text(cInfoPanel::kCountryName), L"C2");
-  EXPECT_EQ(counters()[0], L"120");
+  EXPECT_EQ(counters(), std::vector<std::wstring>(6, L""));
+
+  // Back to the human country: its counters again.
+  game.temp.currentCountry = game.countries[0];
+  presentation.refreshResources();
+  render();
+  EXPECT_EQ(text(cInfoPanel::kCountryName), L"C1");
+  EXPECT_EQ(counters(), (std::vector<std::wstring>{L"120", L"7", L"2/5", L"30", L"1/4", L"0"}));
 }
 
 TEST_F(InfoPanel, ButtonsExplainWhyTheyAreDisabled) {

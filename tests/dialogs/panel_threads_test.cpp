@@ -76,17 +76,21 @@ TEST_F(PanelThreads, ComputerImpulsesOnTheWorkerWhileTheSixPanelsRender) {
   EXPECT_GT(frames, 0);
   EXPECT_GT(game->turnCounter, firstTurn) << "the impulses were played";
   EXPECT_GT(log.count(L": NEW TURN"), 10) << "by the computer players";
-  // Back to the player: the panels open and show the selection of now.
+  // Back to the player, a unit selected now: the panels open and show it.
+  ASSERT_FALSE(game->landUnits.empty());
+  const cJednostkaLadowa* now = game->landUnits.back();
+  ASSERT_TRUE(game->map->isInside(now->hexX, now->hexY));
+  game->temp.selectedHex = game->map->getHex(now->hexX, now->hexY);
+  ASSERT_EQ(game->temp.selectedHex->unit, now);
   handOverToHuman();
   for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, false);
   {
     GameLockGuard lock;
     presentation.renderPanels(0.02f);
   }
-  if (game->temp.selectedHex) {
-    auto* unitPanel = static_cast<cUnitPanel*>(panel(Panel::Unit));
-    EXPECT_EQ(unitPanel->shownUnit, game->temp.selectedHex->unit);
-  }
+  auto* unitPanel = static_cast<cUnitPanel*>(panel(Panel::Unit));
+  ASSERT_NE(unitPanel, nullptr);
+  EXPECT_EQ(unitPanel->shownUnit, now);
   game.reset();
 }
 

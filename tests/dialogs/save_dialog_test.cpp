@@ -112,7 +112,7 @@ TEST_F(SaveDialog, SavingOverAnExistingSaveAsksFirst) {
   click(260);
   EXPECT_EQ(saver->calls, (std::vector<std::wstring>{L"save Fresh 0"}));
 
-  for (int answer : {706, 705}) {
+  for (int answer : {cDialogPotwierdzenia::kNo, cDialogPotwierdzenia::kYes}) {
     SCOPED_TRACE(answer);
     saver->calls.clear();
     edit()->setText(L"Old");
@@ -124,7 +124,7 @@ TEST_F(SaveDialog, SavingOverAnExistingSaveAsksFirst) {
     auto* dialog = topAs<cDialogZapisuGry>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->overwritePending, 0);
-    EXPECT_EQ(saver->calls, answer == 705 ? std::vector<std::wstring>{L"save Old 0"} : std::vector<std::wstring>{});
+    EXPECT_EQ(saver->calls, answer == cDialogPotwierdzenia::kYes ? std::vector<std::wstring>{L"save Old 0"} : std::vector<std::wstring>{});
   }
 }
 

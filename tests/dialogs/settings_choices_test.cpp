@@ -1,5 +1,5 @@
-// The settings dialog: the resolutions and border colours it offers (the
-// game folder holds the layout of 1024 x 768 only), and its controls driven
+// The settings dialog: the resolutions and border colours it offers (only
+// the sizes the game folder has a layout for), and its controls driven
 // as the player drives them, down to the file OK writes.
 #include <cstdlib>
 #include <filesystem>
@@ -120,8 +120,8 @@ TEST_F(SettingsDialog, ResolutionsNeedTheirLayoutAndFitTheDesktopInAWindow) {
   };
   const Case cases[] = {
       {"full screen offers all", false, true, 1024, 768, {{1024, 768}}},
-      {"a window as large as the desktop is not offered", true, true, 1024, 768, {}},
-      {"as wide but taller than the mode is not enough", true, true, 1024, 1080, {}},
+      {"a window as large as the desktop is offered", true, true, 1024, 768, {{1024, 768}}},
+      {"a desktop lower than the mode is not enough", true, true, 1280, 720, {}},
       {"a larger desktop", true, true, 1920, 1080, {{1024, 768}}},
       {"an unknown desktop offers all", true, false, 0, 0, {{1024, 768}}},
   };
@@ -134,6 +134,36 @@ TEST_F(SettingsDialog, ResolutionsNeedTheirLayoutAndFitTheDesktopInAWindow) {
 
   driver.app().modes.clear();
   EXPECT_TRUE(detectResolutions().empty());
+}
+
+// Every common desktop size has its layout in the game folder, and a window
+// is offered each size that fits the desktop, the desktop's own included.
+using ResolutionChoice = SettingsDialog;
+
+TEST_F(ResolutionChoice, EveryShippedLayoutThatFitsTheDesktop) {
+  using Sizes = std::vector<std::pair<int, int>>;
+  driver.app().modes = {{1920, 1080, 60}, {1600, 900, 60}, {1366, 768, 60}, {1280, 720, 60},
+                        {1024, 768, 60},  {1280, 1024, 60}, {800, 600, 60}};
+  const std::vector<sResolution> detected = detectResolutions();
+  const Sizes all = {{1024, 768}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
+  ASSERT_EQ(sizesOf(detected), all);
+  const struct {
+    bool windowed;
+    int desktopW, desktopH;
+    Sizes offered;
+  } cases[] = {
+      {true, 1920, 1080, all},
+      {true, 1366, 768, {{1024, 768}, {1280, 720}, {1366, 768}}},
+      {true, 1365, 768, {{1024, 768}, {1280, 720}}},
+      {true, 1600, 899, {{1024, 768}, {1280, 720}, {1366, 768}}},
+      {false, 1024, 768, all},
+  };
+  driver.app().desktopKnown = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.desktopW << "x" << c.desktopH << (c.windowed ? " window" : " full screen"));
+    driver.app().desktop = {c.desktopW, c.desktopH, 60};
+    EXPECT_EQ(sizesOf(offeredResolutions(detected, c.windowed)), c.offered);
+  }
 }
 
 TEST_F(SettingsDialog, NamedBorderColours) {
@@ -204,10 +234,11 @@ TEST_F(SettingsDialog, OpensOnTheGeneralTabWithTheCurrentChoices) {
     ++k;
   }
 
-  // In a window as large as the desktop no resolution is offered; full
-  // screen offers the one with a layout, once for its two refresh rates.
+  // A window as large as the desktop is offered; so is full screen, once
+  // for the two refresh rates of the size with a layout.
   ASSERT_TRUE(dynamic_cast<CDXUTCheckBox*>(control(cDialogUstawien::kWindowed))->getChecked());
-  EXPECT_EQ(rows(cDialogUstawien::kResolution), 0);
+  EXPECT_EQ(rows(cDialogUstawien::kResolution), 1);
+  EXPECT_EQ(selectedText(cDialogUstawien::kResolution), L"1024x768");
   EXPECT_FALSE(d->restartNeeded());
   click(cDialogUstawien::kWindowed);
   EXPECT_EQ(rows(cDialogUstawien::kResolution), 1);
@@ -258,12 +289,16 @@ TEST_F(SettingsDialog, DelayLabelsAndTheHintDelayFollowTheSliders) {
   }
   EXPECT_EQ(getDelay(kDelayHumanCombatResult), 0.0f);
   EXPECT_EQ(guiState().hintBox.delay(), 3000);
+  // Without a fog of war its "show" box is greyed, not ticked beside "No fog of war".
   slide(cDialogUstawien::kVisibility, 0);
   EXPECT_EQ(shown(cDialogUstawien::kVisibilityLabel), L"No fog of war");
+  EXPECT_FALSE(control(cDialogUstawien::kShowFOW)->getEnabled());
   slide(cDialogUstawien::kVisibility, 4);
   EXPECT_EQ(shown(cDialogUstawien::kVisibilityLabel), L"4 hexes");
+  EXPECT_TRUE(control(cDialogUstawien::kShowFOW)->getEnabled());
+  // Seconds are written one way on the whole tab.
   slide(cDialogUstawien::kSeaBattleDelay, 7);
-  EXPECT_EQ(shown(cDialogUstawien::kSeaBattleDelayLabel), L"7.0 sec");
+  EXPECT_EQ(shown(cDialogUstawien::kSeaBattleDelayLabel), L"7.0 s");
 }
 
 // A volume was stored as ceil(volume x 100): step 3 (15 %) became 16.
@@ -303,8 +338,8 @@ TEST_F(SettingsDialog, ARestartMessageComesFirstAndNeedsItsOwnOk) {
   ASSERT_NE(message, nullptr);
   EXPECT_FALSE(d->restartNeeded());
   click(message->okId());
-  EXPECT_EQ(currentDialog(), d) << "the settings stay until their own OK";
-  click(cDialogUstawien::kOk);
+  // The main menu takes the preferences' place, and the settings dialog
+  // leaves with the screen that hosted it.
   EXPECT_EQ(currentDialog(), nullptr);
   EXPECT_NE(dynamic_cast<cMainMenu*>(currentMenu()), nullptr);
 
@@ -370,12 +405,12 @@ TEST_F(SettingsDialog, ChangedSettingsWrittenByOkReadBackTheSame) {
   const int boxesOnTab[][7] = {{115, 149, 150, 151, 152, 153, 154}, {92, 95}, {99, 100, 101, 102, 103},
                                {161, 177, 178, 179}};
   const int tabOf[] = {1, 2, 3, 4};
+  slide(cDialogUstawien::kVisibility, 5);  // a fog of war, whose showing can be changed
   for (int t = 0; t < 4; ++t) {
     tabs->setSelectedTab(tabOf[t], true);
     for (int id : boxesOnTab[t])
       if (id) click(id);
   }
-  slide(cDialogUstawien::kVisibility, 5);
   slide(cDialogUstawien::kSeaBattleDelay, 7);
   slide(121, 4);
   slide(167, -1);

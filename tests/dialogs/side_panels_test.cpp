@@ -111,6 +111,7 @@ class SidePanels : public GameDialogFixture {
 // --- unit panel --------------------------------------------------------------------
 
 TEST_F(SidePanels, UnitPanelShowsWhatTheVisibilityAndTheOwnerAllow) {
+  using P = cUnitPanel;
   struct Case {
     const char* what;
     int visibility, country;
@@ -142,10 +143,12 @@ TEST_F(SidePanels, UnitPanelShowsWhatTheVisibilityAndTheOwnerAllow) {
     if (c.upgradeTip) {
       EXPECT_EQ(tip(p, cUnitPanel::kUpgrade), textBase().getText(c.upgradeTip));
       // Every action icon the player sees is disabled.
-      for (int id : {973, 974, 975, 976, 977, 978, 979, 980}) EXPECT_FALSE(in(p, id)->getEnabled()) << id;
-      EXPECT_EQ(tip(p, 978), tip(p, cUnitPanel::kDisband));
+      for (int id : {P::kLargeUpgrade, P::kLargeLevelUp, P::kLargeSupplySource, P::kLargeCommander,
+                     P::kLargeReplacements, P::kLargeDisband, P::kLargeUndo, P::kLargeStrategicMove})
+        EXPECT_FALSE(in(p, id)->getEnabled()) << id;
+      EXPECT_EQ(tip(p, P::kLargeDisband), tip(p, cUnitPanel::kDisband));
     } else {
-      EXPECT_TRUE(in(p, 978)->getEnabled()) << "disband is always possible for the own unit";
+      EXPECT_TRUE(in(p, P::kLargeDisband)->getEnabled()) << "disband is always possible for the own unit";
     }
     game.map->getHex(1, 1)->unit = nullptr;
     game.landUnits.remove(u);
@@ -193,18 +196,35 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
 }
 
 TEST_F(SidePanels, UnitPanelLaysOutTheLargeIconsByType) {
+  using P = cUnitPanel;
   struct Case {
     int type;
     std::vector<int> shown;
-    std::vector<std::pair<int, int>> slotOf;  // icon, slot in the column (0 = 973's place)
+    std::vector<std::pair<int, int>> slotOf;  // icon, slot in the column (0 = the upgrade icon's place)
   };
-  const int step = layoutRect(974).y - layoutRect(973).y;
+  const int step = layoutRect(P::kLargeLevelUp).y - layoutRect(P::kLargeUpgrade).y;
   const Case cases[] = {
-      {0, {973, 974, 975, 976, 977, 978, 979, 980, 982, 983}, {{973, 0}, {980, 7}, {982, 8}, {983, 9}}},
-      {5, {974, 975, 976, 977, 978, 979, 980, 982, 983}, {{974, 0}, {980, 6}, {982, 7}, {983, 8}}},
-      {6, {973, 974, 975, 976, 977, 978, 979, 980, 981, 982, 983}, {{973, 0}, {974, 2}, {983, 11}}},
-      {20, {974, 975, 976, 977, 978, 979, 980, 985, 987}, {{974, 0}, {985, 7}, {987, 8}}},
-      {22, {974, 975, 976, 977, 978, 979, 980, 985, 987, 989}, {{985, 7}, {987, 8}, {989, 9}}},
+      {0,
+       {P::kLargeUpgrade, P::kLargeLevelUp, P::kLargeSupplySource, P::kLargeCommander, P::kLargeReplacements,
+        P::kLargeDisband, P::kLargeUndo, P::kLargeStrategicMove, P::kLargeAmphibious, P::kLargeSeaTransport},
+       {{P::kLargeUpgrade, 0}, {P::kLargeStrategicMove, 7}, {P::kLargeAmphibious, 8}, {P::kLargeSeaTransport, 9}}},
+      {5,
+       {P::kLargeLevelUp, P::kLargeSupplySource, P::kLargeCommander, P::kLargeReplacements, P::kLargeDisband,
+        P::kLargeUndo, P::kLargeStrategicMove, P::kLargeAmphibious, P::kLargeSeaTransport},
+       {{P::kLargeLevelUp, 0}, {P::kLargeStrategicMove, 6}, {P::kLargeAmphibious, 7}, {P::kLargeSeaTransport, 8}}},
+      {6,
+       {P::kLargeUpgrade, P::kLargeLevelUp, P::kLargeSupplySource, P::kLargeCommander, P::kLargeReplacements,
+        P::kLargeDisband, P::kLargeUndo, P::kLargeStrategicMove, P::kLargeAirborne, P::kLargeAmphibious,
+        P::kLargeSeaTransport},
+       {{P::kLargeUpgrade, 0}, {P::kLargeLevelUp, 2}, {P::kLargeSeaTransport, 11}}},
+      {20,
+       {P::kLargeLevelUp, P::kLargeSupplySource, P::kLargeCommander, P::kLargeReplacements, P::kLargeDisband,
+        P::kLargeUndo, P::kLargeStrategicMove, P::kRebase, P::kLargeRecon},
+       {{P::kLargeLevelUp, 0}, {P::kRebase, 7}, {P::kLargeRecon, 8}}},
+      {22,
+       {P::kLargeLevelUp, P::kLargeSupplySource, P::kLargeCommander, P::kLargeReplacements, P::kLargeDisband,
+        P::kLargeUndo, P::kLargeStrategicMove, P::kRebase, P::kLargeRecon, P::kLargeNuclear},
+       {{P::kRebase, 7}, {P::kLargeRecon, 8}, {P::kLargeNuclear, 9}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -212,15 +232,18 @@ TEST_F(SidePanels, UnitPanelLaysOutTheLargeIconsByType) {
                                  : static_cast<cJednostka*>(addUnit(c.type, 1, 1));
     for (int pass = 0; pass < 3; ++pass) select(1, 1);  // the same places however often
     std::vector<int> shown;
-    for (int id : {973, 974, 975, 976, 977, 978, 979, 980, 981, 982, 983, 985, 987, 989})
+    for (int id : {P::kLargeUpgrade, P::kLargeLevelUp, P::kLargeSupplySource, P::kLargeCommander, P::kLargeReplacements,
+                   P::kLargeDisband, P::kLargeUndo, P::kLargeStrategicMove, P::kLargeAirborne, P::kLargeAmphibious,
+                   P::kLargeSeaTransport, P::kRebase, P::kLargeRecon, P::kLargeNuclear})
       if (in(unitPanel(), id)->getVisible()) shown.push_back(id);
     EXPECT_EQ(shown, c.shown);
-    for (const auto& [id, slot] : c.slotOf) EXPECT_EQ(in(unitPanel(), id)->y(), layoutRect(973).y + slot * step) << id;
+    for (const auto& [id, slot] : c.slotOf)
+      EXPECT_EQ(in(unitPanel(), id)->y(), layoutRect(P::kLargeUpgrade).y + slot * step) << id;
     game.map->getHex(1, 1)->unit = nullptr;
     delete u;
   }
   select(0, 0);  // no unit: no large icon
-  for (int id : {973, 974, 985}) EXPECT_FALSE(in(unitPanel(), id)->getVisible());
+  for (int id : {P::kLargeUpgrade, P::kLargeLevelUp, P::kRebase}) EXPECT_FALSE(in(unitPanel(), id)->getVisible());
 }
 
 TEST_F(SidePanels, UnitPanelLooksForThePictureOncePerUnitAndName) {
@@ -236,6 +259,7 @@ TEST_F(SidePanels, UnitPanelLooksForThePictureOncePerUnitAndName) {
 }
 
 TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {
+  using P = cUnitPanel;
   setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 8);
   setRule(1, "CostOfRepairingOneStrengthPointInLandUnit/UnitType0", 10);
   cJednostkaLadowa* u = addUnit(0, 1, 1);
@@ -246,7 +270,7 @@ TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {
   // The player clicks the large icon on the screen.
   game.setGameState(7);
   setCurrentGame(&game);
-  click(978);
+  click(P::kLargeDisband);
   setCurrentGame(nullptr);
   p->onGUIEvent(0, 380, nullptr);  // the pending question blocks a second one
   EXPECT_EQ(dialogStackCopy().size(), 1u);
@@ -275,13 +299,14 @@ TEST_F(SidePanels, LeavingTheAssaultPlanCancelsAPlanWithoutAttackers) {
 }
 
 TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
+  using P = cUnitPanel;
   cCountry* me = game.countries[0];
   me->transportPoints = 20;
   me->rules.setIntAt(ruleSlotByName("SeaTransportCost/UnitType0"), 5);
   me->rules.setIntAt(ruleSlotByName("MaximumStrengthOfNavalUnits/UnitType44"), 7);
   cJednostkaLadowa* first = addUnit(0, 3, 1);
   select(3, 1);
-  unitPanel()->onGUIEvent(0, 983, nullptr);
+  unitPanel()->onGUIEvent(0, P::kLargeSeaTransport, nullptr);
   EXPECT_TRUE(log.contains(L"isn't in or near friendle port"));
   EXPECT_EQ(me->transportPoints, 20) << "a refused load costs nothing";
   EXPECT_EQ(game.map->getHex(3, 1)->unit, first);
@@ -292,7 +317,7 @@ TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
   addPanelSeaNode(game, sWezelGrafuMorz::kPort, L"Port", 3, 2);
   for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
   select(3, 1);
-  unitPanel()->onGUIEvent(0, 983, nullptr);
+  unitPanel()->onGUIEvent(0, P::kLargeSeaTransport, nullptr);
   EXPECT_EQ(me->transportPoints, 15);
   ASSERT_EQ(game.fleets.size(), 1u);
   cFleet* fleet = game.fleets.front();
@@ -447,6 +472,53 @@ TEST_F(SidePanels, HarbourButtonFollowsTheHexAndTheMoney) {
   EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), L"hexpanel_mulberry_hint_occupied");
 }
 
+// The button asks for the price the build charges, the one of the hex's
+// controller, so an allowed build never leaves the treasury below 0; the
+// number of the name is the generator's draw mod 90 + 10.
+using HarbourPrice = SidePanels;
+
+TEST_F(HarbourPrice, TheButtonChecksThePriceTheBuildCharges) {
+  const ScopedTexts texts({{"hexpanel_mulberry_hint_not_enough_pp", L"costs %.0f"}});
+  for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
+  game.countries[0]->setUnitTypeName(cCountry::unitTypeSlot(unit_type::kMulberry), L"Mulberry %i");
+  const struct {
+    const char* what;
+    int ownPrice, allyPrice;
+    double pp;
+    const wchar_t* tooltip;
+    double ppAfter;
+  } cases[] = {
+      {"the ally's dearer hex is refused", 50, 80, 50, L"costs 80", 50},
+      {"the ally's cheaper hex is allowed", 80, 30, 40, L"hexpanel_mulberry_hint", 10},
+      {"exactly the ally's price", 10, 80, 80, L"hexpanel_mulberry_hint", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setRule(1, "Mulberry/CostOfInstallingMulberry", c.ownPrice);
+    setRule(2, "Mulberry/CostOfInstallingMulberry", c.allyPrice);
+    cHex* hex = game.map->getHex(3, 1);
+    hex->controller = 2;
+    if (hex->unit) {
+      game.landUnits.erase(std::remove(game.landUnits.begin(), game.landUnits.end(), hex->unit), game.landUnits.end());
+      delete hex->unit;
+      hex->unit = nullptr;
+    }
+    game.countries[0]->productionPoints = c.pp;
+    select(3, 1);
+    EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), c.tooltip);
+    PanelDraws draws({89});
+    hexPanel()->onGUIEvent(0, cHexPanel::kBuildHarbour, nullptr);
+    EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, c.ppAfter);
+    EXPECT_GE(game.countries[0]->productionPoints, 0.0);
+    if (c.ppAfter != c.pp) {
+      ASSERT_NE(hex->unit, nullptr);
+      EXPECT_EQ(hex->unit->name, L"Mulberry 99") << "89 mod 90 + 10";
+    } else {
+      EXPECT_EQ(hex->unit, nullptr);
+    }
+  }
+}
+
 TEST(HarbourName, ReplacesTheFirstNumberMarkOnly) {
   struct Case {
     const wchar_t *typeName, *expected;
@@ -579,11 +651,15 @@ namespace {
 
 // Every panel's events reach all four: each acts on its own ids only.
 TEST_F(SidePanels, NoPanelActsOnAnotherPanelsIds) {
+  using P = cUnitPanel;
   addUnit(0, 1, 1);
   game.map->getHex(1, 1)->seaNodeId = 1;
   game.countries[0]->productionPoints = 1000;
   select(1, 1);
-  const std::vector<int> unitIds = {355, 361, 364, 372, 375, 380, 382, 396, 397, 399, 973, 976, 977, 978, 980, 985};
+  const std::vector<int> unitIds = {P::kRename,       P::kUpgrade,        P::kLevelUp,          P::kCommanderIcon,
+                                    P::kReplacements, P::kDisband,        P::kStrategicMove,    P::kSplit,
+                                    P::kMerge,        P::kLockBox,        P::kLargeUpgrade,     P::kLargeCommander,
+                                    P::kLargeReplacements, P::kLargeDisband, P::kLargeStrategicMove, P::kRebase};
   const std::vector<int> otherIds = {421, 602, 603, 604, 605, 606, 607, 608};
   for (int id : otherIds) unitPanel()->onGUIEvent(0, id, nullptr);
   for (int id : unitIds) {

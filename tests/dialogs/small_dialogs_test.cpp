@@ -36,17 +36,17 @@ TEST_F(SmallDialogs, TextEntryKeeps99CharactersAndCancelKeepsTheInitialText) {
   struct Case {
     const char* what;
     std::wstring typed;
-    int button;  // 699 OK, 700 cancel, 13 Enter
+    int button;  // OK, cancel, or 13 for Enter
     std::wstring expected;
   };
   std::wstring turtles;
   for (int i = 0; i < 30; ++i) turtles += L"żółw";
   const Case cases[] = {
-      {"120 characters keep 99", std::wstring(120, L'x'), 699, std::wstring(99, L'x')},
-      {"99 characters stay whole", std::wstring(99, L'y'), 699, std::wstring(99, L'y')},
+      {"120 characters keep 99", std::wstring(120, L'x'), cDialogPobraniaTekstu::kOk, std::wstring(99, L'x')},
+      {"99 characters stay whole", std::wstring(99, L'y'), cDialogPobraniaTekstu::kOk, std::wstring(99, L'y')},
       {"Enter is OK", L"Bismarck", 13, L"Bismarck"},
-      {"cancel keeps the initial text", L"new", 700, L"Old name"},
-      {"characters, not bytes, are counted", turtles, 699, turtles.substr(0, 99)},
+      {"cancel keeps the initial text", L"new", cDialogPobraniaTekstu::kCancel, L"Old name"},
+      {"characters, not bytes, are counted", turtles, cDialogPobraniaTekstu::kOk, turtles.substr(0, 99)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,12 +55,12 @@ TEST_F(SmallDialogs, TextEntryKeeps99CharactersAndCancelKeepsTheInitialText) {
     pushDialog(new cDialogPobraniaTekstu(L"Rename", L"Name", L"Old name"));
     top()->owner = opener;
     EXPECT_EQ(dialogState().enteredText, L"Old name");
-    static_cast<CDXUTEditBox*>(control(698))->setText(c.typed);
+    static_cast<CDXUTEditBox*>(control(cDialogPobraniaTekstu::kEdit))->setText(c.typed);
     if (c.button == 13) key(13);
     else click(c.button);
     EXPECT_EQ(dialogState().enteredText, c.expected);
     EXPECT_EQ(currentDialog(), opener);
-    EXPECT_EQ(opener->answers, std::vector<int>{c.button == 13 ? 699 : c.button});
+    EXPECT_EQ(opener->answers, std::vector<int>{c.button == 13 ? cDialogPobraniaTekstu::kOk : c.button});
     EXPECT_TRUE(opener->askerStillOpen);
     clearDialogStack();
   }
@@ -76,16 +76,16 @@ TEST_F(SmallDialogs, ListPickAnswersThePickedRowsInRowOrder) {
     std::vector<void*> expected;
   };
   const Case cases[] = {
-      {"OK with no row gives nothing", false, {}, 727, {}},
-      {"OK with one row", false, {1}, 727, {&rows[1]}},
-      {"multiple selection keeps row order", true, {2, 0}, 727, {&rows[0], &rows[2]}},
-      {"cancel gives nothing", false, {1}, 728, {}},
+      {"OK with no row gives nothing", false, {}, cDialogPobraniaListy::kOk, {}},
+      {"OK with one row", false, {1}, cDialogPobraniaListy::kOk, {&rows[1]}},
+      {"multiple selection keeps row order", true, {2, 0}, cDialogPobraniaListy::kOk, {&rows[0], &rows[2]}},
+      {"cancel gives nothing", false, {1}, cDialogPobraniaListy::kCancel, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dialogState().pickedItems = {&rows[0]};
     pushDialog(new cDialogPobraniaListy(L"Pick", L"Fleet"));
-    auto* list = static_cast<CDXUTListBox*>(control(726));
+    auto* list = static_cast<CDXUTListBox*>(control(cDialogPobraniaListy::kList));
     if (c.multiple) list->setStyle(CDXUTListBox::MULTISELECTION);
     for (int i = 0; i < 3; ++i) list->addItem(format("row %d", i), &rows[i]);
     for (int i : c.select) {
@@ -104,7 +104,8 @@ TEST_F(SmallDialogs, AConfirmationWithoutOwnerAnswersAndCloses) {
     int button;
     bool answer;
   };
-  for (const Case& c : {Case{0, 705, true}, Case{0, 706, false}, Case{13, 0, true}, Case{27, 0, false}}) {
+  for (const Case& c : {Case{0, cDialogPotwierdzenia::kYes, true}, Case{0, cDialogPotwierdzenia::kNo, false},
+                        Case{13, 0, true}, Case{27, 0, false}}) {
     SCOPED_TRACE(c.key ? c.key : c.button);
     dialogState().confirmationAnswer = !c.answer;
     pushDialog(new cDialogPotwierdzenia(L"Disband", L"Sure?", L"Yes", L"", L"No", L""));
@@ -127,9 +128,9 @@ TEST_F(SmallDialogs, EndTurnConfirmationStoresTheBoxAndEndsTheTurn) {
     settings().dontConfirmEndTurn = false;
     settingsStore().setBoolean("InterfaceSettings/ConfirmEndTurn", true);
     presentation.showGameDialog(Presentation::GameDialog::ConfirmEndTurn, 0, L"");
-    ASSERT_TRUE(click(707));  // "don't ask again"
+    ASSERT_TRUE(click(cDialogPotwierdzenia::kDontAsk));  // "don't ask again"
     if (enter) key(13);
-    else click(705);
+    else click(cDialogPotwierdzenia::kYes);
     EXPECT_TRUE(settings().dontConfirmEndTurn);
     EXPECT_FALSE(settingsStore().getBoolean("InterfaceSettings/ConfirmEndTurn", true));
     EXPECT_EQ(game.temp.currentCountry, game.countries[1]);
@@ -140,7 +141,7 @@ TEST_F(SmallDialogs, EndTurnConfirmationStoresTheBoxAndEndsTheTurn) {
     clearDialogStack();
   }
   presentation.showGameDialog(Presentation::GameDialog::ConfirmEndTurn, 0, L"");
-  click(706);
+  click(cDialogPotwierdzenia::kNo);
   EXPECT_EQ(currentDialog(), nullptr);
   EXPECT_EQ(game.temp.currentCountry, game.countries[1]);  // no: the turn goes on
 }

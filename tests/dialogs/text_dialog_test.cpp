@@ -35,7 +35,7 @@ TEST_F(TextDialog, FrameFollowsTitleAndText) {
       {"a short title keeps the layout frame", L"Saved", L"The game was saved.", 312, 400, 14},
       // 60 characters: 420 + 20 of margins against 400 widens by 20 each side.
       {"a wide title widens both sides", std::wstring(60, L'T'), L"x", 292, 440, 14},
-      {"an odd excess loses the half pixel", std::wstring(59, L'T'), L"x", 296, 432, 14},
+      {"an odd excess rounds up: the title fits", std::wstring(59, L'T'), L"x", 295, 434, 14},
       {"an empty text has no height", L"Title", L"", 312, 400, 0},
       {"a long text wraps to four lines", L"Title", twentyWords(), 312, 400, 56},
       {"line breaks are kept", L"Title", L"one\ntwo\n\nfour", 312, 400, 56},

@@ -213,3 +213,32 @@ TEST_F(ScreenDumpFile, IsRewrittenOnlyWhenTheScreenChangedAndAFailedWriteIsLogge
 }
 
 }  // namespace
+
+namespace {
+
+// The screen dump names each text that passes its box, measured in the font
+// and the format it is drawn with (here the test renderer's 7 pixels a
+// character): a static, a button, and a check box's text beside its box.
+TEST(TextFits, TheDumpNamesATextWiderThanItsBox) {
+  UiDriver ui;
+  auto* dialog = new cDialog(4322, 100, 100, 400, 200);
+  CDXUTDialog& g = dialog->gui();
+  g.addStatic(20, L"Fits", 10, 10, 100, 22);                     // 28 pixels
+  g.addStatic(21, L"Far too long for this box", 10, 40, 100, 22);  // 175
+  g.addButton(22, L"Seventeen letters", 10, 70, 119, 24);          // 119: just fits
+  g.addButton(23, L"Eighteen letters!!", 10, 100, 119, 24);        // 126
+  g.addCheckBox(24, L"Twelve chars", 10, 130, 100, 20, false);     // 84 beside a 25-pixel box
+  vsk::pushDialog(dialog);
+  ui.runFrames(1);
+  const auto overflows = uiDumpRecords(vsk::collectUiDump(), "overflow");
+  std::vector<std::string> ids;
+  for (const auto& r : overflows) ids.push_back(r[3]);
+  EXPECT_EQ(ids, (std::vector<std::string>{"21", "23", "24"}));
+  ASSERT_EQ(overflows.size(), 3u);
+  // overflow owner ownerId id width x y w h height text
+  EXPECT_EQ(overflows[0], (std::vector<std::string>{"overflow", "dialog", "4322", "21", "175", "10", "40", "100",
+                                                    "22", "14", "Far too long for this box"}));
+  vsk::popDialogs(-1);
+}
+
+}  // namespace

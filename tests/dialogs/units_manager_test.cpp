@@ -240,9 +240,11 @@ TEST_F(UnitsManager, ToggleOpensAndClosesAndTheTutorialResetListsEveryType) {
   EXPECT_EQ(currentDialog(), nullptr);
   dialogState().unitFilterLand = 0;
   dialogState().unitFilterAir = 0;
-  presentation.resetUnitFilters();
+  dialogState().unitsListMode = 1;  // left on "to deploy" by an earlier game
+  presentation.resetUnitsManager();
   EXPECT_EQ(dialogState().unitFilterLand & 0x7Fu, 0x7Fu);
   EXPECT_EQ(dialogState().unitFilterAir & 0x7u, 0x7u);
+  EXPECT_EQ(dialogState().unitsListMode, 0);
 }
 
 }  // namespace

@@ -210,6 +210,19 @@ TEST(EventCheck, NoEventsEndsAtOnce) {
   EXPECT_EQ(g.log.count(L"New event search iteration ended with no results"), 1);
 }
 
+// Entries that name no event of the scenario, or no option of their event,
+// are dropped with a line each.
+TEST(EventRepository, EntriesOfNoEventOrOptionAreDropped) {
+  EventsGame g;
+  g.load(docXml(eventXml(5, 1, "<options><option optionID=\"1\"><effects/></option></options>")));
+  cEventsRepository r;
+  r.parse("5;1\n99999;1\n5;-5\n");
+  r.dropUnknown(*g.events);
+  EXPECT_EQ(r.getEntries(), (std::vector<std::pair<int, int>>{{5, 1}}));
+  EXPECT_TRUE(g.log.contains(L"WARNING: auto_events.csv: event 99999 with option 1 is no event of the scenario; dropped"));
+  EXPECT_TRUE(g.log.contains(L"WARNING: auto_events.csv: event 5 with option -5 is no option of that event; dropped"));
+}
+
 TEST(EventRepository, SaveLoadAndDamagedLines) {
   vsk::test::LogCapture log;
   vsk::FatalErrorsThrow fatal;
@@ -229,8 +242,9 @@ TEST(EventRepository, SaveLoadAndDamagedLines) {
   loaded.load(vsk::widePath(folder) + L"/%s");
   EXPECT_EQ(loaded.getEntries(), (std::vector<std::pair<int, int>>{{12, 3}, {12, 4}}));
 
-  loaded.parse("1\nx;2\n\n4;y\n9;8x\n");  // one field, non-numbers: skipped
+  loaded.parse("1\nx;2\n\n4;y\n9;8x\n9;8\n");  // one field, non-numbers (8x too): skipped
   EXPECT_EQ(loaded.getEntries(), (std::vector<std::pair<int, int>>{{9, 8}}));
+  EXPECT_TRUE(log.contains(L"auto_events.csv line 5: \"9;8x\" has no event ID and option ID; skipped"));
   // A trailing empty field is no field; a third one is ignored, named with
   // its file and line.
   EXPECT_EQ(fatalOf([&] { loaded.parse("1;2;\r\n# c\r\n4;5;6\r\n"); }).first, 0);

@@ -833,8 +833,8 @@ TEST(EventEffects, LandUnitsEmbarkedAtSea) {
   EXPECT_TRUE(fleets[0]->name.ends_with(L"#11")) << vsk::toUtf8(fleets[0]->name);
   EXPECT_EQ(fleets[1]->seaNodeId, 2);
   EXPECT_EQ(fleets[2]->aiDestinationNode, 2);
-  EXPECT_EQ(fleets[2]->aiOrder, 3);
-  EXPECT_EQ(fleets[4]->aiOrder, 2);
+  EXPECT_EQ(fleets[2]->aiOrder, fleet_order::kTransport);
+  EXPECT_EQ(fleets[4]->aiOrder, fleet_order::kInvasion);
   EXPECT_EQ(fleets[4]->units.size(), 2u);
   EXPECT_EQ(fleets[4]->aiDestinationNode, 1);  // the node stored on the invasion hex
   EXPECT_EQ(fleets[5]->aiDestinationNode, -1);

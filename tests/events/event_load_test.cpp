@@ -236,6 +236,8 @@ TEST(EventsLoad, DatesIdsParametersAndFilesAreCheckedNamingFileAndLine) {
       {eventXml(1, 1, withParam("3000000000")), "",
        L"ERROR: a.xml: <effect> at line 3: param1 is 3000000000, outside the int range"},
       {eventXml(1, 1, withParam("nan")), "", L"ERROR: a.xml: <effect> at line 3: param1 is nan, outside the int range"},
+      {eventXml(1, 1, withParam("1e999")), "", L"ERROR: a.xml: <effect> at line 3: param1 is nan, outside the int range"},
+      {eventXml(1, 1, withParam("5x")), "", L"a.xml: Effect at line 3 is not correct"},
       {eventXml(1, 1, withParam("2147483647")), "", L""},
       {eventXml(1, 1, "<beginDate day=\"31\" month=\"12\" year=\"1945\"/>"), eventXml(2, 1, ""), L""},
   };

@@ -73,6 +73,9 @@ class StubMenu : public ScreenMenu {
  public:
   void onRender(float) override { g_calls.push_back("menu render"); }
   void onGuiEvent(int, int id, void*) override { g_calls.push_back("menu event " + std::to_string(id)); }
+  void onKeyboard(unsigned vk, bool down, bool) override {
+    if (down) g_calls.push_back("menu key " + std::to_string(vk));
+  }
 };
 
 class StubTutorial : public TutorialHooks {
@@ -274,7 +277,7 @@ TEST_F(Frame, KeysOfTheGamePhase) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"game key 27", "dialog key", "dialog key"}));
 }
 
-TEST_F(Frame, KeysOfTheMenuPhaseReachADialogThatTookTheMenusPlace) {
+TEST_F(Frame, KeysOfTheMenuPhaseReachTheDialogOnTopFirst) {
   StubGame game;
   game.state = 2;
   setCurrentGame(&game);
@@ -282,9 +285,24 @@ TEST_F(Frame, KeysOfTheMenuPhaseReachADialogThatTookTheMenusPlace) {
   onMenuKeyboard(vk::Escape, true, false);  // nothing on screen takes keys
   pushDialog(new StubDialog(22, "save"));
   onMenuKeyboard(vk::Escape, true, false);
-  setCurrentMenu(new StubMenu);  // a menu keeps its keys to itself
+  setCurrentMenu(new StubMenu);  // a question over the menu answers its keys
   onMenuKeyboard(vk::Escape, true, false);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"save key"}));
+  popDialogs(1);
+  onMenuKeyboard(vk::Escape, true, false);  // then the menu has them
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"save key", "save key", "menu key 27"}));
+}
+
+// In a running tutorial the dialogs' buttons may be refused: Esc reaches the
+// game (its pause menu) past any dialog, other keys still go to the dialog.
+TEST_F(Frame, TutorialEscReachesTheGamePastADialog) {
+  StubGame game;
+  StubTutorial tutorial;
+  game.tut = &tutorial;
+  setCurrentGame(&game);
+  pushDialog(new StubDialog(21, "dialog"));
+  onGameKeyboard(vk::Escape, true, false);
+  onGameKeyboard('A', true, false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"game key 27", "dialog key"}));
 }
 
 TEST_F(Frame, AHeldLeftButtonIsOneClick) {
@@ -297,6 +315,31 @@ TEST_F(Frame, AHeldLeftButtonIsOneClick) {
   onGameMouse(false, false, false, false, false, 0, 7, 5);
   onGameMouse(true, false, false, false, false, 0, 7, 5);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"map click", "map -", "map -", "dialog -", "dialog click"}));
+}
+
+// A click that brings up a dialog (a tutorial step ended by it shows the
+// next text) is not also a press on that dialog: its messages up to the
+// release pass it by, the next press reaches it.
+TEST_F(Frame, ADialogThatComesUpDuringAPressGetsNoneOfThatPress) {
+  struct OpeningGame : StubGame {
+    void onMapMouse(bool click, bool, bool, bool, bool, int, int, int) override {
+      if (click) pushDialog(new StubDialog(31, "text"));
+    }
+  } game;
+  setCurrentGame(&game);
+  const auto send = [](std::uint32_t message, bool held) {
+    const Message m{message, held ? msg::MkLButton : 0u, msg::makeLParam(7, 5)};
+    onGameMouse(held, false, false, false, false, 0, 7, 5);
+    bool noFurther = false;
+    mainMsgProc(m, noFurther);
+  };
+  send(msg::LButtonDown, true);
+  send(msg::MouseMove, true);
+  send(msg::LButtonUp, false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"text -", "text -"})) << "the opening press reached the new dialog";
+  g_calls.clear();
+  send(msg::LButtonDown, true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"text click", "text message"}));
 }
 
 TEST_F(Frame, MessageRouting) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,13 +108,84 @@ TEST(GuiLayout, BundledLayoutHasWhatTheFrameUses) {
   }
 }
 
-// The game screen at 1024 x 768: the six panels keep apart, and within the
-// info and minimap panels every control the player sees has its own place
-// inside its panel (a counter's tooltip icon, id + 1, lies over its counter
-// by design). The side panels' controls stay inside their frames.
+namespace {
+
+void checkGameScreenPanels(const std::filesystem::path& file);
+
+// The layout tables the game folder ships, by file name.
+std::vector<std::filesystem::path> shippedLayouts() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(VSK_SOURCE_DIR) / "data")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("GUI_", 0) == 0 && e.path().extension() == ".csv") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+// The game screen at every shipped size: the six panels keep apart and on
+// the screen, and within the info and minimap panels every control the
+// player sees has its own place inside its panel (a counter's tooltip icon,
+// id + 1, lies over its counter by design). The side panels' controls stay
+// inside their frames.
 TEST(GuiLayout, BundledGameScreenPanelsKeepApart) {
+  for (const std::filesystem::path& file : shippedLayouts()) {
+    SCOPED_TRACE(file.filename().string());
+    checkGameScreenPanels(file);
+  }
+}
+
+TEST(ResolutionLayouts, EveryCommonSizeShipsAndFollowsItsEdges) {
+  std::vector<std::string> names;
+  for (const std::filesystem::path& file : shippedLayouts()) names.push_back(file.filename().string());
+  for (const char* size : {"GUI_1024x768.csv", "GUI_1280x720.csv", "GUI_1366x768.csv", "GUI_1600x900.csv",
+                           "GUI_1920x1080.csv"})
+    EXPECT_NE(std::find(names.begin(), names.end(), size), names.end()) << size;
+
   std::string text;
   ASSERT_TRUE(readWholeFile(std::string(VSK_SOURCE_DIR) + "/data/GUI_1024x768.csv", text));
+  GuiLayout base;
+  ASSERT_EQ(parseGuiLayout(text, base), 2);
+  for (const std::filesystem::path& file : shippedLayouts()) {
+    SCOPED_TRACE(file.filename().string());
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(file.filename().string().c_str(), "GUI_%dx%d.csv", &w, &h), 2);
+    ASSERT_TRUE(readWholeFile(file.string(), text));
+    GuiLayout l;
+    std::wstring problem;
+    ASSERT_EQ(parseGuiLayout(text, l, &problem), 2);
+    EXPECT_EQ(problem, L"");
+    EXPECT_EQ(l.fonts, base.fonts);
+    const auto at = [&](int id) { return l.rects[static_cast<size_t>(id)]; };
+    const auto was = [&](int id) { return base.rects[static_cast<size_t>(id)]; };
+    // Pictures' source rectangles stay; the scroll edges keep 4 pixels in.
+    for (int id : {1, 3, 57, 58}) EXPECT_EQ(at(id), was(id)) << id;
+    EXPECT_EQ(at(291), (sGuiLayoutRect{4, 4, w - 5, h - 5}));
+    // Corners: the unit panel top left, the hex panel top right, the info
+    // bar bottom left, the minimap bottom right.
+    EXPECT_EQ(at(351), was(351));
+    EXPECT_EQ(at(401).x + at(401).w, w - 4);
+    EXPECT_EQ(at(401).y, was(401).y);
+    EXPECT_EQ(at(292).x, 0);
+    EXPECT_EQ(at(292).y + at(292).h, h);
+    EXPECT_EQ(at(310).x + at(310).w, w);
+    EXPECT_EQ(at(310).y + at(310).h, h);
+    // Dialogs are centred (the settings dialog with its controls).
+    const int dx = (w - 1024) / 2;
+    for (int id : {82, 84, 181, 701, 704, 930}) EXPECT_EQ(at(id).x, was(id).x + dx) << id;
+    EXPECT_EQ(at(704).y - at(701).y, was(704).y - was(701).y);
+    const int middle = at(930).y + at(930).h / 2;
+    EXPECT_NEAR(middle, h / 2, 30);
+  }
+}
+
+namespace {
+
+void checkGameScreenPanels(const std::filesystem::path& file) {
+  std::string text;
+  ASSERT_TRUE(readWholeFile(file.string(), text));
   GuiLayout l;
   ASSERT_EQ(parseGuiLayout(text, l), 2);
   const auto rect = [&](int id) { return l.rects[static_cast<size_t>(id)]; };
@@ -126,8 +200,8 @@ TEST(GuiLayout, BundledGameScreenPanelsKeepApart) {
       for (size_t j = i + 1; j < ids.size(); ++j)
         EXPECT_FALSE(overlap(rect(ids[i]), rect(ids[j]))) << ids[i] << " and " << ids[j];
   };
-  const sGuiLayoutRect screen = rect(1);  // right and bottom
-  const sGuiLayoutRect screenRect{screen.x, screen.y, screen.w - screen.x, screen.h - screen.y};
+  sGuiLayoutRect screenRect{0, 0, 0, 0};
+  ASSERT_EQ(std::sscanf(file.filename().string().c_str(), "GUI_%dx%d.csv", &screenRect.w, &screenRect.h), 2);
   const std::vector<int> panels = {292, 310, 351, 401, 451, 601};
   apart(panels);
   for (int id : panels) EXPECT_TRUE(inside(rect(id), screenRect)) << id;
@@ -151,6 +225,8 @@ TEST(GuiLayout, BundledGameScreenPanelsKeepApart) {
         EXPECT_TRUE(inside(rect(id), rect(side.frame))) << id << " in " << side.frame;
       }
 }
+
+}  // namespace
 
 TEST(GuiLayout, UnusableFilesAreNamedAsSuch) {
   const struct {

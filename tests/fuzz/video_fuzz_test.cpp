@@ -18,7 +18,7 @@ TEST(FuzzVideo, DamagedClipsPlayOrAreRefused) {
   vsk::sdl::SdlAudio sound;  // with the mixer open the sound track is decoded too
   ASSERT_TRUE(sound.open());
   vsk::audio::setAudio(&sound);
-  vsk::sdl::SdlVideoBackend backend(nullptr);
+  vsk::sdl::SdlVideoBackend backend(nullptr, 0, 0, vsk::sdl::openAvVideo);
   backend.setSpeed(1000);  // a second of video in a millisecond
   vsk::video::setVideoBackend(&backend);
   fuzz::ScratchFolder dir;

@@ -42,7 +42,7 @@ TEST(FleetFile, BytesAndRoundTripThroughTheGame) {
   cFleet* a = makeFleet(3, L"Hochseeflotte", 2, 77);
   a->formation = 1;
   a->hasMoved = true;
-  a->aiOrder = 4;
+  a->aiOrder = fleet_order::kEscort;
   a->aiDestinationNode = 6;
   a->aiInvasionX = 12;
   a->aiInvasionY = 30;
@@ -117,6 +117,9 @@ TEST(DamagedInput, FleetsFile) {
       {"1;Gr\xC3;1;2;0;0;0;-1;-1;-1;1;", L"ERROR: fleets.csv line 3: a field is not valid UTF-8 text", true},
       {"1;A;1;2;7;0;0;-1;-1;-1;1;", L"WARNING: fleets.csv line 3: Formation is 7, outside 0..1; read as 0", false},
       {"1;A;1;2;1;0;0;-1;-1;-1;1;\r\n\r\n;;\r\n", L"Added fleet A (ID=1 CountryID=1 Location=2)", false},
+      {"1;A;1;2x;0;0;0;-1;-1;-1;1;", L"ERROR: fleets.csv line 3: Sea node ID is not a number: \"2x\"", true},
+      {"1;A;1;2;0;0;0;-1;-1;-1;%s%n;", L"ERROR: fleets.csv line 3: Is active is not a flag: \"%s%n\"", true},
+      {"1;A;1;2;0;0;9;-1;-1;-1;1;", L"WARNING: fleets.csv line 3: Order (AI) is 9, outside 0..5; read as 0 (none)", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);
@@ -153,6 +156,24 @@ TEST(FleetFile, NodesAreCheckedOnceTheSeaGraphIsRead) {
     EXPECT_THROW(game.checkFleetNodes(), vsk::FatalError) << bad;
   }
   EXPECT_TRUE(log.contains(L"fleets.csv: fleet Nowhere (ID=2) lies at sea node ID=-2"));
+
+  // The computer player's plan is forgotten when it names no node or hex.
+  game.fleets.back()->seaNodeId = 2;
+  cFleet& f = *game.fleets.front();
+  f.aiDestinationNode = 99999;
+  f.aiInvasionX = 5000;
+  f.aiInvasionY = -5000;
+  EXPECT_NO_THROW(game.checkFleetNodes());
+  EXPECT_EQ(f.aiDestinationNode, -1);
+  EXPECT_EQ(f.aiInvasionX, -1);
+  EXPECT_EQ(f.aiInvasionY, -1);
+  EXPECT_TRUE(log.contains(L"WARNING: fleets.csv: fleet Ok (ID=1): Destination sea node ID (AI) is 99999, which does "
+                           L"not exist; read as -1"));
+  EXPECT_TRUE(log.contains(L"WARNING: fleets.csv: fleet Ok (ID=1): Invasion hex (AI) (5000, -5000) is outside the "
+                           L"map; read as (-1, -1)"));
+  f.aiDestinationNode = 2;
+  EXPECT_NO_THROW(game.checkFleetNodes());
+  EXPECT_EQ(f.aiDestinationNode, 2);
 }
 
 }  // namespace

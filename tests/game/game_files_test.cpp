@@ -268,14 +268,20 @@ TEST(GameFiles, AirshipReportsAreUtf16WithLineFeeds) {
   const std::string bytes = readFile(dir.path() / "airship_attacks.csv");
   EXPECT_EQ(bytes, vsk::toUtf16le(L"#Defender country ID;report\n2;Zeppelin über Łódź;\n2;second;\n3;a;b;"));
   UnitWorld back;
+  // Lines that place no report: each skipped with a line, as is a lone
+  // surrogate (U+D800 alone) or random bytes.
   writeFile(dir.path() / "airship_attacks.csv",
-            bytes + vsk::toUtf16le(L"\n0;lost;\n17;lost;\nx;lost;\n1;\n\n#2;comment"));
+            bytes + vsk::toUtf16le(L"\n0;lost;\n17;lost;\nx;lost;\n1;\n\n#2;comment\n2;") + std::string("\x00\xD8", 2) +
+                vsk::toUtf16le(L"lone;\n") + std::string("\x9C\x37\xF1\x00\xE2\x81\x0A\x00", 8));
   back.game->loadAirshipAttacks(dir.path());
   EXPECT_EQ(back.game->countries[1]->airshipAttackReports,
             (std::list<std::wstring>{L"Zeppelin über Łódź", L"second"}));
   EXPECT_EQ(back.game->countries[2]->airshipAttackReports, std::list<std::wstring>{L"a"});  // cut at ';'
   EXPECT_TRUE(back.game->countries[0]->airshipAttackReports.empty());
-  EXPECT_EQ(back.log.count(L"airship_attacks.csv line"), 3);
+  EXPECT_EQ(back.log.count(L"airship_attacks.csv line"), 6);
+  EXPECT_TRUE(back.log.contains(L"WARNING: airship_attacks.csv line 8 has 1 fields, 2 expected; skipped"));
+  EXPECT_TRUE(back.log.contains(L"WARNING: airship_attacks.csv line 11 is not valid UTF-16 text; skipped"));
+  EXPECT_TRUE(back.log.contains(L"WARNING: airship_attacks.csv line 12 has 1 fields, 2 expected; skipped"));
 }
 
 // ---------------------------------------------------------------------------
@@ -450,11 +456,50 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
        L"WARNING: cities_supply_info.csv line 2: value 2147483647 of country 1 outside", false},
       {"cities_supply_info.csv", "# s\r\n1;", L"WARNING: cities_supply_info.csv line 2 has 1 fields, at least 2",
        false},
+      // Numbers are read whole.
+      {"Info.ini", info + "GameYear = 1940x\r\n", L"ERROR: Info.ini: Save/GameYear is not a number: \"1940x\"", true},
+      {"Info.ini", "[Save]\r\nTurn = 1e999\r\nGameYear = 1940\r\n", L"Info.ini: Save/Turn is not a number", true},
+      {"Info.ini", info + "GameYear = 1940\r\nPBEMGameName = g\r\nPBEMFOW = -2147483648\r\n",
+       L"ERROR: Info.ini: Save/PBEMFOW is -2147483648, outside 0..20", true},
+      {"flags.txt", "# f\r\n5;1\x01;", L"ERROR: flags.txt line 2: Flag value is not a number: \"1\\x01\"", true},
+      {"temporary_visible.csv", "#t\r\nCountry;1;\r\n2x;3;1;",
+       L"WARNING: temporary_visible.csv line 3: hex X \"2x\" is not a whole number; skipped", false},
+      {"PlayerDefinedPlaces.txt", "#p\r\n1;nan", L"PlayerDefinedPlaces.txt line 2: hexY \"nan\" is not a whole number",
+       false},
+      {"cities_supply_info.csv", "# s\r\n1;1;5e2;", L"ERROR: cities_supply_info.csv line 2: value is not a number",
+       true},
+      {"cities_supply_info.csv", "", L"ERROR: cities_supply_info.csv is empty (not even its header line)", true},
+      // The computer players' data: ranges and list lengths per key.
+      {"ai_data.csv", "", L"ERROR: ai_data.csv holds no Country line", true},
+      {"ai_data.csv", "Country;2\r\nMaxSafeMoveCost;2147483648",
+       L"WARNING: ai_data.csv line 2: MaxSafeMoveCost value 1 is 2147483648, outside 0..1000000; read as 1000000",
+       false},
+      {"ai_data.csv", "Country;2\r\nDesiredTechLevels;1;1;-99;1;1;1;0",
+       L"WARNING: ai_data.csv line 2: DesiredTechLevels value 3 is -99, outside 0..99; read as 0", false},
+      {"ai_data.csv", "Country;2\r\nSafeDistanceMultiplierForAirUnitWithdraw;NaN",
+       L"SafeDistanceMultiplierForAirUnitWithdraw value 1 is not a number within +-1e9: \"NaN\"", true},
+      {"ai_data.csv", "Country;2\r\nSeaZonesToPatrol;99999;0",
+       L"ERROR: ai_data.csv line 2: SeaZonesToPatrol value 1 is sea node ID 99999, which does not exist", true},
+      {"ai_data.csv", "Country;2\r\nCurrentSeaInvasionTarget;99999", L"value 1 is sea node ID 99999", true},
+      {"ai_data.csv", "Country;2\r\nPurchaseQueue" + [] {
+         std::string list;
+         for (int k = 0; k < 200000; ++k) list += ";4";
+         return list;
+       }(),
+       L"ERROR: ai_data.csv line 2: PurchaseQueue has 200000 entries, more than 1000 (a queue of requests)", true},
+      {"ai_data.csv", "Country;2\r\nPurchaseQueue;4;11", L"PurchaseQueue value 2 is 11, outside 0..10", true},
+      {"ai_data.csv", "Country;2\r\nCountriesToPress;2;99", L"CountriesToPress value 2 is 99, outside 1..3", true},
+      {"ai_data.csv", "Country;2\r\nCurrentTargets;3;4;5;50;2;1", L"CurrentTargets value 4 is the hex (50, 2)", true},
+      {"ai_data.csv", "Country;2\r\nMakesSeaInvasions;%s%n", L"MakesSeaInvasions value 1 is not a flag", true},
+      {"ai_data.csv", "Country;2\r\nMakesSeaInvasions;1\r\nMaxSafeMoveCost;5\r\nOverrideNav",
+       L"WARNING: ai_data.csv: the block of country 2 lacks its OverrideNavalSupremacy line (the file may be cut)",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     UnitWorld w;
     vsk::test::addCity(*w.game, 1, 1, cCity::kSupply, 1, 1);
+    w.game->seaGraph.addNode({});
     TempDir dir;
     writeFile(dir.path() / "cities_supply_info.csv", "#");
     writeFile(dir.path() / "cities_convoy_info.csv", "#");

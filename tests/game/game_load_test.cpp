@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <limits>
 #include <type_traits>
 #include <cstdlib>
@@ -13,9 +17,12 @@
 #include <memory>
 
 #include "core/delays.h"
+#include "core/ini.h"
+#include "core/text.h"
 #include "core/paths.h"
 #include "core/test_files.h"
 #include "core/textbase.h"
+#include "game/pbem_data.h"
 #include "game/saver.h"
 #include "game/temp.h"
 #include "game_fixture.h"
@@ -104,6 +111,53 @@ std::vector<std::string> fileNames(const fs::path& folder) {
 }
 
 std::chrono::system_clock::time_point fixedClock() { return std::chrono::system_clock::from_time_t(1800000000); }
+
+// A new game of the bundled scenario starts on turn 1 of its start day (the
+// loader's first end of impulse brings it there), and a save carries the
+// date its player saw, which the saved-game lists show; "Save/Date" is the
+// save's own clock.
+TEST(SavedGameList, TheGameStartsOnTheScenarioDayAndASaveCarriesTheDateShown) {
+  ScenarioCopy s;
+  s.addUnits();
+  auto game = s.load(s.scenario, load_mode::kNewGame);
+  EXPECT_EQ(game->turnCounter, 1);
+  EXPECT_EQ(game->turnCounter + game->turnsLeft, 229);
+  EXPECT_EQ(game->date.impulse(), 1);
+  EXPECT_EQ(game->date.month(), 9);
+  EXPECT_EQ(game->date.year(), 1939);
+  game->saver->clock = fixedClock;
+
+  const struct {
+    int turn, impulse, month;
+    const char* shown;  // day, month, year
+  } cases[] = {
+      {1, 1, 9, "3 9 1939"},    // the first turn: the scenario's day
+      {3, 3, 9, "16 9 1939"},   // then the impulse's own day (4 in September: 1, 9, 16, 24)
+      {6, 2, 10, "11 10 1939"},  // October has 3: 1, 11, 21
+  };
+  std::tm local{};
+  const std::time_t t = std::chrono::system_clock::to_time_t(fixedClock());
+  localtime_r(&t, &local);
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%02d.%02d.%02d %02d:%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    game->turnCounter = c.turn;
+    game->date.set(c.impulse, c.month, 1939);
+    const fs::path folder = s.dir.path() / ("T" + std::to_string(c.turn));
+    fs::create_directories(folder);
+    ASSERT_TRUE(game->saver->saveAll(folder));
+    cIniFile info;
+    ASSERT_TRUE(info.load(vsk::widePath(folder / "Info.ini")));
+    EXPECT_EQ(std::to_string(info.getInteger("Save/GameDayDisplayed", 0)) + " " +
+                  std::to_string(info.getInteger("Save/GameMonthDisplayed", 0)) + " " +
+                  std::to_string(info.getInteger("Save/GameYearDisplayed", 0)),
+              c.shown);
+    EXPECT_EQ(info.getInteger("Save/Turn", 0), c.turn);
+    EXPECT_EQ(vsk::toUtf8(info.getString("Save/Date", L"")), clock);
+  }
+}
 
 TEST(GameLoad, ScenarioSaveReloadSaveIsByteForByte) {
   ScenarioCopy s;
@@ -583,9 +637,9 @@ TEST(SaveSet, OlderSavesWithSixDecimalsStillLoad) {
 }
 
 // What no file carried before comes back: the army size and its upkeep
-// level, the month the last end of impulse processed, the calendar of the
-// start, the next IDs (an ID of a unit gone is not given again), the units
-// off the map as seen when they left and the reserve pool in its order.
+// level, the month the last end of impulse processed, the next IDs (an ID of
+// a unit gone is not given again), the units off the map as seen when they
+// left and the reserve pool in its order.
 TEST(SaveSet, StateNoFileCarriedBeforeComesBack) {
   ScenarioCopy s;
   s.addUnits();
@@ -593,11 +647,10 @@ TEST(SaveSet, StateNoFileCarriedBeforeComesBack) {
   fs::create_directories(a);
   {
     auto game = s.load(s.scenario, load_mode::kNewGame);
-    EXPECT_EQ(game->lastMonthProcessed, 9);
+    EXPECT_EQ(game->lastMonthProcessed, 8) << "the loader's first end of impulse, at the end of August";
     game->countries[1]->armySize = 7170;
     game->countries[1]->armySizeLevel = 2;
-    const int startMonth = game->calendarMonth;
-    game->date.set(1, startMonth % 12 + 1, game->date.year());
+    game->date.set(1, game->date.month() % 12 + 1, game->date.year());
 
     // One rule while playing and after a load: the next ID.
     delete new cJednostkaLadowa();
@@ -618,8 +671,7 @@ TEST(SaveSet, StateNoFileCarriedBeforeComesBack) {
   auto game = s.load(a, load_mode::kSavedGame);
   EXPECT_EQ(game->countries[1]->armySize, 7170);
   EXPECT_EQ(game->countries[1]->armySizeLevel, 2);
-  EXPECT_EQ(game->lastMonthProcessed, 9);
-  EXPECT_EQ(game->calendarMonth, 9) << "the start's month, not the date's";
+  EXPECT_EQ(game->lastMonthProcessed, 8);
   EXPECT_EQ(game->date.month(), 10);
   auto* land = new cJednostkaLadowa();
   EXPECT_EQ(land->id, 5);
@@ -704,6 +756,192 @@ TEST(SaveSet, WhatThePlayLeavesComesBack) {
   EXPECT_EQ(game->seaGraph.node(44).shownOwnShip, nullptr);
   EXPECT_TRUE(game->strategicMoves->getGroups(1).empty());
   EXPECT_TRUE(s.log.contains(L"No shown_ships.csv: the sea zones show no ships until they are counted again"));
+}
+
+// ---------------------------------------------------------------------------
+// Hostile folders: a PBEM folder or saved game from someone else never has
+// the game read or write outside itself, nor save into another game.
+
+// The file's bytes, or "<none>".
+std::string bytesOf(const fs::path& file) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(file, ec)) ? readFile(file) : std::string("<none>");
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> folderBytes(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const std::string& name : fileNames(folder)) out[name] = bytesOf(folder / name);
+  return out;
+}
+
+// The PBEM game "duel" as the end of a turn leaves it in "PBEM Saves", and a
+// pristine copy of it beside the user folder; the game object is gone.
+struct PbemDuel : ScenarioCopy {
+  fs::path games = vsk::getMyGamesFolder() / "PBEM Saves";
+  fs::path duel = games / "duel";
+  fs::path pristine = dir.path() / "pristine-duel";
+  fs::path outside = dir.path() / "outside.txt";
+  static constexpr const char* kOutside = "the user's own file\n";
+
+  PbemDuel() {
+    {
+      auto game = load(scenario, load_mode::kNewGame);
+      game->pbemGame = true;
+      game->pbemGameName = L"duel";
+      EXPECT_TRUE(game->saver->savePBEMGame(L"duel"));
+    }
+    fs::copy(duel, pristine, fs::copy_options::recursive);
+    writeFile(outside, kOutside);
+  }
+  // A fresh "duel" folder from the pristine copy.
+  void reset(const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::copy(pristine, folder, fs::copy_options::recursive);
+  }
+  void setGameName(const fs::path& folder, const std::string& name) {
+    const std::string ini = readFile(folder / "Info.ini");
+    const std::string key = "PBEMGameName = ";
+    const auto at = ini.find(key);
+    ASSERT_NE(at, std::string::npos) << ini;
+    const auto end = ini.find_first_of("\r\n", at);
+    writeFile(folder / "Info.ini", ini.substr(0, at + key.size()) + name + ini.substr(end));
+  }
+  // The load's fatal message; empty when the folder loaded.
+  std::wstring refusal(const fs::path& folder) {
+    try {
+      load(folder, load_mode::kSavedGame);
+    } catch (const vsk::FatalError& e) {
+      EXPECT_EQ(e.exitCode(), 1);
+      return e.message();
+    }
+    return {};
+  }
+};
+
+TEST(HostileFolder, ALinkAmongTheFilesIsRefusedAtLoadNamingIt) {
+  PbemDuel s;
+  ASSERT_EQ(s.refusal(s.duel), L"");
+  // Links to an outside file where a game file (or a temporary file of the
+  // next save) would be: read, it would be saved back and sent to the other
+  // player; written through, it would be overwritten.
+  for (const char* name : {"unit_names.csv", "Info.ini", "PlayerDefinedPlaces.txt", "land_units.csv.tmp",
+                           "Info.ini.tmp", "pbem_chat.cbf.tmp"}) {
+    SCOPED_TRACE(name);
+    s.reset(s.duel);
+    fs::remove(s.duel / name);
+    fs::create_symlink(s.outside, s.duel / name);
+    const std::wstring message = s.refusal(s.duel);
+    EXPECT_NE(message.find(vsk::widePath(s.duel / name) + L" is a link"), std::wstring::npos) << vsk::toUtf8(message);
+    EXPECT_EQ(readFile(s.outside), PbemDuel::kOutside);
+  }
+  // The folder itself a link to a folder elsewhere.
+  fs::remove_all(s.duel);
+  fs::create_directory_symlink(s.pristine, s.duel);
+  EXPECT_NE(s.refusal(s.duel).find(L" is a link"), std::wstring::npos);
+}
+
+TEST(HostileFolder, TemporaryNamesAreCreatedAfreshNeverWrittenThrough) {
+  PbemDuel s;
+  auto game = s.load(s.duel, load_mode::kSavedGame);
+  ASSERT_TRUE(game->pbemGame);
+  // Planted after the load: links, a stale file and a stale link to nothing.
+  for (const char* name : {"land_units.csv.tmp", "Info.ini.tmp", "pbem_chat.cbf.tmp"})
+    fs::create_symlink(s.outside, s.duel / name);
+  writeFile(s.duel / "cities.csv.tmp", "stale");
+  fs::create_symlink(s.dir.path() / "nowhere", s.duel / "fleets.csv.tmp");
+  ASSERT_TRUE(game->saver->savePBEMGame(game->pbemGameName));
+  // The chat goes with the save when a window shows it; here on its own.
+  ASSERT_TRUE(sPBEMGameData{}.saveChat(s.duel));
+  EXPECT_EQ(readFile(s.outside), PbemDuel::kOutside);
+  EXPECT_FALSE(fs::exists(s.dir.path() / "nowhere"));
+  for (const std::string& name : fileNames(s.duel)) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(fs::is_symlink(s.duel / name));
+    EXPECT_NE(fs::path(name).extension(), ".tmp");
+  }
+  EXPECT_NE(readFile(s.duel / "land_units.csv"), PbemDuel::kOutside);
+
+  // A temporary name that cannot be replaced fails the save, naming it.
+  fs::create_directories(s.duel / "relations.csv.tmp" / "inside");
+  EXPECT_FALSE(game->saver->savePBEMGame(game->pbemGameName));
+  EXPECT_TRUE(s.log.contains(L"ERROR: cannot write " + vsk::widePath(s.duel / "relations.csv.tmp")));
+}
+
+TEST(HostileFolder, AGameNameNotTheFoldersIsRefusedAndNoOtherGameChanges) {
+  PbemDuel s;
+  const fs::path other = s.games / "other";
+  s.reset(other);
+  s.setGameName(other, "other");
+  writeFile(other / "pbem_chat.cbf", "their chat");
+  const auto otherBefore = folderBytes(other);
+  const std::string repoBefore = bytesOf(vsk::getMyGamesFolder() / "repo.dat");
+
+  struct Case {
+    const char* name;
+    const wchar_t* says;
+  };
+  for (const Case& c : {Case{"other", L"not the name of its folder \"duel\""},
+                        Case{"renamed", L"a renamed folder loads only when its Info.ini names the new folder name"},
+                        Case{"../other", L"not a usable folder name"}, Case{"..", L"not a usable folder name"},
+                        Case{"", L"not a usable folder name"}}) {
+    SCOPED_TRACE(c.name);
+    s.reset(s.duel);
+    s.setGameName(s.duel, c.name);
+    const std::wstring message = s.refusal(s.duel);
+    EXPECT_NE(message.find(vsk::widePath(s.duel / "Info.ini") + L": Save/PBEMGameName"), std::wstring::npos)
+        << vsk::toUtf8(message);
+    EXPECT_NE(message.find(c.says), std::wstring::npos) << vsk::toUtf8(message);
+  }
+  EXPECT_EQ(folderBytes(other), otherBefore);
+  EXPECT_EQ(bytesOf(vsk::getMyGamesFolder() / "repo.dat"), repoBefore);
+
+  // A folder renamed by hand loads once its Info.ini names it, and its turns
+  // go on in it.
+  const fs::path renamed = s.games / "duel two";
+  s.reset(renamed);
+  s.setGameName(renamed, "duel two");
+  fs::remove_all(s.duel);
+  auto game = s.load(renamed, load_mode::kSavedGame);
+  EXPECT_EQ(game->pbemGameName, L"duel two");
+  fs::remove(renamed / "countries.csv");
+  ASSERT_TRUE(game->saver->savePBEMGame(game->pbemGameName));
+  EXPECT_TRUE(fs::exists(renamed / "countries.csv"));
+  EXPECT_FALSE(fs::exists(s.duel));
+  EXPECT_EQ(folderBytes(other), otherBefore);
+}
+
+// A save's folder that is a link (to a folder of the user's) is never written
+// into, nor are its rules files removed.
+TEST(HostileFolder, ASaveFolderThatIsALinkIsNotWritten) {
+  PbemDuel s;
+  auto game = s.load(s.duel, load_mode::kSavedGame);
+  const fs::path elsewhere = s.dir.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  writeFile(elsewhere / "settings.ini", "[mine]\r\n");
+  fs::create_directories(vsk::getMyGamesFolder() / "Saves");
+  fs::create_directory_symlink(elsewhere, vsk::getMyGamesFolder() / "Saves" / "linked");
+  fs::create_directory_symlink(elsewhere, s.games / "linked");
+  EXPECT_FALSE(game->saver->saveGame(L"linked", true));
+  game->pbemSaveFolder.clear();
+  EXPECT_FALSE(game->saver->savePBEMGame(L"linked"));
+  EXPECT_EQ(fileNames(elsewhere), std::vector<std::string>{"settings.ini"});
+  EXPECT_TRUE(s.log.contains(L" is a link; the game saves only into a folder of its own"));
+}
+
+// The autosave and the named saves of a PBEM game lie in "Saves" under names
+// of their own: they load, and their turn ends in the game's PBEM folder.
+TEST(HostileFolder, NamedSavesOfAPbemGameStillLoad) {
+  PbemDuel s;
+  {
+    auto game = s.load(s.duel, load_mode::kSavedGame);
+    ASSERT_TRUE(game->saver->saveGame(L"autosave", true));
+  }
+  fs::remove_all(s.duel);
+  auto game = s.load(vsk::getMyGamesFolder() / "Saves" / "autosave", load_mode::kSavedGame);
+  EXPECT_EQ(game->pbemGameName, L"duel");
+  ASSERT_TRUE(game->saver->savePBEMGame(game->pbemGameName));
+  EXPECT_TRUE(fs::exists(s.duel / "Info.ini"));
 }
 
 // ---------------------------------------------------------------------------

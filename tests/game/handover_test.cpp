@@ -448,3 +448,132 @@ TEST_F(HandOver, EachHumanCountryGetsItsOwnViewBack) {
   mapScale = savedScale;
   mapTargetScale = savedTarget;
 }
+
+#include "core/paths.h"
+#include "game/ai_thread.h"
+#include "support/scoped_texts.h"
+
+namespace {
+
+// The hand-over between players of one screen. The screen records the
+// covering banner with the fog of war of hex (0, 0) at that moment: the next
+// player's fog is worked out only behind the cover.
+struct HotseatScreen : RecordingPresentation {
+  cGra* game = nullptr;
+  void showHandOverScreen(int id) override {
+    calls.push_back(vsk::format("hand-over screen %d fog %d", id, game->map->getHex(0, 0)->visibility));
+  }
+};
+
+struct Hotseat : ::testing::Test {
+  LogCapture log;
+  vsk::FatalErrorsThrow fatal;
+  HotseatScreen screen;
+  cGra game;
+  Hotseat() {
+    screen.game = &game;
+    delete game.saver;
+    game.saver = new RecordingSaver();
+    game.setMap(makeMap(4, 3, 1, {3}));
+  }
+};
+
+TEST(HotseatHandOver, TheTurnPassesBehindACoverOnlyBetweenPlayersOfOneScreen) {
+  LogCapture log;
+  vsk::FatalErrorsThrow fatal;
+  HotseatScreen screen;
+  struct Case {
+    const char* what;
+    std::initializer_list<CountryInit> countries;  // the last is the dummy country
+    int from, to;                                 // 1-based: who ends, who is handed the turn
+    bool throughComputer;                         // the worker hands the turn over
+    bool pbem;
+    const wchar_t* shown;
+  };
+  const CountryInit dummy{.alliance = 0, .strength = -1, .special = 1};
+  const Case cases[] = {
+      {"human to human at once",
+       {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5, .human = true}, dummy},
+       1, 2, false, false, L"hand-over screen 2 fog 4"},
+      {"human to human after the computer",
+       {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5},
+        {.alliance = 1, .strength = 3, .human = true}, dummy},
+       1, 3, true, false, L"hand-over screen 3 fog 4"},
+      {"one human player",
+       {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5}, dummy},
+       1, 1, true, false, L"banner 1"},
+      {"the other human country is out of the game",
+       {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5},
+        {.alliance = 1, .strength = 3, .human = true, .active = false}, dummy},
+       1, 1, true, false, L"banner 1"},
+      {"a PBEM player's two countries",
+       {{.alliance = 2, .strength = 10, .human = true, .pbemPlayer = 1}, {.alliance = 1, .strength = 5},
+        {.alliance = 1, .strength = 3, .human = true, .pbemPlayer = 1}, dummy},
+       1, 3, true, true, L"banner 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cGra game;
+    screen.game = &game;
+    delete game.saver;
+    game.saver = new RecordingSaver();
+    game.setMap(makeMap(4, 3, 1, {3}));
+    addCountries(game, c.countries);
+    game.pbemGame = c.pbem;
+    game.temp.firstHumanTurnPending = false;  // the game is under way
+    game.temp.lastHumanCountry = game.countries[static_cast<std::size_t>(c.from - 1)];
+    screen.calls.clear();
+    game.map->getHex(0, 0)->visibility = 4;  // what the player who ends has discovered
+    if (c.throughComputer) {
+      game.countries[static_cast<std::size_t>(c.from - 1)]->finishedTurn = true;
+      game.temp.beginCountryTurn(game.countries[1]);
+      runComputerTurns(game);
+    } else {
+      game.temp.beginCountryTurn(game.countries[static_cast<std::size_t>(c.from - 1)]);
+      endHumanTurn();
+    }
+    EXPECT_EQ(game.temp.currentCountry, game.countries[static_cast<std::size_t>(c.to - 1)])
+        << (game.temp.currentCountry ? game.temp.currentCountry->id : 0);
+    EXPECT_TRUE(screen.has(c.shown)) << (screen.calls.empty() ? std::wstring() : screen.calls.back());
+    int banners = 0;
+    for (const auto& call : screen.calls)
+      banners += call.rfind(L"banner", 0) == 0 || call.rfind(L"hand-over screen", 0) == 0;
+    EXPECT_EQ(banners, 1) << "one banner per hand-over";
+    EXPECT_EQ(game.map->getHex(0, 0)->visibility, 0) << "the next player's own fog of war";
+  }
+}
+
+// Before the first human turn of a game that several players share, the
+// cover comes up too: the computer may have played first.
+TEST_F(Hotseat, TheFirstHumanTurnOfASharedScreenIsCoveredToo) {
+  addCountries(game, {{.alliance = 2, .strength = 10}, {.alliance = 1, .strength = 5, .human = true},
+                      {.alliance = 1, .strength = 3, .human = true}, {.alliance = 0, .strength = -1, .special = 1}});
+  EXPECT_TRUE(game.temp.firstHumanTurnPending);
+  game.temp.lastHumanCountry = game.countries[1];  // whose view the computer's turn shows
+  game.temp.beginCountryTurn(game.countries[0]);
+  runComputerTurns(game);
+  EXPECT_EQ(game.temp.currentCountry, game.countries[1]);
+  EXPECT_TRUE(screen.hasPrefix(L"hand-over screen 2"));
+  EXPECT_FALSE(game.temp.firstHumanTurnPending);
+}
+
+// The message at the end of a PBEM turn names the folder to send, in full.
+TEST_F(Hotseat, ThePbemHandOverNamesTheFolderToSend) {
+  vsk::test::ScopedTexts texts({{"pbem_turn_end_message", L"%s: send it to %s (%s) for %s. The folder:\\n%s"}});
+  game.pbemGame = true;
+  game.pbemGameName = L"duel";
+  game.pbemPlayers = {{1, L"Anna", L"anna@example.org"}, {2, L"Bjorn", L"bjorn@example.org"}};
+  addCountries(game, {{.alliance = 2, .human = true, .pbemPlayer = 1}, {.alliance = 1, .human = true, .pbemPlayer = 2},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  game.temp.beginCountryTurn(game.countries[0]);
+  endHumanTurn();
+  const std::filesystem::path folder = cGameSaver::pbemGameFolder(L"duel");
+  ASSERT_TRUE(folder.is_absolute());
+  EXPECT_EQ(folder.filename(), "duel");
+  EXPECT_TRUE(screen.has(vsk::format("text dialog 684 [pbem_turn_end_title] duel: send it to Bjorn (bjorn@example.org) for "
+                                     "%s. The folder:\\n%s",
+                                     game.countries[1]->getLocalizedName(), vsk::widePath(folder))))
+      << (screen.calls.empty() ? std::wstring() : screen.calls.back());
+}
+
+}  // namespace

@@ -52,6 +52,27 @@ TEST(MapClick, CursorToHexTable) {
   EXPECT_FALSE(cursorToHex(0, 0, 1024, 768, 0.0f, 0, 0, 10, 10).valid) << "no zoom, no hex";
 }
 
+// The screen offset over the zoom is taken in single precision: 100 / 0.4f
+// is 250 there, where a double quotient lies just below and would fall into
+// the column to the left.
+TEST(CursorToHex, SinglePrecisionAtFractionalZooms) {
+  const struct {
+    float zoom;
+    int x, y;
+    float viewX, viewY;
+    int column, row;
+  } cases[] = {
+      {0.4f, 612, 396, 610.0f, 300.0f, 10, 2},  // x: 250 + 610 - 30 = 830 = 10 x 83
+      {0.4f, 512, 424, 900.0f, 181.0f, 10, 2},  // y: 100 + 181 - 36 - 49 = 196 = 2 x 98
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.zoom << " at " << c.x << "," << c.y);
+    const sHexUnderCursor h = cursorToHex(c.x, c.y, 1024, 768, c.zoom, c.viewX, c.viewY, 50, 50);
+    EXPECT_EQ(h.column, c.column);
+    EXPECT_EQ(h.row, c.row);
+  }
+}
+
 TEST(MapClick, LandingFailureBands) {
   cConsts rules;
   const int chances[10] = {95, 80, 70, 50, 40, 30, 20, 10, 5, 1};
@@ -73,6 +94,7 @@ TEST(MapClick, LandingFailureBands) {
 
 
 #include "game/game_fixture.h"
+#include "support/scoped_texts.h"
 #include "units/attack_plan.h"
 #include "units/unit.h"
 #include "world/map.h"
@@ -280,6 +302,72 @@ TEST_F(MapClickGame, ConvoyPortsPickDepartureThenDestination) {
   game.onMapClick(0, 0);
   EXPECT_TRUE(screen.has(L"convoy port 0 0"));
   EXPECT_EQ(mode(), 0);
+}
+
+}  // namespace
+}  // namespace vsk::test
+
+namespace vsk::test {
+namespace {
+
+// Air units move only by Rebase. During a rebase, a hex that is no
+// destination says why and the unit stays selected for another try; after
+// selecting an air unit, a click inside its range says how it moves.
+TEST_F(MapClickGame, AirClicksThatMoveNothingSayWhy) {
+  vsk::test::ScopedTexts texts({{"air_rebase_refused_occupied_%s", L"occupied %s"},
+                                {"air_rebase_refused_not_friendly_%s", L"not friendly %s"},
+                                {"air_rebase_refused_range_%s", L"range %s"},
+                                {"air_unit_moves_by_rebase_%s", L"rebase %s"}});
+  // Attack range 3, rebase range 2.
+  cConsts& rules = game.countries[0]->rules;
+  const auto setRule = [&](const std::string& key, float value) {
+    auto ref = rules.find(key);
+    ASSERT_TRUE(ref) << key;
+    if (ref->type == cConsts::kFloat) ref->slot.setFloat(value);
+    else ref->slot.setInt(static_cast<int>(value));
+  };
+  for (int level = 1; level <= 5; ++level)
+    setRule("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]", 1.0f);
+  setRule("RangesBasicValue/FightersIntercept", 3);
+  setRule("RangesBasicValue/FightersRebase", 2);
+  auto* air = new cJednostkaLotnicza();
+  air->setType(unit_type::kFighter);
+  air->setName(L"JG 1");
+  air->countryId = 1;
+  air->hexX = 4;
+  air->hexY = 0;
+  air->actionPoints = air->startingActionPoints = 4;
+  game.map->getHex(4, 0)->unit = air;
+  game.airUnits.push_back(air);
+  game.map->getHex(4, 4)->controller = 2;
+  struct Case {
+    int column, row;
+    const wchar_t* status;
+  };
+  const Case cases[] = {{2, 1, L"status occupied JG 1"}, {4, 4, L"status not friendly JG 1"}};
+  for (const Case& c : cases) {
+    game.onMapClick(4, 0);
+    game.temp.mapActionMode = map_action::kRebase;
+    screen.calls.clear();
+    game.onMapClick(c.column, c.row);
+    EXPECT_TRUE(screen.has(c.status)) << c.status;
+    EXPECT_EQ(game.temp.selectedUnit, air) << "the panel keeps the unit";
+    EXPECT_EQ(mode(), map_action::kRebase) << "the rebase goes on";
+  }
+  // Beyond the rebase range.
+  screen.calls.clear();
+  game.onMapClick(0, 0);
+  EXPECT_TRUE(screen.has(L"status range JG 1"));
+
+  // Selected, not rebasing: a click on an empty hex in range only explains.
+  game.temp.mapActionMode = map_action::kNone;
+  game.onMapClick(4, 0);
+  screen.calls.clear();
+  ASSERT_EQ(air->getRange(), 3);
+  ASSERT_EQ(air->getRebaseRange(), 2);
+  game.onMapClick(3, 0);
+  EXPECT_TRUE(screen.has(L"status rebase JG 1"));
+  EXPECT_EQ(game.map->getHex(4, 0)->unit, air) << "nothing moved";
 }
 
 }  // namespace

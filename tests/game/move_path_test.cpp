@@ -370,24 +370,24 @@ TEST(MovePath, OrderPathThroughTheCitiesGraph) {
   nodes[2].edges = {{1, sCityGraphEdge::kLand}};
   cJednostkaLadowa* u = w.land(1, 0, 0);
   u->planOrderPath(3, 4, 0, 2);
-  EXPECT_EQ(u->aiOrder, 3);
+  EXPECT_EQ(u->aiOrder, ai_order::kIdle);
   EXPECT_EQ(u->aiTargetX, 2);
   EXPECT_EQ(u->aiUltimateTargetX, 4);
   u->planOrderPath(5, 3, 0, 1);
-  EXPECT_EQ(u->aiOrder, 5);
+  EXPECT_EQ(u->aiOrder, ai_order::kReinforceFront);
   EXPECT_EQ(u->aiTargetX, 3);
   EXPECT_EQ(u->aiUltimateTargetX, -1);
   // No city under the unit and no nearest-city grid: no path.
   u->placeOnHex(1, 0);
   u->planOrderPath(3, 4, 0, 2);
-  EXPECT_EQ(u->aiOrder, 0);
+  EXPECT_EQ(u->aiOrder, ai_order::kNone);
   EXPECT_EQ(u->aiTargetX, -1);
   EXPECT_TRUE(log.contains(L"ERROR: Nie znaleziono sciezki dla rozkazu nr 3"));
 
   // Hops: no city on the target clears the order.
-  u->aiOrder = 2;
+  u->aiOrder = ai_order::kHoldTemporarily;
   EXPECT_EQ(u->getHopsToCity(3, 0), -1);
-  EXPECT_EQ(u->aiOrder, 0);
+  EXPECT_EQ(u->aiOrder, ai_order::kNone);
   EXPECT_TRUE(log.contains(L"ERROR (Returining no. of hops - land unit): City is null"));
   (void)a;
   (void)b;

@@ -6,6 +6,7 @@
 
 #include "core/paths.h"
 #include "core/text.h"
+#include "game/game_digest.h"
 #include "game/gra.h"
 #include "game_fixture.h"
 
@@ -104,6 +105,27 @@ TEST(Reports, SaveAndLoadKeepEverythingButTheHex) {
   EXPECT_EQ(bytes.size(), 5u + 4 + 3 * 32 + 2 * (a.text.size() + 1) + 2 * 3000);
 }
 
+// Reports to no country of the game, or of no type the game adds, are
+// dropped with a line when the game loads them.
+TEST(Reports, ReportsOfNoCountryOrTypeAreDropped) {
+  LogCapture log;
+  cReportsManager m;
+  m.appendStamped(report(3, 4, L"kept"));
+  m.appendStamped(report(39, -1, L"to every country"));
+  m.appendStamped(report(3, 99, L"country 99"));
+  m.appendStamped(report(-7, 2, L"type -7"));
+  m.appendStamped(report(3, 0, L"country 0"));
+  const auto dir = scratchFolder("no_country");
+  m.save(vsk::widePath(dir));
+  cReportsManager back;
+  ASSERT_TRUE(back.load(vsk::widePath(dir) + L"/%s", 32));
+  ASSERT_EQ(back.getCount(), 2);
+  EXPECT_EQ(back.getReports()[1].text, L"to every country");
+  EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 3 is of type 3 to country 99"));
+  EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 4 is of type -7 to country 2"));
+  EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 5 is of type 3 to country 0"));
+}
+
 TEST(Reports, MissingFileIsFatal) {
   LogCapture log;
   vsk::FatalErrorsThrow fatal;
@@ -168,6 +190,116 @@ TEST(Reports, UnwritableFolderIsFatal) {
   cReportsManager m;
   EXPECT_THROW(m.save(vsk::widePath(scratchFolder("unwritable")) + L"/no/such/folder"), vsk::FatalError);
   EXPECT_TRUE(log.contains(L"ERROR: Opening reports file for writing"));
+}
+
+// --- the file's bytes and their digest ----------------------------------------
+
+std::string le32(std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF), static_cast<char>((u >> 16) & 0xFF),
+          static_cast<char>((u >> 24) & 0xFF)};
+}
+
+// One report whose text holds a plain letter, a character beyond U+FFFF (a
+// surrogate pair on disk), a lone surrogate and a value beyond U+10FFFF
+// (each written as U+FFFD).
+sReport awkwardReport() {
+  sReport r = report(3, 4, L"A\U0001F4A5", -1);
+  r.text += static_cast<wchar_t>(0xD800);
+  r.text += static_cast<wchar_t>(0x110000);
+  r.year = 1941;
+  r.month = 2;
+  r.day = 5;
+  r.turn = 7;
+  return r;
+}
+
+TEST(ReportsFile, RecordsFollowTheHeaderInOrderAndTheSizeIsKnownAhead) {
+  cReportsManager m;
+  m.appendStamped(awkwardReport());
+  m.appendStamped(report(0, 1, L""));
+  const std::string expected = std::string("Zufv1") + le32(2) +                                   //
+                               le32(3) + le32(1941) + le32(2) + le32(5) + le32(7) + le32(-1) + le32(4) +  //
+                               le32(5) + std::string("A\0\x3D\xD8\xA5\xDC\xFD\xFF\xFD\xFF", 10) +     //
+                               le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + le32(1) + le32(0);
+  EXPECT_EQ(m.serialize(), expected);
+  EXPECT_EQ(m.serializedSize(), expected.size());
+  std::vector<std::string> pieces;
+  m.writeBytes([&](std::string_view piece) { pieces.emplace_back(piece); });
+  ASSERT_EQ(pieces.size(), 3u);  // the header, then one per report
+  EXPECT_EQ(pieces[0] + pieces[1] + pieces[2], expected);
+}
+
+TEST(ReportsFile, TheSizeFollowsEveryChangeOfTheList) {
+  LogCapture log;
+  cGra game;
+  cReportsManager& m = *game.reports;
+  const auto agrees = [&](const char* step) { EXPECT_EQ(m.serializedSize(), m.serialize().size()) << step; };
+  agrees("empty");
+  m.appendStamped(awkwardReport());
+  agrees("appended");
+  sReport added = report(1, 2, std::wstring(3000, L'\u0141'));
+  m.addReport(added);
+  agrees("added");
+  cReportsManager other;
+  other.appendStamped(report(25, 7, L"\U00010000\U0010FFFF"));
+  ASSERT_EQ(m.parse(other.serialize()), cReportsManager::ParseResult::Ok);
+  agrees("parsed");
+  EXPECT_EQ(m.serialize(), other.serialize());
+  EXPECT_EQ(m.parse("Zufv1\x01"), cReportsManager::ParseResult::Corrupt);
+  agrees("refused");
+  m.appendStamped(report(0, 1, L"x"));
+  m.clear();
+  agrees("cleared");
+}
+
+// FNV-1a over a text as the digest takes one: its size, then its bytes.
+std::uint64_t fnvOfText(const std::string& bytes, std::uint64_t h) {
+  const auto feed = [&h](const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= p[i];
+      h *= 0x100000001B3ull;
+    }
+  };
+  const std::size_t size = bytes.size();
+  feed(&size, sizeof size);
+  feed(bytes.data(), bytes.size());
+  return h;
+}
+
+TEST(Digest, ReportsHashAsTheTextOfTheirFile) {
+  std::vector<std::vector<sReport>> lists = {
+      {},
+      {report(0, 1, L"")},
+      {awkwardReport(), report(39, -1, L"nuke"), report(25, 7, std::wstring(5000, L'z'))},
+  };
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    cReportsManager m;
+    for (const sReport& r : lists[i]) m.appendStamped(r);
+    for (std::uint64_t from : {0xCBF29CE484222325ull, 0x0123456789ABCDEFull})
+      EXPECT_EQ(hashReportsFile(m, from), fnvOfText(m.serialize(), from)) << i;
+  }
+}
+
+TEST(Digest, AReportChangesTheGameDigestAndItsFileKeepsIt) {
+  LogCapture log;
+  cGra game;
+  const std::uint64_t before = gameDigest(game);
+  game.reports->appendStamped(awkwardReport());
+  const std::uint64_t after = gameDigest(game);
+  EXPECT_NE(after, before);
+  // The file writes the unpaired values as U+FFFD: the list read back from it
+  // holds other texts but the same file.
+  const std::string file = game.reports->serialize();
+  ASSERT_EQ(game.reports->parse(file), cReportsManager::ParseResult::Ok);
+  EXPECT_NE(game.reports->getReports()[0].text, awkwardReport().text);
+  EXPECT_EQ(gameDigest(game), after);
+  sReport other = awkwardReport();
+  other.text[0] = L'B';
+  game.reports->clear();
+  game.reports->appendStamped(other);
+  EXPECT_NE(gameDigest(game), after);
 }
 
 }  // namespace

@@ -119,8 +119,10 @@ TEST(SimDriver, TheSameSeedPlaysTheSameGame) {
   ASSERT_EQ(second.impulses.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(first.impulses[i].digest, second.impulses[i].digest) << i;
   EXPECT_EQ(first.finalDigest, second.finalDigest);
-  EXPECT_EQ(first.impulses[0].date, L"9-september-1939");
-  EXPECT_EQ(first.impulses[3].date, L"1-october-1939");
+  // The game starts on the first impulse of September (four that month).
+  EXPECT_EQ(first.impulses[0].date, L"1-september-1939");
+  EXPECT_EQ(first.impulses[3].date, L"24-september-1939");
+  EXPECT_EQ(first.impulses[4].date, L"1-october-1939");
 
   options.seed = 8;
   EXPECT_NE(runSimulation(options).finalDigest, first.finalDigest) << "the weather rolls differ";

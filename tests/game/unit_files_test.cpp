@@ -99,7 +99,7 @@ void buildGame(UnitWorld& w) {
   tank->airStrikeEffect = 0.333f;
   tank->visibility = 5;
   tank->freezeTime = 2;
-  tank->aiOrder = 3;
+  tank->aiOrder = ai_order::kIdle;
   tank->aiTargetX = 9;
   tank->experience = 55;
   tank->eventsEffect = -7;
@@ -398,13 +398,18 @@ TEST(UnitFiles, DamagedRowsAreFatalWithTheLine) {
       EXPECT_NE(e.message().find(c.message), std::wstring::npos) << vsk::toUtf8(e.message());
     }
   }
-  // (-1 in one coordinate is the reserve mark, not a hex.)
+  // (-1 in one coordinate only is no hex and no reserve mark.)
   UnitWorld w;
   vsk::FatalErrorsThrow throws;
   TempDir dir;
   writeFile(dir.path() / "land_units.csv", landRow(3, "-1"));
-  w.game->loadLandUnits(dir.path(), w.game->landUnits);
-  EXPECT_EQ(w.game->landUnits.size(), 1u);
+  try {
+    w.game->loadLandUnits(dir.path(), w.game->landUnits);
+    ADD_FAILURE() << "accepted";
+  } catch (const vsk::FatalError& e) {
+    EXPECT_NE(e.message().find(L"land_units.csv line 1: hex (-1, 3) outside the map"), std::wstring::npos)
+        << vsk::toUtf8(e.message());
+  }
   // A missing file is fatal.
   EXPECT_THROW(w.game->loadAirUnits(dir.path(), w.game->airUnits), vsk::FatalError);
 }
@@ -463,6 +468,25 @@ TEST(DamagedInput, UnitFilesRefusedClampedOrHarmless) {
        L"line 3: a ship of country 2 in fleet 1 of country 3"},
       {"naval_units.csv", "4;Kent;3;42;-1;5;5;-1;1;0;0;0;0;0;-7;0;0;",
        L"WARNING: naval_units.csv line 3: Experience is -7, outside 0..100; read as 0", false},
+      // Numbers are read whole.
+      {"land_units.csv", landRow(7, "1e999"), L"land_units.csv line 3: Strength is not a number: \"1e999\""},
+      {"land_units.csv", landRow(7, std::string("1\0 00", 5)), L"Strength is not a number: \"1\\x00 00\""},
+      {"land_units.csv", landRow(2, "1x"), L"line 3: field 3 is not a number: \"1x\""},
+      {"land_units.csv", landRow(16, "../../etc"), L"line 3: field 17 is not a flag: \"../../etc\""},
+      {"land_units.csv", landRow(9, "2"), L"line 3: field 10 is not a flag: \"2\""},
+      {"land_units.csv", landRow(17, "NaN"), L"line 3: Shore bombardment effect is not a finite number"},
+      // Nothing repaired without a line.
+      {"land_units.csv", landRow(15, "99999"), L"line 3: CommanderID is 99999, which is neither -1 nor in commanders.csv"},
+      {"land_units.csv", landRow(16, "1"), L"line 3: InReserve is 1 for a unit on the map hex (2, 3)"},
+      {"land_units.csv", landRow(3, "-1").replace(landRow(3, "-1").find(";-1;3;"), 6, ";-1;-1;"),
+       L"WARNING: land_units.csv line 3: a unit at (-1, -1) aboard no ship with InReserve 0; read into the reserve",
+       false},
+      {"land_units.csv", landRow(32, "-5"),
+       L"WARNING: land_units.csv line 3: Available in turns is -5, outside 0..1000000000; read as 0", false},
+      {"air_units.csv", airRow("0", "3", "3").replace(airRow("0", "3", "3").find(";0;1;0;0;"), 9, ";0;1;-5;0;"),
+       L"WARNING: air_units.csv line 3: Available in turns is -5, outside 0..1000000000; read as 0", false},
+      {"naval_units.csv", "4;Kent;3;42;1;5;5;-1;1;0;0;0;0;0;0;0;0;",
+       L"line 3: InReserve is 1 for a ship of fleet 1; a ship in the reserve has Fleet ID -1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);

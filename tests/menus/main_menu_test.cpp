@@ -1,4 +1,8 @@
 // The main menu: its buttons, its title and the credits.
+#include <filesystem>
+#include <set>
+
+#include "core/paths.h"
 #include "core/text.h"
 #include "framework/framework.h"
 #include "menus/list_menus.h"
@@ -54,10 +58,56 @@ TEST_F(MainMenu, EachButtonLeadsWhereItSays) {
                                                                 : "?";
     EXPECT_EQ(next, c.next) << c.id;
     EXPECT_EQ(sharedTexture(6).isLoaded(), c.wallpaperKept) << c.id;
-    if (c.id >= 873) {
-      EXPECT_EQ(LogCapture::count(log.take(), toUtf8(format("-- no page behind button %i", c.id))), 1);
-    }
   }
+}
+
+// Each picture button opens its page of the guide shipped in data/docs (the
+// application frame hands it to the browser; here it only notes it) and
+// has a hint of its own.
+using MainMenuLinks = MainMenu;
+
+TEST_F(MainMenuLinks, EachPictureOpensItsGuidePageAndHasAHint) {
+  vsk::test::EnglishTexts english;
+  {
+    // A game folder without its guide: a log line, no browser.
+    vsk::test::InFolder empty("main-menu-links-no-guide");
+    LogCapture log;
+    cMainMenu::openGuidePage("keys.html");
+    EXPECT_TRUE(app().openedPages().empty());
+    EXPECT_EQ(LogCapture::count(log.take(), "ERROR: the guide's page data/docs/keys.html is missing"), 1);
+  }
+  // The repository is the game folder from here on.
+  struct InRepository {
+    std::filesystem::path old = std::filesystem::current_path();
+    InRepository() { std::filesystem::current_path(VSK_SOURCE_DIR); }
+    ~InRepository() { std::filesystem::current_path(old); }
+  } inRepository;
+  setCurrentMenu(new cMainMenu());
+  ui->runFrames(1);
+  const struct {
+    int id;
+    const char* page;
+  } cases[] = {{873, "guide.html"}, {874, "keys.html"}, {875, "pbem.html"}, {876, "about.html"}};
+  std::set<std::wstring> hints;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::size_t before = app().openedPages().size();
+    ASSERT_TRUE(ui->click(c.id));
+    ASSERT_EQ(app().openedPages().size(), before + 1);
+    const std::filesystem::path opened = app().openedPages().back();
+    EXPECT_TRUE(opened.is_absolute());
+    EXPECT_EQ(opened.filename(), c.page);
+    EXPECT_EQ(opened.parent_path().filename(), "docs");
+    std::string text;
+    ASSERT_TRUE(readWholeFile(opened, text));
+    EXPECT_EQ(text.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(dynamic_cast<cMainMenu*>(currentMenu()), nullptr);
+    const std::wstring hint = vsk::test::UiDriver::findControl(c.id)->getTooltip();
+    EXPECT_FALSE(hint.empty());
+    EXPECT_EQ(hint.find(L"mainmenu_"), std::wstring::npos) << "a text, not its key";
+    hints.insert(hint);
+  }
+  EXPECT_EQ(hints.size(), 4u);
 }
 
 TEST_F(MainMenu, ExitEndsTheLoop) {
@@ -69,9 +119,9 @@ TEST_F(MainMenu, ExitEndsTheLoop) {
 TEST_F(MainMenu, TheTitleNamesTheProgramAndVersion) {
   ui->clearDrawn();
   ui->runFrames(1);
-  int titles = 0;  // at the bottom left, across the screen
+  int titles = 0;  // at the bottom left, across the screen up to its right edge
   for (const auto& c : ui->drawn(L"text "))
-    titles += c.find(L"\"" + windowTitle() + L"\" 30,738-1054,768") != std::wstring::npos;
+    titles += c.find(L"\"" + windowTitle() + L"\" 30,738-1024,768") != std::wstring::npos;
   EXPECT_EQ(titles, 1);
   EXPECT_EQ(windowTitle(), L"Voskara v1.08");  // build 100: no build number
 }

@@ -103,6 +103,11 @@ TEST_F(PauseMenu, ResumeGivesTheGameBackItsInput) {
   EXPECT_EQ(game->getGameState(), game_state::kHumanInput);
   ui->runFrames(1);
   EXPECT_EQ(LogCapture::count(log.take(), ">GameFrameMoveCallback end"), 2) << "the game's frame move runs";
+  // Esc on the menu leads back as resume does.
+  pauseWithEsc();
+  ui->pressKey(0x1B);
+  EXPECT_EQ(currentMenu(), nullptr);
+  EXPECT_EQ(game->getGameState(), game_state::kHumanInput);
 }
 
 TEST_F(PauseMenu, SaveAndPreferencesHandOverToTheirDialogs) {
@@ -136,11 +141,18 @@ TEST_F(PauseMenu, SaveAndPreferencesHandOverToTheirDialogs) {
   }
 }
 
-TEST_F(PauseMenu, AbandonLeadsToTheListTheGameCameFrom) {
+TEST_F(PauseMenu, AbandonAsksFirstThenLeadsToTheListTheGameCameFrom) {
   for (int mode : {load_mode::kTutorial, load_mode::kNewGame}) {
     startGame(mode);
     pauseWithEsc();
+    presentation.asked.clear();
     ui->click(275);
+    ASSERT_EQ(presentation.asked.size(), 1u);
+    EXPECT_EQ(presentation.asked[0].kind, Dialog::AbandonQuestion);
+    EXPECT_EQ(presentation.asked[0].id, 759);
+    EXPECT_NE(currentGame(), nullptr) << "abandoned before the answer";
+    EXPECT_NE(current<cPauseMenu>(), nullptr);
+    abandonRunningGame();  // "yes"
     EXPECT_EQ(currentGame(), nullptr);
     EXPECT_EQ(gGra, nullptr);
     if (mode == load_mode::kTutorial) EXPECT_NE(current<cTutorialMenu>(), nullptr);
@@ -193,7 +205,10 @@ TEST_F(PauseMenu, AfterThePbemHandOverEscLeadsOutOfTheGame) {
     }
     EXPECT_TRUE(menu->dialog().getControlById(275)->getEnabled());
     EXPECT_TRUE(menu->dialog().getControlById(276)->getEnabled());
+    ui->pressKey(0x1B);  // Esc leads back only where resume is possible
+    EXPECT_EQ(current<cPauseMenu>(), menu);
     ui->click(275);
+    abandonRunningGame();  // the question's "yes"
     EXPECT_EQ(gGra, nullptr);
     EXPECT_NE(current<cScenarioMenu>(), nullptr);
   }

@@ -1,5 +1,6 @@
 // The scenario, quick-game and tutorial lists over a tree of entries on disk,
 // and the start of a game from them.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -254,6 +255,30 @@ TEST_F(ScenarioList, SavesStartAsSavedOrSavedQuickGames) {
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(loading->value()),
               row == 0 ? load_mode::kSavedGame : load_mode::kSavedQuickGame);
     ui->runFrames(1);
+  }
+}
+
+// A saved game holding a link, or being one, is damaged: the list leaves it
+// out (the loader would refuse it) and says why in the log.
+using HostileFolderList = ScenarioList;
+TEST_F(HostileFolderList, ASavedGameWithALinkIsLeftOut) {
+  writeFile(fs::path(".") / "outside.ini", "[General_ENG]\nName = Outside\n");
+  fs::create_directories(pbemSaves / "Linked");
+  fs::create_symlink(fs::absolute("outside.ini"), pbemSaves / "Linked" / "Info.ini");
+  writeFile(pbemSaves / "Names" / "Info.ini", "[General_ENG]\nName = Alpha\n");
+  fs::create_symlink(fs::absolute("outside.ini"), pbemSaves / "Names" / "unit_names.csv");
+  fs::create_directory_symlink(fs::absolute(saves / "Evening"), pbemSaves / "Elsewhere");
+  LogCapture log;
+  open<cScenarioMenu>();
+  selectTab(2);
+  EXPECT_EQ(rows(), std::vector<std::wstring>{L"Duel;Alpha;--.--.-- --:--"});
+  const std::vector<std::string> lines = log.take();
+  for (const fs::path& link : {pbemSaves / "Linked" / "Info.ini", pbemSaves / "Names" / "unit_names.csv",
+                              pbemSaves / "Elsewhere"}) {
+    const std::string end = " is damaged and left out: " + vsk::getMyGamesFolder().string() + "/PBEM Saves/" +
+                            link.lexically_relative(pbemSaves).string() + " is a link";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(end) != std::string::npos; }))
+        << end;
   }
 }
 

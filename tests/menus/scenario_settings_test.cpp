@@ -290,6 +290,20 @@ TEST_F(PbemSetup, ThePbemBoxHandsEveryCountryBackToTheComputer) {
   }
 }
 
+// The player column of a PBEM game names the country's player: a human
+// country whose player is unknown shows no name, not "human controlled".
+TEST_F(PbemSetup, TheControllerColumnNamesThePlayerOrNone) {
+  give(named(L"France"), 7);  // no such player
+  openAsPbemSave();
+  const auto starts = [&](const wchar_t* country, const std::wstring& controller) {
+    const std::wstring want = L" " + named(country)->getLocalizedName() + L"|" + controller + L"|";
+    return row(rowOf(named(country))).substr(0, want.size()) == want;
+  };
+  EXPECT_TRUE(starts(L"Germany", L"Ann"));
+  EXPECT_TRUE(starts(L"France", L"")) << vsk::toUtf8(row(rowOf(named(L"France"))));
+  EXPECT_TRUE(starts(L"Italy", textBase().getText("scenario_settings_ai_controlled")));
+}
+
 TEST_F(PbemSetup, PlayerIdsStayPositionsAndCountriesFollow) {
   check(Menu::kPbemGame, true);
   for (const wchar_t* n : {L"Ann", L"Bob", L"Cy"}) addPlayer(n);

@@ -199,6 +199,38 @@ TEST_F(SeaBattleScreen, KeysActOnlyOnEnabledButtonsAndCloseRestoresTheZoom) {
   EXPECT_EQ(mapTargetScale, 0.8f);
 }
 
+// The arrow keys scroll the battle as the screen's margins do: 1000 pixels
+// a second over the zoom, while the cursor rests on the grid.
+using SeaBattleKeys = SeaBattleScreen;
+
+TEST_F(SeaBattleKeys, ArrowsScrollTheCameraByTimeOverZoom) {
+  ship(1, unit_type::kBattleship, side1);
+  ship(2, unit_type::kBattleship, side2);
+  setCurrentGame(&world->game);
+  open();
+  mapScale = mapTargetScale = 0.5f;
+  menu->onMouse(false, false, false, false, false, 0, 512, 384);
+  const struct {
+    unsigned key;
+    int dx, dy;
+  } cases[] = {{39, 500, 0}, {37, -500, 0}, {40, 0, 500}, {38, 0, -500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    menu->onFrameMove(10.0, 0.0f);
+    const int x = menu->cameraX(), y = menu->cameraY();
+    menu->onKeyboard(c.key, true, false);
+    menu->onFrameMove(10.25, 0.25f);
+    menu->onKeyboard(c.key, false, false);
+    EXPECT_EQ(menu->cameraX(), x + c.dx);
+    EXPECT_EQ(menu->cameraY(), y + c.dy);
+    menu->onFrameMove(10.5, 0.25f);  // released: the camera stays
+    EXPECT_EQ(menu->cameraX(), x + c.dx);
+    EXPECT_EQ(menu->cameraY(), y + c.dy);
+  }
+  EXPECT_EQ(menu->cameraX(), 1245);
+  setCurrentGame(nullptr);
+}
+
 // The worker fights the battle and opens the screen under the real game
 // lock; the main thread plays it to its end and closes it.
 TEST_F(SeaBattleScreen, HandOverWithTheWorker) {

@@ -1,4 +1,5 @@
 #include "platform/app.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,48 @@ TEST(AppFrame, FrameLimitSleepsBeforeEveryFrame) {
   a.setFrameLimitMs(0);
   a.renderStep();
   EXPECT_EQ(a.sleeps, (std::vector<int>{33, 33}));
+}
+
+// A device that does not wait for the display: frames start at most once a
+// refresh, and a frame that took its time waits only for what is left.
+TEST(AppFrame, FrameLimitOfTheDisplayRefreshWaitsOnlyForWhatIsLeft) {
+  class PacedApp : public HeadlessApp {
+   public:
+    std::vector<int> sleeps;
+    double clock = 10.0;
+    void advanceMs(int ms) {
+      clock += ms / 1000.0;
+      setManualClock(clock);
+    }
+
+   protected:
+    void sleepMs(int ms) override {
+      sleeps.push_back(ms);
+      advanceMs(ms);
+    }
+  };
+  PacedApp a;
+  setManualClock(a.clock);
+  a.createWindow(L"t");
+  a.createDevice(true, 100, 100);
+  a.setRefreshRate(50);  // 20 ms a frame
+  a.renderStep();
+  EXPECT_TRUE(a.sleeps.empty()) << "the first frame starts at once";
+  a.renderStep();  // no time passed: a whole refresh
+  a.advanceMs(5);
+  a.renderStep();  // 5 ms of work: 15 left (whole milliseconds, rounded down)
+  a.advanceMs(25);
+  a.renderStep();  // slower than the display: no wait
+  ASSERT_EQ(a.sleeps.size(), 2u);
+  EXPECT_GE(a.sleeps[0], 19);
+  EXPECT_LE(a.sleeps[0], 20);
+  EXPECT_GE(a.sleeps[1], 14);
+  EXPECT_LE(a.sleeps[1], 15);
+  a.setRefreshRate(0);
+  a.renderStep();
+  a.renderStep();
+  EXPECT_EQ(a.sleeps.size(), 2u) << "a device that waits itself gets no wait";
+  clearManualClock();
 }
 
 TEST(AppFrame, AHandlerCanRenderFromInsideEventHandling) {

@@ -331,3 +331,50 @@ TEST_F(SdlDrawing, PicturesLoadWithThePixelsOfSdlsConversion) {
   }
   EXPECT_EQ(r_->loadTexture(L"no such picture.png"), nullptr);
 }
+
+namespace {
+std::vector<std::uint32_t> screenPixels(SdlRenderer& r, int w, int h) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+  SDL_RenderReadPixels(r.sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+  return out;
+}
+}  // namespace
+
+// The map's kept picture: sprites drawn into a target cleared to the frame's
+// colour, then the target copied to the screen, give the pixels of the same
+// sprites drawn straight onto the cleared screen, half-transparent edges,
+// tints and scaled sprites included; the copy replaces what lay under it.
+TEST_F(SdlDrawing, MapLayerCacheTargetCopyGivesTheSamePixelsAsDrawingDirectly) {
+  auto t = r_->createTexture(8, 8);
+  int pitch = 0;
+  std::uint32_t* px = t->lock(pitch);
+  for (int i = 0; i < 64; ++i) px[i] = i % 3 == 0 ? 0x80FF8000 : i % 3 == 1 ? 0xFF2040C0 : 0x00000000;
+  t->unlock();
+  const gfx::Transform scaled{1.5f, 1.5f, 3, 2};
+  auto drawAll = [&] {
+    r_->drawSprite(t.get(), nullptr, {2, 2}, 0, gfx::kWhite, nullptr);
+    r_->drawSprite(t.get(), nullptr, {6, 5}, 0, 0xC0FFFF80, nullptr);
+    r_->drawSprite(t.get(), nullptr, {10, 8}, 0, gfx::kWhite, &scaled);
+  };
+  app_.clear(0);
+  drawAll();
+  const std::vector<std::uint32_t> direct = screenPixels(*r_, 64, 48);
+
+  auto target = r_->createTarget(64, 48);
+  ASSERT_TRUE(target);
+  ASSERT_TRUE(r_->setTarget(target.get()));
+  r_->fillRect(gfx::Rect{0, 0, 64, 48}, 0xFF000000);
+  drawAll();
+  ASSERT_TRUE(r_->setTarget(nullptr));
+  app_.clear(0xFF0000);  // the copy replaces this
+  r_->drawSprite(target.get(), nullptr, {0, 0}, 0, gfx::kWhite, nullptr);
+  EXPECT_EQ(screenPixels(*r_, 64, 48), direct);
+
+  // A device change loses what targets held: they take no draws after it.
+  SDL_Renderer* device = r_->sdl();
+  r_->detach();
+  r_->attach(device, 64, 48);
+  EXPECT_FALSE(target->holdsPicture());
+  EXPECT_FALSE(r_->setTarget(target.get()));
+  EXPECT_TRUE(r_->setTarget(nullptr));
+}

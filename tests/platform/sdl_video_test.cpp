@@ -53,7 +53,7 @@ class SdlVideo : public ::testing::Test {
 // The one-second clip plays to its end in about a second, over the window
 // and with its sound on a mixer channel of its own; then poll answers false.
 TEST_F(SdlVideo, AClipPlaysToItsEndWithItsSoundAndThenAnswersFalse) {
-  sdl::SdlVideoBackend backend(&app_.renderer());
+  sdl::SdlVideoBackend backend(&app_.renderer(), 0, 0, sdl::openAvVideo);
   auto v = backend.open(repoFile("tests/platform/data/one-second.avi"));
   ASSERT_TRUE(v);
   v->setVolume(64);
@@ -76,7 +76,7 @@ TEST_F(SdlVideo, AClipPlaysToItsEndWithItsSoundAndThenAnswersFalse) {
 // Stopping joins the decode thread at once, however much is left; a player
 // destroyed while playing does the same.
 TEST_F(SdlVideo, StopOrDestructionWhilePlayingEndsTheDecoding) {
-  sdl::SdlVideoBackend backend(nullptr);
+  sdl::SdlVideoBackend backend(nullptr, 0, 0, sdl::openAvVideo);
   auto v = backend.open(repoFile("data/intro.avi"));
   ASSERT_TRUE(v);
   ASSERT_TRUE(v->play());
@@ -98,7 +98,7 @@ TEST_F(SdlVideo, EveryShippedVideoDecodesToItsEnd) {
     int frames;
   };
   for (const Case& c : {Case{"data/intro.avi", 100}, Case{"data/credits.avi", 914}}) {
-    sdl::SdlVideoBackend backend(&app_.renderer());
+    sdl::SdlVideoBackend backend(&app_.renderer(), 0, 0, sdl::openAvVideo);
     backend.setSpeed(200);
     auto v = backend.open(repoFile(c.file));
     ASSERT_TRUE(v) << c.file;
@@ -117,7 +117,7 @@ TEST_F(SdlVideo, FilesWithoutAPictureDoNotOpen) {
   const std::string clip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::pair<const char*, std::string> cases[] = {
       {"empty.avi", ""}, {"text.avi", "not a video at all"}, {"header.avi", clip.substr(0, 600)}};
-  sdl::SdlVideoBackend backend(nullptr);
+  sdl::SdlVideoBackend backend(nullptr, 0, 0, sdl::openAvVideo);
   EXPECT_FALSE(backend.open((dir / "missing.avi").wstring()));
   for (const auto& [name, bytes] : cases) {
     std::ofstream(dir / name, std::ios::binary) << bytes;

@@ -288,6 +288,29 @@ TEST(RulesLoader, EmptyCountryFileKeepsTheGlobalRules) {
   EXPECT_TRUE(consoleLog().isEnabled());
 }
 
+// A country file from a received save that the loader cannot use in part:
+// each value that is no number, unknown key and unknown section is named
+// (after the log is on again); what it can use still applies.
+TEST(RulesLoader, CountryFileNamesWhatItCannotUse) {
+  TempFolder dir;
+  std::string noise;
+  for (int i = 0; i < 200; ++i) noise += static_cast<char>((i * 73 + 11) % 251 + 1);
+  dir.write("consts_Poland.ini", "[Technology]\r\nNavalMaxLevel = 7\r\nAircraftsMaxLevel = 5x\r\nNoSuchKey = 1\r\n"
+                                 "[NoSuchSection]\r\nA = 1\r\n[SupplyFromShips]\r\nRange = nan\r\n" +
+                                     noise + "\r\n");
+  const cConsts& g = bundledGlobal();
+  cConsts c = g;
+  const std::wstring name = L"Poland";
+  LogCapture log;
+  EXPECT_TRUE(c.load(dir.pattern(), &name, g));
+  EXPECT_EQ(c.intAt(934 + 5), 7);
+  EXPECT_TRUE(log.contains(L"WARNING: consts_Poland.ini: Technology/AircraftsMaxLevel is not a number: \"5x\"; read as"));
+  EXPECT_TRUE(log.contains(L"WARNING: consts_Poland.ini: SupplyFromShips/Range is not a number: \"nan\""));
+  EXPECT_TRUE(log.contains(L"WARNING: consts_Poland.ini: unknown key \"Technology/NoSuchKey\""));
+  EXPECT_TRUE(log.contains(L"WARNING: consts_Poland.ini: unknown section [\"NoSuchSection\"]"));
+  EXPECT_TRUE(consoleLog().isEnabled());
+}
+
 TEST(RulesLoader, CountryFileOverridesButNeverTheCalendar) {
   TempFolder dir;
   dir.write("consts_United Kingdom.ini",

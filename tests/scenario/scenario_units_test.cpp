@@ -316,7 +316,7 @@ TEST_F(ScenarioUnits, ShipsLieInFleetsAtPortsOfTheirOwn) {
     // Active, unmoved, no orders of the computer opponent.
     EXPECT_TRUE(f->isActive) << name;
     EXPECT_FALSE(f->hasMoved) << name;
-    EXPECT_EQ(f->aiOrder, 0) << name;
+    EXPECT_EQ(f->aiOrder, fleet_order::kNone) << name;
     EXPECT_EQ(f->aiDestinationNode, -1) << name;
     EXPECT_EQ(f->aiInvasionX, -1) << name;
     EXPECT_EQ(f->aiInvasionY, -1) << name;

@@ -362,9 +362,15 @@ TEST_F(Scenario, InfoIniNamesTheScenarioAndItsStart) {
   ASSERT_TRUE(ini.load((dir / "Info.ini").wstring()));
   ini.setAutoCreate(false);
   EXPECT_EQ(ini.getString("Save/ScenarioName", L"unknown"), L"Europe1939");
+  // The last impulse of August at turn 0 on the 3rd: the loader's first end
+  // of impulse brings a new game to turn 1 on the first impulse of September.
   EXPECT_EQ(ini.getInteger("Save/GameYear", 0), 1939);
-  EXPECT_EQ(ini.getInteger("Save/GameMonth", 0), 9);
-  EXPECT_EQ(ini.getInteger("Save/Impulse", 0), 1);
+  EXPECT_EQ(ini.getInteger("Save/GameMonth", 0), 8);
+  cIniFile rules;
+  ASSERT_TRUE(rules.load((dir / "consts.ini").wstring()));
+  EXPECT_EQ(ini.getInteger("Save/Impulse", 0), rules.getInteger("ImpulsesPerMonth/August", -1));
+  EXPECT_EQ(ini.getInteger("Save/Turn", -1), 0);
+  EXPECT_EQ(ini.getInteger("Save/GameDay", 0), 3);
   EXPECT_GT(ini.getInteger("Duration/Turns", 0), ini.getInteger("Save/Turn", 0));
   EXPECT_EQ(ini.getInteger("Map/SizeX", 0), w().map->getWidth());
   EXPECT_EQ(ini.getInteger("Map/SizeY", 0), w().map->getHeight());

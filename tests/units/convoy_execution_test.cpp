@@ -379,6 +379,9 @@ TEST(DamagedInput, ConvoysFile) {
       {"1;1;0;-5;1;4;", L"ERROR: convoys.csv line 2: convoy 1: Value is -5, outside 0..1000000000"},
       {"1;1;0;5;4;4;", L"ERROR: convoys.csv line 2: convoy 1: departure and destination are the same sea node 4"},
       {"1;9;0;5;1;4;", L"ERROR: convoys.csv line 2: convoy 1 belongs to country ID=9"},
+      {"1;1;0;1e999;1;4;", L"ERROR: convoys.csv line 2: Value is not a number: \"1e999\""},
+      {"1;1x;0;5;1;4;", L"ERROR: convoys.csv line 2: Country ID is not a number: \"1x\""},
+      {"1;1;0;5;4294967297;4;", L"ERROR: convoys.csv line 2: Departure sea node ID is out of the int range"},
   };
   for (const auto& c : cases) {
     try {

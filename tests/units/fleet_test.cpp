@@ -148,7 +148,7 @@ TEST(FleetShips, SelectionTransferSplitAndSums) {
   auto* s3 = w.ship(1, 41, 2, 10);
   cFleet* f = w.fleet(1, w.a, {s1, s2, s3});
   f->hasMoved = true;
-  f->aiOrder = 7;
+  f->aiOrder = fleet_order::kPatrol;
   s1->assignedSeaZone = 5;
   s2->assignedSeaZone = 7;
   s3->assignedSeaZone = 5;
@@ -174,7 +174,7 @@ TEST(FleetShips, SelectionTransferSplitAndSums) {
   EXPECT_EQ(split->id, f->id + 1);
   EXPECT_EQ(split->name, vsk::format("fleet_#%i", split->id));
   EXPECT_TRUE(split->hasMoved);
-  EXPECT_EQ(split->aiOrder, 7);
+  EXPECT_EQ(split->aiOrder, fleet_order::kPatrol);
   EXPECT_EQ(s1->fleet, split);
   EXPECT_EQ(f->units.size(), 3u);  // until the caller removes them
   f->removeSelectedShips();

@@ -108,6 +108,8 @@ TEST(LandBattle, GermanArmourAttacksPolishInfantryOnEurope1939) {
   EXPECT_EQ(result.defenderCountry, poland);
   EXPECT_EQ(result.hexX, px);
   EXPECT_EQ(result.hexY, py);
+  EXPECT_EQ(result.attackerUnits, L"1. Panzer-Division");  // the result dialog names them
+  EXPECT_EQ(result.defenderUnits, L"10 DP");
   EXPECT_NEAR(result.defenderLosses, 1.1f, 1e-5);
   EXPECT_NEAR(result.attackerLosses, 0.352f, 1e-5);
   for (int f = 0; f < sCombatResultInfo::kFlagCount; ++f) EXPECT_FALSE(result.flags[f]) << f;

@@ -120,9 +120,12 @@ TEST_F(CityGraphTest, BadLinesAreFatalWithTheirLineNumber) {
     std::string file;
     std::wstring message;
   } cases[] = {
-      {"# one\r\n# two\r\n0;0;1;0;0\r\n0;1;1;0;0\r\n", L"critical_error_at_line_4._no_city_at_given_coordinates"},
-      {"0;0;2;1;0\r\n", L"critical_error_at_line_1._no_city_at_given_coordinates"},
-      {"#\r\n0;0;3;1;0\r\n", L"critical_error._cannot_find_node_index_for_city_Late_(line_2)"},
+      // Without a string base the sentences are the English ones, never the keys.
+      {"# one\r\n# two\r\n0;0;1;0;0\r\n0;1;1;0;0\r\n",
+       L"Critical error in cities_diagram.csv at line 4: there is no city at the given coordinates."},
+      {"0;0;2;1;0\r\n", L"Critical error in cities_diagram.csv at line 1: there is no city at the given coordinates."},
+      {"#\r\n0;0;3;1;0\r\n",
+       L"Critical error in cities_diagram.csv: the city Late has no node in the cities graph (line 2)."},
       {"0;0;1;0;0\r\n0;0;3;0\r\n", L"ERROR: cities_diagram.csv line 2: fewer than 5 fields, a connection needs 5"},
       {"0;0;1;0;7\r\n", L"ERROR: cities_diagram.csv line 1: Connection type is 7, outside 0..1"},
       {"# only a header\r\n", L"ERROR: cities_diagram.csv holds no connection between the map's 6 cities"},

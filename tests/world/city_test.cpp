@@ -20,7 +20,7 @@ TEST(CitiesFile, RoundTrip) {
   test::writeFile(dir / "cities.csv", std::string(kHeader) +
                                           "\r\nLodz;40;20;1;2;12.5;3;0;"
                                           "\r\nGdańsk;3;4;2;5;7.25;1;2;"
-                                          "\r\nOdd;x;2;4;0;0;0;0;");  // no number reads as 0
+                                          "\r\nOdd;0;2;4;0;0;0;0;");
   std::vector<cCity*> cities{new cCity()};  // an old list is replaced
   cities[0]->x = 5, cities[0]->y = 5;
   world.map.getHex(5, 5)->city = cities[0];
@@ -83,6 +83,7 @@ TEST(CitiesFile, DamagedRowsAreRefusedOrClamped) {
     const wchar_t* logged;
     bool fatal;
   };
+  const std::string longName = "\r\n" + std::string(150, 'N') + ";0;0;1;-3;1;1;0;";
   const Case cases[] = {
       {"short row", "\r\nA;0;0;1;1;1;1;", L"cities.csv line 2 has 7 fields, 8 expected", true},
       {"no city", "\r\n", L"ERROR: cities.csv holds no city", true},
@@ -90,7 +91,12 @@ TEST(CitiesFile, DamagedRowsAreRefusedOrClamped) {
        L"line 3: the city B stands on the hex (0, 0) of A", true},
       {"water hex", "\r\nA;3;0;1;1;1;1;0;", L"the city A stands on the water hex (3, 0)", true},
       {"type 99", "\r\nA;0;0;99;1;1;1;0;", L"line 2: Type is 99, outside 0..4", true},
-      {"production nan", "\r\nA;0;0;1;1;nan;1;0;", L"line 2: Production is not a number", true},
+      {"production nan", "\r\nA;0;0;1;1;nan;1;0;", L"line 2: Production is not a finite number", true},
+      {"production 1e999", "\r\nA;0;0;1;1;1e999;1;0;", L"line 2: Production is not a finite number: \"1e999\"", true},
+      {"hex x not a number", "\r\nOdd;x;0;1;1;1;1;0;", L"line 2: Hex X is not a number: \"x\"", true},
+      {"type with trailing text", "\r\nA;0;0;1\x01;1;1;1;0;", L"line 2: Type is not a number: \"1\\x01\"", true},
+      {"a name of 150 characters", longName.c_str(),
+       L"WARNING: cities.csv line 2: the name has 150 characters, more than 99; cut to NNN", false},
       {"victory points -3", "\r\nA;0;0;1;-3;1;1;0;", L"Victory Points is -3, outside 0..1e+06; read as 0", false},
   };
   for (const Case& c : cases) {
@@ -102,6 +108,7 @@ TEST(CitiesFile, DamagedRowsAreRefusedOrClamped) {
       EXPECT_FALSE(c.fatal) << c.what;
       ASSERT_EQ(cities.size(), 1u) << c.what;
       EXPECT_EQ(cities[0]->victoryPoints, 0) << c.what;
+      EXPECT_LE(cities[0]->name.size(), cCity::kMaxNameLength) << c.what;
     } catch (const vsk::FatalError& e) {
       EXPECT_TRUE(c.fatal) << c.what;
       EXPECT_EQ(e.exitCode(), 1) << c.what;

@@ -106,6 +106,10 @@ TEST(Commander, DamagedFilesAreRefusedOrClamped) {
       {"country -4", "2;Neg;-4;0;1;1;0;\r\n", L"line 3: Country ID is -4, outside 1..3", true},
       {"type 9", "2;Odd;1;9;1;1;0;\r\n", L"line 3: Type is 9, outside 0..2", true},
       {"state 5", "2;Late;1;0;1;1;5;\r\n", L"line 3: State is 5, outside 0..2; read as 0", false},
+      {"ID at the int limit", "2147483647;Big;1;0;1;1;0;\r\n", L"line 3: ID is 2147483647, outside 1..1000000000",
+       true},
+      {"ID 0", "0;Zero;1;0;1;1;0;\r\n", L"line 3: ID is 0, outside 1..1000000000", true},
+      {"skill with trailing text", "2;Text;1;0;1x;1;0;\r\n", L"line 3: Skill is not a number: \"1x\"", true},
   };
   vsk::FatalErrorsThrow throws;
   for (const Case& c : cases) {
@@ -124,4 +128,10 @@ TEST(Commander, DamagedFilesAreRefusedOrClamped) {
     }
     EXPECT_TRUE(log.contains(c.logged)) << c.what;
   }
+  // An empty file (not even the header lines the writer always writes)
+  // would take every unit's commander.
+  LogCapture log;
+  Commanders read;
+  EXPECT_THROW(parseCommanders("", read.v), vsk::FatalError);
+  EXPECT_TRUE(log.contains(L"ERROR: commanders.csv is empty"));
 }

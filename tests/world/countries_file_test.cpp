@@ -47,15 +47,17 @@ TEST(CountriesFile, RecordsOf69To71FieldsAndShortLastRecord) {
   Countries c;
   std::wstring error;
   LogCapture log;
-  ASSERT_TRUE(parse(kHeaders + record(1, 69) + record(2, 70) + record(3, 71) + "4;1;short;0\r\n", c, error))
-      << vsk::toUtf8(error);
+  // A record cut short (a file cut in half) is an error of this file: the
+  // countries after it would be missing from the map and the relations.
+  EXPECT_FALSE(parse(kHeaders + record(1, 69) + record(2, 70) + record(3, 71) + "4;1;short;0\r\n", c, error));
+  EXPECT_EQ(vsk::toUtf8(error), "ERROR: countries.csv line 6 has 4 fields, 69 expected");
+  ASSERT_TRUE(parse(kHeaders + record(1, 69) + record(2, 70) + record(3, 71), c, error)) << vsk::toUtf8(error);
   ASSERT_EQ(c.v.size(), 3u);
   EXPECT_EQ(c.v[0]->nuclearBombProgress, 0.0f);
   EXPECT_EQ(c.v[0]->skinsName, L"ruritania");
   EXPECT_EQ(c.v[1]->nuclearBombProgress, 0.375f);
   EXPECT_EQ(c.v[1]->skinsName, L"ruritania");
   EXPECT_EQ(c.v[2]->skinsName, L"ruri_skin");
-  EXPECT_TRUE(log.contains(L"WARNING: wrong tokens (columns/values) amount (4) in countries.csv at line 6"));
 
   const cCountry& k = *c.v[2];
   EXPECT_EQ(k.colors[0], 0xFF0000u);
@@ -131,12 +133,14 @@ TEST(CountriesFile, IdsOutOfSequenceAreFatal) {
   struct Case {
     const char* what;
     std::string text;
+    const wchar_t* message = L"IDs must follow the sequence";
   };
   const Case cases[] = {
       {"first ID not 1", record(2, 69) + record(3, 69)},
       {"gap", record(1, 69) + record(3, 69)},
       {"repeated ID", record(1, 69) + record(1, 69)},
-      {"short record in the middle", record(1, 69) + "2;1;cut;short\r\n" + record(3, 69)},
+      {"short record in the middle", record(1, 69) + "2;1;cut;short\r\n" + record(3, 69),
+       L"countries.csv line 2 has 4 fields, 69 expected"},
       {"ID 0", record(0, 69)},
   };
   vsk::FatalErrorsThrow guard;
@@ -149,7 +153,7 @@ TEST(CountriesFile, IdsOutOfSequenceAreFatal) {
       ADD_FAILURE() << c.what;
     } catch (const vsk::FatalError& e) {
       EXPECT_EQ(e.exitCode(), 1) << c.what;
-      EXPECT_NE(e.message().find(L"IDs must follow the sequence"), std::wstring::npos) << c.what;
+      EXPECT_NE(e.message().find(c.message), std::wstring::npos) << c.what;
     }
   }
   TempDir empty;
@@ -218,7 +222,13 @@ TEST(CountriesFile, DamagedRecordsAreRefusedOrClamped) {
       {"orientation 9", withField(9, "9"), L"Orientation is 9, outside 0..5"},
       {"zone -7", withField(10, "-7"), L"Zone of Influence is -7, outside 0..3"},
       {"tech level -7", withField(15, "-7"), L"a technology level is -7, outside 0..99"},
-      {"production nan", withField(22, "nan"), L"PPs is not a number in range"},
+      {"production nan", withField(22, "nan"), L"countries.csv line 1: field 22 is not a finite number: \"nan\""},
+      {"production 1e999", withField(22, "1e999"), L"line 1: field 22 is not a finite number: \"1e999\""},
+      {"IsActive a path", withField(2, "../../etc"), L"line 1: field 2 is not a number: \"../../etc\""},
+      {"IsActive a format", withField(2, "%s%n"), L"line 1: field 2 is not a number: \"%s%n\""},
+      {"IsActive 2", withField(2, "2"), L"line 1: field 2 is not a flag, 0 or 1: \"2\""},
+      {"alliance 1 then text", withField(8, "1x"), L"line 1: field 8 is not a number: \"1x\""},
+      {"tech level above int", withField(15, "2147483648"), L"field 15 is out of the int range: \"2147483648\""},
       {"empty name", withField(3, ""), L"countries.csv"},
       {"only headers", kHeaders, L"countries.csv holds no country"},
       {"difficulty 9", withField(52, "9"), L""},

@@ -8,6 +8,7 @@
 #include "rules/log_capture.h"
 #include "support/world_picture.h"
 #include "units/composition.h"
+#include "units/unit.h"
 #include "world/country/relations.h"
 
 using vsk::test::WorldPicture;
@@ -69,6 +70,24 @@ TEST(Relations, CmpLossesOfAnotherSizeAreIgnored) {
   EXPECT_EQ(shortBuffer.getLossCounters(1, 2)[4], 0);
   cRelations same = parsed(10, peace(10), "", &image);
   EXPECT_EQ(same.getLossCounters(1, 2)[4], 5);
+
+  // Counters outside 0..kMaxCounter (INT_MIN, INT_MAX) are read as the
+  // nearer end, with a line.
+  std::string damaged = image;
+  const auto put = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) damaged[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const std::size_t cell12 = 4 + 20 * 1;  // countries (1, 2)
+  put(cell12, 0x80000000u);
+  put(cell12 + 4, 0x7FFFFFFFu);
+  LogCapture log;
+  cRelations clamped = parsed(10, peace(10), "", &damaged);
+  EXPECT_EQ(clamped.getLossCounters(1, 2)[0], 0);
+  EXPECT_EQ(clamped.getLossCounters(1, 2)[1], unit_limits::kMaxCounter);
+  EXPECT_EQ(clamped.getLossCounters(1, 2)[2], 3);
+  EXPECT_TRUE(log.contains(L"WARNING: cmplosses.dat: counter 1 of countries (1, 2) is -2147483648, outside "
+                           L"0..1000000000; read as 0"));
+  EXPECT_TRUE(log.contains(L"WARNING: cmplosses.dat: 2 counters outside 0..1000000000 in all"));
 }
 
 TEST(Relations, LossSharesCountActiveCountriesInTheTotal) {
@@ -157,13 +176,14 @@ TEST(Relations, BadRowsAndMissingFilesAreFatal) {
   const Case cases[] = {
       {"row ID 0", "0;x;1\n", "", L"relations.csv line 1: country ID 0, outside 1..3"},
       {"row ID above N", "#h\n#h\n4;x;1\n", "", L"relations.csv line 3: country ID 4, outside 1..3"},
-      {"row ID not a number", "abc;x;1\n", "", L"relations.csv line 1: country ID 0"},
+      {"row ID not a number", "abc;x;1\n", "", L"relations.csv line 1: country ID \"abc\", outside 1..3"},
+      {"row ID with trailing text", "1x;x;1\n", "", L"relations.csv line 1: country ID \"1x\""},
       {"negative row ID", "-1;x;1\n", "", L"relations.csv line 1: country ID -1"},
       {"losses row above N", peace(3), "#h\n9;x;1.0\n", L"losses.csv line 2: country ID 9, outside 1..3"},
-      {"short row", "1;x;0;0;0\n2;x;1\n3;x;0;0;0\n", "", L"relations.csv line no. 2"},
+      {"short row", "1;x;0;0;0\n2;x;1\n3;x;0;0;0\n", "", L"relations.csv line 2: The row of country 2 holds 1 of"},
       {"value 7", "1;x;0;0;0\n2;x;0;7;0\n3;x;0;0;0\n", "", L"neither 0 (peace) nor 1 (war)"},
-      {"missing row", "1;x;0;0;0\n3;x;0;0;0\n", "", L"The row of country 2 is missing"},
-      {"empty file", "", "", L"The row of country 1 is missing"},
+      {"missing row", "1;x;0;0;0\n3;x;0;0;0\n", "", L"relations.csv: the row of country 2 is missing"},
+      {"empty file", "", "", L"relations.csv: the row of country 1 is missing"},
   };
   vsk::FatalErrorsThrow guard;
   for (const Case& c : cases) {
@@ -178,6 +198,9 @@ TEST(Relations, BadRowsAndMissingFilesAreFatal) {
     } catch (const vsk::FatalError& e) {
       EXPECT_EQ(e.exitCode(), 1) << c.what;
       EXPECT_TRUE(log.contains(c.logged)) << c.what;
+      // One text names the file and what is wrong: the fatal message itself.
+      EXPECT_NE(e.message().find(c.logged), std::wstring::npos) << c.what << ": " << vsk::toUtf8(e.message());
+      EXPECT_EQ(e.message().find(L'\n'), std::wstring::npos) << c.what;
     }
   }
   for (const char* present : {"relations.csv", "losses.csv"}) {

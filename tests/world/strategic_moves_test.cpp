@@ -274,6 +274,9 @@ TEST_F(TopographyFile, DamagedInput) {
       {"city with a missing row", "#\r\nCountry;1;\r\nNew Group;\r\nCity;1;", false, {{}}},
       {"empty lines and LF ends", "#\n\nCountry;1;\n\nNew Group;\nCity;0;0;\n", false, {{L"A"}}},
       {"a long line is read whole", "#\r\nCountry;1;\r\nNew Group;\r\n" + longCity, false, {{L"B"}}},
+      {"country ID with trailing text", "#\r\nCountry;1x;", true, {}},
+      {"coordinate with trailing text names no city", "#\r\nCountry;1;\r\nNew Group;\r\nCity;1x;0;\r\nCity;1;0;",
+       false, {{L"B"}}},
   };
   for (const Case& k : cases) {
     w.moves.rebuild();

@@ -1,15 +1,23 @@
 #!/usr/bin/env python3
 """The main road in a real window: from the intro through three turns of
 Europe 1939 with Germany the one human country, a save, a quit, then a
-second run that loads the save and plays one more turn.
+second run that loads the save and plays one more turn; at 1024 x 768, then
+once more at each further screen size asked for (1920 x 1080 by default),
+where every screen is checked against the same screen at 1024 x 768: no
+control off the screen, no text out of its box, no two controls overlapping
+that do not there. At 1024 x 768 a third run opens a damaged copy of the
+save from the list and gets the fatal message box, whose OK ends the program
+with exit code 1.
 
     main_road.py --game-dir build/release/game [--out out/e2e/main-road]
+                 [--sizes 1024x768,1920x1080]
 
 Exit code 0 when every step and check passed, 1 otherwise, 77 when the X
 tools are missing (skipped).
 """
 
 import argparse
+import shutil
 import sys
 import time
 from pathlib import Path
@@ -34,6 +42,9 @@ SAVED_GAMES_TAB = 1
 SCENARIO = "Europe 1939"
 HUMAN_COUNTRY = "Germany"
 SAVE_NAME_TEXT = "main-road"
+DAMAGED_SAVE = "main-road-damaged"
+# The fatal message box drawn in the game's window (framework/fatal_box.h).
+FATAL_BOX, FATAL_OK = 9001, 1
 
 
 def pass_intro(game):
@@ -257,44 +268,108 @@ def second_run(game, timer, saved):
     quit_game(game, "second-run")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--game-dir", default="build/release/game")
-    parser.add_argument("--out", default="out/e2e/main-road")
-    parser.add_argument("--turns", type=int, default=3, help="human turns of the first run")
-    args = parser.parse_args()
-    ui.require_tools()
-    out = ui.fresh_folder(args.out)
+def damaged_run(game):
+    """A copy of the save without its map, opened from the saved-games list:
+    the message shows in the window, the same text as the log's and standard
+    error's last line, and OK ends the program with exit code 1."""
+    save = game.user / "Saves" / SAVE_NAME_TEXT
+    damaged = game.user / "Saves" / DAMAGED_SAVE
+    if damaged.exists():
+        shutil.rmtree(damaged)
+    shutil.copytree(save, damaged)
+    (damaged / "map.ksx").unlink()
+    game.start()
+    pass_intro(game)
+    game.click("main menu: start", MAIN_START)
+    game.wait_menu("scenario list", "cScenarioMenu")
+    game.click_tab("saved-games tab", LIST_TABS, SAVED_GAMES_TAB)
+    game.click_row("the damaged save in the list", LIST_ROWS, lambda t: DAMAGED_SAVE in t)
+    game.click("saved games: start", LIST_START)
+    d = game.wait_for("the fatal message box", lambda d: "fatal" in d.fields, 60)
+    message = d.fields["fatal"][0]
+    game.expected_lines.append(message)
+    if "map.ksx" not in message:
+        raise ui.StepFailed(f"{game.name}: the fatal message does not name map.ksx: {message!r}")
+    if d.control(FATAL_OK, "dialog", FATAL_BOX) is None:
+        raise ui.StepFailed(f"{game.name}: the fatal message box has no OK button ({d.summary()})")
+    game.screenshot("fatal-message")
+    game.click("fatal message: OK", FATAL_OK, "dialog", FATAL_BOX)
+    code = game.wait_exit("the program ends after OK")
+    if code != 1:
+        raise ui.StepFailed(f"{game.name}: exit code {code} after a fatal error, 1 expected")
+    output = game.stdout_path.read_text(encoding="utf-8", errors="replace")
+    if message not in output or message not in game.log_text():
+        raise ui.StepFailed(f"{game.name}: the box's text {message!r} is not the line of the log and of standard error")
+
+
+def road(args, out, size, timer, reference=None):
+    """Both runs at one screen size; returns the failures and the screens by
+    step (name -> dump)."""
     home = out / "home"
-    ui.write_settings(home / "Voskara")
-    timer = ui.Timer()
-    began = time.monotonic()
-    display = ui.Display()
+    ui.write_settings(home / "Voskara", size=size)
+    display = ui.Display(f"{size[0]}x{size[1]}x24")
     failures = []
     games = []
+    name = "" if size == (1024, 768) else f"{size[0]}x{size[1]} "
     try:
-        first = ui.Game(display, args.game_dir, home, out, "first")
+        first = ui.Game(display, args.game_dir, home, out, "first", size=size, reference=reference,
+                        check_layout=True)
         games.append(first)
         saved = first_run(first, timer, args.turns)
         first.keep_log()
-        failures += [f"first: {line}" for line in first.bad_lines()]
-        second = ui.Game(display, args.game_dir, home, out, "second")
+        failures += [f"{name}first: {line}" for line in first.bad_lines()]
+        second = ui.Game(display, args.game_dir, home, out, "second", size=size, reference=reference,
+                         check_layout=True)
         second.shot_number = first.shot_number
         second.last_shot = first.last_shot
         second.turns_played = args.turns
         games.append(second)
         second_run(second, timer, saved)
+        if reference is None:
+            second.keep_log()
+            failures += [f"{name}second: {line}" for line in second.bad_lines()]
+            damaged = ui.Game(display, args.game_dir, home, out, "damaged", size=size)
+            damaged.shot_number = second.shot_number
+            damaged.last_shot = second.last_shot
+            games.append(damaged)
+            damaged_run(damaged)
     except ui.StepFailed as e:
-        failures.append(str(e))
+        failures.append(name + str(e))
     finally:
         last = games[-1] if games else None
         for g in games:
             g.kill()
         if last:
             last.keep_log()
-            failures += [f"{last.name}: {line}" for line in last.bad_lines()]
+            failures += [f"{name}{last.name}: {line}" for line in last.bad_lines()]
         display.close()
+    screens = {}
+    for g in games:
+        failures += [f"{name}{g.name}: {fault}" for fault in g.layout_faults]
+        screens.update(g.screens)
+    return failures, screens
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game-dir", default="build/release/game")
+    parser.add_argument("--out", default="out/e2e/main-road")
+    parser.add_argument("--turns", type=int, default=3, help="human turns of the first run")
+    parser.add_argument("--sizes", default="1024x768,1920x1080",
+                        help="screen sizes, the first the reference of the others")
+    args = parser.parse_args()
+    sizes = [tuple(int(v) for v in s.split("x")) for s in args.sizes.split(",") if s]
+    ui.require_tools()
+    out = ui.fresh_folder(args.out)
+    timer = ui.Timer()
+    began = time.monotonic()
+    failures, reference = road(args, out, sizes[0], timer)
     timer.measure("main road in all", began)
+    for size in sizes[1:]:
+        began = time.monotonic()
+        more, _ = road(args, ui.fresh_folder(out / f"{size[0]}x{size[1]}"), size, timer, reference)
+        failures += more
+        timer.measure(f"main road at {size[0]} x {size[1]}", began)
     timer.report()
     for f in failures:
         print("FAILED: " + f)

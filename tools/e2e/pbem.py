@@ -209,8 +209,12 @@ def run(args, display, timer, games):
     a.key("q")
     a.wait_dialog("end-turn confirmation", road.CONFIRM_DIALOG)
     a.click("confirm", road.CONFIRM_YES, "dialog", road.CONFIRM_DIALOG)
-    _, d = wait_hand_over(a, "hand-over message")
+    text, d = wait_hand_over(a, "hand-over message")
     a.screenshot("a-hand-over")
+    # The message says where the folder to send is, with its full path.
+    folder = (Path(home_a) / "Voskara" / "PBEM Saves" / GAME_NAME).resolve()
+    if str(folder) not in text:
+        failures.append(f"a: the hand-over message does not name the folder {folder}: {text}")
     road.close_top_message(a, d)
     leave_after_hand_over(a, "a-first")
     failures += done(a)

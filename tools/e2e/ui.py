@@ -83,6 +83,7 @@ class Dump:
         self.dialogs = []  # (position, id, visible)
         self.panels = {}  # name -> (id, visible)
         self.controls, self.tabs, self.rows = [], [], []
+        self.overflows = []  # texts wider than their boxes
         for line in text.splitlines():
             parts = line.split("\t")
             kind, rest = parts[0], parts[1:]
@@ -96,6 +97,8 @@ class Dump:
                 self.dialogs.append(tuple(int(v) for v in rest))
             elif kind == "panel":
                 self.panels[rest[0]] = (int(rest[1]), rest[2] == "1")
+            elif kind == "overflow":
+                self.overflows.append(rest)
             elif rest:
                 self.fields[kind] = rest
 
@@ -200,8 +203,17 @@ class Display:
 class Game:
     """One run of the game program in a user folder, with its dump and log."""
 
-    def __init__(self, display, game_dir, home, out_dir, name, program=None):
+    def __init__(self, display, game_dir, home, out_dir, name, program=None, size=(1024, 768), reference=None,
+                 check_layout=False):
         self.display = display
+        # The screen size; with check_layout each screenshot's dump is checked
+        # (layout_faults), against the screens of a run at 1024 x 768 by step
+        # (name -> dump) when there is one.
+        self.size = size
+        self.reference = reference
+        self.check_layout = check_layout
+        self.screens = {}
+        self.layout_faults = []
         self.game_dir = Path(game_dir).resolve()
         self.home = Path(home).resolve()  # XDG_DATA_HOME: the user folder is home/Voskara
         self.user = self.home / "Voskara"
@@ -216,6 +228,8 @@ class Game:
         self.shot_number = 0
         self.last_shot = None
         self.timings = {}
+        # Texts of error lines the run provokes on purpose (a damaged save).
+        self.expected_lines = []
 
     # ---- process -----------------------------------------------------------
 
@@ -296,17 +310,20 @@ class Game:
             raise StepFailed(f"{self.name}: {step}: the program ended (exit code {self.proc.returncode})")
 
     def wait_for(self, step, predicate, timeout=20):
-        """Waits until predicate(dump) is true; returns the dump."""
+        """Waits until predicate(dump) is true; returns the dump. An error
+        raised by the predicate fails the step at once: a condition that
+        cannot be evaluated would otherwise read as a timeout."""
         deadline = time.monotonic() + timeout * TIMEOUT_SCALE
-        d = self.dump()
         while True:
             d = self.dump()
             self.log_text()  # follows the log across its restarts
             try:
                 if predicate(d):
                     return d
-            except (KeyError, ValueError, IndexError, TypeError):
-                pass
+            except Exception as error:
+                raise StepFailed(
+                    f"{self.name}: {step}: the wait condition raised {type(error).__name__}: {error}"
+                ) from error
             self._check_alive(step)
             if time.monotonic() > deadline:
                 raise StepFailed(f"{self.name}: {step}: timed out after {timeout} s ({d.summary()})")
@@ -357,7 +374,9 @@ class Game:
             text=True,
         )
         values = dict(line.split("=", 1) for line in r.stdout.splitlines() if "=" in line)
-        return int(values.get("X", 0)), int(values.get("Y", 0))
+        if "X" not in values or "Y" not in values:
+            raise StepFailed(f"{self.name}: no game window found ({r.stderr.strip() or 'xdotool found none'})")
+        return int(values["X"]), int(values["Y"])
 
     def close_window(self):
         """The window's close button: WM_DELETE_WINDOW sent to the game's
@@ -450,14 +469,22 @@ class Game:
             time.sleep(0.05)
 
     def screenshot(self, step):
-        """Takes the X screen into NN-<step>.png and checks it: 1024 x 768,
-        more than one colour, different from the one before."""
+        """Takes the X screen into NN-<step>.png and checks it: the screen's
+        size, more than one colour, different from the one before; with
+        check_layout also its dump: every control on the screen, every text
+        inside its box, no two controls overlapping that did not on the same
+        step of the reference run (the faults are kept in layout_faults)."""
         self.settle()
         self.shot_number += 1
         path = self.out_dir / f"{self.shot_number:02d}-{step}.png"
         subprocess.run(["import", "-window", "root", str(path)], env=self.display.env(), check=True)
-        check_screenshot(path, self.last_shot)
+        check_screenshot(path, self.last_shot, self.size)
         self.last_shot = path
+        if self.check_layout:
+            dump = self.dump()
+            self.screens[step] = dump
+            reference = self.reference.get(step) if self.reference else None
+            self.layout_faults += [f"{path.name}: {f}" for f in layout_faults(dump, self.size, reference)]
         return path
 
     # ---- checks ------------------------------------------------------------
@@ -472,6 +499,8 @@ class Game:
             pass
         for source, text in texts:
             for line in text.splitlines():
+                if any(e in line for e in self.expected_lines):
+                    continue
                 if any(m in line for m in BAD_LINE_MARKERS):
                     bad.append(f"{source}: {line.strip()}")
         return bad
@@ -539,12 +568,52 @@ def first_column(row_text):
     return row_text.split(" | ")[0].strip()
 
 
-def check_screenshot(path, previous=None):
+def overlapping(a, b):
+    return a.x < b.x + b.w and b.x < a.x + a.w and a.y < b.y + b.h and b.y < a.y + a.h
+
+
+def overlapping_pairs(dump):
+    """Pairs of visible controls that overlap, by (owner, owner id, id): within
+    one menu, dialog or panel, and between two panels (a dialog or a menu
+    over others is a layer of its own)."""
+    controls = [c for c in dump.controls if c.w > 0 and c.h > 0]
+    pairs = set()
+    for i, a in enumerate(controls):
+        for b in controls[i + 1:]:
+            same = a.owner == b.owner and a.owner_id == b.owner_id
+            panels = a.owner == "panel" and b.owner == "panel"
+            if (same or panels) and overlapping(a, b):
+                ka, kb = (a.owner, a.owner_id, a.id), (b.owner, b.owner_id, b.id)
+                pairs.add((min(ka, kb), max(ka, kb)))
+    return pairs
+
+
+def layout_faults(dump, size, reference=None):
+    """What a screen's dump shows wrong with its layout: a control (partly)
+    off the screen, a text wider than its box, and two controls overlapping
+    that the reference dump (the same screen at 1024 x 768) keeps apart."""
+    width, height = size
+    faults = []
+    for c in dump.controls:
+        if c.w > 0 and c.h > 0 and (c.x < 0 or c.y < 0 or c.x + c.w > width or c.y + c.h > height):
+            faults.append(f"{c!r} at ({c.x}, {c.y}, {c.w}, {c.h}) leaves the {width} x {height} screen")
+    for o in dump.overflows:
+        faults.append(f"the text of {o[0]} {o[1]} control {o[2]} is {o[3]} pixels wide in a box of {o[6]}: {o[-1]}")
+    if reference is not None:
+        present = {(c.owner, c.owner_id, c.id) for c in reference.controls}
+        apart = overlapping_pairs(dump) - overlapping_pairs(reference)
+        for a, b in sorted(apart):
+            if a in present and b in present:
+                faults.append(f"{a} and {b} overlap, which they do not at 1024 x 768")
+    return faults
+
+
+def check_screenshot(path, previous=None, size=(1024, 768)):
     from PIL import Image, ImageChops
 
     with Image.open(path) as img:
-        if img.size != (1024, 768):
-            raise StepFailed(f"{path.name}: {img.size[0]} x {img.size[1]}, 1024 x 768 expected")
+        if img.size != tuple(size):
+            raise StepFailed(f"{path.name}: {img.size[0]} x {img.size[1]}, {size[0]} x {size[1]} expected")
         rgb = img.convert("RGB")
         lo, hi = zip(*rgb.getextrema())
         if lo == hi:
@@ -555,13 +624,13 @@ def check_screenshot(path, previous=None):
                     raise StepFailed(f"{path.name}: the same picture as {Path(previous).name}")
 
 
-def write_settings(user_folder, extra=""):
-    """A fresh Settings.ini: windowed 1024 x 768, no animations, the end-turn
-    confirmation on and every computer delay at 0."""
+def write_settings(user_folder, extra="", size=(1024, 768)):
+    """A fresh Settings.ini: windowed at the size (1024 x 768 by default), no
+    animations, the end-turn confirmation on and every computer delay at 0."""
     lines = [
         "[Main]",
-        "ResolutionX = 1024",
-        "ResolutionY = 768",
+        f"ResolutionX = {size[0]}",
+        f"ResolutionY = {size[1]}",
         "Fullscreen = false",
         "[InterfaceSettings]",
         "ShowAnimations = false",

@@ -227,10 +227,28 @@ def impulses_per_month(folder):
     return out
 
 
+def start_calendar(ipm):
+    """The "Save" calendar of a scenario that starts on 3 September 1939.
+
+    The loader plays a short end of impulse on every new game, which moves the
+    turn counter and the date on by one impulse; so a scenario stands on the
+    last impulse of August at turn 0, and its first turn played is turn 1 on
+    the first impulse of September. "Save/GameDay" is the day that first turn
+    shows."""
+    return {
+        "Save/GameDay": "3",
+        "Save/GameMonth": "8",
+        "Save/GameYear": "1939",
+        "Save/Impulse": str(ipm[MONTHS.index("August")]),
+        "Save/Turn": "0",
+    }
+
+
 def write_info(world, folder, rules_folder=None):
     import geo  # the world's grid; it needs numpy, the unit files do not
     # From the first impulse of September 1939 to the end of August 1945.
-    turns = 6 * sum(impulses_per_month(rules_folder or folder))
+    ipm = impulses_per_month(rules_folder or folder)
+    turns = 6 * sum(ipm)
     entries = {
         "Duration/EndDate": "31 August 1945",
         "Duration/StartDate": "3 September 1939",
@@ -250,16 +268,12 @@ def write_info(world, folder, rules_folder=None):
         "Misc/Commitern": "true",
         "Misc/Author": "Voskara team",
         "Misc/Version": "1.0",
-        "Save/GameDay": "3",
-        "Save/GameMonth": "9",
         # The program version the scenario is made for: a new game starts only
         # when the running program is not newer than this.
         "Save/GameVersion": "%.2f" % GAME_VERSION,
-        "Save/GameYear": "1939",
-        "Save/Impulse": "1",
         "Save/ScenarioName": SCENARIO,
-        "Save/Turn": "1",
     }
+    entries.update(start_calendar(ipm))
     keys = sorted(set(entries) | {k.split("/")[0] for k in entries}, key=lambda k: k.encode())
     lines = []
     for k in keys:

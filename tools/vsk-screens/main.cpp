@@ -7,7 +7,13 @@
 // saved PBEM game, a tutorial step and a sea battle. Run it from the game
 // folder (it reads data/ and lang_ENG.db there).
 //
-// --check: every picture must be 1024 x 768, not of one colour, and differ
+// --size WxH: the screen size (1024 x 768 by default; its GUI layout must
+// ship in data/).
+// --text-fits: every text of every screen must stay inside the box it is
+// drawn in (no "overflow" record in the screen dump of any screen); without
+// --check no picture is written.
+//
+// --check: every picture must be of the screen's size, not of one colour, and differ
 // from the screen without its menu (its bare wallpaper, or the game below the
 // pause menu); the exit code is 1 otherwise. The time of one main-menu frame
 // and of one loading-screen progress frame is printed on standard error.
@@ -16,6 +22,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -38,11 +45,13 @@
 #include "dialogs/purchase_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/settings_dialog.h"
+#include "dialogs/small_dialogs.h"
 #include "dialogs/units_dialog.h"
 #include "dialogs/reports_dialog.h"
 #include "dialogs/unit_action_dialogs.h"
 #include "game/reports.h"
 #include "dialogs/save_dialog.h"
+#include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
 #include "dialogs/elections_dialog.h"
 #include "events/events.h"
@@ -58,6 +67,7 @@
 #include "world/country/country.h"
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
+#include "framework/ui_dump_file.h"
 #include "framework/settings.h"
 #include "framework/textures.h"
 #include "game/dev_start.h"
@@ -120,11 +130,18 @@ struct Picture {
 
 class Screens {
  public:
-  Screens(ScreensApp& app, fs::path dir, bool check) : app_(app), dir_(std::move(dir)), check_(check) {}
+  Screens(ScreensApp& app, fs::path dir, bool check, bool textFits)
+      : app_(app), dir_(std::move(dir)), check_(check), textFits_(textFits) {}
 
   // Draws the next pass into <name>.png; `bare` is the picture it must differ
   // from (empty: only the size and the colours are checked).
   void shoot(const std::string& name, const std::function<void()>& draw, const fs::path& bare = {}) {
+    if (textFits_ && !check_) {
+      // Only the texts are checked: no picture is written.
+      draw();
+      checkTextsFit(name);
+      return;
+    }
     const fs::path file = dir_ / (name + ".png");
     app_.shot = file.string();
     app_.shotWritten = false;
@@ -135,6 +152,7 @@ class Screens {
     }
     std::fprintf(stderr, "%s\n", file.string().c_str());
     if (check_) checkPicture(name, file, bare);
+    if (textFits_) checkTextsFit(name);
   }
   void step(int passes = 1, std::uint32_t ms = 100) {
     for (int i = 0; i < passes; ++i) {
@@ -155,10 +173,28 @@ class Screens {
     std::fprintf(stderr, "FAILED: %s: %s\n", name.c_str(), why);
     ++failures;
   }
+  // The screen dump names each text that leaves its box.
+  void checkTextsFit(const std::string& name) {
+    std::string dump;
+    {
+      vsk::GameLockGuard lock;
+      dump = vsk::collectUiDump();
+    }
+    std::size_t at = 0;
+    while ((at = dump.find("overflow\t", at)) != std::string::npos) {
+      if (at == 0 || dump[at - 1] == '\n') {
+        const std::size_t end = dump.find('\n', at);
+        const std::string line = dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        std::fprintf(stderr, "FAILED: %s: a text leaves its box: %s\n", name.c_str(), line.c_str());
+        ++failures;
+      }
+      ++at;
+    }
+  }
   void checkPicture(const std::string& name, const fs::path& file, const fs::path& bare) {
     Picture p(file);
     if (!p.s) return fail(name, "cannot read the picture back");
-    if (p.s->w != 1024 || p.s->h != 768) return fail(name, "not 1024 x 768");
+    if (p.s->w != vsk::app().width() || p.s->h != vsk::app().height()) return fail(name, "not of the screen's size");
     bool varied = false;
     for (int y = 0; y < p.s->h && !varied; y += 3)
       for (int x = 0; x < p.s->w && !varied; x += 3) varied = p.at(x, y) != p.at(0, 0);
@@ -174,7 +210,7 @@ class Screens {
 
   ScreensApp& app_;
   fs::path dir_;
-  bool check_;
+  bool check_, textFits_;
   std::uint32_t clockMs_ = 1'000'000;
 };
 
@@ -226,10 +262,12 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       combat.defenderCountry = c->id;
       break;
     }
-  combat.attackerText = L"Panzer Corps XIX attacked Warsaw";
+  combat.attackerUnits = L"Panzer Corps XIX";
+  combat.attackerText = L"Combat value lost: 1.25\n";
   combat.attackerLosses = 1.25f;
   combat.attackDetails = L"Attack strength 14.20 against defence 6.35\nModifiers: armour 20%, weather 0%";
-  combat.defenderText = L"1st Infantry Army defended Warsaw";
+  combat.defenderUnits = L"1st Infantry Army";
+  combat.defenderText = L"Combat value lost: 4.50\n";
   combat.defenderLosses = 4.5f;
   combat.defenceDetails = L"The defender retreated and the city was hit.";
   combat.setFlag(sCombatResultInfo::kDefenderRetreated);
@@ -275,11 +313,18 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
        }},
       {"dialog_tutorial_step",
        [&]() -> cDialog* { return new cDialogTutorialStep(L"Click a unit of yours to select it, then a hex to move it."); }},
+      {"dialog_end_turn", [&]() -> cDialog* { return new cDialogPotwKoncaTury(); }},
       {"dialog_question",
        [&]() -> cDialog* {
          return new cDialogZapytania(textBase().getText("exit_game_are_you_sure"),
                                      textBase().getText("exit_game_question_title"), 759, nullptr, nullptr);
        }},
+      {"dialog_abandon_question",
+       [&]() -> cDialog* {
+         return new cDialogZapytania(textBase().getText("abandon_game_are_you_sure"),
+                                     textBase().getText("abandon_game_question_title"), 759, nullptr, nullptr);
+       }},
+      {"dialog_hand_over", [&]() -> cDialog* { return new cDialogNowejTury(country->id, true); }},
       {"dialog_reports_statistics",
        [&]() -> cDialog* {
          auto* d = new cDialogStatystyk();
@@ -384,14 +429,18 @@ double msPerFrame(const std::function<void()>& frame, int count) {
 
 int main(int argc, char** argv) {
   vsk::startToolServices();
-  bool check = false;
+  bool check = false, textFits = false;
+  int width = 1024, height = 768;
   const char* out = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) check = true;
-    else out = argv[i];
+    else if (std::strcmp(argv[i], "--text-fits") == 0) textFits = true;
+    else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) out = nullptr, i = argc;
+    } else out = argv[i];
   }
   if (!out) {
-    std::fprintf(stderr, "usage: vsk-screens [--check] <dir>\n");
+    std::fprintf(stderr, "usage: vsk-screens [--check] [--text-fits] [--size WxH] <dir>\n");
     return 2;
   }
   const fs::path dir = fs::absolute(out);
@@ -406,16 +455,16 @@ int main(int argc, char** argv) {
   int failures = 0;
   {
     vsk::settings() = vsk::sSettings{};
-    vsk::settings().resolutionX = 1024;
-    vsk::settings().resolutionY = 768;
-    vsk::loadGuiLayoutFrom(1024, 768);
+    vsk::settings().resolutionX = width;
+    vsk::settings().resolutionY = height;
+    vsk::loadGuiLayoutFrom(width, height);
     ScreensApp app;
     vsk::installGuiFrameworkHooks();
     vsk::installTextureHooks();
     vsk::attachFramework(app);
-    Screens screens(app, dir, check);
+    Screens screens(app, dir, check, textFits);
     screens.setClockMs(1'000'000);
-    if (!app.createWindow(L"vsk-screens") || !app.createDevice(true, 1024, 768)) {
+    if (!app.createWindow(L"vsk-screens") || !app.createDevice(true, width, height)) {
       std::fprintf(stderr, "ERROR: no off-screen window\n");
       return 1;
     }

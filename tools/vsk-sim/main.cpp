@@ -3,15 +3,16 @@
 //   vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S]
 //           [--reload-every K] [--save <dir>] [--differences 1] [--profile]
 //           [--consecutive] [--fields-at N] [--threaded] [--human <country>]
-//           [--delays <ms>]
+//           [--check-caches] [--delays <ms>]
 //
 // -v writes the game's log lines to standard error as they come.
 // Loads the scenario (default data/scenarios/Europe1939 below the working
 // folder) as a new game, seeds the random generator with S (default 0) and
 // plays N impulses (default 24). Prints one line per impulse: its number,
 // the date it was played on, milliseconds, reports added, events fired and
-// the game's digest; then the total, mean and maximum time and the final
-// digest. The scenario's scripted events come from data/scenarios/<name>
+// the game's digest; then the total, mean and maximum time, the final
+// digest, and (unthreaded) the mean and maximum processor time of an
+// impulse, which waiting for a busy processor does not inflate. The scenario's scripted events come from data/scenarios/<name>
 // below the working folder, as in the game. The same scenario and seed print
 // the same digests. With K, the game is saved into <dir> (default: a
 // temporary folder) and loaded back every K impulses; the line then also
@@ -25,7 +26,8 @@
 // rules, else the run fails. Each game's line shows the process's memory.
 // --profile times every step of the computer players' turn script and ends
 // with the steps' times summed per step and country, and per step, the
-// costliest first.
+// costliest first, then the mean, 95th percentile and maximum of the ends
+// of impulse.
 // --threaded plays the computer turns on the game's worker thread while the
 // main thread runs a frame loop without a window (runThreadedSimulation):
 // the same seed prints the same digests as without it. A reload then holds
@@ -36,12 +38,19 @@
 // viewer; its turns are ended at once through the end-of-turn road, with
 // the autosave (into the user folder's Saves), so hand-overs, banners and
 // shown dialogs cross the threads. The run ends with the count of dialogs.
+// --check-caches computes afresh, beside every move range an attack series
+// kept, the range it stands for, and beside every unit's supply source read
+// from its country's search from the cities, the walk from the unit; it
+// ends with the counts of both and of the differences (any difference is an
+// error: exit code 4).
 // Every delay is 0 (--delays <ms> sets them all for a threaded run, which
 // then sleeps them as the window does): the tool reads no "Settings.ini".
 // A threaded run ends with the worker's wall time split into its computing,
 // the delays it slept and its other waits.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -59,13 +68,16 @@
 #include "game/game_fields.h"
 #include "game/gra.h"
 #include "game/sim.h"
+#include "game/temp.h"
+#include "world/supply.h"
 
 namespace {
 
 int usage() {
   std::fprintf(stderr,
                "usage: vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
-               "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>] [--delays <ms>]\n");
+               "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>] "
+               "[--check-caches] [--delays <ms>]\n");
   return 2;
 }
 
@@ -79,6 +91,33 @@ bool number(const char* text, long long min, long long max, long long& out) {
 }
 
 void quiet(std::wstring_view) {}
+
+// --profile: the wall times of the ends of impulse, from the log lines that
+// open and close them.
+struct ImpulseEndTimes {
+  bool verbose = false;
+  std::chrono::steady_clock::time_point started;
+  std::clock_t cpuStarted = 0;
+  bool open = false;
+  std::vector<double> milliseconds, cpuMilliseconds;
+};
+ImpulseEndTimes& impulseEndTimes() {
+  static ImpulseEndTimes times;
+  return times;
+}
+void timingSink(std::wstring_view line) {
+  ImpulseEndTimes& t = impulseEndTimes();
+  if (t.verbose) vsk::stderrLogSink(line);
+  if (line == L"Zaczynam wykonywanie konca impulsu") {
+    t.started = std::chrono::steady_clock::now();
+    t.cpuStarted = std::clock();
+    t.open = true;
+  } else if (t.open && line == L"Updatuje minimape po koncu impulsu") {
+    t.milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t.started).count());
+    t.cpuMilliseconds.push_back(1000.0 * static_cast<double>(std::clock() - t.cpuStarted) / CLOCKS_PER_SEC);
+    t.open = false;
+  }
+}
 
 // The process's resident memory now and at its peak, in MB ("VmRSS" and
 // "VmHWM" of /proc/self/status); empty where the file is not there.
@@ -111,9 +150,13 @@ void printProfile(const char* title, const std::map<std::string, double>& times)
 
 int main(int argc, char** argv) {
   bool verbose = false;
-  for (int i = 1; i < argc; ++i)
+  bool timeImpulseEnds = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "-v") verbose = true;
-  vsk::startToolServices(verbose ? &vsk::stderrLogSink : &quiet);
+    if (std::string_view(argv[i]) == "--profile") timeImpulseEnds = true;
+  }
+  impulseEndTimes().verbose = verbose;
+  vsk::startToolServices(timeImpulseEnds ? &timingSink : verbose ? &vsk::stderrLogSink : &quiet);
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
@@ -121,6 +164,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
   bool profile = false;
   bool consecutive = false;
+  bool checkCaches = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "-v") continue;
@@ -130,6 +174,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--consecutive") {
       consecutive = true;
+      continue;
+    }
+    if (arg == "--check-caches") {
+      checkCaches = true;
       continue;
     }
     if (arg == "--threaded") {
@@ -168,11 +216,44 @@ int main(int argc, char** argv) {
     }
   }
   std::map<std::string, double> stepTimes;
-  if (profile)
-    options.onGameLoaded = [&stepTimes](cGra& game) {
-      for (cCountryAI* player : game.countryAIs)
-        if (player) player->stepProfile = &stepTimes;
-    };
+  // The cache counts of the game playing now and of the games before it
+  // (a reload makes new players and a new supply calculator).
+  struct CacheCounts {
+    long long kept = 0, computed = 0, differed = 0, sourcesCompared = 0, sourcesDiffered = 0;
+    void add(const CacheCounts& o) {
+      kept += o.kept;
+      computed += o.computed;
+      differed += o.differed;
+      sourcesCompared += o.sourcesCompared;
+      sourcesDiffered += o.sourcesDiffered;
+    }
+  } cacheNow, cacheBefore;
+  options.onGameLoaded = [&](cGra& game) {
+    cacheBefore.add(cacheNow);
+    cacheNow = {};
+    for (cCountryAI* player : game.countryAIs) {
+      if (!player) continue;
+      if (profile) player->stepProfile = &stepTimes;
+      player->moveRangeCacheStats.check = checkCaches;
+    }
+    if (!game.temp.supplyCalculator) game.temp.supplyCalculator = new cSupplyCalculator();
+    game.temp.supplyCalculator->sourceCheck.check = checkCaches;
+  };
+  const auto previous = options.afterImpulse;
+  options.afterImpulse = [&, previous](int impulse, const cGra& game) {
+    cacheNow = {};
+    for (const cCountryAI* player : game.countryAIs)
+      if (player) {
+        cacheNow.kept += player->moveRangeCacheStats.kept;
+        cacheNow.computed += player->moveRangeCacheStats.computed;
+        cacheNow.differed += player->moveRangeCacheStats.differed;
+      }
+    if (const cSupplyCalculator* supply = game.temp.supplyCalculator) {
+      cacheNow.sourcesCompared = supply->sourceCheck.compared;
+      cacheNow.sourcesDiffered = supply->sourceCheck.differed;
+    }
+    if (previous) previous(impulse, game);
+  };
   const auto printImpulse = [](const sSimImpulse& s) {
     std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s", s.number, vsk::toUtf8(s.date).c_str(),
                 s.milliseconds, s.reportsAdded, s.eventsFired, digestText(s.digest).c_str());
@@ -223,6 +304,22 @@ int main(int argc, char** argv) {
   std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
               n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
   std::printf("digest %s%s\n", digestText(result.finalDigest).c_str(), memoryText().c_str());
+  if (!options.threaded && n > 0) {
+    double cpuTotal = 0, cpuMax = 0;
+    for (const sSimImpulse& s : result.impulses) {
+      cpuTotal += s.cpuMilliseconds;
+      cpuMax = std::max(cpuMax, s.cpuMilliseconds);
+    }
+    std::printf("processor time: mean %.2f ms  max %.2f ms\n", cpuTotal / static_cast<double>(n), cpuMax);
+  }
+  if (checkCaches || profile) {
+    cacheBefore.add(cacheNow);
+    std::printf("move ranges kept %lld  computed %lld  different %lld\n", cacheBefore.kept, cacheBefore.computed,
+                cacheBefore.differed);
+    if (checkCaches)
+      std::printf("supply sources compared %lld  different %lld\n", cacheBefore.sourcesCompared,
+                  cacheBefore.sourcesDiffered);
+  }
   if (options.threaded) {
     std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
     std::printf("frames %lld  longest wait of a frame for the game lock %.2f ms\n", result.frames,
@@ -236,6 +333,19 @@ int main(int argc, char** argv) {
     for (const auto& [key, ms] : stepTimes) perStep[key.substr(0, key.find(' '))] += ms;
     printProfile("steps", perStep);
     printProfile("steps by country", stepTimes);
+    const auto spread = [](const char* what, std::vector<double> ends) {
+      if (ends.empty()) return;
+      std::sort(ends.begin(), ends.end());
+      double sum = 0;
+      for (double ms : ends) sum += ms;
+      const std::size_t p95 = std::min(ends.size() - 1, (ends.size() * 95 + 99) / 100 - 1);
+      int over50 = 0;
+      for (double ms : ends) over50 += ms > 50.0;
+      std::printf("impulse ends (%s) %zu  mean %.2f ms  p95 %.2f ms  max %.2f ms  over 50 ms %d\n", what, ends.size(),
+                  sum / static_cast<double>(ends.size()), ends[p95], ends.back(), over50);
+    };
+    spread("wall", impulseEndTimes().milliseconds);
+    spread("processor", impulseEndTimes().cpuMilliseconds);
   }
-  return 0;
+  return checkCaches && (cacheBefore.differed > 0 || cacheBefore.sourcesDiffered > 0) ? 4 : 0;
 }

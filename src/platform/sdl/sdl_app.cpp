@@ -1,15 +1,19 @@
 #include "platform/sdl/sdl_app.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "platform/sdl/png_file.h"
 
 namespace vsk::sdl {
 
@@ -31,14 +35,16 @@ SdlApp::SdlApp() {
   }
 }
 
-SdlApp::~SdlApp() {
+SdlApp::~SdlApp() { releaseSystem(); }
+
+void SdlApp::releaseSystem() {
   closeDevice();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (TTF_WasInit()) TTF_Quit();
   if (videoUp_) {
-    IMG_Quit();
     SDL_Quit();
+    videoUp_ = false;
   }
 }
 
@@ -60,7 +66,6 @@ bool SdlApp::createWindow(std::wstring_view title) {
       videoUp_ = false;
       return false;
     }
-    IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) logLine(format("WARNING: cannot start the font renderer: %hs", SDL_GetError()));
   }
   // Hidden until the device gives it its size and mode.
@@ -97,12 +102,30 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   SDL_ShowWindow(window_);
   // Presents wait for the display's refresh, as the original device did.
   Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+  // The software renderer draws into the window's own surface. SDL would
+  // otherwise show that surface through a second, accelerated renderer, and
+  // starting that (a GL driver, on a machine without a GPU a whole software
+  // rasteriser with its threads) costs more than the game's first frame.
+  if (software_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
-  if (!sdlRenderer_ && !software_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer_ && !software_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!sdlRenderer_) {
     logErrorLine(format("ERROR: cannot create the renderer: %hs", SDL_GetError()));
     return false;
   }
+  // A renderer whose presents do not wait for the display starts frames at
+  // the display's rate instead (60 where unknown). The software renderer
+  // never waits, whatever its flags say.
+  SDL_RendererInfo info{};
+  const bool known = SDL_GetRendererInfo(sdlRenderer_, &info) == 0;
+  const bool waits = known && !(info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  setRefreshRate(waits ? 0 : hz);
   // The game draws at the configured size whatever the window's real size.
   SDL_RenderSetLogicalSize(sdlRenderer_, width, height);
   renderer_.attach(sdlRenderer_, width, height);
@@ -193,7 +216,7 @@ bool SdlApp::saveScreenshot(const std::filesystem::path& file) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-            IMG_SavePNG(s, file.string().c_str()) == 0;
+            writePng(file, static_cast<const std::uint32_t*>(s->pixels), w, h, s->pitch / 4);
   SDL_FreeSurface(s);
   return ok;
 }
@@ -221,6 +244,34 @@ bool SdlApp::desktopMode(DisplayMode& mode) {
   SDL_DisplayMode m{};
   if (SDL_GetDesktopDisplayMode(0, &m) != 0) return false;
   mode = DisplayMode{m.w, m.h, m.refresh_rate};
+  return true;
+}
+
+bool SdlApp::openPage(const std::filesystem::path& page) {
+  // The path goes to the opener as one argument; a name that begins with '-'
+  // cannot be read as an option because the path is absolute.
+  const std::string file = std::filesystem::absolute(page).string();
+  char opener[] = "xdg-open";
+  std::string argument = file;
+  char* argv[] = {opener, argument.data(), nullptr};
+  // Twice forked, so that the opener is nobody's child here and leaves no
+  // zombie; between fork and exec only async-signal-safe calls.
+  const pid_t child = fork();
+  if (child < 0) {
+    logLine(format(L"ERROR: cannot start xdg-open for \"%s\"", fromUtf8(file)));
+    return false;
+  }
+  if (child == 0) {
+    if (fork() == 0) {
+      execvp(opener, argv);
+      _exit(127);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  logLine(format(L"Opening \"%s\" with xdg-open", fromUtf8(file)));
   return true;
 }
 

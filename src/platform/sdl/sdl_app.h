@@ -28,6 +28,7 @@ class SdlApp : public AppFramework {
  public:
   SdlApp();
   ~SdlApp() override;
+  void releaseSystem() override;
 
   bool createWindow(std::wstring_view title) override;
   long beginScene() override;
@@ -38,6 +39,8 @@ class SdlApp : public AppFramework {
   void setMouseCapture(bool captured) override;
   std::vector<DisplayMode> displayModes() override;
   bool desktopMode(DisplayMode& mode) override;
+  // Runs "xdg-open <page>" detached: a fixed argument list, no shell.
+  bool openPage(const std::filesystem::path& page) override;
   // The frame drawn so far (call between the frame render and the present).
   bool saveScreenshot(const std::filesystem::path& file) override;
 

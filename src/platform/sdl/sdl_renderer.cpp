@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_renderer.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +13,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "platform/sdl/png_file.h"
 
 namespace vsk::sdl {
 
@@ -66,6 +66,7 @@ class SdlTexture : public gfx::Texture {
     return ok;
   }
   std::uint64_t version() const { return version_.load(std::memory_order_acquire); }
+  std::uint64_t contentId() const override { return serial_ << 24 ^ version(); }
 
   // Main thread: the texture to draw, uploaded when needed.
   SDL_Texture* upload(SDL_Renderer* r) {
@@ -101,10 +102,31 @@ class SdlTexture : public gfx::Texture {
   std::atomic<std::uint64_t> version_{0};  // changed under the mutex, read without it
 };
 
+// A render target: an SDL texture the renderer draws into. It is drawn as
+// a copy (no blending), and goes with the device.
+class SdlTarget : public gfx::Texture {
+ public:
+  SdlTarget(SdlRenderer* owner, SDL_Texture* t, int w, int h) : owner_(owner), texture_(t), w_(w), h_(h) {}
+  ~SdlTarget() override {
+    if (owner_) owner_->forgetTarget(this);
+  }
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  std::uint64_t contentId() const override { return serial_; }
+  bool holdsPicture() const override { return texture_ != nullptr; }
+
+  SdlRenderer* owner_;
+  SDL_Texture* texture_;  // null once the device that held it is gone
+  int w_, h_;
+  const std::uint64_t serial_ = ++g_textureSerial;
+};
+
 SdlRenderer::SdlRenderer() = default;
 
 SdlRenderer::~SdlRenderer() {
   detach();
+  for (SdlTarget* t : targets_) t->owner_ = nullptr;
+  targets_.clear();
   releaseFonts();
   std::lock_guard<std::mutex> g(texturesLock_);
   for (SdlTexture* t : textures_) t->owner_ = nullptr;
@@ -121,6 +143,11 @@ void SdlRenderer::attach(SDL_Renderer* r, int width, int height) {
 
 void SdlRenderer::detach() {
   destroyRetired();
+  if (r_) SDL_SetRenderTarget(r_, nullptr);
+  for (SdlTarget* t : targets_) {
+    if (t->texture_) SDL_DestroyTexture(t->texture_);
+    t->texture_ = nullptr;
+  }
   {
     std::lock_guard<std::mutex> g(texturesLock_);
     for (SdlTexture* t : textures_) t->dropUpload();
@@ -232,36 +259,13 @@ void SdlRenderer::endFrame() {
 }
 
 std::shared_ptr<gfx::Texture> SdlRenderer::loadTexture(std::wstring_view path) {
-  std::string file = toUtf8(toNativePath(path));
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  if (!loaded) return nullptr;
-  if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > 16384 || loaded->h > 16384) {
-    SDL_FreeSurface(loaded);
-    return nullptr;
-  }
-  auto t = std::make_shared<SdlTexture>(this, loaded->w, loaded->h, SdlTexture::Fill::kOverwritten);
-  // Decoded pixels go straight into the texture's own; a palette or a colour
-  // key needs SDL's surface conversion (the key becomes transparency).
-  const bool direct = !loaded->format->palette && !SDL_HasColorKey(loaded) && SDL_LockSurface(loaded) == 0;
-  bool ok = false;
-  if (direct) {
-    ok = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
-                           SDL_PIXELFORMAT_ARGB8888, t->pixels_.get(), loaded->w * 4) == 0;
-    SDL_UnlockSurface(loaded);
-  }
-  if (!ok) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb && SDL_LockSurface(argb) == 0) {
-      for (int y = 0; y < argb->h; ++y)
-        std::memcpy(t->pixels_.get() + static_cast<size_t>(y) * argb->w,
-                    static_cast<const char*>(argb->pixels) + y * argb->pitch, static_cast<size_t>(argb->w) * 4);
-      SDL_UnlockSurface(argb);
-      ok = true;
-    }
-    SDL_FreeSurface(argb);
-  }
-  SDL_FreeSurface(loaded);
-  if (!ok) return nullptr;
+  // Decoded once, straight into the texture's own pixels.
+  std::shared_ptr<SdlTexture> t;
+  const bool ok = readPng(std::filesystem::path(toUtf8(toNativePath(path))), [&](int w, int h) -> std::uint32_t* {
+    t = std::make_shared<SdlTexture>(this, w, h, SdlTexture::Fill::kOverwritten);
+    return t->pixels_.get();
+  });
+  if (!ok || !t) return nullptr;
   std::lock_guard<std::mutex> g(texturesLock_);
   textures_.push_back(t.get());
   return t;
@@ -275,6 +279,36 @@ std::shared_ptr<gfx::Texture> SdlRenderer::createTexture(int width, int height) 
   return t;
 }
 
+std::shared_ptr<gfx::Texture> SdlRenderer::createTarget(int width, int height) {
+  if (!r_ || width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  auto target = std::make_shared<SdlTarget>(this, t, width, height);
+  targets_.push_back(target.get());
+  return target;
+}
+
+bool SdlRenderer::setTarget(gfx::Texture* target) {
+  if (!r_) return false;
+  if (!target) return SDL_SetRenderTarget(r_, nullptr) == 0;
+  auto* t = dynamic_cast<SdlTarget*>(target);
+  if (!t || t->owner_ != this || !t->texture_) return false;
+  return SDL_SetRenderTarget(r_, t->texture_) == 0;
+}
+
+void SdlRenderer::forgetTarget(SdlTarget* t) {
+  if (t->texture_) {
+    if (r_) {
+      SDL_Texture* current = SDL_GetRenderTarget(r_);
+      if (current == t->texture_) SDL_SetRenderTarget(r_, nullptr);
+    }
+    SDL_DestroyTexture(t->texture_);
+    t->texture_ = nullptr;
+  }
+  targets_.erase(std::remove(targets_.begin(), targets_.end(), t), targets_.end());
+}
+
 namespace {
 void setColor(SDL_Renderer* r, gfx::Color c) {
   SDL_SetRenderDrawColor(r, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
@@ -286,7 +320,11 @@ void SdlRenderer::drawSprite(const gfx::Texture* texture, const gfx::Rect* sourc
                              gfx::Color tint, const gfx::Transform* tr) {
   if (!r_ || !texture) return;
   auto* t = dynamic_cast<SdlTexture*>(const_cast<gfx::Texture*>(texture));
-  if (!t) return;
+  if (!t) {
+    if (auto* target = dynamic_cast<const SdlTarget*>(texture); target && target->texture_ && target->owner_ == this)
+      drawTarget(*target, source, position, tint, tr);
+    return;
+  }
   // The drawn size follows the source asked for; what is read is the part
   // of it inside the texture, stretched over that size (as SDL does).
   const SDL_Rect whole{0, 0, t->w_, t->h_};
@@ -324,6 +362,20 @@ void SdlRenderer::drawSprite(const gfx::Texture* texture, const gfx::Rect* sourc
   // it goes through temporary surfaces at every draw.
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(r_, tex, &src, &dst);
   else SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::drawTarget(const SdlTarget& t, const gfx::Rect* source, gfx::PointF position, gfx::Color tint,
+                             const gfx::Transform* tr) {
+  const SDL_Rect whole{0, 0, t.w_, t.h_};
+  const SDL_Rect asked = source ? SDL_Rect{source->left, source->top, source->width(), source->height()} : whole;
+  SDL_Rect src{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&asked, &whole, &src)) return;
+  const float sx = tr ? tr->sx : 1, sy = tr ? tr->sy : 1, tx = tr ? tr->tx : 0, ty = tr ? tr->ty : 0;
+  const SDL_FRect dst{position.x * sx + tx, position.y * sy + ty, src.w * sx, src.h * sy};
+  if (dst.w <= 0 || dst.h <= 0) return;
+  SDL_SetTextureColorMod(t.texture_, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF);
+  SDL_SetTextureAlphaMod(t.texture_, (tint >> 24) & 0xFF);
+  SDL_RenderCopyF(r_, t.texture_, &src, &dst);
 }
 
 void SdlRenderer::drawLineStrip(const gfx::PointF* points, int count, gfx::Color color, float width) {

@@ -24,6 +24,7 @@
 namespace vsk::sdl {
 
 class SdlTexture;
+class SdlTarget;
 
 class SdlRenderer : public gfx::Renderer {
  public:
@@ -38,6 +39,9 @@ class SdlRenderer : public gfx::Renderer {
 
   std::shared_ptr<gfx::Texture> loadTexture(std::wstring_view path) override;
   std::shared_ptr<gfx::Texture> createTexture(int width, int height) override;
+  bool loadsInParallel() const override { return true; }
+  std::shared_ptr<gfx::Texture> createTarget(int width, int height) override;
+  bool setTarget(gfx::Texture* target) override;
   void drawSprite(const gfx::Texture* texture, const gfx::Rect* source, gfx::PointF position, float depth,
                   gfx::Color tint, const gfx::Transform* transform) override;
   void drawLineStrip(const gfx::PointF* points, int count, gfx::Color color, float width) override;
@@ -90,6 +94,9 @@ class SdlRenderer : public gfx::Renderer {
   TTF_Font* font(int n) const;
   std::vector<Line> layout(TTF_Font* f, std::wstring_view text, int maxWidth, std::uint32_t flags) const;
   void forgetTexture(SdlTexture* t, SDL_Texture* upload);
+  void forgetTarget(SdlTarget* t);
+  void drawTarget(const SdlTarget& t, const gfx::Rect* source, gfx::PointF position, gfx::Color tint,
+                  const gfx::Transform* tr);
   void destroyRetired();
 
   void applyClip(const SDL_Rect* extra);
@@ -109,7 +116,9 @@ class SdlRenderer : public gfx::Renderer {
   std::mutex texturesLock_;
   std::list<SdlTexture*> textures_;
   std::vector<SDL_Texture*> retired_;
+  std::vector<SdlTarget*> targets_;  // main thread only
   friend class SdlTexture;
+  friend class SdlTarget;
 };
 
 }  // namespace vsk::sdl

@@ -61,6 +61,9 @@ namespace {
 }
 
 void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
+  // The writer always writes the header lines: an empty file is a damaged one,
+  // and would take every unit's commander.
+  if (csv.size == 0) vsk::fatalError(L"ERROR: commanders.csv is empty (not even its header lines)", 1);
   for (cCommander* c : commanders) delete c;
   commanders.clear();
   // Read into owners of our own so that a refused file leaves nothing behind.
@@ -77,14 +80,15 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
       vsk::fatalError(
           vsk::format(L"ERROR: commanders.csv line %i: a field is not valid UTF-8 text", int{csv.linesRead}), 1);
     const auto& f = csv.fields;
+    const vsk::NumberReader numbers("commanders.csv", csv.linesRead);
     cCommander c;
-    c.id = vsk::cAtoi(f[0]);
+    c.id = static_cast<int>(numbers.integer(f[0], "ID", 1, unit_limits::kMaxId));
     c.name = f[1].substr(0, 99);
-    c.countryId = vsk::cAtoi(f[2]);
-    c.kind = vsk::cAtoi(f[3]);
-    c.skill = vsk::cAtoi(f[4]);
-    c.experience = vsk::cAtoi(f[5]);
-    c.state = vsk::cAtoi(f[6]);
+    c.countryId = numbers.anyInt(f[2], "Country ID");
+    c.kind = numbers.anyInt(f[3], "Type");
+    c.skill = numbers.anyInt(f[4], "Skill");
+    c.experience = numbers.anyInt(f[5], "Experience");
+    c.state = numbers.anyInt(f[6], "State");
     if (!ids.insert(c.id).second)
       vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i: the ID %i is used twice", int{csv.linesRead}, c.id), 1);
     if (countries > 0 && (c.countryId < 1 || c.countryId > countries))

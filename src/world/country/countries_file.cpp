@@ -1,6 +1,7 @@
 #include "world/country/countries_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/csv.h"
@@ -52,13 +53,39 @@ std::uint32_t parseHex(std::wstring_view text) {
   return v;
 }
 
-// Fills the country from the record's fields (at least 69).
-void fillCountry(cCountry& c, const std::vector<std::wstring>& f) {
+// Fills the country from the record's fields (at least 69). Every number is
+// read whole (flags 0 or 1); the first field that is not gives `bad` its
+// column, value and fault.
+void fillCountry(cCountry& c, const std::vector<std::wstring>& f, std::wstring& bad) {
   int col = 0;
-  auto i = [&] { return vsk::cAtoi(f[col++]); };
-  auto b = [&] { return vsk::cAtoi(f[col++]) != 0; };
-  auto d = [&] { return vsk::cAtof(f[col++]); };
-  auto fl = [&] { return static_cast<float>(vsk::cAtof(f[col++])); };
+  const auto fault = [&](int at, const char* what) {
+    if (bad.empty())
+      bad = vsk::format("field %i %hs: %s", at + 1, what, vsk::quotedField(f[static_cast<std::size_t>(at)]));
+  };
+  auto whole = [&](int at) -> long long {
+    long long v = 0;
+    const vsk::NumberFault r = vsk::readWholeInteger(f[static_cast<std::size_t>(at)], v);
+    if (r != vsk::NumberFault::kNone || v < INT_MIN || v > INT_MAX) {
+      fault(at, r == vsk::NumberFault::kNone ? "is out of the int range" : vsk::describe(r));
+      return 0;
+    }
+    return v;
+  };
+  auto i = [&] { return static_cast<int>(whole(col++)); };
+  auto b = [&] {
+    const int at = col++;
+    const long long v = whole(at);
+    if (v != 0 && v != 1) fault(at, "is not a flag, 0 or 1");
+    return v == 1;
+  };
+  auto real = [&](int at) {
+    double v = 0.0;
+    const vsk::NumberFault r = vsk::readWholeReal(f[static_cast<std::size_t>(at)], v);
+    if (r != vsk::NumberFault::kNone) fault(at, vsk::describe(r));
+    return v;
+  };
+  auto d = [&] { return real(col++); };
+  auto fl = [&] { return static_cast<float>(real(col++)); };
   c.id = i();
   c.isActive = b();
   c.name = f[col++].substr(0, cCountry::kNameLength);
@@ -106,12 +133,12 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f) {
   c.mudBattleModifier = fl();
   c.mudMoveModifier = fl();
   c.specialFlags = i();  // column 69
-  c.nuclearBombProgress = f.size() > 69 ? static_cast<float>(vsk::cAtof(f[69])) : 0.0f;
+  c.nuclearBombProgress = f.size() > 69 ? static_cast<float>(real(69)) : 0.0f;
   if (f.size() > 70) c.skinsName = f[70].substr(0, cCountry::kNameLength);
   // The army size and its upkeep level as the last end of impulse left them
   // (saves of older versions lack both: the next end of impulse sets them).
-  if (f.size() > 71) c.armySize = std::max(0, vsk::cAtoi(f[71]));
-  if (f.size() > 72) c.armySizeLevel = std::clamp(vsk::cAtoi(f[72]), 0, 5);
+  if (f.size() > 71) c.armySize = std::max(0, static_cast<int>(whole(71)));
+  if (f.size() > 72) c.armySizeLevel = std::clamp(static_cast<int>(whole(72)), 0, 5);
   c.techInvestment[kTechDoctrine] = -1;
   c.techProgress[kTechDoctrine] = -1;
 }
@@ -149,9 +176,12 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
     const int n = csv.readRecord(false);
     if (n == 0) continue;
     if (n < kMinFields) {
-      vsk::logLine(vsk::format("WARNING: wrong tokens (columns/values) amount (%i) in %s at line %i (counting from 1)",
-                               n, fileName, static_cast<int>(csv.linesRead)));
-      continue;
+      // A record cut short (a file cut in half) would leave the countries
+      // after it out, and the map, the relations and the units would name
+      // countries that are not there.
+      error = vsk::format("ERROR: %s line %i has %i fields, %i expected", fileName, static_cast<int>(csv.linesRead), n,
+                          kMinFields);
+      return false;
     }
     if (csv.malformedText) {
       error =
@@ -159,7 +189,12 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
       return false;
     }
     auto country = std::make_unique<cCountry>();
-    fillCountry(*country, csv.fields);
+    std::wstring badField;
+    fillCountry(*country, csv.fields, badField);
+    if (!badField.empty()) {
+      error = vsk::format("ERROR: %s line %i: %s", fileName, static_cast<int>(csv.linesRead), badField);
+      return false;
+    }
     // Country IDs index the country vector and the relations table: a
     // record out of sequence (or one skipped before it) would shift them.
     const int expected = static_cast<int>(countries.size()) + 1;

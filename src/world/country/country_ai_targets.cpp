@@ -2,6 +2,7 @@
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/country/country_ai_data.h"
+#include "world/country/relations.h"
 #include "world/world_host.h"
 
 void sCountryAIData::removeCurrentTarget(int column, int row, int value) {

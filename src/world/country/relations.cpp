@@ -1,5 +1,6 @@
 #include "world/country/relations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "units/composition.h"
+#include "units/unit.h"
 #include "world/country/country.h"
 #include "world/country/country_services.h"
 #include "world/world_host.h"
@@ -65,16 +67,19 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
   error.clear();
   int lineCount = 0;
   auto rowId = [&](std::string_view field, const std::wstring& file) {
-    const int r = vsk::cAtoi(field);
-    if (r < 1 || r > count_) {
-      error = vsk::format("ERROR: %s line %i: country ID %i, outside 1..%i (countries.csv holds %i countries)", file,
-                          lineCount, r, count_, count_);
+    long long r = 0;
+    const bool number = vsk::readWholeInteger(field, r) == vsk::NumberFault::kNone;
+    if (!number || r < 1 || r > count_) {
+      error = vsk::format("ERROR: %s line %i: country ID %s, outside 1..%i (countries.csv holds %i countries)", file,
+                          lineCount, number ? vsk::format("%lld", r) : vsk::quotedField(vsk::fromUtf8(field)),
+                          count_, count_);
       return 0;
     }
-    return r;
+    return static_cast<int>(r);
   };
+  // One text naming the file, the line and what is wrong.
   auto lineError = [&](const std::wstring& file, const std::wstring& what) {
-    error = vsk::format("Error in file %s line no. %i\n", file, lineCount) + what;
+    error = vsk::format("ERROR: %s line %i: ", file, lineCount) + what;
     return false;
   };
   std::vector<bool> haveRow(static_cast<std::size_t>(count_) + 1, false);
@@ -110,7 +115,7 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
   if (!relOk) return false;
   for (int r = 1; r <= count_; ++r) {
     if (haveRow[static_cast<std::size_t>(r)]) continue;
-    error = vsk::format(L"Error in file %s\nThe row of country %i is missing (the file needs one row for each of the "
+    error = vsk::format(L"ERROR: %s: the row of country %i is missing (the file needs one row for each of the "
                         L"%i countries).",
                         relationsName, r, count_);
     return false;
@@ -123,11 +128,14 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
     const int r = rowId(f[0], lossesName);
     if (r == 0) return false;
     for (std::size_t k = 3; k <= f.size() && k <= static_cast<std::size_t>(count_) + 2; ++k) {
-      float v = static_cast<float>(vsk::cAtof(f[k - 1]));
-      if (!std::isfinite(v) || v < 0) {
-        vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the casualties %g of country %i against country %i are "
-                                 L"not 0 or more; read as 0",
-                                 lossesName, lineCount, static_cast<double>(v), r, static_cast<int>(k) - 2));
+      double read = 0.0;
+      const bool number = vsk::readWholeReal(f[k - 1], read) == vsk::NumberFault::kNone;
+      float v = static_cast<float>(read);
+      if (!number || !std::isfinite(v) || v < 0) {
+        vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the casualties %s of country %i against country %i are "
+                                 L"not a number of 0 or more; read as 0",
+                                 lossesName, lineCount, vsk::quotedField(vsk::fromUtf8(f[k - 1])), r,
+                                 static_cast<int>(k) - 2));
         v = 0;
       }
       cells_[index(r, static_cast<int>(k) - 2)].casualties = v;
@@ -156,14 +164,8 @@ void cRelations::load(const std::filesystem::path& folder, int n) {
   vsk::logLine(haveCmp ? L"Opened the computer players' losses file " + vsk::widePath(cmpPath)
                        : L"No " + vsk::widePath(cmpPath) + L": the computer players' losses start at 0");
   std::wstring error;
-  if (!parse(rel, loss, haveCmp ? &cmp : nullptr, n, error, vsk::widePath(relPath), vsk::widePath(lossPath))) {
-    const std::size_t nl = error.find(L'\n');
-    if (nl != std::wstring::npos) {
-      vsk::logLine(std::wstring_view(error).substr(0, nl));
-      error.erase(0, nl + 1);
-    }
+  if (!parse(rel, loss, haveCmp ? &cmp : nullptr, n, error, vsk::widePath(relPath), vsk::widePath(lossPath)))
     vsk::fatalError(error, 1);
-  }
 }
 
 void cRelations::checkIds(int a, int b, eCheck what) const {
@@ -276,8 +278,23 @@ bool cRelations::readCmpLosses(std::string_view buffer) {
   };
   if (buffer.size() < 4 || get(0) != count_ || buffer.size() < 4 + 20 * cells_.size()) return false;
   std::size_t at = 4;
-  for (sRelationCell& c : cells_)
-    for (int k = 0; k < 5; ++k, at += 4) c.combatLosses[k] = get(at);
+  // Counts of losses, added to as the game goes on: below 0 they mean
+  // nothing, above the counter limit a sum would overflow.
+  int outOfRange = 0;
+  for (std::size_t cell = 0; cell < cells_.size(); ++cell)
+    for (int k = 0; k < 5; ++k, at += 4) {
+      const std::int32_t v = get(at);
+      const std::int32_t used = std::clamp<std::int32_t>(v, 0, unit_limits::kMaxCounter);
+      if (used != v && ++outOfRange == 1)
+        vsk::logLine(vsk::format("WARNING: cmplosses.dat: counter %i of countries (%i, %i) is %i, outside 0..%i; read "
+                                 "as %i",
+                                 k + 1, static_cast<int>(cell) / count_ + 1, static_cast<int>(cell) % count_ + 1, v,
+                                 unit_limits::kMaxCounter, used));
+      cells_[cell].combatLosses[k] = used;
+    }
+  if (outOfRange > 1)
+    vsk::logLine(vsk::format("WARNING: cmplosses.dat: %i counters outside 0..%i in all, each read as the nearer end",
+                             outOfRange, unit_limits::kMaxCounter));
   return true;
 }
 

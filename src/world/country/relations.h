@@ -35,6 +35,8 @@ class cRelations {
              const std::wstring& lossesName = L"losses.csv");
 
   int count() const { return count_; }
+  // Whether the ID names one of the table's countries (1..N).
+  bool isCountryId(int id) const { return static_cast<unsigned>(id - 1) < static_cast<unsigned>(count_); }
 
   // ID checks: an ID of 0 (or outside 1..N) is fatal, exit code 1.
   bool isAtWar(int a, int b) const {
@@ -43,6 +45,9 @@ class cRelations {
       checkIds(a, b, kCheckRelations);
     return a != b && cells_[index(a, b)].atWar;
   }
+  // The same query for IDs that may name no country (no controller, an ID
+  // read from a file): false for an ID outside 1..N.
+  bool isAtWarIfKnown(int a, int b) const { return isCountryId(a) && isCountryId(b) && isAtWar(a, b); }
   void setWar(int a, int b, bool atWar);
   void endAllWars(int a);
   void addLosses(int a, int b, float amount);

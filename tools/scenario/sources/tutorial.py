@@ -33,13 +33,16 @@ INFO = {
     "Map/LargeUnitsSize": "2",
     "Misc/Author": "Voskara team",
     "Misc/Version": "1.0",
+    # The last impulse of August at turn 0: the loader's first end of impulse
+    # makes the first turn played turn 1 on 3 September (see
+    # writers.start_calendar; the tutorial's rules give August 4 impulses).
     "Save/GameDay": "3",
-    "Save/GameMonth": "9",
+    "Save/GameMonth": "8",
     "Save/GameVersion": "1.08",
     "Save/GameYear": "1939",
-    "Save/Impulse": "1",
+    "Save/Impulse": "4",
     "Save/ScenarioName": NAME,
-    "Save/Turn": "1",
+    "Save/Turn": "0",
 }
 
 # The marker pictures: name, rectangle (left, top, right, bottom) in the

@@ -1,0 +1,29 @@
+#pragma once
+// The statistics of one country in four pages (general, resources, units,
+// technology), as the reports window and the scenario settings list them.
+#include <string>
+#include <vector>
+
+class cCountry;
+
+struct sCountryStatsRow {
+  // The text key of the first cell; null on the units page, whose text holds
+  // every cell.
+  const char* key = nullptr;
+  std::wstring text;  // the other cells, ';'-separated
+};
+
+struct sCountryStatsPage {
+  const char* columnsKey = nullptr;  // the text key of the column titles
+  std::vector<int> widths;
+  std::vector<sCountryStatsRow> rows;
+};
+
+enum eCountryStatsPage : int { kStatsGeneral = 0, kStatsResources = 1, kStatsUnits = 2, kStatsTechnology = 3 };
+
+// The page (any other number is the technology page). With
+// `withDoctrineMonths` the general page also gives the months to the next
+// doctrine level (the reports window; the scenario settings leave it out).
+sCountryStatsPage countryStatsPage(const cCountry& country, int page, bool withDoctrineMonths);
+// The row as a list box shows it: the key's text, ';' and the text.
+std::wstring countryStatsRowText(const sCountryStatsRow& row);

@@ -1,0 +1,184 @@
+// A game of the bundled data played through the real dialogs and menus: Esc
+// leads back from every dialog and menu, abandoning a game asks first, and
+// between two players of one screen the turn passes behind a covering banner.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "content/content_fixture.h"
+#include "dialogs/game_presentation.h"
+#include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "game/gra.h"
+#include "menus/main_menu.h"
+#include "menus/pause_menu.h"
+#include "menus/scenario_settings_menu.h"
+#include "world/country/country.h"
+
+namespace {
+
+using namespace vsk;
+namespace fs = std::filesystem;
+
+constexpr unsigned kEsc = 0x1B, kEnter = 0x0D, kF1 = 0x70, kF12 = 0x7B;
+
+struct PlayedGame : vsk::test::ContentTest {
+  // The Polish campaign's scenario as an ordinary game (not the tutorial),
+  // with these countries human, at the first human turn.
+  bool startGame(std::initializer_list<const wchar_t*> humans) {
+    loadGameThreadProc({fs::path("data") / "scenarios" / "Tutorial", load_mode::kNewGame});
+    if (!gGra || !current<cScenarioSettingsMenu>()) return false;
+    setCurrentGame(gGra);
+    for (cCountry* c : gGra->countries)
+      if (!c->isDummy())
+        c->humanControlled = std::find_if(humans.begin(), humans.end(), [&](const wchar_t* n) { return c->name == n; }) !=
+                             humans.end();
+    ui->click(cScenarioSettingsMenu::kOk);
+    return gGra && waitFor([] { return gGra->getGameState() == game_state::kHumanInput; });
+  }
+  bool paused() const { return current<cPauseMenu>() != nullptr; }
+  bool pause() {
+    ui->pressKey(kEsc);
+    return waitFor([&] { return paused(); }, 5000);
+  }
+  cDialogNowejTury* banner() const { return dynamic_cast<cDialogNowejTury*>(currentDialog()); }
+};
+
+struct EscKey : PlayedGame {};
+
+TEST_F(EscKey, LeadsBackFromEveryDialogAndMenuAsItsCloseOrNoButtonDoes) {
+  ASSERT_TRUE(startGame({L"Germany"}));
+  if (banner()) ui->pressKey(kEnter);
+  ASSERT_EQ(currentDialog(), nullptr);
+  const cCountry* player = gGra->temp.currentCountry;
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    int dialog;           // the dialog that comes up; 0: the pause menu itself
+    bool pauseMenuAfter;  // Esc leads back to the pause menu, not to the map
+  };
+  auto key = [&](unsigned vk) { return [this, vk] { ui->pressKey(vk); }; };
+  auto fromPause = [&](int button) {
+    return [this, button] {
+      ASSERT_TRUE(pause());
+      ui->click(button);
+    };
+  };
+  const Case cases[] = {
+      {"convoys (C)", key('C'), 940, false},
+      {"purchase (P)", key('P'), 740, false},
+      {"research (T)", key('T'), 790, false},
+      {"reports (R)", key('R'), 810, false},
+      {"units manager (U)", key('U'), 480, false},
+      {"hotkeys (I)", key('I'), 667, false},
+      {"end-turn question (Q)", key('Q'), 701, false},
+      {"settings (F1)", key(kF1), 82, false},
+      {"cheats (F12)", key(kF12), 630, false},
+      {"pause menu", [this] { ASSERT_TRUE(pause()); }, 0, false},
+      {"save dialog of the pause menu", fromPause(273), 254, false},
+      {"settings of the pause menu", fromPause(274), 82, false},
+      {"abandon question", fromPause(275), 8000, true},
+      {"exit question", fromPause(276), 8000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    if (c.dialog != 0) {
+      ASSERT_NE(findDialogOnStack(c.dialog), nullptr) << "it did not open";
+    }
+    ui->pressKey(kEsc);
+    ui->runFrames(1);
+    EXPECT_EQ(currentDialog(), nullptr);
+    EXPECT_EQ(paused(), c.pauseMenuAfter);
+    if (c.pauseMenuAfter) ui->pressKey(kEsc);  // and from the pause menu back to the map
+    EXPECT_EQ(currentMenu(), nullptr);
+    ASSERT_NE(gGra, nullptr);
+    EXPECT_EQ(gGra->getGameState(), game_state::kHumanInput);
+    EXPECT_EQ(gGra->temp.currentCountry, player) << "the turn went on";
+  }
+}
+
+TEST_F(EscKey, LeavesThePreferencesOfTheMainMenu) {
+  setCurrentMenu(new cSettingsMenu());
+  ui->runFrames(1);
+  ASSERT_NE(findDialogOnStack(82), nullptr);
+  ui->pressKey(kEsc);
+  ui->runFrames(1);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_NE(current<cMainMenu>(), nullptr);
+}
+
+// The preferences screen hosts the settings dialog: when another menu takes
+// the screen's place, the dialog goes with it instead of staying over the
+// new menu.
+TEST_F(PlayedGame, AMenuChangeClosesTheSettingsDialogOfThePreferences) {
+  setCurrentMenu(new cSettingsMenu());
+  ui->runFrames(1);
+  ASSERT_NE(findDialogOnStack(82), nullptr);
+  open<cScenarioMenu>();
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_NE(current<cScenarioMenu>(), nullptr);
+}
+
+struct Abandon : PlayedGame {};
+
+TEST_F(Abandon, AsksFirstAndOnlyYesEndsTheGame) {
+  ASSERT_TRUE(startGame({L"Germany"}));
+  if (banner()) ui->pressKey(kEnter);
+  ASSERT_TRUE(pause());
+  for (int answer : {0, 764}) {  // Esc, then the no button
+    ui->click(275);
+    ASSERT_NE(findDialogOnStack(8000), nullptr) << "no question";
+    if (answer) ui->click(answer);
+    else ui->pressKey(kEsc);
+    EXPECT_EQ(currentDialog(), nullptr);
+    EXPECT_TRUE(paused());
+    ASSERT_NE(gGra, nullptr);
+  }
+  ui->click(275);
+  ui->click(763);
+  EXPECT_EQ(gGra, nullptr);
+  EXPECT_EQ(currentGame(), nullptr);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_NE(current<cScenarioMenu>(), nullptr);
+}
+
+struct Hotseat : PlayedGame {};
+
+// Germany and Poland on one screen: each turn, the first one's included,
+// begins behind a banner that covers the map and the panels; the next
+// player's view shows once the banner is closed.
+TEST_F(Hotseat, EachPlayersTurnBeginsBehindACoverTheyClose) {
+  ASSERT_TRUE(startGame({L"Germany", L"Poland"}));
+  const auto coveredFor = [&](const cCountry* c) {
+    cDialogNowejTury* b = banner();
+    return b && b->coversScreen() && c && b->countryId == c->id;
+  };
+  const auto coverDrawn = [&] {
+    ui->clearDrawn();
+    ui->runFrames(1);
+    const auto fills = ui->drawn(L"fill 0,0-1024,768 FF");
+    return !fills.empty();
+  };
+  const cCountry* first = gGra->temp.currentCountry;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(coveredFor(first)) << "no cover before the first player's first turn";
+  EXPECT_TRUE(coverDrawn());
+  ui->clickAt(10, 10);  // anywhere: the map behind takes no click
+  ASSERT_EQ(currentDialog(), nullptr);
+  EXPECT_FALSE(coverDrawn());
+
+  ui->pressKey('Q');
+  if (findDialogOnStack(701)) ui->click(705);  // the end-turn question's yes
+  ASSERT_TRUE(waitFor([&] {
+    return gGra->getGameState() == game_state::kHumanInput && gGra->temp.currentCountry != first;
+  }));
+  const cCountry* second = gGra->temp.currentCountry;
+  EXPECT_TRUE(second->isHumanControlled());
+  EXPECT_TRUE(coveredFor(second)) << "the next player's turn showed without the cover";
+  EXPECT_TRUE(coverDrawn());
+  ui->pressKey(kEnter);
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+}  // namespace

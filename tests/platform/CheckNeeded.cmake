@@ -1,0 +1,18 @@
+# The game program lists none of the libraries it only loads when needed:
+# every listed library is mapped and relocated at each start.
+#   PROGRAM, MODULE (the video decoder module), NOT_NEEDED (names, '|')
+find_program(READELF readelf REQUIRED)
+execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${PROGRAM}")
+endif()
+string(REPLACE "|" ";" names "${NOT_NEEDED}")
+foreach(name IN LISTS names)
+  string(FIND "${dynamic}" "[${name}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${PROGRAM} lists ${name}:\n${dynamic}")
+  endif()
+endforeach()
+if(NOT EXISTS ${MODULE})
+  message(FATAL_ERROR "no video decoder module beside the program: ${MODULE}")
+endif()
