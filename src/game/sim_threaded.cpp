@@ -66,9 +66,10 @@ class SimThreadPresentation : public vsk::Presentation {
     return 1;
   }
 
-  // The delays the worker sleeps, as the window's presentation sleeps them.
+  // With the delays played (--delays), the worker sleeps its pauses as the
+  // window's presentation does; otherwise it sleeps none.
   void pause(int milliseconds, const char*) override {
-    if (milliseconds <= 0 || !onWorkerThread()) return;
+    if (!sleepsPauses || milliseconds <= 0 || !onWorkerThread()) return;
     vsk::GameLockSetAside aside;
     const auto started = std::chrono::steady_clock::now();
     for (int left = milliseconds; left > 0 && !vsk::workerStopRequested(); left -= 25)
@@ -79,6 +80,7 @@ class SimThreadPresentation : public vsk::Presentation {
   std::atomic<int> shown{0};
   std::atomic<int> banners{0};
   std::atomic<long long> sleptUs{0};
+  bool sleepsPauses = false;
 
  private:
   static constexpr int kBannerId = 610;
@@ -135,7 +137,9 @@ namespace {
 class ThreadedRun {
  public:
   ThreadedRun(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse)
-      : options_(options), onImpulse_(onImpulse) {}
+      : options_(options), onImpulse_(onImpulse) {
+    screen_.sleepsPauses = options.delayMs > 0;
+  }
 
   sSimResult run() {
     vsk::seedRandom(options_.seed);
