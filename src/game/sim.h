@@ -44,6 +44,9 @@ struct sSimOptions {
   // turn ended, a new game state) both threads' states
   // go to standard error and the process ends with exit code 3.
   int watchdogSeconds = 120;
+  // Threaded: every delay setting in milliseconds for the run (the game's
+  // default is 1000); the worker then sleeps them as in the window.
+  float delayMs = 0.0f;
 };
 
 struct sSimImpulse {
@@ -79,6 +82,11 @@ struct sSimResult {
   // Threaded: the longest wait of a frame for the game lock, and the frames.
   double maxFrameLockWaitMs = 0;
   long long frames = 0;
+  // Threaded: the worker's wall time split into its computing (thread CPU
+  // time), the delays it slept, and its other waits (the rest).
+  double workerWallMs = 0;
+  double workerCpuMs = 0;
+  double workerSleptMs = 0;
 };
 
 // A game read by the game's loader in the load mode, made ready for the

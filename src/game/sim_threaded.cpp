@@ -3,11 +3,13 @@
 // loop without a window (the move animation, the flying texts, the map
 // drawn into a recording renderer under the game lock, dialogs closed a
 // frame after they open, human turns ended at once).
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -64,8 +66,21 @@ class SimThreadPresentation : public vsk::Presentation {
     return 1;
   }
 
+  // With the delays played (--delays), the worker sleeps its pauses as the
+  // window's presentation does; otherwise it sleeps none.
+  void pause(int milliseconds, const char*) override {
+    if (!sleepsPauses || milliseconds <= 0 || !onWorkerThread()) return;
+    vsk::GameLockSetAside aside;
+    const auto started = std::chrono::steady_clock::now();
+    for (int left = milliseconds; left > 0 && !vsk::workerStopRequested(); left -= 25)
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 25)));
+    sleptUs += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+  }
+
   std::atomic<int> shown{0};
   std::atomic<int> banners{0};
+  std::atomic<long long> sleptUs{0};
+  bool sleepsPauses = false;
 
  private:
   static constexpr int kBannerId = 610;
@@ -122,7 +137,9 @@ namespace {
 class ThreadedRun {
  public:
   ThreadedRun(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse)
-      : options_(options), onImpulse_(onImpulse) {}
+      : options_(options), onImpulse_(onImpulse) {
+    screen_.sleepsPauses = options.delayMs > 0;
+  }
 
   sSimResult run() {
     vsk::seedRandom(options_.seed);
@@ -145,6 +162,9 @@ class ThreadedRun {
     result_.dialogsShown = screen_.shown.load();
     result_.bannersShown = screen_.banners.load();
     result_.frames = frame_;
+    result_.workerWallMs = result_.totalMilliseconds;
+    result_.workerCpuMs = workerCpuMs_.load();
+    result_.workerSleptMs = static_cast<double>(screen_.sleptUs.load()) / 1000.0;
     result_.ok = true;
     return result_;
   }
@@ -186,6 +206,9 @@ class ThreadedRun {
       game_->temp.lastHumanCountry = human;
     }
     cTemp& temp = game_->temp;
+    // The game's own wait for moves, in place of the headless one: watched
+    // moves are animated by the frame loop, the others walked at once.
+    temp.computerMoveWaiter = nullptr;
     temp.moveClock = [this] { return frameClock_.load(); };
     temp.dummyGoesOnAtOnce = true;
     temp.onImpulseEnd = [this] { impulseEnded(); };
@@ -211,6 +234,14 @@ class ThreadedRun {
     reportsAtStart_ = game_->getReports().getCount();
     firedAtStart_ = game_->eventsOwner ? game_->eventsOwner->firedCount() : 0;
     impulseStarted_ = SimThreadClock::now();
+    cpuAtStart_ = workerCpuMs();
+  }
+
+  // The calling thread's CPU time.
+  static double workerCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
   }
 
   // Runs on the worker at each end of impulse.
@@ -219,6 +250,7 @@ class ThreadedRun {
     sSimImpulse& impulse = record.impulse;
     impulse.date = startDate_;
     impulse.milliseconds = std::chrono::duration<double, std::milli>(SimThreadClock::now() - impulseStarted_).count();
+    workerCpuMs_ += workerCpuMs() - cpuAtStart_;
     impulse.reportsAdded = game_->getReports().getCount() - reportsAtStart_;
     impulse.eventsFired = game_->eventsOwner ? game_->eventsOwner->firedCount() - firedAtStart_ : 0;
     impulse.digest = gameDigest(*game_);
@@ -388,6 +420,8 @@ class ThreadedRun {
   std::wstring startDate_;
   int reportsAtStart_ = 0, firedAtStart_ = 0;
   SimThreadClock::time_point impulseStarted_;
+  double cpuAtStart_ = 0;  // the worker's
+  std::atomic<double> workerCpuMs_{0};
   long long frame_ = 0;
   long long lastProgress_ = -1;
   SimThreadClock::time_point lastProgressAt_ = SimThreadClock::now();
@@ -401,12 +435,13 @@ class ThreadedRun {
 // and the delays.
 class ThreadedRunScope {
  public:
-  ThreadedRunScope(vsk::Presentation& screen, vsk::gfx::Renderer& renderer) : lockWasOn_(vsk::gameLockOn()) {
+  ThreadedRunScope(vsk::Presentation& screen, vsk::gfx::Renderer& renderer, float delayMs)
+      : lockWasOn_(vsk::gameLockOn()) {
     for (int i = 0; i < kDelayCount; ++i) delays_[i] = getDelay(i);
     vsk::setPresentation(&screen);
     vsk::gfx::setRenderer(&renderer);
     vsk::setGameLockOn(true);
-    for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
+    for (int i = 0; i < kDelayCount; ++i) setDelay(i, delayMs);
   }
   ~ThreadedRunScope() {
     stopAIThread();
@@ -433,6 +468,6 @@ sSimResult runThreadedSimulation(const sSimOptions& options, const std::function
     return result;
   }
   ThreadedRun run(options, onImpulse);
-  ThreadedRunScope scope(run.screen(), run.renderer());
+  ThreadedRunScope scope(run.screen(), run.renderer(), options.delayMs);
   return run.run();
 }

@@ -326,6 +326,7 @@ bool isShown(const cUnit& unit, const cUnit* defender) {
 
 void runComputerMoveAtOnce() {
   if (!gGra) return;
+  vsk::GameLockGuard lock;  // the frame's animation tick steps moves too
   cGra& game = *gGra;
   while (game.getGameState() == game_state::kComputerMove) advanceMove(game, game_state::kComputerMove, nowMs(game.temp));
 }

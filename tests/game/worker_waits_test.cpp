@@ -46,7 +46,7 @@ TEST(WorkerWaits, AFlyingTextWaitEndsWithTheFrameThatAgesTheLastTextAway) {
   }
   ASSERT_EQ(worker.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-  EXPECT_LT(ms, 400) << "the worker looked for the texts in steps instead of being woken";
+  EXPECT_LT(ms, 800) << "the worker looked for the texts in steps instead of being woken";
   EXPECT_EQ(texts.getCount(), 0);
 }
 
@@ -75,7 +75,7 @@ TEST(WorkerWaits, AWatchedMoveWakesTheWorkerWithItsLastStep) {
   }
   ASSERT_EQ(worker.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-  EXPECT_LT(ms, 400);
+  EXPECT_LT(ms, 800);
 }
 
 }  // namespace

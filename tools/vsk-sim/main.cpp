@@ -3,7 +3,7 @@
 //   vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S]
 //           [--reload-every K] [--save <dir>] [--differences 1] [--profile]
 //           [--consecutive] [--fields-at N] [--threaded] [--human <country>]
-//           [--check-caches]
+//           [--check-caches] [--delays <ms>]
 //
 // -v writes the game's log lines to standard error as they come.
 // Loads the scenario (default data/scenarios/Europe1939 below the working
@@ -43,7 +43,10 @@
 // from its country's search from the cities, the walk from the unit; it
 // ends with the counts of both and of the differences (any difference is an
 // error: exit code 4).
-// Every delay is 0: the tool reads no "Settings.ini".
+// Every delay is 0 (--delays <ms> sets them all for a threaded run, which
+// then sleeps them as the window does): the tool reads no "Settings.ini".
+// A threaded run ends with the worker's wall time split into its computing,
+// the delays it slept and its other waits.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -73,7 +76,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
-               "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>] [--check-caches]\n");
+               "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>] "
+               "[--check-caches] [--delays <ms>]\n");
   return 2;
 }
 
@@ -189,6 +193,9 @@ int main(int argc, char** argv) {
       options.saveDir = value;
     } else if (arg == "--human" && value[0] != '\0') {
       options.humanCountry = vsk::fromUtf8(value);
+      options.threaded = true;
+    } else if (arg == "--delays" && number(value, 0, 20000, n)) {
+      options.delayMs = static_cast<float>(n);
       options.threaded = true;
     } else if (arg == "--impulses" && number(value, 0, 1000000, n)) {
       options.impulses = static_cast<int>(n);
@@ -317,6 +324,9 @@ int main(int argc, char** argv) {
     std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
     std::printf("frames %lld  longest wait of a frame for the game lock %.2f ms\n", result.frames,
                 result.maxFrameLockWaitMs);
+    std::printf("worker: wall %.0f ms = computing %.0f ms + delays slept %.0f ms + other waits %.0f ms\n",
+                result.workerWallMs, result.workerCpuMs, result.workerSleptMs,
+                result.workerWallMs - result.workerCpuMs - result.workerSleptMs);
   }
   if (profile) {
     std::map<std::string, double> perStep;
