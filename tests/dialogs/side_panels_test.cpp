@@ -272,7 +272,7 @@ TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {
   setCurrentGame(&game);
   click(P::kLargeDisband);
   setCurrentGame(nullptr);
-  p->onGUIEvent(0, 380, nullptr);  // the pending question blocks a second one
+  p->onGUIEvent(0, cUnitPanel::kDisband, nullptr);  // the pending question blocks a second one
   EXPECT_EQ(dialogStackCopy().size(), 1u);
   EXPECT_EQ(p->pendingDialog, cUnitPanel::kDisbandQuestion);
   key(13);  // yes
@@ -331,7 +331,7 @@ TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
   addUnit(0, 3, 3);
   presentation.setPanelHidden(Panel::Unit, false);  // the load closed it with the selection
   select(3, 3);
-  unitPanel()->onGUIEvent(0, 385, nullptr);
+  unitPanel()->onGUIEvent(0, cUnitPanel::kSeaTransport, nullptr);
   EXPECT_EQ(game.fleets.size(), 1u);
   EXPECT_EQ(fleet->units.size(), 2u);
   EXPECT_TRUE(log.contains(L"Loading unit: transport will be added to existing fleet"));
