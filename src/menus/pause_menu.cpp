@@ -75,7 +75,8 @@ void cPauseMenu::handOverTo(vsk::Presentation::GameDialog kind) {
 void cPauseMenu::onGuiEvent(int, int controlId, void*) {
   using Dialog = vsk::Presentation::GameDialog;
   // A handed-over PBEM turn is only left: its disabled buttons send nothing.
-  if (gGra && gGra->pbemTurnHandedOver && (controlId == 272 || controlId == 273 || controlId == 274)) return;
+  const bool disabledWhenHandedOver = controlId == kResume || controlId == kSave || controlId == kPreferences;
+  if (gGra && gGra->pbemTurnHandedOver && disabledWhenHandedOver) return;
   switch (controlId) {
     case kResume:
       vsk::setCurrentMenu(nullptr);

@@ -134,7 +134,7 @@ TEST_F(EventDialog, SaveAndExitAnswersOnlyAfterAGoodSave) {
   ASSERT_TRUE(waitForWorker([&] { return topAs<cDialogEventu>() != nullptr; }));
   click(cDialogEventu::kFirstOption + 1);
   ASSERT_NE(topAs<cDialogTekstowy>(), nullptr);  // the failed save is told in a message box
-  click(688);
+  click(cDialogTekstowy::kDefaultOk);
   step();
   EXPECT_NE(topAs<cDialogEventu>(), nullptr);  // and keeps the dialog
   EXPECT_FALSE(dialogState().eventSaveAndExit);
