@@ -364,7 +364,9 @@ void endHumanTurn() {
     if (!player)
       vsk::logLine(vsk::format("WARNING: no PBEM player with ID %d", viewed->pbemPlayerId));
     // The folder to send comes last, with its full path.
-    const std::filesystem::path folder = cGameSaver::pbemGameFolder(game->pbemGameName);
+    // The folder the turn was saved into: the one the game was loaded from.
+    const std::filesystem::path folder =
+        game->pbemSaveFolder.empty() ? cGameSaver::pbemGameFolder(game->pbemGameName) : game->pbemSaveFolder;
     const std::wstring text = vsk::format(saveText("pbem_turn_end_message"), game->pbemGameName,
                                           player ? player->name : missing, player ? player->email : missing,
                                           viewed->getLocalizedName(), vsk::widePath(folder));

@@ -530,6 +530,7 @@ TEST(HotseatHandOver, TheTurnPassesBehindACoverOnlyBetweenPlayersOfOneScreen) {
       runComputerTurns(game);
     } else {
       game.temp.beginCountryTurn(game.countries[static_cast<std::size_t>(c.from - 1)]);
+      game.setGameState(game_state::kHumanInput);  // the player's turn
       endHumanTurn();
     }
     EXPECT_EQ(game.temp.currentCountry, game.countries[static_cast<std::size_t>(c.to - 1)])
@@ -566,6 +567,7 @@ TEST_F(Hotseat, ThePbemHandOverNamesTheFolderToSend) {
   addCountries(game, {{.alliance = 2, .human = true, .pbemPlayer = 1}, {.alliance = 1, .human = true, .pbemPlayer = 2},
                       {.alliance = 0, .strength = -1, .special = 1}});
   game.temp.beginCountryTurn(game.countries[0]);
+  game.setGameState(game_state::kHumanInput);  // the player's turn
   endHumanTurn();
   const std::filesystem::path folder = cGameSaver::pbemGameFolder(L"duel");
   ASSERT_TRUE(folder.is_absolute());
