@@ -13,6 +13,7 @@
 #include "game/rule_slot.h"
 #include "platform/presentation.h"
 #include "units/combat_result.h"
+#include "units/unit_cast.h"
 #include "world/country/country.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -76,7 +77,7 @@ void cCountryAI::rebaseAirUnits() {
     memo.memo.distance.assign(game_.map->hexes.size(), -1);
   }
   for (cUnit* u : units) {
-    auto* air = static_cast<cJednostkaLotnicza*>(u);
+    auto* air = asAir(u);
     if (air->actionPoints != air->startingActionPoints || air->actionPoints == 0) continue;
     if (air->type < unit_type::kFighter || air->type > unit_type::kStrategicBomber) continue;
     if (air->supplyLevel < country->rules.intAt(supplySlots[air->type - unit_type::kFighter])) continue;
@@ -109,7 +110,7 @@ bool cCountryAI::fighterSweep(const std::list<cUnit*>& ownAir, int enemyType) {
   const std::list<cUnit*> fighters = ownAir;
   for (cUnit* u : fighters) {
     if (!airUnitAlive(game_, u)) continue;
-    auto* fighter = static_cast<cJednostkaLotnicza*>(u);
+    auto* fighter = asAir(u);
     if (fighter->type != unit_type::kFighter || fighter->actionPoints <= 0 || fighter->getStrength() <= 4) continue;
     cJednostkaLotnicza* target = fighter->findWeakestEnemyAirInRange(enemyType);
     if (!target || !map->isInside(target->hexX, target->hexY)) continue;
@@ -152,7 +153,7 @@ void cCountryAI::tacticalBomberStrikes() {
   if (!map || !country) return;
   auto it = ownAirUnits.begin();
   while (it != ownAirUnits.end()) {
-    auto* bomber = static_cast<cJednostkaLotnicza*>(*it);
+    auto* bomber = asAir(*it);
     if (bomber->type != unit_type::kTacticalBomber || bomber->actionPoints < 1 || bomber->getStrength() < 4 ||
         enemyLandUnits.empty()) {
       ++it;
@@ -164,7 +165,7 @@ void cCountryAI::tacticalBomberStrikes() {
     float best = 0;
     for (cUnit* e : enemyLandUnits) {
       if (vsk::hexDistance(bomber->hexX, bomber->hexY, e->hexX, e->hexY) >= range) continue;
-      auto* land = static_cast<cJednostka*>(e);
+      auto* land = asLandOrAir(e);
       const float value = land->getEffectiveStrengthValue();
       if (value < land->getMaxStrengthValue() / 2.0f) continue;
       if (!target || value < best) {
@@ -228,7 +229,7 @@ void cCountryAI::antiShipStrikes() {
   std::set<const cUnit*> passedOver;
   auto it = ownAirUnits.begin();
   while (it != ownAirUnits.end()) {
-    auto* bomber = static_cast<cJednostkaLotnicza*>(*it);
+    auto* bomber = asAir(*it);
     if (bomber->type != unit_type::kTacticalBomber || bomber->actionPoints < 1 || passedOver.count(bomber)) {
       ++it;
       continue;

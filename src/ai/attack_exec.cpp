@@ -12,6 +12,7 @@
 #include "units/attack_plan.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
+#include "units/unit_cast.h"
 #include "world/country/country.h"
 #include "world/map.h"
 
@@ -88,7 +89,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
       attack.targetY = ty;
       for (int d = 0; d < 6; ++d) attack.attackers[d] = plan.approaches[d].unit;
       cUnit* bomber = plan.supporters.front();
-      static_cast<cJednostka*>(bomber)->addActionPoints(-1);
+      asLandOrAir(bomber)->addActionPoints(-1);
       bool struck = true;
       if (!plan.interceptors.empty()) {
         if (bomber->tryToIntercept(plan.interceptors.front(), &interception)) {

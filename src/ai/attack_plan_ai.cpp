@@ -18,6 +18,7 @@
 #include "game/rule_slot.h"
 #include "platform/presentation.h"
 #include "units/attack_plan.h"
+#include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/map.h"
@@ -32,7 +33,7 @@ constexpr int kInterceptorType = 20;
 constexpr int kNoApproachCost = 666;
 
 int airWorthOf(cUnit* u) {
-  auto* j = static_cast<cJednostka*>(u);
+  auto* j = asLandOrAir(u);
   return j->level + j->getStrength();
 }
 
@@ -59,7 +60,7 @@ void sAIAttackPlan::collectSupporters(const cCountryAI& player) {
   if (!target || !target->isLand()) return;
   const float range = supportRange(countryById(countryId));
   for (cUnit* u : player.ownAirUnits) {
-    auto* air = static_cast<cJednostka*>(u);
+    auto* air = asLandOrAir(u);
     if (u->type != kSupportBomberType || air->actionPoints <= 0 || air->getStrength() <= 2) continue;
     if (static_cast<float>(vsk::hexDistance(u->hexX, u->hexY, target->hexX, target->hexY)) <= range)
       supporters.push_back(u);
@@ -76,7 +77,7 @@ void sAIAttackPlan::collectInterceptors(const cCountryAI& player) {
     if (u->type != kInterceptorType) continue;
     const cCountry* owner = u->getCountry();
     const int half = owner ? owner->rules.intAt(maxStrength) / 2 : 0;
-    if (static_cast<cJednostka*>(u)->getStrength() <= half) continue;
+    if (asLandOrAir(u)->getStrength() <= half) continue;
     if (static_cast<float>(vsk::hexDistance(u->hexX, u->hexY, target->hexX, target->hexY)) <= range)
       interceptors.push_back(u);
   }
@@ -90,7 +91,7 @@ void sAIAttackPlan::countGoodAirStrikes() {
   // strike counts (and nothing is divided by 0).
   const int against = interceptors.empty() ? 0 : airWorthOf(interceptors.front());
   for (cUnit* s : supporters) {
-    const int points = static_cast<cJednostka*>(s)->actionPoints;
+    const int points = asLandOrAir(s)->actionPoints;
     if (against <= 0) {
       goodAirStrikes += points;
       continue;
@@ -131,7 +132,7 @@ bool sAIAttackPlan::isSpared() const {
     if (!c) continue;
     if (c->x == target->hexX && c->y == target->hexY) return true;
     if (mode == 2 && !target->isNaval()) {
-      const auto* j = static_cast<const cJednostka*>(target);
+      const auto* j = asLandOrAir(target);
       if (c->x == j->supplySourceX && c->y == j->supplySourceY) return true;
     }
   }
@@ -171,7 +172,7 @@ void sAIAttackPlan::print() const {
     if (const sReachEntry& e = approaches[d]; e.unit)
       vsk::logLine(vsk::format("Podejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost));
   const auto line = [](cUnit* u) {
-    auto* j = static_cast<cJednostka*>(u);
+    auto* j = asLandOrAir(u);
     vsk::logLine(vsk::format("%s: sila=%i, level=%i, PA=%i", u->name, j->getStrength(), j->level, j->actionPoints));
   };
   vsk::logLine(L"W\u0142asne jednostki zdolne do wspomagaj\u0105cego air-strike'u:");
@@ -352,7 +353,7 @@ void cCountryAI::runAttackSeries(bool severalSides) {
   // Every pass that starts again has spent action points or dropped a
   // target; the bound only guards against a pass that does neither.
   long long guard = static_cast<long long>(enemyLandUnits.size() + enemyAirUnits.size()) + 1;
-  for (cUnit* u : ownLandUnits) guard += std::max(0, static_cast<cJednostka*>(u)->actionPoints);
+  for (cUnit* u : ownLandUnits) guard += std::max(0, asLandOrAir(u)->actionPoints);
   for (long long pass = 0;; ++pass) {
     if (vsk::workerStopRequested()) return;
     if (pass > guard) {
@@ -402,7 +403,7 @@ void cCountryAI::buildReachList(bool excludeUnitsThatAttacked) {
   cMoveRangeCache* cache = inAttackSeries_ ? moveRangeCache_.get() : nullptr;
   if (cache) cache->sync();
   for (cUnit* u : ownLandUnits) {
-    auto* land = static_cast<cJednostkaLadowa*>(u);
+    auto* land = asLand(u);
     if (!map->isInside(u->hexX, u->hexY)) continue;
     const cHex* hex = map->getHex(u->hexX, u->hexY);
     if (hex->city || hex->fortLevel >= holdLevel) continue;
@@ -420,8 +421,8 @@ void cCountryAI::buildReachList(bool excludeUnitsThatAttacked) {
 }
 
 void cCountryAI::clearApproachLists() {
-  for (cUnit* u : enemyLandUnits) static_cast<cJednostka*>(u)->threats.clear();
-  for (cUnit* u : enemyAirUnits) static_cast<cJednostka*>(u)->threats.clear();
+  for (cUnit* u : enemyLandUnits) asLandOrAir(u)->threats.clear();
+  for (cUnit* u : enemyAirUnits) asLandOrAir(u)->threats.clear();
 }
 
 void cCountryAI::fillApproachLists() {
@@ -434,7 +435,7 @@ void cCountryAI::fillApproachLists() {
       cUnit* other = map->getNeighbour(e.x, e.y, d)->unit;
       if (!other || other->isNaval() || other->countryId <= 0 || !game_.relations.isAtWar(country->id, other->countryId))
         continue;
-      static_cast<cJednostka*>(other)->threats.push_back(e);
+      asLandOrAir(other)->threats.push_back(e);
     }
   }
 }
@@ -463,7 +464,7 @@ bool cCountryAI::findObviousMove() {
     }
   }
   if (!best || !best->unit->isLand()) return false;
-  auto* unit = static_cast<cJednostkaLadowa*>(best->unit);
+  auto* unit = asLand(best->unit);
   const int x = best->x, y = best->y;
   // Offered once a pass: a refused path leaves the unit where it stands.
   obviousMoveOffered.insert(unit);
@@ -479,7 +480,7 @@ bool cCountryAI::findObviousMove() {
 
 bool cCountryAI::moveUnitTo(cUnit* unit, int x, int y) {
   if (!unit || !unit->isLand()) return false;
-  auto* land = static_cast<cJednostkaLadowa*>(unit);
+  auto* land = asLand(unit);
   land->computeMoveRange(true);
   if (land->hexX == x && land->hexY == y) return false;
   cMap* map = planMap(game_);
@@ -508,7 +509,7 @@ void cCountryAI::collectDepartures(int x, int y) {
     if (!country || u->countryId != country->id || !u->isLand()) continue;
     sReachEntry out;
     if (u->findBestFreeHexAmong(x, y, chosen, out, d)) {
-      out.unit = static_cast<cJednostka*>(u);
+      out.unit = asLandOrAir(u);
       departureFlags[d] = 1;
       departureEntries[d] = out;
     }
@@ -553,7 +554,7 @@ void cCountryAI::startPlan(cUnit* target, sAIAttackPlan& plan, sAttackPlan& atta
 }
 
 void cCountryAI::applyDepartures(cUnit* target, sAIAttackPlan& plan) {
-  auto& threats = static_cast<cJednostka*>(target)->threats;
+  auto& threats = asLandOrAir(target)->threats;
   cMap* map = planMap(game_);
   for (int d = 0; d < 6; ++d) {
     if (departureFlags[d] == 0) {
@@ -575,7 +576,7 @@ const sReachEntry* cCountryAI::chooseApproach(cUnit* target, sAIAttackPlan& plan
   const float penalty = defender ? defender->rules.floatAt(riverSlot) : 1.0f;
   const sReachEntry* best = nullptr;
   float bestValue = 0;
-  for (const sReachEntry& e : static_cast<cJednostka*>(target)->threats) {
+  for (const sReachEntry& e : asLandOrAir(target)->threats) {
     const int d = directionFromTarget(target, e);
     if (d < 0 || !e.unit) continue;
     float value = e.unit->getEffectiveStrengthValue();
@@ -642,7 +643,7 @@ void cCountryAI::addAdjacentPlan(cUnit* target) {
     if (!map->hasNeighbour(target->hexX, target->hexY, d)) continue;
     cUnit* u = map->getNeighbour(target->hexX, target->hexY, d)->unit;
     if (!u || !u->isLand() || u->countryId != country->id) continue;
-    auto* land = static_cast<cJednostkaLadowa*>(u);
+    auto* land = asLand(u);
     if (land->attacked || land->actionPoints <= 0) continue;
     plan.approaches[d] = {land, u->hexX, u->hexY, d, 0};
     attack.setAttacker(d, land);
@@ -659,14 +660,14 @@ void cCountryAI::addAdjacentPlan(cUnit* target) {
 
 void cCountryAI::searchMultiSidePlans() {
   const auto planAgainst = [&](cUnit* target, bool withAirSupport) {
-    if (spentTargets.count(target) || static_cast<cJednostka*>(target)->wasAttacked) return;
+    if (spentTargets.count(target) || asLandOrAir(target)->wasAttacked) return;
     // Air targets get no air support: collectSupporters keeps land targets.
     addAdjacentPlan(target);
     sAIAttackPlan plan;
     sAttackPlan attack;
     bool rivers[6];
     startPlan(target, plan, attack, rivers);
-    auto& threats = static_cast<cJednostka*>(target)->threats;
+    auto& threats = asLandOrAir(target)->threats;
     while (!threats.empty() && plan.column < 7) {
       applyDepartures(target, plan);
       const sReachEntry* chosen = chooseApproach(target, plan, attack, rivers);

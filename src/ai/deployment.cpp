@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
+#include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/map.h"
@@ -59,7 +60,7 @@ void cCountryAI::deployReserveUnits(bool air) {
       collectReserveLandUnits(units);
     units.remove_if([&](const cUnit* u) { return refused.count(u) != 0; });
     if (cities.empty() || units.empty()) return;
-    auto* unit = static_cast<cJednostka*>(units.front());
+    auto* unit = asLandOrAir(units.front());
     cCity* city = air ? pickRichestCityOffFront(cities) : pickCityOnWeakestFront(cities);
     int x = -1, y = -1;
     if (city) city->findDeployHex(*country, x, y);
@@ -107,7 +108,7 @@ void cCountryAI::deployNavalUnits() {
     collectReadyNavalUnits(ships);
     ships.remove_if([&](const cUnit* u) { return refused.count(u) != 0; });
     if (ports.empty() || ships.empty()) return;
-    auto* ship = static_cast<cJednostkaMorska*>(ships.front());
+    auto* ship = asNaval(ships.front());
     cCity* port = ports.front();
     vsk::logLine(vsk::format("%s is deploying %s in %s", countryName(), ship->name, port->name));
     ship->deployToSeaNode(port->getSeaNodeId());

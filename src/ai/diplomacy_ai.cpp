@@ -7,6 +7,7 @@
 #include "events/events.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
+#include "units/unit_cast.h"
 #include "world/country/country.h"
 #include "world/country/diplomacy.h"
 #include "world/map.h"
@@ -90,6 +91,6 @@ void cCountryAI::applyScenarioRules() {
   for (cUnit* u : std::list<cUnit*>(ownAirUnits)) {
     if (u->hexX > 15 || !u->isAir()) continue;
     if (!game_.map->isInside(37, 78) || game_.map->getHex(37, 78)->unit) continue;
-    static_cast<cJednostkaLotnicza*>(u)->rebaseAI(37, 78);
+    asAir(u)->rebaseAI(37, 78);
   }
 }

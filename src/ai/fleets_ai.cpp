@@ -19,6 +19,7 @@
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
+#include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/map.h"
@@ -259,7 +260,7 @@ void cCountryAI::carrierStrikes() {
   for (cUnit* u : ships) {
     // A carrier lost in an earlier strike is not read again.
     if (!shipStillInGame(game_.navalUnits, u)) continue;
-    auto* carrier = static_cast<cJednostkaMorska*>(u);
+    auto* carrier = asNaval(u);
     if (carrier->type != unit_type::kCarrier || carrier->airstrikeDone || carrier->hp < minimum) continue;
     if (!carrier->fleet) continue;
     for (const auto& [category, priority] : order) {
@@ -397,7 +398,7 @@ void cCountryAI::assignFleetsToPatrolZones() {
   int quota = patrolHpQuota(game_, *country, entry->first, average);
   int sum = 0;
   for (cUnit* u : ships) {
-    auto* ship = static_cast<cJednostkaMorska*>(u);
+    auto* ship = asNaval(u);
     if (!ship->fleet || ship->fleet->aiOrder != fleet_order::kNone) continue;
     ship->assignedSeaZone = entry->first;
     sum += ship->hp;

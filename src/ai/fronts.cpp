@@ -15,6 +15,7 @@
 #include "framework/random.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
+#include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/country/country.h"
@@ -26,9 +27,9 @@ namespace {
 
 int frontDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
 
-float landValueOf(cUnit* u) { return static_cast<cJednostka*>(u)->getEffectiveStrengthValue(); }
+float landValueOf(cUnit* u) { return asLandOrAir(u)->getEffectiveStrengthValue(); }
 
-int airStrengthOf(cUnit* u) { return static_cast<cJednostka*>(u)->getStrength(); }
+int airStrengthOf(cUnit* u) { return asLandOrAir(u)->getStrength(); }
 
 bool isFriendOf(const cCountry* country, int id) {
   return country && id > 0 && (id == country->id || country->isAlliedWith(id));
@@ -138,7 +139,7 @@ void cCountryAI::computeNodeStrengths() {
     landLine("Nasza", u, n, v, n->ownAndAlliedLandStrength);
   }
   for (cUnit* u : enemyLandUnits) {
-    static_cast<cJednostka*>(u)->threats.clear();
+    asLandOrAir(u)->threats.clear();
     sCityGraphNode* n = nodeOf(u);
     if (!n) continue;
     const float v = landValueOf(u);
@@ -168,7 +169,7 @@ void cCountryAI::computeNodeStrengths() {
     airLine("Nasza", u, n, v, n->ownAndAlliedAirStrength);
   }
   for (cUnit* u : enemyAirUnits) {
-    static_cast<cJednostka*>(u)->threats.clear();
+    asLandOrAir(u)->threats.clear();
     if (u->type == kStrategicBomberType) continue;
     sCityGraphNode* n = nodeOf(u);
     if (!n) continue;
@@ -281,7 +282,7 @@ cCity* cCountryAI::findBestFrontCityForUnit(cUnit* unit) {
   if (!from) return nullptr;
   const cStrategicMovesManager* moves = game_.strategicMoves;
   const auto reachable = [&](const cCity* c) {
-    return moves && moves->canMoveStrategically(static_cast<const cJednostka*>(unit), c);
+    return moves && moves->canMoveStrategically(asLandOrAir(unit), c);
   };
   const auto& nodes = game_.cityGraph.nodes();
   cCity* best = nullptr;
@@ -378,7 +379,7 @@ void cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
 
 bool cCountryAI::tryStrategicMoveTowards(cUnit* unit, int x, int y, int minimumHops) {
   if (x == -1 || y == -1 || !unit || !unit->isLand()) return false;
-  auto* land = static_cast<cJednostkaLadowa*>(unit);
+  auto* land = asLand(unit);
   if (land->freezeTime > 0) return false;
   const int hops = land->getHopsToCity(x, y);
   if (hops == -1 || hops < minimumHops) return false;
@@ -413,7 +414,7 @@ void cCountryAI::savePoorlyDefendedFronts() {
           if (moved.count(u)) continue;
           const cCity* standing = u->getCityOnHex();
           if (!standing || standing->frontState == 2) continue;
-          auto* land = static_cast<cJednostkaLadowa*>(u);
+          auto* land = asLand(u);
           if (land->aiOrder == ai_order::kHoldTemporarily) continue;
           int x = -1, y = -1;
           if (!n->city || !land->tryStrategicMoveNearCity(n->city, x, y)) continue;
@@ -447,7 +448,7 @@ void cCountryAI::patchFronts() {
     if (!(minRatio < ratio())) continue;
     for (cUnit* u : ownLandUnits) {
       if (!(ratio() > minRatio)) break;
-      auto* land = static_cast<cJednostkaLadowa*>(u);
+      auto* land = asLand(u);
       int x = -1, y = -1;
       if (!land->tryStrategicMoveNearCity(weak->city, x, y)) continue;
       moveUnitStrategically(u, weak->city, x, y);

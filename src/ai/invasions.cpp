@@ -19,6 +19,7 @@
 #include "units/combat_result.h"
 #include "units/fleet.h"
 #include "units/land_rules.h"
+#include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/country/country.h"
@@ -170,7 +171,7 @@ bool cCountryAI::assembleInvasionForce(const cCity* target, const std::vector<cC
   };
   std::vector<cUnit*> candidates;
   for (cUnit* u : ownLandUnits) {
-    const int order = static_cast<cJednostkaLadowa*>(u)->aiOrder;
+    const int order = asLand(u)->aiOrder;
     cCity* from = u->getCityOnHex();
     if ((order == ai_order::kNone || order == ai_order::kIdle) && from && leadsToPort(from)) candidates.push_back(u);
   }
@@ -194,7 +195,7 @@ bool cCountryAI::assembleInvasionForce(const cCity* target, const std::vector<cC
       port = p;
     }
     if (!port) continue;
-    auto* land = static_cast<cJednostkaLadowa*>(u);
+    auto* land = asLand(u);
     land->planOrderPath(ai_order::kToInvasionPort, port->x, port->y, fewest);
     if (land->aiOrder == ai_order::kToInvasionPort) sent += invasionStrength(u);
   }
@@ -206,7 +207,7 @@ bool cCountryAI::assembleInvasionForce(const cCity* target, const std::vector<cC
 void cCountryAI::moveInvasionForce(const std::vector<cUnit*>& units) {
   cMap& map = *game_.map;
   for (cUnit* u : units) {
-    auto* land = static_cast<cJednostkaLadowa*>(u);
+    auto* land = asLand(u);
     if (land->aiOrder != ai_order::kToInvasionPort) continue;
     if (u->hexX == land->aiTargetX && u->hexY == land->aiTargetY) {
       land->aiOrder = ai_order::kInvasionReady;
@@ -225,7 +226,7 @@ void cCountryAI::moveInvasionForce(const std::vector<cUnit*>& units) {
 bool cCountryAI::collectReadyInvasionForce(const std::vector<cUnit*>& units,
                                            std::vector<cJednostkaLadowa*>& ready) const {
   for (cUnit* u : units) {
-    auto* land = static_cast<cJednostkaLadowa*>(u);
+    auto* land = asLand(u);
     if (land->aiOrder == ai_order::kToInvasionPort) return false;
     if (land->aiOrder == ai_order::kInvasionReady) ready.push_back(land);
   }

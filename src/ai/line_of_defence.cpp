@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "framework/random.h"
 #include "game/gra.h"
+#include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/map.h"
@@ -244,7 +245,7 @@ sHexCoord cCountryAI::nearestReachableLineHex(const cUnit* unit, int x, int y) c
   sHexCoord best{-1, -1};
   int bestDistance = 0;
   if (!map || !unit || unit->isNaval()) return best;
-  for (const sReachEntry& e : static_cast<const cJednostka*>(unit)->reachableHexes) {
+  for (const sReachEntry& e : asLandOrAir(unit)->reachableHexes) {
     if (!map->isInside(e.x, e.y) || lineOccupied(*map, e.x, e.y)) continue;
     if (map->getFrontGridCell(e.x, e.y) != kLineHex) continue;
     const int d = vsk::hexDistance(x, y, e.x, e.y);
@@ -270,7 +271,7 @@ void cCountryAI::moveToLineOfDefence() {
     moved = false;
     const std::list<cUnit*> units = ownLandUnits;
     for (cUnit* u : units) {
-      auto* land = static_cast<cJednostkaLadowa*>(u);
+      auto* land = asLand(u);
       if (land->aiOrder != ai_order::kReinforceFront || (land->hexX == land->aiTargetX && land->hexY == land->aiTargetY))
         continue;
       if (!map->isInside(land->hexX, land->hexY)) continue;

@@ -13,6 +13,7 @@
 #include "framework/random.h"
 #include "game/gra.h"
 #include "rules/consts.h"
+#include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/country/country.h"
@@ -23,9 +24,7 @@ namespace {
 
 constexpr int kOperationsDistanceSlot = 1316;  // AdditionalOperationalStageForAI/MaximumDistanceOfCity
 
-cJednostkaLadowa* operationsLand(cUnit* u) { return static_cast<cJednostkaLadowa*>(u); }
-
-float operationsStrength(cUnit* u) { return static_cast<cJednostka*>(u)->getEffectiveStrengthValue(); }
+float operationsStrength(cUnit* u) { return asLandOrAir(u)->getEffectiveStrengthValue(); }
 
 bool operationsIsInfantry(const cUnit* u) { return u->type == 0 || u->type == 1; }
 
@@ -154,7 +153,7 @@ void cCountryAI::planOperations() {
   for (cCity* c : game_.cities) c->assignedStrength = 0;
   buildUnitLists();
   for (cUnit* u : ownLandUnits) {
-    cJednostkaLadowa* land = operationsLand(u);
+    cJednostkaLadowa* land = asLand(u);
     if (land->aiOrder == ai_order::kCityTaken && map.isInside(land->aiTargetX, land->aiTargetY)) {
       land->aiOrder = ai_order::kHoldTemporarily;
     } else {
@@ -198,7 +197,7 @@ void cCountryAI::planOperations() {
     if (!there || !there->isLand()) continue;
     vsk::logLine(vsk::format(" Miasto ma jednostke %s", there->name));
     if (there->countryId != id) continue;
-    cJednostkaLadowa* land = operationsLand(there);
+    cJednostkaLadowa* land = asLand(there);
     if (operationsIsInfantry(there)) {
       const bool fits = e.category == 0 ? !there->isCorps() : there->isCorps();
       land->planOrderPath(fits ? ai_order::kGarrison : ai_order::kHoldTemporarily, e.city->x, e.city->y, 0);
@@ -223,7 +222,7 @@ void cCountryAI::planOperations() {
       int distance = INT_MAX;
     } best[2];
     for (cUnit* u : ownLandUnits) {
-      cJednostkaLadowa* land = operationsLand(u);
+      cJednostkaLadowa* land = asLand(u);
       if (land->aiOrder != ai_order::kNone || (u->type != 0 && u->type != 1)) continue;
       const cCity* from = u->getCityOnHex();
       if (!from || !moves || !moves->canMoveStrategically(land, e.city)) continue;
@@ -252,7 +251,7 @@ void cCountryAI::planOperations() {
   // A task for every other unit.
   const int maxCount = country->aiData.MaxUnitCountOnFront;
   for (cUnit* u : ownLandUnits) {
-    cJednostkaLadowa* land = operationsLand(u);
+    cJednostkaLadowa* land = asLand(u);
     if (land->aiOrder != ai_order::kNone) continue;
     cCity* a = operationsAreaCity(game_, u->hexX, u->hexY);
     sCityGraphNode* an = operationsNode(game_, a);
@@ -360,7 +359,7 @@ void cCountryAI::buildUpForcesForTargets() {
 
   const cStrategicMovesManager* moves = game_.strategicMoves;
   for (cUnit* u : ownLandUnits) {
-    cJednostkaLadowa* land = operationsLand(u);
+    cJednostkaLadowa* land = asLand(u);
     const int order = land->aiOrder;
     if (order != ai_order::kNone && order != ai_order::kIdle && order != ai_order::kMoveToFront &&
         order != ai_order::kFrontFull)
@@ -423,7 +422,7 @@ void cCountryAI::executeOperationalMoves() {
   const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
   const auto each = [&](int order, auto&& body) {
     for (cUnit* u : units) {
-      cJednostkaLadowa* land = operationsLand(u);
+      cJednostkaLadowa* land = asLand(u);
       if (land->aiOrder == order && map.isInside(u->hexX, u->hexY)) body(land);
     }
   };
@@ -435,9 +434,9 @@ void cCountryAI::executeOperationalMoves() {
     if (u->isInMoveRange(u->aiTargetX, u->aiTargetY)) {
       cUnit* occupant = map.getHex(u->aiTargetX, u->aiTargetY)->unit;
       if (occupant && occupant != u && occupant->countryId == u->countryId && occupant->isLand() &&
-          static_cast<cJednostka*>(occupant)->moveToNearestFreeHex()) {
+          asLandOrAir(occupant)->moveToNearestFreeHex()) {
         for (cUnit* other : units) {
-          cJednostkaLadowa* o = operationsLand(other);
+          cJednostkaLadowa* o = asLand(other);
           if (o->aiOrder == ai_order::kHoldTemporarily && o->aiTargetX == u->aiTargetX &&
               o->aiTargetY == u->aiTargetY)
             operationsClear(o);
@@ -515,7 +514,7 @@ bool cCountryAI::retargetIdleUnits() {
   bool gave = false;
   const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
   for (cUnit* u : units) {
-    cJednostkaLadowa* land = operationsLand(u);
+    cJednostkaLadowa* land = asLand(u);
     if (land->actionPoints <= 0) continue;
     const int order = land->aiOrder;
     if (order != ai_order::kNone && order != ai_order::kIdle && !(order == ai_order::kFrontFull && u->type >= 2))

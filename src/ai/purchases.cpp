@@ -12,6 +12,7 @@
 #include "units/air_rules.h"
 #include "units/land_rules.h"
 #include "units/naval_rules.h"
+#include "units/unit_cast.h"
 #include "units/unit_rules.h"
 #include "world/country/country.h"
 
@@ -84,7 +85,7 @@ void cCountryAI::decidePurchase(sPurchaseDecision& decision) {
   if (!queue.empty()) return;
   if (cUnit* air = pickAirUnitToLevelUp()) {
     decision.airUnit = air;
-    decision.airCost = static_cast<cJednostka*>(air)->getLevelUpCost();
+    decision.airCost = asLandOrAir(air)->getLevelUpCost();
     queue.push_back(kPurchaseAirLevel);
     return;
   }
@@ -92,7 +93,7 @@ void cCountryAI::decidePurchase(sPurchaseDecision& decision) {
   if (!land) land = pickLandUnitToLevelUp();
   if (land) {
     decision.landUnit = land;
-    decision.landCost = static_cast<cJednostka*>(land)->getLevelUpCost();
+    decision.landCost = asLandOrAir(land)->getLevelUpCost();
     queue.push_back(kPurchaseLandLevel);
     return;
   }
@@ -176,7 +177,7 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
           return true;
         }
         if (points >= decision.airCost) {
-          static_cast<cJednostkaLotnicza*>(decision.airUnit)->levelUpAI();
+          asAir(decision.airUnit)->levelUpAI();
           dropRequests(queue, kind);
           return true;
         }
@@ -187,7 +188,7 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
           return true;
         }
         if (points >= decision.landCost) {
-          static_cast<cJednostkaLadowa*>(decision.landUnit)->levelUpAI();
+          asLand(decision.landUnit)->levelUpAI();
           dropRequests(queue, kind);
           return true;
         }
@@ -294,7 +295,7 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
 
 cUnit* cCountryAI::pickAirUnitToLevelUp() {
   for (cUnit* u : ownAirUnits) {
-    auto* air = static_cast<cJednostka*>(u);
+    auto* air = asLandOrAir(u);
     if (air->level < 5 && unmovedWithPoints(*air) && air->canLevelUp(nullptr)) return u;
   }
   return nullptr;
@@ -303,7 +304,7 @@ cUnit* cCountryAI::pickAirUnitToLevelUp() {
 cUnit* cCountryAI::pickArmourUnitToLevelUp() {
   for (cUnit* u : ownLandUnits) {
     if (u->type != 4 && u->type != 5) continue;
-    auto* land = static_cast<cJednostka*>(u);
+    auto* land = asLandOrAir(u);
     if (land->level < 5 && unmovedWithPoints(*land) && land->canLevelUp(nullptr)) return u;
   }
   return nullptr;

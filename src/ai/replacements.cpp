@@ -16,6 +16,7 @@
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/air_rules.h"
+#include "units/unit_cast.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
 
@@ -60,7 +61,7 @@ void cCountryAI::reinforceAirUnits(float ratio, float limit) {
   if (!country) return;
   ownAirUnits.sort(lessStrengthPlusLevel);  // std::list::sort is stable
   for (cUnit* u : std::list<cUnit*>(ownAirUnits)) {
-    auto* unit = static_cast<cJednostka*>(u);
+    auto* unit = asLandOrAir(u);
     const int type = unit->type;
     if (type < 20 || type > 22 || !unit->canReinforce(nullptr)) continue;
     const cConsts& rules = unit->getCountry() ? unit->getCountry()->rules : country->rules;
@@ -84,7 +85,7 @@ void cCountryAI::reinforceLandUnits(float ratio, float limit) {
   ownLandUnits.sort(lessEffectiveStrength);
   const int bound = static_cast<int>(ratio * 100.0f);
   for (cUnit* u : std::list<cUnit*>(ownLandUnits)) {
-    auto* unit = static_cast<cJednostka*>(u);
+    auto* unit = asLandOrAir(u);
     const int type = unit->type;
     if (type < 0 || type > 6 || !unit->canReinforce(nullptr)) continue;
     if (!(unit->strength < bound)) continue;
@@ -105,10 +106,10 @@ void cCountryAI::repairShips() {
   std::list<cUnit*> ships;
   collectOwnShips(ships);
   ships.sort([](const cUnit* a, const cUnit* b) {
-    return static_cast<const cJednostkaMorska*>(a)->hp < static_cast<const cJednostkaMorska*>(b)->hp;
+    return asNaval(a)->hp < asNaval(b)->hp;
   });
   for (cUnit* u : ships) {
-    auto* ship = static_cast<cJednostkaMorska*>(u);
+    auto* ship = asNaval(u);
     if (ship->hp >= ship->maxHp) continue;
     const float draw = vsk::randomUnit();
     const cCountry* owner = ship->getCountry();

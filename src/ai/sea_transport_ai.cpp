@@ -12,6 +12,7 @@
 #include "platform/presentation.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
+#include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/country/country.h"
@@ -41,7 +42,7 @@ void cCountryAI::transportUnitsToFronts() {
     return;
   }
   const auto idle = [](const cUnit* u) {
-    return u->isLand() && static_cast<const cJednostkaLadowa*>(u)->aiOrder == ai_order::kIdle;
+    return u->isLand() && asLand(u)->aiOrder == ai_order::kIdle;
   };
   if (std::none_of(ownLandUnits.begin(), ownLandUnits.end(), idle)) {
     vsk::logLine(L"No own idle land units (idle = no order). Aborting procedure.");
@@ -93,7 +94,7 @@ void cCountryAI::transportUnitsToFronts() {
     if (frontPorts.empty() || embarkationPorts.empty()) continue;
     for (cUnit* u : ownLandUnits) {
       if (!idle(u)) continue;
-      auto* land = static_cast<cJednostkaLadowa*>(u);
+      auto* land = asLand(u);
       cCity* best = nullptr;
       int bestHops = 0;
       for (cCity* port : embarkationPorts) {
@@ -112,7 +113,7 @@ void cCountryAI::transportUnitsToFronts() {
   // 5. The marches to the embarkation ports.
   for (cUnit* u : ownLandUnits) {
     if (!u->isLand()) continue;
-    auto* land = static_cast<cJednostkaLadowa*>(u);
+    auto* land = asLand(u);
     if (land->aiOrder != ai_order::kToTransportPort) continue;
     bool moved = false;
     if (land->aiUltimateTargetX != -1) {
@@ -135,7 +136,7 @@ void cCountryAI::transportUnitsToFronts() {
   vsk::Presentation& screen = vsk::presentation();
   for (cUnit* u : ownLandUnits) {
     if (!u->isLand()) continue;
-    auto* land = static_cast<cJednostkaLadowa*>(u);
+    auto* land = asLand(u);
     if (land->aiOrder != ai_order::kAtTransportPort || land->actionPoints <= 0) continue;
     int px = -1, py = -1;
     if (!land->findAdjacentFriendlyPort(px, py) || !game_.map || !game_.map->isInside(px, py)) continue;

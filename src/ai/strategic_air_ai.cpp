@@ -13,6 +13,7 @@
 #include "platform/presentation.h"
 #include "units/air_rules.h"
 #include "units/combat_result.h"
+#include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/country/country.h"
@@ -46,7 +47,7 @@ void cCountryAI::strategicBombing() {
   std::vector<cUnit*> lost;
   const std::list<cUnit*> bombers = ownAirUnits;
   for (cUnit* u : bombers) {
-    auto* bomber = static_cast<cJednostkaLotnicza*>(u);
+    auto* bomber = asAir(u);
     if (bomber->type != unit_type::kStrategicBomber || bomber->getStrength() < halfStrength ||
         bomber->actionPoints < 1)
       continue;

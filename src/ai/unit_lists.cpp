@@ -9,6 +9,7 @@
 #include "game/gra.h"
 #include "game/rule_slot.h"
 #include "units/fleet.h"
+#include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/country/commander.h"
@@ -20,19 +21,19 @@ namespace {
 
 // Ships keep their hull points where land and air units keep their level.
 int levelOf(const cUnit* u) {
-  if (u->isNaval()) return static_cast<const cJednostkaMorska*>(u)->hp;
-  return static_cast<const cJednostka*>(u)->level;
+  if (u->isNaval()) return asNaval(u)->hp;
+  return asLandOrAir(u)->level;
 }
 
 // Land and air units; a ship has its hull points alone.
 int strengthPlusLevel(const cUnit* u) {
   if (u->isNaval()) return levelOf(u);
-  return const_cast<cJednostka*>(static_cast<const cJednostka*>(u))->getStrength() + levelOf(u);
+  return const_cast<cJednostka*>(asLandOrAir(u))->getStrength() + levelOf(u);
 }
 
 float effectiveStrength(const cUnit* u) {
   if (u->isNaval()) return static_cast<float>(levelOf(u));
-  return const_cast<cJednostka*>(static_cast<const cJednostka*>(u))->getEffectiveStrengthValue();
+  return const_cast<cJednostka*>(asLandOrAir(u))->getEffectiveStrengthValue();
 }
 
 }  // namespace

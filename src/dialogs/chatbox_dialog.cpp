@@ -3,15 +3,11 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
 #include "game/pbem_data.h"
 #include "gui/edit_box.h"
 #include "platform/presentation.h"
-
-namespace {
-constexpr int kChatTitle = 1041, kMemo = 1043, kEdit = 1044, kAccept = 1045, kChatOk = 1046;
-constexpr int kTextDialogLayout = 684;
-}  // namespace
 
 cDialogPBEMChatbox::cDialogPBEMChatbox(sPBEMGameData& data)
     : cDialog(kId, vsk::layoutRect(kLayout).x, vsk::layoutRect(kLayout).y, vsk::layoutRect(kLayout).w, vsk::layoutRect(kLayout).h), data_(data) {
@@ -51,7 +47,7 @@ void cDialogPBEMChatbox::onGUIEvent(int, int controlId, void*) {
     std::string bytes = vsk::toUtf8(edit->getText());
     if (bytes.size() > sPBEMMessage::kMaxTextBytes) {
       vsk::presentation().showTextDialog(dialogText("entered_text_too_long_must_be_<_256_char"),
-                                         dialogText("pbem_chatbox_error"), kTextDialogLayout);
+                                         dialogText("pbem_chatbox_error"), cDialogTekstowy::kDefaultBase);
       return;
     }
     edit->setText(L"");

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int kCountries = 632, kAi = 634, kHuman = 635, kPp = 636, kDp = 637, kEvent = 638, kFire = 639, kCheatsClose = 640;
-
-
 int clampPoints(long long v) {
   return static_cast<int>(std::clamp<long long>(v, -cDialogCheatow::kPointsLimit, cDialogCheatow::kPointsLimit));
 }

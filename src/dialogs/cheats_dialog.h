@@ -10,6 +10,8 @@ class cCountry;
 class cDialogCheatow : public cDialog {
  public:
   static constexpr int kId = 630;
+  static constexpr int kCountries = 632, kAi = 634, kHuman = 635, kPp = 636, kDp = 637, kEvent = 638, kFire = 639;
+  static constexpr int kCheatsClose = 640;
   // Points typed beyond this stay at it, so that the reported difference fits.
   static constexpr int kPointsLimit = 1'000'000'000;
   cDialogCheatow();

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kCombatTitle = 902;
-constexpr int kCombatAttackerFrame = 903, kCombatAttackerFlag = 904, kCombatAttackerMemo = 908;
-constexpr int kCombatDefenderFrame = 911, kCombatDefenderFlag = 912, kCombatDefenderMemo = 916;
 constexpr GuiRect kCombatFlagFrame{1041, 465, 1185, 569};
 constexpr GuiRect kCombatFlagSource{0, 0, 128, 85};
 
@@ -27,13 +24,20 @@ struct sCombatIcon {
   sCombatResultInfo::Flag flag;
 };
 constexpr sCombatIcon kCombatIcons[] = {
-    {922, {380, 150, 440, 210}, "combatresult_att_killed_hint", sCombatResultInfo::kAttackerDestroyed},
-    {923, {380, 150, 440, 210}, "combatresult_def_killed_hint", sCombatResultInfo::kDefenderDestroyed},
-    {924, {380, 210, 440, 270}, "combatresult_def_surrenders_hint", sCombatResultInfo::kDefenderSurrendered},
-    {925, {380, 270, 440, 330}, "combatresult_def_retreats_hint", sCombatResultInfo::kDefenderRetreated},
-    {926, {380, 330, 440, 390}, "combatresult_def_city_affected_hint", sCombatResultInfo::kCityHit},
-    {927, {380, 390, 440, 450}, "combatresult_defport_affected_hint", sCombatResultInfo::kPortHit},
-    {928, {380, 450, 440, 510}, "combatresult_def_naval_def_killed_hint", sCombatResultInfo::kNavalUnitsHit},
+    {cDialogWynikuWalki::kIconAttackerDestroyed, {380, 150, 440, 210}, "combatresult_att_killed_hint",
+     sCombatResultInfo::kAttackerDestroyed},
+    {cDialogWynikuWalki::kIconDefenderDestroyed, {380, 150, 440, 210}, "combatresult_def_killed_hint",
+     sCombatResultInfo::kDefenderDestroyed},
+    {cDialogWynikuWalki::kIconDefenderSurrendered, {380, 210, 440, 270}, "combatresult_def_surrenders_hint",
+     sCombatResultInfo::kDefenderSurrendered},
+    {cDialogWynikuWalki::kIconDefenderRetreated, {380, 270, 440, 330}, "combatresult_def_retreats_hint",
+     sCombatResultInfo::kDefenderRetreated},
+    {cDialogWynikuWalki::kIconCityHit, {380, 330, 440, 390}, "combatresult_def_city_affected_hint",
+     sCombatResultInfo::kCityHit},
+    {cDialogWynikuWalki::kIconPortHit, {380, 390, 440, 450}, "combatresult_defport_affected_hint",
+     sCombatResultInfo::kPortHit},
+    {cDialogWynikuWalki::kIconNavalUnitsHit, {380, 450, 440, 510}, "combatresult_def_naval_def_killed_hint",
+     sCombatResultInfo::kNavalUnitsHit},
 };
 
 sDialogRect combatRect(int id) { return dialogRect(id); }
@@ -57,8 +61,6 @@ std::wstring combatSideText(const std::wstring& units, const std::wstring& headi
   if (text.back() != L'\n') text += L"\n";
   return text + details;
 }
-
-constexpr int kConvoyTitle = 962, kConvoyFlag = 963, kConvoyListLabel = 964, kConvoyDetailsLabel = 966;
 
 }  // namespace
 

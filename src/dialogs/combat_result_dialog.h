@@ -17,6 +17,12 @@ class cDialogWynikuWalki : public cDialog {
   static constexpr int kPause = 920;
   static constexpr int kClose = 921;
   static constexpr int kCountdownText = 919;
+  static constexpr int kCombatTitle = 902;
+  static constexpr int kCombatAttackerFrame = 903, kCombatAttackerFlag = 904, kCombatAttackerMemo = 908;
+  static constexpr int kCombatDefenderFrame = 911, kCombatDefenderFlag = 912, kCombatDefenderMemo = 916;
+  // The result icons, shown for the outcomes that happened.
+  static constexpr int kIconAttackerDestroyed = 922, kIconDefenderDestroyed = 923, kIconDefenderSurrendered = 924;
+  static constexpr int kIconDefenderRetreated = 925, kIconCityHit = 926, kIconPortHit = 927, kIconNavalUnitsHit = 928;
   // `delayMs` in milliseconds; the result is copied, not kept.
   cDialogWynikuWalki(const sCombatResultInfo& result, float delayMs);
   void onCountdownTick(float elapsed) override;
@@ -33,6 +39,7 @@ class cDialogWynikuWalki : public cDialog {
 class cDialogWynikuKonwojow : public cDialog {
  public:
   static constexpr int kId = 960;
+  static constexpr int kConvoyTitle = 962, kConvoyFlag = 963, kConvoyListLabel = 964, kConvoyDetailsLabel = 966;
   static constexpr int kList = 965;
   static constexpr int kDetails = 967;
   static constexpr int kExit = 968;

@@ -21,10 +21,7 @@
 
 namespace {
 
-constexpr int kEventTitle = 781, kGuiPiece = 782, kFlag = 783, kDescription = 784, kPictureFrame = 785, kPicture = 786;
-constexpr int kOptionPitch = 788;
 const GuiRect kGuiPieceSource{1041, 465, 1185, 569};
-
 
 int optionCount(const cEvent& e) { return static_cast<int>(e.options.size()); }
 
@@ -50,7 +47,8 @@ cDialogEventu::cDialogEventu(const cEvent& e) : cDialog(kId, vsk::layoutRect(kId
     picture = vsk::layoutRect(kPicture);
     vsk::fitSquareInRect(picture, 1, 1);
   }
-  const vsk::sGuiLayoutRect title = vsk::layoutRect(kEventTitle), description = vsk::layoutRect(kDescription), first = vsk::layoutRect(787);
+  const vsk::sGuiLayoutRect title = vsk::layoutRect(kEventTitle), description = vsk::layoutRect(kDescription);
+  const vsk::sGuiLayoutRect first = vsk::layoutRect(kFirstOptionLayout);
   const vsk::sGuiLayoutRect area = vsk::layoutRect(kId), pitch = vsk::layoutRect(kOptionPitch);
   const int contentBottom = std::max(picture.y + picture.h, description.y + description.h);
   const int buttons = optionCount(e) + (isPbem() ? 1 : 0);
@@ -99,8 +97,8 @@ cDialogEventu::cDialogEventu(const cEvent& e) : cDialog(kId, vsk::layoutRect(kId
 }
 
 void cDialogEventu::onGUIEvent(int, int controlId, void*) {
-  if (controlId <= 4000) return;
-  const int k = controlId - 4000;
+  if (controlId < kFirstOption) return;
+  const int k = controlId - kFirstOption + 1;
   sDialogState& state = dialogState();
   if (k > optionCount(event)) {
     if (!isPbem()) return;

@@ -15,6 +15,10 @@ class cDialogEventu : public cDialog {
  public:
   static constexpr int kId = 780;
   static constexpr int kFirstOption = 4001;
+  static constexpr int kEventTitle = 781, kGuiPiece = 782, kFlag = 783, kDescription = 784, kPictureFrame = 785;
+  static constexpr int kPicture = 786;
+  // Layout entries of the option buttons: the first one and the step between two.
+  static constexpr int kFirstOptionLayout = 787, kOptionPitch = 788;
   explicit cDialogEventu(const cEvent& event);
   void onGUIEvent(int event, int controlId, void* control) override;
 

@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr int kFleetsTitle = 551, kListLabel = 553, kFleetsList = 555, kRename = 556, kMove = 557, kActive = 558;
-constexpr int kFormationLabel = 559, kRegular = 560, kRaiders = 561, kFleetsClose = 578;
-
-
 cFleet* fleetById(int id) {
   if (!gGra) return nullptr;
   for (cFleet* f : gGra->fleets)

@@ -14,6 +14,14 @@ class sWezelGrafuMorz;
 class cDialogFlot : public cDialog {
  public:
   static constexpr int kId = 550;
+  // The fleet half's controls.
+  static constexpr int kFleetsTitle = 551, kListLabel = 553, kFleetsList = 555, kRename = 556, kMove = 557;
+  static constexpr int kActive = 558, kFormationLabel = 559, kRegular = 560, kRaiders = 561, kFleetsClose = 578;
+  // The ship half's controls.
+  static constexpr int kShipPicture = 552, kShipsLabel = 562, kShipsHint = 563, kShipsList = 564;
+  static constexpr int kShipNewFleet = 566, kShipMove = 567, kShipRenameButton = 568, kShipCommander = 569;
+  static constexpr int kShipRepair = 570, kShipDisband = 571, kShipUnload = 572, kShipRecon = 573, kShipStrike = 574;
+  static constexpr int kShipBombard = 575, kShipCargoLabel = 576, kShipCargo = 577;
   // What the dialog waits for while another dialog or a map pick is open.
   enum Pending : int {
     kNothing = 0, kFleetRename = 1, kShipRename = 2, kShipTransfer = 3, kShoreBombardment = 5,

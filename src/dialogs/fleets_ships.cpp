@@ -29,10 +29,6 @@
 
 namespace {
 
-constexpr int kShipPicture = 552, kShipsLabel = 562, kShipsHint = 563, kShipsList = 564;
-constexpr int kShipNewFleet = 566, kShipMove = 567, kShipRenameButton = 568, kShipCommander = 569, kShipRepair = 570;
-constexpr int kShipDisband = 571, kShipUnload = 572, kShipRecon = 573, kShipStrike = 574, kShipBombard = 575;
-constexpr int kShipCargoLabel = 576, kShipCargo = 577, kShipFleetsList = 555;
 constexpr int kShipDisbandYes = cDialogPotwierdzenia::kYes;
 constexpr GuiRect kShipPictureSource{0, 0, 256, 128};
 
@@ -375,7 +371,7 @@ bool cDialogFlot::onShipEvent(int controlId) {
       auto* pick = new cDialogPobraniaListy(dialogText("fleets_move_group_title"), dialogText("fleets_move_group_list"));
       vsk::pushDialog(pick);
       if (auto* list = pick->gui().get<CDXUTListBox>(cDialogPobraniaListy::kList, DXUT_CONTROL_LISTBOX)) {
-        auto* fleetList = gui().get<CDXUTListBox>(kShipFleetsList, DXUT_CONTROL_LISTBOX);
+        auto* fleetList = gui().get<CDXUTListBox>(kFleetsList, DXUT_CONTROL_LISTBOX);
         for (int i = 0; fleetList && i < fleetList->getSize(); ++i) {
           auto* f = static_cast<cFleet*>(fleetList->getItem(i)->data);
           if (f && f != fleets.front() && !f->hasMoved) list->addItem(f->name, f);

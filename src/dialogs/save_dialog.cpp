@@ -13,6 +13,7 @@
 #include "core/textbase.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
 #include "framework/gui_layout.h"
 #include "game/gra.h"
@@ -25,10 +26,6 @@
 #include "platform/presentation.h"
 
 namespace {
-
-constexpr int kSaveTitle = 252, kSaveListLabel = 255, kSaveList = 256, kSaveNameLabel = 257, kSaveName = 258,
-              kSaveExit = 259, kSaveButton = 260;
-constexpr int kSaveMessageLayout = 684;
 
 sDialogRect saveDialogRect() { return dialogRect(cDialogZapisuGry::kId); }
 
@@ -108,7 +105,7 @@ void cDialogZapisuGry::saveOrAsk(const std::wstring& name, bool overwrite) {
   if (!vsk::isSafeName(clean)) {
     vsk::logLine(vsk::format("Save refused: \"%s\" cannot be a save name", clean));
     vsk::presentation().showTextDialog(dialogText("save_game_invalid_name"), dialogText("save_game_title"),
-                                       kSaveMessageLayout);
+                                       cDialogTekstowy::kDefaultBase);
     return;
   }
   if (!overwrite && gGra->saver->saveExists(clean)) {
@@ -138,7 +135,7 @@ void cDialogZapisuGry::close() {
 
 namespace {
 std::wstring saveDialogEditText(CDXUTDialog& gui) {
-  auto* edit = gui.get<CDXUTEditBox>(kSaveName, DXUT_CONTROL_EDITBOX);
+  auto* edit = gui.get<CDXUTEditBox>(cDialogZapisuGry::kSaveName, DXUT_CONTROL_EDITBOX);
   return edit ? edit->getText() : std::wstring();
 }
 }  // namespace
@@ -207,8 +204,8 @@ cDialogZapytania::cDialogZapytania(std::wstring_view text, std::wstring_view tit
       base_(base),
       yes_(std::move(yes)),
       no_(std::move(no)) {
-  const sDialogRect d = dialogRect(base), t = dialogRect(base + 1), q = dialogRect(base + 3),
-                    yesRect = dialogRect(base + 4), noRect = dialogRect(base + 5);
+  const sDialogRect d = dialogRect(base), t = dialogRect(base + kTitleOffset), q = dialogRect(base + kTextOffset);
+  const sDialogRect yesRect = dialogRect(base + kYesOffset), noRect = dialogRect(base + kNoOffset);
   int x = d.x, w = d.w;
   // A long title widens the dialog on both sides.
   const int titleWidth = questionTextWidth(gui(), title);
@@ -226,24 +223,26 @@ cDialogZapytania::cDialogZapytania(std::wstring_view text, std::wstring_view tit
   gui().addFrame(kId, x, d.y, w, h, 0, &frame);
   if (frame) frame->setDraggable(false);
   CDXUTStatic* titleStatic = nullptr;
-  gui().addStatic(base + 1, title, x + t.x, d.y + t.y, w - t.x - t.w, t.h, false, &titleStatic);
+  gui().addStatic(base + kTitleOffset, title, x + t.x, d.y + t.y, w - t.x - t.w, t.h, false, &titleStatic);
   if (titleStatic) {
     titleStatic->textElement = 1;
     titleStatic->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter | vsk::gfx::kTextSingleLine;
   }
   CDXUTStatic* textStatic = nullptr;
-  gui().addStatic(base + 3, text, x + q.x, textTop, textWidth, textHeight, false, &textStatic);
+  gui().addStatic(base + kTextOffset, text, x + q.x, textTop, textWidth, textHeight, false, &textStatic);
   if (textStatic) textStatic->textFormat = vsk::gfx::kTextWordBreak;
   const int buttonTop = textTop + textHeight + q.h;
-  gui().addButton(base + 4, dialogText("question_dialog_yes"), yesRect.x, buttonTop, yesRect.w, yesRect.h);
-  gui().addButton(base + 5, dialogText("question_dialog_no"), noRect.x, buttonTop, noRect.w, noRect.h);
+  gui().addButton(base + kYesOffset, dialogText("question_dialog_yes"), yesRect.x, buttonTop, yesRect.w, yesRect.h);
+  gui().addButton(base + kNoOffset, dialogText("question_dialog_no"), noRect.x, buttonTop, noRect.w, noRect.h);
 }
 
-void cDialogZapytania::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, base_ + 4, base_ + 5); }
+void cDialogZapytania::onKey(unsigned vk, bool down, bool) {
+  clickOnKey(vk, down, base_ + kYesOffset, base_ + kNoOffset);
+}
 
 void cDialogZapytania::onGUIEvent(int, int controlId, void*) {
-  const bool isYes = controlId == base_ + 4;
-  if (!isYes && controlId != base_ + 5) return;
+  const bool isYes = controlId == base_ + kYesOffset;
+  if (!isYes && controlId != base_ + kNoOffset) return;
   const Callback& callback = isYes ? yes_ : no_;
   if (callback) callback(*this);
   // The callback may have closed this dialog already (or ended the game):

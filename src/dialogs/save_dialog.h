@@ -13,6 +13,8 @@
 class cDialogZapisuGry : public cDialog {
  public:
   static constexpr int kId = 254;
+  static constexpr int kSaveTitle = 252, kSaveListLabel = 255, kSaveList = 256, kSaveNameLabel = 257, kSaveName = 258;
+  static constexpr int kSaveExit = 259, kSaveButton = 260;
   cDialogZapisuGry();
 
   // Refills the list from the "Saves" folder (sorted by folder name) and
@@ -42,6 +44,8 @@ class cDialogZapisuGry : public cDialog {
 class cDialogZapytania : public cDialog {
  public:
   static constexpr int kId = 8000;
+  // The controls as offsets from the layout base: title, text, yes and no.
+  static constexpr int kTitleOffset = 1, kTextOffset = 3, kYesOffset = 4, kNoOffset = 5;
   using Callback = std::function<void(cDialogZapytania&)>;
   // Laid out from the layout entries of `base`: base the dialog, base + 1
   // the title margins, base + 3 the text margins, base + 4 and base + 5 the

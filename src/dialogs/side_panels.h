@@ -22,6 +22,10 @@ class cUnitPanel : public cPanel {
   static constexpr int kPicture = 352, kName = 354, kRename = 355, kFlag = 357, kOwner = 358, kType = 360;
   static constexpr int kLevel = 363, kSupply = 366, kActionPoints = 369, kCommander = 371, kStrength = 374;
   static constexpr int kEffectiveness = 377, kBonus = 379, kExperience = 393;
+  // The labels of those values.
+  static constexpr int kNameLabel = 353, kOwnerLabel = 356, kTypeLabel = 359, kLevelLabel = 362, kSupplyLabel = 365;
+  static constexpr int kActionPointsLabel = 368, kCommanderLabel = 370, kStrengthLabel = 373;
+  static constexpr int kEffectivenessLabel = 376, kBonusLabel = 378, kExperienceLabel = 392;
   static constexpr int kStrengthBar = 391, kExperienceBar = 394, kComposition = 395;
   static constexpr int kSplit = 396, kMerge = 397, kLockIcon = 398, kLockBox = 399;
   // Small icons: the state of each action (hidden, except 355, 396-398).

@@ -60,8 +60,8 @@ cDialogNowejTury::cDialogNowejTury(int id, bool coverScreen)
     : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h), countryId(id), coverScreen_(coverScreen) {
   const cCountry* country = gGra ? gGra->getCountry(id) : nullptr;
   const std::wstring name = country ? country->getLocalizedName() : std::wstring();
-  addTitleStatic(gui(), 733, vsk::format(dialogText("new_turn_title_country%s"), name));
-  gui().addImageAt(732, country ? country->getFlagTexture() : nullptr, GuiRect{0, 0, 128, 85}, L"");
+  addTitleStatic(gui(), kTitle, vsk::format(dialogText("new_turn_title_country%s"), name));
+  gui().addImageAt(kFlag, country ? country->getFlagTexture() : nullptr, GuiRect{0, 0, 128, 85}, L"");
   vsk::presentation().playSoundFile(L"data\\sound\\drum_roll.wav", vsk::effectLevelMb(vsk::settings().sfxVolume));
 }
 

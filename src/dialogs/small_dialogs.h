@@ -14,6 +14,7 @@
 class cDialogNowejTury : public cDialog {
  public:
   static constexpr int kId = 730;
+  static constexpr int kFlag = 732, kTitle = 733;
   explicit cDialogNowejTury(int countryId, bool coverScreen = false);
   void onKey(unsigned vk, bool down, bool alt) override;
   void onMouse(bool click, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kTutorialFrame = 1120, kTutorialTitle = 1121, kTutorialMemo = 1123, kTutorialOk = 1124;
 constexpr int kTextDialogHugeWidth = 1 << 20;
 
 // The font the dialog draws statics with in the given text element (0 when
@@ -85,8 +84,8 @@ cDialogTekstowy::cDialogTekstowy(int dialogId, std::wstring_view text, std::wstr
 }
 
 void cDialogTekstowy::layOut(std::wstring_view text, std::wstring_view title) {
-  const sDialogRect l0 = dialogRect(base_), l1 = dialogRect(base_ + 1), l3 = dialogRect(base_ + 3),
-                    l4 = dialogRect(base_ + 4);
+  const sDialogRect l0 = dialogRect(base_), l1 = dialogRect(base_ + kTitleOffset);
+  const sDialogRect l3 = dialogRect(base_ + kTextOffset), l4 = dialogRect(base_ + kOkOffset);
   int frameX = l0.x, frameW = l0.w;
   const int titleWidth = textLineWidth(textDialogFont(gui(), 1), title);
   if (frameW < titleWidth + l1.w + l1.x) {
@@ -102,13 +101,13 @@ void cDialogTekstowy::layOut(std::wstring_view text, std::wstring_view title) {
   frame_ = {frameX, l0.y, frameW, l1.y + l1.h + l3.y + textHeight + l3.h + l4.y + l4.h};
   replaceTextDialogFrame(gui(), id(), frame_.x, frame_.y, frame_.w, frame_.h);
   CDXUTStatic* titleStatic = nullptr;
-  gui().addStatic(base_ + 1, title, title_.x, title_.y, title_.w, title_.h, false, &titleStatic);
+  gui().addStatic(base_ + kTitleOffset, title, title_.x, title_.y, title_.w, title_.h, false, &titleStatic);
   if (titleStatic) {
     titleStatic->textElement = 1;
     titleStatic->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter | vsk::gfx::kTextSingleLine;
   }
   CDXUTStatic* textStatic = nullptr;
-  gui().addStatic(base_ + 3, text, text_.x, text_.y, text_.w, text_.h, false, &textStatic);
+  gui().addStatic(base_ + kTextOffset, text, text_.x, text_.y, text_.w, text_.h, false, &textStatic);
   if (textStatic) textStatic->textFormat = vsk::gfx::kTextWordBreak;
   gui().addButton(okId(), dialogText("info_dialog_ok"), l4.x, text_.y + textHeight + l3.h, l4.w, l4.h);
   if (CDXUTControl* ok = gui().getControlById(okId())) ok->setTooltip(dialogText("info_dialog_ok_hint"));

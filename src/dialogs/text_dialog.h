@@ -19,6 +19,9 @@ class cDialogTekstowy : public cDialog {
  public:
   static constexpr int kId = 8000;
   static constexpr int kDefaultBase = 684;
+  // The controls as offsets from the layout base: title, text and OK.
+  static constexpr int kTitleOffset = 1, kTextOffset = 3, kOkOffset = 4;
+  static constexpr int kDefaultText = kDefaultBase + kTextOffset, kDefaultOk = kDefaultBase + kOkOffset;
   // The frame arguments are those of the base constructor; the frame is
   // rebuilt around the text.
   cDialogTekstowy(std::wstring_view text, std::wstring_view title, int baseLayoutId = kDefaultBase, int x = 0,
@@ -32,7 +35,7 @@ class cDialogTekstowy : public cDialog {
   const Box& frame() const { return frame_; }
   const Box& titleBox() const { return title_; }
   const Box& textBox() const { return text_; }
-  int okId() const { return base_ + 4; }
+  int okId() const { return base_ + kOkOffset; }
 
  protected:
   cDialogTekstowy(int dialogId, std::wstring_view text, std::wstring_view title, int baseLayoutId, int x, int y,
@@ -62,6 +65,7 @@ class cDialogTekstowyEx : public cDialogTekstowy {
 class cDialogTutorialStep : public cDialog {
  public:
   static constexpr int kId = 8000;
+  static constexpr int kTutorialFrame = 1120, kTutorialTitle = 1121, kTutorialMemo = 1123, kTutorialOk = 1124;
   explicit cDialogTutorialStep(std::wstring_view text);
   void onGUIEvent(int event, int controlId, void* control) override;
 };

@@ -44,17 +44,19 @@ struct UnitRow {
   bool labelShown, leftAligned;
 };
 constexpr UnitRow kUnitRows[] = {
-    {353, 354, "unitpanel_name", "unitpanel_name_hint", false, true},
-    {356, 358, "unitpanel_owner", "unitpanel_owner_hint", true, false},
-    {359, 360, "unitpanel_size", "unitpanel_size_hint", false, false},
-    {362, 363, "unitpanel_level", "unitpanel_level_hint", true, false},
-    {365, 366, "unitpanel_supply", nullptr, true, false},
-    {368, 369, "unitpanel_ap", "unitpanel_ap_hint", true, false},
-    {370, 371, "unitpanel_commander", "unitpanel_commander_hint", true, true},
-    {373, 374, "unitpanel_strength", "unitpanel_strength_hint", true, false},
-    {376, 377, "unitpanel_effectiveness", nullptr, true, false},
-    {378, 379, "unitpanel_bonus", "unitpanel_bonus_hint", true, false},
-    {392, 393, "unitpanel_experience", "unitpanel_experience_hint", true, false},
+    {cUnitPanel::kNameLabel, cUnitPanel::kName, "unitpanel_name", "unitpanel_name_hint", false, true},
+    {cUnitPanel::kOwnerLabel, cUnitPanel::kOwner, "unitpanel_owner", "unitpanel_owner_hint", true, false},
+    {cUnitPanel::kTypeLabel, cUnitPanel::kType, "unitpanel_size", "unitpanel_size_hint", false, false},
+    {cUnitPanel::kLevelLabel, cUnitPanel::kLevel, "unitpanel_level", "unitpanel_level_hint", true, false},
+    {cUnitPanel::kSupplyLabel, cUnitPanel::kSupply, "unitpanel_supply", nullptr, true, false},
+    {cUnitPanel::kActionPointsLabel, cUnitPanel::kActionPoints, "unitpanel_ap", "unitpanel_ap_hint", true, false},
+    {cUnitPanel::kCommanderLabel, cUnitPanel::kCommander, "unitpanel_commander", "unitpanel_commander_hint", true,
+     true},
+    {cUnitPanel::kStrengthLabel, cUnitPanel::kStrength, "unitpanel_strength", "unitpanel_strength_hint", true, false},
+    {cUnitPanel::kEffectivenessLabel, cUnitPanel::kEffectiveness, "unitpanel_effectiveness", nullptr, true, false},
+    {cUnitPanel::kBonusLabel, cUnitPanel::kBonus, "unitpanel_bonus", "unitpanel_bonus_hint", true, false},
+    {cUnitPanel::kExperienceLabel, cUnitPanel::kExperience, "unitpanel_experience", "unitpanel_experience_hint", true,
+     false},
 };
 constexpr int kUnitValueCount = static_cast<int>(std::size(kUnitRows));
 

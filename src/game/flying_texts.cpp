@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "framework/settings.h"
 #include "framework/skins.h"
+#include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "game/gra.h"
 #include "game/worker_thread.h"

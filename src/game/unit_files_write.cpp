@@ -34,17 +34,6 @@ int reservePosition(const cJednostka& u) {
   return it == pool.end() ? -1 : static_cast<int>(it - pool.begin());
 }
 
-bool writeFile(const std::filesystem::path& path, std::string_view bytes) {
-  vsk::logLine(L"Opening file for writing...");
-  vsk::logLine(vsk::widePath(path));
-  if (!vsk::writeWholeFile(path, bytes)) {
-    vsk::logLine(L"Error opening file for writing");
-    return false;
-  }
-  vsk::logLine(L"File opened OK");
-  return true;
-}
-
 void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
   const auto* harbour = dynamic_cast<const cMulberry*>(&u);
   const int months = u.type == unit_type::kMulberry && harbour ? harbour->remainingMonths : -1;
@@ -130,7 +119,7 @@ bool cGameSaver::writeLandUnits(const std::filesystem::path& folder) {
   writeLandUnitList(out, gGra->landUnitsOnCargoShips);
   writeLandUnitList(out, gGra->landUnitsOnAmphibiousShips);
   writeQueuedLandUnits(out);
-  return writeFile(folder / "land_units.csv", vsk::toUtf8(out));
+  return writeSaveFile(folder, L"land_units.csv", vsk::toUtf8(out));
 }
 
 bool cGameSaver::writeAirUnits(const std::filesystem::path& folder) {
@@ -145,7 +134,7 @@ bool cGameSaver::writeAirUnits(const std::filesystem::path& folder) {
   for (const cJednostka* u : gGra->reservePool)
     if (u->kind == kUnitKindAir)
       if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(u)) appendAirRow(out, *air);
-  return writeFile(folder / "air_units.csv", vsk::toUtf8(out));
+  return writeSaveFile(folder, L"air_units.csv", vsk::toUtf8(out));
 }
 
 bool cGameSaver::writeNavalUnits(const std::filesystem::path& folder) {
@@ -158,10 +147,10 @@ bool cGameSaver::writeNavalUnits(const std::filesystem::path& folder) {
   for (const cJednostkaMorska* u : gGra->navalUnits) appendNavalRow(out, *u, false);
   out += L"\r\n#In reserve";
   for (const cJednostkaMorska* u : gGra->navalReservePool) appendNavalRow(out, *u, true);
-  return writeFile(folder / "naval_units.csv", vsk::toUtf8(out));
+  return writeSaveFile(folder, L"naval_units.csv", vsk::toUtf8(out));
 }
 
 bool cGameSaver::writeUnitNames(const std::filesystem::path& folder) {
   if (!gGra) return false;
-  return writeFile(folder / "unit_names.csv", gGra->unitNames);
+  return writeSaveFile(folder, L"unit_names.csv", gGra->unitNames);
 }

@@ -26,12 +26,12 @@ struct MenuButton {
   const char* hint;
 };
 constexpr MenuButton kButtons[] = {
-    {71, "mainmenu_start", "mainmenu_start_hint"},
-    {74, "mainmenu_tutorial", "mainmenu_tutorial_hint"},
-    {72, "mainmenu_quickgame", "mainmenu_quickgame_hint"},
-    {75, "mainmenu_preferences", "mainmenu_preferences_hint"},
-    {76, "mainmenu_credits", "mainmenu_credits_hint"},
-    {77, "mainmenu_exit", "mainmenu_exit_hint"},
+    {cMainMenu::kNewGame, "mainmenu_start", "mainmenu_start_hint"},
+    {cMainMenu::kTutorial, "mainmenu_tutorial", "mainmenu_tutorial_hint"},
+    {cMainMenu::kQuickGame, "mainmenu_quickgame", "mainmenu_quickgame_hint"},
+    {cMainMenu::kPreferences, "mainmenu_preferences", "mainmenu_preferences_hint"},
+    {cMainMenu::kCredits, "mainmenu_credits", "mainmenu_credits_hint"},
+    {cMainMenu::kExit, "mainmenu_exit", "mainmenu_exit_hint"},
 };
 // The picture buttons: their source rectangles in the GUI picture, the page
 // of the game's guide each opens (data/docs) and its hint.
@@ -75,20 +75,20 @@ cMainMenu::cMainMenu() {
 
 void cMainMenu::onGuiEvent(int, int controlId, void*) {
   switch (controlId) {
-    case 71:
-    case 72:
-    case 74: {
+    case kNewGame:
+    case kQuickGame:
+    case kTutorial: {
       vsk::sharedTexture(vsk::texture_slot::kWallpaperMain).release();
-      cListMenu* list = controlId == 71   ? static_cast<cListMenu*>(new cScenarioMenu())
-                        : controlId == 72 ? static_cast<cListMenu*>(new cQuickGameMenu())
+      cListMenu* list = controlId == kNewGame   ? static_cast<cListMenu*>(new cScenarioMenu())
+                        : controlId == kQuickGame ? static_cast<cListMenu*>(new cQuickGameMenu())
                                           : static_cast<cListMenu*>(new cTutorialMenu());
       vsk::setCurrentMenu(list);
       list->fillList();
       return;
     }
-    case 75: vsk::setCurrentMenu(new cSettingsMenu()); return;
-    case 76: playCredits(); return;
-    case 77:
+    case kPreferences: vsk::setCurrentMenu(new cSettingsMenu()); return;
+    case kCredits: playCredits(); return;
+    case kExit:
       vsk::sharedTexture(vsk::texture_slot::kWallpaperMain).release();
       vsk::app().requestClose();
       return;

@@ -5,9 +5,9 @@
 
 class cMainMenu : public cMenu {
  public:
-  // Controls: frame 70; buttons 71 new game, 74 tutorial, 72 quick game,
-  // 75 preferences, 76 credits, 77 exit; picture buttons 873 to 876 (the
+  // Controls: frame 70; the buttons below; picture buttons 873 to 876 (the
   // guide's pages: playing, keys, PBEM, licences and credits); the title 7001.
+  static constexpr int kNewGame = 71, kQuickGame = 72, kTutorial = 74, kPreferences = 75, kCredits = 76, kExit = 77;
   cMainMenu();
   void onGuiEvent(int event, int controlId, void* control) override;
   void onRender(float elapsed) override { renderWallpaper(6, elapsed); }

@@ -22,17 +22,17 @@ struct PauseButton {
   const char* hint;
 };
 constexpr PauseButton kPauseButtons[] = {
-    {272, "pause_resume", "pause_resume_hint"},         {273, "pause_save", "pause_save_hint"},
-    {274, "pause_preferences", "pause_preferences_hint"}, {275, "pause_abort", "pause_abort_hint"},
-    {276, "pause_exit", "pause_exit_hint"},
+    {cPauseMenu::kResume, "pause_resume", "pause_resume_hint"},
+    {cPauseMenu::kSave, "pause_save", "pause_save_hint"},
+    {cPauseMenu::kPreferences, "pause_preferences", "pause_preferences_hint"},
+    {cPauseMenu::kAbandon, "pause_abort", "pause_abort_hint"},
+    {cPauseMenu::kExit, "pause_exit", "pause_exit_hint"},
 };
 
 constexpr int kTitleFont = 3;  // the dialog's font for the screen title
 
 bool inTutorial() { return gGra && gGra->loadMode == load_mode::kTutorial; }
 
-constexpr int kPauseResume = 272, kPauseSave = 273, kPausePreferences = 274, kPauseAbandon = 275, kPauseExit = 276;
-constexpr int kQuestionBase = 759;  // the layout of the exit and abandon questions
 constexpr unsigned kPauseEsc = 27;
 constexpr int kSettingsDialogId = 82;
 }  // namespace
@@ -59,8 +59,8 @@ cPauseMenu::cPauseMenu() {
 void cPauseMenu::onKeyboard(unsigned vk, bool down, bool) {
   // Esc leads back: the game resumes as with the resume button.
   if (vk == kPauseEsc && down) {
-    if (CDXUTControl* resume = dialog_.getControlById(kPauseResume); resume && resume->getEnabled())
-      onGuiEvent(EVENT_BUTTON_CLICKED, kPauseResume, resume);
+    if (CDXUTControl* resume = dialog_.getControlById(kResume); resume && resume->getEnabled())
+      onGuiEvent(EVENT_BUTTON_CLICKED, kResume, resume);
   }
 }
 
@@ -75,26 +75,27 @@ void cPauseMenu::handOverTo(vsk::Presentation::GameDialog kind) {
 void cPauseMenu::onGuiEvent(int, int controlId, void*) {
   using Dialog = vsk::Presentation::GameDialog;
   // A handed-over PBEM turn is only left: its disabled buttons send nothing.
-  if (gGra && gGra->pbemTurnHandedOver && (controlId == 272 || controlId == 273 || controlId == 274)) return;
+  const bool disabledWhenHandedOver = controlId == kResume || controlId == kSave || controlId == kPreferences;
+  if (gGra && gGra->pbemTurnHandedOver && disabledWhenHandedOver) return;
   switch (controlId) {
-    case kPauseResume:
+    case kResume:
       vsk::setCurrentMenu(nullptr);
       if (gGra) {
         gGra->resumeGame();
         if (auto* tutorial = dynamic_cast<cTutorial*>(gGra->tutorial_)) tutorial->restoreStep();
       }
       return;
-    case kPauseSave: handOverTo(Dialog::SaveGame); return;
-    case kPausePreferences:
+    case kSave: handOverTo(Dialog::SaveGame); return;
+    case kPreferences:
       if (!inTutorial()) handOverTo(Dialog::Settings);
       return;
-    case kPauseAbandon:
+    case kAbandon:
       // The unsaved part of the turn would be lost: its yes abandons the
       // game (vsk::abandonRunningGame), its no only closes it.
       vsk::presentation().showGameDialog(Dialog::AbandonQuestion, kQuestionBase,
                                          textBase().getText("abandon_game_are_you_sure"));
       return;
-    case kPauseExit:
+    case kExit:
       // Its yes calls destroyCurrentMenu; its no only closes it.
       vsk::presentation().showGameDialog(Dialog::ExitQuestion, kQuestionBase,
                                          textBase().getText("exit_game_are_you_sure"));

@@ -8,8 +8,10 @@
 
 class cPauseMenu : public cMenu {
  public:
-  // Controls: frame 270; buttons 272 resume, 273 save, 274 preferences,
-  // 275 abandon, 276 exit; the title 7001.
+  // Controls: frame 270, the buttons below, the title 7001.
+  static constexpr int kResume = 272, kSave = 273, kPreferences = 274, kAbandon = 275, kExit = 276;
+  // The layout of the exit and abandon questions, and their yes and no.
+  static constexpr int kQuestionBase = 759, kQuestionYes = 763, kQuestionNo = 764;
   // Pauses the game (state 2) and closes an open dialog.
   cPauseMenu();
   void onGuiEvent(int event, int controlId, void* control) override;

@@ -15,6 +15,7 @@
 #include "gui/gui_state.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
+#include "menus/pause_menu.h"
 #include "menus/sea_battle_menu.h"
 #include "platform/app.h"
 #include "platform/gfx.h"
@@ -28,8 +29,9 @@ namespace {
 constexpr int kWaitStart = 666;
 
 // What the gate always lets through: the pause menu's resume, abandon and
-// exit buttons, and the yes and no of the questions they ask (layout base 759).
-constexpr int kAlwaysAllowed[] = {272, 275, 276, 763, 764};
+// exit buttons, and the yes and no of the questions they ask.
+constexpr int kAlwaysAllowed[] = {cPauseMenu::kResume, cPauseMenu::kAbandon, cPauseMenu::kExit, cPauseMenu::kQuestionYes,
+                                  cPauseMenu::kQuestionNo};
 
 bool tutorialControlShown(int controlId) {
   const auto range = vsk::guiState().idIndex.equal_range(controlId);

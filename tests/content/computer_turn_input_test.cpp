@@ -16,6 +16,7 @@
 #include "dialogs/panel.h"
 #include "menus/pause_menu.h"
 #include "platform/messages.h"
+#include "world/country/country.h"
 
 namespace {
 

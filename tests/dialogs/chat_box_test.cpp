@@ -29,8 +29,8 @@ class ChatBox : public DialogFixture {
     screen.setPbemGameData(&data);
   }
   void open() { screen.showGameDialog(Presentation::GameDialog::PbemChatbox, 0, L""); }
-  std::wstring memo() const { return static_cast<CDXUTMemo*>(control(1043))->getText(); }
-  CDXUTEditBox* edit() const { return static_cast<CDXUTEditBox*>(control(1044)); }
+  std::wstring memo() const { return static_cast<CDXUTMemo*>(control(cDialogPBEMChatbox::kMemo))->getText(); }
+  CDXUTEditBox* edit() const { return static_cast<CDXUTEditBox*>(control(cDialogPBEMChatbox::kEdit)); }
   ChatScreen screen;
   sPBEMGameData data;
 };
@@ -99,7 +99,7 @@ TEST_F(ChatBox, OpensAtTheStartOnlyWithUnreadMessagesAndQuicklyWithAThousand) {
   std::printf("chat box with 1001 messages opened in %.2f ms\n",
               std::chrono::duration<double, std::milli>(took).count());
   EXPECT_LT(took, std::chrono::milliseconds(500));  // sanitized build; the figure is taken from a release run
-  click(1046);
+  click(cDialogPBEMChatbox::kChatOk);
   EXPECT_EQ(currentDialog(), nullptr);
 }
 

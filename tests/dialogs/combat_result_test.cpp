@@ -67,7 +67,7 @@ TEST_F(CombatResult, CountdownClosesAfterTheDelayAndSpacePausesKeepingTheRest) {
 TEST_F(CombatResult, NegativeDelayWaitsForAClickEvenAfterAResume) {
   struct Case {
     const char* what;
-    unsigned key;  // 0: button 921
+    unsigned key;  // 0: the close button
   };
   for (const Case& c : {Case{"Enter", 13}, Case{"Esc", 27}, Case{"close button", 0}}) {
     SCOPED_TRACE(c.what);
@@ -103,7 +103,7 @@ TEST_F(CombatResult, TitleByKind) {
     SCOPED_TRACE(kind);
     info.kind = kind;
     pushDialog(new cDialogWynikuWalki(info, 1000.0f));
-    EXPECT_EQ(staticText(902), title);
+    EXPECT_EQ(staticText(cDialogWynikuWalki::kCombatTitle), title);
     clearDialogStack();
   }
 }
@@ -112,13 +112,14 @@ TEST_F(CombatResult, SidesWithoutCountryHaveNoFlagAndIconsFollowTheFlags) {
   info.attackerCountry = -1;
   info.setFlag(sCombatResultInfo::kNavalUnitsHit);  // a port bombardment that hit ships
   pushDialog(new cDialogWynikuWalki(info, 1000.0f));
-  EXPECT_EQ(control(903), nullptr);
-  EXPECT_EQ(control(904), nullptr);
-  EXPECT_NE(control(911), nullptr);
-  EXPECT_NE(control(912), nullptr);
-  for (int id = 922; id <= 927; ++id) EXPECT_FALSE(iconShown(id)) << id;
-  EXPECT_TRUE(iconShown(928));
-  EXPECT_EQ(control(928)->getTooltip(), L"combatresult_def_naval_def_killed_hint");
+  EXPECT_EQ(control(cDialogWynikuWalki::kCombatAttackerFrame), nullptr);
+  EXPECT_EQ(control(cDialogWynikuWalki::kCombatAttackerFlag), nullptr);
+  EXPECT_NE(control(cDialogWynikuWalki::kCombatDefenderFrame), nullptr);
+  EXPECT_NE(control(cDialogWynikuWalki::kCombatDefenderFlag), nullptr);
+  for (int id = cDialogWynikuWalki::kIconAttackerDestroyed; id <= cDialogWynikuWalki::kIconPortHit; ++id)
+    EXPECT_FALSE(iconShown(id)) << id;
+  EXPECT_TRUE(iconShown(cDialogWynikuWalki::kIconNavalUnitsHit));
+  EXPECT_EQ(control(cDialogWynikuWalki::kIconNavalUnitsHit)->getTooltip(), L"combatresult_def_naval_def_killed_hint");
   clearDialogStack();
 
   info.attackerCountry = 1;
@@ -127,11 +128,11 @@ TEST_F(CombatResult, SidesWithoutCountryHaveNoFlagAndIconsFollowTheFlags) {
   info.setFlag(sCombatResultInfo::kAttackerDestroyed);
   info.setFlag(sCombatResultInfo::kDefenderRetreated);
   pushDialog(new cDialogWynikuWalki(info, 1000.0f));
-  EXPECT_NE(control(904), nullptr);
-  EXPECT_EQ(control(912), nullptr);
-  EXPECT_TRUE(iconShown(922));
-  EXPECT_FALSE(iconShown(923));
-  EXPECT_TRUE(iconShown(925));
+  EXPECT_NE(control(cDialogWynikuWalki::kCombatAttackerFlag), nullptr);
+  EXPECT_EQ(control(cDialogWynikuWalki::kCombatDefenderFlag), nullptr);
+  EXPECT_TRUE(iconShown(cDialogWynikuWalki::kIconAttackerDestroyed));
+  EXPECT_FALSE(iconShown(cDialogWynikuWalki::kIconDefenderDestroyed));
+  EXPECT_TRUE(iconShown(cDialogWynikuWalki::kIconDefenderRetreated));
 }
 
 // Each side's text names its units and says its losses once: the combats
@@ -153,7 +154,7 @@ TEST_F(CombatResult, SideTextsNameTheUnitsAndSayTheLossesOnce) {
     info.attackerLosses = 1.5f;
     info.attackDetails = L"100% armour";  // a per cent sign in an argument stays text
     pushDialog(new cDialogWynikuWalki(info, 1000.0f));
-    auto* memo = dynamic_cast<CDXUTMemo*>(control(908));
+    auto* memo = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatAttackerMemo));
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(memo->getText(), c.expected);
     popDialogs(-1);

@@ -41,12 +41,12 @@ class DevConsole : public GameDialogFixture {
 
 TEST_F(DevConsole, TypedPointsChangeAsTheyAreTypedAndAreReportedToEveryCountry) {
   presentation.showGameDialog(Presentation::GameDialog::Cheats, 0, L"");
-  auto* list = static_cast<CDXUTListBox*>(control(632));
+  auto* list = static_cast<CDXUTListBox*>(control(cDialogCheatow::kCountries));
   ASSERT_EQ(list->getSize(), 3);  // no surrendered country
   EXPECT_EQ(list->getSelectedData(), game.countries[0]);
-  EXPECT_EQ(edit(636)->getText(), L"40");
-  EXPECT_TRUE(static_cast<CDXUTRadioButton*>(control(635))->getChecked());
-  typeInto(636, L"12");
+  EXPECT_EQ(edit(cDialogCheatow::kPp)->getText(), L"40");
+  EXPECT_TRUE(static_cast<CDXUTRadioButton*>(control(cDialogCheatow::kHuman))->getChecked());
+  typeInto(cDialogCheatow::kPp, L"12");
   EXPECT_EQ(game.countries[0]->productionPoints, 12.0);
   const std::vector<std::wstring> expected = {L"C1 PP changed from 40 to 1 (-39 added)",
                                               L"C1 PP changed from 1 to 12 (11 added)"};
@@ -66,8 +66,8 @@ TEST_F(DevConsole, NumbersAreReadLenientlyAndClamped) {
   presentation.showGameDialog(Presentation::GameDialog::Cheats, 0, L"");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
-    edit(637)->setText(c.text);
-    top()->onGUIEvent(EVENT_EDITBOX_STRING, 637, control(637));
+    edit(cDialogCheatow::kDp)->setText(c.text);
+    top()->onGUIEvent(EVENT_EDITBOX_STRING, cDialogCheatow::kDp, control(cDialogCheatow::kDp));
     EXPECT_EQ(game.countries[0]->diplomaticPoints, c.points);
   }
   EXPECT_EQ(reportsOf(2).back(), format("C1 DP changed from 0 to %d (%d added)", cDialogCheatow::kPointsLimit,
@@ -76,21 +76,21 @@ TEST_F(DevConsole, NumbersAreReadLenientlyAndClamped) {
 
 TEST_F(DevConsole, ControllerCountryChoiceAndTheEventIdSurvivesReopening) {
   presentation.showGameDialog(Presentation::GameDialog::Cheats, 0, L"");
-  click(634);
+  click(cDialogCheatow::kAi);
   EXPECT_FALSE(game.countries[0]->humanControlled);
   EXPECT_EQ(reportsOf(3).back(), L"C1 controller changed to AI");
-  static_cast<CDXUTListBox*>(control(632))->selectItem(1, false);
-  top()->onGUIEvent(EVENT_LISTBOX_SELECTION, 632, control(632));
+  static_cast<CDXUTListBox*>(control(cDialogCheatow::kCountries))->selectItem(1, false);
+  top()->onGUIEvent(EVENT_LISTBOX_SELECTION, cDialogCheatow::kCountries, control(cDialogCheatow::kCountries));
   EXPECT_EQ(topAs<cDialogCheatow>()->country, game.countries[1]);
-  EXPECT_EQ(edit(636)->getText(), L"0");
-  EXPECT_EQ(edit(638)->getText(), L"1000");
-  typeInto(638, L"4242");
-  click(639);  // no such event: nothing changes, still reported
+  EXPECT_EQ(edit(cDialogCheatow::kPp)->getText(), L"0");
+  EXPECT_EQ(edit(cDialogCheatow::kEvent)->getText(), L"1000");
+  typeInto(cDialogCheatow::kEvent, L"4242");
+  click(cDialogCheatow::kFire);  // no such event: nothing changes, still reported
   EXPECT_EQ(reportsOf(1).back(), L"Fired event 4242");
-  click(640);
+  click(cDialogCheatow::kCheatsClose);
   EXPECT_EQ(currentDialog(), nullptr);
   presentation.showGameDialog(Presentation::GameDialog::Cheats, 0, L"");
-  EXPECT_EQ(edit(638)->getText(), L"4242");
+  EXPECT_EQ(edit(cDialogCheatow::kEvent)->getText(), L"4242");
 }
 
 }  // namespace

@@ -69,35 +69,39 @@ TEST_F(EventDialog, LayoutFollowsThePictureTheOptionsAndThePbemButton) {
       {"PBEM: save and exit", 2, L"", true, false},
       {"a name that leaves the folder", 1, L"../../secret.png", false, false},
   };
-  const sGuiLayoutRect area = layoutRect(780), title = layoutRect(781), description = layoutRect(784);
-  const sGuiLayoutRect first = layoutRect(787), pitch = layoutRect(788);
+  const sGuiLayoutRect area = layoutRect(cDialogEventu::kId), title = layoutRect(cDialogEventu::kEventTitle);
+  const sGuiLayoutRect description = layoutRect(cDialogEventu::kDescription);
+  const sGuiLayoutRect first = layoutRect(cDialogEventu::kFirstOptionLayout);
+  const sGuiLayoutRect pitch = layoutRect(cDialogEventu::kOptionPitch);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game.pbemGame = c.pbem;
     const cEvent e = makeEvent(c.options, c.image);
     pushDialog(new cDialogEventu(e));
-    EXPECT_EQ(control(785) != nullptr, c.picture);
-    EXPECT_EQ(control(786) != nullptr, c.picture);
-    EXPECT_NE(control(782), nullptr);
-    EXPECT_NE(control(783), nullptr);
+    EXPECT_EQ(control(cDialogEventu::kPictureFrame) != nullptr, c.picture);
+    EXPECT_EQ(control(cDialogEventu::kPicture) != nullptr, c.picture);
+    EXPECT_NE(control(cDialogEventu::kGuiPiece), nullptr);
+    EXPECT_NE(control(cDialogEventu::kFlag), nullptr);
     const int buttons = c.options + (c.pbem ? 1 : 0);
-    for (int k = 1; k <= buttons + 1; ++k) EXPECT_EQ(control(4000 + k) != nullptr, k <= buttons) << k;
+    const int lastButton = cDialogEventu::kFirstOption - 1 + buttons;
+    for (int id = cDialogEventu::kFirstOption; id <= lastButton + 1; ++id)
+      EXPECT_EQ(control(id) != nullptr, id <= lastButton) << id;
     // The height follows the content or the last button; the dialog stays
     // centred on its area.
     int contentBottom = description.y + description.h;
     if (c.picture) {
-      sGuiLayoutRect p = layoutRect(786);
+      sGuiLayoutRect p = layoutRect(cDialogEventu::kPicture);
       const int side = std::min(p.w, p.h);
       contentBottom = std::max(contentBottom, p.y + (p.h - side) / 2 + side);
     }
     const int total = std::max(contentBottom, buttons * pitch.h + first.y) + title.y;
     const int offset = (area.y + area.h) / 2 - total / 2;
-    EXPECT_EQ(control(780)->height(), total);
-    EXPECT_EQ(control(780)->y(), offset);
-    EXPECT_EQ(control(4000 + buttons)->y(), offset + first.y + (buttons - 1) * pitch.h);
-    EXPECT_EQ(static_cast<CDXUTButton*>(control(4001))->getTooltip(), L"Tip 1");
+    EXPECT_EQ(control(cDialogEventu::kId)->height(), total);
+    EXPECT_EQ(control(cDialogEventu::kId)->y(), offset);
+    EXPECT_EQ(control(lastButton)->y(), offset + first.y + (buttons - 1) * pitch.h);
+    EXPECT_EQ(static_cast<CDXUTButton*>(control(cDialogEventu::kFirstOption))->getTooltip(), L"Tip 1");
     if (c.pbem) {
-      EXPECT_EQ(static_cast<CDXUTButton*>(control(4000 + buttons))->getText(), L"event_save_and_exit");
+      EXPECT_EQ(static_cast<CDXUTButton*>(control(lastButton))->getText(), L"event_save_and_exit");
     }
     clearDialogStack();
   }
@@ -114,7 +118,7 @@ TEST_F(EventDialog, TheWorkerWaitsForTheChoiceAndGetsTheOption) {
   key(27);
   for (int i = 0; i < 5; ++i) step();
   EXPECT_EQ(answer.load(), -1);
-  click(4002);
+  click(cDialogEventu::kFirstOption + 1);
   worker.join();
   EXPECT_EQ(answer.load(), 2);
   EXPECT_EQ(currentDialog(), nullptr);
@@ -128,15 +132,15 @@ TEST_F(EventDialog, SaveAndExitAnswersOnlyAfterAGoodSave) {
   std::atomic<int> answer{-1};
   std::thread worker([&] { answer = presentation.runEventDialog(e); });
   ASSERT_TRUE(waitForWorker([&] { return topAs<cDialogEventu>() != nullptr; }));
-  click(4002);
+  click(cDialogEventu::kFirstOption + 1);
   ASSERT_NE(topAs<cDialogTekstowy>(), nullptr);  // the failed save is told in a message box
-  click(688);
+  click(cDialogTekstowy::kDefaultOk);
   step();
   EXPECT_NE(topAs<cDialogEventu>(), nullptr);  // and keeps the dialog
   EXPECT_FALSE(dialogState().eventSaveAndExit);
   EXPECT_EQ(answer.load(), -1);
   saver->pbemSaveWorks = true;
-  click(4002);
+  click(cDialogEventu::kFirstOption + 1);
   worker.join();
   EXPECT_EQ(answer.load(), Presentation::kEventDialogSaveAndExit);
   EXPECT_EQ(saver->calls, (std::vector<std::wstring>{L"pbem save duel", L"pbem save duel"}));
@@ -165,7 +169,7 @@ TEST_F(EventDialogThreaded, TheEventCheckWaitsForTheClickThenRunsTheOptionOnce) 
   for (int i = 0; i < 3; ++i) step();
   EXPECT_FALSE(done.load());
   EXPECT_EQ(g.game.eventFlags[1], 0);
-  click(4002);
+  click(cDialogEventu::kFirstOption + 1);
   worker.join();
   EXPECT_EQ(g.game.eventFlags[1], 2);
   EXPECT_EQ(g.reportsOfType(sReport::kEventOutcome), 1);

@@ -50,7 +50,7 @@ class FleetsDialog : public GameDialogFixture {
     game.fleets.push_back(f);
     return f;
   }
-  CDXUTListBox* list() const { return static_cast<CDXUTListBox*>(control(555)); }
+  CDXUTListBox* list() const { return static_cast<CDXUTListBox*>(control(cDialogFlot::kFleetsList)); }
   void selectRows(std::initializer_list<int> rows) {
     for (int i = 0; i < list()->getSize(); ++i) list()->getItem(i)->selected = false;
     for (int r : rows) list()->getItem(r)->selected = true;
@@ -95,16 +95,17 @@ TEST_F(FleetsDialog, SelectionSetsFormationActivityMoveAndRename) {
     presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
     ASSERT_EQ(list()->getSize(), static_cast<int>(c.fleets.size()));
     if (c.rows.size()) selectRows(c.rows);
-    EXPECT_EQ(checked(560), c.regular);
-    EXPECT_EQ(checked(561), c.raiders);
-    EXPECT_EQ(checked(558), c.active);
-    EXPECT_EQ(enabled(558), c.activeEnabled);
-    EXPECT_EQ(tooltip(558), c.activeHint);
-    EXPECT_EQ(enabled(557), c.move);
-    EXPECT_EQ(tooltip(557), c.moveHint);
-    EXPECT_EQ(enabled(556), c.rename);
-    EXPECT_EQ(tooltip(556), c.rename ? L"fleets_rename_fleet_hint" : L"fleets_rename_fleet_hint_multiple_selection");
-    EXPECT_EQ(presentation.topDialogSelection().dialogId, 550);
+    EXPECT_EQ(checked(cDialogFlot::kRegular), c.regular);
+    EXPECT_EQ(checked(cDialogFlot::kRaiders), c.raiders);
+    EXPECT_EQ(checked(cDialogFlot::kActive), c.active);
+    EXPECT_EQ(enabled(cDialogFlot::kActive), c.activeEnabled);
+    EXPECT_EQ(tooltip(cDialogFlot::kActive), c.activeHint);
+    EXPECT_EQ(enabled(cDialogFlot::kMove), c.move);
+    EXPECT_EQ(tooltip(cDialogFlot::kMove), c.moveHint);
+    EXPECT_EQ(enabled(cDialogFlot::kRename), c.rename);
+    EXPECT_EQ(tooltip(cDialogFlot::kRename),
+              c.rename ? L"fleets_rename_fleet_hint" : L"fleets_rename_fleet_hint_multiple_selection");
+    EXPECT_EQ(presentation.topDialogSelection().dialogId, cDialogFlot::kId);
     EXPECT_EQ(presentation.topDialogSelection().fleets.size(), std::max<std::size_t>(c.rows.size(), 1));
     clearDialogStack();
     for (cFleet* f : game.fleets) delete f;
@@ -115,14 +116,14 @@ TEST_F(FleetsDialog, SelectionSetsFormationActivityMoveAndRename) {
 TEST_F(FleetsDialog, RaidersBecomePassiveAndStayPassiveWhenRegularAgain) {
   cFleet* fleet = addFleet(1, 1);
   presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
-  click(561);
+  click(cDialogFlot::kRaiders);
   EXPECT_EQ(fleet->formation, cFleet::kRaiders);
   EXPECT_FALSE(fleet->isActive);
-  click(560);
+  click(cDialogFlot::kRegular);
   EXPECT_EQ(fleet->formation, cFleet::kRegular);
   EXPECT_FALSE(fleet->isActive);
-  EXPECT_FALSE(checked(558));
-  click(558);
+  EXPECT_FALSE(checked(cDialogFlot::kActive));
+  click(cDialogFlot::kActive);
   EXPECT_TRUE(fleet->isActive);
   EXPECT_EQ(list()->getItem(0)->texts.size(), 8u);
 }
@@ -142,7 +143,7 @@ TEST_F(FleetsDialog, RenameKeeps99CharactersAndTheDialogReappearsAfterTheDelay) 
     cFleet* fleet = addFleet(1, 1);
     presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
     auto* dialog = topAs<cDialogFlot>();
-    click(556);
+    click(cDialogFlot::kRename);
     ASSERT_NE(topAs<cDialogPobraniaTekstu>(), nullptr);
     EXPECT_EQ(dialog->pendingAction, cDialogFlot::kFleetRename);
     static_cast<CDXUTEditBox*>(control(cDialogPobraniaTekstu::kEdit))->setText(std::wstring(120, L'k'));
@@ -166,12 +167,12 @@ TEST_F(FleetsDialog, MoveHidesTheDialogForTheMapPickAndTheMapRefreshBringsItBack
   cFleet* fleet = addFleet(1, 1);
   presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
   auto* dialog = topAs<cDialogFlot>();
-  click(557);
+  click(cDialogFlot::kMove);
   ASSERT_EQ(fleet->reachableNodes, std::vector<int>{2});
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(game.temp.mapActionMode, map_action::kFleetMove);
   EXPECT_TRUE(game.map->getHex(4, 2)->marks & mark::kSeaNode);  // the node it can reach
-  presentation.refreshDialog(550);
+  presentation.refreshDialog(cDialogFlot::kId);
   step(0.02f);
   EXPECT_TRUE(dialog->isVisible());
   // Enter and Esc close it.
@@ -186,11 +187,11 @@ TEST_F(FleetsDialog, ADeletedFleetLeavesTheSelectionAndNoFleetLeftClosesTheDialo
   selectRows({0, 1});
   deleteFleet(first);  // through the presentation's forgetFleet
   ASSERT_EQ(topAs<cDialogFlot>()->selectedFleets(), std::vector<cFleet*>{second});
-  presentation.refreshDialog(550);
+  presentation.refreshDialog(cDialogFlot::kId);
   EXPECT_EQ(list()->getSize(), 1);
   deleteFleet(second);
   EXPECT_TRUE(topAs<cDialogFlot>()->selectedFleets().empty());
-  presentation.refreshDialog(550);  // nothing of the country is left at the node
+  presentation.refreshDialog(cDialogFlot::kId);  // nothing of the country is left at the node
   EXPECT_EQ(currentDialog(), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/text_dialog.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
+#include "menus/pause_menu.h"
 
 using namespace vsk;
 using namespace vsk::test;
@@ -58,8 +59,8 @@ class SaveDialog : public GameDialogFixture {
     GameDialogFixture::TearDown();
     gGra = nullptr;
   }
-  CDXUTListBox* list() { return static_cast<CDXUTListBox*>(control(256)); }
-  CDXUTEditBox* edit() { return static_cast<CDXUTEditBox*>(control(258)); }
+  CDXUTListBox* list() { return static_cast<CDXUTListBox*>(control(cDialogZapisuGry::kSaveList)); }
+  CDXUTEditBox* edit() { return static_cast<CDXUTEditBox*>(control(cDialogZapisuGry::kSaveName)); }
   cDialogZapisuGry* open() {
     presentation.showGameDialog(Presentation::GameDialog::SaveGame, 0, L"");
     return topAs<cDialogZapisuGry>();
@@ -99,7 +100,7 @@ TEST_F(SaveDialog, ListsReadableSavesByNameWithTheirDefaults) {
   EXPECT_EQ(list()->getSize(), 3);
   EXPECT_EQ(list()->getSelectedIndex(), 1);
 
-  click(259);
+  click(cDialogZapisuGry::kSaveExit);
   EXPECT_EQ(currentDialog(), nullptr);
   EXPECT_EQ(game.getGameState(), game_state::kHumanInput);
 }
@@ -109,14 +110,14 @@ TEST_F(SaveDialog, SavingOverAnExistingSaveAsksFirst) {
   home.addSave(L"Old", "[Save]\r\n");
   ASSERT_TRUE(open());
   edit()->setText(L"Fresh");
-  click(260);
+  click(cDialogZapisuGry::kSaveButton);
   EXPECT_EQ(saver->calls, (std::vector<std::wstring>{L"save Fresh 0"}));
 
   for (int answer : {cDialogPotwierdzenia::kNo, cDialogPotwierdzenia::kYes}) {
     SCOPED_TRACE(answer);
     saver->calls.clear();
     edit()->setText(L"Old");
-    click(260);
+    click(cDialogZapisuGry::kSaveButton);
     ASSERT_NE(topAs<cDialogPotwierdzenia>(), nullptr);
     EXPECT_EQ(findDialogOnStack(cDialogZapisuGry::kId) ? 1 : 0, 1);
     EXPECT_TRUE(saver->calls.empty());
@@ -134,7 +135,7 @@ TEST_F(SaveDialog, NamesThatAreNoFolderNameAreRefused) {
   for (const wchar_t* name : {L"..", L"a/b", L"", L"  ", L".hidden", L"c:d"}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
     edit()->setText(name);
-    click(260);
+    click(cDialogZapisuGry::kSaveButton);
     EXPECT_TRUE(saver->calls.empty());
     EXPECT_TRUE(log.contains(L"cannot be a save name"));
     // The refusal's message box comes up over the save dialog; its OK
@@ -185,9 +186,9 @@ TEST_F(QuestionDialog, AnswersByKeyAsByClickAndClosesOnlyItself) {
     std::vector<std::wstring> calls;
   };
   const Case cases[] = {
-      {"yes button", 0, 763, false, {L"yes"}},
+      {"yes button", 0, cPauseMenu::kQuestionYes, false, {L"yes"}},
       {"Enter", 13, 0, false, {L"yes"}},
-      {"no button", 0, 764, false, {L"no"}},
+      {"no button", 0, cPauseMenu::kQuestionNo, false, {L"no"}},
       {"Esc", 27, 0, false, {L"no"}},
       {"a callback that closes the question", 13, 0, true, {L"yes"}},
   };
@@ -199,7 +200,7 @@ TEST_F(QuestionDialog, AnswersByKeyAsByClickAndClosesOnlyItself) {
     std::vector<std::wstring> calls;
     const bool closes = c.callbackCloses;
     pushDialog(new cDialogZapytania(
-        L"Do you really want to quit the game?", L"Exit", 759,
+        L"Do you really want to quit the game?", L"Exit", cPauseMenu::kQuestionBase,
         [&calls, closes](cDialogZapytania&) {
           calls.push_back(L"yes");
           if (closes) popDialogs(1);
@@ -216,28 +217,30 @@ TEST_F(QuestionDialog, AnswersByKeyAsByClickAndClosesOnlyItself) {
 }
 
 TEST_F(QuestionDialog, GrowsForItsTitleAndText) {
-  const sDialogRect base = dialogRect(759);
-  pushDialog(new cDialogZapytania(L"Short?", L"Exit", 759, nullptr, nullptr));
-  const CDXUTControl* frame = control(8000);
+  const sDialogRect base = dialogRect(cPauseMenu::kQuestionBase);
+  pushDialog(new cDialogZapytania(L"Short?", L"Exit", cPauseMenu::kQuestionBase, nullptr, nullptr));
+  const CDXUTControl* frame = control(cDialogZapytania::kId);
   ASSERT_NE(frame, nullptr);
   const int shortHeight = frame->height();
   EXPECT_EQ(frame->x(), base.x);
   clearDialogStack();
   const std::wstring longTitle(200, L'T');
-  pushDialog(new cDialogZapytania(std::wstring(400, L'q'), longTitle, 759, nullptr, nullptr));
-  frame = control(8000);
+  pushDialog(new cDialogZapytania(std::wstring(400, L'q'), longTitle, cPauseMenu::kQuestionBase, nullptr, nullptr));
+  frame = control(cDialogZapytania::kId);
   EXPECT_LT(frame->x(), base.x);
   EXPECT_GT(frame->width(), base.w);
   EXPECT_GE(frame->height(), shortHeight);
   // The buttons sit below the text.
-  EXPECT_GE(control(763)->y(), control(762)->y() + control(762)->height());
-  EXPECT_EQ(control(763)->y(), control(764)->y());
+  const CDXUTControl* text = control(cPauseMenu::kQuestionBase + cDialogZapytania::kTextOffset);
+  EXPECT_GE(control(cPauseMenu::kQuestionYes)->y(), text->y() + text->height());
+  EXPECT_EQ(control(cPauseMenu::kQuestionYes)->y(), control(cPauseMenu::kQuestionNo)->y());
 }
 
 TEST_F(QuestionDialog, PauseMenuExitQuestion) {
-  presentation.showGameDialog(Presentation::GameDialog::ExitQuestion, 759, L"Do you really want to quit the game?");
+  presentation.showGameDialog(Presentation::GameDialog::ExitQuestion, cPauseMenu::kQuestionBase,
+                              L"Do you really want to quit the game?");
   ASSERT_NE(topAs<cDialogZapytania>(), nullptr);
-  EXPECT_NE(control(760), nullptr);
-  click(764);
+  EXPECT_NE(control(cPauseMenu::kQuestionBase + cDialogZapytania::kTitleOffset), nullptr);
+  click(cPauseMenu::kQuestionNo);
   EXPECT_EQ(currentDialog(), nullptr);
 }

@@ -348,7 +348,7 @@ TEST_F(SettingsDialog, ARestartMessageComesFirstAndNeedsItsOwnOk) {
   SettingsGame g;
   setCurrentMenu(new cPauseMenu());
   ASSERT_EQ(g.game.gameState(), game_state::kPaused);
-  click(274);
+  click(cPauseMenu::kPreferences);
   EXPECT_EQ(currentMenu(), nullptr);
   d = topAs<cDialogUstawien>();
   ASSERT_NE(d, nullptr);

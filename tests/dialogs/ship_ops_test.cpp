@@ -76,7 +76,7 @@ class ShipOps : public GameDialogFixture {
     pushDialog(new cDialogFlot(node));
     return topAs<cDialogFlot>();
   }
-  CDXUTListBox* ships() const { return static_cast<CDXUTListBox*>(control(564)); }
+  CDXUTListBox* ships() const { return static_cast<CDXUTListBox*>(control(cDialogFlot::kShipsList)); }
   void selectShipRows(std::initializer_list<int> rows) {
     for (int i = 0; i < ships()->getSize(); ++i) ships()->getItem(i)->selected = false;
     for (int r : rows) ships()->getItem(r)->selected = true;
@@ -113,7 +113,7 @@ TEST_F(ShipOps, RepairRulesInOrderThenRepairAddsOneHpAndDisablesItself) {
     s->canBeRepaired = c.canBeRepaired;
     game.countries[0]->productionPoints = c.pp;
     open(c.node);
-    EXPECT_EQ(button(570), c.expected);
+    EXPECT_EQ(button(cDialogFlot::kShipRepair), c.expected);
     clearDialogStack();
     deleteFleet(f);
     s->kill(true);
@@ -125,13 +125,13 @@ TEST_F(ShipOps, RepairRulesInOrderThenRepairAddsOneHpAndDisablesItself) {
   game.countries[0]->productionPoints = 10;
   open(1);
   selectShipRows({0, 1});
-  EXPECT_EQ(button(570), (State{false, L"fleets_repair_group_hint_multiple_selection"}));
+  EXPECT_EQ(button(cDialogFlot::kShipRepair), (State{false, L"fleets_repair_group_hint_multiple_selection"}));
   selectShipRows({0});
-  click(570);
+  click(cDialogFlot::kShipRepair);
   EXPECT_EQ(s->hp, 6);
   EXPECT_FALSE(s->canBeRepaired);
   EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 6.0);
-  EXPECT_EQ(button(570), (State{false, L"fleets_repair_group_hint_already_repaired"}));
+  EXPECT_EQ(button(cDialogFlot::kShipRepair), (State{false, L"fleets_repair_group_hint_already_repaired"}));
   EXPECT_EQ(ships()->getItem(0)->texts[1], L"60% (6/10)");
 }
 
@@ -167,8 +167,8 @@ TEST_F(ShipOps, UnloadCasesAndTheCargoText) {
     for (int i = 0; i < ships()->getSize(); ++i) ships()->getItem(i)->selected = false;
     for (int r : c.rows) ships()->getItem(r)->selected = true;
     topAs<cDialogFlot>()->selectShips();
-    EXPECT_EQ(button(572), c.unload);
-    const std::wstring cargo = static_cast<CDXUTStatic*>(control(577))->getText();
+    EXPECT_EQ(button(cDialogFlot::kShipUnload), c.unload);
+    const std::wstring cargo = static_cast<CDXUTStatic*>(control(cDialogFlot::kShipCargo))->getText();
     if (c.cargo.empty())
       EXPECT_EQ(cargo.rfind(L"1st Marines (strength: ", 0), 0u) << cargo;
     else
@@ -186,24 +186,26 @@ TEST_F(ShipOps, CarrierAndBattleshipAreJudgedEachOnItsOwnType) {
   battleship->shoreBombardmentDone = true;
   open(2);
   selectShipRows({0, 1});
-  EXPECT_EQ(button(574), (State{false, L"fleets_attack_hex_hint_multiple_selection"}));
-  EXPECT_EQ(button(573), (State{false, L"fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"}));
-  EXPECT_EQ(button(575),
+  EXPECT_EQ(button(cDialogFlot::kShipStrike), (State{false, L"fleets_attack_hex_hint_multiple_selection"}));
+  EXPECT_EQ(button(cDialogFlot::kShipRecon),
+            (State{false, L"fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"}));
+  EXPECT_EQ(button(cDialogFlot::kShipBombard),
             (State{false, L"fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed"}));
-  EXPECT_EQ(button(568), (State{false, L"fleets_rename_group_hint_multiple_selection"}));
-  EXPECT_FALSE(control(552)->getVisible()) << "no picture for several ships";
+  EXPECT_EQ(button(cDialogFlot::kShipRenameButton), (State{false, L"fleets_rename_group_hint_multiple_selection"}));
+  EXPECT_FALSE(control(cDialogFlot::kShipPicture)->getVisible()) << "no picture for several ships";
 
   selectShipRows({1});
-  EXPECT_EQ(button(574), (State{false, L"fleets_attack_hex_hint_not_a_carrier_unit"}));
-  EXPECT_EQ(button(573), (State{false, L"fleets_recon_hint_no_aircraft_carrier_selected"}));
+  EXPECT_EQ(button(cDialogFlot::kShipStrike), (State{false, L"fleets_attack_hex_hint_not_a_carrier_unit"}));
+  EXPECT_EQ(button(cDialogFlot::kShipRecon), (State{false, L"fleets_recon_hint_no_aircraft_carrier_selected"}));
   carrier->hp = 2;
   selectShipRows({0});
-  EXPECT_EQ(button(574), (State{false, L"fleets_attack_hex_hint_hp_to_low"}));
-  EXPECT_EQ(button(575), (State{false, L"fleets_shorebombardment_hint_no_battleship_or_cruiser_selected"}));
+  EXPECT_EQ(button(cDialogFlot::kShipStrike), (State{false, L"fleets_attack_hex_hint_hp_to_low"}));
+  EXPECT_EQ(button(cDialogFlot::kShipBombard),
+            (State{false, L"fleets_shorebombardment_hint_no_battleship_or_cruiser_selected"}));
   carrier->hp = 10;
   carrier->airstrikeDone = true;
   selectShipRows({0});
-  EXPECT_EQ(button(574), (State{false, L"fleets_attack_hex_hint_already_attacked_using_planes"}));
+  EXPECT_EQ(button(cDialogFlot::kShipStrike), (State{false, L"fleets_attack_hex_hint_already_attacked_using_planes"}));
 }
 
 TEST_F(ShipOps, SplittingAOneShipFleetDeletesTheOldFleet) {
@@ -213,8 +215,8 @@ TEST_F(ShipOps, SplittingAOneShipFleetDeletesTheOldFleet) {
   open(1);
   ASSERT_EQ(ships()->getSize(), 1);
   EXPECT_TRUE(s->selected) << "the only ship is selected by itself";
-  EXPECT_TRUE(control(566)->getEnabled());
-  click(566);
+  EXPECT_TRUE(control(cDialogFlot::kShipNewFleet)->getEnabled());
+  click(cDialogFlot::kShipNewFleet);
   ASSERT_EQ(game.fleets.size(), 1u);
   EXPECT_NE(game.fleets.front()->id, oldId);
   EXPECT_EQ(s->fleet, game.fleets.front());
@@ -228,7 +230,7 @@ TEST_F(ShipOps, DisbandingEveryShipRemovesTheFleetAndClosesAtTheLastFleet) {
   addShip(f, 43);
   open(1);
   selectShipRows({0, 1});
-  click(571);
+  click(cDialogFlot::kShipDisband);
   ASSERT_NE(currentDialog(), nullptr);
   EXPECT_EQ(currentDialog()->id(), 701) << "the question comes first";
   key(13);  // yes

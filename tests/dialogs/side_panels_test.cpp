@@ -272,7 +272,7 @@ TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {
   setCurrentGame(&game);
   click(P::kLargeDisband);
   setCurrentGame(nullptr);
-  p->onGUIEvent(0, 380, nullptr);  // the pending question blocks a second one
+  p->onGUIEvent(0, cUnitPanel::kDisband, nullptr);  // the pending question blocks a second one
   EXPECT_EQ(dialogStackCopy().size(), 1u);
   EXPECT_EQ(p->pendingDialog, cUnitPanel::kDisbandQuestion);
   key(13);  // yes
@@ -331,7 +331,7 @@ TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
   addUnit(0, 3, 3);
   presentation.setPanelHidden(Panel::Unit, false);  // the load closed it with the selection
   select(3, 3);
-  unitPanel()->onGUIEvent(0, 385, nullptr);
+  unitPanel()->onGUIEvent(0, cUnitPanel::kSeaTransport, nullptr);
   EXPECT_EQ(game.fleets.size(), 1u);
   EXPECT_EQ(fleet->units.size(), 2u);
   EXPECT_TRUE(log.contains(L"Loading unit: transport will be added to existing fleet"));
@@ -616,21 +616,21 @@ TEST(WarMessages, EachCaseTakesItsArgumentsInOrder) {
 // --- all panels --------------------------------------------------------------------
 
 TEST_F(SidePanels, MoversShiftTheLayoutAndTheControlsOfTheirRange) {
-  const sGuiLayoutRect before = layoutRect(354), hexBefore = layoutRect(403);
-  const int x = in(unitPanel(), 354)->x();
+  const sGuiLayoutRect before = layoutRect(cUnitPanel::kName), hexBefore = layoutRect(cHexPanel::kName);
+  const int x = in(unitPanel(), cUnitPanel::kName)->x();
   unitPanel()->moveBy(5, -3);
-  EXPECT_EQ(layoutRect(354).x, before.x + 5);
-  EXPECT_EQ(layoutRect(354).y, before.y - 3);
-  EXPECT_EQ(in(unitPanel(), 354)->x(), x + 5);
-  EXPECT_EQ(layoutRect(403).x, hexBefore.x) << "another panel's range stays";
+  EXPECT_EQ(layoutRect(cUnitPanel::kName).x, before.x + 5);
+  EXPECT_EQ(layoutRect(cUnitPanel::kName).y, before.y - 3);
+  EXPECT_EQ(in(unitPanel(), cUnitPanel::kName)->x(), x + 5);
+  EXPECT_EQ(layoutRect(cHexPanel::kName).x, hexBefore.x) << "another panel's range stays";
   unitPanel()->moveBy(-5, 3);
-  EXPECT_EQ(layoutRect(354).x, before.x);
+  EXPECT_EQ(layoutRect(cUnitPanel::kName).x, before.x);
   // The switch icon's move drags its panel along.
   const sGuiLayoutRect sw = layoutRect(400);
   moveLayoutRect(nullptr, 400, sw.x + 10, sw.y, sw.x + sw.w + 10, sw.y + sw.h, 10, 0);
-  EXPECT_EQ(layoutRect(403).x, hexBefore.x + 10);
+  EXPECT_EQ(layoutRect(cHexPanel::kName).x, hexBefore.x + 10);
   moveLayoutRect(nullptr, 400, sw.x, sw.y, sw.x + sw.w, sw.y + sw.h, -10, 0);
-  EXPECT_EQ(layoutRect(403).x, hexBefore.x);
+  EXPECT_EQ(layoutRect(cHexPanel::kName).x, hexBefore.x);
 }
 
 TEST_F(SidePanels, CollapsedSidePanelsAreNotDrawnAndStartCollapsed) {

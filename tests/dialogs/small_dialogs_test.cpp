@@ -160,7 +160,7 @@ TEST_F(SmallDialogs, TheBannerClosesOnAnyLeftReleaseAndOnEnterOrEsc) {
     presentation.showNewTurnBanner(1);
     ASSERT_NE(topAs<cDialogNowejTury>(), nullptr);
     if (c.key) key(c.key);
-    else if (c.x < 0) click(733);
+    else if (c.x < 0) click(cDialogNowejTury::kTitle);
     else clickAt(c.x, c.y);
     EXPECT_EQ(currentDialog(), nullptr);
   }
@@ -193,13 +193,13 @@ TEST_F(GameOver, TheWorkerWaitsForOkAndResumesWithin100Ms) {
       worker.join();
       return;
     }
-    EXPECT_EQ(static_cast<CDXUTMemo*>(control(1113))->getText(), text);
-    const sGuiLayoutRect area = layoutRect(1110);
-    EXPECT_EQ(control(8000)->width(), area.w);  // the long text scrolls inside
-    EXPECT_FALSE(control(8000)->isDraggable());
+    EXPECT_EQ(static_cast<CDXUTMemo*>(control(cDialogGameOver::kText))->getText(), text);
+    const sGuiLayoutRect area = layoutRect(cDialogGameOver::kLayout);
+    EXPECT_EQ(control(cDialogGameOver::kId)->width(), area.w);  // the long text scrolls inside
+    EXPECT_FALSE(control(cDialogGameOver::kId)->isDraggable());
     EXPECT_FALSE(returned.load());
     if (how) key(how);
-    else click(1114);
+    else click(cDialogGameOver::kOk);
     closedAt = nowUs();
     worker.join();
     EXPECT_LT(resumedAt - closedAt, 100'000);

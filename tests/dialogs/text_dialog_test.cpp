@@ -56,7 +56,7 @@ TEST_F(TextDialog, FrameFollowsTitleAndText) {
     EXPECT_EQ(frame->x(), c.frameX);
     EXPECT_EQ(frame->height(), d->frame().h);
     EXPECT_FALSE(frame->isDraggable());
-    CDXUTControl* ok = control(688);
+    CDXUTControl* ok = control(cDialogTekstowy::kDefaultOk);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->x(), 412);  // the button keeps its layout x however wide the frame
     EXPECT_EQ(ok->y(), 308 + c.textH + 12);
@@ -69,7 +69,7 @@ TEST_F(TextDialog, OkEnterAndEscClose) {
   for (unsigned input : {0u, 13u, 27u}) {
     SCOPED_TRACE(input);
     pushDialog(new cDialogTekstowy(L"Text", L"Title"));
-    if (input == 0) click(688);
+    if (input == 0) click(cDialogTekstowy::kDefaultOk);
     else key(input);
     step();
     EXPECT_EQ(currentDialog(), nullptr);
@@ -79,7 +79,8 @@ TEST_F(TextDialog, OkEnterAndEscClose) {
 TEST_F(TextDialog, ExBoxLeavesClosingToItsFunction) {
   int calls = 0;
   cDialogTekstowyEx* seen = nullptr;
-  auto* d = new cDialogTekstowyEx(L"Restart", L"Info", 684, 0, 0, 0, 0, -1, [&](cDialogTekstowyEx& box) {
+  constexpr int base = cDialogTekstowy::kDefaultBase;
+  auto* d = new cDialogTekstowyEx(L"Restart", L"Info", base, 0, 0, 0, 0, -1, [&](cDialogTekstowyEx& box) {
     ++calls;
     seen = &box;
     return false;
@@ -90,15 +91,15 @@ TEST_F(TextDialog, ExBoxLeavesClosingToItsFunction) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(seen, d);
   EXPECT_EQ(currentDialog(), d);  // the function did not close it
-  click(688);
+  click(cDialogTekstowy::kDefaultOk);
   EXPECT_EQ(calls, 2);
   clearDialogStack();
 
-  auto* silent = new cDialogTekstowyEx(L"Restart", L"Info", 684, 0, 0, 0, 0, -1, nullptr);
+  auto* silent = new cDialogTekstowyEx(L"Restart", L"Info", base, 0, 0, 0, 0, -1, nullptr);
   pushDialog(silent);
   key(13);
   key(27);
-  click(688);
+  click(cDialogTekstowy::kDefaultOk);
   step();
   EXPECT_EQ(currentDialog(), silent);
 }
@@ -106,13 +107,13 @@ TEST_F(TextDialog, ExBoxLeavesClosingToItsFunction) {
 TEST_F(TextDialog, WorkerWaitsForOk) {
   std::atomic<bool> returned{false};
   std::thread worker([&] {
-    presentation.showTextDialog(L"The game was saved.", L"Save game", 684);
+    presentation.showTextDialog(L"The game was saved.", L"Save game", cDialogTekstowy::kDefaultBase);
     returned = true;
   });
   ASSERT_TRUE(waitForWorker([&] { return topAs<cDialogTekstowy>() != nullptr; }));
   for (int i = 0; i < 5; ++i) step();
   EXPECT_FALSE(returned);
-  click(688);
+  click(cDialogTekstowy::kDefaultOk);
   EXPECT_TRUE(waitForWorker([&] { return returned.load(); }));
   worker.join();
   EXPECT_EQ(currentDialog(), nullptr);
@@ -122,12 +123,12 @@ TEST_F(TextDialog, TutorialStepAndPbemNotice) {
   EnglishTexts texts;
   presentation.showTutorialStep(L"Click the flag.");
   ASSERT_NE(topAs<cDialogTutorialStep>(), nullptr);
-  EXPECT_EQ(top()->id(), 8000);
-  ASSERT_NE(control(8000), nullptr);
-  EXPECT_EQ(control(8000)->x(), 262);  // the frame at the tutorial rectangle
+  EXPECT_EQ(top()->id(), cDialogTutorialStep::kId);
+  ASSERT_NE(control(cDialogTutorialStep::kId), nullptr);
+  EXPECT_EQ(control(cDialogTutorialStep::kId)->x(), 262);  // the frame at the tutorial rectangle
   key(13);  // no key handling
   EXPECT_NE(topAs<cDialogTutorialStep>(), nullptr);
-  click(1124);
+  click(cDialogTutorialStep::kTutorialOk);
   step();
   EXPECT_EQ(currentDialog(), nullptr);
 
@@ -135,7 +136,7 @@ TEST_F(TextDialog, TutorialStepAndPbemNotice) {
   presentation.setPbemGameData(&pbem);
   presentation.showPbemSetupInfo();
   ASSERT_NE(topAs<cDialogTekstowyEx>(), nullptr);
-  auto* notice = dynamic_cast<CDXUTStatic*>(control(687));
+  auto* notice = dynamic_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText));
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->getText(), textBase().getText("pbem_scenario_settings_1"));
   EXPECT_NE(notice->getText(), L"pbem_scenario_settings_1");

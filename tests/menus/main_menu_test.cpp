@@ -111,7 +111,7 @@ TEST_F(MainMenuLinks, EachPictureOpensItsGuidePageAndHasAHint) {
 }
 
 TEST_F(MainMenu, ExitEndsTheLoop) {
-  ui->click(77);
+  ui->click(cMainMenu::kExit);
   EXPECT_TRUE(ui->app().windowGone());
   EXPECT_FALSE(sharedTexture(6).isLoaded());
 }
@@ -130,7 +130,7 @@ TEST_F(MainMenu, CreditsPlayWithTheirMusicThenTheMenuMusicOnce) {
   videos.lengths = {{L"data\\credits.avi", 3}};
   musicManager()->playSpecificFile("data/music/MainMenuMusicLoop.wav", true);
   audio.calls.clear();
-  ui->click(76);
+  ui->click(cMainMenu::kCredits);
   EXPECT_EQ(videos.calls, (std::vector<std::wstring>{L"play data\\credits.avi"}));
   EXPECT_EQ(musicCalls(), (std::vector<std::wstring>{
                               L"stop data/Music/MainMenuMusicLoop.wav (whole)",
@@ -145,7 +145,7 @@ TEST_F(MainMenu, CreditsPlayWithTheirMusicThenTheMenuMusicOnce) {
 
 TEST_F(MainMenu, EscStopsTheCreditsVideoAndMusic) {
   videos.lengths = {{L"data\\credits.avi", -1}};
-  clickThen(76, {Message{msg::KeyDown, 0x1B, 1}});
+  clickThen(cMainMenu::kCredits, {Message{msg::KeyDown, 0x1B, 1}});
   EXPECT_EQ(videos.calls, (std::vector<std::wstring>{L"play data\\credits.avi", L"stop data\\credits.avi"}));
   const auto music = musicCalls();
   ASSERT_GE(music.size(), 2u);
@@ -155,7 +155,7 @@ TEST_F(MainMenu, EscStopsTheCreditsVideoAndMusic) {
 
 TEST_F(MainMenu, ACloseDuringTheCreditsEndsTheProgram) {
   videos.lengths = {{L"data\\credits.avi", -1}};
-  clickThen(76, {Message{msg::Close, 0, 0}});
+  clickThen(cMainMenu::kCredits, {Message{msg::Close, 0, 0}});
   EXPECT_TRUE(ui->app().windowGone());
   EXPECT_EQ(videos.calls, (std::vector<std::wstring>{L"play data\\credits.avi", L"stop data\\credits.avi"}));
   EXPECT_FALSE(ui->runFrames(1));
@@ -163,7 +163,7 @@ TEST_F(MainMenu, ACloseDuringTheCreditsEndsTheProgram) {
 
 TEST_F(MainMenu, AMissingCreditsVideoIsLoggedAndTheMenuComesBack) {
   LogCapture log;
-  ui->click(76);
+  ui->click(cMainMenu::kCredits);
   EXPECT_EQ(LogCapture::count(log.take(), "Loading credits movie from data\\credits.avi [FAILED]"), 1);
   EXPECT_TRUE(current<cMainMenu>()->dialog().getVisible());
 }

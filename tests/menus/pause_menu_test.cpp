@@ -35,7 +35,7 @@ TEST_F(PauseMenu, EscPausesTheGameAndClosesAnOpenDialog) {
   cGra* game = startGame();
   pauseWithEsc();
   EXPECT_EQ(game->getGameState(), game_state::kPaused);
-  ui->click(272);
+  ui->click(cPauseMenu::kResume);
 
   pushDialog(new StackDialog(500));
   presentation.showGameDialog(Dialog::PauseMenu, 0, L"");  // the info panel's pause button
@@ -98,7 +98,7 @@ TEST_F(PauseMenu, ResumeGivesTheGameBackItsInput) {
   cGra* game = startGame();
   pauseWithEsc();
   LogCapture log;
-  ui->click(272);
+  ui->click(cPauseMenu::kResume);
   EXPECT_EQ(currentMenu(), nullptr);
   EXPECT_EQ(game->getGameState(), game_state::kHumanInput);
   ui->runFrames(1);
@@ -116,11 +116,11 @@ TEST_F(PauseMenu, SaveAndPreferencesHandOverToTheirDialogs) {
     bool dialogComesUp, handsOver;
     Dialog dialog;
   };
-  const Case cases[] = {{273, load_mode::kNewGame, true, true, Dialog::SaveGame},
-                        {274, load_mode::kNewGame, true, true, Dialog::Settings},
-                        {274, load_mode::kTutorial, true, false, Dialog::Settings},
+  const Case cases[] = {{cPauseMenu::kSave, load_mode::kNewGame, true, true, Dialog::SaveGame},
+                        {cPauseMenu::kPreferences, load_mode::kNewGame, true, true, Dialog::Settings},
+                        {cPauseMenu::kPreferences, load_mode::kTutorial, true, false, Dialog::Settings},
                         // Without the dialog the menu stays: the paused game keeps a way on.
-                        {273, load_mode::kNewGame, false, false, Dialog::SaveGame}};
+                        {cPauseMenu::kSave, load_mode::kNewGame, false, false, Dialog::SaveGame}};
   for (const Case& c : cases) {
     presentation.shown.clear();
     if (c.dialogComesUp) presentation.shown = {Dialog::SaveGame, Dialog::Settings};
@@ -146,10 +146,10 @@ TEST_F(PauseMenu, AbandonAsksFirstThenLeadsToTheListTheGameCameFrom) {
     startGame(mode);
     pauseWithEsc();
     presentation.asked.clear();
-    ui->click(275);
+    ui->click(cPauseMenu::kAbandon);
     ASSERT_EQ(presentation.asked.size(), 1u);
     EXPECT_EQ(presentation.asked[0].kind, Dialog::AbandonQuestion);
-    EXPECT_EQ(presentation.asked[0].id, 759);
+    EXPECT_EQ(presentation.asked[0].id, cPauseMenu::kQuestionBase);
     EXPECT_NE(currentGame(), nullptr) << "abandoned before the answer";
     EXPECT_NE(current<cPauseMenu>(), nullptr);
     abandonRunningGame();  // "yes"
@@ -163,10 +163,10 @@ TEST_F(PauseMenu, AbandonAsksFirstThenLeadsToTheListTheGameCameFrom) {
 TEST_F(PauseMenu, ExitAsksFirstAndYesEndsTheProgram) {
   startGame();
   pauseWithEsc();
-  ui->click(276);
+  ui->click(cPauseMenu::kExit);
   ASSERT_EQ(presentation.asked.size(), 2u);  // the pause menu, then the question
   EXPECT_EQ(presentation.asked[1].kind, Dialog::ExitQuestion);
-  EXPECT_EQ(presentation.asked[1].id, 759);
+  EXPECT_EQ(presentation.asked[1].id, cPauseMenu::kQuestionBase);
   ui->runFrames(2);  // "no" only closes the question
   EXPECT_NE(current<cPauseMenu>(), nullptr);
 
@@ -197,17 +197,17 @@ TEST_F(PauseMenu, AfterThePbemHandOverEscLeadsOutOfTheGame) {
     }
     auto* menu = current<cPauseMenu>();
     ASSERT_NE(menu, nullptr);
-    for (int id : {272, 273, 274}) {
+    for (int id : {cPauseMenu::kResume, cPauseMenu::kSave, cPauseMenu::kPreferences}) {
       EXPECT_FALSE(menu->dialog().getControlById(id)->getEnabled()) << id;
       menu->onGuiEvent(EVENT_BUTTON_CLICKED, id, nullptr);
       EXPECT_EQ(current<cPauseMenu>(), menu) << id;
       EXPECT_EQ(game->getGameState(), game_state::kPaused) << id;
     }
-    EXPECT_TRUE(menu->dialog().getControlById(275)->getEnabled());
-    EXPECT_TRUE(menu->dialog().getControlById(276)->getEnabled());
+    EXPECT_TRUE(menu->dialog().getControlById(cPauseMenu::kAbandon)->getEnabled());
+    EXPECT_TRUE(menu->dialog().getControlById(cPauseMenu::kExit)->getEnabled());
     ui->pressKey(0x1B);  // Esc leads back only where resume is possible
     EXPECT_EQ(current<cPauseMenu>(), menu);
-    ui->click(275);
+    ui->click(cPauseMenu::kAbandon);
     abandonRunningGame();  // the question's "yes"
     EXPECT_EQ(gGra, nullptr);
     EXPECT_NE(current<cScenarioMenu>(), nullptr);

@@ -105,15 +105,16 @@ TEST_F(Tutorial, TheFrameLoopGatesTheControls) {
   ASSERT_NE(current<cPauseMenu>(), nullptr);
   presentation.shown = {Presentation::GameDialog::SaveGame, Presentation::GameDialog::Settings};
   presentation.asked.clear();
-  ui->click(274);  // not the expected control: dropped
+  ui->click(cPauseMenu::kPreferences);  // not the expected control: dropped
   EXPECT_TRUE(presentation.asked.empty());
   EXPECT_EQ(tutorialOf(game).currentStep(), &tutorialOf(game).steps()[0]);
-  ui->click(273);  // expected: it acts and the step ends
+  ui->click(cPauseMenu::kSave);  // expected: it acts and the step ends
   ASSERT_EQ(presentation.asked.size(), 1u);
   EXPECT_EQ(presentation.asked[0].kind, Presentation::GameDialog::SaveGame);
   EXPECT_TRUE(tutorialOf(game).steps()[0].done);
-  for (int id : {272, 275, 276, 999}) EXPECT_TRUE(tutorialOf(game).isControlAllowed(id)) << id;
-  EXPECT_FALSE(tutorialOf(game).isControlAllowed(273));
+  for (int id : {cPauseMenu::kResume, cPauseMenu::kAbandon, cPauseMenu::kExit, 999})
+    EXPECT_TRUE(tutorialOf(game).isControlAllowed(id)) << id;
+  EXPECT_FALSE(tutorialOf(game).isControlAllowed(cPauseMenu::kSave));
 }
 
 TEST_F(Tutorial, AHexStepEndsOnlyOnItsHex) {
