@@ -217,7 +217,8 @@ long long readInteger(const NumberReader& r, Text text, std::string_view field, 
   const std::wstring shown = fault == NumberFault::kNone ? format("%lld", v) : quotedField(shownText(text));
   if (policy == NumberReader::kRefuse)
     r.fail(format("%hs is %s, outside %lld..%lld", std::string(field), shown, lo, hi));
-  const long long used = v < lo ? lo : hi;
+  // A number past the type's range is clamped by its sign, whatever the bounds.
+  const long long used = (fault == NumberFault::kOutOfRange ? v < 0 : v < lo) ? lo : hi;
   r.warn(format("%hs is %s, outside %lld..%lld; read as %lld", std::string(field), shown, lo, hi, used));
   return used;
 }

@@ -185,6 +185,13 @@ bool cGameSaver::savePBEMGame(std::wstring_view gameName) {
                                            ? g->pbemSaveFolder
                                            : saveFolder(L"PBEM Saves", gameName, "PBEM game name", true);
   if (folder.empty()) return false;
+  // The loaded folder may have been replaced by a link since the load.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) {
+    vsk::logLine(vsk::format("ERROR: %s is a link; the game saves only into a folder of its own",
+                             vsk::widePath(folder)));
+    return false;
+  }
   // Stale rule files of an earlier turn would bring back a reverted rule.
   deleteIniFiles(folder);
   vsk::logLine(vsk::format("Saving PBEM game in %s", vsk::widePath(folder)));

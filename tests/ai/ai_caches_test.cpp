@@ -21,13 +21,7 @@ namespace {
 
 using vsk::test::europe1939Folder;
 
-// The driver reads the scenario's rules below the working folder: the
-// source tree while a test runs.
-struct InSourceTree {
-  std::filesystem::path old = std::filesystem::current_path();
-  InSourceTree() { std::filesystem::current_path(europe1939Folder().parent_path().parent_path().parent_path()); }
-  ~InSourceTree() { std::filesystem::current_path(old); }
-};
+using vsk::test::InSourceTree;
 
 struct Counts {
   long long rangesKept = 0, rangesComputed = 0, rangesDiffered = 0;

@@ -20,13 +20,7 @@ namespace {
 
 using vsk::test::europe1939Folder;
 
-// The driver reads the scenario's rules below the working folder: the
-// source tree while a test runs.
-struct InSourceTree {
-  std::filesystem::path old = std::filesystem::current_path();
-  InSourceTree() { std::filesystem::current_path(europe1939Folder().parent_path().parent_path().parent_path()); }
-  ~InSourceTree() { std::filesystem::current_path(old); }
-};
+using vsk::test::InSourceTree;
 
 // Every computer turn is logged between its first and last line, and the
 // same seed plays the same game.

@@ -15,18 +15,9 @@
 namespace ai_test {
 namespace {
 
-// The driver reads the scenario's rules below the working folder.
-struct SoakInSourceTree {
-  std::filesystem::path old = std::filesystem::current_path();
-  SoakInSourceTree() {
-    std::filesystem::current_path(vsk::test::europe1939Folder().parent_path().parent_path().parent_path());
-  }
-  ~SoakInSourceTree() { std::filesystem::current_path(old); }
-};
-
 TEST(AiSoak, AGameReloadedEveryFourImpulsesPlaysOnAsTheSavedGame) {
   vsk::test::LogCapture log;
-  SoakInSourceTree here;
+  vsk::test::InSourceTree here;
   installComputerPlayers();
   sSimOptions straight;
   straight.scenario = vsk::test::europe1939Folder();
@@ -57,7 +48,7 @@ TEST(AiSoak, AGameReloadedEveryFourImpulsesPlaysOnAsTheSavedGame) {
 // a reload holds the worker at the impulse end and a new worker plays on.
 TEST(AiSoak, TheWorkerThreadPlaysTheSingleThreadedGame) {
   vsk::test::LogCapture log;
-  SoakInSourceTree here;
+  vsk::test::InSourceTree here;
   installComputerPlayers();
   // Both runs as vsk-sim plays them: every delay 0, the same reloads.
   float delays[kDelayCount];
@@ -94,7 +85,7 @@ TEST(AiSoak, TheWorkerThreadPlaysTheSingleThreadedGame) {
 // the frame loop ends its turn with the autosave; reloads keep it human.
 TEST(AiSoak, AWatchedHumanCountryTakesTheGameAcrossTheThreads) {
   vsk::test::LogCapture log;
-  SoakInSourceTree here;
+  vsk::test::InSourceTree here;
   installComputerPlayers();
   sSimOptions options;
   options.scenario = vsk::test::europe1939Folder();

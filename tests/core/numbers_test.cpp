@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -186,6 +188,9 @@ TEST(NumberReader, RefusesOrClampsNamingFileLineFieldAndValue) {
   // Out of range: clamped to the nearer end under the clamping policy.
   EXPECT_EQ(r.integer("-5", "Strength", 0, 1000, NumberReader::kClamp), 0);
   EXPECT_EQ(r.integer("99999999999999999999", "Strength", 0, 1000, NumberReader::kClamp), 1000);
+  EXPECT_EQ(r.integer("-99999999999999999999", "Strength", 0, 1000, NumberReader::kClamp), 0);
+  EXPECT_EQ(r.integer("-99999999999999999999", "Value", LLONG_MIN, LLONG_MAX, NumberReader::kClamp), LLONG_MIN);
+  EXPECT_EQ(r.integer("99999999999999999999", "Value", LLONG_MIN, LLONG_MAX, NumberReader::kClamp), LLONG_MAX);
   EXPECT_EQ(r.real("-2.5", "Effect", -1, 1, NumberReader::kClamp), -1.0);
   // Flags are 0 or 1.
   EXPECT_TRUE(r.flag("1", "IsActive"));

@@ -19,6 +19,16 @@ inline std::filesystem::path europe1939Folder() {
   return std::filesystem::path(root ? root : VSK_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
 }
 
+// The working folder at the repository while it lives: the game's drivers
+// read the scenarios below the working folder.
+struct InSourceTree {
+  std::filesystem::path old = std::filesystem::current_path();
+  InSourceTree() { std::filesystem::current_path(europe1939Folder().parent_path().parent_path().parent_path()); }
+  ~InSourceTree() { std::filesystem::current_path(old); }
+  InSourceTree(const InSourceTree&) = delete;
+  InSourceTree& operator=(const InSourceTree&) = delete;
+};
+
 inline void loadEurope1939(cGra& game) {
   const std::filesystem::path dir = europe1939Folder();
   const std::wstring pattern = (dir / "%s").wstring();
