@@ -10,8 +10,8 @@
 // data/scenarios/Europe1939) with every country played by the computer, as
 // vsk-sim plays it: the same seed plays the same game, and prints the same
 // digests. The game goes on until its game-over test ends it, or N impulses
-// (default 1000). --jobs N plays up to N seeds at once, each in a process of
-// its own (default 1); every game runs on one thread.
+// (default 1000). Every game plays on one thread in a process of its own;
+// --jobs N plays up to N of them at once (default 1).
 //
 // The report (standard output, and report.md in <dir>) gives per seed how the
 // game ended: the game-over dialog's reason, the date, the result and the
@@ -378,8 +378,10 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
     }
     r.cities.emplace_back(day, std::move(held));
   };
+  cGra* live = nullptr;  // the game playing, for its game-over test at the end
   options.onGameLoaded = [&](cGra& game) {
-    // A reload would see this again: the tool reloads nothing.
+    // The tool reloads nothing: this is the start.
+    live = &game;
     impulseDay = dayOf(game.date);
     for (const cCountry* c : game.countries) {
       CountryRecord cr;
@@ -411,21 +413,31 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
     shown.titles.clear();
     countCities(game, impulseDay);
     impulseDay = dayOf(game.date);
-    // The result as the game-over test gives it, from the game's own
-    // victory points.
-    const int allies = game.countAllianceVictoryPoints(1);
-    const int axis = game.countAllianceVictoryPoints(2);
-    const int comintern = game.countAllianceVictoryPoints(3);
-    r.vp[0] = allies;
-    r.vp[1] = axis;
-    r.vp[2] = comintern;
-    r.result = vsk::toUtf8(textBase().getText(gameResultKey(allies, axis, comintern)));
   };
-  options.stopAfter = [&](int, const cGra& game) {
-    if (run.required.empty()) return false;
+  // The game ends here: the game-over dialog and the result in the game's
+  // English texts. The game plays without them, as vsk-sim plays it (the
+  // texts enter the digest), so they come only now; the game-over test is
+  // run again for its message, on a game whose end of impulse stopped at
+  // that test and so left it as the first run saw it.
+  const auto ending = [&](cGra& game) {
+    textBase().load("lang_ENG.db", true);
+    if (game.gameOver) {
+      shown.gameOverMessage.clear();
+      game.checkGameOver();
+    }
+    r.vp[0] = game.countAllianceVictoryPoints(1);
+    r.vp[1] = game.countAllianceVictoryPoints(2);
+    r.vp[2] = game.countAllianceVictoryPoints(3);
+    r.result = vsk::toUtf8(textBase().getText(gameResultKey(r.vp[0], r.vp[1], r.vp[2])));
+  };
+  options.stopAfter = [&](int impulse, const cGra& game) {
     const Day today = dayOf(game.date);
-    return std::all_of(run.required.begin(), run.required.end(),
-                       [&](const Milestone* m) { return decided(*m, r, today); });
+    const bool stop =
+        game.gameOver || impulse >= options.impulses ||
+        (!run.required.empty() && std::all_of(run.required.begin(), run.required.end(),
+                                              [&](const Milestone* m) { return decided(*m, r, today); }));
+    if (stop && live == &game) ending(*live);
+    return stop;
   };
   const auto started = std::chrono::steady_clock::now();
   const sSimResult result = runSimulation(options);
@@ -483,16 +495,22 @@ void noteDone(const SeedRecord& r) {
 
 std::vector<SeedRecord> playSeeds(const RunOptions& run, const std::vector<std::uint32_t>& seeds, int jobs) {
   std::vector<SeedRecord> records;
-  if (jobs <= 1) {
+  // Each game plays in a process of its own (the end of a game loads the
+  // texts, which the next game must not see) and writes its record into a
+  // file of its own.
+  std::string folderName = (fs::temp_directory_path() / "vsk-history-XXXXXX").string();
+  if (!mkdtemp(folderName.data())) {
+    std::fprintf(stderr, "vsk-history: cannot make a temporary folder in %s\n",
+                 fs::temp_directory_path().string().c_str());
     for (std::uint32_t seed : seeds) {
-      records.push_back(parseRecord(serialise(playSeed(run, seed)), seed));
-      noteDone(records.back());
+      SeedRecord failed;
+      failed.seed = seed;
+      failed.error = "no temporary folder";
+      records.push_back(failed);
     }
     return records;
   }
-  // Each child plays one seed and writes its record into a file of its own.
-  const fs::path folder = fs::temp_directory_path() / ("vsk-history-" + std::to_string(getpid()));
-  fs::create_directories(folder);
+  const fs::path folder = folderName;
   std::fflush(nullptr);
   std::map<pid_t, std::size_t> running;
   std::map<std::size_t, SeedRecord> done;
@@ -614,6 +632,10 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
        "over the seeds where it happened at any time (a \"stands\" milestone: where the country fell); "
        "fell at all: how many those are. "
        "Target: the seeds that must meet it (of 10, scaled to the seeds played).\n\n";
+  int stopped = 0;
+  for (const SeedRecord& r : records) stopped += r.ok && !r.gameOver;
+  if (stopped > 0)
+    o << stopped << " of the games stopped before their game over: what came after is not in the table.\n\n";
   o << "| milestone | real date | source | window | seeds | median | fell at all | target | met |\n";
   o << "|---|---|---|---|---|---|---|---|---|\n";
   for (const Milestone& m : milestones) {
@@ -692,8 +714,6 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]) == "-v") verbose = true;
   vsk::startToolServices(verbose ? &vsk::stderrLogSink : &quiet);
-  // The game-over dialog's texts, as the game shows them.
-  textBase().load("lang_ENG.db", true);
   RunOptions run;
   run.sim.scenario = fs::path("data") / "scenarios" / "Europe1939";
   run.sim.installEvents = &installEvents;
