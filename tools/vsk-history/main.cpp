@@ -360,6 +360,9 @@ bool decided(const Milestone& m, const SeedRecord& r, Day today) {
 struct RunOptions {
   sSimOptions sim;
   std::vector<const Milestone*> required;
+  // Every country the milestones name: a game whose scenario lacks one stops
+  // after its first impulse, and the run fails.
+  std::set<std::string> named;
 };
 
 SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
@@ -379,6 +382,7 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
     r.cities.emplace_back(day, std::move(held));
   };
   cGra* live = nullptr;  // the game playing, for its game-over test at the end
+  bool lacksNamed = false;
   options.onGameLoaded = [&](cGra& game) {
     // The tool reloads nothing: this is the start.
     live = &game;
@@ -391,6 +395,8 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
       r.countries.push_back(cr);
     }
     countCities(game, impulseDay);
+    for (const std::string& name : run.named)
+      if (!findCountry(r, name)) lacksNamed = true;
   };
   options.afterImpulse = [&](int impulse, const cGra& game) {
     r.impulses = impulse;
@@ -433,7 +439,7 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
   options.stopAfter = [&](int impulse, const cGra& game) {
     const Day today = dayOf(game.date);
     const bool stop =
-        game.gameOver || impulse >= options.impulses ||
+        game.gameOver || impulse >= options.impulses || lacksNamed ||
         (!run.required.empty() && std::all_of(run.required.begin(), run.required.end(),
                                               [&](const Milestone* m) { return decided(*m, r, today); }));
     if (stop && live == &game) ending(*live);
@@ -762,6 +768,7 @@ int main(int argc, char** argv) {
     }
     run.required.push_back(&*it);
   }
+  for (const Milestone& m : milestones) run.named.insert(m.countries.begin(), m.countries.end());
 
   const std::vector<SeedRecord> records = playSeeds(run, seeds, jobs);
   bool failed = false;
