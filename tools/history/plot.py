@@ -101,23 +101,31 @@ def main():
     t1 = max(t1, t0 + 1 / 12)
     columns = 2 if len(countries) > 1 else 1
     rows = -(-len(countries) // columns)
-    legend_h = 40
-    image = Image.new("RGB", (columns * PANEL_W, rows * PANEL_H + legend_h), "white")
-    draw = ImageDraw.Draw(image)
+    width = columns * PANEL_W
     fonts = (font(13), font(17))
+    # The legend under the panels, wrapped to the width.
+    measure = ImageDraw.Draw(Image.new("RGB", (1, 1)))
+    heading = "Cities held (resource sites left out), one line per seed:"
+    items, x, line = [], 16 + measure.textlength(heading, font=fonts[0]) + 16, 0
+    for i, seed in enumerate(sorted(series)):
+        label = f"seed {seed}"
+        step = 28 + measure.textlength(label, font=fonts[0]) + 14
+        if x + step > width - 8:
+            x, line = 16, line + 1
+        items.append((x, line, COLOURS[i % len(COLOURS)], label))
+        x += step
+    line_h = 24
+    legend_h = (line + 1) * line_h + 16
+    image = Image.new("RGB", (width, rows * PANEL_H + legend_h), "white")
+    draw = ImageDraw.Draw(image)
     for i, name in enumerate(countries):
         panel(draw, (i % columns) * PANEL_W, (i // columns) * PANEL_H, name, series, t0, t1, fonts)
-    x = 16
-    y = rows * PANEL_H + legend_h / 2
-    draw.text((x, y), "Cities held (resource sites left out), one line per seed:", fill="black",
-              font=fonts[0], anchor="lm")
-    x += draw.textlength("Cities held (resource sites left out), one line per seed:", font=fonts[0]) + 16
-    for i, seed in enumerate(sorted(series)):
-        colour = COLOURS[i % len(COLOURS)]
+    top = rows * PANEL_H + 8 + line_h / 2
+    draw.text((16, top), heading, fill="black", font=fonts[0], anchor="lm")
+    for x, line, colour, label in items:
+        y = top + line * line_h
         draw.line([(x, y), (x + 22, y)], fill=colour, width=3)
-        label = f"seed {seed}"
         draw.text((x + 28, y), label, fill="black", font=fonts[0], anchor="lm")
-        x += 28 + draw.textlength(label, font=fonts[0]) + 14
     image.save(args.png)
 
 
