@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench art media-check e2e clean soak soak-run tsan history
+.PHONY: run test deps build-release build-test bench art media-check e2e clean soak soak-run tsan history install deb
 
 run: build-release
 	cd build/release/game && ./voskara
@@ -21,6 +21,23 @@ build-test: deps
 	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=ON -DVSK_BENCHMARKS=OFF \
 	  -DVSK_CHECK_ALONE=ON
 	cmake --build build/test -j $(JOBS)
+
+# Installs the release build under PREFIX (default /usr/local; DESTDIR is
+# honoured): the program in games/, its data in share/games/voskara/, the
+# menu entry, icons, AppStream page, manual page and copyright under share/
+# (README.md, "Install"). The program finds its data relative to itself.
+PREFIX ?= /usr/local
+install: build-release
+	cmake -S . -B build/release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build build/release -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build/release
+
+# The Debian package of the release build, prefix /usr:
+# build/release/deb/voskara_<version>_<arch>.deb, then lintian on it.
+deb: build-release
+	cmake -S . -B build/release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	cmake --build build/release -j $(JOBS) --target deb
+	lintian --info build/release/deb/voskara_*.deb
 
 # Benchmarks on a release build (developer use; not part of CI), then the
 # whole program's start as a player meets it (median of 10, offscreen).

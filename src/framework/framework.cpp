@@ -17,6 +17,7 @@
 #include "framework/dialog_stack.h"
 #include "framework/fatal_box.h"
 #include "framework/frame_presentation.h"
+#include "framework/game_folder.h"
 #include "framework/gui_layout.h"
 #include "framework/random.h"
 #include "framework/settings.h"
@@ -466,7 +467,7 @@ long onDeviceDestroyed() {
 
 // ---- Start-up --------------------------------------------------------------
 
-int gameMain(AppFramework& a, Presentation* gamePresentation) {
+int gameMain(AppFramework& a, Presentation* gamePresentation, const GameFolder* gameFolder) {
   startCoreServices();
   g_app = &a;
   setApp(&a);
@@ -476,11 +477,15 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   // The network lock is the core services' own and needs no set-up here.
   setGameLockOn(true);
   logLine(format(L"Running %s v%.2f", kProductName, getGameVersion()));
+  // Without its data the game cannot start: the window opens all the same,
+  // so that the error shows in it (below), with the fonts of the system.
+  const bool dataMissing = gameFolder && gameFolder->source == GameFolder::Source::kNone;
+  if (gameFolder && !dataMissing) logLine(gameFolderLogLine(*gameFolder));
   logLine(format(L"Seed: %d, ai seed: %d", g_seeds.game, g_seeds.second));
   seedRandom(static_cast<std::uint32_t>(g_seeds.game));
 
   loadSettings();
-  loadGuiLayout();
+  if (!dataMissing) loadGuiLayout();
 
   clearPanels();
   attachFramework(a);
@@ -506,6 +511,17 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   // ... after showing its message in the window.
   installFatalMessageBox(true);
 
+  // The developer's screen dump for scripts that drive the window: it follows
+  // the logos as well as the menus and the game, and the error of a start
+  // without data.
+  std::unique_ptr<UiDumpFile> uiDump;
+  if (const char* dumpPath = std::getenv("VSK_UI_DUMP"); dumpPath && *dumpPath) {
+    uiDump = std::make_unique<UiDumpFile>(dumpPath);
+    g_hooks.passEnded = [dump = uiDump.get()] { dump->update(); };
+  }
+
+  if (dataMissing) fatalError(gameFolderMissingMessage(*gameFolder), 1);
+
   if (g_hooks.loadSounds) g_hooks.loadSounds();
   if (g_hooks.createMusicManager) g_hooks.createMusicManager();
   // The menus put their own phase in place; until one does, the frame loop
@@ -515,14 +531,6 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   if (g_hooks.playIntroMovies) g_hooks.playIntroMovies();
   textBase().load("lang_LANGID.db", true);
   if (g_hooks.showFirstScreen && !a.windowGone()) g_hooks.showFirstScreen();
-
-  // The developer's screen dump for scripts that drive the window: it follows
-  // the logos as well as the menus and the game.
-  std::unique_ptr<UiDumpFile> uiDump;
-  if (const char* dumpPath = std::getenv("VSK_UI_DUMP"); dumpPath && *dumpPath) {
-    uiDump = std::make_unique<UiDumpFile>(dumpPath);
-    g_hooks.passEnded = [dump = uiDump.get()] { dump->update(); };
-  }
 
   // A close request during the intro leaves the window gone: the loop ends at once.
   const int exitCode = a.mainLoop();

@@ -16,6 +16,7 @@ class cSeaBattle;
 
 namespace vsk {
 class Presentation;
+struct GameFolder;
 }
 
 namespace vsk {
@@ -26,8 +27,11 @@ std::wstring windowTitle(int buildNumber = kBuildNumber);
 
 // The program: what runs from the first line of main() to its return, on
 // the given application frame, with the game's presentation (null: the
-// framework's own). Returns the exit code.
-int gameMain(AppFramework& app, Presentation* gamePresentation = nullptr);
+// framework's own). `gameFolder`: the program's game folder as
+// enterGameFolder found it (logged; when none holds the data, the window
+// opens and the error names the folders tried); null: the working folder is
+// the game folder (the tests). Returns the exit code.
+int gameMain(AppFramework& app, Presentation* gamePresentation = nullptr, const GameFolder* gameFolder = nullptr);
 // Plugs the framework's callbacks (messages, device, pause, close, pass end)
 // into an application frame and makes it the process-wide one; gameMain does
 // it, screen tests do it on a HeadlessApp. detachFramework deletes the

@@ -6,6 +6,7 @@
 #include "dialogs/game_presentation.h"
 #include "events/events.h"
 #include "framework/framework.h"
+#include "framework/game_folder.h"
 #include "framework/music.h"
 #include "framework/sounds.h"
 #include "framework/textures.h"
@@ -29,6 +30,10 @@ bool envSet(const char* name) {
 }  // namespace
 
 int main() {
+  // The game folder first, before any thread starts: everything after reads
+  // its data relative to it. VSK_INSTALLED_GAME_FOLDER (the build sets it) is
+  // where `make install` puts the data, relative to the installed program.
+  const vsk::GameFolder gameFolder = vsk::enterGameFolder(VSK_INSTALLED_GAME_FOLDER);
   int code = 0;
   {
     vsk::sdl::SdlApp app;
@@ -56,7 +61,7 @@ int main() {
     static cGamePresentation gamePresentation;  // lives to exit: the worker may still ask it
     static sPBEMGameData pbemGameData;
     gamePresentation.setPbemGameData(&pbemGameData);
-    code = vsk::gameMain(app, &gamePresentation);
+    code = vsk::gameMain(app, &gamePresentation, &gameFolder);
     vsk::destroyMusicManager();
     vsk::releaseSounds();
     vsk::video::setVideoBackend(nullptr);

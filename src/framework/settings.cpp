@@ -1,5 +1,8 @@
 #include "framework/settings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -50,6 +53,14 @@ void loadSettings() {
     std::error_code ec;
     if (std::filesystem::is_regular_file("CoreSettings.ini", ec) && core.load(L"CoreSettings.ini"))
       g_settings.savesInUserFolder = core.getBoolean("Main/SavesInPersonalDocuments", true);
+    // The game folder of an installed game is read-only (and the game's own
+    // data): the saves stay in the user folder then.
+    if (!g_settings.savesInUserFolder && ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0) {
+      logLine(format(L"WARNING: CoreSettings.ini keeps the saves in the game folder %s, which is not writable; "
+                     L"they stay in the user folder %s",
+                     widePath(std::filesystem::current_path(ec)), widePath(userFolder())));
+      g_settings.savesInUserFolder = true;
+    }
     setSavesInUserFolder(g_settings.savesInUserFolder);
   }
   const std::filesystem::path folder = getMyGamesFolder();

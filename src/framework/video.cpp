@@ -1,6 +1,8 @@
 #include "framework/video.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -63,9 +65,14 @@ int videoMixerVolume(int levelMb) {
   return static_cast<int>(std::lround(128.0 * std::pow(10.0, levelMb / 2000.0)));
 }
 
+bool introDisabled() {
+  const char* v = std::getenv("VSK_DISABLE_INTRO");
+  return (v && std::string_view(v) == "1") || fileExists("disable_intro");
+}
+
 void playIntroVideos() {
   logLine(L"");
-  if (fileExists("disable_intro")) return;
+  if (introDisabled()) return;
   for (const wchar_t* file : {L"data\\intro.avi", L"data\\intro2.avi", L"data\\intro3.avi"}) {
     cVideoPlayer player;
     if (!player.open(file)) {

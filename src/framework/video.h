@@ -42,7 +42,13 @@ class cVideoPlayer {
 // The mixer volume (0..128) of a level in hundredths of a decibel.
 int videoMixerVolume(int levelMb);
 
-// Unless "disable_intro" exists: plays "data\intro.avi", "data\intro2.avi"
+// Whether the intro is switched off: an empty file "disable_intro" in the game
+// folder, or VSK_DISABLE_INTRO=1 in the environment (the installed game's
+// folder is read-only). Without the intro the videos are skipped and each
+// logo shows for one frame only.
+bool introDisabled();
+
+// Unless the intro is switched off: plays "data\intro.avi", "data\intro2.avi"
 // and "data\intro3.avi" in turn, each stopped early by Esc or the left mouse
 // button; a video that cannot be opened is logged and skipped. A close
 // request stops the video and ends the intro (the window is then gone). The

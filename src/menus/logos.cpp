@@ -111,7 +111,7 @@ std::shared_ptr<cLogoPhase> installLogoPhase(bool skipLogos) {
 }
 
 void playIntroMovies() {
-  const std::shared_ptr<cLogoPhase> phase = installLogoPhase(fileExists("disable_intro"));
+  const std::shared_ptr<cLogoPhase> phase = installLogoPhase(introDisabled());
   playIntroVideos();
   phase->reset();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/delays.h"
 #include "core/ini.h"
@@ -160,6 +161,27 @@ TEST_F(Settings, CoreSettingsCanKeepTheFilesInTheWorkingFolder) {
   EXPECT_EQ(settings().resolutionY, 600);
   EXPECT_FALSE(fs::exists(userSettings())) << "nothing is copied";
   EXPECT_EQ(getMyGamesFolder(), fs::path("."));
+}
+
+// An installed game runs in its read-only data folder: a setting that would
+// put the saves there keeps them in the user folder, and says so.
+TEST_F(Settings, SavesStayInTheUserFolderWhenTheGameFolderIsReadOnly) {
+  write("CoreSettings.ini", "[Main]\r\nSavesInPersonalDocuments = false\r\n");
+  fs::permissions(root_ / "work", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  struct GiveBack {
+    fs::path folder;
+    ~GiveBack() { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); }
+  } giveBack{root_ / "work"};
+  if (::access(".", W_OK) == 0) GTEST_SKIP() << "the folder stays writable for this user (root)";
+  vsk::testing::LogCapture log;
+  loadSettings();
+  EXPECT_TRUE(settings().savesInUserFolder);
+  EXPECT_EQ(getMyGamesFolder(), userFolder());
+  const std::vector<std::string> lines = log.take();
+  bool said = false;
+  for (const std::string& line : lines) said |= line.find("which is not writable; they stay in the user folder") != std::string::npos;
+  EXPECT_TRUE(said);
 }
 
 TEST_F(Settings, MapZoomIsStoredRoundedUpAndRoundTrips) {

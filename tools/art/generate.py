@@ -31,9 +31,12 @@ UNIT_SKIN = "data/gfx/[UnitsSkin]Counters"
 FLAGS = "data/gfx/Flags"
 SCENARIO = "data/scenarios/Europe1939"
 SHEET = "docs/art-sheet.png"
+# The icon `make install` puts in the desktop's icon theme (by size, and
+# scalable), named after the application id there.
+ICONS = "packaging/icons"
 # Folders whose every file comes from the kit: a file the kit does not make
 # there is reported by --check.
-OWNED = [MAP_SKIN, MODERN_SKIN, UNIT_SKIN, FLAGS, "data/gfx/Units images"]
+OWNED = [MAP_SKIN, MODERN_SKIN, UNIT_SKIN, FLAGS, "data/gfx/Units images", ICONS]
 
 
 def job_terrain():
@@ -105,7 +108,14 @@ def job_screens():
     return out
 
 
-JOBS = [job_terrain, job_modern_terrain, job_tutorial_markers, job_others, job_gui, job_units, job_flags, job_explosions, job_map_files, job_screens]
+def job_icons():
+    import screens
+    out = [("%s/voskara-%d.png" % (ICONS, n), kit.png_bytes(screens.icon_png(n))) for n in screens.ICON_SIZES]
+    out.append((ICONS + "/voskara.svg", screens.icon_svg()))
+    return out
+
+
+JOBS = [job_icons, job_terrain, job_modern_terrain, job_tutorial_markers, job_others, job_gui, job_units, job_flags, job_explosions, job_map_files, job_screens]
 
 
 def _run(job):

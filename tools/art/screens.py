@@ -2,8 +2,10 @@
 wallpapers and the default unit picture. The wallpapers and the game's logo
 are drawn over Europe1939's own map (its map file, read here), in the tones
 of an old campaign map."""
+import io
 import math
 import os
+import re
 import struct
 
 import cairo
@@ -124,16 +126,22 @@ def _tone(rgb, tone):
     return tuple(a * 0.35 + b * 0.65 for a, b in zip(rgb, paper))
 
 
-def draw_map(ctx, scale, centre, w, h, tone):
+def map_sea(tone):
+    deep = kit.rgba(kit.palette()["sea"]["deep"])[:3]
+    return tuple(a * 0.45 + b * 0.55 for a, b in zip(deep, (0.62, 0.66, 0.62) if tone == 0 else (0.08, 0.10, 0.14)))
+
+
+def draw_map(ctx, scale, centre, w, h, tone, keep=None):
     """Europe1939's hexes, land in toned terrain colours, water darker, the
-    borders between controllers as ink lines."""
+    borders between controllers as ink lines. keep(x, y): only the hexes whose
+    centre on the picture it accepts are drawn, over the caller's own sea."""
     mw, mh, hexes = europe_map()
     pal = kit.palette()
-    deep = kit.rgba(pal["sea"]["deep"])[:3]
-    sea = tuple(a * 0.45 + b * 0.55 for a, b in zip(deep, (0.62, 0.66, 0.62) if tone == 0 else (0.08, 0.10, 0.14)))
-    ctx.rectangle(0, 0, w, h)
-    kit.set_colour(ctx, sea + (1,))
-    ctx.fill()
+    sea = map_sea(tone)
+    if keep is None:
+        ctx.rectangle(0, 0, w, h)
+        kit.set_colour(ctx, sea + (1,))
+        ctx.fill()
     ox, oy = w / 2 - centre[0] * scale, h / 2 - centre[1] * scale
     grow = 0.6 / scale
     for r in range(mh):
@@ -143,6 +151,8 @@ def draw_map(ctx, scale, centre, w, h, tone):
                 continue
             x0, y0 = 83 * c, 98 * r + (49 if c % 2 == 0 else 0)
             if not (-120 < ox + x0 * scale < w + 20 and -120 < oy + y0 * scale < h + 20):
+                continue
+            if keep and not keep(ox + (x0 + 53.5) * scale, oy + (y0 + 49) * scale):
                 continue
             kit.hex_path(ctx, ox + (x0 + 53.5) * scale - 83.5, oy + (y0 + 49) * scale - 85, grow=grow, scale=scale)
             kit.set_colour(ctx, _tone(kit.rgba(pal["terrain"][str(t)])[:3], tone) + (1,))
@@ -165,6 +175,8 @@ def draw_map(ctx, scale, centre, w, h, tone):
                 if not nt or nowner == owner:
                     continue
                 x0, y0 = 83 * c, 98 * r + (49 if even else 0)
+                if keep and not keep(ox + (x0 + 53.5) * scale, oy + (y0 + 49) * scale):
+                    continue
                 a, b = corners[k], corners[k + 1]
                 ctx.move_to(ox + (x0 + a[0]) * scale, oy + (y0 + a[1]) * scale)
                 ctx.line_to(ox + (x0 + b[0]) * scale, oy + (y0 + b[1]) * scale)
@@ -289,3 +301,89 @@ def unit_image_png():
     ctx.set_line_width(3)
     ctx.stroke()
     return c.image()
+
+
+# The game's icon (the desktop's menu, the window list, software centres):
+# one of the map's hexes holding Europe1939's own map, rimmed in brass, with
+# the logo's star. Drawn at 256 x 256 and scaled to each size, so the PNGs and
+# the SVG are the same picture.
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+ICON_RIM = 2.3    # the outer hex, times the map's hex
+ICON_INNER = 1.95  # the map's window inside the brass band
+
+
+def _icon_hex(ctx, scale):
+    """The hex of the map (flat top and bottom) centred in the 256 x 256 square."""
+    kit.hex_path(ctx, 128 - 83.5, 128 - 85, scale=scale)
+
+
+def _in_icon_window(x, y):
+    """Whether a map hex centred at (x, y) lies whole inside the window (the
+    band covers what a hex at the edge leaves)."""
+    return kit.inside_hex(83.5 + (x - 128) / ICON_INNER, 85 + (y - 128) / ICON_INNER, margin=4.0)
+
+
+def draw_icon(ctx):
+    """Drawn with plain fills only (no clipping, no pictures), so that the
+    SVG stays small and the same bytes each time."""
+    _icon_hex(ctx, ICON_INNER)
+    kit.set_colour(ctx, map_sea(0) + (1,))
+    ctx.fill()
+    draw_map(ctx, 0.16, (4250, 3450), 256, 256, 0, keep=_in_icon_window)
+    shade_ = cairo.RadialGradient(128, 128, 40, 128, 128, 150)
+    shade_.add_color_stop_rgba(0, 0, 0, 0, 0)
+    shade_.add_color_stop_rgba(1, 0, 0, 0, 0.45)
+    _icon_hex(ctx, ICON_INNER)
+    ctx.set_source(shade_)
+    ctx.fill()
+    # The brass band: the outer hex less the window.
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    _icon_hex(ctx, ICON_RIM)
+    ctx.new_sub_path()
+    kit.hex_path(ctx, 128 - 83.5, 128 - 85, scale=ICON_INNER)
+    path = ctx.copy_path()
+    ctx.new_path()
+    _icon_hex(ctx, ICON_RIM)
+    ctx.append_path(path)
+    kit.set_colour(ctx, kit.col("ui", "brass"))
+    ctx.fill()
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    for scale in (ICON_RIM, ICON_INNER):
+        _icon_hex(ctx, scale)
+        ctx.set_line_width(4)
+        kit.set_colour(ctx, (0.2, 0.15, 0.05, 1))
+        ctx.stroke()
+    star(ctx, 128, 134, 68, 27)
+    kit.set_colour(ctx, kit.col("ui", "brass_light"))
+    ctx.fill_preserve()
+    ctx.set_line_width(6)
+    kit.set_colour(ctx, (0.2, 0.15, 0.05, 1))
+    ctx.stroke()
+
+
+def icon_png(size):
+    c = kit.Canvas(size, size)
+    c.ctx.scale(size / 256.0, size / 256.0)
+    draw_icon(c.ctx)
+    return c.image()
+
+
+def icon_svg():
+    out = io.BytesIO()
+    surface = cairo.SVGSurface(out, 256, 256)
+    surface.set_document_unit(cairo.SVGUnit.PX)
+    ctx = cairo.Context(surface)
+    ctx.set_antialias(cairo.ANTIALIAS_GRAY)
+    draw_icon(ctx)
+    surface.finish()
+    # cairo numbers its ids across the process: number them afresh, so the
+    # file is the same whatever was drawn before it.
+    text = out.getvalue().decode("utf-8")
+    names = {}
+    for old in re.findall(r'id="([a-z-]+[0-9]+)"', text):
+        prefix = re.match(r"[a-z-]+", old).group(0)
+        names.setdefault(old, "%s%d" % (prefix, sum(1 for n in names if n.startswith(prefix)) + 1))
+    text = re.sub(r'(id="|#)([a-z-]+[0-9]+)\b', lambda m: m.group(1) + names.get(m.group(2), m.group(2)), text)
+    return text.encode("utf-8")

@@ -10,6 +10,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
+#include "core/program_folder.h"
 #include "core/text.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -18,11 +19,19 @@ namespace vsk::sdl {
 
 namespace {
 
-// The decoder module beside the program, loaded once; null when it cannot be.
+// The decoder module, loaded once: beside the program (a build tree), else in
+// the installed module folder, named relative to the program
+// (VSK_VIDEO_MODULE_DIR, set by the build); null when it cannot be loaded.
 OpenAvVideoFn loadDecoderModule() {
+  const std::filesystem::path folder = programFolder();
+  std::filesystem::path module = folder / "libvsk_video.so";
+#ifdef VSK_VIDEO_MODULE_DIR
   std::error_code ec;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::filesystem::path module = (ec ? std::filesystem::path() : program.parent_path()) / "libvsk_video.so";
+  if (!std::filesystem::exists(module, ec)) {
+    const std::filesystem::path installed = folder / VSK_VIDEO_MODULE_DIR / "libvsk_video.so";
+    if (std::filesystem::exists(installed, ec)) module = installed;
+  }
+#endif
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
