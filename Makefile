@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench art media-check e2e clean soak soak-run tsan history install deb
+.PHONY: run test deps build-release build-test bench art media-check e2e idle-share clean soak soak-run tsan history install deb
 
 run: build-release
 	cd build/release/game && ./voskara
@@ -117,6 +117,12 @@ e2e: build-release
 	  echo "== $$run"; \
 	  /usr/bin/python3 tools/e2e/$$run.py --game-dir build/release/game --out out/e2e/$$(echo $$run | tr _ -) || status=1; \
 	done; exit $$status
+
+# The share of a core the game takes while the player does nothing, on the
+# main menu and the idle map in a real X window (developer use).
+idle-share: build-release
+	@bash tools/install-deps.sh --e2e
+	/usr/bin/python3 tools/e2e/idle_share.py --game-dir build/release/game --out out/e2e/idle-share
 
 clean:
 	rm -rf build

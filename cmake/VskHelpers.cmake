@@ -15,12 +15,13 @@ set(VSK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 # on; the checks are ordinary build steps, redone only for changed files.
 option(VSK_CHECK_ALONE "Also compile each source on its own, syntax only" OFF)
 
-# vsk_check_alone(<target> <pch-from> <deps>...): an object library
-# "<target>_alone" with the target's sources, include folders, definitions
-# and dependencies, each source its own translation unit, compiled by
-# cmake/syntax_only.sh. <pch-from> is the target whose precompiled GoogleTest
-# header it reuses, "" for none.
-function(vsk_check_alone name pch_from)
+# vsk_check_alone(<target> <deps>...): an object library "<target>_alone"
+# with the target's sources, include folders, definitions and dependencies,
+# each source its own translation unit, compiled by cmake/syntax_only.sh.
+# No precompiled header: a source must include what it uses (GoogleTest
+# too), and loading the large GoogleTest and GoogleMock header costs a check
+# more than the headers a source includes itself.
+function(vsk_check_alone name)
   if(NOT VSK_CHECK_ALONE OR NOT VSK_UNITY)
     return()
   endif()
@@ -31,9 +32,6 @@ function(vsk_check_alone name pch_from)
   # Read when the build is generated: the caller may add to them later.
   target_include_directories(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
   target_compile_definitions(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
-  if(pch_from)
-    target_precompile_headers(${name}_alone REUSE_FROM ${pch_from})
-  endif()
   set_target_properties(${name}_alone PROPERTIES
     CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax_only.sh)
 endfunction()
@@ -61,7 +59,7 @@ function(vsk_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
   vsk_unity(${name})
-  vsk_check_alone(${name} "" ${ARG_DEPS})
+  vsk_check_alone(${name} ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY VSK_LOGIC_LIBRARIES ${name})
 endfunction()
 
@@ -92,9 +90,7 @@ function(vsk_test name)
   # SDL back-end get their own (its compile definitions would not match).
   if(ARG_OWN_PCH OR vsk_platform IN_LIST ARG_DEPS)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    set(pch_from ${name})
   else()
-    set(pch_from vsk_test_pch)
     if(NOT TARGET vsk_test_pch)
       file(WRITE ${CMAKE_BINARY_DIR}/vsk_test_pch.cpp "")
       add_library(vsk_test_pch OBJECT ${CMAKE_BINARY_DIR}/vsk_test_pch.cpp)
@@ -107,7 +103,7 @@ function(vsk_test name)
   vsk_unity(${name})
   # A program with options of its own (OWN_PCH) is left out of the check.
   if(NOT ARG_OWN_PCH)
-    vsk_check_alone(${name} ${pch_from} ${ARG_DEPS} GTest::gtest GTest::gmock)
+    vsk_check_alone(${name} ${ARG_DEPS} GTest::gtest GTest::gmock)
   endif()
   # The environment goes through a launcher: an ENVIRONMENT list passed through
   # gtest_discover_tests would be split at its semicolons.

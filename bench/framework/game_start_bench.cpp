@@ -7,6 +7,8 @@
 //              loader and the developer start ask for them;
 //   minimap_ms the minimap picture and its ownership layer;
 //   frame_ms   the first frame drawn and presented.
+// The processor column counts every thread of the process (the pictures are
+// decoded on threads of their own), not only the benchmark's.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -108,8 +110,8 @@ void timeGameStart(benchmark::State& state, bool fromSave) {
 void BM_GameStartInTheWindow(benchmark::State& state) { timeGameStart(state, false); }
 void BM_SavedGameStartInTheWindow(benchmark::State& state) { timeGameStart(state, true); }
 
-BENCHMARK(BM_GameStartInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SavedGameStartInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GameStartInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
+BENCHMARK(BM_SavedGameStartInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 
 // A frame of the map in the window (map only, no panels), at the start view
 // (the settings' zoom) and at scale 1: drawn afresh (the view moved), over

@@ -5,6 +5,7 @@
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
 #include "gui/ui_dump_gui.h"
+#include "platform/app.h"
 #include "platform/presentation.h"
 
 cDialog::cDialog(int id, int x, int y, int width, int height) : HudPanel(id) {
@@ -27,7 +28,10 @@ void cDialog::tickCountdown(float elapsed) {
   if (countdownDone_ != 0 || countdown_ < 0.0f) return;
   countdown_ -= elapsed;
   onCountdownTick(elapsed);
-  if (countdown_ > 0.0f) return;
+  if (countdown_ > 0.0f) {
+    vsk::app().frameDueIn(0);  // the countdown runs in frames
+    return;
+  }
   countdown_ = -1.0f;
   countdownDone_ = 1;
   switch (countdownAction_) {

@@ -15,6 +15,7 @@
 #include "gui/control.h"
 #include "gui/edit_box.h"
 #include "gui/skin.h"
+#include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
@@ -322,6 +323,7 @@ void cInfoPanel::render(float elapsed) {
     const std::uint32_t nowMs = vsk::timeGetTime();
     const int left = 200 * static_cast<int>((nowMs / 200) % 2);
     indicator->source = GuiRect{left, 1390, left + 200, 1590};
+    vsk::app().frameDueIn(static_cast<double>(200 - nowMs % 200) / 1000.0);
   }
   cDialog::render(elapsed);
 }

@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/stop_request.h"
+#include "platform/app.h"
 
 namespace vsk {
 namespace {
@@ -78,6 +79,8 @@ void updateCurrent() {
     delete g_placeholder;
     g_placeholder = nullptr;
   }
+  // A dialog pushed or taken off by the worker shows at once.
+  app().requestFrame();
 }
 
 // Removes the top entry: a placeholder takes the negative-id entry under it
@@ -94,6 +97,7 @@ void removeTop() {
     if (d) g_retired.push_back(d);
   }
   g_current = nullptr;
+  app().requestFrame();
   {
     std::lock_guard lock(g_leftMutex);
     ++g_leftCount;

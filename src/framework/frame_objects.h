@@ -106,6 +106,9 @@ class GameHooks {
   virtual void scrollMap(float /*dx*/, float /*dy*/) {}
   virtual void updateMap(float /*elapsed*/) {}
   virtual void tickMoveAnimation() {}
+  // Seconds until the game's picture changes by itself, input apart (0: it
+  // moves now); the resting frame loop draws the next frame then.
+  virtual double nextChangeIn() const { return 0.0; }
   virtual void releaseFlyingTextTextures() {}
   // The turn and the date for the developer's screen dump.
   virtual void describeGame(UiDump& /*dump*/) const {}

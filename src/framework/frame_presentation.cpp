@@ -92,6 +92,7 @@ void FramePresentation::showGameDialog(GameDialog kind, int id, std::wstring_vie
   }
   Presentation::showGameDialog(kind, id, text);
 }
+void FramePresentation::screenChanged() { app().requestFrame(); }
 void FramePresentation::setHoverable(cHoverable* object) {
   if (frameworkHooks().setHoverable) frameworkHooks().setHoverable(object);
 }

@@ -17,6 +17,7 @@ class FramePresentation : public Presentation {
   bool hasDialogs() const override;
   void closeAllDialogs() override;
   void setHoverable(cHoverable* object) override;
+  void screenChanged() override;
   void playSound(int sound) override;
   void stopSpecificMusic() override;
   bool switchToPlaylist(int playlistId) override;

@@ -242,6 +242,7 @@ void onFrameRender(double, float elapsed) {
       if (TutorialHooks* t = g_game->tutorial()) t->render();
     }
     if (g_hooks.hintBoxUpdate) g_hooks.hintBoxUpdate(elapsed);
+    if (g_game) a.frameDueIn(g_game->nextChangeIn());
   }
   a.endScene();
   leaveNetworkLock(nullptr, 0);
@@ -274,12 +275,17 @@ void onGameFrameMove(double time, float elapsed) {
     const bool hovered = controlHovered(x, y);
     const sGuiLayoutRect edge = layoutRect(291);
     const float zoom = game->mapZoom() > 0 ? game->mapZoom() : 1.0f;
-    const float sx = static_cast<float>((time - g_lastScrollX) * 1000.0 / zoom);
-    const float sy = static_cast<float>((time - g_lastScrollY) * 1000.0 / zoom);
+    // The scroll's step is the frame's (after a rest, no more than one frame).
+    const float sx = static_cast<float>(std::min(time - g_lastScrollX, static_cast<double>(elapsed)) * 1000.0 / zoom);
+    const float sy = static_cast<float>(std::min(time - g_lastScrollY, static_cast<double>(elapsed)) * 1000.0 / zoom);
     const int arrows = game->arrowKeys();
     const bool dragging = g_hooks.rightDragging && g_hooks.rightDragging();
     const bool inside = x >= 0 && x < a.width() && y >= 0 && y < a.height();
     const bool left = x <= edge.x, up = y <= edge.y, right = x >= edge.w, down = y >= edge.h;
+    auto scroll = [&](float dx, float dy) {
+      game->scrollMap(dx, dy);
+      a.frameDueIn(0);  // the view scrolls on while the key or the pointer stays
+    };
     if (!settings().fullscreen) {
       if (!hovered && !dragging && inside) {
         float dx = 0, dy = 0;
@@ -287,17 +293,17 @@ void onGameFrameMove(double time, float elapsed) {
         else if (left || (arrows & 1)) dx = -sx;
         if (down || (arrows & 8)) dy = sy;
         else if (up || (arrows & 2)) dy = -sy;
-        if (dx != 0 || dy != 0) game->scrollMap(dx, dy);
+        if (dx != 0 || dy != 0) scroll(dx, dy);
       }
     } else if (!dragging && inside) {
       if (!hovered) {
         float dx = (arrows & 4) ? sx : (arrows & 1) ? -sx : 0;
         float dy = (arrows & 8) ? sy : (arrows & 2) ? -sy : 0;
-        if (dx != 0 || dy != 0) game->scrollMap(dx, dy);
+        if (dx != 0 || dy != 0) scroll(dx, dy);
       }
       float dx = right ? sx : left ? -sx : 0;
       float dy = down ? sy : up ? -sy : 0;
-      if (dx != 0 || dy != 0) game->scrollMap(dx, dy);
+      if (dx != 0 || dy != 0) scroll(dx, dy);
     }
   }
   g_lastScrollX = g_lastScrollY = time;

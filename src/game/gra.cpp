@@ -173,6 +173,7 @@ cGra::~cGra() {
 void cGra::setGameState(int state) {
   gameState_.store(state);
   noteStateChange();
+  vsk::presentation().screenChanged();
   vsk::logLine(vsk::format("---- Game state = %i", state));
 }
 

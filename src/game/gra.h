@@ -194,6 +194,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Every frame: the next step of a move in progress (game states 8 and 10),
   // so a move ends in the window as it does on its own.
   void tickMoveAnimation() override;
+  double nextChangeIn() const override;
   float mapZoom() const override;
   void onMapMouse(bool click, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;
   void onKey(unsigned key, bool down, bool alt) override;

@@ -153,6 +153,26 @@ void cGra::tickMoveAnimation() {
   if (gGra == this) ::tickMoveAnimation();
 }
 
+double cGra::nextChangeIn() const {
+  switch (getGameState()) {
+    case game_state::kHumanInput:
+    case game_state::kPaused:
+      break;
+    case game_state::kEndOfTurn:
+    case game_state::kComputerTurn:
+    case game_state::kSeaBattlePhase:
+    case game_state::kEnding:
+      // The worker changes the game as it goes: shown at a bounded rate.
+      return 0.05;
+    default:  // a move or a camera glide under way, the sea-battle screen, a load
+      return 0.0;
+  }
+  if (map && map->viewMoving()) return 0.0;
+  if (flyingTexts && flyingTexts->getCount() > 0) return 0.0;
+  // The counters blink with the animation phase, a step of 100 ms.
+  return static_cast<double>(100 - vsk::tickCountMs() % 100) / 1000.0;
+}
+
 float cGra::mapZoom() const { return mapScale; }
 
 void cGra::onMapMouse(bool click, bool, bool, bool, bool, int wheel, int x, int y) {

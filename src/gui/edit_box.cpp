@@ -419,6 +419,7 @@ void CDXUTEditBox::render(float elapsed) {
     caretOn_ = !caretOn_;
     lastBlink_ = now;
   }
+  if (hasFocus_ && enabled_) vsk::app().frameDueIn(lastBlink_ + blinkPeriod_ - now);  // the caret's next blink
   if (hasFocus_ && enabled_ && caretOn_) {
     const int cx = textRect_.left - xFirst + xCaret;
     GuiRect caret{cx - 1, textRect_.top, cx + 1, textRect_.bottom};

@@ -5,6 +5,7 @@
 #include "gui/control.h"
 #include "gui/gui_state.h"
 #include "gui/skin.h"
+#include "platform/app.h"
 #include "platform/gfx.h"
 #include "platform/hoverable.h"
 
@@ -141,7 +142,10 @@ void cHintBox::update() {
   }
   if (hoverTime_ < delay_) {
     hoverTime_ = static_cast<int>(std::min<long long>(static_cast<long long>(hoverTime_) + dt, delay_));
-    if (hoverTime_ < delay_) return;
+    if (hoverTime_ < delay_) {
+      vsk::app().frameDueIn(static_cast<double>(delay_ - hoverTime_) / 1000.0);  // the box appears then
+      return;
+    }
   }
   draw(mouseX_ + offsetX_, mouseY_ + offsetY_);
 }

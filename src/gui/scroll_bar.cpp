@@ -141,6 +141,7 @@ bool CDXUTScrollBar::handleMouse(std::uint32_t m, int x, int y, std::uintptr_t, 
 
 void CDXUTScrollBar::autoRepeat() {
   if (arrow_ == 0) return;
+  vsk::app().frameDueIn(0);  // an arrow held down repeats in frames
   const bool up = arrow_ == 1 || arrow_ == 3;
   if (!ptInRect(up ? up_ : down_, lastX_, lastY_)) return;
   const double now = guiState().now();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cwctype>
 
+#include "platform/app.h"
+
 namespace {
 
 float byteToFloat(vsk::gfx::Color c, int shift) { return static_cast<float>((c >> shift) & 0xFF) / 255.0f; }
@@ -46,6 +48,7 @@ void CDXUTBlendColor::blend(int state, float elapsedSeconds, float rate) {
   blendTarget = state;
   const float k = 1.0f - std::pow(rate, 30.0f * elapsedSeconds);
   for (int i = 0; i < 4; ++i) current[i] += (to[i] - current[i]) * k;
+  if (!settled()) vsk::app().frameDueIn(0);  // the colour still moves
 }
 
 bool CDXUTBlendColor::settled() const {

@@ -31,6 +31,7 @@ void cLogoPhase::reset() {
 
 void cLogoPhase::frameMove() {
   enteredThisFrame_ = false;
+  app().frameDueIn(0);  // the logos fade and change in time
   if (state_ == 0) {
     sharedTexture(0).load(L"data\\gfx\\logof.png", cTexture::kFromFile, 1);
     sharedTexture(1).load(L"data\\gfx\\logog.png", cTexture::kFromFile, 1);

@@ -1,5 +1,6 @@
 #include "platform/app.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -83,6 +84,24 @@ void AppFramework::pauseTime(bool paused) {
 
 void AppFramework::sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+void AppFramework::frameDueIn(double seconds) {
+  const double at = monotonicSeconds() + std::max(0.0, seconds);
+  nextFrameDueAt_ = std::min(nextFrameDueAt_, at);
+  frameDueAt_ = std::min(frameDueAt_, at);
+}
+
+void AppFramework::noteEvent() {
+  frameRequested_.store(true);
+  settleUntil_ = monotonicSeconds() + kSettleAfterMessage;
+}
+
+bool AppFramework::frameWanted() {
+  if (!restEnabled_ || frames_ == 0) return true;
+  if (frameRequested_.exchange(false)) return true;
+  const double now = monotonicSeconds();
+  return now >= frameDueAt_ || now < settleUntil_;
+}
+
 void AppFramework::renderStep(bool withFrameMove) {
   if (windowGone_ || !deviceOpen_) return;
   if (frameLimitMs_ > 0) sleepMs(frameLimitMs_);
@@ -101,6 +120,15 @@ void AppFramework::renderStep(bool withFrameMove) {
   double before = time_;
   time_ = running;
   elapsed_ = frames_ == 0 ? 0.0f : static_cast<float>(time_ - before);
+  // After a rest the frame's step is at most what the last frame asked for
+  // and one frame more: what starts moving after a still screen (a glide, a
+  // zoom) starts from its beginning, not the rest's length on.
+  if (rested_) elapsed_ = std::min(elapsed_, static_cast<float>(askedStep_) + kStepAfterRest);
+  rested_ = false;
+  // The callbacks ask for the next frame (frameDueIn); unasked, it comes
+  // after the longest rest.
+  const double unasked = now + kLongestRest;
+  nextFrameDueAt_ = unasked;
   // Copies: a callback may install its successor while it runs.
   if (withFrameMove && !paused_ && frameMove_) {
     const FrameFn move = frameMove_;
@@ -112,6 +140,8 @@ void AppFramework::renderStep(bool withFrameMove) {
   }
   present();
   ++frames_;
+  frameDueAt_ = nextFrameDueAt_;
+  askedStep_ = nextFrameDueAt_ < unasked ? nextFrameDueAt_ - now : 0.0;
 }
 
 void AppFramework::trackKeys(const Message& m) {
@@ -129,6 +159,7 @@ void AppFramework::trackKeys(const Message& m) {
 
 void AppFramework::dispatch(const Message& m) {
   if (windowGone_) return;
+  noteEvent();
   if (m.msg == msg::Close) {
     closeWindowNow();
     return;
@@ -174,8 +205,15 @@ bool AppFramework::runPass() {
     dispatch(Message{msg::Close, 0, 0});
   }
   if (!windowGone_) {
-    renderStep();
-    afterFrame();
+    if (frameWanted()) {
+      renderStep();
+      afterFrame();
+    } else {
+      // Nothing to show: wait for an event or the time asked for.
+      const double now = monotonicSeconds();
+      waitForEvent(frameDueAt_ - now);
+      rested_ = true;
+    }
   }
   if (passEnd_) passEnd_();
   return !windowGone_;

@@ -13,8 +13,13 @@
 //    while the time is paused, for instance while minimised), frame move
 //    (skipped while paused), frame render, present;
 //  - the device cycle: created and reset when the device opens, lost and
-//    reset on a change of mode, lost and destroyed at the end of the loop.
-// Only the main thread calls any of it.
+//    reset on a change of mode, lost and destroyed at the end of the loop;
+//  - the rest (where the back-end allows it): a pass draws a frame only when
+//    the screen may have changed: a message came (and for a short while
+//    after it), a frame was asked for (requestFrame, from any thread), or
+//    the time an animation asked for (frameDueIn) has come. Otherwise the
+//    pass waits for the next message or that time, at most kLongestRest.
+// Only the main thread calls any of it, requestFrame and requestClose apart.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -80,9 +85,33 @@ class AppFramework {
   // Delivers the pending window messages outside the loop (a caller that
   // blocks the loop, such as a playing video, still sees keys and the mouse).
   void pumpMessages() { pumpEvents(); }
+  // The rest. requestFrame: the screen changed or will change; any thread
+  // may ask, and a resting loop wakes at once. frameDueIn: called while a
+  // frame is made, the screen changes by itself in that many seconds (0: an
+  // animation runs, the next frame comes at once); the earliest time asked
+  // for in a frame counts. A frame nobody asks anything of is followed by
+  // the next one after kLongestRest, so that nothing stays stale for long.
+  void requestFrame() {
+    frameRequested_.store(true);
+    wakeUp();
+  }
+  void frameDueIn(double seconds);
+  // Whether the loop may rest at all (off: every pass draws a frame).
+  void setRestEnabled(bool on) { restEnabled_ = on; }
+  bool restEnabled() const { return restEnabled_; }
+  static constexpr double kLongestRest = 1.0;
+  // Frames go on for this long after a message (a pressed button's colour,
+  // a pointer's hover), whatever is asked for.
+  static constexpr double kSettleAfterMessage = 0.5;
+  // The longest step the first frame after a rest takes beyond the time the
+  // frame before it asked for.
+  static constexpr float kStepAfterRest = 1.0f / 30.0f;
   // Asks the loop to end as if the window's close button was pressed.
   // Any thread may ask; the loop answers on its next pass.
-  void requestClose() { closeRequested_.store(true); }
+  void requestClose() {
+    closeRequested_.store(true);
+    wakeUp();
+  }
   // Ends the frame at once, outside the loop (a fatal error on the main
   // thread): device lost and destroyed, window gone. Idempotent.
   void shutdown();
@@ -158,6 +187,14 @@ class AppFramework {
   virtual void destroyWindow() = 0;
   // Delivers pending events through dispatch(); must not block.
   virtual void pumpEvents() = 0;
+  // The rest: waits until an event is pending or the seconds have passed
+  // (an event that comes meanwhile ends the wait; it stays pending).
+  virtual void waitForEvent(double seconds) { sleepMs(static_cast<int>(seconds * 1000.0)); }
+  // Ends a wait of waitForEvent from any thread.
+  virtual void wakeUp() {}
+  // An event came that may change the screen (the back-end's own events
+  // that reach no dispatch, such as the window being uncovered).
+  void noteEvent();
   virtual void present() {}
   virtual void sleepMs(int ms);
   // Called once per pass of the main loop after the render step.
@@ -167,6 +204,7 @@ class AppFramework {
  private:
   void closeWindowNow();
   void trackKeys(const Message& m);
+  bool frameWanted();
 
   FrameFn frameMove_, frameRender_;
   KeyboardFn keyboard_;
@@ -184,6 +222,12 @@ class AppFramework {
   bool paused_ = false, focused_ = true;
   int frameLimitMs_ = 0;
   double refreshSeconds_ = 0, lastFrameStart_ = -1;
+  bool restEnabled_ = false, rested_ = false;
+  std::atomic<bool> frameRequested_{false};
+  // The time of the next frame asked for (while a frame is made: the
+  // earliest asked for so far) and the end of the settling after a message.
+  double frameDueAt_ = 0, nextFrameDueAt_ = 0, settleUntil_ = 0;
+  double askedStep_ = 0;  // the time to the next frame the last frame asked for (0: none asked)
   long frames_ = 0;
   double time_ = 0, lastClock_ = -1, pausedSince_ = 0, pausedTotal_ = 0, start_ = -1;
   float elapsed_ = 0;

@@ -165,6 +165,9 @@ class Presentation {
   virtual void updateMinimapTexture() {}
   // The tooltip box shows this object (null: nothing).
   virtual void setHoverable(cHoverable* /*object*/) {}
+  // What the screen shows changed (the game's state, a request of the map
+  // view), from either thread: a resting frame loop draws the next frame.
+  virtual void screenChanged() {}
   // The program's PBEM game data (chat, players, fog-of-war range of a PBEM
   // game). Headless: none.
   virtual sPBEMGameData* pbemGameData() const { return nullptr; }

@@ -173,6 +173,9 @@ class cMap {
   void zoom(float steps, int pointerDx, int pointerDy);
   // The per-frame step; 100 seconds completes every glide and zoom at once.
   void update(float elapsedSeconds);
+  // A zoom, a glide or a drag of the view is under way (update moves the view
+  // at the next frame).
+  bool viewMoving() const;
   // Glides the view to a hex; the flag only goes to the log.
   void CenterAtHex(int column, int row, bool flag);
   // Glides the view to a map point (the target stays until the view arrives).

@@ -39,6 +39,7 @@ void requestMapCentring(int column, int row, bool flag) {
   g_centringColumn = column;
   g_centringRow = row;
   g_centringFlag = flag;
+  vsk::presentation().screenChanged();
 }
 
 bool takeMapCentringRequest(int& column, int& row, bool& flag) {
@@ -62,6 +63,7 @@ void requestMapView(float x, float y, float zoomFactor) {
   g_viewX = x;
   g_viewY = y;
   g_viewZoom = zoomFactor;
+  vsk::presentation().screenChanged();
 }
 
 bool takeMapViewRequest(float& x, float& y, float& zoomFactor) {
@@ -77,6 +79,7 @@ bool takeMapViewRequest(float& x, float& y, float& zoomFactor) {
 void requestMinimapRepaint() {
   std::lock_guard<std::mutex> lock(g_requestLock);
   g_repaintPending = true;
+  vsk::presentation().screenChanged();
 }
 
 bool takeMinimapRepaintRequest() {
@@ -232,6 +235,12 @@ void cMap::update(float elapsed) {
   if (!moved && !zoomChanged) return;
   if (zoomChanged) recomputeZoomWindow();
   computeMinimapFrame();
+}
+
+bool cMap::viewMoving() const {
+  const sMapDragState& drag = mapDragState();
+  return mapScale != mapTargetScale || viewX != targetX || viewY != targetY || centring || drag.dragging ||
+         drag.released;
 }
 
 void cMap::recomputeZoomWindow() {

@@ -1,6 +1,8 @@
 // Condition groups, comparisons and the condition methods over a small game.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "events/events_fixture.h"
 #include "units/convoy.h"
 #include "units/fleet.h"

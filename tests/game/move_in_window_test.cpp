@@ -36,6 +36,7 @@ namespace msg = vsk::msg;
 // asked for is taken of the next frame, before it is presented.
 class ScriptedApp : public vsk::sdl::SdlApp {
  public:
+  ScriptedApp() { setRestEnabled(false); }  // the script runs after every pass
   std::function<void()> script;
   fs::path nextPicture;
 

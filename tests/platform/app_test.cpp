@@ -208,3 +208,88 @@ TEST(AppFrame, AHandlerCanRenderFromInsideEventHandling) {
   a.mainLoop();
   EXPECT_EQ(renders, 4);
 }
+
+// The rest: a pass draws a frame only when the screen may have changed, and
+// otherwise waits for an event or the time the last frame asked for.
+TEST(AppFrame, ARestingLoopDrawsOnlyWhenTheScreenMayChange) {
+  class RestingApp : public HeadlessApp {
+   public:
+    std::vector<double> waits;
+    int wakes = 0;
+    double clock = 100.0;
+    void advance(double seconds) {
+      clock += seconds;
+      setManualClock(clock);
+    }
+
+   protected:
+    void waitForEvent(double seconds) override {
+      waits.push_back(seconds);
+      advance(seconds);
+    }
+    void wakeUp() override { ++wakes; }
+  };
+  RestingApp a;
+  setManualClock(a.clock);
+  a.setRestEnabled(true);
+  a.framesToRun = 1000;
+  int renders = 0;
+  double askIn = -1;  // what the next frame asks for (-1: nothing)
+  std::vector<float> steps;
+  a.setFrameRender([&](double, float elapsed) {
+    ++renders;
+    steps.push_back(elapsed);
+    if (askIn >= 0) a.frameDueIn(askIn);
+  });
+  a.createWindow(L"t");
+  a.createDevice(true, 100, 100);
+
+  a.runPass();
+  EXPECT_EQ(renders, 1) << "the first pass draws";
+  a.runPass();
+  EXPECT_EQ(renders, 1) << "nothing asked: the pass rests";
+  ASSERT_EQ(a.waits.size(), 1u);
+  EXPECT_NEAR(a.waits[0], AppFramework::kLongestRest, 1e-6);
+  a.runPass();
+  EXPECT_EQ(renders, 2) << "after the longest rest a frame comes all the same";
+  EXPECT_LE(steps.back(), AppFramework::kStepAfterRest + 1e-6f) << "the frame after a rest takes one frame's step";
+
+  // An animation asks for its next frame in 250 ms.
+  askIn = 0.25;
+  a.advance(AppFramework::kLongestRest);
+  a.runPass();  // draws and asks
+  a.runPass();  // rests until then
+  EXPECT_NEAR(a.waits.back(), 0.25, 1e-6);
+  a.runPass();
+  EXPECT_EQ(renders, 4);
+  EXPECT_NEAR(steps.back(), 0.25, 1e-3) << "an asked-for step is kept whole";
+
+  // A frame asked for from another thread wakes the resting loop.
+  askIn = -1;
+  const int wakesBefore = a.wakes;
+  std::thread worker([&] { a.requestFrame(); });
+  worker.join();
+  EXPECT_EQ(a.wakes, wakesBefore + 1);
+  const std::size_t waitsBefore = a.waits.size();
+  a.runPass();
+  EXPECT_EQ(renders, 5);
+  EXPECT_EQ(a.waits.size(), waitsBefore);
+
+  // A message draws, and so does every pass shortly after it.
+  a.post({msg::MouseMove, 0, 0});
+  a.runPass();
+  a.runPass();
+  a.advance(AppFramework::kSettleAfterMessage / 2);
+  a.runPass();
+  EXPECT_EQ(renders, 8);
+  a.advance(AppFramework::kSettleAfterMessage);
+  a.runPass();
+  EXPECT_EQ(renders, 8) << "settled: the loop rests again";
+
+  // Off, every pass draws.
+  a.setRestEnabled(false);
+  a.runPass();
+  a.runPass();
+  EXPECT_EQ(renders, 10);
+  clearManualClock();
+}

@@ -224,7 +224,11 @@ class Game:
         self.stdout_path = self.out_dir / f"{name}.stdout.txt"
         self.proc = None
         self.log_offset = 0
-        self._log_history, self._log_file = "", ""
+        # The log as read so far: the text of the files before the current
+        # one and of the current one's whole lines, and how many bytes of the
+        # current file that text holds (with its first bytes, which tell a
+        # file started afresh).
+        self._log_text, self._log_read, self._log_head = "", 0, b""
         self.shot_number = 0
         self.last_shot = None
         self.timings = {}
@@ -280,26 +284,34 @@ class Game:
         except FileNotFoundError:
             return Dump()
 
-    def _read_log_file(self):
-        path = self.user / "ConsoleOut.txt"
-        try:
-            return path.read_bytes().decode("utf-16-le", errors="replace")
-        except FileNotFoundError:
-            return ""
-
     def log_text(self):
         """Everything the game logged so far (ConsoleOut.txt, UTF-16LE). The
         game starts its log afresh at every end of a human turn: what the
-        file held before is kept here, so no line escapes the checks."""
-        current = self._read_log_file()
-        if len(current) < len(self._log_file) or not current.startswith(self._log_file[:200]):
-            self._log_history += self._log_file  # the file was started afresh
-            self._log_file = ""
-        # A line still being written is taken once it is whole.
-        whole = current[: current.rfind("\n") + 1]
-        if len(whole) > len(self._log_file):
-            self._log_file = whole
-        return self._log_history + self._log_file
+        file held before is kept here, so no line escapes the checks. Each
+        call reads only what was added since the last one."""
+        path = self.user / "ConsoleOut.txt"
+        try:
+            with open(path, "rb") as f:
+                head = f.read(400)
+                size = os.fstat(f.fileno()).st_size
+                if size < self._log_read or not head.startswith(self._log_head):
+                    self._log_read, self._log_head = 0, b""  # the file was started afresh
+                f.seek(self._log_read)
+                added = f.read()
+        except FileNotFoundError:
+            return self._log_text
+        # A line still being written is taken once it is whole: up to the
+        # last line end (a UTF-16LE "\n" on a whole code unit).
+        end = len(added)
+        while True:
+            end = added.rfind(b"\n\x00", 0, end)
+            if end < 0 or (self._log_read + end) % 2 == 0:
+                break
+        if end >= 0:
+            self._log_text += added[: end + 2].decode("utf-16-le", errors="replace")
+            self._log_read += end + 2
+            self._log_head = head[: min(400, self._log_read)]
+        return self._log_text
 
     def mark_log(self):
         """Later log waits look only at what is written from now on."""

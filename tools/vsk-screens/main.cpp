@@ -459,6 +459,7 @@ int main(int argc, char** argv) {
     vsk::settings().resolutionY = height;
     vsk::loadGuiLayoutFrom(width, height);
     ScreensApp app;
+    app.setRestEnabled(false);  // every pass draws the frame it shoots
     vsk::installGuiFrameworkHooks();
     vsk::installTextureHooks();
     vsk::attachFramework(app);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/fatal.h"
@@ -33,6 +34,8 @@ SdlApp::SdlApp() {
     std::string_view d(v);
     if (d == "offscreen" || d == "dummy") software_ = true;
   }
+  // A frame count is a count of drawn frames: with one the loop never rests.
+  setRestEnabled(exitAfterFrames_ < 0);
 }
 
 SdlApp::~SdlApp() { releaseSystem(); }
@@ -43,6 +46,7 @@ void SdlApp::releaseSystem() {
   window_ = nullptr;
   if (TTF_WasInit()) TTF_Quit();
   if (videoUp_) {
+    wakeEvent_.store(0);
     SDL_Quit();
     videoUp_ = false;
   }
@@ -55,6 +59,8 @@ bool SdlApp::createWindow(std::wstring_view title) {
       return false;
     }
     videoUp_ = true;
+    const Uint32 wake = SDL_RegisterEvents(1);
+    wakeEvent_.store(wake == static_cast<Uint32>(-1) ? 0 : wake);
     // Without a display SDL falls back to a driver that shows nothing; the
     // game would run unseen. Only a driver asked for by name may do that.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -62,6 +68,7 @@ bool SdlApp::createWindow(std::wstring_view title) {
     if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
         !(asked && std::string_view(asked) == driver)) {
       logErrorLine(format("ERROR: no display available (only the %hs video driver started)", driver));
+      wakeEvent_.store(0);
       SDL_Quit();
       videoUp_ = false;
       return false;
@@ -190,6 +197,12 @@ void SdlApp::present() {
 void SdlApp::pumpEvents() {
   SDL_Event e;
   while (!windowGone() && SDL_PollEvent(&e)) {
+    if (wakeEvent_.load() != 0 && e.type == wakeEvent_.load()) {
+      wakeQueued_.store(false);
+      continue;
+    }
+    // Any event may change the screen (an uncovered window among them).
+    noteEvent();
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pauseTime(true);
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
@@ -201,6 +214,19 @@ void SdlApp::pumpEvents() {
   }
   // Minimised: nothing to draw; wait instead of spinning.
   if (isTimePaused() && !windowGone()) SDL_WaitEventTimeout(nullptr, 50);
+}
+
+void SdlApp::waitForEvent(double seconds) {
+  if (!videoUp_ || seconds <= 0) return;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000.0)));
+}
+
+void SdlApp::wakeUp() {
+  const Uint32 wake = wakeEvent_.load();
+  if (wake == 0 || wakeQueued_.exchange(true)) return;
+  SDL_Event e{};
+  e.type = wake;
+  if (SDL_PushEvent(&e) != 1) wakeQueued_.store(false);
 }
 
 void SdlApp::afterFrame() {

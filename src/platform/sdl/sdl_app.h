@@ -5,10 +5,12 @@
 // Developer and test hooks (environment variables; the program itself parses
 // no command line):
 //   VSK_RENDERER=software   use the software renderer
-//   VSK_EXIT_AFTER_FRAMES=n close the window after n frames
+//   VSK_EXIT_AFTER_FRAMES=n close the window after n frames (every pass
+//                           then draws one: the loop does not rest)
 //   VSK_SCREENSHOT=file.png write the last frame to a PNG before closing
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,8 @@ class SdlApp : public AppFramework {
   void closeDevice() override;
   void destroyWindow() override;
   void pumpEvents() override;
+  void waitForEvent(double seconds) override;
+  void wakeUp() override;
   void present() override;
   void afterFrame() override;
 
@@ -67,6 +71,10 @@ class SdlApp : public AppFramework {
   InputState input_;
   std::vector<Message> pending_;
   long exitAfterFrames_ = -1;
+  // The event that ends a rest (requestFrame from any thread); one at a time
+  // is queued.
+  std::atomic<Uint32> wakeEvent_{0};  // 0 while the video system is down
+  std::atomic<bool> wakeQueued_{false};
   std::string screenshot_;
   bool software_ = false;
 };
