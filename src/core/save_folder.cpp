@@ -92,8 +92,17 @@ void recoverSaveFolders(const std::filesystem::path& parent) {
   for (const std::string& name : names) recoverSaveName(parent, name);
 }
 
+namespace {
+// The folder by a full path ("." names its folder by its own name).
+std::filesystem::path fullFolderPath(const std::filesystem::path& target) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(target, ec);
+  return withoutTrailingSeparator(ec ? target : full);
+}
+}  // namespace
+
 SaveFolderTransaction::SaveFolderTransaction(std::filesystem::path target, StepHook hook)
-    : target_(withoutTrailingSeparator(target)), hook_(std::move(hook)), outer_(t_saveTransaction) {
+    : target_(fullFolderPath(target)), hook_(std::move(hook)), outer_(t_saveTransaction) {
   t_saveTransaction = this;
   const std::string name = target_.filename().native();
   std::filesystem::path parent = target_.parent_path();

@@ -413,7 +413,9 @@ void cListMenu::onGuiEvent(int event, int controlId, void*) {
         const fs::path info = selectedFolder() / "Info.ini";
         const vsk::UntrustedFolder untrusted(selectedFolder());
         if (isFile(info)) ini.load(vsk::widePath(info));
-        start(ini.getBoolean("Save/QuickGame", false) ? load_mode::kSavedQuickGame : load_mode::kSavedGame);
+        // The flag as the game writes it, or a hand-edited 1.
+        const std::string quick = ini.getStringNarrow("Save/QuickGame", "false");
+        start(quick == "true" || quick == "yes" || quick == "1" ? load_mode::kSavedQuickGame : load_mode::kSavedGame);
       }
       return;
     case kStartComintern:
