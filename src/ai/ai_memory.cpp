@@ -1,6 +1,8 @@
 #include "ai/ai_memory.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include "ai/country_ai.h"
@@ -41,16 +43,21 @@ bool memoryInts(const std::vector<std::wstring>& fields, std::size_t first, std:
   out.clear();
   if (fields.size() < first + count) return false;
   for (std::size_t i = first; i < first + count; ++i) {
-    int v = 0;
-    if (!vsk::parseInt(vsk::toUtf8(fields[i]), v)) return false;
-    out.push_back(v);
+    long long v = 0;
+    if (vsk::readWholeInteger(fields[i], v) != vsk::NumberFault::kNone || v < INT_MIN || v > INT_MAX) return false;
+    out.push_back(static_cast<int>(v));
   }
   return true;
 }
 
 bool memoryFloat(const std::wstring& field, float& out) {
+  // Read whole and finite ("inf", "nan" and 1e999 are no memory); the float
+  // itself is read as a float, bit for bit as it was written.
+  double whole = 0;
   float v = 0;
-  if (!vsk::parseFloat(vsk::toUtf8(field), v) || !(v == v)) return false;
+  if (vsk::readWholeReal(field, whole) != vsk::NumberFault::kNone || !vsk::parseFloat(vsk::toUtf8(field), v) ||
+      !std::isfinite(v))
+    return false;
   out = v;
   return true;
 }

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "core/fatal.h"
+#include "core/save_folder.h"
 #include "core/text.h"
 
 namespace vsk {
@@ -101,11 +103,39 @@ bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& o
 }
 }  // namespace
 
-UntrustedFolder::UntrustedFolder(const std::filesystem::path& folder) : folder_(folder), outer_(t_untrusted) {
-  t_untrusted = this;
+namespace {
+// "a/b/." and "a/b/" -> "a/b": the folder named by its own last component,
+// so that opening it without following a link catches a linked folder.
+std::filesystem::path ownFolderSpelling(const std::filesystem::path& folder) {
+  std::filesystem::path out = folder.lexically_normal();
+  while ((out.filename().empty() || out.filename() == ".") && out.has_parent_path() && out != out.parent_path())
+    out = out.parent_path();
+  return out;
 }
 
-UntrustedFolder::~UntrustedFolder() { t_untrusted = outer_; }
+void logLinkRefused(const std::filesystem::path& path) {
+  logLine(L"ERROR: " + widePath(path) + L" is a link; a saved game's files are read only from its own folder");
+}
+}  // namespace
+
+UntrustedFolder::UntrustedFolder(const std::filesystem::path& folder) : folder_(folder), outer_(t_untrusted) {
+  t_untrusted = this;
+  if (folder.empty()) return;
+  const std::filesystem::path own = ownFolderSpelling(folder);
+  fd_ = ::open(own.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat linkStat {};
+  isLink_ = fd_ < 0 && ::lstat(own.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode);
+  struct stat st {};
+  if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
+    device_ = static_cast<std::uint64_t>(st.st_dev);
+    inode_ = static_cast<std::uint64_t>(st.st_ino);
+  }
+}
+
+UntrustedFolder::~UntrustedFolder() {
+  t_untrusted = outer_;
+  if (fd_ >= 0) ::close(fd_);
+}
 
 bool UntrustedFolder::contains(const std::filesystem::path& path) {
   for (const UntrustedFolder* f = t_untrusted; f; f = f->outer_)
@@ -113,13 +143,95 @@ bool UntrustedFolder::contains(const std::filesystem::path& path) {
   return false;
 }
 
+namespace {
+// Opens `relative` (one or more components, none of them "..") below the
+// folder's descriptor without following a link at any step; -1 (logged as
+// a link when one is met) otherwise. A file with more than one link is
+// refused as a link: it is someone else's file under a name of the folder.
+int openBelowFolder(int folderFd, const std::filesystem::path& relative, const std::filesystem::path& shown) {
+  std::vector<std::string> parts;
+  for (const auto& part : relative) {
+    const std::string text = part.native();
+    if (text.empty() || text == ".") continue;
+    if (text == "..") {
+      logLine(L"ERROR: " + widePath(shown) + L" lies outside the saved game's folder");
+      return -1;
+    }
+    parts.push_back(text);
+  }
+  if (parts.empty()) return -1;
+  int dir = folderFd;
+  const auto closeDir = [&] {
+    if (dir != folderFd) ::close(dir);
+  };
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    const int next = ::openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    closeDir();
+    dir = next;
+    if (dir < 0) {
+      if (error == ELOOP || error == ENOTDIR) logLinkRefused(shown);
+      return -1;
+    }
+  }
+  const int fd = ::openat(dir, parts.back().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  const int error = errno;
+  closeDir();
+  if (fd < 0) {
+    if (error == ELOOP) logLinkRefused(shown);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    logLinkRefused(shown);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+}  // namespace
+
+bool UntrustedFolder::openInside(const std::filesystem::path& path, int& fd) {
+  fd = -1;
+  for (const UntrustedFolder* f = t_untrusted; f; f = f->outer_) {
+    if (f->folder_.empty()) continue;
+    std::filesystem::path relative;
+    if (isWithin(path, f->folder_)) {
+      relative = path.lexically_normal().lexically_relative(ownFolderSpelling(f->folder_));
+      if (f->fd_ < 0) {
+        // The folder could not be opened as a folder of its own.
+        if (f->isLink_) logLinkRefused(f->folder_);
+        return true;
+      }
+    } else if (f->fd_ >= 0) {
+      // The same folder by another spelling, or through a link to it.
+      std::filesystem::path parent = path.parent_path();
+      if (parent.empty()) parent = ".";
+      const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (parentFd < 0) continue;
+      struct stat st {};
+      const bool same = ::fstat(parentFd, &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == f->device_ &&
+                        static_cast<std::uint64_t>(st.st_ino) == f->inode_;
+      ::close(parentFd);
+      if (!same) continue;
+      relative = path.filename();
+    } else {
+      continue;
+    }
+    fd = openBelowFolder(f->fd_, relative, path);
+    return true;
+  }
+  return false;
+}
+
 std::filesystem::path findLinkInFolder(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) return folder;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(ownFolderSpelling(folder), ec))) return folder;
   std::filesystem::directory_iterator it(folder, ec);
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::error_code statusError;
     if (it->is_symlink(statusError)) return it->path();
+    if (it->is_regular_file(statusError) && it->hard_link_count(statusError) > 1 && !statusError) return it->path();
   }
   return {};
 }
@@ -127,14 +239,11 @@ std::filesystem::path findLinkInFolder(const std::filesystem::path& folder) {
 bool readWholeFile(const std::filesystem::path& path, std::string& out) {
   // Only a regular file is read, checked on the open file: a folder under a
   // data file's name (a save from someone else) would report a size of
-  // 2^63 - 1, and a FIFO would block a blocking open for ever.
-  const bool noFollow = UntrustedFolder::contains(path);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
-  if (fd < 0) {
-    if (noFollow && errno == ELOOP)
-      logLine(L"ERROR: " + widePath(path) + L" is a link; a saved game's files are read only from its own folder");
-    return false;
-  }
+  // 2^63 - 1, and a FIFO would block a blocking open for ever. Inside an
+  // untrusted folder no link is followed.
+  int fd = -1;
+  if (!UntrustedFolder::openInside(path, fd)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
   struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
@@ -160,6 +269,9 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out) {
 }
 
 bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+  // Inside the fresh folder of a save being written the file goes straight
+  // in, relative to the folder's descriptor (core/save_folder.h).
+  if (bool written = false; SaveFolderTransaction::writeIfInside(path, bytes, written)) return written;
   std::filesystem::path tmp = path;
   tmp += ".tmp";
   const auto fail = [&](const std::filesystem::path& what, int error) {

@@ -58,12 +58,16 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out);
 // False (logged, naming the file) on failure.
 bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
-// A saved game or PBEM folder holds someone else's files. While an instance
-// lives, every file this thread reads through readWholeFile from inside
-// `folder` is opened without following a symbolic link: a link is refused
-// with a log line naming it, and the read fails (an empty folder: no
-// policy). Folders above it (the user's
-// "PBEM Saves" on a shared drive, the bundled data folder) may be links.
+// A saved game or PBEM folder holds someone else's files. An instance opens
+// the folder once (refusing a folder that is itself a link, however its path
+// is spelled); while it lives, every file this thread reads through
+// readWholeFile from inside that folder is opened relative to the folder's
+// descriptor without following a link, whether the path names the folder as
+// given, by another spelling or through a link to it. A file that is a
+// symbolic link, or a hard link (a link count above 1), is refused with a log
+// line naming it, and the read fails (an empty folder: no policy). Folders
+// above it (the user's "PBEM Saves" on a shared drive, the bundled data
+// folder) may be links.
 class UntrustedFolder {
  public:
   explicit UntrustedFolder(const std::filesystem::path& folder);
@@ -72,14 +76,21 @@ class UntrustedFolder {
   UntrustedFolder& operator=(const UntrustedFolder&) = delete;
   // Whether `path` lies inside a folder of a live instance on this thread.
   static bool contains(const std::filesystem::path& path);
+  // Opens `path` for reading when it lies inside a live instance's folder:
+  // true with `fd` (-1 when refused, logged) if it does, false if it does not.
+  static bool openInside(const std::filesystem::path& path, int& fd);
 
  private:
   std::filesystem::path folder_;
   const UntrustedFolder* outer_;
+  int fd_ = -1;
+  bool isLink_ = false;  // the folder itself is a link
+  std::uint64_t device_ = 0, inode_ = 0;
 };
 
-// The folder itself when it is a link, else its first entry that is a link;
-// empty when there is none (or the folder cannot be listed).
+// The folder itself when it is a link, else its first entry that is a link
+// (a symbolic link, or a file with a link count above 1); empty when there is
+// none (or the folder cannot be listed).
 std::filesystem::path findLinkInFolder(const std::filesystem::path& folder);
 
 }  // namespace vsk

@@ -104,10 +104,11 @@ void cDialogEventu::onGUIEvent(int, int controlId, void*) {
     if (!isPbem()) return;
     // Save and exit: only a game that was saved ends; a failed save keeps
     // the dialog and the turn.
-    const bool saved = gGra->saver && gGra->saver->savePBEMGame(gGra->pbemGameName);
+    const bool saved = gGra->saver && gGra->saver->savePBEMGame();
     if (!saved) {
       vsk::logLine(L"Event dialog: the PBEM game could not be saved");
-      vsk::presentation().showTextDialog(vsk::format(dialogText("pbem_save_failed_%s"), gGra->pbemGameName),
+      vsk::presentation().showTextDialog(vsk::format(dialogText("pbem_save_failed_%s"), gGra->pbemGameName) +
+                                             (gGra->saver ? gGra->saver->failureLine() : std::wstring()),
                                          dialogText("pbem_save_failed_title"), 684);
       return;
     }

@@ -10,6 +10,7 @@
 #include "core/ini.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/save_folder.h"
 #include "core/textbase.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
@@ -68,6 +69,7 @@ void cDialogZapisuGry::scanSaves() {
   const std::filesystem::path folder = savesFolder();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  vsk::recoverSaveFolders(folder);  // what an interrupted save left
   std::vector<std::wstring> names;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (std::error_code dirEc; it->is_directory(dirEc)) names.push_back(vsk::widePath(it->path().filename()));
@@ -85,9 +87,14 @@ void cDialogZapisuGry::scanSaves() {
 std::wstring cDialogZapisuGry::addSaveRow(const std::wstring& folderName) {
   auto* list = gui().get<CDXUTListBox>(kSaveList, DXUT_CONTROL_LISTBOX);
   cIniFile ini;
-  if (!list || !vsk::isSafeName(folderName) ||
-      !ini.load(vsk::widePath(savesFolder() / vsk::fsPath(folderName) / "Info.ini")))
-    return {};
+  if (!list || !vsk::isSafeName(folderName)) return {};
+  const std::filesystem::path folder = savesFolder() / vsk::fsPath(folderName);
+  {
+    // A save may come from someone else: its Info.ini is read without
+    // following a link.
+    const vsk::UntrustedFolder untrusted(folder);
+    if (!ini.load(vsk::widePath(folder / "Info.ini"))) return {};
+  }
   const std::wstring scenario = ini.getString("General_" + textBase().getLanguage() + "/Name", L"Unknown name");
   const std::wstring date = ini.getString("Save/Date", L"--.--.-- --:--");
   const int turn = ini.getInteger("Save/Turn", 1);
@@ -117,7 +124,15 @@ void cDialogZapisuGry::saveOrAsk(const std::wstring& name, bool overwrite) {
     overwritePending = 1;
     return;
   }
-  gGra->saver->saveGame(clean, false);
+  if (!gGra->saver->saveGame(clean, false)) reportSaveFailure();
+}
+
+void cDialogZapisuGry::reportSaveFailure() {
+  // The old save of that name is kept; the player learns why the new one
+  // was not written.
+  vsk::presentation().showTextDialog(
+      dialogText("save_game_failed") + (gGra && gGra->saver ? gGra->saver->failureLine() : std::wstring()),
+      dialogText("save_game_title"), cDialogTekstowy::kDefaultBase);
 }
 
 std::wstring cDialogZapisuGry::selectedFolder() const {
@@ -155,8 +170,10 @@ void cDialogZapisuGry::onGUIEvent(int, int controlId, void*) {
       // The Ctrl key as it is now: a flag kept from before the pause would
       // turn a plain click into an unasked overwrite.
       if (vsk::guiState().isKeyDown(vsk::vk::Control)) {
-        if (gGra && gGra->saver) gGra->saver->saveGame(folder, true);
+        const bool saved = gGra && gGra->saver && gGra->saver->saveGame(folder, true);
+        // The dialog goes before a failure's message is shown, which stays up.
         close();
+        if (!saved) reportSaveFailure();
         return;
       }
       if (auto* edit = gui().get<CDXUTEditBox>(kSaveName, DXUT_CONTROL_EDITBOX)) edit->setText(folder);

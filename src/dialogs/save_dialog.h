@@ -27,6 +27,8 @@ class cDialogZapisuGry : public cDialog {
   // `overwrite` is false. A name that cannot be a folder name is refused
   // with a message and nothing is written.
   void saveOrAsk(const std::wstring& name, bool overwrite);
+  // Shows why the last save failed (the old save of that name is kept).
+  static void reportSaveFailure();
 
   void onGUIEvent(int event, int controlId, void* control) override;
   void onTopAgain() override;

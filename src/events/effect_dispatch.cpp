@@ -134,7 +134,21 @@ void rules(const cEffectCall& call, bool change) {
   if (!c) return;
   const std::string key = vsk::toUtf8(call.effect.paramStrings[change ? 0 : 0]);
   if (!change) {
-    c->rules.setFromText(key, vsk::toUtf8(call.effect.paramStrings[1]));
+    // The value is read whole: "nan", "inf", 1e999 or trailing text would set
+    // a rule no formula can use. An integer rule takes a fraction toward
+    // zero, as a rules file's integer key does.
+    const std::string text = vsk::toUtf8(call.effect.paramStrings[1]);
+    if (const auto ref = c->rules.find(key)) {
+      double value = 0;
+      const bool read = vsk::readWholeReal(text, value) == vsk::NumberFault::kNone &&
+                        (ref->type == cConsts::kInt ? value > -2147483649.0 && value < 2147483648.0
+                                                    : std::fabs(value) <= 3.4028234663852886e38);
+      if (!read) {
+        call.fail(L"param1 is not a number");
+        return;
+      }
+    }
+    c->rules.setFromText(key, text);
     return;
   }
   const auto ref = c->rules.find(key);

@@ -12,6 +12,8 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/paths.h"
+#include "core/save_folder.h"
 #include "core/services.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
@@ -491,6 +493,8 @@ int gameMain(AppFramework& a, Presentation* gamePresentation, const GameFolder* 
   seedRandom(static_cast<std::uint32_t>(g_seeds.game));
 
   loadSettings();
+  // A save interrupted by a crash is mended before anything lists the saves.
+  for (const char* kind : {"Saves", "PBEM Saves"}) recoverSaveFolders(getMyGamesFolder() / kind);
   if (!dataMissing) loadGuiLayout();
 
   clearPanels();

@@ -138,20 +138,25 @@ void cGra::checkSavedGameName(const std::filesystem::path& folder) {
     vsk::fatalError(vsk::format("ERROR: %s: Save/PBEMGameName \"%s\" is not a usable folder name", path,
                                 pbemGameName.substr(0, vsk::kMaxNameLength)),
                     1);
-  // The named saves and the autosave of a PBEM game lie under names of
-  // their own in "Saves"; the end of their turn goes to the PBEM game's
-  // folder, as it always has. Any other PBEM folder saves into itself, so its
-  // Info.ini must name it: a name taken from the file would point the end of
-  // the turn at another game.
+  // A PBEM game ends its turns only in the folder it was loaded from: a
+  // name taken from the file would point the end of the turn at another
+  // game. The named saves and the autosave of a PBEM game lie under names
+  // of their own in "Saves" (and end their turns there); any other PBEM
+  // folder's Info.ini must name it.
+  pbemSaveFolder = folder;
   const std::filesystem::path namedSaves = (vsk::getMyGamesFolder() / "Saves").lexically_normal();
-  if (own.parent_path() == namedSaves) return;
+  if (own.parent_path() == namedSaves) {
+    if (!vsk::checkSafeName(folderName, "saved game folder"))
+      vsk::fatalError(vsk::format("ERROR: the saved game's folder name \"%s\" is not one the game saves under", folderName),
+                      1);
+    return;
+  }
   if (pbemGameName != folderName)
     vsk::fatalError(vsk::format("ERROR: %s: Save/PBEMGameName is \"%s\", not the name of its folder \"%s\"; a PBEM "
                                 "game saves into the folder it was loaded from, and a renamed folder loads only "
                                 "when its Info.ini names the new folder name",
                                 path, pbemGameName, folderName),
                     1);
-  pbemSaveFolder = folder;
 }
 
 void cGra::loadInfoIni(const std::filesystem::path& folder) {
@@ -195,10 +200,20 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   refuse("Duration/Turns", duration, 0, 1000000);
   turnsLeft = duration - turnCounter;
   for (int i = 0; i < 6; ++i) airSuperiorityColors[i] = parseColour(ini.getStringNarrow(kColourKeys[i], kColourDefaults[i]));
-  purchaseDisabled = ini.getBoolean("Misc/DisabledPurchase", false);
-  levelDisabled = ini.getBoolean("Misc/DisabledLevel", false);
-  techChangeDisabled = ini.getBoolean("Misc/DisabledTechChange", false);
-  researchDisabled = ini.getBoolean("Misc/DisabledResearch", false);
+  // A flag as the game writes it ("true", "false"; "yes" and "no" as the
+  // INI store reads them) or as a hand-edited file may have it (1, 0);
+  // anything else ends the load.
+  const auto flag = [&](const char* key) {
+    if (!ini.hasKey(key)) return false;
+    const std::string text = ini.getStringNarrow(key, "");
+    if (text == "true" || text == "yes") return true;
+    if (text == "false" || text == "no") return false;
+    return numbers.flag(text, key);
+  };
+  purchaseDisabled = flag("Misc/DisabledPurchase");
+  levelDisabled = flag("Misc/DisabledLevel");
+  techChangeDisabled = flag("Misc/DisabledTechChange");
+  researchDisabled = flag("Misc/DisabledResearch");
   std::wstring stuff = L"Loading stuff:";
   if (purchaseDisabled) stuff += L" Purchase";
   if (levelDisabled) stuff += L" Level";
@@ -232,8 +247,12 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
     pbemGameName = L"unknown";
   }
   checkSavedGameName(folder);
-  pbemEventsByAI = ini.getBoolean("Save/PBEMEventsByAI", false);
-  gameVersion = static_cast<float>(vsk::cAtof(ini.getStringNarrow("Save/GameVersion", "1.0")));
+  pbemEventsByAI = flag("Save/PBEMEventsByAI");
+  // The version that wrote the save; only shown and logged.
+  gameVersion = ini.hasKey("Save/GameVersion")
+                    ? static_cast<float>(numbers.real(ini.getStringNarrow("Save/GameVersion", ""), "Save/GameVersion",
+                                                      0.0, 1000.0, vsk::NumberReader::kClamp))
+                    : 1.0f;
   // The start day: the first turn shows it in the date's month and year (the
   // shown date a save carries is for the saved-game lists only).
   calendarDay = integer("Save/GameDay", 1);

@@ -6,6 +6,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
+#include "core/save_folder.h"
 #include "core/textbase.h"
 #include "game/ai_thread.h"
 #include "game/fleet_files.h"
@@ -38,30 +39,6 @@ std::filesystem::path saveFolderPath(const wchar_t* kind, std::wstring_view name
   return vsk::getMyGamesFolder() / vsk::fsPath(kind) / vsk::fsPath(clean);
 }
 
-// base/<kind>/<name> with the name checked and the folders made; empty when
-// the name is refused, the name is a link or a folder cannot be made.
-std::filesystem::path saveFolder(const wchar_t* kind, std::wstring_view name, const char* what, bool create) {
-  const std::filesystem::path folder = saveFolderPath(kind, name, what);
-  if (folder.empty()) return {};
-  std::error_code ec;
-  std::filesystem::create_directories(folder.parent_path(), ec);
-  // A link under the save's name (unpacked with a folder from someone else)
-  // would take the save, and the removal of its rules files, elsewhere.
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) {
-    vsk::logLine(vsk::format("ERROR: %s is a link; the game saves only into a folder of its own",
-                             vsk::widePath(folder)));
-    return {};
-  }
-  if (create && !std::filesystem::is_directory(folder, ec)) {
-    std::filesystem::create_directory(folder, ec);
-    if (ec) {
-      vsk::logLine(vsk::format("ERROR: cannot create the folder %s", vsk::widePath(folder)));
-      return {};
-    }
-  }
-  return folder;
-}
-
 }  // namespace
 
 bool writeSaveFile(const std::filesystem::path& folder, std::wstring_view fileName, std::string_view bytes) {
@@ -76,9 +53,25 @@ bool writeSaveFile(const std::filesystem::path& folder, std::wstring_view fileNa
   return true;
 }
 
-bool cGameSaver::saveAll(const std::filesystem::path& folder) {
+std::wstring cGameSaver::failureLine() const { return failure_.empty() ? std::wstring() : L"\n" + failure_; }
+
+bool cGameSaver::saveAll(const std::filesystem::path& target,
+                         const std::function<bool(const std::filesystem::path&)>& extra) {
+  failure_.clear();
   cGra* g = gGra;
-  if (!g || !g->map) return false;
+  if (!g || !g->map) {
+    failure_ = L"there is no game to save";
+    return false;
+  }
+  // Every file goes into a fresh folder beside the old save, which is
+  // replaced only once the whole set is written and flushed.
+  vsk::SaveFolderTransaction transaction(target, faultHook);
+  if (!transaction.ok()) {
+    failure_ = transaction.failure();
+    vsk::logLine(vsk::format("ERROR: the game could not be saved in %s", vsk::widePath(target)));
+    return false;
+  }
+  const std::filesystem::path& folder = transaction.folder();
   const auto file = [&](const wchar_t* name, const std::string& bytes) { return writeSaveFile(folder, name, bytes); };
   const auto countriesStep = [&] {
     if (!file(L"countries.csv", countriesCsvText(g->countries, g->pbemGame))) return false;
@@ -86,7 +79,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& folder) {
     for (cCountry* c : g->countries)
       if (c->rules.saveCountryFile(vsk::widePath(folder), &c->name, g->rules) == cConsts::FileWrite::kFailed) {
         vsk::logLine(vsk::format("ERROR: the rules of %s could not be written to %s", c->name,
-                                 vsk::widePath(folder / vsk::fsPath(L"consts_" + c->name + L".ini"))));
+                                 vsk::widePath(target / vsk::fsPath(L"consts_" + c->name + L".ini"))));
         return false;
       }
     return true;
@@ -142,26 +135,28 @@ bool cGameSaver::saveAll(const std::filesystem::path& folder) {
         return !memory || file(L"ai_memory.csv", memory(*g));
       },
   };
+  const auto failed = [&] {
+    failure_ = !transaction.failure().empty()
+                   ? transaction.failure()
+                   : vsk::format("the game could not be saved in %s", vsk::widePath(target));
+    vsk::logLine(vsk::format("ERROR: the game could not be saved in %s; the folder is as it was",
+                             vsk::widePath(target)));
+    return false;
+  };
   for (const auto& step : steps)
-    if (!step()) {
-      vsk::logLine(vsk::format("ERROR: the game could not be saved in %s", vsk::widePath(folder)));
-      return false;
-    }
+    if (!step()) return failed();
+  if (extra && !extra(folder)) return failed();
+  if (!transaction.commit()) return failed();
+  vsk::logLine(vsk::format("The game was saved in %s", vsk::widePath(target)));
   return true;
 }
 
 bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
-  const std::filesystem::path folder = saveFolder(L"Saves", name, "save name", false);
-  if (folder.empty()) return false;
-  std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) {
-    deleteIniFiles(folder);
-  } else {
-    std::filesystem::create_directory(folder, ec);
-    if (ec) {
-      vsk::logLine(vsk::format("ERROR: cannot create the folder %s", vsk::widePath(folder)));
-      return false;
-    }
+  failure_.clear();
+  const std::filesystem::path folder = saveFolderPath(L"Saves", name, "save name");
+  if (folder.empty()) {
+    failure_ = vsk::format("\"%s\" cannot be a save name", trimmed(name));
+    return false;
   }
   if (!saveAll(folder)) return false;
   if (!silent)
@@ -177,28 +172,31 @@ std::filesystem::path cGameSaver::pbemGameFolder(std::wstring_view gameName) {
   return ec ? folder : full;
 }
 
-bool cGameSaver::savePBEMGame(std::wstring_view gameName) {
-  // A PBEM game loaded from its folder saves back into that folder, never
-  // into one named by text that came with the folder.
+std::filesystem::path cGameSaver::pbemTurnFolder(const cGra& game) {
+  // A PBEM game loaded from a folder ends its turns in that folder, never in
+  // one named by text that came with the folder.
+  if (!game.pbemSaveFolder.empty()) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(game.pbemSaveFolder, ec);
+    return ec ? game.pbemSaveFolder : full;
+  }
+  return pbemGameFolder(game.pbemGameName);
+}
+
+bool cGameSaver::savePBEMGame() {
+  failure_.clear();
   const cGra* g = gGra;
-  const std::filesystem::path folder = g && !g->pbemSaveFolder.empty()
-                                           ? g->pbemSaveFolder
-                                           : saveFolder(L"PBEM Saves", gameName, "PBEM game name", true);
-  if (folder.empty()) return false;
-  // The loaded folder may have been replaced by a link since the load.
-  std::error_code ec;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) {
-    vsk::logLine(vsk::format("ERROR: %s is a link; the game saves only into a folder of its own",
-                             vsk::widePath(folder)));
+  const std::filesystem::path folder = g ? pbemTurnFolder(*g) : std::filesystem::path();
+  if (folder.empty()) {
+    failure_ = g ? vsk::format("\"%s\" cannot be a PBEM game name", g->pbemGameName) : L"there is no game to save";
     return false;
   }
-  // Stale rule files of an earlier turn would bring back a reverted rule.
-  deleteIniFiles(folder);
   vsk::logLine(vsk::format("Saving PBEM game in %s", vsk::widePath(folder)));
-  if (!saveAll(folder)) return false;
   // The chat travels with the save to the other player.
-  if (const sPBEMGameData* data = vsk::presentation().pbemGameData()) return data->saveChat(folder);
-  return true;
+  return saveAll(folder, [](const std::filesystem::path& staged) {
+    const sPBEMGameData* data = vsk::presentation().pbemGameData();
+    return !data || data->saveChat(staged);
+  });
 }
 
 void cGameSaver::recordPlayedTurn(int pbemPlayerId, std::wstring_view gameName) {
@@ -209,26 +207,7 @@ void cGameSaver::recordPlayedTurn(int pbemPlayerId, std::wstring_view gameName) 
 }
 
 bool cGameSaver::saveExists(std::wstring_view name) {
-  const std::filesystem::path folder = saveFolder(L"Saves", name, "save name", false);
+  const std::filesystem::path folder = saveFolderPath(L"Saves", name, "save name");
   std::error_code ec;
-  return !folder.empty() && std::filesystem::exists(folder, ec);
-}
-
-int cGameSaver::deleteIniFiles(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec);
-  if (ec) return ec.value();
-  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (ec) return ec.value();
-    const std::filesystem::path& path = it->path();
-    const std::string name = path.filename().string();
-    if (name.empty() || name.front() == '.' || path.extension() != ".ini") continue;
-    // A link is removed itself, never followed; directories stay.
-    const auto status = it->symlink_status(ec);
-    if (ec) return ec.value();
-    if (std::filesystem::is_directory(status)) continue;
-    std::filesystem::remove(path, ec);
-    if (ec) return ec.value();
-  }
-  return 0;
+  return !folder.empty() && std::filesystem::exists(std::filesystem::symlink_status(folder, ec));
 }

@@ -12,30 +12,46 @@
 
 class cJednostkaLadowa;
 
+class cGra;
+
 class cGameSaver {
  public:
   virtual ~cGameSaver() = default;
   // Saves the whole game under the name (base\Saves\NAME); `silent` shows no
-  // success message. False (logged) for a refused name or a failed write.
+  // success message. False (logged, failure() says why) for a refused name
+  // or a failed write, the old save of that name then kept as it was.
   virtual bool saveGame(std::wstring_view name, bool silent);
-  // Writes the PBEM save of the game: into the folder it was loaded from
-  // (cGra::pbemSaveFolder), else base\PBEM Saves\NAME.
-  virtual bool savePBEMGame(std::wstring_view gameName);
-  // The folder savePBEMGame writes (base\PBEM Saves\NAME) as a full path,
-  // which the player sends to the other player; empty for a refused name.
+  // Writes the PBEM save of the running game, its chat with it, into
+  // pbemTurnFolder(game). False (logged, failure() says why) on failure.
+  virtual bool savePBEMGame();
+  // The one folder the turns of a PBEM game end in, as a full path: the
+  // folder the game was loaded from (cGra::pbemSaveFolder), else (a new
+  // game) base\PBEM Saves\<its PBEMGameName>. Empty for a refused name.
+  static std::filesystem::path pbemTurnFolder(const cGra& game);
+  // base\PBEM Saves\NAME as a full path; empty for a refused name.
   static std::filesystem::path pbemGameFolder(std::wstring_view gameName);
   // Records in the PBEM repository that the player has played the game.
   virtual void recordPlayedTurn(int pbemPlayerId, std::wstring_view gameName);
 
-  // Every file of the save set into the folder, in order. False (logged) at
-  // the first file that cannot be written.
-  bool saveAll(const std::filesystem::path& folder);
+  // The whole save set (and what `extra` writes into the folder it is
+  // given) as one transaction replacing `folder` (core/save_folder.h): the
+  // old folder stays as it was unless every file was written. Files of the
+  // old folder the set does not write (a PBEM game's players) are kept, its
+  // rules files ("*.ini") are not. False (logged, failure() says why) on
+  // failure.
+  bool saveAll(const std::filesystem::path& folder,
+               const std::function<bool(const std::filesystem::path&)>& extra = {});
   // Whether base\Saves\NAME exists (false for a refused name).
   bool saveExists(std::wstring_view name);
-  // Deletes the folder's "*.ini" files (no directories, no names beginning
-  // with '.', links removed and never followed). 0, or the error code of the
-  // first failure.
-  int deleteIniFiles(const std::filesystem::path& folder);
+  // Why the last save failed, for the player ("cannot write ai_data.csv: No
+  // space left on device"); empty after a save that worked.
+  const std::wstring& failure() const { return failure_; }
+  // The failure as a line to add to a message: "\n" + failure(), or empty.
+  std::wstring failureLine() const;
+
+  // Called before each file of a save is written and each step of its
+  // commit (SaveFolderTransaction::StepHook): tests inject faults here.
+  std::function<int(std::string_view step)> faultHook;
 
   // The save's clock ("Save/Date"); the system clock when empty.
   std::function<std::chrono::system_clock::time_point()> clock;
@@ -75,6 +91,8 @@ class cGameSaver {
   // Writes "convoys.csv" of the running game into the folder; false (logged)
   // when the file cannot be written.
   bool writeConvoys(const std::wstring& folder);
+ protected:
+  std::wstring failure_;
 };
 
 // Writes the bytes as the folder's file with the save-set log lines; false

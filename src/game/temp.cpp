@@ -285,9 +285,9 @@ bool handsOverBetweenPlayers(const cGra& game, const cCountry* previous, const c
 
 void autosave() {
   if (!gGra || !gGra->saver) return;
-  // A failed autosave is reported; the game goes on.
+  // A failed autosave is reported with its reason; the game goes on.
   if (!gGra->saver->saveGame(saveText("autosave"), true))
-    vsk::presentation().showTextDialog(saveText("save_game_failed"), L"Save game", 684);
+    vsk::presentation().showTextDialog(saveText("save_game_failed") + gGra->saver->failureLine(), L"Save game", 684);
 }
 
 void checkHexOccupancy() {
@@ -349,10 +349,10 @@ void endHumanTurn() {
     if (game->saver) {
       // A turn that could not be saved was not sent: the player is told, the
       // turn is not recorded as played and stays the player's to end again.
-      if (!game->saver->savePBEMGame(game->pbemGameName)) {
+      if (!game->saver->savePBEMGame()) {
         if (current) current->finishedTurn = false;
         game->setGameState(game_state::kHumanInput);
-        p.showTextDialog(vsk::format(saveText("pbem_save_failed_%s"), game->pbemGameName),
+        p.showTextDialog(vsk::format(saveText("pbem_save_failed_%s"), game->pbemGameName) + game->saver->failureLine(),
                          saveText("pbem_turn_end_title"), 684);
         return;
       }
@@ -365,8 +365,7 @@ void endHumanTurn() {
       vsk::logLine(vsk::format("WARNING: no PBEM player with ID %d", viewed->pbemPlayerId));
     // The folder to send comes last, with its full path.
     // The folder the turn was saved into: the one the game was loaded from.
-    const std::filesystem::path folder =
-        game->pbemSaveFolder.empty() ? cGameSaver::pbemGameFolder(game->pbemGameName) : game->pbemSaveFolder;
+    const std::filesystem::path folder = cGameSaver::pbemTurnFolder(*game);
     const std::wstring text = vsk::format(saveText("pbem_turn_end_message"), game->pbemGameName,
                                           player ? player->name : missing, player ? player->email : missing,
                                           viewed->getLocalizedName(), vsk::widePath(folder));

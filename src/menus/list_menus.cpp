@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/ini.h"
 #include "core/paths.h"
+#include "core/save_folder.h"
 #include "core/textbase.h"
 #include "events/events.h"
 #include "framework/framework.h"
@@ -159,6 +160,8 @@ fs::path cListMenu::listedFolder() const {
   return folder;
 }
 
+bool cListMenu::listsSaves() const { return listMode_ == kSaves || listMode_ == kPbemSaves; }
+
 void cListMenu::setColumns() {
   CDXUTListBox* l = list();
   if (!l) return;
@@ -193,7 +196,10 @@ void cListMenu::fillList() {
     if (CDXUTControl* c = dialog_.getControlById(kStart)) c->setVisible(!newGames);
   }
 
-  // Entries by name; hidden ones (a leading dot) and plain files are left out.
+  // Entries by name; hidden ones (a leading dot, among them what an
+  // interrupted save left, mended first) and plain files are left out.
+  leftOut_.clear();
+  if (saves) vsk::recoverSaveFolders(listedFolder());
   std::vector<std::wstring> names;
   std::error_code ec;
   for (fs::directory_iterator it(listedFolder(), ec), end; !ec && it != end; it.increment(ec)) {
@@ -214,6 +220,13 @@ void cListMenu::fillList() {
     showDetails();
   }
   dialog_.setControlEnabled(kStart, l->getSize() > 0);
+  // A received folder the list leaves out is named to the player, not only
+  // in the log.
+  if (!leftOut_.empty()) {
+    std::wstring text = listText("saved_games_left_out");
+    for (const std::wstring& line : leftOut_) text += L"\n" + line;
+    vsk::presentation().showTextDialog(text, listText("saved_games_left_out_title"), 684);
+  }
 }
 
 bool cListMenu::addEntry(const std::wstring& folderName, std::wstring& matchText) {
@@ -228,6 +241,9 @@ bool cListMenu::addEntry(const std::wstring& folderName, std::wstring& matchText
     if (const fs::path link = vsk::findLinkInFolder(folder); !link.empty()) {
       vsk::logLine(vsk::format("WARNING: the saved game %s is damaged and left out: %s is a link", folderName,
                                vsk::widePath(link)));
+      leftOut_.push_back(link == folder ? vsk::format(listText("saved_game_left_out_%s_is_link"), folderName)
+                                        : vsk::format(listText("saved_game_left_out_%s_link_%s"), folderName,
+                                                      vsk::widePath(link.filename())));
       return false;
     }
     if (!vsk::checkSafeName(folderName, "saved game folder")) return false;
@@ -266,7 +282,11 @@ void cListMenu::showDetails() {
   const fs::path folder = selectedFolder();
   if (folder.empty()) return;
   cIniFile ini;
-  if (isFile(folder / "Info.ini")) ini.load(vsk::widePath(folder / "Info.ini"));
+  {
+    // A saved game's Info.ini is read as the list read it: no link followed.
+    const vsk::UntrustedFolder untrusted(listsSaves() ? folder : fs::path());
+    if (isFile(folder / "Info.ini")) ini.load(vsk::widePath(folder / "Info.ini"));
+  }
   remembered() = entryName(ini);
 
   auto setEdit = [&](int id, std::wstring_view value) {
@@ -391,8 +411,11 @@ void cListMenu::onGuiEvent(int event, int controlId, void*) {
       } else if (listMode_ == kSaves) {
         cIniFile ini;
         const fs::path info = selectedFolder() / "Info.ini";
+        const vsk::UntrustedFolder untrusted(selectedFolder());
         if (isFile(info)) ini.load(vsk::widePath(info));
-        start(ini.getBoolean("Save/QuickGame", false) ? load_mode::kSavedQuickGame : load_mode::kSavedGame);
+        // The flag as the game writes it, or a hand-edited 1.
+        const std::string quick = ini.getStringNarrow("Save/QuickGame", "false");
+        start(quick == "true" || quick == "yes" || quick == "1" ? load_mode::kSavedQuickGame : load_mode::kSavedGame);
       }
       return;
     case kStartComintern:

@@ -47,6 +47,8 @@ class cListMenu : public cMenu {
   // One folder of the list mode's folder: whether a row was added, and the
   // text matched against the remembered selection (empty: no Info.ini).
   bool addEntry(const std::wstring& folderName, std::wstring& matchText);
+  // Whether the list shows saved games or PBEM games (folders from others).
+  bool listsSaves() const;
 
   void onGuiEvent(int event, int controlId, void* control) override;
   void onKeyboard(unsigned vk, bool down, bool alt) override;
@@ -75,6 +77,8 @@ class cListMenu : public cMenu {
   int listMode_;
   // The rows' data: each row points at its entry's folder.
   std::vector<std::unique_ptr<std::filesystem::path>> rowFolders_;
+  // The received folders the last fillList left out, each with its reason.
+  std::vector<std::wstring> leftOut_;
 };
 
 class cScenarioMenu : public cListMenu {

@@ -1,6 +1,8 @@
 #include "world/city_graph.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -38,23 +40,22 @@ const cCity* cityAt(const cMap& map, int column, int row) {
   return h ? h->city : nullptr;
 }
 
-// sscanf("%d;%d;%d;%d;%d"): the number of integers matched.
-int scanInts(std::string_view line, int* out, int count) {
-  std::size_t p = 0;
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) {
-      if (p >= line.size() || line[p] != ';') return i;
-      ++p;
-    }
-    while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\n' || line[p] == '\r')) ++p;
-    const std::size_t start = p;
-    if (p < line.size() && (line[p] == '-' || line[p] == '+')) ++p;
-    const std::size_t digits = p;
-    while (p < line.size() && line[p] >= '0' && line[p] <= '9') ++p;
-    if (p == digits) return i;
-    out[i] = vsk::cAtoi(line.substr(start, p - start));
+// The ';'-separated fields of a line without the blanks around them; empty
+// fields after the last one that holds text (a trailing ';') are dropped.
+std::vector<std::string_view> diagramFields(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = line.find(';', start);
+    std::string_view field = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::size_t first = field.find_first_not_of(" \t\r\n");
+    field = first == std::string_view::npos ? std::string_view() : field.substr(first, field.find_last_not_of(" \t\r\n") - first + 1);
+    out.push_back(field);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
   }
-  return count;
+  while (out.size() > 1 && out.back().empty()) out.pop_back();
+  return out;
 }
 
 }  // namespace
@@ -107,15 +108,21 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
   while (lines.next(line)) {
     // The last line counts too when the file does not end with a line end.
     if (line.size() <= 2 || line[0] == '#') continue;
-    int v[5] = {};
-    if (scanInts(line, v, 5) < 5)
+    // Every field is one whole number: trailing text ends the load.
+    const std::vector<std::string_view> fields = diagramFields(line);
+    if (fields.size() < 5)
       vsk::fatalError(vsk::format("ERROR: cities_diagram.csv line %i: fewer than 5 fields, a connection needs 5",
                                   lines.lineNumber()),
                       1);
-    if (v[4] != 0 && v[4] != 1)
-      vsk::fatalError(vsk::format("ERROR: cities_diagram.csv line %i: Connection type is %i, outside 0..1",
-                                  lines.lineNumber(), v[4]),
+    if (fields.size() > 5)
+      vsk::fatalError(vsk::format("ERROR: cities_diagram.csv line %i has %i fields, 5 expected", lines.lineNumber(),
+                                  static_cast<int>(fields.size())),
                       1);
+    const vsk::NumberReader numbers("cities_diagram.csv", lines.lineNumber());
+    static const char* const kFieldNames[4] = {"City 1 X", "City 1 Y", "City 2 X", "City 2 Y"};
+    int v[5] = {};
+    for (int i = 0; i < 4; ++i) v[i] = numbers.anyInt(fields[static_cast<std::size_t>(i)], kFieldNames[i]);
+    v[4] = static_cast<int>(numbers.integer(fields[4], "Connection type", 0, 1));
     const cCity* city1 = cityAt(map, v[0], v[1]);
     const cCity* city2 = city1 ? cityAt(map, v[2], v[3]) : nullptr;
     if (!city1 || !city2) {

@@ -137,6 +137,49 @@ TEST(Paths, AnUntrustedFolderIsReadWithoutFollowingLinks) {
   EXPECT_TRUE(readWholeFile(f.game / "unit_names.csv", back));
 }
 
+// The rule holds however the path is spelled: relative, through a link to
+// the folder, with "." in it; a hard link is refused as a symbolic one is.
+TEST(Paths, AnUntrustedFolderRefusesLinksHoweverThePathIsSpelled) {
+  LinkFolder f;
+  const std::filesystem::path own = f.root / "saves" / "duel";
+  std::filesystem::create_hard_link(f.outside, own / "hard.csv");
+  std::filesystem::create_directory_symlink(own, f.root / "alias");
+  const std::filesystem::path first = findLinkInFolder(own);
+  EXPECT_TRUE(first == own / "unit_names.csv" || first == own / "hard.csv") << first;
+  std::filesystem::remove(own / "unit_names.csv");
+  EXPECT_EQ(findLinkInFolder(own), own / "hard.csv");
+  std::filesystem::create_symlink(f.outside, own / "unit_names.csv");
+
+  const std::filesystem::path oldCwd = std::filesystem::current_path();
+  std::filesystem::current_path(f.root);
+  {
+    const UntrustedFolder untrusted(own);
+    std::string back = "kept";
+    for (const std::filesystem::path& path :
+         {std::filesystem::path("saves/duel/unit_names.csv"), std::filesystem::path("saves/./duel/hard.csv"),
+          f.root / "alias" / "unit_names.csv", f.root / "alias" / "hard.csv", own / "hard.csv"}) {
+      SCOPED_TRACE(path.string());
+      g_logged.clear();
+      EXPECT_FALSE(readWholeFile(path, back));
+      EXPECT_TRUE(logged(L" is a link; a saved game's files are read only from its own folder"));
+    }
+    EXPECT_EQ(back, "kept");
+    ASSERT_TRUE(readWholeFile("alias/Info.ini", back));
+    EXPECT_EQ(back, "own");
+  }
+  {
+    // The untrusted folder named through a link, or as "folder/.", is refused.
+    const UntrustedFolder untrusted(f.root / "alias" / ".");
+    std::string back;
+    g_logged.clear();
+    EXPECT_FALSE(readWholeFile(f.root / "alias" / "Info.ini", back));
+    EXPECT_TRUE(logged(L" is a link"));
+  }
+  std::filesystem::current_path(oldCwd);
+  std::string back;
+  EXPECT_TRUE(readWholeFile(own / "hard.csv", back));  // outside the scope: the user's own business
+}
+
 TEST(Paths, WholeFileWriteCreatesItsTemporaryFileAfresh) {
   LinkFolder f;
   const std::filesystem::path target = f.game / "land_units.csv";

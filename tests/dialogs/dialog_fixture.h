@@ -17,6 +17,7 @@
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
 #include "game/game_fixture.h"
+#include "game/gra.h"
 #include "game/saver.h"
 #include "gui/gui_state.h"
 #include "platform/app.h"
@@ -86,12 +87,14 @@ namespace vsk::test {
 struct RecordingGameSaver : cGameSaver {
   std::vector<std::wstring> calls;
   bool pbemSaveWorks = true;
+  bool saveWorks = true;
   bool saveGame(std::wstring_view name, bool silent) override {
     calls.push_back(format("save %s %d", name, silent ? 1 : 0));
-    return true;
+    failure_ = saveWorks ? L"" : L"cannot write Info.ini: No space left on device";
+    return saveWorks;
   }
-  bool savePBEMGame(std::wstring_view name) override {
-    calls.push_back(format("pbem save %s", name));
+  bool savePBEMGame() override {
+    calls.push_back(format("pbem save %s", gGra ? gGra->pbemGameName : std::wstring()));
     return pbemSaveWorks;
   }
   void recordPlayedTurn(int, std::wstring_view) override {}

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/paths.h"
+#include "core/text.h"
 #include "core/textbase.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_state.h"
@@ -11,6 +12,7 @@
 #include "dialogs/text_dialog.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
+#include "gui/control.h"
 #include "menus/pause_menu.h"
 
 using namespace vsk;
@@ -164,6 +166,32 @@ TEST_F(SaveDialog, OnlyTheCtrlKeyHeldAtTheClickSavesAtOnce) {
   EXPECT_EQ(saver->calls, (std::vector<std::wstring>{L"save Kept 1"}));
   EXPECT_EQ(currentDialog(), nullptr);
   EXPECT_EQ(game.getGameState(), game_state::kHumanInput);
+}
+
+// A save that fails (a full disk) says why, from the button and from a
+// Ctrl-click alike; the old save is the saver's to keep.
+TEST_F(SaveDialog, AFailedSaveSaysWhy) {
+  SaveDialogHome home("failed");
+  home.addSave(L"Kept", "[Save]\r\n");
+  saver->saveWorks = false;
+  const auto shownText = [&] {
+    auto* box = topAs<cDialogTekstowy>();
+    const auto* text = box ? dynamic_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText)) : nullptr;
+    return text ? text->getText() : std::wstring(L"<no message>");
+  };
+  ASSERT_TRUE(open());
+  edit()->setText(L"Fresh");
+  click(cDialogZapisuGry::kSaveButton);
+  EXPECT_NE(shownText().find(L"No space left on device"), std::wstring::npos) << toUtf8(shownText());
+  click(topAs<cDialogTekstowy>()->okId());
+  ASSERT_NE(topAs<cDialogZapisuGry>(), nullptr);
+
+  driver.keyDown(vk::Control);
+  list()->selectItem(0, true);
+  driver.keyUp(vk::Control);
+  EXPECT_EQ(saver->calls, (std::vector<std::wstring>{L"save Fresh 0", L"save Kept 1"}));
+  EXPECT_EQ(findDialogOnStack(cDialogZapisuGry::kId) ? 1 : 0, 0);
+  EXPECT_NE(shownText().find(L"No space left on device"), std::wstring::npos) << toUtf8(shownText());
 }
 
 namespace {

@@ -104,6 +104,23 @@ TEST(EventEffects, GameRules) {
   run(L"Country.ChangeConst", {1, 1000}, {L"SupplyLevels/MaximumSupply"});
   EXPECT_EQ(value("SupplyLevels/MaximumSupply"), 2147483647);
   run(L"Country.ChangeConst", {1, 1}, {L"No/SuchRule"});  // nothing changes
+
+  // A value that is no whole, finite number sets nothing, with a line.
+  struct Case {
+    const wchar_t* key;
+    const wchar_t* text;
+  };
+  for (const Case& k : {Case{L"Weather/WinterMoveCostModifier", L"nan"}, Case{L"Weather/WinterMoveCostModifier", L"inf"},
+                        Case{L"Weather/WinterMoveCostModifier", L"1e999"}, Case{L"Weather/WinterMoveCostModifier", L"2x"},
+                        Case{L"SupplyLevels/MaximumSupply", L"3000000000"}, Case{L"SupplyLevels/MaximumSupply", L"7 8"}}) {
+    SCOPED_TRACE(vsk::toUtf8(k.text));
+    const double before = value(vsk::toUtf8(k.key).c_str());
+    run(L"Country.SetConst", {1}, {k.key, k.text});
+    EXPECT_EQ(value(vsk::toUtf8(k.key).c_str()), before);
+  }
+  EXPECT_TRUE(g.log.contains(L"method: \"Country.SetConst\" - param1 is not a number"));
+  run(L"Country.SetConst", {1}, {L"SupplyLevels/MaximumSupply", L" 12.7 "});  // a fraction goes toward zero
+  EXPECT_EQ(value("SupplyLevels/MaximumSupply"), 12);
 }
 
 TEST(EventEffects, MapTable) {

@@ -15,11 +15,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/delays.h"
 #include "core/ini.h"
 #include "core/text.h"
 #include "core/paths.h"
+#include "core/save_folder.h"
 #include "core/test_files.h"
 #include "core/textbase.h"
 #include "game/pbem_data.h"
@@ -108,6 +115,19 @@ std::vector<std::string> fileNames(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The file's bytes, or "<none>".
+std::string bytesOf(const fs::path& file) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(file, ec)) ? readFile(file) : std::string("<none>");
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> folderBytes(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const std::string& name : fileNames(folder)) out[name] = bytesOf(folder / name);
+  return out;
 }
 
 std::chrono::system_clock::time_point fixedClock() { return std::chrono::system_clock::from_time_t(1800000000); }
@@ -427,7 +447,8 @@ TEST(SaveSet, NamedSavesNamesLinksAndUnwritableFolders) {
     SCOPED_TRACE(vsk::toUtf8(name));
     const auto before = fileNames(vsk::getMyGamesFolder() / "Saves");
     EXPECT_FALSE(saver.saveGame(name, true));
-    EXPECT_FALSE(saver.savePBEMGame(name));
+    game->pbemGameName = name;
+    EXPECT_FALSE(saver.savePBEMGame());
     EXPECT_FALSE(saver.saveExists(name));
     EXPECT_EQ(fileNames(vsk::getMyGamesFolder() / "Saves"), before);
   }
@@ -441,10 +462,11 @@ TEST(SaveSet, NamedSavesNamesLinksAndUnwritableFolders) {
 TEST(SaveSet, PbemSaveClearsStaleRulesAndAFailedSaveIsNotSent) {
   ScenarioCopy s;
   auto game = s.load(s.scenario, load_mode::kNewGame);
-  ASSERT_TRUE(game->saver->savePBEMGame(L"duel"));
+  game->pbemGameName = L"duel";
+  ASSERT_TRUE(game->saver->savePBEMGame());
   const fs::path folder = vsk::getMyGamesFolder() / "PBEM Saves" / "duel";
   writeFile(folder / "consts_Stale.ini", "[x]\r\n");
-  ASSERT_TRUE(game->saver->savePBEMGame(L"duel"));
+  ASSERT_TRUE(game->saver->savePBEMGame());
   EXPECT_FALSE(fs::exists(folder / "consts_Stale.ini"));
   EXPECT_TRUE(fs::exists(folder / "countries.csv"));
 
@@ -490,27 +512,186 @@ TEST(SaveSet, ACountryRulesFileThatCannotBeWrittenFailsTheSave) {
     return out;
   };
   const fs::path free = s.dir.path() / "free";
-  fs::create_directories(free);
   ASSERT_TRUE(game->saver->saveAll(free));
   EXPECT_EQ(rulesFiles(free), std::vector<std::string>{"consts_Germany.ini"});
+  const auto before = folderBytes(free);
 
-  // Only the rules file cannot be written: a directory holds its name.
-  const fs::path blocked = s.dir.path() / "blocked";
-  fs::create_directories(blocked / "consts_Germany.ini" / "inside");
-  EXPECT_FALSE(game->saver->saveAll(blocked));
+  // Only the rules file cannot be written: the save fails, the folder is as
+  // it was.
+  game->saver->faultHook = [](std::string_view step) { return step == "consts_Germany.ini" ? EACCES : 0; };
+  EXPECT_FALSE(game->saver->saveAll(free));
   EXPECT_TRUE(s.log.contains(L"ERROR: the rules of Germany could not be written to"));
-  EXPECT_TRUE(s.log.contains(vsk::widePath(blocked / "consts_Germany.ini")));
-  EXPECT_TRUE(fs::exists(blocked / "countries.csv"));
-  EXPECT_EQ(rulesFiles(blocked), std::vector<std::string>{"consts_Germany.ini"});
+  EXPECT_TRUE(s.log.contains(vsk::widePath(free / "consts_Germany.ini")));
+  EXPECT_EQ(folderBytes(free), before);
 
-  // The autosave into such a folder tells the player, and the game goes on.
+  // The autosave tells the player why, and the game goes on.
   const int state = game->getGameState();
-  const fs::path autosaveFolder = vsk::getMyGamesFolder() / "Saves" / vsk::fsPath(textBase().getText("autosave"));
-  fs::create_directories(autosaveFolder / "consts_Germany.ini" / "inside");
   autosave();
-  EXPECT_TRUE(s.screen.hasPrefix(L"text dialog 684 [Save game] save_game_failed") ||
-              s.screen.hasPrefix(L"text dialog 684 [Save game] The game could not be saved"));
+  EXPECT_TRUE(std::any_of(s.screen.calls.begin(), s.screen.calls.end(), [](const std::wstring& call) {
+    return call.rfind(L"text dialog 684 [Save game] ", 0) == 0 &&
+           call.find(L"cannot write consts_Germany.ini: Permission denied") != std::wstring::npos;
+  }));
   EXPECT_EQ(game->getGameState(), state);
+}
+
+// ---------------------------------------------------------------------------
+// A save is one transaction: whatever fails, or wherever the process dies,
+// the folder holds the old save or the new one, never a mix.
+
+namespace {
+
+// A game with a save "kept" of its turn, and the steps and bytes of the next
+// save of that name, one turn on; the folder is then the old save again.
+struct TwoSaves : ScenarioCopy {
+  std::unique_ptr<cGra> game;
+  fs::path saves = vsk::getMyGamesFolder() / "Saves";
+  fs::path kept = saves / "kept";
+  std::map<std::string, std::string> oldSave, newSave;
+  std::vector<std::string> steps;
+  std::chrono::steady_clock::duration saveTime{};
+
+  TwoSaves() {
+    addUnits();
+    game = load(scenario, load_mode::kNewGame);
+    game->saver->clock = fixedClock;
+    EXPECT_TRUE(game->saver->saveGame(L"kept", true));
+    oldSave = folderBytes(kept);
+    ++game->turnCounter;
+    game->saver->faultHook = [this](std::string_view step) {
+      steps.emplace_back(step);
+      return 0;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(game->saver->saveGame(L"kept", true));
+    saveTime = std::chrono::steady_clock::now() - start;
+    game->saver->faultHook = nullptr;
+    newSave = folderBytes(kept);
+    EXPECT_NE(newSave, oldSave);
+    putBackOldSave();
+  }
+  void putBackOldSave() {
+    fs::remove_all(kept);
+    fs::create_directories(kept);
+    for (const auto& [name, bytes] : oldSave) writeFile(kept / name, bytes);
+  }
+  // The save of the new turn in a child process, killed at the hook's call
+  // `killAt` (or, when negative, after `delay`). The next start's recovery
+  // runs after it.
+  void killedSave(int killAt, std::chrono::microseconds delay = {}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(60);  // never outlives the test
+      int calls = 0;
+      game->saver->faultHook = [&](std::string_view) {
+        if (calls++ == killAt) ::raise(SIGKILL);
+        return 0;
+      };
+      game->saver->saveGame(L"kept", true);
+      ::_exit(0);
+    }
+    if (killAt < 0) {
+      std::this_thread::sleep_for(delay);
+      ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (killAt >= 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    vsk::recoverSaveFolders(saves);
+  }
+};
+
+}  // namespace
+
+// Each file and each step of the swap fails in turn, as a full disk would
+// have it: the old save stays whole and loads, and the player is told why.
+TEST(SaveTransaction, AFailureAtAnyFileKeepsTheOldSaveAndSaysWhy) {
+  TwoSaves s;
+  ASSERT_GE(s.steps.size(), 30u);
+  for (std::size_t i = 0; i < s.steps.size(); ++i) {
+    if (s.steps[i] == "remove-old") continue;  // after the swap: the new save stands
+    SCOPED_TRACE(s.steps[i]);
+    std::size_t calls = 0;
+    s.game->saver->faultHook = [&](std::string_view) { return calls++ == i ? ENOSPC : 0; };
+    EXPECT_FALSE(s.game->saver->saveGame(L"kept", true));
+    const std::wstring& why = s.game->saver->failure();
+    EXPECT_NE(why.find(L"No space left on device"), std::wstring::npos) << vsk::toUtf8(why);
+    if (s.steps[i].find('.') != std::string::npos) {
+      EXPECT_NE(why.find(L"cannot write " + vsk::fromUtf8(s.steps[i])), std::wstring::npos) << vsk::toUtf8(why);
+    }
+    EXPECT_EQ(folderBytes(s.kept), s.oldSave);
+    EXPECT_EQ(fileNames(s.saves), (std::vector<std::string>{"kept"}));
+  }
+  // The autosave on a full disk: the player sees the reason.
+  s.game->saver->faultHook = [](std::string_view) { return ENOSPC; };
+  autosave();
+  EXPECT_TRUE(std::any_of(s.screen.calls.begin(), s.screen.calls.end(), [](const std::wstring& call) {
+    return call.rfind(L"text dialog 684 [Save game] ", 0) == 0 &&
+           call.find(L"No space left on device") != std::wstring::npos;
+  }));
+  EXPECT_EQ(fileNames(s.saves), (std::vector<std::string>{"kept"}));
+  s.game.reset();
+  auto loaded = s.load(s.kept, load_mode::kSavedGame);
+  EXPECT_EQ(loaded->turnCounter, 1);
+}
+
+// The process dies at every step of the save, and at moments spread over
+// it: after the next start's recovery the folder is the old save or the new
+// one, whole, and it loads.
+TEST(SaveTransaction, AKillAnywhereLeavesTheOldSaveOrTheNewNeverAMix) {
+  TwoSaves s;
+  int olds = 0, news = 0;
+  const auto check = [&](const std::string& where) {
+    SCOPED_TRACE(where);
+    const auto now = folderBytes(s.kept);
+    EXPECT_TRUE(now == s.oldSave || now == s.newSave);
+    olds += now == s.oldSave;
+    news += now == s.newSave;
+    EXPECT_EQ(fileNames(s.saves), (std::vector<std::string>{"kept"}));
+    s.putBackOldSave();
+  };
+  for (std::size_t i = 0; i < s.steps.size(); ++i) {
+    s.killedSave(static_cast<int>(i));
+    check("killed at " + s.steps[i]);
+  }
+  const auto total = std::chrono::duration_cast<std::chrono::microseconds>(s.saveTime);
+  for (int k = 1; k <= 12; ++k) {
+    s.killedSave(-1, total * k / 10);
+    check("killed after " + std::to_string(k) + "0% of a save");
+  }
+  EXPECT_GE(olds, 30);
+  EXPECT_GE(news, 1);
+  // Killed between the two renames: the old save is put back, and loads.
+  const auto swap = std::find(s.steps.begin(), s.steps.end(), "swap");
+  ASSERT_NE(swap, s.steps.end());
+  s.killedSave(static_cast<int>(swap - s.steps.begin()));
+  EXPECT_EQ(folderBytes(s.kept), s.oldSave);
+  s.game.reset();
+  EXPECT_EQ(s.load(s.kept, load_mode::kSavedGame)->turnCounter, 1);
+}
+
+// A real write failure from the system (the file-size limit, which fails a
+// write as a full disk does): the save fails and the old one stays.
+TEST(SaveTransaction, ARealWriteFailureKeepsTheOldSave) {
+  TwoSaves s;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(60);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool saved = s.game->saver->saveGame(L"kept", true);
+    const bool says = s.game->saver->failure().find(L"File too large") != std::wstring::npos;
+    ::_exit(saved ? 1 : says ? 3 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+  EXPECT_EQ(folderBytes(s.kept), s.oldSave);
+  EXPECT_EQ(fileNames(s.saves), (std::vector<std::string>{"kept"}));
 }
 
 // The same bits, whatever the value (-0.0 and a NaN compare by bits too).
@@ -762,19 +943,6 @@ TEST(SaveSet, WhatThePlayLeavesComesBack) {
 // Hostile folders: a PBEM folder or saved game from someone else never has
 // the game read or write outside itself, nor save into another game.
 
-// The file's bytes, or "<none>".
-std::string bytesOf(const fs::path& file) {
-  std::error_code ec;
-  return fs::is_regular_file(fs::symlink_status(file, ec)) ? readFile(file) : std::string("<none>");
-}
-
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> folderBytes(const fs::path& folder) {
-  std::map<std::string, std::string> out;
-  for (const std::string& name : fileNames(folder)) out[name] = bytesOf(folder / name);
-  return out;
-}
-
 // The PBEM game "duel" as the end of a turn leaves it in "PBEM Saves", and a
 // pristine copy of it beside the user folder; the game object is gone.
 struct PbemDuel : ScenarioCopy {
@@ -789,7 +957,7 @@ struct PbemDuel : ScenarioCopy {
       auto game = load(scenario, load_mode::kNewGame);
       game->pbemGame = true;
       game->pbemGameName = L"duel";
-      EXPECT_TRUE(game->saver->savePBEMGame(L"duel"));
+      EXPECT_TRUE(game->saver->savePBEMGame());
     }
     fs::copy(duel, pristine, fs::copy_options::recursive);
     writeFile(outside, kOutside);
@@ -850,7 +1018,7 @@ TEST(HostileFolder, TemporaryNamesAreCreatedAfreshNeverWrittenThrough) {
     fs::create_symlink(s.outside, s.duel / name);
   writeFile(s.duel / "cities.csv.tmp", "stale");
   fs::create_symlink(s.dir.path() / "nowhere", s.duel / "fleets.csv.tmp");
-  ASSERT_TRUE(game->saver->savePBEMGame(game->pbemGameName));
+  ASSERT_TRUE(game->saver->savePBEMGame());
   // The chat goes with the save when a window shows it; here on its own.
   ASSERT_TRUE(sPBEMGameData{}.saveChat(s.duel));
   EXPECT_EQ(readFile(s.outside), PbemDuel::kOutside);
@@ -862,10 +1030,11 @@ TEST(HostileFolder, TemporaryNamesAreCreatedAfreshNeverWrittenThrough) {
   }
   EXPECT_NE(readFile(s.duel / "land_units.csv"), PbemDuel::kOutside);
 
-  // A temporary name that cannot be replaced fails the save, naming it.
+  // Whatever stands under a temporary name of the old folder is left behind
+  // with it: the save is written into a fresh folder.
   fs::create_directories(s.duel / "relations.csv.tmp" / "inside");
-  EXPECT_FALSE(game->saver->savePBEMGame(game->pbemGameName));
-  EXPECT_TRUE(s.log.contains(L"ERROR: cannot write " + vsk::widePath(s.duel / "relations.csv.tmp")));
+  EXPECT_TRUE(game->saver->savePBEMGame());
+  EXPECT_FALSE(fs::exists(s.duel / "relations.csv.tmp"));
 }
 
 TEST(HostileFolder, AGameNameNotTheFoldersIsRefusedAndNoOtherGameChanges) {
@@ -905,43 +1074,78 @@ TEST(HostileFolder, AGameNameNotTheFoldersIsRefusedAndNoOtherGameChanges) {
   auto game = s.load(renamed, load_mode::kSavedGame);
   EXPECT_EQ(game->pbemGameName, L"duel two");
   fs::remove(renamed / "countries.csv");
-  ASSERT_TRUE(game->saver->savePBEMGame(game->pbemGameName));
+  ASSERT_TRUE(game->saver->savePBEMGame());
   EXPECT_TRUE(fs::exists(renamed / "countries.csv"));
   EXPECT_FALSE(fs::exists(s.duel));
   EXPECT_EQ(folderBytes(other), otherBefore);
 }
 
 // A save's folder that is a link (to a folder of the user's) is never written
-// into, nor are its rules files removed.
+// into, nor are its rules files removed: neither under a save's name nor
+// when the loaded PBEM folder was turned into a link after the load.
 TEST(HostileFolder, ASaveFolderThatIsALinkIsNotWritten) {
   PbemDuel s;
   auto game = s.load(s.duel, load_mode::kSavedGame);
+  ASSERT_EQ(cGameSaver::pbemTurnFolder(*game), fs::absolute(s.duel));
   const fs::path elsewhere = s.dir.path() / "elsewhere";
   fs::create_directories(elsewhere);
   writeFile(elsewhere / "settings.ini", "[mine]\r\n");
   fs::create_directories(vsk::getMyGamesFolder() / "Saves");
   fs::create_directory_symlink(elsewhere, vsk::getMyGamesFolder() / "Saves" / "linked");
-  fs::create_directory_symlink(elsewhere, s.games / "linked");
   EXPECT_FALSE(game->saver->saveGame(L"linked", true));
-  game->pbemSaveFolder.clear();
-  EXPECT_FALSE(game->saver->savePBEMGame(L"linked"));
+  EXPECT_NE(game->saver->failure().find(L" is a link"), std::wstring::npos);
+
+  fs::rename(s.duel, s.dir.path() / "moved-duel");
+  fs::create_directory_symlink(elsewhere, s.duel);
+  EXPECT_FALSE(game->saver->savePBEMGame());
+  EXPECT_NE(game->saver->failure().find(vsk::widePath(fs::absolute(s.duel)) + L" is a link"), std::wstring::npos)
+      << vsk::toUtf8(game->saver->failure());
   EXPECT_EQ(fileNames(elsewhere), std::vector<std::string>{"settings.ini"});
+  EXPECT_TRUE(fs::is_symlink(s.duel));
   EXPECT_TRUE(s.log.contains(L" is a link; the game saves only into a folder of its own"));
 }
 
 // The autosave and the named saves of a PBEM game lie in "Saves" under names
-// of their own: they load, and their turn ends in the game's PBEM folder.
-TEST(HostileFolder, NamedSavesOfAPbemGameStillLoad) {
+// of their own: they load, and their turn ends in that same folder, never in
+// the PBEM folder its Info.ini names (which may be another game's).
+TEST(HostileFolder, APbemGameFromSavesEndsItsTurnInItsOwnFolder) {
   PbemDuel s;
+  const fs::path autosave = vsk::getMyGamesFolder() / "Saves" / "autosave";
   {
     auto game = s.load(s.duel, load_mode::kSavedGame);
     ASSERT_TRUE(game->saver->saveGame(L"autosave", true));
   }
-  fs::remove_all(s.duel);
-  auto game = s.load(vsk::getMyGamesFolder() / "Saves" / "autosave", load_mode::kSavedGame);
+  const auto duelBefore = folderBytes(s.duel);
+  auto game = s.load(autosave, load_mode::kSavedGame);
   EXPECT_EQ(game->pbemGameName, L"duel");
-  ASSERT_TRUE(game->saver->savePBEMGame(game->pbemGameName));
-  EXPECT_TRUE(fs::exists(s.duel / "Info.ini"));
+  EXPECT_EQ(cGameSaver::pbemTurnFolder(*game), fs::absolute(autosave));
+  fs::remove(autosave / "countries.csv");
+  ASSERT_TRUE(game->saver->savePBEMGame());
+  EXPECT_TRUE(fs::exists(autosave / "countries.csv"));
+  EXPECT_EQ(folderBytes(s.duel), duelBefore);
+
+  // The end of the turn goes there too.
+  for (cCountry* c : game->countries) c->pbemPlayerId = 0;
+  cCountry* first = nullptr;
+  cCountry* other = nullptr;
+  for (cCountry* c : game->countries) {
+    if (!c->isActive || c->isDummy()) continue;
+    if (!first)
+      first = c;
+    else if (!other)
+      other = c;
+  }
+  ASSERT_TRUE(first && other);
+  first->humanControlled = other->humanControlled = true;
+  first->pbemPlayerId = 1;
+  other->pbemPlayerId = 2;
+  game->temp.lastHumanCountry = other;
+  game->temp.beginCountryTurn(first);
+  game->setGameState(game_state::kHumanInput);
+  endHumanTurn();
+  EXPECT_TRUE(game->pbemTurnHandedOver);
+  EXPECT_EQ(folderBytes(s.duel), duelBefore);
+  EXPECT_TRUE(s.log.contains(L"Saving PBEM game in " + vsk::widePath(fs::absolute(autosave))));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/paths.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "game/saver.h"
@@ -21,8 +22,8 @@ struct RecordingSaver : cGameSaver {
     calls.push_back(vsk::format("save %s %d", name, silent ? 1 : 0));
     return true;
   }
-  bool savePBEMGame(std::wstring_view name) override {
-    calls.push_back(vsk::format("pbem save %s", name));
+  bool savePBEMGame() override {
+    calls.push_back(vsk::format("pbem save %s", gGra ? gGra->pbemGameName : std::wstring()));
     return true;
   }
   void recordPlayedTurn(int id, std::wstring_view name) override {
@@ -345,7 +346,7 @@ TEST(HandOverHeadless, AWholeImpulseOfHumanTurnsRunsWithoutAWindow) {
   EXPECT_EQ(game.temp.currentCountry, game.countries[2]);
   EXPECT_EQ(game.getGameState(), game_state::kComputerTurn);
   // Each human end of turn saved the autosave.
-  EXPECT_EQ(log.count(L"Saves/autosave/Info.ini"), 2);
+  EXPECT_EQ(log.count(L"The game was saved in " + vsk::widePath(vsk::getMyGamesFolder() / "Saves" / "autosave")), 2);
   EXPECT_FALSE(log.contains(L"could not be saved"));
 }
 

@@ -258,11 +258,17 @@ TEST_F(ScenarioList, SavesStartAsSavedOrSavedQuickGames) {
   }
 }
 
-// A saved game holding a link, or being one, is damaged: the list leaves it
-// out (the loader would refuse it) and says why in the log.
+// A saved game holding a link (symbolic or hard), or being one, is damaged:
+// the list leaves it out (the loader would refuse it) and says why in the log
+// and, naming each, in a notice to the player. What an interrupted save left
+// is mended first and never listed.
 using HostileFolderList = ScenarioList;
 TEST_F(HostileFolderList, ASavedGameWithALinkIsLeftOut) {
   writeFile(fs::path(".") / "outside.ini", "[General_ENG]\nName = Outside\n");
+  writeFile(pbemSaves / "Hard" / "Info.ini", "[General_ENG]\nName = Alpha\n");
+  fs::create_hard_link("outside.ini", pbemSaves / "Hard" / "ai_memory.csv");
+  writeFile(pbemSaves / ".Half.new" / "Info.ini", "[General_ENG]\nName = Alpha\n");
+  writeFile(pbemSaves / ".Aside.old" / "Info.ini", "[General_ENG]\nName = Put back\n");
   fs::create_directories(pbemSaves / "Linked");
   fs::create_symlink(fs::absolute("outside.ini"), pbemSaves / "Linked" / "Info.ini");
   writeFile(pbemSaves / "Names" / "Info.ini", "[General_ENG]\nName = Alpha\n");
@@ -271,10 +277,17 @@ TEST_F(HostileFolderList, ASavedGameWithALinkIsLeftOut) {
   LogCapture log;
   open<cScenarioMenu>();
   selectTab(2);
-  EXPECT_EQ(rows(), std::vector<std::wstring>{L"Duel;Alpha;--.--.-- --:--"});
+  EXPECT_EQ(rows(), (std::vector<std::wstring>{L"Aside;Put back;--.--.-- --:--", L"Duel;Alpha;--.--.-- --:--"}));
+  EXPECT_FALSE(fs::exists(pbemSaves / ".Half.new"));
+  ASSERT_EQ(presentation.textDialogs.size(), 1u);
+  const std::wstring notice = presentation.textDialogs.back();
+  for (const wchar_t* named : {L"\"Elsewhere\" is a link", L"\"Hard\": its file \"ai_memory.csv\" is a link",
+                               L"\"Linked\": its file \"Info.ini\" is a link",
+                               L"\"Names\": its file \"unit_names.csv\" is a link"})
+    EXPECT_NE(notice.find(named), std::wstring::npos) << vsk::toUtf8(notice);
   const std::vector<std::string> lines = log.take();
   for (const fs::path& link : {pbemSaves / "Linked" / "Info.ini", pbemSaves / "Names" / "unit_names.csv",
-                              pbemSaves / "Elsewhere"}) {
+                              pbemSaves / "Elsewhere", pbemSaves / "Hard" / "ai_memory.csv"}) {
     const std::string end = " is damaged and left out: " + vsk::getMyGamesFolder().string() + "/PBEM Saves/" +
                             link.lexically_relative(pbemSaves).string() + " is a link";
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(end) != std::string::npos; }))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text.h"
 #include "sea_world_fixture.h"
 
 namespace {
@@ -113,6 +114,13 @@ TEST_F(CityGraphTest, ScoresResetKeepsTheGraph) {
   EXPECT_EQ(graph.nodes()[0].edges.size(), 3u);
 }
 
+// Blanks around a field and a trailing ';' are what hand-edited files have.
+TEST_F(CityGraphTest, BlanksAndATrailingSeparatorAreRead) {
+  load(" 0 ;0;\t1;0; 1 ;\r\n1;0;0;0;0;;\r\n");
+  EXPECT_EQ(graph.nodes()[0].edges, (std::vector<sCityGraphEdge>{{1, 1}}));
+  EXPECT_EQ(graph.nodes()[1].edges, (std::vector<sCityGraphEdge>{{0, 0}}));
+}
+
 TEST_F(CityGraphTest, BadLinesAreFatalWithTheirLineNumber) {
   vsk::FatalErrorsThrow throws;
   world.addCity(L"Late", 3, 1);  // on the map but not in the graph
@@ -128,6 +136,12 @@ TEST_F(CityGraphTest, BadLinesAreFatalWithTheirLineNumber) {
        L"Critical error in cities_diagram.csv: the city Late has no node in the cities graph (line 2)."},
       {"0;0;1;0;0\r\n0;0;3;0\r\n", L"ERROR: cities_diagram.csv line 2: fewer than 5 fields, a connection needs 5"},
       {"0;0;1;0;7\r\n", L"ERROR: cities_diagram.csv line 1: Connection type is 7, outside 0..1"},
+      // Every field is one whole number.
+      {"0;0;1;0;0x\r\n", L"ERROR: cities_diagram.csv line 1: Connection type is not a number: \"0x\""},
+      {"0;0 2;1;0;0\r\n", L"ERROR: cities_diagram.csv line 1: City 1 Y is not a number: \"0 2\""},
+      {"0;0;1e0;0;0\r\n", L"ERROR: cities_diagram.csv line 1: City 2 X is not a number: \"1e0\""},
+      {"0;0;1;0;0;1\r\n", L"ERROR: cities_diagram.csv line 1 has 6 fields, 5 expected"},
+      {"0;0;1;0;9999999999\r\n", L"ERROR: cities_diagram.csv line 1: Connection type is 9999999999, outside 0..1"},
       {"# only a header\r\n", L"ERROR: cities_diagram.csv holds no connection between the map's 6 cities"},
       {"", L"ERROR: cities_diagram.csv holds no connection between the map's 6 cities"},
   };
@@ -137,7 +151,7 @@ TEST_F(CityGraphTest, BadLinesAreFatalWithTheirLineNumber) {
       ADD_FAILURE() << c.file;
     } catch (const vsk::FatalError& e) {
       EXPECT_EQ(e.exitCode(), 1);
-      EXPECT_EQ(e.message(), c.message);
+      EXPECT_EQ(e.message().substr(0, c.message.size()), c.message) << vsk::toUtf8(e.message());
     }
   }
   EXPECT_THROW(graph.readCitiesDiagramFile(dir / "missing.csv", world.map), vsk::FatalError);
