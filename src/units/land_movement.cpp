@@ -109,10 +109,14 @@ int stepCost(const MoveSearch& s, int fromCell, int toCell, const cHex& to) {
 // stack.
 void expandMoveRange(MoveSearch& s) {
   struct Frame {
-    int x, y, cost, next;
+    int x, y, cost, next, cell;
   };
+  // What entering a cell costs depends only on the cell and on whether the
+  // step runs from one zone of control into another: both costs of a cell
+  // are worked out when first asked (-1 until then).
+  std::vector<int> entry(static_cast<std::size_t>(s.window.cells()) * 2, -1);
   std::vector<Frame> stack;
-  stack.push_back({s.window.cx, s.window.cy, 0, 0});
+  stack.push_back({s.window.cx, s.window.cy, 0, 0, s.window.index(s.window.cx, s.window.cy)});
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.next == 0 && f.cost > s.actionPoints) {
@@ -128,12 +132,17 @@ void expandMoveRange(MoveSearch& s) {
     if (!s.map.isInside(n.x, n.y)) continue;
     const int to = s.window.index(n.x, n.y);
     if (to < 0 || s.block[static_cast<std::size_t>(to)] == kImpassable) continue;
-    const int from = s.window.index(f.x, f.y);
-    const long long next = static_cast<long long>(f.cost) + stepCost(s, from, to, *s.map.getHex(n.x, n.y));
+    const std::size_t slot = static_cast<std::size_t>(to) * 2 +
+                             (s.block[static_cast<std::size_t>(f.cell)] == kZoneOfControl &&
+                                      s.block[static_cast<std::size_t>(to)] == kZoneOfControl
+                                  ? 1
+                                  : 0);
+    if (entry[slot] < 0) entry[slot] = stepCost(s, f.cell, to, *s.map.getHex(n.x, n.y));
+    const long long next = static_cast<long long>(f.cost) + entry[slot];
     if (next < s.cost[static_cast<std::size_t>(to)] && next <= s.actionPoints) {
       s.cost[static_cast<std::size_t>(to)] = static_cast<int>(next);
       s.back[static_cast<std::size_t>(to)] = static_cast<std::int8_t>(kRelaxBack[k]);
-      stack.push_back({n.x, n.y, static_cast<int>(next), 0});
+      stack.push_back({n.x, n.y, static_cast<int>(next), 0, to});
     }
   }
 }
@@ -165,7 +174,9 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
     s.cost.assign(static_cast<std::size_t>(cells), kUnreached);
     s.back.assign(static_cast<std::size_t>(cells), 0);
     s.block.assign(static_cast<std::size_t>(cells), kFree);
-    for (int t = 0; t < 256; ++t) s.terrainCost[t] = land_rules::terrainCost(rules, type, t);
+    // Every code outside 1..7 takes the same column.
+    std::fill(std::begin(s.terrainCost), std::end(s.terrainCost), land_rules::terrainCost(rules, type, 0));
+    for (int t = 1; t <= 7; ++t) s.terrainCost[t] = land_rules::terrainCost(rules, type, t);
     s.zocPenalty = land_rules::zoneOfControlPenalty(rules, type);
     s.mudModifier = land_rules::mudMoveCostModifier(rules);
     s.winterModifier = land_rules::winterMoveCostModifier(rules);
@@ -508,9 +519,11 @@ bool cJednostkaLadowa::tryStrategicMoveNearCity(const cCity* city, int& outX, in
     return false;
   }
   if (!moves || !moves->canMoveStrategically(this, city)) return false;
-  vsk::logLine(vsk::format(
-      "[AI] Sprawdzamy czy jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie w poblize miasta %s [%i,%i]",
-      hexX, hexY, city->name, city->x, city->y));
+  // Asked for many units and cities a turn: formatted only for a log that keeps it.
+  if (vsk::logKeepsLines())
+    vsk::logLine(vsk::format(
+        "[AI] Sprawdzamy czy jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie w poblize miasta %s [%i,%i]",
+        hexX, hexY, city->name, city->x, city->y));
   const cCountry* country = land_common::countryOf(*this);
   cMap* map = currentMap();
   if (map && country && actionPoints == startingActionPoints &&
@@ -537,12 +550,7 @@ bool cJednostkaLadowa::tryStrategicMoveNearCity(const cCity* city, int& outX, in
         return true;
       }
     }
-    std::vector<cHex*> destinations;
-    moves->collectDestinations(this, destinations);
-    for (const cHex* hex : destinations) {
-      if (!hex || vsk::hexDistance(hex->x, hex->y, city->x, city->y) > 3) continue;
-      outX = hex->x;
-      outY = hex->y;
+    if (moves->findDestinationNear(this, city->x, city->y, 3, outX, outY)) {
       vsk::logLine(vsk::format("[AI] Jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie na pole[%i,%i]",
                                hexX, hexY, outX, outY));
       return true;
