@@ -14,6 +14,7 @@
 class cCity;
 class cHex;
 class cJednostka;
+class cMap;
 
 // The cities of one group: the city it was started from first, the others in
 // the order they were reached. Not owned.
