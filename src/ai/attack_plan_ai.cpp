@@ -159,7 +159,9 @@ bool sAIAttackPlan::meetsThresholds(const int limits[3]) const {
   return column >= limits[0] || (column >= limits[1] && goodAirStrikes >= limits[2]);
 }
 
+// A print for every plan weighed: only for a log that keeps it.
 void sAIAttackPlan::print() const {
+  if (!vsk::logKeepsLines()) return;
   const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
   vsk::logLine(vsk::format("[AI %s] == Wydruk planu ataku ==", current ? current->getLocalizedName() : std::wstring()));
   if (target)
@@ -184,6 +186,7 @@ void sAIAttackPlan::print() const {
 }
 
 void sAIAttackPlan::printShort() const {
+  if (!vsk::logKeepsLines()) return;
   vsk::logLine(vsk::format("Cel=%s Kolumna=%i:1 Miasto=%hs Koszt=%i", target ? target->name : std::wstring(), column,
                            targetStandsInCity(target) ? "TAK" : "NIE", cost));
 }

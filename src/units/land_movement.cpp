@@ -114,8 +114,11 @@ void expandMoveRange(MoveSearch& s) {
   // What entering a cell costs depends only on the cell and on whether the
   // step runs from one zone of control into another: both costs of a cell
   // are worked out when first asked (-1 until then).
-  std::vector<int> entry(static_cast<std::size_t>(s.window.cells()) * 2, -1);
-  std::vector<Frame> stack;
+  // Both buffers are kept by the thread from call to call.
+  thread_local std::vector<int> entry;
+  thread_local std::vector<Frame> stack;
+  entry.assign(static_cast<std::size_t>(s.window.cells()) * 2, -1);
+  stack.clear();
   stack.push_back({s.window.cx, s.window.cy, 0, 0, s.window.index(s.window.cx, s.window.cy)});
   while (!stack.empty()) {
     Frame& f = stack.back();
@@ -196,7 +199,7 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
       for (int wx = 0; wx < w.side; ++wx) {
         const int x = hexX - w.half + wx;
         if (x < 0 || x >= map->getWidth()) continue;
-        const cHex& hex = *map->getHex(x, y);
+        const cHex& hex = map->hexes[static_cast<std::size_t>(y * map->getWidth() + x)];
         const int cell = wy * w.side + wx;
         const int c = hex.controller;
         if (c != 0 && c != own) {
