@@ -161,6 +161,14 @@ bool oneHexEnterable(const cHex& hex, int own) {
 // ---------------------------------------------------------------------------
 // Move range
 
+// What a computer move range reads decides how long the computer player may
+// keep it (cMoveRangeCache in ai/attack_plan_ai.cpp, for the attack series
+// and the operational moves): the unit's own fields (its key: ID, country,
+// type, hex, action points, starting action points, freeze time, special
+// move), the controllers of the hexes of its window and the land units of
+// other countries on them, the occupants of its neighbours, and the turn's
+// weather, relations and rules (a new turn starts afresh). A new input read
+// here must join that rule, or kept ranges go stale.
 int cJednostkaLadowa::computeMoveRange(bool computer) {
   reachableHexes.clear();
   int count = 0;
