@@ -2,8 +2,9 @@
 // land attack series with its passes, in September 1939 and after 100
 // impulses of computer play; a whole computer impulse from saves after
 // impulses 1 and 100; the late game from a save after impulse 200 of seed 1
-// (a whole impulse, Germany's attack series, the end of the impulse and
-// saving the whole game); and on the stress copy (tools/scenario/stress.py)
+// (a whole impulse, the end of the impulse and saving the whole game) and
+// one after impulse 179 (the attack series: later no series finds a plan);
+// and on the stress copy (tools/scenario/stress.py)
 // an impulse, the attack passes and the line of defence.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "core/delays.h"
 #include "core/fatal.h"
 #include "core/services.h"
+#include "events/events.h"
 #include "game/ai_thread.h"
 #include "game/gra.h"
 #include "game/saver.h"
@@ -50,7 +52,7 @@ std::unique_ptr<cGra> load(const std::filesystem::path& folder, int mode) {
   installComputerPlayers();
   const std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(scenario().parent_path().parent_path().parent_path());
-  std::unique_ptr<cGra> game = loadSimGame(folder, mode);
+  std::unique_ptr<cGra> game = loadSimGame(folder, mode, &installEvents);
   std::filesystem::current_path(old);
   return game;
 }
@@ -68,6 +70,9 @@ std::filesystem::path saveAfter(int n, std::uint32_t seed = 7) {
   std::filesystem::current_path(scenario().parent_path().parent_path().parent_path());
   sSimOptions options;
   options.scenario = scenario();
+  // The scenario's scripted events, as vsk-sim plays it: the same seed makes
+  // the same game.
+  options.installEvents = &installEvents;
   options.impulses = n + 1;  // saved after the nth
   options.seed = seed;
   options.reloadEvery = n;
@@ -89,6 +94,14 @@ const std::filesystem::path& firstSave() {
 // The late game: 322 land units at the start, about a thousand by then.
 const std::filesystem::path& lateSave() {
   static const std::filesystem::path folder = saveAfter(200, 1);
+  return folder;
+}
+// A late impulse whose attack series find attacks: in seed 1 Germany, the
+// first to move, and the United Kingdom attack in impulse 180; from impulse
+// 200 on no series finds a plan, and a series timed there times only its
+// set-up.
+const std::filesystem::path& lateSeriesSave() {
+  static const std::filesystem::path folder = saveAfter(179, 1);
   return folder;
 }
 
@@ -158,6 +171,7 @@ void attackSeries(benchmark::State& state, const std::filesystem::path& (*save)(
     cCountry* g = germany(*game);
     game->temp.currentCountry = g;
     cCountryAI ai(*game, g);
+    ai.resetTurn();
     ai.buildUnitLists();
     passCounter() = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -173,6 +187,7 @@ void attackSeries(benchmark::State& state, const std::filesystem::path& (*save)(
   const double n = static_cast<double>(state.iterations());
   state.counters["passes"] = passes / n;
   state.counters["msPerPass"] = passes > 0 ? seconds * 1000.0 / passes : 0.0;
+  if (passes == 0) state.SkipWithError("no attack pass: only the set-up was timed");
 }
 
 void BM_AttackSeriesGermanySeptember1939(benchmark::State& state) { attackSeries(state, nullptr); }
@@ -181,22 +196,23 @@ BENCHMARK(BM_AttackSeriesGermanySeptember1939)->Unit(benchmark::kMillisecond)->I
 void BM_AttackSeriesGermanyAfter100Impulses(benchmark::State& state) { attackSeries(state, &laterSave); }
 BENCHMARK(BM_AttackSeriesGermanyAfter100Impulses)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_AttackSeriesGermanyAfterImpulse200Seed1(benchmark::State& state) { attackSeries(state, &lateSave); }
-BENCHMARK(BM_AttackSeriesGermanyAfterImpulse200Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_AttackSeriesGermanyAfterImpulse179Seed1(benchmark::State& state) { attackSeries(state, &lateSeriesSave); }
+BENCHMARK(BM_AttackSeriesGermanyAfterImpulse179Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Both series of every country at war, each from the late save as it
 // stands (the countries' turns in between left out).
-void BM_AttackSeriesEveryCountryAfterImpulse200Seed1(benchmark::State& state) {
+void BM_AttackSeriesEveryCountryAfterImpulse179Seed1(benchmark::State& state) {
   double passes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<cGra> game = load(lateSave(), load_mode::kSavedGame);
+    std::unique_ptr<cGra> game = load(lateSeriesSave(), load_mode::kSavedGame);
     passCounter() = 0;
     state.ResumeTiming();
     for (cCountry* c : game->countries) {
       if (!c->isAtWarWithAnyone()) continue;
       game->temp.currentCountry = c;
       cCountryAI ai(*game, c);
+      ai.resetTurn();
       ai.buildUnitLists();
       ai.attackFromSeveralSides();
       ai.attackFromOneSide();
@@ -207,8 +223,9 @@ void BM_AttackSeriesEveryCountryAfterImpulse200Seed1(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["passes"] = passes / static_cast<double>(state.iterations());
+  if (passes == 0) state.SkipWithError("no attack pass: only the set-up was timed");
 }
-BENCHMARK(BM_AttackSeriesEveryCountryAfterImpulse200Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AttackSeriesEveryCountryAfterImpulse179Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every computer country's turn and the end of the impulse, single-threaded
 // with every delay 0, as runComputerTurns plays them.

@@ -159,7 +159,9 @@ bool sAIAttackPlan::meetsThresholds(const int limits[3]) const {
   return column >= limits[0] || (column >= limits[1] && goodAirStrikes >= limits[2]);
 }
 
+// A print for every plan weighed: only for a log that keeps it.
 void sAIAttackPlan::print() const {
+  if (!vsk::logKeepsLines()) return;
   const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
   vsk::logLine(vsk::format("[AI %s] == Wydruk planu ataku ==", current ? current->getLocalizedName() : std::wstring()));
   if (target)
@@ -184,6 +186,7 @@ void sAIAttackPlan::print() const {
 }
 
 void sAIAttackPlan::printShort() const {
+  if (!vsk::logKeepsLines()) return;
   vsk::logLine(vsk::format("Cel=%s Kolumna=%i:1 Miasto=%hs Koszt=%i", target ? target->name : std::wstring(), column,
                            targetStandsInCity(target) ? "TAK" : "NIE", cost));
 }
@@ -250,6 +253,31 @@ class cMoveRangeCache {
     }
   }
 
+  // Outside the series (the operational moves), without a sync: the unit's
+  // kept range when none of the hexes it read changed since the last sync,
+  // by the same rule sync applies; else its range computed now, not kept
+  // (it would not match the copy of the map the next sync compares with).
+  void lookUp(cJednostkaLadowa& unit, cCountryAI::sMoveRangeCacheStats& stats) {
+    const auto it = entries_.find(&unit);
+    if (it == entries_.end() || !it->second.valid || !(it->second.key == keyOf(unit)) || !stillHolds(it->second)) {
+      ++stats.computed;
+      unit.computeMoveRange(true);
+      return;
+    }
+    Entry& e = it->second;
+    ++stats.kept;
+    if (!stats.check) {
+      unit.reachableHexes = e.range;
+      return;
+    }
+    unit.computeMoveRange(true);
+    if (unit.reachableHexes != e.range) {
+      ++stats.differed;
+      vsk::logLine(vsk::format("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one",
+                               unit.name, unit.hexX, unit.hexY));
+    }
+  }
+
   // Sets the unit's reachable hexes to its move range, kept or computed now.
   void computeFor(cJednostkaLadowa& unit, cCountryAI::sMoveRangeCacheStats& stats) {
     Entry& e = entries_[&unit];
@@ -304,6 +332,23 @@ class cMoveRangeCache {
     bool strong;  // controller or another country's land unit; else only the occupant
   };
 
+  // Whether the map still holds, for every hex the kept range read, what the
+  // copy of the last sync holds.
+  bool stillHolds(const Entry& e) const {
+    const int width = map_.getWidth(), height = map_.getHeight();
+    if (hexes_.size() != map_.hexes.size()) return false;
+    for (int y = std::max(e.y - e.half, 0); y <= std::min(e.y + e.half, height - 1); ++y)
+      for (int x = std::max(e.x - e.half, 0); x <= std::min(e.x + e.half, width - 1); ++x) {
+        const auto i = static_cast<std::size_t>(y * width + x);
+        const HexState now = stateOf(map_.hexes[i]);
+        const HexState& was = hexes_[i];
+        if (now == was) continue;
+        if (now.controller != was.controller || blocksOf(now) != blocksOf(was)) return false;
+        if (vsk::hexDistance(x, y, e.x, e.y) <= 1) return false;
+      }
+    return true;
+  }
+
   static HexState stateOf(const cHex& h) {
     return {h.unit, h.unit ? h.unit->countryId : 0, h.unit && h.unit->isLand(), h.controller};
   }
@@ -330,6 +375,15 @@ class cMoveRangeCache {
 
 // ---------------------------------------------------------------------------
 // The series
+
+void cCountryAI::operationalMoveRange(cJednostkaLadowa& unit) {
+  cMap* map = planMap(game_);
+  if (country && map && moveRangeCache_ &&
+      moveRangeCache_->serves(*map, country->id, cMoveRangeCache::stampOf(game_, *country)))
+    moveRangeCache_->lookUp(unit, moveRangeCacheStats);
+  else
+    unit.computeMoveRange(true);
+}
 
 void cCountryAI::attackFromSeveralSides() { runAttackSeries(true); }
 

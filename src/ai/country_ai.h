@@ -369,9 +369,13 @@ class cCountryAI : public cAirRebaseAdvisor {
   } moveRangeCacheStats;
 
  private:
-  // The move ranges the attack series of this turn keep; used only while a
-  // series runs.
+  // The move ranges the attack series of this turn keep; the series keep and
+  // read them, the operational moves only read them
+  // (operationalMoveRange).
   std::shared_ptr<cMoveRangeCache> moveRangeCache_;
+  // Sets the unit's reachable hexes to its move range: the one the series
+  // kept while none of the hexes it read has changed, else computed now.
+  void operationalMoveRange(cJednostkaLadowa& unit);
   bool inAttackSeries_ = false;
   // While the air units rebase no land unit moves: the distances to the
   // nearest enemy land unit and the counts of those near, by hex (and

@@ -111,11 +111,15 @@ void cCountryAI::computeNodeStrengths() {
     return &graph.nodes()[static_cast<std::size_t>(index)];
   };
   const auto cityName = [](const sCityGraphNode* n) { return n->city ? n->city->name : std::wstring(); };
+  // A line per unit and node: formatted only for a log that keeps it.
+  const bool logged = vsk::logKeepsLines();
   const auto landLine = [&](const char* who, const cUnit* u, const sCityGraphNode* n, float added, float sum) {
+    if (!logged) return;
     vsk::logLine(vsk::format("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=%5.2f", who, u->name, cityName(n),
                              static_cast<double>(added), static_cast<double>(sum)));
   };
   const auto airLine = [&](const char* who, const cUnit* u, const sCityGraphNode* n, int added, int sum) {
+    if (!logged) return;
     vsk::logLine(vsk::format("%hs %s Wezel %s. Dod.PS %i. Silawezla=%i", who, u->name, cityName(n), added, sum));
   };
 

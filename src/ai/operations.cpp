@@ -385,16 +385,6 @@ void cCountryAI::buildUpForcesForTargets() {
 // ---------------------------------------------------------------------------
 // executeOperationalMoves and retargetIdleUnits
 
-namespace {
-
-// Moves the unit over its move range computed afresh.
-void operationsMoveTowardsHex(cJednostkaLadowa* u, int x, int y) {
-  u->computeMoveRange(true);
-  u->moveTo(x, y);
-}
-
-}  // namespace
-
 void cCountryAI::executeOperationalMoves() {
   if (!country || !game_.map) return;
   cMap& map = *game_.map;
@@ -418,6 +408,11 @@ void cCountryAI::executeOperationalMoves() {
     }
     return u->moveTowardsUltimateTarget();
   };
+  // Moves the unit over its move range.
+  const auto operationsMoveTowardsHex = [&](cJednostkaLadowa* u, int x, int y) {
+    operationalMoveRange(*u);
+    u->moveTo(x, y);
+  };
   // Units may be taken off the map by a move; walk a copy.
   const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
   const auto each = [&](int order, auto&& body) {
@@ -430,7 +425,7 @@ void cCountryAI::executeOperationalMoves() {
   each(ai_order::kGarrison, [&](cJednostkaLadowa* u) {
     if (fortCheck(u) || operationsOnTarget(u)) return;
     if (!map.isInside(u->aiTargetX, u->aiTargetY)) return;
-    u->computeMoveRange(true);
+    operationalMoveRange(*u);
     if (u->isInMoveRange(u->aiTargetX, u->aiTargetY)) {
       cUnit* occupant = map.getHex(u->aiTargetX, u->aiTargetY)->unit;
       if (occupant && occupant != u && occupant->countryId == u->countryId && occupant->isLand() &&
@@ -453,7 +448,7 @@ void cCountryAI::executeOperationalMoves() {
   });
   each(ai_order::kAdvance, [&](cJednostkaLadowa* u) {
     if (operationsOnTarget(u) || fortCheck(u) || !map.isInside(u->aiTargetX, u->aiTargetY)) return;
-    u->computeMoveRange(true);
+    operationalMoveRange(*u);
     if (u->reachableHexes.empty()) return;
     const sReachableHex* best = nullptr;
     int nearest = INT_MAX;

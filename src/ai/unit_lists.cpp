@@ -1,6 +1,10 @@
 // The computer player's unit lists, their sort orders and the small queries
 // the steps share.
+#include <array>
 #include <climits>
+#include <cstdint>
+#include <list>
+#include <utility>
 
 #include "ai/country_ai.h"
 #include "core/format.h"
@@ -70,16 +74,29 @@ void cCountryAI::buildUnitLists() {
     list->clear();
   if (!country) return;
   const int id = country->id;
+  // Each country's side, worked out at its first unit (an ID outside
+  // 1..255 is asked each time, as it logs).
+  enum : std::int8_t { kUnknown = -1, kOwnSide, kAlliedSide, kEnemySide, kNeutralSide };
+  std::array<std::int8_t, 256> sides;
+  sides.fill(kUnknown);
+  const auto sideOf = [&](int other) -> std::int8_t {
+    if (other == id) return kOwnSide;
+    const bool listed = other >= 1 && other < static_cast<int>(sides.size());
+    if (listed && sides[static_cast<std::size_t>(other)] != kUnknown) return sides[static_cast<std::size_t>(other)];
+    const std::int8_t side = country->isAlliedWith(other)           ? kAlliedSide
+                             : game_.relations.isAtWar(id, other) ? kEnemySide
+                                                                  : kNeutralSide;
+    if (listed) sides[static_cast<std::size_t>(other)] = side;
+    return side;
+  };
   const auto sort = [&](cUnit* u, std::list<cUnit*>& own, std::list<cUnit*>& allied, std::list<cUnit*>& enemy,
                         std::list<cUnit*>& neutral) {
-    if (u->countryId == id)
-      own.push_back(u);
-    else if (country->isAlliedWith(u->countryId))
-      allied.push_back(u);
-    else if (game_.relations.isAtWar(id, u->countryId))
-      enemy.push_back(u);
-    else
-      neutral.push_back(u);
+    switch (sideOf(u->countryId)) {
+      case kOwnSide: own.push_back(u); break;
+      case kAlliedSide: allied.push_back(u); break;
+      case kEnemySide: enemy.push_back(u); break;
+      default: neutral.push_back(u); break;
+    }
   };
   for (cJednostkaLadowa* u : game_.landUnits)
     if (!u->transporter && !u->inReserve) sort(u, ownLandUnits, alliedLandUnits, enemyLandUnits, neutralLandUnits);
@@ -87,7 +104,13 @@ void cCountryAI::buildUnitLists() {
     if (!u->inReserve) sort(u, ownAirUnits, alliedAirUnits, enemyAirUnits, neutralAirUnits);
   for (cJednostkaMorska* u : game_.navalUnits)
     if (u->countryId == id) ownNavalUnits.push_back(u);
-  ownLandUnits.sort(greaterEffectiveStrength);  // std::list::sort is stable
+  // By effective strength, each unit's worked out once; the same stable
+  // list sort over the same comparisons keeps the order it always gave.
+  std::list<std::pair<float, cUnit*>> keyed;
+  for (cUnit* u : ownLandUnits) keyed.emplace_back(effectiveStrength(u), u);
+  keyed.sort([](const auto& a, const auto& b) { return a.first > b.first; });
+  auto at = ownLandUnits.begin();
+  for (const auto& k : keyed) *at++ = k.second;
 }
 
 int cCountryAI::getDistanceToNearestEnemyLandUnit(int x, int y) {

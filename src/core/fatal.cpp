@@ -9,6 +9,7 @@
 namespace vsk {
 namespace {
 std::atomic<LogSink> g_sink{nullptr};
+std::atomic<bool> g_sinkKeepsLines{true};
 std::atomic<ShutdownHook> g_shutdown{nullptr};
 std::atomic<FatalNoticeHook> g_notice{nullptr};
 std::atomic<int> g_throwDepth{0};
@@ -31,7 +32,13 @@ std::wstring_view withNulShown(std::wstring_view line, std::wstring& buffer) {
 FatalError::FatalError(std::wstring message, int exitCode)
     : std::runtime_error(toUtf8(message)), message_(std::move(message)), exitCode_(exitCode) {}
 
-void setLogSink(LogSink sink) { g_sink.store(sink); }
+void setLogSink(LogSink sink, bool keepsLines) {
+  // Standard error, the sink without one, keeps every line.
+  g_sinkKeepsLines.store(keepsLines || !sink);
+  g_sink.store(sink);
+}
+
+bool logKeepsLines() { return g_sinkKeepsLines.load(std::memory_order_relaxed); }
 
 void stderrLogSink(std::wstring_view line) {
   std::string s = toUtf8(line);

@@ -23,7 +23,13 @@ class FatalError : public std::runtime_error {
 // Writes one line to the diagnostic log. The log (core/log) installs itself
 // here; before that (and in tools) lines go to stderr.
 using LogSink = void (*)(std::wstring_view line);
-void setLogSink(LogSink sink);
+// `keepsLines` says whether the sink keeps what it is given (a file, a
+// terminal, a test's capture). A sink that throws the lines away (vsk-sim
+// without -v) still gets every line, but code whose lines cost (a line per
+// unit and node in the computer player) asks logKeepsLines() before it
+// formats them.
+void setLogSink(LogSink sink, bool keepsLines = true);
+bool logKeepsLines();
 void logLine(std::wstring_view line);
 // A sink that writes each line as UTF-8 to standard error (the tools' log).
 void stderrLogSink(std::wstring_view line);

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/fatal.h"
+
 namespace vsk {
 
 class FormatArg {
@@ -96,6 +98,13 @@ std::wstring format(const wchar_t* fmt, const A&... a) {
 // The same, returning UTF-8 (file contents, SDL).
 template <class F, class... A>
 std::string formatUtf8(const F& fmt, const A&... a);
+
+// Formats a log line and writes it, only when the log keeps its lines
+// (logKeepsLines): for the lines written many times a turn.
+template <class F, class... A>
+void logFormatted(const F& fmt, const A&... a) {
+  if (logKeepsLines()) logLine(format(fmt, a...));
+}
 
 }  // namespace vsk
 

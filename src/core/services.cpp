@@ -24,10 +24,10 @@ namespace vsk {
 
 namespace {
 
-void start(cConsoleLog* log, LogSink sink) {
+void start(cConsoleLog* log, LogSink sink, bool keepsLines) {
   // The delay-settings table and values are constant data: nothing to make.
   g_log.store(log, std::memory_order_release);
-  setLogSink(sink);
+  setLogSink(sink, keepsLines);
   g_textBase.store(new cTextBase(), std::memory_order_release);
   memoryTracker().start();
 }
@@ -37,13 +37,13 @@ void start(cConsoleLog* log, LogSink sink) {
 void startCoreServices() {
   std::lock_guard<std::mutex> lock(g_startMutex);
   if (g_log.load()) return;
-  start(new cConsoleLog(), &logSink);
+  start(new cConsoleLog(), &logSink, true);
 }
 
-void startToolServices(LogSink sink) {
+void startToolServices(LogSink sink, bool keepsLines) {
   std::lock_guard<std::mutex> lock(g_startMutex);
   if (g_log.load()) return;
-  start(new cConsoleLog(cConsoleLog::NoFile{}), sink);
+  start(new cConsoleLog(cConsoleLog::NoFile{}), sink, keepsLines);
 }
 
 void stopCoreServices() {

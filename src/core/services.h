@@ -19,8 +19,9 @@ namespace vsk {
 void startCoreServices();
 // The developer tools' start: the same objects, but the log has no file (the
 // game's "ConsoleOut.txt" is never opened, emptied or written) and lines go to
-// `sink`, by default standard error. Call it first thing in a tool's main().
-void startToolServices(LogSink sink = &stderrLogSink);
+// `sink`, by default standard error (`keepsLines` as for setLogSink). Call it
+// first thing in a tool's main().
+void startToolServices(LogSink sink = &stderrLogSink, bool keepsLines = true);
 void stopCoreServices();
 bool coreServicesRunning();
 

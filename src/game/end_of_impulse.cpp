@@ -181,14 +181,15 @@ void cGra::endOfImpulse(bool normal) {
   {
     // The drawing never sees a unit half refreshed.
     vsk::GameLockGuard lock;
-    // 19.
+    // 19. No commander is given or taken before 20 ends.
+    const cCommandersByCountry leaders(landUnits);
     vsk::logLine(L"Refreshuje wspolczynniki dla jednostek ladowych");
     for (cJednostkaLadowa* u : landUnits) {
       if (u->freezeTime < 10000) u->freezeTime = std::max(0, u->freezeTime - 1);
       u->shoreBombardmentEffect = 0;
       u->airStrikeEffect = 0;
       u->resetActionPoints();
-      u->findCommanderInRange();
+      u->findCommanderInRange(leaders);
       u->updateEffectiveness();
       u->attacked = u->wasAttacked = u->enemySpotted = false;
       clearSpotting(u);
@@ -197,7 +198,7 @@ void cGra::endOfImpulse(bool normal) {
     vsk::logLine(L"Refreshuje wspolczynniki dla jednostek lotniczych");
     for (cJednostkaLotnicza* u : airUnits) {
       u->resetActionPoints();
-      u->findCommanderInRange();
+      u->findCommanderInRange(leaders);
       u->updateEffectiveness();
       u->attacked = u->wasAttacked = u->enemySpotted = false;
       u->reconDone = false;

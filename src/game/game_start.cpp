@@ -31,8 +31,9 @@ class NetworkStretch {
 // the loaded game from the game that was saved.
 void refreshLandUnits(cGra& game) {
   if (game.loadMode == load_mode::kSavedGame || game.loadMode == load_mode::kSavedQuickGame) return;
+  const cCommandersByCountry leaders(game.landUnits);
   for (cJednostkaLadowa* u : game.landUnits) {
-    u->findCommanderInRange();
+    u->findCommanderInRange(leaders);
     u->updateEffectiveness();
   }
 }

@@ -30,8 +30,8 @@ std::unique_ptr<cGra> loadSimGame(const fs::path& folder, int mode, void (*insta
   // commanders in range and the effectiveness that follows (a saved game
   // carries both).
   if (mode != load_mode::kSavedGame && mode != load_mode::kSavedQuickGame)
-    for (cJednostkaLadowa* u : game->landUnits) {
-      u->findCommanderInRange();
+    for (const cCommandersByCountry leaders(game->landUnits); cJednostkaLadowa* u : game->landUnits) {
+      u->findCommanderInRange(leaders);
       u->updateEffectiveness();
     }
   createCountryAIs(*game);

@@ -40,9 +40,11 @@ bool targetHasCity(const sAttackPlan& plan) {
   return hex && hex->city;
 }
 
-// One log line formatted into a reused buffer.
+// One log line formatted into a reused buffer; the plans are weighed many
+// times a turn, so only for a log that keeps it.
 template <class... A>
 void logTo(std::wstring& line, std::string_view format, const A&... a) {
+  if (!vsk::logKeepsLines()) return;
   const vsk::FormatArg args[] = {vsk::FormatArg(a)..., vsk::FormatArg()};
   line.clear();
   vsk::formatArgsTo(line, format, args, sizeof...(A));

@@ -109,10 +109,17 @@ int stepCost(const MoveSearch& s, int fromCell, int toCell, const cHex& to) {
 // stack.
 void expandMoveRange(MoveSearch& s) {
   struct Frame {
-    int x, y, cost, next;
+    int x, y, cost, next, cell;
   };
-  std::vector<Frame> stack;
-  stack.push_back({s.window.cx, s.window.cy, 0, 0});
+  // What entering a cell costs depends only on the cell and on whether the
+  // step runs from one zone of control into another: both costs of a cell
+  // are worked out when first asked (-1 until then).
+  // Both buffers are kept by the thread from call to call.
+  thread_local std::vector<int> entry;
+  thread_local std::vector<Frame> stack;
+  entry.assign(static_cast<std::size_t>(s.window.cells()) * 2, -1);
+  stack.clear();
+  stack.push_back({s.window.cx, s.window.cy, 0, 0, s.window.index(s.window.cx, s.window.cy)});
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.next == 0 && f.cost > s.actionPoints) {
@@ -128,12 +135,17 @@ void expandMoveRange(MoveSearch& s) {
     if (!s.map.isInside(n.x, n.y)) continue;
     const int to = s.window.index(n.x, n.y);
     if (to < 0 || s.block[static_cast<std::size_t>(to)] == kImpassable) continue;
-    const int from = s.window.index(f.x, f.y);
-    const long long next = static_cast<long long>(f.cost) + stepCost(s, from, to, *s.map.getHex(n.x, n.y));
+    const std::size_t slot = static_cast<std::size_t>(to) * 2 +
+                             (s.block[static_cast<std::size_t>(f.cell)] == kZoneOfControl &&
+                                      s.block[static_cast<std::size_t>(to)] == kZoneOfControl
+                                  ? 1
+                                  : 0);
+    if (entry[slot] < 0) entry[slot] = stepCost(s, f.cell, to, *s.map.getHex(n.x, n.y));
+    const long long next = static_cast<long long>(f.cost) + entry[slot];
     if (next < s.cost[static_cast<std::size_t>(to)] && next <= s.actionPoints) {
       s.cost[static_cast<std::size_t>(to)] = static_cast<int>(next);
       s.back[static_cast<std::size_t>(to)] = static_cast<std::int8_t>(kRelaxBack[k]);
-      stack.push_back({n.x, n.y, static_cast<int>(next), 0});
+      stack.push_back({n.x, n.y, static_cast<int>(next), 0, to});
     }
   }
 }
@@ -149,6 +161,14 @@ bool oneHexEnterable(const cHex& hex, int own) {
 // ---------------------------------------------------------------------------
 // Move range
 
+// What a computer move range reads decides how long the computer player may
+// keep it (cMoveRangeCache in ai/attack_plan_ai.cpp, for the attack series
+// and the operational moves): the unit's own fields (its key: ID, country,
+// type, hex, action points, starting action points, freeze time, special
+// move), the controllers of the hexes of its window and the land units of
+// other countries on them, the occupants of its neighbours, and the turn's
+// weather, relations and rules (a new turn starts afresh). A new input read
+// here must join that rule, or kept ranges go stale.
 int cJednostkaLadowa::computeMoveRange(bool computer) {
   reachableHexes.clear();
   int count = 0;
@@ -165,7 +185,9 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
     s.cost.assign(static_cast<std::size_t>(cells), kUnreached);
     s.back.assign(static_cast<std::size_t>(cells), 0);
     s.block.assign(static_cast<std::size_t>(cells), kFree);
-    for (int t = 0; t < 256; ++t) s.terrainCost[t] = land_rules::terrainCost(rules, type, t);
+    // Every code outside 1..7 takes the same column.
+    std::fill(std::begin(s.terrainCost), std::end(s.terrainCost), land_rules::terrainCost(rules, type, 0));
+    for (int t = 1; t <= 7; ++t) s.terrainCost[t] = land_rules::terrainCost(rules, type, t);
     s.zocPenalty = land_rules::zoneOfControlPenalty(rules, type);
     s.mudModifier = land_rules::mudMoveCostModifier(rules);
     s.winterModifier = land_rules::winterMoveCostModifier(rules);
@@ -185,7 +207,7 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
       for (int wx = 0; wx < w.side; ++wx) {
         const int x = hexX - w.half + wx;
         if (x < 0 || x >= map->getWidth()) continue;
-        const cHex& hex = *map->getHex(x, y);
+        const cHex& hex = map->hexes[static_cast<std::size_t>(y * map->getWidth() + x)];
         const int cell = wy * w.side + wx;
         const int c = hex.controller;
         if (c != 0 && c != own) {
@@ -508,9 +530,11 @@ bool cJednostkaLadowa::tryStrategicMoveNearCity(const cCity* city, int& outX, in
     return false;
   }
   if (!moves || !moves->canMoveStrategically(this, city)) return false;
-  vsk::logLine(vsk::format(
-      "[AI] Sprawdzamy czy jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie w poblize miasta %s [%i,%i]",
-      hexX, hexY, city->name, city->x, city->y));
+  // Asked for many units and cities a turn: formatted only for a log that keeps it.
+  if (vsk::logKeepsLines())
+    vsk::logLine(vsk::format(
+        "[AI] Sprawdzamy czy jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie w poblize miasta %s [%i,%i]",
+        hexX, hexY, city->name, city->x, city->y));
   const cCountry* country = land_common::countryOf(*this);
   cMap* map = currentMap();
   if (map && country && actionPoints == startingActionPoints &&
@@ -537,12 +561,7 @@ bool cJednostkaLadowa::tryStrategicMoveNearCity(const cCity* city, int& outX, in
         return true;
       }
     }
-    std::vector<cHex*> destinations;
-    moves->collectDestinations(this, destinations);
-    for (const cHex* hex : destinations) {
-      if (!hex || vsk::hexDistance(hex->x, hex->y, city->x, city->y) > 3) continue;
-      outX = hex->x;
-      outY = hex->y;
+    if (moves->findDestinationNear(this, city->x, city->y, 3, outX, outY)) {
       vsk::logLine(vsk::format("[AI] Jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie na pole[%i,%i]",
                                hexX, hexY, outX, outY));
       return true;

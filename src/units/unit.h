@@ -10,6 +10,7 @@
 // slot number is given with each declaration). Units are created with new and
 // owned by the game's unit containers; a unit is in exactly one of them.
 // Copies are made by the copy constructors, which copy every field.
+#include <list>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class cCity;
 class cHex;
 class cFleet;
 class cJednostka;
+class cJednostkaLadowa;
 class cJednostkaMorska;
 class sWezelGrafuMorz;
 struct sCombatResultInfo;
@@ -143,6 +145,22 @@ struct sTypeUpgradeInfo {
   bool possible[100] = {};
 };
 
+// The land units that lead a commander, country by country, each country's
+// in the order of the land-unit list they were taken from: the candidates
+// findCommanderInRange weighs. Make it once for a pass that finds the
+// commander in range of many units (the end of the impulse); it holds while
+// no commander is given or taken and no land unit joins or leaves the list
+// (the leaders' hexes are read when asked).
+class cCommandersByCountry {
+ public:
+  explicit cCommandersByCountry(const std::list<cJednostkaLadowa*>& landUnits);
+  // The country's leaders; empty for a country without one.
+  const std::vector<const cJednostkaLadowa*>& of(int countryId) const;
+
+ private:
+  std::vector<std::vector<const cJednostkaLadowa*>> byCountry_;  // index country ID
+};
+
 // ---------------------------------------------------------------------------
 class cUnit {
  public:
@@ -157,6 +175,8 @@ class cUnit {
 
   // --- virtual operations, slots 0-8 --------------------------------------
   /* 0 */ virtual void findCommanderInRange();
+  // The same from leaders listed beforehand (cCommandersByCountry).
+  void findCommanderInRange(const cCommandersByCountry& leaders);
   /* 1 */ virtual bool tryToIntercept(cUnit* interceptor, sCombatResultInfo* result);
   /* 2 */ virtual void updateEffectiveness();
   /* 3 */ virtual int markAttackableHexes(bool mark) = 0;

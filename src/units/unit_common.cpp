@@ -57,7 +57,31 @@ float ceilFloat(float value) { return std::ceil(value); }
 // ---------------------------------------------------------------------------
 // Commander links
 
+cCommandersByCountry::cCommandersByCountry(const std::list<cJednostkaLadowa*>& landUnits) {
+  for (const cJednostkaLadowa* u : landUnits) {
+    if (!u->commander || u->countryId < 0) continue;
+    const auto at = static_cast<std::size_t>(u->countryId);
+    if (at >= byCountry_.size()) byCountry_.resize(at + 1);
+    byCountry_[at].push_back(u);
+  }
+}
+
+const std::vector<const cJednostkaLadowa*>& cCommandersByCountry::of(int countryId) const {
+  static const std::vector<const cJednostkaLadowa*> none;
+  const auto at = static_cast<std::size_t>(countryId);
+  return countryId >= 0 && at < byCountry_.size() ? byCountry_[at] : none;
+}
+
 void cUnit::findCommanderInRange() {
+  if (kind == kUnitKindNaval) {
+    commanderInRangeId = -1;
+    return;
+  }
+  if (hexX < 0 || hexY < 0 || commander || !gGra) return;
+  findCommanderInRange(cCommandersByCountry(gGra->landUnits));
+}
+
+void cUnit::findCommanderInRange(const cCommandersByCountry& leaders) {
   if (kind == kUnitKindNaval) {
     commanderInRangeId = -1;
     return;
@@ -66,8 +90,8 @@ void cUnit::findCommanderInRange() {
   const int range = ruleInt(*this, unit_rules::kCommanderInfluenceRange);
   int best = 0;
   int chosen = -1;
-  for (const cJednostkaLadowa* other : gGra->landUnits) {
-    if (other->countryId != countryId || !other->commander || other->commander->kind != kind) continue;
+  for (const cJednostkaLadowa* other : leaders.of(countryId)) {
+    if (other->commander->kind != kind) continue;
     const int d = vsk::hexDistance(hexX, hexY, other->hexX, other->hexY);
     if (d > range) continue;
     const int v = vsk::truncateToInt(other->commander->getBonus(d) * 100.0f);

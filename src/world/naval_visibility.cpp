@@ -130,7 +130,7 @@ void sWezelGrafuMorz::calcNavalVisibility(bool update) {
 }
 
 void sWezelGrafuMorz::calcNavalVisibilityOver(const std::vector<cFleet*>& fleets, bool update) {
-  vsk::logLine(vsk::format("Calculating naval units visibility for zone %s (ID=%i)", name, id));
+  vsk::logFormatted("Calculating naval units visibility for zone %s (ID=%i)", name, id);
   const int viewer = graph_ ? graph_->viewingCountry() : 0;
   resetShipCounts(update);
 
@@ -167,7 +167,7 @@ void sWezelGrafuMorz::calcNavalVisibilityOver(const std::vector<cFleet*>& fleets
     chance = vsk::detectionChance(*rules, ownAndAllied, countEnemyShipsSeen(), carriers, fogOfWarOn());
   else if (!fogOfWarOn())
     chance = 100;
-  vsk::logLine(vsk::format("Chance of spotting enemy unit = %i", chance));
+  vsk::logFormatted("Chance of spotting enemy unit = %i", chance);
 
   for (cJednostkaMorska* ship : enemy) {
     if (!update) {

@@ -337,7 +337,7 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
     n.searchPredecessor = -1;
   }
   if (!isValidId(from) || !isValidId(to)) return false;
-  vsk::logLine(vsk::format("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", node(from).name, node(to).name));
+  vsk::logFormatted("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", node(from).name, node(to).name);
 
   // The queue holds each node at most once, so a vector with a read index is
   // all it needs.

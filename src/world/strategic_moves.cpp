@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/textbase.h"
+#include "framework/random.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -176,7 +177,7 @@ void cStrategicMovesManager::walkRailroad(int startX, int startY, int actingCoun
     visited_[static_cast<std::size_t>(at)] = 1;
     const int x = at % w, y = at / w;
     cHex& hex = map->hexes[static_cast<std::size_t>(at)];
-    visit(hex);
+    if (visit(hex)) return;
     for (int d = 0; d < 6; ++d) {
       if (!map->hasNeighbour(x, y, d)) continue;
       const sHexCoord n = getNeighbourCoords(x, y, d);
@@ -207,9 +208,10 @@ int cStrategicMovesManager::markDestinations(const cJednostka* unit, bool mark) 
   if (!hasRailroad(*map->getHex(unit->hexX, unit->hexY))) return 0;
   int count = 0;
   walkRailroad(unit->hexX, unit->hexY, acting, [&](cHex& hex) {
-    if (hex.unit || (hex.marks & (mark::kSelected | mark::kStrategicMove))) return;
+    if (hex.unit || (hex.marks & (mark::kSelected | mark::kStrategicMove))) return false;
     ++count;
     if (mark) hex.addMark(mark::kStrategicMove, -1);
+    return false;
   });
   return count;
 }
@@ -244,16 +246,13 @@ void cStrategicMovesManager::markTargetHex(int column, int row) {
   map->getHex(column, row)->addMark(mark::kStrategicMove, -1);
 }
 
-bool cStrategicMovesManager::collectDestinations(const cJednostka* unit, std::vector<cHex*>& outHexes) {
-  outHexes.clear();
-  cMap* map = currentMap();
-  if (!map || !unit || !map->isInside(unit->hexX, unit->hexY)) return false;
-  const int acting = actingCountryOf(unit);
-  const int x = unit->hexX, y = unit->hexY;
-  int startX = -1, startY = -1;
+bool cStrategicMovesManager::destinationsStart(const cMap& map, const cJednostka& unit, int acting, int& startX,
+                                               int& startY) const {
+  const int x = unit.hexX, y = unit.hexY;
+  startX = startY = -1;
   for (int d = 0; d < 6; ++d) {
-    if (!map->hasNeighbour(x, y, d)) continue;
-    const cHex* n = map->getNeighbour(x, y, d);
+    if (!map.hasNeighbour(x, y, d)) continue;
+    const cHex* n = map.getNeighbour(x, y, d);
     if (hasRailroad(*n) && n->isControlledByFriendOf(acting)) {
       const sHexCoord c = getNeighbourCoords(x, y, d);
       startX = c.x;
@@ -261,14 +260,53 @@ bool cStrategicMovesManager::collectDestinations(const cJednostka* unit, std::ve
     }
   }
   if (startX < 0) return false;
-  if (hasRailroad(*map->getHex(x, y))) {
+  if (hasRailroad(*map.getHex(x, y))) {
     startX = x;
     startY = y;
   }
+  return true;
+}
+
+bool cStrategicMovesManager::collectDestinations(const cJednostka* unit, std::vector<cHex*>& outHexes) {
+  outHexes.clear();
+  cMap* map = currentMap();
+  if (!map || !unit || !map->isInside(unit->hexX, unit->hexY)) return false;
+  const int acting = actingCountryOf(unit);
+  int startX = -1, startY = -1;
+  if (!destinationsStart(*map, *unit, acting, startX, startY)) return false;
   walkRailroad(startX, startY, acting, [&](cHex& hex) {
     if (!hex.unit) outHexes.push_back(&hex);
+    return false;
   });
   return !outHexes.empty();
+}
+
+bool cStrategicMovesManager::findDestinationNear(const cJednostka* unit, int column, int row, int within, int& outX,
+                                                 int& outY) {
+  cMap* map = currentMap();
+  if (!map || !unit || !map->isInside(unit->hexX, unit->hexY)) return false;
+  const int acting = actingCountryOf(unit);
+  int startX = -1, startY = -1;
+  if (!destinationsStart(*map, *unit, acting, startX, startY)) return false;
+  const auto near = [&](const cHex& hex) { return !hex.unit && vsk::hexDistance(hex.x, hex.y, column, row) <= within; };
+  // Past its start the walk lists only free railroad hexes held by a friend
+  // of the acting country: without one of them near, it lists none near.
+  bool any = near(*map->getHex(startX, startY));
+  for (int y = std::max(row - within, 0); !any && y <= std::min(row + within, map->getHeight() - 1); ++y)
+    for (int x = std::max(column - within, 0); !any && x <= std::min(column + within, map->getWidth() - 1); ++x) {
+      const cHex& hex = *map->getHex(x, y);
+      any = near(hex) && hasRailroad(hex) && hex.isControlledByFriendOf(acting);
+    }
+  if (!any) return false;
+  const cHex* found = nullptr;
+  walkRailroad(startX, startY, acting, [&](cHex& hex) {
+    if (near(hex)) found = &hex;
+    return found != nullptr;
+  });
+  if (!found) return false;
+  outX = found->x;
+  outY = found->y;
+  return true;
 }
 
 // --- "topography.csv" ----------------------------------------------------------

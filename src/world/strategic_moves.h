@@ -14,6 +14,7 @@
 class cCity;
 class cHex;
 class cJednostka;
+class cMap;
 
 // The cities of one group: the city it was started from first, the others in
 // the order they were reached. Not owned.
@@ -57,6 +58,11 @@ class cStrategicMovesManager {
   static void markTargetHex(int column, int row);
   // The free hexes a land unit may reach by railroad (computer opponent).
   bool collectDestinations(const cJednostka* unit, std::vector<cHex*>& outHexes);
+  // The first hex collectDestinations lists that lies within `within` hexes
+  // of (column, row). The hexes around (column, row) are looked at first: the
+  // railroad is walked only when one of them may be listed, and only until
+  // the first is reached.
+  bool findDestinationNear(const cJednostka* unit, int column, int row, int within, int& outX, int& outY);
 
   // "topography.csv" in a saved-game folder. The writer reports failure with a
   // log line; the reader fills the overland groups of the countries named in
@@ -80,9 +86,12 @@ class cStrategicMovesManager {
  private:
   std::string groupsFileText(const std::vector<tTopographyList>& lists) const;
   void parseGroups(const std::string& bytes, std::vector<tTopographyList>& lists, const char* fileName);
-  // The railroad walk shared by markDestinations and collectDestinations.
+  // The railroad walk shared by markDestinations and collectDestinations;
+  // it ends early when `visit` returns true.
   template <class Visit>
   void walkRailroad(int startX, int startY, int actingCountry, Visit&& visit);
+  // Where collectDestinations starts the unit's walk; false when it has none.
+  bool destinationsStart(const cMap& map, const cJednostka& unit, int acting, int& startX, int& startY) const;
 
   std::vector<std::uint8_t> visited_;  // one per hex, reused by the walks
   std::vector<int> stack_;             // hex indices, reused by the walks

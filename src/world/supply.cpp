@@ -317,12 +317,12 @@ void cSupplyCalculator::determineUnitSources(int alliance, int countryId, tSuppl
     if (!c || unit->type == unit_type::kMulberry) return;
     const bool inScope = alliance == -1 ? unit->countryId == countryId : c->isMemberOfAlliance(alliance);
     if (!inScope) return;
-    vsk::logLine(vsk::format(land ? "Szukam najbl. miasta dla jedn. ladowej: %s" : "Szukam najbl. miasta dla j. lot: %s",
-                             unit->name));
+    vsk::logFormatted(land ? "Szukam najbl. miasta dla jedn. ladowej: %s" : "Szukam najbl. miasta dla j. lot: %s",
+                      unit->name);
     // The search runs with the costs and limit of the unit's own country.
     const sSupplySource s = findSource(unit, alliance, unit->countryId, byDistance);
     if (s.city)
-      vsk::logLine(vsk::format("  zrodlo: %s, odleglosc %i", s.city->getName(), s.distance));
+      vsk::logFormatted("  zrodlo: %s, odleglosc %i", s.city->getName(), s.distance);
     else
       vsk::logLine(L"  jednostka nie dociera do zadnego wlasnego ani sojuszniczego miasta");
     outList.push_back(s);
@@ -652,11 +652,11 @@ void cSupplyCalculator::supplyCountry(int countryId) {
   auto finalChoice = [&](cJednostka* u) {
     if (u->countryId != countryId || !countryOf(u) || u->type == unit_type::kMulberry) return;
     const sSupplySource s = finalSource(u, scopeAlliance, countryId);
-    vsk::logLine(vsk::format(isLandUnit(u) ? "Szukam najbl. miasta dla jedn. ladowej: %s"
-                                           : "Szukam najbl. miasta dla j. lot: %s",
-                             u->name));
+    vsk::logFormatted(isLandUnit(u) ? "Szukam najbl. miasta dla jedn. ladowej: %s"
+                                    : "Szukam najbl. miasta dla j. lot: %s",
+                      u->name);
     if (s.city)
-      vsk::logLine(vsk::format("  zrodlo: %s, odleglosc %i", s.city->getName(), s.distance));
+      vsk::logFormatted("  zrodlo: %s, odleglosc %i", s.city->getName(), s.distance);
     else
       vsk::logLine(L"  jednostka nie dociera do zadnego wlasnego ani sojuszniczego miasta");
     sources->push_back(s);
@@ -672,12 +672,12 @@ void cSupplyCalculator::supplyCountry(int countryId) {
     if (!u || u->countryId != countryId) continue;
     const bool land = isLandUnit(u);
     if (!s.city) {
-      vsk::logLine(vsk::format(" ZRDL1: Jednostka %s nie ma polaczenia z miastem", u->name));
+      vsk::logFormatted(" ZRDL1: Jednostka %s nie ma polaczenia z miastem", u->name);
       if (land && static_cast<long long>(u->turnsWithoutSupply) + 1 < noSupplyTurns) {
         ++u->turnsWithoutSupply;
         continue;
       }
-      vsk::logLine(vsk::format(" ZRDL1: Jednostka %s jest calkowicie odcieta od zaopatrzenia", u->name));
+      vsk::logFormatted(" ZRDL1: Jednostka %s jest calkowicie odcieta od zaopatrzenia", u->name);
       u->setSupplySourceX(-1);
       u->setSupplySourceY(-1);
       u->setSupplyLevel(0);
@@ -685,9 +685,9 @@ void cSupplyCalculator::supplyCountry(int countryId) {
     }
     const int offer = offerOf(s.city, countryId);
     const int level = vsk::saturateToInt(static_cast<long long>(offer) - s.distance);
-    vsk::logLine(vsk::format(" ZRDL1: Jednostka %s  ma polaczenia z miastem %s", u->name, s.city->getName()));
-    vsk::logLine(vsk::format("%s ciagnie zaop z %s(%i). Odl.%i daje zaop = %i", u->name, s.city->getName(), offer,
-                             s.distance, level));
+    vsk::logFormatted(" ZRDL1: Jednostka %s  ma polaczenia z miastem %s", u->name, s.city->getName());
+    vsk::logFormatted("%s ciagnie zaop z %s(%i). Odl.%i daje zaop = %i", u->name, s.city->getName(), offer, s.distance,
+                      level);
     u->setSupplySourceX(s.city->x);
     u->setSupplySourceY(s.city->y);
     if (land && u->turnsWithoutSupply > 0) {

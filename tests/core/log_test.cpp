@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/format.h"
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/text.h"
@@ -122,6 +123,7 @@ TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
   ASSERT_TRUE(coreServicesRunning());
   ASSERT_TRUE(log.isOpen());
   EXPECT_EQ(log.path(), home.path() / "Voskara" / "ConsoleOut.txt");
+  EXPECT_TRUE(logKeepsLines());  // every line, the costly ones too
   log.restart();
   logLine(L"through logLine");
   enterNetworkLock(nullptr, 1);
@@ -176,5 +178,25 @@ TEST(LogLine, NulInsideALineIsShownEscaped) {
   } catch (const vsk::FatalError& e) {
     EXPECT_EQ(e.message(), L"ERROR: fleets.csv line 3: fleet Ber\\0lin");
   }
+  vsk::setLogSink(nullptr);
+}
+
+// A sink that drops its lines says so: a line formatted only for a log that
+// keeps it is then neither formatted nor passed on, a plain line still is.
+// Without a sink, standard error keeps every line.
+TEST(LogLine, FormattedOnlyForALogThatKeepsIt) {
+  g_lastLine.clear();
+  vsk::setLogSink(&keepLast, false);
+  EXPECT_FALSE(vsk::logKeepsLines());
+  vsk::logFormatted("unit %s at %i", L"Panzer", 3);
+  EXPECT_EQ(g_lastLine, L"");
+  vsk::logLine(L"plain");
+  EXPECT_EQ(g_lastLine, L"plain");
+  vsk::setLogSink(&keepLast);
+  EXPECT_TRUE(vsk::logKeepsLines());
+  vsk::logFormatted("unit %s at %i", L"Panzer", 3);
+  EXPECT_EQ(g_lastLine, L"unit Panzer at 3");
+  vsk::setLogSink(nullptr, false);
+  EXPECT_TRUE(vsk::logKeepsLines());
   vsk::setLogSink(nullptr);
 }

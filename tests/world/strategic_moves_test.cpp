@@ -11,6 +11,7 @@
 #include "core/fatal.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "framework/random.h"
 #include "world/supply_fixture.h"
 
 namespace vsk::test {
@@ -194,6 +195,45 @@ TEST(StrategicMoves, CollectDestinations) {
   out.clear();
   EXPECT_FALSE(lone.moves.collectDestinations(lone.land(1, 0, 0), out));
   EXPECT_TRUE(out.empty());
+}
+
+// The search from a place gives the first hex near it that the walk from
+// the unit lists, or none when the walk lists none: every start, place and
+// distance of a net with occupied, enemy and rail-less hexes.
+TEST(StrategicMoves, DestinationNearIsTheWalksFirstNearHex) {
+  SupplyWorld w({{.alliance = 1}, {.alliance = 1}, {.alliance = 2}},
+                "p1= p1= p1= p2= p2= p1  p1=\n"
+                "p1  p1= p3= p1= p1= p1= p1=\n"
+                "p1= p1= p1  p3= p1= p1= p1=\n");
+  w.currentCountry = 1;
+  w.land(1, 4, 0);
+  w.land(3, 3, 2);
+  int found = 0;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 7; ++x) {
+      if (w.hex(x, y).unit) continue;
+      cJednostkaLadowa* unit = w.land(1, x, y);
+      std::vector<cHex*> listed;
+      w.moves.collectDestinations(unit, listed);
+      for (int within = 0; within <= 3; ++within)
+        for (int ty = 0; ty < 3; ++ty)
+          for (int tx = 0; tx < 7; ++tx) {
+            const auto first = std::find_if(listed.begin(), listed.end(), [&](const cHex* h) {
+              return vsk::hexDistance(h->x, h->y, tx, ty) <= within;
+            });
+            int outX = -1, outY = -1;
+            const bool near = w.moves.findDestinationNear(unit, tx, ty, within, outX, outY);
+            SCOPED_TRACE(testing::Message() << "unit (" << x << "," << y << ") place (" << tx << "," << ty
+                                            << ") within " << within);
+            ASSERT_EQ(near, first != listed.end());
+            if (!near) continue;
+            ++found;
+            EXPECT_EQ(outX, (*first)->x);
+            EXPECT_EQ(outY, (*first)->y);
+          }
+      w.hex(x, y).unit = nullptr;
+    }
+  EXPECT_GT(found, 100);
 }
 
 TEST(StrategicMoves, MarkCityDestinationsForAirUnit) {

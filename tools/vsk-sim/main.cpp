@@ -5,14 +5,16 @@
 //           [--consecutive] [--fields-at N] [--threaded] [--human <country>]
 //           [--check-caches] [--delays <ms>]
 //
-// -v writes the game's log lines to standard error as they come.
+// -v writes the game's log lines to standard error as they come; without it
+// no line is kept, and the lines that cost the most are not even formatted.
 // Loads the scenario (default data/scenarios/Europe1939 below the working
 // folder) as a new game, seeds the random generator with S (default 0) and
 // plays N impulses (default 24). Prints one line per impulse: its number,
 // the date it was played on, milliseconds, reports added, events fired and
 // the game's digest; then the total, mean and maximum time, the final
-// digest, and (unthreaded) the mean and maximum processor time of an
-// impulse, which waiting for a busy processor does not inflate. The scenario's scripted events come from data/scenarios/<name>
+// digest, and (unthreaded) the mean, 95th percentile and maximum processor
+// time of an impulse, which waiting for a busy processor does not inflate,
+// with the count over 300 ms. The scenario's scripted events come from data/scenarios/<name>
 // below the working folder, as in the game. The same scenario and seed print
 // the same digests. With K, the game is saved into <dir> (default: a
 // temporary folder) and loaded back every K impulses; the line then also
@@ -156,7 +158,8 @@ int main(int argc, char** argv) {
     if (std::string_view(argv[i]) == "--profile") timeImpulseEnds = true;
   }
   impulseEndTimes().verbose = verbose;
-  vsk::startToolServices(timeImpulseEnds ? &timingSink : verbose ? &vsk::stderrLogSink : &quiet);
+  // Without -v no line is kept: the computer player skips its costly lines.
+  vsk::startToolServices(timeImpulseEnds ? &timingSink : verbose ? &vsk::stderrLogSink : &quiet, verbose);
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
@@ -305,12 +308,18 @@ int main(int argc, char** argv) {
               n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
   std::printf("digest %s%s\n", digestText(result.finalDigest).c_str(), memoryText().c_str());
   if (!options.threaded && n > 0) {
-    double cpuTotal = 0, cpuMax = 0;
+    std::vector<double> cpu;
+    double cpuTotal = 0;
     for (const sSimImpulse& s : result.impulses) {
+      cpu.push_back(s.cpuMilliseconds);
       cpuTotal += s.cpuMilliseconds;
-      cpuMax = std::max(cpuMax, s.cpuMilliseconds);
     }
-    std::printf("processor time: mean %.2f ms  max %.2f ms\n", cpuTotal / static_cast<double>(n), cpuMax);
+    std::sort(cpu.begin(), cpu.end());
+    const std::size_t p95 = std::min(n - 1, (n * 95 + 99) / 100 - 1);
+    int over300 = 0;
+    for (double ms : cpu) over300 += ms > 300.0;
+    std::printf("processor time: mean %.2f ms  p95 %.2f ms  max %.2f ms  over 300 ms %d\n",
+                cpuTotal / static_cast<double>(n), cpu[p95], cpu.back(), over300);
   }
   if (checkCaches || profile) {
     cacheBefore.add(cacheNow);
