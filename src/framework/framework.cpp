@@ -480,13 +480,16 @@ int gameMain(AppFramework& a, Presentation* gamePresentation) {
   seedRandom(static_cast<std::uint32_t>(g_seeds.game));
 
   loadSettings();
-  loadGuiLayout();
 
   clearPanels();
   attachFramework(a);
   a.setFrameLimitMs(settings().framePauseMs);
 
   if (!a.createWindow(windowTitle())) fatalError(L"ERROR: the game window cannot be created", 1);
+  // A first start takes the largest layout that fits the desktop.
+  if (AppFramework::DisplayMode desktop; settings().firstStart && a.desktopMode(desktop))
+    fitFirstStartToDesktop(desktop.width, desktop.height);
+  loadGuiLayout();
   if (!a.createDevice(settings().windowed, settings().resolutionX, settings().resolutionY))
     fatalError(format(L"ERROR: the display device cannot be created (%dx%d)", settings().resolutionX,
                       settings().resolutionY),
