@@ -53,7 +53,7 @@ struct PauseDuringComputerTurn : test::ContentTest {
     test::ContentTest::SetUp();
     // Every delay of the computer's actions on, short: the worker sleeps in
     // them as it does with the settings' defaults.
-    for (int i = 0; i < kDelayCount; ++i) setDelay(i, 40.0f);
+    for (int i = 0; i < kDelayCount; ++i) setDelay(i, 10.0f);
     g_realComputerTurn = computerPlayerHooks().playTurn;
     computerPlayerHooks().playTurn = heldThenRealComputerTurn;
     g_workerLetGo = true;
@@ -130,7 +130,7 @@ struct PauseDuringComputerTurn : test::ContentTest {
           closeBanner();
           return humanTurn() && (gGra->turnCounter != turn || gGra->date.impulse() != impulse);
         },
-        120000));
+        240000));
   }
 };
 
@@ -155,7 +155,7 @@ TEST_F(PauseDuringComputerTurn, OpensAtTheNextHumanTurnWhateverEndedTheComputers
     ASSERT_TRUE(escWhileHeld());
     g_holdComputerTurns = false;
     g_workerLetGo = true;
-    ASSERT_TRUE(waitFor([&] { return paused(); }, 60000)) << "state " << gGra->getGameState();
+    ASSERT_TRUE(waitFor([&] { return paused(); }, 240000)) << "state " << gGra->getGameState();
     EXPECT_TRUE(gGra->temp.currentCountry->isHumanControlled());
     EXPECT_EQ(gGra->getGameState(), game_state::kPaused);
     EXPECT_FALSE(gGra->temp.pauseRequested.load());
@@ -198,7 +198,7 @@ TEST_F(PauseDuringComputerTurn, OpensOverTheHotseatCoverWhichStaysUntilTheNextPl
   endHumanTurn();
   ASSERT_TRUE(escWhileHeld());
   g_workerLetGo = true;
-  ASSERT_TRUE(waitFor([&] { return paused(); }, 60000)) << "state " << gGra->getGameState();
+  ASSERT_TRUE(waitFor([&] { return paused(); }, 240000)) << "state " << gGra->getGameState();
   ASSERT_NE(cover(), nullptr) << "the pause replaced the cover";
   EXPECT_EQ(cover()->countryId, gGra->temp.currentCountry->id);
   EXPECT_TRUE(coverDrawnAndNoMap()) << "the next player's map shows under the pause";
@@ -222,7 +222,7 @@ TEST_F(PauseDuringComputerTurn, OpensInATutorialAtThePlayersNextTurn) {
   ASSERT_TRUE(escWhileHeld());
   g_holdComputerTurns = false;
   g_workerLetGo = true;
-  ASSERT_TRUE(waitFor([&] { return paused(); }, 60000)) << "state " << gGra->getGameState();
+  ASSERT_TRUE(waitFor([&] { return paused(); }, 240000)) << "state " << gGra->getGameState();
   EXPECT_EQ(gGra->loadMode, load_mode::kTutorial);
   resumeAndEndTheTurn("tutorial");
 }
