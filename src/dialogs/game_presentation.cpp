@@ -65,6 +65,9 @@ void cGamePresentation::showNewTurnBanner(int countryId) {
 
 void cGamePresentation::showHandOverScreen(int countryId) {
   vsk::GameLockGuard lock;
+  // From here until the next player confirms, the game draws nothing of
+  // itself (cGra::render).
+  if (gGra) gGra->temp.handOverCoverFor.store(countryId);
   vsk::pushDialog(new cDialogNowejTury(countryId, true), 0);
 }
 
@@ -236,7 +239,21 @@ void cGamePresentation::forgetFleet(const cFleet* fleet) {
 }
 
 void cGamePresentation::showPbemChatBoxIfUnread() {
-  if (pbemData_ && pbemData_->needChatboxShow()) vsk::pushDialog(new cDialogPBEMChatbox(*pbemData_), 0);
+  if (!pbemData_) return;
+  // Asked first: the question marks the messages as shown.
+  const bool bannerUp = vsk::findDialogOnStack(cDialogNowejTury::kId) != nullptr;
+  const int state = gGra ? gGra->getGameState() : game_state::kHumanInput;
+  if (bannerUp || state == game_state::kComputerTurn || state == game_state::kComputerMove) {
+    chatWaitsForBanner_ = true;
+    return;
+  }
+  if (pbemData_->needChatboxShow()) vsk::pushDialog(new cDialogPBEMChatbox(*pbemData_), 0);
+}
+
+void cGamePresentation::chatBoxAfterBanner() {
+  if (!chatWaitsForBanner_) return;
+  chatWaitsForBanner_ = false;
+  showPbemChatBoxIfUnread();
 }
 
 cDialogFlot* cGamePresentation::currentFleetsDialog() { return dynamic_cast<cDialogFlot*>(vsk::currentDialog()); }

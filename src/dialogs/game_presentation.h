@@ -47,7 +47,12 @@ class cGamePresentation : public vsk::FramePresentation {
   bool showUnitDialog(UnitDialog kind, cUnit* unit) override;
   DialogSelection topDialogSelection() const override;
   void forgetFleet(const cFleet* fleet) override;
+  // The other player's messages come after the turn's banner: while a
+  // banner is up, or before the worker has handed the turn over (it shows
+  // one then), they wait for the banner to close (chatBoxAfterBanner).
   void showPbemChatBoxIfUnread() override;
+  // Called as a turn's banner closes: the messages that waited for it.
+  void chatBoxAfterBanner();
 
   // The six HUD panels, owned by the presentation. Refresh requests only
   // set a flag; the frame render refreshes on the main thread.
@@ -84,5 +89,6 @@ class cGamePresentation : public vsk::FramePresentation {
   std::unique_ptr<cPanel> panels_[6];
   std::atomic<unsigned> refreshRequests_{0};  // bit per vsk::Panel
   sPBEMGameData* pbemData_ = nullptr;
+  bool chatWaitsForBanner_ = false;
   std::thread::id mainThread_;
 };

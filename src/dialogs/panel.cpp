@@ -95,6 +95,16 @@ void cPanel::addFlagImage(int id, const char* tooltipKey) {
   if (flag) flag->setVisible(false);
 }
 
+bool cPanel::valueFits(int id, std::wstring_view text) {
+  auto* box = gui().get<CDXUTEditBox>(id, DXUT_CONTROL_EDITBOX);
+  const int font = box ? gui().rendererFont(box->getElement(0)) : -1;
+  if (font < 0) return true;
+  const GuiRect area = gui().toScreen(box->textRect());
+  const vsk::gfx::Rect m = vsk::gfx::renderer().measureText(
+      font, text, area, vsk::gfx::kTextSingleLine | vsk::gfx::kTextCalcRect);
+  return m.width() <= area.width();
+}
+
 void cPanel::setValue(int id, std::wstring_view text) {
   CDXUTControl* c = gui().getControlById(id);
   if (!c) return;
@@ -317,7 +327,34 @@ void cInfoPanel::leaveAIMode() {
   if (CDXUTControl* c = gui().getControlById(kAIIndicator)) c->setVisible(false);
 }
 
+void cInfoPanel::fitStatusLine() {
+  auto* s = gui().get<CDXUTStatic>(kStatus, DXUT_CONTROL_STATIC);
+  if (!s || s->getText() == fittedStatus_) return;
+  fittedStatus_ = s->getText();
+  CDXUTSkinElement* e = s->getElement(s->textElement);
+  if (!e) return;
+  constexpr int kBarFont = 1, kSmallFont = 2;
+  e->fontIndex = kBarFont;
+  s->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+  GuiRect rect;
+  unsigned format = 0;
+  s->textPlacement(rect, format);
+  const GuiRect box = gui().toScreen(rect);
+  const int font = gui().rendererFont(e);
+  if (font < 0 || box.width() <= 0) return;
+  const vsk::gfx::Rect one = vsk::gfx::renderer().measureText(font, fittedStatus_, box, format | vsk::gfx::kTextCalcRect);
+  if (one.width() <= box.width()) return;
+  e->fontIndex = kSmallFont;
+  s->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter | vsk::gfx::kTextWordBreak;
+}
+
+void cInfoPanel::describeControls(vsk::UiDump& dump) const {
+  const_cast<cInfoPanel*>(this)->fitStatusLine();  // as the frame draws it
+  cPanel::describeControls(dump);
+}
+
 void cInfoPanel::render(float elapsed) {
+  fitStatusLine();
   auto* indicator = gui().get<CDXUTImage>(kAIIndicator, DXUT_CONTROL_IMAGE);
   if (indicator && indicator->getVisible()) {
     const std::uint32_t nowMs = vsk::timeGetTime();

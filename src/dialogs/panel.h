@@ -55,6 +55,9 @@ class cPanel : public cDialog {
   // The value's text and tooltip; each changes the control only when it
   // differs, so an unchanged refresh costs no allocation.
   void setValue(int id, std::wstring_view text);
+  // Whether the text fits the value box on one line (main thread: it
+  // measures; true without the box or a font).
+  bool valueFits(int id, std::wstring_view text);
   void setTooltip(int id, std::wstring_view text);
   void setShown(int id, bool shown);
   void setEnabledState(int id, bool enabled);
@@ -87,13 +90,20 @@ class cInfoPanel : public cPanel {
   // the scenario's disabled features.
   void refreshButtonStates();
 
+  // Draws the status line fitted to its box first (fitStatusLine).
   void render(float elapsed) override;
+  void describeControls(vsk::UiDump& dump) const override;
 
  private:
   void setCounter(int id, std::wstring& shown, const std::wstring& text);
   const cCountry* shownCountry_ = nullptr;
   std::wstring shownName_;
   std::wstring counters_[6];
+  // A line wider than the status box takes the bar's smaller font, and
+  // wraps to a second line when that is not enough. Main thread: it
+  // measures the text (the worker only sets it).
+  void fitStatusLine();
+  std::wstring fittedStatus_;
 };
 
 // The minimap's frame, the game date with the turn count and six buttons

@@ -9,26 +9,23 @@
 
 std::vector<sResolution> detectResolutions() {
   vsk::logLine(L"Detecting resolutions...");
+  // Every layout the game has: the window takes any size, and a full screen
+  // shows the layout's size scaled to the display's mode.
   std::vector<sResolution> list;
-  for (const vsk::AppFramework::DisplayMode& m : vsk::app().displayModes()) {
-    const bool known = std::any_of(list.begin(), list.end(),
-                                   [&](const sResolution& r) { return r.width == m.width && r.height == m.height; });
-    if (known || m.width <= 0 || m.height <= 0) continue;
-    if (vsk::probeGuiLayoutFile(m.width, m.height)) list.push_back(sResolution{0, m.width, m.height});
-  }
-  std::sort(list.begin(), list.end(), [](const sResolution& a, const sResolution& b) {
-    return a.width != b.width ? a.width < b.width : a.height < b.height;
-  });
-  for (size_t i = 0; i < list.size(); ++i) list[i].index = static_cast<int>(i);
+  for (const auto& [w, h] : vsk::shippedGuiLayouts()) list.push_back(sResolution{static_cast<int>(list.size()), w, h});
   return list;
 }
 
-std::vector<sResolution> offeredResolutions(const std::vector<sResolution>& detected, bool windowed) {
+std::vector<sResolution> offeredResolutions(const std::vector<sResolution>& detected) {
   vsk::AppFramework::DisplayMode desktop;
-  if (!windowed || !vsk::app().desktopMode(desktop)) return detected;
+  if (!vsk::app().desktopMode(desktop)) return detected;
+  // What fits the desktop, and the size in use whatever it is.
+  const vsk::sSettings& s = vsk::settings();
   std::vector<sResolution> offered;
   for (const sResolution& r : detected)
-    if (r.width <= desktop.width && r.height <= desktop.height) offered.push_back(r);
+    if ((r.width <= desktop.width && r.height <= desktop.height) ||
+        (r.width == s.resolutionX && r.height == s.resolutionY))
+      offered.push_back(r);
   return offered;
 }
 

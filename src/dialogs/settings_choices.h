@@ -12,12 +12,13 @@ struct sResolution {
   int width = 0, height = 0;
 };
 
-// The display's modes, one per size (refresh rates and repeats dropped),
-// those with a layout file, sorted by width then height; index = position.
+// Every screen layout of the game folder, sorted by width then height;
+// index = position.
 std::vector<sResolution> detectResolutions();
-// The resolutions combo box's rows: in a window only those smaller than the
-// desktop in both width and height (all when the desktop is unknown).
-std::vector<sResolution> offeredResolutions(const std::vector<sResolution>& detected, bool windowed);
+// The resolutions combo box's rows, in a window and on a full screen: those
+// no wider and no taller than the desktop (all when the desktop is unknown),
+// and the size in use whatever it is.
+std::vector<sResolution> offeredResolutions(const std::vector<sResolution>& detected);
 
 struct sNamedColour {
   std::uint32_t colour;  // ARGB

@@ -236,7 +236,7 @@ void cDialogUstawien::fillResolutions() {
   auto* combo = gui().get<CDXUTComboBox>(kResolution, DXUT_CONTROL_COMBOBOX);
   if (!combo) return;
   combo->removeAllItems();
-  offered_ = offeredResolutions(resolutions_, checked(kWindowed));
+  offered_ = offeredResolutions(resolutions_);
   cIniFile& store = vsk::settingsStore();
   const int wantX = store.getInteger("Main/ResolutionX", vsk::settings().resolutionX);
   const int wantY = store.getInteger("Main/ResolutionY", vsk::settings().resolutionY);
@@ -270,8 +270,7 @@ void cDialogUstawien::updateDelayLabels() {
 
 void cDialogUstawien::updateVisibilityLabel() {
   const int range = vsk::settings().fogOfWar;
-  setStatic(kVisibilityLabel, range < 1 ? dialogText("pref_visibility_disabled")
-                                        : vsk::format(dialogText("pref_visibility_%i_hexes"), range));
+  setStatic(kVisibilityLabel, vsk::fogRangeText(range));
   // Without a fog of war there is none to show: its box waits, greyed.
   if (CDXUTControl* showFog = gui().getControlById(kShowFOW)) showFog->setEnabled(range >= 1);
 }

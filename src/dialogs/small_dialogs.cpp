@@ -4,6 +4,7 @@
 #include "core/ini.h"
 #include "core/textbase.h"
 #include "dialogs/dialog_state.h"
+#include "dialogs/game_presentation.h"
 #include "framework/dialog_stack.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
@@ -17,9 +18,6 @@
 #include "platform/presentation.h"
 #include "world/country/country.h"
 
-namespace {
-constexpr vsk::gfx::Color kHandOverCover = 0xFF101418;  // opaque: nothing of the map shows through
-}  // namespace
 
 sDialogRect dialogRect(int layoutId) {
   const vsk::sGuiLayoutRect r = vsk::layoutRect(layoutId);
@@ -62,21 +60,52 @@ cDialogNowejTury::cDialogNowejTury(int id, bool coverScreen)
   const std::wstring name = country ? country->getLocalizedName() : std::wstring();
   addTitleStatic(gui(), kTitle, vsk::format(dialogText("new_turn_title_country%s"), name));
   gui().addImageAt(kFlag, country ? country->getFlagTexture() : nullptr, GuiRect{0, 0, 128, 85}, L"");
+  if (coverScreen_) {
+    CDXUTStatic* prompt = nullptr;
+    gui().addStaticAt(kPrompt, vsk::format(dialogText("hand_over_cover_prompt%s"), name), &prompt);
+    if (prompt) prompt->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextWordBreak | vsk::gfx::kTextVCenter;
+  }
   vsk::presentation().playSoundFile(L"data\\sound\\drum_roll.wav", vsk::effectLevelMb(vsk::settings().sfxVolume));
 }
 
+namespace {
+void endHandOverCover(int countryId) {
+  if (!gGra) return;
+  int waiting = countryId;
+  gGra->temp.handOverCoverFor.compare_exchange_strong(waiting, 0);
+}
+}  // namespace
+
+cDialogNowejTury::~cDialogNowejTury() {
+  if (coverScreen_) endHandOverCover(countryId);
+}
+
+void cDialogNowejTury::confirm() {
+  if (coverScreen_) endHandOverCover(countryId);
+  vsk::popDialogs(1);
+  // A PBEM player's messages come after the banner of the turn.
+  if (auto* screen = dynamic_cast<cGamePresentation*>(&vsk::presentation())) screen->chatBoxAfterBanner();
+}
+
 void cDialogNowejTury::onKey(unsigned vk, bool down, bool) {
-  if (down && (vk == 13 || vk == 27)) vsk::popDialogs(1);
+  constexpr unsigned kEnter = 13, kEsc = 27, kSpace = 32;
+  if (!down) return;
+  if (vk == kEnter || vk == kSpace || (vk == kEsc && !coverScreen_)) confirm();
+  else if (vk == kEsc) vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
 }
 
 void cDialogNowejTury::onMouse(bool, bool, bool, bool, bool, int, int, int) {
-  if (vsk::guiState().hintBox.leftReleaseEvent()) vsk::popDialogs(1);
+  if (vsk::guiState().hintBox.leftReleaseEvent()) confirm();
+}
+
+bool cDialogNowejTury::isVisible() const {
+  return cDialog::isVisible() && !(coverScreen_ && gGra && gGra->getGameState() == game_state::kPaused);
 }
 
 void cDialogNowejTury::render(float elapsed) {
   if (coverScreen_) {
     const vsk::Presentation& p = vsk::presentation();
-    vsk::gfx::renderer().fillRect(vsk::gfx::Rect{0, 0, p.screenWidth(), p.screenHeight()}, kHandOverCover);
+    vsk::gfx::renderer().fillRect(vsk::gfx::Rect{0, 0, p.screenWidth(), p.screenHeight()}, kHandOverCoverColour);
   }
   cDialog::render(elapsed);
 }

@@ -8,24 +8,36 @@
 
 #include "dialogs/dialog.h"
 
-// Closes on any left-button release and on Enter or Esc. `coverScreen`: the
-// turn passes between two players of one screen, and the banner covers the
-// whole map and the panels until the next player closes it.
+// The banner of a human country's turn. `coverScreen`: the turn passes
+// between two players of one screen, and the banner covers the whole map and
+// the panels until the next player closes it.
 class cDialogNowejTury : public cDialog {
  public:
   static constexpr int kId = 730;
-  static constexpr int kFlag = 732, kTitle = 733;
+  // kPrompt: the cover's line that says how the next player goes on.
+  static constexpr int kFlag = 732, kTitle = 733, kPrompt = 734;
   explicit cDialogNowejTury(int countryId, bool coverScreen = false);
+  // A cover closed some other way (the game's end) shows the game again.
+  ~cDialogNowejTury() override;
+  // Enter, Space or a click close it. On the plain banner Esc does too; on
+  // the cover Esc opens the pause menu over it (a key the leaving player
+  // presses never shows the next player's map).
   void onKey(unsigned vk, bool down, bool alt) override;
   void onMouse(bool click, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;
   void render(float elapsed) override;
   // A covering banner is under the pointer everywhere: the map does not
   // scroll at the screen's edges behind it.
   bool hasControlAt(int x, int y) const override;
+  // The cover stays on the stack under the pause menu and its dialogs, out
+  // of sight and input while the game is paused (the game draws no map
+  // meanwhile), and is back when the game resumes.
+  bool isVisible() const override;
   int countryId;
-  bool coversScreen() const { return coverScreen_; }
+  bool coversScreen() const override { return coverScreen_; }
 
  private:
+  // The next player is at the screen: the game shows again.
+  void confirm();
   bool coverScreen_;
 };
 

@@ -151,6 +151,24 @@ std::wstring unitFindPicture(const std::wstring& name) {
   return {};
 }
 
+// "Tadeusz Kutrzeba" as "T. Kutrzeba": every word but the last by its
+// initial.
+std::wstring commanderInitials(const std::wstring& name) {
+  const std::size_t last = name.find_last_of(L' ');
+  if (last == std::wstring::npos) return name;
+  std::wstring out;
+  bool wordStart = true;
+  for (std::size_t i = 0; i < last; ++i) {
+    if (name[i] == L' ') {
+      wordStart = true;
+    } else if (wordStart) {
+      (out += name[i]) += L". ";
+      wordStart = false;
+    }
+  }
+  return out + name.substr(last + 1);
+}
+
 // What a refresh decides before any control changes: the value texts and
 // tooltips, the icons' states.
 struct UnitSheet {
@@ -372,13 +390,23 @@ void cUnitPanel::refresh() {
         sheet.value(kBonus, vsk::format("%i%%", bonus), dialogText("unitpanel_bonus_hint"));
       }
 
-      std::wstring commander = L"-";
-      if (const cCommander* c = unit->commander)
-        commander = vsk::format("%s (%i/%i)", c->name, c->skill, c->experience);
-      else if (unit->commanderInRangeId >= 1)
-        if (const cCommander* c = unit->getCommanderInRange())
-          commander = vsk::format("[ %s (%i/%i) ]", c->name, c->skill, c->experience);
-      sheet.value(kCommander, commander, dialogText("unitpanel_commander_hint"));
+      // A name too long for the box shows its first names as initials; the
+      // tooltip has it whole.
+      std::wstring commander = L"-", commanderTip = dialogText("unitpanel_commander_hint");
+      const cCommander* c = unit->commander;
+      const bool inRange = !c && unit->commanderInRangeId >= 1;
+      if (inRange) c = unit->getCommanderInRange();
+      if (c) {
+        const auto shown = [&](const std::wstring& name) {
+          return vsk::format(inRange ? "[ %s (%i/%i) ]" : "%s (%i/%i)", name, c->skill, c->experience);
+        };
+        commander = shown(c->name);
+        if (!valueFits(kCommander, commander)) {
+          commanderTip = commander + L"\n" + commanderTip;
+          commander = shown(commanderInitials(c->name));
+        }
+      }
+      sheet.value(kCommander, commander, commanderTip);
       sheet.icon(kCommanderIcon, true, dialogText("unitpanel_commander_icon_hint"));
 
       experienceBar = unit->experience;

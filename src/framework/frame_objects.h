@@ -31,6 +31,9 @@ class StackDialog {
   virtual void tickCountdown(float /*elapsed*/) {}
   // Whether one of its controls lies under the pointer (map scrolling).
   virtual bool hasControlAt(int /*x*/, int /*y*/) const { return false; }
+  // The hand-over cover between two players of one screen: the pause menu
+  // opens over it and leaves it in place for the game's resumption.
+  virtual bool coversScreen() const { return false; }
   // Its visible controls for the developer's screen dump (framework/ui_dump.h).
   virtual void describeControls(UiDump& /*dump*/) const {}
 

@@ -495,13 +495,16 @@ int gameMain(AppFramework& a, Presentation* gamePresentation, const GameFolder* 
   loadSettings();
   // A save interrupted by a crash is mended before anything lists the saves.
   for (const char* kind : {"Saves", "PBEM Saves"}) recoverSaveFolders(getMyGamesFolder() / kind);
-  if (!dataMissing) loadGuiLayout();
 
   clearPanels();
   attachFramework(a);
   a.setFrameLimitMs(settings().framePauseMs);
 
   if (!a.createWindow(windowTitle())) fatalError(L"ERROR: the game window cannot be created", 1);
+  // A first start takes the largest layout that fits the desktop.
+  if (AppFramework::DisplayMode desktop; !dataMissing && settings().firstStart && a.desktopMode(desktop))
+    fitFirstStartToDesktop(desktop.width, desktop.height);
+  if (!dataMissing) loadGuiLayout();
   if (!a.createDevice(settings().windowed, settings().resolutionX, settings().resolutionY))
     fatalError(format(L"ERROR: the display device cannot be created (%dx%d)", settings().resolutionX,
                       settings().resolutionY),

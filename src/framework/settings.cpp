@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "core/format.h"
 #include "core/ini.h"
 #include "core/paths.h"
+#include "core/textbase.h"
 #include "framework/framework.h"
 
 namespace vsk {
@@ -35,6 +37,55 @@ int rangedInteger(cIniFile& ini, const char* key, int def, int lo, int hi, std::
 bool probeGuiLayoutFile(int width, int height) {
   std::error_code ec;
   return std::filesystem::is_regular_file(fsPath(toNativePath(format(L"data\\GUI_%ix%i.csv", width, height))), ec);
+}
+
+std::vector<std::pair<int, int>> shippedGuiLayouts() {
+  std::vector<std::pair<int, int>> sizes;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(fsPath(L"data"), ec), end; !ec && it != end; it.increment(ec)) {
+    // "GUI_<w>x<h>.csv", both numbers plain digits.
+    const std::string name = it->path().filename().string();
+    int w = 0, h = 0;
+    std::size_t i = 4;
+    const auto digits = [&](int& out) {
+      const std::size_t from = i;
+      while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - from < 5) out = out * 10 + (name[i++] - '0');
+      return i > from;
+    };
+    if (name.rfind("GUI_", 0) != 0 || !digits(w) || i >= name.size() || name[i++] != 'x' || !digits(h) ||
+        name.substr(i) != ".csv" || w <= 0 || h <= 0)
+      continue;
+    sizes.emplace_back(w, h);
+  }
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
+void fitFirstStartToDesktop(int desktopWidth, int desktopHeight) {
+  const std::vector<std::pair<int, int>> layouts = shippedGuiLayouts();
+  if (layouts.empty()) return;
+  std::pair<int, int> chosen{0, 0};
+  for (const auto& [w, h] : layouts)
+    if (w <= desktopWidth && h <= desktopHeight && w * h > chosen.first * chosen.second) chosen = {w, h};
+  if (chosen.first == 0)
+    chosen = *std::min_element(layouts.begin(), layouts.end(),
+                               [](const auto& a, const auto& b) { return a.first * a.second < b.first * b.second; });
+  logLine(format(L"First start: the %dx%d layout for the %dx%d desktop", chosen.first, chosen.second, desktopWidth,
+                 desktopHeight));
+  sSettings& s = g_settings;
+  if (s.resolutionX == chosen.first && s.resolutionY == chosen.second) return;
+  s.resolutionX = chosen.first;
+  s.resolutionY = chosen.second;
+  cIniFile& ini = settingsStore();
+  ini.setInteger("Main/ResolutionX", s.resolutionX);
+  ini.setInteger("Main/ResolutionY", s.resolutionY);
+  if (!ini.save()) logLine(format(L"WARNING: cannot write %s", ini.fileName));
+}
+
+std::wstring fogRangeText(int range) {
+  if (range < 1) return textBase().getText("pref_visibility_disabled");
+  if (range == 1) return textBase().getText("pref_visibility_1_hex");
+  return format(textBase().getText("pref_visibility_%i_hexes"), range);
 }
 
 sSettings& settings() { return g_settings; }
@@ -89,6 +140,7 @@ void loadSettings() {
   }
 
   sSettings& s = g_settings;
+  s.firstStart = !loaded;
   s.resolutionX = ini.getInteger("Main/ResolutionX", 1024);
   s.resolutionY = ini.getInteger("Main/ResolutionY", 768);
   if ((s.resolutionX != 1024 || s.resolutionY != 768) && !probeGuiLayoutFile(s.resolutionX, s.resolutionY)) {

@@ -3,6 +3,8 @@
 // folder, as "CoreSettings.ini" says), read once at start-up into sSettings.
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx.h"
 
@@ -39,6 +41,8 @@ struct sSettings {
   bool showLossesInMen = false;
   // Where the user's files live: the user folder (true) or the working folder.
   bool savesInUserFolder = true;
+  // There was no "Settings.ini" to read: its defaults were written.
+  bool firstStart = false;
 };
 
 // The process-wide settings record and the store they were read from.
@@ -46,6 +50,14 @@ sSettings& settings();
 // Whether the game has a screen layout file ("data\\GUI_<w>x<h>.csv") for the
 // resolution: only those resolutions are offered.
 bool probeGuiLayoutFile(int width, int height);
+// The sizes of every screen layout in the game folder (width, height),
+// smallest width first.
+std::vector<std::pair<int, int>> shippedGuiLayouts();
+// A first start fits the screen: the largest layout (by area) no wider and
+// no taller than the desktop, or the smallest when none fits, becomes the
+// resolution and is written to "Settings.ini". After the window exists
+// (the desktop is known) and before the layout table is loaded.
+void fitFirstStartToDesktop(int desktopWidth, int desktopHeight);
 cIniFile& settingsStore();
 
 // Reads "CoreSettings.ini" (working folder) and "Settings.ini" (the user's
@@ -59,5 +71,9 @@ void saveMapZoom(float zoomFactor);
 
 // "Gameplay/AutoSeaBattle", but never in a tutorial game.
 bool isAutoSeaBattle();
+
+// The fog of war's range as the settings show it: "Disabled" below 1, "1 hex",
+// "N hexes".
+std::wstring fogRangeText(int range);
 
 }  // namespace vsk

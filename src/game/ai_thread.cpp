@@ -89,21 +89,22 @@ void handOver(cGra& game) {
   }
   // The player's input state comes last: from it on the main thread may end
   // the turn at once, and the hand-over must no longer touch the selection.
+  // A pause asked for during the computer turns opens at the main thread's
+  // next frame, over the player's turn (and over the cover).
   game.setGameState(game_state::kHumanInput);
-  // A pause asked for during the computer turns opens now, over the
-  // player's turn.
-  if (temp.pauseRequested.exchange(false)) p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
 }
 
 bool stopping() { return vsk::workerStopRequested(); }
 
-// A pause asked for while no human country is ever handed the game opens at
-// the end of the impulse; the worker holds until the player resumes.
+// A pause asked for in a game without a human country (nobody is ever handed
+// the game) opens at the end of the impulse: the worker holds there, and the
+// main thread opens the menu; resuming lets the worker go on.
 void holdWhilePaused(cGra& game) {
-  if (!game.temp.pauseRequested.exchange(false)) return;
-  game.pauseGame();
-  vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
-  while (game.getGameState() == game_state::kPaused && !stopping()) vsk::sleepLogged(50, "theads", __LINE__);
+  cTemp& temp = game.temp;
+  if (!temp.pauseRequested.load() || game.hasHumanCountry()) return;
+  temp.pauseHoldsWorker.store(true);
+  while (temp.pauseHoldsWorker.load() && !stopping()) vsk::sleepLogged(50, "theads", __LINE__);
+  temp.pauseHoldsWorker.store(false);
 }
 
 }  // namespace
@@ -147,7 +148,6 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     if (stopping()) return;
     holdWhilePaused(game);
     if (stopping()) return;
-    if (game.getGameState() != game_state::kComputerTurn) game.setGameState(game_state::kComputerTurn);
     if (temp.onImpulseEnd) temp.onImpulseEnd();
     if (stopping()) return;
     if (options.stopAtImpulseEnd) return;

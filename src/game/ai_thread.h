@@ -45,8 +45,10 @@ void createCountryAIs(cGra& game);
 // and begins the next one. Returns at a human-controlled country (after the
 // hand-over: state 7) or when the game is over, or as the options say; at
 // once, without a hand-over, on the worker's stop request. A pause asked for
-// meanwhile (cTemp::pauseRequested) opens at the hand-over, or with no human
-// country at the end of the impulse, the loop holding until it is resumed.
+// meanwhile (cTemp::pauseRequested) is the main thread's to open, at the
+// first frame after the hand-over; in a game without a human country the
+// loop holds for it at the end of the impulse (cTemp::pauseHoldsWorker)
+// until the game is resumed.
 void runComputerTurns(cGra& game, const sComputerTurnsOptions& options = {});
 
 // Starts and stops the worker thread of the running game (gGra). The thread

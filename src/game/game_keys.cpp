@@ -199,12 +199,10 @@ bool cGra::humanTurnInHand() const {
 }
 
 void cGra::requestPauseAfterComputerTurn() {
+  // The main thread's next frame in a human turn opens it, however the
+  // computer's turn ends (checkPendingPauseMenu).
   if (temp.pauseRequested.exchange(true)) return;
   vsk::presentation().setStatusLine(textBase().getText("pause_pending_after_computer_turn"));
-  // The worker may have handed the turn over between the caller's look at
-  // the state and the request: then nobody else opens the pause.
-  if (humanTurnInHand() && temp.pauseRequested.exchange(false))
-    vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
 }
 
 namespace {

@@ -194,6 +194,13 @@ void cGra::pauseGame() {
 
 void cGra::resumeGame() {
   vsk::presentation().installGameInput();
+  // A pause taken while the worker held for it at the end of an impulse
+  // gives the game back to the worker.
+  if (temp.pauseHoldsWorker.load()) {
+    setGameState(game_state::kComputerTurn);
+    temp.pauseHoldsWorker.store(false);
+    return;
+  }
   setGameState(game_state::kHumanInput);
 }
 
@@ -210,6 +217,13 @@ void clearLayoutRect(int id, int grow) {
 }  // namespace
 
 void cGra::render(float elapsedSeconds) {
+  // Between two players of one screen nothing of the game shows until the
+  // next player confirms the cover, also under the pause menu.
+  if (temp.handOverCoverFor.load() != 0) {
+    const vsk::Presentation& p = vsk::presentation();
+    vsk::gfx::renderer().fillRect(vsk::gfx::Rect{0, 0, p.screenWidth(), p.screenHeight()}, kHandOverCoverColour);
+    return;
+  }
   flyingTexts->update(elapsedSeconds);
   if (map) {
     prepareMapDrawing();

@@ -164,6 +164,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // every change of the state wakes the wait.
   void waitWhileState(int state, int ms);
   void pauseGame();
+  // Back to the player's input (state 7), or to the worker (state 9) when
+  // it held for the pause at the end of an impulse.
   void resumeGame();
   // Whether the main thread may change the game now: a human country's turn
   // (states 7 and 8), while the worker is idle. Every key, button and dialog
@@ -171,9 +173,9 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // changes a setting the game reads asks here; what only moves the view or
   // changes how the map is drawn acts in every state (game_keys.cpp).
   bool humanTurnInHand() const;
-  // The pause asked for while the computer plays: it opens at the hand-over
-  // (or at the end of the impulse when no human country is next), and the
-  // status line says it is pending.
+  // The pause asked for while the computer plays: it opens at the next
+  // human turn (with no human country at the end of the impulse), and the
+  // status line says it is pending (cTemp::pauseRequested).
   void requestPauseAfterComputerTurn();
   // The per-frame drawing hook; the frame render calls it unless the state
   // is 0, 1 or 5.

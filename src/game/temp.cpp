@@ -274,6 +274,11 @@ void handOverToHuman() {
   if (gGra) gGra->setGameState(game_state::kHumanInput);
 }
 
+bool cTemp::pauseMayOpen(int gameState) const {
+  if (!pauseRequested.load()) return false;
+  return gameState == game_state::kHumanInput || (gameState == game_state::kComputerTurn && pauseHoldsWorker.load());
+}
+
 bool handsOverBetweenPlayers(const cGra& game, const cCountry* previous, const cCountry& next) {
   if (game.pbemGame || !next.isHumanControlled() || next.isDummy()) return false;
   int humans = 0;

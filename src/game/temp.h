@@ -159,10 +159,28 @@ class cTemp {
   // collapsed, and a game whose first turns are the computer's restores
   // these at its first human turn.
   bool rememberedPanelHidden[4] = {true, true, true, true};
-  // The info panel's pause button pressed while the computer plays (states
-  // 3, 9 and 10): the worker opens the pause at its hand-over.
+  // The pause asked for while the computer plays (Esc or the info panel's
+  // pause button in states 3, 9 and 10). The main thread opens it at its
+  // first frame of the next human turn (cTemp::pauseMayOpen), over the
+  // hand-over cover when one is up; with no human country the worker holds
+  // at the end of the impulse for it (pauseHoldsWorker).
   std::atomic<bool> pauseRequested{false};
+  // The worker waits at the end of an impulse for the pause asked for in a
+  // game without a human country; resuming lets it go on.
+  std::atomic<bool> pauseHoldsWorker{false};
+  // The hand-over cover between two players of one screen waits for the
+  // next player to confirm it (that country's id; 0: no cover). Until then
+  // the game draws no map and no panels, also under the pause menu and its
+  // dialogs (cGra::render).
+  std::atomic<int> handOverCoverFor{0};
+  // Whether the pause asked for during the computer turns may open now
+  // (main thread, once a frame): in a human turn (state 7), or with the
+  // worker holding for it at the end of an impulse (state 9).
+  bool pauseMayOpen(int gameState) const;
 };
+
+// The hand-over cover's colour: opaque, nothing of the map shows through.
+constexpr std::uint32_t kHandOverCoverColour = 0xFF101418;
 
 // The hex where the last move ended (read by the move-animation tick).
 extern std::atomic<int> gMoveFinalX;

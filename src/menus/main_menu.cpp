@@ -5,6 +5,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/paths.h"
 #include "core/textbase.h"
 #include "framework/framework.h"
 #include "gui/control.h"
@@ -69,6 +70,9 @@ cMainMenu::cMainMenu() {
     dialog_.addIcon(b.id, b.source, r.x, r.y, r.w, r.h);
     if (CDXUTControl* icon = dialog_.getControlById(b.id)) icon->setTooltip(texts.getText(b.hint));
   }
+  CDXUTStatic* status = nullptr;
+  dialog_.addStaticAt(kStatus, L"", &status);
+  if (status) status->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextWordBreak | vsk::gfx::kTextVCenter;
   addTitle();
   dialog_.setVisible(true);
 }
@@ -106,7 +110,10 @@ void cMainMenu::openGuidePage(const char* page) {
     vsk::logLine(vsk::format("ERROR: the guide's page %hs is missing", file.string()));
     return;
   }
-  vsk::app().openPage(std::filesystem::absolute(file, ec));
+  const std::filesystem::path opened = std::filesystem::absolute(file, ec);
+  if (vsk::app().openPage(opened)) return;
+  if (auto* status = dialog_.get<CDXUTStatic>(kStatus, DXUT_CONTROL_STATIC))
+    status->setText(vsk::format(textBase().getText("mainmenu_page_not_opened%s"), vsk::widePath(opened)));
 }
 
 void cMainMenu::playCredits() {

@@ -51,8 +51,10 @@ cPauseMenu::cPauseMenu() {
     for (int id : {272, 273, 274})
       if (CDXUTControl* c = dialog_.getControlById(id)) c->setEnabled(false);
   // A tutorial shows again what its step needs when the game resumes
-  // (cTutorial::restoreStep): nothing it opened stays under the menu.
-  if (vsk::currentDialog()) vsk::popDialogs(inTutorial() ? -1 : 1);
+  // (cTutorial::restoreStep): nothing it opened stays under the menu. The
+  // hand-over cover stays: the next player has not confirmed it yet.
+  if (vsk::StackDialog* top = vsk::currentDialog(); top && !top->coversScreen())
+    vsk::popDialogs(inTutorial() ? -1 : 1);
   dialog_.setVisible(true);
 }
 
@@ -158,12 +160,23 @@ bool requestPauseMenu(std::atomic<bool>& pending) {
 }
 
 void checkPendingPauseMenu(std::atomic<bool>& pending) {
-  if (!pending) return;
   GameHooks* game = currentGame();
-  if (!game || game->gameState() != 8) {
+  if (!game) {
     pending = false;
-    if (game && game->gameState() == 7) setCurrentMenu(new cPauseMenu());
+    return;
   }
+  const int state = game->gameState();
+  if (pending && state != 8) {
+    pending = false;
+    if (state == 7) {
+      setCurrentMenu(new cPauseMenu());
+      return;
+    }
+  }
+  // The pause asked for while the computer played, whatever ended its turn.
+  if (gGra && static_cast<GameHooks*>(gGra) == game && gGra->temp.pauseMayOpen(state) &&
+      gGra->temp.pauseRequested.exchange(false))
+    setCurrentMenu(new cPauseMenu());
 }
 
 }  // namespace vsk

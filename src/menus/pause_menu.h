@@ -48,6 +48,8 @@ void abandonRunningGame();
 // every menu. Returns true when the menu opened now.
 bool requestPauseMenu(std::atomic<bool>& pending);
 // Once a game frame: opens a kept request when the state is 7 again, drops it
-// when the game left state 8 otherwise.
+// when the game left state 8 otherwise; and opens the pause asked for during
+// the computer turns (cTemp::pauseRequested) at the first frame of the next
+// human turn, or while the worker holds for it in a game without a human.
 void checkPendingPauseMenu(std::atomic<bool>& pending);
 }  // namespace vsk

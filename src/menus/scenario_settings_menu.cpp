@@ -501,8 +501,7 @@ void cScenarioSettingsMenu::updateRangeLabel() {
   auto* text = dialog_.get<CDXUTStatic>(kPbemRangeText, DXUT_CONTROL_STATIC);
   if (!text) return;
   const int range = settingsFogRange();
-  text->setText(range < 1 ? std::wstring(settingsText("pref_visibility_disabled"))
-                          : vsk::format(settingsText("pref_visibility_%i_hexes"), range));
+  text->setText(vsk::fogRangeText(range));
 }
 
 bool cScenarioSettingsMenu::mayMoveInPbemSave(int& playerId) const {

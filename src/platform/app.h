@@ -164,8 +164,10 @@ class AppFramework {
   // (openedPages), which is what tests read.
   virtual bool openPage(const std::filesystem::path& page) {
     openedPages_.push_back(page);
-    return true;
+    return pageOpenerPresent;
   }
+  // Headless: whether a page handed over counts as opened (tests set it).
+  bool pageOpenerPresent = true;
   const std::vector<std::filesystem::path>& openedPages() const { return openedPages_; }
   // Mouse capture: while on, the window keeps getting mouse messages when the
   // pointer leaves it (a control dragged past the edge).
@@ -253,7 +255,7 @@ class HeadlessApp : public AppFramework {
 
   long beginScene() override { return sceneResult; }
   std::vector<DisplayMode> modes = {{800, 600, 60}, {1024, 768, 60}, {1280, 1024, 60}};
-  DisplayMode desktop{1920, 1080, 60};
+  DisplayMode desktop{1024, 768, 60};
   bool desktopKnown = true;
   std::vector<DisplayMode> displayModes() override { return modes; }
   bool desktopMode(DisplayMode& mode) override {

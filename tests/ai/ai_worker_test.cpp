@@ -181,10 +181,12 @@ TEST(AiWorker, APauseAskedForDuringComputerTurnsOpensAtTheHandOver) {
   EXPECT_EQ(w.game.getGameState(), game_state::kComputerMove) << "the move is not cut short";
   w.game.setGameState(game_state::kComputerTurn);
   runComputerTurns(w.game);
-  // The player has the game, and the pause menu is asked for: the menu
-  // pauses the game as it opens.
+  // The player has the game; the pause stays asked for, for the main
+  // thread's next frame to open (the worker makes no menu).
   EXPECT_EQ(w.game.getGameState(), game_state::kHumanInput);
-  EXPECT_TRUE(w.screen.hasPrefix(L"game dialog 7"));
+  EXPECT_TRUE(w.game.temp.pauseMayOpen(w.game.getGameState()));
+  EXPECT_FALSE(w.screen.hasPrefix(L"game dialog 7"));
+  EXPECT_FALSE(w.game.temp.pauseHoldsWorker.load()) << "a game with a human never holds at the impulse end";
 }
 
 // --- the real thread -----------------------------------------------------------
@@ -275,14 +277,20 @@ TEST(AiWorker, AStopEndsEveryWaitOfTheWorker) {
 
 TEST(AiWorker, AStopEndsTheHoldAtAnImpulseEnd) {
   // No human country: a pause asked for opens at the impulse end, and the
-  // worker holds there.
+  // worker holds there (until the main thread's menu resumes the game).
   WorkerGame w({{.alliance = 5, .strength = 40}, {.alliance = 4, .strength = 50}});
   w.game.temp.pauseRequested = true;
   startAIThread();
   w.begin(1);
-  ASSERT_TRUE(w.waitForState(game_state::kPaused, 5000));
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  while (!w.game.temp.pauseHoldsWorker.load() && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(w.game.temp.pauseHoldsWorker.load());
+  const int impulse = w.game.date.impulse();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(w.game.getGameState(), game_state::kPaused) << "held";
+  EXPECT_TRUE(w.game.temp.pauseHoldsWorker.load()) << "held";
+  EXPECT_EQ(w.game.date.impulse(), impulse);
+  EXPECT_TRUE(w.game.temp.pauseMayOpen(w.game.getGameState()));
   const auto t = Clock::now();
   EXPECT_EQ(stopAIThread(), 0);
   EXPECT_LT(msSince(t), 500);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "content/content_fixture.h"
+#include "core/format.h"
+#include "game/temp.h"
 #include "dialogs/game_presentation.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
@@ -13,7 +15,9 @@
 #include "menus/main_menu.h"
 #include "menus/pause_menu.h"
 #include "menus/scenario_settings_menu.h"
+#include "units/unit.h"
 #include "world/country/country.h"
+#include "world/map.h"
 
 namespace {
 
@@ -157,7 +161,7 @@ TEST_F(Hotseat, EachPlayersTurnBeginsBehindACoverTheyClose) {
   const auto coverDrawn = [&] {
     ui->clearDrawn();
     ui->runFrames(1);
-    const auto fills = ui->drawn(L"fill 0,0-1024,768 FF");
+    const auto fills = ui->drawn(vsk::format(L"fill 0,0-1024,768 %08X", kHandOverCoverColour));
     return !fills.empty();
   };
   const cCountry* first = gGra->temp.currentCountry;
@@ -179,6 +183,28 @@ TEST_F(Hotseat, EachPlayersTurnBeginsBehindACoverTheyClose) {
   EXPECT_TRUE(coverDrawn());
   ui->pressKey(kEnter);
   EXPECT_EQ(currentDialog(), nullptr);
+
+  // The second player's own unit, clicked on the map, opens the unit panel.
+  ui->runFrames(30);  // the camera's glide to the player's country
+  const cUnit* own = nullptr;
+  int x = 0, y = 0;
+  for (const cJednostkaLadowa* u : gGra->landUnits) {
+    if (u->countryId != second->id || u->hexX < 0) continue;
+    const float px = 83.0f * static_cast<float>(u->hexX) + 53.0f;
+    const float py = 98.0f * static_cast<float>(u->hexY) + 49.0f + (u->hexX % 2 == 0 ? 49.0f : 0.0f);
+    x = static_cast<int>((px + 30.0f - gGra->map->viewX) * mapScale) + 512;
+    y = static_cast<int>((py + 36.0f - gGra->map->viewY) * mapScale) + 384;
+    if (x > 300 && x < 800 && y > 150 && y < 600) {
+      own = u;
+      break;
+    }
+  }
+  ASSERT_NE(own, nullptr) << "no unit of the second player in sight";
+  ASSERT_TRUE(presentation.isPanelHidden(vsk::Panel::Unit));
+  ui->clickAt(x, y);
+  ui->runFrames(2);
+  EXPECT_EQ(gGra->temp.selectedUnit, own);
+  EXPECT_FALSE(presentation.isPanelHidden(vsk::Panel::Unit)) << "the unit panel stays closed on selection";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/chatbox_dialog.h"
+#include "dialogs/small_dialogs.h"
 #include "game/pbem_data.h"
 #include "gui/edit_box.h"
 
@@ -100,6 +101,23 @@ TEST_F(ChatBox, OpensAtTheStartOnlyWithUnreadMessagesAndQuicklyWithAThousand) {
               std::chrono::duration<double, std::milli>(took).count());
   EXPECT_LT(took, std::chrono::milliseconds(500));  // sanitized build; the figure is taken from a release run
   click(cDialogPBEMChatbox::kChatOk);
+  EXPECT_EQ(currentDialog(), nullptr);
+}
+
+// The second player's turn begins with its banner; the messages come after
+// it, never drawn under it.
+TEST_F(ChatBox, TheOtherPlayersMessagesComeAfterTheTurnsBanner) {
+  data.messages = {{2, 0, "your move"}};
+  screen.showNewTurnBanner(0);
+  screen.showPbemChatBoxIfUnread();
+  EXPECT_EQ(topAs<cDialogPBEMChatbox>(), nullptr);
+  ASSERT_NE(topAs<cDialogNowejTury>(), nullptr);
+  key(13);
+  ASSERT_NE(topAs<cDialogPBEMChatbox>(), nullptr);
+  EXPECT_EQ(findDialogOnStack(cDialogNowejTury::kId), nullptr);
+  click(cDialogPBEMChatbox::kChatOk);
+  screen.showNewTurnBanner(0);  // a later banner brings no messages of its own
+  key(13);
   EXPECT_EQ(currentDialog(), nullptr);
 }
 

@@ -103,67 +103,69 @@ std::vector<std::pair<int, int>> sizesOf(const std::vector<sResolution>& list) {
   return sizes;
 }
 
-TEST_F(SettingsDialog, ResolutionsNeedTheirLayoutAndFitTheDesktopInAWindow) {
+// Every layout of the game folder that fits the desktop is offered, in a
+// window and on a full screen, whatever modes the display lists; the size in
+// use is always there, so the box shows it.
+TEST_F(SettingsDialog, ResolutionsAreTheLayoutsThatFitTheDesktopAndTheSizeInUse) {
   using Sizes = std::vector<std::pair<int, int>>;
-  driver.app().modes = {{1280, 1024, 60}, {1024, 768, 75}, {800, 600, 60}, {1024, 768, 60}, {0, 0, 60}};
+  driver.app().modes = {{1280, 720, 60}};  // a display that lists its own size only
   const std::vector<sResolution> detected = detectResolutions();
-  // Two refresh rates give one entry; sizes without a layout are not offered.
-  ASSERT_EQ(sizesOf(detected), (Sizes{{1024, 768}}));
-  EXPECT_EQ(detected[0].index, 0);
+  const Sizes all = {{1024, 768}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
+  ASSERT_EQ(sizesOf(detected), all);
+  for (std::size_t i = 0; i < detected.size(); ++i) EXPECT_EQ(detected[i].index, static_cast<int>(i));
   EXPECT_TRUE(log.contains(L"Detecting resolutions..."));
 
   struct Case {
     const char* what;
-    bool windowed, desktopKnown;
-    int desktopW, desktopH;
+    bool desktopKnown;
+    int desktopW, desktopH, inUseW, inUseH;
     Sizes offered;
   };
   const Case cases[] = {
-      {"full screen offers all", false, true, 1024, 768, {{1024, 768}}},
-      {"a window as large as the desktop is offered", true, true, 1024, 768, {{1024, 768}}},
-      {"a desktop lower than the mode is not enough", true, true, 1280, 720, {}},
-      {"a larger desktop", true, true, 1920, 1080, {{1024, 768}}},
-      {"an unknown desktop offers all", true, false, 0, 0, {{1024, 768}}},
+      {"a large desktop offers all", true, 1920, 1080, 1024, 768, all},
+      {"a desktop as large as a layout offers it", true, 1366, 768, 1024, 768, {{1024, 768}, {1280, 720}, {1366, 768}}},
+      {"a pixel less does not", true, 1365, 768, 1024, 768, {{1024, 768}, {1280, 720}}},
+      {"lower than 768: the size in use stays", true, 1280, 720, 1024, 768, {{1024, 768}, {1280, 720}}},
+      {"lower than 768 and 720 in use", true, 1280, 720, 1280, 720, {{1280, 720}}},
+      {"an unknown desktop offers all", false, 0, 0, 1024, 768, all},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     driver.app().desktopKnown = c.desktopKnown;
     driver.app().desktop = {c.desktopW, c.desktopH, 60};
-    EXPECT_EQ(sizesOf(offeredResolutions(detected, c.windowed)), c.offered);
+    settings().resolutionX = c.inUseW;
+    settings().resolutionY = c.inUseH;
+    EXPECT_EQ(sizesOf(offeredResolutions(detected)), c.offered);
   }
-
-  driver.app().modes.clear();
-  EXPECT_TRUE(detectResolutions().empty());
 }
 
-// Every common desktop size has its layout in the game folder, and a window
-// is offered each size that fits the desktop, the desktop's own included.
-using ResolutionChoice = SettingsDialog;
-
-TEST_F(ResolutionChoice, EveryShippedLayoutThatFitsTheDesktop) {
-  using Sizes = std::vector<std::pair<int, int>>;
-  driver.app().modes = {{1920, 1080, 60}, {1600, 900, 60}, {1366, 768, 60}, {1280, 720, 60},
-                        {1024, 768, 60},  {1280, 1024, 60}, {800, 600, 60}};
-  const std::vector<sResolution> detected = detectResolutions();
-  const Sizes all = {{1024, 768}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
-  ASSERT_EQ(sizesOf(detected), all);
+// A first start (no Settings.ini) takes the largest layout that fits the
+// desktop and writes it; with none fitting, the smallest.
+TEST_F(SettingsDialog, AFirstStartTakesTheLargestLayoutThatFitsTheDesktop) {
   const struct {
-    bool windowed;
-    int desktopW, desktopH;
-    Sizes offered;
-  } cases[] = {
-      {true, 1920, 1080, all},
-      {true, 1366, 768, {{1024, 768}, {1280, 720}, {1366, 768}}},
-      {true, 1365, 768, {{1024, 768}, {1280, 720}}},
-      {true, 1600, 899, {{1024, 768}, {1280, 720}, {1366, 768}}},
-      {false, 1024, 768, all},
-  };
-  driver.app().desktopKnown = true;
+    int desktopW, desktopH, wantW, wantH;
+  } cases[] = {{1280, 720, 1280, 720}, {1920, 1080, 1920, 1080}, {1440, 900, 1366, 768},
+               {1600, 1200, 1600, 900}, {1000, 700, 1024, 768}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.desktopW << "x" << c.desktopH << (c.windowed ? " window" : " full screen"));
-    driver.app().desktop = {c.desktopW, c.desktopH, 60};
-    EXPECT_EQ(sizesOf(offeredResolutions(detected, c.windowed)), c.offered);
+    SCOPED_TRACE(testing::Message() << c.desktopW << "x" << c.desktopH);
+    std::filesystem::remove(userDir_ / "Voskara" / "Settings.ini");
+    loadFreshSettings();
+    ASSERT_TRUE(settings().firstStart);
+    fitFirstStartToDesktop(c.desktopW, c.desktopH);
+    EXPECT_EQ(settings().resolutionX, c.wantW);
+    EXPECT_EQ(settings().resolutionY, c.wantH);
+    loadFreshSettings();  // read back from the file written
+    EXPECT_FALSE(settings().firstStart);
+    EXPECT_EQ(settings().resolutionX, c.wantW);
+    EXPECT_EQ(settings().resolutionY, c.wantH);
   }
+}
+
+TEST_F(SettingsDialog, TheFogRangeReadsInTheTextBasesSingularAndPlural) {
+  EnglishTexts texts;
+  EXPECT_EQ(fogRangeText(0), textBase().getText("pref_visibility_disabled"));
+  EXPECT_EQ(fogRangeText(1), L"1 hex");
+  EXPECT_EQ(fogRangeText(4), L"4 hexes");
 }
 
 TEST_F(SettingsDialog, NamedBorderColours) {

@@ -199,6 +199,28 @@ TEST_F(StartUpRun, RunsTheLoopAndLogsInOrder) {
   }
 }
 
+// No Settings.ini on a 1280 x 720 desktop: the window is made at the largest
+// layout inside it, and the file remembers it.
+TEST_F(StartUpRun, AFirstStartFitsTheDesktop) {
+  const fs::path root = fs::absolute("startup-fit-test");
+  fs::remove_all(root);
+  fs::create_directories(root / "home");
+  fs::create_symlink(fs::path(VSK_SOURCE_DIR) / "data", root / "data");
+  setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
+  const fs::path old = fs::current_path();
+  fs::current_path(root);
+  HeadlessApp a;
+  a.framesToRun = 1;
+  a.desktop = {1280, 720, 60};
+  EXPECT_EQ(gameMain(a), 0);
+  fs::current_path(old);
+  EXPECT_EQ(a.width(), 1280);
+  EXPECT_EQ(a.height(), 720);
+  std::string ini;
+  ASSERT_TRUE(readWholeFile(root / "home" / "Voskara" / "Settings.ini", ini));
+  EXPECT_NE(ini.find("ResolutionY = 720"), std::string::npos) << ini;
+}
+
 namespace {
 class LoggingGame : public StubGame {
  public:

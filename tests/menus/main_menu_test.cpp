@@ -72,7 +72,8 @@ TEST_F(MainMenuLinks, EachPictureOpensItsGuidePageAndHasAHint) {
     // A game folder without its guide: a log line, no browser.
     vsk::test::InFolder empty("main-menu-links-no-guide");
     LogCapture log;
-    cMainMenu::openGuidePage("keys.html");
+    cMainMenu menu;
+    menu.openGuidePage("keys.html");
     EXPECT_TRUE(app().openedPages().empty());
     EXPECT_EQ(LogCapture::count(log.take(), "ERROR: the guide's page data/docs/keys.html is missing"), 1);
   }
@@ -108,6 +109,14 @@ TEST_F(MainMenuLinks, EachPictureOpensItsGuidePageAndHasAHint) {
     hints.insert(hint);
   }
   EXPECT_EQ(hints.size(), 4u);
+  // Without a program that opens pages, the status line names the page.
+  auto status = [] { return dynamic_cast<CDXUTStatic*>(vsk::test::UiDriver::findControl(cMainMenu::kStatus))->getText(); };
+  EXPECT_EQ(status(), L"");
+  app().pageOpenerPresent = false;
+  ASSERT_TRUE(ui->click(874));
+  app().pageOpenerPresent = true;
+  EXPECT_NE(status().find(L"xdg-open"), std::wstring::npos) << status();
+  EXPECT_NE(status().find(vsk::widePath(app().openedPages().back())), std::wstring::npos) << status();
 }
 
 TEST_F(MainMenu, ExitEndsTheLoop) {

@@ -94,6 +94,48 @@ TEST_F(PauseMenu, APauseAskedForOnTheWorkerOpensOnTheMainThread) {
   EXPECT_TRUE(ui->waitFor([&] { return current<cPauseMenu>() != nullptr; }, 2));
 }
 
+// A pause asked for while the computer plays opens at the first frame of a
+// human turn; in a game without a human country the worker holds for it at
+// the end of the impulse (state 9), and Resume gives the game back to it.
+TEST_F(PauseMenu, APauseAskedForDuringComputerTurnsOpensWhereTheGameStops) {
+  struct Case {
+    const char* what;
+    int state;
+    bool workerHolds, opens;
+    int resumedState;
+  };
+  const Case cases[] = {
+      {"computer turn", game_state::kComputerTurn, false, false, 0},
+      {"end of impulse", game_state::kEndOfTurn, false, false, 0},
+      {"human turn", game_state::kHumanInput, false, true, game_state::kHumanInput},
+      {"worker holding, no human", game_state::kComputerTurn, true, true, game_state::kComputerTurn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cGra* game = startGame();
+    game->setGameState(c.state);
+    game->temp.pauseHoldsWorker = c.workerHolds;
+    if (c.state == game_state::kHumanInput)
+      game->temp.pauseRequested = true;  // asked for before the worker handed the turn over
+    else
+      game->onInfoPanelEvent(0x101, 342);  // the pause button while the computer plays
+    ui->runFrames(2);
+    ASSERT_EQ(current<cPauseMenu>() != nullptr, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(game->getGameState(), game_state::kPaused);
+      EXPECT_FALSE(game->temp.pauseRequested.load());
+      ui->click(cPauseMenu::kResume);
+      EXPECT_EQ(game->getGameState(), c.resumedState);
+      EXPECT_FALSE(game->temp.pauseHoldsWorker.load()) << "the worker goes on";
+    } else {
+      EXPECT_TRUE(game->temp.pauseRequested.load()) << "kept for the next human turn";
+    }
+    game->temp.pauseRequested = false;
+    setCurrentMenu(nullptr);
+    endGameAndReleaseTextures();
+  }
+}
+
 TEST_F(PauseMenu, ResumeGivesTheGameBackItsInput) {
   cGra* game = startGame();
   pauseWithEsc();

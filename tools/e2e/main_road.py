@@ -30,7 +30,8 @@ MAIN_START = 71
 MAIN_EXIT = 77
 LIST_TABS, LIST_ROWS, LIST_START = 185, 186, 207
 SETTINGS_COUNTRIES, SETTINGS_COMPUTER, SETTINGS_HUMAN, SETTINGS_OK = 220, 228, 229, 250
-PAUSE_SAVE, PAUSE_EXIT = 273, 276
+PAUSE_RESUME, PAUSE_SAVE, PAUSE_EXIT = 272, 273, 276
+STATUS_LINE = 293
 SAVE_DIALOG, SAVE_NAME, SAVE_BUTTON = 254, 258, 260
 NEW_TURN_BANNER = 730
 # Reports the end of an impulse shows and waits on: dialog id -> its close button.
@@ -148,15 +149,40 @@ def close_banner(game, step, attempts=5):
     raise ui.StepFailed(f"{game.name}: {step}: the new-turn banner stays")
 
 
-def end_turn(game, timer, number):
-    """Q and the confirmation's yes; back at the next human turn."""
+def pause_during_computer_turn(game, number):
+    """After Esc while the computer plays: the status line says the pause
+    waits, the pause menu opens at the next human turn, and Resume gives the
+    game back."""
+    def asked_for(d):
+        status = d.control(STATUS_LINE)
+        return d.menu == "cPauseMenu" or (status is not None and "pauses" in status.text)
+
+    game.wait_for(f"turn {number}: the status line says the pause waits", asked_for, 30)
+    d = game.wait_for(f"turn {number}: pause menu at the next human turn",
+                      lambda d: d.menu == "cPauseMenu" and d.country is not None and d.country[1], 180)
+    if d.state != 2:
+        raise ui.StepFailed(f"{game.name}: turn {number}: the pause menu is up in state {d.state}")
+    game.screenshot(f"turn-{number}-paused")
+    game.click(f"turn {number}: resume", PAUSE_RESUME)
+    game.wait_for(f"turn {number}: resumed", lambda d: d.menu != "cPauseMenu" and d.state == 7)
+
+
+def end_turn(game, timer, number, pause=False):
+    """Q and the confirmation's yes; back at the next human turn. With
+    `pause`, Esc as soon as the computer plays, and Resume at the pause menu
+    that opens at the human turn."""
     before = game.dump()
     game.key("q")
     game.wait_dialog(f"turn {number}: end-turn confirmation", CONFIRM_DIALOG)
     game.screenshot(f"turn-{number}-confirm")
     start = time.monotonic()
     game.click(f"turn {number}: confirm", CONFIRM_YES, "dialog", CONFIRM_DIALOG)
+    if pause:
+        # At once, while the computer plays: the click has ended the turn.
+        game.key("Escape")
     d = game.wait_for(f"turn {number}: computer turns", lambda d: d.state != 7 or d.turn != before.turn or d.date != before.date)
+    if pause:
+        pause_during_computer_turn(game, number)
     d = wait_human_turn(game, f"turn {number}: next human turn")
     timer.measure(f"end of turn {number} to the next human turn", start)
     if d.date == before.date and d.turn == before.turn:
@@ -239,7 +265,7 @@ def first_run(game, timer, turns):
     hud_panel_steps(game)
     d = None
     for number in range(1, turns + 1):
-        d = end_turn(game, timer, number)
+        d = end_turn(game, timer, number, pause=number == 1)
     saved = (d.turn, d.date)
     save_and_exit(game)
     quit_game(game, "first-run")
@@ -306,7 +332,10 @@ def road(args, out, size, timer, reference=None):
     """Both runs at one screen size; returns the failures and the screens by
     step (name -> dump)."""
     home = out / "home"
-    ui.write_settings(home / "Voskara", size=size)
+    # The computer's shown actions take a short delay, as they do by default
+    # (the worker sets the game lock aside in it): a key pressed during the
+    # computer's turn is read during it.
+    ui.write_settings(home / "Voskara", size=size, delay_ms=30)
     display = ui.Display(f"{size[0]}x{size[1]}x24")
     failures = []
     games = []

@@ -123,20 +123,23 @@ def open_pbem_game(game, step):
         road.close_top_message(game, d)
 
 
+def open_chat_after_banner(game, step):
+    """The turn begins with its banner, if any, and A's messages come after
+    it: never both on the screen at once."""
+
+    def begun(d):
+        return d.has_dialog(road.NEW_TURN_BANNER) or d.control(CHAT_MEMO, "dialog") is not None
+
+    d = game.wait_for(f"{step}: the turn begins", begun, 180)
+    if d.has_dialog(road.NEW_TURN_BANNER):
+        if d.control(CHAT_MEMO, "dialog") is not None:
+            raise ui.StepFailed(f"{game.name}: {step}: the messages are open under the turn's banner")
+        game.screenshot(f"{step}-banner")
+        road.close_banner(game, f"{step}: banner")
+    game.wait_for(f"{step}: chat shown", lambda d: d.control(CHAT_MEMO, "dialog") is not None, 120)
+
+
 def close_chat(game, step):
-    """Closes the chat box once it is the uppermost dialog: the new-turn
-    banner may come up over it, or only after it."""
-
-    def chat_on_top(d):
-        memo = d.control(CHAT_MEMO, "dialog")
-        return memo is not None and memo.owner_id == d.top_dialog()
-
-    game.wait_for(
-        f"{step}: the turn begins",
-        lambda d: chat_on_top(d) or d.top_dialog() == road.NEW_TURN_BANNER,
-        180,
-    )
-    road.close_banner(game, f"{step}: banner over the chat")
     game.click(f"{step}: chat ok", CHAT_OK, "dialog")
     game.wait_for(f"{step}: chat closed", lambda d: d.control(CHAT_MEMO, "dialog") is None)
 
@@ -247,7 +250,7 @@ def run(args, display, timer, games):
     b.start()
     open_pbem_game(b, "b-open")
     b.click("b: settings start", road.SETTINGS_OK)
-    b.wait_for("b: chat shown", lambda d: d.control(CHAT_MEMO, "dialog") is not None, 120)
+    open_chat_after_banner(b, "b")
     b.wait_for("b: A's chat line arrived", lambda d: CHAT_LINE in d.control(CHAT_MEMO).text)
     b.screenshot("b-chat")
     close_chat(b, "b")

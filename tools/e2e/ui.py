@@ -636,9 +636,10 @@ def check_screenshot(path, previous=None, size=(1024, 768)):
                     raise StepFailed(f"{path.name}: the same picture as {Path(previous).name}")
 
 
-def write_settings(user_folder, extra="", size=(1024, 768)):
+def write_settings(user_folder, extra="", size=(1024, 768), delay_ms=0):
     """A fresh Settings.ini: windowed at the size (1024 x 768 by default), no
-    animations, the end-turn confirmation on and every computer delay at 0."""
+    animations, the end-turn confirmation on and every computer delay at
+    delay_ms (0 by default)."""
     lines = [
         "[Main]",
         f"ResolutionX = {size[0]}",
@@ -661,7 +662,7 @@ def write_settings(user_folder, extra="", size=(1024, 768)):
         "AIReplacementBefore",
         "AIReplacementAfter",
     ):
-        lines.append(f"{key} = 0")
+        lines.append(f"{key} = {0 if key == 'AICombatResult' else delay_ms}")
     Path(user_folder).mkdir(parents=True, exist_ok=True)
     (Path(user_folder) / "Settings.ini").write_bytes(("\r\n".join(lines) + "\r\n" + extra).encode("utf-8"))
 

@@ -218,6 +218,17 @@ double msSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The units manager on another tab of types (air 1, naval 2): its check
+// boxes are labelled with the tab's types and counts.
+cDialog* unitsManagerOnTab(int countryId, int tab) {
+  auto* d = new cDialogJednostek(countryId, false);
+  if (auto* tabs = d->gui().get<CDXUTTabFrame>(cDialogJednostek::kTypeTabs, DXUT_CONTROL_TABFRAME)) {
+    tabs->setSelectedTab(tab, false);
+    d->fillList(-1);
+  }
+  return d;
+}
+
 // The in-game dialogs over the running game, each with the time it takes to
 // build and the time of its first frame (the game below included).
 void shootDialogs(Screens& screens, cGamePresentation& presentation) {
@@ -294,6 +305,8 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       {"dialog_combat_result", [&]() -> cDialog* { return new cDialogWynikuWalki(combat, 5000.0f); }},
       {"dialog_convoy_result", [&]() -> cDialog* { return new cDialogWynikuKonwojow(*country, convoyResults); }},
       {"dialog_units_manager", [&]() -> cDialog* { return new cDialogJednostek(country->id, false); }},
+      {"dialog_units_manager_air", [&]() -> cDialog* { return unitsManagerOnTab(country->id, 1); }},
+      {"dialog_units_manager_naval", [&]() -> cDialog* { return unitsManagerOnTab(country->id, 2); }},
       {"dialog_convoys", [&]() -> cDialog* { return new cDialogKonwojow(); }},
       {"dialog_research", [&]() -> cDialog* { return new cDialogResearchu(); }},
       {"dialog_hotkeys", [&]() -> cDialog* { return new cDialogSkrotowKlawiszowych(); }},
@@ -533,6 +546,13 @@ int main(int argc, char** argv) {
           50);
       unitRefreshMs = msPerFrame([&] { vsk::panel(vsk::Panel::Unit)->refresh(); }, 200);
       for (vsk::Panel p : kSidePanels) presentation.setPanelHidden(p, true);
+      // The longest lines the game writes on the status line: the air unit's
+      // explanation with the pause asked for during the computer's turn.
+      presentation.setStatusLine(
+          vsk::format(textBase().getText("air_unit_moves_by_rebase_%s"), L"1st Heavy Bomber Group") + L"  " +
+          textBase().getText("pause_pending_after_computer_turn"));
+      screens.step(2);
+      screens.shoot("game_status_line", [&] { screens.step(); });
       // The info panel while a computer country plays: switches hidden, the
       // hourglass shown.
       presentation.enterAIMode();
@@ -545,7 +565,7 @@ int main(int argc, char** argv) {
       screens.shoot("pause_menu", [&] { screens.step(); }, dir / "game.png");
       fs::remove(dir / "game.png", ec);
       vsk::setCurrentMenu(nullptr);
-      vsk::installGameCallbacks();
+      gGra->resumeGame();  // the dialogs over the player's turn, as they come up in play
       screens.step(2);
       shootDialogs(screens, presentation);
       vsk::endGameAndReleaseTextures();

@@ -273,10 +273,30 @@ bool SdlApp::desktopMode(DisplayMode& mode) {
   return true;
 }
 
+namespace {
+// Whether a program of that name lies on the search path and may be run.
+bool onSearchPath(std::string_view program) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (true) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    const std::string candidate = std::string(folder.empty() ? "." : folder) + "/" + std::string(program);
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    if (colon == std::string_view::npos) return false;
+    rest.remove_prefix(colon + 1);
+  }
+}
+}  // namespace
+
 bool SdlApp::openPage(const std::filesystem::path& page) {
   // The path goes to the opener as one argument; a name that begins with '-'
   // cannot be read as an option because the path is absolute.
   const std::string file = std::filesystem::absolute(page).string();
+  if (!onSearchPath("xdg-open")) {
+    logLine(format(L"WARNING: there is no xdg-open to open \"%s\"", fromUtf8(file)));
+    return false;
+  }
   char opener[] = "xdg-open";
   std::string argument = file;
   char* argv[] = {opener, argument.data(), nullptr};
