@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench art media-check e2e clean soak soak-run tsan
+.PHONY: run test deps build-release build-test bench art media-check e2e clean soak soak-run tsan history
 
 run: build-release
 	cd build/release/game && ./voskara
@@ -63,6 +63,20 @@ tsan: deps
 	cmake --build build/tsan -j $(JOBS) --target $(TSAN_TARGETS)
 	cd build/tsan && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 -R '$(TSAN_TESTS)'
 	$(TSAN_ENV) $(MAKE) soak-run SOAK_SIM=build/tsan/tools/vsk-sim/vsk-sim SOAK_HOME=$(CURDIR)/build/tsan/soak-home
+
+# The history report (developer use): the all-computer campaign on seeds
+# HISTORY_SEEDS on the release build, JOBS games at once, against the
+# milestones of the real war in tools/history/milestones.csv. Writes the
+# report (report.md: how each game ended, when each country fell, the
+# milestones table), the cities each country held per impulse (cities.csv)
+# and their plot (cities.png) into out/history/.
+HISTORY_SEEDS ?= 1-10
+HISTORY_OUT ?= $(CURDIR)/out/history
+history: build-release
+	cd build/release/game && ../tools/vsk-history/vsk-history --seeds $(HISTORY_SEEDS) --jobs $(JOBS) \
+	  --milestones $(CURDIR)/tools/history/milestones.csv --out $(HISTORY_OUT)
+	/usr/bin/python3 tools/history/plot.py $(HISTORY_OUT)/cities.csv $(HISTORY_OUT)/cities.png
+	@echo "history: $(HISTORY_OUT)/report.md, $(HISTORY_OUT)/cities.png"
 
 # Regenerates the committed art from tools/art/sources (developer use).
 art:

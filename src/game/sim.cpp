@@ -130,6 +130,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
           result.impulses.back().reloadDifferences = gameFieldDifferences(fieldsBefore, gameFieldLines(*game));
       }
       if (onImpulse) onImpulse(result.impulses.back());
+      if (options.stopAfter && options.stopAfter(i, *game)) break;
     }
     result.finalDigest = gameDigest(*game);
     result.gameOver = game->gameOver;

@@ -33,6 +33,9 @@ struct sSimOptions {
   // Sees the game at the end of every impulse, before any reload (tools
   // list its fields here).
   std::function<void(int impulse, const cGra&)> afterImpulse;
+  // Unthreaded runs: asked after every impulse (after afterImpulse and any
+  // reload); true ends the run there, as the impulse limit would.
+  std::function<bool(int impulse, const cGra&)> stopAfter;
   // The computer turns run on the game's worker thread while the calling
   // thread runs a frame loop without a window (runThreadedSimulation).
   bool threaded = false;

@@ -1,0 +1,805 @@
+// vsk-history: plays the all-computer campaign on a list of seeds and tells
+// how its war went against the real one.
+//
+//   vsk-history [-v] [--scenario <folder>] [--seeds <list>] [--jobs N]
+//               [--impulses N] [--milestones <file>] [--out <dir>]
+//               [--require <id>[,<id>...]]
+//
+// Run it from the game folder, as vsk-sim. Every seed of the list ("1-10",
+// "1,3,5-7"; default 1-10) plays a new game of the scenario (default
+// data/scenarios/Europe1939) with every country played by the computer, as
+// vsk-sim plays it: the same seed plays the same game, and prints the same
+// digests. The game goes on until its game-over test ends it, or N impulses
+// (default 1000). Every game plays on one thread in a process of its own;
+// --jobs N plays up to N of them at once (default 1).
+//
+// The report (standard output, and report.md in <dir>) gives per seed how the
+// game ended: the game-over dialog's reason, the date, the result and the
+// alliances' victory points, with the dialog's whole text at the end; the
+// date each country fell, or "stands"; and one table over the seeds, per
+// milestone of the real war (the table in <file>, default
+// tools/history/milestones.csv of the repository): how many seeds meet it,
+// its median date and whether that count reaches the milestone's target.
+//
+// A country falls when it leaves the game: it surrenders at the end of an
+// impulse because it holds no city that counts (the winner annexes it), or a
+// scripted event makes it inactive (an annexation, an armistice). The date
+// is that of the impulse at whose end it fell. A country that comes back
+// into the game later keeps its first fall and stands if it is in at the end.
+//
+// With <dir>, cities.csv there holds for every seed and impulse the cities
+// each country holds (every city but the resource sites, by its controller),
+// impulse 0 being the start; tools/history/plot.py draws it.
+//
+// --require names milestones that every seed must meet: each game stops as
+// soon as all of them are decided (met, or past their date), and the exit
+// code is 1 when a seed misses one. Exit code 1 also when a game failed
+// (a data error), 2 for a bad command line or milestones file.
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ai/country_ai.h"
+#include "core/delays.h"
+#include "core/format.h"
+#include "core/services.h"
+#include "core/text.h"
+#include "core/textbase.h"
+#include "events/events.h"
+#include "game/game_digest.h"
+#include "game/gra.h"
+#include "game/sim.h"
+#include "platform/presentation.h"
+#include "world/city.h"
+#include "world/country/country.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: vsk-history [-v] [--scenario <folder>] [--seeds <list>] [--jobs N] [--impulses N] "
+               "[--milestones <file>] [--out <dir>] [--require <id>[,<id>...]]\n");
+  return 2;
+}
+
+void quiet(std::wstring_view) {}
+
+// ---------------------------------------------------------------------------
+// Days
+
+// A day of the game's calendar (every month of 30 days) or of the real one.
+struct Day {
+  int year = 0, month = 0, day = 0;
+  bool known() const { return year != 0; }
+  auto operator<=>(const Day&) const = default;
+};
+
+Day dayOf(const cGameDate& date) { return {date.year(), date.month(), date.getDayOfMonth()}; }
+
+std::string dayText(Day d) {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  if (!d.known() || d.month < 1 || d.month > 12) return "-";
+  return std::to_string(d.day) + " " + kMonths[d.month - 1] + " " + std::to_string(d.year);
+}
+
+bool wholeNumber(std::string_view s, long long min, long long max, long long& out) {
+  if (s.empty() || s.size() > 12) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  out = std::stoll(std::string(s));
+  return out >= min && out <= max;
+}
+
+// "YYYY-MM-DD".
+bool parseDay(std::string_view s, Day& out) {
+  long long y = 0, m = 0, d = 0;
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  if (!wholeNumber(s.substr(0, 4), 1, 9999, y) || !wholeNumber(s.substr(5, 2), 1, 12, m) ||
+      !wholeNumber(s.substr(8, 2), 1, 31, d))
+    return false;
+  out = {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Milestones
+
+struct Milestone {
+  std::string id, title;
+  bool falls = true;  // else: stands
+  std::vector<std::string> countries;
+  Day by;          // falls: unknown means any time before the end
+  int target = -1;  // of 10 seeds; -1: none
+  std::string realDate, source;
+};
+
+std::vector<std::string> split(const std::string& s, char separator) {
+  std::vector<std::string> out;
+  std::string field;
+  std::istringstream in(s);
+  while (std::getline(in, field, separator)) out.push_back(field);
+  if (!s.empty() && s.back() == separator) out.emplace_back();
+  return out;
+}
+
+std::string trimmed(std::string s) {
+  const auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && blank(s.back())) s.pop_back();
+  std::size_t start = 0;
+  while (start < s.size() && blank(s[start])) ++start;
+  return s.substr(start);
+}
+
+// False, with the reason on standard error, for a file that cannot be read
+// or a line that is not a milestone.
+bool readMilestones(const fs::path& file, std::vector<Milestone>& out) {
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "vsk-history: cannot read the milestones %s\n", file.string().c_str());
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  bool header = true;
+  std::set<std::string> ids;
+  while (std::getline(in, line)) {
+    ++number;
+    line = trimmed(line);
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {  // the column names
+      header = false;
+      continue;
+    }
+    const auto bad = [&](const std::string& why) {
+      std::fprintf(stderr, "vsk-history: %s line %d: %s\n", file.string().c_str(), number, why.c_str());
+      return false;
+    };
+    std::vector<std::string> f = split(line, ';');
+    if (f.size() != 8) return bad("8 fields expected, found " + std::to_string(f.size()));
+    for (std::string& field : f) field = trimmed(field);
+    Milestone m;
+    m.id = f[0];
+    m.title = f[1];
+    if (m.id.empty() || !ids.insert(m.id).second) return bad("the id \"" + m.id + "\" is empty or not unique");
+    if (f[2] != "falls" && f[2] != "stands") return bad("the kind \"" + f[2] + "\" is neither falls nor stands");
+    m.falls = f[2] == "falls";
+    for (std::string& name : split(f[3], '+'))
+      if (!trimmed(name).empty()) m.countries.push_back(trimmed(name));
+    if (m.countries.empty()) return bad("no country named");
+    if (!f[4].empty() && !parseDay(f[4], m.by)) return bad("the date \"" + f[4] + "\" is not YYYY-MM-DD");
+    if (!m.falls && m.by.known()) return bad("a \"stands\" milestone takes no date");
+    long long target = 0;
+    if (!f[5].empty()) {
+      if (!wholeNumber(f[5], 0, 10, target)) return bad("the target \"" + f[5] + "\" is not 0 to 10");
+      m.target = static_cast<int>(target);
+    }
+    m.realDate = f[6];
+    m.source = f[7];
+    out.push_back(std::move(m));
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "vsk-history: %s holds no milestone\n", file.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// One game
+
+struct CountryRecord {
+  int id = 0;
+  std::string name;
+  bool activeAtStart = false, activeAtEnd = false;
+  Day fell;         // the first fall
+  std::string how;  // "to <winner>" or "by an event"
+};
+
+struct SeedRecord {
+  std::uint32_t seed = 0;
+  bool ok = false;
+  std::string error;
+  int impulses = 0;
+  bool gameOver = false;
+  Day end;  // the date of the last impulse played
+  double seconds = 0;
+  std::string digest;
+  // The result text and the victory points of the Allies, the Axis and the
+  // Comintern, from the game's own functions after the last impulse.
+  std::string reason, result;
+  int vp[3] = {};
+  std::vector<std::string> dialog;  // the game-over dialog's lines
+  std::vector<CountryRecord> countries;
+  std::vector<std::pair<Day, std::vector<int>>> cities;  // per impulse, from 0 (the start)
+};
+
+// A name on one line of a record or a table.
+std::string oneLine(std::string s) {
+  for (char& c : s)
+    if (c == '\t' || c == '\n' || c == '\r' || c == '|') c = ' ';
+  return s;
+}
+
+std::string serialise(const SeedRecord& r) {
+  std::ostringstream o;
+  o << "seed\t" << r.seed << "\n";
+  o << "ok\t" << r.ok << "\t" << oneLine(r.error) << "\n";
+  o << "played\t" << r.impulses << "\t" << r.gameOver << "\t" << r.end.year << "\t" << r.end.month << "\t"
+    << r.end.day << "\t" << r.seconds << "\t" << r.digest << "\n";
+  o << "result\t" << r.vp[0] << "\t" << r.vp[1] << "\t" << r.vp[2] << "\t" << oneLine(r.reason) << "\t"
+    << oneLine(r.result) << "\n";
+  for (const std::string& line : r.dialog) o << "dialog\t" << oneLine(line) << "\n";
+  for (const CountryRecord& c : r.countries)
+    o << "country\t" << c.id << "\t" << c.activeAtStart << "\t" << c.activeAtEnd << "\t" << c.fell.year << "\t"
+      << c.fell.month << "\t" << c.fell.day << "\t" << oneLine(c.name) << "\t" << oneLine(c.how) << "\n";
+  for (const auto& [day, held] : r.cities) {
+    o << "cities\t" << day.year << "\t" << day.month << "\t" << day.day;
+    for (int n : held) o << "\t" << n;
+    o << "\n";
+  }
+  return o.str();
+}
+
+// The record a process wrote; a record cut short reads as a failed game.
+SeedRecord parseRecord(const std::string& text, std::uint32_t seed) {
+  SeedRecord r;
+  r.seed = seed;
+  r.error = "the game's process left no whole record";
+  std::istringstream in(text);
+  std::string line;
+  const auto number = [](const std::string& s) { return std::atoi(s.c_str()); };
+  while (std::getline(in, line)) {
+    const std::vector<std::string> f = split(line, '\t');
+    if (f.empty()) continue;
+    const std::string& kind = f[0];
+    if (kind == "ok" && f.size() >= 3) {
+      r.ok = f[1] == "1";
+      r.error = f[2];
+    } else if (kind == "played" && f.size() >= 8) {
+      r.impulses = number(f[1]);
+      r.gameOver = f[2] == "1";
+      r.end = {number(f[3]), number(f[4]), number(f[5])};
+      r.seconds = std::atof(f[6].c_str());
+      r.digest = f[7];
+    } else if (kind == "result" && f.size() >= 6) {
+      for (int i = 0; i < 3; ++i) r.vp[i] = number(f[1 + i]);
+      r.reason = f[4];
+      r.result = f[5];
+    } else if (kind == "dialog" && f.size() >= 2) {
+      r.dialog.push_back(f[1]);
+    } else if (kind == "country" && f.size() >= 9) {
+      CountryRecord c;
+      c.id = number(f[1]);
+      c.activeAtStart = f[2] == "1";
+      c.activeAtEnd = f[3] == "1";
+      c.fell = {number(f[4]), number(f[5]), number(f[6])};
+      c.name = f[7];
+      c.how = f[8];
+      r.countries.push_back(c);
+    } else if (kind == "cities" && f.size() >= 4) {
+      std::vector<int> held;
+      for (std::size_t i = 4; i < f.size(); ++i) held.push_back(number(f[i]));
+      r.cities.emplace_back(Day{number(f[1]), number(f[2]), number(f[3])}, std::move(held));
+    }
+  }
+  return r;
+}
+
+// What the game shows: the titles of its text dialogs (a surrender's names
+// the winner) and the game-over dialog's message.
+class HistoryPresentation : public vsk::Presentation {
+ public:
+  std::vector<std::wstring> titles;
+  std::wstring gameOverMessage;
+  void showTextDialog(std::wstring_view, std::wstring_view title, int) override { titles.emplace_back(title); }
+  void showGameDialog(GameDialog kind, int, std::wstring_view text) override {
+    if (kind == GameDialog::GameOver) gameOverMessage = text;
+  }
+};
+
+const CountryRecord* findCountry(const SeedRecord& r, const std::string& name) {
+  for (const CountryRecord& c : r.countries)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+// Whether the seed meets the milestone; `when` gets the date that decides
+// it (a "falls" milestone: the last of its countries' falls; a "stands" one:
+// the first fall among them), unknown when there is none.
+bool meets(const Milestone& m, const SeedRecord& r, Day& when) {
+  when = {};
+  bool all = true;
+  for (const std::string& name : m.countries) {
+    const CountryRecord* c = findCountry(r, name);
+    if (!c) return false;
+    if (m.falls) {
+      if (!c->fell.known()) {
+        all = false;
+        continue;
+      }
+      if (c->fell > when) when = c->fell;
+      if (m.by.known() && c->fell > m.by) all = false;
+    } else {
+      if (c->fell.known() && (!when.known() || c->fell < when)) when = c->fell;
+      if (!c->activeAtEnd) all = false;
+    }
+  }
+  if (m.falls && !all) {
+    // The date counts only when every country fell.
+    for (const std::string& name : m.countries)
+      if (!findCountry(r, name)->fell.known()) when = {};
+  }
+  return all;
+}
+
+// Whether a game can stop for the milestone: met, or its date has passed.
+bool decided(const Milestone& m, const SeedRecord& r, Day today) {
+  Day when;
+  if (meets(m, r, when)) return m.falls;
+  return m.falls && m.by.known() && today > m.by;
+}
+
+struct RunOptions {
+  sSimOptions sim;
+  std::vector<const Milestone*> required;
+  // Every country the milestones name: a game whose scenario lacks one stops
+  // after its first impulse, and the run fails.
+  std::set<std::string> named;
+};
+
+SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
+  SeedRecord r;
+  r.seed = seed;
+  HistoryPresentation shown;
+  vsk::setPresentation(&shown);
+  sSimOptions options = run.sim;
+  options.seed = seed;
+  Day impulseDay;  // the date of the impulse being played
+  const auto countCities = [&](const cGra& game, Day day) {
+    std::vector<int> held(game.countries.size(), 0);
+    for (const cCity* city : game.cities) {
+      const int id = city->getControllerId();
+      if (city->type != cCity::kResources && id >= 1 && id <= static_cast<int>(held.size())) ++held[id - 1];
+    }
+    r.cities.emplace_back(day, std::move(held));
+  };
+  cGra* live = nullptr;  // the game playing, for its game-over test at the end
+  bool lacksNamed = false;
+  options.onGameLoaded = [&](cGra& game) {
+    // The tool reloads nothing: this is the start.
+    live = &game;
+    impulseDay = dayOf(game.date);
+    for (const cCountry* c : game.countries) {
+      CountryRecord cr;
+      cr.id = c->id;
+      cr.name = vsk::toUtf8(c->name);
+      cr.activeAtStart = cr.activeAtEnd = c->isActive && !c->isDummy();
+      r.countries.push_back(cr);
+    }
+    countCities(game, impulseDay);
+    for (const std::string& name : run.named)
+      if (!findCountry(r, name)) lacksNamed = true;
+  };
+  options.afterImpulse = [&](int impulse, const cGra& game) {
+    r.impulses = impulse;
+    r.end = impulseDay;
+    for (const cCountry* c : game.countries) {
+      if (c->id < 1 || c->id > static_cast<int>(r.countries.size()) || c->isDummy()) continue;
+      CountryRecord& cr = r.countries[c->id - 1];
+      if (cr.activeAtEnd && !c->isActive && !cr.fell.known()) {
+        cr.fell = impulseDay;
+        cr.how = "by an event";
+        // The surrender's dialog names the winner.
+        const std::wstring format = textBase().getText("%s_surrenders_to_%s");
+        for (const cCountry* winner : game.countries)
+          if (std::find(shown.titles.begin(), shown.titles.end(),
+                        vsk::format(format, c->name, winner->getLocalizedName())) != shown.titles.end())
+            cr.how = "to " + vsk::toUtf8(winner->name);
+      }
+      cr.activeAtEnd = c->isActive;
+    }
+    shown.titles.clear();
+    countCities(game, impulseDay);
+    impulseDay = dayOf(game.date);
+  };
+  // The game ends here: the game-over dialog and the result in the game's
+  // English texts. The game plays without them, as vsk-sim plays it (the
+  // texts enter the digest), so they come only now; the game-over test is
+  // run again for its message, on a game whose end of impulse stopped at
+  // that test and so left it as the first run saw it.
+  const auto ending = [&](cGra& game) {
+    textBase().load("lang_ENG.db", true);
+    if (game.gameOver) {
+      shown.gameOverMessage.clear();
+      game.checkGameOver();
+    }
+    r.vp[0] = game.countAllianceVictoryPoints(1);
+    r.vp[1] = game.countAllianceVictoryPoints(2);
+    r.vp[2] = game.countAllianceVictoryPoints(3);
+    r.result = vsk::toUtf8(textBase().getText(gameResultKey(r.vp[0], r.vp[1], r.vp[2])));
+  };
+  options.stopAfter = [&](int impulse, const cGra& game) {
+    const Day today = dayOf(game.date);
+    const bool stop =
+        game.gameOver || impulse >= options.impulses || lacksNamed ||
+        (!run.required.empty() && std::all_of(run.required.begin(), run.required.end(),
+                                              [&](const Milestone* m) { return decided(*m, r, today); }));
+    if (stop && live == &game) ending(*live);
+    return stop;
+  };
+  const auto started = std::chrono::steady_clock::now();
+  const sSimResult result = runSimulation(options);
+  vsk::setPresentation(nullptr);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  r.ok = result.ok;
+  r.error = vsk::toUtf8(result.error);
+  r.gameOver = result.gameOver;
+  r.digest = digestText(result.finalDigest);
+  // The dialog's lines without the blank ones and its closing hint.
+  std::wstring message = shown.gameOverMessage;
+  const std::wstring hint = textBase().getText("___press_esc_to_finish");
+  if (const std::size_t at = message.rfind(hint); !hint.empty() && at != std::wstring::npos) message.erase(at);
+  for (const std::string& line : split(vsk::toUtf8(message), '\n'))
+    if (!trimmed(line).empty()) r.dialog.push_back(trimmed(line));
+  if (r.gameOver && !r.dialog.empty()) r.reason = r.dialog.front();
+  for (std::string* text : {&r.result, &r.reason}) *text = trimmed(*text);
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// The seeds, one process each
+
+bool parseSeeds(std::string_view text, std::vector<std::uint32_t>& out) {
+  for (const std::string& part : split(std::string(text), ',')) {
+    const std::size_t dash = part.find('-');
+    long long first = 0, last = 0;
+    if (dash == std::string::npos) {
+      if (!wholeNumber(part, 0, 0xFFFFFFFFll, first)) return false;
+      last = first;
+    } else if (!wholeNumber(std::string_view(part).substr(0, dash), 0, 0xFFFFFFFFll, first) ||
+               !wholeNumber(std::string_view(part).substr(dash + 1), 0, 0xFFFFFFFFll, last) || last < first ||
+               last - first > 10000) {
+      return false;
+    }
+    for (long long s = first; s <= last; ++s) out.push_back(static_cast<std::uint32_t>(s));
+  }
+  return !out.empty();
+}
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void noteDone(const SeedRecord& r) {
+  if (r.ok)
+    std::fprintf(stderr, "seed %u: %d impulses to %s, %s, %.0f s\n", r.seed, r.impulses, dayText(r.end).c_str(),
+                 r.gameOver ? "game over" : "stopped", r.seconds);
+  else
+    std::fprintf(stderr, "seed %u: failed: %s\n", r.seed, r.error.c_str());
+}
+
+std::vector<SeedRecord> playSeeds(const RunOptions& run, const std::vector<std::uint32_t>& seeds, int jobs) {
+  std::vector<SeedRecord> records;
+  // Each game plays in a process of its own (the end of a game loads the
+  // texts, which the next game must not see) and writes its record into a
+  // file of its own.
+  std::string folderName = (fs::temp_directory_path() / "vsk-history-XXXXXX").string();
+  if (!mkdtemp(folderName.data())) {
+    std::fprintf(stderr, "vsk-history: cannot make a temporary folder in %s\n",
+                 fs::temp_directory_path().string().c_str());
+    for (std::uint32_t seed : seeds) {
+      SeedRecord failed;
+      failed.seed = seed;
+      failed.error = "no temporary folder";
+      records.push_back(failed);
+    }
+    return records;
+  }
+  const fs::path folder = folderName;
+  std::fflush(nullptr);
+  std::map<pid_t, std::size_t> running;
+  std::map<std::size_t, SeedRecord> done;
+  std::size_t next = 0;
+  const auto fileOf = [&](std::size_t i) { return folder / ("seed-" + std::to_string(seeds[i]) + ".txt"); };
+  while (next < seeds.size() || !running.empty()) {
+    while (next < seeds.size() && static_cast<int>(running.size()) < jobs) {
+      const pid_t child = fork();
+      if (child == 0) {
+        const std::string record = serialise(playSeed(run, seeds[next]));
+        std::ofstream out(fileOf(next), std::ios::binary);
+        out << record;
+        out.close();
+        std::_Exit(out ? 0 : 1);
+      }
+      if (child < 0) {
+        SeedRecord failed;
+        failed.seed = seeds[next];
+        failed.error = "cannot start a process";
+        done[next] = failed;
+      } else {
+        running[child] = next;
+      }
+      ++next;
+    }
+    int status = 0;
+    const pid_t ended = wait(&status);
+    if (ended < 0) break;
+    const auto it = running.find(ended);
+    if (it == running.end()) continue;
+    const std::size_t i = it->second;
+    running.erase(it);
+    SeedRecord r = parseRecord(readText(fileOf(i)), seeds[i]);
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && r.ok) {
+      r.ok = false;
+      r.error = "the game's process ended abnormally";
+    }
+    if (!WIFEXITED(status)) r.error = "the game's process was killed by signal " + std::to_string(WTERMSIG(status));
+    noteDone(r);
+    done[i] = std::move(r);
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  for (auto& [i, r] : done) records.push_back(std::move(r));
+  return records;
+}
+
+// ---------------------------------------------------------------------------
+// The report
+
+std::string seedList(const std::vector<std::uint32_t>& seeds) {
+  std::string out;
+  for (std::size_t i = 0; i < seeds.size();) {
+    std::size_t j = i;
+    while (j + 1 < seeds.size() && seeds[j + 1] == seeds[j] + 1) ++j;
+    if (!out.empty()) out += ",";
+    out += std::to_string(seeds[i]);
+    if (j > i) out += "-" + std::to_string(seeds[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
+std::string report(const std::vector<SeedRecord>& records, const std::vector<Milestone>& milestones,
+                   const fs::path& scenario, const std::vector<std::uint32_t>& seeds) {
+  std::ostringstream o;
+  o << "# History of the all-computer campaign\n\n";
+  o << "Scenario " << scenario.filename().string() << ", seeds " << seedList(seeds)
+    << ", every country played by the computer.\n\n";
+
+  o << "## How each game ended\n\n";
+  o << "| seed | impulses | ended | last impulse | result | Allies VP | Axis VP | Comintern VP | digest |\n";
+  o << "|---|---|---|---|---|---|---|---|---|\n";
+  for (const SeedRecord& r : records) {
+    if (!r.ok) {
+      o << "| " << r.seed << " | " << r.impulses << " | failed: " << oneLine(r.error) << " | | | | | | |\n";
+      continue;
+    }
+    o << "| " << r.seed << " | " << r.impulses << " | "
+      << (r.gameOver ? oneLine(r.reason) : std::string("stopped, no game over")) << " | " << dayText(r.end) << " | "
+      << oneLine(r.result) << (r.gameOver ? "" : " (at the stop)") << " | " << r.vp[0] << " | " << r.vp[1] << " | "
+      << r.vp[2] << " | " << r.digest << " |\n";
+  }
+
+  o << "\n## When each country fell\n\n";
+  o << "The date of the impulse at whose end it fell; \"to X\": it surrendered and X annexed it; "
+       "\"by an event\": a scripted event took it out; \"stands\": in the game at the end.\n\n";
+  o << "| country |";
+  for (const SeedRecord& r : records) o << " seed " << r.seed << " |";
+  o << "\n|---|";
+  for (std::size_t i = 0; i < records.size(); ++i) o << "---|";
+  o << "\n";
+  std::vector<std::pair<int, std::string>> names;  // every country in play in some seed
+  for (const SeedRecord& r : records)
+    for (const CountryRecord& c : r.countries)
+      if (c.activeAtStart &&
+          std::none_of(names.begin(), names.end(), [&](const auto& n) { return n.second == c.name; }))
+        names.emplace_back(c.id, c.name);
+  std::sort(names.begin(), names.end());
+  for (const auto& [id, name] : names) {
+    o << "| " << oneLine(name) << " |";
+    for (const SeedRecord& r : records) {
+      const CountryRecord* c = findCountry(r, name);
+      std::string cell = "-";
+      if (c && c->fell.known()) {
+        cell = dayText(c->fell) + " " + c->how;
+        if (c->activeAtEnd) cell += ", back at the end";
+      } else if (c && c->activeAtStart) {
+        cell = "stands";
+      }
+      o << " " << oneLine(cell) << " |";
+    }
+    o << "\n";
+  }
+
+  o << "\n## Milestones of the real war\n\n";
+  o << "Seeds: those of the " << records.size()
+    << " that meet the milestone. Median: the median date (the lower middle one of an even count) "
+       "over the seeds where it happened at any time (a \"stands\" milestone: where the country fell); "
+       "fell at all: how many those are. "
+       "Target: the seeds that must meet it (of 10, scaled to the seeds played).\n\n";
+  int stopped = 0;
+  for (const SeedRecord& r : records) stopped += r.ok && !r.gameOver;
+  if (stopped > 0)
+    o << stopped << " of the games stopped before their game over: what came after is not in the table.\n\n";
+  o << "| milestone | real date | source | window | seeds | median | fell at all | target | met |\n";
+  o << "|---|---|---|---|---|---|---|---|---|\n";
+  for (const Milestone& m : milestones) {
+    int met = 0;
+    std::vector<Day> dates;
+    for (const SeedRecord& r : records) {
+      Day when;
+      met += r.ok && meets(m, r, when);
+      if (r.ok && when.known()) dates.push_back(when);
+    }
+    std::sort(dates.begin(), dates.end());
+    const std::string median = dates.empty() ? "-" : dayText(dates[(dates.size() - 1) / 2]);
+    const std::string window =
+        !m.falls ? "at the end" : m.by.known() ? "by " + dayText(m.by) : "by the end";
+    std::string target = "-", verdict = "-";
+    if (m.target >= 0) {
+      const int needed =
+          static_cast<int>(std::ceil(static_cast<double>(m.target) * static_cast<double>(records.size()) / 10.0));
+      target = std::to_string(needed);
+      verdict = met >= needed ? "yes" : "no";
+    }
+    o << "| " << oneLine(m.title) << " | " << oneLine(m.realDate) << " | " << oneLine(m.source) << " | " << window
+      << " | " << met << "/" << records.size() << " | " << median << " | "
+      << dates.size() << " | "
+      << target << " | " << verdict << " |\n";
+  }
+
+  o << "\n## The game-over dialogs\n";
+  for (const SeedRecord& r : records) {
+    o << "\n### Seed " << r.seed << "\n\n";
+    if (r.dialog.empty()) {
+      o << "No game over: the game stopped after impulse " << r.impulses << " (" << dayText(r.end) << ").\n";
+      continue;
+    }
+    o << "```\n";
+    for (const std::string& line : r.dialog) o << line << "\n";
+    o << "```\n";
+  }
+  return o.str();
+}
+
+// cities.csv: seed;impulse;year;month;day and a column per country.
+std::string citiesTable(const std::vector<SeedRecord>& records) {
+  std::ostringstream o;
+  o << "seed;impulse;year;month;day";
+  std::vector<std::string> names;
+  for (const SeedRecord& r : records)
+    if (r.countries.size() > names.size()) {
+      names.clear();
+      for (const CountryRecord& c : r.countries) names.push_back(c.name);
+    }
+  for (const std::string& name : names) o << ";" << oneLine(name);
+  o << "\n";
+  for (const SeedRecord& r : records)
+    for (std::size_t i = 0; i < r.cities.size(); ++i) {
+      const auto& [day, held] = r.cities[i];
+      o << r.seed << ";" << i << ";" << day.year << ";" << day.month << ";" << day.day;
+      for (std::size_t c = 0; c < names.size(); ++c) o << ";" << (c < held.size() ? held[c] : 0);
+      o << "\n";
+    }
+  return o.str();
+}
+
+bool writeText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) std::fprintf(stderr, "vsk-history: cannot write %s\n", file.string().c_str());
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool verbose = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "-v") verbose = true;
+  vsk::startToolServices(verbose ? &vsk::stderrLogSink : &quiet);
+  RunOptions run;
+  run.sim.scenario = fs::path("data") / "scenarios" / "Europe1939";
+  run.sim.installEvents = &installEvents;
+  run.sim.impulses = 1000;
+  installComputerPlayers();
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
+  // The repository's table, through the game folder's link to its data.
+  fs::path milestonesFile = fs::path("data") / ".." / "tools" / "history" / "milestones.csv";
+  fs::path outDir;
+  std::vector<std::uint32_t> seeds;
+  std::vector<std::string> required;
+  int jobs = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-v") continue;
+    if (i + 1 >= argc) return usage();
+    const char* value = argv[++i];
+    long long n = 0;
+    if (arg == "--scenario") {
+      run.sim.scenario = value;
+    } else if (arg == "--seeds") {
+      seeds.clear();
+      if (!parseSeeds(value, seeds)) return usage();
+    } else if (arg == "--jobs" && wholeNumber(value, 1, 256, n)) {
+      jobs = static_cast<int>(n);
+    } else if (arg == "--impulses" && wholeNumber(value, 1, 1000000, n)) {
+      run.sim.impulses = static_cast<int>(n);
+    } else if (arg == "--milestones") {
+      milestonesFile = value;
+    } else if (arg == "--out") {
+      outDir = value;
+    } else if (arg == "--require") {
+      for (const std::string& id : split(value, ',')) required.push_back(trimmed(id));
+    } else {
+      return usage();
+    }
+  }
+  if (seeds.empty()) parseSeeds("1-10", seeds);
+  std::vector<Milestone> milestones;
+  if (!readMilestones(milestonesFile, milestones)) return 2;
+  for (const std::string& id : required) {
+    const auto it = std::find_if(milestones.begin(), milestones.end(), [&](const Milestone& m) { return m.id == id; });
+    if (it == milestones.end()) {
+      std::fprintf(stderr, "vsk-history: no milestone \"%s\" in %s\n", id.c_str(), milestonesFile.string().c_str());
+      return 2;
+    }
+    run.required.push_back(&*it);
+  }
+  for (const Milestone& m : milestones) run.named.insert(m.countries.begin(), m.countries.end());
+
+  const std::vector<SeedRecord> records = playSeeds(run, seeds, jobs);
+  bool failed = false;
+  for (const SeedRecord& r : records) failed = failed || !r.ok;
+  // A milestone that names a country the scenario lacks is a mistake of the
+  // table, not a miss.
+  for (const Milestone& m : milestones)
+    for (const std::string& name : m.countries)
+      for (const SeedRecord& r : records)
+        if (r.ok && !findCountry(r, name)) {
+          std::fprintf(stderr, "vsk-history: milestone %s names %s, which the scenario lacks\n", m.id.c_str(),
+                       name.c_str());
+          return 2;
+        }
+  const std::string text = report(records, milestones, run.sim.scenario, seeds);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (!outDir.empty()) {
+    std::error_code error;
+    fs::create_directories(outDir, error);
+    if (error || !writeText(outDir / "report.md", text) || !writeText(outDir / "cities.csv", citiesTable(records))) {
+      std::fprintf(stderr, "vsk-history: cannot write into %s\n", outDir.string().c_str());
+      return 1;
+    }
+  }
+  for (const Milestone* m : run.required)
+    for (const SeedRecord& r : records) {
+      Day when;
+      if (r.ok && !meets(*m, r, when)) {
+        std::fprintf(stderr, "vsk-history: seed %u misses \"%s\"\n", r.seed, m->title.c_str());
+        failed = true;
+      }
+    }
+  return failed ? 1 : 0;
+}
