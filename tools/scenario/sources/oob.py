@@ -470,11 +470,15 @@ LAND["Denmark"] = [
     u(0, "Jutland Division", 1, 70, "Aarhus"),
 ]
 
-# Norway: 6 small divisions, a neutrality guard of one battalion each.
+# Norway: 6 small divisions, a neutrality guard of one battalion each; the
+# 1st Division stood at Halden on the Swedish border, the 2nd mobilised
+# north of Oslo; the 6th, the strongest, stood in the north between Narvik
+# and the Swedish border, and the garrisons of Trondheim and Narvik were a
+# few companies.
 LAND["Norway"] = [
-    u(0, "1st and 2nd Divisions", 1, 70, "Oslo"),
+    u(0, "1st and 2nd Divisions", 1, 70, ("Oslo", "Stockholm")),
     u(0, "3rd and 4th Divisions", 1, 70, "Bergen"),
-    u(0, "5th and 6th Divisions", 1, 70, "Trondheim"),
+    u(0, "5th and 6th Divisions", 1, 70, ("Narvik", "Kiruna")),
 ]
 
 # Sweden: 4 army divisions and the Norrland forces, partly called up.
@@ -497,6 +501,13 @@ LAND["Finland"] = [
     u(0, "North Finland Group", 1, 70, "Oulu"),
     u(0, "Lapland Group", 1, 70, "Petsamo"),
     u(0, "Helsinki Garrison", 1, 70, "Helsinki"),
+    # The field army called up in October 1939 (the "extra refresher
+    # training"): 9 divisions on the isthmus and north of Lake Ladoga, 3
+    # more in reserve, as corps counters.
+    u(1, "Army of the Isthmus II Corps", 1, 100, ("Viipuri", "Leningrad"), when=(1939, 10)),
+    u(1, "Army of the Isthmus III Corps", 1, 100, ("Viipuri", "Leningrad"), when=(1939, 10)),
+    u(1, "IV Corps Ladoga", 1, 100, "Viipuri", when=(1939, 10)),
+    u(1, "Reserve Corps", 1, 90, "Helsinki", when=(1939, 10)),
 ]
 AIR["Finland"] = [u(20, "Finnish Air Force", 1, 3, "Tampere")]
 
