@@ -286,7 +286,8 @@ LAND["Slovakia"] = [
 # September for the march into Poland.  Rifle corps of 3 divisions, cavalry
 # corps, tank brigades in pairs, airborne brigades; strength 90 on the Polish
 # front, 80 elsewhere.  Forces in the Far East are left out.  -> 54 counters;
-# 4 rifle corps raised that autumn wait in the pool.
+# 4 rifle corps raised that autumn wait in the pool, and the expansion of
+# 1940-41 after them.
 BELORUSSIA = ("Wilno", "Pinsk")
 UKRAINE = ("Pinsk", "Cernauti")
 LAND["Soviet Union"] = (
@@ -330,6 +331,15 @@ LAND["Soviet Union"] = (
        u(1, "28th Rifle Corps", 1, 100, "Kharkov", when=(1939, 12)),
        u(1, "31st Rifle Corps", 1, 100, "Orel", when=(1940, 2)),
        u(1, "34th Rifle Corps", 1, 100, "Kazan", when=(1940, 4))]
+    # The expansion under the conscription law of 1 September 1939: the Red
+    # Army grew from about 100 to 303 divisions by June 1941, with the 29
+    # mechanized corps formed from July 1940 (most at half their tanks).
+    # The rifle corps raised by the summer of 1940 wait here; the rest and
+    # the mechanized corps come with the event "The Red Army after the fall
+    # of France".
+    + [u(1, name, 1, 90, anchor, when=when) for name, anchor, when in (
+        ("62nd Rifle Corps", "Minsk", (1940, 6)), ("63rd Rifle Corps", "Kiev", (1940, 6)),
+        ("66th Rifle Corps", "Smolensk", (1940, 8)), ("67th Rifle Corps", "Zhitomir", (1940, 8)))]
 )
 # Soviet Union: about 5,000 aircraft in the western districts, many
 # obsolete; fighters I-15 and I-16, SB bombers for army support, DB-3
