@@ -15,11 +15,13 @@
 //
 // The report (standard output, and report.md in <dir>) gives per seed how the
 // game ended: the game-over dialog's reason, the date, the result and the
-// alliances' victory points, with the dialog's whole text at the end; the
-// date each country fell, or "stands"; and one table over the seeds, per
-// milestone of the real war (the table in <file>, default
-// tools/history/milestones.csv of the repository): how many seeds meet it,
-// its median date and whether that count reaches the milestone's target.
+// alliances' victory points, with the dialog's whole text at the end (in the
+// texts of the game folder's lang_ENG.db, which a game loads only once it
+// has ended: they enter the digest); the date each country fell, or
+// "stands"; and one table over the seeds, per milestone of the real war (the
+// table in <file>, default tools/history/milestones.csv of the repository):
+// how many seeds meet it, its median date and whether that count reaches the
+// milestone's target.
 //
 // A country falls when it leaves the game: it surrenders at the end of an
 // impulse because it holds no city that counts (the winner annexes it), or a
