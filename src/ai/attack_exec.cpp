@@ -125,6 +125,8 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   }
 
   plan.print();
+  tallyAttack(target, "done");
+  tallyAttack(target, "column-" + std::to_string(plan.column));
 
   // 6. The moves: attackers whose way is free, then those who step aside
   // before their attackers, then the attackers left.
@@ -169,6 +171,13 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   if (sAttackPlan* battle = game_.temp.getAttackPlan()) {
     sCombatResultInfo report;
     fought = battle->resolveLandBattle(report);
+    if (fought && attackTally) {
+      tallyAttack(target, "fought");
+      if (report.flag(sCombatResultInfo::kDefenderDestroyed)) tallyAttack(target, "destroyed");
+      if (report.flag(sCombatResultInfo::kDefenderSurrendered)) tallyAttack(target, "surrendered");
+      if (report.flag(sCombatResultInfo::kDefenderRetreated)) tallyAttack(target, "retreated");
+      if (report.flag(sCombatResultInfo::kAttackerDestroyed)) tallyAttack(target, "attacker-destroyed");
+    }
     {
       vsk::GameLockGuard lock("ai2", __LINE__);
       game_.temp.clearAttackPlan();

@@ -4,6 +4,7 @@
 // that choose the plan to carry out.
 #include <algorithm>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/stop_request.h"
+#include "core/text.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
@@ -385,6 +387,13 @@ void cCountryAI::operationalMoveRange(cJednostkaLadowa& unit) {
     unit.computeMoveRange(true);
 }
 
+void cCountryAI::tallyAttack(const cUnit* target, const std::string& what, long long count) const {
+  if (!attackTally || !country || !target) return;
+  const cCountry* defender = target->getCountry();
+  const std::string key = vsk::toUtf8(country->name) + ">" + (defender ? vsk::toUtf8(defender->name) : "?");
+  (*attackTally)[key + "|" + what] += count;
+}
+
 void cCountryAI::attackFromSeveralSides() { runAttackSeries(true); }
 
 void cCountryAI::attackFromOneSide() { runAttackSeries(false); }
@@ -442,6 +451,12 @@ void cCountryAI::runAttackSeries(bool severalSides) {
       }
     }
     if (!attacked) {
+      if (attackTally)
+        for (const sAIAttackPlan& plan : attackPlans)
+          tallyAttack(plan.target, !plan.meetsThresholds(limits) ? "left-low"
+                                   : plan.isUnsafe()             ? "left-unsafe"
+                                   : plan.isSpared()             ? "left-spared"
+                                                                 : "left-refused");
       if (severalSides)
         vsk::logLine(L"Nie by\u0142o mozliwosci zrobienia ataku wielokier. na 5:1 lub lepiej, ko\u0144cze wiec");
       return;

@@ -358,6 +358,13 @@ class cCountryAI : public cAirRebaseAdvisor {
   // Tools: when set, the wall time of each step of the script is added to
   // the entry "<step> <country name>", in milliseconds.
   std::map<std::string, double>* stepProfile = nullptr;
+  // Tools: when set, the attack series count what they plan and carry out,
+  // by the entry "<attacker>><defender>|<what>": "done" attacks carried out
+  // (and "column N" their odds, "fought", "destroyed", "surrendered",
+  // "retreated", "attacker-destroyed" their outcome), and for the plans left
+  // when a series ends, "left-low" (below the odds wanted), "left-unsafe" and
+  // "left-spared". Nothing in the game reads it.
+  std::map<std::string, long long>* attackTally = nullptr;
   // The move ranges an attack series keeps between its passes. With `check`
   // set (tests, vsk-sim --check-caches) every kept range is also computed
   // afresh and compared; a difference is logged and the fresh one is used.
@@ -405,6 +412,8 @@ class cCountryAI : public cAirRebaseAdvisor {
   void loadInvasionForce(const cCity& target, const std::vector<cJednostkaLadowa*>& ready);
   // The localised name of the country for the log lines.
   std::wstring countryName() const;
+  // Adds one to the attack tally's entry for the target's country (tools).
+  void tallyAttack(const cUnit* target, const std::string& what, long long count = 1) const;
 };
 
 // The ship hit points still wanted in a patrol zone: those of every ship on

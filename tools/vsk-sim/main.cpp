@@ -3,7 +3,7 @@
 //   vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S]
 //           [--reload-every K] [--save <dir>] [--differences 1] [--profile]
 //           [--consecutive] [--fields-at N] [--threaded] [--human <country>]
-//           [--check-caches] [--delays <ms>]
+//           [--check-caches] [--delays <ms>] [--war]
 //
 // -v writes the game's log lines to standard error as they come; without it
 // no line is kept, and the lines that cost the most are not even formatted.
@@ -45,6 +45,15 @@
 // from its country's search from the cities, the walk from the unit; it
 // ends with the counts of both and of the differences (any difference is an
 // error: exit code 4).
+// --war prints, after every impulse, the figures of the war behind the
+// digests (developer use): "out:" the countries out of the game, "war:" per
+// country at war, its land units on the
+// map (count, strength, by type), those in the reserve pool, air units,
+// production points and cities of victory points held; "front: A>B" per
+// pair of countries at war, A's land strength within 2 hexes of B's land
+// units, how many of B's units stand there and how many of those on a fort
+// or behind a river side facing A; "attacks: A>B" what A's attack series
+// planned and carried out against B in the impulse (cCountryAI::attackTally).
 // Every delay is 0 (--delays <ms> sets them all for a threaded run, which
 // then sleeps them as the window does): the tool reads no "Settings.ini".
 // A threaded run ends with the worker's wall time split into its computing,
@@ -71,6 +80,11 @@
 #include "game/gra.h"
 #include "game/sim.h"
 #include "game/temp.h"
+#include "framework/random.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/country.h"
+#include "world/map.h"
 #include "world/supply.h"
 
 namespace {
@@ -79,7 +93,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
                "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>] "
-               "[--check-caches] [--delays <ms>]\n");
+               "[--check-caches] [--delays <ms>] [--war]\n");
   return 2;
 }
 
@@ -148,6 +162,95 @@ void printProfile(const char* title, const std::map<std::string, double>& times)
   for (const auto& [name, ms] : rows) std::printf("  %10.2f ms  %s\n", ms, name.c_str());
 }
 
+// --war: the figures of the war after an impulse.
+void printWar(const cGra& game, std::map<std::string, long long>& tally) {
+  const cGra::sShownDate d = game.shownDate();
+  char when[16];
+  std::snprintf(when, sizeof when, "%04d-%02d-%02d", d.year, d.month, d.day);
+  struct Side {
+    int units = 0, strength = 0, reserve = 0, air = 0, cities = 0;
+    std::map<int, int> byType;
+  };
+  std::map<int, Side> sides;
+  for (const cJednostkaLadowa* u : game.landUnits) {
+    if (!u || u->hexX < 0) continue;
+    Side& s = sides[u->countryId];
+    ++s.units;
+    s.strength += const_cast<cJednostkaLadowa*>(u)->getStrength();
+    ++s.byType[u->type];
+  }
+  for (const cJednostkaLotnicza* u : game.airUnits)
+    if (u) ++sides[u->countryId].air;
+  for (const cJednostka* u : game.reservePool)
+    if (u) ++sides[u->countryId].reserve;
+  for (const cCity* c : game.cities)
+    if (c->victoryPoints > 0) ++sides[c->getControllerId()].cities;
+  const auto atWar = [&](const cCountry* c) { return c->isActive && c->isAtWarWithAnyone(); };
+  for (const cCountry* c : game.countries) {
+    if (!atWar(c)) continue;
+    const Side& s = sides[c->id];
+    std::string types;
+    for (const auto& [t, n] : s.byType) {
+      char one[32];
+      std::snprintf(one, sizeof one, " %d:%d", t, n);
+      types += one;
+    }
+    std::printf("war: %s %s units %d strength %d reserve %d air %d pp %.0f cities %d types%s\n", when,
+                vsk::toUtf8(c->name).c_str(), s.units, s.strength, s.reserve, s.air,
+                static_cast<double>(c->productionPoints), s.cities, types.c_str());
+  }
+  std::string out;
+  for (const cCountry* c : game.countries)
+    if (!c->isActive) out.append(" ").append(vsk::toUtf8(c->name)).append(";");
+  std::printf("out: %s%s\n", when, out.c_str());
+  const cMap* map = game.map;
+  if (map)
+    for (const cCountry* a : game.countries) {
+      if (!atWar(a)) continue;
+      for (const cCountry* b : game.countries) {
+        if (b == a || !b->isActive || !a->isAtWarWith(b->id)) continue;
+        int near = 0, nearUnits = 0, facing = 0, onFort = 0, behindRiver = 0;
+        for (const cJednostkaLadowa* d : game.landUnits) {
+          if (!d || d->countryId != b->id || d->hexX < 0) continue;
+          bool faced = false, river = false;
+          for (int dir = 0; dir < 6; ++dir) {
+            if (!map->hasNeighbour(d->hexX, d->hexY, dir)) continue;
+            const cHex* n = map->getNeighbour(d->hexX, d->hexY, dir);
+            if (n->unit && n->unit->countryId == a->id && n->unit->isLand()) {
+              faced = true;
+              river = river || map->getHex(d->hexX, d->hexY)->hasRiver(dir);
+            }
+          }
+          if (!faced) continue;
+          ++facing;
+          if (map->getHex(d->hexX, d->hexY)->fortLevel > 0) ++onFort;
+          if (river) ++behindRiver;
+        }
+        for (const cJednostkaLadowa* u : game.landUnits) {
+          if (!u || u->countryId != a->id || u->hexX < 0) continue;
+          for (const cJednostkaLadowa* d : game.landUnits)
+            if (d && d->countryId == b->id && d->hexX >= 0 && vsk::hexDistance(u->hexX, u->hexY, d->hexX, d->hexY) <= 2) {
+              ++nearUnits;
+              near += const_cast<cJednostkaLadowa*>(u)->getStrength();
+              break;
+            }
+        }
+        if (nearUnits == 0 && facing == 0) continue;
+        std::printf("front: %s %s>%s near %d units %d; facing %d, on a fort %d, behind a river %d\n", when,
+                    vsk::toUtf8(a->name).c_str(), vsk::toUtf8(b->name).c_str(), near, nearUnits, facing, onFort,
+                    behindRiver);
+      }
+    }
+  std::map<std::string, std::string> lines;
+  for (const auto& [key, n] : tally) {
+    const std::size_t space = key.find('|');
+    std::string& line = lines[key.substr(0, space)];
+    line.append(" ").append(key, space + 1, std::string::npos).append("=").append(std::to_string(n));
+  }
+  for (const auto& [pair, text] : lines) std::printf("attacks: %s %s%s\n", when, pair.c_str(), text.c_str());
+  tally.clear();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +271,7 @@ int main(int argc, char** argv) {
   bool profile = false;
   bool consecutive = false;
   bool checkCaches = false;
+  bool war = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "-v") continue;
@@ -185,6 +289,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--threaded") {
       options.threaded = true;
+      continue;
+    }
+    if (arg == "--war") {
+      war = true;
       continue;
     }
     if (i + 1 >= argc) return usage();
@@ -219,6 +327,7 @@ int main(int argc, char** argv) {
     }
   }
   std::map<std::string, double> stepTimes;
+  std::map<std::string, long long> attackTally;
   // The cache counts of the game playing now and of the games before it
   // (a reload makes new players and a new supply calculator).
   struct CacheCounts {
@@ -237,6 +346,7 @@ int main(int argc, char** argv) {
     for (cCountryAI* player : game.countryAIs) {
       if (!player) continue;
       if (profile) player->stepProfile = &stepTimes;
+      if (war) player->attackTally = &attackTally;
       player->moveRangeCacheStats.check = checkCaches;
     }
     if (!game.temp.supplyCalculator) game.temp.supplyCalculator = new cSupplyCalculator();
@@ -256,6 +366,7 @@ int main(int argc, char** argv) {
       cacheNow.sourcesDiffered = supply->sourceCheck.differed;
     }
     if (previous) previous(impulse, game);
+    if (war) printWar(game, attackTally);
   };
   const auto printImpulse = [](const sSimImpulse& s) {
     std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s", s.number, vsk::toUtf8(s.date).c_str(),

@@ -286,7 +286,8 @@ LAND["Slovakia"] = [
 # September for the march into Poland.  Rifle corps of 3 divisions, cavalry
 # corps, tank brigades in pairs, airborne brigades; strength 90 on the Polish
 # front, 80 elsewhere.  Forces in the Far East are left out.  -> 54 counters;
-# 4 rifle corps raised that autumn wait in the pool.
+# 4 rifle corps raised that autumn wait in the pool, and the expansion of
+# 1940-41 after them.
 BELORUSSIA = ("Wilno", "Pinsk")
 UKRAINE = ("Pinsk", "Cernauti")
 LAND["Soviet Union"] = (
@@ -330,6 +331,15 @@ LAND["Soviet Union"] = (
        u(1, "28th Rifle Corps", 1, 100, "Kharkov", when=(1939, 12)),
        u(1, "31st Rifle Corps", 1, 100, "Orel", when=(1940, 2)),
        u(1, "34th Rifle Corps", 1, 100, "Kazan", when=(1940, 4))]
+    # The expansion under the conscription law of 1 September 1939: the Red
+    # Army grew from about 100 to 303 divisions by June 1941, with the 29
+    # mechanized corps formed from July 1940 (most at half their tanks).
+    # The rifle corps raised by the summer of 1940 wait here; the rest and
+    # the mechanized corps come with the event "The Red Army after the fall
+    # of France".
+    + [u(1, name, 1, 90, anchor, when=when) for name, anchor, when in (
+        ("62nd Rifle Corps", "Minsk", (1940, 6)), ("63rd Rifle Corps", "Kiev", (1940, 6)),
+        ("66th Rifle Corps", "Smolensk", (1940, 8)), ("67th Rifle Corps", "Zhitomir", (1940, 8)))]
 )
 # Soviet Union: about 5,000 aircraft in the western districts, many
 # obsolete; fighters I-15 and I-16, SB bombers for army support, DB-3
@@ -470,11 +480,15 @@ LAND["Denmark"] = [
     u(0, "Jutland Division", 1, 70, "Aarhus"),
 ]
 
-# Norway: 6 small divisions, a neutrality guard of one battalion each.
+# Norway: 6 small divisions, a neutrality guard of one battalion each; the
+# 1st Division stood at Halden on the Swedish border, the 2nd mobilised
+# north of Oslo; the 6th, the strongest, stood in the north between Narvik
+# and the Swedish border, and the garrisons of Trondheim and Narvik were a
+# few companies.
 LAND["Norway"] = [
-    u(0, "1st and 2nd Divisions", 1, 70, "Oslo"),
+    u(0, "1st and 2nd Divisions", 1, 70, ("Oslo", "Stockholm")),
     u(0, "3rd and 4th Divisions", 1, 70, "Bergen"),
-    u(0, "5th and 6th Divisions", 1, 70, "Trondheim"),
+    u(0, "5th and 6th Divisions", 1, 70, ("Narvik", "Kiruna")),
 ]
 
 # Sweden: 4 army divisions and the Norrland forces, partly called up.
@@ -497,6 +511,13 @@ LAND["Finland"] = [
     u(0, "North Finland Group", 1, 70, "Oulu"),
     u(0, "Lapland Group", 1, 70, "Petsamo"),
     u(0, "Helsinki Garrison", 1, 70, "Helsinki"),
+    # The field army called up in October 1939 (the "extra refresher
+    # training"): 9 divisions on the isthmus and north of Lake Ladoga, 3
+    # more in reserve, as corps counters.
+    u(1, "Army of the Isthmus II Corps", 1, 100, ("Viipuri", "Leningrad"), when=(1939, 10)),
+    u(1, "Army of the Isthmus III Corps", 1, 100, ("Viipuri", "Leningrad"), when=(1939, 10)),
+    u(1, "IV Corps Ladoga", 1, 100, "Viipuri", when=(1939, 10)),
+    u(1, "Reserve Corps", 1, 90, "Helsinki", when=(1939, 10)),
 ]
 AIR["Finland"] = [u(20, "Finnish Air Force", 1, 3, "Tampere")]
 
