@@ -489,7 +489,7 @@ bool cCountryAI::moveUnitTo(cUnit* unit, int x, int y) {
   runComputerMove(*land, x, y);
   // A refused path leaves the unit off the map's hex: it stands where it was.
   if (land->hexX == fromX && land->hexY == fromY && map->isInside(fromX, fromY) && !map->getHex(fromX, fromY)->unit)
-    map->getHex(fromX, fromY)->unit = land;
+    map->getHex(fromX, fromY)->setUnit(land);
   return land->hexX != fromX || land->hexY != fromY;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "framework/game_write_check.h"
 #include "world/map_drawing.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ int allianceOf(int code) { return code > 3 ? code - 3 : code; }
 
 cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
   gGra = this;
+  vsk::setGameInMainThreadHands(true);  // built and loaded on the main thread
   setWorldHost(this);
   installMapViewHooks();
   date.setImpulsesPerMonth(&impulsesPerMonth, &rules);
@@ -171,6 +173,13 @@ cGra::~cGra() {
 // State and phase
 
 void cGra::setGameState(int state) {
+  // The main thread hands the game to the worker with state 9; the worker
+  // hands it back with a human country's turn.
+  if (state == game_state::kComputerTurn)
+    vsk::setGameInMainThreadHands(false);
+  else if (state == game_state::kBuilt || state == game_state::kLoaded || state == game_state::kHumanInput ||
+           state == game_state::kHumanMove)
+    vsk::setGameInMainThreadHands(true);
   gameState_.store(state);
   noteStateChange();
   vsk::logLine(vsk::format("---- Game state = %i", state));
@@ -446,7 +455,7 @@ void cGra::forgetUnit(const cUnit* unit) {
   for (cCountry* c : countries) c->temporarilyVisibleUnits.erase(const_cast<cUnit*>(unit));
   if (map && map->isInside(unit->hexX, unit->hexY)) {
     cHex* hex = map->getHex(unit->hexX, unit->hexY);
-    if (hex->unit == unit) hex->unit = nullptr;
+    if (hex->unit == unit) hex->setUnit(nullptr);
   }
 }
 
@@ -489,7 +498,7 @@ void cGra::detachUnit(cUnit* unit) {
     if (ship->fleet) ship->fleet->removeUnit(ship);
   } else if (map && map->isInside(unit->hexX, unit->hexY)) {
     cHex* hex = map->getHex(unit->hexX, unit->hexY);
-    if (hex->unit == unit) hex->unit = nullptr;
+    if (hex->unit == unit) hex->setUnit(nullptr);
   }
   // A copy shares its original's commander pointer: only the unit the
   // commander leads lets him go.
@@ -509,7 +518,7 @@ void cGra::moveToReservePool(cJednostka* unit) {
   }
   if (map && map->isInside(unit->hexX, unit->hexY)) {
     cHex* hex = map->getHex(unit->hexX, unit->hexY);
-    if (hex->unit == unit) hex->unit = nullptr;
+    if (hex->unit == unit) hex->setUnit(nullptr);
   }
   unit->hexX = -1;
   unit->hexY = -1;

@@ -115,7 +115,7 @@ void cJednostkaMorska::unloadSeaTransport(int x, int y, int portX, int portY) {
   cargo->setSupplySourceX(portX);
   cargo->setSupplySourceY(portY);
   cargo->transporter = nullptr;
-  if (map && map->isInside(x, y) && !map->getHex(x, y)->unit) map->getHex(x, y)->unit = cargo;
+  if (map && map->isInside(x, y) && !map->getHex(x, y)->unit) map->getHex(x, y)->setUnit(cargo);
   gGra->landUnits.push_back(cargo);
   std::erase(type == unit_type::kCargoShip ? gGra->landUnitsOnCargoShips : gGra->landUnitsOnAmphibiousShips, cargo);
   carriedUnit = nullptr;

@@ -328,7 +328,7 @@ void cCountry::transferAirUnitsTo(int newCountryId) {
       }
       // The base is the new owner's enemy's: the unit leaves the map for the
       // reserve, its commander heads back to headquarters.
-      if (hex->unit == u) hex->unit = nullptr;
+      if (hex->unit == u) hex->setUnit(nullptr);
       u->inReserve = true;
       u->hexX = u->hexY = -1;
       if (cCommander* c = u->commander) {
