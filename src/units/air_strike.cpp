@@ -391,6 +391,7 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
 
 void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
   if (!result || !attacker || !hex) return;
+  vsk::GameLockGuard lock;  // one action: the city and the bomber change
   auto* airU = dynamic_cast<cJednostkaLotnicza*>(attacker);
   auto* shipU = dynamic_cast<cJednostkaMorska*>(attacker);
   const int b = attacker->countryId;

@@ -274,10 +274,13 @@ void cConvoysManager::markDestinationPorts(const cCountry& country, int excluded
 
 void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopographyGroup>& groups,
                                      const std::vector<sSupplySource>& sources) {
-  // One step of the end of impulse: the country's convoys sail (no wait
-  // among them).
-  vsk::GameLockGuard lock;
-  std::vector<cKonwoj*>* list = listOf(countryId, "executing convoys");
+  // The list may grow to the country count here; the passages leave it as
+  // it is.
+  std::vector<cKonwoj*>* list = nullptr;
+  {
+    vsk::GameLockGuard lock;
+    list = listOf(countryId, "executing convoys");
+  }
   if (!list || !gGra) return;
   cCountry* country = gGra->getCountry(countryId);
   if (!country) return;

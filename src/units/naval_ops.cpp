@@ -280,6 +280,7 @@ void cJednostkaMorska::kill(bool killCargo) {
 
 void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* /*target*/) {
   if (!result || !attacker) return;
+  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* carrier = dynamic_cast<cJednostkaMorska*>(attacker);
   auto* air = dynamic_cast<cJednostka*>(attacker);
   float attackValue = 0;
@@ -338,6 +339,7 @@ void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 
 bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
   if (!interceptor || !result) return false;
+  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* fighter = interceptor->type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(interceptor) : nullptr;
   auto* carrier = interceptor->type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(interceptor) : nullptr;
   int first = 0, second = 0;
