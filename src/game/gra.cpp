@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "framework/dialog_stack.h"
 #include "framework/game_write_check.h"
 #include "world/map_drawing.h"
 
@@ -481,6 +482,7 @@ bool eraseFrom(List& list, const T* unit) {
 
 void cGra::detachUnit(cUnit* unit) {
   if (!unit) return;
+  vsk::GameLockGuard lock;  // a removal from the drawn lists is one action
   if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) {
     eraseFrom(landUnits, land);
     eraseFrom(landUnitsOnCargoShips, land);
@@ -509,6 +511,7 @@ void cGra::detachUnit(cUnit* unit) {
 
 void cGra::moveToReservePool(cJednostka* unit) {
   if (!unit) return;
+  vsk::GameLockGuard lock;  // a removal from the map and the drawn lists is one action
   if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) {
     if (!eraseFrom(landUnits, land)) return;
   } else if (auto* air = dynamic_cast<cJednostkaLotnicza*>(unit)) {

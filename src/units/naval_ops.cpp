@@ -100,6 +100,7 @@ void cJednostkaMorska::unloadSeaTransport(int x, int y, int portX, int portY) {
                     1);
     return;
   }
+  vsk::GameLockGuard lock;  // one action: the unit lands from its ship onto a drawn hex
   cargo->setActionPoints(0);
   // A port hex without a city (the main hex of a sea zone) gives no supply.
   int supply = 0;

@@ -308,6 +308,7 @@ void cCountry::transferAirUnitsTo(int newCountryId) {
                              newCountryId));
     return;
   }
+  vsk::GameLockGuard lock;  // one action: the frame draws the air units and their hexes
   cMap* map = host->getMap();
   std::list<cJednostkaLotnicza*>* air = host->getAirUnits();
   std::vector<cJednostka*>* pool = host->getReservePool();
