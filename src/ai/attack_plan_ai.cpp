@@ -15,6 +15,7 @@
 #include "core/numbers.h"
 #include "core/stop_request.h"
 #include "core/text.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
@@ -557,8 +558,10 @@ bool cCountryAI::moveUnitTo(cUnit* unit, int x, int y) {
   const int fromX = land->hexX, fromY = land->hexY;
   runComputerMove(*land, x, y);
   // A refused path leaves the unit off the map's hex: it stands where it was.
-  if (land->hexX == fromX && land->hexY == fromY && map->isInside(fromX, fromY) && !map->getHex(fromX, fromY)->unit)
-    map->getHex(fromX, fromY)->unit = land;
+  if (land->hexX == fromX && land->hexY == fromY && map->isInside(fromX, fromY) && !map->getHex(fromX, fromY)->unit) {
+    vsk::GameLockGuard lock;  // the frame draws the hex
+    map->getHex(fromX, fromY)->setUnit(land);
+  }
   return land->hexX != fromX || land->hexY != fromY;
 }
 

@@ -12,6 +12,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
@@ -439,6 +440,7 @@ void cCountryAI::assignFleetsToPatrolZones() {
         givePatrol(f, f->units.front()->assignedSeaZone);
         continue;
       }
+      vsk::GameLockGuard lock;  // the split changes the drawn fleets
       f->clearShipSelection();
       f->selectShipsInZone(zone);
       auto* part = new cFleet();

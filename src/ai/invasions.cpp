@@ -389,7 +389,7 @@ void cCountryAI::executeLandings() {
           harbour->hexX = sx;
           harbour->hexY = sy;
           game_.landUnits.push_back(harbour);
-          map.getHex(sx, sy)->unit = harbour;
+          map.getHex(sx, sy)->setUnit(harbour);
           country->productionPoints -= static_cast<double>(price);
           harbourNode = node;
           vsk::logLine(vsk::format("Mulberry created at (%d, %d) for country %s", sx, sy, countryName()));

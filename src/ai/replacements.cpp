@@ -11,6 +11,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
@@ -43,8 +44,11 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points, float pointCost)
     screen.pause(replacementDelayMs(kDelayAIReplacementBefore), "ai");
   }
   const float before = unit.getEffectiveStrengthValue();
-  unit.setActionPoints(0);
-  unit.addStrength(points);
+  {
+    vsk::GameLockGuard lock;  // the counters show the strength
+    unit.setActionPoints(0);
+    unit.addStrength(points);
+  }
   const float after = unit.getEffectiveStrengthValue();
   if (pointCost > 0.0f) country->addProductionPoints(-static_cast<double>(static_cast<float>(points) * pointCost));
   if (shown) {

@@ -34,7 +34,8 @@ class cTextBase {
 
   // The key's text; a missing key is added showing as itself. Never null.
   const wchar_t* getText(std::string_view key);
-  // The key's text, or null when there is none; adds nothing.
+  // The key's text, or null when there is none (a key showing as itself has
+  // none); adds nothing.
   const wchar_t* findText(std::string_view key) const;
 
   std::string getLanguage() const;

@@ -190,6 +190,7 @@ void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
   const bool answer = controlId == kDiplomacyQuestionYes || controlId == kDiplomacyQuestionNo ||
                       controlId == kDiplomacyChoiceClosed || (controlId >= 0 && controlId <= 5);
   if (!button && !answer) return;
+  if (!gGra || !gGra->humanTurnInHand()) return;  // diplomacy acts only in the player's turn
   if (button && pendingAction != kNoAction) {
     refresh();
     return;

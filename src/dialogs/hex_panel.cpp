@@ -163,6 +163,7 @@ void cHexPanel::refresh() {
 
 void cHexPanel::onGUIEvent(int, int controlId, void*) {
   if (controlId != kBuildHarbour) return;
+  if (!gGra || !gGra->humanTurnInHand()) return;  // a purchase: only in the player's turn
   CDXUTControl* icon = gui().getControlById(kBuildHarbour);
   if (icon && icon->getEnabled()) buildHarbour();
 }
@@ -190,7 +191,7 @@ void cHexPanel::buildHarbour() {
   harbour->setSupplySourceY(-1);
   harbour->setActionPoints(0);
   gGra->landUnits.push_back(harbour);
-  hex->unit = harbour;
+  hex->setUnit(harbour);
   current->addProductionPoints(-static_cast<double>(harbourCost(*controller)));
   vsk::logLine(vsk::format("Player action: artificial harbour %s built at (%d, %d)", harbour->name,
                            static_cast<int>(hex->x), static_cast<int>(hex->y)));

@@ -621,9 +621,9 @@ void cUnitPanel::loadOntoShip(bool amphibious) {
   cHex* hex = gGra->temp.selectedHex;
   if (gGra->map && gGra->map->isInside(unit->hexX, unit->hexY)) {
     cHex* at = gGra->map->getHex(unit->hexX, unit->hexY);
-    if (at->unit == unit) at->unit = nullptr;
+    if (at->unit == unit) at->setUnit(nullptr);
   }
-  if (hex && hex->unit == unit) hex->unit = nullptr;
+  if (hex && hex->unit == unit) hex->setUnit(nullptr);
   unit->hexX = unit->hexY = -1;
   unit->transporter = ship;
   gGra->landUnits.remove(unit);
@@ -651,7 +651,9 @@ void cUnitPanel::disband() {
 }
 
 void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
-  if (!gGra) return;
+  // Every action and answer here changes the game or its selection: only in
+  // the player's turn.
+  if (!gGra || !gGra->humanTurnInHand()) return;
   cTemp& temp = gGra->temp;
   // The answers of the dialogs this panel opened.
   switch (controlId) {

@@ -91,7 +91,7 @@ void onMap(cGra& game, cJednostka* u, cHex& hex) {
     game.landUnits.push_back(land);
   else
     game.airUnits.push_back(static_cast<cJednostkaLotnicza*>(u));
-  hex.unit = u;
+  hex.setUnit(u);
 }
 
 // "Hex.AddLandUnit" and its experience variant.
@@ -382,7 +382,7 @@ void addMulberry(const cEffectCall& call) {
   harbour->setActionPoints(0);
   harbour->resetActionPoints();
   call.game.landUnits.push_back(harbour);
-  hex->unit = harbour;
+  hex->setUnit(harbour);
   vsk::logLine(vsk::format("Mulberry  \"%s\" created at (%d, %d) for country %s", harbour->name, hex->x, hex->y,
                            c->getLocalizedName()));
 }

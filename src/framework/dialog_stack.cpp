@@ -6,14 +6,20 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/stop_request.h"
 #include "platform/app.h"
+#include "framework/worker_thread.h"
 
 namespace vsk {
 namespace {
@@ -29,6 +35,7 @@ class PlaceholderDialog : public StackDialog {
 std::recursive_mutex g_gameLock;
 std::atomic<int> g_lockCount{0};
 std::atomic<bool> g_lockOn{false};
+std::atomic<bool> g_mainThreadHands{true};
 // How often the calling thread holds the game lock through acquireGameLock.
 thread_local int t_heldHere = 0;
 
@@ -270,6 +277,28 @@ GameLockSetAside::~GameLockSetAside() {
     g_lockCount.fetch_add(1);
   }
 }
+
+void checkGameWriteNow(const char* what) {
+  if (t_heldHere > 0 || !workerThreadExists() || !g_lockOn.load()) return;
+  const bool worker = onWorkerThread();
+  if (!worker && g_mainThreadHands.load()) return;
+  const std::wstring line =
+      worker ? format("game lock rule broken: %hs written on the worker thread (thread: %d) without the game lock", what,
+                      currentThreadId())
+             : format("game lock rule broken: %hs written on thread %d, not the worker, without the game lock while "
+                      "the game is in the worker's hands",
+                      what, currentThreadId());
+  logLine(line);
+  std::fprintf(stderr, "%s\n", toUtf8(line).c_str());
+  std::fflush(stderr);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  __sanitizer_print_stack_trace();  // the writer's stack: an abort alone prints none
+#endif
+  std::abort();
+}
+
+void setGameInMainThreadHands(bool mainThread) { g_mainThreadHands.store(mainThread); }
+bool gameInMainThreadHands() { return g_mainThreadHands.load(); }
 
 void setGameLockOn(bool on) { g_lockOn.store(on); }
 bool gameLockOn() { return g_lockOn.load(); }

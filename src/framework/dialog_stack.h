@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/frame_objects.h"
+#include "framework/game_write_check.h"
 #include "platform/presentation.h"
 
 namespace vsk {

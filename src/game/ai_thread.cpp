@@ -12,8 +12,8 @@
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
+#include "framework/worker_thread.h"
 #include "game/gra.h"
-#include "game/worker_thread.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
 

@@ -35,7 +35,7 @@ void placeOnMap(cMap& map, List& units) {
   for (auto* u : units) {
     if (u->inReserve || !map.isInside(u->hexX, u->hexY)) continue;
     cHex* hex = map.getHex(u->hexX, u->hexY);
-    if (!hex->unit) hex->unit = u;
+    if (!hex->unit) hex->setUnit(u);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "framework/dialog_stack.h"
+#include "framework/game_write_check.h"
 #include "world/map_drawing.h"
 
 #include <algorithm>
@@ -52,6 +54,7 @@ int allianceOf(int code) { return code > 3 ? code - 3 : code; }
 
 cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
   gGra = this;
+  vsk::setGameInMainThreadHands(true);  // built and loaded on the main thread
   setWorldHost(this);
   installMapViewHooks();
   date.setImpulsesPerMonth(&impulsesPerMonth, &rules);
@@ -171,6 +174,13 @@ cGra::~cGra() {
 // State and phase
 
 void cGra::setGameState(int state) {
+  // The main thread hands the game to the worker with state 9; the worker
+  // hands it back with a human country's turn.
+  if (state == game_state::kComputerTurn)
+    vsk::setGameInMainThreadHands(false);
+  else if (state == game_state::kBuilt || state == game_state::kLoaded || state == game_state::kHumanInput ||
+           state == game_state::kHumanMove)
+    vsk::setGameInMainThreadHands(true);
   gameState_.store(state);
   noteStateChange();
   vsk::presentation().screenChanged();
@@ -461,7 +471,7 @@ void cGra::forgetUnit(const cUnit* unit) {
   for (cCountry* c : countries) c->temporarilyVisibleUnits.erase(const_cast<cUnit*>(unit));
   if (map && map->isInside(unit->hexX, unit->hexY)) {
     cHex* hex = map->getHex(unit->hexX, unit->hexY);
-    if (hex->unit == unit) hex->unit = nullptr;
+    if (hex->unit == unit) hex->setUnit(nullptr);
   }
 }
 
@@ -487,6 +497,7 @@ bool eraseFrom(List& list, const T* unit) {
 
 void cGra::detachUnit(cUnit* unit) {
   if (!unit) return;
+  vsk::GameLockGuard lock;  // a removal from the drawn lists is one action
   if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) {
     eraseFrom(landUnits, land);
     eraseFrom(landUnitsOnCargoShips, land);
@@ -504,7 +515,7 @@ void cGra::detachUnit(cUnit* unit) {
     if (ship->fleet) ship->fleet->removeUnit(ship);
   } else if (map && map->isInside(unit->hexX, unit->hexY)) {
     cHex* hex = map->getHex(unit->hexX, unit->hexY);
-    if (hex->unit == unit) hex->unit = nullptr;
+    if (hex->unit == unit) hex->setUnit(nullptr);
   }
   // A copy shares its original's commander pointer: only the unit the
   // commander leads lets him go.
@@ -515,6 +526,7 @@ void cGra::detachUnit(cUnit* unit) {
 
 void cGra::moveToReservePool(cJednostka* unit) {
   if (!unit) return;
+  vsk::GameLockGuard lock;  // a removal from the map and the drawn lists is one action
   if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) {
     if (!eraseFrom(landUnits, land)) return;
   } else if (auto* air = dynamic_cast<cJednostkaLotnicza*>(unit)) {
@@ -524,7 +536,7 @@ void cGra::moveToReservePool(cJednostka* unit) {
   }
   if (map && map->isInside(unit->hexX, unit->hexY)) {
     cHex* hex = map->getHex(unit->hexX, unit->hexY);
-    if (hex->unit == unit) hex->unit = nullptr;
+    if (hex->unit == unit) hex->setUnit(nullptr);
   }
   unit->hexX = -1;
   unit->hexY = -1;

@@ -18,6 +18,7 @@
 
 #include "core/gamedate.h"
 #include "framework/frame_objects.h"
+#include "framework/game_list.h"
 #include "game/temp.h"
 #include "rules/consts.h"
 #include "world/city_graph.h"
@@ -481,18 +482,18 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // strategic moves, tutorial, events, auto events) stay null until then.
   cMap* map = nullptr;
   std::vector<cCity*> cities;
-  std::list<cJednostkaLadowa*> landUnits;
-  std::list<cJednostkaLadowa*> landUnitsOnCargoShips;
-  std::list<cJednostkaLadowa*> landUnitsOnAmphibiousShips;
-  std::list<cJednostkaLotnicza*> airUnits;
-  std::list<cJednostkaMorska*> navalUnits;
+  vsk::GameList<cJednostkaLadowa*> landUnits{"the land unit list"};
+  vsk::GameList<cJednostkaLadowa*> landUnitsOnCargoShips{"the list of land units on cargo ships"};
+  vsk::GameList<cJednostkaLadowa*> landUnitsOnAmphibiousShips{"the list of land units on amphibious ships"};
+  vsk::GameList<cJednostkaLotnicza*> airUnits{"the air unit list"};
+  vsk::GameList<cJednostkaMorska*> navalUnits{"the naval unit list"};
   // Puts a ship on the map's list in the order of IDs, the order a loaded
   // game's list has: a ship deployed, bought or made during play stands
   // where it stands after a save and a load.
   void addNavalUnit(cJednostkaMorska* ship);
   std::vector<cJednostka*> reservePool;  // land and air; the kind tells them apart
   std::vector<cJednostkaMorska*> navalReservePool;
-  std::list<cFleet*> fleets;
+  vsk::GameList<cFleet*> fleets{"the fleet list"};
   std::vector<cCountry*> countries;
   std::vector<cCountryAI*> countryAIs;
   cGameDate date;  // impulse 1 of September 1939

@@ -85,8 +85,8 @@ void cTemp::undoLastMove(cUnit* unit) {
   cMap* map = gGra ? gGra->map : nullptr;
   if (map && map->isInside(undo.hexX, undo.hexY)) {
     if (map->isInside(unit->hexX, unit->hexY) && map->getHex(unit->hexX, unit->hexY)->unit == unit)
-      map->getHex(unit->hexX, unit->hexY)->unit = nullptr;
-    map->getHex(undo.hexX, undo.hexY)->unit = unit;
+      map->getHex(unit->hexX, unit->hexY)->setUnit(nullptr);
+    map->getHex(undo.hexX, undo.hexY)->setUnit(unit);
     unit->hexX = undo.hexX;
     unit->hexY = undo.hexY;
   }

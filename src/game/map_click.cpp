@@ -267,7 +267,7 @@ bool markedHexAction(Click& c) {
                                c.row));
       t.findPath(unit, c.column, c.row);
       if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) land->trenchBonusMultiplier = 0;
-      if (c.selectedHex->unit == unit) c.selectedHex->unit = nullptr;
+      if (c.selectedHex->unit == unit) c.selectedHex->setUnit(nullptr);
       c.game.setGameState(game_state::kHumanMove);
       c.keepMode = true;  // the animation ends the action
       return true;

@@ -102,7 +102,7 @@ bool placeList(cMap* map, std::list<T*>& list, const char* line) {
       failed = true;
       continue;
     }
-    hex->unit = u;
+    hex->setUnit(u);
   }
   return !failed;
 }
@@ -180,7 +180,7 @@ void cGra::boardCarriedLandUnits() {
     ship->carriedUnit = u;
     u->transporter = ship;
     if (map && map->isInside(u->hexX, u->hexY) && map->getHex(u->hexX, u->hexY)->unit == u)
-      map->getHex(u->hexX, u->hexY)->unit = nullptr;
+      map->getHex(u->hexX, u->hexY)->setUnit(nullptr);
     u->hexX = u->hexY = -1;
     (cargo ? landUnitsOnCargoShips : landUnitsOnAmphibiousShips).push_back(u);
     it = landUnits.erase(it);

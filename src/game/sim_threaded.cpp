@@ -22,6 +22,7 @@
 #include "core/stop_request.h"
 #include "framework/dialog_stack.h"
 #include "framework/random.h"
+#include "framework/worker_thread.h"
 #include "game/ai_thread.h"
 #include "game/flying_texts.h"
 #include "game/game_digest.h"
@@ -30,7 +31,6 @@
 #include "game/saver.h"
 #include "game/sim.h"
 #include "game/temp.h"
-#include "game/worker_thread.h"
 #include "platform/gfx.h"
 #include "platform/recording_renderer.h"
 #include "world/country/country.h"
@@ -235,6 +235,7 @@ class ThreadedRun {
     firedAtStart_ = game_->eventsOwner ? game_->eventsOwner->firedCount() : 0;
     impulseStarted_ = SimThreadClock::now();
     cpuAtStart_ = workerCpuMs();
+    cpuThread_ = std::this_thread::get_id();
   }
 
   // The calling thread's CPU time.
@@ -250,7 +251,10 @@ class ThreadedRun {
     sSimImpulse& impulse = record.impulse;
     impulse.date = startDate_;
     impulse.milliseconds = std::chrono::duration<double, std::milli>(SimThreadClock::now() - impulseStarted_).count();
-    workerCpuMs_ += workerCpuMs() - cpuAtStart_;
+    // The CPU clock is the calling thread's: an impulse after a load (the
+    // start noted on this thread before the worker began) or on a new worker
+    // counts from the worker's own start.
+    workerCpuMs_ += workerCpuMs() - (cpuThread_ == std::this_thread::get_id() ? cpuAtStart_ : 0.0);
     impulse.reportsAdded = game_->getReports().getCount() - reportsAtStart_;
     impulse.eventsFired = game_->eventsOwner ? game_->eventsOwner->firedCount() - firedAtStart_ : 0;
     impulse.digest = gameDigest(*game_);
@@ -420,7 +424,8 @@ class ThreadedRun {
   std::wstring startDate_;
   int reportsAtStart_ = 0, firedAtStart_ = 0;
   SimThreadClock::time_point impulseStarted_;
-  double cpuAtStart_ = 0;  // the worker's
+  double cpuAtStart_ = 0;  // the CPU time of the thread that noted the impulse's start
+  std::thread::id cpuThread_;
   std::atomic<double> workerCpuMs_{0};
   long long frame_ = 0;
   long long lastProgress_ = -1;

@@ -170,7 +170,7 @@ void settleMovingUnit(cMap& map, cJednostka& unit, const std::vector<sHexCoord>&
   if (map.isInside(unit.hexX, unit.hexY)) {
     cHex* here = map.getHex(unit.hexX, unit.hexY);
     if (!here->unit || here->unit == &unit)
-      here->unit = &unit;
+      here->setUnit(&unit);
     else
       vsk::logLine(vsk::format("ERROR: Move of %s ended on hex (%i,%i) held by %s", unit.name, unit.hexX, unit.hexY,
                                here->unit->name));

@@ -178,7 +178,12 @@ void cSeaBattleMenu::refreshLog() {
 
 void cSeaBattleMenu::executeShot() {
   if (!battle_) return;
-  battle_->nextShot();
+  {
+    // A shot may sink ships: the game's lists change while the worker,
+    // whose battle it is, waits for the screen.
+    vsk::GameLockGuard lock;
+    battle_->nextShot();
+  }
   if (auto* e = dialog_.get<CDXUTEditBox>(kTurnsLeft, DXUT_CONTROL_EDITBOX))
     e->setText(vsk::format(L"%i", battle_->turnsLeft));
   refreshLog();

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
 #include "game/flying_texts.h"
@@ -206,6 +207,7 @@ void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cH
 
 // Slot 5: only a carrier's aircraft fight an air unit.
 void cJednostkaLotnicza::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) {
+  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   if (attacker && attacker->type == unit_type::kCarrier) airFight(result, attacker, target);
 }
 
@@ -214,6 +216,7 @@ void cJednostkaLotnicza::receiveAttack(sCombatResultInfo* result, cUnit* attacke
 
 bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
   if (!interceptor || !result) return false;
+  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* fighter = interceptor->type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(interceptor) : nullptr;
   auto* carrier = interceptor->type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(interceptor) : nullptr;
   int iStrength = 0, iLevel = 0;

@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
 #include "game/gra.h"
@@ -79,6 +80,7 @@ sWezelGrafuMorz* seaNode(int id) {
 void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) {
   cMap* map = currentMap();
   if (!result || !attacker) return;
+  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   if (!target && map && map->isInside(hexX, hexY)) target = map->getHex(hexX, hexY);
   if (!target) return;
   const int tx = target->x, ty = target->y;
@@ -246,6 +248,8 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
   if (!result || !attacker) return;
   air_common::waitForTexts();
+  // One action under the game lock (its waits for the texts set it aside).
+  vsk::GameLockGuard lock;
   int defenderCountry = 0;
   cUnit* interceptor = nullptr;
   if (isLand()) {
@@ -387,6 +391,7 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
 
 void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
   if (!result || !attacker || !hex) return;
+  vsk::GameLockGuard lock;  // one action: the city and the bomber change
   auto* airU = dynamic_cast<cJednostkaLotnicza*>(attacker);
   auto* shipU = dynamic_cast<cJednostkaMorska*>(attacker);
   const int b = attacker->countryId;

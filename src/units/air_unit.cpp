@@ -13,6 +13,7 @@
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
+#include "framework/game_write_check.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
 #include "game/gra.h"
@@ -252,7 +253,10 @@ void cJednostkaLotnicza::getEffectivenessHint(std::wstring* hint) {
 
 float cJednostkaLotnicza::getStrengthValue() { return static_cast<float>(strength); }
 int cJednostkaLotnicza::getStrength() { return strength; }
-void cJednostkaLotnicza::addStrength(int delta) { strength = vsk::saturateToInt(static_cast<long long>(strength) + delta); }
+void cJednostkaLotnicza::addStrength(int delta) {
+  vsk::checkGameWrite("a unit's strength");
+  strength = vsk::saturateToInt(static_cast<long long>(strength) + delta);
+}
 
 float cJednostkaLotnicza::getMaxStrengthValue() {
   return static_cast<float>(air_rules::maxStrength(rulesOf(*this), type));
@@ -380,6 +384,7 @@ float cJednostkaLotnicza::getSplitCost() {
 
 void cJednostkaLotnicza::split(int x, int y) {
   actionPoints = 0;
+  vsk::checkGameWrite("a unit's strength");
   strength -= splitAmount;
   const int maxSupply = air_rules::maximumSupply(rulesOf(*this));
   auto* part = new cJednostkaLotnicza();
@@ -441,9 +446,9 @@ cHex* cJednostkaLotnicza::rebase(int x, int y) {
   cMap* map = currentMap();
   if (!map || !map->isInside(x, y)) return nullptr;
   vsk::presentation().playSound(vsk::kSoundPlaneFlying);
-  if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->unit = nullptr;
+  if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
   cHex* target = map->getHex(x, y);
-  target->unit = this;
+  target->setUnit(this);
   hexX = x;
   hexY = y;
   actionPoints = 0;
@@ -456,7 +461,7 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
   const bool shown = shownToViewer(*this);
   const auto clearOld = [&] {
     vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
-    if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->unit = nullptr;
+    if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
   };
   if (shown) {
     vsk::presentation().playSound(vsk::kSoundPlaneFlying);
@@ -471,7 +476,7 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
   }
   {
     vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
-    map->getHex(x, y)->unit = this;
+    map->getHex(x, y)->setUnit(this);
     hexX = x;
     hexY = y;
     actionPoints = 0;

@@ -4,6 +4,8 @@
 
 #include "core/numbers.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
+#include "framework/game_write_check.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
 #include "game/gra.h"
@@ -75,6 +77,7 @@ void cJednostkaLadowa::airborneAssault(int x, int y, std::wstring* report, bool*
     if (landed) *landed = false;
     return;
   }
+  vsk::GameLockGuard lock;  // one action: the drop changes the unit and its hexes
   if (isVisible()) vsk::presentation().playSound(vsk::kSoundParadrop);
   const cCountry* current = currentCountryOf(*this);
   const float ratio = current ? current->getAirSuperiorityRatio(x, y) : -1.0f;
@@ -88,6 +91,7 @@ void cJednostkaLadowa::airborneAssault(int x, int y, std::wstring* report, bool*
     text = air_common::text(band.key);
     text += air_common::text("enemy_air_activity:_") + L" " + air_common::text(kActivityWords[die - 1]);
     text += air_common::text("paratroops_losses:_") + L" " + air_common::text(lossWord(loss));
+    vsk::checkGameWrite("a unit's strength");
     strength = std::max(0, vsk::saturateToInt(static_cast<long long>(strength) - loss));
     alive = getStrengthValue() >= 0.1f;
   }
@@ -99,10 +103,10 @@ void cJednostkaLadowa::airborneAssault(int x, int y, std::wstring* report, bool*
     text += air_common::text("airborne_unit_eliminated");
   } else {
     if (ratio != -1.0f) text += air_common::text("troops_have_landed");
-    if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->unit = nullptr;
+    if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
     hexX = x;
     hexY = y;
-    target->unit = this;
+    target->setUnit(this);
     // A hex without a controller is at war with no one.
     if (target->controller != 0 && land_common::atWar(countryId, target->controller)) target->setController(countryId);
     addActionPoints(-1);

@@ -76,6 +76,7 @@ void fly(bool show, const char* appearance, std::wstring_view text, sHexCoord at
 // The unit leaves its ship: back in the list of land units on the map, and
 // the ship (with a fleet of its own) is removed.
 void disembark(cJednostkaLadowa& unit) {
+  vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);  // the lists and the ship are drawn
   cJednostkaMorska* ship = unit.transporter;
   if (gGra) {
     gGra->landUnitsOnCargoShips.remove(&unit);
@@ -212,6 +213,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     if (computer || !hex->isHeldByFriendOf(unit.countryId)) {
       const int d = vsk::randomInt(1, 6);
       loss = land_common::rulesOf(unit).intAt(rules().landingLoss[d - 1]);
+      vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);  // the counters show the strength
       unit.addStrength(-loss);
     }
     const float after = std::max(0.0f, unit.getStrengthValue());
@@ -224,7 +226,10 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
       if (after != before)
         fly(visible, kAppearanceLanding, vsk::format("%.1f", static_cast<double>(after - before)), target, kTextDelay);
       // The computer's landing loss is shown, then given back.
-      if (computer) unit.addStrength(loss);
+      if (computer) {
+        vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);
+        unit.addStrength(loss);
+      }
       landed = true;
     }
     if (!computer) {

@@ -12,6 +12,8 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
+#include "framework/game_write_check.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "units/air_common.h"
@@ -96,6 +98,7 @@ void cConvoysManager::setCountryCount(int count) {
 }
 
 std::vector<cKonwoj*>* cConvoysManager::listOf(int countryId, const char* operation) {
+  vsk::checkGameWrite("a convoy list");
   const int n = numberOfCountries();
   if (countryId < 1 || countryId > n) {
     vsk::logLine(vsk::format("Convoys: %s for country ID=%i ignored, there's no such country", operation, countryId));
@@ -106,6 +109,7 @@ std::vector<cKonwoj*>* cConvoysManager::listOf(int countryId, const char* operat
 }
 
 int cConvoysManager::append(cKonwoj* convoy) {
+  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(convoy->countryId, "adding a convoy");
   if (!list) {
     delete convoy;
@@ -183,6 +187,7 @@ int cConvoysManager::addConvoy(int countryId, int type, int value, int fromX, in
 }
 
 void cConvoysManager::removeConvoy(int countryId, int type, int fromX, int fromY, int toX, int toY) {
+  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "removing convoys");
   if (!list) return;
   const bool all = fromX == -1 && fromY == -1 && toX == -1 && toY == -1;
@@ -198,6 +203,7 @@ void cConvoysManager::removeConvoy(int countryId, int type, int fromX, int fromY
 }
 
 void cConvoysManager::removeFirstConvoy(int countryId) {
+  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "removing the first convoy");
   if (!list || list->empty()) return;
   delete list->front();
@@ -205,6 +211,7 @@ void cConvoysManager::removeFirstConvoy(int countryId) {
 }
 
 bool cConvoysManager::moveConvoy(int countryId, int convoyId, int delta) {
+  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "moving a convoy");
   if (!list) return false;
   const auto at = std::find_if(list->begin(), list->end(), [&](const cKonwoj* c) { return c->id == convoyId; });
@@ -219,6 +226,7 @@ bool cConvoysManager::moveConvoy(int countryId, int convoyId, int delta) {
 }
 
 bool cConvoysManager::deleteConvoy(int countryId, int convoyId) {
+  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "deleting a convoy");
   if (!list) return false;
   const auto at = std::find_if(list->begin(), list->end(), [&](const cKonwoj* c) { return c->id == convoyId; });
@@ -266,7 +274,13 @@ void cConvoysManager::markDestinationPorts(const cCountry& country, int excluded
 
 void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopographyGroup>& groups,
                                      const std::vector<sSupplySource>& sources) {
-  std::vector<cKonwoj*>* list = listOf(countryId, "executing convoys");
+  // The list may grow to the country count here; the passages leave it as
+  // it is.
+  std::vector<cKonwoj*>* list = nullptr;
+  {
+    vsk::GameLockGuard lock;
+    list = listOf(countryId, "executing convoys");
+  }
   if (!list || !gGra) return;
   cCountry* country = gGra->getCountry(countryId);
   if (!country) return;

@@ -7,6 +7,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
@@ -98,6 +99,7 @@ bool cFleet::leaveEnemyPort() {
 
 void deleteFleet(cFleet* fleet) {
   if (!fleet) return;
+  vsk::GameLockGuard lock;  // the frame draws the fleets: the fleet leaves and is freed under the lock
   vsk::presentation().forgetFleet(fleet);
   if (gGra) gGra->fleets.remove(fleet);
   for (cJednostkaMorska* ship : fleet->units)

@@ -12,6 +12,7 @@
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
+#include "framework/game_write_check.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
@@ -373,6 +374,7 @@ void cJednostkaLadowa::upgradeToCorps() {
       static_cast<long long>(land_rules::buildTime(rules, type + 1)) - land_rules::buildTime(rules, type);
   setType(type + 1);
   // Without a full-strength value for the corps the strength stays.
+  vsk::checkGameWrite("a unit's strength");
   if (a > 0.0f) strength = vsk::truncateToInt(static_cast<double>(rescaledStrength(a, b, strength)));
   actionPoints = 0;
   freezeTime = vsk::saturateToInt(std::max(delay, 0LL));
@@ -388,6 +390,7 @@ void cJednostkaLadowa::levelUp() {
   const int next = levelUpStrength(*this);
   pay(*this, getLevelUpCost());
   level += 1;
+  vsk::checkGameWrite("a unit's strength");
   strength = next;
   actionPoints = 0;
   reachableHexes.clear();
@@ -410,9 +413,13 @@ void cJednostkaLadowa::levelUpAI() {
     vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementBefore))),
                               "jednostka_ladowa.cpp");
   }
-  level += 1;
-  strength = next;
-  actionPoints = 0;
+  {
+    vsk::GameLockGuard lock;  // the counters show the level and strength
+    level += 1;
+    vsk::checkGameWrite("a unit's strength");
+    strength = next;
+    actionPoints = 0;
+  }
   if (shown)
     vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementAfter))),
                               "jednostka_ladowa.cpp");
@@ -488,6 +495,7 @@ void cJednostkaLadowa::mergeInto(cJednostka* other) {
     return;
   }
   const float mine = getMaxStrengthValue();
+  vsk::checkGameWrite("a unit's strength");
   if (mine > 0.0f) strength = vsk::truncateToInt(static_cast<double>(left * 100.0f / mine + 0.5f));
   actionPoints = 0;
   target->actionPoints = 0;
@@ -590,7 +598,7 @@ void cJednostkaLadowa::removeAndDelete() {
     vsk::fatalError(L"Data integrity error. Trying to kill unit loaded into non-transport.", 1);
   if (cMap* map = currentMap(); map && map->isInside(hexX, hexY)) {
     cHex* hex = map->getHex(hexX, hexY);
-    if (hex->unit == this) hex->unit = nullptr;
+    if (hex->unit == this) hex->setUnit(nullptr);
   }
   // The destructor takes the unit out of every list of the game.
   delete this;

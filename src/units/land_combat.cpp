@@ -116,8 +116,8 @@ void retreatTo(cJednostka& unit, cMap& map, int x, int y) {
   vsk::GameLockGuard lock("land_combat.cpp", __LINE__);
   cHex* from = map.getHex(unit.hexX, unit.hexY);
   cHex* to = map.getHex(x, y);
-  if (from->unit == &unit) from->unit = nullptr;
-  to->unit = &unit;
+  if (from->unit == &unit) from->setUnit(nullptr);
+  to->setUnit(&unit);
   unit.hexX = x;
   unit.hexY = y;
   const int own = unit.countryId;

@@ -12,6 +12,7 @@
 #include "core/fatal.h"
 #include "core/log.h"
 #include "core/numbers.h"
+#include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "game/gra.h"
@@ -366,8 +367,9 @@ bool hexHoldsUnit(const cMap& map, int x, int y) { return map.isInside(x, y) && 
 
 void runComputerMove(cJednostkaLadowa& unit, int x, int y) {
   if (cMap* map = currentMap(); map && map->isInside(unit.hexX, unit.hexY)) {
+    vsk::GameLockGuard lock;  // the frame draws the hex the unit leaves
     cHex* hex = map->getHex(unit.hexX, unit.hexY);
-    if (hex->unit == &unit) hex->unit = nullptr;
+    if (hex->unit == &unit) hex->setUnit(nullptr);
   }
   if (!gGra) return;
   gGra->temp.findPath(&unit, x, y);
@@ -424,8 +426,10 @@ bool cJednostkaLadowa::moveToNearestFreeHex() {
     if (!hexHoldsUnit(*map, r.x, r.y) && (!best || r.cost < best->cost)) best = &r;
   if (!best) return false;
   const int x = best->x, y = best->y;
-  if (cHex* hex = map->isInside(hexX, hexY) ? map->getHex(hexX, hexY) : nullptr; hex && hex->unit == this)
-    hex->unit = nullptr;
+  if (cHex* hex = map->isInside(hexX, hexY) ? map->getHex(hexX, hexY) : nullptr; hex && hex->unit == this) {
+    vsk::GameLockGuard lock;  // the frame draws the hex the unit leaves
+    hex->setUnit(nullptr);
+  }
   if (!gGra) return false;
   gGra->temp.findPath(this, x, y);
   // Centred before the move starts: from state 10 on the main thread moves

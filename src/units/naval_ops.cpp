@@ -100,6 +100,7 @@ void cJednostkaMorska::unloadSeaTransport(int x, int y, int portX, int portY) {
                     1);
     return;
   }
+  vsk::GameLockGuard lock;  // one action: the unit lands from its ship onto a drawn hex
   cargo->setActionPoints(0);
   // A port hex without a city (the main hex of a sea zone) gives no supply.
   int supply = 0;
@@ -115,7 +116,7 @@ void cJednostkaMorska::unloadSeaTransport(int x, int y, int portX, int portY) {
   cargo->setSupplySourceX(portX);
   cargo->setSupplySourceY(portY);
   cargo->transporter = nullptr;
-  if (map && map->isInside(x, y) && !map->getHex(x, y)->unit) map->getHex(x, y)->unit = cargo;
+  if (map && map->isInside(x, y) && !map->getHex(x, y)->unit) map->getHex(x, y)->setUnit(cargo);
   gGra->landUnits.push_back(cargo);
   std::erase(type == unit_type::kCargoShip ? gGra->landUnitsOnCargoShips : gGra->landUnitsOnAmphibiousShips, cargo);
   carriedUnit = nullptr;
@@ -280,6 +281,7 @@ void cJednostkaMorska::kill(bool killCargo) {
 
 void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* /*target*/) {
   if (!result || !attacker) return;
+  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* carrier = dynamic_cast<cJednostkaMorska*>(attacker);
   auto* air = dynamic_cast<cJednostka*>(attacker);
   float attackValue = 0;
@@ -338,6 +340,7 @@ void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 
 bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
   if (!interceptor || !result) return false;
+  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* fighter = interceptor->type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(interceptor) : nullptr;
   auto* carrier = interceptor->type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(interceptor) : nullptr;
   int first = 0, second = 0;

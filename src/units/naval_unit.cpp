@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "units/fleet.h"
@@ -171,6 +172,7 @@ void cJednostkaMorska::assignToSeaNode(int nodeId) {
                              name, id));
     return;
   }
+  vsk::GameLockGuard lock;  // one action: a deployment into the drawn fleets
   cFleet* target = nullptr;
   for (auto it = gGra->fleets.rbegin(); it != gGra->fleets.rend() && !target; ++it)
     if ((*it)->countryId == countryId && (*it)->seaNodeId == nodeId) target = *it;
@@ -183,6 +185,7 @@ void cJednostkaMorska::assignToSeaNode(int nodeId) {
 
 void cJednostkaMorska::deployToSeaNode(int nodeId) {
   if (!gGra) return;
+  vsk::GameLockGuard lock;  // one action: a deployment into the drawn fleets
   cFleet* target = nullptr;
   for (auto it = gGra->fleets.rbegin(); it != gGra->fleets.rend() && !target; ++it)
     if ((*it)->countryId == countryId && (*it)->seaNodeId == nodeId && !(*it)->hasMoved) target = *it;

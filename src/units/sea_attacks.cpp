@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "framework/settings.h"
 #include "rules/consts.h"
@@ -128,6 +129,7 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
   const cCountry* acting = host ? countryById(host->getCurrentCountryId()) : nullptr;
   const bool useTexts = (acting && acting->isHumanControlled()) || vsk::settings().showAlliesActions;
   if (useTexts && host) host->waitForFlyingTexts(false);
+  vsk::GameLockGuard lock;  // one action: the node's ships and the attacker change
   if (target) target->startCombatEffect(kBombardmentEffect);
 
   const int attackerCountry = attacker->countryId;

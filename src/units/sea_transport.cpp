@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "game/gra.h"
 #include "rules/const_names.h"
 #include "rules/consts.h"
@@ -77,6 +78,8 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
     else
       country->addAmphibiousInvasionPoints(-land_rules::amphibiousInvasionCost(rules, type));
   }
+  // One action: the unit boards a new ship in a new fleet, all drawn.
+  vsk::GameLockGuard lock;
   inReserve = false;
   visibility = 0;
 
@@ -115,7 +118,7 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
   gGra->fleets.push_back(fleet);
 
   if (cMap* map = currentMap(); map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this)
-    map->getHex(hexX, hexY)->unit = nullptr;
+    map->getHex(hexX, hexY)->setUnit(nullptr);
   hexX = hexY = -1;
   transporter = ship;
   gGra->landUnits.remove(this);

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/textbase.h"
+#include "framework/game_write_check.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/fleet.h"
@@ -100,17 +101,18 @@ void cUnit::addLevel(int delta) {
 }
 
 void cUnit::placeOnHex(int x, int y) {
+  vsk::checkGameWrite("a unit's place");
   cMap* map = currentMap();
   if (!map || !map->isInside(x, y)) return;
   cHex* target = map->getHex(x, y);
   if (target->unit) return;
   if (map->isInside(hexX, hexY)) {
     cHex* old = map->getHex(hexX, hexY);
-    if (old->unit == this) old->unit = nullptr;
+    if (old->unit == this) old->setUnit(nullptr);
   }
   hexX = x;
   hexY = y;
-  target->unit = this;
+  target->setUnit(this);
 }
 
 cCity* cUnit::getCityOnHex() const {
@@ -193,14 +195,20 @@ cJednostkaLadowa::~cJednostkaLadowa() {
 
 void cJednostkaLadowa::setActionPoints(int points) { actionPoints = points; }
 int cJednostkaLadowa::getStrength() { return strength; }
-void cJednostkaLadowa::addStrength(int delta) { strength += delta; }
+void cJednostkaLadowa::addStrength(int delta) {
+  vsk::checkGameWrite("a unit's strength");
+  strength += delta;
+}
 
 float cJednostkaLadowa::getEffectiveStrengthValue() {
   return getStrengthValue() * static_cast<float>(effectiveness) / 100.0f;
 }
 
 
-void cJednostkaLadowa::setStrength(int value) { strength = value; }
+void cJednostkaLadowa::setStrength(int value) {
+  vsk::checkGameWrite("a unit's strength");
+  strength = value;
+}
 
 
 // ---------------------------------------------------------------------------

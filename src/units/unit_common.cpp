@@ -236,7 +236,7 @@ void cUnit::moveStrategically(int x, int y) {
 void cUnit::leaveHexForStrategicMove() {
   vsk::GameLockGuard lock("unit_common.cpp", __LINE__);
   cMap* map = currentMap();
-  if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->unit = nullptr;
+  if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
 }
 
 void cUnit::enterHexForStrategicMove(int x, int y) {
@@ -246,7 +246,7 @@ void cUnit::enterHexForStrategicMove(int x, int y) {
   hexY = y;
   auto* unit = dynamic_cast<cJednostka*>(this);
   if (unit) unit->setActionPoints(0);
-  if (map && map->isInside(x, y)) map->getHex(x, y)->unit = this;
+  if (map && map->isInside(x, y)) map->getHex(x, y)->setUnit(this);
 }
 
 void cUnit::payStrategicMove() {
@@ -259,6 +259,7 @@ void cUnit::payStrategicMove() {
 }
 
 bool cJednostka::deployNearCity(int x, int y) {
+  vsk::GameLockGuard lock("unit_common.cpp", __LINE__);  // one action: a deployment
   cMap* map = currentMap();
   cCity* city = nullptr;
   if (map && map->isInside(x, y)) {
@@ -304,7 +305,7 @@ bool cJednostka::deployNearCity(int x, int y) {
     }
   }
   inReserve = false;
-  if (map) map->getHex(x, y)->unit = this;
+  if (map) map->getHex(x, y)->setUnit(this);
   hexX = x;
   hexY = y;
   if (auto* land = dynamic_cast<cJednostkaLadowa*>(this)) land->specialMoveUsed = true;

@@ -161,6 +161,7 @@ void cHex::setOwner(int countryId) {
 }
 
 void cHex::setController(int countryId) {
+  vsk::checkGameWrite("a hex's controller");
   if (railroad != 0) {
     cWorldHost* host = worldHost();
     // A land hex without a controller, or an unknown country, ends here as

@@ -4,6 +4,8 @@
 // where a selected unit may act. A plain value: it owns nothing.
 #include <cstdint>
 
+#include "framework/game_write_check.h"
+
 class cCity;
 class cUnit;
 struct sCombatResultInfo;
@@ -102,6 +104,12 @@ class cHex {
   void computeRailroadSprites();
   void setOwner(int countryId);
   void setController(int countryId);
+  // The unit standing on the hex (null: none). A hex of the map is drawn by
+  // the frame: the write keeps the game lock's rule.
+  void setUnit(cUnit* standing) {
+    vsk::checkGameWrite("a hex's unit");
+    unit = standing;
+  }
 
   // The game's country of each ID, null for ID 0.
   cCountry* getControllerCountry() const;

@@ -78,6 +78,10 @@ TEST(AiSoak, TheWorkerThreadPlaysTheSingleThreadedGame) {
   EXPECT_EQ(b.impulses[2].reloadedDigest, b.impulses[2].digest) << "held at the end of impulse 3 and reloaded";
   EXPECT_EQ(b.impulses[5].reloadedDigest, 0u) << "the last impulse ends the run without a reload";
   EXPECT_EQ(b.finalDigest, a.finalDigest);
+  // The worker's computing is its own CPU time, a new worker's from its
+  // start: never below nothing nor above the impulses' wall time.
+  EXPECT_GE(b.workerCpuMs, 0.0);
+  EXPECT_LE(b.workerCpuMs, b.workerWallMs + 1.0);
 }
 
 // A watched human country: every impulse the worker hands the game over to

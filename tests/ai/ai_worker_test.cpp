@@ -10,10 +10,10 @@
 #include "core/stop_request.h"
 #include "framework/dialog_stack.h"
 #include "framework/frame_presentation.h"
+#include "framework/worker_thread.h"
 #include "game/ai_thread.h"
 #include "game/flying_texts.h"
 #include "game/game_fixture.h"
-#include "game/worker_thread.h"
 #include "support/game_lock.h"
 #include "world/country/country.h"
 

@@ -1,7 +1,7 @@
-// The player's keys and the info bar's buttons while a computer country plays
-// on the real worker thread: only the view and the map's display answer, the
-// game and the worker's turn stay as they are, and a pause waits for the
-// hand-over, saying so on the status line.
+// The player's keys and the buttons of the info bar and the side panels
+// while a computer country plays on the real worker thread: only the view
+// and the map's display answer, the game and the worker's turn stay as they
+// are, and a pause waits for the hand-over, saying so on the status line.
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -16,7 +16,9 @@
 #include "dialogs/panel.h"
 #include "menus/pause_menu.h"
 #include "platform/messages.h"
+#include "units/unit.h"
 #include "world/country/country.h"
+#include "world/map.h"
 
 namespace {
 
@@ -103,6 +105,35 @@ TEST_F(ComputerTurnInput, KeysDuringComputerTurnLeaveTheGameAndTheWorkersTurnAlo
   EXPECT_EQ(openDialogs(), 0);
   EXPECT_EQ(currentMenu(), nullptr);
   EXPECT_FALSE(temp.pauseRequested.load());
+}
+
+// The four side panels act on the unit, hex and country they last showed:
+// while the computer plays, no button and no answer of theirs reaches the game.
+TEST_F(ComputerTurnInput, SidePanelButtonsDuringComputerTurnLeaveTheGameAlone) {
+  startHeldInAComputerTurn();
+  cTemp& temp = gGra->temp;
+  const cJednostkaLadowa* shown = nullptr;
+  for (const cJednostkaLadowa* u : gGra->landUnits)
+    if (u->countryId == temp.currentCountry->id && u->hexX >= 0 && !shown) shown = u;
+  ASSERT_NE(shown, nullptr);
+  const Panel panels[] = {Panel::Unit, Panel::Hex, Panel::Attack, Panel::Diplomacy};
+  {
+    GameLockGuard lock;  // the panels show what the player looked at last
+    temp.selectedHex = gGra->map->getHex(shown->hexX, shown->hexY);
+    for (Panel p : panels) panel(p)->refresh();
+  }
+  const std::uint64_t digest = gameDigest(*gGra);
+  const cHex* selected = temp.selectedHex;
+  for (Panel p : panels) {
+    auto* side = static_cast<cPanel*>(panel(p));
+    for (int id = 0; id < 1000; ++id) side->onGUIEvent(0x101, id, side->gui().getControlById(id));
+  }
+  ui->runFrames(3);
+
+  EXPECT_EQ(gameDigest(*gGra), digest);
+  EXPECT_EQ(temp.selectedHex, selected);
+  EXPECT_EQ(openDialogs(), 0);
+  EXPECT_EQ(g_turnsStarted.load(), 1) << "the worker is still in the same turn";
 }
 
 TEST_F(ComputerTurnInput, PausePendingDuringComputerTurnOpensAtTheHandOver) {

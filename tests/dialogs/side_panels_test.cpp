@@ -60,6 +60,7 @@ class SidePanels : public GameDialogFixture {
     addCountries(game, {{.alliance = 1, .human = true}, {.alliance = 1}, {.alliance = 0}});
     game.relations.reset(3);
     game.temp.currentCountry = game.countries[0];
+    game.setGameState(game_state::kHumanInput);  // the buttons act in the player's turn
     game.createPanels();
     for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, false);
   }

@@ -112,8 +112,10 @@ class Frame : public ::testing::Test {
     setCurrentGame(nullptr);  // the stub game lives on the test's stack
     onGameMouse(false, false, false, false, false, 0, 0, 0);  // no button stays held for the next test
     setApp(nullptr);
+    settings() = savedSettings_;
   }
   HeadlessApp app_;
+  const sSettings savedSettings_ = settings();
 };
 
 }  // namespace

@@ -37,6 +37,7 @@ class Settings : public ::testing::Test {
     fs::current_path(old_);
     setenv("XDG_DATA_HOME", oldHome_.c_str(), 1);
     setSavesInUserFolder(true);
+    settings() = savedSettings_;  // what the files read here set is this test's own
   }
   fs::path userSettings() const { return root_ / "home" / "Voskara" / "Settings.ini"; }
   static void write(const fs::path& p, const std::string& lines) {
@@ -51,6 +52,7 @@ class Settings : public ::testing::Test {
 
   fs::path old_, root_;
   std::string oldHome_;
+  const sSettings savedSettings_ = settings();
 };
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include "core/paths.h"
 #include "framework/settings.h"
+#include "framework/worker_thread.h"
 #include "game/gra.h"
-#include "game/worker_thread.h"
 #include "game_fixture.h"
 #include "platform/recording_renderer.h"
 #include "units/unit.h"

@@ -7,9 +7,9 @@
 #include <future>
 
 #include "framework/settings.h"
+#include "framework/worker_thread.h"
 #include "game/flying_texts.h"
 #include "game/game_fixture.h"
-#include "game/worker_thread.h"
 
 namespace {
 

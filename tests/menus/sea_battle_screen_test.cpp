@@ -25,6 +25,8 @@ struct SeaBattleScreen : vsk::test::ScreenTest {
   cSeaBattle::tShips side1, side2;
   std::unique_ptr<cSeaBattle> battle;
   BattleMenu* menu = nullptr;
+  const float savedScale = mapScale;
+  const float savedTargetScale = mapTargetScale;
 
   void SetUp() override {
     ScreenTest::SetUp();
@@ -40,6 +42,10 @@ struct SeaBattleScreen : vsk::test::ScreenTest {
     ui->runFrames(1);
     battle.reset();
     world.reset();
+    // The map's zoom is the process's: the tests after these find it as
+    // they would without them.
+    mapScale = savedScale;
+    mapTargetScale = savedTargetScale;
     ScreenTest::TearDown();
   }
   cJednostkaMorska* ship(int country, int type, std::vector<cJednostkaMorska*>& side) {

@@ -308,6 +308,7 @@ void cCountry::transferAirUnitsTo(int newCountryId) {
                              newCountryId));
     return;
   }
+  vsk::GameLockGuard lock;  // one action: the frame draws the air units and their hexes
   cMap* map = host->getMap();
   std::list<cJednostkaLotnicza*>* air = host->getAirUnits();
   std::vector<cJednostka*>* pool = host->getReservePool();
@@ -328,7 +329,7 @@ void cCountry::transferAirUnitsTo(int newCountryId) {
       }
       // The base is the new owner's enemy's: the unit leaves the map for the
       // reserve, its commander heads back to headquarters.
-      if (hex->unit == u) hex->unit = nullptr;
+      if (hex->unit == u) hex->setUnit(nullptr);
       u->inReserve = true;
       u->hexX = u->hexY = -1;
       if (cCommander* c = u->commander) {

@@ -1,0 +1,95 @@
+// The game lock's rule checked by the code: while the worker exists, a write
+// of the state the frame draws without the lock aborts, naming the field and
+// the thread; under the lock, with no worker, or on the main thread while
+// the game is in its hands it goes through.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "framework/dialog_stack.h"
+#include "framework/worker_thread.h"
+#include "game/gra.h"
+#include "support/game_lock.h"
+#include "units/fleet.h"
+#include "world/hex.h"
+
+namespace {
+
+// Runs `write` on a new thread that is the game's worker meanwhile.
+void onWorker(const std::function<void()>& write) {
+  std::thread worker([&] {
+    setWorkerThreadId(std::this_thread::get_id());
+    write();
+    setWorkerThreadId(std::thread::id());
+  });
+  worker.join();
+}
+
+// A worker that exists, idle, for the scope.
+class IdleWorker {
+ public:
+  IdleWorker() {
+    std::promise<void> ready;
+    thread_ = std::thread([&] {
+      setWorkerThreadId(std::this_thread::get_id());
+      ready.set_value();
+      while (!stop_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      setWorkerThreadId(std::thread::id());
+    });
+    ready.get_future().wait();
+  }
+  ~IdleWorker() {
+    stop_ = true;
+    thread_.join();
+  }
+  IdleWorker(const IdleWorker&) = delete;
+  IdleWorker& operator=(const IdleWorker&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+struct GameLockRuleDeathTest : ::testing::Test {
+  void SetUp() override {
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds compile the check out";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+  vsk::test::GameLockOn lockOn;
+  cHex hex;
+  cFleet fleet;
+};
+
+TEST_F(GameLockRuleDeathTest, TheWorkerWritesOnlyUnderTheLock) {
+  EXPECT_DEATH(onWorker([&] { hex.setUnit(nullptr); }),
+               "game lock rule broken: a hex's unit written on the worker thread \\(thread: [0-9]+\\) without the "
+               "game lock");
+  // One action under the lock, as the worker's moves and battles take it.
+  onWorker([&] {
+    vsk::GameLockGuard lock;
+    hex.setUnit(nullptr);
+  });
+  // No worker: the main thread loads and builds games without the lock.
+  hex.setUnit(nullptr);
+}
+
+TEST_F(GameLockRuleDeathTest, TheMainThreadWritesUnlockedOnlyWhileTheGameIsInItsHands) {
+  cGra game;
+  IdleWorker worker;
+  game.setGameState(game_state::kHumanInput);
+  game.fleets.push_back(&fleet);  // the player's turn: the worker is idle
+  game.setGameState(game_state::kComputerTurn);
+  EXPECT_DEATH(game.fleets.clear(), "game lock rule broken: the fleet list written on thread [0-9]+, not the worker");
+  {
+    vsk::GameLockGuard lock;  // as the frame and the input handlers take it meanwhile
+    game.fleets.clear();
+  }
+  game.setGameState(game_state::kHumanInput);
+}
+
+}  // namespace
