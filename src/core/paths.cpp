@@ -89,8 +89,6 @@ std::filesystem::path getMyGamesFolder() {
 namespace {
 thread_local const UntrustedFolder* t_untrusted = nullptr;
 
-std::wstring errnoText(int error) { return fromUtf8(std::generic_category().message(error)); }
-
 // Whether `inner` is `outer` or lies below it, comparing the paths as written.
 bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
   const std::filesystem::path a = inner.lexically_normal(), b = outer.lexically_normal();
@@ -268,6 +266,19 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out) {
   return true;
 }
 
+std::wstring errnoText(int error) { return fromUtf8(std::generic_category().message(error)); }
+
+int writeAllToDescriptor(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
   // Inside the fresh folder of a save being written the file goes straight
   // in, relative to the folder's descriptor (core/save_folder.h).
@@ -284,17 +295,7 @@ bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
   if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return fail(tmp, errno);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return fail(tmp, errno);
-  size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  int error = writeAllToDescriptor(fd, bytes);
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {

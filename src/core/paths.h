@@ -57,6 +57,11 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out);
 // the temporary file is created anew (exclusive, no link followed, mode 0644).
 // False (logged, naming the file) on failure.
 bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
+// Writes every byte to an open descriptor, past interrupted writes: 0, or the
+// errno of the failure (EIO for a write that wrote nothing).
+int writeAllToDescriptor(int fd, std::string_view bytes);
+// The system's text of an errno value, for log lines and the player's messages.
+std::wstring errnoText(int error);
 
 // A saved game or PBEM folder holds someone else's files. An instance opens
 // the folder once (refusing a folder that is itself a link, however its path

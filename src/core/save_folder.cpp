@@ -25,8 +25,6 @@ thread_local SaveFolderTransaction* t_saveTransaction = nullptr;
 constexpr std::string_view kStagingSuffix = ".new";
 constexpr std::string_view kAsideSuffix = ".old";
 
-std::wstring saveErrnoText(int error) { return fromUtf8(std::generic_category().message(error)); }
-
 std::string stagingName(const std::string& name) { return "." + name + std::string(kStagingSuffix); }
 std::string asideName(const std::string& name) { return "." + name + std::string(kAsideSuffix); }
 
@@ -65,7 +63,7 @@ void recoverSaveName(const std::filesystem::path& parent, const std::string& nam
     if (!targetThere && std::filesystem::is_directory(asideStatus)) {
       std::filesystem::rename(aside, target, ec);
       logLine(ec ? L"ERROR: cannot put back the save " + widePath(target) + L" from " + widePath(aside) + L": " +
-                       saveErrnoText(ec.value())
+                       errnoText(ec.value())
                  : L"The save " + widePath(target) + L" was put back as it was before an interrupted save");
     } else {
       std::filesystem::remove_all(aside, ec);
@@ -160,7 +158,7 @@ SaveFolderTransaction::~SaveFolderTransaction() {
 bool SaveFolderTransaction::fail(std::wstring_view what, int error) {
   if (!failure_.empty()) return false;
   failure_ = std::wstring(what);
-  if (error != 0) failure_ += L": " + saveErrnoText(error);
+  if (error != 0) failure_ += L": " + errnoText(error);
   logLine(L"ERROR: " + failure_);
   return false;
 }
@@ -174,17 +172,7 @@ bool SaveFolderTransaction::writeFile(const std::string& name, std::string_view 
   if (::unlinkat(stagingFd_, name.c_str(), 0) != 0 && errno != ENOENT) return fail(L"cannot write " + shown, errno);
   const int fd = ::openat(stagingFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return fail(L"cannot write " + shown, errno);
-  int error = 0;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  int error = writeAllToDescriptor(fd, bytes);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
@@ -236,7 +224,7 @@ bool SaveFolderTransaction::carryOldFiles() {
     const std::filesystem::path shown = target_ / file;
     const int fd = ::openat(oldFd, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-      logLine(L"WARNING: " + widePath(shown) + L" is not carried into the new save: " + saveErrnoText(errno));
+      logLine(L"WARNING: " + widePath(shown) + L" is not carried into the new save: " + errnoText(errno));
       continue;
     }
     FdGuard guard{fd};
@@ -283,11 +271,11 @@ bool SaveFolderTransaction::commit() {
   }
   committed_ = true;
   if (::fsync(parentFd_) != 0)
-    logLine(L"WARNING: the folder above " + widePath(target_) + L" could not be flushed: " + saveErrnoText(errno));
+    logLine(L"WARNING: the folder above " + widePath(target_) + L" could not be flushed: " + errnoText(errno));
   if (hadOld) {
     std::error_code ec;
     if (step("remove-old") == 0) std::filesystem::remove_all(aside_, ec);
-    if (ec) logLine(L"WARNING: cannot remove " + widePath(aside_) + L" (removed at the next start): " + saveErrnoText(ec.value()));
+    if (ec) logLine(L"WARNING: cannot remove " + widePath(aside_) + L" (removed at the next start): " + errnoText(ec.value()));
   }
   return true;
 }
