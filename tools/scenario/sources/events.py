@@ -697,6 +697,44 @@ EVENTS += [
                    OR(held_by_alliance("Minsk", 2), held_by_alliance("Kiev", 2)))),
 ]
 
+# The last defences: each side digs in and calls up what it has left when
+# the enemy is deep in its land, and only then.
+EVENTS += [
+    event(1072, "Soviet Union", "The reserve armies of 1942",
+          "The enemy is on the Don. The Stavka sends the reserve armies it raised over the winter to the steppe.",
+          [option("Commit the reserves", 100,
+                  # The 1st, 4th, 5th and 7th Reserve Armies, renamed as they
+                  # went to the front in July 1942.
+                  *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 90, s=(name,))
+                    for name in ("62nd Army", "63rd Army", "64th Army", "66th Army")])],
+          begin=(1, 5, 1942), end=(31, 12, 1942),
+          when=AND(at_war("Germany", "Soviet Union"),
+                   OR(held_by_alliance("Rostov", 2), held_by_alliance("Voronezh", 2)))),
+    event(1073, "Germany", "The fortified places",
+          "The Red Army stands on the Vistula. The cities of the eastern marches are declared fortresses, to be "
+          "held to the last man.",
+          [option("Hold the fortresses", 100,
+                  fx("Hex.ChangeFortLevel", City("Konigsberg"), 2),
+                  fx("Hex.ChangeFortLevel", City("Breslau"), 2),
+                  fx("Hex.ChangeFortLevel", City("Poznan"), 2),
+                  fx("Hex.ChangeFortLevel", City("Danzig"), 1),
+                  fx("Hex.ChangeFortLevel", City("Berlin"), 2))],
+          begin=(1, 7, 1941), end=(31, 12, 1945),
+          when=AND(at_war("Germany", "Soviet Union"),
+                   OR(held_by_alliance("Warsaw", 3), held_by_alliance("Krakow", 3), held_by_alliance("Lublin", 3)))),
+    event(1074, "Germany", "The Volkssturm",
+          "The enemy is on the soil of the Reich. Every man from sixteen to sixty not yet in uniform is called up.",
+          [option("Call up the Volkssturm", 100,
+                  *[fx("Hex.AddLandUnit", -1, -1, C("Germany"), 1, 1, 60, s=(name,))
+                    for name in ("Volkssturm East Prussia", "Volkssturm Silesia", "Volkssturm Pomerania",
+                                 "Volkssturm Brandenburg", "Volkssturm Saxony", "Volkssturm Rhineland")])],
+          begin=(1, 7, 1941), end=(31, 12, 1945),
+          when=AND(cmp("Country.IsActive", C("Germany")),
+                   OR(held_by_alliance("Konigsberg", 3), held_by_alliance("Breslau", 3),
+                      held_by_alliance("Poznan", 3), held_by_alliance("Konigsberg", 1),
+                      held_by_alliance("Cologne", 1), held_by_alliance("Cologne", 3)))),
+]
+
 # Lend-lease: a quarter's deliveries through Arkhangelsk and Murmansk or
 # Persia, while the Soviet Union fights Germany and a route is open.
 _LEND_LEASE = [(1, 10, 1941), (1, 1, 1942), (1, 4, 1942), (1, 7, 1942), (1, 10, 1942), (1, 1, 1943),
