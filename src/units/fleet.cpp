@@ -304,6 +304,7 @@ void cFleet::moveTo(int target) {
 void cFleet::goTo(int nodeId) {
   // The fleet leaves first, so that the old node picks the ship it shows
   // among the ships that stay.
+  vsk::GameLockGuard lock;  // one action: the frame draws the fleet's node and both nodes' ships
   sWezelGrafuMorz* old = getSeaNode();
   seaNodeId = nodeId;
   if (old) old->removeFleetShips(*this);

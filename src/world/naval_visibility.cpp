@@ -2,6 +2,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "rules/consts.h"
 #include "units/fleet.h"
@@ -100,6 +101,7 @@ cJednostkaMorska* pickSpotted(std::vector<cJednostkaMorska*>& ships) {
 }  // namespace
 
 void sWezelGrafuMorz::resetShipCounts(bool keepEnemy) {
+  vsk::GameLockGuard lock;  // the frame draws the shown ships and the counts
   shownOwnShip = nullptr;
   shownEnemyShip = nullptr;
   for (int row = 0; row < (keepEnemy ? 2 : 3); ++row)
@@ -130,6 +132,9 @@ void sWezelGrafuMorz::calcNavalVisibility(bool update) {
 }
 
 void sWezelGrafuMorz::calcNavalVisibilityOver(const std::vector<cFleet*>& fleets, bool update) {
+  // One action: the frame draws the node's counts and shown ships, which are
+  // cleared first and picked again at the end.
+  vsk::GameLockGuard lock;
   vsk::logFormatted("Calculating naval units visibility for zone %s (ID=%i)", name, id);
   const int viewer = graph_ ? graph_->viewingCountry() : 0;
   resetShipCounts(update);
@@ -196,6 +201,7 @@ void sWezelGrafuMorz::removeFleetShips(const cFleet& fleet) {
 }
 
 void sWezelGrafuMorz::pickShownShips(bool pickOwn, bool pickEnemy) {
+  vsk::GameLockGuard lock;  // the frame draws the shown ships
   const int viewer = graph_ ? graph_->viewingCountry() : 0;
   std::vector<cFleet*> fleets;
   collectFleets(fleets);
