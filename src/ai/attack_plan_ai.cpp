@@ -399,14 +399,21 @@ void cCountryAI::attackFromSeveralSides() { runAttackSeries(true); }
 
 void cCountryAI::attackFromOneSide() { runAttackSeries(false); }
 
-void cCountryAI::runAttackSeries(bool severalSides) {
+bool cCountryAI::nothingToAttack() const {
+  if (!country || !enemyLandUnits.empty() || !enemyAirUnits.empty()) return false;
+  for (int k = 1; k <= game_.relations.count(); ++k)
+    if (game_.relations.isAtWar(country->id, k)) return false;
+  return true;
+}
+
+bool cCountryAI::runAttackSeries(bool severalSides, bool reachListStands) {
   vsk::logLine(severalSides ? L"[AI] ATAKI WIELOKIERUNKOWE" : L"[AI] ATAKI JEDNOKIERUNKOWE");
-  if (!country) return;
+  if (!country) return false;
   const int* limits =
       severalSides ? country->aiData.MultipleSideAttackPreferences : country->aiData.OneSideAttackPreferences;
   spentTargets.clear();
   cMap* map = planMap(game_);
-  if (!map) return;
+  if (!map) return false;
   std::vector<int> stamp = cMoveRangeCache::stampOf(game_, *country);
   if (!moveRangeCache_ || !moveRangeCache_->serves(*map, country->id, stamp))
     moveRangeCache_ = std::make_shared<cMoveRangeCache>(*map, country->id, std::move(stamp));
@@ -419,14 +426,21 @@ void cCountryAI::runAttackSeries(bool severalSides) {
   long long guard = static_cast<long long>(enemyLandUnits.size() + enemyAirUnits.size()) + 1;
   for (cUnit* u : ownLandUnits) guard += std::max(0, asLandOrAir(u)->actionPoints);
   for (long long pass = 0;; ++pass) {
-    if (vsk::workerStopRequested()) return;
+    if (vsk::workerStopRequested()) return false;
     if (pass > guard) {
       vsk::logLine(vsk::format("ERROR: [AI] %s: attack series stopped after %lld passes", countryName(), pass));
-      return;
+      return false;
     }
     obviousMoveOffered.clear();
-    buildReachList(false);
+    if (pass > 0 || !reachListStands) buildReachList(false);
     while (findObviousMove()) buildReachList(false);
+    // With nothing to attack the rest of the pass would only build the reach
+    // list again (the move ranges as they are) and find no plan: no unit is
+    // an enemy's and no hex to approach borders one.
+    if (nothingToAttack()) {
+      attackPlans.clear();
+      return true;
+    }
     buildReachList(severalSides);
     clearApproachLists();
     fillApproachLists();
@@ -435,7 +449,7 @@ void cCountryAI::runAttackSeries(bool severalSides) {
       searchMultiSidePlans();
     else
       searchOneSidePlans();
-    if (attackPlans.empty()) return;
+    if (attackPlans.empty()) return false;
     attackPlans.sort([](const sAIAttackPlan& a, const sAIAttackPlan& b) { return a.goesBefore(b); });
     vsk::logLine(severalSides ? L"================= LISTA ATAK\u00d3W WIELOKIER SORT !!!!============="
                               : L"================= LISTA ATAK\u00d3W JEDN. SORT !!!!=============");
@@ -460,7 +474,7 @@ void cCountryAI::runAttackSeries(bool severalSides) {
                                                                  : "left-refused");
       if (severalSides)
         vsk::logLine(L"Nie by\u0142o mozliwosci zrobienia ataku wielokier. na 5:1 lub lepiej, ko\u0144cze wiec");
-      return;
+      return false;
     }
   }
 }

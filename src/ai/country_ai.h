@@ -214,8 +214,15 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::set<const cUnit*> spentTargets;
   // Units offered an obvious move in the running pass (once each).
   std::set<const cUnit*> obviousMoveOffered;
-  // One attack series: from several sides, else from one side.
-  void runAttackSeries(bool severalSides);
+  // One attack series: from several sides, else from one side. True when it
+  // ended at a pass with nothing to attack (nothingToAttack), which leaves
+  // the reach list and every move range as they stand. `reachListStands`:
+  // the series before it ended so and nothing has happened since, so the
+  // first pass starts from what it left instead of building it again.
+  bool runAttackSeries(bool severalSides, bool reachListStands = false);
+  // Whether the country is at war with no one and its unit lists hold no
+  // enemy: a pass then finds no obvious move and no plan.
+  bool nothingToAttack() const;
   // A computer move of a land unit to a free hex over its move range; true
   // when the unit's hex changed.
   bool moveUnitTo(cUnit* unit, int x, int y);

@@ -405,6 +405,8 @@ void cCountryAI::executeLandings() {
     if (!attempted) break;
   }
   buildUnitLists();
-  attackFromSeveralSides();
-  attackFromOneSide();
+  // Nothing happens between the two series: when the first had nothing to
+  // attack, the second starts from the reach list it left.
+  const bool nothing = runAttackSeries(true);
+  runAttackSeries(false, nothing);
 }

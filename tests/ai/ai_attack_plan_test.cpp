@@ -333,6 +333,29 @@ TEST(AiAttackPlan, SeriesEndsAfterTheAttackAndLogsTheSortedList) {
   EXPECT_TRUE(w.log.contains(L"[AI] ATAKI JEDNOKIERUNKOWE"));
 }
 
+// At war with no one the series plan nothing, but still leave every unit
+// its move range as it stands: later steps read it.
+TEST(AiAttackPlan, AtPeaceTheSeriesPlanNothingAndLeaveTheMoveRanges) {
+  RingWorld w;
+  w.game.relations.setWar(1, 2, false);
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  for (cUnit* u : w.own) static_cast<cJednostka*>(u)->reachableHexes.clear();
+  ai.attackFromSeveralSides();
+  ai.attackFromOneSide();
+  EXPECT_TRUE(ai.attackPlans.empty());
+  EXPECT_EQ(w.log.count(L"[AI-RO] SZUKANIE RUCH\u00d3W OCZYWISTYCH"), 2);
+  EXPECT_EQ(w.log.count(L"LISTA ATAK"), 0);
+  for (cUnit* u : w.own) {
+    auto* land = dynamic_cast<cJednostkaLadowa*>(u);
+    ASSERT_NE(land, nullptr);
+    const std::vector<sReachableHex> left = land->reachableHexes;
+    EXPECT_FALSE(left.empty());
+    land->computeMoveRange(true);
+    EXPECT_EQ(left, land->reachableHexes);
+  }
+}
+
 TEST(AiAttackPlan, AnAttackWithoutBattleEndsTheSeries) {
   RingWorld w;
   BattleScreen screen;
