@@ -391,6 +391,11 @@ class cCountryAI : public cAirRebaseAdvisor {
   // kept while none of the hexes it read has changed, else computed now.
   void operationalMoveRange(cJednostkaLadowa& unit);
   bool inAttackSeries_ = false;
+  // The nodes of the unit lists between two buildUnitLists, and its list of
+  // units by strength: a build takes them back instead of allocating a node
+  // per unit.
+  std::list<cUnit*> spareListNodes_;
+  std::list<std::pair<float, cUnit*>> strengthKeys_;
   // While the air units rebase no land unit moves: the distances to the
   // nearest enemy land unit and the counts of those near, by hex (and
   // range), are kept from their first asking; empty outside that step.

@@ -71,8 +71,16 @@ void cCountryAI::buildUnitLists() {
   vsk::logLine(vsk::format("[AI %s] Wyznaczam listy jednostek", countryName()));
   for (auto* list : {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &neutralLandUnits, &ownAirUnits,
                      &alliedAirUnits, &enemyAirUnits, &neutralAirUnits, &ownNavalUnits})
-    list->clear();
+    spareListNodes_.splice(spareListNodes_.end(), *list);
   if (!country) return;
+  const auto append = [&](std::list<cUnit*>& list, cUnit* u) {
+    if (spareListNodes_.empty()) {
+      list.push_back(u);
+      return;
+    }
+    spareListNodes_.front() = u;
+    list.splice(list.end(), spareListNodes_, spareListNodes_.begin());
+  };
   const int id = country->id;
   // Each country's side, worked out at its first unit (an ID outside
   // 1..255 is asked each time, as it logs).
@@ -92,10 +100,10 @@ void cCountryAI::buildUnitLists() {
   const auto sort = [&](cUnit* u, std::list<cUnit*>& own, std::list<cUnit*>& allied, std::list<cUnit*>& enemy,
                         std::list<cUnit*>& neutral) {
     switch (sideOf(u->countryId)) {
-      case kOwnSide: own.push_back(u); break;
-      case kAlliedSide: allied.push_back(u); break;
-      case kEnemySide: enemy.push_back(u); break;
-      default: neutral.push_back(u); break;
+      case kOwnSide: append(own, u); break;
+      case kAlliedSide: append(allied, u); break;
+      case kEnemySide: append(enemy, u); break;
+      default: append(neutral, u); break;
     }
   };
   for (cJednostkaLadowa* u : game_.landUnits)
@@ -103,14 +111,15 @@ void cCountryAI::buildUnitLists() {
   for (cJednostkaLotnicza* u : game_.airUnits)
     if (!u->inReserve) sort(u, ownAirUnits, alliedAirUnits, enemyAirUnits, neutralAirUnits);
   for (cJednostkaMorska* u : game_.navalUnits)
-    if (u->countryId == id) ownNavalUnits.push_back(u);
+    if (u->countryId == id) append(ownNavalUnits, u);
   // By effective strength, each unit's worked out once; the same stable
   // list sort over the same comparisons keeps the order it always gave.
-  std::list<std::pair<float, cUnit*>> keyed;
-  for (cUnit* u : ownLandUnits) keyed.emplace_back(effectiveStrength(u), u);
-  keyed.sort([](const auto& a, const auto& b) { return a.first > b.first; });
+  strengthKeys_.resize(ownLandUnits.size());
+  auto key = strengthKeys_.begin();
+  for (cUnit* u : ownLandUnits) *key++ = {effectiveStrength(u), u};
+  strengthKeys_.sort([](const auto& a, const auto& b) { return a.first > b.first; });
   auto at = ownLandUnits.begin();
-  for (const auto& k : keyed) *at++ = k.second;
+  for (const auto& k : strengthKeys_) *at++ = k.second;
 }
 
 int cCountryAI::getDistanceToNearestEnemyLandUnit(int x, int y) {
