@@ -1,0 +1,24 @@
+# The slow tests and their cost: CTest starts the dearest first (COST), so
+# that they run beside the many short ones instead of after them and none
+# starts last. The figures are seconds of a fresh clone's .ci/run on two
+# cores of a busy machine (the sanitized test build; a quieter or slower
+# machine scales them all); only their order matters. Every test of 10 s or
+# more is listed; a test not built here is passed over.
+set_tests_properties(e2e_main_road PROPERTIES COST 140)
+set_tests_properties(e2e_pbem PROPERTIES COST 130)
+set_tests_properties(ReloadIdentity.ReloadingAfterEveryImpulsePlaysTheSameGame PROPERTIES COST 96)
+set_tests_properties(SupplySources.SearchesFromTheCitiesGiveEveryUnitTheWalksSourceInSeededGames PROPERTIES COST 72)
+set_tests_properties(AttackSeriesCache.KeptRangesEqualFreshOnesAfterEveryAttackOfSeededGames PROPERTIES COST 59)
+# 28 s in that run, 170 s in another on a busier machine: it starts early.
+set_tests_properties(CampaignHistory.FranceFallsBy1941Apr PROPERTIES COST 100)
+set_tests_properties(PauseDuringComputerTurn.OpensAtTheNextHumanTurnWhateverEndedTheComputersTurn PROPERTIES COST 46)
+set_tests_properties(AiFleets.PatrolsOnTheBundledMap PROPERTIES COST 41)
+set_tests_properties(AiSoak.AGameReloadedEveryFourImpulsesPlaysOnAsTheSavedGame PROPERTIES COST 35)
+set_tests_properties(AiPurchaseEconomy.TheGreatPowersStayInFundsAndBuyLandAndAirUnits PROPERTIES COST 34)
+set_tests_properties(AiSoak.TheWorkerThreadPlaysTheSingleThreadedGame PROPERTIES COST 25)
+set_tests_properties(AiSoak.AWatchedHumanCountryTakesTheGameAcrossTheThreads PROPERTIES COST 24)
+set_tests_properties(PanelThreads.ComputerImpulsesOnTheWorkerWhileTheSixPanelsRender PROPERTIES COST 19)
+set_tests_properties(SaveTransaction.AKillAnywhereLeavesTheOldSaveOrTheNewNeverAMix PROPERTIES COST 15)
+set_tests_properties(Screens.EveryScreenHasItsPicture PROPERTIES COST 14)
+set_tests_properties(SimDriver.ComputerPlayersPlayEveryTurnBetweenTheirLines PROPERTIES COST 14)
+set_tests_properties(CampaignHistory.PolandFallsBy1939Dec PROPERTIES COST 13)
