@@ -118,6 +118,14 @@ def fewer_units(country, unit_type, count):
 # Russia west of the Volga, for the weather of the eastern front.
 RUSSIA = (58, 90, 10, 45)
 
+# France's empire on the map: French North Africa (Morocco and Algeria west
+# of Tunisia, then Tunisia) and the mandate of Syria and Lebanon.
+FRENCH_NORTH_AFRICA_WEST = (0, 31, 54, 80)
+TUNISIA = (32, 40, 54, 80)
+LEVANT = (74, 90, 54, 68)
+VICHY_EMPIRE = [Region("HexStripe.ChangeControllerAndOwner", "France", "France", *area)
+                for area in (FRENCH_NORTH_AFRICA_WEST, TUNISIA, LEVANT)]
+
 EVENTS = [
     # ------------------------------------------------------------------ 1939
     event(1000, "Soviet Union", "The Red Army crosses into Poland",
@@ -283,8 +291,11 @@ EVENTS = [
                   fx("Country.RemoveConvoy", C("France"), 0, -1, -1, -1, -1),
                   # The occupation: France's land passes under German
                   # control (its own still: liberated, it is France's
-                  # again), and the Third Republic leaves the war.
+                  # again), and the Third Republic leaves the war.  The
+                  # empire stayed with Vichy, neutral and out of the war:
+                  # North Africa and the Levant are France's again.
                   fx("Country.ChangeTerritoryController", C("France"), C("Germany")),
+                  *VICHY_EMPIRE,
                   fx("Country.SetActive", C("France"), 0)),
            option("Fight on from Algiers", 5,
                   fx("Country.MoveAllUnitsOfKindToReserve", C("France"), 4),
@@ -695,6 +706,27 @@ EVENTS += [
           begin=(1, 7, 1941), end=(31, 12, 1942),
           when=AND(at_war("Germany", "Soviet Union"),
                    OR(held_by_alliance("Minsk", 2), held_by_alliance("Kiev", 2)))),
+]
+
+# Vichy's empire after the armistice: the Levant taken by the British and
+# the Free French, North Africa changing sides after the landings, each
+# only where the armistice was signed.
+EVENTS += [
+    event(1075, "United Kingdom", "Operation Exporter",
+          "German aircraft have used the airfields of Vichy Syria. British, Australian and Free French troops "
+          "march into Syria and Lebanon, which surrender after five weeks.",
+          [option("Occupy the Levant", 100,
+                  Region("HexStripe.ChangeControllerAndOwner", "France", "United Kingdom", *LEVANT))],
+          begin=(8, 6, 1941), end=(31, 12, 1942),
+          when=AND(flag_is(1012, 1), cmp("Country.IsActive", C("United Kingdom")), held_by_alliance("Haifa", 1))),
+    event(1076, "United Kingdom", "The French army of Africa changes sides",
+          "Admiral Darlan orders a cease-fire in Morocco and Algeria, which join the Allies; German and Italian "
+          "troops fly into Tunisia.",
+          [option("Take Morocco and Algeria", 100,
+                  Region("HexStripe.ChangeControllerAndOwner", "France", "United Kingdom", *FRENCH_NORTH_AFRICA_WEST),
+                  Region("HexStripe.ChangeControllerAndOwner", "France", "Italy", *TUNISIA))],
+          begin=(8, 11, 1942), end=(31, 12, 1943),
+          when=AND(flag_is(1012, 1), flag_is(1036, 1), at_war("United Kingdom", "Italy"))),
 ]
 
 # The last defences: each side digs in and calls up what it has left when
