@@ -172,7 +172,7 @@ TEST_F(ScenarioUnits, CountsPerCountryMatchTheSources) {
   };
   const Counts expected[] = {
       {L"United Kingdom", 16, 2, 9, 38, 5, 12}, {L"France", 43, 3, 8, 23, 2, 9}, {L"Poland", 21, 0, 2, 1, 0, 1},
-      {L"Germany", 45, 3, 14, 14, 1, 5},        {L"Slovakia", 3, 0, 0, 0, 0, 0}, {L"Soviet Union", 54, 8, 15, 17, 3, 5},
+      {L"Germany", 45, 18, 14, 14, 1, 5},       {L"Slovakia", 3, 0, 0, 0, 0, 0}, {L"Soviet Union", 54, 8, 15, 17, 3, 5},
       {L"Italy", 31, 0, 9, 20, 5, 10},          {L"Spain", 10, 0, 2, 3, 0, 3},   {L"Portugal", 3, 0, 0, 0, 0, 0},
       {L"Ireland", 2, 0, 0, 0, 0, 0},           {L"Belgium", 6, 0, 1, 0, 0, 0},  {L"Netherlands", 5, 0, 1, 2, 0, 2},
       {L"Luxembourg", 1, 0, 0, 0, 0, 0},        {L"Denmark", 2, 0, 0, 1, 0, 1},  {L"Norway", 3, 0, 0, 3, 0, 2},
@@ -481,7 +481,7 @@ TEST(ScenarioGame, TheGameConstructorBuildsTheScenario) {
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->getGameState(), game_state::kLoaded);
   EXPECT_EQ(game->landUnits.size(), 322u);
-  EXPECT_EQ(game->reservePool.size(), 20u);
+  EXPECT_EQ(game->reservePool.size(), 35u);
   EXPECT_EQ(game->airUnits.size(), 72u);
   EXPECT_EQ(game->navalUnits.size() + game->navalReservePool.size(), 152u);
   for (const cJednostkaLadowa* u : game->landUnits) EXPECT_EQ(game->map->getHex(u->hexX, u->hexY)->unit, u);

@@ -47,9 +47,10 @@
 // error: exit code 4).
 // --war prints, after every impulse, the figures of the war behind the
 // digests (developer use): "out:" the countries out of the game, "war:" per
-// country at war, its land units on the
-// map (count, strength, by type), those in the reserve pool, air units,
-// production points and cities of victory points held; "front: A>B" per
+// country at war, its land units on the map (count, strength, by type),
+// those in the reserve pool and of them the ready ones, air units,
+// production points, the computer's purchase waiting for points and cities
+// of victory points held; "front: A>B" per
 // pair of countries at war, A's land strength within 2 hexes of B's land
 // units, how many of B's units stand there and how many of those on a fort
 // or behind a river side facing A; "attacks: A>B" what A's attack series
@@ -168,7 +169,7 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally) {
   char when[16];
   std::snprintf(when, sizeof when, "%04d-%02d-%02d", d.year, d.month, d.day);
   struct Side {
-    int units = 0, strength = 0, reserve = 0, air = 0, cities = 0;
+    int units = 0, strength = 0, reserve = 0, ready = 0, air = 0, cities = 0;
     std::map<int, int> byType;
   };
   std::map<int, Side> sides;
@@ -182,7 +183,10 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally) {
   for (const cJednostkaLotnicza* u : game.airUnits)
     if (u) ++sides[u->countryId].air;
   for (const cJednostka* u : game.reservePool)
-    if (u) ++sides[u->countryId].reserve;
+    if (u) {
+      ++sides[u->countryId].reserve;
+      if (u->availableInTurns == 0) ++sides[u->countryId].ready;
+    }
   for (const cCity* c : game.cities)
     if (c->victoryPoints > 0) ++sides[c->getControllerId()].cities;
   const auto atWar = [&](const cCountry* c) { return c->isActive && c->isAtWarWithAnyone(); };
@@ -195,9 +199,24 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally) {
       std::snprintf(one, sizeof one, " %d:%d", t, n);
       types += one;
     }
-    std::printf("war: %s %s units %d strength %d reserve %d air %d pp %.0f cities %d types%s\n", when,
-                vsk::toUtf8(c->name).c_str(), s.units, s.strength, s.reserve, s.air,
-                static_cast<double>(c->productionPoints), s.cities, types.c_str());
+    // The computer's purchase waiting for points: its kind (5 land, 6 air,
+    // 7 naval unit, 4 research, 10 strategic point) and, for a unit, its
+    // type and price.
+    std::string queue = "-";
+    if (!c->aiData.PurchaseQueue.empty()) {
+      const int kind = c->aiData.PurchaseQueue.front();
+      char one[64];
+      if (kind >= 5 && kind <= 7) {
+        const sPurchaseChoice& choice = c->aiData.NewUnitPurchaseData[kind - 5];
+        std::snprintf(one, sizeof one, "%d:%d@%.0f", kind, choice.type, static_cast<double>(choice.price));
+      } else {
+        std::snprintf(one, sizeof one, "%d", kind);
+      }
+      queue = one;
+    }
+    std::printf("war: %s %s units %d strength %d reserve %d ready %d air %d pp %.0f queue %s cities %d types%s\n",
+                when, vsk::toUtf8(c->name).c_str(), s.units, s.strength, s.reserve, s.ready, s.air,
+                static_cast<double>(c->productionPoints), queue.c_str(), s.cities, types.c_str());
   }
   std::string out;
   for (const cCountry* c : game.countries)

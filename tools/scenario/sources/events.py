@@ -118,6 +118,18 @@ def fewer_units(country, unit_type, count):
 # Russia west of the Volga, for the weather of the eastern front.
 RUSSIA = (58, 90, 10, 45)
 
+# Northern Bukovina and Bessarabia, ceded to the Soviet Union in June 1940.
+BESSARABIA = [Region("HexStripe.ChangeControllerAndOwner", "Romania", "Soviet Union", 59, 60, 40, 42),
+              Region("HexStripe.ChangeControllerAndOwner", "Romania", "Soviet Union", 63, 66, 40, 46)]
+
+# France's empire on the map: French North Africa (Morocco and Algeria west
+# of Tunisia, then Tunisia) and the mandate of Syria and Lebanon.
+FRENCH_NORTH_AFRICA_WEST = (0, 31, 54, 80)
+TUNISIA = (32, 40, 54, 80)
+LEVANT = (74, 90, 54, 68)
+VICHY_EMPIRE = [Region("HexStripe.ChangeControllerAndOwner", "France", "France", *area)
+                for area in (FRENCH_NORTH_AFRICA_WEST, TUNISIA, LEVANT)]
+
 EVENTS = [
     # ------------------------------------------------------------------ 1939
     event(1000, "Soviet Union", "The Red Army crosses into Poland",
@@ -283,8 +295,11 @@ EVENTS = [
                   fx("Country.RemoveConvoy", C("France"), 0, -1, -1, -1, -1),
                   # The occupation: France's land passes under German
                   # control (its own still: liberated, it is France's
-                  # again), and the Third Republic leaves the war.
+                  # again), and the Third Republic leaves the war.  The
+                  # empire stayed with Vichy, neutral and out of the war:
+                  # North Africa and the Levant are France's again.
                   fx("Country.ChangeTerritoryController", C("France"), C("Germany")),
+                  *VICHY_EMPIRE,
                   fx("Country.SetActive", C("France"), 0)),
            option("Fight on from Algiers", 5,
                   fx("Country.MoveAllUnitsOfKindToReserve", C("France"), 4),
@@ -309,14 +324,26 @@ EVENTS = [
     event(1014, "Romania", "Bessarabia",
           "Moscow demands Bessarabia and northern Bukovina within four days.",
           [option("Cede the provinces", 90,
-                  Region("HexStripe.ChangeControllerAndOwner", "Romania", "Soviet Union", 59, 60, 40, 42),
-                  Region("HexStripe.ChangeControllerAndOwner", "Romania", "Soviet Union", 63, 66, 40, 46),
+                  *BESSARABIA,
                   fx("Country.SetOrientation", C("Romania"), 4),
                   fx("Country.SetZoneOfInfluence", C("Romania"), 2)),
            option("Refuse", 10,
                   fx("Country.DeclareWarOnCountry", C("Soviet Union"), C("Romania")))],
           begin=(28, 6, 1940), end=(31, 12, 1940), visible=1,
           when=AND(at_peace("Soviet Union", "Romania"))),
+    event(1078, "Romania", "Peace over Bessarabia",
+          "The Red Army holds Bessarabia. With no help from Germany or Italy, Bucharest asks Moscow for terms.",
+          [option("Cede the provinces", 95,
+                  fx("Country.MakePeace", C("Romania"), 1),
+                  *BESSARABIA,
+                  fx("Country.SetOrientation", C("Romania"), 4),
+                  fx("Country.SetZoneOfInfluence", C("Romania"), 2)),
+           option("Fight on", 5,
+                  fx("Country.ChangeSocialUnrest", C("Romania"), 20),
+                  fx("Country.ChangeWarEconomy", C("Romania"), 15))],
+          begin=(28, 6, 1940), end=(21, 6, 1941), visible=1,
+          when=AND(at_war("Soviet Union", "Romania"), flag_is(1014, 2),
+                   OR(held_by_alliance("Kishinev", 3), held_by_alliance("Cernauti", 3)))),
     event(1015, "United Kingdom", "Destroyers for bases",
           "Fifty old destroyers cross the Atlantic in exchange for leases on British bases.",
           [option("Man the destroyers", 100,
@@ -327,13 +354,22 @@ EVENTS = [
     event(1016, "Hungary", "The Tripartite Pact: Hungary",
           "Budapest signs the pact of Germany, Italy and Japan.",
           [option("Sign the pact", 100,
-                  fx("Country.SetAllianceEntry", C("Hungary"), 100))],
+                  fx("Country.SetAllianceEntry", C("Hungary"), 100),
+                  # The army of 1941: the brigades became 27 light
+                  # divisions in 9 corps, 4 more corps than in 1939.
+                  *[fx("Hex.AddLandUnit", -1, -1, C("Hungary"), 1, 1, 70, s=(name,))
+                    for name in ("III Corps", "IV Corps", "VIII Corps", "IX Corps")])],
           begin=(20, 11, 1940), end=(31, 12, 1941),
           when=AND(cmp("Country.GetAlliance", C("Hungary"), value=0))),
     event(1017, "Romania", "The Tripartite Pact: Romania",
           "General Antonescu brings Romania into the Axis.",
           [option("Sign the pact", 100,
-                  fx("Country.ChangeAllianceEntry", C("Romania"), 100))],
+                  fx("Country.ChangeAllianceEntry", C("Romania"), 100),
+                  # The army rebuilt with the German military mission: the
+                  # Third and Fourth Armies of June 1941 beside the corps of
+                  # 1939.
+                  *[fx("Hex.AddLandUnit", -1, -1, C("Romania"), 1, 1, 80, s=(name,))
+                    for name in ("Third Army", "Fourth Army", "II Army Corps")])],
           begin=(23, 11, 1940), end=(31, 12, 1941),
           when=AND(cmp("Country.GetAlliance", C("Romania"), value=0),
                    cmp("Country.GetOrientation", C("Romania"), value=4))),
@@ -654,8 +690,13 @@ EVENTS += [
                    OR(held_by_alliance("Smolensk", 2), held_by_alliance("Kalinin", 2), held_by_alliance("Tula", 2),
                       held_by_alliance("Moscow", 2)))),
     event(1057, "Soviet Union", "The Red Army after the fall of France",
-          "France has fallen in six weeks. The Red Army raises new rifle corps and the mechanized corps.",
+          "France has fallen in six weeks. The Red Army raises new rifle corps and the mechanized corps, and the "
+          "decree of 26 June 1940 puts the factories on the seven-day week and ties the workers to their jobs.",
           [option("Expand the army", 100,
+                  # The armament drive of 1940-41: defence took 43 per cent
+                  # of the budget of 1941, and the Soviet factories built
+                  # more tanks and aircraft in 1940 than the German ones.
+                  fx("Country.ChangeWarEconomy", C("Soviet Union"), 40),
                   *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 90, s=(name,))
                     for name in ("30th Rifle Corps", "33rd Rifle Corps", "41st Rifle Corps", "44th Rifle Corps",
                                  "53rd Rifle Corps", "69th Rifle Corps")],
@@ -697,6 +738,27 @@ EVENTS += [
                    OR(held_by_alliance("Minsk", 2), held_by_alliance("Kiev", 2)))),
 ]
 
+# Vichy's empire after the armistice: the Levant taken by the British and
+# the Free French, North Africa changing sides after the landings, each
+# only where the armistice was signed.
+EVENTS += [
+    event(1075, "United Kingdom", "Operation Exporter",
+          "German aircraft have used the airfields of Vichy Syria. British, Australian and Free French troops "
+          "march into Syria and Lebanon, which surrender after five weeks.",
+          [option("Occupy the Levant", 100,
+                  Region("HexStripe.ChangeControllerAndOwner", "France", "United Kingdom", *LEVANT))],
+          begin=(8, 6, 1941), end=(31, 12, 1942),
+          when=AND(flag_is(1012, 1), cmp("Country.IsActive", C("United Kingdom")), held_by_alliance("Haifa", 1))),
+    event(1076, "United Kingdom", "The French army of Africa changes sides",
+          "Admiral Darlan orders a cease-fire in Morocco and Algeria, which join the Allies; German and Italian "
+          "troops fly into Tunisia.",
+          [option("Take Morocco and Algeria", 100,
+                  Region("HexStripe.ChangeControllerAndOwner", "France", "United Kingdom", *FRENCH_NORTH_AFRICA_WEST),
+                  Region("HexStripe.ChangeControllerAndOwner", "France", "Italy", *TUNISIA))],
+          begin=(8, 11, 1942), end=(31, 12, 1943),
+          when=AND(flag_is(1012, 1), flag_is(1036, 1), at_war("United Kingdom", "Italy"))),
+]
+
 # The last defences: each side digs in and calls up what it has left when
 # the enemy is deep in its land, and only then.
 EVENTS += [
@@ -722,6 +784,18 @@ EVENTS += [
           begin=(1, 7, 1941), end=(31, 12, 1945),
           when=AND(at_war("Germany", "Soviet Union"),
                    OR(held_by_alliance("Warsaw", 3), held_by_alliance("Krakow", 3), held_by_alliance("Lublin", 3)))),
+    event(1077, "Germany", "The Volksgrenadier divisions",
+          "The Red Army stands on the Vistula or the Danube. The Replacement Army combs out the navy, the air force "
+          "and the factories for new infantry divisions, and the armament drive is pushed to its limit.",
+          [option("Raise the divisions", 100,
+                  *[fx("Hex.AddLandUnit", -1, -1, C("Germany"), 1, 1, 80, s=(name,))
+                    for name in ("LXIV Corps", "LXVII Corps", "LXXIV Corps", "LXXX Corps", "LXXXI Corps",
+                                 "LXXXII Corps", "LXXXV Corps", "LXXXVI Corps")],
+                  fx("Country.ChangeWarEconomy", C("Germany"), 20))],
+          begin=(1, 7, 1941), end=(31, 12, 1945),
+          when=AND(at_war("Germany", "Soviet Union"),
+                   OR(held_by_alliance("Warsaw", 3), held_by_alliance("Krakow", 3), held_by_alliance("Lublin", 3),
+                      held_by_alliance("Bucharest", 3), held_by_alliance("Budapest", 3)))),
     event(1074, "Germany", "The Volkssturm",
           "The enemy is on the soil of the Reich. Every man from sixteen to sixty not yet in uniform is called up.",
           [option("Call up the Volkssturm", 100,
@@ -734,6 +808,18 @@ EVENTS += [
                       held_by_alliance("Poznan", 3), held_by_alliance("Konigsberg", 1),
                       held_by_alliance("Cologne", 1), held_by_alliance("Cologne", 3)))),
 ]
+
+# The plants evacuated in 1941 rebuilt beyond the Volga, in the Urals and in
+# Siberia, east of the map: from the spring of 1942 they built most of the
+# Soviet tanks. Their output comes each impulse while the railway to them
+# through Kuibyshev is held.
+EVENTS.append(event(
+    1079, "Soviet Union", "The factories beyond the Urals",
+    "Tanks and guns roll west from Chelyabinsk, Sverdlovsk and Novosibirsk.",
+    [option("Ship them to the front", 100,
+            fx("Country.ChangeProductionPoints", C("Soviet Union"), 30))],
+    begin=(1, 1, 1942), end=(31, 12, 1945), guard=False,
+    when=AND(flag_is(1026, 1), at_war("Germany", "Soviet Union"), held_by_alliance("Kuibyshev", 3))))
 
 # Lend-lease: a quarter's deliveries through Arkhangelsk and Murmansk or
 # Persia, while the Soviet Union fights Germany and a route is open.

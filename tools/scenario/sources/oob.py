@@ -195,7 +195,7 @@ AIR["Poland"] = [
 # mechanized divisions, infantry by corps (3 divisions), the western corps of
 # reservists at 80-90.  German forces stand behind the 1 September border.
 # -> 45 counters; the SS divisions formed in October and November wait in the
-# pool.
+# pool, and the new waves of the winter after them.
 LAND["Germany"] = [
     # Army Group North: 4th Army in Pomerania.
     u(1, "II Corps", 2, 100, POMERANIA, "Fedor von Bock"),
@@ -252,6 +252,19 @@ LAND["Germany"] = [
     u(0, "SS-Polizei-Division", 1, 90, "Munich", when=(1939, 10)),
     u(2, "SS-Totenkopf-Division", 1, 100, "Munich", when=(1939, 11)),
 ]
+# Germany: the army grew from 98 divisions in September 1939 to 157 in May
+# 1940: the 6th to 9th waves of infantry divisions (about 45) came in over
+# the winter.  As corps of 3 divisions named by corps commands of May 1940,
+# reservists at 90, in the pool from the month the wave was called up.
+LAND["Germany"] += [u(1, name, 1, 90, anchor, when=when) for name, anchor, when in (
+    ("V Corps", "Stuttgart", (1939, 10)), ("XXVIII Corps", "Cologne", (1939, 11)),
+    ("XXXVIII Corps", "Frankfurt", (1940, 1)), ("XXXIX Corps", "Cologne", (1940, 1)),
+    ("XL Corps", "Hanover", (1940, 2)), ("XLI Corps", "Frankfurt", (1940, 2)),
+    ("XLII Corps", "Stuttgart", (1940, 2)), ("XLIII Corps", "Cologne", (1940, 3)),
+    ("XLIV Corps", "Munich", (1940, 3)), ("XXXVI Corps", "Hanover", (1940, 3)),
+    ("XXXI Corps", "Hamburg", (1940, 3)), ("XXXIV Corps", "Breslau", (1940, 4)),
+    ("XXXV Corps", "Konigsberg", (1940, 4)), ("XXXVII Corps", "Munich", (1940, 4)),
+    ("XLV Corps", "Stuttgart", (1940, 4)))]
 # Germany: about 1,200 fighters (single and twin engine), 1,180 level
 # bombers, 366 dive bombers and 40 ground-attack planes; in the east
 # Luftflotten 1 and 4, in the west 2 and 3.  The level bombers flew army
