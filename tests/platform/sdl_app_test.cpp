@@ -24,3 +24,25 @@ TEST(SdlWindowPlacement, CentresOnTheDisplayAndNeverLeavesItsCorner) {
     EXPECT_EQ(at.y, c.expected.y) << c.display.w << "x" << c.display.h;
   }
 }
+
+// On a machine whose GL is Mesa's processor rasteriser (a VM, a remote
+// desktop, Xvfb) the window draws with SDL's software renderer; a real GPU's
+// driver keeps the accelerated one.
+TEST(SdlRendererChoice, SoftwareWhereGlDrawsOnTheProcessor) {
+  struct Case {
+    const char* glRenderer;
+    bool onProcessor;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa DRI Intel(R) Software Rasterizer", true},
+      {"SWR (LLVM 12.0.0, 256 bits)", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"virgl", false},
+      {"SWRX 9000", false},  // a word that only begins like one
+      {"", false},           // not a GL renderer at all
+  };
+  for (const Case& c : cases) EXPECT_EQ(vsk::sdl::glDrawsOnProcessor(c.glRenderer), c.onProcessor) << c.glRenderer;
+}

@@ -10,8 +10,8 @@ time, the process's processor time (every thread) is read over the period.
     idle_share.py --game-dir build/release/game [--sizes 1024x768,1920x1080]
                   [--seconds 30] [--out out/e2e/idle-share]
 
-Prints one line per screen and size: the share of one core, the frames
-drawn in the period where the log tells them, and the load of the machine.
+Prints one line per screen and size: the share of one core and the load of
+the machine; and per size the renderer the program chose.
 Exit code 0, 77 when the X tools are missing (skipped).
 """
 
@@ -44,6 +44,14 @@ def share_of_a_core(game, seconds, settle):
     return used / wall
 
 
+def renderer(game):
+    """Which renderer the default chose, as the log tells it."""
+    for line in game.log_text().splitlines():
+        if "draws on the processor" in line:
+            return "software (" + line.split("]", 1)[-1].strip() + ")"
+    return "software (asked for)" if os.environ.get("VSK_RENDERER") == "software" else "accelerated"
+
+
 def load():
     return open("/proc/loadavg").read().split()[0]
 
@@ -71,6 +79,7 @@ def main():
             game.start()
             main_road.pass_intro(game)
             menu = share_of_a_core(game, args.seconds, args.settle)
+            print(f"{size[0]} x {size[1]} renderer: {renderer(game)}", flush=True)
             print(f"{size[0]} x {size[1]} main menu: {menu * 100:.1f} % of a core (load {load()})", flush=True)
             game.click("main menu: start", main_road.MAIN_START)
             game.wait_menu("scenario list", "cScenarioMenu")

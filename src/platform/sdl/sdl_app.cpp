@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -28,7 +29,10 @@ const char* env(const char* name) {
 SdlApp::SdlApp() {
   if (const char* v = env("VSK_EXIT_AFTER_FRAMES")) exitAfterFrames_ = cAtoi(std::string_view(v));
   if (const char* v = env("VSK_SCREENSHOT")) screenshot_ = v;
-  if (const char* v = env("VSK_RENDERER")) software_ = std::string_view(v) == "software";
+  if (const char* v = env("VSK_RENDERER")) {
+    software_ = std::string_view(v) == "software";
+    keepAccelerated_ = std::string_view(v) == "accelerated";
+  }
   // The offscreen and dummy drivers have no accelerated renderer.
   if (const char* v = env("SDL_VIDEODRIVER")) {
     std::string_view d(v);
@@ -85,6 +89,38 @@ bool SdlApp::createWindow(std::wstring_view title) {
   return true;
 }
 
+bool glDrawsOnProcessor(std::string_view glRenderer) {
+  std::string name;
+  for (char c : glRenderer) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const std::string_view n(name);
+  auto word = [&](std::string_view w) {
+    // A whole word: "swr" is not the start of another name.
+    for (std::size_t at = n.find(w); at != std::string_view::npos; at = n.find(w, at + 1)) {
+      const bool startsWord = at == 0 || !std::isalnum(static_cast<unsigned char>(n[at - 1]));
+      const std::size_t end = at + w.size();
+      const bool endsWord = end == n.size() || !std::isalnum(static_cast<unsigned char>(n[end]));
+      if (startsWord && endsWord) return true;
+    }
+    return false;
+  };
+  return word("llvmpipe") || word("softpipe") || word("software rasterizer") || word("swr");
+}
+
+namespace {
+// The GL_RENDERER string of an SDL renderer drawing through GL (empty for
+// any other); its context is current after SDL_CreateRenderer.
+std::string glRendererName(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string_view(info.name).substr(0, 6) != "opengl")
+    return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+}  // namespace
+
 SDL_Point centredWindowPosition(const SDL_Rect& display, int width, int height) {
   return SDL_Point{display.x + std::max(0, (display.w - width) / 2), display.y + std::max(0, (display.h - height) / 2)};
 }
@@ -115,6 +151,13 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   // rasteriser with its threads) costs more than the game's first frame.
   if (software_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (sdlRenderer_ && !software_ && !keepAccelerated_) {
+    if (const std::string gl = glRendererName(sdlRenderer_); glDrawsOnProcessor(gl)) {
+      logLine(format("The accelerated renderer draws on the processor (%hs): the software renderer draws the game", gl));
+      SDL_DestroyRenderer(sdlRenderer_);
+      sdlRenderer_ = nullptr;
+    }
+  }
   if (!sdlRenderer_ && !software_) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -5,6 +5,8 @@
 // Developer and test hooks (environment variables; the program itself parses
 // no command line):
 //   VSK_RENDERER=software   use the software renderer
+//   VSK_RENDERER=accelerated keep the accelerated renderer even where its
+//                           GL driver draws on the processor (see below)
 //   VSK_EXIT_AFTER_FRAMES=n close the window after n frames (every pass
 //                           then draws one: the loop does not rest)
 //   VSK_SCREENSHOT=file.png write the last frame to a PNG before closing
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/app.h"
@@ -25,6 +28,15 @@ namespace vsk::sdl {
 // top-left corner off the display (a window as large as the screen starts at
 // the screen's corner).
 SDL_Point centredWindowPosition(const SDL_Rect& display, int width, int height);
+
+// Whether a GL driver of that name (its GL_RENDERER string) draws on the
+// processor: Mesa's llvmpipe, softpipe, swrast and SWR. There a 2D frame
+// costs far more through GL than through SDL's software renderer (on
+// llvmpipe one full-screen textured copy takes about 18 ms of processor time
+// at 1920 x 1080; the idle map there took 30 % of a core through GL, 6 % in
+// software, and a scroll 190 % against 75 %), so the window draws with the
+// software renderer instead.
+bool glDrawsOnProcessor(std::string_view glRenderer);
 
 class SdlApp : public AppFramework {
  public:
@@ -77,6 +89,7 @@ class SdlApp : public AppFramework {
   std::atomic<bool> wakeQueued_{false};
   std::string screenshot_;
   bool software_ = false;
+  bool keepAccelerated_ = false;  // VSK_RENDERER=accelerated
 };
 
 }  // namespace vsk::sdl
