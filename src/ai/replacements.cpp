@@ -118,7 +118,10 @@ void cCountryAI::repairShips() {
     const float draw = vsk::randomUnit();
     const cCountry* owner = ship->getCountry();
     const float chance = (owner ? owner->rules : game_.rules).floatAt(ai_rules::kShipRepairChance);
-    if (chance >= draw) ship->hp += 1;
+    if (chance >= draw) {
+      vsk::GameLockGuard lock;  // the frame shows the ship's hit points
+      ship->hp += 1;
+    }
   }
 }
 
