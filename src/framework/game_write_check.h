@@ -2,8 +2,9 @@
 // The game lock's rule, checked by the code (the lock itself:
 // framework/dialog_stack.h). While the worker thread exists and the lock's
 // switch is on, the state the frame draws (the hexes' units and control, the
-// units' strength and place, the unit, fleet and convoy lists, the attack
-// plan) changes only under the game lock, or on the main thread while the
+// units' strength and place, the ships' hit points, the sea zones' shown ships
+// and counts, the unit, fleet and convoy lists, the attack plan) changes only
+// under the game lock, or on the main thread while the
 // game is in its hands: from a human country's turn (and while a game is
 // built and loaded) until the main thread hands the game to the worker with
 // state 9. Every mutator of that state calls checkGameWrite naming the field,
