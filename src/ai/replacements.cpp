@@ -137,6 +137,7 @@ void cCountryAI::assignCommanders() {
       auto free = std::find_if(units.begin(), units.end(), [](const cUnit* u) { return u->commander == nullptr; });
       if (free == units.end()) break;
       cUnit* unit = *free;
+      vsk::GameLockGuard lock;  // one action: the counter shows the unit's commander and effectiveness
       unit->commander = c;
       unit->setCommanderInRange(-1);
       c->assignUnit(unit);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/dialog_stack.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
@@ -223,6 +224,7 @@ bool cHex::canBeEnteredBy(const cCountry& country) const {
 }
 
 void cHex::addMark(std::uint32_t bits, int value) {
+  vsk::GameLockGuard lock;  // the frame draws the marks and walks the marked-hex list
   if (marks == 0)
     if (cMap* m = mapOf(this)) m->addToMarkedList(this);
   marks |= bits;
@@ -230,6 +232,7 @@ void cHex::addMark(std::uint32_t bits, int value) {
 }
 
 void cHex::clearMark(std::uint32_t bits, bool removeFromList) {
+  vsk::GameLockGuard lock;  // the frame draws the marks and walks the marked-hex list
   if (removeFromList)
     if (cMap* m = mapOf(this)) m->removeFromMarkedList(this);
   marks &= ~bits;
