@@ -261,9 +261,7 @@ void giveBackGameLock(const char* sourceFile, int sourceLine) {
   // (the switch turned on in between) changes nothing.
   if (t_heldHere <= 0) return;
   if (sourceFile) logLine(format("RC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId()));
-  // A nested take of this thread is given back as the design allows; any
-  // other count is a fault worth the log line.
-  if (g_lockCount.load() != t_heldHere) logLine(L"LCS przy C != 1");
+  if (g_lockCount.load() != 1) logLine(L"LCS przy C != 1");
   --t_heldHere;
   g_lockCount.fetch_sub(1);
   g_gameLock.unlock();
