@@ -175,7 +175,7 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
   // One action: the player's range is marked on the hexes the frame draws
   // (the computer's plans ask for it too, on the worker).
   std::optional<vsk::GameLockGuard> lock;
-  if (!computer) lock.emplace();
+  if (!computer && vsk::gameLockHeldHere() == 0) lock.emplace();
   reachableHexes.clear();
   int count = 0;
   cMap* map = currentMap();

@@ -1,6 +1,7 @@
 #include "world/hex.h"
 
 #include <cstring>
+#include <optional>
 
 #include "framework/dialog_stack.h"
 #include "units/unit.h"
@@ -223,8 +224,12 @@ bool cHex::canBeEnteredBy(const cCountry& country) const {
   return host && host->getRelations().isAtWar(controller, country.id);
 }
 
+// The frame draws the marks and walks the marked-hex list: a mark changes
+// under the game lock. Most marks are set within a range's one action that
+// holds it already, where a nested take would log a line at its release.
 void cHex::addMark(std::uint32_t bits, int value) {
-  vsk::GameLockGuard lock;  // the frame draws the marks and walks the marked-hex list
+  std::optional<vsk::GameLockGuard> lock;
+  if (vsk::gameLockHeldHere() == 0) lock.emplace();
   if (marks == 0)
     if (cMap* m = mapOf(this)) m->addToMarkedList(this);
   marks |= bits;
@@ -232,7 +237,8 @@ void cHex::addMark(std::uint32_t bits, int value) {
 }
 
 void cHex::clearMark(std::uint32_t bits, bool removeFromList) {
-  vsk::GameLockGuard lock;  // the frame draws the marks and walks the marked-hex list
+  std::optional<vsk::GameLockGuard> lock;  // as addMark
+  if (vsk::gameLockHeldHere() == 0) lock.emplace();
   if (removeFromList)
     if (cMap* m = mapOf(this)) m->removeFromMarkedList(this);
   marks &= ~bits;
