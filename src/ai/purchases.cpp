@@ -7,6 +7,7 @@
 #include "ai/country_ai.h"
 #include "core/format.h"
 #include "core/fatal.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "units/air_rules.h"
@@ -238,6 +239,7 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
 }
 
 cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
+  vsk::GameLockGuard lock;  // one action: a purchase makes the unit and puts it into the reserve pool
   cCountry& c = *country;
   const cConsts& rules = c.rules;
   const int maximumSupply = rules.intAt(unit_rules::kMaximumSupply);

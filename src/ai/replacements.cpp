@@ -118,7 +118,10 @@ void cCountryAI::repairShips() {
     const float draw = vsk::randomUnit();
     const cCountry* owner = ship->getCountry();
     const float chance = (owner ? owner->rules : game_.rules).floatAt(ai_rules::kShipRepairChance);
-    if (chance >= draw) ship->hp += 1;
+    if (chance >= draw) {
+      vsk::GameLockGuard lock;  // the frame shows the ship's hit points
+      ship->hp += 1;
+    }
   }
 }
 
@@ -134,6 +137,7 @@ void cCountryAI::assignCommanders() {
       auto free = std::find_if(units.begin(), units.end(), [](const cUnit* u) { return u->commander == nullptr; });
       if (free == units.end()) break;
       cUnit* unit = *free;
+      vsk::GameLockGuard lock;  // one action: the counter shows the unit's commander and effectiveness
       unit->commander = c;
       unit->setCommanderInRange(-1);
       c->assignUnit(unit);

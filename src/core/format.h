@@ -46,6 +46,9 @@ class FormatArg {
   FormatArg(std::string_view s) : kind_(Kind::Str), s_(s) {}
   FormatArg(const void* p) : kind_(Kind::Ptr), u_(reinterpret_cast<std::uintptr_t>(p)) {}
   FormatArg(std::nullptr_t) : kind_(Kind::Ptr), u_(0) {}
+  // A wrapper that reads as the value it holds (T::HeldValue, get()).
+  template <class T, class H = typename T::HeldValue>
+  FormatArg(const T& v) : FormatArg(static_cast<H>(v.get())) {}
 
   Kind kind() const { return kind_; }
   long long asInt() const;

@@ -263,8 +263,8 @@ void cDialogZapytania::onGUIEvent(int, int controlId, void*) {
   const Callback& callback = isYes ? yes_ : no_;
   if (callback) callback(*this);
   // The callback may have closed this dialog already (or ended the game):
-  // close it only while it is still the top of the stack.
-  enterNetworkLock("dialog_zapytania", __LINE__);
-  if (vsk::currentDialog() == this) vsk::popDialogs(1);
-  leaveNetworkLock("dialog_zapytania", __LINE__);
+  // close it only while it is still the top of the stack. The look and the
+  // close are one action under the stack's own lock (the game lock), never
+  // under the network lock, which comes after the game lock.
+  vsk::popDialogIfCurrent(this);
 }

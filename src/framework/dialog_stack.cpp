@@ -138,6 +138,13 @@ void popDialogs(int n) {
   }
 }
 
+bool popDialogIfCurrent(const StackDialog* dialog) {
+  StackLock lock;
+  if (!dialog || g_current.load() != dialog) return false;
+  popDialogs(1);
+  return true;
+}
+
 void popDialogsToId(int id) {
   StackLock lock;
   for (size_t i = g_stack.size(); i-- > 0;) {

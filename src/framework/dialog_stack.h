@@ -26,6 +26,9 @@ namespace vsk {
 void pushDialog(StackDialog* dialog, int offset = 0);
 // Closes the n uppermost dialogs; -1 closes all.
 void popDialogs(int n);
+// Closes `dialog` when it is the current dialog, as one action under the
+// stack's lock; false (nothing closed) otherwise.
+bool popDialogIfCurrent(const StackDialog* dialog);
 // Closes from the top down to and including the uppermost dialog with `id`;
 // without one nothing happens at all.
 void popDialogsToId(int id);

@@ -67,7 +67,10 @@ void handOver(cGra& game) {
   temp.resetMap(true);
   if (current) current->recalculateUnitsVisibility();
   const bool human = current && current->isHumanControlled();
-  if (human) temp.lastHumanCountry = current;
+  if (human) {
+    vsk::GameLockGuard lock;  // the frame draws the counters as this country sees them
+    temp.lastHumanCountry = current;
+  }
   if (current && current->isDummy()) {
     game.checkEvents();
   } else if (human) {

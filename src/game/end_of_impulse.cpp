@@ -149,7 +149,10 @@ void cGra::endOfImpulse(bool normal) {
     // 13.
     if (gameOver) return;
     // 14. (logs its own line)
-    if (map) map->repairRailroads();
+    if (map) {
+      vsk::GameLockGuard lock;  // one action: the frame draws the rails
+      map->repairRailroads();
+    }
   }
 
   // 15. Supply.
@@ -157,7 +160,9 @@ void cGra::endOfImpulse(bool normal) {
   if (!temp.supplyCalculator) temp.supplyCalculator = new cSupplyCalculator();
   if (map) {
     cSupplyCalculator& supply = *temp.supplyCalculator;
-    supply.calculate();
+    supply.calculate();  // writes each country's supply as one action
+    // One action: the counters show the supply the units get.
+    vsk::GameLockGuard lock;
     supply.supplyFromMulberries();
     supply.supplyFromShips();
     supply.supplyFromAirUnits();

@@ -34,6 +34,8 @@ class Fnv1a {
   }
   template <class T>
   requires std::is_arithmetic_v<T> void value(T v) { bytes(&v, sizeof v); }
+  template <class T>
+  requires requires { typename T::HeldValue; } void value(const T& v) { value(v.get()); }
   void text(std::string_view s) {
     value(s.size());
     bytes(s.data(), s.size());

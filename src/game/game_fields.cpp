@@ -41,6 +41,8 @@ class Lines {
   static std::string text(double v) { return vsk::formatDouble(v); }
   template <class T>
   requires std::is_integral_v<T> static std::string text(T v) { return vsk::formatInt(static_cast<long long>(v)); }
+  template <class T>
+  requires requires { typename T::HeldValue; } static std::string text(const T& v) { return text(v.get()); }
 
   std::vector<std::string>& out_;
   std::string record_;

@@ -16,13 +16,18 @@
 
 namespace {
 
-// The network lock for one stretch of the direct start.
+// The network lock for one stretch of the direct start, taken after the game
+// lock as their order is: what the stretch does (the game screen, the units'
+// sight, the first hand-over) takes the game lock itself.
 class NetworkStretch {
  public:
   NetworkStretch() { enterNetworkLock(nullptr, 0); }
   ~NetworkStretch() { leaveNetworkLock(nullptr, 0); }
   NetworkStretch(const NetworkStretch&) = delete;
   NetworkStretch& operator=(const NetworkStretch&) = delete;
+
+ private:
+  vsk::GameLockGuard game_;  // made before the body takes the network lock, given back after it
 };
 
 // A new game's land units find their commanders in range and their

@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/fatal.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "game/reports.h"
@@ -139,7 +140,10 @@ void cGra::calculateProduction() {
   for (cCountry* c : countries) {
     if (!counts(c)) continue;
     sReportTexts texts;
-    c->collectProductionIncome(texts);
+    {
+      vsk::GameLockGuard lock;  // one action: the info panel shows the country's points
+      c->collectProductionIncome(texts);
+    }
     addReport(*this, 22, c->id, vsk::format("%s\n\n%s", texts.title, texts.text));
   }
   vsk::logLine(L"CALCULATING PRODUCTION FINISHED.");
@@ -150,7 +154,10 @@ void cGra::calculateUpkeep() {
   for (cCountry* c : countries) {
     if (!counts(c)) continue;
     sReportTexts texts;
-    c->payUnitUpkeep(&texts);
+    {
+      vsk::GameLockGuard lock;  // one action: the info panel shows the country's points
+      c->payUnitUpkeep(&texts);
+    }
     addReport(*this, 26, c->id, vsk::format(gameText("report_upkeep_summary_main_content"), texts.text));
   }
   vsk::logLine(L"CALCULATING UNITS UPKEEP COSTS FINISHED");
@@ -161,9 +168,12 @@ void cGra::calculateResearch() {
   if (isFirstImpulseOfMonth()) {
     for (cCountry* c : countries) {
       if (!counts(c)) continue;
-      c->addDiplomaticPoints(c->dpGrowthPerMonth);
       sReportTexts texts;
-      c->doMonthlyResearch(texts);
+      {
+        vsk::GameLockGuard lock;  // one action: the info panel shows the country's points
+        c->addDiplomaticPoints(c->dpGrowthPerMonth);
+        c->doMonthlyResearch(texts);
+      }
       addReport(*this, 23, c->id, vsk::format(gameText("report_research_main_content"), texts.text));
       c->advanceLandDoctrine();
     }

@@ -335,8 +335,12 @@ void cSeaBattleMenu::clickCell(cHex* target) {
                     (previous_->x > kMiddleColumn && target->x > kMiddleColumn));
   if (shooterChosen_ != 1 || !moving || moving->movedInBattle || !sameHalf || !(target->marks & kMarkMove)) return;
   clearMarks(kMarkSelected | kMarkTarget);
-  moving->hexX = target->x;
-  moving->hexY = target->y;
+  {
+    // The ship's place is game state, while the worker waits for this screen.
+    vsk::GameLockGuard lock;
+    moving->hexX = target->x;
+    moving->hexY = target->y;
+  }
   target->unit = moving;
   previous_->unit = nullptr;
   moving->mayFire = false;

@@ -100,8 +100,8 @@ sComposition compositionOf(const cUnit* unit) {
 void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
   if (!result || !attacker) return;
   air_common::waitForTexts();
-  const int hx = hex ? hex->x : hexX;
-  const int hy = hex ? hex->y : hexY;
+  const int hx = hex ? hex->x : hexX.get();
+  const int hy = hex ? hex->y : hexY.get();
   if (hex) hex->startCombatEffect(4);
 
   auto* airA = dynamic_cast<cJednostkaLotnicza*>(attacker);
@@ -266,7 +266,7 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
   result->defenderLosses += iLoss;
   result->defenderText += vsk::format(text("report_looses_interception"), static_cast<double>(iLoss)) + L"\n";
   result->attackDetails += vsk::format(text("report_details_interception_att"), name, countryName(uCountry),
-                                       static_cast<double>(uLoss), std::max(0, strength), static_cast<double>(iLoss)) +
+                                       static_cast<double>(uLoss), std::max(0, strength.get()), static_cast<double>(iLoss)) +
                            L"\n";
   result->defenceDetails += vsk::format(text("report_details_interception"), interceptor->name, countryName(iCountry),
                                         static_cast<double>(iLoss), std::max(0, truncF(iRemaining)),

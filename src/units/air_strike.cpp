@@ -184,7 +184,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   } else if (shipA) {
     shipA->addHP(-x);
     attackerDead = shipA->hp < 1;
-    remaining = static_cast<float>(std::max(0, shipA->hp));
+    remaining = static_cast<float>(std::max(0, shipA->hp.get()));
   }
   if (attackerDead) {
     result->attackDetails += L"\n" + text("report_unit_killed") + L"\n";

@@ -154,19 +154,29 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
   unit.visibility = 6;
   bool visible = true;
   if (computer && gGra) {
-    unit.visibility = 0;
-    unit.hexX = x;
-    unit.hexY = y;
-    if (const cCountry* viewer = gGra->temp.getViewedHumanCountry(gGra->countries)) unit.updateVisibility(viewer->id);
-    if (unit.visibility != 0 && gGra->temp.showActions) {
+    // Whether the viewer sees the landing: the unit stands at the target
+    // meanwhile. The frame draws the unit at its place and as it is seen, so
+    // each change is one action under the game lock, never across a pause.
+    {
+      vsk::GameLockGuard lock;
       unit.visibility = 0;
+      unit.hexX = x;
+      unit.hexY = y;
+      if (const cCountry* viewer = gGra->temp.getViewedHumanCountry(gGra->countries)) unit.updateVisibility(viewer->id);
+      visible = unit.visibility != 0;
+      if (visible && gGra->temp.showActions) unit.visibility = 0;
+    }
+    if (visible && gGra->temp.showActions) {
       vsk::presentation().centerMapOnHex(x, y, false);
       vsk::presentation().pause(landingDelayMs(kDelayAIMoveBefore), "jednostka_ladowa.cpp");
-      unit.visibility = 6;
+      {
+        vsk::GameLockGuard lock;
+        unit.visibility = 6;
+      }
       vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
     }
+    vsk::GameLockGuard lock;
     unit.hexX = unit.hexY = -1;
-    visible = unit.visibility != 0;
   }
 
   cHex* hex = map->getHex(x, y);

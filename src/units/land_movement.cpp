@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "core/delays.h"
 #include "core/format.h"
@@ -171,6 +172,10 @@ bool oneHexEnterable(const cHex& hex, int own) {
 // weather, relations and rules (a new turn starts afresh). A new input read
 // here must join that rule, or kept ranges go stale.
 int cJednostkaLadowa::computeMoveRange(bool computer) {
+  // One action: the player's range is marked on the hexes the frame draws
+  // (the computer's plans ask for it too, on the worker).
+  std::optional<vsk::GameLockGuard> lock;
+  if (!computer && vsk::gameLockHeldHere() == 0) lock.emplace();
   reachableHexes.clear();
   int count = 0;
   cMap* map = currentMap();

@@ -389,9 +389,9 @@ bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* res
   result->defenderCountry = interceptor->countryId;
   result->defenderLosses += interceptorLosses;
   result->defenderText += vsk::format(text("report_looses_interception"), interceptorLosses) + L"\n";
-  const int interceptorLeft = std::max(0, fighter ? fighter->strength : carrier ? carrier->hp : 0);
+  const int interceptorLeft = std::max(0, fighter ? fighter->strength.get() : carrier ? carrier->hp.get() : 0);
   result->attackDetails += vsk::format(text("report_details_interception_att"), name, displayName(countryId), shipLosses,
-                                       std::max(0, hp), interceptorLosses) +
+                                       std::max(0, hp.get()), interceptorLosses) +
                            L"\n";
   result->defenceDetails += vsk::format(text("report_details_interception"), interceptor->name,
                                         displayName(interceptor->countryId), interceptorLosses, interceptorLeft,
@@ -471,7 +471,10 @@ bool cJednostkaMorska::tryLaunchSurpriseAttack(std::wstring* out) {
     key = fromCarrier ? "aircraft_from_%s_(%s)_detected_in_%s_and_attacked_%s_(%s)._attack_failed."
                       : "%s_(%s)_detected_in_%s_%s_(%s)_and_launched_surprise_attack._attack_failed.";
   } else {
-    target->hp -= damage;
+    {
+      vsk::GameLockGuard lock;  // the frame shows the ship's hit points
+      target->hp -= damage;
+    }
     if (target->hp < 1) {
       key = fromCarrier ? "aircraft_from_%s_(%s)_detected_in_%s_and_attacked_%s_(%s)._target_was_destroyed!"
                         : "%s_(%s)_detected_in_%s_%s_(%s)_and_launched_surprise_attack._target_was_destroyed!";

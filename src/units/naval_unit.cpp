@@ -59,6 +59,7 @@ cFleet* newFleetFor(const cJednostkaMorska& ship, int nodeId, bool hasMoved) {
 }  // namespace
 
 void cJednostkaMorska::addHP(float amount) {
+  vsk::GameLockGuard lock;  // the frame shows the ship's hit points
   const float sum = std::trunc(static_cast<float>(hp) + amount);
   const float top = static_cast<float>(std::max(maxHp, 0));
   // Compared as floats first, so no sum outside the int range is converted.
@@ -73,7 +74,10 @@ void cJednostkaMorska::addHP(float amount) {
 void cJednostkaMorska::applyMinimumHealth() {
   const float share = navalRulesOf(countryId).floatAt(naval_rules::kMinimumHealthPercentage);
   const int minimum = vsk::truncateToInt(std::floor(static_cast<float>(maxHp) * share / 100.0f));
-  if (hp < minimum) hp = std::min(minimum, std::max(maxHp, 0));
+  if (hp < minimum) {
+    vsk::GameLockGuard lock;  // the frame shows the ship's hit points
+    hp = std::min(minimum, std::max(maxHp, 0));
+  }
 }
 
 int cJednostkaMorska::getNavalTechLevel() const {

@@ -212,7 +212,7 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
     result->defenceDetails += L"\n";
     const int before = ship->hp;
     ship->receiveAttack(result, attacker, target);
-    totalLoss += static_cast<float>(std::max(0, before - std::max(ship->hp, 0)));
+    totalLoss += static_cast<float>(std::max(0, before - std::max(ship->hp.get(), 0)));
     if (ship->hp < 1) {
       result->defenceDetails += vsk::format("\n%s destroyed!\n", ship->name);
       const cFleet* fleet = ship->fleet;

@@ -312,7 +312,10 @@ void cSeaBattle::openingHit(cJednostkaMorska* attacker, tShips& targets, std::si
   const bool carrier = stage == 0;
   cJednostkaMorska* target = targets[index];
   const int before = target->hp;
-  target->hp = std::max(0, target->hp - damage);
+  {
+    vsk::GameLockGuard lock;  // the frame shows the ship's hit points
+    target->hp = std::max(0, target->hp - damage);
+  }
   sSeaBattleStageRecord record{stage, label(attacker), label(target), static_cast<float>(before - target->hp), 0,
                                target->hp == 0};
   std::wstring line;
@@ -451,7 +454,10 @@ void cSeaBattle::fireShot() {
                              textDelay, target);
   } else {
     const int damage = shooter->rollSurpriseDamage();
-    target->hp -= damage;
+    {
+      vsk::GameLockGuard lock;  // the frame shows the ship's hit points
+      target->hp = std::max(0, target->hp - damage);
+    }
     if (target->hp > 0) {
       line = vsk::format(text(planes ? "seabattle_planes_shot_hits" : "seabattle_shot_hits"), shooter->name,
                          target->name, damage);
@@ -459,7 +465,6 @@ void cSeaBattle::fireShot() {
         addSeaBattleFlyingText(planes ? L"hit by planes" : L"hit", text(planes ? "hit_by_planes" : "hit"), textDelay,
                                target);
     } else {
-      target->hp = 0;
       line = vsk::format("%s sunk", target->name);
       addBattleReport(kBattleReportShipLost, target->fleet ? target->fleet->countryId : target->countryId,
                 vsk::format("%s\n%s;%s\n%s;%s\nRegular battle", target->name,

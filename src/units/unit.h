@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/game_write_check.h"
 #include "units/composition.h"
 
 class cCommander;
@@ -27,6 +28,12 @@ class cJednostkaLadowa;
 class cJednostkaMorska;
 class sWezelGrafuMorz;
 struct sCombatResultInfo;
+
+namespace vsk {
+inline constexpr char kWhatUnitPlace[] = "a unit's place";
+inline constexpr char kWhatUnitStrength[] = "a unit's strength";
+inline constexpr char kWhatShipHp[] = "a ship's hit points";
+}  // namespace vsk
 
 namespace vsk::gfx {
 struct Rect;
@@ -277,8 +284,9 @@ class cUnit {
   cCommander* commander = nullptr;  // belongs to the game's commander list
   int commanderInRangeId = -1;
   int id = -1;
-  int hexX = -1;
-  int hexY = -1;
+  // The hex the unit stands on (-1: none), which the frame draws it at.
+  vsk::GameField<int, vsk::kWhatUnitPlace> hexX = -1;
+  vsk::GameField<int, vsk::kWhatUnitPlace> hexY = -1;
   bool inReserve = false;
   int visibility = 2;  // 0..6; 5 and 6 are visible
   int turnsWithoutSupply = 0;
@@ -375,7 +383,7 @@ class cJednostka : public cUnit {
   float airStrikeEffect = 0;
   int splitAmount = 0;
   std::wstring splitName;
-  int strength = 0;
+  vsk::GameField<int, vsk::kWhatUnitStrength> strength = 0;
   // The unit's place in the reserve pool as read from a unit file (-1: none),
   // so the pool comes back in its saved order across both files.
   int reservePosition = -1;
@@ -705,7 +713,7 @@ class cJednostkaMorska : public cUnit {
   // --- fields, in order ---------------------------------------------------
   int fleetId = -1;
   cFleet* fleet = nullptr;
-  int hp = 0;
+  vsk::GameField<int, vsk::kWhatShipHp> hp = 0;
   int maxHp = 0;
   cJednostkaLadowa* carriedUnit = nullptr;  // types 44 and 45
   bool selected = false;

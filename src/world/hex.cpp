@@ -1,7 +1,9 @@
 #include "world/hex.h"
 
 #include <cstring>
+#include <optional>
 
+#include "framework/dialog_stack.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
@@ -222,7 +224,12 @@ bool cHex::canBeEnteredBy(const cCountry& country) const {
   return host && host->getRelations().isAtWar(controller, country.id);
 }
 
+// The frame draws the marks and walks the marked-hex list: a mark changes
+// under the game lock. Most marks are set within a range's one action that
+// holds it already, where a nested take would log a line at its release.
 void cHex::addMark(std::uint32_t bits, int value) {
+  std::optional<vsk::GameLockGuard> lock;
+  if (vsk::gameLockHeldHere() == 0) lock.emplace();
   if (marks == 0)
     if (cMap* m = mapOf(this)) m->addToMarkedList(this);
   marks |= bits;
@@ -230,6 +237,8 @@ void cHex::addMark(std::uint32_t bits, int value) {
 }
 
 void cHex::clearMark(std::uint32_t bits, bool removeFromList) {
+  std::optional<vsk::GameLockGuard> lock;  // as addMark
+  if (vsk::gameLockHeldHere() == 0) lock.emplace();
   if (removeFromList)
     if (cMap* m = mapOf(this)) m->removeFromMarkedList(this);
   marks &= ~bits;

@@ -184,6 +184,7 @@ void cMap::resetDecorations() {
 
 void cMap::rollWeather(int month) {
   if (month < 0 || month > 11) return;
+  vsk::GameLockGuard lock;  // one action: the frame draws every hex's weather
   for (int col = 0; col < width; ++col)
     for (int row = 0; row < height; ++row) {
       cHex& h = hexes[static_cast<std::size_t>(row) * width + col];

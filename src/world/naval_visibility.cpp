@@ -105,7 +105,7 @@ void sWezelGrafuMorz::resetShipCounts(bool keepEnemy) {
   shownOwnShip = nullptr;
   shownEnemyShip = nullptr;
   for (int row = 0; row < (keepEnemy ? 2 : 3); ++row)
-    for (int& c : shipCounts[row]) c = 0;
+    for (auto& c : shipCounts[row]) c = 0;
 }
 
 int sWezelGrafuMorz::countOwnShips() const {

@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "framework/dialog_stack.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -121,6 +122,7 @@ void sWezelGrafuMorz::shareBestAdmiral(int country) {
       if (ship && ship->commander && (!best || ship->commander->skill > best->skill)) best = ship->commander;
   }
   const int bestId = best ? best->id : -1;
+  vsk::GameLockGuard lock;  // one action: the ships' counters show their commanders in range
   for (const cFleet* f : fleets) {
     if (f->countryId != country) continue;
     for (cJednostkaMorska* ship : f->units)

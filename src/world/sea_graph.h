@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/game_write_check.h"
 #include "world/hoverable.h"
 
 class cCity;
@@ -24,6 +25,11 @@ struct sConvoyResult;
 class cJednostkaMorska;
 class cMap;
 class cSeaGraph;
+
+namespace vsk {
+inline constexpr char kWhatShownShip[] = "a sea zone's shown ship";
+inline constexpr char kWhatShipCount[] = "a sea zone's ship count";
+}  // namespace vsk
 
 struct sSeaEdge {
   std::int32_t to = 0;  // node ID
@@ -55,16 +61,18 @@ class sWezelGrafuMorz : public cHoverable {
   std::int32_t sizeCurrent = 0;
   std::wstring name;
   std::int32_t mainX = 0, mainY = 0;
-  cJednostkaMorska* shownOwnShip = nullptr;
+  // The ships the frame draws on the node and the counts its hover shows:
+  // their writes keep the game lock's rule.
+  vsk::GameField<cJednostkaMorska*, vsk::kWhatShownShip> shownOwnShip = nullptr;
   std::int32_t playerUnitX = 0, playerUnitY = 0;
-  cJednostkaMorska* shownEnemyShip = nullptr;
+  vsk::GameField<cJednostkaMorska*, vsk::kWhatShownShip> shownEnemyShip = nullptr;
   std::int32_t enemyUnitX = 0, enemyUnitY = 0;
   std::vector<sSeaEdge> edges;
   std::set<std::int32_t> convoyOwnersThisImpulse;
   std::set<std::int32_t> convoyOwnersLastImpulse;
   std::vector<sConvoyPassage> convoyPassagesLastImpulse;
   std::vector<sConvoyPassage> convoyPassagesThisImpulse;
-  std::int32_t shipCounts[3][kNavalTypes] = {};
+  vsk::GameField<std::int32_t, vsk::kWhatShipCount> shipCounts[3][kNavalTypes] = {};
   std::int32_t searchDistance = 0;     // scratch of cSeaGraph::findPath
   std::int32_t searchPredecessor = 0;  // node ID; 0 at the start, -1 none
 

@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
@@ -667,6 +668,8 @@ void cSupplyCalculator::supplyCountry(int countryId) {
                            country->transportPoints, country->transportPointsInConvoys));
 
   const int noSupplyTurns = country->rules.intAt(kSlotNoSupplyTurns);
+  // One action: the counters show the supply the units get.
+  vsk::GameLockGuard lock;
   for (const sSupplySource& s : *sources) {
     cJednostka* u = s.unit;
     if (!u || u->countryId != countryId) continue;

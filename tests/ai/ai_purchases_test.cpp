@@ -285,7 +285,7 @@ TEST(AiDeploy, LandAndAirGoNearTheirCityAndPauseOnlyWhenShown) {
     ai.deployLandUnits();
     ai.deployAirUnits();
     EXPECT_FALSE(u->inReserve);
-    EXPECT_EQ(std::make_pair(u->hexX, u->hexY), std::make_pair(3, 1)) << "no front: the richest city";
+    EXPECT_EQ((std::pair<int, int>(u->hexX, u->hexY)), std::make_pair(3, 1)) << "no front: the richest city";
     EXPECT_FALSE(a->inReserve);
     EXPECT_EQ(vsk::hexDistance(a->hexX, a->hexY, 3, 1), 1) << "next to the richest city, its hex taken";
     EXPECT_TRUE(w.game.reservePool.empty());
@@ -318,8 +318,8 @@ TEST(AiDeploy, LandToTheWeakestFrontAirAwayFromTheFronts) {
   w.game.moveToReservePool(a);
   ai.deployLandUnits();
   ai.deployAirUnits();
-  EXPECT_EQ(std::make_pair(u->hexX, u->hexY), std::make_pair(1, 1)) << "the weaker front city, not the richer";
-  EXPECT_EQ(std::make_pair(a->hexX, a->hexY), std::make_pair(0, 0)) << "the only city off the front";
+  EXPECT_EQ((std::pair<int, int>(u->hexX, u->hexY)), std::make_pair(1, 1)) << "the weaker front city, not the richer";
+  EXPECT_EQ((std::pair<int, int>(a->hexX, a->hexY)), std::make_pair(0, 0)) << "the only city off the front";
 }
 
 TEST(AiDeploy, RefusedUnitIsNotTriedAgain) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -166,7 +167,10 @@ TEST_F(Settings, CoreSettingsCanKeepTheFilesInTheWorkingFolder) {
 }
 
 // An installed game runs in its read-only data folder: a setting that would
-// put the saves there keeps them in the user folder, and says so.
+// put the saves there keeps them in the user folder, and says so. Root may
+// write into any folder, so the check runs in a child process as a user
+// without root's rights (nobody) when the test runs as root, as CI does: the
+// game folder is then not writable for the player, as an installed one is.
 TEST_F(Settings, SavesStayInTheUserFolderWhenTheGameFolderIsReadOnly) {
   write("CoreSettings.ini", "[Main]\r\nSavesInPersonalDocuments = false\r\n");
   fs::permissions(root_ / "work", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -175,15 +179,30 @@ TEST_F(Settings, SavesStayInTheUserFolderWhenTheGameFolderIsReadOnly) {
     fs::path folder;
     ~GiveBack() { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); }
   } giveBack{root_ / "work"};
-  if (::access(".", W_OK) == 0) GTEST_SKIP() << "the folder stays writable for this user (root)";
-  vsk::testing::LogCapture log;
-  loadSettings();
-  EXPECT_TRUE(settings().savesInUserFolder);
-  EXPECT_EQ(getMyGamesFolder(), userFolder());
-  const std::vector<std::string> lines = log.take();
-  bool said = false;
-  for (const std::string& line : lines) said |= line.find("which is not writable; they stay in the user folder") != std::string::npos;
-  EXPECT_TRUE(said);
+  const auto loadAsPlayer = [&] {
+    if (::geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      // The user folder is the player's own.
+      if (::chown((root_ / "home").c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 ||
+          ::setuid(kNobody) != 0) {
+        std::fprintf(stderr, "cannot become another user\n");
+        std::_Exit(2);
+      }
+    }
+    if (::access(".", W_OK) == 0) {
+      std::fprintf(stderr, "the game folder is writable\n");
+      std::_Exit(3);
+    }
+    vsk::testing::LogCapture log;
+    loadSettings();
+    bool said = false;
+    for (const std::string& line : log.take())
+      said |= line.find("which is not writable; they stay in the user folder") != std::string::npos;
+    const bool inUserFolder = settings().savesInUserFolder && getMyGamesFolder() == userFolder();
+    std::fprintf(stderr, "saves in the user folder: %d, said: %d\n", inUserFolder, said);
+    std::_Exit(inUserFolder && said ? 0 : 1);
+  };
+  EXPECT_EXIT(loadAsPlayer(), ::testing::ExitedWithCode(0), "saves in the user folder: 1, said: 1");
 }
 
 TEST_F(Settings, MapZoomIsStoredRoundedUpAndRoundTrips) {

@@ -14,7 +14,9 @@
 #include "game/gra.h"
 #include "support/game_lock.h"
 #include "units/fleet.h"
+#include "units/unit.h"
 #include "world/hex.h"
+#include "world/sea_graph.h"
 
 namespace {
 
@@ -76,6 +78,36 @@ TEST_F(GameLockRuleDeathTest, TheWorkerWritesOnlyUnderTheLock) {
   });
   // No worker: the main thread loads and builds games without the lock.
   hex.setUnit(nullptr);
+}
+
+// The plain fields the frame draws check every kind of write, naming the field.
+TEST_F(GameLockRuleDeathTest, PlainFieldsOfTheDrawnStateAreCheckedAsTheMutatorsAre) {
+  sWezelGrafuMorz node;
+  cJednostkaMorska ship;
+  cJednostkaLadowa land;
+  const struct {
+    const char* what;
+    std::function<void()> write;
+  } cases[] = {
+      {"a sea zone's shown ship", [&] { node.shownEnemyShip = &ship; }},
+      {"a sea zone's ship count", [&] { ++node.shipCounts[sWezelGrafuMorz::kRowEnemy][1]; }},
+      {"a unit's place", [&] { land.hexX = 3; }},
+      {"a unit's strength", [&] { land.strength -= 10; }},
+      {"a ship's hit points", [&] { ship.hp = 0; }},
+      {"a sea zone's shown ship", [&] { node = sWezelGrafuMorz(); }},  // the copy of a whole record
+  };
+  for (const auto& c : cases) {
+    EXPECT_DEATH(onWorker(c.write), std::string("game lock rule broken: ") + c.what + " written on the worker thread")
+        << c.what;
+    onWorker([&] {
+      vsk::GameLockGuard lock;
+      c.write();
+    });
+  }
+  EXPECT_EQ(node.shownEnemyShip, nullptr);
+  EXPECT_EQ(land.hexX, 3);
+  EXPECT_EQ(land.strength, -10);
+  EXPECT_EQ(ship.hp, 0);
 }
 
 TEST_F(GameLockRuleDeathTest, TheMainThreadWritesUnlockedOnlyWhileTheGameIsInItsHands) {

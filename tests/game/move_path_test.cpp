@@ -7,6 +7,7 @@
 
 #include "framework/random.h"
 #include "game/game_fixture.h"
+#include "support/game_lock.h"
 #include "support/europe1939.h"
 #include "units/land_fixture.h"
 #include "world/city.h"
@@ -263,6 +264,7 @@ TEST(MovePath, WorkerWaitsForFramesOnlyForWatchedMoves) {
       {"actions not shown", 1000.0f, 6, false, false},
       {"watched", 1000.0f, 5, true, true},
   };
+  vsk::test::GameLockOn lockOn;  // the worker and the frame move share the move, as in a window
   for (const Case& c : cases) {
     LandWorld w("p1 p1 p1 p1 p1", {1, 0});
     w.game.temp.computerMoveWaiter = nullptr;
