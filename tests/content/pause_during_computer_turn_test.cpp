@@ -12,6 +12,7 @@
 #include "core/delays.h"
 #include "core/stop_request.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
 #include "game/ai_thread.h"
 #include "game/gra.h"
@@ -97,6 +98,13 @@ struct PauseDuringComputerTurn : test::ContentTest {
   void closeBanner() {
     if (findDialogOnStack(cDialogNowejTury::kId)) ui->pressKey(kPauseKeyEnter);
   }
+  // Closes a message the computer's turn shows the player (a paradrop's
+  // report, which comes with the game's random numbers and so with the
+  // tests run before): the worker waits for it as for a player.
+  void closeMessage() {
+    StackDialog* top = currentDialog();
+    if (top && top->id() == cDialogTekstowy::kId) ui->pressKey(kPauseKeyEnter);
+  }
   // Esc while the worker is held where the case says; true once pressed.
   bool escWhileHeld() {
     if (!waitFor([] { return g_workerHeld.load(); })) return false;
@@ -127,6 +135,7 @@ struct PauseDuringComputerTurn : test::ContentTest {
     endHumanTurn();
     ASSERT_TRUE(waitFor(
         [&] {
+          closeMessage();
           closeBanner();
           return humanTurn() && (gGra->turnCounter != turn || gGra->date.impulse() != impulse);
         },
@@ -155,7 +164,13 @@ TEST_F(PauseDuringComputerTurn, OpensAtTheNextHumanTurnWhateverEndedTheComputers
     ASSERT_TRUE(escWhileHeld());
     g_holdComputerTurns = false;
     g_workerLetGo = true;
-    ASSERT_TRUE(waitFor([&] { return paused(); }, 240000)) << "state " << gGra->getGameState();
+    ASSERT_TRUE(waitFor(
+        [&] {
+          closeMessage();
+          return paused();
+        },
+        240000))
+        << "state " << gGra->getGameState();
     EXPECT_TRUE(gGra->temp.currentCountry->isHumanControlled());
     EXPECT_EQ(gGra->getGameState(), game_state::kPaused);
     EXPECT_FALSE(gGra->temp.pauseRequested.load());
@@ -198,7 +213,13 @@ TEST_F(PauseDuringComputerTurn, OpensOverTheHotseatCoverWhichStaysUntilTheNextPl
   endHumanTurn();
   ASSERT_TRUE(escWhileHeld());
   g_workerLetGo = true;
-  ASSERT_TRUE(waitFor([&] { return paused(); }, 240000)) << "state " << gGra->getGameState();
+  ASSERT_TRUE(waitFor(
+      [&] {
+        closeMessage();
+        return paused();
+      },
+      240000))
+      << "state " << gGra->getGameState();
   ASSERT_NE(cover(), nullptr) << "the pause replaced the cover";
   EXPECT_EQ(cover()->countryId, gGra->temp.currentCountry->id);
   EXPECT_TRUE(coverDrawnAndNoMap()) << "the next player's map shows under the pause";
@@ -222,7 +243,13 @@ TEST_F(PauseDuringComputerTurn, OpensInATutorialAtThePlayersNextTurn) {
   ASSERT_TRUE(escWhileHeld());
   g_holdComputerTurns = false;
   g_workerLetGo = true;
-  ASSERT_TRUE(waitFor([&] { return paused(); }, 240000)) << "state " << gGra->getGameState();
+  ASSERT_TRUE(waitFor(
+      [&] {
+        closeMessage();
+        return paused();
+      },
+      240000))
+      << "state " << gGra->getGameState();
   EXPECT_EQ(gGra->loadMode, load_mode::kTutorial);
   resumeAndEndTheTurn("tutorial");
 }
