@@ -13,6 +13,7 @@
 // thread and the main thread may both push and pop. The game lock is held by
 // the frame render for a whole frame; the network lock is always taken after
 // it, never before.
+#include <optional>
 #include <vector>
 
 #include "framework/frame_objects.h"
@@ -116,6 +117,20 @@ class GameLockGuard {
   const char* file_;
   int line_;
   bool took_;
+};
+
+// The game lock for a scope unless the calling thread holds it already (or
+// `wanted` is false): for a small write reached both alone and inside a
+// larger action under the lock, where a nested take would log a line at its
+// release.
+class GameLockUnlessHeld {
+ public:
+  explicit GameLockUnlessHeld(bool wanted = true) {
+    if (wanted && gameLockHeldHere() == 0) lock_.emplace();
+  }
+
+ private:
+  std::optional<GameLockGuard> lock_;
 };
 
 }  // namespace vsk

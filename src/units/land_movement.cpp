@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 #include "core/delays.h"
 #include "core/format.h"
@@ -174,8 +173,7 @@ bool oneHexEnterable(const cHex& hex, int own) {
 int cJednostkaLadowa::computeMoveRange(bool computer) {
   // One action: the player's range is marked on the hexes the frame draws
   // (the computer's plans ask for it too, on the worker).
-  std::optional<vsk::GameLockGuard> lock;
-  if (!computer && vsk::gameLockHeldHere() == 0) lock.emplace();
+  const vsk::GameLockUnlessHeld lock(!computer);
   reachableHexes.clear();
   int count = 0;
   cMap* map = currentMap();

@@ -1,7 +1,6 @@
 #include "world/hex.h"
 
 #include <cstring>
-#include <optional>
 
 #include "framework/dialog_stack.h"
 #include "units/unit.h"
@@ -228,8 +227,7 @@ bool cHex::canBeEnteredBy(const cCountry& country) const {
 // under the game lock. Most marks are set within a range's one action that
 // holds it already, where a nested take would log a line at its release.
 void cHex::addMark(std::uint32_t bits, int value) {
-  std::optional<vsk::GameLockGuard> lock;
-  if (vsk::gameLockHeldHere() == 0) lock.emplace();
+  const vsk::GameLockUnlessHeld lock;
   if (marks == 0)
     if (cMap* m = mapOf(this)) m->addToMarkedList(this);
   marks |= bits;
@@ -237,8 +235,7 @@ void cHex::addMark(std::uint32_t bits, int value) {
 }
 
 void cHex::clearMark(std::uint32_t bits, bool removeFromList) {
-  std::optional<vsk::GameLockGuard> lock;  // as addMark
-  if (vsk::gameLockHeldHere() == 0) lock.emplace();
+  const vsk::GameLockUnlessHeld lock;  // as addMark
   if (removeFromList)
     if (cMap* m = mapOf(this)) m->removeFromMarkedList(this);
   marks &= ~bits;

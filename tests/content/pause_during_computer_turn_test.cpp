@@ -94,6 +94,15 @@ struct PauseDuringComputerTurn : test::ContentTest {
     return d && d->coversScreen() ? d : nullptr;
   }
   bool paused() const { return current<cPauseMenu>() != nullptr; }
+  // The computer plays on to the next human turn, where the pause opens.
+  bool waitForPause() {
+    return waitFor(
+        [&] {
+          closeMessage();
+          return paused();
+        },
+        240000);
+  }
   // Closes the banner or the cover of a turn that begins.
   void closeBanner() {
     if (findDialogOnStack(cDialogNowejTury::kId)) ui->pressKey(kPauseKeyEnter);
@@ -164,13 +173,7 @@ TEST_F(PauseDuringComputerTurn, OpensAtTheNextHumanTurnWhateverEndedTheComputers
     ASSERT_TRUE(escWhileHeld());
     g_holdComputerTurns = false;
     g_workerLetGo = true;
-    ASSERT_TRUE(waitFor(
-        [&] {
-          closeMessage();
-          return paused();
-        },
-        240000))
-        << "state " << gGra->getGameState();
+    ASSERT_TRUE(waitForPause()) << "state " << gGra->getGameState();
     EXPECT_TRUE(gGra->temp.currentCountry->isHumanControlled());
     EXPECT_EQ(gGra->getGameState(), game_state::kPaused);
     EXPECT_FALSE(gGra->temp.pauseRequested.load());
@@ -213,13 +216,7 @@ TEST_F(PauseDuringComputerTurn, OpensOverTheHotseatCoverWhichStaysUntilTheNextPl
   endHumanTurn();
   ASSERT_TRUE(escWhileHeld());
   g_workerLetGo = true;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        closeMessage();
-        return paused();
-      },
-      240000))
-      << "state " << gGra->getGameState();
+  ASSERT_TRUE(waitForPause()) << "state " << gGra->getGameState();
   ASSERT_NE(cover(), nullptr) << "the pause replaced the cover";
   EXPECT_EQ(cover()->countryId, gGra->temp.currentCountry->id);
   EXPECT_TRUE(coverDrawnAndNoMap()) << "the next player's map shows under the pause";
@@ -243,13 +240,7 @@ TEST_F(PauseDuringComputerTurn, OpensInATutorialAtThePlayersNextTurn) {
   ASSERT_TRUE(escWhileHeld());
   g_holdComputerTurns = false;
   g_workerLetGo = true;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        closeMessage();
-        return paused();
-      },
-      240000))
-      << "state " << gGra->getGameState();
+  ASSERT_TRUE(waitForPause()) << "state " << gGra->getGameState();
   EXPECT_EQ(gGra->loadMode, load_mode::kTutorial);
   resumeAndEndTheTurn("tutorial");
 }
