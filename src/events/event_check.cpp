@@ -136,6 +136,10 @@ bool cEventsManager::forceFireEvent(int eventId) {
 
 namespace {
 
+// The message box of the texts an option's effects produce: the game's
+// message box, laid out from its own rectangles (684 to 688).
+constexpr int kEffectMessageLayout = 684;
+
 void addReport(cGra& game, int country, const std::wstring& text) {
   sReport report;
   report.type = sReport::kEventOutcome;
@@ -191,7 +195,7 @@ void fireCurrentEvent(cGra& game, cEventsManager& manager) {
   }
   const std::vector<std::wstring> messages = manager.effectMessages;
   for (const std::wstring& message : messages)
-    vsk::presentation().showTextDialog(message, textBase().getText("information"), 680);
+    vsk::presentation().showTextDialog(message, textBase().getText("information"), kEffectMessageLayout);
 }
 
 class cEventsOwner : public cGameEventsOwner {

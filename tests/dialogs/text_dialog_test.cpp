@@ -2,13 +2,18 @@
 // 400 wide; title margins 10 and 10, 30 high; text margins 15 and 15, gaps 8
 // and 12; OK at x 412, 200 x 32) and the recording renderer, whose glyphs
 // are 7 pixels wide and whose lines are 14 high.
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "dialog_fixture.h"
 #include "dialogs/text_dialog.h"
 #include "game/pbem_data.h"
+#include "core/paths.h"
 #include "core/textbase.h"
+#include "events/events_fixture.h"
 #include "support/english_texts.h"
 
 using namespace vsk;
@@ -117,6 +122,58 @@ TEST_F(TextDialog, WorkerWaitsForOk) {
   EXPECT_TRUE(waitForWorker([&] { return returned.load(); }));
   worker.join();
   EXPECT_EQ(currentDialog(), nullptr);
+}
+
+// The box an event's effects open (here "C1 declares war on C3!"), at every
+// screen size the game ships: the event check waits on it on the worker as
+// in play, its frame and OK button lie on the screen with a size, and a
+// click on OK closes it.
+TEST_F(TextDialog, EventNoticeIsOnEveryShippedScreen) {
+  std::vector<std::filesystem::path> layouts;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(VSK_SOURCE_DIR) / "data"))
+    if (e.path().filename().string().rfind("GUI_", 0) == 0 && e.path().extension() == ".csv")
+      layouts.push_back(e.path());
+  std::sort(layouts.begin(), layouts.end());
+  ASSERT_EQ(layouts.size(), 5u);
+  EventsGame g;
+  g.load(docXml(eventXml(1, 2,
+                         "<options><option chanceAI=\"1\"><effects><effect method=\"Country.DeclareWarOnCountry\" "
+                         "param0=\"1\" param1=\"3\"/></effects></option></options>",
+                         0, 1)));
+  RawDraws draws(std::vector<int>(layouts.size(), 0));
+  for (const std::filesystem::path& file : layouts) {
+    SCOPED_TRACE(file.filename().string());
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(file.filename().string().c_str(), "GUI_%dx%d.csv", &w, &h), 2);
+    std::string text;
+    ASSERT_TRUE(readWholeFile(file, text));
+    ASSERT_EQ(parseGuiLayout(text, guiLayout()), 2);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      g.game.checkEvents();
+      done = true;
+    });
+    ASSERT_TRUE(waitForWorker([&] { return topAs<cDialogTekstowy>() != nullptr; }));
+    auto* box = topAs<cDialogTekstowy>();
+    const auto onScreen = [&](int x, int y, int bw, int bh) {
+      return bw > 0 && bh > 0 && x >= 0 && y >= 0 && x + bw <= w && y + bh <= h;
+    };
+    EXPECT_TRUE(onScreen(box->frame().x, box->frame().y, box->frame().w, box->frame().h))
+        << box->frame().x << ", " << box->frame().y << ", " << box->frame().w << " x " << box->frame().h;
+    CDXUTControl* ok = control(box->okId());
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(onScreen(ok->x(), ok->y(), ok->width(), ok->height()))
+        << ok->x() << ", " << ok->y() << ", " << ok->width() << " x " << ok->height();
+    EXPECT_GE(ok->y(), box->textBox().y + box->textBox().h);
+    EXPECT_LE(ok->y() + ok->height(), box->frame().y + box->frame().h);
+    auto* message = dynamic_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getText(), L"C1 declares war on C3!");
+    clickAt(ok->x() + ok->width() / 2, ok->y() + ok->height() / 2);
+    EXPECT_TRUE(waitForWorker([&] { return done.load(); }));
+    worker.join();
+    EXPECT_EQ(currentDialog(), nullptr);
+  }
 }
 
 TEST_F(TextDialog, TutorialStepAndPbemNotice) {
