@@ -2,7 +2,7 @@
 // (SDL's offscreen driver, the software renderer, 1024 x 768) and writes one
 // PNG per screen into <dir>: both logos, the main menu, the loading screen at
 // 40 %, the pause menu and the in-game dialogs (fleets, commanders, event,
-// console, chat box, game over) over Europe1939, the preferences on each of
+// an event's message box, console, chat box, game over) over Europe1939, the preferences on each of
 // their six tabs, the three lists, the scenario settings on both tabs and of a
 // saved PBEM game, a tutorial step and a sea battle. Run it from the game
 // folder (it reads data/ and lang_ENG.db there).
@@ -10,8 +10,9 @@
 // --size WxH: the screen size (1024 x 768 by default; its GUI layout must
 // ship in data/).
 // --text-fits: every text of every screen must stay inside the box it is
-// drawn in (no "overflow" record in the screen dump of any screen); without
-// --check no picture is written.
+// drawn in (no "overflow" record in the screen dump of any screen), and
+// every control the dump lists must have a size and lie on the screen;
+// without --check no picture is written.
 //
 // --check: every picture must be of the screen's size, not of one colour, and differ
 // from the screen without its menu (its bare wallpaper, or the game below the
@@ -173,22 +174,40 @@ class Screens {
     std::fprintf(stderr, "FAILED: %s: %s\n", name.c_str(), why);
     ++failures;
   }
-  // The screen dump names each text that leaves its box.
+  // The screen dump names each text that leaves its box; every control it
+  // lists (the visible ones of the menu, the dialogs and the panels) has a
+  // size and lies on the screen.
   void checkTextsFit(const std::string& name) {
     std::string dump;
     {
       vsk::GameLockGuard lock;
       dump = vsk::collectUiDump();
     }
+    const int screenW = vsk::app().width(), screenH = vsk::app().height();
     std::size_t at = 0;
-    while ((at = dump.find("overflow\t", at)) != std::string::npos) {
-      if (at == 0 || dump[at - 1] == '\n') {
-        const std::size_t end = dump.find('\n', at);
-        const std::string line = dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    while (at < dump.size()) {
+      std::size_t end = dump.find('\n', at);
+      if (end == std::string::npos) end = dump.size();
+      const std::string line = dump.substr(at, end - at);
+      at = end + 1;
+      if (line.rfind("overflow\t", 0) == 0) {
         std::fprintf(stderr, "FAILED: %s: a text leaves its box: %s\n", name.c_str(), line.c_str());
         ++failures;
+      } else if (line.rfind("control\t", 0) == 0) {
+        // control <owner> <owner id> <id> <type> <x> <y> <w> <h> ...
+        char owner[16] = {};
+        int ownerId = 0, id = 0, type = 0, x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "control\t%15[^\t]\t%d\t%d\t%d\t%d\t%d\t%d\t%d", owner, &ownerId, &id, &type,
+                        &x, &y, &w, &h) != 8)
+          continue;
+        const char* why = w <= 0 || h <= 0 ? "a control of no size"
+                          : x < 0 || y < 0 || x + w > screenW || y + h > screenH ? "a control off the screen"
+                                                                                 : nullptr;
+        if (why) {
+          std::fprintf(stderr, "FAILED: %s: %s: %s\n", name.c_str(), why, line.c_str());
+          ++failures;
+        }
       }
-      ++at;
     }
   }
   void checkPicture(const std::string& name, const fs::path& file, const fs::path& bare) {
@@ -228,6 +247,9 @@ cDialog* unitsManagerOnTab(int countryId, int tab) {
   }
   return d;
 }
+
+// The bundled scenario's event whose option declares a war.
+constexpr int kWinterWarEvent = 1004;
 
 // The in-game dialogs over the running game, each with the time it takes to
 // build and the time of its first frame (the game below included).
@@ -290,6 +312,18 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
                       L"A submarine sank 2 points of the cargo."};
   std::wstring results = L"\nGame over: only one major alliance is left.\n\n";
   for (int i = 1; i <= 30; ++i) results += vsk::format("Country %d: %d points\n", i, 300 - i * 7);
+
+  // The message box of an event's effects, opened as the event check opens
+  // it: the Winter War's declaration, fired for the computer's Soviet Union.
+  if (game->fireEvent(kWinterWarEvent) && dynamic_cast<cDialogTekstowy*>(vsk::currentDialog())) {
+    screens.step(5);  // faded in
+    screens.shoot("dialog_event_notice", [&] { screens.step(); });
+  } else {
+    std::fprintf(stderr, "FAILED: dialog_event_notice: event %d opened no message box\n", kWinterWarEvent);
+    ++screens.failures;
+  }
+  vsk::popDialogs(-1);
+  screens.step(1);
 
   struct Shot {
     const char* name;
@@ -521,7 +555,7 @@ int main(int argc, char** argv) {
     vsk::setCurrentMenu(nullptr);
     screens.step(1);
     setenv("VSK_START_SCENARIO", "Europe1939", 1);
-    if (startGameFromEnvironment()) {
+    if (startGameFromEnvironment(installEvents)) {
       screens.step(3);
       screens.shoot("game", [&] { screens.step(); });
       // The six panels expanded over one of the player's land units.
