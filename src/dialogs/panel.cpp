@@ -242,13 +242,15 @@ void cInfoPanel::refreshButtonStates() {
   CDXUTDialog& g = gui();
   const auto set = [&](int id, bool enabled, const char* enabledHint, const char* disabledHint) {
     if (CDXUTControl* c = g.getControlById(id)) {
-      c->setEnabled(enabled);
+      c->setEnabled(enabled && !aiMode_);
       c->setTooltip(dialogText(enabled ? enabledHint : disabledHint));
     }
   };
   set(kPurchase, !(gGra && gGra->purchaseDisabled), "open_purchase_window", "purchase_disabled");
   set(kResearch, !(gGra && gGra->researchDisabled), "open_research_management_window", "research_disabled");
   set(kConvoys, !vsk::settings().autoConvoys, "open_convoys_management_window", "convoys_managed_automatically");
+  for (int id : kInertWhileComputerPlays)
+    if (CDXUTControl* c = g.getControlById(id)) c->setEnabled(!aiMode_);
 }
 
 void cInfoPanel::setCounter(int id, std::wstring& shown, const std::wstring& text) {
@@ -312,9 +314,13 @@ void cInfoPanel::togglePanelButtons() {
 }
 
 void cInfoPanel::enterAIMode() {
+  // The mouse stays on: the pause button asks for the pause at the next
+  // human turn, as Esc does, and the hotkeys' list opens in every state.
+  // The buttons that would act on the game are disabled, and look it.
   gui().enableNonUserEvents(false);
   gui().enableKeyboardInput(false);
-  gui().enableMouseInput(false);
+  aiMode_ = true;
+  refreshButtonStates();
   for (int id : kSwitchIcons)
     if (CDXUTControl* c = gui().getControlById(id)) c->setVisible(false);
   if (CDXUTControl* c = gui().getControlById(kAIIndicator)) c->setVisible(true);
@@ -322,6 +328,8 @@ void cInfoPanel::enterAIMode() {
 
 void cInfoPanel::leaveAIMode() {
   gui().enableMouseInput(true);
+  aiMode_ = false;
+  refreshButtonStates();
   for (int id : kSwitchIcons)
     if (CDXUTControl* c = gui().getControlById(id)) c->setVisible(true);
   if (CDXUTControl* c = gui().getControlById(kAIIndicator)) c->setVisible(false);

@@ -72,7 +72,13 @@ class cInfoPanel : public cPanel {
   static constexpr int kStatus = 293, kFlag = 331, kCountryName = 332, kUnitsReady = 333, kAIIndicator = 7542;
   static constexpr int kSwitchIcons[4] = {350, 400, 600, 450};
   static constexpr int kToggleIcons = 1070;
-  static constexpr int kConvoys = 341, kPurchase = 336, kResearch = 339;
+  static constexpr int kConvoys = 341, kPurchase = 336, kResearch = 339, kPause = 342, kHotkeys = 344;
+  // The buttons that do nothing while the computer plays (the game takes
+  // only the pause and the hotkeys' list then), besides purchase, research
+  // and convoys: units ready, units management, reports, end of turn, the
+  // previous and next unit, and the toggle of the panel switches, which are
+  // hidden meanwhile.
+  static constexpr int kInertWhileComputerPlays[] = {333, 337, 340, 343, 328, 329, kToggleIcons};
 
   cInfoPanel();
 
@@ -86,8 +92,8 @@ class cInfoPanel : public cPanel {
   void togglePanelButtons();
   void enterAIMode();
   void leaveAIMode();
-  // The buttons' enabled states and tooltips that follow the settings and
-  // the scenario's disabled features.
+  // The buttons' enabled states and tooltips that follow the settings, the
+  // scenario's disabled features and the computer's turns.
   void refreshButtonStates();
 
   // Draws the status line fitted to its box first (fitStatusLine).
@@ -97,6 +103,7 @@ class cInfoPanel : public cPanel {
  private:
   void setCounter(int id, std::wstring& shown, const std::wstring& text);
   const cCountry* shownCountry_ = nullptr;
+  bool aiMode_ = false;  // between enterAIMode and leaveAIMode
   std::wstring shownName_;
   std::wstring counters_[6];
   // A line wider than the status box takes the bar's smaller font, and

@@ -202,7 +202,7 @@ void cGra::requestPauseAfterComputerTurn() {
   // The main thread's next frame in a human turn opens it, however the
   // computer's turn ends (checkPendingPauseMenu).
   if (temp.pauseRequested.exchange(true)) return;
-  vsk::presentation().setStatusLine(textBase().getText("pause_pending_after_computer_turn"));
+  temp.showStatusAgain();
 }
 
 namespace {

@@ -33,13 +33,29 @@ cTemp::~cTemp() {
 }
 
 void cTemp::setStatusText(std::wstring_view text) {
-  auto& p = vsk::presentation();
-  if (!p.panelExists(vsk::Panel::Info)) return;
   std::wstring line(text);
   std::replace(line.begin(), line.end(), L'\n', L' ');
+  {
+    const std::lock_guard lock(statusMutex_);
+    statusText_ = line;
+  }
+  auto& p = vsk::presentation();
+  if (!p.panelExists(vsk::Panel::Info)) return;
   // A pause asked for while the computer plays stays on the line until it opens.
-  if (pauseRequested.load()) (line += L"  ") += textBase().getText("pause_pending_after_computer_turn");
+  if (pauseRequested.load()) {
+    if (!line.empty()) line += L"  ";
+    line += textBase().getText("pause_pending_after_computer_turn");
+  }
   p.setStatusLine(line);
+}
+
+void cTemp::showStatusAgain() {
+  std::wstring text;
+  {
+    const std::lock_guard lock(statusMutex_);
+    text = statusText_;
+  }
+  setStatusText(text);
 }
 
 // The frame copies the plan's arrows under the game lock: the plan is

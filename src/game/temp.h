@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,13 @@ class cTemp {
   cCountry* getViewedHumanCountry(const std::vector<cCountry*>& countries);
   void beginCountryTurn(cCountry* country);
 
+  // Puts the text on the info panel's status line (line breaks become
+  // blanks), followed by the notice of a pause asked for while the computer
+  // plays for as long as one is pending.
   void setStatusText(std::wstring_view text);
+  // The last text of setStatusText again, with or without the notice as the
+  // pause is pending now: when it is asked for, and when it opens.
+  void showStatusAgain();
   void centerOnCountry(bool glide);
   void deselectUnit();
 
@@ -177,6 +184,11 @@ class cTemp {
   // (main thread, once a frame): in a human turn (state 7), or with the
   // worker holding for it at the end of an impulse (state 9).
   bool pauseMayOpen(int gameState) const;
+
+ private:
+  // setStatusText's last text (both threads write the status line).
+  std::mutex statusMutex_;
+  std::wstring statusText_;
 };
 
 // The hand-over cover's colour: opaque, nothing of the map shows through.

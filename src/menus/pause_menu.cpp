@@ -175,8 +175,10 @@ void checkPendingPauseMenu(std::atomic<bool>& pending) {
   }
   // The pause asked for while the computer played, whatever ended its turn.
   if (gGra && static_cast<GameHooks*>(gGra) == game && gGra->temp.pauseMayOpen(state) &&
-      gGra->temp.pauseRequested.exchange(false))
+      gGra->temp.pauseRequested.exchange(false)) {
+    gGra->temp.showStatusAgain();  // without the notice of the pending pause
     setCurrentMenu(new cPauseMenu());
+  }
 }
 
 }  // namespace vsk

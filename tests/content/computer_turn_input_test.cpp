@@ -14,6 +14,7 @@
 #include "game/game_digest.h"
 #include "gui/control.h"
 #include "dialogs/panel.h"
+#include "framework/ui_dump_file.h"
 #include "menus/pause_menu.h"
 #include "platform/messages.h"
 #include "units/unit.h"
@@ -57,6 +58,22 @@ struct ComputerTurnInput : test::ContentTest {
   static std::wstring statusLine() {
     auto* s = dynamic_cast<CDXUTStatic*>(test::UiDriver::findControl(cInfoPanel::kStatus));
     return s ? s->getText() : L"";
+  }
+  // Whether the screen dump gives the info bar's control as enabled (1) or
+  // not (0); -1 when it lists no such control.
+  static int dumpedEnabled(int id) {
+    std::string dump;
+    {
+      GameLockGuard lock;
+      dump = collectUiDump();
+    }
+    const std::string prefix = "control\tpanel\t-1\t" + std::to_string(id) + "\t";
+    const std::size_t at = dump.find(prefix);
+    if (at == std::string::npos || (at > 0 && dump[at - 1] != '\n')) return -1;
+    // control panel -1 <id> <type> <x> <y> <w> <h> <enabled> ...
+    std::size_t field = at;
+    for (int i = 0; i < 9; ++i) field = dump.find('\t', field) + 1;
+    return dump[field] - '0';
   }
   static int openDialogs() {
     int n = 0;
@@ -136,25 +153,43 @@ TEST_F(ComputerTurnInput, SidePanelButtonsDuringComputerTurnLeaveTheGameAlone) {
   EXPECT_EQ(g_turnsStarted.load(), 1) << "the worker is still in the same turn";
 }
 
+// Esc and a click on the info bar's pause button alike: the pause waits for
+// the hand-over, the status line says so until it opens, and Resume leaves
+// the line as the turn wrote it. Meanwhile the bar's buttons that do nothing
+// look disabled, on the screen and in the screen dump.
 TEST_F(ComputerTurnInput, PausePendingDuringComputerTurnOpensAtTheHandOver) {
-  startHeldInAComputerTurn();
   const std::wstring pending = textBase().getText("pause_pending_after_computer_turn");
+  const int inert[] = {336, 337, 339, 340, 341, 343, 328, 329, 1070};  // and 333 when shown
   for (bool button : {false, true}) {
+    SCOPED_TRACE(button ? "the pause button" : "Esc");
+    startHeldInAComputerTurn();
+    ui->runFrames(1);
+    for (int id : inert) EXPECT_EQ(dumpedEnabled(id), 0) << id;
+    EXPECT_EQ(dumpedEnabled(cInfoPanel::kPause), 1);
+    EXPECT_EQ(dumpedEnabled(cInfoPanel::kHotkeys), 1);
     if (button)
-      gGra->onInfoPanelEvent(0x101, 342);  // the pause button, as its click sends it
+      ASSERT_TRUE(ui->click(cInfoPanel::kPause));
     else
       ui->pressKey(27);
     ui->runFrames(2);
     EXPECT_TRUE(gGra->temp.pauseRequested.load());
     EXPECT_EQ(currentMenu(), nullptr) << "the worker is in the middle of its turn";
     EXPECT_NE(statusLine().find(pending), std::wstring::npos) << statusLine();
+    // The computer countries finish; the first human country gets the game,
+    // under the pause menu.
+    g_letGo = true;
+    ASSERT_TRUE(waitFor([] { return dynamic_cast<cPauseMenu*>(currentMenu()) != nullptr; }, 60000));
+    EXPECT_TRUE(gGra->temp.currentCountry->isHumanControlled());
+    EXPECT_FALSE(gGra->temp.pauseRequested.load());
+    EXPECT_EQ(statusLine().find(pending), std::wstring::npos) << statusLine();
+    ui->click(cPauseMenu::kResume);
+    ASSERT_EQ(currentMenu(), nullptr);
+    EXPECT_EQ(statusLine().find(pending), std::wstring::npos) << statusLine();
+    for (int id : {336, 337, 340, 343}) EXPECT_EQ(dumpedEnabled(id), 1) << id;
+    setCurrentMenu(nullptr);
+    endGameAndReleaseTextures();
+    clearDialogStack();
   }
-  // The computer countries finish; the first human country gets the game,
-  // under the pause menu.
-  g_letGo = true;
-  ASSERT_TRUE(waitFor([] { return dynamic_cast<cPauseMenu*>(currentMenu()) != nullptr; }, 60000));
-  EXPECT_TRUE(gGra->temp.currentCountry->isHumanControlled());
-  EXPECT_FALSE(gGra->temp.pauseRequested.load());
 }
 
 }  // namespace

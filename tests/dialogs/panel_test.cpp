@@ -113,8 +113,22 @@ TEST_F(InfoPanel, ComputerTurnModeAndPanelSwitches) {
   presentation.togglePanelButtons();
   EXPECT_EQ(switchesShown(), 4);
 
+  // The computer's turn leaves the pause button and the hotkeys' list to
+  // the player; the rest of the bar is disabled until the hand-over, which
+  // gives back what the scenario and the settings allow.
+  game.purchaseDisabled = true;
   presentation.enterAIMode();
   EXPECT_EQ(switchesShown(), 0);
+  const auto enabled = [&](std::initializer_list<int> ids) {
+    std::vector<bool> out;
+    for (int id : ids) out.push_back(infoControl(id)->getEnabled());
+    return out;
+  };
+  EXPECT_EQ(enabled({cInfoPanel::kPause, cInfoPanel::kHotkeys}), (std::vector<bool>{true, true}));
+  EXPECT_EQ(enabled({333, 336, 337, 339, 340, 341, 343, 328, 329, 1070}), std::vector<bool>(10, false));
+  settings().autoConvoys = false;
+  info()->refreshButtonStates();  // a setting changed meanwhile
+  EXPECT_FALSE(infoControl(cInfoPanel::kConvoys)->getEnabled());
   auto* indicator = static_cast<CDXUTImage*>(infoControl(cInfoPanel::kAIIndicator));
   ASSERT_TRUE(indicator->getVisible());
   std::vector<int> lefts;
@@ -126,6 +140,9 @@ TEST_F(InfoPanel, ComputerTurnModeAndPanelSwitches) {
   EXPECT_EQ(lefts, (std::vector<int>{0, 0, 200, 200, 0}));
   presentation.leaveAIMode();
   EXPECT_EQ(switchesShown(), 4);
+  EXPECT_EQ(enabled({333, 336, 337, 339, 340, 341, 343, 328, 329, 1070}),
+            (std::vector<bool>{true, false, true, true, true, true, true, true, true, true}));
+  game.purchaseDisabled = false;
   EXPECT_FALSE(indicator->getVisible());
 
   presentation.setUnitsReadyVisible(true);

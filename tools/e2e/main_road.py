@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The main road in a real window: from the intro through three turns of
-Europe 1939 with Germany the one human country, a save, a quit, then a
+Europe 1939 with Germany the one human country (the pause asked for during
+the computer's turns, with Esc after the first, with the info bar's pause
+button after the second), a save, a quit, then a
 second run that loads the save and plays one more turn; at 1024 x 768, then
 once more at each further screen size asked for (1920 x 1080 by default),
 where every screen is checked against the same screen at 1024 x 768: no
@@ -32,6 +34,12 @@ LIST_TABS, LIST_ROWS, LIST_START = 185, 186, 207
 SETTINGS_COUNTRIES, SETTINGS_COMPUTER, SETTINGS_HUMAN, SETTINGS_OK = 220, 228, 229, 250
 PAUSE_RESUME, PAUSE_SAVE, PAUSE_EXIT = 272, 273, 276
 STATUS_LINE = 293
+# The info bar's pause button, and its buttons that do nothing while the
+# computer plays (units ready, purchase, units, research, reports, convoys,
+# end of turn, previous and next unit, the panel switches' toggle).
+INFO_PAUSE, INFO_AI_INDICATOR = 342, 7542
+INFO_INERT_WHILE_COMPUTER_PLAYS = (333, 336, 337, 339, 340, 341, 343, 328, 329, 1070)
+PAUSE_PENDING = "The game pauses after the computer players' turns."
 SAVE_DIALOG, SAVE_NAME, SAVE_BUTTON = 254, 258, 260
 NEW_TURN_BANNER = 730
 # Reports the end of an impulse shows and waits on: dialog id -> its close button.
@@ -149,13 +157,32 @@ def close_banner(game, step, attempts=5):
     raise ui.StepFailed(f"{game.name}: {step}: the new-turn banner stays")
 
 
+def ask_pause_during_computer_turn(game, number, how):
+    """Esc, or a click on the info bar's pause button, while the computer
+    plays; the bar's buttons that do nothing then are disabled, the pause
+    button is not."""
+    if how == "key":
+        game.key("Escape")
+        return
+    # The hourglass of the computer's turn is up.
+    d = game.wait_for(f"turn {number}: the computer plays", lambda d: d.control(INFO_AI_INDICATOR, "panel") is not None, 30)
+    pause = d.control(INFO_PAUSE, "panel")
+    if pause is None or not pause.enabled:
+        raise ui.StepFailed(f"{game.name}: turn {number}: no enabled pause button while the computer plays")
+    shown = [c for c in (d.control(i, "panel") for i in INFO_INERT_WHILE_COMPUTER_PLAYS) if c is not None]
+    if any(c.enabled for c in shown):
+        raise ui.StepFailed(f"{game.name}: turn {number}: buttons enabled while the computer plays: "
+                            + ", ".join(str(c.id) for c in shown if c.enabled))
+    game.click_at(*pause.center())
+
+
 def pause_during_computer_turn(game, number):
-    """After Esc while the computer plays: the status line says the pause
-    waits, the pause menu opens at the next human turn, and Resume gives the
-    game back."""
+    """After the pause was asked for while the computer plays: the status line
+    says the pause waits, the pause menu opens at the next human turn, Resume
+    gives the game back, and the status line no longer says it waits."""
     def asked_for(d):
         status = d.control(STATUS_LINE)
-        return d.menu == "cPauseMenu" or (status is not None and "pauses" in status.text)
+        return d.menu == "cPauseMenu" or (status is not None and PAUSE_PENDING in status.text)
 
     game.wait_for(f"turn {number}: the status line says the pause waits", asked_for, 30)
     d = game.wait_for(f"turn {number}: pause menu at the next human turn",
@@ -164,13 +191,17 @@ def pause_during_computer_turn(game, number):
         raise ui.StepFailed(f"{game.name}: turn {number}: the pause menu is up in state {d.state}")
     game.screenshot(f"turn-{number}-paused")
     game.click(f"turn {number}: resume", PAUSE_RESUME)
-    game.wait_for(f"turn {number}: resumed", lambda d: d.menu != "cPauseMenu" and d.state == 7)
+    d = game.wait_for(f"turn {number}: resumed", lambda d: d.menu != "cPauseMenu" and d.state == 7)
+    status = d.control(STATUS_LINE)
+    if status is not None and PAUSE_PENDING in status.text:
+        raise ui.StepFailed(f"{game.name}: turn {number}: after Resume the status line still reads {status.text!r}")
 
 
-def end_turn(game, timer, number, pause=False):
+def end_turn(game, timer, number, pause=None):
     """Q and the confirmation's yes; back at the next human turn. With
-    `pause`, Esc as soon as the computer plays, and Resume at the pause menu
-    that opens at the human turn."""
+    `pause` ("key" or "button"), Esc or the pause button as soon as the
+    computer plays, and Resume at the pause menu that opens at the human
+    turn."""
     before = game.dump()
     game.key("q")
     game.wait_dialog(f"turn {number}: end-turn confirmation", CONFIRM_DIALOG)
@@ -179,7 +210,7 @@ def end_turn(game, timer, number, pause=False):
     game.click(f"turn {number}: confirm", CONFIRM_YES, "dialog", CONFIRM_DIALOG)
     if pause:
         # At once, while the computer plays: the click has ended the turn.
-        game.key("Escape")
+        ask_pause_during_computer_turn(game, number, pause)
     d = game.wait_for(f"turn {number}: computer turns", lambda d: d.state != 7 or d.turn != before.turn or d.date != before.date)
     if pause:
         pause_during_computer_turn(game, number)
@@ -265,7 +296,7 @@ def first_run(game, timer, turns):
     hud_panel_steps(game)
     d = None
     for number in range(1, turns + 1):
-        d = end_turn(game, timer, number, pause=number == 1)
+        d = end_turn(game, timer, number, pause={1: "key", 2: "button"}.get(number))
     saved = (d.turn, d.date)
     save_and_exit(game)
     quit_game(game, "first-run")
