@@ -203,6 +203,14 @@ cInfoPanel::cInfoPanel() : cPanel(-1) {
   CDXUTStatic* status = nullptr;
   g.addStaticAt(kStatus, L"-", &status);
   if (status) status->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+  // The hourglass of the computer's turns stands over the bar's left end:
+  // added before the flag and the country's name, it is drawn under them,
+  // which stay readable (controls are drawn in the order they were added).
+  CDXUTImage* indicator = nullptr;
+  const int screenHeight = vsk::presentation().screenHeight();
+  g.addImage(kAIIndicator, CDXUTGuiResources::get().skinTexture(), GuiRect{0, 1390, 200, 1590}, 50, screenHeight - 150,
+             150, 150, 0, false, &indicator);
+  if (indicator) indicator->setVisible(false);
   addInfoImage(g, 330, infoSkinRect(6));
   CDXUTImage* flag = nullptr;
   g.addImageAt(kFlag, nullptr, GuiRect{0, 0, 128, 85}, dialogText("your_country_flag"), vsk::gfx::kWhite, &flag);
@@ -222,11 +230,6 @@ cInfoPanel::cInfoPanel() : cPanel(-1) {
   }
   for (const InfoIcon& icon : kInfoIcons) addInfoIcon(g, icon.id, icon.cell, dialogText(icon.hint));
   if (CDXUTControl* ready = g.getControlById(kUnitsReady)) ready->setVisible(false);
-  CDXUTImage* indicator = nullptr;
-  const int screenHeight = vsk::presentation().screenHeight();
-  g.addImage(kAIIndicator, CDXUTGuiResources::get().skinTexture(), GuiRect{0, 1390, 200, 1590}, 50, screenHeight - 150,
-             150, 150, 0, false, &indicator);
-  if (indicator) indicator->setVisible(false);
   addInfoImage(g, 335, infoSkinRect(5));
   const vsk::sGuiLayoutRect grid = vsk::layoutRect(14);
   for (const InfoButton& b : kInfoButtons) {

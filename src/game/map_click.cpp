@@ -68,6 +68,12 @@ struct Click {
 
   void refreshUnitPanel() { vsk::presentation().refreshPanel(vsk::Panel::Unit); }
   void refreshAttackPanel() { vsk::presentation().refreshPanel(vsk::Panel::Attack); }
+  // A new plan shows its odds: the attack panel opens by itself where the
+  // panels do ("Gameplay/AutoShowingPanels").
+  void showNewPlan() {
+    refreshAttackPanel();
+    if (vsk::settings().autoShowingPanels) vsk::presentation().setPanelHidden(vsk::Panel::Attack, false);
+  }
 
   // The first ship of the fleets dialog's selection when one fleet is
   // selected.
@@ -338,7 +344,7 @@ bool planAndUnitClick(Click& c) {
         cJednostka* attackers[sAttackPlan::kSlots] = {};
         attackers[d - 1] = clicked;
         t.setAttackPlan(selected, selected->hexX, selected->hexY, attackers);
-        c.refreshAttackPanel();
+        c.showNewPlan();
         t.mapActionMode = kPlan;
         c.keepMode = true;
         return true;
@@ -354,7 +360,7 @@ bool planAndUnitClick(Click& c) {
         cJednostka* attackers[sAttackPlan::kSlots] = {};
         attackers[d - 1] = selected;
         t.setAttackPlan(enemy, c.column, c.row, attackers);
-        c.refreshAttackPanel();
+        c.showNewPlan();
         t.mapActionMode = kPlan;
         c.keepMode = true;
         return true;

@@ -93,6 +93,7 @@ TEST(MapClick, LandingFailureBands) {
 }  // namespace
 
 
+#include "framework/settings.h"
 #include "game/game_fixture.h"
 #include "support/scoped_texts.h"
 #include "units/attack_plan.h"
@@ -148,9 +149,11 @@ TEST_F(MapClickGame, PlanFromTheEnemySideAddRemoveAndCancel) {
   game.onMapClick(2, 2);  // the enemy
   EXPECT_EQ(game.temp.selectedUnit, enemy);
   EXPECT_EQ(mode(), 0);
-  game.onMapClick(2, 1);  // an own neighbour: a new plan
+  screen.hidden[static_cast<int>(Panel::Attack)] = true;
+  game.onMapClick(2, 1);  // an own neighbour: a new plan, its odds shown
   ASSERT_NE(plan(), nullptr);
   EXPECT_TRUE(log.contains(L"Player action: new assault plan created"));
+  EXPECT_FALSE(screen.isPanelHidden(Panel::Attack));
   EXPECT_EQ(plan()->defender, enemy);
   EXPECT_EQ(plan()->attackers[0], north);
   EXPECT_EQ(mode(), 7);
@@ -174,8 +177,14 @@ TEST_F(MapClickGame, PlanFromTheEnemySideAddRemoveAndCancel) {
 TEST_F(MapClickGame, PlanFromTheOwnSideAndACancellingClick) {
   game.onMapClick(1, 2);  // own unit: move mode
   EXPECT_EQ(mode(), 4);
+  // The attack panel opens with a new plan unless the player keeps the
+  // panels himself.
+  settings().autoShowingPanels = false;
+  screen.hidden[static_cast<int>(Panel::Attack)] = true;
   game.onMapClick(2, 2);  // the adjacent enemy
+  settings().autoShowingPanels = true;
   ASSERT_NE(plan(), nullptr);
+  EXPECT_TRUE(screen.isPanelHidden(Panel::Attack));
   EXPECT_EQ(plan()->defender, enemy);
   EXPECT_EQ(plan()->attackers[5], northWest) << "the slot of the direction from the target";
   EXPECT_EQ(mode(), 7);
