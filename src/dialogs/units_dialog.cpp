@@ -188,7 +188,7 @@ void cDialogJednostek::fillList(int unitId) {
     const int c = unitsCountIndex(type);
     auto* box = gui().get<CDXUTCheckBox>(kUnitsFirstBox[tab] + i, DXUT_CONTROL_CHECKBOX);
     if (box && country && c >= 0)
-      box->setText(vsk::format("%s (%i+[%i])", country->getUnitTypeName(type), counts.typeOrder[c][0],
+      box->setText(vsk::format("%s (%i+[%i])", unitTypeName(type), counts.typeOrder[c][0],
                                counts.typeOrder[c][1]));
   }
 

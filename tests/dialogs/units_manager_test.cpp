@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -245,6 +246,27 @@ TEST_F(UnitsManager, ToggleOpensAndClosesAndTheTutorialResetListsEveryType) {
   EXPECT_EQ(dialogState().unitFilterLand & 0x7Fu, 0x7Fu);
   EXPECT_EQ(dialogState().unitFilterAir & 0x7u, 0x7u);
   EXPECT_EQ(dialogState().unitsListMode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The land boxes name the types as the list below them does, whatever the
+// country calls its new units ("Dywizja Piechoty" for Poland), with the
+// counts on the map and in the reserve.
+TEST_F(UnitsManager, LandBoxesNameTheTypesAsTheListDoes) {
+  game.countries[0]->setUnitTypeName(cCountry::unitTypeSlot(0), L"Dywizja Piechoty");
+  addLand(0, 1, 1);
+  addLand(0, 2, 1);
+  addReserve(0, 0);
+  open(false);
+  auto* box = static_cast<CDXUTCheckBox*>(control(484));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->getText(), unitTypeName(0) + L" (2+[1])");
+  ASSERT_GT(list()->getSize(), 0);
+  const std::vector<std::wstring>& row = list()->getItem(0)->texts;
+  EXPECT_NE(std::find(row.begin(), row.end(), unitTypeName(0)), row.end());
 }
 
 }  // namespace
