@@ -70,10 +70,12 @@ bool introDisabled() {
   return (v && std::string_view(v) == "1") || fileExists("disable_intro");
 }
 
-void playIntroVideos() {
+void playIntroVideos() { playIntroVideoList(kIntroVideos); }
+
+void playIntroVideoList(std::span<const wchar_t* const> files) {
   logLine(L"");
   if (introDisabled()) return;
-  for (const wchar_t* file : {L"data\\intro.avi", L"data\\intro2.avi", L"data\\intro3.avi"}) {
+  for (const wchar_t* file : files) {
     cVideoPlayer player;
     if (!player.open(file)) {
       logLine(format(L"Loading intro movie from %ls [FAILED]", file));

@@ -5,6 +5,7 @@
 // from isPlaying, on the calling (main) thread; decoding runs on a thread of
 // the back-end's own.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,12 +49,18 @@ int videoMixerVolume(int levelMb);
 // logo shows for one frame only.
 bool introDisabled();
 
-// Unless the intro is switched off: plays "data\intro.avi", "data\intro2.avi"
-// and "data\intro3.avi" in turn, each stopped early by Esc or the left mouse
-// button; a video that cannot be opened is logged and skipped. A close
-// request stops the video and ends the intro (the window is then gone). The
-// menus' playIntroMovies calls it between installing the logo phase and
-// starting it.
+// The intro videos the game folder ships (tools/media/make_video.py), in the
+// order they play. The intro once had room for "data\intro2.avi" and
+// "data\intro3.avi" too; none is made, and the list names no file the game
+// does not ship.
+inline constexpr const wchar_t* kIntroVideos[] = {L"data\\intro.avi"};
+
+// Unless the intro is switched off: plays the videos in turn, each stopped
+// early by Esc or the left mouse button; a video that cannot be opened is
+// logged and skipped. A close request stops the video and ends the intro (the
+// window is then gone). The menus' playIntroMovies calls playIntroVideos
+// (the shipped list) between installing the logo phase and starting it.
+void playIntroVideoList(std::span<const wchar_t* const> files);
 void playIntroVideos();
 
 }  // namespace vsk

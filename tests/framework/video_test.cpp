@@ -117,7 +117,8 @@ TEST_F(VideoFixture, IntroPlaysEachVideoThatOpensAndSkipsAMissingOne) {
   videos.lengths[L"data\\intro3.avi"] = 2;
   settings().musicVolume = 0.9f;
   LogCapture log;
-  playIntroVideos();
+  const wchar_t* const files[] = {L"data\\intro.avi", L"data\\intro2.avi", L"data\\intro3.avi"};
+  playIntroVideoList(files);
   EXPECT_EQ(videos.opened, (std::vector<std::wstring>{L"data\\intro.avi", L"data\\intro2.avi", L"data\\intro3.avi"}));
   EXPECT_EQ(log.take(), (std::vector<std::string>{"", "Loading intro movie from data\\intro.avi [OK]",
                                                   "-----Could not open video file: data\\intro2.avi",

@@ -1,7 +1,11 @@
 // The intro's logos on the settable clock.
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
+#include "core/text.h"
 #include "framework/framework.h"
+#include "framework/video.h"
 #include "menus/logos.h"
 #include "menus/main_menu.h"
 #include "screen_fixture.h"
@@ -114,17 +118,28 @@ TEST_F(Logo, AHeldKeyOrLeftButtonReachesTheMainMenuWithinThreeFrames) {
   }
 }
 
-TEST_F(Logo, AMissingSecondVideoIsLoggedAndTheThirdStillPlays) {
-  InFolder folder("logo-missing-video");
-  videos.lengths = {{L"data\\intro.avi", 2}, {L"data\\intro3.avi", 2}};
+// The intro plays the videos the game folder ships: with them there, no
+// line says a video could not be opened.
+TEST_F(Logo, TheIntroPlaysTheShippedVideosAndLogsNoMissingOne) {
+  InFolder folder("logo-videos");
+  videos.lengths = {{L"data\\intro.avi", 2}};
   LogCapture log;
   playIntroMovies();
   const auto lines = log.take();
-  EXPECT_EQ(LogCapture::count(lines, "Loading intro movie from data\\intro2.avi [FAILED]"), 1);
-  EXPECT_EQ(LogCapture::count(lines, "Loading intro movie from data\\intro3.avi [OK]"), 1);
-  EXPECT_EQ(videos.calls, (std::vector<std::wstring>{L"play data\\intro.avi", L"play data\\intro3.avi"}));
+  EXPECT_EQ(LogCapture::count(lines, "Loading intro movie from data\\intro.avi [OK]"), 1);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("Could not open video file"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[FAILED]"), std::string::npos) << line;
+  }
+  EXPECT_EQ(videos.calls, (std::vector<std::wstring>{L"play data\\intro.avi"}));
   ui->runFrames(1);  // the logos follow
   EXPECT_EQ(ui->drawn(L"sprite data\\gfx\\logof.png").size(), 1u);
+  // Every video the list names is shipped.
+  for (const wchar_t* file : kIntroVideos) {
+    std::string path = toUtf8(file);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(VSK_SOURCE_DIR) / path)) << path;
+  }
 }
 
 // A close request during a video stops it and ends the intro; the window is gone.

@@ -7,6 +7,7 @@
 #   settings for the program, separated by '|'),
 #   EXPECT_STDERR (lines that must stand on standard error, separated by '|'),
 #   INTRO (ON: no "disable_intro", the intro videos play),
+#   FORBID_LOG (texts no line of ConsoleOut.txt may hold, separated by '|'),
 #   RUN_TIMEOUT (optional, seconds; 60 by default)
 # Run as a script (cmake -P): the policies of the project's own version, so
 # that list commands keep empty elements without a warning at every call.
@@ -88,6 +89,17 @@ endif()
 if(next LESS wanted_count)
   string(REPLACE ";" "\n" all "${lines}")
   message(FATAL_ERROR "log line \"${want}\" missing or out of order in:\n${all}")
+endif()
+if(FORBID_LOG)
+  string(REPLACE "|" ";" forbidden "${FORBID_LOG}")
+  foreach(line IN LISTS lines)
+    foreach(text IN LISTS forbidden)
+      string(FIND "${line}" "${text}" at)
+      if(NOT at EQUAL -1)
+        message(FATAL_ERROR "the log holds \"${text}\": ${line}")
+      endif()
+    endforeach()
+  endforeach()
 endif()
 
 if(SCREENSHOT)
