@@ -47,7 +47,9 @@ def draw_nine(ctx, g, l, t, r, b):
     edge, fill, width, radius = NINE[g["style"]]
     w, h = r - l, b - t
     kit.rounded_rect(ctx, l + width / 2, t + width / 2, w - width, h - width, radius)
-    kit.set_colour(ctx, kit.with_alpha(_c(fill), 0.92))
+    # Dialog frames and lists are opaque: the map's counters must not show
+    # through a dialog or its list; the hint box lets a little through.
+    kit.set_colour(ctx, kit.with_alpha(_c(fill), 0.92 if g["style"] == "hint" else 1.0))
     ctx.fill_preserve()
     ctx.set_line_width(width)
     kit.set_colour(ctx, _c(edge))

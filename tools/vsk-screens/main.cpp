@@ -437,6 +437,7 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
     }
     std::fprintf(stderr, "%s: built in %.2f ms, drawn in %.2f ms, first frame %.2f ms\n", shot.name, buildMs,
                  renderMs, frameMs);
+    screens.step(4);  // faded in
     screens.shoot(shot.name, [&] { screens.step(); });
     vsk::popDialogs(-1);
     screens.step(1);
