@@ -92,6 +92,9 @@ WALLPAPERS = [
     ("wallpaper_pause.png", "Voskara", "Paused"),
 ]
 
+# The wallpapers under the scenario screens, whose frames cover the title band.
+COMPACT_TITLE = ("wallpaper_scenario.png", "wallpaper_scenariosettings.png")
+
 # Per wallpaper: the map's scale, the map pixel at the picture's centre, the
 # tone (0 old paper, 1 night) and where the compass rose stands (None: none).
 VIEWS = {
@@ -240,6 +243,14 @@ def wallpaper_png(name, title, subtitle):
     kit.set_colour(ctx, kit.with_alpha(brass, 0.9))
     ctx.fill()
     img = c.image()
+    if name in COMPACT_TITLE:
+        # The scenario screens' frames start 64 pixels down (layout entries
+        # 184 and 211) and their icon stands at the top left (183): the title
+        # keeps to the strip above the frames, right of the icon, and the
+        # screens give their own caption.
+        kit.text(img, (110, 32), title, "serif-bold", 30, kit.to255(kit.col("ui", "brass_light")), anchor="lm",
+                 shadow=(0, 0, 0, 200))
+        return img
     kit.text(img, (40, 64), title, "serif-bold", 54, kit.to255(kit.col("ui", "brass_light")), anchor="lm",
              shadow=(0, 0, 0, 200))
     kit.text(img, (44, 104), subtitle, "sans", 20, kit.to255(kit.col("ui", "text")), anchor="lm")

@@ -254,11 +254,12 @@ def write_info(world, folder, rules_folder=None):
         "Duration/StartDate": "3 September 1939",
         "Duration/Turns": str(turns + 1),
         "General_ENG/Name": "Europe 1939",
-        "General_ENG/DescriptionLine1": "3 September 1939. Germany has invaded Poland; the United Kingdom",
-        "General_ENG/DescriptionLine2": "and France have declared war. The Soviet Union watches, bound to",
-        "General_ENG/DescriptionLine3": "Germany by a pact of non-aggression, and the rest of Europe waits.",
-        "General_ENG/ObjectivesLine1": "Hold the capitals and the victory cities of your alliance and",
-        "General_ENG/ObjectivesLine2": "take those of your enemies before the end of August 1945.",
+        # One line per paragraph: the scenario screens wrap it to their box.
+        "General_ENG/DescriptionLine1": "3 September 1939. Germany has invaded Poland; the United Kingdom "
+                                        "and France have declared war. The Soviet Union watches, bound to "
+                                        "Germany by a pact of non-aggression, and the rest of Europe waits.",
+        "General_ENG/ObjectivesLine1": "Hold the capitals and the victory cities of your alliance and "
+                                       "take those of your enemies before the end of August 1945.",
         "Map/SizeX": str(geo.WIDTH),
         "Map/SizeY": str(geo.HEIGHT),
         "Map/SmallUnitsSize": "1",

@@ -22,11 +22,11 @@ INFO = {
     "Duration/StartDate": "3 September 1939",
     "Duration/Turns": str(TURNS),
     "General_ENG/Name": "Tutorial: the Polish campaign",
-    "General_ENG/DescriptionLine1": "September 1939 on the border of Germany and Poland. You command the",
-    "General_ENG/DescriptionLine2": "German army; the lesson shows how to select and move units, use the",
-    "General_ENG/DescriptionLine3": "panels and the units manager, and end a turn.",
-    "General_ENG/ObjectivesLine1": "Follow the steps of the lesson to its end,",
-    "General_ENG/ObjectivesLine2": "then take Warsaw before November.",
+    # One line per paragraph: the scenario screens wrap it to their box.
+    "General_ENG/DescriptionLine1": "September 1939 on the border of Germany and Poland. You command the "
+                                    "German army; the lesson shows how to select and move units, use the "
+                                    "panels and the units manager, and end a turn.",
+    "General_ENG/ObjectivesLine1": "Follow the steps of the lesson to its end, then take Warsaw before November.",
     "Map/SizeX": str(WINDOW[2]),
     "Map/SizeY": str(WINDOW[3]),
     "Map/SmallUnitsSize": "1",
