@@ -16,6 +16,7 @@
 #include "gui/skin.h"
 #include "gui/tab_frame.h"
 #include "platform/presentation.h"
+#include "units/unit.h"
 #include "world/country/country.h"
 #include "world/country/rule_slots.h"
 
@@ -139,7 +140,7 @@ void cDialogZakupow::fillList(int tab) {
   const cCountry& c = *country_;
   const auto levelRow = [&](int type, const float prices[5]) {
     const int cap = levelCap(type);
-    std::wstring row = vsk::format("%s;%i", c.getUnitTypeName(type), buildTime(type));
+    std::wstring row = vsk::format("%s;%i", unitTypeName(type), buildTime(type));
     for (int l = 1; l <= 5; ++l)
       row += l <= cap ? vsk::format(";%.2f", static_cast<double>(prices[l - 1])) : std::wstring(L";-");
     return row;
@@ -157,7 +158,7 @@ void cDialogZakupow::fillList(int tab) {
     case 2:
       list->setColumns(dialogText("purchase_list_naval_columns"), {40, 10, 10});
       for (int t = 40; t <= 43; ++t)
-        list->addItem(vsk::format("%s;%i;%.2f", c.getUnitTypeName(t), buildTime(t), static_cast<double>(naval_[t - 40])),
+        list->addItem(vsk::format("%s;%i;%.2f", unitTypeName(t), buildTime(t), static_cast<double>(naval_[t - 40])),
                       const_cast<int*>(&kPurchaseItems[t - 30]));
       for (int k = 0; k < 11; ++k)
         list->addItem(vsk::format("%s;%i;%.2f", dialogText(navalSpecialKindKey(k)), specialNavalBuildTime(c, k),

@@ -192,7 +192,7 @@ cDialogUpgradu::cDialogUpgradu(cUnit* unit)
     unit_->getTypeUpgradeOptions(&options);
     for (int t = 0; t < 99; ++t) {
       if (!options.possible[t]) continue;
-      list->addItem(vsk::format(L"%s;%.2f;%d", unitTypeNameOf(*unit_, t), unit_->getTypeUpgradeCost(t),
+      list->addItem(vsk::format(L"%s;%.2f;%d", unitTypeName(t), unit_->getTypeUpgradeCost(t),
                                 unit_->getTypeUpgradeDelay(t)),
                     const_cast<int*>(&kUpgradeTypes[static_cast<std::size_t>(t)]));
     }

@@ -105,6 +105,9 @@ TEST_F(PurchaseDialog, PricesPerTypeAndLevelAndTheSpecialBuildTime) {
   EXPECT_EQ(list()->getItem(0)->texts[4], L"33.60");
   EXPECT_EQ(list()->getItem(0)->texts[5], L"-");
   EXPECT_EQ(list()->getItem(4)->texts[6], L"50.40");
+  // The types by their names in the game's language (the country's own names
+  // are for its new units).
+  EXPECT_EQ(list()->getItem(0)->texts[0], unitTypeName(0));
 }
 
 TEST_F(PurchaseDialog, CappingLowersTheSelectedLevel) {

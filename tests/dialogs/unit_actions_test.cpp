@@ -414,8 +414,9 @@ TEST_F(UnitUpgrade, OkNeedsASelectedRowAndUpgradesToItsType) {
   open<cDialogUpgradu>(u);
   auto* list = static_cast<CDXUTListBox*>(control(cDialogUpgradu::kList));
   ASSERT_EQ(list->getSize(), 2);
-  EXPECT_EQ(list->getItem(0)->texts.at(0), L"Mountain");
-  EXPECT_EQ(list->getItem(1)->texts.at(0), L"Armour");
+  // The types by their names in the game's language, not the country's own.
+  EXPECT_EQ(list->getItem(0)->texts.at(0), unitTypeName(2));
+  EXPECT_EQ(list->getItem(1)->texts.at(0), unitTypeName(5));
   EXPECT_FALSE(control(cDialogUpgradu::kOk)->getEnabled());
   EXPECT_EQ(control(cDialogUpgradu::kOk)->getTooltip(), L"upgrade_select_path");
   key(13);
