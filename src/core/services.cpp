@@ -40,6 +40,12 @@ void startCoreServices() {
   start(new cConsoleLog(), &logSink, true);
 }
 
+void startCoreServices(const std::filesystem::path& logFile) {
+  std::lock_guard<std::mutex> lock(g_startMutex);
+  if (g_log.load()) return;
+  start(new cConsoleLog(logFile), &logSink, true);
+}
+
 void startToolServices(LogSink sink, bool keepsLines) {
   std::lock_guard<std::mutex> lock(g_startMutex);
   if (g_log.load()) return;
