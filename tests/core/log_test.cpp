@@ -281,3 +281,29 @@ TEST(LogLine, FormattedOnlyForALogThatKeepsIt) {
   EXPECT_TRUE(vsk::logKeepsLines());
   vsk::setLogSink(nullptr);
 }
+
+namespace {
+std::vector<std::wstring> g_lines;
+// A sink that logs a line of its own for each line it is given.
+void echoingSink(std::wstring_view line) {
+  g_lines.emplace_back(line);
+  if (line.rfind(L"echo", 0) != 0) logFormat("echo of %d characters", static_cast<int>(line.size()));
+}
+}  // namespace
+
+// A formatted line goes out whole from the thread's line buffer, also when
+// the sink logs a line of its own meanwhile; a long line and a NUL in an
+// argument are written as logLine writes them.
+TEST(LogLine, FormattedIntoTheThreadsBufferEvenWhenTheSinkLogs) {
+  g_lines.clear();
+  setLogSink(&echoingSink);
+  logFormat("unit %s at (%i,%i) strength %f", L"Panzer", 3, -4, 2.5f);
+  logFormat(L"%s", std::wstring(20000, L'x'));
+  logFormat("name %s", std::wstring(L"Ber\0lin", 7));
+  logFormat("after %d", 1);
+  setLogSink(nullptr);
+  const std::vector<std::wstring> expected = {
+      L"unit Panzer at (3,-4) strength 2.500000", L"echo of 39 characters", std::wstring(20000, L'x'),
+      L"echo of 20000 characters", L"name Ber\\0lin", L"echo of 13 characters", L"after 1", L"echo of 7 characters"};
+  EXPECT_EQ(g_lines, expected);
+}
