@@ -5,7 +5,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-
 #include <cerrno>
 #include <string>
 #include <utility>
