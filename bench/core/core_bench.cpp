@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/csv.h"
+#include "core/fatal.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -52,6 +53,23 @@ void BM_LogLineFormatted(benchmark::State& state) {
   std::filesystem::remove_all(log.path().parent_path());
 }
 BENCHMARK(BM_LogLineFormatted);
+
+// The computer player's line as it is written many times a turn: formatted
+// into the thread's line buffer and put into the game log's block.
+void BM_LogFormatToTheGameLog(benchmark::State& state) {
+  static cConsoleLog* log = nullptr;
+  log = new cConsoleLog(benchFolder() / "ConsoleOut.txt");
+  vsk::setLogSink([](std::wstring_view line) { log->write(line); });
+  const std::wstring city = L"Warszawa";
+  int i = 0;
+  for (auto _ : state)
+    vsk::logFormat(" Miasto %s Typ %i Sila: %f Wlasciciel: %i ", city, ++i & 7, 12.5f, 3);
+  vsk::setLogSink(nullptr);
+  std::filesystem::remove_all(log->path().parent_path());
+  delete log;
+  log = nullptr;
+}
+BENCHMARK(BM_LogFormatToTheGameLog);
 
 // A 1 MB unit table: 12 fields per record, numbers and names.
 void BM_CsvRead1MB(benchmark::State& state) {

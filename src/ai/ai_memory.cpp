@@ -210,8 +210,8 @@ void readAIMemory(cGra& game, std::string_view bytes, std::wstring_view fileName
       wrong = "unknown record kind";
     }
     if (wrong)
-      vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName,
-                               static_cast<int>(csv.linesRead), wrong));
+      vsk::logFormat("WARNING: %s line %i: %hs; the record is skipped", fileName,
+                     static_cast<int>(csv.linesRead), wrong);
   }
   // A front is named after the city of its first node, as when it was found;
   // one left without nodes is dropped.

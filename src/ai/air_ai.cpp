@@ -202,7 +202,7 @@ void cCountryAI::tacticalBomberStrikes() {
       // A bomber the strike destroyed leaves the game, as in a strike on a
       // hex: a unit without strength must not fly on.
       if (strike.flag(sCombatResultInfo::kAttackerDestroyed) && airUnitAlive(game_, bomber)) {
-        vsk::logLine(vsk::format("%s destroyed in its strike", bomber->name));
+        vsk::logFormat("%s destroyed in its strike", bomber->name);
         bomber->kill();
       }
       if (targetSeen) airShowResult(strike);

@@ -79,7 +79,7 @@ void cCountryAI::planSupplyConvoys() {
     }
     if (!from) break;
     if (game_.convoys->addSupplyConvoy(from, target, country->id) < 0)
-      vsk::logLine(vsk::format("AI of %s: no supply convoy from %s to %s", countryName(), from->getName(),
-                               target->getName()));
+      vsk::logFormat("AI of %s: no supply convoy from %s to %s", countryName(), from->getName(),
+                     target->getName());
   }
 }

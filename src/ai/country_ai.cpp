@@ -76,7 +76,7 @@ void cCountryAI::doTurn() {
 }
 
 void cCountryAI::runPeaceScript() {
-  vsk::logLine(vsk::format("[AI]: %s nie ma wojny", countryName()));
+  vsk::logFormat("[AI]: %s nie ma wojny", countryName());
   VSK_AI_STEP(buildUnitLists);
   if (!game_.purchaseDisabled) {
     VSK_AI_STEP(doPurchases);
@@ -94,7 +94,7 @@ void cCountryAI::runPeaceScript() {
 
 void cCountryAI::runWarScript() {
   const std::wstring name = countryName();
-  const auto log = [&](const char* format) { vsk::logLine(vsk::format(format, name)); };
+  const auto log = [&](const char* format) { vsk::logFormat(format, name); };
   const auto fronts = [&] {
     VSK_AI_STEP(computeNodeStrengths);
     VSK_AI_STEP(buildFronts);

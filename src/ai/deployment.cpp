@@ -110,7 +110,7 @@ void cCountryAI::deployNavalUnits() {
     if (ports.empty() || ships.empty()) return;
     auto* ship = asNaval(ships.front());
     cCity* port = ports.front();
-    vsk::logLine(vsk::format("%s is deploying %s in %s", countryName(), ship->name, port->name));
+    vsk::logFormat("%s is deploying %s in %s", countryName(), ship->name, port->name);
     ship->deployToSeaNode(port->getSeaNodeId());
     if (ship->inReserve) {
       refused.insert(ship);

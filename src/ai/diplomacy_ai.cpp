@@ -43,7 +43,7 @@ void cCountryAI::doDiplomacy() {
   for (int id : std::list<int>(country->aiData.CountriesToPress)) {
     cCountry* target = id >= 1 ? game_.getCountry(id) : nullptr;
     if (!target) {
-      vsk::logLine(vsk::format("[AI] %s: no country %d to press", countryName(), id));
+      vsk::logFormat("[AI] %s: no country %d to press", countryName(), id);
       continue;
     }
     text.clear();

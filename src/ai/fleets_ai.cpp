@@ -75,7 +75,7 @@ void cCountryAI::doFleetActions() {
       ++it;
       continue;
     }
-    vsk::logLine(vsk::format("AI of %s: sea zone %d to patrol is no sea zone, dropped", countryName(), it->first));
+    vsk::logFormat("AI of %s: sea zone %d to patrol is no sea zone, dropped", countryName(), it->first);
     it = patrols.erase(it);
   }
 
@@ -134,7 +134,7 @@ void cCountryAI::doFleetActions() {
 
 void cCountryAI::updateBorderingSeaZones() {
   if (!country) return;
-  vsk::logLine(vsk::format("AI of %s: updating bordering sea zones", countryName()));
+  vsk::logFormat("AI of %s: updating bordering sea zones", countryName());
   borderingSeaZones.clear();
   const cMap* map = game_.map;
   if (map) {
@@ -148,7 +148,7 @@ void cCountryAI::updateBorderingSeaZones() {
         }
       }
   }
-  vsk::logLine(vsk::format("Found %d bordering sea zones", static_cast<int>(borderingSeaZones.size())));
+  vsk::logFormat("Found %d bordering sea zones", static_cast<int>(borderingSeaZones.size()));
 }
 
 void cCountryAI::planCoastalDefence() {
@@ -163,7 +163,7 @@ void cCountryAI::planCoastalDefence() {
     const int node = ship->fleet->seaNodeId;
     if (graph.isValidId(node) && graph.node(node).isSeaZone()) enemyShips[node].push_back(ship);
   }
-  vsk::logLine(vsk::format("%d stref morskich z okretami wroga", static_cast<int>(enemyShips.size())));
+  vsk::logFormat("%d stref morskich z okretami wroga", static_cast<int>(enemyShips.size()));
   vsk::logLine(L"Obrona wybrzeża - wyszukiwanie stref przy wlasnym wybrzezu z wrogimi okretami");
 
   // 2. Coastal defence: one roll per bordering zone.
@@ -181,11 +181,11 @@ void cCountryAI::planCoastalDefence() {
     const std::wstring zoneName = graph.isValidId(zone) ? graph.node(zone).name : std::wstring();
     if (!listed) {
       data.SeaZonesToPatrol.emplace_back(zone, 0);
-      vsk::logLine(vsk::format("AI of %s w ramach obrony wybrzeża dodaje strefę %s do patrolowanych", countryName(),
-                               zoneName));
+      vsk::logFormat("AI of %s w ramach obrony wybrzeża dodaje strefę %s do patrolowanych", countryName(),
+                     zoneName);
     } else {
-      vsk::logLine(vsk::format("AI of %s w ramach obrony wybrzeża ma już strefę %s w patrolowanych", countryName(),
-                               zoneName));
+      vsk::logFormat("AI of %s w ramach obrony wybrzeża ma już strefę %s w patrolowanych", countryName(),
+                     zoneName);
     }
   }
 
@@ -238,9 +238,9 @@ void cCountryAI::cancelPatrolsUnderBomberThreat() {
       }
     if (limit <= value) {
       const std::wstring name = game_.seaGraph.isValidId(zone) ? game_.seaGraph.node(zone).name : std::wstring();
-      vsk::logLine(vsk::format(
-          "Sea zone '%s' ID=%d is in range of %d enemy bombers of total value %.2f, AI of %s withdraws from this zone",
-          name, zone, count, static_cast<double>(value), countryName()));
+      vsk::logFormat(
+    "Sea zone '%s' ID=%d is in range of %d enemy bombers of total value %.2f, AI of %s withdraws from this zone",
+    name, zone, count, static_cast<double>(value), countryName());
       it = patrols.erase(it);
     } else {
       ++it;
@@ -363,11 +363,11 @@ bool cCountryAI::hasNavalSuperiority(int seaNodeId) const {
   const float ratio = noAttacker ? std::numeric_limits<float>::infinity() : defence / attack;
   const float density =
       attackers.empty() ? 0.0f : static_cast<float>(soft) / static_cast<float>(attackers.size());
-  vsk::logLine(vsk::format(
-      "AID:Sprawdzanie przewagi - Power ataku: %f, Power obrony: %f, Przewaga (Power obrony/power ataku): "
-      "%f,Gestosc celow miekkich (Ilosc miekkich celow/Liczba atakujacych): %f",
-      static_cast<double>(attack), static_cast<double>(defence), static_cast<double>(ratio),
-      static_cast<double>(density)));
+  vsk::logFormat(
+    "AID:Sprawdzanie przewagi - Power ataku: %f, Power obrony: %f, Przewaga (Power obrony/power ataku): "
+    "%f,Gestosc celow miekkich (Ilosc miekkich celow/Liczba atakujacych): %f",
+    static_cast<double>(attack), static_cast<double>(defence), static_cast<double>(ratio),
+    static_cast<double>(density));
   if (defenders.size() <= 1) return true;
   if (ratio >= 1.0f) return false;
   if (ratio >= 0.3f && soft > 2) return false;
@@ -422,8 +422,8 @@ void cCountryAI::assignFleetsToPatrolZones() {
     int value = country->aiData.getSeaZonePatrolValue(zone);
     if (value != 0 && value != 1) {
       if (!warned)
-        vsk::logLine(vsk::format("AI of %s: patrol value %d of sea zone %d is no formation, regular taken",
-                                 countryName(), value, zone));
+        vsk::logFormat("AI of %s: patrol value %d of sea zone %d is no formation, regular taken",
+                       countryName(), value, zone);
       warned = true;
       value = 0;
     }

@@ -73,23 +73,23 @@ bool sFront::isLoneCityFront(int countryId) const {
 }
 
 void sFront::print() const {
-  vsk::logLine(vsk::format("FRONT: %s", name));
-  vsk::logLine(vsk::format("Jedn lotn: Nasze=%i Wlasne=%i Wrogie=%i", ownAndAlliedAirCount, ownAirCount, enemyAirCount));
+  vsk::logFormat("FRONT: %s", name);
+  vsk::logFormat("Jedn lotn: Nasze=%i Wlasne=%i Wrogie=%i", ownAndAlliedAirCount, ownAirCount, enemyAirCount);
   vsk::logLine(
       vsk::format("Sila lotn: Nasza=%i Wlasna=%i Wroga=%i", ownAndAlliedAirStrength, ownAirStrength, enemyAirStrength));
-  vsk::logLine(vsk::format(L"Si\u0142a l\u0105dowa: Nasza=%.2f Wlasna=%.2f Wroga=%.2f",
-                           static_cast<double>(ownAndAlliedLandStrength), static_cast<double>(ownLandStrength),
-                           static_cast<double>(enemyLandStrength)));
-  vsk::logLine(vsk::format("Stan frontu = %i", state));
+  vsk::logFormat(L"Si\u0142a l\u0105dowa: Nasza=%.2f Wlasna=%.2f Wroga=%.2f",
+                 static_cast<double>(ownAndAlliedLandStrength), static_cast<double>(ownLandStrength),
+                 static_cast<double>(enemyLandStrength));
+  vsk::logFormat("Stan frontu = %i", state);
   vsk::logLine(L"MIASTA FRONTOWE:");
-  for (const sCityGraphNode* n : nodes) vsk::logLine(vsk::format("|- %s", n->city ? n->city->name : std::wstring()));
+  for (const sCityGraphNode* n : nodes) vsk::logFormat("|- %s", n->city ? n->city->name : std::wstring());
   vsk::logLine(L"-");
 }
 
 void sFront::printShort() const {
   const std::wstring first = nodes.empty() || !nodes.front()->city ? std::wstring() : nodes.front()->city->name;
-  vsk::logLine(vsk::format("Front (%s), miasta: %i, Przewaga=%.2f", first, static_cast<int>(nodes.size()),
-                           static_cast<double>(ratio)));
+  vsk::logFormat("Front (%s), miasta: %i, Przewaga=%.2f", first, static_cast<int>(nodes.size()),
+                 static_cast<double>(ratio));
 }
 
 // ---------------------------------------------------------------------------
@@ -115,18 +115,18 @@ void cCountryAI::computeNodeStrengths() {
   const bool logged = vsk::logKeepsLines();
   const auto landLine = [&](const char* who, const cUnit* u, const sCityGraphNode* n, float added, float sum) {
     if (!logged) return;
-    vsk::logLine(vsk::format("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=%5.2f", who, u->name, cityName(n),
-                             static_cast<double>(added), static_cast<double>(sum)));
+    vsk::logFormat("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=%5.2f", who, u->name, cityName(n),
+                   static_cast<double>(added), static_cast<double>(sum));
   };
   const auto airLine = [&](const char* who, const cUnit* u, const sCityGraphNode* n, int added, int sum) {
     if (!logged) return;
-    vsk::logLine(vsk::format("%hs %s Wezel %s. Dod.PS %i. Silawezla=%i", who, u->name, cityName(n), added, sum));
+    vsk::logFormat("%hs %s Wezel %s. Dod.PS %i. Silawezla=%i", who, u->name, cityName(n), added, sum);
   };
 
   for (cUnit* u : ownLandUnits) {
     sCityGraphNode* n = nodeOf(u);
     if (!n) {
-      vsk::logLine(vsk::format(L"Wlasna %s nie ma po\u0142\u0105czenia z zadnym miastem", u->name));
+      vsk::logFormat(L"Wlasna %s nie ma po\u0142\u0105czenia z zadnym miastem", u->name);
       continue;
     }
     const float v = landValueOf(u);
@@ -220,8 +220,8 @@ void cCountryAI::buildFronts() {
       fronts.push_back(std::move(front));
     }
   }
-  vsk::logLine(vsk::format("Kraj ID = %d (%s) zaktualizowal liste frontow do liczby %d", id, countryName(),
-                           static_cast<int>(fronts.size())));
+  vsk::logFormat("Kraj ID = %d (%s) zaktualizowal liste frontow do liczby %d", id, countryName(),
+                 static_cast<int>(fronts.size()));
 }
 
 void cCountryAI::updateFrontStates() {
@@ -362,8 +362,8 @@ cCity* cCountryAI::pickRichestCityOffFront(const std::vector<cCity*>& cities) co
 void cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
   if (!unit) return;
   vsk::logLine(L"[AI] PrzeniesStrategicznieJednostke");
-  vsk::logLine(vsk::format("[AI] %s: %s - strategic move to %s (%i SMP left)", countryName(), unit->name,
-                           city ? city->name : std::wstring(), country ? country->strategicMovePoints : 0));
+  vsk::logFormat("[AI] %s: %s - strategic move to %s (%i SMP left)", countryName(), unit->name,
+                 city ? city->name : std::wstring(), country ? country->strategicMovePoints : 0);
   vsk::Presentation& screen = vsk::presentation();
   const bool shown = isShown(*unit);
   if (shown) {
@@ -400,7 +400,7 @@ void cCountryAI::savePoorlyDefendedFronts() {
   // nothing a unit could otherwise shuttle between critical cities.
   std::set<const cUnit*> moved;
   for (;;) {
-    vsk::logLine(vsk::format("[AI] %ls: Saving poorly defended fronts", countryName()));
+    vsk::logFormat("[AI] %ls: Saving poorly defended fronts", countryName());
     computeNodeStrengths();
     buildFronts();
     updateFrontStates();

@@ -80,7 +80,7 @@ void cCountryAI::planSeaInvasion() {
     return;
   cCity* target = chooseInvasionTarget();
   data.CurrentSeaInvasionTarget = target ? target->getSeaNodeId() : -1;
-  vsk::logLine(vsk::format("Target for invasion: %i", data.CurrentSeaInvasionTarget));
+  vsk::logFormat("Target for invasion: %i", data.CurrentSeaInvasionTarget);
   if (!target) return;
   std::vector<cCity*> ports;
   collectEmbarkationPorts(country->id, target, ports);
@@ -107,7 +107,7 @@ cCity* cCountryAI::chooseInvasionTarget() {
   cMap& map = *game_.map;
   const int id = country->id;
   data.pruneObligatoryTargets(id);
-  vsk::logLine(vsk::format("%s plannning sea invasion. Determining target", countryName()));
+  vsk::logFormat("%s plannning sea invasion. Determining target", countryName());
   const auto coastal = [&](const cCity* c) { return map.isInside(c->x, c->y) && map.getHex(c->x, c->y)->coastal; };
   cCity* target = nullptr;
   if (!data.ObligatorySeaInvasionTargets.empty()) {
@@ -117,14 +117,14 @@ cCity* cCountryAI::chooseInvasionTarget() {
       if (c->isPort() && coastal(c))
         target = c;
       else
-        vsk::logLine(vsk::format("Obligatory invasion target %s is no coastal port: dropped", c->name));
+        vsk::logFormat("Obligatory invasion target %s is no coastal port: dropped", c->name);
     }
     return target;
   }
   std::vector<cCity*> ports;
   float best = -std::numeric_limits<float>::max();
   for (cCity* c : game_.cities) {
-    vsk::logLine(vsk::format("Checking city %s", c->name));
+    vsk::logFormat("Checking city %s", c->name);
     if (!c->isPort() || !map.isInside(c->x, c->y) || !game_.relations.isAtWarIfKnown(id, c->getControllerId()))
       continue;
     vsk::logLine(L"Condition 1 passed");
@@ -244,17 +244,17 @@ void cCountryAI::loadInvasionForce(const cCity& target, const std::vector<cJedno
       continue;
     }
     if (!port->isPort()) {
-      vsk::logLine(vsk::format("ERROR: cannot load %s, %s is not a port (!)", u->name, port->name));
+      vsk::logFormat("ERROR: cannot load %s, %s is not a port (!)", u->name, port->name);
       continue;
     }
     if (!targetHex.coastal) {
-      vsk::logLine(vsk::format("Error! Hex(%i,%i) was targeted for amphib invasion but tasksIt has no seazone attribute",
-                               target.x, target.y));
+      vsk::logFormat("Error! Hex(%i,%i) was targeted for amphib invasion but tasksIt has no seazone attribute",
+                     target.x, target.y);
       continue;
     }
     const bool shown = u->isVisible() && game_.temp.showActions;
     if (shown) {
-      vsk::logLine(vsk::format("[AI] %ls: Loading %s onto amphib", countryName(), u->name));
+      vsk::logFormat("[AI] %ls: Loading %s onto amphib", countryName(), u->name);
       screen.centerMapOnHex(u->hexX, u->hexY, true);
       screen.pause(invasionDelayMs(kDelayAIMoveBefore), "ai");
     }
@@ -298,14 +298,14 @@ void cCountryAI::executeLandings() {
       // The fleet goes with its last ship, which the landing takes.
       const int node = fleet->seaNodeId;
       if (!map.isInside(ix, iy)) {
-        vsk::logLine(vsk::format("ERROR Amphibious invasion of %s (ID=%i) destination hex (%i, %i) out of map!",
-                                 fleet->name, fleet->id, ix, iy));
+        vsk::logFormat("ERROR Amphibious invasion of %s (ID=%i) destination hex (%i, %i) out of map!",
+                       fleet->name, fleet->id, ix, iy);
         fleet->aiOrder = fleet_order::kNone;
         continue;
       }
 
       // The bombardment of the landing area.
-      vsk::logLine(vsk::format("[AI] %ls: Amphibious invasion - bombarding landing area...", countryName()));
+      vsk::logFormat("[AI] %ls: Amphibious invasion - bombarding landing area...", countryName());
       int wx = -1, wy = -1;
       if (map.findWeakestEnemyNear(*country, ix, iy, 0, 6, wx, wy)) {
         cHex* hex = map.getHex(wx, wy);
@@ -334,16 +334,16 @@ void cCountryAI::executeLandings() {
       }
 
       // The landing.
-      vsk::logLine(vsk::format("AI: Desanty, iteracja dla %s", countryName()));
+      vsk::logFormat("AI: Desanty, iteracja dla %s", countryName());
       int lx = -1, ly = -1;
       bool unloaded = false;
       for (cJednostkaMorska* ship : std::vector<cJednostkaMorska*>(fleet->units)) {
         if (ship->type != unit_type::kAmphibiousShip || !ship->carriedUnit || tried.count(ship->id)) continue;
-        vsk::logLine(vsk::format("[AI] %ls: Amphibious invasion - finding hex to land...", countryName()));
+        vsk::logFormat("[AI] %ls: Amphibious invasion - finding hex to land...", countryName());
         if (!map.findLandingHex(*country, ix, iy, node, 4, lx, ly, false)) continue;
         cJednostkaLadowa* unit = ship->carriedUnit;
         tried.insert(ship->id);
-        vsk::logLine(vsk::format("[AI] %ls: Amphibious invasion - unloading %s", countryName(), unit->name));
+        vsk::logFormat("[AI] %ls: Amphibious invasion - unloading %s", countryName(), unit->name);
         const int unitId = unit->id;
         unit->amphibiousAssaultAI(lx, ly);
         // A landing that takes the unit's last strength removes it from the
@@ -392,7 +392,7 @@ void cCountryAI::executeLandings() {
           map.getHex(sx, sy)->setUnit(harbour);
           country->productionPoints -= static_cast<double>(price);
           harbourNode = node;
-          vsk::logLine(vsk::format("Mulberry created at (%d, %d) for country %s", sx, sy, countryName()));
+          vsk::logFormat("Mulberry created at (%d, %d) for country %s", sx, sy, countryName());
         } else {
           vsk::logLine(L"Not enough PP for Mulberry purcharse");
         }

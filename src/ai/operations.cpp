@@ -158,8 +158,8 @@ void cCountryAI::planOperations() {
       land->aiOrder = ai_order::kHoldTemporarily;
     } else {
       if (land->aiOrder == ai_order::kCityTaken)
-        vsk::logLine(vsk::format("ERROR: %s holds a city outside the map (%i,%i)", u->name, land->aiTargetX,
-                                 land->aiTargetY));
+        vsk::logFormat("ERROR: %s holds a city outside the map (%i,%i)", u->name, land->aiTargetX,
+                       land->aiTargetY);
       operationsClear(land);
     }
   }
@@ -192,10 +192,10 @@ void cCountryAI::planOperations() {
 
   // The units already standing in the listed cities.
   for (sGarrisonEntry& e : list) {
-    vsk::logLine(vsk::format("Sprawdzam miasto %s ", e.city->name));
+    vsk::logFormat("Sprawdzam miasto %s ", e.city->name);
     cUnit* there = map.getHex(e.city->x, e.city->y)->unit;
     if (!there || !there->isLand()) continue;
-    vsk::logLine(vsk::format(" Miasto ma jednostke %s", there->name));
+    vsk::logFormat(" Miasto ma jednostke %s", there->name);
     if (there->countryId != id) continue;
     cJednostkaLadowa* land = asLand(there);
     if (operationsIsInfantry(there)) {
@@ -300,7 +300,7 @@ void cCountryAI::planOperations() {
       if (isFriendly(a->getControllerId()) && vsk::hexDistance(u->hexX, u->hexY, a->x, a->y) < nearest) chosen = a;
       if (chosen) operationsSetDirect(land, ai_order::kReinforceFront, chosen->x, chosen->y);
     } else if (!a) {
-      vsk::logLine(vsk::format(L"ERROR: Jednostka %s nieprzyporz\u0105dkowana do \u017cadnego przypadku!", u->name));
+      vsk::logFormat(L"ERROR: Jednostka %s nieprzyporz\u0105dkowana do \u017cadnego przypadku!", u->name);
     } else if (cCity* best = findBestFrontCityForUnit(u);
                best && operationsHasPath(game_, land, best, land->getHopsToCity(best->x, best->y))) {
       land->planOrderPath(ai_order::kMoveToFront, best->x, best->y, land->getHopsToCity(best->x, best->y));
@@ -331,7 +331,7 @@ void cCountryAI::buildUpForcesForTargets() {
   for (const sAITarget& t : data.CurrentTargets) {
     cCity* area = operationsAreaCity(game_, t.column, t.row);
     if (!area) {
-      vsk::logLine(vsk::format("WARNING: Target hex (%i,%i) does not belong to any city!", t.column, t.row));
+      vsk::logFormat("WARNING: Target hex (%i,%i) does not belong to any city!", t.column, t.row);
       continue;
     }
     cCity* chosen = nullptr;

@@ -140,7 +140,7 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
   // A free or unchosen request would be bought without end: it is removed
   // and the step ends.
   const auto refuse = [&](int kind, const char* why) {
-    vsk::logLine(vsk::format("[AI] %s: purchase request %d removed (%hs)", countryName(), kind, why));
+    vsk::logFormat("[AI] %s: purchase request %d removed (%hs)", countryName(), kind, why);
     dropRequests(queue, kind);
     return false;
   };
@@ -367,7 +367,7 @@ int cCountryAI::chooseUnitKind() {
       lastPositive = k;
     }
   if (lastPositive < 0) {
-    vsk::logLine(vsk::format("[AI] %s: no unit purchase preference above 0, nothing bought", countryName()));
+    vsk::logFormat("[AI] %s: no unit purchase preference above 0, nothing bought", countryName());
     return -1;
   }
   const float roll = static_cast<float>(vsk::crtRand()) / 32767.0f;

@@ -143,7 +143,7 @@ void cCountryAI::assignCommanders() {
       c->assignUnit(unit);
       c->state = cCommander::kAssigned;
       unit->updateEffectiveness();
-      vsk::logLine(vsk::format("%s has been assigned to command %s", c->name, unit->name));
+      vsk::logFormat("%s has been assigned to command %s", c->name, unit->name);
     }
   }
 }

@@ -85,8 +85,8 @@ void cCountryAI::transportUnitsToFronts() {
     for (cCity* port : friendlyPorts) {
       for (cCity* frontPort : frontPorts) {
         if (frontPort == port || !seaPath(port, frontPort)) continue;
-        vsk::logLine(vsk::format("tempus7 %s: polaczenie %s -> %s jest!", countryName(), port->getName(),
-                                 frontPort->getName()));
+        vsk::logFormat("tempus7 %s: polaczenie %s -> %s jest!", countryName(), port->getName(),
+                       frontPort->getName());
         transportAddOnce(embarkationPorts, port);
         break;
       }
@@ -151,10 +151,10 @@ void cCountryAI::transportUnitsToFronts() {
       queue.push_front(1);
       continue;
     }
-    vsk::logLine(vsk::format("%s meets all conditions and will be loaded onto transport to go to front", land->name));
+    vsk::logFormat("%s meets all conditions and will be loaded onto transport to go to front", land->name);
     const bool shown = land->isVisible() && game_.temp.showActions;
     if (shown) {
-      vsk::logLine(vsk::format("[AI] %ls: Loading %s onto transport", countryName(), land->name));
+      vsk::logFormat("[AI] %ls: Loading %s onto transport", countryName(), land->name);
       screen.centerMapOnHex(land->hexX, land->hexY, true);
       screen.pause(transportDelayMs(kDelayAIMoveBefore), "ai5");
     }

@@ -141,7 +141,7 @@ void cCountryAI::nuclearStrike() {
   vsk::logLine(L" AI : Zrzut bomb atomowych ");
   cMap* map = game_.map;
   if (!map || !country || country->nuclearBombs <= 0) return;
-  vsk::logLine(vsk::format(" -Kraj %s posiada bomby atomowe. Szukam dostepnych bombowcow...", countryName()));
+  vsk::logFormat(" -Kraj %s posiada bomby atomowe. Szukam dostepnych bombowcow...", countryName());
   const float factor = air_rules::rangeMultiplier(country->rules, country->techLevel[kTechAircraft]);
   const float reach = factor * static_cast<float>(air_rules::basicAttackRange(country->rules, unit_type::kStrategicBomber));
   cJednostkaLotnicza* chosenBomber = nullptr;
@@ -149,18 +149,18 @@ void cCountryAI::nuclearStrike() {
   float best = 0;
   for (cJednostkaLotnicza* bomber : game_.airUnits) {
     if (bomber->type != unit_type::kStrategicBomber || bomber->countryId != country->id || bomber->inReserve) continue;
-    vsk::logLine(vsk::format(" --%s jest do dyspozycji. Szukam celow w zasiegu...", bomber->name));
+    vsk::logFormat(" --%s jest do dyspozycji. Szukam celow w zasiegu...", bomber->name);
     for (cJednostkaLadowa* land : game_.landUnits) {
-      vsk::logLine(vsk::format(" ---%s", land->name));
+      vsk::logFormat(" ---%s", land->name);
       if (land->inReserve || !country->isAtWarWith(land->countryId)) continue;
       if (static_cast<float>(vsk::hexDistance(bomber->hexX, bomber->hexY, land->hexX, land->hexY)) > reach) continue;
-      vsk::logLine(vsk::format(" ----%s jest w zasięgu %s", land->name, bomber->name));
+      vsk::logFormat(" ----%s jest w zasięgu %s", land->name, bomber->name);
       const float value = land->getStrengthValue();
       if (value > best) {
         best = value;
         target = land;
         chosenBomber = bomber;
-        vsk::logLine(vsk::format(" -----%s jest potencjalnym celem, ma sile %i", land->name, vsk::truncateToInt(value)));
+        vsk::logFormat(" -----%s jest potencjalnym celem, ma sile %i", land->name, vsk::truncateToInt(value));
       }
     }
     vsk::logLine(L" --Skacze do nastepnej");

@@ -68,7 +68,7 @@ void sAIAttackPlan::reset() {
 }
 
 void cCountryAI::buildUnitLists() {
-  vsk::logLine(vsk::format("[AI %s] Wyznaczam listy jednostek", countryName()));
+  vsk::logFormat("[AI %s] Wyznaczam listy jednostek", countryName());
   for (auto* list : {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &neutralLandUnits, &ownAirUnits,
                      &alliedAirUnits, &enemyAirUnits, &neutralAirUnits, &ownNavalUnits})
     spareListNodes_.splice(spareListNodes_.end(), *list);
@@ -216,8 +216,8 @@ void cCountryAI::collectSupplyPorts(std::vector<cCity*>& out) const {
   const cCountry* allies = game_.getAllianceLeader(1);
   const cCountry* axis = game_.getAllianceLeader(2);
   const cCountry* comintern = game_.getAllianceLeader(3);
-  vsk::logLine(vsk::format(" ID_LIDERA_ALIANTOW (%i) ID_LIDERA_OS (%i) ID_LIDERA_KOMITERNU (%i) NASZE_ID (%i) ID_SOJUSZU ( ",
-                           idOf(allies), idOf(axis), idOf(comintern), country->id));
+  vsk::logFormat(" ID_LIDERA_ALIANTOW (%i) ID_LIDERA_OS (%i) ID_LIDERA_KOMITERNU (%i) NASZE_ID (%i) ID_SOJUSZU ( ",
+                 idOf(allies), idOf(axis), idOf(comintern), country->id);
   // A member of an alliance (codes 1..3) also draws on its leader's sources.
   const bool member = country->alliance >= 1 && country->alliance <= 3;
   const cCountry* leader = member ? game_.getAllianceLeader(country->alliance) : nullptr;
@@ -226,9 +226,9 @@ void cCountryAI::collectSupplyPorts(std::vector<cCity*>& out) const {
     if (!city->isSupplySource()) continue;
     const int owner = city->getOwnerId();
     if (member)
-      vsk::logLine(vsk::format(" Miasto %s Typ %i Wlasciciel: %i ", city->getName(), city->type, owner));
+      vsk::logFormat(" Miasto %s Typ %i Wlasciciel: %i ", city->getName(), city->type, owner);
     else
-      vsk::logLine(vsk::format(" Miasto %s Typ %i", city->getName(), city->type));
+      vsk::logFormat(" Miasto %s Typ %i", city->getName(), city->type);
     if (owner == country->id || (leader && owner == leader->id)) sources.push_back(city);
   }
   const cStrategicMovesManager* moves = game_.strategicMoves;

@@ -10,6 +10,7 @@ namespace vsk {
 namespace {
 std::atomic<LogSink> g_sink{nullptr};
 std::atomic<bool> g_sinkKeepsLines{true};
+std::atomic<LogFlush> g_flush{nullptr};
 std::atomic<ShutdownHook> g_shutdown{nullptr};
 std::atomic<FatalNoticeHook> g_notice{nullptr};
 std::atomic<int> g_throwDepth{0};
@@ -40,6 +41,12 @@ void setLogSink(LogSink sink, bool keepsLines) {
 
 bool logKeepsLines() { return g_sinkKeepsLines.load(std::memory_order_relaxed); }
 
+void setLogFlush(LogFlush flush) { g_flush.store(flush); }
+
+void flushLog() {
+  if (LogFlush flush = g_flush.load()) flush();
+}
+
 void stderrLogSink(std::wstring_view line) {
   std::string s = toUtf8(line);
   s += '\n';
@@ -58,6 +65,7 @@ void logLine(std::wstring_view line) {
 
 void logErrorLine(std::wstring_view line) {
   logLine(line);
+  flushLog();
   if (LogSink sink = g_sink.load(); sink && sink != &stderrLogSink) stderrLogSink(line);
 }
 
@@ -70,8 +78,10 @@ void fatalError(std::wstring_view message, int exitCode, bool immediate) {
   message = withNulShown(message, buffer);
   if (g_throwDepth.load() > 0) {
     logLine(message);
+    flushLog();
     throw FatalError(std::wstring(message), exitCode);
   }
+  // logErrorLine sends the log to its file before the message box.
   logErrorLine(message);
   // Once: a fatal error while the notice is shown ends at once.
   if (FatalNoticeHook notice = g_notice.exchange(nullptr)) notice(message);

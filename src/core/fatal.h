@@ -31,6 +31,12 @@ using LogSink = void (*)(std::wstring_view line);
 void setLogSink(LogSink sink, bool keepsLines = true);
 bool logKeepsLines();
 void logLine(std::wstring_view line);
+// The game's log writes its file in blocks: flushLog() sends every line
+// written so far to the file. The log installs its flush here while it lives;
+// without one it does nothing. fatalError and logErrorLine flush.
+using LogFlush = void (*)();
+void setLogFlush(LogFlush flush);
+void flushLog();
 // A sink that writes each line as UTF-8 to standard error (the tools' log).
 void stderrLogSink(std::wstring_view line);
 // An error that ends or cripples the program: the log line, and the same line

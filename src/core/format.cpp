@@ -59,22 +59,28 @@ void pad(std::wstring& out, int n, wchar_t c) {
   if (n > 0) out.append(static_cast<size_t>(n), c);
 }
 
+void appendAscii(std::wstring& out, std::string_view ascii) {
+  const size_t at = out.size();
+  out.resize(at + ascii.size());
+  for (size_t i = 0; i < ascii.size(); ++i) out[at + i] = static_cast<wchar_t>(ascii[i]);
+}
+
 // Writes sign/prefix + body with width, '-' and '0' handling.
 void emitNumber(std::wstring& out, const Spec& sp, std::string_view prefix, std::string_view body, bool zeroAllowed) {
   const int len = static_cast<int>(prefix.size() + body.size());
   const int fill = sp.width - len;
   if (sp.left) {
-    for (char c : prefix) out += static_cast<wchar_t>(c);
-    for (char c : body) out += static_cast<wchar_t>(c);
+    appendAscii(out, prefix);
+    appendAscii(out, body);
     pad(out, fill, L' ');
   } else if (sp.zero && zeroAllowed) {
-    for (char c : prefix) out += static_cast<wchar_t>(c);
+    appendAscii(out, prefix);
     pad(out, fill, L'0');
-    for (char c : body) out += static_cast<wchar_t>(c);
+    appendAscii(out, body);
   } else {
     pad(out, fill, L' ');
-    for (char c : prefix) out += static_cast<wchar_t>(c);
-    for (char c : body) out += static_cast<wchar_t>(c);
+    appendAscii(out, prefix);
+    appendAscii(out, body);
   }
 }
 
@@ -106,10 +112,17 @@ void emitInteger(std::wstring& out, const Spec& sp, const FormatArg& a) {
     if (sp.alt && v != 0 && base == 16) prefix = c == L'X' ? "0X" : "0x";
     if (sp.alt && base == 8) prefix = "0";
   }
-  std::string body(buf, end);
+  std::string_view body(buf, static_cast<size_t>(end - buf));
+  // The digits with the precision's leading zeros, in place (no text made per number).
+  char padded[kMaxWidth + 80];
   if (sp.precision >= 0) {
-    if (sp.precision == 0 && body == "0") body.clear();
-    if (static_cast<int>(body.size()) < sp.precision) body.insert(0, sp.precision - body.size(), '0');
+    if (sp.precision == 0 && body == "0") body = {};
+    const size_t wanted = static_cast<size_t>(sp.precision);
+    if (body.size() < wanted) {
+      std::fill(padded, padded + (wanted - body.size()), '0');
+      std::copy(body.begin(), body.end(), padded + (wanted - body.size()));
+      body = std::string_view(padded, wanted);
+    }
   }
   emitNumber(out, sp, prefix, body, sp.precision < 0);
 }
@@ -122,9 +135,14 @@ void emitFloat(std::wstring& out, const Spec& sp, double v) {
   else if (sp.plus) prefix = "+";
   else if (sp.space) prefix = " ";
   const double mag = std::fabs(v);
-  std::string body;
+  // The digits stay in this buffer (the heap only for a precision beyond it).
+  char stackBuf[512];
+  std::string heapBuf;
+  char* first = stackBuf;
+  char* last = stackBuf;
   if (!std::isfinite(mag)) {
-    body = std::isnan(mag) ? "nan" : "inf";
+    const std::string_view word = std::isnan(mag) ? "nan" : "inf";
+    last = std::copy(word.begin(), word.end(), first);
   } else {
     const int precision = sp.precision < 0 ? 6 : sp.precision;
     std::chars_format fmt = std::chars_format::fixed;
@@ -132,31 +150,33 @@ void emitFloat(std::wstring& out, const Spec& sp, double v) {
     else if (c == L'g' || c == L'G') fmt = std::chars_format::general;
     else if (c == L'a' || c == L'A') fmt = std::chars_format::hex;
     // A fixed double needs at most 309 digits before the point: the stack
-    // holds every common precision, the heap the rest.
-    char stackBuf[512];
-    std::string heapBuf;
-    char* first = stackBuf;
-    size_t size = sizeof stackBuf;
+    // holds every common precision, the heap the rest (one byte kept for
+    // the '.' of '#').
+    size_t size = sizeof stackBuf - 1;
     if (400 + static_cast<size_t>(precision) > size) {
-      heapBuf.assign(400 + static_cast<size_t>(precision), '\0');
+      heapBuf.assign(401 + static_cast<size_t>(precision), '\0');
       first = heapBuf.data();
-      size = heapBuf.size();
+      size = heapBuf.size() - 1;
     }
     auto res = std::to_chars(first, first + size, mag, fmt, precision);
     if (res.ec != std::errc()) {
       res = std::to_chars(first, first + size, mag);
     }
-    body.assign(first, res.ptr);
-    if (sp.alt && body.find('.') == std::string::npos && fmt == std::chars_format::fixed) body += '.';
+    last = res.ptr;
+    if (sp.alt && std::find(first, last, '.') == last && fmt == std::chars_format::fixed) *last++ = '.';
   }
-  if (upper) std::transform(body.begin(), body.end(), body.begin(), [](char ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; });
-  emitNumber(out, sp, prefix, body, std::isfinite(v));
+  if (upper) std::transform(first, last, first, [](char ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; });
+  emitNumber(out, sp, prefix, std::string_view(first, static_cast<size_t>(last - first)), std::isfinite(v));
 }
 
 void emitString(std::wstring& out, const Spec& sp, const FormatArg& a) {
   switch (a.kind()) {
     case FormatArg::Kind::WStr: emitText(out, sp, a.wstr()); break;
-    case FormatArg::Kind::Str: emitText(out, sp, fromUtf8(a.str())); break;
+    case FormatArg::Kind::Str:
+      // Decoded straight into the text unless a width or precision counts its characters.
+      if (sp.width == 0 && sp.precision < 0) appendFromUtf8(out, a.str());
+      else emitText(out, sp, fromUtf8(a.str()));
+      break;
     case FormatArg::Kind::Double: {
       Spec g = sp;
       g.conv = L'g';
@@ -200,7 +220,7 @@ void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatA
   size_t i = 0;
   auto literal = [&](size_t from, size_t to) {
     if constexpr (sizeof(Ch) == 1) {
-      out += fromUtf8(std::string_view(fmt.data() + from, to - from));
+      appendFromUtf8(out, std::string_view(fmt.data() + from, to - from));
     } else {
       out.append(fmt.data() + from, to - from);
     }
@@ -288,7 +308,7 @@ void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatA
     const bool isText = a.kind() == FormatArg::Kind::WStr || a.kind() == FormatArg::Kind::Str;
     switch (sp.conv) {
       case L'd': case L'i': case L'u': case L'x': case L'X': case L'o':
-        if (isText) emitText(out, Spec{}, a.kind() == FormatArg::Kind::WStr ? std::wstring(a.wstr()) : fromUtf8(a.str()));
+        if (isText) emitString(out, Spec{}, a);
         else if (a.kind() == FormatArg::Kind::Double) { Spec g = sp; g.conv = L'g'; g.precision = -1; emitFloat(out, g, a.asDouble()); }
         else emitInteger(out, sp, a);
         break;
@@ -311,6 +331,44 @@ void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatA
 }
 
 }  // namespace
+
+namespace {
+
+// The calling thread's line: taken while a line is formatted and written; a
+// line formatted meanwhile on the same thread (by a sink that logs) gets a
+// buffer of its own.
+struct ThreadLine {
+  std::wstring text;
+  bool taken = false;
+};
+
+template <class Ch>
+void logFormattedImpl(std::basic_string_view<Ch> fmt, const FormatArg* args, std::size_t count) {
+  thread_local ThreadLine line;
+  if (line.taken) {
+    std::wstring own;
+    formatImpl<Ch>(own, fmt, args, count);
+    logLine(own);
+    return;
+  }
+  line.taken = true;
+  line.text.clear();
+  formatImpl<Ch>(line.text, fmt, args, count);
+  logLine(line.text);
+  // A rare long line does not keep its memory.
+  if (line.text.capacity() > 16384) std::wstring().swap(line.text);
+  line.taken = false;
+}
+
+}  // namespace
+
+void logFormattedArgs(std::string_view fmt, const FormatArg* args, std::size_t count) {
+  logFormattedImpl<char>(fmt, args, count);
+}
+
+void logFormattedArgs(std::wstring_view fmt, const FormatArg* args, std::size_t count) {
+  logFormattedImpl<wchar_t>(fmt, args, count);
+}
 
 void formatArgsTo(std::wstring& out, std::wstring_view fmt, const FormatArg* args, std::size_t count) {
   formatImpl<wchar_t>(out, fmt, args, count);

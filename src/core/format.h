@@ -102,11 +102,35 @@ std::wstring format(const wchar_t* fmt, const A&... a) {
 template <class F, class... A>
 std::string formatUtf8(const F& fmt, const A&... a);
 
-// Formats a log line and writes it, only when the log keeps its lines
-// (logKeepsLines): for the lines written many times a turn.
+// Formats a log line into the calling thread's line buffer and writes it
+// (logLine): once that buffer has grown, a line costs no allocation. For the
+// lines written many times a turn.
+void logFormattedArgs(std::string_view fmt, const FormatArg* args, std::size_t count);
+void logFormattedArgs(std::wstring_view fmt, const FormatArg* args, std::size_t count);
+template <class... A>
+void logFormat(std::string_view fmt, const A&... a) {
+  const FormatArg args[] = {FormatArg(a)..., FormatArg()};
+  logFormattedArgs(fmt, args, sizeof...(A));
+}
+template <class... A>
+void logFormat(std::wstring_view fmt, const A&... a) {
+  const FormatArg args[] = {FormatArg(a)..., FormatArg()};
+  logFormattedArgs(fmt, args, sizeof...(A));
+}
+template <class... A>
+void logFormat(const char* fmt, const A&... a) {
+  logFormat(std::string_view(fmt ? fmt : ""), a...);
+}
+template <class... A>
+void logFormat(const wchar_t* fmt, const A&... a) {
+  logFormat(std::wstring_view(fmt ? fmt : L""), a...);
+}
+
+// The same, only when the log keeps its lines (logKeepsLines): for the
+// lines whose arguments cost to gather.
 template <class F, class... A>
 void logFormatted(const F& fmt, const A&... a) {
-  if (logKeepsLines()) logLine(format(fmt, a...));
+  if (logKeepsLines()) logFormat(fmt, a...);
 }
 
 }  // namespace vsk

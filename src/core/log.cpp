@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 #include "core/fatal.h"
@@ -23,16 +24,23 @@ int currentThreadId() {
 
 namespace {
 
-void putUnit(std::string& out, unsigned unit) {
-  out.push_back(static_cast<char>(unit & 0xFF));
-  out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+// The block's size: about 300 lines of the computer player's.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+// The most bytes the prefix "[thread: <tid>, <waiting>]   " and CR LF take.
+constexpr std::size_t kFrameBytes = 2 * 64;
+
+char* putUnit(char* out, unsigned unit) {
+  out[0] = static_cast<char>(unit & 0xFF);
+  out[1] = static_cast<char>((unit >> 8) & 0xFF);
+  return out + 2;
 }
 
-void putAscii(std::string& out, std::string_view ascii) {
-  for (char c : ascii) putUnit(out, static_cast<unsigned char>(c));
+char* putAscii(char* out, std::string_view ascii) {
+  for (char c : ascii) out = putUnit(out, static_cast<unsigned char>(c));
+  return out;
 }
 
-void putInt(std::string& out, long long v) {
+char* putInt(char* out, long long v) {
   char buf[24];
   int n = 0;
   const bool neg = v < 0;
@@ -41,25 +49,44 @@ void putInt(std::string& out, long long v) {
     buf[n++] = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u);
-  if (neg) putUnit(out, '-');
-  while (n) putUnit(out, static_cast<unsigned char>(buf[--n]));
+  if (neg) out = putUnit(out, '-');
+  while (n) out = putUnit(out, static_cast<unsigned char>(buf[--n]));
+  return out;
 }
 
-// The text's code units up to its first NUL.
-void putText(std::string& out, std::wstring_view text) {
+// The text's code units up to its first NUL; at most 4 bytes a character.
+char* putText(char* out, std::wstring_view text) {
   for (wchar_t wc : text) {
     auto c = static_cast<unsigned long>(wc);
+    if (c < 0x80 && c != 0) {
+      out[0] = static_cast<char>(c);
+      out[1] = 0;
+      out += 2;
+      continue;
+    }
     if (c == 0) break;
     if (c < 0x10000) {
-      putUnit(out, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFDu : static_cast<unsigned>(c));
+      out = putUnit(out, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFDu : static_cast<unsigned>(c));
     } else if (c <= 0x10FFFF) {
       c -= 0x10000;
-      putUnit(out, static_cast<unsigned>(0xD800 + (c >> 10)));
-      putUnit(out, static_cast<unsigned>(0xDC00 + (c & 0x3FF)));
+      out = putUnit(out, static_cast<unsigned>(0xD800 + (c >> 10)));
+      out = putUnit(out, static_cast<unsigned>(0xDC00 + (c & 0x3FF)));
     } else {
-      putUnit(out, 0xFFFD);
+      out = putUnit(out, 0xFFFD);
     }
   }
+  return out;
+}
+
+// The whole line: prefix, text, CR LF.
+char* putLineBytes(char* out, int thread, int waiting, std::wstring_view text) {
+  out = putAscii(out, "[thread: ");
+  out = putInt(out, thread);
+  out = putAscii(out, ", ");
+  out = putInt(out, waiting);
+  out = putAscii(out, "]   ");
+  out = putText(out, text);
+  return putAscii(out, "\r\n");
 }
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -75,6 +102,8 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+bool beginsWithError(std::wstring_view text) { return text.substr(0, 5) == L"ERROR"; }
+
 }  // namespace
 
 cConsoleLog::cConsoleLog() : path_(vsk::getMyGamesFolder() / "ConsoleOut.txt") { open(false); }
@@ -83,7 +112,11 @@ cConsoleLog::cConsoleLog(std::filesystem::path file) : explicitPath_(true), path
 
 cConsoleLog::cConsoleLog(NoFile) : noFile_(true) {}
 
-cConsoleLog::~cConsoleLog() { closeFile(); }
+cConsoleLog::~cConsoleLog() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  flushLocked();
+  closeFile();
+}
 
 // Opens without truncating, takes the exclusive lock and only then empties the
 // file, so a second running instance cannot wipe the first one's log: it finds
@@ -95,6 +128,7 @@ void cConsoleLog::open(bool withBom) {
     ::close(fd);
     return;
   }
+  if (!block_) block_ = std::make_unique<char[]>(kBlockBytes);
   fd_ = fd;
   if (withBom) writeAll(fd_, "\xFF\xFE", 2);
 }
@@ -107,9 +141,27 @@ void cConsoleLog::closeFile() {
 void cConsoleLog::restart() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (noFile_) return;
+  flushLocked();
   closeFile();
   if (!explicitPath_) path_ = vsk::getMyGamesFolder() / "ConsoleOut.txt";
   open(true);
+}
+
+void cConsoleLog::flush() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  flushLocked();
+}
+
+void cConsoleLog::flushLocked() {
+  const std::size_t used = used_.load(std::memory_order_relaxed);
+  if (used == 0) return;
+  if (fd_ >= 0) writeAll(fd_, block_.get(), used);
+  used_.store(0, std::memory_order_release);
+}
+
+void cConsoleLog::flushFromSignal() {
+  const std::size_t used = used_.exchange(0, std::memory_order_acquire);
+  if (used > 0 && fd_ >= 0) writeAll(fd_, block_.get(), used);
 }
 
 void cConsoleLog::write(std::string_view utf8Text) {
@@ -121,19 +173,50 @@ void cConsoleLog::write(std::wstring_view text) {
   if (!enabled_.load(std::memory_order_relaxed)) return;
   waiting_.fetch_add(1, std::memory_order_relaxed);
   std::lock_guard<std::mutex> lock(mutex_);
-  // The second number: how many threads were waiting for the log besides us.
-  const int waiting = waiting_.fetch_sub(1, std::memory_order_relaxed) - 1;
+  putLine(text, takenWaiting());
+}
+
+template <class Ch>
+void cConsoleLog::writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count) {
+  waiting_.fetch_add(1, std::memory_order_relaxed);
+  std::lock_guard<std::mutex> lock(mutex_);
+  const int waiting = takenWaiting();
   if (fd_ < 0) return;
-  line_.clear();
-  putAscii(line_, "[thread: ");
-  putInt(line_, vsk::currentThreadId());
-  putAscii(line_, ", ");
-  putInt(line_, waiting);
-  putAscii(line_, "]   ");
-  putText(line_, text);
-  putAscii(line_, "\r\n");
-  writeAll(fd_, line_.data(), line_.size());
-  if (line_.capacity() > 65536) std::string().swap(line_);
+  text_.clear();
+  vsk::formatArgsTo(text_, fmt, args, count);
+  putLine(text_, waiting);
+  if (text_.capacity() > 16384) std::wstring().swap(text_);
+}
+
+template void cConsoleLog::writeFormatted<char>(std::string_view, const vsk::FormatArg*, std::size_t);
+template void cConsoleLog::writeFormatted<wchar_t>(std::wstring_view, const vsk::FormatArg*, std::size_t);
+
+// The second number of the prefix: how many threads were waiting for the log
+// besides this one, which raised waiting_ before it took the lock and has it now.
+int cConsoleLog::takenWaiting() { return waiting_.fetch_sub(1, std::memory_order_relaxed) - 1; }
+
+// Under mutex_.
+void cConsoleLog::putLine(std::wstring_view text, int waiting) {
+  if (fd_ < 0) return;
+  const std::size_t most = kFrameBytes + 4 * text.size();
+  std::size_t used = used_.load(std::memory_order_relaxed);
+  if (most > kBlockBytes - used) {
+    flushLocked();
+    used = 0;
+  }
+  if (most <= kBlockBytes) {
+    char* const start = block_.get() + used;
+    char* const end = putLineBytes(start, vsk::currentThreadId(), waiting, text);
+    // The crash handler sees the line only once it is whole.
+    used_.store(used + static_cast<std::size_t>(end - start), std::memory_order_release);
+  } else {
+    // A line longer than a block goes to the file on its own.
+    line_.resize(most);
+    char* const end = putLineBytes(line_.data(), vsk::currentThreadId(), waiting, text);
+    writeAll(fd_, line_.data(), static_cast<std::size_t>(end - line_.data()));
+    std::string().swap(line_);
+  }
+  if (beginsWithError(text)) flushLocked();
 }
 
 namespace {
@@ -147,14 +230,18 @@ void logNetworkLock(const char* tag, const char* sourceFile, int sourceLine) {
   // The file name is widened character by character.
   std::wstring file;
   for (const char* p = sourceFile; *p; ++p) file.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
-  vsk::logLine(vsk::format("%s:%s:%d (network, thread: %d)", tag, file, sourceLine, vsk::currentThreadId()));
+  vsk::logFormat("%s:%s:%d (network, thread: %d)", tag, file, sourceLine, vsk::currentThreadId());
 }
 
 }  // namespace
 
 void enterNetworkLock(const char* sourceFile, int sourceLine) {
   if (sourceFile) logNetworkLock("ECS", sourceFile, sourceLine);
-  networkLock().lock();
+  if (!networkLock().try_lock()) {
+    // About to wait: the log's lines reach its file first, so a hang shows who waits.
+    vsk::flushLog();
+    networkLock().lock();
+  }
 }
 
 void leaveNetworkLock(const char* sourceFile, int sourceLine) {

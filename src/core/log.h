@@ -3,14 +3,20 @@
 //
 // One line per call, UTF-16LE: "[thread: <tid>, <waiting>]   <text>" CR LF.
 // The file made at start-up has no byte-order mark; restart() empties it and
-// begins it with FF FE. Writing is one write(2) per line under the log's own
-// lock, so lines of the two threads never interleave and a crash loses no
-// line that was written; there is no flush to disk per line.
+// begins it with FF FE. Lines are put, whole and under the log's own lock,
+// into a block that goes to the file with one write(2) when it is full, so
+// lines of the two threads never interleave. Nothing written is lost where
+// it matters: the block goes to the file after every line that begins with
+// "ERROR", at flush() (the frame loop's every pass, fatal errors), at
+// restart(), in the destructor and at exit, and from the handler of a crash
+// signal (core/services). There is no flush to disk (fsync) per line.
 //
 // The log installs itself as the vsk::logLine sink while it lives, so
 // vsk::logLine(...) anywhere reaches the file.
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -41,12 +47,22 @@ class cConsoleLog {
   // One line formatted with vsk::format from a format and at least one argument.
   template <class A0, class... A>
   void write(const char* fmt, const A0& a0, const A&... a) {
-    if (enabled_.load(std::memory_order_relaxed)) write(std::wstring_view(vsk::format(fmt, a0, a...)));
+    if (!enabled_.load(std::memory_order_relaxed)) return;
+    const vsk::FormatArg args[] = {vsk::FormatArg(a0), vsk::FormatArg(a)..., vsk::FormatArg()};
+    writeFormatted(std::string_view(fmt ? fmt : ""), args, 1 + sizeof...(A));
   }
   template <class A0, class... A>
   void write(const wchar_t* fmt, const A0& a0, const A&... a) {
-    if (enabled_.load(std::memory_order_relaxed)) write(std::wstring_view(vsk::format(fmt, a0, a...)));
+    if (!enabled_.load(std::memory_order_relaxed)) return;
+    const vsk::FormatArg args[] = {vsk::FormatArg(a0), vsk::FormatArg(a)..., vsk::FormatArg()};
+    writeFormatted(std::wstring_view(fmt ? fmt : L""), args, 1 + sizeof...(A));
   }
+
+  // Sends the lines written so far to the file.
+  void flush();
+  // The same from a signal handler: only async-signal-safe calls, no lock;
+  // the block's whole lines are written (a line being put in is not).
+  void flushFromSignal();
 
   // Writing on or off; the file is not touched.
   void setEnabled(bool on) { enabled_.store(on, std::memory_order_relaxed); }
@@ -63,6 +79,11 @@ class cConsoleLog {
  private:
   void open(bool withBom);
   void closeFile();
+  template <class Ch>
+  void writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count);
+  int takenWaiting();
+  void putLine(std::wstring_view text, int waiting);
+  void flushLocked();
 
   std::atomic<bool> enabled_{true};
   bool explicitPath_ = false;
@@ -71,7 +92,12 @@ class cConsoleLog {
   int fd_ = -1;
   std::mutex mutex_;
   std::atomic<int> waiting_{0};
-  std::string line_;  // scratch for one line, used under mutex_
+  // The block of whole lines not yet in the file; used_ counts its bytes
+  // (atomic for the crash handler, which reads it without the lock).
+  std::unique_ptr<char[]> block_;
+  std::atomic<std::size_t> used_{0};
+  std::string line_;    // a line too long for the block, used under mutex_
+  std::wstring text_;   // a formatted line's text, used under mutex_
 };
 
 // The process-wide log made by vsk::startCoreServices (core/services.h); the

@@ -12,11 +12,17 @@
 // memoryTracker()) start the services on first use when nobody has, so tests
 // need no set-up; tools call startToolServices() so they never touch the
 // game's log. Both calls are idempotent and thread-safe.
+#include <filesystem>
+
 #include "core/fatal.h"
 
 namespace vsk {
 
 void startCoreServices();
+// The game's services with the game's log writing `logFile` in place of
+// "ConsoleOut.txt" in the user folder (vsk-sim --game-log): every line is
+// kept and written as the game writes it.
+void startCoreServices(const std::filesystem::path& logFile);
 // The developer tools' start: the same objects, but the log has no file (the
 // game's "ConsoleOut.txt" is never opened, emptied or written) and lines go to
 // `sink`, by default standard error (`keepsLines` as for setLogSink). Call it

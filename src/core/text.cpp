@@ -48,8 +48,13 @@ bool appendFromUtf8(std::wstring& out, std::string_view s) {
   while (i < n) {
     const unsigned char b = p[i];
     if (b < 0x80) {
-      out += static_cast<wchar_t>(b);
-      ++i;
+      // A run of ASCII goes in at once.
+      size_t end = i + 1;
+      while (end < n && p[end] < 0x80) ++end;
+      const size_t at = out.size();
+      out.resize(at + (end - i));
+      for (size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<wchar_t>(p[k]);
+      i = end;
       continue;
     }
     int len = 0;

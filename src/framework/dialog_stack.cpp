@@ -243,9 +243,13 @@ void clearPanels() {
 }
 
 bool acquireGameLock(const char* sourceFile, int sourceLine) {
-  if (sourceFile) logLine(format("AC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId()));
+  if (sourceFile) logFormat("AC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId());
   if (!g_lockOn.load()) return false;  // off: nothing is taken, so nothing is given back
-  g_gameLock.lock();
+  if (!g_gameLock.try_lock()) {
+    // About to wait: the log's lines reach its file first, so a hang shows who waits.
+    flushLog();
+    g_gameLock.lock();
+  }
   ++t_heldHere;
   g_lockCount.fetch_add(1);
   return true;
@@ -260,7 +264,7 @@ void giveBackGameLock(const char* sourceFile, int sourceLine) {
   // Only what this thread holds is given back: a release without a take
   // (the switch turned on in between) changes nothing.
   if (t_heldHere <= 0) return;
-  if (sourceFile) logLine(format("RC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId()));
+  if (sourceFile) logFormat("RC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId());
   if (g_lockCount.load() != 1) logLine(L"LCS przy C != 1");
   --t_heldHere;
   g_lockCount.fetch_sub(1);

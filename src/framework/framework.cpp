@@ -556,6 +556,8 @@ int gameMain(AppFramework& a, Presentation* gamePresentation, const GameFolder* 
   logLine(format(L"Exiting (%d)", exitCode));
   setPresentation(nullptr);
   detachFramework();
+  // The run's last lines reach the log's file before the caller goes on.
+  flushLog();
   return exitCode;
 }
 

@@ -216,6 +216,9 @@ bool AppFramework::runPass() {
     }
   }
   if (passEnd_) passEnd_();
+  // The log writes in blocks: what the pass and the worker wrote reaches the
+  // file now, so a line is in the file within a pass of the loop.
+  flushLog();
   return !windowGone_;
 }
 

@@ -135,8 +135,8 @@ void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cH
   const cConsts& g = air_common::globalRules();
   const int aShift = air_rules::airCombatShift(g, aSupply);
   const int dShift = air_rules::airCombatShift(g, supplyLevel);
-  vsk::logLine(vsk::format("%s (strength:%i, level:%i, supply:%i) airfight with %s (strength:%i, level:%i, supply: %i)",
-                           attacker->name, aStrength, aLevel, aShift, name, strength, level, dShift));
+  vsk::logFormat("%s (strength:%i, level:%i, supply:%i) airfight with %s (strength:%i, level:%i, supply: %i)",
+                 attacker->name, aStrength, aLevel, aShift, name, strength, level, dShift);
   const long long raw = static_cast<long long>(aShift) + aLevel + aStrength - dShift - level - strength;
   const int column = static_cast<int>(std::clamp<long long>(raw, -4, 4));
   const int die = vsk::randomInt(1, 6);
@@ -146,7 +146,7 @@ void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cH
   if (rollAvoidAirCombatDamage()) dLoss = 0;
   addAirLosses(aCountry, dCountry, static_cast<float>(dLoss));
   addAirLosses(dCountry, aCountry, static_cast<float>(aLoss));
-  vsk::logLine(vsk::format("Column = %+i, D6=%i, att losses=%i, def losses=%i", column, die, aLoss, dLoss));
+  vsk::logFormat("Column = %+i, D6=%i, att losses=%i, def losses=%i", column, die, aLoss, dLoss);
 
   flyText(kAppearanceAirCombat, text("air_combat"), nullptr, hx, hy, 0);
   const float delay = kTextDelayStep;
@@ -232,7 +232,7 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
   if (isVisible() || interceptor->isVisible()) vsk::presentation().playSound(vsk::kSoundAirToAirCombat);
   gainExperience(*interceptor, air_rules::experienceInterception(rulesOf(*interceptor)));
   result->kind = sCombatResultInfo::kInterception;
-  vsk::logLine(vsk::format(text("air_combat_tries_to_intercept"), interceptor->name, name));
+  vsk::logFormat(text("air_combat_tries_to_intercept"), interceptor->name, name);
 
   const long long raw = static_cast<long long>(level) + strength - iLevel - iStrength;
   const int column = static_cast<int>(std::clamp<long long>(raw, -4, 4));

@@ -88,7 +88,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   auto* shipA = dynamic_cast<cJednostkaMorska*>(attacker);
   const sComposition defenderBefore = getComposition();
   const sComposition attackerBefore = airA ? airA->getComposition() : sComposition{};
-  vsk::logLine(vsk::format("%s is bombed by %s", name, attacker->name));
+  vsk::logFormat("%s is bombed by %s", name, attacker->name);
 
   const int aCountry = attacker->countryId;
   const int dCountry = countryId;
@@ -124,21 +124,21 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   if (fortF <= 0.0f) {
     // A fort beyond what the rules allow: logged, and the strike goes on
     // against a fort factor of 0.
-    vsk::logLine(vsk::format(text("error:_fort_in_hex_(%i,%i)_is_%i_which_exceeds_max._allowed_value!"), tx, ty,
-                             static_cast<int>(target->fortLevel)));
+    vsk::logFormat(text("error:_fort_in_hex_(%i,%i)_is_%i_which_exceeds_max._allowed_value!"), tx, ty,
+                   static_cast<int>(target->fortLevel));
     fortF = 0.0f;
   }
   const float enforcementF =
       100.0f - air_rules::trenchBonusMultiplier(dRules) * static_cast<float>(trenchBonusMultiplier);
-  vsk::logLine(vsk::format(
-      "Modifiers: Strength(%.1f) Level(%.0f) Supply(%.0f) Terrain(%.0f) Weather(%.0f) City(%.0f) Fort(%.0f) Enforcement(%.0f)",
-      static_cast<double>(strengthF), static_cast<double>(levelF), static_cast<double>(supplyF),
-      static_cast<double>(terrainF), static_cast<double>(weatherF), static_cast<double>(cityF),
-      static_cast<double>(fortF), static_cast<double>(enforcementF)));
+  vsk::logFormat(
+    "Modifiers: Strength(%.1f) Level(%.0f) Supply(%.0f) Terrain(%.0f) Weather(%.0f) City(%.0f) Fort(%.0f) Enforcement(%.0f)",
+    static_cast<double>(strengthF), static_cast<double>(levelF), static_cast<double>(supplyF),
+    static_cast<double>(terrainF), static_cast<double>(weatherF), static_cast<double>(cityF),
+    static_cast<double>(fortF), static_cast<double>(enforcementF));
   float e = strengthF * levelF / 100.0f * supplyF / 100.0f * terrainF / 100.0f * weatherF / 100.0f * cityF / 100.0f *
             fortF / 100.0f * enforcementF / 100.0f;
   if (e < 1.0f) e = 1.0f;
-  vsk::logLine(vsk::format("Attack effectiveness = %.1f", static_cast<double>(e)));
+  vsk::logFormat("Attack effectiveness = %.1f", static_cast<double>(e));
 
   const int a = vsk::randomInt(1, 6);
   const int b = vsk::randomInt(1, 6);
@@ -157,15 +157,15 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   else if (p < minimum)
     q = maxValue * static_cast<float>(strength - minimum) / 100.0f;
   addStrikeLosses(aCountry, dCountry, q);
-  vsk::logLine(vsk::format("Obronca: D6=%i Straty=%.2f", b, static_cast<double>(q)));
+  vsk::logFormat("Obronca: D6=%i Straty=%.2f", b, static_cast<double>(q));
 
   const int penalty = (100 - strength) / 20;
   const int column = std::clamp(level - penalty, 1, 5);
-  vsk::logLine(vsk::format("Wyznaczenie kolumny. Poziom obroncy(%i)-Kara(%i) = KOLUMNA %i", level, penalty, column));
+  vsk::logFormat("Wyznaczenie kolumny. Poziom obroncy(%i)-Kara(%i) = KOLUMNA %i", level, penalty, column);
 
   int x = air_rules::strikeAttackerLoss(global, column, a);
   if (airA && airA->rollAvoidAirCombatDamage()) x = 0;
-  vsk::logLine(vsk::format(L"Atakujacy: D6=%i, stracone pkty si\u0142y = %i", a, x));
+  vsk::logFormat(L"Atakujacy: D6=%i, stracone pkty si\u0142y = %i", a, x);
 
   const float effectLoss = static_cast<float>(air_rules::strikeEffectivenessLoss(aRules, column, b));
   if (airA)
@@ -227,8 +227,8 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   const std::wstring header = vsk::format("\n%s (%s) bombed %s (%s) on hex (%d, %d)\n\n", attacker->name,
                                           countryName(aCountry), name, countryName(dCountry), tx, ty);
   if (getStrengthValue() < 0.1f) {
-    vsk::logLine(vsk::format("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
-                             name, id, countryName(dCountry), attacker->name, attacker->id, countryName(aCountry)));
+    vsk::logFormat("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
+                   name, id, countryName(dCountry), attacker->name, attacker->id, countryName(aCountry));
     result->defenceDetails += text("report_unit_killed");
     result->setFlag(sCombatResultInfo::kDefenderDestroyed);
     kill();  // this unit is gone: nothing of it is read below
@@ -485,7 +485,7 @@ void cCity::nuclearHit(sCombatResultInfo* result) {
 // The interceptor of a reconnaissance
 
 cUnit* cHex::findInterceptor(int attackingCountryId) const {
-  vsk::logLine(vsk::format("Searching for interceptor while attacking hex (%i, %i / land)", x, y));
+  vsk::logFormat("Searching for interceptor while attacking hex (%i, %i / land)", x, y);
   cUnit* best = nullptr;
   long long bestPower = -1;
   if (gGra) {
@@ -514,7 +514,7 @@ cUnit* cHex::findInterceptor(int attackingCountryId) const {
       if (vsk::hexDistance(u->hexX, u->hexY, x, y) > limits.range) continue;
       const long long power =
           static_cast<long long>(u->strength) + u->level + air_rules::airCombatShift(global, u->supplyLevel);
-      vsk::logLine(vsk::format("Possible interceptor: %s, power: %i", u->name, power));
+      vsk::logFormat("Possible interceptor: %s, power: %i", u->name, power);
       if (power > bestPower) {
         vsk::logLine(L"Interceptor above is best so far!");
         bestPower = power;

@@ -412,7 +412,7 @@ void cJednostkaLotnicza::split(int x, int y) {
 }
 
 void cJednostkaLotnicza::moveToReservePool() {
-  vsk::logLine(vsk::format("map --> reserve pool: %s", name));
+  vsk::logFormat("map --> reserve pool: %s", name);
   if (gGra) gGra->moveToReservePool(this);
 }
 
@@ -487,8 +487,8 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
 void cJednostkaLotnicza::levelUpAI() {
   pay(*this, getLevelUpCost());
   const cCountry* country = countryOf(*this);
-  vsk::logLine(vsk::format("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
-                           name));
+  vsk::logFormat("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
+                 name);
   const bool shown = shownToViewer(*this);
   if (shown) {
     vsk::presentation().centerMapOnHex(hexX, hexY, false);

@@ -145,8 +145,8 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
   if (!map || !map->isInside(x, y) || !unit.transporter) return;
   air_common::waitForTexts();
   if (computer)
-    vsk::logLine(vsk::format(std::wstring_view(textBase().getText("ai_unloading_amphib_unit_%s_to_hex_(%i,_%i)")),
-                             unit.name, x, y));
+    vsk::logFormat(std::wstring_view(textBase().getText("ai_unloading_amphib_unit_%s_to_hex_(%i,_%i)")),
+                   unit.name, x, y);
   const sHexCoord target{x, y};
   const sHexCoord seaSide = seaSideOf(unit.transporter);
   sCombatResultInfo result;

@@ -40,17 +40,6 @@ bool targetHasCity(const sAttackPlan& plan) {
   return hex && hex->city;
 }
 
-// One log line formatted into a reused buffer; the plans are weighed many
-// times a turn, so only for a log that keeps it.
-template <class... A>
-void logTo(std::wstring& line, std::string_view format, const A&... a) {
-  if (!vsk::logKeepsLines()) return;
-  const vsk::FormatArg args[] = {vsk::FormatArg(a)..., vsk::FormatArg()};
-  line.clear();
-  vsk::formatArgsTo(line, format, args, sizeof...(A));
-  vsk::logLine(line);
-}
-
 // Products are formed in double and stored as float.
 float mul(double a, double b) { return static_cast<float>(a * b); }
 
@@ -276,19 +265,17 @@ int sAttackPlan::collectAlliedNeighbours(cJednostka* out[kMaxNeighbours]) const 
 
 float sAttackPlan::getAllianceBonus() const {
   if (!defender) return 0.0f;
-  std::wstring line;
-  line.reserve(80);
   const float w = lcr::nearbyDefendersValue(rulesOf(*defender));
-  logTo(line, " Bonus: %f", w);
+  vsk::logFormatted(" Bonus: %f", w);
   cJednostka* neighbours[kMaxNeighbours];
   const int n = collectAlliedNeighbours(neighbours);
   float bonus = 0.0f;
   for (int i = 0; i < n; ++i) {
     const float value = neighbours[i]->getStrengthValue();
     bonus = static_cast<float>(static_cast<double>(bonus) + static_cast<double>(value) * w);
-    logTo(line, " Sila sojusz: %f Current bonus: %f", value, bonus);
+    vsk::logFormatted(" Sila sojusz: %f Current bonus: %f", value, bonus);
   }
-  logTo(line, " Total bonus: %f", bonus);
+  vsk::logFormatted(" Total bonus: %f", bonus);
   return bonus;
 }
 
@@ -337,20 +324,18 @@ float sAttackPlan::getDefenceStrength() const {
 }
 
 int sAttackPlan::computeCrtColumn() const {
-  std::wstring line;
-  line.reserve(160);
   const float a = getAttackStrength();
-  logTo(line, " 1 : %f ", a);
+  vsk::logFormatted(" 1 : %f ", a);
   const float d = getDefenderStrengthFactor(*this);
-  logTo(line, " 2 : %f ", d);
+  vsk::logFormatted(" 2 : %f ", d);
   const float am = static_cast<float>(static_cast<double>(getArmorFactor()) * getDirectionFactor() *
                                       getAttackerWeatherFactor() * getFortFactor() * getRiverFactor());
-  logTo(line, " 3 : %f ", am);
+  vsk::logFormatted(" 3 : %f ", am);
   const float dm = static_cast<float>(static_cast<double>(getTrenchFactor(*this)) * getTerrainFactor() *
                                       getCityFactor() * getWeatherFactor());
   const float b = getAllianceBonus();
-  logTo(line, " 4 : %f plus %f ", dm, b);
-  logTo(line, " 5 : %f ", dm);
+  vsk::logFormatted(" 4 : %f plus %f ", dm, b);
+  vsk::logFormatted(" 5 : %f ", dm);
   // A zero denominator counts as 0.001, as in the battle.
   const double attack = static_cast<double>(a) * am;
   double denominator = static_cast<double>(d) * dm + b;
@@ -360,8 +345,8 @@ int sAttackPlan::computeCrtColumn() const {
   // truncateToInt holds a ratio too large for an int at INT_MAX: the
   // clamp below makes it column 7.
   int column = vsk::truncateToInt(attack / denominator);
-  logTo(line, " Liczenie kolumny : (%f * %f) / (%f * %f) + %f = %f (%i)", a, am, d, dm, b, attack / shown, column);
-  logTo(line, " 6 : %i ", column);
+  vsk::logFormatted(" Liczenie kolumny : (%f * %f) / (%f * %f) + %f = %f (%i)", a, am, d, dm, b, attack / shown, column);
+  vsk::logFormatted(" 6 : %i ", column);
   if (column <= 0) column = 1;
   if (column > 7) column = 7;
   vsk::logLine(L" 7 ");

@@ -101,7 +101,7 @@ std::vector<cKonwoj*>* cConvoysManager::listOf(int countryId, const char* operat
   vsk::checkGameWrite("a convoy list");
   const int n = numberOfCountries();
   if (countryId < 1 || countryId > n) {
-    vsk::logLine(vsk::format("Convoys: %s for country ID=%i ignored, there's no such country", operation, countryId));
+    vsk::logFormat("Convoys: %s for country ID=%i ignored, there's no such country", operation, countryId);
     return nullptr;
   }
   if (static_cast<int>(convoys_.size()) < n) setCountryCount(n);
@@ -130,7 +130,7 @@ int cConvoysManager::addSupplyConvoy(cCity* from, cCity* to, int countryId) {
   const int maximum = gGra ? gGra->maximumSupplyOf(countryId) : 0;
   // Rule and supply come from files: the gap is worked out wide.
   const long long gap = static_cast<long long>(maximum) - supplyOf(*to, countryId);
-  if (gap < 1) vsk::logLine(vsk::format("Supply convoy to %s: no supply missing, value 0", to->name));
+  if (gap < 1) vsk::logFormat("Supply convoy to %s: no supply missing, value 0", to->name);
   convoy->value = gap < 1 ? 0 : vsk::saturateToInt(gap);
   return append(convoy);
 }
@@ -138,32 +138,32 @@ int cConvoysManager::addSupplyConvoy(cCity* from, cCity* to, int countryId) {
 int cConvoysManager::addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId) {
   // The convoys file refuses a convoy that leaves and arrives at one port.
   if (departureNode == destinationNode) {
-    vsk::logLine(vsk::format("ERROR: New convoy leaves from and goes to the same sea node %i", departureNode));
+    vsk::logFormat("ERROR: New convoy leaves from and goes to the same sea node %i", departureNode);
     return -1;
   }
   const bool haveDeparture = gGra && gGra->seaGraph.isValidId(departureNode);
   if (!haveDeparture) {
-    vsk::logLine(vsk::format("ERROR: New convoy has departure sea node with ID=%i, there's no such sea node!",
-                             departureNode));
+    vsk::logFormat("ERROR: New convoy has departure sea node with ID=%i, there's no such sea node!",
+                   departureNode);
     return -1;
   }
   if (!gGra->seaGraph.isValidId(destinationNode)) {
-    vsk::logLine(vsk::format("ERROR: New convoy has destination sea node with ID=%i, there's no such sea node!",
-                             destinationNode));
+    vsk::logFormat("ERROR: New convoy has destination sea node with ID=%i, there's no such sea node!",
+                   destinationNode);
     return -1;
   }
   cCity* from = portCityOfNode(departureNode);
   if (!from) {
-    vsk::logLine(vsk::format("ERROR: New convoy has departure sea node with ID=%i, there's no port city for this sea "
-                             "node!",
-                             departureNode));
+    vsk::logFormat("ERROR: New convoy has departure sea node with ID=%i, there's no port city for this sea "
+                   "node!",
+                   departureNode);
     return -1;
   }
   cCity* to = portCityOfNode(destinationNode);
   if (!to) {
-    vsk::logLine(vsk::format("ERROR: New convoy has destination sea node with ID=%i, there's no port city for this "
-                             "sea node!",
-                             destinationNode));
+    vsk::logFormat("ERROR: New convoy has destination sea node with ID=%i, there's no port city for this "
+                   "sea node!",
+                   destinationNode);
     return -1;
   }
   auto* convoy = new cKonwoj();
@@ -284,7 +284,7 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
   if (!list || !gGra) return;
   cCountry* country = gGra->getCountry(countryId);
   if (!country) return;
-  vsk::logLine(vsk::format(text("executing_all_convoys_for_%s"), country->getLocalizedName()));
+  vsk::logFormat(text("executing_all_convoys_for_%s"), country->getLocalizedName());
   country->addTransportPoints(country->transportPointsInConvoys);
   country->transportPointsInConvoys = 0;
   std::vector<sConvoyResult>& results = results_[static_cast<std::size_t>(countryId - 1)];
@@ -404,9 +404,9 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
         break;
       }
     if (!group) {
-      vsk::logLine(vsk::format("CRITICAL ERROR! City %s has not been found in any city group while determining supply "
-                               "convoy cost. Country id=%i. Report this as a bug.",
-                               to.name, owner->id));
+      vsk::logFormat("CRITICAL ERROR! City %s has not been found in any city group while determining supply "
+                     "convoy cost. Country id=%i. Report this as a bug.",
+                     to.name, owner->id);
       return refuse(text("convoy_not_executed"));
     }
     convoy.group = group;
@@ -558,8 +558,8 @@ std::vector<int> convoyRouteField(const std::wstring& field, int nodes, int line
     int node = 0;
     if (end == start || !vsk::parseInt(text.substr(start, end - start), node) || node < 1 || node > nodes ||
         static_cast<int>(route.size()) >= nodes) {
-      vsk::logLine(vsk::format("WARNING: convoys.csv line %i: convoy %i: the route is not a list of sea nodes; dropped",
-                               line, id));
+      vsk::logFormat("WARNING: convoys.csv line %i: convoy %i: the route is not a list of sea nodes; dropped",
+                     line, id);
       return {};
     }
     route.push_back(node);
@@ -632,8 +632,8 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
     // whose port changed hands since it was set up is kept, with a line.
     if (gGra && from->getControllerId() != owner && gGra->relations.count() >= owner && from->getControllerId() >= 1 &&
         from->getControllerId() <= gGra->relations.count() && gGra->relations.isAtWar(owner, from->getControllerId()))
-      vsk::logLine(vsk::format("WARNING: convoys.csv line %i: convoy %i leaves %s, a port of an enemy", line,
-                               static_cast<int>(id), from->name));
+      vsk::logFormat("WARNING: convoys.csv line %i: convoy %i leaves %s, a port of an enemy", line,
+                     static_cast<int>(id), from->name);
     auto* convoy = new cKonwoj();
     convoy->id = static_cast<int>(id);
     convoy->countryId = owner;

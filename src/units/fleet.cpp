@@ -92,7 +92,7 @@ bool cFleet::leaveEnemyPort() {
   if (!graph || !graph->isValidId(seaNodeId)) return false;
   const int zone = graph->getSeaZoneOfPort(seaNodeId);
   if (!graph->isValidId(zone)) return false;
-  vsk::logLine(vsk::format("%s left port which became enemy controlled and moved to %s", name, graph->node(zone).name));
+  vsk::logFormat("%s left port which became enemy controlled and moved to %s", name, graph->node(zone).name);
   seaNodeId = zone;
   return true;
 }
@@ -268,8 +268,8 @@ bool cFleet::canReach(int nodeId) {
 
 void cFleet::moveTo(int target) {
   if (hasMoved) {
-    vsk::logLine(vsk::format("WARNING: Fleet %s wanted to go: node %i -> %i, but it already moved this turn.", name,
-                             seaNodeId, target));
+    vsk::logFormat("WARNING: Fleet %s wanted to go: node %i -> %i, but it already moved this turn.", name,
+                   seaNodeId, target);
     return;
   }
   if (target == seaNodeId) {
@@ -288,17 +288,17 @@ void cFleet::moveTo(int target) {
     return std::find(reachableNodes.begin(), reachableNodes.end(), id) != reachableNodes.end();
   };
   if (reachable(target)) {
-    vsk::logLine(vsk::format("Fleet %s going: node %i -> %i, movement finished.", name, seaNodeId, target));
+    vsk::logFormat("Fleet %s going: node %i -> %i, movement finished.", name, seaNodeId, target);
     goTo(target);
     return;
   }
   for (auto it = path.rbegin(); it != path.rend(); ++it)
     if (reachable(*it)) {
-      vsk::logLine(vsk::format("Fleet %s going: node %i -> %i, final destination = %i.", name, seaNodeId, *it, target));
+      vsk::logFormat("Fleet %s going: node %i -> %i, final destination = %i.", name, seaNodeId, *it, target);
       goTo(*it);
       return;
     }
-  vsk::logLine(vsk::format("WARNING: Fleet %s wanted to go: node %i -> %i, but theres no path!", name, seaNodeId, target));
+  vsk::logFormat("WARNING: Fleet %s wanted to go: node %i -> %i, but theres no path!", name, seaNodeId, target);
 }
 
 void cFleet::goTo(int nodeId) {

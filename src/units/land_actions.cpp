@@ -122,9 +122,9 @@ float cJednostkaLadowa::getLevelUpCost() {
 
 float cJednostkaLadowa::getUpgradeToCorpsCost() {
   if (!isDivisionWithCorps(type)) {
-    vsk::logLine(vsk::format(
-        std::wstring_view(textBase().getText("error:_wrong_land_unit_type_(%i)_while_calculating_upgrade_to_corps_cost")),
-        type));
+    vsk::logFormat(
+    std::wstring_view(textBase().getText("error:_wrong_land_unit_type_(%i)_while_calculating_upgrade_to_corps_cost")),
+    type);
     return 0.0f;
   }
   const cConsts& rules = rulesOf(*this);
@@ -349,13 +349,13 @@ bool cJednostkaLadowa::canSwapWith(cJednostka* other) {
 // Actions
 
 void cJednostkaLadowa::upgradeType(int targetType) {
-  vsk::logLine(vsk::format("Upgrading type of unit %s (ID=%i) from %i to %i", name, id, type, targetType));
+  vsk::logFormat("Upgrading type of unit %s (ID=%i) from %i to %i", name, id, type, targetType);
   freezeTime = vsk::saturateToInt(static_cast<long long>(freezeTime) + getTypeUpgradeDelay(targetType));
   const float cost = getTypeUpgradeCost(targetType);
   pay(*this, cost);
   setType(targetType);
   actionPoints = 0;
-  vsk::logLine(vsk::format("Koszt upgrade'u: %.2f", cost));
+  vsk::logFormat("Koszt upgrade'u: %.2f", cost);
   reachableHexes.clear();
   clearActionMarks();
 }
@@ -384,7 +384,7 @@ void cJednostkaLadowa::upgradeToCorps() {
 
 void cJednostkaLadowa::levelUp() {
   if (level >= 5) {
-    vsk::logLine(vsk::format("Unit %s (ID=%i) is at level %i already: no level up", name, id, level));
+    vsk::logFormat("Unit %s (ID=%i) is at level %i already: no level up", name, id, level);
     return;
   }
   const int next = levelUpStrength(*this);
@@ -399,14 +399,14 @@ void cJednostkaLadowa::levelUp() {
 
 void cJednostkaLadowa::levelUpAI() {
   if (level >= 5) {
-    vsk::logLine(vsk::format("Unit %s (ID=%i) is at level %i already: no level up", name, id, level));
+    vsk::logFormat("Unit %s (ID=%i) is at level %i already: no level up", name, id, level);
     return;
   }
   const int next = levelUpStrength(*this);
   pay(*this, getLevelUpCost());
   const cCountry* country = land_common::countryOf(*this);
-  vsk::logLine(vsk::format("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
-                           name));
+  vsk::logFormat("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
+                 name);
   const bool shown = isShown(*this);
   if (shown) {
     vsk::presentation().centerMapOnHex(hexX, hexY, true);
@@ -428,8 +428,8 @@ void cJednostkaLadowa::levelUpAI() {
 void cJednostkaLadowa::split(int x, int y) {
   const int amount = splitAmount;
   if (amount < 1 || amount >= strength) {
-    vsk::logLine(vsk::format("ERROR: Cannot split %i strength points off unit %s (ID=%i, strength %i)", amount, name, id,
-                             strength));
+    vsk::logFormat("ERROR: Cannot split %i strength points off unit %s (ID=%i, strength %i)", amount, name, id,
+                   strength);
     return;
   }
   actionPoints = 0;
@@ -515,7 +515,7 @@ void cUnit::swapPositionWith(cUnit* other) {
 }
 
 void cJednostkaLadowa::moveToReservePool() {
-  vsk::logLine(vsk::format("map --> reserve pool: %s", name));
+  vsk::logFormat("map --> reserve pool: %s", name);
   if (gGra) gGra->moveToReservePool(this);
 }
 

@@ -512,7 +512,7 @@ void cJednostkaLadowa::planOrderPath(int order, int x, int y, int hops) {
   }
   aiOrder = ai_order::kNone;
   aiTargetX = aiTargetY = -1;
-  vsk::logLine(vsk::format("ERROR: Nie znaleziono sciezki dla rozkazu nr %i", order));
+  vsk::logFormat("ERROR: Nie znaleziono sciezki dla rozkazu nr %i", order);
 }
 
 int cJednostkaLadowa::getHopsToCity(int x, int y) {
@@ -532,16 +532,16 @@ int cJednostkaLadowa::getHopsToCity(int x, int y) {
 bool cJednostkaLadowa::tryStrategicMoveNearCity(const cCity* city, int& outX, int& outY) {
   cStrategicMovesManager* moves = gGra ? gGra->strategicMoves : nullptr;
   if (!city) {
-    vsk::logLine(vsk::format("[AI] Sprawdzamy czy jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie",
-                             hexX, hexY));
+    vsk::logFormat("[AI] Sprawdzamy czy jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie",
+                   hexX, hexY);
     return false;
   }
   if (!moves || !moves->canMoveStrategically(this, city)) return false;
   // Asked for many units and cities a turn: formatted only for a log that keeps it.
   if (vsk::logKeepsLines())
-    vsk::logLine(vsk::format(
-        "[AI] Sprawdzamy czy jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie w poblize miasta %s [%i,%i]",
-        hexX, hexY, city->name, city->x, city->y));
+    vsk::logFormat(
+    "[AI] Sprawdzamy czy jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie w poblize miasta %s [%i,%i]",
+    hexX, hexY, city->name, city->x, city->y);
   const cCountry* country = land_common::countryOf(*this);
   cMap* map = currentMap();
   if (map && country && actionPoints == startingActionPoints &&
@@ -552,7 +552,7 @@ bool cJednostkaLadowa::tryStrategicMoveNearCity(const cCity* city, int& outX, in
       if (!map->getHex(city->x, city->y)->unit) {
         outX = city->x;
         outY = city->y;
-        vsk::logLine(vsk::format("[AI] cheat: przenosimy jednostke prosto do miasta %s [%i,%i]", city->name, outX, outY));
+        vsk::logFormat("[AI] cheat: przenosimy jednostke prosto do miasta %s [%i,%i]", city->name, outX, outY);
         return true;
       }
       for (int d = 0; d < 6; ++d) {
@@ -563,14 +563,14 @@ bool cJednostkaLadowa::tryStrategicMoveNearCity(const cCity* city, int& outX, in
           continue;
         outX = n.x;
         outY = n.y;
-        vsk::logLine(vsk::format("[AI] cheat: przenosimy jednostke na przylegajacy do miasta %s [%i,%i] hex",
-                                 city->name, outX, outY));
+        vsk::logFormat("[AI] cheat: przenosimy jednostke na przylegajacy do miasta %s [%i,%i] hex",
+                       city->name, outX, outY);
         return true;
       }
     }
     if (moves->findDestinationNear(this, city->x, city->y, 3, outX, outY)) {
-      vsk::logLine(vsk::format("[AI] Jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie na pole[%i,%i]",
-                               hexX, hexY, outX, outY));
+      vsk::logFormat("[AI] Jednostka o wsp[%i,%i] moze zostac przeniesiona strategicznie na pole[%i,%i]",
+                     hexX, hexY, outX, outY);
       return true;
     }
   }

@@ -81,13 +81,13 @@ void cJednostkaMorska::unloadSeaTransport(int x, int y, int portX, int portY) {
   cJednostkaLadowa* cargo = carriedUnit;
   if (!cargo || !gGra) return;
   if (type == unit_type::kAmphibiousShip) {
-    vsk::logLine(vsk::format("Unloading sea transport into friendly-controlled hex %d, %d with land unit %s [ID %d] "
-                             "transported by amphibious unit %s [ID %d]",
-                             x, y, cargo->name, cargo->id, name, id));
+    vsk::logFormat("Unloading sea transport into friendly-controlled hex %d, %d with land unit %s [ID %d] "
+                   "transported by amphibious unit %s [ID %d]",
+                   x, y, cargo->name, cargo->id, name, id);
   } else if (type == unit_type::kCargoShip) {
-    vsk::logLine(vsk::format("Unloading sea transport into friendly-controlled hex %d, %d with land unit %s [ID %d] "
-                             "transported by cargo unit %s [ID %d]",
-                             x, y, cargo->name, cargo->id, name, id));
+    vsk::logFormat("Unloading sea transport into friendly-controlled hex %d, %d with land unit %s [ID %d] "
+                   "transported by cargo unit %s [ID %d]",
+                   x, y, cargo->name, cargo->id, name, id);
     if (cCountry* c = countryById(countryId); c && cargo->type >= 0 && cargo->type <= 6)
       c->addTransportPoints(c->rules.intAt(naval_rules::seaTransportCostSlot(cargo->type)));
   } else {
@@ -227,7 +227,7 @@ void cJednostkaMorska::reconSeaZone(int nodeId) {
 
 void cJednostkaMorska::kill(bool killCargo) {
   vsk::GameLockGuard lock;
-  vsk::logLine(vsk::format(text("killing_%s_naval_unit"), name));
+  vsk::logFormat(text("killing_%s_naval_unit"), name);
   if (gGra && gGra->getGameState() == game_state::kSeaBattleScreen && hexX >= 0 && hexY >= 0)
     vsk::presentation().clearSeaBattleGridCell(hexX, hexY);
 
@@ -249,7 +249,7 @@ void cJednostkaMorska::kill(bool killCargo) {
     carriedUnit = nullptr;
     cargo->transporter = nullptr;
     if (killCargo) {
-      vsk::logLine(vsk::format(text("killing_%s_carried_by_transport/amph."), cargo->name));
+      vsk::logFormat(text("killing_%s_carried_by_transport/amph."), cargo->name);
       cargo->kill();
     }
   }
@@ -356,7 +356,7 @@ bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* res
   interceptor->addExperience(
       vsk::truncateToInt(opsRulesOf(interceptor->countryId).floatAt(naval_rules::kExperienceForInterception)));
   result->kind = sCombatResultInfo::kInterception;
-  vsk::logLine(vsk::format("%s tries to intercept %s", interceptor->name, name));
+  vsk::logFormat("%s tries to intercept %s", interceptor->name, name);
 
   const long long raw = static_cast<long long>(techLevel(interceptor->countryId, kTechNavy)) + hp - second - first;
   const int column = static_cast<int>(std::clamp(raw, -4LL, 4LL));
@@ -444,10 +444,10 @@ bool cJednostkaMorska::tryLaunchSurpriseAttack(std::wstring* out) {
                                                                1000.0f * static_cast<float>(getZonesBeyondPortRange()));
   if (chance <= 0) return false;
   if (chance < vsk::randomInt(1, 1000)) {
-    vsk::logLine(vsk::format(text("%s_tries_to_launch_a_surprise_attack._check_failed."), name));
+    vsk::logFormat(text("%s_tries_to_launch_a_surprise_attack._check_failed."), name);
     return false;
   }
-  vsk::logLine(vsk::format(text("%s_tries_to_launch_a_surprise_attack._check_passed._searching_for_enemies..."), name));
+  vsk::logFormat(text("%s_tries_to_launch_a_surprise_attack._check_passed._searching_for_enemies..."), name);
   std::vector<cJednostkaMorska*> enemies;
   if (gGra && fleet)
     for (cJednostkaMorska* ship : gGra->navalUnits)
@@ -459,7 +459,7 @@ bool cJednostkaMorska::tryLaunchSurpriseAttack(std::wstring* out) {
   }
   cJednostkaMorska* target =
       enemies[static_cast<std::size_t>(vsk::randomInt(1, static_cast<int>(enemies.size())) - 1)];
-  vsk::logLine(vsk::format(text("target_chosen:_%s"), target->name));
+  vsk::logFormat(text("target_chosen:_%s"), target->name);
 
   const int hitChance = getSeaBattleHitChance();
   const int damage = rollSurpriseDamage();

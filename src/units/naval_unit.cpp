@@ -172,8 +172,8 @@ int cJednostkaMorska::markAttackableHexes(bool mark) {
 void cJednostkaMorska::assignToSeaNode(int nodeId) {
   if (!gGra) return;
   if (nodeId < 1 || static_cast<std::size_t>(nodeId) > gGra->seaGraph.size()) {
-    vsk::logLine(vsk::format("WARNING: Could not find sea node with ID = %i while assigning ship %s (ID = %i)", nodeId,
-                             name, id));
+    vsk::logFormat("WARNING: Could not find sea node with ID = %i while assigning ship %s (ID = %i)", nodeId,
+                   name, id);
     return;
   }
   vsk::GameLockGuard lock;  // one action: a deployment into the drawn fleets

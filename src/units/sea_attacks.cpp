@@ -83,12 +83,12 @@ constexpr int kReportConvoyOwner = 37;
 // Interceptor
 
 cUnit* sWezelGrafuMorz::findInterceptor(int attackerCountryId) const {
-  vsk::logLine(vsk::format("Searching for interceptor while attacking sea node: %s)", name));
+  vsk::logFormat("Searching for interceptor while attacking sea node: %s)", name);
   cWorldHost* host = worldHost();
   cUnit* best = nullptr;
   int bestPower = -1;
   auto consider = [&](cUnit* unit, int power) {
-    vsk::logLine(vsk::format("Possible interceptor: %s, power: %i", unit->name, power));
+    vsk::logFormat("Possible interceptor: %s, power: %i", unit->name, power);
     if (power > bestPower) {
       bestPower = power;
       best = unit;
@@ -350,13 +350,13 @@ void cSeaGraph::attackConvoyInZone(int owner, int nodeId, sConvoyResult& convoy,
         int damage = raider->rollTypeValue();
         vsk::logLine(L"TEST: Atak rajder\u0102\u0142w");
         for (const cJednostkaMorska* escort : escorts) {
-          vsk::logLine(vsk::format(" Jednostka %s moze pomoc %i %i", escort->name, escort->type, escort->specialKind));
+          vsk::logFormat(" Jednostka %s moze pomoc %i %i", escort->name, escort->type, escort->specialKind);
           const int value = countryRuleInt(escort->countryId,
                                     naval_rules::raiderLossReductionSlot(escort->specialKind, escort->type));
           const int roll = vsk::randomInt(1, 100);
-          vsk::logLine(vsk::format("Losowanie : %i Szansa : %i", roll, value));
+          vsk::logFormat("Losowanie : %i Szansa : %i", roll, value);
           if (roll <= value) --damage;
-          vsk::logLine(vsk::format(" Damage : %i", damage));
+          vsk::logFormat(" Damage : %i", damage);
         }
         damage = static_cast<int>(std::min<long long>(std::max(damage, 0), cargoLeft()));
         convoy.stpLost += damage;

@@ -707,8 +707,8 @@ void cSeaBattleGenerator::run() {
           side2.push_back(u);
       }
       if (side1.empty() || side2.empty()) continue;
-      vsk::logLine(vsk::format("Possible battle (att=%s, def=%i). Chance=%i. Checking.", zoneName,
-                               static_cast<int>(side2.size()), chance));
+      vsk::logFormat("Possible battle (att=%s, def=%i). Chance=%i. Checking.", zoneName,
+                     static_cast<int>(side2.size()), chance);
       if (chance < vsk::randomInt(1, 1000)) {
         vsk::logLine(text("check_failed._no_battle_here_this_time."));
         continue;
@@ -732,8 +732,8 @@ void cSeaBattleGenerator::run() {
           side2.push_back(u);
       }
       if (side1.empty() || side2.empty()) continue;
-      vsk::logLine(vsk::format("Possible battle (att=%s, def=%i). Chance=%i. Checking.", zoneName,
-                               static_cast<int>(side2.size()), chance));
+      vsk::logFormat("Possible battle (att=%s, def=%i). Chance=%i. Checking.", zoneName,
+                     static_cast<int>(side2.size()), chance);
       if (chance < vsk::randomInt(1, 1000)) {
         vsk::logLine(text("check_failed._no_battle_here_this_time."));
         continue;
@@ -779,14 +779,14 @@ void cSeaBattleGenerator::run() {
       }
       if (raiders.empty()) continue;
       const long long k = total / static_cast<long long>(raiders.size());
-      vsk::logLine(vsk::format("Szansa wykrycia 1 rajdera na %s wynosi %i", zoneName, k));
+      vsk::logFormat("Szansa wykrycia 1 rajdera na %s wynosi %i", zoneName, k);
       const cSeaBattle::tShips found_raiders = raiders;
       for (cJednostkaMorska* r : found_raiders) {
         if (vsk::randomInt(1, 1000) > k) {
-          vsk::logLine(vsk::format(text("check_for_raider_detection_(for_%s)_failed!"), r->name));
+          vsk::logFormat(text("check_for_raider_detection_(for_%s)_failed!"), r->name);
           continue;
         }
-        vsk::logLine(vsk::format(text("check_for_raider_detection_(for_%s)_succeeded!"), r->name));
+        vsk::logFormat(text("check_for_raider_detection_(for_%s)_succeeded!"), r->name);
         side1.clear();
         const int raiderCountry = r->countryId;
         for (cJednostkaMorska* u : ships())

@@ -69,7 +69,7 @@ std::list<cJednostkaLadowa*>* carriedList(int shipType) {
 
 cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOrder) {
   if (!gGra || (shipType != unit_type::kCargoShip && shipType != unit_type::kAmphibiousShip)) return nullptr;
-  vsk::logLine(vsk::format(std::wstring_view(textBase().getText("loading_%s_onto_transport/amphibious_fleet...")), name));
+  vsk::logFormat(std::wstring_view(textBase().getText("loading_%s_onto_transport/amphibious_fleet...")), name);
   cCountry* country = land_common::countryOf(*this);
   const cConsts& rules = land_common::rulesOf(*this);
   if (country) {
@@ -130,7 +130,7 @@ void cJednostkaLadowa::loadInto() {
   if (!gGra) return;
   cJednostkaMorska* ship = gGra->findNavalUnitById(transporterId);
   if (!ship) {
-    vsk::logLine(vsk::format("Land unit %s (ID=%d) is carried by ship ID %d, which does not exist", name, id, transporterId));
+    vsk::logFormat("Land unit %s (ID=%d) is carried by ship ID %d, which does not exist", name, id, transporterId);
     vsk::fatalError(vsk::format("Data integrity error: unit %s (ID=%d) names a missing ship (ID=%d)", name, id, transporterId), 1);
   }
   if (ship->type != unit_type::kCargoShip && ship->type != unit_type::kAmphibiousShip) {
@@ -140,7 +140,7 @@ void cJednostkaLadowa::loadInto() {
                     1);
   }
   if (ship->carriedUnit && ship->carriedUnit != this) {
-    vsk::logLine(vsk::format("Ship ID %d carries %s already", transporterId, ship->carriedUnit->name));
+    vsk::logFormat("Ship ID %d carries %s already", transporterId, ship->carriedUnit->name);
     vsk::fatalError(vsk::format("Data integrity error: unit %s (ID=%d) and %s share ship %d", name, id,
                                 ship->carriedUnit->name, transporterId),
                     1);

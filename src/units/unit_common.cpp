@@ -159,7 +159,7 @@ void cUnit::upgradeTypeChecked(int targetType) {
     unit->upgradeType(targetType);
     return;
   }
-  vsk::logLine(vsk::format("ERROR trying to execute invalid upgrade from %d to %d", type, targetType));
+  vsk::logFormat("ERROR trying to execute invalid upgrade from %d to %d", type, targetType);
 }
 
 // ---------------------------------------------------------------------------
@@ -287,7 +287,7 @@ bool cJednostka::deployNearCity(int x, int y) {
   if (!city) {
     // The callers offer only hexes where a city qualifies; the unit stays in
     // the pool rather than ending the game.
-    vsk::logLine(vsk::format("Error while deploying unit: cant find appropriate city near (%i,%i)", x, y));
+    vsk::logFormat("Error while deploying unit: cant find appropriate city near (%i,%i)", x, y);
     return false;
   }
   setSupplySourceX(city->x);

@@ -146,8 +146,8 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
       // The name is shown and logged wherever the city is: a name of
       // megabytes would cost that much each time.
       city->name.resize(cCity::kMaxNameLength);
-      logLine(format(L"WARNING: cities.csv line %i: the name has %i characters, more than %i; cut to %s", line,
-                     static_cast<int>(f[0].size()), static_cast<int>(cCity::kMaxNameLength), city->name));
+      logFormat(L"WARNING: cities.csv line %i: the name has %i characters, more than %i; cut to %s", line,
+                static_cast<int>(f[0].size()), static_cast<int>(cCity::kMaxNameLength), city->name);
     }
     const NumberReader numbers("cities.csv", line);
     city->x = numbers.anyInt(f[1], "Hex X");
@@ -182,15 +182,15 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
       constexpr V hi = static_cast<V>(1000000);
       if (value >= 0 && value <= hi) return;
       const V used = value < 0 ? V{0} : hi;
-      logLine(format(L"WARNING: cities.csv line %i: %hs is %g, outside 0..%g; read as %g", line, field,
-                     static_cast<double>(value), static_cast<double>(hi), static_cast<double>(used)));
+      logFormat(L"WARNING: cities.csv line %i: %hs is %g, outside 0..%g; read as %g", line, field,
+                static_cast<double>(value), static_cast<double>(hi), static_cast<double>(used));
       value = used;
     };
     clampValue("Victory Points", city->victoryPoints);
     clampValue("Production", city->productionPoints);
     clampValue("Supply", city->supply);
     hex.city = city.get();
-    logLine(format("Added city: %s", city->name));
+    logFormat("Added city: %s", city->name);
     cities.push_back(city.release());
   }
   if (cities.empty()) fatalError(L"ERROR: cities.csv holds no city", 1);

@@ -158,8 +158,8 @@ bool cSeaGraph::addEdge(int from, const sSeaEdge& edge) {
   sWezelGrafuMorz& a = node(from);
   for (const sSeaEdge& e : a.edges) {
     if (e.to == edge.to) {
-      vsk::logLine(vsk::format("ERROR: invalid entry in sea_edges.csv, edge entry %d-%d (%s-%s) is duplicated", from,
-                               edge.to, a.name, node(edge.to).name));
+      vsk::logFormat("ERROR: invalid entry in sea_edges.csv, edge entry %d-%d (%s-%s) is duplicated", from,
+                     edge.to, a.name, node(edge.to).name);
       return false;
     }
   }
@@ -221,7 +221,7 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
     if (map.isInside(n.mainX, n.mainY))
       map.getHex(n.mainX, n.mainY)->seaNodeMarker = id;
     else
-      vsk::logLine(vsk::format("WARNING. Main hex for sea node %s (ID=%i) is placed outside the map!", n.name, n.id));
+      vsk::logFormat("WARNING. Main hex for sea node %s (ID=%i) is placed outside the map!", n.name, n.id);
     if (map.isInside(n.playerUnitX, n.playerUnitY)) {
       cHex* h = map.getHex(n.playerUnitX, n.playerUnitY);
       h->seaNodeMarker = id;
@@ -275,26 +275,26 @@ void cSeaGraph::readSeaEdgesFile(const std::filesystem::path& path) {
     if (line.empty() || line[0] == '#' || line.size() <= 5) continue;
     int v[4] = {0, 0, -1, -1};
     if (scanEdgeFields(line, v) < 4) {
-      vsk::logLine(vsk::format("ERROR: invalid entry in sea_edges.csv at line %i: fewer than 4 fields, skipped",
-                               lines.lineNumber()));
+      vsk::logFormat("ERROR: invalid entry in sea_edges.csv at line %i: fewer than 4 fields, skipped",
+                     lines.lineNumber());
       continue;
     }
     if (!isValidId(v[0]) || !isValidId(v[1])) {
-      vsk::logLine(vsk::format("ERROR: invalid entry in sea_edges.csv at line %i: edge %d-%d names no sea node "
-                               "(1 to %i), skipped",
-                               lines.lineNumber(), v[0], v[1], static_cast<int>(nodes_.size())));
+      vsk::logFormat("ERROR: invalid entry in sea_edges.csv at line %i: edge %d-%d names no sea node "
+                     "(1 to %i), skipped",
+                     lines.lineNumber(), v[0], v[1], static_cast<int>(nodes_.size()));
       continue;
     }
     if (v[0] == v[1]) {
-      vsk::logLine(vsk::format("ERROR: invalid entry in sea_edges.csv at line %i: edge %d-%d leads back to its node, "
-                               "skipped",
-                               lines.lineNumber(), v[0], v[1]));
+      vsk::logFormat("ERROR: invalid entry in sea_edges.csv at line %i: edge %d-%d leads back to its node, "
+                     "skipped",
+                     lines.lineNumber(), v[0], v[1]);
       continue;
     }
     if (v[2] != -1 && map_ && !map_->isInside(v[2], v[3])) {
-      vsk::logLine(vsk::format("ERROR: invalid entry in sea_edges.csv at line %i: the gate (%d, %d) of edge %d-%d is "
-                               "outside the map, skipped",
-                               lines.lineNumber(), v[2], v[3], v[0], v[1]));
+      vsk::logFormat("ERROR: invalid entry in sea_edges.csv at line %i: the gate (%d, %d) of edge %d-%d is "
+                     "outside the map, skipped",
+                     lines.lineNumber(), v[2], v[3], v[0], v[1]);
       continue;
     }
     if (addEdge(v[0], sSeaEdge{v[1], v[2], v[3]})) ++edges;
@@ -378,7 +378,7 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
     line = vsk::format("%s | %s", line, node(e.to).name);
     if (node(e.to).searchPredecessor == last) line = vsk::format("%s+", line);
   }
-  vsk::logLine(vsk::format("%s)", line));
+  vsk::logFormat("%s)", line);
 
   if (node(to).searchDistance == -1) return false;
   for (int id = to; id != 0; id = node(id).searchPredecessor) out.push_back(id);
@@ -474,8 +474,8 @@ void cSeaGraph::readConvoyPassages(std::string_view bytes, int countryCount, std
                         : !nodeOrNone(v[3]) || !nodeOrNone(v[4]) ? "no such departure or destination node"
                                                          : nullptr;
     if (wrong) {
-      vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName,
-                               static_cast<int>(csv.linesRead), wrong));
+      vsk::logFormat("WARNING: %s line %i: %hs; the record is skipped", fileName,
+                     static_cast<int>(csv.linesRead), wrong);
       continue;
     }
     sWezelGrafuMorz& n = node(v[0]);

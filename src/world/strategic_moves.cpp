@@ -81,8 +81,8 @@ void cStrategicMovesManager::setTopography(int countryId, const tTopographyList&
   if (static_cast<std::size_t>(countryId) > topography.size()) topography.resize(static_cast<std::size_t>(countryId));
   tTopographyList& entry = topography[static_cast<std::size_t>(countryId - 1)];
   entry = list;
-  vsk::logLine(vsk::format("Wsadzone! Od teraz topografia kraju o id=%i ma %i elementow", countryId,
-                           static_cast<int>(entry.size())));
+  vsk::logFormat("Wsadzone! Od teraz topografia kraju o id=%i ma %i elementow", countryId,
+                 static_cast<int>(entry.size()));
   logGroups(entry);
 }
 
@@ -92,8 +92,8 @@ void cStrategicMovesManager::setRailTopography(int countryId, const tTopographyL
     railTopography.resize(static_cast<std::size_t>(countryId));
   tTopographyList& entry = railTopography[static_cast<std::size_t>(countryId - 1)];
   entry = list;
-  vsk::logLine(vsk::format("Wsadzone! Od teraz topografia kolejowa kraju o id=%i ma %i elementow", countryId,
-                           static_cast<int>(entry.size())));
+  vsk::logFormat("Wsadzone! Od teraz topografia kolejowa kraju o id=%i ma %i elementow", countryId,
+                 static_cast<int>(entry.size()));
   logGroups(entry);
 }
 
@@ -108,8 +108,9 @@ const tTopographyList& cStrategicMovesManager::getTopography(int countryId) cons
 }
 
 bool cStrategicMovesManager::areConnected(int countryId, const cCity* cityA, const cCity* cityB) const {
-  vsk::logLine(vsk::format(" Szukam polaczenia %s - %s ", cityA ? cityA->getName() : std::wstring(),
-                           cityB ? cityB->getName() : std::wstring()));
+  // Views of the names: no copy of a name per line.
+  vsk::logFormat(" Szukam polaczenia %s - %s ", cityA ? std::wstring_view(cityA->getName()) : std::wstring_view(),
+                 cityB ? std::wstring_view(cityB->getName()) : std::wstring_view());
   for (const sTopographyGroup& g : getGroups(countryId)) {
     if (!g.contains(cityB)) continue;
     vsk::logLine(L"Znalazlem raz");
@@ -223,8 +224,8 @@ void cStrategicMovesManager::markCityDestinations(const cJednostka* unit) {
   map->clearMarks(mark::kAllButSelection, true);
   for (const cCountry* c : host->getCountries())
     if (c)
-      vsk::logLine(vsk::format("Kraj o id=%i ma %i grup topograficznych", c->id,
-                               static_cast<int>(getTopography(c->id).size())));
+      vsk::logFormat("Kraj o id=%i ma %i grup topograficznych", c->id,
+                     static_cast<int>(getTopography(c->id).size()));
   const std::vector<cCity*>* cities = host->getCities();
   if (!cities) return;
   for (const cCity* city : *cities) {
@@ -412,7 +413,7 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       currentGroup = nullptr;
     } else if (kind == "New Group") {
       if (currentCountry == 0) {
-        vsk::logLine(vsk::format("%hs line %i: a group before any country, skipped", fileName, lines.lineNumber()));
+        vsk::logFormat("%hs line %i: a group before any country, skipped", fileName, lines.lineNumber());
         continue;
       }
       tTopographyList& list = lists[static_cast<std::size_t>(currentCountry - 1)];
@@ -420,7 +421,7 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       currentGroup = &list.back();
     } else if (kind == "City") {
       if (!currentGroup) {
-        vsk::logLine(vsk::format("%hs line %i: a city before any group, skipped", fileName, lines.lineNumber()));
+        vsk::logFormat("%hs line %i: a city before any group, skipped", fileName, lines.lineNumber());
         continue;
       }
       // A coordinate that is no whole number names no hex: the line is
@@ -435,7 +436,7 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       const int x = coordinate(1), y = coordinate(2);
       cCity* city = map && fields.size() > 2 && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
       if (!city) {
-        vsk::logLine(vsk::format("%hs line %i: no city at (%i, %i), skipped", fileName, lines.lineNumber(), x, y));
+        vsk::logFormat("%hs line %i: no city at (%i, %i), skipped", fileName, lines.lineNumber(), x, y);
         continue;
       }
       currentGroup->cities.push_back(city);

@@ -150,9 +150,9 @@ void cSupplyCalculator::floodCityGroup(cCity* startCity, int alliance, int count
 void cSupplyCalculator::buildCityGroups(int alliance, int countryId, tTopographyList& outList, bool railOnly) {
   outList.clear();
   if (alliance == -1)
-    vsk::logLine(vsk::format("Wyznaczam grupe miast dla kraju = %i", countryId));
+    vsk::logFormat("Wyznaczam grupe miast dla kraju = %i", countryId);
   else
-    vsk::logLine(vsk::format("Wyznaczam grupe miast dla sojuszu = %i", alliance));
+    vsk::logFormat("Wyznaczam grupe miast dla sojuszu = %i", alliance);
   grid.clear();
   cMap* map = currentMap();
   if (!map) return;
@@ -167,7 +167,7 @@ void cSupplyCalculator::buildCityGroups(int alliance, int countryId, tTopography
       qualifies = c && c->isMemberOfAlliance(alliance);
     }
     if (!qualifies || city->type == cCity::kResources || grid.at(city->x, city->y) == 1) continue;
-    vsk::logLine(vsk::format("Znalazlem sprzyjajace miasto: %s, rozpoczynam tworzenie grupy.", city->getName()));
+    vsk::logFormat("Znalazlem sprzyjajace miasto: %s, rozpoczynam tworzenie grupy.", city->getName());
     outList.emplace_back();
     floodCityGroup(city, alliance, countryId, outList.back(), railOnly);
   }
@@ -408,8 +408,8 @@ void cSupplyCalculator::firstChoiceFor(int alliance, int scopeAlliance, int coun
       };
       if (groupOf(fresh.city) != groupOf(s.city)) {
         ++sourceCheck.differed;
-        vsk::logLine(vsk::format("ERROR: first supply source of %s at (%i,%i) lies in another group than the walk's",
-                                 unit->name, unit->hexX, unit->hexY));
+        vsk::logFormat("ERROR: first supply source of %s at (%i,%i) lies in another group than the walk's",
+                       unit->name, unit->hexX, unit->hexY);
         s = fresh;
       }
     }
@@ -545,8 +545,8 @@ sSupplySource cSupplyCalculator::finalSource(cJednostka* unit, int scopeAlliance
     const sSupplySource fresh = walk();
     if (fresh.city != result.city || fresh.distance != result.distance) {
       ++sourceCheck.differed;
-      vsk::logLine(vsk::format("ERROR: supply source of %s at (%i,%i) differs from the walk's", unit->name,
-                               unit->hexX, unit->hexY));
+      vsk::logFormat("ERROR: supply source of %s at (%i,%i) differs from the walk's", unit->name,
+                     unit->hexX, unit->hexY);
       result = fresh;
     }
   }
@@ -568,7 +568,7 @@ void cSupplyCalculator::executeConvoys(int countryId, const tTopographyList& gro
 void cSupplyCalculator::supplyCountry(int countryId) {
   cCountry* country = countryById(countryId);
   if (!country) return;
-  vsk::logLine(vsk::format("=== %s liczy zaopatrzenie dla swoich jednostek ===", country->getLocalizedName()));
+  vsk::logFormat("=== %s liczy zaopatrzenie dla swoich jednostek ===", country->getLocalizedName());
 
   // Lists and leader.
   int alliance = 0;
@@ -588,17 +588,17 @@ void cSupplyCalculator::supplyCountry(int countryId) {
       }
     static const char* const kLeaderLines[3] = {"Liderem aliantow jest kraj o id=%i", "Liderem osi jest kraj o id=%i",
                                                 "Liderem kominernu jest kraj o id=%i"};
-    vsk::logLine(vsk::format(kLeaderLines[alliance - 1], leader));
+    vsk::logFormat(kLeaderLines[alliance - 1], leader);
   } else {
-    vsk::logLine(vsk::format("%s to kraj neutralny.", country->getLocalizedName()));
+    vsk::logFormat("%s to kraj neutralny.", country->getLocalizedName());
   }
   const int maxSupply = maximumSupply(*country);
 
   // Peace.
   if (alliance == 0 && !country->isAtWarWithAnyone()) {
     executeConvoys(countryId, neutralGroups, neutralSources);
-    vsk::logLine(vsk::format("%s nie prowadzi wojny, wszystkie jednostki dostaja zaopatrzenie pokojowe",
-                             country->getLocalizedName()));
+    vsk::logFormat("%s nie prowadzi wojny, wszystkie jednostki dostaja zaopatrzenie pokojowe",
+                   country->getLocalizedName());
     for (cJednostkaLadowa* u : landUnits())
       if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
     for (cJednostkaLotnicza* u : airUnits())
@@ -628,12 +628,12 @@ void cSupplyCalculator::supplyCountry(int countryId) {
       int value = x->supply;
       if (source) value = areCitiesRailConnected(source, x, countryId) ? maxSupply : std::max(partial, x->supply);
       setOffer(x, countryId, value);
-      vsk::logLine(vsk::format("  %s: %i", x->getName(), value));
+      vsk::logFormat("  %s: %i", x->getName(), value);
     }
   }
 
-  vsk::logLine(vsk::format("PRZED KONWOJAMI %s, STP obecne:%i  z konwojow z poprzedniej tury:%i",
-                           country->getLocalizedName(), country->transportPoints, country->transportPointsInConvoys));
+  vsk::logFormat("PRZED KONWOJAMI %s, STP obecne:%i  z konwojow z poprzedniej tury:%i",
+                 country->getLocalizedName(), country->transportPoints, country->transportPointsInConvoys);
 
   // First choice, convoys, final choice. The first choice serves only the
   // convoys: it is made for the country's units when it has a supply convoy
@@ -664,8 +664,8 @@ void cSupplyCalculator::supplyCountry(int countryId) {
   };
   for (cJednostkaLadowa* u : landUnits()) finalChoice(u);
   for (cJednostkaLotnicza* u : airUnits()) finalChoice(u);
-  vsk::logLine(vsk::format("PO KONWOJACH %s, STP obecne:%i  z konwojow:%i", country->getLocalizedName(),
-                           country->transportPoints, country->transportPointsInConvoys));
+  vsk::logFormat("PO KONWOJACH %s, STP obecne:%i  z konwojow:%i", country->getLocalizedName(),
+                 country->transportPoints, country->transportPointsInConvoys);
 
   const int noSupplyTurns = country->rules.intAt(kSlotNoSupplyTurns);
   // One action: the counters show the supply the units get.
@@ -745,29 +745,29 @@ void cSupplyCalculator::calculate() {
 
   const auto started = std::chrono::steady_clock::now();
   vsk::logLine(L"Rozpatrzenie zaopatrzenia juz dla pojedynczych panstw sojuszniczych");
-  vsk::logLine(vsk::format("Liczba panstw: %i", static_cast<int>(countries.size())));
+  vsk::logFormat("Liczba panstw: %i", static_cast<int>(countries.size()));
   for (std::size_t i = 0; i < countries.size(); ++i) {
     const cCountry* c = countries[i];
     if (!c || c->alliance == 0) continue;
     const int id = static_cast<int>(i) + 1;
     if (c->id != id)
-      vsk::logLine(vsk::format("ERROR: panstwo na miejscu %i ma ID %i (%s)", id - 1, c->id, c->getLocalizedName()));
-    vsk::logLine(vsk::format("Panstwo o ID %d (%s) nie jest neutralne, licze mu zaopatrzenie", id,
-                             c->getLocalizedName()));
+      vsk::logFormat("ERROR: panstwo na miejscu %i ma ID %i (%s)", id - 1, c->id, c->getLocalizedName());
+    vsk::logFormat("Panstwo o ID %d (%s) nie jest neutralne, licze mu zaopatrzenie", id,
+                   c->getLocalizedName());
     supplyCountry(id);
   }
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-  vsk::logLine(vsk::format(
-      "PERFORMANCE: Calculating supply for units of alliance countries (including convoy executions) TIME = %i ms",
-      static_cast<int>(ms)));
+  vsk::logFormat(
+    "PERFORMANCE: Calculating supply for units of alliance countries (including convoy executions) TIME = %i ms",
+    static_cast<int>(ms));
 
   grid.clear();
   for (std::size_t i = 0; i < countries.size(); ++i) {
     const cCountry* c = countries[i];
     if (!c || c->alliance != 0) continue;
     const int id = static_cast<int>(i) + 1;
-    vsk::logLine(vsk::format("*** Licze zaopatrzenie dla kraju neutralnego %s ***", c->getLocalizedName()));
+    vsk::logFormat("*** Licze zaopatrzenie dla kraju neutralnego %s ***", c->getLocalizedName());
     neutralGroups.clear();
     neutralSources.clear();
     if (c->isAtWarWithAnyone()) {

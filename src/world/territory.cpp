@@ -121,8 +121,8 @@ void cMap::returnOccupiedHexes(int countryId) {
 void cMap::transferCountryHexes(int fromId, int toId) {
   cWorldHost* host = worldHost();
   if (!host || !isTerritoryCountryId(*host, fromId) || !isTerritoryCountryId(*host, toId)) {
-    vsk::logLine(vsk::format("ERROR: territory transfer from country %i to country %i: no such country, ignored",
-                             fromId, toId));
+    vsk::logFormat("ERROR: territory transfer from country %i to country %i: no such country, ignored",
+                   fromId, toId);
     return;
   }
   for (int col = 0; col < width; ++col)
@@ -143,9 +143,9 @@ void changeStripe(cMap& map, int column, int row, int count, int countryId, bool
   const bool valid = column >= 0 && column < map.width && row >= 0 && row < map.height && count > 0 &&
                      count <= map.height - row && host && isTerritoryCountryId(*host, countryId);
   if (!valid) {
-    vsk::logLine(vsk::format(
-        textOf("error:_hexstripe.changecontrollerandowner(%i_%i_%i_%i)_incorrect_parameter(s)!_ignoring_this..."),
-        column, row, count, countryId));
+    vsk::logFormat(
+    textOf("error:_hexstripe.changecontrollerandowner(%i_%i_%i_%i)_incorrect_parameter(s)!_ignoring_this..."),
+    column, row, count, countryId);
     return;
   }
   for (int y = row; y < row + count; ++y) {
@@ -180,10 +180,10 @@ void cMap::annexCountry(int loserId, int winnerId) {
       return;
     }
     if (atWar(*host, h.unit->countryId, loserId)) return;
-    vsk::logLine(vsk::format(textOf("critical_error!_while_annexing,_unit_%s_was_found"), h.unit->name));
+    vsk::logFormat(textOf("critical_error!_while_annexing,_unit_%s_was_found"), h.unit->name);
     const cCountry* c = countryById(h.unit->countryId);
-    vsk::logLine(vsk::format(textOf("it_belongs_to_%s,_but_this_country_isn't_ally_or_enemy_of_annexed_nation"),
-                             c ? c->getLocalizedName() : std::wstring()));
+    vsk::logFormat(textOf("it_belongs_to_%s,_but_this_country_isn't_ally_or_enemy_of_annexed_nation"),
+                   c ? c->getLocalizedName() : std::wstring());
     vsk::fatalError(L"And if its not enemy or ally - it cannot occupy this hex! Report this as a bug! Exiting.", 1, true);
   };
   for (int row = 0; row < height; ++row)

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -43,6 +47,7 @@ TEST(ConsoleLog, FirstAndRestartedFileBytes) {
   log.write(L"not written");
   log.write("not %s either", "written");
   log.setEnabled(true);
+  log.flush();
 
   const std::string first = prefix() + toUtf16le(L"Running Voskara\r\n") + prefix() + toUtf16le(L"\r\n") + prefix() +
                             toUtf16le(L"two\r\nlines \u0141\U0001F600\r\n") + prefix() +
@@ -52,6 +57,7 @@ TEST(ConsoleLog, FirstAndRestartedFileBytes) {
 
   log.restart();
   log.write(L"after the end of turn");
+  log.flush();
   EXPECT_EQ(readFile(path), "\xFF\xFE" + prefix() + toUtf16le(L"after the end of turn\r\n"));
 }
 
@@ -70,6 +76,7 @@ TEST(ConsoleLog, SecondInstanceLeavesTheFirstOnesLogAlone) {
     EXPECT_FALSE(second.isOpen());
   }
   first.write(L"still first");
+  first.flush();
   EXPECT_EQ(readFile(path), prefix() + toUtf16le(L"first\r\n") + prefix() + toUtf16le(L"still first\r\n"));
 
   cConsoleLog unwritable(dir.path() / "no such folder" / "ConsoleOut.txt");
@@ -112,6 +119,79 @@ TEST(ConsoleLog, TwoThreadsNeverInterleaveWithinALine) {
   EXPECT_EQ(lines, 2u * kLines);
 }
 
+// The file is written in blocks; a line reaches it at a flush, at once when
+// it is an error, and with everything before it.
+TEST(ConsoleLog, BlockReachesTheFileAtFlushErrorRestartAndClose) {
+  TempDir dir;
+  const auto path = dir.path() / "ConsoleOut.txt";
+  const std::string one = prefix() + toUtf16le(L"one\r\n");
+  const std::string error = prefix() + toUtf16le(L"ERROR: two\r\n");
+  std::string expected;
+  {
+    cConsoleLog log(path);
+    log.write(L"one");
+    EXPECT_EQ(readFile(path), "");
+    log.flush();
+    EXPECT_EQ(readFile(path), one);
+    log.write(L"one");
+    log.write("ERROR: %s", "two");
+    EXPECT_EQ(readFile(path), one + one + error);
+    log.write(L"one");
+    log.restart();
+    EXPECT_EQ(readFile(path), "\xFF\xFE");
+    // Many lines pass through full blocks in order; a line longer than a
+    // block goes on its own, after the ones before it.
+    const std::wstring longText(40000, L'\u0141');
+    for (int i = 0; i < 3000; ++i) log.write(L"one");
+    log.write(longText);
+    log.write(L"one");
+    expected = "\xFF\xFE";
+    for (int i = 0; i < 3000; ++i) expected += one;
+    expected += prefix() + toUtf16le(longText + L"\r\n") + one;
+  }
+  EXPECT_EQ(readFile(path), expected);
+}
+
+// Whatever ends the process sends the last lines to the file: an exit that
+// skips stopCoreServices, a fatal error, a crash (abort).
+TEST(ConsoleLog, ProcessLogKeepsItsLastLinesWhenTheProcessEnds) {
+  struct Case {
+    const char* name;
+    void (*end)();
+    int signal;  // 0: exits with code 3
+  };
+  const Case cases[] = {
+      {"exit", [] { std::exit(3); }, 0},
+      {"fatal error", [] { fatalError(L"the end", 3, true); }, 0},
+      {"abort", [] { std::abort(); }, SIGABRT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir home;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      stopCoreServices();
+      ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+      startCoreServices();
+      logLine(L"the last line");
+      c.end();
+      ::_exit(9);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (c.signal) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 3);
+    }
+    const std::wstring text = fromUtf16le(readFile(home.path() / "Voskara" / "ConsoleOut.txt"));
+    EXPECT_NE(text.find(L"]   the last line\r\n"), std::wstring::npos);
+  }
+}
+
 TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
   // A user folder of this test's own: other test processes may hold the
   // shared one's log.
@@ -146,6 +226,7 @@ TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
   waiter.join();
   EXPECT_TRUE(entered);
 
+  flushLog();
   const std::wstring text = fromUtf16le(readFile(log.path()).substr(2));
   const std::wstring tid = format(L"thread: %d)", currentThreadId());
   EXPECT_NE(text.find(L"]   through logLine\r\n"), std::wstring::npos);
@@ -199,4 +280,30 @@ TEST(LogLine, FormattedOnlyForALogThatKeepsIt) {
   vsk::setLogSink(nullptr, false);
   EXPECT_TRUE(vsk::logKeepsLines());
   vsk::setLogSink(nullptr);
+}
+
+namespace {
+std::vector<std::wstring> g_lines;
+// A sink that logs a line of its own for each line it is given.
+void echoingSink(std::wstring_view line) {
+  g_lines.emplace_back(line);
+  if (line.rfind(L"echo", 0) != 0) logFormat("echo of %d characters", static_cast<int>(line.size()));
+}
+}  // namespace
+
+// A formatted line goes out whole from the thread's line buffer, also when
+// the sink logs a line of its own meanwhile; a long line and a NUL in an
+// argument are written as logLine writes them.
+TEST(LogLine, FormattedIntoTheThreadsBufferEvenWhenTheSinkLogs) {
+  g_lines.clear();
+  setLogSink(&echoingSink);
+  logFormat("unit %s at (%i,%i) strength %f", L"Panzer", 3, -4, 2.5f);
+  logFormat(L"%s", std::wstring(20000, L'x'));
+  logFormat("name %s", std::wstring(L"Ber\0lin", 7));
+  logFormat("after %d", 1);
+  setLogSink(nullptr);
+  const std::vector<std::wstring> expected = {
+      L"unit Panzer at (3,-4) strength 2.500000", L"echo of 39 characters", std::wstring(20000, L'x'),
+      L"echo of 20000 characters", L"name Ber\\0lin", L"echo of 13 characters", L"after 1", L"echo of 7 characters"};
+  EXPECT_EQ(g_lines, expected);
 }

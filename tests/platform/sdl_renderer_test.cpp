@@ -378,3 +378,53 @@ TEST_F(SdlDrawing, MapLayerCacheTargetCopyGivesTheSamePixelsAsDrawingDirectly) {
   EXPECT_FALSE(r_->setTarget(target.get()));
   EXPECT_TRUE(r_->setTarget(nullptr));
 }
+
+// The software renderer copies an opaque picture without blending: the same
+// pixels as SDL's blend, which an opaque pixel leaves at its colour. A
+// picture with a transparent pixel, or an opaque one drawn half transparent
+// (its tint), still blends over what lies under it; one pixel made
+// transparent later turns the copy back into a blend.
+TEST_F(SdlDrawing, OpaquePicturesAreCopiedAndTransparentOnesStillBlend) {
+  auto solid = [&](std::uint32_t colour) {
+    auto t = r_->createTexture(6, 4);
+    int pitch = 0;
+    std::uint32_t* px = t->lock(pitch);
+    for (int i = 0; i < 24; ++i) px[i] = colour;
+    t->unlock();
+    return t;
+  };
+  auto opaque = solid(0xFF20A040);
+  auto seeThrough = solid(0x8020A040);
+  const gfx::Transform twice{2, 2, 0, 0};
+  struct Case {
+    const char* what;
+    gfx::Texture* texture;
+    gfx::Color tint;
+    const gfx::Transform* transform;
+    std::uint32_t expected;  // over the red ground
+  };
+  const Case cases[] = {
+      {"opaque", opaque.get(), gfx::kWhite, nullptr, 0x20A040},
+      {"opaque, scaled", opaque.get(), gfx::kWhite, &twice, 0x20A040},
+      {"opaque, tinted green only", opaque.get(), 0xFF00FF00, nullptr, 0x00A000},
+      {"opaque, half transparent tint", opaque.get(), 0x80FFFFFF, nullptr, 0x8F5020},
+      {"opaque, half transparent tint, scaled", opaque.get(), 0x80FFFFFF, &twice, 0x8F5020},
+      {"half transparent pixels", seeThrough.get(), gfx::kWhite, nullptr, 0x8F5020},
+      {"half transparent pixels, scaled", seeThrough.get(), gfx::kWhite, &twice, 0x8F5020},
+  };
+  for (const Case& c : cases) {
+    app_.clear(0xFF0000);
+    r_->drawSprite(c.texture, nullptr, {1, 1}, 0, c.tint, c.transform);
+    const std::uint32_t got = pixel(3, 2);
+    for (int shift : {0, 8, 16})
+      EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), static_cast<int>(c.expected >> shift & 0xFF), 2)
+          << c.what << std::hex << ": " << got;
+  }
+  int pitch = 0;
+  opaque->lock(pitch)[0] = 0x00000000;
+  opaque->unlock();
+  app_.clear(0xFF0000);
+  r_->drawSprite(opaque.get(), nullptr, {1, 1}, 0, gfx::kWhite, nullptr);
+  EXPECT_EQ(pixel(1, 1), 0xFF0000u) << "the transparent pixel shows the ground";
+  EXPECT_EQ(pixel(2, 1), 0x20A040u);
+}

@@ -1,12 +1,16 @@
 // vsk-sim: plays a scenario headless, every country by its computer player.
 //
-//   vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S]
+//   vsk-sim [-v] [--game-log <file>] [--scenario <folder>] [--impulses N] [--seed S]
 //           [--reload-every K] [--save <dir>] [--differences 1] [--profile]
 //           [--consecutive] [--fields-at N] [--threaded] [--human <country>]
 //           [--check-caches] [--delays <ms>] [--war]
 //
 // -v writes the game's log lines to standard error as they come; without it
 // no line is kept, and the lines that cost the most are not even formatted.
+// --game-log <file> logs as the game does: the game's log object writes
+// every line to <file>, in the game's format and encoding ("ConsoleOut.txt"),
+// switched off and on where the game switches it. The player's game keeps
+// every line, so speed figures are taken in this mode.
 // Loads the scenario (default data/scenarios/Europe1939 below the working
 // folder) as a new game, seeds the random generator with S (default 0) and
 // plays N impulses (default 24). Prints one line per impulse: its number,
@@ -72,6 +76,7 @@
 
 #include "ai/country_ai.h"
 #include "core/delays.h"
+#include "core/log.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/text.h"
@@ -92,7 +97,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vsk-sim [-v] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
+               "usage: vsk-sim [-v] [--game-log <file>] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
                "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>] "
                "[--check-caches] [--delays <ms>] [--war]\n");
   return 2;
@@ -113,6 +118,7 @@ void quiet(std::wstring_view) {}
 // open and close them.
 struct ImpulseEndTimes {
   bool verbose = false;
+  bool gameLog = false;
   std::chrono::steady_clock::time_point started;
   std::clock_t cpuStarted = 0;
   bool open = false;
@@ -125,6 +131,7 @@ ImpulseEndTimes& impulseEndTimes() {
 void timingSink(std::wstring_view line) {
   ImpulseEndTimes& t = impulseEndTimes();
   if (t.verbose) vsk::stderrLogSink(line);
+  if (t.gameLog) consoleLog().write(line);
   if (line == L"Zaczynam wykonywanie konca impulsu") {
     t.started = std::chrono::steady_clock::now();
     t.cpuStarted = std::clock();
@@ -275,13 +282,26 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally) {
 int main(int argc, char** argv) {
   bool verbose = false;
   bool timeImpulseEnds = false;
+  const char* gameLog = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "-v") verbose = true;
     if (std::string_view(argv[i]) == "--profile") timeImpulseEnds = true;
+    if (std::string_view(argv[i]) == "--game-log" && i + 1 < argc) gameLog = argv[++i];
   }
   impulseEndTimes().verbose = verbose;
-  // Without -v no line is kept: the computer player skips its costly lines.
-  vsk::startToolServices(timeImpulseEnds ? &timingSink : verbose ? &vsk::stderrLogSink : &quiet, verbose);
+  if (gameLog) {
+    // The game's own log at that path; the timing sink passes every line on to it.
+    vsk::startCoreServices(std::filesystem::path(gameLog));
+    if (!consoleLog().isOpen()) {
+      std::fprintf(stderr, "vsk-sim: cannot create the log %s\n", gameLog);
+      return 1;
+    }
+    impulseEndTimes().gameLog = true;
+    if (timeImpulseEnds || verbose) vsk::setLogSink(&timingSink, true);
+  } else {
+    // Without -v no line is kept: the computer player skips its costly lines.
+    vsk::startToolServices(timeImpulseEnds ? &timingSink : verbose ? &vsk::stderrLogSink : &quiet, verbose);
+  }
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
@@ -294,6 +314,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "-v") continue;
+    if (arg == "--game-log") {
+      ++i;
+      continue;
+    }
     if (arg == "--profile") {
       profile = true;
       continue;
@@ -486,5 +510,7 @@ int main(int argc, char** argv) {
     spread("wall", impulseEndTimes().milliseconds);
     spread("processor", impulseEndTimes().cpuMilliseconds);
   }
+  // The log is closed as the game closes it, with its last lines.
+  vsk::stopCoreServices();
   return checkCaches && (cacheBefore.differed > 0 || cacheBefore.sourcesDiffered > 0) ? 4 : 0;
 }

@@ -22,6 +22,14 @@ std::atomic<std::uint64_t> g_textureSerial{0};
 // Bytes of scaled sprites kept at most (a whole map of sprites at one zoom
 // takes a few MiB).
 constexpr std::size_t kScaledCacheBytes = 64u << 20;
+
+// Whether no pixel (ARGB) has any transparency: such a picture (terrain, a
+// panel) is copied without blending on the software renderer.
+bool allOpaque(const std::uint32_t* pixels, std::size_t count) {
+  std::uint32_t all = 0xFF000000u;
+  for (std::size_t i = 0; i < count; ++i) all &= pixels[i];
+  return (all & 0xFF000000u) == 0xFF000000u;
+}
 }  // namespace
 
 class SdlTexture : public gfx::Texture {
@@ -79,10 +87,13 @@ class SdlTexture : public gfx::Texture {
     }
     if (texture_ && dirty_) {
       SDL_UpdateTexture(texture_, nullptr, pixels_.get(), w_ * 4);
+      opaque_ = allOpaque(pixels_.get(), static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_));
       dirty_ = false;
     }
     return texture_;
   }
+  // Main thread, after upload(): whether every pixel of the upload is opaque.
+  bool opaque() const { return opaque_; }
   // Main thread, device going away.
   void dropUpload() {
     std::lock_guard<std::mutex> g(mutex_);
@@ -99,6 +110,7 @@ class SdlTexture : public gfx::Texture {
   std::mutex mutex_;
   SDL_Texture* texture_ = nullptr;
   bool dirty_ = true;
+  bool opaque_ = false;
   std::atomic<std::uint64_t> version_{0};  // changed under the mutex, read without it
 };
 
@@ -171,11 +183,12 @@ std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-SDL_Texture* SdlRenderer::scaledSprite(SdlTexture& t, const SDL_Rect& source, int dw, int dh) {
+SDL_Texture* SdlRenderer::scaledSprite(SdlTexture& t, const SDL_Rect& source, int dw, int dh, bool& opaque) {
   const ScaledKey key{t.serial_, source.x, source.y, source.w, source.h, dw, dh};
   auto it = scaledCache_.find(key);
   if (it != scaledCache_.end() && it->second.version == t.version()) {
     it->second.lastUsed = frame_;
+    opaque = it->second.opaque;
     return it->second.texture;
   }
   const std::size_t bytes = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
@@ -208,14 +221,18 @@ SDL_Texture* SdlRenderer::scaledSprite(SdlTexture& t, const SDL_Rect& source, in
       texture = nullptr;  // an old entry stays stale and is tried again at its next draw
     }
     if (texture && fresh) {
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       it = scaledCache_.emplace(key, ScaledSprite{texture, version, frame_}).first;
       scaledBytes_ += bytes;
     }
   }
+  // Scaling keeps an opaque picture opaque; the made pixels say so.
+  const bool madeOpaque = texture && out->pitch == dw * 4 &&
+                          allOpaque(static_cast<const std::uint32_t*>(out->pixels), static_cast<std::size_t>(dw) * dh);
   SDL_FreeSurface(out);
   if (!texture) return nullptr;
+  it->second.opaque = madeOpaque;
   it->second.version = version;
+  opaque = madeOpaque;
   it->second.lastUsed = frame_;
   return texture;
 }
@@ -336,9 +353,14 @@ void SdlRenderer::drawSprite(const gfx::Texture* texture, const gfx::Rect* sourc
   int flip = SDL_FLIP_NONE;
   if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
   if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
-  auto modulate = [&](SDL_Texture* x) {
+  // On the software renderer an opaque picture drawn without transparency is
+  // copied: the blend costs it per pixel and changes nothing. The
+  // accelerated renderers blend as always.
+  auto modulate = [&](SDL_Texture* x, bool opaque) {
     SDL_SetTextureColorMod(x, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF);
     SDL_SetTextureAlphaMod(x, (tint >> 24) & 0xFF);
+    const bool copy = software_ && opaque && (tint >> 24) == 0xFF;
+    SDL_SetTextureBlendMode(x, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   };
   if (flip == SDL_FLIP_NONE) {
     // The software renderer takes whole pixels (truncated) for the drawn size.
@@ -347,8 +369,9 @@ void SdlRenderer::drawSprite(const gfx::Texture* texture, const gfx::Rect* sourc
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(r_, &scaleX, &scaleY);
     if (software_ && scaleX == 1 && scaleY == 1 && (dw != src.w || dh != src.h)) {
-      if (SDL_Texture* scaled = scaledSprite(*t, src, dw, dh)) {
-        modulate(scaled);
+      bool opaque = false;
+      if (SDL_Texture* scaled = scaledSprite(*t, src, dw, dh, opaque)) {
+        modulate(scaled, opaque);
         const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
         SDL_RenderCopyF(r_, scaled, nullptr, &at);
         return;
@@ -357,7 +380,7 @@ void SdlRenderer::drawSprite(const gfx::Texture* texture, const gfx::Rect* sourc
   }
   SDL_Texture* tex = t->upload(r_);
   if (!tex) return;
-  modulate(tex);
+  modulate(tex, t->opaque());
   // Only mirrored sprites need the copy with flips: on the software renderer
   // it goes through temporary surfaces at every draw.
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(r_, tex, &src, &dst);

@@ -86,10 +86,12 @@ class SdlRenderer : public gfx::Renderer {
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;  // of the texture's pixels it was made from
     long lastUsed = 0;
+    bool opaque = false;  // no pixel with any transparency
   };
   // The cached picture of `source` of `t` at dw x dh; nullptr when it cannot
   // be made or the cache is full (the caller scales at the draw).
-  SDL_Texture* scaledSprite(SdlTexture& t, const SDL_Rect& source, int dw, int dh);
+  // `opaque` tells whether no pixel of it has any transparency.
+  SDL_Texture* scaledSprite(SdlTexture& t, const SDL_Rect& source, int dw, int dh, bool& opaque);
   void dropScaledSprites();
   TTF_Font* font(int n) const;
   std::vector<Line> layout(TTF_Font* f, std::wstring_view text, int maxWidth, std::uint32_t flags) const;
