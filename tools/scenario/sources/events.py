@@ -84,9 +84,15 @@ def option(title, chance, *effects, tooltip=""):
     return {"title": title, "chance": chance, "effects": list(effects), "tooltip": tooltip}
 
 
-def event(eid, country, title, description, options, begin=None, end=None, when=None, visible=0, once=1,
+def event(eid, country, title, description, options, begin=None, end=None, when=None, visible=0, once=None,
           guard=True):
-    """`guard`: the event's flag keeps it from firing twice (see above)."""
+    """`guard`: the event's flag keeps it from firing twice (see above).
+    `once`: 1 examines the event at most once per event check, 2 at most once
+    per impulse (its two checks, at the dummy country's turn and at the end
+    of the impulse, count as one); by default a guarded event 1 and a
+    repeating one 2, so that it acts and draws its chance once an impulse."""
+    if once is None:
+        once = 1 if guard else 2
     return {"id": eid, "country": country, "title": title, "description": description, "options": options,
             "begin": begin, "end": end, "when": when, "visible": visible, "once": once, "guard": guard}
 
