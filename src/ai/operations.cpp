@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ai/country_ai.h"
@@ -23,6 +24,10 @@
 namespace {
 
 constexpr int kOperationsDistanceSlot = 1316;  // AdditionalOperationalStageForAI/MaximumDistanceOfCity
+// How near an enemy's land unit must stand to a quiet conquered port or
+// victory city for it to be garrisoned: three impulses' march of infantry,
+// or a sea crossing as wide as the North Sea.
+constexpr int kGarrisonThreatHexes = 9;
 
 float operationsStrength(cUnit* u) { return asLandOrAir(u)->getEffectiveStrengthValue(); }
 
@@ -164,7 +169,20 @@ void cCountryAI::planOperations() {
     }
   }
 
-  // The garrison list.
+  // The garrison list. A conquered port or victory city away from every
+  // front gets a garrison only while an enemy's land unit stands within
+  // kGarrisonThreatHexes: the field army is not spread over quiet occupied
+  // land (an occupied country's cities were held by second-line troops
+  // while the field army stood at the front).
+  std::vector<std::pair<int, int>> enemies;
+  for (const cJednostkaLadowa* u : game_.landUnits)
+    if (u && u->hexX >= 0 && country->isAtWarWith(u->countryId)) enemies.emplace_back(u->hexX, u->hexY);
+  const auto threatened = [&](const cCity* c) {
+    if (isCityOnAnyFront(c)) return true;
+    return std::any_of(enemies.begin(), enemies.end(), [&](const std::pair<int, int>& e) {
+      return vsk::hexDistance(c->x, c->y, e.first, e.second) <= kGarrisonThreatHexes;
+    });
+  };
   std::vector<sGarrisonEntry> list;
   const auto& extra = country->aiData.ExtraCitiesToGarrison;
   for (cCity* c : game_.cities) {
@@ -179,9 +197,9 @@ void cCountryAI::planOperations() {
       category = 1;
     else if (controls && (isCityOnFrontWithState(c, 1) || isCityOnFrontWithState(c, 2)))
       category = 1;
-    else if (controls && c->isPort())
+    else if (controls && c->isPort() && (original || threatened(c)))
       category = 0;
-    else if (controls && !original && c->victoryPoints > 0)
+    else if (controls && !original && c->victoryPoints > 0 && threatened(c))
       category = 0;
     else if (controls && isCityOnFrontWithState(c, 0))
       category = 0;

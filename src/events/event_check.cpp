@@ -100,6 +100,10 @@ bool cEventsManager::findNextEventToFire() {
     const std::size_t id = static_cast<std::size_t>(e.eventID);
     if (e.oneTimeChecking != 0 && checkedFlags_[id]) continue;
     if (id < cappedFlags_.size() && cappedFlags_[id]) continue;
+    if (e.oneTimeChecking == cEvent::kOncePerImpulse && id < examinedInImpulse_.size()) {
+      if (examinedInImpulse_[id] == game.turnCounter) continue;
+      examinedInImpulse_[id] = game.turnCounter;
+    }
     vsk::logLine(vsk::format("Checking event %d", e.eventID));
     checkedFlags_[id] = true;
     if (!e.isInDateRange(game.date)) {

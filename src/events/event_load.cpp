@@ -389,6 +389,7 @@ void cEventsManager::loadEventsFromDom() {
                       1);
   }
   checkedFlags_.assign(events_.empty() ? 0 : static_cast<std::size_t>(highestId_) + 1, false);
+  examinedInImpulse_.assign(checkedFlags_.size(), -1);
   clearCheckedFlags();
   vsk::logLine(L"*****************************");
   vsk::logLine(L"*  FINISHED LOADING EVENTS  *");

@@ -129,7 +129,12 @@ class cEvent {
   int eventID = kEventUnsetInt;
   int countryID = kEventUnsetInt;
   int visibleByPlayer = 0;
+  // 0: examined in every search of a check; non-zero: at most once per
+  // check; kOncePerImpulse: at most once per impulse, whose two checks (the
+  // dummy country's turn and the end of the impulse) count as one, so that
+  // a repeating event acts and draws its chance once an impulse.
   int oneTimeChecking = 0;
+  static constexpr int kOncePerImpulse = 2;
   int enableInPbem = 1;
   int beginDay = kEventUnsetInt, beginMonth = kEventUnsetInt, beginYear = kEventUnsetInt;
   int endDay = kEventUnsetInt, endMonth = kEventUnsetInt, endYear = kEventUnsetInt;
@@ -217,6 +222,10 @@ class cEventsManager {
 
   std::vector<bool> checkedFlags_;
   std::vector<bool> cappedFlags_;
+  // Per event ID, the impulse (the game's turn counter) in which an event
+  // examined once per impulse was last examined; -1 never. Both checks of
+  // an impulse run between two saves, so it needs no saving.
+  std::vector<int> examinedInImpulse_;
   std::vector<std::unique_ptr<TiXmlDocument>> documents_;
   std::vector<std::wstring> documentNames_;
   tEventPoolList<sEventComparison> validationExpressions_;

@@ -72,7 +72,7 @@ void handOver(cGra& game) {
     temp.lastHumanCountry = current;
   }
   if (current && current->isDummy()) {
-    game.checkEvents();
+    game.checkEventsOfDummyTurn();
   } else if (human) {
     temp.firstHumanTurnPending = false;
     temp.centerOnCountry(true);
@@ -125,7 +125,7 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     // The headless driver meets the dummy country as a human one: its
     // hand-over is the event check alone, and the game goes on at once.
     if ((options.playHumanCountries || temp.dummyGoesOnAtOnce) && c->isHumanControlled() && c->isDummy())
-      game.checkEvents();
+      game.checkEventsOfDummyTurn();
     else
       playCountry(game, *c);
     if (game.getGameState() == game_state::kComputerMove) waitForComputerMove();
@@ -177,7 +177,7 @@ void workerLoop() {
       continue;
     }
     if (game->getGameState() != game_state::kComputerTurn) {
-      if (gEventCheckRequested.exchange(false)) game->checkEvents();
+      if (gEventCheckRequested.exchange(false)) game->checkEventsOfDummyTurn();
       vsk::sleepLogged(16, "theads", __LINE__);
       continue;
     }

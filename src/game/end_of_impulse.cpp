@@ -128,9 +128,10 @@ void cGra::endOfImpulse(bool normal) {
     if (c->isActive) c->updateArmySize();
 
   if (normal) {
-    // 10.
-    vsk::logLine(L"Zeruje efektywnosci z eventu dla jedn ladowych");
-    for (cJednostkaLadowa* u : landUnits) u->eventsEffect = 0;
+    // 10. The events' effectiveness is set to 0 at the dummy country's
+    // event check (cGra::checkEventsOfDummyTurn), before the checks that
+    // give the next impulse's: cleared here, what the dummy's check gave
+    // would never reach a battle.
     // 11.
     if (vsk::settings().autoConvoys)
       for (cCountry* c : countries)

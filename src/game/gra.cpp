@@ -557,6 +557,15 @@ void cGra::checkEvents() {
   if (eventsOwner) eventsOwner->checkEvents(*this);
 }
 
+void cGra::checkEventsOfDummyTurn() {
+  {
+    vsk::GameLockGuard lock;  // one action: the unit panel reads the effectiveness
+    vsk::logLine(L"Zeruje efektywnosci z eventu dla jedn ladowych");
+    for (cJednostkaLadowa* u : landUnits) u->eventsEffect = 0;
+  }
+  checkEvents();
+}
+
 bool cGra::fireEvent(int eventId) { return eventsOwner && eventsOwner->fireEvent(*this, eventId); }
 
 int cGra::paradropInterval() const { return rules.intAt(kSlotParadropInterval); }

@@ -300,6 +300,11 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // --- scripted events -------------------------------------------------------
   // The event check: fires every event that is due (nothing without events).
   void checkEvents();
+  // The event check of the dummy country's turn, after every country has
+  // fought the impulse: the effectiveness events gave for this impulse's
+  // fighting ends here, and what this check and the end of the impulse's
+  // give holds through the next impulse's fighting.
+  void checkEventsOfDummyTurn();
   // Fires the first event with that ID as the event check fires a found
   // event (dialog or computer choice), without its date and condition tests
   // (the developer console). False when no event has that ID.

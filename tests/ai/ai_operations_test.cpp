@@ -84,6 +84,8 @@ struct GarrisonWorld : AiWorld {
 
 TEST(AiOperations, TheGarrisonListFollowsTheRulesAndTheUnitsStandingThere) {
   GarrisonWorld w;
+  // An enemy's unit within reach of the port and the conquered city.
+  w.land(2, 7, 0);
   // A division fits the port, not the supply city; the armoured unit in the
   // conquered city has no front city to go to and holds it.
   cUnit* onSupply = w.land(1, 0, 1, 6, unit_type::kInfantryDivision);
@@ -98,6 +100,21 @@ TEST(AiOperations, TheGarrisonListFollowsTheRulesAndTheUnitsStandingThere) {
   EXPECT_EQ(orderOf(onPort), (Order{ai_order::kGarrison, 2, 1, -1, -1}));
   EXPECT_EQ(orderOf(armour), (Order{ai_order::kHoldTemporarily, 4, 1, -1, -1}));
   EXPECT_TRUE(w.log.contains(L" Miasto ma jednostke " + onPort->name));
+}
+
+TEST(AiOperations, AQuietConqueredCityOrPortGetsNoGarrison) {
+  // No enemy's unit near and no front: the supply city, the own port and
+  // the extra city stay listed, the conquered city does not, nor the port
+  // once it is a conquered one.
+  GarrisonWorld w;
+  cCountryAI& ai = w.current(1);
+  operationsPrepare(ai);
+  ai.planOperations();
+  EXPECT_EQ(w.checked(), (std::vector<std::wstring>{w.s->name, w.p->name, w.x->name}));
+  w.hex(2, 1).originalOwner = 2;
+  vsk::test::LogCapture::lines().clear();
+  ai.planOperations();
+  EXPECT_EQ(w.checked(), (std::vector<std::wstring>{w.s->name, w.x->name}));
 }
 
 TEST(AiOperations, ArmourInAWeakFrontCityLeavesTheGarrisonToADivision) {
@@ -161,6 +178,8 @@ TEST(AiOperations, GarrisonsByHopsThenDistanceWithThePreferredType) {
     w.landLink(a, b);
     w.landLink(b, e);
     w.connect(1, {l, t, a, b, e});
+    // Listed whatever the enemy's distance.
+    w.country(1).aiData.ExtraCitiesToGarrison = {t};
     std::vector<cUnit*> units;
     for (const Piece& p : c.pieces) units.push_back(supplied(w, 1, p.x, 0, p.type, p.ap));
     cCountryAI& ai = w.current(1);

@@ -157,8 +157,9 @@ TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {
   // The events of September 1939 to June 1940 that wait for their date
   // alone (or for a war that only events start) fire in the order of their
   // dates; events that wait for a city to fall or for the computer players'
-  // diplomacy may come later than theirs.
-  const int dated[] = {1000, 1002, 1003, 1004, 1005, 1008};
+  // diplomacy (the Moscow Peace for Viipuri, Iceland for Denmark) may come
+  // later than theirs.
+  const int dated[] = {1000, 1002, 1003, 1004};
   std::vector<int> order;
   for (int id : fired[0])
     if (std::find(std::begin(dated), std::end(dated), id) != std::end(dated)) order.push_back(id);

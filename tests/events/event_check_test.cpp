@@ -109,6 +109,22 @@ TEST(EventCheck, FiresUntilNothingIsDue) {
   EXPECT_EQ(g.log.count(L"Condition for event with ID=3 is false."), 2);
 }
 
+TEST(EventCheck, ARepeatingEventOncePerImpulseActsAtOneOfItsTwoChecks) {
+  EventsGame g;
+  // Event 1 repeats once an impulse; event 2, examined once per check,
+  // acts at both checks of an impulse.
+  g.load(docXml(eventXml(1, 2, "<options>" + option(changeFlag(11, 1), 1) + "</options>", 0,
+                         cEvent::kOncePerImpulse) +
+                eventXml(2, 2, "<options>" + option(changeFlag(12, 1), 1) + "</options>", 0, 1)));
+  for (int impulse = 0; impulse < 3; ++impulse) {
+    g.game.turnCounter = impulse;
+    g.game.checkEvents();  // the dummy country's
+    g.game.checkEvents();  // the end of the impulse's
+  }
+  EXPECT_EQ(g.game.eventFlags[11], 3);
+  EXPECT_EQ(g.game.eventFlags[12], 6);
+}
+
 TEST(EventCheck, SkipsInactiveAndPbemDisabledEvents) {
   EventsGame g({{1, 10}, {2, 10, false, false}, {3, 10, false, true, 0, 2}});
   g.game.pbemGame = true;

@@ -53,7 +53,6 @@ TEST_F(EndOfImpulse, StepsRunInOrderAndTheShortFormSkipsTheEconomy) {
                                   L"Odbudowuje zniszczenia produkcji",
                                   L"Odbudowuje zniszczenia z portow",
                                   L"Upkeep cost for army size",
-                                  L"Zeruje efektywnosci z eventu dla jedn ladowych",
                                   L"CHECKING FOR SURRENDERS...",
                                   L"CHECKING FOR SIEGES...",
                                   L"CALCULATING PRODUCTION...",
@@ -100,6 +99,18 @@ TEST_F(EndOfImpulse, StepsRunInOrderAndTheShortFormSkipsTheEconomy) {
     EXPECT_EQ(game.turnCounter, 2);
     EXPECT_EQ(game.turnsLeft, 98);
   }
+}
+
+TEST_F(EndOfImpulse, AnEventsEffectivenessHoldsUntilTheNextDummyCheck) {
+  // Given at the dummy's check or at the end of the impulse, it must reach
+  // the next impulse's battles: the end of the impulse keeps it, and the
+  // next dummy check clears it before its own events.
+  cJednostkaLadowa* u = unit(0, 0);
+  u->eventsEffect = -30;
+  game.endOfImpulse(true);
+  EXPECT_EQ(u->eventsEffect, -30);
+  game.checkEventsOfDummyTurn();
+  EXPECT_EQ(u->eventsEffect, 0);
 }
 
 TEST_F(EndOfImpulse, HarboursTrenchesAndFreezes) {

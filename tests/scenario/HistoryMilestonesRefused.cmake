@@ -10,12 +10,13 @@ set(good "poland;Poland falls;falls;Poland;1939-12-01;9;6 Oct 1939;a history\n")
 # a CMake list cannot hold), the words expected.
 set(cases
   "fields|short,Too few,falls,Poland,1939-12-01,9,6 Oct 1939|8 fields expected, found 7"
-  "kind|k,Kind,fell,Poland,,,x,y|is neither falls nor stands"
+  "kind|k,Kind,fell,Poland,,,x,y|is neither falls, stands nor peace-inside-alliances"
   "date|d,Date,falls,Poland,1939-13-01,,x,y|is not YYYY-MM-DD"
   "target|t,Target,falls,Poland,,11,x,y|is not 0 to 10"
   "twice|poland,Again,falls,Poland,,,x,y|is empty or not unique"
   "nobody|n,Nobody,falls, + ,,,x,y|no country named"
-  "stands-dated|s,Stands,stands,Poland,1945-01-01,,x,y|takes no date"
+  "peace-dated|a,Peace,peace-inside-alliances,,1945-01-01,,x,y|takes no date"
+  "peace-named|a,Peace,peace-inside-alliances,Poland,,,x,y|names no country"
   "unknown|u,Unknown,stands,Atlantis,,,x,y|names Atlantis, which the scenario lacks")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")

@@ -448,6 +448,64 @@ TEST(DiplomacyDeclareWar, PaymentAndBadIds) {
   EXPECT_EQ(w.country(1).diplomaticPoints, 80);
 }
 
+// --- no war inside an alliance --------------------------------------------------------------
+
+// 1 leads the Allies, 2 is an allied member, 3 leads the Axis, 4 is an Axis
+// member, 5 a pro-Axis neutral that asks to join the Axis, 6 a neutral. A
+// country at war with a member stays out; a war between members is never
+// spread, whoever joins; members never declare war on each other.
+TEST(DiplomacyAllianceWars, JoinsRefusedAtWarWithAMemberAndNoWarSpreadInside) {
+  using Wars = std::set<std::pair<int, int>>;
+  struct Case {
+    const char* what;
+    Wars before;
+    bool joins;
+    Wars after;
+  };
+  const Case cases[] = {
+      {"own war spreads", {{5, 6}}, true, {{5, 6}, {3, 6}, {4, 6}}},
+      {"at war with the leader", {{3, 5}}, false, {{3, 5}}},
+      {"at war with a member", {{4, 5}, {1, 3}}, false, {{4, 5}, {1, 3}}},
+      {"the leader's war with a member is not taken over", {{3, 4}, {1, 5}}, true,
+       {{3, 4}, {1, 5}, {1, 3}, {1, 4}}},
+      {"the leader's war with an outsider is", {{1, 3}, {5, 6}}, true,
+       {{1, 3}, {1, 5}, {5, 6}, {3, 6}, {4, 6}}},
+  };
+  for (const Case& k : cases) {
+    DiplomacyWorld w({{.alliance = 4, .orientation = 0}, {.alliance = 1, .orientation = 0},
+                      {.alliance = 5, .orientation = 1}, {.alliance = 2, .orientation = 1},
+                      {.alliance = 0, .orientation = 4}, {.alliance = 0, .orientation = 0}});
+    for (auto [a, b] : k.before) w.war(a, b);
+    w.country(5).allianceEntry = 60;
+    EXPECT_EQ(w.country(5).joinAlliance(2), k.joins) << k.what;
+    EXPECT_EQ(w.country(5).alliance, k.joins ? 2 : 0) << k.what;
+    EXPECT_EQ(w.country(5).allianceEntry, k.joins ? 100 : 60) << k.what;
+    EXPECT_EQ(w.wars(), k.after) << k.what;
+  }
+  // Hastening the entry of a country at war with the alliance's leader
+  // raises it to the top and no further.
+  DiplomacyWorld w({{.alliance = 5, .orientation = 1}, {.alliance = 0, .orientation = 4, .name = L"Neutralia"}});
+  w.war(1, 2);
+  cCountry& c = w.country(2);
+  c.allianceEntry = 99;
+  std::wstring text;
+  {
+    Rolls rolls({{4, 6}});
+    dip::hasteAllianceEntry(c, text);
+  }
+  EXPECT_EQ(c.alliance, 0);
+  EXPECT_EQ(c.allianceEntry, 100);
+  // Declarations between members of one alliance: none, and no war spread.
+  DiplomacyWorld v({{.alliance = 4, .orientation = 0}, {.alliance = 1, .orientation = 0},
+                    {.alliance = 5, .orientation = 1}, {.alliance = 2, .orientation = 1}});
+  EXPECT_EQ(dip::declareWar(4, 3, false), 0);
+  EXPECT_EQ(dip::declareWar(1, 2, false), 0);
+  v.country(4).declareWarOnAlliance(2);
+  v.country(3).declareWarOnAlliance(5);
+  EXPECT_EQ(v.wars(), Wars{});
+  EXPECT_EQ(v.country(4).diplomaticPoints, 100);
+}
+
 // --- pressure and coups ------------------------------------------------------------------
 
 TEST(DiplomacyPressure, OncePerBlocAndTheDirectionByBloc) {

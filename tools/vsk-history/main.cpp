@@ -23,6 +23,11 @@
 // how many seeds meet it, its median date and whether that count reaches the
 // milestone's target.
 //
+// A milestone of the kind "peace-inside-alliances" is met when no two
+// members of one alliance are at war with each other at the end of any
+// impulse played (checked after every impulse); the report gives the first
+// such war's date, and the record its pair.
+//
 // A country falls when it leaves the game: it surrenders at the end of an
 // impulse because it holds no city that counts (the winner annexes it), or a
 // scripted event makes it inactive (an annexation, an armistice). The date
@@ -126,7 +131,8 @@ bool parseDay(std::string_view s, Day& out) {
 
 struct Milestone {
   std::string id, title;
-  bool falls = true;  // else: stands
+  bool falls = true;  // else: stands, or peace inside the alliances
+  bool alliancePeace = false;
   std::vector<std::string> countries;
   Day by;          // falls: unknown means any time before the end
   int target = -1;  // of 10 seeds; -1: none
@@ -181,13 +187,16 @@ bool readMilestones(const fs::path& file, std::vector<Milestone>& out) {
     m.id = f[0];
     m.title = f[1];
     if (m.id.empty() || !ids.insert(m.id).second) return bad("the id \"" + m.id + "\" is empty or not unique");
-    if (f[2] != "falls" && f[2] != "stands") return bad("the kind \"" + f[2] + "\" is neither falls nor stands");
+    if (f[2] != "falls" && f[2] != "stands" && f[2] != "peace-inside-alliances")
+      return bad("the kind \"" + f[2] + "\" is neither falls, stands nor peace-inside-alliances");
     m.falls = f[2] == "falls";
+    m.alliancePeace = f[2] == "peace-inside-alliances";
     for (std::string& name : split(f[3], '+'))
       if (!trimmed(name).empty()) m.countries.push_back(trimmed(name));
-    if (m.countries.empty()) return bad("no country named");
+    if (m.alliancePeace && !m.countries.empty()) return bad("a \"peace-inside-alliances\" milestone names no country");
+    if (!m.alliancePeace && m.countries.empty()) return bad("no country named");
     if (!f[4].empty() && !parseDay(f[4], m.by)) return bad("the date \"" + f[4] + "\" is not YYYY-MM-DD");
-    if (!m.falls && m.by.known()) return bad("a \"stands\" milestone takes no date");
+    if (m.alliancePeace && m.by.known()) return bad("a \"" + f[2] + "\" milestone takes no date");
     long long target = 0;
     if (!f[5].empty()) {
       if (!wholeNumber(f[5], 0, 10, target)) return bad("the target \"" + f[5] + "\" is not 0 to 10");
@@ -231,6 +240,10 @@ struct SeedRecord {
   std::vector<std::string> dialog;  // the game-over dialog's lines
   std::vector<CountryRecord> countries;
   std::vector<std::pair<Day, std::vector<int>>> cities;  // per impulse, from 0 (the start)
+  // The first war seen between two members of one alliance: its date and
+  // the pair; unknown when none.
+  Day insideWar;
+  std::string insideWarPair;
 };
 
 // A name on one line of a record or a table.
@@ -249,6 +262,9 @@ std::string serialise(const SeedRecord& r) {
   o << "result\t" << r.vp[0] << "\t" << r.vp[1] << "\t" << r.vp[2] << "\t" << oneLine(r.reason) << "\t"
     << oneLine(r.result) << "\n";
   for (const std::string& line : r.dialog) o << "dialog\t" << oneLine(line) << "\n";
+  if (r.insideWar.known())
+    o << "inside\t" << r.insideWar.year << "\t" << r.insideWar.month << "\t" << r.insideWar.day << "\t"
+      << oneLine(r.insideWarPair) << "\n";
   for (const CountryRecord& c : r.countries)
     o << "country\t" << c.id << "\t" << c.activeAtStart << "\t" << c.activeAtEnd << "\t" << c.fell.year << "\t"
       << c.fell.month << "\t" << c.fell.day << "\t" << oneLine(c.name) << "\t" << oneLine(c.how) << "\n";
@@ -285,6 +301,9 @@ SeedRecord parseRecord(const std::string& text, std::uint32_t seed) {
       for (int i = 0; i < 3; ++i) r.vp[i] = number(f[1 + i]);
       r.reason = f[4];
       r.result = f[5];
+    } else if (kind == "inside" && f.size() >= 5) {
+      r.insideWar = {number(f[1]), number(f[2]), number(f[3])};
+      r.insideWarPair = f[4];
     } else if (kind == "dialog" && f.size() >= 2) {
       r.dialog.push_back(f[1]);
     } else if (kind == "country" && f.size() >= 9) {
@@ -328,6 +347,10 @@ const CountryRecord* findCountry(const SeedRecord& r, const std::string& name) {
 // the first fall among them), unknown when there is none.
 bool meets(const Milestone& m, const SeedRecord& r, Day& when) {
   when = {};
+  if (m.alliancePeace) {
+    when = r.insideWar;
+    return !when.known();
+  }
   bool all = true;
   for (const std::string& name : m.countries) {
     const CountryRecord* c = findCountry(r, name);
@@ -341,7 +364,8 @@ bool meets(const Milestone& m, const SeedRecord& r, Day& when) {
       if (m.by.known() && c->fell > m.by) all = false;
     } else {
       if (c->fell.known() && (!when.known() || c->fell < when)) when = c->fell;
-      if (!c->activeAtEnd) all = false;
+      // With a date: not fallen on or before it; else: in the game at the end.
+      if (m.by.known() ? c->fell.known() && c->fell <= m.by : !c->activeAtEnd) all = false;
     }
   }
   if (m.falls && !all) {
@@ -353,10 +377,12 @@ bool meets(const Milestone& m, const SeedRecord& r, Day& when) {
 }
 
 // Whether a game can stop for the milestone: met, or its date has passed.
+// Peace inside the alliances holds over the impulses played, however few.
 bool decided(const Milestone& m, const SeedRecord& r, Day today) {
+  if (m.alliancePeace) return true;
   Day when;
-  if (meets(m, r, when)) return m.falls;
-  return m.falls && m.by.known() && today > m.by;
+  if (meets(m, r, when)) return m.falls || (m.by.known() && today > m.by);
+  return m.by.known() && (m.falls ? today > m.by : true);
 }
 
 struct RunOptions {
@@ -420,6 +446,14 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
     }
     shown.titles.clear();
     countCities(game, impulseDay);
+    if (!r.insideWar.known())
+      for (const cCountry* a : game.countries)
+        for (const cCountry* b : game.countries)
+          if (a->id < b->id && a->isActive && b->isActive && a->alliance != 0 && b->isMemberOfAlliance(a->alliance) &&
+              game.relations.isAtWar(a->id, b->id) && !r.insideWar.known()) {
+            r.insideWar = impulseDay;
+            r.insideWarPair = vsk::toUtf8(a->name) + "-" + vsk::toUtf8(b->name);
+          }
     impulseDay = dayOf(game.date);
   };
   // The game ends here: the game-over dialog and the result in the game's
@@ -634,10 +668,22 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
     o << "\n";
   }
 
+  bool insideWars = false;
+  for (const SeedRecord& r : records) insideWars = insideWars || r.insideWar.known();
+  if (insideWars) {
+    o << "\n## Wars inside an alliance\n\n";
+    o << "The first impulse at whose end two members of one alliance were at war with each other.\n\n";
+    o << "| seed | date | countries |\n|---|---|---|\n";
+    for (const SeedRecord& r : records)
+      if (r.insideWar.known())
+        o << "| " << r.seed << " | " << dayText(r.insideWar) << " | " << oneLine(r.insideWarPair) << " |\n";
+  }
+
   o << "\n## Milestones of the real war\n\n";
   o << "Seeds: those of the " << records.size()
     << " that meet the milestone. Median: the median date (the lower middle one of an even count) "
-       "over the seeds where it happened at any time (a \"stands\" milestone: where the country fell); "
+       "over the seeds where it happened at any time (a \"stands\" milestone: where the country fell; "
+       "peace inside the alliances: where two members of one alliance were at war, its first date); "
        "fell at all: how many those are. "
        "Target: the seeds that must meet it (of 10, scaled to the seeds played).\n\n";
   int stopped = 0;
@@ -656,8 +702,10 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
     }
     std::sort(dates.begin(), dates.end());
     const std::string median = dates.empty() ? "-" : dayText(dates[(dates.size() - 1) / 2]);
-    const std::string window =
-        !m.falls ? "at the end" : m.by.known() ? "by " + dayText(m.by) : "by the end";
+    const std::string window = m.alliancePeace ? "every impulse"
+                               : m.by.known()  ? (m.falls ? "by " : "on ") + dayText(m.by)
+                               : !m.falls      ? "at the end"
+                                               : "by the end";
     std::string target = "-", verdict = "-";
     if (m.target >= 0) {
       const int needed =

@@ -51,7 +51,8 @@
 // error: exit code 4).
 // --war prints, after every impulse, the figures of the war behind the
 // digests (developer use): "out:" the countries out of the game, "war:" per
-// country at war, its land units on the map (count, strength, by type),
+// country at war, its land units on the map (count, strength, those on
+// garrison or hold-city orders, by type),
 // those in the reserve pool and of them the ready ones, air units,
 // production points, the computer's purchase waiting for points and cities
 // of victory points held; "front: A>B" per
@@ -176,7 +177,7 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally) {
   char when[16];
   std::snprintf(when, sizeof when, "%04d-%02d-%02d", d.year, d.month, d.day);
   struct Side {
-    int units = 0, strength = 0, reserve = 0, ready = 0, air = 0, cities = 0;
+    int units = 0, strength = 0, reserve = 0, ready = 0, air = 0, cities = 0, garrisons = 0;
     std::map<int, int> byType;
   };
   std::map<int, Side> sides;
@@ -186,6 +187,7 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally) {
     ++s.units;
     s.strength += const_cast<cJednostkaLadowa*>(u)->getStrength();
     ++s.byType[u->type];
+    if (u->aiOrder == ai_order::kGarrison || u->aiOrder == ai_order::kHoldTemporarily) ++s.garrisons;
   }
   for (const cJednostkaLotnicza* u : game.airUnits)
     if (u) ++sides[u->countryId].air;
@@ -221,9 +223,10 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally) {
       }
       queue = one;
     }
-    std::printf("war: %s %s units %d strength %d reserve %d ready %d air %d pp %.0f queue %s cities %d types%s\n",
-                when, vsk::toUtf8(c->name).c_str(), s.units, s.strength, s.reserve, s.ready, s.air,
-                static_cast<double>(c->productionPoints), queue.c_str(), s.cities, types.c_str());
+    std::printf(
+        "war: %s %s units %d strength %d garrisons %d reserve %d ready %d air %d pp %.0f queue %s cities %d types%s\n",
+        when, vsk::toUtf8(c->name).c_str(), s.units, s.strength, s.garrisons, s.reserve, s.ready, s.air,
+        static_cast<double>(c->productionPoints), queue.c_str(), s.cities, types.c_str());
   }
   std::string out;
   for (const cCountry* c : game.countries)

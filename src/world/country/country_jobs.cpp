@@ -493,6 +493,14 @@ bool cCountry::joinAlliance(int allianceId) {
     return false;
   }
   cWorldHost* host = worldHost();
+  // A country at war with a member stays out: it must make peace first.
+  if (host)
+    for (const cCountry* m : host->getCountries())
+      if (m && m != this && m->isMemberOfAlliance(allianceId) && host->getRelations().isAtWar(id, m->id)) {
+        vsk::logLine(vsk::format("%s cannot join alliance %i: it is at war with %s, a member", name, allianceId,
+                                 m->getLocalizedName()));
+        return false;
+      }
   allianceEntry = 100;
   cCountry* leader = nullptr;
   // The country itself is never its new alliance's leader: it joins as a
@@ -516,14 +524,19 @@ bool cCountry::joinAlliance(int allianceId) {
   for (cCountry* m : countries) {
     if (!m || !m->isMemberOfAlliance(allianceId)) continue;
     for (cCountry* x : countries) {
-      if (!x || x == m || !relations.isAtWar(id, x->id) || relations.isAtWar(m->id, x->id)) continue;
+      // A war between members is never spread.
+      if (!x || x == m || x->isMemberOfAlliance(allianceId) || !relations.isAtWar(id, x->id) ||
+          relations.isAtWar(m->id, x->id))
+        continue;
       vsk::logLine(vsk::format("own war %s-%s causes war %s-%s", name, x->getLocalizedName(), m->getLocalizedName(),
                                x->getLocalizedName()));
       setWarBothWays(relations, m->id, x->id);
     }
   }
   for (cCountry* x : countries) {
-    if (!x || x == this || !relations.isAtWar(leader->id, x->id) || relations.isAtWar(id, x->id)) continue;
+    if (!x || x == this || x->isMemberOfAlliance(allianceId) || !relations.isAtWar(leader->id, x->id) ||
+        relations.isAtWar(id, x->id))
+      continue;
     vsk::logLine(vsk::format("leader's war %s-%s causes war %s-%s", leader->getLocalizedName(), x->getLocalizedName(),
                              name, x->getLocalizedName()));
     setWarBothWays(relations, id, x->id);
@@ -532,6 +545,10 @@ bool cCountry::joinAlliance(int allianceId) {
 }
 
 void cCountry::declareWarOnAlliance(int code) {
+  if (isMemberOfAlliance(code)) {
+    vsk::logLine(vsk::format("%s is a member of alliance %i: no war declared on it", name, code));
+    return;
+  }
   vsk::logLine(vsk::format(text("%s_is_now_at_war_with_alliance_%i._wars_are_declared:"), name, code));
   cWorldHost* host = worldHost();
   if (!host) return;

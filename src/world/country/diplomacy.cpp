@@ -392,6 +392,12 @@ int declareWar(int attackerId, int targetId, bool pay) {
     vsk::logLine(vsk::format("ERROR: country %i cannot declare war on country %i, ignored", attackerId, targetId));
     return 0;
   }
+  // Members of one alliance never go to war with each other: one leaves first.
+  if (a->alliance != 0 && t->isMemberOfAlliance(a->alliance)) {
+    vsk::logLine(vsk::format("%s and %s are members of one alliance: no war declared", a->getLocalizedName(),
+                             t->getLocalizedName()));
+    return 0;
+  }
   if (pay) {
     payDiplomaticPoints(*a, getWarDeclarationCost(*a, *t));
     a->changeSocialUnrest(static_cast<float>(getWarDeclarationUnrest(*a, *t)));
@@ -418,8 +424,7 @@ int declareWar(int attackerId, int targetId, bool pay) {
     case 5: {
       setWarBothWays(a->id, t->id);
       const int target = t->getTargetAlliance();
-      t->joinAlliance(target);
-      alliesOf(target, [&](cCountry& c) { c.declareWarOnAlliance(a->alliance); });
+      if (t->joinAlliance(target)) alliesOf(target, [&](cCountry& c) { c.declareWarOnAlliance(a->alliance); });
       break;
     }
     default:

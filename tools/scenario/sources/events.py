@@ -84,9 +84,15 @@ def option(title, chance, *effects, tooltip=""):
     return {"title": title, "chance": chance, "effects": list(effects), "tooltip": tooltip}
 
 
-def event(eid, country, title, description, options, begin=None, end=None, when=None, visible=0, once=1,
+def event(eid, country, title, description, options, begin=None, end=None, when=None, visible=0, once=None,
           guard=True):
-    """`guard`: the event's flag keeps it from firing twice (see above)."""
+    """`guard`: the event's flag keeps it from firing twice (see above).
+    `once`: 1 examines the event at most once per event check, 2 at most once
+    per impulse (its two checks, at the dummy country's turn and at the end
+    of the impulse, count as one); by default a guarded event 1 and a
+    repeating one 2, so that it acts and draws its chance once an impulse."""
+    if once is None:
+        once = 1 if guard else 2
     return {"id": eid, "country": country, "title": title, "description": description, "options": options,
             "begin": begin, "end": end, "when": when, "visible": visible, "once": once, "guard": guard}
 
@@ -117,6 +123,28 @@ def fewer_units(country, unit_type, count):
 
 # Russia west of the Volga, for the weather of the eastern front.
 RUSSIA = (58, 90, 10, 45)
+
+# Italy beaten: at war with the Allies and either invaded in Sicily or the
+# south, or out of Africa (Tripoli and Cyrenaica lost) while the Red Army
+# takes back the Ukraine: the state of July 1943.
+ITALY_BEATEN = (
+    cmp("Country.IsActive", C("Italy")), at_war("Italy", "United Kingdom"),
+    OR(*[held_by_alliance(city, 1) for city in ("Palermo", "Messina", "Syracuse", "Reggio Calabria", "Taranto",
+                                                   "Bari", "Naples", "Cagliari")],
+       AND(held_by_alliance("Tripoli", 1), held_by_alliance("Tobruk", 1),
+           OR(held_by_alliance("Kharkov", 3), held_by_alliance("Kiev", 3), held_by_alliance("Smolensk", 3)),
+           cmp("Country.IsActive", C("Soviet Union")))))
+
+# The armistice's effects but the land: Italy out of the war, its army
+# disarmed, its fleet sailing to Malta.
+ITALY_LEAVES = [
+    fx("Country.MakePeace", C("Italy"), 0),
+    fx("Country.ChangeOwnershipOfAllNavalUnits", C("Italy"), C("United Kingdom")),
+    fx("Country.KillAllLandUnits", C("Italy")),
+    fx("Country.KillAllUnitsInReserve", C("Italy")),
+    fx("Country.KillAllAirUnits", C("Italy")),
+    fx("Country.RemoveConvoy", C("Italy"), 0, -1, -1, -1, -1),
+    fx("Country.SetOrientation", C("Italy"), 3)]
 
 # Northern Bukovina and Bessarabia, ceded to the Soviet Union in June 1940.
 BESSARABIA = [Region("HexStripe.ChangeControllerAndOwner", "Romania", "Soviet Union", 59, 60, 40, 42),
@@ -191,8 +219,13 @@ EVENTS = [
            option("Fight on", 5,
                   fx("Country.ChangeSocialUnrest", C("Finland"), 20),
                   fx("Country.ChangeWarEconomy", C("Finland"), 15))],
-          begin=(12, 3, 1940), end=(30, 6, 1940), visible=1,
-          when=AND(at_war("Soviet Union", "Finland"))),
+          # Signed once the Mannerheim line had broken and the Red Army stood
+          # at Viipuri (March 1940): the Soviet terms come with a Soviet
+          # breakthrough, not on a date.
+          begin=(12, 3, 1940), end=(31, 12, 1940), visible=1,
+          when=AND(at_war("Soviet Union", "Finland"),
+                   OR(held_by_alliance("Viipuri", 3), held_by_alliance("Helsinki", 3),
+                      held_by_alliance("Tampere", 3), held_by_alliance("Oulu", 3), held_by_alliance("Turku", 3)))),
     event(1006, "Germany", "Operation Weserubung",
           "Germany seizes Denmark in a day and lands in Norway to secure the iron ore route.",
           [option("Strike north", 100,
@@ -248,7 +281,10 @@ EVENTS = [
                   fx("Country.ChangeTerritoryController", C("Iceland"), C("United Kingdom")),
                   fx("Country.SetActive", C("Iceland"), 0),
                   fx("AI.AddSeaZoneToPatrolList", C("United Kingdom"), Sea("North Atlantic"), 3))],
-          begin=(10, 5, 1940), end=(31, 12, 1940)),
+          # A month after Denmark, Iceland's king's country, was occupied.
+          begin=(10, 5, 1940), end=(31, 12, 1941),
+          when=AND(cmp("Country.IsActive", C("United Kingdom")),
+                   OR(inactive("Denmark"), held_by_alliance("Copenhagen", 2)))),
     event(1009, "Germany", "Fall Gelb",
           "The Wehrmacht strikes through the Low Countries and the Ardennes.",
           [option("Attack in the west", 100,
@@ -421,13 +457,23 @@ EVENTS = [
                   fx("Unit.Unfreeze", City("Leningrad")),
                   fx("Hex.AddLandUnitWithExp", -1, -1, C("Soviet Union"), 1, 1, 100, 20,
                      s=("1st Guards Rifle Corps",)),
-                  # The call-up of 23 June 1941: 5.3 million reservists,
-                  # the rifle divisions of the new armies behind the front.
-                  *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 90, s=(name,))
-                    for name in ("16th Army", "19th Army", "20th Army", "21st Army", "22nd Army", "24th Army",
-                                 "28th Army", "29th Army", "30th Army", "31st Army")],
+                  # The call-up of 23 June 1941: 5.3 million reservists.
+                  # The armies of the second echelon, already moving west
+                  # in June, come first and below strength (rifle
+                  # divisions of 1941 had about two thirds of their men);
+                  # the reserve front's armies follow (1081).
+                  *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 70, s=(name,))
+                    for name in ("16th Army", "19th Army", "20th Army", "21st Army", "22nd Army")],
                   fx("Country.SetFreezeLevelForAllFreezedUnits", C("Soviet Union"), 0))],
           begin=(22, 6, 1941), end=(31, 12, 1941), when=AND(at_war("Germany", "Soviet Union"))),
+    event(1081, "Soviet Union", "The reserve front",
+          "The armies raised from the call-up of June reach the front behind Smolensk and Kiev.",
+          [option("Send them forward", 100,
+                  *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 70, s=(name,))
+                    for name in ("24th Army", "28th Army", "29th Army", "30th Army", "31st Army")])],
+          # From mid-July to August 1941, a month after the call-up.
+          begin=(15, 7, 1941), end=(31, 12, 1941),
+          when=AND(flag_is(1023, 1), at_war("Germany", "Soviet Union"))),
     event(1024, "Finland", "The Continuation War",
           "Finland joins the German attack to win back what it lost.",
           [option("Join the attack", 100,
@@ -561,27 +607,29 @@ EVENTS = [
                   fx("Country.ChangePoliticalStrength", C("Germany"), -5))],
           begin=(19, 11, 1942), end=(28, 2, 1943), when=AND(held_by_alliance("Stalingrad", 2))),
     # ------------------------------------------------------------------ 1943
+    # The armistice of Cassibile came when the Allies stood in Sicily, after
+    # the empire in Africa and the army in Russia were lost; the army was
+    # disarmed and the Germans held the north. Italy leaves the war and the
+    # game, as France did, whatever its place in the Axis: its land passes to
+    # the German occupier (1080 when Germany is gone).
     event(1039, "Italy", "Italy's armistice",
           "The Allies have landed in Sicily and the King has dismissed Mussolini.",
-          [option("Sign the armistice", 80,
-                  fx("Country.MakePeace", C("Italy"), 1),
-                  fx("Country.ChangeOwnershipOfAllNavalUnits", C("Italy"), C("United Kingdom")),
-                  fx("Country.KillAllAirUnits", C("Italy")),
-                  fx("Country.SetOrientation", C("Italy"), 3)),
+          [option("Sign the armistice", 80, *ITALY_LEAVES,
+                  fx("Country.ChangeTerritoryController", C("Italy"), C("Germany")),
+                  fx("Country.SetActive", C("Italy"), 0)),
            option("Fight on beside Germany", 20,
                   fx("Country.ChangeSocialUnrest", C("Italy"), 25),
                   fx("Country.SetPoliticalStrength", C("Italy"), 30),
                   fx("Country.SetUpkeepCost", C("Italy"), 1.2))],
-          begin=(3, 9, 1943), end=(31, 12, 1944), visible=1,
-          when=AND(cmp("Country.GetAlliance", C("Italy"), value=2),
-                   OR(held_by_alliance("Palermo", 1), held_by_alliance("Tripoli", 1)))),
+          begin=(1, 1, 1942), end=(31, 12, 1945), visible=1,
+          when=AND(cmp("Country.IsActive", C("Germany")), *ITALY_BEATEN)),
     event(1040, "Germany", "Operation Achse",
           "German troops disarm the Italian army and occupy the north.",
           [option("Occupy Italy", 100,
                   fx("Country.ChangeTerritoryController", C("Italy"), C("Germany")),
                   fx("Hex.ChangeFortLevel", Hex(41, 52), 2),
                   fx("AI.RemoveInvasionTarget", C("Italy"), City("Valletta")))],
-          begin=(9, 9, 1943), end=(31, 12, 1944), when=AND(flag_is(1039, 1))),
+          begin=(1, 1, 1942), end=(31, 12, 1945), when=AND(flag_is(1039, 1))),
     # ------------------------------------------------------------------ 1944
     event(1041, "Germany", "Operation Margarethe",
           "Fearing a separate peace, Germany occupies Hungary.",
@@ -620,27 +668,39 @@ EVENTS = [
                   fx("Country.ChangeOwnershipOfAllNavalUnits", C("Romania"), C("Soviet Union"))),
            option("Stay with Germany", 15,
                   fx("Country.ChangeSocialUnrest", C("Romania"), 30))],
+          # 23 August 1944: the Red Army had broken through at Iasi and
+          # was racing for the Danube at Galati and for Ploesti, not a
+          # border town lost for a week.
           begin=(1, 7, 1941), end=(31, 12, 1945), visible=1,
           when=AND(cmp("Country.GetAlliance", C("Romania"), value=2), at_war("Germany", "Soviet Union"),
-                   held_by_alliance("Iasi", 3))),
+                   held_by_alliance("Iasi", 3),
+                   OR(held_by_alliance("Galati", 3), held_by_alliance("Constanta", 3),
+                      held_by_alliance("Ploesti", 3), held_by_alliance("Bucharest", 3)))),
     event(1045, "Bulgaria", "Bulgaria leaves the Axis",
           "With Soviet armies on the Danube, Sofia seeks peace.",
           [option("Seek peace", 100,
                   fx("Country.MakePeace", C("Bulgaria"), 1),
                   fx("Country.SetOrientation", C("Bulgaria"), 5))],
           begin=(1, 7, 1941), end=(31, 12, 1945),
+          # September 1944: Romania had changed sides and the Red Army stood
+          # on the Danube; Bulgaria follows only with both.
           when=AND(cmp("Country.GetAlliance", C("Bulgaria"), value=2),
-                   OR(flag_is(1044, 1), held_by_alliance("Constanta", 3), held_by_alliance("Varna", 3)))),
+                   OR(AND(flag_is(1044, 1), OR(held_by_alliance("Galati", 3), held_by_alliance("Constanta", 3))),
+                      held_by_alliance("Varna", 3)))),
     event(1046, "Finland", "The Moscow armistice",
           "Finland makes peace and turns its arms on the German troops in Lapland.",
           [option("Make peace", 100,
                   fx("Country.MakePeace", C("Finland"), 1),
                   fx("Country.DeclareWarOnCountry", C("Finland"), C("Germany")))],
           begin=(1, 7, 1941), end=(31, 12, 1945),
+          # September 1944: the siege of Leningrad broken, the Karelian
+          # isthmus and Viipuri retaken by the Red Army after Finland had
+          # won them back, or the Red Army deep in Finland (two cities).
           when=AND(at_war("Finland", "Soviet Union"), flag_is(1024, 1),
-                   OR(AND(flag_is(1051, 1), held_by_alliance("Viipuri", 3)), held_by_alliance("Oulu", 3),
-                      held_by_alliance("Tampere", 3), held_by_alliance("Helsinki", 3),
-                      held_by_alliance("Turku", 3), fewer_units("Finland", 1, 3)))),
+                   OR(AND(flag_is(1051, 1), held_by_alliance("Viipuri", 3), held_by_alliance("Leningrad", 3)),
+                      AND(held_by_alliance("Helsinki", 3),
+                          OR(held_by_alliance("Tampere", 3), held_by_alliance("Turku", 3))),
+                      AND(held_by_alliance("Tampere", 3), held_by_alliance("Oulu", 3))))),
     event(1047, "Slovakia", "The Slovak National Uprising",
           "Slovak army units rise against the Germans in the central mountains.",
           [option("Rise", 100,
@@ -697,10 +757,12 @@ EVENTS += [
                   # of the budget of 1941, and the Soviet factories built
                   # more tanks and aircraft in 1940 than the German ones.
                   fx("Country.ChangeWarEconomy", C("Soviet Union"), 40),
-                  *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 90, s=(name,))
+                  # Raised from 1940: the rifle corps below strength, the
+                  # mechanized corps with about half their tanks in June 1941.
+                  *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 70, s=(name,))
                     for name in ("30th Rifle Corps", "33rd Rifle Corps", "41st Rifle Corps", "44th Rifle Corps",
                                  "53rd Rifle Corps", "69th Rifle Corps")],
-                  *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 5, 1, 80, s=(name,))
+                  *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 5, 1, 50, s=(name,))
                     for name in ("6th Mechanized Corps", "4th Mechanized Corps", "8th Mechanized Corps",
                                  "7th Mechanized Corps")])],
           begin=(1, 5, 1940), end=(31, 12, 1941),
@@ -808,6 +870,16 @@ EVENTS += [
                       held_by_alliance("Poznan", 3), held_by_alliance("Konigsberg", 1),
                       held_by_alliance("Cologne", 1), held_by_alliance("Cologne", 3)))),
 ]
+
+# Italy's surrender when Germany has already fallen: its land to the Allies.
+EVENTS.append(event(
+    1080, "Italy", "Italy's surrender",
+    "Alone after Germany's collapse, the King dismisses Mussolini and asks the Allies for terms.",
+    [option("Surrender", 100, *ITALY_LEAVES,
+            fx("Country.ChangeTerritoryController", C("Italy"), C("United Kingdom")),
+            fx("Country.SetActive", C("Italy"), 0))],
+    begin=(1, 1, 1942), end=(31, 12, 1945), visible=1,
+    when=AND(inactive("Germany"), flag_is(1039, 0), *ITALY_BEATEN)))
 
 # The plants evacuated in 1941 rebuilt beyond the Volga, in the Urals and in
 # Siberia, east of the map: from the spring of 1942 they built most of the
