@@ -13,6 +13,7 @@
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
 #include "gui/skin.h"
+#include "platform/messages.h"
 #include "units/convoy.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -221,3 +222,24 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
 }
 
 void cDialogKonwojow::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, 0, kExit); }
+
+void cDialogKonwojow::showAfterPick() {
+  gui().setVisible(true);
+  pickPressUnseen_ = true;
+  pickPressHeld_ = false;
+}
+
+bool cDialogKonwojow::handleMessage(const vsk::Message& m) {
+  if (vsk::msg::isMouseMessage(m.msg)) {
+    const bool held = m.msg == vsk::msg::LButtonDown || (m.wParam & vsk::msg::MkLButton) != 0;
+    if (pickPressUnseen_) {
+      pickPressUnseen_ = false;
+      pickPressHeld_ = held;
+    }
+    if (pickPressHeld_) {
+      if (m.msg == vsk::msg::LButtonUp || !held) pickPressHeld_ = false;
+      return true;
+    }
+  }
+  return cDialog::handleMessage(m);
+}

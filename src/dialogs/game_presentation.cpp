@@ -185,7 +185,7 @@ void cGamePresentation::pickConvoyPort(int seaNodeId, bool departure) {
   }
   state_.convoyDestinationNode = seaNodeId;
   convoys->addConvoyToPickedNode();
-  convoys->gui().setVisible(true);
+  convoys->showAfterPick();
   convoys->fillList(state_.convoySelectedId);
   convoys->refreshButtons();
 }
