@@ -336,13 +336,7 @@ void endHumanTurn() {
   consoleLog().restart();
   autosave();
 
-  for (cJednostkaLadowa* u : game->landUnits) {
-    if (!current || u->countryId != current->id) continue;
-    if (u->actionPoints == u->startingActionPoints)
-      ++u->turnsSinceParadrop;
-    else
-      u->turnsSinceParadrop = 0;
-  }
+  if (current) game->advanceParadropReadiness(*current);
   temp.deselectUnit();
   if (game->map) game->map->clearMarks(0xFFFFFFFFu, true);
   if (current) current->finishedTurn = true;
