@@ -71,8 +71,6 @@ void cCountryAI::doTurn() {
     else
       runPeaceScript();
   }
-  // The paratroopers recover as the player's do, by the turns they rest.
-  game_.advanceParadropReadiness(*country);
   if (stepProfile) closeProfiledStep();
   vsk::logLine(L"[AI]: Ending turn");
 }

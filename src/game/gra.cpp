@@ -561,17 +561,6 @@ bool cGra::fireEvent(int eventId) { return eventsOwner && eventsOwner->fireEvent
 
 int cGra::paradropInterval() const { return rules.intAt(kSlotParadropInterval); }
 
-void cGra::advanceParadropReadiness(const cCountry& country) {
-  vsk::GameLockUnlessHeld lock;  // the unit panel reads the counters
-  for (cJednostkaLadowa* u : landUnits) {
-    if (u->countryId != country.id) continue;
-    if (u->actionPoints == u->startingActionPoints)
-      ++u->turnsSinceParadrop;
-    else
-      u->turnsSinceParadrop = 0;
-  }
-}
-
 int cGra::maximumSupplyOf(int countryId) const {
   const cCountry* c = getCountry(countryId);
   return c ? c->rules.intAt(kSlotMaximumSupply) : rules.intAt(kSlotMaximumSupply);

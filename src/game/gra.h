@@ -390,10 +390,6 @@ class cGra : public cWorldHost, public vsk::GameHooks {
 
   // The global rule "Paratroopers/NumberOfTurnsBetweenParadrop".
   int paradropInterval() const;
-  // The end of a country's turn, human or computer, for its paratroopers:
-  // a land unit that kept all its action points is a turn nearer its next
-  // drop, one that used any starts again.
-  void advanceParadropReadiness(const cCountry& country);
   // The country's rule "SupplyLevels/MaximumSupply".
   int maximumSupplyOf(int countryId) const;
   // The fog-of-war range in force (0: no fog of war).

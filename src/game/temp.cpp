@@ -336,7 +336,13 @@ void endHumanTurn() {
   consoleLog().restart();
   autosave();
 
-  if (current) game->advanceParadropReadiness(*current);
+  for (cJednostkaLadowa* u : game->landUnits) {
+    if (!current || u->countryId != current->id) continue;
+    if (u->actionPoints == u->startingActionPoints)
+      ++u->turnsSinceParadrop;
+    else
+      u->turnsSinceParadrop = 0;
+  }
   temp.deselectUnit();
   if (game->map) game->map->clearMarks(0xFFFFFFFFu, true);
   if (current) current->finishedTurn = true;

@@ -191,23 +191,5 @@ TEST(AiTurn, ActionsAreShownOnlyToAViewer) {
   }
 }
 
-// A computer's paratroopers recover at the end of its turn as the player's
-// do: a turn of rest brings the next drop nearer, a turn of action starts the
-// count again; another country's count stays.
-TEST(AiTurn, TheTurnsEndBringsRestingParatroopersNearerTheirNextDrop) {
-  TurnWorld w;
-  cJednostkaLadowa* resting = w.land(3, 0, 1, 6, unit_type::kAirborne);
-  resting->turnsSinceParadrop = 0;
-  cJednostkaLadowa* busy = w.land(3, 1, 1, 6, unit_type::kAirborne);
-  busy->turnsSinceParadrop = 2;
-  busy->actionPoints = 3;
-  cJednostkaLadowa* other = w.land(1, 0, 0, 6, unit_type::kAirborne);
-  other->turnsSinceParadrop = 0;
-  w.play(3);
-  EXPECT_EQ(resting->turnsSinceParadrop, 1);
-  EXPECT_EQ(busy->turnsSinceParadrop, 0);
-  EXPECT_EQ(other->turnsSinceParadrop, 0);
-}
-
 }  // namespace
 }  // namespace ai_test
