@@ -230,6 +230,9 @@ cMulberry* cHexPanel::buildHarbour() {
   harbour->setSupplySourceX(-1);
   harbour->setSupplySourceY(-1);
   harbour->setActionPoints(0);
+  // Seen by its builder, as a harbour read from a save is: a counter with
+  // its picture and a unit panel, not an unidentified mark.
+  harbour->visibility = 6;
   gGra->landUnits.push_back(harbour);
   hex->setUnit(harbour);
   current->addProductionPoints(-static_cast<double>(harbourCost(*controller)));

@@ -481,6 +481,8 @@ TEST_F(SidePanels, HarbourButtonFollowsTheHexAndTheMoney) {
   auto* harbour = dynamic_cast<cMulberry*>(game.map->getHex(3, 1)->unit);
   ASSERT_NE(harbour, nullptr);
   EXPECT_EQ(harbour->countryId, 2);
+  // Seen as a loaded harbour is: its counter drawn, its panel filled.
+  EXPECT_EQ(harbour->visibility, 6);
   EXPECT_EQ(harbour->name, L"Harbour %s-10") << "only the number is put in; the name is no format";
   EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 20.0);
   EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), L"hexpanel_mulberry_hint_occupied");
