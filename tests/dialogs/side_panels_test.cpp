@@ -157,6 +157,21 @@ TEST_F(SidePanels, UnitPanelShowsWhatTheVisibilityAndTheOwnerAllow) {
   }
 }
 
+// The interception lock belongs to fighters: other units' panels do not
+// show it at all.
+TEST_F(SidePanels, UnitPanelShowsTheInterceptionLockForFightersOnly) {
+  using P = cUnitPanel;
+  addUnit(1, 1, 1);  // an infantry corps
+  select(1, 1);
+  EXPECT_FALSE(in(unitPanel(), P::kLockBox)->getVisible());
+  EXPECT_FALSE(in(unitPanel(), P::kLockIcon)->getVisible());
+  addUnit<cJednostkaLotnicza>(unit_type::kFighter, 2, 1);
+  select(2, 1);
+  EXPECT_TRUE(in(unitPanel(), P::kLockBox)->getVisible());
+  EXPECT_TRUE(in(unitPanel(), P::kLockBox)->getEnabled());
+  EXPECT_TRUE(in(unitPanel(), P::kLockIcon)->getVisible());
+}
+
 TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
   struct Case {
     const char* what;
