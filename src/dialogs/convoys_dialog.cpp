@@ -182,7 +182,10 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
       gui().setVisible(false);
       const cCountry* country = gGra ? gGra->getCountry(state.convoyCountryId) : nullptr;
       if (manager && country) manager->markFriendlyPorts(*country);
-      if (gGra) gGra->temp.mapActionMode = map_action::kConvoyDeparture;
+      if (gGra) {
+        gGra->temp.mapActionMode = map_action::kConvoyDeparture;
+        gGra->temp.setStatusText(dialogText("convoys_pick_departure"));  // the dialog is hidden meanwhile
+      }
       return;
     }
     case kUp:
