@@ -219,10 +219,17 @@ TEST(DiplomacyChecks, FirstFailingConditionAnswers) {
        L"diplomacy_can_change_orientation_only_once_per_turn", false},
       {"orientation: points", orientation, c2([](cCountry& c) { c.diplomaticPoints = 39; }),
        L"diplomacy_not_enough_dp", false},
-      {"orientation: war", orientation, [](DiplomacyWorld& w) { w.war(2, 3); w.country(2).alliance = 1; },
-       L"diplomacy_can_change_orientation_not_possible_during_war", false},
-      {"orientation: alliance", orientation, c2([](cCountry& c) { c.alliance = 1; c.socialUnrest = 80; }),
-       L"diplomacy_can_change_orientation_not_possible_in_alliance", false},
+      // A war or an alliance is the bar whatever the points: it is named first.
+      {"orientation: war", orientation, [](DiplomacyWorld& w) {
+         w.war(2, 3);
+         w.country(2).alliance = 1;
+         w.country(2).diplomaticPoints = 0;
+       }, L"diplomacy_can_change_orientation_not_possible_during_war", false},
+      {"orientation: alliance", orientation, c2([](cCountry& c) {
+         c.alliance = 1;
+         c.socialUnrest = 80;
+         c.diplomaticPoints = 0;
+       }), L"diplomacy_can_change_orientation_not_possible_in_alliance", false},
       {"orientation: unrest", orientation, c2([](cCountry& c) { c.socialUnrest = 75; }),
        L"diplomacy_can_change_orientation_not_possible_social_unrest", false},
       {"orientation: possible, text untouched", orientation, nullptr, L"untouched", true},

@@ -321,10 +321,12 @@ void holdElections(cCountry& c, int w, std::wstring& out) {
 
 bool canChangeOrientation(const cCountry& c, std::wstring& out) {
   if (c.DoneTurnInOrientation) return write(out, "diplomacy_can_change_orientation_only_once_per_turn"), false;
-  if (c.diplomaticPoints < c.politicalStrength)
-    return write(out, "diplomacy_not_enough_dp", c.politicalStrength, c.diplomaticPoints), false;
+  // A war or an alliance bars the change whatever the points: the player is
+  // told that first, not to save points that would not help.
   if (c.isAtWarWithAnyone()) return write(out, "diplomacy_can_change_orientation_not_possible_during_war"), false;
   if (c.alliance != 0) return write(out, "diplomacy_can_change_orientation_not_possible_in_alliance"), false;
+  if (c.diplomaticPoints < c.politicalStrength)
+    return write(out, "diplomacy_not_enough_dp", c.politicalStrength, c.diplomaticPoints), false;
   if (c.socialUnrest >= 75.0f) return write(out, "diplomacy_can_change_orientation_not_possible_social_unrest"), false;
   return true;
 }
