@@ -446,6 +446,8 @@ bool canExertPressure(const cCountry& a, const cCountry& t, std::wstring& out) {
     return write(out, "diplomacy_can_exert_pressure_only_once_per_turn_note_axis", targetName), false;
   if (t.DoneExertPressureComintern && (o == 2 || o == 5))
     return write(out, "diplomacy_can_exert_pressure_only_once_per_turn_note_comintern", targetName), false;
+  if (!a.hasSameBloc(t) && t.allianceEntry <= 0)
+    return write(out, "diplomacy_can_exert_pressure_entry_already_0", targetName), false;
   const int cost = getExertPressureCost(a, t);
   if (cost > a.diplomaticPoints) return write(out, "diplomacy_not_enough_dp", cost, a.diplomaticPoints), false;
   if (a.hasSameBloc(t))
