@@ -195,10 +195,30 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
         refreshButtons();
       }
       return;
-    case kDelete:
-      if (manager) manager->deleteConvoy(state.convoyCountryId, state.convoySelectedId);
+    case kDelete: {
+      // Asked first: the convoy's route and cargo would be lost to a slip.
+      const cKonwoj* c = selectedConvoy();
+      if (!c) return;
+      deleteAsked_ = c->id;
+      auto* question = new cDialogPotwierdzenia(
+          dialogText("convoys_delete"),
+          vsk::format(dialogText("convoys_delete_question_%s_%s"), c->from ? c->from->getName() : std::wstring(),
+                      c->to ? c->to->getName() : std::wstring()),
+          dialogText("convoys_delete"), dialogText("convoys_delete_hint"), dialogText("convoys_delete_keep"),
+          dialogText("convoys_delete_keep_hint"));
+      vsk::pushDialog(question);
+      question->owner = this;
+      return;
+    }
+    case cDialogPotwierdzenia::kYes:
+    case cDialogPotwierdzenia::kNo: {
+      const int asked = deleteAsked_;
+      deleteAsked_ = -1;
+      if (asked < 0 || controlId != cDialogPotwierdzenia::kYes) return;
+      if (manager) manager->deleteConvoy(state.convoyCountryId, asked);
       commonEnd();
       return;
+    }
     case kTypePP:
     case kTypeSupply:
     case kValue: {

@@ -47,6 +47,8 @@ class cDialogKonwojow : public cDialog {
   // tells whether the picking press is held); then the held press is let go.
   bool pickPressUnseen_ = false;
   bool pickPressHeld_ = false;
+  // The convoy the delete question asks about (-1 while none is asked).
+  int deleteAsked_ = -1;
   // The port's capacity for a type: departure port size x the country's rule.
   int capacityFor(const cKonwoj& convoy, int type) const;
 };

@@ -1,6 +1,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/convoys_dialog.h"
 #include "dialogs/dialog_state.h"
+#include "dialogs/small_dialogs.h"
 #include "game/map_actions.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
@@ -117,7 +118,15 @@ TEST_F(ConvoysDialog, DeletingTheLastConvoyLeavesOnlyNewAndAuto) {
   selectRow(0);
   EXPECT_TRUE(enabled(cDialogKonwojow::kDelete));
   EXPECT_TRUE(enabled(cDialogKonwojow::kTypePP));
+  // Delete asks first: Keep leaves the convoy, a stray answer does nothing.
   click(cDialogKonwojow::kDelete);
+  ASSERT_NE(topAs<cDialogPotwierdzenia>(), nullptr);
+  click(cDialogPotwierdzenia::kNo);
+  EXPECT_EQ(convoys().size(), 1u);
+  dialog()->onGUIEvent(0, cDialogPotwierdzenia::kYes, nullptr);
+  EXPECT_EQ(convoys().size(), 1u);
+  click(cDialogKonwojow::kDelete);
+  click(cDialogPotwierdzenia::kYes);
   EXPECT_TRUE(convoys().empty());
   EXPECT_EQ(list()->getSize(), 0);
   for (int id : {cDialogKonwojow::kDelete, cDialogKonwojow::kUp, cDialogKonwojow::kDown, cDialogKonwojow::kTypePP,
@@ -175,6 +184,7 @@ TEST_F(ConvoysDialog, TheDestinationClickLeavesTheControlsUnderThePointerAlone) 
     // The next click is the player's own again.
     if (c.control == cDialogKonwojow::kDelete) {
       clickAt(x, y);
+      click(cDialogPotwierdzenia::kYes);
       EXPECT_EQ(convoys().size(), before);
     }
   }
