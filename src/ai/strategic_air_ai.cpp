@@ -109,6 +109,8 @@ void cCountryAI::paratroopDrops() {
       std::wstring report;
       bool landed = false;
       unit->airborneAssault(city->x, city->y, &report, &landed);
+      vsk::logLine(vsk::format("[AI] %s: paradrop of %s (ID=%i) on %s, %s", countryName(), unit->name, unit->id,
+                               city->getName(), landed ? "landed" : "lost"));
       const std::wstring title = vsk::format("Paratroop drop - %.150s", city->getName());
       if (landed) unit->turnsSinceParadrop = 0;
       if (watching)
@@ -119,7 +121,10 @@ void cCountryAI::paratroopDrops() {
       }
       continue;
     }
-    // Not dropping: towards the nearest city of the fronts.
+    // Not dropping: a turn nearer the next drop, as a player's division
+    // that rests, though this one walks towards the nearest city of the
+    // fronts meanwhile.
+    if (unit->turnsSinceParadrop < interval) ++unit->turnsSinceParadrop;
     cCity* nearest = nullptr;
     int best = 0;
     for (const sFront& f : fronts)

@@ -13,6 +13,7 @@
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
 #include "gui/skin.h"
+#include "platform/messages.h"
 #include "units/convoy.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -181,7 +182,10 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
       gui().setVisible(false);
       const cCountry* country = gGra ? gGra->getCountry(state.convoyCountryId) : nullptr;
       if (manager && country) manager->markFriendlyPorts(*country);
-      if (gGra) gGra->temp.mapActionMode = map_action::kConvoyDeparture;
+      if (gGra) {
+        gGra->temp.mapActionMode = map_action::kConvoyDeparture;
+        gGra->temp.setStatusText(dialogText("convoys_pick_departure"));  // the dialog is hidden meanwhile
+      }
       return;
     }
     case kUp:
@@ -191,10 +195,30 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
         refreshButtons();
       }
       return;
-    case kDelete:
-      if (manager) manager->deleteConvoy(state.convoyCountryId, state.convoySelectedId);
+    case kDelete: {
+      // Asked first: the convoy's route and cargo would be lost to a slip.
+      const cKonwoj* c = selectedConvoy();
+      if (!c) return;
+      deleteAsked_ = c->id;
+      auto* question = new cDialogPotwierdzenia(
+          dialogText("convoys_delete"),
+          vsk::format(dialogText("convoys_delete_question_%s_%s"), c->from ? c->from->getName() : std::wstring(),
+                      c->to ? c->to->getName() : std::wstring()),
+          dialogText("convoys_delete"), dialogText("convoys_delete_hint"), dialogText("convoys_delete_keep"),
+          dialogText("convoys_delete_keep_hint"));
+      vsk::pushDialog(question);
+      question->owner = this;
+      return;
+    }
+    case cDialogPotwierdzenia::kYes:
+    case cDialogPotwierdzenia::kNo: {
+      const int asked = deleteAsked_;
+      deleteAsked_ = -1;
+      if (asked < 0 || controlId != cDialogPotwierdzenia::kYes) return;
+      if (manager) manager->deleteConvoy(state.convoyCountryId, asked);
       commonEnd();
       return;
+    }
     case kTypePP:
     case kTypeSupply:
     case kValue: {
@@ -221,3 +245,24 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
 }
 
 void cDialogKonwojow::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, 0, kExit); }
+
+void cDialogKonwojow::showAfterPick() {
+  gui().setVisible(true);
+  pickPressUnseen_ = true;
+  pickPressHeld_ = false;
+}
+
+bool cDialogKonwojow::handleMessage(const vsk::Message& m) {
+  if (vsk::msg::isMouseMessage(m.msg)) {
+    const bool held = m.msg == vsk::msg::LButtonDown || (m.wParam & vsk::msg::MkLButton) != 0;
+    if (pickPressUnseen_) {
+      pickPressUnseen_ = false;
+      pickPressHeld_ = held;
+    }
+    if (pickPressHeld_) {
+      if (m.msg == vsk::msg::LButtonUp || !held) pickPressHeld_ = false;
+      return true;
+    }
+  }
+  return cDialog::handleMessage(m);
+}

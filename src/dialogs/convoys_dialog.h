@@ -31,12 +31,24 @@ class cDialogKonwojow : public cDialog {
   void onGUIEvent(int event, int controlId, void* control) override;
   // Esc closes, as the exit button does.
   void onKey(unsigned vk, bool down, bool alt) override;
+  // Shown again by the map click that picked the destination: that click
+  // reaches the dialog after the map has handled it, and the dialog lets the
+  // rest of its press go by, so that it selects, moves or deletes nothing
+  // under the pointer.
+  void showAfterPick();
+  bool handleMessage(const vsk::Message& m) override;
 
   // The selected convoy and its place in the list (null, -1 without one).
   cKonwoj* selectedConvoy() const;
   int selectedIndex() const;
 
  private:
+  // After showAfterPick: the first mouse message is still to come (and
+  // tells whether the picking press is held); then the held press is let go.
+  bool pickPressUnseen_ = false;
+  bool pickPressHeld_ = false;
+  // The convoy the delete question asks about (-1 while none is asked).
+  int deleteAsked_ = -1;
   // The port's capacity for a type: departure port size x the country's rule.
   int capacityFor(const cKonwoj& convoy, int type) const;
 };

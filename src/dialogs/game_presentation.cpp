@@ -181,11 +181,13 @@ void cGamePresentation::pickConvoyPort(int seaNodeId, bool departure) {
   if (!convoys) return;
   if (departure) {
     state_.convoyDepartureNode = seaNodeId;
+    if (gGra) gGra->temp.setStatusText(dialogText("convoys_pick_destination"));
     return;
   }
+  if (gGra) gGra->temp.setStatusText(L"");
   state_.convoyDestinationNode = seaNodeId;
   convoys->addConvoyToPickedNode();
-  convoys->gui().setVisible(true);
+  convoys->showAfterPick();
   convoys->fillList(state_.convoySelectedId);
   convoys->refreshButtons();
 }

@@ -5,6 +5,8 @@
 #include "core/format.h"
 #include "dialogs/side_panels.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
+#include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "framework/settings.h"
 #include "game/gra.h"
@@ -162,18 +164,56 @@ void cHexPanel::refresh() {
 }
 
 void cHexPanel::onGUIEvent(int, int controlId, void*) {
+  if (controlId == cDialogPotwierdzenia::kYes || controlId == cDialogPotwierdzenia::kNo) {
+    // Only the answer to this panel's own question.
+    if (askedX_ < 0) return;
+    const int x = askedX_, y = askedY_;
+    askedX_ = askedY_ = -1;
+    if (controlId != cDialogPotwierdzenia::kYes || !gGra || !gGra->humanTurnInHand()) return;
+    const cHex* hex = gGra->temp.selectedHex;
+    if (!hex || hex->x != x || hex->y != y) return;
+    const cCountry* current = gGra->temp.currentCountry;
+    const double before = current ? current->productionPoints : 0.0;
+    if (cMulberry* harbour = buildHarbour()) {
+      // The question is still on top and closes itself after its answer:
+      // the report goes under it.
+      vsk::pushDialog(new cDialogTekstowy(vsk::format(dialogText("hexpanel_mulberry_built_%s_%i_%i_%.0f_%.1f"),
+                                                      harbour->name, x, y, before - current->productionPoints,
+                                                      current->productionPoints),
+                                          dialogText("hexpanel_mulberry_title")),
+                      -1);
+    }
+    return;
+  }
   if (controlId != kBuildHarbour) return;
   if (!gGra || !gGra->humanTurnInHand()) return;  // a purchase: only in the player's turn
   CDXUTControl* icon = gui().getControlById(kBuildHarbour);
-  if (icon && icon->getEnabled()) buildHarbour();
+  if (icon && icon->getEnabled()) askForHarbour();
 }
 
-void cHexPanel::buildHarbour() {
+void cHexPanel::askForHarbour() {
+  const cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
+  const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
+  const cCountry* controller = hex ? gGra->getCountry(hex->controller) : nullptr;
+  if (!hex || !current || !controller) return;
+  askedX_ = hex->x;
+  askedY_ = hex->y;
+  auto* question = new cDialogPotwierdzenia(
+      dialogText("hexpanel_mulberry_title"),
+      vsk::format(dialogText("hexpanel_mulberry_question_%i_%i_%.0f_%.1f"), static_cast<int>(hex->x),
+                  static_cast<int>(hex->y), static_cast<double>(harbourCost(*controller)), current->productionPoints),
+      dialogText("hexpanel_mulberry_yes"), dialogText("hexpanel_mulberry_yes_hint"), dialogText("hexpanel_mulberry_no"),
+      dialogText("hexpanel_mulberry_no_hint"));
+  vsk::pushDialog(question);
+  question->owner = this;
+}
+
+cMulberry* cHexPanel::buildHarbour() {
   cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
   cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
   cCountry* controller = hex ? gGra->getCountry(hex->controller) : nullptr;
-  if (!hex || !current || !controller || hex->unit) return;
-  if (static_cast<double>(harbourCost(*controller)) > current->productionPoints) return;  // spent since the refresh
+  if (!hex || !current || !controller || hex->unit) return nullptr;
+  if (static_cast<double>(harbourCost(*controller)) > current->productionPoints) return nullptr;  // spent since
   auto* harbour = new cMulberry();
   harbour->setType(unit_type::kMulberry);
   harbour->countryId = controller->id;
@@ -190,10 +230,14 @@ void cHexPanel::buildHarbour() {
   harbour->setSupplySourceX(-1);
   harbour->setSupplySourceY(-1);
   harbour->setActionPoints(0);
+  // Seen by its builder, as a harbour read from a save is: a counter with
+  // its picture and a unit panel, not an unidentified mark.
+  harbour->visibility = 6;
   gGra->landUnits.push_back(harbour);
   hex->setUnit(harbour);
   current->addProductionPoints(-static_cast<double>(harbourCost(*controller)));
   vsk::logLine(vsk::format("Player action: artificial harbour %s built at (%d, %d)", harbour->name,
                            static_cast<int>(hex->x), static_cast<int>(hex->y)));
   refresh();
+  return harbour;
 }

@@ -14,6 +14,7 @@
 class cCountry;
 class cUnit;
 class cJednostka;
+class cMulberry;
 struct sAttackPlan;
 
 class cUnitPanel : public cPanel {
@@ -111,8 +112,13 @@ class cHexPanel : public cPanel {
   void moveBy(int dx, int dy) override;
   void onGUIEvent(int event, int controlId, void* control) override;
   // Builds an artificial harbour on the selected hex for its controller,
-  // paid by the current country.
-  void buildHarbour();
+  // paid by the current country; null when it cannot be built now.
+  cMulberry* buildHarbour();
+
+ private:
+  // The hex the harbour question asks about (-1 while none is asked).
+  int askedX_ = -1, askedY_ = -1;
+  void askForHarbour();
 };
 
 class cDiplomacyPanel : public cPanel {

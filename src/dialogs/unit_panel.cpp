@@ -476,6 +476,9 @@ void cUnitPanel::refresh() {
   }
   setEnabledState(kLockIcon, lockEnabled);
   setEnabledState(kLockBox, lockEnabled);
+  // Only a fighter has an interception lock: no other unit shows it.
+  setShown(kLockIcon, lockEnabled);
+  setShown(kLockBox, lockEnabled);
   if (auto* box = gui().get<CDXUTCheckBox>(kLockBox, DXUT_CONTROL_CHECKBOX); box && box->getChecked() != lockChecked)
     box->setCheckedInternal(lockChecked, false, false);
 

@@ -86,8 +86,9 @@ void cGra::checkSurrenders() {
 
     const int code = c->alliance;
     if (code < kAlliesLeader || code > kCominternLeader) continue;
-    std::wstring allianceName;
+    std::wstring allianceName, allianceTitle;
     c->getAllianceText(allianceName, false);
+    c->getAllianceText(allianceTitle, true);  // the name opening a title
     c->alliance = kNeutral;
     if (cCountry* leader = chooseNewAllianceLeader(code)) {
       leader->alliance = code;
@@ -106,7 +107,7 @@ void cGra::checkSurrenders() {
                                other->name, other->orientation));
     }
     showText(gameText("last_country_in_alliance_has_been_annexed._alliance_ceases_to_exist."),
-             vsk::format(gameText("%s_eliminated!"), allianceName));
+             vsk::format(gameText("%s_eliminated!"), allianceTitle));
   }
   vsk::logLine(L"CHECKING FOR SURRENDERS FINISHED");
 }

@@ -575,6 +575,18 @@ bool explainAirClick(Click& c) {
     c.keepMode = true;
     return true;
   }
+  // A strike aimed at an enemy beyond the bomber's reach: the player is
+  // told, and the strike stays ready for a target in reach.
+  const bool enemyThere = (c.hex->unit && c.country->isAtWarWith(c.hex->unit->countryId)) ||
+                          (c.hex->city && c.country->isAtWarWith(c.hex->controller));
+  if (mode == kAirStrike && enemyThere && vsk::hexDistance(air->hexX, air->hexY, c.column, c.row) > air->getRange()) {
+    p.setStatusLine(vsk::format(clickText("air_strike_refused_range_%s_%i"), air->name,
+                                air->getRange()));
+    c.reselectUnitHex();
+    c.refreshUnitPanel();
+    c.keepMode = true;
+    return true;
+  }
   if ((mode == kNone || mode == kAirStrike || mode == kAirFight) && !c.hex->unit &&
       vsk::hexDistance(air->hexX, air->hexY, c.column, c.row) <= air->getRange())
     p.setStatusLine(vsk::format(clickText("air_unit_moves_by_rebase_%s"), air->name));

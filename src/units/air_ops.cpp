@@ -292,9 +292,9 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
     if (fighter->getStrengthValue() <= 0.1f) {
       fighter->kill();
       result->setFlag(sCombatResultInfo::kDefenderDestroyed);
-      result->defenceDetails += text("report_unit_killed");
-      result->defenceDetails += text("report_details_interception_failed");
-      result->attackDetails += text("report_details_interception_failed_att");
+      result->defenceDetails += text("report_unit_killed") + L"\n";
+      result->defenceDetails += text("report_details_interception_failed") + L"\n";
+      result->attackDetails += text("report_details_interception_failed_att") + L"\n";
       if (!ownDown) {
         vsk::logLine(L"Intercepcja nieudana, przechwytujacy zabity");
         return false;
@@ -304,7 +304,7 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
       vsk::logLine(L"Intercepcja: przechwytujacy i ataker zabici");
       result->interceptionSucceeded = true;
       result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-      result->attackDetails += text("report_unit_killed");
+      result->attackDetails += text("report_unit_killed") + L"\n";
       kill();
       return true;
     }
@@ -312,22 +312,22 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
   if (ownDown) {
     result->interceptionSucceeded = true;
     result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-    result->attackDetails += text("report_unit_killed");
-    result->attackDetails += text("report_details_interception_succeeded_att");
-    result->defenceDetails += text("report_details_interception_succeeded");
+    result->attackDetails += text("report_unit_killed") + L"\n";
+    result->attackDetails += text("report_details_interception_succeeded_att") + L"\n";
+    result->defenceDetails += text("report_details_interception_succeeded") + L"\n";
     vsk::logLine(L"Intercepcja udana, ataker zabity");
     kill();
     return true;
   }
   if (uLoss > iLoss) {
-    result->attackDetails += text("report_details_interception_succeeded_att");
-    result->defenceDetails += text("report_details_interception_succeeded");
+    result->attackDetails += text("report_details_interception_succeeded_att") + L"\n";
+    result->defenceDetails += text("report_details_interception_succeeded") + L"\n";
     result->interceptionSucceeded = true;
     vsk::logLine(L"Intercepcja udana");
     return true;
   }
-  result->defenceDetails += text("report_details_interception_failed");
-  result->attackDetails += text("report_details_interception_failed_att");
+  result->defenceDetails += text("report_details_interception_failed") + L"\n";
+  result->attackDetails += text("report_details_interception_failed_att") + L"\n";
   vsk::logLine(L"Intercepcja nieudana");
   return false;
 }

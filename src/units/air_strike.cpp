@@ -72,6 +72,29 @@ sWezelGrafuMorz* seaNode(int id) {
   return graph && graph->isValidId(id) ? &graph->node(id) : nullptr;
 }
 
+// What an attacker has to fight with: an aircraft's strength, a ship's hit
+// points.
+float strikerStanding(cUnit& attacker) {
+  if (auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker)) return std::max(0.0f, air->getStrengthValue());
+  if (const auto* ship = dynamic_cast<const cJednostkaMorska*>(&attacker))
+    return static_cast<float>(std::max(0, ship->hp.get()));
+  return 0.0f;
+}
+
+// The attacker's closing line: what it has after the whole strike, and what
+// the strike cost it from its start (the interception, the unit's fire, the
+// city's flak and the ships in a port each take their part before).
+std::wstring strikeClosingLine(const std::wstring& typeName, const std::wstring& name, float before, float left) {
+  return vsk::format(text("report_strike_attacker_total"), typeName, name, static_cast<double>(left),
+                     static_cast<double>(std::max(0.0f, before - left))) +
+         L"\n";
+}
+
+std::wstring strikeReportHeader(const cUnit& attacker, const cUnit& defender, int tx, int ty) {
+  return vsk::format("\n%s (%s) bombed %s (%s) on hex (%d, %d)\n\n", attacker.name, countryName(attacker.countryId),
+                     defender.name, countryName(defender.countryId), tx, ty);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -92,6 +115,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 
   const int aCountry = attacker->countryId;
   const int dCountry = countryId;
+  const float standingBefore = strikerStanding(*attacker);
   if (airA) result->kind = sCombatResultInfo::kAirStrikeLand;
   result->attackerCountry = aCountry;
   result->defenderCountry = dCountry;
@@ -176,15 +200,12 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   updateEffectiveness();
 
   bool attackerDead = false;
-  float remaining = 0;
   if (airA) {
     airA->addStrength(-x);
     attackerDead = airA->getStrengthValue() < 0.1f;
-    remaining = std::max(0.0f, airA->getStrengthValue());
   } else if (shipA) {
     shipA->addHP(-x);
     attackerDead = shipA->hp < 1;
-    remaining = static_cast<float>(std::max(0, shipA->hp.get()));
   }
   if (attackerDead) {
     result->attackDetails += L"\n" + text("report_unit_killed") + L"\n";
@@ -193,8 +214,10 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   result->attackerLosses += static_cast<float>(x);
   result->attackerText += vsk::format(text("report_looses_bombardment"), static_cast<double>(x)) + L"\n";
   addStrikeLosses(dCountry, aCountry, static_cast<float>(x));
+  // Only what the unit's fire took: a strike on a hex bombs the city and the
+  // port after it, and the closing line gives what is left.
   result->attackDetails += vsk::format(text("report_bombardment_land_unit_attacker"), attacker->getTypeName(),
-                                       attacker->name, static_cast<double>(remaining), x) +
+                                       attacker->name, x) +
                            L"\n";
   result->attackDetails += vsk::format(text("report_bombardment_land_unit_attacker_parameters"),
                                        static_cast<double>(strengthF), static_cast<double>(levelF),
@@ -224,8 +247,8 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   if (!defenderLoss.isEmpty()) result->defenceDetails += L"\nDetailed losses:\n" + formatComposition(defenderLoss, false) + L"\n";
   if (!attackerLoss.isEmpty()) result->attackDetails += L"\nDetailed losses:\n" + formatComposition(attackerLoss, false) + L"\n";
 
-  const std::wstring header = vsk::format("\n%s (%s) bombed %s (%s) on hex (%d, %d)\n\n", attacker->name,
-                                          countryName(aCountry), name, countryName(dCountry), tx, ty);
+  const std::wstring header = strikeReportHeader(*attacker, *this, tx, ty);
+  const std::wstring attackerType = attacker->getTypeName();
   if (getStrengthValue() < 0.1f) {
     vsk::logFormat("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
                    name, id, countryName(dCountry), attacker->name, attacker->id, countryName(aCountry));
@@ -237,8 +260,12 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   result->defenceDetails += L"\n\n";
   result->defenderLosses += static_cast<float>(lost);
   result->defenderText += vsk::format(text("report_looses_bombardment"), static_cast<double>(q)) + L"\n";
-  air_common::addReport(kReportAirStrike, aCountry, header + result->attackDetails, tx, ty, 1);
-  air_common::addReport(kReportAirStrike, dCountry, header + result->defenceDetails, tx, ty, 1);
+  if (!result->hexStrikeUnderway) {
+    // The whole strike: the attacker's closing line and the reports.
+    result->attackDetails += strikeClosingLine(attackerType, attacker->name, standingBefore, strikerStanding(*attacker));
+    air_common::addReport(kReportAirStrike, aCountry, header + result->attackDetails, tx, ty, 1);
+    air_common::addReport(kReportAirStrike, dCountry, header + result->defenceDetails, tx, ty, 1);
+  }
   vsk::logLine(L"Bombowanie skonczone");
 }
 
@@ -263,9 +290,14 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
 
   auto* airU = dynamic_cast<cJednostkaLotnicza*>(attacker);
   auto* shipU = dynamic_cast<cJednostkaMorska*>(attacker);
-  // Where the attacker stands, taken now: once removed it is never read.
+  // Where the attacker stands and what it is, taken now: once removed it is
+  // never read.
   const int ux = attacker->hexX, uy = attacker->hexY;
   const int uType = attacker->type;
+  const int uCountry = attacker->countryId;
+  const std::wstring uTypeName = attacker->getTypeName();
+  const std::wstring uName = attacker->name;
+  const float standingBefore = strikerStanding(*attacker);
 
   if (interceptor && attacker->tryToIntercept(interceptor, result)) {
     startCombatEffect(3);
@@ -305,6 +337,10 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
     attacker->kill();
   };
 
+  // A land unit struck leaves the air-strike reports to the end of the
+  // strike, so that they hold the city's and the port's part too.
+  std::wstring reportHeader;
+  int reportDefender = 0;
   if (isLand()) {
     if (unit) {
       cUnit* d = unit;
@@ -314,6 +350,11 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
       auto* dj = dynamic_cast<cJednostka*>(d);
       const int effBefore = dj ? dj->effectiveness : 0;
       const float valueBefore = dj ? dj->getStrengthValue() : 0.0f;
+      if (dynamic_cast<cJednostkaLadowa*>(d)) {
+        reportHeader = strikeReportHeader(*attacker, *d, x, y);
+        reportDefender = d->countryId;
+      }
+      result->hexStrikeUnderway = true;
       d->receiveAttack(result, attacker, this);
       if (result->flag(sCombatResultInfo::kAttackerDestroyed))
         removeAttacker(L"Attacker zabity podczas nalotu na hex (jednostke na heksie)");
@@ -383,6 +424,16 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
         removeAttacker(L"Attacker zabity podczas nalotu na hex (sea zone na heksie)");
     }
   }
+  const bool attackerLost = attackerGone || result->flag(sCombatResultInfo::kAttackerDestroyed);
+  result->attackDetails +=
+      strikeClosingLine(uTypeName, uName, standingBefore, attackerLost ? 0.0f : strikerStanding(*attacker));
+  if (result->hexStrikeUnderway) {
+    result->hexStrikeUnderway = false;
+    if (!reportHeader.empty()) {
+      air_common::addReport(kReportAirStrike, uCountry, reportHeader + result->attackDetails, x, y, 1);
+      air_common::addReport(kReportAirStrike, reportDefender, reportHeader + result->defenceDetails, x, y, 1);
+    }
+  }
   air_common::waitForTextsIfAdded();
 }
 
@@ -424,10 +475,8 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
   const int d2 = vsk::randomInt(1, 6);
   const int bomberLoss = air_rules::airCombatAttackerLoss(bRules, column, d2);
 
-  const float before = airU ? airU->getEffectiveStrengthValue() : shipU ? static_cast<float>(shipU->hp) : 0.0f;
-  const float remaining = std::max(0.0f, before - static_cast<float>(bomberLoss));
   result->attackDetails += vsk::format(text("report_bombardment_city_attacker"), name, attacker->getTypeName(),
-                                       attacker->name, static_cast<double>(remaining), static_cast<double>(bomberLoss));
+                                       attacker->name, static_cast<double>(bomberLoss));
   result->defenceDetails += vsk::format(text("report_bombardment_city"), name, countryName(c),
                                         static_cast<double>(productionPoints - static_cast<float>(loss)), loss) +
                             L"\n";

@@ -14,4 +14,5 @@ void sCombatResultInfo::reset() {
   defenderCountry = -1;
   for (bool& f : flags) f = false;
   interceptionSucceeded = false;
+  hexStrikeUnderway = false;
 }

@@ -55,4 +55,8 @@ struct sCombatResultInfo {
   int hexY = 0;
   bool flags[kFlagCount] = {};
   bool interceptionSucceeded = false;
+  // Set by the strike on a hex while it runs: the city and the port are
+  // bombed after the unit standing there, so the unit struck leaves the
+  // strike's reports and the attacker's closing line to the strike.
+  bool hexStrikeUnderway = false;
 };

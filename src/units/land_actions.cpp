@@ -235,6 +235,10 @@ bool cJednostkaLadowa::canMoveStrategically(std::wstring* hint) {
     return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply");
   if (supplyLevel == 0 || turnsWithoutSupply > 0)
     return answer(hint, false, "unitpanel_strategic_move_icon_out_of_supply");
+  // Off the railroad the unit has no line to leave by: it says so.
+  const cMap* map = currentMap();
+  if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->railroad == 0)
+    return answer(hint, false, "unitpanel_strategic_move_icon_not_on_railroad");
   cStrategicMovesManager* moves = gGra ? gGra->strategicMoves : nullptr;
   if (moves && moves->markDestinations(this, false) > 0)
     return answer(hint, true, "unitpanel_strategic_move_icon_hint");

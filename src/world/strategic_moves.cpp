@@ -207,9 +207,16 @@ int cStrategicMovesManager::markDestinations(const cJednostka* unit, bool mark) 
   if (mark) map->clearMarks(mark::kAllButSelection, true);
   if (!map->isInside(unit->hexX, unit->hexY)) return 0;
   if (!hasRailroad(*map->getHex(unit->hexX, unit->hexY))) return 0;
+  // A hex the walk takes twice counts once. The destinations this count
+  // finds may be marked already: the unit panel asks again while they are
+  // shown, and they still count.
+  std::vector<char> counted(map->hexes.size(), 0);
   int count = 0;
   walkRailroad(unit->hexX, unit->hexY, acting, [&](cHex& hex) {
-    if (hex.unit || (hex.marks & (mark::kSelected | mark::kStrategicMove))) return false;
+    const auto at = static_cast<std::size_t>(hex.y) * static_cast<std::size_t>(map->getWidth()) +
+                    static_cast<std::size_t>(hex.x);
+    if (hex.unit || (hex.marks & mark::kSelected) || counted[at]) return false;
+    counted[at] = 1;
     ++count;
     if (mark) hex.addMark(mark::kStrategicMove, -1);
     return false;

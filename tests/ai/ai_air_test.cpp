@@ -428,6 +428,29 @@ TEST(AiBombing, DivisionsThatMayNotDropWalkToTheNearestFrontCity) {
   }
 }
 
+// A division that has dropped is a turn nearer its next drop at each turn
+// of its country, while it walks towards the front, and drops again once
+// the interval (2) has passed: never before.
+TEST(AiBombing, ADivisionThatDroppedDropsAgainAfterTheInterval) {
+  DropWorld w;
+  cJednostkaLadowa* u = w.division(23, 1, 0);  // dropped in the turn before
+  cCountryAI& ai = w.current(1);
+  const std::vector<int> counts = {1, 2};
+  for (int turn = 0; turn < 2; ++turn) {
+    u->actionPoints = u->startingActionPoints;  // a new turn's points
+    ai.buildUnitLists();
+    ai.paratroopDrops();
+    EXPECT_NE(u->hexX, 20) << "turn " << turn << ": too soon to drop";
+    EXPECT_EQ(u->turnsSinceParadrop, counts[static_cast<std::size_t>(turn)]);
+    u->placeOnHex(23, 1);  // back where it waits, within reach
+  }
+  u->actionPoints = u->startingActionPoints;
+  ai.buildUnitLists();
+  ai.paratroopDrops();
+  EXPECT_EQ(u->hexX, 20);
+  EXPECT_EQ(u->turnsSinceParadrop, 0);
+}
+
 TEST(AiBombing, NuclearStrikeWritesItsLinesAndStrikesOnceAtTheStrongest) {
   {
     BombingWorld w;

@@ -1,6 +1,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/convoys_dialog.h"
 #include "dialogs/dialog_state.h"
+#include "dialogs/small_dialogs.h"
 #include "game/map_actions.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
@@ -117,7 +118,15 @@ TEST_F(ConvoysDialog, DeletingTheLastConvoyLeavesOnlyNewAndAuto) {
   selectRow(0);
   EXPECT_TRUE(enabled(cDialogKonwojow::kDelete));
   EXPECT_TRUE(enabled(cDialogKonwojow::kTypePP));
+  // Delete asks first: Keep leaves the convoy, a stray answer does nothing.
   click(cDialogKonwojow::kDelete);
+  ASSERT_NE(topAs<cDialogPotwierdzenia>(), nullptr);
+  click(cDialogPotwierdzenia::kNo);
+  EXPECT_EQ(convoys().size(), 1u);
+  dialog()->onGUIEvent(0, cDialogPotwierdzenia::kYes, nullptr);
+  EXPECT_EQ(convoys().size(), 1u);
+  click(cDialogKonwojow::kDelete);
+  click(cDialogPotwierdzenia::kYes);
   EXPECT_TRUE(convoys().empty());
   EXPECT_EQ(list()->getSize(), 0);
   for (int id : {cDialogKonwojow::kDelete, cDialogKonwojow::kUp, cDialogKonwojow::kDown, cDialogKonwojow::kTypePP,
@@ -125,6 +134,61 @@ TEST_F(ConvoysDialog, DeletingTheLastConvoyLeavesOnlyNewAndAuto) {
     EXPECT_FALSE(enabled(id)) << id;
   EXPECT_FALSE(control(cDialogKonwojow::kValueText)->getVisible());
   for (int id : {cDialogKonwojow::kNew, cDialogKonwojow::kAuto, cDialogKonwojow::kExit}) EXPECT_TRUE(enabled(id)) << id;
+}
+
+// The map under the hidden dialog: its click on a port ends the pick, as the
+// game's map click does.
+struct PortPickingMap : GameHooks {
+  cGamePresentation* presentation = nullptr;
+  int destination = 0;
+  int gameState() const override { return 0; }
+  void onMapMouse(bool click, bool, bool, bool, bool, int, int, int) override {
+    if (click) presentation->pickConvoyPort(destination, false);
+  }
+};
+
+// The destination is clicked where the dialog, once shown again, has a
+// control: the press belongs to the map, and the dialog under the pointer
+// neither deletes, nor selects, nor changes a convoy.
+TEST_F(ConvoysDialog, TheDestinationClickLeavesTheControlsUnderThePointerAlone) {
+  add(1, 2);
+  add(2, 3);
+  add(1, 3);
+  const int fresh = convoys().back()->value;  // a new convoy's value
+  game.convoys->deleteConvoy(1, convoys().back()->id);
+  pushDialog(new cDialogKonwojow());
+  PortPickingMap map;
+  map.presentation = &presentation;
+  map.destination = 3;
+  setCurrentGame(&map);
+  struct Case {
+    const char* what;
+    int control;
+  };
+  for (const Case& c : {Case{"Delete", cDialogKonwojow::kDelete}, Case{"the value slider", cDialogKonwojow::kValue},
+                        Case{"the list", cDialogKonwojow::kList}}) {
+    SCOPED_TRACE(c.what);
+    selectRow(0);  // the selection shows the controls where they stand
+    CDXUTControl* under = control(c.control);
+    const GuiRect r = under->dialog()->toScreen(under->boundingBox());
+    const int x = (r.left + r.right) / 2, y = c.control == cDialogKonwojow::kList ? r.top + 30 : (r.top + r.bottom) / 2;
+    const std::size_t before = convoys().size();
+    click(cDialogKonwojow::kNew);
+    presentation.pickConvoyPort(1, true);
+    clickAt(x, y);
+    ASSERT_TRUE(top()->isVisible());
+    ASSERT_EQ(convoys().size(), before + 1) << "the new convoy stands";
+    const cKonwoj* made = convoys().back();
+    EXPECT_EQ(dialog()->selectedConvoy(), made) << "the new convoy stays selected";
+    EXPECT_EQ(made->value, fresh) << "its value is as created";
+    // The next click is the player's own again.
+    if (c.control == cDialogKonwojow::kDelete) {
+      clickAt(x, y);
+      click(cDialogPotwierdzenia::kYes);
+      EXPECT_EQ(convoys().size(), before);
+    }
+  }
+  setCurrentGame(nullptr);
 }
 
 }  // namespace

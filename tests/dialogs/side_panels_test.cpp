@@ -157,6 +157,21 @@ TEST_F(SidePanels, UnitPanelShowsWhatTheVisibilityAndTheOwnerAllow) {
   }
 }
 
+// The interception lock belongs to fighters: other units' panels do not
+// show it at all.
+TEST_F(SidePanels, UnitPanelShowsTheInterceptionLockForFightersOnly) {
+  using P = cUnitPanel;
+  addUnit(1, 1, 1);  // an infantry corps
+  select(1, 1);
+  EXPECT_FALSE(in(unitPanel(), P::kLockBox)->getVisible());
+  EXPECT_FALSE(in(unitPanel(), P::kLockIcon)->getVisible());
+  addUnit<cJednostkaLotnicza>(unit_type::kFighter, 2, 1);
+  select(2, 1);
+  EXPECT_TRUE(in(unitPanel(), P::kLockBox)->getVisible());
+  EXPECT_TRUE(in(unitPanel(), P::kLockBox)->getEnabled());
+  EXPECT_TRUE(in(unitPanel(), P::kLockIcon)->getVisible());
+}
+
 TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
   struct Case {
     const char* what;
@@ -464,13 +479,29 @@ TEST_F(SidePanels, HarbourButtonFollowsTheHexAndTheMoney) {
   game.countries[1]->setUnitTypeName(cCountry::unitTypeSlot(unit_type::kMulberry), L"unused");
   game.countries[0]->setUnitTypeName(cCountry::unitTypeSlot(unit_type::kMulberry), L"Harbour %s-%i");
   PanelDraws draws({0});
+  // The button asks first: a No keeps the points and builds nothing.
   hexPanel()->onGUIEvent(0, cHexPanel::kBuildHarbour, nullptr);
+  ASSERT_NE(topAs<cDialogPotwierdzenia>(), nullptr) << "the price is asked for";
+  EXPECT_EQ(topAs<cDialog>()->owner, hexPanel());
+  hexPanel()->onGUIEvent(0, cDialogPotwierdzenia::kNo, nullptr);
+  popDialogs(1);
+  EXPECT_EQ(game.map->getHex(3, 1)->unit, nullptr);
+  EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 50.0);
+  hexPanel()->onGUIEvent(0, cDialogPotwierdzenia::kYes, nullptr);  // a stray answer does nothing
+  EXPECT_EQ(game.map->getHex(3, 1)->unit, nullptr);
+  // A Yes builds, and the player is told what was done.
+  hexPanel()->onGUIEvent(0, cHexPanel::kBuildHarbour, nullptr);
+  hexPanel()->onGUIEvent(0, cDialogPotwierdzenia::kYes, nullptr);
+  popDialogs(1);  // the question closes itself after its answer
   auto* harbour = dynamic_cast<cMulberry*>(game.map->getHex(3, 1)->unit);
   ASSERT_NE(harbour, nullptr);
   EXPECT_EQ(harbour->countryId, 2);
+  // Seen as a loaded harbour is: its counter drawn, its panel filled.
+  EXPECT_EQ(harbour->visibility, 6);
   EXPECT_EQ(harbour->name, L"Harbour %s-10") << "only the number is put in; the name is no format";
   EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 20.0);
   EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), L"hexpanel_mulberry_hint_occupied");
+  ASSERT_NE(topAs<cDialogTekstowy>(), nullptr) << "the build is reported";
 }
 
 // The button asks for the price the build charges, the one of the hex's
@@ -509,6 +540,8 @@ TEST_F(HarbourPrice, TheButtonChecksThePriceTheBuildCharges) {
     EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), c.tooltip);
     PanelDraws draws({89});
     hexPanel()->onGUIEvent(0, cHexPanel::kBuildHarbour, nullptr);
+    hexPanel()->onGUIEvent(0, cDialogPotwierdzenia::kYes, nullptr);
+    clearDialogStack();
     EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, c.ppAfter);
     EXPECT_GE(game.countries[0]->productionPoints, 0.0);
     if (c.ppAfter != c.pp) {

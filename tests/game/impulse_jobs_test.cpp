@@ -93,7 +93,7 @@ TEST_F(ImpulseJobsGame, SuccessionAndDissolution) {
   EXPECT_EQ(game.countries[0]->orientation, kProAllied) << "not loyal to the lost alliance";
   EXPECT_EQ(dice.used(), 3u);
   EXPECT_TRUE(screen.has(
-      L"text dialog 684 [comintern_eliminated!] "
+      L"text dialog 684 [comintern2_eliminated!] "
       L"last_country_in_alliance_has_been_annexed._alliance_ceases_to_exist."));
 }
 

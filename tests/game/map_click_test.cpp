@@ -379,5 +379,33 @@ TEST_F(MapClickGame, AirClicksThatMoveNothingSayWhy) {
   EXPECT_EQ(game.map->getHex(4, 0)->unit, air) << "nothing moved";
 }
 
+// A bomber's strike aimed beyond its range says so, and the strike stays
+// ready for a target in reach.
+TEST_F(MapClickGame, AStrikeBeyondTheBombersRangeSaysWhy) {
+  vsk::test::ScopedTexts texts({{"air_strike_refused_range_%s_%i", L"out of range %s %i"}});
+  cConsts& rules = game.countries[0]->rules;
+  for (int level = 1; level <= 5; ++level)
+    rules.find("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]")->slot.setFloat(1.0f);
+  rules.find("RangesBasicValue/TacticalAttack")->slot.setInt(1);
+  auto* bomber = new cJednostkaLotnicza();
+  bomber->setType(unit_type::kTacticalBomber);
+  bomber->setName(L"KG 1");
+  bomber->countryId = 1;
+  bomber->hexX = 4;
+  bomber->hexY = 0;
+  bomber->actionPoints = bomber->startingActionPoints = 4;
+  game.map->getHex(4, 0)->unit = bomber;
+  game.airUnits.push_back(bomber);
+  ASSERT_EQ(bomber->getRange(), 1);
+  game.onMapClick(4, 0);
+  game.temp.mapActionMode = map_action::kAirStrike;
+  screen.calls.clear();
+  game.onMapClick(2, 2);  // the enemy, three hexes away
+  EXPECT_TRUE(screen.has(L"status out of range KG 1 1"));
+  EXPECT_EQ(game.temp.selectedUnit, bomber) << "the panel keeps the bomber";
+  EXPECT_EQ(mode(), map_action::kAirStrike);
+  EXPECT_EQ(enemy->strength, 100) << "nothing was struck";
+}
+
 }  // namespace
 }  // namespace vsk::test

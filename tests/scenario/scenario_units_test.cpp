@@ -28,6 +28,7 @@
 #include "game/gra.h"
 #include "game/game_fixture.h"
 #include "game/saver.h"
+#include "units/air_rules.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -543,6 +544,34 @@ TEST(ScenarioGame, WaterCostKeepsEveryLandUnitOffTheWater) {
           << vsk::toUtf8(u->name) << " reaches (" << r.x << "," << r.y << ")";
   }
   EXPECT_GE(searched, 300);
+}
+
+// Every major power can move each of its air types by rail between the
+// fronts with the points it has each turn: an air unit in supply with all
+// its action points is offered the strategic move at the start of a turn.
+TEST(ScenarioGame, EveryMajorPowerCanMoveEachAirTypeStrategically) {
+  vsk::test::LogCapture log;
+  vsk::FatalErrorsThrow throws;
+  std::unique_ptr<cGra> game = loadBundledNewGame();
+  ASSERT_NE(game, nullptr);
+  for (const wchar_t* name : {L"United Kingdom", L"France", L"Germany", L"Soviet Union", L"Italy"}) {
+    cCountry* country = game->getCountry(vsk::test::countryIdByName(*game, name));
+    ASSERT_NE(country, nullptr) << vsk::toUtf8(name);
+    country->strategicMovePoints = country->strategicMovePointsMax;  // a turn's allowance
+    for (int type : {unit_type::kFighter, unit_type::kTacticalBomber, unit_type::kStrategicBomber}) {
+      SCOPED_TRACE(vsk::toUtf8(name) + " type " + std::to_string(type));
+      EXPECT_LE(air_rules::strategicMoveCost(country->rules, type), country->strategicMovePointsMax);
+      cJednostkaLotnicza unit;
+      unit.setType(type);
+      unit.countryId = country->id;
+      unit.supplySourceX = unit.supplySourceY = 1;
+      unit.supplyLevel = 30;
+      unit.turnsWithoutSupply = 0;
+      unit.actionPoints = unit.startingActionPoints = 2;
+      std::wstring hint;
+      EXPECT_TRUE(unit.canMoveStrategically(&hint)) << vsk::toUtf8(hint);
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "core/fatal.h"
+#include "core/format.h"
+#include "core/textbase.h"
+#include "support/english_texts.h"
 #include "units/air_fixture.h"
 #include "units/air_rules.h"
 #include "units/combat_result.h"
@@ -297,6 +300,47 @@ TEST(AirStrikeTest, StrategicBomberShotDownOverTheUnitLeavesCityAndPortAlone) {
   EXPECT_EQ(d->strength, 75);  // the city halves the strike: 3 of 12
   EXPECT_EQ(d->visibility, 6);
   EXPECT_EQ(w.country(1).temporarilyVisibleUnits.count(d), 1u);
+}
+
+// The fighter, the unit's fire and the city's flak each take their part; the
+// box and the report of the strike end with what the bomber really has, and
+// every sentence stands on its own line.
+TEST(AirStrikeTest, StrikeThroughAnInterceptionOverACityReportsTheBombersTrueLosses) {
+  vsk::test::EnglishTexts english;
+  Bombing w;
+  w.rule(el("CRTDefenderLossesInAirCombatForDiceRolls/Column0", 4), 1);  // the bomber loses 1
+  w.rule(el("CRTAttackerLossesInAirCombatForDiceRolls/Column0", 4), 1);  // the fighter loses 1: it fails
+  auto* bomber = w.air(1, 0, 0, unit_type::kStrategicBomber);
+  w.air(2, 2, 0, unit_type::kFighter);
+  w.land(2, 1, 0);
+  w.city(1, 0, 20);
+  // Interception 4; strike 2 (the unit's fire: 1) and 6; city 3 and 4.
+  Dice dice({{4, 1, 6}, {2, 1, 6}, {6, 1, 6}, {3, 1, 6}, {4, 1, 6}});
+  sCombatResultInfo r;
+  w.hex(1, 0).airStrike(&r, bomber);
+  ASSERT_FALSE(r.flag(sCombatResultInfo::kAttackerDestroyed));
+  const int lost = 10 - bomber->strength;
+  ASSERT_GT(lost, 2) << "the city's flak took nothing: the case shows no fault";
+  EXPECT_FLOAT_EQ(r.attackerLosses, static_cast<float>(lost));
+
+  const std::wstring closing = vsk::format(textBase().getText("report_strike_attacker_total"), bomber->getTypeName(),
+                                           bomber->name, static_cast<double>(bomber->strength),
+                                           static_cast<double>(lost));
+  EXPECT_TRUE(r.attackDetails.ends_with(closing + L"\n")) << r.attackDetails;
+  EXPECT_EQ(r.attackDetails.find(L"left,"), r.attackDetails.find(closing) + closing.find(L"left,"))
+      << "only the closing line says what is left: " << r.attackDetails;
+  const std::wstring through = textBase().getText("report_details_interception_failed_att");
+  EXPECT_NE(r.attackDetails.find(through + L"\n"), std::wstring::npos) << r.attackDetails;
+
+  std::vector<sReport> reports;
+  w.game.getReports().copyFiltered(reports, 1, 8);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].text.ends_with(closing + L"\n")) << reports[0].text;
+  EXPECT_NE(reports[0].text.find(L"City1 was bombed"), std::wstring::npos) << reports[0].text;
+  reports.clear();
+  w.game.getReports().copyFiltered(reports, 2, 8);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].text.find(textBase().getText("report_bombardment_affected_city")), std::wstring::npos);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/scoped_texts.h"
 #include "world/city.h"
 #include "world/country/commander.h"
+#include "world/strategic_moves.h"
 
 using vsk::test::LandWorld;
 using vsk::test::LogCapture;
@@ -158,7 +159,18 @@ TEST(LandActions, CanOperationsInTheirOrder) {
        L"unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply"},
       {"no supply", [](ActionWorld& w) { w.u->supplyLevel = 0; }, &L::canMoveStrategically, false,
        L"unitpanel_strategic_move_icon_out_of_supply"},
-      {"no destination", none, &L::canMoveStrategically, false, L"unitpanel_strategic_move_icon_no_destination_hex"},
+      {"off the railroad", none, &L::canMoveStrategically, false, L"unitpanel_strategic_move_icon_not_on_railroad"},
+      {"every rail hex taken", [](ActionWorld& w) {
+         w.hex(1, 0).railroad = w.hex(0, 0).railroad = 1;
+         w.land(1, 0, 0);
+       }, &L::canMoveStrategically, false, L"unitpanel_strategic_move_icon_no_destination_hex"},
+      {"rail line", [](ActionWorld& w) { w.hex(1, 0).railroad = w.hex(0, 0).railroad = w.hex(0, 1).railroad = 1; },
+       &L::canMoveStrategically, true, L"unitpanel_strategic_move_icon_hint"},
+      // The panel asks again while the destinations are shown on the map.
+      {"rail line, destinations shown", [](ActionWorld& w) {
+         w.hex(1, 0).railroad = w.hex(0, 0).railroad = w.hex(0, 1).railroad = 1;
+         EXPECT_EQ(w.game.strategicMoves->markDestinations(w.u, true), 2);
+       }, &L::canMoveStrategically, true, L"unitpanel_strategic_move_icon_hint"},
       // airborne assault (two thirds of 50 is 33)
       {"not airborne", none, &L::canAirborneAssault, false, L"unitpanel_airborne_assault_icon_hint_not_airborne"},
       {"moved", [](ActionWorld& w) {

@@ -219,10 +219,17 @@ TEST(DiplomacyChecks, FirstFailingConditionAnswers) {
        L"diplomacy_can_change_orientation_only_once_per_turn", false},
       {"orientation: points", orientation, c2([](cCountry& c) { c.diplomaticPoints = 39; }),
        L"diplomacy_not_enough_dp", false},
-      {"orientation: war", orientation, [](DiplomacyWorld& w) { w.war(2, 3); w.country(2).alliance = 1; },
-       L"diplomacy_can_change_orientation_not_possible_during_war", false},
-      {"orientation: alliance", orientation, c2([](cCountry& c) { c.alliance = 1; c.socialUnrest = 80; }),
-       L"diplomacy_can_change_orientation_not_possible_in_alliance", false},
+      // A war or an alliance is the bar whatever the points: it is named first.
+      {"orientation: war", orientation, [](DiplomacyWorld& w) {
+         w.war(2, 3);
+         w.country(2).alliance = 1;
+         w.country(2).diplomaticPoints = 0;
+       }, L"diplomacy_can_change_orientation_not_possible_during_war", false},
+      {"orientation: alliance", orientation, c2([](cCountry& c) {
+         c.alliance = 1;
+         c.socialUnrest = 80;
+         c.diplomaticPoints = 0;
+       }), L"diplomacy_can_change_orientation_not_possible_in_alliance", false},
       {"orientation: unrest", orientation, c2([](cCountry& c) { c.socialUnrest = 75; }),
        L"diplomacy_can_change_orientation_not_possible_social_unrest", false},
       {"orientation: possible, text untouched", orientation, nullptr, L"untouched", true},
@@ -247,6 +254,13 @@ TEST(DiplomacyChecks, FirstFailingConditionAnswers) {
       {"press: points", press, c1([](cCountry& c) { c.diplomaticPoints = 79; }), L"diplomacy_not_enough_dp", false},
       {"press: same bloc", press, c2([](cCountry& c) { c.orientation = 4; }),
        L"diplomacy_can_exert_pressure_hasten_alliance_entry_of_country_cost", true},
+      // Nothing left to lower: no pressure is offered for nothing.
+      {"press: entry already 0", press, c2([](cCountry& c) { c.allianceEntry = 0; }),
+       L"diplomacy_can_exert_pressure_entry_already_0", false},
+      {"press: same bloc at entry 0", press, c2([](cCountry& c) {
+         c.orientation = 4;
+         c.allianceEntry = 0;
+       }), L"diplomacy_can_exert_pressure_hasten_alliance_entry_of_country_cost", true},
       {"coup: in an alliance", coup, c2([](cCountry& c) { c.alliance = 1; c.orientation = 1; }),
        L"diplomacy_can_coup_detat_only_in_neutral", false},
       {"coup: at war", coup, [](DiplomacyWorld& w) { w.war(2, 3); w.country(2).orientation = 1; },

@@ -157,11 +157,13 @@ TEST(StrategicMoves, MarkDestinationsCountsAndMarks) {
   cJednostkaLadowa* unit = w.land(1, 0, 0);
   w.land(1, 3, 1);
   // Counting walks the net depth first; a hex pushed twice before it is
-  // taken counts twice.
-  EXPECT_EQ(w.moves.markDestinations(unit, false), 7);
+  // taken counts once.
+  EXPECT_EQ(w.moves.markDestinations(unit, false), 4);
   EXPECT_TRUE(w.map.getMarkedHexes().empty());
-  // Marking counts each free hex once.
+  // Marking counts each free hex once, and the shown marks leave the count
+  // as it was.
   EXPECT_EQ(w.moves.markDestinations(unit, true), 4);
+  EXPECT_EQ(w.moves.markDestinations(unit, false), 4);
   std::vector<std::pair<int, int>> marked;
   for (const cHex* h : w.map.getMarkedHexes()) {
     EXPECT_EQ(h->marks, mark::kStrategicMove);

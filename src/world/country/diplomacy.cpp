@@ -321,10 +321,12 @@ void holdElections(cCountry& c, int w, std::wstring& out) {
 
 bool canChangeOrientation(const cCountry& c, std::wstring& out) {
   if (c.DoneTurnInOrientation) return write(out, "diplomacy_can_change_orientation_only_once_per_turn"), false;
-  if (c.diplomaticPoints < c.politicalStrength)
-    return write(out, "diplomacy_not_enough_dp", c.politicalStrength, c.diplomaticPoints), false;
+  // A war or an alliance bars the change whatever the points: the player is
+  // told that first, not to save points that would not help.
   if (c.isAtWarWithAnyone()) return write(out, "diplomacy_can_change_orientation_not_possible_during_war"), false;
   if (c.alliance != 0) return write(out, "diplomacy_can_change_orientation_not_possible_in_alliance"), false;
+  if (c.diplomaticPoints < c.politicalStrength)
+    return write(out, "diplomacy_not_enough_dp", c.politicalStrength, c.diplomaticPoints), false;
   if (c.socialUnrest >= 75.0f) return write(out, "diplomacy_can_change_orientation_not_possible_social_unrest"), false;
   return true;
 }
@@ -449,6 +451,8 @@ bool canExertPressure(const cCountry& a, const cCountry& t, std::wstring& out) {
     return write(out, "diplomacy_can_exert_pressure_only_once_per_turn_note_axis", targetName), false;
   if (t.DoneExertPressureComintern && (o == 2 || o == 5))
     return write(out, "diplomacy_can_exert_pressure_only_once_per_turn_note_comintern", targetName), false;
+  if (!a.hasSameBloc(t) && t.allianceEntry <= 0)
+    return write(out, "diplomacy_can_exert_pressure_entry_already_0", targetName), false;
   const int cost = getExertPressureCost(a, t);
   if (cost > a.diplomaticPoints) return write(out, "diplomacy_not_enough_dp", cost, a.diplomaticPoints), false;
   if (a.hasSameBloc(t))
