@@ -4,8 +4,8 @@
 // city to another through cities that it or its allies hold.
 //
 // The search marks and the computer opponent's working values live in the
-// nodes: two searches, or a search and the opponent's scoring, must never run
-// at the same time.
+// nodes (findPath's marks in the graph): two searches, or a search and the
+// opponent's scoring, must never run at the same time.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -70,4 +70,11 @@ class cCityGraph {
  private:
   std::vector<sCityGraphNode> nodes_;
   std::vector<std::pair<int, cCity*>> cityIndex_;
+  // findPath's scratch, kept from call to call: a node is seen in the
+  // search under way when its stamp is the search's; its city's answer to
+  // "held by a friend" is known when its friend stamp is.
+  std::vector<std::uint32_t> seenStamp_, friendStamp_;
+  std::vector<std::uint8_t> friendHeld_;
+  std::vector<std::pair<int, int>> pathQueue_;  // (node, index of the entry it came from, -1 for the start)
+  std::uint32_t stamp_ = 0;
 };
