@@ -530,9 +530,17 @@ sSupplySource cSupplyCalculator::finalSource(cJednostka* unit, int scopeAlliance
   const sStep step = bestStep(unit->hexX, unit->hexY);
   if (!unclear && step.city && -step.value > best) {
     const long long distance = step.value + offerOf(step.city, countryId);
-    // Equal cities go to the one the walk meets first; a city beyond the
-    // supply limit may be reached by the walk only the long way.
-    if (step.tied || distance > maximumSupply(*country)) {
+    // Equal cities go to the one the walk meets first. The walk steps on
+    // from a hex only within the supply limit, so it labels a city with its
+    // distance exactly when the hex it enters the city from lies within the
+    // limit (entering costs what the city's own hex costs), and never
+    // otherwise.
+    const bool cityInside = grid.isInside(step.city->x, step.city->y);
+    const long long entry =
+        cityInside ? stepCost_[cellInfo_[static_cast<std::size_t>(step.city->y) * grid.width + step.city->x] &
+                               kCellTerrainMask]
+                   : 0;
+    if (step.tied || !cityInside || distance - entry > maximumSupply(*country)) {
       unclear = true;
     } else {
       result.city = step.city;
