@@ -232,6 +232,61 @@ bool cCityGraph::findPath(const cCity* from, const cCity* to, int country, std::
   return false;
 }
 
+void cCityGraph::openReachScope() {
+  reachScope_ = true;
+  reachable_.clear();
+}
+
+void cCityGraph::closeReachScope() {
+  reachScope_ = false;
+  reachable_.clear();
+}
+
+bool cCityGraph::reaches(const cCity* from, const cCity* to, int country) {
+  std::vector<cCity*> path;
+  if (!reachScope_ || country < 1) return findPath(from, to, country, path) && !path.empty();
+  if (!from || !to) return false;
+  const int start = from->graphNodeIndex;
+  const int goal = to->graphNodeIndex;
+  if (start < 0 || start >= static_cast<int>(nodes_.size()) || goal < 0 || goal >= static_cast<int>(nodes_.size()))
+    return false;
+  if (static_cast<std::size_t>(goal) < from->landHops.size() && from->landHops[static_cast<std::size_t>(goal)] == -1)
+    return false;
+  auto [at, added] = reachable_.try_emplace({start, country});
+  std::vector<std::uint8_t>& seen = at->second;
+  if (added) {
+    // The whole search of findPath, run to its end: every city it could
+    // reach, the start itself excepted (a path never ends where it began).
+    seen.assign(nodes_.size(), 0);
+    if (isHeldByFriend(*from, country)) {
+      std::vector<int> queue{start};
+      std::vector<std::uint8_t> marked(nodes_.size(), 0);
+      marked[static_cast<std::size_t>(start)] = 1;
+      for (std::size_t head = 0; head < queue.size(); ++head)
+        for (const sCityGraphEdge& e : nodes_[static_cast<std::size_t>(queue[head])].edges) {
+          if (e.type != sCityGraphEdge::kLand || e.target < 0 || e.target >= static_cast<int>(nodes_.size())) continue;
+          const auto next = static_cast<std::size_t>(e.target);
+          if (marked[next] || !nodes_[next].city || !isHeldByFriend(*nodes_[next].city, country)) continue;
+          marked[next] = 1;
+          seen[next] = 1;
+          queue.push_back(e.target);
+        }
+    }
+  }
+  const bool answer = seen[static_cast<std::size_t>(goal)] != 0;
+  if (reachCheck.check) {
+    ++reachCheck.compared;
+    const bool fresh = findPath(from, to, country, path) && !path.empty();
+    if (fresh != answer) {
+      ++reachCheck.differed;
+      vsk::logFormat("ERROR: the cities graph's kept reach from %s to %s differs from the search's",
+                     from->getName(), to->getName());
+      return fresh;
+    }
+  }
+  return answer;
+}
+
 bool cCityGraph::hasSeaLinkToFriendlyCity(int nodeIndex, int country) const {
   if (nodeIndex < 0 || nodeIndex >= static_cast<int>(nodes_.size())) return false;
   const cCountry* c = countryById(country);
