@@ -518,6 +518,14 @@ sSupplySource cSupplyCalculator::finalSource(cJednostka* unit, int scopeAlliance
                         cellInfo_.size() == grid.cells.size() && cityValue_.size() == grid.cells.size();
   if (!searched || !grid.isInside(unit->hexX, unit->hexY)) return result;
   const auto walk = [&] { return findSource(unit, scopeAlliance, countryId, false); };
+  const auto keptWalk = [&] {
+    const int start = unit->hexY * grid.width + unit->hexX;
+    auto [at, added] = finalWalks_.try_emplace(start);
+    if (added) at->second = walk();
+    sSupplySource kept = at->second;
+    kept.unit = unit;
+    return kept;
+  };
   // The start: the city on the unit's own hex, which a city further away
   // must beat.
   const std::size_t at = static_cast<std::size_t>(unit->hexY) * grid.width + unit->hexX;
@@ -547,7 +555,7 @@ sSupplySource cSupplyCalculator::finalSource(cJednostka* unit, int scopeAlliance
       result.distance = vsk::saturateToInt(distance);
     }
   }
-  if (unclear) result = walk();
+  if (unclear) result = keptWalk();
   if (sourceCheck.check) {
     ++sourceCheck.compared;
     const sSupplySource fresh = walk();
@@ -658,6 +666,7 @@ void cSupplyCalculator::supplyCountry(int countryId) {
   grid.clear();
   prepareScope(scopeAlliance, countryId);
   searchFromCities(countryId, true);
+  finalWalks_.clear();
   auto finalChoice = [&](cJednostka* u) {
     if (u->countryId != countryId || !countryOf(u) || u->type == unit_type::kMulberry) return;
     const sSupplySource s = finalSource(u, scopeAlliance, countryId);
