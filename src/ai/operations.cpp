@@ -56,8 +56,7 @@ bool operationsHasPath(cGra& game, cJednostkaLadowa* u, const cCity* target, int
   if (!target || !game.map) return false;
   const cCity* start = game.map->isInside(u->hexX, u->hexY) ? game.map->getHex(u->hexX, u->hexY)->city : nullptr;
   if (!start) start = u->getCityOnHex();
-  std::vector<cCity*> path;
-  return start && game.cityGraph.findPath(start, target, u->countryId, path) && !path.empty();
+  return start && game.cityGraph.reaches(start, target, u->countryId);
 }
 
 bool operationsOnTarget(const cJednostkaLadowa* u) { return u->hexX == u->aiTargetX && u->hexY == u->aiTargetY; }
@@ -156,6 +155,15 @@ void cCountryAI::planOperations() {
   const int id = country->id;
   cMap& map = *game_.map;
   for (cCity* c : game_.cities) c->assignedStrength = 0;
+  // Orders are only planned here: no city changes hands, so the overland
+  // reach of each start holds throughout.
+  struct ReachScope {
+    cCityGraph& graph;
+    explicit ReachScope(cCityGraph& g) : graph(g) { graph.openReachScope(); }
+    ~ReachScope() { graph.closeReachScope(); }
+    ReachScope(const ReachScope&) = delete;
+    ReachScope& operator=(const ReachScope&) = delete;
+  } reachScope(game_.cityGraph);
   buildUnitLists();
   for (cUnit* u : ownLandUnits) {
     cJednostkaLadowa* land = asLand(u);

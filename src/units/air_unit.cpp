@@ -87,9 +87,7 @@ bool cJednostkaLotnicza::isSeaNodeInShipStrikeRange(int seaNodeId) const {
 int cJednostkaLotnicza::markRebaseHexes(bool mark) {
   cMap* map = currentMap();
   if (!map) return 0;
-  if (mark)
-    for (int row = 0; row < map->getHeight(); ++row)
-      for (int col = 0; col < map->getWidth(); ++col) map->getHex(col, row)->marks |= mark::kRebaseShade;
+  if (mark) map->shadeAllForRebase();
   if (actionPoints != startingActionPoints) return 0;
   const cConsts& rules = rulesOf(*this);
   const long long needed =

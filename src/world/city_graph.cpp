@@ -178,7 +178,6 @@ void cCityGraph::writeCitiesDiagram(const std::filesystem::path& folder) const {
 bool cCityGraph::findPath(const cCity* from, const cCity* to, int country, std::vector<cCity*>& out) {
   if (!from || !to) return false;
   out.clear();
-  for (auto& node : nodes_) node.searchMark = 0;
 
   const int start = from->graphNodeIndex;
   const int goal = to->graphNodeIndex;
@@ -188,33 +187,104 @@ bool cCityGraph::findPath(const cCity* from, const cCity* to, int country, std::
     return false;
   if (!isHeldByFriend(*from, country)) return false;
 
-  struct Entry {
-    int node;
-    int origin;  // index into the queue, -1 for the start
+  // A new stamp marks nothing seen; when the stamps wrap round, every old
+  // mark is wiped.
+  if (seenStamp_.size() != nodes_.size() || ++stamp_ == 0) {
+    seenStamp_.assign(nodes_.size(), 0);
+    friendStamp_.assign(nodes_.size(), 0);
+    friendHeld_.assign(nodes_.size(), 0);
+    stamp_ = 1;
+  }
+  const std::uint32_t stamp = stamp_;
+  // Nothing changes hands during the search: a city's answer holds for it
+  // (a country below 1 is asked each time, as each asking logs its error).
+  const auto heldByFriend = [&](std::size_t node) {
+    if (country < 1) return isHeldByFriend(*nodes_[node].city, country);
+    if (friendStamp_[node] != stamp) {
+      friendStamp_[node] = stamp;
+      friendHeld_[node] = isHeldByFriend(*nodes_[node].city, country) ? 1 : 0;
+    }
+    return friendHeld_[node] != 0;
   };
-  std::vector<Entry> queue;
-  queue.reserve(nodes_.size());
-  nodes_[static_cast<std::size_t>(start)].searchMark = 1;
-  queue.push_back({start, -1});
+
+  std::vector<std::pair<int, int>>& queue = pathQueue_;
+  queue.clear();
+  seenStamp_[static_cast<std::size_t>(start)] = stamp;
+  queue.emplace_back(start, -1);
   for (std::size_t head = 0; head < queue.size(); ++head) {
-    const sCityGraphNode& current = nodes_[static_cast<std::size_t>(queue[head].node)];
+    const sCityGraphNode& current = nodes_[static_cast<std::size_t>(queue[head].first)];
     for (const sCityGraphEdge& e : current.edges) {
       if (e.type != sCityGraphEdge::kLand) continue;
       if (e.target < 0 || e.target >= static_cast<int>(nodes_.size())) continue;
-      sCityGraphNode& next = nodes_[static_cast<std::size_t>(e.target)];
-      if (next.searchMark || !next.city || !isHeldByFriend(*next.city, country)) continue;
-      next.searchMark = 1;
-      queue.push_back({e.target, static_cast<int>(head)});
-      if (next.city == to) {
-        for (int i = static_cast<int>(queue.size()) - 1; queue[static_cast<std::size_t>(i)].origin != -1;
-             i = queue[static_cast<std::size_t>(i)].origin)
-          out.push_back(nodes_[static_cast<std::size_t>(queue[static_cast<std::size_t>(i)].node)].city);
+      const auto next = static_cast<std::size_t>(e.target);
+      if (seenStamp_[next] == stamp || !nodes_[next].city || !heldByFriend(next)) continue;
+      seenStamp_[next] = stamp;
+      queue.emplace_back(e.target, static_cast<int>(head));
+      if (nodes_[next].city == to) {
+        for (int i = static_cast<int>(queue.size()) - 1; queue[static_cast<std::size_t>(i)].second != -1;
+             i = queue[static_cast<std::size_t>(i)].second)
+          out.push_back(nodes_[static_cast<std::size_t>(queue[static_cast<std::size_t>(i)].first)].city);
         std::reverse(out.begin(), out.end());
         return true;
       }
     }
   }
   return false;
+}
+
+void cCityGraph::openReachScope() {
+  reachScope_ = true;
+  reachable_.clear();
+}
+
+void cCityGraph::closeReachScope() {
+  reachScope_ = false;
+  reachable_.clear();
+}
+
+bool cCityGraph::reaches(const cCity* from, const cCity* to, int country) {
+  std::vector<cCity*> path;
+  if (!reachScope_ || country < 1) return findPath(from, to, country, path) && !path.empty();
+  if (!from || !to) return false;
+  const int start = from->graphNodeIndex;
+  const int goal = to->graphNodeIndex;
+  if (start < 0 || start >= static_cast<int>(nodes_.size()) || goal < 0 || goal >= static_cast<int>(nodes_.size()))
+    return false;
+  if (static_cast<std::size_t>(goal) < from->landHops.size() && from->landHops[static_cast<std::size_t>(goal)] == -1)
+    return false;
+  auto [at, added] = reachable_.try_emplace({start, country});
+  std::vector<std::uint8_t>& seen = at->second;
+  if (added) {
+    // The whole search of findPath, run to its end: every city it could
+    // reach, the start itself excepted (a path never ends where it began).
+    seen.assign(nodes_.size(), 0);
+    if (isHeldByFriend(*from, country)) {
+      std::vector<int> queue{start};
+      std::vector<std::uint8_t> marked(nodes_.size(), 0);
+      marked[static_cast<std::size_t>(start)] = 1;
+      for (std::size_t head = 0; head < queue.size(); ++head)
+        for (const sCityGraphEdge& e : nodes_[static_cast<std::size_t>(queue[head])].edges) {
+          if (e.type != sCityGraphEdge::kLand || e.target < 0 || e.target >= static_cast<int>(nodes_.size())) continue;
+          const auto next = static_cast<std::size_t>(e.target);
+          if (marked[next] || !nodes_[next].city || !isHeldByFriend(*nodes_[next].city, country)) continue;
+          marked[next] = 1;
+          seen[next] = 1;
+          queue.push_back(e.target);
+        }
+    }
+  }
+  const bool answer = seen[static_cast<std::size_t>(goal)] != 0;
+  if (reachCheck.check) {
+    ++reachCheck.compared;
+    const bool fresh = findPath(from, to, country, path) && !path.empty();
+    if (fresh != answer) {
+      ++reachCheck.differed;
+      vsk::logFormat("ERROR: the cities graph's kept reach from %s to %s differs from the search's",
+                     from->getName(), to->getName());
+      return fresh;
+    }
+  }
+  return answer;
 }
 
 bool cCityGraph::hasSeaLinkToFriendlyCity(int nodeIndex, int country) const {

@@ -4,10 +4,11 @@
 // city to another through cities that it or its allies hold.
 //
 // The search marks and the computer opponent's working values live in the
-// nodes: two searches, or a search and the opponent's scoring, must never run
-// at the same time.
+// nodes (findPath's marks in the graph): two searches, or a search and the
+// opponent's scoring, must never run at the same time.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,18 @@ class cCityGraph {
   // Overland path from `from` to `to` through cities held by the country or
   // its allies; `out` gets the cities after the start up to `to`.
   bool findPath(const cCity* from, const cCity* to, int country, std::vector<cCity*>& out);
+  // Whether findPath finds a path. Within a reach scope (opened by a caller
+  // under which no city changes hands and no alliance changes) each start's
+  // reachable cities are worked out once for the country; outside one, or
+  // for a country below 1, findPath answers.
+  bool reaches(const cCity* from, const cCity* to, int country);
+  void openReachScope();
+  void closeReachScope();
+  // --check-caches: every answer of a reach scope is compared with findPath's.
+  struct {
+    bool check = false;
+    long long compared = 0, differed = 0;
+  } reachCheck;
   bool hasSeaLinkToFriendlyCity(int nodeIndex, int country) const;
   void resetNodeScores();
 
@@ -70,4 +83,13 @@ class cCityGraph {
  private:
   std::vector<sCityGraphNode> nodes_;
   std::vector<std::pair<int, cCity*>> cityIndex_;
+  // findPath's scratch, kept from call to call: a node is seen in the
+  // search under way when its stamp is the search's; its city's answer to
+  // "held by a friend" is known when its friend stamp is.
+  std::vector<std::uint32_t> seenStamp_, friendStamp_;
+  std::vector<std::uint8_t> friendHeld_;
+  std::vector<std::pair<int, int>> pathQueue_;  // (node, index of the entry it came from, -1 for the start)
+  std::uint32_t stamp_ = 0;
+  bool reachScope_ = false;
+  std::map<std::pair<int, int>, std::vector<std::uint8_t>> reachable_;  // (start node, country) -> by node
 };

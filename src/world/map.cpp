@@ -134,8 +134,15 @@ void cMap::clearMarks(std::uint32_t bits, bool clearRebaseShade) {
   for (cHex* h : markedHexes)
     if (h->marks & bits) h->clearMark(bits, false);
   std::erase_if(markedHexes, [](const cHex* h) { return h->marks == 0; });
-  if (clearRebaseShade)
+  if (clearRebaseShade && rebaseShadeSet) {
     for (cHex& h : hexes) h.marks &= ~mark::kRebaseShade;
+    rebaseShadeSet = false;
+  }
+}
+
+void cMap::shadeAllForRebase() {
+  for (cHex& h : hexes) h.marks |= mark::kRebaseShade;
+  rebaseShadeSet = true;
 }
 
 void cMap::markHexesWithinRange(int cx, int cy, int r) {

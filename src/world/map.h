@@ -63,6 +63,9 @@ class cMap {
   void addToMarkedList(cHex* hex) { markedHexes.push_back(hex); }
   void removeFromMarkedList(cHex* hex);
   void clearMarks(std::uint32_t bits, bool clearRebaseShade);
+  // Shades every hex for an air unit's rebase; clearMarks(.., true) lifts
+  // the shade, walking the whole map only when a shade may be left.
+  void shadeAllForRebase();
   const std::vector<cHex*>& getMarkedHexes() const { return markedHexes; }
   void markHexesInRange(const cJednostkaLotnicza& unit, const cHex& hex);
   // Marks every hex within `range` of (cx, cy) with bit 22.
@@ -235,6 +238,7 @@ class cMap {
   std::vector<cHex> hexes;
   std::vector<sEyecandy> decorations;
   std::vector<cHex*> markedHexes;
+  bool rebaseShadeSet = false;  // some hex may carry mark::kRebaseShade
   std::vector<std::uint8_t> frontGrid;
   int frontNodeSpacing = -1;
   std::vector<sHexCoord> frontNodes;

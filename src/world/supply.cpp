@@ -518,6 +518,14 @@ sSupplySource cSupplyCalculator::finalSource(cJednostka* unit, int scopeAlliance
                         cellInfo_.size() == grid.cells.size() && cityValue_.size() == grid.cells.size();
   if (!searched || !grid.isInside(unit->hexX, unit->hexY)) return result;
   const auto walk = [&] { return findSource(unit, scopeAlliance, countryId, false); };
+  const auto keptWalk = [&] {
+    const int start = unit->hexY * grid.width + unit->hexX;
+    auto [at, added] = finalWalks_.try_emplace(start);
+    if (added) at->second = walk();
+    sSupplySource kept = at->second;
+    kept.unit = unit;
+    return kept;
+  };
   // The start: the city on the unit's own hex, which a city further away
   // must beat.
   const std::size_t at = static_cast<std::size_t>(unit->hexY) * grid.width + unit->hexX;
@@ -530,16 +538,24 @@ sSupplySource cSupplyCalculator::finalSource(cJednostka* unit, int scopeAlliance
   const sStep step = bestStep(unit->hexX, unit->hexY);
   if (!unclear && step.city && -step.value > best) {
     const long long distance = step.value + offerOf(step.city, countryId);
-    // Equal cities go to the one the walk meets first; a city beyond the
-    // supply limit may be reached by the walk only the long way.
-    if (step.tied || distance > maximumSupply(*country)) {
+    // Equal cities go to the one the walk meets first. The walk steps on
+    // from a hex only within the supply limit, so it labels a city with its
+    // distance exactly when the hex it enters the city from lies within the
+    // limit (entering costs what the city's own hex costs), and never
+    // otherwise.
+    const bool cityInside = grid.isInside(step.city->x, step.city->y);
+    const long long entry =
+        cityInside ? stepCost_[cellInfo_[static_cast<std::size_t>(step.city->y) * grid.width + step.city->x] &
+                               kCellTerrainMask]
+                   : 0;
+    if (step.tied || !cityInside || distance - entry > maximumSupply(*country)) {
       unclear = true;
     } else {
       result.city = step.city;
       result.distance = vsk::saturateToInt(distance);
     }
   }
-  if (unclear) result = walk();
+  if (unclear) result = keptWalk();
   if (sourceCheck.check) {
     ++sourceCheck.compared;
     const sSupplySource fresh = walk();
@@ -650,6 +666,7 @@ void cSupplyCalculator::supplyCountry(int countryId) {
   grid.clear();
   prepareScope(scopeAlliance, countryId);
   searchFromCities(countryId, true);
+  finalWalks_.clear();
   auto finalChoice = [&](cJednostka* u) {
     if (u->countryId != countryId || !countryOf(u) || u->type == unit_type::kMulberry) return;
     const sSupplySource s = finalSource(u, scopeAlliance, countryId);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "world/strategic_moves.h"
@@ -127,6 +128,10 @@ class cSupplyCalculator {
   std::vector<std::uint8_t> cellInfo_;  // per hex, see prepareScope
   int stepCost_[8] = {};                // by cost column: plain .. desert, other
   std::vector<int> walk_;   // hex indices of the search in progress
+  // The final choice's walks by start hex (city and distance), for the
+  // country whose final choice runs: every walk of one pass reads the same
+  // offers and scope, so units on one hex get the same answer.
+  std::unordered_map<int, sSupplySource> finalWalks_;
   // The first choice of each alliance, kept while one calculation runs.
   tSupplySourceList firstChoice_[3];
   bool firstChoiceValid_[3] = {};

@@ -90,6 +90,30 @@ TEST_F(CityGraphTest, OverlandPaths) {
   EXPECT_TRUE(graph.nodes()[0].searchMark == 0 && graph.nodes()[1].searchMark == 0);
 }
 
+// Within a reach scope each start's reach is searched once: the answers are
+// findPath's for every pair, and they hold until the scope closes.
+TEST_F(CityGraphTest, ReachScopeAnswersAsThePathSearch) {
+  load(kDiagram);
+  world.setController(2, 0, 2);
+  world.setController(3, 0, 4);
+  city('A')->landHops = {0, 1, 2, -1, 1, 1};
+  for (bool scope : {false, true}) {
+    if (scope) graph.openReachScope();
+    for (int country : {1, 2, 4})
+      for (char from = 'A'; from <= 'F'; ++from)
+        for (char to = 'A'; to <= 'F'; ++to)
+          EXPECT_EQ(graph.reaches(city(from), city(to), country), path(from, to, country) != L"none")
+              << from << " to " << to << " for " << country << (scope ? " in a scope" : "");
+    if (scope) graph.closeReachScope();
+  }
+  graph.openReachScope();
+  EXPECT_TRUE(graph.reaches(city('A'), city('C'), 1));
+  world.setController(1, 0, 4);
+  EXPECT_TRUE(graph.reaches(city('A'), city('C'), 1)) << "kept while the scope is open";
+  graph.closeReachScope();
+  EXPECT_FALSE(graph.reaches(city('A'), city('C'), 1)) << "searched afresh once it closes";
+}
+
 TEST_F(CityGraphTest, SeaLinkToAFriendlyCity) {
   load(kDiagram);
   EXPECT_TRUE(graph.hasSeaLinkToFriendlyCity(0, 1));

@@ -105,7 +105,7 @@ TEST(MapMarks, ClearMarksKeepsWhatTheMaskSpares) {
   map.getHex(1, 0)->addMark(mark::kAttack, -1);
   map.getHex(2, 0)->addMark(mark::kAttack | mark::kSeaZone, -1);
   map.getHex(0, 0)->addMark(mark::kMoveFar, 5);
-  for (cHex& h : map.hexes) h.marks |= mark::kRebaseShade;  // set directly, not listed
+  map.shadeAllForRebase();  // every hex, not listed
 
   map.clearMarks(mark::kAllButSelectionAndZone, false);
   ASSERT_EQ(map.getMarkedHexes().size(), 2u);

@@ -377,13 +377,16 @@ int main(int argc, char** argv) {
   // The cache counts of the game playing now and of the games before it
   // (a reload makes new players and a new supply calculator).
   struct CacheCounts {
-    long long kept = 0, computed = 0, differed = 0, sourcesCompared = 0, sourcesDiffered = 0;
+    long long kept = 0, computed = 0, differed = 0, sourcesCompared = 0, sourcesDiffered = 0, reachesCompared = 0,
+              reachesDiffered = 0;
     void add(const CacheCounts& o) {
       kept += o.kept;
       computed += o.computed;
       differed += o.differed;
       sourcesCompared += o.sourcesCompared;
       sourcesDiffered += o.sourcesDiffered;
+      reachesCompared += o.reachesCompared;
+      reachesDiffered += o.reachesDiffered;
     }
   } cacheNow, cacheBefore;
   options.onGameLoaded = [&](cGra& game) {
@@ -397,6 +400,7 @@ int main(int argc, char** argv) {
     }
     if (!game.temp.supplyCalculator) game.temp.supplyCalculator = new cSupplyCalculator();
     game.temp.supplyCalculator->sourceCheck.check = checkCaches;
+    game.cityGraph.reachCheck.check = checkCaches;
   };
   const auto previous = options.afterImpulse;
   options.afterImpulse = [&, previous](int impulse, const cGra& game) {
@@ -411,6 +415,8 @@ int main(int argc, char** argv) {
       cacheNow.sourcesCompared = supply->sourceCheck.compared;
       cacheNow.sourcesDiffered = supply->sourceCheck.differed;
     }
+    cacheNow.reachesCompared = game.cityGraph.reachCheck.compared;
+    cacheNow.reachesDiffered = game.cityGraph.reachCheck.differed;
     if (previous) previous(impulse, game);
     if (war) printWar(game, attackTally);
   };
@@ -482,9 +488,12 @@ int main(int argc, char** argv) {
     cacheBefore.add(cacheNow);
     std::printf("move ranges kept %lld  computed %lld  different %lld\n", cacheBefore.kept, cacheBefore.computed,
                 cacheBefore.differed);
-    if (checkCaches)
+    if (checkCaches) {
       std::printf("supply sources compared %lld  different %lld\n", cacheBefore.sourcesCompared,
                   cacheBefore.sourcesDiffered);
+      std::printf("overland reaches compared %lld  different %lld\n", cacheBefore.reachesCompared,
+                  cacheBefore.reachesDiffered);
+    }
   }
   if (options.threaded) {
     std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
@@ -515,5 +524,7 @@ int main(int argc, char** argv) {
   }
   // The log is closed as the game closes it, with its last lines.
   vsk::stopCoreServices();
-  return checkCaches && (cacheBefore.differed > 0 || cacheBefore.sourcesDiffered > 0) ? 4 : 0;
+  return checkCaches && (cacheBefore.differed > 0 || cacheBefore.sourcesDiffered > 0 || cacheBefore.reachesDiffered > 0)
+             ? 4
+             : 0;
 }
