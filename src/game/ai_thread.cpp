@@ -211,6 +211,7 @@ namespace {
 std::mutex g_threadMutex;
 std::thread g_thread;
 std::atomic<bool> g_run{false};
+std::atomic<bool> g_workerLeft{false};
 
 void workerLoop() {
   setWorkerThreadId(std::this_thread::get_id());
@@ -228,6 +229,27 @@ void workerLoop() {
     runComputerTurns(*game);
   }
   setWorkerThreadId(std::thread::id());
+  g_workerLeft.store(true);
+}
+
+// A fatal error ends the process: the worker is stopped when it leaves within
+// two seconds (it may wait for a lock the failing thread holds), else
+// detached; on the worker itself it is detached.
+void stopOrDetachWorkerForExit() {
+  std::unique_lock lock(g_threadMutex, std::try_to_lock);
+  if (!lock.owns_lock() || !g_thread.joinable()) return;
+  if (g_thread.get_id() == std::this_thread::get_id()) {
+    g_thread.detach();
+    return;
+  }
+  vsk::setWorkerStopRequested(true);
+  g_run.store(false);
+  for (int waited = 0; waited < 2000 && !g_workerLeft.load(); waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (g_workerLeft.load())
+    g_thread.join();
+  else
+    g_thread.detach();
 }
 
 }  // namespace
@@ -237,6 +259,8 @@ void startAIThread() {
   if (g_thread.joinable()) return;
   vsk::setWorkerStopRequested(false);
   g_run.store(true);
+  g_workerLeft.store(false);
+  vsk::setFatalThreadsHook(&stopOrDetachWorkerForExit);
   g_thread = std::thread(workerLoop);
   const auto id = static_cast<int>(std::hash<std::thread::id>{}(g_thread.get_id()) & 0x7FFFFFFF);
   vsk::logLine(vsk::format("CreateThread: %s [%d]\n", "TheadAIProc", id));
