@@ -189,6 +189,8 @@ TEST(MapClickUnits, UnloadLandOrFailTheLanding) {
       EXPECT_EQ(cargo->transporter, ship) << "still aboard";
       EXPECT_EQ(w.hex(c.x, c.y).unit, nullptr);
       EXPECT_TRUE(w.screen.hasPrefix(L"text dialog 684 [disembark_failed] failed_disembark_report"));
+      // The reason: both sides' naval power and the chance they gave.
+      EXPECT_TRUE(w.screen.hasPrefix(L"text dialog 684 [disembark_failed] failed_disembark_reportfailed_disembark_reason"));
     } else {
       EXPECT_TRUE(w.game.navalUnits.empty()) << "the ship goes";
       EXPECT_EQ(w.hex(c.x, c.y).unit, cargo);
