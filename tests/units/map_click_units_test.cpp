@@ -160,10 +160,12 @@ TEST(MapClickUnits, UnloadLandOrFailTheLanding) {
     w.hex(1, 1).seaNodeId = 1;
     w.hex(1, 1).coastal = 1;
     cJednostkaLadowa* cargo = w.land(1, 1, 0);
+    w.game.turnCounter = 180;
     cFleet* fleet = cargo->loadOntoNewFleet(unit_type::kAmphibiousShip, 1, 0);
     ASSERT_NE(fleet, nullptr);
     cJednostkaMorska* ship = cargo->transporter;
     ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->getTurnsSinceInPort(), 0) << "it boarded in port this turn";
     w.screen.selection.dialogId = 550;
     w.screen.selection.fleets = {fleet};
     w.screen.selection.ships = {ship};
