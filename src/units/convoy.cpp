@@ -314,7 +314,9 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
   results.clear();
   // The computer gives up a convoy that cannot sail for a reason that holds
   // past this turn; a player keeps its orders.
-  const bool cancelsForGood = !country->isHumanControlled();
+  // Not at the start of a new game: the players have not chosen their
+  // countries yet.
+  const bool cancelsForGood = gGra->turnCounter > 0 && !country->isHumanControlled();
   std::vector<cKonwoj*> cancelled;
   for (cKonwoj* convoy : *list) {
     sConvoyResult result;
