@@ -362,6 +362,21 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
     case 321: toggleSetting(s.showAirSuperiority, "MapDisplay/ShowAirSuperiority"); return;
     case 328: selectNextUnit(true); return;
     case 329: selectNextUnit(false); return;
+    default: break;
+  }
+  // A window over the map ends a map action under way (a bomber's strike
+  // marks): after the window the view may have moved, and a click meant for
+  // another unit would carry the action out.
+  switch (controlId) {
+    case kUnitsReady: case kPurchase: case kUnitsManagement: case kResearch: case kReports: case kConvoys:
+      if (temp.mapActionMode != 0) {
+        temp.mapActionMode = 0;
+        temp.deselectUnit();
+      }
+      break;
+    default: break;
+  }
+  switch (controlId) {
     case kUnitsReady: p.toggleDialog(480, 0); return;
     case kPurchase: p.toggleDialog(740, 0); return;
     case kUnitsManagement: p.toggleDialog(480, 1); return;
