@@ -62,6 +62,9 @@ cCity* cCountryAI::findCityToSupply(const std::vector<cCity*>& supplyPorts) cons
 void cCountryAI::planSupplyConvoys() {
   if (!country || !game_.convoys) return;
   game_.convoys->removeFirstConvoy(country->id);
+  // A country without sea transport points (a landlocked one) plans none:
+  // every such convoy would stand refused.
+  if (country->getTotalTransportPoints() <= 0) return;
   std::vector<cCity*> ports;
   collectSupplyPorts(ports);
   // Each group is tried once: a convoy the manager refuses would leave the

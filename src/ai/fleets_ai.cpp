@@ -28,6 +28,28 @@
 
 namespace {
 
+// Sails the fleet toward its order's destination. A fleet with no way there
+// (a strait the enemy holds, a sea closed to it) does not try again and
+// again: a patrol or an escort is given another order (it holds where it is
+// until the next plan gives it one); a transport or an invasion waits.
+void sailToDestination(cGra& game, cFleet& f) {
+  std::vector<int> path;
+  if (game.seaGraph.isValidId(f.seaNodeId) &&
+      game.seaGraph.findPath(f.seaNodeId, f.aiDestinationNode, f.countryId, true, path)) {
+    f.moveTo(f.aiDestinationNode);
+    return;
+  }
+  if (f.aiOrder == fleet_order::kPatrol || f.aiOrder == fleet_order::kEscort) {
+    vsk::logLine(vsk::format("AI: fleet %s (at node %i) has no way to node %i: it holds there for another order", f.name,
+                             f.seaNodeId, f.aiDestinationNode));
+    f.aiOrder = fleet_order::kNone;
+    f.aiDestinationNode = f.seaNodeId;
+  } else if (vsk::logKeepsLines()) {
+    vsk::logLine(vsk::format("AI: fleet %s (at node %i) has no way to node %i yet: it waits", f.name, f.seaNodeId,
+                             f.aiDestinationNode));
+  }
+}
+
 int fleetDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
 
 // The fleet of the ID among the game's fleets, null once it is gone.
@@ -98,7 +120,7 @@ void cCountryAI::doFleetActions() {
       moveTransportFleet(f);
     } else if (f->isInvasion()) {
       if (f->seaNodeId != f->aiDestinationNode && game_.seaGraph.isValidId(f->aiDestinationNode))
-        f->moveTo(f->aiDestinationNode);
+        sailToDestination(game_, *f);
       invasionDestination = f->aiDestinationNode;
       anyInvasion = true;
     }
@@ -412,7 +434,35 @@ void cCountryAI::assignFleetsToPatrolZones() {
 
   // 5. Split the free fleets by zone and give each its patrol.
   bool warned = false;
+  // A zone the fleet has no way to (the Black Sea behind an enemy strait)
+  // gives way to the first zone of the list it can reach, else to where it
+  // is: a patrol that cannot sail would try again every turn.
+  const auto reachable = [&](const cFleet* f, int zone) {
+    std::vector<int> path;
+    return f->seaNodeId == zone || (game_.seaGraph.isValidId(f->seaNodeId) && game_.seaGraph.isValidId(zone) &&
+                                    game_.seaGraph.findPath(f->seaNodeId, zone, country->id, true, path));
+  };
   const auto givePatrol = [&](cFleet* f, int zone) {
+    if (!reachable(f, zone)) {
+      int other = -1;
+      for (const auto& entry : patrols)
+        if (reachable(f, entry.first)) {
+          other = entry.first;
+          break;
+        }
+      // Said once, not every turn it stays so.
+      const int next = other >= 0 ? other : f->seaNodeId;
+      if (f->aiDestinationNode != next)
+        vsk::logLine(other >= 0 ? vsk::format("AI of %s: fleet %s has no way to sea zone %d; it patrols zone %d",
+                                              countryName(), f->name, zone, other)
+                                : vsk::format("AI of %s: fleet %s has no way to sea zone %d nor to another; it stays",
+                                              countryName(), f->name, zone));
+      if (other < 0) {
+        f->aiDestinationNode = f->seaNodeId;  // no order: it holds where it is
+        return;
+      }
+      zone = other;
+    }
     f->aiOrder = fleet_order::kPatrol;
     f->aiDestinationNode = zone;
     if (f->units.front()->type == unit_type::kSubmarine) {
@@ -473,7 +523,7 @@ void cCountryAI::assignFleetsToPatrolZones() {
     cFleet* f = fleetById(game_.fleets, id);
     if (!f || f->aiOrder != fleet_order::kPatrol || f->hasMoved) continue;
     if (f->seaNodeId != f->aiDestinationNode && game_.seaGraph.isValidId(f->aiDestinationNode))
-      f->moveTo(f->aiDestinationNode);
+      sailToDestination(game_, *f);
   }
 }
 
@@ -481,7 +531,7 @@ void cCountryAI::moveTransportFleet(cFleet* fleet) {
   if (!fleet) return;
   const int id = fleet->id;
   if (game_.seaGraph.isValidId(fleet->aiDestinationNode) && fleet->seaNodeId != fleet->aiDestinationNode)
-    fleet->moveTo(fleet->aiDestinationNode);
+    sailToDestination(game_, *fleet);
   if (fleet->seaNodeId != fleet->aiDestinationNode) return;
   // Each unloading kills its ship: the walk starts again at the first ship,
   // and the fleet goes with its last one.

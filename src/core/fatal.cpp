@@ -13,6 +13,7 @@ std::atomic<bool> g_sinkKeepsLines{true};
 std::atomic<LogFlush> g_flush{nullptr};
 std::atomic<ShutdownHook> g_shutdown{nullptr};
 std::atomic<FatalNoticeHook> g_notice{nullptr};
+std::atomic<ShutdownHook> g_threads{nullptr};
 std::atomic<int> g_throwDepth{0};
 
 // A NUL read from a file inside a reported name would end the line early in
@@ -71,6 +72,7 @@ void logErrorLine(std::wstring_view line) {
 
 void setFatalShutdownHook(ShutdownHook hook) { g_shutdown.store(hook); }
 void setFatalNoticeHook(FatalNoticeHook hook) { g_notice.store(hook); }
+void setFatalThreadsHook(ShutdownHook hook) { g_threads.store(hook); }
 
 void fatalError(std::wstring_view message, int exitCode, bool immediate) {
   if (exitCode == 0) exitCode = 1;
@@ -85,6 +87,9 @@ void fatalError(std::wstring_view message, int exitCode, bool immediate) {
   logErrorLine(message);
   // Once: a fatal error while the notice is shown ends at once.
   if (FatalNoticeHook notice = g_notice.exchange(nullptr)) notice(message);
+  // A thread still joinable when the statics go would end the process in
+  // std::terminate, with the message lost and the wrong exit code.
+  if (ShutdownHook hook = g_threads.exchange(nullptr)) hook();
   if (!immediate) {
     if (ShutdownHook hook = g_shutdown.exchange(nullptr)) hook();
   }

@@ -53,8 +53,12 @@ void setFatalShutdownHook(ShutdownHook hook);
 using FatalNoticeHook = void (*)(std::wstring_view message);
 void setFatalNoticeHook(FatalNoticeHook hook);
 
-// Ends the process: log line, the notice to the player, framework shutdown
-// (unless `immediate`), exit code.
+// Stops or detaches the program's other threads before exit, on whichever
+// thread ended the program (the game's worker installs it).
+void setFatalThreadsHook(ShutdownHook hook);
+
+// Ends the process: log line, the notice to the player, the other threads
+// stopped or detached, framework shutdown (unless `immediate`), exit code.
 // A code of 0 is raised to 1: an error never exits with success. The line also
 // goes to standard error, so whoever started the program from a terminal sees
 // why it ended.

@@ -597,6 +597,7 @@ void cUnitPanel::loadOntoShip(bool amphibious) {
   ship->commander = nullptr;
   ship->commanderInRangeId = -1;
   ship->setType(shipType);
+  ship->lastTurnInPort = gGra->turnCounter;  // it boards in port: no time at sea yet
   ship->hp = ship->maxHp =
       current->rules.intAt(ruleSlotByName("MaximumStrengthOfNavalUnits/UnitType" + std::to_string(shipType)));
   ship->setName(vsk::format(dialogText(amphibious ? "landing_task_force_#%i" : "transport_#%i"), ship->id));

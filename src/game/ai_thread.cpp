@@ -47,6 +47,54 @@ void playCountry(cGra& game, cCountry& country) {
   }
 }
 
+// Restores the side panels the computer turns hid.
+void restoreSidePanels(cTemp& temp) {
+  auto& p = vsk::presentation();
+  vsk::GameLockGuard lock("theads", __LINE__);
+  p.leaveAIMode();
+  for (int i = 0; i < 4; ++i) {
+    if (kRestoredSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
+    p.setPanelHidden(kRestoredSidePanels[i], temp.rememberedPanelHidden[i]);
+    if (temp.rememberedPanelHidden[i]) p.dropHoveredControl(kRestoredSidePanels[i]);
+  }
+}
+
+// The player who last held the game, or else the first human country of the
+// vector; never the dummy, whose view is nobody's.
+cCountry* gameOverViewer(cGra& game) {
+  cCountry* last = game.temp.lastHumanCountry;
+  if (last && !last->isDummy()) return last;
+  for (cCountry* c : game.countries)
+    if (c && c->isHumanControlled() && !c->isDummy()) return c;
+  return nullptr;
+}
+
+// After the game-over box no country's turn is offered: the player who last
+// held the game keeps looking at the map as it saw it (its country shown in
+// the info panel), the status line says how to leave, and the game's input
+// stays closed (humanTurnInHand), whoever is current.
+void handOverAfterGameOver(cGra& game) {
+  cTemp& temp = game.temp;
+  cCountry* viewer = gameOverViewer(game);
+  if (viewer) {
+    {
+      vsk::GameLockGuard lock("theads", __LINE__);  // the info panel reads the current country
+      temp.currentCountry = viewer;
+    }
+    temp.resetMap(true);
+    viewer->recalculateUnitsVisibility();
+  }
+  temp.deselectUnit();
+  restoreSidePanels(temp);
+  {
+    vsk::GameLockGuard lock("theads", __LINE__);
+    game.showUnitsReadyIndicator(false);
+    vsk::presentation().refreshResources();
+  }
+  game.setGameState(game_state::kHumanInput);
+  temp.setStatusText(L"");  // the game-over line
+}
+
 // The current country is a human one (or the game is over): its view, and
 // the game goes back to the main thread. With no human country at all there
 // is no viewer: nothing is centred or announced.
@@ -54,6 +102,10 @@ void handOver(cGra& game) {
   cTemp& temp = game.temp;
   auto& p = vsk::presentation();
   vsk::logLine(L"==== AI THREAD FINISHED =====");
+  if (game.gameOver) {
+    handOverAfterGameOver(game);
+    return;
+  }
   cCountry* current = temp.currentCountry;
   // Between two players of one screen the banner covers the screen first:
   // the next player's fog of war and view are made under it, never drawn
@@ -81,15 +133,7 @@ void handOver(cGra& game) {
     if (!betweenPlayers) p.showNewTurnBanner(current->id);
   }
   temp.deselectUnit();
-  {
-    vsk::GameLockGuard lock("theads", __LINE__);
-    p.leaveAIMode();
-    for (int i = 0; i < 4; ++i) {
-      if (kRestoredSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
-      p.setPanelHidden(kRestoredSidePanels[i], temp.rememberedPanelHidden[i]);
-      if (temp.rememberedPanelHidden[i]) p.dropHoveredControl(kRestoredSidePanels[i]);
-    }
-  }
+  restoreSidePanels(temp);
   // The player's input state comes last: from it on the main thread may end
   // the turn at once, and the hand-over must no longer touch the selection.
   // A pause asked for during the computer turns opens at the main thread's
@@ -167,6 +211,7 @@ namespace {
 std::mutex g_threadMutex;
 std::thread g_thread;
 std::atomic<bool> g_run{false};
+std::atomic<bool> g_workerLeft{false};
 
 void workerLoop() {
   setWorkerThreadId(std::this_thread::get_id());
@@ -184,6 +229,27 @@ void workerLoop() {
     runComputerTurns(*game);
   }
   setWorkerThreadId(std::thread::id());
+  g_workerLeft.store(true);
+}
+
+// A fatal error ends the process: the worker is stopped when it leaves within
+// two seconds (it may wait for a lock the failing thread holds), else
+// detached; on the worker itself it is detached.
+void stopOrDetachWorkerForExit() {
+  std::unique_lock lock(g_threadMutex, std::try_to_lock);
+  if (!lock.owns_lock() || !g_thread.joinable()) return;
+  if (g_thread.get_id() == std::this_thread::get_id()) {
+    g_thread.detach();
+    return;
+  }
+  vsk::setWorkerStopRequested(true);
+  g_run.store(false);
+  for (int waited = 0; waited < 2000 && !g_workerLeft.load(); waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (g_workerLeft.load())
+    g_thread.join();
+  else
+    g_thread.detach();
 }
 
 }  // namespace
@@ -193,6 +259,8 @@ void startAIThread() {
   if (g_thread.joinable()) return;
   vsk::setWorkerStopRequested(false);
   g_run.store(true);
+  g_workerLeft.store(false);
+  vsk::setFatalThreadsHook(&stopOrDetachWorkerForExit);
   g_thread = std::thread(workerLoop);
   const auto id = static_cast<int>(std::hash<std::thread::id>{}(g_thread.get_id()) & 0x7FFFFFFF);
   vsk::logLine(vsk::format("CreateThread: %s [%d]\n", "TheadAIProc", id));

@@ -194,8 +194,9 @@ void cGra::reinforceSelectedUnit() {
 bool cGra::humanTurnInHand() const {
   // The worker hands the game over by setting state 7 and takes it back
   // only after the main thread set state 9 (or the end of turn).
+  // After the game is over nobody's turn is in hand.
   const int state = getGameState();
-  return state == game_state::kHumanInput || state == game_state::kHumanMove;
+  return !gameOver && (state == game_state::kHumanInput || state == game_state::kHumanMove);
 }
 
 void cGra::requestPauseAfterComputerTurn() {
@@ -320,6 +321,15 @@ void cGra::onKey(int key, bool down) {
 void cGra::onInfoPanelEvent(int eventCode, int controlId) {
   if (eventCode != kButtonClicked) return;
   if (!humanTurnInHand() && !controlOnlyChangesTheView(controlId)) {
+    // After the game is over only the view works; the pause menu, the way
+    // out, opens at once, and any other button says so again.
+    if (gameOver && getGameState() == game_state::kHumanInput) {
+      if (controlId == kPause)
+        vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
+      else
+        temp.setStatusText(L"");
+      return;
+    }
     if (controlId != kPause) return;
     // A turn handed to the other PBEM player has nothing to wait for: the
     // menu is the way out. While the computer plays, the pause waits for
@@ -352,6 +362,21 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
     case 321: toggleSetting(s.showAirSuperiority, "MapDisplay/ShowAirSuperiority"); return;
     case 328: selectNextUnit(true); return;
     case 329: selectNextUnit(false); return;
+    default: break;
+  }
+  // A window over the map ends a map action under way (a bomber's strike
+  // marks): after the window the view may have moved, and a click meant for
+  // another unit would carry the action out.
+  switch (controlId) {
+    case kUnitsReady: case kPurchase: case kUnitsManagement: case kResearch: case kReports: case kConvoys:
+      if (temp.mapActionMode != 0) {
+        temp.mapActionMode = 0;
+        temp.deselectUnit();
+      }
+      break;
+    default: break;
+  }
+  switch (controlId) {
     case kUnitsReady: p.toggleDialog(480, 0); return;
     case kPurchase: p.toggleDialog(740, 0); return;
     case kUnitsManagement: p.toggleDialog(480, 1); return;

@@ -28,7 +28,7 @@ std::wstring describeHex(const cGra& game, const cHex& hex, int column, int row)
   std::wstring place = L"-";
   if (hex.city)
     place = hex.city->name;
-  else if (game.seaGraph.isValidId(hex.seaNodeId))
+  else if (hex.isSea() && game.seaGraph.isValidId(hex.seaNodeId))  // a coast's zone is its landing zone
     place = game.seaGraph.node(hex.seaNodeId).name;
   std::wstring weather = L"-";
   if (!hex.isSea())

@@ -86,6 +86,17 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   options.globalRules = &rules;
   options.rulesFolder = folder;
   loadCountries(folder, options, countries);
+  // Only a PBEM game hands the dummy country to the players; a save that
+  // marks it human elsewhere (written by an older headless driver) would give
+  // the player its turn, which ends the game with nobody left to play.
+  if (!pbemGame)
+    for (cCountry* c : countries)
+      if (c->isDummy() && c->humanControlled) {
+        c->humanControlled = false;
+        vsk::logLine(vsk::format("WARNING: the dummy country %s is marked human in a game not played by e-mail: the "
+                                 "computer plays it",
+                                 c->name));
+      }
 
   setMap(new cMap(folder));
   map->fixRailroads();

@@ -443,7 +443,11 @@ void unloadAction(Click& c) {
     const cCountry* rulesOwner = c.country ? c.country : c.game.getCountry(shipCountry);
     const int chance = rulesOwner ? landingFailureChance(allied, enemy, rulesOwner->rules) : 0;
     if (vsk::randomInt(1, 100) < chance) {
-      failure = vsk::format(clickText("failed_disembark_report"), cargo->name, node->name, c.column, c.row);
+      // The player learns why: the ships of both sides at the node and the
+      // chance of failure they gave.
+      failure = vsk::format(clickText("failed_disembark_report"), cargo->name, node->name, c.column, c.row) +
+                vsk::format(clickText("failed_disembark_reason_%.1f_%.1f_%i"), static_cast<double>(allied),
+                            static_cast<double>(enemy), chance);
       fleet->hasMoved = true;
       c.game.waitForFlyingTexts(false);
       c.game.addFlyingText(L"disembark failed", clickText("disembark_failed"), nullptr, c.column, c.row, 0);

@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "game/gra.h"
+#include "world/country/country.h"
 
 namespace {
 
@@ -59,10 +60,25 @@ class Reader {
 void cReportsManager::push(const sReport& report) {
   reports_.push_back(report);
   serializedSize_ += kRecordFixedSize + 2 * utf16Units(report.text);
+  lastOfKind_[kindKey(report.country, report.type)] = reports_.size() - 1;
 }
 
 void cReportsManager::addReport(sReport& report) {
   if (gGra) gGra->stampReport(report);
+  // Nobody reads a report to a neutral at peace played by the computer: the
+  // reports window shows the player's own country and its allies, and such a
+  // country is nobody's ally. (Its production and upkeep, every impulse of a
+  // long neutrality, were a good part of a late save.)
+  if (const cCountry* to = gGra ? gGra->getCountry(report.country) : nullptr;
+      to && to->alliance == 0 && !to->isHumanControlled() && !to->isAtWarWithAnyone())
+    return;
+  // A report that says word for word what the country's last one of its kind
+  // said on an earlier turn (a production that did not change, a convoy that
+  // still cannot sail) tells the player nothing new: the earlier one stands.
+  if (const auto last = lastOfKind_.find(kindKey(report.country, report.type)); last != lastOfKind_.end()) {
+    const sReport& earlier = reports_[last->second];
+    if (earlier.turn < report.turn && earlier.text == report.text) return;
+  }
   push(report);
 }
 
@@ -70,6 +86,7 @@ void cReportsManager::appendStamped(const sReport& report) { push(report); }
 
 void cReportsManager::clear() {
   reports_.clear();
+  lastOfKind_.clear();
   serializedSize_ = kEmptySize;
 }
 
@@ -151,7 +168,13 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
   reports_ = std::move(read);
   serializedSize_ = kEmptySize;
   for (const sReport& r : reports_) serializedSize_ += kRecordFixedSize + 2 * utf16Units(r.text);
+  indexLastOfKind();
   return ParseResult::Ok;
+}
+
+void cReportsManager::indexLastOfKind() {
+  lastOfKind_.clear();
+  for (std::size_t i = 0; i < reports_.size(); ++i) lastOfKind_[kindKey(reports_[i].country, reports_[i].type)] = i;
 }
 
 void cReportsManager::save(std::wstring_view folder) const {
@@ -186,6 +209,7 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
                                index, r.type, r.country, cReportsManager::kMaxType, countryCount, sReport::kEveryCountry));
       return true;
     });
+    indexLastOfKind();
   }
   return result != ParseResult::Corrupt;
 }

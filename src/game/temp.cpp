@@ -33,7 +33,9 @@ cTemp::~cTemp() {
 }
 
 void cTemp::setStatusText(std::wstring_view text) {
-  std::wstring line(text);
+  // Once the game is over the line says so and how to leave, whatever else
+  // would be written there.
+  std::wstring line(gGra && gGra->gameOver ? textBase().getText("game_over_how_to_leave") : std::wstring(text));
   std::replace(line.begin(), line.end(), L'\n', L' ');
   {
     const std::lock_guard lock(statusMutex_);
@@ -337,8 +339,8 @@ void checkHexOccupancy() {
 void endHumanTurn() {
   cGra* game = gGra;
   // Only the human's own turn ends here: the worker plays every other one.
-  if (!game || !game->humanTurnInHand()) return;
-  if (!game->pbemGame && game->gameOver) return;
+  // After the game is over no turn is ended, in a PBEM game as in any other.
+  if (!game || !game->humanTurnInHand() || game->gameOver) return;
   cTemp& temp = game->temp;
   auto& p = vsk::presentation();
 

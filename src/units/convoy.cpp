@@ -85,6 +85,29 @@ void cConvoysManager::clearAll() {
     for (cKonwoj* c : list) delete c;
   convoys_.clear();
   results_.clear();
+  lastReports_.clear();
+  lastReportsRead_ = false;
+}
+
+namespace {
+// The key of a convoy's reports: its country and the report's first line
+// (cargo, departure and destination).
+std::wstring convoyReportKey(int countryId, const std::wstring& text) {
+  return std::to_wstring(countryId) + L"|" + text.substr(0, text.find(L'\n'));
+}
+}  // namespace
+
+bool cConvoysManager::repeatsLastReport(int countryId, const std::wstring& text) {
+  if (!gGra) return false;
+  if (!lastReportsRead_) {
+    lastReportsRead_ = true;
+    for (const sReport& r : gGra->getReports().getReports())
+      if (r.type == kConvoyReport) lastReports_[convoyReportKey(r.country, r.text)] = r.text;
+  }
+  std::wstring& last = lastReports_[convoyReportKey(countryId, text)];
+  if (last == text) return true;
+  last = text;
+  return false;
 }
 
 void cConvoysManager::setCountryCount(int count) {
@@ -289,6 +312,12 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
   country->transportPointsInConvoys = 0;
   std::vector<sConvoyResult>& results = results_[static_cast<std::size_t>(countryId - 1)];
   results.clear();
+  // The computer gives up a convoy that cannot sail for a reason that holds
+  // past this turn; a player keeps its orders.
+  // Not at the start of a new game: the players have not chosen their
+  // countries yet.
+  const bool cancelsForGood = gGra->turnCounter > 0 && !country->isHumanControlled();
+  std::vector<cKonwoj*> cancelled;
   for (cKonwoj* convoy : *list) {
     sConvoyResult result;
     executeConvoy(*convoy, result, groups, sources);
@@ -301,8 +330,21 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
       report.text = vsk::format("Convoy with %i of %s from %s to %s\n\nResult: %s\n\nDetails: %s", convoy->value,
                                 convoy->type == cKonwoj::kProductionPoints ? "PP" : "supply", result.departureName,
                                 result.destinationName, result.resultText, result.details);
-      gGra->getReports().addReport(report);
+      // The same failure as last time tells the player nothing new.
+      if (!(result.refused && repeatsLastReport(countryId, report.text))) {
+        if (!result.refused) repeatsLastReport(countryId, report.text);  // remembered
+        gGra->getReports().addReport(report);
+      }
     }
+    if (cancelsForGood && result.refusedForGood) cancelled.push_back(convoy);
+  }
+  if (cancelled.empty()) return;
+  vsk::GameLockGuard lock;  // one change of the convoy lists
+  for (cKonwoj* convoy : cancelled) {
+    vsk::logLine(vsk::format("%s cancels its convoy from %s to %s, which cannot sail", country->getLocalizedName(),
+                             convoy->from ? convoy->from->name : std::wstring(), convoy->to ? convoy->to->name : std::wstring()));
+    std::erase(*list, convoy);
+    delete convoy;
   }
 }
 
@@ -329,31 +371,36 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
   auto refuse = [&](const std::wstring& message) {
     result.stpNeeded = result.stpUsed = result.stpLost = 0;
     result.details = message;
+    result.refused = true;
     convoy.value = valueAtEntry;
+  };
+  auto refuseForGood = [&](const std::wstring& message) {
+    refuse(message);
+    result.refusedForGood = true;
   };
   auto fmt = [&](const char* key, const auto&... args) { return vsk::format(text(key), args...); };
 
   const int fromController = from.getControllerId();
   const int toController = to.getControllerId();
-  if (&from == &to) return refuse(text("convoy_not_executed:_departure_city_is_the_same_like_arrival_city!"));
+  if (&from == &to) return refuseForGood(text("convoy_not_executed:_departure_city_is_the_same_like_arrival_city!"));
   if (!resources && owner->alliance == 0 && !owner->isAtWarWithAnyone())
-    return refuse(fmt("convoy_not_executed:_supply_convoys_are_not_executed_for_neutral_countries_not_waging_war_(like_"
+    return refuseForGood(fmt("convoy_not_executed:_supply_convoys_are_not_executed_for_neutral_countries_not_waging_war_(like_"
                       "%s),_all_units_owned_by_such_countries_recieve_peace-time_supply_(half_of_max_supply)_"
                       "automatically.",
                       ownerName));
   if (resources && fromController != owner->id)
-    return refuse(fmt("convoy_not_executed:_for_resource_convoys,_departure_city_must_be_controlled_by_convoy's_owner._%"
+    return refuseForGood(fmt("convoy_not_executed:_for_resource_convoys,_departure_city_must_be_controlled_by_convoy's_owner._%"
                       "s_is_not_controlled_by_%s.",
                       from.name, ownerName));
   // A destination without a controller is not enemy-held.
   if (convoyAtWar(owner->id, toController))
-    return refuse(fmt("convoy_not_executed:_%s_is_controlled_by_enemy.", to.name));
+    return refuseForGood(fmt("convoy_not_executed:_%s_is_controlled_by_enemy.", to.name));
   if (resources && fromController == toController)
-    return refuse(fmt("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_one_"
+    return refuseForGood(fmt("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_one_"
                       "country_is_not_needed.",
                       from.name, to.name, ownerName));
   if (!friendlyTo(*owner, fromController))
-    return refuse(fmt("convoy_not_executed:_invalid_departure_city._%s_must_be_friendly_controlled_to_serve_as_a_"
+    return refuseForGood(fmt("convoy_not_executed:_invalid_departure_city._%s_must_be_friendly_controlled_to_serve_as_a_"
                       "departure_city_for_a_convoy",
                       from.name));
   const int maximumSupply = owner->rules.intAt(naval_rules::kMaximumSupply);
@@ -363,7 +410,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
                       "source_to_serve_as_a_departure_city_for_a_convoy",
                       from.name));
   if (!resources && !friendlyTo(*owner, toController))
-    return refuse(text("convoy_not_executed:_cannot_send_supplies_to_enemy_or_neutral_countries"));
+    return refuseForGood(text("convoy_not_executed:_cannot_send_supplies_to_enemy_or_neutral_countries"));
 
   const int fromNode = from.getSeaNodeId();
   const int toNode = to.getSeaNodeId();
@@ -381,7 +428,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
 
   std::wstring note;
   if (resources) {
-    if (convoy.value < 1) return refuse(text("convoy_not_executed:_convoy_cannot_transport_0_production_points"));
+    if (convoy.value < 1) return refuseForGood(text("convoy_not_executed:_convoy_cannot_transport_0_production_points"));
     if (owner->productionPoints < 1.0) return refuse(fmt("convoy_not_executed:_%s_has_no_production_points!", ownerName));
     if (static_cast<double>(convoy.value) > owner->productionPoints) {
       const int lowered = vsk::saturateToInt(static_cast<long long>(owner->productionPoints));
@@ -444,8 +491,12 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
   }
   const int stpNeeded = vsk::saturateToInt(needed);
   int used = stpNeeded;
-  if (owner->transportPoints <= 0)
-    return refuse(fmt("convoy_not_executed:_%s_has_no_sea_transport_points", ownerName));
+  // None left because the convoys before this one took them is not for
+  // good: none at all is, until the country buys some.
+  if (owner->transportPoints <= 0) {
+    const std::wstring message = fmt("convoy_not_executed:_%s_has_no_sea_transport_points", ownerName);
+    return owner->transportPointsInConvoys > 0 ? refuse(message) : refuseForGood(message);
+  }
   if (owner->transportPoints < stpNeeded) {
     if (resources)
       return refuse(fmt("convoy_not_executed:_%s_doesn't_have_enough_sea_transport_points_to_execute_this_convoy_(%i_"

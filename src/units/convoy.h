@@ -4,6 +4,7 @@
 // sea graph, their execution at the end of impulse and "convoys.csv".
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "world/strategic_moves.h"
@@ -42,6 +43,11 @@ struct sConvoyResult {
   int stpLost = 0;  // the amount lost on the way
   std::wstring resultText;
   std::wstring details;
+  bool refused = false;  // a check failed: nothing sailed
+  // The check that failed stays failed at least until the country's next
+  // turn: the departure or destination port's side, the country's sea
+  // transport points, the kind of convoy itself.
+  bool refusedForGood = false;
 };
 
 class cConvoysManager {
@@ -104,6 +110,15 @@ class cConvoysManager {
   int append(cKonwoj* convoy);
   void clearAll();
 
+  // Whether a report of the convoy adds nothing to the last one the country
+  // holds for the same convoy (a failure unchanged since); remembers the
+  // text when it is new.
+  bool repeatsLastReport(int countryId, const std::wstring& text);
+
   std::vector<std::vector<cKonwoj*>> convoys_;
   std::vector<std::vector<sConvoyResult>> results_;
+  // The last report text of each convoy (country and the report's first
+  // line), read from the game's reports at the first execution after a load.
+  std::unordered_map<std::wstring, std::wstring> lastReports_;
+  bool lastReportsRead_ = false;
 };

@@ -95,6 +95,7 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
   ship->commander = nullptr;
   ship->commanderInRangeId = -1;
   ship->setType(shipType);
+  ship->lastTurnInPort = gGra->turnCounter;  // it boards in port: no time at sea yet
   ship->hp = ship->maxHp = naturalShipStrength(rules, shipType);
   ship->setName(vsk::format("#%i %s %s", ship->id, name, country ? country->getUnitTypeName(shipType) : std::wstring()));
   gGra->addNavalUnit(ship);

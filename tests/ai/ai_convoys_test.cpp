@@ -15,6 +15,7 @@ struct ConvoysWorld : AiWorld {
   explicit ConvoysWorld(const char* picture = "p1 p1 p1 p1 p1 p1\np1 p1 p1 p1 p1 p1\n") : AiWorld(picture, {0, 0}) {
     game.seaGraph.setMap(game.map);
     game.convoys->setCountryCount(1);
+    for (cCountry* c : game.countries) c->transportPoints = 10;  // a country with ships to sail
   }
   cCity* port(int x, int type = cCity::kPort) {
     cCity* c = city(x, 0, 10, type);
@@ -68,6 +69,24 @@ TEST(AiConvoys, OneDroppedAndEachCutOffGroupSuppliedOnce) {
   ai.planSupplyConvoys();  // drops b's convoy, gives b a new one
   EXPECT_EQ(w.convoys(), (Convoys{{inland, a}, {inland, b}}));
   EXPECT_EQ(ai.findCityToSupply(ports), nullptr);
+}
+
+// A country without sea transport points (a landlocked one) plans no convoy:
+// every one would stand refused at each end of impulse.
+TEST(AiConvoys, NoneWithoutSeaTransportPoints) {
+  ConvoysWorld w;
+  cCity* source = w.port(0, cCity::kSupplyPort);
+  cCity* a = w.port(1);
+  w.link(source, a);
+  w.railGroup(1, {source});
+  w.railGroup(1, {a});
+  w.country(1).transportPoints = 0;
+  w.country(1).transportPointsInConvoys = 0;
+  w.current(1).planSupplyConvoys();
+  EXPECT_TRUE(w.convoys().empty());
+  w.country(1).transportPoints = 5;
+  w.current(1).planSupplyConvoys();
+  EXPECT_EQ(w.convoys(), (Convoys{{source, a}}));
 }
 
 TEST(AiConvoys, TheFirstOfEquallyNearPortsAndAWholeGroupWalked) {

@@ -252,6 +252,8 @@ TEST(AiFleets, PatrolQuotaCountsEveryShipOnTheMap) {
 TEST(AiFleets, FreeShipsSpreadOverThePatrolZones) {
   FleetsWorld w;
   const int home = w.zone(1, 0), z2 = w.zone(2, 0), z3 = w.zone(3, 0);
+  w.link(home, z2);
+  w.link(z2, z3);
   cFleet* a = w.fleet(1, home, {unit_type::kCruiser, unit_type::kCruiser, unit_type::kBattleship});
   cFleet* sub = w.fleet(1, home, {unit_type::kSubmarine, unit_type::kCruiser});
   cFleet* empty = w.fleet(1, home, {});
@@ -291,6 +293,29 @@ TEST(AiFleets, FreeShipsSpreadOverThePatrolZones) {
     EXPECT_FALSE(f->units.empty());
   }
   EXPECT_EQ(w.game.fleets.size(), 5u);
+}
+
+// A patrol zone the fleet has no way to gives way to the first zone of the
+// list it can reach, else to where the fleet is; the fleet never asks for a
+// move it cannot make ("no path").
+TEST(AiFleets, APatrolWithNoWayToItsZoneIsGivenAnother) {
+  FleetsWorld w;
+  const int home = w.zone(0, 0), shut = w.zone(2, 0), open = w.zone(4, 0);
+  w.link(home, open);
+  cFleet* f = w.fleet(1, home, {unit_type::kCruiser});
+  w.patrols(1) = {{shut, 0}, {open, 0}};
+  w.current(1).assignFleetsToPatrolZones();
+  EXPECT_EQ(f->aiOrder, fleet_order::kPatrol);
+  EXPECT_EQ(f->aiDestinationNode, open);
+  EXPECT_TRUE(w.log.contains(vsk::format("has no way to sea zone %d; it patrols zone %d", shut, open)));
+
+  w.patrols(1) = {{shut, 0}};
+  w.current(1).assignFleetsToPatrolZones();
+  EXPECT_EQ(f->aiOrder, fleet_order::kNone) << "nowhere to go: it holds where it is";
+  EXPECT_EQ(f->aiDestinationNode, home);
+  w.current(1).assignFleetsToPatrolZones();
+  EXPECT_EQ(w.log.count(L"nor to another; it stays"), 1) << "said once";
+  EXPECT_FALSE(w.log.contains(L"there's no path"));
 }
 
 TEST(AiFleets, PatrolZonesThatAreNoSeaZoneAreDropped) {

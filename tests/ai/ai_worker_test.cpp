@@ -135,6 +135,60 @@ TEST(AiWorker, AllComputerCountriesPlayUntilTheGameIsOver) {
   EXPECT_FALSE(w.screen.hasPrefix(L"center"));
 }
 
+// After the game-over box no country's turn is offered, whatever ended the
+// game: the player keeps the view of its own country, the input stays closed,
+// End turn does nothing and the pause menu (the way out) opens at once.
+void expectNoTurnAfterTheGameIsOver(const char* reason, std::initializer_list<CountryInit> countries, bool pbem) {
+  SCOPED_TRACE(reason);
+  WorkerGame w(countries);
+  w.game.pbemGame = pbem;
+  w.game.turnsLeft = std::string_view(reason) == "time" ? 0 : 50;
+  w.game.temp.lastHumanCountry = w.game.getCountry(2);
+  w.game.getCountry(2)->finishedTurn = true;  // the player has ended its turn
+  w.begin(static_cast<int>(w.game.countries.size()));  // the dummy ends the impulse
+  runComputerTurns(w.game);
+  ASSERT_TRUE(w.game.gameOver);
+  EXPECT_EQ(w.game.getGameState(), game_state::kHumanInput);
+  EXPECT_FALSE(w.game.humanTurnInHand());
+  EXPECT_EQ(w.game.temp.currentCountry, w.game.getCountry(2)) << "the player's own country is shown";
+  EXPECT_FALSE(w.screen.hasPrefix(L"banner"));
+  EXPECT_TRUE(w.screen.has(L"status game_over_how_to_leave"));
+
+  w.screen.calls.clear();
+  w.game.onInfoPanelEvent(0x101, 336);  // purchase
+  w.game.onInfoPanelEvent(0x101, 343);  // end turn
+  w.game.onKey(static_cast<int>('Q'), true);
+  endHumanTurn();
+  EXPECT_FALSE(w.screen.hasPrefix(L"toggle"));
+  EXPECT_FALSE(w.screen.has(L"game dialog " + std::to_wstring(static_cast<int>(vsk::Presentation::GameDialog::ConfirmEndTurn)) + L" 0"));
+  EXPECT_EQ(w.game.getGameState(), game_state::kHumanInput);
+  EXPECT_TRUE(w.screen.has(L"status game_over_how_to_leave")) << "a refused button says it again";
+
+  w.game.onKey(27, true);  // Esc
+  EXPECT_TRUE(w.screen.has(L"game dialog " + std::to_wstring(static_cast<int>(vsk::Presentation::GameDialog::PauseMenu)) + L" 0"));
+}
+
+TEST(AiWorker, AfterTheGameIsOverNoCountryIsHandedTheGame) {
+  expectNoTurnAfterTheGameIsOver(
+      "time", {{.alliance = 5, .strength = 40}, {.alliance = 4, .strength = 50, .human = true}, {.strength = -1, .special = 1}},
+      false);
+  expectNoTurnAfterTheGameIsOver("annexed",
+                                 {{.alliance = 5, .strength = 40},
+                                  {.alliance = 4, .strength = 50, .human = true, .active = false},
+                                  {.alliance = 6, .strength = 30},
+                                  {.strength = -1, .special = 1}},
+                                 false);
+  expectNoTurnAfterTheGameIsOver(
+      "one alliance",
+      {{.alliance = 5, .strength = 40}, {.alliance = 2, .strength = 50, .human = true}, {.strength = -1, .special = 1}}, false);
+  expectNoTurnAfterTheGameIsOver("pbem",
+                                 {{.alliance = 5, .strength = 40, .human = true, .active = false, .pbemPlayer = 2},
+                                  {.alliance = 4, .strength = 50, .human = true, .pbemPlayer = 1},
+                                  {.alliance = 6, .strength = 30},
+                                  {.strength = -1, .special = 1}},
+                                 true);
+}
+
 TEST(AiWorker, HandOverToAHumanAndToTheHumanDummyCountry) {
   WorkerGame w({{.alliance = 5, .strength = 40}, {.alliance = 4, .strength = 50, .human = true},
                 {.strength = -1, .human = true, .special = 1}});

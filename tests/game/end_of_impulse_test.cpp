@@ -191,12 +191,20 @@ TEST(EndOfImpulseScenario, ResearchOnTheFirstImpulseOfEachMonth) {
   loadEurope1939(game);
   game.turnCounter = 1;
   game.turnsLeft = 229;
-  game.countries[static_cast<std::size_t>(countryIdByName(game, L"Germany") - 1)]->humanControlled = true;
+  cCountry& germany = *game.countries[static_cast<std::size_t>(countryIdByName(game, L"Germany") - 1)];
+  germany.humanControlled = true;
+  ASSERT_GT(germany.dpGrowthPerMonth, 0);
   game.endOfImpulse(false);
-  while (game.turnCounter <= 13) game.endOfImpulse(true);
+  // The research job gives each country its diplomatic points of the month
+  // (a research report that repeats the last one word for word is not
+  // stored again, so the reports do not tell every month).
   std::set<int> turns;
-  for (const sReport& r : game.getReports().getReports())
-    if (r.type == 23) turns.insert(r.turn);
+  while (game.turnCounter <= 13) {
+    const int turn = game.turnCounter;
+    const int before = germany.diplomaticPoints;
+    game.endOfImpulse(true);
+    if (germany.diplomaticPoints > before) turns.insert(turn);
+  }
   EXPECT_EQ(turns, (std::set<int>{5, 8, 11, 13}));
 }
 

@@ -129,6 +129,14 @@ TEST_F(GameKeys, DialogKeysAndButtons) {
   EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), L"toggle 740 0"), 2);
   game.onKey('U', true);
   EXPECT_TRUE(screen.has(L"toggle 480 1"));
+  // A window ends a map action under way: a bomber's strike waits no more
+  // for a click on the map behind it.
+  for (const int key : {'R', 'T', 'P', 'U', 'C'}) {
+    game.temp.mapActionMode = 8;
+    game.onKey(key, true);
+    EXPECT_EQ(game.temp.mapActionMode, 0) << static_cast<char>(key);
+    EXPECT_EQ(game.temp.selectedUnit, nullptr);
+  }
   game.onKey(38, true);
   game.onKey(40, true);
   EXPECT_EQ(game.arrowKeysHeld, 0b1010);

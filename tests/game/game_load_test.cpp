@@ -230,6 +230,52 @@ TEST(GameLoad, ScenarioSaveReloadSaveIsByteForByte) {
   EXPECT_TRUE(s.log.contains(L"Minimap loaded"));
 }
 
+// The dummy country is the players' only in a PBEM game. A save never marks
+// it human elsewhere (the headless driver plays it as one), and a save from
+// before that loads with the computer playing it and one warning.
+TEST(GameLoad, TheDummyOfANormalGameIsTheComputers) {
+  ScenarioCopy s;
+  s.addUnits();
+  const fs::path a = s.dir.path() / "A";
+  fs::create_directories(a);
+  const auto dummyOf = [](cGra& game) {
+    for (cCountry* c : game.countries)
+      if (c->isDummy()) return c;
+    return static_cast<cCountry*>(nullptr);
+  };
+  {
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    ASSERT_NE(dummyOf(*game), nullptr);
+    dummyOf(*game)->humanControlled = true;
+    ASSERT_TRUE(game->saver->saveAll(a));
+  }
+  {
+    auto game = s.load(a, load_mode::kSavedGame);
+    EXPECT_FALSE(dummyOf(*game)->humanControlled);
+    EXPECT_EQ(s.log.count(L"WARNING: the dummy country"), 0);
+  }
+  // An older save: the dummy's "Human controlled?" column (the 14th) is 1.
+  std::string text = readFile(a / "countries.csv");
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (line.find(";Dummy;") != std::string::npos) {
+      std::size_t field = 0;
+      for (int i = 0; i < 13; ++i) field = line.find(';', field) + 1;
+      line[field] = '1';
+    }
+    out += line + (end < text.size() ? "\r\n" : "");
+    at = end + 2;
+  }
+  ASSERT_NE(out, text);
+  writeFile(a / "countries.csv", out);
+  auto game = s.load(a, load_mode::kSavedGame);
+  EXPECT_FALSE(dummyOf(*game)->humanControlled);
+  EXPECT_EQ(s.log.count(L"WARNING: the dummy country Dummy is marked human"), 1);
+}
+
 // A save without its convoys file is refused like any other missing file.
 TEST(GameLoad, MissingConvoysFileEndsTheLoad) {
   ScenarioCopy s;

@@ -501,10 +501,10 @@ TEST(HotseatHandOver, TheTurnPassesBehindACoverOnlyBetweenPlayersOfOneScreen) {
         {.alliance = 1, .strength = 3, .human = true}, dummy},
        1, 3, true, false, L"hand-over screen 3 fog 4"},
       {"one human player",
-       {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5}, dummy},
+       {{.alliance = 5, .strength = 10, .human = true}, {.alliance = 4, .strength = 5}, dummy},
        1, 1, true, false, L"banner 1"},
       {"the other human country is out of the game",
-       {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5},
+       {{.alliance = 5, .strength = 10, .human = true}, {.alliance = 4, .strength = 5},
         {.alliance = 1, .strength = 3, .human = true, .active = false}, dummy},
        1, 1, true, false, L"banner 1"},
       {"a PBEM player's two countries",
@@ -522,6 +522,7 @@ TEST(HotseatHandOver, TheTurnPassesBehindACoverOnlyBetweenPlayersOfOneScreen) {
     addCountries(game, c.countries);
     game.pbemGame = c.pbem;
     game.temp.firstHumanTurnPending = false;  // the game is under way
+    game.turnsLeft = 50;  // two alliances with leaders and time left: the impulse's end goes on
     game.temp.lastHumanCountry = game.countries[static_cast<std::size_t>(c.from - 1)];
     screen.calls.clear();
     game.map->getHex(0, 0)->visibility = 4;  // what the player who ends has discovered

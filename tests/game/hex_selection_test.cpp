@@ -51,6 +51,8 @@ TEST_F(HexSelect, LandHexDescriptionMarkAndUnit) {
   EXPECT_TRUE(screen.has(L"refresh 1")) << "the unit panel";
 
   // A plain hex: no place, fair weather, no fort; the unit is deselected.
+  // A land hex on the coast knows its sea zone (for landings) but is not in it.
+  game.map->getHex(0, 2)->seaNodeId = 1;
   screen.calls.clear();
   game.temp.selectHex(0, 2);
   EXPECT_EQ(game.temp.selectedUnit, nullptr);

@@ -158,9 +158,10 @@ TEST_F(ImpulseJobsGame, PbemWinnerAndAMissingPlayerRecord) {
 }
 
 // A city ringed by two enemies and the sea: one siege report for each
-// country ID, then the dialog.
+// country ID, then the dialog. A neutral at peace played by the computer (5),
+// whose reports nobody can open, gets none.
 TEST_F(ImpulseJobsGame, OneSiegeReportPerCountry) {
-  addCountries(game, {{}, {}, {}, {}, {}});
+  addCountries(game, {{}, {}, {.human = true}, {.alliance = 1}, {}});
   game.relations.reset(5);
   game.relations.setWar(1, 2, true);
   game.relations.setWar(2, 1, true);
@@ -190,7 +191,7 @@ TEST_F(ImpulseJobsGame, OneSiegeReportPerCountry) {
     EXPECT_EQ(r.text.rfind(L"Siege of City1_1 (C1)\n\n", 0), 0u);
     ids.push_back(r.country);
   }
-  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_TRUE(screen.hasPrefix(L"text dialog 684 [Siege of City1_1 (C1)\n\n]"));
 }
 

@@ -48,6 +48,35 @@ TEST(Reports, AddStampsTheGameDateAndTurn) {
   EXPECT_EQ(stored.column, 4);
 }
 
+// A report that says word for word what the country's last one of its kind
+// said on an earlier turn is not stored again; within a turn, for another
+// country or kind, or after a change, it is. The rule reads the stored list,
+// so a loaded game goes on as the saved one.
+TEST(Reports, AnUnchangedReportOfALaterTurnIsNotStoredAgain) {
+  LogCapture log;
+  cGra game;
+  const auto add = [&](int turn, int type, int country, const wchar_t* text) {
+    game.turnCounter = turn;
+    sReport r = report(type, country, text);
+    game.reports->addReport(r);
+    return game.reports->getCount();
+  };
+  EXPECT_EQ(add(1, 22, 3, L"Production 10 PP"), 1);
+  EXPECT_EQ(add(1, 22, 3, L"Production 10 PP"), 2) << "the same turn: two events";
+  EXPECT_EQ(add(2, 22, 3, L"Production 10 PP"), 2);
+  EXPECT_EQ(add(2, 22, 4, L"Production 10 PP"), 3) << "another country";
+  EXPECT_EQ(add(2, 26, 3, L"Production 10 PP"), 4) << "another kind";
+  EXPECT_EQ(add(3, 22, 3, L"Production 12 PP"), 5);
+  EXPECT_EQ(add(4, 22, 3, L"Production 10 PP"), 6) << "changed back: new again";
+
+  cGra loaded;
+  ASSERT_EQ(loaded.reports->parse(game.reports->serialize()), cReportsManager::ParseResult::Ok);
+  loaded.turnCounter = 5;
+  sReport r = report(22, 3, L"Production 10 PP");
+  loaded.reports->addReport(r);
+  EXPECT_EQ(loaded.reports->getCount(), 6);
+}
+
 TEST(Reports, FilteringByCountryTypeAndEveryCountry) {
   cReportsManager m;
   m.appendStamped(report(0, 1, L"a"));

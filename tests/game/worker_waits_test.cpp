@@ -5,8 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
+#include "core/fatal.h"
 #include "framework/settings.h"
+#include "game/ai_thread.h"
 #include "framework/worker_thread.h"
 #include "game/flying_texts.h"
 #include "game/game_fixture.h"
@@ -79,3 +82,28 @@ TEST(WorkerWaits, AWatchedMoveWakesTheWorkerWithItsLastStep) {
 }
 
 }  // namespace
+
+// A fatal error ends the program with its message and exit code 1 while the
+// worker runs, whether the main thread or the worker itself meets it: the
+// worker is stopped or let go first, never left for std::terminate.
+TEST(WorkerWaitsDeathTest, AFatalErrorEndsWithItsMessageAndCodeOneWhileTheWorkerRuns) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        startAIThread();
+        vsk::fatalError(L"ERROR: the main thread's fatal error");
+      },
+      ::testing::ExitedWithCode(1), "the main thread's fatal error");
+  EXPECT_EXIT(
+      {
+        cGra& game = *new cGra();  // lives to the exit
+        vsk::test::addCountries(game, {{.alliance = 2, .strength = 5}, {.strength = -1, .special = 1}});
+                game.countryAIs.assign(2, reinterpret_cast<cCountryAI*>(&game));  // never read: the turn ends first
+        computerPlayerHooks().playTurn = [](cGra&, cCountryAI&) { vsk::fatalError(L"ERROR: the worker's fatal error"); };
+        game.temp.currentCountry = game.countries[0];
+        game.setGameState(game_state::kComputerTurn);
+        startAIThread();
+        for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      },
+      ::testing::ExitedWithCode(1), "the worker's fatal error");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "rules/const_names.h"
 #include "rules/consts.h"
 #include "rules/log_capture.h"
+#include "rules/rules_files.h"
 
 namespace {
 
@@ -162,6 +164,43 @@ TEST(RuleChange, UpgradeFlagChangesAloneAndReadsAsZeroOrOne) {
   EXPECT_EQ(c.flagByte(25), 0);
   EXPECT_EQ(c.flagByte(24), before.flagByte(24));
   EXPECT_EQ(c.flagByte(26), before.flagByte(26));
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled rules price a special ship kind as its base type's cost times
+// the kind's cost modifier (as the purchase does): within each base type the
+// price follows the kind's size, its hit points.
+TEST(BundledRules, SpecialShipKindsCostByTheirSize) {
+  cConsts rules = rules_test::bundledGlobal();
+  const auto value = [&](const std::string& name) {
+    const std::unique_ptr<sConstRef> ref = rules.find(name);
+    EXPECT_TRUE(ref) << name;
+    if (!ref) return 0.0f;
+    return ref->type == cConsts::kFloat ? ref->slot.getFloat() : static_cast<float>(ref->slot.getInt());
+  };
+  struct Kind {
+    const char* name;
+    int baseType;
+  };
+  const Kind kinds[] = {{"Escort_carrier", 40},     {"Light_carrier", 40},    {"Fleet_carrier", 40},
+                        {"Small_battleship", 41},   {"Battlecruiser", 41},    {"Super_battleship", 41},
+                        {"Auxiliary_cruiser", 42},  {"Light_cruiser", 42},    {"Heavy_cruiser", 42},
+                        {"Coastal_submarine", 43},  {"Long_range_submarine", 43}};
+  const auto price = [&](const Kind& k) {
+    return value("CostOfNavalUnit/UnitType" + std::to_string(k.baseType)) *
+           value(std::string("SpecialNavalUnitTypes/CostMod_") + k.name);
+  };
+  const auto hp = [&](const Kind& k) { return value(std::string("SpecialNavalUnitTypes/HP_") + k.name); };
+  // The kinds stand smallest first within their base type.
+  for (std::size_t i = 1; i < std::size(kinds); ++i) {
+    if (kinds[i].baseType != kinds[i - 1].baseType) continue;
+    SCOPED_TRACE(kinds[i].name);
+    EXPECT_GT(hp(kinds[i]), hp(kinds[i - 1]));
+    EXPECT_GT(price(kinds[i]), price(kinds[i - 1]));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "game/reports.h"
 #include "units/convoy.h"
@@ -174,6 +176,17 @@ TEST(Convoy, EachFailedCheckNamesItsReasonAndSpendsNothing) {
        L"convoy_not_executed:_C1_doesn't_have_enough_sea_transport_points_to_execute_this_convoy_(14_available,_15_"
        L"needed)"},
   };
+  // The checks that stay failed past the turn, for which the computer gives
+  // the convoy up.
+  const std::set<std::string> forGood = {"same city",
+                                         "neutral at peace",
+                                         "resources from a city of another",
+                                         "enemy destination",
+                                         "resources within one country",
+                                         "departure of a neutral",
+                                         "supplies to a neutral",
+                                         "no PP to ship",
+                                         "no STP"};
   for (const Case& c : cases) {
     ConvoyWorld w;
     cKonwoj& convoy = c.make(w);
@@ -183,6 +196,8 @@ TEST(Convoy, EachFailedCheckNamesItsReasonAndSpendsNothing) {
     const sConvoyResult r = w.run(convoy);
     EXPECT_EQ(r.details.rfind(c.details, 0), 0u) << c.what << ": " << vsk::toUtf8(r.details);
     EXPECT_EQ(r.resultText, L"convoy_not_executed") << c.what;
+    EXPECT_TRUE(r.refused) << c.what;
+    EXPECT_EQ(r.refusedForGood, forGood.count(c.what) > 0) << c.what;
     EXPECT_EQ(r.stpUsed, 0) << c.what;
     EXPECT_EQ(r.stpLost, 0) << c.what;
     EXPECT_EQ(w.country(convoy.countryId).transportPoints, stp) << c.what;
@@ -190,6 +205,33 @@ TEST(Convoy, EachFailedCheckNamesItsReasonAndSpendsNothing) {
     EXPECT_EQ(w.country(convoy.countryId).transportPointsInConvoys, 0) << c.what;
     EXPECT_EQ(convoy.value, value) << c.what;
     EXPECT_TRUE(w.game.seaGraph.node(w.channel).convoyPassagesThisImpulse.empty()) << c.what;
+  }
+}
+
+// The computer gives up a convoy that cannot sail for good; a player keeps
+// it. An unchanged failure is reported once, a changed one again.
+TEST(Convoy, TheComputerCancelsAConvoyThatCannotSailAndAnUnchangedFailureIsReportedOnce) {
+  for (const bool human : {false, true}) {
+    SCOPED_TRACE(human ? "a player's convoys" : "the computer's convoys");
+    ConvoyWorld w;
+    w.country(1).humanControlled = human;
+    w.game.turnCounter = 5;
+    w.convoy(1, 0, 5, w.portsmouth, w.brest);  // to an enemy port: for good
+    w.portsmouth->supplyByCountry[0] = 19;     // and below maximum supply: may change
+    w.convoy(1, 0, 5, w.portsmouth, w.gibraltar);
+    w.game.convoys->executeConvoys(1, {w.group}, w.sources);
+    ASSERT_EQ(w.game.convoys->getResults(1).size(), 2u);
+    EXPECT_EQ(w.game.convoys->getConvoys(1).size(), human ? 2u : 1u);
+    EXPECT_EQ(w.game.convoys->getConvoys(1).back()->to, w.gibraltar);
+    EXPECT_EQ(w.game.getReports().getCount(), 2);
+
+    w.game.turnCounter = 6;
+    w.game.convoys->executeConvoys(1, {w.group}, w.sources);
+    EXPECT_EQ(w.game.getReports().getCount(), 2) << "the same failures again";
+    w.portsmouth->supplyByCountry[0] = 20;  // now it sails (or fails for another reason)
+    w.game.turnCounter = 7;
+    w.game.convoys->executeConvoys(1, {w.group}, w.sources);
+    EXPECT_EQ(w.game.getReports().getCount(), 3);
   }
 }
 

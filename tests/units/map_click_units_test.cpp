@@ -160,10 +160,12 @@ TEST(MapClickUnits, UnloadLandOrFailTheLanding) {
     w.hex(1, 1).seaNodeId = 1;
     w.hex(1, 1).coastal = 1;
     cJednostkaLadowa* cargo = w.land(1, 1, 0);
+    w.game.turnCounter = 180;
     cFleet* fleet = cargo->loadOntoNewFleet(unit_type::kAmphibiousShip, 1, 0);
     ASSERT_NE(fleet, nullptr);
     cJednostkaMorska* ship = cargo->transporter;
     ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->getTurnsSinceInPort(), 0) << "it boarded in port this turn";
     w.screen.selection.dialogId = 550;
     w.screen.selection.fleets = {fleet};
     w.screen.selection.ships = {ship};
@@ -189,6 +191,8 @@ TEST(MapClickUnits, UnloadLandOrFailTheLanding) {
       EXPECT_EQ(cargo->transporter, ship) << "still aboard";
       EXPECT_EQ(w.hex(c.x, c.y).unit, nullptr);
       EXPECT_TRUE(w.screen.hasPrefix(L"text dialog 684 [disembark_failed] failed_disembark_report"));
+      // The reason: both sides' naval power and the chance they gave.
+      EXPECT_TRUE(w.screen.hasPrefix(L"text dialog 684 [disembark_failed] failed_disembark_reportfailed_disembark_reason"));
     } else {
       EXPECT_TRUE(w.game.navalUnits.empty()) << "the ship goes";
       EXPECT_EQ(w.hex(c.x, c.y).unit, cargo);

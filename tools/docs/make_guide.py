@@ -55,6 +55,56 @@ GUIDE = [
         "Supply runs from your cities along the railroads and the land you hold: units cut off lose "
         "strength. Cities give production points for purchases and research.",
     ]),
+    ("Landings", [
+        "A land unit in a port goes to sea from the unit panel: <b>Sea transport</b> carries it to a "
+        "friendly port for transport points, <b>Amphibious transport</b> puts it on a landing ship for "
+        "amphibious invasion points (the info panel shows how many you have). The ship joins a fleet in "
+        "the port; the fleets dialog (click the port or sea zone) moves the fleet.",
+        "In a sea zone beside the coast, select the landing ship in the fleets dialog, press unload and "
+        "click a marked coastal hex. On your own or an ally's land the unit simply goes ashore; on the "
+        "enemy's coast it makes an amphibious assault and fights the defenders of the hex.",
+        "A landing may fail: the more the enemy's ships in that sea zone outweigh yours, the likelier. "
+        "A failed landing costs the fleet the rest of its turn; its report gives both sides' naval power "
+        "there and the chance of failure they made. Bring warships with the landing fleet, or clear the "
+        "sea zone first.",
+    ]),
+    ("Air missions", [
+        "Air units act from the icons of the unit panel, against targets within their range; each "
+        "mission takes action points, and the marked hexes show where it may go.",
+        ["<b>Bomb a target</b>: a strike on the units of a hex, or on the fleets of a sea zone. "
+         "Strategic bombers striking a city cut its production: the hex panel shows what the city "
+         "would give without the bombing losses.",
+         "<b>Attack an enemy air unit</b>: fighters engage the enemy's air units in range.",
+         "<b>Reconnoitre</b>: a flight over a hex or sea zone shows what stands there; with advanced "
+         "reconnaissance (Gameplay preferences) your units see only what reconnaissance finds.",
+         "<b>Airborne assault</b>: an airborne division with all its action points, enough supply "
+         "and a few turns of rest since its last drop jumps onto a hex in range of an air base.",
+         "<b>Rebase</b> moves an air unit to another airfield; strategic bombers can also drop a "
+         "nuclear bomb once the country has one."],
+        "Enemy fighters in range may intercept a mission: the report after it gives both sides' "
+        "losses and whether the mission got through.",
+    ]),
+    ("Convoys", [
+        "Cities cut off from your supply sources over land, islands and ports overseas, are supplied by "
+        "sea. The convoys window (C) lists your standing convoys in their order of sailing: New picks a "
+        "departure port and then a destination on the map, Up and Down change the order, Delete removes "
+        "one. With <b>Auto convoys</b> (or convoys handled by the game in the Gameplay preferences) the "
+        "game plans supply convoys for you.",
+        "Convoys sail at the end of every impulse and spend sea transport points; production-point "
+        "convoys carry production from a port you hold to another. Enemy fleets and raiders in the sea "
+        "zones on the way sink part of the cargo. After the impulse a window lists each convoy's "
+        "result; one that cannot sail says why (an enemy port, no sea route, no transport points), and "
+        "the same failure is not reported again until something changes.",
+    ]),
+    ("The end of the game", [
+        "The game ends at the end of an impulse when only one major alliance is left, when every "
+        "human country has been annexed, when no alliance is left, or when the scenario's time has run "
+        "out. A window gives the reason, the result and each alliance's and country's score; in a game "
+        "by e-mail it says who has won.",
+        "After OK the map stays on the screen for a last look, but no turn is played any more: the "
+        "buttons of the info panel do nothing and the status line says so. Esc opens the pause menu, "
+        "where <b>Abandon game</b> returns to the menus (save first if you want to keep the end).",
+    ]),
     ("Saving", [
         "Esc opens the pause menu: resume, save the game, change the preferences, abandon the game "
         "for another one or quit. Saved games are listed under New game, on the saved-games tab.",

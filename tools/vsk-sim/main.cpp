@@ -81,6 +81,7 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/text.h"
+#include "core/textbase.h"
 #include "events/events.h"
 #include "game/game_digest.h"
 #include "game/game_fields.h"
@@ -305,6 +306,9 @@ int main(int argc, char** argv) {
     // Without -v no line is kept: the computer player skips its costly lines.
     vsk::startToolServices(timeImpulseEnds ? &timingSink : verbose ? &vsk::stderrLogSink : &quiet, verbose);
   }
+  // The game's texts, as the game loads them from its folder: what the game
+  // names (new fleets, reports) reads as the player would see it in a save.
+  textBase().load("lang_LANGID.db", true);
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;

@@ -257,7 +257,9 @@ std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemG
     for (std::uint32_t color : c->colors) hex(color);
     w.field(c->alliance).field(c->orientation).field(c->zoneOfInfluence).field(c->allianceEntry);
     w.field(c->politicalStrength).field(c->finishedTurn ? 1 : 0);
-    const bool human = pbemGame ? c->pbemPlayerId != 0 : c->isHumanControlled();
+    // Only a PBEM game hands the dummy country to the players: elsewhere it is
+    // written as the computer's, whoever played it (the headless driver does).
+    const bool human = pbemGame ? c->pbemPlayerId != 0 : c->isHumanControlled() && !c->isDummy();
     w.field(human ? 1 : 0);
     for (int t : c->techLevel) w.field(t);
     f(c->productionPoints);
