@@ -67,6 +67,8 @@ class cUnitPanel : public cPanel {
   // How often a picture file was looked for (a refresh of the same unit
   // looks for none).
   int pictureLookups = 0;
+  // The file of the picture shown; empty when none loaded.
+  const std::wstring& pictureFile() const { return pictureFile_; }
 
  private:
   void showPicture(const cUnit& unit);

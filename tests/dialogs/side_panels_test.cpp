@@ -3,11 +3,17 @@
 #include "dialogs/side_panels.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <type_traits>
 
 #include "core/textbase.h"
 #include "dialog_fixture.h"
 #include "dialogs/elections_dialog.h"
+#include "dialogs/fleets_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
 #include "framework/random.h"
@@ -17,6 +23,7 @@
 #include "gui/control.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
+#include "support/europe1939.h"
 #include "support/scoped_texts.h"
 #include "units/attack_plan.h"
 #include "units/fleet.h"
@@ -272,6 +279,55 @@ TEST_F(SidePanels, UnitPanelLooksForThePictureOncePerUnitAndName) {
   p->refresh();
   p->refresh();
   EXPECT_EQ(p->pictureLookups, 2);
+}
+
+// Every unit type the bundled scenario prices, and the artificial harbour the
+// game builds, has a picture of its own (at every level of a land or air
+// unit), not the picture of last resort.
+TEST_F(SidePanels, EveryTypeOfTheBundledScenarioHasItsOwnPicture) {
+  InSourceTree inTree;
+  std::ifstream consts(europe1939Folder() / "consts.ini");
+  const std::string text((std::istreambuf_iterator<char>(consts)), std::istreambuf_iterator<char>());
+  std::set<int> types = {unit_type::kMulberry};
+  const std::regex typeName("UnitType([0-9]+)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), typeName); it != std::sregex_iterator(); ++it)
+    types.insert(std::stoi((*it)[1].str()));
+  ASSERT_EQ(types.size(), 17u) << "seven land, three air and six naval types, and the harbour";
+  cUnitPanel* p = unitPanel();
+  std::set<std::wstring> files;
+  const auto pictureName = [](const std::wstring& file) { return std::filesystem::path(file).filename().wstring(); };
+  for (int type : types) {
+    SCOPED_TRACE(type);
+    if (type >= 40 && type < unit_type::kMulberry) {
+      // A ship's picture shows in the fleets dialog (the unit panel folds
+      // away for a ship).
+      cFleet fleet;
+      cJednostkaMorska ship;
+      ship.kind = kUnitKindNaval;
+      ship.type = type;
+      ship.countryId = 1;
+      ship.name = L"Ship";
+      ship.fleet = &fleet;
+      const std::wstring file = pictureName(cDialogFlot::shipPictureFile(ship));
+      EXPECT_EQ(file, format("%d_1.png", type));
+      files.insert(file);
+      continue;
+    }
+    cJednostka* u = type == unit_type::kMulberry ? addUnit<cMulberry>(type, 1, 1)
+                    : type >= 20      ? static_cast<cJednostka*>(addUnit<cJednostkaLotnicza>(type, 1, 1))
+                                      : static_cast<cJednostka*>(addUnit(type, 1, 1));
+    for (int level = 1; level <= 5; ++level) {
+      u->level = level;
+      select(1, 1);
+      const std::wstring file = pictureName(p->pictureFile());
+      EXPECT_EQ(file, format("%d_%d.png", type, level)) << "level " << level;
+      files.insert(file);
+    }
+    game.map->getHex(1, 1)->unit = nullptr;
+    select(0, 0);
+    delete u;
+  }
+  EXPECT_EQ(files.count(L"default.png"), 0u);
 }
 
 TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {

@@ -103,6 +103,8 @@ def job_screens():
            ("data/gfx/logof.png", kit.png_bytes(screens.logo_png("f"))),
            ("data/gfx/logog.png", kit.png_bytes(screens.logo_png("g"))),
            ("data/gfx/Units images/default.png", kit.png_bytes(screens.unit_image_png()))]
+    for name, picture in screens.unit_pictures():
+        out.append(("data/gfx/Units images/" + name, kit.png_bytes(picture)))
     for name, title, subtitle in screens.WALLPAPERS:
         out.append(("data/gfx/" + name, kit.png_bytes(screens.wallpaper_png(name, title, subtitle))))
     return out

@@ -314,6 +314,66 @@ def unit_image_png():
     return c.image()
 
 
+# The unit pictures of the unit panel and the fleets dialog, one per type the
+# unit skin draws: the counter's own symbol, larger, on a card over a backdrop
+# in the tone of its kind. The panel looks for "<type>_<level>.png", so land
+# and air types (and the artificial harbour, a land unit) get one per level
+# 1 to 5, with the level's pips; ships have no level and the fleets dialog
+# asks for "<type>_1.png". Both show 256 x 128 of the picture.
+UNIT_PICTURE_SCALE = 1.8
+UNIT_PICTURE_CENTRE = (64, 46)  # the symbol's middle on a counter cell
+UNIT_PICTURE_TONES = {
+    "land": ((0.36, 0.39, 0.25, 1), (0.17, 0.19, 0.11, 1)),
+    "air": ((0.32, 0.42, 0.52, 1), (0.13, 0.18, 0.26, 1)),
+    "naval": ((0.18, 0.30, 0.46, 1), (0.06, 0.11, 0.22, 1)),
+}
+
+
+def _unit_picture(kind, key, cell):
+    base_a, base_b = UNIT_PICTURE_TONES[kind]
+    c = _backdrop(256, 128, "unit picture " + key, base_a, base_b)
+    ctx = c.ctx
+    kit.rounded_rect(ctx, 22, 6, 212, 116, 10)
+    kit.set_colour(ctx, kit.with_alpha(kit.col("ui", "paper"), 0.92))
+    ctx.fill_preserve()
+    ctx.set_line_width(2.5)
+    kit.set_colour(ctx, kit.col("ui", "brass"))
+    ctx.stroke()
+    img = c.image()
+    s = UNIT_PICTURE_SCALE
+    left = round(128 - UNIT_PICTURE_CENTRE[0] * s)
+    top = round(64 - UNIT_PICTURE_CENTRE[1] * s)
+    # The cell's empty margins may reach past the picture: cut them first.
+    cut = cell.crop((max(0, -left), max(0, -top), min(cell.width, 256 - left), min(cell.height, 128 - top)))
+    img.alpha_composite(cut, (max(0, left), max(0, top)))
+    return img
+
+
+def unit_pictures():
+    """(file name, picture) for every unit type of the unit skin."""
+    import units
+    sym = kit.load_source("units")["symbols"]
+    s = UNIT_PICTURE_SCALE
+    out = []
+    for e in sym["land"]:
+        for i, t in enumerate(e["types"]):
+            for level in range(1, 6):
+                cell = units.land_cell(e["symbol"], level, i > 0, s)
+                out.append(("%d_%d.png" % (t, level), _unit_picture("land", "%d %d" % (t, level), cell)))
+    for e in sym["air"]:
+        for level in range(1, 6):
+            cell = units.air_cell(e["symbol"], level, s)
+            out.append(("%d_%d.png" % (e["type"], level), _unit_picture("air", "%d %d" % (e["type"], level), cell)))
+    for e in sym["naval"]:
+        cell = units.ship_cell(e["symbol"], s)
+        out.append(("%d_1.png" % e["type"], _unit_picture("naval", "%d" % e["type"], cell)))
+    harbour = sym["harbour"]["type"]
+    for level in range(1, 6):
+        out.append(("%d_%d.png" % (harbour, level),
+                    _unit_picture("naval", "%d %d" % (harbour, level), units.harbour_cell(s))))
+    return sorted(out)
+
+
 # The game's icon (the desktop's menu, the window list, software centres):
 # one of the map's hexes holding Europe1939's own map, rimmed in brass, with
 # the logo's star. Drawn at 256 x 256 and scaled to each size, so the PNGs and

@@ -59,8 +59,16 @@ def level_pips(ctx, level):
         ctx.fill()
 
 
-def land_cell(symbol, level, corps):
-    c = kit.Canvas(CW, CH)
+def cell_canvas(scale):
+    """A counter cell of 128 x 100, or the same drawing scaled for a picture."""
+    c = kit.Canvas(round(CW * scale), round(CH * scale))
+    if scale != 1:
+        c.ctx.scale(scale, scale)
+    return c
+
+
+def land_cell(symbol, level, corps, scale=1):
+    c = cell_canvas(scale)
     ctx = c.ctx
     x, y, w, h = nato_box(ctx, corps)
     kit.set_colour(ctx, INK)
@@ -112,8 +120,8 @@ def plane(ctx, cx, cy, s, kind):
         ctx.fill()
 
 
-def air_cell(symbol, level):
-    c = kit.Canvas(CW, CH)
+def air_cell(symbol, level, scale=1):
+    c = cell_canvas(scale)
     ctx = c.ctx
     x, y, w, h = 34, 22, 60, 40
     ctx.rectangle(x, y, w, h)
@@ -135,8 +143,8 @@ def hull(ctx, x0, x1, y, depth, bow=8.0):
     ctx.close_path()
 
 
-def ship_cell(symbol):
-    c = kit.Canvas(CW, CH)
+def ship_cell(symbol, scale=1):
+    c = cell_canvas(scale)
     ctx = c.ctx
     kit.set_colour(ctx, INK)
     y = 50
@@ -225,8 +233,8 @@ def anchor(ctx, x, y, s):
     ctx.stroke()
 
 
-def harbour_cell():
-    c = kit.Canvas(CW, CH)
+def harbour_cell(scale=1):
+    c = cell_canvas(scale)
     ctx = c.ctx
     x, y, w, h = nato_box(ctx, False)
     kit.set_colour(ctx, INK)

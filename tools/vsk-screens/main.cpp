@@ -1,8 +1,10 @@
 // vsk-screens [--check] <dir>: draws each screen of the program off screen
 // (SDL's offscreen driver, the software renderer, 1024 x 768) and writes one
 // PNG per screen into <dir>: both logos, the main menu, the loading screen at
-// 40 %, the pause menu and the in-game dialogs (fleets, commanders, event,
-// an event's message box, console, chat box, game over) over Europe1939, the preferences on each of
+// 40 %, the game with its side panels (over a land unit, an armoured unit and
+// a strategic bomber), the pause menu and the in-game dialogs (fleets, also
+// with one ship selected, commanders, event, an event's message box, console,
+// chat box, game over) over Europe1939, the preferences on each of
 // their six tabs, the three lists, the scenario settings on both tabs and of a
 // saved PBEM game, a tutorial step and a sea battle. Run it from the game
 // folder (it reads data/ and lang_ENG.db there).
@@ -21,6 +23,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -75,6 +78,7 @@
 #include "gui/gui_state.h"
 #include "events/events.h"
 #include "game/gra.h"
+#include "gui/list_box.h"
 #include "gui/tab_frame.h"
 #include "menus/list_menus.h"
 #include "menus/logos.h"
@@ -439,6 +443,16 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
                  renderMs, frameMs);
     screens.step(4);  // faded in
     screens.shoot(shot.name, [&] { screens.step(); });
+    if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) {
+      // One ship selected: its picture shows.
+      auto* ships = fleets->gui().get<CDXUTListBox>(cDialogFlot::kShipsList, DXUT_CONTROL_LISTBOX);
+      if (ships && ships->getSize() > 0) {
+        ships->getItem(0)->selected = true;
+        fleets->selectShips();
+        screens.step(1);
+        screens.shoot(std::string(shot.name) + "_ship", [&] { screens.step(); });
+      }
+    }
     vsk::popDialogs(-1);
     screens.step(1);
   }
@@ -580,6 +594,24 @@ int main(int argc, char** argv) {
           },
           50);
       unitRefreshMs = msPerFrame([&] { vsk::panel(vsk::Panel::Unit)->refresh(); }, 200);
+      // The unit panel's picture of an armoured unit and of a strategic
+      // bomber, the player's own when it has one.
+      const auto shootUnitPanel = [&](const char* name, const auto& units, std::initializer_list<int> types) {
+        const cUnit* pick = nullptr;
+        for (const cUnit* u : units) {
+          if (u->hexX < 0 || std::find(types.begin(), types.end(), u->type) == types.end()) continue;
+          if (!pick || (u->countryId == gGra->temp.currentCountry->id && pick->countryId != u->countryId)) pick = u;
+        }
+        if (!pick) return;
+        gGra->temp.selectHex(pick->hexX, pick->hexY);
+        presentation.refreshPanels();
+        screens.step(2);
+        screens.shoot(name, [&] { screens.step(); });
+      };
+      if (gGra && gGra->temp.currentCountry) {
+        shootUnitPanel("game_panels_armour", gGra->landUnits, {4, 5});
+        shootUnitPanel("game_panels_bomber", gGra->airUnits, {22});
+      }
       for (vsk::Panel p : kSidePanels) presentation.setPanelHidden(p, true);
       // The longest lines the game writes on the status line: the air unit's
       // explanation with the pause asked for during the computer's turn.
