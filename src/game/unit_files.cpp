@@ -490,6 +490,8 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
   while (!csv.isAtEnd()) {
     if (csv.readRecord(true) == 0 || blank() || !csv.fields[0].empty()) continue;
     haveHeader = true;
+    // The header's trailing ';' ends it: an empty field after it is no column.
+    while (csv.fields.size() > 2 && csv.fields.back().empty()) csv.fields.pop_back();
     for (std::size_t i = 0; i < csv.fields.size(); ++i)
       columnCountry.push_back(csv.fields[i].empty() ? static_cast<int>(i) - 1 : wholeIntOr0(csv.fields[i]));
     break;
