@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/format.h"
 #include "core/save_folder.h"
 #include "core/text.h"
 
@@ -28,6 +29,8 @@ std::wstring toNativePath(std::wstring_view gamePath) {
 std::filesystem::path fsPath(std::wstring_view path) { return std::filesystem::path(toUtf8(toNativePath(path))); }
 
 std::wstring widePath(const std::filesystem::path& path) { return fromUtf8(path.native()); }
+
+std::wstring shownPath(const std::filesystem::path& path) { return escapedText(widePath(path)); }
 
 bool isSafeName(std::wstring_view name) {
   if (name.empty() || name.size() > kMaxNameLength) return false;
@@ -55,8 +58,56 @@ std::filesystem::path joinSafe(const std::filesystem::path& base, std::wstring_v
   return base / fsPath(component);
 }
 
+namespace {
+// Why the last readWholeFile of this thread failed, and of which path.
+struct ReadFailure {
+  std::filesystem::path path;
+  std::wstring why;  // empty: the file is missing
+};
+thread_local ReadFailure t_readFailure;
+
+bool readFailed(const std::filesystem::path& path, std::wstring why) {
+  t_readFailure = {path, std::move(why)};
+  return false;
+}
+
+const wchar_t* const kLinkRefused = L"it is a link; a saved game's files are read only from its own folder";
+
+std::wstring whyNotAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return L"it is a folder, not a file";
+  if (S_ISFIFO(mode)) return L"it is a FIFO (a named pipe), not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return L"it is a device, not a file";
+  if (S_ISSOCK(mode)) return L"it is a socket, not a file";
+  if (S_ISLNK(mode)) return kLinkRefused;
+  return L"it is not a file";
+}
+
+std::wstring whyOpenFailed(int error) {
+  if (error == ENOENT) return {};
+  if (error == ELOOP) return kLinkRefused;
+  if (error == ENAMETOOLONG) return L"the path is too long";
+  return errnoText(error);
+}
+
+std::wstring whyTooLarge(std::uintmax_t size) {
+  return format("it is %llu bytes long, larger than any game file (at most %llu)",
+                static_cast<unsigned long long>(size), static_cast<unsigned long long>(kMaxDataFileSize));
+}
+}  // namespace
+
+std::wstring whyUnreadable(const std::filesystem::path& path) {
+  if (!t_readFailure.path.empty() && t_readFailure.path == path) return t_readFailure.why;
+  // No read of it failed on this thread: what stands under the name says.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return whyOpenFailed(errno);
+  if (!S_ISREG(st.st_mode)) return whyNotAFile(st.st_mode);
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxDataFileSize) return whyTooLarge(static_cast<std::uintmax_t>(st.st_size));
+  return L"it could not be read";
+}
+
 void fatalCannotOpen(const std::filesystem::path& path) {
-  fatalError(L"ERROR: cannot open " + widePath(path) + L" (is it missing?)", 1);
+  const std::wstring why = whyUnreadable(path);
+  fatalError(L"ERROR: cannot open " + shownPath(path) + (why.empty() ? L" (is it missing?)" : L": " + why), 1);
 }
 
 std::filesystem::path userFolder() {
@@ -112,7 +163,9 @@ std::filesystem::path ownFolderSpelling(const std::filesystem::path& folder) {
 }
 
 void logLinkRefused(const std::filesystem::path& path) {
-  logLine(L"ERROR: " + widePath(path) + L" is a link; a saved game's files are read only from its own folder");
+  const int error = errno;
+  logLine(L"ERROR: " + shownPath(path) + L" is a link; a saved game's files are read only from its own folder");
+  errno = error;
 }
 }  // namespace
 
@@ -152,12 +205,16 @@ int openBelowFolder(int folderFd, const std::filesystem::path& relative, const s
     const std::string text = part.native();
     if (text.empty() || text == ".") continue;
     if (text == "..") {
-      logLine(L"ERROR: " + widePath(shown) + L" lies outside the saved game's folder");
+      logLine(L"ERROR: " + shownPath(shown) + L" lies outside the saved game's folder");
+      errno = EACCES;
       return -1;
     }
     parts.push_back(text);
   }
-  if (parts.empty()) return -1;
+  if (parts.empty()) {
+    errno = EISDIR;
+    return -1;
+  }
   int dir = folderFd;
   const auto closeDir = [&] {
     if (dir != folderFd) ::close(dir);
@@ -169,6 +226,7 @@ int openBelowFolder(int folderFd, const std::filesystem::path& relative, const s
     dir = next;
     if (dir < 0) {
       if (error == ELOOP || error == ENOTDIR) logLinkRefused(shown);
+      errno = error == ENOTDIR ? ELOOP : error;
       return -1;
     }
   }
@@ -177,12 +235,14 @@ int openBelowFolder(int folderFd, const std::filesystem::path& relative, const s
   closeDir();
   if (fd < 0) {
     if (error == ELOOP) logLinkRefused(shown);
+    errno = error;
     return -1;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
     logLinkRefused(shown);
     ::close(fd);
+    errno = ELOOP;
     return -1;
   }
   return fd;
@@ -199,6 +259,7 @@ bool UntrustedFolder::openInside(const std::filesystem::path& path, int& fd) {
       if (f->fd_ < 0) {
         // The folder could not be opened as a folder of its own.
         if (f->isLink_) logLinkRefused(f->folder_);
+        errno = f->isLink_ ? ELOOP : ENOENT;
         return true;
       }
     } else if (f->fd_ >= 0) {
@@ -238,27 +299,37 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out) {
   // Only a regular file is read, checked on the open file: a folder under a
   // data file's name (a save from someone else) would report a size of
   // 2^63 - 1, and a FIFO would block a blocking open for ever. Inside an
-  // untrusted folder no link is followed.
+  // untrusted folder no link is followed. A failure keeps its reason for
+  // whyUnreadable.
   int fd = -1;
   if (!UntrustedFolder::openInside(path, fd)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    const int error = errno;
+    // A socket (ENXIO) and the like: what stands there says more.
+    struct stat there {};
+    if (error != ENOENT && error != ELOOP && error != ENAMETOOLONG && ::stat(path.c_str(), &there) == 0 &&
+        !S_ISREG(there.st_mode))
+      return readFailed(path, whyNotAFile(there.st_mode));
+    return readFailed(path, whyOpenFailed(error));
+  }
   struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::fstat(fd, &st) != 0) return readFailed(path, errnoText(errno));
+  if (!S_ISREG(st.st_mode)) return readFailed(path, whyNotAFile(st.st_mode));
   const auto size = static_cast<std::uintmax_t>(st.st_size);
   if (size > kMaxDataFileSize) {
-    logLine(L"ERROR: file too large to be a game file: " + widePath(path));
-    return false;
+    logLine(L"ERROR: file too large to be a game file: " + shownPath(path));
+    return readFailed(path, whyTooLarge(size));
   }
   out.resize(static_cast<size_t>(size));
   size_t done = 0;
   while (done < out.size()) {
     const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
+    if (n < 0) return readFailed(path, errnoText(errno));
     if (n == 0) break;  // the file shrank while it was read
     done += static_cast<size_t>(n);
   }

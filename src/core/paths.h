@@ -17,6 +17,9 @@ std::wstring toNativePath(std::wstring_view gamePath);
 // A filesystem path from wide text (UTF-8 on disk) and back.
 std::filesystem::path fsPath(std::wstring_view path);
 std::wstring widePath(const std::filesystem::path& path);
+// The path as messages and log lines show it: widePath with control
+// characters escaped (vsk::escapedText).
+std::wstring shownPath(const std::filesystem::path& path);
 
 // True when `name` may stand as one component of a path: not empty, at most
 // kMaxNameLength characters, no '/', '\\' or ':' , not "." or "..", no leading
@@ -30,9 +33,15 @@ bool checkSafeName(std::wstring_view name, std::string_view what);
 // base / component after checkSafeName(component); empty path when refused.
 std::filesystem::path joinSafe(const std::filesystem::path& base, std::wstring_view component, std::string_view what);
 
-// Ends the load with "ERROR: cannot open <path> (is it missing?)": a file a
-// scenario or saved game must hold could not be read.
+// Ends the load with "ERROR: cannot open <path> (is it missing?)" for a
+// missing file, else "ERROR: cannot open <path>: <why>" ("it is a FIFO (a
+// named pipe), not a file", "the path is too long", ...): a file a scenario
+// or saved game must hold could not be read.
 [[noreturn]] void fatalCannotOpen(const std::filesystem::path& path);
+// Why `path` cannot be read: the reason of this thread's last failed
+// readWholeFile of it, else what stands under the name now; empty when it
+// is missing.
+std::wstring whyUnreadable(const std::filesystem::path& path);
 
 // The user folder: $XDG_DATA_HOME/Voskara, or ~/.local/share/Voskara when
 // XDG_DATA_HOME is unset or not absolute. Created when missing.

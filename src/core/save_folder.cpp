@@ -2,13 +2,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,9 +31,48 @@ thread_local SaveFolderTransaction* t_saveTransaction = nullptr;
 
 constexpr std::string_view kStagingSuffix = ".new";
 constexpr std::string_view kAsideSuffix = ".old";
+constexpr std::string_view kLockSuffix = ".lock";
+// The longest number a leftover's name carries (".NAME.old123456").
+constexpr std::size_t kMaxLeftoverDigits = 6;
 
-std::string stagingName(const std::string& name) { return "." + name + std::string(kStagingSuffix); }
-std::string asideName(const std::string& name) { return "." + name + std::string(kAsideSuffix); }
+bool endsWithText(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+enum class LeftoverKind { kStaging, kAside, kLock };
+
+struct SaveLeftover {
+  std::string target;  // the NAME of the save
+  LeftoverKind kind;
+  unsigned number;  // 0 for ".NAME.old", N for ".NAME.oldN"
+};
+
+// ".NAME.new", ".NAME.old" (either with a number after it) and ".NAME.lock":
+// the names a save of NAME uses on the way.
+std::optional<SaveLeftover> parseLeftover(std::string_view entry) {
+  if (entry.size() < 2 || entry.front() != '.') return std::nullopt;
+  if (endsWithText(entry, kLockSuffix)) {
+    if (entry.size() <= 1 + kLockSuffix.size()) return std::nullopt;
+    return SaveLeftover{std::string(entry.substr(1, entry.size() - 1 - kLockSuffix.size())), LeftoverKind::kLock, 0};
+  }
+  std::size_t end = entry.size();
+  while (end > 0 && entry[end - 1] >= '0' && entry[end - 1] <= '9') --end;
+  const std::string_view digits = entry.substr(end), stem = entry.substr(0, end);
+  if (digits.size() > kMaxLeftoverDigits) return std::nullopt;
+  LeftoverKind kind;
+  if (endsWithText(stem, kStagingSuffix))
+    kind = LeftoverKind::kStaging;
+  else if (endsWithText(stem, kAsideSuffix))
+    kind = LeftoverKind::kAside;
+  else
+    return std::nullopt;
+  if (stem.size() <= 1 + kStagingSuffix.size()) return std::nullopt;
+  unsigned number = 0;
+  for (char c : digits) number = number * 10 + static_cast<unsigned>(c - '0');
+  return SaveLeftover{std::string(stem.substr(1, stem.size() - 1 - kStagingSuffix.size())), kind, number};
+}
+
+std::string lockFileName(const std::string& name) { return "." + name + std::string(kLockSuffix); }
 
 // "a/b/" -> "a/b": the folder's own name as its last component.
 std::filesystem::path withoutTrailingSeparator(const std::filesystem::path& path) {
@@ -42,52 +88,280 @@ struct FdGuard {
   }
 };
 
-// The NAME of ".NAME.new" / ".NAME.old"; empty for any other name.
-std::string leftoverTarget(std::string_view entry) {
-  if (entry.size() < 2 + kStagingSuffix.size() || entry.front() != '.') return {};
-  const std::string_view suffix = entry.substr(entry.size() - kStagingSuffix.size());
-  if (suffix != kStagingSuffix && suffix != kAsideSuffix) return {};
-  return std::string(entry.substr(1, entry.size() - 1 - kStagingSuffix.size()));
+struct FileId {
+  std::uint64_t device = 0, inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> idOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-// What a crash left of the save NAME in `parent`: the old save put back when
-// it stands aside with nothing under its name, every other leftover removed.
-void recoverSaveName(const std::filesystem::path& parent, const std::string& name) {
-  std::error_code ec;
+std::optional<FileId> idAt(int folderFd, const std::string& name) {
+  struct stat st {};
+  if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool existsAt(int folderFd, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The entries of an open folder but "." and ".."; false (errno set) when it
+// cannot be listed. The folder is listed through a description of its own.
+bool listFolder(int folderFd, std::vector<std::string>& out) {
+  const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return false;
+  DIR* dir = ::fdopendir(listFd);
+  if (!dir) {
+    const int error = errno;
+    ::close(listFd);
+    errno = error;
+    return false;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") out.emplace_back(name);
+  }
+  ::closedir(dir);
+  return true;
+}
+
+// Renames an entry without replacing what stands under the new name: 0, or
+// the errno (EEXIST when something is there).
+int moveEntry(int fromFd, const std::string& from, int toFd, const std::string& to) {
+  if (::renameat2(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: look first.
+  if (existsAt(toFd, to)) return EEXIST;
+  return ::renameat(fromFd, from.c_str(), toFd, to.c_str()) == 0 ? 0 : errno;
+}
+
+// A name for a new leftover of NAME of that kind: ".NAME.new" while no such
+// leftover exists, else one numbered above every existing one (so the
+// newest old save standing aside is the one with the highest number).
+std::string freshLeftoverName(int parentFd, const std::string& name, LeftoverKind kind) {
+  const std::string base = "." + name + std::string(kind == LeftoverKind::kAside ? kAsideSuffix : kStagingSuffix);
+  std::vector<std::string> entries;
+  listFolder(parentFd, entries);
+  bool any = false;
+  unsigned highest = 1;
+  for (const std::string& entry : entries)
+    if (const auto leftover = parseLeftover(entry); leftover && leftover->target == name && leftover->kind == kind) {
+      any = true;
+      highest = std::max(highest, leftover->number);
+    }
+  return any ? base + std::to_string(highest + 1) : base;
+}
+
+enum class LockResult { kTaken, kBusy, kFailed };
+
+// Takes the save lock of NAME in the folder: an flock on ".NAME.lock" (made
+// when missing, no link followed) that is, once held, still the file under
+// that name (its last holder removes it). Waits up to `waitSeconds` while
+// another game holds it. `fd` holds the lock; `error` says why it failed.
+LockResult takeSaveLock(int parentFd, const std::filesystem::path& parent, const std::string& name, int waitSeconds,
+                        int& fd, int& error) {
+  const std::string file = lockFileName(name);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+  bool saidWaiting = false;
+  for (;;) {
+    fd = ::openat(parentFd, file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      error = errno;
+      return LockResult::kFailed;
+    }
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      error = S_ISREG(held.st_mode) ? errno : EINVAL;
+      ::close(fd);
+      fd = -1;
+      return LockResult::kFailed;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int e = errno;
+      if (e == EINTR) continue;
+      if (e != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+        error = e;
+        ::close(fd);
+        fd = -1;
+        return e == EWOULDBLOCK ? LockResult::kBusy : LockResult::kFailed;
+      }
+      if (!saidWaiting) {
+        logLine(L"Another game is saving " + shownPath(parent / name) + L"; waiting for it");
+        saidWaiting = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (idOf(fd) == idAt(parentFd, file)) return LockResult::kTaken;
+    // The holder before removed the file while this one waited: the lock
+    // is the one under the name now.
+    ::close(fd);
+    fd = -1;
+  }
+}
+
+// Gives the lock back; the file goes first, while it is still held.
+void releaseSaveLock(int parentFd, const std::string& name, int& fd) {
+  if (fd < 0) return;
+  const std::string file = lockFileName(name);
+  if (const auto held = idOf(fd); held && held == idAt(parentFd, file)) ::unlinkat(parentFd, file.c_str(), 0);
+  ::close(fd);
+  fd = -1;
+}
+
+// The rules files of the game's own in a save: the new save writes its own
+// whole, so the old save's are never carried over.
+bool isGameRulesFile(const std::string& entry) {
+  return entry == "Info.ini" || (entry.size() > 11 && entry.compare(0, 7, "consts_") == 0 && endsWithText(entry, ".ini"));
+}
+
+// Settles an old save standing aside (`aside` in the parent) beside the new
+// save (`newFd`): every entry the new save lacks (a PBEM game's players, the
+// player's own files and folders, hidden or not) is moved into it by
+// rename, but the old save's rules files; what is left that is the game's
+// (files the new save holds anew, the old rules files) is removed, and the
+// folder once it is empty. Logs each entry it could not move. 0, or the
+// errno of the removal of the folder (ENOTEMPTY when something had to stay).
+int settleAside(int parentFd, const std::filesystem::path& parent, const std::string& aside, int newFd) {
+  const std::filesystem::path shownAside = parent / aside;
+  const int asideFd = ::openat(parentFd, aside.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (asideFd < 0) return errno;
+  FdGuard guard{asideFd};
+  std::vector<std::string> entries;
+  if (!listFolder(asideFd, entries)) return errno;
+  bool moved = false;
+  for (const std::string& entry : entries) {
+    const bool rules = isGameRulesFile(entry);
+    if (!rules && !existsAt(newFd, entry)) {
+      // A link (symbolic, or a file with more than one name) makes a folder
+      // the loader refuses: it is not carried, and removing it removes no
+      // data (the file it names, or its other name, stays).
+      struct stat link {};
+      if (::fstatat(asideFd, entry.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+          (S_ISLNK(link.st_mode) || (S_ISREG(link.st_mode) && link.st_nlink > 1))) {
+        logLine(L"WARNING: " + shownPath(shownAside / entry) +
+                L" is a link; it is not carried into the new save (what it names is untouched)");
+        if (::unlinkat(asideFd, entry.c_str(), 0) != 0 && errno != ENOENT)
+          logLine(L"WARNING: cannot remove " + shownPath(shownAside / entry) + L": " + errnoText(errno));
+        continue;
+      }
+      if (const int error = moveEntry(asideFd, entry, newFd, entry); error != 0)
+        logLine(L"WARNING: " + shownPath(shownAside / entry) + L" stays where it is; it could not be moved into the "
+                                                                  L"new save: " +
+                errnoText(error));
+      else
+        moved = true;
+      continue;
+    }
+    // The game's own file, which the new save replaced. A folder under such
+    // a name is no file of the game's: it stays.
+    struct stat st {};
+    if (::fstatat(asideFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+      logLine(L"WARNING: " + shownPath(shownAside / entry) + L" stays where it is; the new save holds a file of that name");
+      continue;
+    }
+    if (::unlinkat(asideFd, entry.c_str(), 0) != 0 && errno != ENOENT)
+      logLine(L"WARNING: cannot remove " + shownPath(shownAside / entry) + L": " + errnoText(errno));
+  }
+  if (moved && ::fsync(newFd) != 0)
+    logLine(L"WARNING: the save beside " + shownPath(shownAside) + L" could not be flushed: " + errnoText(errno));
+  return ::unlinkat(parentFd, aside.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+// Mends what a save of NAME left in the parent; the caller holds its lock.
+void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const std::string& name) {
+  std::vector<std::string> entries;
+  if (!listFolder(parentFd, entries)) return;
+  std::vector<std::pair<unsigned, std::string>> asides;
+  std::vector<std::string> stagings;
+  for (const std::string& entry : entries)
+    if (const auto leftover = parseLeftover(entry); leftover && leftover->target == name) {
+      if (leftover->kind == LeftoverKind::kAside) asides.emplace_back(leftover->number, entry);
+      if (leftover->kind == LeftoverKind::kStaging) stagings.push_back(entry);
+    }
+  std::sort(asides.begin(), asides.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   const std::filesystem::path target = parent / name;
-  const std::filesystem::path aside = parent / asideName(name);
-  const std::filesystem::path staging = parent / stagingName(name);
-  const auto asideStatus = std::filesystem::symlink_status(aside, ec);
-  if (std::filesystem::exists(asideStatus)) {
-    const bool targetThere = std::filesystem::exists(std::filesystem::symlink_status(target, ec));
-    if (!targetThere && std::filesystem::is_directory(asideStatus)) {
-      std::filesystem::rename(aside, target, ec);
-      logLine(ec ? L"ERROR: cannot put back the save " + widePath(target) + L" from " + widePath(aside) + L": " +
-                       errnoText(ec.value())
-                 : L"The save " + widePath(target) + L" was put back as it was before an interrupted save");
-    } else {
-      std::filesystem::remove_all(aside, ec);
-      logLine(L"Removed " + widePath(aside) + L", left by an interrupted save");
+  struct stat st {};
+  bool targetThere = ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!targetThere) {
+    // A crash between the two renames: the newest old save standing aside
+    // is the save of that name.
+    for (auto it = asides.begin(); it != asides.end(); ++it) {
+      struct stat asideStat {};
+      if (::fstatat(parentFd, it->second.c_str(), &asideStat, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(asideStat.st_mode))
+        continue;
+      if (const int error = moveEntry(parentFd, it->second, parentFd, name); error != 0) {
+        logLine(L"ERROR: cannot put back the save " + shownPath(target) + L" from " + shownPath(parent / it->second) +
+                L": " + errnoText(error));
+      } else {
+        logLine(L"The save " + shownPath(target) + L" was put back as it was before an interrupted save");
+        asides.erase(it);
+        targetThere = ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      }
+      break;
     }
   }
-  if (std::filesystem::exists(std::filesystem::symlink_status(staging, ec))) {
-    std::filesystem::remove_all(staging, ec);
-    logLine(L"Removed " + widePath(staging) + L", a save that was not finished");
+  const int newFd =
+      targetThere && S_ISDIR(st.st_mode) ? ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  FdGuard newGuard{newFd};
+  for (const auto& [number, aside] : asides) {
+    const std::filesystem::path shown = parent / aside;
+    if (newFd < 0) {
+      logLine(L"WARNING: " + shownPath(shown) + L", left by an interrupted save, is left as it is: " + shownPath(target) +
+              L" is no save folder to put it back in");
+      continue;
+    }
+    if (const int error = settleAside(parentFd, parent, aside, newFd); error != 0)
+      logLine(L"ERROR: cannot remove " + shownPath(shown) + L", left by an interrupted save: " + errnoText(error) +
+              L"; it is left as it is");
+    else
+      logLine(L"Removed " + shownPath(shown) + L", left by an interrupted save");
+  }
+  for (const std::string& staging : stagings) {
+    const std::filesystem::path path = parent / staging;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    if (ec)
+      logLine(L"ERROR: cannot remove " + shownPath(path) + L", a save that was not finished: " + errnoText(ec.value()) +
+              L"; it is left as it is");
+    else
+      logLine(L"Removed " + shownPath(path) + L", a save that was not finished");
   }
 }
 
 }  // namespace
 
-bool isSaveTransactionLeftover(std::wstring_view folderName) { return !leftoverTarget(toUtf8(folderName)).empty(); }
+bool isSaveTransactionLeftover(std::wstring_view folderName) { return parseLeftover(toUtf8(folderName)).has_value(); }
 
 void recoverSaveFolders(const std::filesystem::path& parent) {
-  std::error_code ec;
-  std::vector<std::string> names;
-  for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = leftoverTarget(it->path().filename().native());
-    if (!name.empty()) names.push_back(std::move(name));
+  const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parentFd < 0) return;
+  FdGuard guard{parentFd};
+  std::vector<std::string> entries;
+  if (!listFolder(parentFd, entries)) return;
+  std::set<std::string> names;
+  for (const std::string& entry : entries)
+    if (const auto leftover = parseLeftover(entry)) names.insert(leftover->target);
+  for (const std::string& name : names) {
+    int lockFd = -1, error = 0;
+    switch (takeSaveLock(parentFd, parent, name, 0, lockFd, error)) {
+      case LockResult::kBusy:
+        logLine(L"Another game is saving " + shownPath(parent / name) + L": its folders are left alone");
+        continue;
+      case LockResult::kFailed:
+        logLine(L"ERROR: cannot mend what a save left of " + shownPath(parent / name) + L": cannot take its lock " +
+                shownPath(parent / lockFileName(name)) + L": " + errnoText(error));
+        continue;
+      case LockResult::kTaken:
+        break;
+    }
+    recoverNameLocked(parentFd, parent, name);
+    releaseSaveLock(parentFd, name, lockFd);
   }
-  for (const std::string& name : names) recoverSaveName(parent, name);
 }
 
 namespace {
@@ -105,54 +379,90 @@ SaveFolderTransaction::SaveFolderTransaction(std::filesystem::path target, StepH
   const std::string name = target_.filename().native();
   std::filesystem::path parent = target_.parent_path();
   if (parent.empty()) parent = ".";
-  staging_ = parent / stagingName(name);
-  aside_ = parent / asideName(name);
   if (name.empty() || name == "." || name == "..") {
-    fail(L"cannot save into " + widePath(target_), EINVAL);
+    fail(L"cannot save into " + shownPath(target_), EINVAL);
     return;
   }
-  if (aside_.filename().native().size() > NAME_MAX) {
-    fail(L"cannot save as " + widePath(target_), ENAMETOOLONG);
+  // The longest name the save uses on the way (".NAME.old123456") must be a
+  // name the system takes.
+  if (1 + name.size() + kAsideSuffix.size() + kMaxLeftoverDigits > NAME_MAX) {
+    fail(L"cannot save as " + shownPath(target_), ENAMETOOLONG);
     return;
   }
   std::error_code ec;
   std::filesystem::create_directories(parent, ec);
   parentFd_ = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (parentFd_ < 0) {
-    fail(L"cannot open the folder " + widePath(parent), errno);
+    fail(L"cannot open the folder " + shownPath(parent), errno);
     return;
+  }
+  int error = 0;
+  switch (takeSaveLock(parentFd_, parent, name, kLockWaitSeconds, lockFd_, error)) {
+    case LockResult::kBusy:
+      fail(L"cannot save as " + shownPath(target_) + L": another game has been saving under that name for " +
+               std::to_wstring(kLockWaitSeconds) + L" s",
+           0);
+      return;
+    case LockResult::kFailed:
+      fail(L"cannot lock " + shownPath(parent / lockFileName(name)), error);
+      return;
+    case LockResult::kTaken:
+      break;
   }
   // A link under the save's name (unpacked with a folder from someone else)
   // would take the save elsewhere; a file there is no save to replace.
   struct stat st {};
   if (::fstatat(parentFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (S_ISLNK(st.st_mode)) {
-      fail(widePath(target_) + L" is a link; the game saves only into a folder of its own", 0);
+      fail(shownPath(target_) + L" is a link; the game saves only into a folder of its own", 0);
       return;
     }
     if (!S_ISDIR(st.st_mode)) {
-      fail(widePath(target_) + L" is not a folder", 0);
+      fail(shownPath(target_) + L" is not a folder", 0);
       return;
     }
   }
-  recoverSaveName(parent, name);
-  const std::string staged = stagingName(name);
-  if (::mkdirat(parentFd_, staged.c_str(), 0755) != 0) {
-    fail(L"cannot create the folder " + widePath(staging_), errno);
+  recoverNameLocked(parentFd_, parent, name);
+  stagedName_ = freshLeftoverName(parentFd_, name, LeftoverKind::kStaging);
+  staging_ = parent / stagedName_;
+  if (::mkdirat(parentFd_, stagedName_.c_str(), 0755) != 0) {
+    fail(L"cannot create the folder " + shownPath(staging_), errno);
     return;
   }
-  stagingFd_ = ::openat(parentFd_, staged.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (stagingFd_ < 0) fail(L"cannot open the folder " + widePath(staging_), errno);
+  stagingFd_ = ::openat(parentFd_, stagedName_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (stagingFd_ < 0) {
+    fail(L"cannot open the folder " + shownPath(staging_), errno);
+    return;
+  }
+  const auto id = idOf(stagingFd_);
+  if (!id) {
+    fail(L"cannot open the folder " + shownPath(staging_), errno);
+    return;
+  }
+  stagingDevice_ = id->device;
+  stagingInode_ = id->inode;
+}
+
+bool SaveFolderTransaction::stagingIsOurs() const {
+  return stagingFd_ >= 0 && idAt(parentFd_, stagedName_) == FileId{stagingDevice_, stagingInode_};
 }
 
 SaveFolderTransaction::~SaveFolderTransaction() {
   t_saveTransaction = const_cast<SaveFolderTransaction*>(outer_);
-  if (stagingFd_ >= 0) ::close(stagingFd_);
-  if (!committed_ && parentFd_ >= 0) {
+  // Only the folder this transaction made goes, and only while its lock is
+  // held: a folder of that name that is not it is someone else's.
+  if (!committed_ && stagingIsOurs()) {
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(staging_, ec))) std::filesystem::remove_all(staging_, ec);
+    std::filesystem::remove_all(staging_, ec);
+    if (ec)
+      logLine(L"WARNING: cannot remove " + shownPath(staging_) + L" (removed at the next start): " +
+              errnoText(ec.value()));
   }
-  if (parentFd_ >= 0) ::close(parentFd_);
+  if (stagingFd_ >= 0) ::close(stagingFd_);
+  if (parentFd_ >= 0) {
+    releaseSaveLock(parentFd_, target_.filename().native(), lockFd_);
+    ::close(parentFd_);
+  }
 }
 
 bool SaveFolderTransaction::fail(std::wstring_view what, int error) {
@@ -165,7 +475,7 @@ bool SaveFolderTransaction::fail(std::wstring_view what, int error) {
 
 bool SaveFolderTransaction::writeFile(const std::string& name, std::string_view bytes) {
   if (!ok()) return false;
-  const std::wstring shown = fromUtf8(name);
+  const std::wstring shown = escapedText(fromUtf8(name));
   if (hook_)
     if (const int injected = hook_(name)) return fail(L"cannot write " + shown, injected);
   // A writer that writes one file twice replaces its own earlier copy.
@@ -194,88 +504,57 @@ bool SaveFolderTransaction::writeIfInside(const std::filesystem::path& path, std
   return false;
 }
 
-bool SaveFolderTransaction::carryOldFiles() {
-  const std::string name = target_.filename().native();
-  const int oldFd = ::openat(parentFd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (oldFd < 0) return errno == ENOENT || fail(L"cannot read the folder " + widePath(target_), errno);
-  const int listFd = ::dup(oldFd);
-  FdGuard oldGuard{oldFd};
-  DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-  if (!dir) {
-    if (listFd >= 0) ::close(listFd);
-    return fail(L"cannot read the folder " + widePath(target_), errno);
-  }
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string file = entry->d_name;
-    if (file.empty() || file.front() == '.') continue;
-    // The new save writes its rules whole; a temporary file of a writer
-    // that stopped is no part of a save.
-    const auto endsWith = [&](std::string_view suffix) {
-      return file.size() >= suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0;
-    };
-    if (endsWith(".ini") || endsWith(".tmp")) continue;
-    names.push_back(file);
-  }
-  ::closedir(dir);
-  for (const std::string& file : names) {
-    struct stat st {};
-    if (::fstatat(stagingFd_, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;  // written anew
-    const std::filesystem::path shown = target_ / file;
-    const int fd = ::openat(oldFd, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-      logLine(L"WARNING: " + widePath(shown) + L" is not carried into the new save: " + errnoText(errno));
-      continue;
-    }
-    FdGuard guard{fd};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-        static_cast<std::uintmax_t>(st.st_size) > kMaxDataFileSize) {
-      logLine(L"WARNING: " + widePath(shown) + L" is not carried into the new save: not a file of its own");
-      continue;
-    }
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return fail(L"cannot read " + widePath(shown), errno);
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    bytes.resize(done);
-    if (!writeFile(file, bytes)) return false;
-  }
-  return true;
-}
-
 bool SaveFolderTransaction::commit() {
   if (!ok() || committed_) return false;
-  if (!carryOldFiles()) return false;
   const auto step = [&](const char* name) { return hook_ ? hook_(name) : 0; };
   if (int e = step("sync"); e != 0 || ::fsync(stagingFd_) != 0)
-    return fail(L"cannot write " + widePath(staging_), e != 0 ? e : errno);
+    return fail(L"cannot write " + shownPath(staging_), e != 0 ? e : errno);
+  // Only the folder this save made and filled takes the name.
+  if (!stagingIsOurs())
+    return fail(L"cannot replace " + shownPath(target_) + L": its new folder " + shownPath(staging_) +
+                    L" was replaced by another program",
+                0);
   const std::string name = target_.filename().native();
-  const std::string aside = asideName(name), staged = stagingName(name);
+  const std::filesystem::path parent = target_.parent_path();
+  std::string aside;
+  int oldFd = -1;
   struct stat st {};
-  bool hadOld = false;
   if (::fstatat(parentFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (!S_ISDIR(st.st_mode)) return fail(widePath(target_) + L" is not a folder of its own", 0);
-    if (int e = step("aside"); e != 0 || ::renameat(parentFd_, name.c_str(), parentFd_, aside.c_str()) != 0)
-      return fail(L"cannot replace " + widePath(target_), e != 0 ? e : errno);
-    hadOld = true;
+    if (!S_ISDIR(st.st_mode)) return fail(shownPath(target_) + L" is not a folder of its own", 0);
+    oldFd = ::openat(parentFd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (oldFd < 0) return fail(L"cannot read the folder " + shownPath(target_), errno);
+    aside = freshLeftoverName(parentFd_, name, LeftoverKind::kAside);
   }
-  if (int e = step("swap"); e != 0 || ::renameat(parentFd_, staged.c_str(), parentFd_, name.c_str()) != 0) {
-    const int error = e != 0 ? e : errno;
-    if (hadOld) ::renameat(parentFd_, aside.c_str(), parentFd_, name.c_str());
-    return fail(L"cannot replace " + widePath(target_), error);
+  FdGuard oldGuard{oldFd};
+  if (oldFd >= 0) {
+    int e = step("aside");
+    if (e == 0) e = moveEntry(parentFd_, name, parentFd_, aside);
+    if (e == 0 && idAt(parentFd_, aside) != idOf(oldFd)) {
+      // Another program put a folder under the name meanwhile: it goes back.
+      moveEntry(parentFd_, aside, parentFd_, name);
+      return fail(L"cannot replace " + shownPath(target_) + L": it was replaced by another program", 0);
+    }
+    if (e != 0) return fail(L"cannot replace " + shownPath(target_), e);
+  }
+  if (int e = step("swap"); e != 0 || (e = moveEntry(parentFd_, stagedName_, parentFd_, name)) != 0) {
+    if (oldFd >= 0) {
+      if (const int back = moveEntry(parentFd_, aside, parentFd_, name); back != 0)
+        logLine(L"ERROR: cannot put back the save " + shownPath(target_) + L" from " + shownPath(parent / aside) +
+                L" (put back at the next start): " + errnoText(back));
+    }
+    return fail(L"cannot replace " + shownPath(target_), e);
   }
   committed_ = true;
   if (::fsync(parentFd_) != 0)
-    logLine(L"WARNING: the folder above " + widePath(target_) + L" could not be flushed: " + errnoText(errno));
-  if (hadOld) {
-    std::error_code ec;
-    if (step("remove-old") == 0) std::filesystem::remove_all(aside_, ec);
-    if (ec) logLine(L"WARNING: cannot remove " + widePath(aside_) + L" (removed at the next start): " + errnoText(ec.value()));
+    logLine(L"WARNING: the folder above " + shownPath(target_) + L" could not be flushed: " + errnoText(errno));
+  if (oldFd >= 0) {
+    // What the old save holds that this one did not write moves in; the
+    // rest of it goes.
+    int error = step("remove-old");
+    if (error == 0) error = settleAside(parentFd_, parent, aside, stagingFd_);
+    if (error != 0)
+      logLine(L"WARNING: cannot remove " + shownPath(parent / aside) + L" (settled at the next start): " +
+              errnoText(error));
   }
   return true;
 }

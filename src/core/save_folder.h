@@ -1,13 +1,22 @@
 #pragma once
-// A saved-game folder written as one transaction. Every file of the new save
-// goes into a fresh sibling folder (".NAME.new", created exclusively; a name
-// with a leading dot is never listed as a save), each file and the folder are
-// flushed to disk, then the old folder steps aside (".NAME.old"), the new one
-// takes the name, the parent is flushed, and only then is the old one
-// removed. Until the swap the old save is untouched; a failure leaves it as
-// it was and says why. A crash leaves at most a ".new" folder (removed by the
-// next recoverSaveFolders) or, between the two renames, the old save under
-// ".NAME.old" (put back under its name by recoverSaveFolders).
+// A saved-game folder written as one transaction. A save of NAME holds the
+// save lock of that name for its whole life (an flock on ".NAME.lock" beside
+// the save), so two games saving one name take turns, and nothing mends or
+// removes the folders of a save another game is writing. Every file of the
+// new save goes into a fresh sibling folder (".NAME.new", created
+// exclusively; a name with a leading dot is never listed as a save), each
+// file and the folder are flushed to disk, then the old folder steps aside
+// (".NAME.old"), the fresh one -- checked to be the very folder this save made
+// and filled -- takes the name, and the parent is flushed. What the old folder
+// holds that the save did not write (a PBEM game's players, the player's own
+// notes, subfolders, hidden files) is then moved into the new one by rename,
+// never copied and never deleted; only the game's own files of the old save
+// are removed with it. Until the swap the old save is untouched; a failure
+// leaves it as it was and says why. A crash leaves at most a ".new" folder
+// (removed by the next recoverSaveFolders) or the old save standing aside
+// (put back under its name when nothing stands there, else its entries are
+// carried over as above). A leftover that cannot be removed is left under a
+// name of its own (".NAME.old2", ".NAME.new3"): it never stops a later save.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,24 +33,29 @@ class SaveFolderTransaction {
   using StepHook = std::function<int(std::string_view step)>;
 
   // Starts the transaction for `target` (parent/NAME): the parent folder is
-  // made when missing, leftovers of an earlier crash of that name are
-  // recovered, and the fresh folder is created. ok() says whether it was.
+  // made when missing, the save lock of NAME is taken (waiting while another
+  // game saves that name, up to kLockWaitSeconds), leftovers of an earlier
+  // crash of that name are recovered, and the fresh folder is created. ok()
+  // says whether it was.
   explicit SaveFolderTransaction(std::filesystem::path target, StepHook hook = {});
   // Abandons an uncommitted transaction: the fresh folder goes, the old save
-  // stays.
+  // stays. The lock is given back.
   ~SaveFolderTransaction();
   SaveFolderTransaction(const SaveFolderTransaction&) = delete;
   SaveFolderTransaction& operator=(const SaveFolderTransaction&) = delete;
+
+  static constexpr int kLockWaitSeconds = 30;
 
   bool ok() const { return stagingFd_ >= 0 && failure_.empty(); }
   // The folder the writers write into while the transaction lives: every
   // writeWholeFile of this thread into it writes the file straight into the
   // fresh folder (relative to its descriptor, no link followed, flushed).
   const std::filesystem::path& folder() const { return staging_; }
-  // Copies the old save's files that the new one did not write (a PBEM
-  // game's players, say), except its rules files ("*.ini"), which the new
-  // save writes whole; then flushes and swaps. False (failure() says why)
-  // when any step fails: the old save is then as it was.
+  // Flushes and swaps, then moves the old save's entries that the new one
+  // did not write into it, except the game's own rules files of the old save
+  // ("Info.ini", "consts_*.ini"), which the new save writes whole. False
+  // (failure() says why) when a step up to the swap fails: the old save is
+  // then as it was.
   bool commit();
   // Why the transaction failed, for the player: "cannot write ai_data.csv:
   // No space left on device". Empty while nothing failed.
@@ -55,25 +69,32 @@ class SaveFolderTransaction {
  private:
   bool writeFile(const std::string& name, std::string_view bytes);
   bool fail(std::wstring_view what, int error);
-  bool carryOldFiles();
+  bool stagingIsOurs() const;
 
-  std::filesystem::path target_, staging_, aside_;
+  std::filesystem::path target_, staging_;
+  std::string stagedName_;
   StepHook hook_;
   int parentFd_ = -1;
+  int lockFd_ = -1;
   int stagingFd_ = -1;
+  unsigned long long stagingDevice_ = 0, stagingInode_ = 0;
   bool committed_ = false;
   std::wstring failure_;
   const SaveFolderTransaction* outer_ = nullptr;
 };
 
-// Whether a folder name is one a save transaction uses on the way (".NAME.new",
-// ".NAME.old"); such a folder is never a save.
+// Whether a name in a saves folder is one a save transaction uses on the way
+// (".NAME.new", ".NAME.old", either with a number after it, ".NAME.lock");
+// such an entry is never a save.
 bool isSaveTransactionLeftover(std::wstring_view folderName);
 
 // Mends what a crash in the middle of a save left in `parent` (the "Saves"
-// or "PBEM Saves" folder): a ".NAME.old" whose NAME is missing is put back
-// under its name (the old save, whole), any other ".NAME.old" and every
-// ".NAME.new" is removed. Logs what it did; missing folders are fine.
+// or "PBEM Saves" folder), name by name, each under its save lock: a name
+// another game is saving right now is left alone. An old save standing aside
+// with nothing under its name is put back; one beside a newer save has its
+// entries that the newer save lacks moved into it and is then removed; an
+// unfinished fresh folder is removed. Logs what it did and what it could not
+// do; a missing folder is fine.
 void recoverSaveFolders(const std::filesystem::path& parent);
 
 }  // namespace vsk

@@ -52,6 +52,10 @@ namespace vsk {
 namespace {
 
 void start(cConsoleLog* log, LogSink sink, bool keepsLines) {
+  // A write past the file-size limit (ulimit -f) fails with "File too
+  // large", which the writers report as they report a full disk, instead of
+  // ending the process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The delay-settings table and values are constant data: nothing to make.
   g_log.store(log, std::memory_order_release);
   setLogSink(sink, keepsLines);

@@ -146,4 +146,28 @@ std::wstring widenAscii(std::string_view ascii) {
   return out;
 }
 
+std::wstring escapedText(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text) {
+    if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) {
+      out += c;
+      continue;
+    }
+    switch (c) {
+      case L'\n': out += L"\\n"; break;
+      case L'\r': out += L"\\r"; break;
+      case L'\t': out += L"\\t"; break;
+      default: {
+        static const wchar_t kHex[] = L"0123456789abcdef";
+        const unsigned code = static_cast<unsigned>(c);
+        out += L"\\x";
+        out += kHex[(code >> 4) & 0xF];
+        out += kHex[code & 0xF];
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace vsk

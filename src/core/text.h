@@ -24,4 +24,9 @@ std::wstring fromUtf16le(std::string_view bytes);
 // ASCII-only helpers for keys and fixed texts.
 std::wstring widenAscii(std::string_view ascii);
 
+// The text as a message or a log line shows it: control characters (a
+// newline in a folder name) written as escapes ("\\n", "\\t", "\\r",
+// "\\x1b"), so that one name never splits or rewrites a line.
+std::wstring escapedText(std::wstring_view text);
+
 }  // namespace vsk

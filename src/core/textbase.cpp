@@ -142,16 +142,15 @@ const wchar_t* cTextBase::getText(std::string_view key) {
 const wchar_t* cTextBase::findText(std::string_view key) const {
   std::shared_lock lock(mutex_);
   auto it = texts_.find(key);
-  if (it == texts_.end()) return nullptr;
-  // A key that shows as itself (getText added it, or a base named it
-  // without a text of its own) has no text: whether some caller asked for
-  // it before must not change what the others show.
-  const std::wstring& text = *it->second;
-  const bool itself = text.size() == key.size() &&
-                      std::equal(key.begin(), key.end(), text.begin(), [](char k, wchar_t t) {
-                        return static_cast<wchar_t>(static_cast<unsigned char>(k)) == t;
-                      });
-  return itself ? nullptr : text.c_str();
+  return it == texts_.end() ? nullptr : it->second->c_str();
+}
+
+void cTextBase::forget(std::string_view key) {
+  std::unique_lock lock(mutex_);
+  auto it = texts_.find(key);
+  if (it == texts_.end()) return;
+  replaced_.push_back(std::move(it->second));
+  texts_.erase(it);
 }
 
 std::string cTextBase::getLanguage() const {

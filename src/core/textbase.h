@@ -34,9 +34,12 @@ class cTextBase {
 
   // The key's text; a missing key is added showing as itself. Never null.
   const wchar_t* getText(std::string_view key);
-  // The key's text, or null when there is none (a key showing as itself has
-  // none); adds nothing.
+  // The key's stored text (also one equal to its key, as getText adds it),
+  // or null when there is none; adds nothing.
   const wchar_t* findText(std::string_view key) const;
+  // Removes the key and its text, as if it had never been loaded or asked
+  // for; pointers handed out stay valid. Tests give back what they loaded.
+  void forget(std::string_view key);
 
   std::string getLanguage() const;
   // Non-ASCII characters become '?'.

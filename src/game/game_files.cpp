@@ -129,14 +129,15 @@ void cGra::checkSavedGameName(const std::filesystem::path& folder) {
   if (!pbemGame) {
     // A saved game's name is its folder's: the save dialog's rule holds.
     if (!vsk::checkSafeName(folderName, "saved game folder"))
-      vsk::fatalError(vsk::format("ERROR: the saved game's folder name \"%s\" is not one the game saves under", folderName),
+      vsk::fatalError(vsk::format("ERROR: the saved game's folder name \"%s\" is not one the game saves under",
+                                  vsk::escapedText(folderName)),
                       1);
     return;
   }
-  const std::wstring path = vsk::widePath(folder / "Info.ini");
+  const std::wstring path = vsk::shownPath(folder / "Info.ini");
   if (!vsk::checkSafeName(pbemGameName, "PBEM game name"))
     vsk::fatalError(vsk::format("ERROR: %s: Save/PBEMGameName \"%s\" is not a usable folder name", path,
-                                pbemGameName.substr(0, vsk::kMaxNameLength)),
+                                vsk::escapedText(pbemGameName.substr(0, vsk::kMaxNameLength))),
                     1);
   // A PBEM game ends its turns only in the folder it was loaded from: a
   // name taken from the file would point the end of the turn at another
@@ -147,7 +148,8 @@ void cGra::checkSavedGameName(const std::filesystem::path& folder) {
   const std::filesystem::path namedSaves = (vsk::getMyGamesFolder() / "Saves").lexically_normal();
   if (own.parent_path() == namedSaves) {
     if (!vsk::checkSafeName(folderName, "saved game folder"))
-      vsk::fatalError(vsk::format("ERROR: the saved game's folder name \"%s\" is not one the game saves under", folderName),
+      vsk::fatalError(vsk::format("ERROR: the saved game's folder name \"%s\" is not one the game saves under",
+                                  vsk::escapedText(folderName)),
                       1);
     return;
   }
@@ -155,7 +157,7 @@ void cGra::checkSavedGameName(const std::filesystem::path& folder) {
     vsk::fatalError(vsk::format("ERROR: %s: Save/PBEMGameName is \"%s\", not the name of its folder \"%s\"; a PBEM "
                                 "game saves into the folder it was loaded from, and a renamed folder loads only "
                                 "when its Info.ini names the new folder name",
-                                path, pbemGameName, folderName),
+                                path, vsk::escapedText(pbemGameName), vsk::escapedText(folderName)),
                     1);
 }
 
@@ -200,15 +202,18 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   refuse("Duration/Turns", duration, 0, 1000000);
   turnsLeft = duration - turnCounter;
   for (int i = 0; i < 6; ++i) airSuperiorityColors[i] = parseColour(ini.getStringNarrow(kColourKeys[i], kColourDefaults[i]));
-  // A flag as the game writes it ("true", "false"; "yes" and "no" as the
-  // INI store reads them) or as a hand-edited file may have it (1, 0);
-  // anything else ends the load.
+  // A flag reads as the INI store reads a boolean: true only for exactly
+  // "true" or "yes", anything else false, never an error. A text that is
+  // neither that nor "false", "no" or "0" (True, on, 2, and 1, which a
+  // hand-edited file may mean as true) is named in a warning.
   const auto flag = [&](const char* key) {
     if (!ini.hasKey(key)) return false;
     const std::string text = ini.getStringNarrow(key, "");
-    if (text == "true" || text == "yes") return true;
-    if (text == "false" || text == "no") return false;
-    return numbers.flag(text, key);
+    const bool on = text == "true" || text == "yes";
+    if (!on && text != "false" && text != "no" && text != "0")
+      vsk::logLine(vsk::format("WARNING: Info.ini: %hs is \"%s\", read as false (only \"true\" or \"yes\" is true)", key,
+                               vsk::escapedText(vsk::fromUtf8(text.substr(0, 40)))));
+    return on;
   };
   purchaseDisabled = flag("Misc/DisabledPurchase");
   levelDisabled = flag("Misc/DisabledLevel");
@@ -256,6 +261,12 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   // The start day: the first turn shows it in the date's month and year (the
   // shown date a save carries is for the saved-game lists only).
   calendarDay = integer("Save/GameDay", 1);
+  // A day of the month, or 0 where no start day is shown.
+  if (calendarDay < 0 || calendarDay > 31) {
+    const int used = std::clamp(calendarDay, 0, 31);
+    vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameDay is %i, outside 0..31; %i used", calendarDay, used));
+    calendarDay = used;
+  }
   // The next IDs of a saved game; computeNextIds keeps them above every ID
   // in use. One far beyond any game's count (where the IDs of later units
   // would run out) is ignored with a warning.
@@ -475,7 +486,7 @@ bool cGameSaver::writePlayerDefinedPlaces(const std::filesystem::path& folder) {
 
 void cGra::loadFlags(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "flags.txt";
-  vsk::logLine(L"Opening the event flags file " + vsk::widePath(path));
+  vsk::logLine(L"Opening the event flags file " + vsk::shownPath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   vsk::logLine(L"Otwarcie OK");
@@ -529,10 +540,10 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "temporary_visible.csv";
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) {
-    vsk::logLine(L"No " + vsk::widePath(path) + L": no unit is seen for a while");
+    vsk::logLine(L"No " + vsk::shownPath(path) + L": no unit is seen for a while");
     return;
   }
-  vsk::logLine(L"Opened " + vsk::widePath(path));
+  vsk::logLine(L"Opened " + vsk::shownPath(path));
   cCountry* current = nullptr;
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
@@ -606,10 +617,10 @@ void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "airship_attacks.csv";
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) {
-    vsk::logLine(L"No " + vsk::widePath(path) + L": no airship attack reports to show");
+    vsk::logLine(L"No " + vsk::shownPath(path) + L": no airship attack reports to show");
     return;
   }
-  vsk::logLine(L"Opened the airship attacks file " + vsk::widePath(path));
+  vsk::logLine(L"Opened the airship attacks file " + vsk::shownPath(path));
   const std::wstring text = vsk::fromUtf16le(bytes);
   std::wstring_view rest(text);
   int lineNo = 0;
@@ -658,7 +669,7 @@ bool cGameSaver::writeAirshipAttacks(const std::filesystem::path& folder) {
 namespace {
 void readCityTable(cGra& game, const std::filesystem::path& folder, const char* file, bool convoy) {
   const std::filesystem::path path = folder / file;
-  vsk::logLine(L"Opening " + vsk::widePath(path));
+  vsk::logLine(L"Opening " + vsk::shownPath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   // The writer always writes the header line: an empty file is a damaged one,
@@ -901,7 +912,7 @@ const char* const kAlwaysWritten[] = {"MakesSeaInvasions", "OverrideNavalSuprema
 
 void cGra::loadAIData(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "ai_data.csv";
-  vsk::logLine(L"Opening the computer players' data " + vsk::widePath(path));
+  vsk::logLine(L"Opening the computer players' data " + vsk::shownPath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   vsk::logLine(L"Otwarcie OK");

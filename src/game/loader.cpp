@@ -52,7 +52,7 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
     if (const std::filesystem::path link = vsk::findLinkInFolder(folder); !link.empty())
       vsk::fatalError(vsk::format("ERROR: the saved game cannot be loaded: %s is a link, and a saved game is read "
                                   "only from its own files",
-                                  vsk::widePath(link)),
+                                  vsk::shownPath(link)),
                       1);
   flyingTexts->loadAppearances();
   p.progress(5);

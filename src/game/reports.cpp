@@ -1,5 +1,6 @@
 #include "game/reports.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -28,6 +29,25 @@ void putInt(std::string& out, std::int32_t v) {
   const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
                      static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
   out.append(b, 4);
+}
+
+// Whether UTF-16LE bytes (an even count) hold no lone surrogate.
+bool wellFormedUtf16(std::string_view bytes) {
+  const auto unit = [&](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) |
+           static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+  };
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const unsigned u = unit(i);
+    if (u >= 0xDC00 && u <= 0xDFFF) return false;
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 3 >= bytes.size()) return false;
+      const unsigned next = unit(i + 2);
+      if (next < 0xDC00 || next > 0xDFFF) return false;
+      i += 2;
+    }
+  }
+  return true;
 }
 
 // Reads little-endian values from a byte range, never past its end.
@@ -163,8 +183,15 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
       return ParseResult::Corrupt;
     }
     r.text = vsk::fromUtf16le(text);
+    if (!wellFormedUtf16(text))
+      vsk::logLine(vsk::format("WARNING: reports.dat: the text of report %d of %d is not valid UTF-16; its damaged "
+                               "characters show as U+FFFD",
+                               i + 1, count));
     read.push_back(std::move(r));
   }
+  if (in.left() > 0)
+    vsk::logLine(vsk::format("WARNING: reports.dat: %u bytes after its last report are no report; ignored",
+                             static_cast<unsigned>(in.left())));
   reports_ = std::move(read);
   serializedSize_ = kEmptySize;
   for (const sReport& r : reports_) serializedSize_ += kRecordFixedSize + 2 * utf16Units(r.text);
@@ -195,9 +222,26 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
   if (!vsk::readWholeFile(file, bytes)) vsk::fatalCannotOpen(file);
   const ParseResult result = parse(bytes);
   if (result == ParseResult::OtherTag)
-    vsk::logLine(L"WARNING: " + vsk::widePath(file) + L" is not a reports file; the game goes on without its reports");
+    vsk::logLine(L"WARNING: " + vsk::shownPath(file) + L" is not a reports file; the game goes on without its reports");
   else if (result == ParseResult::Corrupt)
-    vsk::logLine(L"WARNING: " + vsk::widePath(file) + L" is damaged; the game goes on without its reports");
+    vsk::logLine(L"WARNING: " + vsk::shownPath(file) + L" is damaged; the game goes on without its reports");
+  // The date and turn a report shows: a value no game gives (a flipped bit)
+  // is brought to the nearer end, named.
+  std::size_t number = 0;
+  for (sReport& r : reports_) {
+    ++number;
+    const auto clampField = [&](int& v, const char* field, int lo, int hi) {
+      if (v >= lo && v <= hi) return;
+      const int used = std::clamp(v, lo, hi);
+      vsk::logLine(vsk::format("WARNING: reports.dat: report %zu: %hs is %i, outside %i..%i; read as %i", number, field, v,
+                               lo, hi, used));
+      v = used;
+    };
+    clampField(r.year, "the year", 0, 9999);
+    clampField(r.month, "the month", 1, 12);
+    clampField(r.day, "the day", 0, 31);
+    clampField(r.turn, "the turn", 0, 1000000);
+  }
   if (countryCount > 0) {
     std::size_t index = 0;
     std::erase_if(reports_, [&](const sReport& r) {

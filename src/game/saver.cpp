@@ -44,7 +44,7 @@ std::filesystem::path saveFolderPath(const wchar_t* kind, std::wstring_view name
 bool writeSaveFile(const std::filesystem::path& folder, std::wstring_view fileName, std::string_view bytes) {
   const std::filesystem::path path = folder / vsk::fsPath(fileName);
   vsk::logLine(L"Opening file for writing...");
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(vsk::shownPath(path));
   if (!vsk::writeWholeFile(path, bytes)) {
     vsk::logLine(L"Error opening file for writing");
     return false;
@@ -68,7 +68,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
   vsk::SaveFolderTransaction transaction(target, faultHook);
   if (!transaction.ok()) {
     failure_ = transaction.failure();
-    vsk::logLine(vsk::format("ERROR: the game could not be saved in %s", vsk::widePath(target)));
+    vsk::logLine(vsk::format("ERROR: the game could not be saved in %s", vsk::shownPath(target)));
     return false;
   }
   const std::filesystem::path& folder = transaction.folder();
@@ -79,7 +79,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
     for (cCountry* c : g->countries)
       if (c->rules.saveCountryFile(vsk::widePath(folder), &c->name, g->rules) == cConsts::FileWrite::kFailed) {
         vsk::logLine(vsk::format("ERROR: the rules of %s could not be written to %s", c->name,
-                                 vsk::widePath(target / vsk::fsPath(L"consts_" + c->name + L".ini"))));
+                                 vsk::shownPath(target / vsk::fsPath(L"consts_" + c->name + L".ini"))));
         return false;
       }
     return true;
@@ -138,16 +138,16 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
   const auto failed = [&] {
     failure_ = !transaction.failure().empty()
                    ? transaction.failure()
-                   : vsk::format("the game could not be saved in %s", vsk::widePath(target));
+                   : vsk::format("the game could not be saved in %s", vsk::shownPath(target));
     vsk::logLine(vsk::format("ERROR: the game could not be saved in %s; the folder is as it was",
-                             vsk::widePath(target)));
+                             vsk::shownPath(target)));
     return false;
   };
   for (const auto& step : steps)
     if (!step()) return failed();
   if (extra && !extra(folder)) return failed();
   if (!transaction.commit()) return failed();
-  vsk::logLine(vsk::format("The game was saved in %s", vsk::widePath(target)));
+  vsk::logLine(vsk::format("The game was saved in %s", vsk::shownPath(target)));
   return true;
 }
 
@@ -191,7 +191,7 @@ bool cGameSaver::savePBEMGame() {
     failure_ = g ? vsk::format("\"%s\" cannot be a PBEM game name", g->pbemGameName) : L"there is no game to save";
     return false;
   }
-  vsk::logLine(vsk::format("Saving PBEM game in %s", vsk::widePath(folder)));
+  vsk::logLine(vsk::format("Saving PBEM game in %s", vsk::shownPath(folder)));
   // The chat travels with the save to the other player.
   return saveAll(folder, [](const std::filesystem::path& staged) {
     const sPBEMGameData* data = vsk::presentation().pbemGameData();

@@ -35,10 +35,11 @@ class cGameSaver {
 
   // The whole save set (and what `extra` writes into the folder it is
   // given) as one transaction replacing `folder` (core/save_folder.h): the
-  // old folder stays as it was unless every file was written. Files of the
-  // old folder the set does not write (a PBEM game's players) are kept, its
-  // rules files ("*.ini") are not. False (logged, failure() says why) on
-  // failure.
+  // old folder stays as it was unless every file was written. Entries of
+  // the old folder the set does not write (a PBEM game's players, the
+  // player's own files) are moved into the new one, its rules files
+  // ("Info.ini", "consts_*.ini") are not. False (logged, failure() says why)
+  // on failure.
   bool saveAll(const std::filesystem::path& folder,
                const std::function<bool(const std::filesystem::path&)>& extra = {});
   // Whether base\Saves\NAME exists (false for a refused name).

@@ -490,31 +490,48 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
   while (!csv.isAtEnd()) {
     if (csv.readRecord(true) == 0 || blank() || !csv.fields[0].empty()) continue;
     haveHeader = true;
+    // The header's trailing ';' ends it: an empty field after it is no column.
+    while (csv.fields.size() > 2 && csv.fields.back().empty()) csv.fields.pop_back();
     for (std::size_t i = 0; i < csv.fields.size(); ++i)
       columnCountry.push_back(csv.fields[i].empty() ? static_cast<int>(i) - 1 : wholeIntOr0(csv.fields[i]));
     break;
   }
+  if (!haveHeader)
+    vsk::logLine(vsk::format("WARNING: %s has no header row (the file may be cut); no unit type names are read",
+                             vsk::shownPath(path)));
   // A line for each header column that names no country (columns counted
   // from 1).
   for (std::size_t i = 2; i < columnCountry.size(); ++i) {
     const int id = columnCountry[i];
     if (id >= 1 && id <= countryCount) continue;
-    vsk::logLine(vsk::format("unit_names.csv: column %i names country ID %i, which is no country; its names are skipped",
+    vsk::logLine(vsk::format("WARNING: unit_names.csv: column %i names country ID %i, which is no country; its names "
+                             "are skipped",
                              static_cast<int>(i) + 1, id));
     columnCountry[i] = 0;
   }
+  std::vector<bool> haveRow(cCountry::kUnitTypeSlots + 1, false);
   while (haveHeader && !csv.isAtEnd()) {
-    if (csv.readRecord(true) == 0 || blank() || csv.fields.size() < 2) continue;
+    if (csv.readRecord(true) == 0 || blank()) continue;
+    if (csv.fields.size() < 2) {
+      vsk::logLine(vsk::format("WARNING: unit_names.csv line %i holds no name; skipped", static_cast<int>(csv.linesRead)));
+      continue;
+    }
     if (csv.malformedText)
       vsk::fatalError(vsk::format("ERROR: unit_names.csv line %i: a field is not valid UTF-8 text",
                                   static_cast<int>(csv.linesRead)),
                       1);
     const int index = wholeIntOr0(csv.fields[0]);
     if (index < 1 || index > cCountry::kUnitTypeSlots) {
-      vsk::logLine(vsk::format("unit_names.csv line %i: type index %s outside 1..17; the row is skipped",
+      vsk::logLine(vsk::format("WARNING: unit_names.csv line %i: type index %s outside 1..17; the row is skipped",
                                static_cast<int>(csv.linesRead), vsk::quotedField(csv.fields[0])));
       continue;
     }
+    haveRow[static_cast<std::size_t>(index)] = true;
+    if (csv.fields.size() < columnCountry.size())
+      vsk::logLine(vsk::format("WARNING: unit_names.csv line %i holds %i of the header's %i columns (the file may be "
+                               "cut); the countries past them keep their names",
+                               static_cast<int>(csv.linesRead), static_cast<int>(csv.fields.size()),
+                               static_cast<int>(columnCountry.size())));
     const std::wstring& defaultName = csv.fields[1];
     for (std::size_t i = 2; i < csv.fields.size(); ++i) {
       const int id = i < columnCountry.size() ? columnCountry[i] : static_cast<int>(i) - 1;
@@ -524,4 +541,9 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
       countries[static_cast<std::size_t>(id - 1)]->setUnitTypeName(index - 1, cell.empty() ? defaultName : cell);
     }
   }
+  for (int index = 1; haveHeader && index <= cCountry::kUnitTypeSlots; ++index)
+    if (!haveRow[static_cast<std::size_t>(index)])
+      vsk::logLine(vsk::format("WARNING: unit_names.csv: no row for type index %i (the file may be cut); its names "
+                               "stay as they were",
+                               index));
 }

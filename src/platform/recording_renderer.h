@@ -2,6 +2,7 @@
 // A renderer for tests: records every draw call as one line of text, so a test
 // can compare what was drawn against what it expects. Text measures 7 pixels
 // a character and 14 a line.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,20 +16,25 @@ class RecordingRenderer : public Renderer {
  public:
   class Tex : public Texture {
    public:
-    Tex(std::wstring name, int w, int h) : name(std::move(name)), w(w), h(h) {}
+    Tex(std::wstring name, int w, int h, std::uint64_t serial = 0)
+        : name(std::move(name)), w(w), h(h), serial(serial) {}
     int width() const override { return w; }
     int height() const override { return h; }
+    // A texture this renderer made is told apart from an earlier one that
+    // lay in the same memory (a reloaded picture), as the real ones are.
+    std::uint64_t contentId() const override { return serial ? serial : Texture::contentId(); }
     std::wstring name;
     int w, h;
+    std::uint64_t serial;
   };
 
   std::shared_ptr<Texture> loadTexture(std::wstring_view path) override {
     calls.push_back(format(L"load %s", path));
-    return std::make_shared<Tex>(std::wstring(path), textureSize, textureSize);
+    return std::make_shared<Tex>(std::wstring(path), textureSize, textureSize, ++texturesMade);
   }
   std::shared_ptr<Texture> createTexture(int w, int h) override {
     calls.push_back(format(L"create %dx%d", w, h));
-    return std::make_shared<Tex>(L"<created>", w, h);
+    return std::make_shared<Tex>(L"<created>", w, h, ++texturesMade);
   }
   void drawSprite(const Texture* t, const Rect* src, PointF p, float depth, Color tint, const Transform* tr) override {
     const auto* tex = dynamic_cast<const Tex*>(t);
@@ -73,7 +79,7 @@ class RecordingRenderer : public Renderer {
   std::shared_ptr<Texture> createTarget(int w, int h) override {
     if (!targets) return nullptr;
     calls.push_back(format(L"create target %dx%d", w, h));
-    return std::make_shared<Tex>(format(L"<target %d>", ++targetsMade), w, h);
+    return std::make_shared<Tex>(format(L"<target %d>", ++targetsMade), w, h, ++texturesMade);
   }
   bool setTarget(Texture* t) override {
     const auto* tex = dynamic_cast<const Tex*>(t);
@@ -93,6 +99,9 @@ class RecordingRenderer : public Renderer {
   int width = 1024, height = 768;
   bool targets = true;  // false: a renderer without render targets
   int targetsMade = 0;
+  // Serials of the textures made (contentId), counted from far above any
+  // address-sized value a test's own texture gives.
+  std::uint64_t texturesMade = std::uint64_t{1} << 62;
 };
 
 }  // namespace vsk::gfx

@@ -40,7 +40,15 @@ bool cMap::parseMapFile(std::string_view bytes, std::wstring& error, bool loadPa
   markedHexes.clear();
   width = height = 0;
   if (bytes.size() < 5 || std::memcmp(bytes.data(), "VSKv2", 5) != 0) {
-    error = L"ERROR: Wrong map file version\n" + vsk::format(" %s ", headerText(bytes));
+    // One line that says what the file begins with instead.
+    if (bytes.empty())
+      error = L"ERROR: Wrong map file version: map.ksx is empty (a map file begins with \"VSKv2\")";
+    else if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+      error = L"ERROR: Wrong map file version: map.ksx begins with a byte-order mark, as a text file does (a map "
+              L"file begins with \"VSKv2\")";
+    else
+      error = vsk::format("ERROR: Wrong map file version: map.ksx begins with \"%s\" (\"VSKv2\" expected)",
+                          vsk::escapedText(headerText(bytes).substr(0, 40)));
     return false;
   }
   if (bytes.size() < static_cast<std::size_t>(kHeaderSize)) {
@@ -142,16 +150,12 @@ cMap::cMap(const std::filesystem::path& folder) {
   const std::wstring shown = vsk::widePath(path);
   vsk::logLine(L"------ Loading map ------");
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes)) vsk::fatalError(vsk::format("Loading from %s... FAILED", shown), 1);
-  std::wstring error;
-  if (!parseMapFile(bytes, error)) {
-    // Every line but the last is logged here; the last ends the process.
-    std::size_t start = 0, nl;
-    while ((nl = error.find(L'\n', start)) != std::wstring::npos) {
-      vsk::logLine(std::wstring_view(error).substr(start, nl - start));
-      start = nl + 1;
-    }
-    vsk::fatalError(std::wstring_view(error).substr(start), 1);
+  if (!vsk::readWholeFile(path, bytes)) {
+    const std::wstring why = vsk::whyUnreadable(path);
+    vsk::fatalError(vsk::format("Loading from %s... FAILED: %s", vsk::shownPath(path), why.empty() ? L"it is missing" : why),
+                    1);
   }
+  std::wstring error;
+  if (!parseMapFile(bytes, error)) vsk::fatalError(error, 1);
   vsk::logLine(vsk::format(std::wstring_view(textBase().getText("loading_map_from_%s..._ok")), shown));
 }

@@ -196,7 +196,9 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
     n.id = numbers.anyInt(f[0], "ID");
     if (n.id != position) {
       // A node out of place would make every ID name the wrong node.
-      vsk::fatalError(vsk::format("ERROR. Sea node %i has ID=%i (should be equal!)", position, n.id), 1);
+      vsk::fatalError(vsk::format("ERROR: sea_nodes.csv line %i: sea node %i has ID=%i (should be equal!)",
+                                  int{reader.linesRead}, position, n.id),
+                      1);
     }
     n.name = f[1].substr(0, sWezelGrafuMorz::kMaxNameLength);
     n.sizeMax = numbers.anyInt(f[2], "Size max");
@@ -242,17 +244,21 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
   }
   relink();
 
-  bool missing = false;
+  int missing = 0;
+  const cCity* first = nullptr;
   for (const cCity* city : cities) {
     if (!city || !city->isPort()) continue;
     const cHex* h = map.isInside(city->x, city->y) ? map.getHex(city->x, city->y) : nullptr;
     if (!h || h->seaNodeMarker == 0) {
       vsk::logLine(
           vsk::format("ERROR. There is no sea node for port city %s (%i, %i)", city->getName(), city->x, city->y));
-      missing = true;
+      if (missing++ == 0) first = city;
     }
   }
-  if (missing) vsk::fatalError(L"ERROR. Port cities without a sea node", 1);
+  if (first)
+    vsk::fatalError(vsk::format("ERROR: %s: port cities without a sea node: %i, the first %s (%i, %i)",
+                                vsk::shownPath(path), missing, first->getName(), first->x, first->y),
+                    1);
 }
 
 void cSeaGraph::loadSeaEdges(const std::wstring& scenarioName) {

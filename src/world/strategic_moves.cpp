@@ -394,6 +394,7 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
   if (static_cast<int>(lists.size()) < countries) lists.resize(static_cast<std::size_t>(countries));
   int currentCountry = 0;
   sTopographyGroup* currentGroup = nullptr;
+  std::vector<bool> seen(static_cast<std::size_t>(std::max(0, countries)) + 1, false);
 
   vsk::cLineReader lines(bytes, std::numeric_limits<std::size_t>::max());
   std::string line;
@@ -420,7 +421,7 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       currentGroup = nullptr;
     } else if (kind == "New Group") {
       if (currentCountry == 0) {
-        vsk::logFormat("%hs line %i: a group before any country, skipped", fileName, lines.lineNumber());
+        vsk::logFormat("WARNING: %hs line %i: a group before any country, skipped", fileName, lines.lineNumber());
         continue;
       }
       tTopographyList& list = lists[static_cast<std::size_t>(currentCountry - 1)];
@@ -428,7 +429,7 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       currentGroup = &list.back();
     } else if (kind == "City") {
       if (!currentGroup) {
-        vsk::logFormat("%hs line %i: a city before any group, skipped", fileName, lines.lineNumber());
+        vsk::logFormat("WARNING: %hs line %i: a city before any group, skipped", fileName, lines.lineNumber());
         continue;
       }
       // A coordinate that is no whole number names no hex: the line is
@@ -443,7 +444,7 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       const int x = coordinate(1), y = coordinate(2);
       cCity* city = map && fields.size() > 2 && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
       if (!city) {
-        vsk::logFormat("%hs line %i: no city at (%i, %i), skipped", fileName, lines.lineNumber(), x, y);
+        vsk::logFormat("WARNING: %hs line %i: no city at (%i, %i), skipped", fileName, lines.lineNumber(), x, y);
         continue;
       }
       currentGroup->cities.push_back(city);
@@ -451,6 +452,16 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       vsk::fatalError(vsk::format("Unknown line kind in %hs at line %i: %s", fileName, lines.lineNumber(),
                                   vsk::fromUtf8(kind)),
                       1);
+    } else {
+      vsk::logLine(vsk::format("WARNING: %hs line %i: %s is no line of the file (it may be cut); skipped", fileName,
+                               lines.lineNumber(), vsk::quotedField(vsk::fromUtf8(kind.substr(0, 40)))));
     }
+    if (currentCountry > 0) seen[static_cast<std::size_t>(currentCountry)] = true;
   }
+  // A save writes a block for every country: one missing was cut off.
+  for (int id = 1; id <= countries; ++id)
+    if (!seen[static_cast<std::size_t>(id)])
+      vsk::logLine(vsk::format("WARNING: %hs holds no block of country %i (the file may be cut); it starts with no "
+                               "groups",
+                               fileName, id));
 }

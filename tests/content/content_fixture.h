@@ -5,6 +5,7 @@
 // whose "data" is the project's own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "framework/framework.h"
 #include "framework/log_capture.h"
 #include "framework/music.h"
+#include "framework/random.h"
 #include "framework/textures.h"
 #include "game/gra.h"
 #include "menus/list_menus.h"
@@ -32,6 +34,7 @@ namespace vsk::test {
 
 class ContentTest : public ::testing::Test {
  protected:
+  static constexpr std::uint32_t kContentSeed = 1939;
   void SetUp() override {
     namespace fs = std::filesystem;
     const char* root = std::getenv("VSK_SOURCE_DIR");
@@ -39,6 +42,9 @@ class ContentTest : public ::testing::Test {
     if (const char* x = std::getenv("XDG_DATA_HOME")) oldXdg_ = x;
     setenv("XDG_DATA_HOME", fs::absolute("user").c_str(), 1);
     menusState() = {};
+    // The game a test plays is the same whatever ran before it in the
+    // process: the generator starts from one seed.
+    seedRandom(kContentSeed);
     ui = std::make_unique<UiDriver>();
     ui->frameStepMs = 20;
     installMenuHooks();

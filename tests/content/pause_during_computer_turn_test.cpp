@@ -156,19 +156,23 @@ TEST_F(PauseDuringComputerTurn, OpensAtTheNextHumanTurnWhateverEndedTheComputers
   struct Case {
     const char* what;
     std::initializer_list<const wchar_t*> humans;
+    bool humanMovesFirst;
   };
   // Germany moves first: alone, its computer opponent's turn ends with the
   // end of the impulse (where the pause once locked the game); Poland alone
   // is handed the game in the middle of the impulse.
-  const Case cases[] = {{"the end of an impulse", {L"Germany"}}, {"a hand-over inside the impulse", {L"Poland"}}};
+  const Case cases[] = {{"the end of an impulse", {L"Germany"}, true},
+                        {"a hand-over inside the impulse", {L"Poland"}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     g_workerLetGo = false;
     g_holdComputerTurns = true;
     ASSERT_TRUE(startGame(c.humans));
-    if (waitFor([&] { return humanTurn() && !g_workerHeld.load(); }, 2000)) {
+    if (c.humanMovesFirst) {
+      // Germany's first turn: the computer plays next.
+      ASSERT_TRUE(waitFor([&] { return humanTurn() && !g_workerHeld.load(); }));
       closeBanner();
-      endHumanTurn();  // Germany's first turn: the computer plays next
+      endHumanTurn();
     }
     ASSERT_TRUE(escWhileHeld());
     g_holdComputerTurns = false;

@@ -6,6 +6,7 @@
 
 #include "core/services.h"
 #include "core/textbase.h"
+#include "support/scoped_texts.h"
 
 namespace {
 
@@ -17,11 +18,8 @@ int testIpm(const void* context, int month) {
 }
 const int kIpm[12] = {6, 0, 5, 5, 5, 5, 5, 5, 4, 3, 2, 1};
 
-void loadMonthTexts() {
-  std::string db;
-  ASSERT_TRUE(vsk::encodeStringBase({{"september", L"September"}, {"november", L"Listopad"}, {"january", L"Jan"}}, db));
-  ASSERT_TRUE(textBase().loadBytes(db, true, L"test"));
-}
+const std::vector<vsk::StringBaseRecord> kMonthTexts = {
+    {"september", L"September"}, {"november", L"Listopad"}, {"january", L"Jan"}};
 
 }  // namespace
 
@@ -42,7 +40,7 @@ TEST(GameDate, DaysOfImpulsesForSmallImpulseCounts) {
 // Walking impulse by impulse across months with different impulse counts and
 // a year end: the day, the text and the date advance.
 TEST(GameDate, AdvancesAcrossMonthsAndTheYearEnd) {
-  loadMonthTexts();
+  const vsk::test::ScopedTexts texts(kMonthTexts);
   cGameDate d;
   d.setImpulsesPerMonth(&testIpm, kIpm);
   EXPECT_EQ(d.getDayOfMonth(), 1);

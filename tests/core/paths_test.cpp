@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "core/fatal.h"
@@ -74,6 +76,62 @@ TEST(Paths, WholeFileReadRefusesWhatIsNotAFile) {
   std::string back = "kept";
   EXPECT_FALSE(readWholeFile(dir / "map.ksx", back));
   EXPECT_FALSE(readWholeFile(dir / "countries.csv", back));
+  std::filesystem::remove_all(dir);
+}
+
+// A file a game must hold that cannot be read ends the load naming what
+// stands under its name, not "is it missing?" for everything.
+TEST(Paths, ARefusedFileIsNamedForWhatItIs) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vsk-why-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder.csv");
+  ASSERT_EQ(::mkfifo((dir / "fifo.csv").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", dir / "device.csv");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (dir / "socket.csv").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::resize_file((std::ofstream(dir / "huge.csv"), dir / "huge.csv"), kMaxDataFileSize + 1);  // sparse
+  std::filesystem::create_directories(dir / "saved");
+  std::ofstream(dir / "saved" / "own.csv") << "own";
+  std::filesystem::create_symlink(dir / "saved" / "own.csv", dir / "saved" / "linked.csv");
+  struct Case {
+    std::filesystem::path path;
+    const wchar_t* says;
+  };
+  const Case cases[] = {
+      {dir / "missing.csv", L" (is it missing?)"},
+      {dir / "folder.csv", L": it is a folder, not a file"},
+      {dir / "fifo.csv", L": it is a FIFO (a named pipe), not a file"},
+      {dir / "device.csv", L": it is a device, not a file"},
+      {dir / "socket.csv", L": it is a socket, not a file"},
+      {dir / "huge.csv", L": it is 268435457 bytes long, larger than any game file (at most 268435456)"},
+      {dir / std::string(300, 'a'), L": the path is too long"},
+      {dir / "saved" / "linked.csv", L": it is a link; a saved game's files are read only from its own folder"},
+      {dir / "line\nbreak.csv", L" (is it missing?)"},
+  };
+  setLogSink([](std::wstring_view) {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.filename().string().substr(0, 20));
+    UntrustedFolder saved(dir / "saved");
+    std::string bytes;
+    EXPECT_FALSE(readWholeFile(c.path, bytes));
+    FatalErrorsThrow guard;
+    try {
+      fatalCannotOpen(c.path);
+      ADD_FAILURE();
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.message(), L"ERROR: cannot open " + shownPath(c.path) + c.says);
+      EXPECT_EQ(e.message().find(L'\n'), std::wstring::npos);
+    }
+  }
+  setLogSink(nullptr);
+  // A control character in a name is shown escaped: one line, whatever the name.
+  EXPECT_EQ(shownPath(dir / "a\nb\tc\x1b"), widePath(dir) + L"/a\\nb\\tc\\x1b");
+  ::close(sock);
   std::filesystem::remove_all(dir);
 }
 

@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "core/fatal.h"
 
 #include "core/paths.h"
 #include "core/test_files.h"
@@ -19,8 +29,13 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> savedFiles(const fs::path& folder) {
   std::map<std::string, std::string> out;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    out[it->path().filename().string()] = fs::is_symlink(it->symlink_status()) ? "<link>" : readFile(it->path());
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().lexically_relative(folder).string();
+    if (fs::is_symlink(it->symlink_status()))
+      out[name] = "<link>";
+    else if (!it->is_directory())
+      out[name] = readFile(it->path());
+  }
   return out;
 }
 
@@ -31,32 +46,37 @@ std::vector<std::string> entries(const fs::path& folder) {
   return out;
 }
 
-// The old save "game" in "Saves": its files, its rules, a file the save set
-// does not write (a PBEM game's players) and a stale temporary file.
+// The old save "game" in "Saves": its files, its rules, files the save set
+// does not write (a PBEM game's players) and the player's own things: a
+// temporary file, a hidden file, a rules-like file of their own and a
+// subfolder.
 struct OldSave {
   TempDir dir;
   fs::path saves = dir.path() / "Saves";
   fs::path game = saves / "game";
   OldSave() {
-    fs::create_directories(game);
+    fs::create_directories(game / "mail");
     writeFile(game / "Info.ini", "old info");
     writeFile(game / "units.csv", "old units");
     writeFile(game / "consts_Stale.ini", "old rules");
     writeFile(game / "pbem_players.csv", "players");
-    writeFile(game / "units.csv.tmp", "stale");
+    writeFile(game / "units.csv.tmp", "mine");
+    writeFile(game / ".notes", "hidden");
+    writeFile(game / "notes.ini", "my notes");
+    writeFile(game / "mail" / "turn1.eml", "mail");
   }
   // The new save's two files through writeWholeFile, as the save set writes.
   static bool writeNew(const vsk::SaveFolderTransaction& t) {
     return vsk::writeWholeFile(t.folder() / "Info.ini", "new info") &&
            vsk::writeWholeFile(t.folder() / "units.csv", "new units");
   }
-  const std::map<std::string, std::string> before = {{"Info.ini", "old info"},
-                                                     {"units.csv", "old units"},
-                                                     {"consts_Stale.ini", "old rules"},
-                                                     {"pbem_players.csv", "players"},
-                                                     {"units.csv.tmp", "stale"}};
+  const std::map<std::string, std::string> before = {
+      {"Info.ini", "old info"}, {"units.csv", "old units"}, {"consts_Stale.ini", "old rules"},
+      {"pbem_players.csv", "players"}, {"units.csv.tmp", "mine"}, {".notes", "hidden"},
+      {"notes.ini", "my notes"}, {"mail/turn1.eml", "mail"}};
   const std::map<std::string, std::string> after = {
-      {"Info.ini", "new info"}, {"units.csv", "new units"}, {"pbem_players.csv", "players"}};
+      {"Info.ini", "new info"}, {"units.csv", "new units"}, {"pbem_players.csv", "players"},
+      {"units.csv.tmp", "mine"}, {".notes", "hidden"}, {"notes.ini", "my notes"}, {"mail/turn1.eml", "mail"}};
 };
 
 }  // namespace
@@ -86,7 +106,7 @@ TEST(SaveFolder, ACommittedSaveReplacesTheFolderWhole) {
 // Every step may fail (an injected errno, as a full disk gives): the old save
 // stays as it was, nothing is left beside it, and the failure says why.
 TEST(SaveFolder, AFailureAtAnyStepKeepsTheOldSave) {
-  for (const char* failing : {"Info.ini", "units.csv", "pbem_players.csv", "sync", "aside", "swap"}) {
+  for (const char* failing : {"Info.ini", "units.csv", "sync", "aside", "swap"}) {
     SCOPED_TRACE(failing);
     OldSave s;
     bool committed = true;
@@ -99,15 +119,39 @@ TEST(SaveFolder, AFailureAtAnyStepKeepsTheOldSave) {
     EXPECT_EQ(savedFiles(s.game), s.before);
     EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
   }
-  // The old folder cannot be removed after the swap: the new save stands,
-  // and the next recovery removes the old one.
+  // Stopped right after the swap: the new save stands, and the next
+  // recovery moves the player's files into it and removes the rest.
   OldSave s;
   {
     vsk::SaveFolderTransaction t(s.game, [](std::string_view step) { return step == "remove-old" ? EIO : 0; });
     ASSERT_TRUE(OldSave::writeNew(t) && t.commit());
   }
-  EXPECT_EQ(savedFiles(s.game), s.after);
+  EXPECT_EQ(savedFiles(s.game), (std::map<std::string, std::string>{{"Info.ini", "new info"}, {"units.csv", "new units"}}));
   vsk::recoverSaveFolders(s.saves);
+  EXPECT_EQ(savedFiles(s.game), s.after);
+  EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
+}
+
+// What the save did not write moves into the new save by rename: the same
+// files (their inodes), never copies, whatever their number.
+TEST(SaveFolder, ThePlayersFilesMoveAcrossUntouched) {
+  OldSave s;
+  constexpr int kExtra = 2000;
+  for (int i = 0; i < kExtra; ++i) writeFile(s.game / ("extra" + std::to_string(i) + ".txt"), "x");
+  const auto inode = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_ino;
+  };
+  const auto notes = inode(s.game / ".notes"), mail = inode(s.game / "mail"), last = inode(s.game / "extra1999.txt");
+  {
+    vsk::SaveFolderTransaction t(s.game);
+    ASSERT_TRUE(OldSave::writeNew(t) && t.commit());
+  }
+  EXPECT_EQ(inode(s.game / ".notes"), notes);
+  EXPECT_EQ(inode(s.game / "mail"), mail);
+  EXPECT_EQ(inode(s.game / "extra1999.txt"), last);
+  EXPECT_EQ(savedFiles(s.game).size(), s.after.size() + kExtra);
   EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
 }
 
@@ -126,21 +170,31 @@ TEST(SaveFolder, ALinkOrAFileUnderTheNameIsNeverReplaced) {
   EXPECT_TRUE(fs::is_symlink(s.saves / "linked"));
   EXPECT_TRUE(fs::is_empty(elsewhere));
   EXPECT_EQ(readFile(s.saves / "plain"), "a file");
-  // The old save holds a link and a hard link: neither is carried over.
+  // The old save holds a link and a hard link (which the loader refuses):
+  // neither is carried over, and what they name is untouched. Two names of
+  // one file both in the folder keep the file under one of them.
   fs::create_symlink(elsewhere, s.game / "linked.csv");
   writeFile(elsewhere / "theirs.csv", "theirs");
   fs::create_hard_link(elsewhere / "theirs.csv", s.game / "hard.csv");
+  writeFile(s.game / "twice.txt", "twice");
+  fs::create_hard_link(s.game / "twice.txt", s.game / "twice2.txt");
   {
     vsk::SaveFolderTransaction t(s.game);
     ASSERT_TRUE(OldSave::writeNew(t) && t.commit());
   }
-  EXPECT_EQ(savedFiles(s.game), s.after);
+  auto kept = savedFiles(s.game);
+  EXPECT_EQ(kept.count("twice.txt") + kept.count("twice2.txt"), 1u);
+  kept.erase("twice.txt");
+  kept.erase("twice2.txt");
+  EXPECT_EQ(kept, s.after);
   EXPECT_EQ(readFile(elsewhere / "theirs.csv"), "theirs");
+  EXPECT_EQ(fs::hard_link_count(elsewhere / "theirs.csv"), 1u);
 }
 
 // What a crash leaves: the fresh folder alone (removed), the old save aside
 // with the new one not yet in place (put back), the old save aside with the
-// new one in place (removed). Leftovers are never names of saves.
+// new one in place (its player's files moved in, the rest removed), a stale
+// lock file (removed). Leftovers are never names of saves.
 TEST(SaveFolder, RecoveryMendsWhatACrashLeft) {
   OldSave s;
   fs::create_directories(s.saves / ".half.new");
@@ -150,19 +204,217 @@ TEST(SaveFolder, RecoveryMendsWhatACrashLeft) {
   writeFile(s.saves / ".game.new" / "Info.ini", "new info");
   fs::create_directories(s.saves / "done");
   writeFile(s.saves / "done" / "Info.ini", "new");
-  fs::create_directories(s.saves / ".done.old");
+  fs::create_directories(s.saves / ".done.old3");
+  writeFile(s.saves / ".done.old3" / "Info.ini", "old");
+  writeFile(s.saves / ".done.old3" / "chat.txt", "chat");
+  writeFile(s.saves / ".done.lock", "");
   fs::create_directories(s.saves / ".hidden");
   vsk::recoverSaveFolders(s.saves);
   EXPECT_EQ(entries(s.saves), (std::vector<std::string>{".hidden", "done", "game"}));
   EXPECT_EQ(savedFiles(s.game), s.before);
-  EXPECT_EQ(readFile(s.saves / "done" / "Info.ini"), "new");
+  EXPECT_EQ(savedFiles(s.saves / "done"),
+            (std::map<std::string, std::string>{{"Info.ini", "new"}, {"chat.txt", "chat"}}));
   vsk::recoverSaveFolders(s.dir.path() / "missing");
 
   struct Case {
     const wchar_t* name;
     bool leftover;
   };
-  for (const Case& c : {Case{L".game.new", true}, Case{L".a b.old", true}, Case{L"game.new", false},
-                        Case{L".new", false}, Case{L".hidden", false}, Case{L"game", false}})
+  for (const Case& c : {Case{L".game.new", true}, Case{L".a b.old", true}, Case{L".game.old12", true},
+                        Case{L".game.lock", true}, Case{L"game.new", false}, Case{L".new", false},
+                        Case{L".hidden", false}, Case{L"game", false}, Case{L".game.old1234567", false}})
     EXPECT_EQ(vsk::isSaveTransactionLeftover(c.name), c.leftover) << vsk::toUtf8(c.name);
+}
+
+// Several old saves stand aside with nothing under the name: the newest (the
+// highest number) is the save; the others are settled into it.
+TEST(SaveFolder, RecoveryPutsBackTheNewestOldSave) {
+  OldSave s;
+  for (const char* aside : {".game.old", ".game.old2"}) {
+    fs::create_directories(s.saves / aside);
+    writeFile(s.saves / aside / "Info.ini", aside);
+  }
+  writeFile(s.saves / ".game.old" / "mine.txt", "kept");
+  fs::rename(s.game, s.saves / ".game.old3");
+  vsk::recoverSaveFolders(s.saves);
+  auto expected = s.before;
+  expected["mine.txt"] = "kept";
+  EXPECT_EQ(savedFiles(s.game), expected);
+  EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
+}
+
+// A save of the name is being written (its lock held, here by another open
+// of the lock file, as another game holds it): its folders are left alone,
+// and a second save of the name waits for it.
+TEST(SaveFolder, ASaveInProgressIsNeverTouched) {
+  OldSave s;
+  fs::create_directories(s.saves / ".game.new");
+  writeFile(s.saves / ".game.new" / "Info.ini", "being written");
+  fs::rename(s.game, s.saves / ".game.old");
+  const int held = ::open((s.saves / ".game.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  vsk::recoverSaveFolders(s.saves);
+  EXPECT_EQ(entries(s.saves), (std::vector<std::string>{".game.lock", ".game.new", ".game.old"}));
+  EXPECT_EQ(readFile(s.saves / ".game.new" / "Info.ini"), "being written");
+  // The other save finishes after a moment; this one then goes ahead.
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    fs::rename(s.saves / ".game.old", s.game);
+    fs::remove_all(s.saves / ".game.new");
+    ::unlink((s.saves / ".game.lock").c_str());
+    ::close(held);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  {
+    vsk::SaveFolderTransaction t(s.game);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    ASSERT_TRUE(OldSave::writeNew(t) && t.commit());
+  }
+  other.join();
+  EXPECT_EQ(savedFiles(s.game), s.after);
+  EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
+}
+
+// An old save that cannot be removed (here it holds a folder under the name
+// of a file the save writes) is said so, never "Removed", and the next save
+// of the name goes ahead beside it.
+TEST(SaveFolder, AnOldSaveThatCannotGoNeverBlocksTheNext) {
+  OldSave s;
+  fs::remove(s.game / "units.csv");
+  fs::create_directories(s.game / "units.csv" / "inside");
+  static std::vector<std::wstring> lines;
+  lines.clear();
+  vsk::setLogSink([](std::wstring_view line) { lines.emplace_back(line); });
+  for (int i = 0; i < 2; ++i) {
+    vsk::SaveFolderTransaction t(s.game);
+    ASSERT_TRUE(t.ok()) << vsk::toUtf8(t.failure());
+    ASSERT_TRUE(OldSave::writeNew(t) && t.commit());
+  }
+  EXPECT_EQ(readFile(s.game / "units.csv"), "new units");
+  EXPECT_EQ(entries(s.saves), (std::vector<std::string>{".game.old", "game"}));
+  EXPECT_TRUE(fs::is_directory(s.saves / ".game.old" / "units.csv" / "inside"));
+  // Recovery says it could not remove it, and leaves it as it is.
+  lines.clear();
+  vsk::recoverSaveFolders(s.saves);
+  vsk::setLogSink(nullptr);
+  const auto said = [&](std::wstring_view text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::wstring& l) { return l.find(text) != l.npos; });
+  };
+  EXPECT_TRUE(said(L"ERROR: cannot remove ")) << lines.size();
+  EXPECT_TRUE(said(L"it is left as it is"));
+  EXPECT_FALSE(said(L"Removed"));
+  EXPECT_EQ(entries(s.saves), (std::vector<std::string>{".game.old", "game"}));
+}
+
+namespace {
+
+// The files of one whole save: every one says which process and which round
+// wrote it.
+constexpr int kRaceFiles = 12;
+constexpr int kRaceRounds = 30;
+
+bool writeTaggedSave(const vsk::SaveFolderTransaction& t, const std::string& tag) {
+  for (int i = 0; i < kRaceFiles; ++i)
+    if (!vsk::writeWholeFile(t.folder() / ("part" + std::to_string(i) + ".csv"), tag)) return false;
+  return true;
+}
+
+// Whether the folder holds one whole save (every part of one tag) and the
+// player's own file; its tag in `tag`.
+bool wholeSave(const fs::path& folder, std::string& tag) {
+  tag = readFile(folder / "part0.csv");
+  if (tag.empty() || readFile(folder / "mine.txt") != "mine") return false;
+  for (int i = 1; i < kRaceFiles; ++i)
+    if (readFile(folder / ("part" + std::to_string(i) + ".csv")) != tag) return false;
+  return true;
+}
+
+// Runs `body` in a child process; its exit code (0 for success) comes back.
+template <class Body>
+pid_t inChild(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(120);  // never outlives the test
+    ::_exit(body());
+  }
+  return child;
+}
+
+int exitCodeOf(pid_t child) {
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// Each step of a save gives the other process a moment, as a slow disk does.
+int slowStep(std::string_view) {
+  std::this_thread::sleep_for(std::chrono::microseconds(300));
+  return 0;
+}
+
+}  // namespace
+
+// Two games save one name at once, 30 times each: each save waits for the
+// other's, every one is reported as done, and the name then holds one whole
+// save with the player's file beside it.
+TEST(SaveFolder, TwoProcessesSavingOneNameTakeTurns) {
+  OldSave s;
+  writeFile(s.game / "mine.txt", "mine");
+  const auto saver = [&](char who) {
+    return [&s, who] {
+      for (int round = 0; round < kRaceRounds; ++round) {
+        const std::string tag = std::string(1, who) + std::to_string(round);
+        vsk::SaveFolderTransaction t(s.game, slowStep);
+        if (!t.ok() || !writeTaggedSave(t, tag) || !t.commit()) return 1;  // the message would say it failed
+      }
+      return 0;
+    };
+  };
+  const pid_t a = inChild(saver('a')), b = inChild(saver('b'));
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  EXPECT_EQ(exitCodeOf(a), 0);
+  EXPECT_EQ(exitCodeOf(b), 0);
+  std::string tag;
+  EXPECT_TRUE(wholeSave(s.game, tag));
+  EXPECT_TRUE(tag == "a29" || tag == "b29") << tag;
+  EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
+}
+
+// A game saves 30 times while another lists the saves (which mends what a
+// crash left) over and over: the list never takes the save's folders from
+// under it, and each save is the one just written, whole.
+TEST(SaveFolder, ASaveRacingAnotherGamesListStaysWhole) {
+  OldSave s;
+  writeFile(s.game / "mine.txt", "mine");
+  const fs::path done = s.dir.path() / "done";
+  const pid_t lister = inChild([&] {
+    for (int round = 0; !fs::exists(done) || round < kRaceRounds; ++round) {
+      vsk::recoverSaveFolders(s.saves);
+      std::error_code ec;
+      for (fs::directory_iterator it(s.saves, ec), end; !ec && it != end; it.increment(ec)) (void)it->path();
+    }
+    return 0;
+  });
+  ASSERT_GT(lister, 0);
+  const pid_t saver = inChild([&] {
+    int code = 0;
+    for (int round = 0; round < kRaceRounds && code == 0; ++round) {
+      const std::string tag = "s" + std::to_string(round);
+      vsk::SaveFolderTransaction t(s.game, slowStep);
+      if (!t.ok() || !writeTaggedSave(t, tag) || !t.commit()) code = 1;
+      std::string now;
+      if (code == 0 && (!wholeSave(s.game, now) || now != tag)) code = 2;
+    }
+    writeFile(done, "");
+    return code;
+  });
+  ASSERT_GT(saver, 0);
+  EXPECT_EQ(exitCodeOf(saver), 0);
+  EXPECT_EQ(exitCodeOf(lister), 0);
+  std::string tag;
+  EXPECT_TRUE(wholeSave(s.game, tag));
+  EXPECT_EQ(tag, "s29");
+  EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
 }

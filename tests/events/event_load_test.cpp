@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/textbase.h"
+#include "support/scoped_texts.h"
 #include "events/events_fixture.h"
 
 namespace {
@@ -15,10 +16,7 @@ namespace fs = std::filesystem;
 
 TEST(EventLoad, SchemaFixture) {
   EventsGame g;
-  std::vector<vsk::StringBaseRecord> keys = {{"evt_title_key", L"  Translated title\n"}};
-  std::string db;
-  ASSERT_TRUE(vsk::encodeStringBase(keys, db));
-  ASSERT_TRUE(textBase().loadBytes(db, true, L"test"));
+  const vsk::test::ScopedTexts texts({{"evt_title_key", L"  Translated title\n"}});
   const std::string ev1 = eventXml(
       7, 2,
       "<title>evt_title_key</title>"

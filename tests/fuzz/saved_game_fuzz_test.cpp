@@ -4,17 +4,22 @@
 // (a file a save always holds is required: its absence is one too).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/text.h"
 #include "events/events.h"
 #include "fuzz/harness.h"
+#include "core/fatal.h"
 #include "game/gra.h"
+#include "game/reports.h"
 #include "game/saver.h"
 
 namespace {
@@ -35,6 +40,16 @@ class SavedGame {
     std::unique_ptr<cGra> game(
         loadGame({fuzz::repoPath("data/scenarios/Europe1939"), load_mode::kNewGame}, &installEvents));
     fs::create_directories(folder());
+    // One report, so that reports.dat holds a record to damage.
+    sReport report;
+    report.type = sReport::kEventOutcome;
+    report.year = 1939;
+    report.month = 9;
+    report.day = 1;
+    report.turn = 1;
+    report.country = 1;
+    report.text = L"The war begins";
+    game->getReports().appendStamped(report);
     EXPECT_TRUE(game->saver->saveAll(folder()));
   }
   ~SavedGame() {
@@ -100,3 +115,61 @@ INSTANTIATE_TEST_SUITE_P(SaveSet, FuzzSavedGame,
                          });
 
 }  // namespace
+
+namespace {
+std::vector<std::wstring> g_damagedLog;
+void keepDamagedLine(std::wstring_view line) { g_damagedLog.emplace_back(line); }
+}  // namespace
+
+// Damage that once loaded without a word: a file cut short, a flipped bit in
+// a report's date, a day no calendar has. The load goes on (or ends), and a
+// warning or an error names the file.
+TEST(DamagedSave, WhatIsRepairedOrSkippedIsNamed) {
+  SavedGame save;
+  struct Case {
+    const char* file;
+    std::function<std::string(std::string)> damage;
+    const wchar_t* named;
+  };
+  const auto cutInHalf = [](std::string bytes) { return bytes.substr(0, bytes.size() / 2); };
+  const Case cases[] = {
+      {"losses.csv", cutInHalf, L"losses.csv"},
+      {"topography.csv", cutInHalf, L"topography.csv"},
+      {"unit_names.csv", cutInHalf, L"unit_names.csv"},
+      // The month of the first report (after the tag, the count, the type
+      // and the year) with its top bit set.
+      {"reports.dat",
+       [](std::string bytes) {
+         bytes[5 + 4 + 4 + 4 + 3] = static_cast<char>(bytes[5 + 4 + 4 + 4 + 3] ^ 0x80);
+         return bytes;
+       },
+       L"reports.dat: report 1: the month is"},
+      {"Info.ini",
+       [](std::string bytes) {
+         const auto at = bytes.find("GameDay = ");
+         return bytes.substr(0, at) + "GameDay = -1" + bytes.substr(bytes.find('\r', at));
+       },
+       L"Info.ini: Save/GameDay is -1, outside 0..31"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string valid;
+    ASSERT_TRUE(vsk::readWholeFile(save.folder() / c.file, valid));
+    std::ofstream(save.folder() / c.file, std::ios::binary | std::ios::trunc) << c.damage(valid);
+    g_damagedLog.clear();
+    vsk::setLogSink(&keepDamagedLine);
+    try {
+      vsk::FatalErrorsThrow throws;
+      loadSaved(save.folder());
+    } catch (const vsk::FatalError& e) {
+      g_damagedLog.push_back(e.message());
+    }
+    vsk::setLogSink(nullptr);
+    const bool named = std::any_of(g_damagedLog.begin(), g_damagedLog.end(), [&](const std::wstring& line) {
+      return line.find(c.named) != std::wstring::npos &&
+             (line.find(L"WARNING") != std::wstring::npos || line.find(L"ERROR") != std::wstring::npos);
+    });
+    EXPECT_TRUE(named);
+    std::ofstream(save.folder() / c.file, std::ios::binary | std::ios::trunc) << valid;
+  }
+}

@@ -466,13 +466,19 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
       {"Info.ini", info + "GameYear = 1940\r\nGameVersion = 1.08b\r\n", L"Save/GameVersion is not a number", true},
       {"Info.ini", info + "GameYear = 1940\r\nGameVersion = 1e9\r\n", L"WARNING: Info.ini: Save/GameVersion is",
        false},
-      // A flag as the game writes it, or 0 and 1 by hand; nothing else.
-      {"Info.ini", info + "GameYear = 1940\r\n[Misc]\r\nDisabledPurchase = 1\r\nDisabledLevel = true\r\n",
+      // A flag is true for exactly "true" or "yes", anything else false, never
+      // an error; a text that is no flag is named.
+      {"Info.ini", info + "GameYear = 1940\r\n[Misc]\r\nDisabledPurchase = yes\r\nDisabledLevel = true\r\n"
+                          "DisabledResearch = 0\r\nDisabledTechChange = no\r\n",
        L"Loading stuff: Purchase Level", false},
-      {"Info.ini", info + "GameYear = 1940\r\n[Misc]\r\nDisabledResearch = 2\r\n",
-       L"ERROR: Info.ini: Misc/DisabledResearch is", true},
-      {"Info.ini", info + "GameYear = 1940\r\nPBEMEventsByAI = on\r\n", L"ERROR: Info.ini: Save/PBEMEventsByAI is",
-       true},
+      {"Info.ini", info + "GameYear = 1940\r\n[Misc]\r\nDisabledLevel = True\r\n",
+       L"WARNING: Info.ini: Misc/DisabledLevel is \"True\", read as false (only \"true\" or \"yes\" is true)", false},
+      {"Info.ini", info + "GameYear = 1940\r\n[Misc]\r\nDisabledResearch = 1\r\n",
+       L"WARNING: Info.ini: Misc/DisabledResearch is \"1\", read as false", false},
+      {"Info.ini", info + "GameYear = 1940\r\nGameDay = -1\r\n",
+       L"WARNING: Info.ini: Save/GameDay is -1, outside 0..31; 0 used", false},
+      {"Info.ini", info + "GameYear = 1940\r\nPBEMEventsByAI = on\r\n",
+       L"WARNING: Info.ini: Save/PBEMEventsByAI is \"on\", read as false", false},
       {"temporary_visible.csv", "#t\r\nCountry;1;\r\n2x;3;1;",
        L"WARNING: temporary_visible.csv line 3: hex X \"2x\" is not a whole number; skipped", false},
       {"PlayerDefinedPlaces.txt", "#p\r\n1;nan", L"PlayerDefinedPlaces.txt line 2: hexY \"nan\" is not a whole number",

@@ -27,6 +27,7 @@
 #include "core/text.h"
 #include "core/paths.h"
 #include "core/save_folder.h"
+#include "core/services.h"
 #include "core/test_files.h"
 #include "core/textbase.h"
 #include "game/pbem_data.h"
@@ -718,15 +719,78 @@ TEST(SaveTransaction, AKillAnywhereLeavesTheOldSaveOrTheNewNeverAMix) {
   EXPECT_EQ(s.load(s.kept, load_mode::kSavedGame)->turnCounter, 1);
 }
 
+// Two games save one name at once, 30 times each, while the player keeps a
+// file of their own in the folder: every save is reported done, the name
+// always holds one of the two saves whole with the player's file, and it
+// loads. Then a save races another game's list of saves 30 times.
+TEST(SaveTransaction, TwoGamesSavingOneNameEachLeaveAWholeSave) {
+  TwoSaves s;
+  // The second game's save: one turn further on.
+  ++s.game->turnCounter;
+  ASSERT_TRUE(s.game->saver->saveGame(L"kept", true));
+  auto second = folderBytes(s.kept);
+  --s.game->turnCounter;
+  s.putBackOldSave();
+  writeFile(s.kept / "mine.txt", "mine");
+  auto first = s.newSave;
+  first["mine.txt"] = second["mine.txt"] = "mine";
+  const auto run = [&](int turnsOn, int rounds, bool alone) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    ::alarm(240);
+    s.game->turnCounter += turnsOn;
+    const auto slow = [](std::string_view) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      return 0;
+    };
+    s.game->saver->faultHook = slow;
+    for (int round = 0; round < rounds; ++round) {
+      if (!s.game->saver->saveGame(L"kept", true)) ::_exit(1);
+      // Alone, the save is the one just written. (With the other game at it
+      // too, the folder may be changing under a reader: it is checked when
+      // both are done.)
+      if (alone && folderBytes(s.kept) != (turnsOn == 0 ? first : second)) ::_exit(2);
+    }
+    ::_exit(0);
+  };
+  const auto exitCode = [](pid_t child) {
+    int status = 0;
+    if (child <= 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+  };
+  const pid_t a = run(0, 30, false), b = run(1, 30, false);
+  EXPECT_EQ(exitCode(a), 0);
+  EXPECT_EQ(exitCode(b), 0);
+  auto now = folderBytes(s.kept);
+  EXPECT_TRUE(now == first || now == second);
+  EXPECT_EQ(fileNames(s.saves), (std::vector<std::string>{"kept"}));
+
+  const pid_t saver = run(0, 30, true);
+  int status = 0, lists = 0;
+  while (saver > 0 && ::waitpid(saver, &status, WNOHANG) == 0) {
+    vsk::recoverSaveFolders(s.saves);
+    ++lists;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_GE(lists, 30);
+  EXPECT_EQ(folderBytes(s.kept), first);
+  EXPECT_EQ(fileNames(s.saves), (std::vector<std::string>{"kept"}));
+  s.game.reset();
+  EXPECT_EQ(s.load(s.kept, load_mode::kSavedGame)->turnCounter, 2);
+}
+
 // A real write failure from the system (the file-size limit, which fails a
-// write as a full disk does): the save fails and the old one stays.
+// write as a full disk does, once the start-up ignores its signal): the save
+// fails saying "File too large" and the old one stays.
 TEST(SaveTransaction, ARealWriteFailureKeepsTheOldSave) {
   TwoSaves s;
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::alarm(60);
-    ::signal(SIGXFSZ, SIG_IGN);
+    // The core services' start ignores the signal the limit would send.
+    vsk::startCoreServices();
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     const bool saved = s.game->saver->saveGame(L"kept", true);
@@ -1069,18 +1133,21 @@ TEST(HostileFolder, TemporaryNamesAreCreatedAfreshNeverWrittenThrough) {
   ASSERT_TRUE(sPBEMGameData{}.saveChat(s.duel));
   EXPECT_EQ(readFile(s.outside), PbemDuel::kOutside);
   EXPECT_FALSE(fs::exists(s.dir.path() / "nowhere"));
+  // The links are gone (their targets untouched); the player's own stale
+  // file stays, as the player left it.
   for (const std::string& name : fileNames(s.duel)) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(fs::is_symlink(s.duel / name));
-    EXPECT_NE(fs::path(name).extension(), ".tmp");
+    if (name != "cities.csv.tmp") EXPECT_NE(fs::path(name).extension(), ".tmp");
   }
+  EXPECT_EQ(readFile(s.duel / "cities.csv.tmp"), "stale");
   EXPECT_NE(readFile(s.duel / "land_units.csv"), PbemDuel::kOutside);
 
-  // Whatever stands under a temporary name of the old folder is left behind
-  // with it: the save is written into a fresh folder.
+  // Whatever the player keeps in the folder under a name the save does not
+  // write (a temporary name too) stays, moved into the new folder.
   fs::create_directories(s.duel / "relations.csv.tmp" / "inside");
   EXPECT_TRUE(game->saver->savePBEMGame());
-  EXPECT_FALSE(fs::exists(s.duel / "relations.csv.tmp"));
+  EXPECT_TRUE(fs::is_directory(s.duel / "relations.csv.tmp" / "inside"));
 }
 
 TEST(HostileFolder, AGameNameNotTheFoldersIsRefusedAndNoOtherGameChanges) {
@@ -1099,7 +1166,8 @@ TEST(HostileFolder, AGameNameNotTheFoldersIsRefusedAndNoOtherGameChanges) {
   for (const Case& c : {Case{"other", L"not the name of its folder \"duel\""},
                         Case{"renamed", L"a renamed folder loads only when its Info.ini names the new folder name"},
                         Case{"../other", L"not a usable folder name"}, Case{"..", L"not a usable folder name"},
-                        Case{"", L"not a usable folder name"}}) {
+                        Case{"", L"not a usable folder name"},
+                        Case{"esc\x1b[2Jape", L"\"esc\\x1b[2Jape\" is not a usable folder name"}}) {
     SCOPED_TRACE(c.name);
     s.reset(s.duel);
     s.setGameName(s.duel, c.name);
@@ -1110,6 +1178,14 @@ TEST(HostileFolder, AGameNameNotTheFoldersIsRefusedAndNoOtherGameChanges) {
   }
   EXPECT_EQ(folderBytes(other), otherBefore);
   EXPECT_EQ(bytesOf(vsk::getMyGamesFolder() / "repo.dat"), repoBefore);
+  // A folder name with a line break is shown escaped, the message one line.
+  const fs::path odd = s.games / "odd\nname";
+  s.reset(odd);
+  s.setGameName(odd, "odd");
+  const std::wstring message = s.refusal(odd);
+  EXPECT_NE(message.find(L"not the name of its folder \"odd\\nname\""), std::wstring::npos) << vsk::toUtf8(message);
+  EXPECT_EQ(message.find(L'\n'), std::wstring::npos);
+  fs::remove_all(odd);
 
   // A folder renamed by hand loads once its Info.ini names it, and its turns
   // go on in it.

@@ -1,11 +1,13 @@
 #pragma once
 // The game's English texts from data/lang/ENG.txt in the text base while an
-// instance lives; afterwards every one of those keys shows as itself again,
-// as in a run without a string base. Tests link vsk_langdb.
+// instance lives; afterwards every one of those keys is as it was before (as
+// in a run without a string base, unless a test had its own text there).
+// Tests link vsk_langdb.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "core/text.h"
 #include "core/textbase.h"
 #include "langdb.h"
+#include "support/scoped_texts.h"
 
 namespace vsk::test {
 
@@ -25,20 +28,16 @@ class EnglishTexts {
     EXPECT_TRUE(vsk::readWholeFile(file, source)) << file;
     const auto parsed = vsk::langdb::parseSource(source, "ENG.txt");
     EXPECT_TRUE(parsed.errors.empty()) << (parsed.errors.empty() ? "" : parsed.errors.front());
+    kept_ = std::make_unique<KeptTexts>(parsed.records);
     std::string db;
     EXPECT_TRUE(vsk::encodeStringBase(parsed.records, db));
     EXPECT_TRUE(textBase().loadBytes(db, true, L"ENG.txt"));
-    for (const auto& r : parsed.records) keys_.push_back({r.key, vsk::fromUtf8(r.key)});
-  }
-  ~EnglishTexts() {
-    std::string db;
-    if (vsk::encodeStringBase(keys_, db)) textBase().loadBytes(db, true, L"keys");
   }
   EnglishTexts(const EnglishTexts&) = delete;
   EnglishTexts& operator=(const EnglishTexts&) = delete;
 
  private:
-  std::vector<vsk::StringBaseRecord> keys_;
+  std::unique_ptr<KeptTexts> kept_;
 };
 
 }  // namespace vsk::test

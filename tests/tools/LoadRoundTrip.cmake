@@ -48,3 +48,26 @@ foreach(name IN LISTS filesA)
 endforeach()
 list(LENGTH filesA count)
 message(STATUS "${count} files equal after the round trip")
+
+# Under a file-size limit (ulimit -f) a save fails with its reason on
+# standard error, the old save of the folder kept, and the tool ends with
+# exit code 1, not killed by the limit's signal.
+file(MAKE_DIRECTORY ${WORK}/d)
+file(WRITE ${WORK}/d/Info.ini "old")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/home
+    sh -c "ulimit -f 16 && exec \"$0\" \"$@\"" ${TOOL} ${WORK}/a --mode 6 --save ${WORK}/d
+  WORKING_DIRECTORY ${SOURCE}
+  RESULT_VARIABLE code
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  TIMEOUT 120)
+if(NOT code EQUAL 1 OR NOT err MATCHES "could not save into [^\n]*/d: cannot write [^\n]*File too large")
+  message(FATAL_ERROR "a save past the file-size limit ended with ${code}:\n${err}")
+endif()
+file(READ ${WORK}/d/Info.ini old)
+file(GLOB left RELATIVE ${WORK} ${WORK}/d/* ${WORK}/.d.*)
+if(NOT old STREQUAL "old" OR NOT left STREQUAL "d/Info.ini")
+  message(FATAL_ERROR "the failed save did not keep the old folder as it was: ${left}")
+endif()
+message(STATUS "a save past the file-size limit says \"File too large\"")

@@ -8,6 +8,7 @@
 
 #include "core/fatal.h"
 #include "core/textbase.h"
+#include "support/scoped_texts.h"
 #include "sea_world_fixture.h"
 #include "support/world_picture.h"
 #include "world/country/commander.h"
@@ -69,14 +70,12 @@ class SiegeCheck : public ::testing::Test {
   vsk::test::PictureLandUnit* defender = nullptr;
   cCommander attackerGeneral, defenderGeneral;
 
+  vsk::test::ScopedTexts texts{{{"siege_report", L"[%s %.1f %.1f %.2f %.2f %.1f %.1f]"},
+                                {"check_succeeded,_%s_loses_1_level", L" %s -1"},
+                                {"check_succeeded,_%s_surrenders!", L" %s gone"},
+                                {"check_failed,_siege_continues...", L" holds"}}};
+
   void SetUp() override {
-    std::string db;
-    ASSERT_TRUE(vsk::encodeStringBase({{"siege_report", L"[%s %.1f %.1f %.2f %.2f %.1f %.1f]"},
-                                       {"check_succeeded,_%s_loses_1_level", L" %s -1"},
-                                       {"check_succeeded,_%s_surrenders!", L" %s gone"},
-                                       {"check_failed,_siege_continues...", L" holds"}},
-                                      db));
-    ASSERT_TRUE(textBase().loadBytes(db, true, L"test"));
     w.war(1, 2);
     w.set("CitySiege/CitySiegeBaseValue", 0.1f);
     w.set("CitySiege/OddsWeight", 0.2f);

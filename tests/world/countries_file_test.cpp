@@ -5,6 +5,7 @@
 #include "core/test_files.h"
 #include "core/text.h"
 #include "core/textbase.h"
+#include "support/scoped_texts.h"
 #include "rules/log_capture.h"
 #include "rules/consts.h"
 #include "world/country/countries_file.h"
@@ -92,9 +93,7 @@ TEST(CountriesFile, WriteReadWriteGivesTheSameBytesWithStoredNames) {
   ASSERT_TRUE(parse(kHeaders + record(1, 71, "ruritania_key") + record(2, 70, "fenwick") + record(3, 69), c, error));
   c.v[1]->humanControlled = true;
   c.v[0]->pbemPlayerId = 2;
-  std::string db;
-  ASSERT_TRUE(vsk::encodeStringBase({{"ruritania_key", L"Ruritania; the Kingdom"}}, db));
-  ASSERT_TRUE(textBase().loadBytes(db, true, L"test"));
+  const vsk::test::ScopedTexts texts({{"ruritania_key", L"Ruritania; the Kingdom"}});
 
   const std::string first = countriesCsvText(c.v, false);
   EXPECT_EQ(first.find("Ruritania"), std::string::npos);  // the key, not the display name
@@ -176,9 +175,7 @@ TEST(CountriesFile, RulesFilesAreNamedByTheStoredName) {
   Countries c;
   std::wstring error;
   ASSERT_TRUE(parse(record(1, 71, "ruritania_key") + record(2, 71, "fenwick"), c, error));
-  std::string db;
-  ASSERT_TRUE(vsk::encodeStringBase({{"ruritania_key", L"Ruritania"}}, db));
-  ASSERT_TRUE(textBase().loadBytes(db, true, L"test"));
+  const vsk::test::ScopedTexts texts({{"ruritania_key", L"Ruritania"}});
   cConsts global;
   for (int slot = 1; slot < cConsts::kSlotCount; ++slot) global.setIntAt(slot, 1);
   for (cCountry* k : c.v) k->rules = global;

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/test_files.h"
 #include "core/textbase.h"
+#include "support/scoped_texts.h"
 #include "platform/recording_renderer.h"
 #include "world/country/country_services.h"
 #include "rules/log_capture.h"
@@ -176,9 +177,7 @@ TEST(CountryFields, CopyIsDeepAndLeavesArmySize) {
 }
 
 TEST(CountryTexts, LocalisedNamesAndFixedTexts) {
-  std::string db;
-  ASSERT_TRUE(vsk::encodeStringBase({{"ruritania_key", L"Ruritania"}, {"grand_fenwick_key", L"Grand Fenwick"}}, db));
-  ASSERT_TRUE(textBase().loadBytes(db, true, L"test"));
+  const vsk::test::ScopedTexts texts({{"ruritania_key", L"Ruritania"}, {"grand_fenwick_key", L"Grand Fenwick"}});
   cCountry a, b, c;
   a.name = L"ruritania_key";
   b.name = L"grand_fenwick_key";

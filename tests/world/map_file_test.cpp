@@ -67,8 +67,11 @@ TEST(MapFile, CorruptFilesAreFatalDataErrors) {
     const wchar_t* logged;
   };
   const Case cases[] = {
-      {"empty file", "", L"Wrong map file version"},
-      {"bad magic", header(2, 2, "VSKv1") + fullRecords, L"Wrong map file version"},
+      {"empty file", "", L"ERROR: Wrong map file version: map.ksx is empty (a map file begins with \"VSKv2\")"},
+      {"byte-order mark", "\xEF\xBB\xBFVSKv2" + header(2, 2).substr(5),
+       L"ERROR: Wrong map file version: map.ksx begins with a byte-order mark"},
+      {"bad magic", header(2, 2, "VSKv1") + fullRecords,
+       L"ERROR: Wrong map file version: map.ksx begins with \"VSKv1"},
       {"header text without a zero", longText + fullRecords, L"Wrong map file version"},
       {"header cut short", header(2, 2).substr(0, 100), L"shorter than its header"},
       {"width 101", header(101, 1) + std::string(59 * 101, '\0'), L"the map is 101x1 hexes; a map may have at most"},
@@ -92,7 +95,9 @@ TEST(MapFile, CorruptFilesAreFatalDataErrors) {
       ADD_FAILURE() << c.what << ": loaded";
     } catch (const vsk::FatalError& e) {
       EXPECT_EQ(e.exitCode(), 1) << c.what;
-      EXPECT_TRUE(log.contains(c.logged)) << c.what;
+      // The whole reason is in the message the player sees, on one line.
+      EXPECT_NE(e.message().find(c.logged), std::wstring::npos) << c.what << ": " << vsk::toUtf8(e.message());
+      EXPECT_EQ(e.message().find(L'\n'), std::wstring::npos) << c.what;
     }
     for (const auto& line : log.lines) EXPECT_LE(line.size(), 300u) << c.what;  // the header text stays bounded
   }

@@ -288,9 +288,9 @@ TEST_F(SeaFilesTest, NodeFileErrorsAreFatal) {
     const wchar_t* logged;
   } cases[] = {
       {"id out of place", std::string(kNodesHeader) + "\r\n1;A;0;0;0;0;0;0;0;0;\r\n3;B;0;0;0;0;0;0;0;0;", false,
-       L"ERROR. Sea node 2 has ID=3 (should be equal!)"},
+       L"ERROR: sea_nodes.csv line 3: sea node 2 has ID=3 (should be equal!)"},
       {"port city without node", std::string(kNodesHeader) + "\r\n1;A;0;0;0;0;0;0;0;0;", true,
-       L"ERROR. There is no sea node for port city Gdynia (1, 1)"},
+       L"sea_nodes.csv: port cities without a sea node: 1, the first Gdynia (1, 1)"},
       {"negative size", std::string(kNodesHeader) + "\r\n1;A;-5;0;0;0;0;0;0;0;", false,
        L"ERROR: sea_nodes.csv line 2: Size max is -5, below 0"},
   };
@@ -303,6 +303,8 @@ TEST_F(SeaFilesTest, NodeFileErrorsAreFatal) {
       ADD_FAILURE() << "no fatal error";
     } catch (const vsk::FatalError& e) {
       EXPECT_EQ(e.exitCode(), 1);
+      // The message names the file.
+      EXPECT_NE(e.message().find(c.logged), std::wstring::npos) << vsk::toUtf8(e.message());
     }
     EXPECT_TRUE(test::wasLogged(c.logged));
   }

@@ -8,8 +8,10 @@
 // game). With --save the loaded game is written into <dir> as a save. The
 // tool runs in the game's working folder: the rules, sea edges and events of
 // the scenario named by the folder's Info.ini come from data/scenarios there.
-// Exit code 0, 1 for a fatal data error (the log line on standard error), 2
-// for a usage error.
+// As the game does at its start, it first mends what an interrupted save
+// left (in the user's save folders and beside the folder it loads). Exit
+// code 0, 1 for a fatal data error or a failed save (the reason on standard
+// error), 2 for a usage error.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +21,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/save_folder.h"
 #include "core/services.h"
 #include "core/text.h"
 #include "events/events.h"
@@ -63,6 +66,16 @@ int main(int argc, char** argv) {
   if (folder.empty()) return usage();
   vsk::startToolServices(&sink);
 
+  for (const char* kind : {"Saves", "PBEM Saves"}) vsk::recoverSaveFolders(vsk::getMyGamesFolder() / kind);
+  {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(folder), ec).lexically_normal();
+    if (!ec && full.has_parent_path()) {
+      const std::filesystem::path own = full.filename().empty() ? full.parent_path() : full;
+      vsk::recoverSaveFolders(own.parent_path());
+    }
+  }
+
   sLoadRequest request;
   request.folder = std::filesystem::path(folder);
   request.mode = mode;
@@ -88,7 +101,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(saveTo, ec);
     if (!game->saver->saveAll(std::filesystem::path(saveTo))) {
-      std::fprintf(stderr, "vsk-load: could not save into %s\n", saveTo.c_str());
+      std::fprintf(stderr, "vsk-load: could not save into %s: %s\n",
+                   vsk::toUtf8(vsk::shownPath(std::filesystem::path(saveTo))).c_str(),
+                   vsk::toUtf8(vsk::escapedText(game->saver->failure())).c_str());
       code = 1;
     } else {
       print(vsk::format("Saved into %s", vsk::fromUtf8(saveTo)));

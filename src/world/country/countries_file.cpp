@@ -239,8 +239,7 @@ void loadCountries(const std::filesystem::path& folder, const sCountriesFileOpti
   const std::wstring shown = vsk::widePath(path);
   vsk::logLine(vsk::format("Opening the countries file %s", shown));
   std::string bytes;
-  if (!vsk::readWholeFile(path, bytes))
-    vsk::fatalError(vsk::format("ERROR: cannot open %s (is it missing?)", shown), 1);
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   std::wstring error;
   if (!parseCountries(bytes, options, countries, error, shown)) vsk::fatalError(error, 1);
 }

@@ -121,12 +121,19 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
     return false;
   }
   lineCount = 0;  // the losses file counts its own lines
+  std::vector<bool> haveLossRow(static_cast<std::size_t>(count_) + 1, false);
   const bool lossOk = forEachLine(lossesCsv, lineCount, [&](std::string_view line) {
     if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
     const auto f = splitFields(line);
     if (f.empty()) return true;
     const int r = rowId(f[0], lossesName);
     if (r == 0) return false;
+    haveLossRow[static_cast<std::size_t>(r)] = true;
+    // A row cut short (a file cut off): what it lacks counts as no losses.
+    if (f.size() < static_cast<std::size_t>(count_) + 2)
+      vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the row of country %i holds %i of its %i values; the rest "
+                               L"read as 0",
+                               lossesName, lineCount, r, std::max(0, static_cast<int>(f.size()) - 2), count_));
     for (std::size_t k = 3; k <= f.size() && k <= static_cast<std::size_t>(count_) + 2; ++k) {
       double read = 0.0;
       const bool number = vsk::readWholeReal(f[k - 1], read) == vsk::NumberFault::kNone;
@@ -143,6 +150,10 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
     return true;
   });
   if (!lossOk) return false;
+  for (int r = 1; r <= count_; ++r)
+    if (!haveLossRow[static_cast<std::size_t>(r)])
+      vsk::logLine(vsk::format(L"WARNING: %s: the row of country %i is missing; its casualties read as 0", lossesName,
+                               r));
   if (cmpLosses && !readCmpLosses(*cmpLosses))
     vsk::logLine(
         vsk::format("WARNING: cmplosses.dat (%i bytes) does not hold the counters of %i countries; they start "
