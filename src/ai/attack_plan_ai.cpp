@@ -15,7 +15,7 @@
 #include "core/numbers.h"
 #include "core/stop_request.h"
 #include "core/text.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"

@@ -23,6 +23,7 @@
 #include "dialogs/text_dialog.h"
 #include "dialogs/unit_action_dialogs.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
 #include "game/temp.h"

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "framework/settings.h"
 #include "game/saver.h"

@@ -10,7 +10,7 @@
 #include "core/log.h"
 #include "core/numbers.h"
 #include "core/stop_request.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/settings.h"

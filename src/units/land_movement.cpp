@@ -12,7 +12,7 @@
 #include "core/fatal.h"
 #include "core/log.h"
 #include "core/numbers.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "game/gra.h"

@@ -4,7 +4,7 @@
 // where a selected unit may act. A plain value: it owns nothing.
 #include <cstdint>
 
-#include "framework/game_write_check.h"
+#include "framework/game_lock.h"
 
 class cCity;
 class cUnit;
