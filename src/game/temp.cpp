@@ -11,7 +11,7 @@
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/game_lock.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "framework/settings.h"
 #include "game/saver.h"
 #include "units/attack_plan.h"

@@ -12,7 +12,7 @@
 #include "core/stop_request.h"
 #include "framework/game_lock.h"
 #include "framework/framework.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "game/temp.h"

@@ -13,6 +13,7 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "framework/sounds.h"
 #include "game/gra.h"
 #include "platform/presentation.h"

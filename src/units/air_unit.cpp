@@ -14,7 +14,7 @@
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/game_lock.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "framework/sounds.h"
 #include "game/gra.h"
 #include "platform/presentation.h"

@@ -8,7 +8,7 @@
 #include "core/format.h"
 #include "core/textbase.h"
 #include "framework/game_lock.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/naval_rules.h"

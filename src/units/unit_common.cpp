@@ -11,6 +11,7 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "platform/presentation.h"

@@ -8,6 +8,7 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "rules/consts.h"
 #include "units/fleet.h"
 #include "units/unit.h"
