@@ -6,7 +6,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/attack_plan.h"

@@ -12,7 +12,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/unit_cast.h"

@@ -7,7 +7,7 @@
 #include "ai/country_ai.h"
 #include "core/fatal.h"
 #include "core/format.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "units/unit_cast.h"
 #include "world/city.h"

@@ -7,7 +7,7 @@
 #include "ai/country_ai.h"
 #include "core/format.h"
 #include "core/fatal.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "game/gra.h"
 #include "units/air_rules.h"

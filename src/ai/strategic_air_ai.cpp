@@ -7,7 +7,7 @@
 #include "core/delays.h"
 #include "core/format.h"
 #include "core/numbers.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
 #include "platform/presentation.h"

@@ -9,7 +9,7 @@
 #include "ai/country_ai.h"
 #include "core/format.h"
 #include "core/fatal.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
 #include "units/fleet.h"

@@ -58,9 +58,9 @@ void cDialogPBEMChatbox::onGUIEvent(int, int controlId, void*) {
     data_.messages.push_back(std::move(message));
     fillMemo();
   } else if (controlId == kChatOk) {
-    enterNetworkLock("dialog_chatbox", __LINE__);
-    vsk::popDialogs(1);
-    leaveNetworkLock("dialog_chatbox", __LINE__);
+    // The look and the close are one action under the stack's own lock (the
+    // game lock), never under the network lock, which comes after it.
+    vsk::popDialogIfCurrent(this);
   }
 }
 

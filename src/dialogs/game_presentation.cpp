@@ -23,6 +23,7 @@
 #include "dialogs/text_dialog.h"
 #include "dialogs/unit_action_dialogs.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
 #include "game/temp.h"
@@ -48,9 +49,13 @@ cGamePresentation::~cGamePresentation() {
   if (panelExists(vsk::Panel::Minimap)) mapViewHooks().minimapRectChanged = nullptr;
 }
 
-void cGamePresentation::pushAndMaybeWait(vsk::StackDialog* dialog, const char* sourceFile) {
+void cGamePresentation::pushAndMaybeWait(const std::function<vsk::StackDialog*()>& make, const char* sourceFile) {
+  vsk::StackDialog* dialog = nullptr;
   {
+    // Made under the lock too: a dialog fills its controls from the layout
+    // and the skin, which the frame reads meanwhile.
     vsk::GameLockGuard lock(sourceFile, __LINE__);
+    dialog = make();
     vsk::pushDialog(dialog, 0);
   }
   if (onWorker()) vsk::waitUntilDialogClosed(dialog, sourceFile);
@@ -73,36 +78,41 @@ void cGamePresentation::showHandOverScreen(int countryId) {
 
 void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float delay) {
   if (delay == 0.0f) return;
-  pushAndMaybeWait(new cDialogWynikuWalki(result, delay), "theads");
+  pushAndMaybeWait([&] { return new cDialogWynikuWalki(result, delay); }, "theads");
 }
 
 void cGamePresentation::showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) {
-  pushAndMaybeWait(new cDialogTekstowy(text, title, layoutId), "text_dialog");
+  pushAndMaybeWait([&] { return new cDialogTekstowy(text, title, layoutId); }, "text_dialog");
 }
 
-void cGamePresentation::showTutorialStep(std::wstring_view text) { pushAndMaybeWait(new cDialogTutorialStep(text), "tutorial"); }
+void cGamePresentation::showTutorialStep(std::wstring_view text) {
+  pushAndMaybeWait([&] { return new cDialogTutorialStep(text); }, "tutorial");
+}
 
 void cGamePresentation::showPbemSetupInfo() {
   const sDialogRect r = dialogRect(680);
-  pushAndMaybeWait(new cDialogTekstowyEx(dialogText("pbem_scenario_settings_1"), dialogText("info_dialog"),
-                                         cDialogTekstowy::kDefaultBase, r.x, r.y, r.w, r.h, 12,
-                                         [data = pbemData_](cDialogTekstowyEx&) {
-                                           vsk::closeTopDialogLocked();
-                                           // Read once: not shown again in this run.
-                                           if (data) data->showSetupInfo = 0;
-                                           return false;
-                                         }),
-                   "pbem_setup");
+  pushAndMaybeWait(
+      [&] {
+        return new cDialogTekstowyEx(dialogText("pbem_scenario_settings_1"), dialogText("info_dialog"),
+                                     cDialogTekstowy::kDefaultBase, r.x, r.y, r.w, r.h, 12,
+                                     [data = pbemData_](cDialogTekstowyEx&) {
+                                       vsk::closeTopDialogLocked();
+                                       // Read once: not shown again in this run.
+                                       if (data) data->showSetupInfo = 0;
+                                       return false;
+                                     });
+      },
+      "pbem_setup");
 }
 
 void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_view text) {
   switch (kind) {
-    case GameDialog::GameOver: pushAndMaybeWait(new cDialogGameOver(text), "impulse_jobs"); return;
+    case GameDialog::GameOver: pushAndMaybeWait([&] { return new cDialogGameOver(text); }, "impulse_jobs"); return;
     case GameDialog::ConfirmEndTurn: vsk::pushDialog(new cDialogPotwKoncaTury(), 0); return;
     case GameDialog::ConvoyResults: {
       const cCountry* country = gGra ? gGra->getCountry(id) : nullptr;
       if (!country || !gGra->convoys || gGra->convoys->getResults(id).empty()) return;
-      pushAndMaybeWait(new cDialogWynikuKonwojow(*country, gGra->convoys->getResults(id)), "theads");
+      pushAndMaybeWait([&] { return new cDialogWynikuKonwojow(*country, gGra->convoys->getResults(id)); }, "theads");
       return;
     }
     case GameDialog::Fleets: vsk::pushDialog(new cDialogFlot(id), 0); return;

@@ -7,6 +7,7 @@
 // and wait without it until the dialog has left the stack; on the main thread
 // they push and return at once.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -80,8 +81,9 @@ class cGamePresentation : public vsk::FramePresentation {
 
  private:
   bool onWorker() const { return std::this_thread::get_id() != mainThread_; }
-  // Pushes under the game lock; on the worker waits until it has closed.
-  void pushAndMaybeWait(vsk::StackDialog* dialog, const char* sourceFile);
+  // Makes and pushes the dialog under the game lock; on the worker waits
+  // until it has closed.
+  void pushAndMaybeWait(const std::function<vsk::StackDialog*()>& make, const char* sourceFile);
 
   cPanel* panelOf(vsk::Panel panel) const;
 

@@ -5,6 +5,7 @@
 #include "dialogs/panel.h"
 #include "dialogs/side_panels.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "world/map_drawing.h"
 
 namespace {

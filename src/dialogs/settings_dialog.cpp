@@ -17,6 +17,7 @@
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/music.h"
 #include "framework/settings.h"

@@ -10,6 +10,7 @@
 #include "events/effect_handlers.h"
 #include "events/events_internal.h"
 #include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "core/textbase.h"
 #include "units/fleet.h"

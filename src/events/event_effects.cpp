@@ -4,7 +4,7 @@
 #include "events/effect_handlers.h"
 #include "events/events.h"
 #include "events/events_internal.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "game/gra.h"
 #include "world/map.h"
 #include "world/sea_graph.h"

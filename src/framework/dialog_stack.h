@@ -1,5 +1,5 @@
 #pragma once
-// The dialog stack, the six HUD panel pointers and the game lock.
+// The dialog stack and the six HUD panel pointers.
 //
 // The stack owns its dialogs (bottom first). A pop takes a dialog off the
 // stack at once and retires it; the main loop deletes retired dialogs between
@@ -9,15 +9,11 @@
 // placeholder dialog with id 675 that is not on the stack.
 //
 // Every change of the stack and of the panel pointers happens under the game
-// lock (the operations take it themselves; it is recursive), so the worker
-// thread and the main thread may both push and pop. The game lock is held by
-// the frame render for a whole frame; the network lock is always taken after
-// it, never before.
-#include <optional>
+// lock (framework/game_lock.h; the operations take it themselves, it is
+// recursive), so the worker thread and the main thread may both push and pop.
 #include <vector>
 
 #include "framework/frame_objects.h"
-#include "framework/game_write_check.h"
 #include "platform/presentation.h"
 
 namespace vsk {
@@ -67,70 +63,5 @@ constexpr int kPanelCount = 6;
 HudPanel* panel(Panel which);
 void setPanel(Panel which, HudPanel* p);  // under the game lock
 void clearPanels();
-
-// The game lock. With a source file, acquiring logs
-// "AC:<file>:<line> (thread: <id>)" before it waits and releasing logs
-// "RC:...". A release that is not the outermost one logs "LCS przy C != 1".
-// While the switch is off an acquire takes nothing (it returns false) and a
-// release returns at once. A thread gives back only what it took.
-bool acquireGameLock(const char* sourceFile, int sourceLine);
-void releaseGameLock(const char* sourceFile, int sourceLine);
-// Gives back one take of this thread whatever the switch says now (a guard's
-// release: what was taken is given back even when the switch went off since).
-void giveBackGameLock(const char* sourceFile, int sourceLine);
-// On after start-up, off after the main loop.
-void setGameLockOn(bool on);
-bool gameLockOn();
-int gameLockCount();
-// How many takes the calling thread holds.
-int gameLockHeldHere();
-
-// Sets aside every take of the calling thread for a scope and takes them
-// again after it: a thread that waits for the other one waits without the
-// lock, whatever action it is in the middle of.
-class GameLockSetAside {
- public:
-  GameLockSetAside();
-  ~GameLockSetAside();
-  GameLockSetAside(const GameLockSetAside&) = delete;
-  GameLockSetAside& operator=(const GameLockSetAside&) = delete;
-
- private:
-  int held_;
-};
-
-// Holds the game lock for a scope when it took it: a guard made while the
-// switch is off holds nothing and gives nothing back; one that took the lock
-// always gives it back.
-class GameLockGuard {
- public:
-  GameLockGuard(const char* file = nullptr, int line = 0)
-      : file_(file), line_(line), took_(acquireGameLock(file, line)) {}
-  ~GameLockGuard() {
-    if (took_) giveBackGameLock(file_, line_);
-  }
-  GameLockGuard(const GameLockGuard&) = delete;
-  GameLockGuard& operator=(const GameLockGuard&) = delete;
-  bool took() const { return took_; }
-
- private:
-  const char* file_;
-  int line_;
-  bool took_;
-};
-
-// The game lock for a scope unless the calling thread holds it already (or
-// `wanted` is false): for a small write reached both alone and inside a
-// larger action under the lock, where a nested take would log a line at its
-// release.
-class GameLockUnlessHeld {
- public:
-  explicit GameLockUnlessHeld(bool wanted = true) {
-    if (wanted && gameLockHeldHere() == 0) lock_.emplace();
-  }
-
- private:
-  std::optional<GameLockGuard> lock_;
-};
 
 }  // namespace vsk

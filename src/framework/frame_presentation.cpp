@@ -4,6 +4,7 @@
 
 #include "core/stop_request.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/music.h"
 #include "framework/settings.h"

@@ -17,6 +17,7 @@
 #include "core/services.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/fatal_box.h"
 #include "framework/frame_presentation.h"
 #include "framework/game_folder.h"

@@ -42,20 +42,4 @@ int rollDiceSum(int count, int a, int b) {
   return sum;
 }
 
-int hexDistance(int x1, int y1, int x2, int y2) {
-  const int dx = std::abs(x2 - x1);
-  const int dy = y2 - y1;
-  const int ady = std::abs(dy);
-  if (dx % 2 == 0) return ady <= dx / 2 ? dx : dx / 2 + ady;
-  const bool firstOdd = (x1 % 2) != 0;
-  if (firstOdd) {
-    if (-((dx + 1) / 2) <= dy && dy <= dx / 2) return dx;
-  } else {
-    if (-(dx / 2) <= dy && dy <= (dx + 1) / 2) return dx;
-  }
-  int d = ady + dx / 2;
-  if ((firstOdd && y2 > y1) || (!firstOdd && y2 < y1)) d += 1;
-  return d;
-}
-
 }  // namespace vsk

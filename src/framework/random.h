@@ -1,5 +1,5 @@
 #pragma once
-// The game's one random generator and the hex distance. Every roll of every
+// The game's one random generator. Every roll of every
 // subsystem draws from the same generator, on either thread; a game started
 // from the same seed repeats its rolls when the same draws happen in order.
 #include <cstdint>
@@ -15,10 +15,6 @@ int crtRand();  // one draw, 0..32767
 float randomUnit();               // r / 32767: 0.0 .. 1.0 inclusive
 int randomInt(int a, int b);      // a + floor(r * (b - a + 1) / 32768); callers pass a <= b
 int rollDiceSum(int count, int a, int b);
-
-// Number of steps between two hexes of the offset grid (even columns half a
-// hex lower).
-int hexDistance(int x1, int y1, int x2, int y2);
 
 // Tests replace the generator's draws with scripted ones (0..32767). While a
 // source is installed every draw comes from it.

@@ -11,6 +11,7 @@
 #include "core/stop_request.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/worker_thread.h"
 #include "game/gra.h"

@@ -8,7 +8,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/textbase.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "framework/settings.h"
 #include "game/gra.h"

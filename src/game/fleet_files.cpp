@@ -19,7 +19,8 @@
 namespace {
 constexpr int kFields = 11;
 
-void clearFleets(std::list<cFleet*>& fleets) {
+template <class List>
+void clearFleets(List& fleets) {
   for (cFleet* f : fleets) {
     f->clear();
     delete f;
@@ -47,7 +48,8 @@ void readNumbers(const vsk::NumberReader& numbers, const std::vector<std::wstrin
   fleet.isActive = numbers.flag(f[10], "Is active");
 }
 
-void readAll(cCsvReader& csv, std::list<cFleet*>& target, int countryCount) {
+template <class List>
+void readAll(cCsvReader& csv, List& target, int countryCount) {
   clearFleets(target);
   std::unordered_set<int> ids;
   while (!csv.isAtEnd()) {
@@ -109,7 +111,7 @@ void parseFleets(std::string_view text, std::list<cFleet*>& target, int countryC
   readAll(csv, target, countryCount);
 }
 
-void cGra::loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target) {
+void cGra::loadFleets(const std::wstring& pathFormat, vsk::GameList<cFleet*>& target) {
   const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathFormat, L"fleets.csv")));
   vsk::logLine(L"Opening the fleets file " + vsk::widePath(path));
   cCsvReader csv;

@@ -14,7 +14,7 @@
 #include "core/text.h"
 #include "framework/settings.h"
 #include "framework/skins.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/worker_thread.h"
 #include "game/gra.h"

@@ -6,7 +6,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/log.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "platform/presentation.h"

@@ -39,7 +39,7 @@ bool cGra::killOneLandUnitOfCountry(int countryId) {
 }
 
 namespace {
-bool killCarrierOfFirst(std::list<cJednostkaLadowa*>& carried, int countryId) {
+bool killCarrierOfFirst(const std::list<cJednostkaLadowa*>& carried, int countryId) {
   for (cJednostkaLadowa* u : carried)
     if (u->countryId == countryId) {
       if (cJednostkaMorska* ship = u->transporter) {

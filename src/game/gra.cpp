@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "framework/dialog_stack.h"
-#include "framework/game_write_check.h"
+#include "framework/game_lock.h"
 #include "world/map_drawing.h"
 
 #include <algorithm>

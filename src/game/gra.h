@@ -18,7 +18,7 @@
 
 #include "core/gamedate.h"
 #include "framework/frame_objects.h"
-#include "framework/game_list.h"
+#include "framework/game_lock.h"
 #include "game/temp.h"
 #include "rules/consts.h"
 #include "world/city_graph.h"
@@ -220,13 +220,14 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   const cConsts* getGlobalRules() const override { return &rules; }
   bool isPbemGame() const override { return pbemGame; }
   int getCurrentCountryId() const override;
-  const std::list<cFleet*>* getFleets() const override { return &fleets; }
+  const std::list<cFleet*>* getFleets() const override { return &fleets.items(); }
   bool isFogOfWarOn() const override;
-  std::list<cJednostkaLadowa*>* getLandUnits() override { return &landUnits; }
-  std::list<cJednostkaLadowa*>* getLandUnitsOnCargoShips() override { return &landUnitsOnCargoShips; }
-  std::list<cJednostkaLadowa*>* getLandUnitsOnAmphibiousShips() override { return &landUnitsOnAmphibiousShips; }
-  std::list<cJednostkaLotnicza*>* getAirUnits() override { return &airUnits; }
-  std::list<cJednostkaMorska*>* getNavalUnits() override { return &navalUnits; }
+  const std::list<cJednostkaLadowa*>* getLandUnits() override { return &landUnits.items(); }
+  const std::list<cJednostkaLadowa*>* getLandUnitsOnCargoShips() override { return &landUnitsOnCargoShips.items(); }
+  const std::list<cJednostkaLadowa*>* getLandUnitsOnAmphibiousShips() override { return &landUnitsOnAmphibiousShips.items(); }
+  const std::list<cJednostkaLotnicza*>* getAirUnits() override { return &airUnits.items(); }
+  const std::list<cJednostkaMorska*>* getNavalUnits() override { return &navalUnits.items(); }
+  void removeFromAirUnits(cJednostkaLotnicza* unit) override { airUnits.remove(unit); }
   std::vector<cCity*>* getCities() override { return &cities; }
   std::vector<cJednostka*>* getReservePool() override { return &reservePool; }
   std::vector<cJednostkaMorska*>* getNavalReservePool() override { return &navalReservePool; }
@@ -372,8 +373,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // A city on a sea hex or on a hex without a controller is a data error.
   void checkCityHexes();
   // Kills the units whose strength value is 0 or less, with a warning line.
-  void killUnitsWithoutStrength(std::list<cJednostkaLadowa*>& list);
-  void killUnitsWithoutStrength(std::list<cJednostkaLotnicza*>& list);
+  void killUnitsWithoutStrength(const std::list<cJednostkaLadowa*>& list);
+  void killUnitsWithoutStrength(const std::list<cJednostkaLotnicza*>& list);
   // Puts the loaded units into their hexes; a unit with a -1 coordinate goes
   // to the reserve (its commander to state 1) unless a ship carries it. A hex
   // held twice ends the process after the whole list.
@@ -403,9 +404,9 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // --- unit files (a folder; the reader joins the file name) ------------------
   // Each reader empties the target list first; a file that cannot be opened
   // and a damaged row are fatal data errors naming the file and line.
-  void loadLandUnits(const std::filesystem::path& folder, std::list<cJednostkaLadowa*>& target);
-  void loadAirUnits(const std::filesystem::path& folder, std::list<cJednostkaLotnicza*>& target);
-  void loadNavalUnits(const std::filesystem::path& folder, std::list<cJednostkaMorska*>& target);
+  void loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJednostkaLadowa*>& target);
+  void loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJednostkaLotnicza*>& target);
+  void loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJednostkaMorska*>& target);
   // Sets the countries' unit-type names and keeps the file's bytes.
   void loadUnitNames(const std::filesystem::path& folder);
 
@@ -477,7 +478,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Reads "fleets.csv" through the path pattern (one "%s" for the file name)
   // into the list, replacing its fleets. A missing file or a fleet of a
   // country that does not exist is a fatal data error.
-  void loadFleets(const std::wstring& pathFormat, std::list<cFleet*>& target);
+  void loadFleets(const std::wstring& pathFormat, vsk::GameList<cFleet*>& target);
   // Once the sea graph is read: a fleet at a node that is neither -1 nor a
   // node of the graph is a fatal data error.
   void checkFleetNodes();

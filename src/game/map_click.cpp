@@ -8,6 +8,7 @@
 #include "core/delays.h"
 #include "core/textbase.h"
 #include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "game/map_actions.h"

@@ -60,7 +60,7 @@ void cGra::checkCityHexes() {
 
 namespace {
 template <class T>
-void killWithoutStrength(std::list<T*>& list) {
+void killWithoutStrength(const std::list<T*>& list) {
   std::vector<T*> dead;
   for (T* u : list)
     if (u->getStrengthValue() <= 0.0f) dead.push_back(u);
@@ -71,7 +71,7 @@ void killWithoutStrength(std::list<T*>& list) {
 }
 
 template <class T>
-bool placeList(cMap* map, std::list<T*>& list, const char* line) {
+bool placeList(cMap* map, const std::list<T*>& list, const char* line) {
   bool failed = false;
   for (T* u : list) {
     bool carried = false;
@@ -108,16 +108,16 @@ bool placeList(cMap* map, std::list<T*>& list, const char* line) {
 }
 }  // namespace
 
-void cGra::killUnitsWithoutStrength(std::list<cJednostkaLadowa*>& list) { killWithoutStrength(list); }
-void cGra::killUnitsWithoutStrength(std::list<cJednostkaLotnicza*>& list) { killWithoutStrength(list); }
+void cGra::killUnitsWithoutStrength(const std::list<cJednostkaLadowa*>& list) { killWithoutStrength(list); }
+void cGra::killUnitsWithoutStrength(const std::list<cJednostkaLotnicza*>& list) { killWithoutStrength(list); }
 
 void cGra::placeLoadedLandUnits() {
-  if (!placeList(map, landUnits, "ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
+  if (!placeList(map, landUnits.items(), "ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
     vsk::fatalError(L"ERROR: land units could not be placed", 1, true);
 }
 
 void cGra::placeLoadedAirUnits() {
-  if (!placeList(map, airUnits, "ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
+  if (!placeList(map, airUnits.items(), "ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
     vsk::fatalError(L"ERROR: air units could not be placed", 1, true);
 }
 

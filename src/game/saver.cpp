@@ -24,6 +24,15 @@
 
 namespace {
 
+// The folder as an absolute path, else (empty, or no absolute path to be had)
+// as given.
+std::filesystem::path absoluteElseAsGiven(const std::filesystem::path& folder) {
+  if (folder.empty()) return folder;
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(folder, ec);
+  return ec ? folder : full;
+}
+
 std::wstring trimmed(std::wstring_view text) {
   const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -166,20 +175,13 @@ bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
 }
 
 std::filesystem::path cGameSaver::pbemGameFolder(std::wstring_view gameName) {
-  const std::filesystem::path folder = saveFolderPath(L"PBEM Saves", gameName, "PBEM game name");
-  std::error_code ec;
-  const std::filesystem::path full = folder.empty() ? folder : std::filesystem::absolute(folder, ec);
-  return ec ? folder : full;
+  return absoluteElseAsGiven(saveFolderPath(L"PBEM Saves", gameName, "PBEM game name"));
 }
 
 std::filesystem::path cGameSaver::pbemTurnFolder(const cGra& game) {
   // A PBEM game loaded from a folder ends its turns in that folder, never in
   // one named by text that came with the folder.
-  if (!game.pbemSaveFolder.empty()) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(game.pbemSaveFolder, ec);
-    return ec ? game.pbemSaveFolder : full;
-  }
+  if (!game.pbemSaveFolder.empty()) return absoluteElseAsGiven(game.pbemSaveFolder);
   return pbemGameFolder(game.pbemGameName);
 }
 

@@ -7,7 +7,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "game/ai_thread.h"
 #include "game/game_digest.h"

@@ -21,6 +21,7 @@
 #include "core/paths.h"
 #include "core/stop_request.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "framework/worker_thread.h"
 #include "game/ai_thread.h"

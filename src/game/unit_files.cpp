@@ -170,11 +170,11 @@ bool isAirFileType(int t) { return t >= 20 && t <= 22; }
 bool isNavalFileType(int t) { return t >= 40 && t <= 45; }
 
 template <class T>
-void emptyList(std::list<T*>& target) {
+void emptyList(vsk::GameList<T*>& target) {
   // The units leave the list before they are deleted: deleting one takes it
   // out of the game's lists, which may be this one.
   std::list<T*> old;
-  old.swap(target);
+  target.swap(old);
   for (T* u : old) delete u;
 }
 
@@ -188,7 +188,7 @@ void checkUnique(std::unordered_set<int>& seen, const Row& r, int id) {
 
 // ---------------------------------------------------------------------------
 
-void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednostkaLadowa*>& target) {
+void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJednostkaLadowa*>& target) {
   cCsvReader csv;
   openOrDie(csv, folder / "land_units.csv");
   refuseEmpty(csv, "land_units.csv");
@@ -317,7 +317,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, std::list<cJednost
   }
 }
 
-void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostkaLotnicza*>& target) {
+void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJednostkaLotnicza*>& target) {
   cCsvReader csv;
   openOrDie(csv, folder / "air_units.csv");
   refuseEmpty(csv, "air_units.csv");
@@ -386,7 +386,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, std::list<cJednostk
   }
 }
 
-void cGra::loadNavalUnits(const std::filesystem::path& folder, std::list<cJednostkaMorska*>& target) {
+void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJednostkaMorska*>& target) {
   cCsvReader csv;
   openOrDie(csv, folder / "naval_units.csv");
   refuseEmpty(csv, "naval_units.csv");

@@ -1,7 +1,7 @@
 // What the game asks of the screens through the presentation, answered by
 // the menus.
 #include "core/fatal.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/textures.h"
 #include "game/ai_thread.h"

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
 #include "framework/skins.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "world/map.h"
 
 class cConsts;

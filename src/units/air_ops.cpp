@@ -10,7 +10,7 @@
 #include "core/log.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
 #include "game/flying_texts.h"
@@ -100,6 +100,10 @@ sComposition compositionOf(const cUnit* unit) {
 void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
   if (!result || !attacker) return;
   air_common::waitForTexts();
+  // One action: the counters show both units' strength (the computer's
+  // fighter sweep comes here directly, a carrier's aircraft through
+  // receiveAttack under the lock already).
+  const vsk::GameLockUnlessHeld lock;
   const int hx = hex ? hex->x : hexX.get();
   const int hy = hex ? hex->y : hexY.get();
   if (hex) hex->startCombatEffect(4);

@@ -5,7 +5,7 @@
 #include "core/numbers.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
-#include "framework/game_write_check.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
 #include "game/gra.h"

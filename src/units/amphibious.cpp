@@ -9,7 +9,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/sounds.h"

@@ -13,7 +13,7 @@
 #include "core/text.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
-#include "framework/game_write_check.h"
+#include "framework/game_lock.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "units/air_common.h"
@@ -308,8 +308,7 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
   cCountry* country = gGra->getCountry(countryId);
   if (!country) return;
   vsk::logFormat(text("executing_all_convoys_for_%s"), country->getLocalizedName());
-  country->addTransportPoints(country->transportPointsInConvoys);
-  country->transportPointsInConvoys = 0;
+  country->addTransportPoints(country->transportPointsInConvoys, -country->transportPointsInConvoys);
   std::vector<sConvoyResult>& results = results_[static_cast<std::size_t>(countryId - 1)];
   results.clear();
   // The computer gives up a convoy that cannot sail for a reason that holds
@@ -563,8 +562,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
     result.details += text("convoy_was_destroyed_and_did_not_reach_its_destination._");
     result.resultText = text("failure");
   }
-  owner->transportPointsInConvoys =
-      vsk::saturateToInt(static_cast<long long>(owner->transportPointsInConvoys) + used - result.stpLost);
+  owner->addTransportPoints(0, used - result.stpLost);
   convoy.group = nullptr;
   convoy.value = valueAtEntry;
 }

@@ -12,8 +12,8 @@
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
-#include "framework/game_write_check.h"
-#include "framework/random.h"
+#include "framework/game_lock.h"
+#include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
@@ -273,7 +273,7 @@ bool cJednostkaLadowa::canSeaTransport(std::wstring* hint) {
     return answer(hint, false, "unitpanel_sea_transport_hint_not_enough_ap_or_frozen");
   const int cost = land_rules::seaTransportCost(rulesOf(*this), type);
   const cCountry* country = land_common::countryOf(*this);
-  if ((country ? country->transportPoints : 0) < cost)
+  if ((country ? country->transportPoints.get() : 0) < cost)
     return answer(hint, false, "unitpanel_sea_transport_icon_hint_not_enough_sea_transport_points", cost);
   return answer(hint, true, "unitpanel_sea_transport_icon_hint", cost);
 }

@@ -12,9 +12,9 @@
 #include "core/fatal.h"
 #include "core/log.h"
 #include "core/numbers.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "game/temp.h"
 #include "platform/presentation.h"
@@ -163,13 +163,9 @@ bool oneHexEnterable(const cHex& hex, int own) {
 // Move range
 
 // What a computer move range reads decides how long the computer player may
-// keep it (cMoveRangeCache in ai/attack_plan_ai.cpp, for the attack series
-// and the operational moves): the unit's own fields (its key: ID, country,
-// type, hex, action points, starting action points, freeze time, special
-// move), the controllers of the hexes of its window and the land units of
-// other countries on them, the occupants of its neighbours, and the turn's
-// weather, relations and rules (a new turn starts afresh). A new input read
-// here must join that rule, or kept ranges go stale.
+// keep it: the rule is written once, with the list of what is read, in
+// ai/move_range_cache.h. A new input read here must join that rule, or kept
+// ranges go stale.
 int cJednostkaLadowa::computeMoveRange(bool computer) {
   // One action: the player's range is marked on the hexes the frame draws
   // (the computer's plans ask for it too, on the worker).

@@ -9,8 +9,9 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "platform/presentation.h"
@@ -118,7 +119,7 @@ void cJednostkaMorska::unloadSeaTransport(int x, int y, int portX, int portY) {
   cargo->transporter = nullptr;
   if (map && map->isInside(x, y) && !map->getHex(x, y)->unit) map->getHex(x, y)->setUnit(cargo);
   gGra->landUnits.push_back(cargo);
-  std::erase(type == unit_type::kCargoShip ? gGra->landUnitsOnCargoShips : gGra->landUnitsOnAmphibiousShips, cargo);
+  (type == unit_type::kCargoShip ? gGra->landUnitsOnCargoShips : gGra->landUnitsOnAmphibiousShips).remove(cargo);
   carriedUnit = nullptr;
   cargo->revealAround(0);
 }

@@ -8,7 +8,7 @@
 #include "core/numbers.h"
 #include "core/stop_request.h"
 #include "core/textbase.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/settings.h"

@@ -5,7 +5,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/textbase.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "game/gra.h"
 #include "rules/const_names.h"
 #include "rules/consts.h"
@@ -60,7 +60,7 @@ int naturalShipStrength(const cConsts& rules, int shipType) {
   return rules.intAt(slots[shipType == unit_type::kCargoShip ? 0 : 1]);
 }
 
-std::list<cJednostkaLadowa*>* carriedList(int shipType) {
+vsk::GameList<cJednostkaLadowa*>* carriedList(int shipType) {
   if (!gGra) return nullptr;
   return shipType == unit_type::kCargoShip ? &gGra->landUnitsOnCargoShips : &gGra->landUnitsOnAmphibiousShips;
 }

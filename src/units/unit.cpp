@@ -7,7 +7,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/textbase.h"
-#include "framework/game_write_check.h"
+#include "framework/game_lock.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/fleet.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/game_write_check.h"
+#include "framework/game_lock.h"
 #include "units/composition.h"
 
 class cCommander;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/fatal.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/country.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"

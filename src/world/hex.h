@@ -4,20 +4,14 @@
 // where a selected unit may act. A plain value: it owns nothing.
 #include <cstdint>
 
-#include "framework/game_write_check.h"
+#include "framework/game_lock.h"
+#include "world/hex_geometry.h"
 
 class cCity;
 class cUnit;
 struct sCombatResultInfo;
 class cCountry;
 struct sEyecandy;
-
-// A (column, row) pair, column first.
-struct sHexCoord {
-  int x = 0;
-  int y = 0;
-  bool operator==(const sHexCoord&) const = default;
-};
 
 // Terrain codes. 0 is water (a sea hex); every other code is land.
 enum eTerrain : std::uint8_t {

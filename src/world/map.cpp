@@ -7,8 +7,9 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/textbase.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "platform/presentation.h"
 #include "world/sea_graph.h"
 #include "world/world_host.h"
@@ -17,21 +18,11 @@ float mapScale = 1.0f;
 
 namespace {
 
-// Neighbour offsets by direction, for even and odd columns.
-constexpr int kDx[6] = {0, 1, 1, 0, -1, -1};
-constexpr int kDyEven[6] = {-1, 0, 1, 1, 1, 0};
-constexpr int kDyOdd[6] = {-1, -1, 0, 1, 0, -1};
-
 bool isOdd(int column) { return (column & 1) != 0; }  // also for negative columns
 
 const std::vector<sHexCoord> kNoCoastalHexes;
 
 }  // namespace
-
-sHexCoord getNeighbourCoords(int column, int row, int direction) {
-  const int* dy = isOdd(column) ? kDyOdd : kDyEven;
-  return {column + kDx[direction], row + dy[direction]};
-}
 
 cMap::cMap() = default;
 

@@ -14,6 +14,7 @@
 #include "platform/gfx.h"
 #include "world/eyecandy.h"
 #include "world/hex.h"
+#include "world/hex_geometry.h"
 
 class cCountry;
 class cJednostkaLotnicza;
@@ -288,9 +289,6 @@ extern float mapZoomFactor;
 // Whether the nearest cities of two hexes lie in one group of cities joined
 // over land; false when either hex has none.
 bool citiesInSameGroup(int column1, int row1, int column2, int row2);
-
-// (column, row) of the neighbour in a direction 0..5, no bounds test.
-sHexCoord getNeighbourCoords(int column, int row, int direction);
 
 template <class IsSeaZone, class IsPort>
 void cMap::computeSeaZoneBorders(IsSeaZone isSeaZone, IsPort isPort) {

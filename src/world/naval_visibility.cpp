@@ -2,7 +2,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "rules/consts.h"
 #include "units/fleet.h"

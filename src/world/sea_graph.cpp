@@ -10,7 +10,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"

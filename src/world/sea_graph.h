@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/game_write_check.h"
+#include "framework/game_lock.h"
 #include "world/hoverable.h"
 
 class cCity;

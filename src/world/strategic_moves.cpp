@@ -11,7 +11,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/textbase.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/country.h"

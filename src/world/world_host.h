@@ -66,11 +66,13 @@ class cWorldHost {
   // the map, land units aboard cargo ships, land units aboard amphibious
   // ships, air units and naval units; the reserve pools are the production
   // queues (land and air together, naval apart).
-  virtual std::list<cJednostkaLadowa*>* getLandUnits() { return nullptr; }
-  virtual std::list<cJednostkaLadowa*>* getLandUnitsOnCargoShips() { return nullptr; }
-  virtual std::list<cJednostkaLadowa*>* getLandUnitsOnAmphibiousShips() { return nullptr; }
-  virtual std::list<cJednostkaLotnicza*>* getAirUnits() { return nullptr; }
-  virtual std::list<cJednostkaMorska*>* getNavalUnits() { return nullptr; }
+  virtual const std::list<cJednostkaLadowa*>* getLandUnits() { return nullptr; }
+  virtual const std::list<cJednostkaLadowa*>* getLandUnitsOnCargoShips() { return nullptr; }
+  virtual const std::list<cJednostkaLadowa*>* getLandUnitsOnAmphibiousShips() { return nullptr; }
+  virtual const std::list<cJednostkaLotnicza*>* getAirUnits() { return nullptr; }
+  virtual const std::list<cJednostkaMorska*>* getNavalUnits() { return nullptr; }
+  // Takes an air unit out of the air unit list (the unit stays).
+  virtual void removeFromAirUnits(cJednostkaLotnicza*) {}
   virtual std::vector<cCity*>* getCities() { return nullptr; }
   virtual std::vector<cJednostka*>* getReservePool() { return nullptr; }
   virtual std::vector<cJednostkaMorska*>* getNavalReservePool() { return nullptr; }

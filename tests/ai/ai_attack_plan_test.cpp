@@ -10,6 +10,7 @@
 #include "ai/attack_world.h"
 #include "core/text.h"
 #include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
 #include "units/attack_plan.h"

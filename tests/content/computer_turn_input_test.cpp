@@ -9,6 +9,7 @@
 #include "content/content_fixture.h"
 #include "core/stop_request.h"
 #include "core/textbase.h"
+#include "framework/game_lock.h"
 #include "framework/settings.h"
 #include "game/ai_thread.h"
 #include "game/game_digest.h"

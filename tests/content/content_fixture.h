@@ -17,6 +17,7 @@
 #include "core/delays.h"
 #include "dialogs/game_presentation.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/log_capture.h"
 #include "framework/music.h"

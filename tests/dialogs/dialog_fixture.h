@@ -14,6 +14,7 @@
 #include "dialogs/dialog.h"
 #include "dialogs/game_presentation.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
 #include "game/game_fixture.h"

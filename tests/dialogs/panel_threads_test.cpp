@@ -11,6 +11,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/panel.h"
 #include "dialogs/side_panels.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "game/ai_thread.h"
 #include "game/sim.h"

@@ -587,7 +587,7 @@ TEST_F(HarbourPrice, TheButtonChecksThePriceTheBuildCharges) {
     cHex* hex = game.map->getHex(3, 1);
     hex->controller = 2;
     if (hex->unit) {
-      game.landUnits.erase(std::remove(game.landUnits.begin(), game.landUnits.end(), hex->unit), game.landUnits.end());
+      game.landUnits.remove_if([&](const cJednostkaLadowa* u) { return u == hex->unit; });
       delete hex->unit;
       hex->unit = nullptr;
     }

@@ -1,4 +1,5 @@
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include "core/services.h"
 #include "core/text.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/gui_layout.h"
 #include "framework/log_capture.h"
 #include "support/game_lock.h"

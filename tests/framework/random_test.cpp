@@ -54,17 +54,3 @@ TEST(Random, DrawMapping) {
   EXPECT_EQ(source.next, 3);
   setDrawSource(nullptr);
 }
-
-TEST(HexDistance, KnownValuesAndSymmetry) {
-  struct Case { int x1, y1, x2, y2, d; };
-  const Case cases[] = {
-      {3, 3, 3, 3, 0}, {0, 0, 1, 0, 1}, {0, 0, 1, 1, 1}, {1, 1, 0, 0, 1},
-      {1, 1, 0, 1, 1}, {1, 1, 0, 2, 2}, {0, 0, 2, 1, 2}, {0, 0, 2, 2, 3},
-  };
-  for (const auto& c : cases) EXPECT_EQ(hexDistance(c.x1, c.y1, c.x2, c.y2), c.d) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
-  for (int x1 = 0; x1 < 8; ++x1)
-    for (int y1 = 0; y1 < 8; ++y1)
-      for (int x2 = 0; x2 < 8; ++x2)
-        for (int y2 = 0; y2 < 8; ++y2)
-          ASSERT_EQ(hexDistance(x1, y1, x2, y2), hexDistance(x2, y2, x1, y1));
-}

@@ -9,6 +9,7 @@
 #include "core/fatal.h"
 #include "game/fleet_files.h"
 #include "game/game_fixture.h"
+#include "framework/game_lock.h"
 #include "game/gra.h"
 #include "game/saver.h"
 #include "units/fleet.h"
@@ -30,7 +31,8 @@ cFleet* makeFleet(int id, const std::wstring& name, int country, int node) {
   return f;
 }
 
-void clear(std::list<cFleet*>& fleets) {
+template <class List>
+void clear(List& fleets) {
   for (cFleet* f : fleets) delete f;
   fleets.clear();
 }
@@ -59,7 +61,8 @@ TEST(FleetFile, BytesAndRoundTripThroughTheGame) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(game.saver->writeFleets(dir.wstring()));
-  std::list<cFleet*> read = {makeFleet(9, L"stale", 1, 1)};
+  vsk::GameList<cFleet*> read{"the fleets read"};
+  read.push_back(makeFleet(9, L"stale", 1, 1));
   game.loadFleets((dir / "%s").wstring(), read);
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(fleetsCsvText(read), expected);

@@ -7,9 +7,10 @@
 #include <atomic>
 #include <functional>
 #include <future>
+#include <list>
 #include <thread>
 
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/worker_thread.h"
 #include "game/gra.h"
 #include "support/game_lock.h"
@@ -108,6 +109,34 @@ TEST_F(GameLockRuleDeathTest, PlainFieldsOfTheDrawnStateAreCheckedAsTheMutatorsA
   EXPECT_EQ(land.hexX, 3);
   EXPECT_EQ(land.strength, -10);
   EXPECT_EQ(ship.hp, 0);
+}
+
+// A game list hands out no way to change it but its own checked operations
+// (it holds its std::list rather than being one), so the changes a derived
+// list let pass (a swap, assign, resize, emplace_front) are checked too.
+TEST_F(GameLockRuleDeathTest, EveryChangeOfAGameListIsChecked) {
+  vsk::GameList<int> list{"a test list"};
+  std::list<int> other{1, 2};
+  const struct {
+    const char* how;
+    std::function<void()> change;
+  } cases[] = {
+      {"swap", [&] { list.swap(other); }},
+      {"assign", [&] { list.assign(std::list<int>{4, 5, 6}); }},
+      {"resize", [&] { list.resize(1); }},
+      {"emplace_front", [&] { list.emplace_front(7); }},
+      {"splice", [&] { list.splice(list.begin(), other); }},
+      {"erase", [&] { list.erase(list.begin()); }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DEATH(onWorker(c.change), "game lock rule broken: a test list written on the worker thread") << c.how;
+    onWorker([&] {
+      vsk::GameLockGuard lock;
+      c.change();
+    });
+  }
+  EXPECT_EQ(list, (std::list<int>{4}));
+  EXPECT_TRUE(other.empty());
 }
 
 TEST_F(GameLockRuleDeathTest, TheMainThreadWritesUnlockedOnlyWhileTheGameIsInItsHands) {

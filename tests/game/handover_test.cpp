@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/paths.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "game/saver.h"
 #include "game_fixture.h"

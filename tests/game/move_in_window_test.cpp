@@ -14,7 +14,7 @@
 #include "core/delays.h"
 #include "core/test_files.h"
 #include "framework/framework.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "framework/textures.h"
 #include "game/dev_start.h"
 #include "game/gra.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <future>
 
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "game/game_fixture.h"
 #include "support/game_lock.h"
 #include "support/europe1939.h"

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // their ships, reserve rows into the pools, ships into their fleets.
 void placeLoaded(cGra& g) {
   std::list<cJednostkaLadowa*> land;
-  land.swap(g.landUnits);
+  g.landUnits.swap(land);
   for (cJednostkaLadowa* u : land) {
     if (u->transporterId != -1) {
       cJednostkaMorska* ship = g.findNavalUnitById(u->transporterId);
@@ -39,7 +39,7 @@ void placeLoaded(cGra& g) {
     }
   }
   std::list<cJednostkaLotnicza*> air;
-  air.swap(g.airUnits);
+  g.airUnits.swap(air);
   for (cJednostkaLotnicza* u : air) {
     if (u->inReserve) {
       g.reservePool.push_back(u);
@@ -48,7 +48,7 @@ void placeLoaded(cGra& g) {
     }
   }
   std::list<cJednostkaMorska*> ships;
-  ships.swap(g.navalUnits);
+  g.navalUnits.swap(ships);
   for (cJednostkaMorska* s : ships) {
     if (s->inReserve) {
       g.navalReservePool.push_back(s);

@@ -88,7 +88,7 @@ class ScenarioForces {
 
   void place() {
     std::list<cJednostkaLadowa*> land;
-    land.swap(game.landUnits);
+    game.landUnits.swap(land);
     for (cJednostkaLadowa* u : land) {
       if (u->hexX == -1 || u->hexY == -1) {
         u->inReserve = true;
@@ -99,7 +99,7 @@ class ScenarioForces {
       putOnHex(u);
     }
     std::list<cJednostkaLotnicza*> air;
-    air.swap(game.airUnits);
+    game.airUnits.swap(air);
     for (cJednostkaLotnicza* u : air) {
       if (u->inReserve) {
         game.reservePool.push_back(u);
@@ -109,7 +109,7 @@ class ScenarioForces {
       putOnHex(u);
     }
     std::list<cJednostkaMorska*> ships;
-    ships.swap(game.navalUnits);
+    game.navalUnits.swap(ships);
     // Ships join their fleets.
     for (cJednostkaMorska* s : ships) {
       if (s->inReserve) {

@@ -1,7 +1,7 @@
 #pragma once
 // The game lock in tests: a scope with the switch on, as while the program's
 // window is open, and the one way to give back what this thread still holds.
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 
 namespace vsk::test {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/paths.h"
-#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"

@@ -84,6 +84,7 @@ class WorldPicture : public cWorldHost {
   std::list<cJednostkaLadowa*>* getLandUnitsOnAmphibiousShips() override { return &landUnitsOnAmphibiousShips; }
   std::list<cJednostkaLotnicza*>* getAirUnits() override { return &airUnits; }
   std::list<cJednostkaMorska*>* getNavalUnits() override { return &navalUnits; }
+  void removeFromAirUnits(cJednostkaLotnicza* u) override { airUnits.remove(u); }
   std::vector<cCity*>* getCities() override { return &cities; }
   std::vector<cJednostka*>* getReservePool() override { return &reservePool; }
   std::vector<cJednostkaMorska*>* getNavalReservePool() override { return &navalReservePool; }

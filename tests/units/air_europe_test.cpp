@@ -12,7 +12,7 @@
 #include "units/unit_ops_fixture.h"
 #include "world/city.h"
 #include "world/country/country.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "world/map.h"
 
 namespace {

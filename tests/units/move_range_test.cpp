@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "units/land_fixture.h"
 #include "world/country/commander.h"
 

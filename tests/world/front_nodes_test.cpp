@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "sea_world_fixture.h"
 #include "support/world_picture.h"
 

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "support/world_picture.h"
 
 using vsk::test::WorldPicture;
@@ -202,4 +202,18 @@ TEST(MapCameraSlot, AnIndexOutsideTheTenSlotsReachesTheNearestSlot) {
   map.getSavedView(5, column, row);  // untouched slots stay unset
   EXPECT_EQ(column, -1);
   EXPECT_EQ(row, -1);
+}
+
+TEST(HexDistance, KnownValuesAndSymmetry) {
+  struct Case { int x1, y1, x2, y2, d; };
+  const Case cases[] = {
+      {3, 3, 3, 3, 0}, {0, 0, 1, 0, 1}, {0, 0, 1, 1, 1}, {1, 1, 0, 0, 1},
+      {1, 1, 0, 1, 1}, {1, 1, 0, 2, 2}, {0, 0, 2, 1, 2}, {0, 0, 2, 2, 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vsk::hexDistance(c.x1, c.y1, c.x2, c.y2), c.d) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+  for (int x1 = 0; x1 < 8; ++x1)
+    for (int y1 = 0; y1 < 8; ++y1)
+      for (int x2 = 0; x2 < 8; ++x2)
+        for (int y2 = 0; y2 < 8; ++y2)
+          ASSERT_EQ(vsk::hexDistance(x1, y1, x2, y2), vsk::hexDistance(x2, y2, x1, y1));
 }

@@ -11,7 +11,7 @@
 #include "core/fatal.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "world/supply_fixture.h"
 
 namespace vsk::test {

@@ -60,6 +60,7 @@
 #include "dialogs/elections_dialog.h"
 #include "events/events.h"
 #include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
 #include "framework/frame_presentation.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"

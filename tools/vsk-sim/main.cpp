@@ -88,7 +88,7 @@
 #include "game/gra.h"
 #include "game/sim.h"
 #include "game/temp.h"
-#include "framework/random.h"
+#include "world/hex_geometry.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/country.h"

@@ -300,8 +300,13 @@ void cCountry::addStrategicMovePoints(int amount) {
   strategicMovePoints += amount;
   vsk::presentation().refreshResources();
 }
-void cCountry::addTransportPoints(int amount) {
-  transportPoints += amount;
+void cCountry::addTransportPoints(int amount, int inConvoys) {
+  {
+    vsk::GameLockUnlessHeld lock;
+    transportPoints += amount;
+    if (inConvoys != 0)
+      transportPointsInConvoys = vsk::saturateToInt(static_cast<long long>(transportPointsInConvoys) + inConvoys);
+  }
   vsk::presentation().refreshResources();
 }
 void cCountry::addAmphibiousInvasionPoints(int amount) {

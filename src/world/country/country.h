@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/game_lock.h"
 #include "rules/consts.h"
 #include "world/country/country_ai_data.h"
 #include "world/country/report_texts.h"
@@ -19,6 +20,9 @@
 namespace vsk::gfx {
 class Texture;
 }
+namespace vsk {
+inline constexpr char kWhatTransportPoints[] = "a country's transport points";
+}  // namespace vsk
 class cCity;
 class cUnit;
 
@@ -106,7 +110,10 @@ class cCountry {
   void addDiplomaticPoints(int amount);
   void addProductionPoints(double amount);
   void addStrategicMovePoints(int amount);
-  void addTransportPoints(int amount);
+  // Changes the transport points in port by `amount` and those at sea in
+  // convoys by `inConvoys`, as one change under the game lock: the info panel
+  // shows them.
+  void addTransportPoints(int amount, int inConvoys = 0);
   void addAmphibiousInvasionPoints(int amount);
 
   // --- technology and unrest -----------------------------------------------
@@ -221,10 +228,10 @@ class cCountry {
   double productionPoints = 0.0;
   int diplomaticPoints = 0;
   int strategicMovePoints = 0;
-  int transportPoints = 0;
+  vsk::GameField<int, vsk::kWhatTransportPoints> transportPoints = 0;
   int amphibiousPoints = 0;
   int strategicMovePointsMax = 0;
-  int transportPointsInConvoys = 0;
+  vsk::GameField<int, vsk::kWhatTransportPoints> transportPointsInConvoys = 0;
   int amphibiousPointsTotal = 0;
   int techInvestment[kTechCount] = {0, 0, -1, 0, 0, 0, 0};
   int techProgress[kTechCount] = {0, 0, -1, 0, 0, 0, 0};

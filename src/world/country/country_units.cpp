@@ -8,8 +8,8 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
-#include "framework/dialog_stack.h"
-#include "framework/random.h"
+#include "framework/game_lock.h"
+#include "world/hex_geometry.h"
 #include "rules/consts.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -87,7 +87,7 @@ int cCountry::getAirCoverRange() const {
 
 int cCountry::getOwnAirCover(int column, int row) const {
   cWorldHost* host = worldHost();
-  std::list<cJednostkaLotnicza*>* air = host ? host->getAirUnits() : nullptr;
+  const std::list<cJednostkaLotnicza*>* air = host ? host->getAirUnits() : nullptr;
   if (!air) return 0;
   const int range = getAirCoverRange();
   int sum = 0;
@@ -107,7 +107,7 @@ int cCountry::getEnemyAirCover(int column, int row) const {
   const cHex* hex = map->getHex(column, row);
   int sum = 0;
   if (hex->isLand()) {
-    std::list<cJednostkaLotnicza*>* air = host->getAirUnits();
+    const std::list<cJednostkaLotnicza*>* air = host->getAirUnits();
     if (!air) return 0;
     const int range = getAirCoverRange();
     for (cJednostkaLotnicza* u : *air) {
@@ -116,7 +116,7 @@ int cCountry::getEnemyAirCover(int column, int row) const {
       sum = static_cast<int>(static_cast<float>(sum) + u->getStrengthValue());
     }
   } else if (hex->seaNodeId != 0) {
-    std::list<cJednostkaMorska*>* naval = host->getNavalUnits();
+    const std::list<cJednostkaMorska*>* naval = host->getNavalUnits();
     if (!naval) return 0;
     const int minimum = rules.intAt(kSlotCarrierMinimumStrength);
     for (const cJednostkaMorska* u : *naval)
@@ -150,7 +150,7 @@ cUnit* cCountry::findInterceptor(int column, int row) const {
   if (hex->isLand()) {
     const int threshold = rules.intAt(kSlotMaxFighterStrength) / 2;
     vsk::logLine(vsk::format("Searching for interceptor while attacking hex (%i, %i / land)", column, row));
-    if (std::list<cJednostkaLotnicza*>* air = host->getAirUnits())
+    if (const std::list<cJednostkaLotnicza*>* air = host->getAirUnits())
       for (cJednostkaLotnicza* u : *air) {
         if (u->type != unit_type::kFighter || u->countryId < 1 || !isAlliedWith(u->countryId)) continue;
         if (vsk::hexDistance(u->hexX, u->hexY, column, row) > u->getRange()) continue;
@@ -165,7 +165,7 @@ cUnit* cCountry::findInterceptor(int column, int row) const {
         vsk::format("Searching for interceptor while attacking hex (%i, %i / sea node: %s)", column, row, nodeName));
     const int minimum = rules.intAt(kSlotCarrierMinimumStrength);
     cRelations& relations = host->getRelations();
-    if (std::list<cJednostkaMorska*>* naval = host->getNavalUnits())
+    if (const std::list<cJednostkaMorska*>* naval = host->getNavalUnits())
       for (cJednostkaMorska* u : *naval) {
         if (u->type != unit_type::kCarrier || u->hp < minimum || !relations.isAtWar(id, u->countryId)) continue;
         if (!u->fleet || u->fleet->seaNodeId != hex->seaNodeId) continue;
@@ -182,7 +182,7 @@ cUnit* cCountry::findInterceptor(int column, int row) const {
 int cCountry::getTotalTransportPoints() const {
   long long total = static_cast<long long>(transportPoints) + transportPointsInConvoys;
   cWorldHost* host = worldHost();
-  if (std::list<cJednostkaMorska*>* naval = host ? host->getNavalUnits() : nullptr)
+  if (const std::list<cJednostkaMorska*>* naval = host ? host->getNavalUnits() : nullptr)
     for (const cJednostkaMorska* ship : *naval) {
       if (ship->countryId != id || ship->type != unit_type::kCargoShip || !ship->carriedUnit) continue;
       const int type = ship->carriedUnit->type;
@@ -268,14 +268,14 @@ void cCountry::killAllNavalUnits() {
 
 void cCountry::unfreezeAllUnits() {
   cWorldHost* host = worldHost();
-  if (std::list<cJednostkaLadowa*>* land = host ? host->getLandUnits() : nullptr)
+  if (const std::list<cJednostkaLadowa*>* land = host ? host->getLandUnits() : nullptr)
     for (cJednostkaLadowa* u : *land)
       if (u->countryId == id && u->freezeTime > 0) u->unfreeze();
 }
 
 void cCountry::setFreezeLevelOfFrozenUnits(int turns) {
   cWorldHost* host = worldHost();
-  if (std::list<cJednostkaLadowa*>* land = host ? host->getLandUnits() : nullptr)
+  if (const std::list<cJednostkaLadowa*>* land = host ? host->getLandUnits() : nullptr)
     for (cJednostkaLadowa* u : *land)
       if (u->countryId == id && u->freezeTime > 0) u->freezeTime = turns;
 }
@@ -290,7 +290,7 @@ void cCountry::transferNavalUnitsTo(int newCountryId) {
   if (const std::list<cFleet*>* fleets = host->getFleets())
     for (cFleet* f : *fleets)
       if (f->countryId == id) f->countryId = newCountryId;
-  if (std::list<cJednostkaMorska*>* naval = host->getNavalUnits())
+  if (const std::list<cJednostkaMorska*>* naval = host->getNavalUnits())
     for (cJednostkaMorska* u : *naval) {
       if (u->countryId != id) continue;
       u->countryId = newCountryId;
@@ -310,23 +310,17 @@ void cCountry::transferAirUnitsTo(int newCountryId) {
   }
   vsk::GameLockGuard lock;  // one action: the frame draws the air units and their hexes
   cMap* map = host->getMap();
-  std::list<cJednostkaLotnicza*>* air = host->getAirUnits();
+  const std::list<cJednostkaLotnicza*>* air = host->getAirUnits();
   std::vector<cJednostka*>* pool = host->getReservePool();
   if (air) {
     cRelations& relations = host->getRelations();
     for (auto it = air->begin(); it != air->end();) {
-      cJednostkaLotnicza* u = *it;
-      if (u->countryId != id) {
-        ++it;
-        continue;
-      }
+      cJednostkaLotnicza* u = *it++;
+      if (u->countryId != id) continue;
       u->countryId = newCountryId;
       cHex* hex = map && map->isInside(u->hexX, u->hexY) ? map->getHex(u->hexX, u->hexY) : nullptr;
       const bool hostileBase = hex && isCountryId(*host, hex->controller) && relations.isAtWar(hex->controller, newCountryId);
-      if (!hostileBase) {
-        ++it;
-        continue;
-      }
+      if (!hostileBase) continue;
       // The base is the new owner's enemy's: the unit leaves the map for the
       // reserve, its commander heads back to headquarters.
       if (hex->unit == u) hex->setUnit(nullptr);
@@ -337,7 +331,7 @@ void cCountry::transferAirUnitsTo(int newCountryId) {
         if (c->unit == u) c->assignUnit(nullptr);
         u->commander = nullptr;
       }
-      it = air->erase(it);
+      host->removeFromAirUnits(u);  // `it` is past it already
       if (pool) pool->push_back(u);
     }
   }
@@ -374,8 +368,8 @@ void cCountry::recalculateUnitsVisibility() {
   vsk::GameLockGuard lock;  // the frame draws the units the viewer sees
   cWorldHost* host = worldHost();
   if (!host) return;
-  std::list<cJednostkaLadowa*>* land = host->getLandUnits();
-  std::list<cJednostkaLotnicza*>* air = host->getAirUnits();
+  const std::list<cJednostkaLadowa*>* land = host->getLandUnits();
+  const std::list<cJednostkaLotnicza*>* air = host->getAirUnits();
   const auto forEach = [&](auto fn) {
     if (land)
       for (cUnit* u : *land) fn(u);

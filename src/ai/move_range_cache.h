@@ -1,0 +1,207 @@
+#pragma once
+// The computer player's kept move ranges of its land units (cCountryAI's
+// attack series and operational moves), with the rule that says when a kept
+// range has gone stale.
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ai/country_ai.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "game/gra.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+#include "world/hex_geometry.h"
+#include "world/map.h"
+
+// A land unit's move range (computer moves) reads only the unit itself (its
+// key: ID, country, type, hex, action points, starting action points, freeze
+// time, special move) and the window of hexes around it that computeMoveRange searches (half width
+// action points + 1): their controllers, the land units of other countries
+// standing there (blocks and zones of control), and whether anything stands
+// on the unit's neighbours (the one-hex move), besides terrain, weather,
+// relations and rules. So a range is kept until the unit's own state
+// changes, or a hex of its window changes controller or the other country's
+// land unit on it, or a neighbour of its hex changes occupant; the map is
+// compared with the copy taken at the previous look. The ranges serve the
+// series of one turn of the country: a new impulse (weather, rules) or a
+// change of the country's wars and alliances starts afresh.
+class cMoveRangeCache {
+ public:
+  cMoveRangeCache(const cMap& map, int countryId, std::vector<int> stamp)
+      : map_(map), countryId_(countryId), stamp_(std::move(stamp)) {
+    snapshot(hexes_);
+  }
+
+  // The turn and the relations the ranges were computed under.
+  static std::vector<int> stampOf(const cGra& game, const cCountry& country) {
+    std::vector<int> out{game.turnCounter, game.date.impulse(), game.date.month(), game.date.year()};
+    for (int k = 1; k <= game.relations.count(); ++k)
+      out.push_back((game.relations.isAtWar(country.id, k) ? 1 : 0) | (country.isAlliedWith(k) ? 2 : 0));
+    return out;
+  }
+  bool serves(const cMap& map, int countryId, const std::vector<int>& stamp) const {
+    return &map == &map_ && countryId == countryId_ && stamp == stamp_;
+  }
+
+  // Drops every kept range that read a hex changed since the last call.
+  void sync() {
+    changed_.clear();
+    const std::size_t n = map_.hexes.size();
+    if (hexes_.size() != n) {
+      snapshot(hexes_);
+      entries_.clear();
+      return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const HexState now = stateOf(map_.hexes[i]);
+      HexState& was = hexes_[i];
+      if (now == was) continue;
+      changed_.push_back(
+          {static_cast<int>(i) % map_.getWidth(), static_cast<int>(i) / map_.getWidth(), strongChange(now, was)});
+      was = now;
+    }
+    if (changed_.empty()) return;
+    for (auto& [unit, e] : entries_) {
+      if (!e.valid) continue;
+      for (const Change& c : changed_) {
+        if (staleBy(e, c)) {
+          e.valid = false;
+          break;
+        }
+      }
+    }
+  }
+
+  // Outside the series (the operational moves), without a sync: the unit's
+  // kept range when none of the hexes it read changed since the last sync,
+  // by the same rule sync applies; else its range computed now, not kept
+  // (it would not match the copy of the map the next sync compares with).
+  void lookUp(cJednostkaLadowa& unit, cCountryAI::sMoveRangeCacheStats& stats) {
+    const auto it = entries_.find(&unit);
+    if (it == entries_.end() || !it->second.valid || !(it->second.key == keyOf(unit)) || !stillHolds(it->second)) {
+      ++stats.computed;
+      unit.computeMoveRange(true);
+      return;
+    }
+    Entry& e = it->second;
+    ++stats.kept;
+    if (!stats.check) {
+      unit.reachableHexes = e.range;
+      return;
+    }
+    unit.computeMoveRange(true);
+    if (unit.reachableHexes != e.range) {
+      ++stats.differed;
+      vsk::logLine(vsk::format("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one",
+                               unit.name, unit.hexX, unit.hexY));
+    }
+  }
+
+  // Sets the unit's reachable hexes to its move range, kept or computed now.
+  void computeFor(cJednostkaLadowa& unit, cCountryAI::sMoveRangeCacheStats& stats) {
+    Entry& e = entries_[&unit];
+    const Key key = keyOf(unit);
+    if (e.valid && e.key == key) {
+      ++stats.kept;
+      if (stats.check) {
+        unit.computeMoveRange(true);
+        if (unit.reachableHexes != e.range) {
+          ++stats.differed;
+          vsk::logLine(vsk::format("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one",
+                                   unit.name, unit.hexX, unit.hexY));
+          e.range = unit.reachableHexes;
+        }
+        return;
+      }
+      unit.reachableHexes = e.range;
+      return;
+    }
+    ++stats.computed;
+    unit.computeMoveRange(true);
+    e.key = key;
+    e.x = unit.hexX;
+    e.y = unit.hexY;
+    e.half = std::max(unit.actionPoints, 0) + 1;
+    e.range = unit.reachableHexes;
+    e.valid = true;
+  }
+
+ private:
+  struct HexState {
+    const cUnit* unit = nullptr;
+    int unitCountry = 0;
+    bool unitLand = false;
+    int controller = 0;
+    bool operator==(const HexState&) const = default;
+  };
+  // What a unit's own state gives its range.
+  struct Key {
+    int id, countryId, type, x, y, actionPoints, startingActionPoints, freezeTime;
+    bool specialMoveUsed;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    Key key{};
+    int x = 0, y = 0, half = 0;
+    bool valid = false;
+    std::vector<sReachableHex> range;
+  };
+  struct Change {
+    int x, y;
+    bool strong;  // controller or another country's land unit; else only the occupant
+  };
+
+  // Whether the map still holds, for every hex the kept range read, what the
+  // copy of the last sync holds.
+  bool stillHolds(const Entry& e) const {
+    const int width = map_.getWidth(), height = map_.getHeight();
+    if (hexes_.size() != map_.hexes.size()) return false;
+    for (int y = std::max(e.y - e.half, 0); y <= std::min(e.y + e.half, height - 1); ++y)
+      for (int x = std::max(e.x - e.half, 0); x <= std::min(e.x + e.half, width - 1); ++x) {
+        const auto i = static_cast<std::size_t>(y * width + x);
+        const HexState now = stateOf(map_.hexes[i]);
+        const HexState& was = hexes_[i];
+        if (now != was && staleBy(e, {x, y, strongChange(now, was)})) return false;
+      }
+    return true;
+  }
+
+  // The rule of staleness, for sync and lookUp alike: a kept range goes
+  // stale when a hex of its window changes controller or the other
+  // country's land unit on it (a strong change), or when its own hex or a
+  // neighbour changes occupant.
+  bool strongChange(const HexState& now, const HexState& was) const {
+    return now.controller != was.controller || blocksOf(now) != blocksOf(was);
+  }
+  static bool staleBy(const Entry& e, const Change& c) {
+    const bool inWindow = std::abs(c.x - e.x) <= e.half && std::abs(c.y - e.y) <= e.half;
+    return (c.strong && inWindow) || vsk::hexDistance(c.x, c.y, e.x, e.y) <= 1;
+  }
+
+  static HexState stateOf(const cHex& h) {
+    return {h.unit, h.unit ? h.unit->countryId : 0, h.unit && h.unit->isLand(), h.controller};
+  }
+  // The country of a land unit of another country on the hex, else 0.
+  int blocksOf(const HexState& s) const {
+    return s.unit && s.unitLand && s.unitCountry != countryId_ ? s.unitCountry : 0;
+  }
+  static Key keyOf(const cJednostkaLadowa& u) {
+    return {u.id, u.countryId, u.type, u.hexX, u.hexY, u.actionPoints, u.startingActionPoints, u.freezeTime,
+            u.specialMoveUsed};
+  }
+  void snapshot(std::vector<HexState>& out) const {
+    out.resize(map_.hexes.size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = stateOf(map_.hexes[i]);
+  }
+
+  const cMap& map_;
+  int countryId_;
+  std::vector<int> stamp_;
+  std::vector<HexState> hexes_;
+  std::vector<Change> changed_;
+  std::unordered_map<const cUnit*, Entry> entries_;
+};

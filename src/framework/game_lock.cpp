@@ -1,0 +1,113 @@
+#include "framework/game_lock.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/text.h"
+#include "framework/worker_thread.h"
+
+namespace vsk {
+namespace {
+
+std::recursive_mutex g_gameLock;
+std::atomic<int> g_lockCount{0};
+std::atomic<bool> g_lockOn{false};
+std::atomic<bool> g_mainThreadHands{true};
+// How often the calling thread holds the game lock through acquireGameLock.
+thread_local int t_heldHere = 0;
+
+}  // namespace
+
+bool acquireGameLock(const char* sourceFile, int sourceLine) {
+  if (sourceFile) logFormat("AC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId());
+  if (!g_lockOn.load()) return false;  // off: nothing is taken, so nothing is given back
+  if (!g_gameLock.try_lock()) {
+    // About to wait: the log's lines reach its file first, so a hang shows who waits.
+    flushLog();
+    g_gameLock.lock();
+  }
+  ++t_heldHere;
+  g_lockCount.fetch_add(1);
+  return true;
+}
+
+void releaseGameLock(const char* sourceFile, int sourceLine) {
+  if (!g_lockOn.load()) return;
+  giveBackGameLock(sourceFile, sourceLine);
+}
+
+void giveBackGameLock(const char* sourceFile, int sourceLine) {
+  // Only what this thread holds is given back: a release without a take
+  // (the switch turned on in between) changes nothing.
+  if (t_heldHere <= 0) return;
+  if (sourceFile) logFormat("RC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId());
+  if (g_lockCount.load() != 1) logLine(L"LCS przy C != 1");
+  --t_heldHere;
+  g_lockCount.fetch_sub(1);
+  g_gameLock.unlock();
+}
+
+int gameLockHeldHere() { return t_heldHere; }
+
+GameLockSetAside::GameLockSetAside() : held_(t_heldHere) {
+  for (int i = 0; i < held_; ++i) {
+    --t_heldHere;
+    g_lockCount.fetch_sub(1);
+    g_gameLock.unlock();
+  }
+}
+
+GameLockSetAside::~GameLockSetAside() {
+  for (int i = 0; i < held_; ++i) {
+    g_gameLock.lock();
+    ++t_heldHere;
+    g_lockCount.fetch_add(1);
+  }
+}
+
+GameLockQuietHold::GameLockQuietHold() {
+  g_gameLock.lock();
+  g_lockCount.fetch_add(1);
+}
+
+GameLockQuietHold::~GameLockQuietHold() {
+  g_lockCount.fetch_sub(1);
+  g_gameLock.unlock();
+}
+
+void checkGameWriteNow(const char* what) {
+  if (t_heldHere > 0 || !workerThreadExists() || !g_lockOn.load()) return;
+  const bool worker = onWorkerThread();
+  if (!worker && g_mainThreadHands.load()) return;
+  const std::wstring line =
+      worker ? format("game lock rule broken: %hs written on the worker thread (thread: %d) without the game lock", what,
+                      currentThreadId())
+             : format("game lock rule broken: %hs written on thread %d, not the worker, without the game lock while "
+                      "the game is in the worker's hands",
+                      what, currentThreadId());
+  logLine(line);
+  std::fprintf(stderr, "%s\n", toUtf8(line).c_str());
+  std::fflush(stderr);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  __sanitizer_print_stack_trace();  // the writer's stack: an abort alone prints none
+#endif
+  std::abort();
+}
+
+void setGameInMainThreadHands(bool mainThread) { g_mainThreadHands.store(mainThread); }
+bool gameInMainThreadHands() { return g_mainThreadHands.load(); }
+
+void setGameLockOn(bool on) { g_lockOn.store(on); }
+bool gameLockOn() { return g_lockOn.load(); }
+int gameLockCount() { return g_lockCount.load(); }
+
+}  // namespace vsk
