@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench art media-check e2e idle-share clean soak soak-run tsan history install deb
+.PHONY: run test deps build-release build-test bench art media-check e2e idle-share clean soak soak-run tsan history install deb fresh-check
 
 run: build-release
 	cd build/release/game && ./voskara
@@ -123,6 +123,14 @@ e2e: build-release
 idle-share: build-release
 	@bash tools/install-deps.sh --e2e
 	/usr/bin/python3 tools/e2e/idle_share.py --game-dir build/release/game --out out/e2e/idle-share
+
+# The README's set-up on a fresh Debian 12 (developer use, root, 30-60
+# minutes; not part of CI): a bookworm system made with debootstrap from the
+# mirror apt uses, HEAD cloned into it, `make run` until the main menu is up
+# under Xvfb, then `make test` whole (tools/fresh-check.sh; FRESH_DIR, KEEP).
+fresh-check:
+	@bash tools/install-deps.sh --fresh-check
+	JOBS=$(JOBS) bash tools/fresh-check.sh
 
 clean:
 	rm -rf build
