@@ -9,7 +9,8 @@ Openbox, with its title bars and borders, on a private Xvfb.
 - The edge scroll, in a 1024 x 768 window on a larger screen: the pointer at
   the window's edge scrolls the map; moved off the window (onto the title
   bar) it leaves the map still, also when the window loses and regains the
-  focus; back at an edge it scrolls again.
+  focus; back at the edge it scrolls again (so it did not run on to the
+  end of the map meanwhile).
 
     desktop.py --game-dir build/release/game [--sizes 1024x768,1366x768,1920x1080]
                [--out out/e2e/desktop]
@@ -111,14 +112,14 @@ def same(a, b):
     return ImageChops.difference(a, b).getbbox() is None
 
 
-def edge_point(dump, size, left=True):
-    """A point on the window's left (or right) edge over no control (a
-    control under the pointer stops the scroll in a window)."""
-    x = 1 if left else size[0] - 2
+def edge_point(dump, size):
+    """A point on the window's right edge over no control (a control under
+    the pointer stops the scroll in a window)."""
+    x = size[0] - 2
     for y in range(size[1] // 2, size[1] - 40, 16):
         if not any(c.x <= x < c.x + c.w and c.y <= y < c.y + c.h for c in dump.controls if c.w > 0):
             return x, y
-    raise ui.StepFailed(f"no free point on the window's {'left' if left else 'right'} edge")
+    raise ui.StepFailed("no free point on the window's right edge")
 
 
 def edge_scroll(args, out, screen):
@@ -139,38 +140,53 @@ def edge_scroll(args, out, screen):
         x, y, w, h = geometry
         if (w, h) != size:
             raise ui.StepFailed(f"the window is {w} x {h}, {size[0]} x {size[1]} expected")
-        # The map scrolls about 1000 pixels a second: short rests keep it off
-        # the ends of the map.
+        # The map scrolls fast (about a screen a second): the pointer stays
+        # at the edge only until it has moved, to keep it off the end of the
+        # map.
         rest = 0.4
-        ex, ey = edge_point(d, size, left=False)
-        # Still in the middle of the window.
+        ex, ey = edge_point(d, size)
+        # Still in the middle of the window, the map zoomed in as far as it
+        # goes: the most room to scroll before an end of the map.
         game.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
+        for _ in range(8):
+            game.xdotool("click", "4")
+            time.sleep(0.1)
         time.sleep(1.0)
         middle = window_picture(game, geometry, shots / "1-middle.png")
         # At the right edge the map scrolls.
         game.xdotool("mousemove", "--sync", x + ex, y + ey)
-        time.sleep(rest)
-        at_edge = window_picture(game, geometry, shots / "2-at-edge.png")
-        if same(middle, at_edge):
-            failures.append("the map did not scroll with the pointer at the window's edge")
+        deadline = time.monotonic() + 5.0 * ui.TIMEOUT_SCALE
+        while same(middle, window_picture(game, geometry, shots / "2-at-edge.png")):
+            if time.monotonic() > deadline:
+                raise ui.StepFailed("the map did not scroll with the pointer at the window's edge")
+            time.sleep(0.05)
         # Straight up onto the title bar: the last place inside was at the
         # edge, and the map stays still all the same, also when the window
         # loses and regains the focus.
         game.xdotool("mousemove", "--sync", x + ex, max(0, y - 8))
-        time.sleep(rest)
+        # A frame under way may still scroll (a busy machine draws few, and
+        # each a longer step); then the map stands.
+        deadline = time.monotonic() + 2.0 * ui.TIMEOUT_SCALE
         left1 = window_picture(game, geometry, shots / "3-left.png")
+        while True:
+            time.sleep(0.3)
+            now = window_picture(game, geometry, shots / "3-left.png")
+            if same(now, left1) or time.monotonic() > deadline:
+                break
+            left1 = now
         game.xdotool("windowactivate", "--sync", game.window())
         time.sleep(1.0)
         left2 = window_picture(game, geometry, shots / "4-left-later.png")
         if not same(left1, left2):
             failures.append("the map moved while the pointer was outside the window")
-        # Back at an edge (the left one) it scrolls again.
-        lx, ly = edge_point(d, size, left=True)
-        game.xdotool("mousemove", "--sync", x + lx, y + ly)
+        # Back at the same edge it scrolls again: the map did not run on to
+        # its end while the pointer was away.
+        game.xdotool("mousemove", "--sync", x + ex, y + ey)
         time.sleep(rest)
         back = window_picture(game, geometry, shots / "5-back-at-edge.png")
         if same(left2, back):
-            failures.append("the map did not scroll again with the pointer back at the edge")
+            failures.append("the map did not scroll again with the pointer back at the edge (it ran on to its end"
+                            " while the pointer was away?)")
         print(f"{name}: window ({x}, {y}, {w} x {h}), edge point ({ex}, {ey})")
         game.close_window()
         code = game.wait_exit("close through the window manager", 60)

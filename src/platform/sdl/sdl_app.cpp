@@ -222,6 +222,17 @@ void SdlApp::followWindowManagerFullScreen() {
   }
 }
 
+void SdlApp::placeWithFrame() {
+  if (!window_ || !sdlRenderer_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
+  SDL_Rect usable{};
+  WindowFrame frame;
+  if (!usableArea(usable, frame) || !(frame.top || frame.left || frame.bottom || frame.right)) return;
+  // The window manager told its frame after the window was placed: once,
+  // the window is centred again with it.
+  framePlaced_ = true;
+  centreWindow(width(), height());
+}
+
 void SdlApp::setFullScreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_SetWindowGrab(window_, on ? SDL_TRUE : SDL_FALSE);  // the cursor stays on a full screen
@@ -232,7 +243,6 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   SDL_SetWindowSize(window_, width, height);
   centreWindow(width, height);
   fullScreenAsked_ = !windowed;
-  setFullScreen(!windowed);
   SDL_ShowWindow(window_);
   // Presents wait for the display's refresh, as the original device did.
   Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
@@ -277,6 +287,9 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   // 640 x 480): centred again at its real size. A window close to the usable
   // area's size waits for its frame first, so that its title bar stays on
   // the screen.
+  // Full screen only now: SDL takes it as a wish only on a hidden window, and
+  // making the renderer may make the window anew.
+  setFullScreen(!windowed);
   if (windowed) {
     SDL_Rect usable{};
     WindowFrame frame;
@@ -389,6 +402,7 @@ void SdlApp::pumpEvents() {
         pauseTime(false);
       if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         followWindowManagerFullScreen();
+      if (!framePlaced_) placeWithFrame();
     }
     pending_.clear();
     translateEvent(e, static_cast<std::uint16_t>(SDL_GetModState()), input_, pending_);

@@ -110,6 +110,10 @@ class SdlApp : public AppFramework {
   void dropScaledFrame();
   SDL_Texture* scaledFrame_ = nullptr;
   bool fullScreenAsked_ = false;  // the game's own full screen
+  // Centres the window again once the window manager has told its frame,
+  // which it does only after the window is shown.
+  void placeWithFrame();
+  bool framePlaced_ = false;
   bool videoUp_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
