@@ -102,7 +102,7 @@ art:
 
 # Regenerates the committed sounds, music and videos and compares them byte
 # for byte (developer use: needs vorbis-tools and the ffmpeg tool, which CI
-# does not install).
+# does not install; `bash tools/install-deps.sh --generators` installs it).
 media-check:
 	python3 tools/media/make_effects.py --check data/sound
 	python3 tools/media/make_music.py --check data/Music

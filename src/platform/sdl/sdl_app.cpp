@@ -178,6 +178,12 @@ WindowFrame SdlApp::waitForFrame(SDL_Rect& usable) {
   // A window manager tells its frame a moment after the window is mapped;
   // without one the frame stays empty and the wait ends at its limit.
   WindowFrame frame;
+  // A driver without window frames (offscreen) has nothing to wait for.
+  int top = 0;
+  if (!window_ || SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr) != 0) {
+    if (!usableArea(usable, frame)) usable = SDL_Rect{};
+    return WindowFrame{};
+  }
   for (int waited = 0; waited < 250; waited += 10) {
     SDL_PumpEvents();
     if (!usableArea(usable, frame)) return WindowFrame{};
