@@ -140,9 +140,8 @@ def edge_scroll(args, out, screen):
         x, y, w, h = geometry
         if (w, h) != size:
             raise ui.StepFailed(f"the window is {w} x {h}, {size[0]} x {size[1]} expected")
-        # The map scrolls fast (about a screen a second): the pointer stays
-        # at the edge only until it has moved, to keep it off the end of the
-        # map.
+        # The map scrolls fast (a second crosses it): the pointer stays at
+        # the edge only until it has moved, to keep it off the end of the map.
         rest = 0.4
         ex, ey = edge_point(d, size)
         # Still in the middle of the window, the map zoomed in as far as it
@@ -153,7 +152,12 @@ def edge_scroll(args, out, screen):
             time.sleep(0.1)
         time.sleep(1.0)
         middle = window_picture(game, geometry, shots / "1-middle.png")
-        # At the right edge the map scrolls.
+        # At the right edge the map scrolls. The pointer comes there as a
+        # hand moves it, in steps: a frame after a rest would take the whole
+        # rest's scroll at once, enough to cross the map.
+        for back in (320, 160, 80, 40, 20, 10, 5):
+            game.xdotool("mousemove", x + ex - back, y + ey)
+            time.sleep(0.05)
         game.xdotool("mousemove", "--sync", x + ex, y + ey)
         deadline = time.monotonic() + 5.0 * ui.TIMEOUT_SCALE
         while same(middle, window_picture(game, geometry, shots / "2-at-edge.png")):
