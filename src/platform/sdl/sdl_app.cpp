@@ -213,6 +213,10 @@ bool SdlApp::windowFits(int width, int height) {
 void SdlApp::followWindowManagerFullScreen() {
   if (!window_ || !sdlRenderer_) return;
   const bool managerFull = managerHoldsFullScreen(window_);
+  // Only a change of the window manager's state counts: after the game's own
+  // change the old state may still stand for a moment.
+  if (managerFull == managerFullSeen_) return;
+  managerFullSeen_ = managerFull;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   // The window manager's full screen is the game's own: the desktop's mode,
   // the layout scaled into it. Leaving it restores the window; the game's

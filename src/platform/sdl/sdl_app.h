@@ -110,6 +110,7 @@ class SdlApp : public AppFramework {
   void dropScaledFrame();
   SDL_Texture* scaledFrame_ = nullptr;
   bool fullScreenAsked_ = false;  // the game's own full screen
+  bool managerFullSeen_ = false;  // the window manager's full-screen state last seen
   // Centres the window again once the window manager has told its frame,
   // which it does only after the window is shown.
   void placeWithFrame();
