@@ -127,7 +127,10 @@ def edge_scroll(args, out, screen):
     size = (1024, 768)
     name = f"edge-scroll-{screen[0]}x{screen[1]}"
     home = ui.fresh_folder(out / name / "home")
-    ui.write_settings(home / "Voskara", size=size)
+    # The map's first view zoomed in as far as a start allows: the most room
+    # to scroll before an end of the map (a slow frame on a busy machine
+    # scrolls far at once).
+    ui.write_settings(home / "Voskara", size=size, extra="[MapDisplay]\r\nZoom = 200\r\n")
     display = ui.Display(f"{screen[0]}x{screen[1]}x24", window_manager=True)
     game = ui.Game(display, args.game_dir, home, out / name, name, size=size)
     game.extra_env.update(START)
@@ -144,12 +147,8 @@ def edge_scroll(args, out, screen):
         # the edge only until it has moved, to keep it off the end of the map.
         rest = 0.4
         ex, ey = edge_point(d, size)
-        # Still in the middle of the window, the map zoomed in as far as it
-        # goes: the most room to scroll before an end of the map.
+        # Still in the middle of the window.
         game.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
-        for _ in range(8):
-            game.xdotool("click", "4")
-            time.sleep(0.1)
         time.sleep(1.0)
         middle = window_picture(game, geometry, shots / "1-middle.png")
         # At the right edge the map scrolls. The pointer comes there as a
@@ -169,17 +168,19 @@ def edge_scroll(args, out, screen):
         # loses and regains the focus.
         game.xdotool("mousemove", "--sync", x + ex, max(0, y - 8))
         # A frame under way may still scroll (a busy machine draws few, and
-        # each a longer step); then the map stands.
-        deadline = time.monotonic() + 2.0 * ui.TIMEOUT_SCALE
+        # each a longer step); then the map stands: the same picture over
+        # three looks, spaced wider than a slow frame.
+        spacing = 0.4 * ui.TIMEOUT_SCALE ** 0.5
+        deadline = time.monotonic() + 4.0 * ui.TIMEOUT_SCALE
         left1 = window_picture(game, geometry, shots / "3-left.png")
-        while True:
-            time.sleep(0.3)
+        unchanged = 0
+        while unchanged < 2 and time.monotonic() < deadline:
+            time.sleep(spacing)
             now = window_picture(game, geometry, shots / "3-left.png")
-            if same(now, left1) or time.monotonic() > deadline:
-                break
+            unchanged = unchanged + 1 if same(now, left1) else 0
             left1 = now
         game.xdotool("windowactivate", "--sync", game.window())
-        time.sleep(1.0)
+        time.sleep(2 * spacing)
         left2 = window_picture(game, geometry, shots / "4-left-later.png")
         if not same(left1, left2):
             failures.append("the map moved while the pointer was outside the window")
