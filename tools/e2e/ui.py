@@ -193,19 +193,28 @@ class Display:
 
     def start_window_manager(self, deadline):
         """Starts Openbox and waits until it manages the screen (it names
-        itself on the root window's _NET_SUPPORTING_WM_CHECK)."""
-        self.manager = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True
-        )
-        while time.monotonic() < deadline:
-            r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(), capture_output=True,
-                               text=True)
-            if "window id" in r.stdout:
-                return
-            if self.manager.poll() is not None:
-                raise StepFailed(f"Openbox on {self.name} ended at once: {self.manager.stderr.read().strip()}")
-            time.sleep(0.05)
-        raise StepFailed(f"start of Openbox on {self.name}: timed out")
+        itself on the root window's _NET_SUPPORTING_WM_CHECK). An Openbox
+        that ends at once (seen now and then while many X servers start and
+        end beside it) is started again, twice at most."""
+        ended = []
+        for _ in range(3):
+            self.manager = subprocess.Popen(
+                ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                text=True
+            )
+            while time.monotonic() < deadline:
+                r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
+                                   capture_output=True, text=True)
+                if "window id" in r.stdout:
+                    return
+                if self.manager.poll() is not None:
+                    ended.append(f"exit code {self.manager.returncode}: {self.manager.stderr.read().strip()}")
+                    break
+                time.sleep(0.05)
+            else:
+                raise StepFailed(f"start of Openbox on {self.name}: timed out")
+        self.manager = None
+        raise StepFailed(f"Openbox on {self.name} ended at once: {'; '.join(ended)}")
 
     def env(self):
         e = dict(os.environ)
