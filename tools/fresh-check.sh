@@ -191,7 +191,14 @@ started=()
 
 # make test, whole; Xvfb stays installed but no display is named, as on a
 # fresh machine (the e2e label reports as skipped without its X tools).
-if in_system make -C /root/voskara test JOBS="$jobs" >"$logs/make-test.log" 2>&1; then
+# In a session of its own, waited for with `wait`, so that a signal to this
+# script ends it at once (see finish).
+setsid chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  make -C /root/voskara test JOBS="$jobs" >"$logs/make-test.log" 2>&1 &
+test_pid=$!
+started+=("$test_pid")
+if wait "$test_pid"; then
   say "make test passed ($(elapsed)): $(grep -E 'tests passed' "$logs/make-test.log" | tail -n 1)"
 else
   grep -E 'tests passed|\(Failed\)|\(Timeout\)|\*\*\*' "$logs/make-test.log" | tail -n 30 >&2 || true
