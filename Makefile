@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench art media-check e2e idle-share clean soak soak-run tsan history install deb
+.PHONY: run test deps build-release build-test bench art media-check e2e idle-share clean soak soak-run tsan history install deb fresh-check
 
 run: build-release
 	cd build/release/game && ./voskara
@@ -102,18 +102,21 @@ art:
 
 # Regenerates the committed sounds, music and videos and compares them byte
 # for byte (developer use: needs vorbis-tools and the ffmpeg tool, which CI
-# does not install).
+# does not install; `bash tools/install-deps.sh --generators` installs it).
 media-check:
 	python3 tools/media/make_effects.py --check data/sound
 	python3 tools/media/make_music.py --check data/Music
 	python3 tools/media/make_video.py --check .
 
 # The scripted runs in a real X window on the release build: the main road
-# and a PBEM exchange under a private Xvfb, clicked through with xdotool;
-# screenshots, dumps and logs land in out/e2e/, the timings are printed.
+# and a PBEM exchange under a private Xvfb, clicked through with xdotool, and
+# the desktop run under Openbox (the first start at 1024 x 768, 1366 x 768 and
+# 1920 x 1080, the window's icon, the edge scroll with the pointer off the
+# window); screenshots, dumps and logs land in out/e2e/, the timings are
+# printed.
 e2e: build-release
 	@bash tools/install-deps.sh --e2e
-	@status=0; for run in main_road pbem; do \
+	@status=0; for run in main_road pbem desktop; do \
 	  echo "== $$run"; \
 	  /usr/bin/python3 tools/e2e/$$run.py --game-dir build/release/game --out out/e2e/$$(echo $$run | tr _ -) || status=1; \
 	done; exit $$status
@@ -123,6 +126,14 @@ e2e: build-release
 idle-share: build-release
 	@bash tools/install-deps.sh --e2e
 	/usr/bin/python3 tools/e2e/idle_share.py --game-dir build/release/game --out out/e2e/idle-share
+
+# The README's set-up on a fresh Debian 12 (developer use, root, 30-60
+# minutes; not part of CI): a bookworm system made with debootstrap from the
+# mirror apt uses, HEAD cloned into it, `make run` until the main menu is up
+# under Xvfb, then `make test` whole (tools/fresh-check.sh; FRESH_DIR, KEEP).
+fresh-check:
+	@bash tools/install-deps.sh --fresh-check
+	JOBS=$(JOBS) bash tools/fresh-check.sh
 
 clean:
 	rm -rf build

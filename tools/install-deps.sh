@@ -4,12 +4,23 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t pkgs < <(grep -vE '^\s*(#|$)' "$here/debian-packages.txt")
-# --e2e: also the X server, input and screenshot tools of the scripted
-# window runs (tools/e2e; `make e2e` and CI, CTest label e2e); python3-pil,
-# which compares their screenshots, is in the list above.
-if [ "${1:-}" = "--e2e" ]; then
-  pkgs+=(xvfb xdotool imagemagick)
-fi
+# --e2e: also the X server, window manager, input, window-property and
+# screenshot tools of the scripted window runs (tools/e2e; `make e2e` and CI,
+# CTest label e2e); python3-pil, which compares their screenshots, is in the
+# list above.
+# --fresh-check: debootstrap, which `make fresh-check` builds its system with.
+# --generators: what the generators of the committed data need beyond the
+# list (developer use; building and testing never does): GMT and its
+# coastlines and borders, numpy and matplotlib for the scenario's world
+# (tools/scenario), the ffmpeg tool for the videos (make media-check).
+for opt in "$@"; do
+  case "$opt" in
+    --e2e) pkgs+=(xvfb xdotool imagemagick openbox x11-utils) ;;
+    --fresh-check) pkgs+=(debootstrap) ;;
+    --generators) pkgs+=(gmt gmt-dcw gmt-gshhg-low python3-numpy python3-matplotlib ffmpeg) ;;
+    *) echo "install-deps.sh: unknown option $opt (--e2e, --fresh-check, --generators)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${pkgs[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

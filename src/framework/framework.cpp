@@ -328,6 +328,12 @@ void onGameFrameMove(double time, float elapsed) {
 // ---- Input ---------------------------------------------------------------
 
 long mainMsgProc(const Message& m, bool& noFurther) {
+  // The pointer left the window: no edge is under it until it comes back,
+  // so the map stops scrolling (its last place inside lay at an edge).
+  if (m.msg == msg::MouseLeave) {
+    g_mouseX = g_mouseY = -1;
+    return 0;
+  }
   StackDialog* d = currentDialog();
   if (g_openedByPress && msg::isMouseMessage(m.msg)) {
     if (d == g_openedByPress) {

@@ -16,6 +16,7 @@
 #include "core/paths.h"
 #include "core/textbase.h"
 #include "framework/framework.h"
+#include "platform/app.h"
 
 namespace vsk {
 namespace {
@@ -73,12 +74,21 @@ void fitFirstStartToDesktop(int desktopWidth, int desktopHeight) {
   logLine(format(L"First start: the %dx%d layout for the %dx%d desktop", chosen.first, chosen.second, desktopWidth,
                  desktopHeight));
   sSettings& s = g_settings;
-  if (s.resolutionX == chosen.first && s.resolutionY == chosen.second) return;
+  const bool fullScreen = s.windowed && !app().windowFits(chosen.first, chosen.second);
+  if (fullScreen)
+    logLine(format(L"First start: a %dx%d window does not fit the desktop's usable area; full screen",
+                   chosen.first, chosen.second));
+  if (s.resolutionX == chosen.first && s.resolutionY == chosen.second && !fullScreen) return;
   s.resolutionX = chosen.first;
   s.resolutionY = chosen.second;
   cIniFile& ini = settingsStore();
   ini.setInteger("Main/ResolutionX", s.resolutionX);
   ini.setInteger("Main/ResolutionY", s.resolutionY);
+  if (fullScreen) {
+    s.fullscreen = true;
+    s.windowed = false;
+    ini.setBoolean("Main/Fullscreen", true);
+  }
   if (!ini.save()) logLine(format(L"WARNING: cannot write %s", ini.fileName));
 }
 

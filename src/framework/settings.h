@@ -55,8 +55,11 @@ bool probeGuiLayoutFile(int width, int height);
 std::vector<std::pair<int, int>> shippedGuiLayouts();
 // A first start fits the screen: the largest layout (by area) no wider and
 // no taller than the desktop, or the smallest when none fits, becomes the
-// resolution and is written to "Settings.ini". After the window exists
-// (the desktop is known) and before the layout table is loaded.
+// resolution and is written to "Settings.ini". Where a window of that size
+// does not fit the desktop's usable area with the window manager's frame
+// (app().windowFits), the first start takes full screen, which is the
+// desktop's own mode, and writes that as well. After the window exists (the
+// desktop is known) and before the layout table is loaded.
 void fitFirstStartToDesktop(int desktopWidth, int desktopHeight);
 cIniFile& settingsStore();
 

@@ -66,13 +66,25 @@ void releaseSounds() {
   audio::audio().freeSamples();
 }
 
+namespace {
+// The sounds load before the string base, which comes late in the start: a
+// line whose text the text base does not hold yet is logged in English
+// (the words of data/lang/ENG.txt), not as its key.
+std::wstring soundLogText(std::string_view key, std::wstring_view english) {
+  const wchar_t* text = textBase().findText(key);
+  return text ? std::wstring(text) : std::wstring(english);
+}
+}  // namespace
+
 void loadSounds() {
   releaseSounds();
   audio::Audio& a = audio::audio();
   if (!a.open()) {
     // No sound device (a server, a machine without speakers): the game runs silent.
-    logLine(textBase().getText("error_initializing_directsound._exiting."));
-    logLine(textBase().getText("error_while_setting_primary_buffer_for_sound._exiting."));
+    logLine(soundLogText("error_initializing_directsound._exiting.",
+                         L"Error: the sound device cannot be opened; the game runs without sound."));
+    logLine(soundLogText("error_while_setting_primary_buffer_for_sound._exiting.",
+                         L"Error: the sound output format cannot be set; the game runs without sound."));
     return;
   }
   Sounds& s = sounds();

@@ -180,6 +180,9 @@ class AppFramework {
   };
   virtual std::vector<DisplayMode> displayModes() { return {}; }
   virtual bool desktopMode(DisplayMode& /*mode*/) { return false; }
+  // Whether a window whose inside is width x height fits the desktop's usable
+  // area (less its panels) with the window manager's frame; true when unknown.
+  virtual bool windowFits(int /*width*/, int /*height*/) { return true; }
 
  protected:
   // Back-end hooks.
@@ -261,6 +264,11 @@ class HeadlessApp : public AppFramework {
   bool desktopMode(DisplayMode& mode) override {
     if (desktopKnown) mode = desktop;
     return desktopKnown;
+  }
+  // The largest window inside that fits the usable area (0 x 0: any fits).
+  int usableWidth = 0, usableHeight = 0;
+  bool windowFits(int width, int height) override {
+    return usableWidth <= 0 || (width <= usableWidth && height <= usableHeight);
   }
 
  protected:

@@ -38,6 +38,7 @@ constexpr std::uint32_t MouseWheel = 0x020A;   // high word of wParam: signed de
 constexpr std::uint32_t XButtonDown = 0x020B;  // high word of wParam: 1 or 2
 constexpr std::uint32_t XButtonUp = 0x020C;
 constexpr std::uint32_t XButtonDblClk = 0x020D;
+constexpr std::uint32_t MouseLeave = 0x02A3;   // the pointer left the window (not a mouse message)
 
 // Mouse-message wParam flags: the buttons and modifiers held.
 constexpr std::uintptr_t MkLButton = 0x0001;

@@ -140,25 +140,39 @@ TEST_F(SettingsDialog, ResolutionsAreTheLayoutsThatFitTheDesktopAndTheSizeInUse)
 }
 
 // A first start (no Settings.ini) takes the largest layout that fits the
-// desktop and writes it; with none fitting, the smallest.
+// desktop and writes it; with none fitting, the smallest. Where that layout
+// does not fit as a window inside the usable area (the panels and the
+// window manager's title bar taken off), it starts full screen, and writes
+// that too.
 TEST_F(SettingsDialog, AFirstStartTakesTheLargestLayoutThatFitsTheDesktop) {
   const struct {
-    int desktopW, desktopH, wantW, wantH;
-  } cases[] = {{1280, 720, 1280, 720}, {1920, 1080, 1920, 1080}, {1440, 900, 1366, 768},
-               {1600, 1200, 1600, 900}, {1000, 700, 1024, 768}};
+    int desktopW, desktopH, usableW, usableH, wantW, wantH;
+    bool fullScreen;
+  } cases[] = {{1280, 720, 0, 0, 1280, 720, false},    {1920, 1080, 0, 0, 1920, 1080, false},
+               {1440, 900, 0, 0, 1366, 768, false},    {1600, 1200, 0, 0, 1600, 900, false},
+               {1000, 700, 0, 0, 1024, 768, false},    {1024, 768, 1022, 747, 1024, 768, true},
+               {1366, 768, 1364, 747, 1366, 768, true}, {1920, 1080, 1918, 1011, 1920, 1080, true},
+               {2560, 1440, 2558, 1371, 1920, 1080, false}, {1440, 900, 1438, 879, 1366, 768, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.desktopW << "x" << c.desktopH);
+    SCOPED_TRACE(testing::Message() << c.desktopW << "x" << c.desktopH << ", usable " << c.usableW << "x"
+                                    << c.usableH);
+    driver.app().usableWidth = c.usableW;
+    driver.app().usableHeight = c.usableH;
     std::filesystem::remove(userDir_ / "Voskara" / "Settings.ini");
     loadFreshSettings();
     ASSERT_TRUE(settings().firstStart);
+    ASSERT_TRUE(settings().windowed);
     fitFirstStartToDesktop(c.desktopW, c.desktopH);
     EXPECT_EQ(settings().resolutionX, c.wantW);
     EXPECT_EQ(settings().resolutionY, c.wantH);
+    EXPECT_EQ(settings().windowed, !c.fullScreen);
     loadFreshSettings();  // read back from the file written
     EXPECT_FALSE(settings().firstStart);
     EXPECT_EQ(settings().resolutionX, c.wantW);
     EXPECT_EQ(settings().resolutionY, c.wantH);
+    EXPECT_EQ(settings().fullscreen, c.fullScreen);
   }
+  driver.app().usableWidth = driver.app().usableHeight = 0;
 }
 
 TEST_F(SettingsDialog, TheFogRangeReadsInTheTextBasesSingularAndPlural) {

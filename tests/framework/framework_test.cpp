@@ -425,6 +425,35 @@ TEST_F(Frame, EdgeScrollingOverAHudControl) {
   EXPECT_EQ(game.scrolls.size(), 2u);
 }
 
+// The pointer's last place inside lies at an edge when it leaves the window
+// (for the title bar, another window): the map stops there, and scrolls
+// again only when the pointer comes back to an edge, not when the window
+// regains the focus.
+TEST_F(Frame, EdgeScrollStopsWhenThePointerLeavesTheWindow) {
+  guiLayout().rects[291] = {4, 4, 1019, 763};
+  StubGame game;
+  setCurrentGame(&game);
+  for (const bool fullScreen : {false, true}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+    settings().fullscreen = fullScreen;
+    game.scrolls.clear();
+    onGameMouse(false, false, false, false, false, 0, 512, 0);  // at the top edge
+    onGameFrameMove(2.0, 0.1f);
+    ASSERT_EQ(game.scrolls.size(), 1u);
+    bool noFurther = false;
+    mainMsgProc(Message{msg::MouseLeave, 0, 0}, noFurther);
+    app_.dispatch(Message{msg::ActivateApp, 0, 0});
+    app_.dispatch(Message{msg::ActivateApp, 1, 0});
+    onGameFrameMove(2.1, 0.1f);
+    onGameFrameMove(2.2, 0.1f);
+    EXPECT_EQ(game.scrolls.size(), 1u) << "the map moved with the pointer outside";
+    onGameMouse(false, false, false, false, false, 0, 1023, 300);  // back, at the right edge
+    onGameFrameMove(2.3, 0.1f);
+    ASSERT_EQ(game.scrolls.size(), 2u);
+    EXPECT_GT(game.scrolls[1].first, 0.0f);
+  }
+}
+
 TEST_F(Frame, TutorialGatesGuiEvents) {
   StubGame game;
   StubTutorial tutorial;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 
 #include "core/textbase.h"
 #include "framework/log_capture.h"
 #include "framework/settings.h"
 #include "platform/recording_audio.h"
+#include "support/scoped_texts.h"
 
 using namespace vsk;
 using namespace vsk::testing;
@@ -49,14 +51,23 @@ TEST_F(Sound, EffectsLoadInTableOrderWithTheirBufferCountsAndAMissingFileSilence
   EXPECT_EQ(fake.calls.size(), 1u);
 }
 
+// The sounds load before the string base: its lines then read in English,
+// not as their keys; a text the base holds is logged as it stands.
 TEST_F(Sound, WithoutASoundDeviceTheGameRunsSilent) {
   fake.canOpen = false;
   LogCapture log;
   loadSounds();
 
-  const auto lines = log.take();
-  EXPECT_EQ(LogCapture::count(lines, "error_initializing_directsound._exiting."), 1);
-  EXPECT_EQ(LogCapture::count(lines, "error_while_setting_primary_buffer_for_sound._exiting."), 1);
+  auto lines = log.take();
+  EXPECT_EQ(LogCapture::count(lines, "Error: the sound device cannot be opened; the game runs without sound."), 1);
+  EXPECT_EQ(LogCapture::count(lines, "Error: the sound output format cannot be set; the game runs without sound."), 1);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("_exiting."), std::string::npos) << line;
+  {
+    vsk::test::ScopedTexts texts({{"error_initializing_directsound._exiting.", L"Kein Tongeraet"}});
+    loadSounds();
+    lines = log.take();
+    EXPECT_EQ(LogCapture::count(lines, "Kein Tongeraet"), 1);
+  }
   EXPECT_TRUE(fake.loads.empty());
   playSoundEffect(kSoundButtonClick);
   playGuiEventSound(0x101, 1, this);

@@ -117,6 +117,7 @@ TEST(EventTranslation, TableOfEvents) {
       {"focus lost deactivates", {window(SDL_WINDOWEVENT_FOCUS_LOST)}, 0,
        {{msg::ActivateApp, 0, 0}, {msg::Activate, 0, 0}}},
       {"close button", {window(SDL_WINDOWEVENT_CLOSE)}, 0, {{msg::Close, 0, 0}}},
+      {"the pointer leaves the window", {window(SDL_WINDOWEVENT_LEAVE)}, 0, {{msg::MouseLeave, 0, 0}}},
       {"unknown key is dropped", {key(SDL_KEYDOWN, SDLK_AUDIOPLAY, SDL_SCANCODE_AUDIOPLAY)}, 0, {}},
   };
   for (const Case& c : cases) {

@@ -3,25 +3,39 @@
 #include <gtest/gtest.h>
 
 using vsk::sdl::centredWindowPosition;
+using vsk::sdl::WindowFrame;
+using vsk::sdl::windowFitsUsableArea;
 
-// A windowed game as large as a small screen must start at the screen's
-// corner: centring a 1024 x 768 window on a 1024 x 768 display with a stale
-// 640 x 480 size put it at (192, 144), its right and bottom parts off screen.
-TEST(SdlWindowPlacement, CentresOnTheDisplayAndNeverLeavesItsCorner) {
+// A windowed game as large as a small screen must start at the usable area's
+// corner with its title bar on the screen: centring a 1024 x 768 window on a
+// 1024 x 768 display with a stale 640 x 480 size put it at (192, 144), and
+// centring it on the whole display under a 20-pixel title bar hid the
+// bottom row of the HUD.
+TEST(SdlWindowPlacement, CentresInTheUsableAreaWithTheFrameAndNeverLeavesItsCorner) {
+  const WindowFrame none, titled{20, 1, 1, 1};
   struct Case {
-    SDL_Rect display;
+    SDL_Rect usable;
+    WindowFrame frame;
     int width, height;
     SDL_Point expected;
+    bool fits;
   } cases[] = {
-      {{0, 0, 1024, 768}, 1024, 768, {0, 0}},
-      {{0, 0, 1920, 1080}, 1024, 768, {448, 156}},
-      {{0, 0, 800, 600}, 1024, 768, {0, 0}},            // larger than the display
-      {{1920, 0, 1280, 1024}, 1024, 768, {2048, 128}},  // a second display to the right
+      {{0, 0, 1024, 768}, none, 1024, 768, {0, 0}, true},
+      {{0, 0, 1920, 1080}, none, 1024, 768, {448, 156}, true},
+      {{0, 0, 800, 600}, none, 1024, 768, {0, 0}, false},             // larger than the display
+      {{1920, 0, 1280, 1024}, none, 1024, 768, {2048, 128}, true},    // a second display to the right
+      {{0, 0, 1024, 768}, titled, 1024, 768, {1, 20}, false},         // the title bar pushes it off
+      {{0, 0, 1920, 1080}, titled, 1024, 768, {448, 165}, true},      // centred with its frame
+      {{0, 30, 1920, 1050}, titled, 1920, 1080, {1, 50}, false},      // a panel on top
+      {{0, 0, 1366, 740}, titled, 1280, 720, {43, 20}, false},        // a panel below: one pixel short
+      {{0, 0, 1366, 742}, titled, 1280, 720, {43, 20}, true},
   };
   for (const Case& c : cases) {
-    const SDL_Point at = centredWindowPosition(c.display, c.width, c.height);
-    EXPECT_EQ(at.x, c.expected.x) << c.display.w << "x" << c.display.h;
-    EXPECT_EQ(at.y, c.expected.y) << c.display.w << "x" << c.display.h;
+    SCOPED_TRACE(testing::Message() << c.usable.w << "x" << c.usable.h << " frame top " << c.frame.top);
+    const SDL_Point at = centredWindowPosition(c.usable, c.frame, c.width, c.height);
+    EXPECT_EQ(at.x, c.expected.x);
+    EXPECT_EQ(at.y, c.expected.y);
+    EXPECT_EQ(windowFitsUsableArea(c.usable, c.frame, c.width, c.height), c.fits);
   }
 }
 

@@ -428,3 +428,43 @@ TEST_F(SdlDrawing, OpaquePicturesAreCopiedAndTransparentOnesStillBlend) {
   EXPECT_EQ(pixel(1, 1), 0xFF0000u) << "the transparent pixel shows the ground";
   EXPECT_EQ(pixel(2, 1), 0x20A040u);
 }
+
+// Full screen on a desktop of another size scales the layout into the
+// window. Scaled sprite by sprite, neighbouring tiles left one-pixel seams
+// where the background showed through; drawn at the layout's size and
+// scaled as one picture, the tiles close up.
+TEST(SdlWindow, AFrameScaledIntoALargerWindowHasNoSeams) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  struct ShowingApp : SdlApp {
+    using SdlApp::present;
+  } app;
+  ASSERT_TRUE(app.createWindow(L"scaled"));
+  ASSERT_TRUE(app.createDevice(true, 64, 48));
+  SDL_SetWindowSize(app.window(), 90, 68);  // 1.40625 times, as 1024 x 768 in 1440 x 1080
+  SDL_PumpEvents();
+  ASSERT_EQ(app.beginScene(), 0);
+  app.clear(0xFF0000);  // red under the tiles
+  SdlRenderer& r = app.renderer();
+  auto tile = r.createTexture(4, 4);
+  int pitch = 0;
+  std::uint32_t* px = tile->lock(pitch);
+  for (int i = 0; i < 16; ++i) px[i] = 0xFFFFFFFF;
+  tile->unlock();
+  for (int y = 0; y < 48; y += 4)
+    for (int x = 0; x < 64; x += 4) r.drawSprite(tile.get(), nullptr, {float(x), float(y)}, 0, gfx::kWhite, nullptr);
+  app.present();
+  SDL_Surface* shown = SDL_GetWindowSurface(app.window());
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->w, 90);
+  ASSERT_EQ(SDL_LockSurface(shown), 0);
+  int reddish = 0;
+  for (int y = 0; y < shown->h; ++y)
+    for (int x = 0; x < shown->w; ++x) {
+      Uint8 red = 0, green = 0, blue = 0;
+      SDL_GetRGB(static_cast<const std::uint32_t*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &red, &green,
+                 &blue);
+      reddish += red > green + 40;
+    }
+  SDL_UnlockSurface(shown);
+  EXPECT_EQ(reddish, 0) << "the background shows between the tiles";
+}

@@ -153,10 +153,13 @@ class Dump:
 
 
 class Display:
-    """A private X server (Xvfb) for one run, or the one in $DISPLAY."""
+    """A private X server (Xvfb) for one run, or the one in $DISPLAY; with
+    window_manager, Openbox runs on it, with its title bars and borders, as
+    on a player's desktop."""
 
-    def __init__(self, size="1024x768x24"):
+    def __init__(self, size="1024x768x24", window_manager=False):
         self.proc = None
+        self.manager = None
         if os.environ.get("E2E_USE_DISPLAY"):
             self.name = os.environ["DISPLAY"]
             return
@@ -179,11 +182,39 @@ class Display:
         deadline = time.monotonic() + 10 * TIMEOUT_SCALE
         while time.monotonic() < deadline:
             if subprocess.run(["xdotool", "getmouselocation"], env=self.env(), capture_output=True).returncode == 0:
-                return
+                break
             if self.proc.poll() is not None:
                 raise StepFailed(f"Xvfb {self.name} ended at once")
             time.sleep(0.05)
-        raise StepFailed(f"start of Xvfb {self.name}: timed out")
+        else:
+            raise StepFailed(f"start of Xvfb {self.name}: timed out")
+        if window_manager:
+            self.start_window_manager(deadline)
+
+    def start_window_manager(self, deadline):
+        """Starts Openbox and waits until it manages the screen (it names
+        itself on the root window's _NET_SUPPORTING_WM_CHECK). An Openbox
+        that ends at once (seen now and then while many X servers start and
+        end beside it) is started again, twice at most."""
+        ended = []
+        for _ in range(3):
+            self.manager = subprocess.Popen(
+                ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                text=True
+            )
+            while time.monotonic() < deadline:
+                r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
+                                   capture_output=True, text=True)
+                if "window id" in r.stdout:
+                    return
+                if self.manager.poll() is not None:
+                    ended.append(f"exit code {self.manager.returncode}: {self.manager.stderr.read().strip()}")
+                    break
+                time.sleep(0.05)
+            else:
+                raise StepFailed(f"start of Openbox on {self.name}: timed out")
+        self.manager = None
+        raise StepFailed(f"Openbox on {self.name} ended at once: {'; '.join(ended)}")
 
     def env(self):
         e = dict(os.environ)
@@ -191,6 +222,13 @@ class Display:
         return e
 
     def close(self):
+        if self.manager:
+            self.manager.terminate()
+            try:
+                self.manager.wait(5)
+            except subprocess.TimeoutExpired:
+                self.manager.kill()
+            self.manager = None
         if self.proc:
             self.proc.terminate()
             try:
@@ -234,6 +272,8 @@ class Game:
         self.timings = {}
         # Texts of error lines the run provokes on purpose (a damaged save).
         self.expected_lines = []
+        # Further environment of the program (the developer hooks).
+        self.extra_env = {}
 
     # ---- process -----------------------------------------------------------
 
@@ -254,6 +294,7 @@ class Game:
                 "SDL_MOUSE_DOUBLE_CLICK_TIME": "0",
             }
         )
+        env.update(self.extra_env)
         self.stdout = open(self.stdout_path, "wb")
         self.proc = subprocess.Popen(
             [self.program], cwd=self.game_dir, env=env, stdout=self.stdout, stderr=subprocess.STDOUT
@@ -377,18 +418,26 @@ class Game:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *[str(a) for a in args]], env=self.display.env(), check=True)
 
-    def window_origin(self):
-        """Top-left corner of the game's window on the X screen."""
+    def window(self):
+        """The game's window (the X window SDL made, not a window manager's
+        frame around it)."""
         r = subprocess.run(
-            ["xdotool", "search", "--name", "Voskara", "getwindowgeometry", "--shell"],
+            ["xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name", "Voskara"],
             env=self.display.env(),
             capture_output=True,
             text=True,
         )
-        values = dict(line.split("=", 1) for line in r.stdout.splitlines() if "=" in line)
-        if "X" not in values or "Y" not in values:
+        windows = [int(w) for w in r.stdout.split()]
+        if not windows:
             raise StepFailed(f"{self.name}: no game window found ({r.stderr.strip() or 'xdotool found none'})")
-        return int(values["X"]), int(values["Y"])
+        return windows[-1]
+
+    def window_origin(self):
+        """Top-left corner of the game window's inside on the X screen, as the
+        X server places it (under a window manager the window sits in a
+        frame: its place in the frame and the frame's on the screen add up;
+        xdotool's getwindowgeometry adds the frame's offset once more)."""
+        return window_geometry(self.display.name, self.window())[:2]
 
     def close_window(self):
         """The window's close button: WM_DELETE_WINDOW sent to the game's
@@ -520,6 +569,48 @@ class Game:
     def keep_log(self):
         """Copies the game's log beside the screenshots (UTF-8)."""
         (self.out_dir / f"{self.name}.ConsoleOut.txt").write_text(self.log_text(), encoding="utf-8")
+
+
+def _x11():
+    import ctypes
+
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+def window_geometry(display_name, window):
+    """(x, y, width, height) of the window's inside on the screen, from the X
+    server (XTranslateCoordinates to the root window, as xwininfo does)."""
+    import ctypes
+
+    x11 = _x11()
+    x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                          ctypes.c_int, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.c_ulong)]
+    x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + [
+        ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        raise StepFailed(f"cannot open the X display {display_name}")
+    try:
+        root = x11.XDefaultRootWindow(display)
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        if not x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                         ctypes.byref(child)):
+            raise StepFailed(f"the window {window} is not on the screen of {display_name}")
+        gr, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        if not x11.XGetGeometry(display, window, ctypes.byref(gr), ctypes.byref(gx), ctypes.byref(gy),
+                                ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth)):
+            raise StepFailed(f"no geometry for the window {window}")
+        return x.value, y.value, w.value, h.value
+    finally:
+        x11.XCloseDisplay(display)
 
 
 def send_delete_window(display_name, window):
@@ -675,9 +766,11 @@ def fresh_folder(path):
     return path
 
 
-def require_tools():
-    """Exit code 77 (skipped) when the X tools are missing."""
-    missing = [t for t in ("Xvfb", "xdotool", "import") if not shutil.which(t)]
+def require_tools(window_manager=False):
+    """Exit code 77 (skipped) when the X tools are missing (with
+    window_manager, Openbox and xprop as well)."""
+    tools = ("Xvfb", "xdotool", "import") + (("openbox", "xprop") if window_manager else ())
+    missing = [t for t in tools if not shutil.which(t)]
     try:
         import PIL  # noqa: F401
     except ImportError:

@@ -172,6 +172,9 @@ void translateEvent(const SDL_Event& e, std::uint16_t mods, InputState& st, std:
           out.push_back(Message{msg::ActivateApp, 0, 0});
           out.push_back(Message{msg::Activate, 0, 0});
           break;
+        case SDL_WINDOWEVENT_LEAVE:
+          out.push_back(Message{msg::MouseLeave, 0, 0});
+          break;
         case SDL_WINDOWEVENT_CLOSE:
           out.push_back(Message{msg::Close, 0, 0});
           break;

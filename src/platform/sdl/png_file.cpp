@@ -99,6 +99,17 @@ bool readPng(const std::filesystem::path& file, const std::function<std::uint32_
   return ok;
 }
 
+bool readPngBytes(const unsigned char* bytes, std::size_t size, const std::function<std::uint32_t*(int, int)>& place) {
+  if (!bytes || size == 0) return false;
+  // A read-only stream over the bytes: libpng reads it as it reads a file.
+  std::FILE* f = fmemopen(const_cast<unsigned char*>(bytes), size, "rb");
+  if (!f) return false;
+  PngRead read;
+  const bool ok = decode(f, read, place);
+  std::fclose(f);
+  return ok;
+}
+
 bool writePng(const std::filesystem::path& file, const std::uint32_t* pixels, int width, int height, int pitch) {
   if (!pixels || width <= 0 || height <= 0 || pitch < width) return false;
   PngWrite in;

@@ -9,13 +9,17 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/window_manager.h"
+#include "platform/sdl/window_icon.h"
 
 namespace vsk::sdl {
 
@@ -86,7 +90,27 @@ bool SdlApp::createWindow(std::wstring_view title) {
     logErrorLine(format("ERROR: cannot create the window: %hs", SDL_GetError()));
     return false;
   }
+  setIcon();
   return true;
+}
+
+void SdlApp::setIcon() {
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  const bool read = readPngBytes(kWindowIconPng, kWindowIconPngSize, [&](int width, int height) {
+    w = width;
+    h = height;
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return pixels.data();
+  });
+  SDL_Surface* icon =
+      read ? SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (!icon) {
+    logLine(L"WARNING: the window's icon cannot be made");
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);  // copied: the surface may go
+  SDL_FreeSurface(icon);
 }
 
 bool glDrawsOnProcessor(std::string_view glRenderer) {
@@ -121,27 +145,114 @@ std::string glRendererName(SDL_Renderer* r) {
 }
 }  // namespace
 
-SDL_Point centredWindowPosition(const SDL_Rect& display, int width, int height) {
-  return SDL_Point{display.x + std::max(0, (display.w - width) / 2), display.y + std::max(0, (display.h - height) / 2)};
+SDL_Point centredWindowPosition(const SDL_Rect& usable, const WindowFrame& frame, int width, int height) {
+  const int outerW = width + frame.left + frame.right, outerH = height + frame.top + frame.bottom;
+  return SDL_Point{usable.x + std::max(0, (usable.w - outerW) / 2) + frame.left,
+                   usable.y + std::max(0, (usable.h - outerH) / 2) + frame.top};
+}
+
+bool windowFitsUsableArea(const SDL_Rect& usable, const WindowFrame& frame, int width, int height) {
+  return width + frame.left + frame.right <= usable.w && height + frame.top + frame.bottom <= usable.h;
+}
+
+bool SdlApp::usableArea(SDL_Rect& usable, WindowFrame& frame) {
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return false;
+  frame = WindowFrame{};
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = WindowFrame{};
+  return true;
 }
 
 void SdlApp::centreWindow(int width, int height) {
-  SDL_Rect bounds{};
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+  SDL_Rect usable{};
+  WindowFrame frame;
+  if (!usableArea(usable, frame)) {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     return;
   }
-  const SDL_Point at = centredWindowPosition(bounds, width, height);
+  const SDL_Point at = centredWindowPosition(usable, frame, width, height);
   SDL_SetWindowPosition(window_, at.x, at.y);
+}
+
+WindowFrame SdlApp::waitForFrame(SDL_Rect& usable) {
+  // A window manager tells its frame a moment after the window is mapped;
+  // without one the frame stays empty and the wait ends at its limit.
+  WindowFrame frame;
+  // A driver without window frames (offscreen) has nothing to wait for.
+  int top = 0;
+  if (!window_ || SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr) != 0) {
+    if (!usableArea(usable, frame)) usable = SDL_Rect{};
+    return WindowFrame{};
+  }
+  for (int waited = 0; waited < 250; waited += 10) {
+    SDL_PumpEvents();
+    if (!usableArea(usable, frame)) return WindowFrame{};
+    if (frame.top || frame.left || frame.bottom || frame.right) break;
+    SDL_Delay(10);
+  }
+  return frame;
+}
+
+bool SdlApp::windowFits(int width, int height) {
+  if (!window_) return true;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) {
+    SDL_SetWindowSize(window_, width, height);
+    centreWindow(width, height);
+    SDL_ShowWindow(window_);
+  }
+  SDL_Rect usable{};
+  const WindowFrame frame = waitForFrame(usable);
+  if (usable.w <= 0 || usable.h <= 0) return true;
+  const bool fits = windowFitsUsableArea(usable, frame, width, height);
+  logLine(format("Usable area %dx%d at (%d,%d), window frame %d/%d/%d/%d (top/left/bottom/right): a %dx%d window %hs",
+                 usable.w, usable.h, usable.x, usable.y, frame.top, frame.left, frame.bottom, frame.right, width, height,
+                 fits ? "fits" : "does not fit"));
+  return fits;
+}
+
+void SdlApp::followWindowManagerFullScreen() {
+  if (!window_ || !sdlRenderer_) return;
+  const bool managerFull = managerHoldsFullScreen(window_);
+  // Only a change of the window manager's state counts: after the game's own
+  // change the old state may still stand for a moment.
+  if (managerFull == managerFullSeen_) return;
+  managerFullSeen_ = managerFull;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // The window manager's full screen is the game's own: the desktop's mode,
+  // the layout scaled into it. Leaving it restores the window; the game's
+  // own full-screen setting stays until the game changes it.
+  if (managerFull && !full) {
+    logLine(L"The window manager made the window full screen");
+    setFullScreen(true);
+  } else if (!managerFull && full && !fullScreenAsked_) {
+    logLine(L"The window manager restored the window");
+    setFullScreen(false);
+    SDL_SetWindowSize(window_, width(), height());
+    centreWindow(width(), height());
+  }
+}
+
+void SdlApp::placeWithFrame() {
+  if (!window_ || !sdlRenderer_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
+  SDL_Rect usable{};
+  WindowFrame frame;
+  if (!usableArea(usable, frame) || !(frame.top || frame.left || frame.bottom || frame.right)) return;
+  // The window manager told its frame after the window was placed: once,
+  // the window is centred again with it.
+  framePlaced_ = true;
+  centreWindow(width(), height());
+}
+
+void SdlApp::setFullScreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowGrab(window_, on ? SDL_TRUE : SDL_FALSE);  // the cursor stays on a full screen
 }
 
 bool SdlApp::openDevice(bool windowed, int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return false;
   SDL_SetWindowSize(window_, width, height);
   centreWindow(width, height);
-  SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
-  SDL_SetWindowGrab(window_, windowed ? SDL_FALSE : SDL_TRUE);  // the cursor stays on a full screen
+  fullScreenAsked_ = !windowed;
   SDL_ShowWindow(window_);
   // Presents wait for the display's refresh, as the original device did.
   Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
@@ -183,15 +294,28 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   SDL_StartTextInput();
   // A window manager may place a window where it likes when it is first
   // shown, and making the renderer puts it back where it was created (at
-  // 640 x 480): centred again at its real size.
-  if (windowed) centreWindow(width, height);
+  // 640 x 480): centred again at its real size. A window close to the usable
+  // area's size waits for its frame first, so that its title bar stays on
+  // the screen.
+  // Full screen only now: SDL takes it as a wish only on a hidden window, and
+  // making the renderer may make the window anew.
+  setFullScreen(!windowed);
+  if (windowed) {
+    SDL_Rect usable{};
+    WindowFrame frame;
+    if (usableArea(usable, frame) && !(frame.top || frame.left || frame.bottom || frame.right) &&
+        !windowFitsUsableArea(usable, WindowFrame{64, 16, 16, 16}, width, height))
+      waitForFrame(usable);
+    centreWindow(width, height);
+  }
   return true;
 }
 
 bool SdlApp::resizeDevice(bool windowed, int width, int height) {
   if (!window_ || !sdlRenderer_ || width <= 0 || height <= 0) return false;
-  SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN);
-  SDL_SetWindowGrab(window_, windowed ? SDL_FALSE : SDL_TRUE);
+  dropScaledFrame();  // the logical size below is the window's, not the frame texture's
+  fullScreenAsked_ = !windowed;
+  setFullScreen(!windowed);
   SDL_SetWindowSize(window_, width, height);
   if (windowed) centreWindow(width, height);
   SDL_RenderSetLogicalSize(sdlRenderer_, width, height);
@@ -201,6 +325,7 @@ bool SdlApp::resizeDevice(bool windowed, int width, int height) {
 
 void SdlApp::closeDevice() {
   if (!sdlRenderer_) return;
+  dropScaledFrame();
   if (&gfx::renderer() == &renderer_) gfx::setRenderer(nullptr);
   renderer_.releaseFonts();
   renderer_.detach();
@@ -217,7 +342,34 @@ void SdlApp::destroyWindow() {
 
 long SdlApp::beginScene() {
   if (!sdlRenderer_) return -1;
-  return SDL_SetRenderTarget(sdlRenderer_, nullptr) == 0 ? 0 : -2;
+  prepareScaledFrame();
+  return SDL_SetRenderTarget(sdlRenderer_, scaledFrame_) == 0 ? 0 : -2;
+}
+
+void SdlApp::prepareScaledFrame() {
+  int outW = 0, outH = 0;
+  const bool scaled =
+      SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH) == 0 && (outW != width() || outH != height());
+  if (scaledFrame_) {
+    int w = 0, h = 0;
+    if (!scaled || SDL_QueryTexture(scaledFrame_, nullptr, nullptr, &w, &h) != 0 || w != width() || h != height())
+      dropScaledFrame();
+  }
+  if (!scaled || scaledFrame_) return;
+  scaledFrame_ =
+      SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width(), height());
+  if (!scaledFrame_) return;  // drawn straight into the window, scaled piece by piece
+  SDL_SetTextureBlendMode(scaledFrame_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(scaledFrame_, SDL_ScaleModeLinear);
+  renderer_.setScreen(scaledFrame_);
+}
+
+void SdlApp::dropScaledFrame() {
+  if (!scaledFrame_) return;
+  renderer_.setScreen(nullptr);
+  SDL_SetRenderTarget(sdlRenderer_, nullptr);
+  SDL_DestroyTexture(scaledFrame_);
+  scaledFrame_ = nullptr;
 }
 
 void SdlApp::clear(gfx::Color c) {
@@ -232,6 +384,14 @@ void SdlApp::present() {
   if (exitAfterFrames_ >= 0 && frameCount() + 1 >= exitAfterFrames_ && !screenshot_.empty()) {
     if (!saveScreenshot(screenshot_)) logLine(format("ERROR: cannot write the screenshot %hs", screenshot_));
     screenshot_.clear();
+  }
+  if (scaledFrame_) {
+    // The frame, drawn at the layout's size, goes to the window in one scaled
+    // copy, inside black bars where the shapes differ.
+    SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer_);
+    SDL_RenderCopy(sdlRenderer_, scaledFrame_, nullptr, nullptr);
   }
   SDL_RenderPresent(sdlRenderer_);
   renderer_.endFrame();
@@ -250,6 +410,9 @@ void SdlApp::pumpEvents() {
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pauseTime(true);
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
         pauseTime(false);
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        followWindowManagerFullScreen();
+      if (!framePlaced_) placeWithFrame();
     }
     pending_.clear();
     translateEvent(e, static_cast<std::uint16_t>(SDL_GetModState()), input_, pending_);

@@ -24,10 +24,18 @@
 
 namespace vsk::sdl {
 
-// Where a window of the size goes on a display: centred, but never with its
-// top-left corner off the display (a window as large as the screen starts at
-// the screen's corner).
-SDL_Point centredWindowPosition(const SDL_Rect& display, int width, int height);
+// The frame a window manager draws around a window (SDL_GetWindowBordersSize).
+struct WindowFrame {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// Where a window of the client size goes in a display's usable area (the
+// display less its panels, SDL_GetDisplayUsableBounds): centred with its
+// frame, but never with the frame's top-left corner off the area (a window
+// as large as the area starts at its corner, its title bar on the screen).
+SDL_Point centredWindowPosition(const SDL_Rect& usable, const WindowFrame& frame, int width, int height);
+// Whether a window of the client size fits the usable area with its frame.
+bool windowFitsUsableArea(const SDL_Rect& usable, const WindowFrame& frame, int width, int height);
 
 // Whether a GL driver of that name (its GL_RENDERER string) draws on the
 // processor: Mesa's llvmpipe, softpipe, swrast and SWR. There a 2D frame
@@ -53,6 +61,10 @@ class SdlApp : public AppFramework {
   void setMouseCapture(bool captured) override;
   std::vector<DisplayMode> displayModes() override;
   bool desktopMode(DisplayMode& mode) override;
+  // Shows the hidden window at that size to learn the window manager's frame
+  // (known only once the window is mapped), then answers whether it fits the
+  // usable area of its display.
+  bool windowFits(int width, int height) override;
   // Runs "xdg-open <page>" detached: a fixed argument list, no shell.
   bool openPage(const std::filesystem::path& page) override;
   // The frame drawn so far (call between the frame render and the present).
@@ -73,9 +85,36 @@ class SdlApp : public AppFramework {
   void afterFrame() override;
 
  private:
-  // Centres the window of that size on its display (SDL's own centring may
-  // still see the window's previous size while the X server resizes it).
+  // Centres the window of that size in its display's usable area with the
+  // window manager's frame (SDL's own centring may still see the window's
+  // previous size while the X server resizes it).
   void centreWindow(int width, int height);
+  // The display's usable area and the window's frame (zero while unknown).
+  bool usableArea(SDL_Rect& usable, WindowFrame& frame);
+  // The window's frame once the window manager tells it (at most a quarter
+  // of a second after the window is shown; empty without a window manager).
+  WindowFrame waitForFrame(SDL_Rect& usable);
+  // Full screen is the desktop's own mode: the window covers the display at
+  // its size, and a layout of another size is scaled into it.
+  void setFullScreen(bool on);
+  // Gives the window the game's icon (window_icon.h).
+  void setIcon();
+  // Follows the window manager's full-screen state, which its own key sets:
+  // full screen as the game's setting makes it, and back to the window.
+  void followWindowManagerFullScreen();
+  // Where the window's size differs from the layout's (full screen on a
+  // desktop of another size), the frame is drawn at the layout's size into a
+  // texture that is copied to the window in one scaled copy: scaling each
+  // sprite on its own left one-pixel seams between them.
+  void prepareScaledFrame();
+  void dropScaledFrame();
+  SDL_Texture* scaledFrame_ = nullptr;
+  bool fullScreenAsked_ = false;  // the game's own full screen
+  bool managerFullSeen_ = false;  // the window manager's full-screen state last seen
+  // Centres the window again once the window manager has told its frame,
+  // which it does only after the window is shown.
+  void placeWithFrame();
+  bool framePlaced_ = false;
   bool videoUp_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

@@ -155,6 +155,7 @@ void SdlRenderer::attach(SDL_Renderer* r, int width, int height) {
 
 void SdlRenderer::detach() {
   destroyRetired();
+  screen_ = nullptr;
   if (r_) SDL_SetRenderTarget(r_, nullptr);
   for (SdlTarget* t : targets_) {
     if (t->texture_) SDL_DestroyTexture(t->texture_);
@@ -308,7 +309,7 @@ std::shared_ptr<gfx::Texture> SdlRenderer::createTarget(int width, int height) {
 
 bool SdlRenderer::setTarget(gfx::Texture* target) {
   if (!r_) return false;
-  if (!target) return SDL_SetRenderTarget(r_, nullptr) == 0;
+  if (!target) return SDL_SetRenderTarget(r_, screen_) == 0;
   auto* t = dynamic_cast<SdlTarget*>(target);
   if (!t || t->owner_ != this || !t->texture_) return false;
   return SDL_SetRenderTarget(r_, t->texture_) == 0;
@@ -318,7 +319,7 @@ void SdlRenderer::forgetTarget(SdlTarget* t) {
   if (t->texture_) {
     if (r_) {
       SDL_Texture* current = SDL_GetRenderTarget(r_);
-      if (current == t->texture_) SDL_SetRenderTarget(r_, nullptr);
+      if (current == t->texture_) SDL_SetRenderTarget(r_, screen_);
     }
     SDL_DestroyTexture(t->texture_);
     t->texture_ = nullptr;

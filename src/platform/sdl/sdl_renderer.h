@@ -33,6 +33,9 @@ class SdlRenderer : public gfx::Renderer {
 
   // The device: the renderer all drawing goes to (null: draw nothing).
   void attach(SDL_Renderer* r, int width, int height);
+  // The texture the frame is drawn into while the window shows it scaled
+  // (nullptr: the window itself): the screen that setTarget(nullptr) means.
+  void setScreen(SDL_Texture* screen) { screen_ = screen; }
   void detach();  // drops every uploaded texture and cached text
   SDL_Renderer* sdl() const { return r_; }
   void endFrame();  // ages the text and scaled-sprite caches
@@ -104,6 +107,7 @@ class SdlRenderer : public gfx::Renderer {
   void applyClip(const SDL_Rect* extra);
 
   SDL_Renderer* r_ = nullptr;
+  SDL_Texture* screen_ = nullptr;
   int width_ = 0, height_ = 0;
   bool clipOn_ = false;
   SDL_Rect clip_{0, 0, 0, 0};

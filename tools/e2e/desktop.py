@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""The game on a desktop with a window manager, as a Linux player runs it:
+Openbox, with its title bars and borders, on a private Xvfb.
+
+- The first start (no Settings.ini) at each screen size, on the map of
+  Europe 1939 (VSK_START_SCENARIO): the game's window and every control of
+  the HUD lie inside the screen, and the window carries the game's icon
+  (_NET_WM_ICON, the picture of the desktop entry).
+- The edge scroll, in a 1024 x 768 window on a larger screen: the pointer at
+  the window's edge scrolls the map; moved off the window (onto the title
+  bar) it leaves the map still, also when the window loses and regains the
+  focus; back at the edge it scrolls again (so it did not run on to the
+  end of the map meanwhile).
+
+    desktop.py --game-dir build/release/game [--sizes 1024x768,1366x768,1920x1080]
+               [--out out/e2e/desktop]
+
+Exit code 0, 1 on a failure (each printed), 77 when the X tools are missing
+(skipped).
+"""
+
+import argparse
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import ui  # noqa: E402
+
+START = {"VSK_START_SCENARIO": "Europe1939", "VSK_DISABLE_INTRO": "1"}
+
+
+def on_the_map(game, step):
+    """Waits for the map of the human country's turn with no dialog over it."""
+    timeout = 120
+
+    def ready(d):
+        return d.state == 7 and d.top_dialog() is None and d.panels
+
+    return game.wait_for(step, ready, timeout)
+
+
+def window_icon(game):
+    r = subprocess.run(["xprop", "-id", str(game.window()), "_NET_WM_ICON"], env=game.display.env(),
+                       capture_output=True, text=True)
+    return r.stdout.split("\n", 1)[0].strip()
+
+
+def first_start(args, out, size):
+    """The first start at one screen size; returns the failures."""
+    width, height = size
+    name = f"first-start-{width}x{height}"
+    home = ui.fresh_folder(out / name / "home")
+    display = ui.Display(f"{width}x{height}x24", window_manager=True)
+    game = ui.Game(display, args.game_dir, home, out / name, name, size=size)
+    game.extra_env.update(START)
+    failures = []
+    try:
+        game.start()
+        d = on_the_map(game, "map of the first start")
+        game.settle()
+        game.screenshot("map")
+        x, y, w, h = ui.window_geometry(display.name, game.window())
+        if x < 0 or y < 0 or x + w > width or y + h > height:
+            failures.append(f"the window ({x}, {y}, {w} x {h}) leaves the {width} x {height} screen")
+        # The dump's rectangles are in the layout's pixels: the window shows
+        # the layout at its own size (the first start takes the layout made
+        # for the screen).
+        settings = (home / "Voskara" / "Settings.ini").read_text(encoding="utf-8", errors="replace")
+        if (w, h) != (width, height):
+            failures.append(f"the first start's window is {w} x {h} on a {width} x {height} screen;"
+                            f" Settings.ini: {settings!r}")
+        hud = [c for c in d.controls if c.owner == "panel" and d.panels.get(next(
+            (p for p, v in d.panels.items() if v[0] == c.owner_id), ""), (0, False))[1] and c.w > 0 and c.h > 0]
+        if not hud:
+            failures.append("no HUD control in the dump")
+        for c in hud:
+            if c.x + x < 0 or c.y + y < 0 or c.x + x + c.w > width or c.y + y + c.h > height:
+                failures.append(f"{c!r} at ({c.x + x}, {c.y + y}, {c.w}, {c.h}) leaves the {width} x {height} screen")
+        icon = window_icon(game)
+        if "Icon (" not in icon:
+            failures.append(f"the window has no icon: {icon!r}")
+        print(f"{name}: window ({x}, {y}, {w} x {h}), {len(hud)} HUD controls, {icon}")
+        game.close_window()
+        code = game.wait_exit("close through the window manager", 60)
+        if code != 0:
+            failures.append(f"exit code {code} after the close")
+    except ui.StepFailed as e:
+        failures.append(str(e))
+    finally:
+        game.kill()
+        game.keep_log()
+        failures += [f"log: {line}" for line in game.bad_lines()]
+        display.close()
+    return [f"{name}: {f}" for f in failures]
+
+
+def window_picture(game, geometry, path):
+    """The window's inside as the screen shows it (PIL image)."""
+    from PIL import Image
+
+    subprocess.run(["import", "-window", "root", str(path)], env=game.display.env(), check=True)
+    x, y, w, h = geometry
+    with Image.open(path) as img:
+        return img.convert("RGB").crop((x, y, x + w, y + h))
+
+
+def same(a, b):
+    from PIL import ImageChops
+
+    return ImageChops.difference(a, b).getbbox() is None
+
+
+def edge_point(dump, size):
+    """A point on the window's right edge over no control (a control under
+    the pointer stops the scroll in a window)."""
+    x = size[0] - 2
+    for y in range(size[1] // 2, size[1] - 40, 16):
+        if not any(c.x <= x < c.x + c.w and c.y <= y < c.y + c.h for c in dump.controls if c.w > 0):
+            return x, y
+    raise ui.StepFailed("no free point on the window's right edge")
+
+
+def edge_scroll(args, out, screen):
+    """The pointer leaving the window stops the map; returns the failures."""
+    size = (1024, 768)
+    name = f"edge-scroll-{screen[0]}x{screen[1]}"
+    home = ui.fresh_folder(out / name / "home")
+    # The map's first view zoomed in as far as a start allows: the most room
+    # to scroll before an end of the map (a slow frame on a busy machine
+    # scrolls far at once).
+    ui.write_settings(home / "Voskara", size=size, extra="[MapDisplay]\r\nZoom = 200\r\n")
+    display = ui.Display(f"{screen[0]}x{screen[1]}x24", window_manager=True)
+    game = ui.Game(display, args.game_dir, home, out / name, name, size=size)
+    game.extra_env.update(START)
+    failures = []
+    shots = out / name
+    try:
+        game.start()
+        d = on_the_map(game, "map")
+        geometry = ui.window_geometry(display.name, game.window())
+        x, y, w, h = geometry
+        if (w, h) != size:
+            raise ui.StepFailed(f"the window is {w} x {h}, {size[0]} x {size[1]} expected")
+        # The map scrolls fast (a second crosses it): the pointer stays at
+        # the edge only until it has moved, to keep it off the end of the map.
+        rest = 0.4
+        ex, ey = edge_point(d, size)
+        # Still in the middle of the window.
+        game.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
+        time.sleep(1.0)
+        middle = window_picture(game, geometry, shots / "1-middle.png")
+        # At the right edge the map scrolls. The pointer comes there as a
+        # hand moves it, in steps: a frame after a rest would take the whole
+        # rest's scroll at once, enough to cross the map.
+        for back in (320, 160, 80, 40, 20, 10, 5):
+            game.xdotool("mousemove", x + ex - back, y + ey)
+            time.sleep(0.05)
+        game.xdotool("mousemove", "--sync", x + ex, y + ey)
+        deadline = time.monotonic() + 5.0 * ui.TIMEOUT_SCALE
+        while same(middle, window_picture(game, geometry, shots / "2-at-edge.png")):
+            if time.monotonic() > deadline:
+                raise ui.StepFailed("the map did not scroll with the pointer at the window's edge")
+            time.sleep(0.05)
+        # Straight up onto the title bar: the last place inside was at the
+        # edge, and the map stays still all the same, also when the window
+        # loses and regains the focus.
+        game.xdotool("mousemove", "--sync", x + ex, max(0, y - 8))
+        # A frame under way may still scroll (a busy machine draws few, and
+        # each a longer step); then the map stands: the same picture over
+        # three looks, spaced wider than a slow frame.
+        spacing = 0.4 * ui.TIMEOUT_SCALE ** 0.5
+        deadline = time.monotonic() + 4.0 * ui.TIMEOUT_SCALE
+        left1 = window_picture(game, geometry, shots / "3-left.png")
+        unchanged = 0
+        while unchanged < 2 and time.monotonic() < deadline:
+            time.sleep(spacing)
+            now = window_picture(game, geometry, shots / "3-left.png")
+            unchanged = unchanged + 1 if same(now, left1) else 0
+            left1 = now
+        game.xdotool("windowactivate", "--sync", game.window())
+        time.sleep(2 * spacing)
+        left2 = window_picture(game, geometry, shots / "4-left-later.png")
+        if not same(left1, left2):
+            failures.append("the map moved while the pointer was outside the window")
+        # Back at the same edge it scrolls again: the map did not run on to
+        # its end while the pointer was away.
+        game.xdotool("mousemove", "--sync", x + ex, y + ey)
+        time.sleep(rest)
+        back = window_picture(game, geometry, shots / "5-back-at-edge.png")
+        if same(left2, back):
+            failures.append("the map did not scroll again with the pointer back at the edge (it ran on to its end"
+                            " while the pointer was away?)")
+        print(f"{name}: window ({x}, {y}, {w} x {h}), edge point ({ex}, {ey})")
+        game.close_window()
+        code = game.wait_exit("close through the window manager", 60)
+        if code != 0:
+            failures.append(f"exit code {code} after the close")
+    except ui.StepFailed as e:
+        failures.append(str(e))
+    finally:
+        game.kill()
+        game.keep_log()
+        failures += [f"log: {line}" for line in game.bad_lines()]
+        display.close()
+    return [f"{name}: {f}" for f in failures]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game-dir", default="build/release/game")
+    parser.add_argument("--out", default="out/e2e/desktop")
+    parser.add_argument("--sizes", default="1024x768,1366x768,1920x1080",
+                        help="screen sizes of the first start; the edge scroll runs on the largest")
+    args = parser.parse_args()
+    ui.require_tools(window_manager=True)
+    out = ui.fresh_folder(Path(args.out).resolve())
+    sizes = [tuple(int(v) for v in s.split("x")) for s in args.sizes.split(",")]
+    failures = []
+    timer = ui.Timer()
+    for size in sizes:
+        began = time.monotonic()
+        failures += first_start(args, out, size)
+        timer.measure(f"first start {size[0]}x{size[1]}", began)
+    began = time.monotonic()
+    failures += edge_scroll(args, out, max(sizes, key=lambda s: s[0] * s[1]))
+    timer.measure("edge scroll", began)
+    timer.report()
+    for f in failures:
+        print("FAILED: " + f)
+    print("desktop: " + ("failed" if failures else "passed"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
