@@ -1138,7 +1138,9 @@ TEST(HostileFolder, TemporaryNamesAreCreatedAfreshNeverWrittenThrough) {
   for (const std::string& name : fileNames(s.duel)) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(fs::is_symlink(s.duel / name));
-    if (name != "cities.csv.tmp") EXPECT_NE(fs::path(name).extension(), ".tmp");
+    if (name != "cities.csv.tmp") {
+      EXPECT_NE(fs::path(name).extension(), ".tmp");
+    }
   }
   EXPECT_EQ(readFile(s.duel / "cities.csv.tmp"), "stale");
   EXPECT_NE(readFile(s.duel / "land_units.csv"), PbemDuel::kOutside);
