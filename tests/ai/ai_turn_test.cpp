@@ -8,6 +8,7 @@
 #include "ai/ai_world.h"
 #include "core/stop_request.h"
 #include "core/text.h"
+#include "framework/random.h"
 
 namespace ai_test {
 namespace {
@@ -15,6 +16,8 @@ namespace {
 struct TurnWorld : AiWorld {
   // 1 and 2 at war; 3 at peace with everybody.
   TurnWorld() : AiWorld("p1 p1 p2\np3 p3 p2\n", {5, 4, 0}) {
+    // The script's choices draw random numbers: the same draws whatever ran before.
+    vsk::seedRandom(1);
     war(1, 2);
     for (int id = 1; id <= 3; ++id) {
       country(id).productionPoints = 123.0;
