@@ -107,9 +107,13 @@ def window_picture(game, geometry, path):
 
 
 def same(a, b):
+    """The same view of the map: the counters' blinking lights (well under 1 %
+    of the window's pixels) change between two looks at a still map, while a
+    scroll of even a pixel shifts the hex edges and grass everywhere."""
     from PIL import ImageChops
 
-    return ImageChops.difference(a, b).getbbox() is None
+    changed = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v > 24 else 0)
+    return changed.histogram()[255] < 0.02 * a.width * a.height
 
 
 def edge_point(dump, size):
