@@ -175,16 +175,21 @@ void cCityGraph::writeCitiesDiagram(const std::filesystem::path& folder) const {
   vsk::logLine(L"File opened OK");
 }
 
+bool cCityGraph::mayConnect(const cCity& from, const cCity& to) const {
+  const int start = from.graphNodeIndex;
+  const int goal = to.graphNodeIndex;
+  const int n = static_cast<int>(nodes_.size());
+  if (start < 0 || start >= n || goal < 0 || goal >= n) return false;
+  const auto g = static_cast<std::size_t>(goal);
+  return !(g < from.landHops.size() && from.landHops[g] == -1);
+}
+
 bool cCityGraph::findPath(const cCity* from, const cCity* to, int country, std::vector<cCity*>& out) {
   if (!from || !to) return false;
   out.clear();
 
+  if (!mayConnect(*from, *to)) return false;
   const int start = from->graphNodeIndex;
-  const int goal = to->graphNodeIndex;
-  if (start < 0 || start >= static_cast<int>(nodes_.size()) || goal < 0 || goal >= static_cast<int>(nodes_.size()))
-    return false;
-  if (static_cast<std::size_t>(goal) < from->landHops.size() && from->landHops[static_cast<std::size_t>(goal)] == -1)
-    return false;
   if (!isHeldByFriend(*from, country)) return false;
 
   // A new stamp marks nothing seen; when the stamps wrap round, every old
@@ -246,12 +251,9 @@ bool cCityGraph::reaches(const cCity* from, const cCity* to, int country) {
   std::vector<cCity*> path;
   if (!reachScope_ || country < 1) return findPath(from, to, country, path) && !path.empty();
   if (!from || !to) return false;
+  if (!mayConnect(*from, *to)) return false;
   const int start = from->graphNodeIndex;
   const int goal = to->graphNodeIndex;
-  if (start < 0 || start >= static_cast<int>(nodes_.size()) || goal < 0 || goal >= static_cast<int>(nodes_.size()))
-    return false;
-  if (static_cast<std::size_t>(goal) < from->landHops.size() && from->landHops[static_cast<std::size_t>(goal)] == -1)
-    return false;
   auto [at, added] = reachable_.try_emplace({start, country});
   std::vector<std::uint8_t>& seen = at->second;
   if (added) {

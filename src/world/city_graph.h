@@ -81,6 +81,9 @@ class cCityGraph {
   int nodeOf(const cCity* city) const;
 
  private:
+  // Both cities are nodes of the graph, and the land between them does not
+  // rule a path out already (their hop table says unreachable).
+  bool mayConnect(const cCity& from, const cCity& to) const;
   std::vector<sCityGraphNode> nodes_;
   std::vector<std::pair<int, cCity*>> cityIndex_;
   // findPath's scratch, kept from call to call: a node is seen in the
