@@ -10,6 +10,7 @@
 #include "game/gra.h"
 #include "game/map_actions.h"
 #include "game/temp.h"
+#include "gui/control.h"
 #include "gui/list_box.h"
 #include "world/country/commander.h"
 #include "units/fleet.h"
@@ -290,6 +291,16 @@ void cDialogFlot::onTopAgain() {
     default: break;
   }
   pendingAction = kNothing;
+  // After a move the dialog follows the fleets it sent, where the player
+  // looks for them, instead of showing the node they left.
+  if (!fleets.empty() && std::none_of(fleets.begin(), fleets.end(), [this](cFleet* f) { return f->seaNodeId == nodeId_; })) {
+    nodeId_ = fleets.front()->seaNodeId;
+    std::erase_if(fleets, [this](cFleet* f) { return f->seaNodeId != nodeId_; });
+    setSelectedFleets(fleets);
+    if (const sWezelGrafuMorz* there = node())
+      if (auto* title = dynamic_cast<CDXUTStatic*>(gui().getControlById(kFleetsTitle)))
+        title->setText(vsk::format(dialogText("fleets_title"), there->name));
+  }
   const int n = refillFleets(-1);
   if (n > 0)
     startCountdown(getDelay(kDelayHumanReconAfter) / 1000.0f, kCountdownShow);

@@ -1,7 +1,7 @@
 #pragma once
 // The fleet manager of one sea node: the current country's fleets there,
 // their formation and active flag, renaming and moving them to a node picked
-// on the map. Selections are kept as fleet and ship IDs and resolved at each
+// on the map (after which it follows the fleets it sent). Selections are kept as fleet and ship IDs and resolved at each
 // use, so a fleet or ship that has left the game drops out of them.
 #include <vector>
 

@@ -180,6 +180,36 @@ TEST_F(FleetsDialog, MoveHidesTheDialogForTheMapPickAndTheMapRefreshBringsItBack
   EXPECT_EQ(currentDialog(), nullptr);
 }
 
+TEST_F(FleetsDialog, AfterAMoveTheDialogFollowsTheFleetsItSent) {
+  setDelay(kDelayHumanReconAfter, 0.0f);
+  cFleet* staying = addFleet(1, 1);
+  cFleet* leaving = addFleet(1, 1);
+  presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+  auto* dialog = topAs<cDialogFlot>();
+  // A pick that moved nothing (a click beside the marks) comes back to the same node.
+  selectRows({1});
+  click(cDialogFlot::kMove);
+  presentation.refreshDialog(cDialogFlot::kId);
+  EXPECT_EQ(dialog->node(), &game.seaGraph.node(1));
+  EXPECT_EQ(list()->getSize(), 2);
+  step(0.02f);
+
+  selectRows({1});
+  click(cDialogFlot::kMove);
+  leaving->moveTo(2);
+  ASSERT_EQ(leaving->seaNodeId, 2);
+  presentation.refreshDialog(cDialogFlot::kId);
+  step(0.02f);
+  EXPECT_EQ(currentDialog(), dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->node(), &game.seaGraph.node(2));
+  EXPECT_EQ(dialog->selectedFleets(), std::vector<cFleet*>{leaving});
+  ASSERT_EQ(list()->getSize(), 1);
+  EXPECT_EQ(list()->getItem(0)->data, leaving);
+  EXPECT_EQ(tooltip(cDialogFlot::kMove), L"fleets_move_fleet_hint_already_moved");
+  EXPECT_EQ(staying->seaNodeId, 1);
+}
+
 TEST_F(FleetsDialog, ADeletedFleetLeavesTheSelectionAndNoFleetLeftClosesTheDialog) {
   cFleet* first = addFleet(1, 1);
   cFleet* second = addFleet(1, 1);
