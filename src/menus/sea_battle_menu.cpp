@@ -83,6 +83,7 @@ cSeaBattleMenu::cSeaBattleMenu(cSeaBattle* battle, std::shared_ptr<std::atomic<b
   savedZoom_ = mapScale;
   mapScale = mapTargetScale = kBattleZoom;
   placeShips();
+  frameShips();
   vsk::selectZoomSprites(1.0f);
   dialog_.setVisible(true);
 }
@@ -118,6 +119,47 @@ void cSeaBattleMenu::placeShips() {
       if (column >= 0 && row >= 0 && row < kSize) cell(column, row).unit = ship;
     }
   }
+}
+
+void cSeaBattleMenu::frameShips() {
+  // Where a cell's middle lies on the grid picture (world pixels).
+  const auto middleX = [](int column) { return kCellWidth * column + 80; };
+  const auto middleY = [](int column, int row) { return kCellHeight * row + (column % 2 == 0 ? kCellHeight / 2 : 0) + 85; };
+  int left = 0, right = -1, top = 0, bottom = -1;
+  for (const cHex& h : grid_) {
+    if (!h.unit) continue;
+    const int x = middleX(h.x), y = middleY(h.x, h.y);
+    if (right < left) {
+      left = right = x;
+      top = bottom = y;
+    }
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  if (right < left) return;
+  const float w = static_cast<float>(battleScreenWidth()), h = static_cast<float>(battleScreenHeight());
+  // The field: the screen left of the control frame when the frame stands at its right.
+  const vsk::sGuiLayoutRect frame = vsk::layoutRect(650);
+  const float field = frame.x > battleScreenWidth() / 2 ? static_cast<float>(frame.x) : w;
+  // A cell and a half of sea around the outermost ships.
+  const float spanX = static_cast<float>(right - left) + 3.0f * kCellWidth;
+  const float spanY = static_cast<float>(bottom - top) + 3.0f * kCellHeight;
+  const float z = std::clamp(std::min(field / spanX, h / spanY), kBattleZoom, 1.0f);
+  mapScale = mapTargetScale = z;
+  // The middle of the ships at the middle of the field.
+  float camX = static_cast<float>(left + right) / 2.0f + (w - field) / (2.0f * z);
+  float camY = static_cast<float>(top + bottom) / 2.0f;
+  // The grid's hexes span about 30 to 2627 and 36 to 3074 world pixels:
+  // where the grid is wider than the view, no dark shows beside it.
+  const auto keepInside = [](float& cam, float half, float lo, float hi) {
+    if (hi - lo >= 2.0f * half) cam = std::clamp(cam, lo + half, hi - half);
+  };
+  keepInside(camX, w / (2.0f * z), 30.0f, 2627.0f);
+  keepInside(camY, h / (2.0f * z), 36.0f, 3074.0f);
+  camX_ = targetX_ = static_cast<int>(camX);
+  camY_ = targetY_ = static_cast<int>(camY);
 }
 
 void cSeaBattleMenu::clearGridCell(int column, int row) {

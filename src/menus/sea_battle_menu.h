@@ -46,6 +46,9 @@ class cSeaBattleMenu : public cMenu {
 
  private:
   void placeShips();
+  // Zooms and centres the view on the ships, in the field left of the
+  // controls, without showing the dark beyond the grid where it can.
+  void frameShips();
   void clearMarks(std::uint32_t marks);
   void markMoves(const cJednostkaMorska& ship);
   void markTargets();

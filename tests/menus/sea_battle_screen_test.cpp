@@ -111,6 +111,46 @@ TEST_F(SeaBattleScreen, ShipsTakeTheirPlacesUntilThePlacesRunOut) {
   EXPECT_EQ(world->game.getGameState(), game_state::kSeaBattleScreen);
 }
 
+// The view opens on the ships, as large as the field left of the controls
+// allows, with the grid reaching the screen's edges: a small battle is not
+// two specks in a wide sea beside a dark strip.
+TEST_F(SeaBattleScreen, TheViewOpensCloseOnTheShipsInTheFieldLeftOfTheControls) {
+  struct Case {
+    const char* what;
+    int ships;  // battleships a side
+    float lowest, highest;
+  };
+  for (const Case& c : {Case{"one a side", 1, 0.9f, 1.0f}, Case{"fifteen a side", 15, 0.4f, 0.7f}}) {
+    SCOPED_TRACE(c.what);
+    side1.clear();
+    side2.clear();
+    for (int i = 0; i < c.ships; ++i) {
+      ship(1, unit_type::kBattleship, side1);
+      ship(2, unit_type::kBattleship, side2);
+    }
+    mapScale = mapTargetScale = 0.8f;
+    open();
+    EXPECT_GE(menu->zoom(), c.lowest);
+    EXPECT_LE(menu->zoom(), c.highest);
+    const int field = menu->dialog().getControlById(650)->boundingBox().left + menu->dialog().getX();
+    for (const auto* side : {&side1, &side2})
+      for (cJednostkaMorska* s : *side) {
+        const auto [x, y] = pointOf(s->hexX, s->hexY);
+        EXPECT_GT(x, 0);
+        EXPECT_LT(x, field);
+        EXPECT_GT(y, 0);
+        EXPECT_LT(y, 768);
+        EXPECT_EQ(menu->cellAt(x, y), &menu->cell(s->hexX, s->hexY));
+      }
+    // The grid's first hexes begin 30 and 36 pixels in: nothing left of or above them shows.
+    const float z = menu->zoom();
+    EXPECT_GE(static_cast<float>(menu->cameraX()) - 512.0f / z, 29.0f);
+    EXPECT_GE(static_cast<float>(menu->cameraY()) - 384.0f / z, 35.0f);
+    setCurrentMenu(nullptr);
+    ui->runFrames(1);
+  }
+}
+
 TEST_F(SeaBattleScreen, MoveCellsStayInTheOwnHalf) {
   cJednostkaMorska* own = ship(1, unit_type::kBattleship, side1);
   cJednostkaMorska* carrier = ship(1, unit_type::kCarrier, side1);
@@ -214,6 +254,7 @@ TEST_F(SeaBattleKeys, ArrowsScrollTheCameraByTimeOverZoom) {
   ship(2, unit_type::kBattleship, side2);
   setCurrentGame(&world->game);
   open();
+  const int startX = menu->cameraX();
   mapScale = mapTargetScale = 0.5f;
   menu->onMouse(false, false, false, false, false, 0, 512, 384);
   const struct {
@@ -233,7 +274,7 @@ TEST_F(SeaBattleKeys, ArrowsScrollTheCameraByTimeOverZoom) {
     EXPECT_EQ(menu->cameraX(), x + c.dx);
     EXPECT_EQ(menu->cameraY(), y + c.dy);
   }
-  EXPECT_EQ(menu->cameraX(), 1245);
+  EXPECT_EQ(menu->cameraX(), startX);
   setCurrentGame(nullptr);
 }
 
