@@ -458,7 +458,14 @@ void cSeaBattle::fireShot() {
       vsk::GameLockGuard lock;  // the frame shows the ship's hit points
       target->hp = std::max(0, target->hp - damage);
     }
-    if (target->hp > 0) {
+    if (target->hp > 0 && damage == 0) {
+      // The roll hit, but the hit did nothing: said so, not "0 HP lost".
+      line = vsk::format(text(planes ? "seabattle_planes_shot_hits_no_damage" : "seabattle_shot_hits_no_damage"),
+                         shooter->name, target->name);
+      if (presentation)
+        addSeaBattleFlyingText(planes ? L"hit by planes" : L"hit", text(planes ? "hit_by_planes" : "hit"), textDelay,
+                               target);
+    } else if (target->hp > 0) {
       line = vsk::format(text(planes ? "seabattle_planes_shot_hits" : "seabattle_shot_hits"), shooter->name,
                          target->name, damage);
       if (presentation)

@@ -168,7 +168,9 @@ TEST(SeaBattle, ShotChanceModifiers) {
       ScriptedDice dice(rolls);
       battle.fireShot();
       target->commander = nullptr;
-      EXPECT_NE(battle.battleLog.find(hit ? L"seabattle_shot_hits" : L"seabattle_shot_misses"), std::wstring::npos)
+      // A hit of 0 HP is told as a hit without damage.
+      EXPECT_NE(battle.battleLog.find(hit ? L"seabattle_shot_hits_no_damage" : L"seabattle_shot_misses"),
+                std::wstring::npos)
           << c.what << " " << hit;
       EXPECT_EQ(target->hp, 10) << c.what;
       EXPECT_FALSE(shooter->mayFire);
