@@ -43,7 +43,7 @@ void CDXUTControl::setVisible(bool visible) {
   cHintBox& hint = guiState().hintBox;
   if (hint.control() != this) return;
   if (visible) {
-    hint.setText(tooltip_);
+    hint.refreshControlText(tooltip_);
   } else {
     hint.setText(L"");
     hint.setControl(nullptr, true);
@@ -85,7 +85,7 @@ bool CDXUTControl::moveBy(int dx, int dy) {
 void CDXUTControl::setTooltip(std::wstring_view text) {
   tooltip_ = std::wstring(text);
   cHintBox& hint = guiState().hintBox;
-  if (hint.control() == this) hint.setText(tooltip_);
+  if (hint.control() == this) hint.refreshControlText(tooltip_);
 }
 
 bool CDXUTControl::screenContainsPoint(int x, int y) {

@@ -39,6 +39,7 @@ void cHintBox::init(int offsetX, int offsetY, int unused1, int unused2, int dela
   lastTime_ = -1;
   hoverable_ = nullptr;
   control_ = nullptr;
+  pressed_ = false;
   setText(text);
 }
 
@@ -65,8 +66,13 @@ void cHintBox::setText(std::wstring_view text) {
 void cHintBox::setControl(CDXUTControl* control, bool force) {
   if (control == control_ && !force) return;
   control_ = control;
+  pressed_ = false;
   if (control) setText(control->getTooltip());
   else clear();
+}
+
+void cHintBox::refreshControlText(std::wstring_view text) {
+  if (!pressed_) setText(text);
 }
 
 void cHintBox::setHoverable(cHoverable* object) {
@@ -79,6 +85,7 @@ void cHintBox::setHoverable(cHoverable* object) {
 }
 
 void cHintBox::onMouse(bool left, bool right, int x, int y) {
+  const bool leftPress = !prevLeft_ && left;
   mouseX_ = x;
   mouseY_ = y;
   leftReleaseEvent_ = false;
@@ -118,6 +125,10 @@ void cHintBox::onMouse(bool left, bool right, int x, int y) {
   if (control_ && !(control_->getVisible() && control_->screenContainsPoint(x, y))) {
     clear();
     control_ = nullptr;
+    pressed_ = false;
+  } else if (control_ && (leftPress || rightPressEvent_)) {
+    clear();
+    pressed_ = true;
   }
 }
 

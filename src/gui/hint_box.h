@@ -21,8 +21,13 @@ class cHintBox {
   void setControl(CDXUTControl* control, bool force = false);
   // Shows a map object's own box instead of a text; null only detaches it.
   void setHoverable(cHoverable* object);
-  // The tracker: one call per mouse message.
+  // The tracker: one call per mouse message. A press on the attached control
+  // hides its tooltip until the pointer leaves the control: a button's box
+  // would otherwise stay over what the click changed.
   void onMouse(bool left, bool right, int x, int y);
+  // The attached control's tooltip changed or the control was shown again:
+  // the new text is shown, unless a press hid the box.
+  void refreshControlText(std::wstring_view text);
   // Once a frame: advances the hover time and draws the box when it is due.
   void update();
   void draw(int x, int y);
@@ -70,6 +75,7 @@ class cHintBox {
   int width_ = 0, height_ = 0;
   std::wstring text_;  // a copy: the control or caller may change or free its own
   bool hasText_ = false;
+  bool pressed_ = false;  // a press on the attached control hid its box
   cHoverable* hoverable_ = nullptr;
   CDXUTControl* control_ = nullptr;
 };

@@ -64,6 +64,42 @@ TEST_F(HintBox, ShowsTheTooltipOnlyAfterTheDelayAndClearsWhenThePointerLeaves) {
   EXPECT_EQ(h.width(), 0);
 }
 
+// A click on a control hides its tooltip until the pointer leaves it: the
+// box of a button that ends a battle would stay over the button the click
+// enabled, whatever the click did to the tooltip.
+TEST_F(HintBox, APressHidesTheTooltipUntilThePointerLeavesTheControl) {
+  cHintBox& h = guiState().hintBox;
+  h.init(20, 20, 0, 0, 0, L"");
+  CDXUTButton* b = nullptr;
+  dialog->addButton(1, L"OK", 100, 100, 80, 30, 0, false, &b);
+  b->setTooltip(L"Fights to the end");
+  for (bool rightButton : {false, true}) {
+    SCOPED_TRACE(rightButton ? "right button" : "left button");
+    mouse(msg::MouseMove, 110, 110);
+    h.onMouse(false, false, 110, 110);
+    ASSERT_EQ(h.control(), b);
+    ASSERT_TRUE(h.hasText());
+    h.onMouse(!rightButton, rightButton, 110, 110);
+    EXPECT_FALSE(h.hasText());
+    h.onMouse(false, false, 110, 110);
+    b->setTooltip(L"Changed by the click");
+    b->setVisible(true);
+    h.update();
+    EXPECT_FALSE(h.hasText());
+    EXPECT_TRUE(drawn(L"text").empty());
+
+    // Off the control and back: the tooltip is shown again.
+    mouse(msg::MouseMove, 300, 300);
+    h.onMouse(false, false, 300, 300);
+    mouse(msg::MouseMove, 112, 112);
+    h.onMouse(false, false, 112, 112);
+    EXPECT_EQ(h.text(), L"Changed by the click");
+    mouse(msg::MouseMove, 300, 300);
+    h.onMouse(false, false, 300, 300);
+    b->setTooltip(L"Fights to the end");
+  }
+}
+
 TEST_F(HintBox, FlipsToTheOtherSideOfThePointerAtTheScreenEdges) {
   cHintBox h;
   h.init(20, 20, 0, 0, 0, L"abc");  // 31 x 24
