@@ -64,7 +64,9 @@ cDialogFlot::cDialogFlot(int nodeId) : cDialog(kId, vsk::layoutRect(kId).x, vsk:
   CDXUTListBox* list = nullptr;
   gui().addListBoxAt(kFleetsList, CDXUTListBox::MULTISELECTION, &list);
   if (list) {
-    list->setColumns(dialogText("fleets_list_fleets_columns"), {28, 5, 15, 12, 15, 13, 2, 10});
+    // Wide enough for each header beside the sort box and for longer names.
+    list->setColumns(dialogText("fleets_list_fleets_columns"), {34, 8, 15, 9, 11, 10, 6, 7});
+    list->setColumnTooltips(dialogText("fleets_list_fleets_columns_hint"));
     list->setColumnSortTypes({1, 3, 4, 5, 1, 1, 1, 3});
   }
   gui().addButtonAt(kRename, dialogText("fleets_rename_fleet"), dialogText("fleets_rename_fleet_hint"));
