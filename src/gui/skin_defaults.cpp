@@ -102,7 +102,10 @@ void CDXUTDialog::initDefaultElements() {
     for (int i = 0; i < 3; ++i)
       set(DXUT_CONTROL_LISTBOX, 9 + 3 * k + i, element(1, cell(x, 1936, 25, 25, 0, i), 0, texW, i == 0 ? textAB : textBG));
   }
-  set(DXUT_CONTROL_LISTBOX, 18, element(1, {350, 2011, 375, 2036}, 0, texW, textBG));
+  // A selected row's text is dark ink on the brass bar: the pale text of
+  // the other rows could hardly be read on it.
+  constexpr Color kInk = 0xFF1A1A1A;
+  set(DXUT_CONTROL_LISTBOX, 18, element(1, {350, 2011, 375, 2036}, 0, texW, Colors{kInk, G, 0, kInk, kInk, kInk}));
   set(DXUT_CONTROL_LISTBOX, 19, element(1, {375, 2011, 400, 2036}, 0, texW, textBG));
 
   // Scroll bar.
