@@ -783,6 +783,19 @@ int main(int argc, char** argv) {
         vsk::setCurrentMenu(nullptr);
         screens.step(1);
       }
+      // A battle of one ship a side: the view opens close on the two.
+      if (!side1.empty() && !side2.empty()) {
+        cSeaBattle::tShips one1{side1.front()}, one2{side2.front()};
+        cSeaBattle battle(one1, one2);
+        battle.location = L"North Sea";
+        battle.turnsLeft = 3;
+        battle.battleLog = L"The fleets meet.";
+        vsk::setCurrentMenu(new cSeaBattleMenu(&battle));
+        screens.step(3);
+        screens.shoot("sea_battle_small", [&] { screens.step(); });
+        vsk::setCurrentMenu(nullptr);
+        screens.step(1);
+      }
       vsk::endGameAndReleaseTextures();
     } else {
       std::fprintf(stderr, "FAILED: scenario_settings: the loader did not open them\n");
