@@ -77,7 +77,7 @@ class cInfoPanel : public cPanel {
   // only the pause and the hotkeys' list then), besides purchase, research
   // and convoys: units ready, units management, reports, end of turn, the
   // previous and next unit, and the toggle of the panel switches, which are
-  // hidden meanwhile.
+  // hidden meanwhile. After the game's end they stay disabled.
   static constexpr int kInertWhileComputerPlays[] = {333, 337, 340, 343, 328, 329, kToggleIcons};
 
   cInfoPanel();

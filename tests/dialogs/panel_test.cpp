@@ -144,6 +144,13 @@ TEST_F(InfoPanel, ComputerTurnModeAndPanelSwitches) {
             (std::vector<bool>{true, false, true, true, true, true, true, true, true, true}));
   game.purchaseDisabled = false;
   EXPECT_FALSE(indicator->getVisible());
+  // After the game's end the hand-over leaves them disabled: no country acts.
+  game.gameOver = true;
+  presentation.enterAIMode();
+  presentation.leaveAIMode();
+  EXPECT_EQ(enabled({cInfoPanel::kPause, cInfoPanel::kHotkeys}), (std::vector<bool>{true, true}));
+  EXPECT_EQ(enabled({333, 336, 337, 339, 340, 341, 343, 328, 329, 1070}), std::vector<bool>(10, false));
+  game.gameOver = false;
 
   presentation.setUnitsReadyVisible(true);
   EXPECT_TRUE(infoControl(cInfoPanel::kUnitsReady)->getVisible());
