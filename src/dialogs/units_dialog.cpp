@@ -9,8 +9,10 @@
 #include "game/gra.h"
 #include "game/map_actions.h"
 #include "game/temp.h"
+#include "gui/control.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
+#include "platform/gfx.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/country/country.h"
@@ -134,6 +136,9 @@ cDialogJednostek::cDialogJednostek(int countryId, bool toDeploy)
                       dialogText("units_mgr_auto_center_view_hint"), state.unitsAutoCenter, &autoCenter);
   if (autoCenter) autoCenter->setVisible(state.unitsListMode == 0);
   gui().addButtonAt(kClose, dialogText("units_mgr_close"), dialogText("units_mgr_close_hint"));
+  CDXUTStatic* legend = nullptr;
+  if (gui().addStaticAt(kLegend, L"", &legend) == S_OK && legend)
+    legend->textFormat = vsk::gfx::kTextLeft | vsk::gfx::kTextTop | vsk::gfx::kTextWordBreak;
   fillList(-1);
 }
 
@@ -179,6 +184,8 @@ void cDialogJednostek::fillList(int unitId) {
     if (auto* b = gui().get<CDXUTButton>(kAction, DXUT_CONTROL_BUTTON)) b->setText(dialogText("units_mgr_select"));
   }
   list->setColumnTooltips(dialogText((key + "_hint").c_str()));
+  if (auto* legend = gui().get<CDXUTStatic>(kLegend, DXUT_CONTROL_STATIC))
+    legend->setText(toDeploy ? std::wstring() : std::wstring(dialogText((std::string("units_mgr_legend_") + kKinds[tab]).c_str())));
 
   // Box labels with the counts on the map and in the reserve.
   sUnitTypeCounts counts;

@@ -17,6 +17,8 @@ class cDialogJednostek : public cDialog {
   static constexpr int kAutoCenter = 503;
   static constexpr int kModeTabs = 504;
   static constexpr int kClose = 505;
+  // Below the list: what the strength figure and the one-letter marks mean.
+  static constexpr int kLegend = 506;
 
   cDialogJednostek(int countryId, bool toDeploy);
   // Refills the list of the current tab and mode and selects the unit.

@@ -133,6 +133,23 @@ TEST_F(UnitsManager, FiltersModeAndAutoCentreSurviveClosingAndReopening) {
   EXPECT_EQ(currentDialog(), nullptr);
 }
 
+// The one-letter marks and the strength figure are explained below the list,
+// for the kind of units listed; the reserve lists need no legend.
+TEST_F(UnitsManager, TheLegendFollowsTheTabAndTheMode) {
+  addLand(0, 1, 1);
+  open(false);
+  const auto legend = [&] { return static_cast<CDXUTStatic*>(control(cDialogJednostek::kLegend))->getText(); };
+  EXPECT_EQ(legend(), L"units_mgr_legend_land");
+  key(39);  // Right: the air tab
+  EXPECT_EQ(legend(), L"units_mgr_legend_air");
+  key(39);
+  EXPECT_EQ(legend(), L"units_mgr_legend_naval");
+  key('D');
+  EXPECT_EQ(legend(), L"");
+  key('M');
+  EXPECT_EQ(legend(), L"units_mgr_legend_naval");
+}
+
 TEST_F(UnitsManager, KeyTable) {
   for (int t = 0; t < 3; ++t) addLand(t, t, 0);
   open(false);
