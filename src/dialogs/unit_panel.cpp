@@ -368,7 +368,10 @@ void cUnitPanel::refresh() {
         const bool ok = test(&hint);
         sheet.icon(id, ok, hint);
       };
-      sheet.valueText(kType, unit->getTypeName());
+      // The harbour's type has no name of its own among the unit types: the
+      // panel names it, where "Unknown" would stand.
+      sheet.valueText(kType, unit->type == unit_type::kMulberry ? std::wstring(dialogText("unitpanel_type_artificial_harbour"))
+                                                                : unit->getTypeName());
       if (gGra->techChangeDisabled) sheet.icon(kUpgrade, false, dialogText("unitpanel_size_disabled"));
       else check(kUpgrade, [&](std::wstring* h) { return unit->canUpgradeType(h); });
       sheet.valueText(kLevel, vsk::format("%i", j->level));

@@ -330,6 +330,19 @@ TEST_F(SidePanels, EveryTypeOfTheBundledScenarioHasItsOwnPicture) {
   EXPECT_EQ(files.count(L"default.png"), 0u);
 }
 
+// The harbour's type has no unit-type name ("unknown" in the reports): the
+// panel names it for what it is.
+TEST_F(SidePanels, TheUnitPanelNamesTheArtificialHarbour) {
+  cMulberry* harbour = addUnit<cMulberry>(unit_type::kMulberry, 1, 1);
+  harbour->visibility = 6;
+  select(1, 1);
+  EXPECT_EQ(text(unitPanel(), cUnitPanel::kType), L"unitpanel_type_artificial_harbour");
+  EXPECT_EQ(harbour->getTypeName(), L"unit_subtype_unknown");
+  game.map->getHex(1, 1)->unit = nullptr;
+  select(0, 0);
+  delete harbour;
+}
+
 TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {
   using P = cUnitPanel;
   setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 8);
