@@ -107,7 +107,7 @@ void cDialogFlot::addShipControls() {
   CDXUTListBox* list = nullptr;
   gui().addListBoxAt(kShipsList, CDXUTListBox::MULTISELECTION, &list);
   if (list) {
-    list->setColumns(dialogText("fleets_list_units_columns"), {31, 18, 12, 22, 7, 10});
+    list->setColumns(dialogText("fleets_list_units_columns"), {36, 17, 9, 21, 7, 10});
     list->setColumnTooltips(dialogText("fleets_list_units_columns_hint"));
     list->setColumnSortTypes({1, 4, 5, 1, 1, 1});
   }
