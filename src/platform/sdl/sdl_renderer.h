@@ -107,6 +107,8 @@ class SdlRenderer : public gfx::Renderer {
   void destroyRetired();
 
   void applyClip(const SDL_Rect* extra);
+  // The pixel format of a render target.
+  Uint32 targetFormat() const;
 
   SDL_Renderer* r_ = nullptr;
   SDL_Texture* screen_ = nullptr;
