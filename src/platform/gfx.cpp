@@ -386,7 +386,9 @@ void SpriteBatch::drawSorted() {
     if (usable(back, backHash, run)) {
       ++back.reused;
       haveBack = true;
-      if (pictures->haveOrigin_) pictures->backOrigin_ = origin_;
+      // The same items: placed from this frame's origin, if it has one.
+      pictures->haveOrigin_ = pictures->haveOrigin_ && haveOrigin_;
+      pictures->backOrigin_ = origin_;
     } else if (moveBack(*pictures, run, backHash)) {
       haveBack = true;
     } else {

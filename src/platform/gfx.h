@@ -108,7 +108,8 @@ class Renderer {
 
   // Render targets. createTarget makes a picture of the size that draws can
   // go to (null where the renderer has none); drawn itself, it replaces
-  // what lies under it, alpha included. setTarget sends every following
+  // what lies under it, alpha included (a renderer may make it in the
+  // format of a screen without alpha: opaque). setTarget sends every following
   // draw to it, nullptr to the screen again; false when the target cannot
   // take draws (any more: a device change loses what targets held).
   virtual std::shared_ptr<Texture> createTarget(int /*width*/, int /*height*/) { return nullptr; }
