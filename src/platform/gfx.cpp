@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vsk::gfx {
@@ -89,6 +90,7 @@ void SpriteBatch::end() {
   texts_.clear();
   static_ = false;
   pictures_ = nullptr;
+  haveOrigin_ = false;
 }
 
 std::uint64_t SpriteBatch::runHash(std::size_t count) const {
@@ -119,6 +121,193 @@ std::uint64_t SpriteBatch::runHash(std::size_t count) const {
       for (wchar_t c : texts_[it.text]) mix(static_cast<std::uint64_t>(c));
   }
   return h;
+}
+
+namespace {
+// Where a batch item lands on the screen, for moving a kept picture: its
+// corner in whole pixels and the rectangle it may touch. False when it does
+// not land on whole pixels (or is a line, whose clipped strokes are not the
+// same pixels as its whole ones).
+struct BatchPlacement {
+  int x = 0, y = 0;
+  Rect bounds;
+};
+
+bool wholePixel(float v) { return std::isfinite(v) && std::fabs(v) < 1.0e8f && v == std::floor(v); }
+
+bool placeBatchItem(const BatchItem& item, BatchPlacement& out) {
+  const Transform& t = item.transform;
+  switch (item.kind) {
+    case BatchItem::Kind::kLine: return false;
+    case BatchItem::Kind::kText: {
+      auto px = [&](int v) { return static_cast<int>(std::lround(v * t.sx + t.tx)); };
+      auto py = [&](int v) { return static_cast<int>(std::lround(v * t.sy + t.ty)); };
+      const Rect& rc = item.source;
+      out.bounds = Rect{px(rc.left), py(rc.top), px(rc.right), py(rc.bottom)};
+      out.x = out.bounds.left;
+      out.y = out.bounds.top;
+      // A text drawn without its clip may reach anywhere.
+      if (item.flags & kTextNoClip) out.bounds = Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+      return true;
+    }
+    case BatchItem::Kind::kSprite: break;
+  }
+  if (!item.texture) {
+    out = BatchPlacement{};  // draws nothing
+    return true;
+  }
+  const int sw = item.hasSource ? item.source.width() : item.texture->width();
+  const int sh = item.hasSource ? item.source.height() : item.texture->height();
+  float x = item.position.x * t.sx + t.tx, y = item.position.y * t.sy + t.ty;
+  float w = static_cast<float>(sw) * t.sx, h = static_cast<float>(sh) * t.sy;
+  if (w < 0) {
+    x += w;
+    w = -w;
+  }
+  if (h < 0) {
+    y += h;
+    h = -h;
+  }
+  if (!wholePixel(x) || !wholePixel(y) || !(w < 1.0e8f) || !(h < 1.0e8f)) return false;
+  out.x = static_cast<int>(x);
+  out.y = static_cast<int>(y);
+  out.bounds = Rect{out.x, out.y, out.x + static_cast<int>(std::ceil(w)), out.y + static_cast<int>(std::ceil(h))};
+  return true;
+}
+
+bool batchRectsMeet(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Rect movedBatchRect(const Rect& r, int dx, int dy) {
+  auto add = [](int v, int d) {
+    if (v == INT32_MIN || v == INT32_MAX) return v;
+    return static_cast<int>(std::clamp(static_cast<long long>(v) + d, static_cast<long long>(INT32_MIN) + 1,
+                                       static_cast<long long>(INT32_MAX) - 1));
+  };
+  return Rect{add(r.left, dx), add(r.top, dy), add(r.right, dx), add(r.bottom, dy)};
+}
+
+// The same draw apart from where it lands.
+bool sameBatchLook(const BatchItem& a, const std::wstring* textA, std::uint64_t contentA, const BatchItem& b,
+                   const std::wstring* textB, std::uint64_t contentB) {
+  auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  if (a.kind != b.kind || a.hasSource != b.hasSource || a.color != b.color || a.texture != b.texture ||
+      contentA != contentB || a.font != b.font || a.flags != b.flags || !same(a.depth, b.depth) ||
+      !same(a.width, b.width) || !same(a.transform.sx, b.transform.sx) || !same(a.transform.sy, b.transform.sy) ||
+      !same(a.transform.tx, b.transform.tx) || !same(a.transform.ty, b.transform.ty))
+    return false;
+  if (a.kind == BatchItem::Kind::kText)
+    return textA && textB && *textA == *textB && a.source.width() == b.source.width() &&
+           a.source.height() == b.source.height();
+  return !a.hasSource || a.source == b.source;
+}
+}  // namespace
+
+bool SpriteBatch::movable(std::size_t run) const {
+  BatchPlacement placed;
+  for (std::size_t i = 0; i < run; ++i)
+    if (!placeBatchItem(items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)], placed)) return false;
+  return true;
+}
+
+void SpriteBatch::keepBackItems(KeptPictures& pictures, std::size_t run) const {
+  pictures.backItems_.clear();
+  pictures.backTexts_.clear();
+  pictures.backContent_.clear();
+  pictures.haveOrigin_ = haveOrigin_ && renderer().movesKeptPictures();
+  if (!pictures.haveOrigin_) return;
+  pictures.backOrigin_ = origin_;
+  pictures.backItems_.reserve(run);
+  pictures.backContent_.reserve(run);
+  for (std::size_t i = 0; i < run; ++i) {
+    Item item = items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)];
+    if (item.kind == Kind::kText) {
+      pictures.backTexts_.push_back(texts_[item.text]);
+      item.text = static_cast<std::uint32_t>(pictures.backTexts_.size() - 1);
+    }
+    pictures.backContent_.push_back(item.texture ? item.texture->contentId() : 0);
+    pictures.backItems_.push_back(item);
+  }
+}
+
+bool SpriteBatch::moveBack(KeptPictures& pictures, std::size_t run, std::uint64_t hash) {
+  Renderer& r = renderer();
+  KeptPictures::Picture& back = pictures.back_;
+  const int w = r.screenWidth(), h = r.screenHeight();
+  if (!haveOrigin_ || !pictures.haveOrigin_ || !r.movesKeptPictures() || run == 0 || !back.kept || !back.target ||
+      !back.target->holdsPicture() || back.target->width() != w || back.target->height() != h)
+    return false;
+  auto at = [this](std::size_t i) -> const Item& { return items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)]; };
+  // The move in screen pixels: the origin's, through the items' scale.
+  const Transform& t = at(0).transform;
+  const float fx = (origin_.x - pictures.backOrigin_.x) * t.sx, fy = (origin_.y - pictures.backOrigin_.y) * t.sy;
+  if (!wholePixel(fx) || !wholePixel(fy) || std::fabs(fx) >= static_cast<float>(w) ||
+      std::fabs(fy) >= static_cast<float>(h) || (fx == 0 && fy == 0))
+    return false;
+  const int dx = static_cast<int>(fx), dy = static_cast<int>(fy);
+  // Where the kept picture still shows, in this frame's pixels.
+  const Rect shown{std::max(0, dx), std::max(0, dy), std::min(w, w + dx), std::min(h, h + dy)};
+  // The items that touch it must be the kept ones that touched it, in the
+  // same order, each moved by (dx, dy): then every pixel there is the same.
+  const std::vector<Item>& old = pictures.backItems_;
+  std::size_t j = 0;
+  BatchPlacement now, before;
+  auto nextOldShown = [&]() -> int {  // 1: found, 0: none left, -1: cannot move
+    for (; j < old.size(); ++j) {
+      if (!placeBatchItem(old[j], before)) return -1;
+      if (batchRectsMeet(movedBatchRect(before.bounds, dx, dy), shown)) return 1;
+    }
+    return 0;
+  };
+  for (std::size_t i = 0; i < run; ++i) {
+    const Item& item = at(i);
+    if (!placeBatchItem(item, now)) return false;
+    if (!batchRectsMeet(now.bounds, shown)) continue;
+    if (nextOldShown() != 1) return false;
+    const Item& was = old[j];
+    const std::wstring* textNow = item.kind == Kind::kText ? &texts_[item.text] : nullptr;
+    const std::wstring* textWas = was.kind == Kind::kText ? &pictures.backTexts_[was.text] : nullptr;
+    if (!sameBatchLook(item, textNow, item.texture ? item.texture->contentId() : 0, was, textWas,
+                       pictures.backContent_[j]) ||
+        now.x != before.x + dx || now.y != before.y + dy)
+      return false;
+    ++j;
+  }
+  if (nextOldShown() != 0) return false;
+
+  std::shared_ptr<Texture>& spare = pictures.spare_;
+  if (!spare || !spare->holdsPicture() || spare->width() != w || spare->height() != h) spare = r.createTarget(w, h);
+  if (!spare || !r.setTarget(spare.get())) {
+    spare.reset();
+    return false;
+  }
+  const Transform identity;
+  r.drawSprite(back.target.get(), nullptr, {static_cast<float>(dx), static_cast<float>(dy)}, at(0).depth, kWhite,
+               &identity);
+  // The uncovered strips: a column at the side the view moved towards, and
+  // a row across the rest.
+  Rect strips[2];
+  int count = 0;
+  if (dx != 0) strips[count++] = dx > 0 ? Rect{0, 0, dx, h} : Rect{w + dx, 0, w, h};
+  if (dy != 0) strips[count++] = dy > 0 ? Rect{shown.left, 0, shown.right, dy} : Rect{shown.left, h + dy, shown.right, h};
+  for (int s = 0; s < count; ++s) {
+    const Rect& strip = strips[s];
+    r.setClipRect(&strip);
+    r.fillRect(strip, pictures.clear_);
+    for (std::size_t i = 0; i < run; ++i) {
+      const Item& item = at(i);
+      if (placeBatchItem(item, now) && batchRectsMeet(now.bounds, strip)) draw(item);
+    }
+  }
+  r.setClipRect(nullptr);
+  r.setTarget(nullptr);
+  std::swap(back.target, spare);
+  back.hash = hash;
+  back.items = run;
+  ++pictures.moved_;
+  keepBackItems(pictures, run);
+  return true;
 }
 
 void SpriteBatch::drawSorted() {
@@ -197,10 +386,20 @@ void SpriteBatch::drawSorted() {
     if (usable(back, backHash, run)) {
       ++back.reused;
       haveBack = true;
-    } else if (seenAgain(back, backHash, run) && begin(back)) {
-      for (std::size_t i = 0; i < run; ++i) draw(at(i));
-      finish(back, backHash, run);
+      // The same items: placed from this frame's origin, if it has one.
+      pictures->haveOrigin_ = pictures->haveOrigin_ && haveOrigin_;
+      pictures->backOrigin_ = origin_;
+    } else if (moveBack(*pictures, run, backHash)) {
       haveBack = true;
+    } else {
+      // A picture that a scroll can move is worth making at once.
+      const bool again = seenAgain(back, backHash, run);
+      if ((again || (haveOrigin_ && r.movesKeptPictures() && movable(run))) && begin(back)) {
+        for (std::size_t i = 0; i < run; ++i) draw(at(i));
+        finish(back, backHash, run);
+        keepBackItems(*pictures, run);
+        haveBack = true;
+      }
     }
   } else {
     back.kept = back.lastSeen = false;
@@ -264,7 +463,7 @@ void SpriteBatch::drawLine(PointF from, PointF to, Color color, float width, flo
   queue(item);
 }
 
-void SpriteBatch::draw(const Item& item) {
+void SpriteBatch::draw(const Item& item) const {
   Renderer& r = renderer();
   const Transform& t = item.transform;
   switch (item.kind) {

@@ -108,11 +108,37 @@ class Renderer {
 
   // Render targets. createTarget makes a picture of the size that draws can
   // go to (null where the renderer has none); drawn itself, it replaces
-  // what lies under it, alpha included. setTarget sends every following
+  // what lies under it, alpha included (a renderer may make it in the
+  // format of a screen without alpha: opaque). setTarget sends every following
   // draw to it, nullptr to the screen again; false when the target cannot
   // take draws (any more: a device change loses what targets held).
   virtual std::shared_ptr<Texture> createTarget(int /*width*/, int /*height*/) { return nullptr; }
   virtual bool setTarget(Texture* /*target*/) { return false; }
+  // True where a kept picture is better moved by whole pixels, with only
+  // what the move uncovers drawn again, than drawn afresh: drawing costs the
+  // processor far more than a copy, and a sprite, a text or a fill drawn at
+  // whole pixels lands the same at any whole-pixel offset, inside a clip as
+  // without it.
+  virtual bool movesKeptPictures() const { return false; }
+};
+
+// An item queued in a SpriteBatch. Texts keep their string in the batch and
+// their rectangle in `source`.
+struct BatchItem {
+  enum class Kind : std::uint8_t { kSprite, kText, kLine };
+  float depth = 0;
+  Kind kind = Kind::kSprite;
+  bool hasSource = false;
+  Color color = kWhite;
+  const Texture* texture = nullptr;
+  Rect source;
+  PointF position, end;
+  Transform transform;
+  int font = 0;
+  std::uint32_t flags = 0;
+  float width = 1;
+  std::uint32_t text = 0;
+  bool isStatic = false;
 };
 
 // Kept pictures of a batch's drawing, for a batch drawn first in a frame
@@ -126,6 +152,11 @@ class Renderer {
 // or a text that moved) draws afresh. An idle frame is one copy; while
 // something moves over an unchanged map, the back picture and what moves.
 // Two whole pictures are kept, for the two looks of a blinking counter.
+// Where the renderer moves kept pictures (Renderer::movesKeptPictures) and
+// the batch is told its origin (SpriteBatch::setOrigin), a scroll moves the
+// back picture: when every static item that shows in both frames moved with
+// the origin by the same whole pixels, the picture is copied moved into a
+// second one and only the uncovered strips are drawn, each inside its clip.
 class KeptPictures {
  public:
   explicit KeptPictures(Color clearColour = 0xFF000000) : clear_(clearColour) {}
@@ -133,6 +164,11 @@ class KeptPictures {
     back_ = Picture();
     whole_[0] = whole_[1] = Picture();
     wholeSeen_ = Picture();
+    spare_.reset();
+    backItems_.clear();
+    backTexts_.clear();
+    backContent_.clear();
+    haveOrigin_ = false;
   }
   // Frames that used the back picture or a whole one, and pictures made.
   long reused() const { return back_.reused; }
@@ -140,6 +176,8 @@ class KeptPictures {
   bool kept() const { return back_.kept; }
   long wholeReused() const { return whole_[0].reused + whole_[1].reused; }
   long wholeMade() const { return whole_[0].made + whole_[1].made; }
+  // Frames whose back picture was moved from the one before.
+  long moved() const { return moved_; }
 
  private:
   friend class SpriteBatch;
@@ -153,6 +191,16 @@ class KeptPictures {
   Color clear_;
   Picture back_, whole_[2], wholeSeen_;
   long frame_ = 0;
+  // What the back picture shows, where the renderer moves pictures: its
+  // items (texts by their index into backTexts_) and the origin they were
+  // placed from; the picture a move draws into.
+  std::vector<BatchItem> backItems_;
+  std::vector<std::wstring> backTexts_;
+  std::vector<std::uint64_t> backContent_;  // each item's texture's contentId
+  PointF backOrigin_;
+  bool haveOrigin_ = false;
+  std::shared_ptr<Texture> spare_;
+  long moved_ = 0;
 };
 
 // The map's sprite batch. Between begin() and end() sprites and texts are
@@ -179,34 +227,35 @@ class SpriteBatch {
   void setStatic(bool on) { static_ = on; }
   // The kept pictures end() uses (null: none); cleared by end().
   void setKeptPictures(KeptPictures* pictures) { pictures_ = pictures; }
+  // The point (in the batch's coordinates) the frame's items are placed
+  // from: the kept back picture is moved when its items moved with it.
+  // Cleared by end().
+  void setOrigin(PointF origin) {
+    origin_ = origin;
+    haveOrigin_ = true;
+  }
 
  private:
-  enum class Kind : std::uint8_t { kSprite, kText, kLine };
-  // A queued draw. Texts keep their string in texts_ and their rectangle in
-  // `source`; the sort moves only 64-bit keys (depth, then call order).
-  struct Item {
-    float depth = 0;
-    Kind kind = Kind::kSprite;
-    bool hasSource = false;
-    Color color = kWhite;
-    const Texture* texture = nullptr;
-    Rect source;
-    PointF position, end;
-    Transform transform;
-    int font = 0;
-    std::uint32_t flags = 0;
-    float width = 1;
-    std::uint32_t text = 0;
-    bool isStatic = false;
-  };
+  // A queued draw; the sort moves only 64-bit keys (depth, then call order).
+  using Item = BatchItem;
+  using Kind = BatchItem::Kind;
   void queue(Item& item);
-  void draw(const Item& item);
+  void draw(const Item& item) const;
   // Draws the sorted items, from the kept pictures where it can.
   void drawSorted();
   std::uint64_t runHash(std::size_t count) const;
+  // Moves the kept back picture to show the first `run` sorted items, drawing
+  // only what the move uncovers; false when they are not the kept ones moved.
+  bool moveBack(KeptPictures& pictures, std::size_t run, std::uint64_t hash);
+  // Whether every one of the first `run` sorted items could be moved.
+  bool movable(std::size_t run) const;
+  // Keeps the first `run` sorted items as what the back picture shows.
+  void keepBackItems(KeptPictures& pictures, std::size_t run) const;
   bool active_ = false;
   bool static_ = false;
   KeptPictures* pictures_ = nullptr;
+  PointF origin_;
+  bool haveOrigin_ = false;
   Transform transform_;
   std::vector<Item> items_;
   std::vector<std::wstring> texts_;

@@ -86,6 +86,7 @@ class RecordingRenderer : public Renderer {
     calls.push_back(tex ? format(L"target %s", tex->name) : std::wstring(L"target screen"));
     return !t || tex;
   }
+  bool movesKeptPictures() const override { return moves; }
   int screenWidth() const override { return width; }
   int screenHeight() const override { return height; }
 
@@ -98,6 +99,7 @@ class RecordingRenderer : public Renderer {
   int textureSize = 64;
   int width = 1024, height = 768;
   bool targets = true;  // false: a renderer without render targets
+  bool moves = false;   // true: kept pictures are moved by a scroll
   int targetsMade = 0;
   // Serials of the textures made (contentId), counted from far above any
   // address-sized value a test's own texture gives.

@@ -340,9 +340,14 @@ void cMap::draw() {
   // picture while they stay the same, and counters, cities, marks and the
   // fog are drawn over it; a map on which nothing changes at all is one
   // kept picture.
-  if (batch.active()) batch.setKeptPictures(&keptPictures);
   const int originX = truncInt(screenW() / (2.0 * mapScale) - viewX);
   const int originY = truncInt(screenH() / (2.0 * mapScale) - viewY);
+  // A scroll moves the hexes with the origin: the kept picture is moved and
+  // only the strip the scroll uncovers is drawn.
+  if (batch.active()) {
+    batch.setKeptPictures(&keptPictures);
+    batch.setOrigin({static_cast<float>(originX), static_cast<float>(originY)});
+  }
   const int phase = mapViewHooks().animationPhase ? mapViewHooks().animationPhase() : 0;
   const int mode = std::min(vsk::settings().mapMode, 2);
   for (int row = refRow - drawRows / 2 - 1; row <= refRow + drawRows / 2 + 1; ++row)

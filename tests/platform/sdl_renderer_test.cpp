@@ -379,6 +379,72 @@ TEST_F(SdlDrawing, MapLayerCacheTargetCopyGivesTheSamePixelsAsDrawingDirectly) {
   EXPECT_TRUE(r_->setTarget(nullptr));
 }
 
+// A scroll on the software renderer moves the kept picture of the static
+// items and draws only the strips it uncovers (each inside its clip): every
+// frame has the pixels of the same items drawn straight onto the screen.
+// Hex-like tiles with see-through corners, a text inside its rectangle and
+// one drawn without a clip, a counter over them that moves with the view;
+// steps of odd sizes, a step past the screen, and a scale at which the items
+// fall between pixels, where nothing is moved.
+TEST_F(SdlDrawing, AScrolledBatchShowsWhatDrawingItAfreshShows) {
+  ASSERT_TRUE(r_->createFont(0, L"Arial", 10, 400));
+  auto tile = r_->createTexture(16, 12);
+  int pitch = 0;
+  std::uint32_t* px = tile->lock(pitch);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const int edge = std::min(std::min(x, 15 - x), std::min(y, 11 - y));
+      px[y * pitch + x] = edge < 2 && (x < 4 || x > 11) ? 0x00000000 : edge < 3 ? 0x80FFFFFF : 0xFF306090;
+    }
+  tile->unlock();
+  auto counter = r_->createTexture(6, 6);
+  px = counter->lock(pitch);
+  for (int i = 0; i < 36; ++i) px[i] = i % 7 ? 0xFFE0C020 : 0x40000000;
+  counter->unlock();
+
+  gfx::SpriteBatch& batch = gfx::mapBatch();
+  gfx::KeptPictures kept;
+  auto frame = [&](gfx::KeptPictures* pictures, float ox, float oy, float scale) {
+    app_.clear(0);
+    batch.begin();
+    batch.setTransform(gfx::Transform{scale, scale, 0, 0});
+    if (pictures) {
+      batch.setKeptPictures(pictures);
+      batch.setOrigin({ox, oy});
+    }
+    batch.setStatic(true);
+    for (int row = 0; row < 7; ++row)
+      for (int column = 0; column < 9; ++column)
+        batch.drawSprite(tile.get(), nullptr, {ox + column * 12.0f, oy + row * 10.0f + (column % 2 ? 5.0f : 0.0f)},
+                         0.9f, 0xFF000000u | static_cast<gfx::Color>(0x203040 * (column + row) & 0xFFFFFF));
+    const int tx = static_cast<int>(ox) + 20, ty = static_cast<int>(oy) + 14;
+    batch.drawText(0, L"17", gfx::Rect{tx, ty, tx + 12, ty + 10}, gfx::kTextCenter, 0xFFFFFF00, 0.8f);
+    batch.drawText(0, L"Warszawa", gfx::Rect{tx, ty + 12, tx + 4, ty + 20}, gfx::kTextNoClip, 0xFF00FFFF, 0.8f);
+    batch.setStatic(false);
+    batch.drawSprite(counter.get(), nullptr, {ox + 26, oy + 22}, 0.5f, gfx::kWhite);
+    batch.end();
+    batch.setTransform(gfx::Transform{});
+    return screenPixels(*r_, 64, 48);
+  };
+  struct Step {
+    float x, y, scale;
+    bool moves;
+  };
+  const Step steps[] = {
+      {0, 0, 1, false},     {1, 0, 1, true},     {4, 2, 1, true},       {-3, -3, 1, true},  {-2, 9, 1, true},
+      {-2, 9, 1, false},    {80, 9, 1, false},   {75, 4, 1, true},      {0, 0, 1.5f, false}, {1, 0, 1.5f, false},
+  };
+  for (const Step& s : steps) {
+    const long moved = kept.moved();
+    const std::vector<std::uint32_t> shown = frame(&kept, s.x, s.y, s.scale);
+    EXPECT_EQ(kept.moved() - moved, s.moves ? 1 : 0) << s.x << "," << s.y << " x" << s.scale;
+    const std::vector<std::uint32_t> fresh = frame(nullptr, s.x, s.y, s.scale);
+    int differ = 0;
+    for (std::size_t i = 0; i < fresh.size(); ++i) differ += shown[i] != fresh[i];
+    EXPECT_EQ(differ, 0) << "pixels at " << s.x << "," << s.y << " x" << s.scale;
+  }
+}
+
 // The software renderer copies an opaque picture without blending: the same
 // pixels as SDL's blend, which an opaque pixel leaves at its colour. A
 // picture with a transparent pixel, or an opaque one drawn half transparent

@@ -240,6 +240,32 @@ TEST_F(MapLayerCache, WithoutRenderTargetsEveryFrameIsDrawnAfresh) {
   EXPECT_EQ(w.map.keptPictures.wholeMade(), 0);
 }
 
+// Where the renderer moves kept pictures, a scroll copies the static picture
+// moved into a second one and draws only the strip it uncovers (here empty
+// of hexes: the small map lies inside the screen) before what lies over it.
+TEST_F(MapLayerCache, AScrollMovesTheStaticPictureWhereTheRendererMovesPictures) {
+  r.moves = true;
+  auto sprites = [](const Calls& calls) {
+    return std::count_if(calls.begin(), calls.end(), [](const std::wstring& c) { return startsWith(c, L"sprite"); });
+  };
+  const Calls fresh = frame();
+  EXPECT_EQ(copies(fresh), 1) << "a picture a scroll can move is made at once";
+  w.map.setViewPosition(207, 147);
+  const Calls scrolled = frame();
+  EXPECT_EQ(w.map.keptPictures.moved(), 1);
+  EXPECT_TRUE(std::any_of(scrolled.begin(), scrolled.end(),
+                          [](const std::wstring& c) { return startsWith(c, L"sprite <target 1> at -7,3 "); }))
+      << "the old picture, moved by the scroll";
+  EXPECT_NE(std::find(scrolled.begin(), scrolled.end(), L"clip 1017,0-1024,768"), scrolled.end()) << "the uncovered column";
+  EXPECT_NE(std::find(scrolled.begin(), scrolled.end(), L"clip 0,0-1017,3"), scrolled.end()) << "the uncovered row";
+  EXPECT_LT(sprites(scrolled) * 3, sprites(fresh)) << "the static pieces are not drawn again";
+  // Back where it was, the moved picture moves back.
+  w.map.setViewPosition(200, 150);
+  frame();
+  EXPECT_EQ(w.map.keptPictures.moved(), 2);
+  EXPECT_EQ(w.map.keptPictures.made(), 1);
+}
+
 // A piece drawn afresh behind the picture's pieces (here the fog of war over
 // the grid's depth) ends the picture where it begins: what lies in front of
 // it is drawn over, so the order of a fresh frame holds.

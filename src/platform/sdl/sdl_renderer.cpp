@@ -299,12 +299,29 @@ std::shared_ptr<gfx::Texture> SdlRenderer::createTexture(int width, int height) 
 
 std::shared_ptr<gfx::Texture> SdlRenderer::createTarget(int width, int height) {
   if (!r_ || width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* t = SDL_CreateTexture(r_, targetFormat(), SDL_TEXTUREACCESS_TARGET, width, height);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   auto target = std::make_shared<SdlTarget>(this, t, width, height);
   targets_.push_back(target.get());
   return target;
+}
+
+Uint32 SdlRenderer::targetFormat() const {
+  // On the software renderer a target is a picture in memory that is copied
+  // onto the screen: in the screen's own format that copy moves memory
+  // rather than converting every pixel, and what is drawn into it gets the
+  // pixels the screen would (a screen without alpha leaves none to keep).
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (!software_) return format;
+  if (screen_) {
+    Uint32 screenFormat = 0;
+    if (SDL_QueryTexture(screen_, &screenFormat, nullptr, nullptr, nullptr) == 0) format = screenFormat;
+  } else if (SDL_Window* window = SDL_RenderGetWindow(r_)) {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window); surface && surface->format)
+      format = surface->format->format;
+  }
+  return SDL_BYTESPERPIXEL(format) == 4 ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
 }
 
 bool SdlRenderer::setTarget(gfx::Texture* target) {

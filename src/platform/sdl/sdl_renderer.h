@@ -64,6 +64,8 @@ class SdlRenderer : public gfx::Renderer {
                 gfx::Color bottomRight) override;
   void setClipRect(const gfx::Rect* rect) override;
   int lineHeight(int font) override;
+  // Blending on the processor costs far more than copying a kept picture.
+  bool movesKeptPictures() const override { return software_; }
   void prefixWidths(int font, std::wstring_view text, std::vector<int>& widths) override;
 
  private:
@@ -105,6 +107,8 @@ class SdlRenderer : public gfx::Renderer {
   void destroyRetired();
 
   void applyClip(const SDL_Rect* extra);
+  // The pixel format of a render target.
+  Uint32 targetFormat() const;
 
   SDL_Renderer* r_ = nullptr;
   SDL_Texture* screen_ = nullptr;
