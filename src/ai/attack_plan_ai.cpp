@@ -19,6 +19,7 @@
 #include "framework/game_lock.h"
 #include "framework/random.h"
 #include "world/hex_geometry.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
 #include "platform/presentation.h"
@@ -393,14 +394,7 @@ bool cCountryAI::moveUnitTo(cUnit* unit, int x, int y) {
   if (land->hexX == x && land->hexY == y) return false;
   cMap* map = planMap(game_);
   if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit) return false;
-  const int fromX = land->hexX, fromY = land->hexY;
-  runComputerMove(*land, x, y);
-  // A refused path leaves the unit off the map's hex: it stands where it was.
-  if (land->hexX == fromX && land->hexY == fromY && map->isInside(fromX, fromY) && !map->getHex(fromX, fromY)->unit) {
-    vsk::GameLockGuard lock;  // the frame draws the hex
-    map->getHex(fromX, fromY)->setUnit(land);
-  }
-  return land->hexX != fromX || land->hexY != fromY;
+  return actions::moveLandAlongPath(*land, x, y);
 }
 
 void cCountryAI::collectDepartures(int x, int y) {

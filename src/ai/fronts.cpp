@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "world/hex_geometry.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/unit_cast.h"
@@ -370,15 +371,13 @@ void cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
     screen.centerMapOnHex(unit->hexX, unit->hexY, true);
     screen.pause(frontDelayMs(kDelayAIMoveBefore), "ai");
   }
-  unit->leaveHexForStrategicMove();
-  if (shown) {
+  actions::moveStrategically(*unit, x, y, [&] {
+    if (!shown) return;
     screen.pause(frontDelayMs(kDelayAIMoveBetween), "ai");
     screen.centerMapOnHex(x, y, true);
     screen.pause(frontDelayMs(kDelayAIMoveBetween), "ai");
-  }
-  unit->enterHexForStrategicMove(x, y);
+  });
   if (shown) screen.pause(frontDelayMs(kDelayAIMoveAfter), "ai");
-  unit->payStrategicMove();
 }
 
 bool cCountryAI::tryStrategicMoveTowards(cUnit* unit, int x, int y, int minimumHops) {

@@ -12,6 +12,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "world/hex_geometry.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "rules/consts.h"
 #include "units/unit_cast.h"
@@ -432,12 +433,12 @@ void cCountryAI::executeOperationalMoves() {
       const int hops = u->getHopsToCity(u->aiUltimateTargetX, u->aiUltimateTargetY);
       if (hops >= 1 && tryStrategicMoveTowards(u, u->aiUltimateTargetX, u->aiUltimateTargetY, 1)) return true;
     }
-    return u->moveTowardsUltimateTarget();
+    return actions::moveLandTowardsUltimateTarget(*u);
   };
   // Moves the unit over its move range.
   const auto operationsMoveTowardsHex = [&](cJednostkaLadowa* u, int x, int y) {
     operationalMoveRange(*u);
-    u->moveTo(x, y);
+    actions::moveLand(*u, x, y);
   };
   // Units may be taken off the map by a move; walk a copy.
   const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
@@ -455,7 +456,7 @@ void cCountryAI::executeOperationalMoves() {
     if (u->isInMoveRange(u->aiTargetX, u->aiTargetY)) {
       cUnit* occupant = map.getHex(u->aiTargetX, u->aiTargetY)->unit;
       if (occupant && occupant != u && occupant->countryId == u->countryId && occupant->isLand() &&
-          asLandOrAir(occupant)->moveToNearestFreeHex()) {
+          actions::moveToNearestFreeHex(*asLandOrAir(occupant))) {
         for (cUnit* other : units) {
           cJednostkaLadowa* o = asLand(other);
           if (o->aiOrder == ai_order::kHoldTemporarily && o->aiTargetX == u->aiTargetX &&
@@ -463,7 +464,7 @@ void cCountryAI::executeOperationalMoves() {
             operationsClear(o);
         }
       }
-      u->moveTo(u->aiTargetX, u->aiTargetY);
+      actions::moveLand(*u, u->aiTargetX, u->aiTargetY);
     } else if (!approach(u)) {
       operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
     }
@@ -496,9 +497,9 @@ void cCountryAI::executeOperationalMoves() {
     }
     if (best) {
       const sHexCoord to{best->x, best->y};
-      u->moveTo(to.x, to.y);
+      actions::moveLand(*u, to.x, to.y);
     } else {
-      u->moveTo(u->aiTargetX, u->aiTargetY);
+      actions::moveLand(*u, u->aiTargetX, u->aiTargetY);
     }
   });
   moveToLineOfDefence();

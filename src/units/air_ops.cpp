@@ -100,10 +100,8 @@ sComposition compositionOf(const cUnit* unit) {
 void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
   if (!result || !attacker) return;
   air_common::waitForTexts();
-  // One action: the counters show both units' strength (the computer's
-  // fighter sweep comes here directly, a carrier's aircraft through
-  // receiveAttack under the lock already).
-  const vsk::GameLockUnlessHeld lock;
+  // The counters show both units' strength: on the worker this runs inside
+  // the air battle's or the strike's action.
   const int hx = hex ? hex->x : hexX.get();
   const int hy = hex ? hex->y : hexY.get();
   if (hex) hex->startCombatEffect(4);
@@ -211,7 +209,6 @@ void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cH
 
 // Slot 5: only a carrier's aircraft fight an air unit.
 void cJednostkaLotnicza::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) {
-  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   if (attacker && attacker->type == unit_type::kCarrier) airFight(result, attacker, target);
 }
 
@@ -220,7 +217,6 @@ void cJednostkaLotnicza::receiveAttack(sCombatResultInfo* result, cUnit* attacke
 
 bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
   if (!interceptor || !result) return false;
-  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* fighter = interceptor->type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(interceptor) : nullptr;
   auto* carrier = interceptor->type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(interceptor) : nullptr;
   int iStrength = 0, iLevel = 0;

@@ -104,7 +104,6 @@ std::wstring strikeReportHeader(const cUnit& attacker, const cUnit& defender, in
 void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) {
   cMap* map = currentMap();
   if (!result || !attacker) return;
-  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   if (!target && map && map->isInside(hexX, hexY)) target = map->getHex(hexX, hexY);
   if (!target) return;
   const int tx = target->x, ty = target->y;
@@ -276,8 +275,8 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
   if (!result || !attacker) return;
   air_common::waitForTexts();
-  // One action under the game lock (its waits for the texts set it aside).
-  vsk::GameLockGuard lock;
+  // Inside the strike's action on the worker (its waits for the texts set
+  // the lock aside).
   int defenderCountry = 0;
   cUnit* interceptor = nullptr;
   if (isLand()) {
@@ -443,7 +442,6 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
 
 void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
   if (!result || !attacker || !hex) return;
-  vsk::GameLockGuard lock;  // one action: the city and the bomber change
   auto* airU = dynamic_cast<cJednostkaLotnicza*>(attacker);
   auto* shipU = dynamic_cast<cJednostkaMorska*>(attacker);
   const int b = attacker->countryId;

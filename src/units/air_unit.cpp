@@ -422,9 +422,8 @@ void cJednostkaLotnicza::mergeInto(cJednostka*) {}
 void cJednostkaLotnicza::computeEffectiveness() { effectiveness = 100; }
 
 void cJednostkaLotnicza::kill() {
-  // The map drawing reads the hex pointers and the lists: the whole removal
-  // happens under the game lock.
-  vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
+  // The map drawing reads the hex pointers and the lists: on the worker the
+  // whole removal happens inside one action.
   if (gGra)
     for (cCountry* c : gGra->countries)
       if (c) c->temporarilyVisibleUnits.erase(this);
@@ -458,7 +457,6 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
   if (!map || !map->isInside(x, y)) return;
   const bool shown = shownToViewer(*this);
   const auto clearOld = [&] {
-    vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
     if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
   };
   if (shown) {
@@ -473,7 +471,6 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
     clearOld();
   }
   {
-    vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
     map->getHex(x, y)->setUnit(this);
     hexX = x;
     hexY = y;

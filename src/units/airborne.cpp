@@ -77,7 +77,6 @@ void cJednostkaLadowa::airborneAssault(int x, int y, std::wstring* report, bool*
     if (landed) *landed = false;
     return;
   }
-  vsk::GameLockGuard lock;  // one action: the drop changes the unit and its hexes
   if (isVisible()) vsk::presentation().playSound(vsk::kSoundParadrop);
   const cCountry* current = currentCountryOf(*this);
   const float ratio = current ? current->getAirSuperiorityRatio(x, y) : -1.0f;

@@ -132,7 +132,6 @@ std::vector<cKonwoj*>* cConvoysManager::listOf(int countryId, const char* operat
 }
 
 int cConvoysManager::append(cKonwoj* convoy) {
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(convoy->countryId, "adding a convoy");
   if (!list) {
     delete convoy;
@@ -210,7 +209,6 @@ int cConvoysManager::addConvoy(int countryId, int type, int value, int fromX, in
 }
 
 void cConvoysManager::removeConvoy(int countryId, int type, int fromX, int fromY, int toX, int toY) {
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "removing convoys");
   if (!list) return;
   const bool all = fromX == -1 && fromY == -1 && toX == -1 && toY == -1;
@@ -226,7 +224,6 @@ void cConvoysManager::removeConvoy(int countryId, int type, int fromX, int fromY
 }
 
 void cConvoysManager::removeFirstConvoy(int countryId) {
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "removing the first convoy");
   if (!list || list->empty()) return;
   delete list->front();
@@ -234,7 +231,6 @@ void cConvoysManager::removeFirstConvoy(int countryId) {
 }
 
 bool cConvoysManager::moveConvoy(int countryId, int convoyId, int delta) {
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "moving a convoy");
   if (!list) return false;
   const auto at = std::find_if(list->begin(), list->end(), [&](const cKonwoj* c) { return c->id == convoyId; });
@@ -249,7 +245,6 @@ bool cConvoysManager::moveConvoy(int countryId, int convoyId, int delta) {
 }
 
 bool cConvoysManager::deleteConvoy(int countryId, int convoyId) {
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "deleting a convoy");
   if (!list) return false;
   const auto at = std::find_if(list->begin(), list->end(), [&](const cKonwoj* c) { return c->id == convoyId; });
@@ -301,7 +296,6 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
   // it is.
   std::vector<cKonwoj*>* list = nullptr;
   {
-    vsk::GameLockGuard lock;
     list = listOf(countryId, "executing convoys");
   }
   if (!list || !gGra) return;
@@ -338,7 +332,6 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
     if (cancelsForGood && result.refusedForGood) cancelled.push_back(convoy);
   }
   if (cancelled.empty()) return;
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   for (cKonwoj* convoy : cancelled) {
     vsk::logLine(vsk::format("%s cancels its convoy from %s to %s, which cannot sail", country->getLocalizedName(),
                              convoy->from ? convoy->from->name : std::wstring(), convoy->to ? convoy->to->name : std::wstring()));

@@ -99,7 +99,6 @@ bool cFleet::leaveEnemyPort() {
 
 void deleteFleet(cFleet* fleet) {
   if (!fleet) return;
-  vsk::GameLockGuard lock;  // the frame draws the fleets: the fleet leaves and is freed under the lock
   vsk::presentation().forgetFleet(fleet);
   if (gGra) gGra->fleets.remove(fleet);
   for (cJednostkaMorska* ship : fleet->units)
@@ -304,7 +303,6 @@ void cFleet::moveTo(int target) {
 void cFleet::goTo(int nodeId) {
   // The fleet leaves first, so that the old node picks the ship it shows
   // among the ships that stay.
-  vsk::GameLockGuard lock;  // one action: the frame draws the fleet's node and both nodes' ships
   sWezelGrafuMorz* old = getSeaNode();
   seaNodeId = nodeId;
   if (old) old->removeFleetShips(*this);

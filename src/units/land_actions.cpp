@@ -418,7 +418,6 @@ void cJednostkaLadowa::levelUpAI() {
                               "jednostka_ladowa.cpp");
   }
   {
-    vsk::GameLockGuard lock;  // the counters show the level and strength
     level += 1;
     vsk::checkGameWrite("a unit's strength");
     strength = next;
@@ -586,9 +585,8 @@ void cJednostkaLadowa::kill() {
 }
 
 void cJednostkaLadowa::removeAndDelete() {
-  // The whole removal is one step under the game lock: the frame never meets
-  // the unit half gone from its hex, its lists or the countries' sight.
-  vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);
+  // The whole removal is one step of an action: the frame never meets the
+  // unit half gone from its hex, its lists or the countries' sight.
   for (cCountry* c : gGra ? gGra->countries : std::vector<cCountry*>{})
     if (c) c->temporarilyVisibleUnits.erase(this);
   if (commander) {

@@ -110,10 +110,8 @@ void killUnit(cJednostka*& slot) {
 }
 
 // Moves the retreating defender to (x, y) and takes the hex when its
-// controller is at war with the defender's country; under the game lock,
-// since the map drawing reads the hexes meanwhile.
+// controller is at war with the defender's country.
 void retreatTo(cJednostka& unit, cMap& map, int x, int y) {
-  vsk::GameLockGuard lock("land_combat.cpp", __LINE__);
   cHex* from = map.getHex(unit.hexX, unit.hexY);
   cHex* to = map.getHex(x, y);
   if (from->unit == &unit) from->setUnit(nullptr);
@@ -164,8 +162,7 @@ int chooseRetreatDirection(const sAttackPlan& plan, const cJednostka& unit, cons
 }  // namespace
 
 bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
-  // The battle is one action under the game lock (its waits set it aside).
-  vsk::GameLockGuard battleLock;
+  // On the worker the battle is one action (its waits set the lock aside).
   // 1-2. Earlier texts first; the hexes of the battle explode.
   if (cFlyingTextManager* t = flyingTexts()) t->waitForTexts();
   cJednostka* def = getDefendingUnit();

@@ -366,7 +366,6 @@ bool hexHoldsUnit(const cMap& map, int x, int y) { return map.isInside(x, y) && 
 
 void runComputerMove(cJednostkaLadowa& unit, int x, int y) {
   if (cMap* map = currentMap(); map && map->isInside(unit.hexX, unit.hexY)) {
-    vsk::GameLockGuard lock;  // the frame draws the hex the unit leaves
     cHex* hex = map->getHex(unit.hexX, unit.hexY);
     if (hex->unit == &unit) hex->setUnit(nullptr);
   }
@@ -426,7 +425,6 @@ bool cJednostkaLadowa::moveToNearestFreeHex() {
   if (!best) return false;
   const int x = best->x, y = best->y;
   if (cHex* hex = map->isInside(hexX, hexY) ? map->getHex(hexX, hexY) : nullptr; hex && hex->unit == this) {
-    vsk::GameLockGuard lock;  // the frame draws the hex the unit leaves
     hex->setUnit(nullptr);
   }
   if (!gGra) return false;

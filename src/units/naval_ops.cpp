@@ -101,7 +101,6 @@ void cJednostkaMorska::unloadSeaTransport(int x, int y, int portX, int portY) {
                     1);
     return;
   }
-  vsk::GameLockGuard lock;  // one action: the unit lands from its ship onto a drawn hex
   cargo->setActionPoints(0);
   // A port hex without a city (the main hex of a sea zone) gives no supply.
   int supply = 0;
@@ -227,7 +226,6 @@ void cJednostkaMorska::reconSeaZone(int nodeId) {
 // Removal
 
 void cJednostkaMorska::kill(bool killCargo) {
-  vsk::GameLockGuard lock;
   vsk::logFormat(text("killing_%s_naval_unit"), name);
   if (gGra && gGra->getGameState() == game_state::kSeaBattleScreen && hexX >= 0 && hexY >= 0)
     vsk::presentation().clearSeaBattleGridCell(hexX, hexY);
@@ -282,7 +280,6 @@ void cJednostkaMorska::kill(bool killCargo) {
 
 void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* /*target*/) {
   if (!result || !attacker) return;
-  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* carrier = dynamic_cast<cJednostkaMorska*>(attacker);
   auto* air = dynamic_cast<cJednostka*>(attacker);
   float attackValue = 0;
@@ -341,7 +338,6 @@ void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 
 bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
   if (!interceptor || !result) return false;
-  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* fighter = interceptor->type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(interceptor) : nullptr;
   auto* carrier = interceptor->type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(interceptor) : nullptr;
   int first = 0, second = 0;
@@ -473,7 +469,6 @@ bool cJednostkaMorska::tryLaunchSurpriseAttack(std::wstring* out) {
                       : "%s_(%s)_detected_in_%s_%s_(%s)_and_launched_surprise_attack._attack_failed.";
   } else {
     {
-      vsk::GameLockGuard lock;  // the frame shows the ship's hit points
       target->hp -= damage;
     }
     if (target->hp < 1) {

@@ -59,7 +59,6 @@ cFleet* newFleetFor(const cJednostkaMorska& ship, int nodeId, bool hasMoved) {
 }  // namespace
 
 void cJednostkaMorska::addHP(float amount) {
-  vsk::GameLockGuard lock;  // the frame shows the ship's hit points
   const float sum = std::trunc(static_cast<float>(hp) + amount);
   const float top = static_cast<float>(std::max(maxHp, 0));
   // Compared as floats first, so no sum outside the int range is converted.
@@ -75,7 +74,6 @@ void cJednostkaMorska::applyMinimumHealth() {
   const float share = navalRulesOf(countryId).floatAt(naval_rules::kMinimumHealthPercentage);
   const int minimum = vsk::truncateToInt(std::floor(static_cast<float>(maxHp) * share / 100.0f));
   if (hp < minimum) {
-    vsk::GameLockGuard lock;  // the frame shows the ship's hit points
     hp = std::min(minimum, std::max(maxHp, 0));
   }
 }
@@ -176,7 +174,6 @@ void cJednostkaMorska::assignToSeaNode(int nodeId) {
                    name, id);
     return;
   }
-  vsk::GameLockGuard lock;  // one action: a deployment into the drawn fleets
   cFleet* target = nullptr;
   for (auto it = gGra->fleets.rbegin(); it != gGra->fleets.rend() && !target; ++it)
     if ((*it)->countryId == countryId && (*it)->seaNodeId == nodeId) target = *it;
@@ -189,7 +186,6 @@ void cJednostkaMorska::assignToSeaNode(int nodeId) {
 
 void cJednostkaMorska::deployToSeaNode(int nodeId) {
   if (!gGra) return;
-  vsk::GameLockGuard lock;  // one action: a deployment into the drawn fleets
   cFleet* target = nullptr;
   for (auto it = gGra->fleets.rbegin(); it != gGra->fleets.rend() && !target; ++it)
     if ((*it)->countryId == countryId && (*it)->seaNodeId == nodeId && !(*it)->hasMoved) target = *it;

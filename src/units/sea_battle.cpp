@@ -177,7 +177,6 @@ void cSeaBattle::run() {
     } else {
       bool opened;
       {
-        vsk::GameLockGuard lock;
         opened = vsk::presentation().openSeaBattleScreen(this);
         onScreen_ = opened;
       }
@@ -313,7 +312,6 @@ void cSeaBattle::openingHit(cJednostkaMorska* attacker, tShips& targets, std::si
   cJednostkaMorska* target = targets[index];
   const int before = target->hp;
   {
-    vsk::GameLockGuard lock;  // the frame shows the ship's hit points
     target->hp = std::max(0, target->hp - damage);
   }
   sSeaBattleStageRecord record{stage, label(attacker), label(target), static_cast<float>(before - target->hp), 0,
@@ -455,7 +453,6 @@ void cSeaBattle::fireShot() {
   } else {
     const int damage = shooter->rollSurpriseDamage();
     {
-      vsk::GameLockGuard lock;  // the frame shows the ship's hit points
       target->hp = std::max(0, target->hp - damage);
     }
     if (target->hp > 0) {

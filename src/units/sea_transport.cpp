@@ -79,7 +79,6 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
       country->addAmphibiousInvasionPoints(-land_rules::amphibiousInvasionCost(rules, type));
   }
   // One action: the unit boards a new ship in a new fleet, all drawn.
-  vsk::GameLockGuard lock;
   inReserve = false;
   visibility = 0;
 

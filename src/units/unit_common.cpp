@@ -233,15 +233,14 @@ void cUnit::moveStrategically(int x, int y) {
   payStrategicMove();
 }
 
-// The main thread draws the hexes: the change of hex takes the game lock.
+// The main thread draws the hexes: on the worker the change of hex is part of
+// the strategic move's action.
 void cUnit::leaveHexForStrategicMove() {
-  vsk::GameLockGuard lock("unit_common.cpp", __LINE__);
   cMap* map = currentMap();
   if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
 }
 
 void cUnit::enterHexForStrategicMove(int x, int y) {
-  vsk::GameLockGuard lock("unit_common.cpp", __LINE__);
   cMap* map = currentMap();
   hexX = x;
   hexY = y;
@@ -260,7 +259,6 @@ void cUnit::payStrategicMove() {
 }
 
 bool cJednostka::deployNearCity(int x, int y) {
-  vsk::GameLockGuard lock("unit_common.cpp", __LINE__);  // one action: a deployment
   cMap* map = currentMap();
   cCity* city = nullptr;
   if (map && map->isInside(x, y)) {

@@ -121,7 +121,6 @@ void cMap::removeFromMarkedList(cHex* hex) {
 }
 
 void cMap::clearMarks(std::uint32_t bits, bool clearRebaseShade) {
-  vsk::GameLockGuard lock;  // the frame draws the marks
   for (cHex* h : markedHexes)
     if (h->marks & bits) h->clearMark(bits, false);
   std::erase_if(markedHexes, [](const cHex* h) { return h->marks == 0; });
@@ -182,7 +181,6 @@ void cMap::resetDecorations() {
 
 void cMap::rollWeather(int month) {
   if (month < 0 || month > 11) return;
-  vsk::GameLockGuard lock;  // one action: the frame draws every hex's weather
   for (int col = 0; col < width; ++col)
     for (int row = 0; row < height; ++row) {
       cHex& h = hexes[static_cast<std::size_t>(row) * width + col];

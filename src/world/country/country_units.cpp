@@ -308,7 +308,6 @@ void cCountry::transferAirUnitsTo(int newCountryId) {
                              newCountryId));
     return;
   }
-  vsk::GameLockGuard lock;  // one action: the frame draws the air units and their hexes
   cMap* map = host->getMap();
   const std::list<cJednostkaLotnicza*>* air = host->getAirUnits();
   std::vector<cJednostka*>* pool = host->getReservePool();
@@ -365,7 +364,6 @@ void cCountry::makePeace(bool returnHexes) {
 
 void cCountry::recalculateUnitsVisibility() {
   vsk::logLine(L"Recalculating units visibility");
-  vsk::GameLockGuard lock;  // the frame draws the units the viewer sees
   cWorldHost* host = worldHost();
   if (!host) return;
   const std::list<cJednostkaLadowa*>* land = host->getLandUnits();
