@@ -73,21 +73,28 @@ const std::vector<const cJednostkaLadowa*>& cCommandersByCountry::of(int country
   return countryId >= 0 && at < byCountry_.size() ? byCountry_[at] : none;
 }
 
-void cUnit::findCommanderInRange() {
-  if (kind == kUnitKindNaval) {
-    commanderInRangeId = -1;
-    return;
+namespace {
+
+// Whether the unit looks for a commander in range. A naval unit never has
+// one: its in-range ID is cleared. A unit off the map, one led by its own
+// commander, and any unit without a game keep the ID they have.
+bool looksForCommanderInRange(cUnit& unit) {
+  if (unit.kind == kUnitKindNaval) {
+    unit.commanderInRangeId = -1;
+    return false;
   }
-  if (hexX < 0 || hexY < 0 || commander || !gGra) return;
+  return unit.hexX >= 0 && unit.hexY >= 0 && !unit.commander && gGra != nullptr;
+}
+
+}  // namespace
+
+void cUnit::findCommanderInRange() {
+  if (!looksForCommanderInRange(*this)) return;
   findCommanderInRange(cCommandersByCountry(gGra->landUnits));
 }
 
 void cUnit::findCommanderInRange(const cCommandersByCountry& leaders) {
-  if (kind == kUnitKindNaval) {
-    commanderInRangeId = -1;
-    return;
-  }
-  if (hexX < 0 || hexY < 0 || commander || !gGra) return;
+  if (!looksForCommanderInRange(*this)) return;
   const int range = ruleInt(*this, unit_rules::kCommanderInfluenceRange);
   int best = 0;
   int chosen = -1;
