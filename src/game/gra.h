@@ -150,6 +150,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   bool hasCurrentCountry() const override { return temp.currentCountry != nullptr; }
   // turn, date and the current country (id, human flag, name).
   void describeGame(vsk::UiDump& dump) const override;
+  std::atomic<bool>* pauseRequest() override { return &temp.pauseRequested; }
+  bool pauseMayOpen() const override { return temp.pauseMayOpen(getGameState()); }
   void releaseFlyingTextTextures() override;
   // Stores the state and logs "---- Game state = %i".
   void setGameState(int state);
