@@ -24,6 +24,7 @@
 #include "world/city_graph.h"
 #include "world/country/relations.h"
 #include "world/sea_graph.h"
+#include "units/sea_battle.h"
 #include "units/unit_host.h"
 #include "world/world_host.h"
 
@@ -82,17 +83,6 @@ struct sPBEMPlayer {
   int id = 0;
   std::wstring name;   // at most 99 characters
   std::wstring email;  // at most 99 characters
-};
-
-// One sea battle fought in a PBEM game: the ship names of each side (one per
-// line), the texts of the opening-stage attacks, the involved countries that
-// have a PBEM player (and a second set kept empty).
-struct sSeaBattleReport {
-  std::wstring side1Names;
-  std::wstring side2Names;
-  std::wstring stageTexts;
-  std::set<int> pbemCountries;
-  std::set<int> otherCountries;
 };
 
 struct sReport;
@@ -269,6 +259,7 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   int takeNextLandUnitId() override { return takeNextId(landUnitIdCounter); }
   int takeNextAirUnitId() override { return takeNextId(airUnitIdCounter); }
   int takeNextNavalUnitId() override { return takeNextId(navalUnitIdCounter); }
+  int takeNextConvoyId() override { return takeNextId(convoyIdCounter); }
   cCountry* getViewedHumanCountry() override { return temp.getViewedHumanCountry(countries); }
   bool isSeaBattleScreenUp() const override { return getGameState() == game_state::kSeaBattleScreen; }
   void deselectUnit() override { temp.deselectUnit(); }
@@ -280,8 +271,11 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   void addAirUnit(cJednostkaLotnicza* unit) override { airUnits.push_back(unit); }
   void removeFleet(cFleet* fleet) override { fleets.remove(fleet); }
   void keepReport(sReport& report) override;
+  const std::vector<sReport>* getKeptReports() const override;
   void drawFlyingTextsOf(const cUnit& unit, float x, float y) const override;
   void clearUndo() override { temp.clearUndo(); }
+  void keepPbemSeaBattle(const sSeaBattleReport& battle) override { pbemSeaBattles.push_back(battle); }
+  void goOnToEndOfTurn() override { setGameState(game_state::kEndOfTurn); }
   void discoverHexesInRange(int x, int y, int range, int value) override {
     temp.discoverHexesInRange(x, y, range, value);
   }
@@ -295,7 +289,7 @@ class cGra : public cUnitHost, public vsk::GameHooks {
 
   // --- lookups (null or false when nothing matches) -------------------------
   // Alliance 1 Allies, 2 Axis, 3 Comintern (4..6 mean the same).
-  cCountry* getAllianceLeader(int alliance) const;
+  cCountry* getAllianceLeader(int alliance) const override;
   bool hasHumanCountry() const;
   bool hasActiveCountryOfPlayer(int pbemPlayerId) const;
   bool countryHasReadyUnits(int countryId) const;

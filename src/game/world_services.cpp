@@ -61,3 +61,5 @@ void cGra::landCarriedUnit(cJednostkaLadowa* unit) {
   landUnitsOnAmphibiousShips.remove(unit);
   landUnits.push_back(unit);
 }
+
+const std::vector<sReport>* cGra::getKeptReports() const { return reports ? &reports->getReports() : nullptr; }

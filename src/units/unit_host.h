@@ -5,12 +5,15 @@
 // The game object implements it; unitHost() answers null without a game, and
 // while the installed host is only a world (the world's tests), and the units
 // then act as if no game existed.
+#include <vector>
+
 #include "world/world_host.h"
 
 class cCommander;
 class cFleet;
 class cUnit;
 struct sReport;
+struct sSeaBattleReport;
 
 class cUnitHost : public cWorldHost {
  public:
@@ -27,6 +30,8 @@ class cUnitHost : public cWorldHost {
   virtual bool isSeaBattleScreenUp() const = 0;
   // Nothing is selected on the map any more.
   virtual void deselectUnit() = 0;
+  // Alliance 1 Allies, 2 Axis, 3 Comintern; null when it has no leader.
+  virtual cCountry* getAllianceLeader(int alliance) const = 0;
   // The country of an ID, null outside 1..count.
   virtual cCountry* getCountry(int id) const = 0;
   // The nearest city of a hex (by the grid built after loading); null off
@@ -40,6 +45,7 @@ class cUnitHost : public cWorldHost {
   virtual int takeNextLandUnitId() = 0;
   virtual int takeNextAirUnitId() = 0;
   virtual int takeNextNavalUnitId() = 0;
+  virtual int takeNextConvoyId() = 0;
 
   // --- the game's lists ---------------------------------------------------------
   virtual void addLandUnit(cJednostkaLadowa* unit) = 0;
@@ -69,10 +75,17 @@ class cUnitHost : public cWorldHost {
   // --- battles ------------------------------------------------------------------
   // Stamps the report with the date and turn and keeps it.
   virtual void keepReport(sReport& report) = 0;
+  // The reports kept so far, in order; null when the game keeps none.
+  virtual const std::vector<sReport>* getKeptReports() const = 0;
   // Draws the flying texts tied to the unit, above its counter at (x, y).
   virtual void drawFlyingTextsOf(const cUnit& unit, float x, float y) const = 0;
   // The move in progress can no longer be taken back.
   virtual void clearUndo() = 0;
+  // Keeps a sea battle of a PBEM game for the other player's replay.
+  virtual void keepPbemSeaBattle(const sSeaBattleReport& battle) = 0;
+  // The sea battles at the end of the impulse are over: the game goes on
+  // with the end of the turn (state 3).
+  virtual void goOnToEndOfTurn() = 0;
 
   // --- sight ----------------------------------------------------------------------
   // The fog-of-war range in force (0: no fog of war).
