@@ -313,17 +313,6 @@ void tickMoveAnimation() {
   underGameLock(tickMoveAnimationLocked);
 }
 
-bool isShown(const cUnit& unit) {
-  if (!gGra || !gGra->temp.showActions || !gGra->temp.lastHumanCountry) return false;
-  return unit.visibility == 5 || unit.visibility == 6;
-}
-
-bool isShown(const cUnit& unit, const cUnit* defender) {
-  if (isShown(unit)) return true;
-  if (!gGra || !gGra->temp.showActions || !defender) return false;
-  const cCountry* owner = gGra->getCountry(defender->countryId);
-  return owner && owner->isHumanControlled();
-}
 
 // Inside the worker's move action, which holds the game lock against the
 // frame's animation tick.

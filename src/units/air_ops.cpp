@@ -13,9 +13,6 @@
 #include "framework/game_lock.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
-#include "game/flying_texts.h"
-#include "game/gra.h"
-#include "game/reports.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
 #include "units/air_common.h"
@@ -23,11 +20,13 @@
 #include "units/combat_result.h"
 #include "units/land_common.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "world/turn_report.h"
 #include "world/world_host.h"
 
 using air_common::countryName;
@@ -378,7 +377,8 @@ void cJednostkaLotnicza::reconSeaZone(int seaNodeId, sCombatResultInfo* result) 
   if (seaNodeId <= 0 || !result) return;
   addActionPoints(-1);
   reconDone = true;
-  cSeaGraph* graph = gGra ? &gGra->seaGraph : nullptr;
+  cUnitHost* host = unitHost();
+  cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
   if (!graph || !graph->isValidId(seaNodeId)) return;
   sWezelGrafuMorz& node = graph->node(seaNodeId);
   if (cUnit* interceptor = node.findInterceptor(countryId))
@@ -455,8 +455,8 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
       result->defenderText += vsk::format(" %s\n", c->getLocalizedName());
     }
   }
-  if (gGra)
-    for (cCountry* c : gGra->countries) {
+  if (cUnitHost* host = unitHost())
+    for (cCountry* c : host->getCountries()) {
       if (!c || std::find(struckCountries.begin(), struckCountries.end(), c->id) != struckCountries.end()) continue;
       for (int id : struckCountries)
         if (c->isAlliedWith(id)) {
@@ -475,9 +475,10 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
   }
   result->defenderText += L"\n";
   if (cCountry* own = countryById(bomberCountry)) own->nuclearBombs -= 1;
+  const cUnitHost* game = unitHost();
   air_common::addReport(sReport::kNuclearBombardment, sReport::kEveryCountry,
                         vsk::format("%s;%s;(%i,%i);%i", countryName(bomberCountry), countryName(target->owner), tx, ty,
-                                    gGra ? gGra->turnCounter : 0),
+                                    game ? game->getTurnCounter() : 0),
                         tx, ty);
   air_common::waitForTextsIfAdded();
 }

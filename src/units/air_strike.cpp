@@ -13,9 +13,9 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "units/unit_host.h"
 #include "world/hex_geometry.h"
 #include "framework/sounds.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
 #include "units/air_common.h"
@@ -69,7 +69,8 @@ int strikeNavyTechnology(int countryId) {
 }
 
 sWezelGrafuMorz* seaNode(int id) {
-  cSeaGraph* graph = gGra ? &gGra->seaGraph : nullptr;
+  cUnitHost* host = unitHost();
+  cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
   return graph && graph->isValidId(id) ? &graph->node(id) : nullptr;
 }
 
@@ -536,7 +537,7 @@ cUnit* cHex::findInterceptor(int attackingCountryId) const {
   vsk::logFormat("Searching for interceptor while attacking hex (%i, %i / land)", x, y);
   cUnit* best = nullptr;
   long long bestPower = -1;
-  if (gGra) {
+  if (cUnitHost* host = unitHost()) {
     const cConsts& global = air_common::globalRules();
     // Range and half strength depend on the fighter's country only.
     struct Limits {
@@ -545,8 +546,8 @@ cUnit* cHex::findInterceptor(int attackingCountryId) const {
       int range = 0;
       int half = 0;
     };
-    std::vector<Limits> byCountry(gGra->countries.size() + 1);
-    for (cJednostkaLotnicza* u : gGra->airUnits) {
+    std::vector<Limits> byCountry(host->getCountries().size() + 1);
+    for (cJednostkaLotnicza* u : *host->getAirUnits()) {
       if (u->type != unit_type::kFighter || u->noInterception) continue;
       const std::size_t c = u->countryId >= 1 && static_cast<std::size_t>(u->countryId) < byCountry.size()
                                 ? static_cast<std::size_t>(u->countryId)

@@ -13,7 +13,6 @@
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "rules/const_names.h"
 #include "rules/consts.h"
@@ -24,6 +23,7 @@
 #include "units/land_common.h"
 #include "units/land_rules.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/country.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -65,7 +65,8 @@ sHexCoord seaSideOf(const cJednostkaMorska* ship) {
 }
 
 std::wstring seaNodeNameAt(const cHex& hex) {
-  const cSeaGraph* graph = gGra ? &gGra->seaGraph : nullptr;
+  cUnitHost* host = unitHost();
+  const cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
   return graph && graph->isValidId(hex.seaNodeId) ? graph->node(hex.seaNodeId).name : std::wstring();
 }
 
@@ -77,11 +78,7 @@ void fly(bool show, const char* appearance, std::wstring_view text, sHexCoord at
 // the ship (with a fleet of its own) is removed.
 void disembark(cJednostkaLadowa& unit) {
   cJednostkaMorska* ship = unit.transporter;
-  if (gGra) {
-    gGra->landUnitsOnCargoShips.remove(&unit);
-    gGra->landUnitsOnAmphibiousShips.remove(&unit);
-    gGra->landUnits.push_back(&unit);
-  }
+  if (cUnitHost* host = unitHost()) host->landCarriedUnit(&unit);
   if (ship) ship->kill(false);
   unit.transporter = nullptr;
 }
@@ -151,7 +148,8 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
   disembark(unit);
   unit.visibility = 6;
   bool visible = true;
-  if (computer && gGra) {
+  cUnitHost* host = unitHost();
+  if (computer && host) {
     // Whether the viewer sees the landing: the unit stands at the target
     // meanwhile. The frame draws the unit at its place and as it is seen; the
     // landing's action sets the lock aside for each pause.
@@ -159,11 +157,11 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
       unit.visibility = 0;
       unit.hexX = x;
       unit.hexY = y;
-      if (const cCountry* viewer = gGra->temp.getViewedHumanCountry(gGra->countries)) unit.updateVisibility(viewer->id);
+      if (const cCountry* viewer = host->getViewedHumanCountry()) unit.updateVisibility(viewer->id);
       visible = unit.visibility != 0;
-      if (visible && gGra->temp.showActions) unit.visibility = 0;
+      if (visible && host->isShowingComputerActions()) unit.visibility = 0;
     }
-    if (visible && gGra->temp.showActions) {
+    if (visible && host->isShowingComputerActions()) {
       vsk::presentation().centerMapOnHex(x, y, false);
       vsk::presentation().pause(landingDelayMs(kDelayAIMoveBefore), "jednostka_ladowa.cpp");
       {
@@ -246,7 +244,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     settleOnHex(unit, x, y);
     if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
   }
-  if (!computer && gGra) gGra->temp.deselectUnit();
+  if (cUnitHost* own = unitHost(); !computer && own) own->deselectUnit();
   air_common::waitForTextsIfAdded();
 }
 

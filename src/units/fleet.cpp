@@ -8,13 +8,14 @@
 #include "core/format.h"
 #include "core/textbase.h"
 #include "framework/game_lock.h"
+#include "units/unit_host.h"
 #include "world/hex_geometry.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/naval_rules.h"
 #include "units/unit.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/relations.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 #include "world/world_host.h"
@@ -60,7 +61,8 @@ void cFleet::splitFrom(const cFleet& source) {
   aiDestinationNode = source.aiDestinationNode;
   aiInvasionX = source.aiInvasionX;
   aiInvasionY = source.aiInvasionY;
-  id = gGra ? cGra::takeNextId(gGra->fleetIdCounter) : -1;
+  cUnitHost* host = unitHost();
+  id = host ? host->takeNextFleetId() : -1;
   name = vsk::format(textBase().getText("fleet_#%i"), id).substr(0, kMaxNameLength);
   for (cJednostkaMorska* ship : source.units)
     if (ship && ship->selected) {
@@ -100,7 +102,7 @@ bool cFleet::leaveEnemyPort() {
 void deleteFleet(cFleet* fleet) {
   if (!fleet) return;
   vsk::presentation().forgetFleet(fleet);
-  if (gGra) gGra->fleets.remove(fleet);
+  if (cUnitHost* host = unitHost()) host->removeFleet(fleet);
   for (cJednostkaMorska* ship : fleet->units)
     if (ship && ship->fleet == fleet) ship->fleet = nullptr;
   fleet->clear();

@@ -9,10 +9,10 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
-#include "game/gra.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/country.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -48,12 +48,13 @@ bool overstayedAtSea(const cJednostkaMorska& ship) {
 cFleet* newFleetFor(const cJednostkaMorska& ship, int nodeId, bool hasMoved) {
   auto* fleet = new cFleet();
   fleet->formation = cFleet::kRegular;
-  fleet->id = cGra::takeNextId(gGra->fleetIdCounter);
+  cUnitHost& host = *unitHost();
+  fleet->id = host.takeNextFleetId();
   fleet->countryId = ship.countryId;
   fleet->seaNodeId = nodeId;
   fleet->name = vsk::format(textBase().getText("fleet_#%i"), fleet->id).substr(0, cFleet::kMaxNameLength);
   fleet->hasMoved = hasMoved;
-  gGra->fleets.push_back(fleet);
+  host.addFleet(fleet);
   return fleet;
 }
 }  // namespace
@@ -97,7 +98,8 @@ int cJednostkaMorska::rollTypeValue() const {
 }
 
 int cJednostkaMorska::getTurnsSinceInPort() const {
-  return gGra ? vsk::saturateToInt(static_cast<long long>(gGra->turnCounter) - lastTurnInPort) : 0;
+  const cUnitHost* host = unitHost();
+  return host ? vsk::saturateToInt(static_cast<long long>(host->getTurnCounter()) - lastTurnInPort) : 0;
 }
 
 int cJednostkaMorska::getZonesBeyondPortRange() const {
@@ -168,31 +170,35 @@ int cJednostkaMorska::markAttackableHexes(bool mark) {
 }
 
 void cJednostkaMorska::assignToSeaNode(int nodeId) {
-  if (!gGra) return;
-  if (nodeId < 1 || static_cast<std::size_t>(nodeId) > gGra->seaGraph.size()) {
+  cUnitHost* host = unitHost();
+  if (!host) return;
+  if (nodeId < 1 || static_cast<std::size_t>(nodeId) > host->getSeaGraph()->size()) {
     vsk::logFormat("WARNING: Could not find sea node with ID = %i while assigning ship %s (ID = %i)", nodeId,
                    name, id);
     return;
   }
   cFleet* target = nullptr;
-  for (auto it = gGra->fleets.rbegin(); it != gGra->fleets.rend() && !target; ++it)
+  const std::list<cFleet*>& fleets = *host->getFleets();
+  for (auto it = fleets.rbegin(); it != fleets.rend() && !target; ++it)
     if ((*it)->countryId == countryId && (*it)->seaNodeId == nodeId) target = *it;
   if (!target) target = newFleetFor(*this, nodeId, true);
   target->addUnit(this);
-  std::erase(gGra->navalReservePool, this);
-  gGra->addNavalUnit(this);
+  std::erase(*host->getNavalReservePool(), this);
+  host->addNavalUnit(this);
   inReserve = false;
 }
 
 void cJednostkaMorska::deployToSeaNode(int nodeId) {
-  if (!gGra) return;
+  cUnitHost* host = unitHost();
+  if (!host) return;
   cFleet* target = nullptr;
-  for (auto it = gGra->fleets.rbegin(); it != gGra->fleets.rend() && !target; ++it)
+  const std::list<cFleet*>& fleets = *host->getFleets();
+  for (auto it = fleets.rbegin(); it != fleets.rend() && !target; ++it)
     if ((*it)->countryId == countryId && (*it)->seaNodeId == nodeId && !(*it)->hasMoved) target = *it;
   if (!target) target = newFleetFor(*this, nodeId, false);
   target->addUnit(this);
-  std::erase(gGra->navalReservePool, this);
-  gGra->addNavalUnit(this);
+  std::erase(*host->getNavalReservePool(), this);
+  host->addNavalUnit(this);
   inReserve = false;
-  gGra->seaGraph.calcNavalVisibility(countryId, false);
+  host->getSeaGraph()->calcNavalVisibility(countryId, false);
 }
