@@ -239,8 +239,11 @@ bool cCountryAI::runAttackSeries(bool severalSides, bool reachListStands) {
   cMap* map = planMap(game_);
   if (!map) return false;
   std::vector<int> stamp = cMoveRangeCache::stampOf(game_, *country);
-  if (!moveRangeCache_ || !moveRangeCache_->serves(*map, country->id, stamp))
+  if (moveRangeCache_ && moveRangeCache_->watches(*map, country->id)) {
+    if (!moveRangeCache_->serves(*map, country->id, stamp)) moveRangeCache_->restart(std::move(stamp));
+  } else {
     moveRangeCache_ = std::make_shared<cMoveRangeCache>(*map, country->id, std::move(stamp));
+  }
   struct Scope {
     bool& running;
     ~Scope() { running = false; }

@@ -9,6 +9,7 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "units/unit.h"
 #include "world/hex_geometry.h"
 #include "platform/presentation.h"
 #include "world/sea_graph.h"
@@ -44,6 +45,7 @@ void cMap::setHeight(int h) {
 
 void cMap::allocate(int w, int h) {
   hexes.clear();
+  hexWrites.restart();
   markedHexes.clear();
   if (w < 1 || h < 1 || w > kMaxSize || h > kMaxSize) {
     setWidth(0);
@@ -108,6 +110,12 @@ int cMap::getAdjacentDirection(int ax, int ay, int bx, int by) {
     if (n.x == bx && n.y == by) return d + 1;
   }
   return 0;
+}
+
+void cMap::noteCountryChanged(const cUnit& unit) {
+  if (!isInside(unit.hexX, unit.hexY)) return;
+  const std::size_t index = static_cast<std::size_t>(unit.hexY * width + unit.hexX);
+  if (index < hexes.size() && hexes[index].unit == &unit) hexWrites.note(static_cast<int>(index));
 }
 
 int cMap::indexOf(const cHex* hex) const {

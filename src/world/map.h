@@ -15,9 +15,11 @@
 #include "world/eyecandy.h"
 #include "world/hex.h"
 #include "world/hex_geometry.h"
+#include "world/hex_write_log.h"
 
 class cCountry;
 class cJednostkaLotnicza;
+class cUnit;
 
 class cMap {
  public:
@@ -57,6 +59,9 @@ class cMap {
   void getNeighbourXY(int column, int row, int direction, int& outColumn, int& outRow) const;
   // 1 + the direction of b seen from a when they are neighbours, else 0.
   static int getAdjacentDirection(int ax, int ay, int bx, int by);
+  // The unit changed country: when it stands on a hex of this map, what the
+  // hex holds changed (hexWrites).
+  void noteCountryChanged(const cUnit& unit);
   // Index of a hex of this map in the array, -1 for a hex of another grid.
   int indexOf(const cHex* hex) const;
 
@@ -237,6 +242,10 @@ class cMap {
   int width = 0;
   int height = 0;
   std::vector<cHex> hexes;
+  // The writes of the hexes' units and controllers while this is the current
+  // map (cHex::setUnit, cHex::setController, a unit on the map changing
+  // country); restarted when the grid is filled anew.
+  cHexWriteLog hexWrites;
   std::vector<sEyecandy> decorations;
   std::vector<cHex*> markedHexes;
   bool rebaseShadeSet = false;  // some hex may carry mark::kRebaseShade
