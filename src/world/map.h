@@ -3,6 +3,7 @@
 // the neighbour rule (even columns half a hex lower), the marked-hex list,
 // the coastal index, the map file "map.ksx" and the weather roll.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -51,11 +52,32 @@ class cMap {
     return column >= 0 && row >= 0 && column < width && row < height;
   }
   // The hex at (column, row); outside the map the hex at (0, 0).
-  cHex* getHex(int column, int row);
-  const cHex* getHex(int column, int row) const;
-  bool hasNeighbour(int column, int row, int direction) const;
-  cHex* getNeighbour(int column, int row, int direction);
-  const cHex* getNeighbour(int column, int row, int direction) const;
+  cHex* getHex(int column, int row) {
+    if (!isInside(column, row)) return hexes.empty() ? nullptr : &hexes[0];
+    return &hexes[static_cast<std::size_t>(row) * width + column];
+  }
+  const cHex* getHex(int column, int row) const { return const_cast<cMap*>(this)->getHex(column, row); }
+  bool hasNeighbour(int column, int row, int direction) const {
+    const bool odd = (column & 1) != 0;  // also for negative columns
+    switch (direction) {
+      case 0: return row - 1 >= 0;
+      case 1: return column + 1 < width && (!odd || row - 1 >= 0);
+      case 2: return column + 1 < width && (odd || row + 1 < height);
+      case 3: return row + 1 < height;
+      case 4: return column - 1 >= 0 && (odd || row + 1 < height);
+      case 5: return column - 1 >= 0 && (!odd || row - 1 >= 0);
+      default: return false;
+    }
+  }
+  cHex* getNeighbour(int column, int row, int direction) {
+    if (direction < 0 || direction > 5) return nullptr;
+    const sHexCoord n = getNeighbourCoords(column, row, direction);
+    if (!isInside(n.x, n.y)) return nullptr;
+    return &hexes[static_cast<std::size_t>(n.y) * width + n.x];
+  }
+  const cHex* getNeighbour(int column, int row, int direction) const {
+    return const_cast<cMap*>(this)->getNeighbour(column, row, direction);
+  }
   void getNeighbourXY(int column, int row, int direction, int& outColumn, int& outRow) const;
   // 1 + the direction of b seen from a when they are neighbours, else 0.
   static int getAdjacentDirection(int ax, int ay, int bx, int by);
