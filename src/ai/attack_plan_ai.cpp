@@ -392,7 +392,7 @@ bool cCountryAI::findObviousMove() {
 bool cCountryAI::moveUnitTo(cUnit* unit, int x, int y) {
   if (!unit || !unit->isLand()) return false;
   auto* land = asLand(unit);
-  land->computeMoveRange(true);
+  operationalMoveRange(*land);
   if (land->hexX == x && land->hexY == y) return false;
   cMap* map = planMap(game_);
   if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit) return false;
