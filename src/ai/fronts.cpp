@@ -6,6 +6,7 @@
 #include <climits>
 #include <limits>
 #include <set>
+#include <string_view>
 
 #include "ai/country_ai.h"
 #include "core/delays.h"
@@ -111,7 +112,9 @@ void cCountryAI::computeNodeStrengths() {
     if (index < 0 || index >= static_cast<int>(graph.nodes().size())) return nullptr;
     return &graph.nodes()[static_cast<std::size_t>(index)];
   };
-  const auto cityName = [](const sCityGraphNode* n) { return n->city ? n->city->name : std::wstring(); };
+  const auto cityName = [](const sCityGraphNode* n) {
+    return n->city ? std::wstring_view(n->city->name) : std::wstring_view();
+  };
   // A line per unit and node: formatted only for a log that keeps it.
   const bool logged = vsk::logKeepsLines();
   const auto landLine = [&](const char* who, const cUnit* u, const sCityGraphNode* n, float added, float sum) {

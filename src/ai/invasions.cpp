@@ -218,7 +218,7 @@ void cCountryAI::moveInvasionForce(const std::vector<cUnit*>& units) {
     if (land->aiUltimateTargetX != -1 && actions::moveLandTowardsUltimateTarget(*land)) continue;
     if (!map.isInside(land->aiTargetX, land->aiTargetY)) continue;
     const int before = land->actionPoints;
-    land->computeMoveRange(true);
+    operationalMoveRange(*land);
     actions::moveLand(*land, land->aiTargetX, land->aiTargetY);
     if (before > 0 && land->actionPoints == before) land->aiOrder = ai_order::kInvasionReady;
   }

@@ -270,7 +270,7 @@ void cCountryAI::planOperations() {
     p.unit->planOrderPath(ai_order::kGarrison, e.city->x, e.city->y, p.hops);
     const bool pNotFarther = p.hops < o.hops || (p.hops == o.hops && p.distance <= o.distance);
     if (pNotFarther) continue;
-    p.unit->computeMoveRange(true);
+    operationalMoveRange(*p.unit);
     if (!p.unit->isInMoveRange(e.city->x, e.city->y) && !e.temporarilyHeld)
       o.unit->planOrderPath(ai_order::kHoldTemporarily, e.city->x, e.city->y, o.hops);
   }
@@ -541,7 +541,7 @@ bool cCountryAI::retargetIdleUnits() {
     const int order = land->aiOrder;
     if (order != ai_order::kNone && order != ai_order::kIdle && !(order == ai_order::kFrontFull && u->type >= 2))
       continue;
-    land->computeMoveRange(true);
+    operationalMoveRange(*land);
     if (land->reachableHexes.empty()) continue;
     if (cCity* c = findNearestEnemyCity(*game_.map, game_.relations, u->hexX, u->hexY, *country, maxDistance)) {
       operationsSetDirect(land, ai_order::kAdvance, c->x, c->y);

@@ -124,7 +124,7 @@ void cCountryAI::transportUnitsToFronts() {
     if (!moved) moved = tryStrategicMoveTowards(land, land->aiTargetX, land->aiTargetY, 1);
     if (!moved) {
       const int before = land->actionPoints;
-      land->computeMoveRange(true);
+      operationalMoveRange(*land);
       actions::moveLandTowards(*land, land->aiTargetX, land->aiTargetY);
       if (land->actionPoints == before) land->aiOrder = ai_order::kAtTransportPort;
     }

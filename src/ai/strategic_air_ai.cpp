@@ -93,7 +93,7 @@ void cCountryAI::paratroopDrops() {
 
   bool anyLost = false;
   for (cJednostkaLadowa* unit : divisions) {
-    unit->computeMoveRange(true);
+    operationalMoveRange(*unit);
     const bool ready = unit->actionPoints == unit->startingActionPoints && unit->actionPoints != 0;
     if (!targets.empty() && ready && unit->turnsSinceParadrop >= interval) {
       const int reach = unit->getParadropRange();

@@ -179,7 +179,15 @@ void cHex::setController(int countryId) {
     }
   }
   controller = static_cast<std::uint8_t>(countryId);
+  noteWritten();
   updateBordersAround(*this);
+}
+
+void cHex::noteWritten() const {
+  if (cMap* m = currentMap()) {
+    const int index = m->indexOf(this);
+    if (index >= 0) m->hexWrites.note(index);
+  }
 }
 
 cCountry* cHex::getControllerCountry() const { return countryById(controller); }

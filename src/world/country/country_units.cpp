@@ -295,6 +295,7 @@ void cCountry::transferNavalUnitsTo(int newCountryId) {
       if (u->countryId != id) continue;
       u->countryId = newCountryId;
       if (u->carriedUnit) u->carriedUnit->countryId = newCountryId;
+      if (cMap* map = host->getMap()) map->noteCountryChanged(*u);
     }
   if (std::vector<cJednostkaMorska*>* pool = host->getNavalReservePool())
     for (cJednostkaMorska* u : *pool)
@@ -317,6 +318,7 @@ void cCountry::transferAirUnitsTo(int newCountryId) {
       cJednostkaLotnicza* u = *it++;
       if (u->countryId != id) continue;
       u->countryId = newCountryId;
+      if (map) map->noteCountryChanged(*u);
       cHex* hex = map && map->isInside(u->hexX, u->hexY) ? map->getHex(u->hexX, u->hexY) : nullptr;
       const bool hostileBase = hex && isCountryId(*host, hex->controller) && relations.isAtWar(hex->controller, newCountryId);
       if (!hostileBase) continue;
