@@ -4,18 +4,23 @@
 // impulses 1 and 100; the late game from a save after impulse 200 of seed 1
 // (a whole impulse, the end of the impulse and saving the whole game) and
 // one after impulse 179 (the attack series: later no series finds a plan);
+// the move ranges of Germany's land units and a look of their cache after
+// 100 impulses;
 // and on the stress copy (tools/scenario/stress.py)
 // an impulse, the attack passes and the line of defence.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/country_ai.h"
+#include "ai/move_range_cache.h"
 #include "core/delays.h"
 #include "core/fatal.h"
 #include "core/services.h"
@@ -198,6 +203,62 @@ BENCHMARK(BM_AttackSeriesGermanyAfter100Impulses)->Unit(benchmark::kMillisecond)
 
 void BM_AttackSeriesGermanyAfterImpulse179Seed1(benchmark::State& state) { attackSeries(state, &lateSeriesSave); }
 BENCHMARK(BM_AttackSeriesGermanyAfterImpulse179Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The move range of every German land unit on the map after 100 impulses,
+// as the computer asks for it (no marks).
+void BM_MoveRangesGermanyAfter100Impulses(benchmark::State& state) {
+  std::unique_ptr<cGra> game = load(laterSave(), load_mode::kSavedGame);
+  cCountry* g = germany(*game);
+  std::vector<cJednostkaLadowa*> units;
+  for (cJednostkaLadowa* u : game->landUnits)
+    if (u->countryId == g->id && game->map->isInside(u->hexX, u->hexY)) units.push_back(u);
+  long long hexes = 0;
+  for (auto _ : state)
+    for (cJednostkaLadowa* u : units) hexes += u->computeMoveRange(true);
+  state.counters["units"] = static_cast<double>(units.size());
+  state.counters["hexesPerRange"] =
+      static_cast<double>(hexes) / static_cast<double>(state.iterations() * std::max<std::size_t>(units.size(), 1));
+}
+BENCHMARK(BM_MoveRangesGermanyAfter100Impulses)->Unit(benchmark::kMillisecond);
+
+// What the kept move ranges of an attack series cost between two reach
+// lists: a German unit steps off its hex and back (two hexes written twice),
+// then the cache looks again; Germany's ranges are kept, so only the look is
+// timed (and the ranges the step made stale are computed again, untimed).
+void BM_MoveRangeCacheLookAfterAStepAfter100Impulses(benchmark::State& state) {
+  std::unique_ptr<cGra> game = load(laterSave(), load_mode::kSavedGame);
+  cCountry* g = germany(*game);
+  cMap& map = *game->map;
+  std::vector<cJednostkaLadowa*> units;
+  for (cJednostkaLadowa* u : game->landUnits)
+    if (u->countryId == g->id && map.isInside(u->hexX, u->hexY)) units.push_back(u);
+  cMoveRangeCache cache(map, g->id, cMoveRangeCache::stampOf(*game, *g));
+  cCountryAI::sMoveRangeCacheStats stats;
+  for (cJednostkaLadowa* u : units) cache.computeFor(*u, stats);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    cJednostkaLadowa* u = units[next++ % units.size()];
+    cHex* hex = map.getHex(u->hexX, u->hexY);
+    cHex* free = nullptr;
+    for (int d = 0; d < 6 && !free; ++d)
+      if (cHex* n = map.getNeighbour(u->hexX, u->hexY, d); n && !n->unit && n->isLand()) free = n;
+    if (free) {
+      hex->setUnit(nullptr);
+      free->setUnit(u);
+      free->setUnit(nullptr);
+      hex->setUnit(u);
+    }
+    state.ResumeTiming();
+    cache.sync();
+    state.PauseTiming();
+    for (cJednostkaLadowa* v : units) cache.computeFor(*v, stats);
+    state.ResumeTiming();
+  }
+  state.counters["units"] = static_cast<double>(units.size());
+  state.counters["hexes"] = static_cast<double>(map.hexes.size());
+}
+BENCHMARK(BM_MoveRangeCacheLookAfterAStepAfter100Impulses)->Unit(benchmark::kMicrosecond);
 
 // Both series of every country at war, each from the late save as it
 // stands (the countries' turns in between left out).

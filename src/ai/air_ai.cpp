@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "framework/random.h"
 #include "world/hex_geometry.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
 #include "platform/presentation.h"
@@ -41,12 +42,12 @@ void airPresentTarget(cHex* hex, int x, int y) {
   vsk::Presentation& screen = vsk::presentation();
   screen.centerMapOnHex(x, y, true);
   screen.pause(airDelayMs(kDelayAICombatBefore), "ai");
-  if (hex) hex->addMark(mark::kAiAction, -1);
+  if (hex) actions::mark(*hex, mark::kAiAction, -1);
   screen.pause(airDelayMs(kDelayAICombatBefore), "ai");
 }
 
 void airClearMark(cHex* hex) {
-  if (hex) hex->clearMark(mark::kAiAction, (hex->marks & ~mark::kAiAction) == 0);
+  if (hex) actions::unmark(*hex, mark::kAiAction);
 }
 
 // The result dialog of an air action, paced by the combat delays.
@@ -86,14 +87,14 @@ void cCountryAI::rebaseAirUnits() {
     air->collectRebaseCandidates(candidates, this);
     if (getDistanceToNearestEnemyLandUnit(air->hexX, air->hexY) < safe) {
       const sRebaseCandidate base = pickWithdrawBase(candidates);
-      if (base.x >= 0) air->rebaseAI(base.x, base.y);
+      if (base.x >= 0) actions::rebase(*air, base.x, base.y);
       continue;
     }
     const int n = countEnemyLandUnitsNear(air->hexX, air->hexY, air->getRange());
     const sRebaseCandidate base = pickForwardBase(candidates);
     if (base.x < 0 || base.enemiesNear <= 0) continue;
     if (base.x == air->hexX && base.y == air->hexY) continue;
-    if (3 * n < base.enemiesNear) air->rebaseAI(base.x, base.y);
+    if (3 * n < base.enemiesNear) actions::rebase(*air, base.x, base.y);
   }
 }
 
@@ -127,7 +128,7 @@ bool cCountryAI::fighterSweep(const std::list<cUnit*>& ownAir, int enemyType) {
     bool intercepted = false;
     if (interceptor) {
       sCombatResultInfo interception;
-      intercepted = fighter->tryToIntercept(interceptor, &interception);
+      intercepted = actions::intercept(*fighter, *interceptor, interception);
       const bool fighterLost = !airUnitAlive(game_, fighter);
       if (intercepted) changed = true;
       if (fighterLost) changed = true;
@@ -139,7 +140,7 @@ bool cCountryAI::fighterSweep(const std::list<cUnit*>& ownAir, int enemyType) {
     }
     if (!intercepted) {
       sCombatResultInfo fight;
-      target->airFight(&fight, fighter, hex);
+      actions::fightInTheAir(*target, *fighter, hex, fight);
       if (fight.flag(sCombatResultInfo::kAttackerDestroyed) || fight.flag(sCombatResultInfo::kDefenderDestroyed))
         changed = true;
       airShowResult(fight);
@@ -182,7 +183,7 @@ void cCountryAI::tacticalBomberStrikes() {
     cHex* hex = map->getHex(tx, ty);
     const bool shown = target->visibility != 0 && (actionsShown() || airHumanCountry(target));
     if (shown) {
-      hex->addMark(mark::kAiAction, -1);
+      actions::mark(*hex, mark::kAiAction, -1);
       vsk::presentation().centerMapOnHex(tx, ty, true);
     }
 
@@ -191,7 +192,7 @@ void cCountryAI::tacticalBomberStrikes() {
     bool struck = true;
     cCountry* defender = target->getCountry();
     if (cUnit* interceptor = defender ? defender->findInterceptor(tx, ty) : nullptr) {
-      if (bomber->tryToIntercept(interceptor, &interception)) {
+      if (actions::intercept(*bomber, *interceptor, interception)) {
         vsk::logLine(L"Przechwycenie udane, nici z ataku!");
         airShowResult(interception);
         struck = false;
@@ -199,12 +200,12 @@ void cCountryAI::tacticalBomberStrikes() {
     }
     const bool targetSeen = target->visibility != 0;
     if (struck && airUnitAlive(game_, bomber)) {
-      target->receiveAttack(&strike, bomber, hex);
+      actions::strikeUnit(*target, *bomber, hex, strike);
       // A bomber the strike destroyed leaves the game, as in a strike on a
       // hex: a unit without strength must not fly on.
       if (strike.flag(sCombatResultInfo::kAttackerDestroyed) && airUnitAlive(game_, bomber)) {
         vsk::logFormat("%s destroyed in its strike", bomber->name);
-        bomber->kill();
+        actions::kill(*bomber);
       }
       if (targetSeen) airShowResult(strike);
     }
@@ -259,7 +260,7 @@ void cCountryAI::antiShipStrikes() {
     }
     const int pointsBefore = bomber->actionPoints;
     sCombatResultInfo strike;
-    map->getHex(tx, ty)->airStrike(&strike, bomber);
+    actions::strikeHex(*map->getHex(tx, ty), *bomber, strike);
     if (airUnitAlive(game_, bomber) && bomber->actionPoints >= pointsBefore) passedOver.insert(bomber);
     buildUnitLists();
     if (shown) airShowResult(strike);

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "framework/game_lock.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/attack_plan.h"
@@ -37,7 +38,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   if (!target || !map || !map->isInside(target->hexX, target->hexY)) return false;
   const int tx = target->hexX, ty = target->hexY;
   cHex* targetHex = map->getHex(tx, ty);
-  const auto clearMark = [&] { targetHex->clearMark(mark::kAiAction, (targetHex->marks & ~mark::kAiAction) == 0); };
+  const auto clearMark = [&] { actions::unmark(*targetHex, mark::kAiAction); };
 
   // 1. Two attackers that would each have to take the other's hex.
   for (const sReachEntry& a : plan.approaches) {
@@ -63,7 +64,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   if (shown) {
     screen.centerMapOnHex(tx, ty, true);
     screen.pause(attackDelayMs(kDelayAICombatBefore), "ai2");
-    targetHex->addMark(mark::kAiAction, -1);
+    actions::mark(*targetHex, mark::kAiAction, -1);
     screen.pause(attackDelayMs(kDelayAICombatBefore), "ai2");
   }
 
@@ -92,7 +93,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
       asLandOrAir(bomber)->addActionPoints(-1);
       bool struck = true;
       if (!plan.interceptors.empty()) {
-        if (bomber->tryToIntercept(plan.interceptors.front(), &interception)) {
+        if (actions::intercept(*bomber, *plan.interceptors.front(), interception)) {
           vsk::logLine(L"Przechwycenie udane, nici z ataku!");
           strike.setFlag(sCombatResultInfo::kDefenderDestroyed, false);
           if (shown) showReport(interception);
@@ -102,13 +103,13 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
         }
       }
       if (struck) {
-        target->receiveAttack(&strike, bomber, targetHex);
+        actions::strikeUnit(*target, *bomber, targetHex, strike);
         if (shown) showReport(strike);
         // The defender's fire can bring the bomber down; the strike leaves
         // its removal to the caller.
         if (strike.flag(sCombatResultInfo::kAttackerDestroyed)) {
           vsk::logLine(L"Bombowiec stracony w ataku");
-          bomber->kill();
+          actions::kill(*bomber);
         }
       }
       if (strike.flag(sCombatResultInfo::kDefenderDestroyed)) {
@@ -165,22 +166,18 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     attackers[d] = u;
     if (shown && u->visibility != 5 && u->visibility != 6) u->visibility = 6;
   }
-  game_.temp.setAttackPlan(target, tx, ty, attackers);
+  actions::planAttack(game_.temp, target, tx, ty, attackers);
   if (shown) screen.pause(1000, "ai2");
   bool fought = false;
-  if (sAttackPlan* battle = game_.temp.getAttackPlan()) {
+  if (game_.temp.getAttackPlan()) {
     sCombatResultInfo report;
-    fought = battle->resolveLandBattle(report);
+    fought = actions::attack(game_.temp, report);
     if (fought && attackTally) {
       tallyAttack(target, "fought");
       if (report.flag(sCombatResultInfo::kDefenderDestroyed)) tallyAttack(target, "destroyed");
       if (report.flag(sCombatResultInfo::kDefenderSurrendered)) tallyAttack(target, "surrendered");
       if (report.flag(sCombatResultInfo::kDefenderRetreated)) tallyAttack(target, "retreated");
       if (report.flag(sCombatResultInfo::kAttackerDestroyed)) tallyAttack(target, "attacker-destroyed");
-    }
-    {
-      vsk::GameLockGuard lock("ai2", __LINE__);
-      game_.temp.clearAttackPlan();
     }
     if (fought && shown) {
       showReport(report);

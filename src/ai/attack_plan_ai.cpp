@@ -3,6 +3,8 @@
 // against every enemy unit with their air support, and the order and vetoes
 // that choose the plan to carry out.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -19,6 +21,7 @@
 #include "framework/game_lock.h"
 #include "framework/random.h"
 #include "world/hex_geometry.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
 #include "platform/presentation.h"
@@ -239,8 +242,11 @@ bool cCountryAI::runAttackSeries(bool severalSides, bool reachListStands) {
   cMap* map = planMap(game_);
   if (!map) return false;
   std::vector<int> stamp = cMoveRangeCache::stampOf(game_, *country);
-  if (!moveRangeCache_ || !moveRangeCache_->serves(*map, country->id, stamp))
+  if (moveRangeCache_ && moveRangeCache_->watches(*map, country->id)) {
+    if (!moveRangeCache_->serves(*map, country->id, stamp)) moveRangeCache_->restart(std::move(stamp));
+  } else {
     moveRangeCache_ = std::make_shared<cMoveRangeCache>(*map, country->id, std::move(stamp));
+  }
   struct Scope {
     bool& running;
     ~Scope() { running = false; }
@@ -336,15 +342,28 @@ void cCountryAI::clearApproachLists() {
 void cCountryAI::fillApproachLists() {
   cMap* map = planMap(game_);
   if (!map || !country) return;
+  // The enemies beside a hex, in the order of the directions, are looked up
+  // once per hex: the units reach many hexes in common.
+  const std::size_t cells = map->hexes.size();
+  std::vector<int> first(cells, -1);
+  std::vector<std::uint8_t> count(cells, 0);
+  std::vector<cJednostka*> beside;
   for (const sReachEntry& e : reachList) {
-    if (!e.unit || e.cost >= e.unit->actionPoints) continue;
-    for (int d = 0; d < 6; ++d) {
-      if (!map->isInside(e.x, e.y) || !map->hasNeighbour(e.x, e.y, d)) continue;
-      cUnit* other = map->getNeighbour(e.x, e.y, d)->unit;
-      if (!other || other->isNaval() || other->countryId <= 0 || !game_.relations.isAtWar(country->id, other->countryId))
-        continue;
-      asLandOrAir(other)->threats.push_back(e);
+    if (!e.unit || e.cost >= e.unit->actionPoints || !map->isInside(e.x, e.y)) continue;
+    const auto at = static_cast<std::size_t>(e.y) * static_cast<std::size_t>(map->getWidth()) + static_cast<std::size_t>(e.x);
+    if (first[at] < 0) {
+      first[at] = static_cast<int>(beside.size());
+      for (int d = 0; d < 6; ++d) {
+        if (!map->hasNeighbour(e.x, e.y, d)) continue;
+        cUnit* other = map->getNeighbour(e.x, e.y, d)->unit;
+        if (!other || other->isNaval() || other->countryId <= 0 ||
+            !game_.relations.isAtWar(country->id, other->countryId))
+          continue;
+        beside.push_back(asLandOrAir(other));
+        ++count[at];
+      }
     }
+    for (int k = 0; k < count[at]; ++k) beside[static_cast<std::size_t>(first[at] + k)]->threats.push_back(e);
   }
 }
 
@@ -389,18 +408,11 @@ bool cCountryAI::findObviousMove() {
 bool cCountryAI::moveUnitTo(cUnit* unit, int x, int y) {
   if (!unit || !unit->isLand()) return false;
   auto* land = asLand(unit);
-  land->computeMoveRange(true);
+  operationalMoveRange(*land);
   if (land->hexX == x && land->hexY == y) return false;
   cMap* map = planMap(game_);
   if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit) return false;
-  const int fromX = land->hexX, fromY = land->hexY;
-  runComputerMove(*land, x, y);
-  // A refused path leaves the unit off the map's hex: it stands where it was.
-  if (land->hexX == fromX && land->hexY == fromY && map->isInside(fromX, fromY) && !map->getHex(fromX, fromY)->unit) {
-    vsk::GameLockGuard lock;  // the frame draws the hex
-    map->getHex(fromX, fromY)->setUnit(land);
-  }
-  return land->hexX != fromX || land->hexY != fromY;
+  return actions::moveLandAlongPath(*land, x, y);
 }
 
 void cCountryAI::collectDepartures(int x, int y) {

@@ -6,6 +6,7 @@
 #include "ai/country_ai.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "units/convoy.h"
 #include "world/city.h"
@@ -61,7 +62,7 @@ cCity* cCountryAI::findCityToSupply(const std::vector<cCity*>& supplyPorts) cons
 
 void cCountryAI::planSupplyConvoys() {
   if (!country || !game_.convoys) return;
-  game_.convoys->removeFirstConvoy(country->id);
+  actions::dropFirstConvoy(game_, country->id);
   // A country without sea transport points (a landlocked one) plans none:
   // every such convoy would stand refused.
   if (country->getTotalTransportPoints() <= 0) return;
@@ -81,7 +82,7 @@ void cCountryAI::planSupplyConvoys() {
       }
     }
     if (!from) break;
-    if (game_.convoys->addSupplyConvoy(from, target, country->id) < 0)
+    if (actions::addSupplyConvoy(game_, *from, *target, country->id) < 0)
       vsk::logFormat("AI of %s: no supply convoy from %s to %s", countryName(), from->getName(),
                      target->getName());
   }

@@ -384,8 +384,9 @@ class cCountryAI : public cAirRebaseAdvisor {
 
  private:
   // The move ranges the attack series of this turn keep; the series keep and
-  // read them, the operational moves only read them
-  // (operationalMoveRange).
+  // read them; the computer's other asks for a land unit's move range (its
+  // operational moves, moves to a hex, invasions, transports, line of
+  // defence, paratroops, idle units) only read them (operationalMoveRange).
   std::shared_ptr<cMoveRangeCache> moveRangeCache_;
   // Sets the unit's reachable hexes to its move range: the one the series
   // kept while none of the hexes it read has changed, else computed now.

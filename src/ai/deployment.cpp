@@ -8,6 +8,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/unit_cast.h"
@@ -64,7 +65,7 @@ void cCountryAI::deployReserveUnits(bool air) {
     cCity* city = air ? pickRichestCityOffFront(cities) : pickCityOnWeakestFront(cities);
     int x = -1, y = -1;
     if (city) city->findDeployHex(*country, x, y);
-    if (!city || !unit->deployNearCity(x, y)) {
+    if (!city || !actions::deployNear(*unit, x, y)) {
       refused.insert(unit);
       continue;
     }
@@ -111,8 +112,7 @@ void cCountryAI::deployNavalUnits() {
     auto* ship = asNaval(ships.front());
     cCity* port = ports.front();
     vsk::logFormat("%s is deploying %s in %s", countryName(), ship->name, port->name);
-    ship->deployToSeaNode(port->getSeaNodeId());
-    if (ship->inReserve) {
+    if (!actions::deployShip(*ship, port->getSeaNodeId())) {
       refused.insert(ship);
       continue;
     }

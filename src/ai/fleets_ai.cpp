@@ -14,6 +14,7 @@
 #include "core/numbers.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/combat_result.h"
@@ -36,7 +37,7 @@ void sailToDestination(cGra& game, cFleet& f) {
   std::vector<int> path;
   if (game.seaGraph.isValidId(f.seaNodeId) &&
       game.seaGraph.findPath(f.seaNodeId, f.aiDestinationNode, f.countryId, true, path)) {
-    f.moveTo(f.aiDestinationNode);
+    actions::sail(f, f.aiDestinationNode);
     return;
   }
   if (f.aiOrder == fleet_order::kPatrol || f.aiOrder == fleet_order::kEscort) {
@@ -140,7 +141,7 @@ void cCountryAI::doFleetActions() {
       if (!game_.seaGraph.findPath(f->seaNodeId, invasionDestination, country->id, true, path)) continue;
       f->aiOrder = fleet_order::kEscort;
       f->aiDestinationNode = invasionDestination;
-      if (f->seaNodeId != invasionDestination) f->moveTo(invasionDestination);
+      if (f->seaNodeId != invasionDestination) actions::sail(*f, invasionDestination);
     }
   }
 
@@ -307,7 +308,7 @@ void cCountryAI::carrierStrikes() {
       const bool shown = isShownVisibility(target->unit);
       carrier->airstrikeDone = true;
       sCombatResultInfo record;
-      target->airStrike(&record, carrier);
+      actions::strikeHex(*target, *carrier, record);
       showStrikeResult(record, target, shown);
       break;
     }
@@ -319,9 +320,7 @@ void cCountryAI::collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& ou
   cSeaGraph& graph = game_.seaGraph;
   if (!graph.isValidId(fleet->seaNodeId)) return;
   sWezelGrafuMorz& node = graph.node(fleet->seaNodeId);
-  node.calcNavalVisibilityFor(country->id, true);
-  for (const sSeaEdge& e : node.edges)
-    if (graph.isValidId(e.to)) graph.node(e.to).calcNavalVisibilityFor(country->id, true);
+  actions::seeShipsAt(game_, fleet->seaNodeId, country->id, true);
   const cMap& map = *game_.map;
   const auto enemyUnit = [&](const cUnit* u) { return u && country->isAtWarWith(u->countryId); };
 
@@ -363,7 +362,7 @@ void cCountryAI::showStrikeResult(sCombatResultInfo& result, cHex* hex, bool sho
     const int col = index >= 0 ? index % game_.map->width : 0, row = index >= 0 ? index / game_.map->width : 0;
     screen.centerMapOnHex(col, row, true);
     screen.pause(fleetDelayMs(kDelayAICombatBefore), "ai5");
-    hex->addMark(mark::kAiAction, -1);
+    actions::mark(*hex, mark::kAiAction, -1);
     screen.pause(fleetDelayMs(kDelayAICombatBefore), "ai5");
     // Unseen strikes take no wall time.
     screen.pause(fleetDelayMs(kDelayAICombatAfter), "ai5");
@@ -371,7 +370,7 @@ void cCountryAI::showStrikeResult(sCombatResultInfo& result, cHex* hex, bool sho
     if (delay != 0.0f) screen.showCombatResult(result, delay);
   }
   result.reset();
-  if (hex) hex->clearMark(mark::kAiAction, (hex->marks & ~mark::kAiAction) == 0);
+  if (hex) actions::unmark(*hex, mark::kAiAction);
 }
 
 bool cCountryAI::hasNavalSuperiority(int seaNodeId) const {
@@ -490,21 +489,10 @@ void cCountryAI::assignFleetsToPatrolZones() {
         givePatrol(f, f->units.front()->assignedSeaZone);
         continue;
       }
-      vsk::GameLockGuard lock;  // the split changes the drawn fleets
-      f->clearShipSelection();
-      f->selectShipsInZone(zone);
-      auto* part = new cFleet();
-      part->splitFrom(*f);
-      if (part->units.empty()) {
-        // A split that takes no ship would repeat for ever.
-        delete part;
-        f->clearShipSelection();
+      if (!actions::splitFleet(game_, *f, zone)) {
         givePatrol(f, f->units.front()->assignedSeaZone);
         continue;
       }
-      f->removeSelectedShips();
-      part->clearShipSelection();
-      game_.fleets.push_back(part);
       split = true;
       break;
     }
@@ -513,7 +501,7 @@ void cCountryAI::assignFleetsToPatrolZones() {
     std::list<cFleet*> own;
     collectOwnFleets(own);
     for (cFleet* f : own)
-      if (f->units.empty()) deleteFleet(f);
+      if (f->units.empty()) actions::removeFleet(*f);
   }
 
   // 6. The patrols sail.
@@ -540,8 +528,7 @@ void cCountryAI::moveTransportFleet(cFleet* fleet) {
     cFleet* f = fleetById(game_.fleets, id);
     if (!f) return;
     for (cJednostkaMorska* ship : f->units) {
-      if (ship->type != unit_type::kCargoShip || !ship->unloadSeaTransportAI(false)) continue;
-      ship->kill(false);
+      if (ship->type != unit_type::kCargoShip || !actions::unloadCargo(*ship)) continue;
       again = true;
       break;
     }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <limits>
 #include <set>
+#include <string_view>
 
 #include "ai/country_ai.h"
 #include "core/delays.h"
@@ -13,6 +14,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "world/hex_geometry.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/unit_cast.h"
@@ -110,7 +112,9 @@ void cCountryAI::computeNodeStrengths() {
     if (index < 0 || index >= static_cast<int>(graph.nodes().size())) return nullptr;
     return &graph.nodes()[static_cast<std::size_t>(index)];
   };
-  const auto cityName = [](const sCityGraphNode* n) { return n->city ? n->city->name : std::wstring(); };
+  const auto cityName = [](const sCityGraphNode* n) {
+    return n->city ? std::wstring_view(n->city->name) : std::wstring_view();
+  };
   // A line per unit and node: formatted only for a log that keeps it.
   const bool logged = vsk::logKeepsLines();
   const auto landLine = [&](const char* who, const cUnit* u, const sCityGraphNode* n, float added, float sum) {
@@ -370,15 +374,13 @@ void cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
     screen.centerMapOnHex(unit->hexX, unit->hexY, true);
     screen.pause(frontDelayMs(kDelayAIMoveBefore), "ai");
   }
-  unit->leaveHexForStrategicMove();
-  if (shown) {
+  actions::moveStrategically(*unit, x, y, [&] {
+    if (!shown) return;
     screen.pause(frontDelayMs(kDelayAIMoveBetween), "ai");
     screen.centerMapOnHex(x, y, true);
     screen.pause(frontDelayMs(kDelayAIMoveBetween), "ai");
-  }
-  unit->enterHexForStrategicMove(x, y);
+  });
   if (shown) screen.pause(frontDelayMs(kDelayAIMoveAfter), "ai");
-  unit->payStrategicMove();
 }
 
 bool cCountryAI::tryStrategicMoveTowards(cUnit* unit, int x, int y, int minimumHops) {

@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "framework/game_lock.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
@@ -214,11 +215,11 @@ void cCountryAI::moveInvasionForce(const std::vector<cUnit*>& units) {
       continue;
     }
     if (tryStrategicMoveTowards(u, land->aiUltimateTargetX, land->aiUltimateTargetY, 1)) continue;
-    if (land->aiUltimateTargetX != -1 && land->moveTowardsUltimateTarget()) continue;
+    if (land->aiUltimateTargetX != -1 && actions::moveLandTowardsUltimateTarget(*land)) continue;
     if (!map.isInside(land->aiTargetX, land->aiTargetY)) continue;
     const int before = land->actionPoints;
-    land->computeMoveRange(true);
-    land->moveTo(land->aiTargetX, land->aiTargetY);
+    operationalMoveRange(*land);
+    actions::moveLand(*land, land->aiTargetX, land->aiTargetY);
     if (before > 0 && land->actionPoints == before) land->aiOrder = ai_order::kInvasionReady;
   }
 }
@@ -258,7 +259,7 @@ void cCountryAI::loadInvasionForce(const cCity& target, const std::vector<cJedno
       screen.centerMapOnHex(u->hexX, u->hexY, true);
       screen.pause(invasionDelayMs(kDelayAIMoveBefore), "ai");
     }
-    cFleet* fleet = u->loadOntoNewFleet(unit_type::kAmphibiousShip, port->getSeaNodeId(), fleet_order::kInvasion);
+    cFleet* fleet = actions::embark(*u, unit_type::kAmphibiousShip, port->getSeaNodeId(), fleet_order::kInvasion);
     if (fleet) {
       fleet->aiDestinationNode = targetHex.seaNodeId;
       fleet->aiInvasionX = target.x;
@@ -320,7 +321,7 @@ void cCountryAI::executeLandings() {
           if (other->bombardShore(hex, &report, true) && shown) {
             screen.centerMapOnHex(wx, wy, true);
             screen.pause(invasionDelayMs(kDelayAICombatBefore), "ai");
-            hex->addMark(mark::kAiAction, 2);
+            actions::mark(*hex, mark::kAiAction, 2);
             screen.pause(invasionDelayMs(kDelayAICombatBefore), "ai");
             const float delay = getDelay(kDelayAICombatResult);
             if (delay != 0.0f) {
@@ -329,7 +330,7 @@ void cCountryAI::executeLandings() {
             }
           }
           report.reset();
-          hex->clearMark(mark::kAiAction, (hex->marks & ~mark::kAiAction) == 0);
+          actions::unmark(*hex, mark::kAiAction);
         }
       }
 
@@ -345,12 +346,12 @@ void cCountryAI::executeLandings() {
         tried.insert(ship->id);
         vsk::logFormat("[AI] %ls: Amphibious invasion - unloading %s", countryName(), unit->name);
         const int unitId = unit->id;
-        unit->amphibiousAssaultAI(lx, ly);
+        actions::land(*unit, lx, ly);
         // A landing that takes the unit's last strength removes it from the
         // game: only a unit still in the land list walks on.
         const bool survived = std::any_of(game_.landUnits.begin(), game_.landUnits.end(),
                                           [unitId](const cJednostkaLadowa* u) { return u->id == unitId; });
-        if (survived && unit->hexX == lx && unit->hexY == ly) unit->moveTowards(ix, iy);
+        if (survived && unit->hexX == lx && unit->hexY == ly) actions::moveLandTowards(*unit, ix, iy);
         unloaded = true;
         break;
       }
@@ -370,7 +371,7 @@ void cCountryAI::executeLandings() {
       if (sx != -1 && harbourNode != node) {
         const float price = invasionRule(*country, "Mulberry/CostOfInstallingMulberry");
         if (country->productionPoints >= static_cast<double>(price)) {
-          vsk::GameLockGuard lock("ai", __LINE__);
+          actions::buy([&]() -> cUnit* {
           auto* harbour = new cMulberry();
           harbour->countryId = id;
           harbour->setType(unit_type::kMulberry);
@@ -391,6 +392,8 @@ void cCountryAI::executeLandings() {
           game_.landUnits.push_back(harbour);
           map.getHex(sx, sy)->setUnit(harbour);
           country->productionPoints -= static_cast<double>(price);
+          return harbour;
+          });
           harbourNode = node;
           vsk::logFormat("Mulberry created at (%d, %d) for country %s", sx, sy, countryName());
         } else {

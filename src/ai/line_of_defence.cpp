@@ -279,7 +279,7 @@ void cCountryAI::moveToLineOfDefence() {
         land->aiOrder = ai_order::kHoldFort;
         continue;
       }
-      land->computeMoveRange(true);
+      operationalMoveRange(*land);
       const int tx = land->aiTargetX, ty = land->aiTargetY;
       const sHexCoord near = nearestReachableLineHex(land, tx, ty);
       if (near.x >= 0 &&

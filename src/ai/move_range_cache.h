@@ -3,7 +3,9 @@
 // attack series and operational moves), with the rule that says when a kept
 // range has gone stale.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "world/country/country.h"
 #include "world/hex_geometry.h"
 #include "world/map.h"
+#include "world/world_host.h"
 
 // A land unit's move range (computer moves) reads only the unit itself (its
 // key: ID, country, type, hex, action points, starting action points, freeze
@@ -25,15 +28,17 @@
 // on the unit's neighbours (the one-hex move), besides terrain, weather,
 // relations and rules. So a range is kept until the unit's own state
 // changes, or a hex of its window changes controller or the other country's
-// land unit on it, or a neighbour of its hex changes occupant; the map is
-// compared with the copy taken at the previous look. The ranges serve the
-// series of one turn of the country: a new impulse (weather, rules) or a
-// change of the country's wars and alliances starts afresh.
+// land unit on it, or a neighbour of its hex changes occupant. The hexes
+// that may have changed are those the map's log of hex writes names since
+// the previous look; each is compared with the copy of what it held then.
+// The ranges serve the series of one turn of the country: a new impulse
+// (weather, rules) or a change of the country's wars and alliances starts
+// afresh.
 class cMoveRangeCache {
  public:
   cMoveRangeCache(const cMap& map, int countryId, std::vector<int> stamp)
       : map_(map), countryId_(countryId), stamp_(std::move(stamp)) {
-    snapshot(hexes_);
+    snapshot();
   }
 
   // The turn and the relations the ranges were computed under.
@@ -44,25 +49,24 @@ class cMoveRangeCache {
     return out;
   }
   bool serves(const cMap& map, int countryId, const std::vector<int>& stamp) const {
-    return &map == &map_ && countryId == countryId_ && stamp == stamp_;
+    return watches(map, countryId) && stamp == stamp_;
+  }
+  bool watches(const cMap& map, int countryId) const { return &map == &map_ && countryId == countryId_; }
+
+  // Serves a new turn or new relations of the same country on the same map:
+  // every kept range is dropped, the copy of the map is brought up to date.
+  void restart(std::vector<int> stamp) {
+    stamp_ = std::move(stamp);
+    entries_.clear();
+    catchUp(nullptr);
   }
 
   // Drops every kept range that read a hex changed since the last call.
   void sync() {
     changed_.clear();
-    const std::size_t n = map_.hexes.size();
-    if (hexes_.size() != n) {
-      snapshot(hexes_);
+    if (!catchUp(&changed_)) {
       entries_.clear();
       return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      const HexState now = stateOf(map_.hexes[i]);
-      HexState& was = hexes_[i];
-      if (now == was) continue;
-      changed_.push_back(
-          {static_cast<int>(i) % map_.getWidth(), static_cast<int>(i) / map_.getWidth(), strongChange(now, was)});
-      was = now;
     }
     if (changed_.empty()) return;
     for (auto& [unit, e] : entries_) {
@@ -155,18 +159,48 @@ class cMoveRangeCache {
     bool strong;  // controller or another country's land unit; else only the occupant
   };
 
+  // The hexes written since the last look, when the map's log holds them
+  // all; its writes are logged only while it is the current map.
+  bool writtenSinceLastLook(std::span<const int>& written) const {
+    return currentMap() == &map_ && hexes_.size() == map_.hexes.size() && map_.hexWrites.since(seen_, written);
+  }
+
+  // Brings the copy of the map up to date from the hexes written since the
+  // last look, adding what changed to `changes` when given; false when the
+  // log cannot name them (the copy is then taken anew from the whole map).
+  bool catchUp(std::vector<Change>* changes) {
+    std::span<const int> written;
+    if (!writtenSinceLastLook(written)) {
+      snapshot();
+      return false;
+    }
+    seen_ = map_.hexWrites.end();
+    const int width = map_.getWidth();
+    for (const int i : written) {
+      const auto at = static_cast<std::size_t>(i);
+      if (at >= hexes_.size()) continue;
+      const HexState now = stateOf(map_.hexes[at]);
+      HexState& was = hexes_[at];
+      if (now == was) continue;
+      if (changes) changes->push_back({i % width, i / width, strongChange(now, was)});
+      was = now;
+    }
+    return true;
+  }
+
   // Whether the map still holds, for every hex the kept range read, what the
-  // copy of the last sync holds.
+  // copy of the last look holds.
   bool stillHolds(const Entry& e) const {
-    const int width = map_.getWidth(), height = map_.getHeight();
-    if (hexes_.size() != map_.hexes.size()) return false;
-    for (int y = std::max(e.y - e.half, 0); y <= std::min(e.y + e.half, height - 1); ++y)
-      for (int x = std::max(e.x - e.half, 0); x <= std::min(e.x + e.half, width - 1); ++x) {
-        const auto i = static_cast<std::size_t>(y * width + x);
-        const HexState now = stateOf(map_.hexes[i]);
-        const HexState& was = hexes_[i];
-        if (now != was && staleBy(e, {x, y, strongChange(now, was)})) return false;
-      }
+    std::span<const int> written;
+    if (!writtenSinceLastLook(written)) return false;
+    const int width = map_.getWidth();
+    for (const int i : written) {
+      const auto at = static_cast<std::size_t>(i);
+      if (at >= hexes_.size()) continue;
+      const HexState now = stateOf(map_.hexes[at]);
+      const HexState& was = hexes_[at];
+      if (now != was && staleBy(e, {i % width, i / width, strongChange(now, was)})) return false;
+    }
     return true;
   }
 
@@ -193,15 +227,17 @@ class cMoveRangeCache {
     return {u.id, u.countryId, u.type, u.hexX, u.hexY, u.actionPoints, u.startingActionPoints, u.freezeTime,
             u.specialMoveUsed};
   }
-  void snapshot(std::vector<HexState>& out) const {
-    out.resize(map_.hexes.size());
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = stateOf(map_.hexes[i]);
+  void snapshot() {
+    hexes_.resize(map_.hexes.size());
+    for (std::size_t i = 0; i < hexes_.size(); ++i) hexes_[i] = stateOf(map_.hexes[i]);
+    seen_ = map_.hexWrites.end();
   }
 
   const cMap& map_;
   int countryId_;
   std::vector<int> stamp_;
-  std::vector<HexState> hexes_;
+  std::vector<HexState> hexes_;  // what each hex held at the last look
+  std::uint64_t seen_ = 0;       // the place in the map's log of that look
   std::vector<Change> changed_;
   std::unordered_map<const cUnit*, Entry> entries_;
 };

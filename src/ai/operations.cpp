@@ -12,6 +12,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "world/hex_geometry.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "rules/consts.h"
 #include "units/unit_cast.h"
@@ -269,7 +270,7 @@ void cCountryAI::planOperations() {
     p.unit->planOrderPath(ai_order::kGarrison, e.city->x, e.city->y, p.hops);
     const bool pNotFarther = p.hops < o.hops || (p.hops == o.hops && p.distance <= o.distance);
     if (pNotFarther) continue;
-    p.unit->computeMoveRange(true);
+    operationalMoveRange(*p.unit);
     if (!p.unit->isInMoveRange(e.city->x, e.city->y) && !e.temporarilyHeld)
       o.unit->planOrderPath(ai_order::kHoldTemporarily, e.city->x, e.city->y, o.hops);
   }
@@ -432,12 +433,12 @@ void cCountryAI::executeOperationalMoves() {
       const int hops = u->getHopsToCity(u->aiUltimateTargetX, u->aiUltimateTargetY);
       if (hops >= 1 && tryStrategicMoveTowards(u, u->aiUltimateTargetX, u->aiUltimateTargetY, 1)) return true;
     }
-    return u->moveTowardsUltimateTarget();
+    return actions::moveLandTowardsUltimateTarget(*u);
   };
   // Moves the unit over its move range.
   const auto operationsMoveTowardsHex = [&](cJednostkaLadowa* u, int x, int y) {
     operationalMoveRange(*u);
-    u->moveTo(x, y);
+    actions::moveLand(*u, x, y);
   };
   // Units may be taken off the map by a move; walk a copy.
   const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
@@ -455,7 +456,7 @@ void cCountryAI::executeOperationalMoves() {
     if (u->isInMoveRange(u->aiTargetX, u->aiTargetY)) {
       cUnit* occupant = map.getHex(u->aiTargetX, u->aiTargetY)->unit;
       if (occupant && occupant != u && occupant->countryId == u->countryId && occupant->isLand() &&
-          asLandOrAir(occupant)->moveToNearestFreeHex()) {
+          actions::moveToNearestFreeHex(*asLandOrAir(occupant))) {
         for (cUnit* other : units) {
           cJednostkaLadowa* o = asLand(other);
           if (o->aiOrder == ai_order::kHoldTemporarily && o->aiTargetX == u->aiTargetX &&
@@ -463,7 +464,7 @@ void cCountryAI::executeOperationalMoves() {
             operationsClear(o);
         }
       }
-      u->moveTo(u->aiTargetX, u->aiTargetY);
+      actions::moveLand(*u, u->aiTargetX, u->aiTargetY);
     } else if (!approach(u)) {
       operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
     }
@@ -496,9 +497,9 @@ void cCountryAI::executeOperationalMoves() {
     }
     if (best) {
       const sHexCoord to{best->x, best->y};
-      u->moveTo(to.x, to.y);
+      actions::moveLand(*u, to.x, to.y);
     } else {
-      u->moveTo(u->aiTargetX, u->aiTargetY);
+      actions::moveLand(*u, u->aiTargetX, u->aiTargetY);
     }
   });
   moveToLineOfDefence();
@@ -540,7 +541,7 @@ bool cCountryAI::retargetIdleUnits() {
     const int order = land->aiOrder;
     if (order != ai_order::kNone && order != ai_order::kIdle && !(order == ai_order::kFrontFull && u->type >= 2))
       continue;
-    land->computeMoveRange(true);
+    operationalMoveRange(*land);
     if (land->reachableHexes.empty()) continue;
     if (cCity* c = findNearestEnemyCity(*game_.map, game_.relations, u->hexX, u->hexY, *country, maxDistance)) {
       operationsSetDirect(land, ai_order::kAdvance, c->x, c->y);

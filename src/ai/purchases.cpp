@@ -9,6 +9,7 @@
 #include "core/fatal.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "units/air_rules.h"
 #include "units/land_rules.h"
@@ -165,7 +166,7 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
         const float price = transportPointsPrice(c);
         if (price <= 0.0f) return refuse(kind, "no price");
         if (points >= price) {
-          c.addTransportPoints(10);
+          actions::buyTransportPoints(c, 10);
           pay(price);
         } else {
           dropRequests(queue, kind);
@@ -178,7 +179,7 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
           return true;
         }
         if (points >= decision.airCost) {
-          asAir(decision.airUnit)->levelUpAI();
+          actions::buyLevel(*asAir(decision.airUnit));
           dropRequests(queue, kind);
           return true;
         }
@@ -189,7 +190,7 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
           return true;
         }
         if (points >= decision.landCost) {
-          asLand(decision.landUnit)->levelUpAI();
+          actions::buyLevel(*asLand(decision.landUnit));
           dropRequests(queue, kind);
           return true;
         }
@@ -212,7 +213,7 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
         const sPurchaseChoice& choice = c.aiData.NewUnitPurchaseData[kind - kPurchaseLandUnit];
         if (unitChoiceBad(choice)) return refuse(kind, "no unit type or no price");
         if (points >= choice.price) {
-          createPurchasedUnit(kind - kPurchaseLandUnit, choice.type);
+          actions::buy([&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); });
           pay(choice.price);
           dropRequests(queue, kind);
           return true;
@@ -239,7 +240,6 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
 }
 
 cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
-  vsk::GameLockGuard lock;  // one action: a purchase makes the unit and puts it into the reserve pool
   cCountry& c = *country;
   const cConsts& rules = c.rules;
   const int maximumSupply = rules.intAt(unit_rules::kMaximumSupply);

@@ -14,6 +14,7 @@
 #include "framework/game_lock.h"
 #include "framework/random.h"
 #include "game/flying_texts.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/air_rules.h"
@@ -44,11 +45,7 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points, float pointCost)
     screen.pause(replacementDelayMs(kDelayAIReplacementBefore), "ai");
   }
   const float before = unit.getEffectiveStrengthValue();
-  {
-    vsk::GameLockGuard lock;  // the counters show the strength
-    unit.setActionPoints(0);
-    unit.addStrength(points);
-  }
+  actions::reinforce(unit, points);
   const float after = unit.getEffectiveStrengthValue();
   if (pointCost > 0.0f) country->addProductionPoints(-static_cast<double>(static_cast<float>(points) * pointCost));
   if (shown) {
@@ -118,10 +115,7 @@ void cCountryAI::repairShips() {
     const float draw = vsk::randomUnit();
     const cCountry* owner = ship->getCountry();
     const float chance = (owner ? owner->rules : game_.rules).floatAt(ai_rules::kShipRepairChance);
-    if (chance >= draw) {
-      vsk::GameLockGuard lock;  // the frame shows the ship's hit points
-      ship->hp += 1;
-    }
+    if (chance >= draw) actions::repairShip(*ship, 1);
   }
 }
 
@@ -137,12 +131,7 @@ void cCountryAI::assignCommanders() {
       auto free = std::find_if(units.begin(), units.end(), [](const cUnit* u) { return u->commander == nullptr; });
       if (free == units.end()) break;
       cUnit* unit = *free;
-      vsk::GameLockGuard lock;  // one action: the counter shows the unit's commander and effectiveness
-      unit->commander = c;
-      unit->setCommanderInRange(-1);
-      c->assignUnit(unit);
-      c->state = cCommander::kAssigned;
-      unit->updateEffectiveness();
+      actions::assignCommander(*unit, *c);
       vsk::logFormat("%s has been assigned to command %s", c->name, unit->name);
     }
   }

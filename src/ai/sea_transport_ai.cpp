@@ -8,6 +8,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/fleet.h"
@@ -118,13 +119,13 @@ void cCountryAI::transportUnitsToFronts() {
     bool moved = false;
     if (land->aiUltimateTargetX != -1) {
       moved = tryStrategicMoveTowards(land, land->aiUltimateTargetX, land->aiUltimateTargetY, 1);
-      if (!moved) moved = land->moveTowardsUltimateTarget();
+      if (!moved) moved = actions::moveLandTowardsUltimateTarget(*land);
     }
     if (!moved) moved = tryStrategicMoveTowards(land, land->aiTargetX, land->aiTargetY, 1);
     if (!moved) {
       const int before = land->actionPoints;
-      land->computeMoveRange(true);
-      land->moveTowards(land->aiTargetX, land->aiTargetY);
+      operationalMoveRange(*land);
+      actions::moveLandTowards(*land, land->aiTargetX, land->aiTargetY);
       if (land->actionPoints == before) land->aiOrder = ai_order::kAtTransportPort;
     }
   }
@@ -158,7 +159,7 @@ void cCountryAI::transportUnitsToFronts() {
       screen.centerMapOnHex(land->hexX, land->hexY, true);
       screen.pause(transportDelayMs(kDelayAIMoveBefore), "ai5");
     }
-    cFleet* fleet = land->loadOntoNewFleet(unit_type::kCargoShip, port->getSeaNodeId(), fleet_order::kTransport);
+    cFleet* fleet = actions::embark(*land, unit_type::kCargoShip, port->getSeaNodeId(), fleet_order::kTransport);
     if (shown) screen.pause(transportDelayMs(kDelayAIMoveAfter), "ai5");
     if (!fleet) continue;
     fleet->aiDestinationNode = destination;

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "world/hex_geometry.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
 #include "platform/presentation.h"
@@ -64,11 +65,11 @@ void cCountryAI::strategicBombing() {
     }
     if (!target || !map->isInside(target->x, target->y)) continue;
     sCombatResultInfo report;
-    target->strategicBombardment(&report, bomber, map->getHex(target->x, target->y));
+    actions::bombCity(*target, *bomber, *map->getHex(target->x, target->y), report);
     if (report.flag(sCombatResultInfo::kAttackerDestroyed)) lost.push_back(bomber);
     if (strategicWatching(game_.getCountry(target->getControllerId()))) strategicShowResult(report);
   }
-  for (auto it = lost.rbegin(); it != lost.rend(); ++it) (*it)->kill();
+  for (auto it = lost.rbegin(); it != lost.rend(); ++it) actions::kill(**it);
   if (!lost.empty()) buildUnitLists();
 }
 
@@ -92,7 +93,7 @@ void cCountryAI::paratroopDrops() {
 
   bool anyLost = false;
   for (cJednostkaLadowa* unit : divisions) {
-    unit->computeMoveRange(true);
+    operationalMoveRange(*unit);
     const bool ready = unit->actionPoints == unit->startingActionPoints && unit->actionPoints != 0;
     if (!targets.empty() && ready && unit->turnsSinceParadrop >= interval) {
       const int reach = unit->getParadropRange();
@@ -107,8 +108,7 @@ void cCountryAI::paratroopDrops() {
       // Whoever held the city watches, also when the drop took it.
       const bool watching = strategicWatching(game_.getCountry(city->getControllerId()));
       std::wstring report;
-      bool landed = false;
-      unit->airborneAssault(city->x, city->y, &report, &landed);
+      const bool landed = actions::drop(*unit, city->x, city->y, &report);
       vsk::logLine(vsk::format("[AI] %s: paradrop of %s (ID=%i) on %s, %s", countryName(), unit->name, unit->id,
                                city->getName(), landed ? "landed" : "lost"));
       const std::wstring title = vsk::format("Paratroop drop - %.150s", city->getName());
@@ -116,7 +116,7 @@ void cCountryAI::paratroopDrops() {
       if (watching)
         vsk::presentation().showTextDialog(report, title, kParadropTextLayout);
       if (!landed) {
-        unit->removeAndDelete();
+        actions::removeAndDelete(*unit);
         anyLost = true;
       }
       continue;
@@ -137,7 +137,7 @@ void cCountryAI::paratroopDrops() {
           best = d;
         }
       }
-    if (nearest) unit->moveTo(nearest->x, nearest->y);
+    if (nearest) actions::moveLand(*unit, nearest->x, nearest->y);
   }
   if (anyLost) buildUnitLists();
 }
@@ -174,7 +174,7 @@ void cCountryAI::nuclearStrike() {
   if (!target || !map->isInside(target->hexX, target->hexY)) return;
   vsk::logLine(L" Bedzie atak");
   sCombatResultInfo report;
-  chosenBomber->nuclearBombardment(map->getHex(target->hexX, target->hexY), &report);
+  actions::nuclearStrike(*chosenBomber, *map->getHex(target->hexX, target->hexY), report);
   vsk::presentation().refreshPanel(vsk::Panel::Unit);
   vsk::logLine(L" Po ataku");
   strategicShowResult(report);

@@ -1,5 +1,6 @@
 #include "dialogs/game_presentation.h"
 
+#include <functional>
 #include <typeinfo>
 
 #include "core/fatal.h"
@@ -34,6 +35,30 @@
 #include "world/country/country.h"
 #include "world/map_drawing.h"
 
+namespace {
+
+// The dialog stack and the dialogs' answers change under the game lock, from
+// either thread (the frame draws and reads them under it): its one take here.
+template <class F>
+auto underDialogLock(F&& body, const char* sourceFile = nullptr, int sourceLine = 0) {
+  vsk::GameLockGuard lock(sourceFile, sourceLine);
+  return body();
+}
+
+// Makes the dialog and pushes it, under the game lock; the dialog made.
+vsk::StackDialog* pushDialogLocked(const std::function<vsk::StackDialog*()>& make, const char* sourceFile = nullptr,
+                                   int sourceLine = 0) {
+  return underDialogLock(
+      [&] {
+        vsk::StackDialog* dialog = make();
+        vsk::pushDialog(dialog, 0);
+        return dialog;
+      },
+      sourceFile, sourceLine);
+}
+
+}  // namespace
+
 sDialogState& dialogState() {
   auto* p = dynamic_cast<cGamePresentation*>(&vsk::presentation());
   if (!p) vsk::fatalError(L"ERROR: a game dialog was opened without the game's presentation", 1);
@@ -50,30 +75,25 @@ cGamePresentation::~cGamePresentation() {
 }
 
 void cGamePresentation::pushAndMaybeWait(const std::function<vsk::StackDialog*()>& make, const char* sourceFile) {
-  vsk::StackDialog* dialog = nullptr;
-  {
-    // Made under the lock too: a dialog fills its controls from the layout
-    // and the skin, which the frame reads meanwhile.
-    vsk::GameLockGuard lock(sourceFile, __LINE__);
-    dialog = make();
-    vsk::pushDialog(dialog, 0);
-  }
+  // Made under the lock too: a dialog fills its controls from the layout
+  // and the skin, which the frame reads meanwhile.
+  vsk::StackDialog* dialog = pushDialogLocked(make, sourceFile, __LINE__);
   if (onWorker()) vsk::waitUntilDialogClosed(dialog, sourceFile);
 }
 
 void cGamePresentation::showNewTurnBanner(int countryId) {
   // The worker hands the turn over while it holds the game lock and does not
   // wait for the banner: the player closes it on the main thread.
-  vsk::GameLockGuard lock;
-  vsk::pushDialog(new cDialogNowejTury(countryId), 0);
+  pushDialogLocked([&]() -> vsk::StackDialog* { return new cDialogNowejTury(countryId); });
 }
 
 void cGamePresentation::showHandOverScreen(int countryId) {
-  vsk::GameLockGuard lock;
   // From here until the next player confirms, the game draws nothing of
   // itself (cGra::render).
-  if (gGra) gGra->temp.handOverCoverFor.store(countryId);
-  vsk::pushDialog(new cDialogNowejTury(countryId, true), 0);
+  pushDialogLocked([&]() -> vsk::StackDialog* {
+    if (gGra) gGra->temp.handOverCoverFor.store(countryId);
+    return new cDialogNowejTury(countryId, true);
+  });
 }
 
 void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float delay) {
@@ -147,18 +167,17 @@ int cGamePresentation::runEventDialog(const cEvent& event) {
     vsk::logLine(L"Event dialog asked for on the main thread: the first option is taken");
     return FramePresentation::runEventDialog(event);
   }
-  cDialogEventu* dialog = nullptr;
-  {
-    vsk::GameLockGuard lock("theads", __LINE__);
-    state_.eventSaveAndExit = false;
-    state_.eventAnswer = 0;
-    dialog = new cDialogEventu(event);
-    vsk::pushDialog(dialog, 0);
-  }
+  vsk::StackDialog* dialog = pushDialogLocked(
+      [&]() -> vsk::StackDialog* {
+        state_.eventSaveAndExit = false;
+        state_.eventAnswer = 0;
+        return new cDialogEventu(event);
+      },
+      "theads", __LINE__);
   vsk::waitUntilDialogClosed(dialog, "theads");
-  vsk::GameLockGuard lock;
-  if (state_.eventSaveAndExit) return kEventDialogSaveAndExit;
-  return state_.eventAnswer;  // 0 (nothing chosen: the dialog was closed by the game) runs nothing
+  // The answer is read under the lock the dialog's buttons wrote it under;
+  // 0 (nothing chosen: the dialog was closed by the game) runs nothing.
+  return underDialogLock([&] { return state_.eventSaveAndExit ? kEventDialogSaveAndExit : state_.eventAnswer; });
 }
 
 void cGamePresentation::refreshDialog(int dialogId) {

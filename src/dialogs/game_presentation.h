@@ -86,6 +86,8 @@ class cGamePresentation : public vsk::FramePresentation {
   void pushAndMaybeWait(const std::function<vsk::StackDialog*()>& make, const char* sourceFile);
 
   cPanel* panelOf(vsk::Panel panel) const;
+  // The six panels made anew, under the game lock.
+  void makePanels();
 
   sDialogState state_;
   std::unique_ptr<cPanel> panels_[6];

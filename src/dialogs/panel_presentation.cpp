@@ -12,6 +12,14 @@ namespace {
 constexpr vsk::Panel kPanelDrawOrder[] = {vsk::Panel::Info,      vsk::Panel::Unit, vsk::Panel::Attack,
                                           vsk::Panel::Diplomacy, vsk::Panel::Hex,  vsk::Panel::Minimap};
 unsigned panelBit(vsk::Panel p) { return 1u << static_cast<unsigned>(p); }
+
+// A change of the panels, from either thread: the frame draws them under
+// the game lock, so the change takes it.
+template <class F>
+void changePanels(F&& change) {
+  vsk::GameLockGuard lock;
+  change();
+}
 }  // namespace
 
 cPanel* cGamePresentation::panelOf(vsk::Panel panel) const { return panels_[static_cast<int>(panel)].get(); }
@@ -19,7 +27,10 @@ cPanel* cGamePresentation::panelOf(vsk::Panel panel) const { return panels_[stat
 cInfoPanel* cGamePresentation::infoPanel() const { return static_cast<cInfoPanel*>(panelOf(vsk::Panel::Info)); }
 
 void cGamePresentation::createPanels() {
-  vsk::GameLockGuard lock;
+  changePanels([&] { makePanels(); });
+}
+
+void cGamePresentation::makePanels() {
   for (vsk::Panel p : kPanelDrawOrder) vsk::setPanel(p, nullptr);
   for (auto& p : panels_) p.reset();
   // In the order info, unit, attack, diplomacy, hex, minimap; the side
@@ -36,8 +47,9 @@ void cGamePresentation::createPanels() {
   make(vsk::Panel::Minimap, std::make_unique<cMinimapPanel>());
   // The map fits a newly loaded minimap picture (on the loader's thread too).
   mapViewHooks().minimapRectChanged = [this](const vsk::sGuiLayoutRect& r) {
-    vsk::GameLockGuard relock;
-    if (cMinimapPanel* minimap = minimapPanel()) minimap->setMinimapRect(r.x, r.y, r.w, r.h);
+    changePanels([&] {
+      if (cMinimapPanel* minimap = minimapPanel()) minimap->setMinimapRect(r.x, r.y, r.w, r.h);
+    });
   };
   refreshRequests_ = 0;
 }
@@ -47,8 +59,7 @@ cMinimapPanel* cGamePresentation::minimapPanel() const {
 }
 
 void cGamePresentation::refreshDateLabel() {
-  vsk::GameLockGuard lock;
-  if (cMinimapPanel* minimap = minimapPanel()) minimap->refreshDateLabel();
+  changePanels([&] { if (cMinimapPanel* minimap = minimapPanel()) minimap->refreshDateLabel(); });
 }
 
 bool cGamePresentation::panelExists(vsk::Panel panel) const { return panelOf(panel) != nullptr; }
@@ -59,13 +70,11 @@ bool cGamePresentation::isPanelHidden(vsk::Panel panel) const {
 }
 
 void cGamePresentation::setPanelHidden(vsk::Panel panel, bool hidden) {
-  vsk::GameLockGuard lock;
-  if (cPanel* p = panelOf(panel)) p->setCollapsed(hidden);
+  changePanels([&] { if (cPanel* p = panelOf(panel)) p->setCollapsed(hidden); });
 }
 
 void cGamePresentation::dropHoveredControl(vsk::Panel panel) {
-  vsk::GameLockGuard lock;
-  if (cPanel* p = panelOf(panel)) p->gui().refresh();
+  changePanels([&] { if (cPanel* p = panelOf(panel)) p->gui().refresh(); });
 }
 
 void cGamePresentation::refreshPanel(vsk::Panel panel) { refreshRequests_.fetch_or(panelBit(panel)); }
@@ -85,28 +94,23 @@ void cGamePresentation::renderPanels(float elapsedSeconds) {
 }
 
 void cGamePresentation::setStatusLine(std::wstring_view text) {
-  vsk::GameLockGuard lock;
-  if (cInfoPanel* info = infoPanel()) info->setStatus(text);
+  changePanels([&] { if (cInfoPanel* info = infoPanel()) info->setStatus(text); });
 }
 
 void cGamePresentation::enterAIMode() {
-  vsk::GameLockGuard lock;
-  if (cInfoPanel* info = infoPanel()) info->enterAIMode();
+  changePanels([&] { if (cInfoPanel* info = infoPanel()) info->enterAIMode(); });
 }
 
 void cGamePresentation::leaveAIMode() {
-  vsk::GameLockGuard lock;
-  if (cInfoPanel* info = infoPanel()) info->leaveAIMode();
+  changePanels([&] { if (cInfoPanel* info = infoPanel()) info->leaveAIMode(); });
 }
 
 void cGamePresentation::setUnitsReadyVisible(bool visible) {
-  vsk::GameLockGuard lock;
-  if (cInfoPanel* info = infoPanel()) info->setUnitsReadyVisible(visible);
+  changePanels([&] { if (cInfoPanel* info = infoPanel()) info->setUnitsReadyVisible(visible); });
 }
 
 void cGamePresentation::togglePanelButtons() {
-  vsk::GameLockGuard lock;
-  if (cInfoPanel* info = infoPanel()) info->togglePanelButtons();
+  changePanels([&] { if (cInfoPanel* info = infoPanel()) info->togglePanelButtons(); });
 }
 
 bool cGamePresentation::controlUnderCursor(int x, int y) const {

@@ -170,7 +170,10 @@ void annex(const cEffectCall& call) {
     if (commander->countryId == loser->id) commander->countryId = winner->id;
   const auto pass = [&](auto& units) {
     for (cUnit* u : units)
-      if (u->countryId == loser->id) u->countryId = winner->id;
+      if (u->countryId == loser->id) {
+        u->countryId = winner->id;
+        map->noteCountryChanged(*u);
+      }
   };
   pass(call.game.landUnits);
   pass(call.game.airUnits);

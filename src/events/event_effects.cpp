@@ -4,7 +4,7 @@
 #include "events/effect_handlers.h"
 #include "events/events.h"
 #include "events/events_internal.h"
-#include "framework/game_lock.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -60,8 +60,7 @@ sWezelGrafuMorz* cEffectCall::node(int index) const {
 
 void sEventEffect::execute() const {
   if (!gGra) return;
-  vsk::GameLockGuard lock("zdarzenia", __LINE__);
   const int index = effectMethodIndex(method);
   if (index < 0) return;
-  effects::runEffect(index, effects::cEffectCall{*this, *gGra});
+  actions::change("event", [&] { effects::runEffect(index, effects::cEffectCall{*this, *gGra}); });
 }

@@ -4,6 +4,8 @@
 // tutorial. The classes that the menus, dialogs, panels and the game define
 // derive from these (or adapt to them); every operation has a harmless
 // default, so a frame with none of them runs.
+#include <atomic>
+
 #include "platform/messages.h"
 
 namespace vsk {
@@ -115,6 +117,12 @@ class GameHooks {
   virtual void releaseFlyingTextTextures() {}
   // The turn and the date for the developer's screen dump.
   virtual void describeGame(UiDump& /*dump*/) const {}
+  // The pause asked for that opens at a later frame of the main thread (after
+  // a move animation, or after the computer's turns): the game's one flag of
+  // it; null for a game that keeps none, which ignores such a request.
+  virtual std::atomic<bool>* pauseRequest() { return nullptr; }
+  // Whether the pause asked for may open now: in the player's turn (7).
+  virtual bool pauseMayOpen() const { return gameState() == 7; }
 };
 
 }  // namespace vsk

@@ -24,6 +24,8 @@ std::atomic<bool> g_lockOn{false};
 std::atomic<bool> g_mainThreadHands{true};
 // How often the calling thread holds the game lock through acquireGameLock.
 thread_local int t_heldHere = 0;
+// The outermost action the calling thread is inside, or null.
+thread_local const char* t_action = nullptr;
 
 }  // namespace
 
@@ -74,6 +76,18 @@ GameLockSetAside::~GameLockSetAside() {
   }
 }
 
+GameAction::GameAction(const char* name) : outer_(t_action), took_(false) {
+  if (!outer_) t_action = name;
+  if (t_heldHere == 0) took_ = acquireGameLock(nullptr, 0);
+}
+
+GameAction::~GameAction() {
+  if (took_) giveBackGameLock(nullptr, 0);
+  t_action = outer_;
+}
+
+const char* currentGameAction() { return t_action; }
+
 GameLockQuietHold::GameLockQuietHold() {
   g_gameLock.lock();
   g_lockCount.fetch_add(1);
@@ -85,15 +99,22 @@ GameLockQuietHold::~GameLockQuietHold() {
 }
 
 void checkGameWriteNow(const char* what) {
-  if (t_heldHere > 0 || !workerThreadExists() || !g_lockOn.load()) return;
+  if (!workerThreadExists() || !g_lockOn.load()) return;
   const bool worker = onWorkerThread();
-  if (!worker && g_mainThreadHands.load()) return;
-  const std::wstring line =
-      worker ? format("game lock rule broken: %hs written on the worker thread (thread: %d) without the game lock", what,
-                      currentThreadId())
-             : format("game lock rule broken: %hs written on thread %d, not the worker, without the game lock while "
-                      "the game is in the worker's hands",
-                      what, currentThreadId());
+  std::wstring line;
+  if (worker) {
+    if (t_action && t_heldHere > 0) return;
+    line = t_action ? format("game lock rule broken: %hs written on the worker thread (thread: %d) inside the action "
+                             "\"%hs\" without the game lock",
+                             what, currentThreadId(), t_action)
+                    : format("game lock rule broken: %hs written on the worker thread (thread: %d) outside an action",
+                             what, currentThreadId());
+  } else {
+    if (t_heldHere > 0 || g_mainThreadHands.load()) return;
+    line = format("game lock rule broken: %hs written on thread %d, not the worker, without the game lock while "
+                  "the game is in the worker's hands",
+                  what, currentThreadId());
+  }
   logLine(line);
   std::fprintf(stderr, "%s\n", toUtf8(line).c_str());
   std::fflush(stderr);

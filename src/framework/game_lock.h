@@ -3,7 +3,8 @@
 // rule checked by the code.
 //
 // The main thread's frame render holds it for a whole frame; the worker takes
-// it around each change the frame reads and never while it waits. The
+// it once for each action (GameAction: each change the frame reads) and never
+// while it waits. The
 // network lock is always taken after it, never before. With a source file,
 // acquiring logs "AC:<file>:<line> (thread: <id>)" before it waits and
 // releasing logs "RC:..."; a release that is not the outermost one logs
@@ -14,8 +15,10 @@
 // The rule: while the worker thread exists and the switch is on, the state
 // the frame draws (the hexes' units and control, the units' strength and
 // place, the ships' hit points, the sea zones' shown ships and counts, the
-// unit, fleet and convoy lists, the attack plan) changes only under the game
-// lock, or on the main thread while the game is in its hands: from a human
+// unit, fleet and convoy lists, the attack plan) changes on the worker only
+// inside an action (GameAction, which holds the lock), on the main thread
+// while the game is in the worker's hands only under the game lock, and
+// freely on the main thread while the game is in its hands: from a human
 // country's turn (and while a game is built and loaded) until the main thread
 // hands the game to the worker with state 9. Every mutator of that state
 // calls checkGameWrite naming the field, a plain field of it is a GameField
@@ -79,9 +82,10 @@ class GameLockGuard {
 };
 
 // The game lock for a scope unless the calling thread holds it already (or
-// `wanted` is false): for a small write reached both alone and inside a
-// larger action under the lock, where a nested take would log a line at its
-// release.
+// `wanted` is false): for the player's move range, marked on the hexes on the
+// main thread alone and inside a larger change that holds the lock, where a
+// nested take would log a line at its release. The worker's changes are
+// actions (GameAction).
 class GameLockUnlessHeld {
  public:
   explicit GameLockUnlessHeld(bool wanted = true) {
@@ -91,6 +95,26 @@ class GameLockUnlessHeld {
  private:
   std::optional<GameLockGuard> lock_;
 };
+
+// One named change of the drawn state (the actions of game/actions.h): holds
+// the game lock for its scope, taken once (a scope opened inside another
+// action, or by a thread that holds the lock already, takes nothing more),
+// and marks the calling thread as inside an action, the only place where
+// the worker writes what the frame draws. A wait inside an action sets the
+// lock aside (GameLockSetAside) and stays inside the action.
+class GameAction {
+ public:
+  explicit GameAction(const char* name);
+  ~GameAction();
+  GameAction(const GameAction&) = delete;
+  GameAction& operator=(const GameAction&) = delete;
+
+ private:
+  const char* outer_;
+  bool took_;
+};
+// The action the calling thread is inside (its outermost), or null.
+const char* currentGameAction();
 
 // The dialog stack's own hold of the game lock for a scope: always balanced,
 // logs nothing, and holds whether the switch is on or off. It counts in the

@@ -14,6 +14,7 @@
 #include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/worker_thread.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
@@ -51,13 +52,23 @@ void playCountry(cGra& game, cCountry& country) {
 // Restores the side panels the computer turns hid.
 void restoreSidePanels(cTemp& temp) {
   auto& p = vsk::presentation();
-  vsk::GameLockGuard lock("theads", __LINE__);
-  p.leaveAIMode();
-  for (int i = 0; i < 4; ++i) {
-    if (kRestoredSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
-    p.setPanelHidden(kRestoredSidePanels[i], temp.rememberedPanelHidden[i]);
-    if (temp.rememberedPanelHidden[i]) p.dropHoveredControl(kRestoredSidePanels[i]);
-  }
+  actions::change("restore the side panels", [&] {
+    p.leaveAIMode();
+    for (int i = 0; i < 4; ++i) {
+      if (kRestoredSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
+      p.setPanelHidden(kRestoredSidePanels[i], temp.rememberedPanelHidden[i]);
+      if (temp.rememberedPanelHidden[i]) p.dropHoveredControl(kRestoredSidePanels[i]);
+    }
+  });
+}
+
+// The map as the country sees it: the fog made again for it and its sight
+// of the units worked out; the selection dropped.
+void showMapTo(cTemp& temp, cCountry* viewer) {
+  actions::change("show the map", [&] {
+    temp.resetMap(true);
+    if (viewer) viewer->recalculateUnitsVisibility();
+  });
 }
 
 // The player who last held the game, or else the first human country of the
@@ -78,20 +89,16 @@ void handOverAfterGameOver(cGra& game) {
   cTemp& temp = game.temp;
   cCountry* viewer = gameOverViewer(game);
   if (viewer) {
-    {
-      vsk::GameLockGuard lock("theads", __LINE__);  // the info panel reads the current country
-      temp.currentCountry = viewer;
-    }
-    temp.resetMap(true);
-    viewer->recalculateUnitsVisibility();
+    // The info panel reads the current country.
+    actions::change("hand over", [&] { temp.currentCountry = viewer; });
+    showMapTo(temp, viewer);
   }
   temp.deselectUnit();
   restoreSidePanels(temp);
-  {
-    vsk::GameLockGuard lock("theads", __LINE__);
+  actions::change("hand over", [&] {
     game.showUnitsReadyIndicator(false);
     vsk::presentation().refreshResources();
-  }
+  });
   game.setGameState(game_state::kHumanInput);
   temp.setStatusText(L"");  // the game-over line
 }
@@ -112,26 +119,21 @@ void handOver(cGra& game) {
   // the next player's fog of war and view are made under it, never drawn
   // while the other player still looks.
   const bool betweenPlayers = current && handsOverBetweenPlayers(game, temp.lastHumanCountry, *current);
-  if (betweenPlayers) {
-    vsk::GameLockGuard lock("theads", __LINE__);
-    p.showHandOverScreen(current->id);
-  }
+  if (betweenPlayers) actions::change("hand over", [&] { p.showHandOverScreen(current->id); });
   vsk::logLine(L"rekalkuluje fog of war");
-  temp.resetMap(true);
-  if (current) current->recalculateUnitsVisibility();
+  showMapTo(temp, current);
   const bool human = current && current->isHumanControlled();
-  if (human) {
-    vsk::GameLockGuard lock;  // the frame draws the counters as this country sees them
-    temp.lastHumanCountry = current;
-  }
+  // The frame draws the counters as this country sees them.
+  if (human) actions::change("hand over", [&] { temp.lastHumanCountry = current; });
   if (current && current->isDummy()) {
     game.checkEventsOfDummyTurn();
   } else if (human) {
     temp.firstHumanTurnPending = false;
     temp.centerOnCountry(true);
-    vsk::GameLockGuard lock("theads", __LINE__);
-    game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
-    if (!betweenPlayers) p.showNewTurnBanner(current->id);
+    actions::change("hand over", [&] {
+      game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
+      if (!betweenPlayers) p.showNewTurnBanner(current->id);
+    });
   }
   temp.deselectUnit();
   restoreSidePanels(temp);
@@ -173,7 +175,7 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
       game.checkEventsOfDummyTurn();
     else
       playCountry(game, *c);
-    if (game.getGameState() == game_state::kComputerMove) waitForComputerMove();
+    if (game.getGameState() == game_state::kComputerMove) actions::finishComputerMove();
     if (stopping()) return;
     c->finishedTurn = true;
     if (cCountry* next = temp.getNextCountry(game.countries)) {
@@ -188,10 +190,7 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     game.endOfImpulse(true);
     if (first && !first->isActive) temp.beginCountryTurn(temp.getNextCountry(game.countries));
     vsk::logLine(L"Updatuje minimape po koncu impulsu");
-    {
-      vsk::GameLockGuard lock("theads", __LINE__);
-      vsk::presentation().refreshDateLabel();
-    }
+    actions::change("show the date", [] { vsk::presentation().refreshDateLabel(); });
     game.setGameState(game_state::kComputerTurn);
     if (stopping()) return;
     holdWhilePaused(game);

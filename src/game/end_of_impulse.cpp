@@ -11,6 +11,7 @@
 #include "framework/game_lock.h"
 #include "framework/random.h"
 #include "framework/settings.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "game/rule_slot.h"
@@ -68,15 +69,12 @@ void cGra::endOfImpulse(bool normal) {
         --harbour->remainingMonths;
         if (harbour->remainingMonths < 1) spent.push_back(u);
       }
-    for (cJednostkaLadowa* u : spent) {
-      vsk::GameLockGuard lock;
-      u->kill();
-    }
+    for (cJednostkaLadowa* u : spent) actions::kill(*u);
   }
 
   // 3.
   vsk::logLine(L"Losuje pogode");
-  if (map) map->rollWeather(date.month() - 1);
+  if (map) actions::change("weather", [&] { map->rollWeather(date.month() - 1); });
 
   // 4. Entrenchment.
   vsk::logLine(L"Modyfikuje jednostkam bonusy z okopania");
@@ -118,9 +116,11 @@ void cGra::endOfImpulse(bool normal) {
 
   // 8. Port repair; each node shares its best admiral.
   vsk::logLine(L"Odbudowuje zniszczenia z portow");
-  for (sWezelGrafuMorz& n : seaGraph.nodes())
-    if (n.isPort() && n.sizeCurrent < n.sizeMax) ++n.sizeCurrent;
-  for (sWezelGrafuMorz& n : seaGraph.nodes()) n.shareBestAdmiral(-1);
+  actions::change("repair the ports", [&] {
+    for (sWezelGrafuMorz& n : seaGraph.nodes())
+      if (n.isPort() && n.sizeCurrent < n.sizeMax) ++n.sizeCurrent;
+    for (sWezelGrafuMorz& n : seaGraph.nodes()) n.shareBestAdmiral(-1);
+  });
 
   // 9.
   vsk::logLine(L"Upkeep cost for army size");
@@ -135,7 +135,8 @@ void cGra::endOfImpulse(bool normal) {
     // 11.
     if (vsk::settings().autoConvoys)
       for (cCountry* c : countries)
-        if (c->isActive && c->isHumanControlled()) c->connectIsolatedCitiesByConvoy();
+        if (c->isActive && c->isHumanControlled())
+          actions::change("transfer", [c] { c->connectIsolatedCitiesByConvoy(); });
     // 12.
     checkSurrenders();
     checkSieges();
@@ -150,10 +151,7 @@ void cGra::endOfImpulse(bool normal) {
     // 13.
     if (gameOver) return;
     // 14. (logs its own line)
-    if (map) {
-      vsk::GameLockGuard lock;  // one action: the frame draws the rails
-      map->repairRailroads();
-    }
+    if (map) actions::change("repair the railroads", [&] { map->repairRailroads(); });
   }
 
   // 15. Supply.
@@ -161,12 +159,13 @@ void cGra::endOfImpulse(bool normal) {
   if (!temp.supplyCalculator) temp.supplyCalculator = new cSupplyCalculator();
   if (map) {
     cSupplyCalculator& supply = *temp.supplyCalculator;
-    supply.calculate();  // writes each country's supply as one action
-    // One action: the counters show the supply the units get.
-    vsk::GameLockGuard lock;
-    supply.supplyFromMulberries();
-    supply.supplyFromShips();
-    supply.supplyFromAirUnits();
+    // The counters show the supply the units get.
+    actions::change("supply", [&] {
+      supply.calculate();
+      supply.supplyFromMulberries();
+      supply.supplyFromShips();
+      supply.supplyFromAirUnits();
+    });
   }
 
   // 16. Units aboard a cargo ship lack no supply.
@@ -175,7 +174,7 @@ void cGra::endOfImpulse(bool normal) {
     if (u->transporterId != -1) u->turnsWithoutSupply = 0;
 
   // 17.
-  if (map) map->absorbUnsuppliedHexes();
+  if (map) actions::change("absorb unsupplied hexes", [&] { map->absorbUnsuppliedHexes(); });
 
   // 18.
   if (normal) {
@@ -184,9 +183,8 @@ void cGra::endOfImpulse(bool normal) {
     showConvoyResults();
   }
 
-  {
-    // The drawing never sees a unit half refreshed.
-    vsk::GameLockGuard lock;
+  // The drawing never sees a unit half refreshed.
+  actions::change("refresh the units", [&] {
     // 19. No commander is given or taken before 20 ends.
     const cCommandersByCountry leaders(landUnits);
     vsk::logLine(L"Refreshuje wspolczynniki dla jednostek ladowych");
@@ -225,7 +223,7 @@ void cGra::endOfImpulse(bool normal) {
     // 22.
     vsk::logLine(L"Refreshuje wspolczynniki dla flot");
     for (cFleet* f : fleets) f->hasMoved = false;
-  }
+  });
 
   // 23.
   if (normal) {
@@ -267,7 +265,7 @@ void cGra::endOfImpulse(bool normal) {
     vsk::logLine(L"Rozgrywam bitwy morskie");
     temp.setStatusText(impulseEndText("statusbar_hint_determining_sea_battles"));
     writeGameStateLogged(game_state::kSeaBattlePhase);
-    runSeaBattlesAtEndOfImpulse();
+    actions::change("sea battles", runSeaBattlesAtEndOfImpulse);
     if (getGameState() == game_state::kSeaBattlePhase) writeGameStateLogged(game_state::kEndOfTurn);
   }
 

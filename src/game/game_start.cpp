@@ -3,6 +3,8 @@
 // of the impulse handed to a human player or to the computer. startGame runs
 // when the player leaves the scenario settings; startGameDirectly at the end
 // of loading when those are skipped.
+#include <optional>
+
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/log.h"
@@ -82,17 +84,21 @@ void handOverFirstCountry(cGra& game, bool readyIndicator, bool directly) {
   if (current && current->isDummy()) gEventCheckRequested.store(true);
 }
 
-}  // namespace
-
-void cGra::startGame() {
+// The start both entry points share. `direct` is startGameDirectly's: it
+// resets the fog of war of a saved game too, shows no units-ready indicator,
+// and holds the network lock (after the game lock) through the switch to the
+// game screen and the land units' refresh, then again through the first
+// hand-over; startGame holds the game lock for the switch of screens only.
+void startLoadedGame(cGra& game, bool direct) {
   auto& p = vsk::presentation();
+  cTemp& temp = game.temp;
   p.reloadPauseWallpaper();
   vsk::logLine(L"============== Starting game ==============");
-  // A saved game keeps the fog of war it loaded.
-  if (loadMode != load_mode::kSavedGame) temp.resetMap(true);
-  if (cCountry* viewer = temp.getViewedHumanCountry(countries)) viewer->recalculateUnitsVisibility();
+  // A saved game started through the settings keeps the fog of war it loaded.
+  if (direct || game.loadMode != load_mode::kSavedGame) temp.resetMap(true);
+  if (cCountry* viewer = temp.getViewedHumanCountry(game.countries)) viewer->recalculateUnitsVisibility();
   // The map is shown from here on, at the zoom the settings keep.
-  if (map) map->startViewAtScale(vsk::settings().zoomFactor);
+  if (game.map) game.map->startViewAtScale(vsk::settings().zoomFactor);
   vsk::logLine(L"Updating units appearance");
   vsk::logLine(L"Updating cities appearance");
   p.selectZoomGraphics();
@@ -100,55 +106,36 @@ void cGra::startGame() {
   p.updateMinimapTexture();
   temp.deselectUnit();
   vsk::logLine(L"Initializing music");
-  selectMusicForHumanCountry();
+  game.selectMusicForHumanCountry();
   vsk::logLine(L"Setting callbacks");
   {
-    vsk::GameLockGuard lock;
+    std::optional<NetworkStretch> stretch;
+    std::optional<vsk::GameLockGuard> screenSwitch;
+    if (direct)
+      stretch.emplace();
+    else
+      screenSwitch.emplace();
     p.enterGameScreen();
-  }
-  vsk::logLine(L"============== Enjoy your game :)");
-  refreshLandUnits(*this);
-  p.selectZoomGraphics();
-  handOverFirstCountry(*this, true, false);
-  // The messages the other player left in a PBEM game come up at once.
-  if (pbemGame) {
-    NetworkStretch lock;
-    p.showPbemChatBoxIfUnread();
-  }
-  if (loadMode == load_mode::kTutorial) p.startTutorial();
-}
-
-void cGra::startGameDirectly() {
-  auto& p = vsk::presentation();
-  p.reloadPauseWallpaper();
-  vsk::logLine(L"============== Starting game ==============");
-  temp.resetMap(true);
-  if (cCountry* viewer = temp.getViewedHumanCountry(countries)) viewer->recalculateUnitsVisibility();
-  // The map is shown from here on, at the zoom the settings keep.
-  if (map) map->startViewAtScale(vsk::settings().zoomFactor);
-  vsk::logLine(L"Updating units appearance");
-  vsk::logLine(L"Updating cities appearance");
-  p.selectZoomGraphics();
-  vsk::logLine(L"Updating minimapr 2nd layer");
-  p.updateMinimapTexture();
-  temp.deselectUnit();
-  vsk::logLine(L"Initializing music");
-  selectMusicForHumanCountry();
-  vsk::logLine(L"Setting callbacks");
-  {
-    NetworkStretch lock;
-    p.enterGameScreen();
+    screenSwitch.reset();
     vsk::logLine(L"============== Enjoy your game :)");
-    refreshLandUnits(*this);
+    refreshLandUnits(game);
     p.selectZoomGraphics();
   }
   {
-    NetworkStretch lock;
-    handOverFirstCountry(*this, false, true);
+    std::optional<NetworkStretch> stretch;
+    if (direct) stretch.emplace();
+    handOverFirstCountry(game, !direct, direct);
   }
-  if (pbemGame) {
+  // The messages the other player left in a PBEM game come up at once.
+  if (game.pbemGame) {
     NetworkStretch lock;
     p.showPbemChatBoxIfUnread();
   }
-  if (loadMode == load_mode::kTutorial) p.startTutorial();
+  if (game.loadMode == load_mode::kTutorial) p.startTutorial();
 }
+
+}  // namespace
+
+void cGra::startGame() { startLoadedGame(*this, false); }
+
+void cGra::startGameDirectly() { startLoadedGame(*this, true); }

@@ -4,6 +4,7 @@
 
 #include "framework/dialog_stack.h"
 #include "framework/game_lock.h"
+#include "game/actions.h"
 #include "world/map_drawing.h"
 
 #include <algorithm>
@@ -497,7 +498,8 @@ bool eraseFrom(List& list, const T* unit) {
 
 void cGra::detachUnit(cUnit* unit) {
   if (!unit) return;
-  vsk::GameLockGuard lock;  // a removal from the drawn lists is one action
+  // Inside the removal's action on the worker (a kill); the frame draws the
+  // lists.
   if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) {
     eraseFrom(landUnits, land);
     eraseFrom(landUnitsOnCargoShips, land);
@@ -526,7 +528,8 @@ void cGra::detachUnit(cUnit* unit) {
 
 void cGra::moveToReservePool(cJednostka* unit) {
   if (!unit) return;
-  vsk::GameLockGuard lock;  // a removal from the map and the drawn lists is one action
+  // A removal from the map and the drawn lists, inside its action on the
+  // worker.
   if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) {
     if (!eraseFrom(landUnits, land)) return;
   } else if (auto* air = dynamic_cast<cJednostkaLotnicza*>(unit)) {
@@ -558,11 +561,11 @@ void cGra::checkEvents() {
 }
 
 void cGra::checkEventsOfDummyTurn() {
-  {
-    vsk::GameLockGuard lock;  // one action: the unit panel reads the effectiveness
+  // The unit panel reads the effectiveness.
+  actions::change("event effectiveness", [&] {
     vsk::logLine(L"Zeruje efektywnosci z eventu dla jedn ladowych");
     for (cJednostkaLadowa* u : landUnits) u->eventsEffect = 0;
-  }
+  });
   checkEvents();
 }
 

@@ -24,6 +24,8 @@
 #include "world/city_graph.h"
 #include "world/country/relations.h"
 #include "world/sea_graph.h"
+#include "units/sea_battle.h"
+#include "units/unit_host.h"
 #include "world/world_host.h"
 
 class cMap;
@@ -83,17 +85,6 @@ struct sPBEMPlayer {
   std::wstring email;  // at most 99 characters
 };
 
-// One sea battle fought in a PBEM game: the ship names of each side (one per
-// line), the texts of the opening-stage attacks, the involved countries that
-// have a PBEM player (and a second set kept empty).
-struct sSeaBattleReport {
-  std::wstring side1Names;
-  std::wstring side2Names;
-  std::wstring stageTexts;
-  std::set<int> pbemCountries;
-  std::set<int> otherCountries;
-};
-
 struct sReport;
 
 class cGra;
@@ -125,7 +116,7 @@ class cGameEventsOwner {
   virtual int firedCount() const { return 0; }
 };
 
-class cGra : public cWorldHost, public vsk::GameHooks {
+class cGra : public cUnitHost, public vsk::GameHooks {
  public:
   static constexpr int kEventFlagCount = 60000;
   static constexpr int kMaxPbemPlayers = 8;
@@ -150,6 +141,8 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   bool hasCurrentCountry() const override { return temp.currentCountry != nullptr; }
   // turn, date and the current country (id, human flag, name).
   void describeGame(vsk::UiDump& dump) const override;
+  std::atomic<bool>* pauseRequest() override { return &temp.pauseRequested; }
+  bool pauseMayOpen() const override { return temp.pauseMayOpen(getGameState()); }
   void releaseFlyingTextTextures() override;
   // Stores the state and logs "---- Game state = %i".
   void setGameState(int state);
@@ -214,7 +207,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   void setMap(cMap* newMap);
   std::vector<cCountry*>& getCountries() override { return countries; }
   const std::vector<cCountry*>& getCountries() const { return countries; }
-  cCountry* getCountry(int id) const;  // null outside 1..count
+  cCountry* getCountry(int id) const override;  // null outside 1..count
   cRelations& getRelations() override { return relations; }
   cConsts& getRules() { return rules; }
   const cConsts* getGlobalRules() const override { return &rules; }
@@ -258,15 +251,50 @@ class cGra : public cWorldHost, public vsk::GameHooks {
                      float delayMs) override;
   void waitForFlyingTexts(bool onlyIfAdded) override;
   int getTurnCounter() const override { return turnCounter; }
+  // What the units ask of the game (units/unit_host.h).
+  cCountry* getCurrentCountry() const override { return temp.currentCountry; }
+  cCountry* getLastHumanCountry() const override { return temp.lastHumanCountry; }
+  cCity* getNearestCityAt(int column, int row) const override;
+  int takeNextFleetId() override { return takeNextId(fleetIdCounter); }
+  int takeNextLandUnitId() override { return takeNextId(landUnitIdCounter); }
+  int takeNextAirUnitId() override { return takeNextId(airUnitIdCounter); }
+  int takeNextNavalUnitId() override { return takeNextId(navalUnitIdCounter); }
+  int takeNextConvoyId() override { return takeNextId(convoyIdCounter); }
+  cCountry* getViewedHumanCountry() override { return temp.getViewedHumanCountry(countries); }
+  bool isSeaBattleScreenUp() const override { return getGameState() == game_state::kSeaBattleScreen; }
+  void deselectUnit() override { temp.deselectUnit(); }
+  void removeLandUnit(cJednostkaLadowa* unit) override { landUnits.remove(unit); }
+  void addFleet(cFleet* fleet) override { fleets.push_back(fleet); }
+  void addCarriedUnit(cJednostkaLadowa* unit, int shipType) override;
+  void landCarriedUnit(cJednostkaLadowa* unit) override;
+  void addLandUnit(cJednostkaLadowa* unit) override { landUnits.push_back(unit); }
+  void addAirUnit(cJednostkaLotnicza* unit) override { airUnits.push_back(unit); }
+  void removeFleet(cFleet* fleet) override { fleets.remove(fleet); }
+  void keepReport(sReport& report) override;
+  const std::vector<sReport>* getKeptReports() const override;
+  void drawFlyingTextsOf(const cUnit& unit, float x, float y) const override;
+  void clearUndo() override { temp.clearUndo(); }
+  void keepPbemSeaBattle(const sSeaBattleReport& battle) override { pbemSeaBattles.push_back(battle); }
+  void goOnToEndOfTurn() override { setGameState(game_state::kEndOfTurn); }
+  void discoverHexesInRange(int x, int y, int range, int value) override {
+    temp.discoverHexesInRange(x, y, range, value);
+  }
+  bool isShowingComputerActions() const override { return temp.showActions; }
+  bool isTechChangeDisabled() const override { return techChangeDisabled; }
+  bool isLevelDisabled() const override { return levelDisabled; }
+  int getLargeUnitsSize() const override { return largeUnitsSize; }
+  int getSmallUnitsSize() const override { return smallUnitsSize; }
+  int getParadropInterval() const override { return paradropInterval(); }
+  int getMaximumSupplyOf(int countryId) const override { return maximumSupplyOf(countryId); }
 
   // --- lookups (null or false when nothing matches) -------------------------
   // Alliance 1 Allies, 2 Axis, 3 Comintern (4..6 mean the same).
-  cCountry* getAllianceLeader(int alliance) const;
+  cCountry* getAllianceLeader(int alliance) const override;
   bool hasHumanCountry() const;
   bool hasActiveCountryOfPlayer(int pbemPlayerId) const;
   bool countryHasReadyUnits(int countryId) const;
-  cCommander* findCommanderById(int id) const;
-  cJednostkaMorska* findNavalUnitById(int id) const;
+  cCommander* findCommanderById(int id) const override;
+  cJednostkaMorska* findNavalUnitById(int id) const override;
   cFleet* findTransportFleet(int seaNodeId, int countryId) const;
   bool isLandUnitIdUsed(int id) const;
   bool isAirUnitIdUsed(int id) const;
@@ -288,16 +316,16 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Called by every unit's destructor: drops the references that the turn
   // state, the flying texts, the countries' visible-unit maps and its hex
   // keep to it.
-  void forgetUnit(const cUnit* unit);
+  void forgetUnit(const cUnit* unit) override;
   // The sea graph's nodes stop showing a ship that leaves the game.
-  void forgetShip(const cJednostkaMorska* ship);
+  void forgetShip(const cJednostkaMorska* ship) override;
   // True while the destructor deletes the game's parts.
-  bool isDestroying() const { return destroying_; }
+  bool isDestroying() const override { return destroying_; }
   // Takes a unit out of every game container and off its hex (the unit's
   // removal operations call it before deleting the unit).
-  void detachUnit(cUnit* unit);
+  void detachUnit(cUnit* unit) override;
   // Takes a land or air unit off the map into the reserve pool.
-  void moveToReservePool(cJednostka* unit);
+  void moveToReservePool(cJednostka* unit) override;
   // --- scripted events -------------------------------------------------------
   // The event check: fires every event that is due (nothing without events).
   void checkEvents();
@@ -399,7 +427,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // The country's rule "SupplyLevels/MaximumSupply".
   int maximumSupplyOf(int countryId) const;
   // The fog-of-war range in force (0: no fog of war).
-  int getFogOfWarRange() const;
+  int getFogOfWarRange() const override;
 
   // --- unit files (a folder; the reader joins the file name) ------------------
   // Each reader empties the target list first; a file that cannot be opened
@@ -496,7 +524,7 @@ class cGra : public cWorldHost, public vsk::GameHooks {
   // Puts a ship on the map's list in the order of IDs, the order a loaded
   // game's list has: a ship deployed, bought or made during play stands
   // where it stands after a save and a load.
-  void addNavalUnit(cJednostkaMorska* ship);
+  void addNavalUnit(cJednostkaMorska* ship) override;
   std::vector<cJednostka*> reservePool;  // land and air; the kind tells them apart
   std::vector<cJednostkaMorska*> navalReservePool;
   vsk::GameList<cFleet*> fleets{"the fleet list"};

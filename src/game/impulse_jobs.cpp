@@ -11,6 +11,7 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "platform/presentation.h"
@@ -81,7 +82,7 @@ void cGra::checkSurrenders() {
   for (cCountry* c : countries) {
     if (!c->isActive || !c->hasLostAllCities()) continue;
     sReportTexts texts;
-    c->surrender(texts);
+    actions::change("surrender", [&] { c->surrender(texts); });
     showText(texts.text, texts.title);
 
     const int code = c->alliance;
@@ -121,7 +122,7 @@ void cGra::checkSieges() {
     vsk::logLine(vsk::format("Checking city %s", city->name));
     if (!city->isBesieged()) continue;
     std::wstring outcome;
-    city->resolveSiege(outcome);
+    actions::change("siege", [&] { city->resolveSiege(outcome); });
     const cCountry* controller = getCountry(city->getControllerId());
     const std::wstring controllerName = controller ? controller->getLocalizedName() : std::wstring();
     // Every player sees every siege: one report for each country ID.
@@ -141,10 +142,7 @@ void cGra::calculateProduction() {
   for (cCountry* c : countries) {
     if (!counts(c)) continue;
     sReportTexts texts;
-    {
-      vsk::GameLockGuard lock;  // one action: the info panel shows the country's points
-      c->collectProductionIncome(texts);
-    }
+    actions::change("production", [&] { c->collectProductionIncome(texts); });
     addReport(*this, 22, c->id, vsk::format("%s\n\n%s", texts.title, texts.text));
   }
   vsk::logLine(L"CALCULATING PRODUCTION FINISHED.");
@@ -155,10 +153,7 @@ void cGra::calculateUpkeep() {
   for (cCountry* c : countries) {
     if (!counts(c)) continue;
     sReportTexts texts;
-    {
-      vsk::GameLockGuard lock;  // one action: the info panel shows the country's points
-      c->payUnitUpkeep(&texts);
-    }
+    actions::change("upkeep", [&] { c->payUnitUpkeep(&texts); });
     addReport(*this, 26, c->id, vsk::format(gameText("report_upkeep_summary_main_content"), texts.text));
   }
   vsk::logLine(L"CALCULATING UNITS UPKEEP COSTS FINISHED");
@@ -170,11 +165,10 @@ void cGra::calculateResearch() {
     for (cCountry* c : countries) {
       if (!counts(c)) continue;
       sReportTexts texts;
-      {
-        vsk::GameLockGuard lock;  // one action: the info panel shows the country's points
+      actions::change("research", [&] {
         c->addDiplomaticPoints(c->dpGrowthPerMonth);
         c->doMonthlyResearch(texts);
-      }
+      });
       addReport(*this, 23, c->id, vsk::format(gameText("report_research_main_content"), texts.text));
       c->advanceLandDoctrine();
     }

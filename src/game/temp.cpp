@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "core/log.h"
@@ -69,15 +70,17 @@ void cTemp::setAttackPlan(cUnit* defender, int targetX, int targetY, cJednostka*
   plan->targetX = targetX;
   plan->targetY = targetY;
   for (int i = 0; i < sAttackPlan::kSlots; ++i) plan->attackers[i] = attackers ? attackers[i] : nullptr;
-  vsk::GameLockGuard lock;
-  delete attackPlan;
-  attackPlan = plan;
+  actions::change("plan an attack", [&] {
+    delete attackPlan;
+    attackPlan = plan;
+  });
 }
 
 void cTemp::clearAttackPlan() {
-  vsk::GameLockGuard lock;
-  delete attackPlan;
-  attackPlan = nullptr;
+  actions::change("clear the attack plan", [&] {
+    delete attackPlan;
+    attackPlan = nullptr;
+  });
 }
 
 void cTemp::checkAttackPlan() {
@@ -170,10 +173,8 @@ cCountry* cTemp::getViewedHumanCountry(const std::vector<cCountry*>& countries) 
 }
 
 void cTemp::beginCountryTurn(cCountry* country) {
-  {
-    vsk::GameLockGuard lock;  // the info panel reads the current country while the frame draws
-    currentCountry = country;
-  }
+  // The info panel reads the current country while the frame draws.
+  actions::change("begin a turn", [&] { currentCountry = country; });
   showActions = !(country && country->isInAnyAlliance() && !vsk::settings().showAlliesActions);
   auto& p = vsk::presentation();
   if (country && p.panelExists(vsk::Panel::Info)) {
@@ -194,20 +195,22 @@ void cTemp::centerOnCountry(bool glide) {
 }
 
 void cTemp::deselectUnit() {
-  vsk::GameLockGuard lock;  // the frame draws the selection and the marks
-  auto& p = vsk::presentation();
-  selectedHex = nullptr;
-  p.refreshPanel(vsk::Panel::Hex);
-  if (vsk::settings().autoShowingPanels) {
-    p.setPanelHidden(vsk::Panel::Unit, true);
-    p.setPanelHidden(vsk::Panel::Hex, true);
-  } else {
-    p.setPanelHidden(vsk::Panel::Unit, false);
-  }
-  p.setPanelHidden(vsk::Panel::Attack, true);
-  selectedUnit = nullptr;
-  if (gGra && gGra->map) gGra->map->clearMarks(0xFFFFFFFFu, true);
-  p.refreshPanel(vsk::Panel::Unit);
+  // The frame draws the selection and the marks.
+  actions::change("deselect", [&] {
+    auto& p = vsk::presentation();
+    selectedHex = nullptr;
+    p.refreshPanel(vsk::Panel::Hex);
+    if (vsk::settings().autoShowingPanels) {
+      p.setPanelHidden(vsk::Panel::Unit, true);
+      p.setPanelHidden(vsk::Panel::Hex, true);
+    } else {
+      p.setPanelHidden(vsk::Panel::Unit, false);
+    }
+    p.setPanelHidden(vsk::Panel::Attack, true);
+    selectedUnit = nullptr;
+    if (gGra && gGra->map) gGra->map->clearMarks(0xFFFFFFFFu, true);
+    p.refreshPanel(vsk::Panel::Unit);
+  });
 }
 
 void cTemp::setPointedHex(cHex* hex) {
@@ -228,16 +231,18 @@ void cTemp::resetMap(bool all) {
   vsk::logLine(L"cTemp::resetMap()");
   cMap* map = gGra ? gGra->map : nullptr;
   if (!map) return;
-  vsk::GameLockGuard lock;  // the frame draws the fog
   const int w = map->getWidth(), h = map->getHeight();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      cHex* hex = map->getHex(x, y);
-      if (hex->isSea())
-        hex->visibility = 1;
-      else if (all || (hex->visibility != 2 && hex->visibility != 4))
-        hex->visibility = 0;
-    }
+  // The frame draws the fog.
+  actions::change("fog", [&] {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        cHex* hex = map->getHex(x, y);
+        if (hex->isSea())
+          hex->visibility = 1;
+        else if (all || (hex->visibility != 2 && hex->visibility != 4))
+          hex->visibility = 0;
+      }
+  });
 }
 
 void cTemp::discoverHexesInRange(int x, int y, int range, int value) {
@@ -250,12 +255,14 @@ void cTemp::discoverHexesInRange(int x, int y, int range, int value) {
   const long long y0 = std::max(0LL, y - r), y1 = std::min<long long>(map->getHeight() - 1, y + r);
   const long long x0 = std::max(0LL, x - r), x1 = std::min<long long>(map->getWidth() - 1, x + r);
   if (y0 > y1 || x0 > x1) return;
-  vsk::GameLockGuard lock;  // the frame draws the fog
-  for (int row = static_cast<int>(y0); row <= y1; ++row)
-    for (int col = static_cast<int>(x0); col <= x1; ++col) {
-      cHex* hex = map->getHex(col, row);
-      if (hex->isLand() && vsk::hexDistance(x, y, col, row) <= range) hex->visibility = value;
-    }
+  // The frame draws the fog.
+  actions::change("fog", [&] {
+    for (int row = static_cast<int>(y0); row <= y1; ++row)
+      for (int col = static_cast<int>(x0); col <= x1; ++col) {
+        cHex* hex = map->getHex(col, row);
+        if (hex->isLand() && vsk::hexDistance(x, y, col, row) <= range) hex->visibility = value;
+      }
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "world/hex.h"         // sHexCoord
+#include "units/unit_host.h"  // isShown
 #include "world/world_host.h"  // sUndoHex
 
 class cCountry;
@@ -205,14 +206,6 @@ void tickMoveAnimation();
 void waitForComputerMove();
 // A waiter that runs the whole move at once on the calling thread.
 void runComputerMoveAtOnce();
-// Whether the player watches what a computer unit does: the unit is seen
-// (visibility 5 or 6), the player wants computer actions shown and there is
-// a human country to watch. Only then is the map centred on it or a pause
-// taken.
-bool isShown(const cUnit& unit);
-// The same for an action against a defender: also shown when the defender
-// belongs to a human country (the player sees his own unit attacked).
-bool isShown(const cUnit& unit, const cUnit* defender);
 
 // Set by the main thread, read and cleared by the worker: run the event check.
 extern std::atomic<bool> gEventCheckRequested;

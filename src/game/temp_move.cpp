@@ -84,7 +84,8 @@ int politicalStrengthOf(int countryId) {
 }  // namespace
 
 void cTemp::findPath(cJednostka* unit, int x, int y) {
-  vsk::GameLockGuard lock;  // the frame draws the moving unit and its path
+  // The frame draws the moving unit and its path: the worker finds it inside
+  // its move's action.
   movingUnit.path.clear();
   if (!unit) return;
   unit->enemySpotted = false;
@@ -312,21 +313,11 @@ void tickMoveAnimation() {
   underGameLock(tickMoveAnimationLocked);
 }
 
-bool isShown(const cUnit& unit) {
-  if (!gGra || !gGra->temp.showActions || !gGra->temp.lastHumanCountry) return false;
-  return unit.visibility == 5 || unit.visibility == 6;
-}
 
-bool isShown(const cUnit& unit, const cUnit* defender) {
-  if (isShown(unit)) return true;
-  if (!gGra || !gGra->temp.showActions || !defender) return false;
-  const cCountry* owner = gGra->getCountry(defender->countryId);
-  return owner && owner->isHumanControlled();
-}
-
+// Inside the worker's move action, which holds the game lock against the
+// frame's animation tick.
 void runComputerMoveAtOnce() {
   if (!gGra) return;
-  vsk::GameLockGuard lock;  // the frame's animation tick steps moves too
   cGra& game = *gGra;
   while (game.getGameState() == game_state::kComputerMove) advanceMove(game, game_state::kComputerMove, nowMs(game.temp));
 }
@@ -337,12 +328,10 @@ void waitForComputerMove() {
     gGra->temp.computerMoveWaiter();
     return;
   }
-  bool atOnce = false;
-  underGameLock([&] {
-    atOnce = computerMoveRunsAtOnce(gGra->temp);
-    if (atOnce) runComputerMoveAtOnce();
-  });
-  if (atOnce) return;
+  if (computerMoveRunsAtOnce(gGra->temp)) {
+    runComputerMoveAtOnce();
+    return;
+  }
   vsk::GameLockSetAside aside;  // the main thread animates the move meanwhile
   // Only the end of the move (state 9, set by the animation) or the worker's
   // stop ends the wait; a pause asked for meanwhile waits for the hand-over.

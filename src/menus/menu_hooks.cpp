@@ -39,10 +39,8 @@ void installMenuHooks() {
     t.release();
     t.load(L"data\\gfx\\wallpaper_pause.png", cTexture::kFromFile, 1);
   };
-  // A pause asked for during a move animation waits for its end.
-  auto pendingPause = std::make_shared<std::atomic<bool>>(false);
-  h.openPauseMenu = [pendingPause] { requestPauseMenu(*pendingPause); };
-  h.gameFrameMoved = [pendingPause] { checkPendingPauseMenu(*pendingPause); };
+  h.openPauseMenu = [] { requestPauseMenu(); };
+  h.gameFrameMoved = checkPendingPauseMenu;
   h.openScenarioSettings = [](int mode) { setCurrentMenu(new cScenarioSettingsMenu(mode)); };
   installSeaBattleHooks();
   h.startTutorial = startTutorialOfCurrentGame;

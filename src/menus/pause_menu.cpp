@@ -1,5 +1,7 @@
 #include "menus/pause_menu.h"
 
+#include <atomic>
+
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
@@ -144,41 +146,28 @@ void abandonRunningGame() {
   list->fillList();
 }
 
-bool requestPauseMenu(std::atomic<bool>& pending) {
+bool requestPauseMenu() {
   GameHooks* game = currentGame();
   if (!game) return false;
   const int state = game->gameState();
   if (state == 8 || !onMainThread()) {
-    pending = true;
+    if (std::atomic<bool>* request = game->pauseRequest()) request->store(true);
     return false;
   }
   const bool handedOver = state == 3 && gGra && gGra->pbemTurnHandedOver;
   if (state != 7 && !handedOver) return false;
-  pending = false;
+  if (std::atomic<bool>* request = game->pauseRequest()) request->store(false);
   setCurrentMenu(new cPauseMenu());
   return true;
 }
 
-void checkPendingPauseMenu(std::atomic<bool>& pending) {
+void checkPendingPauseMenu() {
   GameHooks* game = currentGame();
-  if (!game) {
-    pending = false;
-    return;
-  }
-  const int state = game->gameState();
-  if (pending && state != 8) {
-    pending = false;
-    if (state == 7) {
-      setCurrentMenu(new cPauseMenu());
-      return;
-    }
-  }
-  // The pause asked for while the computer played, whatever ended its turn.
-  if (gGra && static_cast<GameHooks*>(gGra) == game && gGra->temp.pauseMayOpen(state) &&
-      gGra->temp.pauseRequested.exchange(false)) {
-    gGra->temp.showStatusAgain();  // without the notice of the pending pause
-    setCurrentMenu(new cPauseMenu());
-  }
+  std::atomic<bool>* request = game ? game->pauseRequest() : nullptr;
+  if (!request || !request->load() || !game->pauseMayOpen() || !request->exchange(false)) return;
+  // The status line without the notice of the pending pause.
+  if (gGra && static_cast<GameHooks*>(gGra) == game) gGra->temp.showStatusAgain();
+  setCurrentMenu(new cPauseMenu());
 }
 
 }  // namespace vsk

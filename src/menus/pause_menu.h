@@ -1,7 +1,6 @@
 #pragma once
 // The pause menu over a running game, and the preferences screen that hosts
 // the settings dialog when the preferences are opened from the main menu.
-#include <atomic>
 
 #include "menus/menu.h"
 #include "platform/presentation.h"
@@ -41,15 +40,15 @@ namespace vsk {
 // from (the tutorials after a tutorial, else the scenarios) takes its place.
 void abandonRunningGame();
 // The pause menu asked for by a key or the info panel: opened at once in
-// game state 7; in state 8 (a move animation) kept until the animation has
-// brought the game back to state 7; ignored in other states and without a
-// game. Asked for on the worker (a pause kept through the computer turns,
-// opened at the hand-over), it is kept for the main thread, which makes
-// every menu. Returns true when the menu opened now.
-bool requestPauseMenu(std::atomic<bool>& pending);
-// Once a game frame: opens a kept request when the state is 7 again, drops it
-// when the game left state 8 otherwise; and opens the pause asked for during
-// the computer turns (cTemp::pauseRequested) at the first frame of the next
-// human turn, or while the worker holds for it in a game without a human.
-void checkPendingPauseMenu(std::atomic<bool>& pending);
+// game state 7 (and after the PBEM hand-over); in state 8 (a move animation),
+// or asked for on the worker, which makes no menu, kept in the game's one
+// pending-pause flag (GameHooks::pauseRequest, the flag a pause asked for
+// while the computer plays sets too); ignored in other states and without a
+// game. Returns true when the menu opened now.
+bool requestPauseMenu();
+// Once a game frame: opens the kept pause when the game lets it open
+// (GameHooks::pauseMayOpen): at the first frame of the player's turn, after
+// the move animation or the computer's turns, whatever ended them; or while
+// the worker holds for it in a game without a human.
+void checkPendingPauseMenu();
 }  // namespace vsk

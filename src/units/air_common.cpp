@@ -1,13 +1,12 @@
 #include "units/air_common.h"
 
 #include "core/textbase.h"
-#include "game/flying_texts.h"
-#include "game/gra.h"
-#include "game/reports.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/country.h"
+#include "world/turn_report.h"
 #include "world/world_host.h"
 
 namespace air_common {
@@ -20,21 +19,23 @@ const cConsts& globalRules() {
 }
 
 void flyText(std::string_view appearance, std::wstring_view text, const cUnit* unit, int column, int row, float delayMs) {
-  if (!gGra || !gGra->flyingTexts) return;
+  cUnitHost* host = unitHost();
+  if (!host) return;
   const std::wstring look(appearance.begin(), appearance.end());
-  gGra->getFlyingTexts().addText(look, text, unit, column, row, delayMs);
+  host->addFlyingText(look, text, unit, column, row, delayMs);
 }
 
 void waitForTexts() {
-  if (gGra && gGra->flyingTexts) gGra->getFlyingTexts().waitForTexts();
+  if (cUnitHost* host = unitHost()) host->waitForFlyingTexts(false);
 }
 
 void waitForTextsIfAdded() {
-  if (gGra && gGra->flyingTexts) gGra->getFlyingTexts().waitForTextsIfAdded();
+  if (cUnitHost* host = unitHost()) host->waitForFlyingTexts(true);
 }
 
 void addReport(int type, int country, const std::wstring& text, int column, int row, int parameter) {
-  if (!gGra || !gGra->reports) return;
+  cUnitHost* host = unitHost();
+  if (!host) return;
   sReport report;
   report.type = type;
   report.country = country;
@@ -42,7 +43,7 @@ void addReport(int type, int country, const std::wstring& text, int column, int 
   report.column = column;
   report.row = row;
   report.parameter = parameter;
-  gGra->getReports().addReport(report);
+  host->keepReport(report);
 }
 
 std::wstring countryName(int countryId) {

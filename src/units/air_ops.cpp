@@ -13,9 +13,6 @@
 #include "framework/game_lock.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
-#include "game/flying_texts.h"
-#include "game/gra.h"
-#include "game/reports.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
 #include "units/air_common.h"
@@ -23,11 +20,13 @@
 #include "units/combat_result.h"
 #include "units/land_common.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "world/turn_report.h"
 #include "world/world_host.h"
 
 using air_common::countryName;
@@ -100,10 +99,8 @@ sComposition compositionOf(const cUnit* unit) {
 void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
   if (!result || !attacker) return;
   air_common::waitForTexts();
-  // One action: the counters show both units' strength (the computer's
-  // fighter sweep comes here directly, a carrier's aircraft through
-  // receiveAttack under the lock already).
-  const vsk::GameLockUnlessHeld lock;
+  // The counters show both units' strength: on the worker this runs inside
+  // the air battle's or the strike's action.
   const int hx = hex ? hex->x : hexX.get();
   const int hy = hex ? hex->y : hexY.get();
   if (hex) hex->startCombatEffect(4);
@@ -211,7 +208,6 @@ void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cH
 
 // Slot 5: only a carrier's aircraft fight an air unit.
 void cJednostkaLotnicza::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) {
-  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   if (attacker && attacker->type == unit_type::kCarrier) airFight(result, attacker, target);
 }
 
@@ -220,7 +216,6 @@ void cJednostkaLotnicza::receiveAttack(sCombatResultInfo* result, cUnit* attacke
 
 bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
   if (!interceptor || !result) return false;
-  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* fighter = interceptor->type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(interceptor) : nullptr;
   auto* carrier = interceptor->type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(interceptor) : nullptr;
   int iStrength = 0, iLevel = 0;
@@ -382,7 +377,8 @@ void cJednostkaLotnicza::reconSeaZone(int seaNodeId, sCombatResultInfo* result) 
   if (seaNodeId <= 0 || !result) return;
   addActionPoints(-1);
   reconDone = true;
-  cSeaGraph* graph = gGra ? &gGra->seaGraph : nullptr;
+  cUnitHost* host = unitHost();
+  cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
   if (!graph || !graph->isValidId(seaNodeId)) return;
   sWezelGrafuMorz& node = graph->node(seaNodeId);
   if (cUnit* interceptor = node.findInterceptor(countryId))
@@ -459,8 +455,8 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
       result->defenderText += vsk::format(" %s\n", c->getLocalizedName());
     }
   }
-  if (gGra)
-    for (cCountry* c : gGra->countries) {
+  if (cUnitHost* host = unitHost())
+    for (cCountry* c : host->getCountries()) {
       if (!c || std::find(struckCountries.begin(), struckCountries.end(), c->id) != struckCountries.end()) continue;
       for (int id : struckCountries)
         if (c->isAlliedWith(id)) {
@@ -479,9 +475,10 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
   }
   result->defenderText += L"\n";
   if (cCountry* own = countryById(bomberCountry)) own->nuclearBombs -= 1;
+  const cUnitHost* game = unitHost();
   air_common::addReport(sReport::kNuclearBombardment, sReport::kEveryCountry,
                         vsk::format("%s;%s;(%i,%i);%i", countryName(bomberCountry), countryName(target->owner), tx, ty,
-                                    gGra ? gGra->turnCounter : 0),
+                                    game ? game->getTurnCounter() : 0),
                         tx, ty);
   air_common::waitForTextsIfAdded();
 }

@@ -13,9 +13,9 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "units/unit_host.h"
 #include "world/hex_geometry.h"
 #include "framework/sounds.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
 #include "units/air_common.h"
@@ -69,7 +69,8 @@ int strikeNavyTechnology(int countryId) {
 }
 
 sWezelGrafuMorz* seaNode(int id) {
-  cSeaGraph* graph = gGra ? &gGra->seaGraph : nullptr;
+  cUnitHost* host = unitHost();
+  cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
   return graph && graph->isValidId(id) ? &graph->node(id) : nullptr;
 }
 
@@ -104,7 +105,6 @@ std::wstring strikeReportHeader(const cUnit& attacker, const cUnit& defender, in
 void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) {
   cMap* map = currentMap();
   if (!result || !attacker) return;
-  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   if (!target && map && map->isInside(hexX, hexY)) target = map->getHex(hexX, hexY);
   if (!target) return;
   const int tx = target->x, ty = target->y;
@@ -276,8 +276,8 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
   if (!result || !attacker) return;
   air_common::waitForTexts();
-  // One action under the game lock (its waits for the texts set it aside).
-  vsk::GameLockGuard lock;
+  // Inside the strike's action on the worker (its waits for the texts set
+  // the lock aside).
   int defenderCountry = 0;
   cUnit* interceptor = nullptr;
   if (isLand()) {
@@ -443,7 +443,6 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
 
 void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
   if (!result || !attacker || !hex) return;
-  vsk::GameLockGuard lock;  // one action: the city and the bomber change
   auto* airU = dynamic_cast<cJednostkaLotnicza*>(attacker);
   auto* shipU = dynamic_cast<cJednostkaMorska*>(attacker);
   const int b = attacker->countryId;
@@ -538,7 +537,7 @@ cUnit* cHex::findInterceptor(int attackingCountryId) const {
   vsk::logFormat("Searching for interceptor while attacking hex (%i, %i / land)", x, y);
   cUnit* best = nullptr;
   long long bestPower = -1;
-  if (gGra) {
+  if (cUnitHost* host = unitHost()) {
     const cConsts& global = air_common::globalRules();
     // Range and half strength depend on the fighter's country only.
     struct Limits {
@@ -547,8 +546,8 @@ cUnit* cHex::findInterceptor(int attackingCountryId) const {
       int range = 0;
       int half = 0;
     };
-    std::vector<Limits> byCountry(gGra->countries.size() + 1);
-    for (cJednostkaLotnicza* u : gGra->airUnits) {
+    std::vector<Limits> byCountry(host->getCountries().size() + 1);
+    for (cJednostkaLotnicza* u : *host->getAirUnits()) {
       if (u->type != unit_type::kFighter || u->noInterception) continue;
       const std::size_t c = u->countryId >= 1 && static_cast<std::size_t>(u->countryId) < byCountry.size()
                                 ? static_cast<std::size_t>(u->countryId)

@@ -14,9 +14,9 @@
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/game_lock.h"
+#include "units/unit_host.h"
 #include "world/hex_geometry.h"
 #include "framework/sounds.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
 #include "units/air_common.h"
@@ -93,7 +93,8 @@ int cJednostkaLotnicza::markRebaseHexes(bool mark) {
   const long long needed =
       static_cast<long long>(air_rules::maximumSupply(rules)) * air_rules::supplyToRebase(rules, type) / 100;
   if (supplyLevel < needed) return 0;
-  const int current = gGra && gGra->getCurrentCountryId() != 0 ? gGra->getCurrentCountryId() : countryId;
+  const cUnitHost* host = unitHost();
+  const int current = host && host->getCurrentCountryId() != 0 ? host->getCurrentCountryId() : countryId;
   int count = 0;
   air_common::forEachHexInRange(*map, hexX, hexY, getRebaseRange(), [&](cHex& h) {
     if (h.isLand() && !h.unit && h.isControlledByFriendOf(current)) {
@@ -184,7 +185,8 @@ int cJednostkaLotnicza::markBombardmentTargets(bool mark) {
     }
     return true;
   });
-  const cSeaGraph* graph = gGra ? &gGra->seaGraph : nullptr;
+  cUnitHost* host = unitHost();
+  const cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
   if (!graph) return count;
   air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
     if (!h.isSea() || h.seaNodeId == 0 || (h.marks & mark::kSeaZone) || !graph->isValidId(h.seaNodeId)) return true;
@@ -199,7 +201,8 @@ int cJednostkaLotnicza::markBombardmentTargets(bool mark) {
 // Deploy hexes of a unit from the reserve pool.
 int cJednostkaLotnicza::markAttackableHexes(bool mark) {
   cMap* map = currentMap();
-  if (!map || !gGra) return 0;
+  cUnitHost* host = unitHost();
+  if (!map || !host) return 0;
   if (mark) map->clearMarks(mark::kAttack, true);
   const cCountry* country = countryOf(*this);
   const bool atWarAnywhere = country && country->isAtWarWithAnyone();
@@ -207,7 +210,7 @@ int cJednostkaLotnicza::markAttackableHexes(bool mark) {
   const std::size_t index = countryId >= 1 ? static_cast<std::size_t>(countryId - 1) : 0;
   const auto ownedAndHeld = [&](const cHex& h) { return h.owner == countryId && h.controller == countryId; };
   int count = 0;
-  for (const cCity* city : gGra->cities) {
+  for (const cCity* city : *host->getCities()) {
     if (!city || city->type == cCity::kResources || !map->isInside(city->x, city->y)) continue;
     cHex* cityHex = map->getHex(city->x, city->y);
     if (countryId < 1 || !ownedAndHeld(*cityHex)) continue;
@@ -402,7 +405,7 @@ void cJednostkaLotnicza::split(int x, int y) {
   part->noInterception = false;
   part->reconDone = false;
   part->updateEffectiveness();
-  if (gGra) gGra->airUnits.push_back(part);
+  if (cUnitHost* host = unitHost()) host->addAirUnit(part);
   part->placeOnHex(x, y);
   part->setSupplyLevel(maxSupply);
   part->updateEffectiveness();
@@ -411,7 +414,7 @@ void cJednostkaLotnicza::split(int x, int y) {
 
 void cJednostkaLotnicza::moveToReservePool() {
   vsk::logFormat("map --> reserve pool: %s", name);
-  if (gGra) gGra->moveToReservePool(this);
+  if (cUnitHost* host = unitHost()) host->moveToReservePool(this);
 }
 
 bool cJednostkaLotnicza::canMerge(std::wstring* hint) {
@@ -423,17 +426,17 @@ void cJednostkaLotnicza::computeEffectiveness() { effectiveness = 100; }
 
 void cJednostkaLotnicza::kill() {
   // The map drawing reads the hex pointers and the lists: the whole removal
-  // happens under the game lock.
-  vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
-  if (gGra)
-    for (cCountry* c : gGra->countries)
+  // happens inside one action.
+  cUnitHost* host = unitHost();
+  if (host)
+    for (cCountry* c : host->getCountries())
       if (c) c->temporarilyVisibleUnits.erase(this);
   if (commander && commander->unit == this) {
     commander->state = cCommander::kOnWayToHQ;
     commander->assignUnit(nullptr);
   }
   commander = nullptr;
-  if (gGra) gGra->detachUnit(this);
+  if (host) host->detachUnit(this);
   delete this;
 }
 
@@ -458,7 +461,6 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
   if (!map || !map->isInside(x, y)) return;
   const bool shown = shownToViewer(*this);
   const auto clearOld = [&] {
-    vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
     if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
   };
   if (shown) {
@@ -473,7 +475,6 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
     clearOld();
   }
   {
-    vsk::GameLockGuard lock("jednostka_lotnicza.cpp", __LINE__);
     map->getHex(x, y)->setUnit(this);
     hexX = x;
     hexY = y;
@@ -498,15 +499,17 @@ void cJednostkaLotnicza::levelUpAI() {
 }
 
 cJednostkaLotnicza* cJednostkaLotnicza::findWeakestEnemyAirInRange(int airType) {
-  if (!gGra) return nullptr;
+  cUnitHost* host = unitHost();
+  if (!host) return nullptr;
   const int range = getRange();
   cJednostkaLotnicza* best = nullptr;
   long long bestScore = std::numeric_limits<long long>::max();
-  for (cJednostkaLotnicza* u : gGra->airUnits) {
+  const cConsts& rules = *host->getGlobalRules();
+  for (cJednostkaLotnicza* u : *host->getAirUnits()) {
     if (u->type != airType || !atWar(countryId, u->countryId)) continue;
     if (vsk::hexDistance(hexX, hexY, u->hexX, u->hexY) > range) continue;
     const long long score =
-        static_cast<long long>(air_rules::airCombatShift(gGra->rules, u->supplyLevel)) + u->strength + u->level;
+        static_cast<long long>(air_rules::airCombatShift(rules, u->supplyLevel)) + u->strength + u->level;
     if (score < bestScore) {
       bestScore = score;
       best = u;
@@ -518,13 +521,14 @@ cJednostkaLotnicza* cJednostkaLotnicza::findWeakestEnemyAirInRange(int airType) 
 void cJednostkaLotnicza::collectRebaseCandidates(std::vector<sRebaseCandidate>& out, cAirRebaseAdvisor* ai) {
   out.clear();
   cMap* map = currentMap();
-  if (!map || !gGra) return;
+  cUnitHost* host = unitHost();
+  if (!map || !host) return;
   const int rebaseRange = getRebaseRange();
   const int attackRange = getRange();
   const auto friendly = [&](int controller) {
     return controller != 0 && (controller == countryId || land_common::allied(controller, countryId));
   };
-  for (const cCity* city : gGra->cities) {
+  for (const cCity* city : *host->getCities()) {
     if (!city || city->type == cCity::kResources || !map->isInside(city->x, city->y)) continue;
     if (vsk::hexDistance(hexX, hexY, city->x, city->y) >= rebaseRange - 2) continue;
     if (!friendly(city->getControllerId())) continue;

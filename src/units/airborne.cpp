@@ -8,13 +8,13 @@
 #include "framework/game_lock.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
 #include "units/air_common.h"
 #include "units/air_rules.h"
 #include "units/land_common.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/country.h"
 #include "world/map.h"
 
@@ -44,7 +44,7 @@ Band bandOf(float ratio) {
 }
 
 cCountry* currentCountryOf(const cUnit& unit) {
-  if (gGra && gGra->temp.currentCountry) return gGra->temp.currentCountry;
+  if (const cUnitHost* host = unitHost(); host && host->getCurrentCountry()) return host->getCurrentCountry();
   return land_common::countryOf(unit);
 }
 
@@ -77,7 +77,6 @@ void cJednostkaLadowa::airborneAssault(int x, int y, std::wstring* report, bool*
     if (landed) *landed = false;
     return;
   }
-  vsk::GameLockGuard lock;  // one action: the drop changes the unit and its hexes
   if (isVisible()) vsk::presentation().playSound(vsk::kSoundParadrop);
   const cCountry* current = currentCountryOf(*this);
   const float ratio = current ? current->getAirSuperiorityRatio(x, y) : -1.0f;

@@ -13,7 +13,6 @@
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "rules/const_names.h"
 #include "rules/consts.h"
@@ -24,6 +23,7 @@
 #include "units/land_common.h"
 #include "units/land_rules.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/country.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -65,7 +65,8 @@ sHexCoord seaSideOf(const cJednostkaMorska* ship) {
 }
 
 std::wstring seaNodeNameAt(const cHex& hex) {
-  const cSeaGraph* graph = gGra ? &gGra->seaGraph : nullptr;
+  cUnitHost* host = unitHost();
+  const cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
   return graph && graph->isValidId(hex.seaNodeId) ? graph->node(hex.seaNodeId).name : std::wstring();
 }
 
@@ -76,13 +77,8 @@ void fly(bool show, const char* appearance, std::wstring_view text, sHexCoord at
 // The unit leaves its ship: back in the list of land units on the map, and
 // the ship (with a fleet of its own) is removed.
 void disembark(cJednostkaLadowa& unit) {
-  vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);  // the lists and the ship are drawn
   cJednostkaMorska* ship = unit.transporter;
-  if (gGra) {
-    gGra->landUnitsOnCargoShips.remove(&unit);
-    gGra->landUnitsOnAmphibiousShips.remove(&unit);
-    gGra->landUnits.push_back(&unit);
-  }
+  if (cUnitHost* host = unitHost()) host->landCarriedUnit(&unit);
   if (ship) ship->kill(false);
   unit.transporter = nullptr;
 }
@@ -95,7 +91,6 @@ void settleOnHex(cJednostkaLadowa& unit, int x, int y) {
   unit.transporter = nullptr;
   cMap* map = currentMap();
   {
-    vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);
     unit.placeOnHex(x, y);
     if (map && map->isInside(x, y)) map->getHex(x, y)->setController(unit.countryId);
   }
@@ -153,29 +148,27 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
   disembark(unit);
   unit.visibility = 6;
   bool visible = true;
-  if (computer && gGra) {
+  cUnitHost* host = unitHost();
+  if (computer && host) {
     // Whether the viewer sees the landing: the unit stands at the target
-    // meanwhile. The frame draws the unit at its place and as it is seen, so
-    // each change is one action under the game lock, never across a pause.
+    // meanwhile. The frame draws the unit at its place and as it is seen; the
+    // landing's action sets the lock aside for each pause.
     {
-      vsk::GameLockGuard lock;
       unit.visibility = 0;
       unit.hexX = x;
       unit.hexY = y;
-      if (const cCountry* viewer = gGra->temp.getViewedHumanCountry(gGra->countries)) unit.updateVisibility(viewer->id);
+      if (const cCountry* viewer = host->getViewedHumanCountry()) unit.updateVisibility(viewer->id);
       visible = unit.visibility != 0;
-      if (visible && gGra->temp.showActions) unit.visibility = 0;
+      if (visible && host->isShowingComputerActions()) unit.visibility = 0;
     }
-    if (visible && gGra->temp.showActions) {
+    if (visible && host->isShowingComputerActions()) {
       vsk::presentation().centerMapOnHex(x, y, false);
       vsk::presentation().pause(landingDelayMs(kDelayAIMoveBefore), "jednostka_ladowa.cpp");
       {
-        vsk::GameLockGuard lock;
         unit.visibility = 6;
       }
       vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
     }
-    vsk::GameLockGuard lock;
     unit.hexX = unit.hexY = -1;
   }
 
@@ -205,7 +198,6 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     plan.targetY = y;
     plan.setAttacker(0, &unit);
     {
-      vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);
       plan.resolveLandBattle(result);
     }
     // The battle may have removed the defender: it is read only through
@@ -223,7 +215,6 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     if (computer || !hex->isHeldByFriendOf(unit.countryId)) {
       const int d = vsk::randomInt(1, 6);
       loss = land_common::rulesOf(unit).intAt(rules().landingLoss[d - 1]);
-      vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);  // the counters show the strength
       unit.addStrength(-loss);
     }
     const float after = std::max(0.0f, unit.getStrengthValue());
@@ -237,7 +228,6 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
         fly(visible, kAppearanceLanding, vsk::format("%.1f", static_cast<double>(after - before)), target, kTextDelay);
       // The computer's landing loss is shown, then given back.
       if (computer) {
-        vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);
         unit.addStrength(loss);
       }
       landed = true;
@@ -254,7 +244,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     settleOnHex(unit, x, y);
     if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
   }
-  if (!computer && gGra) gGra->temp.deselectUnit();
+  if (cUnitHost* own = unitHost(); !computer && own) own->deselectUnit();
   air_common::waitForTextsIfAdded();
 }
 

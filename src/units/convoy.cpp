@@ -14,16 +14,17 @@
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/game_lock.h"
-#include "game/gra.h"
-#include "game/reports.h"
 #include "units/air_common.h"
 #include "units/naval_rules.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/city.h"
 #include "world/country/country.h"
+#include "world/country/relations.h"
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "world/turn_report.h"
 #include "world/world_host.h"
 
 using air_common::text;
@@ -34,7 +35,10 @@ constexpr int kConvoyReport = 24;
 constexpr std::uint32_t kPortMarks = 0x8000 | 0x4000;
 constexpr std::uint32_t kPortMark = 0x8000;
 
-int numberOfCountries() { return gGra ? static_cast<int>(gGra->countries.size()) : countryCount(); }
+// The game's sea graph (only asked for while a game is installed).
+cSeaGraph& convoySeas() { return *unitHost()->getSeaGraph(); }
+
+int numberOfCountries() { return unitHost() ? static_cast<int>(unitHost()->getCountries().size()) : countryCount(); }
 
 std::wstring convoyCountryName(const cCountry* c) { return c ? c->getLocalizedName() : std::wstring(); }
 
@@ -45,8 +49,8 @@ cCity* cityAt(int x, int y) {
 
 // The port city on a node's main hex, or null.
 cCity* portCityOfNode(int nodeId) {
-  if (!gGra || !gGra->seaGraph.isValidId(nodeId)) return nullptr;
-  const sWezelGrafuMorz& n = gGra->seaGraph.node(nodeId);
+  if (!unitHost() || !convoySeas().isValidId(nodeId)) return nullptr;
+  const sWezelGrafuMorz& n = convoySeas().node(nodeId);
   cCity* city = cityAt(n.mainX, n.mainY);
   return city && city->isPort() ? city : nullptr;
 }
@@ -55,9 +59,9 @@ cCity* portCityOfNode(int nodeId) {
 // (its reader takes the city on the node's main hex); 0 when there is none.
 // The hex's own sea node is the zone a coastal hex touches, not the port.
 int seaNodeOfCityHex(const cCity* city) {
-  if (!city || !gGra) return 0;
-  const int id = gGra->seaGraph.findNodeIdAtHex(city->x, city->y);
-  return gGra->seaGraph.isValidId(id) && gGra->seaGraph.node(id).isPort() ? id : 0;
+  if (!city || !unitHost()) return 0;
+  const int id = convoySeas().findNodeIdAtHex(city->x, city->y);
+  return convoySeas().isValidId(id) && convoySeas().node(id).isPort() ? id : 0;
 }
 
 int supplyOf(const cCity& city, int countryId) {
@@ -74,7 +78,7 @@ bool friendlyTo(const cCountry& country, int controller) {
   return controller >= 1 && (controller == country.id || country.isAlliedWith(controller));
 }
 
-bool convoyAtWar(int a, int b) { return gGra && gGra->relations.isAtWarIfKnown(a, b); }
+bool convoyAtWar(int a, int b) { return unitHost() && unitHost()->getRelations().isAtWarIfKnown(a, b); }
 
 }  // namespace
 
@@ -98,11 +102,12 @@ std::wstring convoyReportKey(int countryId, const std::wstring& text) {
 }  // namespace
 
 bool cConvoysManager::repeatsLastReport(int countryId, const std::wstring& text) {
-  if (!gGra) return false;
+  if (!unitHost()) return false;
   if (!lastReportsRead_) {
     lastReportsRead_ = true;
-    for (const sReport& r : gGra->getReports().getReports())
-      if (r.type == kConvoyReport) lastReports_[convoyReportKey(r.country, r.text)] = r.text;
+    if (const std::vector<sReport>* kept = unitHost()->getKeptReports())
+      for (const sReport& r : *kept)
+        if (r.type == kConvoyReport) lastReports_[convoyReportKey(r.country, r.text)] = r.text;
   }
   std::wstring& last = lastReports_[convoyReportKey(countryId, text)];
   if (last == text) return true;
@@ -132,13 +137,12 @@ std::vector<cKonwoj*>* cConvoysManager::listOf(int countryId, const char* operat
 }
 
 int cConvoysManager::append(cKonwoj* convoy) {
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(convoy->countryId, "adding a convoy");
   if (!list) {
     delete convoy;
     return -1;
   }
-  convoy->id = gGra ? cGra::takeNextId(gGra->convoyIdCounter) : static_cast<int>(list->size()) + 1;
+  convoy->id = unitHost() ? unitHost()->takeNextConvoyId() : static_cast<int>(list->size()) + 1;
   list->push_back(convoy);
   return convoy->id;
 }
@@ -150,7 +154,7 @@ int cConvoysManager::addSupplyConvoy(cCity* from, cCity* to, int countryId) {
   convoy->countryId = countryId;
   convoy->from = from;
   convoy->to = to;
-  const int maximum = gGra ? gGra->maximumSupplyOf(countryId) : 0;
+  const int maximum = unitHost() ? unitHost()->getMaximumSupplyOf(countryId) : 0;
   // Rule and supply come from files: the gap is worked out wide.
   const long long gap = static_cast<long long>(maximum) - supplyOf(*to, countryId);
   if (gap < 1) vsk::logFormat("Supply convoy to %s: no supply missing, value 0", to->name);
@@ -164,13 +168,13 @@ int cConvoysManager::addConvoyBetweenNodes(int departureNode, int destinationNod
     vsk::logFormat("ERROR: New convoy leaves from and goes to the same sea node %i", departureNode);
     return -1;
   }
-  const bool haveDeparture = gGra && gGra->seaGraph.isValidId(departureNode);
+  const bool haveDeparture = unitHost() && convoySeas().isValidId(departureNode);
   if (!haveDeparture) {
     vsk::logFormat("ERROR: New convoy has departure sea node with ID=%i, there's no such sea node!",
                    departureNode);
     return -1;
   }
-  if (!gGra->seaGraph.isValidId(destinationNode)) {
+  if (!convoySeas().isValidId(destinationNode)) {
     vsk::logFormat("ERROR: New convoy has destination sea node with ID=%i, there's no such sea node!",
                    destinationNode);
     return -1;
@@ -210,7 +214,6 @@ int cConvoysManager::addConvoy(int countryId, int type, int value, int fromX, in
 }
 
 void cConvoysManager::removeConvoy(int countryId, int type, int fromX, int fromY, int toX, int toY) {
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "removing convoys");
   if (!list) return;
   const bool all = fromX == -1 && fromY == -1 && toX == -1 && toY == -1;
@@ -226,7 +229,6 @@ void cConvoysManager::removeConvoy(int countryId, int type, int fromX, int fromY
 }
 
 void cConvoysManager::removeFirstConvoy(int countryId) {
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "removing the first convoy");
   if (!list || list->empty()) return;
   delete list->front();
@@ -234,7 +236,6 @@ void cConvoysManager::removeFirstConvoy(int countryId) {
 }
 
 bool cConvoysManager::moveConvoy(int countryId, int convoyId, int delta) {
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "moving a convoy");
   if (!list) return false;
   const auto at = std::find_if(list->begin(), list->end(), [&](const cKonwoj* c) { return c->id == convoyId; });
@@ -249,7 +250,6 @@ bool cConvoysManager::moveConvoy(int countryId, int convoyId, int delta) {
 }
 
 bool cConvoysManager::deleteConvoy(int countryId, int convoyId) {
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   std::vector<cKonwoj*>* list = listOf(countryId, "deleting a convoy");
   if (!list) return false;
   const auto at = std::find_if(list->begin(), list->end(), [&](const cKonwoj* c) { return c->id == convoyId; });
@@ -267,9 +267,9 @@ bool cConvoysManager::hasConvoyTo(const cCity* city, int countryId) const {
 
 void cConvoysManager::markFriendlyPorts(const cCountry& country) {
   cMap* map = currentMap();
-  if (!map || !gGra) return;
+  if (!map || !unitHost()) return;
   map->clearMarks(kPortMarks, false);
-  for (const sWezelGrafuMorz& n : gGra->seaGraph.nodes()) {
+  for (const sWezelGrafuMorz& n : convoySeas().nodes()) {
     if (!n.isPort() || !map->isInside(n.mainX, n.mainY) || !map->isInside(n.playerUnitX, n.playerUnitY)) continue;
     if (friendlyTo(country, map->getHex(n.mainX, n.mainY)->controller))
       map->getHex(n.playerUnitX, n.playerUnitY)->addMark(kPortMark, -1);
@@ -278,9 +278,9 @@ void cConvoysManager::markFriendlyPorts(const cCountry& country) {
 
 void cConvoysManager::markDestinationPorts(const cCountry& country, int excludedNode) {
   cMap* map = currentMap();
-  if (!map || !gGra) return;
+  if (!map || !unitHost()) return;
   map->clearMarks(kPortMarks, false);
-  for (const sWezelGrafuMorz& n : gGra->seaGraph.nodes()) {
+  for (const sWezelGrafuMorz& n : convoySeas().nodes()) {
     if (!n.isPort() || n.id == excludedNode || !map->isInside(n.mainX, n.mainY) ||
         !map->isInside(n.playerUnitX, n.playerUnitY))
       continue;
@@ -301,11 +301,10 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
   // it is.
   std::vector<cKonwoj*>* list = nullptr;
   {
-    vsk::GameLockGuard lock;
     list = listOf(countryId, "executing convoys");
   }
-  if (!list || !gGra) return;
-  cCountry* country = gGra->getCountry(countryId);
+  if (!list || !unitHost()) return;
+  cCountry* country = unitHost()->getCountry(countryId);
   if (!country) return;
   vsk::logFormat(text("executing_all_convoys_for_%s"), country->getLocalizedName());
   country->addTransportPoints(country->transportPointsInConvoys, -country->transportPointsInConvoys);
@@ -315,13 +314,13 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
   // past this turn; a player keeps its orders.
   // Not at the start of a new game: the players have not chosen their
   // countries yet.
-  const bool cancelsForGood = gGra->turnCounter > 0 && !country->isHumanControlled();
+  const bool cancelsForGood = unitHost()->getTurnCounter() > 0 && !country->isHumanControlled();
   std::vector<cKonwoj*> cancelled;
   for (cKonwoj* convoy : *list) {
     sConvoyResult result;
     executeConvoy(*convoy, result, groups, sources);
     results.push_back(result);
-    if (gGra->turnCounter > 0) {
+    if (unitHost()->getTurnCounter() > 0) {
       sReport report;
       report.type = kConvoyReport;
       report.country = countryId;
@@ -332,13 +331,12 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
       // The same failure as last time tells the player nothing new.
       if (!(result.refused && repeatsLastReport(countryId, report.text))) {
         if (!result.refused) repeatsLastReport(countryId, report.text);  // remembered
-        gGra->getReports().addReport(report);
+        unitHost()->keepReport(report);
       }
     }
     if (cancelsForGood && result.refusedForGood) cancelled.push_back(convoy);
   }
   if (cancelled.empty()) return;
-  vsk::GameLockGuard lock;  // one change of the convoy lists
   for (cKonwoj* convoy : cancelled) {
     vsk::logLine(vsk::format("%s cancels its convoy from %s to %s, which cannot sail", country->getLocalizedName(),
                              convoy->from ? convoy->from->name : std::wstring(), convoy->to ? convoy->to->name : std::wstring()));
@@ -358,7 +356,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
   result.cargoText = resources ? vsk::format(text("resources_(%i_pp)"), convoy.value) : text("supplies");
   result.resultText = text("convoy_not_executed");
   convoy.group = nullptr;
-  cCountry* owner = gGra ? gGra->getCountry(convoy.countryId) : nullptr;
+  cCountry* owner = unitHost() ? unitHost()->getCountry(convoy.countryId) : nullptr;
   if (!owner || !convoy.from || !convoy.to) {
     result.details = L"convoy_not_executed";
     return;
@@ -414,8 +412,8 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
   const int fromNode = from.getSeaNodeId();
   const int toNode = to.getSeaNodeId();
   std::vector<int> route;
-  const bool found = gGra->seaGraph.isValidId(fromNode) && gGra->seaGraph.isValidId(toNode) &&
-                     gGra->seaGraph.findPath(fromNode, toNode, owner->id, !resources, route);
+  const bool found = convoySeas().isValidId(fromNode) && convoySeas().isValidId(toNode) &&
+                     convoySeas().findPath(fromNode, toNode, owner->id, !resources, route);
   if (found) {
     const auto end = std::find(route.begin(), route.end(), toNode);
     if (end != route.end()) route.erase(end + 1, route.end());
@@ -516,8 +514,8 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
   convoy.route = route;
   for (std::size_t step = 0; step < route.size(); ++step) {
     const int nodeId = route[step];
-    gGra->seaGraph.node(nodeId).addConvoyPassage(owner->id, fromNode, toNode);
-    gGra->seaGraph.attackConvoyInZone(owner->id, nodeId, result, step + 1 == route.size());
+    convoySeas().node(nodeId).addConvoyPassage(owner->id, fromNode, toNode);
+    convoySeas().attackConvoyInZone(owner->id, nodeId, result, step + 1 == route.size());
   }
 
   if (result.stpLost < used) {
@@ -526,7 +524,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
     if (resources) {
       const long long delivered = arrived * convoy.value / used;
       owner->addProductionPoints(-static_cast<double>(convoy.value));
-      cCountry* receiver = gGra->getCountry(to.getControllerId());
+      cCountry* receiver = unitHost()->getCountry(to.getControllerId());
       if (receiver) receiver->addProductionPoints(static_cast<double>(delivered));
       result.details += fmt("convoy_arrives,_carrying_resources_worth_%.1f_production_points._%s_collects_%.1f_pp._",
                             static_cast<double>(delivered), convoyCountryName(receiver), static_cast<double>(delivered));
@@ -539,7 +537,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
       for (cCity* city : convoy.group->cities) {
         int cityLevel = level;
         if (city != &to && !areCitiesRailConnected(city, &to, toController)) {
-          const cCountry* hexOwner = gGra->getCountry(city->getOwnerId());
+          const cCountry* hexOwner = unitHost()->getCountry(city->getOwnerId());
           const float part = hexOwner ? hexOwner->rules.floatAt(naval_rules::kRailSupplyPart) : 0.0f;
           cityLevel = vsk::truncateToInt(static_cast<double>(static_cast<float>(level) * part));
         }
@@ -624,7 +622,7 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
   setCountryCount(n);
   cCsvReader csv;
   csv.openBytes(std::string(bytes));
-  const int nodes = gGra ? static_cast<int>(gGra->seaGraph.size()) : 0;
+  const int nodes = unitHost() ? static_cast<int>(convoySeas().size()) : 0;
   std::unordered_set<long long> ids;
   while (!csv.isAtEnd()) {
     const int count = csv.readRecord(false);
@@ -679,8 +677,9 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
           destination);
     // The game refuses to run a convoy from or to an enemy-held port; one
     // whose port changed hands since it was set up is kept, with a line.
-    if (gGra && from->getControllerId() != owner && gGra->relations.count() >= owner && from->getControllerId() >= 1 &&
-        from->getControllerId() <= gGra->relations.count() && gGra->relations.isAtWar(owner, from->getControllerId()))
+    const cRelations* relations = unitHost() ? &unitHost()->getRelations() : nullptr;
+    if (relations && from->getControllerId() != owner && relations->count() >= owner && from->getControllerId() >= 1 &&
+        from->getControllerId() <= relations->count() && relations->isAtWar(owner, from->getControllerId()))
       vsk::logFormat("WARNING: convoys.csv line %i: convoy %i leaves %s, a port of an enemy", line,
                      static_cast<int>(id), from->name);
     auto* convoy = new cKonwoj();

@@ -8,13 +8,14 @@
 #include "core/format.h"
 #include "core/textbase.h"
 #include "framework/game_lock.h"
+#include "units/unit_host.h"
 #include "world/hex_geometry.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/naval_rules.h"
 #include "units/unit.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/relations.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 #include "world/world_host.h"
@@ -60,7 +61,8 @@ void cFleet::splitFrom(const cFleet& source) {
   aiDestinationNode = source.aiDestinationNode;
   aiInvasionX = source.aiInvasionX;
   aiInvasionY = source.aiInvasionY;
-  id = gGra ? cGra::takeNextId(gGra->fleetIdCounter) : -1;
+  cUnitHost* host = unitHost();
+  id = host ? host->takeNextFleetId() : -1;
   name = vsk::format(textBase().getText("fleet_#%i"), id).substr(0, kMaxNameLength);
   for (cJednostkaMorska* ship : source.units)
     if (ship && ship->selected) {
@@ -99,9 +101,8 @@ bool cFleet::leaveEnemyPort() {
 
 void deleteFleet(cFleet* fleet) {
   if (!fleet) return;
-  vsk::GameLockGuard lock;  // the frame draws the fleets: the fleet leaves and is freed under the lock
   vsk::presentation().forgetFleet(fleet);
-  if (gGra) gGra->fleets.remove(fleet);
+  if (cUnitHost* host = unitHost()) host->removeFleet(fleet);
   for (cJednostkaMorska* ship : fleet->units)
     if (ship && ship->fleet == fleet) ship->fleet = nullptr;
   fleet->clear();
@@ -304,7 +305,6 @@ void cFleet::moveTo(int target) {
 void cFleet::goTo(int nodeId) {
   // The fleet leaves first, so that the old node picks the ship it shows
   // among the ships that stay.
-  vsk::GameLockGuard lock;  // one action: the frame draws the fleet's node and both nodes' ships
   sWezelGrafuMorz* old = getSeaNode();
   seaNodeId = nodeId;
   if (old) old->removeFleetShips(*this);

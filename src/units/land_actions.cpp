@@ -13,8 +13,8 @@
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/game_lock.h"
+#include "units/unit_host.h"
 #include "world/hex_geometry.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
 #include "units/land_common.h"
@@ -191,7 +191,8 @@ bool cJednostkaLadowa::canUpgradeToCorps(std::wstring* hint) {
   const double pp = productionPointsOf(*this);
   if (static_cast<double>(cost) > pp)
     return answer(hint, false, "unitpanel_upgrade_hint_not_enough_pp", cost, static_cast<double>(cost) - pp);
-  if (gGra && gGra->techChangeDisabled) return answer(hint, false, "upgrade_disabled");
+  if (const cUnitHost* host = unitHost(); host && host->isTechChangeDisabled())
+    return answer(hint, false, "upgrade_disabled");
   return answer(hint, true, "unitpanel_upgrade_hint", unitTypeName(type), unitTypeName(type + 1), cost,
                 pp - static_cast<double>(cost));
 }
@@ -210,7 +211,7 @@ bool cJednostkaLadowa::canLevelUp(std::wstring* hint) {
   const double pp = productionPointsOf(*this);
   if (static_cast<double>(cost) > pp)
     return answer(hint, false, "unitpanel_levelup_hint_not_enough_pp", cost, static_cast<double>(cost) - pp);
-  if (gGra && gGra->levelDisabled) return answer(hint, false, "level_disabled");
+  if (const cUnitHost* host = unitHost(); host && host->isLevelDisabled()) return answer(hint, false, "level_disabled");
   return answer(hint, true, "unitpanel_levelup_icon_hint", cost);
 }
 
@@ -239,7 +240,8 @@ bool cJednostkaLadowa::canMoveStrategically(std::wstring* hint) {
   const cMap* map = currentMap();
   if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->railroad == 0)
     return answer(hint, false, "unitpanel_strategic_move_icon_not_on_railroad");
-  cStrategicMovesManager* moves = gGra ? gGra->strategicMoves : nullptr;
+  cUnitHost* host = unitHost();
+  cStrategicMovesManager* moves = host ? host->getStrategicMoves() : nullptr;
   if (moves && moves->markDestinations(this, false) > 0)
     return answer(hint, true, "unitpanel_strategic_move_icon_hint");
   return answer(hint, false, "unitpanel_strategic_move_icon_no_destination_hex");
@@ -418,7 +420,6 @@ void cJednostkaLadowa::levelUpAI() {
                               "jednostka_ladowa.cpp");
   }
   {
-    vsk::GameLockGuard lock;  // the counters show the level and strength
     level += 1;
     vsk::checkGameWrite("a unit's strength");
     strength = next;
@@ -462,7 +463,7 @@ void cJednostkaLadowa::split(int x, int y) {
   part->experience = experience;
   part->setSupplyLevel(land_rules::maximumSupply(rulesOf(*this)));
   part->updateEffectiveness();
-  if (gGra) gGra->landUnits.push_back(part);
+  if (cUnitHost* host = unitHost()) host->addLandUnit(part);
   part->placeOnHex(x, y);
   const cConsts& rules = rulesOf(*this);
   const int freeze = vsk::truncateToInt(static_cast<double>(static_cast<float>(land_rules::buildTime(rules, type)) *
@@ -520,12 +521,13 @@ void cUnit::swapPositionWith(cUnit* other) {
 
 void cJednostkaLadowa::moveToReservePool() {
   vsk::logFormat("map --> reserve pool: %s", name);
-  if (gGra) gGra->moveToReservePool(this);
+  if (cUnitHost* host = unitHost()) host->moveToReservePool(this);
 }
 
 int cJednostkaLadowa::markAttackableHexes(bool mark) {
   cMap* map = currentMap();
-  if (!map || !gGra) return 0;
+  cUnitHost* host = unitHost();
+  if (!map || !host) return 0;
   if (mark) map->clearMarks(mark::kAllButSelection, true);
   const cCountry* country = land_common::countryOf(*this);
   const bool atWar = country && country->isAtWarWithAnyone();
@@ -536,7 +538,7 @@ int cJednostkaLadowa::markAttackableHexes(bool mark) {
     ++count;
     if (mark) hex.addMark(mark::kAttack, -1);
   };
-  for (const cCity* city : gGra->cities) {
+  for (const cCity* city : *host->getCities()) {
     if (!city || city->type == cCity::kResources || !map->isInside(city->x, city->y)) continue;
     cHex& hex = *map->getHex(city->x, city->y);
     if (countryId < 1 || hex.controller != countryId || hex.owner != countryId) continue;
@@ -586,10 +588,10 @@ void cJednostkaLadowa::kill() {
 }
 
 void cJednostkaLadowa::removeAndDelete() {
-  // The whole removal is one step under the game lock: the frame never meets
+  // The whole removal is one step of an action: the frame never meets
   // the unit half gone from its hex, its lists or the countries' sight.
-  vsk::GameLockGuard lock("jednostka_ladowa.cpp", __LINE__);
-  for (cCountry* c : gGra ? gGra->countries : std::vector<cCountry*>{})
+  cUnitHost* host = unitHost();
+  for (cCountry* c : host ? host->getCountries() : std::vector<cCountry*>{})
     if (c) c->temporarilyVisibleUnits.erase(this);
   if (commander) {
     if (commander->unit == this) {

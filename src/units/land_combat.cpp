@@ -17,9 +17,6 @@
 #include "framework/random.h"
 #include "framework/settings.h"
 #include "framework/sounds.h"
-#include "game/flying_texts.h"
-#include "game/gra.h"
-#include "game/reports.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
 #include "units/air_common.h"
@@ -30,10 +27,12 @@
 #include "units/land_common.h"
 #include "units/land_rules.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/turn_report.h"
 #include "world/world_host.h"
 
 namespace lcr = land_combat_rules;
@@ -53,14 +52,13 @@ std::wstring textf(std::string_view key, const A&... args) {
 
 void log(const std::wstring& line) { vsk::logLine(line); }
 
-cFlyingTextManager* flyingTexts() { return gGra ? gGra->flyingTexts : nullptr; }
 
 void combatFlyText(std::wstring_view shown, const cUnit* unit, int column, int row) {
-  if (cFlyingTextManager* t = flyingTexts()) t->addText(kCombatAppearance, shown, unit, column, row, 0.0f);
+  if (cUnitHost* host = unitHost()) host->addFlyingText(kCombatAppearance, shown, unit, column, row, 0.0f);
 }
 
 void waitIfAdded() {
-  if (cFlyingTextManager* t = flyingTexts()) t->waitForTextsIfAdded();
+  if (cUnitHost* host = unitHost()) host->waitForFlyingTexts(true);
 }
 
 std::wstring localizedCountryName(int id) {
@@ -110,10 +108,8 @@ void killUnit(cJednostka*& slot) {
 }
 
 // Moves the retreating defender to (x, y) and takes the hex when its
-// controller is at war with the defender's country; under the game lock,
-// since the map drawing reads the hexes meanwhile.
+// controller is at war with the defender's country.
 void retreatTo(cJednostka& unit, cMap& map, int x, int y) {
-  vsk::GameLockGuard lock("land_combat.cpp", __LINE__);
   cHex* from = map.getHex(unit.hexX, unit.hexY);
   cHex* to = map.getHex(x, y);
   if (from->unit == &unit) from->setUnit(nullptr);
@@ -164,10 +160,9 @@ int chooseRetreatDirection(const sAttackPlan& plan, const cJednostka& unit, cons
 }  // namespace
 
 bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
-  // The battle is one action under the game lock (its waits set it aside).
-  vsk::GameLockGuard battleLock;
+  // On the worker the battle is one action (its waits set the lock aside).
   // 1-2. Earlier texts first; the hexes of the battle explode.
-  if (cFlyingTextManager* t = flyingTexts()) t->waitForTexts();
+  if (cUnitHost* host = unitHost()) host->waitForFlyingTexts(false);
   cJednostka* def = getDefendingUnit();
   cMap* map = currentMap();
   if (!def || !map) {
@@ -487,15 +482,15 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
 
   // 17. The reports.
   log(L"===BATTLE END===");
-  if (gGra) gGra->temp.clearUndo();
+  if (cUnitHost* host = unitHost()) host->clearUndo();
   log(L"===UNDO WYCZYSZCZONE===");
   attackerReport.country = attackerCountry;
   attackerReport.text = a;
   defenderReport.country = d.countryId;
   defenderReport.text = dt;
-  if (gGra && gGra->reports) {
-    gGra->reports->addReport(attackerReport);
-    gGra->reports->addReport(defenderReport);
+  if (cUnitHost* host = unitHost()) {
+    host->keepReport(attackerReport);
+    host->keepReport(defenderReport);
   }
   log(L"===REPORTS ADDED===");
   waitIfAdded();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "core/delays.h"
 #include "core/format.h"
@@ -74,9 +75,9 @@ struct MoveSearch {
   const cMap& map;
   MoveWindow window;
   int actionPoints;
-  std::vector<int> cost;
-  std::vector<std::int8_t> back;
-  std::vector<std::int8_t> block;
+  std::vector<int>& cost;
+  std::vector<std::int8_t>& back;
+  std::vector<std::int8_t>& block;
   int terrainCost[256];
   int zocPenalty;
   float mudModifier, winterModifier, mudPercent, winterPercent;
@@ -180,7 +181,11 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
   if (actionPoints > 0) {
     const cConsts& rules = land_common::rulesOf(*this);
     const cCountry* country = land_common::countryOf(*this);
-    MoveSearch s{*this, *map, MoveWindow(hexX, hexY, actionPoints, *map), actionPoints, {}, {}, {}, {}, 0, 0, 0, 0, 0};
+    // The grids are kept by the thread from call to call.
+    thread_local std::vector<int> costGrid;
+    thread_local std::vector<std::int8_t> backGrid, blockGrid;
+    MoveSearch s{*this, *map, MoveWindow(hexX, hexY, actionPoints, *map), actionPoints, costGrid, backGrid, blockGrid,
+                 {}, 0, 0, 0, 0, 0};
     const int cells = s.window.cells();
     s.cost.assign(static_cast<std::size_t>(cells), kUnreached);
     s.back.assign(static_cast<std::size_t>(cells), 0);
@@ -366,7 +371,6 @@ bool hexHoldsUnit(const cMap& map, int x, int y) { return map.isInside(x, y) && 
 
 void runComputerMove(cJednostkaLadowa& unit, int x, int y) {
   if (cMap* map = currentMap(); map && map->isInside(unit.hexX, unit.hexY)) {
-    vsk::GameLockGuard lock;  // the frame draws the hex the unit leaves
     cHex* hex = map->getHex(unit.hexX, unit.hexY);
     if (hex->unit == &unit) hex->setUnit(nullptr);
   }
@@ -426,7 +430,6 @@ bool cJednostkaLadowa::moveToNearestFreeHex() {
   if (!best) return false;
   const int x = best->x, y = best->y;
   if (cHex* hex = map->isInside(hexX, hexY) ? map->getHex(hexX, hexY) : nullptr; hex && hex->unit == this) {
-    vsk::GameLockGuard lock;  // the frame draws the hex the unit leaves
     hex->setUnit(nullptr);
   }
   if (!gGra) return false;

@@ -11,9 +11,8 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "units/unit_host.h"
 #include "world/hex_geometry.h"
-#include "game/gra.h"
-#include "game/reports.h"
 #include "platform/presentation.h"
 #include "units/air_common.h"
 #include "units/combat_result.h"
@@ -23,8 +22,10 @@
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/relations.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "world/turn_report.h"
 
 using air_common::text;
 
@@ -62,16 +63,18 @@ bool opsAtWar(int a, int b) {
 }
 
 void addLossesSafely(int dealer, int victim, float amount) {
-  if (countryById(dealer) && countryById(victim) && gGra) gGra->getRelations().addLosses(dealer, victim, amount);
+  if (cUnitHost* host = unitHost(); countryById(dealer) && countryById(victim) && host)
+    host->getRelations().addLosses(dealer, victim, amount);
 }
 
 void addReport(int type, int country, const std::wstring& body) {
-  if (!gGra) return;
+  cUnitHost* host = unitHost();
+  if (!host) return;
   sReport report;
   report.type = type;
   report.country = country;
   report.text = body;
-  gGra->getReports().addReport(report);
+  host->keepReport(report);
 }
 }  // namespace
 
@@ -80,7 +83,8 @@ void addReport(int type, int country, const std::wstring& body) {
 
 void cJednostkaMorska::unloadSeaTransport(int x, int y, int portX, int portY) {
   cJednostkaLadowa* cargo = carriedUnit;
-  if (!cargo || !gGra) return;
+  cUnitHost* host = unitHost();
+  if (!cargo || !host) return;
   if (type == unit_type::kAmphibiousShip) {
     vsk::logFormat("Unloading sea transport into friendly-controlled hex %d, %d with land unit %s [ID %d] "
                    "transported by amphibious unit %s [ID %d]",
@@ -101,7 +105,6 @@ void cJednostkaMorska::unloadSeaTransport(int x, int y, int portX, int portY) {
                     1);
     return;
   }
-  vsk::GameLockGuard lock;  // one action: the unit lands from its ship onto a drawn hex
   cargo->setActionPoints(0);
   // A port hex without a city (the main hex of a sea zone) gives no supply.
   int supply = 0;
@@ -118,8 +121,7 @@ void cJednostkaMorska::unloadSeaTransport(int x, int y, int portX, int portY) {
   cargo->setSupplySourceY(portY);
   cargo->transporter = nullptr;
   if (map && map->isInside(x, y) && !map->getHex(x, y)->unit) map->getHex(x, y)->setUnit(cargo);
-  gGra->landUnits.push_back(cargo);
-  (type == unit_type::kCargoShip ? gGra->landUnitsOnCargoShips : gGra->landUnitsOnAmphibiousShips).remove(cargo);
+  host->landCarriedUnit(cargo);
   carriedUnit = nullptr;
   cargo->revealAround(0);
 }
@@ -227,9 +229,9 @@ void cJednostkaMorska::reconSeaZone(int nodeId) {
 // Removal
 
 void cJednostkaMorska::kill(bool killCargo) {
-  vsk::GameLockGuard lock;
   vsk::logFormat(text("killing_%s_naval_unit"), name);
-  if (gGra && gGra->getGameState() == game_state::kSeaBattleScreen && hexX >= 0 && hexY >= 0)
+  cUnitHost* host = unitHost();
+  if (host && host->isSeaBattleScreenUp() && hexX >= 0 && hexY >= 0)
     vsk::presentation().clearSeaBattleGridCell(hexX, hexY);
 
   struct Shown {
@@ -237,7 +239,7 @@ void cJednostkaMorska::kill(bool killCargo) {
     bool own, enemy;
   };
   std::vector<Shown> shown;
-  cSeaGraph* graph = gGra ? &gGra->seaGraph : nullptr;
+  cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
   if (graph)
     for (sWezelGrafuMorz& node : graph->nodes()) {
       const bool own = node.shownOwnShip == this, enemy = node.shownEnemyShip == this;
@@ -272,7 +274,7 @@ void cJednostkaMorska::kill(bool killCargo) {
     if (graph && graph->isValidId(nodeId)) graph->node(nodeId).shareBestAdmiral(countryId);
   }
 
-  if (gGra) gGra->detachUnit(this);
+  if (host) host->detachUnit(this);
   for (const Shown& s : shown) s.node->pickShownShips(s.own, s.enemy);
   delete this;
 }
@@ -282,7 +284,6 @@ void cJednostkaMorska::kill(bool killCargo) {
 
 void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* /*target*/) {
   if (!result || !attacker) return;
-  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* carrier = dynamic_cast<cJednostkaMorska*>(attacker);
   auto* air = dynamic_cast<cJednostka*>(attacker);
   float attackValue = 0;
@@ -341,7 +342,6 @@ void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 
 bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
   if (!interceptor || !result) return false;
-  vsk::GameLockGuard lock;  // one action: the counters show both units' strength
   auto* fighter = interceptor->type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(interceptor) : nullptr;
   auto* carrier = interceptor->type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(interceptor) : nullptr;
   int first = 0, second = 0;
@@ -450,8 +450,8 @@ bool cJednostkaMorska::tryLaunchSurpriseAttack(std::wstring* out) {
   }
   vsk::logFormat(text("%s_tries_to_launch_a_surprise_attack._check_passed._searching_for_enemies..."), name);
   std::vector<cJednostkaMorska*> enemies;
-  if (gGra && fleet)
-    for (cJednostkaMorska* ship : gGra->navalUnits)
+  if (cUnitHost* host = unitHost(); host && fleet)
+    for (cJednostkaMorska* ship : *host->getNavalUnits())
       if (ship->hp > 0 && ship->fleet && ship->fleet->seaNodeId == fleet->seaNodeId && opsAtWar(ship->countryId, countryId))
         enemies.push_back(ship);
   if (enemies.empty()) {
@@ -473,7 +473,6 @@ bool cJednostkaMorska::tryLaunchSurpriseAttack(std::wstring* out) {
                       : "%s_(%s)_detected_in_%s_%s_(%s)_and_launched_surprise_attack._attack_failed.";
   } else {
     {
-      vsk::GameLockGuard lock;  // the frame shows the ship's hit points
       target->hp -= damage;
     }
     if (target->hp < 1) {

@@ -9,10 +9,10 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
-#include "game/gra.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/country.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -48,18 +48,18 @@ bool overstayedAtSea(const cJednostkaMorska& ship) {
 cFleet* newFleetFor(const cJednostkaMorska& ship, int nodeId, bool hasMoved) {
   auto* fleet = new cFleet();
   fleet->formation = cFleet::kRegular;
-  fleet->id = cGra::takeNextId(gGra->fleetIdCounter);
+  cUnitHost& host = *unitHost();
+  fleet->id = host.takeNextFleetId();
   fleet->countryId = ship.countryId;
   fleet->seaNodeId = nodeId;
   fleet->name = vsk::format(textBase().getText("fleet_#%i"), fleet->id).substr(0, cFleet::kMaxNameLength);
   fleet->hasMoved = hasMoved;
-  gGra->fleets.push_back(fleet);
+  host.addFleet(fleet);
   return fleet;
 }
 }  // namespace
 
 void cJednostkaMorska::addHP(float amount) {
-  vsk::GameLockGuard lock;  // the frame shows the ship's hit points
   const float sum = std::trunc(static_cast<float>(hp) + amount);
   const float top = static_cast<float>(std::max(maxHp, 0));
   // Compared as floats first, so no sum outside the int range is converted.
@@ -75,7 +75,6 @@ void cJednostkaMorska::applyMinimumHealth() {
   const float share = navalRulesOf(countryId).floatAt(naval_rules::kMinimumHealthPercentage);
   const int minimum = vsk::truncateToInt(std::floor(static_cast<float>(maxHp) * share / 100.0f));
   if (hp < minimum) {
-    vsk::GameLockGuard lock;  // the frame shows the ship's hit points
     hp = std::min(minimum, std::max(maxHp, 0));
   }
 }
@@ -99,7 +98,8 @@ int cJednostkaMorska::rollTypeValue() const {
 }
 
 int cJednostkaMorska::getTurnsSinceInPort() const {
-  return gGra ? vsk::saturateToInt(static_cast<long long>(gGra->turnCounter) - lastTurnInPort) : 0;
+  const cUnitHost* host = unitHost();
+  return host ? vsk::saturateToInt(static_cast<long long>(host->getTurnCounter()) - lastTurnInPort) : 0;
 }
 
 int cJednostkaMorska::getZonesBeyondPortRange() const {
@@ -170,33 +170,35 @@ int cJednostkaMorska::markAttackableHexes(bool mark) {
 }
 
 void cJednostkaMorska::assignToSeaNode(int nodeId) {
-  if (!gGra) return;
-  if (nodeId < 1 || static_cast<std::size_t>(nodeId) > gGra->seaGraph.size()) {
+  cUnitHost* host = unitHost();
+  if (!host) return;
+  if (nodeId < 1 || static_cast<std::size_t>(nodeId) > host->getSeaGraph()->size()) {
     vsk::logFormat("WARNING: Could not find sea node with ID = %i while assigning ship %s (ID = %i)", nodeId,
                    name, id);
     return;
   }
-  vsk::GameLockGuard lock;  // one action: a deployment into the drawn fleets
   cFleet* target = nullptr;
-  for (auto it = gGra->fleets.rbegin(); it != gGra->fleets.rend() && !target; ++it)
+  const std::list<cFleet*>& fleets = *host->getFleets();
+  for (auto it = fleets.rbegin(); it != fleets.rend() && !target; ++it)
     if ((*it)->countryId == countryId && (*it)->seaNodeId == nodeId) target = *it;
   if (!target) target = newFleetFor(*this, nodeId, true);
   target->addUnit(this);
-  std::erase(gGra->navalReservePool, this);
-  gGra->addNavalUnit(this);
+  std::erase(*host->getNavalReservePool(), this);
+  host->addNavalUnit(this);
   inReserve = false;
 }
 
 void cJednostkaMorska::deployToSeaNode(int nodeId) {
-  if (!gGra) return;
-  vsk::GameLockGuard lock;  // one action: a deployment into the drawn fleets
+  cUnitHost* host = unitHost();
+  if (!host) return;
   cFleet* target = nullptr;
-  for (auto it = gGra->fleets.rbegin(); it != gGra->fleets.rend() && !target; ++it)
+  const std::list<cFleet*>& fleets = *host->getFleets();
+  for (auto it = fleets.rbegin(); it != fleets.rend() && !target; ++it)
     if ((*it)->countryId == countryId && (*it)->seaNodeId == nodeId && !(*it)->hasMoved) target = *it;
   if (!target) target = newFleetFor(*this, nodeId, false);
   target->addUnit(this);
-  std::erase(gGra->navalReservePool, this);
-  gGra->addNavalUnit(this);
+  std::erase(*host->getNavalReservePool(), this);
+  host->addNavalUnit(this);
   inReserve = false;
-  gGra->seaGraph.calcNavalVisibility(countryId, false);
+  host->getSeaGraph()->calcNavalVisibility(countryId, false);
 }

@@ -129,7 +129,6 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
   const cCountry* acting = host ? countryById(host->getCurrentCountryId()) : nullptr;
   const bool useTexts = (acting && acting->isHumanControlled()) || vsk::settings().showAlliesActions;
   if (useTexts && host) host->waitForFlyingTexts(false);
-  vsk::GameLockGuard lock;  // one action: the node's ships and the attacker change
   if (target) target->startCombatEffect(kBombardmentEffect);
 
   const int attackerCountry = attacker->countryId;

@@ -12,16 +12,15 @@
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/settings.h"
-#include "game/flying_texts.h"
-#include "game/gra.h"
-#include "game/reports.h"
 #include "platform/presentation.h"
 #include "units/air_common.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/relations.h"
 #include "world/sea_graph.h"
 
 using air_common::text;
@@ -33,9 +32,12 @@ constexpr int kBattleReportShipLost = 34;
 constexpr int kReportRaiders = 18;
 constexpr int kFleetDetectedLayout = 684;
 
-cCountry* countryOf(const cJednostkaMorska* ship) { return gGra ? gGra->getCountry(ship->countryId) : nullptr; }
+cCountry* countryOf(const cJednostkaMorska* ship) {
+  const cUnitHost* host = unitHost();
+  return host ? host->getCountry(ship->countryId) : nullptr;
+}
 std::wstring battleCountryName(int id) {
-  const cCountry* c = gGra ? gGra->getCountry(id) : nullptr;
+  const cCountry* c = unitHost() ? unitHost()->getCountry(id) : nullptr;
   return c ? c->getLocalizedName() : std::wstring();
 }
 int rule(const cJednostkaMorska* ship, int slot) {
@@ -50,13 +52,13 @@ std::wstring nodeName(const cFleet* fleet) {
   return n ? n->name : std::wstring();
 }
 void addBattleReport(int kind, int country, const std::wstring& body, int x = -1, int y = -1) {
-  if (gGra) gGra->addTurnReport(kind, country, body, x, y);
+  if (unitHost()) unitHost()->addTurnReport(kind, country, body, x, y);
 }
 bool isHuman(const cJednostkaMorska* ship) {
   const cCountry* c = countryOf(ship);
   return c && c->isHumanControlled();
 }
-bool battleAtWar(int a, int b) { return gGra && gGra->relations.isAtWarIfKnown(a, b); }
+bool battleAtWar(int a, int b) { return unitHost() && unitHost()->getRelations().isAtWarIfKnown(a, b); }
 int navyTech(const cJednostkaMorska* ship) {
   const cCountry* c = countryOf(ship);
   return c ? c->getTechLevel(kTechNavy) : 0;
@@ -67,13 +69,13 @@ int countType(const cSeaBattle::tShips& ships, int type) {
 bool onlyType(const cSeaBattle::tShips& ships, int type) {
   return !ships.empty() && countType(ships, type) == static_cast<int>(ships.size());
 }
-bool isPbem() { return gGra && gGra->isPbemGame(); }
+bool isPbem() { return unitHost() && unitHost()->isPbemGame(); }
 
 // Kills every ship of the map with no HP left (collected first).
 void killSunkShips(cSeaBattle* battle) {
-  if (!gGra) return;
+  if (!unitHost()) return;
   std::vector<cJednostkaMorska*> sunk;
-  for (cJednostkaMorska* ship : gGra->navalUnits)
+  for (cJednostkaMorska* ship : *unitHost()->getNavalUnits())
     if (ship->hp <= 0) sunk.push_back(ship);
   for (cJednostkaMorska* ship : sunk) {
     if (battle) {
@@ -87,7 +89,7 @@ void killSunkShips(cSeaBattle* battle) {
 }  // namespace
 
 int rollSeaBattleTurns() {
-  const cConsts* rules = gGra ? &gGra->rules : nullptr;
+  const cConsts* rules = unitHost() ? unitHost()->getGlobalRules() : nullptr;
   long long weights[5] = {};
   long long sum = 0;
   for (int n = 1; n <= 5; ++n) {
@@ -107,7 +109,8 @@ int rollSeaBattleTurns() {
 
 void addSeaBattleFlyingText(const wchar_t* appearance, const std::wstring& body, float& delay,
                             const cJednostkaMorska* ship) {
-  if (gGra && gGra->flyingTexts && ship) gGra->flyingTexts->addText(appearance, body, ship, ship->hexX, ship->hexY, delay);
+  if (cUnitHost* host = unitHost(); host && ship)
+    host->addFlyingText(appearance, body, ship, ship->hexX, ship->hexY, delay);
   delay += 500;
 }
 
@@ -177,7 +180,6 @@ void cSeaBattle::run() {
     } else {
       bool opened;
       {
-        vsk::GameLockGuard lock;
         opened = vsk::presentation().openSeaBattleScreen(this);
         onScreen_ = opened;
       }
@@ -217,7 +219,7 @@ void cSeaBattle::openingStage() {
     for (const cJednostkaMorska* s : *side2) pbemSide2_ += s->name + L"\n";
     pbemCountries_.clear();
     for (int id : countries)
-      if (const cCountry* c = gGra->getCountry(id); c && c->pbemPlayerId > 0) pbemCountries_.insert(id);
+      if (const cCountry* c = unitHost()->getCountry(id); c && c->pbemPlayerId > 0) pbemCountries_.insert(id);
     hasPbemRecord_ = !pbemCountries_.empty();
   }
   stageText.clear();
@@ -313,7 +315,6 @@ void cSeaBattle::openingHit(cJednostkaMorska* attacker, tShips& targets, std::si
   cJednostkaMorska* target = targets[index];
   const int before = target->hp;
   {
-    vsk::GameLockGuard lock;  // the frame shows the ship's hit points
     target->hp = std::max(0, target->hp - damage);
   }
   sSeaBattleStageRecord record{stage, label(attacker), label(target), static_cast<float>(before - target->hp), 0,
@@ -455,7 +456,6 @@ void cSeaBattle::fireShot() {
   } else {
     const int damage = shooter->rollSurpriseDamage();
     {
-      vsk::GameLockGuard lock;  // the frame shows the ship's hit points
       target->hp = std::max(0, target->hp - damage);
     }
     if (target->hp > 0 && damage == 0) {
@@ -587,13 +587,13 @@ void cSeaBattle::endBattle() {
   side1->clear();
   side2->clear();
   for (int country : countries) addBattleReport(kReportBattle, country, report);
-  if (isPbem() && gGra && hasPbemRecord_) {
+  if (isPbem() && unitHost() && hasPbemRecord_) {
     sSeaBattleReport record;
     record.side1Names = pbemSide1_;
     record.side2Names = pbemSide2_;
     record.stageTexts = pbemStage_;
     record.pbemCountries = pbemCountries_;
-    gGra->pbemSeaBattles.push_back(record);
+    unitHost()->keepPbemSeaBattle(record);
   }
   finished = true;
   vsk::logLine(report);
@@ -610,9 +610,10 @@ void runSeaBattlesAtEndOfImpulse() {
 }
 
 void cSeaBattleGenerator::rebuildZoneIndex() {
-  zoneShips_.assign(gGra->seaGraph.size() + 1, {});
-  for (cJednostkaMorska* ship : gGra->navalUnits)
-    if (ship->fleet && gGra->seaGraph.isValidId(ship->fleet->seaNodeId))
+  cUnitHost& host = *unitHost();
+  zoneShips_.assign(host.getSeaGraph()->size() + 1, {});
+  for (cJednostkaMorska* ship : *host.getNavalUnits())
+    if (ship->fleet && host.getSeaGraph()->isValidId(ship->fleet->seaNodeId))
       zoneShips_[static_cast<std::size_t>(ship->fleet->seaNodeId)].push_back(ship);
   indexStale_ = false;
 }
@@ -626,7 +627,8 @@ int cSeaBattleGenerator::detectingAbility(const cJednostkaMorska* ship) {
 void cSeaBattleGenerator::fight(const std::wstring& announcement) {
   message = announcement;
   vsk::logLine(message);
-  for (int id = 1; id <= static_cast<int>(gGra->countries.size()); ++id) addBattleReport(kReportBattle, id, message);
+  const int countries = static_cast<int>(unitHost()->getCountries().size());
+  for (int id = 1; id <= countries; ++id) addBattleReport(kReportBattle, id, message);
   cSeaBattle battle(side1, side2, &message);
   battle.run();
   indexStale_ = true;  // ships may have sunk
@@ -634,12 +636,13 @@ void cSeaBattleGenerator::fight(const std::wstring& announcement) {
 }
 
 void cSeaBattleGenerator::run() {
-  if (!gGra) return;
+  cUnitHost* host = unitHost();
+  if (!host) return;
   vsk::logLine(text("sea_battles_generator_thread_started"));
-  cCountry* leaders[3] = {gGra->getAllianceLeader(1), gGra->getAllianceLeader(2), gGra->getAllianceLeader(3)};
+  cCountry* leaders[3] = {host->getAllianceLeader(1), host->getAllianceLeader(2), host->getAllianceLeader(3)};
 
   // Raider activity.
-  for (cJednostkaMorska* ship : gGra->navalUnits) {
+  for (cJednostkaMorska* ship : *host->getNavalUnits()) {
     const bool candidate = ship->fleet && (ship->type == unit_type::kCarrier ||
                                            (ship->type == unit_type::kSubmarine && ship->fleet->formation == cFleet::kRaiders));
     if (!candidate || !ship->tryLaunchSurpriseAttack(&message)) continue;
@@ -647,11 +650,11 @@ void cSeaBattleGenerator::run() {
     const std::wstring body = L"Raiders activity - " + (node ? node->name : std::wstring()) + L"\n\n" + message;
     addBattleReport(kReportRaiders, ship->countryId, body, node ? node->playerUnitX : -1, node ? node->playerUnitY : -1);
     const cCountry* owner = countryOf(ship);
-    const int current = gGra->getCurrentCountryId();
+    const int current = host->getCurrentCountryId();
+    const bool currentKnown = current >= 1 && current <= static_cast<int>(host->getCountries().size());
     const bool human = owner && owner->isHumanControlled();
     const bool show = vsk::settings().showAlliesNavalActions
-                          ? human || (owner && current >= 1 && current <= static_cast<int>(gGra->countries.size()) &&
-                                      owner->isAlliedWith(current))
+                          ? human || (owner && currentKnown && owner->isAlliedWith(current))
                           : human;
     if (show) {
       vsk::logLine(L"Bede pokazywal raport o raiderach komunikujacy:");
@@ -686,8 +689,8 @@ void cSeaBattleGenerator::run() {
                                             "axis_fleets_have_met_enemy_raider_(%s)_in_%s",
                                             "comintern_fleets_have_met_enemy_raider_(%s)_in_%s"};
 
-  for (std::size_t n = 0; n < gGra->seaGraph.size(); ++n) {
-    const sWezelGrafuMorz& zoneNode = gGra->seaGraph.nodes()[n];
+  for (std::size_t n = 0; n < host->getSeaGraph()->size(); ++n) {
+    const sWezelGrafuMorz& zoneNode = host->getSeaGraph()->nodes()[n];
     if (!zoneNode.isSeaZone()) continue;
     const int zone = zoneNode.id;
     const std::wstring zoneName = zoneNode.name;
@@ -725,7 +728,7 @@ void cSeaBattleGenerator::run() {
     }
 
     // Neutral contacts.
-    for (cCountry* neutral : gGra->countries) {
+    for (cCountry* neutral : host->getCountries()) {
       if (neutral->alliance != 0 || !neutral->isAtWarWithAnyone()) continue;
       side1.clear();
       side2.clear();
@@ -776,7 +779,7 @@ void cSeaBattleGenerator::run() {
     }
 
     // Raider detection by neutral countries.
-    for (cCountry* neutral : gGra->countries) {
+    for (cCountry* neutral : host->getCountries()) {
       if (neutral->alliance != 0 || !neutral->isAtWarWithAnyone()) continue;
       raiders.clear();
       long long total = 0;
@@ -808,5 +811,5 @@ void cSeaBattleGenerator::run() {
     }
   }
   vsk::logLine(text("ending_sea_battle_generator_thread"));
-  gGra->setGameState(game_state::kEndOfTurn);
+  host->goOnToEndOfTurn();
 }

@@ -13,6 +13,17 @@
 class cFleet;
 class cJednostkaMorska;
 
+// One sea battle fought in a PBEM game: the ship names of each side (one per
+// line), the texts of the opening-stage attacks, the involved countries that
+// have a PBEM player (and a second set kept empty).
+struct sSeaBattleReport {
+  std::wstring side1Names;
+  std::wstring side2Names;
+  std::wstring stageTexts;
+  std::set<int> pbemCountries;
+  std::set<int> otherCountries;
+};
+
 // One attack of the opening stage.
 struct sSeaBattleStageRecord {
   int kind = 0;  // 0 carrier strike, 1 submarine attack

@@ -6,13 +6,13 @@
 #include "core/format.h"
 #include "core/textbase.h"
 #include "framework/game_lock.h"
-#include "game/gra.h"
 #include "rules/const_names.h"
 #include "rules/consts.h"
 #include "units/fleet.h"
 #include "units/land_common.h"
 #include "units/land_rules.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/country.h"
 #include "world/city.h"
 #include "world/hex.h"
@@ -60,15 +60,11 @@ int naturalShipStrength(const cConsts& rules, int shipType) {
   return rules.intAt(slots[shipType == unit_type::kCargoShip ? 0 : 1]);
 }
 
-vsk::GameList<cJednostkaLadowa*>* carriedList(int shipType) {
-  if (!gGra) return nullptr;
-  return shipType == unit_type::kCargoShip ? &gGra->landUnitsOnCargoShips : &gGra->landUnitsOnAmphibiousShips;
-}
-
 }  // namespace
 
 cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOrder) {
-  if (!gGra || (shipType != unit_type::kCargoShip && shipType != unit_type::kAmphibiousShip)) return nullptr;
+  cUnitHost* host = unitHost();
+  if (!host || (shipType != unit_type::kCargoShip && shipType != unit_type::kAmphibiousShip)) return nullptr;
   vsk::logFormat(std::wstring_view(textBase().getText("loading_%s_onto_transport/amphibious_fleet...")), name);
   cCountry* country = land_common::countryOf(*this);
   const cConsts& rules = land_common::rulesOf(*this);
@@ -79,12 +75,11 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
       country->addAmphibiousInvasionPoints(-land_rules::amphibiousInvasionCost(rules, type));
   }
   // One action: the unit boards a new ship in a new fleet, all drawn.
-  vsk::GameLockGuard lock;
   inReserve = false;
   visibility = 0;
 
   auto* ship = new cJednostkaMorska();
-  ship->id = cGra::takeNextId(gGra->navalUnitIdCounter);
+  ship->id = host->takeNextNavalUnitId();
   ship->countryId = countryId;
   ship->carriedUnit = this;
   ship->fleetId = -1;
@@ -95,14 +90,14 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
   ship->commander = nullptr;
   ship->commanderInRangeId = -1;
   ship->setType(shipType);
-  ship->lastTurnInPort = gGra->turnCounter;  // it boards in port: no time at sea yet
+  ship->lastTurnInPort = host->getTurnCounter();  // it boards in port: no time at sea yet
   ship->hp = ship->maxHp = naturalShipStrength(rules, shipType);
   ship->setName(vsk::format("#%i %s %s", ship->id, name, country ? country->getUnitTypeName(shipType) : std::wstring()));
-  gGra->addNavalUnit(ship);
+  host->addNavalUnit(ship);
   vsk::logLine(L"Loading unit: new fleet will be created");
 
   auto* fleet = new cFleet();
-  fleet->id = cGra::takeNextId(gGra->fleetIdCounter);
+  fleet->id = host->takeNextFleetId();
   fleet->countryId = countryId;
   fleet->seaNodeId = seaNodeId;
   fleet->formation = cFleet::kRegular;
@@ -116,20 +111,21 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
   fleet->units.push_back(ship);
   ship->fleet = fleet;
   ship->fleetId = fleet->id;
-  gGra->fleets.push_back(fleet);
+  host->addFleet(fleet);
 
   if (cMap* map = currentMap(); map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this)
     map->getHex(hexX, hexY)->setUnit(nullptr);
   hexX = hexY = -1;
   transporter = ship;
-  gGra->landUnits.remove(this);
-  carriedList(shipType)->push_back(this);
+  host->removeLandUnit(this);
+  host->addCarriedUnit(this, shipType);
   return fleet;
 }
 
 void cJednostkaLadowa::loadInto() {
-  if (!gGra) return;
-  cJednostkaMorska* ship = gGra->findNavalUnitById(transporterId);
+  cUnitHost* host = unitHost();
+  if (!host) return;
+  cJednostkaMorska* ship = host->findNavalUnitById(transporterId);
   if (!ship) {
     vsk::logFormat("Land unit %s (ID=%d) is carried by ship ID %d, which does not exist", name, id, transporterId);
     vsk::fatalError(vsk::format("Data integrity error: unit %s (ID=%d) names a missing ship (ID=%d)", name, id, transporterId), 1);
@@ -151,5 +147,5 @@ void cJednostkaLadowa::loadInto() {
   inReserve = false;
   hexX = hexY = -1;
   visibility = 0;
-  carriedList(ship->type)->push_back(this);
+  host->addCarriedUnit(this, ship->type);
 }

@@ -7,15 +7,14 @@
 #include "core/numbers.h"
 #include "core/textbase.h"
 #include "framework/random.h"
-#include "game/flying_texts.h"
-#include "game/gra.h"
-#include "game/reports.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/country.h"
 #include "world/map.h"
+#include "world/turn_report.h"
 
 namespace {
 constexpr int kShoreBombardmentEffect = 8;
@@ -32,9 +31,9 @@ std::wstring countryDisplayName(int countryId) {
 void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bool allShips) {
   auto* unit = dynamic_cast<cJednostka*>(this);
   if (!unit || !fleet || !result) return;
-  cFlyingTextManager* texts = gGra ? gGra->flyingTexts : nullptr;
+  cUnitHost* host = unitHost();
   const int x = hexX, y = hexY;
-  if (texts) texts->addText(kAppearance, textBase().getText("shore_bombardment"), nullptr, x, y, 0);
+  if (host) host->addFlyingText(kAppearance, textBase().getText("shore_bombardment"), nullptr, x, y, 0);
   if (cMap* map = currentMap(); map && map->isInside(x, y)) map->getHex(x, y)->startCombatEffect(kShoreBombardmentEffect);
   result->kind = sCombatResultInfo::kShoreBombardment;
   result->attackerCountry = fleet->countryId;
@@ -47,7 +46,7 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
     if (ship->type == unit_type::kCruiser) cruisers.push_back(ship);
   }
   const std::size_t n = battleships.size() + cruisers.size();
-  const float reduction = gGra ? gGra->rules.floatAt(naval_rules::kBombardmentReduction) : 0.0f;
+  const float reduction = host ? host->getGlobalRules()->floatAt(naval_rules::kBombardmentReduction) : 0.0f;
   // A reduction of 0 or below leaves the ships' fire undivided.
   const float k = reduction > 0 && n > 0 ? std::pow(static_cast<float>(n), -1.0f / reduction) : 1.0f;
   const int die = vsk::randomInt(1, 6);
@@ -61,7 +60,7 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
       // A ship without max HP, or a country without a full strength for the
       // type, fires with its whole weight.
       const float weight = ship->maxHp >= 1 && full > 0 ? static_cast<float>(ship->hp) / full : 1.0f;
-      const float loss = gGra ? naval_rules::bombardmentLoss(gGra->rules, ship->type, die) : 0.0f;
+      const float loss = host ? naval_rules::bombardmentLoss(*host->getGlobalRules(), ship->type, die) : 0.0f;
       strength += weight * loss * k;
     }
 
@@ -78,7 +77,7 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
 
   unit->shoreBombardmentEffect = effect;
   const std::wstring details = vsk::format(textBase().getText("report_details_shorebombardment_def"), shownEffect);
-  if (texts) texts->addText(kAppearance, vsk::format("-%i%%", shownEffect), this, x, y, 600);
+  if (host) host->addFlyingText(kAppearance, vsk::format("-%i%%", shownEffect), this, x, y, 600);
   updateEffectiveness();
 
   std::wstring header = vsk::format("Shore bombardment\n----------\n Fleet: %s\n", fleet->name);
@@ -93,11 +92,11 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
   const int unitCountry = countryId;
   const bool destroyed = unit->getStrengthValue() < 0.1f;
   if (destroyed) {
-    if (texts) texts->addText(kAppearance, textBase().getText("destroyed_!_"), nullptr, x, y, 1200);
+    if (host) host->addFlyingText(kAppearance, textBase().getText("destroyed_!_"), nullptr, x, y, 1200);
     result->setFlag(sCombatResultInfo::kDefenderDestroyed);
   }
 
-  if (gGra) {
+  if (host) {
     const std::wstring head = vsk::format("Shore bombardment: hex (%d, %d)\n\n", x, y);
     const std::wstring tail = result->attackDetails + result->defenceDetails;
     sReport attacker;
@@ -107,7 +106,7 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
     attacker.row = y;
     attacker.text = head + vsk::format("Attacked unit %s (%s) from sea with %s\n\n", unitName, countryDisplayName(unitCountry),
                                        fleet->name) + tail;
-    gGra->getReports().addReport(attacker);
+    host->keepReport(attacker);
     sReport defender;
     defender.type = kReportDefender;
     defender.country = unitCountry;
@@ -115,7 +114,7 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
     defender.row = y;
     defender.text = head + vsk::format("Unit %s was attacked from sea by %s (%s)\n\n", unitName, fleet->name,
                                        countryDisplayName(fleet->countryId)) + tail;
-    gGra->getReports().addReport(defender);
+    host->keepReport(defender);
   }
   if (destroyed) kill();
 }

@@ -8,9 +8,9 @@
 #include "core/text.h"
 #include "core/textbase.h"
 #include "framework/game_lock.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/fleet.h"
+#include "units/unit_host.h"
 #include "world/country/commander.h"
 #include "world/map.h"
 #include "world/world_host.h"
@@ -41,7 +41,7 @@ const char* navalSpecialKindKey(int specialKind) {
 cUnit::cUnit() = default;
 
 cUnit::~cUnit() {
-  if (gGra) gGra->forgetUnit(this);
+  if (cUnitHost* host = unitHost()) host->forgetUnit(this);
 }
 
 bool cUnit::tryToIntercept(cUnit*, sCombatResultInfo*) { return false; }
@@ -76,10 +76,14 @@ void cUnit::setCommander(cCommander* newCommander) {
   commanderInRangeId = -1;
 }
 
-cCountry* cUnit::getCountry() const { return gGra ? gGra->getCountry(countryId) : nullptr; }
+cCountry* cUnit::getCountry() const {
+  const cUnitHost* host = unitHost();
+  return host ? host->getCountry(countryId) : nullptr;
+}
 
 cCommander* cUnit::getCommanderInRange() const {
-  return gGra && commanderInRangeId >= 0 ? gGra->findCommanderById(commanderInRangeId) : nullptr;
+  const cUnitHost* host = unitHost();
+  return host && commanderInRangeId >= 0 ? host->findCommanderById(commanderInRangeId) : nullptr;
 }
 
 void cUnit::setCommanderInRange(int commanderId) { commanderInRangeId = commanderId; }
@@ -116,11 +120,8 @@ void cUnit::placeOnHex(int x, int y) {
 }
 
 cCity* cUnit::getCityOnHex() const {
-  if (!gGra) return nullptr;
-  const cTemp& t = gGra->temp;
-  if (hexX < 0 || hexY < 0 || hexX >= t.mapWidth || hexY >= t.mapHeight) return nullptr;
-  const std::size_t i = static_cast<std::size_t>(hexY) * static_cast<std::size_t>(t.mapWidth) + static_cast<std::size_t>(hexX);
-  return i < t.nearestCity.size() ? t.nearestCity[i] : nullptr;
+  const cUnitHost* host = unitHost();
+  return host ? host->getNearestCityAt(hexX, hexY) : nullptr;
 }
 
 std::wstring unitTypeName(int type) {
@@ -146,7 +147,8 @@ std::wstring unitTypeName(int type) {
   // Divisions and the airborne take the scenario's small-unit size, corps the
   // large one.
   const bool corps = type == 1 || type == 3 || type == 5;
-  const int size = gGra ? (corps ? gGra->largeUnitsSize : gGra->smallUnitsSize) : 0;
+  const cUnitHost* host = unitHost();
+  const int size = host ? (corps ? host->getLargeUnitsSize() : host->getSmallUnitsSize()) : 0;
   return vsk::format(text, size);
 }
 
@@ -184,13 +186,14 @@ void cJednostka::unfreeze() {
 // cJednostkaLadowa
 
 cJednostkaLadowa::cJednostkaLadowa() {
-  id = gGra ? cGra::takeNextId(gGra->landUnitIdCounter) : -1;
+  cUnitHost* host = unitHost();
+  id = host ? host->takeNextLandUnitId() : -1;
   turnsWithoutSupply = 1;
-  turnsSinceParadrop = gGra ? gGra->paradropInterval() : 0;
+  turnsSinceParadrop = host ? host->getParadropInterval() : 0;
 }
 
 cJednostkaLadowa::~cJednostkaLadowa() {
-  if (gGra && !gGra->isDestroying()) gGra->detachUnit(this);
+  if (cUnitHost* host = unitHost(); host && !host->isDestroying()) host->detachUnit(this);
 }
 
 void cJednostkaLadowa::setActionPoints(int points) { actionPoints = points; }
@@ -220,7 +223,8 @@ void cMulberry::setSupplySourceX(int) { supplySourceX = -1; }
 void cMulberry::setSupplySourceY(int) { supplySourceY = -1; }
 
 void cMulberry::setSupplyLevel(int) {
-  supplyLevel = gGra ? gGra->maximumSupplyOf(countryId) : supplyLevel;
+  const cUnitHost* host = unitHost();
+  supplyLevel = host ? host->getMaximumSupplyOf(countryId) : supplyLevel;
 }
 
 void cMulberry::addActionPoints(int) { actionPoints = 0; }
@@ -234,10 +238,13 @@ bool cMulberry::canSwapWith(cJednostka*) { return false; }
 // ---------------------------------------------------------------------------
 // cJednostkaLotnicza
 
-cJednostkaLotnicza::cJednostkaLotnicza() { id = gGra ? cGra::takeNextId(gGra->airUnitIdCounter) : -1; }
+cJednostkaLotnicza::cJednostkaLotnicza() {
+  cUnitHost* host = unitHost();
+  id = host ? host->takeNextAirUnitId() : -1;
+}
 
 cJednostkaLotnicza::~cJednostkaLotnicza() {
-  if (gGra && !gGra->isDestroying()) gGra->detachUnit(this);
+  if (cUnitHost* host = unitHost(); host && !host->isDestroying()) host->detachUnit(this);
 }
 
 
@@ -247,10 +254,11 @@ cJednostkaLotnicza::~cJednostkaLotnicza() {
 cJednostkaMorska::cJednostkaMorska() = default;
 
 cJednostkaMorska::~cJednostkaMorska() {
-  if (!gGra || gGra->isDestroying()) return;
+  cUnitHost* host = unitHost();
+  if (!host || host->isDestroying()) return;
   if (carriedUnit && carriedUnit->transporter == this) carriedUnit->transporter = nullptr;
-  gGra->detachUnit(this);
-  gGra->forgetShip(this);
+  host->detachUnit(this);
+  host->forgetShip(this);
 }
 
 void cJednostkaMorska::findCommanderInRange() {}

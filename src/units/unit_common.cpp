@@ -11,9 +11,9 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "units/unit_host.h"
 #include "world/hex_geometry.h"
 #include "framework/settings.h"
-#include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
@@ -30,7 +30,8 @@ constexpr int kSoundStrategicDeployLand = 24;
 // The rules of the unit's country; the game's rules for a unit without one.
 const cConsts* rulesPtrOf(const cUnit& unit) {
   if (const cCountry* c = unit.getCountry()) return &c->rules;
-  return gGra ? &gGra->rules : nullptr;
+  const cUnitHost* host = unitHost();
+  return host ? host->getGlobalRules() : nullptr;
 }
 
 int ruleInt(const cUnit& unit, int slot) {
@@ -73,21 +74,28 @@ const std::vector<const cJednostkaLadowa*>& cCommandersByCountry::of(int country
   return countryId >= 0 && at < byCountry_.size() ? byCountry_[at] : none;
 }
 
-void cUnit::findCommanderInRange() {
-  if (kind == kUnitKindNaval) {
-    commanderInRangeId = -1;
-    return;
+namespace {
+
+// Whether the unit looks for a commander in range. A naval unit never has
+// one: its in-range ID is cleared. A unit off the map, one led by its own
+// commander, and any unit without a game keep the ID they have.
+bool looksForCommanderInRange(cUnit& unit) {
+  if (unit.kind == kUnitKindNaval) {
+    unit.commanderInRangeId = -1;
+    return false;
   }
-  if (hexX < 0 || hexY < 0 || commander || !gGra) return;
-  findCommanderInRange(cCommandersByCountry(gGra->landUnits));
+  return unit.hexX >= 0 && unit.hexY >= 0 && !unit.commander && unitHost() != nullptr;
+}
+
+}  // namespace
+
+void cUnit::findCommanderInRange() {
+  if (!looksForCommanderInRange(*this)) return;
+  findCommanderInRange(cCommandersByCountry(*unitHost()->getLandUnits()));
 }
 
 void cUnit::findCommanderInRange(const cCommandersByCountry& leaders) {
-  if (kind == kUnitKindNaval) {
-    commanderInRangeId = -1;
-    return;
-  }
-  if (hexX < 0 || hexY < 0 || commander || !gGra) return;
+  if (!looksForCommanderInRange(*this)) return;
   const int range = ruleInt(*this, unit_rules::kCommanderInfluenceRange);
   int best = 0;
   int chosen = -1;
@@ -233,15 +241,14 @@ void cUnit::moveStrategically(int x, int y) {
   payStrategicMove();
 }
 
-// The main thread draws the hexes: the change of hex takes the game lock.
+// The main thread draws the hexes: on the worker the change of hex is part of
+// the strategic move's action.
 void cUnit::leaveHexForStrategicMove() {
-  vsk::GameLockGuard lock("unit_common.cpp", __LINE__);
   cMap* map = currentMap();
   if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
 }
 
 void cUnit::enterHexForStrategicMove(int x, int y) {
-  vsk::GameLockGuard lock("unit_common.cpp", __LINE__);
   cMap* map = currentMap();
   hexX = x;
   hexY = y;
@@ -260,13 +267,13 @@ void cUnit::payStrategicMove() {
 }
 
 bool cJednostka::deployNearCity(int x, int y) {
-  vsk::GameLockGuard lock("unit_common.cpp", __LINE__);  // one action: a deployment
   cMap* map = currentMap();
   cCity* city = nullptr;
   if (map && map->isInside(x, y)) {
     city = map->getHex(x, y)->city;
     if (!city) {
-      const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
+      const cUnitHost* host = unitHost();
+      const cCountry* current = host ? host->getCurrentCountry() : nullptr;
       const bool atWar = current && current->isAtWarWithAnyone();
       const cCountry* own = getCountry();
       const bool convoyCounts = own && (own->isHumanControlled() || own->pbemPlayerId >= 1);
@@ -295,14 +302,14 @@ bool cJednostka::deployNearCity(int x, int y) {
   setSupplySourceY(city->y);
   const auto slot = static_cast<std::size_t>(countryId - 1);
   setSupplyLevel(countryId >= 1 && slot < city->supplyByCountry.size() ? city->supplyByCountry[slot] : 0);
-  if (gGra) {
-    auto& pool = gGra->reservePool;
+  if (cUnitHost* host = unitHost()) {
+    auto& pool = *host->getReservePool();
     pool.erase(std::remove(pool.begin(), pool.end(), this), pool.end());
     if (auto* air = dynamic_cast<cJednostkaLotnicza*>(this)) {
-      gGra->airUnits.push_back(air);
+      host->addAirUnit(air);
     } else if (auto* land = dynamic_cast<cJednostkaLadowa*>(this)) {
       land->turnsSinceParadrop = 0;
-      gGra->landUnits.push_back(land);
+      host->addLandUnit(land);
     }
   }
   inReserve = false;
@@ -317,13 +324,14 @@ bool cJednostka::deployNearCity(int x, int y) {
 // Visibility
 
 void cUnit::updateVisibility(int viewingCountryId) {
-  if (isVisible() || !gGra) return;
-  const int range = gGra->getFogOfWarRange();
+  cUnitHost* host = unitHost();
+  if (isVisible() || !host) return;
+  const int range = host->getFogOfWarRange();
   if (range == 0) {
     visibility = 6;
     return;
   }
-  const cCountry* viewer = gGra->getCountry(viewingCountryId);
+  const cCountry* viewer = host->getCountry(viewingCountryId);
   if (!viewer) return;
   int d = -1;
   const auto observes = [&](const cJednostka* u) {
@@ -333,8 +341,10 @@ void cUnit::updateVisibility(int viewingCountryId) {
     d = dist;
     return true;
   };
-  bool found = std::any_of(gGra->landUnits.begin(), gGra->landUnits.end(), observes);
-  if (!found) found = std::any_of(gGra->airUnits.begin(), gGra->airUnits.end(), observes);
+  const std::list<cJednostkaLadowa*>& land = *host->getLandUnits();
+  const std::list<cJednostkaLotnicza*>& air = *host->getAirUnits();
+  bool found = std::any_of(land.begin(), land.end(), observes);
+  if (!found) found = std::any_of(air.begin(), air.end(), observes);
   if (!found) return;
   if (vsk::settings().advancedRecon) {
     const int graded = d <= 1 ? 6 : d == 2 ? 4 : 2;
@@ -345,10 +355,11 @@ void cUnit::updateVisibility(int viewingCountryId) {
 }
 
 void cUnit::revealAround(bool enemySpotting) {
-  if (!gGra) return;
-  const int range = gGra->getFogOfWarRange();
+  cUnitHost* host = unitHost();
+  if (!host) return;
+  const int range = host->getFogOfWarRange();
   const bool fog = range != 0;
-  if (fog) gGra->temp.discoverHexesInRange(hexX, hexY, range, enemySpotting ? 2 : 3);
+  if (fog) host->discoverHexesInRange(hexX, hexY, range, enemySpotting ? 2 : 3);
   const bool advanced = vsk::settings().advancedRecon;
   cCountry* own = getCountry();
   auto* self = dynamic_cast<cJednostka*>(this);
@@ -368,8 +379,8 @@ void cUnit::revealAround(bool enemySpotting) {
       other->visibility = 6;
     }
   };
-  for (cJednostkaLadowa* u : gGra->landUnits) reveal(u);
-  for (cJednostkaLotnicza* u : gGra->airUnits) reveal(u);
+  for (cJednostkaLadowa* u : *host->getLandUnits()) reveal(u);
+  for (cJednostkaLotnicza* u : *host->getAirUnits()) reveal(u);
 }
 
 // ---------------------------------------------------------------------------

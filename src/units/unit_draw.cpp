@@ -3,18 +3,16 @@
 // and lists) with the skin's panel set.
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "core/fatal.h"
 #include "core/format.h"
 #include "framework/settings.h"
 #include "framework/skins.h"
 #include "framework/textures.h"
-#include "game/flying_texts.h"
-#include "game/gra.h"
 #include "platform/gfx.h"
 #include "units/fleet.h"
 #include "units/unit.h"
+#include "units/unit_host.h"
 #include "world/country/country.h"
 #include "world/map.h"
 #include "world/world_host.h"
@@ -92,10 +90,11 @@ Color countryColour(const cCountry* c) { return (c ? c->colors[0] : 0u) | 0xFF00
 // The country whose units count as the player's own: the current country
 // when a human plays it, else the last human-controlled one.
 const cCountry* ownCountry() {
-  if (!gGra) return nullptr;
-  const cCountry* current = gGra->temp.currentCountry;
+  const cUnitHost* host = unitHost();
+  if (!host) return nullptr;
+  const cCountry* current = host->getCurrentCountry();
   if (current && current->isHumanControlled()) return current;
-  return gGra->temp.lastHumanCountry;
+  return host->getLastHumanCountry();
 }
 
 // The atlas cell of a land type and level (levels clamped to the atlas rows).
@@ -127,18 +126,15 @@ Rect navalTypeCell(int type) {
 
 // The floating texts tied to a unit, above its counter.
 void unitFlyingTexts(const cUnit& unit, float x, float y) {
-  if (!gGra || !gGra->flyingTexts) return;
-  const cFlyingTextManager& m = *gGra->flyingTexts;
-  std::lock_guard<std::mutex> lock(m.getLock());
-  for (const sFlyingText& t : m.getTexts())
-    if (t.unit == &unit && t.remainingDelay <= 0) cFlyingTextManager::drawText(t, x, y);
+  if (const cUnitHost* host = unitHost()) host->drawFlyingTextsOf(unit, x, y);
 }
 
 // What land and air counters share; `land` adds the size, experience and
 // frozen layers and keeps the type icon at the counter's depth.
 void drawCounter(cJednostka& u, const vsk::sUnitSet& set, bool land, float x, float y, float depth, int phase,
                  bool showName, const char* caller) {
-  if (!gGra || !gGra->temp.lastHumanCountry) {
+  const cUnitHost* host = unitHost();
+  if (!host || !host->getLastHumanCountry()) {
     vsk::logLine(vsk::format("OstatniePanstwoKontrolowanePrzezCzlowieka == NULL!!! (%hs::Rysuj)\n", caller));
     return;
   }
@@ -169,7 +165,7 @@ void drawCounter(cJednostka& u, const vsk::sUnitSet& set, bool land, float x, fl
     const int blink = phase % 2 != 0 ? 1 : 0;
     marker(p[land ? land_part::kLevel : air_part::kLevel], u.level - 1, x, y, front);
     if (land) {
-      const int size = u.isCorps() ? gGra->largeUnitsSize : gGra->smallUnitsSize;
+      const int size = u.isCorps() ? host->getLargeUnitsSize() : host->getSmallUnitsSize();
       marker(p[land_part::kSize], size, x, y, front);
     }
     const int state = land ? land_part::kState : air_part::kState;

@@ -179,7 +179,15 @@ void cHex::setController(int countryId) {
     }
   }
   controller = static_cast<std::uint8_t>(countryId);
+  noteWritten();
   updateBordersAround(*this);
+}
+
+void cHex::noteWritten() const {
+  if (cMap* m = currentMap()) {
+    const int index = m->indexOf(this);
+    if (index >= 0) m->hexWrites.note(index);
+  }
 }
 
 cCountry* cHex::getControllerCountry() const { return countryById(controller); }
@@ -223,11 +231,9 @@ bool cHex::canBeEnteredBy(const cCountry& country) const {
   return host && host->getRelations().isAtWar(controller, country.id);
 }
 
-// The frame draws the marks and walks the marked-hex list: a mark changes
-// under the game lock. Most marks are set within a range's one action that
-// holds it already, where a nested take would log a line at its release.
+// The frame draws the marks and walks the marked-hex list: on the worker a
+// mark changes inside an action (the mark, or the range that sets it).
 void cHex::addMark(std::uint32_t bits, int value) {
-  const vsk::GameLockUnlessHeld lock;
   if (marks == 0)
     if (cMap* m = mapOf(this)) m->addToMarkedList(this);
   marks |= bits;
@@ -235,7 +241,6 @@ void cHex::addMark(std::uint32_t bits, int value) {
 }
 
 void cHex::clearMark(std::uint32_t bits, bool removeFromList) {
-  const vsk::GameLockUnlessHeld lock;  // as addMark
   if (removeFromList)
     if (cMap* m = mapOf(this)) m->removeFromMarkedList(this);
   marks &= ~bits;

@@ -103,7 +103,12 @@ class cHex {
   void setUnit(cUnit* standing) {
     vsk::checkGameWrite("a hex's unit");
     unit = standing;
+    noteWritten();
   }
+  // Tells the current map, when this hex is one of its cells, that the
+  // hex's unit or controller (or the country of the unit on it) was written
+  // (cMap::hexWrites).
+  void noteWritten() const;
 
   // The game's country of each ID, null for ID 0.
   cCountry* getControllerCountry() const;

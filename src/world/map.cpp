@@ -9,6 +9,7 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "units/unit.h"
 #include "world/hex_geometry.h"
 #include "platform/presentation.h"
 #include "world/sea_graph.h"
@@ -17,8 +18,6 @@
 float mapScale = 1.0f;
 
 namespace {
-
-bool isOdd(int column) { return (column & 1) != 0; }  // also for negative columns
 
 const std::vector<sHexCoord> kNoCoastalHexes;
 
@@ -44,6 +43,7 @@ void cMap::setHeight(int h) {
 
 void cMap::allocate(int w, int h) {
   hexes.clear();
+  hexWrites.restart();
   markedHexes.clear();
   if (w < 1 || h < 1 || w > kMaxSize || h > kMaxSize) {
     setWidth(0);
@@ -64,37 +64,6 @@ void cMap::allocate(int w, int h) {
   allocateFrontGrid();
 }
 
-cHex* cMap::getHex(int column, int row) {
-  if (!isInside(column, row)) return hexes.empty() ? nullptr : &hexes[0];
-  return &hexes[static_cast<std::size_t>(row) * width + column];
-}
-
-const cHex* cMap::getHex(int column, int row) const { return const_cast<cMap*>(this)->getHex(column, row); }
-
-bool cMap::hasNeighbour(int x, int y, int direction) const {
-  const bool odd = isOdd(x);
-  switch (direction) {
-    case 0: return y - 1 >= 0;
-    case 1: return x + 1 < width && (!odd || y - 1 >= 0);
-    case 2: return x + 1 < width && (odd || y + 1 < height);
-    case 3: return y + 1 < height;
-    case 4: return x - 1 >= 0 && (odd || y + 1 < height);
-    case 5: return x - 1 >= 0 && (!odd || y - 1 >= 0);
-    default: return false;
-  }
-}
-
-cHex* cMap::getNeighbour(int column, int row, int direction) {
-  if (direction < 0 || direction > 5) return nullptr;
-  const sHexCoord n = getNeighbourCoords(column, row, direction);
-  if (!isInside(n.x, n.y)) return nullptr;
-  return &hexes[static_cast<std::size_t>(n.y) * width + n.x];
-}
-
-const cHex* cMap::getNeighbour(int column, int row, int direction) const {
-  return const_cast<cMap*>(this)->getNeighbour(column, row, direction);
-}
-
 void cMap::getNeighbourXY(int column, int row, int direction, int& outColumn, int& outRow) const {
   if (direction < 0 || direction > 5) return;
   const sHexCoord n = getNeighbourCoords(column, row, direction);
@@ -110,6 +79,12 @@ int cMap::getAdjacentDirection(int ax, int ay, int bx, int by) {
   return 0;
 }
 
+void cMap::noteCountryChanged(const cUnit& unit) {
+  if (!isInside(unit.hexX, unit.hexY)) return;
+  const std::size_t index = static_cast<std::size_t>(unit.hexY * width + unit.hexX);
+  if (index < hexes.size() && hexes[index].unit == &unit) hexWrites.note(static_cast<int>(index));
+}
+
 int cMap::indexOf(const cHex* hex) const {
   if (hexes.empty() || hex < hexes.data() || hex >= hexes.data() + hexes.size()) return -1;
   return static_cast<int>(hex - hexes.data());
@@ -121,7 +96,6 @@ void cMap::removeFromMarkedList(cHex* hex) {
 }
 
 void cMap::clearMarks(std::uint32_t bits, bool clearRebaseShade) {
-  vsk::GameLockGuard lock;  // the frame draws the marks
   for (cHex* h : markedHexes)
     if (h->marks & bits) h->clearMark(bits, false);
   std::erase_if(markedHexes, [](const cHex* h) { return h->marks == 0; });
@@ -182,7 +156,6 @@ void cMap::resetDecorations() {
 
 void cMap::rollWeather(int month) {
   if (month < 0 || month > 11) return;
-  vsk::GameLockGuard lock;  // one action: the frame draws every hex's weather
   for (int col = 0; col < width; ++col)
     for (int row = 0; row < height; ++row) {
       cHex& h = hexes[static_cast<std::size_t>(row) * width + col];

@@ -3,6 +3,7 @@
 // the neighbour rule (even columns half a hex lower), the marked-hex list,
 // the coastal index, the map file "map.ksx" and the weather roll.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -15,9 +16,11 @@
 #include "world/eyecandy.h"
 #include "world/hex.h"
 #include "world/hex_geometry.h"
+#include "world/hex_write_log.h"
 
 class cCountry;
 class cJednostkaLotnicza;
+class cUnit;
 
 class cMap {
  public:
@@ -49,14 +52,38 @@ class cMap {
     return column >= 0 && row >= 0 && column < width && row < height;
   }
   // The hex at (column, row); outside the map the hex at (0, 0).
-  cHex* getHex(int column, int row);
-  const cHex* getHex(int column, int row) const;
-  bool hasNeighbour(int column, int row, int direction) const;
-  cHex* getNeighbour(int column, int row, int direction);
-  const cHex* getNeighbour(int column, int row, int direction) const;
+  cHex* getHex(int column, int row) {
+    if (!isInside(column, row)) return hexes.empty() ? nullptr : &hexes[0];
+    return &hexes[static_cast<std::size_t>(row) * width + column];
+  }
+  const cHex* getHex(int column, int row) const { return const_cast<cMap*>(this)->getHex(column, row); }
+  bool hasNeighbour(int column, int row, int direction) const {
+    const bool odd = (column & 1) != 0;  // also for negative columns
+    switch (direction) {
+      case 0: return row - 1 >= 0;
+      case 1: return column + 1 < width && (!odd || row - 1 >= 0);
+      case 2: return column + 1 < width && (odd || row + 1 < height);
+      case 3: return row + 1 < height;
+      case 4: return column - 1 >= 0 && (odd || row + 1 < height);
+      case 5: return column - 1 >= 0 && (!odd || row - 1 >= 0);
+      default: return false;
+    }
+  }
+  cHex* getNeighbour(int column, int row, int direction) {
+    if (direction < 0 || direction > 5) return nullptr;
+    const sHexCoord n = getNeighbourCoords(column, row, direction);
+    if (!isInside(n.x, n.y)) return nullptr;
+    return &hexes[static_cast<std::size_t>(n.y) * width + n.x];
+  }
+  const cHex* getNeighbour(int column, int row, int direction) const {
+    return const_cast<cMap*>(this)->getNeighbour(column, row, direction);
+  }
   void getNeighbourXY(int column, int row, int direction, int& outColumn, int& outRow) const;
   // 1 + the direction of b seen from a when they are neighbours, else 0.
   static int getAdjacentDirection(int ax, int ay, int bx, int by);
+  // The unit changed country: when it stands on a hex of this map, what the
+  // hex holds changed (hexWrites).
+  void noteCountryChanged(const cUnit& unit);
   // Index of a hex of this map in the array, -1 for a hex of another grid.
   int indexOf(const cHex* hex) const;
 
@@ -237,6 +264,10 @@ class cMap {
   int width = 0;
   int height = 0;
   std::vector<cHex> hexes;
+  // The writes of the hexes' units and controllers while this is the current
+  // map (cHex::setUnit, cHex::setController, a unit on the map changing
+  // country); restarted when the grid is filled anew.
+  cHexWriteLog hexWrites;
   std::vector<sEyecandy> decorations;
   std::vector<cHex*> markedHexes;
   bool rebaseShadeSet = false;  // some hex may carry mark::kRebaseShade

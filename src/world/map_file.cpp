@@ -37,6 +37,7 @@ std::wstring headerText(std::string_view bytes) {
 bool cMap::parseMapFile(std::string_view bytes, std::wstring& error, bool loadPasses) {
   error.clear();
   hexes.clear();
+  hexWrites.restart();
   markedHexes.clear();
   width = height = 0;
   if (bytes.size() < 5 || std::memcmp(bytes.data(), "VSKv2", 5) != 0) {

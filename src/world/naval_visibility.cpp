@@ -101,7 +101,6 @@ cJednostkaMorska* pickSpotted(std::vector<cJednostkaMorska*>& ships) {
 }  // namespace
 
 void sWezelGrafuMorz::resetShipCounts(bool keepEnemy) {
-  vsk::GameLockGuard lock;  // the frame draws the shown ships and the counts
   shownOwnShip = nullptr;
   shownEnemyShip = nullptr;
   for (int row = 0; row < (keepEnemy ? 2 : 3); ++row)
@@ -134,7 +133,6 @@ void sWezelGrafuMorz::calcNavalVisibility(bool update) {
 void sWezelGrafuMorz::calcNavalVisibilityOver(const std::vector<cFleet*>& fleets, bool update) {
   // One action: the frame draws the node's counts and shown ships, which are
   // cleared first and picked again at the end.
-  vsk::GameLockGuard lock;
   vsk::logFormatted("Calculating naval units visibility for zone %s (ID=%i)", name, id);
   const int viewer = graph_ ? graph_->viewingCountry() : 0;
   resetShipCounts(update);
@@ -201,7 +199,6 @@ void sWezelGrafuMorz::removeFleetShips(const cFleet& fleet) {
 }
 
 void sWezelGrafuMorz::pickShownShips(bool pickOwn, bool pickEnemy) {
-  vsk::GameLockGuard lock;  // the frame draws the shown ships
   const int viewer = graph_ ? graph_->viewingCountry() : 0;
   std::vector<cFleet*> fleets;
   collectFleets(fleets);

@@ -122,7 +122,6 @@ void sWezelGrafuMorz::shareBestAdmiral(int country) {
       if (ship && ship->commander && (!best || ship->commander->skill > best->skill)) best = ship->commander;
   }
   const int bestId = best ? best->id : -1;
-  vsk::GameLockGuard lock;  // one action: the ships' counters show their commanders in range
   for (const cFleet* f : fleets) {
     if (f->countryId != country) continue;
     for (cJednostkaMorska* ship : f->units)

@@ -54,6 +54,14 @@ void sizeLists(std::vector<tTopographyList>& lists) {
 
 bool hasRailroad(const cHex& h) { return h.railroad != 0; }
 
+// A hex the railroad walk may step onto for the acting country: a railroad
+// hex held by that country or one of its allies. The walk, its start and the
+// search near a place all step by this one rule, so that the search finds a
+// hex exactly when the walk would list it.
+bool railroadStepOpen(const cHex& h, int actingCountry) {
+  return hasRailroad(h) && h.isControlledByFriendOf(actingCountry);
+}
+
 }  // namespace
 
 bool sTopographyGroup::contains(const cCity* city) const {
@@ -184,8 +192,7 @@ void cStrategicMovesManager::walkRailroad(int startX, int startY, int actingCoun
       const sHexCoord n = getNeighbourCoords(x, y, d);
       const int ni = n.y * w + n.x;
       const cHex& nh = map->hexes[static_cast<std::size_t>(ni)];
-      if (!hasRailroad(nh) || ni == previous || visited_[static_cast<std::size_t>(ni)]) continue;
-      if (!nh.isControlledByFriendOf(actingCountry)) continue;
+      if (ni == previous || visited_[static_cast<std::size_t>(ni)] || !railroadStepOpen(nh, actingCountry)) continue;
       stack_.push_back(ni);
     }
     previous = at;
@@ -261,7 +268,7 @@ bool cStrategicMovesManager::destinationsStart(const cMap& map, const cJednostka
   for (int d = 0; d < 6; ++d) {
     if (!map.hasNeighbour(x, y, d)) continue;
     const cHex* n = map.getNeighbour(x, y, d);
-    if (hasRailroad(*n) && n->isControlledByFriendOf(acting)) {
+    if (railroadStepOpen(*n, acting)) {
       const sHexCoord c = getNeighbourCoords(x, y, d);
       startX = c.x;
       startY = c.y;
@@ -303,7 +310,7 @@ bool cStrategicMovesManager::findDestinationNear(const cJednostka* unit, int col
   for (int y = std::max(row - within, 0); !any && y <= std::min(row + within, map->getHeight() - 1); ++y)
     for (int x = std::max(column - within, 0); !any && x <= std::min(column + within, map->getWidth() - 1); ++x) {
       const cHex& hex = *map->getHex(x, y);
-      any = near(hex) && hasRailroad(hex) && hex.isControlledByFriendOf(acting);
+      any = near(hex) && railroadStepOpen(hex, acting);
     }
   if (!any) return false;
   const cHex* found = nullptr;

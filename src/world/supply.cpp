@@ -11,7 +11,6 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
-#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "world/hex_geometry.h"
 #include "platform/presentation.h"
@@ -686,8 +685,6 @@ void cSupplyCalculator::supplyCountry(int countryId) {
                  country->transportPoints, country->transportPointsInConvoys);
 
   const int noSupplyTurns = country->rules.intAt(kSlotNoSupplyTurns);
-  // One action: the counters show the supply the units get.
-  vsk::GameLockGuard lock;
   for (const sSupplySource& s : *sources) {
     cJednostka* u = s.unit;
     if (!u || u->countryId != countryId) continue;

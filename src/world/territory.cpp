@@ -171,7 +171,6 @@ void cMap::changeHexStripeControllerOwnerAndOriginalOwner(int column, int row, i
 void cMap::annexCountry(int loserId, int winnerId) {
   cWorldHost* host = worldHost();
   if (!host) return;
-  vsk::GameLockGuard lock;  // one action: the frame draws the hexes' control and units
   // A unit on a hex that changes hands: an ally of the loser goes to its
   // reserve; anyone else must be the loser's enemy.
   const auto unitTest = [&](cHex& h) {
@@ -266,7 +265,6 @@ void cMap::absorbUnsuppliedHexes() {
       if (u->type == unit_type::kMulberry && isInside(u->hexX, u->hexY)) harbours.push_back(u);
 
   // 4. Hand over what no harbour protects and no unit holds.
-  vsk::GameLockGuard lock;  // the frame draws the hexes' control
   for (const sCandidate& cand : candidates) {
     cHex* h = cand.hex;
     bool isProtected = false;

@@ -23,6 +23,7 @@ class cJednostkaMorska;
 class cStrategicMovesManager;
 class cConvoysManager;
 class cUnit;
+class cUnitHost;
 
 // A hex taken during the last move, with what it had before (the undo record
 // of a move keeps one per captured hex, in the order of capture).
@@ -37,6 +38,10 @@ struct sUndoHex {
 class cWorldHost {
  public:
   virtual ~cWorldHost() = default;
+
+  // The same host as the units see it (units/unit_host.h); null for a host
+  // that is only a world.
+  virtual cUnitHost* asUnitHost() { return nullptr; }
 
   virtual cMap* getMap() = 0;
   // Country ID k at element k - 1.

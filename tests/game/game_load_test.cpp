@@ -1344,6 +1344,46 @@ TEST(GameStart, ASaveDuringAHumanTurnGoesOnWithThatTurn) {
   EXPECT_EQ(game->temp.lastHumanCountry, game->temp.currentCountry);
 }
 
+// The two ways in run one sequence: on a new game, whose fog both reset,
+// they log the same lines in the same order, ask the same of the screen and
+// leave the same game, the player's turn first or the computer's.
+TEST(GameStart, BothWaysInRunOneSequence) {
+  struct Start {
+    std::vector<std::wstring> log, calls;
+    int state = -1, last = -1;
+    std::vector<int> fog;
+  };
+  const auto start = [](bool direct, bool humanFirst) {
+    ScenarioCopy s;
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    for (cCountry* c : game->countries) c->humanControlled = false;
+    if (humanFirst) game->temp.currentCountry->humanControlled = true;
+    const std::size_t loaded = LogCapture::lines().size();
+    s.screen.calls.clear();
+    if (direct)
+      game->startGameDirectly();
+    else
+      game->startGame();
+    Start r;
+    r.log.assign(LogCapture::lines().begin() + static_cast<std::ptrdiff_t>(loaded), LogCapture::lines().end());
+    r.calls = s.screen.calls;
+    r.state = game->getGameState();
+    r.last = game->temp.lastHumanCountry ? game->temp.lastHumanCountry->id : 0;
+    for (const cHex& h : game->map->hexes) r.fog.push_back(h.visibility);
+    return r;
+  };
+  for (bool humanFirst : {true, false}) {
+    SCOPED_TRACE(humanFirst ? "human first" : "computer first");
+    const Start settings = start(false, humanFirst), direct = start(true, humanFirst);
+    EXPECT_FALSE(settings.log.empty());
+    EXPECT_EQ(settings.log, direct.log);
+    EXPECT_EQ(settings.calls, direct.calls);
+    EXPECT_EQ(settings.state, direct.state);
+    EXPECT_EQ(settings.last, direct.last);
+    EXPECT_EQ(settings.fog, direct.fog);
+  }
+}
+
 TEST(GameStart, ComputerFirstWithoutHumansEndsInState9) {
   ScenarioCopy s;
   auto game = s.load(s.scenario, load_mode::kNewGame);

@@ -1,7 +1,8 @@
 // The game lock's rule checked by the code: while the worker exists, a write
-// of the state the frame draws without the lock aborts, naming the field and
-// the thread; under the lock, with no worker, or on the main thread while
-// the game is in its hands it goes through.
+// of the state the frame draws aborts, naming the field and the thread,
+// unless it is made inside an action on the worker, under the lock on the
+// main thread, with no worker, or on the main thread while the game is in its
+// hands.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -68,17 +69,62 @@ struct GameLockRuleDeathTest : ::testing::Test {
   cFleet fleet;
 };
 
-TEST_F(GameLockRuleDeathTest, TheWorkerWritesOnlyUnderTheLock) {
+TEST_F(GameLockRuleDeathTest, TheWorkerWritesOnlyInsideAnAction) {
   EXPECT_DEATH(onWorker([&] { hex.setUnit(nullptr); }),
-               "game lock rule broken: a hex's unit written on the worker thread \\(thread: [0-9]+\\) without the "
-               "game lock");
-  // One action under the lock, as the worker's moves and battles take it.
+               "game lock rule broken: a hex's unit written on the worker thread \\(thread: [0-9]+\\) outside an "
+               "action");
+  // The lock alone is not enough on the worker: the write belongs in an action.
+  EXPECT_DEATH(onWorker([&] {
+                 vsk::GameLockGuard lock;
+                 hex.setUnit(nullptr);
+               }),
+               "game lock rule broken: a hex's unit written on the worker thread \\(thread: [0-9]+\\) outside an "
+               "action");
+  // An action whose lock is set aside for a wait writes nothing meanwhile.
+  EXPECT_DEATH(onWorker([&] {
+                 const vsk::GameAction action("move");
+                 const vsk::GameLockSetAside aside;
+                 hex.setUnit(nullptr);
+               }),
+               "game lock rule broken: a hex's unit written on the worker thread \\(thread: [0-9]+\\) inside the "
+               "action \"move\" without the game lock");
   onWorker([&] {
-    vsk::GameLockGuard lock;
+    const vsk::GameAction action("move");
     hex.setUnit(nullptr);
   });
   // No worker: the main thread loads and builds games without the lock.
   hex.setUnit(nullptr);
+}
+
+// An action takes the lock once: one inside it, or in a thread that holds
+// the lock already, takes nothing more (so no nested release logs its line),
+// and the thread is inside the outermost action until it ends.
+TEST_F(GameLockRuleDeathTest, AnActionTakesTheLockOnceAndNests) {
+  onWorker([&] {
+    EXPECT_EQ(vsk::currentGameAction(), nullptr);
+    {
+      const vsk::GameAction outer("attack");
+      EXPECT_EQ(vsk::gameLockHeldHere(), 1);
+      {
+        const vsk::GameAction inner("remove");
+        EXPECT_EQ(vsk::gameLockHeldHere(), 1);
+        EXPECT_STREQ(vsk::currentGameAction(), "attack");
+        hex.setUnit(nullptr);
+      }
+      EXPECT_STREQ(vsk::currentGameAction(), "attack");
+      EXPECT_EQ(vsk::gameLockHeldHere(), 1);
+      hex.setUnit(nullptr);
+    }
+    EXPECT_EQ(vsk::currentGameAction(), nullptr);
+    EXPECT_EQ(vsk::gameLockHeldHere(), 0);
+    {
+      vsk::GameLockGuard lock;
+      const vsk::GameAction action("mark");
+      EXPECT_EQ(vsk::gameLockHeldHere(), 1);
+      hex.setUnit(nullptr);
+    }
+    EXPECT_EQ(vsk::gameLockCount(), 0);
+  });
 }
 
 // The plain fields the frame draws check every kind of write, naming the field.
@@ -101,7 +147,7 @@ TEST_F(GameLockRuleDeathTest, PlainFieldsOfTheDrawnStateAreCheckedAsTheMutatorsA
     EXPECT_DEATH(onWorker(c.write), std::string("game lock rule broken: ") + c.what + " written on the worker thread")
         << c.what;
     onWorker([&] {
-      vsk::GameLockGuard lock;
+      const vsk::GameAction action("a test");
       c.write();
     });
   }
@@ -131,7 +177,7 @@ TEST_F(GameLockRuleDeathTest, EveryChangeOfAGameListIsChecked) {
   for (const auto& c : cases) {
     EXPECT_DEATH(onWorker(c.change), "game lock rule broken: a test list written on the worker thread") << c.how;
     onWorker([&] {
-      vsk::GameLockGuard lock;
+      const vsk::GameAction action("a test");
       c.change();
     });
   }

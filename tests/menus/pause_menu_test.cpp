@@ -49,7 +49,9 @@ TEST_F(PauseMenu, EscPausesTheGameAndClosesAnOpenDialog) {
 struct MovingGame : GameHooks {
   int state = 8, framesLeft = 3;
   bool unitOnLastHex = false;
+  std::atomic<bool> pauseAskedFor{false};
   int gameState() const override { return state; }
+  std::atomic<bool>* pauseRequest() override { return &pauseAskedFor; }
   void onKey(unsigned vk, bool down, bool) override {
     if (vk == 0x1B && down && (state == 7 || state == 8))
       presentation().showGameDialog(Presentation::GameDialog::PauseMenu, 0, L"");
@@ -79,6 +81,27 @@ TEST_F(PauseMenu, EscDuringAMoveOpensTheMenuOnceTheUnitStandsOnItsLastHex) {
   presentation.showGameDialog(Dialog::PauseMenu, 0, L"");
   ui->runFrames(2);
   EXPECT_EQ(currentMenu(), nullptr);
+}
+
+// The game keeps one pending-pause flag, whoever set it: the pause asked for
+// during the player's move animation is the one the computer's turns keep,
+// and it opens once, at the first frame of the player's turn.
+TEST_F(PauseMenu, APauseAskedForDuringAMoveIsTheGamesOnePendingPause) {
+  cGra* game = startGame();
+  game->setGameState(game_state::kHumanMove);
+  presentation.showGameDialog(Dialog::PauseMenu, 0, L"");
+  EXPECT_TRUE(game->temp.pauseRequested.load());
+  // The move's end led to the computer's turns: the pause waits for the next
+  // human turn and opens there.
+  game->setGameState(game_state::kComputerTurn);
+  ui->runFrames(2);
+  EXPECT_EQ(currentMenu(), nullptr);
+  game->setGameState(game_state::kHumanInput);
+  ui->runFrames(1);
+  EXPECT_NE(current<cPauseMenu>(), nullptr);
+  EXPECT_FALSE(game->temp.pauseRequested.load());
+  setCurrentMenu(nullptr);
+  endGameAndReleaseTextures();
 }
 
 // The worker hands the game back with a pause kept through the computer

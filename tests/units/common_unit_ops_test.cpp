@@ -96,24 +96,32 @@ TEST(CommonUnitOps, FindCommanderInRangeChoosesTheBestBonusFirstOnTies) {
     EXPECT_EQ(u->commanderInRangeId, c.expected) << c.what;
   }
 
-  // Off the map, or with an own commander, the in-range ID stays as it was.
+  // Off the map, or with an own commander, the in-range ID stays as it was;
+  // a naval unit through the common slot has none. Both ways in (alone, and
+  // with the leaders listed beforehand) keep the same guards.
   CommanderWorld w;
   w.hq(1, 1, 0, 9, 5, 6);
   cJednostkaLadowa* reserve = w.land(1, -1, -1);
-  reserve->commanderInRangeId = 42;
-  reserve->findCommanderInRange();
-  EXPECT_EQ(reserve->commanderInRangeId, 42);
   cJednostkaLadowa* led = w.land(1, 5, 5);
   w.commander(2, 1, 0, 1)->assignUnit(led);
-  led->commanderInRangeId = 42;
-  led->findCommanderInRange();
-  EXPECT_EQ(led->commanderInRangeId, 42);
-  // A naval unit through the common slot has none.
   cJednostkaMorska ship;
   ship.setType(41);
-  ship.commanderInRangeId = 3;
-  ship.cUnit::findCommanderInRange();
-  EXPECT_EQ(ship.commanderInRangeId, -1);
+  const cCommandersByCountry leaders(w.game->landUnits);
+  struct Guard {
+    const char* what;
+    cUnit* unit;
+    int expected;
+  };
+  for (const Guard& g : {Guard{"in the reserve", reserve, 42}, Guard{"own commander", led, 42},
+                         Guard{"naval unit", &ship, -1}})
+    for (bool listed : {false, true}) {
+      g.unit->commanderInRangeId = 42;
+      if (listed)
+        g.unit->findCommanderInRange(leaders);
+      else
+        g.unit->cUnit::findCommanderInRange();
+      EXPECT_EQ(g.unit->commanderInRangeId, g.expected) << g.what << (listed ? ", leaders listed" : "");
+    }
 }
 
 TEST(CommonUnitOps, CommanderLinksAndRolls) {

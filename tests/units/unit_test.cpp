@@ -7,6 +7,9 @@
 
 #include "game/gra.h"
 #include "platform/presentation.h"
+#include "units/unit_host.h"
+#include "world/country/relations.h"
+#include "world/world_host.h"
 
 namespace {
 
@@ -109,6 +112,36 @@ TEST(UnitIds, LandAndAirUnitsDrawFromTheGameCounters) {
   cJednostkaLadowa copy(a);
   EXPECT_EQ(copy.id, 41);
   EXPECT_EQ(game.landUnitIdCounter, 43);
+}
+
+// The units find the game through the installed host: the game itself while
+// it is installed; a host that is only a world (the world's tests) is no
+// game to them, and a unit made then draws no ID.
+TEST(UnitIds, OnlyAGameGivesIds) {
+  struct OnlyAWorld : cWorldHost {
+    cMap* getMap() override { return nullptr; }
+    std::vector<cCountry*>& getCountries() override { return countries; }
+    cRelations& getRelations() override { return relations; }
+    std::vector<cCountry*> countries;
+    cRelations relations;
+  };
+  {
+    cGra game;
+    game.landUnitIdCounter = 5;
+    EXPECT_EQ(unitHost(), static_cast<cUnitHost*>(&game));
+    OnlyAWorld world;
+    setWorldHost(&world);
+    EXPECT_EQ(unitHost(), nullptr);
+    {
+      cJednostkaLadowa stray;
+      EXPECT_EQ(stray.id, -1);
+    }
+    EXPECT_EQ(game.landUnitIdCounter, 5);
+    setWorldHost(&game);
+    cJednostkaLadowa unit;
+    EXPECT_EQ(unit.id, 5);
+  }
+  EXPECT_EQ(unitHost(), nullptr);
 }
 
 TEST(UnitCopy, CopiesOwnTheirListsAndTexts) {

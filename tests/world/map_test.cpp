@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
+#include <span>
+#include <vector>
 
 #include "world/hex_geometry.h"
+#include "world/hex_write_log.h"
 #include "support/world_picture.h"
 
 using vsk::test::WorldPicture;
@@ -216,4 +220,63 @@ TEST(HexDistance, KnownValuesAndSymmetry) {
       for (int x2 = 0; x2 < 8; ++x2)
         for (int y2 = 0; y2 < 8; ++y2)
           ASSERT_EQ(vsk::hexDistance(x1, y1, x2, y2), vsk::hexDistance(x2, y2, x1, y1));
+}
+
+// The log of hex writes names, in order, every hex of the current map whose
+// unit or controller was written, or whose unit changed country; a loose hex
+// or a unit off the map names none, and a grid filled anew voids every
+// earlier place in the log.
+TEST(MapHexWrites, NameTheWrittenHexesOfTheCurrentMapInOrder) {
+  WorldPicture w({{}, {}, {}}, "p1 p1 p2\np1 p2 p2\n");
+  w.war(1, 2);
+  auto* land = w.addLandUnit(1, 0, 0);
+  auto* air = w.addAirUnit(3, 1, 0);  // on 1's own land, it stays
+  auto* reserve = w.addAirUnit(3, -1, -1);
+  cMap& map = w.map;
+  const std::uint64_t from = map.hexWrites.end();
+  const auto written = [&](std::uint64_t place) {
+    std::span<const int> out;
+    EXPECT_TRUE(map.hexWrites.since(place, out));
+    return std::vector<int>(out.begin(), out.end());
+  };
+  const int width = map.getWidth();
+  w.hex(0, 0).setUnit(nullptr);
+  w.hex(1, 1).setUnit(land);
+  w.hex(2, 0).setController(1);
+  cHex loose;
+  loose.setUnit(land);
+  loose.setController(2);
+  w.country(3).transferAirUnitsTo(1);  // the one on the map and the one in the reserve
+  EXPECT_EQ(air->countryId, 1);
+  EXPECT_EQ(reserve->countryId, 1);
+  EXPECT_EQ(written(from), (std::vector<int>{0, width + 1, 2, 1}));
+  EXPECT_EQ(written(map.hexWrites.end()), std::vector<int>{});
+
+  std::span<const int> out;
+  map.allocate(3, 2);
+  EXPECT_FALSE(map.hexWrites.since(from, out));
+  EXPECT_TRUE(map.hexWrites.since(map.hexWrites.end(), out));
+  EXPECT_TRUE(out.empty());
+}
+
+// The log holds a bounded tail: a place it passed, or one beyond its end, is
+// refused; one at the start of the tail still holds.
+TEST(MapHexWrites, APlaceTheBoundedLogPassedIsRefused) {
+  cHexWriteLog log;
+  const std::uint64_t start = log.end();
+  log.note(5);
+  const std::uint64_t afterOne = log.end();
+  for (std::size_t i = 1; i < cHexWriteLog::kHeld; ++i) log.note(7);
+  const std::uint64_t full = log.end();
+  log.note(9);  // the tail starts again here
+  std::span<const int> out;
+  EXPECT_FALSE(log.since(start, out));
+  EXPECT_FALSE(log.since(afterOne, out));
+  ASSERT_TRUE(log.since(full, out));
+  EXPECT_EQ(std::vector<int>(out.begin(), out.end()), std::vector<int>{9});
+  EXPECT_FALSE(log.since(log.end() + 1, out));
+  log.restart();
+  EXPECT_FALSE(log.since(full, out));
+  ASSERT_TRUE(log.since(log.end(), out));
+  EXPECT_TRUE(out.empty());
 }

@@ -45,7 +45,8 @@
 // the autosave (into the user folder's Saves), so hand-overs, banners and
 // shown dialogs cross the threads. The run ends with the count of dialogs.
 // --check-caches computes afresh, beside every move range an attack series
-// kept, the range it stands for, and beside every unit's supply source read
+// kept (read by the series or by the computer's other moves), the range it
+// stands for, and beside every unit's supply source read
 // from its country's search from the cities, the walk from the unit; it
 // ends with the counts of both and of the differences (any difference is an
 // error: exit code 4).

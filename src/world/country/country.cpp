@@ -302,7 +302,6 @@ void cCountry::addStrategicMovePoints(int amount) {
 }
 void cCountry::addTransportPoints(int amount, int inConvoys) {
   {
-    vsk::GameLockUnlessHeld lock;
     transportPoints += amount;
     if (inConvoys != 0)
       transportPointsInConvoys = vsk::saturateToInt(static_cast<long long>(transportPointsInConvoys) + inConvoys);

@@ -295,6 +295,7 @@ void cCountry::transferNavalUnitsTo(int newCountryId) {
       if (u->countryId != id) continue;
       u->countryId = newCountryId;
       if (u->carriedUnit) u->carriedUnit->countryId = newCountryId;
+      if (cMap* map = host->getMap()) map->noteCountryChanged(*u);
     }
   if (std::vector<cJednostkaMorska*>* pool = host->getNavalReservePool())
     for (cJednostkaMorska* u : *pool)
@@ -308,7 +309,6 @@ void cCountry::transferAirUnitsTo(int newCountryId) {
                              newCountryId));
     return;
   }
-  vsk::GameLockGuard lock;  // one action: the frame draws the air units and their hexes
   cMap* map = host->getMap();
   const std::list<cJednostkaLotnicza*>* air = host->getAirUnits();
   std::vector<cJednostka*>* pool = host->getReservePool();
@@ -318,6 +318,7 @@ void cCountry::transferAirUnitsTo(int newCountryId) {
       cJednostkaLotnicza* u = *it++;
       if (u->countryId != id) continue;
       u->countryId = newCountryId;
+      if (map) map->noteCountryChanged(*u);
       cHex* hex = map && map->isInside(u->hexX, u->hexY) ? map->getHex(u->hexX, u->hexY) : nullptr;
       const bool hostileBase = hex && isCountryId(*host, hex->controller) && relations.isAtWar(hex->controller, newCountryId);
       if (!hostileBase) continue;
@@ -365,7 +366,6 @@ void cCountry::makePeace(bool returnHexes) {
 
 void cCountry::recalculateUnitsVisibility() {
   vsk::logLine(L"Recalculating units visibility");
-  vsk::GameLockGuard lock;  // the frame draws the units the viewer sees
   cWorldHost* host = worldHost();
   if (!host) return;
   const std::list<cJednostkaLadowa*>* land = host->getLandUnits();

@@ -1,0 +1,290 @@
+#include "game/actions.h"
+
+#include <algorithm>
+
+#include "framework/game_lock.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "units/attack_plan.h"
+#include "units/combat_result.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+#include "world/world_host.h"
+
+namespace actions {
+
+// ---- Moves
+
+bool moveLand(cJednostkaLadowa& unit, int x, int y) {
+  const vsk::GameAction action("move");
+  return unit.moveTo(x, y);
+}
+
+void moveLandTowards(cJednostkaLadowa& unit, int x, int y) {
+  const vsk::GameAction action("move");
+  unit.moveTowards(x, y);
+}
+
+bool moveLandTowardsUltimateTarget(cJednostkaLadowa& unit) {
+  const vsk::GameAction action("move");
+  return unit.moveTowardsUltimateTarget();
+}
+
+bool moveToNearestFreeHex(cJednostka& unit) {
+  const vsk::GameAction action("move");
+  return unit.moveToNearestFreeHex();
+}
+
+bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y) {
+  cMap* map = currentMap();
+  if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit) return false;
+  const vsk::GameAction action("move");
+  const int fromX = unit.hexX, fromY = unit.hexY;
+  runComputerMove(unit, x, y);
+  // A refused path leaves the unit off the map's hex: it stands where it was.
+  if (unit.hexX == fromX && unit.hexY == fromY && map->isInside(fromX, fromY) && !map->getHex(fromX, fromY)->unit)
+    map->getHex(fromX, fromY)->setUnit(&unit);
+  return unit.hexX != fromX || unit.hexY != fromY;
+}
+
+void moveStrategically(cUnit& unit, int x, int y, const std::function<void()>& between) {
+  const vsk::GameAction action("strategic move");
+  unit.leaveHexForStrategicMove();
+  if (between) between();
+  unit.enterHexForStrategicMove(x, y);
+  unit.payStrategicMove();
+}
+
+void sail(cFleet& fleet, int nodeId) {
+  const vsk::GameAction action("sail");
+  fleet.moveTo(nodeId);
+}
+
+void rebase(cJednostkaLotnicza& unit, int x, int y) {
+  const vsk::GameAction action("rebase");
+  unit.rebaseAI(x, y);
+}
+
+// ---- Battles and strikes
+
+void land(cJednostkaLadowa& unit, int x, int y) {
+  const vsk::GameAction action("land");
+  unit.amphibiousAssaultAI(x, y);
+}
+
+bool attack(cTemp& temp, sCombatResultInfo& report) {
+  sAttackPlan* plan = temp.getAttackPlan();
+  if (!plan) return false;
+  const vsk::GameAction action("attack");
+  const bool fought = plan->resolveLandBattle(report);
+  temp.clearAttackPlan();
+  return fought;
+}
+
+void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]) {
+  const vsk::GameAction action("plan an attack");
+  temp.setAttackPlan(defender, x, y, attackers);
+}
+
+void clearAttackPlan(cTemp& temp) {
+  const vsk::GameAction action("clear the attack plan");
+  temp.clearAttackPlan();
+}
+
+void strikeHex(cHex& hex, cUnit& attacker, sCombatResultInfo& result) {
+  const vsk::GameAction action("strike");
+  hex.airStrike(&result, &attacker);
+}
+
+void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& result) {
+  const vsk::GameAction action("strike");
+  target.receiveAttack(&result, &attacker, hex);
+}
+
+bool intercept(cUnit& attacker, cUnit& interceptor, sCombatResultInfo& result) {
+  const vsk::GameAction action("intercept");
+  return attacker.tryToIntercept(&interceptor, &result);
+}
+
+void bombCity(cCity& city, cUnit& bomber, cHex& hex, sCombatResultInfo& result) {
+  const vsk::GameAction action("strike");
+  city.strategicBombardment(&result, &bomber, &hex);
+}
+
+void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result) {
+  const vsk::GameAction action("air battle");
+  defender.airFight(&result, &attacker, hex);
+}
+
+void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& result) {
+  const vsk::GameAction action("strike");
+  bomber.nuclearBombardment(&hex, &result);
+}
+
+bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report) {
+  const vsk::GameAction action("drop");
+  bool landed = false;
+  unit.airborneAssault(x, y, report, &landed);
+  return landed;
+}
+
+// ---- Buying, placing, repairing
+
+cUnit* buy(const std::function<cUnit*()>& make) {
+  if (!make) return nullptr;
+  const vsk::GameAction action("buy");
+  return make();
+}
+
+void buyTransportPoints(cCountry& country, int points) {
+  const vsk::GameAction action("buy");
+  country.addTransportPoints(points);
+}
+
+void buyLevel(cJednostkaLadowa& unit) {
+  const vsk::GameAction action("buy a level");
+  unit.levelUpAI();
+}
+
+void buyLevel(cJednostkaLotnicza& unit) {
+  const vsk::GameAction action("buy a level");
+  unit.levelUpAI();
+}
+
+bool deployNear(cJednostka& unit, int x, int y) {
+  const vsk::GameAction action("deploy");
+  return unit.deployNearCity(x, y);
+}
+
+bool deployShip(cJednostkaMorska& ship, int nodeId) {
+  const vsk::GameAction action("deploy");
+  ship.deployToSeaNode(nodeId);
+  return !ship.inReserve;
+}
+
+void reinforce(cJednostka& unit, int points) {
+  const vsk::GameAction action("reinforce");
+  unit.setActionPoints(0);
+  unit.addStrength(points);
+}
+
+void repairShip(cJednostkaMorska& ship, int points) {
+  if (points <= 0 || ship.hp >= ship.maxHp) return;
+  const vsk::GameAction action("repair");
+  ship.hp = std::min<int>(ship.maxHp, ship.hp + points);
+}
+
+bool assignCommander(cUnit& unit, cCommander& commander) {
+  if (unit.commander) return false;
+  const vsk::GameAction action("assign a commander");
+  unit.commander = &commander;
+  unit.setCommanderInRange(-1);
+  commander.assignUnit(&unit);
+  commander.state = cCommander::kAssigned;
+  unit.updateEffectiveness();
+  return true;
+}
+
+// ---- Removals and transfers
+
+void kill(cUnit& unit) {
+  const vsk::GameAction action("remove");
+  unit.kill();
+}
+
+void removeFleet(cFleet& fleet) {
+  const vsk::GameAction action("remove");
+  deleteFleet(&fleet);
+}
+
+bool unloadCargo(cJednostkaMorska& ship) {
+  const vsk::GameAction action("unload");
+  if (!ship.unloadSeaTransportAI(false)) return false;
+  ship.kill(false);
+  return true;
+}
+
+void removeAndDelete(cJednostkaLadowa& unit) {
+  const vsk::GameAction action("remove");
+  unit.removeAndDelete();
+}
+
+cFleet* embark(cJednostkaLadowa& unit, int shipType, int seaNodeId, int aiOrder) {
+  const vsk::GameAction action("embark");
+  return unit.loadOntoNewFleet(shipType, seaNodeId, aiOrder);
+}
+
+cFleet* splitFleet(cGra& game, cFleet& fleet, int zone) {
+  const vsk::GameAction action("split a fleet");
+  fleet.clearShipSelection();
+  fleet.selectShipsInZone(zone);
+  auto* part = new cFleet();
+  part->splitFrom(fleet);
+  if (part->units.empty()) {
+    // A split that takes no ship would repeat for ever.
+    delete part;
+    fleet.clearShipSelection();
+    return nullptr;
+  }
+  fleet.removeSelectedShips();
+  part->clearShipSelection();
+  game.fleets.push_back(part);
+  return part;
+}
+
+void dropFirstConvoy(cGra& game, int countryId) {
+  if (!game.convoys) return;
+  const vsk::GameAction action("transfer");
+  game.convoys->removeFirstConvoy(countryId);
+}
+
+int addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId) {
+  if (!game.convoys) return -1;
+  const vsk::GameAction action("transfer");
+  return game.convoys->addSupplyConvoy(&from, &to, countryId);
+}
+
+// ---- Marks and sight
+
+void mark(cHex& hex, std::uint32_t bits, int value) {
+  const vsk::GameAction action("mark");
+  hex.addMark(bits, value);
+}
+
+void unmark(cHex& hex, std::uint32_t bits) {
+  const vsk::GameAction action("mark");
+  hex.clearMark(bits, (hex.marks & ~bits) == 0);
+}
+
+void seeShipsAt(cGra& game, int nodeId, int countryId, bool neighbours) {
+  cSeaGraph& graph = game.seaGraph;
+  if (!graph.isValidId(nodeId)) return;
+  const vsk::GameAction action("mark the ships seen");
+  sWezelGrafuMorz& node = graph.node(nodeId);
+  node.calcNavalVisibilityFor(countryId, true);
+  if (!neighbours) return;
+  for (const sSeaEdge& e : node.edges)
+    if (graph.isValidId(e.to)) graph.node(e.to).calcNavalVisibilityFor(countryId, true);
+}
+
+// ---- Rounds
+
+void finishComputerMove() {
+  const vsk::GameAction action("move");
+  waitForComputerMove();
+}
+
+void change(const char* name, const std::function<void()>& body) {
+  if (!body) return;
+  const vsk::GameAction action(name ? name : "change");
+  body();
+}
+
+}  // namespace actions

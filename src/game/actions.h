@@ -1,0 +1,138 @@
+#pragma once
+// The actions: every change of the state the frame draws that the worker
+// makes (the computer players, the end of the impulse, the events) is one of
+// these, named, in this one place. Each checks its inputs, holds the game
+// lock once for its change (vsk::GameAction) and returns what happened; the
+// worker writes drawn state nowhere else, and the lock's check says so when
+// it does. An action that waits (a move the main thread animates, a pause, a
+// dialog) sets the lock aside meanwhile and stays inside the action. An
+// action called inside another takes nothing more. The main thread may call
+// them too; while the game is in its hands the lock changes nothing.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class cCity;
+class cCountry;
+class cCommander;
+class cFleet;
+class cGra;
+class cHex;
+class cJednostka;
+class cJednostkaLadowa;
+class cJednostkaLotnicza;
+class cJednostkaMorska;
+class cTemp;
+class cUnit;
+struct sCombatResultInfo;
+
+namespace actions {
+
+// ---- Moves
+// A land unit's move towards (x, y) over its move range, animated by the
+// main thread (cJednostkaLadowa::moveTo); false when it did not move.
+bool moveLand(cJednostkaLadowa& unit, int x, int y);
+// Its step towards (x, y), towards its ultimate target, and to the nearest
+// free hex of its range.
+void moveLandTowards(cJednostkaLadowa& unit, int x, int y);
+bool moveLandTowardsUltimateTarget(cJednostkaLadowa& unit);
+bool moveToNearestFreeHex(cJednostka& unit);
+// The land unit along its path to the free hex (x, y); a refused path leaves
+// it standing where it was. True when it moved.
+bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y);
+// A strategic move to the free hex (x, y), paid from the country's points;
+// `between` runs after the unit left its hex and before it enters the new
+// one.
+void moveStrategically(cUnit& unit, int x, int y, const std::function<void()>& between);
+// A fleet's voyage towards a sea node.
+void sail(cFleet& fleet, int nodeId);
+// An air unit's rebase onto (x, y).
+void rebase(cJednostkaLotnicza& unit, int x, int y);
+
+// ---- Battles and strikes
+// A land unit's landing from its ship onto the coastal hex (x, y). A landing
+// that takes the unit's last strength deletes it.
+void land(cJednostkaLadowa& unit, int x, int y);
+// The land battle of the game's attack plan, and the plan cleared after it;
+// false when no battle was fought (no plan, no defender).
+bool attack(cTemp& temp, sCombatResultInfo& report);
+// The battle planned: the defender, its hex and the attackers by direction
+// (null where none), as the attack's arrows show it.
+void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]);
+// The plan's own removal (an attack called off).
+void clearAttackPlan(cTemp& temp);
+// An air strike on a hex, and an air unit's attack on a unit.
+void strikeHex(cHex& hex, cUnit& attacker, sCombatResultInfo& result);
+void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
+// An interception of the attacker by a fighter: true when it stopped the
+// attack.
+bool intercept(cUnit& attacker, cUnit& interceptor, sCombatResultInfo& result);
+// A strategic bombing of a city on its hex.
+void bombCity(cCity& city, cUnit& bomber, cHex& hex, sCombatResultInfo& result);
+// An air battle: the attacking air unit against the defending one over a hex.
+void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
+// A nuclear bombardment of a hex by a strategic bomber.
+void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& result);
+// A paratroop drop on (x, y): whether it landed, and the report's text.
+bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report);
+
+// ---- Buying, placing, repairing
+// A purchase: `make` makes the unit and puts it into its reserve pool as one
+// change; the unit made, or null.
+cUnit* buy(const std::function<cUnit*()>& make);
+// Sea transport points bought for a country.
+void buyTransportPoints(cCountry& country, int points);
+// A level bought for a unit.
+void buyLevel(cJednostkaLadowa& unit);
+void buyLevel(cJednostkaLotnicza& unit);
+// A reserve unit placed next to (x, y), a ship into a port's sea node; false
+// when refused.
+bool deployNear(cJednostka& unit, int x, int y);
+bool deployShip(cJednostkaMorska& ship, int nodeId);
+// Replacement points: the unit's action points spent, its strength raised.
+void reinforce(cJednostka& unit, int points);
+// A ship's hull repaired by `points`, never beyond its maximum.
+void repairShip(cJednostkaMorska& ship, int points);
+// A commander put in command of a free unit; false when the unit has one.
+bool assignCommander(cUnit& unit, cCommander& commander);
+
+// ---- Removals and transfers
+// A land unit boarding a new fleet of ships of one type at a sea node; the
+// fleet, or null when no ship was free.
+cFleet* embark(cJednostkaLadowa& unit, int shipType, int seaNodeId, int aiOrder);
+// A unit killed (off its hex, out of the lists and the countries' sight).
+void kill(cUnit& unit);
+// A fleet without ships taken off the map and freed.
+void removeFleet(cFleet& fleet);
+// A cargo ship's load put ashore at its node and the ship gone with it;
+// false (and nothing changed) when it could not unload.
+bool unloadCargo(cJednostkaMorska& ship);
+// A land unit out of the game at once, lost without a battle.
+void removeAndDelete(cJednostkaLadowa& unit);
+// A fleet's ships of one sea zone split off into a new fleet of the game's
+// list; the new fleet, or null when none of its ships is in the zone.
+cFleet* splitFleet(cGra& game, cFleet& fleet, int zone);
+// A country's first supply convoy dropped, and a new one planned from one
+// city to another; the convoy's index, or -1 when refused.
+void dropFirstConvoy(cGra& game, int countryId);
+int addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId);
+
+// ---- Marks and sight
+// A mark on a hex (the computer's action shown on the map), and its removal;
+// a hex left without marks leaves the map's marked list.
+void mark(cHex& hex, std::uint32_t bits, int value);
+void unmark(cHex& hex, std::uint32_t bits);
+// The ships a country sees at a sea node (and, with `neighbours`, at its
+// neighbours), as the counters show them.
+void seeShipsAt(cGra& game, int nodeId, int countryId, bool neighbours);
+
+// ---- Rounds of the impulse's end and the events
+// The computer's move under way (game state 10) walked or watched to its
+// end.
+void finishComputerMove();
+// A change that touches much of the drawn state at once and is one action
+// as a whole: an event's effect, a step of the impulse's end (its `name`
+// says which, for the log of a broken rule).
+void change(const char* name, const std::function<void()>& body);
+
+}  // namespace actions
