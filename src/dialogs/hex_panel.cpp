@@ -129,7 +129,7 @@ void cHexPanel::refresh() {
       }
       setValue(kVictory, vsk::format("%i", city->victoryPoints));
     }
-  } else if (gGra->seaGraph.isValidId(hex->seaNodeId)) {
+  } else if (hex->isSea() && gGra->seaGraph.isValidId(hex->seaNodeId)) {  // a coast's zone is its landing zone
     setValue(kNameLabel, dialogText("hex_panel_name_sea_zone"));
     setValue(kName, gGra->seaGraph.node(hex->seaNodeId).name);
     for (int id : {kSupply, kProduction, kVictory}) setValue(id, L"-");

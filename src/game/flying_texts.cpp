@@ -6,6 +6,7 @@
 #include <limits>
 #include <thread>
 
+#include "core/delays.h"
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/numbers.h"
@@ -167,6 +168,11 @@ void cFlyingTextManager::update(float frameSeconds) {
 
 bool cFlyingTextManager::mayWaitFor() const {
   if (!onWorkerThread() || !vsk::settings().showFlyingLettersAI || !gGra) return false;
+  // A player who takes the pause after the computer's attacks away does not
+  // want the computer held up for their texts either: they fly on while it
+  // plays. A neutral viewer watches every country's war, and waiting out each
+  // battle's texts made one round last over a minute.
+  if (!(getDelay(kDelayAICombatAfter) > 0)) return false;
   cTemp& temp = gGra->temp;
   const cCountry* current = temp.currentCountry;
   if (!current || current->isHumanControlled()) return false;

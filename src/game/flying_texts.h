@@ -80,7 +80,8 @@ class cFlyingTextManager {
   int getCount() const { return count_.load(); }
   bool wasTextAdded() const { return textAdded_.load(); }
 
-  // Worker-thread waits; they return at once on any other thread.
+  // Worker-thread waits; they return at once on any other thread, and when
+  // the pause after a computer's attack ("Delay/AICombatAfter") is 0.
   void waitForTexts();
   void waitForTextsIfAdded();
 

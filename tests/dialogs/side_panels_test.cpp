@@ -484,21 +484,27 @@ TEST_F(SidePanels, HexPanelDescribesCitiesPortsResourcesAndSeaZones) {
   struct Case {
     const char* what;
     int type;  // -1 no city
+    bool water;
     const wchar_t *label, *name, *supply, *production;
   };
+  // A land hex on the coast carries its landing zone's ID: the zone is not the
+  // hex's name.
   const Case cases[] = {
-      {"supply city", cCity::kSupply, L"hex_panel_name_city", L"City1_1", L"main 9", L"2.5/4.5"},
-      {"city", cCity::kNormal, L"hex_panel_name_city", L"City1_1", L"6 (8)", L"2.5/4.5"},
-      {"supply port", cCity::kSupplyPort, L"hex_panel_name_port", L"City1_1 [3]", L"main 9", L"2.5/4.5"},
-      {"port", cCity::kPort, L"hex_panel_name_port", L"City1_1 [3]", L"6 (8)", L"2.5/4.5"},
-      {"resources", cCity::kResources, L"hex_panel_name_resources", L"City1_1", L"-", L"2.5"},
-      {"sea zone", -1, L"hex_panel_name_sea_zone", L"Baltic", L"-", L"-"},
+      {"sea zone", -1, true, L"hex_panel_name_sea_zone", L"Baltic", L"-", L"-"},
+      {"supply city", cCity::kSupply, false, L"hex_panel_name_city", L"City1_1", L"main 9", L"2.5/4.5"},
+      {"city", cCity::kNormal, false, L"hex_panel_name_city", L"City1_1", L"6 (8)", L"2.5/4.5"},
+      {"supply port", cCity::kSupplyPort, false, L"hex_panel_name_port", L"City1_1 [3]", L"main 9", L"2.5/4.5"},
+      {"port", cCity::kPort, false, L"hex_panel_name_port", L"City1_1 [3]", L"6 (8)", L"2.5/4.5"},
+      {"resources", cCity::kResources, false, L"hex_panel_name_resources", L"City1_1", L"-", L"2.5"},
+      {"coast", -1, false, L"-", L"-", L"-", L"-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cHex* hex = game.map->getHex(1, 1);
+    const std::uint8_t land = hex->terrain;
     hex->city = nullptr;
     hex->seaNodeId = 1;
+    if (c.water) hex->terrain = kTerrainWater;
     if (c.type >= 0) {
       cCity* city = addCity(game, 1, 1, c.type, 4, 2.5f);
       city->productionPointsLostToBombing = 2;
@@ -511,6 +517,7 @@ TEST_F(SidePanels, HexPanelDescribesCitiesPortsResourcesAndSeaZones) {
     EXPECT_EQ(text(hexPanel(), cHexPanel::kSupply), c.supply);
     EXPECT_EQ(text(hexPanel(), cHexPanel::kProduction), c.production);
     EXPECT_EQ(text(hexPanel(), cHexPanel::kVictory), c.type >= 0 ? L"4" : L"-");
+    hex->terrain = land;
   }
   EXPECT_EQ(text(hexPanel(), cHexPanel::kController), L"C1");
   EXPECT_EQ(text(hexPanel(), cHexPanel::kWeather), L"weather_good");

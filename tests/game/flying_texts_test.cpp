@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "core/delays.h"
 #include "core/paths.h"
 #include "framework/settings.h"
 #include "framework/worker_thread.h"
@@ -120,6 +121,37 @@ TEST(FlyingTexts, WorkerWaitsUntilTextsHaveFlownOrTheLimit) {
   m.waitForTexts();
   EXPECT_EQ(slept, 0);
   m.removeAll();
+}
+
+// Without the pause after a computer's attack the texts fly on while the
+// computer plays: a neutral viewer, who sees every country's war, no longer
+// waits out each battle's texts.
+TEST(FlyingTexts, WithoutThePauseAfterComputerAttacksTheWorkerDoesNotWait) {
+  cGra game;
+  addCountries(game, {{.alliance = 0, .human = true}, {.alliance = 2}});
+  game.relations.reset(2);
+  game.temp.currentCountry = game.countries[1];
+  cFlyingTextManager& m = *game.flyingTexts;
+  int slept = 0;
+  m.setSleep([&](int ms) {
+    slept += ms;
+    m.update(ms / 1000.0f);
+  });
+  const float before = getDelay(kDelayAICombatAfter);
+  AsWorker worker;
+  for (const float pause : {0.0f, 1.0f}) {
+    SCOPED_TRACE(pause);
+    setDelay(kDelayAICombatAfter, pause);
+    slept = 0;
+    m.addText(L"Default", L"-1.0", nullptr, 0, 0, 600);
+    m.waitForTextsIfAdded();
+    m.waitForTexts();
+    EXPECT_EQ(slept, pause > 0 ? 3600 : 0);
+    EXPECT_EQ(m.getCount(), pause > 0 ? 0 : 1) << "the text still flies";
+    EXPECT_FALSE(m.wasTextAdded());
+    m.removeAll();
+  }
+  setDelay(kDelayAICombatAfter, before);
 }
 
 TEST(FlyingTexts, WithLettersOffTheWorkerDropsTextsAndNeverWaits) {
