@@ -121,6 +121,29 @@ def fewer_units(country, unit_type, count):
     return cmp("Country.GetUnitCount", C(country), unit_type, op="less", value=count)
 
 
+def occupied_by_alliance(hex_or_city, alliance):
+    """A unit stands on the hex and the hex is the alliance's."""
+    return cmp("Hex.OccupiedAndControlledByAlliance", hex_or_city, alliance)
+
+
+def ships_in(country, sea, ship_type, op="greaterOrEqual", value=1):
+    return cmp("Country.GetShipsAmountInSeaZone", C(country), Sea(sea), ship_type, op=op, value=value)
+
+
+# The flag of event 1090, which counts the impulses the Soviet Union has been
+# at war with Germany: the Soviet mobilisation (the call-ups, the evacuation,
+# the armies from the Far East) runs on the time the war has lasted, sooner
+# where the front has broken, not on one city a player may give up or spare.
+WAR_IN_THE_EAST = 1090
+
+
+def war_in_the_east_for(impulses):
+    return cmp("Flag.GetValue", WAR_IN_THE_EAST, op="greaterOrEqual", value=impulses)
+
+
+# The hexes around Stalingrad's (84, 36) on land.
+STALINGRAD_RING = ((84, 35), (85, 36), (85, 37), (84, 37), (83, 37), (83, 36))
+
 # Russia west of the Volga, for the weather of the eastern front.
 RUSSIA = (58, 90, 10, 45)
 
@@ -226,6 +249,23 @@ EVENTS = [
           when=AND(at_war("Soviet Union", "Finland"),
                    OR(held_by_alliance("Viipuri", 3), held_by_alliance("Helsinki", 3),
                       held_by_alliance("Tampere", 3), held_by_alliance("Oulu", 3), held_by_alliance("Turku", 3)))),
+    # Finland's army chose to fight on: the terms come again, harder, when
+    # the Red Army holds two of its cities.
+    event(1091, "Finland", "The Moscow Peace",
+          "The army has fought on, but the Red Army stands deep in Finland. The Soviet terms are offered again.",
+          [option("Accept the Soviet terms", 95,
+                  fx("Country.MakePeace", C("Finland"), 1),
+                  Region("HexStripe.ChangeControllerOwnerAndOriginalOwner", "Finland", "Soviet Union",
+                         59, 62, 16, 20)),
+           option("Fight on", 5,
+                  fx("Country.ChangeSocialUnrest", C("Finland"), 20))],
+          begin=(12, 3, 1940), end=(31, 12, 1940), visible=1,
+          when=AND(flag_is(1005, 2), at_war("Soviet Union", "Finland"),
+                   OR(*[AND(held_by_alliance(a, 3), held_by_alliance(b, 3))
+                        for a, b in (("Viipuri", "Helsinki"), ("Viipuri", "Tampere"), ("Viipuri", "Oulu"),
+                                     ("Viipuri", "Turku"), ("Helsinki", "Tampere"), ("Helsinki", "Oulu"),
+                                     ("Helsinki", "Turku"), ("Tampere", "Oulu"), ("Tampere", "Turku"),
+                                     ("Oulu", "Turku"))]))),
     event(1006, "Germany", "Operation Weserubung",
           "Germany seizes Denmark in a day and lands in Norway to secure the iron ore route.",
           [option("Strike north", 100,
@@ -464,7 +504,13 @@ EVENTS = [
                   # the reserve front's armies follow (1081).
                   *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 70, s=(name,))
                     for name in ("16th Army", "19th Army", "20th Army", "21st Army", "22nd Army")],
-                  fx("Country.SetFreezeLevelForAllFreezedUnits", C("Soviet Union"), 0))],
+                  fx("Country.SetFreezeLevelForAllFreezedUnits", C("Soviet Union"), 0),
+                  # The Stavka fed its reserves into every breach of a front
+                  # from the Baltic to the Black Sea: the front is patched at
+                  # a smaller difference of strength, with as many units on
+                  # it as the attacker's.
+                  fx("Country.SetMaxUnitCountOnFront", C("Soviet Union"), 60),
+                  fx("Country.SetMinRatioToPatchFront", C("Soviet Union"), 1.2))],
           begin=(22, 6, 1941), end=(31, 12, 1941), when=AND(at_war("Germany", "Soviet Union"))),
     event(1081, "Soviet Union", "The reserve front",
           "The armies raised from the call-up of June reach the front behind Smolensk and Kiev.",
@@ -500,9 +546,15 @@ EVENTS = [
                   fx("Hex.RemoveRailroads", City("Zhitomir")),
                   fx("Country.ChangeProductionPoints", C("Soviet Union"), -20),
                   fx("Country.ChangeWarEconomy", C("Soviet Union"), 10))],
+          # The evacuation council sat from 24 June 1941: the plants in the
+          # enemy's path left first, and the rest over the autumn whatever
+          # the front.
           begin=(1, 8, 1941), end=(31, 12, 1941),
           when=AND(at_war("Germany", "Soviet Union"),
-                   OR(held_by_alliance("Kiev", 2), held_by_alliance("Smolensk", 2), held_by_alliance("Minsk", 2)))),
+                   OR(AND(war_in_the_east_for(1),
+                          OR(held_by_alliance("Kiev", 2), held_by_alliance("Smolensk", 2),
+                             held_by_alliance("Minsk", 2))),
+                      war_in_the_east_for(6)))),
     event(1027, "United Kingdom", "The Arctic convoys",
           "Convoys sail from Liverpool round the North Cape to Murmansk.",
           [option("Sail the convoys", 100,
@@ -602,10 +654,15 @@ EVENTS = [
           "Two Soviet fronts close the ring around the Sixth Army.",
           [option("Hold the city", 100,
                   fx("Area.ChangeEffectivityOfAllUnits", 80, 33, 88, 39, 1, -30),
-                  fx("Unit.Remove", C("Italy"), 0, -1),
                   fx("Hex.KillUnit", City("Stalingrad")),
                   fx("Country.ChangePoliticalStrength", C("Germany"), -5))],
-          begin=(19, 11, 1942), end=(28, 2, 1943), when=AND(held_by_alliance("Stalingrad", 2))),
+          # Uranus closed on an army standing in the city with the Red Army
+          # at its flanks: an Axis unit in Stalingrad and a Soviet one beside
+          # it, from the autumn of 1942 (the ring needed the winter's
+          # reserves); it destroys what stands in the city, nothing elsewhere.
+          begin=(19, 11, 1942), end=(28, 2, 1943),
+          when=AND(occupied_by_alliance(City("Stalingrad"), 2),
+                   OR(*[occupied_by_alliance(Hex(*h), 3) for h in STALINGRAD_RING]))),
     # ------------------------------------------------------------------ 1943
     # The armistice of Cassibile came when the Allies stood in Sicily, after
     # the empire in Africa and the army in Russia were lost; the army was
@@ -652,7 +709,16 @@ EVENTS = [
                   fx("Country.SetOverrideNavalSupremacy", C("United Kingdom"), 1),
                   fx("Hex.AddLandUnit", -1, -1, C("United Kingdom"), 6, 1, 80, s=("6th Airborne Division",)),
                   fx("View.CenterAt", Hex(24, 37)))],
-          begin=(6, 6, 1944), end=(31, 8, 1944), visible=1, when=AND(held_by_alliance("Paris", 2))),
+          # The landing sails when the Allied fleet commands the Channel
+          # (British battleships or cruisers there, no German capital ship or
+          # cruiser) and the beach is not held by an Axis unit.
+          begin=(6, 6, 1944), end=(31, 8, 1944), visible=1,
+          when=AND(held_by_alliance("Paris", 2), at_war("United Kingdom", "Germany"),
+                   OR(ships_in("United Kingdom", "English Channel", 41),
+                      ships_in("United Kingdom", "English Channel", 42)),
+                   ships_in("Germany", "English Channel", 41, op="equals", value=0),
+                   ships_in("Germany", "English Channel", 42, op="equals", value=0),
+                   cmp("Hex.OccupiedAndControlledByAlliance", Hex(24, 37), 2, value=0))),
     event(1043, "United Kingdom", "The Mulberry harbours",
           "Prefabricated harbours are towed across the Channel to supply the armies ashore.",
           [option("Build the harbours", 100,
@@ -688,19 +754,25 @@ EVENTS = [
                    OR(AND(flag_is(1044, 1), OR(held_by_alliance("Galati", 3), held_by_alliance("Constanta", 3))),
                       held_by_alliance("Varna", 3)))),
     event(1046, "Finland", "The Moscow armistice",
-          "Finland makes peace and turns its arms on the German troops in Lapland.",
+          "Finland makes peace; the German troops in Finland withdraw to Norway through Lapland.",
+          # The peace sends the German units on Finnish land home (as the
+          # Twentieth Mountain Army withdrew to Norway); the Lapland war was
+          # fought with its rearguards, not with the Reich: Finland does not
+          # declare war on Germany, which would turn the German army on it.
           [option("Make peace", 100,
-                  fx("Country.MakePeace", C("Finland"), 1),
-                  fx("Country.DeclareWarOnCountry", C("Finland"), C("Germany")))],
+                  fx("Country.MakePeace", C("Finland"), 1))],
           begin=(1, 7, 1941), end=(31, 12, 1945),
-          # September 1944: the siege of Leningrad broken, the Karelian
-          # isthmus and Viipuri retaken by the Red Army after Finland had
-          # won them back, or the Red Army deep in Finland (two cities).
+          # September 1944: the siege of Leningrad broken and the Red Army
+          # back on the Baltic coast, the Karelian isthmus and Viipuri
+          # retaken after Finland had won them back, or the Red Army deep in
+          # Finland (two cities). Viipuri lost for a week while Germany holds
+          # the Baltic does not end Finland's war.
           when=AND(at_war("Finland", "Soviet Union"), flag_is(1024, 1),
-                   OR(AND(flag_is(1051, 1), held_by_alliance("Viipuri", 3), held_by_alliance("Leningrad", 3)),
-                      AND(held_by_alliance("Helsinki", 3),
-                          OR(held_by_alliance("Tampere", 3), held_by_alliance("Turku", 3))),
-                      AND(held_by_alliance("Tampere", 3), held_by_alliance("Oulu", 3))))),
+                   OR(AND(flag_is(1051, 1), held_by_alliance("Viipuri", 3), held_by_alliance("Leningrad", 3),
+                          held_by_alliance("Pskov", 3), OR(held_by_alliance("Tallinn", 3), held_by_alliance("Riga", 3))),
+                      *[AND(held_by_alliance(a, 3), held_by_alliance(b, 3))
+                        for a, b in (("Helsinki", "Tampere"), ("Helsinki", "Turku"), ("Helsinki", "Oulu"),
+                                     ("Tampere", "Turku"), ("Tampere", "Oulu"), ("Turku", "Oulu"))]))),
     event(1047, "Slovakia", "The Slovak National Uprising",
           "Slovak army units rise against the Germans in the central mountains.",
           [option("Rise", 100,
@@ -745,10 +817,12 @@ EVENTS += [
                                  "Far Eastern Rifle Corps", "Transbaikal Rifle Corps", "1st Shock Army")],
                   fx("Hex.AddLandUnitWithExp", -1, -1, C("Soviet Union"), 4, 1, 100, 10, s=("Siberian Tank Brigades",)),
                   fx("Hex.AddLandUnitWithExp", -1, -1, C("Soviet Union"), 2, 1, 100, 20, s=("Siberian Ski Brigades",)))],
+          # Sent once Japan was known to turn south (October 1941), to the
+          # capital's front first where the enemy stood before it.
           begin=(15, 10, 1941), end=(31, 3, 1942),
-          when=AND(at_war("Germany", "Soviet Union"),
+          when=AND(at_war("Germany", "Soviet Union"), war_in_the_east_for(3),
                    OR(held_by_alliance("Smolensk", 2), held_by_alliance("Kalinin", 2), held_by_alliance("Tula", 2),
-                      held_by_alliance("Moscow", 2)))),
+                      held_by_alliance("Moscow", 2), war_in_the_east_for(12)))),
     event(1057, "Soviet Union", "The Red Army after the fall of France",
           "France has fallen in six weeks. The Red Army raises new rifle corps and the mechanized corps, and the "
           "decree of 26 June 1940 puts the factories on the seven-day week and ties the workers to their jobs.",
@@ -790,14 +864,18 @@ EVENTS += [
           begin=(1, 7, 1941), end=(31, 12, 1943),
           when=AND(at_war("Germany", "Soviet Union"), OR(held_by_alliance("Rostov", 2), held_by_alliance("Kharkov", 2)))),
     event(1053, "Soviet Union", "The second call-up",
-          "With Minsk and Kiev lost, new armies are raised from the reservists of the interior.",
+          "New armies are raised from the reservists of the interior and sent to the front.",
           [option("Raise the reserve armies", 100,
                   *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 90, s=(name,))
                     for name in ("10th Reserve Army", "26th Army", "33rd Army", "39th Army", "43rd Army",
                                  "49th Army", "50th Army", "57th Army")])],
+          # The armies of the second wave were formed from July 1941 and
+          # reached the front from August to October: three weeks of war at
+          # the least where Minsk or Kiev is lost, by September anyway.
           begin=(1, 7, 1941), end=(31, 12, 1942),
           when=AND(at_war("Germany", "Soviet Union"),
-                   OR(held_by_alliance("Minsk", 2), held_by_alliance("Kiev", 2)))),
+                   OR(AND(war_in_the_east_for(2), OR(held_by_alliance("Minsk", 2), held_by_alliance("Kiev", 2))),
+                      war_in_the_east_for(8)))),
 ]
 
 # Vichy's empire after the armistice: the Levant taken by the British and
@@ -809,8 +887,15 @@ EVENTS += [
           "march into Syria and Lebanon, which surrender after five weeks.",
           [option("Occupy the Levant", 100,
                   Region("HexStripe.ChangeControllerAndOwner", "France", "United Kingdom", *LEVANT))],
-          begin=(8, 6, 1941), end=(31, 12, 1942),
-          when=AND(flag_is(1012, 1), cmp("Country.IsActive", C("United Kingdom")), held_by_alliance("Haifa", 1))),
+          begin=(8, 6, 1941), end=(31, 12, 1943),
+          # Exporter followed the German flights to Iraq by way of Greece
+          # and the Dodecanese, and marched from Palestine with the troops
+          # there: an Axis air route across the Eastern Mediterranean and
+          # British units standing in Palestine.
+          when=AND(flag_is(1012, 1), cmp("Country.IsActive", C("United Kingdom")),
+                   at_war("United Kingdom", "Germany"),
+                   OR(occupied_by_alliance(City("Haifa"), 1), occupied_by_alliance(City("Jerusalem"), 1)),
+                   OR(held_by_alliance("Athens", 2), held_by_alliance("Heraklion", 2)))),
     event(1076, "United Kingdom", "The French army of Africa changes sides",
           "Admiral Darlan orders a cease-fire in Morocco and Algeria, which join the Allies; German and Italian "
           "troops fly into Tunisia.",
@@ -818,14 +903,19 @@ EVENTS += [
                   Region("HexStripe.ChangeControllerAndOwner", "France", "United Kingdom", *FRENCH_NORTH_AFRICA_WEST),
                   Region("HexStripe.ChangeControllerAndOwner", "France", "Italy", *TUNISIA))],
           begin=(8, 11, 1942), end=(31, 12, 1943),
-          when=AND(flag_is(1012, 1), flag_is(1036, 1), at_war("United Kingdom", "Italy"))),
+          # Darlan's cease-fire came with the armies ashore: the Torch
+          # convoy in Algiers' waters or an Allied unit in Algiers, Oran or
+          # Casablanca.
+          when=AND(flag_is(1012, 1), flag_is(1036, 1), at_war("United Kingdom", "Italy"),
+                   OR(ships_in("United Kingdom", "Algiers", 44),
+                      *[occupied_by_alliance(City(city), 1) for city in ("Algiers", "Oran", "Casablanca")]))),
 ]
 
 # The last defences: each side digs in and calls up what it has left when
 # the enemy is deep in its land, and only then.
 EVENTS += [
     event(1072, "Soviet Union", "The reserve armies of 1942",
-          "The enemy is on the Don. The Stavka sends the reserve armies it raised over the winter to the steppe.",
+          "The Stavka sends the reserve armies it raised over the winter to the southern front.",
           [option("Commit the reserves", 100,
                   # The 1st, 4th, 5th and 7th Reserve Armies, renamed as they
                   # went to the front in July 1942.
@@ -833,7 +923,7 @@ EVENTS += [
                     for name in ("62nd Army", "63rd Army", "64th Army", "66th Army")])],
           begin=(1, 5, 1942), end=(31, 12, 1942),
           when=AND(at_war("Germany", "Soviet Union"),
-                   OR(held_by_alliance("Rostov", 2), held_by_alliance("Voronezh", 2)))),
+                   OR(held_by_alliance("Rostov", 2), held_by_alliance("Voronezh", 2), war_in_the_east_for(30)))),
     event(1073, "Germany", "The fortified places",
           "The Red Army stands on the Vistula. The cities of the eastern marches are declared fortresses, to be "
           "held to the last man.",
@@ -870,6 +960,16 @@ EVENTS += [
                       held_by_alliance("Poznan", 3), held_by_alliance("Konigsberg", 1),
                       held_by_alliance("Cologne", 1), held_by_alliance("Cologne", 3)))),
 ]
+
+# The time the war in the east has lasted, in impulses (the flag of 1090):
+# the Soviet mobilisation runs on it.
+EVENTS.append(event(
+    WAR_IN_THE_EAST, "Soviet Union", "The mobilisation goes on",
+    "Reservists are called up, trained and formed into new divisions.",
+    [option("Call them up", 100, fx("Flag.ChangeValue", WAR_IN_THE_EAST, 1))],
+    begin=(1, 6, 1941), end=(31, 12, 1945), guard=False,
+    when=AND(at_war("Germany", "Soviet Union"),
+             cmp("Flag.GetValue", WAR_IN_THE_EAST, op="less", value=60))))
 
 # Italy's surrender when Germany has already fallen: its land to the Allies.
 EVENTS.append(event(
