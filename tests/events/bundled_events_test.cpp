@@ -218,22 +218,24 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   w.control(L"Athens", L"Germany");
   EXPECT_TRUE(w.holds(1075));
 
-  // Overlord: with a British capital ship in the Channel (node 7), and not
+  // Overlord: not while a German battleship is in the Channel (node 7), nor
   // onto a beach an Axis unit holds.
   w.control(L"Paris", L"Germany");
   constexpr int kChannel = 7;
   for (cFleet* f : w.game->fleets)
     if (f->seaNodeId == kChannel) f->seaNodeId = 1;
-  EXPECT_FALSE(w.holds(1042));
+  EXPECT_TRUE(w.holds(1042));
   auto* fleet = new cFleet();
   fleet->seaNodeId = kChannel;
-  fleet->countryId = w.id(L"United Kingdom");
+  fleet->countryId = germany;
   auto* ship = new cJednostkaMorska();
   ship->setType(41);
-  ship->countryId = fleet->countryId;
+  ship->countryId = germany;
   w.game->navalUnits.push_back(ship);
   fleet->addUnit(ship);
   w.game->fleets.push_back(fleet);
+  EXPECT_FALSE(w.holds(1042));
+  fleet->seaNodeId = 1;
   EXPECT_TRUE(w.holds(1042));
   w.stand(w.game->map->getHex(24, 37), L"Germany");
   EXPECT_FALSE(w.holds(1042));

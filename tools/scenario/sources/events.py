@@ -545,7 +545,10 @@ EVENTS = [
                   fx("City.SetType", City("Kazan"), 0),
                   fx("Hex.RemoveRailroads", City("Zhitomir")),
                   fx("Country.ChangeProductionPoints", C("Soviet Union"), -20),
-                  fx("Country.ChangeWarEconomy", C("Soviet Union"), 10))],
+                  # The civilian plants turned over to armament while the war
+                  # economy had stood still since the Winter War: the Soviet
+                  # factories built 6,590 tanks in 1941 and 24,446 in 1942.
+                  fx("Country.ChangeWarEconomy", C("Soviet Union"), 50))],
           # The evacuation council sat from 24 June 1941: the plants in the
           # enemy's path left first, and the rest over the autumn whatever
           # the front.
@@ -578,7 +581,12 @@ EVENTS = [
                   fx("Country.SetWinterMove", C("Germany"), 120),
                   fx("Country.ChangeEffectivityOfAllUnits", C("Soviet Union"), 1, -20),
                   fx("Unit.Unfreeze", City("Moscow")),
-                  fx("Commander.ChangeLevel", Commander("Georgy Zhukov"), 1))],
+                  fx("Commander.ChangeLevel", Commander("Georgy Zhukov"), 1),
+                  # The counter-offensive of 5 December 1941 and the winter's
+                  # general offensive: the Red Army attacks at the odds the
+                  # German army took in 1940 and 1941.
+                  fx("AI.SetOneSideAttackPreferences", C("Soviet Union"), 3, 2, 1),
+                  fx("AI.SetMultipleSideAttackPreferences", C("Soviet Union"), 2, 2, 3))],
           begin=(5, 12, 1941), end=(31, 1, 1942), when=AND(at_war("Germany", "Soviet Union"))),
     event(1030, "United Kingdom", "Force Z",
           "Japanese aircraft sink a British capital ship off Malaya; the Empire is at war in the Far East.",
@@ -709,13 +717,15 @@ EVENTS = [
                   fx("Country.SetOverrideNavalSupremacy", C("United Kingdom"), 1),
                   fx("Hex.AddLandUnit", -1, -1, C("United Kingdom"), 6, 1, 80, s=("6th Airborne Division",)),
                   fx("View.CenterAt", Hex(24, 37)))],
-          # The landing sails when the Allied fleet commands the Channel
-          # (British battleships or cruisers there, no German capital ship or
-          # cruiser) and the beach is not held by an Axis unit.
+          # The landing sails when the Allied fleet commands the Channel (no
+          # German capital ship or cruiser there, and British battleships or
+          # cruisers there or the Home Fleet's battleships still afloat) and
+          # the beach is not held by an Axis unit.
           begin=(6, 6, 1944), end=(31, 8, 1944), visible=1,
           when=AND(held_by_alliance("Paris", 2), at_war("United Kingdom", "Germany"),
                    OR(ships_in("United Kingdom", "English Channel", 41),
-                      ships_in("United Kingdom", "English Channel", 42)),
+                      ships_in("United Kingdom", "English Channel", 42),
+                      cmp("Country.GetUnitCount", C("United Kingdom"), 41, op="greaterOrEqual", value=4)),
                    ships_in("Germany", "English Channel", 41, op="equals", value=0),
                    ships_in("Germany", "English Channel", 42, op="equals", value=0),
                    cmp("Hex.OccupiedAndControlledByAlliance", Hex(24, 37), 2, value=0))),
