@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "core/fatal.h"
@@ -21,6 +22,8 @@
 #include "game/sim.h"
 #include "support/europe1939.h"
 #include "units/unit.h"
+#include "world/city.h"
+#include "world/map.h"
 #include "world/country/country.h"
 
 namespace vsk::test {
@@ -117,6 +120,51 @@ TEST(BundledEvents, EveryEffectRunsOnTheBundledWorld) {
   EXPECT_FALSE(denmark.isActive);
   EXPECT_EQ(game->eventFlags[1000], 1);
   EXPECT_EQ(game->eventFlags[1031], 1);  // the partisans count their own firings
+}
+
+// Two campaigns that wait for the state of the war, not their dates: the
+// attack in the west for the army's deployment on the Belgian border, the
+// Greek capitulation for the loss of the capital and the second city.
+TEST(BundledEvents, TheWestWaitsForTheArmyAndGreeceForItsCities) {
+  SourceTreeCwd cwd;
+  LogCapture log;
+  RecordingPresentation screen;
+  vsk::FatalErrorsThrow throws;
+  std::unique_ptr<cGra> game;
+  ASSERT_NO_THROW(game.reset(loadGame({europe1939Folder(), load_mode::kNewGame}, &installEvents)));
+  const auto condition = [&](int id) -> sEventCondition& {
+    for (const cEvent& e : game->events->getEvents())
+      if (e.eventID == id) return const_cast<cEvent&>(e).condition;
+    throw std::runtime_error("no event " + std::to_string(id));
+  };
+  const auto city = [&](const wchar_t* name) -> cCity& {
+    for (cCity* c : game->cities)
+      if (c->name == name) return *c;
+    throw std::runtime_error("no city " + vsk::toUtf8(name));
+  };
+  const int germany = countryIdByName(*game, L"Germany");
+  const int greece = countryIdByName(*game, L"Greece");
+  game->getCountry(countryIdByName(*game, L"Poland"))->isActive = false;
+
+  const auto armyTo = [&](const cCity& c) {
+    for (cJednostkaLadowa* u : game->landUnits)
+      if (u->countryId == germany && u->hexX >= 0) {
+        u->hexX = c.x;
+        u->hexY = c.y;
+      }
+  };
+  armyTo(city(L"Berlin"));
+  EXPECT_FALSE(condition(1009).evaluate()) << "the army in the east";
+  armyTo(city(L"Cologne"));
+  EXPECT_TRUE(condition(1009).evaluate()) << "the army on the Belgian border";
+
+  game->relations.setWar(germany, greece, true);
+  game->relations.setWar(greece, germany, true);
+  EXPECT_FALSE(condition(1092).evaluate());
+  game->map->getHex(city(L"Athens").x, city(L"Athens").y)->controller = static_cast<std::uint8_t>(germany);
+  EXPECT_FALSE(condition(1092).evaluate()) << "Salonika still Greek";
+  game->map->getHex(city(L"Salonika").x, city(L"Salonika").y)->controller = static_cast<std::uint8_t>(germany);
+  EXPECT_TRUE(condition(1092).evaluate());
 }
 
 TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {
