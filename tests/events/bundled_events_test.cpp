@@ -122,10 +122,10 @@ TEST(BundledEvents, EveryEffectRunsOnTheBundledWorld) {
   EXPECT_EQ(game->eventFlags[1031], 1);  // the partisans count their own firings
 }
 
-// Two campaigns that wait for the state of the war, not their dates: the
-// attack in the west for the army's deployment on the Belgian border, the
-// Greek capitulation for the loss of the capital and the second city.
-TEST(BundledEvents, TheWestWaitsForTheArmyAndGreeceForItsCities) {
+// Campaigns that wait for the state of the war, not their dates: the attack
+// in the west for the army's deployment on the Belgian border, France's
+// armistice and the Greek capitulation for the cities and the army lost.
+TEST(BundledEvents, TheWestWaitsForTheArmyAndTheDefeatedForTheirLosses) {
   SourceTreeCwd cwd;
   LogCapture log;
   RecordingPresentation screen;
@@ -157,6 +157,19 @@ TEST(BundledEvents, TheWestWaitsForTheArmyAndGreeceForItsCities) {
   EXPECT_FALSE(condition(1009).evaluate()) << "the army in the east";
   armyTo(city(L"Cologne"));
   EXPECT_TRUE(condition(1009).evaluate()) << "the army on the Belgian border";
+
+  // France's armistice: Paris lost, or the north lost with the army down to
+  // fewer than ten corps.
+  const int france = countryIdByName(*game, L"France");
+  game->relations.setWar(germany, france, true);
+  game->relations.setWar(france, germany, true);
+  game->map->getHex(city(L"Lille").x, city(L"Lille").y)->controller = static_cast<std::uint8_t>(germany);
+  EXPECT_FALSE(condition(1012).evaluate()) << "the army whole";
+  int corps = 0;
+  for (cJednostkaLadowa* u : game->landUnits)
+    if (u->countryId == france && u->type == 1 && ++corps > 9) u->setType(0);
+  ASSERT_GE(corps, 10);
+  EXPECT_TRUE(condition(1012).evaluate()) << "nine corps left";
 
   game->relations.setWar(germany, greece, true);
   game->relations.setWar(greece, germany, true);

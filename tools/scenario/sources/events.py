@@ -365,8 +365,14 @@ EVENTS = [
                   fx("City.ChangeOwnSupply", City("Algiers"), 4),
                   fx("Country.AddConvoy", C("France"), 0, 10, City("Marseille"), City("Algiers")),
                   fx("Country.ChangeSocialUnrest", C("France"), 25))],
+          # Asked for on 17 June 1940, when the front on the Somme and the
+          # Aisne had broken and the army had lost about half its
+          # divisions: with Paris lost, or with the north lost and the army
+          # down to fewer than ten corps, wherever the front then stands.
           begin=(1, 5, 1940), end=(31, 12, 1941), visible=1,
-          when=AND(held_by_alliance("Paris", 2), at_war("Germany", "France"), fewer_units("France", 1, 24))),
+          when=AND(at_war("Germany", "France"),
+                   OR(AND(held_by_alliance("Paris", 2), fewer_units("France", 1, 24)),
+                      AND(held_by_alliance("Lille", 2), fewer_units("France", 1, 10))))),
     event(1013, "Soviet Union", "The Baltic states annexed",
           "Soviet ultimatums bring new governments to Tallinn, Riga and Kaunas, which ask to join the Union.",
           [option("Annex the Baltic states", 100,
