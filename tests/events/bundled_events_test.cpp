@@ -23,6 +23,8 @@
 #include "support/europe1939.h"
 #include "units/fleet.h"
 #include "units/unit.h"
+#include "world/city.h"
+#include "world/map.h"
 #include "world/country/country.h"
 
 namespace vsk::test {
@@ -175,19 +177,19 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   // with no city lost.
   EXPECT_FALSE(w.holds(1053));
   w.control(L"Minsk", L"Germany");
-  w.game->eventFlags[1090] = 1;
+  w.game->eventFlags[1100] = 1;
   EXPECT_FALSE(w.holds(1053));
-  w.game->eventFlags[1090] = 2;
+  w.game->eventFlags[1100] = 2;
   EXPECT_TRUE(w.holds(1053));
   w.control(L"Minsk", L"Soviet Union");
   EXPECT_FALSE(w.holds(1053));
-  w.game->eventFlags[1090] = 8;
+  w.game->eventFlags[1100] = 8;
   EXPECT_TRUE(w.holds(1053));
   // The evacuation of industry, which the factories beyond the Urals follow,
   // comes whether or not the enemy reaches the cities that set it off.
-  w.game->eventFlags[1090] = 5;
+  w.game->eventFlags[1100] = 5;
   EXPECT_FALSE(w.holds(1026));
-  w.game->eventFlags[1090] = 6;
+  w.game->eventFlags[1100] = 6;
   EXPECT_TRUE(w.holds(1026));
 
   // Stalingrad: an empty city held escapes the ring, and so does an army in
@@ -239,6 +241,64 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   EXPECT_TRUE(w.holds(1042));
   w.stand(w.game->map->getHex(24, 37), L"Germany");
   EXPECT_FALSE(w.holds(1042));
+}
+
+// Campaigns that wait for the state of the war, not their dates: the attack
+// in the west for the army's deployment on the Belgian border, France's
+// armistice and the Greek capitulation for the cities and the army lost.
+TEST(BundledEvents, TheWestWaitsForTheArmyAndTheDefeatedForTheirLosses) {
+  SourceTreeCwd cwd;
+  LogCapture log;
+  RecordingPresentation screen;
+  vsk::FatalErrorsThrow throws;
+  std::unique_ptr<cGra> game;
+  ASSERT_NO_THROW(game.reset(loadGame({europe1939Folder(), load_mode::kNewGame}, &installEvents)));
+  const auto condition = [&](int id) -> sEventCondition& {
+    for (const cEvent& e : game->events->getEvents())
+      if (e.eventID == id) return const_cast<cEvent&>(e).condition;
+    throw std::runtime_error("no event " + std::to_string(id));
+  };
+  const auto city = [&](const wchar_t* name) -> cCity& {
+    for (cCity* c : game->cities)
+      if (c->name == name) return *c;
+    throw std::runtime_error("no city " + vsk::toUtf8(name));
+  };
+  const int germany = countryIdByName(*game, L"Germany");
+  const int greece = countryIdByName(*game, L"Greece");
+  game->getCountry(countryIdByName(*game, L"Poland"))->isActive = false;
+
+  const auto armyTo = [&](const cCity& c) {
+    for (cJednostkaLadowa* u : game->landUnits)
+      if (u->countryId == germany && u->hexX >= 0) {
+        u->hexX = c.x;
+        u->hexY = c.y;
+      }
+  };
+  armyTo(city(L"Berlin"));
+  EXPECT_FALSE(condition(1009).evaluate()) << "the army in the east";
+  armyTo(city(L"Cologne"));
+  EXPECT_TRUE(condition(1009).evaluate()) << "the army on the Belgian border";
+
+  // France's armistice: Paris lost, or the north lost with the army down to
+  // fewer than ten corps.
+  const int france = countryIdByName(*game, L"France");
+  game->relations.setWar(germany, france, true);
+  game->relations.setWar(france, germany, true);
+  game->map->getHex(city(L"Lille").x, city(L"Lille").y)->controller = static_cast<std::uint8_t>(germany);
+  EXPECT_FALSE(condition(1012).evaluate()) << "the army whole";
+  int corps = 0;
+  for (cJednostkaLadowa* u : game->landUnits)
+    if (u->countryId == france && u->type == 1 && ++corps > 9) u->setType(0);
+  ASSERT_GE(corps, 10);
+  EXPECT_TRUE(condition(1012).evaluate()) << "nine corps left";
+
+  game->relations.setWar(germany, greece, true);
+  game->relations.setWar(greece, germany, true);
+  EXPECT_FALSE(condition(1092).evaluate());
+  game->map->getHex(city(L"Athens").x, city(L"Athens").y)->controller = static_cast<std::uint8_t>(germany);
+  EXPECT_FALSE(condition(1092).evaluate()) << "Salonika still Greek";
+  game->map->getHex(city(L"Salonika").x, city(L"Salonika").y)->controller = static_cast<std::uint8_t>(germany);
+  EXPECT_TRUE(condition(1092).evaluate());
 }
 
 TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {

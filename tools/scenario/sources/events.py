@@ -117,6 +117,13 @@ def inactive(country):
     return cmp("Country.IsActive", C(country), value=0)
 
 
+def deployed_against(country, target, hexes, per_cent):
+    """At least `per_cent` of the country's land units on the map stand
+    within `hexes` hexes of the target's land."""
+    return cmp("Country.GetShareOfLandUnitsNearCountry", C(country), C(target), hexes, op="greaterOrEqual",
+               value=per_cent)
+
+
 def fewer_units(country, unit_type, count):
     return cmp("Country.GetUnitCount", C(country), unit_type, op="less", value=count)
 
@@ -130,11 +137,11 @@ def ships_in(country, sea, ship_type, op="greaterOrEqual", value=1):
     return cmp("Country.GetShipsAmountInSeaZone", C(country), Sea(sea), ship_type, op=op, value=value)
 
 
-# The flag of event 1090, which counts the impulses the Soviet Union has been
+# The flag of event 1100, which counts the impulses the Soviet Union has been
 # at war with Germany: the Soviet mobilisation (the call-ups, the evacuation,
 # the armies from the Far East) runs on the time the war has lasted, sooner
 # where the front has broken, not on one city a player may give up or spare.
-WAR_IN_THE_EAST = 1090
+WAR_IN_THE_EAST = 1100
 
 
 def war_in_the_east_for(impulses):
@@ -251,7 +258,7 @@ EVENTS = [
                       held_by_alliance("Tampere", 3), held_by_alliance("Oulu", 3), held_by_alliance("Turku", 3)))),
     # Finland's army chose to fight on: the terms come again, harder, when
     # the Red Army holds two of its cities.
-    event(1091, "Finland", "The Moscow Peace",
+    event(1101, "Finland", "The Moscow Peace",
           "The army has fought on, but the Red Army stands deep in Finland. The Soviet terms are offered again.",
           [option("Accept the Soviet terms", 95,
                   fx("Country.MakePeace", C("Finland"), 1),
@@ -325,6 +332,19 @@ EVENTS = [
           begin=(10, 5, 1940), end=(31, 12, 1941),
           when=AND(cmp("Country.IsActive", C("United Kingdom")),
                    OR(inactive("Denmark"), held_by_alliance("Copenhagen", 2)))),
+    # The army moved west over the winter of 1939-40: with Poland beaten,
+    # the computer gathers its free units on the Belgian border before the
+    # attack, which waits for them (1009).
+    event(1090, "Germany", "The deployment in the west",
+          "Poland is beaten. The divisions of the east entrain for the Rhine and the Eifel.",
+          [option("Deploy in the west", 100,
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Liege"), -1))],
+          begin=(1, 3, 1940), end=(31, 12, 1940),
+          when=AND(at_peace("Germany", "Belgium"), cmp("Country.IsActive", C("Luxembourg")), inactive("Poland"))),
+    # Struck when the army stood in the west: on 10 May 1940, 136 of the
+    # army's 157 divisions faced the Low Countries and France. The attack
+    # waits for the army's deployment, not the date alone: two fifths of its
+    # land units within five hexes of Belgium (the Rhineland and the Eifel).
     event(1009, "Germany", "Fall Gelb",
           "The Wehrmacht strikes through the Low Countries and the Ardennes.",
           [option("Attack in the west", 100,
@@ -333,10 +353,12 @@ EVENTS = [
                   fx("Country.KillAllLandUnits", C("Luxembourg")),
                   fx("Country.ChangeTerritoryController", C("Luxembourg"), C("Germany")),
                   fx("Country.SetActive", C("Luxembourg"), 0),
+                  fx("AI.RemoveInvasionTarget", C("Germany"), City("Liege")),
                   fx("AI.SetOneSideAttackPreferences", C("Germany"), 3, 2, 1),
                   fx("AI.SetMultipleSideAttackPreferences", C("Germany"), 1, 2, 3))],
           begin=(10, 5, 1940), end=(31, 12, 1940),
-          when=AND(at_peace("Germany", "Belgium"), cmp("Country.IsActive", C("Luxembourg")), inactive("Poland"))),
+          when=AND(at_peace("Germany", "Netherlands"), cmp("Country.IsActive", C("Luxembourg")), inactive("Poland"),
+                   deployed_against("Germany", "Belgium", 5, 40))),
     event(1010, "United Kingdom", "Dunkirk",
           "The British Expeditionary Force is trapped against the sea; the little ships bring it home.",
           [option("Evacuate the army", 100,
@@ -383,8 +405,14 @@ EVENTS = [
                   fx("City.ChangeOwnSupply", City("Algiers"), 4),
                   fx("Country.AddConvoy", C("France"), 0, 10, City("Marseille"), City("Algiers")),
                   fx("Country.ChangeSocialUnrest", C("France"), 25))],
+          # Asked for on 17 June 1940, when the front on the Somme and the
+          # Aisne had broken and the army had lost about half its
+          # divisions: with Paris lost, or with the north lost and the army
+          # down to fewer than ten corps, wherever the front then stands.
           begin=(1, 5, 1940), end=(31, 12, 1941), visible=1,
-          when=AND(held_by_alliance("Paris", 2), at_war("Germany", "France"), fewer_units("France", 1, 24))),
+          when=AND(at_war("Germany", "France"),
+                   OR(AND(held_by_alliance("Paris", 2), fewer_units("France", 1, 24)),
+                      AND(held_by_alliance("Lille", 2), fewer_units("France", 1, 10))))),
     event(1013, "Soviet Union", "The Baltic states annexed",
           "Soviet ultimatums bring new governments to Tallinn, Riga and Kaunas, which ask to join the Union.",
           [option("Annex the Baltic states", 100,
@@ -463,6 +491,19 @@ EVENTS = [
                   fx("Country.SetAlliance", C("Bulgaria"), 2))],
           begin=(1, 3, 1941), end=(31, 12, 1941),
           when=AND(cmp("Country.GetAlliance", C("Bulgaria"), value=0))),
+    # The Twelfth Army crossed the Danube into Bulgaria from 2 March 1941
+    # and the Second gathered in Austria and Hungary: the computer sends its
+    # free units to the Yugoslav borders (Skopje's by way of Bulgaria, on the
+    # road to Salonika) once Bulgaria has joined the pact, and the campaign
+    # waits for them (1020).
+    event(1091, "Germany", "The Balkan deployment",
+          "Bulgaria has joined the pact. German divisions cross the Danube bridges towards the Yugoslav and "
+          "Greek borders.",
+          [option("Deploy in the Balkans", 100,
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Skopje"), 900),
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Zagreb"), 500))],
+          begin=(1, 3, 1941), end=(31, 5, 1941),
+          when=AND(cmp("Country.GetAlliance", C("Bulgaria"), value=2), at_peace("Germany", "Yugoslavia"))),
     event(1020, "Germany", "The Balkan campaign",
           "After the coup in Belgrade, Germany strikes Yugoslavia and Greece together.",
           [option("Invade the Balkans", 100,
@@ -470,7 +511,25 @@ EVENTS = [
                   fx("Country.DeclareWarOnCountry", C("Germany"), C("Greece")),
                   fx("AI.AddDoNotAttackCity", C("Germany"), City("Istanbul")),
                   fx("AI.AddPortForObligatoryInvasion", C("Germany"), City("Heraklion"), 0))],
-          begin=(6, 4, 1941), end=(31, 5, 1941), when=AND(at_peace("Germany", "Yugoslavia"))),
+          begin=(6, 4, 1941), end=(15, 6, 1941),
+          when=AND(at_peace("Germany", "Yugoslavia"), deployed_against("Germany", "Yugoslavia", 3, 10))),
+    # The army of Epirus laid down its arms on 20-23 April 1941 with
+    # Salonika lost and the Germans marching on Athens; the King and the
+    # government left for Crete and Egypt, and Crete fell to the airborne
+    # assault by 1 June. As Norway's: when the capital and the second city
+    # are lost, not on a date.
+    event(1092, "Greece", "Greece capitulates",
+          "Salonika and Athens have fallen. The army in the field surrenders; the King and the government sail "
+          "for Crete and Egypt, and the Axis occupies the country.",
+          [option("Capitulate", 100,
+                  fx("Country.KillAllLandUnits", C("Greece")),
+                  fx("Country.ChangeOwnershipOfAllNavalUnits", C("Greece"), C("United Kingdom")),
+                  fx("Country.ChangeTerritoryController", C("Greece"), C("Germany")),
+                  fx("Country.SetActive", C("Greece"), 0),
+                  fx("AI.RemovePortForObligatoryInvasion", C("Germany"), City("Heraklion")))],
+          begin=(28, 10, 1940), end=(31, 12, 1945),
+          when=AND(OR(at_war("Germany", "Greece"), at_war("Italy", "Greece")), held_by_alliance("Athens", 2),
+                   held_by_alliance("Salonika", 2))),
     event(1021, "United Kingdom", "The hunt for the Bismarck",
           "Swordfish from the Ark Royal jam the battleship's rudder; the Home Fleet closes in.",
           [option("Sink the Bismarck", 100,
@@ -971,7 +1030,7 @@ EVENTS += [
                       held_by_alliance("Cologne", 1), held_by_alliance("Cologne", 3)))),
 ]
 
-# The time the war in the east has lasted, in impulses (the flag of 1090):
+# The time the war in the east has lasted, in impulses (the flag of 1100):
 # the Soviet mobilisation runs on it.
 EVENTS.append(event(
     WAR_IN_THE_EAST, "Soviet Union", "The mobilisation goes on",
