@@ -220,8 +220,7 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   w.control(L"Athens", L"Germany");
   EXPECT_TRUE(w.holds(1075));
 
-  // Overlord: not while a German battleship is in the Channel (node 7), nor
-  // onto a beach an Axis unit holds.
+  // Overlord: not while a German battleship is in the Channel (node 7).
   w.control(L"Paris", L"Germany");
   constexpr int kChannel = 7;
   for (cFleet* f : w.game->fleets)
@@ -239,8 +238,8 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   EXPECT_FALSE(w.holds(1042));
   fleet->seaNodeId = 1;
   EXPECT_TRUE(w.holds(1042));
-  w.stand(w.game->map->getHex(24, 37), L"Germany");
-  EXPECT_FALSE(w.holds(1042));
+  w.game->relations.setWar(w.id(L"United Kingdom"), germany, false);
+  EXPECT_FALSE(w.holds(1042)) << "no landing at peace";
 }
 
 // Campaigns that wait for the state of the war, not their dates: the attack

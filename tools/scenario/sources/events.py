@@ -778,16 +778,15 @@ EVENTS = [
                   fx("View.CenterAt", Hex(24, 37)))],
           # The landing sails when the Allied fleet commands the Channel (no
           # German capital ship or cruiser there, and British battleships or
-          # cruisers there or the Home Fleet's battleships still afloat) and
-          # the beach is not held by an Axis unit.
+          # cruisers there or the Home Fleet's battleships still afloat),
+          # against the beach's defenders if there are any.
           begin=(6, 6, 1944), end=(31, 8, 1944), visible=1,
           when=AND(held_by_alliance("Paris", 2), at_war("United Kingdom", "Germany"),
                    OR(ships_in("United Kingdom", "English Channel", 41),
                       ships_in("United Kingdom", "English Channel", 42),
                       cmp("Country.GetUnitCount", C("United Kingdom"), 41, op="greaterOrEqual", value=4)),
                    ships_in("Germany", "English Channel", 41, op="equals", value=0),
-                   ships_in("Germany", "English Channel", 42, op="equals", value=0),
-                   cmp("Hex.OccupiedAndControlledByAlliance", Hex(24, 37), 2, value=0))),
+                   ships_in("Germany", "English Channel", 42, op="equals", value=0))),
     event(1043, "United Kingdom", "The Mulberry harbours",
           "Prefabricated harbours are towed across the Channel to supply the armies ashore.",
           [option("Build the harbours", 100,
