@@ -16,6 +16,7 @@
 #include "units/naval_rules.h"
 #include "units/unit_cast.h"
 #include "units/unit_rules.h"
+#include "world/city.h"
 #include "world/country/country.h"
 
 namespace {
@@ -38,6 +39,18 @@ constexpr int kPurchaseResearchAreas[6] = {0, 1, 3, 4, 5, 6};
 void dropRequests(std::list<int>& queue, int kind) { queue.remove(kind); }
 
 bool unmovedWithPoints(const cJednostka& u) { return u.actionPoints == u.startingActionPoints && u.actionPoints > 0; }
+
+// Whether an enemy holds a city of the country's own land (first owned by
+// it): a country fighting on its own soil buys the army that can win it
+// back before aircraft and ships.
+bool homelandInvaded(const cGra& game, int countryId) {
+  for (const cCity* c : game.cities) {
+    if (!c || c->type == cCity::kResources || c->getOriginalOwnerId() != countryId) continue;
+    const int controller = c->getControllerId();
+    if (controller != countryId && game.relations.isAtWarIfKnown(countryId, controller)) return true;
+  }
+  return false;
+}
 
 // The level of a new land unit of the type and the level its price reads:
 // the tanks technology for armour, the artillery technology otherwise.
@@ -359,9 +372,14 @@ int cCountryAI::chooseResearchArea() {
 int cCountryAI::chooseUnitKind() {
   if (!country) return -1;
   const int* weights = country->aiData.NewUnitPurchasePreferences;
+  // Kinds 0-6 are land units, 7-9 air and 10-13 naval ones. With its own
+  // land invaded a country draws among its land kinds alone, if it buys any.
+  int kinds = 14;
+  if (homelandInvaded(game_, country->id) && std::any_of(weights, weights + 7, [](int w) { return w > 0; }))
+    kinds = 7;
   float total = 0;
   int lastPositive = -1;
-  for (int k = 0; k < 14; ++k)
+  for (int k = 0; k < kinds; ++k)
     if (weights[k] > 0) {
       total += static_cast<float>(weights[k]);
       lastPositive = k;
@@ -372,7 +390,7 @@ int cCountryAI::chooseUnitKind() {
   }
   const float roll = static_cast<float>(vsk::crtRand()) / 32767.0f;
   float running = 0;
-  for (int k = 0; k < 14; ++k) {
+  for (int k = 0; k < kinds; ++k) {
     if (weights[k] <= 0) continue;
     running += static_cast<float>(weights[k]);
     if (roll <= running / total) return k;

@@ -18,6 +18,7 @@
 #include "world/country/commander.h"
 #include "world/country/country.h"
 #include "world/hex.h"
+#include "world/hex_geometry.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 
@@ -155,6 +156,33 @@ int unitCount(cGra& game, int country, int type) {
   return n;
 }
 
+// The farthest "Country.GetShareOfLandUnitsNearCountry" looks from a unit.
+constexpr int kMaxNearReach = 12;
+
+// Per cent of the country's land units on the map that stand within `reach`
+// hexes of land controlled by `other` (0 without land units on the map): how
+// far an army has deployed against a neighbour, read from the map alone, so
+// that a human's army counts as the computer's does.
+double shareOfLandUnitsNear(cGra& game, int country, int other, int reach) {
+  const cMap* map = game.getMap();
+  if (!map) return 0.0;
+  int onMap = 0, near = 0;
+  for (const cJednostkaLadowa* u : game.landUnits) {
+    if (!u || u->countryId != country || !map->isInside(u->hexX, u->hexY)) continue;
+    ++onMap;
+    bool found = false;
+    // A hex within `reach` lies within `reach` columns and rows.
+    for (int y = u->hexY - reach; y <= u->hexY + reach && !found; ++y)
+      for (int x = u->hexX - reach; x <= u->hexX + reach && !found; ++x) {
+        if (!map->isInside(x, y) || vsk::hexDistance(u->hexX, u->hexY, x, y) > reach) continue;
+        const cHex* h = map->getHex(x, y);
+        found = h->isLand() && h->controller == other;
+      }
+    if (found) ++near;
+  }
+  return onMap == 0 ? 0.0 : 100.0 * static_cast<double>(near) / static_cast<double>(onMap);
+}
+
 }  // namespace
 
 double sEventOperand::evaluate() const {
@@ -163,7 +191,7 @@ double sEventOperand::evaluate() const {
   cGra& game = *gGra;
   cOperandReader in(*this, game);
   const int method = conditionMethodIndex(this->method);
-  // Methods 0..59 in table order.
+  // Methods 0..60 in table order.
   switch (method) {
     case 0: case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 17: case 18: case 19: case 20:
     case 21: case 26: case 27: case 30: case 31: case 34: case 35: case 36: case 41: case 42: case 43: case 44:
@@ -358,6 +386,13 @@ double sEventOperand::evaluate() const {
       for (const cKonwoj* k : game.getConvoys().getConvoys(c->id))
         if (k && convoyMatches(*k, game, hexes, value, method == 58, typed, type)) return 1.0;
       return 0.0;
+    }
+    case 60: {  // Country.GetShareOfLandUnitsNearCountry
+      cCountry* c = in.country(0);
+      cCountry* other = in.country(1);
+      const int reach = in.integer(2, 0, kMaxNearReach);
+      if (!c || !other || in.failed) return 0.0;
+      return shareOfLandUnitsNear(game, c->id, other->id, reach);
     }
     default:
       return 0.0;

@@ -73,6 +73,7 @@ const std::vector<sEventMethodInfo>& conditionMethodTable() {
       {L"AI.GetDesiredTechLevel", 2, 0},
       {L"Country.ConvoyExistWithValueGreaterThan", 6, 0},
       {L"Country.ConvoyExistWithValueLessThan", 6, 0},
+      {L"Country.GetShareOfLandUnitsNearCountry", 3, 0},
   };
   return table;
 }

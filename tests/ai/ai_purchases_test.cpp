@@ -136,6 +136,29 @@ TEST(AiPurchaseQueue, RequestsWithoutTypeOrPriceAreRemovedAndEndTheStep) {
   }
 }
 
+// A country with a city of its own land held by an enemy draws among its
+// land kinds alone; one that buys no land units keeps its other kinds.
+TEST(AiPurchaseChoice, InvadedCountryBuysLandUnits) {
+  AiWorld w("p1 p1 p2\np1 p1 p2\n", {0, 0});
+  for (int k = 0; k < 14; ++k) w.country(1).aiData.NewUnitPurchasePreferences[k] = 0;
+  int* prefs = w.country(1).aiData.NewUnitPurchasePreferences;
+  prefs[1] = 10, prefs[7] = 20, prefs[12] = 10;  // shares 0.25, 0.75, 1.0
+  w.city(0, 0);
+  w.city(1, 1);
+  w.finishCities();
+  const auto draw = [&](int roll) {
+    Dice dice({raw(roll)});
+    return w.current(1).chooseUnitKind();
+  };
+  EXPECT_EQ(draw(32767), 12);
+  w.hex(0, 0).controller = 2;  // ceded to a country at peace
+  EXPECT_EQ(draw(20000), 7);
+  w.war(1, 2);
+  for (int roll : {0, 20000, 32767}) EXPECT_EQ(draw(roll), 1) << roll;
+  prefs[1] = 0;
+  EXPECT_EQ(draw(32767), 12) << "no land kind to buy: the others stay";
+}
+
 TEST(AiPurchaseChoice, UnitKindFollowsTheCumulativeShares) {
   PurchaseWorld w;
   int* prefs = w.c().aiData.NewUnitPurchasePreferences;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "core/fatal.h"
@@ -20,7 +21,10 @@
 #include "game/gra.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
+#include "units/fleet.h"
 #include "units/unit.h"
+#include "world/city.h"
+#include "world/map.h"
 #include "world/country/country.h"
 
 namespace vsk::test {
@@ -110,13 +114,190 @@ TEST(BundledEvents, EveryEffectRunsOnTheBundledWorld) {
     EXPECT_EQ(line.find(L"[EVENT ERROR]"), std::wstring::npos) << vsk::toUtf8(line);
     EXPECT_EQ(line.find(L"is not defined!"), std::wstring::npos) << vsk::toUtf8(line);
   }
-  // Every effect the executor knows is used somewhere.
-  EXPECT_EQ(methods.size(), 124u);
+  // Every effect the executor knows is used somewhere but the removal of a
+  // random unit anywhere on the map (Unit.Remove, which event_effects_test
+  // runs): no event of the war takes a unit from a front it stands far from.
+  EXPECT_EQ(methods.size(), 123u);
+  EXPECT_EQ(methods.count(L"Unit.Remove"), 0u);
   // A few results that show the effects reached the bundled world.
   const cCountry& denmark = *game->getCountry(countryIdByName(*game, L"Denmark"));
   EXPECT_FALSE(denmark.isActive);
   EXPECT_EQ(game->eventFlags[1000], 1);
   EXPECT_EQ(game->eventFlags[1031], 1);  // the partisans count their own firings
+}
+
+// The bundled world with its events, to ask single events' conditions about
+// a state set by hand.
+struct BundledConditions {
+  SourceTreeCwd cwd;
+  LogCapture log;
+  RecordingPresentation screen;
+  vsk::FatalErrorsThrow throws;
+  std::unique_ptr<cGra> game{loadGame({europe1939Folder(), load_mode::kNewGame}, &installEvents)};
+
+  int id(const wchar_t* country) const { return countryIdByName(*game, country); }
+  const cCity& city(std::wstring_view name) const {
+    for (const cCity* c : game->cities)
+      if (c->name == name) return *c;
+    throw std::runtime_error("no city " + vsk::toUtf8(std::wstring(name)));
+  }
+  cHex* hex(std::wstring_view name) const { return game->map->getHex(city(name).x, city(name).y); }
+  void control(std::wstring_view name, const wchar_t* country) const { hex(name)->controller = id(country); }
+  // A land unit of the country on the hex, which it takes.
+  void stand(cHex* h, const wchar_t* country) const {
+    auto* u = new cJednostkaLadowa();
+    u->setType(1);
+    u->countryId = id(country);
+    u->hexX = h->x;
+    u->hexY = h->y;
+    game->landUnits.push_back(u);
+    h->unit = u;
+    h->controller = id(country);
+  }
+  bool holds(int eventId) const {
+    for (const cEvent& e : game->events->getEvents())
+      if (e.eventID == eventId) {
+        cEvent copy = e;  // a condition's evaluation keeps its own state
+        return copy.condition.evaluate();
+      }
+    throw std::runtime_error("no event " + std::to_string(eventId));
+  }
+};
+
+// The events that hand out armies, land or losses ask for the state of the
+// war, not for one city a player may give up or spare.
+TEST(BundledEvents, ConditionsAskForTheWarsState) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  const int germany = w.id(L"Germany"), soviet = w.id(L"Soviet Union");
+  w.game->relations.setWar(germany, soviet, true);
+
+  // The second call-up: Minsk given up in the first days of the war raises
+  // nothing; three weeks of war with Minsk lost do, and so does September
+  // with no city lost.
+  EXPECT_FALSE(w.holds(1053));
+  w.control(L"Minsk", L"Germany");
+  w.game->eventFlags[1100] = 1;
+  EXPECT_FALSE(w.holds(1053));
+  w.game->eventFlags[1100] = 2;
+  EXPECT_TRUE(w.holds(1053));
+  w.control(L"Minsk", L"Soviet Union");
+  EXPECT_FALSE(w.holds(1053));
+  w.game->eventFlags[1100] = 8;
+  EXPECT_TRUE(w.holds(1053));
+  // The evacuation of industry, which the factories beyond the Urals follow,
+  // comes whether or not the enemy reaches the cities that set it off.
+  w.game->eventFlags[1100] = 5;
+  EXPECT_FALSE(w.holds(1026));
+  w.game->eventFlags[1100] = 6;
+  EXPECT_TRUE(w.holds(1026));
+
+  // Stalingrad: an empty city held escapes the ring, and so does an army in
+  // it with no Soviet unit beside it.
+  w.control(L"Stalingrad", L"Germany");
+  EXPECT_FALSE(w.holds(1038));
+  w.stand(w.hex(L"Stalingrad"), L"Germany");
+  EXPECT_FALSE(w.holds(1038));
+  w.stand(w.game->map->getHex(w.city(L"Stalingrad").x, w.city(L"Stalingrad").y + 1), L"Soviet Union");
+  EXPECT_TRUE(w.holds(1038));
+
+  // Morocco and Algeria change sides only with the landing ashore. France
+  // is out of the war after its armistice.
+  w.game->getCountry(w.id(L"France"))->alliance = 0;
+  w.game->getCountry(w.id(L"France"))->isActive = false;
+  w.game->eventFlags[1012] = 1;
+  w.game->eventFlags[1036] = 1;
+  w.game->relations.setWar(w.id(L"United Kingdom"), w.id(L"Italy"), true);
+  EXPECT_FALSE(w.holds(1076));
+  w.stand(w.hex(L"Oran"), L"United Kingdom");
+  EXPECT_TRUE(w.holds(1076));
+
+  // The Levant: British troops in Palestine and an Axis air route by Greece.
+  w.game->relations.setWar(w.id(L"United Kingdom"), germany, true);
+  EXPECT_FALSE(w.holds(1075));
+  w.stand(w.hex(L"Haifa"), L"United Kingdom");
+  EXPECT_FALSE(w.holds(1075));
+  w.control(L"Athens", L"Germany");
+  EXPECT_TRUE(w.holds(1075));
+
+  // Overlord: not while a German battleship is in the Channel (node 7).
+  w.control(L"Paris", L"Germany");
+  constexpr int kChannel = 7;
+  for (cFleet* f : w.game->fleets)
+    if (f->seaNodeId == kChannel) f->seaNodeId = 1;
+  EXPECT_TRUE(w.holds(1042));
+  auto* fleet = new cFleet();
+  fleet->seaNodeId = kChannel;
+  fleet->countryId = germany;
+  auto* ship = new cJednostkaMorska();
+  ship->setType(41);
+  ship->countryId = germany;
+  w.game->navalUnits.push_back(ship);
+  fleet->addUnit(ship);
+  w.game->fleets.push_back(fleet);
+  EXPECT_FALSE(w.holds(1042));
+  fleet->seaNodeId = 1;
+  EXPECT_TRUE(w.holds(1042));
+  w.game->relations.setWar(w.id(L"United Kingdom"), germany, false);
+  EXPECT_FALSE(w.holds(1042)) << "no landing at peace";
+}
+
+// Campaigns that wait for the state of the war, not their dates: the attack
+// in the west for the army's deployment on the Belgian border, France's
+// armistice and the Greek capitulation for the cities and the army lost.
+TEST(BundledEvents, TheWestWaitsForTheArmyAndTheDefeatedForTheirLosses) {
+  SourceTreeCwd cwd;
+  LogCapture log;
+  RecordingPresentation screen;
+  vsk::FatalErrorsThrow throws;
+  std::unique_ptr<cGra> game;
+  ASSERT_NO_THROW(game.reset(loadGame({europe1939Folder(), load_mode::kNewGame}, &installEvents)));
+  const auto condition = [&](int id) -> sEventCondition& {
+    for (const cEvent& e : game->events->getEvents())
+      if (e.eventID == id) return const_cast<cEvent&>(e).condition;
+    throw std::runtime_error("no event " + std::to_string(id));
+  };
+  const auto city = [&](const wchar_t* name) -> cCity& {
+    for (cCity* c : game->cities)
+      if (c->name == name) return *c;
+    throw std::runtime_error("no city " + vsk::toUtf8(name));
+  };
+  const int germany = countryIdByName(*game, L"Germany");
+  const int greece = countryIdByName(*game, L"Greece");
+  game->getCountry(countryIdByName(*game, L"Poland"))->isActive = false;
+
+  const auto armyTo = [&](const cCity& c) {
+    for (cJednostkaLadowa* u : game->landUnits)
+      if (u->countryId == germany && u->hexX >= 0) {
+        u->hexX = c.x;
+        u->hexY = c.y;
+      }
+  };
+  armyTo(city(L"Berlin"));
+  EXPECT_FALSE(condition(1009).evaluate()) << "the army in the east";
+  armyTo(city(L"Cologne"));
+  EXPECT_TRUE(condition(1009).evaluate()) << "the army on the Belgian border";
+
+  // France's armistice: Paris lost, or the north lost with the army down to
+  // fewer than ten corps.
+  const int france = countryIdByName(*game, L"France");
+  game->relations.setWar(germany, france, true);
+  game->relations.setWar(france, germany, true);
+  game->map->getHex(city(L"Lille").x, city(L"Lille").y)->controller = static_cast<std::uint8_t>(germany);
+  EXPECT_FALSE(condition(1012).evaluate()) << "the army whole";
+  int corps = 0;
+  for (cJednostkaLadowa* u : game->landUnits)
+    if (u->countryId == france && u->type == 1 && ++corps > 9) u->setType(0);
+  ASSERT_GE(corps, 10);
+  EXPECT_TRUE(condition(1012).evaluate()) << "nine corps left";
+
+  game->relations.setWar(germany, greece, true);
+  game->relations.setWar(greece, germany, true);
+  EXPECT_FALSE(condition(1092).evaluate());
+  game->map->getHex(city(L"Athens").x, city(L"Athens").y)->controller = static_cast<std::uint8_t>(germany);
+  EXPECT_FALSE(condition(1092).evaluate()) << "Salonika still Greek";
+  game->map->getHex(city(L"Salonika").x, city(L"Salonika").y)->controller = static_cast<std::uint8_t>(germany);
+  EXPECT_TRUE(condition(1092).evaluate());
 }
 
 TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {

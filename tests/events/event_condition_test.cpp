@@ -194,6 +194,39 @@ TEST(EventCondition, MethodFamilies) {
   EXPECT_TRUE(g.log.contains(L"ERROR: param 6 for operand at line 9 must be defined!"));
 }
 
+// An army's deployment against a neighbour: the share of its land units on
+// the map within so many hexes of the neighbour's land, water and the units
+// off the map or of other countries not counted.
+TEST(EventCondition, ShareOfLandUnitsNearCountry) {
+  EventsGame g;
+  cGra& game = g.game;
+  game.map->getHex(4, 1)->controller = 2;
+  game.map->getHex(5, 3)->controller = 2;  // a sea hex
+  const auto unit = [&](int country, int x, int y) {
+    auto* u = new cJednostkaLadowa();
+    u->setType(1);
+    u->countryId = country;
+    u->hexX = x;
+    u->hexY = y;
+    game.landUnits.push_back(u);
+  };
+  unit(1, 4, 1);  // on the neighbour's land
+  unit(1, 3, 1);  // beside it
+  unit(1, 4, 3);  // two hexes from its land, beside its water
+  unit(1, 0, 0);
+  unit(1, 0, 3);
+  unit(1, -1, -1);  // in the reserve, off the map
+  unit(3, 3, 1);
+  const std::vector<double> byReach = {20, 40, 60, 60};
+  for (std::size_t reach = 0; reach < byReach.size(); ++reach)
+    EXPECT_DOUBLE_EQ(value(L"Country.GetShareOfLandUnitsNearCountry", {1, 2, static_cast<double>(reach)}),
+                     byReach[reach])
+        << reach;
+  EXPECT_DOUBLE_EQ(value(L"Country.GetShareOfLandUnitsNearCountry", {1, 2, 12}), 100);
+  // No land unit on the map: none near.
+  EXPECT_DOUBLE_EQ(value(L"Country.GetShareOfLandUnitsNearCountry", {2, 1, 3}), 0);
+}
+
 TEST(EventCondition, OutOfRangeParametersGiveZeroWithALogLine) {
   EventsGame g;
   const double nan = std::nan("");
@@ -221,6 +254,8 @@ TEST(EventCondition, OutOfRangeParametersGiveZeroWithALogLine) {
       {L"System.GetRandomNumber", {1, std::numeric_limits<double>::infinity()}, 0, L"param 1 = inf"},
       {L"Hex.ControlledByAliance", {5, 0, 1}, 0,
        L"ERROR Hex.ControlledByAliance called with arg pointing hex (5, 0) which is sea hex"},
+      {L"Country.GetShareOfLandUnitsNearCountry", {1, 2, 13}, 0, L"param 2 = 13 is out of range"},
+      {L"Country.GetShareOfLandUnitsNearCountry", {1, 4, 1}, 0, L"param 1 = 4 is out of range"},
   };
   for (const Row& r : rows) {
     g.log.lines().clear();

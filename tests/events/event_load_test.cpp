@@ -294,9 +294,9 @@ TEST(EventValidate, WarningsHeadingsAndStrayElements) {
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(g.log.contains(L"<effect> found at row 1"));
   }
-  // The tables: 60 condition methods; the effect table's 121 handlers and the
+  // The tables: 61 condition methods; the effect table's 121 handlers and the
   // three names the validator accepts besides.
-  EXPECT_EQ(conditionMethodTable().size(), 60u);
+  EXPECT_EQ(conditionMethodTable().size(), 61u);
   EXPECT_EQ(effectMethodTable().size(), 124u);
   ASSERT_NE(findEffectMethod(L"Country.SetAICarrierTargetsPriorities"), nullptr);
   EXPECT_EQ(findEffectMethod(L"Country.SetAICarrierTargetsPriorities")->params, 9);

@@ -117,9 +117,39 @@ def inactive(country):
     return cmp("Country.IsActive", C(country), value=0)
 
 
+def deployed_against(country, target, hexes, per_cent):
+    """At least `per_cent` of the country's land units on the map stand
+    within `hexes` hexes of the target's land."""
+    return cmp("Country.GetShareOfLandUnitsNearCountry", C(country), C(target), hexes, op="greaterOrEqual",
+               value=per_cent)
+
+
 def fewer_units(country, unit_type, count):
     return cmp("Country.GetUnitCount", C(country), unit_type, op="less", value=count)
 
+
+def occupied_by_alliance(hex_or_city, alliance):
+    """A unit stands on the hex and the hex is the alliance's."""
+    return cmp("Hex.OccupiedAndControlledByAlliance", hex_or_city, alliance)
+
+
+def ships_in(country, sea, ship_type, op="greaterOrEqual", value=1):
+    return cmp("Country.GetShipsAmountInSeaZone", C(country), Sea(sea), ship_type, op=op, value=value)
+
+
+# The flag of event 1100, which counts the impulses the Soviet Union has been
+# at war with Germany: the Soviet mobilisation (the call-ups, the evacuation,
+# the armies from the Far East) runs on the time the war has lasted, sooner
+# where the front has broken, not on one city a player may give up or spare.
+WAR_IN_THE_EAST = 1100
+
+
+def war_in_the_east_for(impulses):
+    return cmp("Flag.GetValue", WAR_IN_THE_EAST, op="greaterOrEqual", value=impulses)
+
+
+# The hexes around Stalingrad's (84, 36) on land.
+STALINGRAD_RING = ((84, 35), (85, 36), (85, 37), (84, 37), (83, 37), (83, 36))
 
 # Russia west of the Volga, for the weather of the eastern front.
 RUSSIA = (58, 90, 10, 45)
@@ -226,6 +256,23 @@ EVENTS = [
           when=AND(at_war("Soviet Union", "Finland"),
                    OR(held_by_alliance("Viipuri", 3), held_by_alliance("Helsinki", 3),
                       held_by_alliance("Tampere", 3), held_by_alliance("Oulu", 3), held_by_alliance("Turku", 3)))),
+    # Finland's army chose to fight on: the terms come again, harder, when
+    # the Red Army holds two of its cities.
+    event(1101, "Finland", "The Moscow Peace",
+          "The army has fought on, but the Red Army stands deep in Finland. The Soviet terms are offered again.",
+          [option("Accept the Soviet terms", 95,
+                  fx("Country.MakePeace", C("Finland"), 1),
+                  Region("HexStripe.ChangeControllerOwnerAndOriginalOwner", "Finland", "Soviet Union",
+                         59, 62, 16, 20)),
+           option("Fight on", 5,
+                  fx("Country.ChangeSocialUnrest", C("Finland"), 20))],
+          begin=(12, 3, 1940), end=(31, 12, 1940), visible=1,
+          when=AND(flag_is(1005, 2), at_war("Soviet Union", "Finland"),
+                   OR(*[AND(held_by_alliance(a, 3), held_by_alliance(b, 3))
+                        for a, b in (("Viipuri", "Helsinki"), ("Viipuri", "Tampere"), ("Viipuri", "Oulu"),
+                                     ("Viipuri", "Turku"), ("Helsinki", "Tampere"), ("Helsinki", "Oulu"),
+                                     ("Helsinki", "Turku"), ("Tampere", "Oulu"), ("Tampere", "Turku"),
+                                     ("Oulu", "Turku"))]))),
     event(1006, "Germany", "Operation Weserubung",
           "Germany seizes Denmark in a day and lands in Norway to secure the iron ore route.",
           [option("Strike north", 100,
@@ -285,6 +332,19 @@ EVENTS = [
           begin=(10, 5, 1940), end=(31, 12, 1941),
           when=AND(cmp("Country.IsActive", C("United Kingdom")),
                    OR(inactive("Denmark"), held_by_alliance("Copenhagen", 2)))),
+    # The army moved west over the winter of 1939-40: with Poland beaten,
+    # the computer gathers its free units on the Belgian border before the
+    # attack, which waits for them (1009).
+    event(1090, "Germany", "The deployment in the west",
+          "Poland is beaten. The divisions of the east entrain for the Rhine and the Eifel.",
+          [option("Deploy in the west", 100,
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Liege"), -1))],
+          begin=(1, 3, 1940), end=(31, 12, 1940),
+          when=AND(at_peace("Germany", "Belgium"), cmp("Country.IsActive", C("Luxembourg")), inactive("Poland"))),
+    # Struck when the army stood in the west: on 10 May 1940, 136 of the
+    # army's 157 divisions faced the Low Countries and France. The attack
+    # waits for the army's deployment, not the date alone: two fifths of its
+    # land units within five hexes of Belgium (the Rhineland and the Eifel).
     event(1009, "Germany", "Fall Gelb",
           "The Wehrmacht strikes through the Low Countries and the Ardennes.",
           [option("Attack in the west", 100,
@@ -293,10 +353,12 @@ EVENTS = [
                   fx("Country.KillAllLandUnits", C("Luxembourg")),
                   fx("Country.ChangeTerritoryController", C("Luxembourg"), C("Germany")),
                   fx("Country.SetActive", C("Luxembourg"), 0),
+                  fx("AI.RemoveInvasionTarget", C("Germany"), City("Liege")),
                   fx("AI.SetOneSideAttackPreferences", C("Germany"), 3, 2, 1),
                   fx("AI.SetMultipleSideAttackPreferences", C("Germany"), 1, 2, 3))],
           begin=(10, 5, 1940), end=(31, 12, 1940),
-          when=AND(at_peace("Germany", "Belgium"), cmp("Country.IsActive", C("Luxembourg")), inactive("Poland"))),
+          when=AND(at_peace("Germany", "Netherlands"), cmp("Country.IsActive", C("Luxembourg")), inactive("Poland"),
+                   deployed_against("Germany", "Belgium", 5, 40))),
     event(1010, "United Kingdom", "Dunkirk",
           "The British Expeditionary Force is trapped against the sea; the little ships bring it home.",
           [option("Evacuate the army", 100,
@@ -343,8 +405,14 @@ EVENTS = [
                   fx("City.ChangeOwnSupply", City("Algiers"), 4),
                   fx("Country.AddConvoy", C("France"), 0, 10, City("Marseille"), City("Algiers")),
                   fx("Country.ChangeSocialUnrest", C("France"), 25))],
+          # Asked for on 17 June 1940, when the front on the Somme and the
+          # Aisne had broken and the army had lost about half its
+          # divisions: with Paris lost, or with the north lost and the army
+          # down to fewer than ten corps, wherever the front then stands.
           begin=(1, 5, 1940), end=(31, 12, 1941), visible=1,
-          when=AND(held_by_alliance("Paris", 2), at_war("Germany", "France"), fewer_units("France", 1, 24))),
+          when=AND(at_war("Germany", "France"),
+                   OR(AND(held_by_alliance("Paris", 2), fewer_units("France", 1, 24)),
+                      AND(held_by_alliance("Lille", 2), fewer_units("France", 1, 10))))),
     event(1013, "Soviet Union", "The Baltic states annexed",
           "Soviet ultimatums bring new governments to Tallinn, Riga and Kaunas, which ask to join the Union.",
           [option("Annex the Baltic states", 100,
@@ -423,6 +491,19 @@ EVENTS = [
                   fx("Country.SetAlliance", C("Bulgaria"), 2))],
           begin=(1, 3, 1941), end=(31, 12, 1941),
           when=AND(cmp("Country.GetAlliance", C("Bulgaria"), value=0))),
+    # The Twelfth Army crossed the Danube into Bulgaria from 2 March 1941
+    # and the Second gathered in Austria and Hungary: the computer sends its
+    # free units to the Yugoslav borders (Skopje's by way of Bulgaria, on the
+    # road to Salonika) once Bulgaria has joined the pact, and the campaign
+    # waits for them (1020).
+    event(1091, "Germany", "The Balkan deployment",
+          "Bulgaria has joined the pact. German divisions cross the Danube bridges towards the Yugoslav and "
+          "Greek borders.",
+          [option("Deploy in the Balkans", 100,
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Skopje"), 900),
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Zagreb"), 500))],
+          begin=(1, 3, 1941), end=(31, 5, 1941),
+          when=AND(cmp("Country.GetAlliance", C("Bulgaria"), value=2), at_peace("Germany", "Yugoslavia"))),
     event(1020, "Germany", "The Balkan campaign",
           "After the coup in Belgrade, Germany strikes Yugoslavia and Greece together.",
           [option("Invade the Balkans", 100,
@@ -430,7 +511,25 @@ EVENTS = [
                   fx("Country.DeclareWarOnCountry", C("Germany"), C("Greece")),
                   fx("AI.AddDoNotAttackCity", C("Germany"), City("Istanbul")),
                   fx("AI.AddPortForObligatoryInvasion", C("Germany"), City("Heraklion"), 0))],
-          begin=(6, 4, 1941), end=(31, 5, 1941), when=AND(at_peace("Germany", "Yugoslavia"))),
+          begin=(6, 4, 1941), end=(15, 6, 1941),
+          when=AND(at_peace("Germany", "Yugoslavia"), deployed_against("Germany", "Yugoslavia", 3, 10))),
+    # The army of Epirus laid down its arms on 20-23 April 1941 with
+    # Salonika lost and the Germans marching on Athens; the King and the
+    # government left for Crete and Egypt, and Crete fell to the airborne
+    # assault by 1 June. As Norway's: when the capital and the second city
+    # are lost, not on a date.
+    event(1092, "Greece", "Greece capitulates",
+          "Salonika and Athens have fallen. The army in the field surrenders; the King and the government sail "
+          "for Crete and Egypt, and the Axis occupies the country.",
+          [option("Capitulate", 100,
+                  fx("Country.KillAllLandUnits", C("Greece")),
+                  fx("Country.ChangeOwnershipOfAllNavalUnits", C("Greece"), C("United Kingdom")),
+                  fx("Country.ChangeTerritoryController", C("Greece"), C("Germany")),
+                  fx("Country.SetActive", C("Greece"), 0),
+                  fx("AI.RemovePortForObligatoryInvasion", C("Germany"), City("Heraklion")))],
+          begin=(28, 10, 1940), end=(31, 12, 1945),
+          when=AND(OR(at_war("Germany", "Greece"), at_war("Italy", "Greece")), held_by_alliance("Athens", 2),
+                   held_by_alliance("Salonika", 2))),
     event(1021, "United Kingdom", "The hunt for the Bismarck",
           "Swordfish from the Ark Royal jam the battleship's rudder; the Home Fleet closes in.",
           [option("Sink the Bismarck", 100,
@@ -464,7 +563,13 @@ EVENTS = [
                   # the reserve front's armies follow (1081).
                   *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 70, s=(name,))
                     for name in ("16th Army", "19th Army", "20th Army", "21st Army", "22nd Army")],
-                  fx("Country.SetFreezeLevelForAllFreezedUnits", C("Soviet Union"), 0))],
+                  fx("Country.SetFreezeLevelForAllFreezedUnits", C("Soviet Union"), 0),
+                  # The Stavka fed its reserves into every breach of a front
+                  # from the Baltic to the Black Sea: the front is patched at
+                  # a smaller difference of strength, with as many units on
+                  # it as the attacker's.
+                  fx("Country.SetMaxUnitCountOnFront", C("Soviet Union"), 60),
+                  fx("Country.SetMinRatioToPatchFront", C("Soviet Union"), 1.2))],
           begin=(22, 6, 1941), end=(31, 12, 1941), when=AND(at_war("Germany", "Soviet Union"))),
     event(1081, "Soviet Union", "The reserve front",
           "The armies raised from the call-up of June reach the front behind Smolensk and Kiev.",
@@ -499,10 +604,19 @@ EVENTS = [
                   fx("City.SetType", City("Kazan"), 0),
                   fx("Hex.RemoveRailroads", City("Zhitomir")),
                   fx("Country.ChangeProductionPoints", C("Soviet Union"), -20),
-                  fx("Country.ChangeWarEconomy", C("Soviet Union"), 10))],
+                  # The civilian plants turned over to armament while the war
+                  # economy had stood still since the Winter War: the Soviet
+                  # factories built 6,590 tanks in 1941 and 24,446 in 1942.
+                  fx("Country.ChangeWarEconomy", C("Soviet Union"), 50))],
+          # The evacuation council sat from 24 June 1941: the plants in the
+          # enemy's path left first, and the rest over the autumn whatever
+          # the front.
           begin=(1, 8, 1941), end=(31, 12, 1941),
           when=AND(at_war("Germany", "Soviet Union"),
-                   OR(held_by_alliance("Kiev", 2), held_by_alliance("Smolensk", 2), held_by_alliance("Minsk", 2)))),
+                   OR(AND(war_in_the_east_for(1),
+                          OR(held_by_alliance("Kiev", 2), held_by_alliance("Smolensk", 2),
+                             held_by_alliance("Minsk", 2))),
+                      war_in_the_east_for(6)))),
     event(1027, "United Kingdom", "The Arctic convoys",
           "Convoys sail from Liverpool round the North Cape to Murmansk.",
           [option("Sail the convoys", 100,
@@ -526,7 +640,12 @@ EVENTS = [
                   fx("Country.SetWinterMove", C("Germany"), 120),
                   fx("Country.ChangeEffectivityOfAllUnits", C("Soviet Union"), 1, -20),
                   fx("Unit.Unfreeze", City("Moscow")),
-                  fx("Commander.ChangeLevel", Commander("Georgy Zhukov"), 1))],
+                  fx("Commander.ChangeLevel", Commander("Georgy Zhukov"), 1),
+                  # The counter-offensive of 5 December 1941 and the winter's
+                  # general offensive: the Red Army attacks at the odds the
+                  # German army took in 1940 and 1941.
+                  fx("AI.SetOneSideAttackPreferences", C("Soviet Union"), 3, 2, 1),
+                  fx("AI.SetMultipleSideAttackPreferences", C("Soviet Union"), 2, 2, 3))],
           begin=(5, 12, 1941), end=(31, 1, 1942), when=AND(at_war("Germany", "Soviet Union"))),
     event(1030, "United Kingdom", "Force Z",
           "Japanese aircraft sink a British capital ship off Malaya; the Empire is at war in the Far East.",
@@ -602,10 +721,15 @@ EVENTS = [
           "Two Soviet fronts close the ring around the Sixth Army.",
           [option("Hold the city", 100,
                   fx("Area.ChangeEffectivityOfAllUnits", 80, 33, 88, 39, 1, -30),
-                  fx("Unit.Remove", C("Italy"), 0, -1),
                   fx("Hex.KillUnit", City("Stalingrad")),
                   fx("Country.ChangePoliticalStrength", C("Germany"), -5))],
-          begin=(19, 11, 1942), end=(28, 2, 1943), when=AND(held_by_alliance("Stalingrad", 2))),
+          # Uranus closed on an army standing in the city with the Red Army
+          # at its flanks: an Axis unit in Stalingrad and a Soviet one beside
+          # it, from the autumn of 1942 (the ring needed the winter's
+          # reserves); it destroys what stands in the city, nothing elsewhere.
+          begin=(19, 11, 1942), end=(28, 2, 1943),
+          when=AND(occupied_by_alliance(City("Stalingrad"), 2),
+                   OR(*[occupied_by_alliance(Hex(*h), 3) for h in STALINGRAD_RING]))),
     # ------------------------------------------------------------------ 1943
     # The armistice of Cassibile came when the Allies stood in Sicily, after
     # the empire in Africa and the army in Russia were lost; the army was
@@ -652,7 +776,17 @@ EVENTS = [
                   fx("Country.SetOverrideNavalSupremacy", C("United Kingdom"), 1),
                   fx("Hex.AddLandUnit", -1, -1, C("United Kingdom"), 6, 1, 80, s=("6th Airborne Division",)),
                   fx("View.CenterAt", Hex(24, 37)))],
-          begin=(6, 6, 1944), end=(31, 8, 1944), visible=1, when=AND(held_by_alliance("Paris", 2))),
+          # The landing sails when the Allied fleet commands the Channel (no
+          # German capital ship or cruiser there, and British battleships or
+          # cruisers there or the Home Fleet's battleships still afloat),
+          # against the beach's defenders if there are any.
+          begin=(6, 6, 1944), end=(31, 8, 1944), visible=1,
+          when=AND(held_by_alliance("Paris", 2), at_war("United Kingdom", "Germany"),
+                   OR(ships_in("United Kingdom", "English Channel", 41),
+                      ships_in("United Kingdom", "English Channel", 42),
+                      cmp("Country.GetUnitCount", C("United Kingdom"), 41, op="greaterOrEqual", value=4)),
+                   ships_in("Germany", "English Channel", 41, op="equals", value=0),
+                   ships_in("Germany", "English Channel", 42, op="equals", value=0))),
     event(1043, "United Kingdom", "The Mulberry harbours",
           "Prefabricated harbours are towed across the Channel to supply the armies ashore.",
           [option("Build the harbours", 100,
@@ -688,19 +822,25 @@ EVENTS = [
                    OR(AND(flag_is(1044, 1), OR(held_by_alliance("Galati", 3), held_by_alliance("Constanta", 3))),
                       held_by_alliance("Varna", 3)))),
     event(1046, "Finland", "The Moscow armistice",
-          "Finland makes peace and turns its arms on the German troops in Lapland.",
+          "Finland makes peace; the German troops in Finland withdraw to Norway through Lapland.",
+          # The peace sends the German units on Finnish land home (as the
+          # Twentieth Mountain Army withdrew to Norway); the Lapland war was
+          # fought with its rearguards, not with the Reich: Finland does not
+          # declare war on Germany, which would turn the German army on it.
           [option("Make peace", 100,
-                  fx("Country.MakePeace", C("Finland"), 1),
-                  fx("Country.DeclareWarOnCountry", C("Finland"), C("Germany")))],
+                  fx("Country.MakePeace", C("Finland"), 1))],
           begin=(1, 7, 1941), end=(31, 12, 1945),
-          # September 1944: the siege of Leningrad broken, the Karelian
-          # isthmus and Viipuri retaken by the Red Army after Finland had
-          # won them back, or the Red Army deep in Finland (two cities).
+          # September 1944: the siege of Leningrad broken and the Red Army
+          # back on the Baltic coast, the Karelian isthmus and Viipuri
+          # retaken after Finland had won them back, or the Red Army deep in
+          # Finland (two cities). Viipuri lost for a week while Germany holds
+          # the Baltic does not end Finland's war.
           when=AND(at_war("Finland", "Soviet Union"), flag_is(1024, 1),
-                   OR(AND(flag_is(1051, 1), held_by_alliance("Viipuri", 3), held_by_alliance("Leningrad", 3)),
-                      AND(held_by_alliance("Helsinki", 3),
-                          OR(held_by_alliance("Tampere", 3), held_by_alliance("Turku", 3))),
-                      AND(held_by_alliance("Tampere", 3), held_by_alliance("Oulu", 3))))),
+                   OR(AND(flag_is(1051, 1), held_by_alliance("Viipuri", 3), held_by_alliance("Leningrad", 3),
+                          held_by_alliance("Pskov", 3), OR(held_by_alliance("Tallinn", 3), held_by_alliance("Riga", 3))),
+                      *[AND(held_by_alliance(a, 3), held_by_alliance(b, 3))
+                        for a, b in (("Helsinki", "Tampere"), ("Helsinki", "Turku"), ("Helsinki", "Oulu"),
+                                     ("Tampere", "Turku"), ("Tampere", "Oulu"), ("Turku", "Oulu"))]))),
     event(1047, "Slovakia", "The Slovak National Uprising",
           "Slovak army units rise against the Germans in the central mountains.",
           [option("Rise", 100,
@@ -745,10 +885,12 @@ EVENTS += [
                                  "Far Eastern Rifle Corps", "Transbaikal Rifle Corps", "1st Shock Army")],
                   fx("Hex.AddLandUnitWithExp", -1, -1, C("Soviet Union"), 4, 1, 100, 10, s=("Siberian Tank Brigades",)),
                   fx("Hex.AddLandUnitWithExp", -1, -1, C("Soviet Union"), 2, 1, 100, 20, s=("Siberian Ski Brigades",)))],
+          # Sent once Japan was known to turn south (October 1941), to the
+          # capital's front first where the enemy stood before it.
           begin=(15, 10, 1941), end=(31, 3, 1942),
-          when=AND(at_war("Germany", "Soviet Union"),
+          when=AND(at_war("Germany", "Soviet Union"), war_in_the_east_for(3),
                    OR(held_by_alliance("Smolensk", 2), held_by_alliance("Kalinin", 2), held_by_alliance("Tula", 2),
-                      held_by_alliance("Moscow", 2)))),
+                      held_by_alliance("Moscow", 2), war_in_the_east_for(12)))),
     event(1057, "Soviet Union", "The Red Army after the fall of France",
           "France has fallen in six weeks. The Red Army raises new rifle corps and the mechanized corps, and the "
           "decree of 26 June 1940 puts the factories on the seven-day week and ties the workers to their jobs.",
@@ -790,14 +932,18 @@ EVENTS += [
           begin=(1, 7, 1941), end=(31, 12, 1943),
           when=AND(at_war("Germany", "Soviet Union"), OR(held_by_alliance("Rostov", 2), held_by_alliance("Kharkov", 2)))),
     event(1053, "Soviet Union", "The second call-up",
-          "With Minsk and Kiev lost, new armies are raised from the reservists of the interior.",
+          "New armies are raised from the reservists of the interior and sent to the front.",
           [option("Raise the reserve armies", 100,
                   *[fx("Hex.AddLandUnit", -1, -1, C("Soviet Union"), 1, 1, 90, s=(name,))
                     for name in ("10th Reserve Army", "26th Army", "33rd Army", "39th Army", "43rd Army",
                                  "49th Army", "50th Army", "57th Army")])],
+          # The armies of the second wave were formed from July 1941 and
+          # reached the front from August to October: three weeks of war at
+          # the least where Minsk or Kiev is lost, by September anyway.
           begin=(1, 7, 1941), end=(31, 12, 1942),
           when=AND(at_war("Germany", "Soviet Union"),
-                   OR(held_by_alliance("Minsk", 2), held_by_alliance("Kiev", 2)))),
+                   OR(AND(war_in_the_east_for(2), OR(held_by_alliance("Minsk", 2), held_by_alliance("Kiev", 2))),
+                      war_in_the_east_for(8)))),
 ]
 
 # Vichy's empire after the armistice: the Levant taken by the British and
@@ -809,8 +955,15 @@ EVENTS += [
           "march into Syria and Lebanon, which surrender after five weeks.",
           [option("Occupy the Levant", 100,
                   Region("HexStripe.ChangeControllerAndOwner", "France", "United Kingdom", *LEVANT))],
-          begin=(8, 6, 1941), end=(31, 12, 1942),
-          when=AND(flag_is(1012, 1), cmp("Country.IsActive", C("United Kingdom")), held_by_alliance("Haifa", 1))),
+          begin=(8, 6, 1941), end=(31, 12, 1943),
+          # Exporter followed the German flights to Iraq by way of Greece
+          # and the Dodecanese, and marched from Palestine with the troops
+          # there: an Axis air route across the Eastern Mediterranean and
+          # British units standing in Palestine.
+          when=AND(flag_is(1012, 1), cmp("Country.IsActive", C("United Kingdom")),
+                   at_war("United Kingdom", "Germany"),
+                   OR(occupied_by_alliance(City("Haifa"), 1), occupied_by_alliance(City("Jerusalem"), 1)),
+                   OR(held_by_alliance("Athens", 2), held_by_alliance("Heraklion", 2)))),
     event(1076, "United Kingdom", "The French army of Africa changes sides",
           "Admiral Darlan orders a cease-fire in Morocco and Algeria, which join the Allies; German and Italian "
           "troops fly into Tunisia.",
@@ -818,14 +971,19 @@ EVENTS += [
                   Region("HexStripe.ChangeControllerAndOwner", "France", "United Kingdom", *FRENCH_NORTH_AFRICA_WEST),
                   Region("HexStripe.ChangeControllerAndOwner", "France", "Italy", *TUNISIA))],
           begin=(8, 11, 1942), end=(31, 12, 1943),
-          when=AND(flag_is(1012, 1), flag_is(1036, 1), at_war("United Kingdom", "Italy"))),
+          # Darlan's cease-fire came with the armies ashore: the Torch
+          # convoy in Algiers' waters or an Allied unit in Algiers, Oran or
+          # Casablanca.
+          when=AND(flag_is(1012, 1), flag_is(1036, 1), at_war("United Kingdom", "Italy"),
+                   OR(ships_in("United Kingdom", "Algiers", 44),
+                      *[occupied_by_alliance(City(city), 1) for city in ("Algiers", "Oran", "Casablanca")]))),
 ]
 
 # The last defences: each side digs in and calls up what it has left when
 # the enemy is deep in its land, and only then.
 EVENTS += [
     event(1072, "Soviet Union", "The reserve armies of 1942",
-          "The enemy is on the Don. The Stavka sends the reserve armies it raised over the winter to the steppe.",
+          "The Stavka sends the reserve armies it raised over the winter to the southern front.",
           [option("Commit the reserves", 100,
                   # The 1st, 4th, 5th and 7th Reserve Armies, renamed as they
                   # went to the front in July 1942.
@@ -833,7 +991,7 @@ EVENTS += [
                     for name in ("62nd Army", "63rd Army", "64th Army", "66th Army")])],
           begin=(1, 5, 1942), end=(31, 12, 1942),
           when=AND(at_war("Germany", "Soviet Union"),
-                   OR(held_by_alliance("Rostov", 2), held_by_alliance("Voronezh", 2)))),
+                   OR(held_by_alliance("Rostov", 2), held_by_alliance("Voronezh", 2), war_in_the_east_for(30)))),
     event(1073, "Germany", "The fortified places",
           "The Red Army stands on the Vistula. The cities of the eastern marches are declared fortresses, to be "
           "held to the last man.",
@@ -870,6 +1028,16 @@ EVENTS += [
                       held_by_alliance("Poznan", 3), held_by_alliance("Konigsberg", 1),
                       held_by_alliance("Cologne", 1), held_by_alliance("Cologne", 3)))),
 ]
+
+# The time the war in the east has lasted, in impulses (the flag of 1100):
+# the Soviet mobilisation runs on it.
+EVENTS.append(event(
+    WAR_IN_THE_EAST, "Soviet Union", "The mobilisation goes on",
+    "Reservists are called up, trained and formed into new divisions.",
+    [option("Call them up", 100, fx("Flag.ChangeValue", WAR_IN_THE_EAST, 1))],
+    begin=(1, 6, 1941), end=(31, 12, 1945), guard=False,
+    when=AND(at_war("Germany", "Soviet Union"),
+             cmp("Flag.GetValue", WAR_IN_THE_EAST, op="less", value=60))))
 
 # Italy's surrender when Germany has already fallen: its land to the Allies.
 EVENTS.append(event(
