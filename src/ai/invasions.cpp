@@ -122,8 +122,14 @@ cCity* cCountryAI::chooseInvasionTarget() {
     }
     return target;
   }
+  // A port on the enemy's own soil comes before any other: a landing there
+  // strikes the country itself, where one on occupied or third land (the
+  // emptiest port anywhere, often far from every front) leaves the enemy's
+  // homeland untouched for the whole war. The score ranks the ports of each
+  // kind.
   std::vector<cCity*> ports;
   float best = -std::numeric_limits<float>::max();
+  bool bestOnHomeSoil = false;
   for (cCity* c : game_.cities) {
     vsk::logFormat("Checking city %s", c->name);
     if (!c->isPort() || !map.isInside(c->x, c->y) || !game_.relations.isAtWarIfKnown(id, c->getControllerId()))
@@ -150,8 +156,11 @@ cCity* cCountryAI::chooseInvasionTarget() {
     vsk::logLine(L"Getting node");
     if (node >= 0 && node < static_cast<int>(game_.cityGraph.nodes().size()))
       score += static_cast<float>(game_.cityGraph.nodes()[static_cast<std::size_t>(node)].ownAirStrength);
-    if (score > best && coastal(c)) {
+    const bool homeSoil = c->getOriginalOwnerId() == c->getControllerId();
+    if (homeSoil) vsk::logLine(L"Port on the enemy's own soil");
+    if (coastal(c) && (homeSoil > bestOnHomeSoil || (homeSoil == bestOnHomeSoil && score > best))) {
       best = score;
+      bestOnHomeSoil = homeSoil;
       target = c;
     }
     vsk::logLine(L"----- Sofar the best! :)");

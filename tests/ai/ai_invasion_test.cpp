@@ -101,6 +101,41 @@ TEST(AiInvasion, TheTargetIsTheBestScoredCoastalEnemyPort) {
   }
 }
 
+// T scores better (its sea link, S's defender); S is on country 2's own
+// soil unless the case gives it to another, and T is on land taken from
+// country 3 unless the case gives it back.
+TEST(AiInvasion, APortOnTheEnemysOwnSoilComesBeforeABetterScoredOne) {
+  struct Case {
+    const char* what;
+    int tOriginalOwner;
+    int sOriginalOwner;
+    bool sCoastal;
+    bool sWins;
+  } cases[] = {
+      {"home soil beats occupied land", 3, 2, true, true},
+      {"both on home soil: the score decides", 2, 2, true, false},
+      {"both on occupied land: the score decides", 3, 3, true, false},
+      {"a home port without the coastal flag is no target", 3, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    InvasionWorld w;
+    w.hex(5, 2).coastal = c.sCoastal;
+    w.hex(5, 2).seaNodeId = static_cast<std::uint16_t>(w.zoneId);
+    cCity* s = w.city(5, 2, 10, cCity::kPort);
+    const int portS = w.port(5, 2);
+    w.edge(portS, w.zoneId);
+    w.game.cityGraph.build(w.game.cities);
+    w.seaLink(w.p, w.t);
+    w.hex(5, 0).originalOwner = static_cast<std::uint8_t>(c.tOriginalOwner);
+    w.hex(5, 2).originalOwner = static_cast<std::uint8_t>(c.sOriginalOwner);
+    w.land(2, 5, 2, 6, unit_type::kInfantryDivision);
+    w.unit(1, 0);
+    w.plan();
+    EXPECT_EQ(w.country(1).aiData.CurrentSeaInvasionTarget, c.sWins ? portS : 3) << c.what;
+    EXPECT_TRUE(w.log.contains(L"Checking city " + s->name)) << c.what;
+  }
+}
+
 TEST(AiInvasion, NothingIsPlannedWithoutTheFlagOrWithCurrentTargets) {
   for (int variant : {0, 1}) {
     InvasionWorld w;

@@ -300,6 +300,45 @@ TEST(BundledEvents, TheWestWaitsForTheArmyAndTheDefeatedForTheirLosses) {
   EXPECT_TRUE(condition(1092).evaluate());
 }
 
+// Italy's armistice waits for the Mediterranean war: an Allied foothold in
+// Sicily or the south, or the last ports in Africa lost.
+TEST(BundledEvents, ItalysArmisticeWaitsForSicilyOrTheLossOfAfrica) {
+  SourceTreeCwd cwd;
+  LogCapture log;
+  RecordingPresentation screen;
+  vsk::FatalErrorsThrow throws;
+  std::unique_ptr<cGra> game;
+  ASSERT_NO_THROW(game.reset(loadGame({europe1939Folder(), load_mode::kNewGame}, &installEvents)));
+  sEventCondition* armistice = nullptr;
+  for (const cEvent& e : game->events->getEvents())
+    if (e.eventID == 1039) armistice = &const_cast<cEvent&>(e).condition;
+  ASSERT_NE(armistice, nullptr);
+  const int italy = countryIdByName(*game, L"Italy");
+  const int uk = countryIdByName(*game, L"United Kingdom");
+  const auto take = [&](const wchar_t* name, int by) {
+    for (cCity* c : game->cities)
+      if (c->name == name) {
+        game->map->getHex(c->x, c->y)->controller = static_cast<std::uint8_t>(by);
+        return;
+      }
+    FAIL() << "no city " << vsk::toUtf8(name);
+  };
+
+  take(L"Palermo", uk);
+  EXPECT_FALSE(armistice->evaluate()) << "Italy at peace";
+  game->relations.setWar(italy, uk, true);
+  game->relations.setWar(uk, italy, true);
+  EXPECT_TRUE(armistice->evaluate()) << "the Allies in Sicily";
+  take(L"Palermo", italy);
+  EXPECT_FALSE(armistice->evaluate());
+
+  take(L"Tripoli", uk);
+  take(L"Tobruk", uk);
+  EXPECT_FALSE(armistice->evaluate()) << "Benghazi still Italian";
+  take(L"Benghazi", uk);
+  EXPECT_TRUE(armistice->evaluate()) << "Africa lost";
+}
+
 TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {
   SourceTreeCwd cwd;
   // The begin dates of the bundled events, read as the game reads them.

@@ -60,7 +60,9 @@
 // pair of countries at war, A's land strength within 2 hexes of B's land
 // units, how many of B's units stand there and how many of those on a fort
 // or behind a river side facing A; "attacks: A>B" what A's attack series
-// planned and carried out against B in the impulse (cCountryAI::attackTally).
+// planned and carried out against B in the impulse (cCountryAI::attackTally);
+// "abroad: A on B" A's land units on land first owned by B, by that land's
+// nearest city of victory points.
 // Every delay is 0 (--delays <ms> sets them all for a threaded run, which
 // then sleeps them as the window does): the tool reads no "Settings.ini".
 // A threaded run ends with the worker's wall time split into its computing,
@@ -272,6 +274,41 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally) {
                     behindRiver);
       }
     }
+  // Land units abroad: per country at war, those on land first owned by
+  // another country, counted by that land's nearest city of victory points.
+  if (map) {
+    std::map<std::pair<int, int>, std::map<const cCity*, int>> abroad;
+    for (const cJednostkaLadowa* u : game.landUnits) {
+      if (!u || u->hexX < 0 || !map->isInside(u->hexX, u->hexY)) continue;
+      const int land = map->getHex(u->hexX, u->hexY)->originalOwner;
+      if (land == 0 || land == u->countryId) continue;
+      const cCity* nearest = nullptr;
+      int best = 0;
+      for (const cCity* c : game.cities) {
+        if (c->victoryPoints <= 0 || !map->isInside(c->x, c->y) || map->getHex(c->x, c->y)->originalOwner != land)
+          continue;
+        const int d = vsk::hexDistance(u->hexX, u->hexY, c->x, c->y);
+        if (!nearest || d < best) {
+          nearest = c;
+          best = d;
+        }
+      }
+      if (nearest) ++abroad[{u->countryId, land}][nearest];
+    }
+    for (const auto& [pair, byCity] : abroad) {
+      const cCountry *who = nullptr, *where = nullptr;
+      for (const cCountry* c : game.countries) {
+        if (c->id == pair.first) who = c;
+        if (c->id == pair.second) where = c;
+      }
+      if (!who || !where || !atWar(who)) continue;
+      std::string text;
+      for (const auto& [c, n] : byCity)
+        text.append(" ").append(vsk::toUtf8(c->name)).append("=").append(std::to_string(n));
+      std::printf("abroad: %s %s on %s%s\n", when, vsk::toUtf8(who->name).c_str(), vsk::toUtf8(where->name).c_str(),
+                  text.c_str());
+    }
+  }
   std::map<std::string, std::string> lines;
   for (const auto& [key, n] : tally) {
     const std::size_t space = key.find('|');

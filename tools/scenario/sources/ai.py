@@ -140,6 +140,9 @@ DEPARTURES += [
      "the fleets stay in their home waters"),
     ("Italy", "TransportsUnitsToFrontsBySea", 1,
      "Italy's fronts in Africa and the Balkans are reached by sea"),
+    ("United Kingdom", "TransportsUnitsToFrontsBySea", 1,
+     "the army in Egypt and the Middle East was sent out and kept by sea, round the Cape or through the "
+     "Mediterranean"),
 ]
 
 # Sea invasions, and cities garrisoned whoever holds them.

@@ -155,15 +155,14 @@ STALINGRAD_RING = ((84, 35), (85, 36), (85, 37), (84, 37), (83, 37), (83, 36))
 RUSSIA = (58, 90, 10, 45)
 
 # Italy beaten: at war with the Allies and either invaded in Sicily or the
-# south, or out of Africa (Tripoli and Cyrenaica lost) while the Red Army
-# takes back the Ukraine: the state of July 1943.
+# south, or out of Africa, its last ports there (Tripoli, Benghazi, Tobruk)
+# in Allied hands: the state of July 1943, when the army had been lost in
+# Tunisia and the Allies stood in Sicily.
 ITALY_BEATEN = (
     cmp("Country.IsActive", C("Italy")), at_war("Italy", "United Kingdom"),
     OR(*[held_by_alliance(city, 1) for city in ("Palermo", "Messina", "Syracuse", "Reggio Calabria", "Taranto",
                                                    "Bari", "Naples", "Cagliari")],
-       AND(held_by_alliance("Tripoli", 1), held_by_alliance("Tobruk", 1),
-           OR(held_by_alliance("Kharkov", 3), held_by_alliance("Kiev", 3), held_by_alliance("Smolensk", 3)),
-           cmp("Country.IsActive", C("Soviet Union")))))
+       AND(*[held_by_alliance(city, 1) for city in ("Tripoli", "Benghazi", "Tobruk")])))
 
 # The armistice's effects but the land: Italy out of the war, its army
 # disarmed, its fleet sailing to Malta.
