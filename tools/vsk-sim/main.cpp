@@ -346,7 +346,10 @@ int main(int argc, char** argv) {
   }
   // The game's texts, as the game loads them from its folder: what the game
   // names (new fleets, reports) reads as the player would see it in a save.
-  textBase().load("lang_LANGID.db", true);
+  if (!textBase().load("lang_LANGID.db", true))
+    std::fprintf(stderr,
+                 "vsk-sim: no string base (lang_ENG.db) in this folder: new fleets and reports are named by their "
+                 "keys, and the digests differ from the game's\n");
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
