@@ -424,6 +424,7 @@ void cJednostkaLotnicza::computeEffectiveness() { effectiveness = 100; }
 void cJednostkaLotnicza::kill() {
   // The map drawing reads the hex pointers and the lists: on the worker the
   // whole removal happens inside one action.
+  const vsk::GameAction action("remove", "jednostka_lotnicza.cpp", __LINE__);
   if (gGra)
     for (cCountry* c : gGra->countries)
       if (c) c->temporarilyVisibleUnits.erase(this);
@@ -457,6 +458,7 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
   if (!map || !map->isInside(x, y)) return;
   const bool shown = shownToViewer(*this);
   const auto clearOld = [&] {
+    const vsk::GameAction action("rebase", "jednostka_lotnicza.cpp", __LINE__);
     if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
   };
   if (shown) {
@@ -471,6 +473,7 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
     clearOld();
   }
   {
+    const vsk::GameAction action("rebase", "jednostka_lotnicza.cpp", __LINE__);
     map->getHex(x, y)->setUnit(this);
     hexX = x;
     hexY = y;

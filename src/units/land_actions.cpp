@@ -587,6 +587,7 @@ void cJednostkaLadowa::kill() {
 void cJednostkaLadowa::removeAndDelete() {
   // The whole removal is one step of an action: the frame never meets the
   // unit half gone from its hex, its lists or the countries' sight.
+  const vsk::GameAction action("remove", "jednostka_ladowa.cpp", __LINE__);
   for (cCountry* c : gGra ? gGra->countries : std::vector<cCountry*>{})
     if (c) c->temporarilyVisibleUnits.erase(this);
   if (commander) {
