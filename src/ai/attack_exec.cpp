@@ -179,6 +179,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
       if (report.flag(sCombatResultInfo::kDefenderRetreated)) tallyAttack(target, "retreated");
       if (report.flag(sCombatResultInfo::kAttackerDestroyed)) tallyAttack(target, "attacker-destroyed");
     }
+    actions::clearAttackPlan(game_.temp, "ai2", __LINE__);
     if (fought && shown) {
       showReport(report);
       if (getDelay(kDelayAICombatAfter) > 0.0f) screen.pause(attackDelayMs(kDelayAICombatAfter), "ai2");

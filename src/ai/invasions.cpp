@@ -402,7 +402,7 @@ void cCountryAI::executeLandings() {
           map.getHex(sx, sy)->setUnit(harbour);
           country->productionPoints -= static_cast<double>(price);
           return harbour;
-          });
+          }, "ai", __LINE__);
           harbourNode = node;
           vsk::logFormat("Mulberry created at (%d, %d) for country %s", sx, sy, countryName());
         } else {

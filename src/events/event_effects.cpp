@@ -60,7 +60,11 @@ sWezelGrafuMorz* cEffectCall::node(int index) const {
 
 void sEventEffect::execute() const {
   if (!gGra) return;
-  const int index = effectMethodIndex(method);
-  if (index < 0) return;
-  actions::change("event", [&] { effects::runEffect(index, effects::cEffectCall{*this, *gGra}); });
+  actions::change(
+      "event",
+      [&] {
+        const int index = effectMethodIndex(method);
+        if (index >= 0) effects::runEffect(index, effects::cEffectCall{*this, *gGra});
+      },
+      "zdarzenia", __LINE__);
 }

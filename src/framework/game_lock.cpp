@@ -76,13 +76,21 @@ GameLockSetAside::~GameLockSetAside() {
   }
 }
 
-GameAction::GameAction(const char* name) : outer_(t_action), took_(false) {
+GameAction::GameAction(const char* name, const char* sourceFile, int sourceLine)
+    : outer_(t_action), sourceFile_(sourceFile), sourceLine_(sourceLine), took_(false) {
   if (!outer_) t_action = name;
-  if (t_heldHere == 0) took_ = acquireGameLock(nullptr, 0);
+  // A take named by its source is logged, and taken even when nested, so
+  // that its release logs the nested-release line as well.
+  if (sourceFile_ || t_heldHere == 0) took_ = acquireGameLock(sourceFile_, sourceLine_);
+}
+
+GameAction::GameAction(const char* name, TakenByItsSteps)
+    : outer_(t_action), sourceFile_(nullptr), sourceLine_(0), took_(false) {
+  if (!outer_) t_action = name;
 }
 
 GameAction::~GameAction() {
-  if (took_) giveBackGameLock(nullptr, 0);
+  if (took_) giveBackGameLock(sourceFile_, sourceLine_);
   t_action = outer_;
 }
 

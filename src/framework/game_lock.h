@@ -101,16 +101,27 @@ class GameLockUnlessHeld {
 // action, or by a thread that holds the lock already, takes nothing more),
 // and marks the calling thread as inside an action, the only place where
 // the worker writes what the frame draws. A wait inside an action sets the
-// lock aside (GameLockSetAside) and stays inside the action.
+// lock aside (GameLockSetAside) and stays inside the action. An action given
+// a source file takes the lock as a named take does, nested or not: it logs
+// "AC:<file>:<line>" before it waits and "RC:..." (and the nested-release
+// line) when it gives the lock back.
 class GameAction {
  public:
-  explicit GameAction(const char* name);
+  explicit GameAction(const char* name, const char* sourceFile = nullptr, int sourceLine = 0);
+  // An action made wholly of steps that each take the lock under their own
+  // source name: it marks the thread as inside the action and takes nothing
+  // itself, so that each step's take is the outermost one and logs no
+  // nested release. A write between the steps breaks the rule.
+  struct TakenByItsSteps {};
+  GameAction(const char* name, TakenByItsSteps);
   ~GameAction();
   GameAction(const GameAction&) = delete;
   GameAction& operator=(const GameAction&) = delete;
 
  private:
   const char* outer_;
+  const char* sourceFile_;
+  int sourceLine_;
   bool took_;
 };
 // The action the calling thread is inside (its outermost), or null.

@@ -55,7 +55,9 @@ bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y) {
 }
 
 void moveStrategically(cUnit& unit, int x, int y, const std::function<void()>& between) {
-  const vsk::GameAction action("strategic move");
+  // Leaving and entering the hexes take the lock each; the wait between
+  // them and the payment hold nothing the frame draws.
+  const vsk::GameAction action("strategic move", vsk::GameAction::TakenByItsSteps{});
   unit.leaveHexForStrategicMove();
   if (between) between();
   unit.enterHexForStrategicMove(x, y);
@@ -68,14 +70,18 @@ void sail(cFleet& fleet, int nodeId) {
 }
 
 void rebase(cJednostkaLotnicza& unit, int x, int y) {
-  const vsk::GameAction action("rebase");
+  // Leaving the old hex and taking the new one take the lock each, with
+  // the map's waits between them.
+  const vsk::GameAction action("rebase", vsk::GameAction::TakenByItsSteps{});
   unit.rebaseAI(x, y);
 }
 
 // ---- Battles and strikes
 
 void land(cJednostkaLadowa& unit, int x, int y) {
-  const vsk::GameAction action("land");
+  // The landing takes the lock for each of its steps, never across its
+  // pauses.
+  const vsk::GameAction action("land", vsk::GameAction::TakenByItsSteps{});
   unit.amphibiousAssaultAI(x, y);
 }
 
@@ -83,9 +89,7 @@ bool attack(cTemp& temp, sCombatResultInfo& report) {
   sAttackPlan* plan = temp.getAttackPlan();
   if (!plan) return false;
   const vsk::GameAction action("attack");
-  const bool fought = plan->resolveLandBattle(report);
-  temp.clearAttackPlan();
-  return fought;
+  return plan->resolveLandBattle(report);
 }
 
 void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]) {
@@ -93,8 +97,8 @@ void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const at
   temp.setAttackPlan(defender, x, y, attackers);
 }
 
-void clearAttackPlan(cTemp& temp) {
-  const vsk::GameAction action("clear the attack plan");
+void clearAttackPlan(cTemp& temp, const char* sourceFile, int sourceLine) {
+  const vsk::GameAction action("clear the attack plan", sourceFile, sourceLine);
   temp.clearAttackPlan();
 }
 
@@ -137,9 +141,9 @@ bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report) {
 
 // ---- Buying, placing, repairing
 
-cUnit* buy(const std::function<cUnit*()>& make) {
+cUnit* buy(const std::function<cUnit*()>& make, const char* sourceFile, int sourceLine) {
   if (!make) return nullptr;
-  const vsk::GameAction action("buy");
+  const vsk::GameAction action("buy", sourceFile, sourceLine);
   return make();
 }
 
@@ -159,7 +163,7 @@ void buyLevel(cJednostkaLotnicza& unit) {
 }
 
 bool deployNear(cJednostka& unit, int x, int y) {
-  const vsk::GameAction action("deploy");
+  const vsk::GameAction action("deploy", vsk::GameAction::TakenByItsSteps{});  // the deployment takes it
   return unit.deployNearCity(x, y);
 }
 
@@ -195,6 +199,12 @@ bool assignCommander(cUnit& unit, cCommander& commander) {
 // ---- Removals and transfers
 
 void kill(cUnit& unit) {
+  // An air unit's removal takes the lock itself.
+  if (dynamic_cast<cJednostkaLotnicza*>(&unit)) {
+    const vsk::GameAction action("remove", vsk::GameAction::TakenByItsSteps{});
+    unit.kill();
+    return;
+  }
   const vsk::GameAction action("remove");
   unit.kill();
 }
@@ -212,7 +222,7 @@ bool unloadCargo(cJednostkaMorska& ship) {
 }
 
 void removeAndDelete(cJednostkaLadowa& unit) {
-  const vsk::GameAction action("remove");
+  const vsk::GameAction action("remove", vsk::GameAction::TakenByItsSteps{});  // the removal takes it
   unit.removeAndDelete();
 }
 
@@ -281,9 +291,9 @@ void finishComputerMove() {
   waitForComputerMove();
 }
 
-void change(const char* name, const std::function<void()>& body) {
+void change(const char* name, const std::function<void()>& body, const char* sourceFile, int sourceLine) {
   if (!body) return;
-  const vsk::GameAction action(name ? name : "change");
+  const vsk::GameAction action(name ? name : "change", sourceFile, sourceLine);
   body();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The actions: every change of the state the frame draws that the worker
 // makes (the computer players, the end of the impulse, the events) is one of
-// these, named, in this one place. Each checks its inputs, holds the game
+// these, named, in this one place. An action given a source file and line
+// logs its take and release as a named take of the game lock does. Each checks its inputs, holds the game
 // lock once for its change (vsk::GameAction) and returns what happened; the
 // worker writes drawn state nowhere else, and the lock's check says so when
 // it does. An action that waits (a move the main thread animates, a pause, a
@@ -53,14 +54,14 @@ void rebase(cJednostkaLotnicza& unit, int x, int y);
 // A land unit's landing from its ship onto the coastal hex (x, y). A landing
 // that takes the unit's last strength deletes it.
 void land(cJednostkaLadowa& unit, int x, int y);
-// The land battle of the game's attack plan, and the plan cleared after it;
-// false when no battle was fought (no plan, no defender).
+// The land battle of the game's attack plan (the caller clears the plan
+// after it); false when no battle was fought (no plan, no defender).
 bool attack(cTemp& temp, sCombatResultInfo& report);
 // The battle planned: the defender, its hex and the attackers by direction
 // (null where none), as the attack's arrows show it.
 void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]);
-// The plan's own removal (an attack called off).
-void clearAttackPlan(cTemp& temp);
+// The plan's removal (after the battle, or an attack called off).
+void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, int sourceLine = 0);
 // An air strike on a hex, and an air unit's attack on a unit.
 void strikeHex(cHex& hex, cUnit& attacker, sCombatResultInfo& result);
 void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
@@ -79,7 +80,7 @@ bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report);
 // ---- Buying, placing, repairing
 // A purchase: `make` makes the unit and puts it into its reserve pool as one
 // change; the unit made, or null.
-cUnit* buy(const std::function<cUnit*()>& make);
+cUnit* buy(const std::function<cUnit*()>& make, const char* sourceFile = nullptr, int sourceLine = 0);
 // Sea transport points bought for a country.
 void buyTransportPoints(cCountry& country, int points);
 // A level bought for a unit.
@@ -133,6 +134,7 @@ void finishComputerMove();
 // A change that touches much of the drawn state at once and is one action
 // as a whole: an event's effect, a step of the impulse's end (its `name`
 // says which, for the log of a broken rule).
-void change(const char* name, const std::function<void()>& body);
+void change(const char* name, const std::function<void()>& body, const char* sourceFile = nullptr,
+            int sourceLine = 0);
 
 }  // namespace actions

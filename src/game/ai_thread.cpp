@@ -59,7 +59,7 @@ void restoreSidePanels(cTemp& temp) {
       p.setPanelHidden(kRestoredSidePanels[i], temp.rememberedPanelHidden[i]);
       if (temp.rememberedPanelHidden[i]) p.dropHoveredControl(kRestoredSidePanels[i]);
     }
-  });
+  }, "theads", __LINE__);
 }
 
 // The map as the country sees it: the fog made again for it and its sight
@@ -90,7 +90,7 @@ void handOverAfterGameOver(cGra& game) {
   cCountry* viewer = gameOverViewer(game);
   if (viewer) {
     // The info panel reads the current country.
-    actions::change("hand over", [&] { temp.currentCountry = viewer; });
+    actions::change("hand over", [&] { temp.currentCountry = viewer; }, "theads", __LINE__);
     showMapTo(temp, viewer);
   }
   temp.deselectUnit();
@@ -98,7 +98,7 @@ void handOverAfterGameOver(cGra& game) {
   actions::change("hand over", [&] {
     game.showUnitsReadyIndicator(false);
     vsk::presentation().refreshResources();
-  });
+  }, "theads", __LINE__);
   game.setGameState(game_state::kHumanInput);
   temp.setStatusText(L"");  // the game-over line
 }
@@ -119,7 +119,7 @@ void handOver(cGra& game) {
   // the next player's fog of war and view are made under it, never drawn
   // while the other player still looks.
   const bool betweenPlayers = current && handsOverBetweenPlayers(game, temp.lastHumanCountry, *current);
-  if (betweenPlayers) actions::change("hand over", [&] { p.showHandOverScreen(current->id); });
+  if (betweenPlayers) actions::change("hand over", [&] { p.showHandOverScreen(current->id); }, "theads", __LINE__);
   vsk::logLine(L"rekalkuluje fog of war");
   showMapTo(temp, current);
   const bool human = current && current->isHumanControlled();
@@ -133,7 +133,7 @@ void handOver(cGra& game) {
     actions::change("hand over", [&] {
       game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
       if (!betweenPlayers) p.showNewTurnBanner(current->id);
-    });
+    }, "theads", __LINE__);
   }
   temp.deselectUnit();
   restoreSidePanels(temp);
@@ -190,7 +190,7 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     game.endOfImpulse(true);
     if (first && !first->isActive) temp.beginCountryTurn(temp.getNextCountry(game.countries));
     vsk::logLine(L"Updatuje minimape po koncu impulsu");
-    actions::change("show the date", [] { vsk::presentation().refreshDateLabel(); });
+    actions::change("show the date", [] { vsk::presentation().refreshDateLabel(); }, "theads", __LINE__);
     game.setGameState(game_state::kComputerTurn);
     if (stopping()) return;
     holdWhilePaused(game);

@@ -427,6 +427,7 @@ void cJednostkaLotnicza::computeEffectiveness() { effectiveness = 100; }
 void cJednostkaLotnicza::kill() {
   // The map drawing reads the hex pointers and the lists: the whole removal
   // happens inside one action.
+  const vsk::GameAction action("remove", "jednostka_lotnicza.cpp", __LINE__);
   cUnitHost* host = unitHost();
   if (host)
     for (cCountry* c : host->getCountries())
@@ -461,6 +462,7 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
   if (!map || !map->isInside(x, y)) return;
   const bool shown = shownToViewer(*this);
   const auto clearOld = [&] {
+    const vsk::GameAction action("rebase", "jednostka_lotnicza.cpp", __LINE__);
     if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
   };
   if (shown) {
@@ -475,6 +477,7 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
     clearOld();
   }
   {
+    const vsk::GameAction action("rebase", "jednostka_lotnicza.cpp", __LINE__);
     map->getHex(x, y)->setUnit(this);
     hexX = x;
     hexY = y;

@@ -590,6 +590,7 @@ void cJednostkaLadowa::kill() {
 void cJednostkaLadowa::removeAndDelete() {
   // The whole removal is one step of an action: the frame never meets
   // the unit half gone from its hex, its lists or the countries' sight.
+  const vsk::GameAction action("remove", "jednostka_ladowa.cpp", __LINE__);
   cUnitHost* host = unitHost();
   for (cCountry* c : host ? host->getCountries() : std::vector<cCountry*>{})
     if (c) c->temporarilyVisibleUnits.erase(this);

@@ -244,11 +244,13 @@ void cUnit::moveStrategically(int x, int y) {
 // The main thread draws the hexes: on the worker the change of hex is part of
 // the strategic move's action.
 void cUnit::leaveHexForStrategicMove() {
+  const vsk::GameAction action("strategic move", "unit_common.cpp", __LINE__);
   cMap* map = currentMap();
   if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
 }
 
 void cUnit::enterHexForStrategicMove(int x, int y) {
+  const vsk::GameAction action("strategic move", "unit_common.cpp", __LINE__);
   cMap* map = currentMap();
   hexX = x;
   hexY = y;
@@ -267,6 +269,7 @@ void cUnit::payStrategicMove() {
 }
 
 bool cJednostka::deployNearCity(int x, int y) {
+  const vsk::GameAction action("deploy", "unit_common.cpp", __LINE__);
   cMap* map = currentMap();
   cCity* city = nullptr;
   if (map && map->isInside(x, y)) {

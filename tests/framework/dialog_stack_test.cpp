@@ -169,6 +169,47 @@ TEST_F(DialogStack, GameLockLogsNestedReleasesAndIgnoresReleasesWhenOff) {
   EXPECT_EQ(gameLockCount(), 0);
 }
 
+// An action named by its source logs its take like a named take, nested or
+// not; an action without one takes the lock once and logs nothing.
+TEST_F(DialogStack, AnActionWithASourceLogsItsTakeEvenWhenNested) {
+  LogCapture log;
+  {
+    GameAction outer("outer");
+    EXPECT_EQ(gameLockCount(), 1);
+    {
+      GameAction plain("plain");
+      EXPECT_EQ(gameLockCount(), 1);  // nested without a source: nothing more
+      GameAction named("named", "src", 7);
+      EXPECT_EQ(gameLockCount(), 2);
+      EXPECT_STREQ(currentGameAction(), "outer");
+    }
+    EXPECT_EQ(gameLockCount(), 1);
+  }
+  EXPECT_EQ(gameLockCount(), 0);
+  {
+    GameAction alone("alone", "top", 9);
+    EXPECT_EQ(gameLockHeldHere(), 1);
+  }
+  EXPECT_EQ(currentGameAction(), nullptr);
+  auto lines = log.take();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("AC:src:7 (thread: ", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("RC:src:7 (thread: ", 0), 0u);
+  EXPECT_EQ(lines[2], "LCS przy C != 1");
+  EXPECT_EQ(lines[3].rfind("AC:top:9 ", 0), 0u);
+  EXPECT_EQ(lines[4].rfind("RC:top:9 ", 0), 0u);
+
+  setGameLockOn(false);  // off: the take is logged, nothing is held or given back
+  {
+    GameAction off("off", "file", 3);
+    EXPECT_EQ(gameLockCount(), 0);
+  }
+  setGameLockOn(true);
+  lines = log.take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("AC:file:3 ", 0), 0u);
+}
+
 // Taking and giving back stay paired whatever the switch says in between.
 TEST_F(DialogStack, AGuardGivesBackExactlyWhatItTook) {
   setGameLockOn(false);
