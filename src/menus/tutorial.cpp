@@ -108,7 +108,7 @@ cTutorial::~cTutorial() { destroy(); }
 bool cTutorial::loadMarkers(const fs::path& folder) {
   const fs::path file = folder / "markers.csv";
   vsk::logLine(L"Otwieram plik z markerami");
-  vsk::logLine(vsk::widePath(file));
+  vsk::logLine(vsk::shownPath(file));
   std::vector<Line> lines;
   if (!readLines(file, lines)) {
     vsk::logLine(L"Blad otwarcia pliku! (zapewne nie istnieje)");
@@ -125,7 +125,8 @@ bool cTutorial::loadMarkers(const fs::path& folder) {
     }
     const fs::path picture = ok ? vsk::fsPath(vsk::toNativePath(vsk::fromUtf8(l.fields[1]))) : fs::path();
     if (ok && !safePicturePath(picture)) {
-      vsk::logLine(vsk::format(L"-- marker picture outside the game folder: %s", vsk::fromUtf8(l.fields[1])));
+      vsk::logLine(vsk::format(L"-- marker picture outside the game folder: %s",
+                               vsk::escapedText(vsk::fromUtf8(l.fields[1]))));
       ok = false;
     }
     if (!ok) {
@@ -153,7 +154,7 @@ bool cTutorial::loadSteps(const fs::path& folder) {
   }
   const fs::path file = folder / "tutorial.csv";
   vsk::logLine(L"Otwieram plik z tutorialem");
-  vsk::logLine(vsk::widePath(file));
+  vsk::logLine(vsk::shownPath(file));
   std::vector<Line> lines;
   if (!readLines(file, lines)) {
     vsk::logLine(L"Scenariusz prawdopodobnie nie jest tutorialem");
