@@ -1,6 +1,7 @@
 #include "menus/tutorial.h"
 
 #include <charconv>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -34,9 +35,8 @@ constexpr int kAlwaysAllowed[] = {cPauseMenu::kResume, cPauseMenu::kAbandon, cPa
                                   cPauseMenu::kQuestionNo};
 
 bool tutorialControlShown(int controlId) {
-  const auto range = vsk::guiState().idIndex.equal_range(controlId);
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second && it->second->dialog()) return true;
+  for (const CDXUTControl* c : vsk::guiState().idIndex.find(controlId))
+    if (c && c->dialog()) return true;
   return false;
 }
 
@@ -351,9 +351,8 @@ void cTutorial::render() {
     return;
   }
   if (s.kind == sTutorialStep::kControl || s.kind == sTutorialStep::kTab || s.kind == sTutorialStep::kRow) {
-    CDXUTControl* c = nullptr;
-    const auto range = vsk::guiState().idIndex.equal_range(s.controlId);
-    for (auto it = range.first; it != range.second && !c; ++it) c = it->second;
+    const std::vector<CDXUTControl*> found = vsk::guiState().idIndex.find(s.controlId);
+    CDXUTControl* c = found.empty() ? nullptr : found.front();
     if (c && c->dialog()) {
       GuiRect r = c->boundingBox();
       if (s.kind == sTutorialStep::kTab) {
