@@ -68,10 +68,11 @@ soak-run:
 # the soak above on its vsk-sim. A thread test joins by adding its program to
 # TSAN_TARGETS and naming its suite so that TSAN_TESTS matches it: the
 # worker's (AiWorker), the soak's (AiSoak), and any suite whose name ends in
-# "Threads" (for instance the HUD panels' PanelThreads). halt_on_error makes
-# the first report fail the run. tests/tsan.supp suppresses third-party code
-# only (docs/CONVENTIONS.md, "Threads").
-TSAN_TARGETS ?= vsk_ai_tests vsk_dialogs_tests vsk-sim
+# "Threads" (for instance the HUD panels' PanelThreads and the GUI's
+# GuiThreads). halt_on_error makes the first report fail the run.
+# tests/tsan.supp suppresses third-party code only (docs/CONVENTIONS.md,
+# "Threads").
+TSAN_TARGETS ?= vsk_ai_tests vsk_dialogs_tests vsk_gui_tests vsk-sim
 TSAN_TESTS ?= ^(AiWorker|AiSoak|[A-Za-z]*Threads)\.
 TSAN_ENV = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp"
 tsan: deps

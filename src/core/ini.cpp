@@ -39,11 +39,11 @@ bool cIniFile::load(const std::wstring& name) {
   entries_.clear();
   loaded = false;
   fileName = name;
-  vsk::logLine(vsk::format("Loading INI file %s ...", fileName));
+  vsk::logLine(vsk::format("Loading INI file %s ...", vsk::escapedText(fileName)));
 
   std::string bytes;
   if (!vsk::readWholeFile(vsk::fsPath(fileName), bytes)) {
-    vsk::logLine(vsk::format("ERROR during opening INI file %s", fileName));
+    vsk::logLine(vsk::format("ERROR during opening INI file %s", vsk::escapedText(fileName)));
     return false;
   }
   std::string_view text(bytes);
@@ -90,7 +90,7 @@ bool cIniFile::save() {
   if (!loaded) return false;
   const std::string out = text();
   if (fileName.empty() || !vsk::writeWholeFile(vsk::fsPath(fileName), out)) {
-    vsk::logLine(vsk::format("ERROR during saving INI file %s", fileName));
+    vsk::logLine(vsk::format("ERROR during saving INI file %s", vsk::escapedText(fileName)));
     return false;
   }
   return true;

@@ -357,7 +357,7 @@ bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path tmp = path;
   tmp += ".tmp";
   const auto fail = [&](const std::filesystem::path& what, int error) {
-    logLine(L"ERROR: cannot write " + widePath(what) + L": " + errnoText(error));
+    logLine(L"ERROR: cannot write " + shownPath(what) + L": " + errnoText(error));
     return false;
   };
   // A stale temporary name (left by a crash, or planted as a link) goes

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
 #include "framework/gui_layout.h"
 #include "framework/textures.h"
@@ -14,6 +15,7 @@
 #include "gui/scroll_bar.h"
 #include "gui/skin.h"
 #include "platform/messages.h"
+#include "platform/presentation.h"
 #include "units/convoy.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -154,11 +156,17 @@ void cDialogKonwojow::refreshButtons() {
 void cDialogKonwojow::addConvoyToPickedNode() {
   sDialogState& state = dialogState();
   if (state.convoyDepartureNode <= 0 || state.convoyDestinationNode <= 0 || !gGra || !gGra->convoys) return;
-  const int id =
-      gGra->convoys->addConvoyBetweenNodes(state.convoyDepartureNode, state.convoyDestinationNode, state.convoyCountryId);
+  std::wstring why;
+  const int id = gGra->convoys->addConvoyBetweenNodes(state.convoyDepartureNode, state.convoyDestinationNode,
+                                                      state.convoyCountryId, &why);
   if (id > 0) state.convoySelectedId = id;
   fillList(id);
   refreshButtons();
+  if (!why.empty()) showRefusal(why);
+}
+
+void cDialogKonwojow::showRefusal(const std::wstring& why) {
+  vsk::presentation().showTextDialog(why, dialogText("convoys_refused_title"), cDialogTekstowy::kDefaultBase);
 }
 
 void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
@@ -227,7 +235,14 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
       if (controlId == kValue) {
         if (auto* slider = gui().get<CDXUTSlider>(kValue, DXUT_CONTROL_SLIDER)) c->value = slider->getValue();
       } else {
-        c->type = controlId == kTypePP ? cKonwoj::kProductionPoints : cKonwoj::kSupply;
+        const int type = controlId == kTypePP ? cKonwoj::kProductionPoints : cKonwoj::kSupply;
+        if (const std::wstring why = manager && type != c->type ? manager->cargoRefusal(*c, type) : std::wstring();
+            !why.empty()) {
+          refreshButtons();  // the cargo shown stays the convoy's own
+          showRefusal(why);
+          return;
+        }
+        c->type = type;
         c->value = capacityFor(*c, c->type);
       }
       fillList(c->id);

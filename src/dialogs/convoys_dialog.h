@@ -4,6 +4,8 @@
 // dialog hides meanwhile); the selected convoy can be deleted, moved, switched
 // between production points and supplies, and given a value. The selection is
 // kept as a convoy ID, since the list grows and is reordered under it.
+#include <string>
+
 #include "dialogs/dialog.h"
 
 class cKonwoj;
@@ -51,4 +53,7 @@ class cDialogKonwojow : public cDialog {
   int deleteAsked_ = -1;
   // The port's capacity for a type: departure port size x the country's rule.
   int capacityFor(const cKonwoj& convoy, int type) const;
+  // A convoy the manager refuses (the same as one the country has, production
+  // points within one country): the reason in a text box over the dialog.
+  void showRefusal(const std::wstring& why);
 };

@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/save_folder.h"
+#include "core/text.h"
 #include "core/textbase.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
@@ -110,7 +111,7 @@ void cDialogZapisuGry::saveOrAsk(const std::wstring& name, bool overwrite) {
   // The name becomes a folder of "Saves": "..", "a/b" and the like would
   // write elsewhere.
   if (!vsk::isSafeName(clean)) {
-    vsk::logLine(vsk::format("Save refused: \"%s\" cannot be a save name", clean));
+    vsk::logLine(vsk::format("Save refused: \"%s\" cannot be a save name", vsk::escapedText(clean)));
     vsk::presentation().showTextDialog(dialogText("save_game_invalid_name"), dialogText("save_game_title"),
                                        cDialogTekstowy::kDefaultBase);
     return;

@@ -269,7 +269,7 @@ class cEventsOwner : public cGameEventsOwner {
     // Read here rather than through a path pattern: a "%s" in the folder's
     // own name must not take the file name's place.
     const std::filesystem::path path = folder / "auto_events.csv";
-    vsk::logLine(vsk::widePath(path));
+    vsk::logLine(vsk::shownPath(path));
     std::string bytes;
     if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
     repository->parse(bytes);

@@ -95,7 +95,7 @@ void cEventsManager::exportFileDescriptions(std::size_t documentIndex) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
   if (extension != L".xml") {
-    vsk::logLine(vsk::format("Event descriptions: %s does not end in .xml; skipped", name));
+    vsk::logLine(vsk::format("Event descriptions: %s does not end in .xml; skipped", vsk::escapedText(name)));
     return;
   }
   const std::wstring outName = name.substr(0, name.size() - 4);
@@ -108,7 +108,7 @@ void cEventsManager::exportFileDescriptions(std::size_t documentIndex) {
     text += event.describe();
   }
   if (!vsk::writeWholeFile(vsk::fsPath(outName), vsk::toUtf8(text)))
-    vsk::logLine(vsk::format("Event descriptions: cannot write %s; skipped", outName));
+    vsk::logLine(vsk::format("Event descriptions: cannot write %s; skipped", vsk::escapedText(outName)));
 }
 
 // --- the auto events repository ----------------------------------------------------------
@@ -128,7 +128,7 @@ std::string cEventsRepository::serialize() const {
 
 void cEventsRepository::save(std::wstring_view folder) const {
   const std::filesystem::path path = vsk::fsPath(folder) / "auto_events.csv";
-  vsk::logLine(vsk::format("%s %s", textBase().getText("opening_file_for_writing..."), vsk::widePath(path)));
+  vsk::logLine(vsk::format("%s %s", textBase().getText("opening_file_for_writing..."), vsk::shownPath(path)));
   if (!vsk::writeWholeFile(path, serialize()))
     vsk::fatalError(textBase().getText("error_opening_file_for_writing"), 1);
   vsk::logLine(textBase().getText("file_opened_ok"));
@@ -138,7 +138,7 @@ void cEventsRepository::load(std::wstring_view pathPattern) {
   std::wstring path(pathPattern);
   const std::size_t at = path.find(L"%s");
   if (at != std::wstring::npos) path.replace(at, 2, L"auto_events.csv");
-  vsk::logLine(path);
+  vsk::logLine(vsk::escapedText(path));
   std::string bytes;
   if (!vsk::readWholeFile(vsk::fsPath(vsk::toNativePath(path)), bytes))
     vsk::fatalCannotOpen(vsk::fsPath(vsk::toNativePath(path)));

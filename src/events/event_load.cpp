@@ -36,7 +36,7 @@ std::wstring paramText(double v) {
 
 std::wstring documentOf(const TiXmlNode* node) {
   const TiXmlDocument* doc = node ? node->GetDocument() : nullptr;
-  return doc ? vsk::fromUtf8(doc->Value()) : std::wstring(L"(no file)");
+  return doc ? vsk::escapedText(vsk::fromUtf8(doc->Value())) : std::wstring(L"(no file)");
 }
 
 // The whole attribute must be the number (blanks around it allowed), as in
@@ -192,15 +192,16 @@ std::wstring cEventsManager::resolveText(const char* text) {
 bool cEventsManager::addDocument(std::string_view fileName, std::string_view xml) {
   const std::wstring name = vsk::fromUtf8(fileName);
   if (!xmlDepthWithin(xml, kMaxXmlDepth)) {
-    vsk::logLine(vsk::format("ERROR: %s nests its elements deeper than %d levels", name, kMaxXmlDepth));
+    vsk::logLine(
+        vsk::format("ERROR: %s nests its elements deeper than %d levels", vsk::escapedText(name), kMaxXmlDepth));
     return false;
   }
   auto doc = std::make_unique<TiXmlDocument>(std::string(fileName));
   const std::string text(xml);
   doc->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc->Error() || !doc->RootElement()) {
-    vsk::logLine(vsk::format("XML error in %s: %hs (row %d, column %d)", name, doc->ErrorDesc() ? doc->ErrorDesc() : "",
-                             doc->ErrorRow(), doc->ErrorCol()));
+    vsk::logLine(vsk::format("XML error in %s: %hs (row %d, column %d)", vsk::escapedText(name),
+                             doc->ErrorDesc() ? doc->ErrorDesc() : "", doc->ErrorRow(), doc->ErrorCol()));
     return false;
   }
   documents_.push_back(std::move(doc));
@@ -216,7 +217,7 @@ void cEventsManager::loadEventFiles(std::string_view scenarioName) {
   const std::filesystem::path listPath = folder / "event_files.txt";
   std::string list;
   if (!vsk::readWholeFile(listPath, list)) {
-    vsk::logLine(vsk::format("WARNING: no event list %s; the scenario has no events", vsk::widePath(listPath)));
+    vsk::logLine(vsk::format("WARNING: no event list %s; the scenario has no events", vsk::shownPath(listPath)));
     return;
   }
   loadEventFilesFromList(list);
@@ -240,14 +241,16 @@ void cEventsManager::loadEventFilesFromList(std::string_view list) {
     std::replace(line.begin(), line.end(), '\\', '/');
     const std::wstring wideLine = vsk::fromUtf8(line);
     const std::wstring failure = vsk::format(
-        "ERROR initializing events from file %s (event_files.txt line %i). Exiting...", wideLine, lineNumber);
+        "ERROR initializing events from file %s (event_files.txt line %i). Exiting...", vsk::escapedText(wideLine),
+        lineNumber);
     // Paths are relative to the working folder and stay inside it.
     const std::filesystem::path path(line);
     bool safe = !path.is_absolute() && line.find('\0') == std::string::npos;
     for (const auto& part : path)
       if (part == "..") safe = false;
     if (safe && !listed.insert(path.lexically_normal()).second)
-      vsk::fatalError(vsk::format("ERROR: event_files.txt line %i lists %s a second time", lineNumber, wideLine), 1);
+      vsk::fatalError(vsk::format("ERROR: event_files.txt line %i lists %s a second time", lineNumber,
+                                  vsk::escapedText(wideLine)), 1);
     std::string bytes;
     if (!safe || !vsk::readWholeFile(path, bytes) || !addDocument(line, bytes)) vsk::fatalError(failure, 1);
   }

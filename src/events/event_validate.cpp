@@ -6,6 +6,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "events/events.h"
 #include "events/events_internal.h"
 
@@ -392,7 +393,8 @@ void checkParamRange(const Params& params, const std::wstring& file, const char*
     if (v != kEventUnset) {
       int ignored = 0;
       if (!events_detail::toInt(v, ignored))
-        vsk::fatalError(vsk::format("ERROR: %s: <%hs> at line %i: param%i is %s, outside the int range", file, what,
+        vsk::fatalError(vsk::format("ERROR: %s: <%hs> at line %i: param%i is %s, outside the int range",
+                                    vsk::escapedText(file), what,
                                     line, index, events_detail::paramText(v)),
                         1);
     }
@@ -418,7 +420,7 @@ void cEventsManager::validateEvents() {
       const bool op = c.validateOperator();
       if (!left || !right || !op)
         vsk::fatalError(vsk::format("CRITICAL: %s: the expression at line %i is incorrect. See errors above.",
-                                    documentNames_[d], c.left.line),
+                                    vsk::escapedText(documentNames_[d]), c.left.line),
                         1);
       checkParamRange(c.left.params, documentNames_[d], "leftOperand", c.left.line);
       checkParamRange(c.right.params, documentNames_[d], "rightOperand", c.right.line);
@@ -434,7 +436,7 @@ void cEventsManager::validateEvents() {
       if (!it->validate())
         vsk::fatalError(
             vsk::format("CRITICAL: %s: Effect at line %i is not correct. See error messages above. Exiting...",
-                        documentNames_[d], it->line),
+                        vsk::escapedText(documentNames_[d]), it->line),
             1);
       checkParamRange(it->params, documentNames_[d], "effect", it->line);
     }

@@ -62,13 +62,13 @@ std::wstring gameFolderLogLine(const GameFolder& found) {
     case GameFolder::Source::kInstalled: how = L"installed with the program"; break;
     case GameFolder::Source::kNone: return gameFolderMissingMessage(found);
   }
-  return L"Game data: " + widePath(shown(found.folder) / "data") + L" (" + how + L")";
+  return L"Game data: " + shownPath(shown(found.folder) / "data") + L" (" + how + L")";
 }
 
 std::wstring gameFolderMissingMessage(const GameFolder& found) {
   std::wstring text = L"ERROR: the game's data folder is missing; looked for";
   for (size_t i = 0; i < found.tried.size(); ++i)
-    text += (i == 0 ? L" " : L", ") + widePath(shown(found.tried[i]));
+    text += (i == 0 ? L" " : L", ") + shownPath(shown(found.tried[i]));
   if (found.tried.empty()) text += L" nothing (the program's folder is unknown)";
   return text + L" (reinstall the game)";
 }

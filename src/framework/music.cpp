@@ -67,7 +67,7 @@ void MusicManager::parsePlaylists(const std::string& text, std::map<int, std::st
     if (!parseInt(line.substr(0, semi), id)) continue;
     const std::string path = line.substr(semi + 1);
     if (!out.emplace(id, path).second) continue;  // the first path of an id stays
-    if (log) logLine(format(textBase().getText("playlist_%d:_%s"), id, path));
+    if (log) logLine(format(textBase().getText("playlist_%d:_%s"), id, escapedText(fromUtf8(path))));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "core/format.h"
 #include "core/ini.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "core/textbase.h"
 #include "framework/framework.h"
 #include "platform/app.h"
@@ -89,7 +90,7 @@ void fitFirstStartToDesktop(int desktopWidth, int desktopHeight) {
     s.windowed = false;
     ini.setBoolean("Main/Fullscreen", true);
   }
-  if (!ini.save()) logLine(format(L"WARNING: cannot write %s", ini.fileName));
+  if (!ini.save()) logLine(format(L"WARNING: cannot write %s", escapedText(ini.fileName)));
 }
 
 std::wstring fogRangeText(int range) {
@@ -119,7 +120,7 @@ void loadSettings() {
     if (!g_settings.savesInUserFolder && ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0) {
       logLine(format(L"WARNING: CoreSettings.ini keeps the saves in the game folder %s, which is not writable; "
                      L"they stay in the user folder %s",
-                     widePath(std::filesystem::current_path(ec)), widePath(userFolder())));
+                     shownPath(std::filesystem::current_path(ec)), shownPath(userFolder())));
       g_settings.savesInUserFolder = true;
     }
     setSavesInUserFolder(g_settings.savesInUserFolder);
@@ -131,7 +132,7 @@ void loadSettings() {
   if (!std::filesystem::exists(file, ec) && std::filesystem::exists(shipped, ec) &&
       !std::filesystem::equivalent(folder, ".", ec)) {
     if (!std::filesystem::copy_file(shipped, file, ec))
-      logLine(format(L"WARNING: cannot copy Settings.ini to %s", widePath(file)));
+      logLine(format(L"WARNING: cannot copy Settings.ini to %s", shownPath(file)));
   }
   cIniFile& ini = settingsStore();
   // A first start has no file yet: that is not an error of the INI reader.
@@ -143,7 +144,7 @@ void loadSettings() {
   }
   if (!loaded) {
     // Every key below takes its default; the file is written from them.
-    logLine(format(L"Settings file %s not found, using the defaults", widePath(file)));
+    logLine(format(L"Settings file %s not found, using the defaults", shownPath(file)));
     ini.fileName = widePath(file);
     ini.loaded = true;
     ini.setAutoCreate(true);
@@ -208,7 +209,7 @@ void loadSettings() {
   loadDelayValues(ini);
   s.showLossesInMen = ini.getBoolean("InterfaceSettings/ShowLossesInMen", false);
 
-  if (!loaded && !ini.save()) logLine(format(L"WARNING: cannot write %s", widePath(file)));
+  if (!loaded && !ini.save()) logLine(format(L"WARNING: cannot write %s", shownPath(file)));
 }
 
 void saveMapZoom(float zoomFactor) {

@@ -322,7 +322,7 @@ void loadUnitSkin(std::wstring_view name) {
     if (readFile(fsPath(folder + file), bytes)) {
       parseUnitSets(bytes, kind, g_unitSkin);
     } else {
-      logLine(format(L"ERROR during opening CSV file %s", folder + file));
+      logLine(format(L"ERROR during opening CSV file %s", escapedText(folder + file)));
       for (auto& s : g_unitSkin.sets[static_cast<std::size_t>(kind)]) s = sUnitSet();
     }
   }

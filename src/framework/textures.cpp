@@ -6,6 +6,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "framework/framework.h"
 
 namespace {
@@ -40,7 +41,7 @@ int cTexture::adopt(std::wstring_view path, std::shared_ptr<gfx::Texture> decode
   mip_ = static_cast<std::uint8_t>(mip);
   path_.assign(path);
   texture_ = std::move(decoded);
-  logLine(format(L"Loading file \"%s\" (%i) %s", path_, mip, texture_ ? L"[OK]" : L"[FAILED]"));
+  logLine(format(L"Loading file \"%s\" (%i) %s", vsk::escapedText(path_), mip, texture_ ? L"[OK]" : L"[FAILED]"));
   return texture_ ? 0 : -1;
 }
 

@@ -65,7 +65,7 @@ bool UiDumpFile::update() {
   std::string text = collectUiDump();
   if (text == written_) return true;
   if (!writeWholeFile(path_, text)) {
-    if (!failed_) logLine(format(L"WARNING: cannot write the screen dump %hs", path_.string()));
+    if (!failed_) logLine(format(L"WARNING: cannot write the screen dump %s", shownPath(path_)));
     failed_ = true;
     return false;
   }

@@ -6,6 +6,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "framework/framework.h"
 #include "framework/settings.h"
 #include "platform/app.h"
@@ -26,7 +27,7 @@ bool cVideoPlayer::open(std::wstring_view path) {
   playing_ = false;
   video_ = video::videoBackend().open(path);
   if (!video_) {
-    logLine(format(L"-----Could not open video file: %ls", path));
+    logLine(format(L"-----Could not open video file: %ls", escapedText(path)));
     return false;
   }
   video_->setVolume(videoMixerVolume(volumeMb_));
@@ -78,10 +79,10 @@ void playIntroVideoList(std::span<const wchar_t* const> files) {
   for (const wchar_t* file : files) {
     cVideoPlayer player;
     if (!player.open(file)) {
-      logLine(format(L"Loading intro movie from %ls [FAILED]", file));
+      logLine(format(L"Loading intro movie from %ls [FAILED]", escapedText(file)));
       continue;
     }
-    logLine(format(L"Loading intro movie from %ls [OK]", file));
+    logLine(format(L"Loading intro movie from %ls [OK]", escapedText(file)));
     player.setVolume(static_cast<int>(std::lround(settings().musicVolume * 100.0f)));
     player.play();
     do {

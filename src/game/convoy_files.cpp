@@ -10,7 +10,7 @@
 
 void cConvoysManager::loadConvoys(const std::wstring& pathFormat) {
   const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathFormat, L"convoys.csv")));
-  vsk::logLine(L"Opening the convoys file " + vsk::widePath(path));
+  vsk::logLine(L"Opening the convoys file " + vsk::shownPath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   vsk::logLine(L"Otwarcie OK");

@@ -129,10 +129,11 @@ bool startSavedGameFromEnvironment(const char* env, void (*installEvents)(cGra&)
   const std::filesystem::path folder = vsk::fsPath(vsk::fromUtf8(env));
   std::error_code ec;
   if (!std::filesystem::is_regular_file(folder / "Info.ini", ec)) {
-    vsk::logErrorLine(vsk::format(L"ERROR: VSK_START_SAVE names no saved game: %s", vsk::fromUtf8(env)));
+    vsk::logErrorLine(
+        vsk::format(L"ERROR: VSK_START_SAVE names no saved game: %s", vsk::escapedText(vsk::fromUtf8(env))));
     return false;
   }
-  vsk::logLine(vsk::format(L"Developer start of the saved game %s", vsk::widePath(folder)));
+  vsk::logLine(vsk::format(L"Developer start of the saved game %s", vsk::shownPath(folder)));
   cGra* game = loadGame({folder, load_mode::kSavedGame}, installEvents);
   if (!game->hasHumanCountry())
     if (cCountry* player = game->getCountry(1)) player->humanControlled = true;
@@ -154,7 +155,7 @@ bool startGameFromEnvironment(void (*installEvents)(cGra&)) {
   const std::filesystem::path folder = vsk::joinSafe(vsk::fsPath(L"data\\scenarios"), name, "start scenario");
   std::error_code ec;
   if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
-    vsk::logErrorLine(vsk::format(L"ERROR: VSK_START_SCENARIO names no scenario folder: %s", name));
+    vsk::logErrorLine(vsk::format(L"ERROR: VSK_START_SCENARIO names no scenario folder: %s", vsk::escapedText(name)));
     return false;
   }
   vsk::logLine(vsk::format(L"Developer start of scenario %s", name));

@@ -113,7 +113,7 @@ void parseFleets(std::string_view text, std::list<cFleet*>& target, int countryC
 
 void cGra::loadFleets(const std::wstring& pathFormat, vsk::GameList<cFleet*>& target) {
   const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(vsk::fillPathPattern(pathFormat, L"fleets.csv")));
-  vsk::logLine(L"Opening the fleets file " + vsk::widePath(path));
+  vsk::logLine(L"Opening the fleets file " + vsk::shownPath(path));
   cCsvReader csv;
   if (!csv.openPath(path)) vsk::fatalCannotOpen(path);
   vsk::logLine(L"Otwarcie OK");
@@ -156,7 +156,7 @@ void cGra::checkFleetNodes() {
 bool cGameSaver::writeFleets(const std::wstring& folder) {
   if (!gGra) return false;
   const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(folder + L"\\fleets.csv"));
-  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::widePath(path)));
+  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::shownPath(path)));
   if (!vsk::writeWholeFile(path, fleetsCsvText(gGra->fleets))) {
     vsk::fatalError(L"Error opening file for writing", 1);
     return false;

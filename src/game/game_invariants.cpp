@@ -11,6 +11,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "game/gra.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
@@ -277,7 +278,7 @@ void cGra::enforceInvariants(const char* stage) const {
   std::vector<std::wstring> problems;
   if (checkInvariants(problems)) return;
   for (const std::wstring& line : problems) vsk::logLine(L"ERROR: " + line);
-  vsk::fatalError(vsk::format("ERROR: the game in %s is inconsistent %hs: %s%hs", gameFolder, stage, problems.front(),
-                              problems.size() > 1 ? " (and more; see the log)" : ""),
+  vsk::fatalError(vsk::format("ERROR: the game in %s is inconsistent %hs: %s%hs", vsk::escapedText(gameFolder), stage,
+                              problems.front(), problems.size() > 1 ? " (and more; see the log)" : ""),
                   1);
 }

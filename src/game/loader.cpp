@@ -69,10 +69,11 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   // The scenario name leads to the scenario's own folder: a name from a
   // received save must stay one folder name under data/scenarios.
   if (!vsk::checkSafeName(scenarioName, "scenario name"))
-    vsk::fatalError(vsk::format("ERROR: Info.ini names an unusable scenario \"%s\"", scenarioName), 1);
+    vsk::fatalError(vsk::format("ERROR: Info.ini names an unusable scenario \"%s\"",
+                                vsk::escapedText(scenarioName)), 1);
   if (std::error_code ec; !std::filesystem::is_directory(scenarioFolder(), ec))
     vsk::fatalError(vsk::format("ERROR: Info.ini: Save/ScenarioName is \"%s\", which is not a folder of data/scenarios",
-                                scenarioName),
+                                vsk::escapedText(scenarioName)),
                     1);
   scenarioPathFormat = vsk::widePath(scenarioFolder()) + L"/%s";
 

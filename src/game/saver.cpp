@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/save_folder.h"
+#include "core/text.h"
 #include "core/textbase.h"
 #include "game/ai_thread.h"
 #include "game/fleet_files.h"
@@ -164,7 +165,7 @@ bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
   failure_.clear();
   const std::filesystem::path folder = saveFolderPath(L"Saves", name, "save name");
   if (folder.empty()) {
-    failure_ = vsk::format("\"%s\" cannot be a save name", trimmed(name));
+    failure_ = vsk::format("\"%s\" cannot be a save name", vsk::escapedText(trimmed(name)));
     return false;
   }
   if (!saveAll(folder)) return false;
@@ -190,7 +191,8 @@ bool cGameSaver::savePBEMGame() {
   const cGra* g = gGra;
   const std::filesystem::path folder = g ? pbemTurnFolder(*g) : std::filesystem::path();
   if (folder.empty()) {
-    failure_ = g ? vsk::format("\"%s\" cannot be a PBEM game name", g->pbemGameName) : L"there is no game to save";
+    failure_ = g ? vsk::format("\"%s\" cannot be a PBEM game name", vsk::escapedText(g->pbemGameName))
+                 : L"there is no game to save";
     return false;
   }
   vsk::logLine(vsk::format("Saving PBEM game in %s", vsk::shownPath(folder)));

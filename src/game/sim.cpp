@@ -89,7 +89,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
       std::error_code error;
       fs::create_directories(saves->path, error);
       if (error) {
-        result.error = vsk::format("cannot create the save folder %s", vsk::widePath(saves->path));
+        result.error = vsk::format("cannot create the save folder %s", vsk::shownPath(saves->path));
         return result;
       }
     }
@@ -119,7 +119,7 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
         std::vector<std::string> fieldsBefore;
         if (options.listReloadDifferences) fieldsBefore = gameFieldLines(*game);
         if (!game->saver->saveAll(saves->path)) {
-          result.error = vsk::format("saving into %s failed", vsk::widePath(saves->path));
+          result.error = vsk::format("saving into %s failed", vsk::shownPath(saves->path));
           return result;
         }
         game.reset();

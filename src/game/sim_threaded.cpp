@@ -224,7 +224,7 @@ class ThreadedRun {
     std::error_code error;
     fs::create_directories(saveFolder_, error);
     if (!error) return true;
-    result_.error = vsk::format("cannot create the save folder %s", vsk::widePath(saveFolder_));
+    result_.error = vsk::format("cannot create the save folder %s", vsk::shownPath(saveFolder_));
     return false;
   }
 
@@ -312,7 +312,7 @@ class ThreadedRun {
 
   bool reload() {
     if (!game_->saver->saveAll(saveFolder_)) {
-      result_.error = vsk::format("saving into %s failed", vsk::widePath(saveFolder_));
+      result_.error = vsk::format("saving into %s failed", vsk::shownPath(saveFolder_));
       return false;
     }
     game_.reset();

@@ -399,7 +399,7 @@ void endHumanTurn() {
     const std::filesystem::path folder = cGameSaver::pbemTurnFolder(*game);
     const std::wstring text = vsk::format(saveText("pbem_turn_end_message"), game->pbemGameName,
                                           player ? player->name : missing, player ? player->email : missing,
-                                          viewed->getLocalizedName(), vsk::widePath(folder));
+                                          viewed->getLocalizedName(), vsk::shownPath(folder));
     game->pbemTurnHandedOver = true;
     p.showTextDialog(text, saveText("pbem_turn_end_title"), 684);
     return;

@@ -25,7 +25,7 @@
 namespace {
 
 void openOrDie(cCsvReader& csv, const std::filesystem::path& path) {
-  vsk::logLine(L"Opening " + vsk::widePath(path));
+  vsk::logLine(L"Opening " + vsk::shownPath(path));
   if (!csv.openPath(path)) vsk::fatalCannotOpen(path);
 }
 
@@ -476,7 +476,7 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
 void cGra::loadUnitNames(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "unit_names.csv";
   // Read once: the same bytes are parsed and kept for the save.
-  vsk::logLine(vsk::format("Otwieram plik %s", vsk::widePath(path)));
+  vsk::logLine(vsk::format("Otwieram plik %s", vsk::shownPath(path)));
   if (!vsk::readWholeFile(path, unitNames)) vsk::fatalCannotOpen(path);
   vsk::logLine(L"Otwarcie OK");
   cCsvReader csv;

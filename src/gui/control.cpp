@@ -23,13 +23,7 @@ CDXUTControl::~CDXUTControl() {
   if (g.hintBox.control() == this) g.hintBox.setControl(nullptr);
   if (g.focus == this) g.focus = nullptr;
   // Only this control's own entry: other controls may share the id.
-  auto [first, last] = g.idIndex.equal_range(id_);
-  for (auto it = first; it != last; ++it) {
-    if (it->second == this) {
-      g.idIndex.erase(it);
-      break;
-    }
-  }
+  g.idIndex.remove(id_, this);
 }
 
 void CDXUTControl::refresh() {

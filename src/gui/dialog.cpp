@@ -89,7 +89,7 @@ long CDXUTDialog::addControl(T* c, int id, int x, int y, int w, int h, unsigned 
     return hr;
   }
   controls_.push_back(c);
-  guiState().idIndex.emplace(id, c);
+  guiState().idIndex.add(id, c);
   c->setLocation(x, y);
   c->setSize(w, h);
   c->setHotkey(hotkey);

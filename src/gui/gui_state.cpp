@@ -7,6 +7,43 @@
 
 namespace vsk {
 
+ControlIdIndex::ControlIdIndex(const ControlIdIndex& other) {
+  const std::lock_guard lock(other.mutex_);
+  entries_ = other.entries_;
+}
+
+ControlIdIndex& ControlIdIndex::operator=(const ControlIdIndex& other) {
+  if (this != &other) {
+    const std::scoped_lock lock(mutex_, other.mutex_);
+    entries_ = other.entries_;
+  }
+  return *this;
+}
+
+void ControlIdIndex::add(int id, CDXUTControl* control) {
+  const std::lock_guard lock(mutex_);
+  entries_.emplace(id, control);
+}
+
+void ControlIdIndex::remove(int id, const CDXUTControl* control) {
+  const std::lock_guard lock(mutex_);
+  auto [first, last] = entries_.equal_range(id);
+  for (auto it = first; it != last; ++it) {
+    if (it->second == control) {
+      entries_.erase(it);
+      return;
+    }
+  }
+}
+
+std::vector<CDXUTControl*> ControlIdIndex::find(int id) const {
+  const std::lock_guard lock(mutex_);
+  std::vector<CDXUTControl*> out;
+  auto [first, last] = entries_.equal_range(id);
+  for (auto it = first; it != last; ++it) out.push_back(it->second);
+  return out;
+}
+
 GuiState::GuiState()
     : clock([] { return monotonicSeconds(); }), keyDown([](unsigned vk) { return app().isKeyDown(vk); }) {}
 

@@ -3,11 +3,16 @@
 // the control and caption drags, the control id index, the scroll-bar thumb
 // drag, the tooltip box and the clock and key states the controls read.
 //
-// Dialogs may be built on the worker thread: the id index, the focus and
-// hover pointers and the resource manager change only under the game lock,
-// which the frame render and the GUI input routing also hold.
+// Dialogs may be built on the worker thread, under the game lock, which the
+// frame render also holds. The main thread makes and deletes dialogs and
+// menus without it too (input handlers, the end of a pass), so the one
+// structure both threads change, the control id index, has a lock of its
+// own. The focus, hover and drag state stay the main thread's: a dialog built
+// on the worker does not take the focus.
 #include <functional>
 #include <map>
+#include <mutex>
+#include <vector>
 
 #include "gui/hint_box.h"
 
@@ -64,6 +69,26 @@ enum : int {
 
 namespace vsk {
 
+// Control id -> control, across all dialogs; several controls may share an
+// id. Every operation takes the index's own lock (a leaf: nothing else is
+// taken under it).
+class ControlIdIndex {
+ public:
+  ControlIdIndex() = default;
+  ControlIdIndex(const ControlIdIndex& other);
+  ControlIdIndex& operator=(const ControlIdIndex& other);
+
+  void add(int id, CDXUTControl* control);
+  // Removes this control's own entry only.
+  void remove(int id, const CDXUTControl* control);
+  // The controls of the id, oldest first.
+  std::vector<CDXUTControl*> find(int id) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::multimap<int, CDXUTControl*> entries_;
+};
+
 struct GuiState {
   GuiState();
 
@@ -72,8 +97,8 @@ struct GuiState {
   bool controlDragging = false;
   int dragStartX = 0, dragStartY = 0;  // 0, 0: no start point
   bool captionDrag = false;
-  std::multimap<int, CDXUTControl*> idIndex;  // control id -> control, across all dialogs
-  bool thumbDragging = false;                 // one scroll-bar thumb at a time
+  ControlIdIndex idIndex;
+  bool thumbDragging = false;  // one scroll-bar thumb at a time
   int thumbGrabOffset = 0;
   bool comboPageSet = false;  // the first combo box drawn set its page size again
   bool listPageSet = false;   // likewise the first list box

@@ -8,6 +8,7 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/save_folder.h"
+#include "core/text.h"
 #include "core/textbase.h"
 #include "events/events.h"
 #include "framework/framework.h"
@@ -156,7 +157,7 @@ fs::path cListMenu::listedFolder() const {
   const fs::path folder = vsk::getMyGamesFolder() / (listMode_ == kSaves ? "Saves" : "PBEM Saves");
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) vsk::logLine(vsk::format("-- cannot create the folder %s", vsk::widePath(folder)));
+  if (ec) vsk::logLine(vsk::format("-- cannot create the folder %s", vsk::shownPath(folder)));
   return folder;
 }
 
@@ -231,7 +232,7 @@ void cListMenu::fillList() {
 
 bool cListMenu::addEntry(const std::wstring& folderName, std::wstring& matchText) {
   matchText.clear();
-  vsk::logLine(L"----- Adding scenario: " + folderName);
+  vsk::logLine(L"----- Adding scenario: " + vsk::escapedText(folderName));
   const fs::path folder = listedFolder() / vsk::fsPath(folderName);
   const bool saves = listMode_ == kSaves || listMode_ == kPbemSaves;
   if (saves) {
@@ -239,11 +240,12 @@ bool cListMenu::addEntry(const std::wstring& folderName, std::wstring& matchText
     // under a name the game would not save as, is damaged and left out (the
     // loader would refuse it).
     if (const fs::path link = vsk::findLinkInFolder(folder); !link.empty()) {
-      vsk::logLine(vsk::format("WARNING: the saved game %s is damaged and left out: %s is a link", folderName,
-                               vsk::widePath(link)));
-      leftOut_.push_back(link == folder ? vsk::format(listText("saved_game_left_out_%s_is_link"), folderName)
-                                        : vsk::format(listText("saved_game_left_out_%s_link_%s"), folderName,
-                                                      vsk::widePath(link.filename())));
+      const std::wstring shown = vsk::escapedText(folderName);
+      vsk::logLine(vsk::format("WARNING: the saved game %s is damaged and left out: %s is a link", shown,
+                               vsk::shownPath(link)));
+      leftOut_.push_back(link == folder ? vsk::format(listText("saved_game_left_out_%s_is_link"), shown)
+                                        : vsk::format(listText("saved_game_left_out_%s_link_%s"), shown,
+                                                      vsk::shownPath(link.filename())));
       return false;
     }
     if (!vsk::checkSafeName(folderName, "saved game folder")) return false;
@@ -393,7 +395,7 @@ void cListMenu::onGuiEvent(int event, int controlId, void*) {
       } else if (event == EVENT_LISTBOX_ITEM_DBLCLK && kind_ != Kind::QuickGame && !selectedFolder().empty()) {
         if (kind_ == Kind::Scenario) {
           vsk::logLine(L"sp34");
-          vsk::logLine(vsk::format(listText("loading_scenario_from_%s"), vsk::widePath(selectedFolder())));
+          vsk::logLine(vsk::format(listText("loading_scenario_from_%s"), vsk::shownPath(selectedFolder())));
           start(listMode_ == kNewGames ? load_mode::kNewGame : load_mode::kSavedGame);
         } else {
           start(load_mode::kTutorial);

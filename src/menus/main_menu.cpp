@@ -107,13 +107,13 @@ void cMainMenu::openGuidePage(const char* page) {
   const std::filesystem::path file = std::filesystem::path("data") / "docs" / page;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    vsk::logLine(vsk::format("ERROR: the guide's page %hs is missing", file.string()));
+    vsk::logLine(vsk::format("ERROR: the guide's page %s is missing", vsk::shownPath(file)));
     return;
   }
   const std::filesystem::path opened = std::filesystem::absolute(file, ec);
   if (vsk::app().openPage(opened)) return;
   if (auto* status = dialog_.get<CDXUTStatic>(kStatus, DXUT_CONTROL_STATIC))
-    status->setText(vsk::format(textBase().getText("mainmenu_page_not_opened%s"), vsk::widePath(opened)));
+    status->setText(vsk::format(textBase().getText("mainmenu_page_not_opened%s"), vsk::shownPath(opened)));
 }
 
 void cMainMenu::playCredits() {

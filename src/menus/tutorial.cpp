@@ -1,6 +1,7 @@
 #include "menus/tutorial.h"
 
 #include <charconv>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -34,9 +35,8 @@ constexpr int kAlwaysAllowed[] = {cPauseMenu::kResume, cPauseMenu::kAbandon, cPa
                                   cPauseMenu::kQuestionNo};
 
 bool tutorialControlShown(int controlId) {
-  const auto range = vsk::guiState().idIndex.equal_range(controlId);
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second && it->second->dialog()) return true;
+  for (const CDXUTControl* c : vsk::guiState().idIndex.find(controlId))
+    if (c && c->dialog()) return true;
   return false;
 }
 
@@ -108,7 +108,7 @@ cTutorial::~cTutorial() { destroy(); }
 bool cTutorial::loadMarkers(const fs::path& folder) {
   const fs::path file = folder / "markers.csv";
   vsk::logLine(L"Otwieram plik z markerami");
-  vsk::logLine(vsk::widePath(file));
+  vsk::logLine(vsk::shownPath(file));
   std::vector<Line> lines;
   if (!readLines(file, lines)) {
     vsk::logLine(L"Blad otwarcia pliku! (zapewne nie istnieje)");
@@ -125,7 +125,8 @@ bool cTutorial::loadMarkers(const fs::path& folder) {
     }
     const fs::path picture = ok ? vsk::fsPath(vsk::toNativePath(vsk::fromUtf8(l.fields[1]))) : fs::path();
     if (ok && !safePicturePath(picture)) {
-      vsk::logLine(vsk::format(L"-- marker picture outside the game folder: %s", vsk::fromUtf8(l.fields[1])));
+      vsk::logLine(vsk::format(L"-- marker picture outside the game folder: %s",
+                               vsk::escapedText(vsk::fromUtf8(l.fields[1]))));
       ok = false;
     }
     if (!ok) {
@@ -153,7 +154,7 @@ bool cTutorial::loadSteps(const fs::path& folder) {
   }
   const fs::path file = folder / "tutorial.csv";
   vsk::logLine(L"Otwieram plik z tutorialem");
-  vsk::logLine(vsk::widePath(file));
+  vsk::logLine(vsk::shownPath(file));
   std::vector<Line> lines;
   if (!readLines(file, lines)) {
     vsk::logLine(L"Scenariusz prawdopodobnie nie jest tutorialem");
@@ -350,9 +351,8 @@ void cTutorial::render() {
     return;
   }
   if (s.kind == sTutorialStep::kControl || s.kind == sTutorialStep::kTab || s.kind == sTutorialStep::kRow) {
-    CDXUTControl* c = nullptr;
-    const auto range = vsk::guiState().idIndex.equal_range(s.controlId);
-    for (auto it = range.first; it != range.second && !c; ++it) c = it->second;
+    const std::vector<CDXUTControl*> found = vsk::guiState().idIndex.find(s.controlId);
+    CDXUTControl* c = found.empty() ? nullptr : found.front();
     if (c && c->dialog()) {
       GuiRect r = c->boundingBox();
       if (s.kind == sTutorialStep::kTab) {

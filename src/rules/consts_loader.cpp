@@ -712,7 +712,7 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
   }
 
   Loader loader(*this, global, countryName);
-  loader.fileName = country ? L"consts_" + *countryName + L".ini" : L"consts.ini";
+  loader.fileName = vsk::escapedText(country ? L"consts_" + *countryName + L".ini" : L"consts.ini");
   if (!loader.ini.load(fileName)) {
     if (!country) vsk::logLine(L"ERROR unable to open consts.ini");
     return false;

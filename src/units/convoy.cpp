@@ -162,7 +162,34 @@ int cConvoysManager::addSupplyConvoy(cCity* from, cCity* to, int countryId) {
   return append(convoy);
 }
 
-int cConvoysManager::addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId) {
+bool cConvoysManager::shipsResourcesWithinOneCountry(const cCity& from, const cCity& to) {
+  return from.getControllerId() == to.getControllerId();
+}
+
+const cKonwoj* cConvoysManager::identicalConvoy(int countryId, const cCity* from, const cCity* to, int type,
+                                                const cKonwoj* except) const {
+  if (countryId < 1 || countryId > static_cast<int>(convoys_.size())) return nullptr;
+  for (const cKonwoj* c : convoys_[static_cast<std::size_t>(countryId - 1)])
+    if (c != except && c->from == from && c->to == to && c->type == type) return c;
+  return nullptr;
+}
+
+std::wstring cConvoysManager::cargoRefusal(const cKonwoj& convoy, int type) const {
+  if (!convoy.from || !convoy.to) return {};
+  if (identicalConvoy(convoy.countryId, convoy.from, convoy.to, type, &convoy))
+    return vsk::format(text(type == cKonwoj::kProductionPoints ? "convoys_refused_same_pp_convoy_%s_%s"
+                                                                : "convoys_refused_same_supply_convoy_%s_%s"),
+                       convoy.from->name, convoy.to->name);
+  if (type == cKonwoj::kProductionPoints && shipsResourcesWithinOneCountry(*convoy.from, *convoy.to)) {
+    const cCountry* controller = gGra ? gGra->getCountry(convoy.from->getControllerId()) : nullptr;
+    return vsk::format(text("convoys_refused_pp_within_one_country_%s_%s_%s"), convoy.from->name, convoy.to->name,
+                       controller ? controller->getLocalizedName() : std::wstring());
+  }
+  return {};
+}
+
+int cConvoysManager::addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId,
+                                           std::wstring* why) {
   // The convoys file refuses a convoy that leaves and arrives at one port.
   if (departureNode == destinationNode) {
     vsk::logFormat("ERROR: New convoy leaves from and goes to the same sea node %i", departureNode);
@@ -191,6 +218,13 @@ int cConvoysManager::addConvoyBetweenNodes(int departureNode, int destinationNod
     vsk::logFormat("ERROR: New convoy has destination sea node with ID=%i, there's no port city for this "
                    "sea node!",
                    destinationNode);
+    return -1;
+  }
+  if (identicalConvoy(countryId, from, to, cKonwoj::kSupply)) {
+    vsk::logFormat("New convoy of country %i from %s to %s refused: the country has one already", countryId,
+                   from->name, to->name);
+    if (why)
+      *why = vsk::format(text("convoys_refused_same_supply_convoy_%s_%s"), from->name, to->name);
     return -1;
   }
   auto* convoy = new cKonwoj();
@@ -392,7 +426,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
   // A destination without a controller is not enemy-held.
   if (convoyAtWar(owner->id, toController))
     return refuseForGood(fmt("convoy_not_executed:_%s_is_controlled_by_enemy.", to.name));
-  if (resources && fromController == toController)
+  if (resources && shipsResourcesWithinOneCountry(from, to))
     return refuseForGood(fmt("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_one_"
                       "country_is_not_needed.",
                       from.name, to.name, ownerName));

@@ -64,8 +64,10 @@ class cConvoysManager {
   // A supply convoy of the country between two port cities; its value is the
   // gap between the maximum supply and the destination's supply.
   int addSupplyConvoy(cCity* from, cCity* to, int countryId);
-  // A supply convoy of value 0 between the port cities of two sea nodes.
-  int addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId);
+  // A supply convoy of value 0 between the port cities of two sea nodes: the
+  // player's new convoy. One the country already has (the same ports and
+  // cargo) is refused, with the reason in `why` for the player.
+  int addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId, std::wstring* why = nullptr);
   // A convoy of the type and value between the cities of two hexes.
   int addConvoy(int countryId, int type, int value, int fromX, int fromY, int toX, int toY);
   // Removes the country's convoys of the type between the two cities; all
@@ -77,6 +79,19 @@ class cConvoysManager {
   bool moveConvoy(int countryId, int convoyId, int delta);
   bool deleteConvoy(int countryId, int convoyId);
   bool hasConvoyTo(const cCity* city, int countryId) const;
+
+  // The rules a convoy's kind must keep, written once for the player's
+  // convoys manager and the execution at the end of impulse.
+  // Production points are not shipped between two cities of one controller.
+  static bool shipsResourcesWithinOneCountry(const cCity& from, const cCity& to);
+  // Another convoy of the country (not `except`) with the same ports and
+  // cargo, or null.
+  const cKonwoj* identicalConvoy(int countryId, const cCity* from, const cCity* to, int type,
+                                 const cKonwoj* except = nullptr) const;
+  // Why the player may not give the convoy the cargo `type` (already a
+  // convoy of the country, production points within one country), in the
+  // player's words; empty when it may.
+  std::wstring cargoRefusal(const cKonwoj& convoy, int type) const;
 
   // Mark 0x8000 on the player-unit hex of the ports a convoy may leave from
   // (held by the country or an ally), or, for the destinations, of the ports

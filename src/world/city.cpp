@@ -121,7 +121,7 @@ bool cMap::isEnemyUnitNear(int countryId, int column, int row) const {
 namespace vsk {
 
 void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cCity*>& cities) {
-  logLine(L"Opening the cities file " + widePath(path));
+  logLine(L"Opening the cities file " + shownPath(path));
   cCsvReader reader;
   if (!reader.openPath(path)) fatalCannotOpen(path);
 
@@ -210,7 +210,7 @@ std::string citiesFileText(const std::vector<cCity*>& cities) {
 
 void writeCitiesFile(const std::filesystem::path& path, const std::vector<cCity*>& cities) {
   logLine(L"Opening file for writing...");
-  logLine(widePath(path));
+  logLine(shownPath(path));
   if (!writeWholeFile(path, citiesFileText(cities))) {
     fatalError(L"Error opening file for writing", 1);
   }

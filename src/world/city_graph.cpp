@@ -95,7 +95,7 @@ void cCityGraph::loadCitiesDiagram(const std::wstring& pathPattern) {
 }
 
 void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& map) {
-  vsk::logLine(L"Opening the cities diagram " + vsk::widePath(path));
+  vsk::logLine(L"Opening the cities diagram " + vsk::shownPath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) {
     clear();
@@ -168,7 +168,7 @@ std::string cCityGraph::citiesDiagramFileText() const {
 void cCityGraph::writeCitiesDiagram(const std::filesystem::path& folder) const {
   const std::filesystem::path path = folder / "cities_diagram.csv";
   vsk::logLine(L"Opening file for writing...");
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(vsk::shownPath(path));
   if (!vsk::writeWholeFile(path, citiesDiagramFileText())) {
     vsk::fatalError(L"Error opening file for writing", 1);
   }

@@ -61,7 +61,7 @@ bool cMap::loadEyecandies(std::wstring_view folder, const wchar_t* skin) {
   std::filesystem::path file = vsk::joinSafe(vsk::fsPath(folder), fileName, "decorations file");
   if (file.empty() || !vsk::readWholeFile(file, bytes)) {
     vsk::logLine(L"ERROR unable to load eyecandies data:");
-    vsk::logLine(path);
+    vsk::logLine(vsk::escapedText(path));
     return false;
   }
 
@@ -80,7 +80,8 @@ bool cMap::loadEyecandies(std::wstring_view folder, const wchar_t* skin) {
     const std::vector<std::string> f = splitDecorFields(line);
     if (f.size() < 9) {
       // Lines with fewer than nine numbers name no complete decoration.
-      vsk::logLine(vsk::format(L"WARNING incorrect entry in %s/eyecandies.csv:\n%s", folder, vsk::fromUtf8(line)));
+      vsk::logLine(vsk::format(L"WARNING incorrect entry in %s/eyecandies.csv:\n%s", vsk::escapedText(folder),
+                               vsk::escapedText(vsk::fromUtf8(line))));
     } else {
       int v[9];
       int parsed = 0;
@@ -90,7 +91,8 @@ bool cMap::loadEyecandies(std::wstring_view folder, const wchar_t* skin) {
         if (isInside(v[0], v[1])) {
           rec = &decorations[static_cast<std::size_t>(v[1]) * width + v[0]];
         } else {
-          vsk::logLine(vsk::format(L"WARNING decoration outside the map at (%i,%i) in %s", v[0], v[1], folder));
+          vsk::logLine(vsk::format(L"WARNING decoration outside the map at (%i,%i) in %s", v[0], v[1],
+                                   vsk::escapedText(folder)));
         }
       }
       if (rec) {

@@ -140,7 +140,7 @@ std::string cMap::serializeMapFile() const {
 bool cMap::save(const std::filesystem::path& folder, std::wstring_view fileName) const {
   const std::filesystem::path path = folder / vsk::fsPath(fileName);
   if (!vsk::writeWholeFile(path, serializeMapFile())) {
-    vsk::logLine(vsk::format("Saving map to \"%s\" FAILED", vsk::widePath(path)));
+    vsk::logLine(vsk::format("Saving map to \"%s\" FAILED", vsk::shownPath(path)));
     return false;
   }
   return true;
@@ -148,7 +148,7 @@ bool cMap::save(const std::filesystem::path& folder, std::wstring_view fileName)
 
 cMap::cMap(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "map.ksx";
-  const std::wstring shown = vsk::widePath(path);
+  const std::wstring shown = vsk::shownPath(path);
   vsk::logLine(L"------ Loading map ------");
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) {

@@ -172,7 +172,7 @@ void cSeaGraph::loadSeaNodes(const std::wstring& pathPattern, cMap& map, const s
 }
 
 void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, const std::vector<cCity*>& cities) {
-  vsk::logLine(L"Opening the sea nodes file " + vsk::widePath(path));
+  vsk::logLine(L"Opening the sea nodes file " + vsk::shownPath(path));
   cCsvReader reader;
   if (!reader.openPath(path)) {
     clear();
@@ -269,7 +269,7 @@ void cSeaGraph::loadSeaEdges(const std::wstring& scenarioName) {
 }
 
 void cSeaGraph::readSeaEdgesFile(const std::filesystem::path& path) {
-  vsk::logLine(L"Opening the sea edges file " + vsk::widePath(path));
+  vsk::logLine(L"Opening the sea edges file " + vsk::shownPath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
 
@@ -325,7 +325,7 @@ std::string cSeaGraph::seaNodesFileText() const {
 void cSeaGraph::writeSeaNodes(const std::filesystem::path& folder) const {
   const std::filesystem::path path = folder / "sea_nodes.csv";
   vsk::logLine(L"Opening file for writing...");
-  vsk::logLine(vsk::widePath(path));
+  vsk::logLine(vsk::shownPath(path));
   if (!vsk::writeWholeFile(path, seaNodesFileText())) {
     vsk::fatalError(L"Error opening file for writing", 1);
   }

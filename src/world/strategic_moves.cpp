@@ -358,7 +358,7 @@ bool cStrategicMovesManager::writeTopographyFile(const std::filesystem::path& fo
 
 void cStrategicMovesManager::readTopographyFile(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "topography.csv";
-  vsk::logLine(L"Opening the topography file " + vsk::widePath(path));
+  vsk::logLine(L"Opening the topography file " + vsk::shownPath(path));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   parseTopography(bytes);

@@ -2,6 +2,7 @@
 #include "dialogs/convoys_dialog.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
 #include "game/map_actions.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
@@ -16,7 +17,8 @@ using namespace vsk::test;
 namespace {
 
 // Three ports on the sea column: size 2, 3 and 4; the country's rules give
-// 5 PP and 10 STP per port size.
+// 5 PP and 10 STP per port size. Ports 1 and 3 are the country's own, port 2
+// is held by nobody.
 class ConvoysDialog : public GameDialogFixture {
  protected:
   void SetUp() override {
@@ -38,6 +40,9 @@ class ConvoysDialog : public GameDialogFixture {
       n.sizeMax = n.sizeCurrent = i + 2;
       game.seaGraph.nodes().push_back(n);
     }
+    game.map->getHex(3, 1)->controller = 0;
+    game.map->getHex(3, 0)->controller = 1;
+    game.map->getHex(3, 2)->controller = 1;
     savedState = dialogState();
   }
   void TearDown() override {
@@ -75,7 +80,7 @@ TEST_F(ConvoysDialog, MovesStopAtTheEndsAndATypeChangeFollowsTheMovedConvoy) {
 
   // New convoys grow the list under the selection; the type change still
   // reaches the moved convoy (port size 2 x 5 PP).
-  for (int i = 0; i < 40; ++i) add(3, 1);
+  for (int i = 0; i < 40; ++i) game.convoys->addConvoy(1, cKonwoj::kSupply, 0, 3, 2, 3, 0);
   click(cDialogKonwojow::kTypePP);
   EXPECT_EQ(convoys()[1]->type, cKonwoj::kProductionPoints);
   EXPECT_EQ(convoys()[1]->value, 10);
@@ -136,6 +141,75 @@ TEST_F(ConvoysDialog, DeletingTheLastConvoyLeavesOnlyNewAndAuto) {
   for (int id : {cDialogKonwojow::kNew, cDialogKonwojow::kAuto, cDialogKonwojow::kExit}) EXPECT_TRUE(enabled(id)) << id;
 }
 
+// A convoy the country has already (the same ports and cargo) and production
+// points between two ports of one controller are refused when the player
+// makes them, with the reason, where the end of the impulse would only have
+// refused to run them; other cargo changes and routes stand.
+TEST_F(ConvoysDialog, TheSameConvoyTwiceAndProductionPointsWithinOneCountryAreRefusedWithTheReason) {
+  add(1, 2);
+  add(1, 3);
+  pushDialog(new cDialogKonwojow());
+  const auto refusal = [&]() -> std::wstring {
+    auto* box = topAs<cDialogTekstowy>();
+    if (!box) return L"<none>";
+    const std::wstring text = static_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText))->getText();
+    click(box->okId());
+    return text;
+  };
+
+  // New, by the port picks.
+  struct Pick {
+    const char* what;
+    int departure, destination;
+    std::size_t convoysAfter;
+    const wchar_t* says;  // empty: made, no message
+  };
+  for (const Pick& p : {Pick{"the same ports", 1, 2, 2, L"convoys_refused_same_supply_convoy_City3_0_City3_1"},
+                        Pick{"the way back", 2, 1, 3, L""}}) {
+    SCOPED_TRACE(p.what);
+    click(cDialogKonwojow::kNew);
+    presentation.pickConvoyPort(p.departure, true);
+    presentation.pickConvoyPort(p.destination, false);
+    EXPECT_EQ(refusal(), *p.says ? std::wstring(p.says) : L"<none>");
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(convoys().size(), p.convoysAfter);
+    EXPECT_EQ(list()->getSize(), static_cast<int>(p.convoysAfter));
+  }
+
+  // The cargo of the selected convoy.
+  struct Cargo {
+    const char* what;
+    int row;
+    int press;
+    int typeAfter;
+    const wchar_t* says;
+  };
+  for (const Cargo& c :
+       {Cargo{"production points between ports of one controller", 1, cDialogKonwojow::kTypePP, cKonwoj::kSupply,
+              L"convoys_refused_pp_within_one_country_City3_0_City3_2_C1"},
+        Cargo{"production points to a port of another", 0, cDialogKonwojow::kTypePP, cKonwoj::kProductionPoints, L""},
+        Cargo{"supplies again", 0, cDialogKonwojow::kTypeSupply, cKonwoj::kSupply, L""},
+        Cargo{"production points on the way back", 2, cDialogKonwojow::kTypePP, cKonwoj::kProductionPoints, L""}}) {
+    SCOPED_TRACE(c.what);
+    selectRow(c.row);
+    const cKonwoj* convoy = dialog()->selectedConvoy();
+    ASSERT_NE(convoy, nullptr);
+    click(c.press);
+    EXPECT_EQ(convoy->type, c.typeAfter);
+    EXPECT_EQ(refusal(), *c.says ? std::wstring(c.says) : L"<none>");
+    const auto* pp = static_cast<CDXUTRadioButton*>(control(cDialogKonwojow::kTypePP));
+    EXPECT_EQ(pp->getChecked(), c.typeAfter == cKonwoj::kProductionPoints) << "the radio shows the cargo";
+  }
+  // Two convoys of production points on one route are one too many.
+  game.convoys->addConvoy(1, cKonwoj::kProductionPoints, 5, 3, 0, 3, 1);
+  selectRow(0);
+  click(cDialogKonwojow::kTypeSupply);
+  ASSERT_EQ(convoys()[0]->type, cKonwoj::kSupply);
+  click(cDialogKonwojow::kTypePP);
+  EXPECT_EQ(convoys()[0]->type, cKonwoj::kSupply);
+  EXPECT_EQ(refusal(), L"convoys_refused_same_pp_convoy_City3_0_City3_1");
+}
+
 // The map under the hidden dialog: its click on a port ends the pick, as the
 // game's map click does.
 struct PortPickingMap : GameHooks {
@@ -159,22 +233,24 @@ TEST_F(ConvoysDialog, TheDestinationClickLeavesTheControlsUnderThePointerAlone) 
   pushDialog(new cDialogKonwojow());
   PortPickingMap map;
   map.presentation = &presentation;
-  map.destination = 3;
   setCurrentGame(&map);
   struct Case {
     const char* what;
     int control;
+    int departure, destination;  // a route of its own: the same convoy twice is refused
   };
-  for (const Case& c : {Case{"Delete", cDialogKonwojow::kDelete}, Case{"the value slider", cDialogKonwojow::kValue},
-                        Case{"the list", cDialogKonwojow::kList}}) {
+  for (const Case& c : {Case{"Delete", cDialogKonwojow::kDelete, 1, 3},
+                        Case{"the value slider", cDialogKonwojow::kValue, 1, 3},
+                        Case{"the list", cDialogKonwojow::kList, 2, 1}}) {
     SCOPED_TRACE(c.what);
+    map.destination = c.destination;
     selectRow(0);  // the selection shows the controls where they stand
     CDXUTControl* under = control(c.control);
     const GuiRect r = under->dialog()->toScreen(under->boundingBox());
     const int x = (r.left + r.right) / 2, y = c.control == cDialogKonwojow::kList ? r.top + 30 : (r.top + r.bottom) / 2;
     const std::size_t before = convoys().size();
     click(cDialogKonwojow::kNew);
-    presentation.pickConvoyPort(1, true);
+    presentation.pickConvoyPort(c.departure, true);
     clickAt(x, y);
     ASSERT_TRUE(top()->isVisible());
     ASSERT_EQ(convoys().size(), before + 1) << "the new convoy stands";

@@ -231,6 +231,45 @@ TEST(GameLoad, ScenarioSaveReloadSaveIsByteForByte) {
   EXPECT_TRUE(s.log.contains(L"Minimap loaded"));
 }
 
+// A folder above the game whose name holds control characters is shown
+// escaped in every log line that names one of its files, so that no line is
+// split or turned into a terminal's command.
+TEST(GameLoad, AFolderWithControlCharactersIsShownEscapedInEveryLine) {
+  ScenarioCopy s;
+  s.addUnits();
+  const fs::path odd = s.dir.path() / "odd\nplace\x1b[2J";
+  const std::wstring shown = L"odd\\nplace\\x1b[2J";
+  fs::create_directories(odd);
+  fs::rename(s.scenario, odd / "S");
+  {
+    auto game = s.load(odd / "S", load_mode::kNewGame);
+    ASSERT_TRUE(game->saver->saveAll(odd / "A"));
+  }
+  auto game = s.load(odd / "A", load_mode::kSavedGame);
+  ASSERT_TRUE(game->saver->saveAll(odd / "A"));
+
+  std::vector<std::wstring> lines;
+  {
+    const std::lock_guard lock(LogCapture::mutex());
+    lines = LogCapture::lines();
+  }
+  for (const std::wstring& line : lines) {
+    EXPECT_EQ(line.find(L"odd\nplace"), std::wstring::npos) << vsk::toUtf8(vsk::escapedText(line));
+    EXPECT_EQ(line.find(L'\x1b'), std::wstring::npos) << vsk::toUtf8(vsk::escapedText(line));
+  }
+  for (const wchar_t* opening :
+       {L"Opening the cities file ", L"Opening the cities diagram ", L"Opening the countries file ",
+        L"Opening the sea nodes file ", L"Opening the topography file ",
+        L"Opening the relations file ", L"Opening the losses file ", L"Opening the commanders file ",
+        L"Opening the fleets file ", L"Opening the convoys file ", L"Loading INI file ", L"loading_map_from_"}) {
+    SCOPED_TRACE(vsk::toUtf8(opening));
+    const bool named = std::any_of(lines.begin(), lines.end(), [&](const std::wstring& line) {
+      return line.find(opening) != std::wstring::npos && line.find(shown) != std::wstring::npos;
+    });
+    EXPECT_TRUE(named);
+  }
+}
+
 // The dummy country is the players' only in a PBEM game. A save never marks
 // it human elsewhere (the headless driver plays it as one), and a save from
 // before that loads with the computer playing it and one warning.

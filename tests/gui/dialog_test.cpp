@@ -1,5 +1,7 @@
 #include "gui/dialog.h"
 
+#include <vector>
+
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/log_capture.h"
@@ -175,10 +177,7 @@ TEST_F(GuiDialog, RemovingAControlLeavesOthersWithTheSameIdInTheIndex) {
   dialog->addButton(42, L"mine", 0, 0, 10, 10, 0, false, &mine);
   other.addButton(42, L"theirs", 0, 0, 10, 10, 0, false, &theirs);
   dialog->removeControl(42);
-  auto [first, last] = guiState().idIndex.equal_range(42);
-  ASSERT_NE(first, last);
-  EXPECT_EQ(first->second, theirs);
-  EXPECT_EQ(std::next(first), last);
+  EXPECT_EQ(guiState().idIndex.find(42), std::vector<CDXUTControl*>{theirs});
 }
 
 TEST_F(GuiDialog, AnAtFormOutsideTheLayoutTableIsRefusedWithALogLine) {

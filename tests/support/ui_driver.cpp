@@ -81,11 +81,8 @@ bool UiDriver::waitFor(const std::function<bool()>& predicate, int frameBudget) 
 }
 
 CDXUTControl* UiDriver::findControl(int controlId) {
-  const auto range = guiState().idIndex.equal_range(controlId);
-  for (auto it = range.first; it != range.second; ++it) {
-    CDXUTControl* c = it->second;
+  for (CDXUTControl* c : guiState().idIndex.find(controlId))
     if (c && c->getVisible() && c->dialog() && c->dialog()->getVisible()) return c;
-  }
   return nullptr;
 }
 

@@ -4,8 +4,12 @@
 // by hand from the bundled rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "game/game_fixture.h"
 #include "game/reports.h"
+#include "game/sim.h"
 #include "support/europe1939.h"
 #include "units/combat_result.h"
 #include "units/unit.h"
@@ -174,6 +178,72 @@ TEST(ParadropEuropeTest, GermanAirborneDivisionNearBerlinLandsWholeWithoutEnemyA
   EXPECT_EQ(target->controller, germany);
   EXPECT_EQ(para->strength, 100);
   EXPECT_EQ(para->actionPoints, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The game reads the scenario's rules below the working folder.
+struct ParadropSourceTree {
+  std::filesystem::path old = std::filesystem::current_path();
+  ParadropSourceTree() {
+    std::filesystem::current_path(vsk::test::europe1939Folder().parent_path().parent_path().parent_path());
+  }
+  ~ParadropSourceTree() { std::filesystem::current_path(old); }
+};
+
+// A division on a crowded front at the campaign's start: every hex within
+// the drop range is marked unless a drop could not land there (sea,
+// mountains, a land unit the country sees, a country it is not at war with).
+// The unmarked hexes around the front are those the army stands on.
+TEST(ParadropEuropeTest, EveryHexADropMayTargetIsMarkedOnACrowdedFront) {
+  vsk::test::LogCapture log;
+  ParadropSourceTree here;
+  std::unique_ptr<cGra> game = loadSimGame(vsk::test::europe1939Folder(), load_mode::kNewGame);
+  ASSERT_NE(game, nullptr);
+  const int germany = vsk::test::countryIdByName(*game, L"Germany");
+  cCountry& reich = *game->getCountry(germany);
+  game->temp.currentCountry = &reich;
+  reich.recalculateUnitsVisibility();
+  cMap& map = *game->map;
+  const cCity* essen = nullptr;
+  for (const cCity* c : game->cities)
+    if (c->name == L"Essen") essen = c;
+  ASSERT_NE(essen, nullptr);
+  // The division takes the city's hex; a unit there steps aside for the test.
+  cHex& start = *map.getHex(essen->x, essen->y);
+  if (start.unit) start.unit = nullptr;
+  auto* para = new cJednostkaLadowa();
+  para->setType(unit_type::kAirborne);
+  para->countryId = germany;
+  para->strength = 100;
+  para->actionPoints = para->startingActionPoints = 3;
+  para->visibility = 6;
+  game->landUnits.push_back(para);
+  para->placeOnHex(essen->x, essen->y);
+  map.clearMarks(mark::kAll, true);
+  para->markParadropHexes();
+
+  const int range = para->getParadropRange();
+  ASSERT_GT(range, 0);
+  int targets = 0, crowded = 0;
+  for (int row = 0; row < map.getHeight(); ++row)
+    for (int col = 0; col < map.getWidth(); ++col) {
+      const cHex& h = *map.getHex(col, row);
+      const bool inRange = vsk::hexDistance(essen->x, essen->y, col, row) <= range;
+      const bool seenUnit = h.unit && h.unit->visibility != 0;
+      const bool ground = h.terrain != kTerrainWater && h.terrain != kTerrainMountain;
+      const bool side = h.controller == 0 || h.controller == germany || reich.isAlliedWith(h.controller) ||
+                        game->relations.isAtWar(h.controller, germany);
+      const bool target = inRange && ground && !seenUnit && side;
+      EXPECT_EQ((h.marks & mark::kMoveFar) != 0, target) << "hex (" << col << ", " << row << ")";
+      targets += target;
+      crowded += inRange && ground && side && seenUnit;
+    }
+  EXPECT_GT(targets, 100) << "of the hexes within " << range;
+  EXPECT_GT(crowded, 20) << "the front holds many units";
+  game.reset();
 }
 
 }  // namespace

@@ -355,6 +355,9 @@ TEST(Convoy, StoreOperationsAndBadCountries) {
   const int a = m.addConvoyBetweenNodes(w.pPortsmouth, w.pGibraltar, 1);
   EXPECT_GT(a, 0);
   EXPECT_EQ(m.getConvoys(1).back()->value, 0);
+  std::wstring why;
+  EXPECT_EQ(m.addConvoyBetweenNodes(w.pPortsmouth, w.pGibraltar, 1, &why), -1);  // the same convoy again
+  EXPECT_EQ(why, L"convoys_refused_same_supply_convoy_Portsmouth_Gibraltar");
   m.addConvoy(1, 1, 7, 0, 0, 3, 0);
   m.addConvoy(1, 1, 8, 0, 0, 4, 0);
   EXPECT_EQ(m.addConvoy(1, 1, 8, 1, 0, 4, 0), -1);  // no city on a sea hex

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
                    vsk::toUtf8(vsk::escapedText(game->saver->failure())).c_str());
       code = 1;
     } else {
-      print(vsk::format("Saved into %s", vsk::fromUtf8(saveTo)));
+      print(vsk::format("Saved into %s", vsk::shownPath(std::filesystem::path(saveTo))));
     }
   }
   delete game;

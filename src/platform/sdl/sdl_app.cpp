@@ -500,7 +500,7 @@ bool SdlApp::openPage(const std::filesystem::path& page) {
   // cannot be read as an option because the path is absolute.
   const std::string file = std::filesystem::absolute(page).string();
   if (!onSearchPath("xdg-open")) {
-    logLine(format(L"WARNING: there is no xdg-open to open \"%s\"", fromUtf8(file)));
+    logLine(format(L"WARNING: there is no xdg-open to open \"%s\"", escapedText(fromUtf8(file))));
     return false;
   }
   char opener[] = "xdg-open";
@@ -510,7 +510,7 @@ bool SdlApp::openPage(const std::filesystem::path& page) {
   // zombie; between fork and exec only async-signal-safe calls.
   const pid_t child = fork();
   if (child < 0) {
-    logLine(format(L"ERROR: cannot start xdg-open for \"%s\"", fromUtf8(file)));
+    logLine(format(L"ERROR: cannot start xdg-open for \"%s\"", escapedText(fromUtf8(file))));
     return false;
   }
   if (child == 0) {
@@ -523,7 +523,7 @@ bool SdlApp::openPage(const std::filesystem::path& page) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  logLine(format(L"Opening \"%s\" with xdg-open", fromUtf8(file)));
+  logLine(format(L"Opening \"%s\" with xdg-open", escapedText(fromUtf8(file))));
   return true;
 }
 

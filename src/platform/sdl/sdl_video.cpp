@@ -35,11 +35,12 @@ OpenAvVideoFn loadDecoderModule() {
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
-    logLine(format("ERROR: the video decoder cannot be loaded: %hs", why ? why : module.string()));
+    logLine(format("ERROR: the video decoder cannot be loaded: %s",
+                   why ? escapedText(fromUtf8(why)) : shownPath(module)));
     return nullptr;
   }
   auto open = reinterpret_cast<OpenAvVideoFn>(dlsym(handle, kOpenAvVideoSymbol));
-  if (!open) logLine(format("ERROR: the video decoder %hs has no entry point", module.string()));
+  if (!open) logLine(format("ERROR: the video decoder %s has no entry point", shownPath(module)));
   return open;
 }
 

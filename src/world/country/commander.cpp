@@ -116,7 +116,7 @@ void parseCommanders(std::string_view text, std::vector<cCommander*>& commanders
 
 void loadCommanders(const std::filesystem::path& folder, std::vector<cCommander*>& commanders) {
   const std::filesystem::path path = folder / "commanders.csv";
-  vsk::logLine(L"Opening the commanders file " + vsk::widePath(path));
+  vsk::logLine(L"Opening the commanders file " + vsk::shownPath(path));
   cCsvReader csv;
   if (!csv.openPath(path)) vsk::fatalCannotOpen(path);
   readAll(csv, commanders);
@@ -136,7 +136,7 @@ std::string commandersCsvText(const std::vector<cCommander*>& commanders) {
 
 void writeCommanders(const std::filesystem::path& folder, const std::vector<cCommander*>& commanders) {
   const std::filesystem::path path = folder / "commanders.csv";
-  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::widePath(path)));
+  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::shownPath(path)));
   if (!vsk::writeWholeFile(path, commandersCsvText(commanders))) vsk::fatalError(L"Error opening file for writing", 1);
   vsk::logLine(L"File opened OK");
 }

@@ -216,7 +216,7 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
     if (options.globalRules) {
       country->rules = *options.globalRules;
       const std::wstring pattern = vsk::widePath(options.rulesFolder) + L"/%s";
-      vsk::logLine(vsk::widePath(options.rulesFolder / vsk::fsPath(L"consts_" + country->name + L".ini")));
+      vsk::logLine(vsk::shownPath(options.rulesFolder / vsk::fsPath(L"consts_" + country->name + L".ini")));
       country->rules.load(pattern, &country->name, *options.globalRules);
     }
     country->unitSkinTexture.reset();
@@ -236,7 +236,7 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
 void loadCountries(const std::filesystem::path& folder, const sCountriesFileOptions& options,
                    std::vector<cCountry*>& countries) {
   const std::filesystem::path path = folder / "countries.csv";
-  const std::wstring shown = vsk::widePath(path);
+  const std::wstring shown = vsk::shownPath(path);
   vsk::logLine(vsk::format("Opening the countries file %s", shown));
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
@@ -294,7 +294,7 @@ std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemG
 void writeCountries(const std::filesystem::path& folder, const std::vector<cCountry*>& countries, bool pbemGame,
                     const cConsts* globalRules) {
   const std::filesystem::path path = folder / "countries.csv";
-  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::widePath(path)));
+  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::shownPath(path)));
   if (!vsk::writeWholeFile(path, countriesCsvText(countries, pbemGame)))
     vsk::fatalError(L"Error opening file for writing", 1);
   vsk::logLine(L"File opened OK");

@@ -167,15 +167,15 @@ void cRelations::load(const std::filesystem::path& folder, int n) {
   const std::filesystem::path lossPath = folder / "losses.csv";
   const std::filesystem::path cmpPath = folder / "cmplosses.dat";
   std::string rel, loss, cmp;
-  vsk::logLine(L"Opening the relations file " + vsk::widePath(relPath));
+  vsk::logLine(L"Opening the relations file " + vsk::shownPath(relPath));
   if (!vsk::readWholeFile(relPath, rel)) vsk::fatalCannotOpen(relPath);
-  vsk::logLine(L"Opening the losses file " + vsk::widePath(lossPath));
+  vsk::logLine(L"Opening the losses file " + vsk::shownPath(lossPath));
   if (!vsk::readWholeFile(lossPath, loss)) vsk::fatalCannotOpen(lossPath);
   const bool haveCmp = vsk::readWholeFile(cmpPath, cmp);
-  vsk::logLine(haveCmp ? L"Opened the computer players' losses file " + vsk::widePath(cmpPath)
-                       : L"No " + vsk::widePath(cmpPath) + L": the computer players' losses start at 0");
+  vsk::logLine(haveCmp ? L"Opened the computer players' losses file " + vsk::shownPath(cmpPath)
+                       : L"No " + vsk::shownPath(cmpPath) + L": the computer players' losses start at 0");
   std::wstring error;
-  if (!parse(rel, loss, haveCmp ? &cmp : nullptr, n, error, vsk::widePath(relPath), vsk::widePath(lossPath)))
+  if (!parse(rel, loss, haveCmp ? &cmp : nullptr, n, error, vsk::shownPath(relPath), vsk::shownPath(lossPath)))
     vsk::fatalError(error, 1);
 }
 
@@ -316,7 +316,7 @@ std::wstring storedName(const std::vector<cCountry*>& countries, int id) {
 }
 
 void writeOrDie(const std::filesystem::path& path, const std::string& bytes) {
-  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::widePath(path)));
+  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::shownPath(path)));
   if (!vsk::writeWholeFile(path, bytes)) vsk::fatalError(L"Error opening file for writing", 1);
   vsk::logLine(L"File opened OK");
 }
@@ -350,7 +350,7 @@ void cRelations::save(const std::filesystem::path& folder, const std::vector<cCo
   writeOrDie(folder / "relations.csv", relationsCsvText(countries));
   writeOrDie(folder / "losses.csv", lossesCsvText(countries));
   const std::filesystem::path cmp = folder / "cmplosses.dat";
-  vsk::logLine(vsk::format("Opening file \"cmplosses.dat\" for writing... %s", vsk::widePath(cmp)));
+  vsk::logLine(vsk::format("Opening file \"cmplosses.dat\" for writing... %s", vsk::shownPath(cmp)));
   if (!vsk::writeWholeFile(cmp, writeCmpLosses())) vsk::fatalError(L"Error opening file for writing", 1);
   vsk::logLine(L"File opened OK");
 }
