@@ -181,7 +181,8 @@ std::wstring cConvoysManager::cargoRefusal(const cKonwoj& convoy, int type) cons
                                                                 : "convoys_refused_same_supply_convoy_%s_%s"),
                        convoy.from->name, convoy.to->name);
   if (type == cKonwoj::kProductionPoints && shipsResourcesWithinOneCountry(*convoy.from, *convoy.to)) {
-    const cCountry* controller = gGra ? gGra->getCountry(convoy.from->getControllerId()) : nullptr;
+    const cUnitHost* host = unitHost();
+    const cCountry* controller = host ? host->getCountry(convoy.from->getControllerId()) : nullptr;
     return vsk::format(text("convoys_refused_pp_within_one_country_%s_%s_%s"), convoy.from->name, convoy.to->name,
                        controller ? controller->getLocalizedName() : std::wstring());
   }
