@@ -140,7 +140,8 @@ TEST(DamagedSave, WhatIsRepairedOrSkippedIsNamed) {
       // and the year) with its top bit set.
       {"reports.dat",
        [](std::string bytes) {
-         bytes[5 + 4 + 4 + 4 + 3] = static_cast<char>(bytes[5 + 4 + 4 + 4 + 3] ^ 0x80);
+         constexpr size_t kMonth = 5 + 4 + 4 + 4 + 3;
+         if (bytes.size() > kMonth) bytes.replace(kMonth, 1, 1, static_cast<char>(bytes[kMonth] ^ 0x80));
          return bytes;
        },
        L"reports.dat: report 1: the month is"},
