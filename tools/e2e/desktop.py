@@ -47,6 +47,26 @@ def window_icon(game):
     return r.stdout.split("\n", 1)[0].strip()
 
 
+def play_case(name, display, game, steps):
+    """Runs steps(failures) on the game, then closes its window through the
+    window manager and gathers the log's faults; returns the failures, named."""
+    failures = []
+    try:
+        steps(failures)
+        game.close_window()
+        code = game.wait_exit("close through the window manager", 60)
+        if code != 0:
+            failures.append(f"exit code {code} after the close")
+    except ui.StepFailed as e:
+        failures.append(str(e))
+    finally:
+        game.kill()
+        game.keep_log()
+        failures += [f"log: {line}" for line in game.bad_lines()]
+        display.close()
+    return [f"{name}: {f}" for f in failures]
+
+
 def first_start(args, out, size):
     """The first start at one screen size; returns the failures."""
     width, height = size
@@ -55,8 +75,8 @@ def first_start(args, out, size):
     display = ui.Display(f"{width}x{height}x24", window_manager=True)
     game = ui.Game(display, args.game_dir, home, out / name, name, size=size)
     game.extra_env.update(START)
-    failures = []
-    try:
+
+    def steps(failures):
         game.start()
         d = on_the_map(game, "map of the first start")
         game.settle()
@@ -82,18 +102,8 @@ def first_start(args, out, size):
         if "Icon (" not in icon:
             failures.append(f"the window has no icon: {icon!r}")
         print(f"{name}: window ({x}, {y}, {w} x {h}), {len(hud)} HUD controls, {icon}")
-        game.close_window()
-        code = game.wait_exit("close through the window manager", 60)
-        if code != 0:
-            failures.append(f"exit code {code} after the close")
-    except ui.StepFailed as e:
-        failures.append(str(e))
-    finally:
-        game.kill()
-        game.keep_log()
-        failures += [f"log: {line}" for line in game.bad_lines()]
-        display.close()
-    return [f"{name}: {f}" for f in failures]
+
+    return play_case(name, display, game, steps)
 
 
 def window_picture(game, geometry, path):
@@ -138,9 +148,9 @@ def edge_scroll(args, out, screen):
     display = ui.Display(f"{screen[0]}x{screen[1]}x24", window_manager=True)
     game = ui.Game(display, args.game_dir, home, out / name, name, size=size)
     game.extra_env.update(START)
-    failures = []
     shots = out / name
-    try:
+
+    def steps(failures):
         game.start()
         d = on_the_map(game, "map")
         geometry = ui.window_geometry(display.name, game.window())
@@ -197,18 +207,8 @@ def edge_scroll(args, out, screen):
             failures.append("the map did not scroll again with the pointer back at the edge (it ran on to its end"
                             " while the pointer was away?)")
         print(f"{name}: window ({x}, {y}, {w} x {h}), edge point ({ex}, {ey})")
-        game.close_window()
-        code = game.wait_exit("close through the window manager", 60)
-        if code != 0:
-            failures.append(f"exit code {code} after the close")
-    except ui.StepFailed as e:
-        failures.append(str(e))
-    finally:
-        game.kill()
-        game.keep_log()
-        failures += [f"log: {line}" for line in game.bad_lines()]
-        display.close()
-    return [f"{name}: {f}" for f in failures]
+
+    return play_case(name, display, game, steps)
 
 
 def main():

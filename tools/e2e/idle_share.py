@@ -56,6 +56,30 @@ def load():
     return open("/proc/loadavg").read().split()[0]
 
 
+def player_home(folder, size):
+    """A fresh home whose settings are the player's defaults but for a window
+    of the size: what a player's first start in a window measures."""
+    home = ui.fresh_folder(folder)
+    user = home / "Voskara"
+    user.mkdir(parents=True)
+    (user / "Settings.ini").write_bytes(
+        f"[Main]\r\nResolutionX = {size[0]}\r\nResolutionY = {size[1]}\r\nFullscreen = false\r\n".encode())
+    return home
+
+
+def new_game_as_germany(game):
+    """From the main menu through the scenario list and its settings (Germany
+    the one human) to the first human turn on the map."""
+    game.click("main menu: start", main_road.MAIN_START)
+    game.wait_menu("scenario list", "cScenarioMenu")
+    game.click_row("Europe 1939 in the list", main_road.LIST_ROWS, main_road.SCENARIO)
+    game.click("scenario list: start", main_road.LIST_START)
+    game.wait_menu("scenario settings", "cScenarioSettingsMenu", 60)
+    main_road.choose_germany_alone(game)
+    game.click("settings: start", main_road.SETTINGS_OK)
+    main_road.wait_human_turn(game, "first human turn", 120)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game-dir", required=True)
@@ -68,11 +92,7 @@ def main():
     out = ui.fresh_folder(Path(args.out))
     status = 0
     for size in [tuple(int(v) for v in s.split("x")) for s in args.sizes.split(",") if s]:
-        home = ui.fresh_folder(out / f"{size[0]}x{size[1]}" / "home")
-        user = home / "Voskara"
-        user.mkdir(parents=True)
-        (user / "Settings.ini").write_bytes(
-            f"[Main]\r\nResolutionX = {size[0]}\r\nResolutionY = {size[1]}\r\nFullscreen = false\r\n".encode())
+        home = player_home(out / f"{size[0]}x{size[1]}" / "home", size)
         display = ui.Display(f"{size[0]}x{size[1]}x24")
         game = ui.Game(display, args.game_dir, home, out / f"{size[0]}x{size[1]}", "idle", size=size)
         try:
@@ -81,14 +101,7 @@ def main():
             menu = share_of_a_core(game, args.seconds, args.settle)
             print(f"{size[0]} x {size[1]} renderer: {renderer(game)}", flush=True)
             print(f"{size[0]} x {size[1]} main menu: {menu * 100:.1f} % of a core (load {load()})", flush=True)
-            game.click("main menu: start", main_road.MAIN_START)
-            game.wait_menu("scenario list", "cScenarioMenu")
-            game.click_row("Europe 1939 in the list", main_road.LIST_ROWS, main_road.SCENARIO)
-            game.click("scenario list: start", main_road.LIST_START)
-            game.wait_menu("scenario settings", "cScenarioSettingsMenu", 60)
-            main_road.choose_germany_alone(game)
-            game.click("settings: start", main_road.SETTINGS_OK)
-            main_road.wait_human_turn(game, "first human turn", 120)
+            new_game_as_germany(game)
             idle = share_of_a_core(game, args.seconds, args.settle)
             print(f"{size[0]} x {size[1]} idle map: {idle * 100:.1f} % of a core (load {load()})", flush=True)
         except ui.StepFailed as e:

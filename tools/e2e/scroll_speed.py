@@ -16,8 +16,6 @@ Exit code 0, 77 when the X tools are missing (skipped).
 """
 
 import argparse
-import os
-import re
 import shutil
 import subprocess
 import sys
@@ -108,11 +106,7 @@ def main():
         return 77
     size = tuple(int(v) for v in args.size.split("x"))
     out = ui.fresh_folder(Path(args.out))
-    home = ui.fresh_folder(out / "home")
-    user = home / "Voskara"
-    user.mkdir(parents=True)
-    (user / "Settings.ini").write_bytes(
-        f"[Main]\r\nResolutionX = {size[0]}\r\nResolutionY = {size[1]}\r\nFullscreen = false\r\n".encode())
+    home = idle_share.player_home(out / "home", size)
     display = ui.Display(f"{size[0]}x{size[1]}x24")
     game = ui.Game(display, args.game_dir, home, out, "scroll", size=size)
     game.screenshot = lambda step: game.settle()  # the road's pictures are not wanted here
@@ -120,14 +114,7 @@ def main():
     try:
         game.start()
         main_road.pass_intro(game)
-        game.click("main menu: start", main_road.MAIN_START)
-        game.wait_menu("scenario list", "cScenarioMenu")
-        game.click_row("Europe 1939 in the list", main_road.LIST_ROWS, main_road.SCENARIO)
-        game.click("scenario list: start", main_road.LIST_START)
-        game.wait_menu("scenario settings", "cScenarioSettingsMenu", 60)
-        main_road.choose_germany_alone(game)
-        game.click("settings: start", main_road.SETTINGS_OK)
-        main_road.wait_human_turn(game, "first human turn", 120)
+        idle_share.new_game_as_germany(game)
         print(f"{size[0]} x {size[1]} renderer: {idle_share.renderer(game)}", flush=True)
         idle = idle_share.share_of_a_core(game, args.idle_seconds, 3.0)
         print(f"{size[0]} x {size[1]} idle map: {idle * 100:.1f} % of a core (load {idle_share.load()})", flush=True)
