@@ -228,7 +228,8 @@ bool cSupplyCalculator::canExtendSearch(int column, int row, int /*alliance*/, i
   return current == 0 || current > static_cast<long long>(label) + stepCost_[info & kCellTerrainMask];
 }
 
-sSupplySource cSupplyCalculator::findSource(cJednostka* unit, int alliance, int countryId, bool byDistance) {
+sSupplySource cSupplyCalculator::findSource(cJednostka* unit, int alliance, int countryId, bool byDistance,
+                                            long long enough) {
   (void)alliance;
   sSupplySource result{unit, nullptr, 0};
   const cCountry* country = countryById(countryId);
@@ -259,7 +260,8 @@ sSupplySource cSupplyCalculator::findSource(cJednostka* unit, int alliance, int 
   // The walk list holds (column, row) packed as column | row << 16.
   walk_.clear();
   walk_.push_back(unit->hexX | (unit->hexY << 16));
-  for (std::size_t i = 0; i < walk_.size(); ++i) {
+  bool done = false;
+  for (std::size_t i = 0; i < walk_.size() && !done; ++i) {
     const int x = walk_[i] & 0xFFFF, y = walk_[i] >> 16;
     const int m = labels[y * width + x];
     if (m > limit) continue;
@@ -289,6 +291,12 @@ sSupplySource cSupplyCalculator::findSource(cJednostka* unit, int alliance, int 
           result.city = city;
           result.distance = labels[ni];
           best = w;
+          // Only a greater value replaces a city: nothing beats the most
+          // any city can give.
+          if (best >= enough) {
+            done = true;
+            break;
+          }
         }
       }
     }
@@ -518,10 +526,10 @@ sSupplySource cSupplyCalculator::finalSource(cJednostka* unit, int scopeAlliance
                         cellInfo_.size() == grid.cells.size() && cityValue_.size() == grid.cells.size();
   if (!searched || !grid.isInside(unit->hexX, unit->hexY)) return result;
   const auto walk = [&] { return findSource(unit, scopeAlliance, countryId, false); };
-  const auto keptWalk = [&] {
+  const auto keptWalk = [&](long long enough) {
     const int start = unit->hexY * grid.width + unit->hexX;
     auto [at, added] = finalWalks_.try_emplace(start);
-    if (added) at->second = walk();
+    if (added) at->second = findSource(unit, scopeAlliance, countryId, false, enough);
     sSupplySource kept = at->second;
     kept.unit = unit;
     return kept;
@@ -535,6 +543,9 @@ sSupplySource cSupplyCalculator::finalSource(cJednostka* unit, int scopeAlliance
     best = offerOf(here, countryId);
   }
   bool unclear = best < 0;
+  // The most any city gives the unit, from the search: the walk may stop
+  // at the first city that gives it.
+  long long enough = std::numeric_limits<long long>::max();
   const sStep step = bestStep(unit->hexX, unit->hexY);
   if (!unclear && step.city && -step.value > best) {
     const long long distance = step.value + offerOf(step.city, countryId);
@@ -550,12 +561,13 @@ sSupplySource cSupplyCalculator::finalSource(cJednostka* unit, int scopeAlliance
                    : 0;
     if (step.tied || !cityInside || distance - entry > maximumSupply(*country)) {
       unclear = true;
+      enough = -step.value;
     } else {
       result.city = step.city;
       result.distance = vsk::saturateToInt(distance);
     }
   }
-  if (unclear) result = keptWalk();
+  if (unclear) result = keptWalk(enough);
   if (sourceCheck.check) {
     ++sourceCheck.compared;
     const sSupplySource fresh = walk();

@@ -7,6 +7,7 @@
 // the city groups that strategic movement uses.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -97,7 +98,10 @@ class cSupplyCalculator {
   } sourceCheck;
 
  private:
-  sSupplySource findSource(cJednostka* unit, int alliance, int countryId, bool byDistance);
+  // The walk from the unit. By offer it may stop once a city gives
+  // `enough`, when nothing can give more.
+  sSupplySource findSource(cJednostka* unit, int alliance, int countryId, bool byDistance,
+                           long long enough = std::numeric_limits<long long>::max());
   void prepareScope(int alliance, int countryId);
   void prepareStepCosts(int countryId);
   // The first choice of the country's units, for its supply convoys into

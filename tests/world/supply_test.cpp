@@ -393,46 +393,57 @@ TEST(SupplyFromBombers, RollsPerStrengthPointUnderTheCap) {
 namespace vsk::test {
 namespace {
 
-// The calculation walks each unit once and picks its final source from the
-// recorded walk; on random maps that pick must be the one a fresh search by
-// supply makes.
+// The calculation reads each unit's final source from one search outward
+// from the cities and walks from the unit only where cities tie, stopping at
+// the first city that gives the most; on random maps its pick must be the
+// one a full fresh search by supply makes. With equal offers and step
+// costs of 1 or 2 many units stand between tied cities.
 TEST(Supply, FinalChoiceMatchesAFreshSearch) {
-  std::mt19937 gen(7);
-  const char* const terrains = "pfrshmd";
-  int withSource = 0;
-  for (int round = 0; round < 20; ++round) {
-    std::string picture;
-    for (int y = 0; y < 12; ++y) {
-      for (int x = 0; x < 12; ++x) {
-        picture += terrains[gen() % 7];
-        picture += std::to_string(1 + gen() % 4);
-        picture += gen() % 3 == 0 ? "= " : " ";
+  struct Kind {
+    const char* name;
+    bool equalOffers;
+  };
+  for (const Kind kind : {Kind{"varied", false}, Kind{"equal offers", true}}) {
+    std::mt19937 gen(7);
+    const char* const terrains = "pfrshmd";
+    int withSource = 0;
+    for (int round = 0; round < 40; ++round) {
+      std::string picture;
+      for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+          picture += terrains[gen() % 7];
+          picture += std::to_string(1 + gen() % 4);
+          picture += gen() % 3 == 0 ? "= " : " ";
+        }
+        picture += "\n";
       }
-      picture += "\n";
+      SupplyWorld w({{.alliance = 4}, {.alliance = 1}, {.alliance = 5}, {.alliance = 2}}, picture);
+      for (int c = 1; c <= 4; ++c) {
+        w.setRule(c, rule::kMaximumSupply, 12 + c);
+        for (int t = 0; t < 8; ++t) w.setRule(c, rule::kStepCost + t, 1 + static_cast<int>(gen() % (kind.equalOffers ? 2 : 4)));
+      }
+      for (int i = 0; i < 18; ++i) {
+        const int x = static_cast<int>(gen() % 12), y = static_cast<int>(gen() % 12);
+        const int type = kind.equalOffers ? cCity::kNormal : static_cast<int>(gen() % 5);
+        w.city(x, y, type, kind.equalOffers ? 8 : static_cast<int>(gen() % 30));
+      }
+      std::vector<cJednostkaLadowa*> units;
+      for (int i = 0; i < 40; ++i) {
+        const int x = static_cast<int>(gen() % 12), y = static_cast<int>(gen() % 12);
+        if (!w.hex(x, y).unit) units.push_back(w.land(w.hex(x, y).controller, x, y));
+      }
+      w.calc.calculate();
+      for (cJednostkaLadowa* u : units) {
+        const int alliance = w.country(u->countryId).alliance;
+        const sSupplySource fresh =
+            w.calc.findSourceBySupply(u, alliance > 3 ? alliance - 3 : alliance, u->countryId);
+        EXPECT_EQ(u->supplySourceX, fresh.city ? fresh.city->x : -1) << kind.name << " " << round;
+        EXPECT_EQ(u->supplySourceY, fresh.city ? fresh.city->y : -1) << kind.name << " " << round;
+        withSource += fresh.city != nullptr;
+      }
     }
-    SupplyWorld w({{.alliance = 4}, {.alliance = 1}, {.alliance = 5}, {.alliance = 2}}, picture);
-    for (int c = 1; c <= 4; ++c) {
-      w.setRule(c, rule::kMaximumSupply, 12 + c);
-      for (int t = 0; t < 8; ++t) w.setRule(c, rule::kStepCost + t, 1 + static_cast<int>(gen() % 4));
-    }
-    for (int i = 0; i < 18; ++i)
-      w.city(static_cast<int>(gen() % 12), static_cast<int>(gen() % 12), static_cast<int>(gen() % 5),
-             static_cast<int>(gen() % 30));
-    std::vector<cJednostkaLadowa*> units;
-    for (int i = 0; i < 25; ++i) {
-      const int x = static_cast<int>(gen() % 12), y = static_cast<int>(gen() % 12);
-      if (!w.hex(x, y).unit) units.push_back(w.land(w.hex(x, y).controller, x, y));
-    }
-    w.calc.calculate();
-    for (cJednostkaLadowa* u : units) {
-      const int alliance = w.country(u->countryId).alliance;
-      const sSupplySource fresh = w.calc.findSourceBySupply(u, alliance > 3 ? alliance - 3 : alliance, u->countryId);
-      EXPECT_EQ(u->supplySourceX, fresh.city ? fresh.city->x : -1) << round;
-      EXPECT_EQ(u->supplySourceY, fresh.city ? fresh.city->y : -1) << round;
-      withSource += fresh.city != nullptr;
-    }
+    EXPECT_GT(withSource, 200) << kind.name;
   }
-  EXPECT_GT(withSource, 200);
 }
 
 }  // namespace
