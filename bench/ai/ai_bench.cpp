@@ -2,7 +2,8 @@
 // land attack series with its passes, in September 1939 and after 100
 // impulses of computer play; a whole computer impulse from saves after
 // impulses 1 and 100; the late game from a save after impulse 200 of seed 1
-// (a whole impulse, the end of the impulse and saving the whole game) and
+// (a whole impulse, the end of the impulse, its supply step and saving the
+// whole game) and
 // one after impulse 179 (the attack series: later no series finds a plan);
 // the move ranges of Germany's land units and a look of their cache after
 // 100 impulses;
@@ -31,6 +32,7 @@
 #include "game/sim.h"
 #include "world/country/country.h"
 #include "world/map.h"
+#include "world/supply.h"
 
 namespace {
 
@@ -327,6 +329,28 @@ void BM_EndOfImpulseAfterImpulse200Seed1(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EndOfImpulseAfterImpulse200Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The supply step of that end of impulse alone (the calculation, then the
+// harbours, ships and bombers), on a fresh copy of the late save each time:
+// about a thousand land units draw supply, many of them between cities that
+// offer the same.
+void BM_SupplyAfterImpulse200Seed1(benchmark::State& state) {
+  const std::filesystem::path& folder = lateSave();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<cGra> game = load(folder, load_mode::kSavedGame);
+    cSupplyCalculator supply;
+    state.ResumeTiming();
+    supply.calculate();
+    supply.supplyFromMulberries();
+    supply.supplyFromShips();
+    supply.supplyFromAirUnits();
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SupplyAfterImpulse200Seed1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Saving the whole late game (about 12 MB, most of it the reports).
 void BM_SaveAllAfterImpulse200Seed1(benchmark::State& state) {
