@@ -449,8 +449,8 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
   // By offer only values below 0 can beat a unit's start (an offer of 0 or
   // more, or no city); by distance only the supply limit counts.
   const long long bound = byOffer ? 0 : static_cast<long long>(maximumSupply(*country)) + 1;
-  using Item = std::pair<long long, int>;
-  std::vector<Item> heap;
+  long long lowest = bound;
+  searchSeeds_.clear();
   for (std::size_t i = 0; i < n; ++i) {
     if ((info[i] & (kCellPassable | kCellCity)) != (kCellPassable | kCellCity)) continue;
     cCity* city = map->hexes[i].city;
@@ -458,19 +458,17 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
     if (v >= bound) continue;
     cityValue_[i] = v;
     cityOf_[i] = city;
-    heap.emplace_back(v, static_cast<int>(i));
+    searchSeeds_.push_back(static_cast<int>(i));
+    lowest = std::min(lowest, v);
   }
-  const auto later = [](const Item& a, const Item& b) { return a.first > b.first; };
-  std::make_heap(heap.begin(), heap.end(), later);
-  while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), later);
-    const auto [value, at] = heap.back();
-    heap.pop_back();
+  // Settles a hex at its final value: every neighbour may step onto it, at
+  // its cost. Every step costs at least 1, so a hex's value, its city and
+  // whether it is tied are final once every hex of a lower value has been
+  // settled, whatever the order among equal values.
+  const auto settle = [&](int at, long long value, auto&& push) {
     const auto from = static_cast<std::size_t>(at);
-    if (value != cityValue_[from]) continue;
-    // Every neighbour may step onto this hex, at its cost.
     const long long reached = value + stepCost_[info[from] & kCellTerrainMask];
-    if (reached >= bound) continue;
+    if (reached >= bound) return;
     const int x = at % width, y = at / width;
     const int* dy = (x & 1) ? kStepDyOdd : kStepDyEven;
     for (int d = 0; d < 6; ++d) {
@@ -484,14 +482,48 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
         held = reached;
         cityOf_[ni] = cityOf_[from];
         cityTied_[ni] = cityTied_[from];
-        if (info[ni] & kCellPassable) {
-          heap.emplace_back(reached, static_cast<int>(ni));
-          std::push_heap(heap.begin(), heap.end(), later);
-        }
+        if (info[ni] & kCellPassable) push(reached, static_cast<int>(ni));
       } else if (reached == held && (cityOf_[ni] != cityOf_[from] || cityTied_[from])) {
         cityTied_[ni] = 1;
       }
     }
+  };
+  // The values span the offers (or the supply limit): one list of hexes per
+  // value, taken in order. Offers beyond any rule's reach (a damaged save)
+  // take a heap instead.
+  constexpr long long kMostBuckets = 1 << 14;
+  if (bound - lowest <= kMostBuckets) {
+    const auto count = static_cast<std::size_t>(bound - lowest);
+    if (searchBuckets_.size() < count) searchBuckets_.resize(count);
+    for (std::size_t b = 0; b < count; ++b) searchBuckets_[b].clear();
+    for (int at : searchSeeds_)
+      searchBuckets_[static_cast<std::size_t>(cityValue_[static_cast<std::size_t>(at)] - lowest)].push_back(at);
+    const auto push = [&](long long value, int at) {
+      searchBuckets_[static_cast<std::size_t>(value - lowest)].push_back(at);
+    };
+    for (std::size_t b = 0; b < count; ++b) {
+      // A settled hex adds only to later lists.
+      const std::vector<int>& bucket = searchBuckets_[b];
+      const long long value = lowest + static_cast<long long>(b);
+      for (std::size_t k = 0; k < bucket.size(); ++k)
+        if (cityValue_[static_cast<std::size_t>(bucket[k])] == value) settle(bucket[k], value, push);
+    }
+    return;
+  }
+  using Item = std::pair<long long, int>;
+  std::vector<Item> heap;
+  for (int at : searchSeeds_) heap.emplace_back(cityValue_[static_cast<std::size_t>(at)], at);
+  const auto later = [](const Item& a, const Item& b) { return a.first > b.first; };
+  std::make_heap(heap.begin(), heap.end(), later);
+  const auto push = [&](long long value, int at) {
+    heap.emplace_back(value, at);
+    std::push_heap(heap.begin(), heap.end(), later);
+  };
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const auto [value, at] = heap.back();
+    heap.pop_back();
+    if (value == cityValue_[static_cast<std::size_t>(at)]) settle(at, value, push);
   }
 }
 

@@ -145,4 +145,6 @@ class cSupplyCalculator {
   std::vector<long long> cityValue_;
   std::vector<cCity*> cityOf_;
   std::vector<std::uint8_t> cityTied_;
+  std::vector<int> searchSeeds_;                 // the cities' hexes
+  std::vector<std::vector<int>> searchBuckets_;  // hexes by value
 };

@@ -397,13 +397,15 @@ namespace {
 // from the cities and walks from the unit only where cities tie, stopping at
 // the first city that gives the most; on random maps its pick must be the
 // one a full fresh search by supply makes. With equal offers and step
-// costs of 1 or 2 many units stand between tied cities.
+// costs of 1 or 2 many units stand between tied cities; offers far beyond
+// any rule's (a damaged save) take the search's other queue.
 TEST(Supply, FinalChoiceMatchesAFreshSearch) {
   struct Kind {
     const char* name;
     bool equalOffers;
+    int offerBase;
   };
-  for (const Kind kind : {Kind{"varied", false}, Kind{"equal offers", true}}) {
+  for (const Kind kind : {Kind{"varied", false, 0}, Kind{"equal offers", true, 0}, Kind{"huge offers", false, 1 << 20}}) {
     std::mt19937 gen(7);
     const char* const terrains = "pfrshmd";
     int withSource = 0;
@@ -425,7 +427,7 @@ TEST(Supply, FinalChoiceMatchesAFreshSearch) {
       for (int i = 0; i < 18; ++i) {
         const int x = static_cast<int>(gen() % 12), y = static_cast<int>(gen() % 12);
         const int type = kind.equalOffers ? cCity::kNormal : static_cast<int>(gen() % 5);
-        w.city(x, y, type, kind.equalOffers ? 8 : static_cast<int>(gen() % 30));
+        w.city(x, y, type, kind.equalOffers ? 8 : kind.offerBase + static_cast<int>(gen() % 30));
       }
       std::vector<cJednostkaLadowa*> units;
       for (int i = 0; i < 40; ++i) {
