@@ -992,6 +992,22 @@ void cSupplyCalculator::supplyFromShips() {
 
 void cSupplyCalculator::supplyFromAirUnits() {
   std::map<cJednostka*, long long> bonus;
+  // A bomber serves only its own country's units: each country's land
+  // units, then its air units, in the lists' order (the order of the rolls).
+  std::vector<std::vector<cJednostka*>> unitsOf;
+  const auto ownUnits = [&](int countryId) -> const std::vector<cJednostka*>& {
+    if (unitsOf.empty()) {
+      unitsOf.resize(static_cast<std::size_t>(std::max(0, countryCount())) + 1);
+      const auto add = [&](cJednostka* u) {
+        if (u->countryId >= 1 && static_cast<std::size_t>(u->countryId) < unitsOf.size())
+          unitsOf[static_cast<std::size_t>(u->countryId)].push_back(u);
+      };
+      for (cJednostkaLadowa* u : landUnits()) add(u);
+      for (cJednostkaLotnicza* u : airUnits()) add(u);
+    }
+    const auto at = static_cast<std::size_t>(countryId);
+    return countryId >= 1 && at < unitsOf.size() ? unitsOf[at] : unitsOf[0];
+  };
   for (cJednostkaLotnicza* b : airUnits()) {
     if (b->type != unit_type::kTacticalBomber) continue;
     const cCountry* k = countryOf(b);
@@ -1000,17 +1016,14 @@ void cSupplyCalculator::supplyFromAirUnits() {
     const int chance = k->rules.intAt(kSlotBomberChance);
     const int amount = k->rules.intAt(kSlotBomberAmount);
     const int range = b->getRange();
-    auto consider = [&](cJednostka* u) {
-      if (u->countryId != b->countryId) return;
-      if (!(u->supplyLevel < maxValue || u->turnsWithoutSupply > 0)) return;
-      if (vsk::hexDistance(b->hexX, b->hexY, u->hexX, u->hexY) > range) return;
+    for (cJednostka* u : ownUnits(b->countryId)) {
+      if (!(u->supplyLevel < maxValue || u->turnsWithoutSupply > 0)) continue;
+      if (vsk::hexDistance(b->hexX, b->hexY, u->hexX, u->hexY) > range) continue;
       const int rolls = vsk::truncateToInt(static_cast<double>(b->getStrengthValue() + 0.5f));
       long long& sum = bonus[u];
       for (int r = 0; r < rolls; ++r)
         if (vsk::randomInt(1, 100) <= chance) sum += amount;
-    };
-    for (cJednostkaLadowa* u : landUnits()) consider(u);
-    for (cJednostkaLotnicza* u : airUnits()) consider(u);
+    }
   }
   for (auto& [u, add] : bonus) {
     const cCountry* c = countryOf(u);

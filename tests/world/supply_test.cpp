@@ -387,6 +387,27 @@ TEST(SupplyFromBombers, RollsPerStrengthPointUnderTheCap) {
   }
 }
 
+TEST(SupplyFromBombers, EachBomberRollsOnlyForItsOwnCountry) {
+  // Two countries, each with a bomber at the cap and a unit, all four at
+  // (0, 0) (the bombers here reach no further than their own hex); the
+  // first bomber's one roll succeeds, the second's fails.
+  SupplyWorld w({{.alliance = 4}, {.alliance = 1}}, "p1 p2 p1");
+  cJednostkaLadowa* second = w.land(2, 1, 0);
+  cJednostkaLadowa* first = w.land(1, 2, 0);
+  second->hexX = first->hexX = 0;
+  for (int country : {1, 2}) {
+    cJednostkaLotnicza* b = w.air(country, 0, 0);
+    b->strength = 1;
+    b->supplyLevel = 8;
+  }
+  first->supplyLevel = second->supplyLevel = 0;
+  Rolls rolls({1, 100});
+  w.calc.supplyFromAirUnits();
+  EXPECT_EQ(first->supplyLevel, 1);
+  EXPECT_EQ(second->supplyLevel, 0);
+  EXPECT_EQ(rolls.used(), 2u);
+}
+
 }  // namespace
 }  // namespace vsk::test
 
