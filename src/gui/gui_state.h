@@ -8,7 +8,8 @@
 // menus without it too (input handlers, the end of a pass), so the one
 // structure both threads change, the control id index, has a lock of its
 // own. The focus, hover and drag state stay the main thread's: a dialog built
-// on the worker does not take the focus.
+// on the worker does not take the focus, and one it pushes or pops leaves the
+// reset of the drag and the hint box to the main thread.
 #include <functional>
 #include <map>
 #include <mutex>
