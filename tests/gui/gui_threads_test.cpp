@@ -4,12 +4,14 @@
 // of a pass), and the pointer state stays the main thread's. A
 // thread-sanitizer build selects these tests by their names.
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/worker_thread.h"
+#include "gui/skin.h"
 #include "gui_fixture.h"
 #include "platform/hoverable.h"
 
@@ -48,6 +50,41 @@ TEST_F(GuiThreads, DialogsMadeOnBothThreadsKeepTheIdIndexWhole) {
   }
   made.clear();
   EXPECT_TRUE(guiState().idIndex.find(kWorkerIds).empty());
+}
+
+// The shared fonts and textures while both threads ask for faces the manager
+// does not have yet: every record is kept once, under its own index, and a
+// record already handed out stays where it is.
+TEST_F(GuiThreads, FontsAndTexturesAskedForOnBothThreadsStayWhole) {
+  CDXUTGuiResources& res = CDXUTGuiResources::get();
+  const int first = res.fontCount();
+  const CDXUTGuiResources::Font* kept = res.fontRecord(res.addFont(L"Kept", 11, 400));
+  ASSERT_NE(kept, nullptr);
+  constexpr int kFaces = 200;
+  auto ask = [&res](const wchar_t* prefix, std::vector<int>& fonts, std::vector<int>& textures) {
+    for (int i = 0; i < kFaces; ++i) {
+      const std::wstring name = prefix + std::to_wstring(i);
+      fonts.push_back(res.addFont(name, 10, 400));
+      textures.push_back(res.addTexture(name + L".png"));
+      const CDXUTGuiResources::Font* f = res.fontRecord(fonts.front());
+      EXPECT_TRUE(f && f->height == 10);
+    }
+  };
+  std::vector<int> workerFonts, workerTextures, mainFonts, mainTextures;
+  std::thread worker([&] { ask(L"w", workerFonts, workerTextures); });
+  ask(L"m", mainFonts, mainTextures);
+  worker.join();
+
+  EXPECT_EQ(kept->face, L"Kept");
+  EXPECT_EQ(res.fontCount(), first + 1 + 2 * kFaces);
+  for (int i = 0; i < kFaces; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    EXPECT_EQ(res.fontRecord(workerFonts[at])->face, L"w" + std::to_wstring(i));
+    EXPECT_EQ(res.fontRecord(mainFonts[at])->face, L"m" + std::to_wstring(i));
+    EXPECT_EQ(res.addFont(L"w" + std::to_wstring(i), 10, 400), workerFonts[at]);
+    EXPECT_EQ(res.addTexture(L"m" + std::to_wstring(i) + L".png"), mainTextures[at]);
+    EXPECT_NE(workerTextures[at], mainTextures[at]);
+  }
 }
 
 // A dialog the worker pushes or pops leaves the drag, the hint box and its
