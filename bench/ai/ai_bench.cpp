@@ -3,8 +3,8 @@
 // impulses of computer play; a whole computer impulse from saves after
 // impulses 1 and 100; the late game from a save after impulse 200 of seed 1
 // (a whole impulse, the end of the impulse, its supply step and saving the
-// whole game) and
-// one after impulse 179 (the attack series: later no series finds a plan);
+// whole game) and the attack series from the save after the last impulse of
+// seed 1 after which Germany's series find a plan (the game picks it);
 // the move ranges of Germany's land units and a look of their cache after
 // 100 impulses;
 // and on the stress copy (tools/scenario/stress.py)
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,7 +26,10 @@
 #include "core/delays.h"
 #include "core/fatal.h"
 #include "core/services.h"
+#include "core/text.h"
 #include "events/events.h"
+#include "framework/game_lock.h"
+#include "framework/random.h"
 #include "game/ai_thread.h"
 #include "game/gra.h"
 #include "game/saver.h"
@@ -103,14 +107,115 @@ const std::filesystem::path& lateSave() {
   static const std::filesystem::path folder = saveAfter(200, 1);
   return folder;
 }
-// A late impulse whose attack series find attacks: in seed 1 Germany, the
-// first to move, and the United Kingdom attack in impulse 180; from impulse
-// 200 on no series finds a plan, and a series timed there times only its
-// set-up.
-const std::filesystem::path& lateSeriesSave() {
-  static const std::filesystem::path folder = saveAfter(179, 1);
-  return folder;
+cCountry* germany(cGra& game) {
+  for (cCountry* c : game.countries)
+    if (c->name == L"Germany") return c;
+  return nullptr;
 }
+
+// Germany's two attack series on the game as it stands: the passes they ran.
+int germanAttackPasses(cGra& game) {
+  cCountry* g = germany(game);
+  if (!g) return 0;
+  game.temp.currentCountry = g;
+  cCountryAI ai(game, g);
+  ai.resetTurn();
+  ai.buildUnitLists();
+  passCounter() = 0;
+  ai.attackFromSeveralSides();
+  ai.attackFromOneSide();
+  return passCounter();
+}
+
+// The probe's own draws: the game's generator stays where the game left it.
+class ProbeDraws : public vsk::DrawSource {
+ public:
+  ProbeDraws() { vsk::setDrawSource(this); }
+  ~ProbeDraws() override { vsk::setDrawSource(nullptr); }
+  ProbeDraws(const ProbeDraws&) = delete;
+  ProbeDraws& operator=(const ProbeDraws&) = delete;
+  int nextDraw() override {
+    state_ = state_ * 214013u + 2531011u;
+    return static_cast<int>((state_ >> 16) & 0x7FFF);
+  }
+
+ private:
+  std::uint32_t state_ = 1;
+};
+
+// The late war searched for Germany's attacks: from kLateSeriesFrom to the
+// end of the game (at most kLateSeriesTo). Where a series finds no plan, one
+// timed there times only its set-up, and the impulses with plans move with
+// the campaign's tuning.
+constexpr int kLateSeriesFrom = 100;
+constexpr int kLateSeriesTo = 400;
+
+struct sLateSeriesSave {
+  std::filesystem::path folder;  // empty: none found
+  int impulse = 0;
+};
+
+// Seed 1 as vsk-sim plays it (its events, every delay 0, the game lock on),
+// saved after every impulse from kLateSeriesFrom on and played on from that
+// save as the driver's reloads do; each save is probed on a copy with its
+// own draws, and the last where Germany's series run a pass is kept: the
+// latest war in which Germany still attacks.
+sLateSeriesSave findLateSeriesSave() {
+  vsk::startCoreServices();
+  vsk::setLogSink(&countingSink);
+  installComputerPlayers();
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
+  // Two folders in turn: the next save never overwrites the one kept.
+  const std::filesystem::path base = std::filesystem::temp_directory_path() / "vsk_ai_bench_late_series_1";
+  const std::filesystem::path folders[2] = {base / "a", base / "b"};
+  std::filesystem::remove_all(base);
+  for (const std::filesystem::path& f : folders) std::filesystem::create_directories(f);
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(scenario().parent_path().parent_path().parent_path());
+  const bool lockWasOn = vsk::gameLockOn();
+  vsk::setGameLockOn(true);
+  sLateSeriesSave found;
+  int impulse = 0;
+  try {
+    const vsk::FatalErrorsThrow fatal;
+    vsk::seedRandom(1);
+    std::unique_ptr<cGra> game = loadSimGame(scenario(), load_mode::kNewGame, &installEvents);
+    const sComputerTurnsOptions drive{.playHumanCountries = true, .stopAtImpulseEnd = true};
+    int next = 0;
+    for (impulse = 1; impulse <= kLateSeriesTo && !game->gameOver; ++impulse) {
+      runComputerTurns(*game, drive);
+      if (impulse < kLateSeriesFrom || game->gameOver) continue;
+      const std::filesystem::path& dir = folders[next];
+      if (!game->saver->saveAll(dir)) break;
+      game.reset();
+      int passes = 0;
+      {
+        const ProbeDraws draws;
+        std::unique_ptr<cGra> probe = loadSimGame(dir, load_mode::kSavedGame, &installEvents);
+        passes = germanAttackPasses(*probe);
+      }
+      if (passes > 0) {
+        found = {dir, impulse};
+        next = 1 - next;
+      }
+      game = loadSimGame(dir, load_mode::kSavedGame, &installEvents);
+    }
+  } catch (const vsk::FatalError& e) {
+    std::fprintf(stderr, "the game of seed 1 stopped: %s\n", vsk::toUtf8(e.message()).c_str());
+  }
+  if (found.folder.empty())
+    std::fprintf(stderr, "seed 1: Germany's attack series found no plan after impulses %d to %d\n", kLateSeriesFrom,
+                 impulse - 1);
+  vsk::setGameLockOn(lockWasOn);
+  std::filesystem::current_path(old);
+  return found;
+}
+
+const sLateSeriesSave& lateSeriesSave() {
+  static const sLateSeriesSave save = findLateSeriesSave();
+  return save;
+}
+const std::filesystem::path& lateSeriesFolder() { return lateSeriesSave().folder; }
 
 // The stress copy: VSK_STRESS_SCENARIO, else build/stress/Europe1939 of the
 // repository; empty when it was not written.
@@ -120,12 +225,6 @@ std::filesystem::path stressScenario() {
                                   : scenario().parent_path().parent_path().parent_path() / "build" / "stress" / "Europe1939";
   std::error_code ec;
   return std::filesystem::is_regular_file(p / "Info.ini", ec) ? p : std::filesystem::path();
-}
-
-cCountry* germany(cGra& game) {
-  for (cCountry* c : game.countries)
-    if (c->name == L"Germany") return c;
-  return nullptr;
 }
 
 void BM_FrontsGermanyEurope1939(benchmark::State& state) {
@@ -203,8 +302,17 @@ BENCHMARK(BM_AttackSeriesGermanySeptember1939)->Unit(benchmark::kMillisecond)->I
 void BM_AttackSeriesGermanyAfter100Impulses(benchmark::State& state) { attackSeries(state, &laterSave); }
 BENCHMARK(BM_AttackSeriesGermanyAfter100Impulses)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_AttackSeriesGermanyAfterImpulse179Seed1(benchmark::State& state) { attackSeries(state, &lateSeriesSave); }
-BENCHMARK(BM_AttackSeriesGermanyAfterImpulse179Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
+// From the last impulse of seed 1 where Germany attacks; the counter
+// "impulse" names it.
+void BM_AttackSeriesGermanyLateImpulseSeed1(benchmark::State& state) {
+  if (lateSeriesFolder().empty()) {
+    state.SkipWithError("no late impulse of seed 1 where Germany's attack series find a plan");
+    return;
+  }
+  attackSeries(state, &lateSeriesFolder);
+  state.counters["impulse"] = lateSeriesSave().impulse;
+}
+BENCHMARK(BM_AttackSeriesGermanyLateImpulseSeed1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The move range of every German land unit on the map after 100 impulses,
 // as the computer asks for it (no marks).
@@ -262,13 +370,18 @@ void BM_MoveRangeCacheLookAfterAStepAfter100Impulses(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveRangeCacheLookAfterAStepAfter100Impulses)->Unit(benchmark::kMicrosecond);
 
-// Both series of every country at war, each from the late save as it
-// stands (the countries' turns in between left out).
-void BM_AttackSeriesEveryCountryAfterImpulse179Seed1(benchmark::State& state) {
+// Both series of every country at war, each from the save of the last
+// impulse where Germany attacks as it stands (the countries' turns in between
+// left out).
+void BM_AttackSeriesEveryCountryLateImpulseSeed1(benchmark::State& state) {
+  if (lateSeriesFolder().empty()) {
+    state.SkipWithError("no late impulse of seed 1 where Germany's attack series find a plan");
+    return;
+  }
   double passes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<cGra> game = load(lateSeriesSave(), load_mode::kSavedGame);
+    std::unique_ptr<cGra> game = load(lateSeriesFolder(), load_mode::kSavedGame);
     passCounter() = 0;
     state.ResumeTiming();
     for (cCountry* c : game->countries) {
@@ -286,9 +399,10 @@ void BM_AttackSeriesEveryCountryAfterImpulse179Seed1(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["passes"] = passes / static_cast<double>(state.iterations());
+  state.counters["impulse"] = lateSeriesSave().impulse;
   if (passes == 0) state.SkipWithError("no attack pass: only the set-up was timed");
 }
-BENCHMARK(BM_AttackSeriesEveryCountryAfterImpulse179Seed1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AttackSeriesEveryCountryLateImpulseSeed1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every computer country's turn and the end of the impulse, single-threaded
 // with every delay 0, as runComputerTurns plays them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "core/fatal.h"
@@ -100,8 +101,9 @@ std::wstring cDialogZapisuGry::addSaveRow(const std::wstring& folderName) {
   const std::wstring date = ini.getString("Save/Date", L"--.--.-- --:--");
   const int turn = ini.getInteger("Save/Turn", 1);
   folders_.push_back(folderName);
-  list->addItem(vsk::format("%s;%s;%i;%s", folderName, scenario, turn, date),
-                reinterpret_cast<void*>(static_cast<std::intptr_t>(folders_.size() - 1)));
+  // A name may hold ';': each text stays in its own column.
+  list->addRow({vsk::escapedText(folderName), vsk::escapedText(scenario), std::to_wstring(turn), vsk::escapedText(date)},
+               reinterpret_cast<void*>(static_cast<std::intptr_t>(folders_.size() - 1)));
   return folderName;
 }
 

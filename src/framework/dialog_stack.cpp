@@ -44,12 +44,24 @@ std::array<std::atomic<HudPanel*>, kPanelCount> g_panels{};
 
 void (*g_inputReset)() = nullptr;
 void (*g_hoverableReset)() = nullptr;
+// The pointer, drag and hint box state is the main thread's, which reads and
+// writes it without the game lock: a push or pop on the worker leaves its
+// resets here, and the main thread applies them before its next message or
+// frame (applyPendingPointerResets).
+std::atomic<bool> g_inputResetPending{false};
+std::atomic<bool> g_hoverableResetPending{false};
 
 // The stack operations' own hold of the game lock.
 using StackLock = GameLockQuietHold;
 
 void resetPointerInput() {
-  if (auto f = g_inputReset) f();
+  if (onWorkerThread()) g_inputResetPending = true;
+  else if (auto f = g_inputReset) f();
+}
+
+void resetHoverableOfPush() {
+  if (onWorkerThread()) g_hoverableResetPending = true;
+  else if (auto f = g_hoverableReset) f();
 }
 
 // The current dialog after a change: the top entry, or a placeholder over a
@@ -100,7 +112,7 @@ void pushDialog(StackDialog* dialog, int offset) {
   if (pos < 0) pos = 0;
   g_stack.insert(g_stack.begin() + pos, dialog);
   updateCurrent();
-  if (auto f = g_hoverableReset) f();
+  resetHoverableOfPush();
 }
 
 void popDialogs(int n) {
@@ -200,6 +212,15 @@ void clearDialogStack() {
   g_current = nullptr;
   for (StackDialog* d : g_retired) delete d;
   g_retired.clear();
+  g_inputResetPending = false;
+  g_hoverableResetPending = false;
+}
+
+void applyPendingPointerResets() {
+  if (g_inputResetPending.load(std::memory_order_relaxed) && g_inputResetPending.exchange(false))
+    if (auto f = g_inputReset) f();
+  if (g_hoverableResetPending.load(std::memory_order_relaxed) && g_hoverableResetPending.exchange(false))
+    if (auto f = g_hoverableReset) f();
 }
 
 void setPointerInputReset(void (*reset)()) { g_inputReset = reset; }

@@ -52,9 +52,13 @@ void clearDialogStack();
 // What the stack operations reset so that the click that opened or closed a
 // dialog is not seen again below it (hint box tracker, control drag, hint
 // box control), and what a push detaches (the hint box hoverable). Set by
-// the GUI; nothing by default.
+// the GUI; nothing by default. That state is the main thread's: a push or
+// pop on the worker thread only marks its resets, and the main thread
+// applies them (applyPendingPointerResets) before its next message or frame.
 void setPointerInputReset(void (*reset)());
 void setHoverableReset(void (*reset)());
+// Main thread: the resets a push or pop on the worker left.
+void applyPendingPointerResets();
 // Detaches the hint box's hoverable (the game that owns it is going).
 void resetHoverable();
 

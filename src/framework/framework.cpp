@@ -54,6 +54,7 @@ int g_mouseX = -1, g_mouseY = -1;
 AppFramework& frame() { return g_app ? *g_app : app(); }
 
 void trackMouse(bool left, bool right, int x, int y) {
+  applyPendingPointerResets();
   g_mouseX = x;
   g_mouseY = y;
   if (g_hooks.trackMouse) g_hooks.trackMouse(left, right, x, y);
@@ -227,6 +228,7 @@ void installPausedCallbacks() {
 // ---- Frame ---------------------------------------------------------------
 
 void onFrameRender(double, float elapsed) {
+  applyPendingPointerResets();
   GameLockGuard lock;
   enterNetworkLock(nullptr, 0);
   HudPanel* info = panel(Panel::Info);
@@ -334,6 +336,7 @@ long mainMsgProc(const Message& m, bool& noFurther) {
     g_mouseX = g_mouseY = -1;
     return 0;
   }
+  applyPendingPointerResets();
   StackDialog* d = currentDialog();
   if (g_openedByPress && msg::isMouseMessage(m.msg)) {
     if (d == g_openedByPress) {

@@ -5,10 +5,11 @@
 //
 // Dialogs may be built on the worker thread, under the game lock, which the
 // frame render also holds. The main thread makes and deletes dialogs and
-// menus without it too (input handlers, the end of a pass), so the one
-// structure both threads change, the control id index, has a lock of its
-// own. The focus, hover and drag state stay the main thread's: a dialog built
-// on the worker does not take the focus.
+// menus without it too (input handlers, the end of a pass), so the
+// structures both threads change, the control id index and the skin's fonts
+// and textures (gui/skin.h), have a lock of their own. The focus, hover and drag state stay the main thread's: a dialog built
+// on the worker does not take the focus, and one it pushes or pops leaves the
+// reset of the drag and the hint box to the main thread.
 #include <functional>
 #include <map>
 #include <mutex>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 #include "gui/dialog.h"
 #include "platform/app.h"
@@ -164,9 +165,11 @@ void CDXUTListBox::setColumnTooltips(std::wstring_view text) {
   for (size_t i = 0; i < columns_.size(); ++i) columns_[i].tooltip = i < pieces.size() ? pieces[i].substr(0, 255) : L"";
 }
 
-long CDXUTListBox::addItem(std::wstring_view text, void* data) {
+long CDXUTListBox::addItem(std::wstring_view text, void* data) { return addRow(splitTexts(text), data); }
+
+long CDXUTListBox::addRow(std::vector<std::wstring> texts, void* data) {
   auto row = std::make_unique<DXUTListBoxItem>();
-  row->texts = splitTexts(text);
+  row->texts = std::move(texts);
   row->data = data;
   rows_.push_back(std::move(row));
   scrollBar_.setTrackRange(0, static_cast<int>(rows_.size()));

@@ -45,7 +45,11 @@ class CDXUTListBox : public CDXUTControl {
   void setColumns(std::wstring_view headers, const std::vector<int>& widthPercents);
   void setColumnSortTypes(std::initializer_list<int> types);
   void setColumnTooltips(std::wstring_view text);
+  // A row from one text, its columns separated by ';' or '|'.
   long addItem(std::wstring_view text, void* data);
+  // A row from its column texts as they stand: a ';' or '|' in a text is
+  // shown, not a separator (texts read from a file go this way).
+  long addRow(std::vector<std::wstring> texts, void* data);
   void removeAllItems();
   DXUTListBoxItem* getItem(int index);
   int getSize() const { return static_cast<int>(rows_.size()); }

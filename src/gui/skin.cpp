@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <mutex>
+#include <utility>
 
 #include "platform/app.h"
 
@@ -88,6 +90,7 @@ CDXUTGuiResources& CDXUTGuiResources::get() {
 }
 
 int CDXUTGuiResources::addFont(std::wstring_view face, int height, int weight) {
+  const std::lock_guard lock(mutex_);
   for (size_t i = 0; i < fonts_.size(); ++i)
     if (sameFace(fonts_[i].face, face) && fonts_[i].height == height && fonts_[i].weight == weight)
       return static_cast<int>(i);
@@ -100,6 +103,7 @@ int CDXUTGuiResources::addFont(std::wstring_view face, int height, int weight) {
 }
 
 int CDXUTGuiResources::addTexture(std::wstring_view file) {
+  const std::lock_guard lock(mutex_);
   for (size_t i = 0; i < textures_.size(); ++i)
     if (sameFace(textures_[i].file, file)) return static_cast<int>(i);
   Texture t;
@@ -109,18 +113,26 @@ int CDXUTGuiResources::addTexture(std::wstring_view file) {
 }
 
 long CDXUTGuiResources::onCreateDevice() {
+  const std::lock_guard lock(mutex_);
   device_ = true;
   for (Font& f : fonts_) f.made = false;
   return 0;
 }
 
 long CDXUTGuiResources::onDestroyDevice() {
+  const std::lock_guard lock(mutex_);
   device_ = false;
   for (Font& f : fonts_) f.made = false;
   return 0;
 }
 
+bool CDXUTGuiResources::hasDevice() const {
+  const std::lock_guard lock(mutex_);
+  return device_;
+}
+
 int CDXUTGuiResources::rendererFont(int index) {
+  const std::lock_guard lock(mutex_);
   if (index < 0 || index >= static_cast<int>(fonts_.size())) return -1;
   Font& f = fonts_[static_cast<size_t>(index)];
   if (device_ && !f.made) {
@@ -131,6 +143,7 @@ int CDXUTGuiResources::rendererFont(int index) {
 }
 
 const vsk::gfx::Texture* CDXUTGuiResources::texture(int index) {
+  const std::lock_guard lock(mutex_);
   if (index < 0 || index >= static_cast<int>(textures_.size())) return nullptr;
   Texture& t = textures_[static_cast<size_t>(index)];
   if (!t.tried) {
@@ -147,11 +160,23 @@ const vsk::gfx::Texture* CDXUTGuiResources::texture(int index) {
 const vsk::gfx::Texture* CDXUTGuiResources::skinTexture() { return texture(addTexture(kSkinFile)); }
 
 const CDXUTGuiResources::Font* CDXUTGuiResources::fontRecord(int index) const {
+  const std::lock_guard lock(mutex_);
   if (index < 0 || index >= static_cast<int>(fonts_.size())) return nullptr;
   return &fonts_[static_cast<size_t>(index)];
 }
 
+int CDXUTGuiResources::fontCount() const {
+  const std::lock_guard lock(mutex_);
+  return static_cast<int>(fonts_.size());
+}
+
+int CDXUTGuiResources::textureCount() const {
+  const std::lock_guard lock(mutex_);
+  return static_cast<int>(textures_.size());
+}
+
 void CDXUTGuiResources::reset() {
+  const std::lock_guard lock(mutex_);
   fonts_.clear();
   textures_.clear();
   device_ = false;

@@ -2,7 +2,9 @@
 // The skin: blend colours, skin elements and the shared resource manager that
 // owns the GUI's fonts and textures for every dialog.
 #include <array>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +46,10 @@ struct CDXUTSkinElement {
 // Fonts and textures shared by every dialog. Records are never removed: the
 // same face, height and weight (or the same file) gives the same index. The
 // renderer's objects are made on the main thread at first use after the
-// device exists.
+// device exists. Dialogs are built on both threads (the worker's under the
+// game lock, the main thread's without it), so every operation takes the
+// manager's own lock, taken before the renderer's and never the other way;
+// a record stays where it is while others are added (until reset).
 class CDXUTGuiResources {
  public:
   struct Font {
@@ -68,7 +73,7 @@ class CDXUTGuiResources {
   long onResetDevice() { return 0; }
   long onLostDevice() { return 0; }
   long onDestroyDevice();
-  bool hasDevice() const { return device_; }
+  bool hasDevice() const;
 
   // Main thread, drawing: the renderer's font number of record `index`
   // (made now when needed), or -1; the texture of record `index`, or null.
@@ -77,8 +82,8 @@ class CDXUTGuiResources {
   // The skin picture "data\gfx\GUI.png".
   const vsk::gfx::Texture* skinTexture();
   const Font* fontRecord(int index) const;
-  int fontCount() const { return static_cast<int>(fonts_.size()); }
-  int textureCount() const { return static_cast<int>(textures_.size()); }
+  int fontCount() const;
+  int textureCount() const;
 
   // Forgets every record (tests).
   void reset();
@@ -89,7 +94,8 @@ class CDXUTGuiResources {
   static constexpr const wchar_t* kSkinFile = L"data\\gfx\\GUI.png";
 
  private:
-  std::vector<Font> fonts_;
-  std::vector<Texture> textures_;
+  mutable std::mutex mutex_;
+  std::deque<Font> fonts_;
+  std::deque<Texture> textures_;
   bool device_ = false;
 };

@@ -1,7 +1,10 @@
 #include "menus/list_menus.h"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -254,20 +257,23 @@ bool cListMenu::addEntry(const std::wstring& folderName, std::wstring& matchText
   cIniFile ini;
   if (!isFile(folder / "Info.ini") || !ini.load(vsk::widePath(folder / "Info.ini"))) return false;
   const std::wstring name = entryName(ini);
-  std::wstring row;
+  // The texts come from someone else's file: each stays in its own column
+  // (a ';' in a name is no separator) with its control characters escaped.
+  std::vector<std::wstring> row;
   if (saves) {
-    row = vsk::format(L"%s;%s;%s", folderName, name, ini.getString("Save/Date", L"--.--.-- --:--"));
+    row = {vsk::escapedText(folderName), vsk::escapedText(name),
+           vsk::escapedText(ini.getString("Save/Date", L"--.--.-- --:--"))};
     matchText = folderName;
   } else {
-    row = vsk::format(L"%s;%i;%ix%i", name, ini.getInteger("Duration/Turns", 0), ini.getInteger("Map/SizeX", 0),
-                      ini.getInteger("Map/SizeY", 0));
+    row = {vsk::escapedText(name), std::to_wstring(ini.getInteger("Duration/Turns", 0)),
+           vsk::format(L"%ix%i", ini.getInteger("Map/SizeX", 0), ini.getInteger("Map/SizeY", 0))};
     matchText = name;
   }
   const bool tutorial = isFile(folder / "tutorial.csv");
   if (tutorial != (kind_ == Kind::Tutorial)) return false;
   vsk::logLine(L"-------- Adding");
   rowFolders_.push_back(std::make_unique<fs::path>(folder));
-  list()->addItem(row, rowFolders_.back().get());
+  list()->addRow(std::move(row), rowFolders_.back().get());
   vsk::logLine(L"-------- done");
   return true;
 }

@@ -1,10 +1,13 @@
 #include "menus/scenario_settings_menu.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "core/textbase.h"
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
@@ -153,18 +156,19 @@ CDXUTListBox* cScenarioSettingsMenu::countriesList() const {
   return dialog_.get<CDXUTListBox>(kCountries, DXUT_CONTROL_LISTBOX);
 }
 
-std::wstring cScenarioSettingsMenu::rowText(const cCountry& c) const {
+std::vector<std::wstring> cScenarioSettingsMenu::rowTexts(const cCountry& c) const {
   std::wstring controller = settingsText("scenario_settings_ai_controlled");
   if (c.isHumanControlled()) {
     // In a PBEM game the column names the country's player, none when it has none.
     if (pbemGame()) {
       const sPBEMPlayer* p = gGra ? gGra->findPbemPlayer(c.pbemPlayerId) : nullptr;
-      controller = p ? p->name : std::wstring();
+      controller = p ? vsk::escapedText(p->name) : std::wstring();
     } else {
       controller = settingsText("scenario_settings_human_controlled");
     }
   }
-  return vsk::format(L" %s;%s;%s", c.getLocalizedName(), controller, difficultyText(c.difficulty));
+  // A name from a saved game keeps its ';' in its own column.
+  return {L" " + vsk::escapedText(c.getLocalizedName()), controller, difficultyText(c.difficulty)};
 }
 
 void cScenarioSettingsMenu::fillCountries() {
@@ -172,7 +176,7 @@ void cScenarioSettingsMenu::fillCountries() {
   if (!l) return;
   l->removeAllItems();
   if (gGra)
-    for (cCountry* c : listedCountries(*gGra)) l->addItem(rowText(*c), c);
+    for (cCountry* c : listedCountries(*gGra)) l->addRow(rowTexts(*c), c);
   selected_ = l->getSize() > 0 ? static_cast<cCountry*>(l->getItem(0)->data) : nullptr;
   // The callers show the selected country's controls.
   if (selected_) l->selectItem(0, false);
@@ -260,15 +264,7 @@ void cScenarioSettingsMenu::rewriteSelectedRow() {
   CDXUTListBox* l = countriesList();
   const int row = l ? l->getSelectedIndex() : -1;
   if (row < 0 || !selected_) return;
-  DXUTListBoxItem* item = l->getItem(row);
-  item->texts.clear();
-  const std::wstring t = rowText(*selected_);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= t.size(); ++i)
-    if (i == t.size() || t[i] == L';' || t[i] == L'|') {
-      item->texts.push_back(t.substr(start, i - start));
-      start = i + 1;
-    }
+  l->getItem(row)->texts = rowTexts(*selected_);
 }
 
 void cScenarioSettingsMenu::onGuiEvent(int event, int controlId, void*) {
@@ -395,7 +391,7 @@ void cScenarioSettingsMenu::fillPlayers() {
   if (gGra)
     for (const sPBEMPlayer& p : gGra->pbemPlayers) {
       void* id = reinterpret_cast<void*>(static_cast<std::intptr_t>(p.id));
-      if (list) list->addItem(vsk::format(L"%s;%s", p.name, p.email), id);
+      if (list) list->addRow({vsk::escapedText(p.name), vsk::escapedText(p.email)}, id);
       if (combo) combo->addItem(p.name.c_str(), id);
     }
   if (list) list->addItem(settingsText("scenario_settings_pbem_player_new"), nullptr);

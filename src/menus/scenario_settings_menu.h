@@ -3,6 +3,7 @@
 // or human) and at which difficulty, each country's statistics, then the
 // start of the game or the way back to the list it came from.
 #include <string>
+#include <vector>
 
 #include "menus/menu.h"
 
@@ -67,7 +68,7 @@ class cScenarioSettingsMenu : public cMenu {
   void tryStart();
   void back();
   bool pbemGame() const;
-  std::wstring rowText(const cCountry& c) const;
+  std::vector<std::wstring> rowTexts(const cCountry& c) const;
   CDXUTListBox* countriesList() const;
 
   int loadMode_;

@@ -107,6 +107,17 @@ TEST_F(SaveDialog, ListsReadableSavesByNameWithTheirDefaults) {
   EXPECT_EQ(game.getGameState(), game_state::kHumanInput);
 }
 
+// A save's folder name and Info.ini texts stay in their own columns, with a
+// control character shown escaped.
+TEST_F(SaveDialog, TextsWithASeparatorStayInTheirColumns) {
+  SaveDialogHome home("separator");
+  home.addSave(L"d;e", ("[General_" + textBase().getLanguage() + "]\r\nName = E;F\x01\r\n[Save]\r\nDate = 1|2\r\n").c_str());
+  ASSERT_TRUE(open());
+  ASSERT_EQ(list()->getSize(), 1);
+  EXPECT_EQ(list()->getItem(0)->texts, (std::vector<std::wstring>{L"d;e", L"E;F\\x01", L"1", L"1|2"}));
+  click(cDialogZapisuGry::kSaveExit);
+}
+
 TEST_F(SaveDialog, SavingOverAnExistingSaveAsksFirst) {
   SaveDialogHome home("overwrite");
   home.addSave(L"Old", "[Save]\r\n");

@@ -9,8 +9,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
+
+#include <unistd.h>
 
 #include "core/ini.h"
 #include "core/paths.h"
@@ -133,18 +137,36 @@ TEST(MapFrame, TheLoadersMinimapAndZoomGraphicsReachTheGame) {
 TEST(MapZoom, TheSettingsZoomIsClampedIntoTheZoomRangeAndStoredBack) {
   namespace fs = std::filesystem;
   vsk::test::LogCapture log;
-  const float savedScale = mapScale, savedTarget = mapTargetScale, savedFactor = mapZoomFactor;
-  const vsk::sSettings savedSettings = vsk::settings();
-  const fs::path oldDir = fs::current_path();
-  const char* home = std::getenv("XDG_DATA_HOME");
-  const std::string oldHome = home ? home : "";
-  const fs::path root = fs::absolute("map-zoom-test");
-  fs::remove_all(root);
-  fs::create_directories(root / "work");
-  fs::create_directories(root / "home" / "Voskara");
-  setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
-  fs::current_path(root / "work");
-  const fs::path file = root / "home" / "Voskara" / "Settings.ini";
+  // A working folder and user folder of the test's own under the system's
+  // temporary folder, given back with the settings and the view however the
+  // test ends.
+  struct Scratch {
+    const float scale = mapScale, target = mapTargetScale, factor = mapZoomFactor;
+    const vsk::sSettings settings = vsk::settings();
+    const fs::path oldDir = fs::current_path();
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> oldHome = home ? std::optional<std::string>(home) : std::nullopt;
+    const fs::path root = fs::temp_directory_path() / ("vsk_map_zoom_test_" + std::to_string(::getpid()));
+    Scratch() {
+      fs::remove_all(root);
+      fs::create_directories(root / "work");
+      fs::create_directories(root / "home" / "Voskara");
+      setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
+      fs::current_path(root / "work");
+    }
+    ~Scratch() {
+      fs::current_path(oldDir);
+      if (oldHome) setenv("XDG_DATA_HOME", oldHome->c_str(), 1);
+      else unsetenv("XDG_DATA_HOME");
+      vsk::settings() = settings;
+      mapScale = scale;
+      mapTargetScale = target;
+      mapZoomFactor = factor;
+      std::error_code ignored;
+      fs::remove_all(root, ignored);
+    }
+  } scratch;
+  const fs::path file = scratch.root / "home" / "Voskara" / "Settings.ini";
   auto startWith = [&](const std::string& zoom) {
     ASSERT_TRUE(vsk::writeWholeFile(file, "[MapDisplay]\r\nZoom = " + zoom + "\r\n"));
     vsk::loadSettings();
@@ -184,13 +206,6 @@ TEST(MapZoom, TheSettingsZoomIsClampedIntoTheZoomRangeAndStoredBack) {
   EXPECT_LT(percent, 150);
   EXPECT_NE(text.find("Zoom = " + std::to_string(percent) + "\r\n"), std::string::npos) << text;
   EXPECT_TRUE(log.contains(L"Saving settings"));
-
-  fs::current_path(oldDir);
-  setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
-  vsk::settings() = savedSettings;
-  mapScale = savedScale;
-  mapTargetScale = savedTarget;
-  mapZoomFactor = savedFactor;
 }
 
 // The developer start of the bundled scenario as the program makes it (the

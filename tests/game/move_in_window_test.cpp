@@ -111,6 +111,11 @@ struct Script {
 class MoveInWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The window opens on the offscreen driver unless the caller named one
+    // (the program refuses a driver it fell back to, and a test run by hand
+    // has none named).
+    videoDriverSet_ = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!videoDriverSet_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const char* xdg = std::getenv("XDG_DATA_HOME");
     oldXdg_ = xdg ? xdg : "";
     setenv("XDG_DATA_HOME", (home_.path() / "home").c_str(), 1);
@@ -121,6 +126,7 @@ class MoveInWindow : public ::testing::Test {
   void TearDown() override {
     fs::current_path(oldCwd_);
     unsetenv("VSK_START_SCENARIO");
+    if (!videoDriverSet_) unsetenv("SDL_VIDEODRIVER");
     if (oldXdg_.empty())
       unsetenv("XDG_DATA_HOME");
     else
@@ -130,6 +136,7 @@ class MoveInWindow : public ::testing::Test {
   TempDir home_;
   std::string oldXdg_;
   fs::path oldCwd_;
+  bool videoDriverSet_ = false;
 };
 
 TEST_F(MoveInWindow, ACorpsSentByTwoClicksArrivesAndTheNextClickSelectsAnotherUnit) {

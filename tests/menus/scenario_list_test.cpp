@@ -137,6 +137,27 @@ TEST_F(ScenarioList, RowsPerKindAndTab) {
   EXPECT_FALSE(visible(cListMenu::kStartAxis));
 }
 
+// Info.ini comes from someone else: a separator or a control character in
+// its texts (or in a save's folder name) stays in its own column, shown
+// escaped, and the entry is still found again by its name.
+TEST_F(ScenarioList, InfoTextsStayInTheirOwnColumns) {
+  using Texts = std::vector<std::wstring>;
+  writeFile(fs::path("data") / "scenarios" / "Semi" / "Info.ini",
+            "[General_ENG]\nName = A;B|C\x01\n[Duration]\nTurns = 3\n");
+  writeFile(saves / "Odd;name" / "Info.ini", "[General_ENG]\nName = X;Y\n[Save]\nDate = 1|2\x1b\n");
+  open<cScenarioMenu>();
+  ASSERT_EQ(list()->getSize(), 4);
+  EXPECT_EQ(list()->getItem(3)->texts, (Texts{L"A;B|C\\x01", L"3", L"0x0"}));
+  selectRow(3);
+  open<cScenarioMenu>();
+  EXPECT_EQ(list()->getSelectedIndex(), 3);
+
+  selectTab(1);
+  ASSERT_EQ(list()->getSize(), 3);
+  EXPECT_EQ(list()->getItem(0)->texts, (Texts{L"Evening", L"Alpha", L"01.02.03 04:05"}));
+  EXPECT_EQ(list()->getItem(1)->texts, (Texts{L"Odd;name", L"X;Y", L"1|2\\x1b"}));
+}
+
 TEST_F(ScenarioList, DetailsOfTheSelectedEntry) {
   open<cScenarioMenu>();
   selectRow(1);  // Alpha

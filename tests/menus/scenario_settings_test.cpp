@@ -304,6 +304,20 @@ TEST_F(PbemSetup, TheControllerColumnNamesThePlayerOrNone) {
   EXPECT_TRUE(starts(L"Italy", textBase().getText("scenario_settings_ai_controlled")));
 }
 
+// A PBEM save's player names come from someone else's Info.ini: a ';' stays
+// in its column (the countries' and the players' lists), control characters
+// show escaped.
+TEST_F(PbemSetup, PlayerTextsStayInTheirColumns) {
+  openAsPbemSave();
+  gGra->pbemPlayers[0] = {1, L"A;nn|\x01", L"a;b@example.org"};
+  setCurrentMenu(menu = new Menu(load_mode::kSavedGame));
+  ui->runFrames(1);
+  EXPECT_EQ(countries()->getItem(rowOf(named(L"Germany")))->texts[1], L"A;nn|\\x01");
+  auto* list = control<CDXUTListBox>(Menu::kPlayers);
+  ASSERT_GE(list->getSize(), 1);
+  EXPECT_EQ(list->getItem(0)->texts, (std::vector<std::wstring>{L"A;nn|\\x01", L"a;b@example.org"}));
+}
+
 TEST_F(PbemSetup, PlayerIdsStayPositionsAndCountriesFollow) {
   check(Menu::kPbemGame, true);
   for (const wchar_t* n : {L"Ann", L"Bob", L"Cy"}) addPlayer(n);
