@@ -409,3 +409,51 @@ TEST_F(ReportsWindowFigures, TenThousandReportsAndTheCitiesOfEurope1939) {
 }
 
 }  // namespace
+
+// Names from a saved game may hold the list's separators: on every page a
+// name stays in its own column, its control characters escaped.
+TEST_F(ReportsWindow, NamesKeepTheirColumnsOnEveryPage) {
+  const std::wstring name = L"Al;ba|nia\n", shown = L"Al;ba|nia\\n";
+  game.countries[1]->name = name;  // an ally
+  addCity(game, 0, 0, 1, 5, 2.5f)->name = name;
+  cJednostkaLadowa led;
+  led.name = name;
+  auto* c = new cCommander();
+  c->name = name;
+  c->countryId = 1;
+  c->state = cCommander::kAssigned;
+  c->unit = &led;
+  game.commanders.push_back(c);
+  const int lost[5] = {1, 0, 0, 0, 0};
+  const float one[5] = {1, 1, 1, 1, 1};
+  game.relations.addCombatLossCounts(1, 2, lost, one);
+  open();
+  const auto rowNamed = [&](int id) -> std::vector<std::wstring> {
+    CDXUTListBox* l = list(id);
+    for (int r = 0; r < l->getSize(); ++r)
+      if (l->getItem(r)->texts.at(0) == shown) return l->getItem(r)->texts;
+    return {};
+  };
+  EXPECT_EQ(rowNamed(cDialogStatystyk::kCountries).size(), 1u);
+  struct Case {
+    int type, tab;
+    size_t columns;
+  };
+  const Case cases[] = {{cDialogStatystyk::kVictoryPoints, 1, 3},
+                        {cDialogStatystyk::kCities, 0, 8},
+                        {cDialogStatystyk::kCities, 2, 8},
+                        {cDialogStatystyk::kCommanders, 0, 4},
+                        {cDialogStatystyk::kCompositionLosses, -1, 6}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << k.type << " tab " << k.tab);
+    chooseType(k.type);
+    if (k.tab >= 0) pageTab(k.tab);
+    EXPECT_EQ(rowNamed(cDialogStatystyk::kPageList).size(), k.columns);
+  }
+  EXPECT_EQ(rowNamed(cDialogStatystyk::kPageList).at(0), shown);
+  chooseType(cDialogStatystyk::kCommanders);
+  EXPECT_EQ(rowNamed(cDialogStatystyk::kPageList).at(3), shown) << "the unit he leads";
+  chooseType(cDialogStatystyk::kCities);
+  pageTab(2);
+  EXPECT_EQ(rowNamed(cDialogStatystyk::kPageList).at(1), L"C1\nC1") << "owner over controller";
+}
