@@ -294,7 +294,7 @@ void cDialogStatystyk::fillGeneralSummary(int tab) {
   if (!country_) return;
   const sCountryStatsPage page = countryStatsPage(*country_, tab, true);
   list->setColumns(dialogText(page.columnsKey), page.widths);
-  for (const sCountryStatsRow& row : page.rows) list->addItem(countryStatsRowText(row), nullptr);
+  for (const sCountryStatsRow& row : page.rows) list->addRow(countryStatsRowTexts(row), nullptr);
 }
 
 void cDialogStatystyk::fillVictoryPoints(int tab) {
