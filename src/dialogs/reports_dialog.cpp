@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,20 @@ constexpr sReportsRow kReportsEvents[] = {
 };
 
 // The unit types of the units sub-tab, in the order of the counts.
+// The cells of a report that lists itself (a ship lost, a nuclear strike):
+// its writer separates them with ';' alone, so a '|' in a name it holds is
+// shown, not a separator.
+std::vector<std::wstring> reportCells(std::wstring_view text) {
+  std::vector<std::wstring> cells;
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find(L';', start);
+    cells.emplace_back(text.substr(start, at == std::wstring_view::npos ? std::wstring_view::npos : at - start));
+    if (at == std::wstring_view::npos) return cells;
+    start = at + 1;
+  }
+}
+
 std::wstring reportsCountryName(int id) {
   const cCountry* c = gGra ? gGra->getCountry(id) : nullptr;
   return c ? c->getLocalizedName() : std::wstring();
@@ -329,8 +344,11 @@ void cDialogStatystyk::fillNavalLosses() {
   reports_.clear();
   if (!country_ || !gGra || !gGra->reports) return;
   gGra->reports->copyFiltered(reports_, country_->id, type_);
-  for (const sReport& r : reports_)
-    list->addItem(vsk::format(L"%s;%i-%i-%i\nTurn %i", r.text, r.day, r.month, r.year, r.turn), nullptr);
+  for (const sReport& r : reports_) {
+    std::vector<std::wstring> cells = reportCells(r.text);
+    cells.push_back(vsk::format(L"%i-%i-%i\nTurn %i", r.day, r.month, r.year, r.turn));
+    list->addRow(std::move(cells), nullptr);
+  }
 }
 
 void cDialogStatystyk::fillCities(int tab) {
@@ -415,7 +433,7 @@ void cDialogStatystyk::fillNuclearStrikes() {
   std::vector<sReport> all;
   gGra->reports->copyAll(all);
   for (const sReport& r : all)
-    if (r.type == sReport::kNuclearBombardment) list->addItem(r.text, nullptr);
+    if (r.type == sReport::kNuclearBombardment) list->addRow(reportCells(r.text), nullptr);
 }
 
 void cDialogStatystyk::centreOnPageRow() {

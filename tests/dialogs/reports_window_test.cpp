@@ -279,7 +279,7 @@ TEST_F(ReportsWindow, CompositionLossesAndNuclearStrikes) {
   game.relations.addCombatLossCounts(1, 3, lost, one);
   const int inflicted[5] = {999, 0, 0, 0, 0};
   game.relations.addCombatLossCounts(2, 1, inflicted, one);
-  report(3, cDialogStatystyk::kNuclearStrikes, L"C3;C1;(1, 1);4");
+  report(3, cDialogStatystyk::kNuclearStrikes, L"C|3;C1;(1, 1);4");  // a '|' from a name is no separator
   report(2, cDialogStatystyk::kNuclearStrikes, L"C2;C3;(2, 2);5");
   open();
   chooseType(cDialogStatystyk::kCompositionLosses);
@@ -292,7 +292,9 @@ TEST_F(ReportsWindow, CompositionLossesAndNuclearStrikes) {
   EXPECT_EQ(page->getItem(1)->texts,
             (std::vector<std::wstring>{L"C3", L"1.3k/0", L"3/0", L"0/0", L"0/0", L"12 mln/0"}));
   chooseType(cDialogStatystyk::kNuclearStrikes);
-  EXPECT_EQ(column0(cDialogStatystyk::kPageList), (std::vector<std::wstring>{L"C3", L"C2"})) << "every country's";
+  EXPECT_EQ(column0(cDialogStatystyk::kPageList), (std::vector<std::wstring>{L"C|3", L"C2"})) << "every country's";
+  EXPECT_EQ(list(cDialogStatystyk::kPageList)->getItem(0)->texts,
+            (std::vector<std::wstring>{L"C|3", L"C1", L"(1, 1)", L"4"}));
   chooseType(cDialogStatystyk::kCities);
   EXPECT_TRUE(control(cDialogStatystyk::kPageTabs)->getVisible());
   EXPECT_EQ(tabs(cDialogStatystyk::kPageTabs)->getNumTabs(), 3);
