@@ -5,6 +5,7 @@
 
 #include "core/format.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
@@ -58,7 +59,7 @@ cDialogCheatow::cDialogCheatow() : cDialog(kId, vsk::layoutRect(kId).x, vsk::lay
   if (gGra && list) {
     for (cCountry* c : gGra->countries) {
       if (!c->isActive || c->politicalStrength < 0) continue;
-      list->addItem(c->getLocalizedName(), c);
+      list->addRow({vsk::escapedText(c->getLocalizedName())}, c);
       if (c == current) {
         list->selectItem(list->getSize() - 1, false);
         country = c;

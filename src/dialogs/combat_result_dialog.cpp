@@ -1,6 +1,9 @@
 #include "dialogs/combat_result_dialog.h"
 
+#include <string>
+
 #include "core/format.h"
+#include "core/text.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
@@ -145,9 +148,11 @@ cDialogWynikuKonwojow::cDialogWynikuKonwojow(const cCountry& c, const std::vecto
   if (!list) return;
   list->setColumns(dialogText("convoys_result_list_columns"), {20, 20, 20, 6, 7, 7, 20});
   for (const sConvoyResult& r : results) {
-    list->addItem(vsk::format("%s;%s;%s;%i;%i;%i;%s", r.departureName, r.destinationName, r.cargoText, r.stpNeeded,
-                              r.stpUsed, r.stpLost, r.resultText),
-                  const_cast<sConvoyResult*>(&r));
+    // The places' names come from the scenario: each keeps its own column.
+    list->addRow({vsk::escapedText(r.departureName), vsk::escapedText(r.destinationName), r.cargoText,
+                  std::to_wstring(r.stpNeeded), std::to_wstring(r.stpUsed), std::to_wstring(r.stpLost),
+                  r.resultText},
+                 const_cast<sConvoyResult*>(&r));
   }
   if (!results.empty()) {
     gui().enableNonUserEvents(true);

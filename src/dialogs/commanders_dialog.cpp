@@ -1,9 +1,13 @@
 #include "dialogs/commanders_dialog.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
@@ -63,22 +67,28 @@ void cDialogDowodcow::fillLists() {
   available->removeAllItems();
   unavailable->removeAllItems();
   for (cCommander* c : commanders) {
-    const std::wstring head = vsk::format("%s;%i;%i", c->name, c->skill, c->experience);
+    // Names from a saved game keep their ';' in their own columns.
+    const auto row = [&](std::initializer_list<std::wstring> rest) {
+      std::vector<std::wstring> texts = {vsk::escapedText(c->name), std::to_wstring(c->skill),
+                                         std::to_wstring(c->experience)};
+      texts.insert(texts.end(), rest);
+      return texts;
+    };
     switch (c->state) {
       case cCommander::kNotAssigned:
-        available->addItem(vsk::format("%s;%s", head, dialogText("commander_status_in_hq")), c);
+        available->addRow(row({dialogText("commander_status_in_hq")}), c);
         break;
       case cCommander::kOnWayToHQ:
-        unavailable->addItem(vsk::format("%s;%s;-;-", head, dialogText("commander_status_heading_to_hq")), c);
+        unavailable->addRow(row({dialogText("commander_status_heading_to_hq"), L"-", L"-"}), c);
         break;
       case cCommander::kAssigned: {
-        const std::wstring led = c->unit ? c->unit->name : std::wstring();
+        const std::wstring led = c->unit ? vsk::escapedText(c->unit->name) : std::wstring();
         if (c->kind == kUnitKindNaval || !c->unit)
-          unavailable->addItem(vsk::format("%s;%s;%s;-", head, dialogText("commander_status_assigned"), led), c);
+          unavailable->addRow(row({dialogText("commander_status_assigned"), led, L"-"}), c);
         else
-          unavailable->addItem(vsk::format("%s;%s;%s;(%i, %i)", head, dialogText("commander_status_assigned"), led,
-                                           c->unit->hexX, c->unit->hexY),
-                               c);
+          unavailable->addRow(row({dialogText("commander_status_assigned"), led,
+                                   vsk::format("(%i, %i)", c->unit->hexX, c->unit->hexY)}),
+                              c);
         break;
       }
       default: break;

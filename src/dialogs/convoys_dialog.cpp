@@ -1,6 +1,9 @@
 #include "dialogs/convoys_dialog.h"
 
+#include <string>
+
 #include "core/format.h"
+#include "core/text.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
@@ -97,9 +100,11 @@ void cDialogKonwojow::fillList(int convoyId) {
   if (!convoys) return;
   for (cKonwoj* c : *convoys) {
     const char* type = c->type == cKonwoj::kProductionPoints ? "convoys_type_production" : "convoys_type_supply";
-    list->addItem(vsk::format("%s;%s;%s;%i", c->from ? c->from->getName() : std::wstring(),
-                              c->to ? c->to->getName() : std::wstring(), dialogText(type), c->value),
-                  c);
+    // The places' names come from the scenario: each keeps its own column.
+    list->addRow({vsk::escapedText(c->from ? c->from->getName() : std::wstring()),
+                  vsk::escapedText(c->to ? c->to->getName() : std::wstring()), dialogText(type),
+                  std::to_wstring(c->value)},
+                 c);
   }
   if (convoyId == -1) return;
   for (int i = 0; i < list->getSize(); ++i)

@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "core/fatal.h"
+#include "core/text.h"
 #include "dialogs/elections_dialog.h"
 #include "dialogs/side_panels.h"
 #include "dialogs/small_dialogs.h"
@@ -141,7 +142,7 @@ void cDiplomacyPanel::refresh() {
     for (int id = 1; id <= count; ++id) {
       cCountry* other = gGra->getCountry(id);
       if (!other || other == shownCountry || !other->isActive || !gGra->relations.isAtWar(id, c.id)) continue;
-      list->addItem(other->getLocalizedName(), other);
+      list->addRow({vsk::escapedText(other->getLocalizedName())}, other);
     }
   }
 

@@ -1,9 +1,11 @@
 #include "dialogs/fleets_dialog.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/delays.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
@@ -121,12 +123,13 @@ int cDialogFlot::refillFleets(int keep) {
       const int hp = f->getTotalHp();
       int max = f->getTotalMaxHp();
       if (max == 0) max = 1;
-      const std::wstring row = vsk::format(
-          "%s;%i;%i%% (%i/%i);%.1f;%s;%s;%s;%d", f->name, f->getUnitCount(), hp * 100 / max, hp, max,
-          f->getAttackStrength(), dialogText(f->formation == cFleet::kRaiders ? "raider" : "regular"),
-          dialogText(f->isActive ? "active" : "passive"), f->getBestCommander() ? L"+" : L" ",
-          f->hopsToFriendlyPort());
-      list->addItem(row, f);
+      // A fleet's name from a saved game keeps its ';' in its own column.
+      list->addRow({vsk::escapedText(f->name), std::to_wstring(f->getUnitCount()),
+                    vsk::format("%i%% (%i/%i)", hp * 100 / max, hp, max), vsk::format("%.1f", f->getAttackStrength()),
+                    dialogText(f->formation == cFleet::kRaiders ? "raider" : "regular"),
+                    dialogText(f->isActive ? "active" : "passive"), f->getBestCommander() ? L"+" : L" ",
+                    std::to_wstring(f->hopsToFriendlyPort())},
+                   f);
       if (keep == -1 && std::find(kept.begin(), kept.end(), f->id) != kept.end())
         list->getItem(list->getSize() - 1)->selected = true;
     }

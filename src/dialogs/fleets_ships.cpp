@@ -9,6 +9,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "dialogs/commanders_dialog.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/fleets_dialog.h"
@@ -138,10 +139,11 @@ void cDialogFlot::reloadShips(int keep) {
       if (!s) continue;
       vsk::logLine(L"Adding unit to list");
       const int pct = s->maxHp > 0 ? s->hp * 100 / s->maxHp : 0;
-      list->addItem(vsk::format("%s;%i%% (%i/%i);%.1f;%s;%s;%d", s->name, pct, s->hp, s->maxHp,
-                                static_cast<double>(s->getPowerRating()), s->getTypeName(),
-                                s->commander ? L"+" : L" ", s->getTurnsSinceInPort()),
-                    s);
+      // A ship's name from a saved game keeps its ';' in its own column.
+      list->addRow({vsk::escapedText(s->name), vsk::format("%i%% (%i/%i)", pct, s->hp, s->maxHp),
+                    vsk::format("%.1f", static_cast<double>(s->getPowerRating())), vsk::escapedText(s->getTypeName()),
+                    s->commander ? L"+" : L" ", std::to_wstring(s->getTurnsSinceInPort())},
+                   s);
       const bool wasSelected = std::find(kept.begin(), kept.end(), s->id) != kept.end();
       if ((keep == -1 && wasSelected) || (keep >= 0 && s->id == keep)) list->getItem(list->getSize() - 1)->selected = true;
     }
@@ -375,7 +377,7 @@ bool cDialogFlot::onShipEvent(int controlId) {
         auto* fleetList = gui().get<CDXUTListBox>(kFleetsList, DXUT_CONTROL_LISTBOX);
         for (int i = 0; fleetList && i < fleetList->getSize(); ++i) {
           auto* f = static_cast<cFleet*>(fleetList->getItem(i)->data);
-          if (f && f != fleets.front() && !f->hasMoved) list->addItem(f->name, f);
+          if (f && f != fleets.front() && !f->hasMoved) list->addRow({vsk::escapedText(f->name)}, f);
         }
         if (list->getSize() > 0) list->selectItem(0, false);
       }

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/format.h"
+#include "core/text.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
@@ -70,6 +75,20 @@ constexpr sReportsRow kReportsEvents[] = {
 };
 
 // The unit types of the units sub-tab, in the order of the counts.
+// The cells of a report that lists itself (a ship lost, a nuclear strike):
+// its writer separates them with ';' alone, so a '|' in a name it holds is
+// shown, not a separator.
+std::vector<std::wstring> reportCells(std::wstring_view text) {
+  std::vector<std::wstring> cells;
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find(L';', start);
+    cells.emplace_back(text.substr(start, at == std::wstring_view::npos ? std::wstring_view::npos : at - start));
+    if (at == std::wstring_view::npos) return cells;
+    start = at + 1;
+  }
+}
+
 std::wstring reportsCountryName(int id) {
   const cCountry* c = gGra ? gGra->getCountry(id) : nullptr;
   return c ? c->getLocalizedName() : std::wstring();
@@ -198,7 +217,7 @@ void cDialogStatystyk::fillCountries() {
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   int selected = rows.empty() ? -1 : 0;
   for (size_t i = 0; i < rows.size(); ++i) {
-    list->addItem(rows[i].first, rows[i].second);
+    list->addRow({vsk::escapedText(rows[i].first)}, rows[i].second);
     if (rows[i].second == country_) selected = static_cast<int>(i);
   }
   if (selected >= 0) list->selectItem(selected, false);
@@ -290,7 +309,7 @@ void cDialogStatystyk::fillGeneralSummary(int tab) {
   if (!country_) return;
   const sCountryStatsPage page = countryStatsPage(*country_, tab, true);
   list->setColumns(dialogText(page.columnsKey), page.widths);
-  for (const sCountryStatsRow& row : page.rows) list->addItem(countryStatsRowText(row), nullptr);
+  for (const sCountryStatsRow& row : page.rows) list->addRow(countryStatsRowTexts(row), nullptr);
 }
 
 void cDialogStatystyk::fillVictoryPoints(int tab) {
@@ -313,8 +332,8 @@ void cDialogStatystyk::fillVictoryPoints(int tab) {
     if (!c || !c->isActive || c->specialFlags != 0 || c->id == last) continue;
     std::wstring alliance;
     c->getAllianceText(alliance, true);
-    list->addItem(
-        vsk::format(L"%s;%s;%d", c->getLocalizedName(), alliance, gGra->countCountryVictoryPoints(c->id)), nullptr);
+    list->addRow({vsk::escapedText(c->getLocalizedName()), alliance, std::to_wstring(gGra->countCountryVictoryPoints(c->id))},
+                 nullptr);
   }
 }
 
@@ -325,8 +344,11 @@ void cDialogStatystyk::fillNavalLosses() {
   reports_.clear();
   if (!country_ || !gGra || !gGra->reports) return;
   gGra->reports->copyFiltered(reports_, country_->id, type_);
-  for (const sReport& r : reports_)
-    list->addItem(vsk::format(L"%s;%i-%i-%i\nTurn %i", r.text, r.day, r.month, r.year, r.turn), nullptr);
+  for (const sReport& r : reports_) {
+    std::vector<std::wstring> cells = reportCells(r.text);
+    cells.push_back(vsk::format(L"%i-%i-%i\nTurn %i", r.day, r.month, r.year, r.turn));
+    list->addRow(std::move(cells), nullptr);
+  }
 }
 
 void cDialogStatystyk::fillCities(int tab) {
@@ -351,16 +373,16 @@ void cDialogStatystyk::fillCities(int tab) {
         controller >= 1 && controller <= static_cast<int>(city->supplyByCountry.size())
             ? city->supplyByCountry[static_cast<size_t>(controller - 1)]
             : 0;
-    std::wstring text;
-    if (t == 2)
-      text = vsk::format(L"%s;%s\n%s;%s;%d;%.1f;%d;%d;(%d, %d)", city->name, nameOf(owner), nameOf(controller),
-                         city->getTypeText(), city->victoryPoints, city->productionPoints, supplyForController,
-                         city->supply, city->x, city->y);
-    else
-      text = vsk::format(L"%s;%s;%s;%d;%.1f;%d;%d;(%d, %d)", city->name, nameOf(t == 0 ? owner : controller),
-                         city->getTypeText(), city->victoryPoints, city->productionPoints, supplyForController,
-                         city->supply, city->x, city->y);
-    list->addItem(text, city);
+    // Names from the scenario keep their ';' in their own columns; the tall
+    // rows of all cities show the owner over the controller.
+    const std::wstring countries =
+        t == 2 ? vsk::escapedText(nameOf(owner)) + L"\n" + vsk::escapedText(nameOf(controller))
+               : vsk::escapedText(nameOf(t == 0 ? owner : controller));
+    list->addRow({vsk::escapedText(city->name), countries, vsk::escapedText(city->getTypeText()),
+                  std::to_wstring(city->victoryPoints), vsk::format(L"%.1f", city->productionPoints),
+                  std::to_wstring(supplyForController), std::to_wstring(city->supply),
+                  vsk::format(L"(%d, %d)", city->x, city->y)},
+                 city);
   }
 }
 
@@ -378,8 +400,8 @@ void cDialogStatystyk::fillCommanders(int tab) {
     std::wstring state;
     if (c->state == cCommander::kNotAssigned) state = dialogText("commander_status_in_hq");
     else if (c->state == cCommander::kOnWayToHQ) state = dialogText("commander_status_heading_to_hq");
-    else if (c->unit) state = c->unit->name;
-    list->addItem(vsk::format(L"%s;%i;%i;%s", c->name, c->skill, c->experience, state), c);
+    else if (c->unit) state = vsk::escapedText(c->unit->name);
+    list->addRow({vsk::escapedText(c->name), std::to_wstring(c->skill), std::to_wstring(c->experience), state}, c);
   }
 }
 
@@ -397,9 +419,9 @@ void cDialogStatystyk::fillCompositionLosses() {
     const std::int32_t* b = relations.getLossCounters(other->id, self);
     const auto empty = [](const std::int32_t* v) { return std::all_of(v, v + 5, [](std::int32_t x) { return x == 0; }); };
     if (empty(a) && empty(b)) continue;
-    std::wstring text = other->getLocalizedName();
-    for (int k = 0; k < 5; ++k) text += L";" + formatShortNumber(a[k]) + L"/" + formatShortNumber(b[k]);
-    list->addItem(text, nullptr);
+    std::vector<std::wstring> row = {vsk::escapedText(other->getLocalizedName())};
+    for (int k = 0; k < 5; ++k) row.push_back(formatShortNumber(a[k]) + L"/" + formatShortNumber(b[k]));
+    list->addRow(std::move(row), nullptr);
   }
 }
 
@@ -411,7 +433,7 @@ void cDialogStatystyk::fillNuclearStrikes() {
   std::vector<sReport> all;
   gGra->reports->copyAll(all);
   for (const sReport& r : all)
-    if (r.type == sReport::kNuclearBombardment) list->addItem(r.text, nullptr);
+    if (r.type == sReport::kNuclearBombardment) list->addRow(reportCells(r.text), nullptr);
 }
 
 void cDialogStatystyk::centreOnPageRow() {

@@ -1,8 +1,13 @@
 #include "dialogs/units_dialog.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/delays.h"
 #include "core/format.h"
 #include "core/fatal.h"
+#include "core/text.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
@@ -60,39 +65,61 @@ bool unitsNodeHex(const cJednostkaMorska& ship, int& x, int& y) {
   return true;
 }
 
-std::wstring landRow(cJednostkaLadowa& u) {
-  const float eff = u.getEffectiveStrengthValue();
-  const float max = u.getMaxStrengthValue();
+// The rows take their columns one by one: a unit's name comes from a saved
+// game and may hold ';' or '|', which stay in its own column.
+std::wstring unitsStrength(float eff, float max) {
   const float pct = max > 0.0f ? eff * 100.0f / max : 0.0f;
-  return vsk::format("%s;%.0f%% (%.1f/%.1f);%i;%i;%s;%i;%s;%s;%s;%s;%s;%s;%s;%s", u.name, static_cast<double>(pct),
-                     static_cast<double>(eff), static_cast<double>(max), u.actionPoints, u.supplyLevel, u.getTypeName(),
-                     u.level, unitsMark(u.canUpgradeToCorps(nullptr)), unitsMark(u.canLevelUp(nullptr)),
-                     unitsMark(u.commander != nullptr), unitsMark(u.canMoveStrategically(nullptr)),
-                     unitsMark(u.canReinforce(nullptr)), unitsMark(u.canAirborneAssault(nullptr)),
-                     unitsMark(u.canSeaTransport(nullptr)), unitsMark(u.canAmphibiousTransport(nullptr)));
+  return vsk::format("%.0f%% (%.1f/%.1f)", static_cast<double>(pct), static_cast<double>(eff), static_cast<double>(max));
 }
 
-std::wstring airRow(cJednostkaLotnicza& u) {
-  const float eff = u.getEffectiveStrengthValue();
-  const float max = u.getMaxStrengthValue();
-  const float pct = max > 0.0f ? eff * 100.0f / max : 0.0f;
-  return vsk::format("%s;%.0f%% (%.1f/%.1f);%i;%i;%s;%i;%s;%s;%s;%s;%s;%s;%s;%s", u.name, static_cast<double>(pct),
-                     static_cast<double>(eff), static_cast<double>(max), u.actionPoints, u.supplyLevel, u.getTypeName(),
-                     u.level, unitsMark(u.canLevelUp(nullptr)), unitsMark(u.commander != nullptr),
-                     unitsMark(u.canMoveStrategically(nullptr)), unitsMark(u.canReinforce(nullptr)),
-                     unitsMark(u.canAirFight(nullptr)), unitsMark(u.canBombard(nullptr)),
-                     unitsMark(u.canNuclearAttack(nullptr)), unitsMark(u.canRecon(nullptr)));
+std::vector<std::wstring> landRow(cJednostkaLadowa& u) {
+  return {vsk::escapedText(u.name),
+          unitsStrength(u.getEffectiveStrengthValue(), u.getMaxStrengthValue()),
+          std::to_wstring(u.actionPoints),
+          std::to_wstring(u.supplyLevel),
+          vsk::escapedText(u.getTypeName()),
+          std::to_wstring(u.level),
+          unitsMark(u.canUpgradeToCorps(nullptr)),
+          unitsMark(u.canLevelUp(nullptr)),
+          unitsMark(u.commander != nullptr),
+          unitsMark(u.canMoveStrategically(nullptr)),
+          unitsMark(u.canReinforce(nullptr)),
+          unitsMark(u.canAirborneAssault(nullptr)),
+          unitsMark(u.canSeaTransport(nullptr)),
+          unitsMark(u.canAmphibiousTransport(nullptr))};
 }
 
-std::wstring navalRow(cJednostkaMorska& u) {
+std::vector<std::wstring> airRow(cJednostkaLotnicza& u) {
+  return {vsk::escapedText(u.name),
+          unitsStrength(u.getEffectiveStrengthValue(), u.getMaxStrengthValue()),
+          std::to_wstring(u.actionPoints),
+          std::to_wstring(u.supplyLevel),
+          vsk::escapedText(u.getTypeName()),
+          std::to_wstring(u.level),
+          unitsMark(u.canLevelUp(nullptr)),
+          unitsMark(u.commander != nullptr),
+          unitsMark(u.canMoveStrategically(nullptr)),
+          unitsMark(u.canReinforce(nullptr)),
+          unitsMark(u.canAirFight(nullptr)),
+          unitsMark(u.canBombard(nullptr)),
+          unitsMark(u.canNuclearAttack(nullptr)),
+          unitsMark(u.canRecon(nullptr))};
+}
+
+std::vector<std::wstring> navalRow(cJednostkaMorska& u) {
   std::wstring fleetName, nodeName;
   if (u.fleet) {
     fleetName = u.fleet->name;
     if (gGra && gGra->seaGraph.isValidId(u.fleet->seaNodeId)) nodeName = gGra->seaGraph.node(u.fleet->seaNodeId).name;
   }
   const int pct = u.maxHp > 0 ? u.hp * 100 / u.maxHp : 0;
-  return vsk::format("%s;%i%% (%i/%i);%s;%s;%s;%s;%i", u.name, pct, u.hp, u.maxHp, u.getTypeName(), fleetName, nodeName,
-                     unitsMark(u.commander != nullptr), u.getTurnsSinceInPort());
+  return {vsk::escapedText(u.name),
+          vsk::format("%i%% (%i/%i)", pct, u.hp, u.maxHp),
+          vsk::escapedText(u.getTypeName()),
+          vsk::escapedText(fleetName),
+          vsk::escapedText(nodeName),
+          unitsMark(u.commander != nullptr),
+          std::to_wstring(u.getTurnsSinceInPort())};
 }
 
 }  // namespace
@@ -207,23 +234,26 @@ void cDialogJednostek::fillList(int unitId) {
     if (toDeploy && tab < 2) {
       for (cJednostka* u : gGra->reservePool)
         if (listed(u) && u->kind == tab)
-          list->addItem(vsk::format("%s;%s;%i;%s", u->name, u->getTypeName(), u->level, unitsAvailability(*u)), u);
+          list->addRow({vsk::escapedText(u->name), vsk::escapedText(u->getTypeName()), std::to_wstring(u->level),
+                        unitsAvailability(*u)},
+                       u);
     } else if (toDeploy) {
       for (cJednostkaMorska* u : gGra->navalReservePool)
         if (listed(u)) {
-          const std::wstring row = vsk::format("%s;%s;%s", u->name, u->getTypeName(), unitsAvailability(*u));
-          vsk::logLine(row);
-          list->addItem(row, u);
+          std::vector<std::wstring> row = {vsk::escapedText(u->name), vsk::escapedText(u->getTypeName()),
+                                           unitsAvailability(*u)};
+          vsk::logLine(vsk::format("%s;%s;%s", row[0], row[1], row[2]));
+          list->addRow(std::move(row), u);
         }
     } else if (tab == 0) {
       for (cJednostkaLadowa* u : gGra->landUnits)
-        if (listed(u)) list->addItem(landRow(*u), u);
+        if (listed(u)) list->addRow(landRow(*u), u);
     } else if (tab == 1) {
       for (cJednostkaLotnicza* u : gGra->airUnits)
-        if (listed(u)) list->addItem(airRow(*u), u);
+        if (listed(u)) list->addRow(airRow(*u), u);
     } else {
       for (cJednostkaMorska* u : gGra->navalUnits)
-        if (listed(u)) list->addItem(navalRow(*u), u);
+        if (listed(u)) list->addRow(navalRow(*u), u);
     }
   }
   selectUnit(list->getSize() > 0 ? unitId : -1);

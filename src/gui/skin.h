@@ -75,8 +75,10 @@ class CDXUTGuiResources {
   long onDestroyDevice();
   bool hasDevice() const;
 
-  // Main thread, drawing: the renderer's font number of record `index`
-  // (made now when needed), or -1; the texture of record `index`, or null.
+  // The renderer's font number of record `index` (made now when needed), or
+  // -1; the texture of record `index` (loaded now when needed), or null.
+  // Either thread: a dialog built on the worker measures its text, and the
+  // renderer makes fonts and loads pictures safely there (gfx.h).
   int rendererFont(int index);
   const vsk::gfx::Texture* texture(int index);
   // The skin picture "data\gfx\GUI.png".

@@ -201,7 +201,7 @@ void cScenarioSettingsMenu::showStatistics() {
   stats->removeAllItems();
   const sCountryStatsPage page = countryStatsPage(c, tabs ? tabs->getSelectedTab() : 0, false);
   stats->setColumns(settingsText(page.columnsKey), page.widths);
-  for (const sCountryStatsRow& row : page.rows) stats->addItem(countryStatsRowText(row), nullptr);
+  for (const sCountryStatsRow& row : page.rows) stats->addRow(countryStatsRowTexts(row), nullptr);
 }
 
 void cScenarioSettingsMenu::showCountryControls() {

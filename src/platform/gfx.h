@@ -84,6 +84,9 @@ class Renderer {
   // Fonts by number, made with the device: face name ("Arial" and the like),
   // cell height in pixels, weight 100..900 (700 bold). False when no face
   // could be opened; drawText with that number then draws nothing.
+  // createFont, measureText, lineHeight and prefixWidths may run on another
+  // thread than the one that draws (a dialog built on the worker measures its
+  // text): a renderer keeps them safe against drawText and releaseFonts.
   virtual bool createFont(int /*font*/, std::wstring_view /*face*/, int /*height*/, int /*weight*/) { return true; }
   virtual void releaseFonts() {}
 

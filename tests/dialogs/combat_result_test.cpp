@@ -187,7 +187,7 @@ using ConvoyResult = CombatResult;
 
 TEST_F(ConvoyResult, OpensOnTheFirstRowWithItsDetailsAndFollowsTheSelection) {
   std::vector<sConvoyResult> results(2);
-  results[0] = {L"London", L"Gibraltar", L"PP", 10, 8, 2, L"Arrived", L"Lost 2 to submarines"};
+  results[0] = {L"London;Port", L"Gibraltar|", L"PP", 10, 8, 2, L"Arrived", L"Lost 2 to submarines"};
   results[1] = {L"Glasgow", L"Malta", L"Supply", 5, 5, 0, L"Arrived", L"Quiet passage"};
   pushDialog(new cDialogWynikuKonwojow(*game.countries[0], results));
   auto* list = dynamic_cast<CDXUTListBox*>(control(cDialogWynikuKonwojow::kList));
@@ -197,6 +197,9 @@ TEST_F(ConvoyResult, OpensOnTheFirstRowWithItsDetailsAndFollowsTheSelection) {
   EXPECT_EQ(list->getSelectedIndex(), 0);
   EXPECT_EQ(memo->getText(), L"Lost 2 to submarines");
   EXPECT_EQ(list->columns().size(), 7u);
+  // The ports' names keep their separators in their own columns.
+  EXPECT_EQ(list->getItem(0)->texts,
+            (std::vector<std::wstring>{L"London;Port", L"Gibraltar|", L"PP", L"10", L"8", L"2", L"Arrived"}));
 
   top()->gui().enableNonUserEvents(true);
   list->selectItem(1, true);

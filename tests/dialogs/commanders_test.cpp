@@ -125,3 +125,23 @@ TEST_F(Commanders, ExitReachesTheOwnerPanelAndEscClicksExit) {
 TEST_F(Commanders, ANullUnitIsFatal) { EXPECT_THROW(cDialogDowodcow(nullptr), FatalError); }
 
 }  // namespace
+
+// Names from a saved game may hold the list's separators: each stays in its
+// own column, its control characters escaped.
+TEST_F(Commanders, NamesKeepTheirColumns) {
+  add(L"Von;Kluge|\t", 1, 0, 4, cCommander::kNotAssigned);
+  cCommander* leading = add(L"Rommel;", 1, 0, 5, cCommander::kAssigned);
+  led.name = L"Afrika;Korps";
+  leading->assignUnit(&led);
+  pushDialog(new cDialogDowodcow(&unit));
+  auto* available = static_cast<CDXUTListBox*>(control(cDialogDowodcow::kAvailable));
+  auto* unavailable = static_cast<CDXUTListBox*>(control(cDialogDowodcow::kUnavailable));
+  ASSERT_EQ(available->getSize(), 1);
+  EXPECT_EQ(available->getItem(0)->texts,
+            (std::vector<std::wstring>{L"Von;Kluge|\\t", L"4", L"0", L"commander_status_in_hq"}));
+  ASSERT_EQ(unavailable->getSize(), 1);
+  EXPECT_EQ(unavailable->getItem(0)->texts,
+            (std::vector<std::wstring>{L"Rommel;", L"5", L"0", L"commander_status_assigned", L"Afrika;Korps",
+                                       L"(1, 1)"}));
+  leading->assignUnit(nullptr);
+}

@@ -268,3 +268,16 @@ TEST_F(ConvoysDialog, TheDestinationClickLeavesTheControlsUnderThePointerAlone) 
 }
 
 }  // namespace
+
+// A port city's name from a saved game may hold the list's separators: it
+// stays in its own column, its control characters escaped.
+TEST_F(ConvoysDialog, PortNamesKeepTheirColumns) {
+  game.cities[0]->name = L"Port;of|London\n";
+  add(1, 3);
+  pushDialog(new cDialogKonwojow());
+  ASSERT_EQ(list()->getSize(), 1);
+  const std::vector<std::wstring>& row = list()->getItem(0)->texts;
+  ASSERT_EQ(row.size(), 4u);
+  EXPECT_EQ(row[0], L"Port;of|London\\n");
+  EXPECT_EQ(row[1], game.cities[2]->name);
+}

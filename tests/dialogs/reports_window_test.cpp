@@ -279,7 +279,7 @@ TEST_F(ReportsWindow, CompositionLossesAndNuclearStrikes) {
   game.relations.addCombatLossCounts(1, 3, lost, one);
   const int inflicted[5] = {999, 0, 0, 0, 0};
   game.relations.addCombatLossCounts(2, 1, inflicted, one);
-  report(3, cDialogStatystyk::kNuclearStrikes, L"C3;C1;(1, 1);4");
+  report(3, cDialogStatystyk::kNuclearStrikes, L"C|3;C1;(1, 1);4");  // a '|' from a name is no separator
   report(2, cDialogStatystyk::kNuclearStrikes, L"C2;C3;(2, 2);5");
   open();
   chooseType(cDialogStatystyk::kCompositionLosses);
@@ -292,7 +292,9 @@ TEST_F(ReportsWindow, CompositionLossesAndNuclearStrikes) {
   EXPECT_EQ(page->getItem(1)->texts,
             (std::vector<std::wstring>{L"C3", L"1.3k/0", L"3/0", L"0/0", L"0/0", L"12 mln/0"}));
   chooseType(cDialogStatystyk::kNuclearStrikes);
-  EXPECT_EQ(column0(cDialogStatystyk::kPageList), (std::vector<std::wstring>{L"C3", L"C2"})) << "every country's";
+  EXPECT_EQ(column0(cDialogStatystyk::kPageList), (std::vector<std::wstring>{L"C|3", L"C2"})) << "every country's";
+  EXPECT_EQ(list(cDialogStatystyk::kPageList)->getItem(0)->texts,
+            (std::vector<std::wstring>{L"C|3", L"C1", L"(1, 1)", L"4"}));
   chooseType(cDialogStatystyk::kCities);
   EXPECT_TRUE(control(cDialogStatystyk::kPageTabs)->getVisible());
   EXPECT_EQ(tabs(cDialogStatystyk::kPageTabs)->getNumTabs(), 3);
@@ -409,3 +411,51 @@ TEST_F(ReportsWindowFigures, TenThousandReportsAndTheCitiesOfEurope1939) {
 }
 
 }  // namespace
+
+// Names from a saved game may hold the list's separators: on every page a
+// name stays in its own column, its control characters escaped.
+TEST_F(ReportsWindow, NamesKeepTheirColumnsOnEveryPage) {
+  const std::wstring name = L"Al;ba|nia\n", shown = L"Al;ba|nia\\n";
+  game.countries[1]->name = name;  // an ally
+  addCity(game, 0, 0, 1, 5, 2.5f)->name = name;
+  cJednostkaLadowa led;
+  led.name = name;
+  auto* c = new cCommander();
+  c->name = name;
+  c->countryId = 1;
+  c->state = cCommander::kAssigned;
+  c->unit = &led;
+  game.commanders.push_back(c);
+  const int lost[5] = {1, 0, 0, 0, 0};
+  const float one[5] = {1, 1, 1, 1, 1};
+  game.relations.addCombatLossCounts(1, 2, lost, one);
+  open();
+  const auto rowNamed = [&](int id) -> std::vector<std::wstring> {
+    CDXUTListBox* l = list(id);
+    for (int r = 0; r < l->getSize(); ++r)
+      if (l->getItem(r)->texts.at(0) == shown) return l->getItem(r)->texts;
+    return {};
+  };
+  EXPECT_EQ(rowNamed(cDialogStatystyk::kCountries).size(), 1u);
+  struct Case {
+    int type, tab;
+    size_t columns;
+  };
+  const Case cases[] = {{cDialogStatystyk::kVictoryPoints, 1, 3},
+                        {cDialogStatystyk::kCities, 0, 8},
+                        {cDialogStatystyk::kCities, 2, 8},
+                        {cDialogStatystyk::kCommanders, 0, 4},
+                        {cDialogStatystyk::kCompositionLosses, -1, 6}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << k.type << " tab " << k.tab);
+    chooseType(k.type);
+    if (k.tab >= 0) pageTab(k.tab);
+    EXPECT_EQ(rowNamed(cDialogStatystyk::kPageList).size(), k.columns);
+  }
+  EXPECT_EQ(rowNamed(cDialogStatystyk::kPageList).at(0), shown);
+  chooseType(cDialogStatystyk::kCommanders);
+  EXPECT_EQ(rowNamed(cDialogStatystyk::kPageList).at(3), shown) << "the unit he leads";
+  chooseType(cDialogStatystyk::kCities);
+  pageTab(2);
+  EXPECT_EQ(rowNamed(cDialogStatystyk::kPageList).at(1), L"C1\nC1") << "owner over controller";
+}

@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "core/paths.h"
 #include "core/text.h"
@@ -20,22 +25,27 @@ using namespace vsk::test;
 
 namespace {
 
-// A user folder of the test's own: the saves of one test are not another's.
+// A user folder of the test's own under the system's temporary folder: the
+// saves of one test (or of another run at once) are not another's, and the
+// folder goes with the test.
 class SaveDialogHome {
  public:
   explicit SaveDialogHome(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / "vsk_save_dialog_test" / name) {
+      : path_(std::filesystem::temp_directory_path() /
+              ("vsk_save_dialog_test_" + std::to_string(::getpid()) + "_" + name)) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     const char* old = std::getenv("XDG_DATA_HOME");
-    old_ = old ? old : "";
+    if (old) old_ = old;
     setenv("XDG_DATA_HOME", path_.c_str(), 1);
   }
   ~SaveDialogHome() {
-    if (old_.empty())
-      unsetenv("XDG_DATA_HOME");
+    if (old_)
+      setenv("XDG_DATA_HOME", old_->c_str(), 1);
     else
-      setenv("XDG_DATA_HOME", old_.c_str(), 1);
+      unsetenv("XDG_DATA_HOME");
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
   }
   // A save folder with that Info.ini text (none when null).
   void addSave(const std::wstring& name, const char* info) const {
@@ -48,7 +58,7 @@ class SaveDialogHome {
 
  private:
   std::filesystem::path path_;
-  std::string old_;
+  std::optional<std::string> old_;
 };
 
 class SaveDialog : public GameDialogFixture {

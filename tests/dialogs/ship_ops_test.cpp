@@ -285,3 +285,21 @@ TEST_F(ShipOps, RefreshWithTwentyShipsTakesLittleTime) {
 }
 
 }  // namespace
+
+// Names from a saved game may hold the list's separators and control
+// characters: each stays in its own column, escaped.
+TEST_F(ShipOps, FleetAndShipNamesKeepTheirColumns) {
+  cFleet* f = addFleet(1);
+  f->name = L"Home;Fleet|1\n";
+  addShip(f, 42)->name = L"Hood;Renown";
+  open(1);
+  auto* fleets = static_cast<CDXUTListBox*>(control(cDialogFlot::kFleetsList));
+  ASSERT_EQ(fleets->getSize(), 1);
+  EXPECT_EQ(fleets->getItem(0)->texts.size(), 8u);
+  EXPECT_EQ(fleets->getItem(0)->texts[0], L"Home;Fleet|1\\n");
+  EXPECT_EQ(fleets->getItem(0)->texts[1], L"1") << "the count of ships";
+  ASSERT_EQ(ships()->getSize(), 1);
+  EXPECT_EQ(ships()->getItem(0)->texts.size(), 6u);
+  EXPECT_EQ(ships()->getItem(0)->texts[0], L"Hood;Renown");
+  EXPECT_EQ(ships()->getItem(0)->texts[1], L"100% (10/10)");
+}

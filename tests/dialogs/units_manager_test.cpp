@@ -287,3 +287,34 @@ TEST_F(UnitsManager, LandBoxesNameTheTypesAsTheListDoes) {
 }
 
 }  // namespace
+
+// A unit's, a fleet's or a sea zone's name from a saved game may hold the
+// list's separators: each stays in its own column, its control characters
+// escaped, on every tab.
+TEST_F(UnitsManager, NamesKeepTheirColumnsOnEveryTab) {
+  addLand(0, 1, 1)->name = L"1;2|3\n";
+  cJednostkaMorska* ship = addShip();
+  ship->name = L"Hood;";
+  ship->fleet->name = L"Home|Fleet";
+  game.seaGraph.nodes().back().name = L"Baltic;Sea";
+  addReserve(0, 2)->name = L"Reserve;A";
+  open(false);
+  ASSERT_EQ(list()->getSize(), 1);
+  EXPECT_EQ(list()->getItem(0)->texts.size(), 14u);
+  EXPECT_EQ(list()->getItem(0)->texts[0], L"1;2|3\\n");
+  key(39);
+  key(39);  // naval tab
+  ASSERT_EQ(list()->getSize(), 1);
+  const std::vector<std::wstring>& naval = list()->getItem(0)->texts;
+  ASSERT_EQ(naval.size(), 7u);
+  EXPECT_EQ(naval[0], L"Hood;");
+  EXPECT_EQ(naval[1], L"100% (10/10)");
+  EXPECT_EQ(naval[3], L"Home|Fleet");
+  EXPECT_EQ(naval[4], L"Baltic;Sea");
+  key(37);
+  key(37);  // back to land, then the reserve
+  key('D');
+  ASSERT_EQ(list()->getSize(), 1);
+  EXPECT_EQ(list()->getItem(0)->texts.size(), 4u);
+  EXPECT_EQ(list()->getItem(0)->texts[0], L"Reserve;A");
+}

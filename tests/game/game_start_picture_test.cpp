@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/framework.h"
@@ -35,8 +37,13 @@ namespace fs = std::filesystem;
 class GameStartPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("VSK_RENDERER", "software", 0);
+    // The offscreen driver and the software renderer unless the caller named
+    // others; what the caller had is given back.
+    for (Variable& v : variables_) {
+      const char* old = std::getenv(v.name);
+      v.old = old ? std::optional<std::string>(old) : std::nullopt;
+      setenv(v.name, v.value, 0);
+    }
     oldCwd_ = fs::current_path();
     fs::current_path(VSK_GAME_DIR);
     ASSERT_TRUE(app_.createWindow(L"test"));
@@ -47,6 +54,10 @@ class GameStartPicture : public ::testing::Test {
     app_.renderer().releaseFonts();
     vsk::clearManualClock();
     fs::current_path(oldCwd_);
+    for (const Variable& v : variables_) {
+      if (v.old) setenv(v.name, v.old->c_str(), 1);
+      else unsetenv(v.name);
+    }
   }
 
   // The developer start of Europe 1939 with the same random draws.
@@ -81,6 +92,12 @@ class GameStartPicture : public ::testing::Test {
     return pixels;
   }
 
+  struct Variable {
+    const char* name;
+    const char* value;
+    std::optional<std::string> old;
+  };
+  Variable variables_[2] = {{"SDL_VIDEODRIVER", "offscreen", std::nullopt}, {"VSK_RENDERER", "software", std::nullopt}};
   vsk::sdl::SdlApp app_;
   fs::path oldCwd_;
 };

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -302,6 +304,36 @@ TEST_F(SdlDrawing, FontCacheReadsEachFileOnceAndMakesEachSizeOnce) {
   EXPECT_EQ(r_->lineHeight(100), 0);
   ASSERT_TRUE(r_->createFont(100, L"Arial", 16, 400));
   EXPECT_EQ(r_->fontFilesRead(), 1);
+}
+
+// A dialog built on the worker makes its fonts and measures its text there
+// while this thread draws text and may drop every font (a lost device).
+TEST_F(SdlDrawing, FontsMadeAndMeasuredOnTheWorkerWhileThisThreadDrawsAndDropsThem) {
+  ASSERT_TRUE(r_->createFont(0, L"Arial", 14, 400));
+  const gfx::Rect box{0, 0, 64, 48};
+  std::atomic<bool> measuredNothing{false};
+  std::thread worker([&] {
+    for (int i = 0; i < 400; ++i) {
+      const int n = 50 + i % 20;
+      if (!r_->createFont(n, L"Arial", 12 + i % 6, i % 2 ? 700 : 400)) continue;
+      const gfx::Rect m = r_->measureText(n, L"Measured on the worker thread", box, gfx::kTextWordBreak);
+      if (m.width() < 0 || m.height() < 0) measuredNothing = true;
+      r_->lineHeight(n);
+    }
+  });
+  for (int i = 0; i < 400; ++i) {
+    r_->drawText(0, L"Drawn here " + std::to_wstring(i % 7), box, gfx::kTextWordBreak, gfx::kWhite);
+    std::vector<int> widths;
+    r_->prefixWidths(0, L"Wg", widths);
+    if (i % 40 == 39) {
+      r_->releaseFonts();
+      ASSERT_TRUE(r_->createFont(0, L"Arial", 14, 400));
+    }
+  }
+  worker.join();
+  EXPECT_FALSE(measuredNothing);
+  EXPECT_GT(r_->measureText(0, L"Hi", box, gfx::kTextSingleLine).width(), 0);
+  r_->endFrame();
 }
 
 // A picture's pixels go straight from the decoder into the texture: they are

@@ -40,12 +40,13 @@ TEST(CountryStats, TheGeneralPageWithAndWithoutTheDoctrineRow) {
   EXPECT_EQ(std::string(settings.columnsKey), "scenario_settings_country_stats_general_columns");
   EXPECT_EQ(settings.widths, (std::vector<int>{50, 50}));
   EXPECT_EQ(statsKeys(settings), settingsKeys);
-  EXPECT_EQ(countryStatsRowText(settings.rows[0]), L"country_stats_alliance_entry;40%");
-  EXPECT_EQ(countryStatsRowText(settings.rows[6]), L"country_stats_land_warfare_doctrine_level;5");
+  EXPECT_EQ(countryStatsRowTexts(settings.rows[0]), (std::vector<std::wstring>{L"country_stats_alliance_entry", L"40%"}));
+  EXPECT_EQ(countryStatsRowTexts(settings.rows[6]),
+            (std::vector<std::wstring>{L"country_stats_land_warfare_doctrine_level", L"5"}));
 
   const sCountryStatsPage reports = countryStatsPage(neutral, kStatsGeneral, true);
   EXPECT_EQ(statsKeys(reports), reportsKeys);
-  EXPECT_EQ(reports.rows[7].text, L"max");
+  EXPECT_EQ(reports.rows[7].cells, std::vector<std::wstring>{L"max"});
 
   EXPECT_EQ(statsKeys(countryStatsPage(w.country(2), kStatsGeneral, false))[0], "country_stats_alliance")
       << "a member shows its alliance instead of its entry";
@@ -62,19 +63,26 @@ TEST(CountryStats, TheResourcesUnitsAndTechnologyPages) {
                                       "country_stats_strategic_movement_points",
                                       "country_stats_sea_transport_points",
                                       "country_stats_amphibious_invasion_points"}));
-  EXPECT_EQ(resources.rows[0].text, L"123");
+  EXPECT_EQ(resources.rows[0].cells, std::vector<std::wstring>{L"123"});
 
   const sCountryStatsPage units = countryStatsPage(c, kStatsUnits, true);
   EXPECT_EQ(units.widths, (std::vector<int>{60, 20, 20}));
   ASSERT_EQ(units.rows.size(), 16u) << "land 0..6, air 20..22, naval 40..45";
   EXPECT_EQ(units.rows[0].key, nullptr);
-  EXPECT_EQ(countryStatsRowText(units.rows[0]), units.rows[0].text) << "the text holds every cell";
+  EXPECT_EQ(countryStatsRowTexts(units.rows[0]), units.rows[0].cells) << "the cells are the whole row";
+  // A type's name from a saved game's unit names keeps its separators in its
+  // own cell, its control characters escaped.
+  c.setUnitTypeName(0, L"Volks;grenadier|\n");
+  const sCountryStatsRow named = countryStatsPage(c, kStatsUnits, true).rows[0];
+  ASSERT_EQ(named.cells.size(), 3u);
+  EXPECT_EQ(named.cells[0], L"Volks;grenadier|\\n");
 
   for (int page : {int{kStatsTechnology}, 9}) {
     const sCountryStatsPage technology = countryStatsPage(c, page, false);
     EXPECT_EQ(std::string(technology.columnsKey), "scenario_settings_country_stats_technology_columns") << page;
     ASSERT_EQ(technology.rows.size(), 6u);
-    EXPECT_EQ(countryStatsRowText(technology.rows[4]), L"country_stats_technology_warships;3");
+    EXPECT_EQ(countryStatsRowTexts(technology.rows[4]),
+              (std::vector<std::wstring>{L"country_stats_technology_warships", L"3"}));
   }
 }
 

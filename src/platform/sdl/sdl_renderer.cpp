@@ -463,6 +463,7 @@ std::string fontFile(std::wstring_view face, bool bold) {
 }  // namespace
 
 bool SdlRenderer::createFont(int n, std::wstring_view face, int height, int weight) {
+  const std::lock_guard<std::mutex> g(fontsLock_);
   if (!TTF_WasInit() && TTF_Init() != 0) return false;
   fonts_.erase(n);
   std::string file = fontFile(face, weight >= 600);
@@ -489,10 +490,13 @@ bool SdlRenderer::createFont(int n, std::wstring_view face, int height, int weig
 }
 
 void SdlRenderer::releaseFonts() {
-  fonts_.clear();
-  for (auto& [key, f] : fontSizes_) TTF_CloseFont(f);
-  fontSizes_.clear();
-  fontFiles_.clear();
+  {
+    const std::lock_guard<std::mutex> g(fontsLock_);
+    fonts_.clear();
+    for (auto& [key, f] : fontSizes_) TTF_CloseFont(f);
+    fontSizes_.clear();
+    fontFiles_.clear();
+  }
   for (auto& [key, c] : textCache_) SDL_DestroyTexture(c.texture);
   textCache_.clear();
 }
@@ -556,6 +560,7 @@ std::vector<SdlRenderer::Line> SdlRenderer::layout(TTF_Font* f, std::wstring_vie
 }
 
 gfx::Rect SdlRenderer::measureText(int n, std::wstring_view text, const gfx::Rect& bounds, std::uint32_t flags) {
+  const std::lock_guard<std::mutex> g(fontsLock_);
   TTF_Font* f = font(n);
   if (!f) return gfx::Rect{bounds.left, bounds.top, bounds.left, bounds.top};
   auto lines = layout(f, text, bounds.width(), flags);
@@ -574,6 +579,7 @@ gfx::Rect SdlRenderer::measureText(int n, std::wstring_view text, const gfx::Rec
 }
 
 void SdlRenderer::drawText(int n, std::wstring_view text, const gfx::Rect& rect, std::uint32_t flags, gfx::Color color) {
+  const std::lock_guard<std::mutex> g(fontsLock_);
   TTF_Font* f = font(n);
   if (!r_ || !f || (flags & gfx::kTextCalcRect) || text.empty()) return;
   auto lines = layout(f, text, rect.width(), flags);
@@ -666,12 +672,14 @@ void SdlRenderer::fillQuad(const gfx::Rect& rect, gfx::Color tl, gfx::Color tr, 
 }
 
 int SdlRenderer::lineHeight(int n) {
+  const std::lock_guard<std::mutex> g(fontsLock_);
   TTF_Font* f = font(n);
   return f ? TTF_FontLineSkip(f) : 0;
 }
 
 void SdlRenderer::prefixWidths(int n, std::wstring_view text, std::vector<int>& widths) {
   widths.assign(text.size() + 1, 0);
+  const std::lock_guard<std::mutex> g(fontsLock_);
   TTF_Font* f = font(n);
   if (!f) return;
   // Glyph advances with the pair kerning between them: the width of the run

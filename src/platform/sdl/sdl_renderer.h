@@ -58,8 +58,14 @@ class SdlRenderer : public gfx::Renderer {
   bool createFont(int font, std::wstring_view face, int height, int weight) override;
   void releaseFonts() override;
   // What the font cache holds: font files read, sizes made from them.
-  int fontFilesRead() const { return static_cast<int>(fontFiles_.size()); }
-  int fontSizesMade() const { return static_cast<int>(fontSizes_.size()); }
+  int fontFilesRead() const {
+    const std::lock_guard<std::mutex> g(fontsLock_);
+    return static_cast<int>(fontFiles_.size());
+  }
+  int fontSizesMade() const {
+    const std::lock_guard<std::mutex> g(fontsLock_);
+    return static_cast<int>(fontSizes_.size());
+  }
   void fillQuad(const gfx::Rect& rect, gfx::Color topLeft, gfx::Color topRight, gfx::Color bottomLeft,
                 gfx::Color bottomRight) override;
   void setClipRect(const gfx::Rect* rect) override;
@@ -98,6 +104,7 @@ class SdlRenderer : public gfx::Renderer {
   // `opaque` tells whether no pixel of it has any transparency.
   SDL_Texture* scaledSprite(SdlTexture& t, const SDL_Rect& source, int dw, int dh, bool& opaque);
   void dropScaledSprites();
+  // With fontsLock_ held.
   TTF_Font* font(int n) const;
   std::vector<Line> layout(TTF_Font* f, std::wstring_view text, int maxWidth, std::uint32_t flags) const;
   void forgetTexture(SdlTexture* t, SDL_Texture* upload);
@@ -115,6 +122,11 @@ class SdlRenderer : public gfx::Renderer {
   int width_ = 0, height_ = 0;
   bool clipOn_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
+  // Fonts are made and text measured on the worker too (a dialog built
+  // there measures its text) while this thread draws: the font maps and every
+  // SDL_ttf call are under fontsLock_, a leaf lock. The text cache and the
+  // device stay this thread's.
+  mutable std::mutex fontsLock_;
   std::map<int, TTF_Font*> fonts_;  // number -> a font of fontSizes_
   std::map<std::string, std::string> fontFiles_;  // path -> bytes (fonts read from them)
   std::map<std::pair<std::string, int>, TTF_Font*> fontSizes_;  // (path, point size)

@@ -1,6 +1,10 @@
 #include "world/country/country_stats.h"
 
+#include <string>
+#include <vector>
+
 #include "core/format.h"
+#include "core/text.h"
 #include "core/textbase.h"
 #include "world/country/country.h"
 
@@ -13,41 +17,44 @@ void fillGeneral(const cCountry& c, bool withDoctrineMonths, std::vector<sCountr
   std::wstring t;
   if (c.isInAnyAlliance()) {
     c.getAllianceText(t, true);
-    rows.push_back({"country_stats_alliance", t});
+    rows.push_back({"country_stats_alliance", {t}});
   } else {
-    rows.push_back({"country_stats_alliance_entry", vsk::format(L"%i%%", c.allianceEntry)});
+    rows.push_back({"country_stats_alliance_entry", {vsk::format(L"%i%%", c.allianceEntry)}});
   }
   c.getOrientationText(t, true);
-  rows.push_back({"country_stats_political_orientation", t});
+  rows.push_back({"country_stats_political_orientation", {t}});
   c.getZoneOfInfluenceText(t, true);
-  rows.push_back({"country_stats_zone_of_influence", t});
-  rows.push_back({"country_stats_political_strength", vsk::format(L"%i", c.politicalStrength)});
-  rows.push_back({"country_stats_social_unrest", vsk::format(L"%.0f%%", c.socialUnrest)});
-  rows.push_back({"country_stats_war_economy", vsk::format(L"%.0f%%", c.warEconomy)});
-  rows.push_back({"country_stats_land_warfare_doctrine_level", vsk::format(L"%i", c.techLevel[kTechDoctrine])});
+  rows.push_back({"country_stats_zone_of_influence", {t}});
+  rows.push_back({"country_stats_political_strength", {vsk::format(L"%i", c.politicalStrength)}});
+  rows.push_back({"country_stats_social_unrest", {vsk::format(L"%.0f%%", c.socialUnrest)}});
+  rows.push_back({"country_stats_war_economy", {vsk::format(L"%.0f%%", c.warEconomy)}});
+  rows.push_back({"country_stats_land_warfare_doctrine_level", {vsk::format(L"%i", c.techLevel[kTechDoctrine])}});
   if (withDoctrineMonths) {
     const int months = c.getMonthsToNextDoctrineLevel();
     rows.push_back({"country_stats_months_to_reach_new_doctrine_level",
-                    months == -1 ? std::wstring(textBase().getText("max")) : vsk::format(L"%i", months)});
+                    {months == -1 ? std::wstring(textBase().getText("max")) : vsk::format(L"%i", months)}});
   }
-  rows.push_back({"country_stats_nuclear_bombs", vsk::format(L"%i", c.nuclearBombs)});
+  rows.push_back({"country_stats_nuclear_bombs", {vsk::format(L"%i", c.nuclearBombs)}});
 }
 
 void fillResources(const cCountry& c, std::vector<sCountryStatsRow>& rows) {
-  rows.push_back({"country_stats_production_points", vsk::format(L"%.0f", c.productionPoints)});
+  rows.push_back({"country_stats_production_points", {vsk::format(L"%.0f", c.productionPoints)}});
   const wchar_t* points = textBase().getText("country_stats_diplomacy_points_value");
-  rows.push_back({"country_stats_diplomacy_points", vsk::format(points, c.diplomaticPoints, c.dpGrowthPerMonth)});
-  rows.push_back({"country_stats_strategic_movement_points", vsk::format(L"%i", c.strategicMovePoints)});
-  rows.push_back({"country_stats_sea_transport_points", vsk::format(L"%i", c.transportPoints)});
-  rows.push_back({"country_stats_amphibious_invasion_points", vsk::format(L"%i", c.amphibiousPoints)});
+  rows.push_back({"country_stats_diplomacy_points", {vsk::format(points, c.diplomaticPoints, c.dpGrowthPerMonth)}});
+  rows.push_back({"country_stats_strategic_movement_points", {vsk::format(L"%i", c.strategicMovePoints)}});
+  rows.push_back({"country_stats_sea_transport_points", {vsk::format(L"%i", c.transportPoints)}});
+  rows.push_back({"country_stats_amphibious_invasion_points", {vsk::format(L"%i", c.amphibiousPoints)}});
 }
 
 void fillUnits(const cCountry& c, std::vector<sCountryStatsRow>& rows) {
   sUnitTypeCounts counts;
   c.countUnitsByType(counts);
+  // A type's name may come from a saved game's unit names: shown escaped, in
+  // its own cell.
   for (int i = 0; i < 16; ++i)
-    rows.push_back({nullptr, vsk::format(L"%s;%i;%i", c.getUnitTypeName(kStatsUnitTypes[i]), counts.typeOrder[i][0],
-                                         counts.typeOrder[i][1])});
+    rows.push_back({nullptr,
+                    {vsk::escapedText(c.getUnitTypeName(kStatsUnitTypes[i])), std::to_wstring(counts.typeOrder[i][0]),
+                     std::to_wstring(counts.typeOrder[i][1])}});
 }
 
 void fillTechnology(const cCountry& c, std::vector<sCountryStatsRow>& rows) {
@@ -57,7 +64,7 @@ void fillTechnology(const cCountry& c, std::vector<sCountryStatsRow>& rows) {
       "country_stats_technology_warships",   "country_stats_technology_nuclear_bomb"};
   static constexpr int kTracks[] = {kTechArtillery, kTechTanks, kTechAircraft,
                                     kTechSubmarines, kTechNavy, kTechNuclear};
-  for (int i = 0; i < 6; ++i) rows.push_back({kKeys[i], vsk::format(L"%i", c.techLevel[kTracks[i]])});
+  for (int i = 0; i < 6; ++i) rows.push_back({kKeys[i], {vsk::format(L"%i", c.techLevel[kTracks[i]])}});
 }
 
 }  // namespace
@@ -85,7 +92,9 @@ sCountryStatsPage countryStatsPage(const cCountry& country, int page, bool withD
   return out;
 }
 
-std::wstring countryStatsRowText(const sCountryStatsRow& row) {
-  if (!row.key) return row.text;
-  return std::wstring(textBase().getText(row.key)) + L";" + row.text;
+std::vector<std::wstring> countryStatsRowTexts(const sCountryStatsRow& row) {
+  if (!row.key) return row.cells;
+  std::vector<std::wstring> texts = {textBase().getText(row.key)};
+  texts.insert(texts.end(), row.cells.begin(), row.cells.end());
+  return texts;
 }

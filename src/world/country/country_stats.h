@@ -7,10 +7,10 @@
 class cCountry;
 
 struct sCountryStatsRow {
-  // The text key of the first cell; null on the units page, whose text holds
-  // every cell.
+  // The text key of the first cell; null on the units page, whose cells are
+  // all in `cells`.
   const char* key = nullptr;
-  std::wstring text;  // the other cells, ';'-separated
+  std::vector<std::wstring> cells;  // the other cells, each as shown
 };
 
 struct sCountryStatsPage {
@@ -25,5 +25,5 @@ enum eCountryStatsPage : int { kStatsGeneral = 0, kStatsResources = 1, kStatsUni
 // `withDoctrineMonths` the general page also gives the months to the next
 // doctrine level (the reports window; the scenario settings leave it out).
 sCountryStatsPage countryStatsPage(const cCountry& country, int page, bool withDoctrineMonths);
-// The row as a list box shows it: the key's text, ';' and the text.
-std::wstring countryStatsRowText(const sCountryStatsRow& row);
+// The row's cells as a list box shows them: the key's text, then the cells.
+std::vector<std::wstring> countryStatsRowTexts(const sCountryStatsRow& row);
