@@ -1,6 +1,7 @@
 #include "core/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -55,44 +56,101 @@ struct Spec {
 template <class Ch>
 bool isDigit(Ch c) { return c >= '0' && c <= '9'; }
 
-void pad(std::wstring& out, int n, wchar_t c) {
-  if (n > 0) out.append(static_cast<size_t>(n), c);
-}
+// The text being formatted. Its pieces (mostly a few characters each) gather
+// in a buffer on the stack and go to the string a buffer at a time, so a
+// piece costs no call into the string and no zero fill of new room.
+class FormatOut {
+ public:
+  explicit FormatOut(std::wstring& text) : text_(text) {}
+  FormatOut(const FormatOut&) = delete;
+  FormatOut& operator=(const FormatOut&) = delete;
 
-void appendAscii(std::wstring& out, std::string_view ascii) {
-  const size_t at = out.size();
-  out.resize(at + ascii.size());
-  for (size_t i = 0; i < ascii.size(); ++i) out[at + i] = static_cast<wchar_t>(ascii[i]);
-}
+  void put(wchar_t c) {
+    if (used_ == kSize) flush();
+    buf_[used_++] = c;
+  }
+  void fill(int n, wchar_t c) {
+    while (n > 0) {
+      if (used_ == kSize) flush();
+      const size_t k = std::min(static_cast<size_t>(n), kSize - used_);
+      std::fill_n(buf_ + used_, k, c);
+      used_ += k;
+      n -= static_cast<int>(k);
+    }
+  }
+  void append(std::wstring_view text) {
+    if (text.size() > kSize - used_) {
+      flush();
+      if (text.size() > kSize) {
+        text_.append(text);
+        return;
+      }
+    }
+    std::copy(text.begin(), text.end(), buf_ + used_);
+    used_ += text.size();
+  }
+  void appendAscii(std::string_view ascii) {
+    for (char c : ascii) put(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+  }
+  // UTF-8: its leading ASCII here, the rest decoded by appendFromUtf8.
+  void appendUtf8(std::string_view utf8) {
+    size_t i = 0;
+    while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) put(static_cast<wchar_t>(utf8[i++]));
+    if (i < utf8.size()) {
+      flush();
+      appendFromUtf8(text_, utf8.substr(i));
+    }
+  }
+  void flush() {
+    text_.append(buf_, used_);
+    used_ = 0;
+  }
 
-// Writes sign/prefix + body with width, '-' and '0' handling.
-void emitNumber(std::wstring& out, const Spec& sp, std::string_view prefix, std::string_view body, bool zeroAllowed) {
-  const int len = static_cast<int>(prefix.size() + body.size());
-  const int fill = sp.width - len;
-  if (sp.left) {
-    appendAscii(out, prefix);
-    appendAscii(out, body);
-    pad(out, fill, L' ');
-  } else if (sp.zero && zeroAllowed) {
-    appendAscii(out, prefix);
-    pad(out, fill, L'0');
-    appendAscii(out, body);
-  } else {
-    pad(out, fill, L' ');
-    appendAscii(out, prefix);
-    appendAscii(out, body);
+ private:
+  static constexpr size_t kSize = 256;
+  std::wstring& text_;
+  wchar_t buf_[kSize];
+  size_t used_ = 0;
+};
+
+bool isConversion(wchar_t c) {
+  switch (c) {
+    case L'd': case L'i': case L'u': case L'x': case L'X': case L'o': case L'c': case L'C': case L's': case L'S':
+    case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A': case L'p': case L'n':
+      return true;
+    default:
+      return false;
   }
 }
 
-void emitText(std::wstring& out, const Spec& sp, std::wstring_view text) {
-  if (sp.precision >= 0 && static_cast<size_t>(sp.precision) < text.size()) text = text.substr(0, sp.precision);
-  const int fill = sp.width - static_cast<int>(text.size());
-  if (!sp.left) pad(out, fill, L' ');
-  out.append(text);
-  if (sp.left) pad(out, fill, L' ');
+// Writes sign/prefix + body with width, '-' and '0' handling.
+void emitNumber(FormatOut& out, const Spec& sp, std::string_view prefix, std::string_view body, bool zeroAllowed) {
+  const int len = static_cast<int>(prefix.size() + body.size());
+  const int fill = sp.width - len;
+  if (sp.left) {
+    out.appendAscii(prefix);
+    out.appendAscii(body);
+    out.fill(fill, L' ');
+  } else if (sp.zero && zeroAllowed) {
+    out.appendAscii(prefix);
+    out.fill(fill, L'0');
+    out.appendAscii(body);
+  } else {
+    out.fill(fill, L' ');
+    out.appendAscii(prefix);
+    out.appendAscii(body);
+  }
 }
 
-void emitInteger(std::wstring& out, const Spec& sp, const FormatArg& a) {
+void emitText(FormatOut& out, const Spec& sp, std::wstring_view text) {
+  if (sp.precision >= 0 && static_cast<size_t>(sp.precision) < text.size()) text = text.substr(0, sp.precision);
+  const int fill = sp.width - static_cast<int>(text.size());
+  if (!sp.left) out.fill(fill, L' ');
+  out.append(text);
+  if (sp.left) out.fill(fill, L' ');
+}
+
+void emitInteger(FormatOut& out, const Spec& sp, const FormatArg& a) {
   char buf[72];
   std::string_view prefix;
   const wchar_t c = sp.conv;
@@ -127,7 +185,59 @@ void emitInteger(std::wstring& out, const Spec& sp, const FormatArg& a) {
   emitNumber(out, sp, prefix, body, sp.precision < 0);
 }
 
-void emitFloat(std::wstring& out, const Spec& sp, double v) {
+// The fixed-point digits of mag (finite, not negative) with the given
+// precision, written at first; the end, or null where this short way does not
+// apply (then std::to_chars writes them). The scaled value mag * 10^precision
+// is computed exactly in 128-bit integers and rounded half to even, as
+// to_chars rounds, so the digits are the same; a log line's "%f" costs a few
+// multiplications instead of the general conversion.
+char* fixedDigitsShort(char* first, double mag, int precision) {
+  constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  if (precision < 0 || precision > 9) return nullptr;
+  const auto bits = std::bit_cast<std::uint64_t>(mag);
+  const int biased = static_cast<int>(bits >> 52);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  int exponent = -1074;
+  if (biased != 0) {
+    mantissa |= std::uint64_t{1} << 52;
+    exponent = biased - 1075;
+  }
+  // Beyond 2^63 the digits do not fit the 64 bits used below.
+  if (exponent > 10) return nullptr;
+  using u128 = unsigned __int128;
+  u128 scaled = static_cast<u128>(mantissa) * kPowers[precision];
+  if (exponent >= 0) {
+    scaled <<= exponent;
+  } else {
+    const int shift = -exponent;
+    if (shift >= 128) {
+      // Below 2^-45 before scaling by at most 10^9: rounds to zero.
+      scaled = 0;
+    } else {
+      const u128 mask = (static_cast<u128>(1) << shift) - 1;
+      const u128 rest = scaled & mask;
+      const u128 half = static_cast<u128>(1) << (shift - 1);
+      scaled >>= shift;
+      if (rest > half || (rest == half && (scaled & 1) != 0)) ++scaled;
+    }
+  }
+  if (scaled > std::numeric_limits<std::uint64_t>::max()) return nullptr;
+  // The digits with zeros before them up to one digit before the point.
+  char digits[32];
+  char* const start = digits + precision + 1;
+  char* const digitsEnd = std::to_chars(start, digits + sizeof digits, static_cast<std::uint64_t>(scaled)).ptr;
+  char* begin = start;
+  while (digitsEnd - begin < precision + 1) *--begin = '0';
+  char* const point = digitsEnd - precision;
+  char* out = std::copy(begin, point, first);
+  if (precision > 0) {
+    *out++ = '.';
+    out = std::copy(point, digitsEnd, out);
+  }
+  return out;
+}
+
+void emitFloat(FormatOut& out, const Spec& sp, double v) {
   const wchar_t c = sp.conv;
   const bool upper = (c == L'F' || c == L'E' || c == L'G' || c == L'A');
   std::string_view prefix;
@@ -158,23 +268,28 @@ void emitFloat(std::wstring& out, const Spec& sp, double v) {
       first = heapBuf.data();
       size = heapBuf.size() - 1;
     }
-    auto res = std::to_chars(first, first + size, mag, fmt, precision);
-    if (res.ec != std::errc()) {
-      res = std::to_chars(first, first + size, mag);
+    char* const quick = fmt == std::chars_format::fixed ? fixedDigitsShort(first, mag, precision) : nullptr;
+    if (quick) {
+      last = quick;
+    } else {
+      auto res = std::to_chars(first, first + size, mag, fmt, precision);
+      if (res.ec != std::errc()) {
+        res = std::to_chars(first, first + size, mag);
+      }
+      last = res.ptr;
     }
-    last = res.ptr;
     if (sp.alt && std::find(first, last, '.') == last && fmt == std::chars_format::fixed) *last++ = '.';
   }
   if (upper) std::transform(first, last, first, [](char ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; });
   emitNumber(out, sp, prefix, std::string_view(first, static_cast<size_t>(last - first)), std::isfinite(v));
 }
 
-void emitString(std::wstring& out, const Spec& sp, const FormatArg& a) {
+void emitString(FormatOut& out, const Spec& sp, const FormatArg& a) {
   switch (a.kind()) {
     case FormatArg::Kind::WStr: emitText(out, sp, a.wstr()); break;
     case FormatArg::Kind::Str:
       // Decoded straight into the text unless a width or precision counts its characters.
-      if (sp.width == 0 && sp.precision < 0) appendFromUtf8(out, a.str());
+      if (sp.width == 0 && sp.precision < 0) out.appendUtf8(a.str());
       else emitText(out, sp, fromUtf8(a.str()));
       break;
     case FormatArg::Kind::Double: {
@@ -194,7 +309,7 @@ void emitString(std::wstring& out, const Spec& sp, const FormatArg& a) {
   }
 }
 
-void emitChar(std::wstring& out, const Spec& sp, const FormatArg& a) {
+void emitChar(FormatOut& out, const Spec& sp, const FormatArg& a) {
   if (a.kind() == FormatArg::Kind::WStr || a.kind() == FormatArg::Kind::Str) {
     emitString(out, sp, a);
     return;
@@ -214,15 +329,16 @@ void emitChar(std::wstring& out, const Spec& sp, const FormatArg& a) {
 }
 
 template <class Ch>
-void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatArg* args, size_t count) {
+void formatImpl(std::wstring& text, std::basic_string_view<Ch> fmt, const FormatArg* args, size_t count) {
+  FormatOut out(text);
   size_t next = 0;
   const size_t n = fmt.size();
   size_t i = 0;
   auto literal = [&](size_t from, size_t to) {
     if constexpr (sizeof(Ch) == 1) {
-      appendFromUtf8(out, std::string_view(fmt.data() + from, to - from));
+      out.appendUtf8(std::string_view(fmt.data() + from, to - from));
     } else {
-      out.append(fmt.data() + from, to - from);
+      out.append(std::wstring_view(fmt.data() + from, to - from));
     }
   };
   while (i < n) {
@@ -233,7 +349,7 @@ void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatA
     const size_t start = pct;
     size_t j = pct + 1;
     if (j < n && fmt[j] == '%') {
-      out += L'%';
+      out.put(L'%');
       i = j + 1;
       continue;
     }
@@ -295,8 +411,7 @@ void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatA
     }
     sp.conv = static_cast<wchar_t>(fmt[j]);
     i = j + 1;
-    const bool known = std::wstring_view(L"diuxXocCsSfFeEgGaApn").find(sp.conv) != std::wstring_view::npos;
-    if (!known) {
+    if (!isConversion(sp.conv)) {
       literal(start, i);
       continue;
     }
@@ -328,6 +443,7 @@ void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatA
       case L'n': break;
     }
   }
+  out.flush();
 }
 
 }  // namespace
