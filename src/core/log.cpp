@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -54,10 +55,28 @@ char* putInt(char* out, long long v) {
   return out;
 }
 
+// Eight code units at once while they are ASCII other than NUL (nearly
+// every line is): one test for the eight and straight stores.
+bool putAsciiBlock(char*& out, const wchar_t*& p) {
+  bool ascii = true;
+  for (int i = 0; i < 8; ++i) ascii &= static_cast<unsigned long>(p[i]) - 1 < 0x7F;
+  if (!ascii) return false;
+  for (int i = 0; i < 8; ++i) {
+    out[2 * i] = static_cast<char>(p[i]);
+    out[2 * i + 1] = 0;
+  }
+  out += 16;
+  p += 8;
+  return true;
+}
+
 // The text's code units up to its first NUL; at most 4 bytes a character.
 char* putText(char* out, std::wstring_view text) {
-  for (wchar_t wc : text) {
-    auto c = static_cast<unsigned long>(wc);
+  const wchar_t* p = text.data();
+  const wchar_t* const end = p + text.size();
+  while (p != end) {
+    if (end - p >= 8 && putAsciiBlock(out, p)) continue;
+    auto c = static_cast<unsigned long>(*p++);
     if (c < 0x80 && c != 0) {
       out[0] = static_cast<char>(c);
       out[1] = 0;
@@ -78,13 +97,18 @@ char* putText(char* out, std::wstring_view text) {
   return out;
 }
 
-// The whole line: prefix, text, CR LF.
-char* putLineBytes(char* out, int thread, int waiting, std::wstring_view text) {
+// The prefix "[thread: <tid>, <waiting>]   ".
+char* putPrefix(char* out, int thread, int waiting) {
   out = putAscii(out, "[thread: ");
   out = putInt(out, thread);
   out = putAscii(out, ", ");
   out = putInt(out, waiting);
-  out = putAscii(out, "]   ");
+  return putAscii(out, "]   ");
+}
+
+// The whole line: prefix (already encoded), text, CR LF.
+char* putLineBytes(char* out, std::string_view prefix, std::wstring_view text) {
+  out = std::copy(prefix.begin(), prefix.end(), out);
   out = putText(out, text);
   return putAscii(out, "\r\n");
 }
@@ -198,6 +222,15 @@ int cConsoleLog::takenWaiting() { return waiting_.fetch_sub(1, std::memory_order
 // Under mutex_.
 void cConsoleLog::putLine(std::wstring_view text, int waiting) {
   if (fd_ < 0) return;
+  // The prefix is encoded again only when the thread or the count of waiting
+  // threads changed since the last line.
+  const int thread = vsk::currentThreadId();
+  if (thread != prefixThread_ || waiting != prefixWaiting_) {
+    prefixThread_ = thread;
+    prefixWaiting_ = waiting;
+    prefixBytes_ = static_cast<std::size_t>(putPrefix(prefix_, thread, waiting) - prefix_);
+  }
+  const std::string_view prefix(prefix_, prefixBytes_);
   const std::size_t most = kFrameBytes + 4 * text.size();
   std::size_t used = used_.load(std::memory_order_relaxed);
   if (most > kBlockBytes - used) {
@@ -206,13 +239,13 @@ void cConsoleLog::putLine(std::wstring_view text, int waiting) {
   }
   if (most <= kBlockBytes) {
     char* const start = block_.get() + used;
-    char* const end = putLineBytes(start, vsk::currentThreadId(), waiting, text);
+    char* const end = putLineBytes(start, prefix, text);
     // The crash handler sees the line only once it is whole.
     used_.store(used + static_cast<std::size_t>(end - start), std::memory_order_release);
   } else {
     // A line longer than a block goes to the file on its own.
     line_.resize(most);
-    char* const end = putLineBytes(line_.data(), vsk::currentThreadId(), waiting, text);
+    char* const end = putLineBytes(line_.data(), prefix, text);
     writeAll(fd_, line_.data(), static_cast<std::size_t>(end - line_.data()));
     std::string().swap(line_);
   }
