@@ -90,15 +90,23 @@ class FormatOut {
     used_ += text.size();
   }
   void appendAscii(std::string_view ascii) {
-    for (char c : ascii) put(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    while (!ascii.empty()) {
+      const size_t n = std::min(ascii.size(), kSize);
+      if (n > kSize - used_) flush();
+      wchar_t* const to = buf_ + used_;
+      for (size_t i = 0; i < n; ++i) to[i] = static_cast<wchar_t>(static_cast<unsigned char>(ascii[i]));
+      used_ += n;
+      ascii.remove_prefix(n);
+    }
   }
   // UTF-8: its leading ASCII here, the rest decoded by appendFromUtf8.
   void appendUtf8(std::string_view utf8) {
-    size_t i = 0;
-    while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) put(static_cast<wchar_t>(utf8[i++]));
-    if (i < utf8.size()) {
+    size_t ascii = 0;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    appendAscii(utf8.substr(0, ascii));
+    if (ascii < utf8.size()) {
       flush();
-      appendFromUtf8(text_, utf8.substr(i));
+      appendFromUtf8(text_, utf8.substr(ascii));
     }
   }
   void flush() {
@@ -222,18 +230,22 @@ char* fixedDigitsShort(char* first, double mag, int precision) {
     }
   }
   if (scaled > std::numeric_limits<std::uint64_t>::max()) return nullptr;
-  // The digits with zeros before them up to one digit before the point.
-  char digits[32];
-  char* const start = digits + precision + 1;
-  char* const digitsEnd = std::to_chars(start, digits + sizeof digits, static_cast<std::uint64_t>(scaled)).ptr;
-  char* begin = start;
-  while (digitsEnd - begin < precision + 1) *--begin = '0';
-  char* const point = digitsEnd - precision;
-  char* out = std::copy(begin, point, first);
-  if (precision > 0) {
-    *out++ = '.';
-    out = std::copy(point, digitsEnd, out);
+  // Written from the end: the fraction's digits, the point, then the whole
+  // part (at least one digit).
+  auto value = static_cast<std::uint64_t>(scaled);
+  int count = 1;
+  for (std::uint64_t rest = value; rest >= 10; rest /= 10) ++count;
+  char* const out = first + std::max(count, precision + 1) + (precision > 0 ? 1 : 0);
+  char* at = out;
+  for (int i = 0; i < precision; ++i) {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
   }
+  if (precision > 0) *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
   return out;
 }
 

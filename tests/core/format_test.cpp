@@ -81,3 +81,16 @@ TEST(Format, FixedConversionsMatchPrintfDigitForDigit) {
     }
   }
 }
+
+// Text gathers in a fixed buffer before it reaches the string: pieces longer
+// than the buffer, pieces that straddle its end and UTF-8 after ASCII must
+// all arrive whole and in order.
+TEST(Format, LongAndMixedPiecesArriveWhole) {
+  const std::string longNarrow(300, 'a');
+  const std::wstring longWide(600, L'w');
+  const std::wstring got = format((longNarrow + " %s|%s|%-300d|\u0141\u00f3d\u017a %s").c_str(), longWide,
+                                  "x\xc5\x81y", 7, std::string(250, 'b') + "\xc3\xa9");
+  const std::wstring want = std::wstring(300, L'a') + L" " + longWide + L"|x\u0141y|7" + std::wstring(299, L' ') +
+                            L"|\u0141\u00f3d\u017a " + std::wstring(250, L'b') + L"\u00e9";
+  EXPECT_EQ(got, want);
+}
