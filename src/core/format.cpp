@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "core/text.h"
@@ -233,8 +234,14 @@ char* fixedDigitsShort(char* first, double mag, int precision) {
   // Written from the end: the fraction's digits, the point, then the whole
   // part (at least one digit).
   auto value = static_cast<std::uint64_t>(scaled);
+  // Counted by comparisons, which do not wait on each other as divisions do.
+  constexpr std::uint64_t kTens[] = {10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+                                     100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL,
+                                     1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+                                     1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+                                     1000000000000000000ULL, 10000000000000000000ULL};
   int count = 1;
-  for (std::uint64_t rest = value; rest >= 10; rest /= 10) ++count;
+  while (count <= static_cast<int>(std::size(kTens)) && value >= kTens[count - 1]) ++count;
   char* const out = first + std::max(count, precision + 1) + (precision > 0 ? 1 : 0);
   char* at = out;
   for (int i = 0; i < precision; ++i) {

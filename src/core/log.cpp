@@ -195,16 +195,15 @@ void cConsoleLog::write(std::string_view utf8Text) {
 
 void cConsoleLog::write(std::wstring_view text) {
   if (!enabled_.load(std::memory_order_relaxed)) return;
-  waiting_.fetch_add(1, std::memory_order_relaxed);
-  std::lock_guard<std::mutex> lock(mutex_);
-  putLine(text, takenWaiting());
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  const int waiting = lockCounting(lock);
+  putLine(text, waiting);
 }
 
 template <class Ch>
 void cConsoleLog::writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count) {
-  waiting_.fetch_add(1, std::memory_order_relaxed);
-  std::lock_guard<std::mutex> lock(mutex_);
-  const int waiting = takenWaiting();
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  const int waiting = lockCounting(lock);
   if (fd_ < 0) return;
   text_.clear();
   vsk::formatArgsTo(text_, fmt, args, count);
@@ -215,9 +214,16 @@ void cConsoleLog::writeFormatted(std::basic_string_view<Ch> fmt, const vsk::Form
 template void cConsoleLog::writeFormatted<char>(std::string_view, const vsk::FormatArg*, std::size_t);
 template void cConsoleLog::writeFormatted<wchar_t>(std::wstring_view, const vsk::FormatArg*, std::size_t);
 
-// The second number of the prefix: how many threads were waiting for the log
-// besides this one, which raised waiting_ before it took the lock and has it now.
-int cConsoleLog::takenWaiting() { return waiting_.fetch_sub(1, std::memory_order_relaxed) - 1; }
+// Takes the log's lock and answers the second number of the prefix: how many
+// threads were waiting for the log besides this one. A free lock is taken at
+// once and the count read (those that raised it wait behind this thread);
+// a thread that must wait raises the count while it waits.
+int cConsoleLog::lockCounting(std::unique_lock<std::mutex>& lock) {
+  if (lock.try_lock()) return waiting_.load(std::memory_order_relaxed);
+  waiting_.fetch_add(1, std::memory_order_relaxed);
+  lock.lock();
+  return waiting_.fetch_sub(1, std::memory_order_relaxed) - 1;
+}
 
 // Under mutex_.
 void cConsoleLog::putLine(std::wstring_view text, int waiting) {

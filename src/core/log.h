@@ -81,7 +81,7 @@ class cConsoleLog {
   void closeFile();
   template <class Ch>
   void writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count);
-  int takenWaiting();
+  int lockCounting(std::unique_lock<std::mutex>& lock);
   void putLine(std::wstring_view text, int waiting);
   void flushLocked();
 
