@@ -4,6 +4,7 @@
 // queries.
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "core/delays.h"
 #include "core/fatal.h"
@@ -79,6 +80,19 @@ bool cJednostkaLotnicza::isSeaNodeInShipStrikeRange(int seaNodeId) const {
     return !found;
   });
   return found;
+}
+
+std::vector<int> cJednostkaLotnicza::seaNodesInShipStrikeRange() const {
+  std::vector<int> nodes;
+  cMap* map = currentMap();
+  if (!map) return nodes;
+  air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
+    if (h.isSea()) nodes.push_back(h.seaNodeId);
+    return true;
+  });
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  return nodes;
 }
 
 // ---------------------------------------------------------------------------
