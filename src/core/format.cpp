@@ -102,12 +102,23 @@ class FormatOut {
   }
   // UTF-8: its leading ASCII here, the rest decoded by appendFromUtf8.
   void appendUtf8(std::string_view utf8) {
-    size_t ascii = 0;
-    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
-    appendAscii(utf8.substr(0, ascii));
-    if (ascii < utf8.size()) {
-      flush();
-      appendFromUtf8(text_, utf8.substr(ascii));
+    size_t i = 0;
+    while (i < utf8.size()) {
+      if (used_ == kSize) flush();
+      const size_t n = std::min(utf8.size() - i, kSize - used_);
+      size_t k = 0;
+      for (; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(utf8[i + k]);
+        if (c >= 0x80) break;
+        buf_[used_ + k] = static_cast<wchar_t>(c);
+      }
+      used_ += k;
+      i += k;
+      if (k < n) {
+        flush();
+        appendFromUtf8(text_, utf8.substr(i));
+        return;
+      }
     }
   }
   void flush() {

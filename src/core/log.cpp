@@ -5,8 +5,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <type_traits>
 #include <string>
 #include <utility>
 
@@ -58,6 +63,21 @@ char* putInt(char* out, long long v) {
 // Eight code units at once while they are ASCII other than NUL (nearly
 // every line is): one test for the eight and straight stores.
 bool putAsciiBlock(char*& out, const wchar_t*& p) {
+#if defined(__SSE2__)
+  static_assert(sizeof(wchar_t) == 4 && std::is_signed_v<wchar_t>);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+  // 1..0x7F, as signed 32-bit lanes (a unit above 0x7FFFFFFF reads negative).
+  const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi32(0x80);
+  const __m128i lowOk = _mm_and_si128(_mm_cmpgt_epi32(low, zero), _mm_cmplt_epi32(low, limit));
+  const __m128i highOk = _mm_and_si128(_mm_cmpgt_epi32(high, zero), _mm_cmplt_epi32(high, limit));
+  if (_mm_movemask_epi8(_mm_and_si128(lowOk, highOk)) != 0xFFFF) return false;
+  // Narrowed to eight 16-bit units, stored little-endian.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(low, high));
+  out += 16;
+  p += 8;
+  return true;
+#else
   bool ascii = true;
   for (int i = 0; i < 8; ++i) ascii &= static_cast<unsigned long>(p[i]) - 1 < 0x7F;
   if (!ascii) return false;
@@ -68,6 +88,7 @@ bool putAsciiBlock(char*& out, const wchar_t*& p) {
   out += 16;
   p += 8;
   return true;
+#endif
 }
 
 // The text's code units up to its first NUL; at most 4 bytes a character.

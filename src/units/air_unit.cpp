@@ -4,7 +4,6 @@
 // queries.
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "core/delays.h"
 #include "core/fatal.h"
@@ -80,19 +79,6 @@ bool cJednostkaLotnicza::isSeaNodeInShipStrikeRange(int seaNodeId) const {
     return !found;
   });
   return found;
-}
-
-std::vector<int> cJednostkaLotnicza::seaNodesInShipStrikeRange() const {
-  std::vector<int> nodes;
-  cMap* map = currentMap();
-  if (!map) return nodes;
-  air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
-    if (h.isSea()) nodes.push_back(h.seaNodeId);
-    return true;
-  });
-  std::sort(nodes.begin(), nodes.end());
-  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-  return nodes;
 }
 
 // ---------------------------------------------------------------------------
@@ -575,4 +561,18 @@ void cJednostkaLotnicza::collectStrikeTargets(std::set<int>& seaNodeIds) {
     if (h.isSea() && h.seaNodeId != 0) seaNodeIds.insert(h.seaNodeId);
     return true;
   });
+}
+
+// After every line above: the game actions log their line numbers.
+std::vector<int> cJednostkaLotnicza::seaNodesInShipStrikeRange() const {
+  std::vector<int> nodes;
+  cMap* map = currentMap();
+  if (!map) return nodes;
+  air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
+    if (h.isSea()) nodes.push_back(h.seaNodeId);
+    return true;
+  });
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  return nodes;
 }
