@@ -71,6 +71,35 @@ void BM_LogFormatToTheGameLog(benchmark::State& state) {
 }
 BENCHMARK(BM_LogFormatToTheGameLog);
 
+// The computer player's battle-odds lines, the most written of a turn: a
+// dozen short lines of fixed-point numbers, into the game log.
+void BM_LogBattleOddsLinesToTheGameLog(benchmark::State& state) {
+  static cConsoleLog* log = nullptr;
+  log = new cConsoleLog(benchFolder() / "ConsoleOut.txt");
+  vsk::setLogSink([](std::wstring_view line) { log->write(line); });
+  float a = 12.5f;
+  for (auto _ : state) {
+    a += 0.25f;
+    vsk::logFormat(" 1 : %f ", a);
+    vsk::logFormat(" 2 : %f ", 7.75f);
+    vsk::logFormat(" 3 : %f ", 1.25f);
+    vsk::logFormat(" Bonus: %f", 0.3f);
+    vsk::logFormat(" Sila sojusz: %f Current bonus: %f", 6.5f, 1.95f);
+    vsk::logFormat(" Total bonus: %f", 1.95f);
+    vsk::logFormat(" 4 : %f plus %f ", 0.8f, 1.95f);
+    vsk::logFormat(" 5 : %f ", 0.8f);
+    vsk::logFormat(" Liczenie kolumny : (%f * %f) / (%f * %f) + %f = %f (%i)", a, 1.25f, 7.75f, 0.8f, 1.95f,
+                   a / 6.2f, 2);
+    vsk::logFormat(" 6 : %i ", 2);
+    vsk::logLine(L" 7 ");
+  }
+  vsk::setLogSink(nullptr);
+  std::filesystem::remove_all(log->path().parent_path());
+  delete log;
+  log = nullptr;
+}
+BENCHMARK(BM_LogBattleOddsLinesToTheGameLog);
+
 // A 1 MB unit table: 12 fields per record, numbers and names.
 void BM_CsvRead1MB(benchmark::State& state) {
   vsk::CsvWriter w;

@@ -38,4 +38,16 @@ void BM_FormatReportText(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatReportText);
 
+// The computer player's battle-odds line, six fixed-point numbers.
+void BM_FormatFixedPointLine(benchmark::State& state) {
+  float a = 12.5f;
+  for (auto _ : state) {
+    a += 0.25f;
+    std::wstring s = vsk::format(" Liczenie kolumny : (%f * %f) / (%f * %f) + %f = %f (%i)", a, 1.25f, 7.75f, 0.8f,
+                                 0.0f, a / 6.2f, 4);
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_FormatFixedPointLine);
+
 }  // namespace

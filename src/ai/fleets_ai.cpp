@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "ai/country_ai.h"
 #include "core/delays.h"
@@ -247,15 +248,27 @@ void cCountryAI::cancelPatrolsUnderBomberThreat() {
   vsk::logLine(L"Cancelling patrols of sea zones in range of too many enemy bombers...");
   auto& patrols = country->aiData.SeaZonesToPatrol;
   const float limit = country->aiData.SeaZoneToPatrolEnemyBomberMaxValue;
+  // The sea nodes within each bomber's reach, found once per bomber (when
+  // first asked) instead of once per zone; nothing here moves a bomber.
+  std::vector<std::vector<int>> reach(game_.airUnits.size());
+  std::vector<bool> reachFound(game_.airUnits.size(), false);
+  const auto inReach = [&](std::size_t i, const cJednostkaLotnicza* air, int zone) {
+    if (!reachFound[i]) {
+      reach[i] = air->seaNodesInShipStrikeRange();
+      reachFound[i] = true;
+    }
+    return std::binary_search(reach[i].begin(), reach[i].end(), zone);
+  };
   for (auto it = patrols.begin(); it != patrols.end();) {
     const int zone = it->first;
     int count = 0;
     float value = 0.0f;
     if (game_.seaGraph.isValidId(zone))
-      for (cJednostkaLotnicza* air : game_.airUnits) {
+      for (std::size_t next = 0; cJednostkaLotnicza* air : game_.airUnits) {
+        const std::size_t i = next++;
         if (air->type != unit_type::kTacticalBomber || !country->isAtWarWith(air->countryId)) continue;
         if (!game_.map || !game_.map->isInside(air->hexX, air->hexY)) continue;
-        if (!air->isSeaNodeInShipStrikeRange(zone)) continue;
+        if (!inReach(i, air, zone)) continue;
         ++count;
         value += air->getEffectiveStrengthValue() * static_cast<float>(air->level);
       }

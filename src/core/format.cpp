@@ -1,8 +1,10 @@
 #include "core/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "core/text.h"
@@ -55,44 +57,120 @@ struct Spec {
 template <class Ch>
 bool isDigit(Ch c) { return c >= '0' && c <= '9'; }
 
-void pad(std::wstring& out, int n, wchar_t c) {
-  if (n > 0) out.append(static_cast<size_t>(n), c);
-}
+// The text being formatted. Its pieces (mostly a few characters each) gather
+// in a buffer on the stack and go to the string a buffer at a time, so a
+// piece costs no call into the string and no zero fill of new room.
+class FormatOut {
+ public:
+  explicit FormatOut(std::wstring& text) : text_(text) {}
+  FormatOut(const FormatOut&) = delete;
+  FormatOut& operator=(const FormatOut&) = delete;
 
-void appendAscii(std::wstring& out, std::string_view ascii) {
-  const size_t at = out.size();
-  out.resize(at + ascii.size());
-  for (size_t i = 0; i < ascii.size(); ++i) out[at + i] = static_cast<wchar_t>(ascii[i]);
-}
+  void put(wchar_t c) {
+    if (used_ == kSize) flush();
+    buf_[used_++] = c;
+  }
+  void fill(int n, wchar_t c) {
+    while (n > 0) {
+      if (used_ == kSize) flush();
+      const size_t k = std::min(static_cast<size_t>(n), kSize - used_);
+      std::fill_n(buf_ + used_, k, c);
+      used_ += k;
+      n -= static_cast<int>(k);
+    }
+  }
+  void append(std::wstring_view text) {
+    if (text.size() > kSize - used_) {
+      flush();
+      if (text.size() > kSize) {
+        text_.append(text);
+        return;
+      }
+    }
+    std::copy(text.begin(), text.end(), buf_ + used_);
+    used_ += text.size();
+  }
+  void appendAscii(std::string_view ascii) {
+    while (!ascii.empty()) {
+      const size_t n = std::min(ascii.size(), kSize);
+      if (n > kSize - used_) flush();
+      wchar_t* const to = buf_ + used_;
+      for (size_t i = 0; i < n; ++i) to[i] = static_cast<wchar_t>(static_cast<unsigned char>(ascii[i]));
+      used_ += n;
+      ascii.remove_prefix(n);
+    }
+  }
+  // UTF-8: its leading ASCII here, the rest decoded by appendFromUtf8.
+  void appendUtf8(std::string_view utf8) {
+    size_t i = 0;
+    while (i < utf8.size()) {
+      if (used_ == kSize) flush();
+      const size_t n = std::min(utf8.size() - i, kSize - used_);
+      size_t k = 0;
+      for (; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(utf8[i + k]);
+        if (c >= 0x80) break;
+        buf_[used_ + k] = static_cast<wchar_t>(c);
+      }
+      used_ += k;
+      i += k;
+      if (k < n) {
+        flush();
+        appendFromUtf8(text_, utf8.substr(i));
+        return;
+      }
+    }
+  }
+  void flush() {
+    text_.append(buf_, used_);
+    used_ = 0;
+  }
 
-// Writes sign/prefix + body with width, '-' and '0' handling.
-void emitNumber(std::wstring& out, const Spec& sp, std::string_view prefix, std::string_view body, bool zeroAllowed) {
-  const int len = static_cast<int>(prefix.size() + body.size());
-  const int fill = sp.width - len;
-  if (sp.left) {
-    appendAscii(out, prefix);
-    appendAscii(out, body);
-    pad(out, fill, L' ');
-  } else if (sp.zero && zeroAllowed) {
-    appendAscii(out, prefix);
-    pad(out, fill, L'0');
-    appendAscii(out, body);
-  } else {
-    pad(out, fill, L' ');
-    appendAscii(out, prefix);
-    appendAscii(out, body);
+ private:
+  static constexpr size_t kSize = 256;
+  std::wstring& text_;
+  wchar_t buf_[kSize];
+  size_t used_ = 0;
+};
+
+bool isConversion(wchar_t c) {
+  switch (c) {
+    case L'd': case L'i': case L'u': case L'x': case L'X': case L'o': case L'c': case L'C': case L's': case L'S':
+    case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A': case L'p': case L'n':
+      return true;
+    default:
+      return false;
   }
 }
 
-void emitText(std::wstring& out, const Spec& sp, std::wstring_view text) {
-  if (sp.precision >= 0 && static_cast<size_t>(sp.precision) < text.size()) text = text.substr(0, sp.precision);
-  const int fill = sp.width - static_cast<int>(text.size());
-  if (!sp.left) pad(out, fill, L' ');
-  out.append(text);
-  if (sp.left) pad(out, fill, L' ');
+// Writes sign/prefix + body with width, '-' and '0' handling.
+void emitNumber(FormatOut& out, const Spec& sp, std::string_view prefix, std::string_view body, bool zeroAllowed) {
+  const int len = static_cast<int>(prefix.size() + body.size());
+  const int fill = sp.width - len;
+  if (sp.left) {
+    out.appendAscii(prefix);
+    out.appendAscii(body);
+    out.fill(fill, L' ');
+  } else if (sp.zero && zeroAllowed) {
+    out.appendAscii(prefix);
+    out.fill(fill, L'0');
+    out.appendAscii(body);
+  } else {
+    out.fill(fill, L' ');
+    out.appendAscii(prefix);
+    out.appendAscii(body);
+  }
 }
 
-void emitInteger(std::wstring& out, const Spec& sp, const FormatArg& a) {
+void emitText(FormatOut& out, const Spec& sp, std::wstring_view text) {
+  if (sp.precision >= 0 && static_cast<size_t>(sp.precision) < text.size()) text = text.substr(0, sp.precision);
+  const int fill = sp.width - static_cast<int>(text.size());
+  if (!sp.left) out.fill(fill, L' ');
+  out.append(text);
+  if (sp.left) out.fill(fill, L' ');
+}
+
+void emitInteger(FormatOut& out, const Spec& sp, const FormatArg& a) {
   char buf[72];
   std::string_view prefix;
   const wchar_t c = sp.conv;
@@ -127,7 +205,69 @@ void emitInteger(std::wstring& out, const Spec& sp, const FormatArg& a) {
   emitNumber(out, sp, prefix, body, sp.precision < 0);
 }
 
-void emitFloat(std::wstring& out, const Spec& sp, double v) {
+// The fixed-point digits of mag (finite, not negative) with the given
+// precision, written at first; the end, or null where this short way does not
+// apply (then std::to_chars writes them). The scaled value mag * 10^precision
+// is computed exactly in 128-bit integers and rounded half to even, as
+// to_chars rounds, so the digits are the same; a log line's "%f" costs a few
+// multiplications instead of the general conversion.
+char* fixedDigitsShort(char* first, double mag, int precision) {
+  constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  if (precision < 0 || precision > 9) return nullptr;
+  const auto bits = std::bit_cast<std::uint64_t>(mag);
+  const int biased = static_cast<int>(bits >> 52);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  int exponent = -1074;
+  if (biased != 0) {
+    mantissa |= std::uint64_t{1} << 52;
+    exponent = biased - 1075;
+  }
+  // Beyond 2^63 the digits do not fit the 64 bits used below.
+  if (exponent > 10) return nullptr;
+  using u128 = unsigned __int128;
+  u128 scaled = static_cast<u128>(mantissa) * kPowers[precision];
+  if (exponent >= 0) {
+    scaled <<= exponent;
+  } else {
+    const int shift = -exponent;
+    if (shift >= 128) {
+      // Below 2^-45 before scaling by at most 10^9: rounds to zero.
+      scaled = 0;
+    } else {
+      const u128 mask = (static_cast<u128>(1) << shift) - 1;
+      const u128 rest = scaled & mask;
+      const u128 half = static_cast<u128>(1) << (shift - 1);
+      scaled >>= shift;
+      if (rest > half || (rest == half && (scaled & 1) != 0)) ++scaled;
+    }
+  }
+  if (scaled > std::numeric_limits<std::uint64_t>::max()) return nullptr;
+  // Written from the end: the fraction's digits, the point, then the whole
+  // part (at least one digit).
+  auto value = static_cast<std::uint64_t>(scaled);
+  // Counted by comparisons, which do not wait on each other as divisions do.
+  constexpr std::uint64_t kTens[] = {10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+                                     100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL,
+                                     1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+                                     1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+                                     1000000000000000000ULL, 10000000000000000000ULL};
+  int count = 1;
+  while (count <= static_cast<int>(std::size(kTens)) && value >= kTens[count - 1]) ++count;
+  char* const out = first + std::max(count, precision + 1) + (precision > 0 ? 1 : 0);
+  char* at = out;
+  for (int i = 0; i < precision; ++i) {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  if (precision > 0) *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return out;
+}
+
+void emitFloat(FormatOut& out, const Spec& sp, double v) {
   const wchar_t c = sp.conv;
   const bool upper = (c == L'F' || c == L'E' || c == L'G' || c == L'A');
   std::string_view prefix;
@@ -158,23 +298,28 @@ void emitFloat(std::wstring& out, const Spec& sp, double v) {
       first = heapBuf.data();
       size = heapBuf.size() - 1;
     }
-    auto res = std::to_chars(first, first + size, mag, fmt, precision);
-    if (res.ec != std::errc()) {
-      res = std::to_chars(first, first + size, mag);
+    char* const quick = fmt == std::chars_format::fixed ? fixedDigitsShort(first, mag, precision) : nullptr;
+    if (quick) {
+      last = quick;
+    } else {
+      auto res = std::to_chars(first, first + size, mag, fmt, precision);
+      if (res.ec != std::errc()) {
+        res = std::to_chars(first, first + size, mag);
+      }
+      last = res.ptr;
     }
-    last = res.ptr;
     if (sp.alt && std::find(first, last, '.') == last && fmt == std::chars_format::fixed) *last++ = '.';
   }
   if (upper) std::transform(first, last, first, [](char ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; });
   emitNumber(out, sp, prefix, std::string_view(first, static_cast<size_t>(last - first)), std::isfinite(v));
 }
 
-void emitString(std::wstring& out, const Spec& sp, const FormatArg& a) {
+void emitString(FormatOut& out, const Spec& sp, const FormatArg& a) {
   switch (a.kind()) {
     case FormatArg::Kind::WStr: emitText(out, sp, a.wstr()); break;
     case FormatArg::Kind::Str:
       // Decoded straight into the text unless a width or precision counts its characters.
-      if (sp.width == 0 && sp.precision < 0) appendFromUtf8(out, a.str());
+      if (sp.width == 0 && sp.precision < 0) out.appendUtf8(a.str());
       else emitText(out, sp, fromUtf8(a.str()));
       break;
     case FormatArg::Kind::Double: {
@@ -194,7 +339,7 @@ void emitString(std::wstring& out, const Spec& sp, const FormatArg& a) {
   }
 }
 
-void emitChar(std::wstring& out, const Spec& sp, const FormatArg& a) {
+void emitChar(FormatOut& out, const Spec& sp, const FormatArg& a) {
   if (a.kind() == FormatArg::Kind::WStr || a.kind() == FormatArg::Kind::Str) {
     emitString(out, sp, a);
     return;
@@ -214,15 +359,16 @@ void emitChar(std::wstring& out, const Spec& sp, const FormatArg& a) {
 }
 
 template <class Ch>
-void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatArg* args, size_t count) {
+void formatImpl(std::wstring& text, std::basic_string_view<Ch> fmt, const FormatArg* args, size_t count) {
+  FormatOut out(text);
   size_t next = 0;
   const size_t n = fmt.size();
   size_t i = 0;
   auto literal = [&](size_t from, size_t to) {
     if constexpr (sizeof(Ch) == 1) {
-      appendFromUtf8(out, std::string_view(fmt.data() + from, to - from));
+      out.appendUtf8(std::string_view(fmt.data() + from, to - from));
     } else {
-      out.append(fmt.data() + from, to - from);
+      out.append(std::wstring_view(fmt.data() + from, to - from));
     }
   };
   while (i < n) {
@@ -233,7 +379,7 @@ void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatA
     const size_t start = pct;
     size_t j = pct + 1;
     if (j < n && fmt[j] == '%') {
-      out += L'%';
+      out.put(L'%');
       i = j + 1;
       continue;
     }
@@ -295,8 +441,7 @@ void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatA
     }
     sp.conv = static_cast<wchar_t>(fmt[j]);
     i = j + 1;
-    const bool known = std::wstring_view(L"diuxXocCsSfFeEgGaApn").find(sp.conv) != std::wstring_view::npos;
-    if (!known) {
+    if (!isConversion(sp.conv)) {
       literal(start, i);
       continue;
     }
@@ -328,6 +473,7 @@ void formatImpl(std::wstring& out, std::basic_string_view<Ch> fmt, const FormatA
       case L'n': break;
     }
   }
+  out.flush();
 }
 
 }  // namespace

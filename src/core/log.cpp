@@ -5,7 +5,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <cerrno>
+#include <type_traits>
 #include <string>
 #include <utility>
 
@@ -54,10 +60,44 @@ char* putInt(char* out, long long v) {
   return out;
 }
 
+// Eight code units at once while they are ASCII other than NUL (nearly
+// every line is): one test for the eight and straight stores.
+bool putAsciiBlock(char*& out, const wchar_t*& p) {
+#if defined(__SSE2__)
+  static_assert(sizeof(wchar_t) == 4 && std::is_signed_v<wchar_t>);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+  // 1..0x7F, as signed 32-bit lanes (a unit above 0x7FFFFFFF reads negative).
+  const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi32(0x80);
+  const __m128i lowOk = _mm_and_si128(_mm_cmpgt_epi32(low, zero), _mm_cmplt_epi32(low, limit));
+  const __m128i highOk = _mm_and_si128(_mm_cmpgt_epi32(high, zero), _mm_cmplt_epi32(high, limit));
+  if (_mm_movemask_epi8(_mm_and_si128(lowOk, highOk)) != 0xFFFF) return false;
+  // Narrowed to eight 16-bit units, stored little-endian.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(low, high));
+  out += 16;
+  p += 8;
+  return true;
+#else
+  bool ascii = true;
+  for (int i = 0; i < 8; ++i) ascii &= static_cast<unsigned long>(p[i]) - 1 < 0x7F;
+  if (!ascii) return false;
+  for (int i = 0; i < 8; ++i) {
+    out[2 * i] = static_cast<char>(p[i]);
+    out[2 * i + 1] = 0;
+  }
+  out += 16;
+  p += 8;
+  return true;
+#endif
+}
+
 // The text's code units up to its first NUL; at most 4 bytes a character.
 char* putText(char* out, std::wstring_view text) {
-  for (wchar_t wc : text) {
-    auto c = static_cast<unsigned long>(wc);
+  const wchar_t* p = text.data();
+  const wchar_t* const end = p + text.size();
+  while (p != end) {
+    if (end - p >= 8 && putAsciiBlock(out, p)) continue;
+    auto c = static_cast<unsigned long>(*p++);
     if (c < 0x80 && c != 0) {
       out[0] = static_cast<char>(c);
       out[1] = 0;
@@ -78,13 +118,18 @@ char* putText(char* out, std::wstring_view text) {
   return out;
 }
 
-// The whole line: prefix, text, CR LF.
-char* putLineBytes(char* out, int thread, int waiting, std::wstring_view text) {
+// The prefix "[thread: <tid>, <waiting>]   ".
+char* putPrefix(char* out, int thread, int waiting) {
   out = putAscii(out, "[thread: ");
   out = putInt(out, thread);
   out = putAscii(out, ", ");
   out = putInt(out, waiting);
-  out = putAscii(out, "]   ");
+  return putAscii(out, "]   ");
+}
+
+// The whole line: prefix (already encoded), text, CR LF.
+char* putLineBytes(char* out, std::string_view prefix, std::wstring_view text) {
+  out = std::copy(prefix.begin(), prefix.end(), out);
   out = putText(out, text);
   return putAscii(out, "\r\n");
 }
@@ -171,16 +216,15 @@ void cConsoleLog::write(std::string_view utf8Text) {
 
 void cConsoleLog::write(std::wstring_view text) {
   if (!enabled_.load(std::memory_order_relaxed)) return;
-  waiting_.fetch_add(1, std::memory_order_relaxed);
-  std::lock_guard<std::mutex> lock(mutex_);
-  putLine(text, takenWaiting());
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  const int waiting = lockCounting(lock);
+  putLine(text, waiting);
 }
 
 template <class Ch>
 void cConsoleLog::writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count) {
-  waiting_.fetch_add(1, std::memory_order_relaxed);
-  std::lock_guard<std::mutex> lock(mutex_);
-  const int waiting = takenWaiting();
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  const int waiting = lockCounting(lock);
   if (fd_ < 0) return;
   text_.clear();
   vsk::formatArgsTo(text_, fmt, args, count);
@@ -191,13 +235,29 @@ void cConsoleLog::writeFormatted(std::basic_string_view<Ch> fmt, const vsk::Form
 template void cConsoleLog::writeFormatted<char>(std::string_view, const vsk::FormatArg*, std::size_t);
 template void cConsoleLog::writeFormatted<wchar_t>(std::wstring_view, const vsk::FormatArg*, std::size_t);
 
-// The second number of the prefix: how many threads were waiting for the log
-// besides this one, which raised waiting_ before it took the lock and has it now.
-int cConsoleLog::takenWaiting() { return waiting_.fetch_sub(1, std::memory_order_relaxed) - 1; }
+// Takes the log's lock and answers the second number of the prefix: how many
+// threads were waiting for the log besides this one. A free lock is taken at
+// once and the count read (those that raised it wait behind this thread);
+// a thread that must wait raises the count while it waits.
+int cConsoleLog::lockCounting(std::unique_lock<std::mutex>& lock) {
+  if (lock.try_lock()) return waiting_.load(std::memory_order_relaxed);
+  waiting_.fetch_add(1, std::memory_order_relaxed);
+  lock.lock();
+  return waiting_.fetch_sub(1, std::memory_order_relaxed) - 1;
+}
 
 // Under mutex_.
 void cConsoleLog::putLine(std::wstring_view text, int waiting) {
   if (fd_ < 0) return;
+  // The prefix is encoded again only when the thread or the count of waiting
+  // threads changed since the last line.
+  const int thread = vsk::currentThreadId();
+  if (thread != prefixThread_ || waiting != prefixWaiting_) {
+    prefixThread_ = thread;
+    prefixWaiting_ = waiting;
+    prefixBytes_ = static_cast<std::size_t>(putPrefix(prefix_, thread, waiting) - prefix_);
+  }
+  const std::string_view prefix(prefix_, prefixBytes_);
   const std::size_t most = kFrameBytes + 4 * text.size();
   std::size_t used = used_.load(std::memory_order_relaxed);
   if (most > kBlockBytes - used) {
@@ -206,13 +266,13 @@ void cConsoleLog::putLine(std::wstring_view text, int waiting) {
   }
   if (most <= kBlockBytes) {
     char* const start = block_.get() + used;
-    char* const end = putLineBytes(start, vsk::currentThreadId(), waiting, text);
+    char* const end = putLineBytes(start, prefix, text);
     // The crash handler sees the line only once it is whole.
     used_.store(used + static_cast<std::size_t>(end - start), std::memory_order_release);
   } else {
     // A line longer than a block goes to the file on its own.
     line_.resize(most);
-    char* const end = putLineBytes(line_.data(), vsk::currentThreadId(), waiting, text);
+    char* const end = putLineBytes(line_.data(), prefix, text);
     writeAll(fd_, line_.data(), static_cast<std::size_t>(end - line_.data()));
     std::string().swap(line_);
   }

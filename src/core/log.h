@@ -81,7 +81,7 @@ class cConsoleLog {
   void closeFile();
   template <class Ch>
   void writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count);
-  int takenWaiting();
+  int lockCounting(std::unique_lock<std::mutex>& lock);
   void putLine(std::wstring_view text, int waiting);
   void flushLocked();
 
@@ -97,6 +97,11 @@ class cConsoleLog {
   std::unique_ptr<char[]> block_;
   std::atomic<std::size_t> used_{0};
   std::string line_;    // a line too long for the block, used under mutex_
+  // The last line's prefix, encoded (at most 37 units: two ints of 11
+  // characters), and whose it was (under mutex_).
+  char prefix_[96] = {};
+  std::size_t prefixBytes_ = 0;
+  int prefixThread_ = -1, prefixWaiting_ = -1;
   std::wstring text_;   // a formatted line's text, used under mutex_
 };
 

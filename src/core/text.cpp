@@ -1,5 +1,8 @@
 #include "core/text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vsk {
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
@@ -51,10 +54,14 @@ bool appendFromUtf8(std::wstring& out, std::string_view s) {
       // A run of ASCII goes in at once.
       size_t end = i + 1;
       while (end < n && p[end] < 0x80) ++end;
-      const size_t at = out.size();
-      out.resize(at + (end - i));
-      for (size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<wchar_t>(p[k]);
-      i = end;
+      // Widened through a small buffer: no zero fill of the new room.
+      wchar_t wide[64];
+      while (i < end) {
+        const size_t chunk = std::min(end - i, std::size(wide));
+        for (size_t k = 0; k < chunk; ++k) wide[k] = static_cast<wchar_t>(p[i + k]);
+        out.append(wide, chunk);
+        i += chunk;
+      }
       continue;
     }
     int len = 0;

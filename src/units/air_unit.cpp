@@ -562,3 +562,17 @@ void cJednostkaLotnicza::collectStrikeTargets(std::set<int>& seaNodeIds) {
     return true;
   });
 }
+
+// After every line above: the game actions log their line numbers.
+std::vector<int> cJednostkaLotnicza::seaNodesInShipStrikeRange() const {
+  std::vector<int> nodes;
+  cMap* map = currentMap();
+  if (!map) return nodes;
+  air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
+    if (h.isSea()) nodes.push_back(h.seaNodeId);
+    return true;
+  });
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  return nodes;
+}

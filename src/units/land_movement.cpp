@@ -53,20 +53,27 @@ int weatherCost(int cost, float modifier, float countryPercent) {
 
 // The window of the move range: a square of side 2 x half + 1 centred on the
 // unit's hex, row by row. The half width is AP + 1, but never more than the
-// map needs: a larger window would hold only cells off the map.
+// map needs: a larger window would hold only cells off the map. The grids
+// hold a border of one cell around it, impassable like the cells off the
+// map, so a step of the search needs no bounds test: a neighbour is the
+// cell at a fixed offset.
 struct MoveWindow {
-  int cx, cy, half, side;
+  int cx, cy, half, side, stride;
   MoveWindow(int x, int y, int actionPoints, const cMap& map) : cx(x), cy(y) {
     const long long wanted = static_cast<long long>(actionPoints) + 1;
     half = static_cast<int>(std::min<long long>(wanted, std::max(map.getWidth(), map.getHeight())));
     side = 2 * half + 1;
+    stride = side + 2;
   }
+  // The cell of (x, y) in the window or its border; -1 beyond.
   int index(int x, int y) const {
-    const int wx = x - cx + half, wy = y - cy + half;
-    if (wx < 0 || wy < 0 || wx >= side || wy >= side) return -1;
-    return wy * side + wx;
+    const int wx = x - cx + half + 1, wy = y - cy + half + 1;
+    if (wx < 0 || wy < 0 || wx >= stride || wy >= stride) return -1;
+    return wy * stride + wx;
   }
-  int cells() const { return side * side; }
+  // The cell of the window's (wx, wy), both in 0..side-1.
+  int cellAt(int wx, int wy) const { return (wy + 1) * stride + wx + 1; }
+  int cells() const { return stride * stride; }
 };
 
 // What one call of the move range works on.
@@ -110,9 +117,20 @@ int stepCost(const MoveSearch& s, int fromCell, int toCell, const cHex& to) {
 // the order a recursive walk would, without the depth limit of the thread's
 // stack.
 void expandMoveRange(MoveSearch& s) {
+  // odd: the hex's column is odd (its neighbours lie at other offsets).
   struct Frame {
-    int x, y, cost, next, cell;
+    int cell, cost, next;
+    bool odd;
   };
+  // The cell offset of each relaxation step, for even and odd columns.
+  int offset[2][6];
+  bool sideways[6];
+  for (int k = 0; k < 6; ++k) {
+    const int d = kRelaxDirection[k];
+    offset[0][k] = hex_geometry::kDyEven[d] * s.window.stride + hex_geometry::kDx[d];
+    offset[1][k] = hex_geometry::kDyOdd[d] * s.window.stride + hex_geometry::kDx[d];
+    sideways[k] = hex_geometry::kDx[d] != 0;
+  }
   // What entering a cell costs depends only on the cell and on whether the
   // step runs from one zone of control into another: both costs of a cell
   // are worked out when first asked (-1 until then).
@@ -121,7 +139,7 @@ void expandMoveRange(MoveSearch& s) {
   thread_local std::vector<Frame> stack;
   entry.assign(static_cast<std::size_t>(s.window.cells()) * 2, -1);
   stack.clear();
-  stack.push_back({s.window.cx, s.window.cy, 0, 0, s.window.index(s.window.cx, s.window.cy)});
+  stack.push_back({s.window.index(s.window.cx, s.window.cy), 0, 0, (s.window.cx & 1) != 0});
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.next == 0 && f.cost > s.actionPoints) {
@@ -133,21 +151,23 @@ void expandMoveRange(MoveSearch& s) {
       continue;
     }
     const int k = f.next++;
-    const sHexCoord n = getNeighbourCoords(f.x, f.y, kRelaxDirection[k]);
-    if (!s.map.isInside(n.x, n.y)) continue;
-    const int to = s.window.index(n.x, n.y);
-    if (to < 0 || s.block[static_cast<std::size_t>(to)] == kImpassable) continue;
+    const int to = f.cell + offset[f.odd ? 1 : 0][k];
+    if (s.block[static_cast<std::size_t>(to)] == kImpassable) continue;
     const std::size_t slot = static_cast<std::size_t>(to) * 2 +
                              (s.block[static_cast<std::size_t>(f.cell)] == kZoneOfControl &&
                                       s.block[static_cast<std::size_t>(to)] == kZoneOfControl
                                   ? 1
                                   : 0);
-    if (entry[slot] < 0) entry[slot] = stepCost(s, f.cell, to, *s.map.getHex(n.x, n.y));
+    if (entry[slot] < 0) {
+      const int x = s.window.cx - s.window.half - 1 + to % s.window.stride;
+      const int y = s.window.cy - s.window.half - 1 + to / s.window.stride;
+      entry[slot] = stepCost(s, f.cell, to, *s.map.getHex(x, y));
+    }
     const long long next = static_cast<long long>(f.cost) + entry[slot];
     if (next < s.cost[static_cast<std::size_t>(to)] && next <= s.actionPoints) {
       s.cost[static_cast<std::size_t>(to)] = static_cast<int>(next);
       s.back[static_cast<std::size_t>(to)] = static_cast<std::int8_t>(kRelaxBack[k]);
-      stack.push_back({n.x, n.y, static_cast<int>(next), 0, to});
+      stack.push_back({to, static_cast<int>(next), 0, f.odd != sideways[k]});
     }
   }
 }
@@ -189,7 +209,19 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
     const int cells = s.window.cells();
     s.cost.assign(static_cast<std::size_t>(cells), kUnreached);
     s.back.assign(static_cast<std::size_t>(cells), 0);
-    s.block.assign(static_cast<std::size_t>(cells), kFree);
+    // The border and the cells off the map are impassable; the others free
+    // until the blocking grid below says otherwise.
+    s.block.assign(static_cast<std::size_t>(cells), kImpassable);
+    {
+      const MoveWindow& w = s.window;
+      const int firstX = std::max(0, hexX - w.half), lastX = std::min(map->getWidth() - 1, hexX + w.half);
+      for (int wy = 0; wy < w.side; ++wy) {
+        const int y = hexY - w.half + wy;
+        if (y < 0 || y >= map->getHeight() || firstX > lastX) continue;
+        const int from = w.cellAt(firstX - (hexX - w.half), wy);
+        std::fill_n(s.block.begin() + from, lastX - firstX + 1, kFree);
+      }
+    }
     // Every code outside 1..7 takes the same column.
     std::fill(std::begin(s.terrainCost), std::end(s.terrainCost), land_rules::terrainCost(rules, type, 0));
     for (int t = 1; t <= 7; ++t) s.terrainCost[t] = land_rules::terrainCost(rules, type, t);
@@ -213,7 +245,7 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
         const int x = hexX - w.half + wx;
         if (x < 0 || x >= map->getWidth()) continue;
         const cHex& hex = map->hexes[static_cast<std::size_t>(y * map->getWidth() + x)];
-        const int cell = wy * w.side + wx;
+        const int cell = w.cellAt(wx, wy);
         const int c = hex.controller;
         if (c != 0 && c != own) {
           if (peace[static_cast<std::size_t>(c)] < 0)
@@ -240,11 +272,12 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
     expandMoveRange(s);
 
     if (!computer) map->clearMarks(mark::kMoveFar | mark::kMoveNear | mark::kMoveZero, true);
-    for (int cell = 0; cell < cells; ++cell) {
+    for (int inner = 0; inner < w.side * w.side; ++inner) {
+      const int cell = w.cellAt(inner % w.side, inner / w.side);
       const int cost = s.cost[static_cast<std::size_t>(cell)];
       if (cost <= 0 || cost > actionPoints || cost == kUnreached) continue;
-      const int x = hexX - w.half + cell % w.side;
-      const int y = hexY - w.half + cell / w.side;
+      const int x = hexX - w.half + inner % w.side;
+      const int y = hexY - w.half + inner / w.side;
       reachableHexes.push_back({this, x, y, s.back[static_cast<std::size_t>(cell)], cost});
       ++count;
       if (computer) continue;

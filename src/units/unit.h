@@ -609,6 +609,8 @@ class cJednostkaLotnicza : public cJednostka {
   int getRebaseRange() const;
   // True when a sea hex of the node lies within the unit's ship-strike range.
   bool isSeaNodeInShipStrikeRange(int seaNodeId) const;
+  // The sea nodes with a sea hex within that range, sorted, each once.
+  std::vector<int> seaNodesInShipStrikeRange() const;
   bool markShipStrikeHexes(int seaNodeId) const { return isSeaNodeInShipStrikeRange(seaNodeId); }
 
   // Targets and destinations: each returns how many there are and, with

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace vsk;
 
@@ -48,4 +53,44 @@ TEST(Format, MismatchedConversionsStayHarmless) {
   EXPECT_EQ(format("%999999999999d", 1).size(), 1024u);
   EXPECT_LE(format("%.99999999f", 1.0).size(), 1100u);
   EXPECT_EQ(format(std::wstring(L"%d%s%f%c%x")), L"%d%s%f%c%x");
+}
+
+// Fixed-point conversions take a short exact way for the common precisions;
+// their digits must be those of the C library for every value, with ties
+// rounded to even and carries through every digit.
+TEST(Format, FixedConversionsMatchPrintfDigitForDigit) {
+  std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.375, 1e-300, 4.9e-324, 2.2250738585072014e-308,
+                                9.9999995, 0.9999999999, 99.5, 999999.9999996, 1e15, 9.2233720368547758e18,
+                                1.8446744073709552e19, 3.6893488147419103e19, 1e25, 123456.789f, 0.1f, 1.0f / 3.0f};
+  std::mt19937_64 random(75);
+  for (int i = 0; i < 20000; ++i) {
+    const int magnitude = static_cast<int>(random() % 40) - 20;
+    const double mantissa = static_cast<double>(random() % 1000000007) / 1000000007.0;
+    double v = mantissa * std::pow(10.0, magnitude);
+    if (i % 2) v = static_cast<float>(v);
+    // A value with few binary digits: exactly halfway at some precision.
+    if (i % 5 == 0) v = static_cast<double>(random() % 4096) / 64.0;
+    values.push_back(i % 3 ? v : -v);
+  }
+  for (double v : values) {
+    for (int precision = 0; precision <= 10; ++precision) {
+      char want[512];
+      std::snprintf(want, sizeof want, "%.*f", precision, v);
+      const std::wstring got = format("%.*f", precision, v);
+      ASSERT_EQ(got, std::wstring(want, want + std::strlen(want))) << "precision " << precision;
+    }
+  }
+}
+
+// Text gathers in a fixed buffer before it reaches the string: pieces longer
+// than the buffer, pieces that straddle its end and UTF-8 after ASCII must
+// all arrive whole and in order.
+TEST(Format, LongAndMixedPiecesArriveWhole) {
+  const std::string longNarrow(300, 'a');
+  const std::wstring longWide(600, L'w');
+  const std::wstring got = format((longNarrow + " %s|%s|%-300d|\u0141\u00f3d\u017a %s").c_str(), longWide,
+                                  "x\xc5\x81y", 7, std::string(250, 'b') + "\xc3\xa9");
+  const std::wstring want = std::wstring(300, L'a') + L" " + longWide + L"|x\u0141y|7" + std::wstring(299, L' ') +
+                            L"|\u0141\u00f3d\u017a " + std::wstring(250, L'b') + L"\u00e9";
+  EXPECT_EQ(got, want);
 }

@@ -307,3 +307,36 @@ TEST(LogLine, FormattedIntoTheThreadsBufferEvenWhenTheSinkLogs) {
       L"echo of 20000 characters", L"name Ber\\0lin", L"echo of 13 characters", L"after 1", L"echo of 7 characters"};
   EXPECT_EQ(g_lines, expected);
 }
+
+// Text goes to the file eight ASCII units at a time: a unit that is not
+// plain ASCII anywhere in such a group must still take the careful way
+// (replaced, split into a surrogate pair, or ending the line at a NUL).
+TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
+  struct Case {
+    wchar_t unit;
+    std::string bytes;  // what the unit becomes; empty: the line ends there
+  };
+  const Case cases[] = {
+      {static_cast<wchar_t>(0x80), std::string("\x80\0", 2)},
+      {static_cast<wchar_t>(0xFFFF), std::string("\xFF\xFF", 2)},
+      {static_cast<wchar_t>(0xD800), std::string("\xFD\xFF", 2)},
+      {static_cast<wchar_t>(0x1F600), std::string("\x3D\xD8\x00\xDE", 4)},
+      {static_cast<wchar_t>(0x110000), std::string("\xFD\xFF", 2)},
+      {static_cast<wchar_t>(-1), std::string("\xFD\xFF", 2)},
+      {L'\0', std::string()},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at : {0u, 3u, 7u, 12u}) {
+      TempDir dir;
+      cConsoleLog log(dir.path() / "ConsoleOut.txt");
+      std::wstring text(20, L'a');
+      text[at] = c.unit;
+      log.write(text);
+      log.flush();
+      const std::string before = toUtf16le(std::wstring(at, L'a'));
+      const std::string after = c.bytes.empty() ? "" : c.bytes + toUtf16le(std::wstring(19 - at, L'a'));
+      EXPECT_EQ(readFile(dir.path() / "ConsoleOut.txt"), prefix() + before + after + toUtf16le(L"\r\n"))
+          << "unit " << static_cast<long>(c.unit) << " at " << at;
+    }
+  }
+}

@@ -2,8 +2,10 @@
 // split, removal, rebase and the computer opponent's queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "core/fatal.h"
 #include "units/air_fixture.h"
@@ -123,6 +125,13 @@ TEST(AirMarksTest, SeaZonesAreBombardedWithinTheShipRangeWithoutTechnologyFactor
   EXPECT_FALSE(w.hex(3, 2).marks & mark::kBombardedZone);
   EXPECT_TRUE(near->isSeaNodeInShipStrikeRange(2));
   EXPECT_FALSE(far->isSeaNodeInShipStrikeRange(1));
+  // The list of nodes in reach answers as the question per node does.
+  for (const auto* air : {near, far}) {
+    const std::vector<int> nodes = air->seaNodesInShipStrikeRange();
+    EXPECT_TRUE(std::is_sorted(nodes.begin(), nodes.end()));
+    for (int node = 0; node <= 3; ++node)
+      EXPECT_EQ(std::count(nodes.begin(), nodes.end(), node), air->isSeaNodeInShipStrikeRange(node) ? 1 : 0) << node;
+  }
   std::set<int> zones;
   near->collectStrikeTargets(zones);
   EXPECT_EQ(zones, (std::set<int>{1, 2}));
