@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "core/delays.h"
 #include "core/ini.h"
@@ -34,7 +38,8 @@ class SettingsDialog : public DialogFixture {
     DialogFixture::SetUp();
     setApp(&driver.app());
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    userDir_ = std::filesystem::absolute(std::filesystem::path("settings-dialog-test") / name);
+    userDir_ = std::filesystem::temp_directory_path() /
+               ("vsk_settings_dialog_" + std::to_string(::getpid())) / name;
     std::filesystem::remove_all(userDir_);
     std::filesystem::create_directories(userDir_);
     const char* home = std::getenv("XDG_DATA_HOME");
@@ -49,6 +54,8 @@ class SettingsDialog : public DialogFixture {
     setCurrentMenu(nullptr);
     std::filesystem::current_path(savedDir_);
     setenv("XDG_DATA_HOME", savedHome_.c_str(), 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(userDir_.parent_path(), ignored);
     setApp(nullptr);
     DialogFixture::TearDown();
   }
