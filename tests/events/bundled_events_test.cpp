@@ -337,6 +337,75 @@ TEST(BundledEvents, ItalysArmisticeWaitsForSicilyOrTheLossOfAfrica) {
   EXPECT_FALSE(armistice->evaluate()) << "Benghazi still Italian";
   take(L"Benghazi", uk);
   EXPECT_TRUE(armistice->evaluate()) << "Africa lost";
+  take(L"Benghazi", italy);
+  EXPECT_FALSE(armistice->evaluate());
+
+  // Whichever enemy has come: the Red Army in Naples, or the last ports of
+  // Africa shared between the Allies and the Comintern.
+  const int soviet = countryIdByName(*game, L"Soviet Union");
+  game->getCountry(soviet)->alliance = 3;
+  take(L"Naples", soviet);
+  EXPECT_TRUE(armistice->evaluate()) << "the Red Army in the south";
+  take(L"Naples", italy);
+  take(L"Benghazi", soviet);
+  EXPECT_TRUE(armistice->evaluate()) << "Africa lost to both";
+}
+
+// Italy's surrender once Germany has fallen: also when it chose to fight on
+// beside Germany at the armistice, not when it signed it.
+TEST(BundledEvents, ItalySurrendersAfterGermanyHasFallenEvenIfItFoughtOn) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  const int italy = w.id(L"Italy"), uk = w.id(L"United Kingdom");
+  w.game->relations.setWar(italy, uk, true);
+  w.game->relations.setWar(uk, italy, true);
+  w.control(L"Syracuse", L"United Kingdom");
+  EXPECT_FALSE(w.holds(1080)) << "Germany still fights";
+  w.game->getCountry(w.id(L"Germany"))->isActive = false;
+  const std::pair<int, bool> cases[] = {{0, true}, {2, true}, {1, false}};
+  for (const auto& [armistice, surrenders] : cases) {
+    SCOPED_TRACE(armistice);
+    w.game->eventFlags[1039] = armistice;
+    EXPECT_EQ(w.holds(1080), surrenders);
+  }
+}
+
+// Torch: three convoys sail from Gibraltar for Algiers, Oran and Casablanca
+// as transports (which sail and unload; an order to land on arrival never
+// sailed), and their passage sets off the French cease-fire that opens the
+// ports to them.
+TEST(BundledEvents, TorchConvoysSailFromGibraltarAndSetOffTheCeaseFire) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  w.game->getCountry(w.id(L"France"))->alliance = 0;
+  w.game->getCountry(w.id(L"France"))->isActive = false;
+  w.game->eventFlags[1012] = 1;
+  w.game->eventFlags[1036] = 1;
+  w.game->relations.setWar(w.id(L"United Kingdom"), w.id(L"Italy"), true);
+  EXPECT_FALSE(w.holds(1076));
+
+  const cEvent* torch = nullptr;
+  for (const cEvent& e : w.game->events->getEvents())
+    if (e.eventID == 1036) torch = &e;
+  ASSERT_NE(torch, nullptr);
+  std::set<int> before;
+  for (const cFleet* f : w.game->fleets) before.insert(f->id);
+  ASSERT_TRUE(torch->executeOption(1));
+
+  const auto node = [&](const wchar_t* name) {
+    return w.game->seaGraph.findNodeIdAtHex(w.city(name).x, w.city(name).y);
+  };
+  const int gibraltar = node(L"Gibraltar");
+  std::set<int> bound;
+  for (const cFleet* f : w.game->fleets) {
+    if (before.count(f->id) || f->units.empty() || f->units.front()->type != unit_type::kCargoShip) continue;
+    EXPECT_EQ(f->countryId, w.id(L"United Kingdom"));
+    EXPECT_EQ(f->seaNodeId, gibraltar);
+    EXPECT_EQ(f->aiOrder, fleet_order::kTransport);
+    bound.insert(f->aiDestinationNode);
+  }
+  EXPECT_EQ(bound, (std::set<int>{node(L"Algiers"), node(L"Oran"), node(L"Casablanca")}));
+  EXPECT_TRUE(w.holds(1076));
 }
 
 TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {

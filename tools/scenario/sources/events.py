@@ -156,13 +156,18 @@ RUSSIA = (58, 90, 10, 45)
 
 # Italy beaten: at war with the Allies and either invaded in Sicily or the
 # south, or out of Africa, its last ports there (Tripoli, Benghazi, Tobruk)
-# in Allied hands: the state of July 1943, when the army had been lost in
-# Tunisia and the Allies stood in Sicily.
+# in enemy hands: the state of July 1943, when the army had been lost in
+# Tunisia and the Allies stood in Sicily.  The invader may be the Allies or
+# the Comintern, whichever army has come.
+def _held_by_italys_enemies(city):
+    return OR(held_by_alliance(city, 1), held_by_alliance(city, 3))
+
+
 ITALY_BEATEN = (
     cmp("Country.IsActive", C("Italy")), at_war("Italy", "United Kingdom"),
-    OR(*[held_by_alliance(city, 1) for city in ("Palermo", "Messina", "Syracuse", "Reggio Calabria", "Taranto",
-                                                   "Bari", "Naples", "Cagliari")],
-       AND(*[held_by_alliance(city, 1) for city in ("Tripoli", "Benghazi", "Tobruk")])))
+    OR(*[_held_by_italys_enemies(city) for city in ("Palermo", "Messina", "Syracuse", "Reggio Calabria", "Taranto",
+                                                     "Bari", "Naples", "Cagliari")],
+       AND(*[_held_by_italys_enemies(city) for city in ("Tripoli", "Benghazi", "Tobruk")])))
 
 # The armistice's effects but the land: Italy out of the war, its army
 # disarmed, its fleet sailing to Malta.
@@ -701,9 +706,18 @@ EVENTS = [
           begin=(13, 8, 1942), end=(31, 12, 1942)),
     event(1036, "United Kingdom", "Operation Torch",
           "An Anglo-American armada sails for French North Africa.",
+          # The three task forces passed Gibraltar and landed at Algiers
+          # (the British First Army), Oran (the American II Corps) and
+          # Casablanca (Patton's Western Task Force). Each convoy is a
+          # transport bound for its port, which it can enter once the
+          # French there have ceased fire (1076).
           [option("Land in Algeria", 100,
-                  fx("SeaNode.AddLandUnitWithDest", Sea("Western Approaches"), 44, C("United Kingdom"), 0, 1, 80,
-                     Sea("Algiers"), 1, s=("First Army",)),
+                  fx("SeaNode.AddLandUnitWithDest", Sea("Gibraltar"), 44, C("United Kingdom"), 0, 1, 80,
+                     Sea("Algiers"), 3, s=("First Army",)),
+                  fx("SeaNode.AddLandUnitWithDest", Sea("Gibraltar"), 44, C("United Kingdom"), 1, 1, 80,
+                     Sea("Oran"), 3, s=("US II Corps",)),
+                  fx("SeaNode.AddLandUnitWithDest", Sea("Gibraltar"), 44, C("United Kingdom"), 4, 1, 80,
+                     Sea("Casablanca"), 3, s=("Western Task Force",)),
                   fx("SeaNode.AddNavalUnit", Sea("Gibraltar"), C("United Kingdom"), 40, 6, 0,
                      s=("Force H Carrier",)),
                   fx("Country.ChangeAIP", C("United Kingdom"), 5),
@@ -970,11 +984,13 @@ EVENTS += [
                   Region("HexStripe.ChangeControllerAndOwner", "France", "United Kingdom", *FRENCH_NORTH_AFRICA_WEST),
                   Region("HexStripe.ChangeControllerAndOwner", "France", "Italy", *TUNISIA))],
           begin=(8, 11, 1942), end=(31, 12, 1943),
-          # Darlan's cease-fire came with the armies ashore: the Torch
-          # convoy in Algiers' waters or an Allied unit in Algiers, Oran or
-          # Casablanca.
+          # Darlan's cease-fire came two days after the landings: the Torch
+          # convoys at Gibraltar or in Algiers' waters, or an Allied unit
+          # in Algiers, Oran or Casablanca. (The ports stay closed to the
+          # convoys while Vichy holds them.)
           when=AND(flag_is(1012, 1), flag_is(1036, 1), at_war("United Kingdom", "Italy"),
-                   OR(ships_in("United Kingdom", "Algiers", 44),
+                   OR(*[ships_in("United Kingdom", sea, 44)
+                        for sea in ("Gibraltar", "Alboran Sea", "Balearic Sea", "Algiers")],
                       *[occupied_by_alliance(City(city), 1) for city in ("Algiers", "Oran", "Casablanca")]))),
 ]
 
@@ -1039,6 +1055,8 @@ EVENTS.append(event(
              cmp("Flag.GetValue", WAR_IN_THE_EAST, op="less", value=60))))
 
 # Italy's surrender when Germany has already fallen: its land to the Allies.
+# An Italy that chose to fight on beside Germany (1039's second option) has
+# no Germany left to fight beside: it may surrender all the same.
 EVENTS.append(event(
     1080, "Italy", "Italy's surrender",
     "Alone after Germany's collapse, the King dismisses Mussolini and asks the Allies for terms.",
@@ -1046,7 +1064,7 @@ EVENTS.append(event(
             fx("Country.ChangeTerritoryController", C("Italy"), C("United Kingdom")),
             fx("Country.SetActive", C("Italy"), 0))],
     begin=(1, 1, 1942), end=(31, 12, 1945), visible=1,
-    when=AND(inactive("Germany"), flag_is(1039, 0), *ITALY_BEATEN)))
+    when=AND(inactive("Germany"), cmp("Flag.GetValue", 1039, op="notEquals", value=1), *ITALY_BEATEN)))
 
 # The plants evacuated in 1941 rebuilt beyond the Volga, in the Urals and in
 # Siberia, east of the map: from the spring of 1942 they built most of the
