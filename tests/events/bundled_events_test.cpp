@@ -370,6 +370,50 @@ TEST(BundledEvents, ItalySurrendersAfterGermanyHasFallenEvenIfItFoughtOn) {
   }
 }
 
+// An Italy that fought on at the armistice is offered it again once the
+// enemy has stood on its soil for eight more impulses; signing it lets the
+// German occupation follow as after the first offer.
+TEST(BundledEvents, ItalysArmisticeComesAgainWhenTheEnemyStaysOnItsSoil) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  const int italy = w.id(L"Italy"), uk = w.id(L"United Kingdom");
+  w.game->relations.setWar(italy, uk, true);
+  w.game->relations.setWar(uk, italy, true);
+  w.control(L"Syracuse", L"United Kingdom");
+  struct Case {
+    int armistice, impulsesOnItalianSoil;
+    bool held, counts, offered;
+  };
+  const Case cases[] = {
+      {2, 0, true, true, false},   // the count begins
+      {2, 7, true, true, false},   // not yet
+      {2, 8, true, false, true},   // the offer
+      {2, 8, false, false, false}, // the foothold lost
+      {0, 8, true, false, false},  // never refused
+      {1, 8, true, false, false},  // signed already
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.armistice << " " << c.impulsesOnItalianSoil << " " << c.held);
+    w.game->eventFlags[1039] = c.armistice;
+    w.game->eventFlags[1103] = c.impulsesOnItalianSoil;
+    w.control(L"Syracuse", c.held ? L"United Kingdom" : L"Italy");
+    EXPECT_EQ(w.holds(1103), c.counts);
+    EXPECT_EQ(w.holds(1102), c.offered);
+  }
+
+  w.game->eventFlags[1039] = 2;
+  w.control(L"Syracuse", L"United Kingdom");
+  EXPECT_FALSE(w.holds(1040));
+  const cEvent* again = nullptr;
+  for (const cEvent& e : w.game->events->getEvents())
+    if (e.eventID == 1102) again = &e;
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(again->executeOption(1));
+  EXPECT_FALSE(w.game->getCountry(italy)->isActive);
+  EXPECT_EQ(w.game->eventFlags[1039], 1);
+  EXPECT_TRUE(w.holds(1040)) << "the German occupation follows";
+}
+
 // Torch: three convoys sail from Gibraltar for Algiers, Oran and Casablanca
 // as transports (which sail and unload; an order to land on arrival never
 // sailed), and their passage sets off the French cease-fire that opens the

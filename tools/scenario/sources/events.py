@@ -1054,6 +1054,30 @@ EVENTS.append(event(
     when=AND(at_war("Germany", "Soviet Union"),
              cmp("Flag.GetValue", WAR_IN_THE_EAST, op="less", value=60))))
 
+# Italy chose to fight on at the armistice: once the enemy has stood on its
+# soil for eight more impulses (1103 counts them; about the two months from
+# the landing in Sicily to the armistice of Cassibile), the King tries again
+# and signs as he would have (Operation Achse follows on 1039's flag).
+ITALY_FIGHTS_ON = 1103
+EVENTS.append(event(
+    ITALY_FIGHTS_ON, "Italy", "The enemy stands on Italian soil",
+    "The army fights on, but the enemy holds his ground in the south.",
+    [option("Fight on", 100, fx("Flag.ChangeValue", ITALY_FIGHTS_ON, 1))],
+    begin=(1, 1, 1942), end=(31, 12, 1945), guard=False,
+    when=AND(flag_is(1039, 2), cmp("Flag.GetValue", ITALY_FIGHTS_ON, op="less", value=8), *ITALY_BEATEN)))
+EVENTS.append(event(
+    1102, "Italy", "Italy's armistice",
+    "The Allies still stand on Italian soil. The Grand Council turns against Mussolini; the King asks for terms.",
+    [option("Sign the armistice", 95, *ITALY_LEAVES,
+            fx("Country.ChangeTerritoryController", C("Italy"), C("Germany")),
+            fx("Country.SetActive", C("Italy"), 0),
+            fx("Flag.SetValue", 1039, 1)),
+     option("Fight on to the end", 5,
+            fx("Country.ChangeSocialUnrest", C("Italy"), 20))],
+    begin=(1, 1, 1942), end=(31, 12, 1945), visible=1,
+    when=AND(cmp("Country.IsActive", C("Germany")), flag_is(1039, 2),
+             cmp("Flag.GetValue", ITALY_FIGHTS_ON, op="greaterOrEqual", value=8), *ITALY_BEATEN)))
+
 # Italy's surrender when Germany has already fallen: its land to the Allies.
 # An Italy that chose to fight on beside Germany (1039's second option) has
 # no Germany left to fight beside: it may surrender all the same.
