@@ -192,6 +192,17 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   w.game->eventFlags[1100] = 6;
   EXPECT_TRUE(w.holds(1026));
 
+  // Romania changes sides with the Red Army on its soil after a long war in
+  // the east, not for a border battle of the first summer.
+  w.game->getCountry(w.id(L"Romania"))->alliance = 2;
+  w.control(L"Iasi", L"Soviet Union");
+  w.control(L"Galati", L"Soviet Union");
+  EXPECT_FALSE(w.holds(1044));
+  w.game->eventFlags[1100] = 60;
+  EXPECT_TRUE(w.holds(1044));
+  w.control(L"Galati", L"Romania");
+  EXPECT_FALSE(w.holds(1044)) << "Iasi alone is a border town";
+
   // Stalingrad: an empty city held escapes the ring, and so does an army in
   // it with no Soviet unit beside it.
   w.control(L"Stalingrad", L"Germany");

@@ -144,6 +144,10 @@ def ships_in(country, sea, ship_type, op="greaterOrEqual", value=1):
 WAR_IN_THE_EAST = 1100
 
 
+# The most the counter reaches: about a year and a half of war.
+WAR_IN_THE_EAST_LONGEST = 60
+
+
 def war_in_the_east_for(impulses):
     return cmp("Flag.GetValue", WAR_IN_THE_EAST, op="greaterOrEqual", value=impulses)
 
@@ -817,10 +821,13 @@ EVENTS = [
                   fx("Country.ChangeSocialUnrest", C("Romania"), 30))],
           # 23 August 1944: the Red Army had broken through at Iasi and
           # was racing for the Danube at Galati and for Ploesti, not a
-          # border town lost for a week.
+          # border town lost for a week. The King turned on Antonescu after
+          # the armies spent at Stalingrad and in the Crimea, not after a
+          # border battle of the first summer: the war in the east has
+          # lasted as long as the counter runs.
           begin=(1, 7, 1941), end=(31, 12, 1945), visible=1,
           when=AND(cmp("Country.GetAlliance", C("Romania"), value=2), at_war("Germany", "Soviet Union"),
-                   held_by_alliance("Iasi", 3),
+                   war_in_the_east_for(WAR_IN_THE_EAST_LONGEST), held_by_alliance("Iasi", 3),
                    OR(held_by_alliance("Galati", 3), held_by_alliance("Constanta", 3),
                       held_by_alliance("Ploesti", 3), held_by_alliance("Bucharest", 3)))),
     event(1045, "Bulgaria", "Bulgaria leaves the Axis",
@@ -1052,7 +1059,7 @@ EVENTS.append(event(
     [option("Call them up", 100, fx("Flag.ChangeValue", WAR_IN_THE_EAST, 1))],
     begin=(1, 6, 1941), end=(31, 12, 1945), guard=False,
     when=AND(at_war("Germany", "Soviet Union"),
-             cmp("Flag.GetValue", WAR_IN_THE_EAST, op="less", value=60))))
+             cmp("Flag.GetValue", WAR_IN_THE_EAST, op="less", value=WAR_IN_THE_EAST_LONGEST))))
 
 # Italy chose to fight on at the armistice: once the enemy has stood on its
 # soil for eight more impulses (1103 counts them; about the two months from
