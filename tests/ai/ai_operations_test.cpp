@@ -102,27 +102,30 @@ TEST(AiOperations, TheGarrisonListFollowsTheRulesAndTheUnitsStandingThere) {
   EXPECT_TRUE(w.log.contains(L" Miasto ma jednostke " + onPort->name));
 }
 
-TEST(AiOperations, AQuietConqueredCityOrPortOrOwnSupplyCityGetsNoGarrison) {
-  // No enemy's unit near and no front: the own port and the extra city stay
-  // listed; the own supply city and the conquered city do not, nor the port
-  // once it is a conquered one. An enemy's unit 9 hexes from the supply
-  // city lists it again, one 10 hexes away does not.
+TEST(AiOperations, AQuietConqueredCityGetsNoGarrisonAndAQuietOwnSupplyCityADivision) {
+  // No enemy's unit near and no front: the own supply city, the own port and
+  // the extra city stay listed, the conquered city does not, nor the port
+  // once it is a conquered one.
   GarrisonWorld w;
   cCountryAI& ai = w.current(1);
   operationsPrepare(ai);
   ai.planOperations();
-  EXPECT_EQ(w.checked(), (std::vector<std::wstring>{w.p->name, w.x->name}));
+  EXPECT_EQ(w.checked(), (std::vector<std::wstring>{w.s->name, w.p->name, w.x->name}));
   w.hex(2, 1).originalOwner = 2;
   vsk::test::LogCapture::lines().clear();
   ai.planOperations();
-  EXPECT_EQ(w.checked(), (std::vector<std::wstring>{w.x->name}));
+  EXPECT_EQ(w.checked(), (std::vector<std::wstring>{w.s->name, w.x->name}));
+  // The own supply city wants a corps only with an enemy's unit within 9
+  // hexes: a division standing there garrisons it while it is quiet and
+  // only holds it with the enemy near.
   for (int x : {10, 9}) {
     GarrisonWorld near;
     near.land(2, x, 0);
+    cUnit* division = near.land(1, 0, 1, 6, unit_type::kInfantryDivision);
     cCountryAI& nearAi = near.current(1);
     operationsPrepare(nearAi);
     nearAi.planOperations();
-    EXPECT_EQ(near.log.contains(L"Sprawdzam miasto " + near.s->name + L" "), x == 9) << x;
+    EXPECT_EQ(orderOf(division).order, x == 9 ? ai_order::kHoldTemporarily : ai_order::kGarrison) << x;
   }
 }
 
