@@ -180,9 +180,12 @@ void cCountryAI::planOperations() {
 
   // The garrison list. A conquered port or victory city away from every
   // front gets a garrison only while an enemy's land unit stands within
-  // kGarrisonThreatHexes: the field army is not spread over quiet occupied
-  // land (an occupied country's cities were held by second-line troops
-  // while the field army stood at the front).
+  // kGarrisonThreatHexes, and a supply city of the country's own wants a
+  // corps only then (a division otherwise): the field army is not spread
+  // over quiet land (an occupied country's cities, and the home country's
+  // far from the fighting, were held by second-line and replacement troops
+  // while the field army stood at the front). An own port keeps its
+  // garrison against a landing from the sea.
   std::vector<std::pair<int, int>> enemies;
   for (const cJednostkaLadowa* u : game_.landUnits)
     if (u && u->hexX >= 0 && country->isAtWarWith(u->countryId)) enemies.emplace_back(u->hexX, u->hexY);
@@ -202,11 +205,13 @@ void cCountryAI::planOperations() {
     const bool original = c->getOriginalOwnerId() == id;
     const bool supply = c->type == cCity::kSupply || c->type == cCity::kSupplyPort;
     int category = -1;
-    if (controls && original && supply)
+    if (controls && original && supply && threatened(c))
       category = 1;
     else if (controls && (isCityOnFrontWithState(c, 1) || isCityOnFrontWithState(c, 2)))
       category = 1;
     else if (controls && c->isPort() && (original || threatened(c)))
+      category = 0;
+    else if (controls && original && supply)
       category = 0;
     else if (controls && !original && c->victoryPoints > 0 && threatened(c))
       category = 0;

@@ -74,6 +74,28 @@ float transportPointsPrice(const cCountry& c) {
          c.rules.floatAt(ai_rules::kOperationalPointCostSTP);
 }
 
+// The amphibious points the country's invasion force, waiting in its ports,
+// lacks, and the sea transport points its units waiting for a ship to a
+// front lack. A point request buys these and no more: bought to the last
+// production point, the points of a war of losses went into landing craft
+// while the army went unreplaced.
+int amphibiousPointsLacking(const cGra& game, const cCountry& c) {
+  long long need = 0;
+  for (const cJednostkaLadowa* u : game.landUnits)
+    if (u && u->countryId == c.id && u->hexX >= 0 && u->aiOrder == ai_order::kInvasionReady)
+      need += land_rules::amphibiousInvasionCost(c.rules, u->type);
+  return static_cast<int>(std::clamp<long long>(need - c.amphibiousPoints, 0, 1000000));
+}
+
+int transportPointsLacking(const cGra& game, const cCountry& c) {
+  long long need = 0;
+  for (const cJednostkaLadowa* u : game.landUnits)
+    if (u && u->countryId == c.id && u->hexX >= 0 && u->aiOrder == ai_order::kAtTransportPort &&
+        u->type >= 0 && u->type <= 6)
+      need += c.rules.intAt(naval_rules::seaTransportCostSlot(u->type));
+  return static_cast<int>(std::clamp<long long>(need - c.transportPoints, 0, 1000000));
+}
+
 float strategicPointPrice(const cCountry& c) {
   return c.rules.floatAt(ai_rules::kAdditionalPointCostSMP) * static_cast<float>(c.strategicMovePointsMax) +
          c.rules.floatAt(ai_rules::kOperationalPointCostSMP);
@@ -166,7 +188,7 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
       case kPurchaseAmphibiousPoint: {
         const float price = amphibiousPointPrice(c);
         if (price <= 0.0f) return refuse(kind, "no price");
-        if (points >= price) {
+        if (points >= price && amphibiousPointsLacking(game_, c) > 0) {
           ++c.amphibiousPointsTotal;
           ++c.amphibiousPoints;
           pay(price);
@@ -178,7 +200,7 @@ bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
       case kPurchaseTransportPoints: {
         const float price = transportPointsPrice(c);
         if (price <= 0.0f) return refuse(kind, "no price");
-        if (points >= price) {
+        if (points >= price && transportPointsLacking(game_, c) > 0) {
           actions::buyTransportPoints(c, 10);
           pay(price);
         } else {

@@ -102,8 +102,8 @@ TEST(AiOperations, TheGarrisonListFollowsTheRulesAndTheUnitsStandingThere) {
   EXPECT_TRUE(w.log.contains(L" Miasto ma jednostke " + onPort->name));
 }
 
-TEST(AiOperations, AQuietConqueredCityOrPortGetsNoGarrison) {
-  // No enemy's unit near and no front: the supply city, the own port and
+TEST(AiOperations, AQuietConqueredCityGetsNoGarrisonAndAQuietOwnSupplyCityADivision) {
+  // No enemy's unit near and no front: the own supply city, the own port and
   // the extra city stay listed, the conquered city does not, nor the port
   // once it is a conquered one.
   GarrisonWorld w;
@@ -115,6 +115,18 @@ TEST(AiOperations, AQuietConqueredCityOrPortGetsNoGarrison) {
   vsk::test::LogCapture::lines().clear();
   ai.planOperations();
   EXPECT_EQ(w.checked(), (std::vector<std::wstring>{w.s->name, w.x->name}));
+  // The own supply city wants a corps only with an enemy's unit within 9
+  // hexes: a division standing there garrisons it while it is quiet and
+  // only holds it with the enemy near.
+  for (int x : {10, 9}) {
+    GarrisonWorld near;
+    near.land(2, x, 0);
+    cUnit* division = near.land(1, 0, 1, 6, unit_type::kInfantryDivision);
+    cCountryAI& nearAi = near.current(1);
+    operationsPrepare(nearAi);
+    nearAi.planOperations();
+    EXPECT_EQ(orderOf(division).order, x == 9 ? ai_order::kHoldTemporarily : ai_order::kGarrison) << x;
+  }
 }
 
 TEST(AiOperations, ArmourInAWeakFrontCityLeavesTheGarrisonToADivision) {

@@ -9,6 +9,8 @@
 #include "world/country/country.h"
 #include "world/country/rule_slots.h"
 #include "units/fleet.h"
+#include "units/unit.h"
+#include "units/unit_cast.h"
 #include "world/sea_graph.h"
 
 namespace ai_test {
@@ -66,21 +68,42 @@ TEST(AiPurchaseRules, SlotsMatchTheKeyTable) {
 }
 
 TEST(AiPurchaseQueue, RequestsBuyWaitOrLeaveAsTheirKindSays) {
-  {  // An amphibious point is bought again at its rising price, then dropped.
+  {  // Amphibious points are bought at their rising price while the force
+     // waiting in its ports lacks them, then the request goes; without
+     // a waiting force nothing is bought.
+    for (bool waiting : {true, false}) {
+      PurchaseWorld w;
+      w.rule("CostOfOperationalMovementPoints/AIP", 10);
+      w.rule("CostOfAdditionalOperationalPoint/AIP", 5);
+      w.rule("AmphibiousInvasionCost/UnitType" + std::to_string(unit_type::kInfantryDivision), 2);
+      std::vector<cUnit*> units = w.units("i1 i1 i1\n. . .\n");
+      asLand(units[0])->aiOrder = ai_order::kInvasionReady;
+      asLand(units[1])->aiOrder = waiting ? ai_order::kInvasionReady : ai_order::kToInvasionPort;
+      asLand(units[2])->aiOrder = ai_order::kGarrison;
+      w.c().amphibiousPoints = 1;
+      w.c().productionPoints = 100;
+      w.queue() = {0};
+      while (w.step()) {
+      }
+      EXPECT_TRUE(w.queue().empty());
+      EXPECT_EQ(w.c().amphibiousPoints, waiting ? 4 : 2) << waiting;
+      EXPECT_DOUBLE_EQ(w.c().productionPoints, waiting ? 100.0 - 10 - 15 - 20 : 100.0 - 10) << waiting;
+    }
+  }
+  {  // Sea transport points, ten at a time, while the units waiting for a
+     // ship to a front lack them.
     PurchaseWorld w;
-    w.rule("CostOfOperationalMovementPoints/AIP", 10);
-    w.rule("CostOfAdditionalOperationalPoint/AIP", 5);
-    w.c().productionPoints = 27;
-    w.queue() = {0};
-    EXPECT_TRUE(w.step());
-    EXPECT_TRUE(w.step());
-    EXPECT_EQ(w.c().amphibiousPointsTotal, 2);
-    EXPECT_EQ(w.c().amphibiousPoints, 2);
-    EXPECT_DOUBLE_EQ(w.c().productionPoints, 2.0);
-    EXPECT_EQ(w.queue(), std::list<int>{0});
-    EXPECT_TRUE(w.step()) << "20 is beyond 2 points: the request goes";
+    w.rule("CostOfOperationalMovementPoints/STP", 10);
+    w.rule("SeaTransportCost/UnitType" + std::to_string(unit_type::kInfantryDivision), 15);
+    std::vector<cUnit*> units = w.units("i1 i1 .\n. . .\n");
+    for (cUnit* u : units) asLand(u)->aiOrder = ai_order::kAtTransportPort;
+    w.c().productionPoints = 100;
+    w.queue() = {1};
+    while (w.step()) {
+    }
     EXPECT_TRUE(w.queue().empty());
-    EXPECT_FALSE(w.step());
+    EXPECT_EQ(w.c().transportPoints, 30) << "30 is enough for two units of 15";
+    EXPECT_DOUBLE_EQ(w.c().productionPoints, 70.0);
   }
   {  // An unaffordable first request waits while the second is bought.
     PurchaseWorld w;

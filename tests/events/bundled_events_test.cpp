@@ -192,6 +192,17 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   w.game->eventFlags[1100] = 6;
   EXPECT_TRUE(w.holds(1026));
 
+  // Romania changes sides with the Red Army on its soil after a long war in
+  // the east, not for a border battle of the first summer.
+  w.game->getCountry(w.id(L"Romania"))->alliance = 2;
+  w.control(L"Iasi", L"Soviet Union");
+  w.control(L"Galati", L"Soviet Union");
+  EXPECT_FALSE(w.holds(1044));
+  w.game->eventFlags[1100] = 60;
+  EXPECT_TRUE(w.holds(1044));
+  w.control(L"Galati", L"Romania");
+  EXPECT_FALSE(w.holds(1044)) << "Iasi alone is a border town";
+
   // Stalingrad: an empty city held escapes the ring, and so does an army in
   // it with no Soviet unit beside it.
   w.control(L"Stalingrad", L"Germany");
@@ -337,6 +348,119 @@ TEST(BundledEvents, ItalysArmisticeWaitsForSicilyOrTheLossOfAfrica) {
   EXPECT_FALSE(armistice->evaluate()) << "Benghazi still Italian";
   take(L"Benghazi", uk);
   EXPECT_TRUE(armistice->evaluate()) << "Africa lost";
+  take(L"Benghazi", italy);
+  EXPECT_FALSE(armistice->evaluate());
+
+  // Whichever enemy has come: the Red Army in Naples, or the last ports of
+  // Africa shared between the Allies and the Comintern.
+  const int soviet = countryIdByName(*game, L"Soviet Union");
+  game->getCountry(soviet)->alliance = 3;
+  take(L"Naples", soviet);
+  EXPECT_TRUE(armistice->evaluate()) << "the Red Army in the south";
+  take(L"Naples", italy);
+  take(L"Benghazi", soviet);
+  EXPECT_TRUE(armistice->evaluate()) << "Africa lost to both";
+}
+
+// Italy's surrender once Germany has fallen: also when it chose to fight on
+// beside Germany at the armistice, not when it signed it.
+TEST(BundledEvents, ItalySurrendersAfterGermanyHasFallenEvenIfItFoughtOn) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  const int italy = w.id(L"Italy"), uk = w.id(L"United Kingdom");
+  w.game->relations.setWar(italy, uk, true);
+  w.game->relations.setWar(uk, italy, true);
+  w.control(L"Syracuse", L"United Kingdom");
+  EXPECT_FALSE(w.holds(1080)) << "Germany still fights";
+  w.game->getCountry(w.id(L"Germany"))->isActive = false;
+  const std::pair<int, bool> cases[] = {{0, true}, {2, true}, {1, false}};
+  for (const auto& [armistice, surrenders] : cases) {
+    SCOPED_TRACE(armistice);
+    w.game->eventFlags[1039] = armistice;
+    EXPECT_EQ(w.holds(1080), surrenders);
+  }
+}
+
+// An Italy that fought on at the armistice is offered it again once the
+// enemy has stood on its soil for eight more impulses; signing it lets the
+// German occupation follow as after the first offer.
+TEST(BundledEvents, ItalysArmisticeComesAgainWhenTheEnemyStaysOnItsSoil) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  const int italy = w.id(L"Italy"), uk = w.id(L"United Kingdom");
+  w.game->relations.setWar(italy, uk, true);
+  w.game->relations.setWar(uk, italy, true);
+  w.control(L"Syracuse", L"United Kingdom");
+  struct Case {
+    int armistice, impulsesOnItalianSoil;
+    bool held, counts, offered;
+  };
+  const Case cases[] = {
+      {2, 0, true, true, false},   // the count begins
+      {2, 7, true, true, false},   // not yet
+      {2, 8, true, false, true},   // the offer
+      {2, 8, false, false, false}, // the foothold lost
+      {0, 8, true, false, false},  // never refused
+      {1, 8, true, false, false},  // signed already
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.armistice << " " << c.impulsesOnItalianSoil << " " << c.held);
+    w.game->eventFlags[1039] = c.armistice;
+    w.game->eventFlags[1103] = c.impulsesOnItalianSoil;
+    w.control(L"Syracuse", c.held ? L"United Kingdom" : L"Italy");
+    EXPECT_EQ(w.holds(1103), c.counts);
+    EXPECT_EQ(w.holds(1102), c.offered);
+  }
+
+  w.game->eventFlags[1039] = 2;
+  w.control(L"Syracuse", L"United Kingdom");
+  EXPECT_FALSE(w.holds(1040));
+  const cEvent* again = nullptr;
+  for (const cEvent& e : w.game->events->getEvents())
+    if (e.eventID == 1102) again = &e;
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(again->executeOption(1));
+  EXPECT_FALSE(w.game->getCountry(italy)->isActive);
+  EXPECT_EQ(w.game->eventFlags[1039], 1);
+  EXPECT_TRUE(w.holds(1040)) << "the German occupation follows";
+}
+
+// Torch: three convoys sail from Gibraltar for Algiers, Oran and Casablanca
+// as transports (which sail and unload; an order to land on arrival never
+// sailed), and their passage sets off the French cease-fire that opens the
+// ports to them.
+TEST(BundledEvents, TorchConvoysSailFromGibraltarAndSetOffTheCeaseFire) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  w.game->getCountry(w.id(L"France"))->alliance = 0;
+  w.game->getCountry(w.id(L"France"))->isActive = false;
+  w.game->eventFlags[1012] = 1;
+  w.game->eventFlags[1036] = 1;
+  w.game->relations.setWar(w.id(L"United Kingdom"), w.id(L"Italy"), true);
+  EXPECT_FALSE(w.holds(1076));
+
+  const cEvent* torch = nullptr;
+  for (const cEvent& e : w.game->events->getEvents())
+    if (e.eventID == 1036) torch = &e;
+  ASSERT_NE(torch, nullptr);
+  std::set<int> before;
+  for (const cFleet* f : w.game->fleets) before.insert(f->id);
+  ASSERT_TRUE(torch->executeOption(1));
+
+  const auto node = [&](const wchar_t* name) {
+    return w.game->seaGraph.findNodeIdAtHex(w.city(name).x, w.city(name).y);
+  };
+  const int gibraltar = node(L"Gibraltar");
+  std::set<int> bound;
+  for (const cFleet* f : w.game->fleets) {
+    if (before.count(f->id) || f->units.empty() || f->units.front()->type != unit_type::kCargoShip) continue;
+    EXPECT_EQ(f->countryId, w.id(L"United Kingdom"));
+    EXPECT_EQ(f->seaNodeId, gibraltar);
+    EXPECT_EQ(f->aiOrder, fleet_order::kTransport);
+    bound.insert(f->aiDestinationNode);
+  }
+  EXPECT_EQ(bound, (std::set<int>{node(L"Algiers"), node(L"Oran"), node(L"Casablanca")}));
+  EXPECT_TRUE(w.holds(1076));
 }
 
 TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {

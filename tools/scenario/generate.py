@@ -13,6 +13,9 @@ order of battle of 3 September 1939 over it.
                                              # events/), over the files already written
     tools/scenario/generate.py --tutorial-only # only data/scenarios/Tutorial, cut from the
                                              # written Europe1939 (tutorial_files.py)
+    tools/scenario/generate.py --links-only  # only the cities graph's long land links
+                                             # (network.LONG_LAND_LINKS) over the written
+                                             # cities_diagram.csv (standard library only)
 
 Every run also writes the tutorial, and --check compares it.
 
@@ -32,7 +35,7 @@ import event_files  # noqa: E402
 import forces  # noqa: E402
 import tutorial_files  # noqa: E402
 import writers  # noqa: E402
-from sources import ai, countries, unit_names  # noqa: E402
+from sources import ai, countries, network, unit_names  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 WORLD_FILES = ["map.ksx", "countries.csv", "relations.csv", "losses.csv", "cities.csv", "cities_diagram.csv",
@@ -116,6 +119,8 @@ def main(argv=None):
     ap.add_argument("--events-only", action="store_true", help="only the scripted events over the written world")
     ap.add_argument("--tutorial-out", default=os.path.join(ROOT, "data", "scenarios", tutorial_files.src.NAME))
     ap.add_argument("--tutorial-only", action="store_true", help="only the tutorial, cut from the written scenario")
+    ap.add_argument("--links-only", action="store_true",
+                    help="only the cities graph's long land links over the written cities_diagram.csv")
     ap.add_argument("--cache", default=os.path.join(HERE, ".cache"), help="folder for GMT extracts")
     args = ap.parse_args(argv)
     if args.check:
@@ -128,14 +133,20 @@ def main(argv=None):
             path = os.path.join(args.out, name)
             if not os.path.exists(path) or _read(path) != data:
                 differ.append(name)
+        names, points, edges = writers.read_cities_diagram(args.out)
+        if writers.with_long_land_links(names, edges, network.LONG_LAND_LINKS) != edges:
+            differ.append("cities_diagram.csv (long land links)")
         differ += ["Tutorial/" + n for n in _tutorial(args.out, args.tutorial_out, True)]
         if differ:
             sys.exit("generate.py: regenerated files differ from %s: %s" % (args.out, ", ".join(differ)))
         print("the order of battle, the events, the computer players' parameters and the tutorial regenerate "
-              "byte for byte")
+              "byte for byte; the cities graph holds its long land links")
         return
     if args.tutorial_only:
         _tutorial(args.out, args.tutorial_out, False)
+        return
+    if args.links_only:
+        writers.write_long_land_links(args.out, network.LONG_LAND_LINKS)
         return
     if args.events_only:
         w = forces.World(args.out)

@@ -14,7 +14,9 @@ import unittest.mock
 import event_files
 import forces
 import generate
+import writers
 from sources import events as esrc
+from sources import network
 from sources import navy as nsrc
 from sources import oob as osrc
 
@@ -181,6 +183,31 @@ class Placement(unittest.TestCase):
         with contextlib.redirect_stdout(out):
             generate.main(["--check", "--out", SCENARIO])
         self.assertIn("byte for byte", out.getvalue())
+
+
+class LongLandLinks(unittest.TestCase):
+    def test_a_long_link_turns_a_sea_edge_into_land_both_ways(self):
+        names = ["Tripoli", "Tunis", "Benghazi"]
+        edges = [[(1, 0), (2, 1)], [(0, 0)], [(0, 1)]]
+        links = [("Benghazi", "Tripoli", "the coast road")]
+        out = writers.with_long_land_links(names, edges, links)
+        self.assertEqual(out, [[(1, 0), (2, 0)], [(0, 0)], [(0, 0)]])
+        self.assertEqual(edges[2], [(0, 1)], "the input stays as it was")
+        self.assertEqual(writers.with_long_land_links(names, out, links), out)
+        # Two cities with no edge yet get one, in order.
+        self.assertEqual(writers.with_long_land_links(names, [[], [], []], [("Tunis", "Benghazi", "")]),
+                         [[], [(2, 0)], [(1, 0)]])
+        with self.assertRaises(SystemExit):
+            writers.with_long_land_links(names, edges, [("Tripoli", "Sirte", "")])
+
+    def test_the_written_graph_round_trips_and_holds_the_links(self):
+        names, points, edges = writers.read_cities_diagram(SCENARIO)
+        text = writers.cities_diagram_text(points, edges).replace("\n", "\r\n").encode("utf-8")
+        self.assertEqual(text, generate._read(os.path.join(SCENARIO, "cities_diagram.csv")))
+        index = {n: i for i, n in enumerate(names)}
+        for a, b, _ in network.LONG_LAND_LINKS:
+            self.assertIn((index[b], 0), edges[index[a]])
+            self.assertIn((index[a], 0), edges[index[b]])
 
 
 if __name__ == "__main__":

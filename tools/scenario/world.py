@@ -10,6 +10,7 @@ from matplotlib.path import Path
 
 import geo
 import landsea
+import writers
 from sources import cities as csrc
 from sources import countries as ksrc
 from sources import network as nsrc
@@ -342,7 +343,8 @@ class World:
             edges[y].append((x, 1))
         for e in edges:
             e.sort()
-        self.city_edges = edges
+        self.city_edges = writers.with_long_land_links([ct.name for ct in self.cities], edges,
+                                                       nsrc.LONG_LAND_LINKS)
 
     # ------------------------------------------------------ railroads ----
     def _route(self, a, b):

@@ -180,13 +180,66 @@ def write_cities(world, folder):
     _write(folder, "cities.csv", "".join(out))
 
 
-def write_cities_diagram(world, folder):
+def with_long_land_links(names, edges, links):
+    """The cities graph's edges (per city, sorted (other city, kind) pairs;
+    kind 0 land, 1 sea) with each long land link of `links` (network's
+    LONG_LAND_LINKS, by city name) as a land edge both ways, in place of a
+    sea edge between the two."""
+    index = {name: i for i, name in enumerate(names)}
+    out = [list(e) for e in edges]
+    for a, b, _ in links:
+        if a not in index or b not in index:
+            raise SystemExit("long land link %s-%s: no such city" % (a, b))
+        i, j = index[a], index[b]
+        for x, y in ((i, j), (j, i)):
+            out[x] = sorted([e for e in out[x] if e[0] != y] + [(y, 0)])
+    return out
+
+
+def cities_diagram_text(points, edges):
+    """cities_diagram.csv's text: `points` the cities' (column, row) in list
+    order, `edges` as with_long_land_links gives them."""
     out = ["# City 1 X coord.;City 1 Y coord.;City 2 X coord.;City 2 Y coord.;Connection type (0-land 1-sea)\n"]
-    for i, ct in enumerate(world.cities):
-        for j, kind in world.city_edges[i]:
-            o = world.cities[j]
-            out.append("%d;%d;%d;%d;%d\n" % (ct.col, ct.row, o.col, o.row, kind))
-    _write(folder, "cities_diagram.csv", "".join(out))
+    for i, (col, row) in enumerate(points):
+        for j, kind in edges[i]:
+            out.append("%d;%d;%d;%d;%d\n" % (col, row, points[j][0], points[j][1], kind))
+    return "".join(out)
+
+
+def read_cities_diagram(folder):
+    """The written cities graph: the cities' names and (column, row) in the
+    order of cities.csv, and each city's edges as cities_diagram_text lists
+    them."""
+    names, points = [], []
+    with open(os.path.join(folder, "cities.csv"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.strip().split(";")
+            if line.startswith("#") or len(fields) < 3:
+                continue
+            names.append(fields[0])
+            points.append((int(fields[1]), int(fields[2])))
+    at = {p: i for i, p in enumerate(points)}
+    edges = [[] for _ in points]
+    with open(os.path.join(folder, "cities_diagram.csv"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.strip().split(";")
+            if line.startswith("#") or len(fields) < 5:
+                continue
+            a, b = (int(fields[0]), int(fields[1])), (int(fields[2]), int(fields[3]))
+            edges[at[a]].append((at[b], int(fields[4])))
+    return names, points, edges
+
+
+def write_cities_diagram(world, folder):
+    points = [(ct.col, ct.row) for ct in world.cities]
+    _write(folder, "cities_diagram.csv", cities_diagram_text(points, world.city_edges))
+
+
+def write_long_land_links(folder, links):
+    """Rewrites the folder's cities_diagram.csv with the long land links,
+    over the world already written (what the whole world's build gives)."""
+    names, points, edges = read_cities_diagram(folder)
+    _write(folder, "cities_diagram.csv", cities_diagram_text(points, with_long_land_links(names, edges, links)))
 
 
 def write_sea_graph(world, folder):

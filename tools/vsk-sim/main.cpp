@@ -62,7 +62,10 @@
 // or behind a river side facing A; "attacks: A>B" what A's attack series
 // planned and carried out against B in the impulse (cCountryAI::attackTally);
 // "abroad: A on B" A's land units on land first owned by B, by that land's
-// nearest city of victory points.
+// nearest city of victory points, and "home: A on A" those on its own land;
+// "taken: city by A" each city of victory points whose controller changed in
+// the impulse; "flag: N=v" each event flag the impulse changed (a firing
+// sets its event's flag to the option taken).
 // Every delay is 0 (--delays <ms> sets them all for a threaded run, which
 // then sleeps them as the window does): the tool reads no "Settings.ini".
 // A threaded run ends with the worker's wall time split into its computing,
@@ -176,7 +179,14 @@ void printProfile(const char* title, const std::map<std::string, double>& times)
 }
 
 // --war: the figures of the war after an impulse.
-void printWar(const cGra& game, std::map<std::string, long long>& tally) {
+// What --war remembers from one impulse to the next: the controller of each
+// city of victory points (by name) and the event flags.
+struct sWarMemory {
+  std::map<std::wstring, int> holders;
+  std::vector<int> flags;
+};
+
+void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMemory& memory) {
   const cGra::sShownDate d = game.shownDate();
   char when[16];
   std::snprintf(when, sizeof when, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -274,14 +284,15 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally) {
                     behindRiver);
       }
     }
-  // Land units abroad: per country at war, those on land first owned by
-  // another country, counted by that land's nearest city of victory points.
+  // Land units by the land they stand on: per country at war, those on land
+  // first owned by any country, counted by that land's nearest city of
+  // victory points ("home" on its own land, "abroad" on another's).
   if (map) {
     std::map<std::pair<int, int>, std::map<const cCity*, int>> abroad;
     for (const cJednostkaLadowa* u : game.landUnits) {
       if (!u || u->hexX < 0 || !map->isInside(u->hexX, u->hexY)) continue;
       const int land = map->getHex(u->hexX, u->hexY)->originalOwner;
-      if (land == 0 || land == u->countryId) continue;
+      if (land == 0) continue;
       const cCity* nearest = nullptr;
       int best = 0;
       for (const cCity* c : game.cities) {
@@ -305,10 +316,28 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally) {
       std::string text;
       for (const auto& [c, n] : byCity)
         text.append(" ").append(vsk::toUtf8(c->name)).append("=").append(std::to_string(n));
-      std::printf("abroad: %s %s on %s%s\n", when, vsk::toUtf8(who->name).c_str(), vsk::toUtf8(where->name).c_str(),
-                  text.c_str());
+      std::printf("%s: %s %s on %s%s\n", pair.first == pair.second ? "home" : "abroad", when,
+                  vsk::toUtf8(who->name).c_str(), vsk::toUtf8(where->name).c_str(), text.c_str());
     }
   }
+  // Cities taken and event flags changed since the last impulse (the first
+  // impulse only remembers them).
+  for (const cCity* c : game.cities) {
+    if (c->victoryPoints <= 0) continue;
+    const int holder = c->getControllerId();
+    const auto known = memory.holders.find(c->name);
+    if (known != memory.holders.end() && known->second != holder) {
+      const cCountry* who = nullptr;
+      for (const cCountry* k : game.countries)
+        if (k->id == holder) who = k;
+      std::printf("taken: %s %s by %s\n", when, vsk::toUtf8(c->name).c_str(),
+                  who ? vsk::toUtf8(who->name).c_str() : "-");
+    }
+    memory.holders[c->name] = holder;
+  }
+  for (std::size_t i = 0; i < game.eventFlags.size() && i < memory.flags.size(); ++i)
+    if (memory.flags[i] != game.eventFlags[i]) std::printf("flag: %s %zu=%d\n", when, i, game.eventFlags[i]);
+  memory.flags = game.eventFlags;
   std::map<std::string, std::string> lines;
   for (const auto& [key, n] : tally) {
     const std::size_t space = key.find('|');
@@ -419,6 +448,7 @@ int main(int argc, char** argv) {
   }
   std::map<std::string, double> stepTimes;
   std::map<std::string, long long> attackTally;
+  sWarMemory warMemory;
   // The cache counts of the game playing now and of the games before it
   // (a reload makes new players and a new supply calculator).
   struct CacheCounts {
@@ -463,7 +493,7 @@ int main(int argc, char** argv) {
     cacheNow.reachesCompared = game.cityGraph.reachCheck.compared;
     cacheNow.reachesDiffered = game.cityGraph.reachCheck.differed;
     if (previous) previous(impulse, game);
-    if (war) printWar(game, attackTally);
+    if (war) printWar(game, attackTally, warMemory);
   };
   const auto printImpulse = [](const sSimImpulse& s) {
     std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s", s.number, vsk::toUtf8(s.date).c_str(),

@@ -73,8 +73,10 @@ DEPARTURES = []
 # weights run over land types 0-6, air types 20-22 and naval types 40-43.
 # Germany's research goal and strategic movement come from its events.
 DEPARTURES += [
-    ("United Kingdom", "NewUnitPurchasePreferences", [8, 4, 2, 0, 2, 0, 0, 6, 2, 3, 1, 1, 2, 1],
-     "an island power: the navy and the air force first, a small army for France and the Empire"),
+    ("United Kingdom", "NewUnitPurchasePreferences", [10, 6, 3, 0, 3, 1, 0, 5, 2, 2, 1, 1, 1, 0],
+     "an island power with the Commonwealth behind it: the navy and the air force kept strong, and an army "
+     "that grew with the Indian, Australian, New Zealand, South African and Canadian divisions to fight in "
+     "Africa and Italy"),
     ("United Kingdom", "DesiredTechLevels", [2, 2, 1, 3, 2, 3, 0],
      "radar, fighters and the fleet kept ahead; tanks lag"),
     ("United Kingdom", "DesiredStrategicMovementPoints", 8,
@@ -150,6 +152,8 @@ DEPARTURES += [
     ("Germany", "MakesSeaInvasions", 1,
      "plans landings across the Baltic and the North Sea once Norway is no longer its current target"),
     ("United Kingdom", "MakesSeaInvasions", 1, "returns to the continent by sea"),
+    ("United Kingdom", "MaxNumberOfFrontsForSeaInvasion", 3,
+     "landed in North Africa while the Eighth Army fought in Egypt, and in Italy while it fought in Sicily"),
     ("Germany", "ExtraCitiesToGarrison", [42, 34, 38, 31],
      "Berlin and Hamburg keep a garrison whoever holds them"),
     ("United Kingdom", "ExtraCitiesToGarrison", [25, 34, 23, 29, 23, 34],

@@ -144,6 +144,10 @@ def ships_in(country, sea, ship_type, op="greaterOrEqual", value=1):
 WAR_IN_THE_EAST = 1100
 
 
+# The most the counter reaches: about a year and a half of war.
+WAR_IN_THE_EAST_LONGEST = 60
+
+
 def war_in_the_east_for(impulses):
     return cmp("Flag.GetValue", WAR_IN_THE_EAST, op="greaterOrEqual", value=impulses)
 
@@ -156,13 +160,18 @@ RUSSIA = (58, 90, 10, 45)
 
 # Italy beaten: at war with the Allies and either invaded in Sicily or the
 # south, or out of Africa, its last ports there (Tripoli, Benghazi, Tobruk)
-# in Allied hands: the state of July 1943, when the army had been lost in
-# Tunisia and the Allies stood in Sicily.
+# in enemy hands: the state of July 1943, when the army had been lost in
+# Tunisia and the Allies stood in Sicily.  The invader may be the Allies or
+# the Comintern, whichever army has come.
+def _held_by_italys_enemies(city):
+    return OR(held_by_alliance(city, 1), held_by_alliance(city, 3))
+
+
 ITALY_BEATEN = (
     cmp("Country.IsActive", C("Italy")), at_war("Italy", "United Kingdom"),
-    OR(*[held_by_alliance(city, 1) for city in ("Palermo", "Messina", "Syracuse", "Reggio Calabria", "Taranto",
-                                                   "Bari", "Naples", "Cagliari")],
-       AND(*[held_by_alliance(city, 1) for city in ("Tripoli", "Benghazi", "Tobruk")])))
+    OR(*[_held_by_italys_enemies(city) for city in ("Palermo", "Messina", "Syracuse", "Reggio Calabria", "Taranto",
+                                                     "Bari", "Naples", "Cagliari")],
+       AND(*[_held_by_italys_enemies(city) for city in ("Tripoli", "Benghazi", "Tobruk")])))
 
 # The armistice's effects but the land: Italy out of the war, its army
 # disarmed, its fleet sailing to Malta.
@@ -701,9 +710,18 @@ EVENTS = [
           begin=(13, 8, 1942), end=(31, 12, 1942)),
     event(1036, "United Kingdom", "Operation Torch",
           "An Anglo-American armada sails for French North Africa.",
+          # The three task forces passed Gibraltar and landed at Algiers
+          # (the British First Army), Oran (the American II Corps) and
+          # Casablanca (Patton's Western Task Force). Each convoy is a
+          # transport bound for its port, which it can enter once the
+          # French there have ceased fire (1076).
           [option("Land in Algeria", 100,
-                  fx("SeaNode.AddLandUnitWithDest", Sea("Western Approaches"), 44, C("United Kingdom"), 0, 1, 80,
-                     Sea("Algiers"), 1, s=("First Army",)),
+                  fx("SeaNode.AddLandUnitWithDest", Sea("Gibraltar"), 44, C("United Kingdom"), 0, 1, 80,
+                     Sea("Algiers"), 3, s=("First Army",)),
+                  fx("SeaNode.AddLandUnitWithDest", Sea("Gibraltar"), 44, C("United Kingdom"), 1, 1, 80,
+                     Sea("Oran"), 3, s=("US II Corps",)),
+                  fx("SeaNode.AddLandUnitWithDest", Sea("Gibraltar"), 44, C("United Kingdom"), 4, 1, 80,
+                     Sea("Casablanca"), 3, s=("Western Task Force",)),
                   fx("SeaNode.AddNavalUnit", Sea("Gibraltar"), C("United Kingdom"), 40, 6, 0,
                      s=("Force H Carrier",)),
                   fx("Country.ChangeAIP", C("United Kingdom"), 5),
@@ -803,10 +821,13 @@ EVENTS = [
                   fx("Country.ChangeSocialUnrest", C("Romania"), 30))],
           # 23 August 1944: the Red Army had broken through at Iasi and
           # was racing for the Danube at Galati and for Ploesti, not a
-          # border town lost for a week.
+          # border town lost for a week. The King turned on Antonescu after
+          # the armies spent at Stalingrad and in the Crimea, not after a
+          # border battle of the first summer: the war in the east has
+          # lasted as long as the counter runs.
           begin=(1, 7, 1941), end=(31, 12, 1945), visible=1,
           when=AND(cmp("Country.GetAlliance", C("Romania"), value=2), at_war("Germany", "Soviet Union"),
-                   held_by_alliance("Iasi", 3),
+                   war_in_the_east_for(WAR_IN_THE_EAST_LONGEST), held_by_alliance("Iasi", 3),
                    OR(held_by_alliance("Galati", 3), held_by_alliance("Constanta", 3),
                       held_by_alliance("Ploesti", 3), held_by_alliance("Bucharest", 3)))),
     event(1045, "Bulgaria", "Bulgaria leaves the Axis",
@@ -970,11 +991,13 @@ EVENTS += [
                   Region("HexStripe.ChangeControllerAndOwner", "France", "United Kingdom", *FRENCH_NORTH_AFRICA_WEST),
                   Region("HexStripe.ChangeControllerAndOwner", "France", "Italy", *TUNISIA))],
           begin=(8, 11, 1942), end=(31, 12, 1943),
-          # Darlan's cease-fire came with the armies ashore: the Torch
-          # convoy in Algiers' waters or an Allied unit in Algiers, Oran or
-          # Casablanca.
+          # Darlan's cease-fire came two days after the landings: the Torch
+          # convoys at Gibraltar or in Algiers' waters, or an Allied unit
+          # in Algiers, Oran or Casablanca. (The ports stay closed to the
+          # convoys while Vichy holds them.)
           when=AND(flag_is(1012, 1), flag_is(1036, 1), at_war("United Kingdom", "Italy"),
-                   OR(ships_in("United Kingdom", "Algiers", 44),
+                   OR(*[ships_in("United Kingdom", sea, 44)
+                        for sea in ("Gibraltar", "Alboran Sea", "Balearic Sea", "Algiers")],
                       *[occupied_by_alliance(City(city), 1) for city in ("Algiers", "Oran", "Casablanca")]))),
 ]
 
@@ -1036,9 +1059,35 @@ EVENTS.append(event(
     [option("Call them up", 100, fx("Flag.ChangeValue", WAR_IN_THE_EAST, 1))],
     begin=(1, 6, 1941), end=(31, 12, 1945), guard=False,
     when=AND(at_war("Germany", "Soviet Union"),
-             cmp("Flag.GetValue", WAR_IN_THE_EAST, op="less", value=60))))
+             cmp("Flag.GetValue", WAR_IN_THE_EAST, op="less", value=WAR_IN_THE_EAST_LONGEST))))
+
+# Italy chose to fight on at the armistice: once the enemy has stood on its
+# soil for eight more impulses (1103 counts them; about the two months from
+# the landing in Sicily to the armistice of Cassibile), the King tries again
+# and signs as he would have (Operation Achse follows on 1039's flag).
+ITALY_FIGHTS_ON = 1103
+EVENTS.append(event(
+    ITALY_FIGHTS_ON, "Italy", "The enemy stands on Italian soil",
+    "The army fights on, but the enemy holds his ground in the south.",
+    [option("Fight on", 100, fx("Flag.ChangeValue", ITALY_FIGHTS_ON, 1))],
+    begin=(1, 1, 1942), end=(31, 12, 1945), guard=False,
+    when=AND(flag_is(1039, 2), cmp("Flag.GetValue", ITALY_FIGHTS_ON, op="less", value=8), *ITALY_BEATEN)))
+EVENTS.append(event(
+    1102, "Italy", "Italy's armistice",
+    "The Allies still stand on Italian soil. The Grand Council turns against Mussolini; the King asks for terms.",
+    [option("Sign the armistice", 95, *ITALY_LEAVES,
+            fx("Country.ChangeTerritoryController", C("Italy"), C("Germany")),
+            fx("Country.SetActive", C("Italy"), 0),
+            fx("Flag.SetValue", 1039, 1)),
+     option("Fight on to the end", 5,
+            fx("Country.ChangeSocialUnrest", C("Italy"), 20))],
+    begin=(1, 1, 1942), end=(31, 12, 1945), visible=1,
+    when=AND(cmp("Country.IsActive", C("Germany")), flag_is(1039, 2),
+             cmp("Flag.GetValue", ITALY_FIGHTS_ON, op="greaterOrEqual", value=8), *ITALY_BEATEN)))
 
 # Italy's surrender when Germany has already fallen: its land to the Allies.
+# An Italy that chose to fight on beside Germany (1039's second option) has
+# no Germany left to fight beside: it may surrender all the same.
 EVENTS.append(event(
     1080, "Italy", "Italy's surrender",
     "Alone after Germany's collapse, the King dismisses Mussolini and asks the Allies for terms.",
@@ -1046,7 +1095,7 @@ EVENTS.append(event(
             fx("Country.ChangeTerritoryController", C("Italy"), C("United Kingdom")),
             fx("Country.SetActive", C("Italy"), 0))],
     begin=(1, 1, 1942), end=(31, 12, 1945), visible=1,
-    when=AND(inactive("Germany"), flag_is(1039, 0), *ITALY_BEATEN)))
+    when=AND(inactive("Germany"), cmp("Flag.GetValue", 1039, op="notEquals", value=1), *ITALY_BEATEN)))
 
 # The plants evacuated in 1941 rebuilt beyond the Volga, in the Urals and in
 # Siberia, east of the map: from the spring of 1942 they built most of the

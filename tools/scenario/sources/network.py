@@ -1,5 +1,13 @@
 """Railroads, forts and weather zones."""
 
+# Land links of the cities graph that reach further than its 12 hexes: two
+# cities whose areas touch along a road the armies marched, with no city
+# between them on the map.  (city, city, the road).
+LONG_LAND_LINKS = [
+    ("Tripoli", "Benghazi",
+     "the coast road round the Gulf of Sirte, along which both armies advanced and fell back in 1941-1943"),
+]
+
 # Railroads: chains of cities; the track follows the cheapest land route
 # between consecutive cities.
 RAILROADS = [
