@@ -88,8 +88,11 @@ TEST(Format, FixedConversionsMatchPrintfDigitForDigit) {
 TEST(Format, LongAndMixedPiecesArriveWhole) {
   const std::string longNarrow(300, 'a');
   const std::wstring longWide(600, L'w');
+  std::string longUtf8(252, 'b');  // 250 'b' and an e acute in UTF-8
+  longUtf8[250] = '\xc3';
+  longUtf8[251] = '\xa9';
   const std::wstring got = format((longNarrow + " %s|%s|%-300d|\u0141\u00f3d\u017a %s").c_str(), longWide,
-                                  "x\xc5\x81y", 7, std::string(250, 'b') + "\xc3\xa9");
+                                  "x\xc5\x81y", 7, longUtf8);
   const std::wstring want = std::wstring(300, L'a') + L" " + longWide + L"|x\u0141y|7" + std::wstring(299, L' ') +
                             L"|\u0141\u00f3d\u017a " + std::wstring(250, L'b') + L"\u00e9";
   EXPECT_EQ(got, want);

@@ -401,7 +401,8 @@ TEST(SaveFolder, ASaveRacingAnotherGamesListStaysWhole) {
   const pid_t saver = inChild([&] {
     int code = 0;
     for (int round = 0; round < kRaceRounds && code == 0; ++round) {
-      const std::string tag = "s" + std::to_string(round);
+      std::string tag(1, 's');
+      tag += std::to_string(round);
       vsk::SaveFolderTransaction t(s.game, slowStep);
       if (!t.ok() || !writeTaggedSave(t, tag) || !t.commit()) code = 1;
       std::string now;
