@@ -74,20 +74,10 @@ constexpr sReportsRow kReportsEvents[] = {
     {"reports_cheating", 31},
 };
 
-// The unit types of the units sub-tab, in the order of the counts.
 // The cells of a report that lists itself (a ship lost, a nuclear strike):
 // its writer separates them with ';' alone, so a '|' in a name it holds is
 // shown, not a separator.
-std::vector<std::wstring> reportCells(std::wstring_view text) {
-  std::vector<std::wstring> cells;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(L';', start);
-    cells.emplace_back(text.substr(start, at == std::wstring_view::npos ? std::wstring_view::npos : at - start));
-    if (at == std::wstring_view::npos) return cells;
-    start = at + 1;
-  }
-}
+std::vector<std::wstring> reportCells(std::wstring_view text) { return splitListColumns(text, L";"); }
 
 std::wstring reportsCountryName(int id) {
   const cCountry* c = gGra ? gGra->getCountry(id) : nullptr;

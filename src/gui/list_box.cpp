@@ -13,17 +13,7 @@ namespace vk = vsk::vk;
 
 namespace {
 
-std::vector<std::wstring> splitTexts(std::wstring_view text) {
-  std::vector<std::wstring> out;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find_first_of(L";|", start);
-    out.emplace_back(text.substr(start, at == std::wstring_view::npos ? std::wstring_view::npos : at - start));
-    if (at == std::wstring_view::npos) break;
-    start = at + 1;
-  }
-  return out;
-}
+std::vector<std::wstring> splitTexts(std::wstring_view text) { return splitListColumns(text, L";|"); }
 
 // A decimal integer at `i` (after blanks, with a sign); false when there are no digits.
 bool readInt(std::wstring_view t, size_t& i, long long& value) {
@@ -59,6 +49,17 @@ std::u16string utf16(std::wstring_view t) {
 }
 
 }  // namespace
+
+std::vector<std::wstring> splitListColumns(std::wstring_view text, std::wstring_view separators) {
+  std::vector<std::wstring> out;
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find_first_of(separators, start);
+    out.emplace_back(text.substr(start, at == std::wstring_view::npos ? std::wstring_view::npos : at - start));
+    if (at == std::wstring_view::npos) return out;
+    start = at + 1;
+  }
+}
 
 long long CDXUTListBox::sortKey(int type, std::wstring_view t) {
   size_t i = 0;

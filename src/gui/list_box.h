@@ -25,6 +25,10 @@ struct DXUTListBoxItem {
   bool selected = false;
 };
 
+// The pieces of a joined row text between any of the separators (an empty
+// piece where two stand together or at either end).
+std::vector<std::wstring> splitListColumns(std::wstring_view text, std::wstring_view separators);
+
 class CDXUTListBox : public CDXUTControl {
  public:
   enum : unsigned { MULTISELECTION = 1, TALLROWS = 2 };
