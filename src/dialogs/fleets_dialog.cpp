@@ -297,7 +297,9 @@ void cDialogFlot::onTopAgain() {
   }
   pendingAction = kNothing;
   // After a move the dialog follows the fleets it sent, where the player
-  // looks for them, instead of showing the node they left.
+  // looks for them, instead of showing the node they left. The selection is
+  // read again: a transfer may have emptied and deleted a fleet.
+  fleets = selectedFleets();
   if (!fleets.empty() && std::none_of(fleets.begin(), fleets.end(), [this](cFleet* f) { return f->seaNodeId == nodeId_; })) {
     nodeId_ = fleets.front()->seaNodeId;
     std::erase_if(fleets, [this](cFleet* f) { return f->seaNodeId != nodeId_; });

@@ -10,6 +10,7 @@
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "units/fleet.h"
+#include "units/unit.h"
 #include "world/sea_graph.h"
 
 using namespace vsk;
@@ -223,6 +224,45 @@ TEST_F(FleetsDialog, ADeletedFleetLeavesTheSelectionAndNoFleetLeftClosesTheDialo
   EXPECT_TRUE(topAs<cDialogFlot>()->selectedFleets().empty());
   presentation.refreshDialog(cDialogFlot::kId);  // nothing of the country is left at the node
   EXPECT_EQ(currentDialog(), nullptr);
+}
+
+// The last ship of a fleet goes over to another: the emptied fleet is
+// deleted and the dialog carries on with what is left at the node.
+TEST_F(FleetsDialog, ATransferOfTheLastShipDeletesItsFleetAndTheDialogGoesOn) {
+  setDelay(kDelayHumanReconAfter, 0.0f);
+  cFleet* source = addFleet(1, 1);
+  cFleet* target = addFleet(1, 1);
+  auto* ship = new cJednostkaMorska();
+  ship->kind = kUnitKindNaval;
+  ship->id = 1;
+  ship->type = 42;
+  ship->countryId = 1;
+  ship->name = L"Ship 1";
+  ship->hp = ship->maxHp = 10;
+  ship->fleet = source;
+  ship->fleetId = source->id;
+  game.navalUnits.push_back(ship);
+  source->units.push_back(ship);
+  target->units.push_back(new cJednostkaMorska());
+  target->units.back()->id = 2;
+  target->units.back()->type = 42;
+  target->units.back()->countryId = 1;
+  target->units.back()->fleet = target;
+  game.navalUnits.push_back(target->units.back());
+  presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+  auto* dialog = topAs<cDialogFlot>();
+  selectRows({0});
+  ASSERT_EQ(dialog->selectedShips(), std::vector<cJednostkaMorska*>{ship});
+  dialog->pendingAction = cDialogFlot::kShipTransfer;
+  dialogState().pickedItems = {target};
+  dialog->onTopAgain();
+  EXPECT_EQ(ship->fleet, target);
+  ASSERT_EQ(game.fleets.size(), 1u);
+  EXPECT_EQ(game.fleets.front(), target);
+  EXPECT_EQ(currentDialog(), dialog);
+  EXPECT_EQ(dialog->node(), &game.seaGraph.node(1));
+  ASSERT_EQ(list()->getSize(), 1);
+  EXPECT_EQ(list()->getItem(0)->data, target);
 }
 
 TEST_F(FleetsDialog, SelectingTenFleetsTakesLittleTime) {
