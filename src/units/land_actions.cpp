@@ -511,7 +511,13 @@ void cUnit::swapPositionWith(cUnit* other) {
   if (cMap* map = currentMap()) {
     cHex* mine = map->isInside(hexX, hexY) ? map->getHex(hexX, hexY) : nullptr;
     cHex* theirs = map->isInside(other->hexX, other->hexY) ? map->getHex(other->hexX, other->hexY) : nullptr;
-    if (mine && theirs) std::swap(mine->unit, theirs->unit);
+    if (mine && theirs) {
+      // Through the setters, so the hex write log (and the computer's kept
+      // move ranges that trust it) sees both hexes change.
+      cUnit* standing = mine->unit;
+      mine->setUnit(theirs->unit);
+      theirs->setUnit(standing);
+    }
   }
   std::swap(hexX, other->hexX);
   std::swap(hexY, other->hexY);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 #include "core/fatal.h"
 #include "core/textbase.h"
@@ -395,7 +396,11 @@ TEST(LandActions, SplitAndMerge) {
   n->freezeTime = 1;
   EXPECT_FALSE(s.u->canSwapWith(n));
   n->freezeTime = 0;
+  const std::uint64_t writesBefore = s.game.map->hexWrites.end();
   s.u->swapPositionWith(n);
+  std::span<const int> written;
+  ASSERT_TRUE(s.game.map->hexWrites.since(writesBefore, written));
+  EXPECT_EQ(written.size(), 2u) << "the computer's kept ranges learn of both hexes";
   EXPECT_EQ(s.u->hexX, 0);
   EXPECT_EQ(n->hexX, 1);
   EXPECT_EQ(s.hex(0, 0).unit, s.u);
