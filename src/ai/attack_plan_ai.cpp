@@ -200,10 +200,6 @@ void sAIAttackPlan::printShort() const {
 }
 
 // ---------------------------------------------------------------------------
-// The move ranges of one series
-
-
-// ---------------------------------------------------------------------------
 // The series
 
 void cCountryAI::operationalMoveRange(cJednostkaLadowa& unit) {

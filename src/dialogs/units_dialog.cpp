@@ -72,38 +72,43 @@ std::wstring unitsStrength(float eff, float max) {
   return vsk::format("%.0f%% (%.1f/%.1f)", static_cast<double>(pct), static_cast<double>(eff), static_cast<double>(max));
 }
 
-std::vector<std::wstring> landRow(cJednostkaLadowa& u) {
+// The columns a land and an air unit's rows begin with: name, strength,
+// action points, supply, type and level.
+std::vector<std::wstring> unitRowStart(cJednostka& u) {
   return {vsk::escapedText(u.name),
           unitsStrength(u.getEffectiveStrengthValue(), u.getMaxStrengthValue()),
           std::to_wstring(u.actionPoints),
           std::to_wstring(u.supplyLevel),
           vsk::escapedText(u.getTypeName()),
-          std::to_wstring(u.level),
-          unitsMark(u.canUpgradeToCorps(nullptr)),
-          unitsMark(u.canLevelUp(nullptr)),
-          unitsMark(u.commander != nullptr),
-          unitsMark(u.canMoveStrategically(nullptr)),
-          unitsMark(u.canReinforce(nullptr)),
-          unitsMark(u.canAirborneAssault(nullptr)),
-          unitsMark(u.canSeaTransport(nullptr)),
-          unitsMark(u.canAmphibiousTransport(nullptr))};
+          std::to_wstring(u.level)};
+}
+
+std::vector<std::wstring> landRow(cJednostkaLadowa& u) {
+  std::vector<std::wstring> row = unitRowStart(u);
+  row.insert(row.end(),
+             {unitsMark(u.canUpgradeToCorps(nullptr)),
+              unitsMark(u.canLevelUp(nullptr)),
+              unitsMark(u.commander != nullptr),
+              unitsMark(u.canMoveStrategically(nullptr)),
+              unitsMark(u.canReinforce(nullptr)),
+              unitsMark(u.canAirborneAssault(nullptr)),
+              unitsMark(u.canSeaTransport(nullptr)),
+              unitsMark(u.canAmphibiousTransport(nullptr))});
+  return row;
 }
 
 std::vector<std::wstring> airRow(cJednostkaLotnicza& u) {
-  return {vsk::escapedText(u.name),
-          unitsStrength(u.getEffectiveStrengthValue(), u.getMaxStrengthValue()),
-          std::to_wstring(u.actionPoints),
-          std::to_wstring(u.supplyLevel),
-          vsk::escapedText(u.getTypeName()),
-          std::to_wstring(u.level),
-          unitsMark(u.canLevelUp(nullptr)),
-          unitsMark(u.commander != nullptr),
-          unitsMark(u.canMoveStrategically(nullptr)),
-          unitsMark(u.canReinforce(nullptr)),
-          unitsMark(u.canAirFight(nullptr)),
-          unitsMark(u.canBombard(nullptr)),
-          unitsMark(u.canNuclearAttack(nullptr)),
-          unitsMark(u.canRecon(nullptr))};
+  std::vector<std::wstring> row = unitRowStart(u);
+  row.insert(row.end(),
+             {unitsMark(u.canLevelUp(nullptr)),
+              unitsMark(u.commander != nullptr),
+              unitsMark(u.canMoveStrategically(nullptr)),
+              unitsMark(u.canReinforce(nullptr)),
+              unitsMark(u.canAirFight(nullptr)),
+              unitsMark(u.canBombard(nullptr)),
+              unitsMark(u.canNuclearAttack(nullptr)),
+              unitsMark(u.canRecon(nullptr))});
+  return row;
 }
 
 std::vector<std::wstring> navalRow(cJednostkaMorska& u) {

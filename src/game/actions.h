@@ -1,7 +1,9 @@
 #pragma once
 // The actions: every change of the state the frame draws that the worker
 // makes (the computer players, the end of the impulse, the events) is one of
-// these, named, in this one place. An action given a source file and line
+// these, named, in this one place, or a step of a unit's own multi-step
+// operation (a landing, a retreat, a rebase, a deployment), which marks its
+// steps itself inside the action that calls it. An action given a source file and line
 // logs its take and release as a named take of the game lock does. Each checks its inputs, holds the game
 // lock once for its change (vsk::GameAction) and returns what happened; the
 // worker writes drawn state nowhere else, and the lock's check says so when

@@ -53,6 +53,18 @@ struct InvasionWorld : AiWorld {
     game.seaGraph.addEdge(a, {b});
     game.seaGraph.addEdge(b, {a});
   }
+  // A second enemy port S at (5, 2) on the same sea zone, without a sea link
+  // of its own; its sea node in `portS`.
+  cCity* secondPort(bool coastal, int& portS) {
+    hex(5, 2).coastal = coastal;
+    hex(5, 2).seaNodeId = static_cast<std::uint16_t>(zoneId);
+    cCity* s = city(5, 2, 10, cCity::kPort);
+    portS = port(5, 2);
+    edge(portS, zoneId);
+    game.cityGraph.build(game.cities);
+    seaLink(p, t);
+    return s;
+  }
   cJednostkaLadowa* unit(int x, int y, int type = unit_type::kInfantryDivision) {
     cJednostkaLadowa* x_ = land(1, x, y, 6, type);
     x_->supplySourceX = 0;
@@ -84,14 +96,8 @@ TEST(AiInvasion, TheTargetIsTheBestScoredCoastalEnemyPort) {
   };
   for (const Case& c : cases) {
     InvasionWorld w;
-    // A second enemy port S on the same zone, without a sea link.
-    w.hex(5, 2).coastal = 1;
-    w.hex(5, 2).seaNodeId = static_cast<std::uint16_t>(w.zoneId);
-    cCity* s = w.city(5, 2, 10, cCity::kPort);
-    const int portS = w.port(5, 2);
-    w.edge(portS, w.zoneId);
-    w.game.cityGraph.build(w.game.cities);
-    w.seaLink(w.p, w.t);
+    int portS = 0;
+    const cCity* s = w.secondPort(true, portS);
     w.hex(5, 0).coastal = c.firstCoastal;
     w.hex(5, 0).controller = static_cast<std::uint8_t>(c.firstController);
     w.unit(1, 0);
@@ -119,13 +125,8 @@ TEST(AiInvasion, APortOnTheEnemysOwnSoilComesBeforeABetterScoredOne) {
   };
   for (const Case& c : cases) {
     InvasionWorld w;
-    w.hex(5, 2).coastal = c.sCoastal;
-    w.hex(5, 2).seaNodeId = static_cast<std::uint16_t>(w.zoneId);
-    cCity* s = w.city(5, 2, 10, cCity::kPort);
-    const int portS = w.port(5, 2);
-    w.edge(portS, w.zoneId);
-    w.game.cityGraph.build(w.game.cities);
-    w.seaLink(w.p, w.t);
+    int portS = 0;
+    const cCity* s = w.secondPort(c.sCoastal, portS);
     w.hex(5, 0).originalOwner = static_cast<std::uint8_t>(c.tOriginalOwner);
     w.hex(5, 2).originalOwner = static_cast<std::uint8_t>(c.sOriginalOwner);
     w.land(2, 5, 2, 6, unit_type::kInfantryDivision);

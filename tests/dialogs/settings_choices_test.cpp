@@ -43,6 +43,7 @@ class SettingsDialog : public DialogFixture {
     std::filesystem::remove_all(userDir_);
     std::filesystem::create_directories(userDir_);
     const char* home = std::getenv("XDG_DATA_HOME");
+    hadHome_ = home != nullptr;
     savedHome_ = home ? home : "";
     setenv("XDG_DATA_HOME", userDir_.c_str(), 1);
     savedDir_ = std::filesystem::current_path();
@@ -53,7 +54,10 @@ class SettingsDialog : public DialogFixture {
     clearDialogStack();
     setCurrentMenu(nullptr);
     std::filesystem::current_path(savedDir_);
-    setenv("XDG_DATA_HOME", savedHome_.c_str(), 1);
+    if (hadHome_)
+      setenv("XDG_DATA_HOME", savedHome_.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
     std::error_code ignored;
     std::filesystem::remove_all(userDir_.parent_path(), ignored);
     setApp(nullptr);
@@ -102,6 +106,7 @@ class SettingsDialog : public DialogFixture {
  private:
   std::filesystem::path savedDir_;
   std::string savedHome_;
+  bool hadHome_ = false;
 };
 
 std::vector<std::pair<int, int>> sizesOf(const std::vector<sResolution>& list) {

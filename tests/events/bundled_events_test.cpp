@@ -143,6 +143,10 @@ struct BundledConditions {
   }
   cHex* hex(std::wstring_view name) const { return game->map->getHex(city(name).x, city(name).y); }
   void control(std::wstring_view name, const wchar_t* country) const { hex(name)->controller = id(country); }
+  void atWar(const wchar_t* a, const wchar_t* b) const {
+    game->relations.setWar(id(a), id(b), true);
+    game->relations.setWar(id(b), id(a), true);
+  }
   // A land unit of the country on the hex, which it takes.
   void stand(cHex* h, const wchar_t* country) const {
     auto* u = new cJednostkaLadowa();
@@ -367,9 +371,7 @@ TEST(BundledEvents, ItalysArmisticeWaitsForSicilyOrTheLossOfAfrica) {
 TEST(BundledEvents, ItalySurrendersAfterGermanyHasFallenEvenIfItFoughtOn) {
   BundledConditions w;
   ASSERT_NE(w.game, nullptr);
-  const int italy = w.id(L"Italy"), uk = w.id(L"United Kingdom");
-  w.game->relations.setWar(italy, uk, true);
-  w.game->relations.setWar(uk, italy, true);
+  w.atWar(L"Italy", L"United Kingdom");
   w.control(L"Syracuse", L"United Kingdom");
   EXPECT_FALSE(w.holds(1080)) << "Germany still fights";
   w.game->getCountry(w.id(L"Germany"))->isActive = false;
@@ -387,9 +389,7 @@ TEST(BundledEvents, ItalySurrendersAfterGermanyHasFallenEvenIfItFoughtOn) {
 TEST(BundledEvents, ItalysArmisticeComesAgainWhenTheEnemyStaysOnItsSoil) {
   BundledConditions w;
   ASSERT_NE(w.game, nullptr);
-  const int italy = w.id(L"Italy"), uk = w.id(L"United Kingdom");
-  w.game->relations.setWar(italy, uk, true);
-  w.game->relations.setWar(uk, italy, true);
+  w.atWar(L"Italy", L"United Kingdom");
   w.control(L"Syracuse", L"United Kingdom");
   struct Case {
     int armistice, impulsesOnItalianSoil;
@@ -420,7 +420,7 @@ TEST(BundledEvents, ItalysArmisticeComesAgainWhenTheEnemyStaysOnItsSoil) {
     if (e.eventID == 1102) again = &e;
   ASSERT_NE(again, nullptr);
   ASSERT_TRUE(again->executeOption(1));
-  EXPECT_FALSE(w.game->getCountry(italy)->isActive);
+  EXPECT_FALSE(w.game->getCountry(w.id(L"Italy"))->isActive);
   EXPECT_EQ(w.game->eventFlags[1039], 1);
   EXPECT_TRUE(w.holds(1040)) << "the German occupation follows";
 }

@@ -133,6 +133,19 @@ TEST(AirStrikeEuropeTest, TacticalStrikeNearWarsawThenStrategicBombardmentOfWars
 
 namespace {
 
+// A full airborne division of the country, ready to drop, on the city's hex.
+cJednostkaLadowa* airborneDivisionAt(cGra& game, int country, const cCity& city) {
+  auto* para = new cJednostkaLadowa();
+  para->setType(unit_type::kAirborne);
+  para->countryId = country;
+  para->strength = 100;
+  para->actionPoints = para->startingActionPoints = 3;
+  para->visibility = 6;
+  game.landUnits.push_back(para);
+  para->placeOnHex(city.x, city.y);
+  return para;
+}
+
 TEST(ParadropEuropeTest, GermanAirborneDivisionNearBerlinLandsWholeWithoutEnemyAirCover) {
   vsk::test::LogCapture log;
   cGra game;
@@ -147,14 +160,7 @@ TEST(ParadropEuropeTest, GermanAirborneDivisionNearBerlinLandsWholeWithoutEnemyA
   for (cCity* c : game.cities)
     if (c->name == L"Berlin") berlin = c;
   ASSERT_NE(berlin, nullptr);
-  auto* para = new cJednostkaLadowa();
-  para->setType(unit_type::kAirborne);
-  para->countryId = germany;
-  para->strength = 100;
-  para->actionPoints = para->startingActionPoints = 3;
-  para->visibility = 6;
-  game.landUnits.push_back(para);
-  para->placeOnHex(berlin->x, berlin->y);
+  cJednostkaLadowa* para = airborneDivisionAt(game, germany, *berlin);
 
   const int range = para->getParadropRange();
   ASSERT_GT(range, 0);
@@ -214,14 +220,7 @@ TEST(ParadropEuropeTest, EveryHexADropMayTargetIsMarkedOnACrowdedFront) {
   // The division takes the city's hex; a unit there steps aside for the test.
   cHex& start = *map.getHex(essen->x, essen->y);
   if (start.unit) start.unit = nullptr;
-  auto* para = new cJednostkaLadowa();
-  para->setType(unit_type::kAirborne);
-  para->countryId = germany;
-  para->strength = 100;
-  para->actionPoints = para->startingActionPoints = 3;
-  para->visibility = 6;
-  game->landUnits.push_back(para);
-  para->placeOnHex(essen->x, essen->y);
+  cJednostkaLadowa* para = airborneDivisionAt(*game, germany, *essen);
   map.clearMarks(mark::kAll, true);
   para->markParadropHexes();
 
