@@ -64,6 +64,37 @@ bool isSourceType(const cCity* city) {
   return city && (city->type == cCity::kSupply || city->type == cCity::kSupplyPort);
 }
 
+// The supply cities a group's cities draw full supply from by rail, one per
+// rail network: the country's own supply cities in the group (the first one
+// found leads), else its alliance leader's (the last one found leads), else
+// for a neutral its own (the last one found leads). Every one counts, so an
+// encircled supply city cut off from the rest does not leave the country's
+// other cities on the share given without a rail link.
+std::vector<cCity*> groupRailheads(const sTopographyGroup& g, int alliance, int leader, int countryId) {
+  std::vector<cCity*> own, leaders;
+  for (cCity* x : g.cities) {
+    if (!isSourceType(x)) continue;
+    const int controller = x->getControllerId();
+    if (controller == countryId)
+      own.push_back(x);
+    else if (alliance != 0 && leader != 0 && controller == leader)
+      leaders.push_back(x);
+  }
+  // The one that leads is the one the walk in the group's order settles on.
+  const bool ownLeads = alliance != 0 && !own.empty();
+  std::vector<cCity*> found = !own.empty() ? std::move(own) : std::move(leaders);
+  if (found.empty()) return found;
+  if (!ownLeads) std::reverse(found.begin(), found.end());
+  std::vector<cCity*> railheads{found.front()};
+  for (std::size_t i = 1; i < found.size(); ++i) {
+    cCity* s = found[i];
+    if (std::none_of(railheads.begin(), railheads.end(),
+                     [&](cCity* r) { return areCitiesRailConnected(r, s, countryId); }))
+      railheads.push_back(s);
+  }
+  return railheads;
+}
+
 int offerOf(const cCity* city, int countryId) {
   const auto index = static_cast<std::size_t>(countryId - 1);
   return countryId >= 1 && index < city->supplyByCountry.size() ? city->supplyByCountry[index] : 0;
@@ -670,23 +701,14 @@ void cSupplyCalculator::supplyCountry(int countryId) {
   const float share = country->rules.floatAt(kSlotRailShare);
   const int partial = vsk::truncateToInt(static_cast<double>(share * static_cast<float>(maxSupply)));
   for (const sTopographyGroup& g : *groups) {
-    cCity* source = nullptr;
-    for (cCity* x : g.cities) {
-      if (!isSourceType(x)) continue;
-      const int controller = x->getControllerId();
-      if (alliance != 0) {
-        if (controller == countryId) {
-          source = x;
-          break;
-        }
-        if (leader != 0 && controller == leader) source = x;
-      } else if (controller == countryId) {
-        source = x;
-      }
-    }
+    const std::vector<cCity*> railheads = groupRailheads(g, alliance, leader, countryId);
     for (cCity* x : g.cities) {
       int value = x->supply;
-      if (source) value = areCitiesRailConnected(source, x, countryId) ? maxSupply : std::max(partial, x->supply);
+      if (!railheads.empty()) {
+        const bool railed = std::any_of(railheads.begin(), railheads.end(),
+                                        [&](cCity* s) { return areCitiesRailConnected(s, x, countryId); });
+        value = railed ? maxSupply : std::max(partial, x->supply);
+      }
       setOffer(x, countryId, value);
       vsk::logFormat("  %s: %i", x->getName(), value);
     }

@@ -124,6 +124,51 @@ TEST(Supply, CityOffers) {
   for (const Case& k : cases) EXPECT_EQ(offer(k.city, k.country), k.expected) << k.why;
 }
 
+// Every supply city feeds the railways it stands on: one cut off from the
+// rest (a besieged city that comes first in the group's order) does not put
+// the cities rail-joined to another supply city on the share.
+TEST(Supply, EverySupplyCityFeedsItsOwnRailNetwork) {
+  struct Case {
+    const cCity* city;
+    int country, expected;
+    const char* why;
+  };
+  {
+    SupplyWorld w({{.alliance = 1}, {.alliance = 4}}, "p1= p1 p1= p1= p1");
+    cCity* cutOff = w.city(0, 0, cCity::kSupply, 0);
+    cCity* second = w.city(2, 0, cCity::kSupply, 0);
+    cCity* joined = w.city(3, 0, cCity::kNormal, 0);
+    cCity* overland = w.city(4, 0, cCity::kNormal, 2);
+    w.calc.calculate();
+    const Case cases[] = {
+        {cutOff, 1, 10, "the first supply city, alone on its railroad"},
+        {second, 1, 10, "a second supply city"},
+        {joined, 1, 10, "rail-joined to the second supply city only"},
+        {overland, 1, 5, "off the railroad: the share"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(offer(k.city, k.country), k.expected) << k.why;
+  }
+  {
+    // A member without supply cities of its own draws on the leader's.
+    SupplyWorld w({{.alliance = 1}, {.alliance = 4}}, "p2= p1= p2 p2=");
+    w.city(0, 0, cCity::kSupply, 0);
+    cCity* joined = w.city(1, 0, cCity::kNormal, 0);
+    w.city(3, 0, cCity::kSupply, 0);
+    w.calc.calculate();
+    EXPECT_EQ(offer(joined, 1), 10) << "rail-joined to the leader's first supply city, the last one cut off";
+  }
+  {
+    // A neutral at war.
+    SupplyWorld w({{.alliance = 0}, {.alliance = 2}}, "p1= p1= p1 p1= p2");
+    w.war(1, 2);
+    w.city(0, 0, cCity::kSupply, 0);
+    cCity* joined = w.city(1, 0, cCity::kNormal, 0);
+    w.city(3, 0, cCity::kSupply, 0);
+    w.calc.calculate();
+    EXPECT_EQ(offer(joined, 1), 10) << "rail-joined to the first supply city, the last one cut off";
+  }
+}
+
 TEST(Supply, NeutralCountries) {
   // Country 1 at peace; country 2 at war with 3 draws only on its own cities.
   SupplyWorld w({{.alliance = 0}, {.alliance = 0}, {.alliance = 2}}, "p1 p1 p2 p2 p3");
