@@ -207,6 +207,16 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   w.control(L"Galati", L"Romania");
   EXPECT_FALSE(w.holds(1044)) << "Iasi alone is a border town";
 
+  // Germany's last defences on the Vistula: not for a counter-attack that
+  // takes Lublin, by the border of 1939, in the first summer.
+  w.game->eventFlags[1100] = 4;
+  w.control(L"Lublin", L"Soviet Union");
+  EXPECT_FALSE(w.holds(1073));
+  EXPECT_FALSE(w.holds(1077));
+  w.game->eventFlags[1100] = 60;
+  EXPECT_TRUE(w.holds(1073));
+  EXPECT_TRUE(w.holds(1077));
+
   // Stalingrad: an empty city held escapes the ring, and so does an army in
   // it with no Soviet unit beside it.
   w.control(L"Stalingrad", L"Germany");

@@ -1002,7 +1002,11 @@ EVENTS += [
 ]
 
 # The last defences: each side digs in and calls up what it has left when
-# the enemy is deep in its land, and only then.
+# the enemy is deep in its land, and only then. Germany's, on the Vistula,
+# also wait for a long war in the east (the mobilisation counter's full
+# count, as Romania's coup does): Lublin lies a day's march from the border
+# of 1939, and a Soviet counter-attack that takes it in the first summer is
+# not the Red Army of July 1944.
 EVENTS += [
     event(1072, "Soviet Union", "The reserve armies of 1942",
           "The Stavka sends the reserve armies it raised over the winter to the southern front.",
@@ -1024,7 +1028,7 @@ EVENTS += [
                   fx("Hex.ChangeFortLevel", City("Danzig"), 1),
                   fx("Hex.ChangeFortLevel", City("Berlin"), 2))],
           begin=(1, 7, 1941), end=(31, 12, 1945),
-          when=AND(at_war("Germany", "Soviet Union"),
+          when=AND(at_war("Germany", "Soviet Union"), war_in_the_east_for(WAR_IN_THE_EAST_LONGEST),
                    OR(held_by_alliance("Warsaw", 3), held_by_alliance("Krakow", 3), held_by_alliance("Lublin", 3)))),
     event(1077, "Germany", "The Volksgrenadier divisions",
           "The Red Army stands on the Vistula or the Danube. The Replacement Army combs out the navy, the air force "
@@ -1035,7 +1039,7 @@ EVENTS += [
                                  "LXXXII Corps", "LXXXV Corps", "LXXXVI Corps")],
                   fx("Country.ChangeWarEconomy", C("Germany"), 20))],
           begin=(1, 7, 1941), end=(31, 12, 1945),
-          when=AND(at_war("Germany", "Soviet Union"),
+          when=AND(at_war("Germany", "Soviet Union"), war_in_the_east_for(WAR_IN_THE_EAST_LONGEST),
                    OR(held_by_alliance("Warsaw", 3), held_by_alliance("Krakow", 3), held_by_alliance("Lublin", 3),
                       held_by_alliance("Bucharest", 3), held_by_alliance("Budapest", 3)))),
     event(1074, "Germany", "The Volkssturm",
