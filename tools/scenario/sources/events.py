@@ -353,6 +353,12 @@ EVENTS = [
     # army's 157 divisions faced the Low Countries and France. The attack
     # waits for the army's deployment, not the date alone: two fifths of its
     # land units within five hexes of Belgium (the Rhineland and the Eifel).
+    # From the attack on, the army strikes from several sides at two to one,
+    # or at even odds with air support: the panzer corps broke through where
+    # they had massed (Sedan, the encirclements of 1941), and an army that
+    # attacks every enemy at even odds wears itself out (at any odds, the
+    # German army in the east fell from 134 land units to 47 over 1942 on
+    # about 300 PP an impulse: seed 9).
     event(1009, "Germany", "Fall Gelb",
           "The Wehrmacht strikes through the Low Countries and the Ardennes.",
           [option("Attack in the west", 100,
@@ -363,7 +369,7 @@ EVENTS = [
                   fx("Country.SetActive", C("Luxembourg"), 0),
                   fx("AI.RemoveInvasionTarget", C("Germany"), City("Liege")),
                   fx("AI.SetOneSideAttackPreferences", C("Germany"), 3, 2, 1),
-                  fx("AI.SetMultipleSideAttackPreferences", C("Germany"), 1, 2, 3))],
+                  fx("AI.SetMultipleSideAttackPreferences", C("Germany"), 2, 1, 2))],
           begin=(10, 5, 1940), end=(31, 12, 1940),
           when=AND(at_peace("Germany", "Netherlands"), cmp("Country.IsActive", C("Luxembourg")), inactive("Poland"),
                    deployed_against("Germany", "Belgium", 5, 40))),
@@ -1103,13 +1109,13 @@ EVENTS.append(event(
 
 # The plants evacuated in 1941 rebuilt beyond the Volga, in the Urals and in
 # Siberia, east of the map: from the spring of 1942 they built most of the
-# Soviet tanks. Their output comes each impulse while the railway to them
-# through Kuibyshev is held.
+# Soviet tanks (24,446 in 1942 against 6,590 in 1941). Their output comes
+# each impulse while the railway to them through Kuibyshev is held.
 EVENTS.append(event(
     1079, "Soviet Union", "The factories beyond the Urals",
     "Tanks and guns roll west from Chelyabinsk, Sverdlovsk and Novosibirsk.",
     [option("Ship them to the front", 100,
-            fx("Country.ChangeProductionPoints", C("Soviet Union"), 30))],
+            fx("Country.ChangeProductionPoints", C("Soviet Union"), 45))],
     begin=(1, 1, 1942), end=(31, 12, 1945), guard=False,
     when=AND(flag_is(1026, 1), at_war("Germany", "Soviet Union"), held_by_alliance("Kuibyshev", 3))))
 
