@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dialogs/dialog.h"
@@ -25,6 +26,8 @@
 #include "platform/messages.h"
 #include "platform/recording_renderer.h"
 #include "support/ui_driver.h"
+#include "units/fleet.h"
+#include "units/unit.h"
 
 namespace vsk::test {
 
@@ -108,6 +111,23 @@ class GameDialogFixture : public DialogFixture {
     delete game.saver;
     game.saver = saver;  // the game owns it
     game.setMap(makeMap(6, 4, 1, {4, 5}));
+  }
+  // A ship of the fleet's country in the fleet, at full hit points unless
+  // told; the game owns it.
+  cJednostkaMorska* shipIn(cFleet* fleet, int id, int type, std::wstring name, int hp = 10) {
+    auto* s = new cJednostkaMorska();
+    s->kind = kUnitKindNaval;
+    s->id = id;
+    s->type = type;
+    s->countryId = fleet->countryId;
+    s->name = std::move(name);
+    s->hp = hp;
+    s->maxHp = 10;
+    s->fleet = fleet;
+    s->fleetId = fleet->id;
+    game.navalUnits.push_back(s);
+    fleet->units.push_back(s);
+    return s;
   }
   FatalErrorsThrow fatal;
   cGra game;

@@ -57,19 +57,9 @@ class ShipOps : public GameDialogFixture {
     return f;
   }
   cJednostkaMorska* addShip(cFleet* f, int type, int hp = 10) {
-    auto* s = new cJednostkaMorska();
-    s->kind = kUnitKindNaval;
-    s->id = ++nextId;
-    s->type = type;
-    s->countryId = 1;
-    s->name = format("Ship %d", s->id);
-    s->hp = hp;
-    s->maxHp = 10;
+    const int id = ++nextId;
+    cJednostkaMorska* s = shipIn(f, id, type, format("Ship %d", id), hp);
     s->canBeRepaired = true;
-    s->fleet = f;
-    s->fleetId = f->id;
-    game.navalUnits.push_back(s);
-    f->units.push_back(s);
     return s;
   }
   cDialogFlot* open(int node) {

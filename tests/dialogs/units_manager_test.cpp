@@ -79,18 +79,7 @@ class UnitsManager : public GameDialogFixture {
     f->seaNodeId = 1;
     f->name = L"Home Fleet";
     game.fleets.push_back(f);
-    auto* s = new cJednostkaMorska();
-    s->kind = kUnitKindNaval;
-    s->id = ++nextId;
-    s->type = 41;
-    s->countryId = 1;
-    s->name = L"Hood";
-    s->hp = s->maxHp = 10;
-    s->fleet = f;
-    s->fleetId = f->id;
-    game.navalUnits.push_back(s);
-    f->units.push_back(s);
-    return s;
+    return shipIn(f, ++nextId, 41, L"Hood");
   }
   void open(bool toDeploy) { pushDialog(new cDialogJednostek(1, toDeploy)); }
   CDXUTListBox* list() const { return static_cast<CDXUTListBox*>(control(cDialogJednostek::kList)); }

@@ -158,6 +158,16 @@ struct BundledConditions {
     h->unit = u;
     h->controller = id(country);
   }
+  // France out of the war after its armistice, Torch under way and the
+  // British at war with Italy: the state the French army of Africa's
+  // cease-fire (1076) waits in.
+  void torchUnderWay() const {
+    game->getCountry(id(L"France"))->alliance = 0;
+    game->getCountry(id(L"France"))->isActive = false;
+    game->eventFlags[1012] = 1;
+    game->eventFlags[1036] = 1;
+    game->relations.setWar(id(L"United Kingdom"), id(L"Italy"), true);
+  }
   bool holds(int eventId) const {
     for (const cEvent& e : game->events->getEvents())
       if (e.eventID == eventId) {
@@ -226,13 +236,8 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   w.stand(w.game->map->getHex(w.city(L"Stalingrad").x, w.city(L"Stalingrad").y + 1), L"Soviet Union");
   EXPECT_TRUE(w.holds(1038));
 
-  // Morocco and Algeria change sides only with the landing ashore. France
-  // is out of the war after its armistice.
-  w.game->getCountry(w.id(L"France"))->alliance = 0;
-  w.game->getCountry(w.id(L"France"))->isActive = false;
-  w.game->eventFlags[1012] = 1;
-  w.game->eventFlags[1036] = 1;
-  w.game->relations.setWar(w.id(L"United Kingdom"), w.id(L"Italy"), true);
+  // Morocco and Algeria change sides only with the landing ashore.
+  w.torchUnderWay();
   EXPECT_FALSE(w.holds(1076));
   w.stand(w.hex(L"Oran"), L"United Kingdom");
   EXPECT_TRUE(w.holds(1076));
@@ -442,11 +447,7 @@ TEST(BundledEvents, ItalysArmisticeComesAgainWhenTheEnemyStaysOnItsSoil) {
 TEST(BundledEvents, TorchConvoysSailFromGibraltarAndSetOffTheCeaseFire) {
   BundledConditions w;
   ASSERT_NE(w.game, nullptr);
-  w.game->getCountry(w.id(L"France"))->alliance = 0;
-  w.game->getCountry(w.id(L"France"))->isActive = false;
-  w.game->eventFlags[1012] = 1;
-  w.game->eventFlags[1036] = 1;
-  w.game->relations.setWar(w.id(L"United Kingdom"), w.id(L"Italy"), true);
+  w.torchUnderWay();
   EXPECT_FALSE(w.holds(1076));
 
   const cEvent* torch = nullptr;
