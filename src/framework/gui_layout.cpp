@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "core/fatal.h"
@@ -61,13 +62,21 @@ int parseGuiLayout(std::string_view text, GuiLayout& out, std::wstring* problem)
   int hashLines = 0;
   int lastFont = 0;
   int entries = 0;
+  int lineNo = 0;
+  std::array<bool, kGuiFontCount> fontSeen{};
+  // The first fault, with its line: the file is then refused whole.
   std::wstring firstBadId;
+  const auto bad = [&](std::wstring what) {
+    if (firstBadId.empty()) firstBadId = format(L"line %d: %s", lineNo, what);
+  };
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+    // A CR LF pair ends one line.
+    pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    ++lineNo;
     if (!line.empty() && line[0] == '#') {
       ++hashLines;
       continue;
@@ -75,23 +84,35 @@ int parseGuiLayout(std::string_view text, GuiLayout& out, std::wstring* problem)
     if (hashLines == 0) continue;
     auto f = splitFields(line);
     if (f.empty()) continue;
+    long long wholeId = 0;
+    const bool numbered = readWholeInteger(f[0], wholeId) == NumberFault::kNone;
     const int id = cAtoi(f[0]);
     ++entries;
+    // The faults below refuse the file; the entry is read all the same.
+    if (hashLines >= 3) bad(L"a third section line ('#'): the table has two sections");
+    if (!numbered) bad(format(L"the id %s is not a whole number", quotedField(fromUtf8(f[0]))));
     if (hashLines == 1) {
       if (id < 0 || id >= kGuiLayoutSize) {
-        if (firstBadId.empty())
-          firstBadId = format(L"the coordinate id %d is outside 0..%d", id, kGuiLayoutSize - 1);
+        bad(format(L"the coordinate id %s is outside 0..%d", quotedField(fromUtf8(f[0])), kGuiLayoutSize - 1));
         continue;
       }
+      // A cut line would leave its control with no size.
+      if (f.size() < 5)
+        bad(format(L"the coordinates of id %d have %d fields, 5 expected (id;x;y;w;h)", id,
+                   static_cast<int>(f.size())));
       sGuiLayoutRect& r = out.rects[static_cast<size_t>(id)];
       int* slots[4] = {&r.x, &r.y, &r.w, &r.h};
       for (size_t k = 1; k < f.size() && k <= 4; ++k) *slots[k - 1] = coordinate(f[k]);
     } else {
       lastFont = id;
       if (id < 1 || id > kGuiFontCount) {
-        if (firstBadId.empty()) firstBadId = format(L"the font id %d is outside 1..%d", id, kGuiFontCount);
+        bad(format(L"the font id %s is outside 1..%d", quotedField(fromUtf8(f[0])), kGuiFontCount));
         continue;
       }
+      if (f.size() < 10 || cAtoi(f[2]) <= 0)
+        bad(format(L"font %d has %d fields and the height %s, 10 fields and a height above 0 expected", id,
+                   static_cast<int>(f.size()), f.size() > 2 ? quotedField(fromUtf8(f[2])) : std::wstring(L"(none)")));
+      fontSeen[static_cast<size_t>(id - 1)] = true;
       sGuiFont& font = out.fonts[static_cast<size_t>(id - 1)];
       if (f.size() > 1) font.face = fromUtf8(f[1]);
       if (f.size() > 2) font.height = coordinate(f[2]);
@@ -113,12 +134,22 @@ int parseGuiLayout(std::string_view text, GuiLayout& out, std::wstring* problem)
   const sGuiLayoutRect& m = out.rects[315];
   out.minimapFrame = gfx::Rect{m.x - 2, m.y - 2, m.x + m.w + 4, m.y + m.h + 4};
   if (problem) {
+    // Fonts 1 to 7 are the file's own; font 8 may follow from font 7.
+    int missingFont = 0;
+    for (int n = kGuiFontCount - 1; n >= 1; --n)
+      if (!fontSeen[static_cast<size_t>(n - 1)]) missingFont = n;
     if (hashLines == 0)
       *problem = L"no section line ('#') before the entries";
     else if (entries == 0)
       *problem = L"no entries";
-    else
+    else if (!firstBadId.empty())
       *problem = firstBadId;
+    else if (hashLines < 2)
+      *problem = L"no font section (a second '#' line after the coordinates): the file is cut or its header is missing";
+    else if (missingFont != 0)
+      *problem = format(L"font %d is missing: the file is cut", missingFont);
+    else
+      problem->clear();
   }
   return hashLines;
 }
@@ -133,14 +164,16 @@ sGuiLayoutRect layoutRect(int id) {
 void loadGuiLayoutFrom(int width, int height) {
   std::wstring name = format(L"data\\GUI_%ix%i.csv", width, height);
   std::string text;
-  if (!readWholeFile(fsPath(toNativePath(name)), text)) {
-    fatalError(format(L"Loading GUI coordinates from \"%s\"... FAILED", name), 1);
+  const std::filesystem::path path = fsPath(toNativePath(name));
+  if (!readWholeFile(path, text)) {
+    logLine(format(L"Loading GUI coordinates from \"%s\"... FAILED", name));
+    fatalCannotOpen(path);
   }
   std::wstring problem;
   parseGuiLayout(text, g_layout, &problem);
   if (!problem.empty()) {
-    logLine(format(L"ERROR: %s: %s", name, problem));
-    fatalError(format(L"Loading GUI coordinates from \"%s\"... FAILED", name), 1);
+    logLine(format(L"Loading GUI coordinates from \"%s\"... FAILED", name));
+    fatalError(format(L"ERROR: the screen layout %s is damaged: %s", name, problem), 1);
   }
   logLine(format(L"Loading GUI coordinates nad fonts from \"%s\"... OK", name));
 }

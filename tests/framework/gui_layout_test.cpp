@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/text.h"
 #include "core/paths.h"
 #include "framework/dialog_stack.h"
 #include "framework/settings.h"
@@ -228,41 +231,76 @@ void checkGameScreenPanels(const std::filesystem::path& file) {
 
 }  // namespace
 
-TEST(GuiLayout, UnusableFilesAreNamedAsSuch) {
+// Damaged screen layouts: each one is refused naming the line and the
+// fault, and loading it is fatal naming the file; the bundled ones are sound.
+TEST(DamagedInput, ScreenLayoutsAreRefusedNamingTheFault) {
+  std::string bundled;
+  ASSERT_TRUE(readWholeFile(std::string(VSK_SOURCE_DIR) + "/data/GUI_1024x768.csv", bundled));
+  const std::size_t fonts = bundled.find("\n#;font");
+  ASSERT_NE(fonts, std::string::npos);
+  std::string noHeader = bundled.substr(bundled.find("\n0;") + 1);
+  std::string farId = bundled;
+  farId.replace(farId.find("\n1;0;0;") + 1, 1, "99999999999999");
   const struct {
-    const char* text;
+    const char* what;
+    std::string text;
     const wchar_t* problem;
   } cases[] = {
-      {"", L"no section line ('#') before the entries"},
-      {"\x89PNG\r\n\x1a\n;;;", L"no section line ('#') before the entries"},
-      {"#\n", L"no entries"},
-      {"#\n0;0;0;1024;768\n3000;1;1;1;1\n", L"the coordinate id 3000 is outside 0..2999"},
-      {"#\n0;0;0;1024;768\n#\n0;Arial;12\n", L"the font id 0 is outside 1..8"},
-      {"#\n0;0;0;1024;768\n#\n1;Arial;12\n", L""},
+      {"empty", "", L"no section line ('#') before the entries"},
+      {"a picture's bytes", "\x89PNG\r\n\x1a\n;;;", L"no section line ('#') before the entries"},
+      {"random bytes after a '#' line", "#\n\xC3\x28\x01;\xFF\xFE;7\n\x9D\x00\x11",
+       L"is not a whole number"},
+      {"section line only", "#\n", L"no entries"},
+      {"coordinate id 3000", "#\n0;0;0;1024;768\n3000;1;1;1;1\n", L"line 3: the coordinate id \"3000\" is outside 0..2999"},
+      {"coordinate id far out of range", farId, L"line 5: the coordinate id \"99999999999999\" is outside 0..2999"},
+      {"font id 0", "#\n0;0;0;1024;768\n#\n0;Arial;12\n", L"line 4: the font id \"0\" is outside 1..8"},
+      {"font line cut", "#\n0;0;0;1024;768\n#\n1;Arial;12\n",
+       L"line 4: font 1 has 3 fields and the height \"12\", 10 fields and a height above 0 expected"},
+      {"header missing", noHeader,
+       L"no font section (a second '#' line after the coordinates): the file is cut or its header is missing"},
+      {"cut in the coordinates", bundled.substr(0, bundled.find("\r\n", fonts / 2) + 2),
+       L"no font section (a second '#' line after the coordinates): the file is cut or its header is missing"},
+      {"cut within a coordinate line", bundled.substr(0, bundled.find("\n1;0;0;1024;768") + 9),
+       L"line 5: the coordinates of id 1 have 4 fields, 5 expected (id;x;y;w;h)"},
+      {"cut in the fonts", bundled.substr(0, bundled.find("\n4;Arial")), L"font 4 is missing: the file is cut"},
+      {"a third section", bundled + "#\n1;Arial;14;38;255;255;255;200;200;200\n",
+       L"a third section line ('#'): the table has two sections"},
+      {"the bundled table", bundled, L""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     GuiLayout l;
     std::wstring problem = L"unset";
     parseGuiLayout(c.text, l, &problem);
-    EXPECT_EQ(problem, c.problem) << c.text;
+    EXPECT_NE(problem.find(c.problem), std::wstring::npos) << vsk::toUtf8(problem);
+    if (!*c.problem) {
+      EXPECT_EQ(problem, L"");
+    }
   }
-  std::string text;
-  ASSERT_TRUE(readWholeFile(std::string(VSK_SOURCE_DIR) + "/data/GUI_1024x768.csv", text));
-  GuiLayout l;
-  std::wstring problem;
-  parseGuiLayout(text, l, &problem);
-  EXPECT_EQ(problem, L"") << "the bundled table is sound";
-}
-
-TEST(GuiLayout, MissingFileIsFatal) {
+  // Loading: a damaged file and a missing one end the start naming the file.
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vsk_layouts_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::current_path(dir);
+  ASSERT_TRUE(writeWholeFile("data/GUI_13x17.csv", bundled.substr(0, fonts)));
   FatalErrorsThrow guard;
+  std::wstring message, missing;
   try {
     loadGuiLayoutFrom(13, 17);
-    FAIL() << "no error";
   } catch (const FatalError& e) {
-    EXPECT_EQ(e.exitCode(), 1);
-    EXPECT_EQ(e.message(), L"Loading GUI coordinates from \"data\\GUI_13x17.csv\"... FAILED");
+    message = e.message();
   }
+  try {
+    loadGuiLayoutFrom(13, 19);
+  } catch (const FatalError& e) {
+    missing = e.message();
+  }
+  std::filesystem::current_path(cwd);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(message,
+            L"ERROR: the screen layout data\\GUI_13x17.csv is damaged: no font section (a second '#' line after the "
+            L"coordinates): the file is cut or its header is missing");
+  EXPECT_EQ(missing, L"ERROR: cannot open data/GUI_13x19.csv (is it missing?)");
 }
 
 namespace {
