@@ -5,6 +5,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
 
@@ -15,6 +16,30 @@ namespace {
 void putU16(std::string& out, unsigned v) {
   out += static_cast<char>(v & 0xFF);
   out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+// The first code unit of a UTF-16LE text that no text of the game holds (a
+// control character other than tab, line feed and carriage return, or half
+// of a surrogate pair), described; empty when there is none.
+std::string badTextUnit(std::string_view text) {
+  const auto unit = [&](size_t u) {
+    return static_cast<unsigned>(static_cast<unsigned char>(text[u])) |
+           static_cast<unsigned>(static_cast<unsigned char>(text[u + 1])) << 8;
+  };
+  for (size_t u = 0; u + 1 < text.size(); u += 2) {
+    const unsigned c = unit(u);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
+      return formatUtf8("the control character U+%04X", c);
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (u + 3 < text.size() && unit(u + 2) >= 0xDC00 && unit(u + 2) <= 0xDFFF) {
+        u += 2;
+        continue;
+      }
+      return formatUtf8("the lone surrogate U+%04X", c);
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) return formatUtf8("the lone surrogate U+%04X", c);
+  }
+  return {};
 }
 
 }  // namespace
@@ -74,7 +99,24 @@ bool decodeStringBase(std::string_view bytes, std::vector<StringBaseRecord>& out
         break;
       }
     }
+    // Keys are printable ASCII without blanks, texts are UTF-16 without
+    // control characters but line breaks and tabs: anything else is a
+    // damaged file (or a file read out of step after damage).
+    const bool keyOk = std::all_of(key.begin(), key.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+    if (!keyOk) {
+      error = "record " + std::to_string(i) + " has a key that is not printable ASCII: " +
+              toUtf8(quotedField(fromUtf8(key)));
+      return false;
+    }
+    if (const std::string bad = badTextUnit(text); !bad.empty()) {
+      error = "the text of \"" + std::string(key) + "\" (record " + std::to_string(i) + ") holds " + bad;
+      return false;
+    }
     out.push_back({std::string(key), fromUtf16le(text)});
+  }
+  if (pos != size) {
+    error = std::to_string(size - pos) + " bytes follow the last of its " + std::to_string(n) + " records";
+    return false;
   }
   return true;
 }
@@ -87,7 +129,11 @@ bool cTextBase::load(std::string_view pattern, bool overwrite) {
   if (const size_t at = name.find("LANGID"); at != std::string::npos) name.replace(at, 6, lang);
   vsk::logLine(L"Loading string base");
   std::string bytes;
-  if (!vsk::readWholeFile(vsk::fsPath(vsk::fromUtf8(name)), bytes)) {
+  const std::filesystem::path path = vsk::fsPath(vsk::fromUtf8(name));
+  if (!vsk::readWholeFile(path, bytes)) {
+    const std::wstring why = vsk::whyUnreadable(path);
+    vsk::logLine(L"ERROR: cannot open the string base " + vsk::shownPath(path) +
+                 (why.empty() ? L" (is it missing?)" : L": " + why));
     vsk::logLine(L"Failed opening string base");
     return false;
   }
@@ -98,7 +144,7 @@ bool cTextBase::loadBytes(std::string_view bytes, bool overwrite, std::wstring_v
   std::vector<vsk::StringBaseRecord> records;
   std::string error;
   if (!vsk::decodeStringBase(bytes, records, error)) {
-    vsk::logLine(vsk::format("ERROR: string base %s refused: %hs", name, error));
+    vsk::logLine(vsk::format("ERROR: string base %s refused: %hs", vsk::escapedText(name), error));
     vsk::logLine(L"Failed opening string base");
     return false;
   }

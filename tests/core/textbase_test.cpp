@@ -20,6 +20,32 @@ std::string base(const std::vector<StringBaseRecord>& records) {
   return out;
 }
 
+// The log lines written while it lives.
+class StringBaseLog {
+ public:
+  StringBaseLog() {
+    lines().clear();
+    setLogSink([](std::wstring_view line) { lines().emplace_back(line); });
+  }
+  ~StringBaseLog() { setLogSink(nullptr); }
+  bool contains(std::wstring_view part) const {
+    for (const std::wstring& l : lines())
+      if (l.find(part) != std::wstring::npos) return true;
+    return false;
+  }
+  std::string text() const {
+    std::string out;
+    for (const std::wstring& l : lines()) out += toUtf8(l) + "\n";
+    return out;
+  }
+
+ private:
+  static std::vector<std::wstring>& lines() {
+    static std::vector<std::wstring> l;
+    return l;
+  }
+};
+
 }  // namespace
 
 TEST(TextBase, LooksUpLoadsAndKeepsPointersValid) {
@@ -93,11 +119,67 @@ TEST(TextBase, RefusesTruncatedAndLyingFiles) {
     EXPECT_EQ(texts.size(), 1u) << c.what;
   }
   cTextBase texts;
-  EXPECT_TRUE(texts.loadBytes(withCount(0), true, L"test"));  // trailing bytes are ignored
+  EXPECT_TRUE(texts.loadBytes(withCount(0).substr(0, 9), true, L"test"));
   EXPECT_EQ(texts.size(), 0u);
   // NULs end a key and a text.
   EXPECT_TRUE(texts.loadBytes("\0\1\0\0\0\0\0\0\0\3k\0x\3\0a\0\0\0b\0"s, true, L"test"));
   EXPECT_STREQ(texts.getText("k"), L"a");
+}
+
+// A string base with damage inside (random bytes over a stretch, bytes after
+// its records, a key or a text no source can give) is refused whole, naming
+// the file and the fault; the texts stay as they were.
+TEST(DamagedInput, StringBaseWithRandomBytesIsRefused) {
+  std::string source;
+  ASSERT_TRUE(readWholeFile(std::filesystem::path(VSK_SOURCE_DIR) / "data" / "lang" / "ENG.txt", source));
+  const std::string good = base(langdb::parseSource(source, "ENG.txt").records);
+  std::uint64_t state = 89;
+  const auto scrambled = [&](std::size_t at, std::size_t n) {
+    std::string b = good;
+    for (std::size_t k = 0; k < n; ++k) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      b[at + k] = static_cast<char>(state >> 56);
+    }
+    return b;
+  };
+  const std::string small = base({{"key", L"text"}, {"other", L"more"}});
+  const std::size_t text = small.find('t');  // of "text", in UTF-16
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"random bytes over the count", scrambled(1, 8), "refused"},
+      {"random bytes over a key", scrambled(good.find("end_of_turn") - 1, 16), "refused"},
+      {"random bytes over a text's length", scrambled(good.find("january") + 7, 4), "refused"},
+      {"random bytes from a third in to the end", scrambled(good.size() / 3, good.size() - good.size() / 3),
+       "refused"},
+      {"bytes after the records", small + "\x01\x02\x03", "3 bytes follow the last of its 2 records"},
+      {"a control byte in a key", small.substr(0, 11) + "\x07" + small.substr(12),
+       "record 0 has a key that is not printable ASCII: \"k\\x07y\""},
+      {"a blank in a key", small.substr(0, 11) + " " + small.substr(12), "record 0 has a key that is not printable"},
+      {"a control character in a text", small.substr(0, text) + "\x01\0"s + small.substr(text + 2),
+       "the text of \"key\" (record 0) holds the control character U+0001"},
+      {"a lone surrogate in a text", small.substr(0, text) + "\x00\xD8"s + small.substr(text + 2),
+       "the text of \"key\" (record 0) holds the lone surrogate U+D800"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StringBaseLog log;
+    cTextBase texts;
+    texts.getText("key");
+    EXPECT_FALSE(texts.loadBytes(c.bytes, true, L"lang_ENG.db"));
+    EXPECT_STREQ(texts.getText("key"), L"key");
+    EXPECT_TRUE(log.contains(L"ERROR: string base lang_ENG.db refused: ")) << log.text();
+    EXPECT_TRUE(log.contains(fromUtf8(c.error))) << log.text();
+  }
+  // The sound base loads; a missing one is named with its reason.
+  cTextBase texts;
+  EXPECT_TRUE(texts.loadBytes(good, true, L"lang_ENG.db"));
+  StringBaseLog log;
+  texts.setLanguage(L"QQQ");
+  EXPECT_FALSE(texts.load("lang_LANGID.db", true));
+  EXPECT_TRUE(log.contains(L"ERROR: cannot open the string base lang_QQQ.db (is it missing?)")) << log.text();
 }
 
 // Texts serve as formats: a translation whose conversions do not match its
@@ -165,6 +247,36 @@ TEST(LangDb, ParsesSourceAndRefusesBadLines) {
   ASSERT_EQ(r.errors.size(), lines.size());
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(r.errors[i].rfind(lines[i], 0), 0u) << r.errors[i];
   EXPECT_NE(r.errors[2].find("listed twice (first on line 3)"), std::string::npos);
+}
+
+// NUL bytes and other control characters inside a line of the text source
+// are refused naming the line; the text would otherwise end at the NUL.
+TEST(DamagedInput, TextSourceLinesWithNulBytes) {
+  const struct {
+    const char* what;
+    std::string line;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {"NUL inside a text", "end_of_turn\tEnd of\0 turn"s, "ENG.txt:2: text of \"end_of_turn\" holds the control "
+                                                             "character U+0000 at byte 7"},
+      {"NUL ending a text", "end_of_turn\tEnd of turn\0"s, "holds the control character U+0000 at byte 12"},
+      {"NUL inside a key", "end_\0of_turn\tEnd of turn"s, "ENG.txt:2: key \"end_"},
+      {"escape byte in a text", "end_of_turn\tEnd\x1b[31m", "holds the control character U+001B at byte 4"},
+      {"carriage return inside a text", "end_of_turn\tEnd\rof turn", "holds the control character U+000D"},
+      {"a tab inside a text", "end_of_turn\tEnd\tof turn", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = langdb::parseSource("# texts\n" + c.line + "\nmore\tMore\n", "ENG.txt");
+    if (!*c.error) {
+      EXPECT_TRUE(r.errors.empty());
+      continue;
+    }
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find(c.error), std::string::npos) << r.errors[0];
+    ASSERT_EQ(r.records.size(), 1u) << "the line is left out, the others kept";
+    EXPECT_EQ(r.records[0].key, "more");
+  }
 }
 
 // The game's own text source builds and holds what the core services use.

@@ -1,5 +1,7 @@
 #include "langdb.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 
 #include "core/text.h"
@@ -112,6 +114,17 @@ Result parseSource(std::string_view source, std::string_view sourceName) {
     const std::wstring wide = fromUtf8(rawText);
     if (toUtf8(wide) != rawText) {
       error("text of \"" + key + "\" is not valid UTF-8");
+      continue;
+    }
+    // A NUL would end the text where the game reads it; other control
+    // characters no text holds (line breaks and tabs are written escaped).
+    if (const auto bad = std::find_if(rawText.begin(), rawText.end(),
+                                      [](char c) { return (c >= 0 && c < 0x20 && c != '\t') || c == 0x7F; });
+        bad != rawText.end()) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(static_cast<unsigned char>(*bad)));
+      error("text of \"" + key + "\" holds the control character U+00" + code + " at byte " +
+            std::to_string(bad - rawText.begin() + 1));
       continue;
     }
     const std::wstring text = unescape(wide);

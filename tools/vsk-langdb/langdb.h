@@ -4,6 +4,7 @@
 // "\n" stands for a line break, "\t" for a tab and "\\" for a backslash.
 // Refused: a line without a tab, a key that is empty, longer than 255 bytes
 // or holds control characters, a key listed twice, bytes that are not UTF-8,
+// a text holding a control character other than a tab (a NUL among them),
 // a text longer than 65535 UTF-16 units, and a text whose conversions differ
 // from those of its key where the key has conversions of its own
 // ("supply_for_%i_units" needs one integer conversion in its text).
