@@ -228,6 +228,19 @@ TEST(CountriesFile, DamagedRecordsAreRefusedOrClamped) {
       {"tech level above int", withField(15, "2147483648"), L"field 15 is out of the int range: \"2147483648\""},
       {"empty name", withField(3, ""), L"countries.csv"},
       {"only headers", kHeaders, L"countries.csv holds no country"},
+      // NUL bytes inside a row: in a text field and in a colour.
+      {"NUL in the name", withField(3, std::string("Ruri\0tania", 10)),
+       L"line 1: field 3 holds a control character: \"Ruri\\x00tania\""},
+      {"a tab in the name", withField(3, "Ruri\ttania"), L"line 1: field 3 holds a control character"},
+      {"NUL in a colour", withField(4, std::string("FF00\0" "00", 7)),
+       L"line 1: field 4 is not a colour (AARRGGBB in hexadecimal): \"FF00\\x0000\""},
+      {"a colour of nine digits", withField(5, "FFA0B0C0D"), L"line 1: field 5 is not a colour"},
+      {"NUL in the skins name", [] {
+         std::string r = record(1, 71);
+         return r.replace(r.find("ruri_skin"), 9, std::string("ruri\0skin", 9));
+       }(),
+       L"line 1: field 71 holds a control character"},
+      {"NUL in a number", withField(11, std::string("10\0", 3)), L"line 1: field 11 is not a number: \"10\\x00\""},
       {"difficulty 9", withField(52, "9"), L""},
   };
   for (const Case& c : cases) {

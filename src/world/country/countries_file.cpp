@@ -36,11 +36,14 @@ const char* const kColumnHeader =
 // The research tracks of the investment and progress columns (2 is not stored).
 constexpr int kStoredTracks[6] = {0, 1, 3, 4, 5, 6};
 
-std::uint32_t parseHex(std::wstring_view text) {
+// A colour, AARRGGBB in hexadecimal (an optional "0x"); `whole` is cleared
+// when the field holds anything else (a NUL, a ninth digit, text).
+std::uint32_t parseHex(std::wstring_view text, bool& whole) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
   if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) i += 2;
   std::uint32_t v = 0;
+  const std::size_t first = i;
   for (; i < text.size(); ++i) {
     const wchar_t c = text[i];
     int d;
@@ -50,6 +53,9 @@ std::uint32_t parseHex(std::wstring_view text) {
     else break;
     v = v * 16 + static_cast<std::uint32_t>(d);
   }
+  const std::size_t digits = i - first;
+  while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
+  whole = digits >= 1 && digits <= 8 && i == text.size();
   return v;
 }
 
@@ -88,9 +94,22 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f, std::wstring& 
   auto fl = [&] { return static_cast<float>(real(col++)); };
   c.id = i();
   c.isActive = b();
-  c.name = f[col++].substr(0, cCountry::kNameLength);
+  // A name is shown, logged and keys the country's texts and files: a NUL
+  // would cut it short in some of them and not in others.
+  const auto plainName = [&](int at) {
+    const std::wstring& name = f[static_cast<std::size_t>(at)];
+    if (std::any_of(name.begin(), name.end(), [](wchar_t ch) { return ch < 0x20 || ch == 0x7F; }))
+      fault(at, "holds a control character");
+    return name.substr(0, cCountry::kNameLength);
+  };
+  c.name = plainName(col++);
   c.skinsName = c.name;
-  for (std::uint32_t& color : c.colors) color = parseHex(f[col++]);
+  for (std::uint32_t& color : c.colors) {
+    bool whole = true;
+    color = parseHex(f[static_cast<std::size_t>(col)], whole);
+    if (!whole) fault(col, "is not a colour (AARRGGBB in hexadecimal)");
+    ++col;
+  }
   c.alliance = i();
   c.orientation = i();
   c.zoneOfInfluence = i();
@@ -134,7 +153,7 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f, std::wstring& 
   c.mudMoveModifier = fl();
   c.specialFlags = i();  // column 69
   c.nuclearBombProgress = f.size() > 69 ? static_cast<float>(real(69)) : 0.0f;
-  if (f.size() > 70) c.skinsName = f[70].substr(0, cCountry::kNameLength);
+  if (f.size() > 70) c.skinsName = plainName(70);
   // The army size and its upkeep level as the last end of impulse left them
   // (saves of older versions lack both: the next end of impulse sets them).
   if (f.size() > 71) c.armySize = std::max(0, static_cast<int>(whole(71)));
