@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/fleet.h"
@@ -20,6 +21,7 @@
 #include "units/unit_rules.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/hex.h"
 #include "world/map.h"
 
 namespace {
@@ -91,6 +93,9 @@ class Row {
   int counter(std::size_t col, const char* field) const {
     return clamped(col, field, -unit_limits::kMaxCounter, unit_limits::kMaxCounter);
   }
+  // A supply level: 0 (cut off) or more; below 0 it would count as supply
+  // where the game reads "no supply" as 0.
+  int supplyLevel(std::size_t col) const { return clamped(col, "Supply level", 0, unit_limits::kMaxCounter); }
   // An effect: not a number is refused, a number out of range clamped.
   float effect(std::size_t col, const char* field) const {
     const double hi = unit_limits::kMaxEffect;
@@ -165,6 +170,12 @@ int wholeIntOr0(std::wstring_view text) {
                                                                                                    : 0;
 }
 
+// Whether a land unit may stand on the map hex: land that a country holds.
+bool isHeldLand(const cGra& game, int x, int y) {
+  const cHex* hex = game.map->getHex(x, y);
+  return !hex->isSea() && game.getCountry(hex->controller) != nullptr;
+}
+
 bool isLandFileType(int t) { return (t >= 0 && t <= 6) || t == unit_type::kMulberry; }
 bool isAirFileType(int t) { return t >= 20 && t <= 22; }
 bool isNavalFileType(int t) { return t >= 40 && t <= 45; }
@@ -237,12 +248,24 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJed
       if (tmpl.inReserve && tmpl.hexX != -1)
         r.fail(vsk::format("InReserve is 1 for a unit on the map hex (%i, %i); a reserve unit stands at (-1, -1)",
                            tmpl.hexX, tmpl.hexY));
+      if (tmpl.hexX != -1 && transporterId == -1 && !isHeldLand(*this, tmpl.hexX, tmpl.hexY)) {
+        // A land unit stands on land some country holds (one of another side
+        // too: a landing or a war leaves units there in play); on water, or
+        // on land of no country, it goes to the reserve, where a unit the
+        // game cannot place waits.
+        vsk::logLine(vsk::format("WARNING: land_units.csv line %i: the unit %s stands on the hex (%i, %i), which is %hs; "
+                                 "read into the reserve",
+                                 r.line(), vsk::escapedText(r.text(1)), tmpl.hexX, tmpl.hexY,
+                                 map->getHex(tmpl.hexX, tmpl.hexY)->isSea() ? "water" : "land no country holds"));
+        tmpl.hexX = tmpl.hexY = -1;
+        tmpl.inReserve = true;
+      }
       tmpl.shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
       tmpl.freezeTime = r.counter(18, "Freeze time");
       tmpl.aiOrder = r.i(19);
       r.hexOrNone(20, "AI target", *this, tmpl.aiTargetX, tmpl.aiTargetY);
       r.hexOrNone(22, "AI ultimate target", *this, tmpl.aiUltimateTargetX, tmpl.aiUltimateTargetY);
-      tmpl.supplyLevel = r.counter(24, "Supply level");
+      tmpl.supplyLevel = r.supplyLevel(24);
       tmpl.eventsEffect = r.counter(25, "Events effect");
       tmpl.turnsSinceParadrop = r.counter(26, "Turns since paradrop");
       tmpl.turnsWithoutSupply = r.counter(28, "Turns without supply");
@@ -295,7 +318,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJed
     }
     harbour->setSupplySourceX(-1);
     harbour->setSupplySourceY(-1);
-    harbour->setSupplyLevel(r.counter(24, "Supply level"));
+    harbour->setSupplyLevel(r.supplyLevel(24));
     harbour->setStartingActionPoints(r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints));
     harbour->resetActionPoints();
     // What the harbour's play changes comes back as it was saved.
@@ -352,7 +375,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
     tmpl.actionPoints = r.clamped(13, "Action points", -kMaxActionPoints, kMaxActionPoints);
     tmpl.startingActionPoints = r.clamped(14, "Starting action points", -kMaxActionPoints, kMaxActionPoints);
     tmpl.inReserve = r.flag(15);
-    tmpl.supplyLevel = r.counter(16, "Supply level");
+    tmpl.supplyLevel = r.supplyLevel(16);
     tmpl.reconDone = r.i(17) == 1;
     tmpl.availableInTurns = r.availableInTurns(18);
     tmpl.experience = r.clamped(19, "Experience", 0, kMaxExperience);

@@ -487,6 +487,11 @@ TEST(DamagedInput, UnitFilesRefusedClampedOrHarmless) {
        L"WARNING: air_units.csv line 3: Available in turns is -5, outside 0..1000000000; read as 0", false},
       {"naval_units.csv", "4;Kent;3;42;1;5;5;-1;1;0;0;0;0;0;0;0;0;",
        L"line 3: InReserve is 1 for a ship of fleet 1; a ship in the reserve has Fleet ID -1"},
+      // A negative supply level, and a unit on a hex its side does not hold.
+      {"land_units.csv", landRow(24, "-5"),
+       L"WARNING: land_units.csv line 3: Supply level is -5, outside 0..1000000000; read as 0", false},
+      {"air_units.csv", airRow("0", "3", "3").replace(airRow("0", "3", "3").find(";0;1;0;0;"), 9, ";-5;1;0;0;"),
+       L"WARNING: air_units.csv line 3: Supply level is -5, outside 0..1000000000; read as 0", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -509,6 +514,41 @@ TEST(DamagedInput, UnitFilesRefusedClampedOrHarmless) {
     }
     EXPECT_TRUE(message.find(c.logged) != std::wstring::npos || w.log.contains(c.logged))
         << vsk::toUtf8(message) << " / " << vsk::toUtf8(c.logged);
+  }
+  // A land unit on water, or on land no country holds, waits in the
+  // reserve; one on land of any country (of the other side too: a landing
+  // leaves it there in play) stays where it stands.
+  const struct {
+    const char* what;
+    int terrain, controller;
+    const wchar_t* warning;  // null: it stays
+  } hexes[] = {
+      {"water", 0, 0, L"WARNING: land_units.csv line 3: the unit Rifles stands on the hex (2, 3), which is water; "
+                      L"read into the reserve"},
+      {"land of no country", 1, 0, L"the unit Rifles stands on the hex (2, 3), which is land no country holds"},
+      {"land of no listed country", 1, 9, L"the unit Rifles stands on the hex (2, 3), which is land no country holds"},
+      {"land of the other side", 1, 3, nullptr},
+      {"land of an ally", 1, 2, nullptr},
+  };
+  for (const auto& h : hexes) {
+    SCOPED_TRACE(h.what);
+    UnitWorld w;
+    cHex& hex = *w.game->map->getHex(2, 3);
+    hex.terrain = static_cast<std::uint8_t>(h.terrain);
+    hex.controller = static_cast<std::uint8_t>(h.controller);
+    TempDir dir;
+    writeFile(dir.path() / "land_units.csv", "#header\r\n#second\r\n" + landRow());
+    w.game->loadLandUnits(dir.path(), w.game->landUnits);
+    w.game->placeLoadedLandUnits();
+    ASSERT_EQ(w.game->landUnits.size(), 1u);
+    const cJednostkaLadowa* u = w.game->landUnits.front();
+    EXPECT_EQ(u->inReserve, h.warning != nullptr);
+    EXPECT_EQ(hex.unit == u, h.warning == nullptr);
+    if (h.warning) {
+      EXPECT_TRUE(w.log.contains(h.warning));
+    } else {
+      EXPECT_FALSE(w.log.contains(L"read into the reserve"));
+    }
   }
   // A unit file with no bytes at all (not even its header lines) is refused.
   UnitWorld w;
