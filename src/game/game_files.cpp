@@ -841,6 +841,9 @@ bool cGameSaver::writeAIData(const std::filesystem::path& folder) {
 }
 
 namespace {
+// The most values a key of a short array may hold, wrapped around.
+constexpr std::size_t kMaxWrappedValues = 100;
+
 // One line of ai_data.csv being read: its number, key and values. Every value
 // is read whole; a value that would index a table (a city, a hex, a sea node,
 // a country, a purchase kind) or that is no number ends the load; a weight, a
@@ -875,7 +878,20 @@ struct AiLine {
     if (values.size() < N)
       vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the rest keep theirs",
                                number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
+    // Values past the array's end wrap around over the first ones; a list
+    // far longer than any the game writes is a damaged file.
+    checkLength(values.size(), kMaxWrappedValues, "a short array");
+    if (values.size() > N)
+      vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the later ones wrap "
+                               "around over the first",
+                               number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
     for (std::size_t k = 0; k < values.size(); ++k) array[k % N] = clamped(k, lo, hi);
+  }
+  // A key of a fixed number of values given more: the rest are ignored.
+  void ignoreBeyond(std::size_t most) const {
+    if (values.size() > most)
+      vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %zu values, %zu expected; the rest are ignored",
+                               number, vsk::fromUtf8(key), values.size(), most));
   }
   // A list longer than anything the game writes (more entries than there are
   // things to list) is a damaged file.
@@ -964,7 +980,19 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
     }
     if (!known)
       l.fail(vsk::format("ERROR: line %i in ai_data.csv has incorrect variable name (%s)!", number,
-                         vsk::fromUtf8(key)));
+                         vsk::escapedText(vsk::fromUtf8(std::string_view(key).substr(0, 60))) +
+                             (key.size() > 60 ? L"..." : L"")));
+    // Keys of one value, and of a fixed number of them that do not wrap.
+    static const std::pair<const char*, std::size_t> kFixedCounts[] = {
+        {"MakesSeaInvasions", 1}, {"MaxNumberOfFrontsForSeaInvasion", 1}, {"CurrentSeaInvasionTarget", 1},
+        {"FortLevelToHoldAtAllCost", 1}, {"DesiredStrategicMovementPoints", 1}, {"AllianceEntryPolicy", 1},
+        {"TransportsUnitsToFrontsBySea", 1}, {"MinRatioToPatchFront", 1}, {"MaxUnitCountOnFront", 1},
+        {"MaxCoveringUnitDistance", 1}, {"MaxSafeMoveCost", 1}, {"SeaZoneToPatrolEnemyBomberMaxValue", 1},
+        {"MaxPPPerUnitInInitialReinforcement", 1}, {"SafeDistanceMultiplierForAirUnitWithdraw", 1},
+        {"OverrideNavalSupremacy", 1}, {"DoNotAttackCitiesMode", 1}, {"NewUnitPurchaseData", 6},
+        {"ShoreBombardmentSingleUse", 2}};
+    for (const auto& [fixedKey, count] : kFixedCounts)
+      if (key == fixedKey) l.ignoreBeyond(count);
     if (!current) l.fail(vsk::format("ERROR (ai_data.csv, line %i): no country selected", number));
     if (key == kAlwaysWritten[0]) seen[static_cast<std::size_t>(current->id - 1)][1] = true;
     if (key == kAlwaysWritten[1]) seen[static_cast<std::size_t>(current->id - 1)][2] = true;

@@ -421,6 +421,13 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
 
 namespace {
 
+std::string repeatedText(const std::string& part, int times) {
+  std::string out;
+  out.reserve(part.size() * static_cast<std::size_t>(times));
+  for (int k = 0; k < times; ++k) out += part;
+  return out;
+}
+
 // Damaged copies of the game's own files: each refused naming the file, the
 // line or key, the value and the range; clamped with a warning; or harmless.
 TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
@@ -508,6 +515,19 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
       {"ai_data.csv", "Country;2\r\nCountriesToPress;2;99", L"CountriesToPress value 2 is 99, outside 1..3", true},
       {"ai_data.csv", "Country;2\r\nCurrentTargets;3;4;5;50;2;1", L"CurrentTargets value 4 is the hex (50, 2)", true},
       {"ai_data.csv", "Country;2\r\nMakesSeaInvasions;%s%n", L"MakesSeaInvasions value 1 is not a flag", true},
+      // A line of a megabyte: values past a key's count, a key of that length.
+      {"ai_data.csv", "Country;2\r\nMaxSafeMoveCost" + repeatedText(";5", 500000),
+       L"WARNING: ai_data.csv line 2: MaxSafeMoveCost has 500000 values, 1 expected; the rest are ignored", false},
+      {"ai_data.csv", "Country;2\r\nShoreBombardmentSingleUse" + repeatedText(";50", 300000),
+       L"WARNING: ai_data.csv line 2: ShoreBombardmentSingleUse has 300000 values, 2 expected; the rest are ignored",
+       false},
+      {"ai_data.csv", "Country;2\r\nDesiredTechLevels" + repeatedText(";1", 500000),
+       L"ERROR: ai_data.csv line 2: DesiredTechLevels has 500000 entries, more than 100 (a short array)", true},
+      {"ai_data.csv", "Country;2\r\nDesiredTechLevels;1;1;1;1;1;1;0;2",
+       L"WARNING: ai_data.csv line 2: DesiredTechLevels has 8 values, 7 expected; the later ones wrap around", false},
+      {"ai_data.csv", "Country;2\r\n" + repeatedText("K", 1 << 20) + ";1",
+       L"ERROR: line 2 in ai_data.csv has incorrect variable name (KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK...)!",
+       true},
       {"ai_data.csv", "Country;2\r\nMakesSeaInvasions;1\r\nMaxSafeMoveCost;5\r\nOverrideNav",
        L"WARNING: ai_data.csv: the block of country 2 lacks its OverrideNavalSupremacy line (the file may be cut)",
        false},
