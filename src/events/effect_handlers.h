@@ -141,10 +141,14 @@ enum eEffect : int {
 struct cEffectCall {
   const sEventEffect& effect;
   cGra& game;
+  const cEvent* event = nullptr;  // whose option runs the effect; null run on its own
 
   double param(int index) const { return effect.params[index]; }
-  // Logs "[EVENT ERROR] line no. ... method: ... - <reason>".
+  // Logs "[EVENT ERROR] line no. ... method: ... - <reason>", then skip().
   void fail(const wchar_t* reason) const;
+  // Logs the WARNING that the effect was skipped, naming the event, the
+  // effect and the reason.
+  void skip(const std::wstring& reason) const;
   // param(index) truncated toward zero; NaN, infinite and out-of-range
   // values are refused (logged).
   bool integer(int index, int& out) const;

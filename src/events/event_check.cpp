@@ -61,7 +61,7 @@ int cEvent::chooseOptionForAI() const {
 bool cEvent::executeOption(int n) const {
   if (gGra && gGra->events) gGra->events->effectMessages.clear();
   if (n < 1 || n > static_cast<int>(options.size())) return false;
-  for (const sEventEffect& e : options[static_cast<std::size_t>(n - 1)].effects) e.execute();
+  for (const sEventEffect& e : options[static_cast<std::size_t>(n - 1)].effects) e.execute(this);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The effect executor: the dispatch of an effect by its method name.
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "events/effect_handlers.h"
 #include "events/events.h"
 #include "events/events_internal.h"
@@ -15,6 +16,16 @@ namespace effects {
 
 void cEffectCall::fail(const wchar_t* reason) const {
   vsk::logLine(vsk::format("[EVENT ERROR] line no. %i  method: \"%s\" - %s", effect.line, effect.method, reason));
+  skip(reason);
+}
+
+void cEffectCall::skip(const std::wstring& reason) const {
+  const std::wstring what = vsk::format(L"effect \"%s\" at line %i skipped: %s", vsk::escapedText(effect.method),
+                                        effect.line, reason);
+  if (event)
+    vsk::logLine(vsk::format(L"WARNING: event %i (%s): %s", event->eventID, vsk::escapedText(event->title), what));
+  else
+    vsk::logLine(L"WARNING: " + what);
 }
 
 bool cEffectCall::integer(int index, int& out) const {
@@ -58,13 +69,13 @@ sWezelGrafuMorz* cEffectCall::node(int index) const {
 
 }  // namespace effects
 
-void sEventEffect::execute() const {
+void sEventEffect::execute(const cEvent* event) const {
   if (!gGra) return;
   actions::change(
       "event",
       [&] {
         const int index = effectMethodIndex(method);
-        if (index >= 0) effects::runEffect(index, effects::cEffectCall{*this, *gGra});
+        if (index >= 0) effects::runEffect(index, effects::cEffectCall{*this, *gGra, event});
       },
       "zdarzenia", __LINE__);
 }

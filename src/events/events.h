@@ -81,6 +81,8 @@ struct sEventCondition {
   int isOr = 0;
 };
 
+class cEvent;
+
 struct sEventEffect {
   static constexpr int kParams = 10;
   static constexpr int kTexts = 4;
@@ -92,8 +94,9 @@ struct sEventEffect {
   bool checkParamStringsDefined(int n) const;
   // Whether param(index) is given; logs the missing-parameter line when not.
   bool requireParam(int index) const;
-  // Runs the effect on the running game under the game lock.
-  void execute() const;
+  // Runs the effect on the running game under the game lock; `event`, whose
+  // option it belongs to, is named when the effect is skipped.
+  void execute(const cEvent* event = nullptr) const;
   std::wstring describe() const;
 
   bool recognised = false;

@@ -937,3 +937,62 @@ TEST(EventEffects, PartisansNeverInTheCitysRowOrColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Effects whose values name nothing that exists (a flag, a hex, a country, a
+// sea node), run through a loaded event's option: each is skipped with a
+// WARNING naming the event, and the game is left as it was.
+TEST(DamagedInput, EventEffectsOutOfRangeAreSkippedNamingTheEvent) {
+  struct Case {
+    const char* what;
+    std::string effect;
+    const wchar_t* reason;
+  };
+  const Case cases[] = {
+      {"flag far out of range", R"(<effect method="Flag.SetValue" param0="2000000000" param1="1"/>)",
+       L"effect \"Flag.SetValue\" at line 2 skipped: flag 2000000000 is outside 0..59999"},
+      {"negative flag set", R"(<effect method="Flag.SetValue" param0="-3" param1="1"/>)",
+       L"effect \"Flag.SetValue\" at line 2 skipped: flag -3 is outside 0..59999"},
+      {"negative flag changed", R"(<effect method="Flag.ChangeValue" param0="-3" param1="1"/>)",
+       L"effect \"Flag.ChangeValue\" at line 2 skipped: flag -3 is outside 0..59999"},
+      {"land unit off the map", R"(<effect method="Hex.AddLandUnit" param0="60" param1="2" param2="1" param3="0"
+           param4="1" param5="5" paramString0="Rifles"/>)",
+       L"effect \"Hex.AddLandUnit\" at line 2 skipped: hex (60, 2) lies outside the map"},
+      {"land unit of no country", R"(<effect method="Hex.AddLandUnit" param0="1" param1="1" param2="9" param3="0"
+           param4="1" param5="5" paramString0="Rifles"/>)",
+       L"effect \"Hex.AddLandUnit\" at line 2 skipped: param2 = 9 is no country"},
+      {"air unit of no country", R"(<effect method="Hex.AddAirUnit" param0="0" param1="1" param2="1" param3="20"
+           param4="1" param5="5" paramString0="Wing"/>)",
+       L"effect \"Hex.AddAirUnit\" at line 2 skipped: param0 = 0 is no country"},
+      {"war on no country", R"(<effect method="Country.DeclareWarOnCountry" param0="1" param1="77"/>)",
+       L"effect \"Country.DeclareWarOnCountry\" at line 2 skipped: param1 = 77 is no country"},
+      {"a country annexing itself", R"(<effect method="Country.AnnexOtherCountry" param0="2" param1="2"/>)",
+       L"effect \"Country.AnnexOtherCountry\" at line 2 skipped: param0 and param1 name the same country"},
+      {"ship at no sea node", R"(<effect method="SeaNode.AddNavalUnit" param0="4242" param1="1" param2="41"
+           paramString0="Hood"/>)",
+       L"effect \"SeaNode.AddNavalUnit\" at line 2 skipped: param0 = 4242 is no sea node"},
+      {"land unit at no sea node", R"(<effect method="SeaNode.AddLandUnit" param0="-1" param1="44" param2="1"
+           param3="0" param4="1" param5="5" paramString0="Rifles"/>)",
+       L"effect \"SeaNode.AddLandUnit\" at line 2 skipped: param0 = -1 is no sea node"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EventsGame g;
+    g.load(docXml(eventXml(5, 1, "<title>Damaged plans</title><options>" + option(c.effect, 1) + "</options>")));
+    const std::vector<int> flags = g.game.eventFlags;
+    const std::size_t units = g.game.landUnits.size() + g.game.airUnits.size() + g.game.reservePool.size() +
+                              g.game.navalReservePool.size() + g.game.navalUnits.size();
+    const int countries = g.game.getCountry(2)->isActive;
+    ASSERT_TRUE(g.event(0).executeOption(1));
+    EXPECT_TRUE(g.log.contains(std::wstring(L"WARNING: event 5 (Damaged plans): ") + c.reason));
+    EXPECT_EQ(g.game.eventFlags, flags);
+    EXPECT_EQ(g.game.landUnits.size() + g.game.airUnits.size() + g.game.reservePool.size() +
+                  g.game.navalReservePool.size() + g.game.navalUnits.size(),
+              units);
+    EXPECT_EQ(g.game.getCountry(2)->isActive, countries);
+    EXPECT_FALSE(g.game.relations.isAtWar(1, 2) || g.game.relations.isAtWar(2, 1));
+  }
+}
+
+}  // namespace
