@@ -13,6 +13,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/ini.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/textbase.h"
@@ -32,6 +33,17 @@ int rangedInteger(cIniFile& ini, const char* key, int def, int lo, int hi, std::
   const int used = fallback ? *fallback : (v < lo ? lo : hi);
   logLine(format(L"WARNING: Settings.ini: %hs = %d is outside %d..%d; using %d", key, v, lo, hi, used));
   return used;
+}
+
+// A skin is the folder of that name under the skins folder: a name that
+// climbs out of it, names no plain folder or holds a format character is
+// replaced by the default skin.
+std::wstring skinName(cIniFile& ini, const char* key, const wchar_t* standard) {
+  std::wstring name = ini.getString(key, standard);
+  if (isSafeName(name) && name.find(L'%') == std::wstring::npos) return name;
+  logLine(format(L"WARNING: Settings.ini: %hs = %s is not a plain folder name under the skins folder; using %s", key,
+                 quotedField(name), standard));
+  return standard;
 }
 
 }  // namespace
@@ -168,9 +180,9 @@ void loadSettings() {
   s.framePauseMs = s.fpsLimit > 0 ? 1000 / s.fpsLimit : 0;
   s.showUnit = ini.getBoolean("UnitsDisplay/ShowUnit", true);
   s.showUnitName = ini.getBoolean("UnitsDisplay/ShowName", true);
-  s.unitSkin = ini.getString("UnitsDisplay/Skin", L"Counters");
+  s.unitSkin = skinName(ini, "UnitsDisplay/Skin", L"Counters");
   s.dynamicAppearance = ini.getBoolean("UnitsDisplay/DynamicAppearance", true);
-  s.mapSkin = ini.getString("MapDisplay/Skin", L"Normal");
+  s.mapSkin = skinName(ini, "MapDisplay/Skin", L"Normal");
   s.zoomFactor = static_cast<float>(rangedInteger(ini, "MapDisplay/Zoom", 100, 1, 1000, 100)) / 100.0f;
   s.showGrid = ini.getBoolean("MapDisplay/ShowGrid", true);
   s.showCityName = ini.getBoolean("MapDisplay/ShowCityName", true);

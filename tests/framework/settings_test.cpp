@@ -144,6 +144,44 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
   }
 }
 
+// A skin name from Settings.ini names a folder under the skins folder: one
+// that climbs out of it or holds format characters gives the default skin
+// with a warning, and is never used as a format.
+TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
+  const struct {
+    const char* what;
+    const char* lines;
+    const wchar_t* unitSkin;
+    const wchar_t* mapSkin;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {"plain names", "[UnitsDisplay]\r\nSkin = NATO\r\n[MapDisplay]\r\nSkin = Natural\r\n", L"NATO", L"Natural", ""},
+      {"climbing out", "[MapDisplay]\r\nSkin = ../../../etc\r\n", L"Counters", L"Normal",
+       "WARNING: Settings.ini: MapDisplay/Skin = \"../../../etc\" is not a plain folder name under the skins folder; "
+       "using Normal"},
+      {"format characters", "[UnitsDisplay]\r\nSkin = %s%n%x\r\n", L"Counters", L"Normal",
+       "WARNING: Settings.ini: UnitsDisplay/Skin = \"%s%n%x\" is not a plain folder name"},
+      {"climbing out with formats", "[UnitsDisplay]\r\nSkin = ..\\..\\%s\r\n", L"Counters", L"Normal",
+       "UnitsDisplay/Skin = \"..\\..\\%s\" is not a plain folder name"},
+      {"a separator", "[MapDisplay]\r\nSkin = Normal/../../x\r\n", L"Counters", L"Normal", "MapDisplay/Skin"},
+      {"a hidden folder", "[MapDisplay]\r\nSkin = ..\r\n", L"Counters", L"Normal", "MapDisplay/Skin = \"..\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(userSettings(), c.lines);
+    settings() = sSettings{};
+    vsk::testing::LogCapture log;
+    loadSettings();
+    EXPECT_EQ(settings().unitSkin, c.unitSkin);
+    EXPECT_EQ(settings().mapSkin, c.mapSkin);
+    bool warned = false;
+    for (const std::string& line : log.take())
+      warned |= line.find("is not a plain folder name") != std::string::npos &&
+                (*c.warning == 0 || line.find(c.warning) != std::string::npos);
+    EXPECT_EQ(warned, *c.warning != 0);
+  }
+}
+
 TEST_F(Settings, FirstStartCopiesTheWorkingFoldersFileAndKeepsItsCopy) {
   write("data/GUI_1280x768.csv", "#\r\n0;0;0;1280;768\r\n");
   write("Settings.ini", "[Main]\r\nResolutionX = 1280\r\n");
