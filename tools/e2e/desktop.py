@@ -327,12 +327,21 @@ def leaving_full_screen(args, out):
     return play_case(name, display, game, steps)
 
 
+def edge_scroll_screen(sizes):
+    """The edge scroll's screen: the largest of the sizes where a 1024 x 768
+    window fits it with its frame (smaller, the window is made smaller and
+    the layout scaled), else 1280 x 1024."""
+    largest = max(sizes, key=lambda s: s[0] * s[1])
+    return largest if largest[0] >= 1024 + 64 and largest[1] >= 768 + 64 else (1280, 1024)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game-dir", default="build/release/game")
     parser.add_argument("--out", default="out/e2e/desktop")
     parser.add_argument("--sizes", default="1024x768,1366x768,1920x1080",
-                        help="screen sizes of the first start; the edge scroll runs on the largest")
+                        help="screen sizes of the first start; the edge scroll runs on the largest that"
+                             " holds a 1024 x 768 window with its frame")
     args = parser.parse_args()
     ui.require_tools(window_manager=True)
     out = ui.fresh_folder(Path(args.out).resolve())
@@ -344,7 +353,7 @@ def main():
         failures += first_start(args, out, size)
         timer.measure(f"first start {size[0]}x{size[1]}", began)
     began = time.monotonic()
-    failures += edge_scroll(args, out, max(sizes, key=lambda s: s[0] * s[1]))
+    failures += edge_scroll(args, out, edge_scroll_screen(sizes))
     timer.measure("edge scroll", began)
     began = time.monotonic()
     failures += window_of_screen_size(args, out)

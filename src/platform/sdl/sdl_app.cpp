@@ -199,6 +199,22 @@ void SdlApp::fitWindow(int width, int height) {
   centreWindow(size.x, size.y);
 }
 
+void SdlApp::keepFitted(int shownWidth, int shownHeight) {
+  constexpr int kMostRefits = 3;
+  if (!window_ || !sdlRenderer_ || managerFullSeen_ || refits_ >= kMostRefits ||
+      (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+    return;
+  SDL_Rect usable{};
+  WindowFrame frame;
+  if (!usableArea(usable, frame)) return;
+  const SDL_Point fitted = fittedWindowSize(usable, frame, width(), height());
+  if (shownWidth <= fitted.x && shownHeight <= fitted.y) return;
+  ++refits_;
+  logLine(format("The window was shown at %dx%d, past the usable area: fitted again at %dx%d", shownWidth, shownHeight,
+                 fitted.x, fitted.y));
+  fitWindow(width(), height());
+}
+
 WindowFrame SdlApp::waitForFrame(SDL_Rect& usable) {
   // A window manager tells its frame a moment after the window is mapped;
   // without one the frame stays empty and the wait ends at its limit.
@@ -242,6 +258,7 @@ void SdlApp::followWindowManagerFullScreen() {
   // change the old state may still stand for a moment.
   if (managerFull == managerFullSeen_) return;
   managerFullSeen_ = managerFull;
+  refits_ = 0;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   // The window manager's full screen is the game's own: the desktop's mode,
   // the layout scaled into it. Leaving it restores the window, fitted to the
@@ -340,6 +357,7 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
 bool SdlApp::resizeDevice(bool windowed, int width, int height) {
   if (!window_ || !sdlRenderer_ || width <= 0 || height <= 0) return false;
   dropScaledFrame();  // the logical size below is the window's, not the frame texture's
+  refits_ = 0;
   setFullScreen(!windowed);
   if (windowed) fitWindow(width, height);
   else SDL_SetWindowSize(window_, width, height);
@@ -438,6 +456,7 @@ void SdlApp::pumpEvents() {
       // Any window event may come after the window manager's state changed
       // (a move, an exposure): the state is read at each.
       followWindowManagerFullScreen();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepFitted(e.window.data1, e.window.data2);
       if (!framePlaced_) placeWithFrame();
     }
     pending_.clear();

@@ -99,6 +99,12 @@ class SdlApp : public AppFramework {
   // usable area, however it was made (the settings, the end of a window
   // manager's full screen, the frame told late).
   void fitWindow(int width, int height);
+  // A window shown larger than its fitted size (the window manager or SDL
+  // restored an older size after fitWindow, as it may at the end of a full
+  // screen) is fitted again, a few times at most after each change of the
+  // window manager's state, so that one that insists is not fought forever.
+  void keepFitted(int shownWidth, int shownHeight);
+  int refits_ = 0;
   // The display's usable area and the window's frame (zero while unknown).
   bool usableArea(SDL_Rect& usable, WindowFrame& frame);
   // The window's frame once the window manager tells it (at most a quarter
