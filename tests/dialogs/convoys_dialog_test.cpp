@@ -142,10 +142,11 @@ TEST_F(ConvoysDialog, DeletingTheLastConvoyLeavesOnlyNewAndAuto) {
 }
 
 // A convoy the country has already (the same ports and cargo) and production
-// points between two ports of one controller are refused when the player
-// makes them, with the reason, where the end of the impulse would only have
-// refused to run them; other cargo changes and routes stand.
-TEST_F(ConvoysDialog, TheSameConvoyTwiceAndProductionPointsWithinOneCountryAreRefusedWithTheReason) {
+// points that would never sail (from a port the country does not hold, or
+// between two ports of one controller) are refused when the player makes
+// them, with the reason, where the end of the impulse would only have refused
+// to run them; other cargo changes and routes stand.
+TEST_F(ConvoysDialog, TheSameConvoyTwiceAndProductionPointsThatNeverSailAreRefusedWithTheReason) {
   add(1, 2);
   add(1, 3);
   pushDialog(new cDialogKonwojow());
