@@ -113,8 +113,9 @@ media-check:
 # and a PBEM exchange under a private Xvfb, clicked through with xdotool, and
 # the desktop run under Openbox (the first start at 1024 x 768, 1366 x 768 and
 # 1920 x 1080, the window's icon, the edge scroll with the pointer off the
-# window); screenshots, dumps and logs land in out/e2e/, the timings are
-# printed.
+# window, a window too large for the screen made smaller, the end of the
+# window manager's full screen); screenshots, dumps and logs land in out/e2e/,
+# the timings are printed.
 e2e: build-release
 	@bash tools/install-deps.sh --e2e
 	@status=0; for run in main_road pbem desktop; do \

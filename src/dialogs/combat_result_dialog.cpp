@@ -87,8 +87,15 @@ cDialogWynikuWalki::cDialogWynikuWalki(const sCombatResultInfo& r, float delayMs
   addTitleStatic(gui(), kCombatTitle, dialogText(titleKey(r.kind)), 0x25);
   addCombatFlag(gui(), r.attackerCountry, kCombatAttackerFrame, kCombatAttackerFlag);
   addCombatFlag(gui(), r.defenderCountry, kCombatDefenderFrame, kCombatDefenderFlag);
-  gui().addMemoAt(kCombatAttackerMemo, combatSideText(r.attackerUnits, r.attackerText, r.attackerLosses, r.attackDetails));
-  gui().addMemoAt(kCombatDefenderMemo, combatSideText(r.defenderUnits, r.defenderText, r.defenderLosses, r.defenceDetails));
+  CDXUTMemo* attacker = nullptr;
+  CDXUTMemo* defender = nullptr;
+  gui().addMemoAt(kCombatAttackerMemo,
+                  combatSideText(r.attackerUnits, r.attackerText, r.attackerLosses, r.attackDetails), &attacker);
+  gui().addMemoAt(kCombatDefenderMemo,
+                  combatSideText(r.defenderUnits, r.defenderText, r.defenderLosses, r.defenceDetails), &defender);
+  // A text the player has to scroll would close before it is read.
+  if ((attacker && attacker->needsScrolling()) || (defender && defender->needsScrolling()))
+    setCountdownRaw(-1.0f, kCountdownClose, true);
   for (const sCombatIcon& icon : kCombatIcons) {
     CDXUTImage* image = nullptr;
     gui().addImageAt(icon.id, CDXUTGuiResources::get().skinTexture(), icon.source, dialogText(icon.tooltip),

@@ -10,7 +10,8 @@ class cCountry;
 // One combat: title by kind, both sides' flags and texts, the outcome icons
 // and a countdown after which it closes itself. Space or 920 pauses and
 // resumes the countdown; Enter, Esc or 921 close at once. A negative delay
-// waits for a click and never runs out, even after a resume.
+// waits for a click and never runs out, even after a resume; so does a
+// report whose text runs past its box, which the player reads by scrolling.
 class cDialogWynikuWalki : public cDialog {
  public:
   static constexpr int kId = 900;

@@ -46,7 +46,8 @@ bool g_prevLeft = false;
 // not its input, so the same click cannot also press a button of the new
 // dialog. Its input starts with the next press.
 StackDialog* g_openedByPress = nullptr;
-double g_lastScrollX = 0, g_lastScrollY = 0;
+// The frame time of the map's last scroll step along each axis.
+double g_lastScrollX = -1, g_lastScrollY = -1;
 // No pointer position until the first mouse message: the map does not
 // scroll towards a corner the pointer never visited.
 int g_mouseX = -1, g_mouseY = -1;
@@ -280,15 +281,24 @@ void onGameFrameMove(double time, float elapsed) {
     const bool hovered = controlHovered(x, y);
     const sGuiLayoutRect edge = layoutRect(291);
     const float zoom = game->mapZoom() > 0 ? game->mapZoom() : 1.0f;
-    // The scroll's step is the frame's (after a rest, no more than one frame).
-    const float sx = static_cast<float>(std::min(time - g_lastScrollX, static_cast<double>(elapsed)) * 1000.0 / zoom);
-    const float sy = static_cast<float>(std::min(time - g_lastScrollY, static_cast<double>(elapsed)) * 1000.0 / zoom);
+    // A scroll that goes on steps by the frame's time. Its first step (the
+    // pointer come to an edge, a key pressed, often after the loop rested
+    // with a frame asked for a second on) moves as one frame does, not by
+    // the whole time since the frame before.
+    const auto scrollStep = [&](double lastScroll) {
+      const bool goesOn = lastScroll >= 0 && std::abs(time - elapsed - lastScroll) < 1e-4;
+      const float seconds = goesOn ? elapsed : std::min(elapsed, AppFramework::kStepAfterRest);
+      return static_cast<float>(seconds * 1000.0 / zoom);
+    };
+    const float sx = scrollStep(g_lastScrollX), sy = scrollStep(g_lastScrollY);
     const int arrows = game->arrowKeys();
     const bool dragging = g_hooks.rightDragging && g_hooks.rightDragging();
     const bool inside = x >= 0 && x < a.width() && y >= 0 && y < a.height();
     const bool left = x <= edge.x, up = y <= edge.y, right = x >= edge.w, down = y >= edge.h;
     auto scroll = [&](float dx, float dy) {
       game->scrollMap(dx, dy);
+      if (dx != 0) g_lastScrollX = time;
+      if (dy != 0) g_lastScrollY = time;
       a.frameDueIn(0);  // the view scrolls on while the key or the pointer stays
     };
     if (!settings().fullscreen) {
@@ -311,7 +321,6 @@ void onGameFrameMove(double time, float elapsed) {
       if (dx != 0 || dy != 0) scroll(dx, dy);
     }
   }
-  g_lastScrollX = g_lastScrollY = time;
   if (game) {
     TutorialHooks* t = game->tutorial();
     if (!(t && t->holdsMapStill())) game->updateMap(elapsed);

@@ -112,6 +112,9 @@ class CDXUTMemo : public CDXUTControl {
   void setText(std::wstring_view text);
   const std::wstring& getText() const { return buffer_.text(); }
   void scrollToEnd();
+  // Whether the text runs past the box (read only by scrolling); known once
+  // the text is set with the box's size and font.
+  bool needsScrolling() const { return scrollBar_.trackEnd() - scrollBar_.trackStart() > scrollBar_.getPageSize(); }
   CDXUTScrollBar& scrollBar() { return scrollBar_; }
   int lineHeight() const { return lineHeight_; }
   const GuiRect& textRect() const { return textRect_; }

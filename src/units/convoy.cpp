@@ -180,6 +180,14 @@ std::wstring cConvoysManager::cargoRefusal(const cKonwoj& convoy, int type) cons
     return vsk::format(text(type == cKonwoj::kProductionPoints ? "convoys_refused_same_pp_convoy_%s_%s"
                                                                 : "convoys_refused_same_supply_convoy_%s_%s"),
                        convoy.from->name, convoy.to->name);
+  // Production points go from the owner to the destination's controller:
+  // from a port the owner does not hold they never sail.
+  if (type == cKonwoj::kProductionPoints && convoy.from->getControllerId() != convoy.countryId) {
+    const cUnitHost* host = unitHost();
+    const cCountry* owner = host ? host->getCountry(convoy.countryId) : nullptr;
+    return vsk::format(text("convoys_refused_pp_from_port_not_held_%s_%s"), convoy.from->name,
+                       owner ? owner->getLocalizedName() : std::wstring());
+  }
   if (type == cKonwoj::kProductionPoints && shipsResourcesWithinOneCountry(*convoy.from, *convoy.to)) {
     const cUnitHost* host = unitHost();
     const cCountry* controller = host ? host->getCountry(convoy.from->getControllerId()) : nullptr;

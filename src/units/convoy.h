@@ -89,8 +89,9 @@ class cConvoysManager {
   const cKonwoj* identicalConvoy(int countryId, const cCity* from, const cCity* to, int type,
                                  const cKonwoj* except = nullptr) const;
   // Why the player may not give the convoy the cargo `type` (already a
-  // convoy of the country, production points within one country), in the
-  // player's words; empty when it may.
+  // convoy of the country, production points from a port the country does
+  // not hold or within one country), in the player's words; empty when it
+  // may.
   std::wstring cargoRefusal(const cKonwoj& convoy, int type) const;
 
   // Mark 0x8000 on the player-unit hex of the ports a convoy may leave from

@@ -1,12 +1,17 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "dialog_fixture.h"
+#include "core/format.h"
 #include "dialogs/combat_result_dialog.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
+#include "gui/scroll_bar.h"
+#include "platform/recording_renderer.h"
 #include "units/combat_result.h"
 #include "support/english_texts.h"
 #include "units/convoy.h"
@@ -81,6 +86,74 @@ TEST_F(CombatResult, NegativeDelayWaitsForAClickEvenAfterAResume) {
     EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"combatresult_waiting_for_click");
     if (c.key) key(c.key);
     else click(cDialogWynikuWalki::kClose);
+    EXPECT_EQ(top(), nullptr);
+  }
+}
+
+// Text measured as the window's renderer measures a word-broken box: 7
+// pixels a character, lines broken at '\n' and at the box's width, 14
+// pixels a line.
+class WrappingRenderer : public gfx::RecordingRenderer {
+ public:
+  gfx::Rect measureText(int, std::wstring_view text, const gfx::Rect& b, std::uint32_t) override {
+    const std::size_t perLine = static_cast<std::size_t>(std::max(1, (b.right - b.left) / 7));
+    int lines = 0;
+    for (std::size_t from = 0; from <= text.size();) {
+      const std::size_t end = std::min(text.find(L'\n', from), text.size());
+      lines += static_cast<int>(std::max<std::size_t>(1, (end - from + perLine - 1) / perLine));
+      from = end + 1;
+    }
+    return gfx::Rect{b.left, b.top, b.right, b.top + 14 * lines};
+  }
+};
+
+// A report whose text runs past its box (a strike on a port full of ships)
+// waits for the player, who reads it by scrolling; one that fits still
+// closes after the delay.
+TEST_F(CombatResult, ATextThatNeedsScrollingWaitsForAClick) {
+  struct Swap {
+    WrappingRenderer wrapping;
+    gfx::Renderer& before = gfx::renderer();
+    Swap() { gfx::setRenderer(&wrapping); }
+    ~Swap() { gfx::setRenderer(&before); }
+  } swap;
+  std::wstring ships;
+  for (int i = 1; i <= 40; ++i) ships += format(L"Destroyer %d sunk\n", i);
+  std::wstring wide(400, L'x');  // one paragraph, broken at the box's width
+  struct Case {
+    const char* what;
+    std::wstring* attacker;
+    std::wstring* defender;
+    bool waits;
+  };
+  std::wstring none;
+  const Case cases[] = {
+      {"both texts fit", &none, &none, false},
+      {"the defender's list of ships", &none, &ships, true},
+      {"the attacker's long paragraph", &wide, &none, true},
+  };
+  step();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    info.attackDetails = *c.attacker;
+    info.defenceDetails = *c.defender;
+    presentation.showCombatResult(info, 1000.0f);
+    ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr);
+    auto* memo = dynamic_cast<CDXUTMemo*>(control(c.defender->empty() ? cDialogWynikuWalki::kCombatAttackerMemo
+                                                                       : cDialogWynikuWalki::kCombatDefenderMemo));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->scrollBar().showsThumb(), c.waits) << "the box shows its scroll bar's thumb";
+    step(0.6f);
+    step(0.6f);
+    if (!c.waits) {
+      EXPECT_EQ(top(), nullptr) << "closed after the delay";
+      continue;
+    }
+    ASSERT_NE(top(), nullptr) << "still open after the delay";
+    EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"combatresult_waiting_for_click");
+    for (int i = 0; i < 3; ++i) step(10.0f);
+    ASSERT_NE(top(), nullptr);
+    click(cDialogWynikuWalki::kClose);
     EXPECT_EQ(top(), nullptr);
   }
 }

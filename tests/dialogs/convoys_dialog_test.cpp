@@ -142,10 +142,11 @@ TEST_F(ConvoysDialog, DeletingTheLastConvoyLeavesOnlyNewAndAuto) {
 }
 
 // A convoy the country has already (the same ports and cargo) and production
-// points between two ports of one controller are refused when the player
-// makes them, with the reason, where the end of the impulse would only have
-// refused to run them; other cargo changes and routes stand.
-TEST_F(ConvoysDialog, TheSameConvoyTwiceAndProductionPointsWithinOneCountryAreRefusedWithTheReason) {
+// points that would never sail (from a port the country does not hold, or
+// between two ports of one controller) are refused when the player makes
+// them, with the reason, where the end of the impulse would only have refused
+// to run them; other cargo changes and routes stand.
+TEST_F(ConvoysDialog, TheSameConvoyTwiceAndProductionPointsThatNeverSailAreRefusedWithTheReason) {
   add(1, 2);
   add(1, 3);
   pushDialog(new cDialogKonwojow());
@@ -189,7 +190,8 @@ TEST_F(ConvoysDialog, TheSameConvoyTwiceAndProductionPointsWithinOneCountryAreRe
               L"convoys_refused_pp_within_one_country_City3_0_City3_2_C1"},
         Cargo{"production points to a port of another", 0, cDialogKonwojow::kTypePP, cKonwoj::kProductionPoints, L""},
         Cargo{"supplies again", 0, cDialogKonwojow::kTypeSupply, cKonwoj::kSupply, L""},
-        Cargo{"production points on the way back", 2, cDialogKonwojow::kTypePP, cKonwoj::kProductionPoints, L""}}) {
+        Cargo{"production points from a port the country does not hold", 2, cDialogKonwojow::kTypePP,
+              cKonwoj::kSupply, L"convoys_refused_pp_from_port_not_held_City3_1_C1"}}) {
     SCOPED_TRACE(c.what);
     selectRow(c.row);
     const cKonwoj* convoy = dialog()->selectedConvoy();
@@ -199,6 +201,9 @@ TEST_F(ConvoysDialog, TheSameConvoyTwiceAndProductionPointsWithinOneCountryAreRe
     EXPECT_EQ(refusal(), *c.says ? std::wstring(c.says) : L"<none>");
     const auto* pp = static_cast<CDXUTRadioButton*>(control(cDialogKonwojow::kTypePP));
     EXPECT_EQ(pp->getChecked(), c.typeAfter == cKonwoj::kProductionPoints) << "the radio shows the cargo";
+    EXPECT_EQ(list()->getItem(c.row)->texts.at(2),
+              c.typeAfter == cKonwoj::kProductionPoints ? L"convoys_type_production" : L"convoys_type_supply")
+        << "so does the list";
   }
   // Two convoys of production points on one route are one too many.
   game.convoys->addConvoy(1, cKonwoj::kProductionPoints, 5, 3, 0, 3, 1);

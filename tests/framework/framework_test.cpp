@@ -20,6 +20,7 @@
 #include "framework/log_capture.h"
 #include "support/game_lock.h"
 #include "framework/settings.h"
+#include "platform/clock.h"
 
 using namespace vsk;
 using vsk::testing::LogCapture;
@@ -45,6 +46,8 @@ class StubGame : public GameHooks {
   void onInfoPanelEvent(int, int id, void*) override { g_calls.push_back("info event " + std::to_string(id)); }
   void scrollMap(float dx, float dy) override { scrolls.push_back({dx, dy}); }
   std::vector<std::pair<float, float>> scrolls;
+  double changeIn = 0.0;  // the next frame the game asks for
+  double nextChangeIn() const override { return changeIn; }
 };
 
 class StubDialog : public HudPanel {
@@ -416,7 +419,7 @@ TEST_F(Frame, EdgeScrollingOverAHudControl) {
   settings().fullscreen = true;
   onGameFrameMove(1.2, 0.1f);
   ASSERT_EQ(game.scrolls.size(), 1u);
-  EXPECT_NEAR(game.scrolls[0].first, -100.0f, 0.5f);
+  EXPECT_NEAR(game.scrolls[0].first, -1000.0f * AppFramework::kStepAfterRest, 0.5f);  // a scroll's first step
   EXPECT_EQ(game.scrolls[0].second, 0.0f);
 
   info.hasControl = false;
@@ -452,6 +455,54 @@ TEST_F(Frame, EdgeScrollStopsWhenThePointerLeavesTheWindow) {
     ASSERT_EQ(game.scrolls.size(), 2u);
     EXPECT_GT(game.scrolls[1].first, 0.0f);
   }
+}
+
+// The loop rests on a still map, waking for the frame the game asked for a
+// second on (the counters' blinking markers). The pointer then comes to the
+// edge: the first scroll step moves as one frame does, not by the time since
+// the frame before (900 pixels at once); a scroll that goes on steps by its
+// frames' time, on either axis.
+TEST_F(Frame, TheFirstScrollStepAfterARestMovesAsOneFrame) {
+  guiLayout().rects[291] = {4, 4, 1019, 763};
+  StubGame game;
+  game.changeIn = 1.0;
+  setCurrentGame(&game);
+  installGameCallbacks();
+  app_.setRestEnabled(true);
+  app_.framesToRun = 1000;
+  struct ManualClock {
+    ~ManualClock() { clearManualClock(); }
+  } manualClock;
+  double clock = 50.0;
+  const auto pass = [&](double seconds) {
+    clock += seconds;
+    setManualClock(clock);
+    app_.runPass();
+  };
+  const auto pointer = [&](int x, int y) { app_.post(Message{msg::MouseMove, 0, msg::makeLParam(x, y)}); };
+  pointer(512, 384);
+  pass(0.0);
+  pass(0.6);  // settled: the loop rests
+  pass(0.5);  // the frame asked for
+  pass(0.6);  // rests again
+  const long frames = app_.frameCount();
+  pointer(1023, 384);  // at the right edge, 0.9 s after the last frame
+  pass(0.3);
+  ASSERT_EQ(app_.frameCount(), frames + 1);
+  ASSERT_EQ(game.scrolls.size(), 1u);
+  const float oneFrame = 1000.0f * AppFramework::kStepAfterRest;
+  EXPECT_NEAR(game.scrolls[0].first, oneFrame, 0.5f);
+  pass(0.016);
+  ASSERT_EQ(game.scrolls.size(), 2u);
+  EXPECT_NEAR(game.scrolls[1].first, 16.0f, 0.5f) << "the scroll goes on by the frame's time";
+  pass(0.1);
+  ASSERT_EQ(game.scrolls.size(), 3u);
+  EXPECT_NEAR(game.scrolls[2].first, 100.0f, 0.5f) << "a slow frame keeps the scroll's pace";
+  pointer(1023, 767);  // into the corner: the vertical scroll starts
+  pass(0.1);
+  ASSERT_EQ(game.scrolls.size(), 4u);
+  EXPECT_NEAR(game.scrolls[3].first, 100.0f, 0.5f);
+  EXPECT_NEAR(game.scrolls[3].second, oneFrame, 0.5f);
 }
 
 TEST_F(Frame, TutorialGatesGuiEvents) {

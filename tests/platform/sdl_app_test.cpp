@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using vsk::sdl::centredWindowPosition;
+using vsk::sdl::fittedWindowSize;
 using vsk::sdl::WindowFrame;
 using vsk::sdl::windowFitsUsableArea;
 
@@ -36,6 +37,41 @@ TEST(SdlWindowPlacement, CentresInTheUsableAreaWithTheFrameAndNeverLeavesItsCorn
     EXPECT_EQ(at.x, c.expected.x);
     EXPECT_EQ(at.y, c.expected.y);
     EXPECT_EQ(windowFitsUsableArea(c.usable, c.frame, c.width, c.height), c.fits);
+  }
+}
+
+// A window that does not fit the usable area with its frame keeps the
+// layout's shape at the largest size that does: a layout as large as the
+// screen, asked for in Settings.ini or left by the window manager's full
+// screen, had its bottom rows under the screen's edge.
+TEST(SdlWindowPlacement, AWindowTooLargeTakesTheLargestSizeOfItsShapeThatFits) {
+  const WindowFrame none, titled{20, 1, 1, 1};
+  struct Case {
+    const char* what;
+    SDL_Rect usable;
+    WindowFrame frame;
+    int width, height;
+    SDL_Point expected;
+  } cases[] = {
+      {"fits: as asked", {0, 0, 1920, 1080}, titled, 1024, 768, {1024, 768}},
+      {"fits exactly without a frame", {0, 0, 1024, 768}, none, 1024, 768, {1024, 768}},
+      {"the screen's own size under a title bar", {0, 0, 1024, 768}, titled, 1024, 768, {996, 747}},
+      {"a wide layout limited by the height", {0, 0, 1366, 768}, titled, 1366, 768, {1328, 747}},
+      {"limited by the width", {0, 0, 1000, 1000}, titled, 1366, 768, {998, 561}},
+      {"a panel below", {0, 0, 1366, 740}, titled, 1280, 720, {1278, 719}},
+      {"no room known: as asked", {0, 0, 0, 0}, titled, 1024, 768, {1024, 768}},
+      {"a frame wider than the area", {0, 0, 10, 10}, WindowFrame{20, 8, 8, 8}, 1024, 768, {1024, 768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SDL_Point size = fittedWindowSize(c.usable, c.frame, c.width, c.height);
+    EXPECT_EQ(size.x, c.expected.x);
+    EXPECT_EQ(size.y, c.expected.y);
+    if (c.usable.w > c.frame.left + c.frame.right && c.usable.h > c.frame.top + c.frame.bottom) {
+      EXPECT_TRUE(windowFitsUsableArea(c.usable, c.frame, size.x, size.y));
+      const SDL_Point at = centredWindowPosition(c.usable, c.frame, size.x, size.y);
+      EXPECT_GE(at.y - c.frame.top, c.usable.y) << "the title bar on the screen";
+    }
   }
 }
 

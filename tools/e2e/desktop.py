@@ -11,6 +11,13 @@ Openbox, with its title bars and borders, on a private Xvfb.
   bar) it leaves the map still, also when the window loses and regains the
   focus; back at the edge it scrolls again (so it did not run on to the
   end of the map meanwhile).
+- A window too large for the screen's usable area: Settings.ini asking for
+  a window of the screen's own size (1024 x 768), where the title bar would
+  push its bottom off the screen, and the first start at 1366 x 768 (full
+  screen) taken out of full screen by the window manager, twice: the window
+  lies on the screen with its title bar, in the layout's shape (the layout
+  scaled into it), and a click at a control's place in the smaller window
+  reaches that control.
 
     desktop.py --game-dir build/release/game [--sizes 1024x768,1366x768,1920x1080]
                [--out out/e2e/desktop]
@@ -29,6 +36,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import ui  # noqa: E402
 
 START = {"VSK_START_SCENARIO": "Europe1939", "VSK_DISABLE_INTRO": "1"}
+# The info bar's pause button.
+INFO_PAUSE = 342
 
 
 def on_the_map(game, step):
@@ -211,12 +220,128 @@ def edge_scroll(args, out, screen):
     return play_case(name, display, game, steps)
 
 
+def window_fits(failures, what, geometry, screen, layout):
+    """The window's inside and its title bar lie on the screen, in the
+    layout's shape (to a pixel)."""
+    x, y, w, h = geometry
+    width, height = screen
+    if x < 0 or y <= 0 or x + w > width or y + h > height:
+        failures.append(f"{what}: the window ({x}, {y}, {w} x {h}) or its title bar leaves the {width} x {height}"
+                        " screen")
+    if abs(w * layout[1] - h * layout[0]) > max(layout):
+        failures.append(f"{what}: the {w} x {h} window is not of the {layout[0]} x {layout[1]} layout's shape")
+
+
+def new_geometry(game, step, old):
+    """The window's geometry once it differs from old and has stood still for
+    a moment (the window manager moves and sizes it in steps)."""
+    deadline = time.monotonic() + 10 * ui.TIMEOUT_SCALE
+    now = ui.window_geometry(game.display.name, game.window())
+    while now == old:
+        if time.monotonic() > deadline:
+            raise ui.StepFailed(f"{step}: the window stayed at {old}")
+        time.sleep(0.1)
+        now = ui.window_geometry(game.display.name, game.window())
+    while True:
+        time.sleep(0.5)
+        later = ui.window_geometry(game.display.name, game.window())
+        if later == now or time.monotonic() > deadline:
+            return later
+        now = later
+
+
+def click_pause_where_shown(game, step, geometry, layout):
+    """Clicks the info bar's pause button where the window shows it (the
+    dump's rectangles are the layout's) and waits for the pause menu."""
+
+    def ready(d):
+        c = d.control(INFO_PAUSE, "panel")
+        return c is not None and c.enabled
+
+    c = game.wait_for(step, ready).control(INFO_PAUSE, "panel")
+    x, y, w, h = geometry
+    cx, cy = c.center()
+    game.xdotool("mousemove", "--sync", x + cx * w // layout[0], y + cy * h // layout[1])
+    game.xdotool("click", "1")
+    game.wait_menu(f"{step}: pause menu", "cPauseMenu")
+    game.key("Escape")
+    game.wait_for(f"{step}: resumed", lambda d: d.menu != "cPauseMenu")
+
+
+def window_of_screen_size(args, out):
+    """Settings.ini asks for a window as large as the screen; returns the
+    failures."""
+    size = (1024, 768)
+    name = "window-of-screen-size"
+    home = ui.fresh_folder(out / name / "home")
+    ui.write_settings(home / "Voskara", size=size)
+    display = ui.Display(f"{size[0]}x{size[1]}x24", window_manager=True)
+    game = ui.Game(display, args.game_dir, home, out / name, name, size=size)
+    game.extra_env.update(START)
+
+    def steps(failures):
+        game.start()
+        on_the_map(game, "map")
+        game.settle()
+        geometry = ui.window_geometry(display.name, game.window())
+        game.screenshot("map")
+        window_fits(failures, "a window of the screen's size", geometry, size, size)
+        click_pause_where_shown(game, "the smaller window", geometry, size)
+        print(f"{name}: window {geometry}")
+
+    return play_case(name, display, game, steps)
+
+
+def leaving_full_screen(args, out):
+    """The window manager takes the first start's full screen away, gives it
+    back and takes it again; returns the failures."""
+    size = (1366, 768)
+    name = f"leaving-full-screen-{size[0]}x{size[1]}"
+    home = ui.fresh_folder(out / name / "home")
+    display = ui.Display(f"{size[0]}x{size[1]}x24", window_manager=True)
+    game = ui.Game(display, args.game_dir, home, out / name, name, size=size)
+    game.extra_env.update(START)
+
+    def steps(failures):
+        game.start()
+        on_the_map(game, "map")
+        game.settle()
+        full = ui.window_geometry(display.name, game.window())
+        if full != (0, 0) + size:
+            raise ui.StepFailed(f"the first start's window is {full}, the full screen expected")
+        # Out, in again, and out once more: the second end came after the
+        # window's frame was known, and took another road.
+        ui.set_window_manager_full_screen(display.name, game.window(), False)
+        first = new_geometry(game, "first end of the full screen", full)
+        window_fits(failures, "the first end of the full screen", first, size, size)
+        ui.set_window_manager_full_screen(display.name, game.window(), True)
+        again = new_geometry(game, "the window manager's full screen", first)
+        if again != full:
+            failures.append(f"the window manager's full screen is {again}, {full} expected")
+        ui.set_window_manager_full_screen(display.name, game.window(), False)
+        second = new_geometry(game, "second end of the full screen", again)
+        window_fits(failures, "the second end of the full screen", second, size, size)
+        click_pause_where_shown(game, "the window after the full screen", second, size)
+        print(f"{name}: windows {first}, {second}")
+
+    return play_case(name, display, game, steps)
+
+
+def edge_scroll_screen(sizes):
+    """The edge scroll's screen: the largest of the sizes where a 1024 x 768
+    window fits it with its frame (smaller, the window is made smaller and
+    the layout scaled), else 1280 x 1024."""
+    largest = max(sizes, key=lambda s: s[0] * s[1])
+    return largest if largest[0] >= 1024 + 64 and largest[1] >= 768 + 64 else (1280, 1024)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game-dir", default="build/release/game")
     parser.add_argument("--out", default="out/e2e/desktop")
     parser.add_argument("--sizes", default="1024x768,1366x768,1920x1080",
-                        help="screen sizes of the first start; the edge scroll runs on the largest")
+                        help="screen sizes of the first start; the edge scroll runs on the largest that"
+                             " holds a 1024 x 768 window with its frame")
     args = parser.parse_args()
     ui.require_tools(window_manager=True)
     out = ui.fresh_folder(Path(args.out).resolve())
@@ -228,8 +353,12 @@ def main():
         failures += first_start(args, out, size)
         timer.measure(f"first start {size[0]}x{size[1]}", began)
     began = time.monotonic()
-    failures += edge_scroll(args, out, max(sizes, key=lambda s: s[0] * s[1]))
+    failures += edge_scroll(args, out, edge_scroll_screen(sizes))
     timer.measure("edge scroll", began)
+    began = time.monotonic()
+    failures += window_of_screen_size(args, out)
+    failures += leaving_full_screen(args, out)
+    timer.measure("windows too large", began)
     timer.report()
     for f in failures:
         print("FAILED: " + f)

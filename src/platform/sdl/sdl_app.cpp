@@ -155,6 +155,16 @@ bool windowFitsUsableArea(const SDL_Rect& usable, const WindowFrame& frame, int 
   return width + frame.left + frame.right <= usable.w && height + frame.top + frame.bottom <= usable.h;
 }
 
+SDL_Point fittedWindowSize(const SDL_Rect& usable, const WindowFrame& frame, int width, int height) {
+  if (width <= 0 || height <= 0 || windowFitsUsableArea(usable, frame, width, height)) return SDL_Point{width, height};
+  const long long roomW = usable.w - frame.left - frame.right, roomH = usable.h - frame.top - frame.bottom;
+  if (roomW <= 0 || roomH <= 0) return SDL_Point{width, height};
+  // The tighter side sets the scale; the other side is rounded down.
+  if (roomW * height <= roomH * width)
+    return SDL_Point{static_cast<int>(roomW), static_cast<int>(std::max(1LL, roomW * height / width))};
+  return SDL_Point{static_cast<int>(std::max(1LL, roomH * width / height)), static_cast<int>(roomH)};
+}
+
 bool SdlApp::usableArea(SDL_Rect& usable, WindowFrame& frame) {
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return false;
@@ -172,6 +182,37 @@ void SdlApp::centreWindow(int width, int height) {
   }
   const SDL_Point at = centredWindowPosition(usable, frame, width, height);
   SDL_SetWindowPosition(window_, at.x, at.y);
+}
+
+void SdlApp::fitWindow(int width, int height) {
+  SDL_Rect usable{};
+  WindowFrame frame;
+  SDL_Point size{width, height};
+  if (usableArea(usable, frame)) size = fittedWindowSize(usable, frame, width, height);
+  int shownW = 0, shownH = 0;
+  SDL_GetWindowSize(window_, &shownW, &shownH);
+  if ((size.x != width || size.y != height) && (shownW != size.x || shownH != size.y))
+    logLine(format("A %dx%d window does not fit the usable area %dx%d with its frame %d/%d/%d/%d: shown at %dx%d, "
+                   "the layout scaled into it",
+                   width, height, usable.w, usable.h, frame.top, frame.left, frame.bottom, frame.right, size.x, size.y));
+  SDL_SetWindowSize(window_, size.x, size.y);
+  centreWindow(size.x, size.y);
+}
+
+void SdlApp::keepFitted(int shownWidth, int shownHeight) {
+  constexpr int kMostRefits = 3;
+  if (!window_ || !sdlRenderer_ || managerFullSeen_ || refits_ >= kMostRefits ||
+      (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+    return;
+  SDL_Rect usable{};
+  WindowFrame frame;
+  if (!usableArea(usable, frame)) return;
+  const SDL_Point fitted = fittedWindowSize(usable, frame, width(), height());
+  if (shownWidth <= fitted.x && shownHeight <= fitted.y) return;
+  ++refits_;
+  logLine(format("The window was shown at %dx%d, past the usable area: fitted again at %dx%d", shownWidth, shownHeight,
+                 fitted.x, fitted.y));
+  fitWindow(width(), height());
 }
 
 WindowFrame SdlApp::waitForFrame(SDL_Rect& usable) {
@@ -217,18 +258,21 @@ void SdlApp::followWindowManagerFullScreen() {
   // change the old state may still stand for a moment.
   if (managerFull == managerFullSeen_) return;
   managerFullSeen_ = managerFull;
+  refits_ = 0;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   // The window manager's full screen is the game's own: the desktop's mode,
-  // the layout scaled into it. Leaving it restores the window; the game's
-  // own full-screen setting stays until the game changes it.
+  // the layout scaled into it. Leaving it restores the window, fitted to the
+  // usable area, also where the game itself asked for full screen (a layout
+  // as large as the screen then shows scaled in a smaller window); the
+  // game's own full-screen setting stays until the game changes it.
   if (managerFull && !full) {
     logLine(L"The window manager made the window full screen");
     setFullScreen(true);
-  } else if (!managerFull && full && !fullScreenAsked_) {
+  } else if (!managerFull) {
+    // SDL may have cleared its own flag already, seeing the state go.
     logLine(L"The window manager restored the window");
     setFullScreen(false);
-    SDL_SetWindowSize(window_, width(), height());
-    centreWindow(width(), height());
+    fitWindow(width(), height());
   }
 }
 
@@ -238,9 +282,9 @@ void SdlApp::placeWithFrame() {
   WindowFrame frame;
   if (!usableArea(usable, frame) || !(frame.top || frame.left || frame.bottom || frame.right)) return;
   // The window manager told its frame after the window was placed: once,
-  // the window is centred again with it.
+  // the window is fitted and centred again with it.
   framePlaced_ = true;
-  centreWindow(width(), height());
+  fitWindow(width(), height());
 }
 
 void SdlApp::setFullScreen(bool on) {
@@ -252,7 +296,6 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return false;
   SDL_SetWindowSize(window_, width, height);
   centreWindow(width, height);
-  fullScreenAsked_ = !windowed;
   SDL_ShowWindow(window_);
   // Presents wait for the display's refresh, as the original device did.
   Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
@@ -296,7 +339,7 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
   // shown, and making the renderer puts it back where it was created (at
   // 640 x 480): centred again at its real size. A window close to the usable
   // area's size waits for its frame first, so that its title bar stays on
-  // the screen.
+  // the screen; one that does not fit with it is made smaller (fitWindow).
   // Full screen only now: SDL takes it as a wish only on a hidden window, and
   // making the renderer may make the window anew.
   setFullScreen(!windowed);
@@ -306,7 +349,7 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
     if (usableArea(usable, frame) && !(frame.top || frame.left || frame.bottom || frame.right) &&
         !windowFitsUsableArea(usable, WindowFrame{64, 16, 16, 16}, width, height))
       waitForFrame(usable);
-    centreWindow(width, height);
+    fitWindow(width, height);
   }
   return true;
 }
@@ -314,10 +357,10 @@ bool SdlApp::openDevice(bool windowed, int width, int height) {
 bool SdlApp::resizeDevice(bool windowed, int width, int height) {
   if (!window_ || !sdlRenderer_ || width <= 0 || height <= 0) return false;
   dropScaledFrame();  // the logical size below is the window's, not the frame texture's
-  fullScreenAsked_ = !windowed;
+  refits_ = 0;
   setFullScreen(!windowed);
-  SDL_SetWindowSize(window_, width, height);
-  if (windowed) centreWindow(width, height);
+  if (windowed) fitWindow(width, height);
+  else SDL_SetWindowSize(window_, width, height);
   SDL_RenderSetLogicalSize(sdlRenderer_, width, height);
   renderer_.attach(sdlRenderer_, width, height);
   return true;
@@ -410,8 +453,10 @@ void SdlApp::pumpEvents() {
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pauseTime(true);
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
         pauseTime(false);
-      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        followWindowManagerFullScreen();
+      // Any window event may come after the window manager's state changed
+      // (a move, an exposure): the state is read at each.
+      followWindowManagerFullScreen();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepFitted(e.window.data1, e.window.data2);
       if (!framePlaced_) placeWithFrame();
     }
     pending_.clear();

@@ -36,6 +36,11 @@ struct WindowFrame {
 SDL_Point centredWindowPosition(const SDL_Rect& usable, const WindowFrame& frame, int width, int height);
 // Whether a window of the client size fits the usable area with its frame.
 bool windowFitsUsableArea(const SDL_Rect& usable, const WindowFrame& frame, int width, int height);
+// The client size a window of the layout's size takes in the usable area: its
+// own where it fits with its frame, else the largest of the same shape that
+// does (the layout is then scaled into it, as into a full screen). As asked
+// where the area leaves no room (unknown).
+SDL_Point fittedWindowSize(const SDL_Rect& usable, const WindowFrame& frame, int width, int height);
 
 // Whether a GL driver of that name (its GL_RENDERER string) draws on the
 // processor: Mesa's llvmpipe, softpipe, swrast and SWR. There a 2D frame
@@ -89,6 +94,17 @@ class SdlApp : public AppFramework {
   // window manager's frame (SDL's own centring may still see the window's
   // previous size while the X server resizes it).
   void centreWindow(int width, int height);
+  // Gives the window of the layout's size its fitted size
+  // (fittedWindowSize) and centres it: a window never reaches past the
+  // usable area, however it was made (the settings, the end of a window
+  // manager's full screen, the frame told late).
+  void fitWindow(int width, int height);
+  // A window shown larger than its fitted size (the window manager or SDL
+  // restored an older size after fitWindow, as it may at the end of a full
+  // screen) is fitted again, a few times at most after each change of the
+  // window manager's state, so that one that insists is not fought forever.
+  void keepFitted(int shownWidth, int shownHeight);
+  int refits_ = 0;
   // The display's usable area and the window's frame (zero while unknown).
   bool usableArea(SDL_Rect& usable, WindowFrame& frame);
   // The window's frame once the window manager tells it (at most a quarter
@@ -109,7 +125,6 @@ class SdlApp : public AppFramework {
   void prepareScaledFrame();
   void dropScaledFrame();
   SDL_Texture* scaledFrame_ = nullptr;
-  bool fullScreenAsked_ = false;  // the game's own full screen
   bool managerFullSeen_ = false;  // the window manager's full-screen state last seen
   // Centres the window again once the window manager has told its frame,
   // which it does only after the window is shown.
