@@ -109,8 +109,9 @@ media-check:
 	python3 tools/media/make_music.py --check data/Music
 	python3 tools/media/make_video.py --check .
 
-# The scripted runs in a real X window on the release build: the main road
-# and a PBEM exchange under a private Xvfb, clicked through with xdotool, and
+# The scripted runs in a real X window on the release build: the main road,
+# a PBEM exchange and a finished game saved and loaded again under a private
+# Xvfb, clicked through with xdotool, and
 # the desktop run under Openbox (the first start at 1024 x 768, 1366 x 768 and
 # 1920 x 1080, the window's icon, the edge scroll with the pointer off the
 # window, a window too large for the screen made smaller, the end of the
@@ -118,7 +119,7 @@ media-check:
 # the timings are printed.
 e2e: build-release
 	@bash tools/install-deps.sh --e2e
-	@status=0; for run in main_road pbem desktop; do \
+	@status=0; for run in main_road pbem game_over desktop; do \
 	  echo "== $$run"; \
 	  /usr/bin/python3 tools/e2e/$$run.py --game-dir build/release/game --out out/e2e/$$(echo $$run | tr _ -) || status=1; \
 	done; exit $$status

@@ -186,6 +186,29 @@ void cDiplomacyPanel::declareWar() {
              vsk::format(dialogText("diplomacy_declare_war_result_title"), shownCountry->getLocalizedName()));
 }
 
+void cDiplomacyPanel::askForCoup() {
+  std::wstring why;
+  if (!diplomacy::canStageCoup(*actingCountry, *shownCountry, why)) return;
+  pendingAction = kCoupQuestion;
+  auto* question = new cDialogPotwierdzenia(
+      dialogText("diplomacy_coup_detat_result_title"),
+      vsk::format(dialogText("diplomacy_coup_detat_in_country_question_%s_%i_%i_%i"), shownCountry->getLocalizedName(),
+                  diplomacy::getCoupCost(*actingCountry, *shownCountry),
+                  diplomacy::getCoupChance(*actingCountry, *shownCountry), actingCountry->diplomaticPoints),
+      dialogText("diplomacy_coup_detat_yes"), dialogText("diplomacy_coup_detat_yes_hint"),
+      dialogText("diplomacy_coup_detat_no"), dialogText("diplomacy_coup_detat_no_hint"));
+  vsk::pushDialog(question);
+  question->owner = this;
+}
+
+void cDiplomacyPanel::stageCoup() {
+  // Checked again: the answer pays only what the button allowed.
+  std::wstring text;
+  if (!diplomacy::canStageCoup(*actingCountry, *shownCountry, text)) return;
+  diplomacy::stageCoup(*actingCountry, *shownCountry, text);
+  showResult(text, dialogText("diplomacy_coup_detat_result_title"));
+}
+
 void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
   const bool button = controlId >= kDeclareWar && controlId <= kOrientation;
   const bool answer = controlId == kDiplomacyQuestionYes || controlId == kDiplomacyQuestionNo ||
@@ -204,6 +227,9 @@ void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
     } else if (controlId == kDiplomacyQuestionYes && pendingAction == kWarQuestion) {
       pendingAction = kNoAction;
       if (shownCountry && actingCountry) declareWar();
+    } else if (controlId == kDiplomacyQuestionYes && pendingAction == kCoupQuestion) {
+      pendingAction = kNoAction;
+      if (shownCountry && actingCountry) stageCoup();
     } else if (controlId >= 0 && controlId <= 5 && pendingAction == kElectionsChoice) {
       pendingAction = kNoAction;
       std::wstring text;
@@ -244,10 +270,7 @@ void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
       diplomacy::exertPressure(*actingCountry, shown, text);
       showResult(text, dialogText("diplomacy_extern_pressure_result_title"));
       break;
-    case kCoup:
-      diplomacy::stageCoup(*actingCountry, shown, text);
-      showResult(text, dialogText("diplomacy_coup_detat_result_title"));
-      break;
+    case kCoup: askForCoup(); return;
     case kDelayEntry:
       diplomacy::delayAllianceEntry(shown, text);
       showResult(text, dialogText("diplomacy_delay_entry_result_title"));

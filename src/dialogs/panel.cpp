@@ -244,11 +244,12 @@ cInfoPanel::cInfoPanel() : cPanel(-1) {
 void cInfoPanel::refreshButtonStates() {
   CDXUTDialog& g = gui();
   // After the game's end no country acts: the buttons that would act look
-  // as they do while the computer plays, the pause and the hotkeys stay.
+  // as they do while the computer plays; the pause, the hotkeys and the
+  // windows to read stay.
   const bool inert = aiMode_ || (gGra && gGra->gameOver);
   const auto set = [&](int id, bool enabled, const char* enabledHint, const char* disabledHint) {
     if (CDXUTControl* c = g.getControlById(id)) {
-      c->setEnabled(enabled && !inert);
+      c->setEnabled(enabled && (isReadAfterTheEnd(id) ? !aiMode_ : !inert));
       c->setTooltip(dialogText(enabled ? enabledHint : disabledHint));
     }
   };
@@ -256,7 +257,7 @@ void cInfoPanel::refreshButtonStates() {
   set(kResearch, !(gGra && gGra->researchDisabled), "open_research_management_window", "research_disabled");
   set(kConvoys, !vsk::settings().autoConvoys, "open_convoys_management_window", "convoys_managed_automatically");
   for (int id : kInertWhileComputerPlays)
-    if (CDXUTControl* c = g.getControlById(id)) c->setEnabled(!inert);
+    if (CDXUTControl* c = g.getControlById(id)) c->setEnabled(!inert || (!aiMode_ && isReadAfterTheEnd(id)));
 }
 
 void cInfoPanel::setCounter(int id, std::wstring& shown, const std::wstring& text) {

@@ -107,7 +107,9 @@ void cDialogResearchu::refresh() {
     if (!invest) continue;
     bool enabled = false;
     std::wstring hint;
-    if (!priced || level >= researchIntRule(*country, s, "MaxLevel")) {
+    if (gGra && gGra->gameOver) {
+      hint = dialogText("research_invest_hint_game_over");  // read only
+    } else if (!priced || level >= researchIntRule(*country, s, "MaxLevel")) {
       hint = dialogText("research_invest_hint_max_level_reached");
     } else if (investment >= 3) {
       hint = dialogText("research_invest_hint_max_investment");
@@ -128,7 +130,7 @@ void cDialogResearchu::onGUIEvent(int, int controlId, void*) {
     return;
   }
   const int r = controlId - kFirstInvest;
-  if (r < 0 || r >= kRows || !country) return;
+  if (r < 0 || r >= kRows || !country || (gGra && gGra->gameOver)) return;
   const int s = kRowSlot[r];
   if (price[s] < 0.0f) return;
   country->addProductionPoints(-static_cast<double>(price[s]));

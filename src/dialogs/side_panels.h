@@ -128,7 +128,7 @@ class cDiplomacyPanel : public cPanel {
   static constexpr int kId = 601;
   static constexpr int kDeclareWar = 602, kPressure = 603, kCoup = 604, kDelayEntry = 605, kHasteEntry = 606;
   static constexpr int kElections = 607, kOrientation = 608, kFlag = 610, kCountry = 611, kWarList = 627;
-  enum : int { kNoAction = 0, kWarQuestion = 1, kElectionsChoice = 2, kOrientationChoice = 3 };
+  enum : int { kNoAction = 0, kWarQuestion = 1, kElectionsChoice = 2, kOrientationChoice = 3, kCoupQuestion = 4 };
 
   cDiplomacyPanel();
   void refresh() override;
@@ -143,6 +143,10 @@ class cDiplomacyPanel : public cPanel {
   void showResult(const std::wstring& text, const std::wstring& title);
   bool currentDialogOwnedByThis() const;
   void declareWar();
+  // The coup costs diplomatic points whatever comes of it: the player is
+  // asked first, with the price, the chance and what is left to pay with.
+  void askForCoup();
+  void stageCoup();
 };
 
 // The message after a declaration of war, by the case declareWar returns.

@@ -120,7 +120,7 @@ cDialogPotwierdzenia::cDialogPotwierdzenia(std::wstring_view title, std::wstring
     : cDialog(kId, rectOf(kId).x, rectOf(kId).y, rectOf(kId).w, rectOf(kId).h) {
   dialogState().confirmationAnswer = false;
   addTitleStatic(gui(), 702, title);
-  addQuestionStatic(gui(), 704, question);
+  addQuestionStatic(gui(), kQuestion, question);
   gui().addButtonAt(kYes, yesText, yesTooltip);
   gui().addButtonAt(kNo, noText, noTooltip);
 }
@@ -141,7 +141,7 @@ void cDialogPotwierdzenia::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, 
 
 cDialogPotwKoncaTury::cDialogPotwKoncaTury() : cDialogPotwierdzenia(EndTurnTag{}) {
   addTitleStatic(gui(), 702, dialogText("end_turn_title"));
-  addQuestionStatic(gui(), 704, dialogText("ent_turn_confirm_question"));
+  addQuestionStatic(gui(), kQuestion, dialogText("ent_turn_confirm_question"));
   gui().addButtonAt(kYes, dialogText("end_turn_yes"), dialogText("end_turn_yes_hint"));
   gui().addButtonAt(kNo, dialogText("end_turn_no"), dialogText("end_turn_no_hint"));
   gui().addCheckBoxAt(kDontAsk, dialogText("end_turn_dont_ask"), dialogText("end_turn_dont_ask_hint"), false);

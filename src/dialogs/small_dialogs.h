@@ -45,7 +45,7 @@ class cDialogNowejTury : public cDialog {
 class cDialogPotwierdzenia : public cDialog {
  public:
   static constexpr int kId = 701;
-  static constexpr int kYes = 705, kNo = 706, kDontAsk = 707;
+  static constexpr int kQuestion = 704, kYes = 705, kNo = 706, kDontAsk = 707;
   cDialogPotwierdzenia(std::wstring_view title, std::wstring_view question, std::wstring_view yesText,
                        std::wstring_view yesTooltip, std::wstring_view noText, std::wstring_view noTooltip);
   void onGUIEvent(int event, int controlId, void* control) override;

@@ -292,6 +292,8 @@ void cDialogJednostek::selectUnit(int unitId) {
   } else if (state.unitsListMode == 0) {
     enabled = true;
     hint = "units_mgr_select_hint";
+  } else if (gGra && gGra->gameOver) {
+    hint = "units_mgr_deploy_hint_game_over";  // the list is only read
   } else if (u->availableInTurns >= 1) {
     hint = "units_mgr_deploy_hint_not_ready_to_deploy";
   } else if (u->markAttackableHexes(false) != 0) {
@@ -343,6 +345,7 @@ void cDialogJednostek::onGUIEvent(int, int controlId, void* control) {
       cUnit* u = state.unitsSelectedUnit;
       if (!u || !gGra) return;
       if (state.unitsListMode == 1) {
+        if (gGra->gameOver) return;
         gGra->temp.deselectUnit();
         gGra->temp.mapActionMode = u->isLand() ? map_action::kDeployLand
                                    : u->isAir() ? map_action::kDeployAir

@@ -75,6 +75,9 @@ class TutorialHooks {
   virtual ~TutorialHooks() = default;
   virtual bool isActive() const { return false; }
   virtual bool isControlAllowed(int /*controlId*/) const { return true; }
+  // A control the gate lets through at every step (the way to the pause
+  // menu and its buttons): its event never ends a step it is not expected by.
+  virtual bool isAlwaysAllowed(int /*controlId*/) const { return false; }
   virtual bool isExpectedControl(int /*controlId*/) const { return false; }
   virtual void nextStep() {}
   // False swallows the input.

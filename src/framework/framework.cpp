@@ -67,7 +67,8 @@ bool tutorialActive(TutorialHooks*& tutorial) {
 }
 
 // Passes a GUI event through the tutorial's gate. `advanceAlways`: the step
-// advances after every passed event, not only after the expected control.
+// advances after every passed event, not only after the expected control,
+// except one of the controls the gate lets through at every step.
 template <class F>
 void gatedGuiEvent(int controlId, bool advanceAlways, F deliver) {
   TutorialHooks* tutorial = nullptr;
@@ -78,7 +79,7 @@ void gatedGuiEvent(int controlId, bool advanceAlways, F deliver) {
   if (!tutorial->isControlAllowed(controlId)) return;
   const bool expected = tutorial->isExpectedControl(controlId);
   deliver();
-  if (advanceAlways || expected) tutorial->nextStep();
+  if (expected || (advanceAlways && !tutorial->isAlwaysAllowed(controlId))) tutorial->nextStep();
 }
 
 void writeLE32(std::FILE* f, std::int32_t v) {

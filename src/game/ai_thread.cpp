@@ -87,6 +87,11 @@ cCountry* gameOverViewer(cGra& game) {
 // stays closed (humanTurnInHand), whoever is current.
 void handOverAfterGameOver(cGra& game) {
   cTemp& temp = game.temp;
+  // A finished game loaded from a save says how it ended first.
+  if (game.gameOverBoxDue) {
+    game.gameOverBoxDue = false;
+    vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::GameOver, 0, game.gameOverMessage());
+  }
   cCountry* viewer = gameOverViewer(game);
   if (viewer) {
     // The info panel reads the current country.

@@ -229,6 +229,8 @@ std::vector<std::string> gameFieldLines(const cGra& game) {
   l.add("turnCounter", game.turnCounter);
   l.add("turnsLeft", game.turnsLeft);
   l.add("gameOver", game.gameOver);
+  l.add("gameOverReason", game.gameOverReason);
+  l.add("gameOverResult", game.gameOverResult);
   l.add("lastMonthProcessed", game.lastMonthProcessed);
   l.add("calendarDay", game.calendarDay);
   l.add("scenarioName", game.scenarioName);

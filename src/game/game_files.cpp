@@ -10,6 +10,8 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "core/fatal.h"
@@ -284,10 +286,46 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
     const int processed = integer("Save/LastMonthProcessed", -666);
     if (processed >= 1 && processed <= 12) lastMonthProcessed = processed;
   }
+  loadGameOver(ini);
   const int small = integer("Map/SmallUnitsSize", 1) - 1;
   smallUnitsSize = small >= 1 && small <= 9 ? small : 0;
   const int large = integer("Map/LargeUnitsSize", 2) - 1;
   largeUnitsSize = large >= 1 && large <= 9 ? large : 1;
+}
+
+void cGra::loadGameOver(cIniFile& ini) {
+  // Only a saved game can be over; without the key the game goes on (the
+  // saves written before the key existed).
+  if (loadMode != load_mode::kSavedGame && loadMode != load_mode::kSavedQuickGame) return;
+  if (!ini.hasKey("Save/GameOver")) return;
+  const auto find = [](std::span<const sGameEndName> names, const std::string& saved) -> const sGameEndName* {
+    for (const sGameEndName& n : names)
+      if (saved == n.saved) return &n;
+    return nullptr;
+  };
+  const auto shown = [](const std::string& text) { return vsk::escapedText(vsk::fromUtf8(text.substr(0, 40))); };
+  // The flag decides whether a turn is handed out: a value that names no
+  // reason cannot be repaired.
+  const std::string reason = ini.getStringNarrow("Save/GameOver", "");
+  const sGameEndName* end = find(gameOverReasonNames(), reason);
+  if (!end) {
+    std::string known;
+    for (const sGameEndName& n : gameOverReasonNames()) known += (known.empty() ? "" : ", ") + std::string(n.saved);
+    vsk::fatalError(vsk::format("ERROR: Info.ini: Save/GameOver is \"%s\", not one of %hs", shown(reason), known), 1);
+  }
+  gameOver = true;
+  gameOverReason = end->key;
+  gameOverBoxDue = true;
+  // The result is only shown: one missing or unknown is worked out again
+  // from the victory points.
+  const std::string result = ini.hasKey("Save/GameResult") ? ini.getStringNarrow("Save/GameResult", "") : "";
+  if (const sGameEndName* r = find(gameResultNames(), result)) {
+    gameOverResult = r->key;
+  } else {
+    gameOverResult.clear();
+    vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameResult is \"%s\", not a result; the victory points decide",
+                             shown(result)));
+  }
 }
 
 void cGra::clampDateToRules() {
@@ -329,6 +367,19 @@ std::string cGameSaver::infoIniText() {
   ini.setInteger("Save/NextAirUnitId", g->airUnitIdCounter);
   ini.setInteger("Save/NextConvoyId", g->convoyIdCounter);
   ini.setString("Save/GameVersion", vsk::format("%.2f", vsk::kGameVersion));
+  // A finished game stays finished: the reason and the result by name.
+  if (g->gameOver) {
+    const auto saved = [](std::span<const sGameEndName> names, const std::string& key) -> const char* {
+      for (const sGameEndName& n : names)
+        if (key == n.key) return n.saved;
+      return nullptr;
+    };
+    // The game-over tests always keep their reason; a game ended without
+    // one is written as the PBEM test ends it, so it still loads finished.
+    const char* reason = saved(gameOverReasonNames(), g->gameOverReason);
+    ini.setStringNarrow("Save/GameOver", reason ? reason : "OneAllianceLeft");
+    if (const char* result = saved(gameResultNames(), g->gameOverResult)) ini.setStringNarrow("Save/GameResult", result);
+  }
   const int m = g->loadMode;
   ini.setBoolean("Save/QuickGame", m == load_mode::kQuickComintern || m == load_mode::kQuickAxis ||
                                        m == load_mode::kQuickAllies || m == load_mode::kSavedQuickGame);

@@ -234,6 +234,13 @@ bool controlOnlyChangesTheView(int controlId) {
   }
 }
 
+// The info panel's buttons that open a window to read (reports and
+// statistics, the units manager, research): after the game's end they still
+// open, and what in them would change the game is disabled.
+bool controlOnlyReads(int controlId) {
+  return controlId == kReports || controlId == kUnitsManagement || controlId == kResearch;
+}
+
 }  // namespace
 
 void cGra::onKey(int key, bool down) {
@@ -250,7 +257,11 @@ void cGra::onKey(int key, bool down) {
   if (!humanTurnInHand() && !keyOnlyChangesTheView(key)) {
     // While the computer plays Esc asks for the pause at the hand-over, as
     // the pause button does; a handed-over PBEM turn opens it at once.
+    // After the game's end the keys of the windows to read open them.
     if (key == kKeyEsc) onInfoPanelEvent(kButtonClicked, kPause);
+    else if (gameOver && key == 'R') onInfoPanelEvent(kButtonClicked, kReports);
+    else if (gameOver && key == 'T') onInfoPanelEvent(kButtonClicked, kResearch);
+    else if (gameOver && key == 'U') onInfoPanelEvent(kButtonClicked, kUnitsManagement);
     return;
   }
   auto& p = vsk::presentation();
@@ -320,9 +331,11 @@ void cGra::onKey(int key, bool down) {
 
 void cGra::onInfoPanelEvent(int eventCode, int controlId) {
   if (eventCode != kButtonClicked) return;
-  if (!humanTurnInHand() && !controlOnlyChangesTheView(controlId)) {
-    // After the game is over only the view works; the pause menu, the way
-    // out, opens at once, and any other button says so again.
+  const bool readsAfterTheEnd = gameOver && getGameState() == game_state::kHumanInput && controlOnlyReads(controlId);
+  if (!humanTurnInHand() && !controlOnlyChangesTheView(controlId) && !readsAfterTheEnd) {
+    // After the game is over the view and the windows to read work; the
+    // pause menu, the way out, opens at once, and any other button says so
+    // again.
     if (gameOver && getGameState() == game_state::kHumanInput) {
       if (controlId == kPause)
         vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");

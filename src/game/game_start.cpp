@@ -57,7 +57,9 @@ void handOverFirstCountry(cGra& game, bool readyIndicator, bool directly) {
   } else {
     temp.centerOnCountry(true);
   }
-  if (!current || !current->isHumanControlled()) {
+  // A finished game hands nobody a turn: the worker's hand-over after the
+  // game's end shows the box again and leaves the map to be looked at.
+  if (game.gameOver || !current || !current->isHumanControlled()) {
     if (!temp.lastHumanCountry)
       for (cCountry* c : game.countries)
         if (c->isHumanControlled()) {
@@ -81,7 +83,7 @@ void handOverFirstCountry(cGra& game, bool readyIndicator, bool directly) {
     if (readyIndicator) game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
     if (!current->isDummy()) temp.centerOnCountry(!tutorial);
   }
-  if (current && current->isDummy()) gEventCheckRequested.store(true);
+  if (current && current->isDummy() && !game.gameOver) gEventCheckRequested.store(true);
 }
 
 // The start both entry points share. `direct` is startGameDirectly's: it

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class cEventsManager;
 class cEventsRepository;
 class cConvoysManager;
 class cGameSaver;
+class cIniFile;
 class cTutorial;
 class cFleet;
 class cUnit;
@@ -344,6 +346,10 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   // players, version, calendar day and unit sizes. A missing file leaves
   // every default.
   void loadInfoIni(const std::filesystem::path& folder);
+  // A saved game's "Save/GameOver" and "Save/GameResult": absent, the game
+  // goes on; a reason no game ends by ends the load; an unknown result is
+  // worked out again with a warning.
+  void loadGameOver(cIniFile& ini);
   // A saved game's folder name, and a PBEM game's name against the folder it
   // was loaded from (sets pbemSaveFolder); a refused name ends the load.
   void checkSavedGameName(const std::filesystem::path& folder);
@@ -475,6 +481,9 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   void calculateResearch();
   void checkGameOver();
   void checkGameOverPBEM();
+  // The game-over box's text from the reason and the result kept: the
+  // reason, the result, the alliances' and the countries' scores.
+  std::wstring gameOverMessage() const;
   void showConvoyResults();
   // Among the active members of the alliance of a leader code 4..6 with a
   // political strength of 0 or more, the strongest; ties to the later one.
@@ -553,6 +562,14 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   int turnCounter = 0;
   int turnsLeft = 0;
   bool gameOver = false;
+  // How the game ended, the text keys of its reason and result (empty while
+  // it goes on); a save keeps them ("Save/GameOver", "Save/GameResult"), so
+  // a finished game loads finished.
+  std::string gameOverReason;
+  std::string gameOverResult;
+  // A finished game loaded from a save shows its game-over box once, when
+  // the start hands the game over.
+  bool gameOverBoxDue = false;
   cEventsManager* events = nullptr;
   std::vector<int> eventFlags;  // kEventFlagCount entries
   std::wstring scenarioName;
@@ -608,9 +625,12 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   sPBEMOutcome pbemOutcome;
 
  private:
-  // The result, the alliance scores and at most 20 country scores of the
-  // game-over message.
-  void appendResultAndScores(std::wstring& message) const;
+  // The result (its text key), the alliance scores and at most 20 country
+  // scores of the game-over message.
+  void appendResultAndScores(std::wstring& message, const char* result) const;
+  // The reason's text: the human countries out of the war named where no
+  // human country is left in it.
+  std::wstring gameOverReasonText() const;
 
   std::atomic<int> gameState_{game_state::kBuilt};
   std::mutex stateMutex_;
@@ -622,6 +642,15 @@ class cGra : public cUnitHost, public vsk::GameHooks {
 // The text key of the game's result from the Allies', Axis' and Comintern's
 // victory points.
 const char* gameResultKey(int allies, int axis, int comintern);
+
+// The game-over reasons and results as a save names them ("TimeRanOut",
+// "AxisVictory") beside their text keys.
+struct sGameEndName {
+  const char* saved;
+  const char* key;
+};
+std::span<const sGameEndName> gameOverReasonNames();
+std::span<const sGameEndName> gameResultNames();
 
 
 // Whether a quick game of the mode has an active country of its alliance in

@@ -192,15 +192,38 @@ const char* resultKey(int a, int x, int c) {
   return "result:_comintern_victory";
 }
 
+constexpr const char* kNoHumanCountryReason = "game_over:_all_human-controlled_countries_annexed";
+
+constexpr sGameEndName kGameOverReasons[] = {
+    {"AllAlliancesEliminated", "game_over:_all_alliances_eliminated_(uncommon_ending)"},
+    {"OneAllianceLeft", "game_over:_only_one_major_alliance_left"},
+    {"NoHumanCountryInTheWar", kNoHumanCountryReason},
+    {"TimeRanOut", "game_over:_time_has_run_out"},
+};
+
+constexpr sGameEndName kGameResults[] = {
+    {"Draw", "result:_draw"},
+    {"NoResult", "result:_all_major_alliances_eliminated,_no_result!"},
+    {"AxisAlliedDrawCominternDefeat", "result:_axis-allied_draw_comintern_defeat"},
+    {"AlliedCominternDrawAxisDefeat", "result:_allied-comintern_draw_axis_defeat"},
+    {"AxisCominternDrawAlliedDefeat", "result:_axis-comintern_draw_allied_defeat"},
+    {"AxisVictory", "result:_axis_victory"},
+    {"AlliedVictory", "result:_allied_victory"},
+    {"CominternVictory", "result:_comintern_victory"},
+};
+
 }  // namespace
 
 const char* gameResultKey(int allies, int axis, int comintern) { return resultKey(allies, axis, comintern); }
 
-void cGra::appendResultAndScores(std::wstring& message) const {
+std::span<const sGameEndName> gameOverReasonNames() { return kGameOverReasons; }
+std::span<const sGameEndName> gameResultNames() { return kGameResults; }
+
+void cGra::appendResultAndScores(std::wstring& message, const char* result) const {
   const int a = countAllianceVictoryPoints(1);
   const int x = countAllianceVictoryPoints(2);
   const int c = countAllianceVictoryPoints(3);
-  message += gameText(resultKey(a, x, c));
+  message += gameText(result ? result : resultKey(a, x, c));
   message += gameText("alliance_score:");
   message += vsk::format(gameText("axis:_%i_vp"), x);
   message += vsk::format(gameText("allies:_%i_vp"), a);
@@ -221,25 +244,46 @@ void cGra::appendResultAndScores(std::wstring& message) const {
   message += gameText("___press_esc_to_finish");
 }
 
+std::wstring cGra::gameOverReasonText() const {
+  if (gameOverReason != kNoHumanCountryReason) return gameText(gameOverReason.c_str());
+  // The human countries are out of the war, whether they surrendered, were
+  // annexed or left it by an event (an armistice): the box names them.
+  std::wstring names;
+  for (const cCountry* c : countries)
+    if (c->isHumanControlled() && !c->isDummy() && !c->isActive)
+      names += (names.empty() ? L"" : L", ") + c->getLocalizedName();
+  if (names.empty()) return gameText(kNoHumanCountryReason);
+  return vsk::format(gameText("game_over:_no_human-controlled_country_left_in_the_war:_%s"), names);
+}
+
+std::wstring cGra::gameOverMessage() const {
+  std::wstring message = L"\n";
+  if (!gameOverReason.empty()) message += gameOverReasonText();
+  appendResultAndScores(message, gameOverResult.empty() ? nullptr : gameOverResult.c_str());
+  return message;
+}
+
 void cGra::checkGameOver() {
   vsk::logLine(L"CHECKING FOR GAME OVER...");
   int leaders = 0;
   for (int alliance = 1; alliance <= 3; ++alliance) leaders += getAllianceLeader(alliance) != nullptr;
-  std::wstring message = L"\n";
   const char* reason = nullptr;
   if (leaders == 0)
     reason = "game_over:_all_alliances_eliminated_(uncommon_ending)";
   else if (leaders == 1)
     reason = "game_over:_only_one_major_alliance_left";
   else if (!hasHumanCountry())
-    reason = "game_over:_all_human-controlled_countries_annexed";
+    reason = kNoHumanCountryReason;
   else if (turnsLeft <= 0)
     reason = "game_over:_time_has_run_out";
   if (reason) {
     gameOver = true;
-    message += gameText(reason);
+    gameOverReason = reason;
+    gameOverResult = resultKey(countAllianceVictoryPoints(1), countAllianceVictoryPoints(2),
+                               countAllianceVictoryPoints(3));
   }
-  appendResultAndScores(message);
+  // The result and the scores are worked out every time, shown at the end.
+  const std::wstring message = gameOverMessage();
   if (reason) vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::GameOver, 0, message);
   vsk::logLine(L"CHECKING FOR GAME OVER FINISHED");
 }
@@ -250,7 +294,10 @@ void cGra::checkGameOverPBEM() {
   std::wstring message = L"\n";
   const bool over = !hasActiveCountryOfPlayer(1) || !hasActiveCountryOfPlayer(2);
   if (over) {
-    message += gameText("game_over:_only_one_major_alliance_left");
+    gameOverReason = "game_over:_only_one_major_alliance_left";
+    gameOverResult = resultKey(countAllianceVictoryPoints(1), countAllianceVictoryPoints(2),
+                               countAllianceVictoryPoints(3));
+    message += gameText(gameOverReason.c_str());
     gameOver = true;
     pbemOutcome.finished = true;
     const int local = pbemOutcome.localPlayerId;
@@ -267,7 +314,7 @@ void cGra::checkGameOverPBEM() {
       message += vsk::format(gameText("result:_%s_win"), otherName);
     }
   }
-  appendResultAndScores(message);
+  appendResultAndScores(message, over ? gameOverResult.c_str() : nullptr);
   if (over) vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::GameOver, 0, message);
   vsk::logLine(L"CHECKING FOR GAME OVER FINISHED");
 }

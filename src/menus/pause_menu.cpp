@@ -52,6 +52,17 @@ cPauseMenu::cPauseMenu() {
   if (gGra && gGra->pbemTurnHandedOver)
     for (int id : {272, 273, 274})
       if (CDXUTControl* c = dialog_.getControlById(id)) c->setEnabled(false);
+  // A tutorial game never opens its preferences, and a running tutorial
+  // lets through only the buttons its gate accepts (save only where a step
+  // asks for it): a button that would do nothing is drawn disabled.
+  if (inTutorial()) {
+    const vsk::TutorialHooks* tutorial = gGra->getTutorial();
+    const bool gated = tutorial && tutorial->isActive();
+    for (const PauseButton& b : kPauseButtons) {
+      const bool works = b.id != kPreferences && (!gated || tutorial->isControlAllowed(b.id));
+      if (CDXUTControl* c = dialog_.getControlById(b.id); c && !works) c->setEnabled(false);
+    }
+  }
   // A tutorial shows again what its step needs when the game resumes
   // (cTutorial::restoreStep): nothing it opened stays under the menu. The
   // hand-over cover stays: the next player has not confirmed it yet.

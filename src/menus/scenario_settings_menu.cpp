@@ -321,7 +321,9 @@ void cScenarioSettingsMenu::tryStart() {
     refuse("save_incompatible_version", "save_incompatible_version");
     return;
   }
-  if (!game->hasHumanCountry()) {
+  // A finished game is only looked at: the player's country may be out of
+  // the war (the very reason it ended).
+  if (!game->hasHumanCountry() && !game->gameOver) {
     refuse("one_country_must_be_human_controlled", "game_settings");
     return;
   }

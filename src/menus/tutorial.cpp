@@ -29,10 +29,14 @@ namespace {
 
 constexpr int kWaitStart = 666;
 
-// What the gate always lets through: the pause menu's resume, abandon and
-// exit buttons, and the yes and no of the questions they ask.
-constexpr int kAlwaysAllowed[] = {cPauseMenu::kResume, cPauseMenu::kAbandon, cPauseMenu::kExit, cPauseMenu::kQuestionYes,
-                                  cPauseMenu::kQuestionNo};
+// The info panel's pause button, which opens the pause menu as Esc does.
+constexpr int kHudPauseButton = 342;
+
+// What the gate always lets through: the way to the pause menu (the HUD's
+// pause button), the pause menu's resume, abandon and exit buttons, and the
+// yes and no of the questions they ask. None of them ends a step.
+constexpr int kAlwaysAllowed[] = {kHudPauseButton,   cPauseMenu::kResume,      cPauseMenu::kAbandon,
+                                  cPauseMenu::kExit, cPauseMenu::kQuestionYes, cPauseMenu::kQuestionNo};
 
 bool tutorialControlShown(int controlId) {
   for (const CDXUTControl* c : vsk::guiState().idIndex.find(controlId))
@@ -258,7 +262,10 @@ int cTutorial::getExpectedControl() const {
 }
 
 bool cTutorial::isControlAllowed(int controlId) const {
-  if (controlId == getExpectedControl()) return true;
+  return controlId == getExpectedControl() || isAlwaysAllowed(controlId);
+}
+
+bool cTutorial::isAlwaysAllowed(int controlId) const {
   for (int id : kAlwaysAllowed)
     if (controlId == id) return true;
   return false;

@@ -59,6 +59,7 @@ class cTutorial : public vsk::TutorialHooks {
   bool holdsMapStill() const override { return mapHeld_; }
   int getExpectedControl() const;
   bool isControlAllowed(int controlId) const override;
+  bool isAlwaysAllowed(int controlId) const override;
   bool isExpectedControl(int controlId) const override;
   bool isExpectedHex(int column, int row) const override;
   bool onMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;

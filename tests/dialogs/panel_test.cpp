@@ -1,6 +1,10 @@
 #include "dialogs/panel.h"
 
 #include "core/textbase.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/reports_dialog.h"
+#include "dialogs/research_dialog.h"
+#include "dialogs/units_dialog.h"
 #include "dialog_fixture.h"
 #include "framework/settings.h"
 #include "game/temp.h"
@@ -149,7 +153,9 @@ TEST_F(InfoPanel, ComputerTurnModeAndPanelSwitches) {
   presentation.enterAIMode();
   presentation.leaveAIMode();
   EXPECT_EQ(enabled({cInfoPanel::kPause, cInfoPanel::kHotkeys}), (std::vector<bool>{true, true}));
-  EXPECT_EQ(enabled({333, 336, 337, 339, 340, 341, 343, 328, 329, 1070}), std::vector<bool>(10, false));
+  // Only the windows to read stay: units manager, research and reports.
+  EXPECT_EQ(enabled({333, 336, 337, 339, 340, 341, 343, 328, 329, 1070}),
+            (std::vector<bool>{false, false, true, true, true, false, false, false, false, false}));
   game.gameOver = false;
 
   presentation.setUnitsReadyVisible(true);
@@ -226,4 +232,65 @@ TEST_F(InfoPanel, MinimapPanelDateAndItsOneMinimapImage) {
   presentation.refreshDateLabel();
   EXPECT_EQ(label(), std::wstring(game.getDate().getText()) + L"_(turn_2/10)");
   EXPECT_NE(label().substr(0, 2), L"5-");
+}
+
+// After the game-over box the player reads the end: the reports, the units
+// manager and research open from their buttons and keys, and nothing in them
+// changes the game; the buttons that would act say the game is over.
+TEST_F(InfoPanel, AfterTheGameIsOverTheWindowsToReadOpenAndChangeNothing) {
+  auto* reserve = new cJednostkaLadowa();
+  reserve->id = 9;
+  reserve->countryId = 1;
+  reserve->name = L"Reserve 9";
+  reserve->inReserve = true;
+  reserve->availableInTurns = 0;
+  game.reservePool.push_back(reserve);
+  game.countries[0]->productionPoints = 1000;
+  game.createPanels();
+  game.gameOver = true;
+  game.setGameState(game_state::kHumanInput);
+  presentation.leaveAIMode();  // the hand-over after the game's end
+  game.temp.setStatusText(L"");
+  setCurrentGame(&game);
+  const sDialogState saved = dialogState();
+
+  click(cInfoPanel::kReports);
+  EXPECT_NE(topAs<cDialogStatystyk>(), nullptr) << "the final statistics can be read";
+  key(27);
+  EXPECT_EQ(top(), nullptr);
+  key('R');
+  EXPECT_NE(topAs<cDialogStatystyk>(), nullptr);
+  key(27);
+
+  click(cInfoPanel::kResearch);
+  ASSERT_NE(topAs<cDialogResearchu>(), nullptr);
+  for (int r = 0; r < cDialogResearchu::kRows; ++r) {
+    CDXUTControl* invest = control(cDialogResearchu::kFirstInvest + r);
+    EXPECT_FALSE(invest->getEnabled()) << r;
+    EXPECT_EQ(invest->getTooltip(), L"research_invest_hint_game_over") << r;
+  }
+  topAs<cDialogResearchu>()->onGUIEvent(0x101, cDialogResearchu::kFirstInvest, nullptr);  // even if it came
+  EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 1000.0);
+  key(27);
+
+  click(cInfoPanel::kUnitsManagement);
+  ASSERT_NE(topAs<cDialogJednostek>(), nullptr);
+  key('D');  // the reserve list
+  ASSERT_EQ(dialogState().unitsSelectedUnit, reserve);
+  EXPECT_FALSE(control(cDialogJednostek::kAction)->getEnabled());
+  EXPECT_EQ(control(cDialogJednostek::kAction)->getTooltip(), L"units_mgr_deploy_hint_game_over");
+  topAs<cDialogJednostek>()->onGUIEvent(0x101, cDialogJednostek::kAction, nullptr);
+  EXPECT_EQ(game.temp.mapActionMode, 0) << "no deployment armed";
+  EXPECT_TRUE(top()->isVisible());
+  key(27);
+  EXPECT_EQ(top(), nullptr);
+
+  // A button that would act opens nothing; the status line says why.
+  EXPECT_FALSE(infoControl(cInfoPanel::kConvoys)->getEnabled());
+  click(cInfoPanel::kConvoys);
+  key('P');
+  EXPECT_EQ(top(), nullptr);
+  EXPECT_EQ(text(cInfoPanel::kStatus), L"game_over_how_to_leave");
+  dialogState() = saved;
+  setCurrentGame(nullptr);
 }

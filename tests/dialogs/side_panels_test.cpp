@@ -691,6 +691,45 @@ TEST_F(SidePanels, DiplomacyWarQuestionOpensOnceAndElectionsInAFirmDemocracyActA
   EXPECT_NE(topAs<cDialogTekstowy>(), nullptr);
 }
 
+// The coup costs its points whatever comes of it: the button asks first,
+// naming the price, the chance and the points left; No keeps them.
+TEST_F(SidePanels, CoupAsksBeforeItSpendsTheDiplomaticPoints) {
+  const ScopedTexts texts({{"diplomacy_coup_detat_in_country_question_%s_%i_%i_%i", L"coup in %s for %i, %i%%, have %i"}});
+  for (cConsts* rules : {&game.rules, &game.countries[0]->rules}) {
+    rules->setFloatAt(ruleSlotByName("CoupDEtat/CostModifier"), 0.5f);
+    rules->setFloatAt(ruleSlotByName("CoupDEtat/ModifierForTargetWithNonFirm"), 1.0f);
+    rules->setFloatAt(ruleSlotByName("CoupDEtat/ModifierForTargetWithFirm"), 1.0f);
+  }
+  cCountry& player = *game.countries[0];
+  cCountry& neutral = *game.countries[2];
+  player.orientation = 3;
+  neutral.orientation = 1;
+  neutral.politicalStrength = 40;  // costs 20 DP, chance 60%
+  player.diplomaticPoints = 20;    // all the player has
+  game.map->getHex(1, 1)->controller = 3;
+  select(1, 1);
+  setCurrentGame(&game);
+  ASSERT_TRUE(in(diplomacyPanel(), cDiplomacyPanel::kCoup)->getEnabled());
+
+  click(cDiplomacyPanel::kCoup);
+  auto* question = topAs<cDialogPotwierdzenia>();
+  ASSERT_NE(question, nullptr) << "the price is asked for";
+  EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogPotwierdzenia::kQuestion))->getText(), L"coup in C3 for 20, 60%, have 20");
+  EXPECT_EQ(player.diplomaticPoints, 20);
+  click(cDialogPotwierdzenia::kNo);
+  EXPECT_EQ(top(), nullptr);
+  EXPECT_EQ(player.diplomaticPoints, 20) << "No keeps the points";
+  EXPECT_EQ(neutral.orientation, 1);
+
+  PanelDraws draws({0});  // the roll succeeds
+  click(cDiplomacyPanel::kCoup);
+  click(cDialogPotwierdzenia::kYes);
+  EXPECT_EQ(player.diplomaticPoints, 0);
+  EXPECT_NE(neutral.orientation, 1);
+  ASSERT_NE(topAs<cDialogTekstowy>(), nullptr) << "the result stays on screen once the question has gone";
+  setCurrentGame(nullptr);
+}
+
 TEST(WarMessages, EachCaseTakesItsArgumentsInOrder) {
   const ScopedTexts texts({
       {"diplomacy_country_declare_war_on_country_unknown", L"0:%s,%s"},

@@ -64,6 +64,19 @@ TEST(FuzzGameFiles, InfoIni) {
            });
 }
 
+// A finished game's keys, read only in a saved game.
+TEST(FuzzGameFiles, InfoIniOfAFinishedGame) {
+  fuzzFile("info_ini_game_over", "Info.ini",
+           "[Save]\r\nImpulse = 2\r\nGameMonth = 5\r\nGameYear = 1940\r\nTurn = 3\r\nGameOver = TimeRanOut\r\n"
+           "GameResult = AxisVictory\r\n[Duration]\r\nTurns = 3\r\n",
+           610, fuzz::Kind::Text, [](cGra& g, const std::filesystem::path& p) {
+             g.loadMode = load_mode::kSavedGame;
+             g.gameOver = false;
+             g.loadInfoIni(p);
+             return true;
+           });
+}
+
 TEST(FuzzGameFiles, FogOfWar) {
   std::string valid;
   for (std::uint32_t v : {3u, 1u, 4u, 13u, 2u, 119u, 4u})

@@ -30,6 +30,7 @@
 #include "core/services.h"
 #include "core/test_files.h"
 #include "core/textbase.h"
+#include "game/ai_thread.h"
 #include "game/pbem_data.h"
 #include "game/saver.h"
 #include "game/temp.h"
@@ -314,6 +315,112 @@ TEST(GameLoad, TheDummyOfANormalGameIsTheComputers) {
   auto game = s.load(a, load_mode::kSavedGame);
   EXPECT_FALSE(dummyOf(*game)->humanControlled);
   EXPECT_EQ(s.log.count(L"WARNING: the dummy country Dummy is marked human"), 1);
+}
+
+// A finished game stays finished: its save names the reason and the result,
+// and the loaded game shows the game-over box again and hands nobody a turn.
+// A save without the keys (every save written before them) goes on; a reason
+// no game ends by ends the load, an unknown result is worked out again.
+TEST(GameLoad, AFinishedGameLoadsFinishedAndHandsOutNoTurn) {
+  ScenarioCopy s;
+  s.addUnits();
+  const fs::path a = s.dir.path() / "A";
+  fs::create_directories(a);
+  int humanId = 0;
+  std::wstring box;
+  {
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    ASSERT_TRUE(game->saver->saveAll(a));
+    EXPECT_EQ(readFile(a / "Info.ini").find("GameOver"), std::string::npos) << "a live game's save has no key";
+    for (cCountry* c : game->countries) c->humanControlled = false;
+    game->temp.currentCountry->humanControlled = true;
+    humanId = game->temp.currentCountry->id;
+    game->turnsLeft = 0;
+    game->checkGameOver();  // the end of an impulse's test
+    ASSERT_TRUE(game->gameOver);
+    ASSERT_EQ(s.screen.gameOverTexts.size(), 1u);
+    box = s.screen.gameOverTexts.back();
+    ASSERT_TRUE(game->saver->saveAll(a));
+  }
+  const std::string info = readFile(a / "Info.ini");
+  EXPECT_NE(info.find("GameOver = TimeRanOut"), std::string::npos);
+  EXPECT_NE(info.find("GameResult = "), std::string::npos);
+  {
+    auto game = s.load(a, load_mode::kSavedGame);
+    EXPECT_TRUE(game->gameOver);
+    EXPECT_EQ(game->gameOverReason, "game_over:_time_has_run_out");
+    EXPECT_EQ(game->gameOverMessage(), box);
+    s.screen.calls.clear();
+    game->startGameDirectly();
+    runComputerTurns(*game);  // the worker's turn: it hands the finished game back
+    EXPECT_EQ(game->getGameState(), game_state::kHumanInput);
+    EXPECT_FALSE(game->humanTurnInHand());
+    ASSERT_EQ(s.screen.gameOverTexts.size(), 2u) << "the box is shown again";
+    EXPECT_EQ(s.screen.gameOverTexts.back(), box);
+    EXPECT_TRUE(s.screen.has(L"status game_over_how_to_leave"));
+    EXPECT_FALSE(s.screen.hasPrefix(L"banner")) << "no turn is handed out";
+    EXPECT_EQ(game->temp.currentCountry->id, humanId) << "the player looks at its own country";
+    const int turn = game->turnCounter;
+    endHumanTurn();
+    EXPECT_EQ(game->turnCounter, turn);
+    EXPECT_FALSE(game->getCountry(humanId)->finishedTurn);
+    // Saved again after the end, it stays finished.
+    const fs::path b = s.dir.path() / "B";
+    fs::create_directories(b);
+    ASSERT_TRUE(game->saver->saveAll(b));
+    EXPECT_TRUE(s.load(b, load_mode::kSavedGame)->gameOver);
+  }
+
+  const auto withInfo = [&](const std::string& from, const std::string& to) {
+    std::string text = info;
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    writeFile(a / "Info.ini", text);
+  };
+  const std::string result = info.substr(info.find("GameResult = "), info.find('\r', info.find("GameResult = ")) -
+                                                                         info.find("GameResult = "));
+  {
+    std::string text = info;
+    for (const std::string& line : {std::string("GameOver = TimeRanOut\r\n"), result + "\r\n"})
+      text.erase(text.find(line), line.size());
+    writeFile(a / "Info.ini", text);
+    auto game = s.load(a, load_mode::kSavedGame);
+    EXPECT_FALSE(game->gameOver) << "a save from before the keys goes on";
+    EXPECT_TRUE(game->gameOverReason.empty());
+  }
+  struct Case {
+    const char* what;
+    std::string from, to;
+    bool loads;
+    const wchar_t* line;
+  };
+  const Case cases[] = {
+      {"unknown reason", "GameOver = TimeRanOut", "GameOver = Surrender", false,
+       L"ERROR: Info.ini: Save/GameOver is \"Surrender\", not one of AllAlliancesEliminated, OneAllianceLeft, "
+       L"NoHumanCountryInTheWar, TimeRanOut"},
+      {"empty reason", "GameOver = TimeRanOut", "GameOver =", false, L"ERROR: Info.ini: Save/GameOver is \"\""},
+      {"a reason's text key", "GameOver = TimeRanOut", "GameOver = game_over:_time_has_run_out", false,
+       L"ERROR: Info.ini: Save/GameOver is \"game_over:_time_has_run_out\""},
+      {"unknown result", result, "GameResult = Victory\x01", true,
+       L"WARNING: Info.ini: Save/GameResult is \"Victory\\x01\", not a result; the victory points decide"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    withInfo(c.from, c.to);
+    LogCapture::lines().clear();
+    if (c.loads) {
+      auto game = s.load(a, load_mode::kSavedGame);
+      EXPECT_TRUE(game->gameOver);
+      EXPECT_TRUE(game->gameOverResult.empty());
+      EXPECT_EQ(game->gameOverMessage(), box) << "the victory points give the same result";
+    } else {
+      EXPECT_THROW(s.load(a, load_mode::kSavedGame), vsk::FatalError);
+    }
+    EXPECT_TRUE(s.log.contains(c.line));
+  }
+  // A scenario is never finished: the keys count only in a saved game.
+  writeFile(s.scenario / "Info.ini", readFile(s.scenario / "Info.ini") + "\r\n[Save]\r\nGameOver=TimeRanOut\r\n");
+  EXPECT_FALSE(s.load(s.scenario, load_mode::kNewGame)->gameOver);
 }
 
 // A save without its convoys file is refused like any other missing file.

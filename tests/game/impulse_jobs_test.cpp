@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/text.h"
 #include "game/game_fixture.h"
 #include "game/reports.h"
 #include "units/unit.h"
@@ -127,7 +128,8 @@ TEST_F(ImpulseJobsGame, GameOverReasonsAndTheTopTwentyScores) {
     EXPECT_TRUE(game.gameOver);
     ASSERT_FALSE(screen.gameOverTexts.empty());
     const std::wstring& text = screen.gameOverTexts.back();
-    EXPECT_NE(text.find(c.reason), std::wstring::npos);
+    EXPECT_NE(text.find(c.reason), std::wstring::npos) << vsk::toUtf8(text);
+    EXPECT_EQ(text, game.gameOverMessage()) << "a loaded finished game shows the same box";
     EXPECT_NE(text.find(L"result:_all_major_alliances_eliminated,_no_result!"), std::wstring::npos);
     // Equal scores keep the vector order; 22 countries count, 20 are listed.
     EXPECT_NE(text.find(L"1._C1:_0"), std::wstring::npos);
@@ -135,6 +137,22 @@ TEST_F(ImpulseJobsGame, GameOverReasonsAndTheTopTwentyScores) {
     EXPECT_EQ(text.find(L"21._"), std::wstring::npos);
     EXPECT_EQ(text.find(L"C23"), std::wstring::npos);
   }
+}
+
+// The player's country left the war (an armistice, a surrender): the box
+// names it rather than saying it was annexed.
+TEST_F(ImpulseJobsGame, GameOverNamesTheHumanCountriesOutOfTheWar) {
+  addCountries(game, {{.alliance = 4, .human = true, .active = false},
+                      {.alliance = 5},
+                      {.human = true, .active = false},
+                      {.strength = -1, .special = 1}});
+  game.turnsLeft = 3;
+  game.checkGameOver();
+  ASSERT_TRUE(game.gameOver);
+  EXPECT_EQ(game.gameOverReason, "game_over:_all_human-controlled_countries_annexed");
+  EXPECT_NE(screen.gameOverTexts.back().find(L"game_over:_no_human-controlled_country_left_in_the_war:_C1, C3"),
+            std::wstring::npos)
+      << vsk::toUtf8(screen.gameOverTexts.back());
 }
 
 TEST_F(ImpulseJobsGame, PbemWinnerAndAMissingPlayerRecord) {

@@ -1,5 +1,7 @@
 // The scenario settings over the bundled scenario, as the loader puts them up.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "framework/framework.h"
 #include "game/gra.h"
@@ -151,6 +153,28 @@ TEST_F(ScenarioSettings, StartChecksInOrder) {
   EXPECT_EQ(currentMenu(), nullptr);
   EXPECT_NE(gGra->getGameState(), game_state::kLoaded);
   EXPECT_FALSE(sharedTexture(9).isLoaded());
+}
+
+// A finished game whose player's country left the war (the reason it
+// ended) still starts, to be looked at: the start hands nobody a turn.
+TEST_F(ScenarioSettings, AFinishedGameWithoutAHumanCountryInTheWarStarts) {
+  load();
+  setCurrentMenu(menu = new Menu(load_mode::kSavedGame));
+  for (cCountry* c : gGra->countries) c->humanControlled = false;
+  gGra->countries[0]->humanControlled = true;
+  gGra->countries[0]->isActive = false;
+  gGra->gameOver = true;
+  gGra->gameOverReason = "game_over:_all_human-controlled_countries_annexed";
+  presentation.textDialogs.clear();
+  ui->click(Menu::kOk);
+  EXPECT_TRUE(presentation.textDialogs.empty());
+  EXPECT_EQ(currentMenu(), nullptr);
+  // The worker hands the finished game back: the box again, and no turn.
+  for (int waited = 0; waited < 5000 && gGra->getGameState() != game_state::kHumanInput; waited += 5)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(gGra->getGameState(), game_state::kHumanInput);
+  EXPECT_FALSE(gGra->humanTurnInHand());
+  EXPECT_FALSE(gGra->gameOverBoxDue) << "the box was shown";
 }
 
 TEST_F(ScenarioSettings, BackLeadsToTheListTheGameCameFrom) {

@@ -5,6 +5,7 @@
 #include "framework/framework.h"
 #include "game/game_fixture.h"
 #include "game/gra.h"
+#include "gui/control.h"
 #include "menus/pause_menu.h"
 #include "menus/tutorial.h"
 #include "screen_fixture.h"
@@ -115,6 +116,40 @@ TEST_F(Tutorial, TheFrameLoopGatesTheControls) {
   for (int id : {cPauseMenu::kResume, cPauseMenu::kAbandon, cPauseMenu::kExit, 999})
     EXPECT_TRUE(tutorialOf(game).isControlAllowed(id)) << id;
   EXPECT_FALSE(tutorialOf(game).isControlAllowed(cPauseMenu::kSave));
+}
+
+// A control is drawn disabled or it works: the pause menu of a tutorial
+// shows save enabled only where a step asks for it and preferences never;
+// the HUD's pause button opens the menu at every step, as Esc does, and
+// ends none.
+TEST_F(Tutorial, ThePauseMenuShowsWhatTheGateLetsThroughAndTheHudPauseWorks) {
+  const auto enabled = [](int id) {
+    CDXUTControl* c = vsk::test::UiDriver::findControl(id);
+    return c && c->getEnabled();
+  };
+  for (const bool saveStep : {true, false}) {
+    SCOPED_TRACE(saveStep ? "a step asks for save" : "a step waits for another control");
+    cGra* game = startGame(saveStep ? "frame;0;1;273;0;0;0;-1;-1\n" : "frame;0;1;999;0;0;0;-1;-1\n");
+    cTutorial& t = tutorialOf(game);
+    onGameGuiEvent(0x101, 342, nullptr);  // the info panel's pause button
+    ASSERT_NE(current<cPauseMenu>(), nullptr);
+    presentation.asked.clear();
+    EXPECT_EQ(t.currentStep(), &t.steps()[0]) << "the pause ends no step";
+    EXPECT_FALSE(t.steps()[0].done);
+    EXPECT_TRUE(enabled(cPauseMenu::kResume));
+    EXPECT_TRUE(enabled(cPauseMenu::kAbandon));
+    EXPECT_TRUE(enabled(cPauseMenu::kExit));
+    EXPECT_EQ(enabled(cPauseMenu::kSave), saveStep);
+    EXPECT_FALSE(enabled(cPauseMenu::kPreferences));
+    ui->click(cPauseMenu::kPreferences);
+    EXPECT_TRUE(presentation.asked.empty()) << "a disabled button asks for nothing";
+    ui->click(cPauseMenu::kResume);
+    EXPECT_EQ(currentMenu(), nullptr);
+    EXPECT_EQ(game->getGameState(), game_state::kHumanInput);
+    EXPECT_EQ(t.currentStep(), &t.steps()[0]);
+    setCurrentMenu(nullptr);
+    endGameAndReleaseTextures();
+  }
 }
 
 TEST_F(Tutorial, AHexStepEndsOnlyOnItsHex) {
