@@ -67,8 +67,13 @@ bool unitsNodeHex(const cJednostkaMorska& ship, int& x, int& y) {
 
 // The rows take their columns one by one: a unit's name comes from a saved
 // game and may hold ';' or '|', which stay in its own column.
+// A unit still standing never reads as 0.0 or 0%: below 0.05 its strength
+// takes two significant digits, and its share at least 1%.
 std::wstring unitsStrength(float eff, float max) {
-  const float pct = max > 0.0f ? eff * 100.0f / max : 0.0f;
+  float pct = max > 0.0f ? eff * 100.0f / max : 0.0f;
+  if (eff > 0.0f && pct < 1.0f) pct = 1.0f;
+  if (eff > 0.0f && eff < 0.05f)
+    return vsk::format("%.0f%% (%.2g/%.1f)", static_cast<double>(pct), static_cast<double>(eff), static_cast<double>(max));
   return vsk::format("%.0f%% (%.1f/%.1f)", static_cast<double>(pct), static_cast<double>(eff), static_cast<double>(max));
 }
 

@@ -240,6 +240,36 @@ TEST_F(UnitsManager, SelectClosesAndANavalUnitCentresWithoutChangingTheSelection
   EXPECT_EQ(game.temp.mapActionMode, map_action::kMove);
 }
 
+// The strength column of a division of 2.0 at most: a unit still standing
+// never reads as 0.0 or as a share its figures do not show.
+TEST_F(UnitsManager, StrengthColumnOfAWeakDivision) {
+  game.countries[0]->rules.setFromText("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", "2");
+  struct Case {
+    const char* what;
+    int strength, effectiveness;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+      {"half", 50, 100, L"50% (1.0/2.0)"},
+      {"at 1 per cent", 1, 100, L"1% (0.02/2.0)"},
+      {"at 1 per cent and a fifth of its effectiveness", 1, 20, L"1% (0.004/2.0)"},
+      {"nothing left", 0, 100, L"0% (0.0/2.0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cJednostkaLadowa* u = addLand(0, 1, 1);
+    u->level = 1;
+    u->strength = c.strength;
+    u->effectiveness = c.effectiveness;
+    open(false);
+    ASSERT_EQ(list()->getSize(), 1);
+    EXPECT_EQ(list()->getItem(0)->texts[1], c.shown);
+    clearDialogStack();
+    game.landUnits.remove(u);
+    delete u;
+  }
+}
+
 TEST_F(UnitsManager, ToggleOpensAndClosesAndTheTutorialResetListsEveryType) {
   presentation.toggleDialog(cDialogJednostek::kId, 1);
   ASSERT_NE(topAs<cDialogJednostek>(), nullptr);
