@@ -356,14 +356,20 @@ void cDialogJednostek::onGUIEvent(int, int controlId, void* control) {
         gui().setVisible(false);
         return;
       }
+      // Selected as a click on it selects it: a land unit shows where it
+      // moves, a bomber its targets, a fighter its air fights; an air unit
+      // moves only by the unit panel's Rebase.
       int x = u->hexX, y = u->hexY;
       if (auto* ship = dynamic_cast<cJednostkaMorska*>(u)) unitsNodeHex(*ship, x, y);
+      gGra->temp.mapActionMode = map_action::kNone;
       if (gGra->map && gGra->map->isInside(x, y)) {
         gGra->map->CenterAtHex(x, y, false);
         gGra->temp.selectHex(x, y);
       }
-      u->computeMoveRange(false);
-      gGra->temp.mapActionMode = u->isLand() ? map_action::kMove : u->isAir() ? map_action::kRebase : map_action::kNone;
+      if (u->isNaval())
+        u->computeMoveRange(false);
+      else
+        gGra->enterOwnUnitMode(*u);
       vsk::popDialogs(1);
       return;
     }

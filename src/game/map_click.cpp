@@ -380,23 +380,8 @@ bool planAndUnitClick(Click& c) {
       return true;
     }
     if (c.country && there->countryId == c.country->id) {
-      if (there->isLand()) {
-        t.mapActionMode = kMove;
-        there->computeMoveRange(false);
-        c.keepMode = true;
-      } else if (auto* air = dynamic_cast<cJednostkaLotnicza*>(there)) {
-        if (air->type == unit_type::kFighter) {
-          t.mapActionMode = kAirFight;
-          air->markAirFightTargets(true);
-        } else if (air->type == unit_type::kTacticalBomber || air->type == unit_type::kStrategicBomber) {
-          t.mapActionMode = kAirStrike;
-          air->markBombardmentTargets(true);
-        }
-        c.map.markHexesInRange(*air, *c.hex);
-        c.keepMode = true;
-      } else {
-        c.keepMode = true;
-      }
+      c.game.enterOwnUnitMode(*there);
+      c.keepMode = true;
       return true;
     }
     if (auto* j = dynamic_cast<cJednostka*>(there)) j->clearReachableHexes();
@@ -567,17 +552,31 @@ const char* rebaseRefusal(const cGra& game, const cJednostkaLotnicza& air, const
   return "air_rebase_refused_unit_%s";  // action points spent or too little supply
 }
 
+// A refused click: the air unit stays selected with the marks of its mode,
+// ready for a click on a hex that is marked, and the status line says why,
+// written last so that nothing of the reselection covers it.
+void refuseAirClick(Click& c, cJednostkaLotnicza& air, const std::wstring& why) {
+  const int mode = c.temp.mapActionMode;
+  c.reselectUnitHex();
+  if (c.temp.selectedUnit == &air) {
+    if (mode == kRebase || mode == kRebasePreview)
+      air.markRebaseHexes(true);
+    else
+      c.game.enterOwnUnitMode(air);
+  }
+  c.temp.mapActionMode = mode;
+  c.refreshUnitPanel();
+  c.temp.setStatusText(why);
+  c.keepMode = true;
+}
+
 bool explainAirClick(Click& c) {
   auto* air = dynamic_cast<cJednostkaLotnicza*>(c.selectedUnit);
   if (!air || c.marked || !c.country || air->countryId != c.country->id) return false;
   if (c.column == air->hexX && c.row == air->hexY) return false;
-  auto& p = vsk::presentation();
   const int mode = c.temp.mapActionMode;
-  if (mode == kRebase) {
-    p.setStatusLine(vsk::format(clickText(rebaseRefusal(c.game, *air, *c.hex)), air->name));
-    c.reselectUnitHex();
-    c.refreshUnitPanel();
-    c.keepMode = true;
+  if (mode == kRebase || (mode == kRebasePreview && !vsk::presentation().shiftHeld())) {
+    refuseAirClick(c, *air, vsk::format(clickText(rebaseRefusal(c.game, *air, *c.hex)), air->name));
     return true;
   }
   // A strike aimed at an enemy beyond the bomber's reach: the player is
@@ -585,20 +584,34 @@ bool explainAirClick(Click& c) {
   const bool enemyThere = (c.hex->unit && c.country->isAtWarWith(c.hex->unit->countryId)) ||
                           (c.hex->city && c.country->isAtWarWith(c.hex->controller));
   if (mode == kAirStrike && enemyThere && vsk::hexDistance(air->hexX, air->hexY, c.column, c.row) > air->getRange()) {
-    p.setStatusLine(vsk::format(clickText("air_strike_refused_range_%s_%i"), air->name,
-                                air->getRange()));
-    c.reselectUnitHex();
-    c.refreshUnitPanel();
-    c.keepMode = true;
+    refuseAirClick(c, *air, vsk::format(clickText("air_strike_refused_range_%s_%i"), air->name, air->getRange()));
     return true;
   }
   if ((mode == kNone || mode == kAirStrike || mode == kAirFight) && !c.hex->unit &&
       vsk::hexDistance(air->hexX, air->hexY, c.column, c.row) <= air->getRange())
-    p.setStatusLine(vsk::format(clickText("air_unit_moves_by_rebase_%s"), air->name));
+    c.temp.setStatusText(vsk::format(clickText("air_unit_moves_by_rebase_%s"), air->name));
   return false;
 }
 
 }  // namespace
+
+void cGra::enterOwnUnitMode(cUnit& unit) {
+  if (unit.isLand()) {
+    temp.mapActionMode = kMove;
+    unit.computeMoveRange(false);
+    return;
+  }
+  auto* air = dynamic_cast<cJednostkaLotnicza*>(&unit);
+  if (!air || !map) return;
+  if (air->type == unit_type::kFighter) {
+    temp.mapActionMode = kAirFight;
+    air->markAirFightTargets(true);
+  } else if (air->type == unit_type::kTacticalBomber || air->type == unit_type::kStrategicBomber) {
+    temp.mapActionMode = kAirStrike;
+    air->markBombardmentTargets(true);
+  }
+  if (map->isInside(air->hexX, air->hexY)) map->markHexesInRange(*air, *map->getHex(air->hexX, air->hexY));
+}
 
 void cGra::onMapClick(int column, int row) {
   if (!map || !map->isInside(column, row) || getGameState() != game_state::kHumanInput) return;
