@@ -91,11 +91,21 @@ struct Click {
   }
   cJednostkaLotnicza* reselectedAir() const { return dynamic_cast<cJednostkaLotnicza*>(temp.selectedUnit); }
 
-  void showCombatResult(const sCombatResultInfo& result) {
+  // Who strikes or fights from the air: the air unit of the current
+  // country the player selected on the map, else the ship of the one fleet
+  // the fleets dialog picks for (a carrier's strike).
+  cUnit* airAttacker() const {
+    auto* air = dynamic_cast<cJednostkaLotnicza*>(selectedUnit);
+    if (air && country && air->countryId == country->id) return air;
+    return selectedShip();
+  }
+
+  // The result box; without one the fleets dialog shows the ship's fight.
+  void showCombatResult(const sCombatResultInfo& result, bool byShip) {
     const float delay = getDelay(kDelayHumanCombatResult);
     if (delay != 0.0f)
       vsk::presentation().showCombatResult(result, delay);
-    else if (oneFleet)
+    else if (byShip)
       vsk::presentation().refreshDialog(kFleetsDialog);
   }
 };
@@ -149,15 +159,16 @@ void reconAction(Click& c) {
 
 // The air strike of mode 8; true when the click is over.
 bool airStrikeAction(Click& c) {
-  cUnit* attacker = c.oneFleet ? static_cast<cUnit*>(c.selectedShip()) : c.selectedUnit;
+  cUnit* attacker = c.airAttacker();
   if (!attacker) return false;
+  const bool byShip = attacker->isNaval();
   c.map.clearMarks(kAllButSelectionAndZone, true);
   sCombatResultInfo result;
   c.hex->airStrike(&result, attacker);
-  c.showCombatResult(result);
-  if (!c.oneFleet) c.reselectUnitHex();
+  c.showCombatResult(result, byShip);
+  if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();
-  if (!c.oneFleet)
+  if (!byShip)
     if (cJednostkaLotnicza* air = c.reselectedAir(); air && air->canBombard(nullptr)) {
       air->markBombardmentTargets(true);
       c.keepMode = true;
@@ -168,15 +179,16 @@ bool airStrikeAction(Click& c) {
 // The air fight of mode 9: the air unit on the clicked hex defends.
 bool airFightAction(Click& c) {
   auto* defender = dynamic_cast<cJednostkaLotnicza*>(c.hex->unit);
-  cUnit* attacker = c.oneFleet ? static_cast<cUnit*>(c.selectedShip()) : c.selectedUnit;
+  cUnit* attacker = c.airAttacker();
   if (!defender || !attacker) return false;
+  const bool byShip = attacker->isNaval();
   c.map.clearMarks(kAllButSelection, true);
   sCombatResultInfo result;
   defender->airFight(&result, attacker, c.hex);
-  c.showCombatResult(result);
-  if (!c.oneFleet) c.reselectUnitHex();
+  c.showCombatResult(result, byShip);
+  if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();
-  if (!c.oneFleet)
+  if (!byShip)
     if (cJednostkaLotnicza* air = c.reselectedAir(); air && air->canAirFight(nullptr)) {
       air->markAirFightTargets(true);
       c.keepMode = true;
@@ -224,7 +236,7 @@ bool markedHexAction(Click& c) {
       const float delay = getDelay(kDelayHumanCombatResult);
       if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
       c.map.clearMarks(kAllButSelection, true);
-      if (!c.oneFleet) c.reselectUnitHex();
+      c.reselectUnitHex();
       c.refreshUnitPanel();
       return true;
     }
@@ -461,7 +473,7 @@ void shoreBombardmentAction(Click& c) {
     const bool hit = fleet->bombardShore(c.hex, &result, false);
     c.map.clearMarks(kShoreMark, false);
     if (hit)
-      c.showCombatResult(result);
+      c.showCombatResult(result, true);
     else
       vsk::presentation().showTextDialog(clickText("shore_bombardment_result_message_no_unit_or_missed"),
                                          clickText("shore_bombardment_result_title"), kTextBoxLayout);
@@ -627,7 +639,14 @@ void cGra::onMapClick(int column, int row) {
     c.unitX = c.selectedUnit->hexX;
     c.unitY = c.selectedUnit->hexY;
   }
+  // A fleets dialog hidden for a pick on the map that the player left for
+  // another unit's action closes: it neither acts for the player nor comes
+  // back by itself when a box over it closes.
   c.dialog = vsk::presentation().topDialogSelection();
+  if (c.dialog.pickAbandoned) {
+    vsk::presentation().closeDialog(c.dialog.dialogId);
+    c.dialog = vsk::presentation().topDialogSelection();
+  }
   c.oneFleet = c.dialog.dialogId == kFleetsDialog && c.dialog.fleets.size() == 1;
 
   bool over = explainAirClick(c);
@@ -639,4 +658,7 @@ void cGra::onMapClick(int column, int row) {
     vsk::presentation().setHoverable(nullptr);
     vsk::presentation().cancelGuiDrag();
   }
+  // The click left the dialog's pick for another unit's action.
+  if (const vsk::Presentation::DialogSelection after = vsk::presentation().topDialogSelection(); after.pickAbandoned)
+    vsk::presentation().closeDialog(after.dialogId);
 }
