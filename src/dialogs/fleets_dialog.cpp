@@ -232,6 +232,7 @@ void cDialogFlot::onGUIEvent(int, int controlId, void* control) {
     case kMove:
       if (fleets.empty()) return;
       gui().setVisible(false);
+      pendingAction = kFleetMove;
       markNodes(fleets.front()->reachableNodes);
       if (gGra) gGra->temp.mapActionMode = map_action::kFleetMove;
       return;
@@ -259,6 +260,19 @@ void cDialogFlot::onGUIEvent(int, int controlId, void* control) {
       return;
     case kFleetsClose: vsk::popDialogs(1); return;
     default: onShipEvent(controlId); return;
+  }
+}
+
+bool cDialogFlot::waitsForMapPick() const {
+  if (isVisible() || !gGra) return false;
+  const int mode = gGra->temp.mapActionMode;
+  switch (pendingAction) {
+    case kFleetMove: return mode == map_action::kFleetMove;
+    case kLanding: return mode == map_action::kUnload;
+    case kRecon: return mode == map_action::kRecon;
+    case kCarrierStrike: return mode == map_action::kAirStrike;
+    case kShoreBombardment: return mode == map_action::kShoreBombardment;
+    default: return false;
   }
 }
 

@@ -24,7 +24,7 @@ class cDialogFlot : public cDialog {
   static constexpr int kShipBombard = 575, kShipCargoLabel = 576, kShipCargo = 577;
   // What the dialog waits for while another dialog or a map pick is open.
   enum Pending : int {
-    kNothing = 0, kFleetRename = 1, kShipRename = 2, kShipTransfer = 3, kShoreBombardment = 5,
+    kNothing = 0, kFleetRename = 1, kShipRename = 2, kShipTransfer = 3, kFleetMove = 4, kShoreBombardment = 5,
     kCarrierStrike = 6, kRecon = 7, kLanding = 8, kCommander = 9
   };
 
@@ -54,6 +54,9 @@ class cDialogFlot : public cDialog {
   std::vector<cFleet*> selectedFleets() const;
   std::vector<cJednostkaMorska*> selectedShips() const;
   int pendingAction = kNothing;
+  // Hidden for a pick on the map (Move, Land, Recon, Strike, Bombard) that
+  // the map's mode still serves: its selection is the player's.
+  bool waitsForMapPick() const;
 
  private:
   void setSelectedFleets(const std::vector<cFleet*>& fleets);

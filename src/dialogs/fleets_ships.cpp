@@ -108,7 +108,9 @@ void cDialogFlot::addShipControls() {
   CDXUTListBox* list = nullptr;
   gui().addListBoxAt(kShipsList, CDXUTListBox::MULTISELECTION, &list);
   if (list) {
-    list->setColumns(dialogText("fleets_list_units_columns"), {36, 17, 9, 21, 7, 10});
+    // The name takes what the others leave: the longest names of the
+    // bundled fleets ("7th Cruiser Squadron (Mediterranean)") stand whole.
+    list->setColumns(dialogText("fleets_list_units_columns"), {43, 15, 8, 19, 6, 9});
     list->setColumnTooltips(dialogText("fleets_list_units_columns_hint"));
     list->setColumnSortTypes({1, 4, 5, 1, 1, 1});
   }

@@ -256,13 +256,19 @@ vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const
   if (!top) return selection;
   selection.dialogId = top->id();
   if (auto* fleets = dynamic_cast<cDialogFlot*>(top)) {
-    selection.fleets = fleets->selectedFleets();
-    selection.ships = fleets->selectedShips();
+    if (fleets->isVisible() || fleets->waitsForMapPick()) {
+      selection.fleets = fleets->selectedFleets();
+      selection.ships = fleets->selectedShips();
+    }
+    selection.pickAbandoned = !fleets->isVisible() && fleets->pendingAction != cDialogFlot::kNothing &&
+                              !fleets->waitsForMapPick();
   }
   if (dynamic_cast<cDialogJednostek*>(top)) selection.unitToDeploy = state_.unitsSelectedUnit;
   if (dynamic_cast<cDialogKonwojow*>(top)) selection.convoyCountryId = state_.convoyCountryId;
   return selection;
 }
+
+void cGamePresentation::closeDialog(int dialogId) { vsk::popDialogsToId(dialogId); }
 
 void cGamePresentation::forgetFleet(const cFleet* fleet) {
   for (vsk::StackDialog* d : vsk::dialogStackCopy())

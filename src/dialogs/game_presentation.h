@@ -47,6 +47,7 @@ class cGamePresentation : public vsk::FramePresentation {
   // unit panel (when there is one) as its owner.
   bool showUnitDialog(UnitDialog kind, cUnit* unit) override;
   DialogSelection topDialogSelection() const override;
+  void closeDialog(int dialogId) override;
   void forgetFleet(const cFleet* fleet) override;
   // The other player's messages come after the turn's banner: while a
   // banner is up, or before the worker has handed the turn over (it shows

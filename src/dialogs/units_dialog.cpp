@@ -67,8 +67,13 @@ bool unitsNodeHex(const cJednostkaMorska& ship, int& x, int& y) {
 
 // The rows take their columns one by one: a unit's name comes from a saved
 // game and may hold ';' or '|', which stay in its own column.
+// A unit still standing never reads as 0.0 or 0%: below 0.05 its strength
+// takes two significant digits, and its share at least 1%.
 std::wstring unitsStrength(float eff, float max) {
-  const float pct = max > 0.0f ? eff * 100.0f / max : 0.0f;
+  float pct = max > 0.0f ? eff * 100.0f / max : 0.0f;
+  if (eff > 0.0f && pct < 1.0f) pct = 1.0f;
+  if (eff > 0.0f && eff < 0.05f)
+    return vsk::format("%.0f%% (%.2g/%.1f)", static_cast<double>(pct), static_cast<double>(eff), static_cast<double>(max));
   return vsk::format("%.0f%% (%.1f/%.1f)", static_cast<double>(pct), static_cast<double>(eff), static_cast<double>(max));
 }
 
@@ -354,14 +359,20 @@ void cDialogJednostek::onGUIEvent(int, int controlId, void* control) {
         gui().setVisible(false);
         return;
       }
+      // Selected as a click on it selects it: a land unit shows where it
+      // moves, a bomber its targets, a fighter its air fights; an air unit
+      // moves only by the unit panel's Rebase.
       int x = u->hexX, y = u->hexY;
       if (auto* ship = dynamic_cast<cJednostkaMorska*>(u)) unitsNodeHex(*ship, x, y);
+      gGra->temp.mapActionMode = map_action::kNone;
       if (gGra->map && gGra->map->isInside(x, y)) {
         gGra->map->CenterAtHex(x, y, false);
         gGra->temp.selectHex(x, y);
       }
-      u->computeMoveRange(false);
-      gGra->temp.mapActionMode = u->isLand() ? map_action::kMove : u->isAir() ? map_action::kRebase : map_action::kNone;
+      if (u->isNaval())
+        u->computeMoveRange(false);
+      else
+        gGra->enterOwnUnitMode(*u);
       vsk::popDialogs(1);
       return;
     }

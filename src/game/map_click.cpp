@@ -91,11 +91,21 @@ struct Click {
   }
   cJednostkaLotnicza* reselectedAir() const { return dynamic_cast<cJednostkaLotnicza*>(temp.selectedUnit); }
 
-  void showCombatResult(const sCombatResultInfo& result) {
+  // Who strikes or fights from the air: the air unit of the current
+  // country the player selected on the map, else the ship of the one fleet
+  // the fleets dialog picks for (a carrier's strike).
+  cUnit* airAttacker() const {
+    auto* air = dynamic_cast<cJednostkaLotnicza*>(selectedUnit);
+    if (air && country && air->countryId == country->id) return air;
+    return selectedShip();
+  }
+
+  // The result box; without one the fleets dialog shows the ship's fight.
+  void showCombatResult(const sCombatResultInfo& result, bool byShip) {
     const float delay = getDelay(kDelayHumanCombatResult);
     if (delay != 0.0f)
       vsk::presentation().showCombatResult(result, delay);
-    else if (oneFleet)
+    else if (byShip)
       vsk::presentation().refreshDialog(kFleetsDialog);
   }
 };
@@ -149,15 +159,16 @@ void reconAction(Click& c) {
 
 // The air strike of mode 8; true when the click is over.
 bool airStrikeAction(Click& c) {
-  cUnit* attacker = c.oneFleet ? static_cast<cUnit*>(c.selectedShip()) : c.selectedUnit;
+  cUnit* attacker = c.airAttacker();
   if (!attacker) return false;
+  const bool byShip = attacker->isNaval();
   c.map.clearMarks(kAllButSelectionAndZone, true);
   sCombatResultInfo result;
   c.hex->airStrike(&result, attacker);
-  c.showCombatResult(result);
-  if (!c.oneFleet) c.reselectUnitHex();
+  c.showCombatResult(result, byShip);
+  if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();
-  if (!c.oneFleet)
+  if (!byShip)
     if (cJednostkaLotnicza* air = c.reselectedAir(); air && air->canBombard(nullptr)) {
       air->markBombardmentTargets(true);
       c.keepMode = true;
@@ -168,15 +179,16 @@ bool airStrikeAction(Click& c) {
 // The air fight of mode 9: the air unit on the clicked hex defends.
 bool airFightAction(Click& c) {
   auto* defender = dynamic_cast<cJednostkaLotnicza*>(c.hex->unit);
-  cUnit* attacker = c.oneFleet ? static_cast<cUnit*>(c.selectedShip()) : c.selectedUnit;
+  cUnit* attacker = c.airAttacker();
   if (!defender || !attacker) return false;
+  const bool byShip = attacker->isNaval();
   c.map.clearMarks(kAllButSelection, true);
   sCombatResultInfo result;
   defender->airFight(&result, attacker, c.hex);
-  c.showCombatResult(result);
-  if (!c.oneFleet) c.reselectUnitHex();
+  c.showCombatResult(result, byShip);
+  if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();
-  if (!c.oneFleet)
+  if (!byShip)
     if (cJednostkaLotnicza* air = c.reselectedAir(); air && air->canAirFight(nullptr)) {
       air->markAirFightTargets(true);
       c.keepMode = true;
@@ -224,7 +236,7 @@ bool markedHexAction(Click& c) {
       const float delay = getDelay(kDelayHumanCombatResult);
       if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
       c.map.clearMarks(kAllButSelection, true);
-      if (!c.oneFleet) c.reselectUnitHex();
+      c.reselectUnitHex();
       c.refreshUnitPanel();
       return true;
     }
@@ -380,23 +392,8 @@ bool planAndUnitClick(Click& c) {
       return true;
     }
     if (c.country && there->countryId == c.country->id) {
-      if (there->isLand()) {
-        t.mapActionMode = kMove;
-        there->computeMoveRange(false);
-        c.keepMode = true;
-      } else if (auto* air = dynamic_cast<cJednostkaLotnicza*>(there)) {
-        if (air->type == unit_type::kFighter) {
-          t.mapActionMode = kAirFight;
-          air->markAirFightTargets(true);
-        } else if (air->type == unit_type::kTacticalBomber || air->type == unit_type::kStrategicBomber) {
-          t.mapActionMode = kAirStrike;
-          air->markBombardmentTargets(true);
-        }
-        c.map.markHexesInRange(*air, *c.hex);
-        c.keepMode = true;
-      } else {
-        c.keepMode = true;
-      }
+      c.game.enterOwnUnitMode(*there);
+      c.keepMode = true;
       return true;
     }
     if (auto* j = dynamic_cast<cJednostka*>(there)) j->clearReachableHexes();
@@ -476,7 +473,7 @@ void shoreBombardmentAction(Click& c) {
     const bool hit = fleet->bombardShore(c.hex, &result, false);
     c.map.clearMarks(kShoreMark, false);
     if (hit)
-      c.showCombatResult(result);
+      c.showCombatResult(result, true);
     else
       vsk::presentation().showTextDialog(clickText("shore_bombardment_result_message_no_unit_or_missed"),
                                          clickText("shore_bombardment_result_title"), kTextBoxLayout);
@@ -567,17 +564,31 @@ const char* rebaseRefusal(const cGra& game, const cJednostkaLotnicza& air, const
   return "air_rebase_refused_unit_%s";  // action points spent or too little supply
 }
 
+// A refused click: the air unit stays selected with the marks of its mode,
+// ready for a click on a hex that is marked, and the status line says why,
+// written last so that nothing of the reselection covers it.
+void refuseAirClick(Click& c, cJednostkaLotnicza& air, const std::wstring& why) {
+  const int mode = c.temp.mapActionMode;
+  c.reselectUnitHex();
+  if (c.temp.selectedUnit == &air) {
+    if (mode == kRebase || mode == kRebasePreview)
+      air.markRebaseHexes(true);
+    else
+      c.game.enterOwnUnitMode(air);
+  }
+  c.temp.mapActionMode = mode;
+  c.refreshUnitPanel();
+  c.temp.setStatusText(why);
+  c.keepMode = true;
+}
+
 bool explainAirClick(Click& c) {
   auto* air = dynamic_cast<cJednostkaLotnicza*>(c.selectedUnit);
   if (!air || c.marked || !c.country || air->countryId != c.country->id) return false;
   if (c.column == air->hexX && c.row == air->hexY) return false;
-  auto& p = vsk::presentation();
   const int mode = c.temp.mapActionMode;
-  if (mode == kRebase) {
-    p.setStatusLine(vsk::format(clickText(rebaseRefusal(c.game, *air, *c.hex)), air->name));
-    c.reselectUnitHex();
-    c.refreshUnitPanel();
-    c.keepMode = true;
+  if (mode == kRebase || (mode == kRebasePreview && !vsk::presentation().shiftHeld())) {
+    refuseAirClick(c, *air, vsk::format(clickText(rebaseRefusal(c.game, *air, *c.hex)), air->name));
     return true;
   }
   // A strike aimed at an enemy beyond the bomber's reach: the player is
@@ -585,20 +596,34 @@ bool explainAirClick(Click& c) {
   const bool enemyThere = (c.hex->unit && c.country->isAtWarWith(c.hex->unit->countryId)) ||
                           (c.hex->city && c.country->isAtWarWith(c.hex->controller));
   if (mode == kAirStrike && enemyThere && vsk::hexDistance(air->hexX, air->hexY, c.column, c.row) > air->getRange()) {
-    p.setStatusLine(vsk::format(clickText("air_strike_refused_range_%s_%i"), air->name,
-                                air->getRange()));
-    c.reselectUnitHex();
-    c.refreshUnitPanel();
-    c.keepMode = true;
+    refuseAirClick(c, *air, vsk::format(clickText("air_strike_refused_range_%s_%i"), air->name, air->getRange()));
     return true;
   }
   if ((mode == kNone || mode == kAirStrike || mode == kAirFight) && !c.hex->unit &&
       vsk::hexDistance(air->hexX, air->hexY, c.column, c.row) <= air->getRange())
-    p.setStatusLine(vsk::format(clickText("air_unit_moves_by_rebase_%s"), air->name));
+    c.temp.setStatusText(vsk::format(clickText("air_unit_moves_by_rebase_%s"), air->name));
   return false;
 }
 
 }  // namespace
+
+void cGra::enterOwnUnitMode(cUnit& unit) {
+  if (unit.isLand()) {
+    temp.mapActionMode = kMove;
+    unit.computeMoveRange(false);
+    return;
+  }
+  auto* air = dynamic_cast<cJednostkaLotnicza*>(&unit);
+  if (!air || !map) return;
+  if (air->type == unit_type::kFighter) {
+    temp.mapActionMode = kAirFight;
+    air->markAirFightTargets(true);
+  } else if (air->type == unit_type::kTacticalBomber || air->type == unit_type::kStrategicBomber) {
+    temp.mapActionMode = kAirStrike;
+    air->markBombardmentTargets(true);
+  }
+  if (map->isInside(air->hexX, air->hexY)) map->markHexesInRange(*air, *map->getHex(air->hexX, air->hexY));
+}
 
 void cGra::onMapClick(int column, int row) {
   if (!map || !map->isInside(column, row) || getGameState() != game_state::kHumanInput) return;
@@ -614,7 +639,14 @@ void cGra::onMapClick(int column, int row) {
     c.unitX = c.selectedUnit->hexX;
     c.unitY = c.selectedUnit->hexY;
   }
+  // A fleets dialog hidden for a pick on the map that the player left for
+  // another unit's action closes: it neither acts for the player nor comes
+  // back by itself when a box over it closes.
   c.dialog = vsk::presentation().topDialogSelection();
+  if (c.dialog.pickAbandoned) {
+    vsk::presentation().closeDialog(c.dialog.dialogId);
+    c.dialog = vsk::presentation().topDialogSelection();
+  }
   c.oneFleet = c.dialog.dialogId == kFleetsDialog && c.dialog.fleets.size() == 1;
 
   bool over = explainAirClick(c);
@@ -626,4 +658,7 @@ void cGra::onMapClick(int column, int row) {
     vsk::presentation().setHoverable(nullptr);
     vsk::presentation().cancelGuiDrag();
   }
+  // The click left the dialog's pick for another unit's action.
+  if (const vsk::Presentation::DialogSelection after = vsk::presentation().topDialogSelection(); after.pickAbandoned)
+    vsk::presentation().closeDialog(after.dialogId);
 }

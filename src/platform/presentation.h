@@ -97,15 +97,21 @@ class Presentation {
   // What the map actions read of the top dialog: its id (0 without one),
   // the fleets and ships selected in the fleets dialog, the unit waiting to
   // be deployed from the units dialog, the country of the convoys dialog.
-  // Headless: nothing.
+  // The fleets dialog gives its selection only while it is shown or hidden
+  // for a pick on the map that the map's mode still serves; one hidden for a
+  // pick the player left (another unit's action changed the mode) says so
+  // with `pickAbandoned`. Headless: nothing.
   struct DialogSelection {
     int dialogId = 0;
     std::vector<cFleet*> fleets;
     std::vector<cJednostkaMorska*> ships;
     cUnit* unitToDeploy = nullptr;
     int convoyCountryId = 0;
+    bool pickAbandoned = false;
   };
   virtual DialogSelection topDialogSelection() const { return {}; }
+  // Closes the dialog of that layout id and every dialog over it.
+  virtual void closeDialog(int /*dialogId*/) {}
   // The convoys dialog keeps the ports picked on the map: a departure port,
   // then a destination port, after which it creates the convoy between the
   // two, shows itself again and refills its list.

@@ -332,10 +332,15 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
   result->defenderCountry = defenderCountry;
 
   bool attackerGone = false;
+  // A carrier lost in the strike sinks as in a sea battle: it leaves its
+  // fleet, and what it carries goes down with it.
   const auto removeAttacker = [&](const wchar_t* line) {
     vsk::logLine(line);
     attackerGone = true;
-    attacker->kill();
+    if (shipU)
+      shipU->kill(true);
+    else
+      attacker->kill();
   };
 
   // A land unit struck leaves the air-strike reports to the end of the

@@ -317,10 +317,12 @@ bool cJednostkaLotnicza::canMoveStrategically(std::wstring* hint) {
     return answer(hint, false, "unitpanel_strategic_move_icon_out_of_supply");
   if (actionPoints != startingActionPoints)
     return answer(hint, false, "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen");
+  // An air unit's move by rail is paid in production points, not in the
+  // strategic move points of the land units.
   const cCountry* country = countryOf(*this);
-  const int smp = country ? country->strategicMovePoints : 0;
-  if (smp < air_rules::strategicMoveCost(rulesOf(*this), type))
-    return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_smp");
+  const double pp = country ? country->productionPoints : 0.0;
+  const double cost = air_rules::strategicMoveCost(rulesOf(*this), type);
+  if (pp < cost) return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_pp", cost, cost - pp);
   return answer(hint, true, "unitpanel_strategic_move_icon_hint");
 }
 

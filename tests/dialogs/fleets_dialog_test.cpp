@@ -181,6 +181,52 @@ TEST_F(FleetsDialog, MoveHidesTheDialogForTheMapPickAndTheMapRefreshBringsItBack
   EXPECT_EQ(currentDialog(), nullptr);
 }
 
+// After Move, a click on the map beside every destination brings the
+// dialog back on the same node with Move still offered, as does a click on
+// the fleet's own sea zone; a click on an own unit selects the unit, and
+// the dialog left hidden closes rather than coming back later by itself.
+TEST_F(FleetsDialog, AMovePickBesideTheDestinationsMovesNothing) {
+  setDelay(kDelayHumanReconAfter, 0.0f);
+  cFleet* fleet = addFleet(1, 1);
+  game.map->getHex(4, 1)->seaNodeId = 1;
+  game.map->getHex(5, 1)->seaNodeId = 1;
+  game.map->getHex(4, 2)->seaNodeId = 2;
+  auto* own = new cJednostkaLadowa();
+  own->countryId = 1;
+  game.landUnits.push_back(own);
+  own->placeOnHex(1, 2);
+  game.setGameState(game_state::kHumanInput);
+  presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+  auto* dialog = topAs<cDialogFlot>();
+  struct Case {
+    const char* what;
+    int column, row;
+  };
+  const Case cases[] = {{"an empty land hex", 1, 1}, {"the fleet's own zone", 5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(enabled(cDialogFlot::kMove));
+    click(cDialogFlot::kMove);
+    ASSERT_FALSE(dialog->isVisible());
+    game.onMapClick(c.column, c.row);
+    step(0.02f);
+    step(0.02f);
+    EXPECT_EQ(currentDialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->node(), &game.seaGraph.node(1));
+    EXPECT_FALSE(fleet->hasMoved);
+    EXPECT_EQ(fleet->seaNodeId, 1);
+    EXPECT_TRUE(enabled(cDialogFlot::kMove)) << vsk::toUtf8(tooltip(cDialogFlot::kMove));
+    EXPECT_EQ(game.temp.mapActionMode, map_action::kNone);
+  }
+  click(cDialogFlot::kMove);
+  game.onMapClick(1, 2);
+  EXPECT_EQ(game.temp.selectedUnit, own);
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kMove);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_FALSE(fleet->hasMoved);
+}
+
 TEST_F(FleetsDialog, AfterAMoveTheDialogFollowsTheFleetsItSent) {
   setDelay(kDelayHumanReconAfter, 0.0f);
   cFleet* staying = addFleet(1, 1);

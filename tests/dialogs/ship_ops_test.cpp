@@ -198,6 +198,69 @@ TEST_F(ShipOps, CarrierAndBattleshipAreJudgedEachOnItsOwnType) {
   EXPECT_EQ(button(cDialogFlot::kShipStrike), (State{false, L"fleets_attack_hex_hint_already_attacked_using_planes"}));
 }
 
+// Land hides the dialog for a pick on the map; a player who selects a
+// bomber instead and clicks an enemy city has the bomber strike, not the
+// landing ship, and the dialog left behind closes instead of coming back
+// by itself. With the dialog shown, the bomber the player clicked strikes
+// too.
+TEST_F(ShipOps, ABomberSelectedOnTheMapStrikesWhateverTheFleetsDialogHolds) {
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  for (cCountry* c : game.countries) {
+    for (int level = 1; level <= 5; ++level)
+      c->rules.setFromText("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]", "1");
+    c->rules.setFromText("RangesBasicValue/TacticalAttack", "2");
+    c->rules.setFromText("RangesBasicValue/ShipsAirAttack", "0");
+    c->rules.setFromText("UnitExperience/Air_PointsForAirStrike", "0");
+  }
+  cFleet* f = addFleet(1);
+  cJednostkaMorska* ship = addShip(f, unit_type::kAmphibiousShip);
+  auto* cargo = new cJednostkaLadowa();
+  cargo->id = ++nextId;
+  cargo->countryId = 1;
+  cargo->name = L"1st Marines";
+  game.landUnitsOnAmphibiousShips.push_back(cargo);
+  ship->carriedUnit = cargo;
+  cargo->transporter = ship;
+  auto* bomber = new cJednostkaLotnicza();
+  bomber->setType(unit_type::kTacticalBomber);
+  bomber->id = ++nextId;
+  bomber->countryId = 1;
+  bomber->name = L"2 Group";
+  bomber->actionPoints = bomber->startingActionPoints = 2;
+  game.airUnits.push_back(bomber);
+  bomber->placeOnHex(1, 1);
+  addCity(game, 2, 1, cCity::kNormal, 1, 5);
+  game.map->getHex(2, 1)->controller = 2;
+  game.setGameState(game_state::kHumanInput);
+
+  cDialogFlot* dialog = open(1);
+  ASSERT_TRUE(control(cDialogFlot::kShipUnload)->getEnabled());
+  click(cDialogFlot::kShipUnload);
+  ASSERT_FALSE(dialog->isVisible());
+  ASSERT_EQ(game.temp.mapActionMode, map_action::kUnload);
+  game.onMapClick(1, 1);  // the bomber instead
+  ASSERT_EQ(game.temp.mapActionMode, map_action::kAirStrike);
+  ASSERT_TRUE(game.map->getHex(2, 1)->marks & mark::kBombardment);
+  game.onMapClick(2, 1);  // the enemy city
+  EXPECT_EQ(bomber->actionPoints, 1) << "the bomber struck";
+  EXPECT_FALSE(ship->airstrikeDone) << "the landing ship did not";
+  EXPECT_EQ(ship->hp, 10);
+  EXPECT_EQ(ship->carriedUnit, cargo);
+  EXPECT_EQ(findDialogOnStack(cDialogFlot::kId), nullptr) << "the left dialog closed";
+  for (int i = 0; i < 4; ++i) step(1.0f);  // the result box and its delay
+  EXPECT_EQ(findDialogOnStack(cDialogFlot::kId), nullptr) << "and did not come back";
+
+  clearDialogStack();
+  dialog = open(1);
+  ASSERT_TRUE(dialog->isVisible());
+  game.onMapClick(1, 1);
+  ASSERT_EQ(game.temp.selectedUnit, bomber);
+  game.onMapClick(2, 1);
+  EXPECT_EQ(bomber->actionPoints, 0) << "the bomber struck again";
+  EXPECT_FALSE(ship->airstrikeDone);
+}
+
 TEST_F(ShipOps, SplittingAOneShipFleetDeletesTheOldFleet) {
   cFleet* f = addFleet(1);
   const int oldId = f->id;

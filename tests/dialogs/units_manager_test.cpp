@@ -240,6 +240,81 @@ TEST_F(UnitsManager, SelectClosesAndANavalUnitCentresWithoutChangingTheSelection
   EXPECT_EQ(game.temp.mapActionMode, map_action::kMove);
 }
 
+// Select on a bomber selects it as a click on it does: its strike targets
+// are marked, and a click on an empty hex in its range moves nothing (air
+// units move only by the unit panel's Rebase).
+TEST_F(UnitsManager, SelectOnABomberArmsItsStrikeAsAMapClickDoes) {
+  game.relations.reset(2);
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  for (cCountry* c : game.countries) {
+    for (int level = 1; level <= 5; ++level)
+      c->rules.setFromText("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]", "1");
+    c->rules.setFromText("RangesBasicValue/TacticalAttack", "2");
+    c->rules.setFromText("RangesBasicValue/ShipsAirAttack", "0");
+  }
+  auto* bomber = new cJednostkaLotnicza();
+  bomber->setType(unit_type::kTacticalBomber);
+  bomber->id = ++nextId;
+  bomber->countryId = 1;
+  bomber->name = L"KG 1";
+  bomber->actionPoints = bomber->startingActionPoints = 2;
+  game.airUnits.push_back(bomber);
+  bomber->placeOnHex(1, 1);
+  cJednostkaLadowa* enemy = addLand(0, 2, 1, 2);
+  enemy->placeOnHex(2, 1);
+  enemy->visibility = 6;
+  game.setGameState(game_state::kHumanInput);
+  open(false);
+  key(39);  // the air tab
+  ASSERT_EQ(list()->getSize(), 1);
+  list()->selectItem(0, false);
+  top()->gui().enableNonUserEvents(true);
+  list()->selectItem(0, true);
+  ASSERT_EQ(selected(), bomber);
+
+  click(cDialogJednostek::kAction);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(game.temp.selectedUnit, bomber);
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kAirStrike);
+  EXPECT_TRUE(game.map->getHex(2, 1)->marks & mark::kBombardment) << "the enemy in reach is its target";
+  EXPECT_FALSE(game.map->getHex(0, 1)->marks & mark::kRebase) << "no rebase destination";
+
+  game.onMapClick(0, 1);  // an empty own hex in its range
+  EXPECT_EQ(game.map->getHex(1, 1)->unit, bomber) << "nothing rebased";
+  EXPECT_EQ(bomber->actionPoints, 2);
+}
+
+// The strength column of a division of 2.0 at most: a unit still standing
+// never reads as 0.0 or as a share its figures do not show.
+TEST_F(UnitsManager, StrengthColumnOfAWeakDivision) {
+  game.countries[0]->rules.setFromText("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", "2");
+  struct Case {
+    const char* what;
+    int strength, effectiveness;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+      {"half", 50, 100, L"50% (1.0/2.0)"},
+      {"at 1 per cent", 1, 100, L"1% (0.02/2.0)"},
+      {"at 1 per cent and a fifth of its effectiveness", 1, 20, L"1% (0.004/2.0)"},
+      {"nothing left", 0, 100, L"0% (0.0/2.0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cJednostkaLadowa* u = addLand(0, 1, 1);
+    u->level = 1;
+    u->strength = c.strength;
+    u->effectiveness = c.effectiveness;
+    open(false);
+    ASSERT_EQ(list()->getSize(), 1);
+    EXPECT_EQ(list()->getItem(0)->texts[1], c.shown);
+    clearDialogStack();
+    game.landUnits.remove(u);
+    delete u;
+  }
+}
+
 TEST_F(UnitsManager, ToggleOpensAndClosesAndTheTutorialResetListsEveryType) {
   presentation.toggleDialog(cDialogJednostek::kId, 1);
   ASSERT_NE(topAs<cDialogJednostek>(), nullptr);

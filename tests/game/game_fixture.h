@@ -108,6 +108,12 @@ class RecordingPresentation : public vsk::Presentation {
       if (c == call) return true;
     return false;
   }
+  // What the status line shows now: the text of the last "status" call.
+  std::wstring statusLine() const {
+    for (auto c = calls.rbegin(); c != calls.rend(); ++c)
+      if (c->rfind(L"status ", 0) == 0) return c->substr(7);
+    return {};
+  }
   bool hasPrefix(std::wstring_view prefix) const {
     for (const auto& c : calls)
       if (c.rfind(prefix, 0) == 0) return true;

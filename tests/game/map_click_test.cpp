@@ -320,8 +320,10 @@ namespace vsk::test {
 namespace {
 
 // Air units move only by Rebase. During a rebase, a hex that is no
-// destination says why and the unit stays selected for another try; after
-// selecting an air unit, a click inside its range says how it moves.
+// destination says why on the status line, which keeps the reason; the unit
+// stays selected with its destinations marked, and a click on one of them
+// rebases it. After selecting an air unit, a click inside its range says
+// how it moves.
 TEST_F(MapClickGame, AirClicksThatMoveNothingSayWhy) {
   vsk::test::ScopedTexts texts({{"air_rebase_refused_occupied_%s", L"occupied %s"},
                                 {"air_rebase_refused_not_friendly_%s", L"not friendly %s"},
@@ -339,6 +341,8 @@ TEST_F(MapClickGame, AirClicksThatMoveNothingSayWhy) {
     setRule("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]", 1.0f);
   setRule("RangesBasicValue/FightersIntercept", 3);
   setRule("RangesBasicValue/FightersRebase", 2);
+  setRule("SupplyLevels/MaximumSupply", 50);
+  setRule("AirUnitsRebase/SupplyToRebaseUnitType20", 10);
   auto* air = new cJednostkaLotnicza();
   air->setType(unit_type::kFighter);
   air->setName(L"JG 1");
@@ -346,65 +350,42 @@ TEST_F(MapClickGame, AirClicksThatMoveNothingSayWhy) {
   air->hexX = 4;
   air->hexY = 0;
   air->actionPoints = air->startingActionPoints = 4;
+  air->supplyLevel = 50;
   game.map->getHex(4, 0)->unit = air;
   game.airUnits.push_back(air);
   game.map->getHex(4, 4)->controller = 2;
+  const auto rebaseMarked = [&](int x, int y) { return (game.map->getHex(x, y)->marks & mark::kRebase) != 0; };
   struct Case {
     int column, row;
     const wchar_t* status;
   };
-  const Case cases[] = {{2, 1, L"status occupied JG 1"}, {4, 4, L"status not friendly JG 1"}};
+  const Case cases[] = {{2, 1, L"occupied JG 1"}, {4, 4, L"not friendly JG 1"}, {0, 0, L"range JG 1"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
     game.onMapClick(4, 0);
     game.temp.mapActionMode = map_action::kRebase;
-    screen.calls.clear();
+    air->markRebaseHexes(true);
     game.onMapClick(c.column, c.row);
-    EXPECT_TRUE(screen.has(c.status)) << c.status;
+    EXPECT_EQ(screen.statusLine(), c.status);
     EXPECT_EQ(game.temp.selectedUnit, air) << "the panel keeps the unit";
     EXPECT_EQ(mode(), map_action::kRebase) << "the rebase goes on";
+    EXPECT_TRUE(rebaseMarked(3, 0)) << "its destinations stay marked";
+    EXPECT_FALSE(rebaseMarked(c.column, c.row));
   }
-  // Beyond the rebase range.
-  screen.calls.clear();
-  game.onMapClick(0, 0);
-  EXPECT_TRUE(screen.has(L"status range JG 1"));
+  // The next click on a destination rebases it.
+  game.onMapClick(3, 0);
+  EXPECT_EQ(game.map->getHex(3, 0)->unit, air);
+  EXPECT_EQ(air->hexX, 3);
+  EXPECT_EQ(mode(), map_action::kNone);
 
   // Selected, not rebasing: a click on an empty hex in range only explains.
-  game.temp.mapActionMode = map_action::kNone;
-  game.onMapClick(4, 0);
-  screen.calls.clear();
+  air->actionPoints = 4;
+  game.onMapClick(3, 0);
   ASSERT_EQ(air->getRange(), 3);
   ASSERT_EQ(air->getRebaseRange(), 2);
-  game.onMapClick(3, 0);
-  EXPECT_TRUE(screen.has(L"status rebase JG 1"));
-  EXPECT_EQ(game.map->getHex(4, 0)->unit, air) << "nothing moved";
-}
-
-// A bomber's strike aimed beyond its range says so, and the strike stays
-// ready for a target in reach.
-TEST_F(MapClickGame, AStrikeBeyondTheBombersRangeSaysWhy) {
-  vsk::test::ScopedTexts texts({{"air_strike_refused_range_%s_%i", L"out of range %s %i"}});
-  cConsts& rules = game.countries[0]->rules;
-  for (int level = 1; level <= 5; ++level)
-    rules.find("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]")->slot.setFloat(1.0f);
-  rules.find("RangesBasicValue/TacticalAttack")->slot.setInt(1);
-  auto* bomber = new cJednostkaLotnicza();
-  bomber->setType(unit_type::kTacticalBomber);
-  bomber->setName(L"KG 1");
-  bomber->countryId = 1;
-  bomber->hexX = 4;
-  bomber->hexY = 0;
-  bomber->actionPoints = bomber->startingActionPoints = 4;
-  game.map->getHex(4, 0)->unit = bomber;
-  game.airUnits.push_back(bomber);
-  ASSERT_EQ(bomber->getRange(), 1);
   game.onMapClick(4, 0);
-  game.temp.mapActionMode = map_action::kAirStrike;
-  screen.calls.clear();
-  game.onMapClick(2, 2);  // the enemy, three hexes away
-  EXPECT_TRUE(screen.has(L"status out of range KG 1 1"));
-  EXPECT_EQ(game.temp.selectedUnit, bomber) << "the panel keeps the bomber";
-  EXPECT_EQ(mode(), map_action::kAirStrike);
-  EXPECT_EQ(enemy->strength, 100) << "nothing was struck";
+  EXPECT_EQ(screen.statusLine(), L"rebase JG 1");
+  EXPECT_EQ(game.map->getHex(3, 0)->unit, air) << "nothing moved";
 }
 
 }  // namespace

@@ -547,8 +547,8 @@ TEST(ScenarioGame, WaterCostKeepsEveryLandUnitOffTheWater) {
 }
 
 // Every major power can move each of its air types by rail between the
-// fronts with the points it has each turn: an air unit in supply with all
-// its action points is offered the strategic move at the start of a turn.
+// fronts with the production points it starts with: an air unit in supply
+// with all its action points is offered the strategic move.
 TEST(ScenarioGame, EveryMajorPowerCanMoveEachAirTypeStrategically) {
   vsk::test::LogCapture log;
   vsk::FatalErrorsThrow throws;
@@ -557,10 +557,10 @@ TEST(ScenarioGame, EveryMajorPowerCanMoveEachAirTypeStrategically) {
   for (const wchar_t* name : {L"United Kingdom", L"France", L"Germany", L"Soviet Union", L"Italy"}) {
     cCountry* country = game->getCountry(vsk::test::countryIdByName(*game, name));
     ASSERT_NE(country, nullptr) << vsk::toUtf8(name);
-    country->strategicMovePoints = country->strategicMovePointsMax;  // a turn's allowance
+    country->strategicMovePoints = 0;  // the land units' points are not what it pays
     for (int type : {unit_type::kFighter, unit_type::kTacticalBomber, unit_type::kStrategicBomber}) {
       SCOPED_TRACE(vsk::toUtf8(name) + " type " + std::to_string(type));
-      EXPECT_LE(air_rules::strategicMoveCost(country->rules, type), country->strategicMovePointsMax);
+      EXPECT_LE(air_rules::strategicMoveCost(country->rules, type), country->productionPoints);
       cJednostkaLotnicza unit;
       unit.setType(type);
       unit.countryId = country->id;

@@ -11,6 +11,7 @@
 #include "units/air_fixture.h"
 #include "units/air_rules.h"
 #include "units/combat_result.h"
+#include "units/fleet.h"
 #include "world/map.h"
 
 namespace air_test {
@@ -163,6 +164,31 @@ TEST(AirStrikeTest, DefenderKilledAndAttackerDestroyedAreBothReported) {
     ++count;
   EXPECT_EQ(count, 2u);
   EXPECT_EQ(w.reportsOfType(8, 2), 1);
+}
+
+// A carrier lost in its strike sinks: it leaves its fleet and the game, and
+// the fleet sails on with its other ships.
+TEST(AirStrikeTest, ACarrierLostInItsStrikeLeavesItsFleet) {
+  Strike w;
+  w.rule(el(kStrike + "AttackerLossesColumn1", 2), 10);
+  auto* fleet = new cFleet();
+  fleet->id = 1;
+  fleet->countryId = 1;
+  w.game.fleets.push_back(fleet);
+  cJednostkaMorska* carrier = w.carrier(1, 1, 10);
+  cJednostkaMorska* escort = w.carrier(1, 10, 10);
+  for (cJednostkaMorska* s : {carrier, escort}) {
+    s->fleet = fleet;
+    fleet->units.push_back(s);
+  }
+  w.land(2, 1, 0);
+  Dice dice({{2, 1, 6}, {6, 1, 6}});
+  sCombatResultInfo r;
+  w.hex(1, 0).airStrike(&r, carrier);
+  ASSERT_TRUE(r.flag(sCombatResultInfo::kAttackerDestroyed));
+  EXPECT_EQ(fleet->units, std::vector<cJednostkaMorska*>{escort});
+  EXPECT_EQ(w.game.navalUnits.size(), 1u);
+  EXPECT_EQ(w.game.fleets.size(), 1u);
 }
 
 TEST(AirStrikeTest, SuperiorityShiftTable) {

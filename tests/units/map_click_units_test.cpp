@@ -4,6 +4,7 @@
 // a landing fails by the chance of its band.
 #include <gtest/gtest.h>
 
+#include "support/scoped_texts.h"
 #include "units/air_fixture.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
@@ -73,6 +74,35 @@ TEST(MapClickUnits, AirStrikeKeepsItsModeWhileTheBomberCanStrikeAgain) {
     EXPECT_EQ(w.mode(), points == 2 ? 8 : 0);
     EXPECT_EQ(w.game.temp.selectedUnit, bomber) << "the bomber's hex is selected again";
   }
+}
+
+// A strike aimed beyond the bomber's reach is refused on the status line,
+// which keeps the reason; the bomber stays selected with its targets marked,
+// and the next click on one of them strikes.
+TEST(MapClickUnits, AStrikeBeyondReachIsRefusedAndTheNextTargetInReachIsStruck) {
+  vsk::test::ScopedTexts texts({{"air_strike_refused_range_%s_%i", L"out of range %s %i"}});
+  AirClicks w;
+  w.rule("RangesBasicValue/TacticalAttack", 1);
+  auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+  bomber->name = L"KG 1";
+  cJednostkaLadowa* far = w.land(2, 2, 0);
+  cJednostkaLadowa* near = w.land(2, 1, 0);
+  far->visibility = near->visibility = 6;
+  const int farStrength = far->strength;
+  w.game.onMapClick(0, 0);
+  ASSERT_EQ(w.mode(), 8);
+  ASSERT_TRUE(w.hex(1, 0).marks & mark::kBombardment);
+  w.game.onMapClick(2, 0);
+  EXPECT_EQ(w.screen.statusLine(), L"out of range KG 1 1");
+  EXPECT_EQ(w.game.temp.selectedUnit, bomber) << "the panel keeps the bomber";
+  EXPECT_EQ(w.mode(), 8);
+  EXPECT_TRUE(w.hex(1, 0).marks & mark::kBombardment) << "the target in reach stays marked";
+  EXPECT_EQ(bomber->actionPoints, 2);
+  EXPECT_EQ(far->strength, farStrength);
+
+  w.game.onMapClick(1, 0);
+  EXPECT_EQ(bomber->actionPoints, 1) << "the strike was flown";
+  EXPECT_NE(w.screen.statusLine(), L"out of range KG 1 1");
 }
 
 // A rebase fills the undo record (unit, action points, start hex, no hexes)

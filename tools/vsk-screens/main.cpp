@@ -3,8 +3,9 @@
 // PNG per screen into <dir>: both logos, the main menu, the loading screen at
 // 40 %, the game with its side panels (over a land unit, an armoured unit and
 // a strategic bomber), the pause menu and the in-game dialogs (fleets, also
-// with one ship selected, commanders, event, an event's message box, console,
-// chat box, game over) over Europe1939, the preferences on each of
+// with one ship selected and with a landing ship and its cargo, commanders,
+// event, an event's message box, console, chat box, game over) over
+// Europe1939, the preferences on each of
 // their six tabs, the three lists, the scenario settings on both tabs and of a
 // saved PBEM game, a tutorial step and a sea battle. Run it from the game
 // folder (it reads data/ and lang_ENG.db there).
@@ -452,6 +453,25 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
         fleets->selectShips();
         screens.step(1);
         screens.shoot(std::string(shot.name) + "_ship", [&] { screens.step(); });
+        // The same ship as a landing ship with a division aboard: the
+        // "Aboard" line and the longest ship name of the bundled fleets.
+        auto* ship = static_cast<cJednostkaMorska*>(ships->getItem(0)->data);
+        cJednostkaLadowa* cargo = nullptr;
+        for (cJednostkaLadowa* u : game->landUnits)
+          if (u->countryId == ship->countryId && u->commander) cargo = u;
+        if (ship && cargo) {
+          const int type = ship->type;
+          const std::wstring name = ship->name;
+          ship->type = unit_type::kAmphibiousShip;
+          ship->name = L"7th Cruiser Squadron (Mediterranean)";
+          ship->carriedUnit = cargo;
+          fleets->reloadShips(ship->id);
+          screens.step(1);
+          screens.shoot(std::string(shot.name) + "_cargo", [&] { screens.step(); });
+          ship->carriedUnit = nullptr;
+          ship->type = type;
+          ship->name = name;
+        }
       }
     }
     vsk::popDialogs(-1);
