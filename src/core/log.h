@@ -96,6 +96,9 @@ class cConsoleLog {
   // (atomic for the crash handler, which reads it without the lock).
   std::unique_ptr<char[]> block_;
   std::atomic<std::size_t> used_{0};
+  // While a flush writes the block: how much of it is in the file already.
+  std::atomic<bool> writing_{false};
+  std::atomic<std::size_t> written_{0};
   std::string line_;    // a line too long for the block, used under mutex_
   // The last line's prefix, encoded (at most 37 units: two ints of 11
   // characters), and whose it was (under mutex_).
