@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <type_traits>
 #include <string>
 #include <utility>
@@ -226,6 +228,16 @@ void cConsoleLog::flushFromSignal() {
   if (used == 0 || fd_ < 0) return;
   const std::size_t from = writing_.load(std::memory_order_acquire) ? written_.load(std::memory_order_acquire) : 0;
   if (from < used) writeAll(fd_, block_.get() + from, used - from);
+}
+
+void cConsoleLog::flushBeforeAbruptExit() {
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  for (int tries = 0; tries < 100 && !lock.try_lock(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (lock.owns_lock())
+    flushLocked();
+  else
+    flushFromSignal();
 }
 
 void cConsoleLog::write(std::string_view utf8Text) {

@@ -63,6 +63,10 @@ class cConsoleLog {
   // The same from a signal handler: only async-signal-safe calls, no lock;
   // the block's whole lines are written (a line being put in is not).
   void flushFromSignal();
+  // The same before the process ends without its exit (a watchdog's _Exit):
+  // waits up to a second for the log, which a stuck thread may hold, and
+  // then writes without it, as the crash handler does.
+  void flushBeforeAbruptExit();
 
   // Writing on or off; the file is not touched.
   void setEnabled(bool on) { enabled_.store(on, std::memory_order_relaxed); }
