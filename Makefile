@@ -17,8 +17,10 @@ build-release: deps
 	cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DVSK_TESTS=OFF -DVSK_BENCHMARKS=OFF
 	cmake --build build/release -j $(JOBS)
 
+# The test build also compiles the benchmark programs (not run: `make bench`
+# times them on a release build), so a change that breaks one fails here.
 build-test: deps
-	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=ON -DVSK_BENCHMARKS=OFF \
+	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=ON -DVSK_BENCHMARKS=ON \
 	  -DVSK_CHECK_ALONE=ON
 	cmake --build build/test -j $(JOBS)
 
@@ -55,7 +57,7 @@ bench: deps
 SOAK_SIM ?= build/test/tools/vsk-sim/vsk-sim
 SOAK_HOME ?= $(CURDIR)/build/soak-home
 soak: deps
-	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=ON -DVSK_BENCHMARKS=OFF
+	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=ON -DVSK_BENCHMARKS=ON
 	cmake --build build/test -j $(JOBS) --target vsk-sim
 	$(MAKE) soak-run
 

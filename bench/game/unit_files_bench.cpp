@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <list>
 #include <unistd.h>
 
 #include "core/fatal.h"
 #include "core/services.h"
+#include "framework/game_lock.h"
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "game/saver.h"
@@ -19,6 +21,15 @@
 namespace {
 
 void quiet(std::wstring_view) {}
+
+// The units leave the list before they are deleted, as the game's own
+// lists are emptied.
+template <class T>
+void deleteAll(vsk::GameList<T*>& list) {
+  std::list<T*> owned;
+  list.swap(owned);
+  for (T* u : owned) delete u;
+}
 
 // Eight countries on a 100 x 80 map; land units on every other hex of the
 // first rows, air units after them, ships in the pool and on the map.
@@ -80,6 +91,8 @@ struct BigGame {
       s->setName(L"Cruiser");
       s->countryId = 1 + i % 8;
       s->setType(40 + i % 6);
+      s->maxHp = 20;
+      s->hp = 20;
       s->inReserve = true;
       game->navalReservePool.push_back(s);
     }
@@ -108,18 +121,20 @@ void BM_ReadUnitFiles(benchmark::State& state) {
   g.game->saver->writeLandUnits(g.folder);
   g.game->saver->writeAirUnits(g.folder);
   g.game->saver->writeNavalUnits(g.folder);
-  std::list<cJednostkaLadowa*> land;
-  std::list<cJednostkaLotnicza*> air;
-  std::list<cJednostkaMorska*> naval;
+  // Lists of their own: each load empties its list first, deleting what the
+  // load before read.
+  vsk::GameList<cJednostkaLadowa*> land("bench land units");
+  vsk::GameList<cJednostkaLotnicza*> air("bench air units");
+  vsk::GameList<cJednostkaMorska*> naval("bench naval units");
   for (auto _ : state) {
     g.game->loadLandUnits(g.folder, land);
     g.game->loadAirUnits(g.folder, air);
     g.game->loadNavalUnits(g.folder, naval);
   }
   state.counters["units"] = static_cast<double>(land.size() + air.size() + naval.size());
-  for (auto* u : land) delete u;
-  for (auto* u : air) delete u;
-  for (auto* u : naval) delete u;
+  deleteAll(land);
+  deleteAll(air);
+  deleteAll(naval);
 }
 BENCHMARK(BM_ReadUnitFiles)->Unit(benchmark::kMillisecond);
 

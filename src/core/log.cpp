@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <type_traits>
 #include <string>
 #include <utility>
@@ -200,13 +202,42 @@ void cConsoleLog::flush() {
 void cConsoleLog::flushLocked() {
   const std::size_t used = used_.load(std::memory_order_relaxed);
   if (used == 0) return;
-  if (fd_ >= 0) writeAll(fd_, block_.get(), used);
+  if (fd_ >= 0) {
+    // What the write has sent is counted as it goes: a crash signal in the
+    // middle of it sends only the rest (and empties the block), never the
+    // block a second time.
+    written_.store(0, std::memory_order_relaxed);
+    writing_.store(true, std::memory_order_release);
+    std::size_t done = 0;
+    while (done < used && used_.load(std::memory_order_acquire) != 0) {
+      const ssize_t n = ::write(fd_, block_.get() + done, used - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+      written_.store(done, std::memory_order_release);
+    }
+    writing_.store(false, std::memory_order_release);
+  }
   used_.store(0, std::memory_order_release);
 }
 
 void cConsoleLog::flushFromSignal() {
   const std::size_t used = used_.exchange(0, std::memory_order_acquire);
-  if (used > 0 && fd_ >= 0) writeAll(fd_, block_.get(), used);
+  if (used == 0 || fd_ < 0) return;
+  const std::size_t from = writing_.load(std::memory_order_acquire) ? written_.load(std::memory_order_acquire) : 0;
+  if (from < used) writeAll(fd_, block_.get() + from, used - from);
+}
+
+void cConsoleLog::flushBeforeAbruptExit() {
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  for (int tries = 0; tries < 100 && !lock.try_lock(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (lock.owns_lock())
+    flushLocked();
+  else
+    flushFromSignal();
 }
 
 void cConsoleLog::write(std::string_view utf8Text) {

@@ -63,6 +63,10 @@ class cConsoleLog {
   // The same from a signal handler: only async-signal-safe calls, no lock;
   // the block's whole lines are written (a line being put in is not).
   void flushFromSignal();
+  // The same before the process ends without its exit (a watchdog's _Exit):
+  // waits up to a second for the log, which a stuck thread may hold, and
+  // then writes without it, as the crash handler does.
+  void flushBeforeAbruptExit();
 
   // Writing on or off; the file is not touched.
   void setEnabled(bool on) { enabled_.store(on, std::memory_order_relaxed); }
@@ -96,6 +100,9 @@ class cConsoleLog {
   // (atomic for the crash handler, which reads it without the lock).
   std::unique_ptr<char[]> block_;
   std::atomic<std::size_t> used_{0};
+  // While a flush writes the block: how much of it is in the file already.
+  std::atomic<bool> writing_{false};
+  std::atomic<std::size_t> written_{0};
   std::string line_;    // a line too long for the block, used under mutex_
   // The last line's prefix, encoded (at most 37 units: two ints of 11
   // characters), and whose it was (under mutex_).

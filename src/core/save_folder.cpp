@@ -110,6 +110,65 @@ bool existsAt(int folderFd, const std::string& name) {
   return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// The mark of a folder a save made or set aside: a small file written into
+// it first, naming the folder's own device and inode. A folder that merely
+// has a leftover's name (".holiday.new", a folder copied from elsewhere with
+// its mark) carries no valid mark, and recovery leaves it alone.
+constexpr const char* kMarkName = kSaveMarkName;
+constexpr std::string_view kMarkHeading = "Voskara save folder\n";
+constexpr off_t kMarkMaxSize = 128;
+
+std::string markText(const FileId& id) {
+  return std::string(kMarkHeading) + std::to_string(id.device) + " " + std::to_string(id.inode) + "\n";
+}
+
+// Writes the folder's mark, flushed: 0, or the errno (EEXIST when an entry
+// of that name is there already).
+int writeMark(int folderFd) {
+  const auto id = idOf(folderFd);
+  if (!id) return errno;
+  const int fd = ::openat(folderFd, kMarkName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  int error = writeAllToDescriptor(fd, markText(*id));
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlinkat(folderFd, kMarkName, 0);
+  return error;
+}
+
+// Whether the open folder carries its own valid mark.
+bool carriesMark(int folderFd) {
+  const int fd = ::openat(folderFd, kMarkName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  FdGuard guard{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMarkMaxSize) return false;
+  char bytes[kMarkMaxSize + 1];
+  const ssize_t n = ::read(fd, bytes, sizeof bytes);
+  const auto id = idOf(folderFd);
+  return n > 0 && id && std::string_view(bytes, static_cast<std::size_t>(n)) == markText(*id);
+}
+
+// Removes the folder's mark when it is its own valid one: 0, or the errno.
+int removeMark(int folderFd) {
+  if (!carriesMark(folderFd)) return 0;
+  if (::unlinkat(folderFd, kMarkName, 0) != 0 && errno != ENOENT) return errno;
+  return ::fsync(folderFd) == 0 ? 0 : errno;
+}
+
+// The folder `name` in the parent, opened without following a link; -1 when
+// it is no folder.
+int openFolderAt(int parentFd, const std::string& name) {
+  return ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Whether `name` in the parent is a folder carrying its own valid mark.
+bool markedFolderAt(int parentFd, const std::string& name) {
+  const int fd = openFolderAt(parentFd, name);
+  FdGuard guard{fd};
+  return fd >= 0 && carriesMark(fd);
+}
+
 // The entries of an open folder but "." and ".."; false (errno set) when it
 // cannot be listed. The folder is listed through a description of its own.
 bool listFolder(int folderFd, std::vector<std::string>& out) {
@@ -204,11 +263,15 @@ LockResult takeSaveLock(int parentFd, const std::filesystem::path& parent, const
   }
 }
 
-// Gives the lock back; the file goes first, while it is still held.
+// Gives the lock back; the file goes first, while it is still held. The
+// game's lock files are empty: a file of that name with something in it is
+// someone else's, and stays.
 void releaseSaveLock(int parentFd, const std::string& name, int& fd) {
   if (fd < 0) return;
   const std::string file = lockFileName(name);
-  if (const auto held = idOf(fd); held && held == idAt(parentFd, file)) ::unlinkat(parentFd, file.c_str(), 0);
+  struct stat st {};
+  if (const auto held = idOf(fd); held && held == idAt(parentFd, file) && ::fstat(fd, &st) == 0 && st.st_size == 0)
+    ::unlinkat(parentFd, file.c_str(), 0);
   ::close(fd);
   fd = -1;
 }
@@ -234,7 +297,12 @@ int settleAside(int parentFd, const std::filesystem::path& parent, const std::st
   std::vector<std::string> entries;
   if (!listFolder(asideFd, entries)) return errno;
   bool moved = false;
+  // The folder's own mark is never carried, and goes last: while anything
+  // stays, the folder is still the game's to settle at the next start.
+  const bool marked = carriesMark(asideFd);
+  bool stays = false;
   for (const std::string& entry : entries) {
+    if (marked && entry == kMarkName) continue;
     const bool rules = isGameRulesFile(entry);
     if (!rules && !existsAt(newFd, entry)) {
       // A link (symbolic, or a file with more than one name) makes a folder
@@ -245,16 +313,20 @@ int settleAside(int parentFd, const std::filesystem::path& parent, const std::st
           (S_ISLNK(link.st_mode) || (S_ISREG(link.st_mode) && link.st_nlink > 1))) {
         logLine(L"WARNING: " + shownPath(shownAside / entry) +
                 L" is a link; it is not carried into the new save (what it names is untouched)");
-        if (::unlinkat(asideFd, entry.c_str(), 0) != 0 && errno != ENOENT)
+        if (::unlinkat(asideFd, entry.c_str(), 0) != 0 && errno != ENOENT) {
           logLine(L"WARNING: cannot remove " + shownPath(shownAside / entry) + L": " + errnoText(errno));
+          stays = true;
+        }
         continue;
       }
-      if (const int error = moveEntry(asideFd, entry, newFd, entry); error != 0)
+      if (const int error = moveEntry(asideFd, entry, newFd, entry); error != 0) {
         logLine(L"WARNING: " + shownPath(shownAside / entry) + L" stays where it is; it could not be moved into the "
                                                                   L"new save: " +
                 errnoText(error));
-      else
+        stays = true;
+      } else {
         moved = true;
+      }
       continue;
     }
     // The game's own file, which the new save replaced. A folder under such
@@ -262,24 +334,42 @@ int settleAside(int parentFd, const std::filesystem::path& parent, const std::st
     struct stat st {};
     if (::fstatat(asideFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
       logLine(L"WARNING: " + shownPath(shownAside / entry) + L" stays where it is; the new save holds a file of that name");
+      stays = true;
       continue;
     }
-    if (::unlinkat(asideFd, entry.c_str(), 0) != 0 && errno != ENOENT)
+    if (::unlinkat(asideFd, entry.c_str(), 0) != 0 && errno != ENOENT) {
       logLine(L"WARNING: cannot remove " + shownPath(shownAside / entry) + L": " + errnoText(errno));
+      stays = true;
+    }
   }
+  if (marked && !stays) ::unlinkat(asideFd, kMarkName, 0);
   if (moved && ::fsync(newFd) != 0)
     logLine(L"WARNING: the save beside " + shownPath(shownAside) + L" could not be flushed: " + errnoText(errno));
   return ::unlinkat(parentFd, aside.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
 }
 
+void noteUnmarked(const std::filesystem::path& parent, const std::string& entry) {
+  logLine(shownPath(parent / entry) +
+          L" is left alone: it carries no mark of a save of this game (another program's folder, or one left by an "
+          L"earlier version)");
+}
+
 // Mends what a save of NAME left in the parent; the caller holds its lock.
-void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const std::string& name) {
+// Only folders carrying their own mark are the game's: the others under a
+// leftover's name are left alone (and logged with `notes`).
+void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const std::string& name,
+                       UnmarkedLeftovers notes) {
   std::vector<std::string> entries;
   if (!listFolder(parentFd, entries)) return;
   std::vector<std::pair<unsigned, std::string>> asides;
   std::vector<std::string> stagings;
   for (const std::string& entry : entries)
     if (const auto leftover = parseLeftover(entry); leftover && leftover->target == name) {
+      if (leftover->kind == LeftoverKind::kLock) continue;
+      if (!markedFolderAt(parentFd, entry)) {
+        if (notes == UnmarkedLeftovers::kLogged) noteUnmarked(parent, entry);
+        continue;
+      }
       if (leftover->kind == LeftoverKind::kAside) asides.emplace_back(leftover->number, entry);
       if (leftover->kind == LeftoverKind::kStaging) stagings.push_back(entry);
     }
@@ -299,15 +389,23 @@ void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const 
                 L": " + errnoText(error));
       } else {
         logLine(L"The save " + shownPath(target) + L" was put back as it was before an interrupted save");
+        if (const int put = openFolderAt(parentFd, name); put >= 0) {
+          removeMark(put);
+          ::close(put);
+        }
         asides.erase(it);
         targetThere = ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
       }
       break;
     }
   }
-  const int newFd =
-      targetThere && S_ISDIR(st.st_mode) ? ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  const int newFd = targetThere && S_ISDIR(st.st_mode) ? openFolderAt(parentFd, name) : -1;
   FdGuard newGuard{newFd};
+  // A save stopped right after its swap leaves its mark in the new save.
+  if (newFd >= 0 && carriesMark(newFd))
+    if (const int error = removeMark(newFd); error != 0)
+      logLine(L"WARNING: cannot remove the mark of an interrupted save from " + shownPath(target) + L": " +
+              errnoText(error));
   for (const auto& [number, aside] : asides) {
     const std::filesystem::path shown = parent / aside;
     if (newFd < 0) {
@@ -337,15 +435,26 @@ void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const 
 
 bool isSaveTransactionLeftover(std::wstring_view folderName) { return parseLeftover(toUtf8(folderName)).has_value(); }
 
-void recoverSaveFolders(const std::filesystem::path& parent) {
+void recoverSaveFolders(const std::filesystem::path& parent, UnmarkedLeftovers notes) {
   const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (parentFd < 0) return;
   FdGuard guard{parentFd};
   std::vector<std::string> entries;
   if (!listFolder(parentFd, entries)) return;
+  // Only the names with something of the game's to mend are locked: a lock
+  // file (stale after a crash), a marked leftover, a save holding the mark
+  // of a save stopped after its swap. The others are only noted.
   std::set<std::string> names;
   for (const std::string& entry : entries)
-    if (const auto leftover = parseLeftover(entry)) names.insert(leftover->target);
+    if (const auto leftover = parseLeftover(entry);
+        leftover && (leftover->kind == LeftoverKind::kLock || markedFolderAt(parentFd, entry) ||
+                     markedFolderAt(parentFd, leftover->target)))
+      names.insert(leftover->target);
+  if (notes == UnmarkedLeftovers::kLogged)
+    for (const std::string& entry : entries)
+      if (const auto leftover = parseLeftover(entry);
+          leftover && leftover->kind != LeftoverKind::kLock && !names.count(leftover->target))
+        noteUnmarked(parent, entry);
   for (const std::string& name : names) {
     int lockFd = -1, error = 0;
     switch (takeSaveLock(parentFd, parent, name, 0, lockFd, error)) {
@@ -359,7 +468,7 @@ void recoverSaveFolders(const std::filesystem::path& parent) {
       case LockResult::kTaken:
         break;
     }
-    recoverNameLocked(parentFd, parent, name);
+    recoverNameLocked(parentFd, parent, name, notes);
     releaseSaveLock(parentFd, name, lockFd);
   }
 }
@@ -422,7 +531,7 @@ SaveFolderTransaction::SaveFolderTransaction(std::filesystem::path target, StepH
       return;
     }
   }
-  recoverNameLocked(parentFd_, parent, name);
+  recoverNameLocked(parentFd_, parent, name, UnmarkedLeftovers::kQuiet);
   stagedName_ = freshLeftoverName(parentFd_, name, LeftoverKind::kStaging);
   staging_ = parent / stagedName_;
   if (::mkdirat(parentFd_, stagedName_.c_str(), 0755) != 0) {
@@ -441,6 +550,11 @@ SaveFolderTransaction::SaveFolderTransaction(std::filesystem::path target, StepH
   }
   stagingDevice_ = id->device;
   stagingInode_ = id->inode;
+  // The mark goes in first: recovery removes only a folder that carries it.
+  if (const int error = writeMark(stagingFd_); error != 0) {
+    fail(L"cannot write into the folder " + shownPath(staging_), error);
+    return;
+  }
 }
 
 bool SaveFolderTransaction::stagingIsOurs() const {
@@ -526,27 +640,48 @@ bool SaveFolderTransaction::commit() {
     aside = freshLeftoverName(parentFd_, name, LeftoverKind::kAside);
   }
   FdGuard oldGuard{oldFd};
+  // The old save is marked before it steps aside, so that recovery knows it
+  // for the game's; the mark leaves it when it is put back or settled.
+  bool oldMarked = false;
   if (oldFd >= 0) {
     int e = step("aside");
+    if (e == 0) {
+      e = writeMark(oldFd);
+      oldMarked = e == 0;
+      if (e == EEXIST) {
+        logLine(L"WARNING: " + shownPath(target_ / kMarkName) +
+                L" is not the game's; a crash during this save would leave the old save aside for the player to mend");
+        e = 0;
+      }
+    }
     if (e == 0) e = moveEntry(parentFd_, name, parentFd_, aside);
     if (e == 0 && idAt(parentFd_, aside) != idOf(oldFd)) {
       // Another program put a folder under the name meanwhile: it goes back.
       moveEntry(parentFd_, aside, parentFd_, name);
+      if (oldMarked) removeMark(oldFd);
       return fail(L"cannot replace " + shownPath(target_) + L": it was replaced by another program", 0);
     }
-    if (e != 0) return fail(L"cannot replace " + shownPath(target_), e);
+    if (e != 0) {
+      if (oldMarked) removeMark(oldFd);
+      return fail(L"cannot replace " + shownPath(target_), e);
+    }
   }
   if (int e = step("swap"); e != 0 || (e = moveEntry(parentFd_, stagedName_, parentFd_, name)) != 0) {
     if (oldFd >= 0) {
       if (const int back = moveEntry(parentFd_, aside, parentFd_, name); back != 0)
         logLine(L"ERROR: cannot put back the save " + shownPath(target_) + L" from " + shownPath(parent / aside) +
                 L" (put back at the next start): " + errnoText(back));
+      else if (oldMarked)
+        removeMark(oldFd);
     }
     return fail(L"cannot replace " + shownPath(target_), e);
   }
   committed_ = true;
   if (::fsync(parentFd_) != 0)
     logLine(L"WARNING: the folder above " + shownPath(target_) + L" could not be flushed: " + errnoText(errno));
+  // The finished save carries no mark (recovery removes one a crash left).
+  if (const int error = removeMark(stagingFd_); error != 0)
+    logLine(L"WARNING: cannot remove the mark of the save from " + shownPath(target_) + L": " + errnoText(error));
   if (oldFd >= 0) {
     // What the old save holds that this one did not write moves in; the
     // rest of it goes.

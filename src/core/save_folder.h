@@ -17,12 +17,20 @@
 // (put back under its name when nothing stands there, else its entries are
 // carried over as above). A leftover that cannot be removed is left under a
 // name of its own (".NAME.old2", ".NAME.new3"): it never stops a later save.
+// Each folder a save makes or sets aside carries a mark (".voskara-save",
+// naming the folder's own device and inode) from its first moment to its
+// last, and recovery touches only folders carrying their own mark: a folder
+// that merely has such a name, or a mark copied from elsewhere, is not the
+// game's. A finished save holds no mark.
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace vsk {
+
+// The name of the mark in a folder a save made or set aside.
+inline constexpr char kSaveMarkName[] = ".voskara-save";
 
 class SaveFolderTransaction {
  public:
@@ -88,13 +96,19 @@ class SaveFolderTransaction {
 // such an entry is never a save.
 bool isSaveTransactionLeftover(std::wstring_view folderName);
 
+// Whether recovery logs the folders it leaves alone under a leftover's name
+// (at the start of the program, once; quiet where it runs again and again).
+enum class UnmarkedLeftovers { kQuiet, kLogged };
+
 // Mends what a crash in the middle of a save left in `parent` (the "Saves"
 // or "PBEM Saves" folder), name by name, each under its save lock: a name
-// another game is saving right now is left alone. An old save standing aside
-// with nothing under its name is put back; one beside a newer save has its
-// entries that the newer save lacks moved into it and is then removed; an
-// unfinished fresh folder is removed. Logs what it did and what it could not
-// do; a missing folder is fine.
-void recoverSaveFolders(const std::filesystem::path& parent);
+// another game is saving right now is left alone. Only a leftover that
+// carries the game's mark (see above) is touched: anything else under such a
+// name, another program's folder or one left by an earlier version, stays as
+// it is. An old save standing aside with nothing under its name is put back;
+// one beside a newer save has its entries that the newer save lacks moved
+// into it and is then removed; an unfinished fresh folder is removed. Logs
+// what it did and what it could not do; a missing folder is fine.
+void recoverSaveFolders(const std::filesystem::path& parent, UnmarkedLeftovers notes = UnmarkedLeftovers::kQuiet);
 
 }  // namespace vsk

@@ -71,6 +71,10 @@ void start(cConsoleLog* log, LogSink sink, bool keepsLines) {
 
 }  // namespace
 
+void flushLogBeforeAbruptExit() {
+  if (cConsoleLog* log = g_log.load(std::memory_order_acquire)) log->flushBeforeAbruptExit();
+}
+
 void startCoreServices() {
   std::lock_guard<std::mutex> lock(g_startMutex);
   if (g_log.load()) return;

@@ -29,6 +29,9 @@ void startCoreServices(const std::filesystem::path& logFile);
 // first thing in a tool's main().
 void startToolServices(LogSink sink = &stderrLogSink, bool keepsLines = true);
 void stopCoreServices();
+// Sends the game's log's lines to its file before an exit that skips
+// everything (std::_Exit), even when a stuck thread holds the log.
+void flushLogBeforeAbruptExit();
 bool coreServicesRunning();
 
 }  // namespace vsk

@@ -514,7 +514,8 @@ int gameMain(AppFramework& a, Presentation* gamePresentation, const GameFolder* 
 
   loadSettings();
   // A save interrupted by a crash is mended before anything lists the saves.
-  for (const char* kind : {"Saves", "PBEM Saves"}) recoverSaveFolders(getMyGamesFolder() / kind);
+  for (const char* kind : {"Saves", "PBEM Saves"})
+    recoverSaveFolders(getMyGamesFolder() / kind, UnmarkedLeftovers::kLogged);
 
   clearPanels();
   attachFramework(a);

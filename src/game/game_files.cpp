@@ -525,11 +525,11 @@ bool cGameSaver::writePlayerDefinedPlaces(const std::filesystem::path& folder) {
   if (!gGra || !gGra->map) return true;
   vsk::logLine(L"Saving PlayerDefinedPlaces.txt...");
   const std::filesystem::path path = folder / "PlayerDefinedPlaces.txt";
-  if (!vsk::writeWholeFile(path, playerDefinedPlacesText())) {
-    // Not needed to go on playing: the save goes on without it.
-    vsk::logLine(L"Unable to save PlayerDefinedPlaces.txt");
-  }
-  return true;
+  // A save without it would not be whole: an old save's copy, carried over
+  // as a file of the player's, would stand for this game's places.
+  if (vsk::writeWholeFile(path, playerDefinedPlacesText())) return true;
+  vsk::logLine(L"ERROR: unable to save PlayerDefinedPlaces.txt");
+  return false;
 }
 
 // ---------------------------------------------------------------------------

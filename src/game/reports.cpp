@@ -80,7 +80,6 @@ class Reader {
 void cReportsManager::push(const sReport& report) {
   reports_.push_back(report);
   serializedSize_ += kRecordFixedSize + 2 * utf16Units(report.text);
-  lastOfKind_[kindKey(report.country, report.type)] = reports_.size() - 1;
 }
 
 void cReportsManager::addReport(sReport& report) {
@@ -92,13 +91,6 @@ void cReportsManager::addReport(sReport& report) {
   if (const cCountry* to = gGra ? gGra->getCountry(report.country) : nullptr;
       to && to->alliance == 0 && !to->isHumanControlled() && !to->isAtWarWithAnyone())
     return;
-  // A report that says word for word what the country's last one of its kind
-  // said on an earlier turn (a production that did not change, a convoy that
-  // still cannot sail) tells the player nothing new: the earlier one stands.
-  if (const auto last = lastOfKind_.find(kindKey(report.country, report.type)); last != lastOfKind_.end()) {
-    const sReport& earlier = reports_[last->second];
-    if (earlier.turn < report.turn && earlier.text == report.text) return;
-  }
   push(report);
 }
 
@@ -106,7 +98,6 @@ void cReportsManager::appendStamped(const sReport& report) { push(report); }
 
 void cReportsManager::clear() {
   reports_.clear();
-  lastOfKind_.clear();
   serializedSize_ = kEmptySize;
 }
 
@@ -195,13 +186,7 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
   reports_ = std::move(read);
   serializedSize_ = kEmptySize;
   for (const sReport& r : reports_) serializedSize_ += kRecordFixedSize + 2 * utf16Units(r.text);
-  indexLastOfKind();
   return ParseResult::Ok;
-}
-
-void cReportsManager::indexLastOfKind() {
-  lastOfKind_.clear();
-  for (std::size_t i = 0; i < reports_.size(); ++i) lastOfKind_[kindKey(reports_[i].country, reports_[i].type)] = i;
 }
 
 void cReportsManager::save(std::wstring_view folder) const {
@@ -253,7 +238,6 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
                                index, r.type, r.country, cReportsManager::kMaxType, countryCount, sReport::kEveryCountry));
       return true;
     });
-    indexLastOfKind();
   }
   return result != ParseResult::Corrupt;
 }

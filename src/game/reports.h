@@ -2,12 +2,10 @@
 // Turn reports: typed, dated texts addressed to a country, kept for the whole
 // game in the order they were added and saved as "reports.dat".
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "world/turn_report.h"
@@ -56,15 +54,8 @@ class cReportsManager {
 
  private:
   void push(const sReport& report);
-  void indexLastOfKind();
-
-  static long long kindKey(int country, int type) {
-    return static_cast<long long>(country) << 32 | static_cast<std::uint32_t>(type);
-  }
 
   std::vector<sReport> reports_;
-  // The index of each country's last report of each kind.
-  std::unordered_map<long long, std::size_t> lastOfKind_;
   std::size_t serializedSize_ = kEmptySize;
   static constexpr std::size_t kEmptySize = sizeof kFileTag + 4;
 };

@@ -19,6 +19,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
+#include "core/services.h"
 #include "core/stop_request.h"
 #include "framework/dialog_stack.h"
 #include "framework/game_lock.h"
@@ -388,6 +389,8 @@ class ThreadedRun {
     std::fprintf(stderr, "vsk-sim: no progress for %d s\n%s\n", options_.watchdogSeconds,
                  vsk::toUtf8(describeThreads()).c_str());
     std::fflush(stderr);
+    // With --game-log the last lines show where the worker stuck.
+    vsk::flushLogBeforeAbruptExit();
     std::_Exit(3);  // the worker may be stuck for good: no join
   }
 

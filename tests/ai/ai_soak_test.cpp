@@ -3,13 +3,22 @@
 // saved.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "ai/ai_world.h"
 #include "core/delays.h"
+#include "core/services.h"
+#include "core/test_files.h"
 #include "core/text.h"
+#include "game/gra.h"
 #include "game/sim.h"
+#include "game/temp.h"
 #include "support/europe1939.h"
 
 namespace ai_test {
@@ -110,6 +119,42 @@ TEST(AiSoak, AWatchedHumanCountryTakesTheGameAcrossTheThreads) {
   const sSimResult unknown = runSimulation(options);
   EXPECT_FALSE(unknown.ok);
   EXPECT_NE(unknown.error.find(L"Atlantis"), std::wstring::npos);
+}
+
+// The watchdog of a threaded run ends a worker that makes no progress with
+// exit code 3, and the game's log file keeps the last lines, those that show
+// where the worker stuck (here at its first end of impulse). Run in a child:
+// the watchdog ends the process.
+TEST(AiWatchdog, AStuckWorkerEndsTheRunWithItsLastLogLinesInTheFile) {
+  vsk::test::InSourceTree here;
+  TempDir dir;
+  const std::filesystem::path logFile = dir.path() / "game-log.txt";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(120);  // never outlives the test
+    vsk::stopCoreServices();
+    vsk::startCoreServices(logFile);
+    installComputerPlayers();
+    sSimOptions options;
+    options.scenario = vsk::test::europe1939Folder();
+    options.impulses = 2;
+    options.threaded = true;
+    options.watchdogSeconds = 1;
+    options.onGameLoaded = [](cGra& game) {
+      game.temp.onImpulseEnd = [] {
+        vsk::logLine(L"the worker stops here");
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+      };
+    };
+    runSimulation(options);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_NE(readFile(logFile).find(vsk::toUtf16le(L"the worker stops here")), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -339,4 +340,57 @@ TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
           << "unit " << static_cast<long>(c.unit) << " at " << at;
     }
   }
+}
+
+namespace {
+
+cConsoleLog* g_flushedLog = nullptr;  // the log the signal handler below flushes
+
+// A crash handler's flush, from a signal raised in the middle of a flush's
+// write: the file-size limit is lifted first so that its own write goes on.
+void flushLogOnFileSizeSignal(int) {
+  const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_FSIZE, &none);
+  g_flushedLog->flushFromSignal();
+}
+
+}  // namespace
+
+// A crash signal that comes while a flush writes the block (here SIGXFSZ:
+// the file-size limit stops the write half-way) sends only the rest of the
+// block: the file holds every line once, as a flush that was not interrupted
+// leaves it. Run in a child: the limit and the handler are process-wide.
+TEST(ConsoleLog, ACrashDuringAFlushWritesTheRestOfTheBlockOnce) {
+  TempDir dir;
+  const auto fill = [](cConsoleLog& log) {
+    for (int i = 0; i < 500; ++i) log.write("line %d of the block", i);
+  };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(60);
+    std::string whole;
+    {
+      cConsoleLog reference(dir.path() / "reference.txt");
+      fill(reference);
+    }
+    whole = readFile(dir.path() / "reference.txt");
+    {
+      cConsoleLog log(dir.path() / "ConsoleOut.txt");
+      g_flushedLog = &log;
+      fill(log);
+      struct sigaction action {};
+      action.sa_handler = flushLogOnFileSizeSignal;
+      ::sigaction(SIGXFSZ, &action, nullptr);
+      const rlimit half{static_cast<rlim_t>(whole.size() / 2), RLIM_INFINITY};
+      if (::setrlimit(RLIMIT_FSIZE, &half) != 0) ::_exit(3);
+      log.flush();
+    }
+    const std::string got = readFile(dir.path() / "ConsoleOut.txt");
+    ::_exit(got == whole ? 0 : got.size() > whole.size() ? 1 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a part written twice, 2: a part lost";
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -91,16 +92,17 @@ TEST(SaveFolder, ACommittedSaveReplacesTheFolderWhole) {
     EXPECT_EQ(savedFiles(s.game), s.before);  // untouched until the commit
     ASSERT_TRUE(t.commit());
   }
-  EXPECT_EQ(savedFiles(s.game), s.after);
+  EXPECT_EQ(savedFiles(s.game), s.after);  // the mark of the save's folders too is gone
   EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
 
   // A first save of a name (its parent made too) has nothing to replace.
   {
     vsk::SaveFolderTransaction t(s.dir.path() / "PBEM Saves" / "duel");
     ASSERT_TRUE(OldSave::writeNew(t));
+    EXPECT_TRUE(fs::exists(t.folder() / vsk::kSaveMarkName)) << "marked from the start";
     ASSERT_TRUE(t.commit());
   }
-  EXPECT_EQ(readFile(s.dir.path() / "PBEM Saves" / "duel" / "units.csv"), "new units");
+  EXPECT_EQ(entries(s.dir.path() / "PBEM Saves" / "duel"), (std::vector<std::string>{"Info.ini", "units.csv"}));
 }
 
 // Every step may fail (an injected errno, as a full disk gives): the old save
@@ -191,31 +193,7 @@ TEST(SaveFolder, ALinkOrAFileUnderTheNameIsNeverReplaced) {
   EXPECT_EQ(fs::hard_link_count(elsewhere / "theirs.csv"), 1u);
 }
 
-// What a crash leaves: the fresh folder alone (removed), the old save aside
-// with the new one not yet in place (put back), the old save aside with the
-// new one in place (its player's files moved in, the rest removed), a stale
-// lock file (removed). Leftovers are never names of saves.
-TEST(SaveFolder, RecoveryMendsWhatACrashLeft) {
-  OldSave s;
-  fs::create_directories(s.saves / ".half.new");
-  writeFile(s.saves / ".half.new" / "Info.ini", "half");
-  fs::rename(s.game, s.saves / ".game.old");
-  fs::create_directories(s.saves / ".game.new");
-  writeFile(s.saves / ".game.new" / "Info.ini", "new info");
-  fs::create_directories(s.saves / "done");
-  writeFile(s.saves / "done" / "Info.ini", "new");
-  fs::create_directories(s.saves / ".done.old3");
-  writeFile(s.saves / ".done.old3" / "Info.ini", "old");
-  writeFile(s.saves / ".done.old3" / "chat.txt", "chat");
-  writeFile(s.saves / ".done.lock", "");
-  fs::create_directories(s.saves / ".hidden");
-  vsk::recoverSaveFolders(s.saves);
-  EXPECT_EQ(entries(s.saves), (std::vector<std::string>{".hidden", "done", "game"}));
-  EXPECT_EQ(savedFiles(s.game), s.before);
-  EXPECT_EQ(savedFiles(s.saves / "done"),
-            (std::map<std::string, std::string>{{"Info.ini", "new"}, {"chat.txt", "chat"}}));
-  vsk::recoverSaveFolders(s.dir.path() / "missing");
-
+TEST(SaveFolder, LeftoverNames) {
   struct Case {
     const wchar_t* name;
     bool leftover;
@@ -224,23 +202,6 @@ TEST(SaveFolder, RecoveryMendsWhatACrashLeft) {
                         Case{L".game.lock", true}, Case{L"game.new", false}, Case{L".new", false},
                         Case{L".hidden", false}, Case{L"game", false}, Case{L".game.old1234567", false}})
     EXPECT_EQ(vsk::isSaveTransactionLeftover(c.name), c.leftover) << vsk::toUtf8(c.name);
-}
-
-// Several old saves stand aside with nothing under the name: the newest (the
-// highest number) is the save; the others are settled into it.
-TEST(SaveFolder, RecoveryPutsBackTheNewestOldSave) {
-  OldSave s;
-  for (const char* aside : {".game.old", ".game.old2"}) {
-    fs::create_directories(s.saves / aside);
-    writeFile(s.saves / aside / "Info.ini", aside);
-  }
-  writeFile(s.saves / ".game.old" / "mine.txt", "kept");
-  fs::rename(s.game, s.saves / ".game.old3");
-  vsk::recoverSaveFolders(s.saves);
-  auto expected = s.before;
-  expected["mine.txt"] = "kept";
-  EXPECT_EQ(savedFiles(s.game), expected);
-  EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
 }
 
 // A save of the name is being written (its lock held, here by another open
@@ -418,4 +379,139 @@ TEST(SaveFolder, ASaveRacingAnotherGamesListStaysWhole) {
   EXPECT_TRUE(wholeSave(s.game, tag));
   EXPECT_EQ(tag, "s29");
   EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
+}
+
+namespace {
+
+// A save of the old save's name that stops dead (as in a crash) at `step`.
+void crashSavingAt(const fs::path& target, const char* step) {
+  const pid_t child = inChild([&] {
+    vsk::SaveFolderTransaction t(target, [step](std::string_view at) {
+      if (at == step) ::_exit(0);
+      return 0;
+    });
+    OldSave::writeNew(t);
+    t.commit();
+    return 1;  // the step never came
+  });
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(exitCodeOf(child), 0) << step;
+}
+
+struct RecoveryLog {
+  static std::vector<std::wstring>& lines() {
+    static std::vector<std::wstring> kept;
+    return kept;
+  }
+  RecoveryLog() {
+    lines().clear();
+    vsk::setLogSink([](std::wstring_view line) { lines().emplace_back(line); });
+  }
+  ~RecoveryLog() { vsk::setLogSink(nullptr); }
+  int count(std::wstring_view text) const {
+    return static_cast<int>(std::count_if(lines().begin(), lines().end(),
+                                          [&](const std::wstring& l) { return l.find(text) != l.npos; }));
+  }
+};
+
+}  // namespace
+
+// A save stopped dead at any step leaves what the next recovery mends: the
+// old save as it was until the swap, the new one with the player's files
+// after it; nothing beside it, no mark in it.
+TEST(SaveFolder, RecoveryMendsASaveStoppedAtAnyStep) {
+  struct Case {
+    const char* step;
+    bool newSave;
+  };
+  for (const Case& c : {Case{"units.csv", false}, Case{"sync", false}, Case{"aside", false}, Case{"swap", false},
+                        Case{"remove-old", true}}) {
+    SCOPED_TRACE(c.step);
+    OldSave s;
+    crashSavingAt(s.game, c.step);
+    EXPECT_NE(entries(s.saves), std::vector<std::string>{"game"}) << "something to mend";
+    vsk::recoverSaveFolders(s.saves);
+    EXPECT_EQ(savedFiles(s.game), c.newSave ? s.after : s.before);
+    EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
+  }
+}
+
+// Under a leftover's name, only a folder carrying its own mark is the game's:
+// another program's folder, one of an earlier version, a mark copied from
+// elsewhere or damaged, a lock-named file with something in it all stay as
+// they are, each said once in the log of the start.
+TEST(SaveFolder, RecoveryLeavesWhatItDidNotWriteAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(OldSave&)> make;
+    const char* left;  // the entry left as it is
+  };
+  const auto copyMark = [](OldSave& s, const fs::path& to) {
+    crashSavingAt(s.saves / "other", "units.csv");
+    fs::copy_file(s.saves / ".other.new" / vsk::kSaveMarkName, to / vsk::kSaveMarkName);
+    vsk::recoverSaveFolders(s.saves);  // the real one goes
+  };
+  const Case cases[] = {
+      {"another program's hidden folder", [](OldSave& s) {
+         fs::create_directories(s.saves / ".holiday.new");
+         writeFile(s.saves / ".holiday.new" / "beach.jpg", "photo");
+       }, ".holiday.new"},
+      {"a folder under an old save's name, no save of that name", [](OldSave& s) {
+         fs::create_directories(s.saves / ".archive.old");
+         writeFile(s.saves / ".archive.old" / "Info.ini", "mine");
+       }, ".archive.old"},
+      {"an earlier version's old save beside the save", [](OldSave& s) {
+         fs::create_directories(s.saves / ".game.old");
+         writeFile(s.saves / ".game.old" / "chat.txt", "chat");
+       }, ".game.old"},
+      {"a mark copied from another save's folder", [&](OldSave& s) {
+         fs::create_directories(s.saves / ".game.new");
+         writeFile(s.saves / ".game.new" / "Info.ini", "mine");
+         copyMark(s, s.saves / ".game.new");
+       }, ".game.new"},
+      {"a damaged mark of an interrupted save", [](OldSave& s) {
+         crashSavingAt(s.game, "swap");
+         fs::remove(s.saves / ".game.lock");  // a stale lock file, which recovery removes
+         writeFile(s.saves / ".game.old" / vsk::kSaveMarkName, "Voskara save folder\n1 2\n");
+         writeFile(s.saves / ".game.new" / vsk::kSaveMarkName, "junk");
+       }, ".game.old"},
+      {"a file of someone else's under a lock's name", [](OldSave& s) {
+         writeFile(s.saves / ".photos.lock", "photo");
+         fs::create_directories(s.saves / ".photos.new");
+       }, ".photos.new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OldSave s;
+    c.make(s);
+    const auto before = entries(s.saves);
+    std::map<std::string, std::map<std::string, std::string>> contents;
+    for (const std::string& e : before) contents[e] = savedFiles(s.saves / e);
+    const RecoveryLog log;
+    vsk::recoverSaveFolders(s.saves, vsk::UnmarkedLeftovers::kLogged);
+    vsk::recoverSaveFolders(s.saves);  // as a list of the saves does: quiet
+    EXPECT_EQ(entries(s.saves), before);
+    for (const std::string& e : before) EXPECT_EQ(savedFiles(s.saves / e), contents[e]) << e;
+    EXPECT_EQ(log.count(vsk::fromUtf8(std::string(c.left) + " is left alone: it carries no mark")), 1);
+  }
+}
+
+// An old save that could not go (it held a folder under the name of a file
+// the save writes) keeps its mark; a later save stopped after setting the
+// save aside leaves two: the newest is put back, the other still settled.
+TEST(SaveFolder, RecoveryPutsBackTheNewestOldSave) {
+  OldSave s;
+  fs::remove(s.game / "units.csv");
+  fs::create_directories(s.game / "units.csv" / "inside");
+  {
+    vsk::SaveFolderTransaction t(s.game);
+    ASSERT_TRUE(OldSave::writeNew(t) && t.commit());
+  }
+  const auto firstSave = savedFiles(s.game);
+  crashSavingAt(s.game, "swap");
+  EXPECT_EQ(entries(s.saves), (std::vector<std::string>{".game.lock", ".game.new", ".game.old", ".game.old2"}));
+  vsk::recoverSaveFolders(s.saves);
+  EXPECT_EQ(savedFiles(s.game), firstSave);
+  EXPECT_EQ(entries(s.saves), (std::vector<std::string>{".game.old", "game"}));
+  EXPECT_TRUE(fs::is_directory(s.saves / ".game.old" / "units.csv" / "inside"));
 }

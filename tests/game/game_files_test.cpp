@@ -207,6 +207,12 @@ TEST(GameFiles, CameraSlotsTwelveLinesAndRoundTrip) {
   w.game->loadPlayerDefinedPlaces(dir.path());
   ASSERT_TRUE(w.game->saver->writePlayerDefinedPlaces(dir.path()));
   EXPECT_EQ(readFile(dir.path() / "PlayerDefinedPlaces.txt"), saved);
+
+  // A file that cannot be written fails the save: no place stands in for it.
+  TempDir blocked;
+  std::filesystem::create_directories(blocked.path() / "PlayerDefinedPlaces.txt" / "inside");
+  EXPECT_FALSE(w.game->saver->writePlayerDefinedPlaces(blocked.path()));
+  EXPECT_TRUE(w.log.contains(L"ERROR: unable to save PlayerDefinedPlaces.txt"));
 }
 
 TEST(GameFiles, FlagsLinesRangesAndRoundTrip) {

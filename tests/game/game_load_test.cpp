@@ -662,6 +662,7 @@ TEST(SaveSet, PbemSaveClearsStaleRulesAndAFailedSaveIsNotSent) {
   ASSERT_TRUE(game->saver->savePBEMGame());
   EXPECT_FALSE(fs::exists(folder / "consts_Stale.ini"));
   EXPECT_TRUE(fs::exists(folder / "countries.csv"));
+  EXPECT_FALSE(fs::exists(folder / vsk::kSaveMarkName)) << "the folder sent to the other player";
 
   // The PBEM folder cannot be made: the player is told and keeps the turn.
   fs::remove_all(vsk::getMyGamesFolder() / "PBEM Saves");

@@ -48,11 +48,10 @@ TEST(Reports, AddStampsTheGameDateAndTurn) {
   EXPECT_EQ(stored.column, 4);
 }
 
-// A report that says word for word what the country's last one of its kind
-// said on an earlier turn is not stored again; within a turn, for another
-// country or kind, or after a change, it is. The rule reads the stored list,
-// so a loaded game goes on as the saved one.
-TEST(Reports, AnUnchangedReportOfALaterTurnIsNotStoredAgain) {
+// A report is kept whenever it is made: the same production or bombing
+// result on two turns says what happened on each (only a convoy's unchanged
+// failure is said once, by the convoys themselves), in a loaded game too.
+TEST(Reports, AReportRepeatedOnALaterTurnIsKept) {
   LogCapture log;
   cGra game;
   const auto add = [&](int turn, int type, int country, const wchar_t* text) {
@@ -62,19 +61,16 @@ TEST(Reports, AnUnchangedReportOfALaterTurnIsNotStoredAgain) {
     return game.reports->getCount();
   };
   EXPECT_EQ(add(1, 22, 3, L"Production 10 PP"), 1);
-  EXPECT_EQ(add(1, 22, 3, L"Production 10 PP"), 2) << "the same turn: two events";
   EXPECT_EQ(add(2, 22, 3, L"Production 10 PP"), 2);
-  EXPECT_EQ(add(2, 22, 4, L"Production 10 PP"), 3) << "another country";
-  EXPECT_EQ(add(2, 26, 3, L"Production 10 PP"), 4) << "another kind";
-  EXPECT_EQ(add(3, 22, 3, L"Production 12 PP"), 5);
-  EXPECT_EQ(add(4, 22, 3, L"Production 10 PP"), 6) << "changed back: new again";
+  EXPECT_EQ(add(2, 12, 3, L"Bombing of Coventry: 3 factories hit"), 3);
+  EXPECT_EQ(add(3, 12, 3, L"Bombing of Coventry: 3 factories hit"), 4);
 
   cGra loaded;
   ASSERT_EQ(loaded.reports->parse(game.reports->serialize()), cReportsManager::ParseResult::Ok);
-  loaded.turnCounter = 5;
+  loaded.turnCounter = 4;
   sReport r = report(22, 3, L"Production 10 PP");
   loaded.reports->addReport(r);
-  EXPECT_EQ(loaded.reports->getCount(), 6);
+  EXPECT_EQ(loaded.reports->getCount(), 5);
 }
 
 TEST(Reports, FilteringByCountryTypeAndEveryCountry) {

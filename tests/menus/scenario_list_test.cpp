@@ -1,5 +1,8 @@
 // The scenario, quick-game and tutorial lists over a tree of entries on disk,
 // and the start of a game from them.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -7,6 +10,7 @@
 #include <fstream>
 
 #include "core/paths.h"
+#include "core/save_folder.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "game/gra.h"
@@ -284,12 +288,35 @@ TEST_F(ScenarioList, SavesStartAsSavedOrSavedQuickGames) {
 // and, naming each, in a notice to the player. What an interrupted save left
 // is mended first and never listed.
 using HostileFolderList = ScenarioList;
+
+// A save of `target` that stops dead at `step`, as a crash stops it: what it
+// leaves is the game's own, for recovery to mend.
+void saveStoppedAt(const fs::path& target, const char* step) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(60);  // never outlives the test
+    SaveFolderTransaction t(target, [step](std::string_view at) {
+      if (at == step) ::_exit(0);
+      return 0;
+    });
+    writeWholeFile(t.folder() / "Info.ini", "[General_ENG]\nName = Unfinished\n");
+    writeWholeFile(t.folder() / "units.csv", "");
+    t.commit();
+    ::_exit(1);  // the step never came
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(HostileFolderList, ASavedGameWithALinkIsLeftOut) {
   writeFile(fs::path(".") / "outside.ini", "[General_ENG]\nName = Outside\n");
   writeFile(pbemSaves / "Hard" / "Info.ini", "[General_ENG]\nName = Alpha\n");
   fs::create_hard_link("outside.ini", pbemSaves / "Hard" / "ai_memory.csv");
-  writeFile(pbemSaves / ".Half.new" / "Info.ini", "[General_ENG]\nName = Alpha\n");
-  writeFile(pbemSaves / ".Aside.old" / "Info.ini", "[General_ENG]\nName = Put back\n");
+  saveStoppedAt(pbemSaves / "Half", "units.csv");
+  writeFile(pbemSaves / "Aside" / "Info.ini", "[General_ENG]\nName = Put back\n");
+  saveStoppedAt(pbemSaves / "Aside", "swap");  // the old save stood aside, the new one unfinished
   fs::create_directories(pbemSaves / "Linked");
   fs::create_symlink(fs::absolute("outside.ini"), pbemSaves / "Linked" / "Info.ini");
   writeFile(pbemSaves / "Names" / "Info.ini", "[General_ENG]\nName = Alpha\n");

@@ -66,13 +66,14 @@ int main(int argc, char** argv) {
   if (folder.empty()) return usage();
   vsk::startToolServices(&sink);
 
-  for (const char* kind : {"Saves", "PBEM Saves"}) vsk::recoverSaveFolders(vsk::getMyGamesFolder() / kind);
+  for (const char* kind : {"Saves", "PBEM Saves"})
+    vsk::recoverSaveFolders(vsk::getMyGamesFolder() / kind, vsk::UnmarkedLeftovers::kLogged);
   {
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(folder), ec).lexically_normal();
     if (!ec && full.has_parent_path()) {
       const std::filesystem::path own = full.filename().empty() ? full.parent_path() : full;
-      vsk::recoverSaveFolders(own.parent_path());
+      vsk::recoverSaveFolders(own.parent_path(), vsk::UnmarkedLeftovers::kLogged);
     }
   }
 
