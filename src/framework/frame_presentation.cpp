@@ -34,12 +34,16 @@ bool FramePresentation::switchToPlaylist(int playlistId) {
 // Short steps, so that a stopping worker leaves the pause at once.
 void FramePresentation::pause(int milliseconds, const char* source) {
   if (milliseconds <= 0) return;
+  RoundTimes& times = app().roundTimes();
+  times.count(RoundCount::kPauses);
   GameLockSetAside aside;  // the frame draws on while the worker waits
+  RoundTimes::Timer timer(times, RoundPart::kDelays);  // ends before the lock is taken back
   constexpr int kStepMs = 25;
   for (int left = milliseconds; left > 0 && !workerStopRequested(); left -= kStepMs)
     sleepLogged(std::min(left, kStepMs), source, __LINE__);
 }
 void FramePresentation::centerMapOnHex(int column, int row, bool immediately) {
+  if (!onMainThread()) app().roundTimes().count(RoundCount::kCentrings);
   if (frameworkHooks().centerMapOnHex) frameworkHooks().centerMapOnHex(column, row, immediately);
 }
 void FramePresentation::updateMinimapTexture() {
