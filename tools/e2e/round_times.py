@@ -5,12 +5,15 @@ their default, in a real window under a private Xvfb with the software
 renderer. The game is started through the menus: Europe 1939, or a saved
 game (a folder made with vsk-sim --save) copied into the player's saves.
 The player ends each turn with Q and the confirmation; the round lasts from
-that click to the next human turn's banner; a message the computer's turn waits on is
-answered at once.
+that click to the next human turn's banner; a message the computer's turn
+waits on is answered at once. The game's seed is set for the run (seed.txt
+in the game folder), so that the same seed plays the same rounds, with
+--program on another build too.
 
     round_times.py --game-dir build/release/game [--country Sweden]
                    [--save <saved game folder>] [--rounds 3]
-                   [--size 1366x768] [--out out/e2e/round-times]
+                   [--size 1366x768] [--seed 1] [--program <another build>]
+                   [--out out/e2e/round-times]
 
 The game measures the parts itself (VSK_ROUND_TIMES, platform/round_times.h):
 the human end of turn, the worker's processor time and its waits (pauses,
@@ -24,6 +27,7 @@ per round and the mean, then the error lines of the game's log. Exit code 0,
 import argparse
 import os
 import shutil
+import struct
 import sys
 import time
 from pathlib import Path
@@ -220,6 +224,9 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--size", default="1366x768")
     parser.add_argument("--timeout", type=float, default=600, help="seconds a round may take at most")
+    parser.add_argument("--seed", type=int, default=1,
+                        help="the game's seed (seed.txt in the game folder for the run): the same rounds again")
+    parser.add_argument("--program", help="another build of the program, run in the same game folder")
     args = parser.parse_args()
     ui.require_tools()
     size = tuple(int(v) for v in args.size.split("x"))
@@ -233,11 +240,15 @@ def main():
         shutil.copytree(args.save, user / "Saves" / save_name)
     times_file = (out / "rounds.tsv").resolve()
     display = ui.Display(f"{size[0]}x{size[1]}x24")
-    game = ui.Game(display, args.game_dir, home, out, "rounds", size=size)
+    game = ui.Game(display, args.game_dir, home, out, "rounds", size=size,
+                   program=str(Path(args.program).resolve()) if args.program else None)
     game.extra_env.update({"VSK_RENDERER": "software", "VSK_DISABLE_INTRO": "1",
                            "VSK_ROUND_TIMES": str(times_file)})
     rows, status = [], 0
+    seed_file = Path(args.game_dir) / "seed.txt"
+    kept_seed = seed_file.read_bytes() if seed_file.exists() else None
     try:
+        seed_file.write_bytes(struct.pack("<ii", args.seed, args.seed))
         game.start()
         to_main_menu(game)
         start_game(game, args.country, save_name)
@@ -254,7 +265,11 @@ def main():
         game.kill()
         game.keep_log()
         display.close()
-    print(f"{args.country}, {args.save or 'Europe 1939'}, {size[0]} x {size[1]}, software renderer, "
+        if kept_seed is None:
+            seed_file.unlink(missing_ok=True)
+        else:
+            seed_file.write_bytes(kept_seed)
+    print(f"{args.country}, {args.save or 'Europe 1939'}, seed {args.seed}, {size[0]} x {size[1]}, software renderer, "
           f"computer delays 0, load {open('/proc/loadavg').read().split()[0]}; seconds:")
     print_table(rows)
     # The game's own error lines are told, not failed on: the measure stands.
