@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench art media-check e2e idle-share clean soak soak-run tsan history install deb fresh-check
+.PHONY: run test deps build-release build-test bench art media-check e2e idle-share round-times clean soak soak-run tsan history install deb fresh-check
 
 run: build-release
 	cd build/release/game && ./voskara
@@ -131,6 +131,20 @@ e2e: build-release
 idle-share: build-release
 	@bash tools/install-deps.sh --e2e
 	/usr/bin/python3 tools/e2e/idle_share.py --game-dir build/release/game --out out/e2e/idle-share
+
+# Where a round's wall time goes in a real X window at computer delays 0
+# (developer use): three rounds of Sweden from September 1939, then three of
+# Germany at war from the game vsk-sim saves in August 1943 (seed 1).
+ROUND_TIMES_SAVE = out/e2e/round-times/saved-game
+round-times: build-release
+	@bash tools/install-deps.sh --e2e
+	rm -rf out/e2e/round-times && mkdir -p $(ROUND_TIMES_SAVE)
+	cd build/release/game && ../tools/vsk-sim/vsk-sim --seed 1 --impulses 151 --reload-every 150 \
+	  --save $(CURDIR)/$(ROUND_TIMES_SAVE)/germany-1943 > /dev/null
+	/usr/bin/python3 tools/e2e/round_times.py --game-dir build/release/game --country Sweden \
+	  --out out/e2e/round-times/sweden-1939
+	/usr/bin/python3 tools/e2e/round_times.py --game-dir build/release/game --country Germany \
+	  --save $(ROUND_TIMES_SAVE)/germany-1943 --out out/e2e/round-times/germany-1943
 
 # The README's set-up on a fresh Debian 12 (developer use, root, 30-60
 # minutes; not part of CI): a bookworm system made with debootstrap from the

@@ -154,6 +154,7 @@ StackDialog* findDialogOnStack(int id) {
 
 void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
   GameLockSetAside aside;  // the main thread closes the dialog meanwhile
+  RoundTimes::Timer timer(app().roundTimes(), RoundPart::kDialogs);
   for (;;) {
     std::uint64_t seen = 0;
     {

@@ -1,6 +1,8 @@
 #include "framework/frame_presentation.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "core/stop_request.h"
 #include "framework/dialog_stack.h"
@@ -31,15 +33,23 @@ bool FramePresentation::switchToPlaylist(int playlistId) {
   MusicManager* m = musicManager();
   return m && m->switchToPlaylist(playlistId);
 }
-// Short steps, so that a stopping worker leaves the pause at once.
-void FramePresentation::pause(int milliseconds, const char* source) {
+// Short steps, so that a stopping worker leaves the pause at once, each to
+// a time on the clock: the steps' late wake-ups (a millisecond or more each
+// on a busy machine, forty steps a second) do not lengthen the pause.
+void FramePresentation::pause(int milliseconds, const char* /*source*/) {
   if (milliseconds <= 0) return;
+  RoundTimes& times = app().roundTimes();
+  times.count(RoundCount::kPauses);
   GameLockSetAside aside;  // the frame draws on while the worker waits
-  constexpr int kStepMs = 25;
-  for (int left = milliseconds; left > 0 && !workerStopRequested(); left -= kStepMs)
-    sleepLogged(std::min(left, kStepMs), source, __LINE__);
+  RoundTimes::Timer timer(times, RoundPart::kDelays);  // ends before the lock is taken back
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kStep = std::chrono::milliseconds(25);
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (Clock::time_point now = Clock::now(); now < end && !workerStopRequested(); now = Clock::now())
+    std::this_thread::sleep_until(std::min(end, now + kStep));
 }
 void FramePresentation::centerMapOnHex(int column, int row, bool immediately) {
+  if (!onMainThread()) app().roundTimes().count(RoundCount::kCentrings);
   if (frameworkHooks().centerMapOnHex) frameworkHooks().centerMapOnHex(column, row, immediately);
 }
 void FramePresentation::updateMinimapTexture() {

@@ -554,6 +554,10 @@ int gameMain(AppFramework& a, Presentation* gamePresentation, const GameFolder* 
     g_hooks.passEnded = [dump = uiDump.get()] { dump->update(); };
   }
 
+  // The developer's measure of where the computer's rounds spend their time.
+  if (const char* roundTimes = std::getenv("VSK_ROUND_TIMES"); roundTimes && *roundTimes)
+    a.roundTimes().start(roundTimes);
+
   if (dataMissing) fatalError(gameFolderMissingMessage(*gameFolder), 1);
 
   if (g_hooks.loadSounds) g_hooks.loadSounds();

@@ -78,7 +78,7 @@ GameFolder enterGameFolder(const std::filesystem::path& installed) {
   const std::filesystem::path working = std::filesystem::current_path(ec);
   GameFolder found = findGameFolder(working, programFolder(), installed);
   if (found.source == GameFolder::Source::kBesideProgram || found.source == GameFolder::Source::kInstalled) {
-    for (const char* name : {"VSK_SCREENSHOT", "VSK_UI_DUMP", "VSK_START_SAVE"}) {
+    for (const char* name : {"VSK_SCREENSHOT", "VSK_UI_DUMP", "VSK_START_SAVE", "VSK_ROUND_TIMES"}) {
       const char* value = std::getenv(name);
       if (!value || !*value || std::filesystem::path(value).is_absolute()) continue;
       const std::string absolute = (working / value).string();

@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "framework/worker_thread.h"
+#include "platform/app.h"
 
 namespace vsk {
 namespace {
@@ -27,6 +28,9 @@ thread_local int t_heldHere = 0;
 // The outermost action the calling thread is inside, or null.
 thread_local const char* t_action = nullptr;
 
+// Whose wait for the lock it is, in a round's parts.
+RoundPart lockWaitPart() { return onWorkerThread() ? RoundPart::kWorkerLock : RoundPart::kFrameLock; }
+
 }  // namespace
 
 bool acquireGameLock(const char* sourceFile, int sourceLine) {
@@ -35,6 +39,7 @@ bool acquireGameLock(const char* sourceFile, int sourceLine) {
   if (!g_gameLock.try_lock()) {
     // About to wait: the log's lines reach its file first, so a hang shows who waits.
     flushLog();
+    RoundTimes::Timer timer(app().roundTimes(), lockWaitPart());
     g_gameLock.lock();
   }
   ++t_heldHere;
@@ -69,6 +74,7 @@ GameLockSetAside::GameLockSetAside() : held_(t_heldHere) {
 }
 
 GameLockSetAside::~GameLockSetAside() {
+  RoundTimes::Timer timer(app().roundTimes(), lockWaitPart());
   for (int i = 0; i < held_; ++i) {
     g_gameLock.lock();
     ++t_heldHere;

@@ -16,6 +16,8 @@
 #include "framework/worker_thread.h"
 #include "game/actions.h"
 #include "game/gra.h"
+#include "core/text.h"
+#include "platform/app.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
 
@@ -167,6 +169,8 @@ void holdWhilePaused(cGra& game) {
 void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
   cTemp& temp = game.temp;
   vsk::logLine(L"==== STARTING AI THREAD =====");
+  vsk::RoundTimes& times = vsk::app().roundTimes();
+  const auto cpuAtStart = times.on() ? vsk::RoundTimes::threadCpuTime() : vsk::RoundTimes::Clock::duration{};
   const auto shouldPlay = [&] {
     const cCountry* c = temp.currentCountry;
     const bool dummyAtOnce = (options.playHumanCountries || temp.dummyGoesOnAtOnce) && c && c->isDummy();
@@ -205,7 +209,15 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     if (options.stopAtImpulseEnd) return;
   }
   if (stopping()) return;
-  if (!options.playHumanCountries) handOver(game);
+  if (options.playHumanCountries) return;
+  handOver(game);
+  if (times.on()) {
+    times.add(vsk::RoundPart::kWorkerCpu, vsk::RoundTimes::threadCpuTime() - cpuAtStart);
+    const cGameDate& date = game.getDate();
+    const cCountry* human = temp.currentCountry;
+    times.endRound(vsk::toUtf8(vsk::format(L"%d-%02d-%d %s", date.year(), date.month(), date.impulse(),
+                                           human ? human->name : std::wstring(L"-"))));
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "framework/framework.h"
 #include "framework/worker_thread.h"
 #include "game/gra.h"
+#include "platform/app.h"
 #include "platform/gfx.h"
 #include "units/unit.h"
 #include "world/country/country.h"
@@ -195,6 +196,7 @@ void cFlyingTextManager::waitForTextsIfAdded() {
 void cFlyingTextManager::waitLimited(int limitMs) {
   if (!onWorkerThread()) return;
   vsk::GameLockSetAside aside;  // the frames age the texts meanwhile
+  vsk::RoundTimes::Timer timer(vsk::app().roundTimes(), vsk::RoundPart::kFlyingTexts);
   int waited = 0;
   while (count_.load() > 0 && !vsk::workerStopRequested()) {
     if (sleep_) {

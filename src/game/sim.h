@@ -48,8 +48,10 @@ struct sSimOptions {
   // go to standard error and the process ends with exit code 3.
   int watchdogSeconds = 120;
   // Threaded: every delay setting in milliseconds for the run (the game's
-  // default is 1000); the worker then sleeps them as in the window.
-  float delayMs = 0.0f;
+  // default is 1000); the worker then sleeps its pauses as in the window,
+  // at 0 the pause before each battle it shows as well. Below 0 (no
+  // --delays): every delay 0 and no pause slept.
+  float delayMs = -1.0f;
 };
 
 struct sSimImpulse {

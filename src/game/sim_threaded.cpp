@@ -74,8 +74,9 @@ class SimThreadPresentation : public vsk::Presentation {
     if (!sleepsPauses || milliseconds <= 0 || !onWorkerThread()) return;
     vsk::GameLockSetAside aside;
     const auto started = std::chrono::steady_clock::now();
-    for (int left = milliseconds; left > 0 && !vsk::workerStopRequested(); left -= 25)
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 25)));
+    const auto end = started + std::chrono::milliseconds(milliseconds);
+    for (auto now = started; now < end && !vsk::workerStopRequested(); now = std::chrono::steady_clock::now())
+      std::this_thread::sleep_until(std::min(end, now + std::chrono::milliseconds(25)));
     sleptUs += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
   }
 
@@ -140,7 +141,7 @@ class ThreadedRun {
  public:
   ThreadedRun(const sSimOptions& options, const std::function<void(const sSimImpulse&)>& onImpulse)
       : options_(options), onImpulse_(onImpulse) {
-    screen_.sleepsPauses = options.delayMs > 0;
+    screen_.sleepsPauses = options.delayMs >= 0;
   }
 
   sSimResult run() {
@@ -450,7 +451,7 @@ class ThreadedRunScope {
     vsk::setPresentation(&screen);
     vsk::gfx::setRenderer(&renderer);
     vsk::setGameLockOn(true);
-    for (int i = 0; i < kDelayCount; ++i) setDelay(i, delayMs);
+    for (int i = 0; i < kDelayCount; ++i) setDelay(i, std::max(delayMs, 0.0f));
   }
   ~ThreadedRunScope() {
     stopAIThread();

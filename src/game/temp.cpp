@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "game/actions.h"
 #include "game/gra.h"
+#include "platform/app.h"
 #include "platform/presentation.h"
 #include "core/log.h"
 #include "core/textbase.h"
@@ -351,6 +352,9 @@ void endHumanTurn() {
   if (!game || !game->humanTurnInHand() || game->gameOver) return;
   cTemp& temp = game->temp;
   auto& p = vsk::presentation();
+  vsk::RoundTimes& times = vsk::app().roundTimes();
+  times.beginRound();
+  vsk::RoundTimes::Timer timer(times, vsk::RoundPart::kEndOfTurn);
 
   checkHexOccupancy();
   game->showUnitsReadyIndicator(false);

@@ -16,6 +16,7 @@
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "game/temp.h"
+#include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/presentation.h"
 #include "units/land_common.h"
@@ -328,11 +329,15 @@ void waitForComputerMove() {
     gGra->temp.computerMoveWaiter();
     return;
   }
+  vsk::RoundTimes& times = vsk::app().roundTimes();
   if (computerMoveRunsAtOnce(gGra->temp)) {
+    times.count(vsk::RoundCount::kMovesAtOnce);
     runComputerMoveAtOnce();
     return;
   }
+  times.count(vsk::RoundCount::kMovesShown);
   vsk::GameLockSetAside aside;  // the main thread animates the move meanwhile
+  vsk::RoundTimes::Timer timer(times, vsk::RoundPart::kMoves);
   // Only the end of the move (state 9, set by the animation) or the worker's
   // stop ends the wait; a pause asked for meanwhile waits for the hand-over.
   while (gGra->getGameState() == game_state::kComputerMove && !vsk::workerStopRequested())

@@ -110,6 +110,7 @@ void AppFramework::renderStep(bool withFrameMove) {
     // Whole milliseconds, rounded down: the wait never makes a frame late.
     const int wait = static_cast<int>((lastFrameStart_ + refreshSeconds_ - now) * 1000.0);
     if (wait > 0) {
+      RoundTimes::Timer timer(roundTimes_, RoundPart::kFrameWait);
       sleepMs(wait);
       now = monotonicSeconds();
     }
@@ -131,14 +132,20 @@ void AppFramework::renderStep(bool withFrameMove) {
   nextFrameDueAt_ = unasked;
   // Copies: a callback may install its successor while it runs.
   if (withFrameMove && !paused_ && frameMove_) {
+    RoundTimes::Timer timer(roundTimes_, RoundPart::kFrameMove);
     const FrameFn move = frameMove_;
     move(time_, elapsed_);
   }
   if (frameRender_) {
+    RoundTimes::Timer timer(roundTimes_, RoundPart::kRender);
     const FrameFn render = frameRender_;
     render(time_, elapsed_);
   }
-  present();
+  {
+    RoundTimes::Timer timer(roundTimes_, RoundPart::kPresent);
+    present();
+  }
+  roundTimes_.count(RoundCount::kFrames);
   ++frames_;
   frameDueAt_ = nextFrameDueAt_;
   askedStep_ = nextFrameDueAt_ < unasked ? nextFrameDueAt_ - now : 0.0;
@@ -211,11 +218,15 @@ bool AppFramework::runPass() {
     } else {
       // Nothing to show: wait for an event or the time asked for.
       const double now = monotonicSeconds();
+      RoundTimes::Timer timer(roundTimes_, RoundPart::kRest);
       waitForEvent(frameDueAt_ - now);
       rested_ = true;
     }
   }
-  if (passEnd_) passEnd_();
+  if (passEnd_) {
+    RoundTimes::Timer timer(roundTimes_, RoundPart::kPassEnd);
+    passEnd_();
+  }
   // The log writes in blocks: what the pass and the worker wrote reaches the
   // file now, so a line is in the file within a pass of the loop.
   flushLog();

@@ -33,6 +33,7 @@
 
 #include "platform/gfx.h"
 #include "platform/messages.h"
+#include "platform/round_times.h"
 
 namespace vsk {
 
@@ -140,6 +141,8 @@ class AppFramework {
   void setRefreshRate(int hz) { refreshSeconds_ = hz > 0 ? 1.0 / hz : 0.0; }
   double refreshSeconds() const { return refreshSeconds_; }
   long frameCount() const { return frames_; }
+  // Where a round's wall time goes (off unless VSK_ROUND_TIMES asks for it).
+  RoundTimes& roundTimes() { return roundTimes_; }
 
   // The scene of one frame. beginScene returns 0 or an error code.
   virtual long beginScene() { return 0; }
@@ -240,6 +243,7 @@ class AppFramework {
   std::wstring clipboard_;
   std::vector<std::filesystem::path> openedPages_;
   bool mouseCaptured_ = false;
+  RoundTimes roundTimes_;
 };
 
 // The application frame with no window: frames run as fast as asked, the

@@ -12,6 +12,7 @@
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/settings.h"
+#include "platform/app.h"
 #include "platform/presentation.h"
 #include "units/air_common.h"
 #include "units/fleet.h"
@@ -185,6 +186,7 @@ void cSeaBattle::run() {
       }
       if (opened) {
         vsk::GameLockSetAside aside;  // the battle is fought on the main thread meanwhile
+        vsk::RoundTimes::Timer timer(vsk::app().roundTimes(), vsk::RoundPart::kSeaBattles);
         while (vsk::presentation().isSeaBattleScreenOpen() && !vsk::workerStopRequested())
           vsk::sleepLogged(200, "seabattle", __LINE__);
         onScreen_ = false;

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,11 +17,13 @@
 #include "core/services.h"
 #include "core/text.h"
 #include "framework/dialog_stack.h"
+#include "framework/frame_presentation.h"
 #include "framework/game_lock.h"
 #include "framework/gui_layout.h"
 #include "framework/log_capture.h"
 #include "support/game_lock.h"
 #include "framework/settings.h"
+#include "platform/app.h"
 #include "platform/clock.h"
 
 using namespace vsk;
@@ -595,4 +599,35 @@ TEST_F(Frame, PhaseCallbackSets) {
   app_.renderStep();
   EXPECT_EQ(logoFrames, 1);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"logo render"}));
+}
+
+// The computer's pause, as the round's parts count it: a pause of the delay
+// it was given, to the clock (not lengthened by its short steps' late
+// wake-ups), counted with the pauses; a pause of 0 is none.
+TEST(FramePresentationPause, LastsItsTimeAndCountsInTheRoundsParts) {
+  const fs::path file = fs::temp_directory_path() / ("vsk-pause-" + std::to_string(::getpid()) + ".tsv");
+  fs::remove(file);
+  HeadlessApp frame;
+  setApp(&frame);
+  frame.roundTimes().start(file);
+  frame.roundTimes().beginRound();
+  FramePresentation screen;
+  screen.pause(0, "test");
+  const auto began = std::chrono::steady_clock::now();
+  screen.pause(260, "test");
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  frame.roundTimes().endRound("pause");
+  setApp(nullptr);
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  in.close();
+  fs::remove(file);
+  EXPECT_GE(took, 0.260);
+  EXPECT_NE((line + "\t").find("\tpauses=1\t"), std::string::npos) << line;
+  const auto at = line.find("\tdelays=");
+  ASSERT_NE(at, std::string::npos) << line;
+  const double delays = std::stod(line.substr(at + 8));
+  EXPECT_GE(delays, 0.260);
+  EXPECT_LE(delays, took);
 }

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -292,4 +299,69 @@ TEST(AppFrame, ARestingLoopDrawsOnlyWhenTheScreenMayChange) {
   a.runPass();
   EXPECT_EQ(renders, 10);
   clearManualClock();
+}
+
+namespace {
+
+// The fields of each line of a round-times file, by name.
+std::vector<std::map<std::string, std::string>> roundLines(const std::filesystem::path& file) {
+  std::vector<std::map<std::string, std::string>> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::map<std::string, std::string>& fields = lines.emplace_back();
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) {
+      const auto eq = cell.find('=');
+      fields[cell.substr(0, eq)] = eq == std::string::npos ? "" : cell.substr(eq + 1);
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(RoundTimes, EachRoundWritesItsPartsAndTheFramesDrawnOnlyWhenSwitchedOn) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("vsk-round-times-" + std::to_string(::getpid()) + ".tsv");
+  std::filesystem::remove(file);
+  TestApp a;
+  Recorder r;
+  r.install(a);
+  a.framesToRun = 3;
+  ASSERT_TRUE(a.createWindow(L"t"));
+  ASSERT_TRUE(a.createDevice(true, 800, 600));
+  RoundTimes& times = a.roundTimes();
+
+  // Off (no VSK_ROUND_TIMES): nothing is measured or written.
+  times.beginRound();
+  times.add(RoundPart::kDelays, std::chrono::seconds(1));
+  times.endRound("off");
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  times.start(file);
+  times.endRound("no round begun");  // the hand-over of a game started by the worker
+  times.beginRound();
+  times.add(RoundPart::kDelays, std::chrono::milliseconds(1500));
+  times.add(RoundPart::kDelays, std::chrono::milliseconds(500));
+  times.count(RoundCount::kPauses);
+  times.count(RoundCount::kPauses);
+  a.mainLoop();
+  times.endRound("1939-09-2 Sweden");
+  times.beginRound();  // the next round starts afresh
+  times.endRound("1939-09-3 Sweden");
+
+  const auto lines = roundLines(file);
+  std::filesystem::remove(file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].at("round"), "1");
+  EXPECT_EQ(lines[0].at("label"), "1939-09-2 Sweden");
+  EXPECT_EQ(lines[0].at("delays"), "2.000");
+  EXPECT_EQ(lines[0].at("pauses"), "2");
+  EXPECT_EQ(lines[0].at("frames"), "3");
+  EXPECT_GE(std::stod(lines[0].at("wall")), 0.0);
+  for (const char* part : {"render", "present", "frame_move", "rest", "worker_lock", "moves", "worker_cpu"})
+    EXPECT_TRUE(lines[0].count(part)) << part;
+  EXPECT_EQ(lines[1].at("round"), "2");
+  EXPECT_EQ(lines[1].at("delays"), "0.000");
+  EXPECT_EQ(lines[1].at("frames"), "0");
 }

@@ -81,6 +81,12 @@ def pass_intro(game):
 
 def choose_germany_alone(game):
     """Germany human, every other listed country the computer's."""
+    choose_alone(game, HUMAN_COUNTRY)
+
+
+def choose_alone(game, human):
+    """The country named `human` played by hand, every other listed country
+    the computer's."""
     d = game.wait_for("countries listed", lambda d: len(d.rows_of(SETTINGS_COUNTRIES)) > 0)
     seen = set()
     while True:
@@ -90,7 +96,7 @@ def choose_germany_alone(game):
         row = rows[0]
         seen.add(row.text)
         game.click_row(f"country {row.text}", SETTINGS_COUNTRIES, lambda t, want=row.text: t == want)
-        human_wanted = ui.first_column(row.text) == HUMAN_COUNTRY
+        human_wanted = ui.first_column(row.text) == human
         d = game.wait_control("controlled-by radios", SETTINGS_HUMAN)
         radio = SETTINGS_HUMAN if human_wanted else SETTINGS_COMPUTER
         if d.value != (1 if human_wanted else 0):
@@ -108,8 +114,8 @@ def choose_germany_alone(game):
                 d = game.wait_for("country list scrolled", lambda d: [r.text for r in d.rows_of(SETTINGS_COUNTRIES)] != before, 1.5)
             except ui.StepFailed:
                 break
-    if not any(ui.first_column(t) == HUMAN_COUNTRY for t in seen):
-        raise ui.StepFailed(f"{game.name}: {HUMAN_COUNTRY} is not in the country list: {sorted(seen)}")
+    if not any(ui.first_column(t) == human for t in seen):
+        raise ui.StepFailed(f"{game.name}: {human} is not in the country list: {sorted(seen)}")
 
 
 def wait_human_turn(game, step, timeout=120):
