@@ -126,8 +126,10 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   }
 
   plan.print();
-  tallyAttack(target, "done");
-  tallyAttack(target, "column-" + std::to_string(plan.column));
+  // The tally names the defender's country, read above: the target may be
+  // destroyed, and freed, in the battle below.
+  tallyAttack(defender, "done");
+  tallyAttack(defender, "column-" + std::to_string(plan.column));
 
   // 6. The moves: attackers whose way is free, then those who step aside
   // before their attackers, then the attackers left.
@@ -173,11 +175,11 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     sCombatResultInfo report;
     fought = actions::attack(game_.temp, report);
     if (fought && attackTally) {
-      tallyAttack(target, "fought");
-      if (report.flag(sCombatResultInfo::kDefenderDestroyed)) tallyAttack(target, "destroyed");
-      if (report.flag(sCombatResultInfo::kDefenderSurrendered)) tallyAttack(target, "surrendered");
-      if (report.flag(sCombatResultInfo::kDefenderRetreated)) tallyAttack(target, "retreated");
-      if (report.flag(sCombatResultInfo::kAttackerDestroyed)) tallyAttack(target, "attacker-destroyed");
+      tallyAttack(defender, "fought");
+      if (report.flag(sCombatResultInfo::kDefenderDestroyed)) tallyAttack(defender, "destroyed");
+      if (report.flag(sCombatResultInfo::kDefenderSurrendered)) tallyAttack(defender, "surrendered");
+      if (report.flag(sCombatResultInfo::kDefenderRetreated)) tallyAttack(defender, "retreated");
+      if (report.flag(sCombatResultInfo::kAttackerDestroyed)) tallyAttack(defender, "attacker-destroyed");
     }
     actions::clearAttackPlan(game_.temp, "ai2", __LINE__);
     if (fought && shown) {

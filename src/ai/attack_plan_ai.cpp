@@ -211,9 +211,8 @@ void cCountryAI::operationalMoveRange(cJednostkaLadowa& unit) {
     unit.computeMoveRange(true);
 }
 
-void cCountryAI::tallyAttack(const cUnit* target, const std::string& what, long long count) const {
-  if (!attackTally || !country || !target) return;
-  const cCountry* defender = target->getCountry();
+void cCountryAI::tallyAttack(const cCountry* defender, const std::string& what, long long count) const {
+  if (!attackTally || !country) return;
   const std::string key = vsk::toUtf8(country->name) + ">" + (defender ? vsk::toUtf8(defender->name) : "?");
   (*attackTally)[key + "|" + what] += count;
 }
@@ -294,7 +293,7 @@ bool cCountryAI::runAttackSeries(bool severalSides, bool reachListStands) {
     if (!attacked) {
       if (attackTally)
         for (const sAIAttackPlan& plan : attackPlans)
-          tallyAttack(plan.target, !plan.meetsThresholds(limits) ? "left-low"
+          tallyAttack(plan.target ? plan.target->getCountry() : nullptr, !plan.meetsThresholds(limits) ? "left-low"
                                    : plan.isUnsafe()             ? "left-unsafe"
                                    : plan.isSpared()             ? "left-spared"
                                                                  : "left-refused");

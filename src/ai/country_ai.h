@@ -425,8 +425,10 @@ class cCountryAI : public cAirRebaseAdvisor {
   void loadInvasionForce(const cCity& target, const std::vector<cJednostkaLadowa*>& ready);
   // The localised name of the country for the log lines.
   std::wstring countryName() const;
-  // Adds one to the attack tally's entry for the target's country (tools).
-  void tallyAttack(const cUnit* target, const std::string& what, long long count = 1) const;
+  // Adds one to the attack tally's entry for the defending country (tools).
+  // Callers name the country, not the target: a target destroyed in the
+  // battle is freed before the battle's results are tallied.
+  void tallyAttack(const cCountry* defender, const std::string& what, long long count = 1) const;
 };
 
 // The ship hit points still wanted in a patrol zone: those of every ship on

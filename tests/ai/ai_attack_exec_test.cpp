@@ -2,8 +2,12 @@
 // air strikes before the battle and what the viewer is shown.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "ai/attack_world.h"
 #include "core/delays.h"
+#include "core/text.h"
 #include "units/combat_result.h"
 #include "world/map.h"
 
@@ -256,6 +260,26 @@ TEST(AiAttackExec, ARefusedApproachEndsWithoutBattle) {
   EXPECT_EQ(w.hex(x, y).unit, attacker);
   EXPECT_FALSE(w.log.contains(L"===BATTLE END==="));
   EXPECT_TRUE(ai.isSpentTarget(w.target));
+}
+
+// vsk-sim --war tallies each attack by the defending country; a defender
+// destroyed in the battle is freed before the results are tallied.
+TEST(AiAttackExec, TheTallyNamesTheCountryOfADefenderDestroyedInTheBattle) {
+  ExecWorld w;
+  w.target = w.scriptedTarget(3, 3, 1);
+  for (int d = 0; d < 3; ++d) w.next(1, w.target, d);
+  cCountryAI& ai = w.current(1);
+  std::map<std::string, long long> tally;
+  ai.attackTally = &tally;
+  sAIAttackPlan p = w.adjacentPlan(ai);
+  EXPECT_TRUE(ai.executeAttack(p));
+  bool targetGone = true;
+  for (const cJednostkaLadowa* u : w.game.landUnits) targetGone = targetGone && u->name != L"Target";
+  ASSERT_TRUE(targetGone) << "the defender at strength 1 is destroyed";
+  const std::string pair = vsk::toUtf8(w.country(1).name) + ">" + vsk::toUtf8(w.country(2).name) + "|";
+  EXPECT_EQ(tally[pair + "fought"], 1);
+  EXPECT_EQ(tally[pair + "destroyed"] + tally[pair + "surrendered"], 1);
+  EXPECT_EQ(tally.count(vsk::toUtf8(w.country(1).name) + ">?|fought"), 0u);
 }
 
 }  // namespace
