@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -123,7 +125,20 @@ bool decodeStringBase(std::string_view bytes, std::vector<StringBaseRecord>& out
 
 }  // namespace vsk
 
-bool cTextBase::load(std::string_view pattern, bool overwrite) {
+namespace {
+
+// The error line of a failed load: the caller's to report, else the log's.
+// "Failed opening string base" is always logged.
+bool failedLoad(std::wstring line, std::wstring* failure) {
+  if (failure) *failure = std::move(line);
+  else vsk::logLine(line);
+  vsk::logLine(L"Failed opening string base");
+  return false;
+}
+
+}  // namespace
+
+bool cTextBase::load(std::string_view pattern, bool overwrite, std::wstring* failure) {
   std::string name(pattern);
   const std::string lang = getLanguage();
   if (const size_t at = name.find("LANGID"); at != std::string::npos) name.replace(at, 6, lang);
@@ -132,22 +147,18 @@ bool cTextBase::load(std::string_view pattern, bool overwrite) {
   const std::filesystem::path path = vsk::fsPath(vsk::fromUtf8(name));
   if (!vsk::readWholeFile(path, bytes)) {
     const std::wstring why = vsk::whyUnreadable(path);
-    vsk::logLine(L"ERROR: cannot open the string base " + vsk::shownPath(path) +
-                 (why.empty() ? L" (is it missing?)" : L": " + why));
-    vsk::logLine(L"Failed opening string base");
-    return false;
+    return failedLoad(L"ERROR: cannot open the string base " + vsk::shownPath(path) +
+                          (why.empty() ? L" (is it missing?)" : L": " + why),
+                      failure);
   }
-  return loadBytes(bytes, overwrite, vsk::fromUtf8(name));
+  return loadBytes(bytes, overwrite, vsk::fromUtf8(name), failure);
 }
 
-bool cTextBase::loadBytes(std::string_view bytes, bool overwrite, std::wstring_view name) {
+bool cTextBase::loadBytes(std::string_view bytes, bool overwrite, std::wstring_view name, std::wstring* failure) {
   std::vector<vsk::StringBaseRecord> records;
   std::string error;
-  if (!vsk::decodeStringBase(bytes, records, error)) {
-    vsk::logLine(vsk::format("ERROR: string base %s refused: %hs", vsk::escapedText(name), error));
-    vsk::logLine(L"Failed opening string base");
-    return false;
-  }
+  if (!vsk::decodeStringBase(bytes, records, error))
+    return failedLoad(vsk::format("ERROR: the string base %s is damaged: %hs", vsk::escapedText(name), error), failure);
   size_t count = 0;
   {
     std::unique_lock lock(mutex_);

@@ -26,11 +26,13 @@ class cTextBase {
 
   // Merges the string base named by `pattern` ("LANGID" replaced by the
   // language code) into the texts; with overwrite on, its texts replace those
-  // already known. False (logged) when the file is missing, unreadable or
-  // malformed; the texts are then unchanged.
-  bool load(std::string_view pattern, bool overwrite);
-  // The same from bytes in memory (`name` only for the log).
-  bool loadBytes(std::string_view bytes, bool overwrite, std::wstring_view name);
+  // already known. False when the file is missing, unreadable or malformed;
+  // the texts are then unchanged. The error line naming the file and why
+  // ("ERROR: cannot open the string base lang_ENG.db (is it missing?)") is
+  // logged, or given in `failure` for the caller to report instead.
+  bool load(std::string_view pattern, bool overwrite, std::wstring* failure = nullptr);
+  // The same from bytes in memory (`name` only for the messages).
+  bool loadBytes(std::string_view bytes, bool overwrite, std::wstring_view name, std::wstring* failure = nullptr);
 
   // The key's text; a missing key is added showing as itself. Never null.
   const wchar_t* getText(std::string_view key);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -190,6 +191,10 @@ void onPauseChanged(bool paused) {
 }
 
 void setTextBaseLanguage(std::wstring_view code) { textBase().setLanguage(code); }
+
+void loadGameTexts() {
+  if (std::wstring failure; !textBase().load("lang_LANGID.db", true, &failure)) fatalError(failure, 1);
+}
 
 
 // ---- Phases --------------------------------------------------------------
@@ -559,6 +564,9 @@ int gameMain(AppFramework& a, Presentation* gamePresentation, const GameFolder* 
     a.roundTimes().start(roundTimes);
 
   if (dataMissing) fatalError(gameFolderMissingMessage(*gameFolder), 1);
+  // The texts before the sounds and the intro: a start without them ends
+  // before anything plays.
+  loadGameTexts();
 
   if (g_hooks.loadSounds) g_hooks.loadSounds();
   if (g_hooks.createMusicManager) g_hooks.createMusicManager();
@@ -567,7 +575,6 @@ int gameMain(AppFramework& a, Presentation* gamePresentation, const GameFolder* 
   installMenuCallbacks();
   // The intro videos ("disable_intro" skips them) and the logo phase.
   if (g_hooks.playIntroMovies) g_hooks.playIntroMovies();
-  textBase().load("lang_LANGID.db", true);
   if (g_hooks.showFirstScreen && !a.windowGone()) g_hooks.showFirstScreen();
 
   // A close request during the intro leaves the window gone: the loop ends at once.

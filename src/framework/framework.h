@@ -127,6 +127,11 @@ void sleepLogged(int milliseconds, const char* sourceFile, int line);
 bool fileExists(const std::filesystem::path& path);
 void onPauseChanged(bool paused);
 void setTextBaseLanguage(std::wstring_view code);
+// Loads the game's texts, the string base "lang_<LANGID>.db" of the working
+// folder, into the text base. One that is missing, unreadable or damaged
+// ends the start with a fatal error naming it and why: the game never shows
+// its texts as their keys.
+void loadGameTexts();
 
 // The callback sets of the phases.
 void installLogoCallbacks(AppFramework::FrameFn frameMove, AppFramework::FrameFn render, AppFramework::KeyboardFn key,

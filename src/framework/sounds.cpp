@@ -67,9 +67,9 @@ void releaseSounds() {
 }
 
 namespace {
-// The sounds load before the string base, which comes late in the start: a
-// line whose text the text base does not hold yet is logged in English
-// (the words of data/lang/ENG.txt), not as its key.
+// A line whose text the text base does not hold (the sounds loaded without
+// the game's texts, as the tests load them) is logged in English (the words
+// of data/lang/ENG.txt), not as its key.
 std::wstring soundLogText(std::string_view key, std::wstring_view english) {
   const wchar_t* text = textBase().findText(key);
   return text ? std::wstring(text) : std::wstring(english);

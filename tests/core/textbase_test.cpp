@@ -149,11 +149,11 @@ TEST(DamagedInput, StringBaseWithRandomBytesIsRefused) {
     std::string bytes;
     const char* error;
   } cases[] = {
-      {"random bytes over the count", scrambled(1, 8), "refused"},
-      {"random bytes over a key", scrambled(good.find("end_of_turn") - 1, 16), "refused"},
-      {"random bytes over a text's length", scrambled(good.find("january") + 7, 4), "refused"},
+      {"random bytes over the count", scrambled(1, 8), "is damaged: "},
+      {"random bytes over a key", scrambled(good.find("end_of_turn") - 1, 16), "is damaged: "},
+      {"random bytes over a text's length", scrambled(good.find("january") + 7, 4), "is damaged: "},
       {"random bytes from a third in to the end", scrambled(good.size() / 3, good.size() - good.size() / 3),
-       "refused"},
+       "is damaged: "},
       {"bytes after the records", small + "\x01\x02\x03", "3 bytes follow the last of its 2 records"},
       {"a control byte in a key", small.substr(0, 11) + "\x07" + small.substr(12),
        "record 0 has a key that is not printable ASCII: \"k\\x07y\""},
@@ -170,7 +170,7 @@ TEST(DamagedInput, StringBaseWithRandomBytesIsRefused) {
     texts.getText("key");
     EXPECT_FALSE(texts.loadBytes(c.bytes, true, L"lang_ENG.db"));
     EXPECT_STREQ(texts.getText("key"), L"key");
-    EXPECT_TRUE(log.contains(L"ERROR: string base lang_ENG.db refused: ")) << log.text();
+    EXPECT_TRUE(log.contains(L"ERROR: the string base lang_ENG.db is damaged: ")) << log.text();
     EXPECT_TRUE(log.contains(fromUtf8(c.error))) << log.text();
   }
   // The sound base loads; a missing one is named with its reason.
@@ -180,6 +180,20 @@ TEST(DamagedInput, StringBaseWithRandomBytesIsRefused) {
   texts.setLanguage(L"QQQ");
   EXPECT_FALSE(texts.load("lang_LANGID.db", true));
   EXPECT_TRUE(log.contains(L"ERROR: cannot open the string base lang_QQQ.db (is it missing?)")) << log.text();
+  {
+    // Asked for, the error line is the caller's to report (the game's fatal
+    // error), not the log's.
+    StringBaseLog reported;
+    std::wstring missing, damaged;
+    EXPECT_FALSE(texts.load("lang_LANGID.db", true, &missing));
+    EXPECT_FALSE(texts.loadBytes(good + "\x01", true, L"lang_ENG.db", &damaged));
+    EXPECT_EQ(missing, L"ERROR: cannot open the string base lang_QQQ.db (is it missing?)");
+    EXPECT_EQ(damaged, format(L"ERROR: the string base lang_ENG.db is damaged: 1 bytes follow the last of its "
+                              L"%i records",
+                              static_cast<int>(texts.size())));
+    EXPECT_FALSE(reported.contains(L"ERROR")) << reported.text();
+    EXPECT_TRUE(reported.contains(L"Failed opening string base")) << reported.text();
+  }
 }
 
 // Texts serve as formats: a translation whose conversions do not match its

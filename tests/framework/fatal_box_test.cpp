@@ -19,6 +19,7 @@
 #include "platform/app.h"
 #include "platform/messages.h"
 #include "platform/recording_renderer.h"
+#include "support/game_work_folder.h"
 
 using namespace vsk;
 namespace fs = std::filesystem;
@@ -128,7 +129,7 @@ TEST(FatalMessageDeath, AFatalErrorInTheWindowShowsTheBoxThenEndsWithCodeOne) {
   const fs::path root = fs::absolute("fatal-box-test");
   fs::remove_all(root);
   fs::create_directories(root / "home");
-  fs::create_symlink(fs::path(VSK_SOURCE_DIR) / "data", root / "data");
+  vsk::test::linkGameFiles(root);
   const fs::path dump = root / "dump.txt";
   struct FailingMenu : ScreenMenu {
     void onFrameMove(double, float) override { fatalError(kMessage, 1); }

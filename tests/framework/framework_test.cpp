@@ -1,10 +1,12 @@
 #include "framework/framework.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "framework/gui_layout.h"
 #include "framework/log_capture.h"
 #include "support/game_lock.h"
+#include "support/game_work_folder.h"
 #include "framework/settings.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -181,7 +184,7 @@ TEST_F(StartUpRun, RunsTheLoopAndLogsInOrder) {
   const fs::path root = fs::absolute("startup-test");
   fs::remove_all(root);
   fs::create_directories(root / "home");
-  fs::create_symlink(fs::path(VSK_SOURCE_DIR) / "data", root / "data");
+  vsk::test::linkGameFiles(root);
   setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
   const fs::path old = fs::current_path();
   fs::current_path(root);
@@ -201,8 +204,8 @@ TEST_F(StartUpRun, RunsTheLoopAndLogsInOrder) {
   size_t at = 0;
   for (const char* line : {"Running Voskara v1.08", "Seed: ", "Loading settings...",
                            "Loading GUI coordinates nad fonts from \"data\\GUI_1024x768.csv\"... OK", "Device create",
-                           "Device create end", "Device reset", "Device reset end", "Device lost", "Device lost end",
-                           "Device destroy", "Device destroy end"}) {
+                           "Device create end", "Device reset", "Device reset end", "Loaded string base", "Device lost",
+                           "Device lost end", "Device destroy", "Device destroy end"}) {
     size_t found = log.find(line, at);
     ASSERT_NE(found, std::string::npos) << line << "\n" << log;
     at = found + 1;
@@ -215,7 +218,7 @@ TEST_F(StartUpRun, AFirstStartFitsTheDesktop) {
   const fs::path root = fs::absolute("startup-fit-test");
   fs::remove_all(root);
   fs::create_directories(root / "home");
-  fs::create_symlink(fs::path(VSK_SOURCE_DIR) / "data", root / "data");
+  vsk::test::linkGameFiles(root);
   setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
   const fs::path old = fs::current_path();
   fs::current_path(root);
@@ -242,7 +245,7 @@ TEST_F(StartUpRun, ClosingTheWindowEndsTheGameFirst) {
   const fs::path root = fs::absolute("startup-close-test");
   fs::remove_all(root);
   fs::create_directories(root / "home");
-  fs::create_symlink(fs::path(VSK_SOURCE_DIR) / "data", root / "data");
+  vsk::test::linkGameFiles(root);
   setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
   const fs::path old = fs::current_path();
   fs::current_path(root);
@@ -264,6 +267,56 @@ TEST_F(StartUpRun, ClosingTheWindowEndsTheGameFirst) {
   ASSERT_NE(deleted, std::string::npos);
   EXPECT_LT(deleted, released);
   EXPECT_LT(released, lost);
+}
+
+// A start whose string base is missing, unreadable or damaged ends before the
+// sounds and the intro, with the message in the window naming the file and
+// why, on standard error too, and exit code 1: never a game of raw keys.
+TEST(DamagedInput, AStartWithoutItsTextsEndsNamingTheStringBase) {
+  std::string built;
+  ASSERT_TRUE(readWholeFile(vsk::test::builtStringBase(), built));
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: no file; "/": a folder
+    std::string message;
+  } cases[] = {
+      {"missing", "", "ERROR: cannot open the string base lang_ENG.db (is it missing?)"},
+      {"a folder", "/", "ERROR: cannot open the string base lang_ENG.db: it is a folder, not a file"},
+      {"cut in the middle", built.substr(0, built.size() / 2), "ERROR: the string base lang_ENG.db is damaged: "},
+      {"bytes after its records", built + "\x01\x02\x03",
+       "ERROR: the string base lang_ENG.db is damaged: 3 bytes follow the last of its "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path root = fs::absolute("startup-texts-test");
+    fs::remove_all(root);
+    fs::create_directories(root / "home");
+    vsk::test::linkGameFiles(root, false);
+    if (c.bytes == "/") {
+      fs::create_directories(root / "lang_ENG.db");
+    } else if (!c.bytes.empty()) {
+      ASSERT_TRUE(writeWholeFile(root / "lang_ENG.db", c.bytes));
+    }
+    const fs::path dump = root / "dump.txt";
+    EXPECT_EXIT(
+        {
+          setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
+          setenv("VSK_UI_DUMP", dump.c_str(), 1);
+          fs::current_path(root);
+          frameworkHooks().loadSounds = [] { std::fputs("sounds loaded\n", stderr); };
+          frameworkHooks().playIntroMovies = [] { std::fputs("intro played\n", stderr); };
+          HeadlessApp a;
+          a.framesToRun = 5;
+          gameMain(a);
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::AllOf(::testing::HasSubstr(c.message), ::testing::Not(::testing::HasSubstr("sounds loaded")),
+                         ::testing::Not(::testing::HasSubstr("intro played"))));
+    std::string text;
+    ASSERT_TRUE(readWholeFile(dump, text));
+    EXPECT_NE(text.find("fatal\t" + c.message), std::string::npos) << text;
+    fs::remove_all(root);
+  }
 }
 
 TEST_F(Frame, RenderDrawsInOrderUnderTheGameLock) {

@@ -41,7 +41,9 @@
 // --require names milestones that every seed must meet: each game stops as
 // soon as all of them are decided (met, or past their date), and the exit
 // code is 1 when a seed misses one. Exit code 1 also when a game failed
-// (a data error), 2 for a bad command line or milestones file.
+// (a data error, or lang_ENG.db missing or damaged at its end: the tool
+// checks it before any game plays too), 2 for a bad command line or
+// milestones file.
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -461,8 +463,9 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
   // texts enter the digest), so they come only now; the game-over test is
   // run again for its message, on a game whose end of impulse stopped at
   // that test and so left it as the first run saw it.
+  std::wstring textsFailure;
   const auto ending = [&](cGra& game) {
-    textBase().load("lang_ENG.db", true);
+    if (!textBase().load("lang_ENG.db", true, &textsFailure)) return;
     if (game.gameOver) {
       shown.gameOverMessage.clear();
       game.checkGameOver();
@@ -485,8 +488,8 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
   const sSimResult result = runSimulation(options);
   vsk::setPresentation(nullptr);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  r.ok = result.ok;
-  r.error = vsk::toUtf8(result.error);
+  r.ok = result.ok && textsFailure.empty();
+  r.error = vsk::toUtf8(textsFailure.empty() ? result.error : textsFailure);
   r.gameOver = result.gameOver;
   r.digest = digestText(result.finalDigest);
   // The dialog's lines without the blank ones and its closing hint.
@@ -819,6 +822,12 @@ int main(int argc, char** argv) {
     run.required.push_back(&*it);
   }
   for (const Milestone& m : milestones) run.named.insert(m.countries.begin(), m.countries.end());
+  // The texts come only at a game's end; one that could not have them would
+  // play to its end for nothing.
+  if (std::wstring failure; !cTextBase().load("lang_ENG.db", true, &failure)) {
+    std::fprintf(stderr, "vsk-history: %s\n", vsk::toUtf8(failure).c_str());
+    return 1;
+  }
 
   const std::vector<SeedRecord> records = playSeeds(run, seeds, jobs);
   bool failed = false;

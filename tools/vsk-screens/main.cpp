@@ -8,7 +8,8 @@
 // Europe1939, the preferences on each of
 // their six tabs, the three lists, the scenario settings on both tabs and of a
 // saved PBEM game, a tutorial step and a sea battle. Run it from the game
-// folder (it reads data/ and lang_ENG.db there).
+// folder (it reads data/ and lang_ENG.db there; a missing or damaged layout
+// or string base ends it with exit code 1, naming the file).
 //
 // --size WxH: the screen size (1024 x 768 by default; its GUI layout must
 // ship in data/).
@@ -540,7 +541,10 @@ int main(int argc, char** argv) {
     vsk::settings() = vsk::sSettings{};
     vsk::settings().resolutionX = width;
     vsk::settings().resolutionY = height;
+    // The layout and the game's texts: a missing or damaged one ends the run
+    // naming it, as it ends the game's start.
     vsk::loadGuiLayoutFrom(width, height);
+    vsk::loadGameTexts();
     ScreensApp app;
     app.setRestEnabled(false);  // every pass draws the frame it shoots
     vsk::installGuiFrameworkHooks();
@@ -555,7 +559,6 @@ int main(int argc, char** argv) {
     cGamePresentation presentation;
     vsk::setPresentation(&presentation);
     vsk::installMenuHooks();
-    textBase().load("lang_LANGID.db", true);
 
     // The logos, each at full brightness, then the main menu.
     auto logos = vsk::installLogoPhase(false);
