@@ -95,16 +95,17 @@ void cCountryAI::paratroopDrops() {
   for (cJednostkaLadowa* unit : divisions) {
     operationalMoveRange(*unit);
     const bool ready = unit->actionPoints == unit->startingActionPoints && unit->actionPoints != 0;
-    if (!targets.empty() && ready && unit->turnsSinceParadrop >= interval) {
+    cCity* city = nullptr;
+    if (ready && unit->turnsSinceParadrop >= interval) {
       const int reach = unit->getParadropRange();
-      cCity* city = nullptr;
       for (cCity* c : targets) {
         if (vsk::hexDistance(unit->hexX, unit->hexY, c->x, c->y) > reach) continue;
         if (!map->isInside(c->x, c->y) || map->getHex(c->x, c->y)->unit) continue;
         city = c;
         break;
       }
-      if (!city) continue;
+    }
+    if (city) {
       // Whoever held the city watches, also when the drop took it.
       const bool watching = strategicWatching(game_.getCountry(city->getControllerId()));
       std::wstring report;
@@ -121,9 +122,9 @@ void cCountryAI::paratroopDrops() {
       }
       continue;
     }
-    // Not dropping: a turn nearer the next drop, as a player's division
-    // that rests, though this one walks towards the nearest city of the
-    // fronts meanwhile.
+    // Not dropping (not ready, or no free enemy city in reach): a turn nearer
+    // the next drop, as a player's division that rests, though this one
+    // walks towards the nearest city of the fronts meanwhile.
     if (unit->turnsSinceParadrop < interval) ++unit->turnsSinceParadrop;
     cCity* nearest = nullptr;
     int best = 0;

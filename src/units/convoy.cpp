@@ -345,8 +345,9 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
   country->addTransportPoints(country->transportPointsInConvoys, -country->transportPointsInConvoys);
   std::vector<sConvoyResult>& results = results_[static_cast<std::size_t>(countryId - 1)];
   results.clear();
-  // The computer gives up a convoy that cannot sail for a reason that holds
-  // past this turn; a player keeps its orders.
+  // The computer gives up a convoy that can never sail; one refused for a
+  // reason that can pass (an enemy port, no sea transport points) stands,
+  // its unchanged failure reported once. A player keeps its orders.
   // Not at the start of a new game: the players have not chosen their
   // countries yet.
   const bool cancelsForGood = unitHost()->getTurnCounter() > 0 && !country->isHumanControlled();
@@ -416,23 +417,23 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
   const int toController = to.getControllerId();
   if (&from == &to) return refuseForGood(text("convoy_not_executed:_departure_city_is_the_same_like_arrival_city!"));
   if (!resources && owner->alliance == 0 && !owner->isAtWarWithAnyone())
-    return refuseForGood(fmt("convoy_not_executed:_supply_convoys_are_not_executed_for_neutral_countries_not_waging_war_(like_"
+    return refuse(fmt("convoy_not_executed:_supply_convoys_are_not_executed_for_neutral_countries_not_waging_war_(like_"
                       "%s),_all_units_owned_by_such_countries_recieve_peace-time_supply_(half_of_max_supply)_"
                       "automatically.",
                       ownerName));
   if (resources && fromController != owner->id)
-    return refuseForGood(fmt("convoy_not_executed:_for_resource_convoys,_departure_city_must_be_controlled_by_convoy's_owner._%"
+    return refuse(fmt("convoy_not_executed:_for_resource_convoys,_departure_city_must_be_controlled_by_convoy's_owner._%"
                       "s_is_not_controlled_by_%s.",
                       from.name, ownerName));
   // A destination without a controller is not enemy-held.
   if (convoyAtWar(owner->id, toController))
-    return refuseForGood(fmt("convoy_not_executed:_%s_is_controlled_by_enemy.", to.name));
+    return refuse(fmt("convoy_not_executed:_%s_is_controlled_by_enemy.", to.name));
   if (resources && shipsResourcesWithinOneCountry(from, to))
-    return refuseForGood(fmt("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_one_"
+    return refuse(fmt("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_one_"
                       "country_is_not_needed.",
                       from.name, to.name, ownerName));
   if (!friendlyTo(*owner, fromController))
-    return refuseForGood(fmt("convoy_not_executed:_invalid_departure_city._%s_must_be_friendly_controlled_to_serve_as_a_"
+    return refuse(fmt("convoy_not_executed:_invalid_departure_city._%s_must_be_friendly_controlled_to_serve_as_a_"
                       "departure_city_for_a_convoy",
                       from.name));
   const int maximumSupply = owner->rules.intAt(naval_rules::kMaximumSupply);
@@ -442,7 +443,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
                       "source_to_serve_as_a_departure_city_for_a_convoy",
                       from.name));
   if (!resources && !friendlyTo(*owner, toController))
-    return refuseForGood(text("convoy_not_executed:_cannot_send_supplies_to_enemy_or_neutral_countries"));
+    return refuse(text("convoy_not_executed:_cannot_send_supplies_to_enemy_or_neutral_countries"));
 
   const int fromNode = from.getSeaNodeId();
   const int toNode = to.getSeaNodeId();
@@ -523,12 +524,8 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
   }
   const int stpNeeded = vsk::saturateToInt(needed);
   int used = stpNeeded;
-  // None left because the convoys before this one took them is not for
-  // good: none at all is, until the country buys some.
-  if (owner->transportPoints <= 0) {
-    const std::wstring message = fmt("convoy_not_executed:_%s_has_no_sea_transport_points", ownerName);
-    return owner->transportPointsInConvoys > 0 ? refuse(message) : refuseForGood(message);
-  }
+  if (owner->transportPoints <= 0)
+    return refuse(fmt("convoy_not_executed:_%s_has_no_sea_transport_points", ownerName));
   if (owner->transportPoints < stpNeeded) {
     if (resources)
       return refuse(fmt("convoy_not_executed:_%s_doesn't_have_enough_sea_transport_points_to_execute_this_convoy_(%i_"

@@ -44,9 +44,9 @@ struct sConvoyResult {
   std::wstring resultText;
   std::wstring details;
   bool refused = false;  // a check failed: nothing sailed
-  // The check that failed stays failed at least until the country's next
-  // turn: the departure or destination port's side, the country's sea
-  // transport points, the kind of convoy itself.
+  // The check that failed can never pass: the convoy itself is wrong (its
+  // two ports are one city, its cargo is no production points). A port's
+  // side, a war, the sea transport points or the supply can all change.
   bool refusedForGood = false;
 };
 

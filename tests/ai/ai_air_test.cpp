@@ -410,8 +410,9 @@ TEST(AiBombing, DivisionsThatMayNotDropWalkToTheNearestFrontCity) {
   } cases[] = {
       {"ready: drops", 2, false, true, false},
       {"too soon after its last drop: walks", 1, false, false, true},
-      // City1 is still a target, out of reach: the division waits.
-      {"the only city in reach is spared: no drop", 5, true, false, false},
+      // Ready, but City1, still a target, is out of reach: the division
+      // walks on rather than waiting where nothing is in reach.
+      {"the only city in reach is spared: walks", 5, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -176,17 +176,9 @@ TEST(Convoy, EachFailedCheckNamesItsReasonAndSpendsNothing) {
        L"convoy_not_executed:_C1_doesn't_have_enough_sea_transport_points_to_execute_this_convoy_(14_available,_15_"
        L"needed)"},
   };
-  // The checks that stay failed past the turn, for which the computer gives
-  // the convoy up.
-  const std::set<std::string> forGood = {"same city",
-                                         "neutral at peace",
-                                         "resources from a city of another",
-                                         "enemy destination",
-                                         "resources within one country",
-                                         "departure of a neutral",
-                                         "supplies to a neutral",
-                                         "no PP to ship",
-                                         "no STP"};
+  // The checks that can never pass, for which the computer gives the convoy
+  // up; every other one may pass on a later turn.
+  const std::set<std::string> forGood = {"same city", "no PP to ship"};
   for (const Case& c : cases) {
     ConvoyWorld w;
     cKonwoj& convoy = c.make(w);
@@ -208,29 +200,33 @@ TEST(Convoy, EachFailedCheckNamesItsReasonAndSpendsNothing) {
   }
 }
 
-// The computer gives up a convoy that cannot sail for good; a player keeps
-// it. An unchanged failure is reported once, a changed one again.
-TEST(Convoy, TheComputerCancelsAConvoyThatCannotSailAndAnUnchangedFailureIsReportedOnce) {
+// The computer gives up a convoy that can never sail; one refused for a
+// reason that can pass (an enemy port) stands, its unchanged failure reported
+// once, and sails when the port is friendly again. A player keeps both.
+TEST(Convoy, TheComputerKeepsAConvoyThatMaySailLaterAndCancelsOneThatNeverCan) {
   for (const bool human : {false, true}) {
     SCOPED_TRACE(human ? "a player's convoys" : "the computer's convoys");
     ConvoyWorld w;
     w.country(1).humanControlled = human;
     w.game.turnCounter = 5;
-    w.convoy(1, 0, 5, w.portsmouth, w.brest);  // to an enemy port: for good
-    w.portsmouth->supplyByCountry[0] = 19;     // and below maximum supply: may change
-    w.convoy(1, 0, 5, w.portsmouth, w.gibraltar);
+    w.convoy(1, 1, 5, w.portsmouth, w.brest);          // PP to an enemy port
+    w.convoy(1, 1, 5, w.portsmouth, w.portsmouth);     // never sails
     w.game.convoys->executeConvoys(1, {w.group}, w.sources);
     ASSERT_EQ(w.game.convoys->getResults(1).size(), 2u);
-    EXPECT_EQ(w.game.convoys->getConvoys(1).size(), human ? 2u : 1u);
-    EXPECT_EQ(w.game.convoys->getConvoys(1).back()->to, w.gibraltar);
+    ASSERT_EQ(w.game.convoys->getConvoys(1).size(), human ? 2u : 1u);
+    EXPECT_EQ(w.game.convoys->getConvoys(1).front()->to, w.brest);
     EXPECT_EQ(w.game.getReports().getCount(), 2);
 
     w.game.turnCounter = 6;
     w.game.convoys->executeConvoys(1, {w.group}, w.sources);
+    EXPECT_EQ(w.game.convoys->getConvoys(1).size(), human ? 2u : 1u);
     EXPECT_EQ(w.game.getReports().getCount(), 2) << "the same failures again";
-    w.portsmouth->supplyByCountry[0] = 20;  // now it sails (or fails for another reason)
+
+    w.game.map->getHex(4, 0)->controller = 2;  // Brest taken by an ally
     w.game.turnCounter = 7;
     w.game.convoys->executeConvoys(1, {w.group}, w.sources);
+    EXPECT_EQ(w.game.convoys->getResults(1).front().resultText, L"success");
+    EXPECT_DOUBLE_EQ(w.country(2).productionPoints, 105.0);
     EXPECT_EQ(w.game.getReports().getCount(), 3);
   }
 }
