@@ -474,6 +474,32 @@ TEST(BundledEvents, TorchConvoysSailFromGibraltarAndSetOffTheCeaseFire) {
   EXPECT_TRUE(w.holds(1076));
 }
 
+// Romania refusing the Soviet ultimatum fights the Soviet Union alone: it
+// neither joins the Allies nor brings Britain and France into a war with
+// the Comintern, as a neutral of the Allied zone attacked would.
+TEST(BundledEvents, ARomaniaThatRefusesBessarabiaFightsTheSovietUnionAlone) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  const cEvent* ultimatum = nullptr;
+  for (const cEvent& e : w.game->events->getEvents())
+    if (e.eventID == 1014) ultimatum = &e;
+  ASSERT_NE(ultimatum, nullptr);
+  const cCountry& romania = *w.game->getCountry(w.id(L"Romania"));
+  ASSERT_EQ(romania.alliance, 0);
+  ASSERT_TRUE(romania.isInOwnZoneOfInfluence()) << "the case that drew the Allies in";
+  ASSERT_TRUE(ultimatum->executeOption(2));
+
+  const auto atWar = [&](const wchar_t* a, const wchar_t* b) { return w.game->relations.isAtWar(w.id(a), w.id(b)); };
+  EXPECT_TRUE(atWar(L"Soviet Union", L"Romania"));
+  EXPECT_TRUE(atWar(L"Romania", L"Soviet Union"));
+  EXPECT_EQ(romania.alliance, 0);
+  for (const wchar_t* ally : {L"United Kingdom", L"France"}) {
+    SCOPED_TRACE(vsk::toUtf8(ally));
+    EXPECT_FALSE(atWar(ally, L"Soviet Union"));
+    EXPECT_FALSE(atWar(L"Soviet Union", ally));
+  }
+}
+
 TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {
   SourceTreeCwd cwd;
   // The begin dates of the bundled events, read as the game reads them.

@@ -445,7 +445,13 @@ EVENTS = [
                   *BESSARABIA,
                   fx("Country.SetOrientation", C("Romania"), 4),
                   fx("Country.SetZoneOfInfluence", C("Romania"), 2)),
+           # With France beaten, the British and French guarantee of April
+           # 1939 could bring no help: Romania renounced it on 1 July 1940
+           # and turned to Germany. A Romania that fights fights alone, and
+           # turned from the Allies first, it does not draw them into a war
+           # with the Soviet Union, with which Britain never fought.
            option("Refuse", 10,
+                  fx("Country.SetOrientation", C("Romania"), 4),
                   fx("Country.DeclareWarOnCountry", C("Soviet Union"), C("Romania")))],
           begin=(28, 6, 1940), end=(31, 12, 1940), visible=1,
           when=AND(at_peace("Soviet Union", "Romania"))),
