@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/test_files.h"
@@ -272,10 +273,11 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   EXPECT_FALSE(w.holds(1042)) << "no landing at peace";
 }
 
-// Campaigns that wait for the state of the war, not their dates: the attack
-// in the west for the army's deployment on the Belgian border, France's
-// armistice and the Greek capitulation for the cities and the army lost.
-TEST(BundledEvents, TheWestWaitsForTheArmyAndTheDefeatedForTheirLosses) {
+// Campaigns that wait for the state of the war, not their dates: the attacks
+// in the west and in the east for the army's deployment on the border,
+// France's armistice and the Greek capitulation for the cities and the army
+// lost.
+TEST(BundledEvents, TheAttacksWaitForTheArmyAndTheDefeatedForTheirLosses) {
   SourceTreeCwd cwd;
   LogCapture log;
   RecordingPresentation screen;
@@ -307,6 +309,39 @@ TEST(BundledEvents, TheWestWaitsForTheArmyAndTheDefeatedForTheirLosses) {
   EXPECT_FALSE(condition(1009).evaluate()) << "the army in the east";
   armyTo(city(L"Cologne"));
   EXPECT_TRUE(condition(1009).evaluate()) << "the army on the Belgian border";
+  armyTo(city(L"Stuttgart"));
+  EXPECT_TRUE(condition(1009).evaluate()) << "the army against France on the Upper Rhine";
+
+  // The attack in the east waits for the army on the Soviet border too; from
+  // September a quarter of it there will do (1094), before that two fifths.
+  const int soviets = countryIdByName(*game, L"Soviet Union");
+  game->map->getHex(city(L"Paris").x, city(L"Paris").y)->controller = static_cast<std::uint8_t>(germany);
+  armyTo(city(L"Berlin"));
+  EXPECT_FALSE(condition(1022).evaluate()) << "the army in Germany";
+  EXPECT_FALSE(condition(1094).evaluate()) << "the army in Germany";
+  const auto partTo = [&](const cCity& c, int perCent) {
+    std::vector<cJednostkaLadowa*> army;
+    for (cJednostkaLadowa* u : game->landUnits)
+      if (u->countryId == germany && u->hexX >= 0) army.push_back(u);
+    for (std::size_t i = 0; i * 100 < army.size() * static_cast<std::size_t>(perCent); ++i) {
+      army[i]->hexX = c.x;
+      army[i]->hexY = c.y;
+    }
+  };
+  partTo(city(L"Wilno"), 30);
+  EXPECT_FALSE(condition(1022).evaluate()) << "three tenths on the border";
+  EXPECT_TRUE(condition(1094).evaluate()) << "three tenths on the border";
+  partTo(city(L"Wilno"), 45);
+  EXPECT_TRUE(condition(1022).evaluate()) << "more than two fifths on the border";
+  game->relations.setWar(germany, soviets, true);
+  game->relations.setWar(soviets, germany, true);
+  armyTo(city(L"Berlin"));
+  EXPECT_TRUE(condition(1022).evaluate()) << "the war begun by the army's own declaration";
+  EXPECT_FALSE(condition(1094).evaluate());
+  game->relations.setWar(germany, soviets, false);
+  game->relations.setWar(soviets, germany, false);
+  game->map->getHex(city(L"Paris").x, city(L"Paris").y)->controller =
+      static_cast<std::uint8_t>(countryIdByName(*game, L"France"));
 
   // France's armistice: Paris lost, or the north lost with the army down to
   // fewer than ten corps.
