@@ -535,6 +535,32 @@ TEST(BundledEvents, ARomaniaThatRefusesBessarabiaFightsTheSovietUnionAlone) {
   }
 }
 
+// The computer declares war on whoever holds the hex it gathers its units
+// for: a Normandy beach the Red Army reached first must leave the British
+// target list rather than bring a war with the Soviet Union.
+TEST(BundledEvents, TheRedArmyOnTheNormandyBeachesEndsTheBritishLanding) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  cHex* beach = w.game->map->getHex(24, 37);
+  w.game->eventFlags[1042] = 1;
+  beach->controller = w.id(L"Germany");
+  EXPECT_FALSE(w.holds(1095)) << "the beach still German";
+  beach->controller = w.id(L"Soviet Union");
+  EXPECT_TRUE(w.holds(1095));
+  w.game->eventFlags[1042] = 0;
+  EXPECT_FALSE(w.holds(1095)) << "no landing made";
+
+  cCountry& britain = *w.game->getCountry(w.id(L"United Kingdom"));
+  britain.aiData.CurrentTargets.push_back({24, 37, 1});
+  const cEvent* standDown = nullptr;
+  for (const cEvent& e : w.game->events->getEvents())
+    if (e.eventID == 1095) standDown = &e;
+  ASSERT_NE(standDown, nullptr);
+  ASSERT_TRUE(standDown->executeOption(1));
+  EXPECT_TRUE(std::none_of(britain.aiData.CurrentTargets.begin(), britain.aiData.CurrentTargets.end(),
+                           [](const sAITarget& t) { return t.column == 24 && t.row == 37; }));
+}
+
 TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {
   SourceTreeCwd cwd;
   // The begin dates of the bundled events, read as the game reads them.

@@ -854,6 +854,17 @@ EVENTS = [
                       cmp("Country.GetUnitCount", C("United Kingdom"), 41, op="greaterOrEqual", value=4)),
                    ships_in("Germany", "English Channel", 41, op="equals", value=0),
                    ships_in("Germany", "English Channel", 42, op="equals", value=0))),
+    # The armies of the West and the Red Army met as allies (Torgau, 25 April
+    # 1945). The computer declares war on whoever holds the hexes it gathers
+    # its units for: where the Red Army reaches the Normandy beaches first,
+    # the landing's target is dropped rather than fought for.
+    event(1095, "United Kingdom", "The Red Army on the Channel",
+          "Soviet troops stand on the Normandy coast. The invasion staff drops the beaches from its plans.",
+          [option("Stand down", 100,
+                  fx("AI.RemoveInvasionTarget", C("United Kingdom"), Hex(24, 37)),
+                  fx("AI.RemovePortForObligatoryInvasion", C("United Kingdom"), City("Cherbourg")))],
+          begin=(6, 6, 1944), end=(31, 12, 1945),
+          when=AND(flag_is(1042, 1), cmp("Hex.ControlledByAliance", Hex(24, 37), 3))),
     event(1043, "United Kingdom", "The Mulberry harbours",
           "Prefabricated harbours are towed across the Channel to supply the armies ashore.",
           [option("Build the harbours", 100,
