@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/test_files.h"
@@ -272,10 +273,11 @@ TEST(BundledEvents, ConditionsAskForTheWarsState) {
   EXPECT_FALSE(w.holds(1042)) << "no landing at peace";
 }
 
-// Campaigns that wait for the state of the war, not their dates: the attack
-// in the west for the army's deployment on the Belgian border, France's
-// armistice and the Greek capitulation for the cities and the army lost.
-TEST(BundledEvents, TheWestWaitsForTheArmyAndTheDefeatedForTheirLosses) {
+// Campaigns that wait for the state of the war, not their dates: the attacks
+// in the west and in the east for the army's deployment on the border,
+// France's armistice and the Greek capitulation for the cities and the army
+// lost.
+TEST(BundledEvents, TheAttacksWaitForTheArmyAndTheDefeatedForTheirLosses) {
   SourceTreeCwd cwd;
   LogCapture log;
   RecordingPresentation screen;
@@ -307,6 +309,39 @@ TEST(BundledEvents, TheWestWaitsForTheArmyAndTheDefeatedForTheirLosses) {
   EXPECT_FALSE(condition(1009).evaluate()) << "the army in the east";
   armyTo(city(L"Cologne"));
   EXPECT_TRUE(condition(1009).evaluate()) << "the army on the Belgian border";
+  armyTo(city(L"Stuttgart"));
+  EXPECT_TRUE(condition(1009).evaluate()) << "the army against France on the Upper Rhine";
+
+  // The attack in the east waits for the army on the Soviet border too; from
+  // September a quarter of it there will do (1094), before that two fifths.
+  const int soviets = countryIdByName(*game, L"Soviet Union");
+  game->map->getHex(city(L"Paris").x, city(L"Paris").y)->controller = static_cast<std::uint8_t>(germany);
+  armyTo(city(L"Berlin"));
+  EXPECT_FALSE(condition(1022).evaluate()) << "the army in Germany";
+  EXPECT_FALSE(condition(1094).evaluate()) << "the army in Germany";
+  const auto partTo = [&](const cCity& c, int perCent) {
+    std::vector<cJednostkaLadowa*> army;
+    for (cJednostkaLadowa* u : game->landUnits)
+      if (u->countryId == germany && u->hexX >= 0) army.push_back(u);
+    for (std::size_t i = 0; i * 100 < army.size() * static_cast<std::size_t>(perCent); ++i) {
+      army[i]->hexX = c.x;
+      army[i]->hexY = c.y;
+    }
+  };
+  partTo(city(L"Wilno"), 30);
+  EXPECT_FALSE(condition(1022).evaluate()) << "three tenths on the border";
+  EXPECT_TRUE(condition(1094).evaluate()) << "three tenths on the border";
+  partTo(city(L"Wilno"), 45);
+  EXPECT_TRUE(condition(1022).evaluate()) << "more than two fifths on the border";
+  game->relations.setWar(germany, soviets, true);
+  game->relations.setWar(soviets, germany, true);
+  armyTo(city(L"Berlin"));
+  EXPECT_TRUE(condition(1022).evaluate()) << "the war begun by the army's own declaration";
+  EXPECT_FALSE(condition(1094).evaluate());
+  game->relations.setWar(germany, soviets, false);
+  game->relations.setWar(soviets, germany, false);
+  game->map->getHex(city(L"Paris").x, city(L"Paris").y)->controller =
+      static_cast<std::uint8_t>(countryIdByName(*game, L"France"));
 
   // France's armistice: Paris lost, or the north lost with the army down to
   // fewer than ten corps.
@@ -472,6 +507,58 @@ TEST(BundledEvents, TorchConvoysSailFromGibraltarAndSetOffTheCeaseFire) {
   }
   EXPECT_EQ(bound, (std::set<int>{node(L"Algiers"), node(L"Oran"), node(L"Casablanca")}));
   EXPECT_TRUE(w.holds(1076));
+}
+
+// Romania refusing the Soviet ultimatum fights the Soviet Union alone: it
+// neither joins the Allies nor brings Britain and France into a war with
+// the Comintern, as a neutral of the Allied zone attacked would.
+TEST(BundledEvents, ARomaniaThatRefusesBessarabiaFightsTheSovietUnionAlone) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  const cEvent* ultimatum = nullptr;
+  for (const cEvent& e : w.game->events->getEvents())
+    if (e.eventID == 1014) ultimatum = &e;
+  ASSERT_NE(ultimatum, nullptr);
+  const cCountry& romania = *w.game->getCountry(w.id(L"Romania"));
+  ASSERT_EQ(romania.alliance, 0);
+  ASSERT_TRUE(romania.isInOwnZoneOfInfluence()) << "the case that drew the Allies in";
+  ASSERT_TRUE(ultimatum->executeOption(2));
+
+  const auto atWar = [&](const wchar_t* a, const wchar_t* b) { return w.game->relations.isAtWar(w.id(a), w.id(b)); };
+  EXPECT_TRUE(atWar(L"Soviet Union", L"Romania"));
+  EXPECT_TRUE(atWar(L"Romania", L"Soviet Union"));
+  EXPECT_EQ(romania.alliance, 0);
+  for (const wchar_t* ally : {L"United Kingdom", L"France"}) {
+    SCOPED_TRACE(vsk::toUtf8(ally));
+    EXPECT_FALSE(atWar(ally, L"Soviet Union"));
+    EXPECT_FALSE(atWar(L"Soviet Union", ally));
+  }
+}
+
+// The computer declares war on whoever holds the hex it gathers its units
+// for: a Normandy beach the Red Army reached first must leave the British
+// target list rather than bring a war with the Soviet Union.
+TEST(BundledEvents, TheRedArmyOnTheNormandyBeachesEndsTheBritishLanding) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  cHex* beach = w.game->map->getHex(24, 37);
+  w.game->eventFlags[1042] = 1;
+  beach->controller = w.id(L"Germany");
+  EXPECT_FALSE(w.holds(1095)) << "the beach still German";
+  beach->controller = w.id(L"Soviet Union");
+  EXPECT_TRUE(w.holds(1095));
+  w.game->eventFlags[1042] = 0;
+  EXPECT_FALSE(w.holds(1095)) << "no landing made";
+
+  cCountry& britain = *w.game->getCountry(w.id(L"United Kingdom"));
+  britain.aiData.CurrentTargets.push_back({24, 37, 1});
+  const cEvent* standDown = nullptr;
+  for (const cEvent& e : w.game->events->getEvents())
+    if (e.eventID == 1095) standDown = &e;
+  ASSERT_NE(standDown, nullptr);
+  ASSERT_TRUE(standDown->executeOption(1));
+  EXPECT_TRUE(std::none_of(britain.aiData.CurrentTargets.begin(), britain.aiData.CurrentTargets.end(),
+                           [](const sAITarget& t) { return t.column == 24 && t.row == 37; }));
 }
 
 TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {

@@ -26,7 +26,11 @@
 // A milestone of the kind "peace-inside-alliances" is met when no two
 // members of one alliance are at war with each other at the end of any
 // impulse played (checked after every impulse); the report gives the first
-// such war's date, and the record its pair.
+// such war's date, and the record its pair. The kinds "never-at-war" (the
+// countries listed), "never-taken-by" (the cities listed, by a country or
+// its alliance), "holds" (the cities listed at the end) and "keeps-half"
+// (half of the cities a country held on a date) are watched after every
+// impulse as well; the report lists per seed where one was missed, and when.
 //
 // A country falls when it leaves the game: it surrenders at the end of an
 // impulse because it holds no city that counts (the winner annexes it), or a
@@ -131,14 +135,32 @@ bool parseDay(std::string_view s, Day& out) {
 // ---------------------------------------------------------------------------
 // Milestones
 
+enum class Kind { Falls, Stands, AlliancePeace, Holds, KeepsHalf, NeverTakenBy, NeverAtWar, FallsAfter };
+
+// The kinds by their names in the table.
+constexpr std::pair<std::string_view, Kind> kKinds[] = {
+    {"falls", Kind::Falls},
+    {"stands", Kind::Stands},
+    {"peace-inside-alliances", Kind::AlliancePeace},
+    {"holds", Kind::Holds},
+    {"keeps-half", Kind::KeepsHalf},
+    {"never-taken-by", Kind::NeverTakenBy},
+    {"never-at-war", Kind::NeverAtWar},
+    {"falls-after", Kind::FallsAfter}};
+
 struct Milestone {
   std::string id, title;
-  bool falls = true;  // else: stands, or peace inside the alliances
-  bool alliancePeace = false;
-  std::vector<std::string> countries;
+  Kind kind = Kind::Falls;
+  std::vector<std::string> countries, cities;
   Day by;          // falls: unknown means any time before the end
   int target = -1;  // of 10 seeds; -1: none
   std::string realDate, source;
+  bool falls() const { return kind == Kind::Falls; }
+  // Kinds the game watches impulse by impulse: the seed's record holds
+  // their breach (its date and what it was) when there is one.
+  bool watched() const {
+    return kind == Kind::Holds || kind == Kind::KeepsHalf || kind == Kind::NeverTakenBy || kind == Kind::NeverAtWar;
+  }
 };
 
 std::vector<std::string> split(const std::string& s, char separator) {
@@ -183,29 +205,46 @@ bool readMilestones(const fs::path& file, std::vector<Milestone>& out) {
       return false;
     };
     std::vector<std::string> f = split(line, ';');
-    if (f.size() != 8) return bad("8 fields expected, found " + std::to_string(f.size()));
+    if (f.size() != 9) return bad("9 fields expected, found " + std::to_string(f.size()));
     for (std::string& field : f) field = trimmed(field);
     Milestone m;
     m.id = f[0];
     m.title = f[1];
     if (m.id.empty() || !ids.insert(m.id).second) return bad("the id \"" + m.id + "\" is empty or not unique");
-    if (f[2] != "falls" && f[2] != "stands" && f[2] != "peace-inside-alliances")
-      return bad("the kind \"" + f[2] + "\" is neither falls, stands nor peace-inside-alliances");
-    m.falls = f[2] == "falls";
-    m.alliancePeace = f[2] == "peace-inside-alliances";
+    const auto kind =
+        std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& k) { return k.first == f[2]; });
+    if (kind == std::end(kKinds)) {
+      std::string names;
+      for (const auto& k : kKinds) names += (names.empty() ? "" : ", ") + std::string(k.first);
+      return bad("the kind \"" + f[2] + "\" is none of " + names);
+    }
+    m.kind = kind->second;
     for (std::string& name : split(f[3], '+'))
       if (!trimmed(name).empty()) m.countries.push_back(trimmed(name));
-    if (m.alliancePeace && !m.countries.empty()) return bad("a \"peace-inside-alliances\" milestone names no country");
-    if (!m.alliancePeace && m.countries.empty()) return bad("no country named");
-    if (!f[4].empty() && !parseDay(f[4], m.by)) return bad("the date \"" + f[4] + "\" is not YYYY-MM-DD");
-    if (m.alliancePeace && m.by.known()) return bad("a \"" + f[2] + "\" milestone takes no date");
+    for (std::string& name : split(f[4], '+'))
+      if (!trimmed(name).empty()) m.cities.push_back(trimmed(name));
+    const bool alliancePeace = m.kind == Kind::AlliancePeace;
+    const bool oneCountry = m.kind == Kind::Holds || m.kind == Kind::KeepsHalf || m.kind == Kind::NeverTakenBy;
+    const bool namesCities = m.kind == Kind::Holds || m.kind == Kind::NeverTakenBy;
+    if (alliancePeace && !m.countries.empty()) return bad("a \"peace-inside-alliances\" milestone names no country");
+    if (!alliancePeace && m.countries.empty()) return bad("no country named");
+    if (oneCountry && m.countries.size() != 1) return bad("a \"" + f[2] + "\" milestone names one country");
+    if (m.kind == Kind::NeverAtWar && m.countries.size() < 2)
+      return bad("a \"never-at-war\" milestone names two countries or more");
+    if (namesCities && m.cities.empty()) return bad("a \"" + f[2] + "\" milestone names its cities");
+    if (!namesCities && !m.cities.empty()) return bad("a \"" + f[2] + "\" milestone names no city");
+    if (!f[5].empty() && !parseDay(f[5], m.by)) return bad("the date \"" + f[5] + "\" is not YYYY-MM-DD");
+    if ((alliancePeace || m.kind == Kind::NeverTakenBy || m.kind == Kind::NeverAtWar) && m.by.known())
+      return bad("a \"" + f[2] + "\" milestone takes no date");
+    if ((m.kind == Kind::KeepsHalf || m.kind == Kind::FallsAfter) && !m.by.known())
+      return bad("a \"" + f[2] + "\" milestone takes a date");
     long long target = 0;
-    if (!f[5].empty()) {
-      if (!wholeNumber(f[5], 0, 10, target)) return bad("the target \"" + f[5] + "\" is not 0 to 10");
+    if (!f[6].empty()) {
+      if (!wholeNumber(f[6], 0, 10, target)) return bad("the target \"" + f[6] + "\" is not 0 to 10");
       m.target = static_cast<int>(target);
     }
-    m.realDate = f[6];
-    m.source = f[7];
+    m.realDate = f[7];
+    m.source = f[8];
     out.push_back(std::move(m));
   }
   if (out.empty()) {
@@ -246,6 +285,12 @@ struct SeedRecord {
   // the pair; unknown when none.
   Day insideWar;
   std::string insideWarPair;
+  // Per watched milestone (by its id) that the game breached: the date and
+  // what happened ("London held by Germany"). "holds" and "keeps-half" are
+  // breached while the city is lost or the country below half (the date of
+  // the last loss); the others from the first breach on.
+  std::map<std::string, std::pair<Day, std::string>> breaches;
+  std::vector<std::string> missingCities;  // named by a milestone, not in the scenario
 };
 
 // A name on one line of a record or a table.
@@ -267,6 +312,10 @@ std::string serialise(const SeedRecord& r) {
   if (r.insideWar.known())
     o << "inside\t" << r.insideWar.year << "\t" << r.insideWar.month << "\t" << r.insideWar.day << "\t"
       << oneLine(r.insideWarPair) << "\n";
+  for (const auto& [id, breach] : r.breaches)
+    o << "breach\t" << oneLine(id) << "\t" << breach.first.year << "\t" << breach.first.month << "\t"
+      << breach.first.day << "\t" << oneLine(breach.second) << "\n";
+  for (const std::string& name : r.missingCities) o << "missing\t" << oneLine(name) << "\n";
   for (const CountryRecord& c : r.countries)
     o << "country\t" << c.id << "\t" << c.activeAtStart << "\t" << c.activeAtEnd << "\t" << c.fell.year << "\t"
       << c.fell.month << "\t" << c.fell.day << "\t" << oneLine(c.name) << "\t" << oneLine(c.how) << "\n";
@@ -306,6 +355,10 @@ SeedRecord parseRecord(const std::string& text, std::uint32_t seed) {
     } else if (kind == "inside" && f.size() >= 5) {
       r.insideWar = {number(f[1]), number(f[2]), number(f[3])};
       r.insideWarPair = f[4];
+    } else if (kind == "breach" && f.size() >= 6) {
+      r.breaches[f[1]] = {Day{number(f[2]), number(f[3]), number(f[4])}, f[5]};
+    } else if (kind == "missing" && f.size() >= 2) {
+      r.missingCities.push_back(f[1]);
     } else if (kind == "dialog" && f.size() >= 2) {
       r.dialog.push_back(f[1]);
     } else if (kind == "country" && f.size() >= 9) {
@@ -346,31 +399,40 @@ const CountryRecord* findCountry(const SeedRecord& r, const std::string& name) {
 
 // Whether the seed meets the milestone; `when` gets the date that decides
 // it (a "falls" milestone: the last of its countries' falls; a "stands" one:
-// the first fall among them), unknown when there is none.
+// the first fall among them; "falls-after": the last fall; a watched one:
+// its breach), unknown when there is none.
 bool meets(const Milestone& m, const SeedRecord& r, Day& when) {
   when = {};
-  if (m.alliancePeace) {
+  if (m.kind == Kind::AlliancePeace) {
     when = r.insideWar;
     return !when.known();
   }
+  if (m.watched()) {
+    const auto breach = r.breaches.find(m.id);
+    if (breach == r.breaches.end()) return true;
+    when = breach->second.first;
+    return false;
+  }
   bool all = true;
+  const bool falls = m.kind == Kind::Falls || m.kind == Kind::FallsAfter;
   for (const std::string& name : m.countries) {
     const CountryRecord* c = findCountry(r, name);
     if (!c) return false;
-    if (m.falls) {
+    if (falls) {
       if (!c->fell.known()) {
         all = false;
         continue;
       }
       if (c->fell > when) when = c->fell;
-      if (m.by.known() && c->fell > m.by) all = false;
+      // "falls-after": fallen, but not on or before the date.
+      if (m.by.known() && (m.kind == Kind::Falls ? c->fell > m.by : c->fell <= m.by)) all = false;
     } else {
       if (c->fell.known() && (!when.known() || c->fell < when)) when = c->fell;
       // With a date: not fallen on or before it; else: in the game at the end.
       if (m.by.known() ? c->fell.known() && c->fell <= m.by : !c->activeAtEnd) all = false;
     }
   }
-  if (m.falls && !all) {
+  if (falls && !all) {
     // The date counts only when every country fell.
     for (const std::string& name : m.countries)
       if (!findCountry(r, name)->fell.known()) when = {};
@@ -379,12 +441,30 @@ bool meets(const Milestone& m, const SeedRecord& r, Day& when) {
 }
 
 // Whether a game can stop for the milestone: met, or its date has passed.
-// Peace inside the alliances holds over the impulses played, however few.
+// The milestones that forbid something at every impulse hold over the
+// impulses played, however few; what a country holds at the end, only at
+// the end.
 bool decided(const Milestone& m, const SeedRecord& r, Day today) {
-  if (m.alliancePeace) return true;
+  switch (m.kind) {
+    case Kind::AlliancePeace:
+    case Kind::NeverTakenBy:
+    case Kind::NeverAtWar: return true;
+    case Kind::Holds: return m.by.known() && today > m.by;
+    case Kind::KeepsHalf: return false;
+    case Kind::FallsAfter:
+      return std::any_of(m.countries.begin(), m.countries.end(), [&](const std::string& name) {
+        const CountryRecord* c = findCountry(r, name);
+        return c && c->fell.known() && c->fell <= m.by;
+      }) || std::all_of(m.countries.begin(), m.countries.end(), [&](const std::string& name) {
+        const CountryRecord* c = findCountry(r, name);
+        return c && c->fell.known();
+      });
+    case Kind::Falls:
+    case Kind::Stands: break;
+  }
   Day when;
-  if (meets(m, r, when)) return m.falls || (m.by.known() && today > m.by);
-  return m.by.known() && (m.falls ? today > m.by : true);
+  if (meets(m, r, when)) return m.falls() || (m.by.known() && today > m.by);
+  return m.by.known() && (m.falls() ? today > m.by : true);
 }
 
 struct RunOptions {
@@ -393,6 +473,115 @@ struct RunOptions {
   // Every country the milestones name: a game whose scenario lacks one stops
   // after its first impulse, and the run fails.
   std::set<std::string> named;
+  // The milestones the game watches impulse by impulse.
+  std::vector<const Milestone*> watched;
+};
+
+// The game's side of the watched milestones: after the start and after
+// every impulse, what each one forbids and whether it happened.
+class Watch {
+ public:
+  explicit Watch(const std::vector<const Milestone*>& milestones) : milestones_(milestones) {}
+
+  // False when a milestone names a city or country the game lacks (listed
+  // in the record's missing cities; a missing country is found by the
+  // caller).
+  bool start(const cGra& game, SeedRecord& r) {
+    cities_.clear();
+    for (const Milestone* m : milestones_) {
+      std::vector<const cCity*>& found = cities_[m->id];
+      for (const std::string& name : m->cities) {
+        const auto it = std::find_if(game.cities.begin(), game.cities.end(),
+                                     [&](const cCity* c) { return vsk::toUtf8(c->name) == name; });
+        if (it == game.cities.end())
+          r.missingCities.push_back(name);
+        else
+          found.push_back(*it);
+      }
+    }
+    return r.missingCities.empty();
+  }
+
+  // `first`: the game's start, which counts as the state on a date before it.
+  void look(const cGra& game, Day day, bool first, SeedRecord& r) {
+    const auto countryNamed = [&](const std::string& name) -> const cCountry* {
+      for (const cCountry* c : game.countries)
+        if (vsk::toUtf8(c->name) == name) return c;
+      return nullptr;
+    };
+    for (const Milestone* m : milestones_) {
+      const bool open = first || !m->by.known() || day <= m->by;  // "holds", "keeps-half": still counting
+      // The first breach's date; what a city or count lost is now, for the
+      // kinds that look at the end.
+      const auto breach = [&](const std::string& what) {
+        const auto [it, fresh] = r.breaches.try_emplace(m->id, day, what);
+        if (!fresh && (m->kind == Kind::Holds || m->kind == Kind::KeepsHalf)) it->second.second = what;
+      };
+      switch (m->kind) {
+        case Kind::NeverTakenBy: {
+          const cCountry* taker = countryNamed(m->countries.front());
+          for (const cCity* city : cities_[m->id]) {
+            const cCountry* holder = game.getCountry(city->getControllerId());
+            if (taker && holder &&
+                (holder == taker || (taker->alliance != 0 && holder->isMemberOfAlliance(taker->alliance))))
+              breach(vsk::toUtf8(city->name) + " held by " + vsk::toUtf8(holder->name));
+          }
+          break;
+        }
+        case Kind::NeverAtWar:
+          for (std::size_t i = 0; i < m->countries.size(); ++i)
+            for (std::size_t j = i + 1; j < m->countries.size(); ++j) {
+              const cCountry* a = countryNamed(m->countries[i]);
+              const cCountry* b = countryNamed(m->countries[j]);
+              if (a && b && a->isActive && b->isActive && game.relations.isAtWar(a->id, b->id))
+                breach(m->countries[i] + " and " + m->countries[j] + " at war");
+            }
+          break;
+        case Kind::Holds: {
+          if (!open) break;
+          const cCountry* holder = countryNamed(m->countries.front());
+          std::string lost;
+          for (const cCity* city : cities_[m->id])
+            if (!holder || city->getControllerId() != holder->id) {
+              const cCountry* now = game.getCountry(city->getControllerId());
+              lost = vsk::toUtf8(city->name) + " held by " + (now ? vsk::toUtf8(now->name) : std::string("nobody"));
+              break;
+            }
+          if (lost.empty())
+            r.breaches.erase(m->id);
+          else
+            breach(lost);
+          break;
+        }
+        case Kind::KeepsHalf: {
+          const cCountry* country = countryNamed(m->countries.front());
+          if (!country) break;
+          std::vector<const cCity*>& kept = cities_[m->id];
+          if (open) {  // what it holds on the date
+            kept.clear();
+            for (const cCity* city : game.cities)
+              if (city->type != cCity::kResources && city->getControllerId() == country->id) kept.push_back(city);
+          }
+          const auto held = std::count_if(kept.begin(), kept.end(),
+                                          [&](const cCity* city) { return city->getControllerId() == country->id; });
+          if (2 * static_cast<std::size_t>(held) >= kept.size())
+            r.breaches.erase(m->id);
+          else
+            breach(std::to_string(held) + " of the " + std::to_string(kept.size()) + " cities held on " +
+                   dayText(m->by));
+          break;
+        }
+        case Kind::Falls:
+        case Kind::Stands:
+        case Kind::AlliancePeace:
+        case Kind::FallsAfter: break;
+      }
+    }
+  }
+
+ private:
+  const std::vector<const Milestone*>& milestones_;
+  std::map<std::string, std::vector<const cCity*>> cities_;  // per milestone id
 };
 
 SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
@@ -413,6 +602,7 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
   };
   cGra* live = nullptr;  // the game playing, for its game-over test at the end
   bool lacksNamed = false;
+  Watch watch(run.watched);
   options.onGameLoaded = [&](cGra& game) {
     // The tool reloads nothing: this is the start.
     live = &game;
@@ -427,6 +617,8 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
     countCities(game, impulseDay);
     for (const std::string& name : run.named)
       if (!findCountry(r, name)) lacksNamed = true;
+    if (!watch.start(game, r)) lacksNamed = true;
+    watch.look(game, impulseDay, true, r);
   };
   options.afterImpulse = [&](int impulse, const cGra& game) {
     r.impulses = impulse;
@@ -456,6 +648,7 @@ SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
             r.insideWar = impulseDay;
             r.insideWarPair = vsk::toUtf8(a->name) + "-" + vsk::toUtf8(b->name);
           }
+    watch.look(game, impulseDay, false, r);
     impulseDay = dayOf(game.date);
   };
   // The game ends here: the game-over dialog and the result in the game's
@@ -682,11 +875,27 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
         o << "| " << r.seed << " | " << dayText(r.insideWar) << " | " << oneLine(r.insideWarPair) << " |\n";
   }
 
+  bool breached = false;
+  for (const Milestone& m : milestones)
+    for (const SeedRecord& r : records) breached = breached || r.breaches.count(m.id) > 0;
+  if (breached) {
+    o << "\n## Where a city was lost or a war came that the milestones forbid\n\n";
+    o << "Per seed that misses such a milestone: the date (for a city or cities held at the end, the last loss) "
+         "and what happened.\n\n";
+    o << "| milestone | seed | date | what |\n|---|---|---|---|\n";
+    for (const Milestone& m : milestones)
+      for (const SeedRecord& r : records)
+        if (const auto breach = r.breaches.find(m.id); breach != r.breaches.end())
+          o << "| " << oneLine(m.title) << " | " << r.seed << " | " << dayText(breach->second.first) << " | "
+            << oneLine(breach->second.second) << " |\n";
+  }
+
   o << "\n## Milestones of the real war\n\n";
   o << "Seeds: those of the " << records.size()
     << " that meet the milestone. Median: the median date (the lower middle one of an even count) "
        "over the seeds where it happened at any time (a \"stands\" milestone: where the country fell; "
-       "peace inside the alliances: where two members of one alliance were at war, its first date); "
+       "peace inside the alliances: where two members of one alliance were at war, its first date; "
+       "a milestone looked at every impulse or on the cities held: where it was missed, the date above); "
        "fell at all: how many those are. "
        "Target: the seeds that must meet it (of 10, scaled to the seeds played).\n\n";
   int stopped = 0;
@@ -705,10 +914,19 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
     }
     std::sort(dates.begin(), dates.end());
     const std::string median = dates.empty() ? "-" : dayText(dates[(dates.size() - 1) / 2]);
-    const std::string window = m.alliancePeace ? "every impulse"
-                               : m.by.known()  ? (m.falls ? "by " : "on ") + dayText(m.by)
-                               : !m.falls      ? "at the end"
-                                               : "by the end";
+    std::string window;
+    switch (m.kind) {
+      case Kind::AlliancePeace:
+      case Kind::NeverTakenBy:
+      case Kind::NeverAtWar: window = "every impulse"; break;
+      case Kind::KeepsHalf: window = "the end against " + dayText(m.by); break;
+      case Kind::FallsAfter: window = "after " + dayText(m.by) + ", by the end"; break;
+      case Kind::Falls:
+      case Kind::Stands:
+      case Kind::Holds:
+        window = m.by.known() ? (m.falls() ? "by " : "on ") + dayText(m.by) : m.falls() ? "by the end" : "at the end";
+        break;
+    }
     std::string target = "-", verdict = "-";
     if (m.target >= 0) {
       const int needed =
@@ -821,7 +1039,10 @@ int main(int argc, char** argv) {
     }
     run.required.push_back(&*it);
   }
-  for (const Milestone& m : milestones) run.named.insert(m.countries.begin(), m.countries.end());
+  for (const Milestone& m : milestones) {
+    run.named.insert(m.countries.begin(), m.countries.end());
+    if (m.watched()) run.watched.push_back(&m);
+  }
   // The texts come only at a game's end; one that could not have them would
   // play to its end for nothing.
   if (std::wstring failure; !cTextBase().load("lang_ENG.db", true, &failure)) {
@@ -842,6 +1063,12 @@ int main(int argc, char** argv) {
                        name.c_str());
           return 2;
         }
+  for (const SeedRecord& r : records)
+    if (!r.missingCities.empty()) {
+      std::fprintf(stderr, "vsk-history: a milestone names the city %s, which the scenario lacks\n",
+                   r.missingCities.front().c_str());
+      return 2;
+    }
   const std::string text = report(records, milestones, run.sim.scenario, seeds);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (!outDir.empty()) {

@@ -52,8 +52,8 @@
 // error: exit code 4).
 // --war prints, after every impulse, the figures of the war behind the
 // digests (developer use): "out:" the countries out of the game, "war:" per
-// country at war, its land units on the map (count, strength, those on
-// garrison or hold-city orders, by type),
+// country at war, its land units on the map (count, strength, their mean
+// supply level, those on garrison or hold-city orders, by type),
 // those in the reserve pool and of them the ready ones, air units,
 // production points, the computer's purchase waiting for points and cities
 // of victory points held; "front: A>B" per
@@ -193,6 +193,7 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
   std::snprintf(when, sizeof when, "%04d-%02d-%02d", d.year, d.month, d.day);
   struct Side {
     int units = 0, strength = 0, reserve = 0, ready = 0, air = 0, cities = 0, garrisons = 0;
+    long long supply = 0;  // the land units' supply levels, summed
     std::map<int, int> byType;
   };
   std::map<int, Side> sides;
@@ -201,6 +202,7 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
     Side& s = sides[u->countryId];
     ++s.units;
     s.strength += const_cast<cJednostkaLadowa*>(u)->getStrength();
+    s.supply += u->supplyLevel;
     ++s.byType[u->type];
     if (u->aiOrder == ai_order::kGarrison || u->aiOrder == ai_order::kHoldTemporarily) ++s.garrisons;
   }
@@ -239,9 +241,11 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
       queue = one;
     }
     std::printf(
-        "war: %s %s units %d strength %d garrisons %d reserve %d ready %d air %d pp %.0f queue %s cities %d types%s\n",
-        when, vsk::toUtf8(c->name).c_str(), s.units, s.strength, s.garrisons, s.reserve, s.ready, s.air,
-        static_cast<double>(c->productionPoints), queue.c_str(), s.cities, types.c_str());
+        "war: %s %s units %d strength %d supply %.1f garrisons %d reserve %d ready %d air %d pp %.0f queue %s cities "
+        "%d types%s\n",
+        when, vsk::toUtf8(c->name).c_str(), s.units, s.strength,
+        s.units == 0 ? 0.0 : static_cast<double>(s.supply) / static_cast<double>(s.units), s.garrisons, s.reserve,
+        s.ready, s.air, static_cast<double>(c->productionPoints), queue.c_str(), s.cities, types.c_str());
   }
   std::string out;
   for (const cCountry* c : game.countries)

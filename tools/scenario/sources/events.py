@@ -196,6 +196,17 @@ LEVANT = (74, 90, 54, 68)
 VICHY_EMPIRE = [Region("HexStripe.ChangeControllerAndOwner", "France", "France", *area)
                 for area in (FRENCH_NORTH_AFRICA_WEST, TUNISIA, LEVANT)]
 
+# Operation Barbarossa (1022, and 1094 when the army's deployment lags): the
+# war on the Soviet Union and the computer's conduct of it.
+BARBAROSSA = [fx("Country.DeclareWarOnCountry", C("Germany"), C("Soviet Union")),
+              fx("AI.AddCountryToPress", C("Germany"), C("Soviet Union")),
+              fx("AI.RemoveDoNotAttackCity", C("Germany"), City("Istanbul")),
+              fx("Country.SetMaxUnitCountOnFront", C("Germany"), 60),
+              fx("Country.SetMinRatioToPatchFront", C("Germany"), 0.8),
+              fx("Country.SetMaxCoveringUnitDistance", C("Germany"), 4),
+              fx("Country.SetMaxSafeMoveCost", C("Germany"), 6),
+              fx("AI.SetDesiredStrategicMovementPoints", C("Germany"), 12)]
+
 EVENTS = [
     # ------------------------------------------------------------------ 1939
     event(1000, "Soviet Union", "The Red Army crosses into Poland",
@@ -352,7 +363,10 @@ EVENTS = [
     # Struck when the army stood in the west: on 10 May 1940, 136 of the
     # army's 157 divisions faced the Low Countries and France. The attack
     # waits for the army's deployment, not the date alone: two fifths of its
-    # land units within five hexes of Belgium (the Rhineland and the Eifel).
+    # land units within five hexes of Belgium (the Rhineland and the Eifel),
+    # or of France (Army Group C stood on the Saar and the Upper Rhine): an
+    # army massed against a French salient in the Saar is in the west too,
+    # and the war there goes on instead of freezing until the window closes.
     # From the attack on, the army strikes from several sides at two to one,
     # or at even odds with air support: the panzer corps broke through where
     # they had massed (Sedan, the encirclements of 1941), and an army that
@@ -372,7 +386,7 @@ EVENTS = [
                   fx("AI.SetMultipleSideAttackPreferences", C("Germany"), 2, 1, 2))],
           begin=(10, 5, 1940), end=(31, 12, 1940),
           when=AND(at_peace("Germany", "Netherlands"), cmp("Country.IsActive", C("Luxembourg")), inactive("Poland"),
-                   deployed_against("Germany", "Belgium", 5, 40))),
+                   OR(deployed_against("Germany", "Belgium", 5, 40), deployed_against("Germany", "France", 5, 40)))),
     event(1010, "United Kingdom", "Dunkirk",
           "The British Expeditionary Force is trapped against the sea; the little ships bring it home.",
           [option("Evacuate the army", 100,
@@ -445,7 +459,13 @@ EVENTS = [
                   *BESSARABIA,
                   fx("Country.SetOrientation", C("Romania"), 4),
                   fx("Country.SetZoneOfInfluence", C("Romania"), 2)),
+           # With France beaten, the British and French guarantee of April
+           # 1939 could bring no help: Romania renounced it on 1 July 1940
+           # and turned to Germany. A Romania that fights fights alone, and
+           # turned from the Allies first, it does not draw them into a war
+           # with the Soviet Union, with which Britain never fought.
            option("Refuse", 10,
+                  fx("Country.SetOrientation", C("Romania"), 4),
                   fx("Country.DeclareWarOnCountry", C("Soviet Union"), C("Romania")))],
           begin=(28, 6, 1940), end=(31, 12, 1940), visible=1,
           when=AND(at_peace("Soviet Union", "Romania"))),
@@ -550,19 +570,43 @@ EVENTS = [
                   fx("Unit.KillNavalUnitByID", Ship("Bismarck")))],
           begin=(27, 5, 1941), end=(31, 7, 1941),
           when=AND(cmp("Unit.IsNavalUnitAlive", Ship("Bismarck")))),
+    # The army moved east from February 1941, the mass of it in May and June:
+    # with France beaten, the computer gathers its free units on the Soviet
+    # border of 1941 before the attack, which waits for them (1022), as the
+    # attacks in the west and in the Balkans do. Army Group North gathered in
+    # East Prussia against Kaunas, Centre about Warsaw against Brest-Litovsk,
+    # South in the Generalgouvernement against Lwow.
+    event(1093, "Germany", "The deployment in the east",
+          "France is beaten. The divisions of the west entrain for East Prussia and the Vistula.",
+          [option("Deploy in the east", 100,
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Brest-Litovsk"), -1),
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Kaunas"), -1),
+                  fx("AI.AddInvasionTarget", C("Germany"), City("Lwow"), -1))],
+          begin=(1, 5, 1941), end=(31, 12, 1941),
+          when=AND(at_peace("Germany", "Soviet Union"), held_by_alliance("Paris", 2))),
+    # Struck when the army stood on the border from the Baltic to the Black
+    # Sea (on 22 June 1941, about three quarters of the German field army),
+    # not on the date alone: two fifths of its land units within four hexes
+    # of Soviet land. An army that gathered there first declares by itself,
+    # as the computer does once most of the units sent to a target have
+    # arrived; the campaign then follows it.
     event(1022, "Germany", "Operation Barbarossa",
           "Three million men cross the Soviet border from the Baltic to the Black Sea.",
-          [option("Invade the Soviet Union", 100,
-                  fx("Country.DeclareWarOnCountry", C("Germany"), C("Soviet Union")),
-                  fx("AI.AddCountryToPress", C("Germany"), C("Soviet Union")),
-                  fx("AI.RemoveDoNotAttackCity", C("Germany"), City("Istanbul")),
-                  fx("Country.SetMaxUnitCountOnFront", C("Germany"), 60),
-                  fx("Country.SetMinRatioToPatchFront", C("Germany"), 0.8),
-                  fx("Country.SetMaxCoveringUnitDistance", C("Germany"), 4),
-                  fx("Country.SetMaxSafeMoveCost", C("Germany"), 6),
-                  fx("AI.SetDesiredStrategicMovementPoints", C("Germany"), 12))],
+          [option("Invade the Soviet Union", 100, *BARBAROSSA)],
           begin=(22, 6, 1941), end=(31, 12, 1941), visible=1,
-          when=AND(at_peace("Germany", "Soviet Union"), held_by_alliance("Paris", 2))),
+          when=AND(held_by_alliance("Paris", 2),
+                   OR(AND(at_peace("Germany", "Soviet Union"), deployed_against("Germany", "Soviet Union", 4, 40)),
+                      at_war("Germany", "Soviet Union")))),
+    # The attack had to be won before the winter: postponed from 15 May to
+    # 22 June 1941, it would not wait for the army past the summer. From
+    # September the army strikes with what stands on the border, a quarter
+    # of it at the least, and the rest follows.
+    event(1094, "Germany", "Operation Barbarossa",
+          "The army in the east strikes with what stands on the border; the divisions still in the west follow.",
+          [option("Invade the Soviet Union", 100, *BARBAROSSA)],
+          begin=(1, 9, 1941), end=(31, 12, 1941), visible=1,
+          when=AND(held_by_alliance("Paris", 2), at_peace("Germany", "Soviet Union"),
+                   deployed_against("Germany", "Soviet Union", 4, 25))),
     event(1023, "Soviet Union", "The Stavka reserves",
           "The Soviet high command releases the reserve armies to the front.",
           [option("Release the reserves", 100,
@@ -810,6 +854,17 @@ EVENTS = [
                       cmp("Country.GetUnitCount", C("United Kingdom"), 41, op="greaterOrEqual", value=4)),
                    ships_in("Germany", "English Channel", 41, op="equals", value=0),
                    ships_in("Germany", "English Channel", 42, op="equals", value=0))),
+    # The armies of the West and the Red Army met as allies (Torgau, 25 April
+    # 1945). The computer declares war on whoever holds the hexes it gathers
+    # its units for: where the Red Army reaches the Normandy beaches first,
+    # the landing's target is dropped rather than fought for.
+    event(1095, "United Kingdom", "The Red Army on the Channel",
+          "Soviet troops stand on the Normandy coast. The invasion staff drops the beaches from its plans.",
+          [option("Stand down", 100,
+                  fx("AI.RemoveInvasionTarget", C("United Kingdom"), Hex(24, 37)),
+                  fx("AI.RemovePortForObligatoryInvasion", C("United Kingdom"), City("Cherbourg")))],
+          begin=(6, 6, 1944), end=(31, 12, 1945),
+          when=AND(flag_is(1042, 1), cmp("Hex.ControlledByAliance", Hex(24, 37), 3))),
     event(1043, "United Kingdom", "The Mulberry harbours",
           "Prefabricated harbours are towed across the Channel to supply the armies ashore.",
           [option("Build the harbours", 100,
