@@ -839,13 +839,20 @@ std::string cGameSaver::aiDataText() const {
     if (!d.CurrentTargets.empty()) {
       std::string text = "CurrentTargets";
       for (const sAITarget& t : d.CurrentTargets)
-        text += ";" + std::to_string(t.column) + ";" + std::to_string(t.row) + ";" + std::to_string(t.value);
+        for (int field : {t.column, t.row, t.value}) {
+          text += ';';
+          text += std::to_string(field);
+        }
       line(text);
     }
     cities("ObligatorySeaInvasionTargets", d.ObligatorySeaInvasionTargets);
     if (!d.SeaZonesToPatrol.empty()) {
       std::string text = "SeaZonesToPatrol";
-      for (const auto& [zone, value] : d.SeaZonesToPatrol) text += ";" + std::to_string(zone) + ";" + std::to_string(value);
+      for (const auto& [zone, value] : d.SeaZonesToPatrol)
+        for (int field : {zone, value}) {
+          text += ';';
+          text += std::to_string(field);
+        }
       line(text);
     }
     line("DesiredLandForcesStructure;" + joined(d.DesiredLandForcesStructure));
@@ -858,17 +865,28 @@ std::string cGameSaver::aiDataText() const {
     line("AllianceEntryPolicy;" + std::to_string(d.AllianceEntryPolicy));
     if (!d.CountriesToPress.empty()) {
       std::string text = "CountriesToPress";
-      for (int id : d.CountriesToPress) text += ";" + std::to_string(id);
+      for (int id : d.CountriesToPress) {
+        text += ';';
+        text += std::to_string(id);
+      }
       line(text);
     }
     line("TransportsUnitsToFrontsBySea;" + std::to_string(d.TransportsUnitsToFrontsBySea ? 1 : 0));
     if (!d.PurchaseQueue.empty()) {
       std::string text = "PurchaseQueue";
-      for (int kind : d.PurchaseQueue) text += ";" + std::to_string(kind);
+      for (int kind : d.PurchaseQueue) {
+        text += ';';
+        text += std::to_string(kind);
+      }
       line(text);
     }
     std::string data = "NewUnitPurchaseData";
-    for (const sPurchaseChoice& p : d.NewUnitPurchaseData) data += ";" + std::to_string(p.type) + ";" + fixed(p.price, 6);
+    for (const sPurchaseChoice& p : d.NewUnitPurchaseData) {
+      data += ';';
+      data += std::to_string(p.type);
+      data += ';';
+      data += fixed(p.price, 6);
+    }
     line(data);
     line("MinRatioToPatchFront;" + fixed(d.MinRatioToPatchFront, 6));
     line("MaxUnitCountOnFront;" + std::to_string(d.MaxUnitCountOnFront));
