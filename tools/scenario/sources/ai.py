@@ -77,8 +77,10 @@ DEPARTURES += [
      "an island power with the Commonwealth behind it: the navy and the air force kept strong, and an army "
      "that grew with the Indian, Australian, New Zealand, South African and Canadian divisions to fight in "
      "Africa and Italy"),
-    ("United Kingdom", "DesiredTechLevels", [2, 2, 1, 3, 2, 3, 0],
-     "radar, fighters and the fleet kept ahead; tanks lag"),
+    ("United Kingdom", "DesiredTechLevels", [1, 1, 1, 3, 1, 3, 0],
+     "radar, fighters and the fleet kept ahead; the money of 1939-40 went into the army's expansion "
+     "(the Territorial Army doubled in 1939, some 27 divisions at home by September 1940), not into "
+     "better guns, tanks and submarines"),
     ("United Kingdom", "DesiredStrategicMovementPoints", 8,
      "the railways carry the home army to the ports"),
     ("United Kingdom", "CountriesToPress", [28, 27],
