@@ -121,7 +121,7 @@ media-check:
 # the timings are printed.
 e2e: build-release
 	@bash tools/install-deps.sh --e2e
-	@status=0; for run in main_road pbem game_over desktop; do \
+	@status=0; for run in main_road pbem game_over desktop air_clicks; do \
 	  echo "== $$run"; \
 	  /usr/bin/python3 tools/e2e/$$run.py --game-dir build/release/game --out out/e2e/$$(echo $$run | tr _ -) || status=1; \
 	done; exit $$status

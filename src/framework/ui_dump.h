@@ -8,6 +8,17 @@
 //   date    <impulse> <month> <year>
 //   country <current country id, 0 for none> <1 when a human plays it>
 //   country_name <its name>
+//   map_view <zoom in thousandths> <first column> <first row> <last column> <last row>
+//           (with a map: its scale and the hexes the screen shows, wholly or in part)
+//   hex     <column> <row> <x> <y> <covered> <marks> <unit country> <unit type> <own ships> <unit name>
+//           (a hex of the map whose middle (x, y) is on the screen and that
+//           shows the player something: it is selected or marked (marks: the
+//           map's mark bits as a decimal number, 0 for none), a unit the map
+//           shows stands on it (its country id and unit type; 0 0 and an
+//           empty name for none), or it holds the marker of a sea zone where
+//           the current country has ships (how many; 0 otherwise). Covered
+//           is 1 when a panel's control lies over the point, where a click
+//           goes to the control instead of the hex)
 //   menu    <class of the current menu, or "-">
 //   dialog  <stack position> <dialog id> <visible>
 //   panel   <panel name> <dialog id> <visible>
@@ -67,6 +78,29 @@ class UiDump {
     text_ += key;
     text_ += '\t';
     appendClean(value);
+    text_ += '\n';
+  }
+
+  struct MapHex {
+    int column = 0, row = 0, x = 0, y = 0;
+    bool covered = false;
+    unsigned marks = 0;
+    int unitCountry = 0, unitType = 0, ownShips = 0;
+  };
+  void hex(const MapHex& h, std::wstring_view unitName) {
+    text_ += "hex";
+    for (int v : {h.column, h.row, h.x, h.y, h.covered ? 1 : 0}) {
+      text_ += '\t';
+      text_ += std::to_string(v);
+    }
+    text_ += '\t';
+    text_ += std::to_string(h.marks);
+    for (int v : {h.unitCountry, h.unitType, h.ownShips}) {
+      text_ += '\t';
+      text_ += std::to_string(v);
+    }
+    text_ += '\t';
+    appendClean(toUtf8(unitName));
     text_ += '\n';
   }
 

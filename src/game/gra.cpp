@@ -18,6 +18,7 @@
 #include "core/format.h"
 #include "game/ai_thread.h"
 #include "game/flying_texts.h"
+#include "game/map_actions.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
 #include "framework/ui_dump.h"
@@ -34,6 +35,7 @@
 #include "world/country/commander.h"
 #include "world/country/country.h"
 #include "world/map.h"
+#include "world/sea_graph.h"
 #include "world/strategic_moves.h"
 
 cGra* gGra = nullptr;
@@ -286,6 +288,51 @@ void cGra::describeGame(vsk::UiDump& dump) const {
   const cCountry* c = temp.currentCountry;
   dump.field("country", {c ? c->id : 0, c && c->humanControlled ? 1 : 0});
   if (c) dump.field("country_name", vsk::toUtf8(c->name));
+  if (map && map->getWidth() > 0) describeMapView(dump);
+}
+
+// The hexes of the map on the screen that show the player something, at
+// the screen points where a click picks them (see cursorToHex).
+void cGra::describeMapView(vsk::UiDump& dump) const {
+  const auto& p = vsk::presentation();
+  const int w = p.screenWidth(), h = p.screenHeight();
+  const auto at = [&](int x, int y) {
+    return cursorToHex(x, y, w, h, mapScale, map->viewX, map->viewY, map->width, map->height);
+  };
+  const sHexUnderCursor first = at(0, 0), last = at(w - 1, h - 1);
+  // A hex's neighbours reach into the corners' hexes' columns and rows.
+  const int left = std::max(0, first.column - 1), top = std::max(0, first.row - 1);
+  const int right = std::min(map->width - 1, last.column + 1), bottom = std::min(map->height - 1, last.row + 1);
+  dump.field("map_view", {static_cast<int>(std::lround(mapScale * 1000.0f)), left, top, right, bottom});
+  const vsk::sGuiLayoutRect& minimap = map->minimapRect;
+  const bool showUnits = vsk::settings().showUnit;
+  for (int row = top; row <= bottom; ++row)
+    for (int column = left; column <= right; ++column) {
+      const cHex& hex = *map->getHex(column, row);
+      vsk::UiDump::MapHex record;
+      record.marks = hex.marks & (mark::kSelected | mark::kTargets);
+      const cUnit* unit = hex.unit;
+      if (unit && (unit->isNaval() || unit->visibility == 0 || !showUnits)) unit = nullptr;
+      if (unit) {
+        record.unitCountry = unit->countryId;
+        record.unitType = unit->type;
+      }
+      if (hex.seaNodeMarker != 0 && seaGraph.isValidId(hex.seaNodeMarker))
+        record.ownShips = seaGraph.node(hex.seaNodeMarker).countOwnShips();
+      if (record.marks == 0 && !unit && record.ownShips == 0) continue;
+      const sScreenPoint middle = hexMiddleOnScreen(column, row, w, h, mapScale, map->viewX, map->viewY);
+      if (middle.x < 0 || middle.y < 0 || middle.x >= w || middle.y >= h) continue;
+      record.column = column;
+      record.row = row;
+      record.x = middle.x;
+      record.y = middle.y;
+      // As the map's pointer reads it: a panel's control or the minimap takes the click.
+      const bool inMinimap = minimap.w > 0 && minimap.h > 0 && middle.x >= minimap.x &&
+                             middle.x < minimap.x + minimap.w && middle.y >= minimap.y &&
+                             middle.y < minimap.y + minimap.h;
+      record.covered = inMinimap || p.controlUnderCursor(middle.x, middle.y);
+      dump.hex(record, unit ? std::wstring_view(unit->name) : std::wstring_view());
+    }
 }
 
 cGra::sShownDate cGra::shownDate() const {

@@ -141,8 +141,10 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   int gameState() const override { return getGameState(); }
   int gameMode() const override { return loadMode; }
   bool hasCurrentCountry() const override { return temp.currentCountry != nullptr; }
-  // turn, date and the current country (id, human flag, name).
+  // turn, date and the current country (id, human flag, name), the map's
+  // view and the hexes on it that show something (framework/ui_dump.h).
   void describeGame(vsk::UiDump& dump) const override;
+  void describeMapView(vsk::UiDump& dump) const;
   std::atomic<bool>* pauseRequest() override { return &temp.pauseRequested; }
   bool pauseMayOpen() const override { return temp.pauseMayOpen(getGameState()); }
   void releaseFlyingTextTextures() override;

@@ -13,6 +13,8 @@ constexpr int kColumnWidth = 83;
 constexpr int kRowHeight = 98;
 constexpr int kHalfRow = 49;
 constexpr int kSlantWidth = 24;
+// A hex spans its column's 83 pixels and the next column's slant.
+constexpr int kHexMiddleX = (kColumnWidth + kSlantWidth) / 2;
 
 int floorDiv(int a, int b) {
   const int q = a / b;
@@ -57,6 +59,15 @@ sHexUnderCursor cursorToHex(int cursorX, int cursorY, int screenWidth, int scree
   out.row = row;
   out.valid = column >= 0 && column < mapWidth && row >= 0 && row < mapHeight;
   return out;
+}
+
+sScreenPoint hexMiddleOnScreen(int column, int row, int screenWidth, int screenHeight, float zoom, float viewX,
+                               float viewY) {
+  const float mapX = static_cast<float>(column * kColumnWidth + kHexMiddleX);
+  const float mapY = static_cast<float>(row * kRowHeight + kHalfRow + (column % 2 == 0 ? kHalfRow : 0));
+  // The inverse of cursorToHex's shift by (30, 36) map pixels.
+  return {screenWidth / 2 + static_cast<int>(std::lround((mapX + 30.0f - viewX) * zoom)),
+          screenHeight / 2 + static_cast<int>(std::lround((mapY + 36.0f - viewY) * zoom))};
 }
 
 int landingFailureChance(float alliedStrength, float enemyStrength, const cConsts& rules) {

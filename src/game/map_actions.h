@@ -18,6 +18,15 @@ struct sHexUnderCursor {
 sHexUnderCursor cursorToHex(int cursorX, int cursorY, int screenWidth, int screenHeight, float zoom, float viewX,
                             float viewY, int mapWidth, int mapHeight);
 
+// The screen point of a hex's middle for the same screen and view, rounded
+// to the nearest pixel: cursorToHex of it gives the hex back.
+struct sScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+sScreenPoint hexMiddleOnScreen(int column, int row, int screenWidth, int screenHeight, float zoom, float viewX,
+                               float viewY);
+
 // The per-cent chance that a landing fails, from the summed strengths of the
 // allied and enemy ships at the node and the country's rules: the band of
 // the ratio allied x 100 / enemy ("ChanceForFailedDisembark/AttackerStrength

@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "dialog_fixture.h"
 #include "dialogs/dialog.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/log_capture.h"
 #include "framework/ui_dump_file.h"
+#include "game/map_actions.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
 #include "gui/tab_frame.h"
 #include "menus/menu.h"
 #include "support/ui_driver.h"
+#include "world/map.h"
 
 namespace {
 
@@ -239,6 +242,82 @@ TEST(TextFits, TheDumpNamesATextWiderThanItsBox) {
   EXPECT_EQ(overflows[0], (std::vector<std::string>{"overflow", "dialog", "4322", "21", "175", "10", "40", "100",
                                                     "22", "14", "Far too long for this box"}));
   vsk::popDialogs(-1);
+}
+
+}  // namespace
+
+namespace {
+
+using vsk::test::GameDialogFixture;
+
+// With a game, the dump gives the map's view and the hexes on the screen
+// that show the player something, each at the point where a click picks
+// it: a unit the map shows, a marked hex; a unit the fog hides and an
+// empty hex are left out, and a point under a panel's control is covered.
+class ScreenDumpMap : public GameDialogFixture {
+ protected:
+  void TearDown() override {
+    vsk::setCurrentGame(nullptr);
+    mapScale = savedScale_;
+    GameDialogFixture::TearDown();
+  }
+  float savedScale_ = mapScale;
+};
+
+TEST_F(ScreenDumpMap, NamesTheHexesOnTheScreenWhereAClickPicksThem) {
+  vsk::test::addCountries(game, {{.alliance = 1, .human = true}, {.alliance = 2}});
+  game.temp.currentCountry = game.countries[0];
+  auto* bomber = new cJednostkaLotnicza();
+  bomber->setType(unit_type::kTacticalBomber);
+  bomber->countryId = 1;
+  bomber->name = L"2\tGroup";
+  bomber->visibility = 6;
+  game.airUnits.push_back(bomber);
+  bomber->placeOnHex(1, 1);
+  auto* hidden = new cJednostkaLadowa();
+  hidden->setType(unit_type::kInfantryDivision);
+  hidden->countryId = 2;
+  hidden->visibility = 0;
+  game.landUnits.push_back(hidden);
+  hidden->placeOnHex(2, 2);
+  game.map->getHex(3, 1)->addMark(mark::kBombardment, -1);
+  // A zoom and a view that put the whole 6 x 4 map on the screen off its
+  // corner, at a scale whose pixels do not fall on whole numbers.
+  mapScale = 0.73f;
+  game.map->viewX = 300.5f;
+  game.map->viewY = 250.25f;
+  vsk::setCurrentGame(&game);
+
+  const int w = vsk::presentation().screenWidth(), h = vsk::presentation().screenHeight();
+  const std::string text = vsk::collectUiDump();
+  EXPECT_EQ(uiDumpRecords(text, "map_view"),
+            (std::vector<std::vector<std::string>>{{"map_view", "730", "0", "0", "5", "3"}}));
+  const auto hexes = uiDumpRecords(text, "hex");
+  ASSERT_EQ(hexes.size(), 2u) << text;
+  const sScreenPoint at = hexMiddleOnScreen(1, 1, w, h, mapScale, game.map->viewX, game.map->viewY);
+  EXPECT_EQ(hexes[0], (std::vector<std::string>{"hex", "1", "1", std::to_string(at.x), std::to_string(at.y), "0",
+                                                "0", "1", std::to_string(unit_type::kTacticalBomber), "0",
+                                                "2 Group"}));
+  const sHexUnderCursor picked = cursorToHex(at.x, at.y, w, h, mapScale, game.map->viewX, game.map->viewY, 6, 4);
+  EXPECT_EQ(std::make_pair(picked.column, picked.row), std::make_pair(1, 1)) << "a click there picks the hex";
+  EXPECT_EQ(hexes[1][1] + "," + hexes[1][2], "3,1");
+  EXPECT_EQ(hexes[1][6], std::to_string(mark::kBombardment));
+  EXPECT_EQ(hexes[1][7], "0") << "no unit";
+
+  // The view moved to put the bomber under the info panel's Reports button:
+  // a click there goes to the button, not to the hex.
+  presentation.createPanels();
+  const std::vector<std::string> button = uiDumpControlRecord(vsk::collectUiDump(), "panel", 340);
+  ASSERT_FALSE(button.empty());
+  const int buttonX = std::stoi(button[5]) + std::stoi(button[7]) / 2;
+  const int buttonY = std::stoi(button[6]) + std::stoi(button[8]) / 2;
+  mapScale = 1.0f;
+  game.map->viewX = static_cast<float>(83 + 53 + 30 - (buttonX - w / 2));
+  game.map->viewY = static_cast<float>(98 + 49 + 36 - (buttonY - h / 2));
+  const auto covered = uiDumpRecords(vsk::collectUiDump(), "hex");
+  ASSERT_FALSE(covered.empty());
+  EXPECT_EQ(covered[0][3] + "," + covered[0][4], std::to_string(buttonX) + "," + std::to_string(buttonY));
+  EXPECT_EQ(covered[0][5], "1");
 }
 
 }  // namespace

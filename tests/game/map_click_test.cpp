@@ -73,6 +73,31 @@ TEST(CursorToHex, SinglePrecisionAtFractionalZooms) {
   }
 }
 
+// The screen point the dump gives for a hex is inside that hex whatever the
+// zoom, the view and the screen: a script clicking there clicks the hex.
+// At zoom 1 with the view of the table above it is the hex's middle in map
+// pixels.
+TEST(CursorToHex, TheMiddleOfAHexOnTheScreenLiesInIt) {
+  EXPECT_EQ(hexMiddleOnScreen(1, 1, 1024, 768, 1.0f, 542.0f, 420.0f).x, 83 + 53);
+  EXPECT_EQ(hexMiddleOnScreen(2, 1, 1024, 768, 1.0f, 542.0f, 420.0f).y, 98 + 49 + 49) << "even columns lie lower";
+  const struct {
+    float zoom;
+    float viewX, viewY;
+    int width, height;
+  } views[] = {{1.0f, 542.0f, 420.0f, 1024, 768}, {0.4f, 610.0f, 300.0f, 1024, 768},
+               {0.73f, 2001.5f, 1333.25f, 1366, 768}, {2.0f, 3000.0f, 2500.0f, 1920, 1080}};
+  for (const auto& v : views)
+    for (int column : {0, 1, 2, 17, 38, 39})
+      for (int row : {0, 1, 12, 25}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << v.zoom << ", hex " << column << "," << row);
+        const sScreenPoint p = hexMiddleOnScreen(column, row, v.width, v.height, v.zoom, v.viewX, v.viewY);
+        const sHexUnderCursor h = cursorToHex(p.x, p.y, v.width, v.height, v.zoom, v.viewX, v.viewY, 40, 30);
+        EXPECT_TRUE(h.valid);
+        EXPECT_EQ(h.column, column);
+        EXPECT_EQ(h.row, row);
+      }
+}
+
 TEST(MapClick, LandingFailureBands) {
   cConsts rules;
   const int chances[10] = {95, 80, 70, 50, 40, 30, 20, 10, 5, 1};

@@ -6,6 +6,7 @@
 # more is listed; a test not built here is passed over.
 set_tests_properties(e2e_main_road PROPERTIES COST 140)
 set_tests_properties(e2e_pbem PROPERTIES COST 130)
+set_tests_properties(e2e_air_clicks PROPERTIES COST 150)
 set_tests_properties(e2e_desktop PROPERTIES COST 40)
 set_tests_properties(ReloadIdentity.ReloadingAfterEveryImpulsePlaysTheSameGame PROPERTIES COST 96)
 set_tests_properties(SupplySources.SearchesFromTheCitiesGiveEveryUnitTheWalksSourceInSeededGames PROPERTIES COST 72)

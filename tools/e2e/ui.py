@@ -74,6 +74,26 @@ class Item:
         return f"{self.kind}({self.owner} {self.owner_id}: {self.id}/{self.second} '{self.text}')"
 
 
+class MapHex:
+    """One hex of the map on the screen that shows something: selected or
+    marked, a unit on it, or the marker of a sea zone with the current
+    country's ships."""
+
+    def __init__(self, fields):
+        self.column, self.row, self.x, self.y = (int(v) for v in fields[0:4])
+        self.covered = fields[4] == "1"  # a panel's control takes a click there
+        self.marks = int(fields[5])
+        self.unit_country, self.unit_type, self.own_ships = (int(v) for v in fields[6:9])
+        self.unit_name = fields[9] if len(fields) > 9 else ""
+
+    @property
+    def at(self):
+        return self.column, self.row
+
+    def __repr__(self):
+        return f"hex({self.column},{self.row} at {self.x},{self.y}: marks {self.marks}, '{self.unit_name}')"
+
+
 class Dump:
     """The parsed screen dump."""
 
@@ -84,6 +104,7 @@ class Dump:
         self.panels = {}  # name -> (id, visible)
         self.controls, self.tabs, self.rows = [], [], []
         self.overflows = []  # texts wider than their boxes
+        self.hexes = []  # MapHex: the map's hexes on the screen that show something
         for line in text.splitlines():
             parts = line.split("\t")
             kind, rest = parts[0], parts[1:]
@@ -99,6 +120,8 @@ class Dump:
                 self.panels[rest[0]] = (int(rest[1]), rest[2] == "1")
             elif kind == "overflow":
                 self.overflows.append(rest)
+            elif kind == "hex":
+                self.hexes.append(MapHex(rest))
             elif rest:
                 self.fields[kind] = rest
 
@@ -123,6 +146,10 @@ class Dump:
         """(id, human) of the current country, or None."""
         f = self.fields.get("country")
         return (int(f[0]), f[1] == "1") if f else None
+
+    def hex(self, column, row):
+        """The hex record of (column, row), or None."""
+        return next((h for h in self.hexes if h.at == (column, row)), None)
 
     def top_dialog(self):
         visible = [d for d in self.dialogs if d[2] == 1 and d[1] >= 0]
@@ -468,6 +495,22 @@ class Game:
         if self.pointer() != target:
             self.xdotool("mousemove", "--sync", *target)
         self.xdotool("click", "1")
+
+    def click_hex(self, step, column, row, button=1, timeout=20):
+        """Clicks a hex of the map where the dump puts it on the screen, once
+        no control covers it there and no dialog is over the map."""
+
+        def ready(d):
+            h = d.hex(column, row)
+            return h is not None and not h.covered and d.top_dialog() is None
+
+        h = self.wait_for(step, ready, timeout).hex(column, row)
+        ox, oy = self.window_origin()
+        target = (h.x + ox, h.y + oy)
+        if self.pointer() != target:
+            self.xdotool("mousemove", "--sync", *target)
+        self.xdotool("click", str(button))
+        return h
 
     def click(self, step, control_id, owner=None, owner_id=None, timeout=20):
         """Clicks the middle of a visible, enabled control; a dialog's control
