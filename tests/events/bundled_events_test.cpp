@@ -561,6 +561,27 @@ TEST(BundledEvents, TheRedArmyOnTheNormandyBeachesEndsTheBritishLanding) {
                            [](const sAITarget& t) { return t.column == 24 && t.row == 37; }));
 }
 
+// The autumn mud and the winter of the war in the east lie on Russia west of
+// the Volga, Moscow within it, and not beyond.
+TEST(BundledEvents, TheMudAndTheWinterOfTheEastLieOnRussia) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  const auto option = [&](int id) {
+    for (const cEvent& e : w.game->events->getEvents())
+      if (e.eventID == id) return e.executeOption(1);
+    return false;
+  };
+  cHex* moscow = w.hex(L"Moscow");
+  cHex* berlin = w.hex(L"Berlin");
+  moscow->weather = berlin->weather = 0;
+  ASSERT_TRUE(option(1028)) << "Rasputitsa";
+  EXPECT_EQ(moscow->weather, 2) << "mud";
+  EXPECT_EQ(berlin->weather, 0);
+  ASSERT_TRUE(option(1029)) << "General Winter";
+  EXPECT_EQ(moscow->weather, 1) << "snow";
+  EXPECT_EQ(berlin->weather, 0);
+}
+
 TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {
   SourceTreeCwd cwd;
   // The begin dates of the bundled events, read as the game reads them.

@@ -155,8 +155,9 @@ def war_in_the_east_for(impulses):
 # The hexes around Stalingrad's (84, 36) on land.
 STALINGRAD_RING = ((84, 35), (85, 36), (85, 37), (84, 37), (83, 37), (83, 36))
 
-# Russia west of the Volga, for the weather of the eastern front.
-RUSSIA = (58, 90, 10, 45)
+# Russia west of the Volga, for the weather of the eastern front: first
+# column, first row, last column, last row, as the weather effects read them.
+RUSSIA = (58, 10, 90, 45)
 
 # Italy beaten: at war with the Allies and either invaded in Sicily or the
 # south, or out of Africa, its last ports there (Tripoli, Benghazi, Tobruk)
