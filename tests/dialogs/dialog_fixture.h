@@ -129,6 +129,19 @@ class GameDialogFixture : public DialogFixture {
     fleet->units.push_back(s);
     return s;
   }
+  // A tactical bomber of country 1 with two action points on the hex; the
+  // game owns it.
+  cJednostkaLotnicza* bomberAt(int id, std::wstring name, int x, int y) {
+    auto* bomber = new cJednostkaLotnicza();
+    bomber->setType(unit_type::kTacticalBomber);
+    bomber->id = id;
+    bomber->countryId = 1;
+    bomber->name = std::move(name);
+    bomber->actionPoints = bomber->startingActionPoints = 2;
+    game.airUnits.push_back(bomber);
+    bomber->placeOnHex(x, y);
+    return bomber;
+  }
   FatalErrorsThrow fatal;
   cGra game;
   RecordingGameSaver* saver = new RecordingGameSaver();

@@ -222,14 +222,7 @@ TEST_F(ShipOps, ABomberSelectedOnTheMapStrikesWhateverTheFleetsDialogHolds) {
   game.landUnitsOnAmphibiousShips.push_back(cargo);
   ship->carriedUnit = cargo;
   cargo->transporter = ship;
-  auto* bomber = new cJednostkaLotnicza();
-  bomber->setType(unit_type::kTacticalBomber);
-  bomber->id = ++nextId;
-  bomber->countryId = 1;
-  bomber->name = L"2 Group";
-  bomber->actionPoints = bomber->startingActionPoints = 2;
-  game.airUnits.push_back(bomber);
-  bomber->placeOnHex(1, 1);
+  cJednostkaLotnicza* bomber = bomberAt(++nextId, L"2 Group", 1, 1);
   addCity(game, 2, 1, cCity::kNormal, 1, 5);
   game.map->getHex(2, 1)->controller = 2;
   game.setGameState(game_state::kHumanInput);

@@ -253,14 +253,7 @@ TEST_F(UnitsManager, SelectOnABomberArmsItsStrikeAsAMapClickDoes) {
     c->rules.setFromText("RangesBasicValue/TacticalAttack", "2");
     c->rules.setFromText("RangesBasicValue/ShipsAirAttack", "0");
   }
-  auto* bomber = new cJednostkaLotnicza();
-  bomber->setType(unit_type::kTacticalBomber);
-  bomber->id = ++nextId;
-  bomber->countryId = 1;
-  bomber->name = L"KG 1";
-  bomber->actionPoints = bomber->startingActionPoints = 2;
-  game.airUnits.push_back(bomber);
-  bomber->placeOnHex(1, 1);
+  cJednostkaLotnicza* bomber = bomberAt(++nextId, L"KG 1", 1, 1);
   cJednostkaLadowa* enemy = addLand(0, 2, 1, 2);
   enemy->placeOnHex(2, 1);
   enemy->visibility = 6;

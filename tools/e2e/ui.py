@@ -656,53 +656,11 @@ def window_geometry(display_name, window):
         x11.XCloseDisplay(display)
 
 
-def send_delete_window(display_name, window):
-    """Sends the WM_DELETE_WINDOW client message through libX11."""
-    import ctypes
-
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [
-            ("type", ctypes.c_int),
-            ("serial", ctypes.c_ulong),
-            ("send_event", ctypes.c_int),
-            ("display", ctypes.c_void_p),
-            ("window", ctypes.c_ulong),
-            ("message_type", ctypes.c_ulong),
-            ("format", ctypes.c_int),
-            ("data", ctypes.c_long * 5),
-            ("pad", ctypes.c_long * 12),  # an XEvent is 24 longs
-        ]
-
-    display = x11.XOpenDisplay(display_name.encode())
-    if not display:
-        raise StepFailed(f"cannot open the X display {display_name}")
-    try:
-        event = ClientMessage()
-        event.type = 33  # ClientMessage
-        event.display = display
-        event.window = window
-        event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-        event.format = 32
-        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-        event.data[1] = 0  # CurrentTime
-        x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-        x11.XFlush(display)
-    finally:
-        x11.XCloseDisplay(display)
-
-
-def set_window_manager_full_screen(display_name, window, on):
-    """Asks the window manager to put the window into its full screen or to
-    take it out (_NET_WM_STATE, as its own key or menu does), through libX11."""
+def _send_client_message(display_name, window, message_type, data, to_root=False):
+    """Sends a 32-bit client message about the window through libX11: to the
+    window itself, or to the root window, where the window manager listens
+    (SubstructureNotifyMask | SubstructureRedirectMask). data holds atom
+    names (bytes) or numbers, at most five."""
     import ctypes
 
     x11 = _x11()
@@ -732,17 +690,31 @@ def set_window_manager_full_screen(display_name, window, on):
         event.type = 33  # ClientMessage
         event.display = display
         event.window = window
-        event.message_type = x11.XInternAtom(display, b"_NET_WM_STATE", 0)
+        event.message_type = x11.XInternAtom(display, message_type, 0)
         event.format = 32
-        event.data[0] = 1 if on else 0  # _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
-        event.data[1] = x11.XInternAtom(display, b"_NET_WM_STATE_FULLSCREEN", 0)
-        event.data[3] = 1  # asked by a program on the user's behalf
-        # To the root window, where the window manager listens
-        # (SubstructureNotifyMask | SubstructureRedirectMask).
-        x11.XSendEvent(display, x11.XDefaultRootWindow(display), 0, (1 << 19) | (1 << 20), ctypes.byref(event))
+        for i, value in enumerate(data):
+            event.data[i] = x11.XInternAtom(display, value, 0) if isinstance(value, bytes) else value
+        if to_root:
+            x11.XSendEvent(display, x11.XDefaultRootWindow(display), 0, (1 << 19) | (1 << 20), ctypes.byref(event))
+        else:
+            x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
         x11.XFlush(display)
     finally:
         x11.XCloseDisplay(display)
+
+
+def send_delete_window(display_name, window):
+    """Sends the WM_DELETE_WINDOW client message through libX11."""
+    _send_client_message(display_name, window, b"WM_PROTOCOLS", [b"WM_DELETE_WINDOW", 0])  # 0: CurrentTime
+
+
+def set_window_manager_full_screen(display_name, window, on):
+    """Asks the window manager to put the window into its full screen or to
+    take it out (_NET_WM_STATE, as its own key or menu does), through libX11."""
+    # _NET_WM_STATE_ADD or _REMOVE, the state, no second state, and 1: asked
+    # by a program on the user's behalf.
+    _send_client_message(display_name, window, b"_NET_WM_STATE",
+                         [1 if on else 0, b"_NET_WM_STATE_FULLSCREEN", 0, 1], to_root=True)
 
 
 def game_text(game_dir, key):
