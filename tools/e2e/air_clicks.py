@@ -135,7 +135,11 @@ def result_box(game, step, bomber):
 
 def spent(game, step, bomber, before):
     """Selects the bomber again; its unit panel shows fewer action points
-    than before (the panel follows the selection a frame later)."""
+    than before (the panel follows the selection a frame later). Where it
+    does not, the bomber is selected once more from another hex, so that the
+    panel surely shows it afresh, and the run says so; a bomber that still
+    shows its points fails with what the game says of it."""
+    strikes = game.log_text().count(f" is bombed by {bomber.unit_name}")
     select_on_map(game, f"{step}: {bomber.unit_name} selected after the strike", bomber)
 
     def fewer(d):
@@ -144,9 +148,26 @@ def spent(game, step, bomber, before):
 
     try:
         game.wait_for(f"{step}: {bomber.unit_name} spent action points", fewer, 5)
+        return
     except ui.StepFailed:
-        raise ui.StepFailed(f"{game.name}: {step}: {bomber.unit_name}'s action points went from {before} to "
-                            f"{action_points(game.dump())}") from None
+        first = game.dump()
+    seen = (f"{bomber.unit_name}'s action points went from {before} to {action_points(first)} "
+            f"({first.summary()}, the status line {status(first)!r}, the bomber's strikes in the log: {strikes})")
+    # Another air unit of the player's in between: one the survey selects
+    # cleanly, so that the bomber's panel is surely written anew.
+    others = [h for h in first.hexes if h.unit_country == bomber.unit_country and h.unit_name != bomber.unit_name
+              and h.unit_type in (FIGHTER, TACTICAL_BOMBER) and clickable(first, h)]
+    why = "no other air unit of the player's on the screen"
+    for other in others[:2]:
+        try:
+            select_on_map(game, f"{step}: {other.unit_name} selected in between", other)
+            select_on_map(game, f"{step}: {bomber.unit_name} selected afresh", bomber)
+            game.wait_for(f"{step}: {bomber.unit_name} spent action points", fewer, 5)
+            print(f"NOTE: {step}: the unit panel showed stale action points until the bomber was selected afresh: {seen}")
+            return
+        except ui.StepFailed as e:
+            why = str(e)
+    raise ui.StepFailed(f"{game.name}: {step}: {seen}; selected afresh: {action_points(game.dump())} ({why})")
 
 
 def beyond_range(d, enemies):
