@@ -63,6 +63,9 @@
 // planned and carried out against B in the impulse (cCountryAI::attackTally);
 // "abroad: A on B" A's land units on land first owned by B, by that land's
 // nearest city of victory points, and "home: A on A" those on its own land;
+// "weather: A" A's first-owned land hexes, those under snow and under mud
+// and those outside the weather roll (no weather zone on the map, or taken
+// out of it by an event);
 // "taken: city by A" each city of victory points whose controller changed in
 // the impulse; "flag: N=v" each event flag the impulse changed (a firing
 // sets its event's flag to the option taken).
@@ -323,6 +326,31 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
         text.append(" ").append(vsk::toUtf8(c->name)).append("=").append(std::to_string(n));
       std::printf("%s: %s %s on %s%s\n", pair.first == pair.second ? "home" : "abroad", when,
                   vsk::toUtf8(who->name).c_str(), vsk::toUtf8(where->name).c_str(), text.c_str());
+    }
+  }
+  // The weather on the land first owned by each country at war: its land
+  // hexes under snow and under mud, and those the weather roll leaves be
+  // (land of no weather zone, and what an event took out of its zone).
+  if (map) {
+    struct Weather {
+      int land = 0, snow = 0, mud = 0, outside = 0;
+    };
+    std::map<int, Weather> weather;
+    for (const cHex& h : map->hexes) {
+      if (h.isSea() || h.originalOwner == 0) continue;
+      Weather& w = weather[h.originalOwner];
+      ++w.land;
+      if (h.weather == kWeatherSnow) ++w.snow;
+      if (h.weather == kWeatherMud) ++w.mud;
+      if (!h.weatherZone) ++w.outside;
+    }
+    for (const cCountry* c : game.countries) {
+      if (!atWar(c)) continue;
+      const auto found = weather.find(c->id);
+      if (found == weather.end()) continue;
+      const Weather& w = found->second;
+      std::printf("weather: %s %s land %d snow %d mud %d outside %d\n", when, vsk::toUtf8(c->name).c_str(), w.land,
+                  w.snow, w.mud, w.outside);
     }
   }
   // Cities taken and event flags changed since the last impulse (the first
