@@ -66,6 +66,9 @@
 // "weather: A" A's first-owned land hexes, those under snow and under mud
 // and those outside the weather roll (no weather zone on the map, or taken
 // out of it by an event);
+// "units: A" A's land units lost since the last impulse (on the map, on
+// ships or in the reserve then, and now nowhere or another country's) and
+// those new to it (bought, placed by an event or taken over);
 // "taken: city by A" each city of victory points whose controller changed in
 // the impulse; "flag: N=v" each event flag the impulse changed (a firing
 // sets its event's flag to the option taken).
@@ -184,10 +187,12 @@ void printProfile(const char* title, const std::map<std::string, double>& times)
 
 // --war: the figures of the war after an impulse.
 // What --war remembers from one impulse to the next: the controller of each
-// city of victory points (by name) and the event flags.
+// city of victory points (by name), the event flags and the owner of each
+// land unit (by its id).
 struct sWarMemory {
   std::map<std::wstring, int> holders;
   std::vector<int> flags;
+  std::map<int, int> landUnitOwners;
 };
 
 void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMemory& memory) {
@@ -352,6 +357,35 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
       std::printf("weather: %s %s land %d snow %d mud %d outside %d\n", when, vsk::toUtf8(c->name).c_str(), w.land,
                   w.snow, w.mud, w.outside);
     }
+  }
+  // Land units lost and new per country since the last impulse (the first
+  // impulse only remembers them).
+  {
+    std::map<int, int> owners;
+    for (const auto* list : {&game.landUnits, &game.landUnitsOnCargoShips, &game.landUnitsOnAmphibiousShips})
+      for (const cJednostkaLadowa* u : *list)
+        if (u) owners[u->id] = u->countryId;
+    for (const cJednostka* u : game.reservePool)
+      if (u && u->isLand()) owners[u->id] = u->countryId;
+    if (!memory.landUnitOwners.empty()) {
+      std::map<int, std::pair<int, int>> change;  // country: lost, new
+      for (const auto& [id, was] : memory.landUnitOwners) {
+        const auto now = owners.find(id);
+        if (now == owners.end() || now->second != was) ++change[was].first;
+      }
+      for (const auto& [id, is] : owners) {
+        const auto was = memory.landUnitOwners.find(id);
+        if (was == memory.landUnitOwners.end() || was->second != is) ++change[is].second;
+      }
+      for (const cCountry* c : game.countries) {
+        if (!atWar(c)) continue;
+        const auto found = change.find(c->id);
+        if (found == change.end()) continue;
+        std::printf("units: %s %s lost %d new %d\n", when, vsk::toUtf8(c->name).c_str(), found->second.first,
+                    found->second.second);
+      }
+    }
+    memory.landUnitOwners = std::move(owners);
   }
   // Cities taken and event flags changed since the last impulse (the first
   // impulse only remembers them).
