@@ -218,6 +218,41 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
   }
 }
 
+// What the player reads of a bomber after its strike: the unit panel, as
+// the frames refresh it, shows the action point the strike took, while the
+// strike stays armed and after the selection was dropped and taken again.
+TEST_F(SidePanels, TheUnitPanelShowsTheBombersPointsAfterEachStrike) {
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  for (cCountry* c : game.countries) {
+    for (int level = 1; level <= 5; ++level)
+      c->rules.setFromText("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]", "1");
+    c->rules.setFromText("RangesBasicValue/TacticalAttack", "2");
+    c->rules.setFromText("UnitExperience/Air_PointsForAirStrike", "0");
+  }
+  auto* bomber = addUnit<cJednostkaLotnicza>(unit_type::kTacticalBomber, 1, 1);
+  bomber->actionPoints = bomber->startingActionPoints = 3;
+  addCity(game, 3, 1, cCity::kNormal, 1, 5);
+  game.map->getHex(3, 1)->controller = 3;
+  const auto shown = [&] {
+    for (int i = 0; i < 3; ++i) step(1.0f);  // the result box, its delay and the panel's refresh
+    return text(unitPanel(), cUnitPanel::kActionPoints);
+  };
+
+  game.onMapClick(1, 1);
+  ASSERT_EQ(game.temp.mapActionMode, map_action::kAirStrike);
+  EXPECT_EQ(shown(), L"3");
+  game.onMapClick(3, 1);
+  ASSERT_EQ(bomber->actionPoints, 2) << "the bomber struck";
+  EXPECT_EQ(shown(), L"2") << "the strike stays armed";
+  game.cancelMapAction();  // the short right click
+  game.onMapClick(1, 1);
+  EXPECT_EQ(shown(), L"2") << "selected again";
+  game.onMapClick(3, 1);
+  ASSERT_EQ(bomber->actionPoints, 1);
+  EXPECT_EQ(shown(), L"1");
+}
+
 TEST_F(SidePanels, UnitPanelLaysOutTheLargeIconsByType) {
   using P = cUnitPanel;
   struct Case {
