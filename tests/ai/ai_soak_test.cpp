@@ -140,7 +140,10 @@ TEST(AiWatchdog, AStuckWorkerEndsTheRunWithItsLastLogLinesInTheFile) {
     options.scenario = vsk::test::europe1939Folder();
     options.impulses = 2;
     options.threaded = true;
-    options.watchdogSeconds = 1;
+    // Long enough that a sanitized computer turn on a loaded machine makes
+    // its progress before the stop (with 1 s, Germany's first turn alone
+    // set it off once), short beside the stop's minute.
+    options.watchdogSeconds = 10;
     options.onGameLoaded = [](cGra& game) {
       game.temp.onImpulseEnd = [] {
         vsk::logLine(L"the worker stops here");
