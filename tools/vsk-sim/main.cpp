@@ -70,7 +70,9 @@
 // ships or in the reserve then, and now nowhere or another country's) and
 // those new to it (bought, placed by an event or taken over);
 // "taken: city by A" each city of victory points whose controller changed in
-// the impulse; "flag: N=v" each event flag the impulse changed (a firing
+// the impulse; "hexes: A<B n" the land hexes A took from B in the impulse;
+// "lost: A units n strength s" A's land units gone from the map and the
+// reserve pool since the last impulse, with the strength they had then; "flag: N=v" each event flag the impulse changed (a firing
 // sets its event's flag to the option taken).
 // Every delay is 0 (--delays <ms> sets them all for a threaded run, which
 // then sleeps them as the window does, and at 0 the fixed pause before each
@@ -187,12 +189,15 @@ void printProfile(const char* title, const std::map<std::string, double>& times)
 
 // --war: the figures of the war after an impulse.
 // What --war remembers from one impulse to the next: the controller of each
-// city of victory points (by name), the event flags and the owner of each
-// land unit (by its id).
+// city of victory points (by name), the event flags, the owner of each land
+// unit (by its id), the controller of each hex and each land unit's owner
+// and strength.
 struct sWarMemory {
   std::map<std::wstring, int> holders;
   std::vector<int> flags;
   std::map<int, int> landUnitOwners;
+  std::vector<std::uint8_t> controllers;  // per hex of the map
+  std::map<int, std::pair<int, int>> landUnits;  // id -> country, strength
 };
 
 void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMemory& memory) {
@@ -401,6 +406,42 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
                   who ? vsk::toUtf8(who->name).c_str() : "-");
     }
     memory.holders[c->name] = holder;
+  }
+  // Land hexes that changed hands in the impulse, by the pair (A took them
+  // from B), and the land units gone from the map and the reserve pool since
+  // the last impulse (destroyed, surrendered or disbanded), with the strength
+  // they had then.
+  if (map) {
+    std::map<std::pair<int, int>, int> taken;
+    if (memory.controllers.size() == map->hexes.size())
+      for (std::size_t i = 0; i < map->hexes.size(); ++i) {
+        const cHex& h = map->hexes[i];
+        if (!h.isSea() && h.controller != memory.controllers[i]) ++taken[{h.controller, memory.controllers[i]}];
+      }
+    memory.controllers.resize(map->hexes.size());
+    for (std::size_t i = 0; i < map->hexes.size(); ++i) memory.controllers[i] = map->hexes[i].controller;
+    const auto name = [&](int id) {
+      for (const cCountry* c : game.countries)
+        if (c->id == id) return vsk::toUtf8(c->name);
+      return std::string("-");
+    };
+    for (const auto& [pair, n] : taken)
+      std::printf("hexes: %s %s<%s %d\n", when, name(pair.first).c_str(), name(pair.second).c_str(), n);
+    std::map<int, std::pair<int, int>> now;
+    for (const cJednostkaLadowa* u : game.landUnits)
+      if (u) now[u->id] = {u->countryId, const_cast<cJednostkaLadowa*>(u)->getStrength()};
+    for (const cJednostka* u : game.reservePool)
+      if (u && u->isLand()) now[u->id] = {u->countryId, 0};
+    std::map<int, std::pair<int, int>> lost;
+    if (!memory.landUnits.empty())
+      for (const auto& [id, was] : memory.landUnits)
+        if (!now.count(id)) {
+          ++lost[was.first].first;
+          lost[was.first].second += was.second;
+        }
+    for (const auto& [country, n] : lost)
+      std::printf("lost: %s %s units %d strength %d\n", when, name(country).c_str(), n.first, n.second);
+    memory.landUnits = std::move(now);
   }
   for (std::size_t i = 0; i < game.eventFlags.size() && i < memory.flags.size(); ++i)
     if (memory.flags[i] != game.eventFlags[i]) std::printf("flag: %s %zu=%d\n", when, i, game.eventFlags[i]);
