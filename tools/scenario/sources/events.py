@@ -625,8 +625,9 @@ EVENTS = [
                   fx("Country.SetFreezeLevelForAllFreezedUnits", C("Soviet Union"), 0),
                   # The Stavka fed its reserves into every breach of a front
                   # from the Baltic to the Black Sea: the front is patched at
-                  # a smaller difference of strength, with as many units on
-                  # it as the attacker's.
+                  # a smaller difference of strength; a front the Red Army
+                  # attacks on may take as many units as the German
+                  # offensive's (the count binds only a front attacked from).
                   fx("Country.SetMaxUnitCountOnFront", C("Soviet Union"), 60),
                   fx("Country.SetMinRatioToPatchFront", C("Soviet Union"), 1.2))],
           begin=(22, 6, 1941), end=(31, 12, 1941), when=AND(at_war("Germany", "Soviet Union"))),
