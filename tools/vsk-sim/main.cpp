@@ -69,6 +69,9 @@
 // "units: A" A's land units lost since the last impulse (on the map, on
 // ships or in the reserve then, and now nowhere or another country's) and
 // those new to it (bought, placed by an event or taken over);
+// "orders: A" A's land units by the computer's operational order: by the
+// city a garrison, hold-city or fort order keeps, the others by the country
+// whose land they stand on;
 // "taken: city by A" each city of victory points whose controller changed in
 // the impulse; "hexes: A<B n" the land hexes A took from B in the impulse;
 // "lost: A units n strength s" A's land units gone from the map and the
@@ -443,6 +446,39 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
       std::printf("lost: %s %s units %d strength %d\n", when, name(country).c_str(), n.first, n.second);
     memory.landUnits = std::move(now);
   }
+  // The computer's operational orders of each country at war's land units
+  // (as its last planning left them): for the garrisons (1), the cities held
+  // until a garrison comes (2) and the forts held (9) the city they keep
+  // (the destination of a garrison on its way, "-" for a hex without one),
+  // for the other orders the country whose land the unit stands on.
+  if (map)
+    for (const cCountry* c : game.countries) {
+      if (!atWar(c)) continue;
+      std::map<std::string, int> held;
+      for (const cJednostkaLadowa* u : game.landUnits) {
+        if (!u || u->countryId != c->id || u->hexX < 0) continue;
+        const int order = u->aiOrder;
+        std::string where = "-";
+        if (order == ai_order::kGarrison || order == ai_order::kHoldTemporarily || order == ai_order::kHoldFort) {
+          int x = order == ai_order::kHoldFort ? static_cast<int>(u->hexX) : static_cast<int>(u->aiTargetX);
+          int y = order == ai_order::kHoldFort ? static_cast<int>(u->hexY) : static_cast<int>(u->aiTargetY);
+          if (order != ai_order::kHoldFort && u->aiUltimateTargetX >= 0) {
+            x = u->aiUltimateTargetX;
+            y = u->aiUltimateTargetY;
+          }
+          const cCity* city = map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
+          if (city) where = vsk::toUtf8(city->name);
+        } else if (map->isInside(u->hexX, u->hexY)) {
+          const int land = map->getHex(u->hexX, u->hexY)->originalOwner;
+          for (const cCountry* k : game.countries)
+            if (k->id == land) where = vsk::toUtf8(k->name);
+        }
+        ++held[std::to_string(order) + ":" + where];
+      }
+      std::string text;
+      for (const auto& [key, n] : held) text.append(" ").append(key).append("=").append(std::to_string(n));
+      std::printf("orders: %s %s%s\n", when, vsk::toUtf8(c->name).c_str(), text.c_str());
+    }
   for (std::size_t i = 0; i < game.eventFlags.size() && i < memory.flags.size(); ++i)
     if (memory.flags[i] != game.eventFlags[i]) std::printf("flag: %s %zu=%d\n", when, i, game.eventFlags[i]);
   memory.flags = game.eventFlags;
