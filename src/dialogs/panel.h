@@ -22,6 +22,7 @@ class cPanel : public cDialog {
   explicit cPanel(int id);
 
   bool collapsed() const { return gui().getMinimized(); }
+  bool isCollapsed() const override { return collapsed(); }
   // Also forgets the hovered control, so no tooltip of a collapsed panel stays.
   // A side panel whose refresh waited while it was collapsed refreshes as it
   // opens.

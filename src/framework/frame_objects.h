@@ -51,6 +51,9 @@ class HudPanel : public StackDialog {
   virtual void moveBy(int /*dx*/, int /*dy*/) {}
   // Info panel: the current country's resources; unit panel: its unit.
   virtual void refresh() {}
+  // Whether it is drawn: a side panel collapsed to its button is not, and
+  // the screen dump leaves its controls out.
+  virtual bool isCollapsed() const { return false; }
 };
 
 // The one full-screen menu on screen.

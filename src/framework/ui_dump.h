@@ -22,6 +22,7 @@
 //   menu    <class of the current menu, or "-">
 //   dialog  <stack position> <dialog id> <visible>
 //   panel   <panel name> <dialog id> <visible>
+//           (0 for a side panel collapsed to its button: its controls are left out)
 //   control <owner> <owner id> <control id> <type> <x> <y> <w> <h> <enabled> <value> <text>
 //   tab     <owner> <owner id> <tab frame id> <index> <x> <y> <w> <h> <selected> <caption>
 //   row     <owner> <owner id> <list box id> <index> <x> <y> <w> <h> <selected> <text>

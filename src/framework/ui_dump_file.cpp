@@ -53,8 +53,11 @@ std::string collectUiDump() {
   for (int p = 0; p < kPanelCount; ++p) {
     HudPanel* hp = panel(static_cast<Panel>(p));
     if (!hp) continue;
-    dump.panel(kUiDumpPanelNames[p], hp->id(), hp->isVisible());
-    if (!hp->isVisible()) continue;
+    // A collapsed panel keeps the texts of its last refresh, which the
+    // player does not see: only what is drawn is dumped.
+    const bool shown = hp->isVisible() && !hp->isCollapsed();
+    dump.panel(kUiDumpPanelNames[p], hp->id(), shown);
+    if (!shown) continue;
     dump.setOwner("panel", hp->id());
     hp->describeControls(dump);
   }

@@ -18,6 +18,7 @@
 #include "dialogs/text_dialog.h"
 #include "framework/random.h"
 #include "framework/settings.h"
+#include "framework/ui_dump_file.h"
 #include "game/map_actions.h"
 #include "game/temp.h"
 #include "gui/control.h"
@@ -827,6 +828,25 @@ TEST_F(SidePanels, CollapsedSidePanelsAreNotDrawnAndStartCollapsed) {
   driver.clearDrawn();
   presentation.renderPanels(0.02f);
   EXPECT_GT(driver.drawn(L"").size(), collapsedCalls);
+}
+
+// The screen dump shows what is drawn: a collapsed unit panel keeps the
+// texts of the unit it showed last, which the player no longer sees, and
+// the dump names the panel as not shown and leaves its controls out.
+TEST_F(SidePanels, TheScreenDumpLeavesACollapsedPanelsTextsOut) {
+  addUnit(0, 1, 1)->actionPoints = 4;
+  select(1, 1);
+  ASSERT_EQ(text(unitPanel(), cUnitPanel::kActionPoints), L"4");
+  const std::string record = "\t" + std::to_string(cUnitPanel::kActionPoints) + "\t";
+  const std::string shown = vsk::collectUiDump();
+  EXPECT_NE(shown.find("panel\tunit\t" + std::to_string(unitPanel()->id()) + "\t1"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("control\tpanel\t" + std::to_string(unitPanel()->id()) + record), std::string::npos);
+
+  presentation.setPanelHidden(Panel::Unit, true);
+  ASSERT_EQ(text(unitPanel(), cUnitPanel::kActionPoints), L"4") << "the texts stay in the collapsed panel";
+  const std::string collapsed = vsk::collectUiDump();
+  EXPECT_NE(collapsed.find("panel\tunit\t" + std::to_string(unitPanel()->id()) + "\t0"), std::string::npos);
+  EXPECT_EQ(collapsed.find("control\tpanel\t" + std::to_string(unitPanel()->id()) + record), std::string::npos);
 }
 
 }  // namespace

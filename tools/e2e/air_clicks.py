@@ -135,11 +135,15 @@ def result_box(game, step, bomber):
 
 def spent(game, step, bomber, before):
     """Selects the bomber again; its unit panel shows fewer action points
-    than before (the panel follows the selection a frame later). Where it
-    does not, the bomber is selected once more from another hex, so that the
-    panel surely shows it afresh, and the run says so; a bomber that still
-    shows its points fails with what the game says of it."""
+    than before (the panel follows the selection a frame later). A bomber
+    lost in its strike (the enemy's fighters or the flak took its last
+    strength) has spent everything: its hex no longer shows it, and the run
+    says so."""
     strikes = game.log_text().count(f" is bombed by {bomber.unit_name}")
+    there = game.dump().hex(*bomber.at)
+    if there is None or there.unit_name != bomber.unit_name:
+        print(f"NOTE: {step}: {bomber.unit_name} was lost in its strike (the hex shows {there!r})")
+        return
     select_on_map(game, f"{step}: {bomber.unit_name} selected after the strike", bomber)
 
     def fewer(d):
@@ -148,26 +152,11 @@ def spent(game, step, bomber, before):
 
     try:
         game.wait_for(f"{step}: {bomber.unit_name} spent action points", fewer, 5)
-        return
     except ui.StepFailed:
-        first = game.dump()
-    seen = (f"{bomber.unit_name}'s action points went from {before} to {action_points(first)} "
-            f"({first.summary()}, the status line {status(first)!r}, the bomber's strikes in the log: {strikes})")
-    # Another air unit of the player's in between: one the survey selects
-    # cleanly, so that the bomber's panel is surely written anew.
-    others = [h for h in first.hexes if h.unit_country == bomber.unit_country and h.unit_name != bomber.unit_name
-              and h.unit_type in (FIGHTER, TACTICAL_BOMBER) and clickable(first, h)]
-    why = "no other air unit of the player's on the screen"
-    for other in others[:2]:
-        try:
-            select_on_map(game, f"{step}: {other.unit_name} selected in between", other)
-            select_on_map(game, f"{step}: {bomber.unit_name} selected afresh", bomber)
-            game.wait_for(f"{step}: {bomber.unit_name} spent action points", fewer, 5)
-            print(f"NOTE: {step}: the unit panel showed stale action points until the bomber was selected afresh: {seen}")
-            return
-        except ui.StepFailed as e:
-            why = str(e)
-    raise ui.StepFailed(f"{game.name}: {step}: {seen}; selected afresh: {action_points(game.dump())} ({why})")
+        d = game.dump()
+        raise ui.StepFailed(f"{game.name}: {step}: {bomber.unit_name}'s action points went from {before} to "
+                            f"{action_points(d)} ({d.summary()}, the status line {status(d)!r}, the bomber's "
+                            f"strikes in the log: {strikes})") from None
 
 
 def beyond_range(d, enemies):
