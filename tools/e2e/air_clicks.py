@@ -133,22 +133,34 @@ def result_box(game, step, bomber):
     return text
 
 
-def spent(game, step, bomber, before):
+# The game's log lines of an attacker lost in its strike (to the fighters
+# that intercepted it, or to the fire of the unit, city or port it struck).
+LOST_IN_STRIKE = ("ataker zabijany", "Attacker zabity")
+
+
+def strike(game, step, bomber, target):
+    """Clicks the target, closes the strike's box naming the bomber; true
+    when the game's log says the bomber was lost in the strike."""
+    mark = len(game.log_text())
+    game.click_hex(f"{step}: strike on {target.unit_name}", *target.at)
+    result_box(game, step, bomber)
+    return any(m in game.log_text()[mark:] for m in LOST_IN_STRIKE)
+
+
+def spent(game, step, bomber, before, lost):
     """Selects the bomber again; its unit panel shows fewer action points
     than before (the panel follows the selection a frame later). A bomber
-    lost in its strike (the enemy's fighters or the flak took its last
-    strength) has spent everything: its hex no longer shows it, and the run
-    says so."""
+    lost in its strike has spent everything, and the run says so."""
     strikes = game.log_text().count(f" is bombed by {bomber.unit_name}")
-    there = game.dump().hex(*bomber.at)
-    if there is None or there.unit_name != bomber.unit_name:
-        print(f"NOTE: {step}: {bomber.unit_name} was lost in its strike (the hex shows {there!r})")
+    if lost:
+        print(f"NOTE: {step}: {bomber.unit_name} was lost in its strike")
         return
     select_on_map(game, f"{step}: {bomber.unit_name} selected after the strike", bomber)
 
     def fewer(d):
         now = action_points(d)
-        return d.control(UNIT_NAME, "panel").text == bomber.unit_name and now is not None and now < before
+        name = d.control(UNIT_NAME, "panel")
+        return name is not None and name.text == bomber.unit_name and now is not None and now < before
 
     try:
         game.wait_for(f"{step}: {bomber.unit_name} spent action points", fewer, 5)
@@ -194,9 +206,7 @@ def refused_click_then_strike(game, bomber, enemies):
                             f"{sorted(marked)} -> {sorted(h.at for h in strike_targets(d))}")
     before = action_points(d)
     target = next(h for h in targets if clickable(d, h))
-    game.click_hex(f"{step}: strike on {target.unit_name}", *target.at)
-    result_box(game, step, bomber)
-    spent(game, step, bomber, before)
+    spent(game, step, bomber, before, strike(game, step, bomber, target))
 
 
 def rail_move_of_a_fighter(game, fighter):
@@ -266,11 +276,11 @@ def select_in_units_manager(game, bomber):
     if unit is None or not targets:
         raise ui.StepFailed(f"{game.name}: {step}: {bomber.unit_name} or its targets are not on the screen")
     before = action_points(d)
-    game.click_hex(f"{step}: strike on {targets[0].unit_name}", *targets[0].at)
-    result_box(game, step, bomber)
-    d = game.wait_for(f"{step}: {bomber.unit_name} stays at {unit.column},{unit.row}",
+    lost = strike(game, step, bomber, targets[0])
+    if not lost:
+        game.wait_for(f"{step}: {bomber.unit_name} stays at {unit.column},{unit.row}",
                       lambda d: d.hex(*unit.at) is not None and d.hex(*unit.at).unit_name == bomber.unit_name)
-    spent(game, step, unit, before)
+    spent(game, step, unit, before, lost)
 
 
 def cancel(game):
@@ -331,13 +341,12 @@ def left_fleet_pick(game, bomber):
     if not targets:
         raise ui.StepFailed(f"{game.name}: {step}: {bomber.unit_name} has no target on the screen")
     before = action_points(d)
-    game.click_hex(f"{step}: strike on {targets[0].unit_name}", *targets[0].at)
-    result_box(game, step, bomber)
+    lost = strike(game, step, bomber, targets[0])
     time.sleep(1.5 * ui.TIMEOUT_SCALE)  # the time the dialog had come back in
     d = game.dump()
     if any(dialog[1] == FLEETS_DIALOG for dialog in d.dialogs):
         raise ui.StepFailed(f"{game.name}: {step}: the fleets dialog came back after the strike")
-    spent(game, step, bomber, before)
+    spent(game, step, bomber, before, lost)
 
 
 def survey(game, d, country):
