@@ -123,13 +123,29 @@ std::string markText(const FileId& id) {
 }
 
 // Writes the folder's mark, flushed: 0, or the errno (EEXIST when an entry
-// of that name is there already).
+// of that name is there already). The mark takes its name whole: it is
+// written as a file without a name, which is linked in once flushed, so a
+// process killed on the way leaves no mark cut short (which recovery could
+// not tell from another program's file). Where the file system has no
+// unnamed files, it is written under its name.
 int writeMark(int folderFd) {
   const auto id = idOf(folderFd);
   if (!id) return errno;
+  const std::string text = markText(*id);
+  if (const int fd = ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644); fd >= 0) {
+    int error = writeAllToDescriptor(fd, text);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error == 0) {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd);
+      if (::linkat(AT_FDCWD, self.c_str(), folderFd, kMarkName, AT_SYMLINK_FOLLOW) != 0) error = errno;
+    }
+    ::close(fd);
+    // Without /proc the file is written under its name below.
+    if (error != ENOENT) return error;
+  }
   const int fd = ::openat(folderFd, kMarkName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
-  int error = writeAllToDescriptor(fd, markText(*id));
+  int error = writeAllToDescriptor(fd, text);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ::unlinkat(folderFd, kMarkName, 0);
@@ -356,9 +372,13 @@ void noteUnmarked(const std::filesystem::path& parent, const std::string& entry)
 
 // Mends what a save of NAME left in the parent; the caller holds its lock.
 // Only folders carrying their own mark are the game's: the others under a
-// leftover's name are left alone (and logged with `notes`).
+// leftover's name are left alone (and logged with `notes`), but for an
+// empty one beside the game's own lock file left by a save that was killed
+// (`staleLock`): a save stopped between making its folder and marking it,
+// or between removing the old save's mark and the old save's empty folder,
+// leaves it, and removing an empty folder removes nothing.
 void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const std::string& name,
-                       UnmarkedLeftovers notes) {
+                       UnmarkedLeftovers notes, bool staleLock) {
   std::vector<std::string> entries;
   if (!listFolder(parentFd, entries)) return;
   std::vector<std::pair<unsigned, std::string>> asides;
@@ -367,6 +387,10 @@ void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const 
     if (const auto leftover = parseLeftover(entry); leftover && leftover->target == name) {
       if (leftover->kind == LeftoverKind::kLock) continue;
       if (!markedFolderAt(parentFd, entry)) {
+        if (staleLock && ::unlinkat(parentFd, entry.c_str(), AT_REMOVEDIR) == 0) {
+          logLine(L"Removed " + shownPath(parent / entry) + L", an empty folder left by an interrupted save");
+          continue;
+        }
         if (notes == UnmarkedLeftovers::kLogged) noteUnmarked(parent, entry);
         continue;
       }
@@ -450,6 +474,15 @@ void recoverSaveFolders(const std::filesystem::path& parent, UnmarkedLeftovers n
         leftover && (leftover->kind == LeftoverKind::kLock || markedFolderAt(parentFd, entry) ||
                      markedFolderAt(parentFd, leftover->target)))
       names.insert(leftover->target);
+  // The names whose lock file the game left (empty, as the game's are) by a
+  // save that did not end: taken before this recovery's own locks make one.
+  std::set<std::string> staleLocks;
+  for (const std::string& entry : entries)
+    if (const auto leftover = parseLeftover(entry); leftover && leftover->kind == LeftoverKind::kLock) {
+      struct stat st {};
+      if (::fstatat(parentFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        staleLocks.insert(leftover->target);
+    }
   if (notes == UnmarkedLeftovers::kLogged)
     for (const std::string& entry : entries)
       if (const auto leftover = parseLeftover(entry);
@@ -468,7 +501,7 @@ void recoverSaveFolders(const std::filesystem::path& parent, UnmarkedLeftovers n
       case LockResult::kTaken:
         break;
     }
-    recoverNameLocked(parentFd, parent, name, notes);
+    recoverNameLocked(parentFd, parent, name, notes, staleLocks.count(name) > 0);
     releaseSaveLock(parentFd, name, lockFd);
   }
 }
@@ -531,7 +564,7 @@ SaveFolderTransaction::SaveFolderTransaction(std::filesystem::path target, StepH
       return;
     }
   }
-  recoverNameLocked(parentFd_, parent, name, UnmarkedLeftovers::kQuiet);
+  recoverNameLocked(parentFd_, parent, name, UnmarkedLeftovers::kQuiet, /*staleLock=*/false);
   stagedName_ = freshLeftoverName(parentFd_, name, LeftoverKind::kStaging);
   staging_ = parent / stagedName_;
   if (::mkdirat(parentFd_, stagedName_.c_str(), 0755) != 0) {

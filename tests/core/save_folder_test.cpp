@@ -436,6 +436,26 @@ TEST(SaveFolder, RecoveryMendsASaveStoppedAtAnyStep) {
   }
 }
 
+// A save killed between two calls no step reaches: after making its folder
+// and before marking it, or after the old save's mark went and before its
+// empty folder did. Beside the lock file the killed save left, the empty
+// folder goes; the save stays as it was.
+TEST(SaveFolder, RecoveryRemovesAnEmptyFolderAKilledSaveLeft) {
+  for (const auto& [step, leftover] : {std::pair{"units.csv", ".game.new"}, std::pair{"remove-old", ".game.old"}}) {
+    SCOPED_TRACE(step);
+    OldSave s;
+    crashSavingAt(s.game, step);
+    ASSERT_TRUE(fs::exists(s.saves / ".game.lock"));
+    for (const auto& e : fs::directory_iterator(s.saves / leftover)) fs::remove_all(e.path());
+    const auto save = savedFiles(s.game);
+    const RecoveryLog log;
+    vsk::recoverSaveFolders(s.saves, vsk::UnmarkedLeftovers::kLogged);
+    EXPECT_EQ(savedFiles(s.game), save);
+    EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
+    EXPECT_EQ(log.count(vsk::fromUtf8(std::string(leftover) + ", an empty folder left by an interrupted save")), 1);
+  }
+}
+
 // Under a leftover's name, only a folder carrying its own mark is the game's:
 // another program's folder, one of an earlier version, a mark copied from
 // elsewhere or damaged, a lock-named file with something in it all stay as
