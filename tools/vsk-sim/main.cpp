@@ -74,9 +74,10 @@
 // whose land they stand on;
 // "taken: city by A" each city of victory points whose controller changed in
 // the impulse; "hexes: A<B n" the land hexes A took from B in the impulse;
-// "lost: A units n strength s" A's land units gone from the map and the
-// reserve pool since the last impulse, with the strength they had then; "flag: N=v" each event flag the impulse changed (a firing
-// sets its event's flag to the option taken).
+// "lost: A units n strength s" A's land units gone from the map, the ships
+// and the reserve pool since the last impulse, with the strength they had
+// then; "flag: N=v" each event flag the impulse changed (a firing sets its
+// event's flag to the option taken).
 // Every delay is 0 (--delays <ms> sets them all for a threaded run, which
 // then sleeps them as the window does, and at 0 the fixed pause before each
 // battle the human country sees): the tool reads no "Settings.ini".
@@ -192,16 +193,20 @@ void printProfile(const char* title, const std::map<std::string, double>& times)
 
 // --war: the figures of the war after an impulse.
 // What --war remembers from one impulse to the next: the controller of each
-// city of victory points (by name), the event flags, the owner of each land
-// unit (by its id), the controller of each hex and each land unit's owner
-// and strength.
+// city of victory points (by name), the event flags, the controller of each
+// hex and each land unit's owner and strength (by its id).
 struct sWarMemory {
   std::map<std::wstring, int> holders;
   std::vector<int> flags;
-  std::map<int, int> landUnitOwners;
   std::vector<std::uint8_t> controllers;  // per hex of the map
-  std::map<int, std::pair<int, int>> landUnits;  // id -> country, strength
+  std::map<int, std::pair<int, int>> landUnits;  // id -> country, strength (0 in the reserve)
 };
+
+// A country's name by its id, "-" for none.
+std::string countryName(const cGra& game, int id) {
+  const cCountry* c = game.getCountry(id);
+  return c ? vsk::toUtf8(c->name) : std::string("-");
+}
 
 void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMemory& memory) {
   const cGra::sShownDate d = game.shownDate();
@@ -367,23 +372,30 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
     }
   }
   // Land units lost and new per country since the last impulse (the first
-  // impulse only remembers them).
+  // impulse only remembers them): "units:" counts a unit gone or taken over
+  // as lost by its owner then and new to its owner now, "lost:" the units
+  // gone, with their strength.
   {
-    std::map<int, int> owners;
+    std::map<int, std::pair<int, int>> now;
     for (const auto* list : {&game.landUnits, &game.landUnitsOnCargoShips, &game.landUnitsOnAmphibiousShips})
       for (const cJednostkaLadowa* u : *list)
-        if (u) owners[u->id] = u->countryId;
+        if (u) now[u->id] = {u->countryId, const_cast<cJednostkaLadowa*>(u)->getStrength()};
     for (const cJednostka* u : game.reservePool)
-      if (u && u->isLand()) owners[u->id] = u->countryId;
-    if (!memory.landUnitOwners.empty()) {
+      if (u && u->isLand()) now[u->id] = {u->countryId, 0};
+    if (!memory.landUnits.empty()) {
       std::map<int, std::pair<int, int>> change;  // country: lost, new
-      for (const auto& [id, was] : memory.landUnitOwners) {
-        const auto now = owners.find(id);
-        if (now == owners.end() || now->second != was) ++change[was].first;
+      std::map<int, std::pair<int, int>> gone;    // country: units, strength
+      for (const auto& [id, was] : memory.landUnits) {
+        const auto is = now.find(id);
+        if (is == now.end()) {
+          ++gone[was.first].first;
+          gone[was.first].second += was.second;
+        }
+        if (is == now.end() || is->second.first != was.first) ++change[was.first].first;
       }
-      for (const auto& [id, is] : owners) {
-        const auto was = memory.landUnitOwners.find(id);
-        if (was == memory.landUnitOwners.end() || was->second != is) ++change[is].second;
+      for (const auto& [id, is] : now) {
+        const auto was = memory.landUnits.find(id);
+        if (was == memory.landUnits.end() || was->second.first != is.first) ++change[is.first].second;
       }
       for (const cCountry* c : game.countries) {
         if (!atWar(c)) continue;
@@ -392,8 +404,10 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
         std::printf("units: %s %s lost %d new %d\n", when, vsk::toUtf8(c->name).c_str(), found->second.first,
                     found->second.second);
       }
+      for (const auto& [country, n] : gone)
+        std::printf("lost: %s %s units %d strength %d\n", when, countryName(game, country).c_str(), n.first, n.second);
     }
-    memory.landUnitOwners = std::move(owners);
+    memory.landUnits = std::move(now);
   }
   // Cities taken and event flags changed since the last impulse (the first
   // impulse only remembers them).
@@ -402,18 +416,12 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
     const int holder = c->getControllerId();
     const auto known = memory.holders.find(c->name);
     if (known != memory.holders.end() && known->second != holder) {
-      const cCountry* who = nullptr;
-      for (const cCountry* k : game.countries)
-        if (k->id == holder) who = k;
-      std::printf("taken: %s %s by %s\n", when, vsk::toUtf8(c->name).c_str(),
-                  who ? vsk::toUtf8(who->name).c_str() : "-");
+      std::printf("taken: %s %s by %s\n", when, vsk::toUtf8(c->name).c_str(), countryName(game, holder).c_str());
     }
     memory.holders[c->name] = holder;
   }
   // Land hexes that changed hands in the impulse, by the pair (A took them
-  // from B), and the land units gone from the map and the reserve pool since
-  // the last impulse (destroyed, surrendered or disbanded), with the strength
-  // they had then.
+  // from B).
   if (map) {
     std::map<std::pair<int, int>, int> taken;
     if (memory.controllers.size() == map->hexes.size())
@@ -423,28 +431,9 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
       }
     memory.controllers.resize(map->hexes.size());
     for (std::size_t i = 0; i < map->hexes.size(); ++i) memory.controllers[i] = map->hexes[i].controller;
-    const auto name = [&](int id) {
-      for (const cCountry* c : game.countries)
-        if (c->id == id) return vsk::toUtf8(c->name);
-      return std::string("-");
-    };
     for (const auto& [pair, n] : taken)
-      std::printf("hexes: %s %s<%s %d\n", when, name(pair.first).c_str(), name(pair.second).c_str(), n);
-    std::map<int, std::pair<int, int>> now;
-    for (const cJednostkaLadowa* u : game.landUnits)
-      if (u) now[u->id] = {u->countryId, const_cast<cJednostkaLadowa*>(u)->getStrength()};
-    for (const cJednostka* u : game.reservePool)
-      if (u && u->isLand()) now[u->id] = {u->countryId, 0};
-    std::map<int, std::pair<int, int>> lost;
-    if (!memory.landUnits.empty())
-      for (const auto& [id, was] : memory.landUnits)
-        if (!now.count(id)) {
-          ++lost[was.first].first;
-          lost[was.first].second += was.second;
-        }
-    for (const auto& [country, n] : lost)
-      std::printf("lost: %s %s units %d strength %d\n", when, name(country).c_str(), n.first, n.second);
-    memory.landUnits = std::move(now);
+      std::printf("hexes: %s %s<%s %d\n", when, countryName(game, pair.first).c_str(),
+                  countryName(game, pair.second).c_str(), n);
   }
   // The computer's operational orders of each country at war's land units
   // (as its last planning left them): for the garrisons (1), the cities held
@@ -469,9 +458,7 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
           const cCity* city = map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
           if (city) where = vsk::toUtf8(city->name);
         } else if (map->isInside(u->hexX, u->hexY)) {
-          const int land = map->getHex(u->hexX, u->hexY)->originalOwner;
-          for (const cCountry* k : game.countries)
-            if (k->id == land) where = vsk::toUtf8(k->name);
+          where = countryName(game, map->getHex(u->hexX, u->hexY)->originalOwner);
         }
         ++held[std::to_string(order) + ":" + where];
       }
