@@ -467,22 +467,22 @@ void recoverSaveFolders(const std::filesystem::path& parent, UnmarkedLeftovers n
   if (!listFolder(parentFd, entries)) return;
   // Only the names with something of the game's to mend are locked: a lock
   // file (stale after a crash), a marked leftover, a save holding the mark
-  // of a save stopped after its swap. The others are only noted.
-  std::set<std::string> names;
-  for (const std::string& entry : entries)
-    if (const auto leftover = parseLeftover(entry);
-        leftover && (leftover->kind == LeftoverKind::kLock || markedFolderAt(parentFd, entry) ||
-                     markedFolderAt(parentFd, leftover->target)))
+  // of a save stopped after its swap. The others are only noted. An empty
+  // lock file, as the game's are, is one a save that did not end left: it
+  // is seen here, before this recovery's own locks make one.
+  std::set<std::string> names, staleLocks;
+  for (const std::string& entry : entries) {
+    const auto leftover = parseLeftover(entry);
+    if (!leftover) continue;
+    if (leftover->kind == LeftoverKind::kLock) {
       names.insert(leftover->target);
-  // The names whose lock file the game left (empty, as the game's are) by a
-  // save that did not end: taken before this recovery's own locks make one.
-  std::set<std::string> staleLocks;
-  for (const std::string& entry : entries)
-    if (const auto leftover = parseLeftover(entry); leftover && leftover->kind == LeftoverKind::kLock) {
       struct stat st {};
       if (::fstatat(parentFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
         staleLocks.insert(leftover->target);
+    } else if (markedFolderAt(parentFd, entry) || markedFolderAt(parentFd, leftover->target)) {
+      names.insert(leftover->target);
     }
+  }
   if (notes == UnmarkedLeftovers::kLogged)
     for (const std::string& entry : entries)
       if (const auto leftover = parseLeftover(entry);
