@@ -385,14 +385,7 @@ def run(args, out):
     try:
         game.start()
         road.pass_intro(game)
-        game.click("main menu: start", road.MAIN_START)
-        game.wait_menu("scenario list", "cScenarioMenu")
-        game.click_row("Europe 1939 in the list", road.LIST_ROWS, road.SCENARIO)
-        game.click("scenario list: start", road.LIST_START)
-        game.wait_menu("scenario settings", "cScenarioSettingsMenu", 60)
-        road.choose_germany_alone(game)
-        game.click("settings: start", road.SETTINGS_OK)
-        d = road.wait_human_turn(game, "first human turn", 60)
+        d = road.new_game_as_germany(game)
         country = d.country[0]
         # Two steps out from the middle of the window: the German fleets
         # and Poland's western armies on the screen.

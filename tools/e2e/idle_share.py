@@ -67,19 +67,6 @@ def player_home(folder, size):
     return home
 
 
-def new_game_as_germany(game):
-    """From the main menu through the scenario list and its settings (Germany
-    the one human) to the first human turn on the map."""
-    game.click("main menu: start", main_road.MAIN_START)
-    game.wait_menu("scenario list", "cScenarioMenu")
-    game.click_row("Europe 1939 in the list", main_road.LIST_ROWS, main_road.SCENARIO)
-    game.click("scenario list: start", main_road.LIST_START)
-    game.wait_menu("scenario settings", "cScenarioSettingsMenu", 60)
-    main_road.choose_germany_alone(game)
-    game.click("settings: start", main_road.SETTINGS_OK)
-    main_road.wait_human_turn(game, "first human turn", 120)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game-dir", required=True)
@@ -101,7 +88,7 @@ def main():
             menu = share_of_a_core(game, args.seconds, args.settle)
             print(f"{size[0]} x {size[1]} renderer: {renderer(game)}", flush=True)
             print(f"{size[0]} x {size[1]} main menu: {menu * 100:.1f} % of a core (load {load()})", flush=True)
-            new_game_as_germany(game)
+            main_road.new_game_as_germany(game, 120)
             idle = share_of_a_core(game, args.seconds, args.settle)
             print(f"{size[0]} x {size[1]} idle map: {idle * 100:.1f} % of a core (load {load()})", flush=True)
         except ui.StepFailed as e:

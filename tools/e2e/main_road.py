@@ -84,6 +84,19 @@ def choose_germany_alone(game):
     choose_alone(game, HUMAN_COUNTRY)
 
 
+def new_game_as_germany(game, timeout=60):
+    """From the main menu through the scenario list and its settings (Germany
+    the one human) to the first human turn on the map; returns its dump."""
+    game.click("main menu: start", MAIN_START)
+    game.wait_menu("scenario list", "cScenarioMenu")
+    game.click_row("Europe 1939 in the list", LIST_ROWS, SCENARIO)
+    game.click("scenario list: start", LIST_START)
+    game.wait_menu("scenario settings", "cScenarioSettingsMenu", 60)
+    choose_germany_alone(game)
+    game.click("settings: start", SETTINGS_OK)
+    return wait_human_turn(game, "first human turn", timeout)
+
+
 def choose_alone(game, human):
     """The country named `human` played by hand, every other listed country
     the computer's."""

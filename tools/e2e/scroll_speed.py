@@ -114,7 +114,7 @@ def main():
     try:
         game.start()
         main_road.pass_intro(game)
-        idle_share.new_game_as_germany(game)
+        main_road.new_game_as_germany(game, 120)
         print(f"{size[0]} x {size[1]} renderer: {idle_share.renderer(game)}", flush=True)
         idle = idle_share.share_of_a_core(game, args.idle_seconds, 3.0)
         print(f"{size[0]} x {size[1]} idle map: {idle * 100:.1f} % of a core (load {idle_share.load()})", flush=True)
