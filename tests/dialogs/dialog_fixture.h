@@ -129,6 +129,17 @@ class GameDialogFixture : public DialogFixture {
     fleet->units.push_back(s);
     return s;
   }
+  // Every country's tactical bombers reach two hexes, its carriers none, and
+  // a strike earns no experience (which would change the figures read).
+  void bombersReachTwoHexes() {
+    for (cCountry* c : game.countries) {
+      for (int level = 1; level <= 5; ++level)
+        c->rules.setFromText("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]", "1");
+      c->rules.setFromText("RangesBasicValue/TacticalAttack", "2");
+      c->rules.setFromText("RangesBasicValue/ShipsAirAttack", "0");
+      c->rules.setFromText("UnitExperience/Air_PointsForAirStrike", "0");
+    }
+  }
   // A tactical bomber of country 1 with two action points on the hex; the
   // game owns it.
   cJednostkaLotnicza* bomberAt(int id, std::wstring name, int x, int y) {

@@ -206,13 +206,7 @@ TEST_F(ShipOps, CarrierAndBattleshipAreJudgedEachOnItsOwnType) {
 TEST_F(ShipOps, ABomberSelectedOnTheMapStrikesWhateverTheFleetsDialogHolds) {
   game.relations.setWar(1, 2, true);
   game.relations.setWar(2, 1, true);
-  for (cCountry* c : game.countries) {
-    for (int level = 1; level <= 5; ++level)
-      c->rules.setFromText("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]", "1");
-    c->rules.setFromText("RangesBasicValue/TacticalAttack", "2");
-    c->rules.setFromText("RangesBasicValue/ShipsAirAttack", "0");
-    c->rules.setFromText("UnitExperience/Air_PointsForAirStrike", "0");
-  }
+  bombersReachTwoHexes();
   cFleet* f = addFleet(1);
   cJednostkaMorska* ship = addShip(f, unit_type::kAmphibiousShip);
   auto* cargo = new cJednostkaLadowa();

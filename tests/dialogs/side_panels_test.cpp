@@ -225,12 +225,7 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
 TEST_F(SidePanels, TheUnitPanelShowsTheBombersPointsAfterEachStrike) {
   game.relations.setWar(1, 3, true);
   game.relations.setWar(3, 1, true);
-  for (cCountry* c : game.countries) {
-    for (int level = 1; level <= 5; ++level)
-      c->rules.setFromText("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]", "1");
-    c->rules.setFromText("RangesBasicValue/TacticalAttack", "2");
-    c->rules.setFromText("UnitExperience/Air_PointsForAirStrike", "0");
-  }
+  bombersReachTwoHexes();
   auto* bomber = addUnit<cJednostkaLotnicza>(unit_type::kTacticalBomber, 1, 1);
   bomber->actionPoints = bomber->startingActionPoints = 3;
   addCity(game, 3, 1, cCity::kNormal, 1, 5);

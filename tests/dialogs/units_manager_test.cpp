@@ -247,12 +247,7 @@ TEST_F(UnitsManager, SelectOnABomberArmsItsStrikeAsAMapClickDoes) {
   game.relations.reset(2);
   game.relations.setWar(1, 2, true);
   game.relations.setWar(2, 1, true);
-  for (cCountry* c : game.countries) {
-    for (int level = 1; level <= 5; ++level)
-      c->rules.setFromText("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]", "1");
-    c->rules.setFromText("RangesBasicValue/TacticalAttack", "2");
-    c->rules.setFromText("RangesBasicValue/ShipsAirAttack", "0");
-  }
+  bombersReachTwoHexes();
   cJednostkaLotnicza* bomber = bomberAt(++nextId, L"KG 1", 1, 1);
   cJednostkaLadowa* enemy = addLand(0, 2, 1, 2);
   enemy->placeOnHex(2, 1);
