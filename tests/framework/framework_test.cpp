@@ -682,5 +682,6 @@ TEST(FramePresentationPause, LastsItsTimeAndCountsInTheRoundsParts) {
   ASSERT_NE(at, std::string::npos) << line;
   const double delays = std::stod(line.substr(at + 8));
   EXPECT_GE(delays, 0.260);
-  EXPECT_LE(delays, took);
+  // The file gives the part in milliseconds, rounded to the nearest.
+  EXPECT_LE(delays, took + 0.0005);
 }

@@ -222,9 +222,15 @@ class Display:
         """Starts Openbox and waits until it manages the screen (it names
         itself on the root window's _NET_SUPPORTING_WM_CHECK). An Openbox
         that ends at once (seen now and then while many X servers start and
-        end beside it) is started again, twice at most."""
+        end beside it, three times in a row within half a second once) is
+        started again after a pause, four times at most."""
         ended = []
-        for _ in range(3):
+        for attempt in range(5):
+            if attempt > 0:
+                time.sleep(0.5 * attempt * TIMEOUT_SCALE)
+            if self.proc is not None and self.proc.poll() is not None:
+                raise StepFailed(f"Xvfb {self.name} ended (exit code {self.proc.returncode}) before Openbox ran: "
+                                 f"{'; '.join(ended)}")
             self.manager = subprocess.Popen(
                 ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                 text=True
