@@ -97,6 +97,19 @@ TEST(RulesLoader, BundledRulesFillEverySlot) {
   EXPECT_FALSE(g.canUpgradeLand(0, 0));
 }
 
+// Both fort penalties are per cent of the attack per fort level: a fraction
+// written there (0.1 for ten per cent) leaves every fort of the map and of
+// the events without weight in a land battle.
+TEST(RulesLoader, BundledFortPenaltiesAreWholePerCents) {
+  const cConsts& g = bundledGlobal();
+  const float land = g.floatAt(256);  // LandCombatAttackerModifiers/PercentagePenaltyForEachFortLevel
+  const int air = g.intAt(743);       // AirStrikeEffectivenessModifiers/PercentagePenaltyForEachFortLevel
+  EXPECT_GE(land, 5.0f);
+  EXPECT_LE(land * 5.0f, 100.0f) << "a level-5 fort may not take more than the whole attack";
+  EXPECT_GE(air, 5);
+  EXPECT_LE(air * 5, 100);
+}
+
 TEST(RulesLoader, BundledRulesNameEveryKeyTheLoaderReads) {
   // The bundled file relies on no default: every key of the key table (an
   // array as one list key) and every rules-file key outside it is present.
