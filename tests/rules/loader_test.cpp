@@ -110,6 +110,18 @@ TEST(RulesLoader, BundledFortPenaltiesAreWholePerCents) {
   EXPECT_LE(air * 5, 100);
 }
 
+// The trench bonus is per cent per trench level, in the defence of a land
+// battle and off an air strike: a fraction there leaves a dug-in unit as weak
+// as one that just arrived, and a full trench may not take the whole strike.
+TEST(RulesLoader, BundledTrenchBonusIsWholePerCents) {
+  const cConsts& g = bundledGlobal();
+  const float perLevel = g.floatAt(1232);  // Trenches/TrenchBonusMultiplier
+  const int levels = g.intAt(1231);        // Trenches/MaximumTrenchBonus
+  EXPECT_GE(levels, 1);
+  EXPECT_GE(perLevel, 1.0f);
+  EXPECT_LT(perLevel * static_cast<float>(levels), 100.0f);
+}
+
 TEST(RulesLoader, BundledRulesNameEveryKeyTheLoaderReads) {
   // The bundled file relies on no default: every key of the key table (an
   // array as one list key) and every rules-file key outside it is present.
