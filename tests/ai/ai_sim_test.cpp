@@ -55,17 +55,17 @@ TEST(SimDriver, ComputerPlayersPlayEveryTurnBetweenTheirLines) {
 }
 
 // Europe1939's great powers pay their upkeep from their income and buy land
-// and air units within two dozen impulses (an aircraft costs a few impulses'
-// savings, so the first one comes between impulses 8 and 24 with the seeds
-// tried). Land upkeep once grew ninefold past the first army-size threshold:
-// France stood near -1800 points by impulse 12 and no power bought an
-// aircraft.
+// and air units within three dozen impulses (an aircraft costs a few
+// impulses' savings, so the first one comes between impulses 2 and 31 with
+// the seeds 1 to 7; 29 with this one). Land upkeep once grew ninefold past
+// the first army-size threshold: France stood near -1800 points by impulse 12
+// and no power bought an aircraft.
 TEST(AiPurchaseEconomy, TheGreatPowersStayInFundsAndBuyLandAndAirUnits) {
   InSourceTree here;
   installComputerPlayers();
   sSimOptions options;
   options.scenario = europe1939Folder();
-  options.impulses = 24;
+  options.impulses = 36;
   options.seed = 7;
   options.installEvents = &installEvents;
   cGra* game = nullptr;

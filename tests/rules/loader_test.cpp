@@ -110,6 +110,33 @@ TEST(RulesLoader, BundledFortPenaltiesAreWholePerCents) {
   EXPECT_LE(air * 5, 100);
 }
 
+// The trench bonus is per cent per trench level, in the defence of a land
+// battle and off an air strike: a fraction there leaves a dug-in unit as weak
+// as one that just arrived, and a full trench may not take the whole strike.
+TEST(RulesLoader, BundledTrenchBonusIsWholePerCents) {
+  const cConsts& g = bundledGlobal();
+  const float perLevel = g.floatAt(1232);  // Trenches/TrenchBonusMultiplier
+  const int levels = g.intAt(1231);        // Trenches/MaximumTrenchBonus
+  EXPECT_GE(levels, 1);
+  EXPECT_GE(perLevel, 1.0f);
+  EXPECT_LT(perLevel * static_cast<float>(levels), 100.0f);
+}
+
+// The per-level modifiers of a bombardment are per cents of its result, like
+// the strategic bombers' (100 to 200): a factor written there (1.2 for 120
+// per cent) makes every shore bombardment take a hundredth of what it strikes.
+TEST(RulesLoader, BundledBombardmentLevelModifiersArePerCents) {
+  const cConsts& g = bundledGlobal();
+  for (int level = 1; level <= 5; ++level) {
+    const float shore = g.floatAt(1237 + level);  // ShoreBombardment/EffectivityModifierOnLevels[level]
+    const int bombers = g.intAt(1175 + level);    // StrategicBombardment/BomberModifierOnLevels[level]
+    EXPECT_GE(shore, 25.0f) << "level " << level;
+    EXPECT_LE(shore, 400.0f) << "level " << level;
+    EXPECT_GE(bombers, 25) << "level " << level;
+    EXPECT_LE(bombers, 400) << "level " << level;
+  }
+}
+
 TEST(RulesLoader, BundledRulesNameEveryKeyTheLoaderReads) {
   // The bundled file relies on no default: every key of the key table (an
   // array as one list key) and every rules-file key outside it is present.
