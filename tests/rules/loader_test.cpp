@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -97,43 +98,40 @@ TEST(RulesLoader, BundledRulesFillEverySlot) {
   EXPECT_FALSE(g.canUpgradeLand(0, 0));
 }
 
-// Both fort penalties are per cent of the attack per fort level: a fraction
-// written there (0.1 for ten per cent) leaves every fort of the map and of
-// the events without weight in a land battle.
-TEST(RulesLoader, BundledFortPenaltiesAreWholePerCents) {
-  const cConsts& g = bundledGlobal();
-  const float land = g.floatAt(256);  // LandCombatAttackerModifiers/PercentagePenaltyForEachFortLevel
-  const int air = g.intAt(743);       // AirStrikeEffectivenessModifiers/PercentagePenaltyForEachFortLevel
-  EXPECT_GE(land, 5.0f);
-  EXPECT_LE(land * 5.0f, 100.0f) << "a level-5 fort may not take more than the whole attack";
-  EXPECT_GE(air, 5);
-  EXPECT_LE(air * 5, 100);
-}
-
-// The trench bonus is per cent per trench level, in the defence of a land
-// battle and off an air strike: a fraction there leaves a dug-in unit as weak
-// as one that just arrived, and a full trench may not take the whole strike.
-TEST(RulesLoader, BundledTrenchBonusIsWholePerCents) {
-  const cConsts& g = bundledGlobal();
-  const float perLevel = g.floatAt(1232);  // Trenches/TrenchBonusMultiplier
-  const int levels = g.intAt(1231);        // Trenches/MaximumTrenchBonus
-  EXPECT_GE(levels, 1);
-  EXPECT_GE(perLevel, 1.0f);
-  EXPECT_LT(perLevel * static_cast<float>(levels), 100.0f);
-}
-
-// The per-level modifiers of a bombardment are per cents of its result, like
-// the strategic bombers' (100 to 200): a factor written there (1.2 for 120
-// per cent) makes every shore bombardment take a hundredth of what it strikes.
-TEST(RulesLoader, BundledBombardmentLevelModifiersArePerCents) {
-  const cConsts& g = bundledGlobal();
+// Values read as per cents: a fraction written in their place (0.1 for ten
+// per cent) leaves the rule without weight, as the bundled forts, trenches
+// and shore bombardments once were. A penalty per level, times its levels,
+// may not take the whole attack or strike; a modifier lies between a quarter
+// and four times the result.
+TEST(RulesLoader, BundledPerCentValuesAreNoFractions) {
+  cConsts g = bundledGlobal();
+  struct Case {
+    std::string key;
+    float least;
+    float most;  // for the value times its levels
+    int levels;
+  };
+  const auto value = [&](const std::string& key) {
+    const auto ref = g.find(key);
+    if (!ref) return std::nanf("");
+    return ref->type == cConsts::kFloat ? ref->slot.getFloat() : static_cast<float>(ref->slot.getInt());
+  };
+  std::vector<Case> cases = {
+      {"LandCombatAttackerModifiers/PercentagePenaltyForEachFortLevel", 5.0f, 100.0f, 5},
+      {"AirStrikeEffectivenessModifiers/PercentagePenaltyForEachFortLevel", 5.0f, 100.0f, 5},
+      {"Trenches/TrenchBonusMultiplier", 1.0f, 99.0f, static_cast<int>(value("Trenches/MaximumTrenchBonus"))},
+  };
   for (int level = 1; level <= 5; ++level) {
-    const float shore = g.floatAt(1237 + level);  // ShoreBombardment/EffectivityModifierOnLevels[level]
-    const int bombers = g.intAt(1175 + level);    // StrategicBombardment/BomberModifierOnLevels[level]
-    EXPECT_GE(shore, 25.0f) << "level " << level;
-    EXPECT_LE(shore, 400.0f) << "level " << level;
-    EXPECT_GE(bombers, 25) << "level " << level;
-    EXPECT_LE(bombers, 400) << "level " << level;
+    const std::string element = "[" + std::to_string(level) + "]";
+    cases.push_back({"ShoreBombardment/EffectivityModifierOnLevels" + element, 25.0f, 400.0f, 1});
+    cases.push_back({"StrategicBombardment/BomberModifierOnLevels" + element, 25.0f, 400.0f, 1});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const float v = value(c.key);
+    ASSERT_GE(c.levels, 1);
+    EXPECT_GE(v, c.least);
+    EXPECT_LE(v * static_cast<float>(c.levels), c.most);
   }
 }
 
