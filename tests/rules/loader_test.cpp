@@ -116,10 +116,13 @@ TEST(RulesLoader, BundledPerCentValuesAreNoFractions) {
     if (!ref) return std::nanf("");
     return ref->type == cConsts::kFloat ? ref->slot.getFloat() : static_cast<float>(ref->slot.getInt());
   };
+  // A missing key reads as no number; its level count then fails below.
+  const float trenchLevels = value("Trenches/MaximumTrenchBonus");
   std::vector<Case> cases = {
       {"LandCombatAttackerModifiers/PercentagePenaltyForEachFortLevel", 5.0f, 100.0f, 5},
       {"AirStrikeEffectivenessModifiers/PercentagePenaltyForEachFortLevel", 5.0f, 100.0f, 5},
-      {"Trenches/TrenchBonusMultiplier", 1.0f, 99.0f, static_cast<int>(value("Trenches/MaximumTrenchBonus"))},
+      {"Trenches/TrenchBonusMultiplier", 1.0f, 99.0f,
+       std::isfinite(trenchLevels) && std::fabs(trenchLevels) < 1000.0f ? static_cast<int>(trenchLevels) : 0},
   };
   for (int level = 1; level <= 5; ++level) {
     const std::string element = "[" + std::to_string(level) + "]";
