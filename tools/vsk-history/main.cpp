@@ -20,8 +20,9 @@
 // has ended: they enter the digest); the date each country fell, or
 // "stands"; and one table over the seeds, per milestone of the real war (the
 // table in <file>, default tools/history/milestones.csv of the repository):
-// how many seeds meet it, its median date and whether that count reaches the
-// milestone's target.
+// how many seeds meet it, how far that count may lie from itself by chance on
+// as many seeds (the 95 % interval of a binomial count), its median date and
+// whether that count reaches the milestone's target.
 //
 // A milestone of the kind "peace-inside-alliances" is met when no two
 // members of one alliance are at war with each other at the end of any
@@ -812,6 +813,20 @@ std::string seedList(const std::vector<std::uint32_t>& seeds) {
   return out;
 }
 
+// How far a count of `met` in `seeds` games may lie from itself by chance
+// alone: the 95 % Wilson score interval of the share, in games ("31-38"). A
+// second run on as many other seeds lands inside it about 19 times in 20, so
+// a change whose count stays inside its interval is not told from the noise.
+std::string chanceInterval(int met, int seeds) {
+  if (seeds <= 0) return "-";
+  const double n = seeds, p = met / n, z = 1.959964, z2 = z * z;
+  const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
+  const double half = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
+  const int lo = static_cast<int>(std::floor(std::max(0.0, centre - half) * n));
+  const int hi = static_cast<int>(std::ceil(std::min(1.0, centre + half) * n));
+  return std::to_string(lo) + "-" + std::to_string(hi);
+}
+
 std::string report(const std::vector<SeedRecord>& records, const std::vector<Milestone>& milestones,
                    const fs::path& scenario, const std::vector<std::uint32_t>& seeds) {
   std::ostringstream o;
@@ -897,13 +912,16 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
        "peace inside the alliances: where two members of one alliance were at war, its first date; "
        "a milestone looked at every impulse or on the cities held: where it was missed, the date above); "
        "fell at all: how many those are. "
+       "By chance: where the count of seeds may lie by chance alone on as many other seeds "
+       "(the 95 % Wilson interval of the count): a change that keeps a row inside it has not shown "
+       "that it moved that row. "
        "Target: the seeds that must meet it (of 10, scaled to the seeds played).\n\n";
   int stopped = 0;
   for (const SeedRecord& r : records) stopped += r.ok && !r.gameOver;
   if (stopped > 0)
     o << stopped << " of the games stopped before their game over: what came after is not in the table.\n\n";
-  o << "| milestone | real date | source | window | seeds | median | fell at all | target | met |\n";
-  o << "|---|---|---|---|---|---|---|---|---|\n";
+  o << "| milestone | real date | source | window | seeds | by chance | median | fell at all | target | met |\n";
+  o << "|---|---|---|---|---|---|---|---|---|---|\n";
   for (const Milestone& m : milestones) {
     int met = 0;
     std::vector<Day> dates;
@@ -935,7 +953,8 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
       verdict = met >= needed ? "yes" : "no";
     }
     o << "| " << oneLine(m.title) << " | " << oneLine(m.realDate) << " | " << oneLine(m.source) << " | " << window
-      << " | " << met << "/" << records.size() << " | " << median << " | "
+      << " | " << met << "/" << records.size() << " | " << chanceInterval(met, static_cast<int>(records.size()))
+      << " | " << median << " | "
       << dates.size() << " | "
       << target << " | " << verdict << " |\n";
   }
