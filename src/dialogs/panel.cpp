@@ -249,7 +249,7 @@ void cInfoPanel::refreshButtonStates() {
   const bool inert = aiMode_ || (gGra && gGra->gameOver);
   const auto set = [&](int id, bool enabled, const char* enabledHint, const char* disabledHint) {
     if (CDXUTControl* c = g.getControlById(id)) {
-      c->setEnabled(enabled && (isReadAfterTheEnd(id) ? !aiMode_ : !inert));
+      c->setEnabled(enabled && (info_bar::isReadAfterTheEnd(id) ? !aiMode_ : !inert));
       c->setTooltip(dialogText(enabled ? enabledHint : disabledHint));
     }
   };
@@ -257,7 +257,7 @@ void cInfoPanel::refreshButtonStates() {
   set(kResearch, !(gGra && gGra->researchDisabled), "open_research_management_window", "research_disabled");
   set(kConvoys, !vsk::settings().autoConvoys, "open_convoys_management_window", "convoys_managed_automatically");
   for (int id : kInertWhileComputerPlays)
-    if (CDXUTControl* c = g.getControlById(id)) c->setEnabled(!inert || (!aiMode_ && isReadAfterTheEnd(id)));
+    if (CDXUTControl* c = g.getControlById(id)) c->setEnabled(!inert || (!aiMode_ && info_bar::isReadAfterTheEnd(id)));
 }
 
 void cInfoPanel::setCounter(int id, std::wstring& shown, const std::wstring& text) {

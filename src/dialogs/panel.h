@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "dialogs/dialog.h"
+#include "game/info_bar.h"
 
 class cCountry;
 
@@ -73,17 +74,17 @@ class cInfoPanel : public cPanel {
   static constexpr int kStatus = 293, kFlag = 331, kCountryName = 332, kUnitsReady = 333, kAIIndicator = 7542;
   static constexpr int kSwitchIcons[4] = {350, 400, 600, 450};
   static constexpr int kToggleIcons = 1070;
-  static constexpr int kConvoys = 341, kPurchase = 336, kResearch = 339, kPause = 342, kHotkeys = 344;
-  static constexpr int kUnitsManagement = 337, kReports = 340;
+  static constexpr int kConvoys = info_bar::kConvoys, kPurchase = info_bar::kPurchase, kResearch = info_bar::kResearch,
+                       kPause = info_bar::kPause, kHotkeys = info_bar::kHotkeys;
+  static constexpr int kUnitsManagement = info_bar::kUnitsManagement, kReports = info_bar::kReports;
   // The buttons that do nothing while the computer plays (the game takes
   // only the pause and the hotkeys' list then), besides purchase, research
   // and convoys: units ready, units management, reports, end of turn, the
   // previous and next unit, and the toggle of the panel switches, which are
   // hidden meanwhile. After the game's end they stay disabled, but for the
-  // windows to read (the units manager and the reports, and research), whose
-  // controls that would act are disabled.
-  static constexpr int kInertWhileComputerPlays[] = {333, kUnitsManagement, kReports, 343, 328, 329, kToggleIcons};
-  static bool isReadAfterTheEnd(int id) { return id == kUnitsManagement || id == kReports || id == kResearch; }
+  // windows to read (`info_bar::isReadAfterTheEnd`).
+  static constexpr int kInertWhileComputerPlays[] = {info_bar::kUnitsReady, kUnitsManagement, kReports,
+                                                     info_bar::kFinishTurn, 328, 329, kToggleIcons};
 
   cInfoPanel();
 

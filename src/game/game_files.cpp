@@ -975,6 +975,11 @@ struct AiLine {
     if (!c) fail(vsk::format("ERROR (ai_data.csv, line %i): There is no city at coords (%i,%i)", number, x, y));
     return c;
   }
+  // A list of cities by their hexes, at most one entry per city.
+  void cities(cGra& game, std::vector<cCity*>& list) const {
+    checkLength(values.size() / 2, game.cities.size(), "one per city");
+    for (std::size_t k = 0; k + 1 < values.size(); k += 2) list.push_back(city(game, k));
+  }
   // A sea node ID (-1 none where `noneAllowed`); checked when the sea graph
   // is read (a test world may have none).
   int seaNode(const cGra& game, std::size_t k, bool noneAllowed) const {
@@ -993,6 +998,142 @@ constexpr long long kMaxAiWeight = 1000000;
 
 // The keys every country's block of a file the game writes holds.
 const char* const kAlwaysWritten[] = {"MakesSeaInvasions", "OverrideNavalSupremacy"};
+
+// What a key's reader sets and checks against: the game, the country's block
+// and the map's size.
+struct AiRead {
+  cGra& game;
+  sCountryAIData& d;
+  std::size_t hexCount;
+};
+
+// The keys of ai_data.csv: each with how many values it takes (the rest of
+// the line is ignored with a warning) or a list, and how they are read.
+constexpr std::size_t kAList = 0;
+struct sAiKey {
+  const char* key;
+  std::size_t values;
+  void (*read)(const AiLine& l, AiRead& r);
+};
+const sAiKey kAiKeys[] = {
+    {"MakesSeaInvasions", 1, [](const AiLine& l, AiRead& r) { r.d.MakesSeaInvasions = l.flag(0); }},
+    {"MaxNumberOfFrontsForSeaInvasion", 1,
+     [](const AiLine& l, AiRead& r) { r.d.MaxNumberOfFrontsForSeaInvasion = l.clamped(0, 0, kMaxAiWeight); }},
+    {"CurrentSeaInvasionTarget", 1,
+     [](const AiLine& l, AiRead& r) { r.d.CurrentSeaInvasionTarget = l.seaNode(r.game, 0, true); }},
+    {"ObligatorySeaInvasionTargets", kAList,
+     [](const AiLine& l, AiRead& r) {
+       l.checkLength(l.values.size() / 2, r.game.cities.size(), "one per city");
+       for (std::size_t k = 0; k + 1 < l.values.size(); k += 2) {
+         cCity* c = l.city(r.game, k);
+         if (c->type != cCity::kSupplyPort && c->type != cCity::kPort)
+           l.fail(vsk::format("ERROR(ai_data.csv, line %i): City at coords (%i, %i) is not a port", l.number, c->x,
+                              c->y));
+         r.d.ObligatorySeaInvasionTargets.push_back(c);
+       }
+     }},
+    {"CurrentTargets", kAList,
+     [](const AiLine& l, AiRead& r) {
+       const std::size_t n = l.values.size();
+       l.checkLength(n / 3, std::max<std::size_t>(r.hexCount, 1), "one per hex");
+       for (std::size_t k = 0; k + 2 < n; k += 3) {
+         const int x = l.i(k), y = l.i(k + 1);
+         if (r.game.map && !r.game.map->isInside(x, y))
+           l.fail(vsk::format("ERROR: ai_data.csv line %i: CurrentTargets value %i is the hex (%i, %i), outside the "
+                              "map",
+                              l.number, static_cast<int>(k) + 1, x, y));
+         r.d.CurrentTargets.push_back({x, y, l.i(k + 2)});
+       }
+     }},
+    {"DoNotAttackCities", kAList, [](const AiLine& l, AiRead& r) { l.cities(r.game, r.d.DoNotAttackCities); }},
+    {"ExtraCitiesToGarrison", kAList,
+     [](const AiLine& l, AiRead& r) { l.cities(r.game, r.d.ExtraCitiesToGarrison); }},
+    {"SeaZonesToPatrol", kAList,
+     [](const AiLine& l, AiRead& r) {
+       l.checkLength(l.values.size() / 2, std::max<std::size_t>(r.game.seaGraph.size(), 1), "one per sea node");
+       for (std::size_t k = 0; k + 1 < l.values.size(); k += 2)
+         r.d.SeaZonesToPatrol.emplace_back(l.seaNode(r.game, k, false), l.i(k + 1));
+     }},
+    {"PurchaseQueue", kAList,
+     [](const AiLine& l, AiRead& r) {
+       l.checkLength(l.values.size(), kMaxPurchaseQueue, "a queue of requests");
+       for (std::size_t k = 0; k < l.values.size(); ++k) r.d.PurchaseQueue.push_back(l.ranged(k, 0, kMaxPurchaseKind));
+     }},
+    {"FortLevelToHoldAtAllCost", 1,
+     [](const AiLine& l, AiRead& r) { r.d.FortLevelToHoldAtAllCost = l.clamped(0, 0, kMaxAiWeight); }},
+    {"DesiredLandForcesStructure", kAList,
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.DesiredLandForcesStructure, 0, 100); }},
+    {"DesiredTechLevels", kAList, [](const AiLine& l, AiRead& r) { l.wrap(r.d.DesiredTechLevels, 0, 99); }},
+    {"DesiredStrategicMovementPoints", 1,
+     [](const AiLine& l, AiRead& r) {
+       r.d.DesiredStrategicMovementPoints = l.clamped(0, 0, unit_limits::kMaxCounter);
+     }},
+    {"NewUnitPurchasePreferences", kAList,
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.NewUnitPurchasePreferences, 0, kMaxAiWeight); }},
+    {"NewUnitPurchaseData", 6,
+     [](const AiLine& l, AiRead& r) {
+       for (std::size_t k = 0; k < l.values.size() && k < 6; ++k) {
+         sPurchaseChoice& p = r.d.NewUnitPurchaseData[k / 2];
+         if (k % 2 == 0) p.type = l.i(k);
+         else p.price = l.f(k);
+       }
+     }},
+    {"MultipleSideAttackPreferences", kAList,
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.MultipleSideAttackPreferences, 0, kMaxAiWeight); }},
+    {"OneSideAttackPreferences", kAList,
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.OneSideAttackPreferences, 0, kMaxAiWeight); }},
+    {"AllianceEntryPolicy", 1, [](const AiLine& l, AiRead& r) { r.d.AllianceEntryPolicy = l.i(0); }},
+    {"CountriesToPress", kAList,
+     [](const AiLine& l, AiRead& r) {
+       const std::size_t countries = r.game.countries.size();
+       l.checkLength(l.values.size(), countries, "one per country");
+       for (std::size_t k = 0; k < l.values.size(); ++k)
+         r.d.CountriesToPress.push_back(l.ranged(k, 1, static_cast<long long>(countries)));
+     }},
+    {"TransportsUnitsToFrontsBySea", 1,
+     [](const AiLine& l, AiRead& r) { r.d.TransportsUnitsToFrontsBySea = l.flag(0); }},
+    {"MinRatioToPatchFront", 1, [](const AiLine& l, AiRead& r) { r.d.MinRatioToPatchFront = l.f(0); }},
+    {"MaxUnitCountOnFront", 1,
+     [](const AiLine& l, AiRead& r) { r.d.MaxUnitCountOnFront = l.clamped(0, 0, kMaxAiWeight); }},
+    {"MaxCoveringUnitDistance", 1,
+     [](const AiLine& l, AiRead& r) { r.d.MaxCoveringUnitDistance = l.clamped(0, 0, kMaxAiWeight); }},
+    {"MaxSafeMoveCost", 1, [](const AiLine& l, AiRead& r) { r.d.MaxSafeMoveCost = l.clamped(0, 0, kMaxAiWeight); }},
+    {"ShoreBombardmentSingleUse", 2,
+     [](const AiLine& l, AiRead& r) {
+       for (std::size_t k = 0; k < l.values.size() && k < 2; ++k) r.d.ShoreBombardmentSingleUse[k] = l.f(k) / 100.0f;
+     }},
+    {"CarrierTargetsPriorities", kAList,
+     [](const AiLine& l, AiRead& r) {
+       // Values past the ninth have no element: they are ignored.
+       const std::size_t n = l.values.size();
+       for (std::size_t k = 0; k < n && k < 9; ++k) r.d.CarrierTargetsPriorities[k] = l.clamped(k, 0, kMaxAiWeight);
+       if (n > 9)
+         vsk::logLine(vsk::format("WARNING (ai_data.csv, line %i): CarrierTargetsPriorities holds 9 values; %i ignored",
+                                  l.number, static_cast<int>(n - 9)));
+     }},
+    {"DoNotAttackCitiesMode", 1,
+     [](const AiLine& l, AiRead& r) {
+       const int mode = l.i(0);
+       if (mode < 0 || mode > 2)
+         l.fail(vsk::format("ERROR (ai_data.csv, line %i): DoNotAttackCitiesMode is %d, outside 0..2", l.number, mode));
+       r.d.DoNotAttackCitiesMode = mode;
+     }},
+    {"SeaZoneToPatrolEnemyBomberMaxValue", 1,
+     [](const AiLine& l, AiRead& r) { r.d.SeaZoneToPatrolEnemyBomberMaxValue = l.f(0); }},
+    {"MaxPPPerUnitInInitialReinforcement", 1,
+     [](const AiLine& l, AiRead& r) { r.d.MaxPPPerUnitInInitialReinforcement = l.f(0); }},
+    {"SafeDistanceMultiplierForAirUnitWithdraw", 1,
+     [](const AiLine& l, AiRead& r) { r.d.SafeDistanceMultiplierForAirUnitWithdraw = l.f(0); }},
+    {"CoastDefense_ChanceForPatrolWhenEnemyShipPresent", kAList,
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent, 0, 100); }},
+    {"OverrideNavalSupremacy", 1, [](const AiLine& l, AiRead& r) { r.d.OverrideNavalSupremacy = l.flag(0); }},
+};
+
+const sAiKey* aiKey(std::string_view key) {
+  for (const sAiKey& k : kAiKeys)
+    if (key == k.key) return &k;
+  return nullptr;
+}
 }  // namespace
 
 void cGra::loadAIData(const std::filesystem::path& folder) {
@@ -1026,122 +1167,25 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
       seen[static_cast<std::size_t>(id - 1)][0] = true;
       continue;
     }
-    static const char* const kKeys[] = {
-        "MakesSeaInvasions", "MaxNumberOfFrontsForSeaInvasion", "CurrentSeaInvasionTarget",
-        "ObligatorySeaInvasionTargets", "CurrentTargets", "DoNotAttackCities", "ExtraCitiesToGarrison",
-        "SeaZonesToPatrol", "PurchaseQueue", "FortLevelToHoldAtAllCost", "DesiredLandForcesStructure",
-        "DesiredTechLevels", "DesiredStrategicMovementPoints", "NewUnitPurchasePreferences", "NewUnitPurchaseData",
-        "MultipleSideAttackPreferences", "OneSideAttackPreferences", "AllianceEntryPolicy", "CountriesToPress",
-        "TransportsUnitsToFrontsBySea", "MinRatioToPatchFront", "MaxUnitCountOnFront", "MaxCoveringUnitDistance",
-        "MaxSafeMoveCost", "ShoreBombardmentSingleUse", "CarrierTargetsPriorities", "DoNotAttackCitiesMode",
-        "SeaZoneToPatrolEnemyBomberMaxValue", "MaxPPPerUnitInInitialReinforcement",
-        "SafeDistanceMultiplierForAirUnitWithdraw", "CoastDefense_ChanceForPatrolWhenEnemyShipPresent",
-        "OverrideNavalSupremacy"};
-    const bool known = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) !=
-                       std::end(kKeys);
+    const sAiKey* entry = aiKey(key);
     if (n == 0) {
       // A key alone on its line sets nothing (the writer writes no line for an
       // empty list); a known one was cut from its values.
-      if (known)
+      if (entry)
         vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has no value; it keeps its value", number,
                                  vsk::fromUtf8(key)));
       continue;
     }
-    if (!known)
+    if (!entry)
       l.fail(vsk::format("ERROR: line %i in ai_data.csv has incorrect variable name (%s)!", number,
                          vsk::escapedText(vsk::fromUtf8(std::string_view(key).substr(0, 60))) +
                              (key.size() > 60 ? L"..." : L"")));
-    // Keys of one value, and of a fixed number of them that do not wrap.
-    static const std::pair<const char*, std::size_t> kFixedCounts[] = {
-        {"MakesSeaInvasions", 1}, {"MaxNumberOfFrontsForSeaInvasion", 1}, {"CurrentSeaInvasionTarget", 1},
-        {"FortLevelToHoldAtAllCost", 1}, {"DesiredStrategicMovementPoints", 1}, {"AllianceEntryPolicy", 1},
-        {"TransportsUnitsToFrontsBySea", 1}, {"MinRatioToPatchFront", 1}, {"MaxUnitCountOnFront", 1},
-        {"MaxCoveringUnitDistance", 1}, {"MaxSafeMoveCost", 1}, {"SeaZoneToPatrolEnemyBomberMaxValue", 1},
-        {"MaxPPPerUnitInInitialReinforcement", 1}, {"SafeDistanceMultiplierForAirUnitWithdraw", 1},
-        {"OverrideNavalSupremacy", 1}, {"DoNotAttackCitiesMode", 1}, {"NewUnitPurchaseData", 6},
-        {"ShoreBombardmentSingleUse", 2}};
-    for (const auto& [fixedKey, count] : kFixedCounts)
-      if (key == fixedKey) l.ignoreBeyond(count);
+    if (entry->values != kAList) l.ignoreBeyond(entry->values);
     if (!current) l.fail(vsk::format("ERROR (ai_data.csv, line %i): no country selected", number));
     if (key == kAlwaysWritten[0]) seen[static_cast<std::size_t>(current->id - 1)][1] = true;
     if (key == kAlwaysWritten[1]) seen[static_cast<std::size_t>(current->id - 1)][2] = true;
-    sCountryAIData& d = current->aiData;
-    using vsk::NumberReader;
-    if (key == "MakesSeaInvasions") d.MakesSeaInvasions = l.flag(0);
-    else if (key == "MaxNumberOfFrontsForSeaInvasion") d.MaxNumberOfFrontsForSeaInvasion = l.clamped(0, 0, kMaxAiWeight);
-    else if (key == "CurrentSeaInvasionTarget") d.CurrentSeaInvasionTarget = l.seaNode(*this, 0, true);
-    else if (key == "FortLevelToHoldAtAllCost") d.FortLevelToHoldAtAllCost = l.clamped(0, 0, kMaxAiWeight);
-    else if (key == "DesiredStrategicMovementPoints")
-      d.DesiredStrategicMovementPoints = l.clamped(0, 0, unit_limits::kMaxCounter);
-    else if (key == "AllianceEntryPolicy") d.AllianceEntryPolicy = l.i(0);
-    else if (key == "TransportsUnitsToFrontsBySea") d.TransportsUnitsToFrontsBySea = l.flag(0);
-    else if (key == "MinRatioToPatchFront") d.MinRatioToPatchFront = l.f(0);
-    else if (key == "MaxUnitCountOnFront") d.MaxUnitCountOnFront = l.clamped(0, 0, kMaxAiWeight);
-    else if (key == "MaxCoveringUnitDistance") d.MaxCoveringUnitDistance = l.clamped(0, 0, kMaxAiWeight);
-    else if (key == "MaxSafeMoveCost") d.MaxSafeMoveCost = l.clamped(0, 0, kMaxAiWeight);
-    else if (key == "SeaZoneToPatrolEnemyBomberMaxValue") d.SeaZoneToPatrolEnemyBomberMaxValue = l.f(0);
-    else if (key == "MaxPPPerUnitInInitialReinforcement") d.MaxPPPerUnitInInitialReinforcement = l.f(0);
-    else if (key == "SafeDistanceMultiplierForAirUnitWithdraw") d.SafeDistanceMultiplierForAirUnitWithdraw = l.f(0);
-    else if (key == "OverrideNavalSupremacy") d.OverrideNavalSupremacy = l.flag(0);
-    else if (key == "DesiredLandForcesStructure") l.wrap(d.DesiredLandForcesStructure, 0, 100);
-    else if (key == "DesiredTechLevels") l.wrap(d.DesiredTechLevels, 0, 99);
-    else if (key == "NewUnitPurchasePreferences") l.wrap(d.NewUnitPurchasePreferences, 0, kMaxAiWeight);
-    else if (key == "MultipleSideAttackPreferences") l.wrap(d.MultipleSideAttackPreferences, 0, kMaxAiWeight);
-    else if (key == "OneSideAttackPreferences") l.wrap(d.OneSideAttackPreferences, 0, kMaxAiWeight);
-    else if (key == "CoastDefense_ChanceForPatrolWhenEnemyShipPresent")
-      l.wrap(d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent, 0, 100);
-    else if (key == "CarrierTargetsPriorities") {
-      // Values past the ninth have no element: they are ignored.
-      for (std::size_t k = 0; k < n && k < 9; ++k) d.CarrierTargetsPriorities[k] = l.clamped(k, 0, kMaxAiWeight);
-      if (n > 9)
-        vsk::logLine(vsk::format("WARNING (ai_data.csv, line %i): CarrierTargetsPriorities holds 9 values; %i ignored",
-                                 number, static_cast<int>(n - 9)));
-    } else if (key == "NewUnitPurchaseData") {
-      for (std::size_t k = 0; k < n && k < 6; ++k) {
-        sPurchaseChoice& p = d.NewUnitPurchaseData[k / 2];
-        if (k % 2 == 0) p.type = l.i(k);
-        else p.price = l.f(k);
-      }
-    } else if (key == "ShoreBombardmentSingleUse") {
-      for (std::size_t k = 0; k < n && k < 2; ++k) d.ShoreBombardmentSingleUse[k] = l.f(k) / 100.0f;
-    } else if (key == "CurrentTargets") {
-      l.checkLength(n / 3, std::max<std::size_t>(hexCount, 1), "one per hex");
-      for (std::size_t k = 0; k + 2 < n; k += 3) {
-        const int x = l.i(k), y = l.i(k + 1);
-        if (map && !map->isInside(x, y))
-          l.fail(vsk::format("ERROR: ai_data.csv line %i: CurrentTargets value %i is the hex (%i, %i), outside the "
-                             "map",
-                             number, static_cast<int>(k) + 1, x, y));
-        d.CurrentTargets.push_back({x, y, l.i(k + 2)});
-      }
-    } else if (key == "SeaZonesToPatrol") {
-      l.checkLength(n / 2, std::max<std::size_t>(seaGraph.size(), 1), "one per sea node");
-      for (std::size_t k = 0; k + 1 < n; k += 2) d.SeaZonesToPatrol.emplace_back(l.seaNode(*this, k, false), l.i(k + 1));
-    } else if (key == "CountriesToPress") {
-      l.checkLength(n, countries.size(), "one per country");
-      for (std::size_t k = 0; k < n; ++k)
-        d.CountriesToPress.push_back(l.ranged(k, 1, static_cast<long long>(countries.size())));
-    } else if (key == "PurchaseQueue") {
-      l.checkLength(n, kMaxPurchaseQueue, "a queue of requests");
-      for (std::size_t k = 0; k < n; ++k) d.PurchaseQueue.push_back(l.ranged(k, 0, kMaxPurchaseKind));
-    } else if (key == "DoNotAttackCities" || key == "ExtraCitiesToGarrison") {
-      auto& list = key == "DoNotAttackCities" ? d.DoNotAttackCities : d.ExtraCitiesToGarrison;
-      l.checkLength(n / 2, cities.size(), "one per city");
-      for (std::size_t k = 0; k + 1 < n; k += 2) list.push_back(l.city(*this, k));
-    } else if (key == "ObligatorySeaInvasionTargets") {
-      l.checkLength(n / 2, cities.size(), "one per city");
-      for (std::size_t k = 0; k + 1 < n; k += 2) {
-        cCity* c = l.city(*this, k);
-        if (c->type != cCity::kSupplyPort && c->type != cCity::kPort)
-          l.fail(vsk::format("ERROR(ai_data.csv, line %i): City at coords (%i, %i) is not a port", number, c->x, c->y));
-        d.ObligatorySeaInvasionTargets.push_back(c);
-      }
-    } else if (key == "DoNotAttackCitiesMode") {
-      const int mode = l.i(0);
-      if (mode < 0 || mode > 2)
-        l.fail(vsk::format("ERROR (ai_data.csv, line %i): DoNotAttackCitiesMode is %d, outside 0..2", number, mode));
-      d.DoNotAttackCitiesMode = mode;
-    }
+    AiRead read{*this, current->aiData, hexCount};
+    entry->read(l, read);
   }
   // The writer writes a block for every country, from MakesSeaInvasions to
   // OverrideNavalSupremacy: a file without any block is damaged; a block

@@ -11,6 +11,7 @@
 #include "framework/settings.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
+#include "game/info_bar.h"
 #include "game/rule_slot.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
@@ -26,9 +27,6 @@ constexpr int kKeyTab = 9, kKeyCtrl = 17, kKeyEsc = 27, kKeySpace = 32, kKeyLeft
 constexpr int kKeyF1 = 112, kKeyF12 = 123;
 constexpr int kKeyNumpadPlus = 107, kKeyNumpadMinus = 109;
 
-// Info-panel controls and the dialogs they toggle.
-constexpr int kUnitsReady = 333, kPurchase = 336, kUnitsManagement = 337, kResearch = 339, kReports = 340,
-              kConvoys = 341, kPause = 342, kFinishTurn = 343, kHotkeys = 344;
 
 void toggleSetting(bool& value, const char* key, bool write = true) {
   value = !value;
@@ -234,13 +232,6 @@ bool controlOnlyChangesTheView(int controlId) {
   }
 }
 
-// The info panel's buttons that open a window to read (reports and
-// statistics, the units manager, research): after the game's end they still
-// open, and what in them would change the game is disabled.
-bool controlOnlyReads(int controlId) {
-  return controlId == kReports || controlId == kUnitsManagement || controlId == kResearch;
-}
-
 }  // namespace
 
 void cGra::onKey(int key, bool down) {
@@ -258,10 +249,9 @@ void cGra::onKey(int key, bool down) {
     // While the computer plays Esc asks for the pause at the hand-over, as
     // the pause button does; a handed-over PBEM turn opens it at once.
     // After the game's end the keys of the windows to read open them.
-    if (key == kKeyEsc) onInfoPanelEvent(kButtonClicked, kPause);
-    else if (gameOver && key == 'R') onInfoPanelEvent(kButtonClicked, kReports);
-    else if (gameOver && key == 'T') onInfoPanelEvent(kButtonClicked, kResearch);
-    else if (gameOver && key == 'U') onInfoPanelEvent(kButtonClicked, kUnitsManagement);
+    if (key == kKeyEsc) onInfoPanelEvent(kButtonClicked, info_bar::kPause);
+    else if (const int window = info_bar::readingWindowOfKey(key); gameOver && window != 0)
+      onInfoPanelEvent(kButtonClicked, window);
     return;
   }
   auto& p = vsk::presentation();
@@ -303,15 +293,12 @@ void cGra::onKey(int key, bool down) {
       if (pbemGame && ctrlHeld)
         p.showGameDialog(vsk::Presentation::GameDialog::PbemChatbox, 0, L"");
       else
-        onInfoPanelEvent(kButtonClicked, kConvoys);
+        onInfoPanelEvent(kButtonClicked, info_bar::kConvoys);
       return;
-    case 'I': onInfoPanelEvent(kButtonClicked, kHotkeys); return;
+    case 'I': onInfoPanelEvent(kButtonClicked, info_bar::kHotkeys); return;
     case 'L': reinforceSelectedUnit(); return;
-    case 'P': onInfoPanelEvent(kButtonClicked, kPurchase); return;
-    case 'Q': onInfoPanelEvent(kButtonClicked, kFinishTurn); return;
-    case 'R': onInfoPanelEvent(kButtonClicked, kReports); return;
-    case 'T': onInfoPanelEvent(kButtonClicked, kResearch); return;
-    case 'U': onInfoPanelEvent(kButtonClicked, kUnitsManagement); return;
+    case 'P': onInfoPanelEvent(kButtonClicked, info_bar::kPurchase); return;
+    case 'Q': onInfoPanelEvent(kButtonClicked, info_bar::kFinishTurn); return;
     case kKeyF1: p.showGameDialog(vsk::Presentation::GameDialog::Settings, 0, L""); return;
     case kKeyF1 + 1: toggleSetting(s.showGrid, "MapDisplay/ShowGrid"); return;
     case kKeyF1 + 2: toggleSetting(s.showWeather, "MapDisplay/ShowWeather"); return;
@@ -325,25 +312,29 @@ void cGra::onKey(int key, bool down) {
     case kKeyF12:
       if (!pbemGame) p.showGameDialog(vsk::Presentation::GameDialog::Cheats, 0, L"");
       return;
-    default: return;
+    default:
+      // R, T and U: the windows to read.
+      if (const int window = info_bar::readingWindowOfKey(key)) onInfoPanelEvent(kButtonClicked, window);
+      return;
   }
 }
 
 void cGra::onInfoPanelEvent(int eventCode, int controlId) {
   if (eventCode != kButtonClicked) return;
-  const bool readsAfterTheEnd = gameOver && getGameState() == game_state::kHumanInput && controlOnlyReads(controlId);
+  const bool readsAfterTheEnd =
+      gameOver && getGameState() == game_state::kHumanInput && info_bar::isReadAfterTheEnd(controlId);
   if (!humanTurnInHand() && !controlOnlyChangesTheView(controlId) && !readsAfterTheEnd) {
     // After the game is over the view and the windows to read work; the
     // pause menu, the way out, opens at once, and any other button says so
     // again.
     if (gameOver && getGameState() == game_state::kHumanInput) {
-      if (controlId == kPause)
+      if (controlId == info_bar::kPause)
         vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
       else
         temp.setStatusText(L"");
       return;
     }
-    if (controlId != kPause) return;
+    if (controlId != info_bar::kPause) return;
     // A turn handed to the other PBEM player has nothing to wait for: the
     // menu is the way out. While the computer plays, the pause waits for
     // the hand-over: the worker must not lose its state mid-move.
@@ -381,7 +372,8 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
   // marks): after the window the view may have moved, and a click meant for
   // another unit would carry the action out.
   switch (controlId) {
-    case kUnitsReady: case kPurchase: case kUnitsManagement: case kResearch: case kReports: case kConvoys:
+    case info_bar::kUnitsReady: case info_bar::kPurchase: case info_bar::kUnitsManagement:
+    case info_bar::kResearch: case info_bar::kReports: case info_bar::kConvoys:
       if (temp.mapActionMode != 0) {
         temp.mapActionMode = 0;
         temp.deselectUnit();
@@ -390,15 +382,15 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
     default: break;
   }
   switch (controlId) {
-    case kUnitsReady: p.toggleDialog(480, 0); return;
-    case kPurchase: p.toggleDialog(740, 0); return;
-    case kUnitsManagement: p.toggleDialog(480, 1); return;
-    case kResearch: p.toggleDialog(790, 0); return;
-    case kReports: p.toggleDialog(810, 0); return;
-    case kConvoys: p.toggleDialog(940, 0); return;
-    case kHotkeys: p.toggleDialog(667, 0); return;
-    case kPause: p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L""); return;  // it pauses the game
-    case kFinishTurn:
+    case info_bar::kUnitsReady: p.toggleDialog(480, 0); return;
+    case info_bar::kPurchase: p.toggleDialog(740, 0); return;
+    case info_bar::kUnitsManagement: p.toggleDialog(480, 1); return;
+    case info_bar::kResearch: p.toggleDialog(790, 0); return;
+    case info_bar::kReports: p.toggleDialog(810, 0); return;
+    case info_bar::kConvoys: p.toggleDialog(940, 0); return;
+    case info_bar::kHotkeys: p.toggleDialog(667, 0); return;
+    case info_bar::kPause: p.showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L""); return;  // it pauses the game
+    case info_bar::kFinishTurn:
       if (!vsk::settings().dontConfirmEndTurn && loadMode != load_mode::kTutorial)
         p.showGameDialog(vsk::Presentation::GameDialog::ConfirmEndTurn, 0, L"");
       else
