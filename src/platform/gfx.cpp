@@ -104,7 +104,7 @@ std::uint64_t SpriteBatch::runHash(std::size_t count) const {
   const Renderer& r = renderer();
   mix(static_cast<std::uint64_t>(r.screenWidth()) << 32 | static_cast<std::uint32_t>(r.screenHeight()));
   for (std::size_t i = 0; i < count; ++i) {
-    const Item& it = items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)];
+    const Item& it = sorted(i);
     mix(static_cast<std::uint64_t>(it.kind) << 40 | static_cast<std::uint64_t>(it.hasSource) << 32 | it.color);
     mix(it.texture ? it.texture->contentId() : 0);
     mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(it.source.left)) << 32 |
@@ -207,7 +207,7 @@ bool sameBatchLook(const BatchItem& a, const std::wstring* textA, std::uint64_t 
 bool SpriteBatch::movable(std::size_t run) const {
   BatchPlacement placed;
   for (std::size_t i = 0; i < run; ++i)
-    if (!placeBatchItem(items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)], placed)) return false;
+    if (!placeBatchItem(sorted(i), placed)) return false;
   return true;
 }
 
@@ -221,7 +221,7 @@ void SpriteBatch::keepBackItems(KeptPictures& pictures, std::size_t run) const {
   pictures.backItems_.reserve(run);
   pictures.backContent_.reserve(run);
   for (std::size_t i = 0; i < run; ++i) {
-    Item item = items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)];
+    Item item = sorted(i);
     if (item.kind == Kind::kText) {
       pictures.backTexts_.push_back(texts_[item.text]);
       item.text = static_cast<std::uint32_t>(pictures.backTexts_.size() - 1);
@@ -235,12 +235,10 @@ bool SpriteBatch::moveBack(KeptPictures& pictures, std::size_t run, std::uint64_
   Renderer& r = renderer();
   KeptPictures::Picture& back = pictures.back_;
   const int w = r.screenWidth(), h = r.screenHeight();
-  if (!haveOrigin_ || !pictures.haveOrigin_ || !r.movesKeptPictures() || run == 0 || !back.kept || !back.target ||
-      !back.target->holdsPicture() || back.target->width() != w || back.target->height() != h)
+  if (!haveOrigin_ || !pictures.haveOrigin_ || !r.movesKeptPictures() || run == 0 || !back.kept || !back.fits(w, h))
     return false;
-  auto at = [this](std::size_t i) -> const Item& { return items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)]; };
   // The move in screen pixels: the origin's, through the items' scale.
-  const Transform& t = at(0).transform;
+  const Transform& t = sorted(0).transform;
   const float fx = (origin_.x - pictures.backOrigin_.x) * t.sx, fy = (origin_.y - pictures.backOrigin_.y) * t.sy;
   if (!wholePixel(fx) || !wholePixel(fy) || std::fabs(fx) >= static_cast<float>(w) ||
       std::fabs(fy) >= static_cast<float>(h) || (fx == 0 && fy == 0))
@@ -261,7 +259,7 @@ bool SpriteBatch::moveBack(KeptPictures& pictures, std::size_t run, std::uint64_
     return 0;
   };
   for (std::size_t i = 0; i < run; ++i) {
-    const Item& item = at(i);
+    const Item& item = sorted(i);
     if (!placeBatchItem(item, now)) return false;
     if (!batchRectsMeet(now.bounds, shown)) continue;
     if (nextOldShown() != 1) return false;
@@ -283,7 +281,7 @@ bool SpriteBatch::moveBack(KeptPictures& pictures, std::size_t run, std::uint64_
     return false;
   }
   const Transform identity;
-  r.drawSprite(back.target.get(), nullptr, {static_cast<float>(dx), static_cast<float>(dy)}, at(0).depth, kWhite,
+  r.drawSprite(back.target.get(), nullptr, {static_cast<float>(dx), static_cast<float>(dy)}, sorted(0).depth, kWhite,
                &identity);
   // The uncovered strips: a column at the side the view moved towards, and
   // a row across the rest.
@@ -296,7 +294,7 @@ bool SpriteBatch::moveBack(KeptPictures& pictures, std::size_t run, std::uint64_
     r.setClipRect(&strip);
     r.fillRect(strip, pictures.clear_);
     for (std::size_t i = 0; i < run; ++i) {
-      const Item& item = at(i);
+      const Item& item = sorted(i);
       if (placeBatchItem(item, now) && batchRectsMeet(now.bounds, strip)) draw(item);
     }
   }
@@ -310,11 +308,84 @@ bool SpriteBatch::moveBack(KeptPictures& pictures, std::size_t run, std::uint64_
   return true;
 }
 
+const BatchItem& SpriteBatch::sorted(std::size_t i) const {
+  return items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)];
+}
+
+void SpriteBatch::drawFrom(std::size_t first) const {
+  for (std::size_t i = first; i < order_.size(); ++i) draw(sorted(i));
+}
+
+bool KeptPictures::Picture::fits(int w, int h) const {
+  return target && target->holdsPicture() && target->width() == w && target->height() == h;
+}
+
+bool KeptPictures::Picture::usable(std::uint64_t of, std::size_t count, int w, int h) const {
+  return kept && fits(w, h) && hash == of && items == count;
+}
+
+bool KeptPictures::Picture::seenAgain(std::uint64_t of, std::size_t count) {
+  const bool again = lastSeen && lastHash == of && lastItems == count;
+  lastSeen = true;
+  lastHash = of;
+  lastItems = count;
+  return again;
+}
+
+void SpriteBatch::copyPicture(const KeptPictures::Picture& picture) const {
+  const Transform identity;
+  renderer().drawSprite(picture.target.get(), nullptr, {0, 0}, sorted(0).depth, kWhite, &identity);
+}
+
+bool SpriteBatch::beginPicture(const KeptPictures& pictures, KeptPictures::Picture& picture) const {
+  Renderer& r = renderer();
+  const int w = r.screenWidth(), h = r.screenHeight();
+  picture.kept = false;
+  if (!picture.fits(w, h)) picture.target = w > 0 && h > 0 ? r.createTarget(w, h) : nullptr;
+  if (!picture.target || !r.setTarget(picture.target.get())) {
+    picture.target.reset();
+    return false;
+  }
+  r.fillRect(Rect{0, 0, w, h}, pictures.clear_);
+  return true;
+}
+
+void SpriteBatch::finishPicture(KeptPictures::Picture& picture, std::uint64_t hash, std::size_t items) const {
+  renderer().setTarget(nullptr);
+  picture.kept = true;
+  picture.hash = hash;
+  picture.items = items;
+  ++picture.made;
+}
+
+bool SpriteBatch::readyBack(KeptPictures& pictures, std::size_t run, std::uint64_t hash) {
+  Renderer& r = renderer();
+  KeptPictures::Picture& back = pictures.back_;
+  if (back.usable(hash, run, r.screenWidth(), r.screenHeight())) {
+    ++back.reused;
+    // The same items: placed from this frame's origin, if it has one.
+    pictures.haveOrigin_ = pictures.haveOrigin_ && haveOrigin_;
+    pictures.backOrigin_ = origin_;
+    return true;
+  }
+  if (moveBack(pictures, run, hash)) return true;
+  // Seen in the previous frame too: worth a picture. While the view moves or
+  // something animates, each frame is new and a picture of it would be
+  // wasted; but a picture that a scroll can move is worth making at once.
+  const bool again = back.seenAgain(hash, run);
+  if (!(again || (haveOrigin_ && r.movesKeptPictures() && movable(run))) || !beginPicture(pictures, back))
+    return false;
+  drawRun(run);
+  finishPicture(back, hash, run);
+  keepBackItems(pictures, run);
+  return true;
+}
+
+void SpriteBatch::drawRun(std::size_t count) const {
+  for (std::size_t i = 0; i < count; ++i) draw(sorted(i));
+}
+
 void SpriteBatch::drawSorted() {
-  auto at = [this](std::size_t i) -> const Item& { return items_[static_cast<std::size_t>(order_[i] & 0xFFFFFFFFu)]; };
-  auto drawFrom = [&](std::size_t first) {
-    for (std::size_t i = first; i < order_.size(); ++i) draw(at(i));
-  };
   KeptPictures* pictures = pictures_;
   if (!pictures || order_.empty()) {
     drawFrom(0);
@@ -322,100 +393,45 @@ void SpriteBatch::drawSorted() {
   }
   Renderer& r = renderer();
   const int w = r.screenWidth(), h = r.screenHeight();
-  using Picture = KeptPictures::Picture;
-  auto copy = [&](const Picture& p) {
-    const Transform identity;
-    r.drawSprite(p.target.get(), nullptr, {0, 0}, at(0).depth, kWhite, &identity);
-  };
-  auto fits = [&](const Picture& p) {
-    return p.target && p.target->holdsPicture() && p.target->width() == w && p.target->height() == h;
-  };
-  // Seen in the previous frame too: worth a picture. While the view moves or
-  // something animates, each frame is new and a picture of it would be wasted.
-  auto seenAgain = [](Picture& p, std::uint64_t hash, std::size_t items) {
-    const bool again = p.lastSeen && p.lastHash == hash && p.lastItems == items;
-    p.lastSeen = true;
-    p.lastHash = hash;
-    p.lastItems = items;
-    return again;
-  };
-  auto usable = [&](const Picture& p, std::uint64_t hash, std::size_t items) {
-    return p.kept && fits(p) && p.hash == hash && p.items == items;
-  };
-  auto begin = [&](Picture& p) {
-    p.kept = false;
-    if (!fits(p)) p.target = w > 0 && h > 0 ? r.createTarget(w, h) : nullptr;
-    if (!p.target || !r.setTarget(p.target.get())) {
-      p.target.reset();
-      return false;
-    }
-    r.fillRect(Rect{0, 0, w, h}, pictures->clear_);
-    return true;
-  };
-  auto finish = [&](Picture& p, std::uint64_t hash, std::size_t items) {
-    r.setTarget(nullptr);
-    p.kept = true;
-    p.hash = hash;
-    p.items = items;
-    ++p.made;
-  };
 
   // The whole frame as one of the kept ones (an animation that alternates
   // between two looks keeps both): one copy.
   const std::size_t all = order_.size();
   const std::uint64_t wholeHash = runHash(all);
   ++pictures->frame_;
-  for (Picture& whole : pictures->whole_)
-    if (usable(whole, wholeHash, all)) {
+  for (KeptPictures::Picture& whole : pictures->whole_)
+    if (whole.usable(wholeHash, all, w, h)) {
       ++whole.reused;
       whole.lastUsed = pictures->frame_;
-      copy(whole);
+      copyPicture(whole);
       return;
     }
-  const bool wholeAgain = seenAgain(pictures->wholeSeen_, wholeHash, all);
+  const bool wholeAgain = pictures->wholeSeen_.seenAgain(wholeHash, all);
   // A new picture replaces the one used longest ago.
-  Picture& whole = pictures->whole_[0].lastUsed <= pictures->whole_[1].lastUsed ? pictures->whole_[0] : pictures->whole_[1];
+  KeptPictures::Picture& whole =
+      pictures->whole_[0].lastUsed <= pictures->whole_[1].lastUsed ? pictures->whole_[0] : pictures->whole_[1];
 
-  // The leading run of static items.
+  // The leading run of static items, from the back picture where it can.
   std::size_t run = 0;
-  while (run < all && at(run).isStatic) ++run;
-  Picture& back = pictures->back_;
+  while (run < all && sorted(run).isStatic) ++run;
   bool haveBack = false;
   if (run > 0) {
-    const std::uint64_t backHash = run == all ? wholeHash : runHash(run);
-    if (usable(back, backHash, run)) {
-      ++back.reused;
-      haveBack = true;
-      // The same items: placed from this frame's origin, if it has one.
-      pictures->haveOrigin_ = pictures->haveOrigin_ && haveOrigin_;
-      pictures->backOrigin_ = origin_;
-    } else if (moveBack(*pictures, run, backHash)) {
-      haveBack = true;
-    } else {
-      // A picture that a scroll can move is worth making at once.
-      const bool again = seenAgain(back, backHash, run);
-      if ((again || (haveOrigin_ && r.movesKeptPictures() && movable(run))) && begin(back)) {
-        for (std::size_t i = 0; i < run; ++i) draw(at(i));
-        finish(back, backHash, run);
-        keepBackItems(*pictures, run);
-        haveBack = true;
-      }
-    }
+    haveBack = readyBack(*pictures, run, run == all ? wholeHash : runHash(run));
   } else {
-    back.kept = back.lastSeen = false;
+    pictures->back_.kept = pictures->back_.lastSeen = false;
   }
 
-  const bool intoWhole = wholeAgain && begin(whole);
+  const bool intoWhole = wholeAgain && beginPicture(*pictures, whole);
   if (haveBack) {
-    copy(back);
+    copyPicture(pictures->back_);
     drawFrom(run);
   } else {
     drawFrom(0);
   }
   if (intoWhole) {
-    finish(whole, wholeHash, all);
+    finishPicture(whole, wholeHash, all);
     whole.lastUsed = pictures->frame_;
-    copy(whole);
+    copyPicture(whole);
   }
 }
 

@@ -190,6 +190,12 @@ class KeptPictures {
     std::size_t items = 0, lastItems = 0;
     bool kept = false, lastSeen = false;
     long reused = 0, made = 0, lastUsed = 0;
+    // Holds a picture of the screen's size.
+    bool fits(int w, int h) const;
+    // Kept, of the screen's size, and showing these items.
+    bool usable(std::uint64_t of, std::size_t count, int w, int h) const;
+    // Whether the previous frame showed these items too; remembers these.
+    bool seenAgain(std::uint64_t of, std::size_t count);
   };
   Color clear_;
   Picture back_, whole_[2], wholeSeen_;
@@ -246,6 +252,17 @@ class SpriteBatch {
   void draw(const Item& item) const;
   // Draws the sorted items, from the kept pictures where it can.
   void drawSorted();
+  const Item& sorted(std::size_t i) const;
+  void drawRun(std::size_t count) const;       // the first `count` sorted items
+  void drawFrom(std::size_t first) const;      // the sorted items from `first` on
+  // The back picture ready to show the first `run` sorted items: the kept
+  // one, the kept one moved, or one drawn now; false: draw them instead.
+  bool readyBack(KeptPictures& pictures, std::size_t run, std::uint64_t hash);
+  // Drawing into a kept picture: begin (false: the renderer has no target
+  // for it) and finish; a finished picture is copied to the screen.
+  bool beginPicture(const KeptPictures& pictures, KeptPictures::Picture& picture) const;
+  void finishPicture(KeptPictures::Picture& picture, std::uint64_t hash, std::size_t items) const;
+  void copyPicture(const KeptPictures::Picture& picture) const;
   std::uint64_t runHash(std::size_t count) const;
   // Moves the kept back picture to show the first `run` sorted items, drawing
   // only what the move uncovers; false when they are not the kept ones moved.
