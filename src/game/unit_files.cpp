@@ -195,6 +195,127 @@ void checkUnique(std::unordered_set<int>& seen, const Row& r, int id) {
   if (!seen.insert(id).second) r.fail(vsk::format("ID %i is used twice", id));
 }
 
+// A land unit's record read into `unit`, a template that keeps what a
+// record does not set from the record before.
+void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int strength, int transporterId) {
+  using namespace unit_limits;
+  unit.id = id;
+  unit.setName(r.text(1));
+  unit.countryId = r.i(2);
+  unit.hexX = r.i(3);
+  unit.hexY = r.i(4);
+  unit.setType(r.i(5));
+  unit.level = r.i(6);
+  unit.strength = strength;
+  unit.actionPoints = r.clamped(8, "Action points", -kMaxActionPoints, kMaxActionPoints);
+  unit.attacked = r.flag(9);
+  unit.wasAttacked = r.flag(10);
+  r.hexOrNone(11, "Supply source", game, unit.supplySourceX, unit.supplySourceY);
+  unit.startingActionPoints = r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints);
+  unit.transporterId = transporterId;
+  unit.commander = r.commander(15, game);
+  unit.inReserve = r.flag(16);
+  if (!unit.inReserve && transporterId == -1 && unit.hexX == -1) {
+    // Off the map and aboard nothing: the unit can only wait in the reserve.
+    vsk::logLine(vsk::format("WARNING: land_units.csv line %i: a unit at (-1, -1) aboard no ship with InReserve "
+                             "0; read into the reserve",
+                             r.line()));
+    unit.inReserve = true;
+  }
+  if (unit.inReserve && unit.hexX != -1)
+    r.fail(vsk::format("InReserve is 1 for a unit on the map hex (%i, %i); a reserve unit stands at (-1, -1)",
+                       unit.hexX, unit.hexY));
+  if (unit.hexX != -1 && transporterId == -1 && !isHeldLand(game, unit.hexX, unit.hexY)) {
+    // A land unit stands on land some country holds (one of another side
+    // too: a landing or a war leaves units there in play); on water, or
+    // on land of no country, it goes to the reserve, where a unit the
+    // game cannot place waits.
+    vsk::logLine(vsk::format("WARNING: land_units.csv line %i: the unit %s stands on the hex (%i, %i), which is %hs; "
+                             "read into the reserve",
+                             r.line(), vsk::escapedText(r.text(1)), unit.hexX, unit.hexY,
+                             game.map->getHex(unit.hexX, unit.hexY)->isSea() ? "water" : "land no country holds"));
+    unit.hexX = unit.hexY = -1;
+    unit.inReserve = true;
+  }
+  unit.shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
+  unit.freezeTime = r.counter(18, "Freeze time");
+  unit.aiOrder = r.i(19);
+  r.hexOrNone(20, "AI target", game, unit.aiTargetX, unit.aiTargetY);
+  r.hexOrNone(22, "AI ultimate target", game, unit.aiUltimateTargetX, unit.aiUltimateTargetY);
+  unit.supplyLevel = r.supplyLevel(24);
+  unit.eventsEffect = r.counter(25, "Events effect");
+  unit.turnsSinceParadrop = r.counter(26, "Turns since paradrop");
+  unit.turnsWithoutSupply = r.counter(28, "Turns without supply");
+  unit.trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
+  r.hexOrNone(30, "Last position", game, unit.lastX, unit.lastY);
+  unit.availableInTurns = r.availableInTurns(32);
+  unit.specialMoveUsed = r.flag(33);
+  unit.experience = r.clamped(34, "Experience", 0, kMaxExperience);
+  unit.airStrikeEffect = r.effect(35, "Air strike effect");
+  unit.commanderInRangeId = r.commanderInRange(39);
+  unit.transporter = nullptr;
+  unit.visibility = r.visibility(36, 0);
+  unit.enemySpotted = r.optionalFlag(40);
+  unit.updateEffectiveness();
+  unit.effectiveness = r.effectiveness(37, unit.effectiveness);
+  unit.reservePosition = r.reservePosition(38);
+}
+
+// An artificial harbour's record.
+std::unique_ptr<cMulberry> readHarbour(const Row& r, cGra& game, int id, int strength, int transporterId) {
+  using namespace unit_limits;
+  // An artificial harbour keeps the ID of the file: an ID drawn now would
+  // collide with the file's IDs and change on every reload.
+  auto harbour = std::make_unique<cMulberry>();
+  harbour->id = id;
+  harbour->setName(r.text(1));
+  harbour->countryId = r.i(2);
+  harbour->hexX = r.i(3);
+  harbour->hexY = r.i(4);
+  harbour->setType(unit_type::kMulberry);
+  harbour->level = r.i(6);
+  harbour->setStrength(strength);
+  harbour->wasAttacked = r.flag(10);
+  harbour->transporterId = transporterId;
+  harbour->shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
+  harbour->airStrikeEffect = r.effect(35, "Air strike effect");
+  harbour->freezeTime = r.counter(18, "Freeze time");
+  harbour->aiOrder = r.i(19);
+  int ignoredY = -1;
+  r.hexOrNone(20, "AI target", game, harbour->aiTargetX, harbour->aiTargetY);
+  r.hexOrNone(22, "AI ultimate target", game, harbour->aiUltimateTargetX, ignoredY);
+  harbour->eventsEffect = r.counter(25, "Events effect");
+  harbour->turnsSinceParadrop = r.counter(26, "Turns since paradrop");
+  const int months = r.counter(27, "Months left");
+  if (months == -1) {
+    const cCountry* owner = game.getCountry(harbour->countryId);
+    harbour->remainingMonths = vsk::truncateToInt(owner->rules.floatAt(unit_rules::kMulberryMonthsRunning));
+  } else {
+    harbour->remainingMonths = months;
+  }
+  harbour->setSupplySourceX(-1);
+  harbour->setSupplySourceY(-1);
+  harbour->setSupplyLevel(r.supplyLevel(24));
+  harbour->setStartingActionPoints(r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints));
+  harbour->resetActionPoints();
+  // What the harbour's play changes comes back as it was saved.
+  harbour->attacked = r.flag(9);
+  harbour->turnsWithoutSupply = r.counter(28, "Turns without supply");
+  harbour->trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
+  r.hexOrNone(30, "Last position", game, harbour->lastX, harbour->lastY);
+  harbour->specialMoveUsed = r.flag(33);
+  harbour->experience = r.clamped(34, "Experience", 0, kMaxExperience);
+  harbour->commanderInRangeId = r.commanderInRange(39);
+  harbour->enemySpotted = r.optionalFlag(40);
+  harbour->visibility = r.visibility(36, 6);
+  harbour->inReserve = false;
+  harbour->availableInTurns = 0;
+  harbour->updateEffectiveness();
+  harbour->effectiveness = r.effectiveness(37, harbour->effectiveness);
+  harbour->reservePosition = r.reservePosition(38);
+  return harbour;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -222,121 +343,13 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJed
       r.fail(vsk::format("Transporter ID is %i, neither -1 nor within 1..%i", transporterId, kMaxId));
     const int type = r.i(5);
     if (type != unit_type::kMulberry) {
-      tmpl.id = id;
-      tmpl.setName(r.text(1));
-      tmpl.countryId = r.i(2);
-      tmpl.hexX = r.i(3);
-      tmpl.hexY = r.i(4);
-      tmpl.setType(type);
-      tmpl.level = r.i(6);
-      tmpl.strength = strength;
-      tmpl.actionPoints = r.clamped(8, "Action points", -kMaxActionPoints, kMaxActionPoints);
-      tmpl.attacked = r.flag(9);
-      tmpl.wasAttacked = r.flag(10);
-      r.hexOrNone(11, "Supply source", *this, tmpl.supplySourceX, tmpl.supplySourceY);
-      tmpl.startingActionPoints = r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints);
-      tmpl.transporterId = transporterId;
-      tmpl.commander = r.commander(15, *this);
-      tmpl.inReserve = r.flag(16);
-      if (!tmpl.inReserve && transporterId == -1 && tmpl.hexX == -1) {
-        // Off the map and aboard nothing: the unit can only wait in the reserve.
-        vsk::logLine(vsk::format("WARNING: land_units.csv line %i: a unit at (-1, -1) aboard no ship with InReserve "
-                                 "0; read into the reserve",
-                                 r.line()));
-        tmpl.inReserve = true;
-      }
-      if (tmpl.inReserve && tmpl.hexX != -1)
-        r.fail(vsk::format("InReserve is 1 for a unit on the map hex (%i, %i); a reserve unit stands at (-1, -1)",
-                           tmpl.hexX, tmpl.hexY));
-      if (tmpl.hexX != -1 && transporterId == -1 && !isHeldLand(*this, tmpl.hexX, tmpl.hexY)) {
-        // A land unit stands on land some country holds (one of another side
-        // too: a landing or a war leaves units there in play); on water, or
-        // on land of no country, it goes to the reserve, where a unit the
-        // game cannot place waits.
-        vsk::logLine(vsk::format("WARNING: land_units.csv line %i: the unit %s stands on the hex (%i, %i), which is %hs; "
-                                 "read into the reserve",
-                                 r.line(), vsk::escapedText(r.text(1)), tmpl.hexX, tmpl.hexY,
-                                 map->getHex(tmpl.hexX, tmpl.hexY)->isSea() ? "water" : "land no country holds"));
-        tmpl.hexX = tmpl.hexY = -1;
-        tmpl.inReserve = true;
-      }
-      tmpl.shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
-      tmpl.freezeTime = r.counter(18, "Freeze time");
-      tmpl.aiOrder = r.i(19);
-      r.hexOrNone(20, "AI target", *this, tmpl.aiTargetX, tmpl.aiTargetY);
-      r.hexOrNone(22, "AI ultimate target", *this, tmpl.aiUltimateTargetX, tmpl.aiUltimateTargetY);
-      tmpl.supplyLevel = r.supplyLevel(24);
-      tmpl.eventsEffect = r.counter(25, "Events effect");
-      tmpl.turnsSinceParadrop = r.counter(26, "Turns since paradrop");
-      tmpl.turnsWithoutSupply = r.counter(28, "Turns without supply");
-      tmpl.trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
-      r.hexOrNone(30, "Last position", *this, tmpl.lastX, tmpl.lastY);
-      tmpl.availableInTurns = r.availableInTurns(32);
-      tmpl.specialMoveUsed = r.flag(33);
-      tmpl.experience = r.clamped(34, "Experience", 0, kMaxExperience);
-      tmpl.airStrikeEffect = r.effect(35, "Air strike effect");
-      tmpl.commanderInRangeId = r.commanderInRange(39);
-      tmpl.transporter = nullptr;
-      tmpl.visibility = r.visibility(36, 0);
-      tmpl.enemySpotted = r.optionalFlag(40);
-      tmpl.updateEffectiveness();
-      tmpl.effectiveness = r.effectiveness(37, tmpl.effectiveness);
-      tmpl.reservePosition = r.reservePosition(38);
+      readLandUnit(r, *this, tmpl, id, strength, transporterId);
       auto* unit = new cJednostkaLadowa(tmpl);
       target.push_back(unit);
       if (unit->commander) unit->commander->assignUnit(unit);
       continue;
     }
-    // An artificial harbour keeps the ID of the file: an ID drawn now would
-    // collide with the file's IDs and change on every reload.
-    auto harbour = std::make_unique<cMulberry>();
-    harbour->id = id;
-    harbour->setName(r.text(1));
-    harbour->countryId = r.i(2);
-    harbour->hexX = r.i(3);
-    harbour->hexY = r.i(4);
-    harbour->setType(unit_type::kMulberry);
-    harbour->level = r.i(6);
-    harbour->setStrength(strength);
-    harbour->wasAttacked = r.flag(10);
-    harbour->transporterId = transporterId;
-    harbour->shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
-    harbour->airStrikeEffect = r.effect(35, "Air strike effect");
-    harbour->freezeTime = r.counter(18, "Freeze time");
-    harbour->aiOrder = r.i(19);
-    int ignoredY = -1;
-    r.hexOrNone(20, "AI target", *this, harbour->aiTargetX, harbour->aiTargetY);
-    r.hexOrNone(22, "AI ultimate target", *this, harbour->aiUltimateTargetX, ignoredY);
-    harbour->eventsEffect = r.counter(25, "Events effect");
-    harbour->turnsSinceParadrop = r.counter(26, "Turns since paradrop");
-    const int months = r.counter(27, "Months left");
-    if (months == -1) {
-      const cCountry* owner = getCountry(harbour->countryId);
-      harbour->remainingMonths = vsk::truncateToInt(owner->rules.floatAt(unit_rules::kMulberryMonthsRunning));
-    } else {
-      harbour->remainingMonths = months;
-    }
-    harbour->setSupplySourceX(-1);
-    harbour->setSupplySourceY(-1);
-    harbour->setSupplyLevel(r.supplyLevel(24));
-    harbour->setStartingActionPoints(r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints));
-    harbour->resetActionPoints();
-    // What the harbour's play changes comes back as it was saved.
-    harbour->attacked = r.flag(9);
-    harbour->turnsWithoutSupply = r.counter(28, "Turns without supply");
-    harbour->trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
-    r.hexOrNone(30, "Last position", *this, harbour->lastX, harbour->lastY);
-    harbour->specialMoveUsed = r.flag(33);
-    harbour->experience = r.clamped(34, "Experience", 0, kMaxExperience);
-    harbour->commanderInRangeId = r.commanderInRange(39);
-    harbour->enemySpotted = r.optionalFlag(40);
-    harbour->visibility = r.visibility(36, 6);
-    harbour->inReserve = false;
-    harbour->availableInTurns = 0;
-    harbour->updateEffectiveness();
-    harbour->effectiveness = r.effectiveness(37, harbour->effectiveness);
-    harbour->reservePosition = r.reservePosition(38);
-    target.push_back(harbour.release());
+    target.push_back(readHarbour(r, *this, id, strength, transporterId).release());
   }
 }
 
