@@ -283,7 +283,15 @@ class cCountryAI : public cAirRebaseAdvisor {
   void applyScenarioRules();
 
   // --- operational planning and moves, sea invasions ---
+  // Every land unit's operational order: garrisons first, then the fronts.
   void planOperations();
+  struct sGarrisonEntry;
+  void clearOperationalOrders();
+  // The cities the country garrisons, and whether each wants a corps.
+  std::vector<sGarrisonEntry> garrisonList();
+  void keepGarrisonsInPlace(std::vector<sGarrisonEntry>& list);
+  void sendGarrisons(std::vector<sGarrisonEntry>& list);
+  void giveFrontTasks();
   void buildUpForcesForTargets();
   void executeOperationalMoves();
   // True when it gave at least one new order.

@@ -62,13 +62,6 @@ bool operationsHasPath(cGra& game, cJednostkaLadowa* u, const cCity* target, int
 
 bool operationsOnTarget(const cJednostkaLadowa* u) { return u->hexX == u->aiTargetX && u->hexY == u->aiTargetY; }
 
-// One entry of the garrison list.
-struct sGarrisonEntry {
-  cCity* city = nullptr;
-  int category = 0;  // 0 a division is enough, 1 a corps is wanted
-  bool garrisoned = false;
-  bool temporarilyHeld = false;
-};
 
 // One entry of the build-up list.
 struct sBuildUpEntry {
@@ -151,10 +144,16 @@ cCity* findNearestEnemyCity(const cMap& map, const cRelations& relations, int x,
 // ---------------------------------------------------------------------------
 // planOperations
 
+// One entry of the garrison list.
+struct cCountryAI::sGarrisonEntry {
+  cCity* city = nullptr;
+  int category = 0;  // 0 a division is enough, 1 a corps is wanted
+  bool garrisoned = false;
+  bool temporarilyHeld = false;
+};
+
 void cCountryAI::planOperations() {
   if (!country || !game_.map) return;
-  const int id = country->id;
-  cMap& map = *game_.map;
   for (cCity* c : game_.cities) c->assignedStrength = 0;
   // Orders are only planned here: no city changes hands, so the overland
   // reach of each start holds throughout.
@@ -166,6 +165,17 @@ void cCountryAI::planOperations() {
     ReachScope& operator=(const ReachScope&) = delete;
   } reachScope(game_.cityGraph);
   buildUnitLists();
+  clearOperationalOrders();
+  std::vector<sGarrisonEntry> list = garrisonList();
+  keepGarrisonsInPlace(list);
+  std::erase_if(list, [](const sGarrisonEntry& e) { return e.garrisoned; });
+  sendGarrisons(list);
+  giveFrontTasks();
+}
+
+// A unit that took a city holds it for now; every other order is cleared.
+void cCountryAI::clearOperationalOrders() {
+  cMap& map = *game_.map;
   for (cUnit* u : ownLandUnits) {
     cJednostkaLadowa* land = asLand(u);
     if (land->aiOrder == ai_order::kCityTaken && map.isInside(land->aiTargetX, land->aiTargetY)) {
@@ -177,15 +187,19 @@ void cCountryAI::planOperations() {
       operationsClear(land);
     }
   }
+}
 
-  // The garrison list. A conquered port or victory city away from every
-  // front gets a garrison only while an enemy's land unit stands within
-  // kGarrisonThreatHexes, and a supply city of the country's own wants a
-  // corps only then (a division otherwise): the field army is not spread
-  // over quiet land (an occupied country's cities, and the home country's
-  // far from the fighting, were held by second-line and replacement troops
-  // while the field army stood at the front). An own port keeps its
-  // garrison against a landing from the sea.
+// The garrison list. A conquered port or victory city away from every
+// front gets a garrison only while an enemy's land unit stands within
+// kGarrisonThreatHexes, and a supply city of the country's own wants a
+// corps only then (a division otherwise): the field army is not spread
+// over quiet land (an occupied country's cities, and the home country's
+// far from the fighting, were held by second-line and replacement troops
+// while the field army stood at the front). An own port keeps its
+// garrison against a landing from the sea.
+std::vector<cCountryAI::sGarrisonEntry> cCountryAI::garrisonList() {
+  const int id = country->id;
+  cMap& map = *game_.map;
   std::vector<std::pair<int, int>> enemies;
   for (const cJednostkaLadowa* u : game_.landUnits)
     if (u && u->hexX >= 0 && country->isAtWarWith(u->countryId)) enemies.emplace_back(u->hexX, u->hexY);
@@ -221,8 +235,15 @@ void cCountryAI::planOperations() {
       category = 0;
     if (category >= 0) list.push_back({c, category, false, false});
   }
+  return list;
+}
 
-  // The units already standing in the listed cities.
+// The units already standing in the listed cities: an infantry unit of the
+// size the city wants garrisons it, one of the other size holds it for now;
+// armour leaves for the front.
+void cCountryAI::keepGarrisonsInPlace(std::vector<sGarrisonEntry>& list) {
+  const int id = country->id;
+  cMap& map = *game_.map;
   for (sGarrisonEntry& e : list) {
     vsk::logFormat("Sprawdzam miasto %s ", e.city->name);
     cUnit* there = map.getHex(e.city->x, e.city->y)->unit;
@@ -243,9 +264,11 @@ void cCountryAI::planOperations() {
         land->planOrderPath(ai_order::kHoldTemporarily, e.city->x, e.city->y, 0);
     }
   }
-  std::erase_if(list, [](const sGarrisonEntry& e) { return e.garrisoned; });
+}
 
-  // Garrisons from the free units.
+// Garrisons from the free units: the nearest infantry of the size the city
+// wants, or of the other size where none is free.
+void cCountryAI::sendGarrisons(std::vector<sGarrisonEntry>& list) {
   const cStrategicMovesManager* moves = game_.strategicMoves;
   for (sGarrisonEntry& e : list) {
     struct Found {
@@ -279,8 +302,13 @@ void cCountryAI::planOperations() {
     if (!p.unit->isInMoveRange(e.city->x, e.city->y) && !e.temporarilyHeld)
       o.unit->planOrderPath(ai_order::kHoldTemporarily, e.city->x, e.city->y, o.hops);
   }
+}
 
-  // A task for every other unit.
+// A task for every other unit: on a front, advance on the enemy city with
+// the least strength sent to it yet; behind one, reinforce it; elsewhere,
+// move to the best front.
+void cCountryAI::giveFrontTasks() {
+  const int id = country->id;
   const int maxCount = country->aiData.MaxUnitCountOnFront;
   for (cUnit* u : ownLandUnits) {
     cJednostkaLadowa* land = asLand(u);
