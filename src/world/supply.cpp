@@ -685,22 +685,40 @@ void cSupplyCalculator::supplyCountry(int countryId) {
   }
   const int maxSupply = maximumSupply(*country);
 
-  // Peace.
   if (alliance == 0 && !country->isAtWarWithAnyone()) {
-    executeConvoys(countryId, neutralGroups, neutralSources);
-    vsk::logFormat("%s nie prowadzi wojny, wszystkie jednostki dostaja zaopatrzenie pokojowe",
-                   country->getLocalizedName());
-    for (cJednostkaLadowa* u : landUnits())
-      if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
-    for (cJednostkaLotnicza* u : airUnits())
-      if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
+    supplyInPeace(*country, maxSupply);
     return;
   }
+  offerCitySupply(*country, *groups, alliance, leader, maxSupply);
+  vsk::logFormat("PRZED KONWOJAMI %s, STP obecne:%i  z konwojow z poprzedniej tury:%i",
+                 country->getLocalizedName(), country->transportPoints, country->transportPointsInConvoys);
+  chooseSources(countryId, alliance, *groups, *sources);
+  vsk::logFormat("PO KONWOJACH %s, STP obecne:%i  z konwojow:%i", country->getLocalizedName(),
+                 country->transportPoints, country->transportPointsInConvoys);
+  supplyFromSources(*country, *sources);
+}
 
-  // City offers.
-  const float share = country->rules.floatAt(kSlotRailShare);
+// A neutral at peace: its convoys run, and every unit gets half the supply.
+void cSupplyCalculator::supplyInPeace(cCountry& country, int maxSupply) {
+  const int countryId = country.id;
+  executeConvoys(countryId, neutralGroups, neutralSources);
+  vsk::logFormat("%s nie prowadzi wojny, wszystkie jednostki dostaja zaopatrzenie pokojowe",
+                 country.getLocalizedName());
+  for (cJednostkaLadowa* u : landUnits())
+    if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
+  for (cJednostkaLotnicza* u : airUnits())
+    if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
+}
+
+// What each city of the groups offers the country: the full supply where it
+// is rail-joined to a railhead of its group, its own value but at least the
+// rail share elsewhere, and its own value in a group without a railhead.
+void cSupplyCalculator::offerCitySupply(cCountry& country, const tTopographyList& groups, int alliance, int leader,
+                                        int maxSupply) {
+  const int countryId = country.id;
+  const float share = country.rules.floatAt(kSlotRailShare);
   const int partial = vsk::truncateToInt(static_cast<double>(share * static_cast<float>(maxSupply)));
-  for (const sTopographyGroup& g : *groups) {
+  for (const sTopographyGroup& g : groups) {
     const std::vector<cCity*> railheads = groupRailheads(g, alliance, leader, countryId);
     for (cCity* x : g.cities) {
       int value = x->supply;
@@ -713,21 +731,21 @@ void cSupplyCalculator::supplyCountry(int countryId) {
       vsk::logFormat("  %s: %i", x->getName(), value);
     }
   }
+}
 
-  vsk::logFormat("PRZED KONWOJAMI %s, STP obecne:%i  z konwojow z poprzedniej tury:%i",
-                 country->getLocalizedName(), country->transportPoints, country->transportPointsInConvoys);
-
-  // First choice, convoys, final choice. The first choice serves only the
-  // convoys: it is made for the country's units when it has a supply convoy
-  // to run (for the whole alliance, shared by its members, when a hook
-  // watches). The final choice takes for each unit the city with the most
-  // offer left after the moves to it; one search outward from the cities
-  // gives it for every hex.
+// First choice, convoys, final choice. The first choice serves only the
+// convoys: it is made for the country's units when it has a supply convoy
+// to run (for the whole alliance, shared by its members, when a hook
+// watches). The final choice takes for each unit the city with the most
+// offer left after the moves to it; one search outward from the cities
+// gives it for every hex.
+void cSupplyCalculator::chooseSources(int countryId, int alliance, const tTopographyList& groups,
+                                      tSupplySourceList& sources) {
   const int scopeAlliance = alliance != 0 ? alliance : -1;
-  sources->clear();
-  firstChoiceFor(alliance, scopeAlliance, countryId, *groups, *sources);
-  executeConvoys(countryId, *groups, *sources);
-  sources->clear();
+  sources.clear();
+  firstChoiceFor(alliance, scopeAlliance, countryId, groups, sources);
+  executeConvoys(countryId, groups, sources);
+  sources.clear();
   vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
   grid.clear();
   prepareScope(scopeAlliance, countryId);
@@ -743,15 +761,20 @@ void cSupplyCalculator::supplyCountry(int countryId) {
       vsk::logFormatted("  zrodlo: %s, odleglosc %i", s.city->getName(), s.distance);
     else
       vsk::logLine(L"  jednostka nie dociera do zadnego wlasnego ani sojuszniczego miasta");
-    sources->push_back(s);
+    sources.push_back(s);
   };
   for (cJednostkaLadowa* u : landUnits()) finalChoice(u);
   for (cJednostkaLotnicza* u : airUnits()) finalChoice(u);
-  vsk::logFormat("PO KONWOJACH %s, STP obecne:%i  z konwojow:%i", country->getLocalizedName(),
-                 country->transportPoints, country->transportPointsInConvoys);
+}
 
-  const int noSupplyTurns = country->rules.intAt(kSlotNoSupplyTurns);
-  for (const sSupplySource& s : *sources) {
+// Each unit's supply from its chosen city: the city's offer less the
+// distance, at least 1; a land unit cut off keeps its level for the rules'
+// turns without supply, then has none; one reconnected gets nothing this
+// impulse and the offer from the next.
+void cSupplyCalculator::supplyFromSources(cCountry& country, const tSupplySourceList& sources) {
+  const int countryId = country.id;
+  const int noSupplyTurns = country.rules.intAt(kSlotNoSupplyTurns);
+  for (const sSupplySource& s : sources) {
     cJednostka* u = s.unit;
     if (!u || u->countryId != countryId) continue;
     const bool land = isLandUnit(u);

@@ -15,6 +15,7 @@
 #include "world/strategic_moves.h"
 
 class cCity;
+class cCountry;
 class cHex;
 class cJednostka;
 
@@ -124,6 +125,11 @@ class cSupplyCalculator {
   // The unit's final source from that search; the walk from the unit where
   // the search cannot tell (equal cities, a city beyond the supply limit).
   sSupplySource finalSource(cJednostka* unit, int scopeAlliance, int countryId);
+  // The steps of supplyCountry.
+  void supplyInPeace(cCountry& country, int maxSupply);
+  void offerCitySupply(cCountry& country, const tTopographyList& groups, int alliance, int leader, int maxSupply);
+  void chooseSources(int countryId, int alliance, const tTopographyList& groups, tSupplySourceList& sources);
+  void supplyFromSources(cCountry& country, const tSupplySourceList& sources);
   void executeConvoys(int countryId, const tTopographyList& groups, const tSupplySourceList& sources);
 
   // The scope of the search in progress: which controllers it may cross and
