@@ -219,6 +219,26 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
   }
 }
 
+// A division worn down to a few per cent still stands: the strength row
+// never reads 0.0 or 0%, while ordinary strengths keep one decimal.
+TEST_F(SidePanels, UnitPanelNeverShowsAStandingUnitAtZero) {
+  struct Case {
+    int strength, effectiveness;
+    const wchar_t* shown;
+  };
+  setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 2.4f);
+  cJednostkaLadowa* u = addUnit(0, 1, 1);
+  for (const Case& c : {Case{1, 100, L"0.024(1%) - [0.024]"}, Case{2, 50, L"0.048(2%) - [0.024]"},
+                        Case{4, 100, L"0.1(4%) - [0.1]"}, Case{1, 1, L"0.024(1%) - [0.00024]"},
+                        Case{50, 100, L"1.2(50%) - [1.2]"}, Case{100, 75, L"2.4(100%) - [1.8]"}}) {
+    u->strength = c.strength;
+    u->effectiveness = c.effectiveness;
+    game.temp.selectHex(1, 1);
+    unitPanel()->refresh();
+    EXPECT_EQ(text(unitPanel(), cUnitPanel::kStrength), c.shown) << c.strength << "% at " << c.effectiveness << "%";
+  }
+}
+
 // What the player reads of a bomber after its strike: the unit panel, as
 // the frames refresh it, shows the action point the strike took, while the
 // strike stays armed and after the selection was dropped and taken again.
