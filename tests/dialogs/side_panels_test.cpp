@@ -772,6 +772,15 @@ TEST_F(SidePanels, CoupAsksBeforeItSpendsTheDiplomaticPoints) {
   EXPECT_EQ(player.diplomaticPoints, 20) << "No keeps the points";
   EXPECT_EQ(neutral.orientation, 1);
 
+  // A modifier that takes the sum past 100 reads 100%, not more.
+  for (cConsts* rules : {&game.rules, &game.countries[0]->rules}) {
+    rules->setFloatAt(ruleSlotByName("CoupDEtat/ModifierForTargetWithNonFirm"), 2.5f);
+    rules->setFloatAt(ruleSlotByName("CoupDEtat/ModifierForTargetWithFirm"), 2.5f);
+  }
+  click(cDiplomacyPanel::kCoup);
+  EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogPotwierdzenia::kQuestion))->getText(), L"coup in C3 for 20, 100%, have 20");
+  click(cDialogPotwierdzenia::kNo);
+
   PanelDraws draws({0});  // the roll succeeds
   click(cDiplomacyPanel::kCoup);
   click(cDialogPotwierdzenia::kYes);
