@@ -336,7 +336,7 @@ void cDialogStatystyk::fillVictoryPoints(int tab) {
 void cDialogStatystyk::fillNavalLosses() {
   auto* list = gui().get<CDXUTListBox>(kPageList, DXUT_CONTROL_LISTBOX);
   list->setStyle(CDXUTListBox::TALLROWS);
-  list->setColumns(dialogText("reports_killed_units_naval_columns"), {30, 30, 25, 15});
+  list->setColumns(dialogText("reports_killed_units_naval_columns"), {30, 24, 24, 22});
   reports_.clear();
   if (!country_ || !gGra || !gGra->reports) return;
   gGra->reports->copyFiltered(reports_, country_->id, type_);
