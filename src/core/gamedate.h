@@ -37,6 +37,9 @@ class cGameDate {
   // "<day>-<month text>-<year>" with the month's text from the text base
   // ("september"). The buffer is overwritten by the next call.
   const wchar_t* getText();
+  // Any day in the same form, the one every screen shows a game date in; a
+  // month outside 1..12 is brought into range.
+  static std::wstring textOf(int day, int month, int year);
 
   // The end of an impulse: the impulse goes up by one; past the month's IPM it
   // becomes 1 and the month goes up; past December the year goes up.

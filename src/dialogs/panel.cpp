@@ -4,6 +4,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/gamedate.h"
 #include "core/textbase.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/framework.h"
@@ -393,9 +394,6 @@ constexpr InfoIcon kMinimapIcons[] = {
     {321, {710, 375, 735, 400}, "draw_air_superiority"},
 };
 
-constexpr const char* kMinimapMonthKeys[12] = {"january", "february", "march",     "april",   "may",      "june",
-                                               "july",    "august",   "september", "october", "november", "december"};
-
 }  // namespace
 
 cMinimapPanel::cMinimapPanel() : cPanel(-1) {
@@ -435,15 +433,8 @@ void cMinimapPanel::setMinimapRect(int x, int y, int width, int height) {
 
 void cMinimapPanel::refreshDateLabel() {
   if (!gGra) return;
-  std::wstring date;
-  if (gGra->turnCounter == 1) {
-    const int month = gGra->getDate().month();
-    const std::wstring monthName =
-        month >= 1 && month <= 12 ? dialogText(kMinimapMonthKeys[month - 1]) : std::wstring(L"-");
-    date = vsk::format("%i-%s-%i", gGra->calendarDay, monthName, gGra->getDate().year());
-  } else {
-    date = gGra->getDate().getText();
-  }
+  const cGra::sShownDate shown = gGra->shownDate();
+  const std::wstring date = cGameDate::textOf(shown.day, shown.month, shown.year);
   const std::wstring label =
       vsk::format(dialogText("%s_(turn_%i/%i)"), date, gGra->turnCounter, gGra->turnCounter + gGra->turnsLeft);
   if (auto* s = gui().get<CDXUTStatic>(kDate, DXUT_CONTROL_STATIC)) s->setText(label);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/gamedate.h"
 #include "core/text.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
@@ -107,6 +108,11 @@ std::vector<std::wstring> reportsSubTabs(int page) {
   std::vector<std::wstring> texts;
   for (const char* k : keys) texts.push_back(dialogText(k));
   return texts;
+}
+
+// A report reads the date the HUD showed in its turn, in the HUD's form.
+std::wstring reportDate(const sReport& r) {
+  return gGra ? gGra->shownDateText(r.turn, r.day, r.month, r.year) : cGameDate::textOf(r.day, r.month, r.year);
 }
 
 }  // namespace
@@ -258,7 +264,7 @@ void cDialogStatystyk::buildReportPage(bool reset) {
   if (count) count->setText(vsk::format(dialogText("reports_count"), i + 1, n));
   if (text) text->setText(r.text);
   if (r.column != -1 && r.row != -1) vsk::presentation().centerMapOnHex(r.column, r.row, false);
-  if (date) date->setText(vsk::format(L"%i/%i/%i - turn %i", r.day, r.month, r.year, r.turn));
+  if (date) date->setText(vsk::format(L"%s - turn %i", reportDate(r), r.turn));
 }
 
 void cDialogStatystyk::buildStatisticsPage() {
@@ -330,13 +336,13 @@ void cDialogStatystyk::fillVictoryPoints(int tab) {
 void cDialogStatystyk::fillNavalLosses() {
   auto* list = gui().get<CDXUTListBox>(kPageList, DXUT_CONTROL_LISTBOX);
   list->setStyle(CDXUTListBox::TALLROWS);
-  list->setColumns(dialogText("reports_killed_units_naval_columns"), {30, 30, 25, 15});
+  list->setColumns(dialogText("reports_killed_units_naval_columns"), {30, 24, 24, 22});
   reports_.clear();
   if (!country_ || !gGra || !gGra->reports) return;
   gGra->reports->copyFiltered(reports_, country_->id, type_);
   for (const sReport& r : reports_) {
     std::vector<std::wstring> cells = reportCells(r.text);
-    cells.push_back(vsk::format(L"%i-%i-%i\nTurn %i", r.day, r.month, r.year, r.turn));
+    cells.push_back(vsk::format(L"%s\nTurn %i", reportDate(r), r.turn));
     list->addRow(std::move(cells), nullptr);
   }
 }

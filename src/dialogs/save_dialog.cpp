@@ -98,7 +98,7 @@ std::wstring cDialogZapisuGry::addSaveRow(const std::wstring& folderName) {
     if (!ini.load(vsk::widePath(folder / "Info.ini"))) return {};
   }
   const std::wstring scenario = ini.getString("General_" + textBase().getLanguage() + "/Name", L"Unknown name");
-  const std::wstring date = ini.getString("Save/Date", L"--.--.-- --:--");
+  const std::wstring date = ini.hasKey("Save/Date") ? shownSaveTime(ini.getString("Save/Date", L"")) : L"";
   const int turn = ini.getInteger("Save/Turn", 1);
   folders_.push_back(folderName);
   // A name may hold ';': each text stays in its own column.

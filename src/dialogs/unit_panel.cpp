@@ -26,6 +26,7 @@
 #include "units/attack_plan.h"
 #include "units/fleet.h"
 #include "units/land_rules.h"
+#include "units/strength_text.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/commander.h"
@@ -420,7 +421,10 @@ void cUnitPanel::refresh() {
       const float strength = j->getStrengthValue(), most = j->getMaxStrengthValue();
       const float percent = most > 0.0f ? strength / most * 100.0f : 0.0f;
       strengthBar = static_cast<int>(percent);
-      sheet.value(kStrength, vsk::format("%.1f(%.0f%%) - [%.1f]", strength, percent, j->getEffectiveStrengthValue()),
+      // A unit that stands never reads 0.0 or 0%.
+      sheet.value(kStrength,
+                  vsk::format("%s(%s%%) - [%s]", vsk::strengthValueText(strength), vsk::strengthPercentText(percent),
+                              vsk::strengthValueText(j->getEffectiveStrengthValue())),
                   dialogText("unitpanel_strength_hint"));
       check(kReplacements, [&](std::wstring* h) { return j->canReinforce(h); });
       std::wstring effectivenessHint;

@@ -19,6 +19,7 @@
 #include "gui/tab_frame.h"
 #include "platform/gfx.h"
 #include "units/fleet.h"
+#include "units/strength_text.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/map.h"
@@ -67,14 +68,11 @@ bool unitsNodeHex(const cJednostkaMorska& ship, int& x, int& y) {
 
 // The rows take their columns one by one: a unit's name comes from a saved
 // game and may hold ';' or '|', which stay in its own column.
-// A unit still standing never reads as 0.0 or 0%: below 0.05 its strength
-// takes two significant digits, and its share at least 1%.
+// A unit still standing never reads as 0.0 or 0%.
 std::wstring unitsStrength(float eff, float max) {
-  float pct = max > 0.0f ? eff * 100.0f / max : 0.0f;
-  if (eff > 0.0f && pct < 1.0f) pct = 1.0f;
-  if (eff > 0.0f && eff < 0.05f)
-    return vsk::format("%.0f%% (%.2g/%.1f)", static_cast<double>(pct), static_cast<double>(eff), static_cast<double>(max));
-  return vsk::format("%.0f%% (%.1f/%.1f)", static_cast<double>(pct), static_cast<double>(eff), static_cast<double>(max));
+  const float pct = max > 0.0f ? eff * 100.0f / max : 0.0f;
+  return vsk::format("%s%% (%s/%.1f)", vsk::strengthPercentText(pct), vsk::strengthValueText(eff),
+                     static_cast<double>(max));
 }
 
 // The columns a land and an air unit's rows begin with: name, strength,

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -335,6 +336,21 @@ void cGra::clampDateToRules() {
     loadedImpulse = ipm;
   }
   date.set(loadedImpulse, date.month(), date.year());
+}
+
+std::wstring shownSaveTime(std::wstring_view stored) {
+  // "yy.mm.dd hh:mm": the digits' places, then the separators'.
+  static constexpr int kDigits[] = {0, 1, 3, 4, 6, 7, 9, 10, 12, 13};
+  static constexpr std::pair<int, wchar_t> kMarks[] = {{2, L'.'}, {5, L'.'}, {8, L' '}, {11, L':'}};
+  bool ours = stored.size() == 14;
+  for (int i : kDigits) ours = ours && stored[i] >= L'0' && stored[i] <= L'9';
+  for (auto [i, mark] : kMarks) ours = ours && stored[i] == mark;
+  const auto number = [&](int at) { return ours ? (stored[at] - L'0') * 10 + (stored[at + 1] - L'0') : 0; };
+  ours = ours && number(3) >= 1 && number(3) <= 12 && number(6) >= 1 && number(6) <= 31 && number(9) <= 23 &&
+         number(12) <= 59;
+  if (!ours) return std::wstring(stored);
+  const std::wstring_view s = stored;
+  return vsk::format(L"20%s-%s-%s %s:%s", s.substr(0, 2), s.substr(3, 2), s.substr(6, 2), s.substr(9, 2), s.substr(12, 2));
 }
 
 std::string cGameSaver::infoIniText() {

@@ -336,8 +336,16 @@ void cGra::describeMapView(vsk::UiDump& dump) const {
 }
 
 cGra::sShownDate cGra::shownDate() const {
-  const int day = turnCounter == 1 && calendarDay > 0 ? calendarDay : date.getDayOfMonth();
-  return {day, date.month(), date.year()};
+  return shownDateOf(turnCounter, date.getDayOfMonth(), date.month(), date.year());
+}
+
+cGra::sShownDate cGra::shownDateOf(int turn, int day, int month, int year) const {
+  return {turn == 1 && calendarDay > 0 ? calendarDay : day, month, year};
+}
+
+std::wstring cGra::shownDateText(int turn, int day, int month, int year) const {
+  const sShownDate shown = shownDateOf(turn, day, month, year);
+  return cGameDate::textOf(shown.day, shown.month, shown.year);
 }
 
 int cGra::getCurrentCountryId() const { return temp.currentCountry ? temp.currentCountry->id : 0; }

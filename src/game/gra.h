@@ -239,6 +239,10 @@ class cGra : public cUnitHost, public vsk::GameHooks {
     int day, month, year;
   };
   sShownDate shownDate() const;
+  // The same for a report stamped in a turn with that impulse's day, month
+  // and year; and the date's text as every screen shows it.
+  sShownDate shownDateOf(int turn, int day, int month, int year) const;
+  std::wstring shownDateText(int turn, int day, int month, int year) const;
   cCityGraph* getCityGraph() override { return &cityGraph; }
   cSeaGraph* getSeaGraph() override { return &seaGraph; }
   // Ends the current map action: no selected unit, nothing selected, no

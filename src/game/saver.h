@@ -99,3 +99,9 @@ class cGameSaver {
 // Writes the bytes as the folder's file with the save-set log lines; false
 // (logged) when it cannot.
 bool writeSaveFile(const std::filesystem::path& folder, std::wstring_view fileName, std::string_view bytes);
+
+// The time of a save as the lists show it: Info.ini's "Save/Date" is the
+// local time written "yy.mm.dd hh:mm" (the year of this century), shown
+// "yyyy-mm-dd hh:mm"; a text of another form (an older or a hand-made file)
+// as it stands.
+std::wstring shownSaveTime(std::wstring_view stored);

@@ -8,6 +8,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/gamedate.h"
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/save_folder.h"
@@ -18,6 +19,7 @@
 #include "framework/gui_layout.h"
 #include "framework/textures.h"
 #include "game/gra.h"
+#include "game/saver.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"
 #include "gui/gui_state.h"
@@ -261,8 +263,9 @@ bool cListMenu::addEntry(const std::wstring& folderName, std::wstring& matchText
   // (a ';' in a name is no separator) with its control characters escaped.
   std::vector<std::wstring> row;
   if (saves) {
+    // The time of the save, or an empty cell for a folder that has none.
     row = {vsk::escapedText(folderName), vsk::escapedText(name),
-           vsk::escapedText(ini.getString("Save/Date", L"--.--.-- --:--"))};
+           ini.hasKey("Save/Date") ? vsk::escapedText(shownSaveTime(ini.getString("Save/Date", L""))) : L""};
     matchText = folderName;
   } else {
     row = {vsk::escapedText(name), std::to_wstring(ini.getInteger("Duration/Turns", 0)),
@@ -309,11 +312,16 @@ void cListMenu::showDetails() {
   setEdit(kMapSize, vsk::format(L"%ix%i", ini.getInteger("Map/SizeX", 0), ini.getInteger("Map/SizeY", 0)));
   const bool tutorialList = kind_ == Kind::Tutorial;
   if (tutorialList || listMode_ != newGameMode()) {
-    if (ini.hasKey("Save/Date")) setEdit(kSaveDate, ini.getString("Save/Date", L""));
-    if (ini.hasKey("Save/Turn"))
-      setEdit(kSaveTurn, vsk::format(listText("%02d.%02d.%02d_turn_%i"), ini.getInteger("Save/GameYearDisplayed", 0),
-                                     ini.getInteger("Save/GameMonthDisplayed", 0),
-                                     ini.getInteger("Save/GameDayDisplayed", 0), ini.getInteger("Save/Turn", 0)));
+    // An entry without a save time or a game date (a scenario's own Info.ini
+    // has a turn 0 and no date) shows "-", never another entry's or a zero date.
+    setEdit(kSaveDate, ini.hasKey("Save/Date") ? shownSaveTime(ini.getString("Save/Date", L"")) : L"-");
+    const int month = ini.getInteger("Save/GameMonthDisplayed", 0);
+    const bool dated = ini.hasKey("Save/Turn") && ini.hasKey("Save/GameYearDisplayed") && month >= 1 && month <= 12;
+    setEdit(kSaveTurn, dated ? vsk::format(listText("scenario_save_turn_%s_%i"),
+                                           cGameDate::textOf(ini.getInteger("Save/GameDayDisplayed", 0), month,
+                                                             ini.getInteger("Save/GameYearDisplayed", 0)),
+                                           ini.getInteger("Save/Turn", 0))
+                             : L"-");
   }
 
   static constexpr struct {

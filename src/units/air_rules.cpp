@@ -23,8 +23,7 @@ std::string element(const std::string& key, int k) { return key + "[" + std::to_
 
 // Slots of the rules, found once by their key names.
 struct Slots {
-  int actionPoints[3], maxStrength[3], costOfPoint[3], attackRange[3], rebaseRange[3], supplyToRebase[3],
-      strategic[3];
+  int actionPoints[3], maxStrength[3], costOfPoint[3], attackRange[3], rebaseRange[3], supplyToRebase[3];
   int rangeMultiplier[5];
   int attackerAir[9][6], defenderAir[9][6];
   int bomberModifier[5], strengthLost[6], paratroopers[6];
@@ -52,7 +51,6 @@ struct Slots {
       attackRange[i] = slot(std::string("RangesBasicValue/") + kAttack[i]);
       rebaseRange[i] = slot(std::string("RangesBasicValue/") + kRebase[i]);
       supplyToRebase[i] = slot("AirUnitsRebase/SupplyToRebaseUnitType" + std::to_string(20 + i));
-      strategic[i] = slot("AirUnitsStrategicMovement/CostUnitType" + std::to_string(20 + i));
     }
     for (int k = 1; k <= 5; ++k) {
       rangeMultiplier[k - 1] = slot(element("RangesMultiplierOfAirUnits/OnTechnologyLevels", k));
@@ -130,7 +128,6 @@ float costOfNewStrengthPoint(const cConsts& rules, int type) {
 int basicAttackRange(const cConsts& rules, int type) { return intOfType(rules, slots().attackRange, type); }
 int basicRebaseRange(const cConsts& rules, int type) { return intOfType(rules, slots().rebaseRange, type); }
 int supplyToRebase(const cConsts& rules, int type) { return intOfType(rules, slots().supplyToRebase, type); }
-int strategicMoveCost(const cConsts& rules, int type) { return intOfType(rules, slots().strategic, type); }
 
 int additionalCostPerLevel(const cConsts& rules) { return rules.intAt(slots().additionalCost); }
 float splitCostModifier(const cConsts& rules) { return rules.floatAt(slots().split); }

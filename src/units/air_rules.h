@@ -21,7 +21,6 @@ float costOfNewStrengthPoint(const cConsts& rules, int type);
 int basicAttackRange(const cConsts& rules, int type);
 int basicRebaseRange(const cConsts& rules, int type);
 int supplyToRebase(const cConsts& rules, int type);  // per cent of the maximum supply
-int strategicMoveCost(const cConsts& rules, int type);
 
 // --- scalars ------------------------------------------------------------------
 int additionalCostPerLevel(const cConsts& rules);

@@ -321,9 +321,9 @@ bool cJednostkaLotnicza::canMoveStrategically(std::wstring* hint) {
   // strategic move points of the land units.
   const cCountry* country = countryOf(*this);
   const double pp = country ? country->productionPoints : 0.0;
-  const double cost = air_rules::strategicMoveCost(rulesOf(*this), type);
+  const double cost = strategicMovePrice();
   if (pp < cost) return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_pp", cost, cost - pp);
-  return answer(hint, true, "unitpanel_strategic_move_icon_hint");
+  return answer(hint, true, "unitpanel_strategic_move_icon_hint_pp", cost);
 }
 
 bool cJednostkaLotnicza::canAirborneAssault(std::wstring* hint) {

@@ -228,8 +228,8 @@ bool cJednostkaLadowa::canReinforce(std::wstring* hint) {
 bool cJednostkaLadowa::canMoveStrategically(std::wstring* hint) {
   const cCountry* country = land_common::countryOf(*this);
   const int smp = country ? country->strategicMovePoints : 0;
-  if (smp < land_rules::strategicMovementCost(rulesOf(*this), type))
-    return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_smp");
+  const int price = strategicMovePrice();
+  if (smp < price) return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_smp", price, smp);
   if (!(actionPoints == startingActionPoints && freezeTime < 1))
     return answer(hint, false, "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen");
   if (supplySourceX == -1 || supplySourceY == -1)
@@ -243,7 +243,7 @@ bool cJednostkaLadowa::canMoveStrategically(std::wstring* hint) {
   cUnitHost* host = unitHost();
   cStrategicMovesManager* moves = host ? host->getStrategicMoves() : nullptr;
   if (moves && moves->markDestinations(this, false) > 0)
-    return answer(hint, true, "unitpanel_strategic_move_icon_hint");
+    return answer(hint, true, "unitpanel_strategic_move_icon_hint", price);
   return answer(hint, false, "unitpanel_strategic_move_icon_no_destination_hex");
 }
 

@@ -577,7 +577,7 @@ bool cJednostkaLadowa::tryStrategicMoveNearCity(const cCity* city, int& outX, in
   const cCountry* country = land_common::countryOf(*this);
   cMap* map = currentMap();
   if (map && country && actionPoints == startingActionPoints &&
-      country->strategicMovePoints >= land_rules::strategicMovementCost(land_common::rulesOf(*this), type)) {
+      country->strategicMovePoints >= strategicMovePrice()) {
     const bool fog = worldHost() && worldHost()->isFogOfWarOn();
     if (fog && visibility == 0 && map->isInside(city->x, city->y)) {
       // Unseen by the human player, the unit may go straight to the city.

@@ -20,7 +20,6 @@ struct Slots {
   int maxStrength[7][5];
   int costOfPoint[7];
   int buildTime[7];
-  int strategic[7];
   int seaTransport[7];
   int amphibious[7];
   int winterMove, mudMove, effectivityBonus, mulberry, additionalCost, typeUpgrade, corpsUpgrade, split,
@@ -46,7 +45,6 @@ struct Slots {
         maxStrength[t][l - 1] = slot("MaxStrengthOfLandUnitsOnLevels" + ut + "[" + std::to_string(l) + "]");
       costOfPoint[t] = slot("CostOfNewStrengthPointForLandUnit" + ut);
       buildTime[t] = slot("UnitsBuildTime" + ut);
-      strategic[t] = slot("StrategicMovementCost" + ut);
       seaTransport[t] = slot("SeaTransportCost" + ut);
       amphibious[t] = slot("AmphibiousInvasionCost" + ut);
     }
@@ -133,9 +131,6 @@ bool upgradePossible(const cConsts& rules, int fromType, int toType) {
   return isLandType(fromType) && isLandType(toType) && rules.canUpgradeLand(fromType, toType);
 }
 
-int strategicMovementCost(const cConsts& rules, int type) {
-  return isLandType(type) ? rules.intAt(slots().strategic[type]) : 0;
-}
 int seaTransportCost(const cConsts& rules, int type) {
   return isLandType(type) ? rules.intAt(slots().seaTransport[type]) : 0;
 }

@@ -36,7 +36,6 @@ float splitCostModifier(const cConsts& rules);
 float splitFreezeTimeModifier(const cConsts& rules);
 int buildTime(const cConsts& rules, int type);
 bool upgradePossible(const cConsts& rules, int fromType, int toType);
-int strategicMovementCost(const cConsts& rules, int type);
 int seaTransportCost(const cConsts& rules, int type);
 int amphibiousInvasionCost(const cConsts& rules, int type);
 int maximumSupply(const cConsts& rules);

@@ -270,6 +270,11 @@ class cUnit {
   void leaveHexForStrategicMove();
   void enterHexForStrategicMove(int x, int y);
   void payStrategicMove();
+  // The price of a strategic move, the one the checks and their hints name
+  // and payStrategicMove takes: the type's rule, in production points for an
+  // air unit and in strategic move points for the others.
+  int strategicMovePrice() const;
+  bool paysStrategicMoveInProductionPoints() const { return kind == kUnitKindAir; }
   // The computer opponent's search: the cheapest reachable free hex that is
   // neither adjacent to (ax, ay) nor one of the six chosen hexes. On success
   // the record is copied to `out`, its hex stored at chosen[index] and the

@@ -259,13 +259,18 @@ void cUnit::enterHexForStrategicMove(int x, int y) {
   if (map && map->isInside(x, y)) map->getHex(x, y)->setUnit(this);
 }
 
+int cUnit::strategicMovePrice() const {
+  return ruleInt(*this, paysStrategicMoveInProductionPoints() ? unit_rules::airStrategicMovementCost(type)
+                                                              : unit_rules::strategicMovementCost(type));
+}
+
 void cUnit::payStrategicMove() {
   cCountry* country = getCountry();
   if (!country) return;
-  if (kind == kUnitKindAir)
-    country->addProductionPoints(-static_cast<double>(ruleInt(*this, unit_rules::airStrategicMovementCost(type))));
+  if (paysStrategicMoveInProductionPoints())
+    country->addProductionPoints(-static_cast<double>(strategicMovePrice()));
   else
-    country->addStrategicMovePoints(-ruleInt(*this, unit_rules::strategicMovementCost(type)));
+    country->addStrategicMovePoints(-strategicMovePrice());
 }
 
 bool cJednostka::deployNearCity(int x, int y) {

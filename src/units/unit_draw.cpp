@@ -11,6 +11,7 @@
 #include "framework/textures.h"
 #include "platform/gfx.h"
 #include "units/fleet.h"
+#include "units/strength_text.h"
 #include "units/unit.h"
 #include "units/unit_host.h"
 #include "world/country/country.h"
@@ -185,8 +186,7 @@ void drawCounter(cJednostka& u, const vsk::sUnitSet& set, bool land, float x, fl
     if (mine && u.supplyLevel < 10) marker(p[land ? land_part::kSupply : air_part::kSupply], blink, x, y, front);
     if (mine && u.canReinforce(nullptr))
       marker(p[land ? land_part::kReinforce : air_part::kReinforce], blink, x, y, front);
-    shadowedText(set.styles[unit_style::kStrength],
-                 format(L"%.0f", std::floor(u.getEffectiveStrengthValue() + 0.5f)), x, y, front);
+    shadowedText(set.styles[unit_style::kStrength], counterStrengthText(u.getEffectiveStrengthValue()), x, y, front);
     if (land && static_cast<cJednostkaLadowa&>(u).freezeTime > 0) marker(p[land_part::kFrozen], 0, x, y, front);
     shadowedText(set.styles[unit_style::kApNumber], format(L"%i", u.actionPoints), x, y, front);
   }

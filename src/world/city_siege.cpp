@@ -1,6 +1,7 @@
 // The operations of a city that need the graphs, the units around it and the
 // air cover: its sea node, its land hops to every other city, whether it
 // reaches a supply city overland, and the siege check of a besieged city.
+#include <algorithm>
 #include <vector>
 
 #include "core/fatal.h"
@@ -33,6 +34,14 @@ constexpr int kSlotSiegeMaxOdds = 1199;
 constexpr float kMinimumDefence = 0.01f;
 
 std::wstring siegeText(const char* key) { return textBase().getText(key); }
+
+// The chance the player reads: the terms may add up past 1 or below 0, the
+// roll of 1..1000 cannot. "certain" where no roll fails, else a per cent
+// between 0 and 99.9 (the roll of 1000 fails at a chance of exactly 1).
+std::wstring shownSiegeChance(float chance) {
+  if (chance * 1000 > 1000.0f) return siegeText("siege_chance_certain");
+  return vsk::format("%.1f%%", std::clamp(chance * 100, 0.0f, 99.9f));
+}
 
 int commanderSkill(const cUnit* unit) { return unit && unit->commander ? unit->commander->skill : 0; }
 
@@ -164,7 +173,7 @@ void cCity::resolveSiege(std::wstring& report) {
   const float chance = air + base + commanderTerm / 100 + odds + supplyTerm / 100;
   const std::wstring defenderName = defender->name;
   report = vsk::format(siegeText("siege_report"), defenderName, base * 100, odds * 100, supplyTerm, commanderTerm,
-                       air * 100, chance * 100);
+                       air * 100, shownSiegeChance(chance));
 
   const int roll = vsk::randomInt(1, 1000);
   if (chance * 1000 > static_cast<float>(roll)) {

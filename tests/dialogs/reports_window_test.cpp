@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "dialog_fixture.h"
+#include "dialogs/panel.h"
 #include "dialogs/reports_dialog.h"
 #include "game/reports.h"
 #include "gui/edit_box.h"
@@ -131,7 +132,7 @@ TEST_F(ReportsWindow, ReportPageOpensOnTheLastAndWalksBack) {
   EXPECT_TRUE(control(cDialogStatystyk::kText)->getVisible());
   EXPECT_EQ(countText(), L"Report 5 of 5");
   EXPECT_EQ(reportText(), L"attack 5");
-  EXPECT_EQ(dateText(), L"1/9/1939 - turn 5");
+  EXPECT_EQ(dateText(), L"1-September-1939 - turn 5");
   EXPECT_TRUE(slider()->getEnabled());
   for (int i = 0; i < 5; ++i) click(cDialogStatystyk::kPrevious);
   EXPECT_EQ(slider()->getValue(), 0);
@@ -160,6 +161,43 @@ TEST_F(ReportsWindow, ReportPageOpensOnTheLastAndWalksBack) {
   EXPECT_EQ(currentDialog(), nullptr);
 }
 
+// The first turn goes by the scenario's start day (the 3rd) though its
+// impulse begins on the 1st: a report of that turn, stamped as the end of
+// the impulse stamps it, reads the date the map's label showed in it; a
+// later turn's report its own impulse's day.
+TEST_F(ReportsWindow, AReportReadsTheDateTheMapShowedInItsTurn) {
+  game.createPanels();
+  const auto label = [&] {
+    screen.refreshDateLabel();
+    return static_cast<CDXUTStatic*>(screen.minimapPanel()->gui().getControlById(cMinimapPanel::kDate))->getText();
+  };
+  const auto stamped = [&](const wchar_t* text) {
+    sReport r;
+    r.country = 1;
+    r.type = 22;  // production
+    r.text = text;
+    game.reports->addReport(r);
+  };
+  game.calendarDay = 3;
+  game.getDate().set(1, 9, 1939);
+  game.turnCounter = 1;
+  game.turnsLeft = 9;
+  EXPECT_EQ(label(), L"3-September-1939 (turn 1/10)");
+  stamped(L"income of turn 1");
+  game.getDate().set(1, 10, 1939);
+  game.turnCounter = 2;
+  game.turnsLeft = 8;
+  EXPECT_EQ(label(), L"1-October-1939 (turn 2/10)");
+  stamped(L"income of turn 2");
+
+  open();
+  chooseType(22);
+  EXPECT_EQ(dateText(), L"1-October-1939 - turn 2");
+  click(cDialogStatystyk::kPrevious);
+  EXPECT_EQ(reportText(), L"income of turn 1");
+  EXPECT_EQ(dateText(), L"3-September-1939 - turn 1");
+}
+
 TEST_F(ReportsWindow, ReportWithAHexCentresTheMap) {
   report(1, 0, L"somewhere", 3, 2);
   report(1, 0, L"loaded: no hex");
@@ -177,7 +215,7 @@ TEST_F(ReportsWindow, NavalLossesListEveryCountryOtherPagesOnlyAllies) {
   chooseType(cDialogStatystyk::kNavalLosses);
   EXPECT_EQ(column0(cDialogStatystyk::kCountries), (std::vector<std::wstring>{L"Albania", L"C1", L"C3"}));
   EXPECT_EQ(column0(cDialogStatystyk::kPageList), std::vector<std::wstring>{L"Hood"});
-  EXPECT_EQ(list(cDialogStatystyk::kPageList)->getItem(0)->texts.back(), L"1-9-1939\nTurn 1");
+  EXPECT_EQ(list(cDialogStatystyk::kPageList)->getItem(0)->texts.back(), L"1-September-1939\nTurn 1");
   EXPECT_EQ(tabs(cDialogStatystyk::kPageTabs)->getNumTabs(), 1);
   list(cDialogStatystyk::kCountries)->selectItem(2, true);  // the enemy
   EXPECT_EQ(list(cDialogStatystyk::kPageList)->getSize(), 0);

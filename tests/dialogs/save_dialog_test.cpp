@@ -94,13 +94,14 @@ TEST_F(SaveDialog, ListsReadableSavesByNameWithTheirDefaults) {
   SaveDialogHome home("list");
   const std::string lang = textBase().getLanguage();
   home.addSave(L"b",
-               ("[General_" + lang + "]\r\nName = Europe\r\n[Save]\r\nTurn = 7\r\nDate = 01.09.39 12:00\r\n").c_str());
+               ("[General_" + lang + "]\r\nName = Europe\r\n[Save]\r\nTurn = 7\r\nDate = 26.12.16 17:32\r\n").c_str());
   home.addSave(L"a", "[Save]\r\n");
   home.addSave(L"c no info", nullptr);
   game.setGameState(game_state::kHumanInput);
   ASSERT_TRUE(open());
   EXPECT_EQ(game.getGameState(), game_state::kPaused);
-  EXPECT_EQ(rows(), (std::vector<std::wstring>{L"a|Unknown name|1|--.--.-- --:--|", L"b|Europe|7|01.09.39 12:00|"}));
+  // The time of a save reads year first, in full; none is an empty cell.
+  EXPECT_EQ(rows(), (std::vector<std::wstring>{L"a|Unknown name|1||", L"b|Europe|7|2026-12-16 17:32|"}));
   EXPECT_EQ(edit()->getText(), textBase().getText("save_game_default_name"));
 
   // A picked row's name goes into the box; after a rescan the same index is

@@ -24,6 +24,7 @@
 #include "gui/control.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
+#include "support/english_texts.h"
 #include "support/europe1939.h"
 #include "support/scoped_texts.h"
 #include "units/attack_plan.h"
@@ -217,6 +218,64 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
       EXPECT_EQ(tip(unitPanel(), cUnitPanel::kSupply), L"No city at given coordinates (1, 2)");
     }
   }
+}
+
+// A division worn down to a few per cent still stands: the strength row
+// never reads 0.0 or 0%, while ordinary strengths keep one decimal.
+TEST_F(SidePanels, UnitPanelNeverShowsAStandingUnitAtZero) {
+  struct Case {
+    int strength, effectiveness;
+    const wchar_t* shown;
+  };
+  setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 2.4f);
+  cJednostkaLadowa* u = addUnit(0, 1, 1);
+  for (const Case& c : {Case{1, 100, L"0.024(1%) - [0.024]"}, Case{2, 50, L"0.048(2%) - [0.024]"},
+                        Case{4, 100, L"0.1(4%) - [0.1]"}, Case{1, 1, L"0.024(1%) - [0.00024]"},
+                        Case{50, 100, L"1.2(50%) - [1.2]"}, Case{100, 75, L"2.4(100%) - [1.8]"}}) {
+    u->strength = c.strength;
+    u->effectiveness = c.effectiveness;
+    game.temp.selectHex(1, 1);
+    unitPanel()->refresh();
+    EXPECT_EQ(text(unitPanel(), cUnitPanel::kStrength), c.shown) << c.strength << "% at " << c.effectiveness << "%";
+  }
+}
+
+// The rail button's hint names the price before the click, in what the move
+// charges: production points for an air unit, strategic move points for the
+// others, also when the points are missing.
+TEST_F(SidePanels, TheRailButtonNamesThePriceTheMoveCharges) {
+  const EnglishTexts english;
+  cCountry& me = *game.countries[0];
+  me.rules.setIntAt(ruleSlotByName("AirUnitsStrategicMovement/CostUnitType20"), 3);
+  me.rules.setIntAt(ruleSlotByName("StrategicMovementCost/UnitType0"), 4);
+  me.productionPoints = 10;
+  me.strategicMovePoints = 2;
+  addCity(game, 0, 0, cCity::kNormal, 1, 1.0f);  // the fighter's supply source
+  addCity(game, 3, 3, cCity::kNormal, 1, 1.0f);
+  auto* fighter = addUnit<cJednostkaLotnicza>(unit_type::kFighter, 1, 1);
+  fighter->actionPoints = fighter->startingActionPoints = 2;
+  fighter->supplySourceX = fighter->supplySourceY = 0;
+  fighter->supplyLevel = 30;
+  cJednostkaLadowa* division = addUnit(0, 2, 1);
+  division->actionPoints = division->startingActionPoints = 2;
+
+  game.onMapClick(2, 1);
+  step();
+  EXPECT_EQ(tip(unitPanel(), cUnitPanel::kLargeStrategicMove),
+            L"The move by rail costs 4 strategic move points; 2 are left");
+
+  game.cancelMapAction();  // the short right click
+  game.onMapClick(1, 1);
+  step();
+  ASSERT_TRUE(in(unitPanel(), cUnitPanel::kLargeStrategicMove)->getEnabled());
+  EXPECT_EQ(tip(unitPanel(), cUnitPanel::kLargeStrategicMove), L"Move the unit by railroad for 3.0 PP");
+  setCurrentGame(&game);
+  click(cUnitPanel::kLargeStrategicMove);
+  setCurrentGame(nullptr);
+  game.onMapClick(3, 3);
+  EXPECT_EQ(fighter->hexX, 3) << "the fighter went by rail";
+  EXPECT_DOUBLE_EQ(me.productionPoints, 7.0) << "the price named";
+  EXPECT_EQ(me.strategicMovePoints, 2);
 }
 
 // What the player reads of a bomber after its strike: the unit panel, as
@@ -751,6 +810,15 @@ TEST_F(SidePanels, CoupAsksBeforeItSpendsTheDiplomaticPoints) {
   EXPECT_EQ(top(), nullptr);
   EXPECT_EQ(player.diplomaticPoints, 20) << "No keeps the points";
   EXPECT_EQ(neutral.orientation, 1);
+
+  // A modifier that takes the sum past 100 reads 100%, not more.
+  for (cConsts* rules : {&game.rules, &game.countries[0]->rules}) {
+    rules->setFloatAt(ruleSlotByName("CoupDEtat/ModifierForTargetWithNonFirm"), 2.5f);
+    rules->setFloatAt(ruleSlotByName("CoupDEtat/ModifierForTargetWithFirm"), 2.5f);
+  }
+  click(cDiplomacyPanel::kCoup);
+  EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogPotwierdzenia::kQuestion))->getText(), L"coup in C3 for 20, 100%, have 20");
+  click(cDialogPotwierdzenia::kNo);
 
   PanelDraws draws({0});  // the roll succeeds
   click(cDiplomacyPanel::kCoup);

@@ -181,6 +181,26 @@ TEST(SavedGameList, TheGameStartsOnTheScenarioDayAndASaveCarriesTheDateShown) {
   }
 }
 
+// The lists show a save's time year first; "Save/Date" comes from someone
+// else's file, so a text of any other form is shown as it stands.
+TEST(SavedGameList, TheSaveTimeReadsYearFirstOrAsItStands) {
+  const struct {
+    const wchar_t *stored, *shown;
+  } cases[] = {
+      {L"26.12.16 17:32", L"2026-12-16 17:32"},
+      {L"00.01.01 00:00", L"2000-01-01 00:00"},
+      {L"26.13.16 17:32", L"26.13.16 17:32"},  // no month 13
+      {L"26.12.00 17:32", L"26.12.00 17:32"},  // no day 0
+      {L"26.12.16 24:00", L"26.12.16 24:00"},
+      {L"26.12.16 17:3", L"26.12.16 17:3"},
+      {L"26.12.16 17:321", L"26.12.16 17:321"},
+      {L"26-12-16 17:32", L"26-12-16 17:32"},
+      {L"2a.12.16 17:32", L"2a.12.16 17:32"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shownSaveTime(c.stored), c.shown) << vsk::toUtf8(c.stored);
+}
+
 TEST(GameLoad, ScenarioSaveReloadSaveIsByteForByte) {
   ScenarioCopy s;
   s.addUnits();

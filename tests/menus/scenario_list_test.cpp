@@ -60,13 +60,14 @@ struct ScenarioList : vsk::test::ScreenTest {
     writeFile(scenarios / "NoEnglish" / "Info.ini", "[General_GER]\nName = Nur deutsch\n");
     writeFile(scenarios / "NoInfo" / "map.ksx", "x");
     writeFile(scenarios / ".hidden" / "Info.ini", "[General_ENG]\nName = Hidden\n");
-    writeFile(scenarios / "Lesson" / "Info.ini", "[General_ENG]\nName = Lesson one\n");
+    // A scenario's own Info.ini holds a turn 0 and no date.
+    writeFile(scenarios / "Lesson" / "Info.ini", "[General_ENG]\nName = Lesson one\n[Save]\nTurn = 0\n");
     writeFile(scenarios / "Lesson" / "tutorial.csv", "");
     writeFile(scenarios / "loose_file", "not a folder");
     saves = fs::path("user") / "Voskara" / "Saves";
     pbemSaves = fs::path("user") / "Voskara" / "PBEM Saves";
     writeFile(saves / "Evening" / "Info.ini",
-              "[General_ENG]\nName = Alpha\n[Save]\nDate = 01.02.03 04:05\nTurn = 7\nGameYearDisplayed = 40\n"
+              "[General_ENG]\nName = Alpha\n[Save]\nDate = 01.02.03 04:05\nTurn = 7\nGameYearDisplayed = 1940\n"
               "GameMonthDisplayed = 5\nGameDayDisplayed = 9\nScenarioName = 50%_done\n");
     writeFile(saves / "Quick" / "Info.ini",
               "[General_ENG]\nName = Alpha\n[Save]\nDate = 02.02.03 04:05\nQuickGame = true\nScenarioName = ../x\n");
@@ -123,9 +124,10 @@ TEST_F(ScenarioList, RowsPerKindAndTab) {
   open<cScenarioMenu>();
   EXPECT_EQ(rows(), (Rows{L"Half %s done;0;0x0", L"Alpha;12;30x20", L"Unknown name;0;0x0"}));
   selectTab(1);
-  EXPECT_EQ(rows(), (Rows{L"Evening;Alpha;01.02.03 04:05", L"Quick;Alpha;02.02.03 04:05"}));
+  // The time of a save reads year first, in full; a folder without one has an empty cell.
+  EXPECT_EQ(rows(), (Rows{L"Evening;Alpha;2001-02-03 04:05", L"Quick;Alpha;2002-02-03 04:05"}));
   selectTab(2);
-  EXPECT_EQ(rows(), (Rows{L"Duel;Alpha;--.--.-- --:--"}));
+  EXPECT_EQ(rows(), (Rows{L"Duel;Alpha;"}));
 
   open<cTutorialMenu>();
   EXPECT_EQ(rows(), (Rows{L"Lesson one;0;0x0"}));
@@ -158,7 +160,7 @@ TEST_F(ScenarioList, InfoTextsStayInTheirOwnColumns) {
 
   selectTab(1);
   ASSERT_EQ(list()->getSize(), 3);
-  EXPECT_EQ(list()->getItem(0)->texts, (Texts{L"Evening", L"Alpha", L"01.02.03 04:05"}));
+  EXPECT_EQ(list()->getItem(0)->texts, (Texts{L"Evening", L"Alpha", L"2001-02-03 04:05"}));
   EXPECT_EQ(list()->getItem(1)->texts, (Texts{L"Odd;name", L"X;Y", L"1|2\\x1b"}));
 }
 
@@ -192,13 +194,14 @@ TEST_F(ScenarioList, SavedGamesShowTheirSaveAndTheScenarioPicture) {
   open<cScenarioMenu>();
   selectTab(1);
   selectRow(0);  // Evening: picture of its scenario
-  EXPECT_EQ(edit(cListMenu::kSaveDate), L"01.02.03 04:05");
-  EXPECT_EQ(edit(cListMenu::kSaveTurn), L"40.05.09, turn 7");
+  // The game date reads as the map's date label shows it.
+  EXPECT_EQ(edit(cListMenu::kSaveDate), L"2001-02-03 04:05");
+  EXPECT_EQ(edit(cListMenu::kSaveTurn), L"9-May-1940, turn 7");
   EXPECT_TRUE(visible(cListMenu::kPreview));
   EXPECT_EQ(sharedTexture(3).path(), widePath(fs::path("data") / "scenarios" / "50%_done" / "image.png"));
-  selectRow(1);  // Quick: no turn (the last one stays), and an unsafe scenario name gives no picture
-  EXPECT_EQ(edit(cListMenu::kSaveDate), L"02.02.03 04:05");
-  EXPECT_EQ(edit(cListMenu::kSaveTurn), L"40.05.09, turn 7");
+  selectRow(1);  // Quick: no turn (not the last one's), and an unsafe scenario name gives no picture
+  EXPECT_EQ(edit(cListMenu::kSaveDate), L"2002-02-03 04:05");
+  EXPECT_EQ(edit(cListMenu::kSaveTurn), L"-");
   EXPECT_FALSE(visible(cListMenu::kPreview));
   EXPECT_FALSE(sharedTexture(3).isLoaded());
 
@@ -209,10 +212,12 @@ TEST_F(ScenarioList, SavedGamesShowTheirSaveAndTheScenarioPicture) {
   ASSERT_EQ(list()->getSelectedIndex(), 1);
   EXPECT_EQ(edit(cListMenu::kSaveTurn), L"-");
 
-  // The tutorial list shows save fields, "-" while its Info.ini has none.
+  // The tutorial list shows save fields, "-" while its Info.ini has none:
+  // its turn 0 without a date is no zero date.
   open<cTutorialMenu>();
   EXPECT_TRUE(visible(cListMenu::kSaveDate));
   EXPECT_EQ(edit(cListMenu::kSaveDate), L"-");
+  EXPECT_EQ(edit(cListMenu::kSaveTurn), L"-");
 }
 
 TEST_F(ScenarioList, TheRememberedEntryIsSelectedAgain) {
@@ -325,7 +330,7 @@ TEST_F(HostileFolderList, ASavedGameWithALinkIsLeftOut) {
   LogCapture log;
   open<cScenarioMenu>();
   selectTab(2);
-  EXPECT_EQ(rows(), (std::vector<std::wstring>{L"Aside;Put back;--.--.-- --:--", L"Duel;Alpha;--.--.-- --:--"}));
+  EXPECT_EQ(rows(), (std::vector<std::wstring>{L"Aside;Put back;", L"Duel;Alpha;"}));
   EXPECT_FALSE(fs::exists(pbemSaves / ".Half.new"));
   ASSERT_EQ(presentation.textDialogs.size(), 1u);
   const std::wstring notice = presentation.textDialogs.back();

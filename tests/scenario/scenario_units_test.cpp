@@ -560,10 +560,10 @@ TEST(ScenarioGame, EveryMajorPowerCanMoveEachAirTypeStrategically) {
     country->strategicMovePoints = 0;  // the land units' points are not what it pays
     for (int type : {unit_type::kFighter, unit_type::kTacticalBomber, unit_type::kStrategicBomber}) {
       SCOPED_TRACE(vsk::toUtf8(name) + " type " + std::to_string(type));
-      EXPECT_LE(air_rules::strategicMoveCost(country->rules, type), country->productionPoints);
       cJednostkaLotnicza unit;
       unit.setType(type);
       unit.countryId = country->id;
+      EXPECT_LE(unit.strategicMovePrice(), country->productionPoints);
       unit.supplySourceX = unit.supplySourceY = 1;
       unit.supplyLevel = 30;
       unit.turnsWithoutSupply = 0;

@@ -216,7 +216,7 @@ TEST(AirUnitTest, PanelHintsFollowTheRowOrder) {
        strategic, false, L"unitpanel_strategic_move_icon_hint_no_pp"},
       {"strategic, PP equal to the cost, no SMP", [&] { w.country(1).productionPoints = 3,
                                                         w.country(1).strategicMovePoints = 0; },
-       strategic, true, L"unitpanel_strategic_move_icon_hint"},
+       strategic, true, L"unitpanel_strategic_move_icon_hint_pp"},
       {"fight, no target", [] {}, fight, false, L"unitpanel_airfight_icon_hint_no_target"},
       {"fight", [&] { w.air(2, 2, 1)->visibility = 4; }, fight, true, L"unitpanel_airfight_icon_hint"},
       {"fight, no ap", [&] { u->actionPoints = 0; }, fight, false, L"unitpanel_airfight_icon_hint_not_enough_ap_or_frozen"},

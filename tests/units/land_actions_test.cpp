@@ -30,6 +30,8 @@ vsk::test::ScopedTexts echoTexts() {
       {"unitpanel_levelup_hint_not_enough_pp", " %.1f %.1f"},
       {"unitpanel_levelup_icon_hint", " %.1f"},
       {"unitpanel_airborne_assault_hint_not_prepared", " %i"},
+      {"unitpanel_strategic_move_icon_hint_no_smp", " %i %i"},
+      {"unitpanel_strategic_move_icon_hint", " %i"},
       {"unitpanel_effectiveness_land_hint", " %.0f %.0f %.0f %.0f %.2f %.0f %.0f"},
       {"research_tanks", ""},
   };
@@ -152,8 +154,9 @@ TEST(LandActions, CanOperationsInTheirOrder) {
          w.u->actionPoints = 0;
        }, &L::canReinforce, false, L"unitpanel_strength_icon_hint_other_action_performed_or_frozen"},
       // strategic move
+      // The price of the move (3 points) is named whether or not it is paid.
       {"no points", [](ActionWorld& w) { w.country(1).strategicMovePoints = 2; }, &L::canMoveStrategically, false,
-       L"unitpanel_strategic_move_icon_hint_no_smp"},
+       L"unitpanel_strategic_move_icon_hint_no_smp 3 2"},
       {"frozen", [](ActionWorld& w) { w.u->freezeTime = 1; }, &L::canMoveStrategically, false,
        L"unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen"},
       {"no source", [](ActionWorld& w) { w.u->supplySourceY = -1; }, &L::canMoveStrategically, false,
@@ -166,12 +169,12 @@ TEST(LandActions, CanOperationsInTheirOrder) {
          w.land(1, 0, 0);
        }, &L::canMoveStrategically, false, L"unitpanel_strategic_move_icon_no_destination_hex"},
       {"rail line", [](ActionWorld& w) { w.hex(1, 0).railroad = w.hex(0, 0).railroad = w.hex(0, 1).railroad = 1; },
-       &L::canMoveStrategically, true, L"unitpanel_strategic_move_icon_hint"},
+       &L::canMoveStrategically, true, L"unitpanel_strategic_move_icon_hint 3"},
       // The panel asks again while the destinations are shown on the map.
       {"rail line, destinations shown", [](ActionWorld& w) {
          w.hex(1, 0).railroad = w.hex(0, 0).railroad = w.hex(0, 1).railroad = 1;
          EXPECT_EQ(w.game.strategicMoves->markDestinations(w.u, true), 2);
-       }, &L::canMoveStrategically, true, L"unitpanel_strategic_move_icon_hint"},
+       }, &L::canMoveStrategically, true, L"unitpanel_strategic_move_icon_hint 3"},
       // airborne assault (two thirds of 50 is 33)
       {"not airborne", none, &L::canAirborneAssault, false, L"unitpanel_airborne_assault_icon_hint_not_airborne"},
       {"moved", [](ActionWorld& w) {

@@ -165,13 +165,15 @@ struct FixedStrength : cJednostkaLadowa {
   float getEffectiveStrengthValue() override { return value; }
 };
 
+// A standing unit below 0.5 does not read 0: it takes a decimal, at least 0.1.
 TEST_F(UnitCounter, StrengthRoundsHalfUpAndTextsHaveAShadow) {
   auto* u = new FixedStrength();
   u->countryId = 3;
   u->setType(0);
   u->visibility = 5;
   w.game->landUnits.push_back(u);
-  for (auto [value, text] : {std::pair{4.5f, L"\"5\""}, std::pair{4.49f, L"\"4\""}, std::pair{0.0f, L"\"0\""}}) {
+  for (auto [value, text] : {std::pair{4.5f, L"\"5\""}, std::pair{4.49f, L"\"4\""}, std::pair{0.5f, L"\"1\""},
+                             std::pair{0.3f, L"\"0.3\""}, std::pair{0.024f, L"\"0.1\""}, std::pair{0.0f, L"\"0\""}}) {
     r.calls.clear();
     u->value = value;
     u->Rysuj(0, 0, 0.5f, 0);

@@ -70,7 +70,8 @@ class SiegeCheck : public ::testing::Test {
   vsk::test::PictureLandUnit* defender = nullptr;
   cCommander attackerGeneral, defenderGeneral;
 
-  vsk::test::ScopedTexts texts{{{"siege_report", L"[%s %.1f %.1f %.2f %.2f %.1f %.1f]"},
+  vsk::test::ScopedTexts texts{{{"siege_report", L"[%s %.1f %.1f %.2f %.2f %.1f %s]"},
+                                {"siege_chance_certain", L"certain"},
                                 {"check_succeeded,_%s_loses_1_level", L" %s -1"},
                                 {"check_succeeded,_%s_surrenders!", L" %s gone"},
                                 {"check_failed,_siege_continues...", L" holds"}}};
@@ -120,12 +121,33 @@ TEST_F(SiegeCheck, TermsReportAndOutcomes) {
     test::ScriptedDice dice({{c.roll, 1, 1000}});
     std::wstring report;
     city->resolveSiege(report);
-    EXPECT_EQ(report, std::wstring(L"[Def 10.0 19.8 -3.00 1.00 30.0 57.8]") + c.outcome);
+    EXPECT_EQ(report, std::wstring(L"[Def 10.0 19.8 -3.00 1.00 30.0 57.8%]") + c.outcome);
     if (c.levelAfter == 0) {
       EXPECT_EQ(w.hex(1, 1).unit, nullptr);
     } else {
       EXPECT_EQ(defender->level, c.levelAfter);
     }
+  }
+}
+
+// The terms may add up past 1 or below 0; the chance the player reads stays
+// a probability of the roll, while the odds keep their own figure.
+TEST_F(SiegeCheck, TheChanceShownIsAProbabilityOfTheRoll) {
+  besiege(99);  // the other terms add up to 0.478
+  defender->level = 3;
+  struct Case {
+    float base;
+    int roll;
+    const wchar_t* shown;
+  };
+  for (const Case& c : {Case{3.655f, 1000, L" 19.8 -3.00 1.00 30.0 certain] Def -1"},
+                        Case{-1.0f, 1, L" 19.8 -3.00 1.00 30.0 0.0%] holds"},
+                        Case{0.52f, 999, L" 19.8 -3.00 1.00 30.0 99.8%] holds"}}) {
+    w.set("CitySiege/CitySiegeBaseValue", c.base);
+    test::ScriptedDice dice({{c.roll, 1, 1000}});
+    std::wstring report;
+    city->resolveSiege(report);
+    EXPECT_NE(report.find(c.shown), std::wstring::npos) << c.base << ": " << report;
   }
 }
 

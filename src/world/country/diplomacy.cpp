@@ -194,17 +194,20 @@ int getExertPressureCost(const cCountry& actor, const cCountry& target) {
   return wholePart(f * static_cast<float>(target.politicalStrength));
 }
 
+// The chances are per cents of a roll of 1..100, shown to the player as they
+// are: kept within 0..100 whatever the rules' modifiers (the roll treats a
+// figure beyond either end as that end).
 int getExertPressureChance(const cCountry& actor, const cCountry& target) {
   if (actor.hasSameBloc(target)) return 100;
   const cConsts& rules = globalRules(actor);
   const float m = rules.floatAt(isFirm(target.orientation) ? slots().pressureFirm : slots().pressureNonFirm);
-  return wholePart(static_cast<float>(100 - target.politicalStrength) * m);
+  return std::clamp(wholePart(static_cast<float>(100 - target.politicalStrength) * m), 0, 100);
 }
 
 int getCoupChance(const cCountry& actor, const cCountry& target) {
   const cConsts& rules = globalRules(actor);
   const float m = rules.floatAt(isFirm(target.orientation) ? slots().coupFirm : slots().coupNonFirm);
-  return wholePart(static_cast<float>(100 - target.politicalStrength) * m);
+  return std::clamp(wholePart(static_cast<float>(100 - target.politicalStrength) * m), 0, 100);
 }
 
 int getCoupCost(const cCountry& actor, const cCountry& target) {
