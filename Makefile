@@ -134,17 +134,18 @@ idle-share: build-release
 
 # Where a round's wall time goes in a real X window at computer delays 0
 # (developer use): three rounds of Sweden from September 1939, then three of
-# Germany at war from the game vsk-sim saves in August 1943 (seed 1).
+# Germany at war from the game vsk-sim saves in May 1944 (seed 4: seed 1's
+# Germany is out of the war by August 1943).
 ROUND_TIMES_SAVE = out/e2e/round-times/saved-game
 round-times: build-release
 	@bash tools/install-deps.sh --e2e
 	rm -rf out/e2e/round-times && mkdir -p $(ROUND_TIMES_SAVE)
-	cd build/release/game && ../tools/vsk-sim/vsk-sim --seed 1 --impulses 151 --reload-every 150 \
-	  --save $(CURDIR)/$(ROUND_TIMES_SAVE)/germany-1943 > /dev/null
+	cd build/release/game && ../tools/vsk-sim/vsk-sim --seed 4 --impulses 176 --reload-every 175 \
+	  --save $(CURDIR)/$(ROUND_TIMES_SAVE)/germany-1944 > /dev/null
 	/usr/bin/python3 tools/e2e/round_times.py --game-dir build/release/game --country Sweden \
 	  --out out/e2e/round-times/sweden-1939
 	/usr/bin/python3 tools/e2e/round_times.py --game-dir build/release/game --country Germany \
-	  --save $(ROUND_TIMES_SAVE)/germany-1943 --out out/e2e/round-times/germany-1943
+	  --save $(ROUND_TIMES_SAVE)/germany-1944 --out out/e2e/round-times/germany-1944
 
 # The README's set-up on a fresh Debian 12 (developer use, root, 30-60
 # minutes; not part of CI): a bookworm system made with debootstrap from the

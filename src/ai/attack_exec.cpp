@@ -1,6 +1,8 @@
 // Carrying out one land attack of the computer player: the target shown,
 // the shore bombardment, the supporting air strikes, the moves of the units
 // that step aside and of the attackers, and the battle.
+#include <algorithm>
+
 #include "ai/country_ai.h"
 #include "core/delays.h"
 #include "core/fatal.h"
@@ -20,6 +22,11 @@
 namespace {
 
 int attackDelayMs(int which) { return vsk::truncateToInt(static_cast<double>(getDelay(which))); }
+
+// The pause before a battle the player is shown: a second, or the player's
+// "before a computer attack" where that is shorter (0: none).
+constexpr int kBattlePauseMs = 1000;
+int battlePauseMs() { return std::min(kBattlePauseMs, attackDelayMs(kDelayAICombatBefore)); }
 
 bool standsOnEntry(const cUnit* u, const sReachEntry& e) { return u && u->hexX == e.x && u->hexY == e.y; }
 
@@ -169,7 +176,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     if (shown && u->visibility != 5 && u->visibility != 6) u->visibility = 6;
   }
   actions::planAttack(game_.temp, target, tx, ty, attackers);
-  if (shown) screen.pause(1000, "ai2");
+  if (shown) screen.pause(battlePauseMs(), "ai2");
   bool fought = false;
   if (game_.temp.getAttackPlan()) {
     sCombatResultInfo report;

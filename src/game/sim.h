@@ -48,9 +48,9 @@ struct sSimOptions {
   // go to standard error and the process ends with exit code 3.
   int watchdogSeconds = 120;
   // Threaded: every delay setting in milliseconds for the run (the game's
-  // default is 1000); the worker then sleeps its pauses as in the window,
-  // at 0 the pause before each battle it shows as well. Below 0 (no
-  // --delays): every delay 0 and no pause slept.
+  // default is 1000); the worker then sleeps its pauses as in the window
+  // (at 0 none but a declaration of war's). Below 0 (no --delays): every
+  // delay 0 and no pause slept.
   float delayMs = -1.0f;
 };
 

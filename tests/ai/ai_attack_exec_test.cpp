@@ -201,6 +201,17 @@ TEST(AiAttackExec, ABomberDownedByItsStrikeLeavesTheGame) {
   for (const cJednostkaLotnicza* u : w.game.airUnits) EXPECT_NE(u->name, L"Bomber");
 }
 
+// The delays a test sets, given back when it ends.
+struct KeptDelays {
+  float kept[kDelayCount];
+  KeptDelays() {
+    for (int i = 0; i < kDelayCount; ++i) kept[i] = getDelay(i);
+  }
+  ~KeptDelays() {
+    for (int i = 0; i < kDelayCount; ++i) setDelay(i, kept[i]);
+  }
+};
+
 TEST(AiAttackExec, WhatTheViewerSees) {
   struct Case {
     const char* what;
@@ -213,6 +224,7 @@ TEST(AiAttackExec, WhatTheViewerSees) {
       {"shown, result delay 0", 6, 0, true, 0},
       {"an unseen target", 2, 500, false, 0},
   };
+  KeptDelays kept;
   for (const Case& c : cases) {
     ExecWorld w;
     w.watch();
@@ -228,10 +240,36 @@ TEST(AiAttackExec, WhatTheViewerSees) {
     EXPECT_EQ(w.screen2.has(L"center 3,3 1"), c.centred) << c.what;
     EXPECT_EQ(w.screen2.results.size(), c.dialogs) << c.what;
     if (c.centred)
-      EXPECT_EQ(w.screen2.pauses, (std::vector<int>{7, 7, 1000, 9})) << c.what;
+      EXPECT_EQ(w.screen2.pauses, (std::vector<int>{7, 7, 7, 9})) << c.what;
     else
       EXPECT_TRUE(w.screen2.pauses.empty()) << c.what;
     EXPECT_EQ(w.hex(3, 3).marks & mark::kAiAction, 0u) << c.what;
+  }
+}
+
+// The pause between the attackers' moves and the battle lasts a second, or
+// the player's "before a computer attack" where that is shorter; the battle
+// is fought whatever its length.
+TEST(AiAttackExec, ThePauseBeforeTheBattleFollowsThePlayersSetting) {
+  struct Case {
+    float before;
+    int battlePause;
+  } cases[] = {{1000, 1000}, {0, 0}, {400, 400}, {20000, 1000}};
+  KeptDelays kept;
+  for (const Case& c : cases) {
+    ExecWorld w;
+    w.watch();
+    setDelay(kDelayAICombatBefore, c.before);
+    setDelay(kDelayAICombatAfter, 0);
+    setDelay(kDelayAICombatResult, 0);
+    w.target = w.scriptedTarget(3, 3, 20);
+    w.next(1, w.target, 0);
+    cCountryAI& ai = w.current(1);
+    sAIAttackPlan p = w.adjacentPlan(ai);
+    EXPECT_TRUE(ai.executeAttack(p)) << c.before;
+    const int before = static_cast<int>(c.before);
+    EXPECT_EQ(w.screen2.pauses, (std::vector<int>{before, before, c.battlePause})) << c.before;
+    EXPECT_EQ(w.log.count(L"===BATTLE END==="), 1) << c.before;
   }
 }
 

@@ -55,7 +55,7 @@ struct BattleScreen : vsk::test::RecordingPresentation {
   void showCombatResult(const sCombatResultInfo& r, float /*delay*/) override { results.push_back(r.kind); }
   void pause(int milliseconds, const char* source) override {
     RecordingPresentation::pause(milliseconds, source);
-    if (milliseconds == 1000 && dropPlan && gGra) gGra->temp.clearAttackPlan();
+    if (dropPlan && gGra && gGra->temp.getAttackPlan()) gGra->temp.clearAttackPlan();
   }
 };
 

@@ -19,8 +19,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCES = os.path.join(HERE, "sources")
 
 # PNG output: a fixed zlib level; PIL writes no time or text chunks unless
-# asked to.
-PNG_LEVEL = 6
+# asked to. Levels 1-3 compress without lazy matching, which the game's
+# decoder inflates in about half the time of level 6 (GUI.png 33 ms against
+# 59) for a quarter more bytes: the pictures are decoded at every start.
+PNG_LEVEL = 3
 
 # Fonts by file (Debian 12: fonts-dejavu-core and fonts-liberation2).
 FONTS = {

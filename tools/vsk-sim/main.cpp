@@ -79,8 +79,8 @@
 // then; "flag: N=v" each event flag the impulse changed (a firing sets its
 // event's flag to the option taken).
 // Every delay is 0 (--delays <ms> sets them all for a threaded run, which
-// then sleeps them as the window does, and at 0 the fixed pause before each
-// battle the human country sees): the tool reads no "Settings.ini".
+// then sleeps them as the window does, the pause before each battle the
+// human country sees included): the tool reads no "Settings.ini".
 // A threaded run ends with the worker's wall time split into its computing,
 // the delays it slept and its other waits.
 #include <algorithm>
