@@ -16,6 +16,7 @@
 #include "dialogs/unit_action_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "framework/settings.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/map_actions.h"
 #include "game/temp.h"
@@ -287,7 +288,7 @@ void cUnitPanel::removeFromAssaultPlan() {
   plan->removeAttacker(shownUnit);
   if (plan->countAttackers() > 0) return;
   vsk::logLine(L"Player action: Last unit removed from assault plan / assault plan canceled");
-  gGra->temp.clearAttackPlan();
+  actions::clearAttackPlan(gGra->temp);
 }
 
 void cUnitPanel::showPicture(const cUnit& unit) {
@@ -636,7 +637,7 @@ void cUnitPanel::loadOntoShip(bool amphibious) {
   gGra->landUnits.remove(unit);
   (amphibious ? gGra->landUnitsOnAmphibiousShips : gGra->landUnitsOnCargoShips).push_back(unit);
   shownUnit = nullptr;
-  gGra->temp.deselectUnit();
+  actions::deselect(gGra->temp);
   gGra->seaGraph.calcNavalVisibility(current->id, true);
 }
 
@@ -654,7 +655,7 @@ void cUnitPanel::disband() {
   shownUnit = nullptr;
   pictureUnit_ = nullptr;
   unit->kill();
-  gGra->temp.deselectUnit();
+  actions::deselect(gGra->temp);
 }
 
 void cUnitPanel::onGUIEvent(int, int controlId, void* control) {

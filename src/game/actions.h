@@ -17,6 +17,10 @@
 
 class cCity;
 class cCountry;
+class cEvent;
+class cMap;
+class cSeaGraph;
+class cSupplyCalculator;
 class cCommander;
 class cFleet;
 class cGra;
@@ -28,6 +32,8 @@ class cJednostkaMorska;
 class cTemp;
 class cUnit;
 struct sCombatResultInfo;
+struct sEventEffect;
+struct sReportTexts;
 
 namespace actions {
 
@@ -129,14 +135,84 @@ void unmark(cHex& hex, std::uint32_t bits);
 // neighbours), as the counters show them.
 void seeShipsAt(cGra& game, int nodeId, int countryId, bool neighbours);
 
-// ---- Rounds of the impulse's end and the events
+// ---- Turns, selection and sight
+// The country whose turn begins (the info panel reads it).
+void beginTurn(cTemp& temp, cCountry* country);
+// The selection dropped: no selected hex or unit, no marks, the side panels
+// as the settings show them without one.
+void deselect(cTemp& temp);
+// The fog made again: sea hexes seen, land hexes unseen (with `all` false,
+// the land hexes a country saw keep it).
+void resetFog(cTemp& temp, bool all);
+// The land hexes within `range` of (x, y) given the sight `value`; a range
+// of 0 sees nothing.
+void discoverHexes(cTemp& temp, int x, int y, int range, int value);
+
+// ---- The hand-over (the worker's "theads" takes are named by the caller)
+// The map as `viewer` sees it: its fog made again and its sight of the
+// units worked out.
+void showMapTo(cTemp& temp, cCountry* viewer);
+// The side panels the computer turns hid shown again as they were.
+void restoreSidePanels(cTemp& temp, const char* sourceFile = nullptr, int sourceLine = 0);
+// The country the screen shows after the game's end (the info panel reads
+// the current country).
+void viewAfterTheEnd(cTemp& temp, cCountry& viewer, const char* sourceFile = nullptr, int sourceLine = 0);
+// The cover between two players of one screen, for the next one.
+void coverForNextPlayer(int countryId, const char* sourceFile = nullptr, int sourceLine = 0);
+// The human country whose view of the counters the frame draws.
+void rememberHumanCountry(cTemp& temp, cCountry& country);
+// The info bar of a human turn: the ready units' mark of `country` and,
+// with `banner`, the new turn's banner.
+void showHumanTurn(cGra& game, cCountry& country, bool banner, const char* sourceFile = nullptr,
+                   int sourceLine = 0);
+// The info bar after the game's end: no ready units' mark, the resources
+// shown again.
+void showTheEnd(cGra& game, const char* sourceFile = nullptr, int sourceLine = 0);
+// The date label after the impulse's end.
+void showDate(const char* sourceFile = nullptr, int sourceLine = 0);
+
+// ---- The impulse's end
 // The computer's move under way (game state 10) walked or watched to its
 // end.
 void finishComputerMove();
-// A change that touches much of the drawn state at once and is one action
-// as a whole: an event's effect, a step of the impulse's end (its `name`
-// says which, for the log of a broken rule).
-void change(const char* name, const std::function<void()>& body, const char* sourceFile = nullptr,
-            int sourceLine = 0);
+// The weather of `month` (0..11) rolled on the land hexes; another month
+// rolls nothing.
+void rollWeather(cMap& map, int month);
+// Every damaged port repaired by one step, and each sea zone's best admiral
+// shared with its fleets.
+void repairPorts(cSeaGraph& graph);
+// A human country's isolated cities given supply convoys (the automatic
+// convoys' setting).
+void connectIsolatedCities(cCountry& country);
+void repairRailroads(cMap& map);
+// The supply the units get: from the cities, then the artificial harbours,
+// the ships and the air units.
+void supply(cSupplyCalculator& supply);
+// Hexes cut off from supply taken by the side around them.
+void absorbUnsuppliedHexes(cMap& map);
+// Every unit and fleet made ready for the next impulse.
+void refreshUnits(cGra& game);
+// The sea battles of every contested sea zone.
+void fightSeaBattles();
+
+// ---- A country's jobs of the impulse's end, each with its report
+// An active country that lost all its cities surrenders; false for any
+// other country.
+bool surrender(cCountry& country, sReportTexts& report);
+// A besieged city's siege resolved; false when it is not besieged.
+bool resolveSiege(cCity& city, std::wstring& outcome);
+void collectProduction(cCountry& country, sReportTexts& report);
+void payUpkeep(cCountry& country, sReportTexts& report);
+// The month's diplomatic points and research.
+void researchMonthly(cCountry& country, sReportTexts& report);
+// The land units' effectiveness given by events cleared, before the events
+// give the next impulse's.
+void clearEventEffects(cGra& game);
+
+// ---- Events
+// An event's effect, one action as a whole (its method may change anything
+// an event can). Defined with the effects (events/event_effects.cpp), over
+// the game; the log names the take by `sourceFile` and `sourceLine`.
+void eventEffect(const sEventEffect& effect, const cEvent* event, const char* sourceFile, int sourceLine);
 
 }  // namespace actions

@@ -9,6 +9,7 @@
 #include "core/ini.h"
 #include "core/textbase.h"
 #include "framework/settings.h"
+#include "game/actions.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
@@ -384,7 +385,7 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
     case kUnitsReady: case kPurchase: case kUnitsManagement: case kResearch: case kReports: case kConvoys:
       if (temp.mapActionMode != 0) {
         temp.mapActionMode = 0;
-        temp.deselectUnit();
+        actions::deselect(temp);
       }
       break;
     default: break;

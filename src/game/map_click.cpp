@@ -8,6 +8,7 @@
 #include "core/delays.h"
 #include "core/textbase.h"
 #include "framework/random.h"
+#include "game/actions.h"
 #include "world/hex_geometry.h"
 #include "framework/settings.h"
 #include "game/gra.h"
@@ -306,7 +307,7 @@ bool planAndUnitClick(Click& c) {
       sCombatResultInfo result;
       if (!plan->resolveLandBattle(result))
         vsk::fatalError(L"ERROR: while executing assault! no pointer to att. or_def.?", 1);
-      t.clearAttackPlan();
+      actions::clearAttackPlan(t);
       c.refreshAttackPanel();
       const float delay = getDelay(kDelayHumanCombatResult);
       if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
@@ -325,7 +326,7 @@ bool planAndUnitClick(Click& c) {
         for (const cJednostka* a : plan->attackers) anyLeft = anyLeft || a != nullptr;
         if (!anyLeft) {
           playerAction(L"Last unit removed from assault plan / assault plan canceled");
-          t.clearAttackPlan();
+          actions::clearAttackPlan(t);
           c.refreshAttackPanel();
           return true;
         }
@@ -340,7 +341,7 @@ bool planAndUnitClick(Click& c) {
       return true;
     }
     playerAction(L"assault plan canceled");
-    t.clearAttackPlan();
+    actions::clearAttackPlan(t);
     c.refreshAttackPanel();
     return true;
   }
@@ -356,7 +357,7 @@ bool planAndUnitClick(Click& c) {
         playerAction(L"new assault plan created");
         cJednostka* attackers[sAttackPlan::kSlots] = {};
         attackers[d - 1] = clicked;
-        t.setAttackPlan(selected, selected->hexX, selected->hexY, attackers);
+        actions::planAttack(t, selected, selected->hexX, selected->hexY, attackers);
         c.showNewPlan();
         t.mapActionMode = kPlan;
         c.keepMode = true;
@@ -372,7 +373,7 @@ bool planAndUnitClick(Click& c) {
         playerAction(L"new assault plan created");
         cJednostka* attackers[sAttackPlan::kSlots] = {};
         attackers[d - 1] = selected;
-        t.setAttackPlan(enemy, c.column, c.row, attackers);
+        actions::planAttack(t, enemy, c.column, c.row, attackers);
         c.showNewPlan();
         t.mapActionMode = kPlan;
         c.keepMode = true;
@@ -388,7 +389,7 @@ bool planAndUnitClick(Click& c) {
     if (vsk::presentation().shiftHeld() && selectedLand && clickedLand && selectedLand->canSwapWith(clickedLand)) {
       selectedLand->swapPositionWith(clickedLand);
       clickedLand->clearReachableHexes();
-      t.deselectUnit();
+      actions::deselect(t);
       return true;
     }
     if (c.country && there->countryId == c.country->id) {
@@ -410,7 +411,7 @@ void unloadAction(Click& c) {
   if (!ship) return;
   if (!c.marked) {
     p.refreshDialog(kFleetsDialog);
-    c.temp.deselectUnit();
+    actions::deselect(c.temp);
     return;
   }
   c.map.clearMarks(kLandingMark, false);
@@ -419,7 +420,7 @@ void unloadAction(Click& c) {
   cJednostkaLadowa* cargo = ship->carriedUnit;
   if (!node || !cargo) {
     p.refreshDialog(kFleetsDialog);
-    c.temp.deselectUnit();
+    actions::deselect(c.temp);
     return;
   }
   const int nodeId = node->id;
@@ -461,7 +462,7 @@ void unloadAction(Click& c) {
     c.game.seaGraph.node(nodeId).calcNavalVisibilityFor(c.country->id, true);
   p.refreshDialog(kFleetsDialog);
   if (!failure.empty()) p.showTextDialog(failure, clickText("disembark_failed"), kTextBoxLayout);
-  c.temp.deselectUnit();
+  actions::deselect(c.temp);
 }
 
 // Mode 17: the selected fleet's guns fire at the unit on a marked land hex.
@@ -478,7 +479,7 @@ void shoreBombardmentAction(Click& c) {
       vsk::presentation().showTextDialog(clickText("shore_bombardment_result_message_no_unit_or_missed"),
                                          clickText("shore_bombardment_result_title"), kTextBoxLayout);
   }
-  c.temp.deselectUnit();
+  actions::deselect(c.temp);
 }
 
 void remainingAction(Click& c) {
@@ -518,7 +519,7 @@ void remainingAction(Click& c) {
         c.map.clearMarks(0x8000, false);
       }
       p.refreshDialog(kFleetsDialog);
-      t.deselectUnit();
+      actions::deselect(t);
       return;
     case kConvoyDeparture:
       if (c.dialog.dialogId == 0) return;
@@ -537,7 +538,7 @@ void remainingAction(Click& c) {
       // back with no new convoy instead of staying hidden.
       c.map.clearMarks(kSeaNodeMark, false);
       p.pickConvoyPort(c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId) ? c.hex->seaNodeId : 0, false);
-      t.deselectUnit();
+      actions::deselect(t);
       return;
     case kUnload:
       unloadAction(c);

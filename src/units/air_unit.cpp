@@ -470,11 +470,11 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
   if (shown) {
     vsk::presentation().playSound(vsk::kSoundPlaneFlying);
     vsk::presentation().centerMapOnHex(hexX, hexY, false);
-    vsk::presentation().pause(delayMs(kDelayAIMoveBefore), "jednostka_lotnicza.cpp");
+    vsk::presentation().pause(delayMs(kDelayAIMoveBefore));
     clearOld();
-    vsk::presentation().pause(delayMs(kDelayAIMoveBetween), "jednostka_lotnicza.cpp");
+    vsk::presentation().pause(delayMs(kDelayAIMoveBetween));
     vsk::presentation().centerMapOnHex(x, y, false);
-    vsk::presentation().pause(delayMs(kDelayAIMoveBetween), "jednostka_lotnicza.cpp");
+    vsk::presentation().pause(delayMs(kDelayAIMoveBetween));
   } else {
     clearOld();
   }
@@ -485,7 +485,7 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
     hexY = y;
     actionPoints = 0;
   }
-  if (shown) vsk::presentation().pause(delayMs(kDelayAIMoveAfter), "jednostka_lotnicza.cpp");
+  if (shown) vsk::presentation().pause(delayMs(kDelayAIMoveAfter));
 }
 
 void cJednostkaLotnicza::levelUpAI() {
@@ -496,11 +496,11 @@ void cJednostkaLotnicza::levelUpAI() {
   const bool shown = shownToViewer(*this);
   if (shown) {
     vsk::presentation().centerMapOnHex(hexX, hexY, false);
-    vsk::presentation().pause(delayMs(kDelayAIReplacementBefore), "jednostka_lotnicza.cpp");
+    vsk::presentation().pause(delayMs(kDelayAIReplacementBefore));
   }
   level += 1;
   actionPoints = 0;
-  if (shown) vsk::presentation().pause(delayMs(kDelayAIReplacementAfter), "jednostka_lotnicza.cpp");
+  if (shown) vsk::presentation().pause(delayMs(kDelayAIReplacementAfter));
 }
 
 cJednostkaLotnicza* cJednostkaLotnicza::findWeakestEnemyAirInRange(int airType) {

@@ -166,12 +166,12 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     }
     if (visible && host->isShowingComputerActions()) {
       vsk::presentation().centerMapOnHex(x, y, false);
-      vsk::presentation().pause(landingDelayMs(kDelayAIMoveBefore), "jednostka_ladowa.cpp");
+      vsk::presentation().pause(landingDelayMs(kDelayAIMoveBefore));
       {
         const vsk::GameAction step("land");
         unit.visibility = 6;
       }
-      vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
+      vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter));
     }
     const vsk::GameAction step("land");
     unit.hexX = unit.hexY = -1;
@@ -195,7 +195,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     const float before = defender ? defender->getStrengthValue() : 0.0f;
     if (computer && visible) {
       hex->addMark(mark::kAiAction, -1);
-      vsk::presentation().pause(landingDelayMs(kDelayAICombatBefore), "jednostka_ladowa.cpp");
+      vsk::presentation().pause(landingDelayMs(kDelayAICombatBefore));
     }
     sAttackPlan plan;
     plan.defender = defender;
@@ -210,7 +210,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     // the plan, which forgets a removed unit.
     landed = amphibious::settleAssault(unit, dynamic_cast<cJednostka*>(plan.defender), result, before, target, seaSide,
                                        visible);
-    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAICombatAfter), "jednostka_ladowa.cpp");
+    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAICombatAfter));
     const float resultDelay = getDelay(kDelayHumanCombatResult);
     if (resultDelay != 0.0f && (!computer || visible)) vsk::presentation().showCombatResult(result, resultDelay);
   } else {
@@ -250,7 +250,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
   }
   if (landed) {
     settleOnHex(unit, x, y);
-    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
+    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter));
   }
   if (cUnitHost* own = unitHost(); !computer && own) own->deselectUnit();
   air_common::waitForTextsIfAdded();

@@ -416,8 +416,7 @@ void cJednostkaLadowa::levelUpAI() {
   const bool shown = isShown(*this);
   if (shown) {
     vsk::presentation().centerMapOnHex(hexX, hexY, true);
-    vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementBefore))),
-                              "jednostka_ladowa.cpp");
+    vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementBefore))));
   }
   {
     level += 1;
@@ -426,8 +425,7 @@ void cJednostkaLadowa::levelUpAI() {
     actionPoints = 0;
   }
   if (shown)
-    vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementAfter))),
-                              "jednostka_ladowa.cpp");
+    vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementAfter))));
 }
 
 void cJednostkaLadowa::split(int x, int y) {
