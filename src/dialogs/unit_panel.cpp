@@ -647,14 +647,11 @@ void cUnitPanel::disband() {
   auto* unit = dynamic_cast<cJednostka*>(shownUnit);
   cCountry* current = gGra->temp.currentCountry;
   if (!unit) return;
-  if (current) {
-    const float refund = unit->getStrengthValue() * 0.5f * unitRepairCost(*current, *unit);
-    current->addProductionPoints(static_cast<double>(refund));
-  }
+  const float refund = current ? unit->getStrengthValue() * 0.5f * unitRepairCost(*current, *unit) : 0.0f;
   vsk::logLine(vsk::format("Player action: unit %s disbanded", unit->name));
   shownUnit = nullptr;
   pictureUnit_ = nullptr;
-  unit->kill();
+  actions::disband(*unit, current, static_cast<double>(refund));
   actions::deselect(gGra->temp);
 }
 
@@ -733,13 +730,13 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
         pendingDialog = kRenameOrUpgrade;
         if (!p.showUnitDialog(vsk::Presentation::UnitDialog::Upgrade, shownUnit)) pendingDialog = kNoDialog;
       } else if (land && land->canUpgradeToCorps(&hint)) {
-        land->upgradeToCorps();
+        actions::upgradeToCorps(*land);
         refresh();
       }
       return;
     }
     case kLevelUp:
-      if (j) j->levelUp();
+      if (j) actions::levelUp(*j);
       removeFromAssaultPlan();
       refresh();
       return;
@@ -773,7 +770,7 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
     }
     case kUndo:
       removeFromAssaultPlan();
-      temp.undoLastMove(shownUnit);
+      actions::undoMove(temp, shownUnit);
       if (temp.currentCountry) temp.currentCountry->recalculateUnitsVisibility();
       return;
     case kStrategicMove:

@@ -1,19 +1,24 @@
 #pragma once
 // The actions: every change of the state the frame draws that the worker
-// makes (the computer players, the end of the impulse, the events) is one of
-// these, named, in this one place, or a step of a unit's own multi-step
-// operation (a landing, a retreat, a rebase, a deployment), which marks its
-// steps itself inside the action that calls it. An action given a source file and line
-// logs its take and release as a named take of the game lock does. Each checks its inputs, holds the game
-// lock once for its change (vsk::GameAction) and returns what happened; the
-// worker writes drawn state nowhere else, and the lock's check says so when
-// it does. An action that waits (a move the main thread animates, a pause, a
-// dialog) sets the lock aside meanwhile and stays inside the action. An
-// action called inside another takes nothing more. The main thread may call
-// them too; while the game is in its hands the lock changes nothing.
+// makes (the computer players, the end of the impulse, the hand-over, the
+// events) is one of these, named, in this one place, or a step of a unit's
+// own multi-step action (units/unit_steps.h: a landing, a retreat, a rebase,
+// a strategic move, a deployment, a removal), taken inside the action that
+// calls it. Each checks what it can, holds the game lock once for its change
+// (vsk::GameAction) and returns what happened; the worker writes drawn state
+// nowhere else, and the lock's check says so when it does. An action given
+// a source file and line logs its take and release as a named take of the
+// game lock does. An action that waits (vsk::WorkerWaitsFor: a move the main
+// thread animates, a pause, a dialog) sets the lock aside meanwhile and stays
+// inside the action. An action called inside another takes nothing more.
+// The main thread may call them too; while the game is in its hands the lock
+// changes nothing.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "units/unit_steps.h"
 
 class cCity;
 class cCountry;
@@ -29,6 +34,8 @@ class cJednostka;
 class cJednostkaLadowa;
 class cJednostkaLotnicza;
 class cJednostkaMorska;
+class cKonwoj;
+class cMulberry;
 class cTemp;
 class cUnit;
 struct sCombatResultInfo;
@@ -134,6 +141,76 @@ void unmark(cHex& hex, std::uint32_t bits);
 // The ships a country sees at a sea node (and, with `neighbours`, at its
 // neighbours), as the counters show them.
 void seeShipsAt(cGra& game, int nodeId, int countryId, bool neighbours);
+
+// ---- The player's orders (the main thread, in the player's turn)
+// An air unit's rebase at once onto (x, y), off the map's other hex.
+void rebaseAtOnce(cJednostkaLotnicza& unit, int x, int y);
+// The start of the player's move of `unit` to (x, y): its path, its trench
+// bonus lost, the selected hex `from` left when it stands there; the move
+// animation walks it on.
+void startMove(cTemp& temp, cJednostka& unit, cHex& from, int x, int y);
+// Two own land units trade places.
+void swap(cJednostkaLadowa& unit, cJednostkaLadowa& other);
+// The player's strategic move to (x, y), with its sound, paid from the
+// country's points.
+void moveStrategically(cUnit& unit, int x, int y);
+// A new unit split off `unit` onto the free hex (x, y), and `unit` merged
+// into `other` (a merge that takes the whole unit removes it).
+void split(cJednostka& unit, int x, int y);
+void merge(cJednostka& unit, cJednostka& other);
+// A ship's cargo put ashore on the friendly hex (x, y) from its node at
+// (nodeX, nodeY), and the ship gone with it.
+void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY);
+// The player's landing of a ship's cargo on the coastal hex (x, y); the
+// ship goes, the cargo may fall.
+void landFromShip(cJednostkaLadowa& unit, int x, int y);
+// A fleet's guns fired at the unit on a land hex: false when nothing was
+// there to hit (no enemy, already bombarded).
+bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result);
+// The player's unit panel: a level bought, a division upgraded to a corps,
+// the last move taken back, and a unit disbanded (its `refund` paid to
+// `country`, when given).
+void levelUp(cJednostka& unit);
+void upgradeToCorps(cJednostkaLadowa& unit);
+void undoMove(cTemp& temp, cUnit* unit);
+void disband(cJednostka& unit, cCountry* country, double refund);
+// The fleets dialog: a ship repaired by one point for the turn, its `cost`
+// paid by `owner` when given.
+void repairShipForOneTurn(cJednostkaMorska& ship, cCountry* owner, double cost);
+// The fleets dialog: the fleet's selected ships split off into a new fleet
+// of the game's list, or handed to another fleet, or disbanded. A fleet left
+// without ships is removed, which `emptied` says; the new fleet, or null.
+cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied);
+void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied);
+void disbandShips(const std::vector<cJednostkaMorska*>& ships);
+// A purchase of the purchase dialog: the unit made for it put into its
+// reserve pool (null: none), or one lot of `points`, and `price` paid.
+enum class BoughtPoints { kNone, kStrategicMove, kTransport, kAmphibious };
+void purchase(cGra& game, cCountry& country, cUnit* unit, BoughtPoints points, int price);
+// An artificial harbour built on a free hex by the player's country
+// `builder`, paid `cost`: on the hex and in the land units' list.
+void buildHarbour(cGra& game, cMulberry& harbour, cHex& hex, cCountry& builder, double cost);
+
+// ---- Diplomacy (the outcome written into `text`; the caller has checked
+// that the step is possible)
+int declareWar(cCountry& attacker, cCountry& target);
+void exertPressure(cCountry& actor, cCountry& target, std::wstring& text);
+void stageCoup(cCountry& actor, cCountry& target, std::wstring& text);
+void delayAllianceEntry(cCountry& country, std::wstring& text);
+void hasteAllianceEntry(cCountry& country, std::wstring& text);
+void holdElections(cCountry& country, int winningOrientation, std::wstring& text);
+void changeOrientation(cCountry& country, int newOrientation, std::wstring& text);
+
+// ---- Convoys (the player's)
+// A supply convoy between two sea nodes; its ID, or 0 with the reason in
+// `why` when refused.
+int addConvoy(cGra& game, int fromNode, int toNode, int countryId, std::wstring* why);
+// A convoy moved up (-1) or down (1) its country's list; false when it
+// cannot go further.
+bool moveConvoy(cGra& game, int countryId, int convoyId, int step);
+bool deleteConvoy(cGra& game, int countryId, int convoyId);
+// A convoy's cargo: its type and how much of it it carries.
+void loadConvoy(cKonwoj& convoy, int type, int value);
 
 // ---- Turns, selection and sight
 // The country whose turn begins (the info panel reads it).

@@ -174,8 +174,7 @@ void cGra::reinforceSelectedUnit() {
   if (points <= 0) return;
 
   const float before = unit->getEffectiveStrengthValue();
-  unit->setActionPoints(0);
-  unit->addStrength(static_cast<int>(points));
+  actions::reinforce(*unit, static_cast<int>(points));
   const float after = unit->getEffectiveStrengthValue();
   country->addProductionPoints(-static_cast<double>(cost) * static_cast<double>(points));
   unit->addExperience(-static_cast<int>(r.floatAt(land ? slot.expLand : slot.expAir) * static_cast<float>(points)));

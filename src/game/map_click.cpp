@@ -165,7 +165,7 @@ bool airStrikeAction(Click& c) {
   const bool byShip = attacker->isNaval();
   c.map.clearMarks(kAllButSelectionAndZone, true);
   sCombatResultInfo result;
-  c.hex->airStrike(&result, attacker);
+  actions::strikeHex(*c.hex, *attacker, result);
   c.showCombatResult(result, byShip);
   if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();
@@ -185,7 +185,7 @@ bool airFightAction(Click& c) {
   const bool byShip = attacker->isNaval();
   c.map.clearMarks(kAllButSelection, true);
   sCombatResultInfo result;
-  defender->airFight(&result, attacker, c.hex);
+  actions::fightInTheAir(*defender, *attacker, c.hex, result);
   c.showCombatResult(result, byShip);
   if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();
@@ -213,13 +213,12 @@ bool markedHexAction(Click& c) {
       const std::wstring name = land->name;
       playerAction(vsk::format("Airborne assault / %s on (%i, %i)", name, c.column, c.row));
       std::wstring message;
-      bool landed = true;
-      land->airborneAssault(c.column, c.row, &message, &landed);
+      const bool landed = actions::drop(*land, c.column, c.row, &message);
       c.refreshUnitPanel();
       vsk::presentation().showTextDialog(message, vsk::format(clickText("airborne_assault_title_unit%s"), name),
                                          kTextBoxLayout);
       c.map.clearMarks(kAllButSelection, true);
-      if (!landed) land->kill();  // eliminated on landing: never read again
+      if (!landed) actions::kill(*land);  // eliminated on landing: never read again
       return true;
     }
     case kAirStrike:
@@ -232,7 +231,7 @@ bool markedHexAction(Click& c) {
       if (!selectedAir) return false;
       playerAction(vsk::format("Nuclear bombardment / %s on (%i, %i)", selectedAir->name, c.column, c.row));
       sCombatResultInfo result;
-      selectedAir->nuclearBombardment(c.hex, &result);
+      actions::nuclearStrike(*selectedAir, *c.hex, result);
       c.refreshUnitPanel();
       const float delay = getDelay(kDelayHumanCombatResult);
       if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
@@ -247,7 +246,7 @@ bool markedHexAction(Click& c) {
                                c.selectedHex ? c.selectedHex->x : c.unitX, c.selectedHex ? c.selectedHex->y : c.unitY,
                                c.column, c.row));
       recordRebase(t, *selectedAir);
-      selectedAir->rebase(c.column, c.row);
+      actions::rebaseAtOnce(*selectedAir, c.column, c.row);
       c.map.clearMarks(kAllButSelection, true);
       c.refreshUnitPanel();
       return true;
@@ -260,14 +259,14 @@ bool markedHexAction(Click& c) {
         c.keepMode = true;
       } else if (selectedAir) {
         recordRebase(t, *selectedAir);
-        selectedAir->rebase(c.column, c.row);
+        actions::rebaseAtOnce(*selectedAir, c.column, c.row);
       }
       return true;
     case kSplit:
       if (!unit || !c.selectedHex) return false;
       playerAction(vsk::format("Split unit / %s from (%i, %i) to new unit on (%i, %i)", unit->name, unit->hexX,
                                unit->hexY, c.column, c.row));
-      unit->split(c.column, c.row);
+      actions::split(*unit, c.column, c.row);
       c.map.clearMarks(kAllButSelection, true);
       c.refreshUnitPanel();
       return true;
@@ -276,7 +275,7 @@ bool markedHexAction(Click& c) {
       auto* target = dynamic_cast<cJednostka*>(c.hex->unit);
       playerAction(vsk::format("Merge unit / %s from (%i, %i) into unit on (%i, %i)", unit->name, unit->hexX,
                                unit->hexY, c.column, c.row));
-      if (target) unit->mergeInto(target);
+      if (target) actions::merge(*unit, *target);
       c.map.clearMarks(kAllButSelection, true);
       c.refreshUnitPanel();
       return true;
@@ -285,9 +284,7 @@ bool markedHexAction(Click& c) {
       if (!unit || t.attackPlan || !c.selectedHex) return false;
       playerAction(vsk::format("Move / %s from (%i, %i) to (%i, %i)", unit->name, unit->hexX, unit->hexY, c.column,
                                c.row));
-      t.findPath(unit, c.column, c.row);
-      if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) land->trenchBonusMultiplier = 0;
-      if (c.selectedHex->unit == unit) c.selectedHex->setUnit(nullptr);
+      actions::startMove(t, *unit, *c.selectedHex, c.column, c.row);
       c.game.setGameState(game_state::kHumanMove);
       c.keepMode = true;  // the animation ends the action
       return true;
@@ -305,7 +302,7 @@ bool planAndUnitClick(Click& c) {
     if (c.hex->unit && c.hex->unit == plan->defender) {
       playerAction(L"Executing assault ");
       sCombatResultInfo result;
-      if (!plan->resolveLandBattle(result))
+      if (!actions::attack(t, result))
         vsk::fatalError(L"ERROR: while executing assault! no pointer to att. or_def.?", 1);
       actions::clearAttackPlan(t);
       c.refreshAttackPanel();
@@ -387,7 +384,7 @@ bool planAndUnitClick(Click& c) {
     auto* clickedLand = dynamic_cast<cJednostkaLadowa*>(there);
     auto* selectedLand = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit);
     if (vsk::presentation().shiftHeld() && selectedLand && clickedLand && selectedLand->canSwapWith(clickedLand)) {
-      selectedLand->swapPositionWith(clickedLand);
+      actions::swap(*selectedLand, *clickedLand);
       clickedLand->clearReachableHexes();
       actions::deselect(t);
       return true;
@@ -429,9 +426,7 @@ void unloadAction(Click& c) {
   const bool landingHex = c.hex->seaNodeId != 0 && c.hex->coastal != 0;
   std::wstring failure;
   if (c.hex->isControlledByFriendOf(shipCountry) && (nodeIsPort || !landingHex)) {
-    ship->unloadSeaTransport(c.column, c.row, node->mainX, node->mainY);
-    cargo->visibility = 6;
-    ship->kill(false);
+    actions::unloadOnto(*ship, c.column, c.row, node->mainX, node->mainY);
   } else if (landingHex) {
     const int current = c.country ? c.country->id : shipCountry;
     std::list<cJednostkaMorska*> ships;
@@ -455,11 +450,10 @@ void unloadAction(Click& c) {
     } else {
       // The ship goes whatever the outcome, and the cargo may fall in the
       // assault: neither is read again.
-      cargo->amphibiousAssault(c.column, c.row);
+      actions::landFromShip(*cargo, c.column, c.row);
     }
   }
-  if (c.country && c.game.seaGraph.isValidId(nodeId))
-    c.game.seaGraph.node(nodeId).calcNavalVisibilityFor(c.country->id, true);
+  if (c.country) actions::seeShipsAt(c.game, nodeId, c.country->id, false);
   p.refreshDialog(kFleetsDialog);
   if (!failure.empty()) p.showTextDialog(failure, clickText("disembark_failed"), kTextBoxLayout);
   actions::deselect(c.temp);
@@ -471,7 +465,7 @@ void shoreBombardmentAction(Click& c) {
   if (!fleet) return;
   if (c.marked && c.hex->isLand()) {
     sCombatResultInfo result;
-    const bool hit = fleet->bombardShore(c.hex, &result, false);
+    const bool hit = actions::bombardShore(*fleet, *c.hex, result);
     c.map.clearMarks(kShoreMark, false);
     if (hit)
       c.showCombatResult(result, true);
@@ -489,7 +483,7 @@ void remainingAction(Click& c) {
     case kStrategicMove:
       if (!c.marked || !c.selectedUnit) return;
       if (auto* land = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit)) land->trenchBonusMultiplier = 0;
-      c.selectedUnit->moveStrategically(c.column, c.row);
+      actions::moveStrategically(*c.selectedUnit, c.column, c.row);
       c.refreshUnitPanel();
       t.clearUndo();
       c.map.clearMarks(kAllButSelection, true);
@@ -501,10 +495,10 @@ void remainingAction(Click& c) {
       if (t.mapActionMode == kDeployNaval) {
         auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialog.unitToDeploy);
         if (ship && c.game.seaGraph.isValidId(c.hex->seaNodeId))
-          ship->deployToSeaNode(c.hex->seaNodeId);
+          actions::deployShip(*ship, c.hex->seaNodeId);
       } else if (auto* unit = dynamic_cast<cJednostka*>(c.dialog.unitToDeploy)) {
         unit->visibility = 6;
-        unit->deployNearCity(c.column, c.row);
+        actions::deployNear(*unit, c.column, c.row);
       }
       t.clearUndo();
       p.refreshDialog(kUnitsDialog);
@@ -515,7 +509,7 @@ void remainingAction(Click& c) {
       if (c.dialog.fleets.empty()) return;
       if (c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId)) {
         for (cFleet* f : c.dialog.fleets)
-          if (f) f->moveTo(c.hex->seaNodeId);
+          if (f) actions::sail(*f, c.hex->seaNodeId);
         c.map.clearMarks(0x8000, false);
       }
       p.refreshDialog(kFleetsDialog);
