@@ -1,18 +1,19 @@
 #pragma once
-// The actions: every change of the state the frame draws that the worker
-// makes (the computer players, the end of the impulse, the hand-over, the
-// events) is one of these, named, in this one place, or a step of a unit's
-// own multi-step action (units/unit_steps.h: a landing, a retreat, a rebase,
-// a strategic move, a deployment, a removal), taken inside the action that
-// calls it. Each checks what it can, holds the game lock once for its change
+// The actions: every change of the state the frame draws is one of these,
+// named, in this one place: the worker's (the computer players, the end of
+// the impulse, the hand-over, the events) and the player's (the map's
+// clicks, the panels and the dialogs), or a step of a unit's own multi-step
+// action (units/unit_steps.h: a landing, a retreat, a rebase, a strategic
+// move, a deployment, a removal), taken inside the action that calls it.
+// Each checks what it can, holds the game lock once for its change
 // (vsk::GameAction) and returns what happened; the worker writes drawn state
 // nowhere else, and the lock's check says so when it does. An action given
 // a source file and line logs its take and release as a named take of the
 // game lock does. An action that waits (vsk::WorkerWaitsFor: a move the main
 // thread animates, a pause, a dialog) sets the lock aside meanwhile and stays
 // inside the action. An action called inside another takes nothing more.
-// The main thread may call them too; while the game is in its hands the lock
-// changes nothing.
+// On the main thread, while the game is in its hands, the lock changes
+// nothing.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,12 +22,9 @@
 #include "units/unit_steps.h"
 
 class cCity;
+class cCommander;
 class cCountry;
 class cEvent;
-class cMap;
-class cSeaGraph;
-class cSupplyCalculator;
-class cCommander;
 class cFleet;
 class cGra;
 class cHex;
@@ -35,7 +33,10 @@ class cJednostkaLadowa;
 class cJednostkaLotnicza;
 class cJednostkaMorska;
 class cKonwoj;
+class cMap;
 class cMulberry;
+class cSeaGraph;
+class cSupplyCalculator;
 class cTemp;
 class cUnit;
 struct sCombatResultInfo;
