@@ -204,7 +204,8 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
     }
     case kUp:
     case kDown:
-      if (manager && actions::moveConvoy(*gGra, state.convoyCountryId, state.convoySelectedId, controlId == kUp ? -1 : 1)) {
+      if (manager &&
+          actions::moveConvoy(*gGra, state.convoyCountryId, state.convoySelectedId, controlId == kUp ? -1 : 1)) {
         fillList(state.convoySelectedId);
         refreshButtons();
       }
