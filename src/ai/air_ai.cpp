@@ -41,9 +41,9 @@ bool airHumanCountry(const cUnit* u) {
 void airPresentTarget(cHex* hex, int x, int y) {
   vsk::Presentation& screen = vsk::presentation();
   screen.centerMapOnHex(x, y, true);
-  screen.pause(airDelayMs(kDelayAICombatBefore), "ai");
+  screen.pause(airDelayMs(kDelayAICombatBefore));
   if (hex) actions::mark(*hex, mark::kAiAction, -1);
-  screen.pause(airDelayMs(kDelayAICombatBefore), "ai");
+  screen.pause(airDelayMs(kDelayAICombatBefore));
 }
 
 void airClearMark(cHex* hex) {
@@ -54,7 +54,7 @@ void airClearMark(cHex* hex) {
 void airShowResult(const sCombatResultInfo& report) {
   const float delay = getDelay(kDelayAICombatResult);
   if (delay == 0.0f) return;
-  vsk::presentation().pause(airDelayMs(kDelayAICombatAfter), "ai");
+  vsk::presentation().pause(airDelayMs(kDelayAICombatAfter));
   vsk::presentation().showCombatResult(report, delay);
 }
 
@@ -255,8 +255,8 @@ void cCountryAI::antiShipStrikes() {
     const bool shown = (airIsVisible(bomber) || zone.countOwnShips() > 0) && actionsShown();
     if (shown) {
       vsk::presentation().centerMapOnHex(tx, ty, true);
-      vsk::presentation().pause(airDelayMs(kDelayAICombatBefore), "ai");
-      vsk::presentation().pause(airDelayMs(kDelayAICombatBefore), "ai");
+      vsk::presentation().pause(airDelayMs(kDelayAICombatBefore));
+      vsk::presentation().pause(airDelayMs(kDelayAICombatBefore));
     }
     const int pointsBefore = bomber->actionPoints;
     sCombatResultInfo strike;

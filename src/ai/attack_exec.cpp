@@ -70,9 +70,9 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   vsk::Presentation& screen = vsk::presentation();
   if (shown) {
     screen.centerMapOnHex(tx, ty, true);
-    screen.pause(attackDelayMs(kDelayAICombatBefore), "ai2");
+    screen.pause(attackDelayMs(kDelayAICombatBefore));
     actions::mark(*targetHex, mark::kAiAction, -1);
-    screen.pause(attackDelayMs(kDelayAICombatBefore), "ai2");
+    screen.pause(attackDelayMs(kDelayAICombatBefore));
   }
 
   // 3. A fleet off the coast bombards the target.
@@ -80,7 +80,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     if (cFleet* fleet = game_.findFleetWithMostShipsOfTypes(country->id, targetHex->seaNodeId)) {
       sCombatResultInfo report;
       if (fleet->bombardShore(targetHex, &report, true)) {
-        if (shown) screen.pause(attackDelayMs(kDelayAICombatAfter), "ai2");
+        if (shown) screen.pause(attackDelayMs(kDelayAICombatAfter));
         showReport(report);
       }
     }
@@ -176,7 +176,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     if (shown && u->visibility != 5 && u->visibility != 6) u->visibility = 6;
   }
   actions::planAttack(game_.temp, target, tx, ty, attackers);
-  if (shown) screen.pause(battlePauseMs(), "ai2");
+  if (shown) screen.pause(battlePauseMs());
   bool fought = false;
   if (game_.temp.getAttackPlan()) {
     sCombatResultInfo report;
@@ -191,7 +191,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     actions::clearAttackPlan(game_.temp, "ai2", __LINE__);
     if (fought && shown) {
       showReport(report);
-      if (getDelay(kDelayAICombatAfter) > 0.0f) screen.pause(attackDelayMs(kDelayAICombatAfter), "ai2");
+      if (getDelay(kDelayAICombatAfter) > 0.0f) screen.pause(attackDelayMs(kDelayAICombatAfter));
     }
   }
   // An attack without a battle still counts as carried out; its target is

@@ -393,10 +393,10 @@ bool cCountryAI::findObviousMove() {
   const bool shown = isShown(*unit);
   if (shown) {
     vsk::presentation().centerMapOnHex(x, y, true);
-    vsk::presentation().pause(planDelayMs(kDelayAIMoveBefore), "ai2");
+    vsk::presentation().pause(planDelayMs(kDelayAIMoveBefore));
   }
   const bool moved = moveUnitTo(unit, x, y);
-  if (shown) vsk::presentation().pause(planDelayMs(kDelayAIMoveAfter), "ai2");
+  if (shown) vsk::presentation().pause(planDelayMs(kDelayAIMoveAfter));
   return moved;
 }
 

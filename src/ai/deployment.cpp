@@ -74,9 +74,9 @@ void cCountryAI::deployReserveUnits(bool air) {
     if ((unit->visibility == 5 || unit->visibility == 6) && game_.temp.showActions) {
       unit->visibility = 0;
       screen.centerMapOnHex(unit->hexX, unit->hexY, true);
-      screen.pause(deployDelayMs(kDelayAIDeployBefore), "ai");
+      screen.pause(deployDelayMs(kDelayAIDeployBefore));
       unit->visibility = 6;
-      screen.pause(deployDelayMs(kDelayAIDeployAfter), "ai");
+      screen.pause(deployDelayMs(kDelayAIDeployAfter));
     }
   }
 }

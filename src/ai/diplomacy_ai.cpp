@@ -80,7 +80,7 @@ void cCountryAI::declareWars() {
                                                          enemy ? enemy->getLocalizedName() : std::wstring()));
     }
     // The pause lets a human player read the news; none without one.
-    if (game_.temp.lastHumanCountry) vsk::presentation().pause(kDiplomacyPauseMs, "ai4");
+    if (game_.temp.lastHumanCountry) vsk::presentation().pause(kDiplomacyPauseMs);
   }
 }
 

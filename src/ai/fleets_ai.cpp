@@ -374,11 +374,11 @@ void cCountryAI::showStrikeResult(sCombatResultInfo& result, cHex* hex, bool sho
     const int index = game_.map->indexOf(hex);
     const int col = index >= 0 ? index % game_.map->width : 0, row = index >= 0 ? index / game_.map->width : 0;
     screen.centerMapOnHex(col, row, true);
-    screen.pause(fleetDelayMs(kDelayAICombatBefore), "ai5");
+    screen.pause(fleetDelayMs(kDelayAICombatBefore));
     actions::mark(*hex, mark::kAiAction, -1);
-    screen.pause(fleetDelayMs(kDelayAICombatBefore), "ai5");
+    screen.pause(fleetDelayMs(kDelayAICombatBefore));
     // Unseen strikes take no wall time.
-    screen.pause(fleetDelayMs(kDelayAICombatAfter), "ai5");
+    screen.pause(fleetDelayMs(kDelayAICombatAfter));
     const float delay = getDelay(kDelayAICombatResult);
     if (delay != 0.0f) screen.showCombatResult(result, delay);
   }

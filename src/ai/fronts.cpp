@@ -372,15 +372,15 @@ void cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
   const bool shown = isShown(*unit);
   if (shown) {
     screen.centerMapOnHex(unit->hexX, unit->hexY, true);
-    screen.pause(frontDelayMs(kDelayAIMoveBefore), "ai");
+    screen.pause(frontDelayMs(kDelayAIMoveBefore));
   }
   actions::moveStrategically(*unit, x, y, [&] {
     if (!shown) return;
-    screen.pause(frontDelayMs(kDelayAIMoveBetween), "ai");
+    screen.pause(frontDelayMs(kDelayAIMoveBetween));
     screen.centerMapOnHex(x, y, true);
-    screen.pause(frontDelayMs(kDelayAIMoveBetween), "ai");
+    screen.pause(frontDelayMs(kDelayAIMoveBetween));
   });
-  if (shown) screen.pause(frontDelayMs(kDelayAIMoveAfter), "ai");
+  if (shown) screen.pause(frontDelayMs(kDelayAIMoveAfter));
 }
 
 bool cCountryAI::tryStrategicMoveTowards(cUnit* unit, int x, int y, int minimumHops) {

@@ -266,7 +266,7 @@ void cCountryAI::loadInvasionForce(const cCity& target, const std::vector<cJedno
     if (shown) {
       vsk::logFormat("[AI] %ls: Loading %s onto amphib", countryName(), u->name);
       screen.centerMapOnHex(u->hexX, u->hexY, true);
-      screen.pause(invasionDelayMs(kDelayAIMoveBefore), "ai");
+      screen.pause(invasionDelayMs(kDelayAIMoveBefore));
     }
     cFleet* fleet = actions::embark(*u, unit_type::kAmphibiousShip, port->getSeaNodeId(), fleet_order::kInvasion);
     if (fleet) {
@@ -274,7 +274,7 @@ void cCountryAI::loadInvasionForce(const cCity& target, const std::vector<cJedno
       fleet->aiInvasionX = target.x;
       fleet->aiInvasionY = target.y;
     }
-    if (shown) screen.pause(invasionDelayMs(kDelayAIMoveAfter), "ai");
+    if (shown) screen.pause(invasionDelayMs(kDelayAIMoveAfter));
   }
 }
 
@@ -329,12 +329,12 @@ void cCountryAI::executeLandings() {
           sCombatResultInfo report;
           if (other->bombardShore(hex, &report, true) && shown) {
             screen.centerMapOnHex(wx, wy, true);
-            screen.pause(invasionDelayMs(kDelayAICombatBefore), "ai");
+            screen.pause(invasionDelayMs(kDelayAICombatBefore));
             actions::mark(*hex, mark::kAiAction, 2);
-            screen.pause(invasionDelayMs(kDelayAICombatBefore), "ai");
+            screen.pause(invasionDelayMs(kDelayAICombatBefore));
             const float delay = getDelay(kDelayAICombatResult);
             if (delay != 0.0f) {
-              screen.pause(invasionDelayMs(kDelayAICombatAfter), "ai");
+              screen.pause(invasionDelayMs(kDelayAICombatAfter));
               screen.showCombatResult(report, delay);
             }
           }

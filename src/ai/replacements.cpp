@@ -42,7 +42,7 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points, float pointCost)
   const bool shown = (unit.visibility == 5 || unit.visibility == 6) && game_.temp.showActions;
   if (shown) {
     screen.centerMapOnHex(unit.hexX, unit.hexY, true);
-    screen.pause(replacementDelayMs(kDelayAIReplacementBefore), "ai");
+    screen.pause(replacementDelayMs(kDelayAIReplacementBefore));
   }
   const float before = unit.getEffectiveStrengthValue();
   actions::reinforce(unit, points);
@@ -54,7 +54,7 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points, float pointCost)
       texts->addText(L"reinforce", vsk::format("+%.1f", static_cast<double>(after - before)), &unit, -1, -1, 0.0f);
       texts->waitForTextsIfAdded();
     }
-    screen.pause(replacementDelayMs(kDelayAIReplacementAfter), "ai");
+    screen.pause(replacementDelayMs(kDelayAIReplacementAfter));
   }
 }
 

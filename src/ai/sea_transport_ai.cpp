@@ -157,10 +157,10 @@ void cCountryAI::transportUnitsToFronts() {
     if (shown) {
       vsk::logFormat("[AI] %ls: Loading %s onto transport", countryName(), land->name);
       screen.centerMapOnHex(land->hexX, land->hexY, true);
-      screen.pause(transportDelayMs(kDelayAIMoveBefore), "ai5");
+      screen.pause(transportDelayMs(kDelayAIMoveBefore));
     }
     cFleet* fleet = actions::embark(*land, unit_type::kCargoShip, port->getSeaNodeId(), fleet_order::kTransport);
-    if (shown) screen.pause(transportDelayMs(kDelayAIMoveAfter), "ai5");
+    if (shown) screen.pause(transportDelayMs(kDelayAIMoveAfter));
     if (!fleet) continue;
     fleet->aiDestinationNode = destination;
     loaded.push_back(u);

@@ -10,6 +10,7 @@
 #include "framework/dialog_stack.h"
 #include "framework/gui_layout.h"
 #include "framework/textures.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/map_actions.h"
 #include "game/rule_slot.h"
@@ -162,8 +163,8 @@ void cDialogKonwojow::addConvoyToPickedNode() {
   sDialogState& state = dialogState();
   if (state.convoyDepartureNode <= 0 || state.convoyDestinationNode <= 0 || !gGra || !gGra->convoys) return;
   std::wstring why;
-  const int id = gGra->convoys->addConvoyBetweenNodes(state.convoyDepartureNode, state.convoyDestinationNode,
-                                                      state.convoyCountryId, &why);
+  const int id =
+      actions::addConvoy(*gGra, state.convoyDepartureNode, state.convoyDestinationNode, state.convoyCountryId, &why);
   if (id > 0) state.convoySelectedId = id;
   fillList(id);
   refreshButtons();
@@ -203,7 +204,8 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
     }
     case kUp:
     case kDown:
-      if (manager && manager->moveConvoy(state.convoyCountryId, state.convoySelectedId, controlId == kUp ? -1 : 1)) {
+      if (manager &&
+          actions::moveConvoy(*gGra, state.convoyCountryId, state.convoySelectedId, controlId == kUp ? -1 : 1)) {
         fillList(state.convoySelectedId);
         refreshButtons();
       }
@@ -228,7 +230,7 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
       const int asked = deleteAsked_;
       deleteAsked_ = -1;
       if (asked < 0 || controlId != cDialogPotwierdzenia::kYes) return;
-      if (manager) manager->deleteConvoy(state.convoyCountryId, asked);
+      if (manager) actions::deleteConvoy(*gGra, state.convoyCountryId, asked);
       commonEnd();
       return;
     }
@@ -238,7 +240,8 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
       cKonwoj* c = selectedConvoy();
       if (!c) return;
       if (controlId == kValue) {
-        if (auto* slider = gui().get<CDXUTSlider>(kValue, DXUT_CONTROL_SLIDER)) c->value = slider->getValue();
+        if (auto* slider = gui().get<CDXUTSlider>(kValue, DXUT_CONTROL_SLIDER))
+          actions::loadConvoy(*c, c->type, slider->getValue());
       } else {
         const int type = controlId == kTypePP ? cKonwoj::kProductionPoints : cKonwoj::kSupply;
         if (const std::wstring why = manager && type != c->type ? manager->cargoRefusal(*c, type) : std::wstring();
@@ -247,8 +250,7 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
           showRefusal(why);
           return;
         }
-        c->type = type;
-        c->value = capacityFor(*c, c->type);
+        actions::loadConvoy(*c, type, capacityFor(*c, type));
       }
       fillList(c->id);
       refreshButtons();
@@ -256,7 +258,7 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
     }
     case kAuto:
       if (cCountry* country = gGra ? gGra->getCountry(state.convoyCountryId) : nullptr)
-        country->connectIsolatedCitiesByConvoy();
+        actions::connectIsolatedCities(*country);
       commonEnd();
       return;
     case kExit: vsk::popDialogs(1); return;

@@ -10,6 +10,7 @@
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/temp.h"
 #include "gui/control.h"
@@ -181,7 +182,7 @@ bool cDiplomacyPanel::currentDialogOwnedByThis() const {
 }
 
 void cDiplomacyPanel::declareWar() {
-  const int result = diplomacy::declareWar(actingCountry->id, shownCountry->id, true);
+  const int result = actions::declareWar(*actingCountry, *shownCountry);
   showResult(warDeclarationMessage(result, *actingCountry, *shownCountry),
              vsk::format(dialogText("diplomacy_declare_war_result_title"), shownCountry->getLocalizedName()));
 }
@@ -205,7 +206,7 @@ void cDiplomacyPanel::stageCoup() {
   // Checked again: the answer pays only what the button allowed.
   std::wstring text;
   if (!diplomacy::canStageCoup(*actingCountry, *shownCountry, text)) return;
-  diplomacy::stageCoup(*actingCountry, *shownCountry, text);
+  actions::stageCoup(*actingCountry, *shownCountry, text);
   showResult(text, dialogText("diplomacy_coup_detat_result_title"));
 }
 
@@ -234,14 +235,14 @@ void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
       pendingAction = kNoAction;
       std::wstring text;
       if (shownCountry) {
-        diplomacy::holdElections(*shownCountry, controlId, text);
+        actions::holdElections(*shownCountry, controlId, text);
         showResult(text, vsk::format(dialogText("diplomacy_elections_in_country_title"), shownCountry->getLocalizedName()));
       }
     } else if (controlId >= 0 && controlId <= 5 && pendingAction == kOrientationChoice) {
       pendingAction = kNoAction;
       std::wstring text;
       if (shownCountry) {
-        diplomacy::changeOrientation(*shownCountry, controlId, text);
+        actions::changeOrientation(*shownCountry, controlId, text);
         showResult(text, vsk::format(dialogText("diplomacy_change_orientation_of_country_title"),
                                      shownCountry->getLocalizedName()));
       }
@@ -267,22 +268,22 @@ void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
       return;
     }
     case kPressure:
-      diplomacy::exertPressure(*actingCountry, shown, text);
+      actions::exertPressure(*actingCountry, shown, text);
       showResult(text, dialogText("diplomacy_extern_pressure_result_title"));
       break;
     case kCoup: askForCoup(); return;
     case kDelayEntry:
-      diplomacy::delayAllianceEntry(shown, text);
+      actions::delayAllianceEntry(shown, text);
       showResult(text, dialogText("diplomacy_delay_entry_result_title"));
       break;
     case kHasteEntry:
-      diplomacy::hasteAllianceEntry(shown, text);
+      actions::hasteAllianceEntry(shown, text);
       showResult(text, dialogText("diplomacy_delay_entry_result_title"));
       break;
     case kElections:
       if (shown.orientation == 0) {
         // A firm democracy votes pro-allied without a choice.
-        diplomacy::holdElections(shown, 3, text);
+        actions::holdElections(shown, 3, text);
         showResult(text, dialogText("diplomacy_elections_result_title"));
       } else {
         pendingAction = kElectionsChoice;
@@ -294,7 +295,7 @@ void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
       break;
     case kOrientation:
       if (shown.orientation >= 0 && shown.orientation <= 2) {
-        diplomacy::changeOrientation(shown, shown.orientation + 3, text);
+        actions::changeOrientation(shown, shown.orientation + 3, text);
         showResult(text, vsk::format(dialogText("diplomacy_change_orientation_of_country_title"),
                                      shown.getLocalizedName()));
       } else {

@@ -9,6 +9,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/map_actions.h"
 #include "game/temp.h"
@@ -292,12 +293,12 @@ void cDialogFlot::onTopAgain() {
     case kShipTransfer:
       if (fleets.size() == 1 && !ships.empty()) {
         cFleet* source = fleets.front();
+        bool emptied = source->getUnitCount() == 0;
         if (!state.pickedItems.empty() && state.pickedItems.front())
-          source->transferSelectedShips(*static_cast<cFleet*>(state.pickedItems.front()));
-        if (source->getUnitCount() == 0) {
-          deleteFleet(source);
-          selectedFleetIds_.clear();
-        }
+          actions::transferSelectedShips(*source, *static_cast<cFleet*>(state.pickedItems.front()), emptied);
+        else if (emptied)
+          actions::removeFleet(*source);
+        if (emptied) selectedFleetIds_.clear();
         if (gGra && gGra->temp.currentCountry) gGra->seaGraph.calcNavalVisibility(currentCountryId(), true);
       }
       break;

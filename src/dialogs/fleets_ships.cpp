@@ -16,6 +16,7 @@
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "framework/textures.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/map_actions.h"
 #include "game/temp.h"
@@ -357,15 +358,9 @@ bool cDialogFlot::onShipEvent(int controlId) {
     case kShipsList: selectShips(); return true;
     case kShipNewFleet: {
       if (!oneFleet || ships.empty() || !gGra) return true;
-      cFleet* old = fleets.front();
-      auto* created = new cFleet();
-      created->splitFrom(*old);
-      gGra->fleets.push_back(created);
-      old->removeSelectedShips();
-      if (old->getUnitCount() == 0) {
-        deleteFleet(old);
-        selectedFleetIds_ = {created->id};
-      }
+      bool emptied = false;
+      cFleet* created = actions::splitSelectedShips(*gGra, *fleets.front(), emptied);
+      if (emptied) selectedFleetIds_ = {created->id};
       if (country > 0) gGra->seaGraph.calcNavalVisibility(country, true);
       refillFleets(-1);
       return true;
@@ -401,10 +396,7 @@ bool cDialogFlot::onShipEvent(int controlId) {
       if (ships.empty()) return true;
       cJednostkaMorska* s = ships.front();
       const float cost = shipRepairCost(*s);
-      s->addHP(1.0f);
-      s->canBeRepaired = false;
-      if (cCountry* owner = gGra ? gGra->getCountry(s->countryId) : nullptr)
-        owner->addProductionPoints(-static_cast<double>(cost));
+      actions::repairShipForOneTurn(*s, gGra ? gGra->getCountry(s->countryId) : nullptr, static_cast<double>(cost));
       reloadShips(-1);
       refillFleets(-1);
       return true;
@@ -453,7 +445,7 @@ void cDialogFlot::disbandSelectedShips() {
   cFleet* fleet = fleets.front();
   const bool all = static_cast<int>(ships.size()) == fleet->getUnitCount();
   if (all) selectedFleetIds_.clear();
-  for (cJednostkaMorska* s : ships) s->kill(true);
+  actions::disbandShips(ships);
   selectedShipIds_.clear();
   const int country = gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
   if (gGra && country > 0) gGra->seaGraph.calcNavalVisibility(country, true);

@@ -9,6 +9,7 @@
 #include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "framework/settings.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/temp.h"
 #include "gui/control.h"
@@ -233,9 +234,7 @@ cMulberry* cHexPanel::buildHarbour() {
   // Seen by its builder, as a harbour read from a save is: a counter with
   // its picture and a unit panel, not an unidentified mark.
   harbour->visibility = 6;
-  gGra->landUnits.push_back(harbour);
-  hex->setUnit(harbour);
-  current->addProductionPoints(-static_cast<double>(harbourCost(*controller)));
+  actions::buildHarbour(*gGra, *harbour, *hex, *current, static_cast<double>(harbourCost(*controller)));
   vsk::logLine(vsk::format("Player action: artificial harbour %s built at (%d, %d)", harbour->name,
                            static_cast<int>(hex->x), static_cast<int>(hex->y)));
   refresh();

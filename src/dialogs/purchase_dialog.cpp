@@ -9,6 +9,7 @@
 #include "framework/random.h"
 #include "framework/settings.h"
 #include "framework/sounds.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/temp.h"
 #include "gui/edit_box.h"
@@ -285,31 +286,31 @@ void cDialogZakupow::buy() {
   if (!country_ || !item_ || !gGra) return;
   cCountry& c = *country_;
   const int item = *item_;
+  cUnit* unit = nullptr;
+  actions::BoughtPoints points = actions::BoughtPoints::kNone;
   if (item <= 6) {
     landPreview_.id = cGra::takeNextId(gGra->landUnitIdCounter);
     auto* u = new cJednostkaLadowa(landPreview_);
     u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
     u->computeEffectiveness();
-    gGra->reservePool.push_back(u);
+    unit = u;
   } else if (item <= 9) {
     airPreview_.id = cGra::takeNextId(gGra->airUnitIdCounter);
     auto* u = new cJednostkaLotnicza(airPreview_);
     u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
     u->computeEffectiveness();
-    gGra->reservePool.push_back(u);
+    unit = u;
   } else if (item <= 13 || item >= kFirstSpecial) {
     navalPreview_.id = cGra::takeNextId(gGra->navalUnitIdCounter);
-    gGra->navalReservePool.push_back(new cJednostkaMorska(navalPreview_));
+    unit = new cJednostkaMorska(navalPreview_);
   } else if (item == kItemSMP) {
-    ++c.strategicMovePointsMax;
-    c.addStrategicMovePoints(1);
+    points = actions::BoughtPoints::kStrategicMove;
   } else if (item == kItemSTP) {
-    c.addTransportPoints(10);
+    points = actions::BoughtPoints::kTransport;
   } else {
-    ++c.amphibiousPointsTotal;
-    c.addAmphibiousInvasionPoints(1);
+    points = actions::BoughtPoints::kAmphibious;
   }
-  c.addProductionPoints(-static_cast<double>(price_));
+  actions::purchase(*gGra, c, unit, points, price_);
   vsk::presentation().playSoundFile(L"data\\sound\\Buying.wav", vsk::effectLevelMb(vsk::settings().sfxVolume));
   refreshDetails();
 }

@@ -23,6 +23,7 @@
 #include "framework/settings.h"
 #include "framework/skins.h"
 #include "framework/textures.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "gui/gui_state.h"
 #include "gui/list_box.h"
@@ -478,7 +479,7 @@ bool cDialogUstawien::returnToMainMenu(cDialogTekstowyEx*) {
 bool cDialogUstawien::resumeAfterSettings(cDialogTekstowyEx*) {
   vsk::popDialogs(1);
   if (!gGra) return true;
-  gGra->temp.resetMap(false);
+  actions::resetFog(gGra->temp, false);
   if (cCountry* current = gGra->temp.currentCountry) current->recalculateUnitsVisibility();
   gGra->resumeGame();
   return true;

@@ -16,6 +16,7 @@
 #include "dialogs/unit_action_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "framework/settings.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/map_actions.h"
 #include "game/temp.h"
@@ -288,7 +289,7 @@ void cUnitPanel::removeFromAssaultPlan() {
   plan->removeAttacker(shownUnit);
   if (plan->countAttackers() > 0) return;
   vsk::logLine(L"Player action: Last unit removed from assault plan / assault plan canceled");
-  gGra->temp.clearAttackPlan();
+  actions::clearAttackPlan(gGra->temp);
 }
 
 void cUnitPanel::showPicture(const cUnit& unit) {
@@ -640,7 +641,7 @@ void cUnitPanel::loadOntoShip(bool amphibious) {
   gGra->landUnits.remove(unit);
   (amphibious ? gGra->landUnitsOnAmphibiousShips : gGra->landUnitsOnCargoShips).push_back(unit);
   shownUnit = nullptr;
-  gGra->temp.deselectUnit();
+  actions::deselect(gGra->temp);
   gGra->seaGraph.calcNavalVisibility(current->id, true);
 }
 
@@ -650,15 +651,12 @@ void cUnitPanel::disband() {
   auto* unit = dynamic_cast<cJednostka*>(shownUnit);
   cCountry* current = gGra->temp.currentCountry;
   if (!unit) return;
-  if (current) {
-    const float refund = unit->getStrengthValue() * 0.5f * unitRepairCost(*current, *unit);
-    current->addProductionPoints(static_cast<double>(refund));
-  }
+  const float refund = current ? unit->getStrengthValue() * 0.5f * unitRepairCost(*current, *unit) : 0.0f;
   vsk::logLine(vsk::format("Player action: unit %s disbanded", unit->name));
   shownUnit = nullptr;
   pictureUnit_ = nullptr;
-  unit->kill();
-  gGra->temp.deselectUnit();
+  actions::disband(*unit, current, static_cast<double>(refund));
+  actions::deselect(gGra->temp);
 }
 
 void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
@@ -736,13 +734,13 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
         pendingDialog = kRenameOrUpgrade;
         if (!p.showUnitDialog(vsk::Presentation::UnitDialog::Upgrade, shownUnit)) pendingDialog = kNoDialog;
       } else if (land && land->canUpgradeToCorps(&hint)) {
-        land->upgradeToCorps();
+        actions::upgradeToCorps(*land);
         refresh();
       }
       return;
     }
     case kLevelUp:
-      if (j) j->levelUp();
+      if (j) actions::levelUp(*j);
       removeFromAssaultPlan();
       refresh();
       return;
@@ -776,7 +774,7 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
     }
     case kUndo:
       removeFromAssaultPlan();
-      temp.undoLastMove(shownUnit);
+      actions::undoMove(temp, shownUnit);
       if (temp.currentCountry) temp.currentCountry->recalculateUnitsVisibility();
       return;
     case kStrategicMove:

@@ -11,6 +11,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/map_actions.h"
 #include "game/temp.h"
@@ -318,7 +319,7 @@ void cDialogJednostek::centreOn(cUnit* unit) const {
   }
   if (!gGra->map->isInside(unit->hexX, unit->hexY)) return;
   gGra->map->CenterAtHex(unit->hexX, unit->hexY, false);
-  gGra->temp.deselectUnit();
+  actions::deselect(gGra->temp);
   gGra->temp.selectHex(unit->hexX, unit->hexY);
 }
 
@@ -349,7 +350,7 @@ void cDialogJednostek::onGUIEvent(int, int controlId, void* control) {
       if (!u || !gGra) return;
       if (state.unitsListMode == 1) {
         if (gGra->gameOver) return;
-        gGra->temp.deselectUnit();
+        actions::deselect(gGra->temp);
         gGra->temp.mapActionMode = u->isLand() ? map_action::kDeployLand
                                    : u->isAir() ? map_action::kDeployAir
                                                 : map_action::kDeployNaval;

@@ -5,6 +5,7 @@
 #include "events/effect_handlers.h"
 #include "events/events.h"
 #include "events/events_internal.h"
+#include "framework/game_lock.h"
 #include "game/actions.h"
 #include "game/gra.h"
 #include "world/map.h"
@@ -70,12 +71,12 @@ sWezelGrafuMorz* cEffectCall::node(int index) const {
 }  // namespace effects
 
 void sEventEffect::execute(const cEvent* event) const {
+  if (gGra) actions::eventEffect(*this, event, "zdarzenia", __LINE__);
+}
+
+void actions::eventEffect(const sEventEffect& effect, const cEvent* event, const char* sourceFile, int sourceLine) {
   if (!gGra) return;
-  actions::change(
-      "event",
-      [&] {
-        const int index = effectMethodIndex(method);
-        if (index >= 0) effects::runEffect(index, effects::cEffectCall{*this, *gGra, event});
-      },
-      "zdarzenia", __LINE__);
+  const vsk::GameAction action("event", sourceFile, sourceLine);
+  const int index = effectMethodIndex(effect.method);
+  if (index >= 0) effects::runEffect(index, effects::cEffectCall{effect, *gGra, event});
 }

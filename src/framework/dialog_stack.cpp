@@ -153,8 +153,7 @@ StackDialog* findDialogOnStack(int id) {
 }
 
 void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
-  GameLockSetAside aside;  // the main thread closes the dialog meanwhile
-  RoundTimes::Timer timer(app().roundTimes(), RoundPart::kDialogs);
+  const WorkerWaitsFor wait(RoundPart::kDialogs);  // the main thread closes the dialog meanwhile
   for (;;) {
     std::uint64_t seen = 0;
     {

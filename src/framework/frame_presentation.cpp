@@ -36,12 +36,10 @@ bool FramePresentation::switchToPlaylist(int playlistId) {
 // Short steps, so that a stopping worker leaves the pause at once, each to
 // a time on the clock: the steps' late wake-ups (a millisecond or more each
 // on a busy machine, forty steps a second) do not lengthen the pause.
-void FramePresentation::pause(int milliseconds, const char* /*source*/) {
+void FramePresentation::pause(int milliseconds) {
   if (milliseconds <= 0) return;
-  RoundTimes& times = app().roundTimes();
-  times.count(RoundCount::kPauses);
-  GameLockSetAside aside;  // the frame draws on while the worker waits
-  RoundTimes::Timer timer(times, RoundPart::kDelays);  // ends before the lock is taken back
+  app().roundTimes().count(RoundCount::kPauses);
+  const WorkerWaitsFor wait(RoundPart::kDelays);  // the frame draws on meanwhile
   using Clock = std::chrono::steady_clock;
   constexpr auto kStep = std::chrono::milliseconds(25);
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);

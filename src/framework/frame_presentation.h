@@ -26,7 +26,7 @@ class FramePresentation : public Presentation {
   void loadGameSkins(bool tutorial) override;
   void loadMinimap(std::wstring_view path) override;
   void selectZoomGraphics() override;
-  void pause(int milliseconds, const char* source) override;
+  void pause(int milliseconds) override;
   // Forwarded to the menus' hooks (FrameworkHooks); without a hook the
   // headless answer stands.
   void progress(int percent) override;

@@ -82,6 +82,8 @@ GameLockSetAside::~GameLockSetAside() {
   }
 }
 
+WorkerWaitsFor::WorkerWaitsFor(RoundPart part) : timer_(app().roundTimes(), part) {}
+
 GameAction::GameAction(const char* name, const char* sourceFile, int sourceLine)
     : outer_(t_action), sourceFile_(sourceFile), sourceLine_(sourceLine), took_(false) {
   if (!outer_) t_action = name;

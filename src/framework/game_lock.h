@@ -33,6 +33,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/round_times.h"
+
 namespace vsk {
 
 bool acquireGameLock(const char* sourceFile, int sourceLine);
@@ -59,6 +61,21 @@ class GameLockSetAside {
 
  private:
   int held_;
+};
+
+// The worker waits for the main thread (a move it animates, a dialog, the
+// flying texts, the sea-battle screen, a pause): for the scope the calling
+// thread's takes of the game lock are set aside and the wait is timed as
+// that part of the round, the timing ending before the lock is taken back.
+class WorkerWaitsFor {
+ public:
+  explicit WorkerWaitsFor(RoundPart part);
+  WorkerWaitsFor(const WorkerWaitsFor&) = delete;
+  WorkerWaitsFor& operator=(const WorkerWaitsFor&) = delete;
+
+ private:
+  GameLockSetAside aside_;
+  RoundTimes::Timer timer_;
 };
 
 // Holds the game lock for a scope when it took it: a guard made while the

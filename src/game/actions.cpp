@@ -2,20 +2,25 @@
 
 #include <algorithm>
 
+#include "core/log.h"
 #include "framework/game_lock.h"
 #include "game/gra.h"
 #include "game/temp.h"
+#include "platform/presentation.h"
 #include "units/attack_plan.h"
 #include "units/combat_result.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/sea_battle.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/diplomacy.h"
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "world/supply.h"
 #include "world/world_host.h"
 
 namespace actions {
@@ -284,17 +289,363 @@ void seeShipsAt(cGra& game, int nodeId, int countryId, bool neighbours) {
     if (graph.isValidId(e.to)) graph.node(e.to).calcNavalVisibilityFor(countryId, true);
 }
 
-// ---- Rounds
+// ---- The player's orders
+
+void rebaseAtOnce(cJednostkaLotnicza& unit, int x, int y) {
+  const vsk::GameAction action("rebase");
+  unit.rebase(x, y);
+}
+
+void startMove(cTemp& temp, cJednostka& unit, cHex& from, int x, int y) {
+  const vsk::GameAction action("move");
+  temp.findPath(&unit, x, y);
+  if (auto* land = dynamic_cast<cJednostkaLadowa*>(&unit)) land->trenchBonusMultiplier = 0;
+  if (from.unit == &unit) from.setUnit(nullptr);
+}
+
+void swap(cJednostkaLadowa& unit, cJednostkaLadowa& other) {
+  const vsk::GameAction action("swap");
+  unit.swapPositionWith(&other);
+}
+
+void moveStrategically(cUnit& unit, int x, int y) {
+  // Leaving and entering the hexes take the lock each.
+  const vsk::GameAction action("strategic move", vsk::GameAction::TakenByItsSteps{});
+  unit.moveStrategically(x, y);
+}
+
+void split(cJednostka& unit, int x, int y) {
+  const vsk::GameAction action("split");
+  unit.split(x, y);
+}
+
+void merge(cJednostka& unit, cJednostka& other) {
+  // A merge that takes the whole unit removes it, a removal that takes the
+  // lock itself.
+  const vsk::GameAction action("merge", vsk::GameAction::TakenByItsSteps{});
+  unit.mergeInto(&other);
+}
+
+void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY) {
+  cJednostkaLadowa* cargo = ship.carriedUnit;
+  const vsk::GameAction action("unload");
+  ship.unloadSeaTransport(x, y, nodeX, nodeY);
+  if (cargo) cargo->visibility = 6;
+  ship.kill(false);
+}
+
+void landFromShip(cJednostkaLadowa& unit, int x, int y) {
+  // The landing takes the lock for each of its steps.
+  const vsk::GameAction action("land", vsk::GameAction::TakenByItsSteps{});
+  unit.amphibiousAssault(x, y);
+}
+
+bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result) {
+  const vsk::GameAction action("bombard");
+  return fleet.bombardShore(&hex, &result, false);
+}
+
+void levelUp(cJednostka& unit) {
+  const vsk::GameAction action("buy a level");
+  unit.levelUp();
+}
+
+void upgradeToCorps(cJednostkaLadowa& unit) {
+  const vsk::GameAction action("upgrade");
+  unit.upgradeToCorps();
+}
+
+void undoMove(cTemp& temp, cUnit* unit) {
+  const vsk::GameAction action("undo");
+  temp.undoLastMove(unit);
+}
+
+void disband(cJednostka& unit, cCountry* country, double refund) {
+  const vsk::GameAction action("remove");
+  if (country) country->addProductionPoints(refund);
+  unit.kill();
+}
+
+void repairShipForOneTurn(cJednostkaMorska& ship, cCountry* owner, double cost) {
+  const vsk::GameAction action("repair");
+  ship.addHP(1.0f);
+  ship.canBeRepaired = false;
+  if (owner) owner->addProductionPoints(-cost);
+}
+
+cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied) {
+  const vsk::GameAction action("split a fleet");
+  auto* created = new cFleet();
+  created->splitFrom(fleet);
+  game.fleets.push_back(created);
+  fleet.removeSelectedShips();
+  emptied = fleet.getUnitCount() == 0;
+  if (emptied) deleteFleet(&fleet);
+  return created;
+}
+
+void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied) {
+  const vsk::GameAction action("transfer ships");
+  fleet.transferSelectedShips(target);
+  emptied = fleet.getUnitCount() == 0;
+  if (emptied) deleteFleet(&fleet);
+}
+
+void disbandShips(const std::vector<cJednostkaMorska*>& ships) {
+  const vsk::GameAction action("remove");
+  for (cJednostkaMorska* s : ships) s->kill(true);
+}
+
+void purchase(cGra& game, cCountry& country, cUnit* unit, BoughtPoints points, int price) {
+  const vsk::GameAction action("buy");
+  if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit))
+    game.navalReservePool.push_back(ship);
+  else if (auto* reserve = dynamic_cast<cJednostka*>(unit))
+    game.reservePool.push_back(reserve);
+  switch (points) {
+    case BoughtPoints::kNone: break;
+    case BoughtPoints::kStrategicMove:
+      ++country.strategicMovePointsMax;
+      country.addStrategicMovePoints(1);
+      break;
+    case BoughtPoints::kTransport: country.addTransportPoints(10); break;
+    case BoughtPoints::kAmphibious:
+      ++country.amphibiousPointsTotal;
+      country.addAmphibiousInvasionPoints(1);
+      break;
+  }
+  country.addProductionPoints(-static_cast<double>(price));
+}
+
+void buildHarbour(cGra& game, cMulberry& harbour, cHex& hex, cCountry& builder, double cost) {
+  const vsk::GameAction action("build a harbour");
+  game.landUnits.push_back(&harbour);
+  hex.setUnit(&harbour);
+  builder.addProductionPoints(-cost);
+}
+
+// ---- Diplomacy
+
+int declareWar(cCountry& attacker, cCountry& target) {
+  const vsk::GameAction action("diplomacy");
+  return diplomacy::declareWar(attacker.id, target.id, true);
+}
+
+void exertPressure(cCountry& actor, cCountry& target, std::wstring& text) {
+  const vsk::GameAction action("diplomacy");
+  diplomacy::exertPressure(actor, target, text);
+}
+
+void stageCoup(cCountry& actor, cCountry& target, std::wstring& text) {
+  const vsk::GameAction action("diplomacy");
+  diplomacy::stageCoup(actor, target, text);
+}
+
+void delayAllianceEntry(cCountry& country, std::wstring& text) {
+  const vsk::GameAction action("diplomacy");
+  diplomacy::delayAllianceEntry(country, text);
+}
+
+void hasteAllianceEntry(cCountry& country, std::wstring& text) {
+  const vsk::GameAction action("diplomacy");
+  diplomacy::hasteAllianceEntry(country, text);
+}
+
+void holdElections(cCountry& country, int winningOrientation, std::wstring& text) {
+  const vsk::GameAction action("diplomacy");
+  diplomacy::holdElections(country, winningOrientation, text);
+}
+
+void changeOrientation(cCountry& country, int newOrientation, std::wstring& text) {
+  const vsk::GameAction action("diplomacy");
+  diplomacy::changeOrientation(country, newOrientation, text);
+}
+
+// ---- Convoys
+
+int addConvoy(cGra& game, int fromNode, int toNode, int countryId, std::wstring* why) {
+  if (!game.convoys) return 0;
+  const vsk::GameAction action("transfer");
+  return game.convoys->addConvoyBetweenNodes(fromNode, toNode, countryId, why);
+}
+
+bool moveConvoy(cGra& game, int countryId, int convoyId, int step) {
+  if (!game.convoys) return false;
+  const vsk::GameAction action("transfer");
+  return game.convoys->moveConvoy(countryId, convoyId, step);
+}
+
+bool deleteConvoy(cGra& game, int countryId, int convoyId) {
+  if (!game.convoys) return false;
+  const vsk::GameAction action("transfer");
+  return game.convoys->deleteConvoy(countryId, convoyId);
+}
+
+void loadConvoy(cKonwoj& convoy, int type, int value) {
+  const vsk::GameAction action("transfer");
+  convoy.type = type;
+  convoy.value = value;
+}
+
+// ---- Turns, selection and sight
+
+void beginTurn(cTemp& temp, cCountry* country) {
+  const vsk::GameAction action("begin a turn");
+  temp.currentCountry = country;
+}
+
+void deselect(cTemp& temp) {
+  const vsk::GameAction action("deselect");
+  temp.deselectUnit();
+}
+
+void resetFog(cTemp& temp, bool all) {
+  const vsk::GameAction action("fog");
+  temp.resetMap(all);
+}
+
+void discoverHexes(cTemp& temp, int x, int y, int range, int value) {
+  if (range == 0) return;
+  const vsk::GameAction action("fog");
+  temp.discoverHexesInRange(x, y, range, value);
+}
+
+// ---- The hand-over
+
+void showMapTo(cTemp& temp, cCountry* viewer) {
+  const vsk::GameAction action("show the map");
+  temp.resetMap(true);
+  if (viewer) viewer->recalculateUnitsVisibility();
+}
+
+void restoreSidePanels(cTemp& temp, const char* sourceFile, int sourceLine) {
+  const vsk::GameAction action("restore the side panels", sourceFile, sourceLine);
+  temp.restoreSidePanels();
+}
+
+void viewAfterTheEnd(cTemp& temp, cCountry& viewer, const char* sourceFile, int sourceLine) {
+  const vsk::GameAction action("hand over", sourceFile, sourceLine);
+  temp.currentCountry = &viewer;
+}
+
+void coverForNextPlayer(int countryId, const char* sourceFile, int sourceLine) {
+  const vsk::GameAction action("hand over", sourceFile, sourceLine);
+  vsk::presentation().showHandOverScreen(countryId);
+}
+
+void rememberHumanCountry(cTemp& temp, cCountry& country) {
+  const vsk::GameAction action("hand over");
+  temp.lastHumanCountry = &country;
+}
+
+void showHumanTurn(cGra& game, cCountry& country, bool banner, const char* sourceFile, int sourceLine) {
+  const vsk::GameAction action("hand over", sourceFile, sourceLine);
+  game.showUnitsReadyIndicator(game.countryHasReadyUnits(country.id));
+  if (banner) vsk::presentation().showNewTurnBanner(country.id);
+}
+
+void showTheEnd(cGra& game, const char* sourceFile, int sourceLine) {
+  const vsk::GameAction action("hand over", sourceFile, sourceLine);
+  game.showUnitsReadyIndicator(false);
+  vsk::presentation().refreshResources();
+}
+
+void showDate(const char* sourceFile, int sourceLine) {
+  const vsk::GameAction action("show the date", sourceFile, sourceLine);
+  vsk::presentation().refreshDateLabel();
+}
+
+// ---- The impulse's end
 
 void finishComputerMove() {
   const vsk::GameAction action("move");
   waitForComputerMove();
 }
 
-void change(const char* name, const std::function<void()>& body, const char* sourceFile, int sourceLine) {
-  if (!body) return;
-  const vsk::GameAction action(name ? name : "change", sourceFile, sourceLine);
-  body();
+void rollWeather(cMap& map, int month) {
+  if (month < 0 || month > 11) return;
+  const vsk::GameAction action("weather");
+  map.rollWeather(month);
+}
+
+void repairPorts(cSeaGraph& graph) {
+  const vsk::GameAction action("repair the ports");
+  for (sWezelGrafuMorz& n : graph.nodes())
+    if (n.isPort() && n.sizeCurrent < n.sizeMax) ++n.sizeCurrent;
+  for (sWezelGrafuMorz& n : graph.nodes()) n.shareBestAdmiral(-1);
+}
+
+void connectIsolatedCities(cCountry& country) {
+  const vsk::GameAction action("transfer");
+  country.connectIsolatedCitiesByConvoy();
+}
+
+void repairRailroads(cMap& map) {
+  const vsk::GameAction action("repair the railroads");
+  map.repairRailroads();
+}
+
+void supply(cSupplyCalculator& supply) {
+  const vsk::GameAction action("supply");
+  supply.calculate();
+  supply.supplyFromMulberries();
+  supply.supplyFromShips();
+  supply.supplyFromAirUnits();
+}
+
+void absorbUnsuppliedHexes(cMap& map) {
+  const vsk::GameAction action("absorb unsupplied hexes");
+  map.absorbUnsuppliedHexes();
+}
+
+void refreshUnits(cGra& game) {
+  // The drawing never sees a unit half refreshed.
+  const vsk::GameAction action("refresh the units");
+  game.refreshUnitsForNextImpulse();
+}
+
+void fightSeaBattles() {
+  const vsk::GameAction action("sea battles");
+  runSeaBattlesAtEndOfImpulse();
+}
+
+// ---- A country's jobs of the impulse's end
+
+bool surrender(cCountry& country, sReportTexts& report) {
+  if (!country.isActive || !country.hasLostAllCities()) return false;
+  const vsk::GameAction action("surrender");
+  country.surrender(report);
+  return true;
+}
+
+bool resolveSiege(cCity& city, std::wstring& outcome) {
+  if (!city.isBesieged()) return false;
+  const vsk::GameAction action("siege");
+  city.resolveSiege(outcome);
+  return true;
+}
+
+void collectProduction(cCountry& country, sReportTexts& report) {
+  const vsk::GameAction action("production");
+  country.collectProductionIncome(report);
+}
+
+void payUpkeep(cCountry& country, sReportTexts& report) {
+  const vsk::GameAction action("upkeep");
+  country.payUnitUpkeep(&report);
+}
+
+void researchMonthly(cCountry& country, sReportTexts& report) {
+  const vsk::GameAction action("research");
+  country.addDiplomaticPoints(country.dpGrowthPerMonth);
+  country.doMonthlyResearch(report);
+}
+
+void clearEventEffects(cGra& game) {
+  // The unit panel reads the effectiveness.
+  const vsk::GameAction action("event effectiveness");
+  vsk::logLine(L"Zeruje efektywnosci z eventu dla jedn ladowych");
+  for (cJednostkaLadowa* u : game.landUnits) u->eventsEffect = 0;
 }
 
 }  // namespace actions

@@ -1,23 +1,30 @@
 #pragma once
-// The actions: every change of the state the frame draws that the worker
-// makes (the computer players, the end of the impulse, the events) is one of
-// these, named, in this one place, or a step of a unit's own multi-step
-// operation (a landing, a retreat, a rebase, a deployment), which marks its
-// steps itself inside the action that calls it. An action given a source file and line
-// logs its take and release as a named take of the game lock does. Each checks its inputs, holds the game
-// lock once for its change (vsk::GameAction) and returns what happened; the
-// worker writes drawn state nowhere else, and the lock's check says so when
-// it does. An action that waits (a move the main thread animates, a pause, a
-// dialog) sets the lock aside meanwhile and stays inside the action. An
-// action called inside another takes nothing more. The main thread may call
-// them too; while the game is in its hands the lock changes nothing.
+// The actions: every change of the state the frame draws is one of these,
+// named, in this one place: the worker's (the computer players, the end of
+// the impulse, the hand-over, the events) and the player's (the map's
+// clicks, the panels and the dialogs), or a step of a unit's own multi-step
+// action (units/unit_steps.h: a landing, a retreat, a rebase, a strategic
+// move, a deployment, a removal), taken inside the action that calls it.
+// Each checks what it can, holds the game lock once for its change
+// (vsk::GameAction) and returns what happened; the worker writes drawn state
+// nowhere else, and the lock's check says so when it does. An action given
+// a source file and line logs its take and release as a named take of the
+// game lock does. An action that waits (vsk::WorkerWaitsFor: a move the main
+// thread animates, a pause, a dialog) sets the lock aside meanwhile and stays
+// inside the action. An action called inside another takes nothing more.
+// On the main thread, while the game is in its hands, the lock changes
+// nothing.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "units/unit_steps.h"
 
 class cCity;
-class cCountry;
 class cCommander;
+class cCountry;
+class cEvent;
 class cFleet;
 class cGra;
 class cHex;
@@ -25,9 +32,16 @@ class cJednostka;
 class cJednostkaLadowa;
 class cJednostkaLotnicza;
 class cJednostkaMorska;
+class cKonwoj;
+class cMap;
+class cMulberry;
+class cSeaGraph;
+class cSupplyCalculator;
 class cTemp;
 class cUnit;
 struct sCombatResultInfo;
+struct sEventEffect;
+struct sReportTexts;
 
 namespace actions {
 
@@ -129,14 +143,154 @@ void unmark(cHex& hex, std::uint32_t bits);
 // neighbours), as the counters show them.
 void seeShipsAt(cGra& game, int nodeId, int countryId, bool neighbours);
 
-// ---- Rounds of the impulse's end and the events
+// ---- The player's orders (the main thread, in the player's turn)
+// An air unit's rebase at once onto (x, y), off the map's other hex.
+void rebaseAtOnce(cJednostkaLotnicza& unit, int x, int y);
+// The start of the player's move of `unit` to (x, y): its path, its trench
+// bonus lost, the selected hex `from` left when it stands there; the move
+// animation walks it on.
+void startMove(cTemp& temp, cJednostka& unit, cHex& from, int x, int y);
+// Two own land units trade places.
+void swap(cJednostkaLadowa& unit, cJednostkaLadowa& other);
+// The player's strategic move to (x, y), with its sound, paid from the
+// country's points.
+void moveStrategically(cUnit& unit, int x, int y);
+// A new unit split off `unit` onto the free hex (x, y), and `unit` merged
+// into `other` (a merge that takes the whole unit removes it).
+void split(cJednostka& unit, int x, int y);
+void merge(cJednostka& unit, cJednostka& other);
+// A ship's cargo put ashore on the friendly hex (x, y) from its node at
+// (nodeX, nodeY), and the ship gone with it.
+void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY);
+// The player's landing of a ship's cargo on the coastal hex (x, y); the
+// ship goes, the cargo may fall.
+void landFromShip(cJednostkaLadowa& unit, int x, int y);
+// A fleet's guns fired at the unit on a land hex: false when nothing was
+// there to hit (no enemy, already bombarded).
+bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result);
+// The player's unit panel: a level bought, a division upgraded to a corps,
+// the last move taken back, and a unit disbanded (its `refund` paid to
+// `country`, when given).
+void levelUp(cJednostka& unit);
+void upgradeToCorps(cJednostkaLadowa& unit);
+void undoMove(cTemp& temp, cUnit* unit);
+void disband(cJednostka& unit, cCountry* country, double refund);
+// The fleets dialog: a ship repaired by one point for the turn, its `cost`
+// paid by `owner` when given.
+void repairShipForOneTurn(cJednostkaMorska& ship, cCountry* owner, double cost);
+// The fleets dialog: the fleet's selected ships split off into a new fleet
+// of the game's list, or handed to another fleet, or disbanded. A fleet left
+// without ships is removed, which `emptied` says; the new fleet, or null.
+cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied);
+void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied);
+void disbandShips(const std::vector<cJednostkaMorska*>& ships);
+// A purchase of the purchase dialog: the unit made for it put into its
+// reserve pool (null: none), or one lot of `points`, and `price` paid.
+enum class BoughtPoints { kNone, kStrategicMove, kTransport, kAmphibious };
+void purchase(cGra& game, cCountry& country, cUnit* unit, BoughtPoints points, int price);
+// An artificial harbour built on a free hex by the player's country
+// `builder`, paid `cost`: on the hex and in the land units' list.
+void buildHarbour(cGra& game, cMulberry& harbour, cHex& hex, cCountry& builder, double cost);
+
+// ---- Diplomacy (the outcome written into `text`; the caller has checked
+// that the step is possible)
+int declareWar(cCountry& attacker, cCountry& target);
+void exertPressure(cCountry& actor, cCountry& target, std::wstring& text);
+void stageCoup(cCountry& actor, cCountry& target, std::wstring& text);
+void delayAllianceEntry(cCountry& country, std::wstring& text);
+void hasteAllianceEntry(cCountry& country, std::wstring& text);
+void holdElections(cCountry& country, int winningOrientation, std::wstring& text);
+void changeOrientation(cCountry& country, int newOrientation, std::wstring& text);
+
+// ---- Convoys (the player's)
+// A supply convoy between two sea nodes; its ID, or 0 with the reason in
+// `why` when refused.
+int addConvoy(cGra& game, int fromNode, int toNode, int countryId, std::wstring* why);
+// A convoy moved up (-1) or down (1) its country's list; false when it
+// cannot go further.
+bool moveConvoy(cGra& game, int countryId, int convoyId, int step);
+bool deleteConvoy(cGra& game, int countryId, int convoyId);
+// A convoy's cargo: its type and how much of it it carries.
+void loadConvoy(cKonwoj& convoy, int type, int value);
+
+// ---- Turns, selection and sight
+// The country whose turn begins (the info panel reads it).
+void beginTurn(cTemp& temp, cCountry* country);
+// The selection dropped: no selected hex or unit, no marks, the side panels
+// as the settings show them without one.
+void deselect(cTemp& temp);
+// The fog made again: sea hexes seen, land hexes unseen (with `all` false,
+// the land hexes a country saw keep it).
+void resetFog(cTemp& temp, bool all);
+// The land hexes within `range` of (x, y) given the sight `value`; a range
+// of 0 sees nothing.
+void discoverHexes(cTemp& temp, int x, int y, int range, int value);
+
+// ---- The hand-over (the worker's "theads" takes are named by the caller)
+// The map as `viewer` sees it: its fog made again and its sight of the
+// units worked out.
+void showMapTo(cTemp& temp, cCountry* viewer);
+// The side panels the computer turns hid shown again as they were.
+void restoreSidePanels(cTemp& temp, const char* sourceFile = nullptr, int sourceLine = 0);
+// The country the screen shows after the game's end (the info panel reads
+// the current country).
+void viewAfterTheEnd(cTemp& temp, cCountry& viewer, const char* sourceFile = nullptr, int sourceLine = 0);
+// The cover between two players of one screen, for the next one.
+void coverForNextPlayer(int countryId, const char* sourceFile = nullptr, int sourceLine = 0);
+// The human country whose view of the counters the frame draws.
+void rememberHumanCountry(cTemp& temp, cCountry& country);
+// The info bar of a human turn: the ready units' mark of `country` and,
+// with `banner`, the new turn's banner.
+void showHumanTurn(cGra& game, cCountry& country, bool banner, const char* sourceFile = nullptr,
+                   int sourceLine = 0);
+// The info bar after the game's end: no ready units' mark, the resources
+// shown again.
+void showTheEnd(cGra& game, const char* sourceFile = nullptr, int sourceLine = 0);
+// The date label after the impulse's end.
+void showDate(const char* sourceFile = nullptr, int sourceLine = 0);
+
+// ---- The impulse's end
 // The computer's move under way (game state 10) walked or watched to its
 // end.
 void finishComputerMove();
-// A change that touches much of the drawn state at once and is one action
-// as a whole: an event's effect, a step of the impulse's end (its `name`
-// says which, for the log of a broken rule).
-void change(const char* name, const std::function<void()>& body, const char* sourceFile = nullptr,
-            int sourceLine = 0);
+// The weather of `month` (0..11) rolled on the land hexes; another month
+// rolls nothing.
+void rollWeather(cMap& map, int month);
+// Every damaged port repaired by one step, and each sea zone's best admiral
+// shared with its fleets.
+void repairPorts(cSeaGraph& graph);
+// A human country's isolated cities given supply convoys (the automatic
+// convoys' setting).
+void connectIsolatedCities(cCountry& country);
+void repairRailroads(cMap& map);
+// The supply the units get: from the cities, then the artificial harbours,
+// the ships and the air units.
+void supply(cSupplyCalculator& supply);
+// Hexes cut off from supply taken by the side around them.
+void absorbUnsuppliedHexes(cMap& map);
+// Every unit and fleet made ready for the next impulse.
+void refreshUnits(cGra& game);
+// The sea battles of every contested sea zone.
+void fightSeaBattles();
+
+// ---- A country's jobs of the impulse's end, each with its report
+// An active country that lost all its cities surrenders; false for any
+// other country.
+bool surrender(cCountry& country, sReportTexts& report);
+// A besieged city's siege resolved; false when it is not besieged.
+bool resolveSiege(cCity& city, std::wstring& outcome);
+void collectProduction(cCountry& country, sReportTexts& report);
+void payUpkeep(cCountry& country, sReportTexts& report);
+// The month's diplomatic points and research.
+void researchMonthly(cCountry& country, sReportTexts& report);
+// The land units' effectiveness given by events cleared, before the events
+// give the next impulse's.
+void clearEventEffects(cGra& game);
+
+// ---- Events
+// An event's effect, one action as a whole (its method may change anything
+// an event can). Defined with the effects (events/event_effects.cpp), over
+// the game; the log names the take by `sourceFile` and `sourceLine`.
+void eventEffect(const sEventEffect& effect, const cEvent* event, const char* sourceFile, int sourceLine);
 
 }  // namespace actions

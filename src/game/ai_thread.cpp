@@ -36,8 +36,6 @@ void createCountryAIs(cGra& game) {
 
 namespace {
 
-constexpr vsk::Panel kRestoredSidePanels[4] = {vsk::Panel::Hex, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy};
-
 void playCountry(cGra& game, cCountry& country) {
   if (country.politicalStrength != -1 && country.isActive) {
     const auto index = static_cast<std::size_t>(country.id - 1);
@@ -49,28 +47,6 @@ void playCountry(cGra& game, cCountry& country) {
   } else {
     vsk::logLine(textBase().getText("dummy_country,_ending_sequence"));
   }
-}
-
-// Restores the side panels the computer turns hid.
-void restoreSidePanels(cTemp& temp) {
-  auto& p = vsk::presentation();
-  actions::change("restore the side panels", [&] {
-    p.leaveAIMode();
-    for (int i = 0; i < 4; ++i) {
-      if (kRestoredSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
-      p.setPanelHidden(kRestoredSidePanels[i], temp.rememberedPanelHidden[i]);
-      if (temp.rememberedPanelHidden[i]) p.dropHoveredControl(kRestoredSidePanels[i]);
-    }
-  }, "theads", __LINE__);
-}
-
-// The map as the country sees it: the fog made again for it and its sight
-// of the units worked out; the selection dropped.
-void showMapTo(cTemp& temp, cCountry* viewer) {
-  actions::change("show the map", [&] {
-    temp.resetMap(true);
-    if (viewer) viewer->recalculateUnitsVisibility();
-  });
 }
 
 // The player who last held the game, or else the first human country of the
@@ -96,16 +72,12 @@ void handOverAfterGameOver(cGra& game) {
   }
   cCountry* viewer = gameOverViewer(game);
   if (viewer) {
-    // The info panel reads the current country.
-    actions::change("hand over", [&] { temp.currentCountry = viewer; }, "theads", __LINE__);
-    showMapTo(temp, viewer);
+    actions::viewAfterTheEnd(temp, *viewer, "theads", __LINE__);
+    actions::showMapTo(temp, viewer);
   }
-  temp.deselectUnit();
-  restoreSidePanels(temp);
-  actions::change("hand over", [&] {
-    game.showUnitsReadyIndicator(false);
-    vsk::presentation().refreshResources();
-  }, "theads", __LINE__);
+  actions::deselect(temp);
+  actions::restoreSidePanels(temp, "theads", __LINE__);
+  actions::showTheEnd(game, "theads", __LINE__);
   game.setGameState(game_state::kHumanInput);
   temp.setStatusText(L"");  // the game-over line
 }
@@ -115,7 +87,6 @@ void handOverAfterGameOver(cGra& game) {
 // is no viewer: nothing is centred or announced.
 void handOver(cGra& game) {
   cTemp& temp = game.temp;
-  auto& p = vsk::presentation();
   vsk::logLine(L"==== AI THREAD FINISHED =====");
   if (game.gameOver) {
     handOverAfterGameOver(game);
@@ -126,24 +97,20 @@ void handOver(cGra& game) {
   // the next player's fog of war and view are made under it, never drawn
   // while the other player still looks.
   const bool betweenPlayers = current && handsOverBetweenPlayers(game, temp.lastHumanCountry, *current);
-  if (betweenPlayers) actions::change("hand over", [&] { p.showHandOverScreen(current->id); }, "theads", __LINE__);
+  if (betweenPlayers) actions::coverForNextPlayer(current->id, "theads", __LINE__);
   vsk::logLine(L"rekalkuluje fog of war");
-  showMapTo(temp, current);
+  actions::showMapTo(temp, current);
   const bool human = current && current->isHumanControlled();
-  // The frame draws the counters as this country sees them.
-  if (human) actions::change("hand over", [&] { temp.lastHumanCountry = current; });
+  if (human) actions::rememberHumanCountry(temp, *current);
   if (current && current->isDummy()) {
     game.checkEventsOfDummyTurn();
   } else if (human) {
     temp.firstHumanTurnPending = false;
     temp.centerOnCountry(true);
-    actions::change("hand over", [&] {
-      game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
-      if (!betweenPlayers) p.showNewTurnBanner(current->id);
-    }, "theads", __LINE__);
+    actions::showHumanTurn(game, *current, !betweenPlayers, "theads", __LINE__);
   }
-  temp.deselectUnit();
-  restoreSidePanels(temp);
+  actions::deselect(temp);
+  actions::restoreSidePanels(temp, "theads", __LINE__);
   // The player's input state comes last: from it on the main thread may end
   // the turn at once, and the hand-over must no longer touch the selection.
   // A pause asked for during the computer turns opens at the main thread's
@@ -199,7 +166,7 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     game.endOfImpulse(true);
     if (first && !first->isActive) temp.beginCountryTurn(temp.getNextCountry(game.countries));
     vsk::logLine(L"Updatuje minimape po koncu impulsu");
-    actions::change("show the date", [] { vsk::presentation().refreshDateLabel(); }, "theads", __LINE__);
+    actions::showDate("theads", __LINE__);
     game.setGameState(game_state::kComputerTurn);
     if (stopping()) return;
     holdWhilePaused(game);

@@ -14,6 +14,7 @@
 #include "framework/settings.h"
 #include "framework/skins.h"
 #include "framework/textures.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
@@ -46,7 +47,7 @@ void giveCountryOneToThePlayer(cGra& game) {
   player->humanControlled = true;
   game.temp.beginCountryTurn(player);
   game.temp.lastHumanCountry = player;
-  game.temp.resetMap(true);
+  actions::resetFog(game.temp, true);
   player->recalculateUnitsVisibility();
 }
 

@@ -16,7 +16,6 @@
 #include "platform/presentation.h"
 #include "game/rule_slot.h"
 #include "units/fleet.h"
-#include "units/sea_battle.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/commander.h"
@@ -51,6 +50,49 @@ std::wstring impulseEndText(const char* key) { return textBase().getText(key); }
 
 bool cGra::isFirstImpulseOfMonth() const { return date.impulse() == 1; }
 
+// 19-22: every unit and fleet made ready for the next impulse (one action:
+// the drawing never sees a unit half refreshed).
+void cGra::refreshUnitsForNextImpulse() {
+  // 19. No commander is given or taken before 20 ends.
+  const cCommandersByCountry leaders(landUnits);
+  vsk::logLine(L"Refreshuje wspolczynniki dla jednostek ladowych");
+  for (cJednostkaLadowa* u : landUnits) {
+    if (u->freezeTime < 10000) u->freezeTime = std::max(0, u->freezeTime - 1);
+    u->shoreBombardmentEffect = 0;
+    u->airStrikeEffect = 0;
+    u->resetActionPoints();
+    u->findCommanderInRange(leaders);
+    u->updateEffectiveness();
+    u->attacked = u->wasAttacked = u->enemySpotted = false;
+    clearSpotting(u);
+  }
+  // 20.
+  vsk::logLine(L"Refreshuje wspolczynniki dla jednostek lotniczych");
+  for (cJednostkaLotnicza* u : airUnits) {
+    u->resetActionPoints();
+    u->findCommanderInRange(leaders);
+    u->updateEffectiveness();
+    u->attacked = u->wasAttacked = u->enemySpotted = false;
+    u->reconDone = false;
+    clearSpotting(u);
+  }
+  // 21.
+  vsk::logLine(L"Refreshuje wspolczynniki dla jednostek morskich");
+  for (cJednostkaMorska* u : navalUnits) {
+    u->shoreBombardmentDone = u->airstrikeDone = u->reconDone = false;
+    u->canBeRepaired = true;
+    if (u->fleet && seaGraph.isValidId(u->fleet->seaNodeId) && seaGraph.node(u->fleet->seaNodeId).isPort())
+      u->lastTurnInPort = turnCounter + 1;
+    const cCountry* owner = getCountry(u->countryId);
+    if (owner && !owner->isHumanControlled() && turnCounter - u->lastTurnInPort > 20 &&
+        vsk::randomInt(0, 100) >= 60)
+      u->lastTurnInPort = turnCounter - vsk::randomInt(2, 5);
+  }
+  // 22.
+  vsk::logLine(L"Refreshuje wspolczynniki dla flot");
+  for (cFleet* f : fleets) f->hasMoved = false;
+}
+
 void cGra::endOfImpulse(bool normal) {
   vsk::logLine(L"Zaczynam wykonywanie konca impulsu");
   const EndOfImpulseSlots& rule = slots();
@@ -74,7 +116,7 @@ void cGra::endOfImpulse(bool normal) {
 
   // 3.
   vsk::logLine(L"Losuje pogode");
-  if (map) actions::change("weather", [&] { map->rollWeather(date.month() - 1); });
+  if (map) actions::rollWeather(*map, date.month() - 1);
 
   // 4. Entrenchment.
   vsk::logLine(L"Modyfikuje jednostkam bonusy z okopania");
@@ -116,11 +158,7 @@ void cGra::endOfImpulse(bool normal) {
 
   // 8. Port repair; each node shares its best admiral.
   vsk::logLine(L"Odbudowuje zniszczenia z portow");
-  actions::change("repair the ports", [&] {
-    for (sWezelGrafuMorz& n : seaGraph.nodes())
-      if (n.isPort() && n.sizeCurrent < n.sizeMax) ++n.sizeCurrent;
-    for (sWezelGrafuMorz& n : seaGraph.nodes()) n.shareBestAdmiral(-1);
-  });
+  actions::repairPorts(seaGraph);
 
   // 9.
   vsk::logLine(L"Upkeep cost for army size");
@@ -136,7 +174,7 @@ void cGra::endOfImpulse(bool normal) {
     if (vsk::settings().autoConvoys)
       for (cCountry* c : countries)
         if (c->isActive && c->isHumanControlled())
-          actions::change("transfer", [c] { c->connectIsolatedCitiesByConvoy(); });
+          actions::connectIsolatedCities(*c);
     // 12.
     checkSurrenders();
     checkSieges();
@@ -151,22 +189,13 @@ void cGra::endOfImpulse(bool normal) {
     // 13.
     if (gameOver) return;
     // 14. (logs its own line)
-    if (map) actions::change("repair the railroads", [&] { map->repairRailroads(); });
+    if (map) actions::repairRailroads(*map);
   }
 
   // 15. Supply.
   seaGraph.rotateConvoyRecords();
   if (!temp.supplyCalculator) temp.supplyCalculator = new cSupplyCalculator();
-  if (map) {
-    cSupplyCalculator& supply = *temp.supplyCalculator;
-    // The counters show the supply the units get.
-    actions::change("supply", [&] {
-      supply.calculate();
-      supply.supplyFromMulberries();
-      supply.supplyFromShips();
-      supply.supplyFromAirUnits();
-    });
-  }
+  if (map) actions::supply(*temp.supplyCalculator);  // the counters show the supply the units get
 
   // 16. Units aboard a cargo ship lack no supply.
   vsk::logLine(L"MOR: Sprawdzam liste jednostek ladowaych");
@@ -174,7 +203,7 @@ void cGra::endOfImpulse(bool normal) {
     if (u->transporterId != -1) u->turnsWithoutSupply = 0;
 
   // 17.
-  if (map) actions::change("absorb unsupplied hexes", [&] { map->absorbUnsuppliedHexes(); });
+  if (map) actions::absorbUnsuppliedHexes(*map);
 
   // 18.
   if (normal) {
@@ -183,47 +212,7 @@ void cGra::endOfImpulse(bool normal) {
     showConvoyResults();
   }
 
-  // The drawing never sees a unit half refreshed.
-  actions::change("refresh the units", [&] {
-    // 19. No commander is given or taken before 20 ends.
-    const cCommandersByCountry leaders(landUnits);
-    vsk::logLine(L"Refreshuje wspolczynniki dla jednostek ladowych");
-    for (cJednostkaLadowa* u : landUnits) {
-      if (u->freezeTime < 10000) u->freezeTime = std::max(0, u->freezeTime - 1);
-      u->shoreBombardmentEffect = 0;
-      u->airStrikeEffect = 0;
-      u->resetActionPoints();
-      u->findCommanderInRange(leaders);
-      u->updateEffectiveness();
-      u->attacked = u->wasAttacked = u->enemySpotted = false;
-      clearSpotting(u);
-    }
-    // 20.
-    vsk::logLine(L"Refreshuje wspolczynniki dla jednostek lotniczych");
-    for (cJednostkaLotnicza* u : airUnits) {
-      u->resetActionPoints();
-      u->findCommanderInRange(leaders);
-      u->updateEffectiveness();
-      u->attacked = u->wasAttacked = u->enemySpotted = false;
-      u->reconDone = false;
-      clearSpotting(u);
-    }
-    // 21.
-    vsk::logLine(L"Refreshuje wspolczynniki dla jednostek morskich");
-    for (cJednostkaMorska* u : navalUnits) {
-      u->shoreBombardmentDone = u->airstrikeDone = u->reconDone = false;
-      u->canBeRepaired = true;
-      if (u->fleet && seaGraph.isValidId(u->fleet->seaNodeId) && seaGraph.node(u->fleet->seaNodeId).isPort())
-        u->lastTurnInPort = turnCounter + 1;
-      const cCountry* owner = getCountry(u->countryId);
-      if (owner && !owner->isHumanControlled() && turnCounter - u->lastTurnInPort > 20 &&
-          vsk::randomInt(0, 100) >= 60)
-        u->lastTurnInPort = turnCounter - vsk::randomInt(2, 5);
-    }
-    // 22.
-    vsk::logLine(L"Refreshuje wspolczynniki dla flot");
-    for (cFleet* f : fleets) f->hasMoved = false;
-  });
+  actions::refreshUnits(*this);  // 19-22
 
   // 23.
   if (normal) {
@@ -265,7 +254,7 @@ void cGra::endOfImpulse(bool normal) {
     vsk::logLine(L"Rozgrywam bitwy morskie");
     temp.setStatusText(impulseEndText("statusbar_hint_determining_sea_battles"));
     writeGameStateLogged(game_state::kSeaBattlePhase);
-    actions::change("sea battles", runSeaBattlesAtEndOfImpulse);
+    actions::fightSeaBattles();
     if (getGameState() == game_state::kSeaBattlePhase) writeGameStateLogged(game_state::kEndOfTurn);
   }
 

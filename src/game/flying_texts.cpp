@@ -19,7 +19,6 @@
 #include "framework/framework.h"
 #include "framework/worker_thread.h"
 #include "game/gra.h"
-#include "platform/app.h"
 #include "platform/gfx.h"
 #include "units/unit.h"
 #include "world/country/country.h"
@@ -195,8 +194,7 @@ void cFlyingTextManager::waitForTextsIfAdded() {
 
 void cFlyingTextManager::waitLimited(int limitMs) {
   if (!onWorkerThread()) return;
-  vsk::GameLockSetAside aside;  // the frames age the texts meanwhile
-  vsk::RoundTimes::Timer timer(vsk::app().roundTimes(), vsk::RoundPart::kFlyingTexts);
+  const vsk::WorkerWaitsFor wait(vsk::RoundPart::kFlyingTexts);  // the frames age the texts meanwhile
   int waited = 0;
   while (count_.load() > 0 && !vsk::workerStopRequested()) {
     if (sleep_) {

@@ -23,6 +23,7 @@
 #include "core/text.h"
 #include "core/textbase.h"
 #include "core/version.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
 #include "game/saver.h"
@@ -450,7 +451,7 @@ bool cGra::ZaladujFOW(const std::filesystem::path& folder) {
     vsk::logLine(L"[ERROR] Invalid data in file");
     return false;
   }
-  temp.resetMap(true);
+  actions::resetFog(temp, true);
   for (std::uint64_t k = 0; k < n; ++k) {
     const std::uint32_t index = u32(4 + 8 * k);
     map->hexes[index].visibility = static_cast<std::int32_t>(u32(8 + 8 * k));

@@ -9,6 +9,7 @@
 #include "core/ini.h"
 #include "core/textbase.h"
 #include "framework/settings.h"
+#include "game/actions.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
 #include "game/info_bar.h"
@@ -171,8 +172,7 @@ void cGra::reinforceSelectedUnit() {
   if (points <= 0) return;
 
   const float before = unit->getEffectiveStrengthValue();
-  unit->setActionPoints(0);
-  unit->addStrength(static_cast<int>(points));
+  actions::reinforce(*unit, static_cast<int>(points));
   const float after = unit->getEffectiveStrengthValue();
   country->addProductionPoints(-static_cast<double>(cost) * static_cast<double>(points));
   unit->addExperience(-static_cast<int>(r.floatAt(land ? slot.expLand : slot.expAir) * static_cast<float>(points)));
@@ -376,7 +376,7 @@ void cGra::onInfoPanelEvent(int eventCode, int controlId) {
     case info_bar::kResearch: case info_bar::kReports: case info_bar::kConvoys:
       if (temp.mapActionMode != 0) {
         temp.mapActionMode = 0;
-        temp.deselectUnit();
+        actions::deselect(temp);
       }
       break;
     default: break;

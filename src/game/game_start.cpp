@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "framework/game_lock.h"
 #include "framework/settings.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
@@ -66,7 +67,7 @@ void handOverFirstCountry(cGra& game, bool readyIndicator, bool directly) {
           temp.lastHumanCountry = c;
           break;
         }
-    temp.resetMap(true);
+    actions::resetFog(temp, true);
     cCountry* viewer = temp.lastHumanCountry;
     if (directly && game.pbemGame) viewer = temp.getViewedHumanCountry(game.countries);
     // A game without a human country shows no one's view.
@@ -97,7 +98,7 @@ void startLoadedGame(cGra& game, bool direct) {
   p.reloadPauseWallpaper();
   vsk::logLine(L"============== Starting game ==============");
   // A saved game started through the settings keeps the fog of war it loaded.
-  if (direct || game.loadMode != load_mode::kSavedGame) temp.resetMap(true);
+  if (direct || game.loadMode != load_mode::kSavedGame) actions::resetFog(temp, true);
   if (cCountry* viewer = temp.getViewedHumanCountry(game.countries)) viewer->recalculateUnitsVisibility();
   // The map is shown from here on, at the zoom the settings keep.
   if (game.map) game.map->startViewAtScale(vsk::settings().zoomFactor);
@@ -106,7 +107,7 @@ void startLoadedGame(cGra& game, bool direct) {
   p.selectZoomGraphics();
   vsk::logLine(L"Updating minimapr 2nd layer");
   p.updateMinimapTexture();
-  temp.deselectUnit();
+  actions::deselect(temp);
   vsk::logLine(L"Initializing music");
   game.selectMusicForHumanCountry();
   vsk::logLine(L"Setting callbacks");

@@ -83,7 +83,7 @@ cGra::~cGra() {
     delete tutorial_;
     tutorial_ = nullptr;
   }
-  temp.clearAttackPlan();
+  actions::clearAttackPlan(temp);
   temp.selectedUnit = nullptr;
   temp.selectedHex = nullptr;
   temp.pointedHex = nullptr;
@@ -352,8 +352,8 @@ int cGra::getCurrentCountryId() const { return temp.currentCountry ? temp.curren
 
 void cGra::cancelMapAction() {
   temp.selectedUnit = nullptr;
-  temp.deselectUnit();
-  temp.clearAttackPlan();
+  actions::deselect(temp);
+  actions::clearAttackPlan(temp);
   vsk::presentation().refreshPanel(vsk::Panel::Attack);
   temp.mapActionMode = 0;
 }
@@ -616,12 +616,14 @@ void cGra::checkEvents() {
 }
 
 void cGra::checkEventsOfDummyTurn() {
-  // The unit panel reads the effectiveness.
-  actions::change("event effectiveness", [&] {
-    vsk::logLine(L"Zeruje efektywnosci z eventu dla jedn ladowych");
-    for (cJednostkaLadowa* u : landUnits) u->eventsEffect = 0;
-  });
+  actions::clearEventEffects(*this);
   checkEvents();
+}
+
+void cGra::deselectUnit() { actions::deselect(temp); }
+
+void cGra::discoverHexesInRange(int x, int y, int range, int value) {
+  actions::discoverHexes(temp, x, y, range, value);
 }
 
 bool cGra::fireEvent(int eventId) { return eventsOwner && eventsOwner->fireEvent(*this, eventId); }

@@ -270,7 +270,7 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   int takeNextConvoyId() override { return takeNextId(convoyIdCounter); }
   cCountry* getViewedHumanCountry() override { return temp.getViewedHumanCountry(countries); }
   bool isSeaBattleScreenUp() const override { return getGameState() == game_state::kSeaBattleScreen; }
-  void deselectUnit() override { temp.deselectUnit(); }
+  void deselectUnit() override;
   void removeLandUnit(cJednostkaLadowa* unit) override { landUnits.remove(unit); }
   void addFleet(cFleet* fleet) override { fleets.push_back(fleet); }
   void addCarriedUnit(cJednostkaLadowa* unit, int shipType) override;
@@ -284,9 +284,7 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   void clearUndo() override { temp.clearUndo(); }
   void keepPbemSeaBattle(const sSeaBattleReport& battle) override { pbemSeaBattles.push_back(battle); }
   void goOnToEndOfTurn() override { setGameState(game_state::kEndOfTurn); }
-  void discoverHexesInRange(int x, int y, int range, int value) override {
-    temp.discoverHexesInRange(x, y, range, value);
-  }
+  void discoverHexesInRange(int x, int y, int range, int value) override;
   bool isShowingComputerActions() const override { return temp.showActions; }
   bool isTechChangeDisabled() const override { return techChangeDisabled; }
   bool isLevelDisabled() const override { return levelDisabled; }
@@ -476,6 +474,9 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   // when a new game is built: no economy, events, game-over test, countdowns,
   // convoy results or sea battles.
   void endOfImpulse(bool normal);
+  // Every unit and fleet made ready for the next impulse: action points,
+  // commanders in range, effects, spotting (through actions::refreshUnits).
+  void refreshUnitsForNextImpulse();
   // Whether the date stands on the first impulse of its month (research and
   // war-economy growth).
   bool isFirstImpulseOfMonth() const;

@@ -80,9 +80,8 @@ cCountry* cGra::chooseNewAllianceLeader(int leaderCode) {
 void cGra::checkSurrenders() {
   vsk::logLine(L"CHECKING FOR SURRENDERS...");
   for (cCountry* c : countries) {
-    if (!c->isActive || !c->hasLostAllCities()) continue;
     sReportTexts texts;
-    actions::change("surrender", [&] { c->surrender(texts); });
+    if (!actions::surrender(*c, texts)) continue;
     showText(texts.text, texts.title);
 
     const int code = c->alliance;
@@ -120,9 +119,8 @@ void cGra::checkSieges() {
   vsk::logLine(L"CHECKING FOR SIEGES...");
   for (cCity* city : cities) {
     vsk::logLine(vsk::format("Checking city %s", city->name));
-    if (!city->isBesieged()) continue;
     std::wstring outcome;
-    actions::change("siege", [&] { city->resolveSiege(outcome); });
+    if (!actions::resolveSiege(*city, outcome)) continue;
     const cCountry* controller = getCountry(city->getControllerId());
     const std::wstring controllerName = controller ? controller->getLocalizedName() : std::wstring();
     // Every player sees every siege: one report for each country ID.
@@ -142,7 +140,7 @@ void cGra::calculateProduction() {
   for (cCountry* c : countries) {
     if (!counts(c)) continue;
     sReportTexts texts;
-    actions::change("production", [&] { c->collectProductionIncome(texts); });
+    actions::collectProduction(*c, texts);
     addReport(*this, 22, c->id, vsk::format("%s\n\n%s", texts.title, texts.text));
   }
   vsk::logLine(L"CALCULATING PRODUCTION FINISHED.");
@@ -153,7 +151,7 @@ void cGra::calculateUpkeep() {
   for (cCountry* c : countries) {
     if (!counts(c)) continue;
     sReportTexts texts;
-    actions::change("upkeep", [&] { c->payUnitUpkeep(&texts); });
+    actions::payUpkeep(*c, texts);
     addReport(*this, 26, c->id, vsk::format(gameText("report_upkeep_summary_main_content"), texts.text));
   }
   vsk::logLine(L"CALCULATING UNITS UPKEEP COSTS FINISHED");
@@ -165,10 +163,7 @@ void cGra::calculateResearch() {
     for (cCountry* c : countries) {
       if (!counts(c)) continue;
       sReportTexts texts;
-      actions::change("research", [&] {
-        c->addDiplomaticPoints(c->dpGrowthPerMonth);
-        c->doMonthlyResearch(texts);
-      });
+      actions::researchMonthly(*c, texts);
       addReport(*this, 23, c->id, vsk::format(gameText("report_research_main_content"), texts.text));
       c->advanceLandDoctrine();
     }

@@ -8,6 +8,7 @@
 #include "core/delays.h"
 #include "core/textbase.h"
 #include "framework/random.h"
+#include "game/actions.h"
 #include "world/hex_geometry.h"
 #include "framework/settings.h"
 #include "game/gra.h"
@@ -164,7 +165,7 @@ bool airStrikeAction(Click& c) {
   const bool byShip = attacker->isNaval();
   c.map.clearMarks(kAllButSelectionAndZone, true);
   sCombatResultInfo result;
-  c.hex->airStrike(&result, attacker);
+  actions::strikeHex(*c.hex, *attacker, result);
   c.showCombatResult(result, byShip);
   if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();
@@ -184,7 +185,7 @@ bool airFightAction(Click& c) {
   const bool byShip = attacker->isNaval();
   c.map.clearMarks(kAllButSelection, true);
   sCombatResultInfo result;
-  defender->airFight(&result, attacker, c.hex);
+  actions::fightInTheAir(*defender, *attacker, c.hex, result);
   c.showCombatResult(result, byShip);
   if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();
@@ -212,13 +213,12 @@ bool markedHexAction(Click& c) {
       const std::wstring name = land->name;
       playerAction(vsk::format("Airborne assault / %s on (%i, %i)", name, c.column, c.row));
       std::wstring message;
-      bool landed = true;
-      land->airborneAssault(c.column, c.row, &message, &landed);
+      const bool landed = actions::drop(*land, c.column, c.row, &message);
       c.refreshUnitPanel();
       vsk::presentation().showTextDialog(message, vsk::format(clickText("airborne_assault_title_unit%s"), name),
                                          kTextBoxLayout);
       c.map.clearMarks(kAllButSelection, true);
-      if (!landed) land->kill();  // eliminated on landing: never read again
+      if (!landed) actions::kill(*land);  // eliminated on landing: never read again
       return true;
     }
     case kAirStrike:
@@ -231,7 +231,7 @@ bool markedHexAction(Click& c) {
       if (!selectedAir) return false;
       playerAction(vsk::format("Nuclear bombardment / %s on (%i, %i)", selectedAir->name, c.column, c.row));
       sCombatResultInfo result;
-      selectedAir->nuclearBombardment(c.hex, &result);
+      actions::nuclearStrike(*selectedAir, *c.hex, result);
       c.refreshUnitPanel();
       const float delay = getDelay(kDelayHumanCombatResult);
       if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
@@ -246,7 +246,7 @@ bool markedHexAction(Click& c) {
                                c.selectedHex ? c.selectedHex->x : c.unitX, c.selectedHex ? c.selectedHex->y : c.unitY,
                                c.column, c.row));
       recordRebase(t, *selectedAir);
-      selectedAir->rebase(c.column, c.row);
+      actions::rebaseAtOnce(*selectedAir, c.column, c.row);
       c.map.clearMarks(kAllButSelection, true);
       c.refreshUnitPanel();
       return true;
@@ -259,14 +259,14 @@ bool markedHexAction(Click& c) {
         c.keepMode = true;
       } else if (selectedAir) {
         recordRebase(t, *selectedAir);
-        selectedAir->rebase(c.column, c.row);
+        actions::rebaseAtOnce(*selectedAir, c.column, c.row);
       }
       return true;
     case kSplit:
       if (!unit || !c.selectedHex) return false;
       playerAction(vsk::format("Split unit / %s from (%i, %i) to new unit on (%i, %i)", unit->name, unit->hexX,
                                unit->hexY, c.column, c.row));
-      unit->split(c.column, c.row);
+      actions::split(*unit, c.column, c.row);
       c.map.clearMarks(kAllButSelection, true);
       c.refreshUnitPanel();
       return true;
@@ -275,7 +275,7 @@ bool markedHexAction(Click& c) {
       auto* target = dynamic_cast<cJednostka*>(c.hex->unit);
       playerAction(vsk::format("Merge unit / %s from (%i, %i) into unit on (%i, %i)", unit->name, unit->hexX,
                                unit->hexY, c.column, c.row));
-      if (target) unit->mergeInto(target);
+      if (target) actions::merge(*unit, *target);
       c.map.clearMarks(kAllButSelection, true);
       c.refreshUnitPanel();
       return true;
@@ -284,9 +284,7 @@ bool markedHexAction(Click& c) {
       if (!unit || t.attackPlan || !c.selectedHex) return false;
       playerAction(vsk::format("Move / %s from (%i, %i) to (%i, %i)", unit->name, unit->hexX, unit->hexY, c.column,
                                c.row));
-      t.findPath(unit, c.column, c.row);
-      if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) land->trenchBonusMultiplier = 0;
-      if (c.selectedHex->unit == unit) c.selectedHex->setUnit(nullptr);
+      actions::startMove(t, *unit, *c.selectedHex, c.column, c.row);
       c.game.setGameState(game_state::kHumanMove);
       c.keepMode = true;  // the animation ends the action
       return true;
@@ -304,9 +302,9 @@ bool planAndUnitClick(Click& c) {
     if (c.hex->unit && c.hex->unit == plan->defender) {
       playerAction(L"Executing assault ");
       sCombatResultInfo result;
-      if (!plan->resolveLandBattle(result))
+      if (!actions::attack(t, result))
         vsk::fatalError(L"ERROR: while executing assault! no pointer to att. or_def.?", 1);
-      t.clearAttackPlan();
+      actions::clearAttackPlan(t);
       c.refreshAttackPanel();
       const float delay = getDelay(kDelayHumanCombatResult);
       if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
@@ -325,7 +323,7 @@ bool planAndUnitClick(Click& c) {
         for (const cJednostka* a : plan->attackers) anyLeft = anyLeft || a != nullptr;
         if (!anyLeft) {
           playerAction(L"Last unit removed from assault plan / assault plan canceled");
-          t.clearAttackPlan();
+          actions::clearAttackPlan(t);
           c.refreshAttackPanel();
           return true;
         }
@@ -340,7 +338,7 @@ bool planAndUnitClick(Click& c) {
       return true;
     }
     playerAction(L"assault plan canceled");
-    t.clearAttackPlan();
+    actions::clearAttackPlan(t);
     c.refreshAttackPanel();
     return true;
   }
@@ -356,7 +354,7 @@ bool planAndUnitClick(Click& c) {
         playerAction(L"new assault plan created");
         cJednostka* attackers[sAttackPlan::kSlots] = {};
         attackers[d - 1] = clicked;
-        t.setAttackPlan(selected, selected->hexX, selected->hexY, attackers);
+        actions::planAttack(t, selected, selected->hexX, selected->hexY, attackers);
         c.showNewPlan();
         t.mapActionMode = kPlan;
         c.keepMode = true;
@@ -372,7 +370,7 @@ bool planAndUnitClick(Click& c) {
         playerAction(L"new assault plan created");
         cJednostka* attackers[sAttackPlan::kSlots] = {};
         attackers[d - 1] = selected;
-        t.setAttackPlan(enemy, c.column, c.row, attackers);
+        actions::planAttack(t, enemy, c.column, c.row, attackers);
         c.showNewPlan();
         t.mapActionMode = kPlan;
         c.keepMode = true;
@@ -386,9 +384,9 @@ bool planAndUnitClick(Click& c) {
     auto* clickedLand = dynamic_cast<cJednostkaLadowa*>(there);
     auto* selectedLand = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit);
     if (vsk::presentation().shiftHeld() && selectedLand && clickedLand && selectedLand->canSwapWith(clickedLand)) {
-      selectedLand->swapPositionWith(clickedLand);
+      actions::swap(*selectedLand, *clickedLand);
       clickedLand->clearReachableHexes();
-      t.deselectUnit();
+      actions::deselect(t);
       return true;
     }
     if (c.country && there->countryId == c.country->id) {
@@ -410,7 +408,7 @@ void unloadAction(Click& c) {
   if (!ship) return;
   if (!c.marked) {
     p.refreshDialog(kFleetsDialog);
-    c.temp.deselectUnit();
+    actions::deselect(c.temp);
     return;
   }
   c.map.clearMarks(kLandingMark, false);
@@ -419,7 +417,7 @@ void unloadAction(Click& c) {
   cJednostkaLadowa* cargo = ship->carriedUnit;
   if (!node || !cargo) {
     p.refreshDialog(kFleetsDialog);
-    c.temp.deselectUnit();
+    actions::deselect(c.temp);
     return;
   }
   const int nodeId = node->id;
@@ -428,9 +426,7 @@ void unloadAction(Click& c) {
   const bool landingHex = c.hex->seaNodeId != 0 && c.hex->coastal != 0;
   std::wstring failure;
   if (c.hex->isControlledByFriendOf(shipCountry) && (nodeIsPort || !landingHex)) {
-    ship->unloadSeaTransport(c.column, c.row, node->mainX, node->mainY);
-    cargo->visibility = 6;
-    ship->kill(false);
+    actions::unloadOnto(*ship, c.column, c.row, node->mainX, node->mainY);
   } else if (landingHex) {
     const int current = c.country ? c.country->id : shipCountry;
     std::list<cJednostkaMorska*> ships;
@@ -454,14 +450,13 @@ void unloadAction(Click& c) {
     } else {
       // The ship goes whatever the outcome, and the cargo may fall in the
       // assault: neither is read again.
-      cargo->amphibiousAssault(c.column, c.row);
+      actions::landFromShip(*cargo, c.column, c.row);
     }
   }
-  if (c.country && c.game.seaGraph.isValidId(nodeId))
-    c.game.seaGraph.node(nodeId).calcNavalVisibilityFor(c.country->id, true);
+  if (c.country) actions::seeShipsAt(c.game, nodeId, c.country->id, false);
   p.refreshDialog(kFleetsDialog);
   if (!failure.empty()) p.showTextDialog(failure, clickText("disembark_failed"), kTextBoxLayout);
-  c.temp.deselectUnit();
+  actions::deselect(c.temp);
 }
 
 // Mode 17: the selected fleet's guns fire at the unit on a marked land hex.
@@ -470,7 +465,7 @@ void shoreBombardmentAction(Click& c) {
   if (!fleet) return;
   if (c.marked && c.hex->isLand()) {
     sCombatResultInfo result;
-    const bool hit = fleet->bombardShore(c.hex, &result, false);
+    const bool hit = actions::bombardShore(*fleet, *c.hex, result);
     c.map.clearMarks(kShoreMark, false);
     if (hit)
       c.showCombatResult(result, true);
@@ -478,7 +473,7 @@ void shoreBombardmentAction(Click& c) {
       vsk::presentation().showTextDialog(clickText("shore_bombardment_result_message_no_unit_or_missed"),
                                          clickText("shore_bombardment_result_title"), kTextBoxLayout);
   }
-  c.temp.deselectUnit();
+  actions::deselect(c.temp);
 }
 
 void remainingAction(Click& c) {
@@ -488,7 +483,7 @@ void remainingAction(Click& c) {
     case kStrategicMove:
       if (!c.marked || !c.selectedUnit) return;
       if (auto* land = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit)) land->trenchBonusMultiplier = 0;
-      c.selectedUnit->moveStrategically(c.column, c.row);
+      actions::moveStrategically(*c.selectedUnit, c.column, c.row);
       c.refreshUnitPanel();
       t.clearUndo();
       c.map.clearMarks(kAllButSelection, true);
@@ -500,10 +495,10 @@ void remainingAction(Click& c) {
       if (t.mapActionMode == kDeployNaval) {
         auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialog.unitToDeploy);
         if (ship && c.game.seaGraph.isValidId(c.hex->seaNodeId))
-          ship->deployToSeaNode(c.hex->seaNodeId);
+          actions::deployShip(*ship, c.hex->seaNodeId);
       } else if (auto* unit = dynamic_cast<cJednostka*>(c.dialog.unitToDeploy)) {
         unit->visibility = 6;
-        unit->deployNearCity(c.column, c.row);
+        actions::deployNear(*unit, c.column, c.row);
       }
       t.clearUndo();
       p.refreshDialog(kUnitsDialog);
@@ -514,11 +509,11 @@ void remainingAction(Click& c) {
       if (c.dialog.fleets.empty()) return;
       if (c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId)) {
         for (cFleet* f : c.dialog.fleets)
-          if (f) f->moveTo(c.hex->seaNodeId);
+          if (f) actions::sail(*f, c.hex->seaNodeId);
         c.map.clearMarks(0x8000, false);
       }
       p.refreshDialog(kFleetsDialog);
-      t.deselectUnit();
+      actions::deselect(t);
       return;
     case kConvoyDeparture:
       if (c.dialog.dialogId == 0) return;
@@ -537,7 +532,7 @@ void remainingAction(Click& c) {
       // back with no new convoy instead of staying hidden.
       c.map.clearMarks(kSeaNodeMark, false);
       p.pickConvoyPort(c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId) ? c.hex->seaNodeId : 0, false);
-      t.deselectUnit();
+      actions::deselect(t);
       return;
     case kUnload:
       unloadAction(c);

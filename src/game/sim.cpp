@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "game/actions.h"
 #include "game/ai_thread.h"
 #include "game/game_digest.h"
 #include "game/game_fields.h"
@@ -25,7 +26,7 @@ std::unique_ptr<cGra> loadSimGame(const fs::path& folder, int mode, void (*insta
   std::unique_ptr<cGra> game(loadGame({folder, mode}, installEvents));
   // The start's fog of war: reset for a new game; a saved game keeps the one
   // it loaded.
-  if (mode != load_mode::kSavedGame) game->temp.resetMap(true);
+  if (mode != load_mode::kSavedGame) actions::resetFog(game->temp, true);
   // What the start of a new game on the screen does to the land units: their
   // commanders in range and the effectiveness that follows (a saved game
   // carries both).

@@ -70,9 +70,9 @@ class SimThreadPresentation : public vsk::Presentation {
 
   // With the delays played (--delays), the worker sleeps its pauses as the
   // window's presentation does; otherwise it sleeps none.
-  void pause(int milliseconds, const char*) override {
+  void pause(int milliseconds) override {
     if (!sleepsPauses || milliseconds <= 0 || !onWorkerThread()) return;
-    vsk::GameLockSetAside aside;
+    const vsk::WorkerWaitsFor wait(vsk::RoundPart::kDelays);
     const auto started = std::chrono::steady_clock::now();
     const auto end = started + std::chrono::milliseconds(milliseconds);
     for (auto now = started; now < end && !vsk::workerStopRequested(); now = std::chrono::steady_clock::now())

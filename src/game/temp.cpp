@@ -71,17 +71,13 @@ void cTemp::setAttackPlan(cUnit* defender, int targetX, int targetY, cJednostka*
   plan->targetX = targetX;
   plan->targetY = targetY;
   for (int i = 0; i < sAttackPlan::kSlots; ++i) plan->attackers[i] = attackers ? attackers[i] : nullptr;
-  actions::change("plan an attack", [&] {
-    delete attackPlan;
-    attackPlan = plan;
-  });
+  delete attackPlan;
+  attackPlan = plan;
 }
 
 void cTemp::clearAttackPlan() {
-  actions::change("clear the attack plan", [&] {
-    delete attackPlan;
-    attackPlan = nullptr;
-  });
+  delete attackPlan;
+  attackPlan = nullptr;
 }
 
 void cTemp::checkAttackPlan() {
@@ -89,7 +85,7 @@ void cTemp::checkAttackPlan() {
   const cJednostka* defender = attackPlan->getDefendingUnit();
   bool used = defender && defender->wasAttacked;
   for (const cJednostka* a : attackPlan->attackers) used = used || (a && a->attacked);
-  if (used) clearAttackPlan();
+  if (used) actions::clearAttackPlan(*this);
 }
 
 void cTemp::clearUndo() {
@@ -110,7 +106,7 @@ void cTemp::forgetUnit(const cUnit* unit) {
     movingUnit.path.clear();
   }
   // A plan whose defender is gone has no target left.
-  if (attackPlan && attackPlan->forgetUnit(unit)) clearAttackPlan();
+  if (attackPlan && attackPlan->forgetUnit(unit)) actions::clearAttackPlan(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -175,7 +171,7 @@ cCountry* cTemp::getViewedHumanCountry(const std::vector<cCountry*>& countries) 
 
 void cTemp::beginCountryTurn(cCountry* country) {
   // The info panel reads the current country while the frame draws.
-  actions::change("begin a turn", [&] { currentCountry = country; });
+  actions::beginTurn(*this, country);
   showActions = !(country && country->isInAnyAlliance() && !vsk::settings().showAlliesActions);
   auto& p = vsk::presentation();
   if (country && p.panelExists(vsk::Panel::Info)) {
@@ -196,22 +192,19 @@ void cTemp::centerOnCountry(bool glide) {
 }
 
 void cTemp::deselectUnit() {
-  // The frame draws the selection and the marks.
-  actions::change("deselect", [&] {
-    auto& p = vsk::presentation();
-    selectedHex = nullptr;
-    p.refreshPanel(vsk::Panel::Hex);
-    if (vsk::settings().autoShowingPanels) {
-      p.setPanelHidden(vsk::Panel::Unit, true);
-      p.setPanelHidden(vsk::Panel::Hex, true);
-    } else {
-      p.setPanelHidden(vsk::Panel::Unit, false);
-    }
-    p.setPanelHidden(vsk::Panel::Attack, true);
-    selectedUnit = nullptr;
-    if (gGra && gGra->map) gGra->map->clearMarks(0xFFFFFFFFu, true);
-    p.refreshPanel(vsk::Panel::Unit);
-  });
+  auto& p = vsk::presentation();
+  selectedHex = nullptr;
+  p.refreshPanel(vsk::Panel::Hex);
+  if (vsk::settings().autoShowingPanels) {
+    p.setPanelHidden(vsk::Panel::Unit, true);
+    p.setPanelHidden(vsk::Panel::Hex, true);
+  } else {
+    p.setPanelHidden(vsk::Panel::Unit, false);
+  }
+  p.setPanelHidden(vsk::Panel::Attack, true);
+  selectedUnit = nullptr;
+  if (gGra && gGra->map) gGra->map->clearMarks(0xFFFFFFFFu, true);
+  p.refreshPanel(vsk::Panel::Unit);
 }
 
 void cTemp::setPointedHex(cHex* hex) {
@@ -233,17 +226,14 @@ void cTemp::resetMap(bool all) {
   cMap* map = gGra ? gGra->map : nullptr;
   if (!map) return;
   const int w = map->getWidth(), h = map->getHeight();
-  // The frame draws the fog.
-  actions::change("fog", [&] {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        cHex* hex = map->getHex(x, y);
-        if (hex->isSea())
-          hex->visibility = 1;
-        else if (all || (hex->visibility != 2 && hex->visibility != 4))
-          hex->visibility = 0;
-      }
-  });
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      cHex* hex = map->getHex(x, y);
+      if (hex->isSea())
+        hex->visibility = 1;
+      else if (all || (hex->visibility != 2 && hex->visibility != 4))
+        hex->visibility = 0;
+    }
 }
 
 void cTemp::discoverHexesInRange(int x, int y, int range, int value) {
@@ -256,14 +246,11 @@ void cTemp::discoverHexesInRange(int x, int y, int range, int value) {
   const long long y0 = std::max(0LL, y - r), y1 = std::min<long long>(map->getHeight() - 1, y + r);
   const long long x0 = std::max(0LL, x - r), x1 = std::min<long long>(map->getWidth() - 1, x + r);
   if (y0 > y1 || x0 > x1) return;
-  // The frame draws the fog.
-  actions::change("fog", [&] {
-    for (int row = static_cast<int>(y0); row <= y1; ++row)
-      for (int col = static_cast<int>(x0); col <= x1; ++col) {
-        cHex* hex = map->getHex(col, row);
-        if (hex->isLand() && vsk::hexDistance(x, y, col, row) <= range) hex->visibility = value;
-      }
-  });
+  for (int row = static_cast<int>(y0); row <= y1; ++row)
+    for (int col = static_cast<int>(x0); col <= x1; ++col) {
+      cHex* hex = map->getHex(col, row);
+      if (hex->isLand() && vsk::hexDistance(x, y, col, row) <= range) hex->visibility = value;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -284,6 +271,16 @@ void handOverToAI() {
   }
   if (p.hasDialogs()) p.closeAllDialogs();
   if (gGra) gGra->setGameState(game_state::kComputerTurn);
+}
+
+void cTemp::restoreSidePanels() {
+  auto& p = vsk::presentation();
+  p.leaveAIMode();
+  for (int i = 0; i < 4; ++i) {
+    if (kSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
+    p.setPanelHidden(kSidePanels[i], rememberedPanelHidden[i]);
+    if (rememberedPanelHidden[i]) p.dropHoveredControl(kSidePanels[i]);
+  }
 }
 
 void handOverToHuman() {
@@ -373,7 +370,7 @@ void endHumanTurn() {
     else
       u->turnsSinceParadrop = 0;
   }
-  temp.deselectUnit();
+  actions::deselect(temp);
   if (game->map) game->map->clearMarks(0xFFFFFFFFu, true);
   if (current) current->finishedTurn = true;
 
@@ -425,7 +422,7 @@ void endHumanTurn() {
   const bool betweenPlayers = handsOverBetweenPlayers(*game, current, *next);
   temp.firstHumanTurnPending = false;
   if (betweenPlayers) p.showHandOverScreen(next->id);
-  temp.resetMap(true);
+  actions::resetFog(temp, true);
   next->recalculateUnitsVisibility();
   handOverToHuman();
   next->connectIsolatedCitiesByConvoy();

@@ -75,6 +75,9 @@ class cTemp {
   // pause is pending now: when it is asked for, and when it opens.
   void showStatusAgain();
   void centerOnCountry(bool glide);
+  // The changes of the drawn state below are made through their actions
+  // (game/actions.h: deselect, planAttack, clearAttackPlan, resetFog,
+  // discoverHexes), which hold the game lock for them.
   void deselectUnit();
 
   // Takes ownership of nothing: builds a new plan from the arguments.
@@ -167,6 +170,9 @@ class cTemp {
   // collapsed, and a game whose first turns are the computer's restores
   // these at its first human turn.
   bool rememberedPanelHidden[4] = {true, true, true, true};
+  // The side panels shown again as handOverToAI found them (through
+  // actions::restoreSidePanels).
+  void restoreSidePanels();
   // The pause asked for while the computer plays (Esc or the info panel's
   // pause button in states 3, 9 and 10). The main thread opens it at its
   // first frame of the next human turn (cTemp::pauseMayOpen), over the

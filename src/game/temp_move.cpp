@@ -336,8 +336,7 @@ void waitForComputerMove() {
     return;
   }
   times.count(vsk::RoundCount::kMovesShown);
-  vsk::GameLockSetAside aside;  // the main thread animates the move meanwhile
-  vsk::RoundTimes::Timer timer(times, vsk::RoundPart::kMoves);
+  const vsk::WorkerWaitsFor wait(vsk::RoundPart::kMoves);  // the main thread animates the move meanwhile
   // Only the end of the move (state 9, set by the animation) or the worker's
   // stop ends the wait; a pause asked for meanwhile waits for the hand-over.
   while (gGra->getGameState() == game_state::kComputerMove && !vsk::workerStopRequested())

@@ -164,7 +164,7 @@ class Presentation {
   // A pause of the computer player's turn so that the player can follow
   // what is shown (worker thread). Headless: none. The window sleeps in short
   // steps and ends early on the worker's stop request; 0 ms or less: none.
-  virtual void pause(int /*milliseconds*/, const char* /*source*/) {}
+  virtual void pause(int /*milliseconds*/) {}
   // The camera: centre the map view on a hex (at once or gliding).
   virtual void centerMapOnHex(int /*column*/, int /*row*/, bool /*immediately*/) {}
   // Redraw the minimap picture from the map.

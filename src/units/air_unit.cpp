@@ -23,6 +23,7 @@
 #include "units/air_rules.h"
 #include "units/land_common.h"
 #include "units/unit.h"
+#include "units/unit_steps.h"
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
@@ -429,7 +430,7 @@ void cJednostkaLotnicza::computeEffectiveness() { effectiveness = 100; }
 void cJednostkaLotnicza::kill() {
   // The map drawing reads the hex pointers and the lists: the whole removal
   // happens inside one action.
-  const vsk::GameAction action("remove", "jednostka_lotnicza.cpp", __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kAirUnitRemoval, __LINE__);
   cUnitHost* host = unitHost();
   if (host)
     for (cCountry* c : host->getCountries())
@@ -464,28 +465,28 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
   if (!map || !map->isInside(x, y)) return;
   const bool shown = shownToViewer(*this);
   const auto clearOld = [&] {
-    const vsk::GameAction action("rebase", "jednostka_lotnicza.cpp", __LINE__);
+    const actions::UnitStepScope step(actions::UnitStep::kRebase, __LINE__);
     if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
   };
   if (shown) {
     vsk::presentation().playSound(vsk::kSoundPlaneFlying);
     vsk::presentation().centerMapOnHex(hexX, hexY, false);
-    vsk::presentation().pause(delayMs(kDelayAIMoveBefore), "jednostka_lotnicza.cpp");
+    vsk::presentation().pause(delayMs(kDelayAIMoveBefore));
     clearOld();
-    vsk::presentation().pause(delayMs(kDelayAIMoveBetween), "jednostka_lotnicza.cpp");
+    vsk::presentation().pause(delayMs(kDelayAIMoveBetween));
     vsk::presentation().centerMapOnHex(x, y, false);
-    vsk::presentation().pause(delayMs(kDelayAIMoveBetween), "jednostka_lotnicza.cpp");
+    vsk::presentation().pause(delayMs(kDelayAIMoveBetween));
   } else {
     clearOld();
   }
   {
-    const vsk::GameAction action("rebase", "jednostka_lotnicza.cpp", __LINE__);
+    const actions::UnitStepScope step(actions::UnitStep::kRebase, __LINE__);
     map->getHex(x, y)->setUnit(this);
     hexX = x;
     hexY = y;
     actionPoints = 0;
   }
-  if (shown) vsk::presentation().pause(delayMs(kDelayAIMoveAfter), "jednostka_lotnicza.cpp");
+  if (shown) vsk::presentation().pause(delayMs(kDelayAIMoveAfter));
 }
 
 void cJednostkaLotnicza::levelUpAI() {
@@ -496,11 +497,11 @@ void cJednostkaLotnicza::levelUpAI() {
   const bool shown = shownToViewer(*this);
   if (shown) {
     vsk::presentation().centerMapOnHex(hexX, hexY, false);
-    vsk::presentation().pause(delayMs(kDelayAIReplacementBefore), "jednostka_lotnicza.cpp");
+    vsk::presentation().pause(delayMs(kDelayAIReplacementBefore));
   }
   level += 1;
   actionPoints = 0;
-  if (shown) vsk::presentation().pause(delayMs(kDelayAIReplacementAfter), "jednostka_lotnicza.cpp");
+  if (shown) vsk::presentation().pause(delayMs(kDelayAIReplacementAfter));
 }
 
 cJednostkaLotnicza* cJednostkaLotnicza::findWeakestEnemyAirInRange(int airType) {

@@ -9,7 +9,6 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
-#include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/sounds.h"
@@ -24,6 +23,7 @@
 #include "units/land_rules.h"
 #include "units/unit.h"
 #include "units/unit_host.h"
+#include "units/unit_steps.h"
 #include "world/country/country.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -77,7 +77,7 @@ void fly(bool show, const char* appearance, std::wstring_view text, sHexCoord at
 // The unit leaves its ship: back in the list of land units on the map, and
 // the ship (with a fleet of its own) is removed.
 void disembark(cJednostkaLadowa& unit) {
-  const vsk::GameAction action("land", "jednostka_ladowa.cpp", __LINE__);  // the lists and the ship are drawn
+  const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);  // the lists and the ship are drawn
   cJednostkaMorska* ship = unit.transporter;
   if (cUnitHost* host = unitHost()) host->landCarriedUnit(&unit);
   if (ship) ship->kill(false);
@@ -92,7 +92,7 @@ void settleOnHex(cJednostkaLadowa& unit, int x, int y) {
   unit.transporter = nullptr;
   cMap* map = currentMap();
   {
-    const vsk::GameAction action("land", "jednostka_ladowa.cpp", __LINE__);
+    const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);
     unit.placeOnHex(x, y);
     if (map && map->isInside(x, y)) map->getHex(x, y)->setController(unit.countryId);
   }
@@ -156,7 +156,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     // meanwhile. The frame draws the unit at its place and as it is seen, so
     // each change is one step of the landing, never across a pause.
     {
-      const vsk::GameAction step("land");
+      const actions::UnitStepScope step(actions::UnitStep::kLanding);
       unit.visibility = 0;
       unit.hexX = x;
       unit.hexY = y;
@@ -166,14 +166,14 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     }
     if (visible && host->isShowingComputerActions()) {
       vsk::presentation().centerMapOnHex(x, y, false);
-      vsk::presentation().pause(landingDelayMs(kDelayAIMoveBefore), "jednostka_ladowa.cpp");
+      vsk::presentation().pause(landingDelayMs(kDelayAIMoveBefore));
       {
-        const vsk::GameAction step("land");
+        const actions::UnitStepScope step(actions::UnitStep::kLanding);
         unit.visibility = 6;
       }
-      vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
+      vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter));
     }
-    const vsk::GameAction step("land");
+    const actions::UnitStepScope step(actions::UnitStep::kLanding);
     unit.hexX = unit.hexY = -1;
   }
 
@@ -195,7 +195,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     const float before = defender ? defender->getStrengthValue() : 0.0f;
     if (computer && visible) {
       hex->addMark(mark::kAiAction, -1);
-      vsk::presentation().pause(landingDelayMs(kDelayAICombatBefore), "jednostka_ladowa.cpp");
+      vsk::presentation().pause(landingDelayMs(kDelayAICombatBefore));
     }
     sAttackPlan plan;
     plan.defender = defender;
@@ -203,14 +203,14 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     plan.targetY = y;
     plan.setAttacker(0, &unit);
     {
-      const vsk::GameAction action("land", "jednostka_ladowa.cpp", __LINE__);
+      const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);
       plan.resolveLandBattle(result);
     }
     // The battle may have removed the defender: it is read only through
     // the plan, which forgets a removed unit.
     landed = amphibious::settleAssault(unit, dynamic_cast<cJednostka*>(plan.defender), result, before, target, seaSide,
                                        visible);
-    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAICombatAfter), "jednostka_ladowa.cpp");
+    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAICombatAfter));
     const float resultDelay = getDelay(kDelayHumanCombatResult);
     if (resultDelay != 0.0f && (!computer || visible)) vsk::presentation().showCombatResult(result, resultDelay);
   } else {
@@ -221,7 +221,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     if (computer || !hex->isHeldByFriendOf(unit.countryId)) {
       const int d = vsk::randomInt(1, 6);
       loss = land_common::rulesOf(unit).intAt(rules().landingLoss[d - 1]);
-      const vsk::GameAction action("land", "jednostka_ladowa.cpp", __LINE__);  // the counters show the strength
+      const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);  // the counters show the strength
       unit.addStrength(-loss);
     }
     const float after = std::max(0.0f, unit.getStrengthValue());
@@ -235,7 +235,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
         fly(visible, kAppearanceLanding, vsk::format("%.1f", static_cast<double>(after - before)), target, kTextDelay);
       // The computer's landing loss is shown, then given back.
       if (computer) {
-        const vsk::GameAction action("land", "jednostka_ladowa.cpp", __LINE__);
+        const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);
         unit.addStrength(loss);
       }
       landed = true;
@@ -250,7 +250,7 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
   }
   if (landed) {
     settleOnHex(unit, x, y);
-    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
+    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter));
   }
   if (cUnitHost* own = unitHost(); !computer && own) own->deselectUnit();
   air_common::waitForTextsIfAdded();

@@ -20,6 +20,7 @@
 #include "units/land_common.h"
 #include "units/land_rules.h"
 #include "units/unit.h"
+#include "units/unit_steps.h"
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
@@ -416,8 +417,7 @@ void cJednostkaLadowa::levelUpAI() {
   const bool shown = isShown(*this);
   if (shown) {
     vsk::presentation().centerMapOnHex(hexX, hexY, true);
-    vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementBefore))),
-                              "jednostka_ladowa.cpp");
+    vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementBefore))));
   }
   {
     level += 1;
@@ -426,8 +426,7 @@ void cJednostkaLadowa::levelUpAI() {
     actionPoints = 0;
   }
   if (shown)
-    vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementAfter))),
-                              "jednostka_ladowa.cpp");
+    vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementAfter))));
 }
 
 void cJednostkaLadowa::split(int x, int y) {
@@ -596,7 +595,7 @@ void cJednostkaLadowa::kill() {
 void cJednostkaLadowa::removeAndDelete() {
   // The whole removal is one step of an action: the frame never meets
   // the unit half gone from its hex, its lists or the countries' sight.
-  const vsk::GameAction action("remove", "jednostka_ladowa.cpp", __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kLandUnitRemoval, __LINE__);
   cUnitHost* host = unitHost();
   for (cCountry* c : host ? host->getCountries() : std::vector<cCountry*>{})
     if (c) c->temporarilyVisibleUnits.erase(this);

@@ -13,7 +13,6 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
-#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "framework/settings.h"
 #include "framework/sounds.h"
@@ -28,6 +27,7 @@
 #include "units/land_rules.h"
 #include "units/unit.h"
 #include "units/unit_host.h"
+#include "units/unit_steps.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
 #include "world/hex.h"
@@ -110,7 +110,7 @@ void killUnit(cJednostka*& slot) {
 // Moves the retreating defender to (x, y) and takes the hex when its
 // controller is at war with the defender's country.
 void retreatTo(cJednostka& unit, cMap& map, int x, int y) {
-  const vsk::GameAction action("retreat", "land_combat.cpp", __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kRetreat, __LINE__);
   cHex* from = map.getHex(unit.hexX, unit.hexY);
   cHex* to = map.getHex(x, y);
   if (from->unit == &unit) from->setUnit(nullptr);

@@ -449,7 +449,7 @@ bool cJednostkaLadowa::moveTo(int x, int y) {
   }
   if (isShown(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
   runComputerMove(*this, destX, destY);
-  if (isShown(*this)) vsk::presentation().pause(movementDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
+  if (isShown(*this)) vsk::presentation().pause(movementDelayMs(kDelayAIMoveAfter));
   return true;
 }
 
@@ -472,7 +472,7 @@ bool cJednostkaLadowa::moveToNearestFreeHex() {
   if (isShown(*this)) vsk::presentation().centerMapOnHex(hexX, hexY, true);
   gGra->setGameState(game_state::kComputerMove);
   waitForComputerMove();
-  if (isShown(*this)) vsk::presentation().pause(movementDelayMs(kDelayAIMoveAfter), "jednostka_ladowa.cpp");
+  if (isShown(*this)) vsk::presentation().pause(movementDelayMs(kDelayAIMoveAfter));
   return true;
 }
 

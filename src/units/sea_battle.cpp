@@ -12,7 +12,6 @@
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "framework/settings.h"
-#include "platform/app.h"
 #include "platform/presentation.h"
 #include "units/air_common.h"
 #include "units/fleet.h"
@@ -185,8 +184,7 @@ void cSeaBattle::run() {
         onScreen_ = opened;
       }
       if (opened) {
-        vsk::GameLockSetAside aside;  // the battle is fought on the main thread meanwhile
-        vsk::RoundTimes::Timer timer(vsk::app().roundTimes(), vsk::RoundPart::kSeaBattles);
+        const vsk::WorkerWaitsFor wait(vsk::RoundPart::kSeaBattles);  // the main thread fights the battle
         while (vsk::presentation().isSeaBattleScreenOpen() && !vsk::workerStopRequested())
           vsk::sleepLogged(200, "seabattle", __LINE__);
         onScreen_ = false;

@@ -9,7 +9,6 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
-#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "units/unit_host.h"
 #include "world/hex_geometry.h"
@@ -17,6 +16,7 @@
 #include "platform/presentation.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
+#include "units/unit_steps.h"
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
@@ -244,13 +244,13 @@ void cUnit::moveStrategically(int x, int y) {
 // The main thread draws the hexes: on the worker the change of hex is part of
 // the strategic move's action.
 void cUnit::leaveHexForStrategicMove() {
-  const vsk::GameAction action("strategic move", "unit_common.cpp", __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kStrategicMove, __LINE__);
   cMap* map = currentMap();
   if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
 }
 
 void cUnit::enterHexForStrategicMove(int x, int y) {
-  const vsk::GameAction action("strategic move", "unit_common.cpp", __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kStrategicMove, __LINE__);
   cMap* map = currentMap();
   hexX = x;
   hexY = y;
@@ -274,7 +274,7 @@ void cUnit::payStrategicMove() {
 }
 
 bool cJednostka::deployNearCity(int x, int y) {
-  const vsk::GameAction action("deploy", "unit_common.cpp", __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kDeployment, __LINE__);
   cMap* map = currentMap();
   cCity* city = nullptr;
   if (map && map->isInside(x, y)) {

@@ -272,7 +272,7 @@ void waitingTurn(cGra& game, cCountryAI&) {
       game.getFlyingTexts().waitForTexts();
       break;
     case 3:  // a 20 s pause of the window
-      vsk::presentation().pause(20000, "test");
+      vsk::presentation().pause(20000);
       break;
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/ai_world.h"
+#include "game/actions.h"
 #include "units/combat_fixture.h"
 #include "units/combat_result.h"
 
@@ -53,9 +54,9 @@ struct BattleScreen : vsk::test::RecordingPresentation {
   std::vector<int> results;
   bool dropPlan = false;
   void showCombatResult(const sCombatResultInfo& r, float /*delay*/) override { results.push_back(r.kind); }
-  void pause(int milliseconds, const char* source) override {
-    RecordingPresentation::pause(milliseconds, source);
-    if (dropPlan && gGra && gGra->temp.getAttackPlan()) gGra->temp.clearAttackPlan();
+  void pause(int milliseconds) override {
+    RecordingPresentation::pause(milliseconds);
+    if (dropPlan && gGra && gGra->temp.getAttackPlan()) actions::clearAttackPlan(gGra->temp);
   }
 };
 

@@ -665,9 +665,9 @@ TEST(FramePresentationPause, LastsItsTimeAndCountsInTheRoundsParts) {
   frame.roundTimes().start(file);
   frame.roundTimes().beginRound();
   FramePresentation screen;
-  screen.pause(0, "test");
+  screen.pause(0);
   const auto began = std::chrono::steady_clock::now();
-  screen.pause(260, "test");
+  screen.pause(260);
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   frame.roundTimes().endRound("pause");
   setApp(nullptr);

@@ -14,6 +14,7 @@
 #include "support/game_lock.h"
 #include "units/fleet.h"
 #include "units/land_fixture.h"
+#include "units/unit_steps.h"
 #include "world/country/commander.h"
 
 using vsk::test::LandWorld;
@@ -126,6 +127,41 @@ TEST(Actions, AFleetSplitsOnlyWhenTheZoneHoldsShips) {
   w.game.fleets.remove(part);
   part->removeUnit(&b);
   delete part;
+}
+
+// The steps of the units' own actions log their takes under the names the
+// game's log has always given them, inside the action they belong to; a
+// quiet step logs nothing.
+TEST(Actions, UnitStepsTakeTheLockUnderTheirLogNames) {
+  using actions::UnitStep;
+  const struct {
+    UnitStep step;
+    const char* action;
+    const wchar_t* logged;
+  } steps[] = {
+      {UnitStep::kLanding, "land", L"AC:jednostka_ladowa.cpp:7 "},
+      {UnitStep::kRebase, "rebase", L"AC:jednostka_lotnicza.cpp:7 "},
+      {UnitStep::kRetreat, "retreat", L"AC:land_combat.cpp:7 "},
+      {UnitStep::kStrategicMove, "strategic move", L"AC:unit_common.cpp:7 "},
+      {UnitStep::kDeployment, "deploy", L"AC:unit_common.cpp:7 "},
+      {UnitStep::kLandUnitRemoval, "remove", L"AC:jednostka_ladowa.cpp:7 "},
+      {UnitStep::kAirUnitRemoval, "remove", L"AC:jednostka_lotnicza.cpp:7 "},
+  };
+  vsk::test::GameLockOn lockOn;
+  for (const auto& s : steps) {
+    LogCapture log;
+    {
+      const actions::UnitStepScope step(s.step, 7);
+      EXPECT_STREQ(vsk::currentGameAction(), s.action);
+      EXPECT_EQ(vsk::gameLockHeldHere(), 1);
+    }
+    EXPECT_EQ(vsk::gameLockHeldHere(), 0);
+    ASSERT_FALSE(LogCapture::lines().empty()) << s.action;
+    EXPECT_EQ(LogCapture::lines().front().rfind(s.logged, 0), 0u) << s.action;
+  }
+  LogCapture log;
+  { const actions::UnitStepScope quiet(UnitStep::kLanding); }
+  EXPECT_TRUE(LogCapture::lines().empty());
 }
 
 }  // namespace

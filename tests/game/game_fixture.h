@@ -98,7 +98,7 @@ class RecordingPresentation : public vsk::Presentation {
   void togglePanelButtons() override { calls.push_back(L"panel buttons"); }
   void centerMapOnHex(int x, int y, bool now) override { calls.push_back(vsk::format("center %d,%d %d", x, y, now ? 1 : 0)); }
   // Pauses are kept apart from the other calls (the worker records them).
-  void pause(int milliseconds, const char* /*source*/) override {
+  void pause(int milliseconds) override {
     const std::lock_guard lock(pauseMutex);
     pauses.push_back(milliseconds);
   }

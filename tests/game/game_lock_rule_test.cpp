@@ -80,10 +80,10 @@ TEST_F(GameLockRuleDeathTest, TheWorkerWritesOnlyInsideAnAction) {
                }),
                "game lock rule broken: a hex's unit written on the worker thread \\(thread: [0-9]+\\) outside an "
                "action");
-  // An action whose lock is set aside for a wait writes nothing meanwhile.
+  // An action waiting for the main thread writes nothing meanwhile.
   EXPECT_DEATH(onWorker([&] {
                  const vsk::GameAction action("move");
-                 const vsk::GameLockSetAside aside;
+                 const vsk::WorkerWaitsFor wait(vsk::RoundPart::kMoves);
                  hex.setUnit(nullptr);
                }),
                "game lock rule broken: a hex's unit written on the worker thread \\(thread: [0-9]+\\) inside the "
