@@ -749,6 +749,12 @@ TEST_F(SidePanels, DiplomacyButtonsShowTheirPriceAndTheResultKeepsThePerCent) {
   EXPECT_EQ(tip(p, cDiplomacyPanel::kDeclareWar), L"War cannot be declared on a country of a similar orientation.");
   EXPECT_FALSE(in(p, cDiplomacyPanel::kCoup)->getEnabled());
   EXPECT_EQ(tip(p, cDiplomacyPanel::kCoup), L"C3 already has the same orientation.");
+  // The pointer on a greyed button brings its reason up.
+  CDXUTControl* war = in(p, cDiplomacyPanel::kDeclareWar);
+  const GuiRect r = war->dialog()->toScreen(war->boundingBox());
+  driver.post(Message{msg::MouseMove, 0, msg::makeLParam((r.left + r.right) / 2, (r.top + r.bottom) / 2)});
+  step();
+  EXPECT_EQ(guiState().hintBox.text(), L"War cannot be declared on a country of a similar orientation.");
 
   PanelDraws draws({0, 0});
   click(cDiplomacyPanel::kPressure);
