@@ -18,6 +18,7 @@
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
 #include "gui/skin.h"
+#include "platform/gfx.h"
 #include "platform/messages.h"
 #include "platform/presentation.h"
 #include "units/convoy.h"
@@ -51,7 +52,7 @@ cDialogKonwojow::cDialogKonwojow()
   gui().addStaticAt(kConvoysListLabel, dialogText("convoys_list"));
   CDXUTListBox* list = nullptr;
   gui().addListBoxAt(kList, 0, &list);
-  if (list) list->setColumns(dialogText("convoys_list_columns"), {30, 30, 30, 10});
+  if (list) list->setColumns(dialogText("convoys_list_columns"), {25, 25, 22, 28});
   gui().addButtonAt(kNew, dialogText("convoys_new"), dialogText("convoys_new_hint"));
   gui().addButtonAt(kDelete, dialogText("convoys_delete"), dialogText("convoys_delete_hint_no_selection"));
   gui().addButtonAt(kAuto, dialogText("convoys_auto"), dialogText("convoys_auto"));
@@ -63,6 +64,9 @@ cDialogKonwojow::cDialogKonwojow()
   gui().addStaticAt(kValueText, L"");
   gui().addRadioButtonAt(kTypeSupply, 1, dialogText("convoys_type_supply"), dialogText("convoys_type_supply_hint"));
   gui().addButtonAt(kExit, dialogText("convoys_exit"), dialogText("convoys_exit_hint"));
+  CDXUTStatic* summary = nullptr;
+  gui().addStaticAt(kSummary, L"", &summary);
+  if (summary) summary->textFormat = vsk::gfx::kTextWordBreak;
   for (int id : {kDelete, kUp, kDown}) gui().getControlById(id)->setEnabled(false);
   fillList(-1);
   refreshButtons();
@@ -100,16 +104,30 @@ void cDialogKonwojow::fillList(int convoyId) {
   const std::vector<cKonwoj*>* convoys = convoysOfCountry(dialogState().convoyCountryId);
   if (!convoys) return;
   for (cKonwoj* c : *convoys) {
-    const char* type = c->type == cKonwoj::kProductionPoints ? "convoys_type_production" : "convoys_type_supply";
     // The places' names come from the scenario: each keeps its own column.
     list->addRow({vsk::escapedText(c->from ? c->from->getName() : std::wstring()),
-                  vsk::escapedText(c->to ? c->to->getName() : std::wstring()), dialogText(type),
-                  std::to_wstring(c->value)},
+                  vsk::escapedText(c->to ? c->to->getName() : std::wstring()), cargoEachTurn(*c),
+                  vsk::escapedText(receiverName(*c))},
                  c);
   }
   if (convoyId == -1) return;
   for (int i = 0; i < list->getSize(); ++i)
     if (static_cast<cKonwoj*>(list->getItem(i)->data)->id == convoyId) list->selectItem(i, false);
+}
+
+std::wstring cDialogKonwojow::cargoEachTurn(const cKonwoj& convoy) const {
+  return convoy.type == cKonwoj::kProductionPoints ? vsk::format(dialogText("convoys_cargo_pp_%i"), convoy.value)
+                                                   : vsk::format(dialogText("convoys_cargo_supplies_%i"), convoy.value);
+}
+
+// Production points go to the country that holds the destination port;
+// supplies to the owner's units around it.
+std::wstring cDialogKonwojow::receiverName(const cKonwoj& convoy) const {
+  const cCountry* receiver = nullptr;
+  if (gGra)
+    receiver = convoy.type == cKonwoj::kProductionPoints && convoy.to ? gGra->getCountry(convoy.to->getControllerId())
+                                                                      : gGra->getCountry(dialogState().convoyCountryId);
+  return receiver ? receiver->getLocalizedName() : std::wstring(L"-");
 }
 
 void cDialogKonwojow::refreshButtons() {
@@ -124,6 +142,17 @@ void cDialogKonwojow::refreshButtons() {
   if (!remove || !up || !down || !pp || !supply || !slider || !valueText) return;
   g.enableNonUserEvents(false);  // the program's changes below are not the player's
   const cKonwoj* c = selectedConvoy();
+  if (auto* summary = g.get<CDXUTStatic>(kSummary, DXUT_CONTROL_STATIC)) {
+    const cCountry* owner = gGra ? gGra->getCountry(dialogState().convoyCountryId) : nullptr;
+    const std::wstring ownerName = owner ? owner->getLocalizedName() : std::wstring();
+    const std::wstring to = c && c->to ? c->to->getName() : std::wstring();
+    if (!c)
+      summary->setText(dialogText("convoys_summary_no_selection"));
+    else if (c->type == cKonwoj::kProductionPoints)
+      summary->setText(vsk::format(dialogText("convoys_summary_pp_%i_%s_%s_%s"), c->value, ownerName, receiverName(*c), to));
+    else
+      summary->setText(vsk::format(dialogText("convoys_summary_supplies_%s_%s"), to, ownerName));
+  }
   if (!c) {
     dialogState().convoySelectedId = -1;
     remove->setEnabled(false);

@@ -24,6 +24,8 @@ class cDialogKonwojow : public cDialog {
   static constexpr int kValue = 955;
   static constexpr int kAuto = 956;
   static constexpr int kExit = 957;
+  // What the selected convoy does every turn, and for whom.
+  static constexpr int kSummary = 958;
 
   cDialogKonwojow();
   void fillList(int convoyId);
@@ -56,4 +58,7 @@ class cDialogKonwojow : public cDialog {
   // A convoy the manager refuses (the same as one the country has, production
   // points within one country): the reason in a text box over the dialog.
   void showRefusal(const std::wstring& why);
+  // The list's cells of what a convoy carries each turn and who receives it.
+  std::wstring cargoEachTurn(const cKonwoj& convoy) const;
+  std::wstring receiverName(const cKonwoj& convoy) const;
 };

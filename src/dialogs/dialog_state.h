@@ -38,6 +38,12 @@ struct sDialogState {
   int convoyCountryId = 0;
   int convoyDepartureNode = 0;
   int convoyDestinationNode = 0;
+  // The purchase window: what the country bought in this turn of this game,
+  // one name per purchase, in order (cleared when any of the three changes).
+  const void* boughtGame = nullptr;
+  int boughtCountryId = 0;
+  int boughtTurn = -1;
+  std::vector<std::wstring> boughtThisTurn;
   // The elections dialog's choice: orientation 0 to 5, 6 for none.
   int chosenOrientation = 6;
 };

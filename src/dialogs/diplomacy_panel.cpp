@@ -166,6 +166,23 @@ void cDiplomacyPanel::refresh() {
     }
     setEnabledState(b.id, allowed);
     setTooltip(b.id, why);
+    // The price on the button, where it is the one that counts: the action
+    // is open, or the points are what it lacks.
+    int price = -1;
+    switch (b.id) {
+      case kDeclareWar: price = diplomacy::getWarDeclarationCost(*actingCountry, c); break;
+      case kPressure: price = diplomacy::getExertPressureCost(*actingCountry, c); break;
+      case kCoup: price = diplomacy::getCoupCost(*actingCountry, c); break;
+      case kDelayEntry: price = diplomacy::getDelayAllianceEntryCost(c); break;
+      case kHasteEntry: price = diplomacy::getHasteAllianceEntryCost(c); break;
+      case kOrientation: price = c.politicalStrength; break;
+      default: break;
+    }
+    const bool priced =
+        price >= 0 && (allowed || why == vsk::format(dialogText("diplomacy_not_enough_dp"), price,
+                                                     actingCountry->diplomaticPoints));
+    setValue(b.id, priced ? vsk::format(dialogText("panel_diplo_action_%s_price_%i"), dialogText(b.key), price)
+                          : dialogText(b.key));
   }
 }
 

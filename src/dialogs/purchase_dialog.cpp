@@ -1,8 +1,11 @@
 #include "dialogs/purchase_dialog.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/format.h"
+#include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "framework/gui_layout.h"
@@ -16,6 +19,7 @@
 #include "gui/list_box.h"
 #include "gui/skin.h"
 #include "gui/tab_frame.h"
+#include "platform/gfx.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
 #include "world/country/country.h"
@@ -78,6 +82,9 @@ cDialogZakupow::cDialogZakupow()
                      dialogText("purchase_available"));
   gui().addButtonAt(kBuy, dialogText("purchase_buy"), dialogText("purchase_buy_hint"));
   gui().addButtonAt(kExit, dialogText("purchase_exit"), dialogText("purchase_exit_hint"));
+  CDXUTStatic* bought = nullptr;
+  gui().addStaticAt(kBought, L"", &bought);
+  if (bought) bought->textFormat = vsk::gfx::kTextWordBreak;
   for (int i = 0; i < 5; ++i) {
     const std::string key = "purchase_level" + std::to_string(i + 1);
     gui().addRadioButtonAt(kFirstLevel + i, 1, dialogText(key.c_str()), dialogText((key + "_hint").c_str()));
@@ -121,6 +128,7 @@ cDialogZakupow::cDialogZakupow()
     aip_ = purchaseFloat(c, "CostOfOperationalMovementPoints/AIP") +
            static_cast<float>(c.amphibiousPointsTotal) * purchaseFloat(c, "CostOfAdditionalOperationalPoint/AIP");
   }
+  refreshBought();
   fillList(0);
 }
 
@@ -276,9 +284,10 @@ void cDialogZakupow::refreshDetails() {
   if (CDXUTControl* buy = gui().getControlById(kBuy)) {
     const bool affordable = static_cast<double>(price_) <= c.productionPoints;
     buy->setEnabled(available && affordable);
-    buy->setTooltip(dialogText(!available    ? "purchase_buy_hint_no_technology"
-                               : affordable ? "purchase_buy_hint"
-                                            : "purchase_buy_hint_not_enough_pp"));
+    buy->setTooltip(!available   ? dialogText("purchase_buy_hint_no_technology")
+                    : affordable ? dialogText("purchase_buy_hint")
+                                 : vsk::format(dialogText("purchase_buy_hint_not_enough_pp_%.2f_%.2f"),
+                                               static_cast<double>(price_), c.productionPoints));
   }
 }
 
@@ -311,8 +320,51 @@ void cDialogZakupow::buy() {
     points = actions::BoughtPoints::kAmphibious;
   }
   actions::purchase(*gGra, c, unit, points, price_);
+  refreshBought();
+  dialogState().boughtThisTurn.push_back(boughtName());
+  refreshBought();
   vsk::presentation().playSoundFile(L"data\\sound\\Buying.wav", vsk::effectLevelMb(vsk::settings().sfxVolume));
   refreshDetails();
+}
+
+std::wstring cDialogZakupow::boughtName() const {
+  const int item = item_ ? *item_ : -1;
+  if (item < 0) return std::wstring();
+  if (item <= 9) {
+    const int type = item <= 6 ? item : item + 13;
+    return vsk::format(dialogText("purchase_bought_level_%s_%i"), unitTypeName(type), level_);
+  }
+  if (item <= 13) return unitTypeName(item + 30);
+  if (item >= kFirstSpecial) return dialogText(navalSpecialKindKey(item - kFirstSpecial));
+  return dialogText(item == kItemSMP ? "strat_mov_pts" : item == kItemSTP ? "sea_trans_pts" : "amph_pts");
+}
+
+void cDialogZakupow::refreshBought() {
+  sDialogState& state = dialogState();
+  const int countryId = country_ ? country_->id : 0;
+  const int turn = gGra ? gGra->turnCounter : -1;
+  if (state.boughtGame != gGra || state.boughtCountryId != countryId || state.boughtTurn != turn) {
+    state.boughtGame = gGra;
+    state.boughtCountryId = countryId;
+    state.boughtTurn = turn;
+    state.boughtThisTurn.clear();
+  }
+  // Equal purchases are counted, in the order of the first of each.
+  std::vector<std::pair<std::wstring, int>> counted;
+  for (const std::wstring& name : state.boughtThisTurn) {
+    auto it = counted.begin();
+    while (it != counted.end() && it->first != name) ++it;
+    if (it == counted.end()) counted.emplace_back(name, 1);
+    else ++it->second;
+  }
+  std::wstring list;
+  for (const auto& [name, count] : counted) {
+    if (!list.empty()) list += L", ";
+    list += count > 1 ? vsk::format(dialogText("purchase_bought_times_%s_%i"), name, count) : name;
+  }
+  if (list.empty()) list = dialogText("purchase_bought_nothing");
+  if (auto* line = gui().get<CDXUTStatic>(kBought, DXUT_CONTROL_STATIC))
+    line->setText(vsk::format(dialogText("purchase_bought_this_turn_%s"), list));
 }
 
 void cDialogZakupow::render(float elapsed) {

@@ -3,6 +3,8 @@
 // land, air and naval units for its reserve and on operational points. The
 // prices come from the country's rules, computed once when the window opens;
 // a bought unit is a copy of the preview unit shown in the picture.
+#include <string>
+
 #include "dialogs/dialog.h"
 #include "units/unit.h"
 
@@ -19,6 +21,7 @@ class cDialogZakupow : public cDialog {
   static constexpr int kPicture = 755;
   static constexpr int kBuy = 756;
   static constexpr int kExit = 757;
+  static constexpr int kBought = 758;  // what the country bought this turn
   // Items: 0-6 land types, 7-9 air types 20-22, 10-13 naval types 40-43,
   // 14 one SMP, 15 ten STP, 16 one AIP, 17-27 the special naval kinds 0-10.
   static constexpr int kItemSMP = 14, kItemSTP = 15, kItemAIP = 16, kFirstSpecial = 17, kItemCount = 28;
@@ -55,6 +58,11 @@ class cDialogZakupow : public cDialog {
   // The technology level capping the land or air type's levels.
   int levelCap(int type) const;
   int buildTime(int type) const;
+  // The line of what the country bought this turn, from the dialog state's
+  // record (kept while the same game, country and turn last).
+  void refreshBought();
+  // The selected item as the bought line names it.
+  std::wstring boughtName() const;
 
   cCountry* country_ = nullptr;
   cJednostkaLadowa landPreview_;

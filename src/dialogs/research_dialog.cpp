@@ -10,6 +10,7 @@
 #include "game/temp.h"
 #include "gui/edit_box.h"
 #include "gui/skin.h"
+#include "platform/gfx.h"
 #include "world/country/country.h"
 #include "world/country/rule_slots.h"
 
@@ -20,6 +21,9 @@ constexpr const char* kResearchSlotNames[7] = {"Infantry", "Tanks", "NOT_USED", 
 constexpr const char* kResearchRowKeys[cDialogResearchu::kRows] = {
     "research_artillery", "research_tanks", "research_aircraft", "research_submarines", "research_warships",
     "research_nuclear"};
+constexpr const char* kResearchHeadings[5] = {"research_heading_field", "research_heading_level",
+                                              "research_heading_this_turn", "research_heading_progress",
+                                              "research_heading_price"};
 constexpr const char* kResearchLevelHints[4] = {"research_investment_level0_hint", "research_investment_level1_hint",
                                                 "research_investment_level2_hint", "research_investment_level3_hint"};
 
@@ -66,6 +70,13 @@ cDialogResearchu::cDialogResearchu()
   addTitleStatic(gui(), kResearchTitle, dialogText("research_title"), 5);
   const vsk::sGuiLayoutRect pictureL = vsk::layoutRect(796);
   const vsk::sGuiLayoutRect investL = vsk::layoutRect(799);
+  // The headings stand in the row above the first, over their columns.
+  for (int c = 0; c < 5; ++c) {
+    const vsk::sGuiLayoutRect l = vsk::layoutRect(794 + c);
+    CDXUTStatic* heading = nullptr;
+    gui().addStatic(kFirstHeading + c, dialogText(kResearchHeadings[c]), l.x, l.y, l.w, l.h, false, &heading);
+    if (heading) heading->textFormat = c == 0 ? 0x24 : 0x25;  // the names' column left, the others centred
+  }
   for (int r = 0; r < kRows; ++r) {
     const std::string key = kResearchRowKeys[r];
     addResearchBox(gui(), kResearchFirstName + r, 794, r, dialogText(key.c_str()), dialogText((key + "_hint").c_str()));
@@ -81,6 +92,9 @@ cDialogResearchu::cDialogResearchu()
                     investL.w, investL.h, 0, false, &invest);
     if (invest) invest->setTooltip(dialogText("research_invest_hint"));
   }
+  CDXUTStatic* points = nullptr;
+  gui().addStaticAt(kPoints, L"", &points);
+  if (points) points->textFormat = vsk::gfx::kTextWordBreak;
   gui().addButtonAt(kClose, dialogText("research_close"), dialogText("research_close_hint"));
   refresh();
 }
@@ -88,6 +102,7 @@ cDialogResearchu::cDialogResearchu()
 void cDialogResearchu::refresh() {
   if (!country) return;
   for (int s = 0; s < 7; ++s) price[s] = investmentPrice(*country, s);
+  float cheapest = -1.0f;  // of the investments the levels and this turn's count still allow
   for (int r = 0; r < kRows; ++r) {
     const int s = kRowSlot[r];
     const int needed = researchIntRule(*country, s, "ProgressNeeded");
@@ -121,6 +136,15 @@ void cDialogResearchu::refresh() {
     }
     invest->setEnabled(enabled);
     invest->setTooltip(hint);
+    const bool open = !(gGra && gGra->gameOver) && priced && level < researchIntRule(*country, s, "MaxLevel") &&
+                      investment < 3;
+    if (open && (cheapest < 0.0f || price[s] < cheapest)) cheapest = price[s];
+  }
+  if (auto* points = gui().get<CDXUTStatic>(kPoints, DXUT_CONTROL_STATIC)) {
+    std::wstring line = vsk::format(dialogText("research_points_in_hand_%.0f"), country->productionPoints);
+    if (cheapest >= 0.0f && country->productionPoints < static_cast<double>(cheapest))
+      line += L" " + vsk::format(dialogText("research_points_cheapest_%.0f"), static_cast<double>(cheapest));
+    points->setText(line);
   }
 }
 

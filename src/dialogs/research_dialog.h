@@ -13,6 +13,10 @@ class cDialogResearchu : public cDialog {
   static constexpr int kRows = 6;
   static constexpr int kFirstLevel = 1010, kFirstPicture = 1020, kFirstProgress = 1030, kFirstPrice = 1040;
   static constexpr int kFirstInvest = 1050;
+  // The column headings (field, level, this turn, progress, price) and the
+  // line under the rows: the production points in hand and the cheapest
+  // investment open.
+  static constexpr int kFirstHeading = 1060, kPoints = 801;
   // The research slot of each row (slot 2 is never shown).
   static constexpr int kRowSlot[kRows] = {0, 1, 3, 4, 5, 6};
 

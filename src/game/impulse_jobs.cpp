@@ -152,6 +152,13 @@ void cGra::calculateUpkeep() {
     if (!counts(c)) continue;
     sReportTexts texts;
     actions::payUpkeep(*c, texts);
+    // Convoys of production points take theirs later, with the supply: the
+    // upkeep's figure is not yet the treasury's last word.
+    bool shipsPoints = false;
+    if (convoys)
+      for (const cKonwoj* k : convoys->getConvoys(c->id))
+        shipsPoints = shipsPoints || k->type == cKonwoj::kProductionPoints;
+    if (shipsPoints) texts.text += L"\n\n" + gameText("upkeep_convoys_of_pp_sail_later");
     addReport(*this, 26, c->id, vsk::format(gameText("report_upkeep_summary_main_content"), texts.text));
   }
   vsk::logLine(L"CALCULATING UNITS UPKEEP COSTS FINISHED");

@@ -377,6 +377,15 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
         if (!result.refused) repeatsLastReport(countryId, report.text);  // remembered
         unitHost()->keepReport(report);
       }
+      // The receiver of production points reads of them in its own reports.
+      if (cCountry* receiver = result.receiverId > 0 ? unitHost()->getCountry(result.receiverId) : nullptr) {
+        sReport received = report;
+        received.country = receiver->id;
+        received.text = vsk::format(text("convoy_of_%s_from_%s_to_%s_brings_%i_pp._%s_has_%.2f_pp."),
+                                    country->getLocalizedName(), result.departureName, result.destinationName,
+                                    result.deliveredPP, receiver->getLocalizedName(), receiver->productionPoints);
+        unitHost()->keepReport(received);
+      }
     }
     if (cancelsForGood && result.refusedForGood) cancelled.push_back(convoy);
   }
@@ -568,6 +577,14 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
       if (receiver) receiver->addProductionPoints(static_cast<double>(delivered));
       result.details += fmt("convoy_arrives,_carrying_resources_worth_%.1f_production_points._%s_collects_%.1f_pp._",
                             static_cast<double>(delivered), convoyCountryName(receiver), static_cast<double>(delivered));
+      // The owner's treasury after the whole cargo left it: the figure the
+      // reports of the end of turn end with.
+      result.details += fmt("%s_pays_%i_pp_for_the_convoy_and_has_%.2f_pp_left._", ownerName, convoy.value,
+                            owner->productionPoints);
+      if (receiver && receiver != owner) {
+        result.receiverId = receiver->id;
+        result.deliveredPP = delivered;
+      }
     } else {
       const int level = vsk::saturateToInt(arrived * maximumSupply / stpNeeded);
       result.details += fmt("convoy_arrives,_carrying_supplies_worth_%i._%s_and_all_cities_with_land_connection_"

@@ -6,6 +6,7 @@
 #include "game/map_actions.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
+#include "support/english_texts.h"
 #include "units/convoy.h"
 #include "world/city.h"
 #include "world/map.h"
@@ -117,6 +118,38 @@ TEST_F(ConvoysDialog, PortPicksCreateAConvoyAndAMissedDepartureCreatesNothing) {
   EXPECT_TRUE(enabled(cDialogKonwojow::kDelete));
 }
 
+// A convoy made by the port picks to an ally's port: switched to production
+// points, the dialog and its list say that the points leave every turn, how
+// many, and who collects them; supplies go to the player's own units.
+TEST_F(ConvoysDialog, TheConvoyToAnAllysPortSaysWhoReceivesWhatEveryTurn) {
+  const EnglishTexts english;
+  addCountries(game, {{.alliance = 1}});
+  game.convoys->setCountryCount(2);
+  game.countries[0]->name = L"United Kingdom";
+  game.countries[1]->name = L"France";
+  game.map->getHex(3, 1)->controller = 2;
+  game.cities[1]->name = L"Le Havre";
+  game.cities[0]->name = L"Plymouth";
+  pushDialog(new cDialogKonwojow());
+  const auto summary = [&] { return static_cast<CDXUTStatic*>(control(cDialogKonwojow::kSummary))->getText(); };
+  EXPECT_EQ(list()->columns().at(2).header, L"Every turn");
+  EXPECT_EQ(list()->columns().at(3).header, L"Received by");
+  EXPECT_EQ(summary(), L"Select a convoy to see what it carries every turn and who receives it.");
+
+  click(cDialogKonwojow::kNew);
+  presentation.pickConvoyPort(1, true);
+  presentation.pickConvoyPort(2, false);
+  ASSERT_EQ(convoys().size(), 1u);
+  EXPECT_EQ(summary(), L"Every turn this convoy carries supplies to Le Havre for the units of United Kingdom around it.");
+  EXPECT_EQ(list()->getItem(0)->texts.at(3), L"United Kingdom");
+
+  click(cDialogKonwojow::kTypePP);  // port size 2 x 5 PP
+  EXPECT_EQ(summary(), L"Every turn this convoy takes 10 PP from United Kingdom and gives them to France, which holds "
+                       L"Le Havre.");
+  const std::vector<std::wstring> row = {L"Plymouth", L"Le Havre", L"10 PP", L"France"};
+  EXPECT_EQ(list()->getItem(0)->texts, row);
+}
+
 TEST_F(ConvoysDialog, DeletingTheLastConvoyLeavesOnlyNewAndAuto) {
   add(1, 2);
   pushDialog(new cDialogKonwojow());
@@ -201,8 +234,8 @@ TEST_F(ConvoysDialog, TheSameConvoyTwiceAndProductionPointsThatNeverSailAreRefus
     EXPECT_EQ(refusal(), *c.says ? std::wstring(c.says) : L"<none>");
     const auto* pp = static_cast<CDXUTRadioButton*>(control(cDialogKonwojow::kTypePP));
     EXPECT_EQ(pp->getChecked(), c.typeAfter == cKonwoj::kProductionPoints) << "the radio shows the cargo";
-    EXPECT_EQ(list()->getItem(c.row)->texts.at(2),
-              c.typeAfter == cKonwoj::kProductionPoints ? L"convoys_type_production" : L"convoys_type_supply")
+    EXPECT_TRUE(list()->getItem(c.row)->texts.at(2).starts_with(
+        c.typeAfter == cKonwoj::kProductionPoints ? L"convoys_cargo_pp_" : L"convoys_cargo_supplies_"))
         << "so does the list";
   }
   // Two convoys of production points on one route are one too many.

@@ -130,8 +130,9 @@ TEST_F(DialogCoverage, EveryControlHasItsRectangleAndEveryTextItsWords) {
     step();
     for (CDXUTControl* c : d->gui().controls()) {
       const int id = c->getID();
-      // Event options lie below the first one; research rows below their column.
-      const bool computed = id >= 4001 || (d->id() == 790 && id >= 1000 && id < 1060);
+      // Event options lie below the first one; research rows and headings in
+      // their column.
+      const bool computed = id >= 4001 || (d->id() == 790 && id >= 1000 && id < 1065);
       if (id < kGuiLayoutSize && id != d->id() && !computed) {
         EXPECT_GE(layoutRect(id).w, 0) << "no layout rectangle for control " << id;
       }

@@ -6,6 +6,7 @@
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
+#include "support/english_texts.h"
 
 using namespace vsk;
 using namespace vsk::test;
@@ -185,6 +186,47 @@ TEST_F(PurchaseDialog, BuyingAppendsACopyWithANewIdPaysAndPlaysTheSound) {
   EXPECT_EQ(ship->maxHp, 14);
   EXPECT_EQ(ship->availableInTurns, 7);
   EXPECT_GE(ship->id, 7);
+}
+
+// What the player reads: the purchases of this turn under the list, kept
+// from one opening to the next and gone in the next turn; a greyed Buy
+// names the price and the points in hand; the classes and the points by the
+// names the info panel and the unit panel use.
+TEST_F(PurchaseDialog, TheTurnsPurchasesAreListedAndAGreyedBuySaysWhy) {
+  const EnglishTexts english;
+  country().productionPoints = 100;
+  const auto bought = [&] { return static_cast<CDXUTStatic*>(control(cDialogZakupow::kBought))->getText(); };
+  open();
+  EXPECT_EQ(bought(), L"Bought this turn: nothing yet");
+  EXPECT_EQ(list()->getItem(2)->texts[0], unitTypeName(2));
+  EXPECT_TRUE(unitTypeName(2).starts_with(L"Motorized")) << unitTypeName(2);
+  EXPECT_TRUE(unitTypeName(4).starts_with(L"Armoured")) << unitTypeName(4);
+  click(cDialogZakupow::kBuy);  // infantry, level 1: 20 PP
+  click(cDialogZakupow::kBuy);
+  tab(3);
+  EXPECT_EQ(list()->getItem(0)->texts[0], L"1 strategic move point");
+  EXPECT_EQ(list()->getItem(1)->texts[0], L"10 sea transport points");
+  EXPECT_EQ(list()->getItem(2)->texts[0], L"1 sea invasion point");
+  row(0);
+  click(cDialogZakupow::kBuy);  // 10 PP
+  const std::wstring both = format("Bought this turn: %s, level 1 (x2), 1 strategic move point", unitTypeName(0));
+  EXPECT_EQ(bought(), both);
+  EXPECT_EQ(static_cast<CDXUTEditBox*>(control(cDialogZakupow::kAvailable))->getText(), L"50.00 PP");
+
+  tab(2);  // a carrier: 100 PP against 50
+  EXPECT_FALSE(control(cDialogZakupow::kBuy)->getEnabled());
+  EXPECT_EQ(control(cDialogZakupow::kBuy)->getTooltip(),
+            L"Not enough production points: 100.00 PP needed, 50.00 PP available");
+  click(cDialogZakupow::kBuy);
+  EXPECT_EQ(bought(), both) << "a greyed Buy buys nothing";
+
+  clearDialogStack();
+  open();
+  EXPECT_EQ(bought(), both) << "kept while the turn lasts";
+  clearDialogStack();
+  ++game.turnCounter;
+  open();
+  EXPECT_EQ(bought(), L"Bought this turn: nothing yet");
 }
 
 TEST_F(PurchaseDialog, OperationalPointsKeepTheOpeningPrice) {

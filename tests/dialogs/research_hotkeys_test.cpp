@@ -96,6 +96,41 @@ TEST_F(ResearchDialog, InvestingPaysAndStepsThroughTheFourPictures) {
   EXPECT_EQ(currentDialog(), nullptr);
 }
 
+// Turn 1 of a country with 55 PP and investments of 150 PP: every Invest is
+// greyed, its hint (which the pointer brings up) names the price, the line
+// under the rows says what stands in the way, and the columns have headings.
+TEST_F(ResearchDialog, HeadingsAndTheLineThatSaysWhyNothingCanBeInvested) {
+  const EnglishTexts english;
+  for (const char* area : {"Infantry", "Tanks", "Aircrafts", "Subs", "Naval", "Nuclear"})
+    rule(std::string("Technology/") + area + "CostOfInvestment", "150");
+  country().productionPoints = 55;
+  pushDialog(new cDialogResearchu());
+  const auto shown = [&](int id) { return static_cast<CDXUTStatic*>(control(id))->getText(); };
+  const std::wstring headings[] = {L"Field", L"Level", L"This turn", L"Progress", L"Price"};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(shown(cDialogResearchu::kFirstHeading + c), headings[c]);
+  for (int r = 0; r < cDialogResearchu::kRows; ++r) {
+    EXPECT_FALSE(invest(r)->getEnabled()) << r;
+    EXPECT_EQ(invest(r)->getTooltip(), L"Not enough production points: the investment costs 150 PP") << r;
+  }
+  EXPECT_EQ(shown(cDialogResearchu::kPoints),
+            L"Production points in hand: 55 PP. The cheapest investment open costs 150 PP: research waits for more "
+            L"production points.");
+  CDXUTControl* button = invest(2);
+  const GuiRect r = button->dialog()->toScreen(button->boundingBox());
+  driver.post(Message{msg::MouseMove, 0, msg::makeLParam((r.left + r.right) / 2, (r.top + r.bottom) / 2)});
+  step();
+  EXPECT_EQ(guiState().hintBox.text(), L"Not enough production points: the investment costs 150 PP");
+
+  // Half way to the next level the aircraft cost 75: the line gives the
+  // points only, and that button is open.
+  clearDialogStack();
+  country().techProgress[3] = 50;
+  country().productionPoints = 80;
+  pushDialog(new cDialogResearchu());
+  EXPECT_TRUE(invest(2)->getEnabled());
+  EXPECT_EQ(shown(cDialogResearchu::kPoints), L"Production points in hand: 80 PP.");
+}
+
 using HotkeysDialog = GameDialogFixture;
 
 TEST_F(HotkeysDialog, UntranslatedTextsShowEachKeyInTheFirstColumn) {

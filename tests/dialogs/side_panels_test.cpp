@@ -781,6 +781,50 @@ TEST_F(SidePanels, DiplomacyWarQuestionOpensOnceAndElectionsInAFirmDemocracyActA
   EXPECT_NE(topAs<cDialogTekstowy>(), nullptr);
 }
 
+// A neutral of the player's own bloc (as Ireland is to the United Kingdom):
+// pressure says its price on the button and costs exactly that; its result
+// and the panel give the alliance entry in per cent; war and a coup are
+// greyed without a price, and their hints say why.
+TEST_F(SidePanels, DiplomacyButtonsShowTheirPriceAndTheResultKeepsThePerCent) {
+  const EnglishTexts english;
+  for (const auto& [name, value] : {std::pair{"ExertPressure/NumberOfDices", 1.0f},
+                                    std::pair{"ExertPressure/SidesOfDice", 6.0f}, std::pair{"ExertPressure/Add", 5.0f}})
+    game.rules.setFloatAt(ruleSlotByName(name), value);
+  cCountry& player = *game.countries[0];
+  cCountry& neutral = *game.countries[2];
+  player.orientation = neutral.orientation = 0;
+  neutral.politicalStrength = 15;
+  neutral.allianceEntry = 0;
+  player.diplomaticPoints = 20;
+  game.map->getHex(1, 1)->controller = 3;
+  select(1, 1);
+  setCurrentGame(&game);
+  cDiplomacyPanel* p = diplomacyPanel();
+  EXPECT_EQ(text(p, cDiplomacyPanel::kPressure), L"Exert pressure: 15 DP");
+  EXPECT_EQ(tip(p, cDiplomacyPanel::kPressure), L"Hasten the alliance entry of C3. Cost: 15 DP.");
+  EXPECT_FALSE(in(p, cDiplomacyPanel::kDeclareWar)->getEnabled());
+  EXPECT_EQ(text(p, cDiplomacyPanel::kDeclareWar), L"Declare war");
+  EXPECT_EQ(tip(p, cDiplomacyPanel::kDeclareWar), L"War cannot be declared on a country of a similar orientation.");
+  EXPECT_FALSE(in(p, cDiplomacyPanel::kCoup)->getEnabled());
+  EXPECT_EQ(tip(p, cDiplomacyPanel::kCoup), L"C3 already has the same orientation.");
+  // The pointer on a greyed button brings its reason up.
+  CDXUTControl* war = in(p, cDiplomacyPanel::kDeclareWar);
+  const GuiRect r = war->dialog()->toScreen(war->boundingBox());
+  driver.post(Message{msg::MouseMove, 0, msg::makeLParam((r.left + r.right) / 2, (r.top + r.bottom) / 2)});
+  step();
+  EXPECT_EQ(guiState().hintBox.text(), L"War cannot be declared on a country of a similar orientation.");
+
+  PanelDraws draws({0, 0});
+  click(cDiplomacyPanel::kPressure);
+  EXPECT_EQ(player.diplomaticPoints, 5);
+  ASSERT_NE(topAs<cDialogTekstowy>(), nullptr);
+  ASSERT_GT(neutral.allianceEntry, 0);
+  EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText))->getText(),
+            format("Alliance entry of C3 changes from 0%% to %i%% under pressure from C1.", neutral.allianceEntry));
+  EXPECT_EQ(text(p, 619), format("%i%%", neutral.allianceEntry));
+  setCurrentGame(nullptr);
+}
+
 // The coup costs its points whatever comes of it: the button asks first,
 // naming the price, the chance and the points left; No keeps them.
 TEST_F(SidePanels, CoupAsksBeforeItSpendsTheDiplomaticPoints) {

@@ -35,6 +35,8 @@
 #include "game/saver.h"
 #include "game/temp.h"
 #include "game_fixture.h"
+#include "game/reports.h"
+#include "support/english_texts.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -289,6 +291,48 @@ TEST(GameLoad, AFolderWithControlCharactersIsShownEscapedInEveryLine) {
     });
     EXPECT_TRUE(named);
   }
+}
+
+// The British player's convoy of production points to a French port, at a
+// whole end of turn: the upkeep report says that convoys follow, the
+// convoy's report ends with the treasury the info panel shows, and France
+// reads of the points in its own convoy report, with its new treasury.
+TEST(GameLoad, AConvoyOfProductionPointsIsInTheReportsOfBothCountries) {
+  ScenarioCopy s;
+  const vsk::test::EnglishTexts english;
+  auto game = s.load(s.scenario, load_mode::kNewGame);
+  cCountry* uk = game->getCountry(1);
+  cCountry* france = nullptr;
+  for (cCountry* c : game->countries)
+    if (c->name == L"France") france = c;
+  ASSERT_NE(uk, nullptr);
+  ASSERT_NE(france, nullptr);
+  uk->humanControlled = true;
+  if (game->turnCounter < 1) game->turnCounter = 1;  // no reports before the first turn
+  // Plymouth to Le Havre, 29 PP.
+  ASSERT_GT(game->convoys->addConvoy(uk->id, cKonwoj::kProductionPoints, 29, 20, 33, 25, 37), 0);
+  game->endOfImpulse(true);
+
+  const auto reports = [&](const cCountry& c, int type) {
+    std::vector<sReport> out;
+    game->getReports().copyFiltered(out, c.id, type);
+    return out;
+  };
+  const std::vector<sReport> upkeep = reports(*uk, 26);
+  ASSERT_FALSE(upkeep.empty());
+  EXPECT_NE(upkeep.back().text.find(L"Convoys of production points sail after the upkeep"), std::wstring::npos)
+      << upkeep.back().text;
+  const std::vector<sReport> sailed = reports(*uk, 24);
+  ASSERT_FALSE(sailed.empty());
+  const std::wstring left =
+      vsk::format("United Kingdom pays 29 PP for the convoy and has %.2f PP left.", uk->productionPoints);
+  EXPECT_NE(sailed.back().text.find(L"France collects 29.0 PP."), std::wstring::npos) << sailed.back().text;
+  EXPECT_NE(sailed.back().text.find(left), std::wstring::npos) << sailed.back().text << "\n" << left;
+  const std::vector<sReport> received = reports(*france, 24);
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.back().text,
+            vsk::format("United Kingdom's convoy from Plymouth to Le Havre brings 29 PP. France has %.2f PP.",
+                        france->productionPoints));
 }
 
 // The dummy country is the players' only in a PBEM game. A save never marks

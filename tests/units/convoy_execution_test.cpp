@@ -227,7 +227,7 @@ TEST(Convoy, TheComputerKeepsAConvoyThatMaySailLaterAndCancelsOneThatNeverCan) {
     w.game.convoys->executeConvoys(1, {w.group}, w.sources);
     EXPECT_EQ(w.game.convoys->getResults(1).front().resultText, L"success");
     EXPECT_DOUBLE_EQ(w.country(2).productionPoints, 105.0);
-    EXPECT_EQ(w.game.getReports().getCount(), 3);
+    EXPECT_EQ(w.game.getReports().getCount(), 4) << "the ally's report of the points it collects";
   }
 }
 

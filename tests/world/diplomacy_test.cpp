@@ -296,7 +296,7 @@ TEST(DiplomacyEntry, DelayToZeroThenRefusedAndHasteJoins) {
   EXPECT_EQ(c.allianceEntry, 0);
   EXPECT_EQ(c.diplomaticPoints, 80);
   EXPECT_TRUE(c.DoneDelayWarEntry);
-  EXPECT_EQ(text, L"Neutralia delays its alliance entry from 2 to 0.");
+  EXPECT_EQ(text, L"Neutralia delays its alliance entry from 2% to 0%.");
   EXPECT_FALSE(dip::canDelayAllianceEntry(c, text));
   EXPECT_EQ(text, L"Alliance entry is already at its minimum level.");
 
@@ -322,7 +322,7 @@ TEST(DiplomacyEntry, HasteBelowTheTopAndAnUnknownOrientation) {
     Rolls rolls({{4, 6}});
     dip::hasteAllianceEntry(c, text);
   }
-  EXPECT_EQ(text, L"Neutralia raises its alliance entry from 40 to 44.");
+  EXPECT_EQ(text, L"Neutralia raises its alliance entry from 40% to 44%.");
   // No Axis leader: the country stays neutral and is told its entry rose.
   c.allianceEntry = 99;
   {
@@ -330,7 +330,7 @@ TEST(DiplomacyEntry, HasteBelowTheTopAndAnUnknownOrientation) {
     dip::hasteAllianceEntry(c, text);
   }
   EXPECT_EQ(c.alliance, 0);
-  EXPECT_EQ(text, L"Neutralia raises its alliance entry from 99 to 100.");
+  EXPECT_EQ(text, L"Neutralia raises its alliance entry from 99% to 100%.");
   for (int bad : {6, -1}) {
     c.orientation = bad;
     c.allianceEntry = 99;
@@ -346,10 +346,10 @@ TEST(DiplomacyElections, OnlyMovesBetweenProOrientationsDropTheEntry) {
     const wchar_t* text;
   };
   const Case cases[] = {
-      {4, 3, 45, L"Elections in Neutralia: the orientation changes to pro-allied, alliance entry drops from 50 to 45."},
+      {4, 3, 45, L"Elections in Neutralia: the orientation changes to pro-allied, alliance entry drops from 50% to 45%."},
       {4, 4, 50, L"Elections in Neutralia: the orientation changes to pro-axis."},
       {3, 5, 45,
-       L"Elections in Neutralia: the orientation changes to pro-communist, alliance entry drops from 50 to 45."},
+       L"Elections in Neutralia: the orientation changes to pro-communist, alliance entry drops from 50% to 45%."},
       {0, 3, 50, L"Elections in Neutralia: the orientation changes to pro-allied."},
       {3, 1, 50, L"Elections in Neutralia: Neutralia becomes a nationalist regime."},
   };
@@ -409,7 +409,7 @@ TEST(DiplomacyOrientation, InBlocAndOutOfBlocChanges) {
   std::wstring text;
   Rolls rolls({{6, 6}, {5, 6}, {2, 6}});
   dip::changeOrientation(w.country(1), 3, text);
-  EXPECT_EQ(text, L"Neutralia becomes pro-allied. Social unrest rises from 0.0 to 5.0, alliance entry drops from 50 to 44.");
+  EXPECT_EQ(text, L"Neutralia becomes pro-allied. Social unrest rises from 0.0% to 5.0%, alliance entry drops from 50% to 44%.");
 }
 
 // --- declaring war ---------------------------------------------------------------------
@@ -539,7 +539,7 @@ TEST(DiplomacyPressure, OncePerBlocAndTheDirectionByBloc) {
   EXPECT_EQ(target.allianceEntry, 94);
   EXPECT_TRUE(target.DoneExertPressureAxis);
   EXPECT_EQ(w.country(1).diplomaticPoints, 60);
-  EXPECT_EQ(text, L"Alliance entry of Target changes from 90 to 94 under pressure from P1.");
+  EXPECT_EQ(text, L"Alliance entry of Target changes from 90% to 94% under pressure from P1.");
   EXPECT_FALSE(dip::canExertPressure(w.country(2), target, text)) << "the same bloc again";
   EXPECT_TRUE(dip::canExertPressure(w.country(3), target, text)) << "another bloc";
   {
@@ -572,11 +572,11 @@ TEST(DiplomacyCoup, SuccessAndBothFailures) {
   // The target: a pro-axis neutral, entry 50, strength 40; chance 60.
   const Case cases[] = {
       {0, 60, 3, 46, 40,
-       L"Coup d'etat in Target: the orientation changes from pro-axis to pro-allied, alliance entry drops from 50 to "
-       L"46."},
+       L"Coup d'etat in Target: the orientation changes from pro-axis to pro-allied, alliance entry drops from 50% to "
+       L"46%."},
       {0, 61, 4, 54, 50,
-       L"The coup d'etat in Target failed. The political strength of Target rises by 10, alliance entry rises from 50 "
-       L"to 54."},
+       L"The coup d'etat in Target failed. The political strength of Target rises by 10, alliance entry rises from 50% "
+       L"to 54%."},
       {1, 61, 4, 50, 50, L"The coup d'etat in Target failed. The political strength of Target rises by 10."},
   };
   for (const Case& k : cases) {

@@ -58,7 +58,7 @@ GUIDE = [
     ("Landings", [
         "A land unit in a port goes to sea from the unit panel: <b>Sea transport</b> carries it to a "
         "friendly port for transport points, <b>Amphibious transport</b> puts it on a landing ship for "
-        "amphibious invasion points (the info panel shows how many you have). The ship joins a fleet in "
+        "sea invasion points (the info panel shows how many you have). The ship joins a fleet in "
         "the port; the fleets dialog (click the port or sea zone) moves the fleet.",
         "In a sea zone beside the coast, select the landing ship in the fleets dialog, press unload and "
         "click a marked coastal hex. On your own or an ally's land the unit simply goes ashore; on the "

@@ -39,6 +39,7 @@
 #include "core/services.h"
 #include "core/textbase.h"
 #include "dialogs/chatbox_dialog.h"
+#include "dialogs/dialog_state.h"
 #include "dialogs/cheats_dialog.h"
 #include "dialogs/combat_result_dialog.h"
 #include "dialogs/commanders_dialog.h"
@@ -69,6 +70,7 @@
 #include "game/temp.h"
 #include "units/combat_result.h"
 #include "units/convoy.h"
+#include "world/city.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/country/country.h"
@@ -349,6 +351,16 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       {"dialog_units_manager_air", [&]() -> cDialog* { return unitsManagerOnTab(country->id, 1); }},
       {"dialog_units_manager_naval", [&]() -> cDialog* { return unitsManagerOnTab(country->id, 2); }},
       {"dialog_convoys", [&]() -> cDialog* { return new cDialogKonwojow(); }},
+      // A convoy of production points from Plymouth to a French port, selected.
+      {"dialog_convoys_pp",
+       [&]() -> cDialog* {
+         const int id = game->convoys->addConvoy(country->id, cKonwoj::kProductionPoints, 29, 20, 33, 25, 37);
+         auto* d = new cDialogKonwojow();
+         dialogState().convoySelectedId = id;
+         d->fillList(id);
+         d->refreshButtons();
+         return d;
+       }},
       {"dialog_research", [&]() -> cDialog* { return new cDialogResearchu(); }},
       {"dialog_hotkeys", [&]() -> cDialog* { return new cDialogSkrotowKlawiszowych(); }},
       {"dialog_purchase", [&]() -> cDialog* { return new cDialogZakupow(); }},
@@ -635,6 +647,15 @@ int main(int argc, char** argv) {
       if (gGra && gGra->temp.currentCountry) {
         shootUnitPanel("game_panels_armour", gGra->landUnits, {4, 5});
         shootUnitPanel("game_panels_bomber", gGra->airUnits, {22});
+        // The diplomacy panel over a neutral: its actions with their prices.
+        for (const cCity* c : gGra->cities)
+          if (c->name == L"Dublin") {
+            gGra->temp.selectHex(c->x, c->y);
+            presentation.refreshPanels();
+            screens.step(2);
+            screens.shoot("game_panels_neutral", [&] { screens.step(); });
+            break;
+          }
       }
       for (vsk::Panel p : kSidePanels) presentation.setPanelHidden(p, true);
       // The longest lines the game writes on the status line: the air unit's
