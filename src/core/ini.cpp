@@ -37,6 +37,7 @@ bool cIniFile::load(const std::wstring& name) {
   autoCreate_ = true;
   logAccesses_ = false;
   entries_.clear();
+  damagedLines_.clear();
   loaded = false;
   fileName = name;
   vsk::logLine(vsk::format("Loading INI file %s ...", vsk::escapedText(fileName)));
@@ -47,14 +48,22 @@ bool cIniFile::load(const std::wstring& name) {
     return false;
   }
   std::string_view text(bytes);
-  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
 
   std::string pending;
   std::string prefix;
+  int lineNumber = 0;
   while (!text.empty()) {
     const size_t lf = text.find('\n');
     std::string_view line = trim(text.substr(0, lf));
     text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+    ++lineNumber;
+    // A NUL is no text: the line is damaged, and only that line is lost.
+    if (line.find('\0') != std::string_view::npos) {
+      vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte; the line is skipped", vsk::escapedText(fileName),
+                               lineNumber));
+      damagedLines_.push_back(lineNumber);
+      continue;
+    }
     if (line.empty()) continue;
     if (line.front() == ';' || line.front() == '#') {
       pending.append(line);
