@@ -52,6 +52,7 @@ bool cIniFile::load(const std::wstring& name) {
   std::string pending;
   std::string prefix;
   int lineNumber = 0;
+  std::map<std::string, int, std::less<>> keyLines;
   while (!text.empty()) {
     const size_t lf = text.find('\n');
     std::string_view line = trim(text.substr(0, lf));
@@ -83,6 +84,13 @@ bool cIniFile::load(const std::wstring& name) {
       if (eq == std::string_view::npos) continue;  // the comments stay pending
       std::string key = prefix;
       key.append(trim(line.substr(0, eq)));
+      // A key set twice keeps its last value, said in the log.
+      if (const auto [at, first] = keyLines.try_emplace(key, lineNumber); !first) {
+        vsk::logLine(vsk::format("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
+                                 vsk::escapedText(fileName), lineNumber, vsk::escapedText(vsk::fromUtf8(key)),
+                                 at->second));
+        at->second = lineNumber;
+      }
       sIniEntry& e = entries_[key];
       e.comments = std::move(pending);
       e.isSection = false;
