@@ -206,10 +206,14 @@ void cConsoleLog::flush() {
 void cConsoleLog::flushLocked() {
   const std::size_t used = used_.load(std::memory_order_relaxed);
   if (used == 0) return;
+  if (fd_ < 0) {
+    used_.store(0, std::memory_order_release);
+    return;
+  }
   // The block is written by the one thread that holds writer_: this flush,
-  // or a crash handler that came first.
+  // or a crash handler that came first and takes the block whole.
   pid_t none = 0;
-  if (fd_ >= 0 && writer_.compare_exchange_strong(none, threadIdForLog(), std::memory_order_acq_rel)) {
+  if (writer_.compare_exchange_strong(none, threadIdForLog(), std::memory_order_acq_rel)) {
     // What the write has sent is counted as it goes: a crash signal on this
     // thread between two writes sends only the rest.
     written_.store(0, std::memory_order_relaxed);
@@ -226,9 +230,7 @@ void cConsoleLog::flushLocked() {
     // Emptied before it is given back, so that no handler sends it again.
     used_.store(0, std::memory_order_release);
     writer_.store(0, std::memory_order_release);
-    return;
   }
-  used_.store(0, std::memory_order_release);
 }
 
 // A crash on another thread while this block is written waits for that
