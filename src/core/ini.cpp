@@ -37,6 +37,7 @@ bool cIniFile::load(const std::wstring& name) {
   autoCreate_ = true;
   logAccesses_ = false;
   entries_.clear();
+  damagedLines_.clear();
   loaded = false;
   fileName = name;
   vsk::logLine(vsk::format("Loading INI file %s ...", vsk::escapedText(fileName)));
@@ -47,14 +48,23 @@ bool cIniFile::load(const std::wstring& name) {
     return false;
   }
   std::string_view text(bytes);
-  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
 
   std::string pending;
   std::string prefix;
+  int lineNumber = 0;
+  std::map<std::string, int, std::less<>> keyLines;
   while (!text.empty()) {
     const size_t lf = text.find('\n');
     std::string_view line = trim(text.substr(0, lf));
     text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+    ++lineNumber;
+    // A NUL is no text: the line is damaged, and only that line is lost.
+    if (line.find('\0') != std::string_view::npos) {
+      vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte; the line is skipped", vsk::escapedText(fileName),
+                               lineNumber));
+      damagedLines_.push_back(lineNumber);
+      continue;
+    }
     if (line.empty()) continue;
     if (line.front() == ';' || line.front() == '#') {
       pending.append(line);
@@ -74,6 +84,13 @@ bool cIniFile::load(const std::wstring& name) {
       if (eq == std::string_view::npos) continue;  // the comments stay pending
       std::string key = prefix;
       key.append(trim(line.substr(0, eq)));
+      // A key set twice keeps its last value, said in the log.
+      if (const auto [at, first] = keyLines.try_emplace(key, lineNumber); !first) {
+        vsk::logLine(vsk::format("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
+                                 vsk::escapedText(fileName), lineNumber, vsk::escapedText(vsk::fromUtf8(key)),
+                                 at->second));
+        at->second = lineNumber;
+      }
       sIniEntry& e = entries_[key];
       e.comments = std::move(pending);
       e.isSection = false;

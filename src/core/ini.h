@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sIniEntry {
   std::string comments;  // comment lines before the entry, each ending in CR LF
@@ -24,8 +25,12 @@ class cIniFile {
   explicit cIniFile(const std::wstring& fileName) { load(fileName); }
 
   // Replaces the whole content by the file's. False (logged) when the file
-  // cannot be read; the store is then empty and not loaded.
+  // cannot be read; the store is then empty and not loaded. A line holding a
+  // NUL byte is skipped with a warning naming the file and the line; every
+  // other line is read.
   bool load(const std::wstring& fileName);
+  // The numbers of the lines the last load skipped as damaged, from 1.
+  const std::vector<int>& damagedLines() const { return damagedLines_; }
   // Writes the content to fileName while loaded is set. True when the file
   // was written; false when not loaded (nothing written) or when the write
   // failed (logged; the file keeps its former content).
@@ -70,6 +75,7 @@ class cIniFile {
   void logAccess(const char* what, std::string_view key) const;
 
   std::map<std::string, sIniEntry, std::less<>> entries_;
+  std::vector<int> damagedLines_;
   bool autoCreate_ = true;
   bool logAccesses_ = false;
 };

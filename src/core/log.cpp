@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <thread>
 #include <type_traits>
 #include <string>
@@ -151,6 +152,9 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 bool beginsWithError(std::wstring_view text) { return text.substr(0, 5) == L"ERROR"; }
 
+// The kernel's number of the calling thread: async-signal-safe.
+pid_t threadIdForLog() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
+
 }  // namespace
 
 cConsoleLog::cConsoleLog() : path_(vsk::getMyGamesFolder() / "ConsoleOut.txt") { open(false); }
@@ -202,12 +206,17 @@ void cConsoleLog::flush() {
 void cConsoleLog::flushLocked() {
   const std::size_t used = used_.load(std::memory_order_relaxed);
   if (used == 0) return;
-  if (fd_ >= 0) {
-    // What the write has sent is counted as it goes: a crash signal in the
-    // middle of it sends only the rest (and empties the block), never the
-    // block a second time.
+  if (fd_ < 0) {
+    used_.store(0, std::memory_order_release);
+    return;
+  }
+  // The block is written by the one thread that holds writer_: this flush,
+  // or a crash handler that came first and takes the block whole.
+  pid_t none = 0;
+  if (writer_.compare_exchange_strong(none, threadIdForLog(), std::memory_order_acq_rel)) {
+    // What the write has sent is counted as it goes: a crash signal on this
+    // thread between two writes sends only the rest.
     written_.store(0, std::memory_order_relaxed);
-    writing_.store(true, std::memory_order_release);
     std::size_t done = 0;
     while (done < used && used_.load(std::memory_order_acquire) != 0) {
       const ssize_t n = ::write(fd_, block_.get() + done, used - done);
@@ -218,16 +227,33 @@ void cConsoleLog::flushLocked() {
       done += static_cast<std::size_t>(n);
       written_.store(done, std::memory_order_release);
     }
-    writing_.store(false, std::memory_order_release);
+    // Emptied before it is given back, so that no handler sends it again.
+    used_.store(0, std::memory_order_release);
+    writer_.store(0, std::memory_order_release);
   }
-  used_.store(0, std::memory_order_release);
 }
 
+// A crash on another thread while this block is written waits for that
+// write, up to a second. A write stuck longer (a frozen file system) keeps
+// the block: it is that thread's, and what it has not sent when the process
+// ends is lost. No part of a block is ever written twice.
 void cConsoleLog::flushFromSignal() {
+  const pid_t self = threadIdForLog();
+  pid_t holder = 0;
+  for (int tries = 0; !writer_.compare_exchange_strong(holder, self, std::memory_order_acq_rel); ++tries) {
+    if (holder == self) break;  // this thread's own flush, interrupted between two writes
+    if (tries == 100) return;
+    const timespec pause{0, 10 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+    holder = 0;
+  }
+  const bool ownFlush = holder == self;
   const std::size_t used = used_.exchange(0, std::memory_order_acquire);
-  if (used == 0 || fd_ < 0) return;
-  const std::size_t from = writing_.load(std::memory_order_acquire) ? written_.load(std::memory_order_acquire) : 0;
-  if (from < used) writeAll(fd_, block_.get() + from, used - from);
+  if (used > 0 && fd_ >= 0) {
+    const std::size_t from = ownFlush ? written_.load(std::memory_order_acquire) : 0;
+    if (from < used) writeAll(fd_, block_.get() + from, used - from);
+  }
+  if (!ownFlush) writer_.store(0, std::memory_order_release);
 }
 
 void cConsoleLog::flushBeforeAbruptExit() {

@@ -13,6 +13,8 @@
 //
 // The log installs itself as the vsk::logLine sink while it lives, so
 // vsk::logLine(...) anywhere reaches the file.
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
@@ -61,7 +63,7 @@ class cConsoleLog {
   // Sends the lines written so far to the file.
   void flush();
   // The same from a signal handler: only async-signal-safe calls, no lock;
-  // the block's whole lines are written (a line being put in is not).
+  // the block's whole lines are written (a line being put in is not), once.
   void flushFromSignal();
   // The same before the process ends without its exit (a watchdog's _Exit):
   // waits up to a second for the log, which a stuck thread may hold, and
@@ -100,8 +102,9 @@ class cConsoleLog {
   // (atomic for the crash handler, which reads it without the lock).
   std::unique_ptr<char[]> block_;
   std::atomic<std::size_t> used_{0};
-  // While a flush writes the block: how much of it is in the file already.
-  std::atomic<bool> writing_{false};
+  // The thread writing the block (0: none), and how much of it that flush
+  // has sent.
+  std::atomic<pid_t> writer_{0};
   std::atomic<std::size_t> written_{0};
   std::string line_;    // a line too long for the block, used under mutex_
   // The last line's prefix, encoded (at most 37 units: two ints of 11

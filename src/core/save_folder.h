@@ -1,27 +1,27 @@
 #pragma once
-// A saved-game folder written as one transaction. A save of NAME holds the
-// save lock of that name for its whole life (an flock on ".NAME.lock" beside
-// the save), so two games saving one name take turns, and nothing mends or
-// removes the folders of a save another game is writing. Every file of the
-// new save goes into a fresh sibling folder (".NAME.new", created
-// exclusively; a name with a leading dot is never listed as a save), each
-// file and the folder are flushed to disk, then the old folder steps aside
-// (".NAME.old"), the fresh one -- checked to be the very folder this save made
-// and filled -- takes the name, and the parent is flushed. What the old folder
-// holds that the save did not write (a PBEM game's players, the player's own
-// notes, subfolders, hidden files) is then moved into the new one by rename,
-// never copied and never deleted; only the game's own files of the old save
-// are removed with it. Until the swap the old save is untouched; a failure
-// leaves it as it was and says why. A crash leaves at most a ".new" folder
-// (removed by the next recoverSaveFolders) or the old save standing aside
-// (put back under its name when nothing stands there, else its entries are
-// carried over as above). A leftover that cannot be removed is left under a
-// name of its own (".NAME.old2", ".NAME.new3"): it never stops a later save.
-// Each folder a save makes or sets aside carries a mark (".voskara-save",
-// naming the folder's own device and inode) from its first moment to its
-// last, and recovery touches only folders carrying their own mark: a folder
-// that merely has such a name, or a mark copied from elsewhere, is not the
-// game's. A finished save holds no mark.
+// A saved-game folder written as one transaction.
+//
+// A save of NAME holds the save lock of that name for its whole life (an
+// flock on ".NAME.lock" beside the save). Two games saving one name take
+// turns, and nothing mends or removes the folders of a save in progress.
+// Every file of the new save goes into a fresh folder ".NAME.new", made
+// exclusively and flushed with each file. The old folder then steps aside as
+// ".NAME.old", and the fresh one takes the name. Before it does, it is
+// checked to be the very folder this save made. What the old folder holds
+// that the save did not write (a PBEM game's players, the player's own
+// files) then moves into the new one by rename; only the game's own files of
+// the old save go with it. Until the swap the old save is untouched, and a
+// failure says why.
+//
+// A crash leaves a ".new" folder, which the next recovery removes, or the
+// old save standing aside, which recovery puts back or settles into the new
+// save. A leftover that cannot be removed takes a name of its own
+// (".NAME.old2", ".NAME.new3"), so it never stops a later save.
+//
+// A name is no proof. Each folder a save makes or sets aside carries a mark
+// (kSaveMarkName) naming the folder's inode, from its first moment to its
+// last, and recovery touches only a folder whose mark names it. A finished
+// save holds no mark. A name with a leading dot is never listed as a save.
 #include <filesystem>
 #include <functional>
 #include <string>

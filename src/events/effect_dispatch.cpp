@@ -75,7 +75,12 @@ void countryValue(const cEffectCall& call, int method) {
       break;
     case kCountry_SetPoliticalStrength: c->politicalStrength = v; break;
     case kCountry_ChangeSocialUnrest: c->setSocialUnrest(c->socialUnrest + f); break;
-    case kCountry_SetSocialUnrest: c->setSocialUnrest(f); break;
+    case kCountry_SetSocialUnrest:
+      if (!(f >= 0.0f && f <= 100.0f))
+        call.warn(vsk::format(L"sets social unrest %s, outside 0..100; %s used", vsk::formatDouble(p1),
+                              vsk::formatFloat(std::clamp(f, 0.0f, 100.0f))));
+      c->setSocialUnrest(f);
+      break;
     case kCountry_ChangeWarEconomy: c->warEconomy += f; break;
     case kCountry_SetWarEconomy: c->warEconomy = f; break;
     case kCountry_SetActive: c->isActive = p1 != 0; break;

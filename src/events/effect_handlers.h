@@ -146,9 +146,12 @@ struct cEffectCall {
   double param(int index) const { return effect.params[index]; }
   // Logs "[EVENT ERROR] line no. ... method: ... - <reason>", then skip().
   void fail(const wchar_t* reason) const;
-  // Logs the WARNING that the effect was skipped, naming the event, the
-  // effect and the reason.
+  // Logs the WARNING that the effect was skipped, naming the event, its
+  // file, the effect and the reason.
   void skip(const std::wstring& reason) const;
+  // Logs a WARNING about the effect ("effect ... at line N <what>"), naming
+  // the event and its file.
+  void warn(const std::wstring& what) const;
   // param(index) truncated toward zero; NaN, infinite and out-of-range
   // values are refused (logged).
   bool integer(int index, int& out) const;

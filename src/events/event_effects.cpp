@@ -20,13 +20,18 @@ void cEffectCall::fail(const wchar_t* reason) const {
   skip(reason);
 }
 
-void cEffectCall::skip(const std::wstring& reason) const {
-  const std::wstring what = vsk::format(L"effect \"%s\" at line %i skipped: %s", vsk::escapedText(effect.method),
-                                        effect.line, reason);
-  if (event)
-    vsk::logLine(vsk::format(L"WARNING: event %i (%s): %s", event->eventID, vsk::escapedText(event->title), what));
+void cEffectCall::skip(const std::wstring& reason) const { warn(L"skipped: " + reason); }
+
+void cEffectCall::warn(const std::wstring& what) const {
+  const std::wstring effectText =
+      vsk::format(L"effect \"%s\" at line %i %s", vsk::escapedText(effect.method), effect.line, what);
+  if (!event)
+    vsk::logLine(L"WARNING: " + effectText);
+  else if (event->file.empty())
+    vsk::logLine(vsk::format(L"WARNING: event %i (%s): %s", event->eventID, vsk::escapedText(event->title), effectText));
   else
-    vsk::logLine(L"WARNING: " + what);
+    vsk::logLine(vsk::format(L"WARNING: %s: event %i (%s): %s", event->file, event->eventID,
+                             vsk::escapedText(event->title), effectText));
 }
 
 bool cEffectCall::integer(int index, int& out) const {

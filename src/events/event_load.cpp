@@ -264,6 +264,7 @@ void cEventsManager::loadEventFilesFromList(std::string_view list) {
 void cEventsManager::readEvent(const TiXmlElement* element, cEvent& event) {
   const int line = element->Row();
   const std::wstring file = documentOf(element);
+  event.file = file;
   if (!readIntAttribute(element, "eventID", event.eventID))
     vsk::fatalError(
         vsk::format("ERROR: %s: <event> at line %i has no eventID attribute or it's not an integer!", file, line), 1);

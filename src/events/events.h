@@ -144,6 +144,7 @@ class cEvent {
   std::wstring title;
   std::wstring description;
   std::wstring image;
+  std::wstring file;  // the event file it was read from, for the log
   sEventCondition condition;
   std::vector<sEventOption> options;
 };

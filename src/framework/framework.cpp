@@ -527,8 +527,10 @@ int gameMain(AppFramework& a, Presentation* gamePresentation, const GameFolder* 
   a.setFrameLimitMs(settings().framePauseMs);
 
   if (!a.createWindow(windowTitle())) fatalError(L"ERROR: the game window cannot be created", 1);
-  // A first start takes the largest layout that fits the desktop.
-  if (AppFramework::DisplayMode desktop; !dataMissing && settings().firstStart && a.desktopMode(desktop))
+  // A first start, or a settings file without the window's keys, takes the
+  // largest layout that fits the desktop.
+  if (AppFramework::DisplayMode desktop;
+      !dataMissing && (settings().resolutionUnset || settings().fullscreenUnset) && a.desktopMode(desktop))
     fitFirstStartToDesktop(desktop.width, desktop.height);
   if (!dataMissing) loadGuiLayout();
   if (!a.createDevice(settings().windowed, settings().resolutionX, settings().resolutionY))

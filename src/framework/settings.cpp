@@ -35,14 +35,21 @@ int rangedInteger(cIniFile& ini, const char* key, int def, int lo, int hi, std::
   return used;
 }
 
-// A skin is the folder of that name under the skins folder: a name that
-// climbs out of it, names no plain folder or holds a format character is
-// replaced by the default skin.
-std::wstring skinName(cIniFile& ini, const char* key, const wchar_t* standard) {
+// A skin is the folder "data\gfx\<kind><name>": a name that climbs out of
+// the skins folder, holds a format character or names no folder there is
+// replaced by the default skin. The file keeps the player's text.
+std::wstring skinName(cIniFile& ini, const char* key, const wchar_t* kind, const wchar_t* standard) {
   std::wstring name = ini.getString(key, standard);
-  if (isSafeName(name) && name.find(L'%') == std::wstring::npos) return name;
-  logLine(format(L"WARNING: Settings.ini: %hs = %s is not a plain folder name under the skins folder; using %s", key,
-                 quotedField(name), standard));
+  if (!isSafeName(name) || name.find(L'%') != std::wstring::npos) {
+    logLine(format(L"WARNING: Settings.ini: %hs = %s is not a plain folder name under the skins folder; using %s", key,
+                   quotedField(name), standard));
+    return standard;
+  }
+  const std::wstring folder = L"data\\gfx\\" + std::wstring(kind) + name;
+  std::error_code ec;
+  if (name == standard || std::filesystem::is_directory(fsPath(folder), ec)) return name;
+  logLine(format(L"WARNING: Settings.ini: %hs = %s names no skin: there is no folder %s; using %s", key,
+                 quotedField(name), shownPath(fsPath(folder)), standard));
   return standard;
 }
 
@@ -78,16 +85,20 @@ std::vector<std::pair<int, int>> shippedGuiLayouts() {
 void fitFirstStartToDesktop(int desktopWidth, int desktopHeight) {
   const std::vector<std::pair<int, int>> layouts = shippedGuiLayouts();
   if (layouts.empty()) return;
-  std::pair<int, int> chosen{0, 0};
-  for (const auto& [w, h] : layouts)
-    if (w <= desktopWidth && h <= desktopHeight && w * h > chosen.first * chosen.second) chosen = {w, h};
-  if (chosen.first == 0)
-    chosen = *std::min_element(layouts.begin(), layouts.end(),
-                               [](const auto& a, const auto& b) { return a.first * a.second < b.first * b.second; });
-  logLine(format(L"First start: the %dx%d layout for the %dx%d desktop", chosen.first, chosen.second, desktopWidth,
-                 desktopHeight));
   sSettings& s = g_settings;
-  const bool fullScreen = s.windowed && !app().windowFits(chosen.first, chosen.second);
+  std::pair<int, int> chosen{s.resolutionX, s.resolutionY};
+  if (s.resolutionUnset) {
+    chosen = {0, 0};
+    for (const auto& [w, h] : layouts)
+      if (w <= desktopWidth && h <= desktopHeight && w * h > chosen.first * chosen.second) chosen = {w, h};
+    if (chosen.first == 0)
+      chosen = *std::min_element(layouts.begin(), layouts.end(),
+                                 [](const auto& a, const auto& b) { return a.first * a.second < b.first * b.second; });
+    logLine(format(L"First start: the %dx%d layout for the %dx%d desktop", chosen.first, chosen.second, desktopWidth,
+                   desktopHeight));
+  }
+  const bool fullScreen = s.fullscreenUnset && s.windowed && !app().windowFits(chosen.first, chosen.second);
+  s.resolutionUnset = s.fullscreenUnset = false;
   if (fullScreen)
     logLine(format(L"First start: a %dx%d window does not fit the desktop's usable area; full screen",
                    chosen.first, chosen.second));
@@ -102,7 +113,7 @@ void fitFirstStartToDesktop(int desktopWidth, int desktopHeight) {
     s.windowed = false;
     ini.setBoolean("Main/Fullscreen", true);
   }
-  if (!ini.save()) logLine(format(L"WARNING: cannot write %s", escapedText(ini.fileName)));
+  if (ini.loaded && !ini.save()) logLine(format(L"WARNING: cannot write %s", escapedText(ini.fileName)));
 }
 
 std::wstring fogRangeText(int range) {
@@ -149,21 +160,30 @@ void loadSettings() {
   cIniFile& ini = settingsStore();
   // A first start has no file yet: that is not an error of the INI reader.
   bool loaded = false;
-  if (std::filesystem::exists(file, ec)) {
+  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+  if (exists) {
     loaded = ini.load(widePath(file));
   } else {
     ini = cIniFile();
   }
   if (!loaded) {
-    // Every key below takes its default; the file is written from them.
-    logLine(format(L"Settings file %s not found, using the defaults", shownPath(file)));
+    // Every key below takes its default. The file is written from them only
+    // where there was none: the player's own file that cannot be read now
+    // is left as it is.
     ini.fileName = widePath(file);
-    ini.loaded = true;
+    ini.loaded = !exists;
     ini.setAutoCreate(true);
+    if (exists)
+      logLine(format(L"WARNING: cannot read %s; the defaults are used, and the file is left as it is", shownPath(file)));
+    else
+      logLine(format(L"Settings file %s not found, using the defaults", shownPath(file)));
   }
 
   sSettings& s = g_settings;
   s.firstStart = !loaded;
+  // Asked before the getters below add the keys with their defaults.
+  s.resolutionUnset = !loaded || !ini.hasKey("Main/ResolutionX") || !ini.hasKey("Main/ResolutionY");
+  s.fullscreenUnset = !loaded || !ini.hasKey("Main/Fullscreen");
   s.resolutionX = ini.getInteger("Main/ResolutionX", 1024);
   s.resolutionY = ini.getInteger("Main/ResolutionY", 768);
   if ((s.resolutionX != 1024 || s.resolutionY != 768) && !probeGuiLayoutFile(s.resolutionX, s.resolutionY)) {
@@ -180,9 +200,9 @@ void loadSettings() {
   s.framePauseMs = s.fpsLimit > 0 ? 1000 / s.fpsLimit : 0;
   s.showUnit = ini.getBoolean("UnitsDisplay/ShowUnit", true);
   s.showUnitName = ini.getBoolean("UnitsDisplay/ShowName", true);
-  s.unitSkin = skinName(ini, "UnitsDisplay/Skin", L"Counters");
+  s.unitSkin = skinName(ini, "UnitsDisplay/Skin", L"[UnitsSkin]", L"Counters");
   s.dynamicAppearance = ini.getBoolean("UnitsDisplay/DynamicAppearance", true);
-  s.mapSkin = skinName(ini, "MapDisplay/Skin", L"Normal");
+  s.mapSkin = skinName(ini, "MapDisplay/Skin", L"[MapSkin]", L"Normal");
   s.zoomFactor = static_cast<float>(rangedInteger(ini, "MapDisplay/Zoom", 100, 1, 1000, 100)) / 100.0f;
   s.showGrid = ini.getBoolean("MapDisplay/ShowGrid", true);
   s.showCityName = ini.getBoolean("MapDisplay/ShowCityName", true);
@@ -221,7 +241,7 @@ void loadSettings() {
   loadDelayValues(ini);
   s.showLossesInMen = ini.getBoolean("InterfaceSettings/ShowLossesInMen", false);
 
-  if (!loaded && !ini.save()) logLine(format(L"WARNING: cannot write %s", shownPath(file)));
+  if (!exists && !ini.save()) logLine(format(L"WARNING: cannot write %s", shownPath(file)));
 }
 
 void saveMapZoom(float zoomFactor) {

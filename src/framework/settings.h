@@ -43,6 +43,10 @@ struct sSettings {
   bool savesInUserFolder = true;
   // There was no "Settings.ini" to read: its defaults were written.
   bool firstStart = false;
+  // "Settings.ini" names no resolution, or no full screen choice (a first
+  // start, or a file without those keys): the window takes the first start's
+  // choice for them (fitFirstStartToDesktop).
+  bool resolutionUnset = false, fullscreenUnset = false;
 };
 
 // The process-wide settings record and the store they were read from.
@@ -58,8 +62,10 @@ std::vector<std::pair<int, int>> shippedGuiLayouts();
 // resolution and is written to "Settings.ini". Where a window of that size
 // does not fit the desktop's usable area with the window manager's frame
 // (app().windowFits), the first start takes full screen, which is the
-// desktop's own mode, and writes that as well. After the window exists (the
-// desktop is known) and before the layout table is loaded.
+// desktop's own mode, and writes that as well. A file that names the
+// resolution or the full screen choice keeps it: only what is unset is
+// chosen. After the window exists (the desktop is known) and before the
+// layout table is loaded.
 void fitFirstStartToDesktop(int desktopWidth, int desktopHeight);
 cIniFile& settingsStore();
 

@@ -168,6 +168,9 @@ void cGra::checkSavedGameName(const std::filesystem::path& folder) {
 void cGra::loadInfoIni(const std::filesystem::path& folder) {
   cIniFile ini;
   if (!ini.load(vsk::widePath(folder / "Info.ini"))) vsk::fatalCannotOpen(folder / "Info.ini");
+  // A damaged line would leave its key to a default: the file is refused.
+  if (!ini.damagedLines().empty())
+    vsk::fatalError(vsk::format("ERROR: Info.ini line %i holds a NUL byte", ini.damagedLines().front()), 1);
   ini.setAutoCreate(true);
   // Every number of the file is read whole: one that is not ends the load
   // naming the file and the key. (A missing key takes its default, as ever.)
@@ -299,7 +302,23 @@ void cGra::loadGameOver(cIniFile& ini) {
   // Only a saved game can be over; without the key the game goes on (the
   // saves written before the key existed).
   if (loadMode != load_mode::kSavedGame && loadMode != load_mode::kSavedQuickGame) return;
-  if (!ini.hasKey("Save/GameOver")) return;
+  // The end is read only from these two keys: another spelling or section
+  // of them is named, as it is not read.
+  for (const auto& [key, entry] : ini.entries()) {
+    if (entry.isSection || key == "Save/GameOver" || key == "Save/GameResult") continue;
+    std::string name = key.substr(key.find('/') == std::string::npos ? 0 : key.find('/') + 1);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "gameover" || name == "gameresult")
+      vsk::logLine(vsk::format("WARNING: Info.ini: %s is not read; a saved game's end is read from Save/GameOver "
+                               "and Save/GameResult",
+                               vsk::escapedText(vsk::fromUtf8(key.substr(0, 80)))));
+  }
+  if (!ini.hasKey("Save/GameOver")) {
+    if (ini.hasKey("Save/GameResult"))
+      vsk::logLine(L"WARNING: Info.ini: Save/GameResult without Save/GameOver is not read; the game goes on, and "
+                   L"its next save drops the result");
+    return;
+  }
   const auto find = [](std::span<const sGameEndName> names, const std::string& saved) -> const sGameEndName* {
     for (const sGameEndName& n : names)
       if (saved == n.saved) return &n;

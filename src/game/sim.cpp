@@ -7,6 +7,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
 #include "game/actions.h"
@@ -85,15 +86,9 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
     std::unique_ptr<cGra> game = loadSimGame(options.scenario, load_mode::kNewGame, options.installEvents);
     if (game && options.onGameLoaded) options.onGameLoaded(*game);
     std::unique_ptr<SaveFolder> saves;
-    if (options.reloadEvery > 0) {
-      saves = std::make_unique<SaveFolder>(options.saveDir, options.seed);
-      std::error_code error;
-      fs::create_directories(saves->path, error);
-      if (error) {
-        result.error = vsk::format("cannot create the save folder %s", vsk::shownPath(saves->path));
-        return result;
-      }
-    }
+    // The save's own transaction makes the folder: a run killed in its
+    // first save leaves no empty folder under the save's name.
+    if (options.reloadEvery > 0) saves = std::make_unique<SaveFolder>(options.saveDir, options.seed);
     const sComputerTurnsOptions drive{.playHumanCountries = true, .stopAtImpulseEnd = true};
     for (int i = 1; i <= options.impulses && !game->gameOver; ++i) {
       sSimImpulse impulse;
@@ -120,7 +115,8 @@ sSimResult runSimulation(const sSimOptions& options, const std::function<void(co
         std::vector<std::string> fieldsBefore;
         if (options.listReloadDifferences) fieldsBefore = gameFieldLines(*game);
         if (!game->saver->saveAll(saves->path)) {
-          result.error = vsk::format("saving into %s failed", vsk::shownPath(saves->path));
+          result.error = vsk::format("saving into %s failed: %s", vsk::shownPath(saves->path),
+                                     vsk::escapedText(game->saver->failure()));
           return result;
         }
         game.reset();

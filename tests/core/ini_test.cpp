@@ -52,9 +52,11 @@ TEST(IniFile, ReadsLinesAsWritten) {
   EXPECT_TRUE(ini.hasKey(" Spaced "));
   EXPECT_TRUE(ini.hasKey("Trun"));
   EXPECT_EQ(ini.getStringNarrow("Trun/k", ""), "v");
-  EXPECT_EQ(ini.getStringNarrow("Trun/after", ""), "nul");  // the text ends at the NUL
+  // The line with a NUL is skipped, and only that line.
+  EXPECT_FALSE(ini.hasKey("Trun/after"));
   EXPECT_FALSE(ini.hasKey("Hidden"));
-  EXPECT_FALSE(ini.hasKey("Trun/z"));
+  EXPECT_EQ(ini.getStringNarrow("Trun/z", ""), "1");
+  EXPECT_EQ(ini.damagedLines(), std::vector<int>{16});
   EXPECT_EQ(ini.entries().size(), 11u);
 }
 

@@ -394,3 +394,42 @@ TEST(ConsoleLog, ACrashDuringAFlushWritesTheRestOfTheBlockOnce) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a part written twice, 2: a part lost";
 }
+
+// A crash on one thread while another flushes the block: the crash handler's
+// flush (called here from a second thread at the same moment, over and
+// over) and the flush together write every line once.
+TEST(ConsoleLog, ACrashWhileAnotherThreadFlushesWritesTheBlockOnce) {
+  TempDir dir;
+  constexpr int kRounds = 300, kLines = 400;
+  std::string whole;
+  {
+    cConsoleLog reference(dir.path() / "reference.txt");
+    for (int round = 0; round < kRounds; ++round) {
+      for (int i = 0; i < kLines; ++i) reference.write("round %d line %d", round, i);
+      reference.flush();
+    }
+  }
+  whole = readFile(dir.path() / "reference.txt");
+  {
+    cConsoleLog log(dir.path() / "ConsoleOut.txt");
+    for (int round = 0; round < kRounds; ++round) {
+      for (int i = 0; i < kLines; ++i) log.write("round %d line %d", round, i);
+      std::atomic<int> ready{0};
+      std::thread flusher([&] {
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        log.flush();
+      });
+      ready.fetch_add(1);
+      while (ready.load() < 2) {
+      }
+      for (int spin = round % 50; spin > 0; --spin) std::atomic_signal_fence(std::memory_order_seq_cst);
+      log.flushFromSignal();
+      flusher.join();
+    }
+  }
+  const std::string got = readFile(dir.path() / "ConsoleOut.txt");
+  EXPECT_EQ(got.size(), whole.size()) << "more: a part written twice; less: a part lost";
+  EXPECT_TRUE(got == whole);
+}

@@ -535,3 +535,78 @@ TEST(SaveFolder, RecoveryPutsBackTheNewestOldSave) {
   EXPECT_EQ(entries(s.saves), (std::vector<std::string>{".game.old", "game"}));
   EXPECT_TRUE(fs::is_directory(s.saves / ".game.old" / "units.csv" / "inside"));
 }
+
+namespace {
+std::string inodeOf(const fs::path& folder) {
+  struct stat st {};
+  EXPECT_EQ(::stat(folder.c_str(), &st), 0);
+  return std::to_string(st.st_ino);
+}
+std::string deviceOf(const fs::path& folder) {
+  struct stat st {};
+  EXPECT_EQ(::stat(folder.c_str(), &st), 0);
+  return std::to_string(st.st_dev);
+}
+}  // namespace
+
+// A save killed between its two renames, then its disk numbered anew (a
+// reboot, a remount) or its marks cut short by the kill where the file system
+// has no unnamed files: recovery still knows both folders for the game's and
+// puts the save back. A mark of the earlier version (device and inode) is
+// read by its inode.
+TEST(SaveFolder, RecoveryKnowsMarksOfAnotherDeviceNumberAndCutMarks) {
+  const std::string heading = "Voskara save folder\n";
+  struct Case {
+    const char* what;
+    std::function<std::string(const fs::path&)> mark;  // of the folder
+  };
+  const Case cases[] = {
+      {"as written", [](const fs::path&) { return std::string(); }},
+      {"an earlier version's mark, the disk numbered anew",
+       [&](const fs::path& f) { return heading + std::to_string(std::stoull(deviceOf(f)) + 1) + " " + inodeOf(f) + "\n"; }},
+      {"cut in the heading", [&](const fs::path&) { return heading.substr(0, 7); }},
+      {"cut in the inode", [&](const fs::path& f) { return heading + inodeOf(f).substr(0, 1); }},
+      {"cut before its line end", [&](const fs::path& f) { return heading + inodeOf(f); }},
+      {"cut as it was made", [](const fs::path&) { return std::string(); }},
+      {"an earlier version's, cut in the device", [&](const fs::path&) { return heading + "17"; }},
+      {"an earlier version's, cut in the inode",
+       [&](const fs::path& f) { return heading + "1794 " + inodeOf(f).substr(0, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OldSave s;
+    crashSavingAt(s.game, "swap");
+    ASSERT_FALSE(fs::exists(s.game));
+    for (const char* leftover : {".game.old", ".game.new"}) {
+      const fs::path folder = s.saves / leftover;
+      const fs::path mark = folder / vsk::kSaveMarkName;
+      if (&c == &cases[0]) {
+        EXPECT_EQ(readFile(mark), heading + inodeOf(folder) + "\n") << "no device number";
+        continue;
+      }
+      fs::remove(mark);
+      writeFile(mark, c.mark(folder));
+    }
+    vsk::recoverSaveFolders(s.saves);
+    EXPECT_EQ(savedFiles(s.game), s.before);
+    EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
+  }
+}
+
+// A kill while the old save's mark was written leaves it cut short in the
+// save: the next start takes it out, and it is not carried into later saves.
+TEST(SaveFolder, ACutMarkInTheSaveItselfGoes) {
+  OldSave s;
+  writeFile(s.saves / ".game.lock", "");
+  writeFile(s.game / vsk::kSaveMarkName, "Voskara save fo");
+  vsk::recoverSaveFolders(s.saves);
+  EXPECT_EQ(savedFiles(s.game), s.before);
+  EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
+
+  writeFile(s.game / vsk::kSaveMarkName, "Voskara save folder\n" + inodeOf(s.game).substr(0, 2));
+  {
+    vsk::SaveFolderTransaction t(s.game);
+    ASSERT_TRUE(OldSave::writeNew(t) && t.commit());
+  }
+  EXPECT_EQ(savedFiles(s.game), s.after);
+}

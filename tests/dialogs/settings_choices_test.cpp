@@ -11,6 +11,7 @@
 
 #include "core/delays.h"
 #include "core/ini.h"
+#include "core/paths.h"
 #include "dialog_fixture.h"
 #include "dialogs/panel.h"
 #include "dialogs/settings_choices.h"
@@ -183,6 +184,48 @@ TEST_F(SettingsDialog, AFirstStartTakesTheLargestLayoutThatFitsTheDesktop) {
     EXPECT_EQ(settings().resolutionX, c.wantW);
     EXPECT_EQ(settings().resolutionY, c.wantH);
     EXPECT_EQ(settings().fullscreen, c.fullScreen);
+  }
+  driver.app().usableWidth = driver.app().usableHeight = 0;
+}
+
+// A settings file without the window's keys (one that holds only the
+// delays, say) takes the first start's choice for what it lacks, and keeps
+// what it names; the player's other keys stay in the file.
+TEST_F(SettingsDialog, MissingWindowKeysTakeTheFirstStartsChoice) {
+  const struct {
+    const char* what;
+    const char* lines;
+    int wantW, wantH;
+    bool fullScreen;
+  } cases[] = {
+      {"only the delays", "[Delay]\r\nAICombatAfter = 1000\r\n", 1366, 768, true},
+      {"windowed named, no resolution", "[Main]\r\nFullscreen = false\r\n", 1366, 768, false},
+      {"a resolution, no full screen choice", "[Main]\r\nResolutionX = 1280\r\nResolutionY = 720\r\n", 1280, 720,
+       false},
+      {"a resolution too tall for a window", "[Main]\r\nResolutionX = 1024\r\nResolutionY = 768\r\n", 1024, 768,
+       true},
+      {"both named", "[Main]\r\nResolutionX = 1024\r\nResolutionY = 768\r\nFullscreen = false\r\n", 1024, 768,
+       false},
+  };
+  driver.app().usableWidth = 1364;
+  driver.app().usableHeight = 747;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path file = userDir_ / "Voskara" / "Settings.ini";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(writeWholeFile(file, c.lines));
+    for (const char* start : {"the first start with the file", "the next start"}) {
+      SCOPED_TRACE(start);
+      loadFreshSettings();
+      ASSERT_FALSE(settings().firstStart);
+      if (settings().resolutionUnset || settings().fullscreenUnset) fitFirstStartToDesktop(1366, 768);
+      EXPECT_EQ(settings().resolutionX, c.wantW);
+      EXPECT_EQ(settings().resolutionY, c.wantH);
+      EXPECT_EQ(settings().fullscreen, c.fullScreen);
+      if (std::string(c.lines).find("AICombatAfter") != std::string::npos) {
+        EXPECT_FLOAT_EQ(getDelay(kDelayAICombatAfter), 1000.0f);
+      }
+    }
   }
   driver.app().usableWidth = driver.app().usableHeight = 0;
 }

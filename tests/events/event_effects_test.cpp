@@ -942,7 +942,7 @@ namespace {
 
 // Effects whose values name nothing that exists (a flag, a hex, a country, a
 // sea node), run through a loaded event's option: each is skipped with a
-// WARNING naming the event, and the game is left as it was.
+// WARNING naming the event and its file, and the game is left as it was.
 TEST(DamagedInput, EventEffectsOutOfRangeAreSkippedNamingTheEvent) {
   struct Case {
     const char* what;
@@ -954,6 +954,10 @@ TEST(DamagedInput, EventEffectsOutOfRangeAreSkippedNamingTheEvent) {
        L"effect \"Flag.SetValue\" at line 2 skipped: flag 2000000000 is outside 0..59999"},
       {"negative flag set", R"(<effect method="Flag.SetValue" param0="-3" param1="1"/>)",
        L"effect \"Flag.SetValue\" at line 2 skipped: flag -3 is outside 0..59999"},
+      {"lowest flag", R"(<effect method="Flag.SetValue" param0="-2147483648" param1="1"/>)",
+       L"effect \"Flag.SetValue\" at line 2 skipped: flag -2147483648 is outside 0..59999"},
+      {"highest flag changed", R"(<effect method="Flag.ChangeValue" param0="2147483647" param1="1"/>)",
+       L"effect \"Flag.ChangeValue\" at line 2 skipped: flag 2147483647 is outside 0..59999"},
       {"negative flag changed", R"(<effect method="Flag.ChangeValue" param0="-3" param1="1"/>)",
        L"effect \"Flag.ChangeValue\" at line 2 skipped: flag -3 is outside 0..59999"},
       {"land unit off the map", R"(<effect method="Hex.AddLandUnit" param0="60" param1="2" param2="1" param3="0"
@@ -985,13 +989,41 @@ TEST(DamagedInput, EventEffectsOutOfRangeAreSkippedNamingTheEvent) {
                               g.game.navalReservePool.size() + g.game.navalUnits.size();
     const int countries = g.game.getCountry(2)->isActive;
     ASSERT_TRUE(g.event(0).executeOption(1));
-    EXPECT_TRUE(g.log.contains(std::wstring(L"WARNING: event 5 (Damaged plans): ") + c.reason));
+    EXPECT_TRUE(g.log.contains(std::wstring(L"WARNING: test.xml: event 5 (Damaged plans): ") + c.reason));
     EXPECT_EQ(g.game.eventFlags, flags);
     EXPECT_EQ(g.game.landUnits.size() + g.game.airUnits.size() + g.game.reservePool.size() +
                   g.game.navalReservePool.size() + g.game.navalUnits.size(),
               units);
     EXPECT_EQ(g.game.getCountry(2)->isActive, countries);
     EXPECT_FALSE(g.game.relations.isAtWar(1, 2) || g.game.relations.isAtWar(2, 1));
+  }
+}
+
+// Social unrest set outside 0..100, up to the ends of an int, is brought
+// into it with a WARNING naming the file, the event and the value.
+TEST(DamagedInput, SocialUnrestSetOutOfRangeIsNamed) {
+  struct Case {
+    const char* effect;
+    float unrest;
+    const wchar_t* reason;
+  };
+  const Case cases[] = {
+      {R"(<effect method="Country.SetSocialUnrest" param0="2" param1="2147483647"/>)", 100,
+       L"effect \"Country.SetSocialUnrest\" at line 2 sets social unrest 2147483647, outside 0..100; 100 used"},
+      {R"(<effect method="Country.SetSocialUnrest" param0="2" param1="-2147483648"/>)", 0,
+       L"effect \"Country.SetSocialUnrest\" at line 2 sets social unrest -2147483648, outside 0..100; 0 used"},
+      {R"(<effect method="Country.SetSocialUnrest" param0="2" param1="-5"/>)", 0,
+       L"effect \"Country.SetSocialUnrest\" at line 2 sets social unrest -5, outside 0..100; 0 used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effect);
+    EventsGame g;
+    g.load(docXml(eventXml(5, 1, "<title>Unrest</title><options>" + option(c.effect, 1) + "</options>")));
+    cCountry* country = g.game.getCountry(2);
+    country->socialUnrest = 10;
+    ASSERT_TRUE(g.event(0).executeOption(1));
+    EXPECT_FLOAT_EQ(country->socialUnrest, c.unrest);
+    EXPECT_TRUE(g.log.contains(std::wstring(L"WARNING: test.xml: event 5 (Unrest): ") + c.reason));
   }
 }
 

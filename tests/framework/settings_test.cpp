@@ -1,6 +1,7 @@
 #include "framework/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -135,6 +136,7 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
       {"[Main]\r\nResolutionX = 99999\r\n", [](const sSettings& s) { EXPECT_EQ(s.resolutionX, 1024); }},
       {"[UnitsDisplay]\r\nSkin = Bl\xC3\xA4tter\r\n", [](const sSettings& s) { EXPECT_EQ(s.unitSkin, L"Bl\u00e4tter"); }},
   };
+  fs::create_directories("data/gfx/[UnitsSkin]Bl\xC3\xA4tter");
   for (const Case& c : cases) {
     write(userSettings(), c.lines);
     settings() = sSettings{};
@@ -156,6 +158,12 @@ TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
     const char* warning;  // empty: none
   } cases[] = {
       {"plain names", "[UnitsDisplay]\r\nSkin = NATO\r\n[MapDisplay]\r\nSkin = Natural\r\n", L"NATO", L"Natural", ""},
+      {"a unit skin with no folder", "[UnitsDisplay]\r\nSkin = NoSuchSkin\r\n", L"Counters", L"Normal",
+       "WARNING: Settings.ini: UnitsDisplay/Skin = \"NoSuchSkin\" names no skin: there is no folder "},
+      {"a map skin with no folder", "[MapDisplay]\r\nSkin = Nowhere\r\n", L"Counters", L"Normal",
+       "MapDisplay/Skin = \"Nowhere\" names no skin"},
+      {"a file under a skin's name", "[MapDisplay]\r\nSkin = Flat\r\n", L"Counters", L"Normal",
+       "MapDisplay/Skin = \"Flat\" names no skin"},
       {"climbing out", "[MapDisplay]\r\nSkin = ../../../etc\r\n", L"Counters", L"Normal",
        "WARNING: Settings.ini: MapDisplay/Skin = \"../../../etc\" is not a plain folder name under the skins folder; "
        "using Normal"},
@@ -166,6 +174,9 @@ TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
       {"a separator", "[MapDisplay]\r\nSkin = Normal/../../x\r\n", L"Counters", L"Normal", "MapDisplay/Skin"},
       {"a hidden folder", "[MapDisplay]\r\nSkin = ..\r\n", L"Counters", L"Normal", "MapDisplay/Skin = \"..\""},
   };
+  fs::create_directories("data/gfx/[UnitsSkin]NATO");
+  fs::create_directories("data/gfx/[MapSkin]Natural");
+  write("data/gfx/[MapSkin]Flat", "not a folder");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     write(userSettings(), c.lines);
@@ -176,10 +187,55 @@ TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
     EXPECT_EQ(settings().mapSkin, c.mapSkin);
     bool warned = false;
     for (const std::string& line : log.take())
-      warned |= line.find("is not a plain folder name") != std::string::npos &&
+      warned |= line.find("WARNING: Settings.ini: ") != std::string::npos &&
                 (*c.warning == 0 || line.find(c.warning) != std::string::npos);
     EXPECT_EQ(warned, *c.warning != 0);
+    saveMapZoom(settings().zoomFactor);
+    const std::string lines = c.lines;
+    const std::size_t at = lines.find("Skin = ");
+    const std::string skinLine = lines.substr(at, lines.find("\r\n", at) - at);
+    EXPECT_NE(read(userSettings()).find(skinLine), std::string::npos) << "the file keeps the player's text";
   }
+}
+
+// A damaged line (a NUL byte in it) is skipped with a warning naming the file
+// and the line; every other line is read, and saving the settings (as
+// entering a game does) keeps them.
+TEST_F(Settings, ADamagedLineIsSkippedAndTheOthersKept) {
+  const char damaged[] =
+      "[Delay]\r\nAICombatAfter = 1000\0\r\n[Audio]\r\nMusicVolume = 37\r\n[MapDisplay]\r\nZoom = 150\r\n"
+      "ShowGrid = false\r\n";
+  write(userSettings(), std::string(damaged, sizeof damaged - 1));
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "the damaged file" : "the file written back");
+    settings() = sSettings{};
+    vsk::testing::LogCapture log;
+    loadSettings();
+    EXPECT_FLOAT_EQ(settings().musicVolume, 0.37f);
+    EXPECT_FLOAT_EQ(settings().zoomFactor, 1.5f);
+    EXPECT_FALSE(settings().showGrid);
+    bool warned = false;
+    for (const std::string& line : log.take())
+      warned |= line == "WARNING: " + userSettings().string() + " line 2 holds a NUL byte; the line is skipped";
+    EXPECT_EQ(warned, start == 0);
+    saveMapZoom(settings().zoomFactor);
+  }
+}
+
+// A settings file the game cannot read (here a named pipe) is the player's
+// still: the defaults are used, and the file is never replaced by them.
+TEST_F(Settings, AnUnreadableFileIsNeverOverwritten) {
+  fs::create_directories(userSettings().parent_path());
+  ASSERT_EQ(::mkfifo(userSettings().c_str(), 0600), 0);
+  vsk::testing::LogCapture log;
+  loadSettings();
+  EXPECT_EQ(settings().resolutionX, 1024);
+  saveMapZoom(1.5f);
+  EXPECT_TRUE(fs::is_fifo(userSettings()));
+  bool warned = false;
+  for (const std::string& line : log.take())
+    warned |= line.find("WARNING: cannot read " + userSettings().string() + "; the defaults are used") == 0;
+  EXPECT_TRUE(warned);
 }
 
 TEST_F(Settings, FirstStartCopiesTheWorkingFoldersFileAndKeepsItsCopy) {

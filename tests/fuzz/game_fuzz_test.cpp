@@ -102,7 +102,7 @@ TEST(FuzzFramework, SettingsFile) {
 
   const std::string valid =
       "[Main]\r\nResolutionX = 1024\r\nResolutionY = 768\r\nFullscreen = false\r\nFPSLimit = 60\r\n"
-      "[MapDisplay]\r\nZoom = 100\r\nMode = 1\r\nSkin = Normal\r\n[Border]\r\nColorA = 255\r\nColorR = 10\r\n"
+      "[UnitsDisplay]\r\nSkin = Counters\r\n[MapDisplay]\r\nZoom = 100\r\nMode = 1\r\nSkin = Normal\r\n[Border]\r\nColorA = 255\r\nColorR = 10\r\n"
       "[Audio]\r\nMusicVolume = 80\r\nSFXVolume = 90\r\n[InterfaceSettings]\r\nSeaBattleTimeout = 2\r\n"
       "DelayAICombatResult = 1500\r\n[Gameplay]\r\nFogOfWar = 1\r\n";
   fuzz::Options o;

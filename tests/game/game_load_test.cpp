@@ -435,11 +435,11 @@ TEST(GameLoad, AFinishedGameLoadsFinishedAndHandsOutNoTurn) {
     EXPECT_TRUE(s.load(b, load_mode::kSavedGame)->gameOver);
   }
 
-  const auto withInfo = [&](const std::string& from, const std::string& to) {
+  const auto withInfo = [&](const std::string& from, const std::string& to, const std::string& append) {
     std::string text = info;
     const std::size_t at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
-    writeFile(a / "Info.ini", text);
+    writeFile(a / "Info.ini", text + append);
   };
   const std::string result = info.substr(info.find("GameResult = "), info.find('\r', info.find("GameResult = ")) -
                                                                          info.find("GameResult = "));
@@ -452,33 +452,59 @@ TEST(GameLoad, AFinishedGameLoadsFinishedAndHandsOutNoTurn) {
     EXPECT_FALSE(game->gameOver) << "a save from before the keys goes on";
     EXPECT_TRUE(game->gameOverReason.empty());
   }
+  // The line of the reason, counted from 1.
+  const std::string reasonLine =
+      std::to_string(1 + std::count(info.begin(), info.begin() + static_cast<long>(info.find("GameOver")), '\n'));
+  const std::wstring nulInLine = vsk::fromUtf8("ERROR: Info.ini line " + reasonLine + " holds a NUL byte");
+  const std::wstring nulInNextLine =
+      vsk::fromUtf8("ERROR: Info.ini line " + std::to_string(std::stoi(reasonLine) + 1) + " holds a NUL byte");
+  enum Outcome { kRefused, kFinished, kLive, kFinishedAsSaved };
   struct Case {
     const char* what;
-    std::string from, to;
-    bool loads;
-    const wchar_t* line;
+    std::string from, to, append;
+    Outcome outcome;
+    std::wstring line;
   };
   const Case cases[] = {
-      {"unknown reason", "GameOver = TimeRanOut", "GameOver = Surrender", false,
+      {"unknown reason", "GameOver = TimeRanOut", "GameOver = Surrender", "", kRefused,
        L"ERROR: Info.ini: Save/GameOver is \"Surrender\", not one of AllAlliancesEliminated, OneAllianceLeft, "
        L"NoHumanCountryInTheWar, TimeRanOut"},
-      {"empty reason", "GameOver = TimeRanOut", "GameOver =", false, L"ERROR: Info.ini: Save/GameOver is \"\""},
-      {"a reason's text key", "GameOver = TimeRanOut", "GameOver = game_over:_time_has_run_out", false,
+      {"empty reason", "GameOver = TimeRanOut", "GameOver =", "", kRefused, L"ERROR: Info.ini: Save/GameOver is \"\""},
+      {"a reason's text key", "GameOver = TimeRanOut", "GameOver = game_over:_time_has_run_out", "", kRefused,
        L"ERROR: Info.ini: Save/GameOver is \"game_over:_time_has_run_out\""},
-      {"unknown result", result, "GameResult = Victory\x01", true,
+      {"unknown result", result, "GameResult = Victory\x01", "", kFinished,
        L"WARNING: Info.ini: Save/GameResult is \"Victory\\x01\", not a result; the victory points decide"},
+      {"a NUL in the reason", "GameOver = TimeRanOut", std::string("GameOver = TimeRan\0Out", 22), "", kRefused,
+       nulInLine},
+      {"a NUL in the result", result, result.substr(0, 14) + std::string(1, '\0') + result.substr(14), "", kRefused,
+       nulInNextLine},
+      {"the reason in another case", "GameOver = TimeRanOut", "gameover = TimeRanOut", "", kLive,
+       L"WARNING: Info.ini: Save/gameover is not read; a saved game's end is read from Save/GameOver and "
+       L"Save/GameResult"},
+      {"the reason in another section", "GameOver = TimeRanOut\r\n", "", "\r\n[Misc]\r\nGameOver = TimeRanOut", kLive,
+       L"WARNING: Info.ini: Misc/GameOver is not read"},
+      {"the reason twice", "GameOver = TimeRanOut", "GameOver = Bogus\r\nGameOver = TimeRanOut", "", kFinishedAsSaved,
+       vsk::fromUtf8("line " + std::to_string(std::stoi(reasonLine) + 1) + " sets Save/GameOver again (first at line " +
+                     reasonLine + "); the last value is kept")},
+      {"a result without its reason", "GameOver = TimeRanOut\r\n", "", "", kLive,
+       L"WARNING: Info.ini: Save/GameResult without Save/GameOver is not read; the game goes on, and its next save "
+       L"drops the result"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    withInfo(c.from, c.to);
+    withInfo(c.from, c.to, c.append);
     LogCapture::lines().clear();
-    if (c.loads) {
-      auto game = s.load(a, load_mode::kSavedGame);
-      EXPECT_TRUE(game->gameOver);
-      EXPECT_TRUE(game->gameOverResult.empty());
-      EXPECT_EQ(game->gameOverMessage(), box) << "the victory points give the same result";
-    } else {
+    if (c.outcome == kRefused) {
       EXPECT_THROW(s.load(a, load_mode::kSavedGame), vsk::FatalError);
+    } else {
+      auto game = s.load(a, load_mode::kSavedGame);
+      EXPECT_EQ(game->gameOver, c.outcome != kLive);
+      if (c.outcome == kFinished) {
+        EXPECT_TRUE(game->gameOverResult.empty());
+      }
+      if (c.outcome != kLive) {
+        EXPECT_EQ(game->gameOverMessage(), box) << "the victory points give the same result";
+      }
     }
     EXPECT_TRUE(s.log.contains(c.line));
   }

@@ -7,10 +7,15 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/save_folder.h"
 #include "game/ai_thread.h"
 #include "game/game_digest.h"
 #include "game/game_fields.h"
 #include "game/game_fixture.h"
+#include "game/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
 #include "units/unit.h"
@@ -146,6 +151,43 @@ TEST(SimDriver, ReloadsKeepTheDigest) {
   const sSimResult second = runSimulation(options);
   ASSERT_TRUE(second.ok);
   EXPECT_EQ(second.finalDigest, first.finalDigest);
+}
+
+// A run killed in its first save (vsk-sim --save S) leaves no folder under
+// S that would load as a save without its files: the save's own transaction
+// makes S, and the next start's recovery removes what the kill left.
+TEST(SimDriver, ARunKilledInItsFirstSaveLeavesNoEmptySave) {
+  LogCapture log;
+  InSourceTree here;
+  const std::filesystem::path saves =
+      std::filesystem::absolute("sim-test-saves") / std::to_string(::getpid());
+  std::filesystem::remove_all(saves);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(300);
+    sSimOptions options;
+    options.scenario = europe1939Folder();
+    options.impulses = 2;  // no save after the last impulse
+    options.reloadEvery = 1;
+    options.saveDir = saves / "S";
+    options.onGameLoaded = [](cGra& game) {
+      game.saver->faultHook = [](std::string_view step) {
+        if (step == "sync") ::_exit(0);
+        return 0;
+      };
+    };
+    const sSimResult result = runSimulation(options);
+    std::fprintf(stderr, "%s\n", vsk::toUtf8(result.error).c_str());
+    ::_exit(1);  // the save never came
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(std::filesystem::exists(saves / "S"));
+  vsk::recoverSaveFolders(saves);
+  EXPECT_TRUE(std::filesystem::is_empty(saves));
+  std::filesystem::remove_all(saves);
 }
 
 // What vsk-sim lists after a reload: each field that differs with both

@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
                     game->airUnitIdCounter, game->navalUnitIdCounter, game->fleetIdCounter, game->convoyIdCounter));
   int code = 0;
   if (!saveTo.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(saveTo, ec);
+    // The save's transaction makes the folder, so a kill leaves none empty.
     if (!game->saver->saveAll(std::filesystem::path(saveTo))) {
       std::fprintf(stderr, "vsk-load: could not save into %s: %s\n",
                    vsk::toUtf8(vsk::shownPath(std::filesystem::path(saveTo))).c_str(),

@@ -88,6 +88,7 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -506,10 +507,18 @@ int main(int argc, char** argv) {
   }
   // The game's texts, as the game loads them from its folder: what the game
   // names (new fleets, reports) reads as the player would see it in a save.
-  if (!textBase().load("lang_LANGID.db", true))
+  // Without one (a folder holding only the data) it plays on, named by the
+  // keys; one that is there but damaged ends the run, as the game's start.
+  if (std::wstring failure; !textBase().load("lang_LANGID.db", true, &failure)) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status("lang_ENG.db", ec))) {
+      std::fprintf(stderr, "%s\n", vsk::toUtf8(failure).c_str());
+      return 1;
+    }
     std::fprintf(stderr,
                  "vsk-sim: no string base (lang_ENG.db) in this folder: new fleets and reports are named by their "
                  "keys, and the digests differ from the game's\n");
+  }
   sSimOptions options;
   options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
   options.installEvents = &installEvents;
