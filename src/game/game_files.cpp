@@ -10,7 +10,6 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -298,6 +297,39 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
   largeUnitsSize = large >= 1 && large <= 9 ? large : 1;
 }
 
+namespace {
+// A game's end as Info.ini names it (Save/GameOver, Save/GameResult) beside
+// the text key the game shows it by.
+struct sGameEndName {
+  const char* saved;
+  const char* key;
+};
+constexpr sGameEndName kGameOverReasons[] = {
+    {"AllAlliancesEliminated", "game_over:_all_alliances_eliminated_(uncommon_ending)"},
+    {"OneAllianceLeft", "game_over:_only_one_major_alliance_left"},
+    {"NoHumanCountryInTheWar", kGameOverNoHumanCountry},
+    {"TimeRanOut", "game_over:_time_has_run_out"},
+};
+constexpr sGameEndName kGameResults[] = {
+    {"Draw", "result:_draw"},
+    {"NoResult", "result:_all_major_alliances_eliminated,_no_result!"},
+    {"AxisAlliedDrawCominternDefeat", "result:_axis-allied_draw_comintern_defeat"},
+    {"AlliedCominternDrawAxisDefeat", "result:_allied-comintern_draw_axis_defeat"},
+    {"AxisCominternDrawAlliedDefeat", "result:_axis-comintern_draw_allied_defeat"},
+    {"AxisVictory", "result:_axis_victory"},
+    {"AlliedVictory", "result:_allied_victory"},
+    {"CominternVictory", "result:_comintern_victory"},
+};
+
+// The entry whose saved name (or, with `byKey`, text key) is `text`.
+template <std::size_t N>
+const sGameEndName* gameEndName(const sGameEndName (&names)[N], std::string_view text, bool byKey) {
+  for (const sGameEndName& n : names)
+    if (text == (byKey ? n.key : n.saved)) return &n;
+  return nullptr;
+}
+}  // namespace
+
 void cGra::loadGameOver(cIniFile& ini) {
   // Only a saved game can be over; without the key the game goes on (the
   // saves written before the key existed).
@@ -319,19 +351,14 @@ void cGra::loadGameOver(cIniFile& ini) {
                    L"its next save drops the result");
     return;
   }
-  const auto find = [](std::span<const sGameEndName> names, const std::string& saved) -> const sGameEndName* {
-    for (const sGameEndName& n : names)
-      if (saved == n.saved) return &n;
-    return nullptr;
-  };
   const auto shown = [](const std::string& text) { return vsk::escapedText(vsk::fromUtf8(text.substr(0, 40))); };
   // The flag decides whether a turn is handed out: a value that names no
   // reason cannot be repaired.
   const std::string reason = ini.getStringNarrow("Save/GameOver", "");
-  const sGameEndName* end = find(gameOverReasonNames(), reason);
+  const sGameEndName* end = gameEndName(kGameOverReasons, reason, false);
   if (!end) {
     std::string known;
-    for (const sGameEndName& n : gameOverReasonNames()) known += (known.empty() ? "" : ", ") + std::string(n.saved);
+    for (const sGameEndName& n : kGameOverReasons) known += (known.empty() ? "" : ", ") + std::string(n.saved);
     vsk::fatalError(vsk::format("ERROR: Info.ini: Save/GameOver is \"%s\", not one of %hs", shown(reason), known), 1);
   }
   gameOver = true;
@@ -340,7 +367,7 @@ void cGra::loadGameOver(cIniFile& ini) {
   // The result is only shown: one missing or unknown is worked out again
   // from the victory points.
   const std::string result = ini.hasKey("Save/GameResult") ? ini.getStringNarrow("Save/GameResult", "") : "";
-  if (const sGameEndName* r = find(gameResultNames(), result)) {
+  if (const sGameEndName* r = gameEndName(kGameResults, result, false)) {
     gameOverResult = r->key;
   } else {
     gameOverResult.clear();
@@ -405,16 +432,12 @@ std::string cGameSaver::infoIniText() {
   ini.setString("Save/GameVersion", vsk::format("%.2f", vsk::kGameVersion));
   // A finished game stays finished: the reason and the result by name.
   if (g->gameOver) {
-    const auto saved = [](std::span<const sGameEndName> names, const std::string& key) -> const char* {
-      for (const sGameEndName& n : names)
-        if (key == n.key) return n.saved;
-      return nullptr;
-    };
     // The game-over tests always keep their reason; a game ended without
     // one is written as the PBEM test ends it, so it still loads finished.
-    const char* reason = saved(gameOverReasonNames(), g->gameOverReason);
-    ini.setStringNarrow("Save/GameOver", reason ? reason : "OneAllianceLeft");
-    if (const char* result = saved(gameResultNames(), g->gameOverResult)) ini.setStringNarrow("Save/GameResult", result);
+    const sGameEndName* reason = gameEndName(kGameOverReasons, g->gameOverReason, true);
+    ini.setStringNarrow("Save/GameOver", reason ? reason->saved : "OneAllianceLeft");
+    if (const sGameEndName* result = gameEndName(kGameResults, g->gameOverResult, true))
+      ini.setStringNarrow("Save/GameResult", result->saved);
   }
   const int m = g->loadMode;
   ini.setBoolean("Save/QuickGame", m == load_mode::kQuickComintern || m == load_mode::kQuickAxis ||

@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -655,14 +654,8 @@ class cGra : public cUnitHost, public vsk::GameHooks {
 // victory points.
 const char* gameResultKey(int allies, int axis, int comintern);
 
-// The game-over reasons and results as a save names them ("TimeRanOut",
-// "AxisVictory") beside their text keys.
-struct sGameEndName {
-  const char* saved;
-  const char* key;
-};
-std::span<const sGameEndName> gameOverReasonNames();
-std::span<const sGameEndName> gameResultNames();
+// The text key of the game's end when no human country is left in the war.
+inline constexpr const char* kGameOverNoHumanCountry = "game_over:_all_human-controlled_countries_annexed";
 
 
 // Whether a quick game of the mode has an active country of its alliance in

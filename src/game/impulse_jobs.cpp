@@ -194,32 +194,10 @@ const char* resultKey(int a, int x, int c) {
   return "result:_comintern_victory";
 }
 
-constexpr const char* kNoHumanCountryReason = "game_over:_all_human-controlled_countries_annexed";
-
-constexpr sGameEndName kGameOverReasons[] = {
-    {"AllAlliancesEliminated", "game_over:_all_alliances_eliminated_(uncommon_ending)"},
-    {"OneAllianceLeft", "game_over:_only_one_major_alliance_left"},
-    {"NoHumanCountryInTheWar", kNoHumanCountryReason},
-    {"TimeRanOut", "game_over:_time_has_run_out"},
-};
-
-constexpr sGameEndName kGameResults[] = {
-    {"Draw", "result:_draw"},
-    {"NoResult", "result:_all_major_alliances_eliminated,_no_result!"},
-    {"AxisAlliedDrawCominternDefeat", "result:_axis-allied_draw_comintern_defeat"},
-    {"AlliedCominternDrawAxisDefeat", "result:_allied-comintern_draw_axis_defeat"},
-    {"AxisCominternDrawAlliedDefeat", "result:_axis-comintern_draw_allied_defeat"},
-    {"AxisVictory", "result:_axis_victory"},
-    {"AlliedVictory", "result:_allied_victory"},
-    {"CominternVictory", "result:_comintern_victory"},
-};
-
 }  // namespace
 
 const char* gameResultKey(int allies, int axis, int comintern) { return resultKey(allies, axis, comintern); }
 
-std::span<const sGameEndName> gameOverReasonNames() { return kGameOverReasons; }
-std::span<const sGameEndName> gameResultNames() { return kGameResults; }
 
 void cGra::appendResultAndScores(std::wstring& message, const char* result) const {
   const int a = countAllianceVictoryPoints(1);
@@ -247,14 +225,14 @@ void cGra::appendResultAndScores(std::wstring& message, const char* result) cons
 }
 
 std::wstring cGra::gameOverReasonText() const {
-  if (gameOverReason != kNoHumanCountryReason) return gameText(gameOverReason.c_str());
+  if (gameOverReason != kGameOverNoHumanCountry) return gameText(gameOverReason.c_str());
   // The human countries are out of the war, whether they surrendered, were
   // annexed or left it by an event (an armistice): the box names them.
   std::wstring names;
   for (const cCountry* c : countries)
     if (c->isHumanControlled() && !c->isDummy() && !c->isActive)
       names += (names.empty() ? L"" : L", ") + c->getLocalizedName();
-  if (names.empty()) return gameText(kNoHumanCountryReason);
+  if (names.empty()) return gameText(kGameOverNoHumanCountry);
   return vsk::format(gameText("game_over:_no_human-controlled_country_left_in_the_war:_%s"), names);
 }
 
@@ -275,7 +253,7 @@ void cGra::checkGameOver() {
   else if (leaders == 1)
     reason = "game_over:_only_one_major_alliance_left";
   else if (!hasHumanCountry())
-    reason = kNoHumanCountryReason;
+    reason = kGameOverNoHumanCountry;
   else if (turnsLeft <= 0)
     reason = "game_over:_time_has_run_out";
   if (reason) {
