@@ -278,7 +278,9 @@ TEST_F(ShipOps, TheLandingPickSaysOnTheStatusLineWhatItWaitsFor) {
     ASSERT_TRUE(control(cDialogFlot::kShipUnload)->getEnabled());
     click(cDialogFlot::kShipUnload);
     EXPECT_EQ(status(), shown);
-    if (node == 2) EXPECT_TRUE(coast->marks & mark::kAttack) << "the enemy's coast is marked";
+    if (node == 2) {
+      EXPECT_TRUE(coast->marks & mark::kAttack) << "the enemy's coast is marked";
+    }
     clearDialogStack();
   }
 }
