@@ -110,7 +110,14 @@ cDialogWynikuWalki::cDialogWynikuWalki(const sCombatResultInfo& r, float delayMs
   if (waiting) waiting->textFormat = 0x25;
   gui().addButtonAt(kPause, dialogText("combat_result_pause"), dialogText("combat_result_pause_hint"));
   gui().addButtonAt(kClose, dialogText("combat_result_close"), dialogText("combat_result_close_hint"));
+  // A report that waits for a click has no countdown to pause.
+  if (CDXUTControl* pause = gui().getControlById(kPause)) pause->setVisible(!waitsForClick());
+  // Its keys are its own (onKey): a button a click left focused would take
+  // Space too and undo the pause it just made.
+  gui().enableKeyboardInput(false);
 }
+
+bool cDialogWynikuWalki::waitsForClick() const { return countdownLeft() < 0.0f; }
 
 void cDialogWynikuWalki::onCountdownTick(float) {
   if (auto* text = gui().get<CDXUTStatic>(kCountdownText, DXUT_CONTROL_STATIC))
@@ -118,6 +125,7 @@ void cDialogWynikuWalki::onCountdownTick(float) {
 }
 
 void cDialogWynikuWalki::togglePause() {
+  if (waitsForClick()) return;
   const bool pausing = countdownRunning();
   setCountdownPaused(pausing);
   const char* text = pausing ? "combat_result_resume" : "combat_result_pause";

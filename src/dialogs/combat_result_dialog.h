@@ -10,8 +10,9 @@ class cCountry;
 // One combat: title by kind, both sides' flags and texts, the outcome icons
 // and a countdown after which it closes itself. Space or 920 pauses and
 // resumes the countdown; Enter, Esc or 921 close at once. A negative delay
-// waits for a click and never runs out, even after a resume; so does a
-// report whose text runs past its box, which the player reads by scrolling.
+// waits for a click and never runs out; so does a report whose text runs
+// past its box, which the player reads by scrolling. A report that waits
+// shows no 920, and Space does nothing there.
 class cDialogWynikuWalki : public cDialog {
  public:
   static constexpr int kId = 900;
@@ -31,6 +32,7 @@ class cDialogWynikuWalki : public cDialog {
   void onGUIEvent(int event, int controlId, void* control) override;
   void togglePause();
   bool paused() const { return !countdownRunning(); }
+  bool waitsForClick() const;
   // The title key of a combat kind.
   static const char* titleKey(int kind);
 };

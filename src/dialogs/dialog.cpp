@@ -81,10 +81,9 @@ void cDialog::stepTab(int tabFrameId, int delta) {
 }
 
 void cDialog::stepListRow(int listBoxId, int delta) {
+  // A list with the focus takes the key itself.
   auto* list = gui_.get<CDXUTListBox>(listBoxId, DXUT_CONTROL_LISTBOX);
-  if (!list || list->getSize() == 0) return;
-  const int next = list->getSelectedIndex() + delta;
-  if (next >= 0 && next < list->getSize()) list->selectItem(next, true);
+  if (list && !list->hasFocus()) list->stepSelection(delta);
 }
 
 void cDialog::answerOwner(int event, int id, void* control) {

@@ -63,7 +63,8 @@ class cDialog : public vsk::HudPanel {
   void clickButton(int id);
   // The arrow keys' steps: the tab frame's neighbouring tab, the list box's
   // neighbouring row (`delta` -1 or +1; nothing past either end), selected
-  // as a click would.
+  // and scrolled into sight as the list's own Up and Down do; a list that
+  // has the focus takes the key itself, so the row moves once.
   void stepTab(int tabFrameId, int delta);
   void stepListRow(int listBoxId, int delta);
   // Passes the clicked button's event to the owner dialog, when there is one.

@@ -418,6 +418,13 @@ bool cDialogFlot::onShipEvent(int controlId) {
       if (!oneFleet || ships.empty()) return true;
       hideFor(kLanding, map_action::kUnload);
       ships.front()->markLandingHexes(true);
+      if (gGra && ships.front()->carriedUnit) {
+        // What the pick waits for: from a port the unit steps ashore there or
+        // beside it, from a sea zone it lands on the enemy's coast.
+        const sWezelGrafuMorz* at = ships.front()->fleet ? ships.front()->fleet->getSeaNode() : nullptr;
+        const char* key = at && at->isPort() ? "fleets_unload_pick_port_%s" : "fleets_unload_pick_coast_%s";
+        gGra->temp.setStatusText(vsk::format(dialogText(key), ships.front()->carriedUnit->name));
+      }
       return true;
     case kShipRecon:
       if (!oneFleet || ships.empty()) return true;

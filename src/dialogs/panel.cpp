@@ -175,6 +175,30 @@ constexpr InfoIcon kInfoIcons[] = {
     {329, {1777, 421, 1821, 492}, "next_unit"},
 };
 
+// The info panel's controls that act on a click (the pause button, which a
+// tutorial always lets through, aside).
+constexpr int kInfoActingIds[] = {336, 337, 339, 340, 341, 343, 344, 333, 328, 329, 1070, 350, 400, 600, 450};
+
+// One bit per control of `ids` that a running tutorial's gate refuses at its
+// step (a click on it would do nothing); none outside a tutorial's steps.
+template <std::size_t N>
+unsigned refusedByTutorial(const int (&ids)[N]) {
+  static_assert(N <= 32);
+  const vsk::TutorialHooks* tutorial = gGra ? gGra->getTutorial() : nullptr;
+  if (!tutorial || !tutorial->isActive()) return 0;
+  unsigned bits = 0;
+  for (std::size_t i = 0; i < N; ++i)
+    if (!tutorial->isControlAllowed(ids[i])) bits |= 1u << i;
+  return bits;
+}
+
+template <std::size_t N>
+bool refusedIn(unsigned bits, const int (&ids)[N], int id) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (ids[i] == id) return (bits >> i) & 1u;
+  return false;
+}
+
 // A skin rectangle kept in the layout table as left, top, right, bottom.
 GuiRect infoSkinRect(int id) {
   const vsk::sGuiLayoutRect r = vsk::layoutRect(id);
@@ -248,9 +272,10 @@ void cInfoPanel::refreshButtonStates() {
   // as they do while the computer plays; the pause, the hotkeys and the
   // windows to read stay.
   const bool inert = aiMode_ || (gGra && gGra->gameOver);
+  const auto open = [&](int id) { return !refusedIn(refusedByTutorial_, kInfoActingIds, id); };
   const auto set = [&](int id, bool enabled, const char* enabledHint, const char* disabledHint) {
     if (CDXUTControl* c = g.getControlById(id)) {
-      c->setEnabled(enabled && (info_bar::isReadAfterTheEnd(id) ? !aiMode_ : !inert));
+      c->setEnabled(enabled && (info_bar::isReadAfterTheEnd(id) ? !aiMode_ : !inert) && open(id));
       c->setTooltip(dialogText(enabled ? enabledHint : disabledHint));
     }
   };
@@ -258,7 +283,17 @@ void cInfoPanel::refreshButtonStates() {
   set(kResearch, !(gGra && gGra->researchDisabled), "open_research_management_window", "research_disabled");
   set(kConvoys, !vsk::settings().autoConvoys, "open_convoys_management_window", "convoys_managed_automatically");
   for (int id : kInertWhileComputerPlays)
-    if (CDXUTControl* c = g.getControlById(id)) c->setEnabled(!inert || (!aiMode_ && info_bar::isReadAfterTheEnd(id)));
+    if (CDXUTControl* c = g.getControlById(id))
+      c->setEnabled((!inert || (!aiMode_ && info_bar::isReadAfterTheEnd(id))) && open(id));
+  for (int id : {kHotkeys, kSwitchIcons[0], kSwitchIcons[1], kSwitchIcons[2], kSwitchIcons[3]})
+    if (CDXUTControl* c = g.getControlById(id)) c->setEnabled(open(id));
+}
+
+void cInfoPanel::followTutorialGate() {
+  const unsigned refused = refusedByTutorial(kInfoActingIds);
+  if (refused == refusedByTutorial_) return;
+  refusedByTutorial_ = refused;
+  refreshButtonStates();
 }
 
 void cInfoPanel::setCounter(int id, std::wstring& shown, const std::wstring& text) {
@@ -365,11 +400,14 @@ void cInfoPanel::fitStatusLine() {
 }
 
 void cInfoPanel::describeControls(vsk::UiDump& dump) const {
-  const_cast<cInfoPanel*>(this)->fitStatusLine();  // as the frame draws it
+  auto* self = const_cast<cInfoPanel*>(this);  // as the frame draws it
+  self->followTutorialGate();
+  self->fitStatusLine();
   cPanel::describeControls(dump);
 }
 
 void cInfoPanel::render(float elapsed) {
+  followTutorialGate();
   fitStatusLine();
   auto* indicator = gui().get<CDXUTImage>(kAIIndicator, DXUT_CONTROL_IMAGE);
   if (indicator && indicator->getVisible()) {
@@ -393,6 +431,8 @@ constexpr InfoIcon kMinimapIcons[] = {
     {320, {680, 375, 705, 400}, "change_map_draw_mode"},
     {321, {710, 375, 735, 400}, "draw_air_superiority"},
 };
+
+constexpr int kMinimapIconIds[] = {316, 317, 319, 318, 320, 321};
 
 }  // namespace
 
@@ -440,8 +480,22 @@ void cMinimapPanel::refreshDateLabel() {
   if (auto* s = gui().get<CDXUTStatic>(kDate, DXUT_CONTROL_STATIC)) s->setText(label);
 }
 
+void cMinimapPanel::followTutorialGate() {
+  const unsigned refused = refusedByTutorial(kMinimapIconIds);
+  if (refused == refusedByTutorial_) return;
+  refusedByTutorial_ = refused;
+  for (int id : kMinimapIconIds)
+    if (CDXUTControl* c = gui().getControlById(id)) c->setEnabled(!refusedIn(refused, kMinimapIconIds, id));
+}
+
+void cMinimapPanel::describeControls(vsk::UiDump& dump) const {
+  const_cast<cMinimapPanel*>(this)->followTutorialGate();  // as the frame draws it
+  cPanel::describeControls(dump);
+}
+
 void cMinimapPanel::render(float elapsed) {
   if (collapsed()) return;
+  followTutorialGate();
   cDialog::render(elapsed);
   cMap* map = gGra ? gGra->map : nullptr;
   if (!map) return;

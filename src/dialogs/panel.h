@@ -99,7 +99,8 @@ class cInfoPanel : public cPanel {
   void enterAIMode();
   void leaveAIMode();
   // The buttons' enabled states and tooltips that follow the settings, the
-  // scenario's disabled features and the computer's turns.
+  // scenario's disabled features, the computer's turns and a running
+  // tutorial's step (a button its gate refuses is drawn disabled).
   void refreshButtonStates();
 
   // Draws the status line fitted to its box first (fitStatusLine).
@@ -117,6 +118,10 @@ class cInfoPanel : public cPanel {
   // measures the text (the worker only sets it).
   void fitStatusLine();
   std::wstring fittedStatus_;
+  // The buttons a running tutorial's gate refuses at its step, one bit per
+  // entry of the panel's acting controls; followed before each frame.
+  void followTutorialGate();
+  unsigned refusedByTutorial_ = 0;
 };
 
 // The minimap's frame, the game date with the turn count and six buttons
@@ -132,5 +137,12 @@ class cMinimapPanel : public cPanel {
   // "<date> (turn n/last)": the scenario's start day in the first turn.
   void refreshDateLabel();
   void render(float elapsed) override;
+  void describeControls(vsk::UiDump& dump) const override;
   int minimapX = 0, minimapY = 0, minimapWidth = 0, minimapHeight = 0;
+
+ private:
+  // Its buttons are drawn disabled while a running tutorial's gate refuses
+  // them, as the info panel's are.
+  void followTutorialGate();
+  unsigned refusedByTutorial_ = 0;
 };

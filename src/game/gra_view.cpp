@@ -55,6 +55,14 @@ void installMapViewHooks() {
   h.shortRightClick = [] {
     if (!gGra) return;
     gGra->cancelMapAction();
+    // A fleets dialog hidden for a pick on the map closes with the pick: it
+    // would come back a moment later over whatever the player clicked next.
+    auto& p = vsk::presentation();
+    if (const vsk::Presentation::DialogSelection top = p.topDialogSelection(); top.pickAbandoned) {
+      p.closeDialog(top.dialogId);
+      gGra->temp.setStatusText(L"");
+      return;
+    }
     if (vsk::StackDialog* d = vsk::currentDialog(); d && !d->isVisible()) d->onTopAgain();
   };
   h.animationPhase = animationPhase;

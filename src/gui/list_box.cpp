@@ -207,8 +207,8 @@ void CDXUTListBox::selectItem(int index, bool notify) {
   if (rows_.empty()) return;
   const int old = selected_;
   selected_ = std::clamp(index, 0, static_cast<int>(rows_.size()) - 1);
-  if (old != selected_ && (style_ & MULTISELECTION)) {
-    rows_[static_cast<size_t>(selected_)]->selected = true;
+  if (old != selected_) {
+    if (style_ & MULTISELECTION) rows_[static_cast<size_t>(selected_)]->selected = true;
     anchor_ = selected_;
     scrollBar_.showItem(selected_);
   }
@@ -299,9 +299,17 @@ bool CDXUTListBox::handleKeyboard(std::uint32_t m, std::uintptr_t wParam, std::i
     case vk::Down: target = selected_ + 1; break;
     default: return false;
   }
-  if (count == 0) return true;
+  moveSelectionTo(target);
+  return true;
+}
+
+void CDXUTListBox::stepSelection(int delta) { moveSelectionTo(selected_ + delta); }
+
+void CDXUTListBox::moveSelectionTo(int target) {
+  const int count = static_cast<int>(rows_.size());
+  if (count == 0) return;
   target = std::clamp(target, 0, count - 1);
-  if (target == selected_) return true;
+  if (target == selected_) return;
   selected_ = target;
   if (style_ & MULTISELECTION) {
     for (auto& r : rows_) r->selected = false;
@@ -317,7 +325,6 @@ bool CDXUTListBox::handleKeyboard(std::uint32_t m, std::uintptr_t wParam, std::i
   }
   scrollBar_.showItem(selected_);
   notifySelection(true);
-  return true;
 }
 
 void CDXUTListBox::onMouseLeave() {

@@ -60,6 +60,10 @@ class CDXUTListBox : public CDXUTControl {
   int getSelectedIndex(int previous = -1) const;
   void* getSelectedData() const;
   void selectItem(int index, bool notify = true);
+  // Moves the selection by rows as Up and Down do (a key the list takes
+  // when it has the focus): it stops at either end, the list scrolls to
+  // show the row, and the dialog hears of the change.
+  void stepSelection(int delta);
   GuiBox getRowRect(int index) const;
   void sortByColumn(int column);
   void clickColumn(int column);
@@ -79,6 +83,7 @@ class CDXUTListBox : public CDXUTControl {
 
  private:
   int rowAt(int y) const;
+  void moveSelectionTo(int target);
   void notifySelection(bool sound);
 
   GuiRect header_{}, text_{}, selection_{};

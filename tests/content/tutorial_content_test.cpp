@@ -48,6 +48,21 @@ struct TutorialContent : vsk::test::ContentTest {
     return {static_cast<int>((px + 30.0f - m.viewX) * mapScale) + 512,
             static_cast<int>((py + 36.0f - m.viewY) * mapScale) + 384};
   }
+  // The HUD's buttons on the screen drawn enabled that the step's gate
+  // refuses: each would look live and do nothing.
+  static std::vector<int> liveButRefused(const cTutorial& t) {
+    std::vector<int> out;
+    for (int id : {336, 337, 339, 340, 341, 343, 344, 333, 328, 329, 1070, 350, 400, 600, 450, 316, 317, 318, 319, 320,
+                   321}) {
+      CDXUTControl* c = vsk::test::UiDriver::findControl(id);
+      if (c && c->getEnabled() && !t.isControlAllowed(id)) out.push_back(id);
+    }
+    return out;
+  }
+  static bool enabled(int id) {
+    CDXUTControl* c = vsk::test::UiDriver::findControl(id);
+    return c && c->getEnabled();
+  }
   // Does what the current step asks; false when its control is not there.
   bool play(cTutorial& t) {
     const sTutorialStep& s = *t.currentStep();
@@ -136,6 +151,14 @@ TEST_F(TutorialContent, APlayerDoingWhatEachStepAsksReachesTheEnd) {
     const int before = stepIndex(*t);
     seen.insert(before);
     const sTutorialStep step = *t->currentStep();
+    if (step.kind != sTutorialStep::kWait) {  // a frame would end a wait step
+      ui->runFrames(1);
+      EXPECT_EQ(liveButRefused(*t), std::vector<int>{}) << "step " << before + 1 << ": drawn live, does nothing";
+    }
+    if (step.kind == sTutorialStep::kControl && step.controlId == 337) {
+      EXPECT_TRUE(enabled(337)) << "the units manager's button the step waits for";
+      EXPECT_FALSE(enabled(336) || enabled(339) || enabled(340)) << "purchase, research and reports wait";
+    }
     ASSERT_TRUE(play(*t)) << "step " << before + 1 << " (kind " << step.kind << ", control " << step.controlId
                           << "): nothing to do what it asks";
     ASSERT_TRUE(waitFor([&] { return t->isFinished() || stepIndex(*t) != before; }, 20000))
@@ -175,6 +198,8 @@ TEST_F(TutorialContent, APlayerDoingWhatEachStepAsksReachesTheEnd) {
   // The turn ended on the way: Poland played and the next German turn began.
   EXPECT_TRUE(waitFor([&] { return gGra->getGameState() == game_state::kHumanInput; }, 20000));
   EXPECT_EQ(gGra->turnCounter, turn + 1);
+  ui->runFrames(1);
+  EXPECT_TRUE(enabled(336) && enabled(339) && enabled(340) && enabled(337)) << "after the tutorial every window opens";
 }
 
 // No step is a dead end: with the units manager left on its reserve tab by
@@ -198,6 +223,14 @@ TEST_F(TutorialContent, NoStepIsADeadEndAfterAPauseOrAnEarlierGame) {
     }
     const int now = stepIndex(*t);
     const sTutorialStep step = *t->currentStep();
+    if (step.kind != sTutorialStep::kWait) {  // a frame would end a wait step
+      ui->runFrames(1);
+      EXPECT_EQ(liveButRefused(*t), std::vector<int>{}) << "step " << before + 1 << ": drawn live, does nothing";
+    }
+    if (step.kind == sTutorialStep::kControl && step.controlId == 337) {
+      EXPECT_TRUE(enabled(337)) << "the units manager's button the step waits for";
+      EXPECT_FALSE(enabled(336) || enabled(339) || enabled(340)) << "purchase, research and reports wait";
+    }
     ASSERT_TRUE(play(*t)) << "step " << now + 1 << " (kind " << step.kind << ", control " << step.controlId
                           << "): nothing to do what it asks";
     ASSERT_TRUE(waitFor([&] { return t->isFinished() || stepIndex(*t) != now; }, 20000))

@@ -63,13 +63,19 @@ TEST_F(CombatResult, CountdownClosesAfterTheDelayAndSpacePausesKeepingTheRest) {
   click(cDialogWynikuWalki::kPause);  // the button resumes as Space does
   EXPECT_EQ(staticText(cDialogWynikuWalki::kPause), L"combat_result_pause");
   EXPECT_EQ(control(cDialogWynikuWalki::kPause)->getTooltip(), L"combat_result_pause_hint");
+  click(cDialogWynikuWalki::kPause);
+  key(' ');  // after a click on the button, Space still toggles once
+  EXPECT_EQ(staticText(cDialogWynikuWalki::kPause), L"combat_result_pause");
+  EXPECT_FALSE(topAs<cDialogWynikuWalki>()->paused());
   step(0.4f);
   EXPECT_NE(top(), nullptr);
   step(0.2f);
   EXPECT_EQ(top(), nullptr);
 }
 
-TEST_F(CombatResult, NegativeDelayWaitsForAClickEvenAfterAResume) {
+// A report that waits for a click offers no Pause, and Space changes
+// nothing; Enter, Esc and Close close it.
+TEST_F(CombatResult, NegativeDelayWaitsForAClickAndOffersNoPause) {
   struct Case {
     const char* what;
     unsigned key;  // 0: the close button
@@ -79,10 +85,13 @@ TEST_F(CombatResult, NegativeDelayWaitsForAClickEvenAfterAResume) {
     presentation.showCombatResult(info, -1.0f);
     ASSERT_NE(top(), nullptr);
     EXPECT_TRUE(topAs<cDialogWynikuWalki>()->paused());
+    EXPECT_FALSE(control(cDialogWynikuWalki::kPause)->getVisible());
+    EXPECT_TRUE(control(cDialogWynikuWalki::kClose)->getVisible() && control(cDialogWynikuWalki::kClose)->getEnabled());
     for (int i = 0; i < 3; ++i) step(10.0f);
-    key(' ');  // resume: the time stays negative
+    key(' ');
     for (int i = 0; i < 3; ++i) step(10.0f);
     ASSERT_NE(top(), nullptr);
+    EXPECT_TRUE(topAs<cDialogWynikuWalki>()->paused()) << "Space changed nothing";
     EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"combatresult_waiting_for_click");
     if (c.key) key(c.key);
     else click(cDialogWynikuWalki::kClose);
@@ -151,6 +160,7 @@ TEST_F(CombatResult, ATextThatNeedsScrollingWaitsForAClick) {
     }
     ASSERT_NE(top(), nullptr) << "still open after the delay";
     EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"combatresult_waiting_for_click");
+    EXPECT_FALSE(control(cDialogWynikuWalki::kPause)->getVisible()) << "nothing to pause";
     for (int i = 0; i < 3; ++i) step(10.0f);
     ASSERT_NE(top(), nullptr);
     click(cDialogWynikuWalki::kClose);

@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include "core/delays.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/fleets_dialog.h"
+#include "dialogs/panel.h"
 #include "game/map_actions.h"
 #include "gui/list_box.h"
 #include "units/fleet.h"
@@ -246,6 +248,114 @@ TEST_F(ShipOps, ABomberSelectedOnTheMapStrikesWhateverTheFleetsDialogHolds) {
   game.onMapClick(2, 1);
   EXPECT_EQ(bomber->actionPoints, 0) << "the bomber struck again";
   EXPECT_FALSE(ship->airstrikeDone);
+}
+
+// While Land's pick waits the status line says what to click: from a port a
+// hex there or beside it, from a sea zone the enemy's coast.
+TEST_F(ShipOps, TheLandingPickSaysOnTheStatusLineWhatItWaitsFor) {
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  cHex* coast = game.map->getHex(3, 2);
+  coast->seaNodeId = 2;
+  coast->owner = coast->controller = 2;
+  presentation.createPanels();
+  const auto status = [&] {
+    return static_cast<CDXUTStatic*>(presentation.infoPanel()->gui().getControlById(cInfoPanel::kStatus))->getText();
+  };
+  for (const auto& [node, shown] : {std::pair{1, L"fleets_unload_pick_port_1st Marines"},
+                                    std::pair{2, L"fleets_unload_pick_coast_1st Marines"}}) {
+    SCOPED_TRACE(node);
+    cJednostkaMorska* ship = addShip(addFleet(node), unit_type::kAmphibiousShip);
+    auto* cargo = new cJednostkaLadowa();
+    cargo->id = ++nextId;
+    cargo->countryId = 1;
+    cargo->name = L"1st Marines";
+    game.landUnitsOnAmphibiousShips.push_back(cargo);
+    ship->carriedUnit = cargo;
+    cargo->transporter = ship;
+    presentation.setStatusLine(L"");
+    open(node);
+    ASSERT_TRUE(control(cDialogFlot::kShipUnload)->getEnabled());
+    click(cDialogFlot::kShipUnload);
+    EXPECT_EQ(status(), shown);
+    if (node == 2) {
+      EXPECT_TRUE(coast->marks & mark::kAttack) << "the enemy's coast is marked";
+    }
+    clearDialogStack();
+  }
+}
+
+// Land's pick through the player's own input: the status line says what the
+// pick waits for; a short right click on the map cancels it and the fleets
+// dialog goes with it, so the bomber the player clicks next keeps the screen
+// (the dialog used to come back a second later over the bomber's targets).
+TEST_F(ShipOps, ARightClickCancelsTheLandingAndTheFleetsDialogStaysClosed) {
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  bombersReachTwoHexes();
+  // The frame loop draws this game at zoom 1, the dialog's delay a second.
+  struct Restore {
+    float scale = mapScale, delay = getDelay(kDelayHumanReconAfter);
+    ~Restore() {
+      setCurrentGame(nullptr);
+      mapScale = scale;
+      setDelay(kDelayHumanReconAfter, delay);
+    }
+  } restore;
+  setDelay(kDelayHumanReconAfter, 1000.0f);
+  mapScale = 1.0f;
+  cFleet* f = addFleet(1);
+  cJednostkaMorska* ship = addShip(f, unit_type::kAmphibiousShip);
+  auto* cargo = new cJednostkaLadowa();
+  cargo->id = ++nextId;
+  cargo->countryId = 1;
+  cargo->name = L"1st Marines";
+  game.landUnitsOnAmphibiousShips.push_back(cargo);
+  ship->carriedUnit = cargo;
+  cargo->transporter = ship;
+  cJednostkaLotnicza* bomber = bomberAt(++nextId, L"2 Group", 1, 1);
+  addCity(game, 2, 1, cCity::kNormal, 1, 5);
+  game.map->getHex(2, 1)->controller = 2;
+  game.setGameState(game_state::kHumanInput);
+  presentation.createPanels();
+  game.map->viewX = game.map->targetX = 300.0f;  // the whole map in the middle of the screen
+  game.map->viewY = game.map->targetY = 250.0f;
+  setCurrentGame(&game);
+  step();
+  const auto screenOf = [&](int column, int row) {
+    return hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(), mapScale,
+                             game.map->viewX, game.map->viewY);
+  };
+  const auto status = [&] {
+    return static_cast<CDXUTStatic*>(presentation.infoPanel()->gui().getControlById(cInfoPanel::kStatus))->getText();
+  };
+
+  open(1);
+  click(cDialogFlot::kShipUnload);
+  ASSERT_EQ(game.temp.mapActionMode, map_action::kUnload);
+  EXPECT_EQ(status(), L"fleets_unload_pick_port_1st Marines");
+
+  const sScreenPoint sea = screenOf(5, 2);
+  ASSERT_FALSE(presentation.controlUnderCursor(sea.x, sea.y));
+  const auto at = msg::makeLParam(sea.x, sea.y);
+  driver.post(Message{msg::MouseMove, 0, at});
+  driver.post(Message{msg::RButtonDown, msg::MkRButton, at});
+  step();
+  driver.post(Message{msg::RButtonUp, 0, at});
+  step();
+  step();
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kNone) << "the pick is cancelled";
+  EXPECT_EQ(findDialogOnStack(cDialogFlot::kId), nullptr) << "and the dialog with it";
+  EXPECT_EQ(status(), L"");
+
+  const sScreenPoint own = screenOf(1, 1);
+  ASSERT_FALSE(presentation.controlUnderCursor(own.x, own.y));
+  clickAt(own.x, own.y);  // the bomber at once
+  ASSERT_EQ(game.temp.selectedUnit, bomber);
+  for (int i = 0; i < 3; ++i) step(1.0f);
+  EXPECT_EQ(currentDialog(), nullptr) << "no dialog over the map a second later";
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kAirStrike) << "the bomber's targets stay";
+  EXPECT_EQ(ship->carriedUnit, cargo) << "nothing landed";
 }
 
 TEST_F(ShipOps, SplittingAOneShipFleetDeletesTheOldFleet) {

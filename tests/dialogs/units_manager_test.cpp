@@ -370,3 +370,43 @@ TEST_F(UnitsManager, NamesKeepTheirColumnsOnEveryTab) {
   EXPECT_EQ(list()->getItem(0)->texts.size(), 4u);
   EXPECT_EQ(list()->getItem(0)->texts[0], L"Reserve;A");
 }
+
+// Down past the last row in sight scrolls the list one row at a time, the
+// row it reaches drawn highlighted, whether the player clicked a row first
+// (the list has the focus) or only pressed keys; Select then takes the unit
+// the player sees.
+TEST_F(UnitsManager, ArrowKeysKeepTheSelectedRowInSight) {
+  game.setMap(makeMap(8, 5));
+  for (int i = 0; i < 40; ++i) addLand(0, i % 8, i / 8)->placeOnHex(i % 8, i / 8);
+  game.setGameState(game_state::kHumanInput);
+  for (const bool clickFirst : {true, false}) {
+    SCOPED_TRACE(clickFirst ? "a row clicked first" : "keys only");
+    game.temp.deselectUnit();
+    open(false);
+    CDXUTListBox* rows = list();
+    const int page = rows->scrollBar().getPageSize();
+    ASSERT_GT(page, 5);
+    ASSERT_LT(page + 5, rows->getSize());
+    if (clickFirst) {
+      const GuiBox last = rows->getRowRect(page - 1);
+      clickAt(last.x + 20, last.y + last.h / 2);
+      ASSERT_EQ(rows->getSelectedIndex(), page - 1);
+    } else {
+      for (int i = 0; i < page - 1; ++i) key(40);
+    }
+    for (int i = 0; i < 5; ++i) key(40);
+    EXPECT_EQ(rows->getSelectedIndex(), page + 4) << "one row a key";
+    EXPECT_EQ(rows->scrollBar().getTrackPos(), 5) << "the first row in sight";
+    driver.clearDrawn();
+    step();
+    const cUnit* chosen = selected();
+    ASSERT_NE(chosen, nullptr);
+    const std::wstring name = L"\"" + chosen->name + L"\"";
+    const auto texts = drawn(L"text ");
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::wstring& t) { return t.find(name) != std::wstring::npos; }))
+        << "the selected unit is drawn";
+    key(13);  // Select
+    EXPECT_EQ(currentDialog(), nullptr);
+    EXPECT_EQ(game.temp.selectedUnit, chosen);
+  }
+}

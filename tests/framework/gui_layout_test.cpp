@@ -181,6 +181,12 @@ TEST(ResolutionLayouts, EveryCommonSizeShipsAndFollowsItsEdges) {
     EXPECT_EQ(at(704).y - at(701).y, was(704).y - was(701).y);
     const int middle = at(930).y + at(930).h / 2;
     EXPECT_NEAR(middle, h / 2, 30);
+    // The list menus' icon beside the game's name on the wallpaper, which
+    // the menus stretch over the screen, keeps its place on the picture: it
+    // never stands over the name.
+    EXPECT_NEAR(at(183).x * 1024.0 / w, was(183).x, 1.0);
+    EXPECT_NEAR(at(183).y * 768.0 / h, was(183).y, 1.0);
+    EXPECT_EQ(at(183).w, was(183).w);
   }
 }
 

@@ -209,6 +209,36 @@ TEST_F(SdlDrawing, ScaledSpritesMatchTheRenderersOwnScaling) {
   SDL_DestroyTexture(ref);
 }
 
+// The GUI lays its pieces (a frame's nine, a button's three) on whole
+// pixels and hands each over as a position and a scale, the position being
+// the left edge divided by the scale. Each piece covers its pixels, the last
+// column and row too, whatever the float rounding of that round trip: no
+// seam where the map would show through between two pieces.
+TEST_F(SdlDrawing, APieceLaidOnWholePixelsCoversThemAll) {
+  auto t = r_->createTexture(45, 45);
+  int pitch = 0;
+  std::uint32_t* px = t->lock(pitch);
+  for (int i = 0; i < 45 * 45; ++i) px[i] = 0xFFFFFFFFu;
+  t->unlock();
+  std::vector<std::string> short_;
+  for (int sourceW : {3, 7, 20, 45})
+    for (int left = 0; left < 12; ++left)
+      for (int w = 1; left + w <= 64; ++w) {
+        app_.clear(0);
+        const gfx::Rect source{0, 0, sourceW, 3};
+        const int top = 5, h = 7;
+        gfx::Transform m;
+        m.sx = static_cast<float>(w) / static_cast<float>(sourceW);
+        m.sy = static_cast<float>(h) / 3.0f;
+        r_->drawSprite(t.get(), &source, gfx::PointF{left / m.sx, top / m.sy}, 0, gfx::kWhite, &m);
+        const bool whole = pixel(left, top) && pixel(left + w - 1, top + h - 1) &&
+                           (left + w == 64 || !pixel(left + w, top)) && !pixel(left, top + h);
+        if (!whole)
+          short_.push_back(std::to_string(w) + " pixels from " + std::to_string(sourceW) + " wide at " + std::to_string(left));
+      }
+  EXPECT_EQ(short_, std::vector<std::string>{});
+}
+
 TEST_F(SdlDrawing, ScaledSpritesFollowNewPixelsTheirTintAndTheirOwnTexture) {
   auto fill = [](gfx::Texture& t, std::uint32_t colour) {
     int pitch = 0;

@@ -55,6 +55,11 @@ SCROLL_EDGES = 291
 # The pause and preferences title band runs across the whole screen.
 FULL_WIDTH = ids(80)
 
+# Drawn beside the title the wallpaper carries, which the menus stretch over
+# the whole screen: the list menus' icon left of the game's name keeps its
+# place on the picture (its position scales with the screen, its size stays).
+ON_WALLPAPER = ids(183)
+
 # HUD blocks, each moved as one piece to its corner.
 TOP_LEFT = [
     # the unit panel with its action icons, the diplomacy panel beside it
@@ -158,6 +163,8 @@ def place(records, w, h):
             out[rid] = (x + cx, y, rw, rh)
         elif rid in FULL_WIDTH:
             out[rid] = (x, y + cy, rw + w - DESIGN_W, rh)
+        elif rid in ON_WALLPAPER:
+            out[rid] = (x * w // DESIGN_W, y * h // DESIGN_H, rw, rh)
         else:
             for members, (dx, dy, squeeze) in blocks:
                 if rid in members:

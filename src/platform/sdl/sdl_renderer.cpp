@@ -349,6 +349,16 @@ void setColor(SDL_Renderer* r, gfx::Color c) {
   SDL_SetRenderDrawColor(r, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
+
+// A piece laid out on whole pixels reaches the renderer as a position times a
+// scale, which float arithmetic may leave a hair below the whole number; SDL
+// truncates, so the piece would lose its last column or row and leave a seam
+// in a frame of pieces, the map showing through. Such a hair is dropped;
+// a position or size truly between pixels stays as it is.
+float wholeIfNearly(float v) {
+  const float whole = std::round(v);
+  return std::fabs(v - whole) < 1e-3f ? whole : v;
+}
 }  // namespace
 
 void SdlRenderer::drawSprite(const gfx::Texture* texture, const gfx::Rect* source, gfx::PointF position, float,
@@ -367,7 +377,8 @@ void SdlRenderer::drawSprite(const gfx::Texture* texture, const gfx::Rect* sourc
   SDL_Rect src{0, 0, 0, 0};
   if (!SDL_IntersectRect(&asked, &whole, &src)) return;
   float sx = tr ? tr->sx : 1, sy = tr ? tr->sy : 1, tx = tr ? tr->tx : 0, ty = tr ? tr->ty : 0;
-  SDL_FRect dst{position.x * sx + tx, position.y * sy + ty, asked.w * sx, asked.h * sy};
+  SDL_FRect dst{wholeIfNearly(position.x * sx + tx), wholeIfNearly(position.y * sy + ty), wholeIfNearly(asked.w * sx),
+                wholeIfNearly(asked.h * sy)};
   int flip = SDL_FLIP_NONE;
   if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flip |= SDL_FLIP_HORIZONTAL; }
   if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flip |= SDL_FLIP_VERTICAL; }
@@ -412,7 +423,8 @@ void SdlRenderer::drawTarget(const SdlTarget& t, const gfx::Rect* source, gfx::P
   SDL_Rect src{0, 0, 0, 0};
   if (!SDL_IntersectRect(&asked, &whole, &src)) return;
   const float sx = tr ? tr->sx : 1, sy = tr ? tr->sy : 1, tx = tr ? tr->tx : 0, ty = tr ? tr->ty : 0;
-  const SDL_FRect dst{position.x * sx + tx, position.y * sy + ty, src.w * sx, src.h * sy};
+  const SDL_FRect dst{wholeIfNearly(position.x * sx + tx), wholeIfNearly(position.y * sy + ty), wholeIfNearly(src.w * sx),
+                      wholeIfNearly(src.h * sy)};
   if (dst.w <= 0 || dst.h <= 0) return;
   SDL_SetTextureColorMod(t.texture_, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF);
   SDL_SetTextureAlphaMod(t.texture_, (tint >> 24) & 0xFF);
