@@ -43,9 +43,13 @@ bool cGameDate::isAfter(int day, int month, int year) const {
 }
 
 const wchar_t* cGameDate::getText() {
-  const int m = month_ < 1 ? 1 : month_ > 12 ? 12 : month_;
-  text_ = vsk::format(L"%i-%s-%i", getDayOfMonth(), textBase().getText(kMonthKeys[m - 1]), year_);
+  text_ = dayText(getDayOfMonth(), month_, year_);
   return text_.c_str();
+}
+
+std::wstring cGameDate::dayText(int day, int month, int year) {
+  const int m = month < 1 ? 1 : month > 12 ? 12 : month;
+  return vsk::format(L"%i-%s-%i", day, textBase().getText(kMonthKeys[m - 1]), year);
 }
 
 void cGameDate::nextImpulse() {

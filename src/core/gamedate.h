@@ -37,6 +37,8 @@ class cGameDate {
   // "<day>-<month text>-<year>" with the month's text from the text base
   // ("september"). The buffer is overwritten by the next call.
   const wchar_t* getText();
+  // The same text for a day of the month.
+  static std::wstring dayText(int day, int month, int year);
 
   // The end of an impulse: the impulse goes up by one; past the month's IPM it
   // becomes 1 and the month goes up; past December the year goes up.

@@ -140,6 +140,7 @@ void handOver(cGra& game) {
     actions::change("hand over", [&] {
       game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
       if (!betweenPlayers) p.showNewTurnBanner(current->id);
+      game.tellTurnStartNews(*current);
     }, "theads", __LINE__);
   }
   temp.deselectUnit();
