@@ -614,15 +614,21 @@ TEST_F(Hotseat, AWarDeclaredDuringTheEndOfTheImpulseIsToldAtTheNextTurnOnce) {
     diplomacy::declareWar(2, 1, false);
     expected = warNotice(game, 1, 2);
   };
+  game.convoyResultsDue = {1};  // the impulse's convoys of C1, read in its turn
   game.countries[0]->finishedTurn = true;
   game.temp.beginCountryTurn(game.countries[1]);
   runComputerTurns(game);
   ASSERT_EQ(game.temp.currentCountry, game.countries[0]);
   ASSERT_TRUE(game.countries[0]->isAtWarWith(2));
   EXPECT_EQ(noticesOf(screen), std::vector<std::wstring>{expected});
-  // The notice comes after the banner: it is the box on top.
-  const auto banner = std::find(screen.calls.begin(), screen.calls.end(), L"banner 1");
-  EXPECT_LT(banner - std::find(screen.calls.begin(), screen.calls.end(), expected), 0);
+  // The banner, the convoys over it, the war on top.
+  const auto at = [&](std::wstring_view call) {
+    return std::find(screen.calls.begin(), screen.calls.end(), call) - screen.calls.begin();
+  };
+  EXPECT_LT(at(L"banner 1"), at(L"convoy results 1"));
+  EXPECT_LT(at(L"convoy results 1"), at(expected));
+  EXPECT_LT(at(expected), static_cast<long>(screen.calls.size()));
+  EXPECT_TRUE(game.convoyResultsDue.empty());
 
   screen.calls.clear();
   endHumanTurn();
@@ -630,6 +636,7 @@ TEST_F(Hotseat, AWarDeclaredDuringTheEndOfTheImpulseIsToldAtTheNextTurnOnce) {
   ASSERT_EQ(game.temp.currentCountry, game.countries[0]);
   EXPECT_TRUE(screen.has(L"banner 1"));
   EXPECT_TRUE(noticesOf(screen).empty()) << "told once";
+  EXPECT_FALSE(screen.hasPrefix(L"convoy results")) << "shown once";
 }
 
 TEST_F(Hotseat, AHumanDeclarationIsToldToTheOtherPlayerNotToHimself) {
