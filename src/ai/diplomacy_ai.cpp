@@ -74,8 +74,10 @@ void cCountryAI::declareWars() {
     // No declaration on itself, an ally or a present enemy.
     if (controller == country->id || country->isAlliedWith(controller) || country->isAtWarWith(controller)) continue;
     const int outcome = diplomacy::declareWar(country->id, controller, true);
-    if (outcome != 0 && game_.events) {
-      const cCountry* enemy = game_.getCountry(controller);
+    const cCountry* enemy = game_.getCountry(controller);
+    // A human country in the war reads of it at the start of its next turn.
+    const bool humanInTheWar = country->isHumanControlled() || (enemy && enemy->isHumanControlled());
+    if (outcome != 0 && game_.events && !humanInTheWar) {
       game_.events->effectMessages.push_back(vsk::format("%s declares war on %s!", country->getLocalizedName(),
                                                          enemy ? enemy->getLocalizedName() : std::wstring()));
     }

@@ -96,6 +96,27 @@ void cGamePresentation::showHandOverScreen(int countryId) {
   });
 }
 
+namespace {
+
+// A box of the turn's start goes under the cover of a hand-over between
+// players, which stays on top until the next player confirms.
+void pushUnderHandOverCover(vsk::StackDialog* dialog) {
+  const vsk::StackDialog* top = vsk::currentDialog();
+  vsk::pushDialog(dialog, top && top->coversScreen() ? -1 : 0);
+}
+
+}  // namespace
+
+void cGamePresentation::showTurnStartNotice(std::wstring_view text, std::wstring_view title) {
+  underDialogLock([&] { pushUnderHandOverCover(new cDialogTekstowy(text, title, cDialogTekstowy::kDefaultBase)); });
+}
+
+void cGamePresentation::showConvoyResultsAtTurnStart(int countryId) {
+  const cCountry* country = gGra ? gGra->getCountry(countryId) : nullptr;
+  if (!country || !gGra->convoys || gGra->convoys->getResults(countryId).empty()) return;
+  underDialogLock([&] { pushUnderHandOverCover(new cDialogWynikuKonwojow(*country, gGra->convoys->getResults(countryId))); });
+}
+
 void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float delay) {
   if (delay == 0.0f) return;
   pushAndMaybeWait([&] { return new cDialogWynikuWalki(result, delay); }, "theads");

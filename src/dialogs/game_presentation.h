@@ -33,6 +33,8 @@ class cGamePresentation : public vsk::FramePresentation {
 
   void showNewTurnBanner(int countryId) override;
   void showHandOverScreen(int countryId) override;
+  void showTurnStartNotice(std::wstring_view text, std::wstring_view title) override;
+  void showConvoyResultsAtTurnStart(int countryId) override;
   void showCombatResult(const sCombatResultInfo& result, float delay) override;
   void showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) override;
   void showTutorialStep(std::wstring_view text) override;

@@ -89,7 +89,11 @@ void allianceEntry(const cEffectCall& call, bool change) {
 void declareWar(const cEffectCall& call) {
   auto [attacker, target] = twoCountries(call);
   if (!attacker) return;
+  const bool wasAtWar = attacker->isAtWarWith(target->id);
   diplomacy::declareWar(attacker->id, target->id, false);
+  // A war that stood already is no news; a human country in the war reads
+  // of it at the start of its next turn, with the day it began.
+  if (wasAtWar || attacker->isHumanControlled() || target->isHumanControlled()) return;
   addMessage(call, vsk::format("%s declares war on %s!", attacker->getLocalizedName(), target->getLocalizedName()));
 }
 

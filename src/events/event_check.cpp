@@ -167,6 +167,15 @@ void runPlayerChoice(cGra& game, const cEvent& event, int option) {
   event.executeOption(option);
 }
 
+// Shows the texts waiting in the effect-message list, one box each, and
+// empties it: each is read once.
+void showEffectMessages(cEventsManager& manager) {
+  const std::vector<std::wstring> messages = std::move(manager.effectMessages);
+  manager.effectMessages.clear();
+  for (const std::wstring& message : messages)
+    vsk::presentation().showTextDialog(message, textBase().getText("information"), kEffectMessageLayout);
+}
+
 // The firing step of the check for the manager's current event.
 void fireCurrentEvent(cGra& game, cEventsManager& manager) {
   const cEvent event = manager.currentEvent;
@@ -197,9 +206,7 @@ void fireCurrentEvent(cGra& game, cEventsManager& manager) {
       for (int id = 1; id <= static_cast<int>(game.countries.size()); ++id) addReport(game, id, text);
     }
   }
-  const std::vector<std::wstring> messages = manager.effectMessages;
-  for (const std::wstring& message : messages)
-    vsk::presentation().showTextDialog(message, textBase().getText("information"), kEffectMessageLayout);
+  showEffectMessages(manager);
 }
 
 class cEventsOwner : public cGameEventsOwner {
@@ -207,6 +214,9 @@ class cEventsOwner : public cGameEventsOwner {
   void checkEvents(cGra& game) override {
     vsk::logLine(L"CHECKING EVENTS...");
     cEventsManager& m = *manager;
+    // What the computer players queued since the last check (their
+    // declarations of war): an event's option would empty the list first.
+    showEffectMessages(m);
     m.clearCheckedFlags();
     std::unordered_map<int, int> firings;
     while (m.findNextEventToFire()) {

@@ -542,6 +542,7 @@ void showHumanTurn(cGra& game, cCountry& country, bool banner, const char* sourc
   const vsk::GameAction action("hand over", sourceFile, sourceLine);
   game.showUnitsReadyIndicator(game.countryHasReadyUnits(country.id));
   if (banner) vsk::presentation().showNewTurnBanner(country.id);
+  game.tellTurnStartNews(country);
 }
 
 void showTheEnd(cGra& game, const char* sourceFile, int sourceLine) {

@@ -240,7 +240,8 @@ void coverForNextPlayer(int countryId, const char* sourceFile = nullptr, int sou
 // The human country whose view of the counters the frame draws.
 void rememberHumanCountry(cTemp& temp, cCountry& country);
 // The info bar of a human turn: the ready units' mark of `country` and,
-// with `banner`, the new turn's banner.
+// with `banner`, the new turn's banner; then what happened to the country
+// since its last turn (a war declared on it, its convoys' report).
 void showHumanTurn(cGra& game, cCountry& country, bool banner, const char* sourceFile = nullptr,
                    int sourceLine = 0);
 // The info bar after the game's end: no ready units' mark, the resources

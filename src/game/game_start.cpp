@@ -82,7 +82,10 @@ void handOverFirstCountry(cGra& game, bool readyIndicator, bool directly) {
     handOverToHuman();
     p.selectZoomGraphics();
     if (readyIndicator) game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));
-    if (!current->isDummy()) temp.centerOnCountry(!tutorial);
+    if (!current->isDummy()) {
+      temp.centerOnCountry(!tutorial);
+      game.tellTurnStartNews(*current);
+    }
   }
   if (current && current->isDummy() && !game.gameOver) gEventCheckRequested.store(true);
 }

@@ -20,6 +20,7 @@
 #include "framework/frame_objects.h"
 #include "framework/game_lock.h"
 #include "game/temp.h"
+#include "game/war_notices.h"
 #include "rules/consts.h"
 #include "world/city_graph.h"
 #include "world/country/relations.h"
@@ -490,7 +491,22 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   // The game-over box's text from the reason and the result kept: the
   // reason, the result, the alliances' and the countries' scores.
   std::wstring gameOverMessage() const;
+  // Marks the convoy results of the impulse just ended for the players
+  // whose convoys sailed: each reads his at the start of his next turn.
   void showConvoyResults();
+
+  // --- the start of a human turn (turn_start_news.cpp) ------------------------
+  // A war that began involving a human country is noted for it, unless it
+  // came of that country's own action in its own turn.
+  void noteWarBegun(int a, int b) override;
+  // What happened to the country since its last turn, in boxes over the
+  // turn's banner (under the cover of a hand-over between players): the wars
+  // it was drawn into and its convoys' results. Each is told once.
+  void tellTurnStartNews(const cCountry& country);
+  cWarNotices warNotices;
+  // The countries whose convoy results of the impulse just ended wait to be
+  // shown at their next turn (not saved: the reports keep the convoys).
+  std::vector<int> convoyResultsDue;
   // Among the active members of the alliance of a leader code 4..6 with a
   // political strength of 0 or more, the strongest; ties to the later one.
   cCountry* chooseNewAllianceLeader(int leaderCode);

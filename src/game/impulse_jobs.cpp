@@ -92,7 +92,7 @@ void cGra::checkSurrenders() {
     c->alliance = kNeutral;
     if (cCountry* leader = chooseNewAllianceLeader(code)) {
       leader->alliance = code;
-      showText(vsk::format(gameText("with_%s_annexed,_%s_becomes_new_leader_of_%s"), c->getLocalizedName(),
+      showText(vsk::format(gameText("with_%s_surrendered,_%s_becomes_new_leader_of_%s"), c->getLocalizedName(),
                            leader->getLocalizedName(), allianceName),
                vsk::format(gameText("leader_of_%s_eliminated!"), allianceName));
       continue;
@@ -106,7 +106,8 @@ void cGra::checkSurrenders() {
       vsk::logLine(vsk::format(gameText("since_%s_is_eliminated_%s_changes_alignment_to_%i"), allianceName,
                                other->name, other->orientation));
     }
-    showText(gameText("last_country_in_alliance_has_been_annexed._alliance_ceases_to_exist."),
+    showText(vsk::format(gameText("last_country_in_alliance_%s_has_surrendered._alliance_ceases_to_exist."),
+                         c->getLocalizedName()),
              vsk::format(gameText("%s_eliminated!"), allianceTitle));
   }
   vsk::logLine(L"CHECKING FOR SURRENDERS FINISHED");
@@ -307,6 +308,8 @@ void cGra::showConvoyResults() {
   for (const cCountry* c : countries) {
     if (!counts(c) || convoys->getResults(c->id).empty()) continue;
     const bool shown = pbemGame ? c->pbemPlayerId == viewerPlayer : c->isHumanControlled();
-    if (shown) vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::ConvoyResults, c->id, L"");
+    // Read in the player's own turn, where the map and the date are his.
+    if (shown && std::find(convoyResultsDue.begin(), convoyResultsDue.end(), c->id) == convoyResultsDue.end())
+      convoyResultsDue.push_back(c->id);
   }
 }

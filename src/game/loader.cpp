@@ -214,6 +214,13 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
     readShownShips(*this, shown, L"shown_ships.csv");
   else
     vsk::logLine(L"No shown_ships.csv: the sea zones show no ships until they are counted again");
+  // The wars the human countries have not been told of; older saves have
+  // none to tell.
+  std::string notices;
+  if (vsk::readWholeFile(folder / "war_notices.csv", notices))
+    warNotices.read(notices, L"war_notices.csv", static_cast<int>(countries.size()));
+  else
+    vsk::logLine(L"No war_notices.csv: no war waits to be told");
   // The computer players' memory between turns; older saves have none, and
   // the players then start with an empty one.
   std::string memory;

@@ -140,6 +140,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
       autoEvents,
       [&] { return file(L"convoy_passages.csv", g->seaGraph.convoyPassagesFileText()); },
       [&] { return file(L"shown_ships.csv", shownShipsFileText(*g)); },
+      [&] { return file(L"war_notices.csv", g->warNotices.fileText()); },
       [&] {
         const auto memory = computerPlayerHooks().memoryText;
         return !memory || file(L"ai_memory.csv", memory(*g));

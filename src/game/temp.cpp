@@ -428,4 +428,5 @@ void endHumanTurn() {
   next->connectIsolatedCitiesByConvoy();
   temp.centerOnCountry(true);
   if (!betweenPlayers && !(game->pbemGame && game->gameOver)) p.showNewTurnBanner(next->id);
+  game->tellTurnStartNews(*next);
 }

@@ -81,6 +81,12 @@ class Presentation {
   // screen: it covers the whole map and the panels until the next player
   // confirms. Headless: the plain banner.
   virtual void showHandOverScreen(int countryId) { showNewTurnBanner(countryId); }
+  // What happened to the player's country since his last turn, shown as his
+  // turn begins: pushed without waiting, over the new-turn banner but under
+  // the cover of a hand-over between players, so that only the player it
+  // tells reads it. A text box, and a country's convoy results.
+  virtual void showTurnStartNotice(std::wstring_view /*text*/, std::wstring_view /*title*/) {}
+  virtual void showConvoyResultsAtTurnStart(int /*countryId*/) {}
   virtual void showCombatResult(const sCombatResultInfo& /*result*/, float /*delay*/) {}
   // The game's own dialogs other than text dialogs: the game-over dialog with
   // its message, a country's convoy results (id: the country), the fleets at

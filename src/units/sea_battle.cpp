@@ -650,11 +650,13 @@ void cSeaBattleGenerator::run() {
     const std::wstring body = L"Raiders activity - " + (node ? node->name : std::wstring()) + L"\n\n" + message;
     addBattleReport(kReportRaiders, ship->countryId, body, node ? node->playerUnitX : -1, node ? node->playerUnitY : -1);
     const cCountry* owner = countryOf(ship);
-    const int current = host->getCurrentCountryId();
-    const bool currentKnown = current >= 1 && current <= static_cast<int>(host->getCountries().size());
+    // The allies' raids are shown to the player who watches the end of the
+    // impulse, the one who played last: the country whose turn stands then
+    // is already the next impulse's first, whoever plays it.
+    const cCountry* viewer = host->getLastHumanCountry();
     const bool human = owner && owner->isHumanControlled();
     const bool show = vsk::settings().showAlliesNavalActions
-                          ? human || (owner && currentKnown && owner->isAlliedWith(current))
+                          ? human || (owner && viewer && viewer->isActive && owner->isAlliedWith(viewer->id))
                           : human;
     if (show) {
       vsk::logLine(L"Bede pokazywal raport o raiderach komunikujacy:");

@@ -122,6 +122,9 @@ class cWorldHost {
   // `onlyIfAdded`, only when a text was added since.
   virtual void waitForFlyingTexts(bool /*onlyIfAdded*/) {}
   virtual int getTurnCounter() const { return 0; }
+  // Two countries that were at peace are now at war: `a` set its war on `b`
+  // (the relations table calls it once per direction that changes).
+  virtual void noteWarBegun(int /*a*/, int /*b*/) {}
 };
 
 cWorldHost* worldHost();

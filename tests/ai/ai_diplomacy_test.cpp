@@ -122,6 +122,27 @@ TEST(AiDiplomacy, NoDeclarationOnItselfAlliesOrEnemies) {
   EXPECT_EQ(w.screen.pauses.size(), 1u);
 }
 
+// A declaration on a human country queues no box for the next event check:
+// its player reads the war at the start of his next turn, with the day.
+TEST(AiDiplomacy, ADeclarationOnAHumanCountryWaitsForItsTurn) {
+  DiplomacyWorld w;
+  w.country(5).humanControlled = true;
+  w.land(1, 0, 0)->aiOrder = ai_order::kAssembled;
+  w.country(1).aiData.CurrentTargets = {{4, 0, 5}};
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.declareWars();
+  EXPECT_TRUE(w.country(1).isAtWarWith(5));
+  EXPECT_TRUE(w.events.effectMessages.empty());
+  // C1's alliance goes to war with it too: one notice per enemy.
+  std::vector<int> enemies;
+  for (const sWarNotice& n : w.game.warNotices.all()) {
+    EXPECT_EQ(n.country, 5);
+    enemies.push_back(n.enemy);
+  }
+  EXPECT_EQ(enemies, (std::vector<int>{1, 3}));
+}
+
 // The fixed rule of the European scenarios moves country 53's western air
 // units to (37, 78) while that hex is free.
 TEST(AiDiplomacy, ScenarioRuleForCountry53) {

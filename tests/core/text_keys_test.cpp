@@ -103,7 +103,7 @@ TEST(TextKeys, TextsThatTakeAnAllianceNameAddNoSecondArticle) {
       {"diplomacy_country_declare_war_on_country_country_join_alliance_alliance_at_war_with_alliance",
        {L"C", L"C", L"C", L"A", L"A", L"A"}},
       {"diplomacy_country_declare_war_on_country_alliance_at_war_with_alliance", {L"C", L"C", L"A", L"A"}},
-      {"with_%s_annexed,_%s_becomes_new_leader_of_%s", {L"C", L"C", L"A"}},
+      {"with_%s_surrendered,_%s_becomes_new_leader_of_%s", {L"C", L"C", L"A"}},
       {"leader_of_%s_eliminated!", {L"A"}},
       {"since_%s_is_eliminated_%s_changes_alignment_to_%i", {L"A", L"C"}},
       {"%s_eliminated!", {L"A2"}},

@@ -148,6 +148,9 @@ TEST_F(TextDialog, EventNoticeIsOnEveryShippedScreen) {
     std::string text;
     ASSERT_TRUE(readWholeFile(file, text));
     ASSERT_EQ(parseGuiLayout(text, guiLayout()), 2);
+    // Each round declares the war anew: a war that stands is no news.
+    g.game.relations.setWar(1, 3, false);
+    g.game.relations.setWar(3, 1, false);
     std::atomic<bool> done{false};
     std::thread worker([&] {
       g.game.checkEvents();

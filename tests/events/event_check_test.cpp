@@ -125,6 +125,25 @@ TEST(EventCheck, ARepeatingEventOncePerImpulseActsAtOneOfItsTwoChecks) {
   EXPECT_EQ(g.game.eventFlags[12], 6);
 }
 
+// A computer player's declaration of war waits in the effect-message list
+// for the next check: the check shows it once, whether an event fires then
+// (its option would have emptied the list first) or not.
+TEST(EventCheck, AQueuedDeclarationIsShownAtTheNextCheckOnce) {
+  for (const bool eventFires : {false, true}) {
+    SCOPED_TRACE(eventFires ? "an event fires" : "no event fires");
+    EventsGame g;
+    RecordingPresentation screen;
+    if (eventFires) g.load(docXml(eventXml(1, 2, "<options>" + option(setFlag(10, 1), 1) + "</options>", 0, 1)));
+    g.game.events->effectMessages.push_back(L"C1 declares war on C3!");
+    g.game.checkEvents();
+    g.game.checkEvents();
+    int shown = 0;
+    for (const auto& c : screen.calls) shown += c == L"text dialog 684 [information] C1 declares war on C3!";
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(g.game.eventFlags[10], eventFires ? 1 : 0);
+  }
+}
+
 TEST(EventCheck, SkipsInactiveAndPbemDisabledEvents) {
   EventsGame g({{1, 10}, {2, 10, false, false}, {3, 10, false, true, 0, 2}});
   g.game.pbemGame = true;

@@ -413,6 +413,16 @@ TEST(EventEffects, DeclareWarOnCountry) {
   EXPECT_FALSE(g.game.relations.isAtWar(2, 2));
   EXPECT_EQ(g.game.events->effectMessages.size(), 1u);
   EXPECT_TRUE(g.log.contains(L"name the same country"));
+  run(L"Country.DeclareWarOnCountry", {1, 3});  // a war that stands is no news
+  EXPECT_EQ(g.game.events->effectMessages.size(), 1u);
+  // A human country in the war is told at its next turn, with the day.
+  g.game.countries[1]->humanControlled = true;
+  run(L"Country.DeclareWarOnCountry", {1, 2});
+  EXPECT_TRUE(g.game.relations.isAtWar(1, 2));
+  EXPECT_EQ(g.game.events->effectMessages.size(), 1u);
+  ASSERT_EQ(g.game.warNotices.all().size(), 1u);
+  EXPECT_EQ(g.game.warNotices.all()[0].country, 2);
+  EXPECT_EQ(g.game.warNotices.all()[0].enemy, 1);
 }
 
 TEST(EventEffects, MakePeaceSuccessionAndOrientations) {

@@ -1,7 +1,8 @@
 // The readers of the game object's own files of a saved game on damaged
 // input: Info.ini, fow.dat, PlayerDefinedPlaces.txt, flags.txt,
 // temporary_visible.csv, airship_attacks.csv, the two city tables,
-// convoy_passages.csv, shown_ships.csv, ai_data.csv and ai_memory.csv.
+// convoy_passages.csv, shown_ships.csv, war_notices.csv, ai_data.csv and
+// ai_memory.csv.
 #include <gtest/gtest.h>
 
 #include "ai/ai_memory.h"
@@ -160,6 +161,18 @@ TEST(FuzzGameFiles, ShownShips) {
              if (vsk::readWholeFile(p / "shown_ships.csv", bytes)) readShownShips(g, bytes, L"shown_ships.csv");
              for (const sWezelGrafuMorz& n : g.seaGraph.nodes())
                if (n.shownOwnShip) (void)n.shownOwnShip->id;
+             return true;
+           });
+}
+
+TEST(FuzzGameFiles, WarNotices) {
+  fuzzFile("war_notices", "war_notices.csv", "#Wars\r\n#Country ID;Enemy ID;Day;Month;Year\r\n1;3;16;6;1941;\r\n2;3;1;9;1939;",
+           640, fuzz::Kind::Text, [](cGra& g, const std::filesystem::path& p) {
+             std::string bytes;
+             if (vsk::readWholeFile(p / "war_notices.csv", bytes))
+               g.warNotices.read(bytes, L"war_notices.csv", static_cast<int>(g.countries.size()));
+             for (const sWarNotice& n : g.warNotices.all())
+               EXPECT_TRUE(g.getCountry(n.country) && g.getCountry(n.enemy) && n.country != n.enemy);
              return true;
            });
 }

@@ -81,6 +81,10 @@ class RecordingPresentation : public vsk::Presentation {
     calls.push_back(vsk::format("text dialog %d [%s] %s", layout, title, text));
   }
   void showNewTurnBanner(int id) override { calls.push_back(vsk::format("banner %d", id)); }
+  void showTurnStartNotice(std::wstring_view text, std::wstring_view title) override {
+    calls.push_back(vsk::format("notice [%s] %s", title, text));
+  }
+  void showConvoyResultsAtTurnStart(int id) override { calls.push_back(vsk::format("convoy results %d", id)); }
   void setStatusLine(std::wstring_view text) override { calls.push_back(vsk::format("status %s", text)); }
   void warningBox(std::wstring_view title, std::wstring_view text) override {
     calls.push_back(vsk::format("warning [%s] %s", title, text));

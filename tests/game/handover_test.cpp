@@ -453,6 +453,7 @@ TEST_F(HandOver, EachHumanCountryGetsItsOwnViewBack) {
 #include "core/paths.h"
 #include "game/ai_thread.h"
 #include "support/scoped_texts.h"
+#include "world/country/diplomacy.h"
 
 namespace {
 
@@ -578,6 +579,111 @@ TEST_F(Hotseat, ThePbemHandOverNamesTheFolderToSend) {
                                      "%s. The folder:\\n%s",
                                      game.countries[1]->getLocalizedName(), vsk::widePath(folder))))
       << (screen.calls.empty() ? std::wstring() : screen.calls.back());
+}
+
+// A war that begins against a human country is told to its player as his
+// next turn begins, in one box on top of the banner (under the cover between
+// players of one screen), once, with the enemy and the day the war began.
+std::vector<std::wstring> noticesOf(const RecordingPresentation& screen) {
+  std::vector<std::wstring> out;
+  for (const auto& c : screen.calls)
+    if (c.rfind(L"notice ", 0) == 0) out.push_back(c);
+  return out;
+}
+
+std::wstring warNotice(const cGra& game, int human, int enemy) {
+  const cGra::sShownDate d = game.shownDate();
+  return vsk::format("notice [war_notice_title] %s_has_been_at_war_with_%s_since_%s",
+                     game.getCountry(human)->getLocalizedName(), game.getCountry(enemy)->getLocalizedName(),
+                     cGameDate::textOf(d.day, d.month, d.year));
+}
+
+TEST_F(Hotseat, AWarDeclaredDuringTheEndOfTheImpulseIsToldAtTheNextTurnOnce) {
+  // C1 human (Comintern), C2 computer (Axis), the dummy.
+  addCountries(game, {{.alliance = 6, .strength = 5, .human = true}, {.alliance = 5, .strength = 10},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  game.relations.reset(3);
+  game.map->getHex(2, 1)->controller = game.map->getHex(2, 1)->owner = 2;
+  for (int x : {0, 2}) addCity(game, x, 1, cCity::kSupply, 3, 5);
+  game.temp.firstHumanTurnPending = false;
+  game.turnsLeft = 50;
+  game.temp.lastHumanCountry = game.countries[0];
+  std::wstring expected;
+  game.temp.onImpulseEnd = [&] {
+    if (!expected.empty()) return;
+    diplomacy::declareWar(2, 1, false);
+    expected = warNotice(game, 1, 2);
+  };
+  game.convoyResultsDue = {1};  // the impulse's convoys of C1, read in its turn
+  game.countries[0]->finishedTurn = true;
+  game.temp.beginCountryTurn(game.countries[1]);
+  runComputerTurns(game);
+  ASSERT_EQ(game.temp.currentCountry, game.countries[0]);
+  ASSERT_TRUE(game.countries[0]->isAtWarWith(2));
+  EXPECT_EQ(noticesOf(screen), std::vector<std::wstring>{expected});
+  // The banner, the convoys over it, the war on top.
+  const auto at = [&](std::wstring_view call) {
+    return std::find(screen.calls.begin(), screen.calls.end(), call) - screen.calls.begin();
+  };
+  EXPECT_LT(at(L"banner 1"), at(L"convoy results 1"));
+  EXPECT_LT(at(L"convoy results 1"), at(expected));
+  EXPECT_LT(at(expected), static_cast<long>(screen.calls.size()));
+  EXPECT_TRUE(game.convoyResultsDue.empty());
+
+  screen.calls.clear();
+  endHumanTurn();
+  runComputerTurns(game);
+  ASSERT_EQ(game.temp.currentCountry, game.countries[0]);
+  EXPECT_TRUE(screen.has(L"banner 1"));
+  EXPECT_TRUE(noticesOf(screen).empty()) << "told once";
+  EXPECT_FALSE(screen.hasPrefix(L"convoy results")) << "shown once";
+}
+
+TEST_F(Hotseat, AHumanDeclarationIsToldToTheOtherPlayerNotToHimself) {
+  addCountries(game, {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 0, .strength = 5, .human = true},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  game.relations.reset(3);
+  game.temp.firstHumanTurnPending = false;
+  game.temp.beginCountryTurn(game.countries[0]);
+  game.setGameState(game_state::kHumanInput);  // C1's turn: its diplomacy panel declares
+  ASSERT_NE(diplomacy::declareWar(1, 2, true), 0);
+  const std::wstring expected = warNotice(game, 2, 1);
+  endHumanTurn();
+  ASSERT_EQ(game.temp.currentCountry, game.countries[1]);
+  EXPECT_EQ(noticesOf(screen), std::vector<std::wstring>{expected});
+  EXPECT_TRUE(screen.hasPrefix(L"hand-over screen 2"));
+  EXPECT_TRUE(game.warNotices.all().empty());
+}
+
+// The notices wait in the save for a turn another machine plays.
+TEST(WarNotices, TheFileKeepsThemAndSkipsWhatNamesNoCountryOrDay) {
+  LogCapture log;
+  cWarNotices notices;
+  notices.note({1, 3, 16, 6, 1941});
+  notices.note({1, 3, 22, 6, 1941});  // the same war: the first day stands
+  notices.note({2, 3, 1, 9, 1939});
+  cWarNotices loaded;
+  loaded.read(notices.fileText(), L"war_notices.csv", 3);
+  EXPECT_EQ(loaded.all(), notices.all());
+  ASSERT_EQ(loaded.all().size(), 2u);
+
+  const struct {
+    const char* what;
+    const char* line;
+  } refused[] = {
+      {"no such country", "1;4;1;9;1939;"}, {"no such country", "0;2;1;9;1939;"},
+      {"a country at war with itself", "2;2;1;9;1939;"}, {"no such day", "1;2;32;9;1939;"},
+      {"no such day", "1;2;1;13;1939;"}, {"five whole numbers expected", "1;2;1x;9;1939;"},
+      {"five whole numbers expected", "1;2;1;9;"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.line);
+    loaded.read(std::string("#x\r\n") + c.line, L"war_notices.csv", 3);
+    EXPECT_TRUE(loaded.all().empty());
+    EXPECT_TRUE(log.contains(vsk::format("war_notices.csv line 2: %hs; the record is skipped", c.what)));
+  }
+  EXPECT_EQ(notices.take(1).size(), 1u);
+  EXPECT_EQ(notices.all().size(), 1u) << "only the country's own notices are taken";
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(ImpulseJobsGame, SuccessionAndDissolution) {
   game.checkSurrenders();
   EXPECT_EQ(game.countries[0]->alliance, 0);
   EXPECT_EQ(game.countries[3]->alliance, 6) << "the member with strength 0 leads";
-  EXPECT_TRUE(screen.has(L"text dialog 684 [leader_of_comintern_eliminated!] with_C1_annexed,_C4_becomes_new_leader_of_comintern"));
+  EXPECT_TRUE(screen.has(L"text dialog 684 [leader_of_comintern_eliminated!] with_C1_surrendered,_C4_becomes_new_leader_of_comintern"));
 
   // Now the new leader falls too, and nobody is left.
   game.relations.setWar(4, 2, true);
@@ -95,7 +95,7 @@ TEST_F(ImpulseJobsGame, SuccessionAndDissolution) {
   EXPECT_EQ(dice.used(), 3u);
   EXPECT_TRUE(screen.has(
       L"text dialog 684 [comintern2_eliminated!] "
-      L"last_country_in_alliance_has_been_annexed._alliance_ceases_to_exist."));
+      L"last_country_in_alliance_C4_has_surrendered._alliance_ceases_to_exist."));
 }
 
 TEST_F(ImpulseJobsGame, GameOverReasonsAndTheTopTwentyScores) {

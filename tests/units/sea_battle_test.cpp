@@ -8,6 +8,7 @@
 #include "units/combat_result.h"
 #include "units/land_fixture.h"
 #include "units/naval_fixture.h"
+#include "framework/settings.h"
 #include "units/sea_battle.h"
 #include "world/country/commander.h"
 
@@ -324,6 +325,41 @@ TEST(SeaGen, ThreeRaidersShareTheDetectingAbility) {
   for (const wchar_t* name : {L"Ship3", L"Ship4", L"Ship5"})
     EXPECT_TRUE(log.contains(vsk::format("check_for_raider_detection_(for_%s)_failed!", name))) << vsk::toUtf8(name);
   for (const sReport& r : w.game.getReports().getReports()) EXPECT_NE(r.type, 20);
+}
+
+// A raid's box is for the raider's player and, with the allies' naval actions
+// shown, for his allies' players: the player who watches the end of the
+// impulse, whichever country's turn stands then (the next impulse's first,
+// here the Axis leader). A neutral reads the raid in the reports only.
+TEST(SeaGen, ARaidIsShownToTheRaidersPlayerAndHisAlliesOnly) {
+  const vsk::sSettings saved = vsk::settings();
+  vsk::settings().showAlliesNavalActions = true;
+  const struct {
+    const char* what;
+    int human;  // the country played by hand, who watches
+    bool shown;
+  } cases[] = {
+      {"the raider's own player", 2, true},
+      {"a player of the raider's alliance", 4, true},
+      {"a neutral player", 3, false},
+      {"the raided player", 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BattleWorld w({{.alliance = 4}, {.alliance = 5}, {.alliance = 0}, {.alliance = 2}});
+    vsk::test::RecordingPresentation screen;
+    w.country(c.human).humanControlled = true;
+    w.game.temp.lastHumanCountry = &w.country(c.human);
+    w.game.temp.beginCountryTurn(&w.country(2));
+    w.countryRule(naval_rules::kSurpriseChanceSubmarine, 1000);
+    w.at(2, 43, 10)->fleet->formation = cFleet::kRaiders;
+    w.at(1, 44, 10);
+    SameDraw draws;
+    runSeaBattlesAtEndOfImpulse();
+    EXPECT_EQ(countReports(w.game, 18), 1u) << "the raid happened";
+    EXPECT_EQ(screen.hasPrefix(L"text dialog 684 [Raiders]"), c.shown);
+  }
+  vsk::settings() = saved;
 }
 
 // Bombardment of a port: the port's damage and the lowering chance chain.

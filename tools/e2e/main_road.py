@@ -44,6 +44,9 @@ SAVE_DIALOG, SAVE_NAME, SAVE_BUTTON = 254, 258, 260
 NEW_TURN_BANNER = 730
 # Reports the end of an impulse shows and waits on: dialog id -> its close button.
 REPORTS_CLOSED_BY = {960: 968}
+# A text box (a war declared on the player) over the new-turn banner: the
+# text dialog and its OK button.
+TEXT_BOX, TEXT_BOX_OK = 8000, 688
 CONFIRM_DIALOG, CONFIRM_YES = 701, 705
 QUESTION_DIALOG = 8000
 SAVED_GAMES_TAB = 1
@@ -137,6 +140,9 @@ def wait_human_turn(game, step, timeout=120):
     human country)."""
     deadline = time.monotonic() + timeout * ui.TIMEOUT_SCALE
 
+    def text_box_over_banner(d):
+        return d.has_dialog(NEW_TURN_BANNER) and d.top_dialog() == TEXT_BOX and d.control(TEXT_BOX_OK, "dialog", TEXT_BOX)
+
     def ready(d):
         if d.has_dialog(NEW_TURN_BANNER) or d.top_dialog() in REPORTS_CLOSED_BY:
             return True
@@ -145,6 +151,10 @@ def wait_human_turn(game, step, timeout=120):
     while True:
         left = max(1.0, (deadline - time.monotonic()) / ui.TIMEOUT_SCALE)
         d = game.wait_for(step, ready, left)
+        if text_box_over_banner(d):
+            game.click(f"{step}: text box closed", TEXT_BOX_OK, "dialog", TEXT_BOX)
+            game.wait_for(f"{step}: text box gone", lambda d: d.top_dialog() != TEXT_BOX, left)
+            continue
         report = d.top_dialog()
         if report in REPORTS_CLOSED_BY:
             game.click(f"{step}: report {report} closed", REPORTS_CLOSED_BY[report], "dialog", report)

@@ -201,7 +201,11 @@ bool validPair(int a, int b, int n) {
 
 void cRelations::setWar(int a, int b, bool atWar) {
   if (!validPair(a, b, count_)) checkIds(a, b, kCheckSetWar);
-  cells_[index(a, b)].atWar = atWar;
+  sRelationCell& cell = cells_[index(a, b)];
+  const bool begun = atWar && !cell.atWar && a != b;
+  cell.atWar = atWar;
+  if (begun)
+    if (cWorldHost* host = worldHost()) host->noteWarBegun(a, b);
 }
 
 void cRelations::endAllWars(int a) {

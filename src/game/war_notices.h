@@ -1,0 +1,41 @@
+#pragma once
+// The wars a human country has not been told of yet: each war that began
+// against it (or that an alliance drew it into) since its last turn, with the
+// enemy and the day the war began. The player reads them in one box before
+// the first click of his next turn (cGra::tellWarNotices), once. Kept with
+// the game and saved as "war_notices.csv"; optional: a save without it has
+// none to tell.
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sWarNotice {
+  int country = 0;  // the human country told
+  int enemy = 0;    // the country it is now at war with
+  int day = 0;
+  int month = 0;
+  int year = 0;
+
+  bool operator==(const sWarNotice&) const = default;
+};
+
+class cWarNotices {
+ public:
+  // Keeps the notice unless one for the same two countries waits already
+  // (the first day stands).
+  void note(const sWarNotice& notice);
+  // The notices to that country, in the order the wars began; they are
+  // forgotten.
+  std::vector<sWarNotice> take(int country);
+  const std::vector<sWarNotice>& all() const { return notices_; }
+  void clear() { notices_.clear(); }
+
+  std::string fileText() const;
+  // Replaces the notices with the file's. A record that does not read, names
+  // a country outside 1..countryCount or a day that no calendar has is
+  // skipped with a warning naming the line.
+  void read(std::string_view bytes, std::wstring_view fileName, int countryCount);
+
+ private:
+  std::vector<sWarNotice> notices_;
+};
