@@ -422,6 +422,21 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The script for a country at war and for one at peace.
   void runWarScript();
   void runPeaceScript();
+  // The war script's phases, in order, after the fronts' assessment two of
+  // them run; each phase but the last returns false when the turn stops
+  // there. `name` is the country's for the log lines.
+  void assessFronts();
+  bool openWarTurn();
+  bool reinforceAtTurnStart(const std::wstring& name);
+  bool holdFronts();
+  bool rebaseAirUnitsAndApplyRules(const std::wstring& name);
+  bool purchaseAndDeploy(const std::wstring& name);
+  bool fightAndAttack(const std::wstring& name);
+  bool checkFrontsBeforePlanning(const std::wstring& name);
+  bool planOperationalTurn(const std::wstring& name);
+  bool executeOperationsAndTransports(const std::wstring& name);
+  bool strikeSailAndSupply();
+  void reinforceAtTurnEnd();
   // The steps of planSeaInvasion: the target; the candidates sent towards
   // the embarkation ports (false when there is none); the moves of the units
   // sent; the force once no unit is still on its way (false until then);
