@@ -294,6 +294,15 @@ class cCountryAI : public cAirRebaseAdvisor {
   void giveFrontTasks();
   void buildUpForcesForTargets();
   void executeOperationalMoves();
+  // Its steps: the checks every order's move shares, then each order's move.
+  bool staysToHoldFort(cJednostkaLadowa& u, int fortLimit);
+  bool approachUltimateTarget(cJednostkaLadowa& u);
+  void operationalMoveTowards(cJednostkaLadowa& u, int x, int y);
+  void moveGarrison(cJednostkaLadowa& u, int fortLimit, const std::vector<cUnit*>& units);
+  void moveToCityHeldForNow(cJednostkaLadowa& u);
+  void advanceOnTarget(cJednostkaLadowa& u, int fortLimit);
+  void moveToFront(cJednostkaLadowa& u, int fortLimit);
+  void assembleForTarget(cJednostkaLadowa& u, int fortLimit);
   // True when it gave at least one new order.
   bool retargetIdleUnits();
   void planSeaInvasion();
