@@ -252,6 +252,13 @@ class cCountryAI : public cAirRebaseAdvisor {
   void decidePurchase(sPurchaseDecision& decision);
   // Carries out the first affordable request; false when none was.
   bool executePurchaseQueue(sPurchaseDecision& decision);
+  // What one request came to: carried out or removed (another pass), refused
+  // (the step ends), or not affordable yet (the next request is looked at).
+  enum class ePurchaseOutcome { kGoOn, kEnd, kNextRequest };
+  ePurchaseOutcome refusePurchase(int kind, const char* why);
+  ePurchaseOutcome buyOperationalPoints(int kind, float points);
+  ePurchaseOutcome buyLevelOrResearch(int kind, sPurchaseDecision& decision, float points);
+  ePurchaseOutcome buyNewUnit(int kind, float points);
   // A new unit of the type in the country's reserve pool (group 0 land,
   // 1 air, 2 naval), not yet paid for.
   cUnit* createPurchasedUnit(int group, int type);
