@@ -104,7 +104,12 @@ std::string aiMemoryFileText(const cGra& game) {
   return out;
 }
 
-void readAIMemory(cGra& game, std::string_view bytes, std::wstring_view fileName) {
+namespace {
+
+// Empties the memory the file replaces: the front grid, the city graph's
+// scores, and each computer player's line of defence, bordering sea zones
+// and fronts.
+void clearAIMemory(cGra& game) {
   cMap* map = game.map;
   if (map) {
     if (map->frontGrid.empty()) map->allocateFrontGrid();
@@ -117,104 +122,114 @@ void readAIMemory(cGra& game, std::string_view bytes, std::wstring_view fileName
       player->borderingSeaZones.clear();
       player->fronts.clear();
     }
+}
+
+// The readers of one record by its kind, after the kind: what is wrong with
+// it (the record then changes nothing), or null when it was taken.
+using tMemoryFields = std::vector<std::wstring>;
+
+const char* readGridRecord(cGra& game, const tMemoryFields& f) {
+  cMap* map = game.map;
+  std::vector<int> v;
+  const char* wrong = !memoryInts(f, 1, 3, v)                              ? "three whole numbers expected"
+                      : !map || !map->isInside(v[0], v[1])                 ? "no such hex"
+                      : v[2] < 1 || v[2] > 255                             ? "the value is outside 1..255"
+                                                                           : nullptr;
+  if (!wrong) map->setFrontGridCell(v[0], v[1], static_cast<std::uint8_t>(v[2]));
+  return wrong;
+}
+
+const char* readNodeRecord(cGra& game, const tMemoryFields& f, int count) {
   auto& nodes = game.cityGraph.nodes();
   const int nodeCount = static_cast<int>(nodes.size());
-
-  cCsvReader csv;
-  csv.openBytes(std::string(bytes));
   std::vector<int> v;
-  while (!csv.isAtEnd()) {
-    const int count = csv.readRecord(false);
-    if (count == 0) continue;
-    const auto& f = csv.fields;
-    const std::string kind = vsk::toUtf8(f[0]);
-    const char* wrong = nullptr;
-    if (kind == "Grid") {
-      wrong = !memoryInts(f, 1, 3, v)                              ? "three whole numbers expected"
-              : !map || !map->isInside(v[0], v[1])                 ? "no such hex"
-              : v[2] < 1 || v[2] > 255                             ? "the value is outside 1..255"
-                                                                   : nullptr;
-      if (!wrong) map->setFrontGridCell(v[0], v[1], static_cast<std::uint8_t>(v[2]));
-    } else if (kind == "Node") {
-      float land[3] = {};
-      std::vector<int> counts;
-      const bool read = memoryInts(f, 1, 2, v) && count >= 13 && memoryFloat(f[3], land[0]) &&
-                        memoryFloat(f[4], land[1]) && memoryFloat(f[5], land[2]) && memoryInts(f, 6, 7, counts);
-      wrong = !read                                   ? "two whole numbers, three numbers and seven whole numbers expected"
-              : v[0] < 0 || v[0] >= nodeCount         ? "no such city node"
-              : v[1] < 0 || v[1] > 1                  ? "the visited flag is neither 0 nor 1"
+  float land[3] = {};
+  std::vector<int> counts;
+  const bool read = memoryInts(f, 1, 2, v) && count >= 13 && memoryFloat(f[3], land[0]) &&
+                    memoryFloat(f[4], land[1]) && memoryFloat(f[5], land[2]) && memoryInts(f, 6, 7, counts);
+  const char* wrong = !read                           ? "two whole numbers, three numbers and seven whole numbers expected"
+                      : v[0] < 0 || v[0] >= nodeCount ? "no such city node"
+                      : v[1] < 0 || v[1] > 1          ? "the visited flag is neither 0 nor 1"
                                                       : nullptr;
-      if (!wrong) {
-        sCityGraphNode& n = nodes[static_cast<std::size_t>(v[0])];
-        n.visited = static_cast<std::uint8_t>(v[1]);
-        n.ownAndAlliedLandStrength = land[0];
-        n.ownLandStrength = land[1];
-        n.enemyLandStrength = land[2];
-        n.ownAndAlliedAirCount = counts[0];
-        n.ownAirCount = counts[1];
-        n.enemyAirCount = counts[2];
-        n.ownUnitCount = counts[3];
-        n.ownAndAlliedAirStrength = counts[4];
-        n.ownAirStrength = counts[5];
-        n.enemyAirStrength = counts[6];
-      }
-    } else if (kind == "Line" || kind == "Zone" || kind == "FrontNode") {
-      const std::size_t wanted = kind == "Line" ? 3 : 2;
-      cCountryAI* player = memoryInts(f, 1, wanted, v) ? memoryPlayer(game, v[0]) : nullptr;
-      wrong = v.size() != wanted ? "whole numbers expected" : !player ? "no such country" : nullptr;
-      if (!wrong && kind == "Line") {
-        if (!map || !map->isInside(v[1], v[2]))
-          wrong = "no such hex";
-        else
-          player->lineOfDefence.push_back({v[1], v[2]});
-      } else if (!wrong && kind == "Zone") {
-        if (!game.seaGraph.isValidId(v[1]))
-          wrong = "no such sea node";
-        else
-          player->borderingSeaZones.insert(v[1]);
-      } else if (!wrong) {
-        if (v[1] < 0 || v[1] >= nodeCount)
-          wrong = "no such city node";
-        else if (player->fronts.empty())
-          wrong = "a front node before any front";
-        else
-          player->fronts.back().nodes.push_back(&nodes[static_cast<std::size_t>(v[1])]);
-      }
-    } else if (kind == "Front") {
-      float value[4] = {};
-      std::vector<int> air;
-      const bool read = memoryInts(f, 1, 2, v) && count >= 13 && memoryFloat(f[3], value[0]) &&
-                        memoryFloat(f[4], value[1]) && memoryFloat(f[5], value[2]) && memoryFloat(f[6], value[3]) &&
-                        memoryInts(f, 7, 6, air);
-      cCountryAI* player = read ? memoryPlayer(game, v[0]) : nullptr;
-      wrong = !read                       ? "two whole numbers, four numbers and six whole numbers expected"
-              : !player                   ? "no such country"
-              : v[1] < 0 || v[1] > 2      ? "the state is outside 0..2"
-                                          : nullptr;
-      if (!wrong) {
-        sFront front;
-        front.state = v[1];
-        front.ratio = value[0];
-        front.ownAndAlliedLandStrength = value[1];
-        front.ownLandStrength = value[2];
-        front.enemyLandStrength = value[3];
-        front.ownAndAlliedAirCount = air[0];
-        front.ownAirCount = air[1];
-        front.enemyAirCount = air[2];
-        front.ownAndAlliedAirStrength = air[3];
-        front.ownAirStrength = air[4];
-        front.enemyAirStrength = air[5];
-        player->fronts.push_back(std::move(front));
-      }
-    } else {
-      wrong = "unknown record kind";
-    }
-    if (wrong)
-      vsk::logFormat("WARNING: %s line %i: %hs; the record is skipped", fileName,
-                     static_cast<int>(csv.linesRead), wrong);
+  if (wrong) return wrong;
+  sCityGraphNode& n = nodes[static_cast<std::size_t>(v[0])];
+  n.visited = static_cast<std::uint8_t>(v[1]);
+  n.ownAndAlliedLandStrength = land[0];
+  n.ownLandStrength = land[1];
+  n.enemyLandStrength = land[2];
+  n.ownAndAlliedAirCount = counts[0];
+  n.ownAirCount = counts[1];
+  n.enemyAirCount = counts[2];
+  n.ownUnitCount = counts[3];
+  n.ownAndAlliedAirStrength = counts[4];
+  n.ownAirStrength = counts[5];
+  n.enemyAirStrength = counts[6];
+  return nullptr;
+}
+
+// "Line", "Zone" and "FrontNode": a country's hex of its line of defence,
+// sea zone it borders, or city node of its last front.
+const char* readCountryEntryRecord(cGra& game, const std::string& kind, const tMemoryFields& f) {
+  cMap* map = game.map;
+  auto& nodes = game.cityGraph.nodes();
+  const int nodeCount = static_cast<int>(nodes.size());
+  std::vector<int> v;
+  const std::size_t wanted = kind == "Line" ? 3 : 2;
+  cCountryAI* player = memoryInts(f, 1, wanted, v) ? memoryPlayer(game, v[0]) : nullptr;
+  const char* wrong = v.size() != wanted ? "whole numbers expected" : !player ? "no such country" : nullptr;
+  if (!wrong && kind == "Line") {
+    if (!map || !map->isInside(v[1], v[2]))
+      wrong = "no such hex";
+    else
+      player->lineOfDefence.push_back({v[1], v[2]});
+  } else if (!wrong && kind == "Zone") {
+    if (!game.seaGraph.isValidId(v[1]))
+      wrong = "no such sea node";
+    else
+      player->borderingSeaZones.insert(v[1]);
+  } else if (!wrong) {
+    if (v[1] < 0 || v[1] >= nodeCount)
+      wrong = "no such city node";
+    else if (player->fronts.empty())
+      wrong = "a front node before any front";
+    else
+      player->fronts.back().nodes.push_back(&nodes[static_cast<std::size_t>(v[1])]);
   }
-  // A front is named after the city of its first node, as when it was found;
-  // one left without nodes is dropped.
+  return wrong;
+}
+
+const char* readFrontRecord(cGra& game, const tMemoryFields& f, int count) {
+  std::vector<int> v;
+  float value[4] = {};
+  std::vector<int> air;
+  const bool read = memoryInts(f, 1, 2, v) && count >= 13 && memoryFloat(f[3], value[0]) &&
+                    memoryFloat(f[4], value[1]) && memoryFloat(f[5], value[2]) && memoryFloat(f[6], value[3]) &&
+                    memoryInts(f, 7, 6, air);
+  cCountryAI* player = read ? memoryPlayer(game, v[0]) : nullptr;
+  const char* wrong = !read                  ? "two whole numbers, four numbers and six whole numbers expected"
+                      : !player              ? "no such country"
+                      : v[1] < 0 || v[1] > 2 ? "the state is outside 0..2"
+                                             : nullptr;
+  if (wrong) return wrong;
+  sFront front;
+  front.state = v[1];
+  front.ratio = value[0];
+  front.ownAndAlliedLandStrength = value[1];
+  front.ownLandStrength = value[2];
+  front.enemyLandStrength = value[3];
+  front.ownAndAlliedAirCount = air[0];
+  front.ownAirCount = air[1];
+  front.enemyAirCount = air[2];
+  front.ownAndAlliedAirStrength = air[3];
+  front.ownAirStrength = air[4];
+  front.enemyAirStrength = air[5];
+  player->fronts.push_back(std::move(front));
+  return nullptr;
+}
+
+// A front is named after the city of its first node, as when it was found;
+// one left without nodes is dropped.
+void nameMemoryFronts(cGra& game) {
   for (cCountryAI* player : game.countryAIs) {
     if (!player) continue;
     player->fronts.remove_if([](const sFront& front) { return front.nodes.empty(); });
@@ -223,4 +238,33 @@ void readAIMemory(cGra& game, std::string_view bytes, std::wstring_view fileName
       front.name = vsk::format("Front miasta %s", city ? city->name : std::wstring()).substr(0, 100);
     }
   }
+}
+
+}  // namespace
+
+void readAIMemory(cGra& game, std::string_view bytes, std::wstring_view fileName) {
+  clearAIMemory(game);
+  cCsvReader csv;
+  csv.openBytes(std::string(bytes));
+  while (!csv.isAtEnd()) {
+    const int count = csv.readRecord(false);
+    if (count == 0) continue;
+    const auto& f = csv.fields;
+    const std::string kind = vsk::toUtf8(f[0]);
+    const char* wrong = nullptr;
+    if (kind == "Grid")
+      wrong = readGridRecord(game, f);
+    else if (kind == "Node")
+      wrong = readNodeRecord(game, f, count);
+    else if (kind == "Line" || kind == "Zone" || kind == "FrontNode")
+      wrong = readCountryEntryRecord(game, kind, f);
+    else if (kind == "Front")
+      wrong = readFrontRecord(game, f, count);
+    else
+      wrong = "unknown record kind";
+    if (wrong)
+      vsk::logFormat("WARNING: %s line %i: %hs; the record is skipped", fileName,
+                     static_cast<int>(csv.linesRead), wrong);
+  }
+  nameMemoryFronts(game);
 }

@@ -94,122 +94,152 @@ void cCountryAI::runPeaceScript() {
 
 void cCountryAI::runWarScript() {
   const std::wstring name = countryName();
-  const auto log = [&](const char* format) { vsk::logFormat(format, name); };
-  const auto fronts = [&] {
-    VSK_AI_STEP(computeNodeStrengths);
-    VSK_AI_STEP(buildFronts);
-    VSK_AI_STEP(updateFrontStates);
-  };
-  // The limits are read from the country at each call: an earlier pass has
-  // spent production points.
-  const auto productionPoints = [&] { return static_cast<float>(country->productionPoints); };
+  vsk::logFormat("[AI]: %s ma wojne", name);
+  if (!openWarTurn()) return;
+  if (!reinforceAtTurnStart(name)) return;
+  if (!holdFronts()) return;
+  if (!rebaseAirUnitsAndApplyRules(name)) return;
+  if (!purchaseAndDeploy(name)) return;
+  if (!fightAndAttack(name)) return;
+  if (!checkFrontsBeforePlanning(name)) return;
+  if (!planOperationalTurn(name)) return;
+  if (!executeOperationsAndTransports(name)) return;
+  if (!strikeSailAndSupply()) return;
+  reinforceAtTurnEnd();
+}
 
-  log("[AI]: %s ma wojne");
+void cCountryAI::assessFronts() {
+  VSK_AI_STEP(computeNodeStrengths);
+  VSK_AI_STEP(buildFronts);
+  VSK_AI_STEP(updateFrontStates);
+}
+
+bool cCountryAI::openWarTurn() {
   VSK_AI_STEP(buildUnitLists);
   VSK_AI_STEP(declareWars);
   VSK_AI_STEP(buildUnitLists);
-  if (halted()) return;
-  fronts();
+  if (halted()) return false;
+  assessFronts();
   VSK_AI_STEP(assignCommanders);
-  if (halted()) return;
+  return !halted();
+}
 
-  log("[AI]: %ls - Replacements");
+// The limits are read from the country at each call: an earlier pass has
+// spent production points.
+bool cCountryAI::reinforceAtTurnStart(const std::wstring& name) {
+  vsk::logFormat("[AI]: %ls - Replacements", name);
   float limit = country->aiData.MaxPPPerUnitInInitialReinforcement;
   VSK_AI_STEP(reinforceAirUnits, 0.5f, limit);
   limit = country->aiData.MaxPPPerUnitInInitialReinforcement;
   VSK_AI_STEP(reinforceLandUnits, 0.5f, limit);
   VSK_AI_STEP(repairShips);
-  limit = productionPoints();
+  limit = static_cast<float>(country->productionPoints);
   VSK_AI_STEP(reinforceLandUnits, 0.5f, limit);
-  if (halted()) return;
+  return !halted();
+}
 
+bool cCountryAI::holdFronts() {
   VSK_AI_STEP(savePoorlyDefendedFronts);
   VSK_AI_STEP(patchFronts);
-  if (halted()) return;
+  return !halted();
+}
 
-  log("[AI]: %ls - Rebasing air units");
+bool cCountryAI::rebaseAirUnitsAndApplyRules(const std::wstring& name) {
+  vsk::logFormat("[AI]: %ls - Rebasing air units", name);
   VSK_AI_STEP(rebaseAirUnits);
   VSK_AI_STEP(applyScenarioRules);
-  if (halted()) return;
+  return !halted();
+}
 
+bool cCountryAI::purchaseAndDeploy(const std::wstring& name) {
   if (!game_.purchaseDisabled) {
     VSK_AI_STEP(doPurchases);
   }
-  log("[AI]: %ls - Deploying new units");
+  vsk::logFormat("[AI]: %ls - Deploying new units", name);
   VSK_AI_STEP(deployLandUnits);
   VSK_AI_STEP(deployAirUnits);
   VSK_AI_STEP(deployNavalUnits);
-  if (halted()) return;
+  return !halted();
+}
 
-  log("[AI]: %ls - Air fights");
+bool cCountryAI::fightAndAttack(const std::wstring& name) {
+  vsk::logFormat("[AI]: %ls - Air fights", name);
   VSK_AI_STEP(airFights);
-  if (halted()) return;
+  if (halted()) return false;
   VSK_AI_STEP(attackFromSeveralSides);
-  if (halted()) return;
+  if (halted()) return false;
   VSK_AI_STEP(attackFromOneSide);
-  if (halted()) return;
+  return !halted();
+}
 
-  log("[AI]: %ls - Checking the state of fronts (before operational planning)");
-  fronts();
+bool cCountryAI::checkFrontsBeforePlanning(const std::wstring& name) {
+  vsk::logFormat("[AI]: %ls - Checking the state of fronts (before operational planning)", name);
+  assessFronts();
   if (hasWeakFront()) {
-    log("[AI]: %ls - Calculating line of defence...");
+    vsk::logFormat("[AI]: %ls - Calculating line of defence...", name);
     VSK_AI_STEP(computeLineOfDefence);
   }
-  if (halted()) return;
+  return !halted();
+}
 
-  log("[AI]: %ls - Operational planning...");
+bool cCountryAI::planOperationalTurn(const std::wstring& name) {
+  vsk::logFormat("[AI]: %ls - Operational planning...", name);
   vsk::logLine(L"bu 1");
   VSK_AI_STEP(planOperations);
   vsk::logLine(L"bu 2");
   VSK_AI_STEP(buildUpForcesForTargets);
-  if (halted()) return;
+  if (halted()) return false;
   vsk::logLine(L"bu 3");
   VSK_AI_STEP(tacticalBomberStrikes);
-  if (halted()) return;
+  if (halted()) return false;
   vsk::logLine(L"bu 4");
   VSK_AI_STEP(antiShipStrikes);
-  if (halted()) return;
+  if (halted()) return false;
   vsk::logLine(L"bu 5");
   VSK_AI_STEP(planSeaInvasion);
   vsk::logLine(L"bu 6");
-  if (halted()) return;
+  return !halted();
+}
 
-  log("[AI]: %ls - Executing operational moves...");
+bool cCountryAI::executeOperationsAndTransports(const std::wstring& name) {
+  vsk::logFormat("[AI]: %ls - Executing operational moves...", name);
   VSK_AI_STEP(executeOperationalMoves);
-  if (halted()) return;
-
-  log("[AI]: %ls - Planning sea transport of units to front...");
+  if (halted()) return false;
+  vsk::logFormat("[AI]: %ls - Planning sea transport of units to front...", name);
   if (country->aiData.TransportsUnitsToFrontsBySea) {
     VSK_AI_STEP(transportUnitsToFronts);
   }
-  if (halted()) return;
+  return !halted();
+}
 
+// Strategic bombing, paratroops, the fleets, the idle units' new targets,
+// the nuclear strike and the supply convoys.
+bool cCountryAI::strikeSailAndSupply() {
   vsk::logLine(L"Strategic bombardments");
   VSK_AI_STEP(strategicBombing);
-  if (halted()) return;
+  if (halted()) return false;
   vsk::logLine(L"Paratroops actions");
   VSK_AI_STEP(paratroopDrops);
-  if (halted()) return;
-
+  if (halted()) return false;
   vsk::logLine(L"Fleets actions");
   VSK_AI_STEP(doFleetActions);
-  if (halted()) return;
+  if (halted()) return false;
   if (VSK_AI_STEP(retargetIdleUnits)) {
     VSK_AI_STEP(executeOperationalMoves);
   }
-  if (halted()) return;
-
+  if (halted()) return false;
   VSK_AI_STEP(nuclearStrike);
-  if (halted()) return;
-
+  if (halted()) return false;
   vsk::logLine(L"Convoys actions");
   VSK_AI_STEP(planSupplyConvoys);
-  if (halted()) return;
+  return !halted();
+}
 
+void cCountryAI::reinforceAtTurnEnd() {
   vsk::logLine(L"Units reinforce");
-  limit = productionPoints();
+  float limit = static_cast<float>(country->productionPoints);
   VSK_AI_STEP(reinforceAirUnits, 0.98f, limit);
-  limit = productionPoints();
+  limit = static_cast<float>(country->productionPoints);
   VSK_AI_STEP(reinforceLandUnits, 0.98f, limit);
 }
 

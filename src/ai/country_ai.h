@@ -252,6 +252,13 @@ class cCountryAI : public cAirRebaseAdvisor {
   void decidePurchase(sPurchaseDecision& decision);
   // Carries out the first affordable request; false when none was.
   bool executePurchaseQueue(sPurchaseDecision& decision);
+  // What one request came to: carried out or removed (another pass), refused
+  // (the step ends), or not affordable yet (the next request is looked at).
+  enum class ePurchaseOutcome { kGoOn, kEnd, kNextRequest };
+  ePurchaseOutcome refusePurchase(int kind, const char* why);
+  ePurchaseOutcome buyOperationalPoints(int kind, float points);
+  ePurchaseOutcome buyLevelOrResearch(int kind, sPurchaseDecision& decision, float points);
+  ePurchaseOutcome buyNewUnit(int kind, float points);
   // A new unit of the type in the country's reserve pool (group 0 land,
   // 1 air, 2 naval), not yet paid for.
   cUnit* createPurchasedUnit(int group, int type);
@@ -294,6 +301,15 @@ class cCountryAI : public cAirRebaseAdvisor {
   void giveFrontTasks();
   void buildUpForcesForTargets();
   void executeOperationalMoves();
+  // Its steps: the checks every order's move shares, then each order's move.
+  bool staysToHoldFort(cJednostkaLadowa& u, int fortLimit);
+  bool approachUltimateTarget(cJednostkaLadowa& u);
+  void operationalMoveTowards(cJednostkaLadowa& u, int x, int y);
+  void moveGarrison(cJednostkaLadowa& u, int fortLimit, const std::vector<cUnit*>& units);
+  void moveToCityHeldForNow(cJednostkaLadowa& u);
+  void advanceOnTarget(cJednostkaLadowa& u, int fortLimit);
+  void moveToFront(cJednostkaLadowa& u, int fortLimit);
+  void assembleForTarget(cJednostkaLadowa& u, int fortLimit);
   // True when it gave at least one new order.
   bool retargetIdleUnits();
   void planSeaInvasion();
@@ -422,6 +438,21 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The script for a country at war and for one at peace.
   void runWarScript();
   void runPeaceScript();
+  // The war script's phases, in order, after the fronts' assessment two of
+  // them run; each phase but the last returns false when the turn stops
+  // there. `name` is the country's for the log lines.
+  void assessFronts();
+  bool openWarTurn();
+  bool reinforceAtTurnStart(const std::wstring& name);
+  bool holdFronts();
+  bool rebaseAirUnitsAndApplyRules(const std::wstring& name);
+  bool purchaseAndDeploy(const std::wstring& name);
+  bool fightAndAttack(const std::wstring& name);
+  bool checkFrontsBeforePlanning(const std::wstring& name);
+  bool planOperationalTurn(const std::wstring& name);
+  bool executeOperationsAndTransports(const std::wstring& name);
+  bool strikeSailAndSupply();
+  void reinforceAtTurnEnd();
   // The steps of planSeaInvasion: the target; the candidates sent towards
   // the embarkation ports (false when there is none); the moves of the units
   // sent; the force once no unit is still on its way (false until then);

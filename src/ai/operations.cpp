@@ -445,122 +445,148 @@ void cCountryAI::buildUpForcesForTargets() {
 // ---------------------------------------------------------------------------
 // executeOperationalMoves and retargetIdleUnits
 
+// Each order's moves in turn: the garrisons, the units holding a city for
+// now, those advancing, the line of defence, those going to a front, then
+// those assembling for a target.
 void cCountryAI::executeOperationalMoves() {
   if (!country || !game_.map) return;
   cMap& map = *game_.map;
   const int fortLimit = country->aiData.FortLevelToHoldAtAllCost;
-  const auto holdsFort = [&](cJednostkaLadowa* u) {
-    return map.isInside(u->hexX, u->hexY) && map.getHex(u->hexX, u->hexY)->fortLevel > fortLimit;
-  };
-  // The fort check: true when the unit stays to hold its fort.
-  const auto fortCheck = [&](cJednostkaLadowa* u) {
-    if (!holdsFort(u)) return false;
-    u->aiOrder = ai_order::kHoldFort;
-    return true;
-  };
-  // The strategic approach: true when the unit moved strategically or took
-  // its step towards the ultimate target.
-  const auto approach = [&](cJednostkaLadowa* u) {
-    if (u->aiUltimateTargetX == -1 || u->aiUltimateTargetY == -1) return false;
-    if (u->freezeTime < 1) {
-      const int hops = u->getHopsToCity(u->aiUltimateTargetX, u->aiUltimateTargetY);
-      if (hops >= 1 && tryStrategicMoveTowards(u, u->aiUltimateTargetX, u->aiUltimateTargetY, 1)) return true;
-    }
-    return actions::moveLandTowardsUltimateTarget(*u);
-  };
-  // Moves the unit over its move range.
-  const auto operationsMoveTowardsHex = [&](cJednostkaLadowa* u, int x, int y) {
-    operationalMoveRange(*u);
-    actions::moveLand(*u, x, y);
-  };
   // Units may be taken off the map by a move; walk a copy.
   const std::vector<cUnit*> units(ownLandUnits.begin(), ownLandUnits.end());
   const auto each = [&](int order, auto&& body) {
     for (cUnit* u : units) {
       cJednostkaLadowa* land = asLand(u);
-      if (land->aiOrder == order && map.isInside(u->hexX, u->hexY)) body(land);
+      if (land->aiOrder == order && map.isInside(u->hexX, u->hexY)) body(*land);
     }
   };
-
-  each(ai_order::kGarrison, [&](cJednostkaLadowa* u) {
-    if (fortCheck(u) || operationsOnTarget(u)) return;
-    if (!map.isInside(u->aiTargetX, u->aiTargetY)) return;
-    operationalMoveRange(*u);
-    if (u->isInMoveRange(u->aiTargetX, u->aiTargetY)) {
-      cUnit* occupant = map.getHex(u->aiTargetX, u->aiTargetY)->unit;
-      if (occupant && occupant != u && occupant->countryId == u->countryId && occupant->isLand() &&
-          actions::moveToNearestFreeHex(*asLandOrAir(occupant))) {
-        for (cUnit* other : units) {
-          cJednostkaLadowa* o = asLand(other);
-          if (o->aiOrder == ai_order::kHoldTemporarily && o->aiTargetX == u->aiTargetX &&
-              o->aiTargetY == u->aiTargetY)
-            operationsClear(o);
-        }
-      }
-      actions::moveLand(*u, u->aiTargetX, u->aiTargetY);
-    } else if (!approach(u)) {
-      operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
-    }
-  });
-  each(ai_order::kHoldTemporarily, [&](cJednostkaLadowa* u) {
-    if (operationsOnTarget(u) || !map.isInside(u->aiTargetX, u->aiTargetY)) return;
-    if (!approach(u)) operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
-  });
-  each(ai_order::kAdvance, [&](cJednostkaLadowa* u) {
-    if (operationsOnTarget(u) || fortCheck(u) || !map.isInside(u->aiTargetX, u->aiTargetY)) return;
-    operationalMoveRange(*u);
-    if (u->reachableHexes.empty()) return;
-    const sReachableHex* best = nullptr;
-    int nearest = INT_MAX;
-    for (const sReachableHex& r : u->reachableHexes) {
-      if (!map.isInside(r.x, r.y) || isFriendly(map.getHex(r.x, r.y)->controller)) continue;
-      bool besideStranger = false;
-      for (int d = 0; d < 6 && !besideStranger; ++d) {
-        const sHexCoord n = getNeighbourCoords(r.x, r.y, d);
-        if (!map.isInside(n.x, n.y)) continue;
-        const cUnit* v = map.getHex(n.x, n.y)->unit;
-        besideStranger = v && !isFriendly(v->countryId);
-      }
-      if (!besideStranger) continue;
-      const int distance = vsk::hexDistance(r.x, r.y, u->aiTargetX, u->aiTargetY);
-      if (distance < nearest) {
-        nearest = distance;
-        best = &r;
-      }
-    }
-    if (best) {
-      const sHexCoord to{best->x, best->y};
-      actions::moveLand(*u, to.x, to.y);
-    } else {
-      actions::moveLand(*u, u->aiTargetX, u->aiTargetY);
-    }
-  });
+  each(ai_order::kGarrison, [&](cJednostkaLadowa& u) { moveGarrison(u, fortLimit, units); });
+  each(ai_order::kHoldTemporarily, [&](cJednostkaLadowa& u) { moveToCityHeldForNow(u); });
+  each(ai_order::kAdvance, [&](cJednostkaLadowa& u) { advanceOnTarget(u, fortLimit); });
   moveToLineOfDefence();
-  each(ai_order::kMoveToFront, [&](cJednostkaLadowa* u) {
-    if (operationsOnTarget(u) || fortCheck(u) || !map.isInside(u->aiTargetX, u->aiTargetY)) return;
-    if (!approach(u)) operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
-  });
-  each(ai_order::kAssembling, [&](cJednostkaLadowa* u) {
-    if (fortCheck(u)) return;
-    if (u->aiUltimateTargetX != -1 && u->aiUltimateTargetY != -1) {
-      if (!approach(u) && map.isInside(u->aiTargetX, u->aiTargetY))
-        operationsMoveTowardsHex(u, u->aiTargetX, u->aiTargetY);
-      return;
-    }
-    const sAITarget* nearest = nullptr;
-    int shortest = INT_MAX;
-    for (const sAITarget& t : country->aiData.CurrentTargets) {
-      const int d = vsk::hexDistance(u->hexX, u->hexY, t.column, t.row);
-      if (d < shortest) {
-        shortest = d;
-        nearest = &t;
+  each(ai_order::kMoveToFront, [&](cJednostkaLadowa& u) { moveToFront(u, fortLimit); });
+  each(ai_order::kAssembling, [&](cJednostkaLadowa& u) { assembleForTarget(u, fortLimit); });
+}
+
+// The fort check: true when the unit stays to hold its fort, above the
+// level the country holds at all cost.
+bool cCountryAI::staysToHoldFort(cJednostkaLadowa& u, int fortLimit) {
+  const cMap& map = *game_.map;
+  if (!(map.isInside(u.hexX, u.hexY) && map.getHex(u.hexX, u.hexY)->fortLevel > fortLimit)) return false;
+  u.aiOrder = ai_order::kHoldFort;
+  return true;
+}
+
+// The strategic approach: true when the unit moved strategically or took
+// its step towards the ultimate target.
+bool cCountryAI::approachUltimateTarget(cJednostkaLadowa& u) {
+  if (u.aiUltimateTargetX == -1 || u.aiUltimateTargetY == -1) return false;
+  if (u.freezeTime < 1) {
+    const int hops = u.getHopsToCity(u.aiUltimateTargetX, u.aiUltimateTargetY);
+    if (hops >= 1 && tryStrategicMoveTowards(&u, u.aiUltimateTargetX, u.aiUltimateTargetY, 1)) return true;
+  }
+  return actions::moveLandTowardsUltimateTarget(u);
+}
+
+// Moves the unit over its move range.
+void cCountryAI::operationalMoveTowards(cJednostkaLadowa& u, int x, int y) {
+  operationalMoveRange(u);
+  actions::moveLand(u, x, y);
+}
+
+// A garrison in reach of its city moves in, first moving an own land unit
+// standing there to the nearest free hex (whoever held the city for now
+// stops holding it); out of reach, it approaches.
+void cCountryAI::moveGarrison(cJednostkaLadowa& u, int fortLimit, const std::vector<cUnit*>& units) {
+  cMap& map = *game_.map;
+  if (staysToHoldFort(u, fortLimit) || operationsOnTarget(&u)) return;
+  if (!map.isInside(u.aiTargetX, u.aiTargetY)) return;
+  operationalMoveRange(u);
+  if (u.isInMoveRange(u.aiTargetX, u.aiTargetY)) {
+    cUnit* occupant = map.getHex(u.aiTargetX, u.aiTargetY)->unit;
+    if (occupant && occupant != &u && occupant->countryId == u.countryId && occupant->isLand() &&
+        actions::moveToNearestFreeHex(*asLandOrAir(occupant))) {
+      for (cUnit* other : units) {
+        cJednostkaLadowa* o = asLand(other);
+        if (o->aiOrder == ai_order::kHoldTemporarily && o->aiTargetX == u.aiTargetX && o->aiTargetY == u.aiTargetY)
+          operationsClear(o);
       }
     }
-    if (!nearest || !map.isInside(nearest->column, nearest->row)) return;
-    const int before = u->actionPoints;
-    operationsMoveTowardsHex(u, nearest->column, nearest->row);
-    if (before > 0 && u->actionPoints == before) u->aiOrder = ai_order::kAssembled;
-  });
+    actions::moveLand(u, u.aiTargetX, u.aiTargetY);
+  } else if (!approachUltimateTarget(u)) {
+    operationalMoveTowards(u, u.aiTargetX, u.aiTargetY);
+  }
+}
+
+void cCountryAI::moveToCityHeldForNow(cJednostkaLadowa& u) {
+  if (operationsOnTarget(&u) || !game_.map->isInside(u.aiTargetX, u.aiTargetY)) return;
+  if (!approachUltimateTarget(u)) operationalMoveTowards(u, u.aiTargetX, u.aiTargetY);
+}
+
+// An advancing unit moves to the hex of its move range nearest its target
+// that is not friendly and lies beside a stranger's unit; without one, to
+// the target.
+void cCountryAI::advanceOnTarget(cJednostkaLadowa& u, int fortLimit) {
+  cMap& map = *game_.map;
+  if (operationsOnTarget(&u) || staysToHoldFort(u, fortLimit) || !map.isInside(u.aiTargetX, u.aiTargetY)) return;
+  operationalMoveRange(u);
+  if (u.reachableHexes.empty()) return;
+  const sReachableHex* best = nullptr;
+  int nearest = INT_MAX;
+  for (const sReachableHex& r : u.reachableHexes) {
+    if (!map.isInside(r.x, r.y) || isFriendly(map.getHex(r.x, r.y)->controller)) continue;
+    bool besideStranger = false;
+    for (int d = 0; d < 6 && !besideStranger; ++d) {
+      const sHexCoord n = getNeighbourCoords(r.x, r.y, d);
+      if (!map.isInside(n.x, n.y)) continue;
+      const cUnit* v = map.getHex(n.x, n.y)->unit;
+      besideStranger = v && !isFriendly(v->countryId);
+    }
+    if (!besideStranger) continue;
+    const int distance = vsk::hexDistance(r.x, r.y, u.aiTargetX, u.aiTargetY);
+    if (distance < nearest) {
+      nearest = distance;
+      best = &r;
+    }
+  }
+  if (best) {
+    const sHexCoord to{best->x, best->y};
+    actions::moveLand(u, to.x, to.y);
+  } else {
+    actions::moveLand(u, u.aiTargetX, u.aiTargetY);
+  }
+}
+
+void cCountryAI::moveToFront(cJednostkaLadowa& u, int fortLimit) {
+  if (operationsOnTarget(&u) || staysToHoldFort(u, fortLimit) || !game_.map->isInside(u.aiTargetX, u.aiTargetY))
+    return;
+  if (!approachUltimateTarget(u)) operationalMoveTowards(u, u.aiTargetX, u.aiTargetY);
+}
+
+// A unit assembling for a sea invasion approaches its ultimate target when
+// it has one; otherwise it moves towards the nearest current target, and is
+// assembled once it can move no nearer.
+void cCountryAI::assembleForTarget(cJednostkaLadowa& u, int fortLimit) {
+  cMap& map = *game_.map;
+  if (staysToHoldFort(u, fortLimit)) return;
+  if (u.aiUltimateTargetX != -1 && u.aiUltimateTargetY != -1) {
+    if (!approachUltimateTarget(u) && map.isInside(u.aiTargetX, u.aiTargetY))
+      operationalMoveTowards(u, u.aiTargetX, u.aiTargetY);
+    return;
+  }
+  const sAITarget* nearest = nullptr;
+  int shortest = INT_MAX;
+  for (const sAITarget& t : country->aiData.CurrentTargets) {
+    const int d = vsk::hexDistance(u.hexX, u.hexY, t.column, t.row);
+    if (d < shortest) {
+      shortest = d;
+      nearest = &t;
+    }
+  }
+  if (!nearest || !map.isInside(nearest->column, nearest->row)) return;
+  const int before = u.actionPoints;
+  operationalMoveTowards(u, nearest->column, nearest->row);
+  if (before > 0 && u.actionPoints == before) u.aiOrder = ai_order::kAssembled;
 }
 
 bool cCountryAI::retargetIdleUnits() {

@@ -168,110 +168,126 @@ void cCountryAI::decidePurchase(sPurchaseDecision& decision) {
   }
 }
 
+// Each kind of request is bought by its own step. A step reads "not
+// affordable" as !(points >= price), so that a price that is no number
+// waits as it always has.
 bool cCountryAI::executePurchaseQueue(sPurchaseDecision& decision) {
-  cCountry& c = *country;
-  std::list<int>& queue = c.aiData.PurchaseQueue;
-  const float points = static_cast<float>(c.productionPoints);
-  const auto pay = [&](float price) { c.addProductionPoints(-static_cast<double>(price)); };
-  // A free or unchosen request would be bought without end: it is removed
-  // and the step ends.
-  const auto refuse = [&](int kind, const char* why) {
-    vsk::logFormat("[AI] %s: purchase request %d removed (%hs)", countryName(), kind, why);
-    dropRequests(queue, kind);
-    return false;
-  };
-  const auto unitChoiceBad = [](const sPurchaseChoice& choice) { return choice.type == 99 || choice.price <= 0.0f; };
-
+  std::list<int>& queue = country->aiData.PurchaseQueue;
+  const float points = static_cast<float>(country->productionPoints);
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     const int kind = *it;
+    ePurchaseOutcome outcome = ePurchaseOutcome::kNextRequest;
     switch (kind) {
-      case kPurchaseAmphibiousPoint: {
-        const float price = amphibiousPointPrice(c);
-        if (price <= 0.0f) return refuse(kind, "no price");
-        if (points >= price && amphibiousPointsLacking(game_, c) > 0) {
-          ++c.amphibiousPointsTotal;
-          ++c.amphibiousPoints;
-          pay(price);
-        } else {
-          dropRequests(queue, kind);
-        }
-        return true;
-      }
-      case kPurchaseTransportPoints: {
-        const float price = transportPointsPrice(c);
-        if (price <= 0.0f) return refuse(kind, "no price");
-        if (points >= price && transportPointsLacking(game_, c) > 0) {
-          actions::buyTransportPoints(c, 10);
-          pay(price);
-        } else {
-          dropRequests(queue, kind);
-        }
-        return true;
-      }
-      case kPurchaseAirLevel:
-        if (!decision.airUnit) {
-          dropRequests(queue, kind);
-          return true;
-        }
-        if (points >= decision.airCost) {
-          actions::buyLevel(*asAir(decision.airUnit));
-          dropRequests(queue, kind);
-          return true;
-        }
+      case kPurchaseAmphibiousPoint: case kPurchaseTransportPoints: case kPurchaseStrategicPoint:
+        outcome = buyOperationalPoints(kind, points);
         break;
-      case kPurchaseLandLevel:
-        if (!decision.landUnit) {
-          dropRequests(queue, kind);
-          return true;
-        }
-        if (points >= decision.landCost) {
-          actions::buyLevel(*asLand(decision.landUnit));
-          dropRequests(queue, kind);
-          return true;
-        }
+      case kPurchaseAirLevel: case kPurchaseLandLevel: case kPurchaseResearch:
+        outcome = buyLevelOrResearch(kind, decision, points);
         break;
-      case kPurchaseResearch:
-        if (decision.researchArea < 0 || decision.researchArea > 6) {
-          dropRequests(queue, kind);
-          return true;
-        }
-        if (points >= decision.researchCost) {
-          ++c.techInvestment[decision.researchArea];
-          pay(decision.researchCost);
-          dropRequests(queue, kind);
-          return true;
-        }
+      case kPurchaseLandUnit: case kPurchaseAirUnit: case kPurchaseNavalUnit:
+        outcome = buyNewUnit(kind, points);
         break;
-      case kPurchaseLandUnit:
-      case kPurchaseAirUnit:
-      case kPurchaseNavalUnit: {
-        const sPurchaseChoice& choice = c.aiData.NewUnitPurchaseData[kind - kPurchaseLandUnit];
-        if (unitChoiceBad(choice)) return refuse(kind, "no unit type or no price");
-        if (points >= choice.price) {
-          actions::buy([&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); });
-          pay(choice.price);
-          dropRequests(queue, kind);
-          return true;
-        }
-        break;
-      }
-      case kPurchaseStrategicPoint: {
-        const float price = strategicPointPrice(c);
-        if (price <= 0.0f) return refuse(kind, "no price");
-        if (points >= price) {
-          ++c.strategicMovePointsMax;
-          c.addStrategicMovePoints(1);
-          pay(price);
-          dropRequests(queue, kind);
-          return true;
-        }
-        break;
-      }
       default:
         break;
     }
+    if (outcome != ePurchaseOutcome::kNextRequest) return outcome == ePurchaseOutcome::kGoOn;
   }
   return false;
+}
+
+// A free or unchosen request would be bought without end: it is removed and
+// the step ends.
+cCountryAI::ePurchaseOutcome cCountryAI::refusePurchase(int kind, const char* why) {
+  vsk::logFormat("[AI] %s: purchase request %d removed (%hs)", countryName(), kind, why);
+  dropRequests(country->aiData.PurchaseQueue, kind);
+  return ePurchaseOutcome::kEnd;
+}
+
+// An amphibious point and transport points are bought only while the
+// country's units lack them, and the request goes when it cannot be paid;
+// a strategic move point waits for its price.
+cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float points) {
+  cCountry& c = *country;
+  std::list<int>& queue = c.aiData.PurchaseQueue;
+  const auto pay = [&](float price) { c.addProductionPoints(-static_cast<double>(price)); };
+  switch (kind) {
+    case kPurchaseAmphibiousPoint: {
+      const float price = amphibiousPointPrice(c);
+      if (price <= 0.0f) return refusePurchase(kind, "no price");
+      if (points >= price && amphibiousPointsLacking(game_, c) > 0) {
+        ++c.amphibiousPointsTotal;
+        ++c.amphibiousPoints;
+        pay(price);
+      } else {
+        dropRequests(queue, kind);
+      }
+      return ePurchaseOutcome::kGoOn;
+    }
+    case kPurchaseTransportPoints: {
+      const float price = transportPointsPrice(c);
+      if (price <= 0.0f) return refusePurchase(kind, "no price");
+      if (points >= price && transportPointsLacking(game_, c) > 0) {
+        actions::buyTransportPoints(c, 10);
+        pay(price);
+      } else {
+        dropRequests(queue, kind);
+      }
+      return ePurchaseOutcome::kGoOn;
+    }
+    default: {  // kPurchaseStrategicPoint
+      const float price = strategicPointPrice(c);
+      if (price <= 0.0f) return refusePurchase(kind, "no price");
+      if (!(points >= price)) return ePurchaseOutcome::kNextRequest;
+      ++c.strategicMovePointsMax;
+      c.addStrategicMovePoints(1);
+      pay(price);
+      dropRequests(queue, kind);
+      return ePurchaseOutcome::kGoOn;
+    }
+  }
+}
+
+// A level-up of the unit chosen, or the research chosen, once affordable; a
+// request with nothing chosen goes.
+cCountryAI::ePurchaseOutcome cCountryAI::buyLevelOrResearch(int kind, sPurchaseDecision& decision, float points) {
+  cCountry& c = *country;
+  std::list<int>& queue = c.aiData.PurchaseQueue;
+  switch (kind) {
+    case kPurchaseAirLevel:
+      if (decision.airUnit) {
+        if (!(points >= decision.airCost)) return ePurchaseOutcome::kNextRequest;
+        actions::buyLevel(*asAir(decision.airUnit));
+      }
+      break;
+    case kPurchaseLandLevel:
+      if (decision.landUnit) {
+        if (!(points >= decision.landCost)) return ePurchaseOutcome::kNextRequest;
+        actions::buyLevel(*asLand(decision.landUnit));
+      }
+      break;
+    default:  // kPurchaseResearch
+      if (decision.researchArea >= 0 && decision.researchArea <= 6) {
+        if (!(points >= decision.researchCost)) return ePurchaseOutcome::kNextRequest;
+        ++c.techInvestment[decision.researchArea];
+        c.addProductionPoints(-static_cast<double>(decision.researchCost));
+      }
+      break;
+  }
+  dropRequests(queue, kind);
+  return ePurchaseOutcome::kGoOn;
+}
+
+// A new unit of the type chosen for its kind (land, air or naval), once
+// affordable.
+cCountryAI::ePurchaseOutcome cCountryAI::buyNewUnit(int kind, float points) {
+  cCountry& c = *country;
+  const sPurchaseChoice& choice = c.aiData.NewUnitPurchaseData[kind - kPurchaseLandUnit];
+  if (choice.type == 99 || choice.price <= 0.0f) return refusePurchase(kind, "no unit type or no price");
+  if (!(points >= choice.price)) return ePurchaseOutcome::kNextRequest;
+  actions::buy([&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); });
+  c.addProductionPoints(-static_cast<double>(choice.price));
+  dropRequests(c.aiData.PurchaseQueue, kind);
+  return ePurchaseOutcome::kGoOn;
 }
 
 cUnit* cCountryAI::createPurchasedUnit(int group, int type) {

@@ -113,6 +113,176 @@ class IdSet {
   std::unordered_set<int> seen_;
 };
 
+using tCommanders = std::unordered_set<const cCommander*>;
+using tUnitsOnMap = std::unordered_set<const cUnit*>;
+
+// Land units: on the map, in the reserve, or aboard a ship (which carries
+// them). Those not aboard go into `onMap`.
+void checkLandUnits(Problems& p, const cGra& g, const tCommanders& commanders, IdSet& ids, tUnitsOnMap& onMap) {
+  for (const cJednostkaLadowa* u : g.landUnits) {
+    checkUnit(p, g, "land_units.csv", *u, kUnitKindLand, commanders);
+    checkValues(p, "land_units.csv", *u);
+    ids.see(u->id, u->name);
+    if (!u->transporter) checkPlacement(p, g.map, "land_units.csv", *u);
+    onMap.insert(u);
+  }
+  const std::unordered_set<const cJednostkaMorska*> ships(g.navalUnits.begin(), g.navalUnits.end());
+  for (const auto* list : {&g.landUnitsOnCargoShips, &g.landUnitsOnAmphibiousShips})
+    for (const cJednostkaLadowa* u : *list) {
+      checkUnit(p, g, "land_units.csv", *u, kUnitKindLand, commanders);
+      checkValues(p, "land_units.csv", *u);
+      ids.see(u->id, u->name);
+      if (!u->transporter || !ships.count(u->transporter) || u->transporter->carriedUnit != u)
+        p.add("land_units.csv: unit %d (%s): transporter %d does not carry it", u->id, u->name, u->transporterId);
+    }
+}
+
+void checkAirUnits(Problems& p, const cGra& g, const tCommanders& commanders, IdSet& ids, tUnitsOnMap& onMap) {
+  for (const cJednostkaLotnicza* u : g.airUnits) {
+    checkUnit(p, g, "air_units.csv", *u, kUnitKindAir, commanders);
+    checkValues(p, "air_units.csv", *u);
+    ids.see(u->id, u->name);
+    checkPlacement(p, g.map, "air_units.csv", *u);
+    onMap.insert(u);
+  }
+}
+
+// The reserve pool holds land and air units; the kind tells them apart.
+void checkReservePool(Problems& p, const cGra& g, const tCommanders& commanders, IdSet& landIds, IdSet& airIds) {
+  for (const cJednostka* u : g.reservePool) {
+    const bool land = u->isLand();
+    const char* file = land ? "land_units.csv" : "air_units.csv";
+    checkUnit(p, g, file, *u, land ? kUnitKindLand : kUnitKindAir, commanders);
+    checkValues(p, file, *u);
+    (land ? landIds : airIds).see(u->id, u->name);
+  }
+}
+
+// Every hex's unit is a unit of the game standing there.
+void checkHexUnits(Problems& p, const cMap* map, const tUnitsOnMap& onMap) {
+  if (!map) return;
+  for (int y = 0; y < map->height; ++y)
+    for (int x = 0; x < map->width; ++x) {
+      const cUnit* u = map->getHex(x, y)->unit;
+      if (!u) continue;
+      if (!onMap.count(u))
+        p.add("map: hex (%d, %d) holds a unit that is in no unit list", x, y);
+      else if (u->hexX != x || u->hexY != y)
+        p.add("map: hex (%d, %d) holds unit %d (%s), which stands at (%d, %d)", x, y, u->id, u->name, u->hexX, u->hexY);
+    }
+}
+
+// The fleets of the game, by pointer and by ID, their IDs checked. Before
+// afterLoad links them a ship names its fleet by ID only; afterwards by
+// pointer, and the fleet lists it. `shipsOf` counts the ships that name a
+// fleet by ID only.
+struct sFleetIndex {
+  std::unordered_set<const cFleet*> fleets;
+  std::unordered_map<int, const cFleet*> byId;
+  std::unordered_map<const cFleet*, int> shipsOf;
+};
+
+sFleetIndex indexFleets(Problems& p, const cGra& g) {
+  sFleetIndex index;
+  index.fleets.insert(g.fleets.begin(), g.fleets.end());
+  IdSet fleetIds(p, "fleets.csv", "fleet");
+  for (const cFleet* f : g.fleets) {
+    fleetIds.see(f->id, f->name);
+    index.byId.emplace(f->id, f);
+  }
+  return index;
+}
+
+// A ship's values, and its fleet: none in the reserve, otherwise one of the
+// game's fleets of its own country.
+void checkShip(Problems& p, const cGra& g, const tCommanders& commanders, IdSet& ids, sFleetIndex& fleets,
+               const cJednostkaMorska* s, bool pooled) {
+  checkUnit(p, g, "naval_units.csv", *s, kUnitKindNaval, commanders);
+  ids.see(s->id, s->name);
+  checkRange(p, "naval_units.csv", *s, "the ID", s->id, 1, unit_limits::kMaxId);
+  if (s->maxHp < 1 || s->maxHp > unit_limits::kMaxHp || s->hp < 1 || s->hp > s->maxHp)
+    p.add("naval_units.csv: unit %d (%s): HP %d of max HP %d, outside 0 < HP <= max HP <= %d", s->id, s->name, s->hp,
+          s->maxHp, unit_limits::kMaxHp);
+  checkRange(p, "naval_units.csv", *s, "Experience", s->experience, 0, unit_limits::kMaxExperience);
+  checkRange(p, "naval_units.csv", *s, "Available in turns", s->availableInTurns, -unit_limits::kMaxCounter,
+             unit_limits::kMaxCounter);
+  checkRange(p, "naval_units.csv", *s, "Last turn in port", s->lastTurnInPort, -unit_limits::kMaxCounter,
+             unit_limits::kMaxCounter);
+  if (s->carriedUnit && s->carriedUnit->transporter != s)
+    p.add("naval_units.csv: unit %d (%s): the land unit it carries names another transporter", s->id, s->name);
+  if (pooled || s->inReserve) {
+    if (s->fleet) p.add("naval_units.csv: unit %d (%s): in the reserve, yet in fleet %d", s->id, s->name, s->fleet->id);
+    return;
+  }
+  const cFleet* f = s->fleet;
+  if (f && !fleets.fleets.count(f)) {
+    p.add("naval_units.csv: unit %d (%s): its fleet is not in fleets.csv", s->id, s->name);
+    return;
+  }
+  if (!f) {
+    const auto it = fleets.byId.find(s->fleetId);
+    if (it == fleets.byId.end()) {
+      p.add("naval_units.csv: unit %d (%s): fleet %d is not in fleets.csv", s->id, s->name, s->fleetId);
+      return;
+    }
+    f = it->second;
+    ++fleets.shipsOf[f];
+  }
+  if (f->countryId != s->countryId)
+    p.add("naval_units.csv: unit %d (%s): a ship of country %d in fleet %d (%s) of country %d", s->id, s->name,
+          s->countryId, f->id, f->name, f->countryId);
+}
+
+// Each fleet's values, and its ships: ships of the game that name it, none in
+// two fleets, at least one, at a sea node.
+void checkFleets(Problems& p, const cGra& g, sFleetIndex& index) {
+  const int countryCount = static_cast<int>(g.countries.size());
+  const std::unordered_set<const cJednostkaMorska*> ships(g.navalUnits.begin(), g.navalUnits.end());
+  std::unordered_set<const cJednostkaMorska*> inAFleet;
+  for (const cFleet* f : g.fleets) {
+    if (f->countryId < 1 || f->countryId > countryCount)
+      p.add("fleets.csv: fleet %d (%s): the country is %d, outside 1..%d", f->id, f->name, f->countryId, countryCount);
+    if (f->id < 1 || f->id > unit_limits::kMaxId)
+      p.add("fleets.csv: fleet %d (%s): the ID is outside 1..%d", f->id, f->name, unit_limits::kMaxId);
+    if (f->seaNodeId != -1 && g.seaGraph.size() > 0 && !g.seaGraph.isValidId(f->seaNodeId))
+      p.add("fleets.csv: fleet %d (%s): sea node %d does not exist", f->id, f->name, f->seaNodeId);
+    for (const cJednostkaMorska* s : f->units) {
+      if (!ships.count(s) || s->fleet != f)
+        p.add("fleets.csv: fleet %d (%s): a ship in it is not a ship of the fleet", f->id, f->name);
+      else if (!inAFleet.insert(s).second)
+        p.add("fleets.csv: fleet %d (%s): ship %d (%s) is in two fleets", f->id, f->name, s->id, s->name);
+    }
+    const int count = static_cast<int>(f->units.size()) + index.shipsOf[f];
+    if (count == 0)
+      p.add("fleets.csv: fleet %d (%s): it holds no ship", f->id, f->name);
+    else if (f->seaNodeId == -1)
+      p.add("fleets.csv: fleet %d (%s): it holds ships at no sea node (-1)", f->id, f->name);
+  }
+}
+
+// Convoys run between two cities of the game.
+void checkConvoys(Problems& p, const cGra& g) {
+  if (!g.convoys) return;
+  const int countryCount = static_cast<int>(g.countries.size());
+  const std::unordered_set<const cCity*> citySet(g.cities.begin(), g.cities.end());
+  IdSet convoyIds(p, "convoys.csv", "convoy");
+  for (int c = 1; c <= countryCount; ++c)
+    for (const cKonwoj* k : g.convoys->getConvoys(c)) {
+      convoyIds.see(k->id, L"");
+      if (k->id < 1 || k->id > unit_limits::kMaxId)
+        p.add("convoys.csv: convoy %d: the ID is outside 1..%d", k->id, unit_limits::kMaxId);
+      if (k->countryId != c) p.add("convoys.csv: convoy %d: kept for country %d, owned by %d", k->id, c, k->countryId);
+      if (!k->from || !k->to || !citySet.count(k->from) || !citySet.count(k->to))
+        p.add("convoys.csv: convoy %d: a port city is not a city of the game", k->id);
+      else if (k->from == k->to)
+        p.add("convoys.csv: convoy %d: it leaves from and goes to the same port", k->id);
+      if (k->type != cKonwoj::kSupply && k->type != cKonwoj::kProductionPoints)
+        p.add("convoys.csv: convoy %d: type %d, outside 0..1", k->id, k->type);
+      if (k->value < 0 || k->value > unit_limits::kMaxCounter)
+        p.add("convoys.csv: convoy %d: value %d, outside 0..%d", k->id, k->value, unit_limits::kMaxCounter);
+    }
+}
+
 }  // namespace
 
 bool cGra::checkInvariants(std::vector<std::wstring>& problems) const {
@@ -126,151 +296,21 @@ bool cGra::checkInvariants(std::vector<std::wstring>& problems) const {
   Problems p(problems);
   p.ok = vsk::checkWorldInvariants(world, problems);
 
-  const int countryCount = static_cast<int>(countries.size());
-  const std::unordered_set<const cCommander*> commanderSet(commanders.begin(), commanders.end());
-  std::unordered_set<const cUnit*> onMap;
-
+  const tCommanders commanderSet(commanders.begin(), commanders.end());
+  tUnitsOnMap onMap;
   IdSet landIds(p, "land_units.csv", "unit"), airIds(p, "air_units.csv", "unit");
-  // Land units: on the map, in the reserve, or aboard a ship.
-  for (const cJednostkaLadowa* u : landUnits) {
-    checkUnit(p, *this, "land_units.csv", *u, kUnitKindLand, commanderSet);
-    checkValues(p, "land_units.csv", *u);
-    landIds.see(u->id, u->name);
-    if (!u->transporter) checkPlacement(p, map, "land_units.csv", *u);
-    onMap.insert(u);
-  }
-  const std::unordered_set<const cJednostkaMorska*> ships(navalUnits.begin(), navalUnits.end());
-  for (const auto* list : {&landUnitsOnCargoShips, &landUnitsOnAmphibiousShips})
-    for (const cJednostkaLadowa* u : *list) {
-      checkUnit(p, *this, "land_units.csv", *u, kUnitKindLand, commanderSet);
-      checkValues(p, "land_units.csv", *u);
-      landIds.see(u->id, u->name);
-      if (!u->transporter || !ships.count(u->transporter) || u->transporter->carriedUnit != u)
-        p.add("land_units.csv: unit %d (%s): transporter %d does not carry it", u->id, u->name, u->transporterId);
-    }
+  checkLandUnits(p, *this, commanderSet, landIds, onMap);
+  checkAirUnits(p, *this, commanderSet, airIds, onMap);
+  checkReservePool(p, *this, commanderSet, landIds, airIds);
+  checkHexUnits(p, map, onMap);
 
-  for (const cJednostkaLotnicza* u : airUnits) {
-    checkUnit(p, *this, "air_units.csv", *u, kUnitKindAir, commanderSet);
-    checkValues(p, "air_units.csv", *u);
-    airIds.see(u->id, u->name);
-    checkPlacement(p, map, "air_units.csv", *u);
-    onMap.insert(u);
-  }
-
-  // The reserve pool holds land and air units; the kind tells them apart.
-  for (const cJednostka* u : reservePool) {
-    const bool land = u->isLand();
-    const char* file = land ? "land_units.csv" : "air_units.csv";
-    checkUnit(p, *this, file, *u, land ? kUnitKindLand : kUnitKindAir, commanderSet);
-    checkValues(p, file, *u);
-    (land ? landIds : airIds).see(u->id, u->name);
-  }
-
-  // Every hex's unit is a unit of the game standing there.
-  if (map) {
-    for (int y = 0; y < map->height; ++y)
-      for (int x = 0; x < map->width; ++x) {
-        const cUnit* u = map->getHex(x, y)->unit;
-        if (!u) continue;
-        if (!onMap.count(u))
-          p.add("map: hex (%d, %d) holds a unit that is in no unit list", x, y);
-        else if (u->hexX != x || u->hexY != y)
-          p.add("map: hex (%d, %d) holds unit %d (%s), which stands at (%d, %d)", x, y, u->id, u->name, u->hexX, u->hexY);
-      }
-  }
-
-  // Ships and fleets. Before afterLoad links them a ship names its fleet by
-  // ID only; afterwards by pointer, and the fleet lists it.
-  const std::unordered_set<const cFleet*> fleetSet(fleets.begin(), fleets.end());
-  std::unordered_map<int, const cFleet*> fleetById;
-  IdSet fleetIds(p, "fleets.csv", "fleet");
-  for (const cFleet* f : fleets) {
-    fleetIds.see(f->id, f->name);
-    fleetById.emplace(f->id, f);
-  }
-  std::unordered_map<const cFleet*, int> shipsOf;
+  sFleetIndex fleetIndex = indexFleets(p, *this);
   IdSet shipIds(p, "naval_units.csv", "unit");
-  const auto checkShip = [&](const cJednostkaMorska* s, bool pooled) {
-    checkUnit(p, *this, "naval_units.csv", *s, kUnitKindNaval, commanderSet);
-    shipIds.see(s->id, s->name);
-    checkRange(p, "naval_units.csv", *s, "the ID", s->id, 1, unit_limits::kMaxId);
-    if (s->maxHp < 1 || s->maxHp > unit_limits::kMaxHp || s->hp < 1 || s->hp > s->maxHp)
-      p.add("naval_units.csv: unit %d (%s): HP %d of max HP %d, outside 0 < HP <= max HP <= %d", s->id, s->name, s->hp,
-            s->maxHp, unit_limits::kMaxHp);
-    checkRange(p, "naval_units.csv", *s, "Experience", s->experience, 0, unit_limits::kMaxExperience);
-    checkRange(p, "naval_units.csv", *s, "Available in turns", s->availableInTurns, -unit_limits::kMaxCounter,
-               unit_limits::kMaxCounter);
-    checkRange(p, "naval_units.csv", *s, "Last turn in port", s->lastTurnInPort, -unit_limits::kMaxCounter,
-               unit_limits::kMaxCounter);
-    if (s->carriedUnit && s->carriedUnit->transporter != s)
-      p.add("naval_units.csv: unit %d (%s): the land unit it carries names another transporter", s->id, s->name);
-    if (pooled || s->inReserve) {
-      if (s->fleet)
-        p.add("naval_units.csv: unit %d (%s): in the reserve, yet in fleet %d", s->id, s->name, s->fleet->id);
-      return;
-    }
-    const cFleet* f = s->fleet;
-    if (f && !fleetSet.count(f)) {
-      p.add("naval_units.csv: unit %d (%s): its fleet is not in fleets.csv", s->id, s->name);
-      return;
-    }
-    if (!f) {
-      const auto it = fleetById.find(s->fleetId);
-      if (it == fleetById.end()) {
-        p.add("naval_units.csv: unit %d (%s): fleet %d is not in fleets.csv", s->id, s->name, s->fleetId);
-        return;
-      }
-      f = it->second;
-      ++shipsOf[f];
-    }
-    if (f->countryId != s->countryId)
-      p.add("naval_units.csv: unit %d (%s): a ship of country %d in fleet %d (%s) of country %d", s->id, s->name,
-            s->countryId, f->id, f->name, f->countryId);
-  };
-  for (const cJednostkaMorska* s : navalUnits) checkShip(s, false);
-  for (const cJednostkaMorska* s : navalReservePool) checkShip(s, true);
+  for (const cJednostkaMorska* s : navalUnits) checkShip(p, *this, commanderSet, shipIds, fleetIndex, s, false);
+  for (const cJednostkaMorska* s : navalReservePool) checkShip(p, *this, commanderSet, shipIds, fleetIndex, s, true);
+  checkFleets(p, *this, fleetIndex);
 
-  std::unordered_set<const cJednostkaMorska*> inAFleet;
-  for (const cFleet* f : fleets) {
-    if (f->countryId < 1 || f->countryId > countryCount)
-      p.add("fleets.csv: fleet %d (%s): the country is %d, outside 1..%d", f->id, f->name, f->countryId, countryCount);
-    if (f->id < 1 || f->id > unit_limits::kMaxId)
-      p.add("fleets.csv: fleet %d (%s): the ID is outside 1..%d", f->id, f->name, unit_limits::kMaxId);
-    if (f->seaNodeId != -1 && seaGraph.size() > 0 && !seaGraph.isValidId(f->seaNodeId))
-      p.add("fleets.csv: fleet %d (%s): sea node %d does not exist", f->id, f->name, f->seaNodeId);
-    for (const cJednostkaMorska* s : f->units) {
-      if (!ships.count(s) || s->fleet != f)
-        p.add("fleets.csv: fleet %d (%s): a ship in it is not a ship of the fleet", f->id, f->name);
-      else if (!inAFleet.insert(s).second)
-        p.add("fleets.csv: fleet %d (%s): ship %d (%s) is in two fleets", f->id, f->name, s->id, s->name);
-    }
-    const int count = static_cast<int>(f->units.size()) + shipsOf[f];
-    if (count == 0)
-      p.add("fleets.csv: fleet %d (%s): it holds no ship", f->id, f->name);
-    else if (f->seaNodeId == -1)
-      p.add("fleets.csv: fleet %d (%s): it holds ships at no sea node (-1)", f->id, f->name);
-  }
-
-  // Convoys run between two cities of the game.
-  if (convoys) {
-    const std::unordered_set<const cCity*> citySet(cities.begin(), cities.end());
-    IdSet convoyIds(p, "convoys.csv", "convoy");
-    for (int c = 1; c <= countryCount; ++c)
-      for (const cKonwoj* k : convoys->getConvoys(c)) {
-        convoyIds.see(k->id, L"");
-        if (k->id < 1 || k->id > unit_limits::kMaxId)
-          p.add("convoys.csv: convoy %d: the ID is outside 1..%d", k->id, unit_limits::kMaxId);
-        if (k->countryId != c) p.add("convoys.csv: convoy %d: kept for country %d, owned by %d", k->id, c, k->countryId);
-        if (!k->from || !k->to || !citySet.count(k->from) || !citySet.count(k->to))
-          p.add("convoys.csv: convoy %d: a port city is not a city of the game", k->id);
-        else if (k->from == k->to)
-          p.add("convoys.csv: convoy %d: it leaves from and goes to the same port", k->id);
-        if (k->type != cKonwoj::kSupply && k->type != cKonwoj::kProductionPoints)
-          p.add("convoys.csv: convoy %d: type %d, outside 0..1", k->id, k->type);
-        if (k->value < 0 || k->value > unit_limits::kMaxCounter)
-          p.add("convoys.csv: convoy %d: value %d, outside 0..%d", k->id, k->value, unit_limits::kMaxCounter);
-      }
-  }
+  checkConvoys(p, *this);
   return p.ok;
 }
 

@@ -160,102 +160,115 @@ class StaticPieces {
   StaticPieces& operator=(const StaticPieces&) = delete;
 };
 
-}  // namespace
-
-void cHex::drawFull(float x, float y, const sEyecandy* deco, int phase) {
+// The hex's ground, static: the underlay, the terrain, the railroads (and a
+// rail under repair), the rivers, the weather, the decoration and the
+// ownership colours.
+void drawGround(const cHex& h, const sEyecandy* deco, float x, float y) {
   const vsk::sSettings& set = vsk::settings();
-  const sMapDrawContext& ctx = mapDrawContext();
-  const int v = spriteVariant, w = weatherOf(*this);
-  const bool land = isLand();
+  const int v = h.spriteVariant, w = weatherOf(h);
+  const bool land = h.isLand();
+  StaticPieces fixed;
+  if (land && !replaces(deco, kUnderlay)) put(slot::kOthers, cell(v % 6, 6), x, y, layerDepth(kUnderlay));
+  drawTerrain(h, deco, x, y, false);
+  const float railDepth = layerDepth(kRivers) - 0.0003f;
+  drawRailCode(h.railroad, x, y, railDepth);
+  drawRailCode(h.previousRailroad, x, y, railDepth);
+  if (h.railroad == 0 && h.railRepairCounter != 0) put(slot::kGui, Rect{1237, 510, 1401, 673}, x, y, railDepth);
+  drawRivers(h, deco, x, y);
+  if (set.showWeather && land) put(slot::kOthers, cell(2 * w + v % 2, 7), x, y, layerDepth(kWeatherOverlay));
+  drawDecoration(h, deco, x, y);
 
-  {
-    StaticPieces fixed;
-    if (land && !replaces(deco, kUnderlay)) put(slot::kOthers, cell(v % 6, 6), x, y, layerDepth(kUnderlay));
-    drawTerrain(*this, deco, x, y, false);
-    const float railDepth = layerDepth(kRivers) - 0.0003f;
-    drawRailCode(railroad, x, y, railDepth);
-    drawRailCode(previousRailroad, x, y, railDepth);
-    if (railroad == 0 && railRepairCounter != 0) put(slot::kGui, Rect{1237, 510, 1401, 673}, x, y, railDepth);
-    drawRivers(*this, deco, x, y);
-    if (set.showWeather && land) put(slot::kOthers, cell(2 * w + v % 2, 7), x, y, layerDepth(kWeatherOverlay));
-    drawDecoration(*this, deco, x, y);
-
-    // Ownership colours.
-    if (set.ownershipMode != 0 && controller != 0 && owner != 0) {
-      Color c = 0;
-      if ((set.ownershipMode == 1 || set.ownershipMode == 3) && countryColour(controller, c))
-        put(slot::kOthers, cell(1, 2), x, y, layerDepth(kOwnership), c);
-      if ((set.ownershipMode == 2 || set.ownershipMode == 3) && countryColour(owner, c))
-        put(slot::kOthers, cell(2, 2), x, y, layerDepth(kOwnership), c);
-    }
+  // Ownership colours.
+  if (set.ownershipMode != 0 && h.controller != 0 && h.owner != 0) {
+    Color c = 0;
+    if ((set.ownershipMode == 1 || set.ownershipMode == 3) && countryColour(h.controller, c))
+      put(slot::kOthers, cell(1, 2), x, y, layerDepth(kOwnership), c);
+    if ((set.ownershipMode == 2 || set.ownershipMode == 3) && countryColour(h.owner, c))
+      put(slot::kOthers, cell(2, 2), x, y, layerDepth(kOwnership), c);
   }
+}
 
-  // Marks: the lowest set bit, then the action points left.
-  if (marks != 0) {
+// Marks: the lowest set bit, then the action points left; then the coastal
+// marker.
+void drawHexMarks(const cHex& h, float x, float y) {
+  const vsk::sSettings& set = vsk::settings();
+  if (h.marks != 0) {
     int i = 0;
-    while (!(marks & (1u << i))) ++i;
+    while (!(h.marks & (1u << i))) ++i;
     put(slot::kOthers, Rect{1003 + 167 * (i % 6), 167 * (i / 6), 1169 + 167 * (i % 6), 166 + 167 * (i / 6)}, x, y,
         layerDepth(kMarks));
-    if (set.showAPLeft && markValue >= 0)
-      shadowedText(vsk::mapSkin().apText, vsk::format(L"%i", markValue), x, y, layerDepth(kMarks));
+    if (set.showAPLeft && h.markValue >= 0)
+      shadowedText(vsk::mapSkin().apText, vsk::format(L"%i", h.markValue), x, y, layerDepth(kMarks));
   }
-  if (ctx.showCoastalMarkers && coastal) put(slot::kOthers, Rect{1840, 840, 2016, 1016}, x, y, layerDepth(kMarks));
+  if (mapDrawContext().showCoastalMarkers && h.coastal)
+    put(slot::kOthers, Rect{1840, 840, 2016, 1016}, x, y, layerDepth(kMarks));
+}
 
-  // Borders.
-  {
-    StaticPieces fixed;
-    const int borderShift = set.borderMode == 2 ? 0 : set.borderMode == 1 ? 3 : -1;
-    if (borderShift >= 0)
-      for (int s = 0; s < 3; ++s)
-        if (borderFlags & (1u << (borderShift + s)))
-          put(slot::kOthers, cell(s, 4), x, y, layerDepth(kBorders), set.borderColor);
-    if (set.showSeaZonesBorders)
-      for (int s = 0; s < 3; ++s)
-        if (borderFlags & (1u << (6 + s))) put(slot::kOthers, cell(3 + s, 4), x, y, layerDepth(kBorders));
-    if (set.showGrid && land) put(slot::kOthers, cell(5, 2), x, y, layerDepth(kGridFog));
+// Borders, static: the countries' (by the border mode), the sea zones' and
+// the grid.
+void drawHexBorders(const cHex& h, float x, float y) {
+  const vsk::sSettings& set = vsk::settings();
+  StaticPieces fixed;
+  const int borderShift = set.borderMode == 2 ? 0 : set.borderMode == 1 ? 3 : -1;
+  if (borderShift >= 0)
+    for (int s = 0; s < 3; ++s)
+      if (h.borderFlags & (1u << (borderShift + s)))
+        put(slot::kOthers, cell(s, 4), x, y, layerDepth(kBorders), set.borderColor);
+  if (set.showSeaZonesBorders)
+    for (int s = 0; s < 3; ++s)
+      if (h.borderFlags & (1u << (6 + s))) put(slot::kOthers, cell(3 + s, 4), x, y, layerDepth(kBorders));
+  if (set.showGrid && h.isLand()) put(slot::kOthers, cell(5, 2), x, y, layerDepth(kGridFog));
+}
+
+// The city, or the fortification of a hex without one.
+void drawCityOrFort(const cHex& h, const sEyecandy* deco, float x, float y, int phase) {
+  if (h.city) h.city->draw(x, y, layerDepth(kCities), !replaces(deco, kCities), phase % 2, h, h.spriteVariant);
+  if (h.fortLevel > 0 && !h.city && !replaces(deco, kCities))
+    put(slot::kOthers, cell(h.fortLevel - 1, 10), x, y, layerDepth(kCities));
+}
+
+// The sea-graph node shown on this hex.
+void drawSeaNodeMarker(const cHex& h, float x, float y) {
+  if (h.seaNodeMarker == 0) return;
+  cWorldHost* host = worldHost();
+  cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
+  if (graph && graph->isValidId(h.seaNodeMarker)) {
+    const int mode = mapDrawContext().interactionMode;
+    const bool hide = mode == 3 || mode == 13 || mode == 14 || mode == 15;
+    graph->node(h.seaNodeMarker).drawAtHex(x, y, layerDepth(kUnits), h.x, h.y, hide, false);
   }
+}
 
-  // City and fortification.
-  if (city) city->draw(x, y, layerDepth(kCities), !replaces(deco, kCities), phase % 2, *this, v);
-  if (fortLevel > 0 && !city && !replaces(deco, kCities))
-    put(slot::kOthers, cell(fortLevel - 1, 10), x, y, layerDepth(kCities));
+// The land or air unit and the arrows of the attack plan against it.
+void drawUnitAndArrows(const cHex& h, float x, float y, int phase) {
+  cUnit* unit = h.unit;
+  if (!unit || unit->kind == kUnitKindNaval || unit->visibility == 0 || !vsk::settings().showUnit) return;
+  static_cast<cJednostka*>(unit)->Rysuj(x, y, layerDepth(kUnits), phase % 2);
+  const sAttackArrows& plan = mapDrawContext().attackArrows;
+  if (plan.present && plan.defender == static_cast<const void*>(unit) && plan.targetX == h.x && plan.targetY == h.y)
+    for (int k = 0; k < static_cast<int>(plan.slots.size()); ++k)
+      if (plan.slots[static_cast<std::size_t>(k)]) put(slot::kOthers, cell(k, 5), x, y, layerDepth(kUnits));
+}
 
-  // The sea-graph node shown on this hex.
-  if (seaNodeMarker != 0) {
-    cWorldHost* host = worldHost();
-    cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
-    if (graph && graph->isValidId(seaNodeMarker)) {
-      const int mode = ctx.interactionMode;
-      const bool hide = mode == 3 || mode == 13 || mode == 14 || mode == 15;
-      graph->node(seaNodeMarker).drawAtHex(x, y, layerDepth(kUnits), this->x, this->y, hide, false);
-    }
-  }
-
-  // Unit and the arrows of the attack plan against it.
-  if (unit && unit->kind != kUnitKindNaval && unit->visibility != 0 && set.showUnit) {
-    static_cast<cJednostka*>(unit)->Rysuj(x, y, layerDepth(kUnits), phase % 2);
-    const sAttackArrows& plan = ctx.attackArrows;
-    if (plan.present && plan.defender == static_cast<const void*>(unit) && plan.targetX == this->x &&
-        plan.targetY == this->y)
-      for (int k = 0; k < static_cast<int>(plan.slots.size()); ++k)
-        if (plan.slots[static_cast<std::size_t>(k)]) put(slot::kOthers, cell(k, 5), x, y, layerDepth(kUnits));
-  }
-
-  // Explosion: 26 drawn frames, then none.
+// Explosion: 26 drawn frames, then none; each drawn frame advances it.
+void drawExplosion(cHex& h, float x, float y) {
   int kind = 0, frame = 0;
-  if (set.showAnimations && nextCombatEffectFrame(kind, frame)) {
-    unsigned largest = 0;
-    for (const vsk::sSpriteDepth& d : vsk::mapSkin().depth)
-      if (static_cast<unsigned>(d.key) > largest) largest = static_cast<unsigned>(d.key);
-    const float depth = static_cast<float>(38.0 - static_cast<double>(largest)) / 100.0f + 0.6f;
-    put(slot::kExplosions, Rect{64 * frame, 64 * kind, 64 * frame + 64, 64 * kind + 64}, x + 48, y + 56, depth);
-  }
+  if (!vsk::settings().showAnimations || !h.nextCombatEffectFrame(kind, frame)) return;
+  unsigned largest = 0;
+  for (const vsk::sSpriteDepth& d : vsk::mapSkin().depth)
+    if (static_cast<unsigned>(d.key) > largest) largest = static_cast<unsigned>(d.key);
+  const float depth = static_cast<float>(38.0 - static_cast<double>(largest)) / 100.0f + 0.6f;
+  put(slot::kExplosions, Rect{64 * frame, 64 * kind, 64 * frame + 64, 64 * kind + 64}, x + 48, y + 56, depth);
+}
 
-  // Fog of war and air superiority.
-  const bool unfogged = isShownUnfogged();
-  if (unfogged && land && set.showAirSuperiority) {
+// Air superiority over an unfogged land hex, else the fog of war; the depth
+// of the last of them, for the tutorial's mark.
+float drawFogAndAirSuperiority(const cHex& h, float x, float y) {
+  const sMapDrawContext& ctx = mapDrawContext();
+  const bool unfogged = h.isShownUnfogged();
+  if (unfogged && h.isLand() && vsk::settings().showAirSuperiority) {
     float own = 0, enemy = 0;
-    if (ctx.airCover) ctx.airCover(*this, own, enemy);
+    if (ctx.airCover) ctx.airCover(h, own, enemy);
     int index = 0;
     if (enemy == 0) {
       index = own > 0 ? 5 : 0;
@@ -266,12 +279,23 @@ void cHex::drawFull(float x, float y, const sEyecandy* deco, int phase) {
     put(slot::kOthers, cell(1, 2), x, y, layerDepth(kOwnership),
         ctx.airSuperiorityColours[static_cast<std::size_t>(index)] | 0xFF000000u);
   }
-  float lastDepth = layerDepth(kOwnership);
-  if (!unfogged) {
-    put(slot::kOthers, cell(6, 4), x, y, layerDepth(kGridFog));
-    lastDepth = layerDepth(kGridFog);
-  }
+  if (unfogged) return layerDepth(kOwnership);
+  put(slot::kOthers, cell(6, 4), x, y, layerDepth(kGridFog));
+  return layerDepth(kGridFog);
+}
 
+}  // namespace
+
+void cHex::drawFull(float x, float y, const sEyecandy* deco, int phase) {
+  drawGround(*this, deco, x, y);
+  drawHexMarks(*this, x, y);
+  drawHexBorders(*this, x, y);
+  drawCityOrFort(*this, deco, x, y, phase);
+  drawSeaNodeMarker(*this, x, y);
+  drawUnitAndArrows(*this, x, y, phase);
+  drawExplosion(*this, x, y);
+  const float lastDepth = drawFogAndAirSuperiority(*this, x, y);
+  const sMapDrawContext& ctx = mapDrawContext();
   if (ctx.tutorialMarks && ctx.tutorialMarks(*this)) put(slot::kOthers, Rect{1170, 0, 1336, 166}, x, y, lastDepth);
   if (ctx.drawFlyingTexts) ctx.drawFlyingTexts(*this, x, y);
 }

@@ -64,113 +64,160 @@ std::vector<std::string> split(const std::string& line) {
   return out;
 }
 
-}  // namespace
-
-bool mapFromText(std::string_view text, cMap& map, std::string& error) {
+// The text's lines, without their line ends; a last line without one too.
+std::vector<std::string> mapTextLines(std::string_view text) {
   std::vector<std::string> lines;
-  {
-    std::string cur;
-    for (char c : text) {
-      if (c == '\n') {
-        lines.push_back(cur);
-        cur.clear();
-      } else if (c != '\r') {
-        cur += c;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+    } else if (c != '\r') {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  return lines;
+}
+
+// Reads the map text's statements in turn ("size", "chances", "layer" and
+// its rows) into the map. Each reader returns false after `fail`, which
+// leaves the map empty and the error naming the line.
+class cMapTextReader {
+ public:
+  cMapTextReader(std::string_view text, cMap& map, std::string& error)
+      : lines_(mapTextLines(text)), map_(map), error_(error) {}
+
+  bool read() {
+    while (nextDataLine(at_)) {
+      const auto t = split(lines_[at_]);
+      if (t[0] == "size") {
+        if (!readSize(t)) return false;
+      } else if (t[0] == "chances") {
+        if (!readChances(t)) return false;
+      } else if (!readLayer(t)) {
+        return false;
       }
     }
-    if (!cur.empty()) lines.push_back(cur);
+    if (w_ == 0) return fail(lines_.size() ? lines_.size() - 1 : 0, "no size");
+    // The owner defaults to the controller, the original owner to the owner.
+    for (cHex& hex : map_.hexes) {
+      if (!haveOwner_) hex.owner = hex.controller;
+      if (!haveOriginal_) hex.originalOwner = hex.owner;
+    }
+    error_.clear();
+    return true;
   }
-  auto fail = [&](std::size_t line, const std::string& what) {
-    error = "line " + std::to_string(line + 1) + ": " + what;
-    map.allocate(0, 0);
+
+ private:
+  bool fail(std::size_t line, const std::string& what) {
+    error_ = "line " + std::to_string(line + 1) + ": " + what;
+    map_.allocate(0, 0);
     return false;
-  };
-  int w = 0, h = 0;
-  std::map<std::string, sChances> chances{{"-", sChances{}}};
-  bool haveOwner = false, haveOriginal = false;
-  std::size_t i = 0;
-  auto nextDataLine = [&](std::size_t& at) {
-    while (at < lines.size()) {
-      const auto t = split(lines[at]);
+  }
+
+  // Moves `at` to the next line that is neither empty nor a comment; false
+  // at the end of the text.
+  bool nextDataLine(std::size_t& at) const {
+    while (at < lines_.size()) {
+      const auto t = split(lines_[at]);
       if (!t.empty() && t[0][0] != '#') return true;
       ++at;
     }
     return false;
-  };
-  while (nextDataLine(i)) {
-    const auto t = split(lines[i]);
-    if (t[0] == "size") {
-      if (t.size() != 3 || !parseInt(t[1], w) || !parseInt(t[2], h) || w < 1 || h < 1 || w > cMap::kMaxSize ||
-          h > cMap::kMaxSize)
-        return fail(i, "size needs a width and a height of 1 to 100");
-      map.allocate(w, h);
-      for (cHex& hex : map.hexes) hex.markValue = -1;
-      ++i;
-      continue;
+  }
+
+  bool readSize(const std::vector<std::string>& t) {
+    if (t.size() != 3 || !parseInt(t[1], w_) || !parseInt(t[2], h_) || w_ < 1 || h_ < 1 || w_ > cMap::kMaxSize ||
+        h_ > cMap::kMaxSize)
+      return fail(at_, "size needs a width and a height of 1 to 100");
+    map_.allocate(w_, h_);
+    for (cHex& hex : map_.hexes) hex.markValue = -1;
+    ++at_;
+    return true;
+  }
+
+  bool readChances(const std::vector<std::string>& t) {
+    if (t.size() != 26) return fail(at_, "chances needs a name and 24 percentages");
+    sChances c;
+    for (int k = 0; k < 24; ++k) {
+      int v;
+      if (!parseInt(t[2 + k], v) || v < 0 || v > 255) return fail(at_, "bad percentage " + t[2 + k]);
+      c.v[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v);
     }
-    if (t[0] == "chances") {
-      if (t.size() != 26) return fail(i, "chances needs a name and 24 percentages");
-      sChances c;
-      for (int k = 0; k < 24; ++k) {
-        int v;
-        if (!parseInt(t[2 + k], v) || v < 0 || v > 255) return fail(i, "bad percentage " + t[2 + k]);
-        c.v[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v);
-      }
-      chances[t[1]] = c;
-      ++i;
-      continue;
-    }
-    if (t[0] != "layer" || t.size() != 2) return fail(i, "expected size, chances or layer");
-    if (w == 0) return fail(i, "layer before size");
+    chances_[t[1]] = c;
+    ++at_;
+    return true;
+  }
+
+  // "layer <name>" and its rows; the rail layer also sets the railroads as
+  // they were before.
+  bool readLayer(const std::vector<std::string>& t) {
+    if (t[0] != "layer" || t.size() != 2) return fail(at_, "expected size, chances or layer");
+    if (w_ == 0) return fail(at_, "layer before size");
     const std::string name = t[1];
     const sLayer* layer = findLayer(name);
-    if (!layer && name != "terrain" && name != "chances") return fail(i, "unknown layer " + name);
-    haveOwner |= name == "owner";
-    haveOriginal |= name == "original";
-    ++i;
-    for (int row = 0; row < h; ++row, ++i) {
-      if (!nextDataLine(i)) return fail(i, "layer " + name + " needs " + std::to_string(h) + " rows");
-      const auto cells = split(lines[i]);
-      if (name == "terrain" && cells.size() == 1 && static_cast<int>(cells[0].size()) == w &&
-          cells[0].find_first_not_of(kTerrainChars) == std::string::npos) {
-        for (int col = 0; col < w; ++col)
-          map.getHex(col, row)->terrain =
-              static_cast<std::uint8_t>(std::string_view(kTerrainChars).find(cells[0][static_cast<std::size_t>(col)]));
-        continue;
-      }
-      if (static_cast<int>(cells.size()) != w)
-        return fail(i, "layer " + name + " row needs " + std::to_string(w) + " values");
-      for (int col = 0; col < w; ++col) {
-        const std::string& cell = cells[static_cast<std::size_t>(col)];
-        cHex& hex = *map.getHex(col, row);
-        if (name == "chances") {
-          auto it = chances.find(cell);
-          if (it == chances.end()) return fail(i, "unknown chances " + cell);
-          for (int m = 0; m < 12; ++m) {
-            hex.mudChance[m] = it->second.v[static_cast<std::size_t>(m)];
-            hex.winterChance[m] = it->second.v[static_cast<std::size_t>(12 + m)];
-          }
-          continue;
-        }
-        int v;
-        const int maxValue = layer ? layer->maxValue : 255;
-        if (!parseInt(cell, v) || v < 0 || v > maxValue) return fail(i, "bad value " + cell + " in layer " + name);
-        if (layer)
-          layer->set(hex, v);
-        else
-          hex.terrain = static_cast<std::uint8_t>(v);
-      }
+    if (!layer && name != "terrain" && name != "chances") return fail(at_, "unknown layer " + name);
+    haveOwner_ |= name == "owner";
+    haveOriginal_ |= name == "original";
+    ++at_;
+    for (int row = 0; row < h_; ++row, ++at_) {
+      if (!nextDataLine(at_)) return fail(at_, "layer " + name + " needs " + std::to_string(h_) + " rows");
+      if (!readLayerRow(name, layer, row)) return false;
     }
     if (name == "rail")
-      for (cHex& hex : map.hexes) hex.previousRailroad = hex.railroad;
+      for (cHex& hex : map_.hexes) hex.previousRailroad = hex.railroad;
+    return true;
   }
-  if (w == 0) return fail(lines.size() ? lines.size() - 1 : 0, "no size");
-  for (cHex& hex : map.hexes) {
-    if (!haveOwner) hex.owner = hex.controller;
-    if (!haveOriginal) hex.originalOwner = hex.owner;
+
+  // One row: terrain as letters, the names of chances, or numbers.
+  bool readLayerRow(const std::string& name, const sLayer* layer, int row) {
+    const auto cells = split(lines_[at_]);
+    if (name == "terrain" && cells.size() == 1 && static_cast<int>(cells[0].size()) == w_ &&
+        cells[0].find_first_not_of(kTerrainChars) == std::string::npos) {
+      for (int col = 0; col < w_; ++col)
+        map_.getHex(col, row)->terrain =
+            static_cast<std::uint8_t>(std::string_view(kTerrainChars).find(cells[0][static_cast<std::size_t>(col)]));
+      return true;
+    }
+    if (static_cast<int>(cells.size()) != w_)
+      return fail(at_, "layer " + name + " row needs " + std::to_string(w_) + " values");
+    for (int col = 0; col < w_; ++col) {
+      const std::string& cell = cells[static_cast<std::size_t>(col)];
+      cHex& hex = *map_.getHex(col, row);
+      if (name == "chances") {
+        auto it = chances_.find(cell);
+        if (it == chances_.end()) return fail(at_, "unknown chances " + cell);
+        for (int m = 0; m < 12; ++m) {
+          hex.mudChance[m] = it->second.v[static_cast<std::size_t>(m)];
+          hex.winterChance[m] = it->second.v[static_cast<std::size_t>(12 + m)];
+        }
+        continue;
+      }
+      int v;
+      const int maxValue = layer ? layer->maxValue : 255;
+      if (!parseInt(cell, v) || v < 0 || v > maxValue) return fail(at_, "bad value " + cell + " in layer " + name);
+      if (layer)
+        layer->set(hex, v);
+      else
+        hex.terrain = static_cast<std::uint8_t>(v);
+    }
+    return true;
   }
-  error.clear();
-  return true;
+
+  const std::vector<std::string> lines_;
+  cMap& map_;
+  std::string& error_;
+  std::size_t at_ = 0;
+  int w_ = 0, h_ = 0;
+  std::map<std::string, sChances> chances_{{"-", sChances{}}};
+  bool haveOwner_ = false, haveOriginal_ = false;
+};
+
+}  // namespace
+
+bool mapFromText(std::string_view text, cMap& map, std::string& error) {
+  return cMapTextReader(text, map, error).read();
 }
 
 std::string mapToText(const cMap& map) {
