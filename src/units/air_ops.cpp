@@ -233,7 +233,9 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
   result->kind = sCombatResultInfo::kInterception;
   vsk::logFormat(text("air_combat_tries_to_intercept"), interceptor->name, name);
 
-  const long long raw = static_cast<long long>(level) + strength - iLevel - iStrength;
+  // The interceptor attacks: the column is its advantage, and it takes the
+  // attacker's losses of the air-combat tables, this unit the defender's.
+  const long long raw = static_cast<long long>(iLevel) + iStrength - level - strength;
   const int column = static_cast<int>(std::clamp<long long>(raw, -4, 4));
   const int die = vsk::randomInt(1, 6);
   const cConsts& g = air_common::globalRules();
