@@ -120,8 +120,10 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   if (airA) result->kind = sCombatResultInfo::kAirStrikeLand;
   result->attackerCountry = aCountry;
   result->defenderCountry = dCountry;
-  result->attackerUnits = attacker->name;
-  result->defenderUnits = name;
+  // The sides by country: an interceptor of an ally may have fought on the
+  // defending side already, and each line names its own unit.
+  result->attackerUnits = air_common::attackingSide(aCountry);
+  result->defenderUnits = air_common::defendingSide(dCountry);
 
   const cConsts& aRules = rulesOf(*attacker);
   const cConsts& dRules = rulesOf(*this);
@@ -213,7 +215,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
     result->setFlag(sCombatResultInfo::kAttackerDestroyed);
   }
   result->attackerLosses += static_cast<float>(x);
-  result->attackerText += vsk::format(text("report_looses_bombardment"), static_cast<double>(x)) + L"\n";
+  result->attackerText += air_common::unitLossLine("report_unit_looses_bombardment", *attacker, static_cast<float>(x));
   addStrikeLosses(dCountry, aCountry, static_cast<float>(x));
   // Only what the unit's fire took: a strike on a hex bombs the city and the
   // port after it, and the closing line gives what is left.
@@ -250,6 +252,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 
   const std::wstring header = strikeReportHeader(*attacker, *this, tx, ty);
   const std::wstring attackerType = attacker->getTypeName();
+  const std::wstring defenderLine = air_common::unitLossLine("report_unit_looses_bombardment", *this, q);
   if (getStrengthValue() < 0.1f) {
     vsk::logFormat("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
                    name, id, countryName(dCountry), attacker->name, attacker->id, countryName(aCountry));
@@ -260,7 +263,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   }
   result->defenceDetails += L"\n\n";
   result->defenderLosses += static_cast<float>(lost);
-  result->defenderText += vsk::format(text("report_looses_bombardment"), static_cast<double>(q)) + L"\n";
+  result->defenderText += defenderLine;
   if (!result->hexStrikeUnderway) {
     // The whole strike: the attacker's closing line and the reports.
     result->attackDetails += strikeClosingLine(attackerType, attacker->name, standingBefore, strikerStanding(*attacker));
@@ -573,7 +576,8 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
     result->attackDetails += text("report_unit_killed") + L"\n";
     result->setFlag(sCombatResultInfo::kAttackerDestroyed);
   }
-  result->attackerText += vsk::format(text("report_looses_city_bombardment"), static_cast<double>(bomberLoss)) + L"\n";
+  result->attackerText +=
+      air_common::unitLossLine("report_unit_looses_city_bombardment", *attacker, static_cast<float>(bomberLoss));
   result->attackerLosses += static_cast<float>(bomberLoss);
   result->attackDetails += L"\n";
   result->kind = sCombatResultInfo::kAirStrikeLand;
