@@ -29,6 +29,7 @@
 #include "gui/scroll_bar.h"
 #include "gui/tab_frame.h"
 #include "menus/main_menu.h"
+#include "menus/pause_menu.h"
 #include "platform/app.h"
 #include "world/country/country.h"
 
@@ -480,6 +481,10 @@ bool cDialogUstawien::resumeAfterSettings(cDialogTekstowyEx*) {
   if (!gGra) return true;
   gGra->temp.resetMap(false);
   if (cCountry* current = gGra->temp.currentCountry) current->recalculateUnitsVisibility();
-  gGra->resumeGame();
+  // Opened from the pause menu (its preferences screen), OK leads back to it.
+  if (dynamic_cast<cSettingsMenu*>(vsk::currentMenu()))
+    vsk::setCurrentMenu(new cPauseMenu());
+  else
+    gGra->resumeGame();
   return true;
 }
