@@ -173,7 +173,7 @@ void cDialogZapisuGry::onGUIEvent(int, int controlId, void*) {
     case kSaveButton:
       // A save made closes the dialog; a question or a refusal keeps it.
       if (saveOrAsk(saveDialogEditText(gui()), false)) {
-        close();
+        closeOnceSaved();
         return;
       }
       scanSaves();
@@ -201,12 +201,24 @@ void cDialogZapisuGry::onGUIEvent(int, int controlId, void*) {
   }
 }
 
+void cDialogZapisuGry::closeOnceSaved() {
+  if (vsk::currentDialog() == this) {
+    close();
+    return;
+  }
+  closeWhenOnTop_ = true;
+}
+
 void cDialogZapisuGry::onTopAgain() {
+  if (closeWhenOnTop_) {
+    close();
+    return;
+  }
   const bool overwrite = overwritePending == 1 && dialogState().confirmationAnswer;
   overwritePending = 0;
   if (!overwrite) return;
   if (saveOrAsk(saveDialogEditText(gui()), true)) {
-    close();
+    closeOnceSaved();
     return;
   }
   scanSaves();

@@ -44,6 +44,10 @@ class cDialogZapisuGry : public cDialog {
   std::wstring selectedFolder() const;
   std::vector<std::wstring> folders_;  // list row data indexes into it
   bool fromPauseMenu_ = false;
+  // A save made: the dialog closes as soon as it is on top again (the
+  // message that the game was saved comes first).
+  void closeOnceSaved();
+  bool closeWhenOnTop_ = false;
 };
 
 class cDialogZapytania : public cDialog {

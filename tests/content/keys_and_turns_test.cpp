@@ -11,6 +11,7 @@
 #include "dialogs/game_presentation.h"
 #include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
 #include "gui/list_box.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
@@ -136,6 +137,11 @@ TEST_F(PlayedGame, ThePauseMenusPreferencesAndSaveLeadBackToIt) {
   ui->click(273);
   ASSERT_NE(findDialogOnStack(254), nullptr);
   ui->click(260);  // Save, under the name the box offers
+  ui->runFrames(1);
+  // The message that the game was saved, over the dialog; its OK closes both.
+  auto* saved = dynamic_cast<cDialogTekstowy*>(currentDialog());
+  ASSERT_NE(saved, nullptr);
+  ui->pressKey(kEnter);
   ui->runFrames(1);
   EXPECT_EQ(currentDialog(), nullptr) << "the dialog closes once the game is saved";
   EXPECT_TRUE(paused());
