@@ -18,8 +18,10 @@
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
+#include "framework/framework.h"
 #include "framework/gui_layout.h"
 #include "game/gra.h"
+#include "menus/pause_menu.h"
 #include "game/saver.h"
 #include "gui/edit_box.h"
 #include "gui/gui_state.h"
@@ -48,6 +50,7 @@ std::wstring saveDialogTrimmed(std::wstring_view text) {
 cDialogZapisuGry::cDialogZapisuGry()
     : cDialog(kId, saveDialogRect().x, saveDialogRect().y, saveDialogRect().w, saveDialogRect().h) {
   if (gGra && gGra->getGameState() != game_state::kPaused) gGra->pauseGame();
+  fromPauseMenu_ = dynamic_cast<cPauseMenu*>(vsk::currentMenu()) != nullptr;
   CDXUTStatic* title = addTitleStatic(gui(), kSaveTitle, dialogText("save_game_title"));
   if (title) title->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
   gui().addStaticAt(kSaveListLabel, dialogText("save_game_list"));
@@ -107,8 +110,8 @@ std::wstring cDialogZapisuGry::addSaveRow(const std::wstring& folderName) {
   return folderName;
 }
 
-void cDialogZapisuGry::saveOrAsk(const std::wstring& name, bool overwrite) {
-  if (!gGra || !gGra->saver) return;
+bool cDialogZapisuGry::saveOrAsk(const std::wstring& name, bool overwrite) {
+  if (!gGra || !gGra->saver) return false;
   const std::wstring clean = saveDialogTrimmed(name);
   // The name becomes a folder of "Saves": "..", "a/b" and the like would
   // write elsewhere.
@@ -116,7 +119,7 @@ void cDialogZapisuGry::saveOrAsk(const std::wstring& name, bool overwrite) {
     vsk::logLine(vsk::format("Save refused: \"%s\" cannot be a save name", vsk::escapedText(clean)));
     vsk::presentation().showTextDialog(dialogText("save_game_invalid_name"), dialogText("save_game_title"),
                                        cDialogTekstowy::kDefaultBase);
-    return;
+    return false;
   }
   if (!overwrite && gGra->saver->saveExists(clean)) {
     auto* question = new cDialogPotwierdzenia(dialogText("save_overwrite_title"),
@@ -125,9 +128,11 @@ void cDialogZapisuGry::saveOrAsk(const std::wstring& name, bool overwrite) {
                                               dialogText("save_overwrite_no"), dialogText("save_overwrite_no_hint"));
     vsk::pushDialog(question, 0);
     overwritePending = 1;
-    return;
+    return false;
   }
-  if (!gGra->saver->saveGame(clean, false)) reportSaveFailure();
+  if (gGra->saver->saveGame(clean, false)) return true;
+  reportSaveFailure();
+  return false;
 }
 
 void cDialogZapisuGry::reportSaveFailure() {
@@ -147,8 +152,13 @@ std::wstring cDialogZapisuGry::selectedFolder() const {
 }
 
 void cDialogZapisuGry::close() {
+  const bool toPauseMenu = fromPauseMenu_;
   vsk::popDialogs(1);
-  if (gGra) gGra->resumeGame();
+  if (!gGra) return;
+  if (toPauseMenu)
+    vsk::setCurrentMenu(new cPauseMenu());
+  else
+    gGra->resumeGame();
 }
 
 namespace {
@@ -161,7 +171,11 @@ std::wstring saveDialogEditText(CDXUTDialog& gui) {
 void cDialogZapisuGry::onGUIEvent(int, int controlId, void*) {
   switch (controlId) {
     case kSaveButton:
-      saveOrAsk(saveDialogEditText(gui()), false);
+      // A save made closes the dialog; a question or a refusal keeps it.
+      if (saveOrAsk(saveDialogEditText(gui()), false)) {
+        closeOnceSaved();
+        return;
+      }
       scanSaves();
       return;
     case kSaveExit:
@@ -187,12 +201,27 @@ void cDialogZapisuGry::onGUIEvent(int, int controlId, void*) {
   }
 }
 
-void cDialogZapisuGry::onTopAgain() {
-  if (overwritePending == 1 && dialogState().confirmationAnswer) {
-    saveOrAsk(saveDialogEditText(gui()), true);
-    scanSaves();
+void cDialogZapisuGry::closeOnceSaved() {
+  if (vsk::currentDialog() == this) {
+    close();
+    return;
   }
+  closeWhenOnTop_ = true;
+}
+
+void cDialogZapisuGry::onTopAgain() {
+  if (closeWhenOnTop_) {
+    close();
+    return;
+  }
+  const bool overwrite = overwritePending == 1 && dialogState().confirmationAnswer;
   overwritePending = 0;
+  if (!overwrite) return;
+  if (saveOrAsk(saveDialogEditText(gui()), true)) {
+    closeOnceSaved();
+    return;
+  }
+  scanSaves();
 }
 
 void cDialogZapisuGry::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, 0, kSaveExit); }

@@ -25,8 +25,8 @@ class cDialogZapisuGry : public cDialog {
   std::wstring addSaveRow(const std::wstring& folderName);
   // Saves under the name, first asking when a save of that name exists and
   // `overwrite` is false. A name that cannot be a folder name is refused
-  // with a message and nothing is written.
-  void saveOrAsk(const std::wstring& name, bool overwrite);
+  // with a message and nothing is written. True when the game was saved.
+  bool saveOrAsk(const std::wstring& name, bool overwrite);
   // Shows why the last save failed (the old save of that name is kept).
   static void reportSaveFailure();
 
@@ -38,9 +38,16 @@ class cDialogZapisuGry : public cDialog {
   int overwritePending = 0;
 
  private:
+  // Back, and a save made: the pause menu the dialog was opened from comes
+  // back; opened from the game, the game resumes.
   void close();
   std::wstring selectedFolder() const;
   std::vector<std::wstring> folders_;  // list row data indexes into it
+  bool fromPauseMenu_ = false;
+  // A save made: the dialog closes as soon as it is on top again (the
+  // message that the game was saved comes first).
+  void closeOnceSaved();
+  bool closeWhenOnTop_ = false;
 };
 
 class cDialogZapytania : public cDialog {

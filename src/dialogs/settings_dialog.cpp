@@ -30,6 +30,7 @@
 #include "gui/scroll_bar.h"
 #include "gui/tab_frame.h"
 #include "menus/main_menu.h"
+#include "menus/pause_menu.h"
 #include "platform/app.h"
 #include "world/country/country.h"
 
@@ -481,6 +482,10 @@ bool cDialogUstawien::resumeAfterSettings(cDialogTekstowyEx*) {
   if (!gGra) return true;
   actions::resetFog(gGra->temp, false);
   if (cCountry* current = gGra->temp.currentCountry) current->recalculateUnitsVisibility();
-  gGra->resumeGame();
+  // Opened from the pause menu (its preferences screen), OK leads back to it.
+  if (dynamic_cast<cSettingsMenu*>(vsk::currentMenu()))
+    vsk::setCurrentMenu(new cPauseMenu());
+  else
+    gGra->resumeGame();
   return true;
 }

@@ -355,7 +355,9 @@ void cUnitPanel::refresh() {
 
     showPicture(*unit);
     pictureShown = true;
-    sheet.valueText(kName, land ? vsk::format("%s (%d)", unit->name, land->aiOrder) : unit->name);
+    // The name alone: the computer's order code that once stood beside it
+    // in brackets told the player nothing.
+    sheet.valueText(kName, unit->name);
     sheet.icon(kRename, own, dialogText(own ? "unitpanel_rename_hint_allowed" : "unitpanel_rename_hint_not_owned"));
     sheet.valueText(kOwner, countryName(ownerId));
     if (owner) {
@@ -430,7 +432,16 @@ void cUnitPanel::refresh() {
       check(kReplacements, [&](std::wstring* h) { return j->canReinforce(h); });
       std::wstring effectivenessHint;
       j->getEffectivenessHint(&effectivenessHint);
-      sheet.value(kEffectiveness, vsk::format("%i%%", j->effectiveness), effectivenessHint);
+      // What takes most off a land unit's effectiveness stands beside it,
+      // and heads the tooltip that gives every part.
+      std::wstring effectiveness = vsk::format("%i%%", j->effectiveness);
+      if (const char* cause = land ? land->lowEffectivenessCauseKey() : nullptr) {
+        const std::wstring why = dialogText(cause);
+        effectivenessHint = vsk::format(dialogText("unitpanel_effectiveness_lowered_by"), why) + L"\n" + effectivenessHint;
+        const std::wstring withCause = effectiveness + L" (" + why + L")";
+        if (valueFits(kEffectiveness, withCause)) effectiveness = withCause;
+      }
+      sheet.value(kEffectiveness, effectiveness, effectivenessHint);
 
       unitFillUndo(sheet, *unit);
       check(kStrategicMove, [&](std::wstring* h) { return j->canMoveStrategically(h); });

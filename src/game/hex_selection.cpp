@@ -30,13 +30,18 @@ std::wstring describeHex(const cGra& game, const cHex& hex, int column, int row)
     place = hex.city->name;
   else if (hex.isSea() && game.seaGraph.isValidId(hex.seaNodeId))  // a coast's zone is its landing zone
     place = game.seaGraph.node(hex.seaNodeId).name;
-  std::wstring weather = L"-";
-  if (!hex.isSea())
+  std::wstring text;
+  if (hex.isSea() && !hex.city) {
+    // Weather is rolled for land hexes only and no fort stands at sea: the
+    // line says so rather than giving a "-" and "no fortification".
+    text = vsk::format(selectionText("hex_desc_sea_%d|%d,_%s,_%s"), column, row, terrain, place);
+  } else {
+    std::wstring weather = L"-";
     if (const char* key = cHex::weatherKey(hex.weather)) weather = selectionText(key);
-  const std::wstring fort =
-      hex.fortLevel > 0 ? vsk::format(selectionText("fortification_%d"), hex.fortLevel) : selectionText("fortification_no");
-  std::wstring text =
-      vsk::format(selectionText("hex_desc_%d|%d,_%s,_%s,_%s,%s"), column, row, terrain, place, weather, fort);
+    const std::wstring fort = hex.fortLevel > 0 ? vsk::format(selectionText("fortification_%d"), hex.fortLevel)
+                                                : selectionText("fortification_no");
+    text = vsk::format(selectionText("hex_desc_%d|%d,_%s,_%s,_%s,%s"), column, row, terrain, place, weather, fort);
+  }
   if (text.size() > 1023) text.resize(1023);
   return text;
 }

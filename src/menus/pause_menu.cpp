@@ -102,7 +102,8 @@ void cPauseMenu::onGuiEvent(int, int controlId, void*) {
       return;
     case kSave: handOverTo(Dialog::SaveGame); return;
     case kPreferences:
-      if (!inTutorial()) handOverTo(Dialog::Settings);
+      // The preferences' own screen, with its title; its OK leads back here.
+      if (!inTutorial()) vsk::setCurrentMenu(new cSettingsMenu());
       return;
     case kAbandon:
       // The unsaved part of the turn would be lost: its yes abandons the
@@ -143,8 +144,14 @@ void cSettingsMenu::onLeave() {
 }
 
 void cSettingsMenu::onKeyboard(unsigned vk, bool down, bool) {
-  // The settings dialog closes the screen itself; without one open, Esc leads back.
-  if (vk == 27 && down && !vsk::currentDialog()) vsk::setCurrentMenu(new cMainMenu());
+  // The settings dialog closes the screen itself; without one open, Esc leads
+  // back: to the pause menu over a game, else to the main menu.
+  if (vk == 27 && down && !vsk::currentDialog()) {
+    if (vsk::currentGame())
+      vsk::setCurrentMenu(new cPauseMenu());
+    else
+      vsk::setCurrentMenu(new cMainMenu());
+  }
 }
 
 namespace vsk {

@@ -1,5 +1,6 @@
 #include "units/air_common.h"
 
+#include "core/format.h"
 #include "core/textbase.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
@@ -56,5 +57,13 @@ void playSoundIfVisible(const cUnit& unit, int sound) {
 }
 
 std::wstring text(const char* key) { return textBase().getText(key); }
+
+std::wstring unitLossLine(const char* key, const cUnit& unit, float loss) {
+  return vsk::format(text(key), unit.name, countryName(unit.countryId), static_cast<double>(loss)) + L"\n";
+}
+
+std::wstring attackingSide(int countryId) { return vsk::format(text("report_side_attacking"), countryName(countryId)); }
+
+std::wstring defendingSide(int countryId) { return vsk::format(text("report_side_defending"), countryName(countryId)); }
 
 }  // namespace air_common

@@ -42,5 +42,12 @@ std::wstring countryName(int countryId);
 void playSoundIfVisible(const cUnit& unit, int sound);
 // The text of a key.
 std::wstring text(const char* key);
+// A line of a combat report's side that names the unit and its country before
+// its losses: the key takes the unit's name, its country's name and the loss.
+std::wstring unitLossLine(const char* key, const cUnit& unit, float loss);
+// The headings of a strike's two sides: the attacking and the defending
+// country, whose units each name themselves in the lines below.
+std::wstring attackingSide(int countryId);
+std::wstring defendingSide(int countryId);
 
 }  // namespace air_common

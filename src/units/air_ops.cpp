@@ -233,7 +233,9 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
   result->kind = sCombatResultInfo::kInterception;
   vsk::logFormat(text("air_combat_tries_to_intercept"), interceptor->name, name);
 
-  const long long raw = static_cast<long long>(level) + strength - iLevel - iStrength;
+  // The interceptor attacks: the column is its advantage, and it takes the
+  // attacker's losses of the air-combat tables, this unit the defender's.
+  const long long raw = static_cast<long long>(iLevel) + iStrength - level - strength;
   const int column = static_cast<int>(std::clamp<long long>(raw, -4, 4));
   const int die = vsk::randomInt(1, 6);
   const cConsts& g = air_common::globalRules();
@@ -260,10 +262,12 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
   result->setFlag(sCombatResultInfo::kInterceptionFought);
   result->attackerCountry = uCountry;
   result->attackerLosses += uLoss;
-  result->attackerText += vsk::format(text("report_looses_interception"), static_cast<double>(uLoss)) + L"\n";
+  result->attackerUnits = air_common::attackingSide(uCountry);
+  result->attackerText += air_common::unitLossLine("report_unit_looses_interception", *this, uLoss);
   result->defenderCountry = iCountry;
   result->defenderLosses += iLoss;
-  result->defenderText += vsk::format(text("report_looses_interception"), static_cast<double>(iLoss)) + L"\n";
+  result->defenderUnits = air_common::defendingSide(iCountry);
+  result->defenderText += air_common::unitLossLine("report_unit_looses_interception", *interceptor, iLoss);
   result->attackDetails += vsk::format(text("report_details_interception_att"), name, countryName(uCountry),
                                        static_cast<double>(uLoss), std::max(0, strength.get()), static_cast<double>(iLoss)) +
                            L"\n";

@@ -120,8 +120,10 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   if (airA) result->kind = sCombatResultInfo::kAirStrikeLand;
   result->attackerCountry = aCountry;
   result->defenderCountry = dCountry;
-  result->attackerUnits = attacker->name;
-  result->defenderUnits = name;
+  // The sides by country: an interceptor of an ally may have fought on the
+  // defending side already, and each line names its own unit.
+  result->attackerUnits = air_common::attackingSide(aCountry);
+  result->defenderUnits = air_common::defendingSide(dCountry);
 
   const cConsts& aRules = rulesOf(*attacker);
   const cConsts& dRules = rulesOf(*this);
@@ -213,7 +215,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
     result->setFlag(sCombatResultInfo::kAttackerDestroyed);
   }
   result->attackerLosses += static_cast<float>(x);
-  result->attackerText += vsk::format(text("report_looses_bombardment"), static_cast<double>(x)) + L"\n";
+  result->attackerText += air_common::unitLossLine("report_unit_looses_bombardment", *attacker, static_cast<float>(x));
   addStrikeLosses(dCountry, aCountry, static_cast<float>(x));
   // Only what the unit's fire took: a strike on a hex bombs the city and the
   // port after it, and the closing line gives what is left.
@@ -250,6 +252,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 
   const std::wstring header = strikeReportHeader(*attacker, *this, tx, ty);
   const std::wstring attackerType = attacker->getTypeName();
+  const std::wstring defenderLine = air_common::unitLossLine("report_unit_looses_bombardment", *this, q);
   if (getStrengthValue() < 0.1f) {
     vsk::logFormat("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
                    name, id, countryName(dCountry), attacker->name, attacker->id, countryName(aCountry));
@@ -260,7 +263,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   }
   result->defenceDetails += L"\n\n";
   result->defenderLosses += static_cast<float>(lost);
-  result->defenderText += vsk::format(text("report_looses_bombardment"), static_cast<double>(q)) + L"\n";
+  result->defenderText += defenderLine;
   if (!result->hexStrikeUnderway) {
     // The whole strike: the attacker's closing line and the reports.
     result->attackDetails += strikeClosingLine(attackerType, attacker->name, standingBefore, strikerStanding(*attacker));
@@ -273,174 +276,246 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 // ---------------------------------------------------------------------------
 // The strike on a hex
 
-void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
-  if (!result || !attacker) return;
+namespace {
+
+// One strike on a hex, in the steps it takes: the interception, the strike on
+// the unit standing there, the strategic bombardment of the city, the strike
+// on the port or on the sea zone, and the close. What the attacker is and
+// where it stands is taken at the start: once removed it is never read.
+class cHexStrike {
+ public:
+  cHexStrike(cHex& hex, sCombatResultInfo& result, cUnit& attacker)
+      : hex_(hex),
+        result_(result),
+        attacker_(attacker),
+        air_(dynamic_cast<cJednostkaLotnicza*>(&attacker)),
+        ship_(dynamic_cast<cJednostkaMorska*>(&attacker)),
+        ux_(attacker.hexX),
+        uy_(attacker.hexY),
+        uType_(attacker.type),
+        uCountry_(attacker.countryId),
+        uTypeName_(attacker.getTypeName()),
+        uName_(attacker.name),
+        standingBefore_(strikerStanding(attacker)) {}
+
+  void run();
+
+ private:
+  cUnit* findInterceptor();
+  bool intercepted(cUnit* interceptor);
+  void strikeHits();
+  void strikeUnit();
+  void strategicBombardment();
+  void portStrike();
+  void seaZoneStrike();
+  void close();
+  void removeAttacker(const wchar_t* line);
+  void fly(std::wstring_view text, int column, int row, float step);
+
+  cHex& hex_;
+  sCombatResultInfo& result_;
+  cUnit& attacker_;
+  cJednostkaLotnicza* const air_;
+  cJednostkaMorska* const ship_;
+  const int ux_, uy_, uType_, uCountry_;
+  const std::wstring uTypeName_, uName_;
+  const float standingBefore_;
+  int defenderCountry_ = 0;
+  float delay_ = 0;
+  bool attackerGone_ = false;
+  // A land unit struck leaves the air-strike reports to the close, so that
+  // they hold the city's and the port's part too.
+  std::wstring reportHeader_;
+  int reportDefender_ = 0;
+};
+
+// Floats a text at the running delay, which then grows by step.
+void cHexStrike::fly(std::wstring_view text, int column, int row, float step) {
+  strikeFlyText(text, column, row, delay_);
+  delay_ += step;
+}
+
+// A carrier lost in the strike sinks as in a sea battle: it leaves its fleet,
+// and what it carries goes down with it.
+void cHexStrike::removeAttacker(const wchar_t* line) {
+  vsk::logLine(line);
+  attackerGone_ = true;
+  if (ship_)
+    ship_->kill(true);
+  else
+    attacker_.kill();
+}
+
+// The defender's country and its interceptor: on land the country of the unit
+// on the hex or the hex's controller, at sea the sea zone's choice.
+cUnit* cHexStrike::findInterceptor() {
+  if (hex_.isLand()) {
+    defenderCountry_ = hex_.unit ? hex_.unit->countryId : hex_.controller;
+    if (const cCountry* dc = countryById(defenderCountry_)) return dc->findInterceptor(hex_.x, hex_.y);
+  } else if (sWezelGrafuMorz* node = seaNode(hex_.seaNodeId)) {
+    return node->findInterceptor(attacker_.countryId);
+  }
+  return nullptr;
+}
+
+// The interception: true when it stopped the strike.
+bool cHexStrike::intercepted(cUnit* interceptor) {
+  if (!interceptor || !attacker_.tryToIntercept(interceptor, &result_)) return false;
+  hex_.startCombatEffect(3);
+  fly(text("air_strike_intercepted"), hex_.x, hex_.y, kStrikeTextDelayStep);
+  if (result_.flag(sCombatResultInfo::kAttackerDestroyed)) {
+    vsk::logLine(L"Przechwycenie przy bombowaniu heksa udane, ataker zabijany");
+  } else if (air_) {
+    air_->addActionPoints(-1);
+  } else if (ship_) {
+    ship_->airstrikeDone = true;
+  }
+  return true;
+}
+
+// A strike that got through: the attacker's experience, sound and action, and
+// the record's kind and sides.
+void cHexStrike::strikeHits() {
+  hex_.startCombatEffect(0);
+  attacker_.addExperience(truncD(air_rules::experienceAirStrike(rulesOf(attacker_))));
+  if (attacker_.isVisible())
+    vsk::presentation().playSound(uType_ == unit_type::kStrategicBomber || uType_ == unit_type::kCarrier
+                                      ? vsk::kSoundStrategicBombardment
+                                      : vsk::kSoundAirStrike);
+  if (air_) {
+    air_->addActionPoints(-1);
+    result_.kind = hex_.isLand() ? sCombatResultInfo::kAirStrikeLand : sCombatResultInfo::kAirStrikeSeaZone;
+  } else {
+    if (ship_) ship_->airstrikeDone = true;
+    result_.kind = hex_.isLand() ? sCombatResultInfo::kCarrierStrikeLand : sCombatResultInfo::kCarrierStrikeSeaZone;
+  }
+  result_.attackerCountry = attacker_.countryId;
+  result_.defenderCountry = defenderCountry_;
+}
+
+// The strike on the unit standing on a land hex.
+void cHexStrike::strikeUnit() {
+  if (!hex_.unit) {
+    result_.defenceDetails += text("report_bombardment_no_unit") + L"\n";
+    return;
+  }
+  cUnit* d = hex_.unit;
+  d->visibility = std::max(d->visibility, 3);
+  if (cCountry* viewer = countryById(attacker_.countryId)) viewer->temporarilyVisibleUnits.emplace(d, 3);
+  result_.defenceDetails += text("report_bombardment_affected_unit") + L"\n";
+  auto* dj = dynamic_cast<cJednostka*>(d);
+  const int effBefore = dj ? dj->effectiveness : 0;
+  const float valueBefore = dj ? dj->getStrengthValue() : 0.0f;
+  if (dynamic_cast<cJednostkaLadowa*>(d)) {
+    reportHeader_ = strikeReportHeader(attacker_, *d, hex_.x, hex_.y);
+    reportDefender_ = d->countryId;
+  }
+  result_.hexStrikeUnderway = true;
+  d->receiveAttack(&result_, &attacker_, &hex_);
+  if (result_.flag(sCombatResultInfo::kAttackerDestroyed))
+    removeAttacker(L"Attacker zabity podczas nalotu na hex (jednostke na heksie)");
+  if (result_.flag(sCombatResultInfo::kDefenderDestroyed)) {
+    strikeFlyText(text("destroyed_!_"), hex_.x, hex_.y, delay_);
+    delay_ *= 2.0f;
+  } else if (dj) {
+    if (dj->effectiveness != effBefore)
+      fly(vsk::format("%i%%", dj->effectiveness - effBefore), hex_.x, hex_.y, kStrikeTextDelayStep);
+    if (dj->getStrengthValue() != valueBefore)
+      fly(vsk::format("%.1f", static_cast<double>(dj->getStrengthValue() - valueBefore)), hex_.x, hex_.y,
+          kStrikeTextDelayStep);
+  }
+}
+
+// A strategic bomber that got through bombs the city on the hex.
+void cHexStrike::strategicBombardment() {
+  cCity* city = hex_.city;
+  if (!city) {
+    result_.defenceDetails += text("report_bombardment_no_city") + L"\n";
+    return;
+  }
+  result_.defenceDetails += text("report_bombardment_affected_city") + L"\n";
+  const float before = city->productionPoints;
+  city->strategicBombardment(&result_, &attacker_, &hex_);
+  if (result_.flag(sCombatResultInfo::kAttackerDestroyed)) {
+    fly(text("destroyed_!_"), ux_, uy_, kStrikeTextDelayStep);
+    removeAttacker(L"Attacker zabity podczas nalotu na hex (miasto na heksie)");
+  }
+  if (city->productionPoints != before)
+    fly(vsk::format("%.1f PP", static_cast<double>(city->productionPoints - before)), hex_.x, hex_.y,
+        kStrikeTextDelayStep);
+}
+
+// The strike on the port of a coastal city.
+void cHexStrike::portStrike() {
+  if (!(hex_.city && hex_.city->isPort() && hex_.seaNodeMarker != 0)) {
+    result_.defenceDetails += text("report_bombardment_no_port") + L"\n";
+    return;
+  }
+  result_.defenceDetails += text("report_bombardment_port_affected") + L"\n";
+  sWezelGrafuMorz* node = seaNode(hex_.seaNodeMarker);
+  if (!node || !node->isPort()) return;
+  const int before = node->sizeCurrent;
+  node->bombard(&result_, &attacker_, &hex_);
+  if (node->sizeCurrent != before)
+    fly(vsk::format("%.1f ", static_cast<double>(node->sizeCurrent - before)) + text("port_size"), hex_.x, hex_.y,
+        kStrikeTextDelayStep);
+  if (result_.flag(sCombatResultInfo::kAttackerDestroyed)) {
+    strikeFlyText(text("destroyed_!_"), ux_, uy_, delay_);
+    removeAttacker(L"Attacker zabity podczas nalotu na hex (port na heksie)");
+  }
+}
+
+// The strike on the sea zone of a sea hex.
+void cHexStrike::seaZoneStrike() {
+  result_.defenceDetails += text("report_bombardment_sea_zone_affected") + L"\n";
+  sWezelGrafuMorz* node = seaNode(hex_.seaNodeId);
+  if (!node || !node->isSeaZone()) return;
+  node->bombard(&result_, &attacker_, &hex_);
+  if (result_.flag(sCombatResultInfo::kAttackerDestroyed))
+    removeAttacker(L"Attacker zabity podczas nalotu na hex (sea zone na heksie)");
+}
+
+// The attacker's closing line, and the reports a struck land unit left to the
+// end.
+void cHexStrike::close() {
+  const bool attackerLost = attackerGone_ || result_.flag(sCombatResultInfo::kAttackerDestroyed);
+  result_.attackDetails +=
+      strikeClosingLine(uTypeName_, uName_, standingBefore_, attackerLost ? 0.0f : strikerStanding(attacker_));
+  if (!result_.hexStrikeUnderway) return;
+  result_.hexStrikeUnderway = false;
+  if (reportHeader_.empty()) return;
+  air_common::addReport(kReportAirStrike, uCountry_, reportHeader_ + result_.attackDetails, hex_.x, hex_.y, 1);
+  air_common::addReport(kReportAirStrike, reportDefender_, reportHeader_ + result_.defenceDetails, hex_.x, hex_.y, 1);
+}
+
+void cHexStrike::run() {
   air_common::waitForTexts();
   // Inside the strike's action on the worker (its waits for the texts set
   // the lock aside).
-  int defenderCountry = 0;
-  cUnit* interceptor = nullptr;
-  if (isLand()) {
-    defenderCountry = unit ? unit->countryId : controller;
-    if (const cCountry* dc = countryById(defenderCountry)) interceptor = dc->findInterceptor(x, y);
-  } else if (sWezelGrafuMorz* node = seaNode(seaNodeId)) {
-    interceptor = node->findInterceptor(attacker->countryId);
-  }
-  strikeFlyText(text("air_strike"), x, y, 0);
-  float delay = kStrikeTextDelayStep;
-
-  auto* airU = dynamic_cast<cJednostkaLotnicza*>(attacker);
-  auto* shipU = dynamic_cast<cJednostkaMorska*>(attacker);
-  // Where the attacker stands and what it is, taken now: once removed it is
-  // never read.
-  const int ux = attacker->hexX, uy = attacker->hexY;
-  const int uType = attacker->type;
-  const int uCountry = attacker->countryId;
-  const std::wstring uTypeName = attacker->getTypeName();
-  const std::wstring uName = attacker->name;
-  const float standingBefore = strikerStanding(*attacker);
-
-  if (interceptor && attacker->tryToIntercept(interceptor, result)) {
-    startCombatEffect(3);
-    strikeFlyText(text("air_strike_intercepted"), x, y, delay);
-    delay += kStrikeTextDelayStep;
-    if (result->flag(sCombatResultInfo::kAttackerDestroyed)) {
-      vsk::logLine(L"Przechwycenie przy bombowaniu heksa udane, ataker zabijany");
-    } else if (airU) {
-      airU->addActionPoints(-1);
-    } else if (shipU) {
-      shipU->airstrikeDone = true;
-    }
+  cUnit* interceptor = findInterceptor();
+  strikeFlyText(text("air_strike"), hex_.x, hex_.y, 0);
+  delay_ = kStrikeTextDelayStep;
+  if (intercepted(interceptor)) {
     air_common::waitForTextsIfAdded();
     return;
   }
-
-  startCombatEffect(0);
-  attacker->addExperience(truncD(air_rules::experienceAirStrike(rulesOf(*attacker))));
-  if (attacker->isVisible())
-    vsk::presentation().playSound(uType == unit_type::kStrategicBomber || uType == unit_type::kCarrier
-                                      ? vsk::kSoundStrategicBombardment
-                                      : vsk::kSoundAirStrike);
-  if (airU) {
-    airU->addActionPoints(-1);
-    result->kind = isLand() ? sCombatResultInfo::kAirStrikeLand : sCombatResultInfo::kAirStrikeSeaZone;
+  strikeHits();
+  if (hex_.isLand()) {
+    strikeUnit();
+    if (!attackerGone_ && uType_ == unit_type::kStrategicBomber) strategicBombardment();
+    if (!attackerGone_) portStrike();
   } else {
-    if (shipU) shipU->airstrikeDone = true;
-    result->kind = isLand() ? sCombatResultInfo::kCarrierStrikeLand : sCombatResultInfo::kCarrierStrikeSeaZone;
+    seaZoneStrike();
   }
-  result->attackerCountry = attacker->countryId;
-  result->defenderCountry = defenderCountry;
-
-  bool attackerGone = false;
-  // A carrier lost in the strike sinks as in a sea battle: it leaves its
-  // fleet, and what it carries goes down with it.
-  const auto removeAttacker = [&](const wchar_t* line) {
-    vsk::logLine(line);
-    attackerGone = true;
-    if (shipU)
-      shipU->kill(true);
-    else
-      attacker->kill();
-  };
-
-  // A land unit struck leaves the air-strike reports to the end of the
-  // strike, so that they hold the city's and the port's part too.
-  std::wstring reportHeader;
-  int reportDefender = 0;
-  if (isLand()) {
-    if (unit) {
-      cUnit* d = unit;
-      d->visibility = std::max(d->visibility, 3);
-      if (cCountry* viewer = countryById(attacker->countryId)) viewer->temporarilyVisibleUnits.emplace(d, 3);
-      result->defenceDetails += text("report_bombardment_affected_unit") + L"\n";
-      auto* dj = dynamic_cast<cJednostka*>(d);
-      const int effBefore = dj ? dj->effectiveness : 0;
-      const float valueBefore = dj ? dj->getStrengthValue() : 0.0f;
-      if (dynamic_cast<cJednostkaLadowa*>(d)) {
-        reportHeader = strikeReportHeader(*attacker, *d, x, y);
-        reportDefender = d->countryId;
-      }
-      result->hexStrikeUnderway = true;
-      d->receiveAttack(result, attacker, this);
-      if (result->flag(sCombatResultInfo::kAttackerDestroyed))
-        removeAttacker(L"Attacker zabity podczas nalotu na hex (jednostke na heksie)");
-      if (result->flag(sCombatResultInfo::kDefenderDestroyed)) {
-        strikeFlyText(text("destroyed_!_"), x, y, delay);
-        delay *= 2.0f;
-      } else if (dj) {
-        if (dj->effectiveness != effBefore) {
-          strikeFlyText(vsk::format("%i%%", dj->effectiveness - effBefore), x, y, delay);
-          delay += kStrikeTextDelayStep;
-        }
-        if (dj->getStrengthValue() != valueBefore) {
-          strikeFlyText(vsk::format("%.1f", static_cast<double>(dj->getStrengthValue() - valueBefore)), x, y, delay);
-          delay += kStrikeTextDelayStep;
-        }
-      }
-    } else {
-      result->defenceDetails += text("report_bombardment_no_unit") + L"\n";
-    }
-
-    if (!attackerGone && uType == unit_type::kStrategicBomber) {
-      if (city) {
-        result->defenceDetails += text("report_bombardment_affected_city") + L"\n";
-        const float before = city->productionPoints;
-        city->strategicBombardment(result, attacker, this);
-        if (result->flag(sCombatResultInfo::kAttackerDestroyed)) {
-          strikeFlyText(text("destroyed_!_"), ux, uy, delay);
-          delay += kStrikeTextDelayStep;
-          removeAttacker(L"Attacker zabity podczas nalotu na hex (miasto na heksie)");
-        }
-        if (city->productionPoints != before) {
-          strikeFlyText(vsk::format("%.1f PP", static_cast<double>(city->productionPoints - before)), x, y, delay);
-          delay += kStrikeTextDelayStep;
-        }
-      } else {
-        result->defenceDetails += text("report_bombardment_no_city") + L"\n";
-      }
-    }
-
-    if (!attackerGone) {
-      if (city && city->isPort() && seaNodeMarker != 0) {
-        result->defenceDetails += text("report_bombardment_port_affected") + L"\n";
-        sWezelGrafuMorz* node = seaNode(seaNodeMarker);
-        if (node && node->isPort()) {
-          const int before = node->sizeCurrent;
-          node->bombard(result, attacker, this);
-          if (node->sizeCurrent != before) {
-            strikeFlyText(vsk::format("%.1f ", static_cast<double>(node->sizeCurrent - before)) + text("port_size"), x, y,
-                    delay);
-            delay += kStrikeTextDelayStep;
-          }
-          if (result->flag(sCombatResultInfo::kAttackerDestroyed)) {
-            strikeFlyText(text("destroyed_!_"), ux, uy, delay);
-            removeAttacker(L"Attacker zabity podczas nalotu na hex (port na heksie)");
-          }
-        }
-      } else {
-        result->defenceDetails += text("report_bombardment_no_port") + L"\n";
-      }
-    }
-  } else {
-    result->defenceDetails += text("report_bombardment_sea_zone_affected") + L"\n";
-    sWezelGrafuMorz* node = seaNode(seaNodeId);
-    if (node && node->isSeaZone()) {
-      node->bombard(result, attacker, this);
-      if (result->flag(sCombatResultInfo::kAttackerDestroyed))
-        removeAttacker(L"Attacker zabity podczas nalotu na hex (sea zone na heksie)");
-    }
-  }
-  const bool attackerLost = attackerGone || result->flag(sCombatResultInfo::kAttackerDestroyed);
-  result->attackDetails +=
-      strikeClosingLine(uTypeName, uName, standingBefore, attackerLost ? 0.0f : strikerStanding(*attacker));
-  if (result->hexStrikeUnderway) {
-    result->hexStrikeUnderway = false;
-    if (!reportHeader.empty()) {
-      air_common::addReport(kReportAirStrike, uCountry, reportHeader + result->attackDetails, x, y, 1);
-      air_common::addReport(kReportAirStrike, reportDefender, reportHeader + result->defenceDetails, x, y, 1);
-    }
-  }
+  close();
   air_common::waitForTextsIfAdded();
+}
+
+}  // namespace
+
+void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
+  if (!result || !attacker) return;
+  cHexStrike(*this, *result, *attacker).run();
 }
 
 // ---------------------------------------------------------------------------
@@ -501,7 +576,8 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
     result->attackDetails += text("report_unit_killed") + L"\n";
     result->setFlag(sCombatResultInfo::kAttackerDestroyed);
   }
-  result->attackerText += vsk::format(text("report_looses_city_bombardment"), static_cast<double>(bomberLoss)) + L"\n";
+  result->attackerText +=
+      air_common::unitLossLine("report_unit_looses_city_bombardment", *attacker, static_cast<float>(bomberLoss));
   result->attackerLosses += static_cast<float>(bomberLoss);
   result->attackDetails += L"\n";
   result->kind = sCombatResultInfo::kAirStrikeLand;

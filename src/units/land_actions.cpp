@@ -585,6 +585,29 @@ void cJednostkaLadowa::getEffectivenessHint(std::wstring* hint) {
                       static_cast<double>(eventsEffect));
 }
 
+const char* cJednostkaLadowa::lowEffectivenessCauseKey() const {
+  const cConsts& rules = rulesOf(*this);
+  // Each cause in points of effectiveness, as computeEffectiveness takes it.
+  const int divisor = land_rules::noSupplyDivisor(rules);
+  struct Cause {
+    float points;
+    const char* key;
+  };
+  const Cause causes[] = {
+      {static_cast<float>(100 - land_rules::supplyEffectiveness(rules, supplyLevel)), "unitpanel_effectiveness_low_supply"},
+      {turnsWithoutSupply > 0 && divisor > 0
+           ? 100.0f * static_cast<float>(turnsWithoutSupply) / static_cast<float>(divisor)
+           : 0.0f,
+       "unitpanel_effectiveness_out_of_supply"},
+      {shoreBombardmentEffect + airStrikeEffect, "unitpanel_effectiveness_bombarded"},
+      {-static_cast<float>(eventsEffect), "unitpanel_effectiveness_events"},
+  };
+  const Cause* most = nullptr;
+  for (const Cause& c : causes)
+    if (c.points > 0.0f && (!most || c.points > most->points)) most = &c;
+  return most ? most->key : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Removal
 

@@ -386,10 +386,12 @@ bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* res
   result->setFlag(sCombatResultInfo::kInterceptionFought);
   result->attackerCountry = countryId;
   result->attackerLosses += shipLosses;
-  result->attackerText += vsk::format(text("report_looses_interception"), shipLosses) + L"\n";
+  result->attackerUnits = air_common::attackingSide(countryId);
+  result->attackerText += air_common::unitLossLine("report_unit_looses_interception", *this, shipLosses);
   result->defenderCountry = interceptor->countryId;
   result->defenderLosses += interceptorLosses;
-  result->defenderText += vsk::format(text("report_looses_interception"), interceptorLosses) + L"\n";
+  result->defenderUnits = air_common::defendingSide(interceptor->countryId);
+  result->defenderText += air_common::unitLossLine("report_unit_looses_interception", *interceptor, interceptorLosses);
   const int interceptorLeft = std::max(0, fighter ? fighter->strength.get() : carrier ? carrier->hp.get() : 0);
   result->attackDetails += vsk::format(text("report_details_interception_att"), name, displayName(countryId), shipLosses,
                                        std::max(0, hp.get()), interceptorLosses) +

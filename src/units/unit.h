@@ -415,6 +415,10 @@ class cJednostkaLadowa : public cJednostka {
   void setActionPoints(int points) override;
   void resetActionPoints() override;
   void getEffectivenessHint(std::wstring* hint) override;
+  // The text key of what takes most off the unit's effectiveness (its
+  // supply, the turns without supply, the bombardments of this impulse, the
+  // events), or null when nothing takes anything off.
+  const char* lowEffectivenessCauseKey() const;
   float getStrengthValue() override;
   int getStrength() override;
   void addStrength(int delta) override;

@@ -9,7 +9,10 @@
 #include "core/format.h"
 #include "game/temp.h"
 #include "dialogs/game_presentation.h"
+#include "dialogs/save_dialog.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
+#include "gui/list_box.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
 #include "menus/main_menu.h"
@@ -79,8 +82,8 @@ TEST_F(EscKey, LeadsBackFromEveryDialogAndMenuAsItsCloseOrNoButtonDoes) {
       {"settings (F1)", key(kF1), 82, false},
       {"cheats (F12)", key(kF12), 630, false},
       {"pause menu", [this] { ASSERT_TRUE(pause()); }, 0, false},
-      {"save dialog of the pause menu", fromPause(273), 254, false},
-      {"settings of the pause menu", fromPause(274), 82, false},
+      {"save dialog of the pause menu", fromPause(273), 254, true},
+      {"settings of the pause menu", fromPause(274), 82, true},
       {"abandon question", fromPause(275), 8000, true},
       {"exit question", fromPause(276), 8000, true},
   };
@@ -100,6 +103,59 @@ TEST_F(EscKey, LeadsBackFromEveryDialogAndMenuAsItsCloseOrNoButtonDoes) {
     EXPECT_EQ(gGra->getGameState(), game_state::kHumanInput);
     EXPECT_EQ(gGra->temp.currentCountry, player) << "the turn went on";
   }
+}
+
+// What the pause menu opens leads back to it: the preferences (their screen,
+// titled as from the main menu) on OK, the save dialog on Back and once the
+// game is saved.
+TEST_F(PlayedGame, ThePauseMenusPreferencesAndSaveLeadBackToIt) {
+  ASSERT_TRUE(startGame({L"Germany"}));
+  if (banner()) ui->pressKey(kEnter);
+  const auto titleShown = [&] {
+    for (const std::wstring& c : ui->drawn(L"text "))
+      if (c.find(L"\"Preferences\"") != std::wstring::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(pause());
+  ui->click(274);
+  ASSERT_NE(findDialogOnStack(82), nullptr);
+  ui->runFrames(1);
+  EXPECT_TRUE(titleShown());
+  ui->click(181);  // OK
+  ui->runFrames(1);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_TRUE(paused()) << "OK leads back to the pause menu";
+  EXPECT_EQ(gGra->getGameState(), game_state::kPaused);
+
+  ui->click(273);
+  ASSERT_NE(findDialogOnStack(254), nullptr);
+  ui->click(259);  // Back
+  ui->runFrames(1);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_TRUE(paused()) << "Back leads back to the pause menu";
+
+  ui->click(273);
+  ASSERT_NE(findDialogOnStack(254), nullptr);
+  ui->click(260);  // Save, under the name the box offers
+  ui->runFrames(1);
+  // The message that the game was saved, over the dialog; its OK closes both.
+  auto* saved = dynamic_cast<cDialogTekstowy*>(currentDialog());
+  ASSERT_NE(saved, nullptr);
+  ui->pressKey(kEnter);
+  ui->runFrames(1);
+  EXPECT_EQ(currentDialog(), nullptr) << "the dialog closes once the game is saved";
+  EXPECT_TRUE(paused());
+  // The save is in the list the next time the dialog opens.
+  ui->click(273);
+  auto* save = dynamic_cast<cDialogZapisuGry*>(currentDialog());
+  ASSERT_NE(save, nullptr);
+  auto* list = save->gui().get<CDXUTListBox>(cDialogZapisuGry::kSaveList, DXUT_CONTROL_LISTBOX);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->getSize(), 1);
+  ui->click(cDialogZapisuGry::kSaveExit);
+  ASSERT_TRUE(paused());
+  ui->pressKey(kEsc);
+  EXPECT_EQ(gGra->getGameState(), game_state::kHumanInput);
 }
 
 TEST_F(EscKey, LeavesThePreferencesOfTheMainMenu) {

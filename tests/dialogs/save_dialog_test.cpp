@@ -129,14 +129,20 @@ TEST_F(SaveDialog, TextsWithASeparatorStayInTheirColumns) {
   click(cDialogZapisuGry::kSaveExit);
 }
 
+// A save made closes the dialog and the game goes on; the overwrite
+// question's No leads back to the dialog.
 TEST_F(SaveDialog, SavingOverAnExistingSaveAsksFirst) {
   SaveDialogHome home("overwrite");
   home.addSave(L"Old", "[Save]\r\n");
+  game.setGameState(game_state::kHumanInput);
   ASSERT_TRUE(open());
   edit()->setText(L"Fresh");
   click(cDialogZapisuGry::kSaveButton);
   EXPECT_EQ(saver->calls, (std::vector<std::wstring>{L"save Fresh 0"}));
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(game.getGameState(), game_state::kHumanInput);
 
+  ASSERT_TRUE(open());
   for (int answer : {cDialogPotwierdzenia::kNo, cDialogPotwierdzenia::kYes}) {
     SCOPED_TRACE(answer);
     saver->calls.clear();
@@ -146,10 +152,15 @@ TEST_F(SaveDialog, SavingOverAnExistingSaveAsksFirst) {
     EXPECT_EQ(findDialogOnStack(cDialogZapisuGry::kId) ? 1 : 0, 1);
     EXPECT_TRUE(saver->calls.empty());
     click(answer);
-    auto* dialog = topAs<cDialogZapisuGry>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->overwritePending, 0);
-    EXPECT_EQ(saver->calls, answer == cDialogPotwierdzenia::kYes ? std::vector<std::wstring>{L"save Old 0"} : std::vector<std::wstring>{});
+    if (answer == cDialogPotwierdzenia::kNo) {
+      auto* dialog = topAs<cDialogZapisuGry>();
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->overwritePending, 0);
+      EXPECT_TRUE(saver->calls.empty());
+    } else {
+      EXPECT_EQ(saver->calls, std::vector<std::wstring>{L"save Old 0"});
+      EXPECT_EQ(currentDialog(), nullptr);
+    }
   }
 }
 

@@ -414,20 +414,22 @@ TEST_F(SettingsDialog, ARestartMessageComesFirstAndNeedsItsOwnOk) {
   EXPECT_EQ(currentDialog(), nullptr);
   EXPECT_NE(dynamic_cast<cMainMenu*>(currentMenu()), nullptr);
 
-  // In a game, from the pause menu: check boxes alone close at once and the
-  // game goes on.
+  // In a game, from the pause menu (its preferences screen): check boxes
+  // alone close at once, back to the pause menu.
   SettingsGame g;
   setCurrentMenu(new cPauseMenu());
   ASSERT_EQ(g.game.gameState(), game_state::kPaused);
   click(cPauseMenu::kPreferences);
-  EXPECT_EQ(currentMenu(), nullptr);
+  EXPECT_NE(dynamic_cast<cSettingsMenu*>(currentMenu()), nullptr);
   d = topAs<cDialogUstawien>();
   ASSERT_NE(d, nullptr);
   dynamic_cast<CDXUTTabFrame*>(control(cDialogUstawien::kTabs))->setSelectedTab(3, true);
   click(cDialogUstawien::kShowGrid);
   click(cDialogUstawien::kOk);
   EXPECT_EQ(currentDialog(), nullptr);
-  EXPECT_EQ(g.game.gameState(), game_state::kHumanInput);
+  EXPECT_NE(dynamic_cast<cPauseMenu*>(currentMenu()), nullptr);
+  EXPECT_EQ(g.game.gameState(), game_state::kPaused);
+  setCurrentMenu(nullptr);
   // A window-mode change: the message, then the settings, then the game.
   g.game.pauseGame();
   d = open();

@@ -278,6 +278,56 @@ TEST_F(SidePanels, TheRailButtonNamesThePriceTheMoveCharges) {
   EXPECT_EQ(me.strategicMovePoints, 2);
 }
 
+// The panel says what takes most off a unit's effectiveness, beside the
+// number and at the head of its tooltip; the name box holds the name alone.
+TEST_F(SidePanels, UnitPanelSaysWhatLowersTheEffectiveness) {
+  struct Case {
+    const char* what;
+    int supply, turnsWithout;
+    float bombarded;
+    int events;
+    const wchar_t* shown;
+  };
+  game.rules.setIntAt(ruleSlotByName("TurnsWithoustSupplyModifier/NoSupply"), 3);
+  for (int level = 0; level <= 50; ++level)
+    game.rules.setIntAt(cConsts::supplySlot(0, level), level >= 30 ? 100 : 2 * level - 20);
+  for (cCountry* c : game.countries) c->rules = game.rules;
+  const ScopedTexts texts({{"unitpanel_effectiveness_lowered_by", L"Lowered most by %s"},
+                           {"unitpanel_effectiveness_low_supply", L"low supply"},
+                           {"unitpanel_effectiveness_out_of_supply", L"out of supply"},
+                           {"unitpanel_effectiveness_bombarded", L"bombarded"},
+                           {"unitpanel_effectiveness_events", L"events"}});
+  const Case cases[] = {
+      {"nothing lowers it", 50, 0, 0.0f, 0, nullptr},
+      {"a starving pocket", 3, 0, 0.0f, 0, L"low supply"},
+      {"cut off two turns of three", 50, 2, 0.0f, 0, L"out of supply"},
+      {"bombed this impulse", 50, 0, 12.0f, 0, L"bombarded"},
+      {"an event", 40, 0, 0.0f, -30, L"events"},
+      {"the larger of two", 25, 0, 80.0f, 0, L"bombarded"},  // 80 points against the supply's 70
+  };
+  cJednostkaLadowa* u = addUnit(1, 1, 1);
+  u->aiOrder = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    u->supplyLevel = c.supply;
+    u->turnsWithoutSupply = c.turnsWithout;
+    u->airStrikeEffect = c.bombarded;
+    u->eventsEffect = c.events;
+    u->updateEffectiveness();
+    select(1, 1);
+    EXPECT_EQ(text(unitPanel(), cUnitPanel::kName), u->name);
+    const std::wstring value = text(unitPanel(), cUnitPanel::kEffectiveness);
+    const std::wstring number = format("%i%%", u->effectiveness);
+    if (!c.shown) {
+      EXPECT_EQ(value, number);
+      EXPECT_EQ(tip(unitPanel(), cUnitPanel::kEffectiveness).find(L"Lowered"), std::wstring::npos);
+      continue;
+    }
+    EXPECT_EQ(value, number + L" (" + c.shown + L")");
+    EXPECT_TRUE(tip(unitPanel(), cUnitPanel::kEffectiveness).starts_with(std::wstring(L"Lowered most by ") + c.shown + L"\n"));
+  }
+}
+
 // What the player reads of a bomber after its strike: the unit panel, as
 // the frames refresh it, shows the action point the strike took, while the
 // strike stays armed and after the selection was dropped and taken again.

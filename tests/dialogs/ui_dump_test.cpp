@@ -321,3 +321,27 @@ TEST_F(ScreenDumpMap, NamesTheHexesOnTheScreenWhereAClickPicksThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The info bar's "!" (units waiting to be deployed) is in the dump while it
+// is drawn, at a box a click can reach, and leaves it when hidden.
+TEST_F(ScreenDumpMap, NamesTheUnitsReadyButtonWhileItIsDrawn) {
+  vsk::test::addCountries(game, {{.alliance = 1, .human = true}, {.alliance = 2}});
+  game.temp.currentCountry = game.countries[0];
+  vsk::setCurrentGame(&game);
+  presentation.createPanels();
+  constexpr int kUnitsReady = 333;
+  EXPECT_TRUE(uiDumpControlRecord(vsk::collectUiDump(), "panel", kUnitsReady).empty());
+  game.showUnitsReadyIndicator(true);
+  step();
+  const std::vector<std::string> ready = uiDumpControlRecord(vsk::collectUiDump(), "panel", kUnitsReady);
+  ASSERT_FALSE(ready.empty()) << vsk::collectUiDump();
+  EXPECT_GT(std::stoi(ready[7]), 0);
+  EXPECT_GT(std::stoi(ready[8]), 0);
+  game.showUnitsReadyIndicator(false);
+  step();
+  EXPECT_TRUE(uiDumpControlRecord(vsk::collectUiDump(), "panel", kUnitsReady).empty());
+}
+
+}  // namespace

@@ -80,7 +80,7 @@ TEST_F(HexSelect, SeaZoneMarksTheZoneAndOpensTheFleetsDialogWhenItMay) {
     screen.dialogs = c.dialogs;
     game.temp.selectedUnit = game.landUnits.empty() ? unit(0, 0) : game.landUnits.front();
     game.temp.selectHex(4, 1);
-    EXPECT_TRUE(screen.has(L"status hex_desc_4|1,_terrain_water,_North Sea,_-,fortification_no"));
+    EXPECT_TRUE(screen.has(L"status hex_desc_sea_4|1,_terrain_water,_North Sea"));
     for (int y = 0; y < 3; ++y) EXPECT_TRUE(game.map->getHex(4, y)->marks & 0x4000);
     EXPECT_EQ(game.temp.selectedUnit, nullptr);
     EXPECT_FALSE(screen.has(L"refresh 1")) << "the unit panel stays as it was";

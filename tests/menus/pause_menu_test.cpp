@@ -181,8 +181,9 @@ TEST_F(PauseMenu, SaveAndPreferencesHandOverToTheirDialogs) {
     bool dialogComesUp, handsOver;
     Dialog dialog;
   };
+  // The preferences come on their own screen, which asks for the dialog.
   const Case cases[] = {{cPauseMenu::kSave, load_mode::kNewGame, true, true, Dialog::SaveGame},
-                        {cPauseMenu::kPreferences, load_mode::kNewGame, true, true, Dialog::Settings},
+                        {cPauseMenu::kPreferences, load_mode::kNewGame, true, false, Dialog::Settings},
                         {cPauseMenu::kPreferences, load_mode::kTutorial, true, false, Dialog::Settings},
                         // Without the dialog the menu stays: the paused game keeps a way on.
                         {cPauseMenu::kSave, load_mode::kNewGame, false, false, Dialog::SaveGame}};
@@ -194,7 +195,11 @@ TEST_F(PauseMenu, SaveAndPreferencesHandOverToTheirDialogs) {
     presentation.asked.clear();
     ui->click(c.button);
     EXPECT_EQ(currentMenu() == nullptr, c.handsOver) << c.button << " mode " << c.mode;
-    const bool asked = c.dialogComesUp ? c.handsOver : true;
+    const bool preferences = c.button == cPauseMenu::kPreferences && c.mode != load_mode::kTutorial;
+    if (preferences) {
+      EXPECT_NE(current<cSettingsMenu>(), nullptr);
+    }
+    const bool asked = c.dialogComesUp ? c.handsOver || preferences : true;
     ASSERT_EQ(presentation.asked.size(), asked ? 1u : 0u);
     if (asked) {
       EXPECT_EQ(presentation.asked[0].kind, c.dialog);

@@ -128,13 +128,73 @@ TEST(RulesLoader, BundledPerCentValuesAreNoFractions) {
     const std::string element = "[" + std::to_string(level) + "]";
     cases.push_back({"ShoreBombardment/EffectivityModifierOnLevels" + element, 25.0f, 400.0f, 1});
     cases.push_back({"StrategicBombardment/BomberModifierOnLevels" + element, 25.0f, 400.0f, 1});
+    cases.push_back({"AirStrikeEffectivenessModifiers/AttackerLevel" + std::to_string(level), 25.0f, 400.0f, 1});
   }
+  // The air strike's other factors, each a per cent of the strike.
+  for (const char* terrain : {"Plain", "Forest", "Rough", "Swamp", "Hills", "Mountain", "Desert", "City"})
+    cases.push_back({std::string("AirStrikeEffectivenessModifiers/DefenderTerrain") + terrain, 25.0f, 400.0f, 1});
+  for (const char* weather : {"Clear", "Snow", "Mud"})
+    cases.push_back({std::string("AirStrikeEffectivenessModifiers/Weather") + weather, 25.0f, 400.0f, 1});
+  for (int supply = 5; supply <= 50; supply += 5)
+    cases.push_back({"UnitsPerformanceInRelationsToSupplyAt" + std::to_string(supply) + "/AirStrikeModifier", 25.0f,
+                     400.0f, 1});
+  // Shares of a whole: a city's production lost to a bombing by die, the
+  // least strength an air strike leaves a land unit, the least health an
+  // interception leaves a carrier, the chances of a strike on a sea zone.
+  for (int die = 1; die <= 6; ++die)
+    cases.push_back({"StrategicBombardment/StrengthLostPercentageForDiceRolls[" + std::to_string(die) + "]", 1.0f,
+                     100.0f, 1});
+  cases.push_back({"AirStrike/MinLandUnitBaseStrengthAfterAirStrike", 1.0f, 99.0f, 1});
+  cases.push_back({"CarrierAirStrike/MinimumHealthPercentage", 1.0f, 99.0f, 1});
+  cases.push_back({"SeaZoneStrike/ChanceForDoubleLosses", 1.0f, 100.0f, 1});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     const float v = value(c.key);
     ASSERT_GE(c.levels, 1);
     EXPECT_GE(v, c.least);
     EXPECT_LE(v * static_cast<float>(c.levels), c.most);
+  }
+}
+
+// The air strike's column is the defender's standing (its level less a point
+// for each 20 strength it lacks: 1 for a green or battered unit, 5 for a
+// veteran at full strength), and the air-combat column is the advantage of the
+// side that takes the attacker's losses. Along its column a strike table
+// written the other way round lets the weakest units fire hardest at the
+// bombers, as the bundled one once did (a level-1 corps took 3 of a bomber's
+// 10 strength points a strike, a veteran none).
+TEST(RulesLoader, BundledStrikeTablesRunWithTheirColumns) {
+  cConsts g = bundledGlobal();
+  const auto value = [&](const std::string& key) {
+    const auto ref = g.find(key);
+    if (!ref) return std::nanf("");
+    return ref->type == cConsts::kFloat ? ref->slot.getFloat() : static_cast<float>(ref->slot.getInt());
+  };
+  struct Case {
+    std::string table;  // the key before its column
+    int first, last;
+    int rises;  // +1: no entry falls as the column rises; -1: none rises
+  };
+  const std::vector<Case> cases = {
+      {"CRTInAirStrikeForDiceRolls/AttackerLossesColumn", 1, 5, +1},
+      {"CRTInAirStrikeForDiceRolls/DefenderEffectivenessLossesColumn", 1, 5, -1},
+      {"CRTAttackerLossesInAirCombatForDiceRolls/Column", -4, 4, -1},
+      {"CRTDefenderLossesInAirCombatForDiceRolls/Column", -4, 4, +1},
+  };
+  for (const Case& c : cases) {
+    const auto at = [&](int column, int die) {
+      return value(c.table + std::to_string(column) + "[" + std::to_string(die) + "]");
+    };
+    float firstSum = 0, lastSum = 0;
+    for (int die = 1; die <= 6; ++die) {
+      firstSum += at(c.first, die);
+      lastSum += at(c.last, die);
+      for (int column = c.first; column < c.last; ++column) {
+        SCOPED_TRACE(c.table + std::to_string(column) + " die " + std::to_string(die));
+        EXPECT_GE(static_cast<float>(c.rises) * (at(column + 1, die) - at(column, die)), 0.0f);
+      }
+    }
+    EXPECT_GT(static_cast<float>(c.rises) * (lastSum - firstSum), 0.0f) << c.table;
   }
 }
 

@@ -74,8 +74,9 @@ TEST(AirStrikeEuropeTest, TacticalStrikeNearWarsawThenStrategicBombardmentOfWars
 
   // Tactical strike: E = 100 x 80 % (level 1) = 80; dice a = 3, b = 6.
   // Q = 0.5 x 80 / 100 = 0.4 of the division's 2: it keeps 80 %. Column
-  // 1 - 0 = 1: the bomber loses "AttackerLossesColumn1[3]" = 3; the
-  // division's air-strike effect rises by "DefenderEffectivenessLossesColumn1[6]" = 6.
+  // 1 - 0 = 1, a green division: the bomber loses "AttackerLossesColumn1[3]" =
+  // 0; the division's air-strike effect rises by
+  // "DefenderEffectivenessLossesColumn1[6]" = 10.
   cJednostkaLotnicza* stuka = air(unit_type::kTacticalBomber, 10);
   {
     Dice dice({{3, 1, 6}, {6, 1, 6}});
@@ -85,16 +86,16 @@ TEST(AirStrikeEuropeTest, TacticalStrikeNearWarsawThenStrategicBombardmentOfWars
     EXPECT_EQ(r.kind, sCombatResultInfo::kAirStrikeLand);
     EXPECT_EQ(r.attackerCountry, germany);
     EXPECT_EQ(r.defenderCountry, poland);
-    EXPECT_FLOAT_EQ(r.attackerLosses, 3);
+    EXPECT_FLOAT_EQ(r.attackerLosses, 0);
     EXPECT_FLOAT_EQ(r.defenderLosses, 20);
     EXPECT_EQ(division->strength, 80);
-    EXPECT_FLOAT_EQ(division->airStrikeEffect, 6);
-    EXPECT_EQ(stuka->strength, 7);
+    EXPECT_FLOAT_EQ(division->airStrikeEffect, 10);
+    EXPECT_EQ(stuka->strength, 10);
     EXPECT_EQ(stuka->actionPoints, 1);
     EXPECT_EQ(stuka->experience, 1);
     EXPECT_TRUE(log.contains(L"Attack effectiveness = 80.0"));
     EXPECT_FLOAT_EQ(game.relations.getLosses(germany, poland), 0.4f);
-    EXPECT_FLOAT_EQ(game.relations.getLosses(poland, germany), 3);
+    EXPECT_FLOAT_EQ(game.relations.getLosses(poland, germany), 0);
   }
 
   // Strategic bombardment: strength 4 of 10 gives power 100 x 0.4 = 40; d1

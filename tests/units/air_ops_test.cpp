@@ -114,6 +114,34 @@ TEST(AirFightTest, DefenderShotDownIsRemovedAndACarrierAttackerIsLeftToTheCaller
   EXPECT_EQ(other->strength, 10);
 }
 
+TEST(AirFightInterceptionTest, TheColumnIsTheInterceptorsAdvantage) {
+  // The fighter attacks the bomber: a stronger fighter reads the column of its
+  // own advantage, takes the attacker's few losses and stops the strike.
+  struct Case {
+    int fighterStrength, bomberStrength;
+    int fighterLoss, bomberLoss;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {13, 8, 3, 4, true},   // 1 + 13 - 1 - 8 = +4: "Column4[6]"
+      {11, 8, 2, 1, false},  // 1 + 11 - 1 - 8 = +3: "Column3[6]"
+      {30, 8, 3, 4, true},   // +22 clamps to +4
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fighterStrength << " against " << c.bomberStrength);
+    Duel w;
+    auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber, c.bomberStrength);
+    auto* fighter = w.air(2, 1, 0, unit_type::kFighter, c.fighterStrength);
+    Dice dice({{6, 1, 6}});
+    sCombatResultInfo r;
+    EXPECT_EQ(bomber->tryToIntercept(fighter, &r), c.stopped);
+    EXPECT_FLOAT_EQ(r.defenderLosses, static_cast<float>(c.fighterLoss));
+    EXPECT_FLOAT_EQ(r.attackerLosses, static_cast<float>(c.bomberLoss));
+    EXPECT_EQ(fighter->strength, c.fighterStrength - c.fighterLoss);
+    EXPECT_EQ(bomber->strength, c.bomberStrength - c.bomberLoss);
+  }
+}
+
 TEST(AirFightInterceptionTest, CarrierInterceptorKeepsItsMinimumHealth) {
   Duel w;
   w.rule("CarrierAirStrike/MinimumHealthPercentage", 45);

@@ -371,3 +371,41 @@ TEST(AirStrikeTest, StrikeThroughAnInterceptionOverACityReportsTheBombersTrueLos
 
 }  // namespace
 }  // namespace air_test
+
+namespace air_test {
+namespace {
+
+// The result's two boxes are the two sides: each is headed by its country and
+// each loss line names the unit that took it, so the interceptor's losses do
+// not read as the struck unit's.
+TEST(AirStrikeTest, EachLossLineOfTheReportNamesItsOwnUnit) {
+  vsk::test::EnglishTexts english;
+  Bombing w;
+  w.rule(el("CRTDefenderLossesInAirCombatForDiceRolls/Column0", 4), 1);  // the bomber loses 1
+  w.rule(el("CRTAttackerLossesInAirCombatForDiceRolls/Column0", 4), 1);  // the fighter loses 1: it fails
+  auto* bomber = w.air(1, 0, 0, unit_type::kStrategicBomber);
+  auto* fighter = w.air(2, 2, 0, unit_type::kFighter);
+  auto* corps = w.land(2, 1, 0);
+  w.city(1, 0, 20);
+  Dice dice({{4, 1, 6}, {2, 1, 6}, {6, 1, 6}, {3, 1, 6}, {4, 1, 6}});
+  sCombatResultInfo r;
+  w.hex(1, 0).airStrike(&r, bomber);
+  ASSERT_FALSE(r.flag(sCombatResultInfo::kAttackerDestroyed));
+  const auto line = [&](const char* key, const cUnit& u, double loss) {
+    return vsk::format(textBase().getText(key), u.name, w.game.getCountry(u.countryId)->getLocalizedName(), loss) +
+           L"\n";
+  };
+  const std::wstring c1 = w.game.getCountry(1)->getLocalizedName(), c2 = w.game.getCountry(2)->getLocalizedName();
+  EXPECT_EQ(r.attackerUnits, L"Attacking side: " + c1);
+  EXPECT_EQ(r.defenderUnits, L"Defending side: " + c2);
+  const std::wstring interceptionLine = line("report_unit_looses_interception", *fighter, 1.0);
+  ASSERT_TRUE(r.defenderText.starts_with(interceptionLine)) << r.defenderText;
+  const std::wstring rest = r.defenderText.substr(interceptionLine.size());
+  EXPECT_TRUE(rest.starts_with(corps->name + L" (" + c2 + L"), losses in the bombardment: ")) << rest;
+  EXPECT_TRUE(r.attackerText.starts_with(line("report_unit_looses_interception", *bomber, 1.0))) << r.attackerText;
+  EXPECT_NE(r.attackerText.find(bomber->name + L" (" + c1 + L"), losses in the bombardment: "), std::wstring::npos);
+  EXPECT_NE(r.attackerText.find(bomber->name + L" (" + c1 + L"), losses over the city: "), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace air_test

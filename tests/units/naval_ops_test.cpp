@@ -2,7 +2,9 @@
 // attacks, unloading and landing hexes.
 #include <gtest/gtest.h>
 
+#include "core/textbase.h"
 #include "game/reports.h"
+#include "support/english_texts.h"
 #include "units/combat_result.h"
 #include "units/naval_fixture.h"
 #include "world/city.h"
@@ -289,6 +291,25 @@ TEST(NavalOpsSurprise, TableOfLaunches) {
       EXPECT_TRUE(w.log.contains(attacker->name + L"_tries_to_launch_a_surprise_attack._check_failed."));
     }
   }
+}
+
+// The raider's box names its target by its own name, whatever kind of unit
+// it is: a flotilla is no "ship".
+TEST(NavalOpsSurprise, TheRaidersBoxNamesAFlotillaByItsName) {
+  vsk::test::EnglishTexts english;
+  OpsWorld w;
+  w.countryRule(naval_rules::kSurpriseChanceSubmarine, 500);
+  auto* raider = w.ship(1, 43);
+  raider->lastTurnInPort = w.game.turnCounter;
+  w.fleet(1, w.z, {raider})->formation = 1;
+  auto* flotilla = w.ship(3, 43);
+  flotilla->name = L"Oran Submarine Flotilla";
+  w.fleet(3, w.z, {flotilla});
+  std::wstring text;
+  ScriptedDice dice({{10, 1, 1000}, {1, 1, 1}, {0, 0, 100}, {41, 1, 100}});
+  ASSERT_TRUE(raider->tryLaunchSurpriseAttack(&text));
+  EXPECT_EQ(text.find(L"the ship"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L", found Oran Submarine Flotilla ("), std::wstring::npos) << text;
 }
 
 TEST(NavalOpsUnload, CargoShipsRefundTransportPointsAmphibiousShipsDoNot) {

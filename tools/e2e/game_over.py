@@ -34,7 +34,7 @@ FINISHED_SAVE = "game-over-finished"
 
 
 def save_as(game, name):
-    """Pause menu, Save, the name typed, the saved message closed, back to the map."""
+    """Pause menu, Save, the name typed, the saved message closed, back to the pause menu and the map."""
     game.key("Escape")
     game.wait_menu(f"{name}: pause menu", "cPauseMenu")
     game.wait_control(f"{name}: save enabled", road.PAUSE_SAVE)
@@ -48,9 +48,10 @@ def save_as(game, name):
     game.click(f"{name}: save", road.SAVE_BUTTON, "dialog", road.SAVE_DIALOG)
     d = game.wait_for(f"{name}: saved message", lambda d: d.top_dialog() not in (None, road.SAVE_DIALOG))
     road.close_top_message(game, d)
-    game.wait_for(f"{name}: message closed", lambda d: d.top_dialog() == road.SAVE_DIALOG)
+    # The save dialog closes with the message, back to the pause menu.
+    game.wait_for(f"{name}: save dialog closed", lambda d: not d.has_dialog(road.SAVE_DIALOG) and d.menu == "cPauseMenu")
     game.key("Escape")
-    game.wait_for(f"{name}: save dialog closed", lambda d: not d.has_dialog(road.SAVE_DIALOG) and d.state == 7)
+    game.wait_for(f"{name}: game resumed", lambda d: d.menu == "-" and d.state == 7)
 
 
 def open_save(game, name):

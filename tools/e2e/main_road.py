@@ -269,10 +269,11 @@ def save_and_exit(game):
     d = game.wait_for("saved message", lambda d: d.top_dialog() not in (None, SAVE_DIALOG))
     game.screenshot("saved-message")
     close_top_message(game, d)
-    # The save dialog stays for another save; Esc closes it and the game goes on.
-    game.wait_for("message closed", lambda d: d.top_dialog() == SAVE_DIALOG)
+    # The save dialog closes with the message, back to the pause menu it was
+    # opened from; Esc there and the game goes on.
+    game.wait_for("save dialog closed", lambda d: not d.has_dialog(SAVE_DIALOG) and d.menu == "cPauseMenu")
     game.key("Escape")
-    game.wait_for("save dialog closed", lambda d: not d.has_dialog(SAVE_DIALOG) and d.state == 7)
+    game.wait_for("game resumed", lambda d: d.menu == "-" and d.state == 7)
 
 
 def close_top_message(game, d):
