@@ -75,9 +75,12 @@ cGra::~cGra() {
   vsk::presentation().stopWorkerThread();
   stopAIThread();
   destroying_ = true;
-  // The map drawers' callbacks into this game go with it.
+  // The map drawers' callbacks into this game go with it, and so do the
+  // view's requests it left: the next game's first frame must not glide to
+  // this one's view.
   mapDrawContext().tutorialMarks = nullptr;
   mapDrawContext().drawFlyingTexts = nullptr;
+  dropMapRequests();
   if (tutorial_) {
     tutorial_->destroy();
     delete tutorial_;

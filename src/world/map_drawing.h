@@ -85,3 +85,5 @@ void requestMapView(float x, float y, float zoomFactor);
 bool takeMapViewRequest(float& x, float& y, float& zoomFactor);
 void requestMinimapRepaint();
 bool takeMinimapRepaintRequest();
+// Forgets every pending request: they were for a game that ends.
+void dropMapRequests();

@@ -76,6 +76,11 @@ bool takeMapViewRequest(float& x, float& y, float& zoomFactor) {
   return true;
 }
 
+void dropMapRequests() {
+  std::lock_guard<std::mutex> lock(g_requestLock);
+  g_centringPending = g_viewPending = g_repaintPending = false;
+}
+
 void requestMinimapRepaint() {
   std::lock_guard<std::mutex> lock(g_requestLock);
   g_repaintPending = true;
