@@ -73,7 +73,7 @@ cDialogWyborow::cDialogWyborow(cCountry* country, bool elections)
 
 void cDialogWyborow::onGUIEvent(int event, int controlId, void*) {
   if (controlId == kRandom) {
-    CDXUTButton* picked = options_[static_cast<size_t>(vsk::randomInt(0, 2))];
+    CDXUTButton* picked = options_[static_cast<size_t>(vsk::ScreenRandom().intIn(0, 2))];
     if (picked) clickButton(picked->getID());
     return;
   }

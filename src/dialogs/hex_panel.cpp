@@ -221,7 +221,7 @@ cMulberry* cHexPanel::buildHarbour() {
   harbour->hexX = hex->x;
   harbour->hexY = hex->y;
   // The type name comes from scenario or saved data: it is never a format.
-  harbour->setName(harbourName(current->getUnitTypeName(unit_type::kMulberry), vsk::crtRand() % 90 + 10));
+  harbour->setName(harbourName(current->getUnitTypeName(unit_type::kMulberry), vsk::ScreenRandom().draw() % 90 + 10));
   harbour->level = 1;
   harbour->setStrength(100);
   harbour->setCommanderInRange(static_cast<const cCommander*>(nullptr));

@@ -207,7 +207,7 @@ void cDialogZakupow::refreshDetails() {
   if (!country_ || !item_) return;
   cCountry& c = *country_;
   const int item = *item_;
-  const int number = vsk::randomInt(10, 99);  // one draw per refresh: the preview's name
+  const int number = vsk::ScreenRandom().intIn(10, 99);  // the preview's name, new at each refresh
   bool available = true;  // false: the class is beyond the country's technology
   auto* picture = gui().get<CDXUTImage>(kPicture, DXUT_CONTROL_IMAGE);
   if (picture) picture->source = purchaseCell(item);

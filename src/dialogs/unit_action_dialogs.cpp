@@ -117,7 +117,7 @@ cDialogUnitSplit::cDialogUnitSplit(cJednostka* unit)
 }
 
 std::wstring cDialogUnitSplit::newUnitName() const {
-  return vsk::format(L"%d %s", vsk::crtRand() % 90, unitTypeNameOf(*unit_, unit_->type));
+  return vsk::format(L"%d %s", vsk::ScreenRandom().draw() % 90, unitTypeNameOf(*unit_, unit_->type));
 }
 
 void cDialogUnitSplit::updateSplitPreview() {

@@ -117,7 +117,7 @@ void MusicManager::loadPlaylist(const std::string& path) {
     }
   }
   if (tracks_.empty()) return;
-  currentTrack_ = tracks_.size() < 2 ? 0 : randomInt(0, static_cast<int>(tracks_.size()) - 1);
+  currentTrack_ = tracks_.size() < 2 ? 0 : random_.intIn(0, static_cast<int>(tracks_.size()) - 1);
   audio::audio().playStream(tracks_[static_cast<size_t>(currentTrack_)], false);
 }
 
@@ -133,7 +133,7 @@ int MusicManager::pickRandomTrack(int current) const {
   const int n = static_cast<int>(tracks_.size());
   if (n < 2) return 0;
   int next = current;
-  while (next == current) next = randomInt(0, n - 1);
+  while (next == current) next = random_.intIn(0, n - 1);
   return next;
 }
 

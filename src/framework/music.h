@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/random.h"
+
 namespace vsk {
 
 class MusicManager {
@@ -51,6 +53,9 @@ class MusicManager {
   int currentTrack_ = -1;
   float volume_ = 1.0f;
   int single_ = -1;  // the single file's stream
+  // The tracks' own draws: when a track ends is the player's clock, which
+  // must never reach the game's rolls.
+  mutable ScreenRandom random_;
 };
 
 // The process-wide manager (created by the framework's createMusicManager

@@ -1,6 +1,7 @@
 #include "framework/random.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 
@@ -16,25 +17,44 @@ void seedRandom(std::uint32_t seed) {
   g_state = seed;
 }
 
-int crtRand() {
-  if (DrawSource* s = g_source.load()) {
-    int r = s->nextDraw();
-    return r < 0 ? 0 : (r > 32767 ? 32767 : r);
-  }
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_state = g_state * 214013u + 2531011u;
-  return static_cast<int>((g_state >> 16) & 0x7FFF);
+namespace {
+int sourceDraw(DrawSource& s) {
+  const int r = s.nextDraw();
+  return r < 0 ? 0 : (r > 32767 ? 32767 : r);
 }
+
+int step(std::uint32_t& state) {
+  state = state * 214013u + 2531011u;
+  return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
+int scaled(long long r, int a, int b) {
+  const long long span = static_cast<long long>(b) - a + 1;
+  return static_cast<int>(a + (r * span) / 32768);
+}
+}  // namespace
+
+int crtRand() {
+  if (DrawSource* s = g_source.load()) return sourceDraw(*s);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return step(g_state);
+}
+
+ScreenRandom::ScreenRandom()
+    : state_(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+
+int ScreenRandom::draw() {
+  if (DrawSource* s = g_source.load()) return sourceDraw(*s);
+  return step(state_);
+}
+
+int ScreenRandom::intIn(int a, int b) { return scaled(draw(), a, b); }
 
 void setDrawSource(DrawSource* source) { g_source.store(source); }
 
 float randomUnit() { return static_cast<float>(crtRand()) / 32767.0f; }
 
-int randomInt(int a, int b) {
-  const long long r = crtRand();
-  const long long span = static_cast<long long>(b) - a + 1;
-  return static_cast<int>(a + (r * span) / 32768);
-}
+int randomInt(int a, int b) { return scaled(crtRand(), a, b); }
 
 int rollDiceSum(int count, int a, int b) {
   int sum = 0;

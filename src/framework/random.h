@@ -2,6 +2,9 @@
 // The game's one random generator. Every roll of every
 // subsystem draws from the same generator, on either thread; a game started
 // from the same seed repeats its rolls when the same draws happen in order.
+// What the screens choose (the next music track, a name a dialog offers)
+// draws from a ScreenRandom of its own instead, so that when and how often a
+// screen draws never reaches the game's rolls.
 #include <cstdint>
 
 namespace vsk {
@@ -24,5 +27,19 @@ class DrawSource {
   virtual int nextDraw() = 0;
 };
 void setDrawSource(DrawSource* source);  // nullptr restores the generator
+
+// The same generator with a state of its own, for the screens. Each owner
+// keeps one (no lock: one thread draws from it). Seeded from the clock unless
+// told; a DrawSource installed by a test replaces its draws too.
+class ScreenRandom {
+ public:
+  ScreenRandom();
+  explicit ScreenRandom(std::uint32_t seed) : state_(seed) {}
+  int draw();                 // 0..32767
+  int intIn(int a, int b);    // as randomInt; callers pass a <= b
+
+ private:
+  std::uint32_t state_;
+};
 
 }  // namespace vsk

@@ -43,6 +43,10 @@ struct sSimOptions {
   // loop ends each of its turns at once through endHumanTurn (with the
   // autosave). Empty: only the dummy country is human.
   std::wstring humanCountry;
+  // Threaded: run on the frame loop's thread once a frame, after the map is
+  // drawn, still under the game lock: what the window's frame does besides
+  // (the music's next track, for one).
+  std::function<void()> onFrame;
   // Threaded: after this long without progress (an impulse end, a human
   // turn ended, a new game state) both threads' states
   // go to standard error and the process ends with exit code 3.

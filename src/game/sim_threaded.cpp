@@ -331,7 +331,7 @@ class ThreadedRun {
   }
 
   // One frame, under the game lock as the window draws it: the move
-  // animation, the flying texts' ageing and the map.
+  // animation, the flying texts' ageing, the map, then the options' onFrame.
   void drawFrame() {
     frameClock_ += 16;
     const auto asked = SimThreadClock::now();
@@ -341,6 +341,7 @@ class ThreadedRun {
     game_->tickMoveAnimation();
     game_->render(0.016f);
     renderer_.calls.clear();
+    if (options_.onFrame) options_.onFrame();
   }
 
   // A dialog seen on top in the last frame is closed now.

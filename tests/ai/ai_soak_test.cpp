@@ -16,9 +16,11 @@
 #include "core/services.h"
 #include "core/test_files.h"
 #include "core/text.h"
+#include "framework/music.h"
 #include "game/gra.h"
 #include "game/sim.h"
 #include "game/temp.h"
+#include "platform/recording_audio.h"
 #include "support/europe1939.h"
 
 namespace ai_test {
@@ -91,6 +93,49 @@ TEST(AiSoak, TheWorkerThreadPlaysTheSingleThreadedGame) {
   // start: never below nothing nor above the impulses' wall time.
   EXPECT_GE(b.workerCpuMs, 0.0);
   EXPECT_LE(b.workerCpuMs, b.workerWallMs + 1.0);
+}
+
+// The window's frame draws for itself while the computer plays: here every
+// frame the music's track ends and the next is drawn. The game's rolls are
+// the game's alone, so the threaded game gives the headless digests.
+TEST(AiSoak, WhatTheScreensDrawNeverReachesTheGamesRolls) {
+  vsk::test::LogCapture log;
+  vsk::test::InSourceTree here;
+  installComputerPlayers();
+  float delays[kDelayCount];
+  for (int i = 0; i < kDelayCount; ++i) {
+    delays[i] = getDelay(i);
+    setDelay(i, 0.0f);
+  }
+  sSimOptions straight;
+  straight.scenario = vsk::test::europe1939Folder();
+  straight.impulses = 3;
+  straight.seed = 11;
+  const sSimResult a = runSimulation(straight);
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, delays[i]);
+  ASSERT_TRUE(a.ok) << vsk::toUtf8(a.error);
+
+  vsk::audio::RecordingAudio audio;
+  vsk::audio::setAudio(&audio);
+  long long tracksPicked = 0;
+  {
+    vsk::MusicManager music;
+    ASSERT_TRUE(music.switchToPlaylist(-1));
+    ASSERT_GE(music.trackCount(), 2) << "the default playlist picks among its tracks";
+    sSimOptions threaded = straight;
+    threaded.threaded = true;
+    threaded.onFrame = [&] {
+      audio.streamsPlaying.clear();  // the track has ended
+      music.tick();
+      ++tracksPicked;
+    };
+    const sSimResult b = runSimulation(threaded);
+    ASSERT_TRUE(b.ok) << vsk::toUtf8(b.error);
+    ASSERT_EQ(b.impulses.size(), a.impulses.size());
+    for (std::size_t i = 0; i < a.impulses.size(); ++i) EXPECT_EQ(b.impulses[i].digest, a.impulses[i].digest) << i + 1;
+    EXPECT_GT(tracksPicked, 0) << "the frames ran while the computer played";
+  }
+  vsk::audio::setAudio(nullptr);
 }
 
 // A watched human country: every impulse the worker hands the game over to
