@@ -359,6 +359,11 @@ int zoomedFont(const sTextStyle& style, float scale) {
   const int px = static_cast<int>(std::lround(scaled));
   if (px == style.height) return style.font;
   auto& fonts = g_mapSkin.zoomFonts;
+  // A font made on an earlier renderer is unknown to this one.
+  if (g_mapSkin.zoomFontsRenderer != gfx::rendererSerial()) {
+    fonts.clear();
+    g_mapSkin.zoomFontsRenderer = gfx::rendererSerial();
+  }
   const auto key = std::make_tuple(style.face, style.weight, px);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
   const int n = kZoomFontBase + static_cast<int>(fonts.size());

@@ -68,8 +68,10 @@ struct sMapSkin {
   int currentBlock = 0;
   const sCityAppearance& city() const { return blocks[static_cast<std::size_t>(currentBlock)]; }
   // The fonts of the skins' text styles at other scales (zoomedFont): face,
-  // weight and pixel height to renderer font number.
+  // weight and pixel height to renderer font number; made on the renderer
+  // of zoomFontsRenderer (gfx::rendererSerial), and made anew on another.
   std::map<std::tuple<std::wstring, int, int>, int> zoomFonts;
+  std::uint64_t zoomFontsRenderer = 0;
   // The folder the pictures and files above were read from ("" none).
   std::wstring folder;
 };

@@ -36,6 +36,7 @@ class NullRenderer : public Renderer {
 
 NullRenderer g_null;
 std::atomic<Renderer*> g_current{nullptr};
+std::atomic<std::uint64_t> g_rendererSerial{0};
 }  // namespace
 
 Renderer& renderer() {
@@ -43,7 +44,12 @@ Renderer& renderer() {
   return r ? *r : g_null;
 }
 
-void setRenderer(Renderer* r) { g_current.store(r); }
+void setRenderer(Renderer* r) {
+  g_current.store(r);
+  g_rendererSerial.fetch_add(1);
+}
+
+std::uint64_t rendererSerial() { return g_rendererSerial.load(); }
 
 int maxTextureWidth() { return renderer().maxTextureSize(); }
 

@@ -291,5 +291,9 @@ int maxTextureWidth();
 // the platform layer installs its own.
 Renderer& renderer();
 void setRenderer(Renderer* r);  // nullptr restores the null renderer
+// Changes with every setRenderer, even to a renderer at the same address: what
+// was made on the device before (fonts, textures kept by number) is not the
+// current renderer's once this differs.
+std::uint64_t rendererSerial();
 
 }  // namespace vsk::gfx
