@@ -163,6 +163,14 @@ void loadSettings() {
   const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
   if (exists) {
     loaded = ini.load(widePath(file));
+    // What the game could not read (a line with a NUL byte) is still the
+    // player's: the file is not written over with defaults for it.
+    if (loaded && !ini.damagedLines().empty()) {
+      ini.loaded = false;
+      logLine(format(L"WARNING: %s has lines the game cannot read; the settings read from it are used, the others "
+                     L"take their defaults, and the file is left as it is",
+                     shownPath(file)));
+    }
   } else {
     ini = cIniFile();
   }

@@ -17,6 +17,7 @@
 
 using namespace vsk;
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -199,26 +200,81 @@ TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
 }
 
 // A damaged line (a NUL byte in it) is skipped with a warning naming the file
-// and the line; every other line is read, and saving the settings (as
-// entering a game does) keeps them.
-TEST_F(Settings, ADamagedLineIsSkippedAndTheOthersKept) {
-  const char damaged[] =
-      "[Delay]\r\nAICombatAfter = 1000\0\r\n[Audio]\r\nMusicVolume = 37\r\n[MapDisplay]\r\nZoom = 150\r\n"
-      "ShowGrid = false\r\n";
-  write(userSettings(), std::string(damaged, sizeof damaged - 1));
-  for (int start = 0; start < 2; ++start) {
-    SCOPED_TRACE(start == 0 ? "the damaged file" : "the file written back");
-    settings() = sSettings{};
-    vsk::testing::LogCapture log;
-    loadSettings();
-    EXPECT_FLOAT_EQ(settings().musicVolume, 0.37f);
-    EXPECT_FLOAT_EQ(settings().zoomFactor, 1.5f);
-    EXPECT_FALSE(settings().showGrid);
-    bool warned = false;
-    for (const std::string& line : log.take())
-      warned |= line == "WARNING: " + userSettings().string() + " line 2 holds a NUL byte; the line is skipped";
-    EXPECT_EQ(warned, start == 0);
-    saveMapZoom(settings().zoomFactor);
+// and the line; every other line is read. A damaged section heading takes
+// its keys with it (read under the section before, they would be another
+// section's). The file keeps what the game could not read: saving the
+// settings (as entering a game does) never writes defaults over it.
+TEST_F(Settings, ADamagedLineIsSkippedAndTheFileKept) {
+  const struct {
+    const char* what;
+    std::string lines;
+    const char* warning;
+    float zoom;
+  } cases[] = {
+      {"a damaged key",
+       "[Delay]\r\nAICombatAfter = 1000\0\r\n[Audio]\r\nMusicVolume = 37\r\n[MapDisplay]\r\nZoom = 150\r\n"
+       "ShowGrid = false\r\n"s,
+       " line 2 holds a NUL byte; the line is skipped", 1.5f},
+      {"a damaged section heading",
+       "[Audio]\r\nMusicVolume = 37\r\n[MapDisplay]\0\r\nZoom = 150\r\nShowGrid = true\r\n[Border]\r\nMode = 1\r\n"s,
+       " line 3 holds a NUL byte in a section heading; the line and the keys after it up to the next section are "
+       "skipped",
+       1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(userSettings(), c.lines);
+    for (int start = 0; start < 2; ++start) {
+      settings() = sSettings{};
+      vsk::testing::LogCapture log;
+      loadSettings();
+      EXPECT_FLOAT_EQ(settings().musicVolume, 0.37f);
+      EXPECT_FLOAT_EQ(settings().zoomFactor, c.zoom);
+      EXPECT_EQ(settings().showGrid, c.zoom == 1.0f);
+      int warned = 0;
+      for (const std::string& line : log.take())
+        warned += (line == "WARNING: " + userSettings().string() + c.warning) +
+                  (line.rfind("WARNING: " + userSettings().string() + " has lines the game cannot read; ", 0) == 0);
+      EXPECT_EQ(warned, 2) << "at every start";
+      saveMapZoom(2.0f);
+      EXPECT_EQ(read(userSettings()), c.lines);
+    }
+  }
+  EXPECT_EQ(settings().borderMode, 1);
+}
+
+// A file an editor wrote as "Unicode" (UTF-16 with its byte order mark) or as
+// UTF-8 with a byte order mark is read whole, and saving writes it back in
+// its own encoding.
+TEST_F(Settings, AFileInUtf16OrWithAByteOrderMarkIsRead) {
+  const std::string lines = "[MapDisplay]\r\nZoom = 150\r\nShowGrid = false\r\n[Audio]\r\nMusicVolume = 37\r\n";
+  const auto utf16 = [&](bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char ch : lines) out += little ? std::string{ch, '\0'} : std::string{'\0', ch};
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-16, little end first", utf16(true)},
+      {"UTF-16, big end first", utf16(false)},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + lines},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(userSettings(), c.bytes);
+    for (int start = 0; start < 2; ++start) {
+      settings() = sSettings{};
+      vsk::testing::LogCapture log;
+      loadSettings();
+      EXPECT_FLOAT_EQ(settings().zoomFactor, start == 0 ? 1.5f : 1.25f);
+      EXPECT_FALSE(settings().showGrid);
+      EXPECT_FLOAT_EQ(settings().musicVolume, 0.37f);
+      for (const std::string& line : log.take()) EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
+      saveMapZoom(1.25f);
+      EXPECT_EQ(read(userSettings()).substr(0, 2), c.bytes.substr(0, 2)) << "its own encoding";
+    }
   }
 }
 
