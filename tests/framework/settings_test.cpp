@@ -137,7 +137,8 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
       {"[Main]\r\nResolutionX = 99999\r\n", [](const sSettings& s) { EXPECT_EQ(s.resolutionX, 1024); }},
       {"[UnitsDisplay]\r\nSkin = Bl\xC3\xA4tter\r\n", [](const sSettings& s) { EXPECT_EQ(s.unitSkin, L"Bl\u00e4tter"); }},
   };
-  fs::create_directories("data/gfx/[UnitsSkin]Bl\xC3\xA4tter");
+  for (const char* file : {"units.png", "info.png", "land_units.csv", "air_units.csv", "naval_units.csv"})
+    write(fs::path("data/gfx/[UnitsSkin]Bl\xC3\xA4tter") / file, "x");
   for (const Case& c : cases) {
     write(userSettings(), c.lines);
     settings() = sSettings{};
@@ -149,7 +150,8 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
 
 // A skin name from Settings.ini names a folder under the skins folder: one
 // that climbs out of it or holds format characters gives the default skin
-// with a warning, and is never used as a format.
+// with a warning, and is never used as a format. So does a folder without
+// what the game draws (an empty one gave a black map without units).
 TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
   const struct {
     const char* what;
@@ -172,11 +174,21 @@ TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
        "WARNING: Settings.ini: UnitsDisplay/Skin = \"%s%n%x\" is not a plain folder name"},
       {"climbing out with formats", "[UnitsDisplay]\r\nSkin = ..\\..\\%s\r\n", L"Counters", L"Normal",
        "UnitsDisplay/Skin = \"..\\..\\%s\" is not a plain folder name"},
+      {"an empty map skin folder", "[MapDisplay]\r\nSkin = Empty\r\n", L"Counters", L"Normal",
+       "WARNING: Settings.ini: MapDisplay/Skin = \"Empty\" names no whole skin: the folder "},
+      {"a unit skin without its naval counters", "[UnitsDisplay]\r\nSkin = Landlubber\r\n", L"Counters", L"Normal",
+       "UnitsDisplay/Skin = \"Landlubber\" names no whole skin: the folder "},
       {"a separator", "[MapDisplay]\r\nSkin = Normal/../../x\r\n", L"Counters", L"Normal", "MapDisplay/Skin"},
       {"a hidden folder", "[MapDisplay]\r\nSkin = ..\r\n", L"Counters", L"Normal", "MapDisplay/Skin = \"..\""},
   };
-  fs::create_directories("data/gfx/[UnitsSkin]NATO");
-  fs::create_directories("data/gfx/[MapSkin]Natural");
+  // A skin holds the pictures and sets the game draws with.
+  for (const char* file : {"units.png", "info.png", "land_units.csv", "air_units.csv", "naval_units.csv"}) {
+    write(fs::path("data/gfx/[UnitsSkin]NATO") / file, "x");
+    if (std::string_view(file) != "naval_units.csv") write(fs::path("data/gfx/[UnitsSkin]Landlubber") / file, "x");
+  }
+  for (const char* file : {"terrain.png", "others.png", "eyecandies.png", "appearance.csv"})
+    write(fs::path("data/gfx/[MapSkin]Natural") / file, "x");
+  fs::create_directories("data/gfx/[MapSkin]Empty");
   write("data/gfx/[MapSkin]Flat", "not a folder");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
