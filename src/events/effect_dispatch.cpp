@@ -88,8 +88,9 @@ void countryValue(const cEffectCall& call, int method) {
       c->politicalStrength = std::clamp(saturatingSum(c->politicalStrength, v), 0, 100);
       break;
     case kCountry_SetPoliticalStrength:
-      // Not clamped within -100..100: a country without one holds a negative value.
-      c->politicalStrength = reachableAmount(call, L"sets political strength", v, -100, 100);
+      // Not clamped to 0..100 (a country without one holds a negative value,
+      // an event may raise one above 100), but ten times that is no game's.
+      c->politicalStrength = reachableAmount(call, L"sets political strength", v, -1000, 1000);
       break;
     case kCountry_ChangeSocialUnrest:
       if (!(f >= -100.0f && f <= 100.0f))

@@ -1077,9 +1077,12 @@ TEST(DamagedInput, EffectValuesNoGameReachesAreNamed) {
       {R"(<effect method="Country.ChangeSMP" param0="2" param1="-2147483648"/>)", smp, 0,
        L"effect \"Country.ChangeSMP\" at line 2 changes strategic move points by -2147483648, outside "
        L"-1000000..1000000; -1000000 used"},
-      {R"(<effect method="Country.SetPoliticalStrength" param0="2" param1="-2147483648"/>)", strength, -100,
-       L"effect \"Country.SetPoliticalStrength\" at line 2 sets political strength -2147483648, outside -100..100; "
-       L"-100 used"},
+      {R"(<effect method="Country.SetPoliticalStrength" param0="2" param1="-2147483648"/>)", strength, -1000,
+       L"effect \"Country.SetPoliticalStrength\" at line 2 sets political strength -2147483648, outside -1000..1000; "
+       L"-1000 used"},
+      {R"(<effect method="Country.SetPoliticalStrength" param0="2" param1="2147483647"/>)", strength, 1000,
+       L"effect \"Country.SetPoliticalStrength\" at line 2 sets political strength 2147483647, outside -1000..1000; "
+       L"1000 used"},
       {R"(<effect method="Country.SetPoliticalStrength" param0="2" param1="-1"/>)", strength, -1, L""},
       {R"(<effect method="Flag.ChangeValue" param0="7" param1="2147483647"/>)", flag, 1'000'010,
        L"effect \"Flag.ChangeValue\" at line 2 changes flag 7 by 2147483647, outside -1000000..1000000; 1000000 "
