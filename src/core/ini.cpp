@@ -1,6 +1,7 @@
 #include "core/ini.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/fatal.h"
@@ -27,6 +28,13 @@ size_t splitPos(std::string_view key) {
   return slash;
 }
 
+// UTF-16 in the other byte order, turned.
+std::string swappedPairs(std::string_view bytes) {
+  std::string out(bytes);
+  for (size_t i = 0; i + 1 < out.size(); i += 2) std::swap(out[i], out[i + 1]);
+  return out;
+}
+
 }  // namespace
 
 void cIniFile::logAccess(const char* what, std::string_view key) const {
@@ -47,25 +55,57 @@ bool cIniFile::load(const std::wstring& name) {
     vsk::logLine(vsk::format("ERROR during opening INI file %s", vsk::escapedText(fileName)));
     return false;
   }
+  // A byte order mark says the encoding; UTF-16 is read as UTF-8 (a NUL in
+  // it stays a NUL, and damages its line).
   std::string_view text(bytes);
+  std::string decoded;
+  encoding_ = Encoding::kUtf8;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    encoding_ = Encoding::kUtf8Marked;
+    text.remove_prefix(3);
+  } else if (text.substr(0, 2) == "\xFF\xFE") {
+    encoding_ = Encoding::kUtf16le;
+    decoded = vsk::toUtf8(vsk::fromUtf16le(text.substr(2)));
+    text = decoded;
+  } else if (text.substr(0, 2) == "\xFE\xFF") {
+    encoding_ = Encoding::kUtf16be;
+    decoded = vsk::toUtf8(vsk::fromUtf16le(swappedPairs(text.substr(2))));
+    text = decoded;
+  }
 
   std::string pending;
   std::string prefix;
   int lineNumber = 0;
   std::map<std::string, int, std::less<>> keyLines;
+  // After a damaged section heading: its keys belong to no known section.
+  bool unknownSection = false;
   while (!text.empty()) {
     const size_t lf = text.find('\n');
     std::string_view line = trim(text.substr(0, lf));
     text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
     ++lineNumber;
-    // A NUL is no text: the line is damaged, and only that line is lost.
+    // A NUL is no text: the line is damaged, and only that line is lost, but
+    // for a section heading, whose keys go with it.
     if (line.find('\0') != std::string_view::npos) {
-      vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte; the line is skipped", vsk::escapedText(fileName),
-                               lineNumber));
+      if (line.front() == '[') {
+        vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte in a section heading; the line and the keys "
+                                 "after it up to the next section are skipped",
+                                 vsk::escapedText(fileName), lineNumber));
+        unknownSection = true;
+        pending.clear();
+      } else if (!unknownSection) {
+        vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte; the line is skipped",
+                                 vsk::escapedText(fileName), lineNumber));
+      }
       damagedLines_.push_back(lineNumber);
       continue;
     }
     if (line.empty()) continue;
+    if (unknownSection && line.front() != '[') {
+      if (line.front() != ';' && line.front() != '#' && line.find('=') != std::string_view::npos)
+        damagedLines_.push_back(lineNumber);
+      continue;
+    }
     if (line.front() == ';' || line.front() == '#') {
       pending.append(line);
       pending += "\r\n";
@@ -79,6 +119,7 @@ bool cIniFile::load(const std::wstring& name) {
       e.value.clear();
       pending.clear();
       prefix = name + "/";
+      unknownSection = false;
     } else {
       const size_t eq = line.find('=');
       if (eq == std::string_view::npos) continue;  // the comments stay pending
@@ -105,7 +146,20 @@ bool cIniFile::load(const std::wstring& name) {
 
 bool cIniFile::save() {
   if (!loaded) return false;
-  const std::string out = text();
+  std::string out = text();
+  switch (encoding_) {
+    case Encoding::kUtf8:
+      break;
+    case Encoding::kUtf8Marked:
+      out.insert(0, "\xEF\xBB\xBF");
+      break;
+    case Encoding::kUtf16le:
+      out = "\xFF\xFE" + vsk::toUtf16le(vsk::fromUtf8(out));
+      break;
+    case Encoding::kUtf16be:
+      out = "\xFE\xFF" + swappedPairs(vsk::toUtf16le(vsk::fromUtf8(out)));
+      break;
+  }
   if (fileName.empty() || !vsk::writeWholeFile(vsk::fsPath(fileName), out)) {
     vsk::logLine(vsk::format("ERROR during saving INI file %s", vsk::escapedText(fileName)));
     return false;

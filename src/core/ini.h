@@ -7,7 +7,10 @@
 // (it is after every load) a getter adds a missing key with its default so
 // that the next save writes a complete file. Keys are case-sensitive and kept
 // sorted by their bytes. Text is UTF-8 on disk, kept byte for byte, and wide
-// in memory. Every line save() writes ends with CR LF.
+// in memory. A file that starts with a byte order mark (UTF-8, or UTF-16 of
+// either byte order, as editors write "Unicode") is read by it, and save()
+// writes it back in the same encoding, its mark first. Every line save()
+// writes ends with CR LF.
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,7 +30,8 @@ class cIniFile {
   // Replaces the whole content by the file's. False (logged) when the file
   // cannot be read; the store is then empty and not loaded. A line holding a
   // NUL byte is skipped with a warning naming the file and the line; every
-  // other line is read.
+  // other line is read, but for the keys under a section heading that holds
+  // one: the section is not known, and they are skipped too (one warning).
   bool load(const std::wstring& fileName);
   // The numbers of the lines the last load skipped as damaged, from 1.
   const std::vector<int>& damagedLines() const { return damagedLines_; }
@@ -35,7 +39,7 @@ class cIniFile {
   // was written; false when not loaded (nothing written) or when the write
   // failed (logged; the file keeps its former content).
   bool save();
-  // The bytes save() writes.
+  // The text save() writes, in UTF-8 without a byte order mark.
   std::string text() const;
 
   void setAutoCreate(bool on) { autoCreate_ = on; }
@@ -74,8 +78,11 @@ class cIniFile {
   void set(std::string_view key, std::string value);
   void logAccess(const char* what, std::string_view key) const;
 
+  enum class Encoding { kUtf8, kUtf8Marked, kUtf16le, kUtf16be };
+
   std::map<std::string, sIniEntry, std::less<>> entries_;
   std::vector<int> damagedLines_;
+  Encoding encoding_ = Encoding::kUtf8;
   bool autoCreate_ = true;
   bool logAccesses_ = false;
 };

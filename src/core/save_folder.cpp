@@ -100,7 +100,7 @@ SaveFolderTransaction::SaveFolderTransaction(std::filesystem::path target, StepH
   stagingDevice_ = id->device;
   stagingInode_ = id->inode;
   // The mark goes in first: recovery removes only a folder that carries it.
-  if (const int error = writeMark(stagingFd_); error != 0) {
+  if (const int error = writeMark(stagingFd_, name); error != 0) {
     fail(L"cannot write into the folder " + shownPath(staging_), error);
     return;
   }
@@ -199,7 +199,7 @@ bool SaveFolderTransaction::commit() {
   if (oldFd >= 0) {
     int e = step("aside");
     if (e == 0) {
-      e = writeMark(oldFd);
+      e = writeMark(oldFd, name);
       oldMarked = e == 0;
       if (e == EEXIST) {
         logLine(L"WARNING: " + shownPath(target_ / kSaveMarkName) +
@@ -211,11 +211,11 @@ bool SaveFolderTransaction::commit() {
     if (e == 0 && idAt(parentFd_, aside) != idOf(oldFd)) {
       // Another program put a folder under the name meanwhile: it goes back.
       moveEntry(parentFd_, aside, parentFd_, name);
-      if (oldMarked) removeMark(oldFd);
+      if (oldMarked) removeMark(oldFd, name);
       return fail(L"cannot replace " + shownPath(target_) + L": it was replaced by another program", 0);
     }
     if (e != 0) {
-      if (oldMarked) removeMark(oldFd);
+      if (oldMarked) removeMark(oldFd, name);
       return fail(L"cannot replace " + shownPath(target_), e);
     }
   }
@@ -225,7 +225,7 @@ bool SaveFolderTransaction::commit() {
         logLine(L"ERROR: cannot put back the save " + shownPath(target_) + L" from " + shownPath(parent / aside) +
                 L" (put back at the next start): " + errnoText(back));
       else if (oldMarked)
-        removeMark(oldFd);
+        removeMark(oldFd, name);
     }
     return fail(L"cannot replace " + shownPath(target_), e);
   }
@@ -233,13 +233,13 @@ bool SaveFolderTransaction::commit() {
   if (::fsync(parentFd_) != 0)
     logLine(L"WARNING: the folder above " + shownPath(target_) + L" could not be flushed: " + errnoText(errno));
   // The finished save carries no mark (recovery removes one a crash left).
-  if (const int error = removeMark(stagingFd_); error != 0)
+  if (const int error = removeMark(stagingFd_, name); error != 0)
     logLine(L"WARNING: cannot remove the mark of the save from " + shownPath(target_) + L": " + errnoText(error));
   if (oldFd >= 0) {
     // What the old save holds that this one did not write moves in; the
     // rest of it goes.
     int error = step("remove-old");
-    if (error == 0) error = settleAside(parentFd_, parent, aside, stagingFd_);
+    if (error == 0) error = settleAside(parentFd_, parent, name, aside, stagingFd_);
     if (error != 0)
       logLine(L"WARNING: cannot remove " + shownPath(parent / aside) + L" (settled at the next start): " +
               errnoText(error));

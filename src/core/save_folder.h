@@ -19,9 +19,10 @@
 // (".NAME.old2", ".NAME.new3"), so it never stops a later save.
 //
 // A name is no proof. Each folder a save makes or sets aside carries a mark
-// (kSaveMarkName) naming the folder's inode, from its first moment to its
-// last, and recovery touches only a folder whose mark names it. A finished
-// save holds no mark. A name with a leading dot is never listed as a save.
+// (kSaveMarkName) naming the save it belongs to, from its first moment to
+// its last, and recovery touches only a folder whose mark names the save its
+// name is a leftover of. The mark survives a copy of the user folder to
+// another disk, which changes every inode. A finished save holds no mark. A name with a leading dot is never listed as a save.
 #include <filesystem>
 #include <functional>
 #include <string>

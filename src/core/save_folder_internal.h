@@ -69,15 +69,16 @@ std::filesystem::path withoutTrailingSeparator(const std::filesystem::path& path
 
 // --- the mark ----------------------------------------------------------------------
 
+// `name` is always the NAME of the save the folder belongs to.
 // Writes the folder's mark, flushed: 0, or the errno (EEXIST when an entry
 // of that name is there already).
-int writeMark(int folderFd);
-// Whether the folder carries a mark of its own, whole or cut short.
-bool carriesMark(int folderFd);
-// Removes the folder's own mark: 0, or the errno.
-int removeMark(int folderFd);
-// Whether `name` in the parent is a folder carrying its own mark.
-bool markedFolderAt(int parentFd, const std::string& name);
+int writeMark(int folderFd, const std::string& name);
+// Whether the folder carries a mark of the save, whole or cut short.
+bool carriesMark(int folderFd, const std::string& name);
+// Removes the folder's mark of the save: 0, or the errno.
+int removeMark(int folderFd, const std::string& name);
+// Whether `entry` in the parent is a folder carrying a mark of the save.
+bool markedFolderAt(int parentFd, const std::string& entry, const std::string& name);
 
 // --- the lock ------------------------------------------------------------------------
 
@@ -96,7 +97,8 @@ void releaseSaveLock(int parentFd, const std::string& name, int& fd);
 // (`newFd`) lacks into the new save, then removes the rest of the game's and
 // the folder: 0, or the errno of that last removal (ENOTEMPTY when
 // something had to stay).
-int settleAside(int parentFd, const std::filesystem::path& parent, const std::string& aside, int newFd);
+int settleAside(int parentFd, const std::filesystem::path& parent, const std::string& name, const std::string& aside,
+                int newFd);
 // Mends what a save of NAME left; the caller holds its lock. `staleLock`:
 // the game's lock file of NAME was there before, left by a killed save.
 void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const std::string& name,

@@ -41,7 +41,8 @@ void noteUnmarked(const std::filesystem::path& parent, const std::string& entry)
 // player's own files and folders, hidden or not. The old rules files do not.
 // What is left of the game's goes: files the new save holds anew, the old
 // rules files. Each entry that could not move is logged.
-int settleAside(int parentFd, const std::filesystem::path& parent, const std::string& aside, int newFd) {
+int settleAside(int parentFd, const std::filesystem::path& parent, const std::string& name, const std::string& aside,
+                int newFd) {
   const std::filesystem::path shownAside = parent / aside;
   const int asideFd = ::openat(parentFd, aside.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (asideFd < 0) return errno;
@@ -51,7 +52,7 @@ int settleAside(int parentFd, const std::filesystem::path& parent, const std::st
   bool moved = false;
   // The folder's own mark is never carried, and goes last: while anything
   // stays, the folder is still the game's to settle at the next start.
-  const bool marked = carriesMark(asideFd);
+  const bool marked = carriesMark(asideFd, name);
   bool stays = false;
   for (const std::string& entry : entries) {
     if (marked && entry == kSaveMarkName) continue;
@@ -115,7 +116,7 @@ void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const 
   for (const std::string& entry : entries)
     if (const auto leftover = parseLeftover(entry); leftover && leftover->target == name) {
       if (leftover->kind == LeftoverKind::kLock) continue;
-      if (!markedFolderAt(parentFd, entry)) {
+      if (!markedFolderAt(parentFd, entry, name)) {
         if (staleLock && ::unlinkat(parentFd, entry.c_str(), AT_REMOVEDIR) == 0) {
           logLine(L"Removed " + shownPath(parent / entry) + L", an empty folder left by an interrupted save");
           continue;
@@ -143,7 +144,7 @@ void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const 
       } else {
         logLine(L"The save " + shownPath(target) + L" was put back as it was before an interrupted save");
         if (const int put = openFolderAt(parentFd, name); put >= 0) {
-          removeMark(put);
+          removeMark(put, name);
           ::close(put);
         }
         asides.erase(it);
@@ -155,8 +156,8 @@ void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const 
   const int newFd = targetThere && S_ISDIR(st.st_mode) ? openFolderAt(parentFd, name) : -1;
   FdGuard newGuard{newFd};
   // A save stopped right after its swap leaves its mark in the new save.
-  if (newFd >= 0 && carriesMark(newFd))
-    if (const int error = removeMark(newFd); error != 0)
+  if (newFd >= 0 && carriesMark(newFd, name))
+    if (const int error = removeMark(newFd, name); error != 0)
       logLine(L"WARNING: cannot remove the mark of an interrupted save from " + shownPath(target) + L": " +
               errnoText(error));
   for (const auto& [number, aside] : asides) {
@@ -166,7 +167,7 @@ void recoverNameLocked(int parentFd, const std::filesystem::path& parent, const 
               L" is no save folder to put it back in");
       continue;
     }
-    if (const int error = settleAside(parentFd, parent, aside, newFd); error != 0)
+    if (const int error = settleAside(parentFd, parent, name, aside, newFd); error != 0)
       logLine(L"ERROR: cannot remove " + shownPath(shown) + L", left by an interrupted save: " + errnoText(error) +
               L"; it is left as it is");
     else
@@ -211,7 +212,7 @@ void recoverSaveFolders(const std::filesystem::path& parent, UnmarkedLeftovers n
       struct stat st {};
       if (::fstatat(parentFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
         staleLocks.insert(leftover->target);
-    } else if (markedFolderAt(parentFd, entry) || markedFolderAt(parentFd, leftover->target)) {
+    } else if (markedFolderAt(parentFd, entry, leftover->target) || markedFolderAt(parentFd, leftover->target, leftover->target)) {
       names.insert(leftover->target);
     }
   }

@@ -32,6 +32,18 @@ namespace {
 
 int saturatingSum(long long a, long long b) { return vsk::saturateToInt(a + b); }
 
+// The most one effect moves a country's diplomatic or strategic move points,
+// or a flag: no game gains or spends a million at once. A value beyond it
+// is brought to the nearer end, with a warning naming the event.
+constexpr int kMostPointsChanged = 1'000'000;
+
+int reachableAmount(const cEffectCall& call, const std::wstring& what, int v, int lo, int hi) {
+  if (v >= lo && v <= hi) return v;
+  const int used = std::clamp(v, lo, hi);
+  call.warn(vsk::format(L"%s %d, outside %d..%d; %d used", what, v, lo, hi, used));
+  return used;
+}
+
 // --- countries ------------------------------------------------------------------
 
 void countryValue(const cEffectCall& call, int method) {
@@ -54,6 +66,7 @@ void countryValue(const cEffectCall& call, int method) {
   if (integral && !call.integer(1, v)) return;
   switch (method) {
     case kCountry_ChangeDiplomaticPoints:
+      v = reachableAmount(call, L"changes diplomatic points by", v, -kMostPointsChanged, kMostPointsChanged);
       c->addDiplomaticPoints(saturatingSum(c->diplomaticPoints, v) - c->diplomaticPoints);
       break;
     case kCountry_SetDiplomaticPoints:
@@ -66,6 +79,7 @@ void countryValue(const cEffectCall& call, int method) {
       c->addAmphibiousInvasionPoints(saturatingSum(c->amphibiousPoints, v) - c->amphibiousPoints);
       break;
     case kCountry_ChangeSMP: {
+      v = reachableAmount(call, L"changes strategic move points by", v, -kMostPointsChanged, kMostPointsChanged);
       const int target = std::max(0, saturatingSum(c->strategicMovePoints, v));
       c->addStrategicMovePoints(static_cast<int>(static_cast<long long>(target) - c->strategicMovePoints));
       break;
@@ -73,8 +87,17 @@ void countryValue(const cEffectCall& call, int method) {
     case kCountry_ChangePoliticalStrength:
       c->politicalStrength = std::clamp(saturatingSum(c->politicalStrength, v), 0, 100);
       break;
-    case kCountry_SetPoliticalStrength: c->politicalStrength = v; break;
-    case kCountry_ChangeSocialUnrest: c->setSocialUnrest(c->socialUnrest + f); break;
+    case kCountry_SetPoliticalStrength:
+      // Not clamped to 0..100 (a country without one holds a negative value,
+      // an event may raise one above 100), but ten times that is no game's.
+      c->politicalStrength = reachableAmount(call, L"sets political strength", v, -1000, 1000);
+      break;
+    case kCountry_ChangeSocialUnrest:
+      if (!(f >= -100.0f && f <= 100.0f))
+        call.warn(vsk::format(L"changes social unrest by %s, outside -100..100; the unrest stays in 0..100",
+                              vsk::formatDouble(p1)));
+      c->setSocialUnrest(c->socialUnrest + f);
+      break;
     case kCountry_SetSocialUnrest:
       if (!(f >= 0.0f && f <= 100.0f))
         call.warn(vsk::format(L"sets social unrest %s, outside 0..100; %s used", vsk::formatDouble(p1),
@@ -185,7 +208,17 @@ void flagValue(const cEffectCall& call, bool change) {
   }
   if (!call.integer(1, value)) return;
   int& flag = call.game.eventFlags[static_cast<std::size_t>(index)];
-  flag = change ? saturatingSum(flag, value) : value;
+  if (!change) {
+    flag = value;
+    return;
+  }
+  value = reachableAmount(call, vsk::format(L"changes flag %d by", index), value, -kMostPointsChanged,
+                          kMostPointsChanged);
+  const long long sum = static_cast<long long>(flag) + value;
+  if (sum < INT_MIN || sum > INT_MAX)
+    call.warn(vsk::format(L"changes flag %d from %d by %d, past the whole numbers a flag holds; %d used", index, flag,
+                          value, saturatingSum(flag, value)));
+  flag = saturatingSum(flag, value);
 }
 
 // --- hexes, weather, cities, ports -------------------------------------------------------

@@ -68,9 +68,12 @@ void allianceEntry(const cEffectCall& call, bool change) {
   cCountry* c = call.country(0);
   int v = 0;
   if (!c || !call.integer(1, v)) return;
-  if (change)
+  if (change) {
+    // The entry runs 0..100: a change beyond that is no game's.
+    if (v < -100 || v > 100)
+      call.warn(vsk::format(L"changes the alliance entry by %d, outside -100..100; the entry stays in 0..100", v));
     c->changeAllianceEntry(v);
-  else
+  } else
     c->allianceEntry = v;
   if (c->allianceEntry < 100) return;
   const int target = allianceOfOrientation(c->orientation);

@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "core/textbase.h"
 #include "framework/framework.h"
+#include "framework/skins.h"
 #include "platform/app.h"
 
 namespace vsk {
@@ -36,9 +37,11 @@ int rangedInteger(cIniFile& ini, const char* key, int def, int lo, int hi, std::
 }
 
 // A skin is the folder "data\gfx\<kind><name>": a name that climbs out of
-// the skins folder, holds a format character or names no folder there is
-// replaced by the default skin. The file keeps the player's text.
-std::wstring skinName(cIniFile& ini, const char* key, const wchar_t* kind, const wchar_t* standard) {
+// the skins folder, holds a format character, names no folder there or one
+// without what the game draws is replaced by the default skin. The file
+// keeps the player's text.
+std::wstring skinName(cIniFile& ini, const char* key, const wchar_t* kind, const wchar_t* standard,
+                      std::wstring (*missingFile)(const std::wstring&)) {
   std::wstring name = ini.getString(key, standard);
   if (!isSafeName(name) || name.find(L'%') != std::wstring::npos) {
     logLine(format(L"WARNING: Settings.ini: %hs = %s is not a plain folder name under the skins folder; using %s", key,
@@ -47,10 +50,18 @@ std::wstring skinName(cIniFile& ini, const char* key, const wchar_t* kind, const
   }
   const std::wstring folder = L"data\\gfx\\" + std::wstring(kind) + name;
   std::error_code ec;
-  if (name == standard || std::filesystem::is_directory(fsPath(folder), ec)) return name;
-  logLine(format(L"WARNING: Settings.ini: %hs = %s names no skin: there is no folder %s; using %s", key,
-                 quotedField(name), shownPath(fsPath(folder)), standard));
-  return standard;
+  if (name == standard) return name;
+  if (!std::filesystem::is_directory(fsPath(folder), ec)) {
+    logLine(format(L"WARNING: Settings.ini: %hs = %s names no skin: there is no folder %s; using %s", key,
+                   quotedField(name), shownPath(fsPath(folder)), standard));
+    return standard;
+  }
+  if (const std::wstring missing = missingFile(folder); !missing.empty()) {
+    logLine(format(L"WARNING: Settings.ini: %hs = %s names no whole skin: the folder %s holds no %s; using %s", key,
+                   quotedField(name), shownPath(fsPath(folder)), missing, standard));
+    return standard;
+  }
+  return name;
 }
 
 }  // namespace
@@ -163,6 +174,14 @@ void loadSettings() {
   const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
   if (exists) {
     loaded = ini.load(widePath(file));
+    // What the game could not read (a line with a NUL byte) is still the
+    // player's: the file is not written over with defaults for it.
+    if (loaded && !ini.damagedLines().empty()) {
+      ini.loaded = false;
+      logLine(format(L"WARNING: %s has lines the game cannot read; the settings read from it are used, the others "
+                     L"take their defaults, and the file is left as it is",
+                     shownPath(file)));
+    }
   } else {
     ini = cIniFile();
   }
@@ -200,9 +219,9 @@ void loadSettings() {
   s.framePauseMs = s.fpsLimit > 0 ? 1000 / s.fpsLimit : 0;
   s.showUnit = ini.getBoolean("UnitsDisplay/ShowUnit", true);
   s.showUnitName = ini.getBoolean("UnitsDisplay/ShowName", true);
-  s.unitSkin = skinName(ini, "UnitsDisplay/Skin", L"[UnitsSkin]", L"Counters");
+  s.unitSkin = skinName(ini, "UnitsDisplay/Skin", L"[UnitsSkin]", L"Counters", missingUnitSkinFile);
   s.dynamicAppearance = ini.getBoolean("UnitsDisplay/DynamicAppearance", true);
-  s.mapSkin = skinName(ini, "MapDisplay/Skin", L"[MapSkin]", L"Normal");
+  s.mapSkin = skinName(ini, "MapDisplay/Skin", L"[MapSkin]", L"Normal", missingMapSkinFile);
   s.zoomFactor = static_cast<float>(rangedInteger(ini, "MapDisplay/Zoom", 100, 1, 1000, 100)) / 100.0f;
   s.showGrid = ini.getBoolean("MapDisplay/ShowGrid", true);
   s.showCityName = ini.getBoolean("MapDisplay/ShowCityName", true);

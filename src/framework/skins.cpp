@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -258,6 +259,25 @@ std::map<int, std::pair<gfx::Color, gfx::Color>> parseCountryColours(std::string
     out[id] = {hex(f[first]), hex(f[first + 1])};
   }
   return out;
+}
+
+namespace {
+std::wstring firstMissingFile(const std::wstring& folder, std::initializer_list<const wchar_t*> files) {
+  for (const wchar_t* file : files) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fsPath(folder + L"\\" + file), ec)) return file;
+  }
+  return {};
+}
+}  // namespace
+
+std::wstring missingMapSkinFile(const std::wstring& folder) {
+  return firstMissingFile(folder, {L"terrain.png", L"others.png", L"eyecandies.png", L"appearance.csv"});
+}
+
+std::wstring missingUnitSkinFile(const std::wstring& folder) {
+  return firstMissingFile(folder,
+                          {L"units.png", L"info.png", L"land_units.csv", L"air_units.csv", L"naval_units.csv"});
 }
 
 void loadMapSkin(std::wstring_view name) {

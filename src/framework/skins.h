@@ -146,6 +146,11 @@ SkinHooks& skinHooks();
 // unit pictures and colours) is done again.
 void loadMapSkin(std::wstring_view name);
 void loadUnitSkin(std::wstring_view name);
+// What a skin folder must hold for the game to draw with it (the map's
+// pictures and the cities' look; the counters' pictures and sets): the first
+// file the folder lacks, "" when it holds them all.
+std::wstring missingMapSkinFile(const std::wstring& folder);
+std::wstring missingUnitSkinFile(const std::wstring& folder);
 // The pictures of a game being loaded: the map and unit skins ("Modern" and
 // "Counters" in the tutorial, else those of the settings) and
 // "data\gfx\explosions.png" in texture slot 19.

@@ -550,11 +550,12 @@ std::string deviceOf(const fs::path& folder) {
 }  // namespace
 
 // A save killed between its two renames, then its disk numbered anew (a
-// reboot, a remount) or its marks cut short by the kill where the file system
-// has no unnamed files: recovery still knows both folders for the game's and
-// puts the save back. A mark of the earlier version (device and inode) is
-// read by its inode.
-TEST(SaveFolder, RecoveryKnowsMarksOfAnotherDeviceNumberAndCutMarks) {
+// reboot, a remount), the user folder copied to another disk (every inode
+// new), or its marks cut short by the kill where the file system has no
+// unnamed files: recovery still knows both folders for the game's and puts
+// the save back. Marks of earlier versions (the inode, once after the device
+// number) are read by their inode.
+TEST(SaveFolder, RecoveryKnowsMarksOfAnotherDiskAndCutMarks) {
   const std::string heading = "Voskara save folder\n";
   struct Case {
     const char* what;
@@ -562,14 +563,16 @@ TEST(SaveFolder, RecoveryKnowsMarksOfAnotherDeviceNumberAndCutMarks) {
   };
   const Case cases[] = {
       {"as written", [](const fs::path&) { return std::string(); }},
-      {"an earlier version's mark, the disk numbered anew",
+      {"an earlier version's mark", [&](const fs::path& f) { return heading + inodeOf(f) + "\n"; }},
+      {"the first version's mark, the disk numbered anew",
        [&](const fs::path& f) { return heading + std::to_string(std::stoull(deviceOf(f)) + 1) + " " + inodeOf(f) + "\n"; }},
       {"cut in the heading", [&](const fs::path&) { return heading.substr(0, 7); }},
-      {"cut in the inode", [&](const fs::path& f) { return heading + inodeOf(f).substr(0, 1); }},
-      {"cut before its line end", [&](const fs::path& f) { return heading + inodeOf(f); }},
+      {"cut in the name", [&](const fs::path&) { return heading + "save ga"; }},
+      {"cut before its line end", [&](const fs::path&) { return heading + "save game"; }},
       {"cut as it was made", [](const fs::path&) { return std::string(); }},
-      {"an earlier version's, cut in the device", [&](const fs::path&) { return heading + "17"; }},
-      {"an earlier version's, cut in the inode",
+      {"an earlier version's, cut in the inode", [&](const fs::path& f) { return heading + inodeOf(f).substr(0, 1); }},
+      {"the first version's, cut in the device", [&](const fs::path&) { return heading + "17"; }},
+      {"the first version's, cut in the inode",
        [&](const fs::path& f) { return heading + "1794 " + inodeOf(f).substr(0, 1); }},
   };
   for (const Case& c : cases) {
@@ -581,7 +584,7 @@ TEST(SaveFolder, RecoveryKnowsMarksOfAnotherDeviceNumberAndCutMarks) {
       const fs::path folder = s.saves / leftover;
       const fs::path mark = folder / vsk::kSaveMarkName;
       if (&c == &cases[0]) {
-        EXPECT_EQ(readFile(mark), heading + inodeOf(folder) + "\n") << "no device number";
+        EXPECT_EQ(readFile(mark), heading + "save game\n") << "the save's name, no inode";
         continue;
       }
       fs::remove(mark);
@@ -590,6 +593,23 @@ TEST(SaveFolder, RecoveryKnowsMarksOfAnotherDeviceNumberAndCutMarks) {
     vsk::recoverSaveFolders(s.saves);
     EXPECT_EQ(savedFiles(s.game), s.before);
     EXPECT_EQ(entries(s.saves), std::vector<std::string>{"game"});
+  }
+
+  // The user folder copied to another disk after the kill: every inode is
+  // new, the save is put back all the same (the player's files with it).
+  for (const char* step : {"swap", "remove-old"}) {
+    SCOPED_TRACE(step);
+    OldSave s;
+    crashSavingAt(s.game, step);
+    const fs::path copy = s.dir.path() / "restored" / "Saves";
+    fs::create_directories(copy.parent_path());
+    fs::copy(s.saves, copy, fs::copy_options::recursive);
+    ASSERT_NE(inodeOf(copy / ".game.old"), inodeOf(s.saves / ".game.old"));
+    const RecoveryLog log;
+    vsk::recoverSaveFolders(copy, vsk::UnmarkedLeftovers::kLogged);
+    EXPECT_EQ(savedFiles(copy / "game"), std::string_view(step) == "swap" ? s.before : s.after);
+    EXPECT_EQ(entries(copy), std::vector<std::string>{"game"});
+    EXPECT_EQ(log.count(L"carries no mark"), 0);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "events/events_fixture.h"
@@ -1035,6 +1036,87 @@ TEST(DamagedInput, SocialUnrestSetOutOfRangeIsNamed) {
     EXPECT_FLOAT_EQ(country->socialUnrest, c.unrest);
     EXPECT_TRUE(g.log.contains(std::wstring(L"WARNING: test.xml: event 5 (Unrest): ") + c.reason));
   }
+}
+
+// Country values and flags changed by amounts no game reaches, up to the
+// ends of an int, are brought to the nearer end of what a game reaches with
+// a WARNING naming the file, the event and the value; a value a game may
+// reach passes without a word.
+TEST(DamagedInput, EffectValuesNoGameReachesAreNamed) {
+  struct Case {
+    const char* effect;
+    std::function<long long(cGra&)> value;  // what the effect changed
+    long long expected;
+    const wchar_t* reason;  // "": no warning
+  };
+  const auto unrest = [](cGra& g) { return std::llround(g.getCountry(2)->socialUnrest); };
+  const auto entry = [](cGra& g) { return static_cast<long long>(g.getCountry(2)->allianceEntry); };
+  const auto dps = [](cGra& g) { return static_cast<long long>(g.getCountry(2)->diplomaticPoints); };
+  const auto smp = [](cGra& g) { return static_cast<long long>(g.getCountry(2)->strategicMovePoints); };
+  const auto strength = [](cGra& g) { return static_cast<long long>(g.getCountry(2)->politicalStrength); };
+  const auto flag = [](cGra& g) { return static_cast<long long>(g.eventFlags[7]); };
+  const Case cases[] = {
+      {R"(<effect method="Country.ChangeSocialUnrest" param0="2" param1="2147483647"/>)", unrest, 100,
+       L"effect \"Country.ChangeSocialUnrest\" at line 2 changes social unrest by 2147483647, outside -100..100; the "
+       L"unrest stays in 0..100"},
+      {R"(<effect method="Country.ChangeSocialUnrest" param0="2" param1="-2147483648"/>)", unrest, 0,
+       L"effect \"Country.ChangeSocialUnrest\" at line 2 changes social unrest by -2147483648, outside -100..100; the "
+       L"unrest stays in 0..100"},
+      {R"(<effect method="Country.ChangeSocialUnrest" param0="2" param1="-100"/>)", unrest, 0, L""},
+      {R"(<effect method="Country.ChangeAllianceEntry" param0="2" param1="-2147483648"/>)", entry, 0,
+       L"effect \"Country.ChangeAllianceEntry\" at line 2 changes the alliance entry by -2147483648, outside "
+       L"-100..100; the entry stays in 0..100"},
+      {R"(<effect method="Country.ChangeAllianceEntry" param0="2" param1="-100"/>)", entry, 0, L""},
+      {R"(<effect method="Country.ChangeDiplomaticPoints" param0="2" param1="2147483647"/>)", dps, 1'000'010,
+       L"effect \"Country.ChangeDiplomaticPoints\" at line 2 changes diplomatic points by 2147483647, outside "
+       L"-1000000..1000000; 1000000 used"},
+      {R"(<effect method="Country.ChangeDiplomaticPoints" param0="2" param1="-1000000"/>)", dps, -999'990, L""},
+      {R"(<effect method="Country.ChangeSMP" param0="2" param1="2147483647"/>)", smp, 1'000'010,
+       L"effect \"Country.ChangeSMP\" at line 2 changes strategic move points by 2147483647, outside "
+       L"-1000000..1000000; 1000000 used"},
+      {R"(<effect method="Country.ChangeSMP" param0="2" param1="-2147483648"/>)", smp, 0,
+       L"effect \"Country.ChangeSMP\" at line 2 changes strategic move points by -2147483648, outside "
+       L"-1000000..1000000; -1000000 used"},
+      {R"(<effect method="Country.SetPoliticalStrength" param0="2" param1="-2147483648"/>)", strength, -1000,
+       L"effect \"Country.SetPoliticalStrength\" at line 2 sets political strength -2147483648, outside -1000..1000; "
+       L"-1000 used"},
+      {R"(<effect method="Country.SetPoliticalStrength" param0="2" param1="2147483647"/>)", strength, 1000,
+       L"effect \"Country.SetPoliticalStrength\" at line 2 sets political strength 2147483647, outside -1000..1000; "
+       L"1000 used"},
+      {R"(<effect method="Country.SetPoliticalStrength" param0="2" param1="-1"/>)", strength, -1, L""},
+      {R"(<effect method="Flag.ChangeValue" param0="7" param1="2147483647"/>)", flag, 1'000'010,
+       L"effect \"Flag.ChangeValue\" at line 2 changes flag 7 by 2147483647, outside -1000000..1000000; 1000000 "
+       L"used"},
+      {R"(<effect method="Flag.ChangeValue" param0="7" param1="-2"/>)", flag, 8, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effect);
+    EventsGame g;
+    g.load(docXml(eventXml(5, 1, "<title>Edges</title><options>" + option(c.effect, 1) + "</options>")));
+    cCountry* country = g.game.getCountry(2);
+    country->socialUnrest = 10;
+    country->allianceEntry = 10;
+    country->diplomaticPoints = 10;
+    country->strategicMovePoints = 10;
+    country->politicalStrength = 10;
+    g.game.eventFlags[7] = 10;
+    ASSERT_TRUE(g.event(0).executeOption(1));
+    EXPECT_EQ(c.value(g.game), c.expected);
+    if (*c.reason)
+      EXPECT_TRUE(g.log.contains(std::wstring(L"WARNING: test.xml: event 5 (Edges): ") + c.reason));
+    else
+      EXPECT_FALSE(g.log.contains(L"WARNING")) << "a value a game reaches";
+  }
+  // A flag set near the end of an int and changed past it.
+  EventsGame g;
+  g.load(docXml(eventXml(5, 1, "<title>Edges</title><options>" +
+                                  option(R"(<effect method="Flag.ChangeValue" param0="7" param1="1000"/>)", 1) +
+                                  "</options>")));
+  g.game.eventFlags[7] = 2147483000;
+  ASSERT_TRUE(g.event(0).executeOption(1));
+  EXPECT_EQ(g.game.eventFlags[7], 2147483647);
+  EXPECT_TRUE(g.log.contains(L"WARNING: test.xml: event 5 (Edges): effect \"Flag.ChangeValue\" at line 2 changes "
+                             L"flag 7 from 2147483000 by 1000, past the whole numbers a flag holds; 2147483647 used"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 using namespace vsk;
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -136,7 +137,8 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
       {"[Main]\r\nResolutionX = 99999\r\n", [](const sSettings& s) { EXPECT_EQ(s.resolutionX, 1024); }},
       {"[UnitsDisplay]\r\nSkin = Bl\xC3\xA4tter\r\n", [](const sSettings& s) { EXPECT_EQ(s.unitSkin, L"Bl\u00e4tter"); }},
   };
-  fs::create_directories("data/gfx/[UnitsSkin]Bl\xC3\xA4tter");
+  for (const char* file : {"units.png", "info.png", "land_units.csv", "air_units.csv", "naval_units.csv"})
+    write(fs::path("data/gfx/[UnitsSkin]Bl\xC3\xA4tter") / file, "x");
   for (const Case& c : cases) {
     write(userSettings(), c.lines);
     settings() = sSettings{};
@@ -148,7 +150,8 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
 
 // A skin name from Settings.ini names a folder under the skins folder: one
 // that climbs out of it or holds format characters gives the default skin
-// with a warning, and is never used as a format.
+// with a warning, and is never used as a format. So does a folder without
+// what the game draws (an empty one gave a black map without units).
 TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
   const struct {
     const char* what;
@@ -171,11 +174,21 @@ TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
        "WARNING: Settings.ini: UnitsDisplay/Skin = \"%s%n%x\" is not a plain folder name"},
       {"climbing out with formats", "[UnitsDisplay]\r\nSkin = ..\\..\\%s\r\n", L"Counters", L"Normal",
        "UnitsDisplay/Skin = \"..\\..\\%s\" is not a plain folder name"},
+      {"an empty map skin folder", "[MapDisplay]\r\nSkin = Empty\r\n", L"Counters", L"Normal",
+       "WARNING: Settings.ini: MapDisplay/Skin = \"Empty\" names no whole skin: the folder "},
+      {"a unit skin without its naval counters", "[UnitsDisplay]\r\nSkin = Landlubber\r\n", L"Counters", L"Normal",
+       "UnitsDisplay/Skin = \"Landlubber\" names no whole skin: the folder "},
       {"a separator", "[MapDisplay]\r\nSkin = Normal/../../x\r\n", L"Counters", L"Normal", "MapDisplay/Skin"},
       {"a hidden folder", "[MapDisplay]\r\nSkin = ..\r\n", L"Counters", L"Normal", "MapDisplay/Skin = \"..\""},
   };
-  fs::create_directories("data/gfx/[UnitsSkin]NATO");
-  fs::create_directories("data/gfx/[MapSkin]Natural");
+  // A skin holds the pictures and sets the game draws with.
+  for (const char* file : {"units.png", "info.png", "land_units.csv", "air_units.csv", "naval_units.csv"}) {
+    write(fs::path("data/gfx/[UnitsSkin]NATO") / file, "x");
+    if (std::string_view(file) != "naval_units.csv") write(fs::path("data/gfx/[UnitsSkin]Landlubber") / file, "x");
+  }
+  for (const char* file : {"terrain.png", "others.png", "eyecandies.png", "appearance.csv"})
+    write(fs::path("data/gfx/[MapSkin]Natural") / file, "x");
+  fs::create_directories("data/gfx/[MapSkin]Empty");
   write("data/gfx/[MapSkin]Flat", "not a folder");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,26 +212,81 @@ TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
 }
 
 // A damaged line (a NUL byte in it) is skipped with a warning naming the file
-// and the line; every other line is read, and saving the settings (as
-// entering a game does) keeps them.
-TEST_F(Settings, ADamagedLineIsSkippedAndTheOthersKept) {
-  const char damaged[] =
-      "[Delay]\r\nAICombatAfter = 1000\0\r\n[Audio]\r\nMusicVolume = 37\r\n[MapDisplay]\r\nZoom = 150\r\n"
-      "ShowGrid = false\r\n";
-  write(userSettings(), std::string(damaged, sizeof damaged - 1));
-  for (int start = 0; start < 2; ++start) {
-    SCOPED_TRACE(start == 0 ? "the damaged file" : "the file written back");
-    settings() = sSettings{};
-    vsk::testing::LogCapture log;
-    loadSettings();
-    EXPECT_FLOAT_EQ(settings().musicVolume, 0.37f);
-    EXPECT_FLOAT_EQ(settings().zoomFactor, 1.5f);
-    EXPECT_FALSE(settings().showGrid);
-    bool warned = false;
-    for (const std::string& line : log.take())
-      warned |= line == "WARNING: " + userSettings().string() + " line 2 holds a NUL byte; the line is skipped";
-    EXPECT_EQ(warned, start == 0);
-    saveMapZoom(settings().zoomFactor);
+// and the line; every other line is read. A damaged section heading takes
+// its keys with it (read under the section before, they would be another
+// section's). The file keeps what the game could not read: saving the
+// settings (as entering a game does) never writes defaults over it.
+TEST_F(Settings, ADamagedLineIsSkippedAndTheFileKept) {
+  const struct {
+    const char* what;
+    std::string lines;
+    const char* warning;
+    float zoom;
+  } cases[] = {
+      {"a damaged key",
+       "[Delay]\r\nAICombatAfter = 1000\0\r\n[Audio]\r\nMusicVolume = 37\r\n[MapDisplay]\r\nZoom = 150\r\n"
+       "ShowGrid = false\r\n"s,
+       " line 2 holds a NUL byte; the line is skipped", 1.5f},
+      {"a damaged section heading",
+       "[Audio]\r\nMusicVolume = 37\r\n[MapDisplay]\0\r\nZoom = 150\r\nShowGrid = true\r\n[Border]\r\nMode = 1\r\n"s,
+       " line 3 holds a NUL byte in a section heading; the line and the keys after it up to the next section are "
+       "skipped",
+       1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(userSettings(), c.lines);
+    for (int start = 0; start < 2; ++start) {
+      settings() = sSettings{};
+      vsk::testing::LogCapture log;
+      loadSettings();
+      EXPECT_FLOAT_EQ(settings().musicVolume, 0.37f);
+      EXPECT_FLOAT_EQ(settings().zoomFactor, c.zoom);
+      EXPECT_EQ(settings().showGrid, c.zoom == 1.0f);
+      int warned = 0;
+      for (const std::string& line : log.take())
+        warned += (line == "WARNING: " + userSettings().string() + c.warning) +
+                  (line.rfind("WARNING: " + userSettings().string() + " has lines the game cannot read; ", 0) == 0);
+      EXPECT_EQ(warned, 2) << "at every start";
+      saveMapZoom(2.0f);
+      EXPECT_EQ(read(userSettings()), c.lines);
+    }
+  }
+  EXPECT_EQ(settings().borderMode, 1);
+}
+
+// A file an editor wrote as "Unicode" (UTF-16 with its byte order mark) or as
+// UTF-8 with a byte order mark is read whole, and saving writes it back in
+// its own encoding.
+TEST_F(Settings, AFileInUtf16OrWithAByteOrderMarkIsRead) {
+  const std::string lines = "[MapDisplay]\r\nZoom = 150\r\nShowGrid = false\r\n[Audio]\r\nMusicVolume = 37\r\n";
+  const auto utf16 = [&](bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char ch : lines) out += little ? std::string{ch, '\0'} : std::string{'\0', ch};
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-16, little end first", utf16(true)},
+      {"UTF-16, big end first", utf16(false)},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + lines},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(userSettings(), c.bytes);
+    for (int start = 0; start < 2; ++start) {
+      settings() = sSettings{};
+      vsk::testing::LogCapture log;
+      loadSettings();
+      EXPECT_FLOAT_EQ(settings().zoomFactor, start == 0 ? 1.5f : 1.25f);
+      EXPECT_FALSE(settings().showGrid);
+      EXPECT_FLOAT_EQ(settings().musicVolume, 0.37f);
+      for (const std::string& line : log.take()) EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
+      saveMapZoom(1.25f);
+      EXPECT_EQ(read(userSettings()).substr(0, 2), c.bytes.substr(0, 2)) << "its own encoding";
+    }
   }
 }
 

@@ -46,33 +46,38 @@ TEST(FuzzCore, SemicolonSeparatedReader) {
   fuzz::run("csv", cities, o, [](const std::string& b) { return readAllRecords(b, false) && readAllRecords(b, true); });
 }
 
-// The mark recovery reads in a folder a save left: whatever it holds, the
-// folder is either the game's (removed whole, as an unfinished save) or left
-// with every file in it; the player's save beside it is never touched.
+// The mark recovery reads in a folder a save left (this version's, naming
+// the save, and the earlier one's, naming the folder's inode): whatever it
+// holds, the folder is either the game's (removed whole, as an unfinished
+// save) or left with every file in it; the player's save beside it is never
+// touched.
 TEST(FuzzCore, SaveFolderMark) {
   fuzz::ScratchFolder dir;
   const std::filesystem::path saves = dir.path() / "Saves";
   std::filesystem::create_directories(saves / "game");
   dir.write("Saves/game/Info.ini", "save");
-  std::filesystem::create_directories(saves / ".game.new");
-  struct stat st {};
-  ASSERT_EQ(::stat((saves / ".game.new").c_str(), &st), 0);
-  const std::string valid = "Voskara save folder\n" + std::to_string(st.st_ino) + "\n";
   fuzz::Options o;
   o.seed = 111;
   o.refusalLogs = false;
-  fuzz::run("save mark", valid, o, [&](const std::string& b) {
+  for (const bool byInode : {false, true}) {
+    // The folder the valid mark names, there before the first case.
     std::filesystem::create_directories(saves / ".game.new");
-    dir.write("Saves/.game.new/units.csv", "half a save");
-    dir.write(std::string("Saves/.game.new/") + vsk::kSaveMarkName, b);
-    vsk::recoverSaveFolders(saves, vsk::UnmarkedLeftovers::kLogged);
-    std::string kept;
-    EXPECT_TRUE(vsk::readWholeFile(saves / "game" / "Info.ini", kept) && kept == "save");
-    const bool removed = !std::filesystem::exists(saves / ".game.new");
-    EXPECT_TRUE(removed || std::filesystem::exists(saves / ".game.new" / "units.csv"));
-    std::filesystem::remove_all(saves / ".game.new");
-    return removed;
-  });
+    struct stat st {};
+    ASSERT_EQ(::stat((saves / ".game.new").c_str(), &st), 0);
+    const std::string valid = "Voskara save folder\n" + (byInode ? std::to_string(st.st_ino) : "save game") + "\n";
+    fuzz::run("save mark", valid, o, [&](const std::string& b) {
+      std::filesystem::create_directories(saves / ".game.new");
+      dir.write("Saves/.game.new/units.csv", "half a save");
+      dir.write(std::string("Saves/.game.new/") + vsk::kSaveMarkName, b);
+      vsk::recoverSaveFolders(saves, vsk::UnmarkedLeftovers::kLogged);
+      std::string kept;
+      EXPECT_TRUE(vsk::readWholeFile(saves / "game" / "Info.ini", kept) && kept == "save");
+      const bool removed = !std::filesystem::exists(saves / ".game.new");
+      EXPECT_TRUE(removed || std::filesystem::exists(saves / ".game.new" / "units.csv"));
+      std::filesystem::remove_all(saves / ".game.new");
+      return removed;
+    });
+  }
 }
 
 TEST(FuzzCore, IniFileLoadGetAndSave) {

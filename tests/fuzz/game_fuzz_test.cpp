@@ -108,13 +108,17 @@ TEST(FuzzFramework, SettingsFile) {
   fuzz::Options o;
   o.seed = 303;
   o.mutations = 300;
-  fuzz::run("settings", valid, o, [&](const std::string& b) {
-    vsk::writeWholeFile(file, b);
-    vsk::settings() = vsk::sSettings{};
-    vsk::loadSettings();
-    vsk::saveMapZoom(vsk::settings().zoomFactor);
-    return true;
-  });
+  // As written, and as an editor's "Unicode" (UTF-16 with its mark).
+  std::string utf16 = "\xFF\xFE";
+  for (char c : valid) utf16 += std::string{c, '\0'};
+  for (const std::string& seed : {valid, utf16})
+    fuzz::run("settings", seed, o, [&](const std::string& b) {
+      vsk::writeWholeFile(file, b);
+      vsk::settings() = vsk::sSettings{};
+      vsk::loadSettings();
+      vsk::saveMapZoom(vsk::settings().zoomFactor);
+      return true;
+    });
 
   fs::current_path(oldCwd);
   setenv("XDG_DATA_HOME", oldHome.c_str(), 1);

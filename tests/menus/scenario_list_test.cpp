@@ -348,6 +348,24 @@ TEST_F(HostileFolderList, ASavedGameWithALinkIsLeftOut) {
   }
 }
 
+// A save killed between its two renames, then the user folder copied to a
+// fresh one (a backup put back, a new machine: every inode new): the list
+// puts the save back and shows it.
+TEST_F(HostileFolderList, AKilledSaveInACopiedUserFolderIsListed) {
+  const fs::path before = fs::path("before") / "Voskara" / "PBEM Saves";
+  writeFile(before / "Aside" / "Info.ini", "[General_ENG]\nName = Put back\n");
+  saveStoppedAt(before / "Aside", "swap");
+  ASSERT_FALSE(fs::exists(before / "Aside"));
+  fs::remove_all(pbemSaves);
+  fs::copy(before, pbemSaves, fs::copy_options::recursive);
+  LogCapture log;
+  open<cScenarioMenu>();
+  selectTab(2);
+  EXPECT_EQ(rows(), (std::vector<std::wstring>{L"Aside;Put back;"}));
+  EXPECT_FALSE(fs::exists(pbemSaves / ".Aside.new"));
+  EXPECT_FALSE(fs::exists(pbemSaves / ".Aside.old"));
+}
+
 struct ScenarioListStart : ScenarioList {
   void SetUp() override {
     ScenarioList::SetUp();
