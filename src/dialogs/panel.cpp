@@ -51,6 +51,11 @@ bool cPanel::handleMessage(const vsk::Message& m) { return !collapsed() && cDial
 
 bool cPanel::hasControlAt(int x, int y) const { return !collapsed() && cDialog::hasControlAt(x, y); }
 
+bool cPanel::refusedByTutorialGate(int controlId) {
+  const vsk::TutorialHooks* tutorial = gGra ? gGra->getTutorial() : nullptr;
+  return tutorial && tutorial->isActive() && !tutorial->isControlAllowed(controlId);
+}
+
 void cPanel::moveIdRange(int first, int last, int dx, int dy) {
   vsk::GuiLayout& layout = vsk::guiLayout();
   for (int id = first; id <= last; ++id) {
@@ -184,11 +189,9 @@ constexpr int kInfoActingIds[] = {336, 337, 339, 340, 341, 343, 344, 333, 328, 3
 template <std::size_t N>
 unsigned refusedByTutorial(const int (&ids)[N]) {
   static_assert(N <= 32);
-  const vsk::TutorialHooks* tutorial = gGra ? gGra->getTutorial() : nullptr;
-  if (!tutorial || !tutorial->isActive()) return 0;
   unsigned bits = 0;
   for (std::size_t i = 0; i < N; ++i)
-    if (!tutorial->isControlAllowed(ids[i])) bits |= 1u << i;
+    if (cPanel::refusedByTutorialGate(ids[i])) bits |= 1u << i;
   return bits;
 }
 

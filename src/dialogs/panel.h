@@ -32,6 +32,10 @@ class cPanel : public cDialog {
   void render(float elapsed) override;
   bool handleMessage(const vsk::Message& m) override;
   bool hasControlAt(int x, int y) const override;
+  // Whether a running tutorial's gate refuses the control at its step (a
+  // click on it would do nothing): such a control is drawn disabled until a
+  // step or the lesson's end lets it through.
+  static bool refusedByTutorialGate(int controlId);
 
  protected:
   // A side panel's refresh while it is collapsed only notes that one is due:

@@ -22,9 +22,12 @@ std::vector<sResolution> offeredResolutions(const std::vector<sResolution>& dete
 
 struct sNamedColour {
   std::uint32_t colour;  // ARGB
-  const wchar_t* name;   // with its trailing spaces, as listed
+  const wchar_t* name;
 };
-constexpr int kNamedColourCount = 148;
+// "Default", then the web's colour names, one name for each colour: of two
+// names of one colour ("Gray" and "Grey", "Aqua" and "Cyan", "Fuchsia" and
+// "Magenta") the list keeps the one the game's English uses.
+constexpr int kNamedColourCount = 139;
 const std::array<sNamedColour, kNamedColourCount>& namedColours();
 // The row shown for a border colour: the last row with that colour, else 0.
 int namedColourRow(std::uint32_t colour);

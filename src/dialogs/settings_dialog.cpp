@@ -171,8 +171,12 @@ void cDialogUstawien::addControls() {
   // Gameplay.
   addLabelledSlider(&g, kVisibility, 0, kSettingsSliderMax, s.fogOfWar, 112, dialogText("pref_visibility_range"),
                     kVisibilityLabel, L"");
+  // A game by e-mail keeps the range it was set up with: the slider says so.
   if (gGra && gGra->pbemGame)
-    if (CDXUTControl* c = g.getControlById(kVisibility)) c->setEnabled(false);
+    if (CDXUTControl* c = g.getControlById(kVisibility)) {
+      c->setEnabled(false);
+      c->setTooltip(dialogText("pref_visibility_range_pbem_hint"));
+    }
   for (const sSettingsCheckBox& b : kSettingsCheckBoxes) {
     const bool on = b.id == kAutoSeaBattle ? vsk::isAutoSeaBattle() : s.*(b.value);
     g.addCheckBoxAt(b.id, dialogText(b.text), *b.hint ? dialogText(b.hint) : std::wstring(), on);
@@ -191,9 +195,17 @@ void cDialogUstawien::addControls() {
   g.addListBoxAt(kUnitSkins, 0, &unitSkins);
   unitSkins_ = listSkinFolders(L"[UnitsSkin]");
   if (unitSkins) {
+    // The list's top line is its header: it names the rows, where it stood
+    // empty above the first one.
+    unitSkins->setColumns(dialogText("pref_skins_installed"), {100});
     for (const std::wstring& name : unitSkins_) unitSkins->addItem(name, nullptr);
     const auto at = std::find(unitSkins_.begin(), unitSkins_.end(), s.unitSkin);
     if (at != unitSkins_.end()) unitSkins->selectItem(static_cast<int>(at - unitSkins_.begin()), false);
+    // One set is no choice: the list shows it, greyed, and says why.
+    if (unitSkins_.size() <= 1) {
+      unitSkins->setEnabled(false);
+      unitSkins->setTooltip(dialogText("pref_units_skin_only_one_hint"));
+    }
   }
 
   // Map.
@@ -202,12 +214,15 @@ void cDialogUstawien::addControls() {
   g.addListBoxAt(kMapSkins, 0, &mapSkins);
   mapSkins_ = listSkinFolders(L"[MapSkin]");
   if (mapSkins) {
+    mapSkins->setColumns(dialogText("pref_skins_installed"), {100});
     for (const std::wstring& name : mapSkins_) mapSkins->addItem(name, nullptr);
     const auto at = std::find(mapSkins_.begin(), mapSkins_.end(), s.mapSkin);
     if (at != mapSkins_.end()) mapSkins->selectItem(static_cast<int>(at - mapSkins_.begin()), false);
   }
+  // The colour shows only in the border modes that draw the countries'
+  // lines (F6 or the minimap's button): the box's tooltip says so.
   g.addStaticAt(104, dialogText("pref_border_color"));
-  g.addComboBoxAt(kBorderColour, L"");
+  g.addComboBoxAt(kBorderColour, dialogText("pref_border_color_hint"));
   const vsk::gfx::Texture* others = vsk::sharedTexture(vsk::texture_slot::kOthers).get();
   for (int id = kFirstPreview; id <= kLastPreview; ++id)
     g.addImageAt(id, others, settingsPreviewSource(id), L"", s.borderColor);
@@ -274,8 +289,12 @@ void cDialogUstawien::updateDelayLabels() {
 void cDialogUstawien::updateVisibilityLabel() {
   const int range = vsk::settings().fogOfWar;
   setStatic(kVisibilityLabel, vsk::fogRangeText(range));
-  // Without a fog of war there is none to show: its box waits, greyed.
-  if (CDXUTControl* showFog = gui().getControlById(kShowFOW)) showFog->setEnabled(range >= 1);
+  // Without a fog of war there is none to show: its box waits, greyed, and
+  // its tooltip says why.
+  if (CDXUTControl* showFog = gui().getControlById(kShowFOW)) {
+    showFog->setEnabled(range >= 1);
+    showFog->setTooltip(dialogText(range >= 1 ? "pref_show_fow_hint" : "pref_show_fow_hint_no_fog"));
+  }
 }
 
 void cDialogUstawien::updateVolumeLabels() {

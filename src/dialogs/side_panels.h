@@ -57,6 +57,9 @@ class cUnitPanel : public cPanel {
   void removeFromAssaultPlan();
   void moveBy(int dx, int dy) override;
   void onGUIEvent(int event, int controlId, void* control) override;
+  // Follows a running tutorial's gate first (see followTutorialGate).
+  void render(float elapsed) override;
+  void describeControls(vsk::UiDump& dump) const override;
 
   cUnit* shownUnit = nullptr;
   int pendingDialog = kNoDialog;
@@ -73,6 +76,11 @@ class cUnitPanel : public cPanel {
  private:
   void showPicture(const cUnit& unit);
   void copyToLargeIcons();
+  // The action icons a running tutorial's gate refuses at its step are drawn
+  // disabled (a refresh ends with them so); a change of the step refreshes.
+  void disableRefusedByTutorial();
+  void followTutorialGate();
+  std::uint64_t refusedByTutorial_ = 0;
   void setIcon(int id, bool enabled, std::wstring_view tooltip);
   void loadOntoShip(bool amphibious);
   void disband();

@@ -507,6 +507,50 @@ void cUnitPanel::refresh() {
   } else {
     layoutActionIcons(unit->type);
   }
+  disableRefusedByTutorial();
+}
+
+namespace {
+
+// Every control of the panel that acts on a click: the small action icons,
+// the large ones and the interception lock (at most 64).
+template <class F>
+void forEachUnitActingControl(F&& f) {
+  int bit = 0;
+  for (int id : kUnitActionIcons) f(id, bit++);
+  for (const LargeIcon& icon : kLargeIcons)
+    if (icon.id != icon.copies) f(icon.id, bit++);
+  f(cUnitPanel::kLockBox, bit);
+}
+
+}  // namespace
+
+void cUnitPanel::disableRefusedByTutorial() {
+  std::uint64_t refused = 0;
+  forEachUnitActingControl([&](int id, int bit) {
+    if (!refusedByTutorialGate(id)) return;
+    refused |= std::uint64_t{1} << bit;
+    setEnabledState(id, false);
+  });
+  refusedByTutorial_ = refused;
+}
+
+void cUnitPanel::followTutorialGate() {
+  std::uint64_t refused = 0;
+  forEachUnitActingControl([&](int id, int bit) {
+    if (refusedByTutorialGate(id)) refused |= std::uint64_t{1} << bit;
+  });
+  if (refused != refusedByTutorial_) refresh();
+}
+
+void cUnitPanel::render(float elapsed) {
+  if (!collapsed()) followTutorialGate();
+  cPanel::render(elapsed);
+}
+
+void cUnitPanel::describeControls(vsk::UiDump& dump) const {
+  if (!collapsed()) const_cast<cUnitPanel*>(this)->followTutorialGate();  // as the frame draws it
+  cPanel::describeControls(dump);
 }
 
 void cUnitPanel::setIcon(int id, bool enabled, std::wstring_view tooltip) {

@@ -92,6 +92,9 @@ class TutorialHooks {
   virtual bool holdsMapStill() const { return false; }
   // Whether the current step is a hex step on that hex (the hex drawers mark it).
   virtual bool isExpectedHex(int /*column*/, int /*row*/) const { return false; }
+  // F1: the box of the lesson's latest instruction comes back (its OK then
+  // only closes it). False when there is none to show.
+  virtual bool showInstructionAgain() { return false; }
   // The first step, when the game starts; the end, with the game.
   virtual void start() {}
   virtual void destroy() {}

@@ -40,6 +40,7 @@ std::thread::id g_mainThread;
 FrameworkHooks g_hooks;
 
 constexpr unsigned kEscKey = 27;
+constexpr unsigned kF1Key = 112;
 
 bool g_prevLeft = false;
 // The dialog that came up during the left button's press (a tutorial step
@@ -397,6 +398,12 @@ void onGameKeyboard(unsigned vk, bool down, bool alt) {
   // own Esc may lead nowhere: Esc goes to the game, which opens the pause menu.
   TutorialHooks* t = nullptr;
   const bool tutorialEsc = vk == kEscKey && tutorialActive(t);
+  // In a lesson F1 brings its instruction back, over whatever is open (the
+  // preferences it opens elsewhere have no place in a lesson).
+  if (vk == kF1Key && tutorialActive(t)) {
+    if (down) t->showInstructionAgain();
+    return;
+  }
   if (d && d->isVisible() && !tutorialEsc) d->onKey(vk, down, alt);
   else if (g_game) g_game->onKey(vk, down, alt);
 }

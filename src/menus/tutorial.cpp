@@ -32,11 +32,17 @@ constexpr int kWaitStart = 666;
 // The info panel's pause button, which opens the pause menu as Esc does.
 constexpr int kHudPauseButton = 342;
 
+// The OK of the box that shows a step's text (the text steps' control): a
+// box brought back by F1 over another step only closes.
+constexpr int kStepBoxOk = 1124;
+
 // What the gate always lets through: the way to the pause menu (the HUD's
-// pause button), the pause menu's resume, abandon and exit buttons, and the
-// yes and no of the questions they ask. None of them ends a step.
-constexpr int kAlwaysAllowed[] = {kHudPauseButton,   cPauseMenu::kResume,      cPauseMenu::kAbandon,
-                                  cPauseMenu::kExit, cPauseMenu::kQuestionYes, cPauseMenu::kQuestionNo};
+// pause button), the pause menu's resume, abandon and exit buttons, the yes
+// and no of the questions they ask, and the OK of an instruction shown
+// again. None of them ends a step it is not expected by.
+constexpr int kAlwaysAllowed[] = {kHudPauseButton,          cPauseMenu::kResume,     cPauseMenu::kAbandon,
+                                  cPauseMenu::kExit,        cPauseMenu::kQuestionYes, cPauseMenu::kQuestionNo,
+                                  kStepBoxOk};
 
 bool tutorialControlShown(int controlId) {
   for (const CDXUTControl* c : vsk::guiState().idIndex.find(controlId))
@@ -229,6 +235,32 @@ void cTutorial::enterStep() {
   const sTutorialStep& s = steps_[current_];
   if (s.kind == sTutorialStep::kText) vsk::presentation().showTutorialStep(textBase().getText(s.key));
   if (s.kind == sTutorialStep::kWait) waitCounter_ = kWaitStart;
+  // A step that waits for a click says so on the status line, in place of
+  // what an earlier step left there (the hex selected before the unit moved).
+  if (s.kind != sTutorialStep::kText && s.kind != sTutorialStep::kWait) tellWhatTheStepWaitsFor(false);
+}
+
+void cTutorial::tellWhatTheStepWaitsFor(bool afterAWrongClick) {
+  const sTutorialStep* s = currentStep();
+  if (!s || !gGra) return;
+  std::wstring line;
+  if (s->kind == sTutorialStep::kHex)
+    line = vsk::format(textBase().getText(afterAWrongClick ? "tutorial_wrong_hex_%d|%d" : "tutorial_click_hex_%d|%d"),
+                       static_cast<int>(s->hexX), static_cast<int>(s->hexY));
+  else
+    line = textBase().getText(afterAWrongClick ? "tutorial_wrong_click_marked_control" : "tutorial_click_marked_control");
+  gGra->temp.setStatusText(line);
+}
+
+bool cTutorial::showInstructionAgain() {
+  if (!active_ || current_ >= steps_.size()) return false;
+  if (tutorialControlShown(kStepBoxOk)) return true;  // it is on the screen
+  for (std::size_t i = current_ + 1; i-- > 0;)
+    if (steps_[i].kind == sTutorialStep::kText) {
+      vsk::presentation().showTutorialStep(textBase().getText(steps_[i].key));
+      return true;
+    }
+  return false;
 }
 
 void cTutorial::showFirstStep() {
@@ -315,6 +347,9 @@ bool cTutorial::onMouse(bool left, bool, bool, bool, bool, int, int x, int y) {
   controlClick_ = false;
   const sTutorialStep* s = currentStep();
   if (!s || !active_) return true;
+  // An instruction shown again (F1) takes the clicks until its OK closes it:
+  // the map under it waits, so no step ends without its click.
+  if (s->kind != sTutorialStep::kText && tutorialControlShown(kStepBoxOk)) return false;
   if (s->kind == sTutorialStep::kHex) {
     if (!left) return false;
     auto* battle = dynamic_cast<cSeaBattleMenu*>(vsk::currentMenu());
@@ -333,6 +368,8 @@ bool cTutorial::onMouse(bool left, bool, bool, bool, bool, int, int x, int y) {
       nextStep();
       return !swallow;
     }
+    // Another hex: the click does nothing, and the status line says why.
+    if (at.valid && !vsk::presentation().hasDialogs()) tellWhatTheStepWaitsFor(true);
     return false;
   }
   if ((s->kind == sTutorialStep::kTab || s->kind == sTutorialStep::kRow) && left && x >= s->highlightX &&
@@ -340,6 +377,11 @@ bool cTutorial::onMouse(bool left, bool, bool, bool, bool, int, int x, int y) {
     controlClick_ = true;
     return !s->swallow;
   }
+  // A click on the map while a control is awaited says so too (a click in
+  // a dialog belongs to the dialog).
+  if (left && s->kind != sTutorialStep::kText && s->kind != sTutorialStep::kWait &&
+      !vsk::presentation().hasDialogs() && !vsk::presentation().controlUnderCursor(x, y))
+    tellWhatTheStepWaitsFor(true);
   return false;
 }
 

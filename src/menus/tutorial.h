@@ -62,6 +62,9 @@ class cTutorial : public vsk::TutorialHooks {
   bool isAlwaysAllowed(int controlId) const override;
   bool isExpectedControl(int controlId) const override;
   bool isExpectedHex(int column, int row) const override;
+  // The latest text step's box, shown again over the current step (its OK
+  // only closes it); nothing when such a box is on the screen.
+  bool showInstructionAgain() override;
   bool onMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;
   void render() override;
 
@@ -71,6 +74,9 @@ class cTutorial : public vsk::TutorialHooks {
 
  private:
   void enterStep();
+  // The status line: what the current step waits for, or after a click that
+  // did not do it, why nothing happened.
+  void tellWhatTheStepWaitsFor(bool afterAWrongClick);
   void moveCamera(const sTutorialStep& step, bool first);
 
   cMap* map_;

@@ -8,8 +8,11 @@
 #include "core/paths.h"
 #include "framework/gui_layout.h"
 #include "game/map_actions.h"
+#include "dialogs/panel.h"
+#include "framework/dialog_stack.h"
 #include "gui/control.h"
 #include "gui/dialog.h"
+#include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
 #include "menus/pause_menu.h"
@@ -50,14 +53,27 @@ struct TutorialContent : vsk::test::ContentTest {
   }
   // The HUD's buttons on the screen drawn enabled that the step's gate
   // refuses: each would look live and do nothing.
+  // The unit panel's too: "Assign a commander" and "Change the type of the
+  // unit" stood live over the corps the lesson had selected.
   static std::vector<int> liveButRefused(const cTutorial& t) {
     std::vector<int> out;
     for (int id : {336, 337, 339, 340, 341, 343, 344, 333, 328, 329, 1070, 350, 400, 600, 450, 316, 317, 318, 319, 320,
-                   321}) {
+                   321, 355, 361, 364, 367, 372, 375, 380, 381, 382, 383, 384, 385, 388, 390, 396, 397, 399, 973, 974,
+                   975, 976, 977, 978, 979, 980, 981, 982, 983, 985, 987, 989}) {
       CDXUTControl* c = vsk::test::UiDriver::findControl(id);
-      if (c && c->getEnabled() && !t.isControlAllowed(id)) out.push_back(id);
+      const bool drawn = c && c->getVisible() && c->dialog() && c->dialog()->getVisible() && !c->dialog()->getMinimized();
+      if (drawn && c->getEnabled() && !t.isControlAllowed(id)) out.push_back(id);
     }
     return out;
+  }
+  static std::wstring statusLine() {
+    auto* s = dynamic_cast<CDXUTStatic*>(vsk::test::UiDriver::findControl(cInfoPanel::kStatus));
+    return s ? s->getText() : L"";
+  }
+  // The text of the instruction box on the screen, "" without one.
+  static std::wstring instructionShown() {
+    auto* memo = dynamic_cast<CDXUTMemo*>(vsk::test::UiDriver::findControl(1123));
+    return memo && memo->dialog() ? memo->getText() : L"";
   }
   static bool enabled(int id) {
     CDXUTControl* c = vsk::test::UiDriver::findControl(id);
@@ -254,6 +270,73 @@ TEST_F(TutorialContent, AbortingAtTheThirdStepLeadsToTheTutorialList) {
   EXPECT_EQ(gGra, nullptr);
   ASSERT_NE(current<cTutorialMenu>(), nullptr);
   EXPECT_EQ(rowNames(), std::vector<std::wstring>{L"Tutorial: the Polish campaign"});
+}
+
+}  // namespace
+
+namespace {
+
+// The instruction of a step can be read again, and a click that does not do
+// what the step asks says why on the status line, which always tells what
+// the step waits for (never the text of a hex an earlier step left there).
+TEST_F(TutorialContent, F1ShowsTheInstructionAgainAndAWrongClickSaysWhy) {
+  cTutorial* t = start();
+  ASSERT_NE(t, nullptr);
+  const auto playUntil = [&](int kind) {
+    while (t->currentStep() && t->currentStep()->kind != kind) {
+      const int before = stepIndex(*t);
+      ASSERT_TRUE(play(*t));
+      ASSERT_TRUE(waitFor([&] { return stepIndex(*t) != before; }, 20000));
+    }
+  };
+  playUntil(sTutorialStep::kHex);
+  const int hexStep = stepIndex(*t);
+  const sTutorialStep& first = *t->currentStep();
+  const std::wstring said = textBase().getText(t->steps()[static_cast<std::size_t>(hexStep - 1)].key);
+  ui->runFrames(1);
+  EXPECT_EQ(instructionShown(), L"");
+  EXPECT_EQ(statusLine(), L"Lesson: click the marked hex (12|6). F1 shows the instruction again.");
+
+  // F1: the instruction comes back; its OK closes it and the step waits on.
+  ui->pressKey(0x70);
+  EXPECT_EQ(instructionShown(), said);
+  EXPECT_EQ(stepIndex(*t), hexStep);
+  ui->pressKey(0x70);  // once is enough: no second box
+  EXPECT_EQ(dialogStackCopy().size(), 1u);
+  ASSERT_TRUE(ui->click(1124));
+  EXPECT_EQ(instructionShown(), L"");
+  EXPECT_EQ(stepIndex(*t), hexStep) << "the box shown again ended the step";
+
+  // Another hex: nothing happens, and the status line says why.
+  const int column = static_cast<int>(first.hexX) + 1, row = static_cast<int>(first.hexY);
+  const auto [x, y] = screenPointOf(column, row);
+  ui->clickAt(x, y);
+  EXPECT_EQ(stepIndex(*t), hexStep);
+  EXPECT_EQ(gGra->temp.selectedHex, nullptr);
+  EXPECT_EQ(statusLine(),
+            L"Not this hex: the lesson waits for a click on the marked hex (12|6). F1 shows the instruction again.");
+  ASSERT_TRUE(play(*t));
+  ASSERT_TRUE(waitFor([&] { return stepIndex(*t) == hexStep + 1; }, 5000));
+  EXPECT_NE(statusLine().find(L"Hex 12|6"), std::wstring::npos) << "the hex chosen";
+
+  // The next hex step replaces the selected hex's text with what it waits for.
+  ASSERT_TRUE(play(*t));
+  ASSERT_TRUE(waitFor([&] { return t->currentStep()->kind == sTutorialStep::kHex; }, 5000));
+  ui->runFrames(1);
+  EXPECT_EQ(statusLine(), L"Lesson: click the marked hex (13|6). F1 shows the instruction again.");
+
+  // Over the units manager the box comes back too, and goes without it.
+  playUntil(sTutorialStep::kTab);
+  ASSERT_TRUE(findDialogOnStack(480));
+  const int tabStep = stepIndex(*t);
+  ui->pressKey(0x70);
+  EXPECT_EQ(instructionShown(), textBase().getText(t->steps()[static_cast<std::size_t>(tabStep - 1)].key));
+  ASSERT_TRUE(ui->click(1124));
+  EXPECT_EQ(instructionShown(), L"");
+  EXPECT_TRUE(findDialogOnStack(480));
+  EXPECT_EQ(stepIndex(*t), tabStep);
+  ASSERT_TRUE(play(*t));
+  EXPECT_TRUE(waitFor([&] { return stepIndex(*t) == tabStep + 1; }, 5000)) << "the step goes on as before";
 }
 
 }  // namespace

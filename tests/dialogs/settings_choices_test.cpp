@@ -12,6 +12,8 @@
 #include "core/delays.h"
 #include "core/ini.h"
 #include "core/paths.h"
+#include "core/text.h"
+#include "core/textbase.h"
 #include "dialog_fixture.h"
 #include "dialogs/panel.h"
 #include "dialogs/settings_choices.h"
@@ -241,28 +243,34 @@ TEST_F(SettingsDialog, NamedBorderColours) {
   const auto& rows = namedColours();
   EXPECT_EQ(std::wstring(rows[0].name), L"Default");
   EXPECT_EQ(rows[0].colour, 0xFFF5A52Cu);
+  // Each name as it reads, once, and each colour under one name: a list
+  // that offered "SlateGray" and "SlateGrey" showed the other one when the
+  // dialog came back.
   std::set<std::wstring> names;
-  for (size_t i = 1; i < rows.size(); ++i) {
+  std::set<std::uint32_t> colours;
+  for (size_t i = 0; i < rows.size(); ++i) {
     ASSERT_NE(rows[i].name, nullptr) << i;
     const std::wstring name = rows[i].name;
-    EXPECT_EQ(name.back(), L' ') << i;
-    EXPECT_EQ(rows[i].colour >> 24, 0xFFu) << name;
-    names.insert(name);
+    EXPECT_FALSE(name.empty() || name.front() == L' ' || name.back() == L' ') << "\"" << vsk::toUtf8(name) << "\"";
+    EXPECT_EQ(rows[i].colour >> 24, 0xFFu) << vsk::toUtf8(name);
+    EXPECT_TRUE(names.insert(name).second) << vsk::toUtf8(name) << " twice";
+    EXPECT_TRUE(colours.insert(rows[i].colour).second) << vsk::toUtf8(name) << ": a colour named twice";
+    EXPECT_EQ(name.find(L"Gray"), std::wstring::npos) << vsk::toUtf8(name) << ": the texts write grey";
   }
-  EXPECT_EQ(names.size(), 147u);
-  EXPECT_EQ(std::wstring(rows[147].name), L"YellowGreen ");
-  EXPECT_TRUE(names.count(L"IndianRed  ") && names.count(L"Indigo  "));
+  EXPECT_EQ(std::wstring(rows[kNamedColourCount - 1].name), L"YellowGreen");
+  EXPECT_TRUE(names.count(L"IndianRed") && names.count(L"Indigo") && names.count(L"DarkOrange"));
 
   const struct {
     std::uint32_t colour;
     const wchar_t* shown;
   } picks[] = {
-      {0xFF00FFFF, L"Cyan "},          // after Aqua: the last row of the colour
-      {0xFFFF00FF, L"Magenta "},       // after Fuchsia
-      {0xFF9370D8, L"MediumPurple "},  // its own value, not the usual one
-      {0xFF9370DB, L"Default"},        // unknown colours show the first row
+      {0xFF00FFFF, L"Cyan"},
+      {0xFFFF00FF, L"Magenta"},
+      {0xFF9370D8, L"MediumPurple"},  // its own value, not the usual one
+      {0xFF9370DB, L"Default"},       // unknown colours show the first row
       {0xFFF5A52C, L"Default"},
-      {0xFF808080, L"Grey "},
+      {0xFF808080, L"Grey"},
+      {0xFF708090, L"SlateGrey"},
   };
   for (const auto& p : picks) EXPECT_EQ(std::wstring(rows[static_cast<size_t>(namedColourRow(p.colour))].name), p.shown);
 }
@@ -292,7 +300,7 @@ TEST_F(SettingsDialog, OpensOnTheGeneralTabWithTheCurrentChoices) {
   cDialogUstawien* d = open();
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(log.contains(L"Detecting resolutions..."));
-  EXPECT_EQ(selectedText(cDialogUstawien::kBorderColour), L"Cyan ");
+  EXPECT_EQ(selectedText(cDialogUstawien::kBorderColour), L"Cyan");
   // The skin folders of the game folder, the current ones selected.
   EXPECT_EQ(listSkinFolders(L"[UnitsSkin]"), std::vector<std::wstring>{L"Counters"});
   EXPECT_EQ(listSkinFolders(L"[MapSkin]"), (std::vector<std::wstring>{L"Modern", L"Normal"}));
@@ -467,6 +475,49 @@ TEST_F(SettingsDialog, AutomaticConvoysSwitchTheInfoPanelsConvoysButton) {
   EXPECT_EQ(convoys->getTooltip(), L"Convoys manager");
 }
 
+// Every greyed choice says why, and a choice that acts only in some modes
+// says which: the player reads it in the control's tooltip.
+TEST_F(SettingsDialog, GreyedChoicesSayWhy) {
+  EnglishTexts texts;
+  loadFreshSettings();
+  ASSERT_NE(open(), nullptr);
+  CDXUTControl* showFog = control(cDialogUstawien::kShowFOW);
+  ASSERT_NE(showFog, nullptr);
+  slide(cDialogUstawien::kVisibility, 0);
+  EXPECT_FALSE(showFog->getEnabled());
+  EXPECT_EQ(showFog->getTooltip(), L"There is no fog of war to show: set a visibility range first");
+  slide(cDialogUstawien::kVisibility, 3);
+  EXPECT_TRUE(showFog->getEnabled());
+  EXPECT_EQ(showFog->getTooltip(), textBase().getText("pref_show_fow_hint"));
+
+  // One set of unit pictures is no choice: greyed, and said so.
+  CDXUTControl* unitSkins = control(cDialogUstawien::kUnitSkins);
+  ASSERT_NE(unitSkins, nullptr);
+  EXPECT_FALSE(unitSkins->getEnabled());
+  EXPECT_EQ(unitSkins->getTooltip(), L"Only one set of unit pictures is installed");
+  EXPECT_TRUE(control(cDialogUstawien::kMapSkins)->getEnabled()) << "two map skins: a choice";
+  // The lists' top line names their rows, where it stood empty above them.
+  for (int id : {cDialogUstawien::kUnitSkins, cDialogUstawien::kMapSkins}) {
+    auto* list = dynamic_cast<CDXUTListBox*>(control(id));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->columns().size(), 1u) << id;
+    EXPECT_EQ(list->columns()[0].header, L"Installed sets") << id;
+  }
+
+  // The border colour shows in the border modes F6 reaches.
+  EXPECT_NE(control(cDialogUstawien::kBorderColour)->getTooltip().find(L"F6"), std::wstring::npos);
+  clearDialogStack();
+
+  // In a game by e-mail the visibility range is the game's own.
+  SettingsGame g;
+  g.game.pbemGame = true;
+  ASSERT_NE(open(), nullptr);
+  CDXUTControl* range = control(cDialogUstawien::kVisibility);
+  ASSERT_NE(range, nullptr);
+  EXPECT_FALSE(range->getEnabled());
+  EXPECT_EQ(range->getTooltip(), L"A game by e-mail keeps the visibility range it was set up with");
+}
+
 TEST_F(SettingsDialog, ChangedSettingsWrittenByOkReadBackTheSame) {
   loadFreshSettings();
   cDialogUstawien* d = open();
@@ -491,7 +542,7 @@ TEST_F(SettingsDialog, ChangedSettingsWrittenByOkReadBackTheSame) {
   slide(cDialogUstawien::kMusicVolume, 17);
   const auto& colours = namedColours();
   int purple = 0;
-  while (purple < kNamedColourCount && std::wstring(colours[static_cast<size_t>(purple)].name) != L"MediumPurple ")
+  while (purple < kNamedColourCount && std::wstring(colours[static_cast<size_t>(purple)].name) != L"MediumPurple")
     ++purple;
   chooseRow(cDialogUstawien::kBorderColour, purple);
   EXPECT_EQ(settings().borderColor, 0xFF9370D8u);

@@ -1,4 +1,6 @@
 // The pause menu over a game and the preferences screen.
+#include "core/text.h"
+#include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/settings.h"
@@ -7,6 +9,7 @@
 #include "menus/main_menu.h"
 #include "menus/pause_menu.h"
 #include "screen_fixture.h"
+#include "support/english_texts.h"
 
 #include <thread>
 
@@ -231,12 +234,18 @@ TEST_F(PauseMenu, AbandonAsksFirstThenLeadsToTheListTheGameCameFrom) {
 }
 
 TEST_F(PauseMenu, ExitAsksFirstAndYesEndsTheProgram) {
+  vsk::test::EnglishTexts texts;
   startGame();
   pauseWithEsc();
   ui->click(cPauseMenu::kExit);
   ASSERT_EQ(presentation.asked.size(), 2u);  // the pause menu, then the question
   EXPECT_EQ(presentation.asked[1].kind, Dialog::ExitQuestion);
   EXPECT_EQ(presentation.asked[1].id, cPauseMenu::kQuestionBase);
+  // Quitting loses the unsaved part of the game as abandoning does, and the
+  // question says so as Abandon's does.
+  const std::wstring lost = L"What you did since the last save is lost.";
+  EXPECT_NE(presentation.asked[1].text.find(lost), std::wstring::npos) << vsk::toUtf8(presentation.asked[1].text);
+  EXPECT_NE(std::wstring(textBase().getText("abandon_game_are_you_sure")).find(lost), std::wstring::npos);
   ui->runFrames(2);  // "no" only closes the question
   EXPECT_NE(current<cPauseMenu>(), nullptr);
 

@@ -68,13 +68,14 @@ struct AskingPresentation : FramePresentation {
   struct Asked {
     GameDialog kind;
     int id;
+    std::wstring text;
   };
   std::vector<Asked> asked;
   // The kinds that come up as a plain dialog on the stack (none: the
   // dialogs do not exist).
   std::set<GameDialog> shown;
   void showGameDialog(GameDialog kind, int id, std::wstring_view text) override {
-    asked.push_back({kind, id});
+    asked.push_back({kind, id, std::wstring(text)});
     if (shown.count(kind)) pushDialog(new StackDialog(id));
     FramePresentation::showGameDialog(kind, id, text);
   }
