@@ -128,7 +128,7 @@ TEST_F(CombatResult, ATextThatNeedsScrollingWaitsForAClick) {
   } swap;
   std::wstring ships;
   for (int i = 1; i <= 40; ++i) ships += format(L"Destroyer %d sunk\n", i);
-  std::wstring wide(400, L'x');  // one paragraph, broken at the box's width
+  std::wstring wide(2000, L'x');  // one paragraph, broken at the box's width
   struct Case {
     const char* what;
     std::wstring* attacker;
@@ -165,6 +165,92 @@ TEST_F(CombatResult, ATextThatNeedsScrollingWaitsForAClick) {
     ASSERT_NE(top(), nullptr);
     click(cDialogWynikuWalki::kClose);
     EXPECT_EQ(top(), nullptr);
+  }
+}
+
+// The reports a player meets every turn, as the combats write them (three
+// attackers with their losses in men and a retreat; an interception with
+// both sides' losses; a strike on a unit in a port city, its parts spaced by
+// empty lines): each fits its boxes, counts down and closes by itself after
+// the delay.
+TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
+  EnglishTexts texts;
+  struct Swap {
+    WrappingRenderer wrapping;
+    gfx::Renderer& before = gfx::renderer();
+    Swap() { gfx::setRenderer(&wrapping); }
+    ~Swap() { gfx::setRenderer(&before); }
+  } swap;
+  const auto t = [](const char* key) { return std::wstring(textBase().getText(key)); };
+  const std::wstring men = t("combatresult_land_battle_detailed_losses") + t("composition_soldiers") + L"1450\n" +
+                           t("composition_tanks") + L"12\n" + t("composition_artillery") + L"25\n" +
+                           t("composition_afv") + L"8";
+  const std::wstring attackModifiers =
+      format(t("combatresult_land_battle_att_info_with_armouredincity"), 100.0, 120.0, 100.0, 100.0, 80.0, 50.0);
+  const std::wstring defenceModifiers =
+      format(t("combatresult_land_battle_def_info"), 100.0, 125.0, 100.0, 105.0, 0.47);
+  const std::wstring column = L"\nColumn: 2\n";
+  sCombatResultInfo land = info;
+  land.attackerUnits = L"XVI Motorised Corps, 4th Panzer Division, 20th Infantry Division";
+  land.attackerText = format(t("combatresult_land_battle_strength_lost"), 1.32) + men;
+  land.attackDetails = attackModifiers + L"\n" + column + format(t("combatresult_land_battle_eff_strength"), 9.84);
+  land.defenderUnits = L"2nd Light Cavalry Division";
+  land.defenderText = format(t("combatresult_land_battle_strength_lost"), 0.9) + men;
+  land.defenceDetails = defenceModifiers + L"\n" + column + format(t("combatresult_land_battle_eff_strength"), 2.81) +
+                        L"\n2nd Light Cavalry Division retreats!\n";
+  land.setFlag(sCombatResultInfo::kDefenderRetreated);
+
+  sCombatResultInfo interception = info;
+  interception.kind = sCombatResultInfo::kInterception;
+  interception.attackerUnits = format(t("report_side_attacking"), L"United Kingdom");
+  interception.attackerText = format(t("report_unit_looses_interception"), L"No. 4 Group", L"United Kingdom", 1.0) + L"\n";
+  interception.attackDetails =
+      format(t("report_details_interception_att"), L"No. 4 Group", L"United Kingdom", 1.0, 2, 0.0) + L"\n" +
+      t("air_combat_detailed_losses") + t("composition_soldiers") + L"500\n" + t("composition_planes") + L"25\n" +
+      t("report_details_interception_succeeded_att") + L"\n";
+  interception.defenderUnits = format(t("report_side_defending"), L"Germany");
+  interception.defenderText = format(t("report_unit_looses_interception"), L"Jagdgeschwader 26", L"Germany", 0.0) + L"\n";
+  interception.defenceDetails =
+      format(t("report_details_interception"), L"Jagdgeschwader 26", L"Germany", 0.0, 4, 1.0) + L"\n" +
+      t("report_details_interception_succeeded") + L"\n";
+
+  sCombatResultInfo strike = info;
+  strike.kind = sCombatResultInfo::kAirStrikeLand;
+  strike.attackerUnits = format(t("report_side_attacking"), L"Germany");
+  strike.attackerText =
+      format(t("report_unit_looses_bombardment"), L"Kampfgeschwader 55", L"Germany", 1.0) + L"\n";
+  strike.attackDetails = format(t("report_bombardment_land_unit_attacker"), L"Tactical bomber", L"Kampfgeschwader 55", 1) +
+                         L"\n" + format(t("report_bombardment_land_unit_attacker_parameters"), 100.0, 110.0, 90.0) +
+                         L"\n\n" + format(t("report_strike_attacker_total"), L"Tactical bomber",
+                                          L"Kampfgeschwader 55", 3.0, 1.0) + L"\n";
+  strike.defenderUnits = format(t("report_side_defending"), L"Poland");
+  strike.defenderText = format(t("report_unit_looses_bombardment"), L"Armia Pomorze", L"Poland", 0.42) + L"\n" +
+                        format(t("report_looses_sea_zone_port_bombardment"), 0.0) + L"\n";
+  strike.defenceDetails =
+      t("report_bombardment_affected_unit") + L"\n" + format(t("report_bombardment_land_unit"), L"Infantry army",
+                                                             L"Armia Pomorze", L"Poland") +
+      L"\n" + format(t("report_bombardment_land_unit_parameters"), 100.0, 125.0, 100.0, 100.0, 105.0, 0.1) +
+      L"\nDetailed losses:\n" + t("composition_soldiers") + L"420\n" + t("composition_artillery") + L"6\n" +
+      t("composition_afv") + L"1\n\n\n\n" + t("report_bombardment_port_affected") + L"\n" +
+      format(t("report_bombardment_port"), L"Gdynia", L"Poland", 4, 5, 3, 5) + L"\n" +
+      t("report_bombardment_port_no_naval_units_affected") + L"\n";
+
+  step();
+  for (const auto& [what, report] : {std::pair<const char*, const sCombatResultInfo*>{"land battle", &land},
+                                     {"interception", &interception}, {"strike", &strike}}) {
+    SCOPED_TRACE(what);
+    presentation.showCombatResult(*report, 1000.0f);
+    ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr);
+    for (int id : {cDialogWynikuWalki::kCombatAttackerMemo, cDialogWynikuWalki::kCombatDefenderMemo}) {
+      auto* memo = dynamic_cast<CDXUTMemo*>(control(id));
+      ASSERT_NE(memo, nullptr);
+      EXPECT_FALSE(memo->scrollBar().showsThumb()) << id << " needs no scrolling:\n" << toUtf8(memo->getText());
+    }
+    EXPECT_TRUE(control(cDialogWynikuWalki::kPause)->getVisible()) << "a countdown to pause";
+    step(0.6f);
+    EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"Closing in 0.4 s");
+    step(0.6f);
+    EXPECT_EQ(top(), nullptr) << "closed by itself";
   }
 }
 
