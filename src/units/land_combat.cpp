@@ -435,21 +435,27 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
   };
   if (landDefenderCase) {
     const float shared = static_cast<float>(static_cast<double>(m) * lostValue);
+    // What the attackers lost in all: no unit loses more than it has.
+    float lostByAttackers = 0.0f;
     if (totalValue > 0.0f) {
       for (cJednostka*& slot : attackers) {
         if (!slot || !slot->isLand()) continue;
-        const float share = static_cast<float>(static_cast<double>(slot->getStrengthValue()) / totalValue * shared);
+        const float value = slot->getStrengthValue();
+        const float share =
+            std::min(static_cast<float>(static_cast<double>(value) / totalValue * shared), std::max(value, 0.0f));
+        lostByAttackers += share;
         const float full = slot->getMaxStrengthValue();
-        const int points =
-            full > 0.0f ? std::max(vsk::truncateToInt(static_cast<double>(share) * 100.0 / full), 0) : 0;
+        const int points = full > 0.0f ? std::clamp(vsk::truncateToInt(static_cast<double>(share) * 100.0 / full), 0,
+                                                    std::max(slot->getStrength(), 0))
+                                       : 0;
         addLosses(d.countryId, attackerCountry, share);
         const std::wstring line = vsk::format("%s losses %.2f strength", slot->name, share);
         log(line);
         loseAttacker(slot, share, points, line);
       }
-      result.attackerLosses += shared;
+      result.attackerLosses += lostByAttackers;
     }
-    result.attackerText += textf("combatresult_land_battle_strength_lost", totalValue > 0.0f ? shared : 0.0f);
+    result.attackerText += textf("combatresult_land_battle_strength_lost", lostByAttackers);
   } else if (overrun) {
     const int points = lcr::overrunLossesPercentage(rulesOf(*getFirstAttacker()));
     for (cJednostka*& slot : attackers) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "dialog_fixture.h"
+#include "core/delays.h"
 #include "core/format.h"
 #include "dialogs/combat_result_dialog.h"
 #include "gui/edit_box.h"
@@ -252,6 +253,67 @@ TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
     step(0.6f);
     EXPECT_EQ(top(), nullptr) << "closed by itself";
   }
+}
+
+// A bomber down to 1 strength (500 men, 25 planes) strikes a city a fighter
+// guards, and the interception's table would take 4: the box the player
+// reads says it lost the 1 it had, with its 500 men and 25 planes.
+TEST_F(CombatResult, AnInterceptedBomberIsToldItLostNoMoreThanItHad) {
+  EnglishTexts texts;
+  gGra = &game;
+  game.relations.reset(2);
+  game.temp.currentCountry = game.countries[0];
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  bombersReachTwoHexes();
+  for (cCountry* c : game.countries) {
+    c->rules.setFromText("RangesBasicValue/FightersIntercept", "3");
+    c->rules.setFromText("MaximumStrengthOfAirUnits/UnitType20", "10");
+    c->rules.setFromText("UnitComposition/UnitType21_Level1[1]", "5000");
+    c->rules.setFromText("UnitComposition/UnitType21_Level1[5]", "250");
+  }
+  for (int die = 1; die <= 6; ++die) {  // column 1 + 8 - 1 - 1, at most +4
+    game.rules.setFromText("CRTAttackerLossesInAirCombatForDiceRolls/Column4[" + std::to_string(die) + "]", "0");
+    game.rules.setFromText("CRTDefenderLossesInAirCombatForDiceRolls/Column4[" + std::to_string(die) + "]", "4");
+  }
+  cJednostkaLotnicza* bomber = bomberAt(1, L"No. 4 Group", 1, 1);
+  bomber->level = 1;
+  bomber->strength = 1;
+  auto* fighter = new cJednostkaLotnicza();
+  fighter->setType(unit_type::kFighter);
+  fighter->id = 2;
+  fighter->countryId = 2;
+  fighter->name = L"Jagdgeschwader 26";
+  fighter->level = 1;
+  fighter->strength = 8;
+  game.airUnits.push_back(fighter);
+  fighter->placeOnHex(4, 1);
+  addCity(game, 3, 1, cCity::kNormal, 1, 5);
+  game.map->getHex(3, 1)->controller = 2;
+  game.setGameState(game_state::kHumanInput);
+  ASSERT_EQ(game.countries[1]->findInterceptor(3, 1), fighter);
+  struct KeptDelay {
+    float kept = getDelay(kDelayHumanCombatResult);
+    KeptDelay() { setDelay(kDelayHumanCombatResult, 2000.0f); }
+    ~KeptDelay() { setDelay(kDelayHumanCombatResult, kept); }
+  } delay;
+
+  game.onMapClick(1, 1);
+  ASSERT_EQ(game.temp.mapActionMode, map_action::kAirStrike);
+  game.onMapClick(3, 1);
+  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr) << "the interception's box";
+  const std::wstring attacker = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatAttackerMemo))->getText();
+  const std::wstring defender = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
+  SCOPED_TRACE(toUtf8(attacker + L"\n---\n" + defender));
+  EXPECT_NE(attacker.find(L"losses in the interception: 1.00"), std::wstring::npos);
+  EXPECT_NE(attacker.find(L"lost 1.00 and has 0 left"), std::wstring::npos);
+  EXPECT_NE(attacker.find(L"Soldiers: 500\n"), std::wstring::npos);
+  EXPECT_NE(attacker.find(L"Planes: 25"), std::wstring::npos);
+  EXPECT_NE(defender.find(L"the intercepted unit lost 1.00"), std::wstring::npos);
+  EXPECT_EQ((attacker + defender).find(L"4.00"), std::wstring::npos);
+  EXPECT_FLOAT_EQ(game.relations.getLosses(2, 1), 1.0f) << "the losses table holds what was lost";
+  clearDialogStack();
+  gGra = nullptr;
 }
 
 TEST_F(CombatResult, ZeroDelayShowsNothing) {

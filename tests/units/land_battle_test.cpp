@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/text.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "game/flying_texts.h"
@@ -415,6 +416,25 @@ vsk::test::ScopedTexts battleEchoTexts() {
   std::vector<vsk::StringBaseRecord> records;
   for (auto [key, text] : formats) records.push_back({key, vsk::fromUtf8(text)});
   return vsk::test::ScopedTexts(std::move(records));
+}
+
+// A table that asks of the attackers more than they have: each loses what
+// it had, and the report says so (10 and 2, not the 30 asked).
+TEST(LandBattle, NoAttackerLosesMoreThanItHas) {
+  const vsk::test::ScopedTexts texts = battleEchoTexts();
+  Field f;
+  cJednostkaLadowa* b = f.w.landAt(1, 2, 2, 1);
+  b->strength = 20;
+  f.plan.setAttacker(1, b);
+  f.crt(1, 5, 100, 3.0);  // W = 10, F = 30 shared 10 : 2
+  ASSERT_TRUE(f.fight({die(5), die(5), bias(false)}));
+  EXPECT_NEAR(f.result.attackerLosses, 12.0f, 1e-5);
+  EXPECT_EQ(f.result.attackerText, L"SL 12.00;");
+  EXPECT_NEAR(f.w.game.relations.getLosses(2, 1), 12.0f, 1e-5);
+  EXPECT_TRUE(f.result.flag(sCombatResultInfo::kAttackerDestroyed));
+  const std::wstring report = f.w.game.reports->getReports().at(0).text;
+  EXPECT_NE(report.find(L"losses 10.00 strength"), std::wstring::npos) << vsk::toUtf8(report);
+  EXPECT_NE(report.find(L"losses 2.00 strength"), std::wstring::npos);
 }
 
 TEST(LandBattle, TextsOfTheResultAndTheReports) {
