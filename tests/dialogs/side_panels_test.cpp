@@ -28,6 +28,7 @@
 #include "support/europe1939.h"
 #include "support/scoped_texts.h"
 #include "units/attack_plan.h"
+#include "dialogs/combat_result_dialog.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -575,6 +576,34 @@ TEST_F(SidePanels, AnOwnerOutsideTheCountriesShowsADashAndIsLoggedOnce) {
 }
 
 // --- attack panel ------------------------------------------------------------------
+
+// A bomber's strike on an enemy city where no unit stands hits nothing: the
+// box says there was no unit, and the status line says what the strike did.
+TEST_F(SidePanels, AStrikeOnACityWithoutAUnitSaysItHitNothing) {
+  EnglishTexts texts;
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  bombersReachTwoHexes();
+  auto* bomber = addUnit<cJednostkaLotnicza>(unit_type::kTacticalBomber, 1, 1);
+  bomber->name = L"Advanced Air Striking Force";
+  bomber->actionPoints = bomber->startingActionPoints = 3;
+  addCity(game, 3, 1, cCity::kNormal, 1, 5)->name = L"D\u00fcsseldorf";
+  game.map->getHex(3, 1)->controller = 3;
+  const auto status = [&] {
+    return static_cast<CDXUTStatic*>(presentation.infoPanel()->gui().getControlById(cInfoPanel::kStatus))->getText();
+  };
+
+  game.onMapClick(1, 1);
+  ASSERT_TRUE(game.map->getHex(3, 1)->marks & mark::kBombardment) << "the city is offered";
+  game.onMapClick(3, 1);
+  EXPECT_EQ(bomber->actionPoints, 2) << "the bomber struck";
+  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr) << "the strike's box";
+  const std::wstring defender = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
+  EXPECT_NE(defender.find(L"No unit on the hex."), std::wstring::npos) << toUtf8(defender);
+  step();
+  EXPECT_EQ(status(), L"Advanced Air Striking Force struck D\u00fcsseldorf and hit nothing: no unit stands there.");
+}
+
 
 TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
   cJednostkaLadowa* north = addUnit(4, 1, 1);
