@@ -25,6 +25,7 @@
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "support/english_texts.h"
+#include "units/combat_fixture.h"
 #include "support/europe1939.h"
 #include "support/scoped_texts.h"
 #include "units/attack_plan.h"
@@ -641,6 +642,51 @@ TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
   EXPECT_EQ(tip(p, cAttackPanel::kAttackModifiers), L"");
   EXPECT_EQ(text(p, cAttackPanel::kDefender), target->name);
   EXPECT_EQ(text(p, cAttackPanel::kColumn), L"-");
+}
+
+// The defender's figures on the panel add up: strength x modifiers, plus the
+// neighbours' support, is the effective figure. The report of the battle the
+// next click starts gives the figures the battle used, where the support
+// does not enter.
+TEST_F(SidePanels, TheAttackPanelShowsEveryTermAndTheReportTheBattlesFigures) {
+  EnglishTexts texts;
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  combat_test::CombatWorld::roundCombatRules(game.rules);
+  for (cCountry* c : game.countries) {
+    combat_test::CombatWorld::roundCombatRules(c->rules);
+    combat_test::setRuleIn(c->rules, "LandCombatDefenderModifiers/City", 1.05);
+    combat_test::setRuleIn(c->rules, "LandCombatDefenderModifiers/NearbyDefendersValue", 0.1);
+  }
+  cJednostkaLadowa* attacker = addUnit(0, 1, 1);
+  cJednostkaLadowa* target = addUnit(0, 1, 2, 3);
+  cJednostkaLadowa* neighbour = addUnit(0, 0, 2, 3);
+  for (cJednostkaLadowa* u : {attacker, target, neighbour}) u->effectiveness = 100;
+  attacker->actionPoints = attacker->startingActionPoints = 5;
+  target->strength = 44;     // 4.40 of 10
+  neighbour->strength = 47;  // 4.70 x 0.1: a support of 0.47
+  addCity(game, 1, 2, cCity::kNormal, 1, 1.0f);
+
+  game.onMapClick(1, 1);
+  game.onMapClick(1, 2);  // the plan
+  ASSERT_NE(game.temp.getAttackPlan(), nullptr);
+  cAttackPanel* p = attackPanel();
+  p->refresh();  // as the frame does
+  EXPECT_EQ(text(p, cAttackPanel::kDefenceStrength), L"4.40");
+  EXPECT_EQ(text(p, cAttackPanel::kDefenceModifiers), L"105% + 0.47");
+  EXPECT_EQ(text(p, cAttackPanel::kDefenceEffective), L"5.09") << "4.40 x 105% + 0.47";
+  EXPECT_EQ(text(p, cAttackPanel::kAttackEffective), L"10.00");
+  EXPECT_EQ(text(p, cAttackPanel::kColumn), L"1 : 1") << "10.00 / 5.09";
+
+  game.onMapClick(1, 2);  // the attack
+  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr) << "the battle's report";
+  const std::wstring attackerText = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatAttackerMemo))->getText();
+  const std::wstring defenderText = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
+  SCOPED_TRACE(toUtf8(attackerText + L"\n---\n" + defenderText));
+  EXPECT_NE(attackerText.find(L"Effective strength: 10.00"), std::wstring::npos);
+  EXPECT_NE(defenderText.find(L"Effective strength: 4.62"), std::wstring::npos) << "4.40 x 105%, no support";
+  EXPECT_NE(defenderText.find(L"neighbours' support 0.47"), std::wstring::npos);
+  EXPECT_NE(attackerText.find(L"Column: 2\n"), std::wstring::npos) << "10.00 / 4.62, the battle's column";
 }
 
 // --- hex panel ---------------------------------------------------------------------
