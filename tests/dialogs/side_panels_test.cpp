@@ -17,6 +17,7 @@
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
 #include "framework/random.h"
+#include "core/delays.h"
 #include "framework/settings.h"
 #include "framework/ui_dump_file.h"
 #include "game/map_actions.h"
@@ -60,6 +61,14 @@ void addPanelSeaNode(cGra& game, int kind, const wchar_t* name, int x, int y) {
   node.mainY = y;
   game.seaGraph.addNode(std::move(node));
 }
+
+// The delay of the human's combat reports for a test that reads the box
+// (another test may have left "Don't show"), as it was afterwards.
+struct ReportsShown {
+  float kept = getDelay(kDelayHumanCombatResult);
+  ReportsShown() { setDelay(kDelayHumanCombatResult, 2000.0f); }
+  ~ReportsShown() { setDelay(kDelayHumanCombatResult, kept); }
+};
 
 // Countries: 1 the player (Allies), 2 an ally, 3 a neutral. A 6 x 4 map of
 // plain land held by 1, columns 4 and 5 sea.
@@ -582,6 +591,7 @@ TEST_F(SidePanels, AnOwnerOutsideTheCountriesShowsADashAndIsLoggedOnce) {
 // box says there was no unit, and the status line says what the strike did.
 TEST_F(SidePanels, AStrikeOnACityWithoutAUnitSaysItHitNothing) {
   EnglishTexts texts;
+  ReportsShown shown;
   game.relations.setWar(1, 3, true);
   game.relations.setWar(3, 1, true);
   bombersReachTwoHexes();
@@ -650,6 +660,7 @@ TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
 // does not enter.
 TEST_F(SidePanels, TheAttackPanelShowsEveryTermAndTheReportTheBattlesFigures) {
   EnglishTexts texts;
+  ReportsShown shown;
   game.relations.setWar(1, 3, true);
   game.relations.setWar(3, 1, true);
   combat_test::CombatWorld::roundCombatRules(game.rules);
