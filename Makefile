@@ -118,11 +118,12 @@ media-check:
 # 1920 x 1080, the window's icon, the edge scroll with the pointer off the
 # window, a window too large for the screen made smaller, the end of the
 # window manager's full screen), and a war declared on a human Soviet Union
-# told before his next turn's first click; screenshots, dumps and logs land in out/e2e/,
+# told before his next turn's first click, and the battle reports of a human Netherlands
+# in April 1940 counting down and closing by themselves; screenshots, dumps and logs land in out/e2e/,
 # the timings are printed.
 e2e: build-release
 	@bash tools/install-deps.sh --e2e
-	@status=0; for run in main_road pbem game_over desktop air_clicks war_notice; do \
+	@status=0; for run in main_road pbem game_over desktop air_clicks war_notice report_delay; do \
 	  echo "== $$run"; \
 	  /usr/bin/python3 tools/e2e/$$run.py --game-dir build/release/game --out out/e2e/$$(echo $$run | tr _ -) || status=1; \
 	done; exit $$status

@@ -106,14 +106,19 @@ void cAttackPanel::refresh() {
     setValue(kDefender, defender->name);
     showFlag(kDefenderFlag, defender->getCountry());
     setValue(kDefenceStrength, vsk::format("%.2f", getDefenderStrengthFactor(*plan)));
-    setValue(kDefenceModifiers, vsk::format("%.0f%%", plan->getDefenceModifiers() * 100.0f));
+    // Every term of the effective figure below: the factors, then the
+    // neighbours' support it adds.
+    const float support = plan->getAllianceBonus();
+    std::wstring modifiers = vsk::format("%.0f%%", plan->getDefenceModifiers() * 100.0f);
+    if (support != 0.0f) modifiers += vsk::format(" + %.2f", support);
+    setValue(kDefenceModifiers, modifiers);
     std::wstring tip = attackFactorLine("mod_terrain", plan->getTerrainFactor());
     tip += L"\n" + attackFactorLine("mod_city", plan->getCityFactor());
     tip += L"\n" + attackFactorLine("mod_weather", plan->getWeatherFactor());
     tip += L"\n" + attackFactorLine("mod_entrenchement", getTrenchFactor(*plan));
     if (isArmoredUnit(*plan)) tip += L"\n" + attackFactorLine("mod_armouredincity", getArmoredCityModifier(*plan));
     // The alliance bonus is added to the defence: an absolute value.
-    tip += L"\n" + vsk::format("%s: %.2f", dialogText("mod_allies"), plan->getAllianceBonus());
+    tip += L"\n" + vsk::format("%s: %.2f", dialogText("mod_allies"), support);
     setTooltip(kDefenceModifiers, tip);
     setValue(kDefenceEffective, vsk::format("%.2f", plan->getDefenceStrength()));
   } else {

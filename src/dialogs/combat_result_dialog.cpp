@@ -1,5 +1,6 @@
 #include "dialogs/combat_result_dialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/format.h"
@@ -53,16 +54,35 @@ void addCombatFlag(CDXUTDialog& gui, int countryId, int frameId, int flagId) {
   gui.addImageAt(flagId, country ? country->getFlagTexture() : nullptr, kCombatFlagSource, L"");
 }
 
+// A side's text as its box shows it: no empty lines at its ends and at most
+// one in a row, where the combats space their parts with several.
+std::wstring withoutSpareLines(const std::wstring& text) {
+  std::wstring out;
+  std::size_t breaks = 0;
+  for (wchar_t c : text) {
+    if (c == L'\n') {
+      ++breaks;
+      continue;
+    }
+    if (!out.empty()) out.append(std::min<std::size_t>(breaks, 2), L'\n');
+    breaks = 0;
+    out += c;
+  }
+  return out;
+}
+
 // One side's text: the units that fought, then what the combat wrote for
 // the side. The combats write their losses into that heading already, so the
 // "combat value lost" line of "combat_result_main" comes only where a combat
 // wrote none.
 std::wstring combatSideText(const std::wstring& units, const std::wstring& heading, float losses,
                             const std::wstring& details) {
-  if (heading.empty()) return vsk::format(dialogText("combat_result_main"), units, static_cast<double>(losses), details);
+  if (heading.empty())
+    return withoutSpareLines(
+        vsk::format(dialogText("combat_result_main"), units, static_cast<double>(losses), details));
   std::wstring text = units.empty() ? heading : units + L"\n" + heading;
   if (text.back() != L'\n') text += L"\n";
-  return text + details;
+  return withoutSpareLines(text + details);
 }
 
 }  // namespace

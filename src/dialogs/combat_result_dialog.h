@@ -11,7 +11,8 @@ class cCountry;
 // and a countdown after which it closes itself. Space or 920 pauses and
 // resumes the countdown; Enter, Esc or 921 close at once. A negative delay
 // waits for a click and never runs out; so does a report whose text runs
-// past its box, which the player reads by scrolling. A report that waits
+// past its box (sized for an ordinary report, spare empty lines dropped),
+// which the player reads by scrolling. A report that waits
 // shows no 920, and Space does nothing there.
 class cDialogWynikuWalki : public cDialog {
  public:

@@ -163,12 +163,22 @@ bool airStrikeAction(Click& c) {
   cUnit* attacker = c.airAttacker();
   if (!attacker) return false;
   const bool byShip = attacker->isNaval();
+  // Read before the strike, which may cost the attacker its life.
+  const std::wstring attackerName = attacker->name;
+  const bool noUnitThere = c.hex->isLand() && !c.hex->unit;
   c.map.clearMarks(kAllButSelectionAndZone, true);
   sCombatResultInfo result;
   actions::strikeHex(*c.hex, *attacker, result);
   c.showCombatResult(result, byShip);
   if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();
+  // A strike that found no unit and hit neither the city nor the port says
+  // so where the hex's description would stand.
+  using Flag = sCombatResultInfo::Flag;
+  if (noUnitThere && !result.flag(Flag::kInterceptionFought) && !result.flag(Flag::kCityHit) &&
+      !result.flag(Flag::kPortHit) && !result.flag(Flag::kNavalUnitsHit))
+    c.temp.setStatusText(vsk::format(clickText("air_strike_hit_nothing_%s_%s"), attackerName,
+                                     c.hex->city ? c.hex->city->name : vsk::format("(%i, %i)", c.column, c.row)));
   if (!byShip)
     if (cJednostkaLotnicza* air = c.reselectedAir(); air && air->canBombard(nullptr)) {
       air->markBombardmentTargets(true);

@@ -45,6 +45,9 @@ std::wstring text(const char* key);
 // A line of a combat report's side that names the unit and its country before
 // its losses: the key takes the unit's name, its country's name and the loss.
 std::wstring unitLossLine(const char* key, const cUnit& unit, float loss);
+// A loss of strength points or hit points as a unit can take it: from 0 to
+// what it had, so that no report tells of more than the unit held.
+inline int lossWithin(int loss, int had) { return std::clamp(loss, 0, std::max(had, 0)); }
 // The headings of a strike's two sides: the attacking and the defending
 // country, whose units each name themselves in the lines below.
 std::wstring attackingSide(int countryId);

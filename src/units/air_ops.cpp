@@ -145,6 +145,9 @@ void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cH
   if (airA && airA->rollAvoidAirCombatDamage()) aLoss = 0;
   int dLoss = air_rules::airCombatDefenderLoss(g, column, die);
   if (rollAvoidAirCombatDamage()) dLoss = 0;
+  if (airA) aLoss = air_common::lossWithin(aLoss, airA->strength);
+  else if (shipA) aLoss = air_common::lossWithin(aLoss, shipA->hp);
+  dLoss = air_common::lossWithin(dLoss, strength);
   addAirLosses(aCountry, dCountry, static_cast<float>(dLoss));
   addAirLosses(dCountry, aCountry, static_cast<float>(aLoss));
   vsk::logFormat("Column = %+i, D6=%i, att losses=%i, def losses=%i", column, die, aLoss, dLoss);
@@ -240,9 +243,12 @@ bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* r
   const int die = vsk::randomInt(1, 6);
   const cConsts& g = air_common::globalRules();
   float iLoss = static_cast<float>(air_rules::airCombatAttackerLoss(g, column, die));
-  const float uLoss = static_cast<float>(air_rules::airCombatDefenderLoss(g, column, die));
+  // Neither side loses more than it has.
+  const float uLoss =
+      static_cast<float>(air_common::lossWithin(air_rules::airCombatDefenderLoss(g, column, die), strength));
   float iRemaining = 0;
   if (fighter) {
+    iLoss = static_cast<float>(air_common::lossWithin(truncF(iLoss), fighter->strength));
     fighter->addStrength(-truncF(iLoss));
     iRemaining = static_cast<float>(fighter->strength);
   } else if (carrier) {

@@ -192,6 +192,8 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
 
   int x = air_rules::strikeAttackerLoss(global, column, a);
   if (airA && airA->rollAvoidAirCombatDamage()) x = 0;
+  if (airA) x = air_common::lossWithin(x, airA->strength);
+  else if (shipA) x = air_common::lossWithin(x, shipA->hp);
   vsk::logFormat(L"Atakujacy: D6=%i, stracone pkty si\u0142y = %i", a, x);
 
   const float effectLoss = static_cast<float>(air_rules::strikeEffectivenessLoss(aRules, column, b));
@@ -553,7 +555,9 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
   const int artillery = controllerCountry ? controllerCountry->techLevel[kTechArtillery] : 0;
   const int column = std::clamp(shift + level - artillery, -4, 4);
   const int d2 = vsk::randomInt(1, 6);
-  const int bomberLoss = air_rules::airCombatAttackerLoss(bRules, column, d2);
+  int bomberLoss = air_rules::airCombatAttackerLoss(bRules, column, d2);
+  if (airU) bomberLoss = air_common::lossWithin(bomberLoss, airU->strength);
+  else if (shipU) bomberLoss = air_common::lossWithin(bomberLoss, shipU->hp);
 
   result->attackDetails += vsk::format(text("report_bombardment_city_attacker"), name, attacker->getTypeName(),
                                        attacker->name, static_cast<double>(bomberLoss));

@@ -217,7 +217,6 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
   for (const cJednostka* a : attackers) armourPresent = armourPresent || (a && (a->type == 4 || a->type == 5));
   log(vsk::format("%s is attacked. Directions=%i, Armor present in attack=%i", d.name, attackerCount,
                   armourPresent ? 1 : 0));
-  const float strength = getAttackStrength();
   float totalValue = 0.0f;
   float pairs[3] = {0.0f, 0.0f, 0.0f};
   std::wstring attackerList;
@@ -247,6 +246,17 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
   const float defenceValue = getDefenderStrengthFactor(*this);
   const float defenderValue = def->getStrengthValue();
 
+  // 7. Attack and defence; the alliance bonus does not enter the battle. The
+  // reports give these figures and the column they make.
+  const float attack = static_cast<float>(
+      (static_cast<double>(pairs[0]) + pairs[1] + static_cast<double>(pairs[2]) * armouredCity) * armour * direction *
+      attackerWeather * fort * river);
+  float defence = static_cast<float>(static_cast<double>(defenceValue) * terrain * city * defenderWeather * trench);
+  if (defence == 0.0f) defence = 0.001f;
+  const float ratio = static_cast<float>(static_cast<double>(attack) / defence);
+  // Too large for an int: INT_MAX, an overrun.
+  const int battleColumn = std::clamp(vsk::truncateToInt(ratio), 1, 7);
+
   std::wstring a = textf("combatresult_land_battle_attacker", d.name, localizedCountryName(d.countryId),
                          defenderValue, targetX, targetY, attackerList);
   std::wstring dt = textf("combatresult_land_battle_defender", d.name, defenderValue, targetX, targetY,
@@ -266,21 +276,15 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
                   trench * 100.0f, bonus);
   result.defenceDetails += defInfo + L"\n";
   dt += defInfo + L"\n";
-  const std::wstring columnLine = vsk::format("\nColumn: %i\n", computeCrtColumn());
+  const std::wstring columnLine = vsk::format("\nColumn: %i\n", battleColumn);
   result.attackDetails += columnLine;
   a += columnLine;
   dt += columnLine;
-  result.attackDetails += textf("combatresult_land_battle_eff_strength", strength);
-  result.defenceDetails += textf("combatresult_land_battle_eff_strength", defenceValue);
-  const std::wstring effective = textf("combatresult_land_battle_att_eff_strength", strength, defenceValue);
+  result.attackDetails += textf("combatresult_land_battle_eff_strength", attack);
+  result.defenceDetails += textf("combatresult_land_battle_eff_strength", defence);
+  const std::wstring effective = textf("combatresult_land_battle_att_eff_strength", attack, defence);
   a += effective;
   dt += effective;
-
-  // 7. Attack and defence; the alliance bonus does not enter the battle.
-  const float attack = static_cast<float>(
-      (static_cast<double>(pairs[0]) + pairs[1] + static_cast<double>(pairs[2]) * armouredCity) * armour * direction *
-      attackerWeather * fort * river);
-  float defence = static_cast<float>(static_cast<double>(defenceValue) * terrain * city * defenderWeather * trench);
 
   // 8. Dice; in 90 % of battles a computer side fighting a human one rolls
   // one worse.
@@ -296,9 +300,7 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
   }
 
   // 9. The column; above 7 the defender is overrun.
-  if (defence == 0.0f) defence = 0.001f;
-  const float ratio = static_cast<float>(static_cast<double>(attack) / defence);
-  int column = vsk::truncateToInt(ratio);  // too large for an int: INT_MAX, an overrun
+  int column = vsk::truncateToInt(ratio);
   bool weaker = false;
   bool overrun = false;
   if (column <= 0) {
@@ -435,21 +437,27 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
   };
   if (landDefenderCase) {
     const float shared = static_cast<float>(static_cast<double>(m) * lostValue);
+    // What the attackers lost in all: no unit loses more than it has.
+    float lostByAttackers = 0.0f;
     if (totalValue > 0.0f) {
       for (cJednostka*& slot : attackers) {
         if (!slot || !slot->isLand()) continue;
-        const float share = static_cast<float>(static_cast<double>(slot->getStrengthValue()) / totalValue * shared);
+        const float value = slot->getStrengthValue();
+        const float share =
+            std::min(static_cast<float>(static_cast<double>(value) / totalValue * shared), std::max(value, 0.0f));
+        lostByAttackers += share;
         const float full = slot->getMaxStrengthValue();
-        const int points =
-            full > 0.0f ? std::max(vsk::truncateToInt(static_cast<double>(share) * 100.0 / full), 0) : 0;
+        const int points = full > 0.0f ? std::clamp(vsk::truncateToInt(static_cast<double>(share) * 100.0 / full), 0,
+                                                    std::max(slot->getStrength(), 0))
+                                       : 0;
         addLosses(d.countryId, attackerCountry, share);
         const std::wstring line = vsk::format("%s losses %.2f strength", slot->name, share);
         log(line);
         loseAttacker(slot, share, points, line);
       }
-      result.attackerLosses += shared;
+      result.attackerLosses += lostByAttackers;
     }
-    result.attackerText += textf("combatresult_land_battle_strength_lost", totalValue > 0.0f ? shared : 0.0f);
+    result.attackerText += textf("combatresult_land_battle_strength_lost", lostByAttackers);
   } else if (overrun) {
     const int points = lcr::overrunLossesPercentage(rulesOf(*getFirstAttacker()));
     for (cJednostka*& slot : attackers) {

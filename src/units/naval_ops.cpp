@@ -322,7 +322,10 @@ void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   const std::wstring lossText =
       vsk::format(text("report_bombardment_naval_unit_attacker_losses_1_strength_point"), name, getTypeName(), fleetName,
                   displayName(countryId));
+  // An attacker with nothing left loses nothing more (a strike on many
+  // ships meets the fire of each).
   if (carrier) {
+    if (carrier->hp <= 0) return;
     carrier->addHP(-1.0f);
     result->attackDetails += L"\n- " + lossText;
     if (carrier->hp <= 0) {
@@ -330,7 +333,7 @@ void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
       result->setFlag(sCombatResultInfo::kAttackerDestroyed);
     }
   } else if (air) {
-    if (attacker->rollAvoidAirCombatDamage()) return;
+    if (attacker->rollAvoidAirCombatDamage() || air->getStrength() <= 0) return;
     air->addStrength(-1);
     result->attackDetails += L"\n" + lossText;
     if (air->getStrengthValue() < 0.1f) {
@@ -367,6 +370,8 @@ bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* res
   float shipLosses = static_cast<float>(naval_rules::airCombatDefenderLoss(global, column, die));
 
   if (fighter) {
+    interceptorLosses =
+        static_cast<float>(air_common::lossWithin(vsk::truncateToInt(interceptorLosses), fighter->strength));
     fighter->addStrength(-vsk::truncateToInt(interceptorLosses));
   } else if (carrier) {
     const int before = carrier->hp;

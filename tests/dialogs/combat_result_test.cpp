@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "dialog_fixture.h"
+#include "core/delays.h"
 #include "core/format.h"
 #include "dialogs/combat_result_dialog.h"
 #include "gui/edit_box.h"
@@ -128,7 +129,7 @@ TEST_F(CombatResult, ATextThatNeedsScrollingWaitsForAClick) {
   } swap;
   std::wstring ships;
   for (int i = 1; i <= 40; ++i) ships += format(L"Destroyer %d sunk\n", i);
-  std::wstring wide(400, L'x');  // one paragraph, broken at the box's width
+  std::wstring wide(2000, L'x');  // one paragraph, broken at the box's width
   struct Case {
     const char* what;
     std::wstring* attacker;
@@ -166,6 +167,153 @@ TEST_F(CombatResult, ATextThatNeedsScrollingWaitsForAClick) {
     click(cDialogWynikuWalki::kClose);
     EXPECT_EQ(top(), nullptr);
   }
+}
+
+// The reports a player meets every turn, as the combats write them (three
+// attackers with their losses in men and a retreat; an interception with
+// both sides' losses; a strike on a unit in a port city, its parts spaced by
+// empty lines): each fits its boxes, counts down and closes by itself after
+// the delay.
+TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
+  EnglishTexts texts;
+  struct Swap {
+    WrappingRenderer wrapping;
+    gfx::Renderer& before = gfx::renderer();
+    Swap() { gfx::setRenderer(&wrapping); }
+    ~Swap() { gfx::setRenderer(&before); }
+  } swap;
+  const auto t = [](const char* key) { return std::wstring(textBase().getText(key)); };
+  const std::wstring men = t("combatresult_land_battle_detailed_losses") + t("composition_soldiers") + L"1450\n" +
+                           t("composition_tanks") + L"12\n" + t("composition_artillery") + L"25\n" +
+                           t("composition_afv") + L"8";
+  const std::wstring attackModifiers =
+      format(t("combatresult_land_battle_att_info_with_armouredincity"), 100.0, 120.0, 100.0, 100.0, 80.0, 50.0);
+  const std::wstring defenceModifiers =
+      format(t("combatresult_land_battle_def_info"), 100.0, 125.0, 100.0, 105.0, 0.47);
+  const std::wstring column = L"\nColumn: 2\n";
+  sCombatResultInfo land = info;
+  land.attackerUnits = L"XVI Motorised Corps, 4th Panzer Division, 20th Infantry Division";
+  land.attackerText = format(t("combatresult_land_battle_strength_lost"), 1.32) + men;
+  land.attackDetails = attackModifiers + L"\n" + column + format(t("combatresult_land_battle_eff_strength"), 9.84);
+  land.defenderUnits = L"2nd Light Cavalry Division";
+  land.defenderText = format(t("combatresult_land_battle_strength_lost"), 0.9) + men;
+  land.defenceDetails = defenceModifiers + L"\n" + column + format(t("combatresult_land_battle_eff_strength"), 2.81) +
+                        L"\n2nd Light Cavalry Division retreats!\n";
+  land.setFlag(sCombatResultInfo::kDefenderRetreated);
+
+  sCombatResultInfo interception = info;
+  interception.kind = sCombatResultInfo::kInterception;
+  interception.attackerUnits = format(t("report_side_attacking"), L"United Kingdom");
+  interception.attackerText = format(t("report_unit_looses_interception"), L"No. 4 Group", L"United Kingdom", 1.0) + L"\n";
+  interception.attackDetails =
+      format(t("report_details_interception_att"), L"No. 4 Group", L"United Kingdom", 1.0, 2, 0.0) + L"\n" +
+      t("air_combat_detailed_losses") + t("composition_soldiers") + L"500\n" + t("composition_planes") + L"25\n" +
+      t("report_details_interception_succeeded_att") + L"\n";
+  interception.defenderUnits = format(t("report_side_defending"), L"Germany");
+  interception.defenderText = format(t("report_unit_looses_interception"), L"Jagdgeschwader 26", L"Germany", 0.0) + L"\n";
+  interception.defenceDetails =
+      format(t("report_details_interception"), L"Jagdgeschwader 26", L"Germany", 0.0, 4, 1.0) + L"\n" +
+      t("report_details_interception_succeeded") + L"\n";
+
+  sCombatResultInfo strike = info;
+  strike.kind = sCombatResultInfo::kAirStrikeLand;
+  strike.attackerUnits = format(t("report_side_attacking"), L"Germany");
+  strike.attackerText =
+      format(t("report_unit_looses_bombardment"), L"Kampfgeschwader 55", L"Germany", 1.0) + L"\n";
+  strike.attackDetails = format(t("report_bombardment_land_unit_attacker"), L"Tactical bomber", L"Kampfgeschwader 55", 1) +
+                         L"\n" + format(t("report_bombardment_land_unit_attacker_parameters"), 100.0, 110.0, 90.0) +
+                         L"\n\n" + format(t("report_strike_attacker_total"), L"Tactical bomber",
+                                          L"Kampfgeschwader 55", 3.0, 1.0) + L"\n";
+  strike.defenderUnits = format(t("report_side_defending"), L"Poland");
+  strike.defenderText = format(t("report_unit_looses_bombardment"), L"Armia Pomorze", L"Poland", 0.42) + L"\n" +
+                        format(t("report_looses_sea_zone_port_bombardment"), 0.0) + L"\n";
+  strike.defenceDetails =
+      t("report_bombardment_affected_unit") + L"\n" + format(t("report_bombardment_land_unit"), L"Infantry army",
+                                                             L"Armia Pomorze", L"Poland") +
+      L"\n" + format(t("report_bombardment_land_unit_parameters"), 100.0, 125.0, 100.0, 100.0, 105.0, 0.1) +
+      L"\nDetailed losses:\n" + t("composition_soldiers") + L"420\n" + t("composition_artillery") + L"6\n" +
+      t("composition_afv") + L"1\n\n\n\n" + t("report_bombardment_port_affected") + L"\n" +
+      format(t("report_bombardment_port"), L"Gdynia", L"Poland", 4, 5, 3, 5) + L"\n" +
+      t("report_bombardment_port_no_naval_units_affected") + L"\n";
+
+  step();
+  for (const auto& [what, report] : {std::pair<const char*, const sCombatResultInfo*>{"land battle", &land},
+                                     {"interception", &interception}, {"strike", &strike}}) {
+    SCOPED_TRACE(what);
+    presentation.showCombatResult(*report, 1000.0f);
+    ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr);
+    for (int id : {cDialogWynikuWalki::kCombatAttackerMemo, cDialogWynikuWalki::kCombatDefenderMemo}) {
+      auto* memo = dynamic_cast<CDXUTMemo*>(control(id));
+      ASSERT_NE(memo, nullptr);
+      EXPECT_FALSE(memo->scrollBar().showsThumb()) << id << " needs no scrolling:\n" << toUtf8(memo->getText());
+    }
+    EXPECT_TRUE(control(cDialogWynikuWalki::kPause)->getVisible()) << "a countdown to pause";
+    step(0.6f);
+    EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"Closing in 0.4 s");
+    step(0.6f);
+    EXPECT_EQ(top(), nullptr) << "closed by itself";
+  }
+}
+
+// A bomber down to 1 strength (500 men, 25 planes) strikes a city a fighter
+// guards, and the interception's table would take 4: the box the player
+// reads says it lost the 1 it had, with its 500 men and 25 planes.
+TEST_F(CombatResult, AnInterceptedBomberIsToldItLostNoMoreThanItHad) {
+  EnglishTexts texts;
+  gGra = &game;
+  game.relations.reset(2);
+  game.temp.currentCountry = game.countries[0];
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  bombersReachTwoHexes();
+  for (cCountry* c : game.countries) {
+    c->rules.setFromText("RangesBasicValue/FightersIntercept", "3");
+    c->rules.setFromText("MaximumStrengthOfAirUnits/UnitType20", "10");
+    c->rules.setFromText("UnitComposition/UnitType21_Level1[1]", "5000");
+    c->rules.setFromText("UnitComposition/UnitType21_Level1[5]", "250");
+  }
+  for (int die = 1; die <= 6; ++die) {  // column 1 + 8 - 1 - 1, at most +4
+    game.rules.setFromText("CRTAttackerLossesInAirCombatForDiceRolls/Column4[" + std::to_string(die) + "]", "0");
+    game.rules.setFromText("CRTDefenderLossesInAirCombatForDiceRolls/Column4[" + std::to_string(die) + "]", "4");
+  }
+  cJednostkaLotnicza* bomber = bomberAt(1, L"No. 4 Group", 1, 1);
+  bomber->level = 1;
+  bomber->strength = 1;
+  auto* fighter = new cJednostkaLotnicza();
+  fighter->setType(unit_type::kFighter);
+  fighter->id = 2;
+  fighter->countryId = 2;
+  fighter->name = L"Jagdgeschwader 26";
+  fighter->level = 1;
+  fighter->strength = 8;
+  game.airUnits.push_back(fighter);
+  fighter->placeOnHex(4, 1);
+  addCity(game, 3, 1, cCity::kNormal, 1, 5);
+  game.map->getHex(3, 1)->controller = 2;
+  game.setGameState(game_state::kHumanInput);
+  ASSERT_EQ(game.countries[1]->findInterceptor(3, 1), fighter);
+  struct KeptDelay {
+    float kept = getDelay(kDelayHumanCombatResult);
+    KeptDelay() { setDelay(kDelayHumanCombatResult, 2000.0f); }
+    ~KeptDelay() { setDelay(kDelayHumanCombatResult, kept); }
+  } delay;
+
+  game.onMapClick(1, 1);
+  ASSERT_EQ(game.temp.mapActionMode, map_action::kAirStrike);
+  game.onMapClick(3, 1);
+  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr) << "the interception's box";
+  const std::wstring attacker = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatAttackerMemo))->getText();
+  const std::wstring defender = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
+  SCOPED_TRACE(toUtf8(attacker + L"\n---\n" + defender));
+  EXPECT_NE(attacker.find(L"losses in the interception: 1.00"), std::wstring::npos);
+  EXPECT_NE(attacker.find(L"lost 1.00 and has 0 left"), std::wstring::npos);
+  EXPECT_NE(attacker.find(L"Soldiers: 500\n"), std::wstring::npos);
+  EXPECT_NE(attacker.find(L"Planes: 25"), std::wstring::npos);
+  EXPECT_NE(defender.find(L"the intercepted unit lost 1.00"), std::wstring::npos);
+  EXPECT_EQ((attacker + defender).find(L"4.00"), std::wstring::npos);
+  EXPECT_FLOAT_EQ(game.relations.getLosses(2, 1), 1.0f) << "the losses table holds what was lost";
+  clearDialogStack();
+  gGra = nullptr;
 }
 
 TEST_F(CombatResult, ZeroDelayShowsNothing) {

@@ -17,6 +17,7 @@
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
 #include "framework/random.h"
+#include "core/delays.h"
 #include "framework/settings.h"
 #include "framework/ui_dump_file.h"
 #include "game/map_actions.h"
@@ -25,9 +26,11 @@
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "support/english_texts.h"
+#include "units/combat_fixture.h"
 #include "support/europe1939.h"
 #include "support/scoped_texts.h"
 #include "units/attack_plan.h"
+#include "dialogs/combat_result_dialog.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -58,6 +61,14 @@ void addPanelSeaNode(cGra& game, int kind, const wchar_t* name, int x, int y) {
   node.mainY = y;
   game.seaGraph.addNode(std::move(node));
 }
+
+// The delay of the human's combat reports for a test that reads the box
+// (another test may have left "Don't show"), as it was afterwards.
+struct ReportsShown {
+  float kept = getDelay(kDelayHumanCombatResult);
+  ReportsShown() { setDelay(kDelayHumanCombatResult, 2000.0f); }
+  ~ReportsShown() { setDelay(kDelayHumanCombatResult, kept); }
+};
 
 // Countries: 1 the player (Allies), 2 an ally, 3 a neutral. A 6 x 4 map of
 // plain land held by 1, columns 4 and 5 sea.
@@ -576,6 +587,35 @@ TEST_F(SidePanels, AnOwnerOutsideTheCountriesShowsADashAndIsLoggedOnce) {
 
 // --- attack panel ------------------------------------------------------------------
 
+// A bomber's strike on an enemy city where no unit stands hits nothing: the
+// box says there was no unit, and the status line says what the strike did.
+TEST_F(SidePanels, AStrikeOnACityWithoutAUnitSaysItHitNothing) {
+  EnglishTexts texts;
+  ReportsShown shown;
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  bombersReachTwoHexes();
+  auto* bomber = addUnit<cJednostkaLotnicza>(unit_type::kTacticalBomber, 1, 1);
+  bomber->name = L"Advanced Air Striking Force";
+  bomber->actionPoints = bomber->startingActionPoints = 3;
+  addCity(game, 3, 1, cCity::kNormal, 1, 5)->name = L"D\u00fcsseldorf";
+  game.map->getHex(3, 1)->controller = 3;
+  const auto status = [&] {
+    return static_cast<CDXUTStatic*>(presentation.infoPanel()->gui().getControlById(cInfoPanel::kStatus))->getText();
+  };
+
+  game.onMapClick(1, 1);
+  ASSERT_TRUE(game.map->getHex(3, 1)->marks & mark::kBombardment) << "the city is offered";
+  game.onMapClick(3, 1);
+  EXPECT_EQ(bomber->actionPoints, 2) << "the bomber struck";
+  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr) << "the strike's box";
+  const std::wstring defender = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
+  EXPECT_NE(defender.find(L"No unit on the hex."), std::wstring::npos) << toUtf8(defender);
+  step();
+  EXPECT_EQ(status(), L"Advanced Air Striking Force struck D\u00fcsseldorf and hit nothing: no unit stands there.");
+}
+
+
 TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
   cJednostkaLadowa* north = addUnit(4, 1, 1);
   cJednostkaLadowa* southWest = addUnit(0, 0, 2);
@@ -612,6 +652,52 @@ TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
   EXPECT_EQ(tip(p, cAttackPanel::kAttackModifiers), L"");
   EXPECT_EQ(text(p, cAttackPanel::kDefender), target->name);
   EXPECT_EQ(text(p, cAttackPanel::kColumn), L"-");
+}
+
+// The defender's figures on the panel add up: strength x modifiers, plus the
+// neighbours' support, is the effective figure. The report of the battle the
+// next click starts gives the figures the battle used, where the support
+// does not enter.
+TEST_F(SidePanels, TheAttackPanelShowsEveryTermAndTheReportTheBattlesFigures) {
+  EnglishTexts texts;
+  ReportsShown shown;
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  combat_test::CombatWorld::roundCombatRules(game.rules);
+  for (cCountry* c : game.countries) {
+    combat_test::CombatWorld::roundCombatRules(c->rules);
+    combat_test::setRuleIn(c->rules, "LandCombatDefenderModifiers/City", 1.05);
+    combat_test::setRuleIn(c->rules, "LandCombatDefenderModifiers/NearbyDefendersValue", 0.1);
+  }
+  cJednostkaLadowa* attacker = addUnit(0, 1, 1);
+  cJednostkaLadowa* target = addUnit(0, 1, 2, 3);
+  cJednostkaLadowa* neighbour = addUnit(0, 0, 2, 3);
+  for (cJednostkaLadowa* u : {attacker, target, neighbour}) u->effectiveness = 100;
+  attacker->actionPoints = attacker->startingActionPoints = 5;
+  target->strength = 44;     // 4.40 of 10
+  neighbour->strength = 47;  // 4.70 x 0.1: a support of 0.47
+  addCity(game, 1, 2, cCity::kNormal, 1, 1.0f);
+
+  game.onMapClick(1, 1);
+  game.onMapClick(1, 2);  // the plan
+  ASSERT_NE(game.temp.getAttackPlan(), nullptr);
+  cAttackPanel* p = attackPanel();
+  p->refresh();  // as the frame does
+  EXPECT_EQ(text(p, cAttackPanel::kDefenceStrength), L"4.40");
+  EXPECT_EQ(text(p, cAttackPanel::kDefenceModifiers), L"105% + 0.47");
+  EXPECT_EQ(text(p, cAttackPanel::kDefenceEffective), L"5.09") << "4.40 x 105% + 0.47";
+  EXPECT_EQ(text(p, cAttackPanel::kAttackEffective), L"10.00");
+  EXPECT_EQ(text(p, cAttackPanel::kColumn), L"1 : 1") << "10.00 / 5.09";
+
+  game.onMapClick(1, 2);  // the attack
+  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr) << "the battle's report";
+  const std::wstring attackerText = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatAttackerMemo))->getText();
+  const std::wstring defenderText = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
+  SCOPED_TRACE(toUtf8(attackerText + L"\n---\n" + defenderText));
+  EXPECT_NE(attackerText.find(L"Effective strength: 10.00"), std::wstring::npos);
+  EXPECT_NE(defenderText.find(L"Effective strength: 4.62"), std::wstring::npos) << "4.40 x 105%, no support";
+  EXPECT_NE(defenderText.find(L"neighbours' support 0.47"), std::wstring::npos);
+  EXPECT_NE(attackerText.find(L"Column: 2\n"), std::wstring::npos) << "10.00 / 4.62, the battle's column";
 }
 
 // --- hex panel ---------------------------------------------------------------------

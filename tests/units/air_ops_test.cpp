@@ -97,7 +97,7 @@ TEST(AirFightTest, DefenderShotDownIsRemovedAndACarrierAttackerIsLeftToTheCaller
   r.kind = sCombatResultInfo::kCarrierStrikeLand;
   // Slot 5 of an air unit fights only a carrier: 0 + 0 + 3 - 0 - 1 - 1 = +1.
   d->receiveAttack(&r, ship, &w.hex(1, 0));
-  EXPECT_FLOAT_EQ(r.attackerLosses, 5);
+  EXPECT_FLOAT_EQ(r.attackerLosses, 3) << "the 3 hit points it had, not the table's 5";
   EXPECT_EQ(ship->hp, 0);
   EXPECT_TRUE(r.flag(sCombatResultInfo::kAttackerDestroyed));
   EXPECT_TRUE(r.flag(sCombatResultInfo::kDefenderDestroyed));

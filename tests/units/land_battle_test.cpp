@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/text.h"
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "game/flying_texts.h"
@@ -417,6 +418,25 @@ vsk::test::ScopedTexts battleEchoTexts() {
   return vsk::test::ScopedTexts(std::move(records));
 }
 
+// A table that asks of the attackers more than they have: each loses what
+// it had, and the report says so (10 and 2, not the 30 asked).
+TEST(LandBattle, NoAttackerLosesMoreThanItHas) {
+  const vsk::test::ScopedTexts texts = battleEchoTexts();
+  Field f;
+  cJednostkaLadowa* b = f.w.landAt(1, 2, 2, 1);
+  b->strength = 20;
+  f.plan.setAttacker(1, b);
+  f.crt(1, 5, 100, 3.0);  // W = 10, F = 30 shared 10 : 2
+  ASSERT_TRUE(f.fight({die(5), die(5), bias(false)}));
+  EXPECT_NEAR(f.result.attackerLosses, 12.0f, 1e-5);
+  EXPECT_EQ(f.result.attackerText, L"SL 12.00;");
+  EXPECT_NEAR(f.w.game.relations.getLosses(2, 1), 12.0f, 1e-5);
+  EXPECT_TRUE(f.result.flag(sCombatResultInfo::kAttackerDestroyed));
+  const std::wstring report = f.w.game.reports->getReports().at(0).text;
+  EXPECT_NE(report.find(L"losses 10.00 strength"), std::wstring::npos) << vsk::toUtf8(report);
+  EXPECT_NE(report.find(L"losses 2.00 strength"), std::wstring::npos);
+}
+
 TEST(LandBattle, TextsOfTheResultAndTheReports) {
   const vsk::test::ScopedTexts texts = battleEchoTexts();
   Field f;
@@ -436,7 +456,7 @@ TEST(LandBattle, TextsOfTheResultAndTheReports) {
   f.w.rule("LandCombatAttackerModifiers/ArmoredCityModifier", 0.5);
   f.w.rule("LandCombatDefenderModifiers/City", 0.5);
   f.w.rule("LandCombatDefenderModifiers/NearbyDefendersValue", 0.1);
-  f.w.landAt(3, 2, 2, 5);  // an ally of the defender: bonus 1, in the column shown only
+  f.w.landAt(3, 2, 2, 5);  // an ally of the defender: bonus 1, in the attack panel's column only
   // Attack 10 + 0.1 x 0.5 against 10 x 0.5: column 2. W = 5, F = 7.5,
   // shared 10 : 0.1.
   f.crt(2, 3, 50, 1.5);
@@ -446,9 +466,10 @@ TEST(LandBattle, TextsOfTheResultAndTheReports) {
   EXPECT_EQ(f.plan.attackers[3], nullptr);
   EXPECT_TRUE(f.result.flag(sCombatResultInfo::kAttackerDestroyed));
 
-  // The column shown (with the bonus) is 10.1 / (5 + 1): 1.
-  EXPECT_EQ(f.result.attackDetails, L"AIC 100 100 100 100 100 50;\n\nColumn: 1\nES 10.10;");
-  EXPECT_EQ(f.result.defenceDetails, L"DIC 100 50 100 100 50 1.00;\nES 10.00;");
+  // The reports give the battle's figures: attack 10.05 against defence 5,
+  // column 2 (the attack panel's, with the bonus, is 10.1 / (5 + 1): 1).
+  EXPECT_EQ(f.result.attackDetails, L"AIC 100 100 100 100 100 50;\n\nColumn: 2\nES 10.05;");
+  EXPECT_EQ(f.result.defenceDetails, L"DIC 100 50 100 100 50 1.00;\nES 5.00;");
   EXPECT_EQ(f.result.defenderText, L"SL 5.00;");
   EXPECT_EQ(f.result.attackerText, L"SL 7.50;");
   const std::vector<sReport>& reports = f.w.game.reports->getReports();
@@ -462,9 +483,9 @@ TEST(LandBattle, TextsOfTheResultAndTheReports) {
     EXPECT_EQ(r.column, 2);
     EXPECT_EQ(r.row, 2);
   }
-  const std::wstring losses = L"AES 10.10 10.00;LS Def 5.00;Att losses 7.43 strength\nTank losses 0.07 strength\nUD Tank;";
-  EXPECT_EQ(reports[0].text, L"ATT Def|Land Two|10.00|2|2|Att [10.00], Tank [0.10];AIC 100 100 100 100 100 50;\n\nColumn: 1\n" + losses);
-  EXPECT_EQ(reports[1].text, L"DEF Def|10.00|2|2|Att [10.00], Tank [0.10]|Land One;DIC 100 50 100 100 50 1.00;\n\nColumn: 1\n" + losses);
+  const std::wstring losses = L"AES 10.05 5.00;LS Def 5.00;Att losses 7.43 strength\nTank losses 0.07 strength\nUD Tank;";
+  EXPECT_EQ(reports[0].text, L"ATT Def|Land Two|10.00|2|2|Att [10.00], Tank [0.10];AIC 100 100 100 100 100 50;\n\nColumn: 2\n" + losses);
+  EXPECT_EQ(reports[1].text, L"DEF Def|10.00|2|2|Att [10.00], Tank [0.10]|Land One;DIC 100 50 100 100 50 1.00;\n\nColumn: 2\n" + losses);
   EXPECT_TRUE(f.flew(L"-5.0"));
   EXPECT_TRUE(f.flew(L"-7.4"));
   EXPECT_TRUE(f.flew(L"-0.1"));
