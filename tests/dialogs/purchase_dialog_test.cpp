@@ -201,6 +201,7 @@ TEST_F(PurchaseDialog, TheTurnsPurchasesAreListedAndAGreyedBuySaysWhy) {
   EXPECT_EQ(list()->getItem(2)->texts[0], unitTypeName(2));
   EXPECT_EQ(unitTypeName(2), L"Motorised division");
   EXPECT_EQ(unitTypeName(4), L"Armoured division");
+  game.largeUnitsSize = 1;  // as the scenario's "Map/LargeUnitsSize" 2 gives
   EXPECT_EQ(unitTypeName(5), L"Armoured corps");
   click(cDialogZakupow::kBuy);  // infantry, level 1: 20 PP
   click(cDialogZakupow::kBuy);
