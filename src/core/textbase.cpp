@@ -123,6 +123,17 @@ bool decodeStringBase(std::string_view bytes, std::vector<StringBaseRecord>& out
   return true;
 }
 
+const wchar_t* knownText(std::string_view key) {
+  const wchar_t* text = textBase().findText(key);
+  return text && std::wstring_view(text) != widenAscii(key) ? text : nullptr;
+}
+
+std::string keyForCount(std::string_view key, long long count) {
+  std::string singular(key);
+  singular += "_one";
+  return count == 1 && knownText(singular) ? singular : std::string(key);
+}
+
 }  // namespace vsk
 
 namespace {

@@ -81,4 +81,15 @@ bool encodeStringBase(const std::vector<StringBaseRecord>& records, std::string&
 // than the count and lengths claim.
 bool decodeStringBase(std::string_view bytes, std::vector<StringBaseRecord>& out, std::string& error);
 
+// The process's text of `key` where its text base holds one (not the key
+// standing as itself after a miss); null otherwise. For a text that only
+// some keys have: a size's name, a count's singular.
+const wchar_t* knownText(std::string_view key);
+
+// The key of a text that counts something: for a count of 1 the key with
+// "_one" ("In %i turn"), where the process's text base holds that text, and
+// `key` itself otherwise ("In %i turns"). Without a string base (the tools)
+// every count reads the key's own text.
+std::string keyForCount(std::string_view key, long long count);
+
 }  // namespace vsk

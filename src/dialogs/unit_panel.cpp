@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/textbase.h"
 #include "dialogs/commanders_dialog.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/side_panels.h"
@@ -205,7 +206,8 @@ void unitFillSupply(UnitSheet& sheet, cJednostka& unit, int& sourceX, int& sourc
     sheet.icon(kSupplyIcon, false, vsk::format(dialogText("unitpanel_supply_out_of_supply_more_hint"), turns));
   } else if (unit.turnsWithoutSupply >= 1) {
     sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_out_of_supply"), unit.turnsWithoutSupply),
-                vsk::format(dialogText("unitpanel_supply_out_of_supply_hint"), unit.turnsWithoutSupply));
+                vsk::format(dialogText(vsk::keyForCount("unitpanel_supply_out_of_supply_hint", unit.turnsWithoutSupply).c_str()),
+                            unit.turnsWithoutSupply));
   } else if (unit.supplySourceX != -1 && unit.supplySourceY != -1) {
     const cMap* map = gGra->map;
     const cCity* city = map && map->isInside(unit.supplySourceX, unit.supplySourceY)
@@ -389,7 +391,8 @@ void cUnitPanel::refresh() {
         sheet.value(kActionPoints, dialogText("unitpanel_ap_frozen_unknown"), dialogText("unitpanel_ap_frozen_unknown_hint"));
       else if (land && land->freezeTime >= 1)
         sheet.value(kActionPoints, vsk::format(dialogText("unitpanel_ap_frozen"), land->freezeTime),
-                    vsk::format(dialogText("unitpanel_ap_frozen_hint"), land->freezeTime));
+                    vsk::format(dialogText(vsk::keyForCount("unitpanel_ap_frozen_hint", land->freezeTime).c_str()),
+                                land->freezeTime));
 
       if (land && owner) {
         const float multiplier = owner->rules.floatAt(kUnitTrenchBonusMultiplierSlot);
@@ -425,9 +428,9 @@ void cUnitPanel::refresh() {
       const float percent = most > 0.0f ? strength / most * 100.0f : 0.0f;
       strengthBar = static_cast<int>(percent);
       // A unit that stands never reads 0.0 or 0%.
+      const auto [strengthText, effectiveText] = vsk::strengthValueTexts(strength, j->getEffectiveStrengthValue());
       sheet.value(kStrength,
-                  vsk::format("%s(%s%%) - [%s]", vsk::strengthValueText(strength), vsk::strengthPercentText(percent),
-                              vsk::strengthValueText(j->getEffectiveStrengthValue())),
+                  vsk::format("%s (%s%%) - [%s]", strengthText, vsk::strengthPercentText(percent), effectiveText),
                   dialogText("unitpanel_strength_hint"));
       check(kReplacements, [&](std::wstring* h) { return j->canReinforce(h); });
       std::wstring effectivenessHint;

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/fatal.h"
 #include "core/text.h"
+#include "core/textbase.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
@@ -54,7 +55,8 @@ const wchar_t* unitsMark(bool on) { return on ? L"+" : L" "; }
 
 std::wstring unitsAvailability(const cUnit& u) {
   if (u.availableInTurns < 1) return dialogText("units_mgr_units_list_avail_now");
-  return vsk::format(dialogText("units_mgr_units_list_avail_in_%i_turns"), u.availableInTurns);
+  return vsk::format(dialogText(vsk::keyForCount("units_mgr_units_list_avail_in_%i_turns", u.availableInTurns).c_str()),
+                     u.availableInTurns);
 }
 
 // The hex a ship is shown at: its fleet's node (the main hex of a sea zone,

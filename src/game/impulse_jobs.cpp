@@ -127,7 +127,7 @@ void cGra::checkSieges() {
     // Every player sees every siege: one report for each country ID.
     const std::wstring text = vsk::format("Siege of %s (%s)\n\n%s", city->name, controllerName, outcome);
     for (int id = 1; id <= static_cast<int>(countries.size()); ++id) addReport(*this, 21, id, text);
-    showText(outcome, vsk::format("Siege of %s (%s)\n\n", city->name, controllerName));
+    showText(outcome, vsk::format("Siege of %s (%s)", city->name, controllerName));
   }
   vsk::logLine(L"CHECKING FOR SIEGES FINISHED");
 }

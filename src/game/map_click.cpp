@@ -601,7 +601,9 @@ bool explainAirClick(Click& c) {
   const bool enemyThere = (c.hex->unit && c.country->isAtWarWith(c.hex->unit->countryId)) ||
                           (c.hex->city && c.country->isAtWarWith(c.hex->controller));
   if (mode == kAirStrike && enemyThere && vsk::hexDistance(air->hexX, air->hexY, c.column, c.row) > air->getRange()) {
-    refuseAirClick(c, *air, vsk::format(clickText("air_strike_refused_range_%s_%i"), air->name, air->getRange()));
+    refuseAirClick(c, *air,
+                   vsk::format(clickText(vsk::keyForCount("air_strike_refused_range_%s_%i", air->getRange()).c_str()),
+                               air->name, air->getRange()));
     return true;
   }
   if ((mode == kNone || mode == kAirStrike || mode == kAirFight) && !c.hex->unit &&

@@ -417,7 +417,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
     vsk::logLine(L"Invalid entries from air_units.csv:");
     for (const std::wstring& t : rejected) vsk::logLine(t);
     vsk::presentation().messageBox(L"air_units.csv",
-                                   L"There where invalid entries in air_units.csv, see ConsoleOut for details. This "
+                                   L"There were invalid entries in air_units.csv, see ConsoleOut for details. This "
                                    L"does not break the game, click OK to continue");
   }
 }

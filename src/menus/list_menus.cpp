@@ -305,10 +305,10 @@ void cListMenu::showDetails() {
   };
   setEdit(kAuthor, ini.getString("Misc/Author", L"unknown"));
   setEdit(kVersion, ini.getString("Misc/Version", L"1.0"));
-  setEdit(kDuration, vsk::format(listText("scenario_duration_%s_to_%s_%i_turns"),
+  const int turns = ini.getInteger("Duration/Turns", 0);
+  setEdit(kDuration, vsk::format(listText(vsk::keyForCount("scenario_duration_%s_to_%s_%i_turns", turns).c_str()),
                                  ini.getString("Duration/StartDate", L"--.--.-- --:--"),
-                                 ini.getString("Duration/EndDate", L"--.--.-- --:--"),
-                                 ini.getInteger("Duration/Turns", 0)));
+                                 ini.getString("Duration/EndDate", L"--.--.-- --:--"), turns));
   setEdit(kMapSize, vsk::format(L"%ix%i", ini.getInteger("Map/SizeX", 0), ini.getInteger("Map/SizeY", 0)));
   const bool tutorialList = kind_ == Kind::Tutorial;
   if (tutorialList || listMode_ != newGameMode()) {

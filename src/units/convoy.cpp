@@ -338,6 +338,22 @@ void cConvoysManager::markDestinationPorts(const cCountry& country, int excluded
 // ---------------------------------------------------------------------------
 // Execution
 
+namespace {
+
+// A convoy report's first line names the cargo as the convoys manager does
+// ("Convoy of 30 PP from Plymouth to Le Havre"). Without a string base (the
+// simulator, whose digests read the reports) the line keeps the words it had
+// before the string base held it.
+std::wstring convoyReportHeading(const cKonwoj& convoy, const sConvoyResult& result) {
+  const bool pp = convoy.type == cKonwoj::kProductionPoints;
+  if (const wchar_t* heading = vsk::knownText(pp ? "convoy_report_pp_%i_%s_%s" : "convoy_report_supplies_%i_%s_%s"))
+    return vsk::format(heading, convoy.value, result.departureName, result.destinationName);
+  return vsk::format("Convoy with %i of %s from %s to %s", convoy.value, pp ? "PP" : "supply", result.departureName,
+                     result.destinationName);
+}
+
+}  // namespace
+
 void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopographyGroup>& groups,
                                      const std::vector<sSupplySource>& sources) {
   // The list may grow to the country count here; the passages leave it as
@@ -369,9 +385,8 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
       report.type = kConvoyReport;
       report.country = countryId;
       report.parameter = 1;
-      report.text = vsk::format("Convoy with %i of %s from %s to %s\n\nResult: %s\n\nDetails: %s", convoy->value,
-                                convoy->type == cKonwoj::kProductionPoints ? "PP" : "supply", result.departureName,
-                                result.destinationName, result.resultText, result.details);
+      report.text = convoyReportHeading(*convoy, result) +
+                    vsk::format("\n\nResult: %s\n\nDetails: %s", result.resultText, result.details);
       // The same failure as last time tells the player nothing new.
       if (!(result.refused && repeatsLastReport(countryId, report.text))) {
         if (!result.refused) repeatsLastReport(countryId, report.text);  // remembered
@@ -530,7 +545,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
     convoy.supplyCost = cost;
     if (count == 0)
       return refuse(text("convoy_not_executed:_there_aren't_any_units_that_could_use_supplies_provided_by_this_convoy!"));
-    result.cargoText = fmt("supply_for_%i_units", count);
+    result.cargoText = fmt(vsk::keyForCount("supply_for_%i_units", count).c_str(), count);
     needed = std::max(1LL, std::min(static_cast<long long>(vsk::saturateToInt(static_cast<double>(cost))),
                                     static_cast<long long>(convoy.value)));
   } else {

@@ -244,7 +244,7 @@ bool cJednostkaLadowa::canMoveStrategically(std::wstring* hint) {
   cUnitHost* host = unitHost();
   cStrategicMovesManager* moves = host ? host->getStrategicMoves() : nullptr;
   if (moves && moves->markDestinations(this, false) > 0)
-    return answer(hint, true, "unitpanel_strategic_move_icon_hint", price);
+    return answer(hint, true, vsk::keyForCount("unitpanel_strategic_move_icon_hint", price).c_str(), price);
   return answer(hint, false, "unitpanel_strategic_move_icon_no_destination_hex");
 }
 
@@ -262,9 +262,10 @@ bool cJednostkaLadowa::canAirborneAssault(std::wstring* hint) {
     return answer(hint, false, "unitpanel_airborne_assault_hint_not_full_ap_or_frozen");
   if (supplyLevel < twoThirdsSupply(*this)) return answer(hint, false, "unitpanel_airborne_assault_hint_supply_too_low");
   const int needed = land_rules::turnsBetweenParadrops(rulesOf(*this));
-  if (turnsSinceParadrop < needed)
-    return answer(hint, false, "unitpanel_airborne_assault_hint_not_prepared",
-                  static_cast<long long>(needed) - turnsSinceParadrop);
+  if (turnsSinceParadrop < needed) {
+    const long long turns = static_cast<long long>(needed) - turnsSinceParadrop;
+    return answer(hint, false, vsk::keyForCount("unitpanel_airborne_assault_hint_not_prepared", turns).c_str(), turns);
+  }
   return answer(hint, true, "unitpanel_airborne_assault_icon_hint");
 }
 
@@ -278,7 +279,7 @@ bool cJednostkaLadowa::canSeaTransport(std::wstring* hint) {
   const cCountry* country = land_common::countryOf(*this);
   if ((country ? country->transportPoints.get() : 0) < cost)
     return answer(hint, false, "unitpanel_sea_transport_icon_hint_not_enough_sea_transport_points", cost);
-  return answer(hint, true, "unitpanel_sea_transport_icon_hint", cost);
+  return answer(hint, true, vsk::keyForCount("unitpanel_sea_transport_icon_hint", cost).c_str(), cost);
 }
 
 bool cJednostkaLadowa::canAmphibiousTransport(std::wstring* hint) {
@@ -293,7 +294,7 @@ bool cJednostkaLadowa::canAmphibiousTransport(std::wstring* hint) {
     return answer(hint, false, "unitpanel_amph_transport_icon_hint_not_enough_sea_invasion_points", cost);
   if (supplyLevel < twoThirdsSupply(*this))
     return answer(hint, false, "unitpanel_amph_transport_icon_hint_not_enough_supply");
-  return answer(hint, true, "unitpanel_amph_transport_icon_hint", cost);
+  return answer(hint, true, vsk::keyForCount("unitpanel_amph_transport_icon_hint", cost).c_str(), cost);
 }
 
 bool cJednostkaLadowa::canAirFight(std::wstring* hint) {
@@ -574,9 +575,11 @@ void cJednostkaLadowa::getEffectivenessHint(std::wstring* hint) {
   else if (getCommanderInRange())
     commanderBonus = static_cast<double>(getCommanderInRangeBonus()) * 100.0;
   const int divisor = land_rules::noSupplyDivisor(rules);
+  // Every part in points of effectiveness, as the panel's cause reads them:
+  // the turns without supply take their share of 100.
   const double noSupply = turnsWithoutSupply == 0 || divisor <= 0
                               ? 0.0
-                              : -static_cast<double>(turnsWithoutSupply) / static_cast<double>(divisor);
+                              : -100.0 * static_cast<double>(turnsWithoutSupply) / static_cast<double>(divisor);
   *hint = vsk::format(std::wstring_view(textBase().getText("unitpanel_effectiveness_land_hint")),
                       static_cast<double>(land_rules::effectivityBonusPercentage(rules)) * doctrine, commanderBonus,
                       static_cast<double>(experience),

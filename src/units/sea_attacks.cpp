@@ -328,7 +328,8 @@ void cSeaGraph::attackConvoyInZone(int owner, int nodeId, sConvoyResult& convoy,
       if (vsk::randomInt(1, 100) <= chance) {
         const int damage = static_cast<int>(std::min<long long>(fleet->rollAttackSum(), cargoLeft()));
         convoy.stpLost += std::max(damage, 0);
-        convoy.details += vsk::format(text("attacked_by_enemy_fleet"), fleet->getUnitCount(), damage);
+        convoy.details += vsk::format(text(vsk::keyForCount("attacked_by_enemy_fleet", fleet->getUnitCount()).c_str()),
+                                      fleet->getUnitCount(), damage);
         reportAttack(fleet->name, fleet->countryId, damage);
       }
     }

@@ -145,7 +145,8 @@ void cSeaBattle::run() {
   openingStage();
 
   if (!stageRecords.empty() || regularPartCancelled) {
-    stageText = L"Aircraft carrier groups\n-----------------\n";
+    // The box says where the fleets met before what the first stage did.
+    stageText = vsk::format(text("seabattle_stage_where_%s"), location) + L"Aircraft carrier groups\n-----------------\n";
     auto list = [&](int kind, const char* hits, const char* destroys) {
       bool any = false;
       for (const sSeaBattleStageRecord& r : stageRecords) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "core/format.h"
 
@@ -15,6 +17,22 @@ std::wstring counterStrengthText(float value) {
 std::wstring strengthValueText(float value) {
   if (value > 0.0f && value < 0.05f) return format(L"%.2g", static_cast<double>(value));
   return format(L"%.1f", static_cast<double>(value));
+}
+
+namespace {
+
+// The decimals a strength value takes: one, or two significant digits for a
+// value above 0 and below 0.05 (0.024 takes three).
+int strengthDecimals(float value) {
+  if (!(value > 0.0f && value < 0.05f)) return 1;
+  return std::clamp(1 - static_cast<int>(std::floor(std::log10(value))), 1, 9);
+}
+
+}  // namespace
+
+std::pair<std::wstring, std::wstring> strengthValueTexts(float first, float second) {
+  const int decimals = std::max(strengthDecimals(first), strengthDecimals(second));
+  return {format(L"%.*f", decimals, static_cast<double>(first)), format(L"%.*f", decimals, static_cast<double>(second))};
 }
 
 std::wstring strengthPercentText(float percent) {

@@ -4,6 +4,7 @@
 // the ordinary rounding would show 0 for a value above 0, the figure takes
 // more digits (or the least figure its place can show).
 #include <string>
+#include <utility>
 
 namespace vsk {
 
@@ -14,6 +15,11 @@ std::wstring counterStrengthText(float value);
 // A strength value with one decimal; a value above 0 and below 0.05 takes two
 // significant digits ("0.024").
 std::wstring strengthValueText(float value);
+
+// Two strength values read side by side ("0.020" beside "0.024", never
+// "0.02" beside "0.024"): both with one decimal, or with the decimals the
+// smaller of them needs for two significant digits.
+std::pair<std::wstring, std::wstring> strengthValueTexts(float first, float second);
 
 // A share of full strength as a whole per cent, without the sign; a share
 // above 0 reads at least "1".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -149,6 +150,12 @@ std::wstring unitTypeName(int type) {
   const bool corps = type == 1 || type == 3 || type == 5;
   const cUnitHost* host = unitHost();
   const int size = host ? (corps ? host->getLargeUnitsSize() : host->getSmallUnitsSize()) : 0;
+  // The size by its name ("Motorised division", "Infantry corps") where the
+  // text base names it, under the key with the size in place of its "%i";
+  // the class with the size index otherwise.
+  std::string sized(key);
+  sized.replace(sized.find("%i"), 2, std::to_string(size));
+  if (const wchar_t* named = vsk::knownText(sized)) return named;
   return vsk::format(text, size);
 }
 

@@ -1,7 +1,10 @@
-// Every text key that an error path shows or logs has a plain sentence in the
-// English text source, so a player never reads a raw key as the reason.
+// The English text source as the player reads it: every text key that an
+// error path shows or logs has a plain sentence, so a player never reads a raw
+// key as the reason; the alliance names, counts, names that end in s, titles
+// and the names of one thing read right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <filesystem>
 #include <map>
@@ -10,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "core/format.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/textbase.h"
 #include "langdb.h"
+#include "support/english_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -126,5 +132,166 @@ TEST(TextKeys, TextsThatTakeAnAllianceNameAddNoSecondArticle) {
     std::wstring lower = out;
     for (wchar_t& ch : lower) ch = static_cast<wchar_t>(std::towlower(ch));
     EXPECT_EQ(lower.find(L"the the "), std::wstring::npos) << vsk::toUtf8(out);
+    // "the Allies" is plural: a sentence gives it no verb of its own
+    // ("every country of the Allies is" has one).
+    EXPECT_FALSE(std::regex_search(lower, std::wregex(LR"((^|[^f] )the allies (is|has|was|joins|declares)\b)")))
+        << vsk::toUtf8(out);
   }
+}
+
+namespace {
+
+std::map<std::string, std::wstring> englishTextMap() {
+  std::string source;
+  EXPECT_TRUE(vsk::readWholeFile(fs::path(VSK_SOURCE_DIR) / "data/lang/ENG.txt", source));
+  const auto parsed = vsk::langdb::parseSource(source, "ENG.txt");
+  EXPECT_TRUE(parsed.errors.empty());
+  std::map<std::string, std::wstring> texts;
+  for (const auto& r : parsed.records) texts[r.key] = r.text;
+  return texts;
+}
+
+// A count followed, after a few words that qualify it, by a noun in the
+// plural: a conversion ("%i strategic move points") or the figure 1
+// ("1 more turns").
+const wchar_t* const kPluralAfterCount =
+    LR"( ((more|enemy|strategic|move|sea|transport|invasion) )*)"
+    LR"((points|turns|hexes|ships|units|months|bombs|cities|levels|divisions)\b)";
+const std::wregex& conversionPlural() {
+  static const std::wregex re(std::wstring(LR"(%[-+ #0]*[0-9]*[di])") + kPluralAfterCount);
+  return re;
+}
+const std::wregex& onePlural() {
+  static const std::wregex re(std::wstring(LR"(\b1)") + kPluralAfterCount);
+  return re;
+}
+
+std::wstring withCount(std::wstring text, const wchar_t* count) {
+  static const std::wregex conversion(LR"(%[-+ #0]*[0-9]*[di])");
+  return std::regex_replace(text, conversion, count);
+}
+
+}  // namespace
+
+// A text that counts something with a plural noun has a singular beside it
+// (the key with "_one"), which the code picks for a count of 1: the player
+// never reads "1 strategic move points".
+TEST(TextKeys, ACountOfOneHasItsSingular) {
+  const auto texts = englishTextMap();
+  // Texts never shown with a count of 1: a log line, and the visibility
+  // range, whose 1 has a key of its own.
+  const std::set<std::string> exempt = {"conducting_undo_movement._hexes_to_change:%i,_start_coords(%i,%i)",
+                                        "pref_visibility_%i_hexes"};
+  int counted = 0;
+  for (const auto& [key, text] : texts) {
+    EXPECT_FALSE(std::regex_search(text, onePlural())) << key << ": " << vsk::toUtf8(text);
+    if (key.ends_with("_one") && key != "hotkey_with_clicked_one") {
+      EXPECT_TRUE(texts.count(key.substr(0, key.size() - 4))) << key << ": a singular without its plural";
+      EXPECT_FALSE(std::regex_search(withCount(text, L"1"), onePlural())) << key << ": " << vsk::toUtf8(text);
+      continue;
+    }
+    if (!std::regex_search(text, conversionPlural()) || exempt.count(key)) continue;
+    ++counted;
+    EXPECT_TRUE(texts.count(key + "_one")) << key << " counts with a plural noun and has no singular: "
+                                           << vsk::toUtf8(text);
+  }
+  EXPECT_GE(counted, 10) << "the scan finds the counting texts";
+}
+
+// The code's choice: the singular for 1 where the text base has one, the
+// key's own text for every other count and for a key without a singular.
+TEST(TextKeys, TheSingularIsReadForACountOfOne) {
+  const vsk::test::EnglishTexts english;
+  const struct {
+    const char* key;
+    long long count;
+    const wchar_t* shown;
+  } cases[] = {
+      {"unitpanel_strategic_move_icon_hint", 1, L"Move the unit by railroad for 1 strategic move point"},
+      {"unitpanel_strategic_move_icon_hint", 2, L"Move the unit by railroad for 2 strategic move points"},
+      {"unitpanel_strategic_move_icon_hint", 0, L"Move the unit by railroad for 0 strategic move points"},
+      {"units_mgr_units_list_avail_in_%i_turns", 1, L"In 1 turn"},
+      {"units_mgr_units_list_avail_in_%i_turns", 3, L"In 3 turns"},
+      {"attacked_by_enemy_fleet", 1, L" - attacked by an enemy fleet of 1 ship: 1 STP lost"},
+      {"scenario_duration_%s_to_%s_%i_turns", 1, L"A to B, 1 turn"},
+      {"unitpanel_ap_frozen_hint", 1, L"The unit cannot act for 1 more turn"},
+      {"unitpanel_sea_transport_icon_hint_not_enough_sea_transport_points", 1,
+       L"Not enough sea transport points: 1 needed"},
+  };
+  for (const auto& c : cases) {
+    const std::string key = vsk::keyForCount(c.key, c.count);
+    const std::wstring format = textBase().getText(key);
+    const bool twoCounts = std::count(format.begin(), format.end(), L'%') == 2;
+    const std::wstring shown = format.find(L"%s") != std::wstring::npos ? vsk::format(format, L"A", L"B", c.count)
+                               : twoCounts                                ? vsk::format(format, c.count, c.count)
+                                                                          : vsk::format(format, c.count);
+    EXPECT_EQ(shown, c.shown) << c.key << " with " << c.count;
+  }
+  // A key asked for without a text stands as itself: no singular.
+  textBase().getText("text_keys_test_no_such_text_one");
+  EXPECT_EQ(vsk::keyForCount("text_keys_test_no_such_text", 1), "text_keys_test_no_such_text");
+  textBase().forget("text_keys_test_no_such_text_one");
+}
+
+// The words a player reads: one English (the British spelling the texts
+// use), one name for one thing wherever it is shown, no possessive "'s"
+// after a name that may end in s ("Netherlands's"), and a title without
+// blanks around it.
+TEST(TextKeys, OneSpellingOneNameNoPossessiveAfterAName) {
+  const auto texts = englishTextMap();
+  const std::wregex american(
+      LR"(\b([Mm]otoriz|[Mm]echaniz|[Cc]olor|[Cc]enter|[Aa]rmor\b|[Aa]rmored|[Dd]efense)|effectivity|d'etat|aquire|recieve)"
+      LR"(|successfull)");
+  for (const auto& [key, text] : texts) {
+    std::wsmatch m;
+    EXPECT_FALSE(std::regex_search(text, m, american)) << key << ": \"" << vsk::toUtf8(m.str()) << "\"";
+    EXPECT_EQ(text.find(L"%s's"), std::wstring::npos) << key << ": a name may end in s";
+    if (key.find("title") != std::string::npos && !text.empty()) {
+      EXPECT_FALSE(std::iswspace(static_cast<wint_t>(text.front())) || std::iswspace(static_cast<wint_t>(text.back())))
+          << key << ": \"" << vsk::toUtf8(text) << "\"";
+    }
+    // A text ending in a blank is a piece the code joins to what follows:
+    // its key says so with a final '_' (or it is a composition line's head).
+    if (!text.empty() && text.back() == L' ') {
+      EXPECT_TRUE(key.ends_with("_") || key.starts_with("composition_")) << key << ": a trailing blank";
+    }
+  }
+
+  // What names one thing in two places: after the line break, the colon
+  // and the coordinates are set aside, the names agree.
+  const auto name = [&](const char* key) {
+    std::wstring t = texts.at(key);
+    std::erase(t, L'\n');
+    for (const wchar_t* tail : {L" (%i, %i)", L"%s"})
+      if (const auto at = t.find(tail); at != std::wstring::npos) t.erase(at);
+    while (!t.empty() && (t.back() == L' ' || t.back() == L':')) t.pop_back();
+    return t;
+  };
+  const std::pair<const char*, const char*> same[] = {
+      {"nuclear_bomb:_", "research_nuclear"},
+      {"country_stats_technology_nuclear_bomb", "research_nuclear"},
+      {"artillery:_", "research_artillery"},
+      {"aircrafts:_", "research_aircraft"},
+      {"warships:_", "research_warships"},
+      {"country_stats_technology_aircrafts", "research_aircraft"},
+      {"hex_panel_additional_info_hill", "terrain_hill"},
+      {"hex_panel_additional_info_mountain", "terrain_mountain"},
+      {"hex_panel_additional_info_forest", "terrain_forest"},
+      {"country_stats_diplomacy_points", "infopanel_diplomacy_points_hint"},
+      {"reports_units_upkeep", "report_upkeep_summary_main_content"},
+      {"panel_diplo_coupdetat", "diplomacy_coup_detat_result_title"},
+      {"country_stats_alliance_entry", "panel_diplo_alliance_entry"},
+  };
+  for (const auto& [a, b] : same) {
+    EXPECT_EQ(vsk::toUtf8(name(a)), vsk::toUtf8(name(b))) << a << " against " << b;
+  }
+
+  // A land type's name for each size: no two alike.
+  std::set<std::wstring> typeNames;
+  for (const char* kind : {"infantry", "mechanized", "armoured", "airborne"})
+    for (int size = 0; size <= 8; ++size) {
+      const std::string key = std::string("unit_subtype_") + kind + "_size_" + std::to_string(size);
+      ASSERT_TRUE(texts.count(key)) << key;
+      EXPECT_TRUE(typeNames.insert(texts.at(key)).second) << key << " repeats " << vsk::toUtf8(texts.at(key));
+    }
 }

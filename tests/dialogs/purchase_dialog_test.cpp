@@ -199,8 +199,10 @@ TEST_F(PurchaseDialog, TheTurnsPurchasesAreListedAndAGreyedBuySaysWhy) {
   open();
   EXPECT_EQ(bought(), L"Bought this turn: nothing yet");
   EXPECT_EQ(list()->getItem(2)->texts[0], unitTypeName(2));
-  EXPECT_TRUE(unitTypeName(2).starts_with(L"Motorized")) << unitTypeName(2);
-  EXPECT_TRUE(unitTypeName(4).starts_with(L"Armoured")) << unitTypeName(4);
+  EXPECT_EQ(unitTypeName(2), L"Motorised division");
+  EXPECT_EQ(unitTypeName(4), L"Armoured division");
+  game.largeUnitsSize = 1;  // as the scenario's "Map/LargeUnitsSize" 2 gives
+  EXPECT_EQ(unitTypeName(5), L"Armoured corps");
   click(cDialogZakupow::kBuy);  // infantry, level 1: 20 PP
   click(cDialogZakupow::kBuy);
   tab(3);

@@ -232,7 +232,8 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
 }
 
 // A division worn down to a few per cent still stands: the strength row
-// never reads 0.0 or 0%, while ordinary strengths keep one decimal.
+// never reads 0.0 or 0%, while ordinary strengths keep one decimal; the
+// strength and the effective strength beside it take the same decimals.
 TEST_F(SidePanels, UnitPanelNeverShowsAStandingUnitAtZero) {
   struct Case {
     int strength, effectiveness;
@@ -240,9 +241,10 @@ TEST_F(SidePanels, UnitPanelNeverShowsAStandingUnitAtZero) {
   };
   setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 2.4f);
   cJednostkaLadowa* u = addUnit(0, 1, 1);
-  for (const Case& c : {Case{1, 100, L"0.024(1%) - [0.024]"}, Case{2, 50, L"0.048(2%) - [0.024]"},
-                        Case{4, 100, L"0.1(4%) - [0.1]"}, Case{1, 1, L"0.024(1%) - [0.00024]"},
-                        Case{50, 100, L"1.2(50%) - [1.2]"}, Case{100, 75, L"2.4(100%) - [1.8]"}}) {
+  for (const Case& c : {Case{1, 100, L"0.024 (1%) - [0.024]"}, Case{2, 50, L"0.048 (2%) - [0.024]"},
+                        Case{1, 125, L"0.024 (1%) - [0.030]"}, Case{4, 100, L"0.1 (4%) - [0.1]"},
+                        Case{1, 1, L"0.02400 (1%) - [0.00024]"}, Case{50, 100, L"1.2 (50%) - [1.2]"},
+                        Case{100, 75, L"2.4 (100%) - [1.8]"}}) {
     u->strength = c.strength;
     u->effectiveness = c.effectiveness;
     game.temp.selectHex(1, 1);
@@ -273,7 +275,7 @@ TEST_F(SidePanels, TheRailButtonNamesThePriceTheMoveCharges) {
   game.onMapClick(2, 1);
   step();
   EXPECT_EQ(tip(unitPanel(), cUnitPanel::kLargeStrategicMove),
-            L"The move by rail costs 4 strategic move points; 2 are left");
+            L"Not enough strategic move points for the move by rail: 4 needed, 2 left");
 
   game.cancelMapAction();  // the short right click
   game.onMapClick(1, 1);
@@ -290,7 +292,8 @@ TEST_F(SidePanels, TheRailButtonNamesThePriceTheMoveCharges) {
 }
 
 // The panel says what takes most off a unit's effectiveness, beside the
-// number and at the head of its tooltip; the name box holds the name alone.
+// number and at the head of its tooltip, whose parts are per cents like the
+// number; the name box holds the name alone.
 TEST_F(SidePanels, UnitPanelSaysWhatLowersTheEffectiveness) {
   struct Case {
     const char* what;
@@ -298,7 +301,9 @@ TEST_F(SidePanels, UnitPanelSaysWhatLowersTheEffectiveness) {
     float bombarded;
     int events;
     const wchar_t* shown;
+    const wchar_t* part = nullptr;  // of the tooltip, every figure with its unit
   };
+  const EnglishTexts english;
   game.rules.setIntAt(ruleSlotByName("TurnsWithoustSupplyModifier/NoSupply"), 3);
   for (int level = 0; level <= 50; ++level)
     game.rules.setIntAt(cConsts::supplySlot(0, level), level >= 30 ? 100 : 2 * level - 20);
@@ -311,8 +316,8 @@ TEST_F(SidePanels, UnitPanelSaysWhatLowersTheEffectiveness) {
   const Case cases[] = {
       {"nothing lowers it", 50, 0, 0.0f, 0, nullptr},
       {"a starving pocket", 3, 0, 0.0f, 0, L"low supply"},
-      {"cut off two turns of three", 50, 2, 0.0f, 0, L"out of supply"},
-      {"bombed this impulse", 50, 0, 12.0f, 0, L"bombarded"},
+      {"cut off two turns of three", 50, 2, 0.0f, 0, L"out of supply", L"\nOut of supply: -67%\n"},
+      {"bombed this impulse", 50, 0, 12.0f, 0, L"bombarded", L"\nBombardment: -12%\n"},
       {"an event", 40, 0, 0.0f, -30, L"events"},
       {"the larger of two", 25, 0, 80.0f, 0, L"bombarded"},  // 80 points against the supply's 70
   };
@@ -336,6 +341,10 @@ TEST_F(SidePanels, UnitPanelSaysWhatLowersTheEffectiveness) {
     }
     EXPECT_EQ(value, number + L" (" + c.shown + L")");
     EXPECT_TRUE(tip(unitPanel(), cUnitPanel::kEffectiveness).starts_with(std::wstring(L"Lowered most by ") + c.shown + L"\n"));
+    if (c.part) {
+      EXPECT_NE(tip(unitPanel(), cUnitPanel::kEffectiveness).find(c.part), std::wstring::npos)
+          << vsk::toUtf8(tip(unitPanel(), cUnitPanel::kEffectiveness));
+    }
   }
 }
 

@@ -210,7 +210,7 @@ TEST_F(ImpulseJobsGame, OneSiegeReportPerCountry) {
     ids.push_back(r.country);
   }
   EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_TRUE(screen.hasPrefix(L"text dialog 684 [Siege of City1_1 (C1)\n\n]"));
+  EXPECT_TRUE(screen.hasPrefix(L"text dialog 684 [Siege of City1_1 (C1)]"));
 }
 
 }  // namespace

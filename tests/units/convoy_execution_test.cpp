@@ -216,6 +216,9 @@ TEST(Convoy, TheComputerKeepsAConvoyThatMaySailLaterAndCancelsOneThatNeverCan) {
     ASSERT_EQ(w.game.convoys->getConvoys(1).size(), human ? 2u : 1u);
     EXPECT_EQ(w.game.convoys->getConvoys(1).front()->to, w.brest);
     EXPECT_EQ(w.game.getReports().getCount(), 2);
+    // Without a string base the report keeps the words the digests read.
+    EXPECT_TRUE(w.game.getReports().getReports().front().text.starts_with(L"Convoy with 5 of PP from Portsmouth to Brest"))
+        << w.game.getReports().getReports().front().text;
 
     w.game.turnCounter = 6;
     w.game.convoys->executeConvoys(1, {w.group}, w.sources);

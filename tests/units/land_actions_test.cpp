@@ -490,7 +490,7 @@ TEST(LandActions, EffectivenessHint) {
   w.u->eventsEffect = -5;
   std::wstring hint;
   w.u->getEffectivenessHint(&hint);
-  EXPECT_EQ(hint, L"unitpanel_effectiveness_land_hint 20 0 12 -10 -0.25 -7 -5");
+  EXPECT_EQ(hint, L"unitpanel_effectiveness_land_hint 20 0 12 -10 -25.00 -7 -5");  // a quarter of 100 points
   w.u->getEffectivenessHint(nullptr);  // nothing to write
   setRule(w.country(1).rules, "TurnsWithoustSupplyModifier/NoSupply", 0);
   w.u->getEffectivenessHint(&hint);

@@ -3,8 +3,10 @@
 // Attacks on sea nodes: bombardment, nuclear strikes, interceptors.
 #include <gtest/gtest.h>
 
+#include "core/format.h"
 #include "core/text.h"
 #include "game/reports.h"
+#include "support/english_texts.h"
 #include "units/combat_result.h"
 #include "units/land_fixture.h"
 #include "units/naval_fixture.h"
@@ -123,6 +125,36 @@ TEST(SeaBattle, SubmarinesHalveTheirMultiplierOnlyAmongSubmarines) {
     EXPECT_EQ(battle.stageRecords.size(), 1u) << onlySubs;
     EXPECT_TRUE(battle.regularPartCancelled) << onlySubs;
   }
+}
+
+// The box of the first stage says where the fleets met, and that a stage
+// which ends the battle leaves no exchange of fire to follow.
+TEST(SeaBattle, TheFirstStagesBoxSaysWhereAndThatNoFireFollows) {
+  const vsk::test::EnglishTexts english;
+  BattleWorld w;
+  vsk::test::RecordingPresentation screen;
+  for (int c = 1; c <= 2; ++c) w.country(c).setTechLevel(kTechSubmarines, 2);
+  cJednostkaMorska* sub = w.at(1, 43, 10);
+  cJednostkaMorska* other = w.at(2, 43, 10);
+  cSeaBattle::tShips s1{sub}, s2{other};
+  cSeaBattle battle(s1, s2);
+  // As in the submarines' case above: a hit, a miss, the cancellation; then
+  // whatever the end of the battle draws.
+  std::vector<ScriptedDice::Roll> rolls{{9, 0, 1000}, {0, 0, 0}, {10, 0, 1000}, {48, 0, 100}, {99, 0, 100}};
+  rolls.resize(rolls.size() + 40, {0, 0, 0});
+  ScriptedDice dice(rolls);
+  battle.run();
+  ASSERT_TRUE(battle.regularPartCancelled);
+  const std::wstring box = vsk::format(
+      "text dialog 684 [Fleet detected] Sea battle at %s. Before the fleets exchange fire, their carriers' aircraft and "
+      "submarines strike:\n\nAircraft carrier groups\n",
+      battle.location);
+  EXPECT_TRUE(screen.hasPrefix(box)) << vsk::toUtf8(screen.calls.empty() ? L"" : screen.calls.front());
+  bool saysNoFire = false;
+  for (const std::wstring& call : screen.calls)
+    saysNoFire = saysNoFire || call.ends_with(L"the exchange of fire that would follow does not take place.");
+  EXPECT_TRUE(saysNoFire);
+  EXPECT_FALSE(battle.location.empty());
 }
 
 TEST(SeaBattle, ShotChanceModifiers) {

@@ -287,7 +287,7 @@ TEST_F(CountryJobsResearch, LevelUpEstimateMaximumAndNoInvestment) {
   EXPECT_EQ(text,
             L"\nArtillery: progress increased from 0 to 7. Estimated completion time: 2 months."
             L"\nTanks: level 3 reached!\nAircraft: maximum level reached.\nSubmarines: no investments."
-            L"\nWarships: no investments.\nNuclear bomb: no investments.");
+            L"\nWarships: no investments.\nNuclear weapons: no investments.");
   EXPECT_EQ(c.techLevel[kTechTanks], 3);
   EXPECT_EQ(c.techInvestment[kTechTanks], 0);
   EXPECT_EQ(c.techProgress[kTechTanks], 0);
@@ -304,7 +304,7 @@ TEST_F(CountryJobsResearch, BombsAtTheMaximumNuclearLevel) {
   EXPECT_EQ(r.text.find(L"acquires"), std::wstring::npos);
   c.doMonthlyResearch(r);
   EXPECT_EQ(c.nuclearBombs, 1) << "the fourth month";
-  EXPECT_NE(r.text.find(L"Nuclear bomb:  Ruritania acquires a new nuclear bomb."), std::wstring::npos);
+  EXPECT_NE(r.text.find(L"Nuclear weapons: Ruritania acquires a new nuclear bomb."), std::wstring::npos);
   EXPECT_EQ(c.nuclearBombProgress, 0.0f);
 
   setFloat(c, "Nuke/NukesPerMonth", 2.5f);
@@ -344,7 +344,7 @@ TEST(CountryJobsDoctrine, CountersRaiseLevelsAndTellOnlyAHuman) {
       ASSERT_EQ(screen.dialogs.size(), 5u);
       EXPECT_EQ(screen.dialogs[0],
                 L"684 [New doctrine level!] Ruritania reached level 1 of land warfare doctrine. All land units will "
-                L"now have higher effectivity.");
+                L"now have higher effectiveness.");
     } else {
       EXPECT_TRUE(screen.dialogs.empty());
     }

@@ -572,12 +572,12 @@ TEST(DiplomacyCoup, SuccessAndBothFailures) {
   // The target: a pro-axis neutral, entry 50, strength 40; chance 60.
   const Case cases[] = {
       {0, 60, 3, 46, 40,
-       L"Coup d'etat in Target: the orientation changes from pro-axis to pro-allied, alliance entry drops from 50% to "
+       L"Coup d'\u00e9tat in Target: the orientation changes from pro-axis to pro-allied, alliance entry drops from 50% to "
        L"46%."},
       {0, 61, 4, 54, 50,
-       L"The coup d'etat in Target failed. The political strength of Target rises by 10, alliance entry rises from 50% "
+       L"The coup d'\u00e9tat in Target failed. The political strength of Target rises by 10, alliance entry rises from 50% "
        L"to 54%."},
-      {1, 61, 4, 50, 50, L"The coup d'etat in Target failed. The political strength of Target rises by 10."},
+      {1, 61, 4, 50, 50, L"The coup d'\u00e9tat in Target failed. The political strength of Target rises by 10."},
   };
   for (const Case& k : cases) {
     DiplomacyWorld w({{.orientation = k.stager}, {.orientation = 4, .name = L"Target"}});

@@ -367,7 +367,7 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
       {"dialog_message_box",
        [&]() -> cDialog* {
          return new cDialogTekstowy(L"The Kingdom of Italy has reached level 3 of land warfare doctrine. All land units "
-                                    L"will now have higher effectivity.\nTheir attacks and defence gain from it at once.",
+                                    L"will now have higher effectiveness.\nTheir attacks and defence gain from it at once.",
                                     L"A new doctrine level reached by the Kingdom of Italy in the spring of 1941");
        }},
       {"dialog_elections",

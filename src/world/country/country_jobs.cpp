@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/numbers.h"
+#include "core/textbase.h"
 #include "framework/random.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
@@ -324,15 +325,23 @@ std::wstring cCountry::collectProductionIncome(sReportTexts& report) {
 
 namespace {
 
+// The line of a new bomb, one blank after the field's heading or the level
+// reached before it.
+void addNewBombLine(const cCountry& c, std::wstring& out) {
+  std::wstring line = vsk::format(text("_%s_aquires_new_nuclear_bomb."), c.name);
+  if (!out.empty() && out.back() == L' ' && line.starts_with(L' ')) line.erase(0, 1);
+  out += line;
+}
+
 void produceBombs(cCountry& c, float rate, std::wstring& out) {
   if (rate >= 1.0f) {
-    out += vsk::format(text("_%s_aquires_new_nuclear_bomb."), c.name);
+    addNewBombLine(c, out);
     c.nuclearBombs = vsk::saturateToInt(static_cast<long long>(c.nuclearBombs) + static_cast<long long>(rate));
     return;
   }
   c.nuclearBombProgress += rate;
   if (c.nuclearBombProgress >= 1.0f) {
-    out += vsk::format(text("_%s_aquires_new_nuclear_bomb."), c.name);
+    addNewBombLine(c, out);
     c.nuclearBombs = vsk::saturateToInt(static_cast<long long>(c.nuclearBombs) + 1);
     c.nuclearBombProgress = 0.0f;
   }
@@ -369,8 +378,10 @@ std::wstring cCountry::doMonthlyResearch(sReportTexts& report) {
     const float months = static_cast<float>(static_cast<long long>(needed) - techProgress[t]) /
                          (static_cast<float>(investment) * 3.5f);
     if (techProgress[t] < needed) {
-      out += vsk::format(text("progress_increased_from_%i_to_%i._estimated_completion_time:_%i_months."), old,
-                         techProgress[t], static_cast<int>(months + 0.5f));
+      const int monthsShown = static_cast<int>(months + 0.5f);
+      const std::string key =
+          vsk::keyForCount("progress_increased_from_%i_to_%i._estimated_completion_time:_%i_months.", monthsShown);
+      out += vsk::format(text(key.c_str()), old, techProgress[t], monthsShown);
     } else {
       techLevel[t] = vsk::saturateToInt(static_cast<long long>(techLevel[t]) + 1);
       techInvestment[t] = 0;
