@@ -42,9 +42,8 @@ bool heldWithinSave(const cEffectCall& call, const char* what, double value, dou
   const double target = value + change;
   if (target >= -limit && target <= limit) return false;
   used = std::clamp(target, -limit, limit);
-  call.warn(vsk::format(L"changes the %hs by %s to %s, outside %s..%s; %s used", what, vsk::formatDouble(change),
-                        vsk::formatDouble(target), vsk::formatDouble(-limit), vsk::formatDouble(limit),
-                        vsk::formatDouble(used)));
+  call.warn(vsk::format(L"changes the %hs by %s to %s, outside %.0f..%.0f; %.0f used", what, vsk::formatDouble(change),
+                        vsk::formatDouble(target), -limit, limit, used));
   return true;
 }
 

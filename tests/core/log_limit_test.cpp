@@ -33,8 +33,10 @@ TEST(LogLimit, AHandfulOfEachKindThenTheirCount) {
   LimitLog log;
   {
     vsk::LogLimit limit(L"war_notices.csv");
-    for (int i = 0; i < 1000000; ++i)
-      limit.log(i % 2 ? "no such day" : "five whole numbers expected", vsk::format(L"line %i", i + 1));
+    for (int i = 0; i < 1000000; ++i) {
+      const char* kind = i % 2 ? "no such day" : "five whole numbers expected";
+      if (limit.admit(kind)) vsk::logLine(vsk::format(L"line %i", i + 1));
+    }
     for (int i = 0; i < 3; ++i) limit.log("no such country", L"country");
     EXPECT_EQ(limit.count("no such day"), 500000);
     EXPECT_EQ(limitLines().size(), 13u);
