@@ -199,9 +199,9 @@ struct FuzzComputerPlayers {
 // A damaged file of a million bad records in a save from elsewhere writes a
 // handful of lines of each kind and one line with the count of the rest.
 TEST(DamagedInput, AMillionBadRecordsWriteAHandfulOfLines) {
+  FuzzComputerPlayers players;  // given back after the game is gone
   FilesGame g;
   while (g.game->seaGraph.size() < 3) g.game->seaGraph.addNode({});
-  FuzzComputerPlayers players;
   g.game->cityGraph.build(g.game->cities);
   createCountryAIs(*g.game);
   std::string bytes;
