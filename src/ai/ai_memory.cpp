@@ -9,6 +9,7 @@
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "game/gra.h"
@@ -245,7 +246,8 @@ void nameMemoryFronts(cGra& game) {
 void readAIMemory(cGra& game, std::string_view bytes, std::wstring_view fileName) {
   clearAIMemory(game);
   cCsvReader csv;
-  csv.openBytes(std::string(bytes));
+  csv.openView(bytes);
+  vsk::LogLimit lines(fileName);
   while (!csv.isAtEnd()) {
     const int count = csv.readRecord(false);
     if (count == 0) continue;
@@ -262,7 +264,7 @@ void readAIMemory(cGra& game, std::string_view bytes, std::wstring_view fileName
       wrong = readFrontRecord(game, f, count);
     else
       wrong = "unknown record kind";
-    if (wrong)
+    if (wrong && lines.admit(wrong))
       vsk::logFormat("WARNING: %s line %i: %hs; the record is skipped", fileName,
                      static_cast<int>(csv.linesRead), wrong);
   }

@@ -259,6 +259,8 @@ class cCountryAI : public cAirRebaseAdvisor {
   ePurchaseOutcome buyOperationalPoints(int kind, float points);
   ePurchaseOutcome buyLevelOrResearch(int kind, sPurchaseDecision& decision, float points);
   ePurchaseOutcome buyNewUnit(int kind, float points);
+  // The new units the purchase step may still buy (doPurchases sets it).
+  std::size_t newUnitPlaces = static_cast<std::size_t>(-1);
   // A new unit of the type in the country's reserve pool (group 0 land,
   // 1 air, 2 naval), not yet paid for.
   cUnit* createPurchasedUnit(int group, int type);

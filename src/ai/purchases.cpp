@@ -18,6 +18,8 @@
 #include "units/unit_rules.h"
 #include "world/city.h"
 #include "world/country/country.h"
+#include "world/hex.h"
+#include "world/map.h"
 
 namespace {
 
@@ -101,6 +103,23 @@ float strategicPointPrice(const cCountry& c) {
          c.rules.floatAt(ai_rules::kOperationalPointCostSMP);
 }
 
+// The places for new units: a unit bought waits in the reserve until it is
+// put on a hex its country holds (a ship into one of its ports), so the units
+// waiting never outnumber the land hexes the country holds. However many
+// points a country has (a save or an event may give it a billion), one
+// purchase step buys no more units than that.
+std::size_t placesForNewUnits(const cGra& game, int countryId) {
+  std::size_t hexes = 0;
+  if (const cMap* map = game.map)
+    for (int row = 0; row < map->getHeight(); ++row)
+      for (int column = 0; column < map->getWidth(); ++column)
+        if (const cHex* hex = map->getHex(column, row); hex && hex->isLand() && hex->controller == countryId) ++hexes;
+  std::size_t waiting = 0;
+  for (const cJednostka* u : game.reservePool) waiting += u && u->countryId == countryId;
+  for (const cJednostkaMorska* u : game.navalReservePool) waiting += u && u->countryId == countryId;
+  return hexes > waiting ? hexes - waiting : 0;
+}
+
 }  // namespace
 
 void cCountryAI::doPurchases() {
@@ -108,13 +127,15 @@ void cCountryAI::doPurchases() {
   std::list<int>& queue = country->aiData.PurchaseQueue;
   dropRequests(queue, kPurchaseLandLevel);
   dropRequests(queue, kPurchaseAirLevel);
-  // Every pass buys one thing or removes a request; prices rise or points
-  // fall, so the step ends.
+  newUnitPlaces = placesForNewUnits(game_, country->id);
+  // Every pass buys one thing or removes a request; prices rise, points
+  // fall or the places for new units run out, so the step ends.
   for (;;) {
     sPurchaseDecision decision;
     decidePurchase(decision);
     if (!executePurchaseQueue(decision)) break;
   }
+  newUnitPlaces = static_cast<std::size_t>(-1);
 }
 
 void cCountryAI::decidePurchase(sPurchaseDecision& decision) {
@@ -284,6 +305,12 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyNewUnit(int kind, float points) {
   const sPurchaseChoice& choice = c.aiData.NewUnitPurchaseData[kind - kPurchaseLandUnit];
   if (choice.type == 99 || choice.price <= 0.0f) return refusePurchase(kind, "no unit type or no price");
   if (!(points >= choice.price)) return ePurchaseOutcome::kNextRequest;
+  if (newUnitPlaces == 0) {
+    // It waits, as an unaffordable request does.
+    vsk::logFormat("[AI] %s: no place for a new unit this turn; the purchase waits", countryName());
+    return ePurchaseOutcome::kNextRequest;
+  }
+  --newUnitPlaces;
   actions::buy([&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); });
   c.addProductionPoints(-static_cast<double>(choice.price));
   dropRequests(c.aiData.PurchaseQueue, kind);

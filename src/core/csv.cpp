@@ -1,5 +1,7 @@
 #include "core/csv.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/numbers.h"
@@ -19,12 +21,21 @@ bool cCsvReader::openPath(const std::filesystem::path& path) {
 void cCsvReader::openBytes(std::string bytes) {
   close();
   data_ = std::move(bytes);
+  view_ = data_;
   size = data_.size();
+  loaded = true;
+}
+
+void cCsvReader::openView(std::string_view bytes) {
+  close();
+  view_ = bytes;
+  size = bytes.size();
   loaded = true;
 }
 
 void cCsvReader::close() {
   std::string().swap(data_);
+  view_ = {};
   position = 0;
   size = 0;
   linesRead = 0;
@@ -35,18 +46,29 @@ namespace {
 inline bool isSpecial(char c) { return c == ';' || c == '\r' || c == '\n'; }
 }  // namespace
 
-std::uint16_t cCsvReader::readRecord(bool keepEmpty) {
+int cCsvReader::readRecord(bool keepEmpty) {
   size_t count = 0;
   if (position >= size) {
     fields.clear();
     malformedText = false;
+    cut = false;
     return 0;
   }
-  const char* p = data_.data() + position;
-  const char* const end = data_.data() + size;
+  const char* p = view_.data() + position;
+  const char* const end = view_.data() + size;
   bool comment = false;
   field_.clear();
   malformedText = false;
+  cut = false;
+  size_t kept = 0;  // bytes of the record's fields
+  // Past a bound the rest of the record, up to its CR, goes unread: after a
+  // ';' it holds another field (an empty one counts when kept).
+  const auto passOver = [&] {
+    const void* cr = std::memchr(p, '\r', static_cast<size_t>(end - p));
+    const char* stop = cr ? static_cast<const char*>(cr) : end;
+    cut = cut || keepEmpty || std::any_of(p, stop, [](char c) { return c != ';' && c != '\n'; });
+    p = cr ? stop + 1 : end;
+  };
 
   auto emit = [&] {
     if (count < fields.size()) {
@@ -74,7 +96,17 @@ std::uint16_t cCsvReader::readRecord(bool keepEmpty) {
         p = q;
         continue;
       }
+      const size_t length = static_cast<size_t>(q - p);
+      if (length > kMaxRecordBytes - kept) {
+        field_.append(p, kMaxRecordBytes - kept);
+        emit();
+        cut = true;
+        p = q;
+        passOver();
+        break;
+      }
       field_.append(p, q);
+      kept += length;
       p = q;
       if (p == end) {
         emit();  // the field is not empty
@@ -86,12 +118,16 @@ std::uint16_t cCsvReader::readRecord(bool keepEmpty) {
     const bool exhausted = p == end;
     if ((b != '\n' || exhausted) && (!field_.empty() || keepEmpty)) emit();
     if (b == '\r' || exhausted) break;
+    if (count == kMaxFields) {
+      passOver();
+      break;
+    }
   }
 
-  position = static_cast<std::uint64_t>(p - data_.data());
+  position = static_cast<std::uint64_t>(p - view_.data());
   fields.resize(count);
-  ++linesRead;
-  return static_cast<std::uint16_t>(count);
+  if (linesRead < INT_MAX) ++linesRead;
+  return static_cast<int>(count);
 }
 
 namespace vsk {

@@ -8,6 +8,12 @@
 // while !isAtEnd(): n = readRecord(keepEmpty), skip records with 0 fields,
 // check n before converting fields[i]; linesRead is the record's line number.
 //
+// What a file costs is bounded: a record keeps at most kMaxFields fields and
+// kMaxRecordBytes bytes of field text, far above any record a game writes;
+// the rest of a longer record, up to its CR, is passed over and `cut` says
+// so. A file from elsewhere (a saved game, a PBEM folder) thus costs its own
+// bytes, once (openView reads them where they lie), and one bounded record.
+//
 // Writing: every writer of such files uses vsk::CsvWriter, which ends each
 // record with CR LF.
 #include <cstdint>
@@ -26,12 +32,17 @@ class cCsvReader {
   bool openPath(const std::filesystem::path& path);
   // Reads from bytes already in memory (tests, data from elsewhere).
   void openBytes(std::string bytes);
+  // The same without a copy: the bytes must outlive the reading.
+  void openView(std::string_view bytes);
+
+  static constexpr std::size_t kMaxFields = 65536;
+  static constexpr std::size_t kMaxRecordBytes = 1024 * 1024;
 
   bool isAtEnd() const { return position >= size; }
   // Reads one record into fields; returns their count (0 for a comment, for a
-  // record without a non-empty field unless keepEmpty, and at the end). A
-  // field may be of any length.
-  std::uint16_t readRecord(bool keepEmpty);
+  // record without a non-empty field unless keepEmpty, and at the end), at
+  // most kMaxFields.
+  int readRecord(bool keepEmpty);
   void close();
   void clearFields() { fields.clear(); }
 
@@ -40,12 +51,18 @@ class cCsvReader {
   // True when a field of the last record held malformed UTF-8 (read as
   // U+FFFD); a reader of names refuses such a record.
   bool malformedText = false;
-  std::uint16_t linesRead = 0;
+  // True when the last record was longer than the bounds above: its fields
+  // are the ones that fitted, the last of them perhaps cut short.
+  bool cut = false;
+  // The last record's line number (a file holds fewer lines than an int
+  // counts: kMaxDataFileSize).
+  int linesRead = 0;
   std::uint64_t position = 0;
   std::uint64_t size = 0;
 
  private:
-  std::string data_;
+  std::string data_;     // the bytes when the reader holds them
+  std::string_view view_;  // the bytes read
   std::string field_;  // bytes of the field being read
 };
 

@@ -52,6 +52,13 @@ std::wstring cGameDate::textOf(int day, int month, int year) {
   return vsk::format(L"%i-%s-%i", day, textBase().getText(kMonthKeys[m - 1]), year);
 }
 
+bool cGameDate::isCalendarDay(int day, int month, int year) {
+  if (month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 void cGameDate::nextImpulse() {
   // Compared before counting on, so an impulse or a year read from a file at
   // the top of the int range cannot overflow.

@@ -40,6 +40,10 @@ class cGameDate {
   // Any day in the same form, the one every screen shows a game date in; a
   // month outside 1..12 is brought into range.
   static std::wstring textOf(int day, int month, int year);
+  // Whether the day stands in the calendar the dates are shown in (the
+  // Gregorian one: 31 January, 29 February 1940, never 31 April or 29
+  // February 1941).
+  static bool isCalendarDay(int day, int month, int year);
 
   // The end of an impulse: the impulse goes up by one; past the month's IPM it
   // becomes 1 and the month goes up; past December the year goes up.

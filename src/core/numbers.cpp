@@ -8,6 +8,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/text.h"
 
 namespace vsk {
@@ -199,7 +200,10 @@ void NumberReader::fail(std::wstring_view what) const {
   fatalError(L"ERROR: " + where() + std::wstring(what), 1);
 }
 
-void NumberReader::warn(std::wstring_view what) const { logLine(L"WARNING: " + where() + std::wstring(what)); }
+void NumberReader::warn(std::wstring_view what, std::string_view kind) const {
+  if (limit_ && !limit_->admit(kind)) return;
+  logLine(L"WARNING: " + where() + std::wstring(what));
+}
 
 namespace {
 std::wstring shownText(std::string_view text) { return fromUtf8(text); }
@@ -219,7 +223,8 @@ long long readInteger(const NumberReader& r, Text text, std::string_view field, 
     r.fail(format("%hs is %s, outside %lld..%lld", std::string(field), shown, lo, hi));
   // A number past the type's range is clamped by its sign, whatever the bounds.
   const long long used = (fault == NumberFault::kOutOfRange ? v < 0 : v < lo) ? lo : hi;
-  r.warn(format("%hs is %s, outside %lld..%lld; read as %lld", std::string(field), shown, lo, hi, used));
+  r.warn(format("%hs is %s, outside %lld..%lld; read as %lld", std::string(field), shown, lo, hi, used),
+         std::string(field) + " outside its range");
   return used;
 }
 
@@ -235,7 +240,8 @@ double readReal(const NumberReader& r, Text text, std::string_view field, double
   const std::wstring shown = fault == NumberFault::kNone ? format("%g", v) : quotedField(shownText(text));
   if (policy == NumberReader::kRefuse) r.fail(format("%hs is %s, outside %g..%g", std::string(field), shown, lo, hi));
   const double used = v < lo ? lo : hi;
-  r.warn(format("%hs is %s, outside %g..%g; read as %g", std::string(field), shown, lo, hi, used));
+  r.warn(format("%hs is %s, outside %g..%g; read as %g", std::string(field), shown, lo, hi, used),
+         std::string(field) + " outside its range");
   return used;
 }
 

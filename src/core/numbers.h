@@ -6,6 +6,8 @@
 
 namespace vsk {
 
+class LogLimit;
+
 // Why a field of a data file is not the number asked for; kNone when it is.
 enum class NumberFault { kNone, kEmpty, kNotANumber, kNotFinite, kOutOfRange };
 // The fault in words ("is empty", "is not a number", ...).
@@ -32,8 +34,12 @@ class NumberReader {
  public:
   enum Policy { kRefuse, kClamp };
 
-  explicit NumberReader(std::string file, int line = 0) : file_(std::move(file)), line_(line) {}
+  explicit NumberReader(std::string file, int line = 0, LogLimit* limit = nullptr)
+      : file_(std::move(file)), line_(line), limit_(limit) {}
   void setLine(int line) { line_ = line; }
+  // The warnings (a value clamped) of a file's records pass this limit: a
+  // handful a field, then a count (core/log_limit.h).
+  void setLogLimit(LogLimit* limit) { limit_ = limit; }
   int line() const { return line_; }
   const std::string& file() const { return file_; }
 
@@ -53,12 +59,14 @@ class NumberReader {
   std::wstring where() const;
   // Ends the load with "ERROR: <file> line N: <what>".
   [[noreturn]] void fail(std::wstring_view what) const;
-  // Logs "WARNING: <file> line N: <what>".
-  void warn(std::wstring_view what) const;
+  // Logs "WARNING: <file> line N: <what>", through the log limit when there
+  // is one, as a line of that kind (a text of the code).
+  void warn(std::wstring_view what, std::string_view kind = "warning") const;
 
  private:
   std::string file_;
   int line_;
+  LogLimit* limit_ = nullptr;
 };
 
 // A field's text as a message shows it: at most 40 characters, control

@@ -46,6 +46,19 @@ int reachableAmount(const cEffectCall& call, const std::wstring& what, int v, in
 
 // --- countries ------------------------------------------------------------------
 
+// A change of a balance that would take it past what a save holds (a
+// billion production points, a war economy of a million per cent) is held
+// at the nearer end, with a warning: true with the value to set then.
+bool heldWithinSave(const cEffectCall& call, const char* what, double value, double change, double limit,
+                    double& used) {
+  const double target = value + change;
+  if (target >= -limit && target <= limit) return false;
+  used = std::clamp(target, -limit, limit);
+  call.warn(vsk::format(L"changes the %hs by %s to %s, outside %.0f..%.0f; %.0f used", what, vsk::formatDouble(change),
+                        vsk::formatDouble(target), -limit, limit, used));
+  return true;
+}
+
 void countryValue(const cEffectCall& call, int method) {
   cCountry* c = call.country(0);
   if (!c) return;
@@ -72,7 +85,14 @@ void countryValue(const cEffectCall& call, int method) {
     case kCountry_SetDiplomaticPoints:
       c->addDiplomaticPoints(static_cast<int>(static_cast<long long>(v) - c->diplomaticPoints));
       break;
-    case kCountry_ChangeProductionPoints: c->addProductionPoints(p1); break;
+    case kCountry_ChangeProductionPoints: {
+      double used = 0;
+      if (heldWithinSave(call, "production points", c->productionPoints, p1, cCountry::kMaxProductionPoints, used))
+        c->addProductionPoints(used - c->productionPoints);
+      else
+        c->addProductionPoints(p1);
+      break;
+    }
     case kCountry_SetProductionPoints: c->addProductionPoints(p1 - c->productionPoints); break;
     case kCountry_ChangeSTP: c->addTransportPoints(saturatingSum(c->transportPoints, v) - c->transportPoints); break;
     case kCountry_ChangeAIP:
@@ -104,7 +124,14 @@ void countryValue(const cEffectCall& call, int method) {
                               vsk::formatFloat(std::clamp(f, 0.0f, 100.0f))));
       c->setSocialUnrest(f);
       break;
-    case kCountry_ChangeWarEconomy: c->warEconomy += f; break;
+    case kCountry_ChangeWarEconomy: {
+      double used = 0;
+      if (heldWithinSave(call, "war economy", c->warEconomy, f, cCountry::kMaxWarEconomy, used))
+        c->warEconomy = static_cast<float>(used);
+      else
+        c->warEconomy += f;
+      break;
+    }
     case kCountry_SetWarEconomy: c->warEconomy = f; break;
     case kCountry_SetActive: c->isActive = p1 != 0; break;
     case kCountry_SetZoneOfInfluence: c->zoneOfInfluence = v; break;

@@ -5,6 +5,7 @@
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -39,7 +40,8 @@ void readNumbers(const vsk::NumberReader& numbers, const std::vector<std::wstrin
   fleet.aiOrder = numbers.anyInt(f[6], "Order (AI)");
   if (fleet.aiOrder < fleet_order::kNone || fleet.aiOrder > fleet_order::kPatrol) {
     numbers.warn(vsk::format("Order (AI) is %i, outside %i..%i; read as %i (none)", fleet.aiOrder, fleet_order::kNone,
-                             fleet_order::kPatrol, fleet_order::kNone));
+                             fleet_order::kPatrol, fleet_order::kNone),
+                 "Order (AI) outside its range");
     fleet.aiOrder = fleet_order::kNone;
   }
   fleet.aiDestinationNode = numbers.anyInt(f[7], "Destination sea node ID (AI)");
@@ -52,6 +54,7 @@ template <class List>
 void readAll(cCsvReader& csv, List& target, int countryCount) {
   clearFleets(target);
   std::unordered_set<int> ids;
+  vsk::LogLimit lines(L"fleets.csv");
   while (!csv.isAtEnd()) {
     const int n = csv.readRecord(false);
     if (n == 0) continue;
@@ -63,7 +66,7 @@ void readAll(cCsvReader& csv, List& target, int countryCount) {
     if (n < kFields) fail(vsk::format("the line has %i fields, %i expected", n, kFields));
     if (csv.malformedText) fail(L"a field is not valid UTF-8 text");
     const auto& f = csv.fields;
-    const vsk::NumberReader numbers("fleets.csv", line);
+    const vsk::NumberReader numbers("fleets.csv", line, &lines);
     cFleet fleet;
     // (A refusal under FatalErrorsThrow leaves the list empty, as fail does.)
     long long id = 0;
@@ -81,7 +84,8 @@ void readAll(cCsvReader& csv, List& target, int countryCount) {
       fail(vsk::format("fleet %s (ID=%i): Country ID is %i, outside 1..%i", fleet.name, fleet.id, fleet.countryId,
                        countryCount));
     if (fleet.formation != cFleet::kRegular && fleet.formation != cFleet::kRaiders) {
-      vsk::logLine(
+      if (lines.admit("Formation outside its range"))
+        vsk::logLine(
           vsk::format("WARNING: fleets.csv line %i: Formation is %i, outside 0..1; read as 0", line, fleet.formation));
       fleet.formation = cFleet::kRegular;
     }
@@ -121,6 +125,7 @@ void cGra::loadFleets(const std::wstring& pathFormat, vsk::GameList<cFleet*>& ta
 }
 
 void cGra::checkFleetNodes() {
+  vsk::LogLimit lines(L"fleets.csv");
   for (cFleet* f : fleets) {
     if (f->seaNodeId != -1 && !seaGraph.isValidId(f->seaNodeId))
       vsk::fatalError(vsk::format("ERROR: fleets.csv: fleet %s (ID=%i) lies at sea node ID=%i, which does not exist",
@@ -129,14 +134,16 @@ void cGra::checkFleetNodes() {
     // The computer player's destination and invasion hex are only its plan:
     // one that names no sea node or no map hex is forgotten with a warning.
     if (f->aiDestinationNode != -1 && !seaGraph.isValidId(f->aiDestinationNode)) {
-      vsk::logLine(vsk::format("WARNING: fleets.csv: fleet %s (ID=%i): Destination sea node ID (AI) is %i, which does "
+      if (lines.admit("no such destination node"))
+        vsk::logLine(vsk::format("WARNING: fleets.csv: fleet %s (ID=%i): Destination sea node ID (AI) is %i, which does "
                                "not exist; read as -1",
                                f->name, f->id, f->aiDestinationNode));
       f->aiDestinationNode = -1;
     }
     const bool noHex = f->aiInvasionX == -1 && f->aiInvasionY == -1;
     if (!noHex && !(map && map->isInside(f->aiInvasionX, f->aiInvasionY))) {
-      vsk::logLine(vsk::format("WARNING: fleets.csv: fleet %s (ID=%i): Invasion hex (AI) (%i, %i) is outside the map; "
+      if (lines.admit("an invasion hex outside the map"))
+        vsk::logLine(vsk::format("WARNING: fleets.csv: fleet %s (ID=%i): Invasion hex (AI) (%i, %i) is outside the map; "
                                "read as (-1, -1)",
                                f->name, f->id, f->aiInvasionX, f->aiInvasionY));
       f->aiInvasionX = f->aiInvasionY = -1;
@@ -144,9 +151,11 @@ void cGra::checkFleetNodes() {
   }
   // A ship's patrol zone is only a wish of its computer player: one that
   // names no sea node is dropped.
+  vsk::LogLimit shipLines(L"naval_units.csv");
   for (cJednostkaMorska* ship : navalUnits)
     if (ship->assignedSeaZone != -1 && !seaGraph.isValidId(ship->assignedSeaZone)) {
-      vsk::logLine(vsk::format("WARNING: naval_units.csv: ship %s (ID=%i) patrols sea node ID=%i, which does not "
+      if (shipLines.admit("no such patrol zone"))
+        vsk::logLine(vsk::format("WARNING: naval_units.csv: ship %s (ID=%i) patrols sea node ID=%i, which does not "
                                "exist; it patrols none",
                                ship->name, ship->id, ship->assignedSeaZone));
       ship->assignedSeaZone = -1;

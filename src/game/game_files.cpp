@@ -17,6 +17,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/ini.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -79,13 +80,15 @@ bool strictInt(std::string_view text, int& out) { return vsk::parseInt(text, out
 // A whole number for a field of an optional file, whose bad values are
 // skipped with a warning: false (and a warning naming the file, the line and
 // the field) when the field is not one.
-bool wholeOrWarn(std::string_view text, int& out, const char* file, int line, const char* field) {
+bool wholeOrWarn(std::string_view text, int& out, const char* file, int line, const char* field,
+                 vsk::LogLimit& lines) {
   long long v = 0;
   if (vsk::readWholeInteger(text, v) == vsk::NumberFault::kNone && v >= INT_MIN && v <= INT_MAX) {
     out = static_cast<int>(v);
     return true;
   }
-  vsk::logLine(vsk::format("WARNING: %hs line %i: %hs %s is not a whole number; skipped", file, line, field,
+  if (lines.admit(field))
+    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs %s is not a whole number; skipped", file, line, field,
                            vsk::quotedField(vsk::fromUtf8(text))));
   return false;
 }
@@ -540,6 +543,7 @@ void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
     return;
   }
   vsk::logLine(L"Opened. Reading...");
+  vsk::LogLimit lines(L"PlayerDefinedPlaces.txt");
   int slot = 0;
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
@@ -547,16 +551,18 @@ void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
     if (line.empty() || line.front() == '#') continue;
     const std::size_t semi = line.find(';');
     if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) {
-      vsk::logLine(vsk::format("WARNING: PlayerDefinedPlaces.txt line %i has no hexX;hexY; skipped", lineNo));
+      if (lines.admit("no hexX;hexY"))
+        vsk::logLine(vsk::format("WARNING: PlayerDefinedPlaces.txt line %i has no hexX;hexY; skipped", lineNo));
       continue;
     }
     int x = -1, y = -1;
-    if (!wholeOrWarn(line.substr(0, semi), x, "PlayerDefinedPlaces.txt", lineNo, "hexX") ||
-        !wholeOrWarn(line.substr(semi + 1), y, "PlayerDefinedPlaces.txt", lineNo, "hexY"))
+    if (!wholeOrWarn(line.substr(0, semi), x, "PlayerDefinedPlaces.txt", lineNo, "hexX", lines) ||
+        !wholeOrWarn(line.substr(semi + 1), y, "PlayerDefinedPlaces.txt", lineNo, "hexY", lines))
       x = y = -1;
     // A place off the map is no place (-1, -1).
     if (map && !(x == -1 && y == -1) && !map->isInside(x, y)) {
-      vsk::logLine(
+      if (lines.admit("a hex outside the map"))
+        vsk::logLine(
           vsk::format("WARNING: PlayerDefinedPlaces.txt line %i: hex (%i, %i) is outside the map; read as "
                       "(-1, -1)",
                       lineNo, x, y));
@@ -601,14 +607,16 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   vsk::logLine(L"Otwarcie OK");
   eventFlags.assign(kEventFlagCount, 0);
-  vsk::NumberReader numbers("flags.txt");
+  vsk::LogLimit lines(L"flags.txt");
+  vsk::NumberReader numbers("flags.txt", 0, &lines);
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
     ++lineNo;
     if (line.empty() || line.front() == '#') continue;
     const auto fields = splitFields(line);
     if (fields.size() < 2 || line.front() == ';') {
-      vsk::logLine(vsk::format("WARNING: flags.txt line %i has no flag;value; skipped", lineNo));
+      if (lines.admit("no flag;value"))
+        vsk::logLine(vsk::format("WARNING: flags.txt line %i has no flag;value; skipped", lineNo));
       continue;
     }
     // The flags change what the events do: a number that is not one ends
@@ -616,7 +624,8 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
     numbers.setLine(lineNo);
     const long long flag = numbers.integer(fields[0], "Flag number", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
     if (flag < 0 || flag >= kEventFlagCount) {
-      vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag number %lli outside 0..%i; skipped", lineNo, flag,
+      if (lines.admit("a flag number out of range"))
+        vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag number %lli outside 0..%i; skipped", lineNo, flag,
                                kEventFlagCount - 1));
       continue;
     }
@@ -624,7 +633,7 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
     // no sum overflows.
     const long long value = numbers.integer(fields[1], "Flag value", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
     const long long limit = unit_limits::kMaxCounter;
-    if (value < -limit || value > limit)
+    if ((value < -limit || value > limit) && lines.admit("a flag value out of range"))
       vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %lli",
                                lineNo, flag, value, -limit, limit, value < 0 ? -limit : limit));
     eventFlags[static_cast<std::size_t>(flag)] = static_cast<int>(std::clamp(value, -limit, limit));
@@ -654,6 +663,7 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
     return;
   }
   vsk::logLine(L"Opened " + vsk::shownPath(path));
+  vsk::LogLimit lines(L"temporary_visible.csv");
   cCountry* current = nullptr;
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
@@ -664,30 +674,32 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
     if (fields[0] == "Country") {
       int id = 0;
       current = fields.size() > 1 && strictInt(fields[1], id) ? getCountry(id) : nullptr;
-      if (!current)
+      if (!current && lines.admit("no such country"))
         vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: no country %s; its entries are skipped",
                                  lineNo, vsk::fromUtf8(fields.size() > 1 ? fields[1] : std::string_view())));
       continue;
     }
     if (fields.size() < 3) {
-      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i has %i fields, 3 expected; skipped", lineNo,
+      if (lines.admit("too few fields"))
+        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i has %i fields, 3 expected; skipped", lineNo,
                                static_cast<int>(fields.size())));
       continue;
     }
     if (!current || !map) continue;
     int x = 0, y = 0, read = 0;
-    if (!wholeOrWarn(fields[0], x, "temporary_visible.csv", lineNo, "hex X") ||
-        !wholeOrWarn(fields[1], y, "temporary_visible.csv", lineNo, "hex Y") ||
-        !wholeOrWarn(fields[2], read, "temporary_visible.csv", lineNo, "visibility"))
+    if (!wholeOrWarn(fields[0], x, "temporary_visible.csv", lineNo, "hex X", lines) ||
+        !wholeOrWarn(fields[1], y, "temporary_visible.csv", lineNo, "hex Y", lines) ||
+        !wholeOrWarn(fields[2], read, "temporary_visible.csv", lineNo, "visibility", lines))
       continue;
     if (!map->isInside(x, y)) {
-      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: hex (%i, %i) is outside the map; skipped",
+      if (lines.admit("a hex outside the map"))
+        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: hex (%i, %i) is outside the map; skipped",
                                lineNo, x, y));
       continue;
     }
     // A visibility level: 0..6.
     const long long level = read;
-    if (level < 0 || level > 6)
+    if ((level < 0 || level > 6) && lines.admit("a visibility out of range"))
       vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: visibility %lli outside 0..6; read as %i",
                                lineNo, level, level < 0 ? 0 : 6));
     if (cUnit* unit = map->getHex(x, y)->unit)
@@ -733,6 +745,7 @@ void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
   vsk::logLine(L"Opened the airship attacks file " + vsk::shownPath(path));
   const std::wstring text = vsk::fromUtf16le(bytes);
   std::wstring_view rest(text);
+  vsk::LogLimit lines(L"airship_attacks.csv");
   int lineNo = 0;
   while (!rest.empty()) {
     const std::size_t lf = rest.find(L'\n');
@@ -742,20 +755,23 @@ void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
     if (line.empty() || line.front() == L'#') continue;
     const auto fields = splitFields(line);
     if (fields.size() < 2) {
-      vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i has %i fields, 2 expected; skipped", lineNo,
+      if (lines.admit("too few fields"))
+        vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i has %i fields, 2 expected; skipped", lineNo,
                                static_cast<int>(fields.size())));
       continue;
     }
     // (The writer writes only whole UTF-16 text: a lone surrogate or an odd
     // byte was read as U+FFFD.)
     if (line.find(L'\xFFFD') != std::wstring_view::npos) {
-      vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i is not valid UTF-16 text; skipped", lineNo));
+      if (lines.admit("not valid UTF-16 text"))
+        vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i is not valid UTF-16 text; skipped", lineNo));
       continue;
     }
     int id = 0;
     cCountry* c = strictInt(fields[0], id) ? getCountry(id) : nullptr;
     if (!c) {
-      vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i: no country %s; skipped", lineNo, fields[0]));
+      if (lines.admit("no such country"))
+        vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i: no country %s; skipped", lineNo, fields[0]));
       continue;
     }
     c->airshipAttackReports.emplace_back(fields[1]);
@@ -785,7 +801,8 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
   // The writer always writes the header line: an empty file is a damaged one,
   // and the supply computation would start from other tables.
   if (bytes.empty()) vsk::fatalError(vsk::format("ERROR: %hs is empty (not even its header line)", file), 1);
-  vsk::NumberReader numbers(file);
+  vsk::LogLimit lines(vsk::fromUtf8(file));
+  vsk::NumberReader numbers(file, 0, &lines);
   int lineNo = 0;
   for (std::string_view line : splitLines(bytes)) {
     ++lineNo;
@@ -793,7 +810,8 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
     if (line.empty() || line.front() == '#' || line.size() + 2 <= 2) continue;
     const auto fields = splitFields(line);
     if (fields.size() < 2) {
-      vsk::logLine(vsk::format("WARNING: %hs line %i has %i fields, at least 2 expected; skipped", file, lineNo,
+      if (lines.admit("too few fields"))
+        vsk::logLine(vsk::format("WARNING: %hs line %i has %i fields, at least 2 expected; skipped", file, lineNo,
                                static_cast<int>(fields.size())));
       continue;
     }
@@ -802,7 +820,8 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
     for (std::size_t k = 2; k < fields.size(); ++k) {
       const std::size_t entry = k - 2;
       if (!city) {
-        vsk::logLine(
+        if (lines.admit("no such city"))
+          vsk::logLine(
             vsk::format("WARNING: %hs line %i: no city at (%d, %d); the value is skipped", file, lineNo, x, y));
         continue;
       }
@@ -810,7 +829,7 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
       // overflows.
       const long long read = numbers.integer(fields[k], "value", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
       const long long limit = unit_limits::kMaxCounter;
-      if (read < -limit || read > limit)
+      if ((read < -limit || read > limit) && lines.admit("a value out of range"))
         vsk::logLine(vsk::format("WARNING: %hs line %i: value %lli of country %i outside %lli..%lli; read as %lli",
                                  file, lineNo, read, static_cast<int>(entry) + 1, -limit, limit,
                                  read < 0 ? -limit : limit));

@@ -36,6 +36,22 @@ constexpr int kLoaderSlotParadropInterval = 1206;  // "Paratroopers/NumberOfTurn
 // Modes that start a new game from a scenario.
 bool isNewGameMode(int mode) { return mode != load_mode::kSavedGame && mode != load_mode::kSavedQuickGame; }
 
+// An optional file of a saved game: true with its bytes, else one line
+// saying what the game goes on without, and why when the file is there but
+// cannot be read (a folder, a FIFO or a device in its place, a file too
+// large).
+bool readOptionalSaveFile(const std::filesystem::path& folder, const char* name, std::string& bytes,
+                          const wchar_t* without) {
+  const std::filesystem::path path = folder / name;
+  if (vsk::readWholeFile(path, bytes)) return true;
+  const std::wstring why = vsk::whyUnreadable(path);
+  if (why.empty())
+    vsk::logLine(vsk::format("No %hs: %s", name, without));
+  else
+    vsk::logLine(vsk::format("WARNING: %hs is not read (%s): %s", name, why, without));
+  return false;
+}
+
 }  // namespace
 
 std::filesystem::path cGra::scenarioFolder() const {
@@ -203,31 +219,25 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
   // The convoys' passages the sea zones remember; saves of older versions
   // have none.
   std::string passages;
-  if (vsk::readWholeFile(folder / "convoy_passages.csv", passages))
+  if (readOptionalSaveFile(folder, "convoy_passages.csv", passages, L"the sea zones remember no convoys"))
     seaGraph.readConvoyPassages(passages, static_cast<int>(countries.size()), L"convoy_passages.csv");
-  else
-    vsk::logLine(L"No convoy_passages.csv: the sea zones remember no convoys");
   // What the sea zones show; older saves have nothing shown until the next
   // count.
   std::string shown;
-  if (vsk::readWholeFile(folder / "shown_ships.csv", shown))
+  if (readOptionalSaveFile(folder, "shown_ships.csv", shown,
+                           L"the sea zones show no ships until they are counted again"))
     readShownShips(*this, shown, L"shown_ships.csv");
-  else
-    vsk::logLine(L"No shown_ships.csv: the sea zones show no ships until they are counted again");
   // The wars the human countries have not been told of; older saves have
   // none to tell.
   std::string notices;
-  if (vsk::readWholeFile(folder / "war_notices.csv", notices))
-    warNotices.read(notices, L"war_notices.csv", static_cast<int>(countries.size()));
-  else
-    vsk::logLine(L"No war_notices.csv: no war waits to be told");
+  if (readOptionalSaveFile(folder, "war_notices.csv", notices, L"no war waits to be told"))
+    warNotices.read(notices, L"war_notices.csv", *this);
   // The computer players' memory between turns; older saves have none, and
   // the players then start with an empty one.
   std::string memory;
-  if (const auto read = computerPlayerHooks().readMemory; read && vsk::readWholeFile(folder / "ai_memory.csv", memory))
+  if (const auto read = computerPlayerHooks().readMemory;
+      read && readOptionalSaveFile(folder, "ai_memory.csv", memory, L"the computer players start with an empty memory"))
     read(*this, memory, L"ai_memory.csv");
-  else if (read)
-    vsk::logLine(L"No ai_memory.csv: the computer players start with an empty memory");
   p.progress(90);
   strategicMoves->rebuild();
   strategicMoves->readTopographyFile(folder);

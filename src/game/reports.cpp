@@ -6,6 +6,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "game/gra.h"
@@ -158,6 +159,7 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
   }
   std::vector<sReport> read;
   read.reserve(static_cast<std::size_t>(count));
+  vsk::LogLimit lines(L"reports.dat");
   for (std::int32_t i = 0; i < count; ++i) {
     sReport r;
     std::int32_t length = 0;
@@ -174,7 +176,7 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
       return ParseResult::Corrupt;
     }
     r.text = vsk::fromUtf16le(text);
-    if (!wellFormedUtf16(text))
+    if (!wellFormedUtf16(text) && lines.admit("a text that is not valid UTF-16"))
       vsk::logLine(vsk::format("WARNING: reports.dat: the text of report %d of %d is not valid UTF-16; its damaged "
                                "characters show as U+FFFD",
                                i + 1, count));
@@ -213,12 +215,14 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
   // The date and turn a report shows: a value no game gives (a flipped bit)
   // is brought to the nearer end, named.
   std::size_t number = 0;
+  vsk::LogLimit lines(L"reports.dat");
   for (sReport& r : reports_) {
     ++number;
     const auto clampField = [&](int& v, const char* field, int lo, int hi) {
       if (v >= lo && v <= hi) return;
       const int used = std::clamp(v, lo, hi);
-      vsk::logLine(vsk::format("WARNING: reports.dat: report %zu: %hs is %i, outside %i..%i; read as %i", number, field, v,
+      if (lines.admit(field))
+        vsk::logLine(vsk::format("WARNING: reports.dat: report %zu: %hs is %i, outside %i..%i; read as %i", number, field, v,
                                lo, hi, used));
       v = used;
     };
@@ -233,7 +237,8 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
       ++index;
       const bool country = r.country == sReport::kEveryCountry || (r.country >= 1 && r.country <= countryCount);
       if (country && r.type >= 0 && r.type <= cReportsManager::kMaxType) return false;
-      vsk::logLine(vsk::format("WARNING: reports.dat: report %zu is of type %i to country %i (types 0..%i, countries "
+      if (lines.admit("a report of no type or to no country"))
+        vsk::logLine(vsk::format("WARNING: reports.dat: report %zu is of type %i to country %i (types 0..%i, countries "
                                "1..%i or %i, every country); dropped",
                                index, r.type, r.country, cReportsManager::kMaxType, countryCount, sReport::kEveryCountry));
       return true;

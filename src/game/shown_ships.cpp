@@ -6,6 +6,7 @@
 #include "core/csv.h"
 #include "core/format.h"
 #include "core/fatal.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "game/gra.h"
@@ -60,7 +61,8 @@ void readShownShips(cGra& game, std::string_view bytes, std::wstring_view fileNa
   cSeaGraph& graph = game.seaGraph;
   for (sWezelGrafuMorz& n : graph.nodes()) n.resetShipCounts(false);
   cCsvReader csv;
-  csv.openBytes(std::string(bytes));
+  csv.openView(bytes);
+  vsk::LogLimit lines(fileName);
   while (!csv.isAtEnd()) {
     const int count = csv.readRecord(false);
     if (count == 0) continue;
@@ -99,7 +101,7 @@ void readShownShips(cGra& game, std::string_view bytes, std::wstring_view fileNa
           n.shipCounts[i / sWezelGrafuMorz::kNavalTypes][i % sWezelGrafuMorz::kNavalTypes] = v[3 + i];
       }
     }
-    if (wrong)
+    if (wrong && lines.admit(wrong))
       vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName,
                                static_cast<int>(csv.linesRead), wrong));
   }

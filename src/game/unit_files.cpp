@@ -11,6 +11,7 @@
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -37,8 +38,9 @@ void openOrDie(cCsvReader& csv, const std::filesystem::path& path) {
 // clamped with a warning naming the same.
 class Row {
  public:
-  Row(const cCsvReader& csv, const char* file, std::size_t expected)
-      : f_(csv.fields), line_(csv.linesRead), file_(file), numbers_(file, csv.linesRead) {
+  // Warnings pass the file's log limit: a handful of each kind.
+  Row(const cCsvReader& csv, const char* file, std::size_t expected, vsk::LogLimit& lines)
+      : f_(csv.fields), line_(csv.linesRead), file_(file), numbers_(file, csv.linesRead, &lines), lines_(lines) {
     if (f_.size() < expected)
       vsk::fatalError(vsk::format("ERROR: %hs line %i has %i fields, %i expected", file_, line_,
                                   static_cast<int>(f_.size()), static_cast<int>(expected)),
@@ -75,6 +77,8 @@ class Row {
   int line() const { return line_; }
 
   [[noreturn]] void fail(const std::wstring& what) const { numbers_.fail(what); }
+  // Whether a warning of that kind may still be logged.
+  bool admit(std::string_view kind) const { return lines_.admit(kind); }
   // A value refused outside lo..hi.
   int ranged(std::size_t col, const char* field, long long lo, long long hi) const {
     return static_cast<int>(numbers_.integer(f_[col], field, lo, hi));
@@ -109,7 +113,8 @@ class Row {
     y = i(colX + 1);
     const auto fits = [](int v, int size) { return v == -1 || (v >= 0 && v < size); };
     if (!game.map || (fits(x, game.map->width) && fits(y, game.map->height))) return;
-    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs (%i, %i) is outside the map; read as (-1, -1)", file_, line_,
+    if (admit(field))
+      vsk::logLine(vsk::format("WARNING: %hs line %i: %hs (%i, %i) is outside the map; read as (-1, -1)", file_, line_,
                              field, x, y));
     x = y = -1;
   }
@@ -155,6 +160,7 @@ class Row {
   int line_;
   const char* file_;
   vsk::NumberReader numbers_;
+  vsk::LogLimit& lines_;
 };
 
 // A file the save set always writes holds at least its header lines.
@@ -217,7 +223,8 @@ void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int 
   unit.inReserve = r.flag(16);
   if (!unit.inReserve && transporterId == -1 && unit.hexX == -1) {
     // Off the map and aboard nothing: the unit can only wait in the reserve.
-    vsk::logLine(vsk::format("WARNING: land_units.csv line %i: a unit at (-1, -1) aboard no ship with InReserve "
+    if (r.admit("a unit at (-1, -1) aboard no ship outside the reserve"))
+      vsk::logLine(vsk::format("WARNING: land_units.csv line %i: a unit at (-1, -1) aboard no ship with InReserve "
                              "0; read into the reserve",
                              r.line()));
     unit.inReserve = true;
@@ -230,7 +237,8 @@ void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int 
     // too: a landing or a war leaves units there in play); on water, or
     // on land of no country, it goes to the reserve, where a unit the
     // game cannot place waits.
-    vsk::logLine(vsk::format("WARNING: land_units.csv line %i: the unit %s stands on the hex (%i, %i), which is %hs; "
+    if (r.admit("a unit on water or on land no country holds"))
+      vsk::logLine(vsk::format("WARNING: land_units.csv line %i: the unit %s stands on the hex (%i, %i), which is %hs; "
                              "read into the reserve",
                              r.line(), vsk::escapedText(r.text(1)), unit.hexX, unit.hexY,
                              game.map->getHex(unit.hexX, unit.hexY)->isSea() ? "water" : "land no country holds"));
@@ -327,10 +335,11 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJed
   emptyList(target);
   cJednostkaLadowa tmpl;
   std::unordered_set<int> ids;
+  vsk::LogLimit lines(L"land_units.csv");
   using namespace unit_limits;
   while (!csv.isAtEnd()) {
     if (csv.readRecord(false) == 0) continue;
-    const Row r(csv, "land_units.csv", 36);
+    const Row r(csv, "land_units.csv", 36, lines);
     const int id = r.id(0);
     checkUnique(ids, r, id);
     r.checkCountry(2, *this);
@@ -361,11 +370,12 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
   cJednostkaLotnicza tmpl;
   std::vector<std::wstring> rejected;
   std::unordered_set<int> ids;
+  vsk::LogLimit lines(L"air_units.csv");
   using namespace unit_limits;
   while (!csv.isAtEnd()) {
     const int n = csv.readRecord(false);
     if (n == 0) continue;
-    const Row r(csv, "air_units.csv", 20);
+    const Row r(csv, "air_units.csv", 20, lines);
     const int id = r.id(0);
     checkUnique(ids, r, id);
     r.checkCountry(2, *this);
@@ -401,11 +411,15 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
     tmpl.reservePosition = r.reservePosition(23);
     const bool offMap = tmpl.hexX == -1 && tmpl.hexY == -1;
     if (tmpl.inReserve != offMap) {
-      rejected.push_back(vsk::format("%s;%d;%d;%d", tmpl.name, tmpl.hexX, tmpl.hexY, tmpl.countryId));
-      vsk::logLine(
+      if (r.admit("a reserve unit on the map or one off it outside the reserve")) {
+        rejected.push_back(vsk::format("%s;%d;%d;%d", tmpl.name, tmpl.hexX, tmpl.hexY, tmpl.countryId));
+        vsk::logLine(
           vsk::format("Invalid entry in air_units.csv line %i: a unit is in the reserve exactly when its hex "
                       "is (-1, -1); the unit is left out",
                       r.line()));
+      } else {
+        rejected.emplace_back();  // counted, not listed
+      }
       continue;
     }
     auto* unit = new cJednostkaLotnicza(tmpl);
@@ -415,7 +429,8 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
   }
   if (!rejected.empty()) {
     vsk::logLine(L"Invalid entries from air_units.csv:");
-    for (const std::wstring& t : rejected) vsk::logLine(t);
+    for (const std::wstring& t : rejected)
+      if (!t.empty()) vsk::logLine(t);
     vsk::presentation().messageBox(L"air_units.csv",
                                    L"There were invalid entries in air_units.csv, see ConsoleOut for details. This "
                                    L"does not break the game, click OK to continue");
@@ -430,10 +445,11 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
   cJednostkaMorska tmpl;
   const int unsetVisibility = tmpl.visibility;
   std::unordered_set<int> ids;
+  vsk::LogLimit lines(L"naval_units.csv");
   using namespace unit_limits;
   while (!csv.isAtEnd()) {
     if (csv.readRecord(false) == 0) continue;
-    const Row r(csv, "naval_units.csv", 17);
+    const Row r(csv, "naval_units.csv", 17, lines);
     const int id = r.id(0);
     checkUnique(ids, r, id);
     r.checkCountry(2, *this);
@@ -473,13 +489,13 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
     if (fileKind != 0) {
       // In 64 bits: the file value may lie at the bottom of the int range.
       const long long wanted = static_cast<long long>(fileKind) - 1;
-      if (wanted < 0 || wanted > 10) {
+      if ((wanted < 0 || wanted > 10) && r.admit("a special kind out of range")) {
         vsk::logLine(vsk::format("ERROR: invalid naval unit kind %d (%d in file) of naval unit %s (ID=%d)", wanted,
                                  fileKind, tmpl.name, tmpl.id));
         vsk::logLine(
             vsk::format("WARNING: naval_units.csv line %i: Special kind is %d, outside 0..11; read as 0 (none)",
                         r.line(), fileKind));
-      } else {
+      } else if (wanted >= 0 && wanted <= 10) {
         kind = static_cast<int>(wanted);
       }
     }
@@ -537,10 +553,12 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
                              vsk::shownPath(path)));
   // A line for each header column that names no country (columns counted
   // from 1).
+  vsk::LogLimit lines(L"unit_names.csv");
   for (std::size_t i = 2; i < columnCountry.size(); ++i) {
     const int id = columnCountry[i];
     if (id >= 1 && id <= countryCount) continue;
-    vsk::logLine(vsk::format("WARNING: unit_names.csv: column %i names country ID %i, which is no country; its names "
+    if (lines.admit("a column of no country"))
+      vsk::logLine(vsk::format("WARNING: unit_names.csv: column %i names country ID %i, which is no country; its names "
                              "are skipped",
                              static_cast<int>(i) + 1, id));
     columnCountry[i] = 0;
@@ -549,7 +567,8 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
   while (haveHeader && !csv.isAtEnd()) {
     if (csv.readRecord(true) == 0 || blank()) continue;
     if (csv.fields.size() < 2) {
-      vsk::logLine(vsk::format("WARNING: unit_names.csv line %i holds no name; skipped", static_cast<int>(csv.linesRead)));
+      if (lines.admit("no name"))
+        vsk::logLine(vsk::format("WARNING: unit_names.csv line %i holds no name; skipped", static_cast<int>(csv.linesRead)));
       continue;
     }
     if (csv.malformedText)
@@ -558,12 +577,13 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
                       1);
     const int index = wholeIntOr0(csv.fields[0]);
     if (index < 1 || index > cCountry::kUnitTypeSlots) {
-      vsk::logLine(vsk::format("WARNING: unit_names.csv line %i: type index %s outside 1..17; the row is skipped",
+      if (lines.admit("a type index out of range"))
+        vsk::logLine(vsk::format("WARNING: unit_names.csv line %i: type index %s outside 1..17; the row is skipped",
                                static_cast<int>(csv.linesRead), vsk::quotedField(csv.fields[0])));
       continue;
     }
     haveRow[static_cast<std::size_t>(index)] = true;
-    if (csv.fields.size() < columnCountry.size())
+    if (csv.fields.size() < columnCountry.size() && lines.admit("fewer columns than the header"))
       vsk::logLine(vsk::format("WARNING: unit_names.csv line %i holds %i of the header's %i columns (the file may be "
                                "cut); the countries past them keep their names",
                                static_cast<int>(csv.linesRead), static_cast<int>(csv.fields.size()),

@@ -5,8 +5,12 @@
 #include "core/csv.h"
 #include "core/format.h"
 #include "core/fatal.h"
+#include "core/gamedate.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "game/gra.h"
+#include "world/country/country.h"
 
 void cWarNotices::note(const sWarNotice& notice) {
   const bool waiting = std::any_of(notices_.begin(), notices_.end(), [&](const sWarNotice& n) {
@@ -32,26 +36,44 @@ std::string cWarNotices::fileText() const {
   return out;
 }
 
-void cWarNotices::read(std::string_view bytes, std::wstring_view fileName, int countryCount) {
+namespace {
+
+// The kind of fault of a record, or null when the game could have written it.
+const char* warNoticeFault(const cCsvReader& csv, int count, const cGra& game, int (&v)[5]) {
+  if (count > 5) return "more than five fields (lines ended by LF alone run together)";
+  bool numbers = count == 5;
+  for (std::size_t i = 0; numbers && i < 5; ++i) numbers = vsk::parseInt(vsk::toUtf8(csv.fields[i]), v[i]);
+  if (!numbers) return "five whole numbers expected";
+  const cCountry* told = game.getCountry(v[0]);
+  const cCountry* enemy = game.getCountry(v[1]);
+  if (!told || !enemy) return "no such country";
+  if (told->isDummy() || enemy->isDummy()) return "the dummy country is at war with no one";
+  if (v[0] == v[1]) return "a country at war with itself";
+  if (!cGameDate::isCalendarDay(v[2], v[3], v[4])) return "no such day";
+  // No war began after the game's month or before its first turn (a turn
+  // is an impulse, and a month has at least one).
+  const cGra::sShownDate today = game.shownDate();
+  const long long month = static_cast<long long>(v[4]) * 12 + v[3];
+  const long long now = static_cast<long long>(today.year) * 12 + today.month;
+  if (month > now || month < now - std::max(game.turnCounter, 1)) return "a day outside the game's turns";
+  if (!game.relations.isAtWarIfKnown(v[0], v[1])) return "the two countries are not at war";
+  return nullptr;
+}
+
+}  // namespace
+
+void cWarNotices::read(std::string_view bytes, std::wstring_view fileName, const cGra& game) {
   notices_.clear();
   cCsvReader csv;
-  csv.openBytes(std::string(bytes));
+  csv.openView(bytes);
+  vsk::LogLimit lines(fileName);
   while (!csv.isAtEnd()) {
     const int count = csv.readRecord(false);
     if (count == 0) continue;
     int v[5] = {};
-    bool numbers = count >= 5;
-    for (std::size_t i = 0; numbers && i < 5; ++i) numbers = vsk::parseInt(vsk::toUtf8(csv.fields[i]), v[i]);
-    const auto isCountry = [&](int id) { return id >= 1 && id <= countryCount; };
-    const char* wrong = !numbers                               ? "five whole numbers expected"
-                        : !isCountry(v[0]) || !isCountry(v[1]) ? "no such country"
-                        : v[0] == v[1]                         ? "a country at war with itself"
-                        : v[2] < 1 || v[2] > 31 || v[3] < 1 || v[3] > 12 || v[4] < 1 || v[4] > 9999
-                            ? "no such day"
-                            : nullptr;
-    if (wrong) {
-      vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName,
-                               static_cast<int>(csv.linesRead), wrong));
+    if (const char* wrong = warNoticeFault(csv, count, game, v)) {
+      if (lines.admit(wrong))
+        vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName, csv.linesRead, wrong));
       continue;
     }
     note({v[0], v[1], v[2], v[3], v[4]});

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class cGra;
+
 struct sWarNotice {
   int country = 0;  // the human country told
   int enemy = 0;    // the country it is now at war with
@@ -31,10 +33,14 @@ class cWarNotices {
   void clear() { notices_.clear(); }
 
   std::string fileText() const;
-  // Replaces the notices with the file's. A record that does not read, names
-  // a country outside 1..countryCount or a day that no calendar has is
-  // skipped with a warning naming the line.
-  void read(std::string_view bytes, std::wstring_view fileName, int countryCount);
+  // Replaces the notices with the file's. A record that the game could not
+  // have written is skipped with a warning naming the line (a handful of
+  // each kind, then their count): one that does not read as five whole
+  // numbers (lines ended by LF alone run together into one record), names
+  // no country of the game or the dummy one, a country at war with itself,
+  // a day no calendar has, a day after the game's date or before its first
+  // turn, or a war that does not stand in the game's relations.
+  void read(std::string_view bytes, std::wstring_view fileName, const cGra& game);
 
  private:
   std::vector<sWarNotice> notices_;

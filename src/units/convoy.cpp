@@ -9,6 +9,7 @@
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/textbase.h"
@@ -667,7 +668,7 @@ namespace {
 // The optional route column of convoys.csv: sea node IDs separated by
 // spaces. A bad route is dropped with a warning: the convoy keeps its place
 // and finds its route at its next execution.
-std::vector<int> convoyRouteField(const std::wstring& field, int nodes, int line, int id) {
+std::vector<int> convoyRouteField(const std::wstring& field, int nodes, int line, int id, vsk::LogLimit& lines) {
   std::vector<int> route;
   const std::string text = vsk::toUtf8(field);
   std::size_t start = 0;
@@ -677,7 +678,8 @@ std::vector<int> convoyRouteField(const std::wstring& field, int nodes, int line
     int node = 0;
     if (end == start || !vsk::parseInt(text.substr(start, end - start), node) || node < 1 || node > nodes ||
         static_cast<int>(route.size()) >= nodes) {
-      vsk::logFormat("WARNING: convoys.csv line %i: convoy %i: the route is not a list of sea nodes; dropped",
+      if (lines.admit("a route that is no list of sea nodes"))
+        vsk::logFormat("WARNING: convoys.csv line %i: convoy %i: the route is not a list of sea nodes; dropped",
                      line, id);
       return {};
     }
@@ -693,9 +695,10 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
   const int n = numberOfCountries();
   setCountryCount(n);
   cCsvReader csv;
-  csv.openBytes(std::string(bytes));
+  csv.openView(bytes);
   const int nodes = unitHost() ? static_cast<int>(convoySeas().size()) : 0;
   std::unordered_set<long long> ids;
+  vsk::LogLimit lines(L"convoys.csv");
   while (!csv.isAtEnd()) {
     const int count = csv.readRecord(false);
     if (count == 0) continue;
@@ -751,7 +754,8 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
     // whose port changed hands since it was set up is kept, with a line.
     const cRelations* relations = unitHost() ? &unitHost()->getRelations() : nullptr;
     if (relations && from->getControllerId() != owner && relations->count() >= owner && from->getControllerId() >= 1 &&
-        from->getControllerId() <= relations->count() && relations->isAtWar(owner, from->getControllerId()))
+        from->getControllerId() <= relations->count() && relations->isAtWar(owner, from->getControllerId()) &&
+        lines.admit("a convoy from an enemy's port"))
       vsk::logFormat("WARNING: convoys.csv line %i: convoy %i leaves %s, a port of an enemy", line,
                      static_cast<int>(id), from->name);
     auto* convoy = new cKonwoj();
@@ -761,7 +765,7 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
     convoy->value = static_cast<int>(value);
     convoy->from = from;
     convoy->to = to;
-    if (count > 6) convoy->route = convoyRouteField(f[6], nodes, line, static_cast<int>(id));
+    if (count > 6) convoy->route = convoyRouteField(f[6], nodes, line, static_cast<int>(id), lines);
     convoys_[static_cast<std::size_t>(owner - 1)].push_back(convoy);
   }
 }

@@ -7,6 +7,7 @@
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -132,6 +133,7 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
   }
   cities.clear();
 
+  LogLimit lines(L"cities.csv");
   while (!reader.isAtEnd()) {
     const int fields = reader.readRecord(false);
     if (fields == 0) continue;
@@ -146,10 +148,11 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
       // The name is shown and logged wherever the city is: a name of
       // megabytes would cost that much each time.
       city->name.resize(cCity::kMaxNameLength);
-      logFormat(L"WARNING: cities.csv line %i: the name has %i characters, more than %i; cut to %s", line,
+      if (lines.admit("a name too long"))
+        logFormat(L"WARNING: cities.csv line %i: the name has %i characters, more than %i; cut to %s", line,
                 static_cast<int>(f[0].size()), static_cast<int>(cCity::kMaxNameLength), city->name);
     }
-    const NumberReader numbers("cities.csv", line);
+    const NumberReader numbers("cities.csv", line, &lines);
     city->x = numbers.anyInt(f[1], "Hex X");
     city->y = numbers.anyInt(f[2], "Hex Y");
     city->type = numbers.anyInt(f[3], "Type");
@@ -182,7 +185,8 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
       constexpr V hi = static_cast<V>(1000000);
       if (value >= 0 && value <= hi) return;
       const V used = value < 0 ? V{0} : hi;
-      logFormat(L"WARNING: cities.csv line %i: %hs is %g, outside 0..%g; read as %g", line, field,
+      if (lines.admit(field))
+        logFormat(L"WARNING: cities.csv line %i: %hs is %g, outside 0..%g; read as %g", line, field,
                 static_cast<double>(value), static_cast<double>(hi), static_cast<double>(used));
       value = used;
     };

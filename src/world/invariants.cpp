@@ -99,8 +99,9 @@ void checkCountries(Checker& c, const std::vector<cCountry*>& countries) {
     for (int t = 0; t < kTechCount; ++t) c.range("countries.csv", where, "technology level", k.techLevel[t], 0, 99);
     c.range("countries.csv", where, "army size level", k.armySizeLevel, 0, 5);
     c.finite("countries.csv", where, "social unrest", k.socialUnrest, 0, 100);
-    c.finite("countries.csv", where, "production points", k.productionPoints, -1e9, 1e9);
-    c.finite("countries.csv", where, "war economy", k.warEconomy, -1e6, 1e6);
+    c.finite("countries.csv", where, "production points", k.productionPoints, -cCountry::kMaxProductionPoints,
+             cCountry::kMaxProductionPoints);
+    c.finite("countries.csv", where, "war economy", k.warEconomy, -cCountry::kMaxWarEconomy, cCountry::kMaxWarEconomy);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -464,7 +465,8 @@ void cSeaGraph::readConvoyPassages(std::string_view bytes, int countryCount, std
     n.convoyPassagesLastImpulse.clear();
   }
   cCsvReader csv;
-  csv.openBytes(std::string(bytes));
+  csv.openView(bytes);
+  vsk::LogLimit lines(fileName);
   while (!csv.isAtEnd()) {
     const int count = csv.readRecord(false);
     if (count == 0) continue;
@@ -479,8 +481,9 @@ void cSeaGraph::readConvoyPassages(std::string_view bytes, int countryCount, std
                         : !nodeOrNone(v[3]) || !nodeOrNone(v[4]) ? "no such departure or destination node"
                                                          : nullptr;
     if (wrong) {
-      vsk::logFormat("WARNING: %s line %i: %hs; the record is skipped", fileName,
-                     static_cast<int>(csv.linesRead), wrong);
+      if (lines.admit(wrong))
+        vsk::logFormat("WARNING: %s line %i: %hs; the record is skipped", fileName, static_cast<int>(csv.linesRead),
+                       wrong);
       continue;
     }
     sWezelGrafuMorz& n = node(v[0]);

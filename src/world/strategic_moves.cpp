@@ -7,6 +7,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -402,6 +403,7 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
   int currentCountry = 0;
   sTopographyGroup* currentGroup = nullptr;
   std::vector<bool> seen(static_cast<std::size_t>(std::max(0, countries)) + 1, false);
+  vsk::LogLimit warnings(vsk::fromUtf8(fileName));
 
   vsk::cLineReader lines(bytes, std::numeric_limits<std::size_t>::max());
   std::string line;
@@ -428,7 +430,8 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       currentGroup = nullptr;
     } else if (kind == "New Group") {
       if (currentCountry == 0) {
-        vsk::logFormat("WARNING: %hs line %i: a group before any country, skipped", fileName, lines.lineNumber());
+        if (warnings.admit("a group before any country"))
+          vsk::logFormat("WARNING: %hs line %i: a group before any country, skipped", fileName, lines.lineNumber());
         continue;
       }
       tTopographyList& list = lists[static_cast<std::size_t>(currentCountry - 1)];
@@ -436,7 +439,8 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       currentGroup = &list.back();
     } else if (kind == "City") {
       if (!currentGroup) {
-        vsk::logFormat("WARNING: %hs line %i: a city before any group, skipped", fileName, lines.lineNumber());
+        if (warnings.admit("a city before any group"))
+          vsk::logFormat("WARNING: %hs line %i: a city before any group, skipped", fileName, lines.lineNumber());
         continue;
       }
       // A coordinate that is no whole number names no hex: the line is
@@ -451,7 +455,8 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       const int x = coordinate(1), y = coordinate(2);
       cCity* city = map && fields.size() > 2 && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
       if (!city) {
-        vsk::logFormat("WARNING: %hs line %i: no city at (%i, %i), skipped", fileName, lines.lineNumber(), x, y);
+        if (warnings.admit("no such city"))
+          vsk::logFormat("WARNING: %hs line %i: no city at (%i, %i), skipped", fileName, lines.lineNumber(), x, y);
         continue;
       }
       currentGroup->cities.push_back(city);
@@ -459,7 +464,7 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       vsk::fatalError(vsk::format("Unknown line kind in %hs at line %i: %s", fileName, lines.lineNumber(),
                                   vsk::fromUtf8(kind)),
                       1);
-    } else {
+    } else if (warnings.admit("no line of the file")) {
       vsk::logLine(vsk::format("WARNING: %hs line %i: %s is no line of the file (it may be cut); skipped", fileName,
                                lines.lineNumber(), vsk::quotedField(vsk::fromUtf8(kind.substr(0, 40)))));
     }

@@ -2,6 +2,9 @@
 // the deployment of the reserve pools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "ai/ai_rules.h"
 #include "ai/ai_world.h"
 #include "core/format.h"
@@ -298,6 +301,39 @@ TEST(AiPurchaseUnits, NewUnitsCarryEveryField) {
   EXPECT_EQ(ship->availableInTurns, 7);
   EXPECT_TRUE(ship->canBeRepaired);
   EXPECT_TRUE(ship->inReserve);
+}
+
+// However many points a country holds (a save's or an event's billion), one
+// turn buys no more new units than the places it has for them: the land
+// hexes it holds less the units already waiting in its reserve. What is
+// left waits, and the turn ends at once.
+TEST(AiPurchaseUnits, ABillionPointsBuyNoMoreUnitsThanThePlacesForThem) {
+  struct FirstKind : vsk::DrawSource {
+    FirstKind() { vsk::setDrawSource(this); }
+    ~FirstKind() override { vsk::setDrawSource(nullptr); }
+    int nextDraw() override { return 0; }
+  } draws;
+  PurchaseWorld w;  // six land hexes of its own
+  w.c().aiData.NewUnitPurchasePreferences[0] = 10;
+  w.rule("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 10);
+  w.rule("CostOfNewStrengthPointForLandUnit/UnitType0", 2);
+  w.c().productionPoints = 1e9;
+  const auto own = [&] {
+    return std::count_if(w.game.reservePool.begin(), w.game.reservePool.end(),
+                         [](const cJednostka* u) { return u->countryId == 1; });
+  };
+  const auto start = std::chrono::steady_clock::now();
+  w.current(1).doPurchases();
+  EXPECT_EQ(own(), 6);
+  EXPECT_DOUBLE_EQ(w.c().productionPoints, 1e9 - 6 * 20);
+  EXPECT_EQ(w.queue(), std::list<int>{5}) << "the seventh unit waits";
+  EXPECT_TRUE(w.log.contains(L"no place for a new unit this turn; the purchase waits"));
+  w.current(1).doPurchases();
+  EXPECT_EQ(own(), 6) << "the reserve fills the places";
+  w.game.reservePool.back()->countryId = 2;  // one place free again
+  w.current(1).doPurchases();
+  EXPECT_EQ(own(), 6);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 // ---------------------------------------------------------------------------

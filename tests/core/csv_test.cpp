@@ -96,6 +96,57 @@ TEST(CsvReader, FilesLinesReadAndReopen) {
   EXPECT_TRUE(empty.isAtEnd());
 }
 
+// Line numbers count past 65,535, a record of 65,536 fields is read whole,
+// and what a record holds past the bounds is passed over and said: a file
+// from elsewhere costs its own bytes and one bounded record.
+TEST(CsvReader, LinesAndRecordsPastSixteenBits) {
+  std::string bytes;
+  for (int i = 1; i < 70000; ++i) bytes += "x\r";
+  bytes += "bad;record\r";
+  cCsvReader r;
+  r.openView(bytes);
+  while (r.readRecord(false) != 2) ASSERT_FALSE(r.isAtEnd());
+  EXPECT_EQ(r.linesRead, 70000);
+  EXPECT_EQ(r.fields[0], L"bad");
+
+  std::string wide;
+  for (std::size_t i = 0; i < cCsvReader::kMaxFields; ++i) wide += "7;";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool keepEmpty;
+    std::size_t fields;
+    bool cut;
+  } cases[] = {
+      {"65,536 fields", wide + "\r", false, 65536, false},
+      {"65,536 fields and an empty one", wide + "\r", true, 65536, true},
+      {"65,537 fields", wide + "8\r", false, 65536, true},
+      {"a field past the record's bytes", "a;" + std::string(3 * cCsvReader::kMaxRecordBytes, 'b') + ";c\r", false, 2,
+       true},
+      {"a record just within", std::string(cCsvReader::kMaxRecordBytes, 'b') + "\r", false, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cCsvReader csv;
+    csv.openView(c.bytes);
+    EXPECT_EQ(csv.readRecord(c.keepEmpty), static_cast<int>(c.fields));
+    EXPECT_EQ(csv.fields.size(), c.fields);
+    EXPECT_EQ(csv.cut, c.cut);
+    if (c.fields == 2) EXPECT_EQ(csv.fields[1].size(), cCsvReader::kMaxRecordBytes - 1);
+    EXPECT_TRUE(csv.isAtEnd()) << "the rest of the record is passed over";
+    EXPECT_EQ(csv.linesRead, 1);
+  }
+  cCsvReader next;
+  const std::string two = "a;" + std::string(2 * cCsvReader::kMaxRecordBytes, 'b') + "\rc;d\r";
+  next.openView(two);
+  EXPECT_EQ(next.readRecord(false), 2);
+  EXPECT_TRUE(next.cut);
+  EXPECT_EQ(next.readRecord(false), 2);
+  EXPECT_FALSE(next.cut);
+  EXPECT_EQ(next.fields[1], L"d");
+  EXPECT_EQ(next.linesRead, 2);
+}
+
 TEST(CsvWriter, EndsRecordsWithCrLfAndReadsBack) {
   vsk::CsvWriter w;
   w.comment("id;name");

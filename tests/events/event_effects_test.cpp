@@ -90,6 +90,45 @@ TEST(EventEffects, CountryTable) {
       L"[EVENT ERROR] line no. 7  method: \"Country.SetTechLevel\" - param1(7) invalid. Valid range [0,7]"));
 }
 
+// A change past what a save holds (the effect at the edge of int) is held at
+// the nearer end, naming the event's file and line; within it, as given.
+TEST(DamagedInput, BalancesAnEventWouldTakePastASaveAreHeld) {
+  struct Case {
+    const char* effect;
+    double points;
+    float economy;
+    const wchar_t* reason;  // null: no warning
+  };
+  const Case cases[] = {
+      {R"(<effect method="Country.ChangeProductionPoints" param0="2" param1="2147483647"/>)", 1e9, 50,
+       L"effect \"Country.ChangeProductionPoints\" at line 2 changes the production points by 2147483647 to "
+       L"2147483747, outside -1000000000..1000000000; 1000000000 used"},
+      {R"(<effect method="Country.ChangeProductionPoints" param0="2" param1="-2147483648"/>)", -1e9, 50,
+       L"changes the production points by -2147483648 to -2147483548, outside -1000000000..1000000000; "
+       L"-1000000000 used"},
+      {R"(<effect method="Country.ChangeProductionPoints" param0="2" param1="-250.5"/>)", -150.5, 50, nullptr},
+      {R"(<effect method="Country.ChangeWarEconomy" param0="2" param1="2147483647"/>)", 100, 1e6f,
+       L"effect \"Country.ChangeWarEconomy\" at line 2 changes the war economy by 2147483648 to 2147483698, "
+       L"outside -1000000..1000000; 1000000 used"},
+      {R"(<effect method="Country.ChangeWarEconomy" param0="2" param1="25"/>)", 100, 75, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effect);
+    EventsGame g;
+    g.load(docXml(eventXml(5, 1, "<title>Money</title><options>" + option(c.effect, 1) + "</options>")));
+    cCountry* country = g.game.getCountry(2);
+    country->productionPoints = 100;
+    country->warEconomy = 50;
+    ASSERT_TRUE(g.event(0).executeOption(1));
+    EXPECT_DOUBLE_EQ(country->productionPoints, c.points);
+    EXPECT_FLOAT_EQ(country->warEconomy, c.economy);
+    if (c.reason)
+      EXPECT_TRUE(g.log.contains(c.reason));
+    else
+      EXPECT_FALSE(g.log.contains(L"WARNING: test.xml"));
+  }
+}
+
 TEST(EventEffects, GameRules) {
   EventsGame g;
   cCountry& c = *g.game.getCountry(1);

@@ -26,12 +26,13 @@ bool readAllRecords(const std::string& bytes, bool keepEmpty) {
   csv.openBytes(bytes);
   std::uint64_t last = 0;
   while (!csv.isAtEnd()) {
-    const std::uint16_t n = csv.readRecord(keepEmpty);
-    EXPECT_LE(n, csv.fields.size());
+    const int n = csv.readRecord(keepEmpty);
+    EXPECT_GE(n, 0);
+    EXPECT_LE(static_cast<std::size_t>(n), csv.fields.size());
     EXPECT_GT(csv.position, last) << "the reader did not move on";
     if (csv.position <= last) return false;
     last = csv.position;
-    for (std::uint16_t i = 0; i < n; ++i) (void)csv.fields[i].size();
+    for (int i = 0; i < n; ++i) (void)csv.fields[static_cast<std::size_t>(i)].size();
   }
   return true;
 }

@@ -5,8 +5,11 @@
 // ai_memory.csv.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ai/ai_memory.h"
 #include "ai/country_ai.h"
+#include "core/gamedate.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "fuzz/harness.h"
@@ -168,11 +171,20 @@ TEST(FuzzGameFiles, ShownShips) {
 TEST(FuzzGameFiles, WarNotices) {
   fuzzFile("war_notices", "war_notices.csv", "#Wars\r\n#Country ID;Enemy ID;Day;Month;Year\r\n1;3;16;6;1941;\r\n2;3;1;9;1939;",
            640, fuzz::Kind::Text, [](cGra& g, const std::filesystem::path& p) {
+             if (g.relations.count() != 3) {
+               g.relations.reset(3);
+               g.relations.setWar(1, 3, true);
+               g.relations.setWar(2, 3, true);
+               g.date.set(1, 7, 1941);
+               g.turnCounter = 24;
+             }
              std::string bytes;
-             if (vsk::readWholeFile(p / "war_notices.csv", bytes))
-               g.warNotices.read(bytes, L"war_notices.csv", static_cast<int>(g.countries.size()));
-             for (const sWarNotice& n : g.warNotices.all())
+             if (vsk::readWholeFile(p / "war_notices.csv", bytes)) g.warNotices.read(bytes, L"war_notices.csv", g);
+             for (const sWarNotice& n : g.warNotices.all()) {
                EXPECT_TRUE(g.getCountry(n.country) && g.getCountry(n.enemy) && n.country != n.enemy);
+               EXPECT_TRUE(g.relations.isAtWar(n.country, n.enemy));
+               EXPECT_TRUE(cGameDate::isCalendarDay(n.day, n.month, n.year));
+             }
              return true;
            });
 }
@@ -183,6 +195,36 @@ struct FuzzComputerPlayers {
   FuzzComputerPlayers() { installComputerPlayers(); }
   ~FuzzComputerPlayers() { computerPlayerHooks() = saved; }
 };
+
+// A damaged file of a million bad records in a save from elsewhere writes a
+// handful of lines of each kind and one line with the count of the rest.
+TEST(DamagedInput, AMillionBadRecordsWriteAHandfulOfLines) {
+  FuzzComputerPlayers players;  // given back after the game is gone
+  FilesGame g;
+  while (g.game->seaGraph.size() < 3) g.game->seaGraph.addNode({});
+  g.game->cityGraph.build(g.game->cities);
+  createCountryAIs(*g.game);
+  std::string bytes;
+  for (int i = 0; i < 1000000; ++i) bytes += "x\r";
+  const struct {
+    const char* file;
+    std::function<void(const std::string&)> read;
+  } readers[] = {
+      {"convoy_passages.csv",
+       [&](const std::string& b) { g.game->seaGraph.readConvoyPassages(b, 3, L"convoy_passages.csv"); }},
+      {"shown_ships.csv", [&](const std::string& b) { readShownShips(*g.game, b, L"shown_ships.csv"); }},
+      {"war_notices.csv", [&](const std::string& b) { g.game->warNotices.read(b, L"war_notices.csv", *g.game); }},
+      {"ai_memory.csv", [&](const std::string& b) { readAIMemory(*g.game, b, L"ai_memory.csv"); }},
+  };
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.file);
+    vsk::test::LogCapture log;
+    r.read(bytes);
+    EXPECT_EQ(log.lines().size(), 6u);
+    EXPECT_FALSE(log.contains(vsk::format("%hs line 1000000: ", r.file)));
+    EXPECT_TRUE(log.contains(vsk::format("WARNING: %hs: ... and 999,995 more lines like it (", r.file)));
+  }
+}
 
 TEST(FuzzGameFiles, AiMemory) {
   FuzzComputerPlayers players;

@@ -655,35 +655,88 @@ TEST_F(Hotseat, AHumanDeclarationIsToldToTheOtherPlayerNotToHimself) {
   EXPECT_TRUE(game.warNotices.all().empty());
 }
 
-// The notices wait in the save for a turn another machine plays.
-TEST(WarNotices, TheFileKeepsThemAndSkipsWhatNamesNoCountryOrDay) {
+// A game of June 1941 in its 30th turn: C1 and C2 at war with C3, C4 the
+// dummy country.
+struct NoticesGame {
+  cGra game;
+  NoticesGame() {
+    addCountries(game, {{.strength = 10, .human = true}, {.strength = 10, .human = true}, {.strength = 10}, {.special = 1}});
+    game.relations.reset(4);
+    game.relations.setWar(1, 3, true);
+    game.relations.setWar(2, 3, true);
+    game.date.set(1, 6, 1941);
+    game.turnCounter = 30;
+  }
+};
+
+// The notices wait in the save for a turn another machine plays; what the
+// game could not have written is skipped, with a word, a handful of each kind.
+TEST(WarNotices, TheFileKeepsWhatTheGameCouldHoldAndSkipsTheRest) {
   LogCapture log;
+  NoticesGame g;
   cWarNotices notices;
   notices.note({1, 3, 16, 6, 1941});
   notices.note({1, 3, 22, 6, 1941});  // the same war: the first day stands
   notices.note({2, 3, 1, 9, 1939});
   cWarNotices loaded;
-  loaded.read(notices.fileText(), L"war_notices.csv", 3);
+  loaded.read(notices.fileText(), L"war_notices.csv", g.game);
   EXPECT_EQ(loaded.all(), notices.all());
   ASSERT_EQ(loaded.all().size(), 2u);
+  loaded.read("#x\r\n2;3;29;2;1940;\r\n1;3;31;5;1941;", L"war_notices.csv", g.game);
+  EXPECT_EQ(loaded.all().size(), 2u) << "a leap day and the 31st of a long month stand";
 
   const struct {
     const char* what;
     const char* line;
   } refused[] = {
-      {"no such country", "1;4;1;9;1939;"}, {"no such country", "0;2;1;9;1939;"},
-      {"a country at war with itself", "2;2;1;9;1939;"}, {"no such day", "1;2;32;9;1939;"},
-      {"no such day", "1;2;1;13;1939;"}, {"five whole numbers expected", "1;2;1x;9;1939;"},
-      {"five whole numbers expected", "1;2;1;9;"},
+      {"no such country", "1;5;1;9;1939;"},
+      {"no such country", "0;2;1;9;1939;"},
+      {"the dummy country is at war with no one", "1;4;1;9;1939;"},
+      {"a country at war with itself", "3;3;1;9;1939;"},
+      {"no such day", "1;3;32;9;1939;"},
+      {"no such day", "1;3;1;13;1939;"},
+      {"no such day", "1;3;31;2;1940;"},
+      {"no such day", "1;3;29;2;1941;"},
+      {"no such day", "1;3;31;4;1941;"},
+      {"a day outside the game's turns", "1;3;1;1;9999;"},
+      {"a day outside the game's turns", "1;3;1;7;1941;"},
+      {"a day outside the game's turns", "1;3;1;1;1;"},
+      {"a day outside the game's turns", "1;3;30;11;1938;"},
+      {"the two countries are not at war", "1;2;1;9;1939;"},
+      {"five whole numbers expected", "1;3;1x;9;1939;"},
+      {"five whole numbers expected", "1;3;1;9;"},
+      {"more than five fields (lines ended by LF alone run together)", "1;3;1;9;1939;\n2;3;1;9;1939;\n2;3;2;9;1939;"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.line);
-    loaded.read(std::string("#x\r\n") + c.line, L"war_notices.csv", 3);
+    loaded.read(std::string("#x\r\n") + c.line, L"war_notices.csv", g.game);
     EXPECT_TRUE(loaded.all().empty());
     EXPECT_TRUE(log.contains(vsk::format("war_notices.csv line 2: %hs; the record is skipped", c.what)));
   }
   EXPECT_EQ(notices.take(1).size(), 1u);
   EXPECT_EQ(notices.all().size(), 1u) << "only the country's own notices are taken";
+}
+
+// A damaged file of a million bad records writes a handful of lines and
+// their count; the lines are counted past 65,535.
+TEST(WarNotices, AMillionBadRecordsWriteAHandfulOfLines) {
+  LogCapture log;
+  NoticesGame g;
+  std::string bytes;
+  for (int i = 0; i < 1000000; ++i) bytes += "x\r";
+  bytes += "1;3;1;2;1941;\r";
+  for (int i = 0; i < 10; ++i) bytes += "1;3;31;2;1941;\r";
+  cWarNotices loaded;
+  LogCapture::lines().clear();
+  loaded.read(bytes, L"war_notices.csv", g.game);
+  EXPECT_EQ(loaded.all().size(), 1u);
+  EXPECT_EQ(log.count(L"five whole numbers expected"), 6);
+  EXPECT_TRUE(log.contains(
+      L"WARNING: war_notices.csv: ... and 999,995 more lines like it (five whole numbers expected)"));
+  EXPECT_EQ(log.count(L"no such day"), 6);
+  EXPECT_TRUE(log.contains(L"war_notices.csv: ... and 5 more lines like it (no such day)"));
+  EXPECT_TRUE(log.contains(L"war_notices.csv line 1000006: no such day"));
+  EXPECT_EQ(LogCapture::lines().size(), 12u);
 }
 
 }  // namespace

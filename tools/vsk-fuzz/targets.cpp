@@ -17,7 +17,9 @@
 #include "core/paths.h"
 #include "core/textbase.h"
 #include "framework/gui_layout.h"
+#include "game/gra.h"
 #include "game/reports.h"
+#include "game/war_notices.h"
 #include "world/country/commander.h"
 #include "world/country/countries_file.h"
 #include "world/country/country.h"
@@ -81,6 +83,24 @@ void read(std::string_view reader, const std::string& bytes) {
   } else if (reader == "guilayout") {
     static vsk::GuiLayout layout;
     vsk::parseGuiLayout(bytes, layout);
+  } else if (reader == "warnotices") {
+    // Three countries, the first two at war with the third, in the 24th
+    // turn of a game of July 1941.
+    static cGra* game = [] {
+      auto* g = new cGra();
+      for (int id = 1; id <= 3; ++id) {
+        auto* c = new cCountry();
+        c->id = id;
+        g->countries.push_back(c);
+      }
+      g->relations.reset(3);
+      g->relations.setWar(1, 3, true);
+      g->relations.setWar(2, 3, true);
+      g->date.set(1, 7, 1941);
+      g->turnCounter = 24;
+      return g;
+    }();
+    game->warNotices.read(bytes, L"war_notices.csv", *game);
   }
 }
 

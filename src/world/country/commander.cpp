@@ -7,6 +7,7 @@
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -70,6 +71,7 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
   std::vector<std::unique_ptr<cCommander>> read;
   const int countries = countryCount();
   std::set<int> ids;
+  vsk::LogLimit lines(L"commanders.csv");
   while (!csv.isAtEnd()) {
     const int n = csv.readRecord(false);
     if (n == 0) continue;
@@ -80,7 +82,7 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
       vsk::fatalError(
           vsk::format(L"ERROR: commanders.csv line %i: a field is not valid UTF-8 text", int{csv.linesRead}), 1);
     const auto& f = csv.fields;
-    const vsk::NumberReader numbers("commanders.csv", csv.linesRead);
+    const vsk::NumberReader numbers("commanders.csv", csv.linesRead, &lines);
     cCommander c;
     c.id = static_cast<int>(numbers.integer(f[0], "ID", 1, unit_limits::kMaxId));
     c.name = f[1].substr(0, 99);
@@ -96,7 +98,8 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
     if (c.kind < 0 || c.kind > 2) badField(csv, "Type", c.kind, 0, 2);
     if (c.state < cCommander::kNotAssigned || c.state > cCommander::kAssigned) {
       // Harmless: the commander waits unassigned until the units are placed.
-      vsk::logLine(vsk::format(L"WARNING: commanders.csv line %i: State is %i, outside 0..2; read as 0",
+      if (lines.admit("State outside its range"))
+        vsk::logLine(vsk::format(L"WARNING: commanders.csv line %i: State is %i, outside 0..2; read as 0",
                                int{csv.linesRead}, c.state));
       c.state = cCommander::kNotAssigned;
     }

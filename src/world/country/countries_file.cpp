@@ -176,8 +176,10 @@ std::wstring outOfRange(const cCountry& c) {
     if (!r.empty()) return r;
   for (int t = 0; t < kTechCount; ++t)
     if (c.techLevel[t] < 0 || c.techLevel[t] > 99) return range("a technology level", c.techLevel[t], 0, 99);
-  if (!std::isfinite(c.productionPoints) || std::fabs(c.productionPoints) > 1e9) return L"PPs is not a number in range";
-  if (!std::isfinite(c.warEconomy) || std::fabs(c.warEconomy) > 1e6) return L"WarEconomy is not a number in range";
+  if (!std::isfinite(c.productionPoints) || std::fabs(c.productionPoints) > cCountry::kMaxProductionPoints)
+    return L"PPs is not a number in range";
+  if (!std::isfinite(c.warEconomy) || std::fabs(c.warEconomy) > cCountry::kMaxWarEconomy)
+    return L"WarEconomy is not a number in range";
   if (!std::isfinite(c.socialUnrest)) return L"Social unrest is not a number";
   return {};
 }

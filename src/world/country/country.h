@@ -75,6 +75,10 @@ class cCountry {
   static constexpr int kNameLength = 99;  // characters kept of a name
   static constexpr int kUnitTypeSlots = 17;
   static constexpr int kSpecialDummy = 1;  // the specialFlags value of the dummy country
+  // The balances a save holds (countries.csv, the world's invariants): a
+  // file or an event beyond them is refused or held at the nearer end.
+  static constexpr double kMaxProductionPoints = 1e9;
+  static constexpr double kMaxWarEconomy = 1e6;
 
   cCountry();
   cCountry(const cCountry& other);  // copies everything but armySize

@@ -7,6 +7,7 @@
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -83,6 +84,7 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
     return false;
   };
   std::vector<bool> haveRow(static_cast<std::size_t>(count_) + 1, false);
+  vsk::LogLimit relationLines(relationsName);
   const bool relOk = forEachLine(relationsCsv, lineCount, [&](std::string_view line) {
     if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
     const auto f = splitFields(line);
@@ -101,7 +103,8 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
                                                     L"neither 0 (peace) nor 1 (war).",
                                                     std::string(field.substr(0, 20)), r, b));
       if (v == 1 && b == r) {
-        vsk::logLine(vsk::format(L"WARNING: %s line no. %i: country %i cannot be at war with itself; read as peace",
+        if (relationLines.admit("a country at war with itself"))
+          vsk::logLine(vsk::format(L"WARNING: %s line no. %i: country %i cannot be at war with itself; read as peace",
                                  relationsName, lineCount, r));
         v = 0;
       }
@@ -122,6 +125,7 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
   }
   lineCount = 0;  // the losses file counts its own lines
   std::vector<bool> haveLossRow(static_cast<std::size_t>(count_) + 1, false);
+  vsk::LogLimit lossLines(lossesName);
   const bool lossOk = forEachLine(lossesCsv, lineCount, [&](std::string_view line) {
     if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
     const auto f = splitFields(line);
@@ -130,7 +134,7 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
     if (r == 0) return false;
     haveLossRow[static_cast<std::size_t>(r)] = true;
     // A row cut short (a file cut off): what it lacks counts as no losses.
-    if (f.size() < static_cast<std::size_t>(count_) + 2)
+    if (f.size() < static_cast<std::size_t>(count_) + 2 && lossLines.admit("a row cut short"))
       vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the row of country %i holds %i of its %i values; the rest "
                                L"read as 0",
                                lossesName, lineCount, r, std::max(0, static_cast<int>(f.size()) - 2), count_));
@@ -139,7 +143,8 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
       const bool number = vsk::readWholeReal(f[k - 1], read) == vsk::NumberFault::kNone;
       float v = static_cast<float>(read);
       if (!number || !std::isfinite(v) || v < 0) {
-        vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the casualties %s of country %i against country %i are "
+        if (lossLines.admit("casualties that are no number of 0 or more"))
+          vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the casualties %s of country %i against country %i are "
                                  L"not a number of 0 or more; read as 0",
                                  lossesName, lineCount, vsk::quotedField(vsk::fromUtf8(f[k - 1])), r,
                                  static_cast<int>(k) - 2));

@@ -1,0 +1,50 @@
+#pragma once
+// What a reader of a file from elsewhere logs about the file's records is
+// bounded: a damaged file of a million bad records must not write a million
+// lines. A reader makes one vsk::LogLimit for the file it reads and asks it
+// before each line about a record; the first kLinesPerKind lines of each
+// kind are logged, the rest only counted, and when the limit ends (or at
+// finish()) one line a kind tells how many were left out:
+//   WARNING: war_notices.csv: ... and 5,242,871 more lines like it (five
+//   whole numbers expected)
+// A kind is a text of the code (a reason, a message's format, a field's
+// name), never text from the file; kinds past kMaxKinds share one count.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vsk {
+
+class LogLimit {
+ public:
+  static constexpr long long kLinesPerKind = 5;
+  static constexpr std::size_t kMaxKinds = 32;
+
+  explicit LogLimit(std::wstring_view fileName);
+  ~LogLimit();
+  LogLimit(const LogLimit&) = delete;
+  LogLimit& operator=(const LogLimit&) = delete;
+
+  // Counts a line of that kind; true while it may still be logged.
+  bool admit(std::string_view kind);
+  // Logs the line when admitted.
+  void log(std::string_view kind, std::wstring_view line);
+  // The lines of a kind counted so far, logged or not.
+  long long count(std::string_view kind) const;
+  // Logs the lines left out, one line a kind, once.
+  void finish();
+
+ private:
+  struct Kind {
+    std::string name;
+    long long count = 0;
+  };
+  std::wstring file_;
+  std::vector<Kind> kinds_;
+};
+
+// 5242871 -> "5,242,871".
+std::string groupedThousands(long long value);
+
+}  // namespace vsk
