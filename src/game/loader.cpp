@@ -221,6 +221,13 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
     warNotices.read(notices, L"war_notices.csv", static_cast<int>(countries.size()));
   else
     vsk::logLine(L"No war_notices.csv: no war waits to be told");
+  // The lost countries whose players have not been told; older saves have
+  // none.
+  std::string lost;
+  if (vsk::readWholeFile(folder / "lost_countries.csv", lost))
+    lostCountries.read(lost, L"lost_countries.csv", static_cast<int>(countries.size()));
+  else
+    vsk::logLine(L"No lost_countries.csv: no lost country waits to be told");
   // The computer players' memory between turns; older saves have none, and
   // the players then start with an empty one.
   std::string memory;

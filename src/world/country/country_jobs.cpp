@@ -181,6 +181,7 @@ void cCountry::surrender(sReportTexts& report) {
   host->markCitiesOfOriginalOwner(id);
   relations.endAllWars(id);
   isActive = false;
+  host->noteCountryLeft(id, winner->id);
 }
 
 // ---------------------------------------------------------------------------
