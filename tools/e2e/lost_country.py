@@ -147,6 +147,7 @@ def main():
             # cover, a box, a human turn with nothing over it.
             d = game.wait_for(f"hand-over {hand_overs}: something to answer",
                               lambda d: cover_for(d) is not None or box_on_top(d) is not None
+                              or d.top_dialog() in main_road.REPORTS_CLOSED_BY
                               or round_times.message_on_top(d) is not None or d.has_dialog(COVER)
                               or (d.state == 7 and d.country is not None and d.country[1] and d.top_dialog() is None),
                               args.timeout)
@@ -165,6 +166,11 @@ def main():
                     time.sleep(2)
                     game.screenshot(f"lost-country-box-{len(told)}")
                 continue
+            report = d.top_dialog()
+            if report in main_road.REPORTS_CLOSED_BY:
+                game.click(f"report {report} closed", main_road.REPORTS_CLOSED_BY[report], "dialog", report)
+                game.wait_for(f"report {report} gone", lambda e, r=report: e.top_dialog() != r, 20)
+                continue
             text = box_on_top(d)
             if text is not None:
                 if LOST_WORDS in text and not told:
@@ -174,7 +180,12 @@ def main():
                 continue
             if d.has_dialog(COVER) or round_times.message_on_top(d) is not None:
                 if d.top_dialog() == COVER:
-                    continue  # the cover fades in
+                    # The banner of a turn without a hand-over (its cover's
+                    # prompt shows a moment after the cover).
+                    time.sleep(0.5)
+                    if cover_for(game.dump()) is None:
+                        main_road.close_banner(game, "banner")
+                    continue
                 button = round_times.message_on_top(d)
                 if button is not None:
                     game.click_at(*button.center())
@@ -192,8 +203,6 @@ def main():
                     raise ui.StepFailed(f"{game.name}: Poland is out of the war and its player was not told")
             if len(told) > 1:
                 raise ui.StepFailed(f"{game.name}: told twice: {told}")
-            if told and "United Kingdom" in " ".join(told):
-                pass
             if told and lost_seen_at is not None and hand_overs > lost_seen_at + 1:
                 break  # one more turn without a second box
             before = game.dump()
