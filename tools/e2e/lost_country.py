@@ -33,6 +33,8 @@ HUMANS = ("Poland", "United Kingdom")
 COVER, COVER_PROMPT = main_road.NEW_TURN_BANNER, 734
 TEXT_DIALOG, TEXT_MESSAGE = main_road.TEXT_BOX, 687
 LOST_WORDS = "Your game as Poland is over"
+# The sea-battle screen's buttons: fight to the end, close.
+SEA_FIGHT_ON, SEA_CLOSE = 661, 658
 SAVE_NAME = "poland-falls"
 # vsk-sim's seed 1 saves after this many impulses: Poland has a few turns left.
 SAVE_AFTER = 4
@@ -147,10 +149,20 @@ def main():
             # cover, a box, a human turn with nothing over it.
             d = game.wait_for(f"hand-over {hand_overs}: something to answer",
                               lambda d: cover_for(d) is not None or box_on_top(d) is not None
-                              or d.top_dialog() in main_road.REPORTS_CLOSED_BY
+                              or d.top_dialog() in main_road.REPORTS_CLOSED_BY or d.menu == "cSeaBattleMenu"
                               or round_times.message_on_top(d) is not None or d.has_dialog(COVER)
                               or (d.state == 7 and d.country is not None and d.country[1] and d.top_dialog() is None),
                               args.timeout)
+            if d.menu == "cSeaBattleMenu":
+                # A sea battle of the United Kingdom's: fought to its end.
+                for button in (SEA_FIGHT_ON, SEA_CLOSE):
+                    control = d.control(button, "menu")
+                    if control is not None and control.enabled:
+                        game.click(f"sea battle: {button}", button, "menu")
+                        break
+                else:
+                    time.sleep(0.5)
+                continue
             prompt = cover_for(d)
             if prompt is not None:
                 print(f"{d.date}: cover: {prompt}", flush=True)
