@@ -136,7 +136,8 @@ TEST_F(HotseatTurns, ALostCountrysPlayerIsToldAtItsPlaceUnderHisCover) {
   ASSERT_TRUE(playOnTo(germany));
   ASSERT_FALSE(poland->isActive);
   ASSERT_FALSE(met.empty()) << "no cover";
-  EXPECT_EQ(met.front(), L"cover Germany (computer)") << metText();
+  // The computer may finish behind the cover before the player closes it.
+  EXPECT_EQ(met.front().rfind(L"cover Germany", 0), 0u) << metText();
   EXPECT_EQ(std::count_if(met.begin(), met.end(), [](const std::wstring& m) { return m.rfind(L"cover", 0) == 0; }), 1)
       << metText();
   EXPECT_EQ(std::count_if(met.begin(), met.end(), [](const std::wstring& m) { return m.find(L"Your game as") != std::wstring::npos; }), 0)
@@ -152,7 +153,7 @@ TEST_F(HotseatTurns, ALostCountrysPlayerIsToldAtItsPlaceUnderHisCover) {
   EXPECT_NE(met[1].find(L"Your game as Poland is over."), std::wstring::npos) << metText();
   EXPECT_NE(met[1].find(L"you may watch"), std::wstring::npos) << metText();
   EXPECT_NE(met[1].find(L"(computer)"), std::wstring::npos) << "no turn of Poland's\n" << metText();
-  EXPECT_EQ(met[2], L"cover Germany (computer)") << metText();
+  EXPECT_EQ(met[2].rfind(L"cover Germany", 0), 0u) << metText();
   EXPECT_EQ(statusLine(), L"[Germany] New turn");
 
   // Told once; one player left, no cover.
