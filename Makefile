@@ -117,13 +117,15 @@ media-check:
 # the desktop run under Openbox (the first start at 1024 x 768, 1366 x 768 and
 # 1920 x 1080, the window's icon, the edge scroll with the pointer off the
 # window, a window too large for the screen made smaller, the end of the
-# window manager's full screen), and a war declared on a human Soviet Union
-# told before his next turn's first click, and the battle reports of a human Netherlands
-# in April 1940 counting down and closing by themselves; screenshots, dumps and logs land in out/e2e/,
-# the timings are printed.
+# window manager's full screen), a war declared on a human Soviet Union
+# told before his next turn's first click, the battle reports of a human
+# Netherlands in April 1940 counting down and closing by themselves, and a
+# human Poland that falls between its turns in a game of two players of one
+# screen told so under its player's cover; screenshots, dumps and logs land
+# in out/e2e/, the timings are printed.
 e2e: build-release
 	@bash tools/install-deps.sh --e2e
-	@status=0; for run in main_road pbem game_over desktop air_clicks war_notice report_delay; do \
+	@status=0; for run in main_road pbem game_over desktop air_clicks war_notice report_delay lost_country; do \
 	  echo "== $$run"; \
 	  /usr/bin/python3 tools/e2e/$$run.py --game-dir build/release/game --out out/e2e/$$(echo $$run | tr _ -) || status=1; \
 	done; exit $$status

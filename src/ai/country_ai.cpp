@@ -58,9 +58,9 @@ void cCountryAI::resetTurn() {
 void cCountryAI::doTurn() {
   country = game_.temp.currentCountry;
   if (!country) return;
-  const std::wstring line = vsk::format("[AI] %ls: NEW TURN", countryName());
-  game_.temp.setStatusText(line);
-  vsk::logLine(line);
+  // The status line reads as at a human turn's start; the log keeps its own.
+  game_.temp.showNewTurnLine();
+  vsk::logLine(vsk::format("[AI] %ls: NEW TURN", countryName()));
   VSK_AI_STEP(resetTurn);
   VSK_AI_STEP(doDiplomacy);
   // The script is chosen once: a war declared in the diplomacy step counts,

@@ -25,6 +25,7 @@
 #include "dialogs/unit_action_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "framework/game_lock.h"
+#include "framework/worker_thread.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
 #include "game/temp.h"
@@ -45,16 +46,28 @@ auto underDialogLock(F&& body, const char* sourceFile = nullptr, int sourceLine 
   return body();
 }
 
-// Makes the dialog and pushes it, under the game lock; the dialog made.
+// Makes the dialog and pushes it, under the game lock; the dialog made. What
+// the worker shows while a hand-over cover is up goes under the cover: the
+// next player reads it once he has the screen.
 vsk::StackDialog* pushDialogLocked(const std::function<vsk::StackDialog*()>& make, const char* sourceFile = nullptr,
                                    int sourceLine = 0) {
   return underDialogLock(
       [&] {
         vsk::StackDialog* dialog = make();
-        vsk::pushDialog(dialog, 0);
+        const vsk::StackDialog* top = vsk::currentDialog();
+        vsk::pushDialog(dialog, onWorkerThread() && top && top->coversScreen() ? -1 : 0);
         return dialog;
       },
       sourceFile, sourceLine);
+}
+
+// The cover of a hand-over between players of one screen, for that
+// country's player; a cover still up for a player whose turn did not come
+// gives way to it.
+void pushHandOverCover(int countryId) {
+  if (vsk::StackDialog* top = vsk::currentDialog(); top && top->coversScreen()) vsk::popDialogs(1);
+  if (gGra) gGra->temp.handOverCoverFor.store(countryId);
+  vsk::pushDialog(new cDialogNowejTury(countryId, true), 0);
 }
 
 }  // namespace
@@ -90,10 +103,7 @@ void cGamePresentation::showNewTurnBanner(int countryId) {
 void cGamePresentation::showHandOverScreen(int countryId) {
   // From here until the next player confirms, the game draws nothing of
   // itself (cGra::render).
-  pushDialogLocked([&]() -> vsk::StackDialog* {
-    if (gGra) gGra->temp.handOverCoverFor.store(countryId);
-    return new cDialogNowejTury(countryId, true);
-  });
+  underDialogLock([&] { pushHandOverCover(countryId); });
 }
 
 namespace {
@@ -115,6 +125,17 @@ void cGamePresentation::showConvoyResultsAtTurnStart(int countryId) {
   const cCountry* country = gGra ? gGra->getCountry(countryId) : nullptr;
   if (!country || !gGra->convoys || gGra->convoys->getResults(countryId).empty()) return;
   underDialogLock([&] { pushUnderHandOverCover(new cDialogWynikuKonwojow(*country, gGra->convoys->getResults(countryId))); });
+}
+
+void cGamePresentation::showLostCountryNotice(int countryId, std::wstring_view text, std::wstring_view title,
+                                              bool cover) {
+  vsk::StackDialog* box = underDialogLock([&] {
+    if (cover) pushHandOverCover(countryId);
+    auto* notice = new cDialogTekstowy(text, title, cDialogTekstowy::kDefaultBase);
+    pushUnderHandOverCover(notice);
+    return notice;
+  });
+  if (onWorker()) vsk::waitUntilDialogClosed(box, "lost_country");
 }
 
 void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float delay) {

@@ -35,6 +35,7 @@ class cGamePresentation : public vsk::FramePresentation {
   void showHandOverScreen(int countryId) override;
   void showTurnStartNotice(std::wstring_view text, std::wstring_view title) override;
   void showConvoyResultsAtTurnStart(int countryId) override;
+  void showLostCountryNotice(int countryId, std::wstring_view text, std::wstring_view title, bool cover) override;
   void showCombatResult(const sCombatResultInfo& result, float delay) override;
   void showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) override;
   void showTutorialStep(std::wstring_view text) override;

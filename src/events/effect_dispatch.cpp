@@ -133,7 +133,12 @@ void countryValue(const cEffectCall& call, int method) {
       break;
     }
     case kCountry_SetWarEconomy: c->warEconomy = f; break;
-    case kCountry_SetActive: c->isActive = p1 != 0; break;
+    case kCountry_SetActive: {
+      const bool left = c->isActive && p1 == 0;
+      c->isActive = p1 != 0;
+      if (left) call.game.noteCountryLeft(c->id, 0);
+      break;
+    }
     case kCountry_SetZoneOfInfluence: c->zoneOfInfluence = v; break;
     case kCountry_SetOrientation: c->orientation = v; break;
     case kCountry_SetWinterBattle: c->winterBattleModifier = f; break;

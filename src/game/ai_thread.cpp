@@ -44,6 +44,10 @@ void playCountry(cGra& game, cCountry& country) {
     // Without a computer player the turn ends at once.
     if (cCountryAI* player = game.countryAIs[index]; player && computerPlayerHooks().playTurn)
       computerPlayerHooks().playTurn(game, *player);
+  } else if (!country.isActive && game.tellLostCountry(country)) {
+    // Its player was told at its place; the computer's turns that follow
+    // show nothing of his view to the next player.
+    coverComputerTurns(game, country);
   } else {
     vsk::logLine(textBase().getText("dummy_country,_ending_sequence"));
   }
@@ -96,7 +100,10 @@ void handOver(cGra& game) {
   // Between two players of one screen the banner covers the screen first:
   // the next player's fog of war and view are made under it, never drawn
   // while the other player still looks.
-  const bool betweenPlayers = current && handsOverBetweenPlayers(game, temp.lastHumanCountry, *current);
+  // The cover may be up already, raised when the computer's turns began.
+  const bool coveredAhead = current && temp.handOverCoverFor.load() == current->id;
+  const bool betweenPlayers =
+      current && !coveredAhead && handsOverBetweenPlayers(game, temp.lastHumanCountry, *current);
   if (betweenPlayers) actions::coverForNextPlayer(current->id, "theads", __LINE__);
   vsk::logLine(L"rekalkuluje fog of war");
   actions::showMapTo(temp, current);
@@ -107,7 +114,7 @@ void handOver(cGra& game) {
   } else if (human) {
     temp.firstHumanTurnPending = false;
     temp.centerOnCountry(true);
-    actions::showHumanTurn(game, *current, !betweenPlayers, "theads", __LINE__);
+    actions::showHumanTurn(game, *current, !betweenPlayers && !coveredAhead, "theads", __LINE__);
   }
   actions::deselect(temp);
   actions::restoreSidePanels(temp, "theads", __LINE__);
@@ -141,7 +148,9 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
   const auto shouldPlay = [&] {
     const cCountry* c = temp.currentCountry;
     const bool dummyAtOnce = (options.playHumanCountries || temp.dummyGoesOnAtOnce) && c && c->isDummy();
-    return !game.gameOver && c && !stopping() && (options.playHumanCountries || !c->isHumanControlled() || dummyAtOnce);
+    // A human country out of the game is played by telling its player.
+    return !game.gameOver && c && !stopping() &&
+           (options.playHumanCountries || !c->isHumanControlled() || !c->isActive || dummyAtOnce);
   };
   while (shouldPlay()) {
     cCountry* c = temp.currentCountry;
@@ -164,7 +173,10 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     temp.beginCountryTurn(first);
     game.setGameState(game_state::kEndOfTurn);
     game.endOfImpulse(true);
-    if (first && !first->isActive) temp.beginCountryTurn(temp.getNextCountry(game.countries));
+    if (first && !first->isActive) first = temp.getNextCountry(game.countries);
+    // Again after the impulse's end, which emptied the status line: the
+    // first turn reads as every other.
+    temp.beginCountryTurn(first);
     vsk::logLine(L"Updatuje minimape po koncu impulsu");
     actions::showDate("theads", __LINE__);
     game.setGameState(game_state::kComputerTurn);

@@ -60,7 +60,7 @@ void handOverFirstCountry(cGra& game, bool readyIndicator, bool directly) {
   }
   // A finished game hands nobody a turn: the worker's hand-over after the
   // game's end shows the box again and leaves the map to be looked at.
-  if (game.gameOver || !current || !current->isHumanControlled()) {
+  if (game.gameOver || !current || !current->isHumanControlled() || !current->isActive) {
     if (!temp.lastHumanCountry)
       for (cCountry* c : game.countries)
         if (c->isHumanControlled()) {
@@ -79,6 +79,7 @@ void handOverFirstCountry(cGra& game, bool readyIndicator, bool directly) {
     if (handsOverBetweenPlayers(game, nullptr, *current)) p.showHandOverScreen(current->id);
     temp.firstHumanTurnPending = false;
     temp.lastHumanCountry = current;
+    temp.showNewTurnLine();
     handOverToHuman();
     p.selectZoomGraphics();
     if (readyIndicator) game.showUnitsReadyIndicator(game.countryHasReadyUnits(current->id));

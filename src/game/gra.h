@@ -20,6 +20,7 @@
 #include "framework/frame_objects.h"
 #include "framework/game_lock.h"
 #include "game/temp.h"
+#include "game/lost_countries.h"
 #include "game/war_notices.h"
 #include "rules/consts.h"
 #include "world/city_graph.h"
@@ -504,6 +505,23 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   // it was drawn into and its convoys' results. Each is told once.
   void tellTurnStartNews(const cCountry& country);
   cWarNotices warNotices;
+  // A human country that left the game is noted for its player; with no
+  // taker named, the country holding most of its cities took it.
+  void noteCountryLeft(int country, int taker) override;
+  // Whether the country's place in the turn order is kept for its player to
+  // be told there that it is lost (a game of one screen; a PBEM player reads
+  // it at the start of his next turn).
+  bool lostCountryToldAtItsPlace(const cCountry& country) const;
+  // Tells the player that his country is lost, who took it and when, and
+  // how the game goes on: between players of one screen under the hand-over
+  // cover. Waits on the worker until he has read it. False when nothing
+  // waited to be told.
+  bool tellLostCountry(cCountry& country);
+  // Every lost country not told yet, before the game-over box.
+  void tellLostCountriesBeforeTheEnd();
+  // A PBEM player's lost countries, over the banner of his next turn.
+  void tellLostCountriesOfPlayer(int pbemPlayerId);
+  cLostCountries lostCountries;
   // The countries whose convoy results of the impulse just ended wait to be
   // shown at their next turn (not saved: the reports keep the convoys).
   std::vector<int> convoyResultsDue;

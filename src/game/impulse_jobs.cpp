@@ -265,7 +265,11 @@ void cGra::checkGameOver() {
   }
   // The result and the scores are worked out every time, shown at the end.
   const std::wstring message = gameOverMessage();
-  if (reason) vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::GameOver, 0, message);
+  if (reason) {
+    // The players of countries lost in this impulse read it first.
+    tellLostCountriesBeforeTheEnd();
+    vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::GameOver, 0, message);
+  }
   vsk::logLine(L"CHECKING FOR GAME OVER FINISHED");
 }
 

@@ -232,6 +232,11 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
   std::string notices;
   if (readOptionalSaveFile(folder, "war_notices.csv", notices, L"no war waits to be told"))
     warNotices.read(notices, L"war_notices.csv", *this);
+  // The lost countries whose players have not been told; older saves have
+  // none.
+  std::string lost;
+  if (readOptionalSaveFile(folder, "lost_countries.csv", lost, L"no lost country waits to be told"))
+    lostCountries.read(lost, L"lost_countries.csv", static_cast<int>(countries.size()));
   // The computer players' memory between turns; older saves have none, and
   // the players then start with an empty one.
   std::string memory;

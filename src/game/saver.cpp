@@ -141,6 +141,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
       [&] { return file(L"convoy_passages.csv", g->seaGraph.convoyPassagesFileText()); },
       [&] { return file(L"shown_ships.csv", shownShipsFileText(*g)); },
       [&] { return file(L"war_notices.csv", g->warNotices.fileText()); },
+      [&] { return file(L"lost_countries.csv", g->lostCountries.fileText()); },
       [&] {
         const auto memory = computerPlayerHooks().memoryText;
         return !memory || file(L"ai_memory.csv", memory(*g));

@@ -127,7 +127,10 @@ cCountry* cTemp::getNextCountry(const std::vector<cCountry*>& countries) {
   if (countries.empty()) return nullptr;
   cCountry* pick[kGroupCount] = {};
   for (cCountry* c : countries) {
-    if (!c || !c->isActive || c->finishedTurn || c->politicalStrength <= -5) continue;
+    // A human country out of the game keeps its place until its player has
+    // been told there.
+    const bool inTheOrder = c && (c->isActive || (gGra && gGra->lostCountryToldAtItsPlace(*c)));
+    if (!inTheOrder || c->finishedTurn || c->politicalStrength <= -5) continue;
     const int g = groupIndex(*c);
     if (g < 0 || g >= kGroupCount) continue;
     if (!pick[g] || c->politicalStrength > pick[g]->politicalStrength) pick[g] = c;
@@ -176,8 +179,12 @@ void cTemp::beginCountryTurn(cCountry* country) {
   auto& p = vsk::presentation();
   if (country && p.panelExists(vsk::Panel::Info)) {
     p.refreshResources();
-    setStatusText(vsk::format("[%s] New turn", country->getLocalizedName()));
+    showNewTurnLine();
   }
+}
+
+void cTemp::showNewTurnLine() {
+  if (currentCountry) setStatusText(vsk::format("[%s] New turn", currentCountry->getLocalizedName()));
 }
 
 void cTemp::centerOnCountry(bool glide) {
@@ -260,7 +267,7 @@ namespace {
 constexpr vsk::Panel kSidePanels[4] = {vsk::Panel::Hex, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy};
 }
 
-void handOverToAI() {
+void handOverToAI(cCountry* screenHolder) {
   auto& p = vsk::presentation();
   p.refreshResources();
   p.refreshDateLabel();
@@ -270,6 +277,8 @@ void handOverToAI() {
     p.setPanelHidden(kSidePanels[i], true);
   }
   if (p.hasDialogs()) p.closeAllDialogs();
+  // Before the worker starts: its first box goes under the cover.
+  if (gGra && screenHolder) coverComputerTurns(*gGra, *screenHolder);
   if (gGra) gGra->setGameState(game_state::kComputerTurn);
 }
 
@@ -308,8 +317,24 @@ bool handsOverBetweenPlayers(const cGra& game, const cCountry* previous, const c
   int humans = 0;
   for (const cCountry* c : game.countries)
     if (c && c->isActive && c->isHumanControlled() && !c->isDummy()) ++humans;
+  if (previous && previous != &next && !previous->isActive && previous->isHumanControlled() && !previous->isDummy())
+    ++humans;
   if (humans < 2) return false;
   return game.temp.firstHumanTurnPending || previous != &next;
+}
+
+void coverComputerTurns(cGra& game, cCountry& screenHolder) {
+  if (game.pbemGame || !screenHolder.isHumanControlled() || screenHolder.isDummy()) return;
+  cTemp& temp = game.temp;
+  cCountry* next = temp.getViewedHumanCountry(game.countries);
+  if (!next || next == &screenHolder || next->isDummy()) return;
+  const bool oneAlliance = std::all_of(game.countries.begin(), game.countries.end(), [&](const cCountry* c) {
+    return !c || !c->isActive || !c->isHumanControlled() || c->isDummy() || screenHolder.isAlliedWith(c->id);
+  });
+  if (oneAlliance) return;
+  actions::coverForNextPlayer(next->id);
+  actions::rememberHumanCountry(temp, *next);
+  actions::showMapTo(temp, next);
 }
 
 void autosave() {
@@ -409,8 +434,10 @@ void endHumanTurn() {
   if (!next) vsk::fatalError(saveText("error:_end_of_turn_from_main_thread._no_dummy_country?"));
 
   temp.beginCountryTurn(next);
-  if (!next->isHumanControlled()) {
-    handOverToAI();
+  // The computer plays; a human country out of the game is told its player
+  // at its place, on the worker too.
+  if (!next->isHumanControlled() || !next->isActive) {
+    handOverToAI(current);
     return;
   }
   if (next->isDummy() && game->pbemGame) {

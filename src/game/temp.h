@@ -66,6 +66,8 @@ class cTemp {
   // country), or null.
   cCountry* getViewedHumanCountry(const std::vector<cCountry*>& countries);
   void beginCountryTurn(cCountry* country);
+  // The status line every turn begins with: "[<country>] New turn".
+  void showNewTurnLine();
 
   // Puts the text on the info panel's status line (line breaks become
   // blanks), followed by the notice of a pause asked for while the computer
@@ -217,14 +219,23 @@ void runComputerMoveAtOnce();
 extern std::atomic<bool> gEventCheckRequested;
 
 // The hand-over of a turn and the human end of turn (main thread).
-void handOverToAI();
+// `screenHolder`: the player who had the screen, whose view the computer's
+// turns may not show to another (coverComputerTurns).
+void handOverToAI(cCountry* screenHolder = nullptr);
 void handOverToHuman();
 void endHumanTurn();
 // Whether the turn now passes between two players of one screen: outside a
 // PBEM game, with two or more active human countries (the dummy country not
-// counted), to a human country other than `previous` or the first human turn
-// shown since the game started. Such a turn's banner covers the screen
-// (showHandOverScreen) before the view switches to the next player.
+// counted; a player whose country is out of the game and who had the screen
+// last counts too), to a human country other than `previous` or the first
+// human turn shown since the game started. Such a turn's banner covers the
+// screen (showHandOverScreen) before the view switches to the next player.
 bool handsOverBetweenPlayers(const cGra& game, const cCountry* previous, const cCountry& next);
+// Between players of one screen who are not all of one alliance, the
+// computer's turns after `screenHolder`'s are played behind the next
+// player's cover, on the map as that player sees it: nothing of one player's
+// view shows to another. The next player may close the cover at once and
+// watch; his turn then begins with the banner.
+void coverComputerTurns(cGra& game, cCountry& screenHolder);
 void autosave();
 void checkHexOccupancy();

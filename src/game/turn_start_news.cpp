@@ -1,5 +1,6 @@
 // What a human player reads before the first click of his turn: the wars his
-// country was drawn into since his last turn, and his convoys' results.
+// country was drawn into since his last turn, and his convoys' results; and
+// what the player of a country out of the game reads at its place.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -8,8 +9,10 @@
 #include "core/format.h"
 #include "core/gamedate.h"
 #include "core/textbase.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
+#include "world/city.h"
 #include "world/country/country.h"
 
 namespace {
@@ -31,6 +34,8 @@ void cGra::noteWarBegun(int a, int b) {
 
 void cGra::tellTurnStartNews(const cCountry& country) {
   auto& screen = vsk::presentation();
+  // A PBEM player reads of his countries lost at the start of his next turn.
+  if (pbemGame) tellLostCountriesOfPlayer(country.pbemPlayerId);
   // The convoys first: the war, when there is one, is the box on top.
   const auto due = std::find(convoyResultsDue.begin(), convoyResultsDue.end(), country.id);
   if (due != convoyResultsDue.end()) {
@@ -56,4 +61,78 @@ void cGra::tellTurnStartNews(const cCountry& country) {
                         day);
   }
   if (!text.empty()) screen.showTurnStartNotice(text, textBase().getText("war_notice_title"));
+}
+
+// ---------------------------------------------------------------------------
+// A human country out of the game
+
+namespace {
+
+// The country holding most of the cities the country owned first (ties to
+// the lower ID), or 0.
+int takerOfCities(const cGra& game, int countryId) {
+  std::vector<int> held(game.countries.size() + 1, 0);
+  for (const cCity* city : game.cities) {
+    if (!city || city->getOriginalOwnerId() != countryId) continue;
+    const int controller = city->getControllerId();
+    if (controller != countryId && controller >= 1 && controller < static_cast<int>(held.size()))
+      ++held[static_cast<std::size_t>(controller)];
+  }
+  const auto most = std::max_element(held.begin(), held.end());
+  return *most > 0 ? static_cast<int>(most - held.begin()) : 0;
+}
+
+std::wstring lostCountryText(const cGra& game, const cCountry& country, const sLostCountry& lost) {
+  const std::wstring day = cGameDate::textOf(lost.day, lost.month, lost.year);
+  const std::wstring name = country.getLocalizedName();
+  const cCountry* taker = game.getCountry(lost.taker);
+  std::wstring text = taker ? vsk::format(textBase().getText("lost_country_%s_fell_to_%s_on_%s"), name,
+                                          taker->getLocalizedName(), day)
+                            : vsk::format(textBase().getText("lost_country_%s_left_the_war_on_%s"), name, day);
+  text += L"\n\n" + vsk::format(textBase().getText("lost_country_your_game_as_%s_is_over"), name);
+  text += L"\n\n";
+  text += textBase().getText(game.gameOver ? "lost_country_the_game_ends" : "lost_country_watch");
+  return text;
+}
+
+}  // namespace
+
+void cGra::noteCountryLeft(int id, int taker) {
+  const cCountry* country = getCountry(id);
+  if (!country || country->isDummy() || !country->isHumanControlled()) return;
+  if (!getCountry(taker)) taker = takerOfCities(*this, id);
+  const sShownDate day = shownDate();
+  lostCountries.note({id, taker, day.day, day.month, day.year});
+}
+
+bool cGra::lostCountryToldAtItsPlace(const cCountry& country) const {
+  return !pbemGame && !country.isActive && lostCountries.waits(country.id);
+}
+
+bool cGra::tellLostCountry(cCountry& country) {
+  // Several players of one screen, this one among them: the cover calls him.
+  int players = 0;
+  for (const cCountry* c : countries)
+    if (c && c->isHumanControlled() && !c->isDummy() && (c->isActive || lostCountries.waits(c->id))) ++players;
+  sLostCountry lost;
+  if (!lostCountries.take(country.id, lost)) return false;
+  vsk::logLine(vsk::format("%s's player is told that it is out of the game", country.name));
+  const bool cover = !pbemGame && players >= 2;
+  if (cover) actions::rememberHumanCountry(temp, country);
+  vsk::presentation().showLostCountryNotice(country.id, lostCountryText(*this, country, lost),
+                                            textBase().getText("lost_country_title"), cover);
+  return true;
+}
+
+void cGra::tellLostCountriesBeforeTheEnd() {
+  for (cCountry* c : countries)
+    if (c && lostCountries.waits(c->id)) tellLostCountry(*c);
+}
+
+void cGra::tellLostCountriesOfPlayer(int pbemPlayerId) {
+  for (const cCountry* c : countries) {
+    sLostCountry lost;
+    if (!c || c->pbemPlayerId != pbemPlayerId || !lostCountries.take(c->id, lost)) continue;
+    vsk::presentation().showTurnStartNotice(lostCountryText(*this, *c, lost), textBase().getText("lost_country_title"));
+  }
 }

@@ -173,6 +173,12 @@ bool requestPauseMenu() {
     return false;
   }
   const bool handedOver = state == 3 && gGra && gGra->pbemTurnHandedOver;
+  // While the computer plays (a hand-over cover may stand over it) the pause
+  // waits for the next human turn, as from the map.
+  if (!handedOver && (state == 3 || state == 9 || state == 10) && gGra && static_cast<GameHooks*>(gGra) == game) {
+    gGra->requestPauseAfterComputerTurn();
+    return false;
+  }
   if (state != 7 && !handedOver) return false;
   if (std::atomic<bool>* request = game->pauseRequest()) request->store(false);
   setCurrentMenu(new cPauseMenu());

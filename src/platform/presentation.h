@@ -87,6 +87,12 @@ class Presentation {
   // tells reads it. A text box, and a country's convoy results.
   virtual void showTurnStartNotice(std::wstring_view /*text*/, std::wstring_view /*title*/) {}
   virtual void showConvoyResultsAtTurnStart(int /*countryId*/) {}
+  // The player of a country out of the game is told so where its turn would
+  // have been: a text box, under a hand-over cover for that country when
+  // `cover` (several players of one screen). On the worker the call returns
+  // once the box is closed.
+  virtual void showLostCountryNotice(int /*countryId*/, std::wstring_view /*text*/, std::wstring_view /*title*/,
+                                     bool /*cover*/) {}
   virtual void showCombatResult(const sCombatResultInfo& /*result*/, float /*delay*/) {}
   // The game's own dialogs other than text dialogs: the game-over dialog with
   // its message, a country's convoy results (id: the country), the fleets at

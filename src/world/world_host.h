@@ -125,6 +125,9 @@ class cWorldHost {
   // Two countries that were at peace are now at war: `a` set its war on `b`
   // (the relations table calls it once per direction that changes).
   virtual void noteWarBegun(int /*a*/, int /*b*/) {}
+  // The country has left the game (a surrender, an event): `taker` took it
+  // (0: none named).
+  virtual void noteCountryLeft(int /*country*/, int /*taker*/) {}
 };
 
 cWorldHost* worldHost();

@@ -117,7 +117,7 @@ TEST(AiTurn, TheLogOfAWarTurn) {
   }
   EXPECT_EQ(std::count(lines.begin(), lines.end(), script[2]), 1) << "one pass of replacements";
   EXPECT_FALSE(w.log.contains(L"Calculating line of defence")) << "no weak front";
-  EXPECT_TRUE(w.screen.has(L"status [AI] C1: NEW TURN"));
+  EXPECT_TRUE(w.screen.has(L"status [C1] New turn")) << "as a human turn reads";
 }
 
 TEST(AiTurn, APeaceTurnLogsItsScript) {

@@ -1,8 +1,8 @@
 // The readers of the game object's own files of a saved game on damaged
 // input: Info.ini, fow.dat, PlayerDefinedPlaces.txt, flags.txt,
 // temporary_visible.csv, airship_attacks.csv, the two city tables,
-// convoy_passages.csv, shown_ships.csv, war_notices.csv, ai_data.csv and
-// ai_memory.csv.
+// convoy_passages.csv, shown_ships.csv, war_notices.csv, lost_countries.csv,
+// ai_data.csv and ai_memory.csv.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -164,6 +164,19 @@ TEST(FuzzGameFiles, ShownShips) {
              if (vsk::readWholeFile(p / "shown_ships.csv", bytes)) readShownShips(g, bytes, L"shown_ships.csv");
              for (const sWezelGrafuMorz& n : g.seaGraph.nodes())
                if (n.shownOwnShip) (void)n.shownOwnShip->id;
+             return true;
+           });
+}
+
+TEST(FuzzGameFiles, LostCountries) {
+  fuzzFile("lost_countries", "lost_countries.csv", "#Lost\r\n#Country ID;Taken by ID;Day;Month;Year\r\n1;3;16;6;1941;\r\n2;0;1;9;1939;",
+           640, fuzz::Kind::Text, [](cGra& g, const std::filesystem::path& p) {
+             std::string bytes;
+             if (vsk::readWholeFile(p / "lost_countries.csv", bytes))
+               g.lostCountries.read(bytes, L"lost_countries.csv", static_cast<int>(g.countries.size()));
+             for (const sLostCountry& l : g.lostCountries.all())
+               EXPECT_TRUE(g.getCountry(l.country) && (l.taker == 0 || g.getCountry(l.taker)) && l.country != l.taker);
+             EXPECT_LE(g.lostCountries.all().size(), g.countries.size());
              return true;
            });
 }

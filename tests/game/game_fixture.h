@@ -85,6 +85,9 @@ class RecordingPresentation : public vsk::Presentation {
     calls.push_back(vsk::format("notice [%s] %s", title, text));
   }
   void showConvoyResultsAtTurnStart(int id) override { calls.push_back(vsk::format("convoy results %d", id)); }
+  void showLostCountryNotice(int id, std::wstring_view text, std::wstring_view title, bool cover) override {
+    calls.push_back(vsk::format("lost %d%s [%s] %s", id, cover ? L" under a cover" : L"", title, text));
+  }
   void setStatusLine(std::wstring_view text) override { calls.push_back(vsk::format("status %s", text)); }
   void warningBox(std::wstring_view title, std::wstring_view text) override {
     calls.push_back(vsk::format("warning [%s] %s", title, text));

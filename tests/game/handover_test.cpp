@@ -464,6 +464,7 @@ struct HotseatScreen : RecordingPresentation {
   cGra* game = nullptr;
   void showHandOverScreen(int id) override {
     calls.push_back(vsk::format("hand-over screen %d fog %d", id, game->map->getHex(0, 0)->visibility));
+    game->temp.handOverCoverFor.store(id);  // up until the player confirms
   }
 };
 
@@ -655,6 +656,159 @@ TEST_F(Hotseat, AHumanDeclarationIsToldToTheOtherPlayerNotToHimself) {
   EXPECT_TRUE(game.warNotices.all().empty());
 }
 
+// The calls of one kind, in order.
+std::vector<std::wstring> callsOf(const RecordingPresentation& screen, std::wstring_view prefix) {
+  std::vector<std::wstring> out;
+  for (const auto& c : screen.calls)
+    if (c.rfind(prefix, 0) == 0) out.push_back(c);
+  return out;
+}
+
+std::wstring lostNotice(const cGra& game, int lost, int taker, const cGra::sShownDate& d, bool cover, bool over) {
+  return vsk::format("lost %d%s [lost_country_title] lost_country_%s_fell_to_%s_on_%s\n\n"
+                     "lost_country_your_game_as_%s_is_over\n\n%s",
+                     lost, cover ? L" under a cover" : L"", game.getCountry(lost)->getLocalizedName(),
+                     game.getCountry(taker)->getLocalizedName(), cGameDate::textOf(d.day, d.month, d.year),
+                     game.getCountry(lost)->getLocalizedName(), over ? L"lost_country_the_game_ends" : L"lost_country_watch");
+}
+
+// C1 (Axis) and C2 (Allies) share the screen; C3 leads the Allies for the
+// computer. C2 has no city left and falls at the end of the impulse after
+// its turn. Its player is told where its next turn would have been, after
+// C1's, under his own cover, once; the computer's turns after it run behind
+// C1's cover, and C1's turn begins under that cover, without a second one.
+TEST_F(Hotseat, ACountryLostBetweenItsTurnsIsToldAtItsPlaceUnderItsCover) {
+  addCountries(game, {{.alliance = 5, .strength = 10, .human = true}, {.alliance = 1, .strength = 5, .human = true},
+                      {.alliance = 4, .strength = 8}, {.alliance = 0, .strength = -1, .special = 1}});
+  game.relations.reset(4);
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  addCity(game, 0, 1, cCity::kSupply, 3, 5);  // C1's; C2 holds none
+  game.temp.firstHumanTurnPending = false;
+  game.turnsLeft = 50;
+  // C2 has just ended its turn, the last human one of the impulse.
+  game.temp.lastHumanCountry = game.countries[1];
+  for (int i : {0, 1, 2}) game.countries[static_cast<std::size_t>(i)]->finishedTurn = true;
+  game.temp.beginCountryTurn(game.countries[3]);
+  const cGra::sShownDate fell = game.shownDate();
+  runComputerTurns(game);
+  ASSERT_FALSE(game.countries[1]->isActive);
+  ASSERT_EQ(game.temp.currentCountry, game.countries[0]);
+  EXPECT_TRUE(callsOf(screen, L"lost").empty()) << "C1's turn comes first";
+  EXPECT_EQ(callsOf(screen, L"hand-over screen").size(), 1u);
+  EXPECT_EQ(callsOf(screen, L"hand-over screen 1").size(), 1u) << "from C2's player to C1's";
+  EXPECT_EQ(game.lostCountries.all().size(), 1u);
+
+  game.temp.handOverCoverFor.store(0);  // C1's player takes the screen
+  screen.calls.clear();
+  endHumanTurn();
+  runComputerTurns(game);
+  ASSERT_EQ(game.temp.currentCountry, game.countries[0]);
+  const std::wstring told = lostNotice(game, 2, 1, fell, true, false);
+  EXPECT_EQ(callsOf(screen, L"lost"), std::vector<std::wstring>{told});
+  const auto at = [&](std::wstring_view call) {
+    return std::find_if(screen.calls.begin(), screen.calls.end(), [&](const auto& c) { return c.rfind(call, 0) == 0; }) -
+           screen.calls.begin();
+  };
+  EXPECT_LT(at(told), at(L"hand-over screen 1")) << "C1's cover after C2's notice";
+  EXPECT_EQ(callsOf(screen, L"hand-over screen").size(), 1u);
+  EXPECT_TRUE(callsOf(screen, L"banner").empty()) << "C1's turn begins under the cover raised before";
+  EXPECT_TRUE(game.lostCountries.all().empty());
+
+  game.temp.handOverCoverFor.store(0);
+  screen.calls.clear();
+  endHumanTurn();
+  runComputerTurns(game);
+  ASSERT_EQ(game.temp.currentCountry, game.countries[0]);
+  EXPECT_TRUE(callsOf(screen, L"lost").empty()) << "told once";
+  EXPECT_TRUE(callsOf(screen, L"hand-over screen").empty()) << "one player left";
+  EXPECT_EQ(callsOf(screen, L"banner"), std::vector<std::wstring>{L"banner 1"});
+}
+
+// The last human country falls: its player reads it before the game-over box.
+TEST_F(Hotseat, TheLastHumanCountryLostIsToldBeforeTheGameOverBox) {
+  addCountries(game, {{.alliance = 5, .strength = 10}, {.alliance = 1, .strength = 5, .human = true},
+                      {.alliance = 4, .strength = 8}, {.alliance = 0, .strength = -1, .special = 1}});
+  game.relations.reset(4);
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  addCity(game, 0, 1, cCity::kSupply, 3, 5);
+  game.temp.firstHumanTurnPending = false;
+  game.turnsLeft = 50;
+  game.temp.lastHumanCountry = game.countries[1];
+  for (int i : {0, 1, 2}) game.countries[static_cast<std::size_t>(i)]->finishedTurn = true;
+  game.temp.beginCountryTurn(game.countries[3]);
+  const cGra::sShownDate fell = game.shownDate();
+  runComputerTurns(game);
+  ASSERT_TRUE(game.gameOver);
+  const std::wstring told = lostNotice(game, 2, 1, fell, false, true);
+  EXPECT_EQ(callsOf(screen, L"lost"), std::vector<std::wstring>{told});
+  const auto told_at = std::find(screen.calls.begin(), screen.calls.end(), told);
+  const auto over_at = std::find(screen.calls.begin(), screen.calls.end(),
+                                 vsk::format("game dialog %d 0", static_cast<int>(vsk::Presentation::GameDialog::GameOver)));
+  EXPECT_LT(told_at, over_at);
+  EXPECT_NE(over_at, screen.calls.end());
+}
+
+// Players of one screen not all of one alliance: the computer's turns after
+// C1's run behind C2's cover, on C2's map; C2's turn begins under it. Players
+// of one alliance see each other's map: the cover comes at the hand-over.
+TEST(HotseatHandOver, TheComputersTurnsBetweenEnemiesRunBehindTheNextPlayersCover) {
+  LogCapture log;
+  vsk::FatalErrorsThrow fatal;
+  HotseatScreen screen;
+  for (const bool enemies : {true, false}) {
+    SCOPED_TRACE(enemies ? "enemies" : "allies");
+    cGra game;
+    screen.game = &game;
+    delete game.saver;
+    game.saver = new RecordingSaver();
+    game.setMap(makeMap(4, 3, 1, {3}));
+    addCountries(game, {{.alliance = enemies ? 5 : 4, .strength = 10, .human = true}, {.alliance = 1, .strength = 5, .human = true},
+                        {.alliance = 1, .strength = 8}, {.alliance = 0, .strength = -1, .special = 1}});
+    game.temp.firstHumanTurnPending = false;
+    game.turnsLeft = 50;
+    game.temp.lastHumanCountry = game.countries[0];
+    game.temp.beginCountryTurn(game.countries[0]);
+    game.setGameState(game_state::kHumanInput);
+    game.map->getHex(0, 0)->visibility = 4;  // what C1 has discovered
+    screen.calls.clear();
+    endHumanTurn();
+    ASSERT_EQ(game.temp.currentCountry, game.countries[2]) << "the computer's turn";
+    if (enemies) {
+      EXPECT_EQ(callsOf(screen, L"hand-over screen"), std::vector<std::wstring>{L"hand-over screen 2 fog 4"});
+      EXPECT_EQ(game.map->getHex(0, 0)->visibility, 0) << "C2's map behind the cover";
+      EXPECT_EQ(game.temp.lastHumanCountry, game.countries[1]) << "whose view the computer's turns show";
+    } else {
+      EXPECT_TRUE(callsOf(screen, L"hand-over screen").empty());
+      EXPECT_EQ(game.map->getHex(0, 0)->visibility, 4);
+    }
+    runComputerTurns(game);
+    ASSERT_EQ(game.temp.currentCountry, game.countries[1]);
+    EXPECT_EQ(callsOf(screen, L"hand-over screen").size(), 1u) << "one cover per hand-over";
+    EXPECT_TRUE(callsOf(screen, L"banner").empty());
+  }
+}
+
+// Every turn begins with the same status line, the computer's and the first
+// one after the impulse's end (which empties the line) too.
+TEST_F(Hotseat, EveryTurnBeginsWithTheSameStatusLine) {
+  addCountries(game, {{.alliance = 5, .strength = 10, .human = true}, {.alliance = 4, .strength = 5},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  game.temp.firstHumanTurnPending = false;
+  game.turnsLeft = 50;
+  game.temp.beginCountryTurn(game.countries[0]);
+  game.setGameState(game_state::kHumanInput);
+  screen.calls.clear();
+  endHumanTurn();
+  runComputerTurns(game);
+  ASSERT_EQ(game.temp.currentCountry, game.countries[0]);
+  const std::vector<std::wstring> lines = callsOf(screen, L"status");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), L"status [C2] New turn"), lines.end());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), L"status [C1] New turn") << "the line the player reads";
+}
+
 // A game of June 1941 in its 30th turn: C1 and C2 at war with C3, C4 the
 // dummy country.
 struct NoticesGame {
@@ -737,6 +891,51 @@ TEST(WarNotices, AMillionBadRecordsWriteAHandfulOfLines) {
   EXPECT_TRUE(log.contains(L"war_notices.csv: ... and 5 more lines like it (no such day)"));
   EXPECT_TRUE(log.contains(L"war_notices.csv line 1000006: no such day"));
   EXPECT_EQ(LogCapture::lines().size(), 12u);
+}
+
+// A lost country waits in the save for its player's next turn.
+TEST(LostCountries, TheFileKeepsThemAndSkipsWhatNamesNoCountryOrDay) {
+  LogCapture log;
+  cLostCountries lost;
+  lost.note({2, 1, 6, 10, 1939});
+  lost.note({2, 3, 7, 10, 1939});  // a country leaves the game once
+  lost.note({3, 0, 9, 4, 1940});   // none took it
+  cLostCountries loaded;
+  loaded.read(lost.fileText(), L"lost_countries.csv", 3);
+  EXPECT_EQ(loaded.all(), lost.all());
+  ASSERT_EQ(loaded.all().size(), 2u);
+
+  const struct {
+    const char* what;
+    const char* line;
+  } refused[] = {
+      {"no such country", "4;1;1;9;1939;"}, {"no such country", "0;2;1;9;1939;"}, {"no such country", "1;4;1;9;1939;"},
+      {"a country taken by itself", "2;2;1;9;1939;"}, {"no such day", "1;2;0;9;1939;"},
+      {"no such day", "1;2;1;13;1939;"}, {"five whole numbers expected", "1;2;1;9;1939x;"},
+      {"five whole numbers expected", "1;2;1;9;"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.line);
+    loaded.read(std::string("#x\r\n") + c.line, L"lost_countries.csv", 3);
+    EXPECT_TRUE(loaded.all().empty());
+    EXPECT_TRUE(log.contains(vsk::format("lost_countries.csv line 2: %hs; the record is skipped", c.what)));
+  }
+  loaded.read("1;2;1;9;1939;\r\n1;3;2;9;1939;", L"lost_countries.csv", 3);
+  EXPECT_EQ(loaded.all(), (std::vector<sLostCountry>{{1, 2, 1, 9, 1939}}));
+  EXPECT_TRUE(log.contains(L"lost_countries.csv line 2: the country is named twice; the record is skipped"));
+  // What a file costs in log lines is bounded by the countries it can name.
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += "9;9;9;9;9;\r\n";
+  const std::size_t before = LogCapture::lines().size();
+  loaded.read(many, L"lost_countries.csv", 3);
+  EXPECT_TRUE(loaded.all().empty());
+  EXPECT_EQ(LogCapture::lines().size() - before, 4u) << "three records named, then the rest skipped in one line";
+  EXPECT_TRUE(log.contains(L"lost_countries.csv line 4: too many records skipped; the rest of the file is skipped"));
+  sLostCountry taken;
+  EXPECT_TRUE(lost.take(3, taken));
+  EXPECT_EQ(taken, (sLostCountry{3, 0, 9, 4, 1940}));
+  EXPECT_FALSE(lost.take(3, taken)) << "taken once";
+  EXPECT_TRUE(lost.waits(2));
 }
 
 }  // namespace

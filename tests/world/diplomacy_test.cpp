@@ -451,6 +451,31 @@ TEST(DiplomacyDeclareWar, SixCasesAndTheWarsThatFollow) {
   }
 }
 
+// A country out of the game (2, an allied member that surrendered) is at
+// peace for good: no declaration reaches it, its alliance's wars do not
+// spread to it, and it declares none.
+TEST(DiplomacyDeclareWar, ACountryOutOfTheGameIsDrawnIntoNoWar) {
+  using Wars = std::set<std::pair<int, int>>;
+  const struct {
+    int attacker, target, kase;
+    Wars wars;
+  } cases[] = {
+      {3, 1, 6, {{1, 3}, {1, 4}}},                  // on its alliance's leader
+      {4, 5, 5, {{1, 3}, {1, 4}, {3, 5}, {4, 5}}},  // a neutral joins its alliance
+      {3, 2, 0, {}},                                // on it
+      {2, 3, 0, {}},                                // by it
+  };
+  for (const auto& k : cases) {
+    DiplomacyWorld w({{.alliance = 4, .orientation = 0}, {.alliance = 1, .orientation = 0, .active = false},
+                      {.alliance = 5, .orientation = 1}, {.alliance = 2, .orientation = 1},
+                      {.alliance = 0, .orientation = 3}, {.alliance = 0, .orientation = 0},
+                      {.alliance = 0, .orientation = 1}});
+    w.country(5).zoneOfInfluence = 1;
+    EXPECT_EQ(dip::declareWar(k.attacker, k.target, false), k.kase) << k.attacker << " on " << k.target;
+    EXPECT_EQ(w.wars(), k.wars) << k.attacker << " on " << k.target;
+  }
+}
+
 TEST(DiplomacyDeclareWar, PaymentAndBadIds) {
   DiplomacyWorld w({{.alliance = 0, .orientation = 1}, {.alliance = 0, .orientation = 0}});
   w.country(1).socialUnrest = 98.5f;

@@ -182,6 +182,7 @@ void cCountry::surrender(sReportTexts& report) {
   host->markCitiesOfOriginalOwner(id);
   relations.endAllWars(id);
   isActive = false;
+  host->noteCountryLeft(id, winner->id);
 }
 
 // ---------------------------------------------------------------------------
@@ -532,11 +533,13 @@ bool cCountry::joinAlliance(int allianceId) {
   vsk::logLine(vsk::format(text("%s_is_joining_alliance_%i"), name, allianceId));
   cRelations& relations = host->getRelations();
   const std::vector<cCountry*>& countries = host->getCountries();
+  // A country out of the game is at peace with everyone for good: no war
+  // spreads to it or from it.
   for (cCountry* m : countries) {
-    if (!m || !m->isMemberOfAlliance(allianceId)) continue;
+    if (!m || !m->isActive || !m->isMemberOfAlliance(allianceId)) continue;
     for (cCountry* x : countries) {
       // A war between members is never spread.
-      if (!x || x == m || x->isMemberOfAlliance(allianceId) || !relations.isAtWar(id, x->id) ||
+      if (!x || !x->isActive || x == m || x->isMemberOfAlliance(allianceId) || !relations.isAtWar(id, x->id) ||
           relations.isAtWar(m->id, x->id))
         continue;
       vsk::logLine(vsk::format("own war %s-%s causes war %s-%s", name, x->getLocalizedName(), m->getLocalizedName(),
@@ -545,7 +548,8 @@ bool cCountry::joinAlliance(int allianceId) {
     }
   }
   for (cCountry* x : countries) {
-    if (!x || x == this || x->isMemberOfAlliance(allianceId) || !relations.isAtWar(leader->id, x->id) ||
+    if (!x || !x->isActive || !isActive || x == this || x->isMemberOfAlliance(allianceId) ||
+        !relations.isAtWar(leader->id, x->id) ||
         relations.isAtWar(id, x->id))
       continue;
     vsk::logLine(vsk::format("leader's war %s-%s causes war %s-%s", leader->getLocalizedName(), x->getLocalizedName(),
@@ -556,6 +560,8 @@ bool cCountry::joinAlliance(int allianceId) {
 }
 
 void cCountry::declareWarOnAlliance(int code) {
+  // A country out of the game is at peace with everyone for good.
+  if (!isActive) return;
   if (isMemberOfAlliance(code)) {
     vsk::logLine(vsk::format("%s is a member of alliance %i: no war declared on it", name, code));
     return;
@@ -565,7 +571,8 @@ void cCountry::declareWarOnAlliance(int code) {
   if (!host) return;
   cRelations& relations = host->getRelations();
   for (cCountry* c : host->getCountries()) {
-    if (!c || c == this || !c->isMemberOfAlliance(code)) continue;
+    // A member out of the game stays at peace.
+    if (!c || c == this || !c->isActive || !c->isMemberOfAlliance(code)) continue;
     setWarBothWays(relations, id, c->id);
     vsk::logLine(vsk::format("%s - %s", name, c->getLocalizedName()));
     vsk::logLine(vsk::format("%s - %s", c->getLocalizedName(), name));

@@ -397,6 +397,12 @@ int declareWar(int attackerId, int targetId, bool pay) {
     vsk::logLine(vsk::format("ERROR: country %i cannot declare war on country %i, ignored", attackerId, targetId));
     return 0;
   }
+  // A country out of the game is at peace with everyone for good.
+  if (!a->isActive || !t->isActive) {
+    vsk::logLine(vsk::format("%s is out of the game: no war declared between %s and %s",
+                             (a->isActive ? t : a)->getLocalizedName(), a->getLocalizedName(), t->getLocalizedName()));
+    return 0;
+  }
   // Members of one alliance never go to war with each other: one leaves first.
   if (a->alliance != 0 && t->isMemberOfAlliance(a->alliance)) {
     vsk::logLine(vsk::format("%s and %s are members of one alliance: no war declared", a->getLocalizedName(),
