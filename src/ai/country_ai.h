@@ -259,8 +259,8 @@ class cCountryAI : public cAirRebaseAdvisor {
   ePurchaseOutcome buyOperationalPoints(int kind, float points);
   ePurchaseOutcome buyLevelOrResearch(int kind, sPurchaseDecision& decision, float points);
   ePurchaseOutcome buyNewUnit(int kind, float points);
-  // A new unit of the type in the country's reserve pool (group 0 land,
-  // 1 air, 2 naval), not yet paid for.
+  // A new unit of the type (group 0 land, 1 air, 2 naval) for the
+  // purchase that puts it into the reserve pool and pays for it.
   cUnit* createPurchasedUnit(int group, int type);
   // The land or the air reserve units onto the map, one at a time.
   void deployReserveUnits(bool air);

@@ -17,6 +17,7 @@
 #include "world/country/commander.h"
 #include "world/country/country.h"
 #include "world/country/diplomacy.h"
+#include "world/country/rule_slots.h"
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -178,10 +179,15 @@ bool deployShip(cJednostkaMorska& ship, int nodeId) {
   return !ship.inReserve;
 }
 
-void reinforce(cJednostka& unit, int points) {
+float reinforce(cJednostka& unit, int points, cCountry* payer, double price, int experienceLost) {
   const vsk::GameAction action("reinforce");
+  const float before = unit.getEffectiveStrengthValue();
   unit.setActionPoints(0);
   unit.addStrength(points);
+  const float gained = unit.getEffectiveStrengthValue() - before;
+  if (payer) payer->addProductionPoints(-price);
+  if (experienceLost != 0) unit.addExperience(-experienceLost);
+  return gained;
 }
 
 void repairShip(cJednostkaMorska& ship, int points) {
@@ -198,6 +204,27 @@ bool assignCommander(cUnit& unit, cCommander& commander) {
   commander.assignUnit(&unit);
   commander.state = cCommander::kAssigned;
   unit.updateEffectiveness();
+  return true;
+}
+
+bool recallCommander(cUnit& unit) {
+  cCommander* commander = unit.commander;
+  if (!commander) return false;
+  const vsk::GameAction action("recall a commander");
+  commander->state = cCommander::kOnWayToHQ;
+  commander->assignUnit(nullptr);
+  unit.commander = nullptr;
+  unit.setCommanderInRange(-1);
+  unit.updateEffectiveness();
+  return true;
+}
+
+bool investInResearch(cCountry& country, int slot, double price) {
+  if (slot < 0 || slot > 6 || !(price >= 0.0) || price > country.productionPoints) return false;
+  if (country.techInvestment[slot] >= 3) return false;
+  const vsk::GameAction action("research");
+  country.addProductionPoints(-price);
+  ++country.techInvestment[slot];
   return true;
 }
 
@@ -340,9 +367,9 @@ void landFromShip(cJednostkaLadowa& unit, int x, int y) {
   unit.amphibiousAssault(x, y);
 }
 
-bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result) {
+bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allShips) {
   const vsk::GameAction action("bombard");
-  return fleet.bombardShore(&hex, &result, false);
+  return fleet.bombardShore(&hex, &result, allShips);
 }
 
 void levelUp(cJednostka& unit) {
@@ -366,11 +393,35 @@ void disband(cJednostka& unit, cCountry* country, double refund) {
   unit.kill();
 }
 
-void repairShipForOneTurn(cJednostkaMorska& ship, cCountry* owner, double cost) {
+double repairPrice(const cGra& game, const cJednostkaMorska& ship) {
+  const cCountry* owner = game.getCountry(ship.countryId);
+  if (!owner) return 0.0;
+  return static_cast<double>(owner->rules.floatAt(
+      ruleSlotByName("CostOfRepairingOneStrengthPointInNavalUnit/UnitType" + std::to_string(ship.type))));
+}
+
+const char* whyNoRepair(const cGra& game, const cJednostkaMorska& ship) {
+  const cCountry* owner = game.getCountry(ship.countryId);
+  const int nodeId = ship.fleet ? ship.fleet->seaNodeId : -1;
+  const sWezelGrafuMorz* here = game.seaGraph.isValidId(nodeId) ? &game.seaGraph.node(nodeId) : nullptr;
+  if (!here || !here->isPort()) return "fleets_repair_group_hint_move_to_port";
+  if (ship.hp >= ship.maxHp) return "fleets_repair_group_hint_full_hp";
+  if (!ship.canBeRepaired) return "fleets_repair_group_hint_already_repaired";
+  if (!owner || repairPrice(game, ship) > owner->productionPoints) return "fleets_repair_group_hint_not_enough_pp";
+  if (here->sizeCurrent < owner->rules.intAt(ruleSlotByName("MinimumPortSizeToDeploy/UnitType" + std::to_string(ship.type))))
+    return "fleets_repair_group_hint_port_to_small";
+  return nullptr;
+}
+
+bool repairShipForOneTurn(cGra& game, cJednostkaMorska& ship) {
+  if (whyNoRepair(game, ship)) return false;
+  cCountry* owner = game.getCountry(ship.countryId);
+  const double price = repairPrice(game, ship);
   const vsk::GameAction action("repair");
   ship.addHP(1.0f);
   ship.canBeRepaired = false;
-  if (owner) owner->addProductionPoints(-cost);
+  owner->addProductionPoints(-price);
+  return true;
 }
 
 cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied) {
@@ -396,8 +447,10 @@ void disbandShips(const std::vector<cJednostkaMorska*>& ships) {
   for (cJednostkaMorska* s : ships) s->kill(true);
 }
 
-void purchase(cGra& game, cCountry& country, cUnit* unit, BoughtPoints points, int price) {
+bool purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points, double price) {
+  if (!(price >= 0.0) || price > country.productionPoints) return false;
   const vsk::GameAction action("buy");
+  cUnit* unit = make ? make() : nullptr;
   if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit))
     game.navalReservePool.push_back(ship);
   else if (auto* reserve = dynamic_cast<cJednostka*>(unit))
@@ -414,51 +467,95 @@ void purchase(cGra& game, cCountry& country, cUnit* unit, BoughtPoints points, i
       country.addAmphibiousInvasionPoints(1);
       break;
   }
-  country.addProductionPoints(-static_cast<double>(price));
+  country.addProductionPoints(-price);
+  return true;
 }
 
-void buildHarbour(cGra& game, cMulberry& harbour, cHex& hex, cCountry& builder, double cost) {
+double harbourPrice(const cGra& game, const cHex& hex) {
+  const cCountry* controller = game.getCountry(hex.controller);
+  return controller ? static_cast<double>(controller->rules.floatAt(ruleSlotByName("Mulberry/CostOfInstallingMulberry")))
+                    : 0.0;
+}
+
+const char* whyNoHarbour(const cGra& game, const cHex& hex, const cCountry& builder) {
+  if (hex.isSea()) return "hexpanel_mulberry_hint_not_land_hex";
+  if (!hex.isCoastalLand()) return "hexpanel_mulberry_hint_not_coastal_hex";
+  if (hex.unit) return "hexpanel_mulberry_hint_occupied";
+  // Friendly: the builder's own, or an ally's it is not at war with.
+  const bool friendly = hex.controller != 0 && (hex.controller == builder.id ||
+                                                (!game.relations.isAtWar(hex.controller, builder.id) &&
+                                                 builder.isAlliedWith(hex.controller)));
+  if (!friendly || !game.getCountry(hex.controller)) return "hexpanel_mulberry_hint_not_friendly_hex";
+  // The builder pays the price of the hex's controller (an ally's hex costs
+  // what the ally's rules say).
+  if (harbourPrice(game, hex) > builder.productionPoints) return "hexpanel_mulberry_hint_not_enough_pp";
+  return nullptr;
+}
+
+bool buildHarbour(cGra& game, cMulberry& harbour, cHex& hex, cCountry& builder) {
+  if (whyNoHarbour(game, hex, builder)) return false;
+  const double price = harbourPrice(game, hex);
   const vsk::GameAction action("build a harbour");
   game.landUnits.push_back(&harbour);
   hex.setUnit(&harbour);
-  builder.addProductionPoints(-cost);
+  builder.addProductionPoints(-price);
+  return true;
 }
 
 // ---- Diplomacy
 
-int declareWar(cCountry& attacker, cCountry& target) {
+int declareWar(cCountry& attacker, cCountry& target, std::wstring& text) {
+  if (!diplomacy::canDeclareWar(attacker, target, text)) return 0;
   const vsk::GameAction action("diplomacy");
   return diplomacy::declareWar(attacker.id, target.id, true);
 }
 
-void exertPressure(cCountry& actor, cCountry& target, std::wstring& text) {
+int declareWarAsComputer(cCountry& attacker, int targetId) {
+  if (targetId == attacker.id || attacker.isAlliedWith(targetId) || attacker.isAtWarWith(targetId)) return 0;
+  const vsk::GameAction action("diplomacy");
+  return diplomacy::declareWar(attacker.id, targetId, true);
+}
+
+bool exertPressure(cCountry& actor, cCountry& target, std::wstring& text) {
+  if (!diplomacy::canExertPressure(actor, target, text)) return false;
   const vsk::GameAction action("diplomacy");
   diplomacy::exertPressure(actor, target, text);
+  return true;
 }
 
-void stageCoup(cCountry& actor, cCountry& target, std::wstring& text) {
+bool stageCoup(cCountry& actor, cCountry& target, std::wstring& text) {
+  if (!diplomacy::canStageCoup(actor, target, text)) return false;
   const vsk::GameAction action("diplomacy");
   diplomacy::stageCoup(actor, target, text);
+  return true;
 }
 
-void delayAllianceEntry(cCountry& country, std::wstring& text) {
+bool delayAllianceEntry(cCountry& country, std::wstring& text) {
+  if (!diplomacy::canDelayAllianceEntry(country, text)) return false;
   const vsk::GameAction action("diplomacy");
   diplomacy::delayAllianceEntry(country, text);
+  return true;
 }
 
-void hasteAllianceEntry(cCountry& country, std::wstring& text) {
+bool hasteAllianceEntry(cCountry& country, std::wstring& text) {
+  if (!diplomacy::canHasteAllianceEntry(country, text)) return false;
   const vsk::GameAction action("diplomacy");
   diplomacy::hasteAllianceEntry(country, text);
+  return true;
 }
 
-void holdElections(cCountry& country, int winningOrientation, std::wstring& text) {
+bool holdElections(cCountry& country, int winningOrientation, std::wstring& text) {
+  if (!diplomacy::canHoldElections(country, text)) return false;
   const vsk::GameAction action("diplomacy");
   diplomacy::holdElections(country, winningOrientation, text);
+  return true;
 }
 
-void changeOrientation(cCountry& country, int newOrientation, std::wstring& text) {
+bool changeOrientation(cCountry& country, int newOrientation, std::wstring& text) {
+  if (!diplomacy::canChangeOrientation(country, text)) return false;
   const vsk::GameAction action("diplomacy");
   diplomacy::changeOrientation(country, newOrientation, text);
+  return true;
 }
 
 // ---- Convoys
