@@ -20,8 +20,8 @@
 // has ended: they enter the digest); the date each country fell, or
 // "stands"; and one table over the seeds, per milestone of the real war (the
 // table in <file>, default tools/history/milestones.csv of the repository):
-// how many seeds meet it, how far that count may lie from itself by chance on
-// as many seeds (the 95 % interval of a binomial count), its median date and
+// how many seeds meet it, the 95 % interval of the share that count allows
+// (a binomial count's Wilson interval, in games), its median date and
 // whether that count reaches the milestone's target.
 //
 // A milestone of the kind "peace-inside-alliances" is met when no two
@@ -813,10 +813,12 @@ std::string seedList(const std::vector<std::uint32_t>& seeds) {
   return out;
 }
 
-// How far a count of `met` in `seeds` games may lie from itself by chance
-// alone: the 95 % Wilson score interval of the share, in games ("31-38"). A
-// second run on as many other seeds lands inside it about 19 times in 20, so
-// a change whose count stays inside its interval is not told from the noise.
+// The 95 % Wilson score interval of the share `met` of `seeds`, in games
+// ("31-38"): the shares of the whole population of games that this count
+// does not rule out. It is not where a second run lands: that run's count
+// has a noise of its own, so a second run of forty seeds lands inside it
+// about 0.89-0.94 of the time, not 19 times in 20. A change whose count
+// stays inside the interval has not been told from the noise.
 std::string chanceInterval(int met, int seeds) {
   if (seeds <= 0) return "-";
   const double n = seeds, p = met / n, z = 1.959964, z2 = z * z;
@@ -912,9 +914,10 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
        "peace inside the alliances: where two members of one alliance were at war, its first date; "
        "a milestone looked at every impulse or on the cities held: where it was missed, the date above); "
        "fell at all: how many those are. "
-       "By chance: where the count of seeds may lie by chance alone on as many other seeds "
-       "(the 95 % Wilson interval of the count): a change that keeps a row inside it has not shown "
-       "that it moved that row. "
+       "By chance: the 95 % Wilson interval of the share of games that meet it, in games of as many "
+       "seeds: the shares this count does not rule out. A second run of as many other seeds has a "
+       "noise of its own and lands inside it less often than 19 times in 20 (about 9 in 10 on forty "
+       "seeds); a change that keeps a row inside it has not shown that it moved that row. "
        "Target: the seeds that must meet it (of 10, scaled to the seeds played).\n\n";
   int stopped = 0;
   for (const SeedRecord& r : records) stopped += r.ok && !r.gameOver;
