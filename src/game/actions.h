@@ -13,7 +13,18 @@
 // thread animates, a pause, a dialog) sets the lock aside meanwhile and stays
 // inside the action. An action called inside another takes nothing more.
 // On the main thread, while the game is in its hands, the lock changes
-// nothing.
+// nothing. Defined by subject: actions_units.cpp (moves, battles, removals,
+// marks, the player's unit orders), actions_economy.cpp (purchases,
+// replacements, repairs, commanders, research, harbours, convoys),
+// actions_diplomacy.cpp and actions_end_of_impulse.cpp (turns, fog, the
+// hand-over, the impulse's jobs).
+//
+// Not yet actions, so not yet true of them: the end of the impulse's
+// bookkeeping (trench bonuses, the turn's flags, unrest, war economy,
+// operational points, the turn counter and the date), written by
+// cGra::endOfImpulse on the worker outside any action; and, on the main
+// thread in the player's turn, the unit panel's loading onto a ship, the
+// reconnaissance clicks, the replacements dialog's purchase and the renames.
 #include <cstdint>
 #include <functional>
 #include <string>
