@@ -79,7 +79,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   if (plan.column < 7 && target->isLand() && targetHex->isLand() && targetHex->seaNodeId > 0 && country) {
     if (cFleet* fleet = game_.findFleetWithMostShipsOfTypes(country->id, targetHex->seaNodeId)) {
       sCombatResultInfo report;
-      if (fleet->bombardShore(targetHex, &report, true)) {
+      if (actions::bombardShore(*fleet, *targetHex, report, true)) {
         if (shown) screen.pause(attackDelayMs(kDelayAICombatAfter));
         showReport(report);
       }

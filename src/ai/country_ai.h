@@ -261,8 +261,8 @@ class cCountryAI : public cAirRebaseAdvisor {
   ePurchaseOutcome buyNewUnit(int kind, float points);
   // The new units the purchase step may still buy (doPurchases sets it).
   std::size_t newUnitPlaces = static_cast<std::size_t>(-1);
-  // A new unit of the type in the country's reserve pool (group 0 land,
-  // 1 air, 2 naval), not yet paid for.
+  // A new unit of the type (group 0 land, 1 air, 2 naval) for the
+  // purchase that puts it into the reserve pool and pays for it.
   cUnit* createPurchasedUnit(int group, int type);
   // The land or the air reserve units onto the map, one at a time.
   void deployReserveUnits(bool air);

@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "events/events.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/unit_cast.h"
@@ -31,13 +32,11 @@ void cCountryAI::doDiplomacy() {
   const int policy = country->aiData.AllianceEntryPolicy;
   if (policy == 0) {
     if (country->allianceEntry > 20 && diplomacy::canDelayAllianceEntry(*country, text)) {
-      diplomacy::delayAllianceEntry(*country, text);
-      announceDiplomacy(text);
+      if (actions::delayAllianceEntry(*country, text)) announceDiplomacy(text);
     }
   } else if (policy == 1) {
     if (diplomacy::canHasteAllianceEntry(*country, text)) {
-      diplomacy::hasteAllianceEntry(*country, text);
-      announceDiplomacy(text);
+      if (actions::hasteAllianceEntry(*country, text)) announceDiplomacy(text);
     }
   }
   for (int id : std::list<int>(country->aiData.CountriesToPress)) {
@@ -49,8 +48,7 @@ void cCountryAI::doDiplomacy() {
     text.clear();
     if (!diplomacy::canExertPressure(*country, *target, text)) continue;
     if (target->hasSameBloc(*country) || target->allianceEntry >= 30) {
-      diplomacy::exertPressure(*country, *target, text);
-      announceDiplomacy(text);
+      if (actions::exertPressure(*country, *target, text)) announceDiplomacy(text);
     }
   }
 }
@@ -73,7 +71,7 @@ void cCountryAI::declareWars() {
     if (controller == 0) continue;
     // No declaration on itself, an ally or a present enemy.
     if (controller == country->id || country->isAlliedWith(controller) || country->isAtWarWith(controller)) continue;
-    const int outcome = diplomacy::declareWar(country->id, controller, true);
+    const int outcome = actions::declareWarAsComputer(*country, controller);
     const cCountry* enemy = game_.getCountry(controller);
     // A human country in the war reads of it at the start of its next turn.
     const bool humanInTheWar = country->isHumanControlled() || (enemy && enemy->isHumanControlled());

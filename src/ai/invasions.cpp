@@ -327,7 +327,7 @@ void cCountryAI::executeLandings() {
           const bool shown =
               aim->isVisible() && (game_.temp.showActions || (aimCountry && aimCountry->isHumanControlled()));
           sCombatResultInfo report;
-          if (other->bombardShore(hex, &report, true) && shown) {
+          if (actions::bombardShore(*other, *hex, report, true) && shown) {
             screen.centerMapOnHex(wx, wy, true);
             screen.pause(invasionDelayMs(kDelayAICombatBefore));
             actions::mark(*hex, mark::kAiAction, 2);
@@ -380,7 +380,6 @@ void cCountryAI::executeLandings() {
       if (sx != -1 && harbourNode != node) {
         const float price = invasionRule(*country, "Mulberry/CostOfInstallingMulberry");
         if (country->productionPoints >= static_cast<double>(price)) {
-          actions::buy([&]() -> cUnit* {
           auto* harbour = new cMulberry();
           harbour->countryId = id;
           harbour->setType(unit_type::kMulberry);
@@ -398,13 +397,14 @@ void cCountryAI::executeLandings() {
           harbour->resetActionPoints();
           harbour->hexX = sx;
           harbour->hexY = sy;
-          game_.landUnits.push_back(harbour);
-          map.getHex(sx, sy)->setUnit(harbour);
-          country->productionPoints -= static_cast<double>(price);
-          return harbour;
-          }, "ai", __LINE__);
-          harbourNode = node;
-          vsk::logFormat("Mulberry created at (%d, %d) for country %s", sx, sy, countryName());
+          // The harbour's hex is the country's own coast: the build pays the
+          // country's own price.
+          if (actions::buildHarbour(game_, *harbour, *map.getHex(sx, sy), *country)) {
+            harbourNode = node;
+            vsk::logFormat("Mulberry created at (%d, %d) for country %s", sx, sy, countryName());
+          } else {
+            delete harbour;
+          }
         } else {
           vsk::logLine(L"Not enough PP for Mulberry purcharse");
         }

@@ -230,16 +230,15 @@ cCountryAI::ePurchaseOutcome cCountryAI::refusePurchase(int kind, const char* wh
 cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float points) {
   cCountry& c = *country;
   std::list<int>& queue = c.aiData.PurchaseQueue;
-  const auto pay = [&](float price) { c.addProductionPoints(-static_cast<double>(price)); };
+  const auto buy = [&](actions::BoughtPoints lot, float price) {
+    return actions::purchase(game_, c, {}, lot, static_cast<double>(price));
+  };
   switch (kind) {
     case kPurchaseAmphibiousPoint: {
       const float price = amphibiousPointPrice(c);
       if (price <= 0.0f) return refusePurchase(kind, "no price");
-      if (points >= price && amphibiousPointsLacking(game_, c) > 0) {
-        ++c.amphibiousPointsTotal;
-        ++c.amphibiousPoints;
-        pay(price);
-      } else {
+      if (!(points >= price && amphibiousPointsLacking(game_, c) > 0 &&
+            buy(actions::BoughtPoints::kAmphibious, price))) {
         dropRequests(queue, kind);
       }
       return ePurchaseOutcome::kGoOn;
@@ -247,10 +246,8 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
     case kPurchaseTransportPoints: {
       const float price = transportPointsPrice(c);
       if (price <= 0.0f) return refusePurchase(kind, "no price");
-      if (points >= price && transportPointsLacking(game_, c) > 0) {
-        actions::buyTransportPoints(c, 10);
-        pay(price);
-      } else {
+      if (!(points >= price && transportPointsLacking(game_, c) > 0 &&
+            buy(actions::BoughtPoints::kTransport, price))) {
         dropRequests(queue, kind);
       }
       return ePurchaseOutcome::kGoOn;
@@ -258,10 +255,8 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
     default: {  // kPurchaseStrategicPoint
       const float price = strategicPointPrice(c);
       if (price <= 0.0f) return refusePurchase(kind, "no price");
-      if (!(points >= price)) return ePurchaseOutcome::kNextRequest;
-      ++c.strategicMovePointsMax;
-      c.addStrategicMovePoints(1);
-      pay(price);
+      if (!(points >= price) || !buy(actions::BoughtPoints::kStrategicMove, price))
+        return ePurchaseOutcome::kNextRequest;
       dropRequests(queue, kind);
       return ePurchaseOutcome::kGoOn;
     }
@@ -288,9 +283,9 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyLevelOrResearch(int kind, sPurchaseD
       break;
     default:  // kPurchaseResearch
       if (decision.researchArea >= 0 && decision.researchArea <= 6) {
-        if (!(points >= decision.researchCost)) return ePurchaseOutcome::kNextRequest;
-        ++c.techInvestment[decision.researchArea];
-        c.addProductionPoints(-static_cast<double>(decision.researchCost));
+        if (!(points >= decision.researchCost) ||
+            !actions::investInResearch(c, decision.researchArea, static_cast<double>(decision.researchCost)))
+          return ePurchaseOutcome::kNextRequest;
       }
       break;
   }
@@ -310,9 +305,10 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyNewUnit(int kind, float points) {
     vsk::logFormat("[AI] %s: no place for a new unit this turn; the purchase waits", countryName());
     return ePurchaseOutcome::kNextRequest;
   }
+  if (!actions::purchase(game_, c, [&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); },
+                         actions::BoughtPoints::kNone, static_cast<double>(choice.price)))
+    return ePurchaseOutcome::kNextRequest;
   --newUnitPlaces;
-  actions::buy([&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); });
-  c.addProductionPoints(-static_cast<double>(choice.price));
   dropRequests(c.aiData.PurchaseQueue, kind);
   return ePurchaseOutcome::kGoOn;
 }
@@ -334,7 +330,6 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
     ship->hp = ship->maxHp = rules.intAt(naval_rules::maximumStrengthSlot(type));
     ship->inReserve = true;
     ship->canBeRepaired = true;
-    game_.navalReservePool.push_back(ship);
     return ship;
   }
   cJednostka* unit = nullptr;
@@ -366,7 +361,6 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
   unit->visibility = 0;
   unit->setSupplyLevel(maximumSupply);
   unit->updateEffectiveness();
-  game_.reservePool.push_back(unit);
   return unit;
 }
 

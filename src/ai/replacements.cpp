@@ -44,14 +44,13 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points, float pointCost)
     screen.centerMapOnHex(unit.hexX, unit.hexY, true);
     screen.pause(replacementDelayMs(kDelayAIReplacementBefore));
   }
-  const float before = unit.getEffectiveStrengthValue();
-  actions::reinforce(unit, points);
-  const float after = unit.getEffectiveStrengthValue();
-  if (pointCost > 0.0f) country->addProductionPoints(-static_cast<double>(static_cast<float>(points) * pointCost));
+  const float gained =
+      actions::reinforce(unit, points, pointCost > 0.0f ? country : nullptr,
+                         static_cast<double>(static_cast<float>(points) * pointCost), 0);
   if (shown) {
     if (cFlyingTextManager* texts = game_.flyingTexts) {
       texts->waitForTexts();
-      texts->addText(L"reinforce", vsk::format("+%.1f", static_cast<double>(after - before)), &unit, -1, -1, 0.0f);
+      texts->addText(L"reinforce", vsk::format("+%.1f", static_cast<double>(gained)), &unit, -1, -1, 0.0f);
       texts->waitForTextsIfAdded();
     }
     screen.pause(replacementDelayMs(kDelayAIReplacementAfter));

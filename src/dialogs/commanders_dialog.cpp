@@ -16,6 +16,7 @@
 #include "gui/list_box.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
+#include "game/actions.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
 
@@ -114,13 +115,7 @@ void cDialogDowodcow::refresh() {
 void cDialogDowodcow::onGUIEvent(int event, int controlId, void*) {
   switch (controlId) {
     case kRecall:
-      if (cCommander* c = unit->commander) {
-        c->state = cCommander::kOnWayToHQ;
-        c->assignUnit(nullptr);
-      }
-      unit->commander = nullptr;
-      unit->commanderInRangeId = -1;
-      unit->updateEffectiveness();
+      actions::recallCommander(*unit);
       refresh();
       return;
     case kAvailable: {
@@ -140,11 +135,7 @@ void cDialogDowodcow::onGUIEvent(int event, int controlId, void*) {
       auto* available = gui().get<CDXUTListBox>(kAvailable, DXUT_CONTROL_LISTBOX);
       auto* c = available ? static_cast<cCommander*>(available->getSelectedData()) : nullptr;
       if (!c) return;
-      unit->commander = c;
-      unit->commanderInRangeId = -1;
-      c->assignUnit(unit);
-      c->state = cCommander::kAssigned;
-      unit->updateEffectiveness();
+      actions::assignCommander(*unit, *c);
       refresh();
       return;
     }

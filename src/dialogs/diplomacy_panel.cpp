@@ -199,8 +199,9 @@ bool cDiplomacyPanel::currentDialogOwnedByThis() const {
 }
 
 void cDiplomacyPanel::declareWar() {
-  const int result = actions::declareWar(*actingCountry, *shownCountry);
-  showResult(warDeclarationMessage(result, *actingCountry, *shownCountry),
+  std::wstring why;
+  const int result = actions::declareWar(*actingCountry, *shownCountry, why);
+  showResult(result == 0 ? why : warDeclarationMessage(result, *actingCountry, *shownCountry),
              vsk::format(dialogText("diplomacy_declare_war_result_title"), shownCountry->getLocalizedName()));
 }
 
@@ -220,10 +221,9 @@ void cDiplomacyPanel::askForCoup() {
 }
 
 void cDiplomacyPanel::stageCoup() {
-  // Checked again: the answer pays only what the button allowed.
+  // The action checks again: the answer pays only what the button allowed.
   std::wstring text;
-  if (!diplomacy::canStageCoup(*actingCountry, *shownCountry, text)) return;
-  actions::stageCoup(*actingCountry, *shownCountry, text);
+  if (!actions::stageCoup(*actingCountry, *shownCountry, text)) return;
   showResult(text, dialogText("diplomacy_coup_detat_result_title"));
 }
 

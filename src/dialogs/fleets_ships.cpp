@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/delays.h"
 #include "core/fatal.h"
@@ -55,13 +56,6 @@ std::wstring shipFindPicture(const std::wstring& name) {
 int shipRule(const cJednostkaMorska& ship, const std::string& name) {
   const cCountry* c = gGra ? gGra->getCountry(ship.countryId) : nullptr;
   return c ? c->rules.intAt(ruleSlotByName(name)) : 0;
-}
-
-float shipRepairCost(const cJednostkaMorska& ship) {
-  const cCountry* c = gGra ? gGra->getCountry(ship.countryId) : nullptr;
-  if (!c) return 0.0f;
-  return c->rules.floatAt(
-      ruleSlotByName("CostOfRepairingOneStrengthPointInNavalUnit/UnitType" + std::to_string(ship.type)));
 }
 
 bool shipIsTransport(const cJednostkaMorska& s) { return s.type == 44 || s.type == 45; }
@@ -234,25 +228,16 @@ void cDialogFlot::selectShips() {
   vsk::logLine(L"REPAIR");
   {
     CDXUTControl* repair = g.getControlById(kShipRepair);
-    const float cost = shipRepairCost(*first);
-    const cCountry* owner = gGra ? gGra->getCountry(first->countryId) : nullptr;
+    const double cost = gGra ? actions::repairPrice(*gGra, *first) : 0.0;
+    const char* why = gGra ? actions::whyNoRepair(*gGra, *first) : "fleets_repair_group_hint_move_to_port";
     if (!one) {
       shipSet(repair, false, dialogText("fleets_repair_group_hint_multiple_selection"));
-    } else if (!here || !here->isPort()) {
-      shipSet(repair, false, dialogText("fleets_repair_group_hint_move_to_port"));
-    } else if (first->hp >= first->maxHp) {
-      shipSet(repair, false, dialogText("fleets_repair_group_hint_full_hp"));
-    } else if (!first->canBeRepaired) {
-      shipSet(repair, false, dialogText("fleets_repair_group_hint_already_repaired"));
-    } else if (!owner || static_cast<double>(cost) > owner->productionPoints) {
-      shipSet(repair, false,
-              vsk::format("%s. Repair cost: %.2f", dialogText("fleets_repair_group_hint_not_enough_pp"),
-                          static_cast<double>(cost)));
-    } else if (here->sizeCurrent < shipRule(*first, "MinimumPortSizeToDeploy/UnitType" + std::to_string(first->type))) {
-      shipSet(repair, false, dialogText("fleets_repair_group_hint_port_to_small"));
+    } else if (why && std::string_view(why) == "fleets_repair_group_hint_not_enough_pp") {
+      shipSet(repair, false, vsk::format("%s. Repair cost: %.2f", dialogText(why), cost));
+    } else if (why) {
+      shipSet(repair, false, dialogText(why));
     } else {
-      shipSet(repair, true,
-              vsk::format("%s. Repair cost: %.2f", dialogText("fleets_repair_group_hint"), static_cast<double>(cost)));
+      shipSet(repair, true, vsk::format("%s. Repair cost: %.2f", dialogText("fleets_repair_group_hint"), cost));
     }
   }
 
@@ -394,9 +379,8 @@ bool cDialogFlot::onShipEvent(int controlId) {
       return true;
     case kShipRepair: {
       if (ships.empty()) return true;
-      cJednostkaMorska* s = ships.front();
-      const float cost = shipRepairCost(*s);
-      actions::repairShipForOneTurn(*s, gGra ? gGra->getCountry(s->countryId) : nullptr, static_cast<double>(cost));
+      // Refused where the button would be greyed (the dialog shows why).
+      if (gGra) actions::repairShipForOneTurn(*gGra, *ships.front());
       reloadShips(-1);
       refillFleets(-1);
       return true;

@@ -1,6 +1,7 @@
 // The hex panel: what the selected hex holds, and the artificial harbour.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/format.h"
 #include "dialogs/side_panels.h"
@@ -42,16 +43,6 @@ constexpr HexRow kHexRows[] = {
 };
 constexpr GuiRect kHarbourCell{1240, 345, 1280, 385};
 constexpr const char* kHexTerrainKeys[8] = {"water", "plain", "forest", "rough", "swamp", "hill", "mountain", "desert"};
-
-float harbourCost(const cCountry& c) { return c.rules.floatAt(ruleSlotByName("Mulberry/CostOfInstallingMulberry")); }
-
-// The hex counts as friendly for `c`: its controller is `c`, or an ally of
-// `c` that `c` is not at war with.
-bool hexFriendlyTo(const cHex& hex, const cCountry& c) {
-  if (hex.controller == 0 || !gGra) return false;
-  if (hex.controller == c.id) return true;
-  return !gGra->relations.isAtWar(hex.controller, c.id) && c.isAlliedWith(hex.controller);
-}
 
 }  // namespace
 
@@ -148,18 +139,13 @@ void cHexPanel::refresh() {
                                  (hex->terrain < 8 ? kHexTerrainKeys[hex->terrain] : "unknown");
   setValue(kTerrain, vsk::format(dialogText(terrainKey.c_str()), static_cast<int>(hex->x), static_cast<int>(hex->y)));
 
-  const char* refusal = nullptr;
   std::wstring tip;
-  if (hex->isSea()) refusal = "hexpanel_mulberry_hint_not_land_hex";
-  else if (!hex->isCoastalLand()) refusal = "hexpanel_mulberry_hint_not_coastal_hex";
-  else if (hex->unit) refusal = "hexpanel_mulberry_hint_occupied";
-  else if (!current || !hexFriendlyTo(*hex, *current)) refusal = "hexpanel_mulberry_hint_not_friendly_hex";
-  // The builder pays the price of the hex's controller (an ally's hex costs
-  // what the ally's rules say), so that is the price it must have.
-  else if (const cCountry* owner = gGra->getCountry(hex->controller);
-           owner && static_cast<double>(harbourCost(*owner)) > current->productionPoints)
-    tip = vsk::format(dialogText("hexpanel_mulberry_hint_not_enough_pp"), harbourCost(*owner));
-  if (refusal) tip = dialogText(refusal);
+  if (const char* refusal = current ? actions::whyNoHarbour(*gGra, *hex, *current)
+                                    : "hexpanel_mulberry_hint_not_friendly_hex") {
+    tip = std::string_view(refusal) == "hexpanel_mulberry_hint_not_enough_pp"
+              ? vsk::format(dialogText(refusal), static_cast<float>(actions::harbourPrice(*gGra, *hex)))
+              : dialogText(refusal);
+  }
   setEnabledState(kBuildHarbour, tip.empty());
   setTooltip(kBuildHarbour, tip.empty() ? dialogText("hexpanel_mulberry_hint") : tip);
 }
@@ -202,7 +188,7 @@ void cHexPanel::askForHarbour() {
   auto* question = new cDialogPotwierdzenia(
       dialogText("hexpanel_mulberry_title"),
       vsk::format(dialogText("hexpanel_mulberry_question_%i_%i_%.0f_%.1f"), static_cast<int>(hex->x),
-                  static_cast<int>(hex->y), static_cast<double>(harbourCost(*controller)), current->productionPoints),
+                  static_cast<int>(hex->y), actions::harbourPrice(*gGra, *hex), current->productionPoints),
       dialogText("hexpanel_mulberry_yes"), dialogText("hexpanel_mulberry_yes_hint"), dialogText("hexpanel_mulberry_no"),
       dialogText("hexpanel_mulberry_no_hint"));
   vsk::pushDialog(question);
@@ -213,8 +199,7 @@ cMulberry* cHexPanel::buildHarbour() {
   cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
   cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
   cCountry* controller = hex ? gGra->getCountry(hex->controller) : nullptr;
-  if (!hex || !current || !controller || hex->unit) return nullptr;
-  if (static_cast<double>(harbourCost(*controller)) > current->productionPoints) return nullptr;  // spent since
+  if (!hex || !current || !controller || actions::whyNoHarbour(*gGra, *hex, *current)) return nullptr;  // changed since
   auto* harbour = new cMulberry();
   harbour->setType(unit_type::kMulberry);
   harbour->countryId = controller->id;
@@ -234,7 +219,10 @@ cMulberry* cHexPanel::buildHarbour() {
   // Seen by its builder, as a harbour read from a save is: a counter with
   // its picture and a unit panel, not an unidentified mark.
   harbour->visibility = 6;
-  actions::buildHarbour(*gGra, *harbour, *hex, *current, static_cast<double>(harbourCost(*controller)));
+  if (!actions::buildHarbour(*gGra, *harbour, *hex, *current)) {
+    delete harbour;
+    return nullptr;
+  }
   vsk::logLine(vsk::format("Player action: artificial harbour %s built at (%d, %d)", harbour->name,
                            static_cast<int>(hex->x), static_cast<int>(hex->y)));
   refresh();

@@ -1,5 +1,6 @@
 #include "dialogs/purchase_dialog.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -295,23 +296,29 @@ void cDialogZakupow::buy() {
   if (!country_ || !item_ || !gGra) return;
   cCountry& c = *country_;
   const int item = *item_;
-  cUnit* unit = nullptr;
+  std::function<cUnit*()> make;
   actions::BoughtPoints points = actions::BoughtPoints::kNone;
   if (item <= 6) {
-    landPreview_.id = cGra::takeNextId(gGra->landUnitIdCounter);
-    auto* u = new cJednostkaLadowa(landPreview_);
-    u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
-    u->computeEffectiveness();
-    unit = u;
+    make = [&]() -> cUnit* {
+      landPreview_.id = cGra::takeNextId(gGra->landUnitIdCounter);
+      auto* u = new cJednostkaLadowa(landPreview_);
+      u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
+      u->computeEffectiveness();
+      return u;
+    };
   } else if (item <= 9) {
-    airPreview_.id = cGra::takeNextId(gGra->airUnitIdCounter);
-    auto* u = new cJednostkaLotnicza(airPreview_);
-    u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
-    u->computeEffectiveness();
-    unit = u;
+    make = [&]() -> cUnit* {
+      airPreview_.id = cGra::takeNextId(gGra->airUnitIdCounter);
+      auto* u = new cJednostkaLotnicza(airPreview_);
+      u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
+      u->computeEffectiveness();
+      return u;
+    };
   } else if (item <= 13 || item >= kFirstSpecial) {
-    navalPreview_.id = cGra::takeNextId(gGra->navalUnitIdCounter);
-    unit = new cJednostkaMorska(navalPreview_);
+    make = [&]() -> cUnit* {
+      navalPreview_.id = cGra::takeNextId(gGra->navalUnitIdCounter);
+      return new cJednostkaMorska(navalPreview_);
+    };
   } else if (item == kItemSMP) {
     points = actions::BoughtPoints::kStrategicMove;
   } else if (item == kItemSTP) {
@@ -319,7 +326,12 @@ void cDialogZakupow::buy() {
   } else {
     points = actions::BoughtPoints::kAmphibious;
   }
-  actions::purchase(*gGra, c, unit, points, price_);
+  // A price the points no longer cover (they changed while the dialog was
+  // open) buys nothing: the dialog shows the greyed Buy and why.
+  if (!actions::purchase(*gGra, c, make, points, static_cast<double>(price_))) {
+    refreshDetails();
+    return;
+  }
   refreshBought();
   dialogState().boughtThisTurn.push_back(boughtName());
   refreshBought();

@@ -6,6 +6,7 @@
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "framework/gui_layout.h"
+#include "game/actions.h"
 #include "game/gra.h"
 #include "game/temp.h"
 #include "gui/edit_box.h"
@@ -157,8 +158,7 @@ void cDialogResearchu::onGUIEvent(int, int controlId, void*) {
   if (r < 0 || r >= kRows || !country || (gGra && gGra->gameOver)) return;
   const int s = kRowSlot[r];
   if (price[s] < 0.0f) return;
-  country->addProductionPoints(-static_cast<double>(price[s]));
-  ++country->techInvestment[s];
+  actions::investInResearch(*country, s, static_cast<double>(price[s]));
   refresh();
 }
 

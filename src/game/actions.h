@@ -13,7 +13,18 @@
 // thread animates, a pause, a dialog) sets the lock aside meanwhile and stays
 // inside the action. An action called inside another takes nothing more.
 // On the main thread, while the game is in its hands, the lock changes
-// nothing.
+// nothing. Defined by subject: actions_units.cpp (moves, battles, removals,
+// marks, the player's unit orders), actions_economy.cpp (purchases,
+// replacements, repairs, commanders, research, harbours, convoys),
+// actions_diplomacy.cpp and actions_end_of_impulse.cpp (turns, fog, the
+// hand-over, the impulse's jobs).
+//
+// Not yet actions, so not yet true of them: the end of the impulse's
+// bookkeeping (trench bonuses, the turn's flags, unrest, war economy,
+// operational points, the turn counter and the date), written by
+// cGra::endOfImpulse on the worker outside any action; and, on the main
+// thread in the player's turn, the unit panel's loading onto a ship, the
+// reconnaissance clicks, the replacements dialog's purchase and the renames.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -106,12 +117,20 @@ void buyLevel(cJednostkaLotnicza& unit);
 // when refused.
 bool deployNear(cJednostka& unit, int x, int y);
 bool deployShip(cJednostkaMorska& ship, int nodeId);
-// Replacement points: the unit's action points spent, its strength raised.
-void reinforce(cJednostka& unit, int points);
+// Replacement points: the unit's action points spent, its strength raised
+// by `points`, `price` paid by `payer` (when given) and `experienceLost`
+// taken off; the effective strength gained (before the experience lost).
+float reinforce(cJednostka& unit, int points, cCountry* payer, double price, int experienceLost);
 // A ship's hull repaired by `points`, never beyond its maximum.
 void repairShip(cJednostkaMorska& ship, int points);
 // A commander put in command of a free unit; false when the unit has one.
 bool assignCommander(cUnit& unit, cCommander& commander);
+// The unit's commander sent back to headquarters; false when it has none.
+bool recallCommander(cUnit& unit);
+// One investment of the research dialog in the research `slot` (0..6),
+// `price` paid; false (nothing changed) when the price is not a price or
+// more than the country holds, or the turn's three investments are made.
+bool investInResearch(cCountry& country, int slot, double price);
 
 // ---- Removals and transfers
 // A land unit boarding a new fleet of ships of one type at a sea node; the
@@ -165,9 +184,10 @@ void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY);
 // The player's landing of a ship's cargo on the coastal hex (x, y); the
 // ship goes, the cargo may fall.
 void landFromShip(cJednostkaLadowa& unit, int x, int y);
-// A fleet's guns fired at the unit on a land hex: false when nothing was
-// there to hit (no enemy, already bombarded).
-bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result);
+// A fleet's guns fired at the unit on a land hex (the player's: its
+// selected ships; the computer's: `allShips`): false when nothing was there
+// to hit (no enemy, already bombarded).
+bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allShips = false);
 // The player's unit panel: a level bought, a division upgraded to a corps,
 // the last move taken back, and a unit disbanded (its `refund` paid to
 // `country`, when given).
@@ -175,32 +195,49 @@ void levelUp(cJednostka& unit);
 void upgradeToCorps(cJednostkaLadowa& unit);
 void undoMove(cTemp& temp, cUnit* unit);
 void disband(cJednostka& unit, cCountry* country, double refund);
-// The fleets dialog: a ship repaired by one point for the turn, its `cost`
-// paid by `owner` when given.
-void repairShipForOneTurn(cJednostkaMorska& ship, cCountry* owner, double cost);
+// The fleets dialog: a ship repaired by one point for the turn, its price
+// paid by its country. Refused (false, nothing changed) for what
+// whyNoRepair names: a ship out of port or in one too small for its type,
+// whole, repaired already this turn, or its country short of the price.
+bool repairShipForOneTurn(cGra& game, cJednostkaMorska& ship);
+const char* whyNoRepair(const cGra& game, const cJednostkaMorska& ship);  // a text key, or null
+double repairPrice(const cGra& game, const cJednostkaMorska& ship);
 // The fleets dialog: the fleet's selected ships split off into a new fleet
 // of the game's list, or handed to another fleet, or disbanded. A fleet left
 // without ships is removed, which `emptied` says; the new fleet, or null.
 cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied);
 void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied);
 void disbandShips(const std::vector<cJednostkaMorska*>& ships);
-// A purchase of the purchase dialog: the unit made for it put into its
-// reserve pool (null: none), or one lot of `points`, and `price` paid.
+// A purchase of the purchase dialog: the unit `make` makes put into its
+// reserve pool (no `make`: none), or one lot of `points`, and `price` paid
+// whole (production points are never rounded). False, with nothing made or
+// paid, when the price is not a price or more than the country holds.
 enum class BoughtPoints { kNone, kStrategicMove, kTransport, kAmphibious };
-void purchase(cGra& game, cCountry& country, cUnit* unit, BoughtPoints points, int price);
-// An artificial harbour built on a free hex by the player's country
-// `builder`, paid `cost`: on the hex and in the land units' list.
-void buildHarbour(cGra& game, cMulberry& harbour, cHex& hex, cCountry& builder, double cost);
+bool purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points, double price);
+// An artificial harbour built by the player's country `builder` on the
+// hex, at the price of the hex's controller: on the hex and in the land
+// units' list. Refused (false, nothing changed) for what whyNoHarbour names:
+// a sea hex, a hex off the coast, an occupied one, one that is not the
+// builder's or a friendly ally's, or a builder short of the price.
+bool buildHarbour(cGra& game, cMulberry& harbour, cHex& hex, cCountry& builder);
+const char* whyNoHarbour(const cGra& game, const cHex& hex, const cCountry& builder);  // a text key, or null
+double harbourPrice(const cGra& game, const cHex& hex);  // the controller's; 0 without one
 
-// ---- Diplomacy (the outcome written into `text`; the caller has checked
-// that the step is possible)
-int declareWar(cCountry& attacker, cCountry& target);
-void exertPressure(cCountry& actor, cCountry& target, std::wstring& text);
-void stageCoup(cCountry& actor, cCountry& target, std::wstring& text);
-void delayAllianceEntry(cCountry& country, std::wstring& text);
-void hasteAllianceEntry(cCountry& country, std::wstring& text);
-void holdElections(cCountry& country, int winningOrientation, std::wstring& text);
-void changeOrientation(cCountry& country, int newOrientation, std::wstring& text);
+// ---- Diplomacy
+// Each step checks its rule (world/country/diplomacy.h's can...: the points,
+// the turn's one pressure, delay or haste, the orientation) and writes into
+// `text` the outcome, or why it was refused (false, nothing changed).
+// The player's declaration answers its case (1..6), or 0 when refused.
+int declareWar(cCountry& attacker, cCountry& target, std::wstring& text);
+bool exertPressure(cCountry& actor, cCountry& target, std::wstring& text);
+bool stageCoup(cCountry& actor, cCountry& target, std::wstring& text);
+bool delayAllianceEntry(cCountry& country, std::wstring& text);
+bool hasteAllianceEntry(cCountry& country, std::wstring& text);
+bool holdElections(cCountry& country, int winningOrientation, std::wstring& text);
+bool changeOrientation(cCountry& country, int newOrientation, std::wstring& text);
+// The computer's declaration by its own rule: never on itself, an ally or a
+// present enemy (it pays what it holds); its case, or 0 when refused.
+int declareWarAsComputer(cCountry& attacker, int targetId);
 
 // ---- Convoys (the player's)
 // A supply convoy between two sea nodes; its ID, or 0 with the reason in

@@ -301,33 +301,10 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
 }
 
 namespace {
-// A game's end as Info.ini names it (Save/GameOver, Save/GameResult) beside
-// the text key the game shows it by.
-struct sGameEndName {
-  const char* saved;
-  const char* key;
-};
-constexpr sGameEndName kGameOverReasons[] = {
-    {"AllAlliancesEliminated", "game_over:_all_alliances_eliminated_(uncommon_ending)"},
-    {"OneAllianceLeft", "game_over:_only_one_major_alliance_left"},
-    {"NoHumanCountryInTheWar", kGameOverNoHumanCountry},
-    {"TimeRanOut", "game_over:_time_has_run_out"},
-};
-constexpr sGameEndName kGameResults[] = {
-    {"Draw", "result:_draw"},
-    {"NoResult", "result:_all_major_alliances_eliminated,_no_result!"},
-    {"AxisAlliedDrawCominternDefeat", "result:_axis-allied_draw_comintern_defeat"},
-    {"AlliedCominternDrawAxisDefeat", "result:_allied-comintern_draw_axis_defeat"},
-    {"AxisCominternDrawAlliedDefeat", "result:_axis-comintern_draw_allied_defeat"},
-    {"AxisVictory", "result:_axis_victory"},
-    {"AlliedVictory", "result:_allied_victory"},
-    {"CominternVictory", "result:_comintern_victory"},
-};
-
 // The entry whose saved name (or, with `byKey`, text key) is `text`.
 template <std::size_t N>
-const sGameEndName* gameEndName(const sGameEndName (&names)[N], std::string_view text, bool byKey) {
-  for (const sGameEndName& n : names)
+const game_end::sName* gameEndName(const game_end::sName (&names)[N], std::string_view text, bool byKey) {
+  for (const game_end::sName& n : names)
     if (text == (byKey ? n.key : n.saved)) return &n;
   return nullptr;
 }
@@ -358,10 +335,10 @@ void cGra::loadGameOver(cIniFile& ini) {
   // The flag decides whether a turn is handed out: a value that names no
   // reason cannot be repaired.
   const std::string reason = ini.getStringNarrow("Save/GameOver", "");
-  const sGameEndName* end = gameEndName(kGameOverReasons, reason, false);
+  const game_end::sName* end = gameEndName(game_end::kReasons, reason, false);
   if (!end) {
     std::string known;
-    for (const sGameEndName& n : kGameOverReasons) known += (known.empty() ? "" : ", ") + std::string(n.saved);
+    for (const game_end::sName& n : game_end::kReasons) known += (known.empty() ? "" : ", ") + std::string(n.saved);
     vsk::fatalError(vsk::format("ERROR: Info.ini: Save/GameOver is \"%s\", not one of %hs", shown(reason), known), 1);
   }
   gameOver = true;
@@ -370,7 +347,7 @@ void cGra::loadGameOver(cIniFile& ini) {
   // The result is only shown: one missing or unknown is worked out again
   // from the victory points.
   const std::string result = ini.hasKey("Save/GameResult") ? ini.getStringNarrow("Save/GameResult", "") : "";
-  if (const sGameEndName* r = gameEndName(kGameResults, result, false)) {
+  if (const game_end::sName* r = gameEndName(game_end::kResults, result, false)) {
     gameOverResult = r->key;
   } else {
     gameOverResult.clear();
@@ -437,9 +414,9 @@ std::string cGameSaver::infoIniText() {
   if (g->gameOver) {
     // The game-over tests always keep their reason; a game ended without
     // one is written as the PBEM test ends it, so it still loads finished.
-    const sGameEndName* reason = gameEndName(kGameOverReasons, g->gameOverReason, true);
+    const game_end::sName* reason = gameEndName(game_end::kReasons, g->gameOverReason, true);
     ini.setStringNarrow("Save/GameOver", reason ? reason->saved : "OneAllianceLeft");
-    if (const sGameEndName* result = gameEndName(kGameResults, g->gameOverResult, true))
+    if (const game_end::sName* result = gameEndName(game_end::kResults, g->gameOverResult, true))
       ini.setStringNarrow("Save/GameResult", result->saved);
   }
   const int m = g->loadMode;

@@ -171,14 +171,12 @@ void cGra::reinforceSelectedUnit() {
   const long long points = std::min({affordable, limit, room});
   if (points <= 0) return;
 
-  const float before = unit->getEffectiveStrengthValue();
-  actions::reinforce(*unit, static_cast<int>(points));
-  const float after = unit->getEffectiveStrengthValue();
-  country->addProductionPoints(-static_cast<double>(cost) * static_cast<double>(points));
-  unit->addExperience(-static_cast<int>(r.floatAt(land ? slot.expLand : slot.expAir) * static_cast<float>(points)));
+  const float gained = actions::reinforce(
+      *unit, static_cast<int>(points), country, static_cast<double>(cost) * static_cast<double>(points),
+      static_cast<int>(r.floatAt(land ? slot.expLand : slot.expAir) * static_cast<float>(points)));
   if (country->isHumanControlled() || vsk::settings().showAlliesActions) {
     flyingTexts->waitForTexts();
-    flyingTexts->addText(L"reinforce", vsk::format("+%.1f", after - before), unit, unit->hexX, unit->hexY, 0.0f);
+    flyingTexts->addText(L"reinforce", vsk::format("+%.1f", gained), unit, unit->hexX, unit->hexY, 0.0f);
     flyingTexts->waitForTextsIfAdded();
   }
   temp.mapActionMode = 0;

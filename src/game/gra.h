@@ -19,6 +19,7 @@
 #include "core/gamedate.h"
 #include "framework/frame_objects.h"
 #include "framework/game_lock.h"
+#include "game/game_end.h"
 #include "game/temp.h"
 #include "game/lost_countries.h"
 #include "game/war_notices.h"
@@ -689,7 +690,7 @@ class cGra : public cUnitHost, public vsk::GameHooks {
 const char* gameResultKey(int allies, int axis, int comintern);
 
 // The text key of the game's end when no human country is left in the war.
-inline constexpr const char* kGameOverNoHumanCountry = "game_over:_all_human-controlled_countries_annexed";
+inline constexpr const char* kGameOverNoHumanCountry = game_end::key(game_end::kNoHumanCountry);
 
 
 // Whether a quick game of the mode has an active country of its alliance in

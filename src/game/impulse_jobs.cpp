@@ -186,13 +186,14 @@ namespace {
 
 // The result key of the alliances' victory points.
 const char* resultKey(int a, int x, int c) {
-  if (a == x && x == c) return a != 0 ? "result:_draw" : "result:_all_major_alliances_eliminated,_no_result!";
-  if (a == x && a > c) return "result:_axis-allied_draw_comintern_defeat";
-  if (a == c && a > x) return "result:_allied-comintern_draw_axis_defeat";
-  if (x == c && x > a) return "result:_axis-comintern_draw_allied_defeat";
-  if (x > a && x > c) return "result:_axis_victory";
-  if (a > x && a > c) return "result:_allied_victory";
-  return "result:_comintern_victory";
+  using namespace game_end;
+  if (a == x && x == c) return key(a != 0 ? kDraw : kNoResult);
+  if (a == x && a > c) return key(kAxisAlliedDrawCominternDefeat);
+  if (a == c && a > x) return key(kAlliedCominternDrawAxisDefeat);
+  if (x == c && x > a) return key(kAxisCominternDrawAlliedDefeat);
+  if (x > a && x > c) return key(kAxisVictory);
+  if (a > x && a > c) return key(kAlliedVictory);
+  return key(kCominternVictory);
 }
 
 }  // namespace
@@ -250,13 +251,13 @@ void cGra::checkGameOver() {
   for (int alliance = 1; alliance <= 3; ++alliance) leaders += getAllianceLeader(alliance) != nullptr;
   const char* reason = nullptr;
   if (leaders == 0)
-    reason = "game_over:_all_alliances_eliminated_(uncommon_ending)";
+    reason = game_end::key(game_end::kAllAlliancesEliminated);
   else if (leaders == 1)
-    reason = "game_over:_only_one_major_alliance_left";
+    reason = game_end::key(game_end::kOneAllianceLeft);
   else if (!hasHumanCountry())
     reason = kGameOverNoHumanCountry;
   else if (turnsLeft <= 0)
-    reason = "game_over:_time_has_run_out";
+    reason = game_end::key(game_end::kTimeRanOut);
   if (reason) {
     gameOver = true;
     gameOverReason = reason;
@@ -279,7 +280,7 @@ void cGra::checkGameOverPBEM() {
   std::wstring message = L"\n";
   const bool over = !hasActiveCountryOfPlayer(1) || !hasActiveCountryOfPlayer(2);
   if (over) {
-    gameOverReason = "game_over:_only_one_major_alliance_left";
+    gameOverReason = game_end::key(game_end::kOneAllianceLeft);
     gameOverResult = resultKey(countAllianceVictoryPoints(1), countAllianceVictoryPoints(2),
                                countAllianceVictoryPoints(3));
     message += gameText(gameOverReason.c_str());

@@ -547,11 +547,11 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
     if (count == 0)
       return refuse(text("convoy_not_executed:_there_aren't_any_units_that_could_use_supplies_provided_by_this_convoy!"));
     result.cargoText = fmt(vsk::keyForCount("supply_for_%i_units", count).c_str(), count);
-    needed = std::max(1LL, std::min(static_cast<long long>(vsk::saturateToInt(static_cast<double>(cost))),
+    needed = std::max(1LL, std::min(static_cast<long long>(vsk::truncateToInt(static_cast<double>(cost))),
                                     static_cast<long long>(convoy.value)));
   } else {
     result.cargoText = fmt("resources_(%i_pp)", convoy.value);
-    needed = std::max(1LL, static_cast<long long>(vsk::saturateToInt(static_cast<double>(
+    needed = std::max(1LL, static_cast<long long>(vsk::truncateToInt(static_cast<double>(
                                owner->rules.floatAt(naval_rules::kConvoyProductionPointCost) *
                                static_cast<float>(convoy.value)))));
   }

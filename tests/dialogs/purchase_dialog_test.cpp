@@ -188,6 +188,34 @@ TEST_F(PurchaseDialog, BuyingAppendsACopyWithANewIdPaysAndPlaysTheSound) {
   EXPECT_GE(ship->id, 7);
 }
 
+// A price with a fraction is paid whole: 26.4 PP off 1000.7 leaves 974.3
+// (974 in the info panel), where a price rounded down left 974.7 (975).
+// A Buy still lit after the points fell (another change while the dialog
+// was open) buys nothing and greys with the reason.
+TEST_F(PurchaseDialog, AFractionalPriceIsPaidWholeAndAStaleBuyBuysNothing) {
+  game.createPanels();
+  country().productionPoints = 1000.7;
+  open();
+  row(3);
+  key('2');  // level 2: 12 x 2 x 1.1 = 26.4 PP
+  EXPECT_EQ(static_cast<CDXUTEditBox*>(control(cDialogZakupow::kCost))->getText(), L"26.40_pp");
+  click(cDialogZakupow::kBuy);
+  ASSERT_EQ(game.reservePool.size(), 1u);
+  EXPECT_NEAR(country().productionPoints, 974.3, 1e-4);
+  EXPECT_EQ(static_cast<CDXUTEditBox*>(control(cDialogZakupow::kAvailable))->getText(), L"974.30_pp");
+  sounds.renderPanels(0.02f);
+  EXPECT_EQ(static_cast<CDXUTStatic*>(sounds.infoPanel()->gui().getControlById(294))->getText(), L"974");
+
+  country().productionPoints = 26.3;  // spent elsewhere; the dialog still shows the lit Buy
+  ASSERT_TRUE(control(cDialogZakupow::kBuy)->getEnabled());
+  click(cDialogZakupow::kBuy);
+  EXPECT_EQ(game.reservePool.size(), 1u);
+  EXPECT_DOUBLE_EQ(country().productionPoints, 26.3);
+  EXPECT_FALSE(control(cDialogZakupow::kBuy)->getEnabled());
+  EXPECT_EQ(control(cDialogZakupow::kBuy)->getTooltip(), L"purchase_buy_hint_not_enough_pp_26.40_26.30");
+  EXPECT_EQ(sounds.sounds.size(), 1u) << "no purchase sound for a refused purchase";
+}
+
 // What the player reads: the purchases of this turn under the list, kept
 // from one opening to the next and gone in the next turn; a greyed Buy
 // names the price and the points in hand; the classes and the points by the

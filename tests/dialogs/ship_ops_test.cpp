@@ -125,6 +125,21 @@ TEST_F(ShipOps, RepairRulesInOrderThenRepairAddsOneHpAndDisablesItself) {
   EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 6.0);
   EXPECT_EQ(button(cDialogFlot::kShipRepair), (State{false, L"fleets_repair_group_hint_already_repaired"}));
   EXPECT_EQ(ships()->getItem(0)->texts[1], L"60% (6/10)");
+
+  // A Repair still lit after the points went elsewhere repairs nothing and
+  // greys with the reason.
+  cJednostkaMorska* other = addShip(f, 42, 5);
+  clearDialogStack();
+  open(1);
+  selectShipRows({2});
+  ASSERT_EQ(topAs<cDialogFlot>()->selectedShips().front(), other);
+  ASSERT_TRUE(control(cDialogFlot::kShipRepair)->getEnabled());
+  game.countries[0]->productionPoints = 3.5;
+  click(cDialogFlot::kShipRepair);
+  EXPECT_EQ(other->hp, 5);
+  EXPECT_TRUE(other->canBeRepaired);
+  EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 3.5);
+  EXPECT_EQ(button(cDialogFlot::kShipRepair), (State{false, L"fleets_repair_group_hint_not_enough_pp. Repair cost: 4.00"}));
 }
 
 TEST_F(ShipOps, UnloadCasesAndTheCargoText) {

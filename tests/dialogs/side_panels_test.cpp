@@ -813,6 +813,19 @@ TEST_F(SidePanels, HarbourButtonFollowsTheHexAndTheMoney) {
   EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 20.0);
   EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), L"hexpanel_mulberry_hint_occupied");
   ASSERT_NE(topAs<cDialogTekstowy>(), nullptr) << "the build is reported";
+
+  // A question answered after the hex stopped being friendly (the panel not
+  // refreshed since) builds nothing and charges nothing.
+  clearDialogStack();
+  game.countries[0]->productionPoints = 100;
+  game.map->getHex(3, 2)->controller = 1;
+  select(3, 2);
+  hexPanel()->onGUIEvent(0, cHexPanel::kBuildHarbour, nullptr);
+  ASSERT_NE(topAs<cDialogPotwierdzenia>(), nullptr);
+  game.map->getHex(3, 2)->controller = 3;
+  hexPanel()->onGUIEvent(0, cDialogPotwierdzenia::kYes, nullptr);
+  EXPECT_EQ(game.map->getHex(3, 2)->unit, nullptr);
+  EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 100.0);
 }
 
 // The button asks for the price the build charges, the one of the hex's
@@ -901,9 +914,13 @@ TEST_F(SidePanels, DiplomacyButtonsFollowWhoseCountryIsShown) {
 }
 
 TEST_F(SidePanels, DiplomacyWarQuestionOpensOnceAndElectionsInAFirmDemocracyActAtOnce) {
+  game.countries[0]->orientation = 1;  // pro-axis against a democracy: war may be declared
+  game.countries[2]->orientation = 0;
+  game.countries[0]->diplomaticPoints = 1000;
   game.map->getHex(1, 1)->controller = 3;
   select(1, 1);
   cDiplomacyPanel* p = diplomacyPanel();
+  ASSERT_TRUE(in(p, cDiplomacyPanel::kDeclareWar)->getEnabled()) << tip(p, cDiplomacyPanel::kDeclareWar);
   p->onGUIEvent(0, cDiplomacyPanel::kDeclareWar, nullptr);
   p->onGUIEvent(0, cDiplomacyPanel::kDeclareWar, nullptr);
   EXPECT_EQ(dialogStackCopy().size(), 1u);
@@ -967,6 +984,33 @@ TEST_F(SidePanels, DiplomacyButtonsShowTheirPriceAndTheResultKeepsThePerCent) {
   EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText))->getText(),
             format("Alliance entry of C3 changes from 0%% to %i%% under pressure from C1.", neutral.allianceEntry));
   EXPECT_EQ(text(p, 619), format("%i%%", neutral.allianceEntry));
+  setCurrentGame(nullptr);
+}
+
+// A pressure button still lit after the turn's one pressure of the bloc was
+// made (the panel not yet refreshed) presses nothing: the box says why.
+TEST_F(SidePanels, AStalePressureButtonIsRefusedWithItsReason) {
+  const EnglishTexts english;
+  cCountry& player = *game.countries[0];
+  cCountry& neutral = *game.countries[2];
+  player.orientation = neutral.orientation = 0;
+  neutral.politicalStrength = 15;
+  neutral.allianceEntry = 0;
+  player.diplomaticPoints = 20;
+  game.map->getHex(1, 1)->controller = 3;
+  select(1, 1);
+  setCurrentGame(&game);
+  cDiplomacyPanel* p = diplomacyPanel();
+  ASSERT_TRUE(in(p, cDiplomacyPanel::kPressure)->getEnabled());
+  neutral.DoneExertPressureAllied = true;
+  PanelDraws draws({0, 0});
+  click(cDiplomacyPanel::kPressure);
+  EXPECT_EQ(player.diplomaticPoints, 20);
+  EXPECT_EQ(neutral.allianceEntry, 0);
+  ASSERT_NE(topAs<cDialogTekstowy>(), nullptr);
+  EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText))->getText(),
+            L"C3 has already been pressed by the Allies this turn.");
+  EXPECT_FALSE(in(p, cDiplomacyPanel::kPressure)->getEnabled());
   setCurrentGame(nullptr);
 }
 

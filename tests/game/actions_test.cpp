@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -129,39 +130,43 @@ TEST(Actions, AFleetSplitsOnlyWhenTheZoneHoldsShips) {
   delete part;
 }
 
-// The steps of the units' own actions log their takes under the names the
-// game's log has always given them, inside the action they belong to; a
-// quiet step logs nothing.
-TEST(Actions, UnitStepsTakeTheLockUnderTheirLogNames) {
+// What the steps are for: an action made of steps (a landing, a rebase, a
+// removal...) takes nothing itself, and each of its steps is then the
+// outermost take of the lock, logged as a named take ("AC:<file>.cpp:<line>"
+// on the way in, "RC:..." on the way out, no nested release), with the
+// thread inside its action meanwhile; a quiet step inside an action that
+// holds the lock takes nothing more and logs nothing.
+TEST(Actions, EachUnitStepIsTheOutermostNamedTakeInsideItsAction) {
   using actions::UnitStep;
-  const struct {
-    UnitStep step;
-    const char* action;
-    const wchar_t* logged;
-  } steps[] = {
-      {UnitStep::kLanding, "land", L"AC:jednostka_ladowa.cpp:7 "},
-      {UnitStep::kRebase, "rebase", L"AC:jednostka_lotnicza.cpp:7 "},
-      {UnitStep::kRetreat, "retreat", L"AC:land_combat.cpp:7 "},
-      {UnitStep::kStrategicMove, "strategic move", L"AC:unit_common.cpp:7 "},
-      {UnitStep::kDeployment, "deploy", L"AC:unit_common.cpp:7 "},
-      {UnitStep::kLandUnitRemoval, "remove", L"AC:jednostka_ladowa.cpp:7 "},
-      {UnitStep::kAirUnitRemoval, "remove", L"AC:jednostka_lotnicza.cpp:7 "},
-  };
   vsk::test::GameLockOn lockOn;
-  for (const auto& s : steps) {
+  for (int i = 0; i <= static_cast<int>(UnitStep::kAirUnitRemoval); ++i) {
+    const auto step = static_cast<UnitStep>(i);
+    SCOPED_TRACE(i);
     LogCapture log;
     {
-      const actions::UnitStepScope step(s.step, 7);
-      EXPECT_STREQ(vsk::currentGameAction(), s.action);
+      const vsk::GameAction action("an action of steps", vsk::GameAction::TakenByItsSteps{});
+      EXPECT_EQ(vsk::gameLockHeldHere(), 0);
+      {
+        const actions::UnitStepScope scope(step, 7);
+        EXPECT_EQ(vsk::gameLockHeldHere(), 1);
+        EXPECT_STREQ(vsk::currentGameAction(), "an action of steps");
+      }
+      EXPECT_EQ(vsk::gameLockHeldHere(), 0);
+    }
+    const std::vector<std::wstring> lines = LogCapture::lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind(L"AC:", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(L".cpp:7 "), std::wstring::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind(L"RC:", 0), 0u) << lines[1];
+
+    LogCapture quietLog;
+    {
+      const vsk::GameAction holding("an action holding the lock");
+      const actions::UnitStepScope quiet(step);
       EXPECT_EQ(vsk::gameLockHeldHere(), 1);
     }
-    EXPECT_EQ(vsk::gameLockHeldHere(), 0);
-    ASSERT_FALSE(LogCapture::lines().empty()) << s.action;
-    EXPECT_EQ(LogCapture::lines().front().rfind(s.logged, 0), 0u) << s.action;
+    EXPECT_TRUE(LogCapture::lines().empty());
   }
-  LogCapture log;
-  { const actions::UnitStepScope quiet(UnitStep::kLanding); }
-  EXPECT_TRUE(LogCapture::lines().empty());
 }
 
 }  // namespace

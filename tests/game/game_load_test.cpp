@@ -516,6 +516,33 @@ TEST(GameLoad, AFinishedGameLoadsFinishedAndHandsOutNoTurn) {
 }
 
 // A save without its convoys file is refused like any other missing file.
+// Every end the game can reach is saved under its name and loads back as
+// the same reason and result (a key without a row would be dropped).
+TEST(GameLoad, EachReasonAndResultComesBackFromTheSave) {
+  ScenarioCopy s;
+  const fs::path a = s.dir.path() / "A";
+  fs::create_directories(a);
+  for (int r = 0; r < game_end::kResultCount; ++r) {
+    const auto reason = static_cast<game_end::Reason>(r % game_end::kReasonCount);
+    const auto result = static_cast<game_end::Result>(r);
+    SCOPED_TRACE(game_end::key(result));
+    {
+      auto game = s.load(s.scenario, load_mode::kNewGame);
+      game->gameOver = true;
+      game->gameOverReason = game_end::key(reason);
+      game->gameOverResult = game_end::key(result);
+      ASSERT_TRUE(game->saver->saveAll(a));
+    }
+    const std::string info = readFile(a / "Info.ini");
+    EXPECT_NE(info.find(std::string("GameOver = ") + game_end::kReasons[reason].saved), std::string::npos);
+    EXPECT_NE(info.find(std::string("GameResult = ") + game_end::kResults[result].saved), std::string::npos);
+    auto game = s.load(a, load_mode::kSavedGame);
+    EXPECT_TRUE(game->gameOver);
+    EXPECT_EQ(game->gameOverReason, game_end::key(reason));
+    EXPECT_EQ(game->gameOverResult, game_end::key(result));
+  }
+}
+
 TEST(GameLoad, MissingConvoysFileEndsTheLoad) {
   ScenarioCopy s;
   s.addUnits();

@@ -258,7 +258,7 @@ TEST(ShipHitPoints, AddHpClampsToRange) {
   s.addHP(-15);
   EXPECT_EQ(s.hp, 0);
   s.hp = 4;
-  s.addHP(std::numeric_limits<int>::max());
+  s.addHP(static_cast<float>(std::numeric_limits<int>::max()));
   EXPECT_EQ(s.hp, 10);
   s.hp = -1;
   s.addHP(std::numeric_limits<int>::min());

@@ -3,8 +3,9 @@
 // entry into an alliance, elections, a change of orientation, a declaration
 // of war, pressure on a neutral and a coup d'etat. Each check answers whether
 // the action is possible now and writes the explanation into `text`; each
-// action pays, rolls, changes the countries and writes its outcome. Actions
-// do not check again: a caller that skips the check may overspend.
+// action pays, rolls, changes the countries and writes its outcome. These
+// do not check again: the game's actions (game/actions.h) check first, and
+// a caller that skips the check may overspend.
 #include <string>
 
 class cCountry;

@@ -1,0 +1,322 @@
+// The actions on units: moves, battles and strikes, removals and transfers,
+// the computer's marks and the player's orders to his units.
+#include "game/actions.h"
+
+#include <algorithm>
+
+#include "core/log.h"
+#include "framework/game_lock.h"
+#include "game/gra.h"
+#include "game/temp.h"
+#include "platform/presentation.h"
+#include "units/attack_plan.h"
+#include "units/combat_result.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/sea_battle.h"
+#include "units/unit.h"
+#include "world/city.h"
+#include "world/country/commander.h"
+#include "world/country/country.h"
+#include "world/country/diplomacy.h"
+#include "world/country/rule_slots.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
+#include "world/supply.h"
+#include "world/world_host.h"
+
+namespace actions {
+
+// ---- Moves
+
+bool moveLand(cJednostkaLadowa& unit, int x, int y) {
+  const vsk::GameAction action("move");
+  return unit.moveTo(x, y);
+}
+
+void moveLandTowards(cJednostkaLadowa& unit, int x, int y) {
+  const vsk::GameAction action("move");
+  unit.moveTowards(x, y);
+}
+
+bool moveLandTowardsUltimateTarget(cJednostkaLadowa& unit) {
+  const vsk::GameAction action("move");
+  return unit.moveTowardsUltimateTarget();
+}
+
+bool moveToNearestFreeHex(cJednostka& unit) {
+  const vsk::GameAction action("move");
+  return unit.moveToNearestFreeHex();
+}
+
+bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y) {
+  cMap* map = currentMap();
+  if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit) return false;
+  const vsk::GameAction action("move");
+  const int fromX = unit.hexX, fromY = unit.hexY;
+  runComputerMove(unit, x, y);
+  // A refused path leaves the unit off the map's hex: it stands where it was.
+  if (unit.hexX == fromX && unit.hexY == fromY && map->isInside(fromX, fromY) && !map->getHex(fromX, fromY)->unit)
+    map->getHex(fromX, fromY)->setUnit(&unit);
+  return unit.hexX != fromX || unit.hexY != fromY;
+}
+
+void moveStrategically(cUnit& unit, int x, int y, const std::function<void()>& between) {
+  // Leaving and entering the hexes take the lock each; the wait between
+  // them and the payment hold nothing the frame draws.
+  const vsk::GameAction action("strategic move", vsk::GameAction::TakenByItsSteps{});
+  unit.leaveHexForStrategicMove();
+  if (between) between();
+  unit.enterHexForStrategicMove(x, y);
+  unit.payStrategicMove();
+}
+
+void sail(cFleet& fleet, int nodeId) {
+  const vsk::GameAction action("sail");
+  fleet.moveTo(nodeId);
+}
+
+void rebase(cJednostkaLotnicza& unit, int x, int y) {
+  // Leaving the old hex and taking the new one take the lock each, with
+  // the map's waits between them.
+  const vsk::GameAction action("rebase", vsk::GameAction::TakenByItsSteps{});
+  unit.rebaseAI(x, y);
+}
+
+// ---- Battles and strikes
+
+void land(cJednostkaLadowa& unit, int x, int y) {
+  // The landing takes the lock for each of its steps, never across its
+  // pauses.
+  const vsk::GameAction action("land", vsk::GameAction::TakenByItsSteps{});
+  unit.amphibiousAssaultAI(x, y);
+}
+
+bool attack(cTemp& temp, sCombatResultInfo& report) {
+  sAttackPlan* plan = temp.getAttackPlan();
+  if (!plan) return false;
+  const vsk::GameAction action("attack");
+  return plan->resolveLandBattle(report);
+}
+
+void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]) {
+  const vsk::GameAction action("plan an attack");
+  temp.setAttackPlan(defender, x, y, attackers);
+}
+
+void clearAttackPlan(cTemp& temp, const char* sourceFile, int sourceLine) {
+  const vsk::GameAction action("clear the attack plan", sourceFile, sourceLine);
+  temp.clearAttackPlan();
+}
+
+void strikeHex(cHex& hex, cUnit& attacker, sCombatResultInfo& result) {
+  const vsk::GameAction action("strike");
+  hex.airStrike(&result, &attacker);
+}
+
+void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& result) {
+  const vsk::GameAction action("strike");
+  target.receiveAttack(&result, &attacker, hex);
+}
+
+bool intercept(cUnit& attacker, cUnit& interceptor, sCombatResultInfo& result) {
+  const vsk::GameAction action("intercept");
+  return attacker.tryToIntercept(&interceptor, &result);
+}
+
+void bombCity(cCity& city, cUnit& bomber, cHex& hex, sCombatResultInfo& result) {
+  const vsk::GameAction action("strike");
+  city.strategicBombardment(&result, &bomber, &hex);
+}
+
+void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result) {
+  const vsk::GameAction action("air battle");
+  defender.airFight(&result, &attacker, hex);
+}
+
+void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& result) {
+  const vsk::GameAction action("strike");
+  bomber.nuclearBombardment(&hex, &result);
+}
+
+bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report) {
+  const vsk::GameAction action("drop");
+  bool landed = false;
+  unit.airborneAssault(x, y, report, &landed);
+  return landed;
+}
+
+// ---- Removals and transfers
+
+void kill(cUnit& unit) {
+  // An air unit's removal takes the lock itself.
+  if (dynamic_cast<cJednostkaLotnicza*>(&unit)) {
+    const vsk::GameAction action("remove", vsk::GameAction::TakenByItsSteps{});
+    unit.kill();
+    return;
+  }
+  const vsk::GameAction action("remove");
+  unit.kill();
+}
+
+void removeFleet(cFleet& fleet) {
+  const vsk::GameAction action("remove");
+  deleteFleet(&fleet);
+}
+
+bool unloadCargo(cJednostkaMorska& ship) {
+  const vsk::GameAction action("unload");
+  if (!ship.unloadSeaTransportAI(false)) return false;
+  ship.kill(false);
+  return true;
+}
+
+void removeAndDelete(cJednostkaLadowa& unit) {
+  const vsk::GameAction action("remove", vsk::GameAction::TakenByItsSteps{});  // the removal takes it
+  unit.removeAndDelete();
+}
+
+cFleet* embark(cJednostkaLadowa& unit, int shipType, int seaNodeId, int aiOrder) {
+  const vsk::GameAction action("embark");
+  return unit.loadOntoNewFleet(shipType, seaNodeId, aiOrder);
+}
+
+cFleet* splitFleet(cGra& game, cFleet& fleet, int zone) {
+  const vsk::GameAction action("split a fleet");
+  fleet.clearShipSelection();
+  fleet.selectShipsInZone(zone);
+  auto* part = new cFleet();
+  part->splitFrom(fleet);
+  if (part->units.empty()) {
+    // A split that takes no ship would repeat for ever.
+    delete part;
+    fleet.clearShipSelection();
+    return nullptr;
+  }
+  fleet.removeSelectedShips();
+  part->clearShipSelection();
+  game.fleets.push_back(part);
+  return part;
+}
+
+void dropFirstConvoy(cGra& game, int countryId) {
+  if (!game.convoys) return;
+  const vsk::GameAction action("transfer");
+  game.convoys->removeFirstConvoy(countryId);
+}
+
+int addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId) {
+  if (!game.convoys) return -1;
+  const vsk::GameAction action("transfer");
+  return game.convoys->addSupplyConvoy(&from, &to, countryId);
+}
+
+// ---- Marks and sight
+
+void mark(cHex& hex, std::uint32_t bits, int value) {
+  const vsk::GameAction action("mark");
+  hex.addMark(bits, value);
+}
+
+void unmark(cHex& hex, std::uint32_t bits) {
+  const vsk::GameAction action("mark");
+  hex.clearMark(bits, (hex.marks & ~bits) == 0);
+}
+
+void seeShipsAt(cGra& game, int nodeId, int countryId, bool neighbours) {
+  cSeaGraph& graph = game.seaGraph;
+  if (!graph.isValidId(nodeId)) return;
+  const vsk::GameAction action("mark the ships seen");
+  sWezelGrafuMorz& node = graph.node(nodeId);
+  node.calcNavalVisibilityFor(countryId, true);
+  if (!neighbours) return;
+  for (const sSeaEdge& e : node.edges)
+    if (graph.isValidId(e.to)) graph.node(e.to).calcNavalVisibilityFor(countryId, true);
+}
+
+// ---- The player's orders
+
+void rebaseAtOnce(cJednostkaLotnicza& unit, int x, int y) {
+  const vsk::GameAction action("rebase");
+  unit.rebase(x, y);
+}
+
+void startMove(cTemp& temp, cJednostka& unit, cHex& from, int x, int y) {
+  const vsk::GameAction action("move");
+  temp.findPath(&unit, x, y);
+  if (auto* land = dynamic_cast<cJednostkaLadowa*>(&unit)) land->trenchBonusMultiplier = 0;
+  if (from.unit == &unit) from.setUnit(nullptr);
+}
+
+void swap(cJednostkaLadowa& unit, cJednostkaLadowa& other) {
+  const vsk::GameAction action("swap");
+  unit.swapPositionWith(&other);
+}
+
+void moveStrategically(cUnit& unit, int x, int y) {
+  // Leaving and entering the hexes take the lock each.
+  const vsk::GameAction action("strategic move", vsk::GameAction::TakenByItsSteps{});
+  unit.moveStrategically(x, y);
+}
+
+void split(cJednostka& unit, int x, int y) {
+  const vsk::GameAction action("split");
+  unit.split(x, y);
+}
+
+void merge(cJednostka& unit, cJednostka& other) {
+  // A merge that takes the whole unit removes it, a removal that takes the
+  // lock itself.
+  const vsk::GameAction action("merge", vsk::GameAction::TakenByItsSteps{});
+  unit.mergeInto(&other);
+}
+
+void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY) {
+  cJednostkaLadowa* cargo = ship.carriedUnit;
+  const vsk::GameAction action("unload");
+  ship.unloadSeaTransport(x, y, nodeX, nodeY);
+  if (cargo) cargo->visibility = 6;
+  ship.kill(false);
+}
+
+void landFromShip(cJednostkaLadowa& unit, int x, int y) {
+  // The landing takes the lock for each of its steps.
+  const vsk::GameAction action("land", vsk::GameAction::TakenByItsSteps{});
+  unit.amphibiousAssault(x, y);
+}
+
+bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allShips) {
+  const vsk::GameAction action("bombard");
+  return fleet.bombardShore(&hex, &result, allShips);
+}
+
+void undoMove(cTemp& temp, cUnit* unit) {
+  const vsk::GameAction action("undo");
+  temp.undoLastMove(unit);
+}
+
+cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied) {
+  const vsk::GameAction action("split a fleet");
+  auto* created = new cFleet();
+  created->splitFrom(fleet);
+  game.fleets.push_back(created);
+  fleet.removeSelectedShips();
+  emptied = fleet.getUnitCount() == 0;
+  if (emptied) deleteFleet(&fleet);
+  return created;
+}
+
+void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied) {
+  const vsk::GameAction action("transfer ships");
+  fleet.transferSelectedShips(target);
+  emptied = fleet.getUnitCount() == 0;
+  if (emptied) deleteFleet(&fleet);
+}
+
+void disbandShips(const std::vector<cJednostkaMorska*>& ships) {
+  const vsk::GameAction action("remove");
+  for (cJednostkaMorska* s : ships) s->kill(true);
+}
+
+}  // namespace actions
