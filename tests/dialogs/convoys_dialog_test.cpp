@@ -314,15 +314,16 @@ TEST_F(ConvoysDialog, APortIsPickedOnItsOwnHexAndADroppedPickSaysWhy) {
   const EnglishTexts english;
   const float scale = mapScale;
   struct Restore {
-    float scale;
+    float scale, target = mapTargetScale;
     ~Restore() {
       mapScale = scale;
+      mapTargetScale = target;
       setCurrentGame(nullptr);
       gGra = nullptr;
     }
   } restore{scale};
   gGra = &game;
-  mapScale = 1.0f;
+  mapScale = mapTargetScale = 1.0f;  // no zoom under way between the clicks
   for (sWezelGrafuMorz& n : game.seaGraph.nodes()) {
     n.playerUnitX = 4;  // the ships on the water beside the port
     n.playerUnitY = n.mainY;

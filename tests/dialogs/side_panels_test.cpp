@@ -625,15 +625,16 @@ TEST_F(SidePanels, TheAttackPanelOpensClearOfThePlansUnits) {
   const float scale = mapScale;
   struct Restore {
     bool autoShowing;
-    float scale;
+    float scale, target = mapTargetScale;
     ~Restore() {
       settings().autoShowingPanels = autoShowing;
       mapScale = scale;
+      mapTargetScale = target;
       setCurrentGame(nullptr);
     }
   } restore{autoShowing, scale};
   settings().autoShowingPanels = true;
-  mapScale = 1.0f;
+  mapScale = mapTargetScale = 1.0f;  // no zoom under way between the clicks
   game.setMap(makeMap(16, 10));
   game.relations.setWar(1, 3, true);
   game.relations.setWar(3, 1, true);
@@ -708,15 +709,16 @@ TEST_F(SidePanels, AClickOnASeaZoneClosesTheUnitPanel) {
   const float scale = mapScale;
   struct Restore {
     bool autoShowing;
-    float scale;
+    float scale, target = mapTargetScale;
     ~Restore() {
       settings().autoShowingPanels = autoShowing;
       mapScale = scale;
+      mapTargetScale = target;
       setCurrentGame(nullptr);
     }
   } restore{autoShowing, scale};
   settings().autoShowingPanels = true;
-  mapScale = 1.0f;
+  mapScale = mapTargetScale = 1.0f;  // no zoom under way between the clicks
   addUnit(0, 1, 1);
   addPanelSeaNode(game, sWezelGrafuMorz::kSeaZone, L"North Sea", 4, 1);
   for (int y = 0; y < 4; ++y)

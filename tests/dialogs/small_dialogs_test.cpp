@@ -183,9 +183,11 @@ TEST_F(SmallDialogs, ThePlainBannerSaysHowToGoOnAndTheViewMovesBehindIt) {
   game.setGameState(game_state::kHumanInput);
   setCurrentGame(&game);
   struct Restore {
-    float zoom = mapZoomFactor;
+    float zoom = mapZoomFactor, scale = mapScale, target = mapTargetScale;
     ~Restore() {
       mapZoomFactor = zoom;
+      mapScale = scale;
+      mapTargetScale = target;
       setCurrentGame(nullptr);
       gGra = nullptr;
     }
