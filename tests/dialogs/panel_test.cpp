@@ -6,6 +6,7 @@
 #include "dialogs/research_dialog.h"
 #include "dialogs/units_dialog.h"
 #include "dialog_fixture.h"
+#include "framework/gui_layout.h"
 #include "framework/settings.h"
 #include "game/temp.h"
 #include "gui/control.h"
@@ -216,6 +217,9 @@ TEST_F(InfoPanel, TheArrowKeysScrollWithThePointerOnAPanel) {
   game.createPanels();
   setCurrentGame(&game);
   const bool fullscreen = settings().fullscreen;
+  // No screen edge anywhere: only the keys scroll.
+  const sGuiLayoutRect edges = guiLayout().rects[291];
+  guiLayout().rects[291] = {-1, -1, 100000, 100000};
   CDXUTControl* pause = infoControl(cInfoPanel::kPause);
   const GuiRect r = pause->dialog()->toScreen(pause->boundingBox());
   driver.post(Message{msg::MouseMove, 0, msg::makeLParam((r.left + r.right) / 2, (r.top + r.bottom) / 2)});
@@ -243,6 +247,7 @@ TEST_F(InfoPanel, TheArrowKeysScrollWithThePointerOnAPanel) {
   step();
   EXPECT_EQ(game.map->targetX, covered) << "the arrow let go under the cover still scrolls";
   settings().fullscreen = fullscreen;
+  guiLayout().rects[291] = edges;
   setCurrentGame(nullptr);
 }
 
