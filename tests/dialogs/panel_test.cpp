@@ -217,9 +217,12 @@ TEST_F(InfoPanel, TheArrowKeysScrollWithThePointerOnAPanel) {
   game.createPanels();
   setCurrentGame(&game);
   const bool fullscreen = settings().fullscreen;
-  // No screen edge anywhere: only the keys scroll.
+  // No screen edge anywhere: only the keys scroll; at scale 1 the view's
+  // bounds leave room on either side.
   const sGuiLayoutRect edges = guiLayout().rects[291];
   guiLayout().rects[291] = {-1, -1, 100000, 100000};
+  const float scale = mapScale, target = mapTargetScale;
+  mapScale = mapTargetScale = 1.0f;
   CDXUTControl* pause = infoControl(cInfoPanel::kPause);
   const GuiRect r = pause->dialog()->toScreen(pause->boundingBox());
   driver.post(Message{msg::MouseMove, 0, msg::makeLParam((r.left + r.right) / 2, (r.top + r.bottom) / 2)});
@@ -248,6 +251,8 @@ TEST_F(InfoPanel, TheArrowKeysScrollWithThePointerOnAPanel) {
   EXPECT_EQ(game.map->targetX, covered) << "the arrow let go under the cover still scrolls";
   settings().fullscreen = fullscreen;
   guiLayout().rects[291] = edges;
+  mapScale = scale;
+  mapTargetScale = target;
   setCurrentGame(nullptr);
 }
 
