@@ -1,16 +1,24 @@
 // The attack panel: the preview of the land attack being assembled.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/format.h"
 #include "dialogs/side_panels.h"
 #include "dialogs/small_dialogs.h"
+#include "framework/dialog_stack.h"
+#include "framework/gui_layout.h"
 #include "game/gra.h"
+#include "game/map_actions.h"
 #include "game/temp.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"
+#include "platform/presentation.h"
 #include "units/attack_plan.h"
 #include "units/unit.h"
 #include "world/country/country.h"
+#include "world/map.h"
 
 namespace {
 
@@ -55,10 +63,90 @@ cAttackPanel::cAttackPanel() : cPanel(kId) {
 
 void cAttackPanel::moveBy(int dx, int dy) { moveIdRange(451, 473, dx, dy); }
 
+namespace {
+
+bool overlaps(const GuiRect& a, const GuiRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+GuiRect layoutBox(int id) {
+  const vsk::sGuiLayoutRect& r = vsk::guiLayout().rects[static_cast<std::size_t>(id)];
+  return GuiRect{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+}  // namespace
+
+cAttackPanel::~cAttackPanel() {
+  // The layout outlives the game: it keeps the panel's own place for the
+  // next one, unless it changed under the panel (another screen size).
+  if (shiftX_ != 0 && vsk::guiLayout().rects[kId].x == shiftedX_) moveBy(-shiftX_, 0);
+}
+
+void cAttackPanel::shiftBy(int dx) {
+  if (dx == 0) return;
+  moveBy(dx, 0);
+  shiftX_ += dx;
+  shiftedX_ = vsk::guiLayout().rects[kId].x;
+}
+
+void cAttackPanel::keepClearOf(const sAttackPlan& plan) {
+  if (!gGra || !gGra->map) return;
+  const cMap& map = *gGra->map;
+  const vsk::Presentation& p = vsk::presentation();
+  const int sw = p.screenWidth(), sh = p.screenHeight();
+  const float zoom = mapScale > 0.0f ? mapScale : 1.0f;
+  // A hex spans 107 x 98 map pixels around its middle.
+  const int halfW = static_cast<int>(std::lround(54.0f * zoom)), halfH = static_cast<int>(std::lround(49.0f * zoom));
+  std::vector<GuiRect> hexes;
+  const auto addHex = [&](int column, int row) {
+    const sScreenPoint m = hexMiddleOnScreen(column, row, sw, sh, zoom, map.viewX, map.viewY);
+    hexes.push_back(GuiRect{m.x - halfW, m.y - halfH, m.x + halfW, m.y + halfH});
+  };
+  addHex(plan.targetX, plan.targetY);
+  for (const cJednostka* a : plan.attackers)
+    if (a) addHex(a->hexX, a->hexY);
+  int unitsLeft = sw, unitsRight = 0;
+  for (const GuiRect& h : hexes) {
+    unitsLeft = std::min(unitsLeft, h.left);
+    unitsRight = std::max(unitsRight, h.right);
+  }
+
+  const GuiRect now = layoutBox(kId);
+  const int w = now.right - now.left, home = now.left - shiftX_;
+  constexpr int kGap = 8;
+  const int candidates[] = {home, sw - home - w, unitsLeft - kGap - w, unitsRight + kGap};
+  std::vector<GuiRect> panels;
+  for (const auto& [which, id] : {std::pair{vsk::Panel::Unit, 351}, std::pair{vsk::Panel::Hex, 401},
+                                  std::pair{vsk::Panel::Diplomacy, 601}})
+    if (const vsk::HudPanel* other = vsk::panel(which); other && !other->isCollapsed()) panels.push_back(layoutBox(id));
+  const auto clearOf = [](const GuiRect& box, const std::vector<GuiRect>& rects) {
+    return std::none_of(rects.begin(), rects.end(), [&](const GuiRect& r) { return overlaps(box, r); });
+  };
+  int chosen = home;
+  bool found = false;
+  for (const bool besidePanels : {true, false}) {
+    for (const int x : candidates) {
+      if (x < 0 || x + w > sw) continue;
+      const GuiRect box{x, now.top, x + w, now.bottom};
+      if (clearOf(box, hexes) && (!besidePanels || clearOf(box, panels))) {
+        chosen = x;
+        found = true;
+        break;
+      }
+    }
+    if (found) break;
+  }
+  shiftBy(chosen - now.left);
+}
+
 void cAttackPanel::refresh() {
   if (deferRefreshWhileCollapsed()) return;
   shownPlan = gGra ? gGra->temp.getAttackPlan() : nullptr;
   const sAttackPlan* plan = shownPlan;
+  // Refreshed as the plan changes or the panel opens, never by the frame:
+  // the place follows the units where the view shows them now.
+  if (plan) keepClearOf(*plan);
+  else shiftBy(-shiftX_);
   const auto showFlag = [&](int id, const cCountry* country) {
     auto* flag = gui().get<CDXUTImage>(id, DXUT_CONTROL_IMAGE);
     if (!flag) return;

@@ -306,7 +306,10 @@ vsk::Presentation::DialogSelection cGamePresentation::topDialogSelection() const
                               !fleets->waitsForMapPick();
   }
   if (dynamic_cast<cDialogJednostek*>(top)) selection.unitToDeploy = state_.unitsSelectedUnit;
-  if (dynamic_cast<cDialogKonwojow*>(top)) selection.convoyCountryId = state_.convoyCountryId;
+  if (dynamic_cast<cDialogKonwojow*>(top)) {
+    selection.convoyCountryId = state_.convoyCountryId;
+    selection.convoyDepartureNode = state_.convoyDepartureNode;
+  }
   return selection;
 }
 

@@ -103,11 +103,24 @@ class cAttackPanel : public cPanel {
   static constexpr int kDefenceModifiers = 459, kDefenceEffective = 461, kColumn = 473;
 
   cAttackPanel();
-  // The preview of the current attack plan; every number comes from it.
+  ~cAttackPanel() override;
+  // The preview of the current attack plan; every number comes from it. The
+  // panel stands where it covers none of the plan's units on the screen (the
+  // defender is clicked again to attack); without a plan it goes back to
+  // its own place.
   void refresh() override;
   void moveBy(int dx, int dy) override;
 
   sAttackPlan* shownPlan = nullptr;
+
+ private:
+  // Moves the panel sideways clear of the plan's hexes: its own place, the
+  // same height across the screen, or just beside the units, first where no
+  // other open side panel lies.
+  void keepClearOf(const sAttackPlan& plan);
+  void shiftBy(int dx);
+  int shiftX_ = 0;    // how far keepClearOf moved the panel from its place
+  int shiftedX_ = 0;  // where it put it
 };
 
 class cHexPanel : public cPanel {

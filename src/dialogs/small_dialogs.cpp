@@ -6,6 +6,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/game_presentation.h"
 #include "framework/dialog_stack.h"
+#include "framework/framework.h"
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
 #include "framework/sounds.h"
@@ -60,11 +61,13 @@ cDialogNowejTury::cDialogNowejTury(int id, bool coverScreen)
   const std::wstring name = country ? country->getLocalizedName() : std::wstring();
   addTitleStatic(gui(), kTitle, vsk::format(dialogText("new_turn_title_country%s"), name));
   gui().addImageAt(kFlag, country ? country->getFlagTexture() : nullptr, GuiRect{0, 0, 128, 85}, L"");
-  if (coverScreen_) {
-    CDXUTStatic* prompt = nullptr;
-    gui().addStaticAt(kPrompt, vsk::format(dialogText("hand_over_cover_prompt%s"), name), &prompt);
-    if (prompt) prompt->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextWordBreak | vsk::gfx::kTextVCenter;
-  }
+  // The line that says how the player goes on: the cover names the player
+  // who takes the screen.
+  const std::wstring promptText = coverScreen_ ? vsk::format(dialogText("hand_over_cover_prompt%s"), name)
+                                               : dialogText("new_turn_prompt");
+  CDXUTStatic* prompt = nullptr;
+  gui().addStaticAt(kPrompt, promptText, &prompt);
+  if (prompt) prompt->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextWordBreak | vsk::gfx::kTextVCenter;
   vsk::presentation().playSoundFile(L"data\\sound\\drum_roll.wav", vsk::effectLevelMb(vsk::settings().sfxVolume));
 }
 
@@ -87,14 +90,31 @@ void cDialogNowejTury::confirm() {
   if (auto* screen = dynamic_cast<cGamePresentation*>(&vsk::presentation())) screen->chatBoxAfterBanner();
 }
 
-void cDialogNowejTury::onKey(unsigned vk, bool down, bool) {
+namespace {
+// The keys that only move the view: the arrows and the numpad's zoom.
+bool movesTheView(unsigned vk) {
+  constexpr unsigned kLeft = 37, kDown = 40, kNumpadPlus = 107, kNumpadMinus = 109;
+  return (vk >= kLeft && vk <= kDown) || vk == kNumpadPlus || vk == kNumpadMinus;
+}
+}  // namespace
+
+void cDialogNowejTury::onKey(unsigned vk, bool down, bool alt) {
   constexpr unsigned kEnter = 13, kEsc = 27, kSpace = 32;
+  // Over the plain banner the map is seen and its view moves as ever; the
+  // cover shows no map.
+  if (!coverScreen_ && movesTheView(vk)) {
+    if (vsk::GameHooks* game = vsk::currentGame()) game->onKey(vk, down, alt);
+    return;
+  }
   if (!down) return;
   if (vk == kEnter || vk == kSpace || (vk == kEsc && !coverScreen_)) confirm();
   else if (vk == kEsc) vsk::presentation().showGameDialog(vsk::Presentation::GameDialog::PauseMenu, 0, L"");
 }
 
-void cDialogNowejTury::onMouse(bool, bool, bool, bool, bool, int, int, int) {
+void cDialogNowejTury::onMouse(bool, bool, bool, bool, bool, int wheel, int x, int y) {
+  if (wheel != 0 && !coverScreen_ && !cDialog::hasControlAt(x, y)) {
+    if (vsk::GameHooks* game = vsk::currentGame()) game->onMapMouse(false, false, false, false, false, wheel, x, y);
+  }
   if (vsk::guiState().hintBox.leftReleaseEvent()) confirm();
 }
 

@@ -14,14 +14,15 @@
 class cDialogNowejTury : public cDialog {
  public:
   static constexpr int kId = 730;
-  // kPrompt: the cover's line that says how the next player goes on.
+  // kPrompt: the line that says how the player goes on.
   static constexpr int kFlag = 732, kTitle = 733, kPrompt = 734;
   explicit cDialogNowejTury(int countryId, bool coverScreen = false);
   // A cover closed some other way (the game's end) shows the game again.
   ~cDialogNowejTury() override;
   // Enter, Space or a click close it. On the plain banner Esc does too; on
   // the cover Esc opens the pause menu over it (a key the leaving player
-  // presses never shows the next player's map).
+  // presses never shows the next player's map). The plain banner leaves the
+  // view's keys and the wheel beside it to the map.
   void onKey(unsigned vk, bool down, bool alt) override;
   void onMouse(bool click, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;
   void render(float elapsed) override;

@@ -308,24 +308,33 @@ void onGameFrameMove(double time, float elapsed) {
       if (dy != 0) g_lastScrollY = time;
       a.frameDueIn(0);  // the view scrolls on while the key or the pointer stays
     };
+    // The arrow keys scroll wherever the pointer rests (on a panel, outside
+    // the window); the screen's edges with the pointer inside, in a window
+    // only off the panels.
+    // Nothing moves under a cover between two players of one screen.
+    const StackDialog* top = currentDialog();
+    const bool covered = top && top->isVisible() && top->coversScreen();
     if (!settings().fullscreen) {
-      if (!hovered && !dragging && inside) {
+      if (!dragging && !covered) {
+        const bool edges = !hovered && inside;
         float dx = 0, dy = 0;
-        if (right || (arrows & 4)) dx = sx;
-        else if (left || (arrows & 1)) dx = -sx;
-        if (down || (arrows & 8)) dy = sy;
-        else if (up || (arrows & 2)) dy = -sy;
+        if ((edges && right) || (arrows & 4)) dx = sx;
+        else if ((edges && left) || (arrows & 1)) dx = -sx;
+        if ((edges && down) || (arrows & 8)) dy = sy;
+        else if ((edges && up) || (arrows & 2)) dy = -sy;
         if (dx != 0 || dy != 0) scroll(dx, dy);
       }
-    } else if (!dragging && inside) {
-      if (!hovered) {
+    } else if (!dragging && !covered) {
+      {
         float dx = (arrows & 4) ? sx : (arrows & 1) ? -sx : 0;
         float dy = (arrows & 8) ? sy : (arrows & 2) ? -sy : 0;
         if (dx != 0 || dy != 0) scroll(dx, dy);
       }
-      float dx = right ? sx : left ? -sx : 0;
-      float dy = down ? sy : up ? -sy : 0;
-      if (dx != 0 || dy != 0) scroll(dx, dy);
+      if (inside) {
+        float dx = right ? sx : left ? -sx : 0;
+        float dy = down ? sy : up ? -sy : 0;
+        if (dx != 0 || dy != 0) scroll(dx, dy);
+      }
     }
   }
   if (game) {
@@ -404,8 +413,15 @@ void onGameKeyboard(unsigned vk, bool down, bool alt) {
     if (down) t->showInstructionAgain();
     return;
   }
-  if (d && d->isVisible() && !tutorialEsc) d->onKey(vk, down, alt);
-  else if (g_game) g_game->onKey(vk, down, alt);
+  if (d && d->isVisible() && !tutorialEsc) {
+    d->onKey(vk, down, alt);
+    // An arrow held as a dialog opened is let go in the game too: the map
+    // does not scroll on by itself once the dialog closes.
+    constexpr unsigned kLeftKey = 37, kDownKey = 40;
+    if (!down && vk >= kLeftKey && vk <= kDownKey && g_game) g_game->onKey(vk, false, alt);
+  } else if (g_game) {
+    g_game->onKey(vk, down, alt);
+  }
 }
 
 void onMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) {

@@ -67,9 +67,11 @@ void cTemp::selectHex(int column, int row) {
   } else {
     hex->addMark(kMarkSelected, -1);
     selectedUnit = hex->unit;
-    p.refreshPanel(vsk::Panel::Unit);
-    if (vsk::settings().autoShowingPanels) p.setPanelHidden(vsk::Panel::Unit, selectedUnit == nullptr);
   }
+  // A sea zone selects no unit: the panel that opened for one closes, as on
+  // an empty land hex.
+  p.refreshPanel(vsk::Panel::Unit);
+  if (vsk::settings().autoShowingPanels) p.setPanelHidden(vsk::Panel::Unit, selectedUnit == nullptr);
 
   if (mapActionMode != kModeAirStrike && hex->isSea() && game->seaGraph.isValidId(hex->seaNodeId) &&
       !p.hasDialogs() && game->seaGraph.node(hex->seaNodeId).countOwnShips() > 0)

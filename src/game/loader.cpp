@@ -146,6 +146,7 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
 
   relations.load(folder, static_cast<int>(countries.size()));
   temp.lastHumanCountry = nullptr;
+  temp.panelsLeftBy.clear();
 
   p.progress(50);
   convoys->setCountryCount(static_cast<int>(countries.size()));

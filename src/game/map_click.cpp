@@ -48,6 +48,19 @@ bool atWar(int a, int b) {
   return c && c->isAtWarWith(b);
 }
 
+// The port a click in a convoy pick names: the port's own hex, or the water
+// hex beside it where its ships lie; null elsewhere.
+const sWezelGrafuMorz* clickedPort(const cGra& game, int column, int row) {
+  for (const sWezelGrafuMorz& n : game.seaGraph.nodes())
+    if (n.isPort() && ((n.mainX == column && n.mainY == row) || (n.playerUnitX == column && n.playerUnitY == row)))
+      return &n;
+  return nullptr;
+}
+
+bool portMarked(const cMap& map, const sWezelGrafuMorz& port) {
+  return map.isInside(port.mainX, port.mainY) && (map.getHex(port.mainX, port.mainY)->marks & kSeaNodeMark) != 0;
+}
+
 // What one click sees and how it ends.
 struct Click {
   cGra& game;
@@ -61,6 +74,10 @@ struct Click {
   bool marked;
   vsk::Presentation::DialogSelection dialog;
   bool oneFleet = false;
+  // In a convoy's port pick: the port the click names (its own hex or its
+  // ships' water hex), and whether it was marked before the click.
+  const sWezelGrafuMorz* port = nullptr;
+  bool portMarked = false;
   // The hex of the unit selected before the click: an action that may
   // destroy the unit reselects this hex and reads the selection afresh.
   int unitX = -1, unitY = -1;
@@ -486,6 +503,25 @@ void shoreBombardmentAction(Click& c) {
   actions::deselect(c.temp);
 }
 
+// The pick of a new convoy's ports ends without a convoy: the dialog comes
+// back, and the status line says why.
+void dropConvoyPick(Click& c, const std::wstring& why) {
+  c.map.clearMarks(kSeaNodeMark, false);
+  vsk::presentation().pickConvoyPort(0, false);
+  actions::deselect(c.temp);
+  c.temp.setStatusText(why);
+}
+
+// Why a click names no port the pick may take.
+std::wstring convoyPickMiss(const Click& c, const sWezelGrafuMorz* port, bool departure) {
+  if (!port) return vsk::format(clickText("convoys_pick_dropped_no_port_%i_%i"), c.column, c.row);
+  const std::wstring& name = port->name;
+  if (!departure && port->id == c.dialog.convoyDepartureNode)
+    return vsk::format(clickText("convoys_pick_dropped_same_port_%s"), name);
+  return vsk::format(clickText(departure ? "convoys_pick_dropped_departure_%s" : "convoys_pick_dropped_destination_%s"),
+                     name);
+}
+
 void remainingAction(Click& c) {
   cTemp& t = c.temp;
   auto& p = vsk::presentation();
@@ -525,25 +561,38 @@ void remainingAction(Click& c) {
       p.refreshDialog(kFleetsDialog);
       actions::deselect(t);
       return;
-    case kConvoyDeparture:
+    case kConvoyDeparture: {
       if (c.dialog.dialogId == 0) return;
-      if (c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId)) {
-        p.pickConvoyPort(c.hex->seaNodeId, true);
-        const int countryId = c.dialog.convoyCountryId != 0 ? c.dialog.convoyCountryId : c.country ? c.country->id : 0;
-        if (const cCountry* owner = c.game.getCountry(countryId))
-          c.game.getConvoys().markDestinationPorts(*owner, c.hex->seaNodeId);
+      // The port's hex or its ships' water hex picks it; a click beside
+      // every marked port ends the pick, saying why.
+      const sWezelGrafuMorz* port = c.port;
+      if (!port || !c.portMarked) {
+        dropConvoyPick(c, convoyPickMiss(c, port, true));
+        return;
+      }
+      p.pickConvoyPort(port->id, true);
+      const int countryId = c.dialog.convoyCountryId != 0 ? c.dialog.convoyCountryId : c.country ? c.country->id : 0;
+      const cCountry* owner = c.game.getCountry(countryId);
+      if (!owner || c.game.getConvoys().markDestinationPorts(*owner, port->id) == 0) {
+        dropConvoyPick(c, vsk::format(clickText("convoys_pick_dropped_no_destination_%s"), port->name));
+        return;
       }
       t.mapActionMode = kConvoyDestination;
       c.keepMode = true;
       return;
-    case kConvoyDestination:
+    }
+    case kConvoyDestination: {
       if (c.dialog.dialogId == 0) return;
-      // A click beside every port still ends the pick: the dialog comes
-      // back with no new convoy instead of staying hidden.
+      const sWezelGrafuMorz* port = c.port;
+      if (!port || !c.portMarked) {
+        dropConvoyPick(c, convoyPickMiss(c, port, false));
+        return;
+      }
       c.map.clearMarks(kSeaNodeMark, false);
-      p.pickConvoyPort(c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId) ? c.hex->seaNodeId : 0, false);
+      p.pickConvoyPort(port->id, false);
       actions::deselect(t);
       return;
+    }
     case kUnload:
       unloadAction(c);
       return;
@@ -637,6 +686,11 @@ void cGra::onMapClick(int column, int row) {
   Click c{*this, temp, *map, column, row, map->getHex(column, row), temp.currentCountry, temp.selectedHex,
           temp.selectedUnit, false, {}};
   c.marked = (c.hex->marks & kMarkedMask) != 0;
+  // Read before the selection clears the marks.
+  if (temp.mapActionMode == kConvoyDeparture || temp.mapActionMode == kConvoyDestination) {
+    c.port = clickedPort(*this, column, row);
+    c.portMarked = c.port && portMarked(*map, *c.port);
+  }
 
   if (temp.mapActionMode == kRebasePreview && temp.selectedHex)
     temp.selectHex(temp.selectedHex->x, temp.selectedHex->y);

@@ -267,11 +267,26 @@ namespace {
 constexpr vsk::Panel kSidePanels[4] = {vsk::Panel::Hex, vsk::Panel::Unit, vsk::Panel::Attack, vsk::Panel::Diplomacy};
 }
 
+std::array<bool, 4> cTemp::sidePanelsFor(const cCountry* player) const {
+  std::array<bool, 4> hidden{};
+  for (int i = 0; i < 4; ++i) hidden[static_cast<std::size_t>(i)] = rememberedPanelHidden[i];
+  if (!player || panelsLeftBy.empty()) return hidden;
+  const auto it = panelsLeftBy.find(player->id);
+  return it != panelsLeftBy.end() ? it->second : std::array<bool, 4>{true, true, true, true};
+}
+
+void cTemp::notePanelsLeftBy(const cCountry& player) {
+  const auto& p = vsk::presentation();
+  std::array<bool, 4>& hidden = panelsLeftBy[player.id];
+  for (int i = 0; i < 4; ++i) hidden[static_cast<std::size_t>(i)] = p.isPanelHidden(kSidePanels[i]);
+}
+
 void handOverToAI(cCountry* screenHolder) {
   auto& p = vsk::presentation();
   p.refreshResources();
   p.refreshDateLabel();
   p.enterAIMode();
+  if (gGra && gGra->temp.lastHumanCountry) gGra->temp.notePanelsLeftBy(*gGra->temp.lastHumanCountry);
   for (int i = 0; i < 4; ++i) {
     if (gGra) gGra->temp.rememberedPanelHidden[i] = p.isPanelHidden(kSidePanels[i]);
     p.setPanelHidden(kSidePanels[i], true);
@@ -285,10 +300,12 @@ void handOverToAI(cCountry* screenHolder) {
 void cTemp::restoreSidePanels() {
   auto& p = vsk::presentation();
   p.leaveAIMode();
+  const std::array<bool, 4> hidden = sidePanelsFor(currentCountry);
   for (int i = 0; i < 4; ++i) {
+    const bool h = hidden[static_cast<std::size_t>(i)];
     if (kSidePanels[i] == vsk::Panel::Unit) p.refreshPanel(vsk::Panel::Unit);
-    p.setPanelHidden(kSidePanels[i], rememberedPanelHidden[i]);
-    if (rememberedPanelHidden[i]) p.dropHoveredControl(kSidePanels[i]);
+    p.setPanelHidden(kSidePanels[i], h);
+    if (h) p.dropHoveredControl(kSidePanels[i]);
   }
 }
 
@@ -303,7 +320,11 @@ void handOverToHuman() {
     p.setPanelHidden(vsk::Panel::Unit, false);
     p.setPanelHidden(vsk::Panel::Attack, true);
   }
-  if (gGra) p.setPanelHidden(vsk::Panel::Diplomacy, gGra->temp.rememberedPanelHidden[3]);
+  if (gGra) {
+    const bool hidden = gGra->temp.sidePanelsFor(gGra->temp.currentCountry)[3];
+    p.setPanelHidden(vsk::Panel::Diplomacy, hidden);
+    if (hidden) p.dropHoveredControl(vsk::Panel::Diplomacy);
+  }
   if (gGra) gGra->setGameState(game_state::kHumanInput);
 }
 
@@ -385,6 +406,9 @@ void endHumanTurn() {
   game->storeViewOfCurrentCountry();
   cCountry* current = temp.currentCountry;
   temp.lastHumanCountry = current;
+  // The diplomacy panel he leaves open is his: the next player of the
+  // screen finds his own.
+  if (current) temp.notePanelsLeftBy(*current);
   consoleLog().restart();
   autosave();
 

@@ -4,10 +4,12 @@
 // move, the city groups, the selection and the map-action mode. Also the
 // turn order of an impulse, the hand-over between the human player and the
 // computer, and the fog of war the human player sees.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -172,6 +174,16 @@ class cTemp {
   // collapsed, and a game whose first turns are the computer's restores
   // these at its first human turn.
   bool rememberedPanelHidden[4] = {true, true, true, true};
+  // The same flags as each human country's player left them at his turn's
+  // end: players of one screen each find their own panels, not the ones the
+  // player before left open.
+  std::map<int, std::array<bool, 4>> panelsLeftBy;
+  // The flags the player of that country finds: his own as he left them,
+  // collapsed at his first turn once another player left his; the
+  // remembered ones while no player has left any (or without a country).
+  std::array<bool, 4> sidePanelsFor(const cCountry* player) const;
+  // Notes the side panels as the country's player leaves them.
+  void notePanelsLeftBy(const cCountry& player);
   // The side panels shown again as handOverToAI found them (through
   // actions::restoreSidePanels).
   void restoreSidePanels();

@@ -499,8 +499,13 @@ void CDXUTDialog::refresh() {
 void CDXUTDialog::onMouseMove(int x, int y) {
   if (guiState().controlDragging) return;
   CDXUTControl* c = getControlAtPoint(x, y);
-  if (c == hovered_) return;
   cHintBox& hint = guiState().hintBox;
+  if (c == hovered_) {
+    // A dialog over this one took the box meanwhile (a panel's button opened
+    // it): the control under the pointer has it back.
+    if (c && hint.control() != c) hint.setControl(c);
+    return;
+  }
   if (hovered_) {
     hovered_->onMouseLeave();
     hint.setControl(nullptr);

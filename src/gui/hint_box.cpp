@@ -72,7 +72,10 @@ void cHintBox::setControl(CDXUTControl* control, bool force) {
 }
 
 void cHintBox::refreshControlText(std::wstring_view text) {
-  if (!pressed_) setText(text);
+  // A control its own click greyed says why after all.
+  if (pressed_ && (text == pressedText_ || !control_ || control_->getEnabled())) return;
+  pressed_ = false;
+  setText(text);
 }
 
 void cHintBox::setHoverable(cHoverable* object) {
@@ -127,6 +130,7 @@ void cHintBox::onMouse(bool left, bool right, int x, int y) {
     control_ = nullptr;
     pressed_ = false;
   } else if (control_ && (leftPress || rightPressEvent_)) {
+    pressedText_ = control_->getTooltip();
     clear();
     pressed_ = true;
   }

@@ -26,7 +26,8 @@ class cHintBox {
   // would otherwise stay over what the click changed.
   void onMouse(bool left, bool right, int x, int y);
   // The attached control's tooltip changed or the control was shown again:
-  // the new text is shown, unless a press hid the box.
+  // the new text is shown, unless a press hid the box; but a control its own
+  // click greyed gives its reason after the delay.
   void refreshControlText(std::wstring_view text);
   // Once a frame: advances the hover time and draws the box when it is due.
   void update();
@@ -76,6 +77,7 @@ class cHintBox {
   std::wstring text_;  // a copy: the control or caller may change or free its own
   bool hasText_ = false;
   bool pressed_ = false;  // a press on the attached control hid its box
+  std::wstring pressedText_;  // the tooltip the press hid
   cHoverable* hoverable_ = nullptr;
   CDXUTControl* control_ = nullptr;
 };

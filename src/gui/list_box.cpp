@@ -373,6 +373,7 @@ bool CDXUTListBox::handleMouse(std::uint32_t m, int x, int y, std::uintptr_t wPa
       if (ptInRect(bounding_, x, y)) {
         const int row = rowAt(y);
         hoveredRow_ = row >= 0 && row < count ? row : -1;
+        hoverTrackPos_ = first;
         const int column = columnAt(x);
         if (column != hoveredColumn_) {
           hoveredColumn_ = column;
@@ -436,9 +437,14 @@ bool CDXUTListBox::handleMouse(std::uint32_t m, int x, int y, std::uintptr_t wPa
       }
       return false;
     }
-    case msg::MouseWheel:
+    case msg::MouseWheel: {
       scrollBar_.scroll(-(msg::wheelDelta(wParam) / msg::WheelDelta) * vsk::GuiState::kWheelLines);
+      // The rows moved under the pointer: the one under it now is hovered.
+      const int row = rowAt(y);
+      hoveredRow_ = ptInRect(bounding_, x, y) && row >= 0 && row < count ? row : -1;
+      hoverTrackPos_ = scrollBar_.getTrackPos();
       return true;
+    }
     default:
       return false;
   }
@@ -508,6 +514,7 @@ void CDXUTListBox::render(float elapsed) {
     const bool multi = style_ & MULTISELECTION;
     const int count = static_cast<int>(rows_.size());
     const int anchor = std::clamp(anchor_, 0, count - 1);
+    const int hovered = hoveredRow();
     int y = text_.top;
     for (int i = scrollBar_.getTrackPos(); i < count && y + rh <= text_.bottom; ++i, y += rh) {
       const DXUTListBoxItem& row = *rows_[static_cast<size_t>(i)];
@@ -517,7 +524,7 @@ void CDXUTListBox::render(float elapsed) {
         selected = rows_[static_cast<size_t>(anchor)]->selected;
       else selected = row.selected;
       const GuiRect band{selection_.left, y, selection_.right, y + rh};
-      if (i == hoveredRow_) dialog_->drawSprite(highlight, band);
+      if (i == hovered) dialog_->drawSprite(highlight, band);
       if (selected) dialog_->drawSprite(highlight, band);
       CDXUTSkinElement* e = selected ? highlight : rowText;
       if (!e) continue;

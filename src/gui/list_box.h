@@ -70,7 +70,9 @@ class CDXUTListBox : public CDXUTControl {
   int sortColumn() const { return sortColumn_; }
   const std::vector<DXUTListBoxColumn>& columns() const { return columns_; }
   int rowHeight() const;
-  int hoveredRow() const { return hoveredRow_; }
+  // The row drawn as under the pointer: -1 once the list scrolled under a
+  // resting pointer (by keys, a selection shown), until the pointer moves.
+  int hoveredRow() const { return scrollBar_.getTrackPos() == hoverTrackPos_ ? hoveredRow_ : -1; }
   int hoveredColumn() const { return hoveredColumn_; }
   int anchor() const { return anchor_; }
   CDXUTScrollBar& scrollBar() { return scrollBar_; }
@@ -88,6 +90,7 @@ class CDXUTListBox : public CDXUTControl {
 
   GuiRect header_{}, text_{}, selection_{};
   int hoveredColumn_ = -1, hoveredRow_ = -1;
+  int hoverTrackPos_ = -1;  // the first row shown when the pointer found hoveredRow_
   CDXUTScrollBar scrollBar_;
   int scrollBarWidth_ = 16;
   int border_ = 6, margin_ = 5;

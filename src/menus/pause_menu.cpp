@@ -12,9 +12,11 @@
 #include "framework/settings.h"
 #include "framework/textures.h"
 #include "game/gra.h"
+#include "gui/control.h"
 #include "menus/list_menus.h"
 #include "menus/main_menu.h"
 #include "menus/tutorial.h"
+#include "platform/gfx.h"
 #include "platform/presentation.h"
 
 namespace {
@@ -47,6 +49,13 @@ cPauseMenu::cPauseMenu() {
   auto& texts = textBase();
   for (const PauseButton& b : kPauseButtons) dialog_.addButtonAt(b.id, texts.getText(b.text), texts.getText(b.hint));
   addTitle();
+  // The game's name and version under the menu's frame: at the screen's
+  // foot it lay over the info bar's flag.
+  if (auto* title = dialog_.get<CDXUTStatic>(7001, DXUT_CONTROL_STATIC)) {
+    title->setLocation(frame.x, frame.y + frame.h + 4);
+    title->setSize(frame.w, 30);
+    title->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
+  }
   // After the PBEM hand-over the turn is the other player's: the game can
   // only be left (abandoned or quit), never resumed, saved or set up.
   if (gGra && gGra->pbemTurnHandedOver)

@@ -119,6 +119,7 @@ class Presentation {
     std::vector<cJednostkaMorska*> ships;
     cUnit* unitToDeploy = nullptr;
     int convoyCountryId = 0;
+    int convoyDepartureNode = 0;  // the departure port picked for a new convoy
     bool pickAbandoned = false;
   };
   virtual DialogSelection topDialogSelection() const { return {}; }

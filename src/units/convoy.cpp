@@ -309,21 +309,26 @@ bool cConvoysManager::hasConvoyTo(const cCity* city, int countryId) const {
   return std::any_of(list.begin(), list.end(), [&](const cKonwoj* c) { return c->to == city; });
 }
 
-void cConvoysManager::markFriendlyPorts(const cCountry& country) {
+int cConvoysManager::markFriendlyPorts(const cCountry& country) {
   cMap* map = currentMap();
-  if (!map || !unitHost()) return;
+  if (!map || !unitHost()) return 0;
   map->clearMarks(kPortMarks, false);
+  int marked = 0;
   for (const sWezelGrafuMorz& n : convoySeas().nodes()) {
     if (!n.isPort() || !map->isInside(n.mainX, n.mainY) || !map->isInside(n.playerUnitX, n.playerUnitY)) continue;
-    if (friendlyTo(country, map->getHex(n.mainX, n.mainY)->controller))
-      map->getHex(n.playerUnitX, n.playerUnitY)->addMark(kPortMark, -1);
+    cHex* port = map->getHex(n.mainX, n.mainY);
+    if (!friendlyTo(country, port->controller)) continue;
+    port->addMark(kPortMark, -1);
+    ++marked;
   }
+  return marked;
 }
 
-void cConvoysManager::markDestinationPorts(const cCountry& country, int excludedNode) {
+int cConvoysManager::markDestinationPorts(const cCountry& country, int excludedNode) {
   cMap* map = currentMap();
-  if (!map || !unitHost()) return;
+  if (!map || !unitHost()) return 0;
   map->clearMarks(kPortMarks, false);
+  int marked = 0;
   for (const sWezelGrafuMorz& n : convoySeas().nodes()) {
     if (!n.isPort() || n.id == excludedNode || !map->isInside(n.mainX, n.mainY) ||
         !map->isInside(n.playerUnitX, n.playerUnitY))
@@ -332,8 +337,11 @@ void cConvoysManager::markDestinationPorts(const cCountry& country, int excluded
     const bool open = friendlyTo(country, controller) ||
                       (country.alliance == 0 && controller >= 1 && controller != country.id &&
                        controller <= numberOfCountries() && !country.isAtWarWith(controller));
-    if (open) map->getHex(n.playerUnitX, n.playerUnitY)->addMark(kPortMark, -1);
+    if (!open) continue;
+    map->getHex(n.mainX, n.mainY)->addMark(kPortMark, -1);
+    ++marked;
   }
+  return marked;
 }
 
 // ---------------------------------------------------------------------------

@@ -98,11 +98,12 @@ class cConvoysManager {
   // may.
   std::wstring cargoRefusal(const cKonwoj& convoy, int type) const;
 
-  // Mark 0x8000 on the player-unit hex of the ports a convoy may leave from
-  // (held by the country or an ally), or, for the destinations, of the ports
-  // other than the excluded node it may sail to.
-  void markFriendlyPorts(const cCountry& country);
-  void markDestinationPorts(const cCountry& country, int excludedNode);
+  // Mark 0x8000 on the port's own hex (the one the player clicks) of the
+  // ports a convoy may leave from (held by the country or an ally), or, for
+  // the destinations, of the ports other than the excluded node it may sail
+  // to. Each gives the number of ports marked.
+  int markFriendlyPorts(const cCountry& country);
+  int markDestinationPorts(const cCountry& country, int excludedNode);
 
   // Runs the country's convoys inside the supply calculation, with the city
   // groups of its side and the supply sources of the side's units; the

@@ -2,6 +2,7 @@
 #include "dialogs/convoys_dialog.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/panel.h"
 #include "dialogs/text_dialog.h"
 #include "game/map_actions.h"
 #include "gui/list_box.h"
@@ -303,6 +304,101 @@ TEST_F(ConvoysDialog, TheDestinationClickLeavesTheControlsUnderThePointerAlone) 
     }
   }
   setCurrentGame(nullptr);
+}
+
+// The ports are picked on the map as the player does: the marks stand on
+// the ports' own hexes, a click on a port or on the water hex beside it
+// where its ships lie picks it, and a click that names no port the pick may
+// take ends the pick, the dialog back and the status line saying why.
+TEST_F(ConvoysDialog, APortIsPickedOnItsOwnHexAndADroppedPickSaysWhy) {
+  const EnglishTexts english;
+  const float scale = mapScale;
+  struct Restore {
+    float scale, target = mapTargetScale;
+    ~Restore() {
+      mapScale = scale;
+      mapTargetScale = target;
+      setCurrentGame(nullptr);
+      gGra = nullptr;
+    }
+  } restore{scale};
+  gGra = &game;
+  mapScale = mapTargetScale = 1.0f;  // no zoom under way between the clicks
+  for (sWezelGrafuMorz& n : game.seaGraph.nodes()) {
+    n.playerUnitX = 4;  // the ships on the water beside the port
+    n.playerUnitY = n.mainY;
+    game.map->getHex(n.mainX, n.mainY)->seaNodeId = static_cast<std::uint16_t>(n.id);
+    game.map->getHex(4, n.mainY)->seaNodeId = static_cast<std::uint16_t>(n.id);
+  }
+  game.setGameState(game_state::kHumanInput);
+  presentation.createPanels();
+  game.map->viewX = game.map->targetX = 300.0f;
+  game.map->viewY = game.map->targetY = 250.0f;
+  setCurrentGame(&game);
+  pushDialog(new cDialogKonwojow());
+  step();
+  const auto status = [&] {
+    return static_cast<CDXUTStatic*>(presentation.infoPanel()->gui().getControlById(cInfoPanel::kStatus))->getText();
+  };
+  const auto clickHex = [&](int column, int row) {
+    const sScreenPoint at = hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(),
+                                              mapScale, game.map->viewX, game.map->viewY);
+    ASSERT_FALSE(presentation.controlUnderCursor(at.x, at.y));
+    clickAt(at.x, at.y);
+  };
+  const auto marked = [&](int column, int row) { return (game.map->getHex(column, row)->marks & 0x8000) != 0; };
+
+  click(cDialogKonwojow::kNew);
+  EXPECT_EQ(status(), L"New convoy: click the port it leaves from (the marked ports)");
+  EXPECT_TRUE(marked(3, 0));
+  EXPECT_FALSE(marked(3, 1)) << "a port nobody holds";
+  EXPECT_TRUE(marked(3, 2));
+  EXPECT_FALSE(marked(4, 0)) << "the water beside the port";
+  clickHex(3, 0);  // Port 1 itself
+  EXPECT_EQ(status(), L"New convoy: click the port it goes to (the marked ports)");
+  EXPECT_FALSE(marked(3, 0)) << "not a destination of its own";
+  EXPECT_TRUE(marked(3, 2));
+  clickHex(3, 2);
+  ASSERT_TRUE(top()->isVisible());
+  ASSERT_EQ(convoys().size(), 1u);
+  EXPECT_EQ(convoys()[0]->from, game.map->getHex(3, 0)->city);
+  EXPECT_EQ(convoys()[0]->to, game.map->getHex(3, 2)->city);
+  EXPECT_EQ(status(), L"");
+
+  click(cDialogKonwojow::kNew);
+  clickHex(4, 2);  // the water hex of Port 3's ships
+  clickHex(4, 0);
+  ASSERT_TRUE(top()->isVisible());
+  ASSERT_EQ(convoys().size(), 2u) << "the same ports by their water hexes";
+  EXPECT_EQ(convoys()[1]->from, game.map->getHex(3, 2)->city);
+
+  struct Miss {
+    const char* what;
+    int departureX, departureY;  // -1: the departure is the miss
+    int x, y;
+    const wchar_t* why;
+  };
+  const Miss misses[] = {
+      {"no port", -1, -1, 1, 1, L"No new convoy: hex 1|1 is not a port. Click New and then one of the marked ports."},
+      {"a port nobody holds", -1, -1, 3, 1,
+       L"No new convoy: a convoy cannot leave from Port 2, which neither you nor an ally holds. Click New and then "
+       L"one of the marked ports."},
+      {"the departure port again", 3, 0, 3, 0,
+       L"No new convoy: it would leave from and arrive at Port 1. Click New and then two different marked ports."},
+      {"a closed destination", 3, 0, 4, 1,
+       L"No new convoy: a convoy cannot sail to Port 2. Click New and then one of the marked ports."},
+  };
+  for (const Miss& m : misses) {
+    SCOPED_TRACE(m.what);
+    click(cDialogKonwojow::kNew);
+    if (m.departureX >= 0) clickHex(m.departureX, m.departureY);
+    clickHex(m.x, m.y);
+    EXPECT_TRUE(top()->isVisible()) << "the dialog is back";
+    EXPECT_EQ(game.temp.mapActionMode, map_action::kNone);
+    EXPECT_EQ(convoys().size(), 2u);
+    EXPECT_EQ(status(), m.why);
+    EXPECT_FALSE(marked(3, 0) || marked(3, 2)) << "no mark stays";
+  }
 }
 
 }  // namespace

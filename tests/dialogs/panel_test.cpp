@@ -6,10 +6,12 @@
 #include "dialogs/research_dialog.h"
 #include "dialogs/units_dialog.h"
 #include "dialog_fixture.h"
+#include "framework/gui_layout.h"
 #include "framework/settings.h"
 #include "game/temp.h"
 #include "gui/control.h"
 #include "platform/clock.h"
+#include "world/map.h"
 
 using namespace vsk;
 using namespace vsk::test;
@@ -202,6 +204,55 @@ TEST_F(InfoPanel, SidePanelEventsFanOutAndCollapsedPanelsTakeNoInput) {
   EXPECT_EQ(unit->seen.size(), 1u);
   setPanel(Panel::Unit, nullptr);
   setPanel(Panel::Attack, nullptr);
+  setCurrentGame(nullptr);
+}
+
+// The arrow keys scroll the map wherever the pointer rests: on a panel's
+// button, in a window and on the full screen; a cover between two players of
+// one screen holds the map still, even under an arrow held as it came.
+TEST_F(InfoPanel, TheArrowKeysScrollWithThePointerOnAPanel) {
+  game.setMap(makeMap(40, 30));
+  game.map->setViewPosition(1600.0f, 1400.0f);
+  game.setGameState(game_state::kHumanInput);
+  game.createPanels();
+  setCurrentGame(&game);
+  const bool fullscreen = settings().fullscreen;
+  // No screen edge anywhere: only the keys scroll; at scale 1 the view's
+  // bounds leave room on either side.
+  const sGuiLayoutRect edges = guiLayout().rects[291];
+  guiLayout().rects[291] = {-1, -1, 100000, 100000};
+  const float scale = mapScale, target = mapTargetScale;
+  mapScale = mapTargetScale = 1.0f;
+  CDXUTControl* pause = infoControl(cInfoPanel::kPause);
+  const GuiRect r = pause->dialog()->toScreen(pause->boundingBox());
+  driver.post(Message{msg::MouseMove, 0, msg::makeLParam((r.left + r.right) / 2, (r.top + r.bottom) / 2)});
+  step();
+  ASSERT_TRUE(presentation.controlUnderCursor((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full screen" : "windowed");
+    settings().fullscreen = full;
+    const float x = game.map->targetX;
+    driver.keyDown(37);  // left
+    step();
+    driver.keyUp(37);
+    EXPECT_LT(game.map->targetX, x);
+  }
+  settings().fullscreen = false;
+  driver.keyDown(37);  // held as the cover comes
+  presentation.showHandOverScreen(1);
+  const float covered = game.map->targetX;
+  step();
+  step();
+  EXPECT_EQ(game.map->targetX, covered) << "the map moved under the cover";
+  driver.keyUp(37);
+  key(13);
+  ASSERT_EQ(currentDialog(), nullptr);
+  step();
+  EXPECT_EQ(game.map->targetX, covered) << "the arrow let go under the cover still scrolls";
+  settings().fullscreen = fullscreen;
+  guiLayout().rects[291] = edges;
+  mapScale = scale;
+  mapTargetScale = target;
   setCurrentGame(nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "core/delays.h"
 #include "framework/settings.h"
 #include "framework/ui_dump_file.h"
+#include "game/actions.h"
 #include "game/map_actions.h"
 #include "game/temp.h"
 #include "gui/control.h"
@@ -36,6 +37,7 @@
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/country/rule_slots.h"
+#include "world/map.h"
 #include "world/sea_graph.h"
 
 using namespace vsk;
@@ -709,6 +711,132 @@ TEST_F(SidePanels, TheAttackPanelShowsEveryTermAndTheReportTheBattlesFigures) {
   EXPECT_NE(attackerText.find(L"Column: 2\n"), std::wstring::npos) << "10.00 / 4.62, the battle's column";
 }
 
+// Two clicks make a plan, the panel opens: wherever the view puts the two
+// units under the panel's own place, the panel covers neither (nor the unit
+// panel that opened), and a click on the defender reaches the map. Without a
+// plan it goes back to its place.
+TEST_F(SidePanels, TheAttackPanelOpensClearOfThePlansUnits) {
+  const bool autoShowing = settings().autoShowingPanels;
+  const float scale = mapScale;
+  struct Restore {
+    bool autoShowing;
+    float scale, target = mapTargetScale;
+    ~Restore() {
+      settings().autoShowingPanels = autoShowing;
+      mapScale = scale;
+      mapTargetScale = target;
+      setCurrentGame(nullptr);
+    }
+  } restore{autoShowing, scale};
+  settings().autoShowingPanels = true;
+  mapScale = mapTargetScale = 1.0f;  // no zoom under way between the clicks
+  game.setMap(makeMap(16, 10));
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  cJednostkaLadowa* own = addUnit(0, 6, 4);
+  own->actionPoints = own->startingActionPoints = 3;
+  cJednostkaLadowa* enemy = addUnit(0, 7, 4, 3);
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, true);
+  setCurrentGame(&game);
+  const GuiRect home = in(attackPanel(), cAttackPanel::kId)->dialog()->toScreen(in(attackPanel(), cAttackPanel::kId)->boundingBox());
+  const auto screenOf = [&](int column, int row) {
+    return hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(), mapScale,
+                             game.map->viewX, game.map->viewY);
+  };
+  struct Case {
+    const char* what;
+    int defenderX;  // where the view puts the defender's middle
+  };
+  const int w = presentation.screenWidth();
+  const int middle = (home.left + home.right) / 2;
+  const Case cases[] = {{"the defender under the panel's place", middle},
+                        {"the attacker under the panel's place", middle + 83}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    actions::clearAttackPlan(game.temp);
+    actions::deselect(game.temp);
+    step();
+    // The view: the defender's middle at the case's point, at the panel's height.
+    const sScreenPoint at = screenOf(7, 4);
+    game.map->viewX = game.map->targetX = game.map->viewX + static_cast<float>(at.x - c.defenderX);
+    game.map->viewY = game.map->targetY = game.map->viewY + static_cast<float>(at.y - (home.top + home.bottom) / 2);
+    step();
+    const sScreenPoint a = screenOf(6, 4), d = screenOf(7, 4);
+    ASSERT_FALSE(presentation.controlUnderCursor(a.x, a.y));
+    clickAt(a.x, a.y);
+    ASSERT_EQ(game.temp.selectedUnit, own);
+    clickAt(d.x, d.y);
+    ASSERT_NE(game.temp.getAttackPlan(), nullptr);
+    ASSERT_FALSE(presentation.isPanelHidden(Panel::Attack));
+    EXPECT_EQ(text(attackPanel(), cAttackPanel::kDefender), enemy->name);
+    EXPECT_FALSE(presentation.controlUnderCursor(d.x, d.y)) << "the panel covers the defender";
+    EXPECT_FALSE(presentation.controlUnderCursor(a.x, a.y)) << "the panel covers the attacker";
+    CDXUTControl* frame = in(attackPanel(), cAttackPanel::kId);
+    const GuiRect r = frame->dialog()->toScreen(frame->boundingBox());
+    EXPECT_EQ(r.top, home.top);
+    EXPECT_EQ(r.right - r.left, home.right - home.left);
+    EXPECT_GE(r.left, 0);
+    EXPECT_LE(r.right, w);
+    ASSERT_FALSE(presentation.isPanelHidden(Panel::Unit));
+    CDXUTControl* unitFrame = in(unitPanel(), cUnitPanel::kId);
+    const GuiRect u = unitFrame->dialog()->toScreen(unitFrame->boundingBox());
+    EXPECT_TRUE(r.left >= u.right || r.right <= u.left) << "over the unit panel";
+  }
+  // A short right click drops the plan: the panel opens at its own place.
+  const auto at = msg::makeLParam(600, 100);
+  driver.post(Message{msg::MouseMove, 0, at});
+  driver.post(Message{msg::RButtonDown, msg::MkRButton, at});
+  step();
+  driver.post(Message{msg::RButtonUp, 0, at});
+  step();
+  step();
+  ASSERT_EQ(game.temp.getAttackPlan(), nullptr);
+  presentation.setPanelHidden(Panel::Attack, false);
+  CDXUTControl* frame = in(attackPanel(), cAttackPanel::kId);
+  const GuiRect back = frame->dialog()->toScreen(frame->boundingBox());
+  EXPECT_EQ(back.left, home.left);
+}
+
+// A click on a sea zone selects no unit: the unit panel that opened for a
+// unit closes, where it stayed with every field "-".
+TEST_F(SidePanels, AClickOnASeaZoneClosesTheUnitPanel) {
+  const bool autoShowing = settings().autoShowingPanels;
+  const float scale = mapScale;
+  struct Restore {
+    bool autoShowing;
+    float scale, target = mapTargetScale;
+    ~Restore() {
+      settings().autoShowingPanels = autoShowing;
+      mapScale = scale;
+      mapTargetScale = target;
+      setCurrentGame(nullptr);
+    }
+  } restore{autoShowing, scale};
+  settings().autoShowingPanels = true;
+  mapScale = mapTargetScale = 1.0f;  // no zoom under way between the clicks
+  addUnit(0, 1, 1);
+  addPanelSeaNode(game, sWezelGrafuMorz::kSeaZone, L"North Sea", 4, 1);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 4; x < 6; ++x) game.map->getHex(x, y)->seaNodeId = 1;
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, true);
+  game.map->viewX = game.map->targetX = 300.0f;
+  game.map->viewY = game.map->targetY = 250.0f;
+  setCurrentGame(&game);
+  step();
+  const auto screenOf = [&](int column, int row) {
+    return hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(), mapScale,
+                             game.map->viewX, game.map->viewY);
+  };
+  const sScreenPoint land = screenOf(1, 1), sea = screenOf(4, 1);
+  ASSERT_FALSE(presentation.controlUnderCursor(land.x, land.y));
+  clickAt(land.x, land.y);
+  ASSERT_FALSE(presentation.isPanelHidden(Panel::Unit)) << "the unit's panel opens";
+  ASSERT_FALSE(presentation.controlUnderCursor(sea.x, sea.y));
+  clickAt(sea.x, sea.y);
+  ASSERT_EQ(game.temp.selectedHex, game.map->getHex(4, 1));
+  EXPECT_TRUE(presentation.isPanelHidden(Panel::Unit));
+}
+
 // --- hex panel ---------------------------------------------------------------------
 
 TEST_F(SidePanels, HexPanelDescribesCitiesPortsResourcesAndSeaZones) {
@@ -1011,6 +1139,45 @@ TEST_F(SidePanels, AStalePressureButtonIsRefusedWithItsReason) {
   EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText))->getText(),
             L"C3 has already been pressed by the Allies this turn.");
   EXPECT_FALSE(in(p, cDiplomacyPanel::kPressure)->getEnabled());
+  setCurrentGame(nullptr);
+}
+
+// Pressed once, the pressure button greys and its hint says why, under the
+// pointer that pressed it, however the result box closes: by Enter (the
+// pointer never left the button) or by its OK (the box took the hint).
+TEST_F(SidePanels, ThePressureButtonPressedOnceSaysWhyItIsGreyed) {
+  const EnglishTexts english;
+  cCountry& player = *game.countries[0];
+  cCountry& neutral = *game.countries[2];
+  player.orientation = neutral.orientation = 0;
+  game.map->getHex(1, 1)->controller = 3;
+  select(1, 1);
+  setCurrentGame(&game);
+  cDiplomacyPanel* p = diplomacyPanel();
+  CDXUTControl* pressure = in(p, cDiplomacyPanel::kPressure);
+  const GuiRect r = pressure->dialog()->toScreen(pressure->boundingBox());
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  for (const bool byEnter : {true, false}) {
+    SCOPED_TRACE(byEnter ? "closed by Enter" : "closed by its OK");
+    neutral.DoneExertPressureAllied = false;
+    neutral.allianceEntry = 0;
+    player.diplomaticPoints = 100;
+    p->refresh();
+    ASSERT_TRUE(pressure->getEnabled());
+    PanelDraws draws({0, 0});
+    clickAt(x, y);
+    ASSERT_NE(topAs<cDialogTekstowy>(), nullptr);
+    if (byEnter) key(13);
+    else click(cDialogTekstowy::kDefaultOk);
+    ASSERT_EQ(currentDialog(), nullptr);
+    driver.post(Message{msg::MouseMove, 0, msg::makeLParam(x + 1, y)});
+    step();
+    step(2.0f);  // past the hint's delay
+    EXPECT_FALSE(pressure->getEnabled());
+    EXPECT_EQ(guiState().hintBox.text(), L"C3 has already been pressed by the Allies this turn.");
+    driver.post(Message{msg::MouseMove, 0, msg::makeLParam(1, 760)});  // off the panel
+    step();
+  }
   setCurrentGame(nullptr);
 }
 

@@ -11,6 +11,8 @@
 #include "game/temp.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
+#include "support/english_texts.h"
+#include "world/map.h"
 
 using namespace vsk;
 using namespace vsk::test;
@@ -167,6 +169,58 @@ TEST_F(SmallDialogs, TheBannerClosesOnAnyLeftReleaseAndOnEnterOrEsc) {
   presentation.showNewTurnBanner(1);
   key('A');
   EXPECT_NE(topAs<cDialogNowejTury>(), nullptr);
+}
+
+// The plain banner says how the player goes on, and the map it stands over
+// moves as ever: the arrows scroll, the numpad's keys and the wheel beside
+// the banner zoom; the banner stays until Enter.
+TEST_F(SmallDialogs, ThePlainBannerSaysHowToGoOnAndTheViewMovesBehindIt) {
+  const EnglishTexts english;
+  addCountries(game, {{.alliance = 2, .strength = 10, .human = true}});
+  gGra = &game;
+  game.setMap(makeMap(40, 30));
+  game.map->setViewPosition(1600.0f, 1400.0f);
+  game.setGameState(game_state::kHumanInput);
+  setCurrentGame(&game);
+  struct Restore {
+    float zoom = mapZoomFactor, scale = mapScale, target = mapTargetScale;
+    ~Restore() {
+      mapZoomFactor = zoom;
+      mapScale = scale;
+      mapTargetScale = target;
+      setCurrentGame(nullptr);
+      gGra = nullptr;
+    }
+  } restore;
+  mapZoomFactor = 0.5f;
+  presentation.showNewTurnBanner(1);
+  ASSERT_NE(topAs<cDialogNowejTury>(), nullptr);
+  EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogNowejTury::kPrompt))->getText(),
+            L"Click or press Enter to begin the turn");
+  const auto at = msg::makeLParam(200, 600);  // on the map, off the banner and the edges
+  driver.post(Message{msg::MouseMove, 0, at});
+  step();
+
+  const float x = game.map->targetX;
+  driver.keyDown(39);  // right
+  step();
+  step();
+  driver.keyUp(39);
+  EXPECT_GT(game.map->targetX, x) << "the right arrow scrolls";
+  const float stopped = game.map->targetX;
+  step();
+  EXPECT_EQ(game.map->targetX, stopped) << "and stops when let go";
+
+  key(107);  // the numpad's plus
+  EXPECT_LT(mapZoomFactor, 0.5f);
+  const float zoomed = mapZoomFactor;
+  driver.post(Message{msg::MouseWheel, static_cast<std::uintptr_t>(0xFFFF & -120) << 16, at});
+  step();
+  EXPECT_GT(mapZoomFactor, zoomed) << "the wheel beside the banner zooms out";
+
+  EXPECT_NE(topAs<cDialogNowejTury>(), nullptr) << "none of it closes the banner";
+  key(13);
+  EXPECT_EQ(currentDialog(), nullptr);
 }
 
 using GameOver = GameDialogFixture;

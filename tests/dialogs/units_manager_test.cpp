@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cwchar>
+#include <set>
 
 #include "core/delays.h"
 #include "dialog_fixture.h"
@@ -409,4 +412,43 @@ TEST_F(UnitsManager, ArrowKeysKeepTheSelectedRowInSight) {
     EXPECT_EQ(currentDialog(), nullptr);
     EXPECT_EQ(game.temp.selectedUnit, chosen);
   }
+}
+
+// The list scrolled by keys under a resting pointer lights the selected row
+// alone; the row the pointer found before stays dark until it moves again.
+TEST_F(UnitsManager, KeysThatScrollTheListLightTheSelectedRowAlone) {
+  game.setMap(makeMap(8, 5));
+  for (int i = 0; i < 40; ++i) addLand(0, i % 8, i / 8)->placeOnHex(i % 8, i / 8);
+  game.setGameState(game_state::kHumanInput);
+  open(false);
+  CDXUTListBox* rows = list();
+  const int page = rows->scrollBar().getPageSize();
+  const GuiBox first = rows->getRowRect(0);
+  clickAt(first.x + 20, first.y + first.h / 2);  // the pointer rests on the first row
+  ASSERT_EQ(rows->getSelectedIndex(), 0);
+  const GuiRect left = rows->dialog()->toScreen(rows->selectionRect());
+  // The heights of the bands lit, from the sprites drawn at the list's left.
+  const auto litRows = [&] {
+    driver.clearDrawn();
+    step();
+    std::set<int> ys;
+    for (const std::wstring& s : drawn(L"sprite ")) {
+      // A sprite is placed before its scale: "at x,y ... scale sx,sy".
+      float x = 0, y = 0, sx = 1, sy = 1;
+      const std::size_t at = s.find(L" at "), scale = s.find(L" scale ");
+      if (at == std::wstring::npos || std::swscanf(s.c_str() + at, L" at %f,%f", &x, &y) != 2) continue;
+      if (scale != std::wstring::npos) std::swscanf(s.c_str() + scale, L" scale %f,%f", &sx, &sy);
+      const int px = static_cast<int>(std::lround(x * sx)), py = static_cast<int>(std::lround(y * sy));
+      if (px == left.left && py >= left.top && py < left.bottom) ys.insert(py);
+    }
+    return ys;
+  };
+  ASSERT_EQ(litRows().size(), 1u) << "the row clicked, under the pointer";
+  for (int i = 0; i < page + 2; ++i) key(40);
+  ASSERT_EQ(rows->scrollBar().getTrackPos(), 3);
+  EXPECT_EQ(rows->hoveredRow(), -1);
+  const GuiBox chosen = rows->getRowRect(rows->getSelectedIndex());
+  EXPECT_EQ(litRows(), (std::set<int>{rows->dialog()->toScreen(GuiRect{0, chosen.y, 1, chosen.y + 1}).top}));
+  driver.post(Message{msg::MouseMove, 0, msg::makeLParam(first.x + 21, first.y + first.h / 2)});
+  EXPECT_EQ(litRows().size(), 2u) << "the pointer moved: the row under it is lit again";
 }

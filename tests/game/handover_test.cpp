@@ -115,6 +115,34 @@ TEST_F(HandOver, HumanEndOfTurnToAnotherHuman) {
   EXPECT_EQ(game.getGameState(), game_state::kCameraGlide);
 }
 
+// Players of one screen each find the diplomacy panel as they left it: the
+// one the player before left open is not open for the next.
+TEST_F(HandOver, EachPlayerOfOneScreenFindsTheDiplomacyPanelAsHeLeftIt) {
+  addCountries(game, {{.alliance = 2, .strength = 10, .human = true}, {.alliance = 1, .strength = 5, .human = true},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  game.cities.clear();
+  addCity(game, 1, 1, cCity::kSupply, 3, 5);
+  const auto diplomacyOpen = [&] { return !screen.isPanelHidden(vsk::Panel::Diplomacy); };
+  game.temp.beginCountryTurn(game.countries[0]);
+  game.setGameState(game_state::kHumanInput);
+  screen.hidden[static_cast<int>(vsk::Panel::Diplomacy)] = false;  // the first player opens it
+  endHumanTurn();
+  ASSERT_EQ(game.temp.currentCountry, game.countries[1]);
+  EXPECT_FALSE(diplomacyOpen()) << "the second player finds it as at his first turn";
+
+  // The second player ends, the computer plays, the first player is back.
+  game.temp.lastHumanCountry = game.countries[1];
+  handOverToAI();
+  game.temp.beginCountryTurn(game.countries[0]);
+  game.temp.restoreSidePanels();
+  EXPECT_TRUE(diplomacyOpen()) << "the first player's own, as he left it";
+  game.temp.lastHumanCountry = game.countries[0];
+  handOverToAI();
+  game.temp.beginCountryTurn(game.countries[1]);
+  game.temp.restoreSidePanels();
+  EXPECT_FALSE(diplomacyOpen()) << "and closed again for the second";
+}
+
 TEST_F(HandOver, NothingHappensAfterTheGameIsOver) {
   addCountries(game, {{.alliance = 2, .human = true}, {.alliance = 0, .strength = -1, .special = 1}});
   game.temp.beginCountryTurn(game.countries[0]);

@@ -83,7 +83,7 @@ TEST_F(HexSelect, SeaZoneMarksTheZoneAndOpensTheFleetsDialogWhenItMay) {
     EXPECT_TRUE(screen.has(L"status hex_desc_sea_4|1,_terrain_water,_North Sea"));
     for (int y = 0; y < 3; ++y) EXPECT_TRUE(game.map->getHex(4, y)->marks & 0x4000);
     EXPECT_EQ(game.temp.selectedUnit, nullptr);
-    EXPECT_FALSE(screen.has(L"refresh 1")) << "the unit panel stays as it was";
+    EXPECT_TRUE(screen.has(L"refresh 1")) << "the unit panel shows that no unit is selected";
     EXPECT_EQ(screen.has(L"game dialog 2 1"), c.fleets);
   }
 }

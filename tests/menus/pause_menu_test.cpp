@@ -3,6 +3,7 @@
 #include "core/textbase.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
+#include "framework/gui_layout.h"
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "menus/list_menus.h"
@@ -11,6 +12,7 @@
 #include "screen_fixture.h"
 #include "support/english_texts.h"
 
+#include <cwchar>
 #include <thread>
 
 namespace {
@@ -45,6 +47,34 @@ TEST_F(PauseMenu, EscPausesTheGameAndClosesAnOpenDialog) {
   EXPECT_NE(current<cPauseMenu>(), nullptr);
   EXPECT_EQ(currentDialog(), nullptr);
   EXPECT_EQ(game->getGameState(), game_state::kPaused);
+}
+
+// The game's name and version stand under the menu's frame, clear of the
+// info bar and its flag at the screen's foot, where they lay over the flag.
+TEST_F(PauseMenu, TheVersionLineStandsClearOfTheInfoBar) {
+  startGame();
+  pauseWithEsc();
+  ui->clearDrawn();
+  ui->runFrames(1);
+  const std::wstring quoted = L"\"" + windowTitle() + L"\" ";
+  int found = 0;
+  for (const std::wstring& call : ui->drawn(L"text ")) {
+    const std::size_t at = call.find(quoted);
+    if (at == std::wstring::npos) continue;
+    ++found;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::swscanf(call.c_str() + at + quoted.size(), L"%d,%d-%d,%d", &left, &top, &right, &bottom), 4) << call;
+    const auto clearOf = [&](int id) {
+      const sGuiLayoutRect r = layoutRect(id);
+      return right <= r.x || left >= r.x + r.w || bottom <= r.y || top >= r.y + r.h;
+    };
+    EXPECT_TRUE(clearOf(331)) << "over the flag: " << toUtf8(call);
+    EXPECT_TRUE(clearOf(292)) << "over the info bar: " << toUtf8(call);
+    const sGuiLayoutRect frame = layoutRect(270);
+    EXPECT_GE(top, frame.y + frame.h) << "under the menu's frame";
+  }
+  EXPECT_GE(found, 1);  // with its shadow
+  endGameAndReleaseTextures();
 }
 
 // A game in a move animation: the unit reaches its last hex after a few
