@@ -9,6 +9,7 @@
 #include "core/delays.h"
 #include "core/format.h"
 #include "dialogs/combat_result_dialog.h"
+#include "game/map_actions.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"

@@ -3,6 +3,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/purchase_dialog.h"
+#include "dialogs/panel.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
