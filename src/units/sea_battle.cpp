@@ -636,13 +636,52 @@ void cSeaBattleGenerator::fight(const std::wstring& announcement) {
   detecting_.clear();
 }
 
-void cSeaBattleGenerator::run() {
-  cUnitHost* host = unitHost();
-  if (!host) return;
-  vsk::logLine(text("sea_battles_generator_thread_started"));
-  cCountry* leaders[3] = {host->getAllianceLeader(1), host->getAllianceLeader(2), host->getAllianceLeader(3)};
+namespace {
 
-  // Raider activity.
+// What the generator asks of a ship in a zone: whether it engages (a roll),
+// searches (a regular, active fleet's), can be found (a regular fleet's), or
+// raids there.
+bool rollEngagement(const cJednostkaMorska* s) {
+  return vsk::randomInt(1, 100) <= rule(s, naval_rules::kEngagementChance);
+}
+
+bool searches(const cJednostkaMorska* s, int zone) {
+  return s->fleet && s->fleet->seaNodeId == zone && s->fleet->formation == cFleet::kRegular && s->fleet->isActive;
+}
+
+bool isFound(const cJednostkaMorska* s, int zone) {
+  return s->fleet && s->fleet->seaNodeId == zone && s->fleet->formation == cFleet::kRegular;
+}
+
+bool isRaider(const cJednostkaMorska* s, int zone) {
+  return s->fleet && s->fleet->seaNodeId == zone && s->fleet->formation == cFleet::kRaiders;
+}
+
+}  // namespace
+
+const std::vector<cJednostkaMorska*>& cSeaBattleGenerator::shipsIn(int zone) {
+  if (indexStale_) rebuildZoneIndex();
+  return zoneShips_[static_cast<std::size_t>(zone)];
+}
+
+// Side 2 never holds two countries at war with each other.
+bool cSeaBattleGenerator::joinsSide2(const cJednostkaMorska* s) const {
+  return std::none_of(side2.begin(), side2.end(),
+                      [&](const cJednostkaMorska* o) { return battleAtWar(s->countryId, o->countryId); });
+}
+
+bool cSeaBattleGenerator::contactHolds(const std::wstring& zoneName, long long chance) {
+  vsk::logFormat("Possible battle (att=%s, def=%i). Chance=%i. Checking.", zoneName, static_cast<int>(side2.size()),
+                 chance);
+  if (chance < vsk::randomInt(1, 1000)) {
+    vsk::logLine(text("check_failed._no_battle_here_this_time."));
+    return false;
+  }
+  return true;
+}
+
+void cSeaBattleGenerator::launchRaids() {
+  cUnitHost* host = unitHost();
   for (cJednostkaMorska* ship : *host->getNavalUnits()) {
     const bool candidate = ship->fleet && (ship->type == unit_type::kCarrier ||
                                            (ship->type == unit_type::kSubmarine && ship->fleet->formation == cFleet::kRaiders));
@@ -668,30 +707,126 @@ void cSeaBattleGenerator::run() {
   }
   killSunkShips(nullptr);
   detecting_.clear();
+}
 
-  auto rollEngagement = [](const cJednostkaMorska* s) {
-    return vsk::randomInt(1, 100) <= rule(s, naval_rules::kEngagementChance);
-  };
-  auto searches = [](const cJednostkaMorska* s, int zone) {
-    return s->fleet && s->fleet->seaNodeId == zone && s->fleet->formation == cFleet::kRegular && s->fleet->isActive;
-  };
-  auto found = [](const cJednostkaMorska* s, int zone) {
-    return s->fleet && s->fleet->seaNodeId == zone && s->fleet->formation == cFleet::kRegular;
-  };
-  auto isRaider = [](const cJednostkaMorska* s, int zone) {
-    return s->fleet && s->fleet->seaNodeId == zone && s->fleet->formation == cFleet::kRaiders;
-  };
-  // Side 2 never holds two countries at war with each other.
-  auto joinsSide2 = [&](const cJednostkaMorska* s) {
-    return std::none_of(side2.begin(), side2.end(), [&](const cJednostkaMorska* o) { return battleAtWar(s->countryId, o->countryId); });
-  };
+void cSeaBattleGenerator::allianceContacts(int zone, const std::wstring& zoneName, cCountry* const leaders[3]) {
   static const char* const kMet[3] = {"allied_fleets_have_met_enemy_formations_in_%s",
                                       "axis_fleets_have_met_enemy_formations_in_%s",
                                       "comintern_fleets_have_met_enemy_formations_in_%s"};
+  for (int a = 1; a <= 3 && leaders[a - 1]; ++a) {
+    const int leader = leaders[a - 1]->id;
+    side1.clear();
+    side2.clear();
+    long long chance = 0;
+    for (cJednostkaMorska* u : shipsIn(zone)) {
+      const cCountry* c = countryOf(u);
+      if (c && c->isMemberOfAlliance(a) && searches(u, zone)) {
+        chance += detectingAbility(u);
+        if (rollEngagement(u)) side1.push_back(u);
+      }
+      if (isFound(u, zone) && battleAtWar(u->fleet->countryId, leader) && joinsSide2(u) && rollEngagement(u))
+        side2.push_back(u);
+    }
+    if (side1.empty() || side2.empty()) continue;
+    if (!contactHolds(zoneName, chance)) continue;
+    vsk::logLine(L"Check succeeded, starting battle");
+    fight(vsk::format(text(kMet[a - 1]), zoneName));
+  }
+}
+
+void cSeaBattleGenerator::neutralContacts(int zone, const std::wstring& zoneName) {
+  for (cCountry* neutral : unitHost()->getCountries()) {
+    if (neutral->alliance != 0 || !neutral->isAtWarWithAnyone()) continue;
+    side1.clear();
+    side2.clear();
+    long long chance = 0;
+    for (cJednostkaMorska* u : shipsIn(zone)) {
+      if (u->countryId == neutral->id && searches(u, zone)) {
+        chance += detectingAbility(u);
+        if (rollEngagement(u)) side1.push_back(u);
+      }
+      if (isFound(u, zone) && battleAtWar(u->countryId, neutral->id) && joinsSide2(u) && rollEngagement(u))
+        side2.push_back(u);
+    }
+    if (side1.empty() || side2.empty()) continue;
+    if (!contactHolds(zoneName, chance)) continue;
+    vsk::logLine(text("check_succeeded._starting_battle."));
+    fight(vsk::format(text("fleets_of_%s_have_met_enemy_formations_in_%s"), neutral->getLocalizedName(), zoneName));
+  }
+}
+
+void cSeaBattleGenerator::allianceRaiderHunts(int zone, const std::wstring& zoneName, cCountry* const leaders[3]) {
   static const char* const kMetRaider[3] = {"allied_fleets_have_met_enemy_raider_(%s)_in_%s",
                                             "axis_fleets_have_met_enemy_raider_(%s)_in_%s",
                                             "comintern_fleets_have_met_enemy_raider_(%s)_in_%s"};
+  for (int a = 1; a <= 3 && leaders[a - 1]; ++a) {
+    const int leader = leaders[a - 1]->id;
+    raiders.clear();
+    long long total = 0;
+    for (cJednostkaMorska* u : shipsIn(zone)) {
+      const cCountry* c = countryOf(u);
+      if (c && c->isMemberOfAlliance(a) && searches(u, zone)) total += detectingAbility(u);
+      if (isRaider(u, zone) && battleAtWar(u->countryId, leader)) raiders.push_back(u);
+    }
+    if (raiders.empty()) continue;
+    const long long k = total / static_cast<long long>(raiders.size());
+    const cSeaBattle::tShips found_raiders = raiders;
+    for (cJednostkaMorska* r : found_raiders) {
+      if (vsk::randomInt(1, 1000) > k) continue;
+      side1.clear();
+      for (cJednostkaMorska* u : shipsIn(zone)) {
+        const cCountry* c = countryOf(u);
+        if (c && c->isMemberOfAlliance(a) && searches(u, zone) && rollEngagement(u)) side1.push_back(u);
+      }
+      if (side1.empty()) continue;
+      side2.assign(1, r);
+      fight(vsk::format(text(kMetRaider[a - 1]), r->name, zoneName));
+    }
+  }
+}
 
+void cSeaBattleGenerator::neutralRaiderHunts(int zone, const std::wstring& zoneName) {
+  for (cCountry* neutral : unitHost()->getCountries()) {
+    if (neutral->alliance != 0 || !neutral->isAtWarWithAnyone()) continue;
+    raiders.clear();
+    long long total = 0;
+    for (cJednostkaMorska* u : shipsIn(zone)) {
+      if (u->countryId == neutral->id && searches(u, zone)) total += detectingAbility(u);
+      if (isRaider(u, zone) && battleAtWar(u->countryId, neutral->id)) raiders.push_back(u);
+    }
+    if (raiders.empty()) continue;
+    const long long k = total / static_cast<long long>(raiders.size());
+    vsk::logFormat("Szansa wykrycia 1 rajdera na %s wynosi %i", zoneName, k);
+    const cSeaBattle::tShips found_raiders = raiders;
+    for (cJednostkaMorska* r : found_raiders) {
+      if (vsk::randomInt(1, 1000) > k) {
+        vsk::logFormat(text("check_for_raider_detection_(for_%s)_failed!"), r->name);
+        continue;
+      }
+      vsk::logFormat(text("check_for_raider_detection_(for_%s)_succeeded!"), r->name);
+      side1.clear();
+      const int raiderCountry = r->countryId;
+      for (cJednostkaMorska* u : shipsIn(zone))
+        if (u->countryId == neutral->id && searches(u, zone) && battleAtWar(u->countryId, raiderCountry) &&
+            rollEngagement(u))
+          side1.push_back(u);
+      if (side1.empty()) continue;
+      side2.assign(1, r);
+      fight(vsk::format(text("fleets_of_%s_have_met_enemy_raider_(%s)_in_%s"), neutral->getLocalizedName(), r->name,
+                        zoneName));
+    }
+  }
+}
+
+// The raiders' surprise attacks, then in each sea zone with ships: the
+// alliances' and the neutrals' fleets meeting their enemies, then hunting
+// the raiders.
+void cSeaBattleGenerator::run() {
+  cUnitHost* host = unitHost();
+  if (!host) return;
+  vsk::logLine(text("sea_battles_generator_thread_started"));
+  cCountry* leaders[3] = {host->getAllianceLeader(1), host->getAllianceLeader(2), host->getAllianceLeader(3)};
+  launchRaids();
   for (std::size_t n = 0; n < host->getSeaGraph()->size(); ++n) {
     const sWezelGrafuMorz& zoneNode = host->getSeaGraph()->nodes()[n];
     if (!zoneNode.isSeaZone()) continue;
@@ -699,119 +834,10 @@ void cSeaBattleGenerator::run() {
     const std::wstring zoneName = zoneNode.name;
     if (indexStale_) rebuildZoneIndex();
     if (zoneShips_[static_cast<std::size_t>(zone)].empty()) continue;
-    auto ships = [&]() -> const std::vector<cJednostkaMorska*>& {
-      if (indexStale_) rebuildZoneIndex();
-      return zoneShips_[static_cast<std::size_t>(zone)];
-    };
-
-    // Alliance contacts.
-    for (int a = 1; a <= 3 && leaders[a - 1]; ++a) {
-      const int leader = leaders[a - 1]->id;
-      side1.clear();
-      side2.clear();
-      long long chance = 0;
-      for (cJednostkaMorska* u : ships()) {
-        const cCountry* c = countryOf(u);
-        if (c && c->isMemberOfAlliance(a) && searches(u, zone)) {
-          chance += detectingAbility(u);
-          if (rollEngagement(u)) side1.push_back(u);
-        }
-        if (found(u, zone) && battleAtWar(u->fleet->countryId, leader) && joinsSide2(u) && rollEngagement(u))
-          side2.push_back(u);
-      }
-      if (side1.empty() || side2.empty()) continue;
-      vsk::logFormat("Possible battle (att=%s, def=%i). Chance=%i. Checking.", zoneName,
-                     static_cast<int>(side2.size()), chance);
-      if (chance < vsk::randomInt(1, 1000)) {
-        vsk::logLine(text("check_failed._no_battle_here_this_time."));
-        continue;
-      }
-      vsk::logLine(L"Check succeeded, starting battle");
-      fight(vsk::format(text(kMet[a - 1]), zoneName));
-    }
-
-    // Neutral contacts.
-    for (cCountry* neutral : host->getCountries()) {
-      if (neutral->alliance != 0 || !neutral->isAtWarWithAnyone()) continue;
-      side1.clear();
-      side2.clear();
-      long long chance = 0;
-      for (cJednostkaMorska* u : ships()) {
-        if (u->countryId == neutral->id && searches(u, zone)) {
-          chance += detectingAbility(u);
-          if (rollEngagement(u)) side1.push_back(u);
-        }
-        if (found(u, zone) && battleAtWar(u->countryId, neutral->id) && joinsSide2(u) && rollEngagement(u))
-          side2.push_back(u);
-      }
-      if (side1.empty() || side2.empty()) continue;
-      vsk::logFormat("Possible battle (att=%s, def=%i). Chance=%i. Checking.", zoneName,
-                     static_cast<int>(side2.size()), chance);
-      if (chance < vsk::randomInt(1, 1000)) {
-        vsk::logLine(text("check_failed._no_battle_here_this_time."));
-        continue;
-      }
-      vsk::logLine(text("check_succeeded._starting_battle."));
-      fight(vsk::format(text("fleets_of_%s_have_met_enemy_formations_in_%s"), neutral->getLocalizedName(), zoneName));
-    }
-
-    // Raider detection by alliances.
-    for (int a = 1; a <= 3 && leaders[a - 1]; ++a) {
-      const int leader = leaders[a - 1]->id;
-      raiders.clear();
-      long long total = 0;
-      for (cJednostkaMorska* u : ships()) {
-        const cCountry* c = countryOf(u);
-        if (c && c->isMemberOfAlliance(a) && searches(u, zone)) total += detectingAbility(u);
-        if (isRaider(u, zone) && battleAtWar(u->countryId, leader)) raiders.push_back(u);
-      }
-      if (raiders.empty()) continue;
-      const long long k = total / static_cast<long long>(raiders.size());
-      const cSeaBattle::tShips found_raiders = raiders;
-      for (cJednostkaMorska* r : found_raiders) {
-        if (vsk::randomInt(1, 1000) > k) continue;
-        side1.clear();
-        for (cJednostkaMorska* u : ships()) {
-          const cCountry* c = countryOf(u);
-          if (c && c->isMemberOfAlliance(a) && searches(u, zone) && rollEngagement(u)) side1.push_back(u);
-        }
-        if (side1.empty()) continue;
-        side2.assign(1, r);
-        fight(vsk::format(text(kMetRaider[a - 1]), r->name, zoneName));
-      }
-    }
-
-    // Raider detection by neutral countries.
-    for (cCountry* neutral : host->getCountries()) {
-      if (neutral->alliance != 0 || !neutral->isAtWarWithAnyone()) continue;
-      raiders.clear();
-      long long total = 0;
-      for (cJednostkaMorska* u : ships()) {
-        if (u->countryId == neutral->id && searches(u, zone)) total += detectingAbility(u);
-        if (isRaider(u, zone) && battleAtWar(u->countryId, neutral->id)) raiders.push_back(u);
-      }
-      if (raiders.empty()) continue;
-      const long long k = total / static_cast<long long>(raiders.size());
-      vsk::logFormat("Szansa wykrycia 1 rajdera na %s wynosi %i", zoneName, k);
-      const cSeaBattle::tShips found_raiders = raiders;
-      for (cJednostkaMorska* r : found_raiders) {
-        if (vsk::randomInt(1, 1000) > k) {
-          vsk::logFormat(text("check_for_raider_detection_(for_%s)_failed!"), r->name);
-          continue;
-        }
-        vsk::logFormat(text("check_for_raider_detection_(for_%s)_succeeded!"), r->name);
-        side1.clear();
-        const int raiderCountry = r->countryId;
-        for (cJednostkaMorska* u : ships())
-          if (u->countryId == neutral->id && searches(u, zone) && battleAtWar(u->countryId, raiderCountry) &&
-              rollEngagement(u))
-            side1.push_back(u);
-        if (side1.empty()) continue;
-        side2.assign(1, r);
-        fight(vsk::format(text("fleets_of_%s_have_met_enemy_raider_(%s)_in_%s"), neutral->getLocalizedName(), r->name,
-                          zoneName));
-      }
-    }
+    allianceContacts(zone, zoneName, leaders);
+    neutralContacts(zone, zoneName);
+    allianceRaiderHunts(zone, zoneName, leaders);
+    neutralRaiderHunts(zone, zoneName);
   }
   vsk::logLine(text("ending_sea_battle_generator_thread"));
   host->goOnToEndOfTurn();

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+class cCountry;
 class cFleet;
 class cJednostkaMorska;
 
@@ -143,6 +144,19 @@ class cSeaBattleGenerator {
   // A ship's detecting ability does not change while the generator runs
   // (ships do not move): worked out once per ship until a battle.
   int detectingAbility(const cJednostkaMorska* ship);
+  // The zone's ships, the index rebuilt first when a battle made it stale.
+  const std::vector<cJednostkaMorska*>& shipsIn(int zone);
+  bool joinsSide2(const cJednostkaMorska* s) const;
+  // Whether the sides found in a zone meet: a roll against their detecting
+  // chance, logged.
+  bool contactHolds(const std::wstring& zoneName, long long chance);
+  // The steps of run(): the raiders' surprise attacks, then in one zone the
+  // alliances' and the neutrals' contacts and their hunts for raiders.
+  void launchRaids();
+  void allianceContacts(int zone, const std::wstring& zoneName, cCountry* const leaders[3]);
+  void neutralContacts(int zone, const std::wstring& zoneName);
+  void allianceRaiderHunts(int zone, const std::wstring& zoneName, cCountry* const leaders[3]);
+  void neutralRaiderHunts(int zone, const std::wstring& zoneName);
   std::vector<std::vector<cJednostkaMorska*>> zoneShips_;  // by node ID, map-list order
   std::unordered_map<const cJednostkaMorska*, int> detecting_;
   bool indexStale_ = true;
