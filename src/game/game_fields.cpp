@@ -217,11 +217,7 @@ void addHex(Lines& l, const cHex& h) {
   l.add("city", h.city ? h.city->name : std::wstring(L"-"));
 }
 
-}  // namespace
-
-std::vector<std::string> gameFieldLines(const cGra& game) {
-  std::vector<std::string> out;
-  Lines l(out);
+void addGameRecord(Lines& l, const cGra& game) {
   l.record("game");
   l.add("impulse", game.date.impulse());
   l.add("month", game.date.month());
@@ -253,90 +249,92 @@ std::vector<std::string> gameFieldLines(const cGra& game) {
   l.add("lastHumanCountry", game.temp.lastHumanCountry ? game.temp.lastHumanCountry->id : 0);
   for (std::size_t i = 0; i < game.eventFlags.size(); ++i)
     if (game.eventFlags[i] != 0) l.add("eventFlag " + vsk::formatInt(static_cast<long long>(i)), game.eventFlags[i]);
-  for (const cCountry* c : game.countries) addCountry(l, *c, game.rules);
-  l.record("relations");
-  l.add("table", game.relations.relationsCsvText(game.countries));
-  l.add("losses", game.relations.lossesCsvText(game.countries));
-  l.add("cmpLosses", game.relations.writeCmpLosses());
-  for (const cCity* c : game.cities) {
-    l.record("city " + vsk::toUtf8(c->name));
-    l.add("x", c->x);
-    l.add("y", c->y);
-    l.add("type", c->type);
-    l.add("victoryPoints", c->victoryPoints);
-    l.add("productionPoints", c->productionPoints);
-    l.add("supply", c->supply);
-    std::string supply, convoy;
-    for (int s : c->supplyByCountry) supply += vsk::formatInt(s) + ";";
-    for (bool b : c->convoyByCountry) convoy += b ? "1;" : "0;";
-    l.add("supplyByCountry", supply);
-    l.add("convoyByCountry", convoy);
-    l.add("productionPointsLostToBombing", c->productionPointsLostToBombing);
+}
+
+void addCity(Lines& l, const cCity& c) {
+  l.record("city " + vsk::toUtf8(c.name));
+  l.add("x", c.x);
+  l.add("y", c.y);
+  l.add("type", c.type);
+  l.add("victoryPoints", c.victoryPoints);
+  l.add("productionPoints", c.productionPoints);
+  l.add("supply", c.supply);
+  std::string supply, convoy;
+  for (int s : c.supplyByCountry) supply += vsk::formatInt(s) + ";";
+  for (bool b : c.convoyByCountry) convoy += b ? "1;" : "0;";
+  l.add("supplyByCountry", supply);
+  l.add("convoyByCountry", convoy);
+  l.add("productionPointsLostToBombing", c.productionPointsLostToBombing);
+}
+
+void addSeaNode(Lines& l, const sWezelGrafuMorz& n) {
+  l.record("seaNode " + vsk::formatInt(n.id));
+  l.add("sizeMax", n.sizeMax);
+  l.add("sizeCurrent", n.sizeCurrent);
+  l.add("shownOwnShip", unitKey(n.shownOwnShip));
+  l.add("shownEnemyShip", unitKey(n.shownEnemyShip));
+  l.add("playerUnit", vsk::formatInt(n.playerUnitX) + "," + vsk::formatInt(n.playerUnitY));
+  l.add("enemyUnit", vsk::formatInt(n.enemyUnitX) + "," + vsk::formatInt(n.enemyUnitY));
+  std::string owners;
+  for (int o : n.convoyOwnersThisImpulse) owners += vsk::formatInt(o) + ";";
+  owners += "|";
+  for (int o : n.convoyOwnersLastImpulse) owners += vsk::formatInt(o) + ";";
+  l.add("convoyOwners", owners);
+  std::string passages;
+  for (const auto* list : {&n.convoyPassagesThisImpulse, &n.convoyPassagesLastImpulse}) {
+    for (const sConvoyPassage& p : *list)
+      passages += vsk::formatInt(p.owner) + ":" + vsk::formatInt(p.departure) + ">" + vsk::formatInt(p.destination) + ";";
+    passages += "|";
   }
-  if (game.map)
-    for (int x = 0; x < game.map->getWidth(); ++x)
-      for (int y = 0; y < game.map->getHeight(); ++y) addHex(l, *game.map->getHex(x, y));
-  l.record("seaGraph");
-  l.add("viewingCountry", game.seaGraph.viewingCountry());
-  for (const sWezelGrafuMorz& n : game.seaGraph.nodes()) {
-    l.record("seaNode " + vsk::formatInt(n.id));
-    l.add("sizeMax", n.sizeMax);
-    l.add("sizeCurrent", n.sizeCurrent);
-    l.add("shownOwnShip", unitKey(n.shownOwnShip));
-    l.add("shownEnemyShip", unitKey(n.shownEnemyShip));
-    l.add("playerUnit", vsk::formatInt(n.playerUnitX) + "," + vsk::formatInt(n.playerUnitY));
-    l.add("enemyUnit", vsk::formatInt(n.enemyUnitX) + "," + vsk::formatInt(n.enemyUnitY));
-    std::string owners;
-    for (int o : n.convoyOwnersThisImpulse) owners += vsk::formatInt(o) + ";";
-    owners += "|";
-    for (int o : n.convoyOwnersLastImpulse) owners += vsk::formatInt(o) + ";";
-    l.add("convoyOwners", owners);
-    std::string passages;
-    for (const auto* list : {&n.convoyPassagesThisImpulse, &n.convoyPassagesLastImpulse}) {
-      for (const sConvoyPassage& p : *list)
-        passages += vsk::formatInt(p.owner) + ":" + vsk::formatInt(p.departure) + ">" + vsk::formatInt(p.destination) + ";";
-      passages += "|";
-    }
-    l.add("convoyPassages", passages);
-    std::string counts;
-    for (const auto& row : n.shipCounts)
-      for (int v : row) counts += vsk::formatInt(v) + ";";
-    l.add("shipCounts", counts);
-  }
-  for (const cCommander* c : game.commanders) {
-    l.record("commander " + vsk::formatInt(c->id));
-    l.add("name", c->name);
-    l.add("countryId", c->countryId);
-    l.add("kind", c->kind);
-    l.add("skill", c->skill);
-    l.add("experience", c->experience);
-    l.add("state", c->state);
-    l.add("unit", unitKey(c->unit));
-  }
-  // Units by list; a unit's place in its list is a field of its own, as the
-  // lists' order decides who acts first.
-  const auto place = [&](const std::string& list, int index, const cUnit* u) {
-    l.record(list + " " + vsk::formatInt(index));
-    l.add("unit", unitKey(u));
-  };
+  l.add("convoyPassages", passages);
+  std::string counts;
+  for (const auto& row : n.shipCounts)
+    for (int v : row) counts += vsk::formatInt(v) + ";";
+  l.add("shipCounts", counts);
+}
+
+void addCommander(Lines& l, const cCommander& c) {
+  l.record("commander " + vsk::formatInt(c.id));
+  l.add("name", c.name);
+  l.add("countryId", c.countryId);
+  l.add("kind", c.kind);
+  l.add("skill", c.skill);
+  l.add("experience", c.experience);
+  l.add("state", c.state);
+  l.add("unit", unitKey(c.unit));
+}
+
+// Units by list; a unit's place in its list is a field of its own, as the
+// lists' order decides who acts first.
+void addPlace(Lines& l, const std::string& list, int index, const cUnit* u) {
+  l.record(list + " " + vsk::formatInt(index));
+  l.add("unit", unitKey(u));
+}
+
+void addUnitLists(Lines& l, const cGra& game) {
   int i = 0;
-  for (const cJednostkaLadowa* u : game.landUnits) place("landUnits", i++, u), addJednostka(l, *u, "map");
+  for (const cJednostkaLadowa* u : game.landUnits) addPlace(l, "landUnits", i++, u), addJednostka(l, *u, "map");
   i = 0;
-  for (const cJednostkaLadowa* u : game.landUnitsOnCargoShips) place("cargo", i++, u), addJednostka(l, *u, "cargo");
+  for (const cJednostkaLadowa* u : game.landUnitsOnCargoShips)
+    addPlace(l, "cargo", i++, u), addJednostka(l, *u, "cargo");
   i = 0;
   for (const cJednostkaLadowa* u : game.landUnitsOnAmphibiousShips)
-    place("amphibious", i++, u), addJednostka(l, *u, "amphibious");
+    addPlace(l, "amphibious", i++, u), addJednostka(l, *u, "amphibious");
   i = 0;
-  for (const cJednostkaLotnicza* u : game.airUnits) place("airUnits", i++, u), addJednostka(l, *u, "map");
+  for (const cJednostkaLotnicza* u : game.airUnits) addPlace(l, "airUnits", i++, u), addJednostka(l, *u, "map");
   i = 0;
-  for (const cJednostka* u : game.reservePool) place("reservePool", i++, u), addJednostka(l, *u, "reserve");
+  for (const cJednostka* u : game.reservePool) addPlace(l, "reservePool", i++, u), addJednostka(l, *u, "reserve");
   i = 0;
-  for (const cJednostkaMorska* u : game.navalUnits) place("navalUnits", i++, u), addShip(l, *u, "map");
+  for (const cJednostkaMorska* u : game.navalUnits) addPlace(l, "navalUnits", i++, u), addShip(l, *u, "map");
   i = 0;
-  for (const cJednostkaMorska* u : game.navalReservePool) place("navalReserve", i++, u), addShip(l, *u, "reserve");
-  i = 0;
+  for (const cJednostkaMorska* u : game.navalReservePool)
+    addPlace(l, "navalReserve", i++, u), addShip(l, *u, "reserve");
+}
+
+void addFleets(Lines& l, const cGra& game) {
+  int i = 0;
   for (const cFleet* f : game.fleets) {
-    place("fleets", i++, nullptr);
+    addPlace(l, "fleets", i++, nullptr);
     l.add("fleet", f->id);
     l.record("fleet " + vsk::formatInt(f->id));
     l.add("countryId", f->countryId);
@@ -353,49 +351,76 @@ std::vector<std::string> gameFieldLines(const cGra& game) {
     l.add("aiInvasionY", f->aiInvasionY);
     l.add("isActive", f->isActive);
   }
-  if (game.convoys)
-    for (const cCountry* c : game.countries) {
-      i = 0;
-      for (const cKonwoj* k : game.convoys->getConvoys(c->id)) {
-        l.record("convoy " + vsk::formatInt(c->id) + "." + vsk::formatInt(i++));
-        l.add("id", k->id);
-        l.add("type", k->type);
-        l.add("from", k->from ? k->from->name : std::wstring(L"-"));
-        l.add("to", k->to ? k->to->name : std::wstring(L"-"));
-        l.add("value", k->value);
-        std::string route;
-        for (int node : k->route) route += vsk::formatInt(node) + ";";
-        l.add("route", route);
-      }
+}
+
+void addConvoys(Lines& l, const cGra& game) {
+  for (const cCountry* c : game.countries) {
+    int i = 0;
+    for (const cKonwoj* k : game.convoys->getConvoys(c->id)) {
+      l.record("convoy " + vsk::formatInt(c->id) + "." + vsk::formatInt(i++));
+      l.add("id", k->id);
+      l.add("type", k->type);
+      l.add("from", k->from ? k->from->name : std::wstring(L"-"));
+      l.add("to", k->to ? k->to->name : std::wstring(L"-"));
+      l.add("value", k->value);
+      std::string route;
+      for (int node : k->route) route += vsk::formatInt(node) + ";";
+      l.add("route", route);
     }
+  }
+}
+
+// The computer players' memory, by record kind and first field ("Line 3":
+// country 3's line of defence, in order).
+void addComputerMemory(Lines& l, const std::string& text) {
+  std::map<std::string, std::string> byKey;
+  std::vector<std::string> order;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 2;
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t first = line.find(';');
+    const std::size_t second = first == std::string::npos ? std::string::npos : line.find(';', first + 1);
+    std::string key = line.substr(0, second);
+    std::replace(key.begin(), key.end(), ';', ' ');
+    if (!byKey.count(key)) order.push_back(key);
+    byKey[key] += (second == std::string::npos ? std::string() : line.substr(second + 1)) + "|";
+  }
+  l.record("aiMemory");
+  for (const std::string& key : order) l.add(key, byKey[key]);
+}
+
+}  // namespace
+
+std::vector<std::string> gameFieldLines(const cGra& game) {
+  std::vector<std::string> out;
+  Lines l(out);
+  addGameRecord(l, game);
+  for (const cCountry* c : game.countries) addCountry(l, *c, game.rules);
+  l.record("relations");
+  l.add("table", game.relations.relationsCsvText(game.countries));
+  l.add("losses", game.relations.lossesCsvText(game.countries));
+  l.add("cmpLosses", game.relations.writeCmpLosses());
+  for (const cCity* c : game.cities) addCity(l, *c);
+  if (game.map)
+    for (int x = 0; x < game.map->getWidth(); ++x)
+      for (int y = 0; y < game.map->getHeight(); ++y) addHex(l, *game.map->getHex(x, y));
+  l.record("seaGraph");
+  l.add("viewingCountry", game.seaGraph.viewingCountry());
+  for (const sWezelGrafuMorz& n : game.seaGraph.nodes()) addSeaNode(l, n);
+  for (const cCommander* c : game.commanders) addCommander(l, *c);
+  addUnitLists(l, game);
+  addFleets(l, game);
+  if (game.convoys) addConvoys(l, game);
   if (game.strategicMoves) {
     l.record("groups");
     l.add("overland", game.strategicMoves->topographyFileText());
     l.add("railroad", game.strategicMoves->railTopographyFileText());
   }
-  // The computer players' memory, by record kind and first field ("Line 3":
-  // country 3's line of defence, in order).
-  if (const auto memory = computerPlayerHooks().memoryText) {
-    std::map<std::string, std::string> byKey;
-    std::vector<std::string> order;
-    const std::string text = memory(game);
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(start, end - start);
-      start = end + 2;
-      if (line.empty() || line[0] == '#') continue;
-      const std::size_t first = line.find(';');
-      const std::size_t second = first == std::string::npos ? std::string::npos : line.find(';', first + 1);
-      std::string key = line.substr(0, second);
-      std::replace(key.begin(), key.end(), ';', ' ');
-      if (!byKey.count(key)) order.push_back(key);
-      byKey[key] += (second == std::string::npos ? std::string() : line.substr(second + 1)) + "|";
-    }
-    l.record("aiMemory");
-    for (const std::string& key : order) l.add(key, byKey[key]);
-  }
+  if (const auto memory = computerPlayerHooks().memoryText) addComputerMemory(l, memory(game));
   if (game.reports) {
     l.record("reports");
     l.add("bytes", vsk::formatInt(static_cast<long long>(game.reports->serialize().size())));
