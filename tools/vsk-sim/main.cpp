@@ -209,19 +209,22 @@ std::string countryName(const cGra& game, int id) {
   return c ? vsk::toUtf8(c->name) : std::string("-");
 }
 
-void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMemory& memory) {
-  const cGra::sShownDate d = game.shownDate();
-  char when[16];
-  std::snprintf(when, sizeof when, "%04d-%02d-%02d", d.year, d.month, d.day);
-  struct Side {
-    int units = 0, strength = 0, reserve = 0, ready = 0, air = 0, cities = 0, garrisons = 0;
-    long long supply = 0;  // the land units' supply levels, summed
-    std::map<int, int> byType;
-  };
-  std::map<int, Side> sides;
+// A country in the war: active and at war with someone.
+bool inTheWar(const cCountry* c) { return c->isActive && c->isAtWarWithAnyone(); }
+
+// A country's land units on the map, its reserve, air units and cities of
+// victory points.
+struct sWarSide {
+  int units = 0, strength = 0, reserve = 0, ready = 0, air = 0, cities = 0, garrisons = 0;
+  long long supply = 0;  // the land units' supply levels, summed
+  std::map<int, int> byType;
+};
+
+std::map<int, sWarSide> countWarSides(const cGra& game) {
+  std::map<int, sWarSide> sides;
   for (const cJednostkaLadowa* u : game.landUnits) {
     if (!u || u->hexX < 0) continue;
-    Side& s = sides[u->countryId];
+    sWarSide& s = sides[u->countryId];
     ++s.units;
     s.strength += const_cast<cJednostkaLadowa*>(u)->getStrength();
     s.supply += u->supplyLevel;
@@ -237,31 +240,41 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
     }
   for (const cCity* c : game.cities)
     if (c->victoryPoints > 0) ++sides[c->getControllerId()].cities;
-  const auto atWar = [&](const cCountry* c) { return c->isActive && c->isAtWarWithAnyone(); };
+  return sides;
+}
+
+// The computer's purchase waiting for points: its kind (5 land, 6 air,
+// 7 naval unit, 4 research, 10 strategic point) and, for a unit, its
+// type and price.
+std::string purchaseQueueText(const cCountry& c) {
+  std::string queue = "-";
+  if (!c.aiData.PurchaseQueue.empty()) {
+    const int kind = c.aiData.PurchaseQueue.front();
+    char one[64];
+    if (kind >= 5 && kind <= 7) {
+      const sPurchaseChoice& choice = c.aiData.NewUnitPurchaseData[kind - 5];
+      std::snprintf(one, sizeof one, "%d:%d@%.0f", kind, choice.type, static_cast<double>(choice.price));
+    } else {
+      std::snprintf(one, sizeof one, "%d", kind);
+    }
+    queue = one;
+  }
+  return queue;
+}
+
+// "war:" per country at war, then "out:" the countries no longer active.
+void printWarSides(const cGra& game, const char* when) {
+  std::map<int, sWarSide> sides = countWarSides(game);
   for (const cCountry* c : game.countries) {
-    if (!atWar(c)) continue;
-    const Side& s = sides[c->id];
+    if (!inTheWar(c)) continue;
+    const sWarSide& s = sides[c->id];
     std::string types;
     for (const auto& [t, n] : s.byType) {
       char one[32];
       std::snprintf(one, sizeof one, " %d:%d", t, n);
       types += one;
     }
-    // The computer's purchase waiting for points: its kind (5 land, 6 air,
-    // 7 naval unit, 4 research, 10 strategic point) and, for a unit, its
-    // type and price.
-    std::string queue = "-";
-    if (!c->aiData.PurchaseQueue.empty()) {
-      const int kind = c->aiData.PurchaseQueue.front();
-      char one[64];
-      if (kind >= 5 && kind <= 7) {
-        const sPurchaseChoice& choice = c->aiData.NewUnitPurchaseData[kind - 5];
-        std::snprintf(one, sizeof one, "%d:%d@%.0f", kind, choice.type, static_cast<double>(choice.price));
-      } else {
-        std::snprintf(one, sizeof one, "%d", kind);
-      }
-      queue = one;
-    }
+    const std::string queue = purchaseQueueText(*c);
     std::printf(
         "war: %s %s units %d strength %d supply %.1f garrisons %d reserve %d ready %d air %d pp %.0f queue %s cities "
         "%d types%s\n",
@@ -273,145 +286,147 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
   for (const cCountry* c : game.countries)
     if (!c->isActive) out.append(" ").append(vsk::toUtf8(c->name)).append(";");
   std::printf("out: %s%s\n", when, out.c_str());
-  const cMap* map = game.map;
-  if (map)
-    for (const cCountry* a : game.countries) {
-      if (!atWar(a)) continue;
-      for (const cCountry* b : game.countries) {
-        if (b == a || !b->isActive || !a->isAtWarWith(b->id)) continue;
-        int near = 0, nearUnits = 0, facing = 0, onFort = 0, behindRiver = 0;
-        for (const cJednostkaLadowa* d : game.landUnits) {
-          if (!d || d->countryId != b->id || d->hexX < 0) continue;
-          bool faced = false, river = false;
-          for (int dir = 0; dir < 6; ++dir) {
-            if (!map->hasNeighbour(d->hexX, d->hexY, dir)) continue;
-            const cHex* n = map->getNeighbour(d->hexX, d->hexY, dir);
-            if (n->unit && n->unit->countryId == a->id && n->unit->isLand()) {
-              faced = true;
-              river = river || map->getHex(d->hexX, d->hexY)->hasRiver(dir);
-            }
-          }
-          if (!faced) continue;
-          ++facing;
-          if (map->getHex(d->hexX, d->hexY)->fortLevel > 0) ++onFort;
-          if (river) ++behindRiver;
-        }
-        for (const cJednostkaLadowa* u : game.landUnits) {
-          if (!u || u->countryId != a->id || u->hexX < 0) continue;
-          for (const cJednostkaLadowa* d : game.landUnits)
-            if (d && d->countryId == b->id && d->hexX >= 0 && vsk::hexDistance(u->hexX, u->hexY, d->hexX, d->hexY) <= 2) {
-              ++nearUnits;
-              near += const_cast<cJednostkaLadowa*>(u)->getStrength();
-              break;
-            }
-        }
-        if (nearUnits == 0 && facing == 0) continue;
-        std::printf("front: %s %s>%s near %d units %d; facing %d, on a fort %d, behind a river %d\n", when,
-                    vsk::toUtf8(a->name).c_str(), vsk::toUtf8(b->name).c_str(), near, nearUnits, facing, onFort,
-                    behindRiver);
+}
+
+// "front:" per pair of enemies: A's land units within two hexes of B's and
+// their strength, B's land units next to A's (on a fort, behind a river).
+void printFront(const cGra& game, const cMap& map, const char* when, const cCountry& a, const cCountry& b) {
+  int near = 0, nearUnits = 0, facing = 0, onFort = 0, behindRiver = 0;
+  for (const cJednostkaLadowa* d : game.landUnits) {
+    if (!d || d->countryId != b.id || d->hexX < 0) continue;
+    bool faced = false, river = false;
+    for (int dir = 0; dir < 6; ++dir) {
+      if (!map.hasNeighbour(d->hexX, d->hexY, dir)) continue;
+      const cHex* n = map.getNeighbour(d->hexX, d->hexY, dir);
+      if (n->unit && n->unit->countryId == a.id && n->unit->isLand()) {
+        faced = true;
+        river = river || map.getHex(d->hexX, d->hexY)->hasRiver(dir);
       }
     }
-  // Land units by the land they stand on: per country at war, those on land
-  // first owned by any country, counted by that land's nearest city of
-  // victory points ("home" on its own land, "abroad" on another's).
-  if (map) {
-    std::map<std::pair<int, int>, std::map<const cCity*, int>> abroad;
-    for (const cJednostkaLadowa* u : game.landUnits) {
-      if (!u || u->hexX < 0 || !map->isInside(u->hexX, u->hexY)) continue;
-      const int land = map->getHex(u->hexX, u->hexY)->originalOwner;
-      if (land == 0) continue;
-      const cCity* nearest = nullptr;
-      int best = 0;
-      for (const cCity* c : game.cities) {
-        if (c->victoryPoints <= 0 || !map->isInside(c->x, c->y) || map->getHex(c->x, c->y)->originalOwner != land)
-          continue;
-        const int d = vsk::hexDistance(u->hexX, u->hexY, c->x, c->y);
-        if (!nearest || d < best) {
-          nearest = c;
-          best = d;
-        }
-      }
-      if (nearest) ++abroad[{u->countryId, land}][nearest];
-    }
-    for (const auto& [pair, byCity] : abroad) {
-      const cCountry *who = nullptr, *where = nullptr;
-      for (const cCountry* c : game.countries) {
-        if (c->id == pair.first) who = c;
-        if (c->id == pair.second) where = c;
-      }
-      if (!who || !where || !atWar(who)) continue;
-      std::string text;
-      for (const auto& [c, n] : byCity)
-        text.append(" ").append(vsk::toUtf8(c->name)).append("=").append(std::to_string(n));
-      std::printf("%s: %s %s on %s%s\n", pair.first == pair.second ? "home" : "abroad", when,
-                  vsk::toUtf8(who->name).c_str(), vsk::toUtf8(where->name).c_str(), text.c_str());
-    }
+    if (!faced) continue;
+    ++facing;
+    if (map.getHex(d->hexX, d->hexY)->fortLevel > 0) ++onFort;
+    if (river) ++behindRiver;
   }
-  // The weather on the land first owned by each country at war: its land
-  // hexes under snow and under mud, and those the weather roll leaves be
-  // (land of no weather zone, and what an event took out of its zone).
-  if (map) {
-    struct Weather {
-      int land = 0, snow = 0, mud = 0, outside = 0;
-    };
-    std::map<int, Weather> weather;
-    for (const cHex& h : map->hexes) {
-      if (h.isSea() || h.originalOwner == 0) continue;
-      Weather& w = weather[h.originalOwner];
-      ++w.land;
-      if (h.weather == kWeatherSnow) ++w.snow;
-      if (h.weather == kWeatherMud) ++w.mud;
-      if (!h.weatherZone) ++w.outside;
+  for (const cJednostkaLadowa* u : game.landUnits) {
+    if (!u || u->countryId != a.id || u->hexX < 0) continue;
+    for (const cJednostkaLadowa* d : game.landUnits)
+      if (d && d->countryId == b.id && d->hexX >= 0 && vsk::hexDistance(u->hexX, u->hexY, d->hexX, d->hexY) <= 2) {
+        ++nearUnits;
+        near += const_cast<cJednostkaLadowa*>(u)->getStrength();
+        break;
+      }
+  }
+  if (nearUnits == 0 && facing == 0) return;
+  std::printf("front: %s %s>%s near %d units %d; facing %d, on a fort %d, behind a river %d\n", when,
+              vsk::toUtf8(a.name).c_str(), vsk::toUtf8(b.name).c_str(), near, nearUnits, facing, onFort, behindRiver);
+}
+
+// Land units by the land they stand on: per country at war, those on land
+// first owned by any country, counted by that land's nearest city of
+// victory points ("home" on its own land, "abroad" on another's).
+void printAbroad(const cGra& game, const cMap& map, const char* when) {
+  std::map<std::pair<int, int>, std::map<const cCity*, int>> abroad;
+  for (const cJednostkaLadowa* u : game.landUnits) {
+    if (!u || u->hexX < 0 || !map.isInside(u->hexX, u->hexY)) continue;
+    const int land = map.getHex(u->hexX, u->hexY)->originalOwner;
+    if (land == 0) continue;
+    const cCity* nearest = nullptr;
+    int best = 0;
+    for (const cCity* c : game.cities) {
+      if (c->victoryPoints <= 0 || !map.isInside(c->x, c->y) || map.getHex(c->x, c->y)->originalOwner != land)
+        continue;
+      const int d = vsk::hexDistance(u->hexX, u->hexY, c->x, c->y);
+      if (!nearest || d < best) {
+        nearest = c;
+        best = d;
+      }
+    }
+    if (nearest) ++abroad[{u->countryId, land}][nearest];
+  }
+  for (const auto& [pair, byCity] : abroad) {
+    const cCountry *who = nullptr, *where = nullptr;
+    for (const cCountry* c : game.countries) {
+      if (c->id == pair.first) who = c;
+      if (c->id == pair.second) where = c;
+    }
+    if (!who || !where || !inTheWar(who)) continue;
+    std::string text;
+    for (const auto& [c, n] : byCity)
+      text.append(" ").append(vsk::toUtf8(c->name)).append("=").append(std::to_string(n));
+    std::printf("%s: %s %s on %s%s\n", pair.first == pair.second ? "home" : "abroad", when,
+                vsk::toUtf8(who->name).c_str(), vsk::toUtf8(where->name).c_str(), text.c_str());
+  }
+}
+
+// The weather on the land first owned by each country at war: its land
+// hexes under snow and under mud, and those the weather roll leaves be
+// (land of no weather zone, and what an event took out of its zone).
+void printWeather(const cGra& game, const cMap& map, const char* when) {
+  struct Weather {
+    int land = 0, snow = 0, mud = 0, outside = 0;
+  };
+  std::map<int, Weather> weather;
+  for (const cHex& h : map.hexes) {
+    if (h.isSea() || h.originalOwner == 0) continue;
+    Weather& w = weather[h.originalOwner];
+    ++w.land;
+    if (h.weather == kWeatherSnow) ++w.snow;
+    if (h.weather == kWeatherMud) ++w.mud;
+    if (!h.weatherZone) ++w.outside;
+  }
+  for (const cCountry* c : game.countries) {
+    if (!inTheWar(c)) continue;
+    const auto found = weather.find(c->id);
+    if (found == weather.end()) continue;
+    const Weather& w = found->second;
+    std::printf("weather: %s %s land %d snow %d mud %d outside %d\n", when, vsk::toUtf8(c->name).c_str(), w.land,
+                w.snow, w.mud, w.outside);
+  }
+}
+
+// Land units lost and new per country since the last impulse (the first
+// impulse only remembers them): "units:" counts a unit gone or taken over
+// as lost by its owner then and new to its owner now, "lost:" the units
+// gone, with their strength.
+void printUnitChanges(const cGra& game, const char* when, sWarMemory& memory) {
+  std::map<int, std::pair<int, int>> now;
+  for (const auto* list : {&game.landUnits, &game.landUnitsOnCargoShips, &game.landUnitsOnAmphibiousShips})
+    for (const cJednostkaLadowa* u : *list)
+      if (u) now[u->id] = {u->countryId, const_cast<cJednostkaLadowa*>(u)->getStrength()};
+  for (const cJednostka* u : game.reservePool)
+    if (u && u->isLand()) now[u->id] = {u->countryId, 0};
+  if (!memory.landUnits.empty()) {
+    std::map<int, std::pair<int, int>> change;  // country: lost, new
+    std::map<int, std::pair<int, int>> gone;    // country: units, strength
+    for (const auto& [id, was] : memory.landUnits) {
+      const auto is = now.find(id);
+      if (is == now.end()) {
+        ++gone[was.first].first;
+        gone[was.first].second += was.second;
+      }
+      if (is == now.end() || is->second.first != was.first) ++change[was.first].first;
+    }
+    for (const auto& [id, is] : now) {
+      const auto was = memory.landUnits.find(id);
+      if (was == memory.landUnits.end() || was->second.first != is.first) ++change[is.first].second;
     }
     for (const cCountry* c : game.countries) {
-      if (!atWar(c)) continue;
-      const auto found = weather.find(c->id);
-      if (found == weather.end()) continue;
-      const Weather& w = found->second;
-      std::printf("weather: %s %s land %d snow %d mud %d outside %d\n", when, vsk::toUtf8(c->name).c_str(), w.land,
-                  w.snow, w.mud, w.outside);
+      if (!inTheWar(c)) continue;
+      const auto found = change.find(c->id);
+      if (found == change.end()) continue;
+      std::printf("units: %s %s lost %d new %d\n", when, vsk::toUtf8(c->name).c_str(), found->second.first,
+                  found->second.second);
     }
+    for (const auto& [country, n] : gone)
+      std::printf("lost: %s %s units %d strength %d\n", when, countryName(game, country).c_str(), n.first, n.second);
   }
-  // Land units lost and new per country since the last impulse (the first
-  // impulse only remembers them): "units:" counts a unit gone or taken over
-  // as lost by its owner then and new to its owner now, "lost:" the units
-  // gone, with their strength.
-  {
-    std::map<int, std::pair<int, int>> now;
-    for (const auto* list : {&game.landUnits, &game.landUnitsOnCargoShips, &game.landUnitsOnAmphibiousShips})
-      for (const cJednostkaLadowa* u : *list)
-        if (u) now[u->id] = {u->countryId, const_cast<cJednostkaLadowa*>(u)->getStrength()};
-    for (const cJednostka* u : game.reservePool)
-      if (u && u->isLand()) now[u->id] = {u->countryId, 0};
-    if (!memory.landUnits.empty()) {
-      std::map<int, std::pair<int, int>> change;  // country: lost, new
-      std::map<int, std::pair<int, int>> gone;    // country: units, strength
-      for (const auto& [id, was] : memory.landUnits) {
-        const auto is = now.find(id);
-        if (is == now.end()) {
-          ++gone[was.first].first;
-          gone[was.first].second += was.second;
-        }
-        if (is == now.end() || is->second.first != was.first) ++change[was.first].first;
-      }
-      for (const auto& [id, is] : now) {
-        const auto was = memory.landUnits.find(id);
-        if (was == memory.landUnits.end() || was->second.first != is.first) ++change[is.first].second;
-      }
-      for (const cCountry* c : game.countries) {
-        if (!atWar(c)) continue;
-        const auto found = change.find(c->id);
-        if (found == change.end()) continue;
-        std::printf("units: %s %s lost %d new %d\n", when, vsk::toUtf8(c->name).c_str(), found->second.first,
-                    found->second.second);
-      }
-      for (const auto& [country, n] : gone)
-        std::printf("lost: %s %s units %d strength %d\n", when, countryName(game, country).c_str(), n.first, n.second);
-    }
-    memory.landUnits = std::move(now);
-  }
-  // Cities taken and event flags changed since the last impulse (the first
-  // impulse only remembers them).
+  memory.landUnits = std::move(now);
+}
+
+// Cities taken since the last impulse (the first impulse only remembers
+// them).
+void printTakenCities(const cGra& game, const char* when, sWarMemory& memory) {
   for (const cCity* c : game.cities) {
     if (c->victoryPoints <= 0) continue;
     const int holder = c->getControllerId();
@@ -421,52 +436,61 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
     }
     memory.holders[c->name] = holder;
   }
-  // Land hexes that changed hands in the impulse, by the pair (A took them
-  // from B).
-  if (map) {
-    std::map<std::pair<int, int>, int> taken;
-    if (memory.controllers.size() == map->hexes.size())
-      for (std::size_t i = 0; i < map->hexes.size(); ++i) {
-        const cHex& h = map->hexes[i];
-        if (!h.isSea() && h.controller != memory.controllers[i]) ++taken[{h.controller, memory.controllers[i]}];
-      }
-    memory.controllers.resize(map->hexes.size());
-    for (std::size_t i = 0; i < map->hexes.size(); ++i) memory.controllers[i] = map->hexes[i].controller;
-    for (const auto& [pair, n] : taken)
-      std::printf("hexes: %s %s<%s %d\n", when, countryName(game, pair.first).c_str(),
-                  countryName(game, pair.second).c_str(), n);
-  }
-  // The computer's operational orders of each country at war's land units
-  // (as its last planning left them): for the garrisons (1), the cities held
-  // until a garrison comes (2) and the forts held (9) the city they keep
-  // (the destination of a garrison on its way, "-" for a hex without one),
-  // for the other orders the country whose land the unit stands on.
-  if (map)
-    for (const cCountry* c : game.countries) {
-      if (!atWar(c)) continue;
-      std::map<std::string, int> held;
-      for (const cJednostkaLadowa* u : game.landUnits) {
-        if (!u || u->countryId != c->id || u->hexX < 0) continue;
-        const int order = u->aiOrder;
-        std::string where = "-";
-        if (order == ai_order::kGarrison || order == ai_order::kHoldTemporarily || order == ai_order::kHoldFort) {
-          int x = order == ai_order::kHoldFort ? static_cast<int>(u->hexX) : static_cast<int>(u->aiTargetX);
-          int y = order == ai_order::kHoldFort ? static_cast<int>(u->hexY) : static_cast<int>(u->aiTargetY);
-          if (order != ai_order::kHoldFort && u->aiUltimateTargetX >= 0) {
-            x = u->aiUltimateTargetX;
-            y = u->aiUltimateTargetY;
-          }
-          const cCity* city = map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
-          if (city) where = vsk::toUtf8(city->name);
-        } else if (map->isInside(u->hexX, u->hexY)) {
-          where = countryName(game, map->getHex(u->hexX, u->hexY)->originalOwner);
-        }
-        ++held[std::to_string(order) + ":" + where];
-      }
-      std::string text;
-      for (const auto& [key, n] : held) text.append(" ").append(key).append("=").append(std::to_string(n));
-      std::printf("orders: %s %s%s\n", when, vsk::toUtf8(c->name).c_str(), text.c_str());
+}
+
+// Land hexes that changed hands in the impulse, by the pair (A took them
+// from B).
+void printTakenHexes(const cGra& game, const cMap& map, const char* when, sWarMemory& memory) {
+  std::map<std::pair<int, int>, int> taken;
+  if (memory.controllers.size() == map.hexes.size())
+    for (std::size_t i = 0; i < map.hexes.size(); ++i) {
+      const cHex& h = map.hexes[i];
+      if (!h.isSea() && h.controller != memory.controllers[i]) ++taken[{h.controller, memory.controllers[i]}];
     }
+  memory.controllers.resize(map.hexes.size());
+  for (std::size_t i = 0; i < map.hexes.size(); ++i) memory.controllers[i] = map.hexes[i].controller;
+  for (const auto& [pair, n] : taken)
+    std::printf("hexes: %s %s<%s %d\n", when, countryName(game, pair.first).c_str(),
+                countryName(game, pair.second).c_str(), n);
+}
+
+// The computer's operational orders of each country at war's land units
+// (as its last planning left them): for the garrisons (1), the cities held
+// until a garrison comes (2) and the forts held (9) the city they keep
+// (the destination of a garrison on its way, "-" for a hex without one),
+// for the other orders the country whose land the unit stands on.
+void printOrders(const cGra& game, const cMap& map, const char* when) {
+  for (const cCountry* c : game.countries) {
+    if (!inTheWar(c)) continue;
+    std::map<std::string, int> held;
+    for (const cJednostkaLadowa* u : game.landUnits) {
+      if (!u || u->countryId != c->id || u->hexX < 0) continue;
+      const int order = u->aiOrder;
+      std::string where = "-";
+      if (order == ai_order::kGarrison || order == ai_order::kHoldTemporarily || order == ai_order::kHoldFort) {
+        int x = order == ai_order::kHoldFort ? static_cast<int>(u->hexX) : static_cast<int>(u->aiTargetX);
+        int y = order == ai_order::kHoldFort ? static_cast<int>(u->hexY) : static_cast<int>(u->aiTargetY);
+        if (order != ai_order::kHoldFort && u->aiUltimateTargetX >= 0) {
+          x = u->aiUltimateTargetX;
+          y = u->aiUltimateTargetY;
+        }
+        const cCity* city = map.isInside(x, y) ? map.getHex(x, y)->city : nullptr;
+        if (city) where = vsk::toUtf8(city->name);
+      } else if (map.isInside(u->hexX, u->hexY)) {
+        where = countryName(game, map.getHex(u->hexX, u->hexY)->originalOwner);
+      }
+      ++held[std::to_string(order) + ":" + where];
+    }
+    std::string text;
+    for (const auto& [key, n] : held) text.append(" ").append(key).append("=").append(std::to_string(n));
+    std::printf("orders: %s %s%s\n", when, vsk::toUtf8(c->name).c_str(), text.c_str());
+  }
+}
+
+// The event flags changed since the last impulse, then the impulse's
+// attacks by pair of countries.
+void printFlagsAndAttacks(const cGra& game, const char* when, std::map<std::string, long long>& tally,
+                          sWarMemory& memory) {
   for (std::size_t i = 0; i < game.eventFlags.size() && i < memory.flags.size(); ++i)
     if (memory.flags[i] != game.eventFlags[i]) std::printf("flag: %s %zu=%d\n", when, i, game.eventFlags[i]);
   memory.flags = game.eventFlags;
@@ -478,6 +502,27 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
   }
   for (const auto& [pair, text] : lines) std::printf("attacks: %s %s%s\n", when, pair.c_str(), text.c_str());
   tally.clear();
+}
+
+void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMemory& memory) {
+  const cGra::sShownDate d = game.shownDate();
+  char when[16];
+  std::snprintf(when, sizeof when, "%04d-%02d-%02d", d.year, d.month, d.day);
+  printWarSides(game, when);
+  const cMap* map = game.map;
+  if (map)
+    for (const cCountry* a : game.countries) {
+      if (!inTheWar(a)) continue;
+      for (const cCountry* b : game.countries)
+        if (b != a && b->isActive && a->isAtWarWith(b->id)) printFront(game, *map, when, *a, *b);
+    }
+  if (map) printAbroad(game, *map, when);
+  if (map) printWeather(game, *map, when);
+  printUnitChanges(game, when, memory);
+  printTakenCities(game, when, memory);
+  if (map) printTakenHexes(game, *map, when, memory);
+  if (map) printOrders(game, *map, when);
+  printFlagsAndAttacks(game, when, tally, memory);
 }
 
 }  // namespace
