@@ -525,9 +525,10 @@ void printWar(const cGra& game, std::map<std::string, long long>& tally, sWarMem
   printFlagsAndAttacks(game, when, tally, memory);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The logging the options ask for: the game's own log (--game-log), the
+// lines on stderr (-v), the impulse ends timed (--profile). False when the
+// log cannot be created.
+bool startLogging(int argc, char** argv) {
   bool verbose = false;
   bool timeImpulseEnds = false;
   const char* gameLog = nullptr;
@@ -542,7 +543,7 @@ int main(int argc, char** argv) {
     vsk::startCoreServices(std::filesystem::path(gameLog));
     if (!consoleLog().isOpen()) {
       std::fprintf(stderr, "vsk-sim: cannot create the log %s\n", gameLog);
-      return 1;
+      return false;
     }
     impulseEndTimes().gameLog = true;
     if (timeImpulseEnds || verbose) vsk::setLogSink(&timingSink, true);
@@ -550,29 +551,39 @@ int main(int argc, char** argv) {
     // Without -v no line is kept: the computer player skips its costly lines.
     vsk::startToolServices(timeImpulseEnds ? &timingSink : verbose ? &vsk::stderrLogSink : &quiet, verbose);
   }
-  // The game's texts, as the game loads them from its folder: what the game
-  // names (new fleets, reports) reads as the player would see it in a save.
-  // Without one (a folder holding only the data) it plays on, named by the
-  // keys; one that is there but damaged ends the run, as the game's start.
+  return true;
+}
+
+// The game's texts, as the game loads them from its folder: what the game
+// names (new fleets, reports) reads as the player would see it in a save.
+// Without one (a folder holding only the data) it plays on, named by the
+// keys; one that is there but damaged ends the run (false), as the game's
+// start.
+bool loadTexts() {
   if (std::wstring failure; !textBase().load("lang_LANGID.db", true, &failure)) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status("lang_ENG.db", ec))) {
       std::fprintf(stderr, "%s\n", vsk::toUtf8(failure).c_str());
-      return 1;
+      return false;
     }
     std::fprintf(stderr,
                  "vsk-sim: no string base (lang_ENG.db) in this folder: new fleets and reports are named by their "
                  "keys, and the digests differ from the game's\n");
   }
-  sSimOptions options;
-  options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
-  options.installEvents = &installEvents;
-  installComputerPlayers();
-  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
+  return true;
+}
+
+// The switches of the tool itself, beside the simulation's options.
+struct sToolSwitches {
   bool profile = false;
   bool consecutive = false;
   bool checkCaches = false;
   bool war = false;
+};
+
+// The command line into the options and the switches; false on a word it
+// does not know or a value out of range.
+bool readOptions(int argc, char** argv, sSimOptions& options, sToolSwitches& switches) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "-v") continue;
@@ -581,15 +592,15 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--profile") {
-      profile = true;
+      switches.profile = true;
       continue;
     }
     if (arg == "--consecutive") {
-      consecutive = true;
+      switches.consecutive = true;
       continue;
     }
     if (arg == "--check-caches") {
-      checkCaches = true;
+      switches.checkCaches = true;
       continue;
     }
     if (arg == "--threaded") {
@@ -597,10 +608,10 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--war") {
-      war = true;
+      switches.war = true;
       continue;
     }
-    if (i + 1 >= argc) return usage();
+    if (i + 1 >= argc) return false;
     const char* value = argv[++i];
     long long n = 0;
     if (arg == "--scenario") {
@@ -628,163 +639,200 @@ int main(int argc, char** argv) {
         for (const std::string& line : gameFieldLines(game)) std::printf("field: %s\n", line.c_str());
       };
     } else {
-      return usage();
+      return false;
     }
   }
+  return true;
+}
+
+// The cache counts of the game playing now and of the games before it
+// (a reload makes new players and a new supply calculator).
+struct sCacheCounts {
+  long long kept = 0, computed = 0, differed = 0, sourcesCompared = 0, sourcesDiffered = 0, reachesCompared = 0,
+            reachesDiffered = 0;
+  void add(const sCacheCounts& o) {
+    kept += o.kept;
+    computed += o.computed;
+    differed += o.differed;
+    sourcesCompared += o.sourcesCompared;
+    sourcesDiffered += o.sourcesDiffered;
+    reachesCompared += o.reachesCompared;
+    reachesDiffered += o.reachesDiffered;
+  }
+  // The counts the game's players and calculators hold now.
+  static sCacheCounts of(const cGra& game) {
+    sCacheCounts now;
+    for (const cCountryAI* player : game.countryAIs)
+      if (player) {
+        now.kept += player->moveRangeCacheStats.kept;
+        now.computed += player->moveRangeCacheStats.computed;
+        now.differed += player->moveRangeCacheStats.differed;
+      }
+    if (const cSupplyCalculator* supply = game.temp.supplyCalculator) {
+      now.sourcesCompared = supply->sourceCheck.compared;
+      now.sourcesDiffered = supply->sourceCheck.differed;
+    }
+    now.reachesCompared = game.cityGraph.reachCheck.compared;
+    now.reachesDiffered = game.cityGraph.reachCheck.differed;
+    return now;
+  }
+};
+
+void printImpulse(const sSimImpulse& s) {
+  std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s", s.number, vsk::toUtf8(s.date).c_str(),
+              s.milliseconds, s.reportsAdded, s.eventsFired, digestText(s.digest).c_str());
+  if (s.reloadedDigest != 0) std::printf("  reloaded %s", digestText(s.reloadedDigest).c_str());
+  std::printf("\n");
+  for (const std::string& d : s.reloadDifferences) std::printf("      changed by the reload: %s\n", d.c_str());
+  std::fflush(stdout);
+}
+
+// Game after game from successive seeds; the totals cover them all.
+sSimResult runConsecutiveGames(sSimOptions& options) {
+  sSimResult result;
+  const int wanted = options.impulses;
+  int played = 0;
+  for (int game = 1; played < wanted; ++game) {
+    options.impulses = wanted - played;
+    const sSimResult one = runSimulation(options, printImpulse);
+    if (!one.ok) {
+      result = one;
+      break;
+    }
+    const int n = static_cast<int>(one.impulses.size());
+    played += n;
+    std::printf("game %d  seed %u  impulses %d  %s%s\n", game, options.seed, n,
+                one.gameOver ? "ended: game over" : "cut at the impulse limit", memoryText().c_str());
+    result.ok = true;
+    result.impulses.insert(result.impulses.end(), one.impulses.begin(), one.impulses.end());
+    result.totalMilliseconds += one.totalMilliseconds;
+    result.maxMilliseconds = std::max(result.maxMilliseconds, one.maxMilliseconds);
+    result.finalDigest = one.finalDigest;
+    result.dialogsShown += one.dialogsShown;
+    result.bannersShown += one.bannersShown;
+    if (!one.gameOver && played < wanted) {
+      result.ok = false;
+      result.error = L"a game stopped before its end";
+      break;
+    }
+    if (n == 0) break;
+    ++options.seed;
+  }
+  return result;
+}
+
+// The impulses' times and the final digest; the processor time of an
+// unthreaded run.
+void printTotals(const sSimResult& result, bool threaded) {
+  const std::size_t n = result.impulses.size();
+  std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
+              n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
+  std::printf("digest %s%s\n", digestText(result.finalDigest).c_str(), memoryText().c_str());
+  if (threaded || n == 0) return;
+  std::vector<double> cpu;
+  double cpuTotal = 0;
+  for (const sSimImpulse& s : result.impulses) {
+    cpu.push_back(s.cpuMilliseconds);
+    cpuTotal += s.cpuMilliseconds;
+  }
+  std::sort(cpu.begin(), cpu.end());
+  const std::size_t p95 = std::min(n - 1, (n * 95 + 99) / 100 - 1);
+  int over300 = 0;
+  for (double ms : cpu) over300 += ms > 300.0;
+  std::printf("processor time: mean %.2f ms  p95 %.2f ms  max %.2f ms  over 300 ms %d\n",
+              cpuTotal / static_cast<double>(n), cpu[p95], cpu.back(), over300);
+}
+
+void printCaches(const sCacheCounts& counts, bool checkCaches) {
+  std::printf("move ranges kept %lld  computed %lld  different %lld\n", counts.kept, counts.computed, counts.differed);
+  if (checkCaches) {
+    std::printf("supply sources compared %lld  different %lld\n", counts.sourcesCompared, counts.sourcesDiffered);
+    std::printf("overland reaches compared %lld  different %lld\n", counts.reachesCompared, counts.reachesDiffered);
+  }
+}
+
+void printThreaded(const sSimResult& result) {
+  std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
+  std::printf("frames %lld  longest wait of a frame for the game lock %.2f ms\n", result.frames,
+              result.maxFrameLockWaitMs);
+  std::printf("worker: wall %.0f ms = computing %.0f ms + delays slept %.0f ms + other waits %.0f ms\n",
+              result.workerWallMs, result.workerCpuMs, result.workerSleptMs,
+              result.workerWallMs - result.workerCpuMs - result.workerSleptMs);
+}
+
+// The steps' times, summed and by country, and the spread of the impulse
+// ends' times.
+void printProfiles(const std::map<std::string, double>& stepTimes) {
+  std::map<std::string, double> perStep;
+  for (const auto& [key, ms] : stepTimes) perStep[key.substr(0, key.find(' '))] += ms;
+  printProfile("steps", perStep);
+  printProfile("steps by country", stepTimes);
+  const auto spread = [](const char* what, std::vector<double> ends) {
+    if (ends.empty()) return;
+    std::sort(ends.begin(), ends.end());
+    double sum = 0;
+    for (double ms : ends) sum += ms;
+    const std::size_t p95 = std::min(ends.size() - 1, (ends.size() * 95 + 99) / 100 - 1);
+    int over50 = 0;
+    for (double ms : ends) over50 += ms > 50.0;
+    std::printf("impulse ends (%s) %zu  mean %.2f ms  p95 %.2f ms  max %.2f ms  over 50 ms %d\n", what, ends.size(),
+                sum / static_cast<double>(ends.size()), ends[p95], ends.back(), over50);
+  };
+  spread("wall", impulseEndTimes().milliseconds);
+  spread("processor", impulseEndTimes().cpuMilliseconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!startLogging(argc, argv)) return 1;
+  if (!loadTexts()) return 1;
+  sSimOptions options;
+  options.scenario = std::filesystem::path("data") / "scenarios" / "Europe1939";
+  options.installEvents = &installEvents;
+  installComputerPlayers();
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
+  sToolSwitches switches;
+  if (!readOptions(argc, argv, options, switches)) return usage();
   std::map<std::string, double> stepTimes;
   std::map<std::string, long long> attackTally;
   sWarMemory warMemory;
-  // The cache counts of the game playing now and of the games before it
-  // (a reload makes new players and a new supply calculator).
-  struct CacheCounts {
-    long long kept = 0, computed = 0, differed = 0, sourcesCompared = 0, sourcesDiffered = 0, reachesCompared = 0,
-              reachesDiffered = 0;
-    void add(const CacheCounts& o) {
-      kept += o.kept;
-      computed += o.computed;
-      differed += o.differed;
-      sourcesCompared += o.sourcesCompared;
-      sourcesDiffered += o.sourcesDiffered;
-      reachesCompared += o.reachesCompared;
-      reachesDiffered += o.reachesDiffered;
-    }
-  } cacheNow, cacheBefore;
+  sCacheCounts cacheNow, cacheBefore;
   options.onGameLoaded = [&](cGra& game) {
     cacheBefore.add(cacheNow);
     cacheNow = {};
     for (cCountryAI* player : game.countryAIs) {
       if (!player) continue;
-      if (profile) player->stepProfile = &stepTimes;
-      if (war) player->attackTally = &attackTally;
-      player->moveRangeCacheStats.check = checkCaches;
+      if (switches.profile) player->stepProfile = &stepTimes;
+      if (switches.war) player->attackTally = &attackTally;
+      player->moveRangeCacheStats.check = switches.checkCaches;
     }
     if (!game.temp.supplyCalculator) game.temp.supplyCalculator = new cSupplyCalculator();
-    game.temp.supplyCalculator->sourceCheck.check = checkCaches;
-    game.cityGraph.reachCheck.check = checkCaches;
+    game.temp.supplyCalculator->sourceCheck.check = switches.checkCaches;
+    game.cityGraph.reachCheck.check = switches.checkCaches;
   };
   const auto previous = options.afterImpulse;
   options.afterImpulse = [&, previous](int impulse, const cGra& game) {
-    cacheNow = {};
-    for (const cCountryAI* player : game.countryAIs)
-      if (player) {
-        cacheNow.kept += player->moveRangeCacheStats.kept;
-        cacheNow.computed += player->moveRangeCacheStats.computed;
-        cacheNow.differed += player->moveRangeCacheStats.differed;
-      }
-    if (const cSupplyCalculator* supply = game.temp.supplyCalculator) {
-      cacheNow.sourcesCompared = supply->sourceCheck.compared;
-      cacheNow.sourcesDiffered = supply->sourceCheck.differed;
-    }
-    cacheNow.reachesCompared = game.cityGraph.reachCheck.compared;
-    cacheNow.reachesDiffered = game.cityGraph.reachCheck.differed;
+    cacheNow = sCacheCounts::of(game);
     if (previous) previous(impulse, game);
-    if (war) printWar(game, attackTally, warMemory);
+    if (switches.war) printWar(game, attackTally, warMemory);
   };
-  const auto printImpulse = [](const sSimImpulse& s) {
-    std::printf("%4d  %-18s %9.2f ms  reports %4d  events %3d  %s", s.number, vsk::toUtf8(s.date).c_str(),
-                s.milliseconds, s.reportsAdded, s.eventsFired, digestText(s.digest).c_str());
-    if (s.reloadedDigest != 0) std::printf("  reloaded %s", digestText(s.reloadedDigest).c_str());
-    std::printf("\n");
-    for (const std::string& d : s.reloadDifferences) std::printf("      changed by the reload: %s\n", d.c_str());
-    std::fflush(stdout);
-  };
-  sSimResult result;
-  if (!consecutive) {
-    result = runSimulation(options, printImpulse);
-  } else {
-    // Game after game from successive seeds; the totals cover them all.
-    const int wanted = options.impulses;
-    int played = 0;
-    for (int game = 1; played < wanted; ++game) {
-      options.impulses = wanted - played;
-      const sSimResult one = runSimulation(options, printImpulse);
-      if (!one.ok) {
-        result = one;
-        break;
-      }
-      const int n = static_cast<int>(one.impulses.size());
-      played += n;
-      std::printf("game %d  seed %u  impulses %d  %s%s\n", game, options.seed, n,
-                  one.gameOver ? "ended: game over" : "cut at the impulse limit", memoryText().c_str());
-      result.ok = true;
-      result.impulses.insert(result.impulses.end(), one.impulses.begin(), one.impulses.end());
-      result.totalMilliseconds += one.totalMilliseconds;
-      result.maxMilliseconds = std::max(result.maxMilliseconds, one.maxMilliseconds);
-      result.finalDigest = one.finalDigest;
-      result.dialogsShown += one.dialogsShown;
-      result.bannersShown += one.bannersShown;
-      if (!one.gameOver && played < wanted) {
-        result.ok = false;
-        result.error = L"a game stopped before its end";
-        break;
-      }
-      if (n == 0) break;
-      ++options.seed;
-    }
-  }
+  const sSimResult result = switches.consecutive ? runConsecutiveGames(options) : runSimulation(options, printImpulse);
   if (!result.ok) {
     std::fprintf(stderr, "vsk-sim: %s\n", vsk::toUtf8(result.error).c_str());
     return 1;
   }
-  const std::size_t n = result.impulses.size();
-  std::printf("impulses %zu  total %.2f ms  mean %.2f ms  max %.2f ms\n", n, result.totalMilliseconds,
-              n ? result.totalMilliseconds / static_cast<double>(n) : 0.0, result.maxMilliseconds);
-  std::printf("digest %s%s\n", digestText(result.finalDigest).c_str(), memoryText().c_str());
-  if (!options.threaded && n > 0) {
-    std::vector<double> cpu;
-    double cpuTotal = 0;
-    for (const sSimImpulse& s : result.impulses) {
-      cpu.push_back(s.cpuMilliseconds);
-      cpuTotal += s.cpuMilliseconds;
-    }
-    std::sort(cpu.begin(), cpu.end());
-    const std::size_t p95 = std::min(n - 1, (n * 95 + 99) / 100 - 1);
-    int over300 = 0;
-    for (double ms : cpu) over300 += ms > 300.0;
-    std::printf("processor time: mean %.2f ms  p95 %.2f ms  max %.2f ms  over 300 ms %d\n",
-                cpuTotal / static_cast<double>(n), cpu[p95], cpu.back(), over300);
-  }
-  if (checkCaches || profile) {
+  printTotals(result, options.threaded);
+  if (switches.checkCaches || switches.profile) {
     cacheBefore.add(cacheNow);
-    std::printf("move ranges kept %lld  computed %lld  different %lld\n", cacheBefore.kept, cacheBefore.computed,
-                cacheBefore.differed);
-    if (checkCaches) {
-      std::printf("supply sources compared %lld  different %lld\n", cacheBefore.sourcesCompared,
-                  cacheBefore.sourcesDiffered);
-      std::printf("overland reaches compared %lld  different %lld\n", cacheBefore.reachesCompared,
-                  cacheBefore.reachesDiffered);
-    }
+    printCaches(cacheBefore, switches.checkCaches);
   }
-  if (options.threaded) {
-    std::printf("dialogs shown %d  new-turn banners %d\n", result.dialogsShown, result.bannersShown);
-    std::printf("frames %lld  longest wait of a frame for the game lock %.2f ms\n", result.frames,
-                result.maxFrameLockWaitMs);
-    std::printf("worker: wall %.0f ms = computing %.0f ms + delays slept %.0f ms + other waits %.0f ms\n",
-                result.workerWallMs, result.workerCpuMs, result.workerSleptMs,
-                result.workerWallMs - result.workerCpuMs - result.workerSleptMs);
-  }
-  if (profile) {
-    std::map<std::string, double> perStep;
-    for (const auto& [key, ms] : stepTimes) perStep[key.substr(0, key.find(' '))] += ms;
-    printProfile("steps", perStep);
-    printProfile("steps by country", stepTimes);
-    const auto spread = [](const char* what, std::vector<double> ends) {
-      if (ends.empty()) return;
-      std::sort(ends.begin(), ends.end());
-      double sum = 0;
-      for (double ms : ends) sum += ms;
-      const std::size_t p95 = std::min(ends.size() - 1, (ends.size() * 95 + 99) / 100 - 1);
-      int over50 = 0;
-      for (double ms : ends) over50 += ms > 50.0;
-      std::printf("impulse ends (%s) %zu  mean %.2f ms  p95 %.2f ms  max %.2f ms  over 50 ms %d\n", what, ends.size(),
-                  sum / static_cast<double>(ends.size()), ends[p95], ends.back(), over50);
-    };
-    spread("wall", impulseEndTimes().milliseconds);
-    spread("processor", impulseEndTimes().cpuMilliseconds);
-  }
+  if (options.threaded) printThreaded(result);
+  if (switches.profile) printProfiles(stepTimes);
   // The log is closed as the game closes it, with its last lines.
   vsk::stopCoreServices();
-  return checkCaches && (cacheBefore.differed > 0 || cacheBefore.sourcesDiffered > 0 || cacheBefore.reachesDiffered > 0)
+  return switches.checkCaches &&
+                 (cacheBefore.differed > 0 || cacheBefore.sourcesDiffered > 0 || cacheBefore.reachesDiffered > 0)
              ? 4
              : 0;
 }
