@@ -123,6 +123,94 @@ cUnit* sWezelGrafuMorz::findInterceptor(int attackerCountryId) const {
 // ---------------------------------------------------------------------------
 // Bombardment
 
+namespace {
+
+// A port struck: by the attacker's aircraft against the controller's
+// artillery it may lose a size. The report's line on the node.
+std::wstring strikePort(sWezelGrafuMorz& node, sCombatResultInfo* result, int attackerCountry,
+                        const cCountry* attackerNation, const cHex* target) {
+  // A port hex without a controller has no defender: its terms are 0.
+  const cCountry* defender = target ? target->getControllerCountry() : nullptr;
+  const long long attack = static_cast<long long>(countryRuleInt(attackerCountry, naval_rules::kPortStrikeAirMultiplier)) *
+                           (attackerNation ? attackerNation->getTechLevel(kTechAircraft) : 0);
+  const long long defence =
+      defender ? static_cast<long long>(defender->rules.intAt(naval_rules::kPortStrikeLandMultiplier)) *
+                     defender->getTechLevel(kTechArtillery)
+               : 0;
+  const int chance = static_cast<int>(std::clamp(attack - defence, 0LL, 100LL));
+  const int oldSize = node.sizeCurrent;
+  if (vsk::randomInt(1, 100) < chance && node.sizeCurrent > 1) {
+    result->setFlag(sCombatResultInfo::kPortHit);
+    --node.sizeCurrent;
+  }
+  return vsk::format(text("report_bombardment_port"), node.name,
+                     defender ? defender->getLocalizedName() : std::wstring(), oldSize, node.sizeMax, node.sizeCurrent,
+                     node.sizeMax);
+}
+
+// Ships hit: each one hit lowers the chance of the ships examined after it.
+std::vector<cJednostkaMorska*> shipsHit(const sWezelGrafuMorz& node, cUnit& attacker) {
+  const int attackerCountry = attacker.countryId;
+  const cConsts* rules = attackRulesOf(attackerCountry);
+  std::vector<cJednostkaMorska*> hit;
+  int previousChance = 0;
+  for (cFleet* fleet : fleetsAt(node)) {
+    if (!countryAtWarWith(attackerCountry, fleet->countryId)) continue;
+    for (cJednostkaMorska* ship : fleet->units) {
+      long long base = rules ? rules->intAt(ship->visibility >= 5 ? naval_rules::kHitVisibleVessel
+                                                                  : naval_rules::kHitHiddenVessel)
+                             : 0;
+      base += static_cast<long long>(rules ? rules->intAt(naval_rules::kHitPerHp) : 0) * ship->hp;
+      if (attacker.isAir()) base += attacker.getPortStrikeSkillBonus();
+      if (attacker.type == unit_type::kStrategicBomber)
+        base = base * (rules ? rules->intAt(naval_rules::kStrategicBomberAccuracy) : 0) / 100;
+      const int chance = vsk::truncateToInt(static_cast<double>(base) -
+                                            static_cast<double>(hit.size()) * 0.25 * previousChance);
+      previousChance = chance;
+      if (vsk::randomInt(1, 100) < chance) hit.push_back(ship);
+    }
+  }
+  return hit;
+}
+
+// The hit ships are attacked, the last one hit first; the sunk ones are
+// killed once the walk is over. The answer is the hit points lost.
+float attackHitShips(const sWezelGrafuMorz& node, const std::vector<cJednostkaMorska*>& hit,
+                     sCombatResultInfo* result, cUnit* attacker, cHex* target, std::set<int>& victims, bool useTexts,
+                     const std::wstring& actingName) {
+  float totalLoss = 0;
+  float delay = 0;
+  std::vector<cJednostkaMorska*> sunk;
+  for (auto it = hit.rbegin(); it != hit.rend(); ++it) {
+    cJednostkaMorska* ship = *it;
+    victims.insert(ship->countryId);
+    result->defenceDetails += L"\n";
+    const int before = ship->hp;
+    ship->receiveAttack(result, attacker, target);
+    totalLoss += static_cast<float>(std::max(0, before - std::max(ship->hp.get(), 0)));
+    if (ship->hp < 1) {
+      result->defenceDetails += vsk::format("\n%s destroyed!\n", ship->name);
+      const cFleet* fleet = ship->fleet;
+      report(kReportShipLost, fleet ? fleet->countryId : ship->countryId,
+             vsk::format(node.isSeaZone() ? "%s\n%s;%s;%s\nSea bombardment" : "%s\n%s;%s;%s\nPort bombardment",
+                         ship->name, fleet ? fleet->name : std::wstring(), actingName, node.name));
+      if (useTexts)
+        flyingText(L"naval bombardment", vsk::format(text("%s_sunk_!_"), ship->name), nullptr, node.enemyUnitX,
+                   node.enemyUnitY, delay);
+      sunk.push_back(ship);
+      result->setFlag(sCombatResultInfo::kDefenderDestroyed);
+    } else if (node.shownEnemyShip && useTexts) {
+      flyingText(L"naval bombardment", vsk::format(text("%s_hit_!_"), ship->name), node.shownEnemyShip,
+                 node.enemyUnitX, node.enemyUnitY, delay);
+    }
+    delay += 600;
+  }
+  for (cJednostkaMorska* ship : sunk) ship->kill(true);
+  return totalLoss;
+}
+
+}  // namespace
+
 void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* target) {
   if (!result || !attacker) return;
   cWorldHost* host = worldHost();
@@ -134,55 +222,15 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
   const int attackerCountry = attacker->countryId;
   auto* airAttacker = attacker->isAir() ? dynamic_cast<cJednostka*>(attacker) : nullptr;
   const cCountry* attackerNation = countryById(attackerCountry);
-  std::wstring description;
-  if (isSeaZone()) {
-    description = vsk::format(text("report_bombardment_sea_zone"), name);
-  } else {
-    // A port hex without a controller has no defender: its terms are 0.
-    const cCountry* defender = target ? target->getControllerCountry() : nullptr;
-    const long long attack = static_cast<long long>(countryRuleInt(attackerCountry, naval_rules::kPortStrikeAirMultiplier)) *
-                             (attackerNation ? attackerNation->getTechLevel(kTechAircraft) : 0);
-    const long long defence =
-        defender ? static_cast<long long>(defender->rules.intAt(naval_rules::kPortStrikeLandMultiplier)) *
-                       defender->getTechLevel(kTechArtillery)
-                 : 0;
-    const int chance = static_cast<int>(std::clamp(attack - defence, 0LL, 100LL));
-    const int oldSize = sizeCurrent;
-    if (vsk::randomInt(1, 100) < chance && sizeCurrent > 1) {
-      result->setFlag(sCombatResultInfo::kPortHit);
-      --sizeCurrent;
-    }
-    description = vsk::format(text("report_bombardment_port"), name,
-                              defender ? defender->getLocalizedName() : std::wstring(), oldSize, sizeMax, sizeCurrent,
-                              sizeMax);
-  }
+  const std::wstring description = isSeaZone() ? vsk::format(text("report_bombardment_sea_zone"), name)
+                                               : strikePort(*this, result, attackerCountry, attackerNation, target);
   result->defenceDetails += description + L"\n";
   attacker->addExperience(
       vsk::truncateToInt(static_cast<double>(attackRulesOf(attackerCountry)
                                                  ? attackRulesOf(attackerCountry)->floatAt(naval_rules::kExperienceForAirStrike)
                                                  : 0.0f)));
 
-  // Ships hit: each one hit lowers the chance of the ships examined after it.
-  const cConsts* rules = attackRulesOf(attackerCountry);
-  std::vector<cJednostkaMorska*> hit;
-  int previousChance = 0;
-  for (cFleet* fleet : fleetsAt(*this)) {
-    if (!countryAtWarWith(attackerCountry, fleet->countryId)) continue;
-    for (cJednostkaMorska* ship : fleet->units) {
-      long long base = rules ? rules->intAt(ship->visibility >= 5 ? naval_rules::kHitVisibleVessel
-                                                                  : naval_rules::kHitHiddenVessel)
-                             : 0;
-      base += static_cast<long long>(rules ? rules->intAt(naval_rules::kHitPerHp) : 0) * ship->hp;
-      if (attacker->isAir()) base += attacker->getPortStrikeSkillBonus();
-      if (attacker->type == unit_type::kStrategicBomber)
-        base = base * (rules ? rules->intAt(naval_rules::kStrategicBomberAccuracy) : 0) / 100;
-      const int chance = vsk::truncateToInt(static_cast<double>(base) -
-                                            static_cast<double>(hit.size()) * 0.25 * previousChance);
-      previousChance = chance;
-      if (vsk::randomInt(1, 100) < chance) hit.push_back(ship);
-    }
-  }
-
+  const std::vector<cJednostkaMorska*> hit = shipsHit(*this, *attacker);
   float noted = 0;
   if (hit.empty()) {
     result->defenceDetails += text(isSeaZone() ? "report_bombardment_sea_zone_no_naval_units_affected"
@@ -198,38 +246,9 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
     }
   }
 
-  // The hit ships are attacked, the last one hit first; the sunk ones are
-  // killed once the walk is over.
   std::set<int> victims;
-  float totalLoss = 0;
-  float delay = 0;
-  std::vector<cJednostkaMorska*> sunk;
   const std::wstring actingName = acting ? acting->getLocalizedName() : std::wstring();
-  for (auto it = hit.rbegin(); it != hit.rend(); ++it) {
-    cJednostkaMorska* ship = *it;
-    victims.insert(ship->countryId);
-    result->defenceDetails += L"\n";
-    const int before = ship->hp;
-    ship->receiveAttack(result, attacker, target);
-    totalLoss += static_cast<float>(std::max(0, before - std::max(ship->hp.get(), 0)));
-    if (ship->hp < 1) {
-      result->defenceDetails += vsk::format("\n%s destroyed!\n", ship->name);
-      const cFleet* fleet = ship->fleet;
-      report(kReportShipLost, fleet ? fleet->countryId : ship->countryId,
-             vsk::format(isSeaZone() ? "%s\n%s;%s;%s\nSea bombardment" : "%s\n%s;%s;%s\nPort bombardment", ship->name,
-                         fleet ? fleet->name : std::wstring(), actingName, name));
-      if (useTexts)
-        flyingText(L"naval bombardment", vsk::format(text("%s_sunk_!_"), ship->name), nullptr, enemyUnitX, enemyUnitY,
-                   delay);
-      sunk.push_back(ship);
-      result->setFlag(sCombatResultInfo::kDefenderDestroyed);
-    } else if (shownEnemyShip && useTexts) {
-      flyingText(L"naval bombardment", vsk::format(text("%s_hit_!_"), ship->name), shownEnemyShip, enemyUnitX,
-                 enemyUnitY, delay);
-    }
-    delay += 600;
-  }
-  for (cJednostkaMorska* ship : sunk) ship->kill(true);
+  const float totalLoss = attackHitShips(*this, hit, result, attacker, target, victims, useTexts, actingName);
 
   if (airAttacker && !hit.empty()) {
     const float now = static_cast<float>(airAttacker->strength);
