@@ -14,6 +14,7 @@ set(VSK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 # earlier file of its batch fails the build. `make test` (and so CI) turns it
 # on; the checks are ordinary build steps, redone only for changed files.
 option(VSK_CHECK_ALONE "Also compile each source on its own, syntax only" OFF)
+option(VSK_WHOLE_RUNS "Also run each test program whole, shuffled and twice (CTest label whole)" ON)
 
 # vsk_check_alone(<target> <deps>...): an object library "<target>_alone"
 # with the target's sources, include folders, definitions and dependencies,
@@ -121,6 +122,23 @@ function(vsk_test name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     ${ARG_PROPERTIES})
+  # Beside each test on its own, the program whole: its tests shuffled, twice
+  # in one process, so that what one test leaves behind (a cache, a setting,
+  # a pending request) meets the others in every order. A failure names the
+  # order's seed (--gtest_random_seed=N reruns it).
+  # The whole games of VSK_WHOLE_RUN_LEAVES_OUT (tests/CMakeLists.txt) run on
+  # their own only: each loads its game afresh, and twice more they would
+  # double the run's time.
+  if(VSK_WHOLE_RUNS)
+    set(filter)
+    if(VSK_WHOLE_RUN_LEAVES_OUT)
+      list(JOIN VSK_WHOLE_RUN_LEAVES_OUT ":" filter)
+      set(filter "--gtest_filter=-${filter}")
+    endif()
+    add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 ${filter}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}.whole PROPERTIES LABELS whole TIMEOUT 1500)
+  endif()
 endfunction()
 
 # vsk_benchmark(<name> SOURCES ... [DEPS ...]): a Google Benchmark program (not run by CTest).
