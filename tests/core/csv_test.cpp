@@ -132,7 +132,9 @@ TEST(CsvReader, LinesAndRecordsPastSixteenBits) {
     EXPECT_EQ(csv.readRecord(c.keepEmpty), static_cast<int>(c.fields));
     EXPECT_EQ(csv.fields.size(), c.fields);
     EXPECT_EQ(csv.cut, c.cut);
-    if (c.fields == 2) EXPECT_EQ(csv.fields[1].size(), cCsvReader::kMaxRecordBytes - 1);
+    if (c.fields == 2) {
+      EXPECT_EQ(csv.fields[1].size(), cCsvReader::kMaxRecordBytes - 1);
+    }
     EXPECT_TRUE(csv.isAtEnd()) << "the rest of the record is passed over";
     EXPECT_EQ(csv.linesRead, 1);
   }
