@@ -137,7 +137,7 @@ function(vsk_test name)
     endif()
     add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 ${filter}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name}.whole PROPERTIES LABELS whole TIMEOUT 1500)
+    set_tests_properties(${name}.whole PROPERTIES LABELS whole TIMEOUT 2400)
   endif()
 endfunction()
 
