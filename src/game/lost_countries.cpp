@@ -5,6 +5,7 @@
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/text.h"
 
@@ -35,7 +36,8 @@ std::string cLostCountries::fileText() const {
 void cLostCountries::read(std::string_view bytes, std::wstring_view fileName, int countryCount) {
   lost_.clear();
   cCsvReader csv;
-  csv.openBytes(std::string(bytes));
+  csv.openView(bytes);
+  vsk::LogLimit lines(fileName);
   int skipped = 0;
   while (!csv.isAtEnd()) {
     const int count = csv.readRecord(false);
@@ -56,13 +58,13 @@ void cLostCountries::read(std::string_view bytes, std::wstring_view fileName, in
       continue;
     }
     // Each country is named once at most: a file with more wrong lines than
-    // that says no more than this.
+    // that is read no further.
     if (++skipped > std::max(countryCount, 1)) {
       vsk::logLine(vsk::format("WARNING: %s line %i: too many records skipped; the rest of the file is skipped",
-                               fileName, static_cast<int>(csv.linesRead)));
+                               fileName, csv.linesRead));
       return;
     }
-    vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName,
-                             static_cast<int>(csv.linesRead), wrong));
+    if (lines.admit(wrong))
+      vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName, csv.linesRead, wrong));
   }
 }

@@ -959,6 +959,12 @@ TEST(LostCountries, TheFileKeepsThemAndSkipsWhatNamesNoCountryOrDay) {
   EXPECT_TRUE(loaded.all().empty());
   EXPECT_EQ(LogCapture::lines().size() - before, 4u) << "three records named, then the rest skipped in one line";
   EXPECT_TRUE(log.contains(L"lost_countries.csv line 4: too many records skipped; the rest of the file is skipped"));
+  // With forty countries to name, a few lines of a kind and then their count.
+  const std::size_t beforeForty = LogCapture::lines().size();
+  loaded.read(many, L"lost_countries.csv", 40);
+  EXPECT_EQ(LogCapture::lines().size() - beforeForty, 7u) << "five lines, the rest of the file skipped, their count";
+  EXPECT_TRUE(log.contains(L"lost_countries.csv line 41: too many records skipped; the rest of the file is skipped"));
+  EXPECT_TRUE(log.contains(L"and 35 more lines like it (a country taken by itself)"));
   sLostCountry taken;
   EXPECT_TRUE(lost.take(3, taken));
   EXPECT_EQ(taken, (sLostCountry{3, 0, 9, 4, 1940}));
