@@ -8,6 +8,7 @@
 #include "ai/attack_world.h"
 #include "core/delays.h"
 #include "core/text.h"
+#include "support/kept_delays.h"
 #include "units/combat_result.h"
 #include "world/map.h"
 
@@ -201,17 +202,6 @@ TEST(AiAttackExec, ABomberDownedByItsStrikeLeavesTheGame) {
   for (const cJednostkaLotnicza* u : w.game.airUnits) EXPECT_NE(u->name, L"Bomber");
 }
 
-// The delays a test sets, given back when it ends.
-struct KeptDelays {
-  float kept[kDelayCount];
-  KeptDelays() {
-    for (int i = 0; i < kDelayCount; ++i) kept[i] = getDelay(i);
-  }
-  ~KeptDelays() {
-    for (int i = 0; i < kDelayCount; ++i) setDelay(i, kept[i]);
-  }
-};
-
 TEST(AiAttackExec, WhatTheViewerSees) {
   struct Case {
     const char* what;
@@ -224,7 +214,7 @@ TEST(AiAttackExec, WhatTheViewerSees) {
       {"shown, result delay 0", 6, 0, true, 0},
       {"an unseen target", 2, 500, false, 0},
   };
-  KeptDelays kept;
+  vsk::test::KeptDelays kept;
   for (const Case& c : cases) {
     ExecWorld w;
     w.watch();
@@ -255,7 +245,7 @@ TEST(AiAttackExec, ThePauseBeforeTheBattleFollowsThePlayersSetting) {
     float before;
     int battlePause;
   } cases[] = {{1000, 1000}, {0, 0}, {400, 400}, {20000, 1000}};
-  KeptDelays kept;
+  vsk::test::KeptDelays kept;
   for (const Case& c : cases) {
     ExecWorld w;
     w.watch();

@@ -22,6 +22,7 @@
 #include "game/temp.h"
 #include "platform/recording_audio.h"
 #include "support/europe1939.h"
+#include "support/kept_delays.h"
 
 namespace ai_test {
 namespace {
@@ -62,18 +63,15 @@ TEST(AiSoak, TheWorkerThreadPlaysTheSingleThreadedGame) {
   vsk::test::InSourceTree here;
   installComputerPlayers();
   // Both runs as vsk-sim plays them: every delay 0, the same reloads.
-  float delays[kDelayCount];
-  for (int i = 0; i < kDelayCount; ++i) {
-    delays[i] = getDelay(i);
-    setDelay(i, 0.0f);
-  }
+  vsk::test::KeptDelays delays;
+  delays.noneAtAll();
   sSimOptions straight;
   straight.scenario = vsk::test::europe1939Folder();
   straight.impulses = 6;
   straight.seed = 7;
   straight.reloadEvery = 3;
   const sSimResult a = runSimulation(straight);
-  for (int i = 0; i < kDelayCount; ++i) setDelay(i, delays[i]);
+  delays.giveBack();
   ASSERT_TRUE(a.ok) << vsk::toUtf8(a.error);
 
   sSimOptions threaded = straight;
@@ -102,17 +100,14 @@ TEST(AiSoak, WhatTheScreensDrawNeverReachesTheGamesRolls) {
   vsk::test::LogCapture log;
   vsk::test::InSourceTree here;
   installComputerPlayers();
-  float delays[kDelayCount];
-  for (int i = 0; i < kDelayCount; ++i) {
-    delays[i] = getDelay(i);
-    setDelay(i, 0.0f);
-  }
+  vsk::test::KeptDelays delays;
+  delays.noneAtAll();
   sSimOptions straight;
   straight.scenario = vsk::test::europe1939Folder();
   straight.impulses = 3;
   straight.seed = 11;
   const sSimResult a = runSimulation(straight);
-  for (int i = 0; i < kDelayCount; ++i) setDelay(i, delays[i]);
+  delays.giveBack();
   ASSERT_TRUE(a.ok) << vsk::toUtf8(a.error);
 
   vsk::audio::RecordingAudio audio;
