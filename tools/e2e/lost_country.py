@@ -16,14 +16,12 @@ Exit code 0 when the box came, 1 otherwise, 77 when the X tools are missing
 """
 
 import argparse
-import shutil
-import struct
-import subprocess
 import sys
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import from_save  # noqa: E402
 import main_road  # noqa: E402
 import round_times  # noqa: E402
 import ui  # noqa: E402
@@ -38,14 +36,6 @@ SEA_FIGHT_ON, SEA_CLOSE = 661, 658
 SAVE_NAME = "poland-falls"
 # vsk-sim's seed 1 saves after this many impulses: Poland has a few turns left.
 SAVE_AFTER = 4
-
-
-def make_save(game_dir, folder):
-    """vsk-sim plays seed 1 to the end of impulse SAVE_AFTER and saves the game."""
-    sim = (Path(game_dir) / ".." / "tools" / "vsk-sim" / "vsk-sim").resolve()
-    subprocess.run([str(sim), "--seed", "1", "--impulses", str(SAVE_AFTER + 1), "--reload-every", str(SAVE_AFTER),
-                    "--save", str(folder)], cwd=game_dir, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
 
 
 def choose_humans(game, humans):
@@ -114,131 +104,108 @@ def main():
     parser.add_argument("--timeout", type=float, default=300)
     args = parser.parse_args()
     ui.require_tools()
-    size = (1366, 768)
     out = ui.fresh_folder(Path(args.out))
-    home = out / "home"
-    user = home / "Voskara"
-    round_times.settings(user, size)
     started = time.monotonic()
-    make_save(args.game_dir, (out / "saved" / SAVE_NAME).resolve())
-    shutil.copytree(out / "saved" / SAVE_NAME, user / "Saves" / SAVE_NAME)
-    display = ui.Display(f"{size[0]}x{size[1]}x24")
-    game = ui.Game(display, args.game_dir, home, out, "lost-country", size=size)
-    game.extra_env.update({"VSK_RENDERER": "software", "VSK_DISABLE_INTRO": "1"})
     status = 0
-    seed_file = Path(args.game_dir) / "seed.txt"
-    kept_seed = seed_file.read_bytes() if seed_file.exists() else None
-    try:
-        seed_file.write_bytes(struct.pack("<ii", 1, 1))
-        game.start()
-        round_times.to_main_menu(game)
-        game.click("main menu: start", main_road.MAIN_START)
-        game.wait_menu("scenario list", "cScenarioMenu")
-        game.click_tab("saved-games tab", main_road.LIST_TABS, main_road.SAVED_GAMES_TAB)
-        game.click_row(f"{SAVE_NAME} in the list", main_road.LIST_ROWS, lambda t: SAVE_NAME in t)
-        game.click("scenario list: start", main_road.LIST_START)
-        game.wait_menu("scenario settings", "cScenarioSettingsMenu", 60)
-        choose_humans(game, HUMANS)
-        game.click("settings: start", main_road.SETTINGS_OK)
-        told, hand_overs, lost_seen_at = [], 0, None
-        deadline = time.monotonic() + args.timeout * args.rounds * ui.TIMEOUT_SCALE
-        while hand_overs < args.rounds * 2:
-            if time.monotonic() > deadline:
-                raise ui.StepFailed(f"{game.name}: out of time after {hand_overs} hand-overs")
-            # Whatever comes on top is read before anything is clicked: the
-            # cover, a box, a human turn with nothing over it.
-            d = game.wait_for(f"hand-over {hand_overs}: something to answer",
-                              lambda d: cover_for(d) is not None or box_on_top(d) is not None
-                              or d.top_dialog() in main_road.REPORTS_CLOSED_BY or d.menu == "cSeaBattleMenu"
-                              or round_times.message_on_top(d) is not None or d.has_dialog(COVER)
-                              or (d.state == 7 and d.country is not None and d.country[1] and d.top_dialog() is None),
-                              args.timeout)
-            if d.menu == "cSeaBattleMenu":
-                # A sea battle of the United Kingdom's: fought to its end.
-                for button in (SEA_FIGHT_ON, SEA_CLOSE):
-                    control = d.control(button, "menu")
-                    if control is not None and control.enabled:
-                        game.click(f"sea battle: {button}", button, "menu")
-                        break
-                else:
-                    time.sleep(0.5)
-                continue
-            prompt = cover_for(d)
-            if prompt is not None:
-                print(f"{d.date}: cover: {prompt}", flush=True)
-                game.key("Return")
-                game.wait_for("cover closed", lambda e: cover_for(e) != prompt or e.top_dialog() != COVER, 10)
-                after = game.dump()
-                text = box_on_top(after)
-                if text is not None and LOST_WORDS in text:
-                    if "Poland" not in prompt:
-                        raise ui.StepFailed(f"{game.name}: the lost-country box under another player's cover: {prompt}")
-                    print(f"{after.date}: told: {text}", flush=True)
-                    told.append(text)
-                    time.sleep(2)
-                    game.screenshot(f"lost-country-box-{len(told)}")
-                continue
-            report = d.top_dialog()
-            if report in main_road.REPORTS_CLOSED_BY:
-                game.click(f"report {report} closed", main_road.REPORTS_CLOSED_BY[report], "dialog", report)
-                game.wait_for(f"report {report} gone", lambda e, r=report: e.top_dialog() != r, 20)
-                continue
-            text = box_on_top(d)
-            if text is not None:
-                if LOST_WORDS in text and not told:
-                    raise ui.StepFailed(f"{game.name}: the lost-country box came without Poland's cover: {text}")
-                game.click("a box closed", main_road.TEXT_BOX_OK, "dialog", TEXT_DIALOG)
-                game.wait_for("box gone", lambda e: e.text != d.text, 20)
-                continue
-            if d.has_dialog(COVER) or round_times.message_on_top(d) is not None:
-                if d.top_dialog() == COVER:
-                    # The banner of a turn without a hand-over (its cover's
-                    # prompt shows a moment after the cover).
-                    time.sleep(0.5)
-                    if cover_for(game.dump()) is None:
-                        main_road.close_banner(game, "banner")
+    with from_save.game_at_main_menu(args.game_dir, out, "lost-country", SAVE_NAME, SAVE_AFTER) as (game, user):
+        try:
+            game.click("main menu: start", main_road.MAIN_START)
+            game.wait_menu("scenario list", "cScenarioMenu")
+            game.click_tab("saved-games tab", main_road.LIST_TABS, main_road.SAVED_GAMES_TAB)
+            game.click_row(f"{SAVE_NAME} in the list", main_road.LIST_ROWS, lambda t: SAVE_NAME in t)
+            game.click("scenario list: start", main_road.LIST_START)
+            game.wait_menu("scenario settings", "cScenarioSettingsMenu", 60)
+            choose_humans(game, HUMANS)
+            game.click("settings: start", main_road.SETTINGS_OK)
+            told, hand_overs, lost_seen_at = [], 0, None
+            deadline = time.monotonic() + args.timeout * args.rounds * ui.TIMEOUT_SCALE
+            while hand_overs < args.rounds * 2:
+                if time.monotonic() > deadline:
+                    raise ui.StepFailed(f"{game.name}: out of time after {hand_overs} hand-overs")
+                # Whatever comes on top is read before anything is clicked: the
+                # cover, a box, a human turn with nothing over it.
+                d = game.wait_for(f"hand-over {hand_overs}: something to answer",
+                                  lambda d: cover_for(d) is not None or box_on_top(d) is not None
+                                  or d.top_dialog() in main_road.REPORTS_CLOSED_BY or d.menu == "cSeaBattleMenu"
+                                  or round_times.message_on_top(d) is not None or d.has_dialog(COVER)
+                                  or (d.state == 7 and d.country is not None and d.country[1] and d.top_dialog() is None),
+                                  args.timeout)
+                if d.menu == "cSeaBattleMenu":
+                    # A sea battle of the United Kingdom's: fought to its end.
+                    for button in (SEA_FIGHT_ON, SEA_CLOSE):
+                        control = d.control(button, "menu")
+                        if control is not None and control.enabled:
+                            game.click(f"sea battle: {button}", button, "menu")
+                            break
+                    else:
+                        time.sleep(0.5)
                     continue
-                button = round_times.message_on_top(d)
-                if button is not None:
-                    game.click_at(*button.center())
-                    game.wait_for("message answered", lambda e: e.text != d.text, 20)
-                else:
-                    time.sleep(0.2)
-                continue
-            # A human turn, nothing over it.
-            if d.country[0] == POLAND and told:
-                raise ui.StepFailed(f"{game.name}: Poland's turn was offered after its player was told it is lost")
-            autosave = user / "Saves" / "autosave"
-            if autosave.exists() and not poland_active(autosave):
-                lost_seen_at = lost_seen_at or hand_overs
-                if not told:
-                    raise ui.StepFailed(f"{game.name}: Poland is out of the war and its player was not told")
-            if len(told) > 1:
-                raise ui.StepFailed(f"{game.name}: told twice: {told}")
-            if told and lost_seen_at is not None and hand_overs > lost_seen_at + 1:
-                break  # one more turn without a second box
-            before = game.dump()
-            game.key("q")
-            game.wait_dialog(f"hand-over {hand_overs}: end-turn confirmation", main_road.CONFIRM_DIALOG)
-            game.click(f"hand-over {hand_overs}: confirm", main_road.CONFIRM_YES, "dialog", main_road.CONFIRM_DIALOG)
-            game.wait_for(f"hand-over {hand_overs}: turn ended",
-                          lambda e: e.state != 7 or e.country != before.country or e.has_dialog(COVER), 60)
-            hand_overs += 1
-        if not told:
-            raise ui.StepFailed(f"{game.name}: Poland did not fall within {args.rounds} rounds")
-        if "fell to" not in told[0]:
-            raise ui.StepFailed(f"{game.name}: the box names no taker: {told[0]}")
-    except ui.StepFailed as e:
-        print(f"FAILED: {e}", flush=True)
-        status = 1
-    finally:
-        game.kill()
-        game.keep_log()
-        display.close()
-        if kept_seed is None:
-            seed_file.unlink(missing_ok=True)
-        else:
-            seed_file.write_bytes(kept_seed)
+                prompt = cover_for(d)
+                if prompt is not None:
+                    print(f"{d.date}: cover: {prompt}", flush=True)
+                    game.key("Return")
+                    game.wait_for("cover closed", lambda e: cover_for(e) != prompt or e.top_dialog() != COVER, 10)
+                    after = game.dump()
+                    text = box_on_top(after)
+                    if text is not None and LOST_WORDS in text:
+                        if "Poland" not in prompt:
+                            raise ui.StepFailed(f"{game.name}: the lost-country box under another player's cover: {prompt}")
+                        print(f"{after.date}: told: {text}", flush=True)
+                        told.append(text)
+                        time.sleep(2)
+                        game.screenshot(f"lost-country-box-{len(told)}")
+                    continue
+                report = d.top_dialog()
+                if report in main_road.REPORTS_CLOSED_BY:
+                    game.click(f"report {report} closed", main_road.REPORTS_CLOSED_BY[report], "dialog", report)
+                    game.wait_for(f"report {report} gone", lambda e, r=report: e.top_dialog() != r, 20)
+                    continue
+                text = box_on_top(d)
+                if text is not None:
+                    if LOST_WORDS in text and not told:
+                        raise ui.StepFailed(f"{game.name}: the lost-country box came without Poland's cover: {text}")
+                    game.click("a box closed", main_road.TEXT_BOX_OK, "dialog", TEXT_DIALOG)
+                    game.wait_for("box gone", lambda e: e.text != d.text, 20)
+                    continue
+                if d.has_dialog(COVER) or round_times.message_on_top(d) is not None:
+                    if d.top_dialog() == COVER:
+                        # The banner of a turn without a hand-over (its cover's
+                        # prompt shows a moment after the cover).
+                        time.sleep(0.5)
+                        if cover_for(game.dump()) is None:
+                            main_road.close_banner(game, "banner")
+                        continue
+                    button = round_times.message_on_top(d)
+                    if button is not None:
+                        game.click_at(*button.center())
+                        game.wait_for("message answered", lambda e: e.text != d.text, 20)
+                    else:
+                        time.sleep(0.2)
+                    continue
+                # A human turn, nothing over it.
+                if d.country[0] == POLAND and told:
+                    raise ui.StepFailed(f"{game.name}: Poland's turn was offered after its player was told it is lost")
+                autosave = user / "Saves" / "autosave"
+                if autosave.exists() and not poland_active(autosave):
+                    lost_seen_at = lost_seen_at or hand_overs
+                    if not told:
+                        raise ui.StepFailed(f"{game.name}: Poland is out of the war and its player was not told")
+                if len(told) > 1:
+                    raise ui.StepFailed(f"{game.name}: told twice: {told}")
+                if told and lost_seen_at is not None and hand_overs > lost_seen_at + 1:
+                    break  # one more turn without a second box
+                before = game.dump()
+                from_save.confirm_end_turn(game, f"hand-over {hand_overs}")
+                game.wait_for(f"hand-over {hand_overs}: turn ended",
+                              lambda e: e.state != 7 or e.country != before.country or e.has_dialog(COVER), 60)
+                hand_overs += 1
+            if not told:
+                raise ui.StepFailed(f"{game.name}: Poland did not fall within {args.rounds} rounds")
+            if "fell to" not in told[0]:
+                raise ui.StepFailed(f"{game.name}: the box names no taker: {told[0]}")
+        except ui.StepFailed as e:
+            print(f"FAILED: {e}", flush=True)
+            status = 1
     print(f"lost country: {time.monotonic() - started:.0f} s", flush=True)
     return status
 

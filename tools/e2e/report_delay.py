@@ -16,14 +16,12 @@ itself, 1 otherwise, 77 when the X tools are missing (skipped).
 """
 
 import argparse
-import shutil
-import struct
-import subprocess
 import sys
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import from_save  # noqa: E402
 import main_road  # noqa: E402
 import round_times  # noqa: E402
 import ui  # noqa: E402
@@ -37,14 +35,6 @@ DEFAULT_DELAY_S = 1.0
 # From coming on top to closing: the delay, the fade and the screen dump's
 # own pace.
 CLOSES_WITHIN_S = DEFAULT_DELAY_S + 6.0
-
-
-def make_save(game_dir, folder):
-    """vsk-sim plays seed 1 to April 1940 and saves the game."""
-    sim = (Path(game_dir) / ".." / "tools" / "vsk-sim" / "vsk-sim").resolve()
-    subprocess.run([str(sim), "--seed", "1", "--impulses", str(IMPULSES + 1), "--reload-every", str(IMPULSES),
-                    "--save", str(folder)], cwd=game_dir, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
 
 
 def settings(user, size):
@@ -75,15 +65,8 @@ def not_a_report(d):
 def end_turn(game, number, timeout, reports):
     """Q, the confirmation, the computer's turns watched to the next human
     turn: each report seen is appended to `reports` as a dict."""
-    before = game.dump()
-    game.key("q")
-    game.wait_dialog(f"turn {number}: end-turn confirmation", main_road.CONFIRM_DIALOG)
-    game.click(f"turn {number}: confirm", main_road.CONFIRM_YES, "dialog", main_road.CONFIRM_DIALOG)
-
-    def handed_back(d):
-        return d.state == 7 and d.country is not None and d.country[1] and (
-            d.turn != before.turn or d.date != before.date)
-
+    handed_back = from_save.handed_back(game.dump())
+    from_save.confirm_end_turn(game, f"turn {number}")
     deadline = time.monotonic() + timeout * ui.TIMEOUT_SCALE
     current = None
     while time.monotonic() < deadline:
@@ -122,51 +105,30 @@ def main():
     parser.add_argument("--timeout", type=float, default=600)
     args = parser.parse_args()
     ui.require_tools()
-    size = (1366, 768)
     out = ui.fresh_folder(Path(args.out))
-    home = out / "home"
-    user = home / "Voskara"
-    settings(user, size)
     started = time.monotonic()
-    make_save(args.game_dir, (out / "saved" / SAVE_NAME).resolve())
-    shutil.copytree(out / "saved" / SAVE_NAME, user / "Saves" / SAVE_NAME)
-    display = ui.Display(f"{size[0]}x{size[1]}x24")
-    game = ui.Game(display, args.game_dir, home, out, "report-delay", size=size)
-    game.extra_env.update({"VSK_RENDERER": "software", "VSK_DISABLE_INTRO": "1"})
     status = 0
     reports = []
-    seed_file = Path(args.game_dir) / "seed.txt"
-    kept_seed = seed_file.read_bytes() if seed_file.exists() else None
-    try:
-        seed_file.write_bytes(struct.pack("<ii", 1, 1))
-        game.start()
-        round_times.to_main_menu(game)
-        round_times.start_game(game, HUMAN, SAVE_NAME)
-        print(f"first turn: {game.dump().date}", flush=True)
-        for number in range(1, args.rounds + 1):
-            count = len(reports)
-            end_turn(game, number, args.timeout, reports)
-            d = game.dump()
-            print(f"turn {number}: {len(reports) - count} reports, next turn {d.date}", flush=True)
-            main_road.wait_human_turn(game, f"turn {number}: boxes closed", args.timeout)
-        if not reports:
-            raise ui.StepFailed(f"{game.name}: no battle report in {args.rounds} turns")
-        for r in reports:
-            shown = f"{r.get('open_s', 0):.1f} s, '{r['countdown']}': {r['texts'][0].splitlines()[0] if r['texts'][0] else ''}"
-            print(f"report: {shown}", flush=True)
-            if not r["counted_down"] or not r["countdown"]:
-                raise ui.StepFailed(f"{game.name}: a report waited for a click:\n{r['texts'][0]}\n---\n{r['texts'][1]}")
-    except ui.StepFailed as e:
-        print(f"FAILED: {e}", flush=True)
-        status = 1
-    finally:
-        game.kill()
-        game.keep_log()
-        display.close()
-        if kept_seed is None:
-            seed_file.unlink(missing_ok=True)
-        else:
-            seed_file.write_bytes(kept_seed)
+    with from_save.game_at_main_menu(args.game_dir, out, "report-delay", SAVE_NAME, IMPULSES, settings) as (game, _):
+        try:
+            round_times.start_game(game, HUMAN, SAVE_NAME)
+            print(f"first turn: {game.dump().date}", flush=True)
+            for number in range(1, args.rounds + 1):
+                count = len(reports)
+                end_turn(game, number, args.timeout, reports)
+                d = game.dump()
+                print(f"turn {number}: {len(reports) - count} reports, next turn {d.date}", flush=True)
+                main_road.wait_human_turn(game, f"turn {number}: boxes closed", args.timeout)
+            if not reports:
+                raise ui.StepFailed(f"{game.name}: no battle report in {args.rounds} turns")
+            for r in reports:
+                shown = f"{r.get('open_s', 0):.1f} s, '{r['countdown']}': {r['texts'][0].splitlines()[0] if r['texts'][0] else ''}"
+                print(f"report: {shown}", flush=True)
+                if not r["counted_down"] or not r["countdown"]:
+                    raise ui.StepFailed(f"{game.name}: a report waited for a click:\n{r['texts'][0]}\n---\n{r['texts'][1]}")
+        except ui.StepFailed as e:
+            print(f"FAILED: {e}", flush=True)
+            status = 1
     print(f"report delay: {len(reports)} reports, {time.monotonic() - started:.0f} s", flush=True)
     return status
 

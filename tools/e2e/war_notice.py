@@ -15,14 +15,12 @@ Exit code 0 when the box came, 1 otherwise, 77 when the X tools are missing
 """
 
 import argparse
-import shutil
-import struct
-import subprocess
 import sys
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import from_save  # noqa: E402
 import main_road  # noqa: E402
 import round_times  # noqa: E402
 import ui  # noqa: E402
@@ -31,13 +29,6 @@ GERMANY, SOVIET_UNION = 4, 6
 TEXT_DIALOG, TEXT_MESSAGE = main_road.TEXT_BOX, 687
 NOTICE_WORDS = "has been at war with"
 SAVE_NAME = "soviet-may-1941"
-
-
-def make_save(game_dir, folder):
-    """vsk-sim plays seed 1 to the 63rd impulse's end and saves the game."""
-    sim = (Path(game_dir) / ".." / "tools" / "vsk-sim" / "vsk-sim").resolve()
-    subprocess.run([str(sim), "--seed", "1", "--impulses", "64", "--reload-every", "63", "--save", str(folder)],
-                   cwd=game_dir, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def at_war(autosave):
@@ -66,15 +57,10 @@ def end_turn(game, number, timeout):
     """Q, the confirmation, the computer's turns (their messages answered), and
     the next Soviet turn handed over: the dump at that moment, untouched."""
     before = game.dump()
-    game.key("q")
-    game.wait_dialog(f"turn {number}: end-turn confirmation", main_road.CONFIRM_DIALOG)
-    game.click(f"turn {number}: confirm", main_road.CONFIRM_YES, "dialog", main_road.CONFIRM_DIALOG)
+    from_save.confirm_end_turn(game, f"turn {number}")
     game.wait_for(f"turn {number}: computer turns",
                   lambda d: d.state != 7 or d.turn != before.turn or d.date != before.date, timeout)
-
-    def handed_back(d):
-        return d.state == 7 and d.country is not None and d.country[1] and (
-            d.turn != before.turn or d.date != before.date)
+    handed_back = from_save.handed_back(before)
 
     deadline = time.monotonic() + timeout * ui.TIMEOUT_SCALE
     while True:
@@ -96,65 +82,44 @@ def main():
     parser.add_argument("--timeout", type=float, default=300)
     args = parser.parse_args()
     ui.require_tools()
-    size = (1366, 768)
     out = ui.fresh_folder(Path(args.out))
-    home = out / "home"
-    user = home / "Voskara"
-    round_times.settings(user, size)
     started = time.monotonic()
-    make_save(args.game_dir, (out / "saved" / SAVE_NAME).resolve())
-    shutil.copytree(out / "saved" / SAVE_NAME, user / "Saves" / SAVE_NAME)
-    display = ui.Display(f"{size[0]}x{size[1]}x24")
-    game = ui.Game(display, args.game_dir, home, out, "war-notice", size=size)
-    game.extra_env.update({"VSK_RENDERER": "software", "VSK_DISABLE_INTRO": "1"})
     status = 0
-    seed_file = Path(args.game_dir) / "seed.txt"
-    kept_seed = seed_file.read_bytes() if seed_file.exists() else None
-    try:
-        seed_file.write_bytes(struct.pack("<ii", 1, 1))
-        game.start()
-        round_times.to_main_menu(game)
-        round_times.start_game(game, "Soviet Union", SAVE_NAME)
-        notices, told_at = [], None
-        for number in range(1, args.rounds + 1):
-            d = end_turn(game, number, args.timeout)
-            # The boxes of the hand-over fade in: the war box, once it is
-            # drawn, is the uppermost; nothing is clicked meanwhile.
-            try:
-                d = game.wait_for(f"turn {number}: war box on top", lambda d: notice_on_top(d) is not None, 3)
-            except ui.StepFailed:
-                d = game.dump()
-            text = notice_on_top(d)
-            print(f"turn {number}: {d.date}: {'box: ' + text if text else 'no box'}", flush=True)
-            if text is not None:
-                notices.append(text)
-                told_at = told_at or number
-                # The window shows the hand-over a moment after the dump.
-                time.sleep(3)
-                game.screenshot(f"turn-{number}-war-box")
-                if "Germany" not in text:
-                    raise ui.StepFailed(f"{game.name}: the box names no Germany: {text}")
-            war = at_war(user / "Saves" / "autosave")
-            if war and not notices:
-                raise ui.StepFailed(f"{game.name}: turn {number}: at war with Germany, and no box told it")
-            if len(notices) > 1:
-                raise ui.StepFailed(f"{game.name}: the war was told twice: {notices}")
-            main_road.wait_human_turn(game, f"turn {number}: boxes closed", args.timeout)
-            if told_at is not None and number > told_at:
-                break  # one more turn without a second box
-        if not notices:
-            raise ui.StepFailed(f"{game.name}: no war within {args.rounds} turns")
-    except ui.StepFailed as e:
-        print(f"FAILED: {e}", flush=True)
-        status = 1
-    finally:
-        game.kill()
-        game.keep_log()
-        display.close()
-        if kept_seed is None:
-            seed_file.unlink(missing_ok=True)
-        else:
-            seed_file.write_bytes(kept_seed)
+    with from_save.game_at_main_menu(args.game_dir, out, "war-notice", SAVE_NAME, 63) as (game, user):
+        try:
+            round_times.start_game(game, "Soviet Union", SAVE_NAME)
+            notices, told_at = [], None
+            for number in range(1, args.rounds + 1):
+                d = end_turn(game, number, args.timeout)
+                # The boxes of the hand-over fade in: the war box, once it is
+                # drawn, is the uppermost; nothing is clicked meanwhile.
+                try:
+                    d = game.wait_for(f"turn {number}: war box on top", lambda d: notice_on_top(d) is not None, 3)
+                except ui.StepFailed:
+                    d = game.dump()
+                text = notice_on_top(d)
+                print(f"turn {number}: {d.date}: {'box: ' + text if text else 'no box'}", flush=True)
+                if text is not None:
+                    notices.append(text)
+                    told_at = told_at or number
+                    # The window shows the hand-over a moment after the dump.
+                    time.sleep(3)
+                    game.screenshot(f"turn-{number}-war-box")
+                    if "Germany" not in text:
+                        raise ui.StepFailed(f"{game.name}: the box names no Germany: {text}")
+                war = at_war(user / "Saves" / "autosave")
+                if war and not notices:
+                    raise ui.StepFailed(f"{game.name}: turn {number}: at war with Germany, and no box told it")
+                if len(notices) > 1:
+                    raise ui.StepFailed(f"{game.name}: the war was told twice: {notices}")
+                main_road.wait_human_turn(game, f"turn {number}: boxes closed", args.timeout)
+                if told_at is not None and number > told_at:
+                    break  # one more turn without a second box
+            if not notices:
+                raise ui.StepFailed(f"{game.name}: no war within {args.rounds} turns")
+        except ui.StepFailed as e:
+            print(f"FAILED: {e}", flush=True)
+            status = 1
     print(f"war notice: {time.monotonic() - started:.0f} s", flush=True)
     return status
 
