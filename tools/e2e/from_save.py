@@ -8,7 +8,6 @@ full of battles) begin here.
 
 import contextlib
 import shutil
-import struct
 import subprocess
 from pathlib import Path
 
@@ -40,21 +39,15 @@ def game_at_main_menu(game_dir, out, name, save_name, impulses, settings=round_t
     display = ui.Display(f"{size[0]}x{size[1]}x24")
     game = ui.Game(display, game_dir, home, out, name, size=size)
     game.extra_env.update({"VSK_RENDERER": "software", "VSK_DISABLE_INTRO": "1"})
-    seed_file = Path(game_dir) / "seed.txt"
-    kept_seed = seed_file.read_bytes() if seed_file.exists() else None
-    try:
-        seed_file.write_bytes(struct.pack("<ii", 1, 1))
-        game.start()
-        round_times.to_main_menu(game)
-        yield game, user
-    finally:
-        game.kill()
-        game.keep_log()
-        display.close()
-        if kept_seed is None:
-            seed_file.unlink(missing_ok=True)
-        else:
-            seed_file.write_bytes(kept_seed)
+    with ui.fixed_seed(game_dir, 1):
+        try:
+            game.start()
+            round_times.to_main_menu(game)
+            yield game, user
+        finally:
+            game.kill()
+            game.keep_log()
+            display.close()
 
 
 def confirm_end_turn(game, step):

@@ -27,7 +27,6 @@ per round and the mean, then the error lines of the game's log. Exit code 0,
 import argparse
 import os
 import shutil
-import struct
 import sys
 import time
 from pathlib import Path
@@ -245,30 +244,24 @@ def main():
     game.extra_env.update({"VSK_RENDERER": "software", "VSK_DISABLE_INTRO": "1",
                            "VSK_ROUND_TIMES": str(times_file)})
     rows, status = [], 0
-    seed_file = Path(args.game_dir) / "seed.txt"
-    kept_seed = seed_file.read_bytes() if seed_file.exists() else None
-    try:
-        seed_file.write_bytes(struct.pack("<ii", args.seed, args.seed))
-        game.start()
-        to_main_menu(game)
-        start_game(game, args.country, save_name)
-        game.screenshot("first-turn")
-        seen = [0]
-        new_lines(times_file, seen)
-        for number in range(1, args.rounds + 1):
-            rows.append(play_round(game, number, times_file, seen, args.timeout))
-        game.screenshot("last-turn")
-    except ui.StepFailed as e:
-        print(f"FAILED: {e}", flush=True)
-        status = 1
-    finally:
-        game.kill()
-        game.keep_log()
-        display.close()
-        if kept_seed is None:
-            seed_file.unlink(missing_ok=True)
-        else:
-            seed_file.write_bytes(kept_seed)
+    with ui.fixed_seed(args.game_dir, args.seed):
+        try:
+            game.start()
+            to_main_menu(game)
+            start_game(game, args.country, save_name)
+            game.screenshot("first-turn")
+            seen = [0]
+            new_lines(times_file, seen)
+            for number in range(1, args.rounds + 1):
+                rows.append(play_round(game, number, times_file, seen, args.timeout))
+            game.screenshot("last-turn")
+        except ui.StepFailed as e:
+            print(f"FAILED: {e}", flush=True)
+            status = 1
+        finally:
+            game.kill()
+            game.keep_log()
+            display.close()
     print(f"{args.country}, {args.save or 'Europe 1939'}, seed {args.seed}, {size[0]} x {size[1]}, software renderer, "
           f"computer delays 0, load {open('/proc/loadavg').read().split()[0]}; seconds:")
     print_table(rows)

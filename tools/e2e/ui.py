@@ -9,9 +9,11 @@ wait has a timeout and names its step. Screens are taken from the X
 display with ImageMagick's import.
 """
 
+import contextlib
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import time
@@ -822,6 +824,23 @@ def write_settings(user_folder, extra="", size=(1024, 768), delay_ms=0):
         lines.append(f"{key} = {0 if key == 'AICombatResult' else delay_ms}")
     Path(user_folder).mkdir(parents=True, exist_ok=True)
     (Path(user_folder) / "Settings.ini").write_bytes(("\r\n".join(lines) + "\r\n" + extra).encode("utf-8"))
+
+
+@contextlib.contextmanager
+def fixed_seed(game_dir, seed):
+    """The game folder's seed file (seed.txt) holds `seed` while the block
+    runs, so that the game plays the same rounds again; afterwards the file
+    is as it was."""
+    seed_file = Path(game_dir) / "seed.txt"
+    kept = seed_file.read_bytes() if seed_file.exists() else None
+    try:
+        seed_file.write_bytes(struct.pack("<ii", seed, seed))
+        yield
+    finally:
+        if kept is None:
+            seed_file.unlink(missing_ok=True)
+        else:
+            seed_file.write_bytes(kept)
 
 
 def fresh_folder(path):
