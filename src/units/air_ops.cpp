@@ -283,128 +283,190 @@ void cJednostkaLotnicza::receiveAttack(sCombatResultInfo* result, cUnit* attacke
 // ---------------------------------------------------------------------------
 // Interception (slot 1), run on the intercepted unit
 
-bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
-  if (!interceptor || !result) return false;
-  auto* fighter = interceptor->type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(interceptor) : nullptr;
-  auto* carrier = interceptor->type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(interceptor) : nullptr;
-  int iStrength = 0, iLevel = 0;
-  if (fighter) {
-    iStrength = fighter->strength;
-    iLevel = fighter->level;
-  } else if (carrier) {
-    iStrength = carrier->hp;
-    iLevel = navyTechnology(*carrier);
-  }
-  const sComposition ownBefore = getComposition();
-  const sComposition fighterBefore = compositionOf(fighter);
-  if (isVisible() || interceptor->isVisible()) vsk::presentation().playSound(vsk::kSoundAirToAirCombat);
-  gainExperience(*interceptor, air_rules::experienceInterception(rulesOf(*interceptor)));
-  result->kind = sCombatResultInfo::kInterception;
-  vsk::logFormat(text("air_combat_tries_to_intercept"), interceptor->name, name);
+namespace {
 
-  // The interceptor attacks: the column is its advantage, and it takes the
-  // attacker's losses of the air-combat tables, this unit the defender's.
-  const long long raw = static_cast<long long>(iLevel) + iStrength - level - strength;
+// The unit that intercepts, a fighter or a carrier's aircraft, with its
+// strength (a carrier's hit points) and its level (a carrier's navy
+// technology).
+struct sInterceptor {
+  cJednostkaLotnicza* fighter = nullptr;
+  cJednostkaMorska* carrier = nullptr;
+  int strength = 0, level = 0;
+};
+
+sInterceptor interceptorOf(cUnit& interceptor) {
+  sInterceptor i;
+  i.fighter = interceptor.type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(&interceptor) : nullptr;
+  i.carrier = interceptor.type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(&interceptor) : nullptr;
+  if (i.fighter) {
+    i.strength = i.fighter->strength;
+    i.level = i.fighter->level;
+  } else if (i.carrier) {
+    i.strength = i.carrier->hp;
+    i.level = navyTechnology(*i.carrier);
+  }
+  return i;
+}
+
+// What an interception cost: the interceptor's loss and what it has left,
+// and the intercepted unit's loss.
+struct sInterceptionLosses {
+  float interceptor = 0, interceptorLeft = 0, intercepted = 0;
+};
+
+// The interceptor attacks: the column is its advantage, and it takes the
+// attacker's losses of the air-combat tables, the intercepted unit the
+// defender's. Both sides take them.
+sInterceptionLosses fightInterception(cJednostkaLotnicza& unit, const sInterceptor& i) {
+  const long long raw = static_cast<long long>(i.level) + i.strength - unit.level - unit.strength;
   const int column = static_cast<int>(std::clamp<long long>(raw, -4, 4));
   const int die = vsk::randomInt(1, 6);
   const cConsts& g = air_common::globalRules();
   float iLoss = static_cast<float>(air_rules::airCombatAttackerLoss(g, column, die));
   // Neither side loses more than it has.
   const float uLoss =
-      static_cast<float>(air_common::lossWithin(air_rules::airCombatDefenderLoss(g, column, die), strength));
+      static_cast<float>(air_common::lossWithin(air_rules::airCombatDefenderLoss(g, column, die), unit.strength));
   float iRemaining = 0;
-  if (fighter) {
-    iLoss = static_cast<float>(air_common::lossWithin(truncF(iLoss), fighter->strength));
-    fighter->addStrength(-truncF(iLoss));
-    iRemaining = static_cast<float>(fighter->strength);
-  } else if (carrier) {
-    const int before = carrier->hp;
-    carrier->addHP(-iLoss);
-    carrier->applyMinimumHealth();
-    iLoss = static_cast<float>(before - carrier->hp);
-    iRemaining = static_cast<float>(carrier->hp);
+  if (i.fighter) {
+    iLoss = static_cast<float>(air_common::lossWithin(truncF(iLoss), i.fighter->strength));
+    i.fighter->addStrength(-truncF(iLoss));
+    iRemaining = static_cast<float>(i.fighter->strength);
+  } else if (i.carrier) {
+    const int before = i.carrier->hp;
+    i.carrier->addHP(-iLoss);
+    i.carrier->applyMinimumHealth();
+    iLoss = static_cast<float>(before - i.carrier->hp);
+    iRemaining = static_cast<float>(i.carrier->hp);
   }
-  addStrength(-truncF(uLoss));
+  unit.addStrength(-truncF(uLoss));
+  return {iLoss, iRemaining, uLoss};
+}
 
-  const int uCountry = countryId;
-  const int iCountry = interceptor->countryId;
+// The losses in the relations table, and the result: the intercepted unit's
+// side as the attacker, the interceptor's as the defender, with their
+// losses, details and losses in men.
+void recordInterception(sCombatResultInfo& result, cJednostkaLotnicza& unit, cUnit& interceptor,
+                        const sInterceptor& i, const sInterceptionLosses& losses, const sComposition& ownBefore,
+                        const sComposition& fighterBefore) {
+  const float iLoss = losses.interceptor;
+  const float uLoss = losses.intercepted;
+  const int uCountry = unit.countryId;
+  const int iCountry = interceptor.countryId;
   addAirLosses(uCountry, iCountry, iLoss);
   addAirLosses(iCountry, uCountry, uLoss);
 
-  result->setFlag(sCombatResultInfo::kInterceptionFought);
-  result->attackerCountry = uCountry;
-  result->attackerLosses += uLoss;
-  result->attackerUnits = air_common::attackingSide(uCountry);
-  result->attackerText += air_common::unitLossLine("report_unit_looses_interception", *this, uLoss);
-  result->defenderCountry = iCountry;
-  result->defenderLosses += iLoss;
-  result->defenderUnits = air_common::defendingSide(iCountry);
-  result->defenderText += air_common::unitLossLine("report_unit_looses_interception", *interceptor, iLoss);
-  result->attackDetails += vsk::format(text("report_details_interception_att"), name, countryName(uCountry),
-                                       static_cast<double>(uLoss), std::max(0, strength.get()), static_cast<double>(iLoss)) +
+  result.setFlag(sCombatResultInfo::kInterceptionFought);
+  result.attackerCountry = uCountry;
+  result.attackerLosses += uLoss;
+  result.attackerUnits = air_common::attackingSide(uCountry);
+  result.attackerText += air_common::unitLossLine("report_unit_looses_interception", unit, uLoss);
+  result.defenderCountry = iCountry;
+  result.defenderLosses += iLoss;
+  result.defenderUnits = air_common::defendingSide(iCountry);
+  result.defenderText += air_common::unitLossLine("report_unit_looses_interception", interceptor, iLoss);
+  result.attackDetails += vsk::format(text("report_details_interception_att"), unit.name, countryName(uCountry),
+                                      static_cast<double>(uLoss), std::max(0, unit.strength.get()),
+                                      static_cast<double>(iLoss)) +
+                          L"\n";
+  result.defenceDetails += vsk::format(text("report_details_interception"), interceptor.name, countryName(iCountry),
+                                       static_cast<double>(iLoss), std::max(0, truncF(losses.interceptorLeft)),
+                                       static_cast<double>(uLoss)) +
                            L"\n";
-  result->defenceDetails += vsk::format(text("report_details_interception"), interceptor->name, countryName(iCountry),
-                                        static_cast<double>(iLoss), std::max(0, truncF(iRemaining)),
-                                        static_cast<double>(uLoss)) +
-                            L"\n";
-  noteCompositionLoss(ownBefore, getComposition(), iCountry, uCountry, "air_combat_detailed_losses",
-                      result->attackDetails);
-  if (fighter)
-    noteCompositionLoss(fighterBefore, fighter->getComposition(), uCountry, iCountry, "air_combat_detailed_losses",
-                        result->defenceDetails);
+  noteCompositionLoss(ownBefore, unit.getComposition(), iCountry, uCountry, "air_combat_detailed_losses",
+                      result.attackDetails);
+  if (i.fighter)
+    noteCompositionLoss(fighterBefore, i.fighter->getComposition(), uCountry, iCountry, "air_combat_detailed_losses",
+                        result.defenceDetails);
+}
 
-  const bool ownDown = getStrengthValue() <= 0.1f;
-  if (fighter) {
-    const int ix = fighter->hexX, iy = fighter->hexY;
-    air_common::addReport(kReportAirFightAttacker, iCountry,
-                          vsk::format(text("air_combat_intercepted"), fighter->name, name, countryName(uCountry),
-                                      static_cast<double>(iLoss), static_cast<double>(uLoss)),
-                          ix, iy);
-    air_common::addReport(kReportAirFightDefender, uCountry,
-                          vsk::format(text("air_combat_was_intercepted"), name, fighter->name, countryName(iCountry),
-                                      static_cast<double>(iLoss), static_cast<double>(uLoss)),
-                          ix, iy);
-    if (fighter->getStrengthValue() <= 0.1f) {
-      fighter->kill();
-      result->setFlag(sCombatResultInfo::kDefenderDestroyed);
-      result->defenceDetails += text("report_unit_killed") + L"\n";
-      result->defenceDetails += text("report_details_interception_failed") + L"\n";
-      result->attackDetails += text("report_details_interception_failed_att") + L"\n";
-      if (!ownDown) {
-        vsk::logLine(L"Intercepcja nieudana, przechwytujacy zabity");
-        return false;
-      }
-      // Both fell: the intercepted unit is worth nothing either and does
-      // not fly on.
-      vsk::logLine(L"Intercepcja: przechwytujacy i ataker zabici");
-      result->interceptionSucceeded = true;
-      result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-      result->attackDetails += text("report_unit_killed") + L"\n";
-      kill();
-      return true;
-    }
+// A fighter's interception is reported to both countries, at the fighter.
+void reportInterception(const cJednostkaLotnicza& unit, const cJednostkaLotnicza& fighter,
+                        const sInterceptionLosses& losses) {
+  const int uCountry = unit.countryId;
+  const int iCountry = fighter.countryId;
+  const int ix = fighter.hexX, iy = fighter.hexY;
+  air_common::addReport(kReportAirFightAttacker, iCountry,
+                        vsk::format(text("air_combat_intercepted"), fighter.name, unit.name, countryName(uCountry),
+                                    static_cast<double>(losses.interceptor), static_cast<double>(losses.intercepted)),
+                        ix, iy);
+  air_common::addReport(kReportAirFightDefender, uCountry,
+                        vsk::format(text("air_combat_was_intercepted"), unit.name, fighter.name, countryName(iCountry),
+                                    static_cast<double>(losses.interceptor), static_cast<double>(losses.intercepted)),
+                        ix, iy);
+}
+
+// A fighter shot down is killed and the interception failed, unless the
+// intercepted unit fell too: then it does not fly on either. True when the
+// interception succeeded.
+bool endWithFighterDown(sCombatResultInfo& result, cJednostkaLotnicza& unit, cJednostkaLotnicza& fighter,
+                        bool ownDown) {
+  fighter.kill();
+  result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+  result.defenceDetails += text("report_unit_killed") + L"\n";
+  result.defenceDetails += text("report_details_interception_failed") + L"\n";
+  result.attackDetails += text("report_details_interception_failed_att") + L"\n";
+  if (!ownDown) {
+    vsk::logLine(L"Intercepcja nieudana, przechwytujacy zabity");
+    return false;
   }
+  // Both fell: the intercepted unit is worth nothing either and does
+  // not fly on.
+  vsk::logLine(L"Intercepcja: przechwytujacy i ataker zabici");
+  result.interceptionSucceeded = true;
+  result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+  result.attackDetails += text("report_unit_killed") + L"\n";
+  unit.kill();
+  return true;
+}
+
+// The outcome: the intercepted unit shot down, or beaten (it lost more than
+// the interceptor), succeeds; otherwise the interception failed. True when
+// it succeeded.
+bool endInterception(sCombatResultInfo& result, cJednostkaLotnicza& unit, const sInterceptionLosses& losses,
+                     bool ownDown) {
   if (ownDown) {
-    result->interceptionSucceeded = true;
-    result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-    result->attackDetails += text("report_unit_killed") + L"\n";
-    result->attackDetails += text("report_details_interception_succeeded_att") + L"\n";
-    result->defenceDetails += text("report_details_interception_succeeded") + L"\n";
+    result.interceptionSucceeded = true;
+    result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+    result.attackDetails += text("report_unit_killed") + L"\n";
+    result.attackDetails += text("report_details_interception_succeeded_att") + L"\n";
+    result.defenceDetails += text("report_details_interception_succeeded") + L"\n";
     vsk::logLine(L"Intercepcja udana, ataker zabity");
-    kill();
+    unit.kill();
     return true;
   }
-  if (uLoss > iLoss) {
-    result->attackDetails += text("report_details_interception_succeeded_att") + L"\n";
-    result->defenceDetails += text("report_details_interception_succeeded") + L"\n";
-    result->interceptionSucceeded = true;
+  if (losses.intercepted > losses.interceptor) {
+    result.attackDetails += text("report_details_interception_succeeded_att") + L"\n";
+    result.defenceDetails += text("report_details_interception_succeeded") + L"\n";
+    result.interceptionSucceeded = true;
     vsk::logLine(L"Intercepcja udana");
     return true;
   }
-  result->defenceDetails += text("report_details_interception_failed") + L"\n";
-  result->attackDetails += text("report_details_interception_failed_att") + L"\n";
+  result.defenceDetails += text("report_details_interception_failed") + L"\n";
+  result.attackDetails += text("report_details_interception_failed_att") + L"\n";
   vsk::logLine(L"Intercepcja nieudana");
   return false;
+}
+
+}  // namespace
+
+bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
+  if (!interceptor || !result) return false;
+  const sInterceptor i = interceptorOf(*interceptor);
+  const sComposition ownBefore = getComposition();
+  const sComposition fighterBefore = compositionOf(i.fighter);
+  if (isVisible() || interceptor->isVisible()) vsk::presentation().playSound(vsk::kSoundAirToAirCombat);
+  gainExperience(*interceptor, air_rules::experienceInterception(rulesOf(*interceptor)));
+  result->kind = sCombatResultInfo::kInterception;
+  vsk::logFormat(text("air_combat_tries_to_intercept"), interceptor->name, name);
+
+  const sInterceptionLosses losses = fightInterception(*this, i);
+  recordInterception(*result, *this, *interceptor, i, losses, ownBefore, fighterBefore);
+  const bool ownDown = getStrengthValue() <= 0.1f;
+  if (i.fighter) {
+    reportInterception(*this, *i.fighter, losses);
+    if (i.fighter->getStrengthValue() <= 0.1f) return endWithFighterDown(*result, *this, *i.fighter, ownDown);
+  }
+  return endInterception(*result, *this, losses, ownDown);
 }
 
 // ---------------------------------------------------------------------------
