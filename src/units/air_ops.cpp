@@ -96,6 +96,153 @@ sComposition compositionOf(const cUnit* unit) {
 // ---------------------------------------------------------------------------
 // Air fight
 
+namespace {
+
+// The attacker of an air fight, an air unit or a carrier's aircraft, with
+// what it fights with: its strength (a carrier's hit points), its level
+// from 0 (a carrier's navy technology) and its supply.
+struct sAirFightAttacker {
+  cJednostkaLotnicza* air = nullptr;
+  cJednostkaMorska* ship = nullptr;
+  int strength = 0, level = 0, supply = 0;
+};
+
+// The attacker read; an air unit pays an action point for the fight.
+sAirFightAttacker airFightAttacker(cUnit& attacker) {
+  sAirFightAttacker a;
+  a.air = dynamic_cast<cJednostkaLotnicza*>(&attacker);
+  a.ship = dynamic_cast<cJednostkaMorska*>(&attacker);
+  if (a.air) {
+    a.strength = a.air->strength;
+    a.level = a.air->level - 1;
+    a.supply = a.air->supplyLevel;
+    a.air->addActionPoints(-1);
+  } else if (a.ship) {
+    a.strength = a.ship->hp;
+    a.level = navyTechnology(*a.ship) - 1;
+    a.supply = kSupplyOfCarrier;
+  }
+  return a;
+}
+
+// Both sides gain their experience; the fight is heard when either is seen.
+// The result names the kind, the countries and the units.
+void openAirFight(sCombatResultInfo& result, cJednostkaLotnicza& defender, cUnit& attacker) {
+  gainExperience(defender, air_rules::experienceAirCombat(rulesOf(defender)));
+  gainExperience(attacker, air_rules::experienceAirCombat(rulesOf(attacker)));
+  if (defender.visibility != 0 || attacker.visibility != 0) vsk::presentation().playSound(vsk::kSoundAirToAirCombat);
+  result.kind = sCombatResultInfo::kAirFight;
+  result.attackerCountry = attacker.countryId;
+  result.defenderCountry = defender.countryId;
+  result.attackerUnits = attacker.name;
+  result.defenderUnits = defender.name;
+}
+
+// The losses of an air fight's two sides.
+struct sAirFightLosses {
+  int attacker = 0, defender = 0;
+};
+
+// The column of the sides' supply, level and strength, one die for both, the
+// air-combat tables' losses (either side may avoid its own), none more than
+// its side has; entered in the relations table and logged.
+sAirFightLosses rollAirFight(cJednostkaLotnicza& defender, cUnit& attacker, const sAirFightAttacker& a) {
+  const int aCountry = attacker.countryId;
+  const int dCountry = defender.countryId;
+  const cConsts& g = air_common::globalRules();
+  const int aShift = air_rules::airCombatShift(g, a.supply);
+  const int dShift = air_rules::airCombatShift(g, defender.supplyLevel);
+  vsk::logFormat("%s (strength:%i, level:%i, supply:%i) airfight with %s (strength:%i, level:%i, supply: %i)",
+                 attacker.name, a.strength, a.level, aShift, defender.name, defender.strength, defender.level, dShift);
+  const long long raw =
+      static_cast<long long>(aShift) + a.level + a.strength - dShift - defender.level - defender.strength;
+  const int column = static_cast<int>(std::clamp<long long>(raw, -4, 4));
+  const int die = vsk::randomInt(1, 6);
+  int aLoss = air_rules::airCombatAttackerLoss(g, column, die);
+  if (a.air && a.air->rollAvoidAirCombatDamage()) aLoss = 0;
+  int dLoss = air_rules::airCombatDefenderLoss(g, column, die);
+  if (defender.rollAvoidAirCombatDamage()) dLoss = 0;
+  if (a.air) aLoss = air_common::lossWithin(aLoss, a.air->strength);
+  else if (a.ship) aLoss = air_common::lossWithin(aLoss, a.ship->hp);
+  dLoss = air_common::lossWithin(dLoss, defender.strength);
+  addAirLosses(aCountry, dCountry, static_cast<float>(dLoss));
+  addAirLosses(dCountry, aCountry, static_cast<float>(aLoss));
+  vsk::logFormat("Column = %+i, D6=%i, att losses=%i, def losses=%i", column, die, aLoss, dLoss);
+  return {aLoss, dLoss};
+}
+
+// The attacker takes its loss (shown for an air unit); one left without
+// strength or hit points is marked destroyed.
+void hitAirFightAttacker(sCombatResultInfo& result, const sAirFightAttacker& a, int aLoss) {
+  if (a.air) {
+    if (aLoss != 0)
+      flyText(kAppearanceAirCombat, vsk::format("-%.1f", static_cast<double>(aLoss)), nullptr, a.air->hexX,
+              a.air->hexY, 0);
+    a.air->addStrength(-aLoss);
+    if (a.air->getStrengthValue() <= 0.1f) {
+      result.attackDetails += text("report_unit_killed");
+      result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+    }
+  } else if (a.ship) {
+    a.ship->addHP(-aLoss);
+    if (a.ship->hp < 1) {
+      result.attackDetails += text("report_unit_killed");
+      result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+    }
+  }
+  result.attackerLosses += static_cast<float>(aLoss);
+  result.attackerText += vsk::format(text("report_looses_air_fight"), static_cast<double>(aLoss)) + L"\n";
+}
+
+// The defender named in its details, then its loss, shown after the
+// attacker's.
+void hitAirFightDefender(sCombatResultInfo& result, cJednostkaLotnicza& defender, int dLoss, int hx, int hy,
+                         float delay) {
+  result.defenceDetails +=
+      vsk::format(text("report_air_fight"), defender.getTypeName(), defender.name, countryName(defender.countryId));
+
+  if (dLoss > 0)
+    flyText(kAppearanceAirCombat, vsk::format("-%.1f", static_cast<double>(dLoss)), &defender, hx, hy, delay);
+  defender.addStrength(-dLoss);
+  result.defenderLosses += static_cast<float>(dLoss);
+  result.defenderText += vsk::format(text("report_looses_air_fight"), static_cast<double>(dLoss)) + L"\n";
+}
+
+// The reports of the two countries, each naming the other side.
+void reportAirFight(const cJednostkaLotnicza& defender, const cUnit& attacker, const sAirFightLosses& losses, int hx,
+                    int hy) {
+  const int aCountry = attacker.countryId;
+  const int dCountry = defender.countryId;
+  air_common::addReport(kReportAirFightAttacker, aCountry,
+                        vsk::format(text("air_combat_attacked"), attacker.name, defender.name, countryName(dCountry),
+                                    static_cast<double>(losses.attacker), static_cast<double>(losses.defender)),
+                        hx, hy);
+  air_common::addReport(kReportAirFightDefender, dCountry,
+                        vsk::format(text("air_combat_was_attacked"), defender.name, attacker.name,
+                                    countryName(aCountry), static_cast<double>(losses.attacker),
+                                    static_cast<double>(losses.defender)),
+                        hx, hy);
+}
+
+// A defender without strength is destroyed (and killed: nothing of it is
+// read after); an air attacker marked destroyed is killed, a carrier below
+// 1 hit point is flagged and left to the caller.
+void closeAirFight(sCombatResultInfo& result, cJednostkaLotnicza& defender, const sAirFightAttacker& a, int hx,
+                   int hy, float delay) {
+  if (defender.getStrengthValue() <= 0.1f) {
+    flyText(kAppearanceAirCombat, text("destroyed_!_"), nullptr, hx, hy, delay);
+    result.defenceDetails += text("report_unit_killed");
+    result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+    result.defenceDetails += L"\n";
+    defender.kill();  // this unit is gone: nothing of it is read below
+  } else {
+    result.defenceDetails += L"\n";
+  }
+  if (a.air && result.flag(sCombatResultInfo::kAttackerDestroyed)) a.air->kill();
+}
+
+}  // namespace
+
 void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
   if (!result || !attacker) return;
   air_common::waitForTexts();
@@ -105,107 +252,26 @@ void cJednostkaLotnicza::airFight(sCombatResultInfo* result, cUnit* attacker, cH
   const int hy = hex ? hex->y : hexY.get();
   if (hex) hex->startCombatEffect(4);
 
-  auto* airA = dynamic_cast<cJednostkaLotnicza*>(attacker);
-  auto* shipA = dynamic_cast<cJednostkaMorska*>(attacker);
   const sComposition defenderBefore = getComposition();
-  const sComposition attackerBefore = compositionOf(airA);
-
-  int aStrength = 0, aLevel = 0, aSupply = 0;
-  if (airA) {
-    aStrength = airA->strength;
-    aLevel = airA->level - 1;
-    aSupply = airA->supplyLevel;
-    airA->addActionPoints(-1);
-  } else if (shipA) {
-    aStrength = shipA->hp;
-    aLevel = navyTechnology(*shipA) - 1;
-    aSupply = kSupplyOfCarrier;
-  }
-  gainExperience(*this, air_rules::experienceAirCombat(rulesOf(*this)));
-  gainExperience(*attacker, air_rules::experienceAirCombat(rulesOf(*attacker)));
-  if (visibility != 0 || attacker->visibility != 0) vsk::presentation().playSound(vsk::kSoundAirToAirCombat);
-
-  const int aCountry = attacker->countryId;
-  const int dCountry = countryId;
-  result->kind = sCombatResultInfo::kAirFight;
-  result->attackerCountry = aCountry;
-  result->defenderCountry = dCountry;
-  result->attackerUnits = attacker->name;
-  result->defenderUnits = name;
-
-  const cConsts& g = air_common::globalRules();
-  const int aShift = air_rules::airCombatShift(g, aSupply);
-  const int dShift = air_rules::airCombatShift(g, supplyLevel);
-  vsk::logFormat("%s (strength:%i, level:%i, supply:%i) airfight with %s (strength:%i, level:%i, supply: %i)",
-                 attacker->name, aStrength, aLevel, aShift, name, strength, level, dShift);
-  const long long raw = static_cast<long long>(aShift) + aLevel + aStrength - dShift - level - strength;
-  const int column = static_cast<int>(std::clamp<long long>(raw, -4, 4));
-  const int die = vsk::randomInt(1, 6);
-  int aLoss = air_rules::airCombatAttackerLoss(g, column, die);
-  if (airA && airA->rollAvoidAirCombatDamage()) aLoss = 0;
-  int dLoss = air_rules::airCombatDefenderLoss(g, column, die);
-  if (rollAvoidAirCombatDamage()) dLoss = 0;
-  if (airA) aLoss = air_common::lossWithin(aLoss, airA->strength);
-  else if (shipA) aLoss = air_common::lossWithin(aLoss, shipA->hp);
-  dLoss = air_common::lossWithin(dLoss, strength);
-  addAirLosses(aCountry, dCountry, static_cast<float>(dLoss));
-  addAirLosses(dCountry, aCountry, static_cast<float>(aLoss));
-  vsk::logFormat("Column = %+i, D6=%i, att losses=%i, def losses=%i", column, die, aLoss, dLoss);
+  const sComposition attackerBefore = compositionOf(dynamic_cast<cJednostkaLotnicza*>(attacker));
+  const sAirFightAttacker a = airFightAttacker(*attacker);
+  openAirFight(*result, *this, *attacker);
+  const sAirFightLosses losses = rollAirFight(*this, *attacker, a);
 
   flyText(kAppearanceAirCombat, text("air_combat"), nullptr, hx, hy, 0);
   const float delay = kTextDelayStep;
+  hitAirFightAttacker(*result, a, losses.attacker);
+  hitAirFightDefender(*result, *this, losses.defender, hx, hy, delay);
+  reportAirFight(*this, *attacker, losses, hx, hy);
 
-  if (airA) {
-    if (aLoss != 0)
-      flyText(kAppearanceAirCombat, vsk::format("-%.1f", static_cast<double>(aLoss)), nullptr, airA->hexX, airA->hexY, 0);
-    airA->addStrength(-aLoss);
-    if (airA->getStrengthValue() <= 0.1f) {
-      result->attackDetails += text("report_unit_killed");
-      result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-    }
-  } else if (shipA) {
-    shipA->addHP(-aLoss);
-    if (shipA->hp < 1) {
-      result->attackDetails += text("report_unit_killed");
-      result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-    }
-  }
-  result->attackerLosses += static_cast<float>(aLoss);
-  result->attackerText += vsk::format(text("report_looses_air_fight"), static_cast<double>(aLoss)) + L"\n";
-  result->defenceDetails +=
-      vsk::format(text("report_air_fight"), getTypeName(), name, countryName(dCountry));
-
-  if (dLoss > 0) flyText(kAppearanceAirCombat, vsk::format("-%.1f", static_cast<double>(dLoss)), this, hx, hy, delay);
-  addStrength(-dLoss);
-  result->defenderLosses += static_cast<float>(dLoss);
-  result->defenderText += vsk::format(text("report_looses_air_fight"), static_cast<double>(dLoss)) + L"\n";
-
-  air_common::addReport(kReportAirFightAttacker, aCountry,
-                        vsk::format(text("air_combat_attacked"), attacker->name, name, countryName(dCountry),
-                                    static_cast<double>(aLoss), static_cast<double>(dLoss)),
-                        hx, hy);
-  air_common::addReport(kReportAirFightDefender, dCountry,
-                        vsk::format(text("air_combat_was_attacked"), name, attacker->name, countryName(aCountry),
-                                    static_cast<double>(aLoss), static_cast<double>(dLoss)),
-                        hx, hy);
-
+  const int aCountry = attacker->countryId;
+  const int dCountry = countryId;
   noteCompositionLoss(defenderBefore, getComposition(), aCountry, dCountry, "air_combat_detailed_losses_air_fight",
                       result->defenceDetails);
-  if (airA)
-    noteCompositionLoss(attackerBefore, airA->getComposition(), dCountry, aCountry,
+  if (a.air)
+    noteCompositionLoss(attackerBefore, a.air->getComposition(), dCountry, aCountry,
                         "air_combat_detailed_losses_air_fight", result->attackDetails);
-
-  if (getStrengthValue() <= 0.1f) {
-    flyText(kAppearanceAirCombat, text("destroyed_!_"), nullptr, hx, hy, delay);
-    result->defenceDetails += text("report_unit_killed");
-    result->setFlag(sCombatResultInfo::kDefenderDestroyed);
-    result->defenceDetails += L"\n";
-    kill();  // this unit is gone: nothing of it is read below
-  } else {
-    result->defenceDetails += L"\n";
-  }
-  // A carrier below 1 hit point is flagged and left to the caller.
-  if (airA && result->flag(sCombatResultInfo::kAttackerDestroyed)) airA->kill();
+  closeAirFight(*result, *this, a, hx, hy, delay);
   air_common::waitForTextsIfAdded();
 }
 
@@ -217,128 +283,190 @@ void cJednostkaLotnicza::receiveAttack(sCombatResultInfo* result, cUnit* attacke
 // ---------------------------------------------------------------------------
 // Interception (slot 1), run on the intercepted unit
 
-bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
-  if (!interceptor || !result) return false;
-  auto* fighter = interceptor->type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(interceptor) : nullptr;
-  auto* carrier = interceptor->type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(interceptor) : nullptr;
-  int iStrength = 0, iLevel = 0;
-  if (fighter) {
-    iStrength = fighter->strength;
-    iLevel = fighter->level;
-  } else if (carrier) {
-    iStrength = carrier->hp;
-    iLevel = navyTechnology(*carrier);
-  }
-  const sComposition ownBefore = getComposition();
-  const sComposition fighterBefore = compositionOf(fighter);
-  if (isVisible() || interceptor->isVisible()) vsk::presentation().playSound(vsk::kSoundAirToAirCombat);
-  gainExperience(*interceptor, air_rules::experienceInterception(rulesOf(*interceptor)));
-  result->kind = sCombatResultInfo::kInterception;
-  vsk::logFormat(text("air_combat_tries_to_intercept"), interceptor->name, name);
+namespace {
 
-  // The interceptor attacks: the column is its advantage, and it takes the
-  // attacker's losses of the air-combat tables, this unit the defender's.
-  const long long raw = static_cast<long long>(iLevel) + iStrength - level - strength;
+// The unit that intercepts, a fighter or a carrier's aircraft, with its
+// strength (a carrier's hit points) and its level (a carrier's navy
+// technology).
+struct sInterceptor {
+  cJednostkaLotnicza* fighter = nullptr;
+  cJednostkaMorska* carrier = nullptr;
+  int strength = 0, level = 0;
+};
+
+sInterceptor interceptorOf(cUnit& interceptor) {
+  sInterceptor i;
+  i.fighter = interceptor.type == unit_type::kFighter ? dynamic_cast<cJednostkaLotnicza*>(&interceptor) : nullptr;
+  i.carrier = interceptor.type == unit_type::kCarrier ? dynamic_cast<cJednostkaMorska*>(&interceptor) : nullptr;
+  if (i.fighter) {
+    i.strength = i.fighter->strength;
+    i.level = i.fighter->level;
+  } else if (i.carrier) {
+    i.strength = i.carrier->hp;
+    i.level = navyTechnology(*i.carrier);
+  }
+  return i;
+}
+
+// What an interception cost: the interceptor's loss and what it has left,
+// and the intercepted unit's loss.
+struct sInterceptionLosses {
+  float interceptor = 0, interceptorLeft = 0, intercepted = 0;
+};
+
+// The interceptor attacks: the column is its advantage, and it takes the
+// attacker's losses of the air-combat tables, the intercepted unit the
+// defender's. Both sides take them.
+sInterceptionLosses fightInterception(cJednostkaLotnicza& unit, const sInterceptor& i) {
+  const long long raw = static_cast<long long>(i.level) + i.strength - unit.level - unit.strength;
   const int column = static_cast<int>(std::clamp<long long>(raw, -4, 4));
   const int die = vsk::randomInt(1, 6);
   const cConsts& g = air_common::globalRules();
   float iLoss = static_cast<float>(air_rules::airCombatAttackerLoss(g, column, die));
   // Neither side loses more than it has.
   const float uLoss =
-      static_cast<float>(air_common::lossWithin(air_rules::airCombatDefenderLoss(g, column, die), strength));
+      static_cast<float>(air_common::lossWithin(air_rules::airCombatDefenderLoss(g, column, die), unit.strength));
   float iRemaining = 0;
-  if (fighter) {
-    iLoss = static_cast<float>(air_common::lossWithin(truncF(iLoss), fighter->strength));
-    fighter->addStrength(-truncF(iLoss));
-    iRemaining = static_cast<float>(fighter->strength);
-  } else if (carrier) {
-    const int before = carrier->hp;
-    carrier->addHP(-iLoss);
-    carrier->applyMinimumHealth();
-    iLoss = static_cast<float>(before - carrier->hp);
-    iRemaining = static_cast<float>(carrier->hp);
+  if (i.fighter) {
+    iLoss = static_cast<float>(air_common::lossWithin(truncF(iLoss), i.fighter->strength));
+    i.fighter->addStrength(-truncF(iLoss));
+    iRemaining = static_cast<float>(i.fighter->strength);
+  } else if (i.carrier) {
+    const int before = i.carrier->hp;
+    i.carrier->addHP(-iLoss);
+    i.carrier->applyMinimumHealth();
+    iLoss = static_cast<float>(before - i.carrier->hp);
+    iRemaining = static_cast<float>(i.carrier->hp);
   }
-  addStrength(-truncF(uLoss));
+  unit.addStrength(-truncF(uLoss));
+  return {iLoss, iRemaining, uLoss};
+}
 
-  const int uCountry = countryId;
-  const int iCountry = interceptor->countryId;
+// The losses in the relations table, and the result: the intercepted unit's
+// side as the attacker, the interceptor's as the defender, with their
+// losses, details and losses in men.
+void recordInterception(sCombatResultInfo& result, cJednostkaLotnicza& unit, cUnit& interceptor,
+                        const sInterceptor& i, const sInterceptionLosses& losses, const sComposition& ownBefore,
+                        const sComposition& fighterBefore) {
+  const float iLoss = losses.interceptor;
+  const float uLoss = losses.intercepted;
+  const int uCountry = unit.countryId;
+  const int iCountry = interceptor.countryId;
   addAirLosses(uCountry, iCountry, iLoss);
   addAirLosses(iCountry, uCountry, uLoss);
 
-  result->setFlag(sCombatResultInfo::kInterceptionFought);
-  result->attackerCountry = uCountry;
-  result->attackerLosses += uLoss;
-  result->attackerUnits = air_common::attackingSide(uCountry);
-  result->attackerText += air_common::unitLossLine("report_unit_looses_interception", *this, uLoss);
-  result->defenderCountry = iCountry;
-  result->defenderLosses += iLoss;
-  result->defenderUnits = air_common::defendingSide(iCountry);
-  result->defenderText += air_common::unitLossLine("report_unit_looses_interception", *interceptor, iLoss);
-  result->attackDetails += vsk::format(text("report_details_interception_att"), name, countryName(uCountry),
-                                       static_cast<double>(uLoss), std::max(0, strength.get()), static_cast<double>(iLoss)) +
+  result.setFlag(sCombatResultInfo::kInterceptionFought);
+  result.attackerCountry = uCountry;
+  result.attackerLosses += uLoss;
+  result.attackerUnits = air_common::attackingSide(uCountry);
+  result.attackerText += air_common::unitLossLine("report_unit_looses_interception", unit, uLoss);
+  result.defenderCountry = iCountry;
+  result.defenderLosses += iLoss;
+  result.defenderUnits = air_common::defendingSide(iCountry);
+  result.defenderText += air_common::unitLossLine("report_unit_looses_interception", interceptor, iLoss);
+  result.attackDetails += vsk::format(text("report_details_interception_att"), unit.name, countryName(uCountry),
+                                      static_cast<double>(uLoss), std::max(0, unit.strength.get()),
+                                      static_cast<double>(iLoss)) +
+                          L"\n";
+  result.defenceDetails += vsk::format(text("report_details_interception"), interceptor.name, countryName(iCountry),
+                                       static_cast<double>(iLoss), std::max(0, truncF(losses.interceptorLeft)),
+                                       static_cast<double>(uLoss)) +
                            L"\n";
-  result->defenceDetails += vsk::format(text("report_details_interception"), interceptor->name, countryName(iCountry),
-                                        static_cast<double>(iLoss), std::max(0, truncF(iRemaining)),
-                                        static_cast<double>(uLoss)) +
-                            L"\n";
-  noteCompositionLoss(ownBefore, getComposition(), iCountry, uCountry, "air_combat_detailed_losses",
-                      result->attackDetails);
-  if (fighter)
-    noteCompositionLoss(fighterBefore, fighter->getComposition(), uCountry, iCountry, "air_combat_detailed_losses",
-                        result->defenceDetails);
+  noteCompositionLoss(ownBefore, unit.getComposition(), iCountry, uCountry, "air_combat_detailed_losses",
+                      result.attackDetails);
+  if (i.fighter)
+    noteCompositionLoss(fighterBefore, i.fighter->getComposition(), uCountry, iCountry, "air_combat_detailed_losses",
+                        result.defenceDetails);
+}
 
-  const bool ownDown = getStrengthValue() <= 0.1f;
-  if (fighter) {
-    const int ix = fighter->hexX, iy = fighter->hexY;
-    air_common::addReport(kReportAirFightAttacker, iCountry,
-                          vsk::format(text("air_combat_intercepted"), fighter->name, name, countryName(uCountry),
-                                      static_cast<double>(iLoss), static_cast<double>(uLoss)),
-                          ix, iy);
-    air_common::addReport(kReportAirFightDefender, uCountry,
-                          vsk::format(text("air_combat_was_intercepted"), name, fighter->name, countryName(iCountry),
-                                      static_cast<double>(iLoss), static_cast<double>(uLoss)),
-                          ix, iy);
-    if (fighter->getStrengthValue() <= 0.1f) {
-      fighter->kill();
-      result->setFlag(sCombatResultInfo::kDefenderDestroyed);
-      result->defenceDetails += text("report_unit_killed") + L"\n";
-      result->defenceDetails += text("report_details_interception_failed") + L"\n";
-      result->attackDetails += text("report_details_interception_failed_att") + L"\n";
-      if (!ownDown) {
-        vsk::logLine(L"Intercepcja nieudana, przechwytujacy zabity");
-        return false;
-      }
-      // Both fell: the intercepted unit is worth nothing either and does
-      // not fly on.
-      vsk::logLine(L"Intercepcja: przechwytujacy i ataker zabici");
-      result->interceptionSucceeded = true;
-      result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-      result->attackDetails += text("report_unit_killed") + L"\n";
-      kill();
-      return true;
-    }
+// A fighter's interception is reported to both countries, at the fighter.
+void reportInterception(const cJednostkaLotnicza& unit, const cJednostkaLotnicza& fighter,
+                        const sInterceptionLosses& losses) {
+  const int uCountry = unit.countryId;
+  const int iCountry = fighter.countryId;
+  const int ix = fighter.hexX, iy = fighter.hexY;
+  air_common::addReport(kReportAirFightAttacker, iCountry,
+                        vsk::format(text("air_combat_intercepted"), fighter.name, unit.name, countryName(uCountry),
+                                    static_cast<double>(losses.interceptor), static_cast<double>(losses.intercepted)),
+                        ix, iy);
+  air_common::addReport(kReportAirFightDefender, uCountry,
+                        vsk::format(text("air_combat_was_intercepted"), unit.name, fighter.name, countryName(iCountry),
+                                    static_cast<double>(losses.interceptor), static_cast<double>(losses.intercepted)),
+                        ix, iy);
+}
+
+// A fighter shot down is killed and the interception failed, unless the
+// intercepted unit fell too: then it does not fly on either. True when the
+// interception succeeded.
+bool endWithFighterDown(sCombatResultInfo& result, cJednostkaLotnicza& unit, cJednostkaLotnicza& fighter,
+                        bool ownDown) {
+  fighter.kill();
+  result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+  result.defenceDetails += text("report_unit_killed") + L"\n";
+  result.defenceDetails += text("report_details_interception_failed") + L"\n";
+  result.attackDetails += text("report_details_interception_failed_att") + L"\n";
+  if (!ownDown) {
+    vsk::logLine(L"Intercepcja nieudana, przechwytujacy zabity");
+    return false;
   }
+  // Both fell: the intercepted unit is worth nothing either and does
+  // not fly on.
+  vsk::logLine(L"Intercepcja: przechwytujacy i ataker zabici");
+  result.interceptionSucceeded = true;
+  result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+  result.attackDetails += text("report_unit_killed") + L"\n";
+  unit.kill();
+  return true;
+}
+
+// The outcome: the intercepted unit shot down, or beaten (it lost more than
+// the interceptor), succeeds; otherwise the interception failed. True when
+// it succeeded.
+bool endInterception(sCombatResultInfo& result, cJednostkaLotnicza& unit, const sInterceptionLosses& losses,
+                     bool ownDown) {
   if (ownDown) {
-    result->interceptionSucceeded = true;
-    result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-    result->attackDetails += text("report_unit_killed") + L"\n";
-    result->attackDetails += text("report_details_interception_succeeded_att") + L"\n";
-    result->defenceDetails += text("report_details_interception_succeeded") + L"\n";
+    result.interceptionSucceeded = true;
+    result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+    result.attackDetails += text("report_unit_killed") + L"\n";
+    result.attackDetails += text("report_details_interception_succeeded_att") + L"\n";
+    result.defenceDetails += text("report_details_interception_succeeded") + L"\n";
     vsk::logLine(L"Intercepcja udana, ataker zabity");
-    kill();
+    unit.kill();
     return true;
   }
-  if (uLoss > iLoss) {
-    result->attackDetails += text("report_details_interception_succeeded_att") + L"\n";
-    result->defenceDetails += text("report_details_interception_succeeded") + L"\n";
-    result->interceptionSucceeded = true;
+  if (losses.intercepted > losses.interceptor) {
+    result.attackDetails += text("report_details_interception_succeeded_att") + L"\n";
+    result.defenceDetails += text("report_details_interception_succeeded") + L"\n";
+    result.interceptionSucceeded = true;
     vsk::logLine(L"Intercepcja udana");
     return true;
   }
-  result->defenceDetails += text("report_details_interception_failed") + L"\n";
-  result->attackDetails += text("report_details_interception_failed_att") + L"\n";
+  result.defenceDetails += text("report_details_interception_failed") + L"\n";
+  result.attackDetails += text("report_details_interception_failed_att") + L"\n";
   vsk::logLine(L"Intercepcja nieudana");
   return false;
+}
+
+}  // namespace
+
+bool cJednostkaLotnicza::tryToIntercept(cUnit* interceptor, sCombatResultInfo* result) {
+  if (!interceptor || !result) return false;
+  const sInterceptor i = interceptorOf(*interceptor);
+  const sComposition ownBefore = getComposition();
+  const sComposition fighterBefore = compositionOf(i.fighter);
+  if (isVisible() || interceptor->isVisible()) vsk::presentation().playSound(vsk::kSoundAirToAirCombat);
+  gainExperience(*interceptor, air_rules::experienceInterception(rulesOf(*interceptor)));
+  result->kind = sCombatResultInfo::kInterception;
+  vsk::logFormat(text("air_combat_tries_to_intercept"), interceptor->name, name);
+
+  const sInterceptionLosses losses = fightInterception(*this, i);
+  recordInterception(*result, *this, *interceptor, i, losses, ownBefore, fighterBefore);
+  const bool ownDown = getStrengthValue() <= 0.1f;
+  if (i.fighter) {
+    reportInterception(*this, *i.fighter, losses);
+    if (i.fighter->getStrengthValue() <= 0.1f) return endWithFighterDown(*result, *this, *i.fighter, ownDown);
+  }
+  return endInterception(*result, *this, losses, ownDown);
 }
 
 // ---------------------------------------------------------------------------

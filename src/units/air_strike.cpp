@@ -102,176 +102,252 @@ std::wstring strikeReportHeader(const cUnit& attacker, const cUnit& defender, in
 // ---------------------------------------------------------------------------
 // A land unit attacked from the air (slot 5)
 
+namespace {
+
+// One strike on a land unit, by an air unit or a ship: the strike's
+// factors, the dice and the losses of both sides, then the lines of the
+// result they leave.
+class cLandUnitStrike {
+ public:
+  cLandUnitStrike(cJednostkaLadowa& unit, sCombatResultInfo& result, cUnit& attacker, const cHex& target)
+      : unit(unit),
+        result(result),
+        attacker(attacker),
+        target(target),
+        airA(dynamic_cast<cJednostkaLotnicza*>(&attacker)),
+        shipA(dynamic_cast<cJednostkaMorska*>(&attacker)),
+        aCountry(attacker.countryId),
+        dCountry(unit.countryId),
+        aRules(rulesOf(attacker)),
+        dRules(rulesOf(unit)),
+        global(air_common::globalRules()) {}
+
+  // The strength of the striker, its level and supply; the target's
+  // terrain, weather, city, fort and trenches; logged, then their product.
+  void weighStrike() {
+    float f = 0;
+    int levelIndex = 0, supply = 0;
+    if (airA) {
+      const int full = air_rules::maxStrength(aRules, unit_type::kTacticalBomber);
+      f = full > 0 ? static_cast<float>(airA->strength) / static_cast<float>(full) : 0.0f;
+      levelIndex = airA->level - 1;
+      supply = airA->supplyLevel;
+    } else if (shipA) {
+      f = shipA->maxHp > 0 ? static_cast<float>(shipA->hp) / static_cast<float>(shipA->maxHp) : 0.0f;
+      levelIndex = strikeNavyTechnology(aCountry) - 1;
+      supply = 30;
+    }
+    strengthF = 100.0f * f;
+    levelF = static_cast<float>(air_rules::strikeLevelFactor(aRules, levelIndex));
+    supplyF = static_cast<float>(air_rules::strikeSupplyFactor(aRules, supply));
+    terrainF = static_cast<float>(air_rules::strikeTerrainFactor(dRules, target.terrain));
+    weatherF = static_cast<float>(air_rules::strikeWeatherFactor(dRules, target.weather));
+    cityF = target.city ? static_cast<float>(air_rules::strikeCityFactor(dRules)) : 100.0f;
+    fortF = 100.0f - static_cast<float>(target.fortLevel) * static_cast<float>(air_rules::strikeFortPenalty(dRules));
+    if (fortF <= 0.0f) {
+      // A fort beyond what the rules allow: logged, and the strike goes on
+      // against a fort factor of 0.
+      vsk::logFormat(text("error:_fort_in_hex_(%i,%i)_is_%i_which_exceeds_max._allowed_value!"), target.x, target.y,
+                     static_cast<int>(target.fortLevel));
+      fortF = 0.0f;
+    }
+    enforcementF = 100.0f - air_rules::trenchBonusMultiplier(dRules) * static_cast<float>(unit.trenchBonusMultiplier);
+    vsk::logFormat(
+      "Modifiers: Strength(%.1f) Level(%.0f) Supply(%.0f) Terrain(%.0f) Weather(%.0f) City(%.0f) Fort(%.0f) Enforcement(%.0f)",
+      static_cast<double>(strengthF), static_cast<double>(levelF), static_cast<double>(supplyF),
+      static_cast<double>(terrainF), static_cast<double>(weatherF), static_cast<double>(cityF),
+      static_cast<double>(fortF), static_cast<double>(enforcementF));
+    e = strengthF * levelF / 100.0f * supplyF / 100.0f * terrainF / 100.0f * weatherF / 100.0f * cityF / 100.0f *
+        fortF / 100.0f * enforcementF / 100.0f;
+    if (e < 1.0f) e = 1.0f;
+    vsk::logFormat("Attack effectiveness = %.1f", static_cast<double>(e));
+  }
+
+  // The dice, the attacker's first; the defender's loss in value, by its
+  // level and never below the rules' minimum strength.
+  void rollDefenderLoss() {
+    dieA = vsk::randomInt(1, 6);
+    dieB = vsk::randomInt(1, 6);
+    q = air_rules::strikeDefenderLoss(global, dieB) * e / 100.0f;
+    if (airA && airA->rollDoubleDamageToLandUnit()) q *= 2.0f;
+    if (unit.type != unit_type::kMulberry)
+      m = unit.isCorps() ? air_rules::strikeLevelModifierLarge(global, unit.level)
+                         : air_rules::strikeLevelModifierSmall(global, unit.level);
+    q = q + q * static_cast<float>(m) / 100.0f;
+
+    const int minimum = air_rules::minimumStrengthAfterStrike(dRules);
+    maxValue = unit.getMaxStrengthValue();
+    const int p = maxValue > 0.0f ? truncD((unit.getStrengthValue() - q) * 100.0f / maxValue) : 0;
+    if (unit.strength <= minimum)
+      q = 0.0f;
+    else if (p < minimum)
+      q = maxValue * static_cast<float>(unit.strength - minimum) / 100.0f;
+    addStrikeLosses(aCountry, dCountry, q);
+    vsk::logFormat("Obronca: D6=%i Straty=%.2f", dieB, static_cast<double>(q));
+  }
+
+  // The column of the defender's level less its weakness: the attacker's
+  // loss, and the defender's effectiveness and trenches.
+  void rollAttackerLoss() {
+    const int penalty = (100 - unit.strength) / 20;
+    const int column = std::clamp(unit.level - penalty, 1, 5);
+    vsk::logFormat("Wyznaczenie kolumny. Poziom obroncy(%i)-Kara(%i) = KOLUMNA %i", unit.level, penalty, column);
+
+    x = air_rules::strikeAttackerLoss(global, column, dieA);
+    if (airA && airA->rollAvoidAirCombatDamage()) x = 0;
+    if (airA) x = air_common::lossWithin(x, airA->strength);
+    else if (shipA) x = air_common::lossWithin(x, shipA->hp);
+    vsk::logFormat(L"Atakujacy: D6=%i, stracone pkty si\u0142y = %i", dieA, x);
+
+    const float effectLoss = static_cast<float>(air_rules::strikeEffectivenessLoss(aRules, column, dieB));
+    if (airA)
+      unit.airStrikeEffect += effectLoss;
+    else
+      unit.shoreBombardmentEffect += effectLoss;
+    unit.trenchBonusMultiplier = std::max(0, unit.trenchBonusMultiplier + air_rules::fortsOrDigModifier(aRules));
+    unit.updateEffectiveness();
+  }
+
+  void hitAttacker() {
+    bool attackerDead = false;
+    if (airA) {
+      airA->addStrength(-x);
+      attackerDead = airA->getStrengthValue() < 0.1f;
+    } else if (shipA) {
+      shipA->addHP(-x);
+      attackerDead = shipA->hp < 1;
+    }
+    if (attackerDead) {
+      result.attackDetails += L"\n" + text("report_unit_killed") + L"\n";
+      result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+    }
+    result.attackerLosses += static_cast<float>(x);
+    result.attackerText += air_common::unitLossLine("report_unit_looses_bombardment", attacker, static_cast<float>(x));
+    addStrikeLosses(dCountry, aCountry, static_cast<float>(x));
+    // Only what the unit's fire took: a strike on a hex bombs the city and the
+    // port after it, and the closing line gives what is left.
+    result.attackDetails += vsk::format(text("report_bombardment_land_unit_attacker"), attacker.getTypeName(),
+                                        attacker.name, x) +
+                            L"\n";
+    result.attackDetails += vsk::format(text("report_bombardment_land_unit_attacker_parameters"),
+                                        static_cast<double>(strengthF), static_cast<double>(levelF),
+                                        static_cast<double>(supplyF));
+    if (attackerDead) {
+      result.attackDetails += L"\n" + text("report_unit_killed");
+      result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+    }
+    result.attackDetails += L"\n\n";
+  }
+
+  void hitDefender() {
+    lost = maxValue > 0.0f ? truncD(q * 100.0f / maxValue) : 0;
+    unit.addStrength(-lost);
+    result.defenceDetails +=
+        vsk::format(text("report_bombardment_land_unit"), unit.getTypeName(), unit.name, countryName(dCountry)) + L"\n";
+    result.defenceDetails += vsk::format(text("report_bombardment_land_unit_parameters"), static_cast<double>(terrainF),
+                                         static_cast<double>(cityF), static_cast<double>(fortF),
+                                         static_cast<double>(weatherF), static_cast<double>(enforcementF),
+                                         static_cast<double>(static_cast<float>(m) / 100.0f));
+  }
+
+  // Losses in men and equipment, against the compositions before the
+  // strike.
+  void countLossesInMen(const sComposition& defenderBefore, const sComposition& attackerBefore) {
+    sComposition defenderLoss, attackerLoss;
+    unit.getComposition().minus(defenderLoss, defenderBefore);
+    if (airA) airA->getComposition().minus(attackerLoss, attackerBefore);
+    if (validStrikePair(aCountry, dCountry)) {
+      strikeRelations()->addCombatLosses(aCountry, dCountry, defenderLoss);
+      strikeRelations()->addCombatLosses(dCountry, aCountry, attackerLoss);
+    }
+    if (!defenderLoss.isEmpty())
+      result.defenceDetails += L"\nDetailed losses:\n" + formatComposition(defenderLoss, false) + L"\n";
+    if (!attackerLoss.isEmpty())
+      result.attackDetails += L"\nDetailed losses:\n" + formatComposition(attackerLoss, false) + L"\n";
+  }
+
+  // The defender's closing lines (a unit destroyed is killed: nothing of it
+  // is read after), then, for a strike on the unit alone, the attacker's
+  // closing line and the two reports.
+  void close(float standingBefore) {
+    const int tx = target.x, ty = target.y;
+    const std::wstring header = strikeReportHeader(attacker, unit, tx, ty);
+    const std::wstring attackerType = attacker.getTypeName();
+    const std::wstring defenderLine = air_common::unitLossLine("report_unit_looses_bombardment", unit, q);
+    if (unit.getStrengthValue() < 0.1f) {
+      vsk::logFormat("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
+                     unit.name, unit.id, countryName(dCountry), attacker.name, attacker.id, countryName(aCountry));
+      result.defenceDetails += text("report_unit_killed");
+      result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+      unit.kill();  // this unit is gone: nothing of it is read below
+      vsk::logLine(L"Defender killed");
+    }
+    result.defenceDetails += L"\n\n";
+    result.defenderLosses += static_cast<float>(lost);
+    result.defenderText += defenderLine;
+    if (!result.hexStrikeUnderway) {
+      // The whole strike: the attacker's closing line and the reports.
+      result.attackDetails += strikeClosingLine(attackerType, attacker.name, standingBefore, strikerStanding(attacker));
+      air_common::addReport(kReportAirStrike, aCountry, header + result.attackDetails, tx, ty, 1);
+      air_common::addReport(kReportAirStrike, dCountry, header + result.defenceDetails, tx, ty, 1);
+    }
+  }
+
+ private:
+  cJednostkaLadowa& unit;
+  sCombatResultInfo& result;
+  cUnit& attacker;
+  const cHex& target;
+  cJednostkaLotnicza* const airA;
+  cJednostkaMorska* const shipA;
+  const int aCountry;
+  const int dCountry;
+  const cConsts& aRules;
+  const cConsts& dRules;
+  const cConsts& global;
+  // The factors (per cent) and the attack's effectiveness.
+  float strengthF = 0.0f, levelF = 0.0f, supplyF = 0.0f, terrainF = 0.0f, weatherF = 0.0f, cityF = 0.0f, fortF = 0.0f,
+        enforcementF = 0.0f;
+  float e = 0.0f;
+  // The dice, the defender's loss in value (q) and in points (lost), its
+  // level modifier (m), the attacker's loss in points (x).
+  int dieA = 0, dieB = 0;
+  float q = 0.0f;
+  int m = 0;
+  float maxValue = 0.0f;
+  int lost = 0;
+  int x = 0;
+};
+
+}  // namespace
+
 void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) {
   cMap* map = currentMap();
   if (!result || !attacker) return;
   if (!target && map && map->isInside(hexX, hexY)) target = map->getHex(hexX, hexY);
   if (!target) return;
-  const int tx = target->x, ty = target->y;
   auto* airA = dynamic_cast<cJednostkaLotnicza*>(attacker);
-  auto* shipA = dynamic_cast<cJednostkaMorska*>(attacker);
   const sComposition defenderBefore = getComposition();
   const sComposition attackerBefore = airA ? airA->getComposition() : sComposition{};
   vsk::logFormat("%s is bombed by %s", name, attacker->name);
 
-  const int aCountry = attacker->countryId;
-  const int dCountry = countryId;
   const float standingBefore = strikerStanding(*attacker);
   if (airA) result->kind = sCombatResultInfo::kAirStrikeLand;
-  result->attackerCountry = aCountry;
-  result->defenderCountry = dCountry;
+  result->attackerCountry = attacker->countryId;
+  result->defenderCountry = countryId;
   // The sides by country: an interceptor of an ally may have fought on the
   // defending side already, and each line names its own unit.
-  result->attackerUnits = air_common::attackingSide(aCountry);
-  result->defenderUnits = air_common::defendingSide(dCountry);
+  result->attackerUnits = air_common::attackingSide(attacker->countryId);
+  result->defenderUnits = air_common::defendingSide(countryId);
 
-  const cConsts& aRules = rulesOf(*attacker);
-  const cConsts& dRules = rulesOf(*this);
-  const cConsts& global = air_common::globalRules();
-
-  float f = 0;
-  int levelIndex = 0, supply = 0;
-  if (airA) {
-    const int full = air_rules::maxStrength(aRules, unit_type::kTacticalBomber);
-    f = full > 0 ? static_cast<float>(airA->strength) / static_cast<float>(full) : 0.0f;
-    levelIndex = airA->level - 1;
-    supply = airA->supplyLevel;
-  } else if (shipA) {
-    f = shipA->maxHp > 0 ? static_cast<float>(shipA->hp) / static_cast<float>(shipA->maxHp) : 0.0f;
-    levelIndex = strikeNavyTechnology(aCountry) - 1;
-    supply = 30;
-  }
-  const float strengthF = 100.0f * f;
-  const float levelF = static_cast<float>(air_rules::strikeLevelFactor(aRules, levelIndex));
-  const float supplyF = static_cast<float>(air_rules::strikeSupplyFactor(aRules, supply));
-  const float terrainF = static_cast<float>(air_rules::strikeTerrainFactor(dRules, target->terrain));
-  const float weatherF = static_cast<float>(air_rules::strikeWeatherFactor(dRules, target->weather));
-  const float cityF = target->city ? static_cast<float>(air_rules::strikeCityFactor(dRules)) : 100.0f;
-  float fortF = 100.0f - static_cast<float>(target->fortLevel) * static_cast<float>(air_rules::strikeFortPenalty(dRules));
-  if (fortF <= 0.0f) {
-    // A fort beyond what the rules allow: logged, and the strike goes on
-    // against a fort factor of 0.
-    vsk::logFormat(text("error:_fort_in_hex_(%i,%i)_is_%i_which_exceeds_max._allowed_value!"), tx, ty,
-                   static_cast<int>(target->fortLevel));
-    fortF = 0.0f;
-  }
-  const float enforcementF =
-      100.0f - air_rules::trenchBonusMultiplier(dRules) * static_cast<float>(trenchBonusMultiplier);
-  vsk::logFormat(
-    "Modifiers: Strength(%.1f) Level(%.0f) Supply(%.0f) Terrain(%.0f) Weather(%.0f) City(%.0f) Fort(%.0f) Enforcement(%.0f)",
-    static_cast<double>(strengthF), static_cast<double>(levelF), static_cast<double>(supplyF),
-    static_cast<double>(terrainF), static_cast<double>(weatherF), static_cast<double>(cityF),
-    static_cast<double>(fortF), static_cast<double>(enforcementF));
-  float e = strengthF * levelF / 100.0f * supplyF / 100.0f * terrainF / 100.0f * weatherF / 100.0f * cityF / 100.0f *
-            fortF / 100.0f * enforcementF / 100.0f;
-  if (e < 1.0f) e = 1.0f;
-  vsk::logFormat("Attack effectiveness = %.1f", static_cast<double>(e));
-
-  const int a = vsk::randomInt(1, 6);
-  const int b = vsk::randomInt(1, 6);
-  float q = air_rules::strikeDefenderLoss(global, b) * e / 100.0f;
-  if (airA && airA->rollDoubleDamageToLandUnit()) q *= 2.0f;
-  int m = 0;
-  if (type != unit_type::kMulberry)
-    m = isCorps() ? air_rules::strikeLevelModifierLarge(global, level) : air_rules::strikeLevelModifierSmall(global, level);
-  q = q + q * static_cast<float>(m) / 100.0f;
-
-  const int minimum = air_rules::minimumStrengthAfterStrike(dRules);
-  const float maxValue = getMaxStrengthValue();
-  const int p = maxValue > 0.0f ? truncD((getStrengthValue() - q) * 100.0f / maxValue) : 0;
-  if (strength <= minimum)
-    q = 0.0f;
-  else if (p < minimum)
-    q = maxValue * static_cast<float>(strength - minimum) / 100.0f;
-  addStrikeLosses(aCountry, dCountry, q);
-  vsk::logFormat("Obronca: D6=%i Straty=%.2f", b, static_cast<double>(q));
-
-  const int penalty = (100 - strength) / 20;
-  const int column = std::clamp(level - penalty, 1, 5);
-  vsk::logFormat("Wyznaczenie kolumny. Poziom obroncy(%i)-Kara(%i) = KOLUMNA %i", level, penalty, column);
-
-  int x = air_rules::strikeAttackerLoss(global, column, a);
-  if (airA && airA->rollAvoidAirCombatDamage()) x = 0;
-  if (airA) x = air_common::lossWithin(x, airA->strength);
-  else if (shipA) x = air_common::lossWithin(x, shipA->hp);
-  vsk::logFormat(L"Atakujacy: D6=%i, stracone pkty si\u0142y = %i", a, x);
-
-  const float effectLoss = static_cast<float>(air_rules::strikeEffectivenessLoss(aRules, column, b));
-  if (airA)
-    airStrikeEffect += effectLoss;
-  else
-    shoreBombardmentEffect += effectLoss;
-  trenchBonusMultiplier = std::max(0, trenchBonusMultiplier + air_rules::fortsOrDigModifier(aRules));
-  updateEffectiveness();
-
-  bool attackerDead = false;
-  if (airA) {
-    airA->addStrength(-x);
-    attackerDead = airA->getStrengthValue() < 0.1f;
-  } else if (shipA) {
-    shipA->addHP(-x);
-    attackerDead = shipA->hp < 1;
-  }
-  if (attackerDead) {
-    result->attackDetails += L"\n" + text("report_unit_killed") + L"\n";
-    result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-  }
-  result->attackerLosses += static_cast<float>(x);
-  result->attackerText += air_common::unitLossLine("report_unit_looses_bombardment", *attacker, static_cast<float>(x));
-  addStrikeLosses(dCountry, aCountry, static_cast<float>(x));
-  // Only what the unit's fire took: a strike on a hex bombs the city and the
-  // port after it, and the closing line gives what is left.
-  result->attackDetails += vsk::format(text("report_bombardment_land_unit_attacker"), attacker->getTypeName(),
-                                       attacker->name, x) +
-                           L"\n";
-  result->attackDetails += vsk::format(text("report_bombardment_land_unit_attacker_parameters"),
-                                       static_cast<double>(strengthF), static_cast<double>(levelF),
-                                       static_cast<double>(supplyF));
-  if (attackerDead) {
-    result->attackDetails += L"\n" + text("report_unit_killed");
-    result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-  }
-  result->attackDetails += L"\n\n";
-
-  const int lost = maxValue > 0.0f ? truncD(q * 100.0f / maxValue) : 0;
-  addStrength(-lost);
-  result->defenceDetails +=
-      vsk::format(text("report_bombardment_land_unit"), getTypeName(), name, countryName(dCountry)) + L"\n";
-  result->defenceDetails += vsk::format(text("report_bombardment_land_unit_parameters"), static_cast<double>(terrainF),
-                                        static_cast<double>(cityF), static_cast<double>(fortF),
-                                        static_cast<double>(weatherF), static_cast<double>(enforcementF),
-                                        static_cast<double>(static_cast<float>(m) / 100.0f));
-
-  sComposition defenderLoss, attackerLoss;
-  getComposition().minus(defenderLoss, defenderBefore);
-  if (airA) airA->getComposition().minus(attackerLoss, attackerBefore);
-  if (validStrikePair(aCountry, dCountry)) {
-    strikeRelations()->addCombatLosses(aCountry, dCountry, defenderLoss);
-    strikeRelations()->addCombatLosses(dCountry, aCountry, attackerLoss);
-  }
-  if (!defenderLoss.isEmpty()) result->defenceDetails += L"\nDetailed losses:\n" + formatComposition(defenderLoss, false) + L"\n";
-  if (!attackerLoss.isEmpty()) result->attackDetails += L"\nDetailed losses:\n" + formatComposition(attackerLoss, false) + L"\n";
-
-  const std::wstring header = strikeReportHeader(*attacker, *this, tx, ty);
-  const std::wstring attackerType = attacker->getTypeName();
-  const std::wstring defenderLine = air_common::unitLossLine("report_unit_looses_bombardment", *this, q);
-  if (getStrengthValue() < 0.1f) {
-    vsk::logFormat("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
-                   name, id, countryName(dCountry), attacker->name, attacker->id, countryName(aCountry));
-    result->defenceDetails += text("report_unit_killed");
-    result->setFlag(sCombatResultInfo::kDefenderDestroyed);
-    kill();  // this unit is gone: nothing of it is read below
-    vsk::logLine(L"Defender killed");
-  }
-  result->defenceDetails += L"\n\n";
-  result->defenderLosses += static_cast<float>(lost);
-  result->defenderText += defenderLine;
-  if (!result->hexStrikeUnderway) {
-    // The whole strike: the attacker's closing line and the reports.
-    result->attackDetails += strikeClosingLine(attackerType, attacker->name, standingBefore, strikerStanding(*attacker));
-    air_common::addReport(kReportAirStrike, aCountry, header + result->attackDetails, tx, ty, 1);
-    air_common::addReport(kReportAirStrike, dCountry, header + result->defenceDetails, tx, ty, 1);
-  }
+  cLandUnitStrike strike(*this, *result, *attacker, *target);
+  strike.weighStrike();
+  strike.rollDefenderLoss();
+  strike.rollAttackerLoss();
+  strike.hitAttacker();
+  strike.hitDefender();
+  strike.countLossesInMen(defenderBefore, attackerBefore);
+  strike.close(standingBefore);
   vsk::logLine(L"Bombowanie skonczone");
 }
 

@@ -137,24 +137,18 @@ bool settleAssault(cJednostkaLadowa& unit, cJednostka* defender, const sCombatRe
 
 namespace {
 
-void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
-  cMap* map = currentMap();
-  if (!map || !map->isInside(x, y) || !unit.transporter) return;
-  air_common::waitForTexts();
-  if (computer)
-    vsk::logFormat(std::wstring_view(textBase().getText("ai_unloading_amphib_unit_%s_to_hex_(%i,_%i)")),
-                   unit.name, x, y);
-  const sHexCoord target{x, y};
-  const sHexCoord seaSide = seaSideOf(unit.transporter);
-  sCombatResultInfo result;
-  disembark(unit);
+// Whether the viewer sees the landing at (x, y): always a player's (and any
+// without a game to ask); the computer's when its unit, standing at the
+// target meanwhile, is seen by the viewed human country, and then shown (the
+// map centred on it) when the computer's actions are. The unit is left off
+// the map, shown.
+bool landingSeen(cJednostkaLadowa& unit, int x, int y, bool computer) {
   unit.visibility = 6;
   bool visible = true;
   cUnitHost* host = unitHost();
   if (computer && host) {
-    // Whether the viewer sees the landing: the unit stands at the target
-    // meanwhile. The frame draws the unit at its place and as it is seen, so
-    // each change is one step of the landing, never across a pause.
+    // The frame draws the unit at its place and as it is seen, so each
+    // change is one step of the landing, never across a pause.
     {
       const actions::UnitStepScope step(actions::UnitStep::kLanding);
       unit.visibility = 0;
@@ -176,78 +170,113 @@ void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
     const actions::UnitStepScope step(actions::UnitStep::kLanding);
     unit.hexX = unit.hexY = -1;
   }
+  return visible;
+}
+
+// The assault on the enemy unit standing on the hex: the unit attacks from
+// the sea at an effectiveness lowered by the defender's rules, in a land
+// battle of its own, then settles the assault. True when it landed.
+bool assaultOccupiedHex(cJednostkaLadowa& unit, cHex& hex, sHexCoord target, sHexCoord seaSide, bool visible,
+                        bool computer) {
+  cUnit* d = hex.unit;
+  if (!land_common::atWar(unit.countryId, d->countryId)) {
+    vsk::logLine(L"Critical Error: Cannot assault with a friendly unit during the amphibious invasion!");
+    vsk::fatalError(L"Critical Error: Cannot assault with a friendly unit during the amphibious invasion!", 2);
+  }
+  auto* defender = dynamic_cast<cJednostka*>(d);
+  if (visible) {
+    vsk::presentation().playSound(vsk::kSoundInvasion);
+    fly(true, kAppearanceAssault, air_common::text("amphibious_assault"), target, 0);
+    hex.startCombatEffect(7);
+  }
+  const float modifier = land_common::rulesOf(*d).floatAt(rules().effectivenessModifier);
+  unit.effectiveness = vsk::truncateToInt(static_cast<double>(100.0f - 100.0f * modifier));
+  const float before = defender ? defender->getStrengthValue() : 0.0f;
+  if (computer && visible) {
+    hex.addMark(mark::kAiAction, -1);
+    vsk::presentation().pause(landingDelayMs(kDelayAICombatBefore));
+  }
+  sCombatResultInfo result;
+  sAttackPlan plan;
+  plan.defender = defender;
+  plan.targetX = target.x;
+  plan.targetY = target.y;
+  plan.setAttacker(0, &unit);
+  {
+    const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);
+    plan.resolveLandBattle(result);
+  }
+  // The battle may have removed the defender: it is read only through
+  // the plan, which forgets a removed unit.
+  const bool landed = amphibious::settleAssault(unit, dynamic_cast<cJednostka*>(plan.defender), result, before,
+                                                target, seaSide, visible);
+  if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAICombatAfter));
+  const float resultDelay = getDelay(kDelayHumanCombatResult);
+  if (resultDelay != 0.0f && (!computer || visible)) vsk::presentation().showCombatResult(result, resultDelay);
+  return landed;
+}
+
+// The landing on an empty hex: a die of the rules' losses unless a player
+// lands where a friend holds the hex (the computer's loss is shown, then
+// given back); a unit left without strength is lost. A player is told
+// what it cost. True when it landed.
+bool landOnEmptyHex(cJednostkaLadowa& unit, cHex& hex, sHexCoord target, sHexCoord seaSide, bool visible,
+                    bool computer) {
+  bool landed = false;
+  fly(visible, kAppearanceLanding, air_common::text("amphibious_landing"), target, 0);
+  const std::wstring name = unit.name;
+  const float before = unit.getStrengthValue();
+  int loss = 0;
+  if (computer || !hex.isHeldByFriendOf(unit.countryId)) {
+    const int d = vsk::randomInt(1, 6);
+    loss = land_common::rulesOf(unit).intAt(rules().landingLoss[d - 1]);
+    const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);  // the counters show the strength
+    unit.addStrength(-loss);
+  }
+  const float after = std::max(0.0f, unit.getStrengthValue());
+  const char* key = "invasion_no_enemy_success_unit_losses_strength";
+  if (after < 0.1f) {
+    fly(visible, kAppearanceLanding, air_common::text("destroyed_!_"), seaSide, kTextDelay);
+    unit.kill();
+    key = "invasion_no_enemy_fail_unit_losses_strength";
+  } else {
+    if (after != before)
+      fly(visible, kAppearanceLanding, vsk::format("%.1f", static_cast<double>(after - before)), target, kTextDelay);
+    // The computer's landing loss is shown, then given back.
+    if (computer) {
+      const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);
+      unit.addStrength(loss);
+    }
+    landed = true;
+  }
+  if (!computer) {
+    const std::wstring message =
+        vsk::format(std::wstring_view(textBase().getText(key)), name, static_cast<double>(before - after));
+    const std::wstring title =
+        vsk::format(std::wstring_view(textBase().getText("invasion_no_enemy_title")), seaNodeNameAt(hex));
+    vsk::presentation().messageBox(title, message);
+  }
+  return landed;
+}
+
+// The operation: the unit leaves its ship, the landing is seen or not, the
+// unit assaults the hex's unit or lands on the empty hex, and settles there
+// when it landed.
+void operate(cJednostkaLadowa& unit, int x, int y, bool computer) {
+  cMap* map = currentMap();
+  if (!map || !map->isInside(x, y) || !unit.transporter) return;
+  air_common::waitForTexts();
+  if (computer)
+    vsk::logFormat(std::wstring_view(textBase().getText("ai_unloading_amphib_unit_%s_to_hex_(%i,_%i)")),
+                   unit.name, x, y);
+  const sHexCoord target{x, y};
+  const sHexCoord seaSide = seaSideOf(unit.transporter);
+  disembark(unit);
+  const bool visible = landingSeen(unit, x, y, computer);
 
   cHex* hex = map->getHex(x, y);
-  bool landed = false;
-  if (cUnit* d = hex->unit) {
-    if (!land_common::atWar(unit.countryId, d->countryId)) {
-      vsk::logLine(L"Critical Error: Cannot assault with a friendly unit during the amphibious invasion!");
-      vsk::fatalError(L"Critical Error: Cannot assault with a friendly unit during the amphibious invasion!", 2);
-    }
-    auto* defender = dynamic_cast<cJednostka*>(d);
-    if (visible) {
-      vsk::presentation().playSound(vsk::kSoundInvasion);
-      fly(true, kAppearanceAssault, air_common::text("amphibious_assault"), target, 0);
-      hex->startCombatEffect(7);
-    }
-    const float modifier = land_common::rulesOf(*d).floatAt(rules().effectivenessModifier);
-    unit.effectiveness = vsk::truncateToInt(static_cast<double>(100.0f - 100.0f * modifier));
-    const float before = defender ? defender->getStrengthValue() : 0.0f;
-    if (computer && visible) {
-      hex->addMark(mark::kAiAction, -1);
-      vsk::presentation().pause(landingDelayMs(kDelayAICombatBefore));
-    }
-    sAttackPlan plan;
-    plan.defender = defender;
-    plan.targetX = x;
-    plan.targetY = y;
-    plan.setAttacker(0, &unit);
-    {
-      const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);
-      plan.resolveLandBattle(result);
-    }
-    // The battle may have removed the defender: it is read only through
-    // the plan, which forgets a removed unit.
-    landed = amphibious::settleAssault(unit, dynamic_cast<cJednostka*>(plan.defender), result, before, target, seaSide,
-                                       visible);
-    if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAICombatAfter));
-    const float resultDelay = getDelay(kDelayHumanCombatResult);
-    if (resultDelay != 0.0f && (!computer || visible)) vsk::presentation().showCombatResult(result, resultDelay);
-  } else {
-    fly(visible, kAppearanceLanding, air_common::text("amphibious_landing"), target, 0);
-    const std::wstring name = unit.name;
-    const float before = unit.getStrengthValue();
-    int loss = 0;
-    if (computer || !hex->isHeldByFriendOf(unit.countryId)) {
-      const int d = vsk::randomInt(1, 6);
-      loss = land_common::rulesOf(unit).intAt(rules().landingLoss[d - 1]);
-      const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);  // the counters show the strength
-      unit.addStrength(-loss);
-    }
-    const float after = std::max(0.0f, unit.getStrengthValue());
-    const char* key = "invasion_no_enemy_success_unit_losses_strength";
-    if (after < 0.1f) {
-      fly(visible, kAppearanceLanding, air_common::text("destroyed_!_"), seaSide, kTextDelay);
-      unit.kill();
-      key = "invasion_no_enemy_fail_unit_losses_strength";
-    } else {
-      if (after != before)
-        fly(visible, kAppearanceLanding, vsk::format("%.1f", static_cast<double>(after - before)), target, kTextDelay);
-      // The computer's landing loss is shown, then given back.
-      if (computer) {
-        const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);
-        unit.addStrength(loss);
-      }
-      landed = true;
-    }
-    if (!computer) {
-      const std::wstring message =
-          vsk::format(std::wstring_view(textBase().getText(key)), name, static_cast<double>(before - after));
-      const std::wstring title =
-          vsk::format(std::wstring_view(textBase().getText("invasion_no_enemy_title")), seaNodeNameAt(*hex));
-      vsk::presentation().messageBox(title, message);
-    }
-  }
+  const bool landed = hex->unit ? assaultOccupiedHex(unit, *hex, target, seaSide, visible, computer)
+                                : landOnEmptyHex(unit, *hex, target, seaSide, visible, computer);
   if (landed) {
     settleOnHex(unit, x, y);
     if (computer && visible) vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter));

@@ -422,10 +422,310 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
   }
 }
 
+namespace {
+
+// One convoy's execution: the orders checked, the route, the cargo and its
+// price in sea transport points, the passage and the arrival. A check that
+// fails ends the execution: nothing is spent.
+class cConvoyExecution {
+ public:
+  cConvoyExecution(cKonwoj& convoy, sConvoyResult& result, cCountry& owner)
+      : convoy(convoy),
+        result(result),
+        owner(owner),
+        valueAtEntry(convoy.value),
+        resources(convoy.type == cKonwoj::kProductionPoints),
+        ownerName(owner.getLocalizedName()),
+        from(*convoy.from),
+        to(*convoy.to) {}
+
+  // The ports, the kind of cargo and the sides; false when one refuses.
+  bool checkOrders() {
+    fromController = from.getControllerId();
+    toController = to.getControllerId();
+    if (&from == &to) return refuseForGood(text("convoy_not_executed:_departure_city_is_the_same_like_arrival_city!"));
+    if (!resources && owner.alliance == 0 && !owner.isAtWarWithAnyone())
+      return refuse(fmt("convoy_not_executed:_supply_convoys_are_not_executed_for_neutral_countries_not_waging_war_("
+                        "like_%s),_all_units_owned_by_such_countries_recieve_peace-time_supply_(half_of_max_supply)_"
+                        "automatically.",
+                        ownerName));
+    if (resources && fromController != owner.id)
+      return refuse(fmt("convoy_not_executed:_for_resource_convoys,_departure_city_must_be_controlled_by_convoy's_"
+                        "owner._%s_is_not_controlled_by_%s.",
+                        from.name, ownerName));
+    // A destination without a controller is not enemy-held.
+    if (convoyAtWar(owner.id, toController))
+      return refuse(fmt("convoy_not_executed:_%s_is_controlled_by_enemy.", to.name));
+    if (resources && cConvoysManager::shipsResourcesWithinOneCountry(from, to))
+      return refuse(fmt("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_one_"
+                        "country_is_not_needed.",
+                        from.name, to.name, ownerName));
+    if (!friendlyTo(owner, fromController))
+      return refuse(fmt("convoy_not_executed:_invalid_departure_city._%s_must_be_friendly_controlled_to_serve_as_a_"
+                        "departure_city_for_a_convoy",
+                        from.name));
+    maximumSupply = owner.rules.intAt(naval_rules::kMaximumSupply);
+    if (!resources && (supplyOf(from, owner.id) < maximumSupply || convoyFlagOf(from, owner.id) ||
+                       !from.canReachSupplyCity()))
+      return refuse(fmt("convoy_not_executed:_invalid_departure_city._%s_must_have_land_connection_with_valid_supply_"
+                        "source_to_serve_as_a_departure_city_for_a_convoy",
+                        from.name));
+    if (!resources && !friendlyTo(owner, toController))
+      return refuse(text("convoy_not_executed:_cannot_send_supplies_to_enemy_or_neutral_countries"));
+    return true;
+  }
+
+  // The sea route, ending at the destination's node.
+  bool findRoute() {
+    fromNode = from.getSeaNodeId();
+    toNode = to.getSeaNodeId();
+    const bool found = convoySeas().isValidId(fromNode) && convoySeas().isValidId(toNode) &&
+                       convoySeas().findPath(fromNode, toNode, owner.id, !resources, route);
+    if (found) {
+      const auto end = std::find(route.begin(), route.end(), toNode);
+      if (end != route.end()) route.erase(end + 1, route.end());
+    }
+    if (!found || route.empty())
+      return refuse(fmt("convoy_not_executed:_there_is_no_sea_connection_between_%s_and_%s_(at_least_one_strait_on_the_"
+                        "way_is_not_friendly_controlled)",
+                        from.name, to.name));
+    return true;
+  }
+
+  // Resources the owner has: a cargo above them is lowered to them.
+  bool checkCargo() {
+    std::wstring note;
+    if (resources) {
+      if (convoy.value < 1)
+        return refuseForGood(text("convoy_not_executed:_convoy_cannot_transport_0_production_points"));
+      if (owner.productionPoints < 1.0)
+        return refuse(fmt("convoy_not_executed:_%s_has_no_production_points!", ownerName));
+      if (static_cast<double>(convoy.value) > owner.productionPoints) {
+        const int lowered = vsk::saturateToInt(static_cast<long long>(owner.productionPoints));
+        note = fmt("note:_this_convoy_was_supposed_to_carry_resources_worth_%i_pp,_while_%s_has_only_%i_pp._amount_of_"
+                   "pp_carried_by_convoy_has_been_set_to_%i._",
+                   convoy.value, ownerName, lowered, lowered);
+        convoy.value = lowered;
+      }
+    }
+    result.details = note;
+    result.departureName = from.name;
+    result.destinationName = to.name;
+    return true;
+  }
+
+  // The sea transport points the cargo needs.
+  bool priceCargo(const std::vector<sTopographyGroup>& groups, const std::vector<sSupplySource>& sources) {
+    if (resources) {
+      result.cargoText = fmt("resources_(%i_pp)", convoy.value);
+      needed = std::max(1LL, static_cast<long long>(vsk::truncateToInt(static_cast<double>(
+                                 owner.rules.floatAt(naval_rules::kConvoyProductionPointCost) *
+                                 static_cast<float>(convoy.value)))));
+      return true;
+    }
+    return priceSupplies(groups, sources);
+  }
+
+  // What the owner has of them: a supply convoy takes what there is.
+  bool payTransport() {
+    stpNeeded = vsk::saturateToInt(needed);
+    used = stpNeeded;
+    if (owner.transportPoints <= 0)
+      return refuse(fmt("convoy_not_executed:_%s_has_no_sea_transport_points", ownerName));
+    if (owner.transportPoints < stpNeeded) {
+      if (resources)
+        return refuse(fmt("convoy_not_executed:_%s_doesn't_have_enough_sea_transport_points_to_execute_this_convoy_(%i_"
+                          "available,_%i_needed)",
+                          ownerName, owner.transportPoints, stpNeeded));
+      used = owner.transportPoints;
+      result.details += fmt("warning:_%s_doesn't_have_enough_sea_transport_points_to_carry_all_needed_supplies_(%i_"
+                            "available,_%i_needed)._all_available_sea_transport_points_have_been_used._",
+                            ownerName, owner.transportPoints, stpNeeded);
+    }
+    return true;
+  }
+
+  // Sailing: each sea zone of the route may attack the convoy.
+  void sail() {
+    result.stpNeeded = stpNeeded;
+    result.stpUsed = used;
+    result.stpLost = 0;
+    owner.addTransportPoints(-used);
+    result.details += text("convoy_route:_");
+    convoy.route = route;
+    for (std::size_t step = 0; step < route.size(); ++step) {
+      const int nodeId = route[step];
+      convoySeas().node(nodeId).addConvoyPassage(owner.id, fromNode, toNode);
+      convoySeas().attackConvoyInZone(owner.id, nodeId, result, step + 1 == route.size());
+    }
+  }
+
+  // What arrives of the cargo; the points not lost come back at the end of
+  // the turn.
+  void arrive() {
+    if (result.stpLost < used) {
+      result.resultText = text(result.stpLost == 0 ? "success" : "partial_success");
+      const long long arrived = static_cast<long long>(used) - result.stpLost;
+      if (resources)
+        deliverResources(arrived);
+      else
+        deliverSupplies(arrived);
+    } else {
+      result.stpLost = used;
+      result.details += text("convoy_was_destroyed_and_did_not_reach_its_destination._");
+      result.resultText = text("failure");
+    }
+    owner.addTransportPoints(0, used - result.stpLost);
+    convoy.group = nullptr;
+    convoy.value = valueAtEntry;
+  }
+
+ private:
+  template <class... A>
+  static std::wstring fmt(const char* key, const A&... args) {
+    return vsk::format(text(key), args...);
+  }
+
+  bool refuse(const std::wstring& message) {
+    result.stpNeeded = result.stpUsed = result.stpLost = 0;
+    result.details = message;
+    result.refused = true;
+    convoy.value = valueAtEntry;
+    return false;
+  }
+
+  bool refuseForGood(const std::wstring& message) {
+    refuse(message);
+    result.refusedForGood = true;
+    return false;
+  }
+
+  // Supplies are priced by the owner's units of the destination's city
+  // group, each by its type.
+  bool priceSupplies(const std::vector<sTopographyGroup>& groups, const std::vector<sSupplySource>& sources) {
+    const sTopographyGroup* group = nullptr;
+    for (const sTopographyGroup& g : groups)
+      if (g.contains(&to)) {
+        group = &g;
+        break;
+      }
+    if (!group) {
+      vsk::logFormat("CRITICAL ERROR! City %s has not been found in any city group while determining supply "
+                     "convoy cost. Country id=%i. Report this as a bug.",
+                     to.name, owner.id);
+      return refuse(text("convoy_not_executed"));
+    }
+    convoy.group = group;
+    int count = 0;
+    float cost = 0.0f;
+    for (const auto& units : unitsOfGroup(*group, sources))
+      for (const cJednostka* unit : units) {
+        ++count;
+        const int slot = naval_rules::convoyUnitCostSlot(unit->type);
+        if (slot >= 0) cost += owner.rules.floatAt(slot);
+      }
+    convoy.suppliedUnits = count;
+    convoy.supplyCost = cost;
+    if (count == 0)
+      return refuse(
+          text("convoy_not_executed:_there_aren't_any_units_that_could_use_supplies_provided_by_this_convoy!"));
+    result.cargoText = fmt(vsk::keyForCount("supply_for_%i_units", count).c_str(), count);
+    needed = std::max(1LL, std::min(static_cast<long long>(vsk::truncateToInt(static_cast<double>(cost))),
+                                    static_cast<long long>(convoy.value)));
+    return true;
+  }
+
+  // The owner's units of each city of the group, city by city in group
+  // order and in source order within a city.
+  std::vector<std::vector<const cJednostka*>> unitsOfGroup(const sTopographyGroup& group,
+                                                           const std::vector<sSupplySource>& sources) const {
+    std::unordered_map<const cCity*, std::size_t> position;
+    position.reserve(group.cities.size());
+    for (std::size_t i = 0; i < group.cities.size(); ++i) position.emplace(group.cities[i], i);
+    std::vector<std::vector<const cJednostka*>> unitsOfCity(group.cities.size());
+    for (const sSupplySource& s : sources) {
+      if (!s.unit || !s.city || s.unit->countryId != owner.id) continue;
+      const auto it = position.find(s.city);
+      if (it != position.end()) unitsOfCity[it->second].push_back(s.unit);
+    }
+    return unitsOfCity;
+  }
+
+  void deliverResources(long long arrived) {
+    const long long delivered = arrived * convoy.value / used;
+    owner.addProductionPoints(-static_cast<double>(convoy.value));
+    cCountry* receiver = unitHost()->getCountry(to.getControllerId());
+    if (receiver) receiver->addProductionPoints(static_cast<double>(delivered));
+    result.details += fmt("convoy_arrives,_carrying_resources_worth_%.1f_production_points._%s_collects_%.1f_pp._",
+                          static_cast<double>(delivered), convoyCountryName(receiver), static_cast<double>(delivered));
+    // The owner's treasury after the whole cargo left it: the figure the
+    // reports of the end of turn end with.
+    result.details += fmt("%s_pays_%i_pp_for_the_convoy_and_has_%.2f_pp_left._", ownerName, convoy.value,
+                          owner.productionPoints);
+    if (receiver && receiver != &owner) {
+      result.receiverId = receiver->id;
+      result.deliveredPP = delivered;
+    }
+  }
+
+  // The destination and the cities of its group take the supply that
+  // arrived (a part of it without a rail connection) where theirs is lower.
+  void deliverSupplies(long long arrived) {
+    const int level = vsk::saturateToInt(arrived * maximumSupply / stpNeeded);
+    result.details += fmt("convoy_arrives,_carrying_supplies_worth_%i._%s_and_all_cities_with_land_connection_"
+                          "recieve_supply_%i_unless_their_own_supply_value_is_higher._",
+                          level, to.name, level);
+    for (cCity* city : convoy.group->cities) {
+      int cityLevel = level;
+      if (city != &to && !areCitiesRailConnected(city, &to, toController)) {
+        const cCountry* hexOwner = unitHost()->getCountry(city->getOwnerId());
+        const float part = hexOwner ? hexOwner->rules.floatAt(naval_rules::kRailSupplyPart) : 0.0f;
+        cityLevel = vsk::truncateToInt(static_cast<double>(static_cast<float>(level) * part));
+      }
+      supplyCity(*city, cityLevel);
+    }
+  }
+
+  void supplyCity(cCity& city, int cityLevel) {
+    const auto index = static_cast<std::size_t>(owner.id - 1);
+    const int old = supplyOf(city, owner.id);
+    if (old < cityLevel) {
+      if (city.supplyByCountry.size() <= index) city.supplyByCountry.resize(index + 1, 0);
+      if (city.convoyByCountry.size() <= index) city.convoyByCountry.resize(index + 1, false);
+      city.supplyByCountry[index] = cityLevel;
+      city.convoyByCountry[index] = true;
+      vsk::logLine(fmt("%s_takes_supply_from_convoy_(%i)_because_its_own_supply_is_lower_(%i)", city.name, cityLevel,
+                       old));
+    } else {
+      vsk::logLine(fmt("%s_does_not_take_supply_from_convoy_(%i)_because_its_own_supply_is_already_higher_(%i)",
+                       city.name, cityLevel, old));
+    }
+  }
+
+  cKonwoj& convoy;
+  sConvoyResult& result;
+  cCountry& owner;
+  const int valueAtEntry;
+  const bool resources;
+  const std::wstring ownerName;
+  const cCity& from;
+  const cCity& to;
+  int fromController = 0;
+  int toController = 0;
+  int maximumSupply = 0;
+  int fromNode = 0;
+  int toNode = 0;
+  std::vector<int> route;
+  long long needed = 0;
+  int stpNeeded = 0;
+  int used = 0;
+};
+
+}  // namespace
+
 void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
                                     const std::vector<sTopographyGroup>& groups,
                                     const std::vector<sSupplySource>& sources) {
-  const int valueAtEntry = convoy.value;
   const bool resources = convoy.type == cKonwoj::kProductionPoints;
   result = sConvoyResult();
   result.departureName = convoy.from ? convoy.from->name : std::wstring();
@@ -438,212 +738,12 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
     result.details = L"convoy_not_executed";
     return;
   }
-  const std::wstring ownerName = owner->getLocalizedName();
-  const cCity& from = *convoy.from;
-  const cCity& to = *convoy.to;
-  // A check that fails ends the execution: nothing is spent.
-  auto refuse = [&](const std::wstring& message) {
-    result.stpNeeded = result.stpUsed = result.stpLost = 0;
-    result.details = message;
-    result.refused = true;
-    convoy.value = valueAtEntry;
-  };
-  auto refuseForGood = [&](const std::wstring& message) {
-    refuse(message);
-    result.refusedForGood = true;
-  };
-  auto fmt = [&](const char* key, const auto&... args) { return vsk::format(text(key), args...); };
-
-  const int fromController = from.getControllerId();
-  const int toController = to.getControllerId();
-  if (&from == &to) return refuseForGood(text("convoy_not_executed:_departure_city_is_the_same_like_arrival_city!"));
-  if (!resources && owner->alliance == 0 && !owner->isAtWarWithAnyone())
-    return refuse(fmt("convoy_not_executed:_supply_convoys_are_not_executed_for_neutral_countries_not_waging_war_(like_"
-                      "%s),_all_units_owned_by_such_countries_recieve_peace-time_supply_(half_of_max_supply)_"
-                      "automatically.",
-                      ownerName));
-  if (resources && fromController != owner->id)
-    return refuse(fmt("convoy_not_executed:_for_resource_convoys,_departure_city_must_be_controlled_by_convoy's_owner._%"
-                      "s_is_not_controlled_by_%s.",
-                      from.name, ownerName));
-  // A destination without a controller is not enemy-held.
-  if (convoyAtWar(owner->id, toController))
-    return refuse(fmt("convoy_not_executed:_%s_is_controlled_by_enemy.", to.name));
-  if (resources && shipsResourcesWithinOneCountry(from, to))
-    return refuse(fmt("convoy_not_executed:_both_%s_and_%s_are_controlled_by_%s._transporting_resources_within_one_"
-                      "country_is_not_needed.",
-                      from.name, to.name, ownerName));
-  if (!friendlyTo(*owner, fromController))
-    return refuse(fmt("convoy_not_executed:_invalid_departure_city._%s_must_be_friendly_controlled_to_serve_as_a_"
-                      "departure_city_for_a_convoy",
-                      from.name));
-  const int maximumSupply = owner->rules.intAt(naval_rules::kMaximumSupply);
-  if (!resources && (supplyOf(from, owner->id) < maximumSupply || convoyFlagOf(from, owner->id) ||
-                     !from.canReachSupplyCity()))
-    return refuse(fmt("convoy_not_executed:_invalid_departure_city._%s_must_have_land_connection_with_valid_supply_"
-                      "source_to_serve_as_a_departure_city_for_a_convoy",
-                      from.name));
-  if (!resources && !friendlyTo(*owner, toController))
-    return refuse(text("convoy_not_executed:_cannot_send_supplies_to_enemy_or_neutral_countries"));
-
-  const int fromNode = from.getSeaNodeId();
-  const int toNode = to.getSeaNodeId();
-  std::vector<int> route;
-  const bool found = convoySeas().isValidId(fromNode) && convoySeas().isValidId(toNode) &&
-                     convoySeas().findPath(fromNode, toNode, owner->id, !resources, route);
-  if (found) {
-    const auto end = std::find(route.begin(), route.end(), toNode);
-    if (end != route.end()) route.erase(end + 1, route.end());
-  }
-  if (!found || route.empty())
-    return refuse(fmt("convoy_not_executed:_there_is_no_sea_connection_between_%s_and_%s_(at_least_one_strait_on_the_"
-                      "way_is_not_friendly_controlled)",
-                      from.name, to.name));
-
-  std::wstring note;
-  if (resources) {
-    if (convoy.value < 1) return refuseForGood(text("convoy_not_executed:_convoy_cannot_transport_0_production_points"));
-    if (owner->productionPoints < 1.0) return refuse(fmt("convoy_not_executed:_%s_has_no_production_points!", ownerName));
-    if (static_cast<double>(convoy.value) > owner->productionPoints) {
-      const int lowered = vsk::saturateToInt(static_cast<long long>(owner->productionPoints));
-      note = fmt("note:_this_convoy_was_supposed_to_carry_resources_worth_%i_pp,_while_%s_has_only_%i_pp._amount_of_pp_"
-                 "carried_by_convoy_has_been_set_to_%i._",
-                 convoy.value, ownerName, lowered, lowered);
-      convoy.value = lowered;
-    }
-  }
-  result.details = note;
-  result.departureName = from.name;
-  result.destinationName = to.name;
-
-  long long needed = 0;
-  if (!resources) {
-    const sTopographyGroup* group = nullptr;
-    for (const sTopographyGroup& g : groups)
-      if (g.contains(&to)) {
-        group = &g;
-        break;
-      }
-    if (!group) {
-      vsk::logFormat("CRITICAL ERROR! City %s has not been found in any city group while determining supply "
-                     "convoy cost. Country id=%i. Report this as a bug.",
-                     to.name, owner->id);
-      return refuse(text("convoy_not_executed"));
-    }
-    convoy.group = group;
-    // The owner's units of each city of the group, city by city in group
-    // order and in source order within a city.
-    std::unordered_map<const cCity*, std::size_t> position;
-    position.reserve(group->cities.size());
-    for (std::size_t i = 0; i < group->cities.size(); ++i) position.emplace(group->cities[i], i);
-    std::vector<std::vector<const cJednostka*>> unitsOfCity(group->cities.size());
-    for (const sSupplySource& s : sources) {
-      if (!s.unit || !s.city || s.unit->countryId != owner->id) continue;
-      const auto it = position.find(s.city);
-      if (it != position.end()) unitsOfCity[it->second].push_back(s.unit);
-    }
-    int count = 0;
-    float cost = 0.0f;
-    for (const auto& units : unitsOfCity)
-      for (const cJednostka* unit : units) {
-        ++count;
-        const int slot = naval_rules::convoyUnitCostSlot(unit->type);
-        if (slot >= 0) cost += owner->rules.floatAt(slot);
-      }
-    convoy.suppliedUnits = count;
-    convoy.supplyCost = cost;
-    if (count == 0)
-      return refuse(text("convoy_not_executed:_there_aren't_any_units_that_could_use_supplies_provided_by_this_convoy!"));
-    result.cargoText = fmt(vsk::keyForCount("supply_for_%i_units", count).c_str(), count);
-    needed = std::max(1LL, std::min(static_cast<long long>(vsk::truncateToInt(static_cast<double>(cost))),
-                                    static_cast<long long>(convoy.value)));
-  } else {
-    result.cargoText = fmt("resources_(%i_pp)", convoy.value);
-    needed = std::max(1LL, static_cast<long long>(vsk::truncateToInt(static_cast<double>(
-                               owner->rules.floatAt(naval_rules::kConvoyProductionPointCost) *
-                               static_cast<float>(convoy.value)))));
-  }
-  const int stpNeeded = vsk::saturateToInt(needed);
-  int used = stpNeeded;
-  if (owner->transportPoints <= 0)
-    return refuse(fmt("convoy_not_executed:_%s_has_no_sea_transport_points", ownerName));
-  if (owner->transportPoints < stpNeeded) {
-    if (resources)
-      return refuse(fmt("convoy_not_executed:_%s_doesn't_have_enough_sea_transport_points_to_execute_this_convoy_(%i_"
-                        "available,_%i_needed)",
-                        ownerName, owner->transportPoints, stpNeeded));
-    used = owner->transportPoints;
-    result.details += fmt("warning:_%s_doesn't_have_enough_sea_transport_points_to_carry_all_needed_supplies_(%i_"
-                          "available,_%i_needed)._all_available_sea_transport_points_have_been_used._",
-                          ownerName, owner->transportPoints, stpNeeded);
-  }
-
-  // Sailing.
-  result.stpNeeded = stpNeeded;
-  result.stpUsed = used;
-  result.stpLost = 0;
-  owner->addTransportPoints(-used);
-  result.details += text("convoy_route:_");
-  convoy.route = route;
-  for (std::size_t step = 0; step < route.size(); ++step) {
-    const int nodeId = route[step];
-    convoySeas().node(nodeId).addConvoyPassage(owner->id, fromNode, toNode);
-    convoySeas().attackConvoyInZone(owner->id, nodeId, result, step + 1 == route.size());
-  }
-
-  if (result.stpLost < used) {
-    result.resultText = text(result.stpLost == 0 ? "success" : "partial_success");
-    const long long arrived = static_cast<long long>(used) - result.stpLost;
-    if (resources) {
-      const long long delivered = arrived * convoy.value / used;
-      owner->addProductionPoints(-static_cast<double>(convoy.value));
-      cCountry* receiver = unitHost()->getCountry(to.getControllerId());
-      if (receiver) receiver->addProductionPoints(static_cast<double>(delivered));
-      result.details += fmt("convoy_arrives,_carrying_resources_worth_%.1f_production_points._%s_collects_%.1f_pp._",
-                            static_cast<double>(delivered), convoyCountryName(receiver), static_cast<double>(delivered));
-      // The owner's treasury after the whole cargo left it: the figure the
-      // reports of the end of turn end with.
-      result.details += fmt("%s_pays_%i_pp_for_the_convoy_and_has_%.2f_pp_left._", ownerName, convoy.value,
-                            owner->productionPoints);
-      if (receiver && receiver != owner) {
-        result.receiverId = receiver->id;
-        result.deliveredPP = delivered;
-      }
-    } else {
-      const int level = vsk::saturateToInt(arrived * maximumSupply / stpNeeded);
-      result.details += fmt("convoy_arrives,_carrying_supplies_worth_%i._%s_and_all_cities_with_land_connection_"
-                            "recieve_supply_%i_unless_their_own_supply_value_is_higher._",
-                            level, to.name, level);
-      const auto index = static_cast<std::size_t>(owner->id - 1);
-      for (cCity* city : convoy.group->cities) {
-        int cityLevel = level;
-        if (city != &to && !areCitiesRailConnected(city, &to, toController)) {
-          const cCountry* hexOwner = unitHost()->getCountry(city->getOwnerId());
-          const float part = hexOwner ? hexOwner->rules.floatAt(naval_rules::kRailSupplyPart) : 0.0f;
-          cityLevel = vsk::truncateToInt(static_cast<double>(static_cast<float>(level) * part));
-        }
-        const int old = supplyOf(*city, owner->id);
-        if (old < cityLevel) {
-          if (city->supplyByCountry.size() <= index) city->supplyByCountry.resize(index + 1, 0);
-          if (city->convoyByCountry.size() <= index) city->convoyByCountry.resize(index + 1, false);
-          city->supplyByCountry[index] = cityLevel;
-          city->convoyByCountry[index] = true;
-          vsk::logLine(fmt("%s_takes_supply_from_convoy_(%i)_because_its_own_supply_is_lower_(%i)", city->name,
-                           cityLevel, old));
-        } else {
-          vsk::logLine(fmt("%s_does_not_take_supply_from_convoy_(%i)_because_its_own_supply_is_already_higher_(%i)",
-                           city->name, cityLevel, old));
-        }
-      }
-    }
-  } else {
-    result.stpLost = used;
-    result.details += text("convoy_was_destroyed_and_did_not_reach_its_destination._");
-    result.resultText = text("failure");
-  }
-  owner->addTransportPoints(0, used - result.stpLost);
-  convoy.group = nullptr;
-  convoy.value = valueAtEntry;
+  cConvoyExecution execution(convoy, result, *owner);
+  if (!execution.checkOrders() || !execution.findRoute() || !execution.checkCargo() ||
+      !execution.priceCargo(groups, sources) || !execution.payTransport())
+    return;
+  execution.sail();
+  execution.arrive();
 }
 
 // ---------------------------------------------------------------------------

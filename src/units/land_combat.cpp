@@ -158,235 +158,196 @@ int chooseRetreatDirection(const sAttackPlan& plan, const cJednostka& unit, cons
   return best >= 0 ? best : firstQualifying;
 }
 
-}  // namespace
-
-bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
-  // On the worker the battle is one action (its waits set the lock aside).
-  // 1-2. Earlier texts first; the hexes of the battle explode.
-  if (cUnitHost* host = unitHost()) host->waitForFlyingTexts(false);
-  cJednostka* def = getDefendingUnit();
-  cMap* map = currentMap();
-  if (!def || !map) {
-    waitIfAdded();
-    return false;
-  }
-  if (map->isInside(def->hexX, def->hexY)) map->getHex(def->hexX, def->hexY)->startCombatEffect(kDefenderEffect);
-  for (const cJednostka* a : attackers)
-    if (a && map->isInside(a->hexX, a->hexY)) map->getHex(a->hexX, a->hexY)->startCombatEffect(kAttackerEffect);
+// One battle as it is fought: the plan, its result and what each step leaves
+// to the next. attackerLines and defenderLines are the texts of the
+// attacker's and the defender's reports.
+class cLandBattle {
+ public:
+  cLandBattle(sAttackPlan& plan, sCombatResultInfo& result, cJednostka* def, cMap& map)
+      : plan(plan), result(result), def(def), map(map), d(copyOf(*def)), airDefender(def->isAir()) {}
 
   // 3. The reports and the sound.
-  const sUnitCopy d = copyOf(*def);
-  const bool airDefender = def->isAir();
-  sReport attackerReport, defenderReport;
-  attackerReport.type = sReport::kLandBattleAttacker;
-  defenderReport.type = sReport::kLandBattleDefender;
-  attackerReport.parameter = defenderReport.parameter = 1;
-  attackerReport.column = defenderReport.column = d.x;
-  attackerReport.row = defenderReport.row = d.y;
-  result.hexX = d.x;
-  result.hexY = d.y;
-  if (def->visibility == 5 || def->visibility == 6) vsk::presentation().playSound(vsk::kSoundLandCombat);
+  void openReports() {
+    attackerReport.type = sReport::kLandBattleAttacker;
+    defenderReport.type = sReport::kLandBattleDefender;
+    attackerReport.parameter = defenderReport.parameter = 1;
+    attackerReport.column = defenderReport.column = d.x;
+    attackerReport.row = defenderReport.row = d.y;
+    result.hexX = d.x;
+    result.hexY = d.y;
+    if (def->visibility == 5 || def->visibility == 6) vsk::presentation().playSound(vsk::kSoundLandCombat);
+  }
 
   // 4. Experience, before any loss.
-  rollCommanderExperience();
-  awardCombatExperience();
-  result.kind = sCombatResultInfo::kLandBattle;
-  result.defenderCountry = d.countryId;
+  void gainExperience() {
+    plan.rollCommanderExperience();
+    plan.awardCombatExperience();
+    result.kind = sCombatResultInfo::kLandBattle;
+    result.defenderCountry = d.countryId;
+  }
 
-  // 5. Action points; the battle's attacker country is the last slot's.
-  int attackerCountry = -1;
-  for (cJednostka* a : attackers) {
-    if (!a) continue;
-    const cCountry* c = land_common::countryOf(*a);
-    const int doctrine = c ? c->getTechLevel(kTechDoctrine) : 0;
-    a->addActionPoints(-land_rules::attackCost(rulesOf(*a), doctrine));
-    if (a->actionPoints < 0) a->setActionPoints(0);
-    attackerCountry = a->countryId;
+  // 5. Action points; the battle's attacker country is the last slot's. False
+  // without an attacker.
+  bool payActionPoints() {
+    for (cJednostka* a : plan.attackers) {
+      if (!a) continue;
+      const cCountry* c = land_common::countryOf(*a);
+      const int doctrine = c ? c->getTechLevel(kTechDoctrine) : 0;
+      a->addActionPoints(-land_rules::attackCost(rulesOf(*a), doctrine));
+      if (a->actionPoints < 0) a->setActionPoints(0);
+      attackerCountry = a->countryId;
+    }
+    if (attackerCountry < 0) return false;
+    result.attackerCountry = attackerCountry;
+    attackerCount = plan.countAttackers();
+    return true;
   }
-  if (attackerCountry < 0) {
-    waitIfAdded();
-    return false;
-  }
-  result.attackerCountry = attackerCountry;
-  const int attackerCount = countAttackers();
 
-  // 6. Compositions, values and factors before the battle.
-  sComposition attackersBefore, defenderBefore;
-  collectCompositions(attackersBefore, defenderBefore);
-  bool armourPresent = false;
-  for (const cJednostka* a : attackers) armourPresent = armourPresent || (a && (a->type == 4 || a->type == 5));
-  log(vsk::format("%s is attacked. Directions=%i, Armor present in attack=%i", d.name, attackerCount,
-                  armourPresent ? 1 : 0));
-  float totalValue = 0.0f;
-  float pairs[3] = {0.0f, 0.0f, 0.0f};
-  std::wstring attackerList;
-  for (cJednostka* a : attackers) {
-    if (!a) continue;
-    const float value = a->getStrengthValue();
-    totalValue += value;
-    if (a->type >= 0 && a->type <= 5) pairs[a->type / 2] += a->getEffectiveStrengthValue();
-    if (!attackerList.empty()) attackerList += L", ";
-    attackerList += vsk::format("%s [%.2f]", a->name, value);
-    if (!result.attackerUnits.empty()) result.attackerUnits += L", ";
-    result.attackerUnits += a->name;
+  // 6. Compositions, values and factors before the battle: the attackers
+  // with their values (the list the reports name), then the factors.
+  std::wstring listAttackers() {
+    plan.collectCompositions(attackersBefore, defenderBefore);
+    bool armourPresent = false;
+    for (const cJednostka* a : plan.attackers) armourPresent = armourPresent || (a && (a->type == 4 || a->type == 5));
+    log(vsk::format("%s is attacked. Directions=%i, Armor present in attack=%i", d.name, attackerCount,
+                    armourPresent ? 1 : 0));
+    std::wstring attackerList;
+    for (cJednostka* a : plan.attackers) {
+      if (!a) continue;
+      const float value = a->getStrengthValue();
+      totalValue += value;
+      if (a->type >= 0 && a->type <= 5) pairs[a->type / 2] += a->getEffectiveStrengthValue();
+      if (!attackerList.empty()) attackerList += L", ";
+      attackerList += vsk::format("%s [%.2f]", a->name, value);
+      if (!result.attackerUnits.empty()) result.attackerUnits += L", ";
+      result.attackerUnits += a->name;
+    }
+    result.defenderUnits = d.name;
+    return attackerList;
   }
-  result.defenderUnits = d.name;
-  const float armour = getArmorFactor();
-  const float direction = getDirectionFactor();
-  const float attackerWeather = getAttackerWeatherFactor();
-  const float fort = getFortFactor();
-  const float river = getRiverFactor();
-  const bool armourAgainstCity = hasArmorAgainstCity();
-  const float armouredCity = armourAgainstCity ? getArmoredCityFactor() : 1.0f;
-  const float terrain = getTerrainFactor();
-  const float city = getCityFactor();
-  const float defenderWeather = getWeatherFactor();
-  const float trench = getTrenchFactor(*this);
-  const float bonus = getAllianceBonus();
-  const float defenceValue = getDefenderStrengthFactor(*this);
-  const float defenderValue = def->getStrengthValue();
+
+  void readFactors() {
+    armour = plan.getArmorFactor();
+    direction = plan.getDirectionFactor();
+    attackerWeather = plan.getAttackerWeatherFactor();
+    fort = plan.getFortFactor();
+    river = plan.getRiverFactor();
+    armourAgainstCity = plan.hasArmorAgainstCity();
+    armouredCity = armourAgainstCity ? plan.getArmoredCityFactor() : 1.0f;
+    terrain = plan.getTerrainFactor();
+    city = plan.getCityFactor();
+    defenderWeather = plan.getWeatherFactor();
+    trench = getTrenchFactor(plan);
+    bonus = plan.getAllianceBonus();
+    defenceValue = getDefenderStrengthFactor(plan);
+    defenderValue = def->getStrengthValue();
+  }
 
   // 7. Attack and defence; the alliance bonus does not enter the battle. The
   // reports give these figures and the column they make.
-  const float attack = static_cast<float>(
-      (static_cast<double>(pairs[0]) + pairs[1] + static_cast<double>(pairs[2]) * armouredCity) * armour * direction *
-      attackerWeather * fort * river);
-  float defence = static_cast<float>(static_cast<double>(defenceValue) * terrain * city * defenderWeather * trench);
-  if (defence == 0.0f) defence = 0.001f;
-  const float ratio = static_cast<float>(static_cast<double>(attack) / defence);
-  // Too large for an int: INT_MAX, an overrun.
-  const int battleColumn = std::clamp(vsk::truncateToInt(ratio), 1, 7);
+  void weighSides() {
+    attack = static_cast<float>(
+        (static_cast<double>(pairs[0]) + pairs[1] + static_cast<double>(pairs[2]) * armouredCity) * armour *
+        direction * attackerWeather * fort * river);
+    defence = static_cast<float>(static_cast<double>(defenceValue) * terrain * city * defenderWeather * trench);
+    if (defence == 0.0f) defence = 0.001f;
+    ratio = static_cast<float>(static_cast<double>(attack) / defence);
+    // Too large for an int: INT_MAX, an overrun.
+    battleColumn = std::clamp(vsk::truncateToInt(ratio), 1, 7);
+  }
 
-  std::wstring a = textf("combatresult_land_battle_attacker", d.name, localizedCountryName(d.countryId),
-                         defenderValue, targetX, targetY, attackerList);
-  std::wstring dt = textf("combatresult_land_battle_defender", d.name, defenderValue, targetX, targetY,
-                          attackerList, localizedCountryName(getFirstAttacker()->countryId));
-  const std::wstring attInfo =
-      textf(armourAgainstCity ? "combatresult_land_battle_att_info_with_armouredincity"
-                              : "combatresult_land_battle_att_info",
-            armour * 100.0f, direction * 100.0f, attackerWeather * 100.0f, fort * 100.0f, river * 100.0f,
-            armouredCity * 100.0f);
-  result.attackDetails += attInfo + L"\n";
-  a += attInfo + L"\n";
-  const std::wstring defInfo =
-      isArmoredUnit(*this)
-          ? textf("combatresult_land_battle_def_info_with_armouredincity", terrain * 100.0f, city * 100.0f,
-                  defenderWeather * 100.0f, trench * 100.0f, armouredCity * 100.0f, bonus)
-          : textf("combatresult_land_battle_def_info", terrain * 100.0f, city * 100.0f, defenderWeather * 100.0f,
-                  trench * 100.0f, bonus);
-  result.defenceDetails += defInfo + L"\n";
-  dt += defInfo + L"\n";
-  const std::wstring columnLine = vsk::format("\nColumn: %i\n", battleColumn);
-  result.attackDetails += columnLine;
-  a += columnLine;
-  dt += columnLine;
-  result.attackDetails += textf("combatresult_land_battle_eff_strength", attack);
-  result.defenceDetails += textf("combatresult_land_battle_eff_strength", defence);
-  const std::wstring effective = textf("combatresult_land_battle_att_eff_strength", attack, defence);
-  a += effective;
-  dt += effective;
+  // The reports' opening lines: the sides, the factors, the column and the
+  // figures weighed.
+  void writeFactors(const std::wstring& attackerList) {
+    attackerLines = textf("combatresult_land_battle_attacker", d.name, localizedCountryName(d.countryId),
+                          defenderValue, plan.targetX, plan.targetY, attackerList);
+    defenderLines = textf("combatresult_land_battle_defender", d.name, defenderValue, plan.targetX, plan.targetY,
+                          attackerList, localizedCountryName(plan.getFirstAttacker()->countryId));
+    const std::wstring attInfo =
+        textf(armourAgainstCity ? "combatresult_land_battle_att_info_with_armouredincity"
+                                : "combatresult_land_battle_att_info",
+              armour * 100.0f, direction * 100.0f, attackerWeather * 100.0f, fort * 100.0f, river * 100.0f,
+              armouredCity * 100.0f);
+    result.attackDetails += attInfo + L"\n";
+    attackerLines += attInfo + L"\n";
+    const std::wstring defInfo =
+        isArmoredUnit(plan)
+            ? textf("combatresult_land_battle_def_info_with_armouredincity", terrain * 100.0f, city * 100.0f,
+                    defenderWeather * 100.0f, trench * 100.0f, armouredCity * 100.0f, bonus)
+            : textf("combatresult_land_battle_def_info", terrain * 100.0f, city * 100.0f, defenderWeather * 100.0f,
+                    trench * 100.0f, bonus);
+    result.defenceDetails += defInfo + L"\n";
+    defenderLines += defInfo + L"\n";
+    const std::wstring columnLine = vsk::format("\nColumn: %i\n", battleColumn);
+    result.attackDetails += columnLine;
+    attackerLines += columnLine;
+    defenderLines += columnLine;
+    result.attackDetails += textf("combatresult_land_battle_eff_strength", attack);
+    result.defenceDetails += textf("combatresult_land_battle_eff_strength", defence);
+    const std::wstring effective = textf("combatresult_land_battle_att_eff_strength", attack, defence);
+    attackerLines += effective;
+    defenderLines += effective;
+  }
 
   // 8. Dice; in 90 % of battles a computer side fighting a human one rolls
   // one worse.
-  int die1 = vsk::randomInt(1, 6);
-  int die2 = vsk::randomInt(1, 6);
-  if (vsk::randomUnit() > 0.1f) {
-    const bool attackerComputer = isComputerPlayed(attackerCountry);
-    const bool defenderComputer = isComputerPlayed(d.countryId);
-    if (attackerComputer && !defenderComputer) ++die1;
-    if (defenderComputer && !attackerComputer) ++die2;
-    die1 = std::min(die1, 6);
-    die2 = std::min(die2, 6);
-  }
-
-  // 9. The column; above 7 the defender is overrun.
-  int column = vsk::truncateToInt(ratio);
-  bool weaker = false;
-  bool overrun = false;
-  if (column <= 0) {
-    column = 1;
-    weaker = true;
-  } else if (column > 7) {
-    overrun = true;
-    log(L"Defender destroyed by overrun!");
-    combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
-    result.defenderLosses += defenderValue;
-    result.setFlag(sCombatResultInfo::kDefenderDestroyed);
-    const std::wstring line = textf("combatresult_land_battle_def_destroyed_by_overrun", ratio);
-    result.defenceDetails += line;
-    a += line;
-    dt += line;
-    defender = nullptr;
-    def->kill();
-    def = nullptr;
-    column = 7;
-  }
-
-  // 10. The combat-results tables of the global rules.
-  const cConsts& crt = combatGlobalRules();
-  const float p = lcr::defenderLosses(crt, column, die1);
-  float m = lcr::attackerLosses(crt, column, die2);
-
-  // 11. The defender's losses.
-  bool landDefenderCase = false;
-  float lostValue = 0.0f;  // W, the defender's lost value, inflicted or not
-  if (def) {
-    m = static_cast<float>(static_cast<double>(m) * std::min(def->effectiveness, 100) / 100.0);
-    if (airDefender) {
-      log(text("air_unit_defense_check"));
-      double fraction = 0.0;
-      if (weaker) {
-        log(text("attack_was_weaker_than_1:1!_no_effect!"));
-      } else {
-        fraction = static_cast<double>(p) * 0.25 / 100.0;
-        if (0.25 - fraction < 0.1) {
-          combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
-          defender = nullptr;
-          def->kill();
-          def = nullptr;
-          result.setFlag(sCombatResultInfo::kDefenderDestroyed);
-        }
-      }
-      result.defenderLosses = static_cast<float>(result.defenderLosses + fraction);
-      result.defenderText += textf("report_looses_land_combat", fraction) + L"\n";
-    } else {
-      landDefenderCase = true;
-      const int points = def->getStrength();
-      const int lostPoints = std::min(vsk::truncateToInt(static_cast<double>(points) * p / 100.0), points);
-      lostValue = static_cast<float>(static_cast<double>(def->getMaxStrengthValue()) * lostPoints / 100.0);
-      float fall = 0.0f;
-      if (weaker) {
-        log(text("attack_was_weaker_than_1:1,_losses_will_be_calculated_for_defender_but_won't_be_inflicted!"));
-      } else {
-        addLosses(attackerCountry, d.countryId, lostValue);
-        combatFlyText(vsk::format("-%.1f", lostValue), def, d.x, d.y);
-        const float before = def->getStrengthValue();
-        def->addStrength(-lostPoints);
-        fall = before - def->getStrengthValue();
-      }
-      result.defenderLosses += fall;
-      result.defenderText += textf("combatresult_land_battle_strength_lost", fall);
-      const std::wstring line = textf("combatresult_land_battle_losses_strength", d.name, fall);
-      dt += line;
-      a += line;
-      if (def->getStrengthValue() < 0.1f) {
-        log(text("defender_destroyed!"));
-        result.setFlag(sCombatResultInfo::kDefenderDestroyed);
-        combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
-        defender = nullptr;
-        def->kill();
-        def = nullptr;
-        const std::wstring destroyed = text("combatresult_land_battle_def_destroyed");
-        dt += destroyed;
-        a += destroyed;
-      }
+  void rollDice() {
+    die1 = vsk::randomInt(1, 6);
+    die2 = vsk::randomInt(1, 6);
+    if (vsk::randomUnit() > 0.1f) {
+      const bool attackerComputer = isComputerPlayed(attackerCountry);
+      const bool defenderComputer = isComputerPlayed(d.countryId);
+      if (attackerComputer && !defenderComputer) ++die1;
+      if (defenderComputer && !attackerComputer) ++die2;
+      die1 = std::min(die1, 6);
+      die2 = std::min(die2, 6);
     }
   }
 
+  // 9. The column; above 7 the defender is overrun.
+  void findColumn() {
+    column = vsk::truncateToInt(ratio);
+    if (column <= 0) {
+      column = 1;
+      weaker = true;
+    } else if (column > 7) {
+      overrun = true;
+      log(L"Defender destroyed by overrun!");
+      combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
+      result.defenderLosses += defenderValue;
+      result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+      const std::wstring line = textf("combatresult_land_battle_def_destroyed_by_overrun", ratio);
+      result.defenceDetails += line;
+      attackerLines += line;
+      defenderLines += line;
+      removeDefender();
+      column = 7;
+    }
+  }
+
+  // 10. The combat-results tables of the global rules.
+  void readCombatResults() {
+    const cConsts& crt = combatGlobalRules();
+    p = lcr::defenderLosses(crt, column, die1);
+    m = lcr::attackerLosses(crt, column, die2);
+  }
+
+  // 11. The defender's losses.
+  void loseDefender() {
+    if (!def) return;
+    m = static_cast<float>(static_cast<double>(m) * std::min(def->effectiveness, 100) / 100.0);
+    if (airDefender)
+      loseAirDefender();
+    else
+      loseLandDefender();
+  }
+
   // 12. Retreat or surrender of a beaten land defender.
-  const cHex* target = map->isInside(targetX, targetY) ? map->getHex(targetX, targetY) : nullptr;
-  if (def && landDefenderCase && !weaker && target && !target->city && target->fortLevel == 0 &&
-      def->getStrength() <= 50 && def->type != unit_type::kMulberry) {
+  void retreatOrSurrender() {
+    const cHex* target = map.isInside(plan.targetX, plan.targetY) ? map.getHex(plan.targetX, plan.targetY) : nullptr;
+    if (!def || !landDefenderCase || weaker || !target || target->city || target->fortLevel != 0 ||
+        def->getStrength() > 50 || def->type == unit_type::kMulberry)
+      return;
     const cConsts& rules = rulesOf(*def);
     const float base = static_cast<float>(std::max(lcr::basicRetreatChance(rules) - def->getStrength(), 1));
     const float columnModifier = lcr::retreatColumnModifier(rules, column);
@@ -399,48 +360,132 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
     } else if (def->hasEnterableNeighbourHex()) {
       const std::wstring line = vsk::format("\n%s retreats!\n", d.name);
       log(line);
-      a += line;
-      dt += line;
+      attackerLines += line;
+      defenderLines += line;
       result.defenceDetails += line;
       result.setFlag(sCombatResultInfo::kDefenderRetreated);
-      const int dir = chooseRetreatDirection(*this, *def, *map);
+      const int dir = chooseRetreatDirection(plan, *def, map);
       int nx = 0, ny = 0;
-      map->getNeighbourXY(def->hexX, def->hexY, dir, nx, ny);
-      retreatTo(*def, *map, nx, ny);
+      map.getNeighbourXY(def->hexX, def->hexY, dir, nx, ny);
+      retreatTo(*def, map, nx, ny);
     } else {
       log(textf("retreat_check_passed,_but_retreat_impossible._%s_surrenders!", d.name));
       combatFlyText(text("surrendered_!_"), nullptr, d.x, d.y);
-      defender = nullptr;
-      def->kill();
-      def = nullptr;
+      removeDefender();
       result.setFlag(sCombatResultInfo::kDefenderSurrendered);
     }
   }
 
   // 13-14. The attackers' losses: shared by combat value, or the overrun's.
-  auto loseAttacker = [&](cJednostka*& slot, float value, int points, const std::wstring& line) {
-    cJednostka* u = slot;
-    const sUnitCopy c = copyOf(*u);
-    a += line + L"\n";
-    dt += line + L"\n";
-    combatFlyText(vsk::format("-%.1f", value), u, c.x, c.y);
-    u->addStrength(-points);
-    if (u->getStrengthValue() < 0.1f) {
-      const std::wstring destroyed = textf("combatresult_land_battle_unit_destroyed", c.name);
-      dt += destroyed;
-      a += destroyed;
-      log(text("attacker_destroyed!"));
-      combatFlyText(text("destroyed_!_"), nullptr, c.x, c.y);
-      killUnit(slot);
-      result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+  void loseAttackers() {
+    if (landDefenderCase)
+      shareAttackerLosses();
+    else if (overrun)
+      loseOverrunAttackers();
+  }
+
+  // 15. Losses in men and equipment.
+  void countLossesInMen() {
+    sComposition attackersAfter, defenderAfter, attackerLoss, defenderLoss;
+    plan.collectCompositions(attackersAfter, defenderAfter);
+    attackersAfter.minus(attackerLoss, attackersBefore);
+    defenderAfter.minus(defenderLoss, defenderBefore);
+    addCombatLosses(attackerCountry, d.countryId, defenderLoss);
+    addCombatLosses(d.countryId, attackerCountry, attackerLoss);
+    if (vsk::settings().showLossesInMen) {
+      result.defenderText += text("combatresult_land_battle_detailed_losses") + formatComposition(defenderLoss, false);
+      result.attackerText += text("combatresult_land_battle_detailed_losses") + formatComposition(attackerLoss, false);
     }
-  };
-  if (landDefenderCase) {
+  }
+
+  // 16. A combined attack marks its units.
+  void markCombinedAttack() {
+    if (attackerCount <= 1) return;
+    if (def) def->wasAttacked = true;
+    for (cJednostka* u : plan.attackers)
+      if (u) u->attacked = true;
+  }
+
+  // 17. The reports.
+  void keepReports() {
+    log(L"===BATTLE END===");
+    if (cUnitHost* host = unitHost()) host->clearUndo();
+    log(L"===UNDO WYCZYSZCZONE===");
+    attackerReport.country = attackerCountry;
+    attackerReport.text = attackerLines;
+    defenderReport.country = d.countryId;
+    defenderReport.text = defenderLines;
+    if (cUnitHost* host = unitHost()) {
+      host->keepReport(attackerReport);
+      host->keepReport(defenderReport);
+    }
+    log(L"===REPORTS ADDED===");
+  }
+
+ private:
+  // The plan's defender goes before the unit is killed.
+  void removeDefender() {
+    plan.defender = nullptr;
+    def->kill();
+    def = nullptr;
+  }
+
+  void loseAirDefender() {
+    log(text("air_unit_defense_check"));
+    double fraction = 0.0;
+    if (weaker) {
+      log(text("attack_was_weaker_than_1:1!_no_effect!"));
+    } else {
+      fraction = static_cast<double>(p) * 0.25 / 100.0;
+      if (0.25 - fraction < 0.1) {
+        combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
+        removeDefender();
+        result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+      }
+    }
+    result.defenderLosses = static_cast<float>(result.defenderLosses + fraction);
+    result.defenderText += textf("report_looses_land_combat", fraction) + L"\n";
+  }
+
+  void loseLandDefender() {
+    landDefenderCase = true;
+    const int points = def->getStrength();
+    const int lostPoints = std::min(vsk::truncateToInt(static_cast<double>(points) * p / 100.0), points);
+    lostValue = static_cast<float>(static_cast<double>(def->getMaxStrengthValue()) * lostPoints / 100.0);
+    float fall = 0.0f;
+    if (weaker) {
+      log(text("attack_was_weaker_than_1:1,_losses_will_be_calculated_for_defender_but_won't_be_inflicted!"));
+    } else {
+      addLosses(attackerCountry, d.countryId, lostValue);
+      combatFlyText(vsk::format("-%.1f", lostValue), def, d.x, d.y);
+      const float before = def->getStrengthValue();
+      def->addStrength(-lostPoints);
+      fall = before - def->getStrengthValue();
+    }
+    result.defenderLosses += fall;
+    result.defenderText += textf("combatresult_land_battle_strength_lost", fall);
+    const std::wstring line = textf("combatresult_land_battle_losses_strength", d.name, fall);
+    defenderLines += line;
+    attackerLines += line;
+    if (def->getStrengthValue() < 0.1f) {
+      log(text("defender_destroyed!"));
+      result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+      combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
+      removeDefender();
+      const std::wstring destroyed = text("combatresult_land_battle_def_destroyed");
+      defenderLines += destroyed;
+      attackerLines += destroyed;
+    }
+  }
+
+  // The defender's lost value is shared by the land attackers by their
+  // combat value.
+  void shareAttackerLosses() {
     const float shared = static_cast<float>(static_cast<double>(m) * lostValue);
     // What the attackers lost in all: no unit loses more than it has.
     float lostByAttackers = 0.0f;
     if (totalValue > 0.0f) {
-      for (cJednostka*& slot : attackers) {
+      for (cJednostka*& slot : plan.attackers) {
         if (!slot || !slot->isLand()) continue;
         const float value = slot->getStrengthValue();
         const float share =
@@ -458,9 +503,11 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
       result.attackerLosses += lostByAttackers;
     }
     result.attackerText += textf("combatresult_land_battle_strength_lost", lostByAttackers);
-  } else if (overrun) {
-    const int points = lcr::overrunLossesPercentage(rulesOf(*getFirstAttacker()));
-    for (cJednostka*& slot : attackers) {
+  }
+
+  void loseOverrunAttackers() {
+    const int points = lcr::overrunLossesPercentage(rulesOf(*plan.getFirstAttacker()));
+    for (cJednostka*& slot : plan.attackers) {
       if (!slot || !slot->isLand()) continue;
       const float value = static_cast<float>(static_cast<double>(points) * slot->getMaxStrengthValue() / 100.0);
       addLosses(d.countryId, attackerCountry, value);
@@ -470,38 +517,92 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
     }
   }
 
-  // 15. Losses in men and equipment.
-  sComposition attackersAfter, defenderAfter, attackerLoss, defenderLoss;
-  collectCompositions(attackersAfter, defenderAfter);
-  attackersAfter.minus(attackerLoss, attackersBefore);
-  defenderAfter.minus(defenderLoss, defenderBefore);
-  addCombatLosses(attackerCountry, d.countryId, defenderLoss);
-  addCombatLosses(d.countryId, attackerCountry, attackerLoss);
-  if (vsk::settings().showLossesInMen) {
-    result.defenderText += text("combatresult_land_battle_detailed_losses") + formatComposition(defenderLoss, false);
-    result.attackerText += text("combatresult_land_battle_detailed_losses") + formatComposition(attackerLoss, false);
+  void loseAttacker(cJednostka*& slot, float value, int points, const std::wstring& line) {
+    cJednostka* u = slot;
+    const sUnitCopy c = copyOf(*u);
+    attackerLines += line + L"\n";
+    defenderLines += line + L"\n";
+    combatFlyText(vsk::format("-%.1f", value), u, c.x, c.y);
+    u->addStrength(-points);
+    if (u->getStrengthValue() < 0.1f) {
+      const std::wstring destroyed = textf("combatresult_land_battle_unit_destroyed", c.name);
+      defenderLines += destroyed;
+      attackerLines += destroyed;
+      log(text("attacker_destroyed!"));
+      combatFlyText(text("destroyed_!_"), nullptr, c.x, c.y);
+      killUnit(slot);
+      result.setFlag(sCombatResultInfo::kAttackerDestroyed);
+    }
   }
 
-  // 16. A combined attack marks its units.
-  if (attackerCount > 1) {
-    if (def) def->wasAttacked = true;
-    for (cJednostka* u : attackers)
-      if (u) u->attacked = true;
-  }
+  sAttackPlan& plan;
+  sCombatResultInfo& result;
+  cJednostka* def;  // null once the defender is gone
+  cMap& map;
+  const sUnitCopy d;
+  const bool airDefender;
+  sReport attackerReport, defenderReport;
+  std::wstring attackerLines, defenderLines;
+  int attackerCountry = -1;
+  int attackerCount = 0;
+  sComposition attackersBefore, defenderBefore;
+  // The attackers' values and the factors.
+  float totalValue = 0.0f;
+  float pairs[3] = {0.0f, 0.0f, 0.0f};
+  float armour = 1.0f, direction = 1.0f, attackerWeather = 1.0f, fort = 1.0f, river = 1.0f;
+  bool armourAgainstCity = false;
+  float armouredCity = 1.0f, terrain = 1.0f, city = 1.0f, defenderWeather = 1.0f, trench = 1.0f, bonus = 0.0f;
+  float defenceValue = 0.0f, defenderValue = 0.0f;
+  // The odds, the dice and the tables' losses.
+  float attack = 0.0f, defence = 0.0f;
+  float ratio = 0.0f;
+  int battleColumn = 1;  // the column the reports give
+  int die1 = 0, die2 = 0;
+  int column = 0;
+  bool weaker = false;
+  bool overrun = false;
+  float p = 0.0f, m = 0.0f;
+  // A land defender's losses, inflicted or not.
+  bool landDefenderCase = false;
+  float lostValue = 0.0f;  // W, the defender's lost value
+};
 
-  // 17. The reports.
-  log(L"===BATTLE END===");
-  if (cUnitHost* host = unitHost()) host->clearUndo();
-  log(L"===UNDO WYCZYSZCZONE===");
-  attackerReport.country = attackerCountry;
-  attackerReport.text = a;
-  defenderReport.country = d.countryId;
-  defenderReport.text = dt;
-  if (cUnitHost* host = unitHost()) {
-    host->keepReport(attackerReport);
-    host->keepReport(defenderReport);
+}  // namespace
+
+bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
+  // On the worker the battle is one action (its waits set the lock aside).
+  // 1-2. Earlier texts first; the hexes of the battle explode.
+  if (cUnitHost* host = unitHost()) host->waitForFlyingTexts(false);
+  cJednostka* def = getDefendingUnit();
+  cMap* map = currentMap();
+  if (!def || !map) {
+    waitIfAdded();
+    return false;
   }
-  log(L"===REPORTS ADDED===");
+  if (map->isInside(def->hexX, def->hexY)) map->getHex(def->hexX, def->hexY)->startCombatEffect(kDefenderEffect);
+  for (const cJednostka* a : attackers)
+    if (a && map->isInside(a->hexX, a->hexY)) map->getHex(a->hexX, a->hexY)->startCombatEffect(kAttackerEffect);
+
+  cLandBattle battle(*this, result, def, *map);
+  battle.openReports();
+  battle.gainExperience();
+  if (!battle.payActionPoints()) {
+    waitIfAdded();
+    return false;
+  }
+  const std::wstring attackerList = battle.listAttackers();
+  battle.readFactors();
+  battle.weighSides();
+  battle.writeFactors(attackerList);
+  battle.rollDice();
+  battle.findColumn();
+  battle.readCombatResults();
+  battle.loseDefender();
+  battle.retreatOrSurrender();
+  battle.loseAttackers();
+  battle.countLossesInMen();
+  battle.markCombinedAttack();
+  battle.keepReports();
   waitIfAdded();
   return true;
 }

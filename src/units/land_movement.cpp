@@ -183,6 +183,166 @@ bool oneHexEnterable(const cHex& hex, int own) {
 // ---------------------------------------------------------------------------
 // Move range
 
+namespace {
+
+// The window's grids: nothing reached yet; the border and the cells off the
+// map impassable, the others free until the blocking grid says otherwise.
+void openMoveWindow(MoveSearch& s) {
+  const int cells = s.window.cells();
+  s.cost.assign(static_cast<std::size_t>(cells), kUnreached);
+  s.back.assign(static_cast<std::size_t>(cells), 0);
+  s.block.assign(static_cast<std::size_t>(cells), kImpassable);
+  const MoveWindow& w = s.window;
+  const int firstX = std::max(0, w.cx - w.half), lastX = std::min(s.map.getWidth() - 1, w.cx + w.half);
+  for (int wy = 0; wy < w.side; ++wy) {
+    const int y = w.cy - w.half + wy;
+    if (y < 0 || y >= s.map.getHeight() || firstX > lastX) continue;
+    const int from = w.cellAt(firstX - (w.cx - w.half), wy);
+    std::fill_n(s.block.begin() + from, lastX - firstX + 1, kFree);
+  }
+}
+
+// What a step costs the unit: its type's column of the terrain costs, the
+// zone of control's penalty, and mud and snow by the rules and its country.
+void readMoveCosts(MoveSearch& s, const cConsts& rules, const cCountry* country) {
+  const int type = s.unit.type;
+  // Every code outside 1..7 takes the same column.
+  std::fill(std::begin(s.terrainCost), std::end(s.terrainCost), land_rules::terrainCost(rules, type, 0));
+  for (int t = 1; t <= 7; ++t) s.terrainCost[t] = land_rules::terrainCost(rules, type, t);
+  s.zocPenalty = land_rules::zoneOfControlPenalty(rules, type);
+  s.mudModifier = land_rules::mudMoveCostModifier(rules);
+  s.winterModifier = land_rules::winterMoveCostModifier(rules);
+  s.mudPercent = country ? country->mudMoveModifier : 0.0f;
+  s.winterPercent = country ? country->winterMoveModifier : 0.0f;
+}
+
+// Blocking grid: territory of a country at peace is impassable; an enemy
+// land unit blocks its hex when seen (always for the computer) and casts
+// its zone of control on its neighbours even when hidden.
+void blockMoveWindow(MoveSearch& s, bool computer) {
+  const int own = s.unit.countryId;
+  const cMap& map = s.map;
+  const MoveWindow& w = s.window;
+  std::array<std::int8_t, 256> peace;
+  peace.fill(-1);
+  for (int wy = 0; wy < w.side; ++wy) {
+    const int y = w.cy - w.half + wy;
+    if (y < 0 || y >= map.getHeight()) continue;
+    for (int wx = 0; wx < w.side; ++wx) {
+      const int x = w.cx - w.half + wx;
+      if (x < 0 || x >= map.getWidth()) continue;
+      const cHex& hex = map.hexes[static_cast<std::size_t>(y * map.getWidth() + x)];
+      const int cell = w.cellAt(wx, wy);
+      const int c = hex.controller;
+      if (c != 0 && c != own) {
+        if (peace[static_cast<std::size_t>(c)] < 0)
+          peace[static_cast<std::size_t>(c)] = !atWar(own, c) && !allied(own, c) ? 1 : 0;
+        if (peace[static_cast<std::size_t>(c)] == 1) {
+          s.block[static_cast<std::size_t>(cell)] = kImpassable;
+          continue;
+        }
+      }
+      const cUnit* other = hex.unit;
+      if (!other || !other->isLand() || !atWar(own, other->countryId)) continue;
+      if (computer || other->visibility != 0) s.block[static_cast<std::size_t>(cell)] = kImpassable;
+      for (int d = 0; d < 6; ++d) {
+        const sHexCoord n = getNeighbourCoords(x, y, d);
+        const int ni = w.index(n.x, n.y);
+        if (ni >= 0 && s.block[static_cast<std::size_t>(ni)] != kImpassable)
+          s.block[static_cast<std::size_t>(ni)] = kZoneOfControl;
+      }
+    }
+  }
+}
+
+// The hexes the search reached within the action points, listed; for the
+// player each is marked by what its points left allow (none, less than an
+// attack, more), unless a unit is seen there. The count listed.
+int listMoveRange(cJednostkaLadowa& unit, cMap& map, const MoveSearch& s, int attackCost, bool computer) {
+  int count = 0;
+  const MoveWindow& w = s.window;
+  if (!computer) map.clearMarks(mark::kMoveFar | mark::kMoveNear | mark::kMoveZero, true);
+  for (int inner = 0; inner < w.side * w.side; ++inner) {
+    const int cell = w.cellAt(inner % w.side, inner / w.side);
+    const int cost = s.cost[static_cast<std::size_t>(cell)];
+    if (cost <= 0 || cost > s.actionPoints || cost == kUnreached) continue;
+    const int x = w.cx - w.half + inner % w.side;
+    const int y = w.cy - w.half + inner / w.side;
+    unit.reachableHexes.push_back({&unit, x, y, s.back[static_cast<std::size_t>(cell)], cost});
+    ++count;
+    if (computer) continue;
+    cHex* hex = map.getHex(x, y);
+    if (hex->unit && hex->unit->visibility != 0) continue;
+    const int left = s.actionPoints - cost;
+    const std::uint32_t bit = left == 0 ? mark::kMoveZero : left > attackCost ? mark::kMoveFar : mark::kMoveNear;
+    hex->addMark(bit, left);
+  }
+  return count;
+}
+
+// A unit that has not moved may always enter an adjacent enterable hex,
+// whatever it costs: the ones the search did not list are added, at all its
+// action points. The count added.
+int addOneHexMoves(cJednostkaLadowa& unit, cMap& map, const MoveSearch& s, bool computer) {
+  int count = 0;
+  const int x = s.window.cx, y = s.window.cy;
+  for (int d = 0; d < 6; ++d) {
+    if (!map.hasNeighbour(x, y, d)) continue;
+    const sHexCoord n = getNeighbourCoords(x, y, d);
+    cHex* hex = map.getHex(n.x, n.y);
+    if (!oneHexEnterable(*hex, unit.countryId)) continue;
+    const int cell = s.window.index(n.x, n.y);
+    const int cost = cell >= 0 ? s.cost[static_cast<std::size_t>(cell)] : kUnreached;
+    if (cost > 0 && cost <= s.actionPoints && cost != kUnreached) continue;  // already listed
+    unit.reachableHexes.push_back({&unit, n.x, n.y, d, s.actionPoints});
+    if (!computer) hex->addMark(mark::kMoveZero, 0);
+    ++count;
+  }
+  return count;
+}
+
+// The move range of a unit with action points: the window's grids, the
+// costs, the blocked hexes, the search from the unit's hex, the hexes
+// reached, then the one-hex rule. The count listed.
+int searchMoveRange(cJednostkaLadowa& unit, cMap& map, bool mayUseOneHexRule, bool computer) {
+  const cConsts& rules = land_common::rulesOf(unit);
+  const cCountry* country = land_common::countryOf(unit);
+  // The grids are kept by the thread from call to call.
+  thread_local std::vector<int> costGrid;
+  thread_local std::vector<std::int8_t> backGrid, blockGrid;
+  MoveSearch s{unit, map, MoveWindow(unit.hexX, unit.hexY, unit.actionPoints, map), unit.actionPoints,
+               costGrid, backGrid, blockGrid, {}, 0, 0, 0, 0, 0};
+  openMoveWindow(s);
+  readMoveCosts(s, rules, country);
+  const int attackCost = land_rules::attackCost(rules, doctrineOf(unit));
+  blockMoveWindow(s, computer);
+  s.cost[static_cast<std::size_t>(s.window.index(unit.hexX, unit.hexY))] = 0;
+  expandMoveRange(s);
+  int count = listMoveRange(unit, map, s, attackCost, computer);
+  if (unit.actionPoints == unit.startingActionPoints && mayUseOneHexRule)
+    count += addOneHexMoves(unit, map, s, computer);
+  return count;
+}
+
+// The special one-hex move of a unit without movement points: every
+// adjacent enterable hex, at no cost. The count listed.
+int listSpecialOneHexMove(cJednostkaLadowa& unit, cMap& map, bool computer) {
+  int count = 0;
+  if (!computer) map.clearMarks(mark::kMoveFar | mark::kMoveNear | mark::kMoveZero, true);
+  for (int d = 0; d < 6; ++d) {
+    if (!map.hasNeighbour(unit.hexX, unit.hexY, d)) continue;
+    const sHexCoord n = getNeighbourCoords(unit.hexX, unit.hexY, d);
+    cHex* hex = map.getHex(n.x, n.y);
+    if (!oneHexEnterable(*hex, unit.countryId)) continue;
+    unit.reachableHexes.push_back({&unit, n.x, n.y, d, 0});
+    if (!computer) hex->addMark(mark::kMoveZero, 0);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
 // What a computer move range reads decides how long the computer player may
 // keep it: the rule is written once, with the list of what is read, in
 // ai/move_range_cache.h. A new input read here must join that rule, or kept
@@ -192,135 +352,13 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
   // (the computer's plans ask for it too, on the worker).
   const vsk::GameLockUnlessHeld lock(!computer);
   reachableHexes.clear();
-  int count = 0;
   cMap* map = currentMap();
   if (!map || !map->isInside(hexX, hexY)) return 0;
-  const int own = countryId;
   const bool mayUseOneHexRule = type != unit_type::kMulberry && freezeTime <= 0;
-
-  if (actionPoints > 0) {
-    const cConsts& rules = land_common::rulesOf(*this);
-    const cCountry* country = land_common::countryOf(*this);
-    // The grids are kept by the thread from call to call.
-    thread_local std::vector<int> costGrid;
-    thread_local std::vector<std::int8_t> backGrid, blockGrid;
-    MoveSearch s{*this, *map, MoveWindow(hexX, hexY, actionPoints, *map), actionPoints, costGrid, backGrid, blockGrid,
-                 {}, 0, 0, 0, 0, 0};
-    const int cells = s.window.cells();
-    s.cost.assign(static_cast<std::size_t>(cells), kUnreached);
-    s.back.assign(static_cast<std::size_t>(cells), 0);
-    // The border and the cells off the map are impassable; the others free
-    // until the blocking grid below says otherwise.
-    s.block.assign(static_cast<std::size_t>(cells), kImpassable);
-    {
-      const MoveWindow& w = s.window;
-      const int firstX = std::max(0, hexX - w.half), lastX = std::min(map->getWidth() - 1, hexX + w.half);
-      for (int wy = 0; wy < w.side; ++wy) {
-        const int y = hexY - w.half + wy;
-        if (y < 0 || y >= map->getHeight() || firstX > lastX) continue;
-        const int from = w.cellAt(firstX - (hexX - w.half), wy);
-        std::fill_n(s.block.begin() + from, lastX - firstX + 1, kFree);
-      }
-    }
-    // Every code outside 1..7 takes the same column.
-    std::fill(std::begin(s.terrainCost), std::end(s.terrainCost), land_rules::terrainCost(rules, type, 0));
-    for (int t = 1; t <= 7; ++t) s.terrainCost[t] = land_rules::terrainCost(rules, type, t);
-    s.zocPenalty = land_rules::zoneOfControlPenalty(rules, type);
-    s.mudModifier = land_rules::mudMoveCostModifier(rules);
-    s.winterModifier = land_rules::winterMoveCostModifier(rules);
-    s.mudPercent = country ? country->mudMoveModifier : 0.0f;
-    s.winterPercent = country ? country->winterMoveModifier : 0.0f;
-    const int attackCost = land_rules::attackCost(rules, doctrineOf(*this));
-
-    // Blocking grid: territory of a country at peace is impassable; an enemy
-    // land unit blocks its hex when seen (always for the computer) and casts
-    // its zone of control on its neighbours even when hidden.
-    std::array<std::int8_t, 256> peace;
-    peace.fill(-1);
-    const MoveWindow& w = s.window;
-    for (int wy = 0; wy < w.side; ++wy) {
-      const int y = hexY - w.half + wy;
-      if (y < 0 || y >= map->getHeight()) continue;
-      for (int wx = 0; wx < w.side; ++wx) {
-        const int x = hexX - w.half + wx;
-        if (x < 0 || x >= map->getWidth()) continue;
-        const cHex& hex = map->hexes[static_cast<std::size_t>(y * map->getWidth() + x)];
-        const int cell = w.cellAt(wx, wy);
-        const int c = hex.controller;
-        if (c != 0 && c != own) {
-          if (peace[static_cast<std::size_t>(c)] < 0)
-            peace[static_cast<std::size_t>(c)] = !atWar(own, c) && !allied(own, c) ? 1 : 0;
-          if (peace[static_cast<std::size_t>(c)] == 1) {
-            s.block[static_cast<std::size_t>(cell)] = kImpassable;
-            continue;
-          }
-        }
-        const cUnit* other = hex.unit;
-        if (!other || !other->isLand() || !atWar(own, other->countryId)) continue;
-        if (computer || other->visibility != 0) s.block[static_cast<std::size_t>(cell)] = kImpassable;
-        for (int d = 0; d < 6; ++d) {
-          const sHexCoord n = getNeighbourCoords(x, y, d);
-          const int ni = w.index(n.x, n.y);
-          if (ni >= 0 && s.block[static_cast<std::size_t>(ni)] != kImpassable)
-            s.block[static_cast<std::size_t>(ni)] = kZoneOfControl;
-        }
-      }
-    }
-
-    const int centre = w.index(hexX, hexY);
-    s.cost[static_cast<std::size_t>(centre)] = 0;
-    expandMoveRange(s);
-
-    if (!computer) map->clearMarks(mark::kMoveFar | mark::kMoveNear | mark::kMoveZero, true);
-    for (int inner = 0; inner < w.side * w.side; ++inner) {
-      const int cell = w.cellAt(inner % w.side, inner / w.side);
-      const int cost = s.cost[static_cast<std::size_t>(cell)];
-      if (cost <= 0 || cost > actionPoints || cost == kUnreached) continue;
-      const int x = hexX - w.half + inner % w.side;
-      const int y = hexY - w.half + inner / w.side;
-      reachableHexes.push_back({this, x, y, s.back[static_cast<std::size_t>(cell)], cost});
-      ++count;
-      if (computer) continue;
-      cHex* hex = map->getHex(x, y);
-      if (hex->unit && hex->unit->visibility != 0) continue;
-      const int left = actionPoints - cost;
-      const std::uint32_t bit = left == 0 ? mark::kMoveZero : left > attackCost ? mark::kMoveFar : mark::kMoveNear;
-      hex->addMark(bit, left);
-    }
-
-    // A unit that has not moved may always enter an adjacent enterable hex,
-    // whatever it costs.
-    if (actionPoints == startingActionPoints && mayUseOneHexRule) {
-      for (int d = 0; d < 6; ++d) {
-        if (!map->hasNeighbour(hexX, hexY, d)) continue;
-        const sHexCoord n = getNeighbourCoords(hexX, hexY, d);
-        cHex* hex = map->getHex(n.x, n.y);
-        if (!oneHexEnterable(*hex, own)) continue;
-        const int cell = w.index(n.x, n.y);
-        const int cost = cell >= 0 ? s.cost[static_cast<std::size_t>(cell)] : kUnreached;
-        if (cost > 0 && cost <= actionPoints && cost != kUnreached) continue;  // already listed
-        reachableHexes.push_back({this, n.x, n.y, d, actionPoints});
-        if (!computer) hex->addMark(mark::kMoveZero, 0);
-        ++count;
-      }
-    }
-    return count;
-  }
-
-  // The special one-hex move of a unit without movement points.
-  if (startingActionPoints == 0 && !specialMoveUsed && mayUseOneHexRule) {
-    if (!computer) map->clearMarks(mark::kMoveFar | mark::kMoveNear | mark::kMoveZero, true);
-    for (int d = 0; d < 6; ++d) {
-      if (!map->hasNeighbour(hexX, hexY, d)) continue;
-      const sHexCoord n = getNeighbourCoords(hexX, hexY, d);
-      cHex* hex = map->getHex(n.x, n.y);
-      if (!oneHexEnterable(*hex, own)) continue;
-      reachableHexes.push_back({this, n.x, n.y, d, 0});
-      if (!computer) hex->addMark(mark::kMoveZero, 0);
-      ++count;
-    }
-  }
-  return count;
+  if (actionPoints > 0) return searchMoveRange(*this, *map, mayUseOneHexRule, computer);
+  if (startingActionPoints == 0 && !specialMoveUsed && mayUseOneHexRule)
+    return listSpecialOneHexMove(*this, *map, computer);
+  return 0;
 }
 
 bool cJednostkaLadowa::isInMoveRange(int x, int y) {
