@@ -17,14 +17,11 @@
 // marks, the player's unit orders), actions_economy.cpp (purchases,
 // replacements, repairs, commanders, research, harbours, convoys),
 // actions_diplomacy.cpp and actions_end_of_impulse.cpp (turns, fog, the
-// hand-over, the impulse's jobs).
+// hand-over, the impulse's jobs and its bookkeeping).
 //
-// Not yet actions, so not yet true of them: the end of the impulse's
-// bookkeeping (trench bonuses, the turn's flags, unrest, war economy,
-// operational points, the turn counter and the date), written by
-// cGra::endOfImpulse on the worker outside any action; and, on the main
-// thread in the player's turn, the unit panel's loading onto a ship, the
-// reconnaissance clicks, the replacements dialog's purchase and the renames.
+// Not yet actions, so not yet true of them: on the main thread in the
+// player's turn, the unit panel's loading onto a ship, the reconnaissance
+// clicks, the replacements dialog's purchase and the renames.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -310,6 +307,45 @@ void absorbUnsuppliedHexes(cMap& map);
 void refreshUnits(cGra& game);
 // The sea battles of every contested sea zone.
 void fightSeaBattles();
+
+// ---- The impulse's bookkeeping (cGra::endOfImpulse's steps, in its order)
+// Each logs its step's line. A new month: every artificial harbour one month
+// shorter, the spent ones removed once all are counted; false (nothing
+// changed) when the game's month is counted already.
+bool countDownHarbours(cGra& game);
+// The land units' trench bonuses: one more for a unit that held its ground
+// (no points to spend and its special move unused, or none of them spent),
+// none for one that left its hex, never beyond its country's maximum; each
+// unit's last place is where it stands.
+void entrench(cGra& game);
+// The commanders on their way reach their headquarters, free for a command.
+void commandersReachHeadquarters(cGra& game);
+// The active countries' turn and once-per-impulse diplomacy flags cleared.
+void clearTurnFlags(cGra& game);
+// One production point rebuilt in each bombed city.
+void rebuildBombedProduction(cGra& game);
+// The active countries' army sizes counted for their upkeep.
+void countArmySizes(cGra& game);
+// The sea zones' convoy records moved on an impulse and, on a map, the
+// supply the units get (supply above).
+void supplyForNextImpulse(cGra& game);
+// The land units aboard a cargo ship lack no supply.
+void supplyUnitsAboard(cGra& game);
+// The impulse's convoy results kept for the players who read them at the
+// start of their next turn.
+void keepConvoyResults(cGra& game);
+// The units bought come one impulse nearer to their arrival.
+void shortenProductionTimes(cGra& game);
+// The countries forget the enemy units they saw for the impulse.
+void forgetSpottedUnits(cGra& game);
+// The active countries' values for the next impulse: unrest falls (kept in
+// 0..100), the strategic and amphibious points are whole again and,
+// with `warEconomyGrows` (a normal impulse, the first of its month), a
+// country at war's war economy grows.
+void renewCountryValues(cGra& game, bool warEconomyGrows);
+// The turns left and the turn counter moved on, and the date to the next
+// impulse.
+void nextImpulse(cGra& game);
 
 // ---- A country's jobs of the impulse's end, each with its report
 // An active country that lost all its cities surrenders; false for any

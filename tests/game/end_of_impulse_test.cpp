@@ -1,13 +1,19 @@
 // The end of an impulse on a small game: the order of its steps, what the
-// short form of a new game skips, harbours, trenches, freezes, the calendar
-// and the first impulse of a month on the bundled scenario.
+// short form of a new game skips, harbours, trenches, freezes, the calendar,
+// the game lock the worker holds for each step, and the first impulse of a
+// month on the bundled scenario.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <thread>
 
+#include "framework/game_lock.h"
+#include "framework/worker_thread.h"
 #include "game/game_fixture.h"
 #include "game/reports.h"
 #include "support/europe1939.h"
+#include "support/game_lock.h"
 #include "units/unit.h"
 
 namespace vsk::test {
@@ -179,6 +185,77 @@ TEST_F(EndOfImpulse, GameOverKeepsDateAndTurn) {
   EXPECT_EQ(game.turnsLeft, 100);
   EXPECT_FALSE(logged(L"Zmieniam date"));
   EXPECT_FALSE(logged(L"Refreshuje wspolczynniki"));
+}
+
+// Each line the worker logs at the end of an impulse, and whether it held
+// the game lock inside an action then.
+struct LineOfTheEnd {
+  std::wstring text;
+  bool underLock;
+};
+std::vector<LineOfTheEnd>& linesOfTheEnd() {
+  static std::vector<LineOfTheEnd> lines;
+  return lines;
+}
+void recordLineOfTheEnd(std::wstring_view line) {
+  linesOfTheEnd().push_back({std::wstring(line), vsk::currentGameAction() && vsk::gameLockHeldHere() > 0});
+}
+
+// A frame drawn while the worker ends the impulse never meets a step of its
+// bookkeeping half done: each step logs its line inside an action that holds
+// the game lock. Between the steps the lock is free for the frame, and the
+// sea battles, which wait for the screen, start without it. (Debug builds
+// also abort on a checked write outside an action: the spent harbour's
+// removal from the unit list.)
+TEST_F(EndOfImpulse, TheWorkerHoldsTheLockForEachBookkeepingStepAndNotBetween) {
+  unit<cMulberry>(0, 0, unit_type::kMulberry)->remainingMonths = 1;
+  unit(1, 0);
+  const vsk::test::GameLockOn lockOn;
+  linesOfTheEnd().clear();
+  vsk::setLogSink(&recordLineOfTheEnd);
+  std::thread worker([&] {
+    setWorkerThreadId(std::this_thread::get_id());
+    game.endOfImpulse(true);
+    EXPECT_EQ(vsk::gameLockHeldHere(), 0);
+    setWorkerThreadId(std::thread::id());
+  });
+  worker.join();
+  vsk::setLogSink(nullptr);
+
+  const struct {
+    const wchar_t* line;
+    bool underLock;
+  } steps[] = {
+      {L"Zaczynam wykonywanie konca impulsu", false},
+      {L"Zmniejszam liczniki zycia mulberry", true},
+      {L"Modyfikuje jednostkam bonusy z okopania", true},
+      {L"Dowodcy docieraja do kwater", true},
+      {L"Zeruje flagi panstw", true},
+      {L"Odbudowuje zniszczenia produkcji", true},
+      {L"Upkeep cost for army size", true},
+      {L"MOR: Sprawdzam liste jednostek ladowaych", true},
+      {L"Rozgrywam dodatkowe", true},
+      {L"Refreshuje wspolczynniki dla jednostek ladowych", true},
+      {L"Zmniejszam czas produkcji...", true},
+      {L"Czyszcze listy odkrytych jednostek", true},
+      {L"Odnawiam wartosci panstw", true},
+      {L"Rozgrywam bitwy morskie", false},
+      {L"Zmieniam date", true},
+      {L"Koniec impulsu wykonany", false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.line, step.line + wcslen(step.line)));
+    const auto& lines = linesOfTheEnd();
+    const auto found = std::find_if(lines.begin(), lines.end(), [&](const LineOfTheEnd& l) {
+      return l.text.find(step.line) != std::wstring::npos;
+    });
+    ASSERT_NE(found, lines.end());
+    EXPECT_EQ(found->underLock, step.underLock)
+        << (step.underLock ? "logged outside an action's lock" : "logged holding the lock");
+  }
+  EXPECT_EQ(game.landUnits.size(), 1u) << "the spent harbour is gone";
+  EXPECT_EQ(game.turnCounter, 1);
+  EXPECT_EQ(game.date.impulse(), 2);
 }
 
 // From the bundled start (September, turn 1) the short form of a new game
