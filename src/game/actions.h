@@ -250,6 +250,11 @@ void loadConvoy(cKonwoj& convoy, int type, int value);
 // ---- Turns, selection and sight
 // The country whose turn begins (the info panel reads it).
 void beginTurn(cTemp& temp, cCountry* country);
+// The country's turn played (the order passes it by until the impulse
+// ends), or given back to it (a turn that could not be sent).
+void markTurnPlayed(cCountry& country, bool played);
+// The impulse's order starts again: no country has played.
+void reopenTurnOrder(cGra& game);
 // The selection dropped: no selected hex or unit, no marks, the side panels
 // as the settings show them without one.
 void deselect(cTemp& temp);

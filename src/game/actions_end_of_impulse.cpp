@@ -58,6 +58,16 @@ void beginTurn(cTemp& temp, cCountry* country) {
   temp.currentCountry = country;
 }
 
+void markTurnPlayed(cCountry& country, bool played) {
+  const vsk::GameAction action("turn played");
+  country.finishedTurn = played;
+}
+
+void reopenTurnOrder(cGra& game) {
+  const vsk::GameAction action("turn order");
+  for (cCountry* country : game.countries) country->finishedTurn = false;
+}
+
 void deselect(cTemp& temp) {
   const vsk::GameAction action("deselect");
   temp.deselectUnit();

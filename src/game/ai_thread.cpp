@@ -162,13 +162,13 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
       playCountry(game, *c);
     if (game.getGameState() == game_state::kComputerMove) actions::finishComputerMove();
     if (stopping()) return;
-    c->finishedTurn = true;
+    actions::markTurnPlayed(*c, true);
     if (cCountry* next = temp.getNextCountry(game.countries)) {
       temp.beginCountryTurn(next);
       continue;
     }
     // The impulse is over.
-    for (cCountry* country : game.countries) country->finishedTurn = false;
+    actions::reopenTurnOrder(game);
     cCountry* first = temp.getNextCountry(game.countries);
     temp.beginCountryTurn(first);
     game.setGameState(game_state::kEndOfTurn);

@@ -421,7 +421,7 @@ void endHumanTurn() {
   }
   actions::deselect(temp);
   if (game->map) game->map->clearMarks(0xFFFFFFFFu, true);
-  if (current) current->finishedTurn = true;
+  if (current) actions::markTurnPlayed(*current, true);
 
   cCountry* next = temp.getNextCountry(game->countries);
   cCountry* viewed = temp.getViewedHumanCountry(game->countries);
@@ -431,7 +431,7 @@ void endHumanTurn() {
       // A turn that could not be saved was not sent: the player is told, the
       // turn is not recorded as played and stays the player's to end again.
       if (!game->saver->savePBEMGame()) {
-        if (current) current->finishedTurn = false;
+        if (current) actions::markTurnPlayed(*current, false);
         game->setGameState(game_state::kHumanInput);
         p.showTextDialog(vsk::format(saveText("pbem_save_failed_%s"), game->pbemGameName) + game->saver->failureLine(),
                          saveText("pbem_turn_end_title"), 684);
