@@ -585,117 +585,149 @@ class Watch {
   std::map<std::string, std::vector<const cCity*>> cities_;  // per milestone id
 };
 
-SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
-  SeedRecord r;
-  r.seed = seed;
-  HistoryPresentation shown;
-  vsk::setPresentation(&shown);
-  sSimOptions options = run.sim;
-  options.seed = seed;
-  Day impulseDay;  // the date of the impulse being played
-  const auto countCities = [&](const cGra& game, Day day) {
+// One seed's game as the tool follows it: the record taken at the start,
+// after every impulse and at the end, where the game-over dialog is read.
+class SeedPlay {
+ public:
+  SeedPlay(const RunOptions& run, std::uint32_t seed) : run_(run), watch_(run.watched) { r_.seed = seed; }
+
+  SeedRecord play() {
+    vsk::setPresentation(&shown_);
+    sSimOptions options = run_.sim;
+    options.seed = r_.seed;
+    options.onGameLoaded = [this](cGra& game) { gameLoaded(game); };
+    options.afterImpulse = [this](int impulse, const cGra& game) { impulseEnded(impulse, game); };
+    options.stopAfter = [this](int impulse, const cGra& game) { return stops(impulse, game); };
+    const auto started = std::chrono::steady_clock::now();
+    const sSimResult result = runSimulation(options);
+    vsk::setPresentation(nullptr);
+    r_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    r_.ok = result.ok && textsFailure_.empty();
+    r_.error = vsk::toUtf8(textsFailure_.empty() ? result.error : textsFailure_);
+    r_.gameOver = result.gameOver;
+    r_.digest = digestText(result.finalDigest);
+    readDialog();
+    return r_;
+  }
+
+ private:
+  void countCities(const cGra& game, Day day) {
     std::vector<int> held(game.countries.size(), 0);
     for (const cCity* city : game.cities) {
       const int id = city->getControllerId();
       if (city->type != cCity::kResources && id >= 1 && id <= static_cast<int>(held.size())) ++held[id - 1];
     }
-    r.cities.emplace_back(day, std::move(held));
-  };
-  cGra* live = nullptr;  // the game playing, for its game-over test at the end
-  bool lacksNamed = false;
-  Watch watch(run.watched);
-  options.onGameLoaded = [&](cGra& game) {
+    r_.cities.emplace_back(day, std::move(held));
+  }
+
+  void gameLoaded(cGra& game) {
     // The tool reloads nothing: this is the start.
-    live = &game;
-    impulseDay = dayOf(game.date);
+    live_ = &game;
+    impulseDay_ = dayOf(game.date);
     for (const cCountry* c : game.countries) {
       CountryRecord cr;
       cr.id = c->id;
       cr.name = vsk::toUtf8(c->name);
       cr.activeAtStart = cr.activeAtEnd = c->isActive && !c->isDummy();
-      r.countries.push_back(cr);
+      r_.countries.push_back(cr);
     }
-    countCities(game, impulseDay);
-    for (const std::string& name : run.named)
-      if (!findCountry(r, name)) lacksNamed = true;
-    if (!watch.start(game, r)) lacksNamed = true;
-    watch.look(game, impulseDay, true, r);
-  };
-  options.afterImpulse = [&](int impulse, const cGra& game) {
-    r.impulses = impulse;
-    r.end = impulseDay;
+    countCities(game, impulseDay_);
+    for (const std::string& name : run_.named)
+      if (!findCountry(r_, name)) lacksNamed_ = true;
+    if (!watch_.start(game, r_)) lacksNamed_ = true;
+    watch_.look(game, impulseDay_, true, r_);
+  }
+
+  void impulseEnded(int impulse, const cGra& game) {
+    r_.impulses = impulse;
+    r_.end = impulseDay_;
+    noteFalls(game);
+    shown_.titles.clear();
+    countCities(game, impulseDay_);
+    if (!r_.insideWar.known()) noteWarInsideAlliance(game);
+    watch_.look(game, impulseDay_, false, r_);
+    impulseDay_ = dayOf(game.date);
+  }
+
+  // The countries that left the game in this impulse, and how.
+  void noteFalls(const cGra& game) {
     for (const cCountry* c : game.countries) {
-      if (c->id < 1 || c->id > static_cast<int>(r.countries.size()) || c->isDummy()) continue;
-      CountryRecord& cr = r.countries[c->id - 1];
+      if (c->id < 1 || c->id > static_cast<int>(r_.countries.size()) || c->isDummy()) continue;
+      CountryRecord& cr = r_.countries[c->id - 1];
       if (cr.activeAtEnd && !c->isActive && !cr.fell.known()) {
-        cr.fell = impulseDay;
+        cr.fell = impulseDay_;
         cr.how = "by an event";
         // The surrender's dialog names the winner.
         const std::wstring format = textBase().getText("%s_surrenders_to_%s");
         for (const cCountry* winner : game.countries)
-          if (std::find(shown.titles.begin(), shown.titles.end(),
-                        vsk::format(format, c->name, winner->getLocalizedName())) != shown.titles.end())
+          if (std::find(shown_.titles.begin(), shown_.titles.end(),
+                        vsk::format(format, c->name, winner->getLocalizedName())) != shown_.titles.end())
             cr.how = "to " + vsk::toUtf8(winner->name);
       }
       cr.activeAtEnd = c->isActive;
     }
-    shown.titles.clear();
-    countCities(game, impulseDay);
-    if (!r.insideWar.known())
-      for (const cCountry* a : game.countries)
-        for (const cCountry* b : game.countries)
-          if (a->id < b->id && a->isActive && b->isActive && a->alliance != 0 && b->isMemberOfAlliance(a->alliance) &&
-              game.relations.isAtWar(a->id, b->id) && !r.insideWar.known()) {
-            r.insideWar = impulseDay;
-            r.insideWarPair = vsk::toUtf8(a->name) + "-" + vsk::toUtf8(b->name);
-          }
-    watch.look(game, impulseDay, false, r);
-    impulseDay = dayOf(game.date);
-  };
+  }
+
+  // The first two members of one alliance at war with each other.
+  void noteWarInsideAlliance(const cGra& game) {
+    for (const cCountry* a : game.countries)
+      for (const cCountry* b : game.countries)
+        if (a->id < b->id && a->isActive && b->isActive && a->alliance != 0 && b->isMemberOfAlliance(a->alliance) &&
+            game.relations.isAtWar(a->id, b->id) && !r_.insideWar.known()) {
+          r_.insideWar = impulseDay_;
+          r_.insideWarPair = vsk::toUtf8(a->name) + "-" + vsk::toUtf8(b->name);
+        }
+  }
+
+  bool stops(int impulse, const cGra& game) {
+    const Day today = dayOf(game.date);
+    const bool stop =
+        game.gameOver || impulse >= run_.sim.impulses || lacksNamed_ ||
+        (!run_.required.empty() && std::all_of(run_.required.begin(), run_.required.end(),
+                                               [&](const Milestone* m) { return decided(*m, r_, today); }));
+    if (stop && live_ == &game) ending(*live_);
+    return stop;
+  }
+
   // The game ends here: the game-over dialog and the result in the game's
   // English texts. The game plays without them, as vsk-sim plays it (the
   // texts enter the digest), so they come only now; the game-over test is
   // run again for its message, on a game whose end of impulse stopped at
   // that test and so left it as the first run saw it.
-  std::wstring textsFailure;
-  const auto ending = [&](cGra& game) {
-    if (!textBase().load("lang_ENG.db", true, &textsFailure)) return;
+  void ending(cGra& game) {
+    if (!textBase().load("lang_ENG.db", true, &textsFailure_)) return;
     if (game.gameOver) {
-      shown.gameOverMessage.clear();
+      shown_.gameOverMessage.clear();
       game.checkGameOver();
     }
-    r.vp[0] = game.countAllianceVictoryPoints(1);
-    r.vp[1] = game.countAllianceVictoryPoints(2);
-    r.vp[2] = game.countAllianceVictoryPoints(3);
-    r.result = vsk::toUtf8(textBase().getText(gameResultKey(r.vp[0], r.vp[1], r.vp[2])));
-  };
-  options.stopAfter = [&](int impulse, const cGra& game) {
-    const Day today = dayOf(game.date);
-    const bool stop =
-        game.gameOver || impulse >= options.impulses || lacksNamed ||
-        (!run.required.empty() && std::all_of(run.required.begin(), run.required.end(),
-                                              [&](const Milestone* m) { return decided(*m, r, today); }));
-    if (stop && live == &game) ending(*live);
-    return stop;
-  };
-  const auto started = std::chrono::steady_clock::now();
-  const sSimResult result = runSimulation(options);
-  vsk::setPresentation(nullptr);
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  r.ok = result.ok && textsFailure.empty();
-  r.error = vsk::toUtf8(textsFailure.empty() ? result.error : textsFailure);
-  r.gameOver = result.gameOver;
-  r.digest = digestText(result.finalDigest);
+    r_.vp[0] = game.countAllianceVictoryPoints(1);
+    r_.vp[1] = game.countAllianceVictoryPoints(2);
+    r_.vp[2] = game.countAllianceVictoryPoints(3);
+    r_.result = vsk::toUtf8(textBase().getText(gameResultKey(r_.vp[0], r_.vp[1], r_.vp[2])));
+  }
+
   // The dialog's lines without the blank ones and its closing hint.
-  std::wstring message = shown.gameOverMessage;
-  const std::wstring hint = textBase().getText("___press_esc_to_finish");
-  if (const std::size_t at = message.rfind(hint); !hint.empty() && at != std::wstring::npos) message.erase(at);
-  for (const std::string& line : split(vsk::toUtf8(message), '\n'))
-    if (!trimmed(line).empty()) r.dialog.push_back(trimmed(line));
-  if (r.gameOver && !r.dialog.empty()) r.reason = r.dialog.front();
-  for (std::string* text : {&r.result, &r.reason}) *text = trimmed(*text);
-  return r;
-}
+  void readDialog() {
+    std::wstring message = shown_.gameOverMessage;
+    const std::wstring hint = textBase().getText("___press_esc_to_finish");
+    if (const std::size_t at = message.rfind(hint); !hint.empty() && at != std::wstring::npos) message.erase(at);
+    for (const std::string& line : split(vsk::toUtf8(message), '\n'))
+      if (!trimmed(line).empty()) r_.dialog.push_back(trimmed(line));
+    if (r_.gameOver && !r_.dialog.empty()) r_.reason = r_.dialog.front();
+    for (std::string* text : {&r_.result, &r_.reason}) *text = trimmed(*text);
+  }
+
+  const RunOptions& run_;
+  SeedRecord r_;
+  HistoryPresentation shown_;
+  Watch watch_;
+  Day impulseDay_;          // the date of the impulse being played
+  cGra* live_ = nullptr;    // the game playing, for its game-over test at the end
+  bool lacksNamed_ = false;
+  std::wstring textsFailure_;
+};
+
+SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) { return SeedPlay(run, seed).play(); }
 
 // ---------------------------------------------------------------------------
 // The seeds, one process each
