@@ -861,13 +861,7 @@ std::string chanceInterval(int met, int seeds) {
   return std::to_string(lo) + "-" + std::to_string(hi);
 }
 
-std::string report(const std::vector<SeedRecord>& records, const std::vector<Milestone>& milestones,
-                   const fs::path& scenario, const std::vector<std::uint32_t>& seeds) {
-  std::ostringstream o;
-  o << "# History of the all-computer campaign\n\n";
-  o << "Scenario " << scenario.filename().string() << ", seeds " << seedList(seeds)
-    << ", every country played by the computer.\n\n";
-
+void reportEndings(std::ostringstream& o, const std::vector<SeedRecord>& records) {
   o << "## How each game ended\n\n";
   o << "| seed | impulses | ended | last impulse | result | Allies VP | Axis VP | Comintern VP | digest |\n";
   o << "|---|---|---|---|---|---|---|---|---|\n";
@@ -881,7 +875,21 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
       << oneLine(r.result) << (r.gameOver ? "" : " (at the stop)") << " | " << r.vp[0] << " | " << r.vp[1] << " | "
       << r.vp[2] << " | " << r.digest << " |\n";
   }
+}
 
+// A country's cell of the falls table: when and how it fell, or "stands".
+std::string fallCell(const CountryRecord* c) {
+  std::string cell = "-";
+  if (c && c->fell.known()) {
+    cell = dayText(c->fell) + " " + c->how;
+    if (c->activeAtEnd) cell += ", back at the end";
+  } else if (c && c->activeAtStart) {
+    cell = "stands";
+  }
+  return cell;
+}
+
+void reportFalls(std::ostringstream& o, const std::vector<SeedRecord>& records) {
   o << "\n## When each country fell\n\n";
   o << "The date of the impulse at whose end it fell; \"to X\": it surrendered and X annexed it; "
        "\"by an event\": a scripted event took it out; \"stands\": in the game at the end.\n\n";
@@ -899,46 +907,82 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
   std::sort(names.begin(), names.end());
   for (const auto& [id, name] : names) {
     o << "| " << oneLine(name) << " |";
-    for (const SeedRecord& r : records) {
-      const CountryRecord* c = findCountry(r, name);
-      std::string cell = "-";
-      if (c && c->fell.known()) {
-        cell = dayText(c->fell) + " " + c->how;
-        if (c->activeAtEnd) cell += ", back at the end";
-      } else if (c && c->activeAtStart) {
-        cell = "stands";
-      }
-      o << " " << oneLine(cell) << " |";
-    }
+    for (const SeedRecord& r : records) o << " " << oneLine(fallCell(findCountry(r, name))) << " |";
     o << "\n";
   }
+}
 
+void reportWarsInsideAlliances(std::ostringstream& o, const std::vector<SeedRecord>& records) {
   bool insideWars = false;
   for (const SeedRecord& r : records) insideWars = insideWars || r.insideWar.known();
-  if (insideWars) {
-    o << "\n## Wars inside an alliance\n\n";
-    o << "The first impulse at whose end two members of one alliance were at war with each other.\n\n";
-    o << "| seed | date | countries |\n|---|---|---|\n";
-    for (const SeedRecord& r : records)
-      if (r.insideWar.known())
-        o << "| " << r.seed << " | " << dayText(r.insideWar) << " | " << oneLine(r.insideWarPair) << " |\n";
-  }
+  if (!insideWars) return;
+  o << "\n## Wars inside an alliance\n\n";
+  o << "The first impulse at whose end two members of one alliance were at war with each other.\n\n";
+  o << "| seed | date | countries |\n|---|---|---|\n";
+  for (const SeedRecord& r : records)
+    if (r.insideWar.known())
+      o << "| " << r.seed << " | " << dayText(r.insideWar) << " | " << oneLine(r.insideWarPair) << " |\n";
+}
 
+void reportBreaches(std::ostringstream& o, const std::vector<SeedRecord>& records,
+                    const std::vector<Milestone>& milestones) {
   bool breached = false;
   for (const Milestone& m : milestones)
     for (const SeedRecord& r : records) breached = breached || r.breaches.count(m.id) > 0;
-  if (breached) {
-    o << "\n## Where a city was lost or a war came that the milestones forbid\n\n";
-    o << "Per seed that misses such a milestone: the date (for a city or cities held at the end, the last loss) "
-         "and what happened.\n\n";
-    o << "| milestone | seed | date | what |\n|---|---|---|---|\n";
-    for (const Milestone& m : milestones)
-      for (const SeedRecord& r : records)
-        if (const auto breach = r.breaches.find(m.id); breach != r.breaches.end())
-          o << "| " << oneLine(m.title) << " | " << r.seed << " | " << dayText(breach->second.first) << " | "
-            << oneLine(breach->second.second) << " |\n";
-  }
+  if (!breached) return;
+  o << "\n## Where a city was lost or a war came that the milestones forbid\n\n";
+  o << "Per seed that misses such a milestone: the date (for a city or cities held at the end, the last loss) "
+       "and what happened.\n\n";
+  o << "| milestone | seed | date | what |\n|---|---|---|---|\n";
+  for (const Milestone& m : milestones)
+    for (const SeedRecord& r : records)
+      if (const auto breach = r.breaches.find(m.id); breach != r.breaches.end())
+        o << "| " << oneLine(m.title) << " | " << r.seed << " | " << dayText(breach->second.first) << " | "
+          << oneLine(breach->second.second) << " |\n";
+}
 
+// When a milestone is looked at, in the words of the table.
+std::string milestoneWindow(const Milestone& m) {
+  switch (m.kind) {
+    case Kind::AlliancePeace:
+    case Kind::NeverTakenBy:
+    case Kind::NeverAtWar: return "every impulse";
+    case Kind::KeepsHalf: return "the end against " + dayText(m.by);
+    case Kind::FallsAfter: return "after " + dayText(m.by) + ", by the end";
+    case Kind::Falls:
+    case Kind::Stands:
+    case Kind::Holds:
+      return m.by.known() ? (m.falls() ? "by " : "on ") + dayText(m.by) : m.falls() ? "by the end" : "at the end";
+  }
+  return std::string();
+}
+
+// A milestone's row: the seeds that meet it, its median date, its target.
+void reportMilestoneRow(std::ostringstream& o, const std::vector<SeedRecord>& records, const Milestone& m) {
+  int met = 0;
+  std::vector<Day> dates;
+  for (const SeedRecord& r : records) {
+    Day when;
+    met += r.ok && meets(m, r, when);
+    if (r.ok && when.known()) dates.push_back(when);
+  }
+  std::sort(dates.begin(), dates.end());
+  const std::string median = dates.empty() ? "-" : dayText(dates[(dates.size() - 1) / 2]);
+  std::string target = "-", verdict = "-";
+  if (m.target >= 0) {
+    const int needed =
+        static_cast<int>(std::ceil(static_cast<double>(m.target) * static_cast<double>(records.size()) / 10.0));
+    target = std::to_string(needed);
+    verdict = met >= needed ? "yes" : "no";
+  }
+  o << "| " << oneLine(m.title) << " | " << oneLine(m.realDate) << " | " << oneLine(m.source) << " | "
+    << milestoneWindow(m) << " | " << met << "/" << records.size() << " | "
+    << chanceInterval(met, static_cast<int>(records.size())) << " | " << median << " | " << dates.size() << " | "
+    << target << " | " << verdict << " |\n";
+}
+
+void reportMilestones(std::ostringstream& o, const std::vector<SeedRecord>& records,
+                      const std::vector<Milestone>& milestones) {
   o << "\n## Milestones of the real war\n\n";
   o << "Seeds: those of the " << records.size()
     << " that meet the milestone. Median: the median date (the lower middle one of an even count) "
@@ -957,43 +1001,10 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
     o << stopped << " of the games stopped before their game over: what came after is not in the table.\n\n";
   o << "| milestone | real date | source | window | seeds | by chance | median | fell at all | target | met |\n";
   o << "|---|---|---|---|---|---|---|---|---|---|\n";
-  for (const Milestone& m : milestones) {
-    int met = 0;
-    std::vector<Day> dates;
-    for (const SeedRecord& r : records) {
-      Day when;
-      met += r.ok && meets(m, r, when);
-      if (r.ok && when.known()) dates.push_back(when);
-    }
-    std::sort(dates.begin(), dates.end());
-    const std::string median = dates.empty() ? "-" : dayText(dates[(dates.size() - 1) / 2]);
-    std::string window;
-    switch (m.kind) {
-      case Kind::AlliancePeace:
-      case Kind::NeverTakenBy:
-      case Kind::NeverAtWar: window = "every impulse"; break;
-      case Kind::KeepsHalf: window = "the end against " + dayText(m.by); break;
-      case Kind::FallsAfter: window = "after " + dayText(m.by) + ", by the end"; break;
-      case Kind::Falls:
-      case Kind::Stands:
-      case Kind::Holds:
-        window = m.by.known() ? (m.falls() ? "by " : "on ") + dayText(m.by) : m.falls() ? "by the end" : "at the end";
-        break;
-    }
-    std::string target = "-", verdict = "-";
-    if (m.target >= 0) {
-      const int needed =
-          static_cast<int>(std::ceil(static_cast<double>(m.target) * static_cast<double>(records.size()) / 10.0));
-      target = std::to_string(needed);
-      verdict = met >= needed ? "yes" : "no";
-    }
-    o << "| " << oneLine(m.title) << " | " << oneLine(m.realDate) << " | " << oneLine(m.source) << " | " << window
-      << " | " << met << "/" << records.size() << " | " << chanceInterval(met, static_cast<int>(records.size()))
-      << " | " << median << " | "
-      << dates.size() << " | "
-      << target << " | " << verdict << " |\n";
-  }
+  for (const Milestone& m : milestones) reportMilestoneRow(o, records, m);
+}
 
+void reportDialogs(std::ostringstream& o, const std::vector<SeedRecord>& records) {
   o << "\n## The game-over dialogs\n";
   for (const SeedRecord& r : records) {
     o << "\n### Seed " << r.seed << "\n\n";
@@ -1005,6 +1016,20 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
     for (const std::string& line : r.dialog) o << line << "\n";
     o << "```\n";
   }
+}
+
+std::string report(const std::vector<SeedRecord>& records, const std::vector<Milestone>& milestones,
+                   const fs::path& scenario, const std::vector<std::uint32_t>& seeds) {
+  std::ostringstream o;
+  o << "# History of the all-computer campaign\n\n";
+  o << "Scenario " << scenario.filename().string() << ", seeds " << seedList(seeds)
+    << ", every country played by the computer.\n\n";
+  reportEndings(o, records);
+  reportFalls(o, records);
+  reportWarsInsideAlliances(o, records);
+  reportBreaches(o, records, milestones);
+  reportMilestones(o, records, milestones);
+  reportDialogs(o, records);
   return o.str();
 }
 
