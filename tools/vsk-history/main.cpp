@@ -1063,6 +1063,113 @@ bool writeText(const fs::path& file, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// ---------------------------------------------------------------------------
+// The command line and the run's end
+
+struct CommandLine {
+  // The repository's table, through the game folder's link to its data.
+  fs::path milestonesFile = fs::path("data") / ".." / "tools" / "history" / "milestones.csv";
+  fs::path outDir;
+  std::vector<std::uint32_t> seeds;
+  std::vector<std::string> required;
+  int jobs = 1;
+};
+
+// The options after the program's name ("-v" aside); false for a bad one.
+bool readCommandLine(int argc, char** argv, RunOptions& run, CommandLine& line) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-v") continue;
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    long long n = 0;
+    if (arg == "--scenario") {
+      run.sim.scenario = value;
+    } else if (arg == "--seeds") {
+      line.seeds.clear();
+      if (!parseSeeds(value, line.seeds)) return false;
+    } else if (arg == "--jobs" && wholeNumber(value, 1, 256, n)) {
+      line.jobs = static_cast<int>(n);
+    } else if (arg == "--impulses" && wholeNumber(value, 1, 1000000, n)) {
+      run.sim.impulses = static_cast<int>(n);
+    } else if (arg == "--milestones") {
+      line.milestonesFile = value;
+    } else if (arg == "--out") {
+      line.outDir = value;
+    } else if (arg == "--require") {
+      for (const std::string& id : split(value, ',')) line.required.push_back(trimmed(id));
+    } else {
+      return false;
+    }
+  }
+  if (line.seeds.empty()) parseSeeds("1-10", line.seeds);
+  return true;
+}
+
+// The milestones the run requires, the countries they name and those it
+// watches every impulse; false (said) for a required one the table lacks.
+bool chooseMilestones(const std::vector<Milestone>& milestones, const CommandLine& line, RunOptions& run) {
+  for (const std::string& id : line.required) {
+    const auto it = std::find_if(milestones.begin(), milestones.end(), [&](const Milestone& m) { return m.id == id; });
+    if (it == milestones.end()) {
+      std::fprintf(stderr, "vsk-history: no milestone \"%s\" in %s\n", id.c_str(), line.milestonesFile.string().c_str());
+      return false;
+    }
+    run.required.push_back(&*it);
+  }
+  for (const Milestone& m : milestones) {
+    run.named.insert(m.countries.begin(), m.countries.end());
+    if (m.watched()) run.watched.push_back(&m);
+  }
+  return true;
+}
+
+// A milestone that names a country or a city the scenario lacks is a mistake
+// of the table, not a miss: false, said.
+bool scenarioHasNamed(const std::vector<Milestone>& milestones, const std::vector<SeedRecord>& records) {
+  for (const Milestone& m : milestones)
+    for (const std::string& name : m.countries)
+      for (const SeedRecord& r : records)
+        if (r.ok && !findCountry(r, name)) {
+          std::fprintf(stderr, "vsk-history: milestone %s names %s, which the scenario lacks\n", m.id.c_str(),
+                       name.c_str());
+          return false;
+        }
+  for (const SeedRecord& r : records)
+    if (!r.missingCities.empty()) {
+      std::fprintf(stderr, "vsk-history: a milestone names the city %s, which the scenario lacks\n",
+                   r.missingCities.front().c_str());
+      return false;
+    }
+  return true;
+}
+
+// report.md and cities.csv in the folder; false (said) when they cannot be
+// written.
+bool writeOutput(const fs::path& outDir, const std::string& text, const std::vector<SeedRecord>& records) {
+  std::error_code error;
+  fs::create_directories(outDir, error);
+  if (error || !writeText(outDir / "report.md", text) || !writeText(outDir / "cities.csv", citiesTable(records))) {
+    std::fprintf(stderr, "vsk-history: cannot write into %s\n", outDir.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+// Whether a seed misses a required milestone (each miss said).
+bool missesRequired(const RunOptions& run, const std::vector<SeedRecord>& records) {
+  bool missed = false;
+  for (const Milestone* m : run.required)
+    for (const SeedRecord& r : records) {
+      Day when;
+      if (r.ok && !meets(*m, r, when)) {
+        std::fprintf(stderr, "vsk-history: seed %u misses \"%s\"\n", r.seed, m->title.c_str());
+        missed = true;
+      }
+    }
+  return missed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1076,52 +1183,10 @@ int main(int argc, char** argv) {
   run.sim.impulses = 1000;
   installComputerPlayers();
   for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
-  // The repository's table, through the game folder's link to its data.
-  fs::path milestonesFile = fs::path("data") / ".." / "tools" / "history" / "milestones.csv";
-  fs::path outDir;
-  std::vector<std::uint32_t> seeds;
-  std::vector<std::string> required;
-  int jobs = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "-v") continue;
-    if (i + 1 >= argc) return usage();
-    const char* value = argv[++i];
-    long long n = 0;
-    if (arg == "--scenario") {
-      run.sim.scenario = value;
-    } else if (arg == "--seeds") {
-      seeds.clear();
-      if (!parseSeeds(value, seeds)) return usage();
-    } else if (arg == "--jobs" && wholeNumber(value, 1, 256, n)) {
-      jobs = static_cast<int>(n);
-    } else if (arg == "--impulses" && wholeNumber(value, 1, 1000000, n)) {
-      run.sim.impulses = static_cast<int>(n);
-    } else if (arg == "--milestones") {
-      milestonesFile = value;
-    } else if (arg == "--out") {
-      outDir = value;
-    } else if (arg == "--require") {
-      for (const std::string& id : split(value, ',')) required.push_back(trimmed(id));
-    } else {
-      return usage();
-    }
-  }
-  if (seeds.empty()) parseSeeds("1-10", seeds);
+  CommandLine line;
+  if (!readCommandLine(argc, argv, run, line)) return usage();
   std::vector<Milestone> milestones;
-  if (!readMilestones(milestonesFile, milestones)) return 2;
-  for (const std::string& id : required) {
-    const auto it = std::find_if(milestones.begin(), milestones.end(), [&](const Milestone& m) { return m.id == id; });
-    if (it == milestones.end()) {
-      std::fprintf(stderr, "vsk-history: no milestone \"%s\" in %s\n", id.c_str(), milestonesFile.string().c_str());
-      return 2;
-    }
-    run.required.push_back(&*it);
-  }
-  for (const Milestone& m : milestones) {
-    run.named.insert(m.countries.begin(), m.countries.end());
-    if (m.watched()) run.watched.push_back(&m);
-  }
+  if (!readMilestones(line.milestonesFile, milestones) || !chooseMilestones(milestones, line, run)) return 2;
   // The texts come only at a game's end; one that could not have them would
   // play to its end for nothing.
   if (std::wstring failure; !cTextBase().load("lang_ENG.db", true, &failure)) {
@@ -1129,42 +1194,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::vector<SeedRecord> records = playSeeds(run, seeds, jobs);
+  const std::vector<SeedRecord> records = playSeeds(run, line.seeds, line.jobs);
   bool failed = false;
   for (const SeedRecord& r : records) failed = failed || !r.ok;
-  // A milestone that names a country the scenario lacks is a mistake of the
-  // table, not a miss.
-  for (const Milestone& m : milestones)
-    for (const std::string& name : m.countries)
-      for (const SeedRecord& r : records)
-        if (r.ok && !findCountry(r, name)) {
-          std::fprintf(stderr, "vsk-history: milestone %s names %s, which the scenario lacks\n", m.id.c_str(),
-                       name.c_str());
-          return 2;
-        }
-  for (const SeedRecord& r : records)
-    if (!r.missingCities.empty()) {
-      std::fprintf(stderr, "vsk-history: a milestone names the city %s, which the scenario lacks\n",
-                   r.missingCities.front().c_str());
-      return 2;
-    }
-  const std::string text = report(records, milestones, run.sim.scenario, seeds);
+  if (!scenarioHasNamed(milestones, records)) return 2;
+  const std::string text = report(records, milestones, run.sim.scenario, line.seeds);
   std::fwrite(text.data(), 1, text.size(), stdout);
-  if (!outDir.empty()) {
-    std::error_code error;
-    fs::create_directories(outDir, error);
-    if (error || !writeText(outDir / "report.md", text) || !writeText(outDir / "cities.csv", citiesTable(records))) {
-      std::fprintf(stderr, "vsk-history: cannot write into %s\n", outDir.string().c_str());
-      return 1;
-    }
-  }
-  for (const Milestone* m : run.required)
-    for (const SeedRecord& r : records) {
-      Day when;
-      if (r.ok && !meets(*m, r, when)) {
-        std::fprintf(stderr, "vsk-history: seed %u misses \"%s\"\n", r.seed, m->title.c_str());
-        failed = true;
-      }
-    }
+  if (!line.outDir.empty() && !writeOutput(line.outDir, text, records)) return 1;
+  if (missesRequired(run, records)) failed = true;
   return failed ? 1 : 0;
 }
