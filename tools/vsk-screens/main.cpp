@@ -260,27 +260,35 @@ cDialog* unitsManagerOnTab(int countryId, int tab) {
 // The bundled scenario's event whose option declares a war.
 constexpr int kWinterWarEvent = 1004;
 
-// The in-game dialogs over the running game, each with the time it takes to
-// build and the time of its first frame (the game below included).
-void shootDialogs(Screens& screens, cGamePresentation& presentation) {
-  cGra* game = gGra;
-  cCountry* country = game ? game->temp.currentCountry : nullptr;
-  if (!game || !country) {
-    std::fprintf(stderr, "FAILED: dialogs: no current country\n");
-    ++screens.failures;
-    return;
-  }
+// The player's fleet of most ships, and his first land unit (null: none).
+cFleet* largestFleetOf(const cGra& game, const cCountry& country) {
   cFleet* fleet = nullptr;
-  for (cFleet* f : game->fleets)
-    if (f->countryId == country->id && (!fleet || f->getUnitCount() > fleet->getUnitCount())) fleet = f;
+  for (cFleet* f : game.fleets)
+    if (f->countryId == country.id && (!fleet || f->getUnitCount() > fleet->getUnitCount())) fleet = f;
+  return fleet;
+}
+
+cUnit* firstLandUnitOf(const cGra& game, const cCountry& country) {
+  for (cUnit* u : game.landUnits)
+    if (u->countryId == country.id) return u;
+  return nullptr;
+}
+
+// What the dialogs show that the game does not hold at its start: an event
+// of three options, a PBEM game's players and chat, a land battle, two
+// convoys' results and the game over of 30 countries.
+struct DialogFixtures {
+  cFleet* fleet = nullptr;
   cUnit* unit = nullptr;
-  for (cUnit* u : game->landUnits)
-    if (u->countryId == country->id) {
-      unit = u;
-      break;
-    }
   cEvent event;
-  event.countryID = country->id;
+  sPBEMGameData pbem;
+  sCombatResultInfo combat;
+  std::vector<sConvoyResult> convoyResults;
+  std::wstring results;
+};
+
+void fillEventFixture(cEvent& event, int countryId) {
+  event.countryID = countryId;
   event.title = L"Naval agreement";
   event.description = L"The admiralty proposes a treaty limiting the number of capital ships. Signing it frees "
                       L"production for the army; refusing it keeps the shipyards busy.";
@@ -290,17 +298,21 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
     o.tooltip = L"What this choice does";
     event.options.push_back(o);
   }
-  sPBEMGameData pbem;
+}
+
+void fillPbemFixture(sPBEMGameData& pbem) {
   pbem.myPlayerId = 1;
   pbem.players = {{1, "Anna"}, {2, "Bruno"}};
   pbem.messages = {{2, 1, "Your move. Mind the convoys near Malta."}, {1, 1, "Żółw sends his regards!"},
                    {2, 0, "Good luck in the east."}};
-  presentation.setPbemGameData(&pbem);
-  sCombatResultInfo combat;
+}
+
+// The player's corps against the first other country in the war.
+void fillCombatFixture(sCombatResultInfo& combat, const cGra& game, const cCountry& country) {
   combat.kind = sCombatResultInfo::kLandBattle;
-  combat.attackerCountry = country->id;
-  for (const cCountry* c : game->countries)
-    if (c && c->id != country->id && c->isActive) {
+  combat.attackerCountry = country.id;
+  for (const cCountry* c : game.countries)
+    if (c && c->id != country.id && c->isActive) {
       combat.defenderCountry = c->id;
       break;
     }
@@ -315,16 +327,26 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
   combat.setFlag(sCombatResultInfo::kDefenderRetreated);
   combat.setFlag(sCombatResultInfo::kCityHit);
   combat.setFlag(sCombatResultInfo::kNavalUnitsHit);
-  std::vector<sConvoyResult> convoyResults(2);
-  convoyResults[0] = {L"Hamburg", L"Königsberg", L"Production points", 12, 12, 0, L"Arrived", L"A quiet passage."};
-  convoyResults[1] = {L"Kiel", L"Memel", L"Supplies for 2 units", 6, 4, 2, L"Partly lost",
-                      L"A submarine sank 2 points of the cargo."};
-  std::wstring results = L"\nGame over: only one major alliance is left.\n\n";
-  for (int i = 1; i <= 30; ++i) results += vsk::format("Country %d: %d points\n", i, 300 - i * 7);
+}
 
-  // The message box of an event's effects, opened as the event check opens
-  // it: the Winter War's declaration, fired for the computer's Soviet Union.
-  if (game->fireEvent(kWinterWarEvent) && dynamic_cast<cDialogTekstowy*>(vsk::currentDialog())) {
+void fillDialogFixtures(DialogFixtures& fx, cGra& game, cCountry& country) {
+  fx.fleet = largestFleetOf(game, country);
+  fx.unit = firstLandUnitOf(game, country);
+  fillEventFixture(fx.event, country.id);
+  fillPbemFixture(fx.pbem);
+  fillCombatFixture(fx.combat, game, country);
+  fx.convoyResults.resize(2);
+  fx.convoyResults[0] = {L"Hamburg", L"Königsberg", L"Production points", 12, 12, 0, L"Arrived", L"A quiet passage."};
+  fx.convoyResults[1] = {L"Kiel", L"Memel", L"Supplies for 2 units", 6, 4, 2, L"Partly lost",
+                         L"A submarine sank 2 points of the cargo."};
+  fx.results = L"\nGame over: only one major alliance is left.\n\n";
+  for (int i = 1; i <= 30; ++i) fx.results += vsk::format("Country %d: %d points\n", i, 300 - i * 7);
+}
+
+// The message box of an event's effects, opened as the event check opens
+// it: the Winter War's declaration, fired for the computer's Soviet Union.
+void shootEventNotice(Screens& screens, cGra& game) {
+  if (game.fireEvent(kWinterWarEvent) && dynamic_cast<cDialogTekstowy*>(vsk::currentDialog())) {
     screens.step(5);  // faded in
     screens.shoot("dialog_event_notice", [&] { screens.step(); });
   } else {
@@ -333,34 +355,80 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
   }
   vsk::popDialogs(-1);
   screens.step(1);
+}
 
-  struct Shot {
-    const char* name;
-    std::function<cDialog*()> make;
-  };
-  const Shot shots[] = {
-      {"dialog_fleets", [&]() -> cDialog* { return fleet ? new cDialogFlot(fleet->seaNodeId) : nullptr; }},
-      {"dialog_commanders", [&]() -> cDialog* { return unit ? new cDialogDowodcow(unit) : nullptr; }},
-      {"dialog_event", [&]() -> cDialog* { return new cDialogEventu(event); }},
+// The convoys dialog with a convoy of production points from Plymouth to a
+// French port, selected.
+cDialog* convoysWithProductionPoints(cGra& game, const cCountry& country) {
+  const int id = game.convoys->addConvoy(country.id, cKonwoj::kProductionPoints, 29, 20, 33, 25, 37);
+  auto* d = new cDialogKonwojow();
+  dialogState().convoySelectedId = id;
+  d->fillList(id);
+  d->refreshButtons();
+  return d;
+}
+
+// The elections of the last country leaning to the Axis.
+cDialog* electionsOfAxisLeaning() {
+  cCountry* leaning = nullptr;
+  for (cCountry* c : gGra->countries)
+    if (c && c->orientation == kProAxis) leaning = c;
+  return leaning ? new cDialogWyborow(leaning, true) : nullptr;
+}
+
+// The reports dialog on two battle reports of the player's.
+cDialog* reportsOfTwoBattles(cGra& game, const cCountry& country) {
+  const wchar_t* texts[] = {
+      L"Our 4th Army attacked the enemy at Mlawa.\nAttacker losses: 1.2 strength points.\n"
+      L"Defender losses: 3.5 strength points; the defender retreated.",
+      L"Our 3rd Army attacked the enemy at Lodz.\nAttacker losses: 0.8 strength points.\n"
+      L"Defender losses: 2.9 strength points; the city was taken."};
+  for (int i = 0; i < 2; ++i) {
+    sReport r;
+    r.type = 0;
+    r.country = country.id;
+    r.day = 3 + i;
+    r.month = 9;
+    r.year = 1939;
+    r.turn = 1 + i;
+    r.text = texts[i];
+    game.reports->appendStamped(r);
+  }
+  auto* d = new cDialogStatystyk();
+  d->showType(0);
+  return d;
+}
+
+cDialog* replacementsOf(cUnit* unit) {
+  auto* land = dynamic_cast<cJednostka*>(unit);
+  if (!land) return nullptr;
+  land->strength = 70;  // room for replacements
+  return new cDialogUzupelnien(land);
+}
+
+struct DialogShot {
+  const char* name;
+  std::function<cDialog*()> make;
+};
+
+// The in-game dialogs in the order they are shot.
+std::vector<DialogShot> dialogShots(cGra& game, cCountry& country, DialogFixtures& fx) {
+  cFleet* fleet = fx.fleet;
+  cUnit* unit = fx.unit;
+  return {
+      {"dialog_fleets", [=]() -> cDialog* { return fleet ? new cDialogFlot(fleet->seaNodeId) : nullptr; }},
+      {"dialog_commanders", [=]() -> cDialog* { return unit ? new cDialogDowodcow(unit) : nullptr; }},
+      {"dialog_event", [&]() -> cDialog* { return new cDialogEventu(fx.event); }},
       {"dialog_console", [&]() -> cDialog* { return new cDialogCheatow(); }},
-      {"dialog_chat_box", [&]() -> cDialog* { return new cDialogPBEMChatbox(pbem); }},
-      {"dialog_game_over", [&]() -> cDialog* { return new cDialogGameOver(results); }},
-      {"dialog_combat_result", [&]() -> cDialog* { return new cDialogWynikuWalki(combat, 5000.0f); }},
-      {"dialog_convoy_result", [&]() -> cDialog* { return new cDialogWynikuKonwojow(*country, convoyResults); }},
-      {"dialog_units_manager", [&]() -> cDialog* { return new cDialogJednostek(country->id, false); }},
-      {"dialog_units_manager_air", [&]() -> cDialog* { return unitsManagerOnTab(country->id, 1); }},
-      {"dialog_units_manager_naval", [&]() -> cDialog* { return unitsManagerOnTab(country->id, 2); }},
+      {"dialog_chat_box", [&]() -> cDialog* { return new cDialogPBEMChatbox(fx.pbem); }},
+      {"dialog_game_over", [&]() -> cDialog* { return new cDialogGameOver(fx.results); }},
+      {"dialog_combat_result", [&]() -> cDialog* { return new cDialogWynikuWalki(fx.combat, 5000.0f); }},
+      {"dialog_convoy_result", [&]() -> cDialog* { return new cDialogWynikuKonwojow(country, fx.convoyResults); }},
+      {"dialog_units_manager", [&]() -> cDialog* { return new cDialogJednostek(country.id, false); }},
+      {"dialog_units_manager_air", [&]() -> cDialog* { return unitsManagerOnTab(country.id, 1); }},
+      {"dialog_units_manager_naval", [&]() -> cDialog* { return unitsManagerOnTab(country.id, 2); }},
       {"dialog_convoys", [&]() -> cDialog* { return new cDialogKonwojow(); }},
-      // A convoy of production points from Plymouth to a French port, selected.
-      {"dialog_convoys_pp",
-       [&]() -> cDialog* {
-         const int id = game->convoys->addConvoy(country->id, cKonwoj::kProductionPoints, 29, 20, 33, 25, 37);
-         auto* d = new cDialogKonwojow();
-         dialogState().convoySelectedId = id;
-         d->fillList(id);
-         d->refreshButtons();
-         return d;
-       }},
+      {"dialog_convoys_pp", [&]() -> cDialog* { return convoysWithProductionPoints(game, country); }},
       {"dialog_research", [&]() -> cDialog* { return new cDialogResearchu(); }},
       {"dialog_hotkeys", [&]() -> cDialog* { return new cDialogSkrotowKlawiszowych(); }},
       {"dialog_purchase", [&]() -> cDialog* { return new cDialogZakupow(); }},
@@ -370,13 +438,7 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
                                     L"will now have higher effectiveness.\nTheir attacks and defence gain from it at once.",
                                     L"A new doctrine level reached by the Kingdom of Italy in the spring of 1941");
        }},
-      {"dialog_elections",
-       [&]() -> cDialog* {
-         cCountry* leaning = nullptr;
-         for (cCountry* c : gGra->countries)
-           if (c && c->orientation == kProAxis) leaning = c;
-         return leaning ? new cDialogWyborow(leaning, true) : nullptr;
-       }},
+      {"dialog_elections", [&]() -> cDialog* { return electionsOfAxisLeaning(); }},
       {"dialog_tutorial_step",
        [&]() -> cDialog* { return new cDialogTutorialStep(L"Click a unit of yours to select it, then a hex to move it."); }},
       {"dialog_end_turn", [&]() -> cDialog* { return new cDialogPotwKoncaTury(); }},
@@ -390,129 +452,125 @@ void shootDialogs(Screens& screens, cGamePresentation& presentation) {
          return new cDialogZapytania(textBase().getText("abandon_game_are_you_sure"),
                                      textBase().getText("abandon_game_question_title"), 759, nullptr, nullptr);
        }},
-      {"dialog_hand_over", [&]() -> cDialog* { return new cDialogNowejTury(country->id, true); }},
+      {"dialog_hand_over", [&]() -> cDialog* { return new cDialogNowejTury(country.id, true); }},
       {"dialog_reports_statistics",
        [&]() -> cDialog* {
          auto* d = new cDialogStatystyk();
          d->showType(cDialogStatystyk::kCities);
          return d;
        }},
-      {"dialog_reports_report",
-       [&]() -> cDialog* {
-         const wchar_t* texts[] = {
-             L"Our 4th Army attacked the enemy at Mlawa.\nAttacker losses: 1.2 strength points.\n"
-             L"Defender losses: 3.5 strength points; the defender retreated.",
-             L"Our 3rd Army attacked the enemy at Lodz.\nAttacker losses: 0.8 strength points.\n"
-             L"Defender losses: 2.9 strength points; the city was taken."};
-         for (int i = 0; i < 2; ++i) {
-           sReport r;
-           r.type = 0;
-           r.country = country->id;
-           r.day = 3 + i;
-           r.month = 9;
-           r.year = 1939;
-           r.turn = 1 + i;
-           r.text = texts[i];
-           game->reports->appendStamped(r);
-         }
-         auto* d = new cDialogStatystyk();
-         d->showType(0);
-         return d;
-       }},
+      {"dialog_reports_report", [&]() -> cDialog* { return reportsOfTwoBattles(game, country); }},
       {"dialog_unit_split",
-       [&]() -> cDialog* { return dynamic_cast<cJednostka*>(unit) ? new cDialogUnitSplit(static_cast<cJednostka*>(unit)) : nullptr; }},
-      {"dialog_unit_upgrade", [&]() -> cDialog* { return unit ? new cDialogUpgradu(unit) : nullptr; }},
-      {"dialog_replacements",
-       [&]() -> cDialog* {
-         auto* land = dynamic_cast<cJednostka*>(unit);
-         if (!land) return nullptr;
-         land->strength = 70;  // room for replacements
-         return new cDialogUzupelnien(land);
-       }},
+       [=]() -> cDialog* { return dynamic_cast<cJednostka*>(unit) ? new cDialogUnitSplit(static_cast<cJednostka*>(unit)) : nullptr; }},
+      {"dialog_unit_upgrade", [=]() -> cDialog* { return unit ? new cDialogUpgradu(unit) : nullptr; }},
+      {"dialog_replacements", [=]() -> cDialog* { return replacementsOf(unit); }},
       // Last: the save dialog pauses the game.
       {"dialog_save", [&]() -> cDialog* { return new cDialogZapisuGry(); }},
   };
-  for (const Shot& shot : shots) {
-    const auto t0 = std::chrono::steady_clock::now();
-    cDialog* d = shot.make();
-    const double buildMs = msSince(t0);
-    if (!d) {
-      std::fprintf(stderr, "FAILED: %s: nothing to show\n", shot.name);
-      ++screens.failures;
-      continue;
-    }
-    vsk::pushDialog(d);
-    const auto t1 = std::chrono::steady_clock::now();
-    screens.step(1);
-    const double frameMs = msSince(t1);
-    const auto t2 = std::chrono::steady_clock::now();
-    d->render(0.0f);
-    const double renderMs = msSince(t2);
-    if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) {
-      const auto t3 = std::chrono::steady_clock::now();
-      fleets->selectFleets();
-      std::fprintf(stderr, "fleets dialog: selection at a node with %zu fleets: %.2f ms\n",
-                   fleets->selectedFleets().size(), msSince(t3));
-    }
-    std::fprintf(stderr, "%s: built in %.2f ms, drawn in %.2f ms, first frame %.2f ms\n", shot.name, buildMs,
-                 renderMs, frameMs);
-    screens.step(4);  // faded in
-    screens.shoot(shot.name, [&] { screens.step(); });
-    if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) {
-      // One ship selected: its picture shows.
-      auto* ships = fleets->gui().get<CDXUTListBox>(cDialogFlot::kShipsList, DXUT_CONTROL_LISTBOX);
-      if (ships && ships->getSize() > 0) {
-        ships->getItem(0)->selected = true;
-        fleets->selectShips();
-        screens.step(1);
-        screens.shoot(std::string(shot.name) + "_ship", [&] { screens.step(); });
-        // The same ship as a landing ship with a division aboard: the
-        // "Aboard" line and the longest ship name of the bundled fleets.
-        auto* ship = static_cast<cJednostkaMorska*>(ships->getItem(0)->data);
-        cJednostkaLadowa* cargo = nullptr;
-        for (cJednostkaLadowa* u : game->landUnits)
-          if (u->countryId == ship->countryId && u->commander) cargo = u;
-        if (ship && cargo) {
-          const int type = ship->type;
-          const std::wstring name = ship->name;
-          ship->type = unit_type::kAmphibiousShip;
-          ship->name = L"7th Cruiser Squadron (Mediterranean)";
-          ship->carriedUnit = cargo;
-          fleets->reloadShips(ship->id);
-          screens.step(1);
-          screens.shoot(std::string(shot.name) + "_cargo", [&] { screens.step(); });
-          ship->carriedUnit = nullptr;
-          ship->type = type;
-          ship->name = name;
-        }
-      }
-    }
-    vsk::popDialogs(-1);
-    screens.step(1);
-  }
-  presentation.setPbemGameData(nullptr);
+}
 
-  // The units manager's on-map land list of the country with most land units.
+// The fleets dialog with one ship selected (its picture shows), then the
+// same ship as a landing ship with a division aboard: the "Aboard" line and
+// the longest ship name of the bundled fleets.
+void shootFleetShips(Screens& screens, const cGra& game, cDialogFlot& fleets, const std::string& name) {
+  auto* ships = fleets.gui().get<CDXUTListBox>(cDialogFlot::kShipsList, DXUT_CONTROL_LISTBOX);
+  if (!ships || ships->getSize() <= 0) return;
+  ships->getItem(0)->selected = true;
+  fleets.selectShips();
+  screens.step(1);
+  screens.shoot(name + "_ship", [&] { screens.step(); });
+  auto* ship = static_cast<cJednostkaMorska*>(ships->getItem(0)->data);
+  cJednostkaLadowa* cargo = nullptr;
+  for (cJednostkaLadowa* u : game.landUnits)
+    if (u->countryId == ship->countryId && u->commander) cargo = u;
+  if (!ship || !cargo) return;
+  const int type = ship->type;
+  const std::wstring shipName = ship->name;
+  ship->type = unit_type::kAmphibiousShip;
+  ship->name = L"7th Cruiser Squadron (Mediterranean)";
+  ship->carriedUnit = cargo;
+  fleets.reloadShips(ship->id);
+  screens.step(1);
+  screens.shoot(name + "_cargo", [&] { screens.step(); });
+  ship->carriedUnit = nullptr;
+  ship->type = type;
+  ship->name = shipName;
+}
+
+// One dialog over the game, with the time it takes to build, to draw and
+// its first frame (the game below included).
+void shootDialog(Screens& screens, const cGra& game, const DialogShot& shot) {
+  const auto t0 = std::chrono::steady_clock::now();
+  cDialog* d = shot.make();
+  const double buildMs = msSince(t0);
+  if (!d) {
+    std::fprintf(stderr, "FAILED: %s: nothing to show\n", shot.name);
+    ++screens.failures;
+    return;
+  }
+  vsk::pushDialog(d);
+  const auto t1 = std::chrono::steady_clock::now();
+  screens.step(1);
+  const double frameMs = msSince(t1);
+  const auto t2 = std::chrono::steady_clock::now();
+  d->render(0.0f);
+  const double renderMs = msSince(t2);
+  if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) {
+    const auto t3 = std::chrono::steady_clock::now();
+    fleets->selectFleets();
+    std::fprintf(stderr, "fleets dialog: selection at a node with %zu fleets: %.2f ms\n",
+                 fleets->selectedFleets().size(), msSince(t3));
+  }
+  std::fprintf(stderr, "%s: built in %.2f ms, drawn in %.2f ms, first frame %.2f ms\n", shot.name, buildMs, renderMs,
+               frameMs);
+  screens.step(4);  // faded in
+  screens.shoot(shot.name, [&] { screens.step(); });
+  if (auto* fleets = dynamic_cast<cDialogFlot*>(d)) shootFleetShips(screens, game, *fleets, shot.name);
+  vsk::popDialogs(-1);
+  screens.step(1);
+}
+
+// The time to fill the units manager's on-map land list of the country with
+// most land units.
+void timeLargestUnitsList(Screens& screens, const cGra& game) {
   const cCountry* biggest = nullptr;
   std::size_t most = 0;
-  for (const cCountry* c : game->countries) {
+  for (const cCountry* c : game.countries) {
     if (!c) continue;
     std::size_t n = 0;
-    for (const cUnit* u : game->landUnits) n += u->countryId == c->id ? 1 : 0;
+    for (const cUnit* u : game.landUnits) n += u->countryId == c->id ? 1 : 0;
     if (n > most) {
       most = n;
       biggest = c;
     }
   }
-  if (biggest) {
-    auto* units = new cDialogJednostek(biggest->id, false);
-    vsk::pushDialog(units);
-    const auto t0 = std::chrono::steady_clock::now();
-    units->fillList(-1);
-    std::fprintf(stderr, "units manager: on-map land list of %zu units filled in %.2f ms\n", most, msSince(t0));
-    vsk::popDialogs(-1);
-    screens.step(1);
+  if (!biggest) return;
+  auto* units = new cDialogJednostek(biggest->id, false);
+  vsk::pushDialog(units);
+  const auto t0 = std::chrono::steady_clock::now();
+  units->fillList(-1);
+  std::fprintf(stderr, "units manager: on-map land list of %zu units filled in %.2f ms\n", most, msSince(t0));
+  vsk::popDialogs(-1);
+  screens.step(1);
+}
+
+// The in-game dialogs over the running game, each with the time it takes to
+// build and the time of its first frame (the game below included).
+void shootDialogs(Screens& screens, cGamePresentation& presentation) {
+  cGra* game = gGra;
+  cCountry* country = game ? game->temp.currentCountry : nullptr;
+  if (!game || !country) {
+    std::fprintf(stderr, "FAILED: dialogs: no current country\n");
+    ++screens.failures;
+    return;
   }
+  DialogFixtures fx;
+  fillDialogFixtures(fx, *game, *country);
+  presentation.setPbemGameData(&fx.pbem);
+  shootEventNotice(screens, *game);
+  for (const DialogShot& shot : dialogShots(*game, *country, fx)) shootDialog(screens, *game, shot);
+  presentation.setPbemGameData(nullptr);
+  timeLargestUnitsList(screens, *game);
 }
 
 double msPerFrame(const std::function<void()>& frame, int count) {
