@@ -358,10 +358,123 @@ void emitChar(FormatOut& out, const Spec& sp, const FormatArg& a) {
   emitText(out, s, std::wstring_view(&ch, 1));
 }
 
-template <class Ch>
-void formatImpl(std::wstring& text, std::basic_string_view<Ch> fmt, const FormatArg* args, size_t count) {
-  FormatOut out(text);
+// The arguments of a format, taken in order by its conversions and by the
+// '*' of a width or precision.
+struct FormatArgs {
+  const FormatArg* args;
+  size_t count;
   size_t next = 0;
+
+  bool empty() const { return next >= count; }
+  const FormatArg& take() { return args[next++]; }
+};
+
+// The flags of a conversion, from fmt[j] on.
+template <class Ch>
+void readFlags(std::basic_string_view<Ch> fmt, size_t& j, Spec& sp) {
+  for (; j < fmt.size(); ++j) {
+    const Ch f = fmt[j];
+    if (f == '-') sp.left = true;
+    else if (f == '+') sp.plus = true;
+    else if (f == ' ') sp.space = true;
+    else if (f == '#') sp.alt = true;
+    else if (f == '0') sp.zero = true;
+    else break;
+  }
+}
+
+// A width or precision from fmt[j] on: digits (at most kMaxWidth), or '*'
+// taking the next argument, where a negative width aligns left and a
+// negative precision is none. False when '*' finds no argument left.
+template <class Ch>
+bool readSpecNumber(std::basic_string_view<Ch> fmt, size_t& j, int& target, Spec& sp, FormatArgs& args) {
+  const size_t n = fmt.size();
+  if (j < n && fmt[j] == '*') {
+    ++j;
+    if (args.empty()) return false;
+    long long v = args.take().asInt();
+    if (v < 0) {
+      if (&target == &sp.width) { sp.left = true; v = -v; } else { v = -1; }
+    }
+    target = static_cast<int>(std::min<long long>(v, kMaxWidth));
+    return true;
+  }
+  long long v = 0;
+  bool any = false;
+  while (j < n && isDigit(fmt[j])) {
+    v = std::min<long long>(v * 10 + (fmt[j] - '0'), kMaxWidth);
+    ++j;
+    any = true;
+  }
+  if (any) target = static_cast<int>(v);
+  return true;
+}
+
+// Length modifiers carry no meaning here: arguments know their own types.
+template <class Ch>
+void skipLengthModifiers(std::basic_string_view<Ch> fmt, size_t& j) {
+  const size_t n = fmt.size();
+  while (j < n) {
+    const Ch f = fmt[j];
+    if (f == 'h' || f == 'l' || f == 'L' || f == 'q' || f == 'j' || f == 'z' || f == 't' || f == 'w') {
+      ++j;
+    } else if (f == 'I') {
+      ++j;
+      if (j + 1 < n && ((fmt[j] == '6' && fmt[j + 1] == '4') || (fmt[j] == '3' && fmt[j + 1] == '2'))) j += 2;
+    } else {
+      break;
+    }
+  }
+}
+
+// A conversion's flags, width, precision and length modifiers, from the
+// character after its '%'; j stops at the conversion character (or at the
+// end). `missing` is set when a '*' found no argument.
+template <class Ch>
+Spec readSpec(std::basic_string_view<Ch> fmt, size_t& j, FormatArgs& args, bool& missing) {
+  Spec sp;
+  readFlags(fmt, j, sp);
+  if (!readSpecNumber(fmt, j, sp.width, sp, args)) missing = true;
+  if (j < fmt.size() && fmt[j] == '.') {
+    ++j;
+    sp.precision = 0;
+    if (!readSpecNumber(fmt, j, sp.precision, sp, args)) missing = true;
+  }
+  skipLengthModifiers(fmt, j);
+  return sp;
+}
+
+// One argument written by its conversion: a text where a number was asked
+// for is written as a text, a real where an integer was as "%g".
+void emitConversion(FormatOut& out, const Spec& sp, const FormatArg& a) {
+  const bool isText = a.kind() == FormatArg::Kind::WStr || a.kind() == FormatArg::Kind::Str;
+  switch (sp.conv) {
+    case L'd': case L'i': case L'u': case L'x': case L'X': case L'o':
+      if (isText) emitString(out, Spec{}, a);
+      else if (a.kind() == FormatArg::Kind::Double) { Spec g = sp; g.conv = L'g'; g.precision = -1; emitFloat(out, g, a.asDouble()); }
+      else emitInteger(out, sp, a);
+      break;
+    case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A':
+      if (isText) emitString(out, Spec{}, a);
+      else emitFloat(out, sp, a.asDouble());
+      break;
+    case L's': case L'S': emitString(out, sp, a); break;
+    case L'c': case L'C': emitChar(out, sp, a); break;
+    case L'p': {
+      Spec p = sp;
+      p.conv = L'x';
+      p.alt = true;
+      emitInteger(out, p, a);
+      break;
+    }
+    case L'n': break;
+  }
+}
+
+template <class Ch>
+void formatImpl(std::wstring& text, std::basic_string_view<Ch> fmt, const FormatArg* argv, size_t count) {
+  FormatOut out(text);
+  FormatArgs args{argv, count};
   const size_t n = fmt.size();
   size_t i = 0;
   auto literal = [&](size_t from, size_t to) {
@@ -383,95 +496,20 @@ void formatImpl(std::wstring& text, std::basic_string_view<Ch> fmt, const Format
       i = j + 1;
       continue;
     }
-    Spec sp;
     bool missing = false;
-    for (; j < n; ++j) {
-      const Ch f = fmt[j];
-      if (f == '-') sp.left = true;
-      else if (f == '+') sp.plus = true;
-      else if (f == ' ') sp.space = true;
-      else if (f == '#') sp.alt = true;
-      else if (f == '0') sp.zero = true;
-      else break;
-    }
-    auto readNumber = [&](int& target) {
-      if (j < n && fmt[j] == '*') {
-        ++j;
-        if (next < count) {
-          long long v = args[next++].asInt();
-          if (v < 0) {
-            if (&target == &sp.width) { sp.left = true; v = -v; } else { v = -1; }
-          }
-          target = static_cast<int>(std::min<long long>(v, kMaxWidth));
-        } else {
-          missing = true;
-        }
-        return;
-      }
-      long long v = 0;
-      bool any = false;
-      while (j < n && isDigit(fmt[j])) {
-        v = std::min<long long>(v * 10 + (fmt[j] - '0'), kMaxWidth);
-        ++j;
-        any = true;
-      }
-      if (any) target = static_cast<int>(v);
-    };
-    readNumber(sp.width);
-    if (j < n && fmt[j] == '.') {
-      ++j;
-      sp.precision = 0;
-      readNumber(sp.precision);
-    }
-    // Length modifiers carry no meaning here: arguments know their own types.
-    while (j < n) {
-      const Ch f = fmt[j];
-      if (f == 'h' || f == 'l' || f == 'L' || f == 'q' || f == 'j' || f == 'z' || f == 't' || f == 'w') {
-        ++j;
-      } else if (f == 'I') {
-        ++j;
-        if (j + 1 < n && ((fmt[j] == '6' && fmt[j + 1] == '4') || (fmt[j] == '3' && fmt[j + 1] == '2'))) j += 2;
-      } else {
-        break;
-      }
-    }
+    Spec sp = readSpec(fmt, j, args, missing);
     if (j >= n) {
       literal(start, n);
       break;
     }
     sp.conv = static_cast<wchar_t>(fmt[j]);
     i = j + 1;
-    if (!isConversion(sp.conv)) {
+    // An unknown conversion, or one without its argument, stays as written.
+    if (!isConversion(sp.conv) || missing || args.empty()) {
       literal(start, i);
       continue;
     }
-    if (missing || next >= count) {
-      literal(start, i);
-      continue;
-    }
-    const FormatArg& a = args[next++];
-    const bool isText = a.kind() == FormatArg::Kind::WStr || a.kind() == FormatArg::Kind::Str;
-    switch (sp.conv) {
-      case L'd': case L'i': case L'u': case L'x': case L'X': case L'o':
-        if (isText) emitString(out, Spec{}, a);
-        else if (a.kind() == FormatArg::Kind::Double) { Spec g = sp; g.conv = L'g'; g.precision = -1; emitFloat(out, g, a.asDouble()); }
-        else emitInteger(out, sp, a);
-        break;
-      case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A':
-        if (isText) emitString(out, Spec{}, a);
-        else emitFloat(out, sp, a.asDouble());
-        break;
-      case L's': case L'S': emitString(out, sp, a); break;
-      case L'c': case L'C': emitChar(out, sp, a); break;
-      case L'p': {
-        Spec p = sp;
-        p.conv = L'x';
-        p.alt = true;
-        emitInteger(out, p, a);
-        break;
-      }
-      case L'n': break;
-    }
+    emitConversion(out, sp, args.take());
   }
   out.flush();
 }

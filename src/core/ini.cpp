@@ -41,6 +41,16 @@ void cIniFile::logAccess(const char* what, std::string_view key) const {
   if (logAccesses_) vsk::logLine(vsk::format("%s value of %s", what, key));
 }
 
+// Where load() is in the file while it reads the lines.
+struct cIniFile::sLoadState {
+  std::string pending;  // the comment lines waiting for their entry
+  std::string prefix;   // "Section/" of the keys that follow
+  int lineNumber = 0;
+  std::map<std::string, int, std::less<>> keyLines;
+  // After a damaged section heading: its keys belong to no known section.
+  bool unknownSection = false;
+};
+
 bool cIniFile::load(const std::wstring& name) {
   autoCreate_ = true;
   logAccesses_ = false;
@@ -55,10 +65,25 @@ bool cIniFile::load(const std::wstring& name) {
     vsk::logLine(vsk::format("ERROR during opening INI file %s", vsk::escapedText(fileName)));
     return false;
   }
+  std::string decoded;
+  std::string_view text = decodeText(bytes, decoded);
+  sLoadState state;
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    std::string_view line = trim(text.substr(0, lf));
+    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+    ++state.lineNumber;
+    readLine(line, state);
+  }
+  loaded = true;
+  vsk::logLine(L"Loaded");
+  return true;
+}
+
+std::string_view cIniFile::decodeText(std::string_view bytes, std::string& decoded) {
   // A byte order mark says the encoding; UTF-16 is read as UTF-8 (a NUL in
   // it stays a NUL, and damages its line).
   std::string_view text(bytes);
-  std::string decoded;
   encoding_ = Encoding::kUtf8;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
     encoding_ = Encoding::kUtf8Marked;
@@ -72,76 +97,76 @@ bool cIniFile::load(const std::wstring& name) {
     decoded = vsk::toUtf8(vsk::fromUtf16le(swappedPairs(text.substr(2))));
     text = decoded;
   }
+  return text;
+}
 
-  std::string pending;
-  std::string prefix;
-  int lineNumber = 0;
-  std::map<std::string, int, std::less<>> keyLines;
-  // After a damaged section heading: its keys belong to no known section.
-  bool unknownSection = false;
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    std::string_view line = trim(text.substr(0, lf));
-    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
-    ++lineNumber;
-    // A NUL is no text: the line is damaged, and only that line is lost, but
-    // for a section heading, whose keys go with it.
-    if (line.find('\0') != std::string_view::npos) {
-      if (line.front() == '[') {
-        vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte in a section heading; the line and the keys "
-                                 "after it up to the next section are skipped",
-                                 vsk::escapedText(fileName), lineNumber));
-        unknownSection = true;
-        pending.clear();
-      } else if (!unknownSection) {
-        vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte; the line is skipped",
-                                 vsk::escapedText(fileName), lineNumber));
-      }
-      damagedLines_.push_back(lineNumber);
-      continue;
-    }
-    if (line.empty()) continue;
-    if (unknownSection && line.front() != '[') {
-      if (line.front() != ';' && line.front() != '#' && line.find('=') != std::string_view::npos)
-        damagedLines_.push_back(lineNumber);
-      continue;
-    }
-    if (line.front() == ';' || line.front() == '#') {
-      pending.append(line);
-      pending += "\r\n";
-    } else if (line.front() == '[') {
-      // The name is the line without its first and last character, whatever
-      // that last character is.
-      std::string name(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view());
-      sIniEntry& e = entries_[name];
-      e.comments = std::move(pending);
-      e.isSection = true;
-      e.value.clear();
-      pending.clear();
-      prefix = name + "/";
-      unknownSection = false;
-    } else {
-      const size_t eq = line.find('=');
-      if (eq == std::string_view::npos) continue;  // the comments stay pending
-      std::string key = prefix;
-      key.append(trim(line.substr(0, eq)));
-      // A key set twice keeps its last value, said in the log.
-      if (const auto [at, first] = keyLines.try_emplace(key, lineNumber); !first) {
-        vsk::logLine(vsk::format("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
-                                 vsk::escapedText(fileName), lineNumber, vsk::escapedText(vsk::fromUtf8(key)),
-                                 at->second));
-        at->second = lineNumber;
-      }
-      sIniEntry& e = entries_[key];
-      e.comments = std::move(pending);
-      e.isSection = false;
-      e.value.assign(trim(line.substr(eq + 1)));
-      pending.clear();
-    }
+void cIniFile::readLine(std::string_view line, sLoadState& state) {
+  if (line.find('\0') != std::string_view::npos) {
+    readDamagedLine(line, state);
+    return;
   }
-  loaded = true;
-  vsk::logLine(L"Loaded");
-  return true;
+  if (line.empty()) return;
+  if (state.unknownSection && line.front() != '[') {
+    if (line.front() != ';' && line.front() != '#' && line.find('=') != std::string_view::npos)
+      damagedLines_.push_back(state.lineNumber);
+    return;
+  }
+  if (line.front() == ';' || line.front() == '#') {
+    state.pending.append(line);
+    state.pending += "\r\n";
+  } else if (line.front() == '[') {
+    readSectionHeading(line, state);
+  } else {
+    readKeyLine(line, state);
+  }
+}
+
+// A NUL is no text: the line is damaged, and only that line is lost, but
+// for a section heading, whose keys go with it.
+void cIniFile::readDamagedLine(std::string_view line, sLoadState& state) {
+  if (line.front() == '[') {
+    vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte in a section heading; the line and the keys "
+                             "after it up to the next section are skipped",
+                             vsk::escapedText(fileName), state.lineNumber));
+    state.unknownSection = true;
+    state.pending.clear();
+  } else if (!state.unknownSection) {
+    vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte; the line is skipped", vsk::escapedText(fileName),
+                             state.lineNumber));
+  }
+  damagedLines_.push_back(state.lineNumber);
+}
+
+void cIniFile::readSectionHeading(std::string_view line, sLoadState& state) {
+  // The name is the line without its first and last character, whatever
+  // that last character is.
+  std::string name(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view());
+  sIniEntry& e = entries_[name];
+  e.comments = std::move(state.pending);
+  e.isSection = true;
+  e.value.clear();
+  state.pending.clear();
+  state.prefix = name + "/";
+  state.unknownSection = false;
+}
+
+void cIniFile::readKeyLine(std::string_view line, sLoadState& state) {
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return;  // the comments stay pending
+  std::string key = state.prefix;
+  key.append(trim(line.substr(0, eq)));
+  // A key set twice keeps its last value, said in the log.
+  if (const auto [at, first] = state.keyLines.try_emplace(key, state.lineNumber); !first) {
+    vsk::logLine(vsk::format("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
+                             vsk::escapedText(fileName), state.lineNumber, vsk::escapedText(vsk::fromUtf8(key)),
+                             at->second));
+    at->second = state.lineNumber;
+  }
+  sIniEntry& e = entries_[key];
+  e.comments = std::move(state.pending);
+  e.isSection = false;
+  e.value.assign(trim(line.substr(eq + 1)));
+  state.pending.clear();
 }
 
 bool cIniFile::save() {

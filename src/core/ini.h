@@ -78,6 +78,15 @@ class cIniFile {
   void set(std::string_view key, std::string value);
   void logAccess(const char* what, std::string_view key) const;
 
+  // The steps of load(): the text in UTF-8 (decoded holds it when the file
+  // was UTF-16), then each line by its kind, in the state of the lines read.
+  struct sLoadState;
+  std::string_view decodeText(std::string_view bytes, std::string& decoded);
+  void readLine(std::string_view line, sLoadState& state);
+  void readDamagedLine(std::string_view line, sLoadState& state);
+  void readSectionHeading(std::string_view line, sLoadState& state);
+  void readKeyLine(std::string_view line, sLoadState& state);
+
   enum class Encoding { kUtf8, kUtf8Marked, kUtf16le, kUtf16be };
 
   std::map<std::string, sIniEntry, std::less<>> entries_;

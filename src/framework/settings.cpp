@@ -64,6 +64,151 @@ std::wstring skinName(cIniFile& ini, const char* key, const wchar_t* kind, const
   return name;
 }
 
+// CoreSettings.ini, an optional file: without it the saves stay in the user
+// folder, and nothing is logged as an error.
+void readCoreSettings() {
+  cIniFile core;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file("CoreSettings.ini", ec) && core.load(L"CoreSettings.ini"))
+    g_settings.savesInUserFolder = core.getBoolean("Main/SavesInPersonalDocuments", true);
+  // The game folder of an installed game is read-only (and the game's own
+  // data): the saves stay in the user folder then.
+  if (!g_settings.savesInUserFolder && ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0) {
+    logLine(format(L"WARNING: CoreSettings.ini keeps the saves in the game folder %s, which is not writable; "
+                   L"they stay in the user folder %s",
+                   shownPath(std::filesystem::current_path(ec)), shownPath(userFolder())));
+    g_settings.savesInUserFolder = true;
+  }
+  setSavesInUserFolder(g_settings.savesInUserFolder);
+}
+
+// The player's first Settings.ini is a copy of the one shipped in the game
+// folder (unless the player's folder is the game folder).
+void copyShippedSettings(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  const std::filesystem::path shipped = "Settings.ini";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec) && std::filesystem::exists(shipped, ec) &&
+      !std::filesystem::equivalent(folder, ".", ec)) {
+    if (!std::filesystem::copy_file(shipped, file, ec))
+      logLine(format(L"WARNING: cannot copy Settings.ini to %s", shownPath(file)));
+  }
+}
+
+struct sSettingsFileState {
+  bool exists = false;  // the player has a file (read or not)
+  bool loaded = false;  // its settings were read
+};
+
+// The player's file read into the store. Where it cannot be read every key
+// takes its default, and the store is made ready to write them to a new file
+// (only where there was none).
+sSettingsFileState openSettingsFile(cIniFile& ini, const std::filesystem::path& file) {
+  // A first start has no file yet: that is not an error of the INI reader.
+  sSettingsFileState state;
+  std::error_code ec;
+  state.exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+  if (state.exists) {
+    state.loaded = ini.load(widePath(file));
+    // What the game could not read (a line with a NUL byte) is still the
+    // player's: the file is not written over with defaults for it.
+    if (state.loaded && !ini.damagedLines().empty()) {
+      ini.loaded = false;
+      logLine(format(L"WARNING: %s has lines the game cannot read; the settings read from it are used, the others "
+                     L"take their defaults, and the file is left as it is",
+                     shownPath(file)));
+    }
+  } else {
+    ini = cIniFile();
+  }
+  if (!state.loaded) {
+    // Every key takes its default. The file is written from them only
+    // where there was none: the player's own file that cannot be read now
+    // is left as it is.
+    ini.fileName = widePath(file);
+    ini.loaded = !state.exists;
+    ini.setAutoCreate(true);
+    if (state.exists)
+      logLine(format(L"WARNING: cannot read %s; the defaults are used, and the file is left as it is", shownPath(file)));
+    else
+      logLine(format(L"Settings file %s not found, using the defaults", shownPath(file)));
+  }
+  return state;
+}
+
+// The window: its layout's resolution (one the game has a layout for) and
+// whether it fills the screen; which of them the player has not chosen yet.
+void readScreenSettings(cIniFile& ini, sSettings& s, bool loaded) {
+  s.firstStart = !loaded;
+  // Asked before the getters below add the keys with their defaults.
+  s.resolutionUnset = !loaded || !ini.hasKey("Main/ResolutionX") || !ini.hasKey("Main/ResolutionY");
+  s.fullscreenUnset = !loaded || !ini.hasKey("Main/Fullscreen");
+  s.resolutionX = ini.getInteger("Main/ResolutionX", 1024);
+  s.resolutionY = ini.getInteger("Main/ResolutionY", 768);
+  if ((s.resolutionX != 1024 || s.resolutionY != 768) && !probeGuiLayoutFile(s.resolutionX, s.resolutionY)) {
+    // A plausible edit must not make the game unstartable.
+    logLine(format(L"WARNING: Settings.ini: there is no screen layout for the resolution %dx%d; using 1024x768",
+                   s.resolutionX, s.resolutionY));
+    s.resolutionX = 1024;
+    s.resolutionY = 768;
+  }
+  s.fullscreen = ini.getBoolean("Main/Fullscreen", false);
+  s.windowed = !s.fullscreen;
+}
+
+// What the map shows and how: the frame rate, the units, the map, its
+// borders.
+void readDisplaySettings(cIniFile& ini, sSettings& s) {
+  s.fpsLimit = rangedInteger(ini, "Main/FPSLimit", 0, 0, 1000);
+  s.framePauseMs = s.fpsLimit > 0 ? 1000 / s.fpsLimit : 0;
+  s.showUnit = ini.getBoolean("UnitsDisplay/ShowUnit", true);
+  s.showUnitName = ini.getBoolean("UnitsDisplay/ShowName", true);
+  s.unitSkin = skinName(ini, "UnitsDisplay/Skin", L"[UnitsSkin]", L"Counters", missingUnitSkinFile);
+  s.dynamicAppearance = ini.getBoolean("UnitsDisplay/DynamicAppearance", true);
+  s.mapSkin = skinName(ini, "MapDisplay/Skin", L"[MapSkin]", L"Normal", missingMapSkinFile);
+  s.zoomFactor = static_cast<float>(rangedInteger(ini, "MapDisplay/Zoom", 100, 1, 1000, 100)) / 100.0f;
+  s.showGrid = ini.getBoolean("MapDisplay/ShowGrid", true);
+  s.showCityName = ini.getBoolean("MapDisplay/ShowCityName", true);
+  s.showAPLeft = ini.getBoolean("MapDisplay/ShowAPLeft", true);
+  s.showWeather = ini.getBoolean("MapDisplay/ShowWeather", true);
+  s.showSeaZoneName = ini.getBoolean("MapDisplay/ShowSeaZoneName", true);
+  s.ownershipMode = rangedInteger(ini, "MapDisplay/OwnershipMode", 0, 0, 3);
+  s.mapMode = ini.getInteger("MapDisplay/Mode", 0);
+  if (s.mapMode > 2) s.mapMode = 2;
+  if (s.mapMode < 0) s.mapMode = rangedInteger(ini, "MapDisplay/Mode", 0, 0, 2);
+  s.showFlyingLettersAI = ini.getBoolean("MapDisplay/ShowFlyingLettersAI", true);
+  s.showAirSuperiority = ini.getBoolean("MapDisplay/ShowAirSuperiority", false);
+  s.borderMode = rangedInteger(ini, "Border/Mode", 0, 0, 2);
+  s.showSeaZonesBorders = ini.getBoolean("Border/ShowSeaZonesBorders", true);
+  const unsigned a = static_cast<unsigned>(ini.getInteger("Border/ColorA", 255)) & 0xFF;
+  const unsigned r = static_cast<unsigned>(ini.getInteger("Border/ColorR", 255)) & 0xFF;
+  const unsigned g = static_cast<unsigned>(ini.getInteger("Border/ColorG", 255)) & 0xFF;
+  const unsigned b = static_cast<unsigned>(ini.getInteger("Border/ColorB", 255)) & 0xFF;
+  s.borderColor = a << 24 | r << 16 | g << 8 | b;
+}
+
+// How the game plays and talks to the player: the panels and reports, the
+// fog of war, the automatic convoys and sea battles, the sound, the delays.
+void readPlaySettings(cIniFile& ini, sSettings& s) {
+  s.hideFleetPopup = ini.getBoolean("InterfaceSettings/Hidefleetpopup", false);
+  s.showAnimations = ini.getBoolean("InterfaceSettings/ShowAnimations", true);
+  s.fogOfWar = ini.getInteger("Gameplay/FogOfWar", 0);
+  s.reportEventsDescription = ini.getBoolean("Gameplay/ReportEventsDescription", false);
+  s.advancedRecon = ini.getBoolean("Gameplay/AdvancedRecon", false);
+  s.autoShowingPanels = ini.getBoolean("Gameplay/AutoShowingPanels", true);
+  s.showFOW = ini.getBoolean("Gameplay/ShowFOW", true);
+  s.showAlliesActions = ini.getBoolean("Gameplay/ShowAlliesActions", true);
+  s.showAlliesNavalActions = ini.getBoolean("Gameplay/ShowAlliesNavalActions", true);
+  s.autoConvoys = ini.getBoolean("Gameplay/AutoConvoys", false);
+  s.autoSeaBattle = ini.getBoolean("Gameplay/AutoSeaBattle", false);
+  s.minimapOwnershipMode = rangedInteger(ini, "MinimapDisplay/OwnershipMode", 0, 0, 2);
+  s.dontConfirmEndTurn = !ini.getBoolean("InterfaceSettings/ConfirmEndTurn", true);
+  s.seaBattleTimeout = rangedInteger(ini, "InterfaceSettings/SeaBattleTimeout", 2, 0, 3600);
+  s.musicVolume = static_cast<float>(rangedInteger(ini, "Audio/MusicVolume", 100, 0, 100)) / 100.0f;
+  s.sfxVolume = static_cast<float>(rangedInteger(ini, "Audio/SFXVolume", 100, 0, 100)) / 100.0f;
+  loadDelayValues(ini);
+  s.showLossesInMen = ini.getBoolean("InterfaceSettings/ShowLossesInMen", false);
+}
+
 }  // namespace
 
 bool probeGuiLayoutFile(int width, int height) {
@@ -142,125 +287,18 @@ cIniFile& settingsStore() {
 
 void loadSettings() {
   logLine(L"Loading settings...");
-  {
-    cIniFile core;
-    // An optional file: without it the saves stay in the user folder, and
-    // nothing is logged as an error.
-    std::error_code ec;
-    if (std::filesystem::is_regular_file("CoreSettings.ini", ec) && core.load(L"CoreSettings.ini"))
-      g_settings.savesInUserFolder = core.getBoolean("Main/SavesInPersonalDocuments", true);
-    // The game folder of an installed game is read-only (and the game's own
-    // data): the saves stay in the user folder then.
-    if (!g_settings.savesInUserFolder && ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0) {
-      logLine(format(L"WARNING: CoreSettings.ini keeps the saves in the game folder %s, which is not writable; "
-                     L"they stay in the user folder %s",
-                     shownPath(std::filesystem::current_path(ec)), shownPath(userFolder())));
-      g_settings.savesInUserFolder = true;
-    }
-    setSavesInUserFolder(g_settings.savesInUserFolder);
-  }
+  readCoreSettings();
   const std::filesystem::path folder = getMyGamesFolder();
   const std::filesystem::path file = folder / "Settings.ini";
-  const std::filesystem::path shipped = "Settings.ini";
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec) && std::filesystem::exists(shipped, ec) &&
-      !std::filesystem::equivalent(folder, ".", ec)) {
-    if (!std::filesystem::copy_file(shipped, file, ec))
-      logLine(format(L"WARNING: cannot copy Settings.ini to %s", shownPath(file)));
-  }
+  copyShippedSettings(folder, file);
   cIniFile& ini = settingsStore();
-  // A first start has no file yet: that is not an error of the INI reader.
-  bool loaded = false;
-  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
-  if (exists) {
-    loaded = ini.load(widePath(file));
-    // What the game could not read (a line with a NUL byte) is still the
-    // player's: the file is not written over with defaults for it.
-    if (loaded && !ini.damagedLines().empty()) {
-      ini.loaded = false;
-      logLine(format(L"WARNING: %s has lines the game cannot read; the settings read from it are used, the others "
-                     L"take their defaults, and the file is left as it is",
-                     shownPath(file)));
-    }
-  } else {
-    ini = cIniFile();
-  }
-  if (!loaded) {
-    // Every key below takes its default. The file is written from them only
-    // where there was none: the player's own file that cannot be read now
-    // is left as it is.
-    ini.fileName = widePath(file);
-    ini.loaded = !exists;
-    ini.setAutoCreate(true);
-    if (exists)
-      logLine(format(L"WARNING: cannot read %s; the defaults are used, and the file is left as it is", shownPath(file)));
-    else
-      logLine(format(L"Settings file %s not found, using the defaults", shownPath(file)));
-  }
-
+  const sSettingsFileState state = openSettingsFile(ini, file);
   sSettings& s = g_settings;
-  s.firstStart = !loaded;
-  // Asked before the getters below add the keys with their defaults.
-  s.resolutionUnset = !loaded || !ini.hasKey("Main/ResolutionX") || !ini.hasKey("Main/ResolutionY");
-  s.fullscreenUnset = !loaded || !ini.hasKey("Main/Fullscreen");
-  s.resolutionX = ini.getInteger("Main/ResolutionX", 1024);
-  s.resolutionY = ini.getInteger("Main/ResolutionY", 768);
-  if ((s.resolutionX != 1024 || s.resolutionY != 768) && !probeGuiLayoutFile(s.resolutionX, s.resolutionY)) {
-    // A plausible edit must not make the game unstartable.
-    logLine(format(L"WARNING: Settings.ini: there is no screen layout for the resolution %dx%d; using 1024x768",
-                   s.resolutionX, s.resolutionY));
-    s.resolutionX = 1024;
-    s.resolutionY = 768;
-  }
-  s.fullscreen = ini.getBoolean("Main/Fullscreen", false);
-  s.windowed = !s.fullscreen;
+  readScreenSettings(ini, s, state.loaded);
   setTextBaseLanguage(L"ENG");
-  s.fpsLimit = rangedInteger(ini, "Main/FPSLimit", 0, 0, 1000);
-  s.framePauseMs = s.fpsLimit > 0 ? 1000 / s.fpsLimit : 0;
-  s.showUnit = ini.getBoolean("UnitsDisplay/ShowUnit", true);
-  s.showUnitName = ini.getBoolean("UnitsDisplay/ShowName", true);
-  s.unitSkin = skinName(ini, "UnitsDisplay/Skin", L"[UnitsSkin]", L"Counters", missingUnitSkinFile);
-  s.dynamicAppearance = ini.getBoolean("UnitsDisplay/DynamicAppearance", true);
-  s.mapSkin = skinName(ini, "MapDisplay/Skin", L"[MapSkin]", L"Normal", missingMapSkinFile);
-  s.zoomFactor = static_cast<float>(rangedInteger(ini, "MapDisplay/Zoom", 100, 1, 1000, 100)) / 100.0f;
-  s.showGrid = ini.getBoolean("MapDisplay/ShowGrid", true);
-  s.showCityName = ini.getBoolean("MapDisplay/ShowCityName", true);
-  s.showAPLeft = ini.getBoolean("MapDisplay/ShowAPLeft", true);
-  s.showWeather = ini.getBoolean("MapDisplay/ShowWeather", true);
-  s.showSeaZoneName = ini.getBoolean("MapDisplay/ShowSeaZoneName", true);
-  s.ownershipMode = rangedInteger(ini, "MapDisplay/OwnershipMode", 0, 0, 3);
-  s.mapMode = ini.getInteger("MapDisplay/Mode", 0);
-  if (s.mapMode > 2) s.mapMode = 2;
-  if (s.mapMode < 0) s.mapMode = rangedInteger(ini, "MapDisplay/Mode", 0, 0, 2);
-  s.showFlyingLettersAI = ini.getBoolean("MapDisplay/ShowFlyingLettersAI", true);
-  s.showAirSuperiority = ini.getBoolean("MapDisplay/ShowAirSuperiority", false);
-  s.borderMode = rangedInteger(ini, "Border/Mode", 0, 0, 2);
-  s.showSeaZonesBorders = ini.getBoolean("Border/ShowSeaZonesBorders", true);
-  const unsigned a = static_cast<unsigned>(ini.getInteger("Border/ColorA", 255)) & 0xFF;
-  const unsigned r = static_cast<unsigned>(ini.getInteger("Border/ColorR", 255)) & 0xFF;
-  const unsigned g = static_cast<unsigned>(ini.getInteger("Border/ColorG", 255)) & 0xFF;
-  const unsigned b = static_cast<unsigned>(ini.getInteger("Border/ColorB", 255)) & 0xFF;
-  s.borderColor = a << 24 | r << 16 | g << 8 | b;
-  s.hideFleetPopup = ini.getBoolean("InterfaceSettings/Hidefleetpopup", false);
-  s.showAnimations = ini.getBoolean("InterfaceSettings/ShowAnimations", true);
-  s.fogOfWar = ini.getInteger("Gameplay/FogOfWar", 0);
-  s.reportEventsDescription = ini.getBoolean("Gameplay/ReportEventsDescription", false);
-  s.advancedRecon = ini.getBoolean("Gameplay/AdvancedRecon", false);
-  s.autoShowingPanels = ini.getBoolean("Gameplay/AutoShowingPanels", true);
-  s.showFOW = ini.getBoolean("Gameplay/ShowFOW", true);
-  s.showAlliesActions = ini.getBoolean("Gameplay/ShowAlliesActions", true);
-  s.showAlliesNavalActions = ini.getBoolean("Gameplay/ShowAlliesNavalActions", true);
-  s.autoConvoys = ini.getBoolean("Gameplay/AutoConvoys", false);
-  s.autoSeaBattle = ini.getBoolean("Gameplay/AutoSeaBattle", false);
-  s.minimapOwnershipMode = rangedInteger(ini, "MinimapDisplay/OwnershipMode", 0, 0, 2);
-  s.dontConfirmEndTurn = !ini.getBoolean("InterfaceSettings/ConfirmEndTurn", true);
-  s.seaBattleTimeout = rangedInteger(ini, "InterfaceSettings/SeaBattleTimeout", 2, 0, 3600);
-  s.musicVolume = static_cast<float>(rangedInteger(ini, "Audio/MusicVolume", 100, 0, 100)) / 100.0f;
-  s.sfxVolume = static_cast<float>(rangedInteger(ini, "Audio/SFXVolume", 100, 0, 100)) / 100.0f;
-  loadDelayValues(ini);
-  s.showLossesInMen = ini.getBoolean("InterfaceSettings/ShowLossesInMen", false);
-
-  if (!exists && !ini.save()) logLine(format(L"WARNING: cannot write %s", shownPath(file)));
+  readDisplaySettings(ini, s);
+  readPlaySettings(ini, s);
+  if (!state.exists && !ini.save()) logLine(format(L"WARNING: cannot write %s", shownPath(file)));
 }
 
 void saveMapZoom(float zoomFactor) {

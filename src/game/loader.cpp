@@ -52,6 +52,89 @@ bool readOptionalSaveFile(const std::filesystem::path& folder, const char* name,
   return false;
 }
 
+// A saved game or PBEM folder holds someone else's files: a link among them
+// would have the game read, and save back, a file from elsewhere.
+void refuseLinksInSave(const std::filesystem::path& folder) {
+  if (const std::filesystem::path link = vsk::findLinkInFolder(folder); !link.empty())
+    vsk::fatalError(vsk::format("ERROR: the saved game cannot be loaded: %s is a link, and a saved game is read "
+                                "only from its own files",
+                                vsk::shownPath(link)),
+                    1);
+}
+
+// Info.ini, and in a PBEM game the players it names and the chat of the
+// save folder.
+void loadGameInfo(cGra& game, const std::filesystem::path& folder) {
+  game.loadInfoIni(folder);
+  if (sPBEMGameData* data = vsk::presentation().pbemGameData(); data && game.pbemGame) {
+    // The players come from Info.ini; the chat arrives in the save folder.
+    game.sharePbemPlayers(*data);
+    data->messages.clear();
+    data->loadChat(folder);
+  }
+}
+
+// The scenario name leads to the scenario's own folder: a name from a
+// received save must stay one folder name under data/scenarios.
+void checkScenarioFolder(cGra& game) {
+  if (!vsk::checkSafeName(game.scenarioName, "scenario name"))
+    vsk::fatalError(vsk::format("ERROR: Info.ini names an unusable scenario \"%s\"",
+                                vsk::escapedText(game.scenarioName)), 1);
+  if (std::error_code ec; !std::filesystem::is_directory(game.scenarioFolder(), ec))
+    vsk::fatalError(vsk::format("ERROR: Info.ini: Save/ScenarioName is \"%s\", which is not a folder of data/scenarios",
+                                vsk::escapedText(game.scenarioName)),
+                    1);
+  game.scenarioPathFormat = vsk::widePath(game.scenarioFolder()) + L"/%s";
+}
+
+void loadCountriesOfGame(cGra& game, const std::filesystem::path& folder) {
+  sCountriesFileOptions options;
+  options.scenarioName = game.scenarioName;
+  options.globalRules = &game.rules;
+  options.rulesFolder = folder;
+  loadCountries(folder, options, game.countries);
+  // Only a PBEM game hands the dummy country to the players; a save that
+  // marks it human elsewhere (written by an older headless driver) would give
+  // the player its turn, which ends the game with nobody left to play.
+  if (!game.pbemGame)
+    for (cCountry* c : game.countries)
+      if (c->isDummy() && c->humanControlled) {
+        c->humanControlled = false;
+        vsk::logLine(vsk::format("WARNING: the dummy country %s is marked human in a game not played by e-mail: the "
+                                 "computer plays it",
+                                 c->name));
+      }
+}
+
+void loadPlacesAndCities(cGra& game, const std::filesystem::path& folder) {
+  game.loadPlayerDefinedPlaces(folder);
+  game.loadFlags(folder);
+  vsk::readCitiesFile(folder / "cities.csv", *game.map, game.cities);
+  game.checkCityHexes();
+}
+
+// The commanders, then the land and air units (each put in its place), the
+// fleets and the ships.
+void loadCommandersAndUnits(cGra& game, const std::filesystem::path& folder) {
+  loadCommanders(folder, game.commanders);
+  game.loadLandUnits(folder, game.landUnits);
+  game.placeLoadedLandUnits();
+  game.loadAirUnits(folder, game.airUnits);
+  game.placeLoadedAirUnits();
+  game.loadFleets(vsk::widePath(folder) + L"/%s", game.fleets);
+  game.loadNavalUnits(folder, game.navalUnits);
+}
+
+// The computer players and the fog of war, then the relations between the
+// countries; the panel and turn marks of the running game start empty.
+void loadComputerPlayersAndRelations(cGra& game, const std::filesystem::path& folder) {
+  createCountryAIs(game);
+  game.ZaladujFOW(folder);
+  game.relations.load(folder, static_cast<int>(game.countries.size()));
+  game.temp.lastHumanCountry = nullptr;
+  game.temp.panelsLeftBy.clear();
+}
+
 }  // namespace
 
 std::filesystem::path cGra::scenarioFolder() const {
@@ -62,76 +145,29 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   auto& p = vsk::presentation();
   const std::filesystem::path& folder = request.folder;
   gameFolder = vsk::widePath(folder);
-  // A saved game or PBEM folder holds someone else's files: a link among
-  // them would have the game read, and save back, a file from elsewhere.
-  if (!isNewGameMode(loadMode))
-    if (const std::filesystem::path link = vsk::findLinkInFolder(folder); !link.empty())
-      vsk::fatalError(vsk::format("ERROR: the saved game cannot be loaded: %s is a link, and a saved game is read "
-                                  "only from its own files",
-                                  vsk::shownPath(link)),
-                      1);
+  if (!isNewGameMode(loadMode)) refuseLinksInSave(folder);
   flyingTexts->loadAppearances();
   p.progress(5);
   gameOver = false;
   lastMonthProcessed = -666;
 
-  loadInfoIni(folder);
-  if (sPBEMGameData* data = p.pbemGameData(); data && pbemGame) {
-    // The players come from Info.ini; the chat arrives in the save folder.
-    sharePbemPlayers(*data);
-    data->messages.clear();
-    data->loadChat(folder);
-  }
-  // The scenario name leads to the scenario's own folder: a name from a
-  // received save must stay one folder name under data/scenarios.
-  if (!vsk::checkSafeName(scenarioName, "scenario name"))
-    vsk::fatalError(vsk::format("ERROR: Info.ini names an unusable scenario \"%s\"",
-                                vsk::escapedText(scenarioName)), 1);
-  if (std::error_code ec; !std::filesystem::is_directory(scenarioFolder(), ec))
-    vsk::fatalError(vsk::format("ERROR: Info.ini: Save/ScenarioName is \"%s\", which is not a folder of data/scenarios",
-                                vsk::escapedText(scenarioName)),
-                    1);
-  scenarioPathFormat = vsk::widePath(scenarioFolder()) + L"/%s";
+  loadGameInfo(*this, folder);
+  checkScenarioFolder(*this);
 
   p.progress(10);
   rules.load(scenarioPathFormat, nullptr, rules);
   clampDateToRules();
 
   p.progress(15);
-  sCountriesFileOptions options;
-  options.scenarioName = scenarioName;
-  options.globalRules = &rules;
-  options.rulesFolder = folder;
-  loadCountries(folder, options, countries);
-  // Only a PBEM game hands the dummy country to the players; a save that
-  // marks it human elsewhere (written by an older headless driver) would give
-  // the player its turn, which ends the game with nobody left to play.
-  if (!pbemGame)
-    for (cCountry* c : countries)
-      if (c->isDummy() && c->humanControlled) {
-        c->humanControlled = false;
-        vsk::logLine(vsk::format("WARNING: the dummy country %s is marked human in a game not played by e-mail: the "
-                                 "computer plays it",
-                                 c->name));
-      }
-
+  loadCountriesOfGame(*this, folder);
   setMap(new cMap(folder));
   map->fixRailroads();
 
   p.progress(20);
-  loadPlayerDefinedPlaces(folder);
-  loadFlags(folder);
-  vsk::readCitiesFile(folder / "cities.csv", *map, cities);
-  checkCityHexes();
+  loadPlacesAndCities(*this, folder);
 
   p.progress(25);
-  loadCommanders(folder, commanders);
-  loadLandUnits(folder, landUnits);
-  placeLoadedLandUnits();
-  loadAirUnits(folder, airUnits);
-  placeLoadedAirUnits();
-  loadFleets(vsk::widePath(folder) + L"/%s", fleets);
-  loadNavalUnits(folder, navalUnits);
+  loadCommandersAndUnits(*this, folder);
 
   p.progress(35);
   loadUnitNames(folder);
@@ -141,12 +177,7 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   loadTemporaryVisible(folder);
 
   p.progress(45);
-  createCountryAIs(*this);
-  ZaladujFOW(folder);
-
-  relations.load(folder, static_cast<int>(countries.size()));
-  temp.lastHumanCountry = nullptr;
-  temp.panelsLeftBy.clear();
+  loadComputerPlayersAndRelations(*this, folder);
 
   p.progress(50);
   convoys->setCountryCount(static_cast<int>(countries.size()));

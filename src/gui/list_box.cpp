@@ -336,118 +336,142 @@ bool CDXUTListBox::handleMouse(std::uint32_t m, int x, int y, std::uintptr_t wPa
   if (!enabled_ || !visible_) return false;
   if ((m == msg::LButtonDown || m == msg::LButtonDblClk) && !hasFocus_) CDXUTDialog::requestFocus(this);
   if (scrollBar_.handleMouse(m, x, y, wParam, lParam)) return true;
-  vsk::GuiState& g = guiState();
-  const int count = static_cast<int>(rows_.size());
-  const int first = scrollBar_.getTrackPos();
-  const int lastVisible = std::min(count, first + scrollBar_.getPageSize()) - 1;
-  auto columnAt = [&](int px) {
-    int left = text_.left, k = 0;
-    if (px < left) return 0;
-    for (const DXUTListBoxColumn& c : columns_) {
-      if (px < left + c.width) return k;
-      left += c.width;
-      ++k;
-    }
-    return -1;
-  };
   switch (m) {
-    case msg::MouseMove: {
-      if (drag_) {
-        const int row = rowAt(y);
-        int target = selected_;
-        if (row >= first && row <= lastVisible) {
-          target = row;
-        } else if (row < first) {
-          scrollBar_.scroll(-1);
-          target = scrollBar_.getTrackPos();
-        } else if (lastVisible >= 0) {
-          scrollBar_.scroll(1);
-          target = std::min(scrollBar_.getTrackPos() + scrollBar_.getPageSize() - 1, count - 1);
-        }
-        if (target != selected_ && target >= 0 && target < count) {
-          selected_ = target;
-          notifySelection(false);
-        }
-        return false;
-      }
-      if (ptInRect(bounding_, x, y)) {
-        const int row = rowAt(y);
-        hoveredRow_ = row >= 0 && row < count ? row : -1;
-        hoverTrackPos_ = first;
-        const int column = columnAt(x);
-        if (column != hoveredColumn_) {
-          hoveredColumn_ = column;
-          if (column >= 0) {
-            tooltip_ = columns_[static_cast<size_t>(column)].tooltip;
-            g.hintBox.setControl(this, true);
-          }
-        }
-      } else {
-        hoveredRow_ = hoveredColumn_ = -1;
-      }
+    case msg::MouseMove:
+      if (drag_) dragSelectionTo(y);
+      else hoverAt(x, y);
       return false;
-    }
     case msg::LButtonDown:
-    case msg::LButtonDblClk: {
-      if (count == 0 || !ptInRect(selection_, x, y)) return false;
-      if (y < text_.top) {
-        clickColumn(columnAt(x));
-        return true;
-      }
-      const int row = rowAt(y);
-      if (row < first || row > lastVisible) return false;
-      vsk::app().setMouseCapture(true);
-      drag_ = true;
-      if (m == msg::LButtonDblClk) {
-        if (dialog_) dialog_->sendEvent(EVENT_LISTBOX_ITEM_DBLCLK, true, this);
-        return true;
-      }
-      const bool shift = g.isKeyDown(vk::Shift), ctrl = g.isKeyDown(vk::Control);
-      selected_ = row;
-      if (!shift) anchor_ = row;
-      if (style_ & MULTISELECTION) {
-        const int anchor = std::clamp(anchor_, 0, count - 1);
-        const int lo = std::min(anchor, row), hi = std::max(anchor, row);
-        if (ctrl && !shift) {
-          rows_[static_cast<size_t>(row)]->selected = !rows_[static_cast<size_t>(row)]->selected;
-        } else if (shift && !ctrl) {
-          for (int i = 0; i < count; ++i) rows_[static_cast<size_t>(i)]->selected = i >= lo && i <= hi;
-        } else if (shift && ctrl) {
-          const bool state = rows_[static_cast<size_t>(anchor)]->selected;
-          for (int i = lo + 1; i < hi; ++i) rows_[static_cast<size_t>(i)]->selected = state;
-          rows_[static_cast<size_t>(row)]->selected = true;
-          selected_ = anchor;
-        } else {
-          for (int i = 0; i < count; ++i) rows_[static_cast<size_t>(i)]->selected = i == row;
-        }
-      }
-      notifySelection(true);
-      return true;
-    }
-    case msg::LButtonUp: {
-      vsk::app().setMouseCapture(false);
-      const bool wasDragging = drag_;
-      drag_ = false;
-      if (wasDragging && (style_ & MULTISELECTION) && selected_ >= 0 && selected_ < count) {
-        const int anchor = std::clamp(anchor_, 0, count - 1);
-        const bool state = rows_[static_cast<size_t>(anchor)]->selected;
-        for (int i = std::min(anchor, selected_); i <= std::max(anchor, selected_); ++i)
-          rows_[static_cast<size_t>(i)]->selected = state;
-        if (anchor != selected_) notifySelection(false);
-      }
+    case msg::LButtonDblClk:
+      return pressAt(x, y, m == msg::LButtonDblClk);
+    case msg::LButtonUp:
+      endDrag();
       return false;
-    }
-    case msg::MouseWheel: {
-      scrollBar_.scroll(-(msg::wheelDelta(wParam) / msg::WheelDelta) * vsk::GuiState::kWheelLines);
-      // The rows moved under the pointer: the one under it now is hovered.
-      const int row = rowAt(y);
-      hoveredRow_ = ptInRect(bounding_, x, y) && row >= 0 && row < count ? row : -1;
-      hoverTrackPos_ = scrollBar_.getTrackPos();
+    case msg::MouseWheel:
+      scrollByWheel(wParam, x, y);
       return true;
-    }
     default:
       return false;
   }
+}
+
+int CDXUTListBox::lastVisibleRow() const {
+  return std::min(static_cast<int>(rows_.size()), scrollBar_.getTrackPos() + scrollBar_.getPageSize()) - 1;
+}
+
+int CDXUTListBox::columnAt(int x) const {
+  int left = text_.left, k = 0;
+  if (x < left) return 0;
+  for (const DXUTListBoxColumn& c : columns_) {
+    if (x < left + c.width) return k;
+    left += c.width;
+    ++k;
+  }
+  return -1;
+}
+
+void CDXUTListBox::dragSelectionTo(int y) {
+  const int count = static_cast<int>(rows_.size());
+  const int first = scrollBar_.getTrackPos();
+  const int lastVisible = lastVisibleRow();
+  const int row = rowAt(y);
+  int target = selected_;
+  if (row >= first && row <= lastVisible) {
+    target = row;
+  } else if (row < first) {
+    scrollBar_.scroll(-1);
+    target = scrollBar_.getTrackPos();
+  } else if (lastVisible >= 0) {
+    scrollBar_.scroll(1);
+    target = std::min(scrollBar_.getTrackPos() + scrollBar_.getPageSize() - 1, count - 1);
+  }
+  if (target != selected_ && target >= 0 && target < count) {
+    selected_ = target;
+    notifySelection(false);
+  }
+}
+
+void CDXUTListBox::hoverAt(int x, int y) {
+  if (!ptInRect(bounding_, x, y)) {
+    hoveredRow_ = hoveredColumn_ = -1;
+    return;
+  }
+  const int count = static_cast<int>(rows_.size());
+  const int row = rowAt(y);
+  hoveredRow_ = row >= 0 && row < count ? row : -1;
+  hoverTrackPos_ = scrollBar_.getTrackPos();
+  const int column = columnAt(x);
+  if (column != hoveredColumn_) {
+    hoveredColumn_ = column;
+    if (column >= 0) {
+      tooltip_ = columns_[static_cast<size_t>(column)].tooltip;
+      guiState().hintBox.setControl(this, true);
+    }
+  }
+}
+
+bool CDXUTListBox::pressAt(int x, int y, bool doubleClick) {
+  if (rows_.empty() || !ptInRect(selection_, x, y)) return false;
+  if (y < text_.top) {
+    clickColumn(columnAt(x));
+    return true;
+  }
+  const int row = rowAt(y);
+  if (row < scrollBar_.getTrackPos() || row > lastVisibleRow()) return false;
+  vsk::app().setMouseCapture(true);
+  drag_ = true;
+  if (doubleClick) {
+    if (dialog_) dialog_->sendEvent(EVENT_LISTBOX_ITEM_DBLCLK, true, this);
+    return true;
+  }
+  selectClickedRow(row);
+  notifySelection(true);
+  return true;
+}
+
+void CDXUTListBox::selectClickedRow(int row) {
+  vsk::GuiState& g = guiState();
+  const int count = static_cast<int>(rows_.size());
+  const bool shift = g.isKeyDown(vk::Shift), ctrl = g.isKeyDown(vk::Control);
+  selected_ = row;
+  if (!shift) anchor_ = row;
+  if (!(style_ & MULTISELECTION)) return;
+  const int anchor = std::clamp(anchor_, 0, count - 1);
+  const int lo = std::min(anchor, row), hi = std::max(anchor, row);
+  if (ctrl && !shift) {
+    rows_[static_cast<size_t>(row)]->selected = !rows_[static_cast<size_t>(row)]->selected;
+  } else if (shift && !ctrl) {
+    for (int i = 0; i < count; ++i) rows_[static_cast<size_t>(i)]->selected = i >= lo && i <= hi;
+  } else if (shift && ctrl) {
+    const bool state = rows_[static_cast<size_t>(anchor)]->selected;
+    for (int i = lo + 1; i < hi; ++i) rows_[static_cast<size_t>(i)]->selected = state;
+    rows_[static_cast<size_t>(row)]->selected = true;
+    selected_ = anchor;
+  } else {
+    for (int i = 0; i < count; ++i) rows_[static_cast<size_t>(i)]->selected = i == row;
+  }
+}
+
+void CDXUTListBox::endDrag() {
+  vsk::app().setMouseCapture(false);
+  const bool wasDragging = drag_;
+  drag_ = false;
+  const int count = static_cast<int>(rows_.size());
+  if (wasDragging && (style_ & MULTISELECTION) && selected_ >= 0 && selected_ < count) {
+    const int anchor = std::clamp(anchor_, 0, count - 1);
+    const bool state = rows_[static_cast<size_t>(anchor)]->selected;
+    for (int i = std::min(anchor, selected_); i <= std::max(anchor, selected_); ++i)
+      rows_[static_cast<size_t>(i)]->selected = state;
+    if (anchor != selected_) notifySelection(false);
+  }
+}
+
+void CDXUTListBox::scrollByWheel(std::uintptr_t wParam, int x, int y) {
+  scrollBar_.scroll(-(msg::wheelDelta(wParam) / msg::WheelDelta) * vsk::GuiState::kWheelLines);
+  // The rows moved under the pointer: the one under it now is hovered.
+  const int row = rowAt(y);
+  hoveredRow_ = ptInRect(bounding_, x, y) && row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+  hoverTrackPos_ = scrollBar_.getTrackPos();
 }
 
 void CDXUTListBox::render(float elapsed) {

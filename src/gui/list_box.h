@@ -85,6 +85,17 @@ class CDXUTListBox : public CDXUTControl {
 
  private:
   int rowAt(int y) const;
+  // The steps of handleMouse(): the pointer moved while dragging the
+  // selection or over the box, a press (or double click) on a header or a
+  // row, the button released, the wheel turned.
+  int lastVisibleRow() const;
+  int columnAt(int x) const;  // 0 left of the columns, -1 right of them
+  void dragSelectionTo(int y);
+  void hoverAt(int x, int y);
+  bool pressAt(int x, int y, bool doubleClick);
+  void selectClickedRow(int row);  // by the Shift and Ctrl keys held
+  void endDrag();
+  void scrollByWheel(std::uintptr_t wParam, int x, int y);
   void moveSelectionTo(int target);
   void notifySelection(bool sound);
 

@@ -585,117 +585,149 @@ class Watch {
   std::map<std::string, std::vector<const cCity*>> cities_;  // per milestone id
 };
 
-SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) {
-  SeedRecord r;
-  r.seed = seed;
-  HistoryPresentation shown;
-  vsk::setPresentation(&shown);
-  sSimOptions options = run.sim;
-  options.seed = seed;
-  Day impulseDay;  // the date of the impulse being played
-  const auto countCities = [&](const cGra& game, Day day) {
+// One seed's game as the tool follows it: the record taken at the start,
+// after every impulse and at the end, where the game-over dialog is read.
+class SeedPlay {
+ public:
+  SeedPlay(const RunOptions& run, std::uint32_t seed) : run_(run), watch_(run.watched) { r_.seed = seed; }
+
+  SeedRecord play() {
+    vsk::setPresentation(&shown_);
+    sSimOptions options = run_.sim;
+    options.seed = r_.seed;
+    options.onGameLoaded = [this](cGra& game) { gameLoaded(game); };
+    options.afterImpulse = [this](int impulse, const cGra& game) { impulseEnded(impulse, game); };
+    options.stopAfter = [this](int impulse, const cGra& game) { return stops(impulse, game); };
+    const auto started = std::chrono::steady_clock::now();
+    const sSimResult result = runSimulation(options);
+    vsk::setPresentation(nullptr);
+    r_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    r_.ok = result.ok && textsFailure_.empty();
+    r_.error = vsk::toUtf8(textsFailure_.empty() ? result.error : textsFailure_);
+    r_.gameOver = result.gameOver;
+    r_.digest = digestText(result.finalDigest);
+    readDialog();
+    return r_;
+  }
+
+ private:
+  void countCities(const cGra& game, Day day) {
     std::vector<int> held(game.countries.size(), 0);
     for (const cCity* city : game.cities) {
       const int id = city->getControllerId();
       if (city->type != cCity::kResources && id >= 1 && id <= static_cast<int>(held.size())) ++held[id - 1];
     }
-    r.cities.emplace_back(day, std::move(held));
-  };
-  cGra* live = nullptr;  // the game playing, for its game-over test at the end
-  bool lacksNamed = false;
-  Watch watch(run.watched);
-  options.onGameLoaded = [&](cGra& game) {
+    r_.cities.emplace_back(day, std::move(held));
+  }
+
+  void gameLoaded(cGra& game) {
     // The tool reloads nothing: this is the start.
-    live = &game;
-    impulseDay = dayOf(game.date);
+    live_ = &game;
+    impulseDay_ = dayOf(game.date);
     for (const cCountry* c : game.countries) {
       CountryRecord cr;
       cr.id = c->id;
       cr.name = vsk::toUtf8(c->name);
       cr.activeAtStart = cr.activeAtEnd = c->isActive && !c->isDummy();
-      r.countries.push_back(cr);
+      r_.countries.push_back(cr);
     }
-    countCities(game, impulseDay);
-    for (const std::string& name : run.named)
-      if (!findCountry(r, name)) lacksNamed = true;
-    if (!watch.start(game, r)) lacksNamed = true;
-    watch.look(game, impulseDay, true, r);
-  };
-  options.afterImpulse = [&](int impulse, const cGra& game) {
-    r.impulses = impulse;
-    r.end = impulseDay;
+    countCities(game, impulseDay_);
+    for (const std::string& name : run_.named)
+      if (!findCountry(r_, name)) lacksNamed_ = true;
+    if (!watch_.start(game, r_)) lacksNamed_ = true;
+    watch_.look(game, impulseDay_, true, r_);
+  }
+
+  void impulseEnded(int impulse, const cGra& game) {
+    r_.impulses = impulse;
+    r_.end = impulseDay_;
+    noteFalls(game);
+    shown_.titles.clear();
+    countCities(game, impulseDay_);
+    if (!r_.insideWar.known()) noteWarInsideAlliance(game);
+    watch_.look(game, impulseDay_, false, r_);
+    impulseDay_ = dayOf(game.date);
+  }
+
+  // The countries that left the game in this impulse, and how.
+  void noteFalls(const cGra& game) {
     for (const cCountry* c : game.countries) {
-      if (c->id < 1 || c->id > static_cast<int>(r.countries.size()) || c->isDummy()) continue;
-      CountryRecord& cr = r.countries[c->id - 1];
+      if (c->id < 1 || c->id > static_cast<int>(r_.countries.size()) || c->isDummy()) continue;
+      CountryRecord& cr = r_.countries[c->id - 1];
       if (cr.activeAtEnd && !c->isActive && !cr.fell.known()) {
-        cr.fell = impulseDay;
+        cr.fell = impulseDay_;
         cr.how = "by an event";
         // The surrender's dialog names the winner.
         const std::wstring format = textBase().getText("%s_surrenders_to_%s");
         for (const cCountry* winner : game.countries)
-          if (std::find(shown.titles.begin(), shown.titles.end(),
-                        vsk::format(format, c->name, winner->getLocalizedName())) != shown.titles.end())
+          if (std::find(shown_.titles.begin(), shown_.titles.end(),
+                        vsk::format(format, c->name, winner->getLocalizedName())) != shown_.titles.end())
             cr.how = "to " + vsk::toUtf8(winner->name);
       }
       cr.activeAtEnd = c->isActive;
     }
-    shown.titles.clear();
-    countCities(game, impulseDay);
-    if (!r.insideWar.known())
-      for (const cCountry* a : game.countries)
-        for (const cCountry* b : game.countries)
-          if (a->id < b->id && a->isActive && b->isActive && a->alliance != 0 && b->isMemberOfAlliance(a->alliance) &&
-              game.relations.isAtWar(a->id, b->id) && !r.insideWar.known()) {
-            r.insideWar = impulseDay;
-            r.insideWarPair = vsk::toUtf8(a->name) + "-" + vsk::toUtf8(b->name);
-          }
-    watch.look(game, impulseDay, false, r);
-    impulseDay = dayOf(game.date);
-  };
+  }
+
+  // The first two members of one alliance at war with each other.
+  void noteWarInsideAlliance(const cGra& game) {
+    for (const cCountry* a : game.countries)
+      for (const cCountry* b : game.countries)
+        if (a->id < b->id && a->isActive && b->isActive && a->alliance != 0 && b->isMemberOfAlliance(a->alliance) &&
+            game.relations.isAtWar(a->id, b->id) && !r_.insideWar.known()) {
+          r_.insideWar = impulseDay_;
+          r_.insideWarPair = vsk::toUtf8(a->name) + "-" + vsk::toUtf8(b->name);
+        }
+  }
+
+  bool stops(int impulse, const cGra& game) {
+    const Day today = dayOf(game.date);
+    const bool stop =
+        game.gameOver || impulse >= run_.sim.impulses || lacksNamed_ ||
+        (!run_.required.empty() && std::all_of(run_.required.begin(), run_.required.end(),
+                                               [&](const Milestone* m) { return decided(*m, r_, today); }));
+    if (stop && live_ == &game) ending(*live_);
+    return stop;
+  }
+
   // The game ends here: the game-over dialog and the result in the game's
   // English texts. The game plays without them, as vsk-sim plays it (the
   // texts enter the digest), so they come only now; the game-over test is
   // run again for its message, on a game whose end of impulse stopped at
   // that test and so left it as the first run saw it.
-  std::wstring textsFailure;
-  const auto ending = [&](cGra& game) {
-    if (!textBase().load("lang_ENG.db", true, &textsFailure)) return;
+  void ending(cGra& game) {
+    if (!textBase().load("lang_ENG.db", true, &textsFailure_)) return;
     if (game.gameOver) {
-      shown.gameOverMessage.clear();
+      shown_.gameOverMessage.clear();
       game.checkGameOver();
     }
-    r.vp[0] = game.countAllianceVictoryPoints(1);
-    r.vp[1] = game.countAllianceVictoryPoints(2);
-    r.vp[2] = game.countAllianceVictoryPoints(3);
-    r.result = vsk::toUtf8(textBase().getText(gameResultKey(r.vp[0], r.vp[1], r.vp[2])));
-  };
-  options.stopAfter = [&](int impulse, const cGra& game) {
-    const Day today = dayOf(game.date);
-    const bool stop =
-        game.gameOver || impulse >= options.impulses || lacksNamed ||
-        (!run.required.empty() && std::all_of(run.required.begin(), run.required.end(),
-                                              [&](const Milestone* m) { return decided(*m, r, today); }));
-    if (stop && live == &game) ending(*live);
-    return stop;
-  };
-  const auto started = std::chrono::steady_clock::now();
-  const sSimResult result = runSimulation(options);
-  vsk::setPresentation(nullptr);
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  r.ok = result.ok && textsFailure.empty();
-  r.error = vsk::toUtf8(textsFailure.empty() ? result.error : textsFailure);
-  r.gameOver = result.gameOver;
-  r.digest = digestText(result.finalDigest);
+    r_.vp[0] = game.countAllianceVictoryPoints(1);
+    r_.vp[1] = game.countAllianceVictoryPoints(2);
+    r_.vp[2] = game.countAllianceVictoryPoints(3);
+    r_.result = vsk::toUtf8(textBase().getText(gameResultKey(r_.vp[0], r_.vp[1], r_.vp[2])));
+  }
+
   // The dialog's lines without the blank ones and its closing hint.
-  std::wstring message = shown.gameOverMessage;
-  const std::wstring hint = textBase().getText("___press_esc_to_finish");
-  if (const std::size_t at = message.rfind(hint); !hint.empty() && at != std::wstring::npos) message.erase(at);
-  for (const std::string& line : split(vsk::toUtf8(message), '\n'))
-    if (!trimmed(line).empty()) r.dialog.push_back(trimmed(line));
-  if (r.gameOver && !r.dialog.empty()) r.reason = r.dialog.front();
-  for (std::string* text : {&r.result, &r.reason}) *text = trimmed(*text);
-  return r;
-}
+  void readDialog() {
+    std::wstring message = shown_.gameOverMessage;
+    const std::wstring hint = textBase().getText("___press_esc_to_finish");
+    if (const std::size_t at = message.rfind(hint); !hint.empty() && at != std::wstring::npos) message.erase(at);
+    for (const std::string& line : split(vsk::toUtf8(message), '\n'))
+      if (!trimmed(line).empty()) r_.dialog.push_back(trimmed(line));
+    if (r_.gameOver && !r_.dialog.empty()) r_.reason = r_.dialog.front();
+    for (std::string* text : {&r_.result, &r_.reason}) *text = trimmed(*text);
+  }
+
+  const RunOptions& run_;
+  SeedRecord r_;
+  HistoryPresentation shown_;
+  Watch watch_;
+  Day impulseDay_;          // the date of the impulse being played
+  cGra* live_ = nullptr;    // the game playing, for its game-over test at the end
+  bool lacksNamed_ = false;
+  std::wstring textsFailure_;
+};
+
+SeedRecord playSeed(const RunOptions& run, std::uint32_t seed) { return SeedPlay(run, seed).play(); }
 
 // ---------------------------------------------------------------------------
 // The seeds, one process each
@@ -829,13 +861,7 @@ std::string chanceInterval(int met, int seeds) {
   return std::to_string(lo) + "-" + std::to_string(hi);
 }
 
-std::string report(const std::vector<SeedRecord>& records, const std::vector<Milestone>& milestones,
-                   const fs::path& scenario, const std::vector<std::uint32_t>& seeds) {
-  std::ostringstream o;
-  o << "# History of the all-computer campaign\n\n";
-  o << "Scenario " << scenario.filename().string() << ", seeds " << seedList(seeds)
-    << ", every country played by the computer.\n\n";
-
+void reportEndings(std::ostringstream& o, const std::vector<SeedRecord>& records) {
   o << "## How each game ended\n\n";
   o << "| seed | impulses | ended | last impulse | result | Allies VP | Axis VP | Comintern VP | digest |\n";
   o << "|---|---|---|---|---|---|---|---|---|\n";
@@ -849,7 +875,21 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
       << oneLine(r.result) << (r.gameOver ? "" : " (at the stop)") << " | " << r.vp[0] << " | " << r.vp[1] << " | "
       << r.vp[2] << " | " << r.digest << " |\n";
   }
+}
 
+// A country's cell of the falls table: when and how it fell, or "stands".
+std::string fallCell(const CountryRecord* c) {
+  std::string cell = "-";
+  if (c && c->fell.known()) {
+    cell = dayText(c->fell) + " " + c->how;
+    if (c->activeAtEnd) cell += ", back at the end";
+  } else if (c && c->activeAtStart) {
+    cell = "stands";
+  }
+  return cell;
+}
+
+void reportFalls(std::ostringstream& o, const std::vector<SeedRecord>& records) {
   o << "\n## When each country fell\n\n";
   o << "The date of the impulse at whose end it fell; \"to X\": it surrendered and X annexed it; "
        "\"by an event\": a scripted event took it out; \"stands\": in the game at the end.\n\n";
@@ -867,46 +907,82 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
   std::sort(names.begin(), names.end());
   for (const auto& [id, name] : names) {
     o << "| " << oneLine(name) << " |";
-    for (const SeedRecord& r : records) {
-      const CountryRecord* c = findCountry(r, name);
-      std::string cell = "-";
-      if (c && c->fell.known()) {
-        cell = dayText(c->fell) + " " + c->how;
-        if (c->activeAtEnd) cell += ", back at the end";
-      } else if (c && c->activeAtStart) {
-        cell = "stands";
-      }
-      o << " " << oneLine(cell) << " |";
-    }
+    for (const SeedRecord& r : records) o << " " << oneLine(fallCell(findCountry(r, name))) << " |";
     o << "\n";
   }
+}
 
+void reportWarsInsideAlliances(std::ostringstream& o, const std::vector<SeedRecord>& records) {
   bool insideWars = false;
   for (const SeedRecord& r : records) insideWars = insideWars || r.insideWar.known();
-  if (insideWars) {
-    o << "\n## Wars inside an alliance\n\n";
-    o << "The first impulse at whose end two members of one alliance were at war with each other.\n\n";
-    o << "| seed | date | countries |\n|---|---|---|\n";
-    for (const SeedRecord& r : records)
-      if (r.insideWar.known())
-        o << "| " << r.seed << " | " << dayText(r.insideWar) << " | " << oneLine(r.insideWarPair) << " |\n";
-  }
+  if (!insideWars) return;
+  o << "\n## Wars inside an alliance\n\n";
+  o << "The first impulse at whose end two members of one alliance were at war with each other.\n\n";
+  o << "| seed | date | countries |\n|---|---|---|\n";
+  for (const SeedRecord& r : records)
+    if (r.insideWar.known())
+      o << "| " << r.seed << " | " << dayText(r.insideWar) << " | " << oneLine(r.insideWarPair) << " |\n";
+}
 
+void reportBreaches(std::ostringstream& o, const std::vector<SeedRecord>& records,
+                    const std::vector<Milestone>& milestones) {
   bool breached = false;
   for (const Milestone& m : milestones)
     for (const SeedRecord& r : records) breached = breached || r.breaches.count(m.id) > 0;
-  if (breached) {
-    o << "\n## Where a city was lost or a war came that the milestones forbid\n\n";
-    o << "Per seed that misses such a milestone: the date (for a city or cities held at the end, the last loss) "
-         "and what happened.\n\n";
-    o << "| milestone | seed | date | what |\n|---|---|---|---|\n";
-    for (const Milestone& m : milestones)
-      for (const SeedRecord& r : records)
-        if (const auto breach = r.breaches.find(m.id); breach != r.breaches.end())
-          o << "| " << oneLine(m.title) << " | " << r.seed << " | " << dayText(breach->second.first) << " | "
-            << oneLine(breach->second.second) << " |\n";
-  }
+  if (!breached) return;
+  o << "\n## Where a city was lost or a war came that the milestones forbid\n\n";
+  o << "Per seed that misses such a milestone: the date (for a city or cities held at the end, the last loss) "
+       "and what happened.\n\n";
+  o << "| milestone | seed | date | what |\n|---|---|---|---|\n";
+  for (const Milestone& m : milestones)
+    for (const SeedRecord& r : records)
+      if (const auto breach = r.breaches.find(m.id); breach != r.breaches.end())
+        o << "| " << oneLine(m.title) << " | " << r.seed << " | " << dayText(breach->second.first) << " | "
+          << oneLine(breach->second.second) << " |\n";
+}
 
+// When a milestone is looked at, in the words of the table.
+std::string milestoneWindow(const Milestone& m) {
+  switch (m.kind) {
+    case Kind::AlliancePeace:
+    case Kind::NeverTakenBy:
+    case Kind::NeverAtWar: return "every impulse";
+    case Kind::KeepsHalf: return "the end against " + dayText(m.by);
+    case Kind::FallsAfter: return "after " + dayText(m.by) + ", by the end";
+    case Kind::Falls:
+    case Kind::Stands:
+    case Kind::Holds:
+      return m.by.known() ? (m.falls() ? "by " : "on ") + dayText(m.by) : m.falls() ? "by the end" : "at the end";
+  }
+  return std::string();
+}
+
+// A milestone's row: the seeds that meet it, its median date, its target.
+void reportMilestoneRow(std::ostringstream& o, const std::vector<SeedRecord>& records, const Milestone& m) {
+  int met = 0;
+  std::vector<Day> dates;
+  for (const SeedRecord& r : records) {
+    Day when;
+    met += r.ok && meets(m, r, when);
+    if (r.ok && when.known()) dates.push_back(when);
+  }
+  std::sort(dates.begin(), dates.end());
+  const std::string median = dates.empty() ? "-" : dayText(dates[(dates.size() - 1) / 2]);
+  std::string target = "-", verdict = "-";
+  if (m.target >= 0) {
+    const int needed =
+        static_cast<int>(std::ceil(static_cast<double>(m.target) * static_cast<double>(records.size()) / 10.0));
+    target = std::to_string(needed);
+    verdict = met >= needed ? "yes" : "no";
+  }
+  o << "| " << oneLine(m.title) << " | " << oneLine(m.realDate) << " | " << oneLine(m.source) << " | "
+    << milestoneWindow(m) << " | " << met << "/" << records.size() << " | "
+    << chanceInterval(met, static_cast<int>(records.size())) << " | " << median << " | " << dates.size() << " | "
+    << target << " | " << verdict << " |\n";
+}
+
+void reportMilestones(std::ostringstream& o, const std::vector<SeedRecord>& records,
+                      const std::vector<Milestone>& milestones) {
   o << "\n## Milestones of the real war\n\n";
   o << "Seeds: those of the " << records.size()
     << " that meet the milestone. Median: the median date (the lower middle one of an even count) "
@@ -925,43 +1001,10 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
     o << stopped << " of the games stopped before their game over: what came after is not in the table.\n\n";
   o << "| milestone | real date | source | window | seeds | by chance | median | fell at all | target | met |\n";
   o << "|---|---|---|---|---|---|---|---|---|---|\n";
-  for (const Milestone& m : milestones) {
-    int met = 0;
-    std::vector<Day> dates;
-    for (const SeedRecord& r : records) {
-      Day when;
-      met += r.ok && meets(m, r, when);
-      if (r.ok && when.known()) dates.push_back(when);
-    }
-    std::sort(dates.begin(), dates.end());
-    const std::string median = dates.empty() ? "-" : dayText(dates[(dates.size() - 1) / 2]);
-    std::string window;
-    switch (m.kind) {
-      case Kind::AlliancePeace:
-      case Kind::NeverTakenBy:
-      case Kind::NeverAtWar: window = "every impulse"; break;
-      case Kind::KeepsHalf: window = "the end against " + dayText(m.by); break;
-      case Kind::FallsAfter: window = "after " + dayText(m.by) + ", by the end"; break;
-      case Kind::Falls:
-      case Kind::Stands:
-      case Kind::Holds:
-        window = m.by.known() ? (m.falls() ? "by " : "on ") + dayText(m.by) : m.falls() ? "by the end" : "at the end";
-        break;
-    }
-    std::string target = "-", verdict = "-";
-    if (m.target >= 0) {
-      const int needed =
-          static_cast<int>(std::ceil(static_cast<double>(m.target) * static_cast<double>(records.size()) / 10.0));
-      target = std::to_string(needed);
-      verdict = met >= needed ? "yes" : "no";
-    }
-    o << "| " << oneLine(m.title) << " | " << oneLine(m.realDate) << " | " << oneLine(m.source) << " | " << window
-      << " | " << met << "/" << records.size() << " | " << chanceInterval(met, static_cast<int>(records.size()))
-      << " | " << median << " | "
-      << dates.size() << " | "
-      << target << " | " << verdict << " |\n";
-  }
+  for (const Milestone& m : milestones) reportMilestoneRow(o, records, m);
+}
 
+void reportDialogs(std::ostringstream& o, const std::vector<SeedRecord>& records) {
   o << "\n## The game-over dialogs\n";
   for (const SeedRecord& r : records) {
     o << "\n### Seed " << r.seed << "\n\n";
@@ -973,6 +1016,20 @@ std::string report(const std::vector<SeedRecord>& records, const std::vector<Mil
     for (const std::string& line : r.dialog) o << line << "\n";
     o << "```\n";
   }
+}
+
+std::string report(const std::vector<SeedRecord>& records, const std::vector<Milestone>& milestones,
+                   const fs::path& scenario, const std::vector<std::uint32_t>& seeds) {
+  std::ostringstream o;
+  o << "# History of the all-computer campaign\n\n";
+  o << "Scenario " << scenario.filename().string() << ", seeds " << seedList(seeds)
+    << ", every country played by the computer.\n\n";
+  reportEndings(o, records);
+  reportFalls(o, records);
+  reportWarsInsideAlliances(o, records);
+  reportBreaches(o, records, milestones);
+  reportMilestones(o, records, milestones);
+  reportDialogs(o, records);
   return o.str();
 }
 
@@ -1006,6 +1063,113 @@ bool writeText(const fs::path& file, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// ---------------------------------------------------------------------------
+// The command line and the run's end
+
+struct CommandLine {
+  // The repository's table, through the game folder's link to its data.
+  fs::path milestonesFile = fs::path("data") / ".." / "tools" / "history" / "milestones.csv";
+  fs::path outDir;
+  std::vector<std::uint32_t> seeds;
+  std::vector<std::string> required;
+  int jobs = 1;
+};
+
+// The options after the program's name ("-v" aside); false for a bad one.
+bool readCommandLine(int argc, char** argv, RunOptions& run, CommandLine& line) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-v") continue;
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    long long n = 0;
+    if (arg == "--scenario") {
+      run.sim.scenario = value;
+    } else if (arg == "--seeds") {
+      line.seeds.clear();
+      if (!parseSeeds(value, line.seeds)) return false;
+    } else if (arg == "--jobs" && wholeNumber(value, 1, 256, n)) {
+      line.jobs = static_cast<int>(n);
+    } else if (arg == "--impulses" && wholeNumber(value, 1, 1000000, n)) {
+      run.sim.impulses = static_cast<int>(n);
+    } else if (arg == "--milestones") {
+      line.milestonesFile = value;
+    } else if (arg == "--out") {
+      line.outDir = value;
+    } else if (arg == "--require") {
+      for (const std::string& id : split(value, ',')) line.required.push_back(trimmed(id));
+    } else {
+      return false;
+    }
+  }
+  if (line.seeds.empty()) parseSeeds("1-10", line.seeds);
+  return true;
+}
+
+// The milestones the run requires, the countries they name and those it
+// watches every impulse; false (said) for a required one the table lacks.
+bool chooseMilestones(const std::vector<Milestone>& milestones, const CommandLine& line, RunOptions& run) {
+  for (const std::string& id : line.required) {
+    const auto it = std::find_if(milestones.begin(), milestones.end(), [&](const Milestone& m) { return m.id == id; });
+    if (it == milestones.end()) {
+      std::fprintf(stderr, "vsk-history: no milestone \"%s\" in %s\n", id.c_str(), line.milestonesFile.string().c_str());
+      return false;
+    }
+    run.required.push_back(&*it);
+  }
+  for (const Milestone& m : milestones) {
+    run.named.insert(m.countries.begin(), m.countries.end());
+    if (m.watched()) run.watched.push_back(&m);
+  }
+  return true;
+}
+
+// A milestone that names a country or a city the scenario lacks is a mistake
+// of the table, not a miss: false, said.
+bool scenarioHasNamed(const std::vector<Milestone>& milestones, const std::vector<SeedRecord>& records) {
+  for (const Milestone& m : milestones)
+    for (const std::string& name : m.countries)
+      for (const SeedRecord& r : records)
+        if (r.ok && !findCountry(r, name)) {
+          std::fprintf(stderr, "vsk-history: milestone %s names %s, which the scenario lacks\n", m.id.c_str(),
+                       name.c_str());
+          return false;
+        }
+  for (const SeedRecord& r : records)
+    if (!r.missingCities.empty()) {
+      std::fprintf(stderr, "vsk-history: a milestone names the city %s, which the scenario lacks\n",
+                   r.missingCities.front().c_str());
+      return false;
+    }
+  return true;
+}
+
+// report.md and cities.csv in the folder; false (said) when they cannot be
+// written.
+bool writeOutput(const fs::path& outDir, const std::string& text, const std::vector<SeedRecord>& records) {
+  std::error_code error;
+  fs::create_directories(outDir, error);
+  if (error || !writeText(outDir / "report.md", text) || !writeText(outDir / "cities.csv", citiesTable(records))) {
+    std::fprintf(stderr, "vsk-history: cannot write into %s\n", outDir.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+// Whether a seed misses a required milestone (each miss said).
+bool missesRequired(const RunOptions& run, const std::vector<SeedRecord>& records) {
+  bool missed = false;
+  for (const Milestone* m : run.required)
+    for (const SeedRecord& r : records) {
+      Day when;
+      if (r.ok && !meets(*m, r, when)) {
+        std::fprintf(stderr, "vsk-history: seed %u misses \"%s\"\n", r.seed, m->title.c_str());
+        missed = true;
+      }
+    }
+  return missed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1019,52 +1183,10 @@ int main(int argc, char** argv) {
   run.sim.impulses = 1000;
   installComputerPlayers();
   for (int i = 0; i < kDelayCount; ++i) setDelay(i, 0.0f);
-  // The repository's table, through the game folder's link to its data.
-  fs::path milestonesFile = fs::path("data") / ".." / "tools" / "history" / "milestones.csv";
-  fs::path outDir;
-  std::vector<std::uint32_t> seeds;
-  std::vector<std::string> required;
-  int jobs = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "-v") continue;
-    if (i + 1 >= argc) return usage();
-    const char* value = argv[++i];
-    long long n = 0;
-    if (arg == "--scenario") {
-      run.sim.scenario = value;
-    } else if (arg == "--seeds") {
-      seeds.clear();
-      if (!parseSeeds(value, seeds)) return usage();
-    } else if (arg == "--jobs" && wholeNumber(value, 1, 256, n)) {
-      jobs = static_cast<int>(n);
-    } else if (arg == "--impulses" && wholeNumber(value, 1, 1000000, n)) {
-      run.sim.impulses = static_cast<int>(n);
-    } else if (arg == "--milestones") {
-      milestonesFile = value;
-    } else if (arg == "--out") {
-      outDir = value;
-    } else if (arg == "--require") {
-      for (const std::string& id : split(value, ',')) required.push_back(trimmed(id));
-    } else {
-      return usage();
-    }
-  }
-  if (seeds.empty()) parseSeeds("1-10", seeds);
+  CommandLine line;
+  if (!readCommandLine(argc, argv, run, line)) return usage();
   std::vector<Milestone> milestones;
-  if (!readMilestones(milestonesFile, milestones)) return 2;
-  for (const std::string& id : required) {
-    const auto it = std::find_if(milestones.begin(), milestones.end(), [&](const Milestone& m) { return m.id == id; });
-    if (it == milestones.end()) {
-      std::fprintf(stderr, "vsk-history: no milestone \"%s\" in %s\n", id.c_str(), milestonesFile.string().c_str());
-      return 2;
-    }
-    run.required.push_back(&*it);
-  }
-  for (const Milestone& m : milestones) {
-    run.named.insert(m.countries.begin(), m.countries.end());
-    if (m.watched()) run.watched.push_back(&m);
-  }
+  if (!readMilestones(line.milestonesFile, milestones) || !chooseMilestones(milestones, line, run)) return 2;
   // The texts come only at a game's end; one that could not have them would
   // play to its end for nothing.
   if (std::wstring failure; !cTextBase().load("lang_ENG.db", true, &failure)) {
@@ -1072,42 +1194,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::vector<SeedRecord> records = playSeeds(run, seeds, jobs);
+  const std::vector<SeedRecord> records = playSeeds(run, line.seeds, line.jobs);
   bool failed = false;
   for (const SeedRecord& r : records) failed = failed || !r.ok;
-  // A milestone that names a country the scenario lacks is a mistake of the
-  // table, not a miss.
-  for (const Milestone& m : milestones)
-    for (const std::string& name : m.countries)
-      for (const SeedRecord& r : records)
-        if (r.ok && !findCountry(r, name)) {
-          std::fprintf(stderr, "vsk-history: milestone %s names %s, which the scenario lacks\n", m.id.c_str(),
-                       name.c_str());
-          return 2;
-        }
-  for (const SeedRecord& r : records)
-    if (!r.missingCities.empty()) {
-      std::fprintf(stderr, "vsk-history: a milestone names the city %s, which the scenario lacks\n",
-                   r.missingCities.front().c_str());
-      return 2;
-    }
-  const std::string text = report(records, milestones, run.sim.scenario, seeds);
+  if (!scenarioHasNamed(milestones, records)) return 2;
+  const std::string text = report(records, milestones, run.sim.scenario, line.seeds);
   std::fwrite(text.data(), 1, text.size(), stdout);
-  if (!outDir.empty()) {
-    std::error_code error;
-    fs::create_directories(outDir, error);
-    if (error || !writeText(outDir / "report.md", text) || !writeText(outDir / "cities.csv", citiesTable(records))) {
-      std::fprintf(stderr, "vsk-history: cannot write into %s\n", outDir.string().c_str());
-      return 1;
-    }
-  }
-  for (const Milestone* m : run.required)
-    for (const SeedRecord& r : records) {
-      Day when;
-      if (r.ok && !meets(*m, r, when)) {
-        std::fprintf(stderr, "vsk-history: seed %u misses \"%s\"\n", r.seed, m->title.c_str());
-        failed = true;
-      }
-    }
+  if (!line.outDir.empty() && !writeOutput(line.outDir, text, records)) return 1;
+  if (missesRequired(run, records)) failed = true;
   return failed ? 1 : 0;
 }

@@ -53,6 +53,20 @@ bool forEachLine(std::string_view text, int& lineCount, Fn fn) {
   return true;
 }
 
+// The country ID that opens a row (1..count), or 0 with `error` naming the
+// file and the line.
+int tableRowId(std::string_view field, int count, const std::wstring& file, int lineCount, std::wstring& error) {
+  long long r = 0;
+  const bool number = vsk::readWholeInteger(field, r) == vsk::NumberFault::kNone;
+  if (!number || r < 1 || r > count) {
+    error = vsk::format("ERROR: %s line %i: country ID %s, outside 1..%i (countries.csv holds %i countries)", file,
+                        lineCount, number ? vsk::format("%lld", r) : vsk::quotedField(vsk::fromUtf8(field)), count,
+                        count);
+    return 0;
+  }
+  return static_cast<int>(r);
+}
+
 }  // namespace
 
 void cRelations::reset(int n) {
@@ -66,105 +80,117 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
                        std::wstring& error, const std::wstring& relationsName, const std::wstring& lossesName) {
   reset(n);
   error.clear();
-  int lineCount = 0;
-  auto rowId = [&](std::string_view field, const std::wstring& file) {
-    long long r = 0;
-    const bool number = vsk::readWholeInteger(field, r) == vsk::NumberFault::kNone;
-    if (!number || r < 1 || r > count_) {
-      error = vsk::format("ERROR: %s line %i: country ID %s, outside 1..%i (countries.csv holds %i countries)", file,
-                          lineCount, number ? vsk::format("%lld", r) : vsk::quotedField(vsk::fromUtf8(field)),
-                          count_, count_);
-      return 0;
-    }
-    return static_cast<int>(r);
-  };
-  // One text naming the file, the line and what is wrong.
-  auto lineError = [&](const std::wstring& file, const std::wstring& what) {
-    error = vsk::format("ERROR: %s line %i: ", file, lineCount) + what;
-    return false;
-  };
-  std::vector<bool> haveRow(static_cast<std::size_t>(count_) + 1, false);
+  // Each file's count of left-out lines is logged when parse() ends, the
+  // losses file's first.
   vsk::LogLimit relationLines(relationsName);
-  const bool relOk = forEachLine(relationsCsv, lineCount, [&](std::string_view line) {
-    if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
-    const auto f = splitFields(line);
-    if (f.empty()) return true;
-    const int r = rowId(f[0], relationsName);
-    if (r == 0) return false;
-    // A row is the ID, the name and one value for every country.
-    if (f.size() < static_cast<std::size_t>(count_) + 2)
-      return lineError(relationsName, vsk::format(L"The row of country %i holds %i of its %i values.", r,
-                                                  static_cast<int>(f.size()) - 2, count_));
-    for (int b = 1; b <= count_; ++b) {
-      int v = -1;
-      const std::string_view field = f[static_cast<std::size_t>(b) + 1];
-      if (!vsk::parseInt(field, v) || (v != 0 && v != 1))
-        return lineError(relationsName, vsk::format(L"The value \"%hs\" of country %i against country %i is "
-                                                    L"neither 0 (peace) nor 1 (war).",
-                                                    std::string(field.substr(0, 20)), r, b));
-      if (v == 1 && b == r) {
-        if (relationLines.admit("a country at war with itself"))
-          vsk::logLine(vsk::format(L"WARNING: %s line no. %i: country %i cannot be at war with itself; read as peace",
-                                 relationsName, lineCount, r));
-        v = 0;
-      }
-      sRelationCell& c = cells_[index(r, b)];
-      c = sRelationCell();
-      c.atWar = v != 0;
-    }
-    haveRow[static_cast<std::size_t>(r)] = true;
-    return true;
-  });
-  if (!relOk) return false;
-  for (int r = 1; r <= count_; ++r) {
-    if (haveRow[static_cast<std::size_t>(r)]) continue;
-    error = vsk::format(L"ERROR: %s: the row of country %i is missing (the file needs one row for each of the "
-                        L"%i countries).",
-                        relationsName, r, count_);
-    return false;
-  }
-  lineCount = 0;  // the losses file counts its own lines
-  std::vector<bool> haveLossRow(static_cast<std::size_t>(count_) + 1, false);
+  if (!readRelationsTable(relationsCsv, relationsName, relationLines, error)) return false;
   vsk::LogLimit lossLines(lossesName);
-  const bool lossOk = forEachLine(lossesCsv, lineCount, [&](std::string_view line) {
-    if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
-    const auto f = splitFields(line);
-    if (f.empty()) return true;
-    const int r = rowId(f[0], lossesName);
-    if (r == 0) return false;
-    haveLossRow[static_cast<std::size_t>(r)] = true;
-    // A row cut short (a file cut off): what it lacks counts as no losses.
-    if (f.size() < static_cast<std::size_t>(count_) + 2 && lossLines.admit("a row cut short"))
-      vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the row of country %i holds %i of its %i values; the rest "
-                               L"read as 0",
-                               lossesName, lineCount, r, std::max(0, static_cast<int>(f.size()) - 2), count_));
-    for (std::size_t k = 3; k <= f.size() && k <= static_cast<std::size_t>(count_) + 2; ++k) {
-      double read = 0.0;
-      const bool number = vsk::readWholeReal(f[k - 1], read) == vsk::NumberFault::kNone;
-      float v = static_cast<float>(read);
-      if (!number || !std::isfinite(v) || v < 0) {
-        if (lossLines.admit("casualties that are no number of 0 or more"))
-          vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the casualties %s of country %i against country %i are "
-                                 L"not a number of 0 or more; read as 0",
-                                 lossesName, lineCount, vsk::quotedField(vsk::fromUtf8(f[k - 1])), r,
-                                 static_cast<int>(k) - 2));
-        v = 0;
-      }
-      cells_[index(r, static_cast<int>(k) - 2)].casualties = v;
-    }
-    return true;
-  });
-  if (!lossOk) return false;
-  for (int r = 1; r <= count_; ++r)
-    if (!haveLossRow[static_cast<std::size_t>(r)])
-      vsk::logLine(vsk::format(L"WARNING: %s: the row of country %i is missing; its casualties read as 0", lossesName,
-                               r));
+  if (!readLossesTable(lossesCsv, lossesName, lossLines, error)) return false;
   if (cmpLosses && !readCmpLosses(*cmpLosses))
     vsk::logLine(
         vsk::format("WARNING: cmplosses.dat (%i bytes) does not hold the counters of %i countries; they start "
                     "at 0",
                     static_cast<int>(cmpLosses->size()), count_));
   return true;
+}
+
+bool cRelations::readRelationsTable(std::string_view csv, const std::wstring& file, vsk::LogLimit& warnings,
+                                    std::wstring& error) {
+  int lineCount = 0;
+  std::vector<bool> haveRow(static_cast<std::size_t>(count_) + 1, false);
+  const bool ok = forEachLine(csv, lineCount, [&](std::string_view line) {
+    if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
+    const auto f = splitFields(line);
+    if (f.empty()) return true;
+    const int r = tableRowId(f[0], count_, file, lineCount, error);
+    if (r == 0 || !readRelationRow(r, f, file, lineCount, warnings, error)) return false;
+    haveRow[static_cast<std::size_t>(r)] = true;
+    return true;
+  });
+  if (!ok) return false;
+  for (int r = 1; r <= count_; ++r) {
+    if (haveRow[static_cast<std::size_t>(r)]) continue;
+    error = vsk::format(L"ERROR: %s: the row of country %i is missing (the file needs one row for each of the "
+                        L"%i countries).",
+                        file, r, count_);
+    return false;
+  }
+  return true;
+}
+
+bool cRelations::readRelationRow(int r, const std::vector<std::string_view>& f, const std::wstring& file,
+                                 int lineCount, vsk::LogLimit& warnings, std::wstring& error) {
+  // One text naming the file, the line and what is wrong.
+  auto lineError = [&](const std::wstring& what) {
+    error = vsk::format("ERROR: %s line %i: ", file, lineCount) + what;
+    return false;
+  };
+  // A row is the ID, the name and one value for every country.
+  if (f.size() < static_cast<std::size_t>(count_) + 2)
+    return lineError(vsk::format(L"The row of country %i holds %i of its %i values.", r,
+                                 static_cast<int>(f.size()) - 2, count_));
+  for (int b = 1; b <= count_; ++b) {
+    int v = -1;
+    const std::string_view field = f[static_cast<std::size_t>(b) + 1];
+    if (!vsk::parseInt(field, v) || (v != 0 && v != 1))
+      return lineError(vsk::format(L"The value \"%hs\" of country %i against country %i is "
+                                   L"neither 0 (peace) nor 1 (war).",
+                                   std::string(field.substr(0, 20)), r, b));
+    if (v == 1 && b == r) {
+      if (warnings.admit("a country at war with itself"))
+        vsk::logLine(vsk::format(L"WARNING: %s line no. %i: country %i cannot be at war with itself; read as peace",
+                                 file, lineCount, r));
+      v = 0;
+    }
+    sRelationCell& c = cells_[index(r, b)];
+    c = sRelationCell();
+    c.atWar = v != 0;
+  }
+  return true;
+}
+
+bool cRelations::readLossesTable(std::string_view csv, const std::wstring& file, vsk::LogLimit& warnings,
+                                 std::wstring& error) {
+  int lineCount = 0;  // the losses file counts its own lines
+  std::vector<bool> haveLossRow(static_cast<std::size_t>(count_) + 1, false);
+  const bool ok = forEachLine(csv, lineCount, [&](std::string_view line) {
+    if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
+    const auto f = splitFields(line);
+    if (f.empty()) return true;
+    const int r = tableRowId(f[0], count_, file, lineCount, error);
+    if (r == 0) return false;
+    haveLossRow[static_cast<std::size_t>(r)] = true;
+    readLossRow(r, f, file, lineCount, warnings);
+    return true;
+  });
+  if (!ok) return false;
+  for (int r = 1; r <= count_; ++r)
+    if (!haveLossRow[static_cast<std::size_t>(r)])
+      vsk::logLine(vsk::format(L"WARNING: %s: the row of country %i is missing; its casualties read as 0", file, r));
+  return true;
+}
+
+void cRelations::readLossRow(int r, const std::vector<std::string_view>& f, const std::wstring& file, int lineCount,
+                             vsk::LogLimit& warnings) {
+  // A row cut short (a file cut off): what it lacks counts as no losses.
+  if (f.size() < static_cast<std::size_t>(count_) + 2 && warnings.admit("a row cut short"))
+    vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the row of country %i holds %i of its %i values; the rest "
+                             L"read as 0",
+                             file, lineCount, r, std::max(0, static_cast<int>(f.size()) - 2), count_));
+  for (std::size_t k = 3; k <= f.size() && k <= static_cast<std::size_t>(count_) + 2; ++k) {
+    double read = 0.0;
+    const bool number = vsk::readWholeReal(f[k - 1], read) == vsk::NumberFault::kNone;
+    float v = static_cast<float>(read);
+    if (!number || !std::isfinite(v) || v < 0) {
+      if (warnings.admit("casualties that are no number of 0 or more"))
+        vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the casualties %s of country %i against country %i are "
+                                 L"not a number of 0 or more; read as 0",
+                                 file, lineCount, vsk::quotedField(vsk::fromUtf8(f[k - 1])), r,
+                                 static_cast<int>(k) - 2));
+      v = 0;
+    }
+    cells_[index(r, static_cast<int>(k) - 2)].casualties = v;
+  }
 }
 
 void cRelations::load(const std::filesystem::path& folder, int n) {

@@ -11,6 +11,9 @@
 
 class cCountry;
 struct sComposition;
+namespace vsk {
+class LogLimit;
+}
 
 struct sRelationCell {
   bool atWar = false;
@@ -78,6 +81,16 @@ class cRelations {
   enum eCheck { kCheckRelations, kCheckSetWar, kCheckChangeLosses, kCheckLosses, kCheckLossShare };
   void checkIds(int a, int b, eCheck what) const;
   std::size_t index(int a, int b) const { return static_cast<std::size_t>(a - 1) * count_ + (b - 1); }
+  // The steps of parse(): each file's rows read into the cells, false with
+  // `error` set on bad data; `warnings` bounds what a file's rows log.
+  bool readRelationsTable(std::string_view csv, const std::wstring& file, vsk::LogLimit& warnings,
+                          std::wstring& error);
+  bool readRelationRow(int r, const std::vector<std::string_view>& f, const std::wstring& file, int lineCount,
+                       vsk::LogLimit& warnings, std::wstring& error);
+  bool readLossesTable(std::string_view csv, const std::wstring& file, vsk::LogLimit& warnings,
+                       std::wstring& error);
+  void readLossRow(int r, const std::vector<std::string_view>& f, const std::wstring& file, int lineCount,
+                   vsk::LogLimit& warnings);
 
   int count_ = 0;
   std::vector<sRelationCell> cells_;
