@@ -68,6 +68,81 @@ cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
   saver = new cGameSaver();
 }
 
+namespace {
+
+// The units, the fleets and the reserve pools, freed.
+void destroyUnits(cGra& g) {
+  vsk::logLine(L"Destroying land units");
+  for (cJednostkaLadowa* u : g.landUnits) delete u;
+  for (cJednostkaLadowa* u : g.landUnitsOnCargoShips) delete u;
+  for (cJednostkaLadowa* u : g.landUnitsOnAmphibiousShips) delete u;
+  std::vector<cJednostka*> poolAir;
+  for (cJednostka* u : g.reservePool) {
+    if (u->kind == kUnitKindLand)
+      delete u;
+    else
+      poolAir.push_back(u);
+  }
+  g.reservePool.clear();
+  g.landUnits.clear();
+  g.landUnitsOnCargoShips.clear();
+  g.landUnitsOnAmphibiousShips.clear();
+  vsk::logLine(L"Destroying air units");
+  for (cJednostkaLotnicza* u : g.airUnits) delete u;
+  for (cJednostka* u : poolAir) delete u;
+  g.airUnits.clear();
+  vsk::logLine(L"Destroying naval units");
+  for (cJednostkaMorska* u : g.navalUnits) delete u;
+  for (cJednostkaMorska* u : g.navalReservePool) delete u;
+  g.navalUnits.clear();
+  g.navalReservePool.clear();
+  vsk::logLine(L"Destroying fleets");
+  for (cFleet* f : g.fleets) delete f;
+  g.fleets.clear();
+}
+
+// The countries, their commanders and their computer players, freed.
+void destroyCountries(cGra& g) {
+  vsk::logLine(L"Destroying countries");
+  for (cCountry* c : g.countries) delete c;
+  g.countries.clear();
+  for (cCommander* c : g.commanders) delete c;
+  g.commanders.clear();
+  vsk::logLine(L"Destroying AI");
+  if (const auto destroy = computerPlayerHooks().destroy)
+    for (cCountryAI* ai : g.countryAIs)
+      if (ai) destroy(ai);
+  g.countryAIs.clear();
+}
+
+// The game's managers: strategic moves, events, convoys, reports, flying
+// texts, the unit names and the saver.
+void destroyManagers(cGra& g) {
+  vsk::logLine(L"Destroying events repository");
+  vsk::logLine(L"Destroying strategic moves manager");
+  delete g.strategicMoves;
+  g.strategicMoves = nullptr;
+  vsk::logLine(L"Destroying events manager");
+  g.eventsOwner.reset();
+  g.events = nullptr;
+  g.autoEvents = nullptr;
+  vsk::logLine(L"Destroying convoys manager");
+  delete g.convoys;
+  g.convoys = nullptr;
+  vsk::logLine(L"Destroying reports manager");
+  delete g.reports;
+  g.reports = nullptr;
+  vsk::logLine(L"Destroying flying text manager");
+  delete g.flyingTexts;
+  g.flyingTexts = nullptr;
+  vsk::logLine(L"Destroying unit names");
+  g.unitNames.clear();
+  delete g.saver;
+  g.saver = nullptr;
+}
+
+}  // namespace
+
 cGra::~cGra() {
   vsk::logLine(L"----- Ending game ----");
   setGameState(game_state::kEnding);
@@ -109,64 +184,9 @@ cGra::~cGra() {
   vsk::logLine(L"Destroying cities");
   for (cCity* c : cities) delete c;
   cities.clear();
-  vsk::logLine(L"Destroying land units");
-  for (cJednostkaLadowa* u : landUnits) delete u;
-  for (cJednostkaLadowa* u : landUnitsOnCargoShips) delete u;
-  for (cJednostkaLadowa* u : landUnitsOnAmphibiousShips) delete u;
-  std::vector<cJednostka*> poolAir;
-  for (cJednostka* u : reservePool) {
-    if (u->kind == kUnitKindLand)
-      delete u;
-    else
-      poolAir.push_back(u);
-  }
-  reservePool.clear();
-  landUnits.clear();
-  landUnitsOnCargoShips.clear();
-  landUnitsOnAmphibiousShips.clear();
-  vsk::logLine(L"Destroying air units");
-  for (cJednostkaLotnicza* u : airUnits) delete u;
-  for (cJednostka* u : poolAir) delete u;
-  airUnits.clear();
-  vsk::logLine(L"Destroying naval units");
-  for (cJednostkaMorska* u : navalUnits) delete u;
-  for (cJednostkaMorska* u : navalReservePool) delete u;
-  navalUnits.clear();
-  navalReservePool.clear();
-  vsk::logLine(L"Destroying fleets");
-  for (cFleet* f : fleets) delete f;
-  fleets.clear();
-  vsk::logLine(L"Destroying countries");
-  for (cCountry* c : countries) delete c;
-  countries.clear();
-  for (cCommander* c : commanders) delete c;
-  commanders.clear();
-  vsk::logLine(L"Destroying AI");
-  if (const auto destroy = computerPlayerHooks().destroy)
-    for (cCountryAI* ai : countryAIs)
-      if (ai) destroy(ai);
-  countryAIs.clear();
-  vsk::logLine(L"Destroying events repository");
-  vsk::logLine(L"Destroying strategic moves manager");
-  delete strategicMoves;
-  strategicMoves = nullptr;
-  vsk::logLine(L"Destroying events manager");
-  eventsOwner.reset();
-  events = nullptr;
-  autoEvents = nullptr;
-  vsk::logLine(L"Destroying convoys manager");
-  delete convoys;
-  convoys = nullptr;
-  vsk::logLine(L"Destroying reports manager");
-  delete reports;
-  reports = nullptr;
-  vsk::logLine(L"Destroying flying text manager");
-  delete flyingTexts;
-  flyingTexts = nullptr;
-  vsk::logLine(L"Destroying unit names");
-  unitNames.clear();
-  delete saver;
-  saver = nullptr;
+  destroyUnits(*this);
+  destroyCountries(*this);
+  destroyManagers(*this);
   vsk::logLine(L"---- Destroying done");
   pbemPlayers.clear();
   pbemSeaBattles.clear();
