@@ -48,7 +48,6 @@ const char* const kColourDefaults[6] = {"0x979797", "0xFF0000", "0xFF4500", "0xF
 }  // namespace
 
 
-
 namespace {
 constexpr int kMaxSavedNextId = 1000000000;
 // The PBEM set-up's fog-of-war ranges.
@@ -96,30 +95,59 @@ void cGra::checkSavedGameName(const std::filesystem::path& folder) {
                     1);
 }
 
-void cGra::loadInfoIni(const std::filesystem::path& folder) {
-  cIniFile ini;
-  if (!ini.load(vsk::widePath(folder / "Info.ini"))) vsk::fatalCannotOpen(folder / "Info.ini");
-  // A damaged line would leave its key to a default: the file is refused.
-  if (!ini.damagedLines().empty())
-    vsk::fatalError(vsk::format("ERROR: Info.ini line %i holds a NUL byte", ini.damagedLines().front()), 1);
-  ini.setAutoCreate(true);
-  // Every number of the file is read whole: one that is not ends the load
-  // naming the file and the key. (A missing key takes its default, as ever.)
-  const vsk::NumberReader numbers("Info.ini");
-  const auto integer = [&](const char* key, int fallback) {
+namespace {
+
+// Info.ini as the load reads it. Every number is read whole: one that is not
+// ends the load naming the file and the key (a missing key takes its
+// default, as ever).
+class cInfoIniReader {
+ public:
+  // Opens the file: a file that cannot be read, or a damaged line (which
+  // would leave its key to a default), ends the load.
+  explicit cInfoIniReader(const std::filesystem::path& folder) {
+    if (!ini.load(vsk::widePath(folder / "Info.ini"))) vsk::fatalCannotOpen(folder / "Info.ini");
+    if (!ini.damagedLines().empty())
+      vsk::fatalError(vsk::format("ERROR: Info.ini line %i holds a NUL byte", ini.damagedLines().front()), 1);
+    ini.setAutoCreate(true);
+  }
+
+  int integer(const char* key, int fallback) {
     if (!ini.hasKey(key)) return ini.getInteger(key, fallback);
     return numbers.anyInt(ini.getStringNarrow(key, ""), key);
-  };
-  int impulse = integer("Save/Impulse", 0);
-  int month = integer("Save/GameMonth", 0);
-  const int year = integer("Save/GameYear", 0);
-  // The year, the turn and the duration count on through the game: a value
-  // out of range cannot be repaired.
-  const auto refuse = [](const char* key, long long value, long long lo, long long hi) {
+  }
+
+  // A value that counts on through the game (the year, the turn, the
+  // duration): one out of range cannot be repaired.
+  static void refuse(const char* key, long long value, long long lo, long long hi) {
     if (value < lo || value > hi)
       vsk::fatalError(vsk::format("ERROR: Info.ini: %hs is %lld, outside %lld..%lld", key, value, lo, hi), 1);
-  };
-  refuse("Save/GameYear", year, 1, 9999);
+  }
+
+  // A flag reads as the INI store reads a boolean: true only for exactly
+  // "true" or "yes", anything else false, never an error. A text that is
+  // neither that nor "false", "no" or "0" (True, on, 2, and 1, which a
+  // hand-edited file may mean as true) is named in a warning.
+  bool flag(const char* key) {
+    if (!ini.hasKey(key)) return false;
+    const std::string text = ini.getStringNarrow(key, "");
+    const bool on = text == "true" || text == "yes";
+    if (!on && text != "false" && text != "no" && text != "0")
+      vsk::logLine(vsk::format("WARNING: Info.ini: %hs is \"%s\", read as false (only \"true\" or \"yes\" is true)",
+                               key, vsk::escapedText(vsk::fromUtf8(text.substr(0, 40)))));
+    return on;
+  }
+
+  cIniFile ini;
+  const vsk::NumberReader numbers{"Info.ini"};
+};
+
+// The impulse, month and year. The year counts on through the game; a month
+// or an impulse out of range is brought into it with a warning.
+void readInfoDate(cGra& game, cInfoIniReader& in) {
+  int impulse = in.integer("Save/Impulse", 0);
+  int month = in.integer("Save/GameMonth", 0);
+  const int year = in.integer("Save/GameYear", 0);
+  cInfoIniReader::refuse("Save/GameYear", year, 1, 9999);
   if (month < 1 || month > 12) {
     vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameMonth %i outside 1..12; %i used", month,
                              std::clamp(month, 1, 12)));
@@ -129,104 +157,134 @@ void cGra::loadInfoIni(const std::filesystem::path& folder) {
     vsk::logLine(vsk::format("WARNING: Info.ini: Save/Impulse %i below 1; 1 used", impulse));
     impulse = 1;
   }
-  date.set(impulse, month, year);
+  game.date.set(impulse, month, year);
   // Set raw: the impulse is brought under the month's impulse count once the
   // rules are read (clampDateToRules).
-  loadedImpulse = impulse;
-  scenarioName = ini.getString("Save/ScenarioName", L"unknown");
-  turnCounter = integer("Save/Turn", 0);
-  refuse("Save/Turn", turnCounter, 0, 1000000);
-  const int duration = integer("Duration/Turns", turnCounter);
-  refuse("Duration/Turns", duration, 0, 1000000);
-  turnsLeft = duration - turnCounter;
-  for (int i = 0; i < 6; ++i) airSuperiorityColors[i] = parseColour(ini.getStringNarrow(kColourKeys[i], kColourDefaults[i]));
-  // A flag reads as the INI store reads a boolean: true only for exactly
-  // "true" or "yes", anything else false, never an error. A text that is
-  // neither that nor "false", "no" or "0" (True, on, 2, and 1, which a
-  // hand-edited file may mean as true) is named in a warning.
-  const auto flag = [&](const char* key) {
-    if (!ini.hasKey(key)) return false;
-    const std::string text = ini.getStringNarrow(key, "");
-    const bool on = text == "true" || text == "yes";
-    if (!on && text != "false" && text != "no" && text != "0")
-      vsk::logLine(vsk::format("WARNING: Info.ini: %hs is \"%s\", read as false (only \"true\" or \"yes\" is true)", key,
-                               vsk::escapedText(vsk::fromUtf8(text.substr(0, 40)))));
-    return on;
-  };
-  purchaseDisabled = flag("Misc/DisabledPurchase");
-  levelDisabled = flag("Misc/DisabledLevel");
-  techChangeDisabled = flag("Misc/DisabledTechChange");
-  researchDisabled = flag("Misc/DisabledResearch");
-  std::wstring stuff = L"Loading stuff:";
-  if (purchaseDisabled) stuff += L" Purchase";
-  if (levelDisabled) stuff += L" Level";
-  if (techChangeDisabled) stuff += L" TechChange";
-  if (researchDisabled) stuff += L" Research";
-  vsk::logLine(stuff);
+  game.loadedImpulse = impulse;
+}
 
-  pbemPlayers.clear();
+// The scenario's name, the turn and the turns left of the duration.
+void readScenarioAndTurns(cGra& game, cInfoIniReader& in) {
+  game.scenarioName = in.ini.getString("Save/ScenarioName", L"unknown");
+  game.turnCounter = in.integer("Save/Turn", 0);
+  cInfoIniReader::refuse("Save/Turn", game.turnCounter, 0, 1000000);
+  const int duration = in.integer("Duration/Turns", game.turnCounter);
+  cInfoIniReader::refuse("Duration/Turns", duration, 0, 1000000);
+  game.turnsLeft = duration - game.turnCounter;
+}
+
+void readAirSuperiorityColours(cGra& game, cInfoIniReader& in) {
+  for (int i = 0; i < 6; ++i)
+    game.airSuperiorityColors[i] = parseColour(in.ini.getStringNarrow(kColourKeys[i], kColourDefaults[i]));
+}
+
+// What the scenario disables (purchases, level-ups, technology changes,
+// research), named in the log.
+void readDisabledFeatures(cGra& game, cInfoIniReader& in) {
+  game.purchaseDisabled = in.flag("Misc/DisabledPurchase");
+  game.levelDisabled = in.flag("Misc/DisabledLevel");
+  game.techChangeDisabled = in.flag("Misc/DisabledTechChange");
+  game.researchDisabled = in.flag("Misc/DisabledResearch");
+  std::wstring stuff = L"Loading stuff:";
+  if (game.purchaseDisabled) stuff += L" Purchase";
+  if (game.levelDisabled) stuff += L" Level";
+  if (game.techChangeDisabled) stuff += L" TechChange";
+  if (game.researchDisabled) stuff += L" Research";
+  vsk::logLine(stuff);
+}
+
+// A PBEM game's name, fog-of-war range and players.
+void readPbemSetUp(cGra& game, cInfoIniReader& in) {
+  cIniFile& ini = in.ini;
+  game.pbemPlayers.clear();
   // The PBEM flag is the key's presence: asked before any getter adds it.
-  pbemGame = ini.hasKey("Save/PBEMGameName");
-  if (pbemGame) {
-    pbemGameName = ini.getString("Save/PBEMGameName", L"unknown");
-    // The fog-of-war range (0 none, up to 20 as the set-up offers): another
-    // value would lift or change the fog for the other players.
-    sPBEMGameData* data = vsk::presentation().pbemGameData();
-    const int range = integer("Save/PBEMFOW", data ? data->fogOfWarRange : sPBEMGameData().fogOfWarRange);
-    if (range < 0 || range > kMaxFogOfWarRange)
-      numbers.fail(vsk::format("Save/PBEMFOW is %i, outside 0..%i", range, kMaxFogOfWarRange));
-    if (data) data->fogOfWarRange = range;
-    for (int i = 1; i <= kMaxPbemPlayers; ++i) {
-      const std::string nameKey = "Save/PBEMPlayer" + std::to_string(i) + "Name";
-      const std::string mailKey = "Save/PBEMPlayer" + std::to_string(i) + "Email";
-      if (!ini.hasKey(nameKey) || !ini.hasKey(mailKey)) break;
-      sPBEMPlayer p;
-      p.id = i;
-      p.name = cutPbemText(ini.getString(nameKey, L"should_not_see_this"), "name", i);
-      p.email = cutPbemText(ini.getString(mailKey, L"should_not_see_this"), "e-mail", i);
-      pbemPlayers.push_back(std::move(p));
-    }
-  } else {
-    pbemGameName = L"unknown";
+  game.pbemGame = ini.hasKey("Save/PBEMGameName");
+  if (!game.pbemGame) {
+    game.pbemGameName = L"unknown";
+    return;
   }
-  checkSavedGameName(folder);
-  pbemEventsByAI = flag("Save/PBEMEventsByAI");
-  // The version that wrote the save; only shown and logged.
-  gameVersion = ini.hasKey("Save/GameVersion")
-                    ? static_cast<float>(numbers.real(ini.getStringNarrow("Save/GameVersion", ""), "Save/GameVersion",
-                                                      0.0, 1000.0, vsk::NumberReader::kClamp))
-                    : 1.0f;
-  // The start day: the first turn shows it in the date's month and year (the
-  // shown date a save carries is for the saved-game lists only).
-  calendarDay = integer("Save/GameDay", 1);
+  game.pbemGameName = ini.getString("Save/PBEMGameName", L"unknown");
+  // The fog-of-war range (0 none, up to 20 as the set-up offers): another
+  // value would lift or change the fog for the other players.
+  sPBEMGameData* data = vsk::presentation().pbemGameData();
+  const int range = in.integer("Save/PBEMFOW", data ? data->fogOfWarRange : sPBEMGameData().fogOfWarRange);
+  if (range < 0 || range > kMaxFogOfWarRange)
+    in.numbers.fail(vsk::format("Save/PBEMFOW is %i, outside 0..%i", range, kMaxFogOfWarRange));
+  if (data) data->fogOfWarRange = range;
+  for (int i = 1; i <= cGra::kMaxPbemPlayers; ++i) {
+    const std::string nameKey = "Save/PBEMPlayer" + std::to_string(i) + "Name";
+    const std::string mailKey = "Save/PBEMPlayer" + std::to_string(i) + "Email";
+    if (!ini.hasKey(nameKey) || !ini.hasKey(mailKey)) break;
+    sPBEMPlayer p;
+    p.id = i;
+    p.name = cutPbemText(ini.getString(nameKey, L"should_not_see_this"), "name", i);
+    p.email = cutPbemText(ini.getString(mailKey, L"should_not_see_this"), "e-mail", i);
+    game.pbemPlayers.push_back(std::move(p));
+  }
+}
+
+// The version that wrote the save (only shown and logged), and the start day:
+// the first turn shows it in the date's month and year (the shown date a save
+// carries is for the saved-game lists only).
+void readVersionAndStartDay(cGra& game, cInfoIniReader& in) {
+  game.gameVersion = in.ini.hasKey("Save/GameVersion")
+                         ? static_cast<float>(in.numbers.real(in.ini.getStringNarrow("Save/GameVersion", ""),
+                                                              "Save/GameVersion", 0.0, 1000.0,
+                                                              vsk::NumberReader::kClamp))
+                         : 1.0f;
+  game.calendarDay = in.integer("Save/GameDay", 1);
   // A day of the month, or 0 where no start day is shown.
-  if (calendarDay < 0 || calendarDay > 31) {
-    const int used = std::clamp(calendarDay, 0, 31);
-    vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameDay is %i, outside 0..31; %i used", calendarDay, used));
-    calendarDay = used;
+  if (game.calendarDay < 0 || game.calendarDay > 31) {
+    const int used = std::clamp(game.calendarDay, 0, 31);
+    vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameDay is %i, outside 0..31; %i used", game.calendarDay, used));
+    game.calendarDay = used;
   }
-  // The next IDs of a saved game; computeNextIds keeps them above every ID
-  // in use. One far beyond any game's count (where the IDs of later units
-  // would run out) is ignored with a warning.
+}
+
+// The next IDs of a saved game and the last month its economy processed. The
+// IDs: computeNextIds keeps them above every ID in use; one far beyond any
+// game's count (where the IDs of later units would run out) is ignored with a
+// warning.
+void readSavedCounters(cGra& game, cInfoIniReader& in) {
   const auto nextId = [&](const char* key) {
-    if (!ini.hasKey(key)) return 0;
-    const int v = integer(key, 0);
+    if (!in.ini.hasKey(key)) return 0;
+    const int v = in.integer(key, 0);
     if (v >= 0 && v <= kMaxSavedNextId) return v;
     vsk::logLine(vsk::format("WARNING: Info.ini: %hs %i outside 0..%i; the highest ID in use decides", key, v,
                              kMaxSavedNextId));
     return 0;
   };
-  savedNextIds = {nextId("Save/NextFleetId"), nextId("Save/NextNavalUnitId"), nextId("Save/NextLandUnitId"),
-                  nextId("Save/NextAirUnitId"), nextId("Save/NextConvoyId")};
-  if (ini.hasKey("Save/LastMonthProcessed")) {
-    const int processed = integer("Save/LastMonthProcessed", -666);
-    if (processed >= 1 && processed <= 12) lastMonthProcessed = processed;
+  game.savedNextIds = {nextId("Save/NextFleetId"), nextId("Save/NextNavalUnitId"), nextId("Save/NextLandUnitId"),
+                       nextId("Save/NextAirUnitId"), nextId("Save/NextConvoyId")};
+  if (in.ini.hasKey("Save/LastMonthProcessed")) {
+    const int processed = in.integer("Save/LastMonthProcessed", -666);
+    if (processed >= 1 && processed <= 12) game.lastMonthProcessed = processed;
   }
-  loadGameOver(ini);
-  const int small = integer("Map/SmallUnitsSize", 1) - 1;
-  smallUnitsSize = small >= 1 && small <= 9 ? small : 0;
-  const int large = integer("Map/LargeUnitsSize", 2) - 1;
-  largeUnitsSize = large >= 1 && large <= 9 ? large : 1;
+}
+
+// The sizes the map draws small and large units at (1..9 as saved, less one).
+void readUnitSizes(cGra& game, cInfoIniReader& in) {
+  const int small = in.integer("Map/SmallUnitsSize", 1) - 1;
+  game.smallUnitsSize = small >= 1 && small <= 9 ? small : 0;
+  const int large = in.integer("Map/LargeUnitsSize", 2) - 1;
+  game.largeUnitsSize = large >= 1 && large <= 9 ? large : 1;
+}
+
+}  // namespace
+
+void cGra::loadInfoIni(const std::filesystem::path& folder) {
+  cInfoIniReader in(folder);
+  readInfoDate(*this, in);
+  readScenarioAndTurns(*this, in);
+  readAirSuperiorityColours(*this, in);
+  readDisabledFeatures(*this, in);
+  readPbemSetUp(*this, in);
+  checkSavedGameName(folder);
+  pbemEventsByAI = in.flag("Save/PBEMEventsByAI");
+  readVersionAndStartDay(*this, in);
+  readSavedCounters(*this, in);
+  loadGameOver(in.ini);
+  readUnitSizes(*this, in);
 }
 
 namespace {
