@@ -5,14 +5,6 @@
 namespace ai_rules {
 // "CostOfNavalUnit/UnitType40".."43" (float).
 constexpr int navalUnitCost(int type) { return 917 + type - 40; }
-// "CostOfOperationalMovementPoints/SMP", "/STP", "/AIP" and
-// "CostOfAdditionalOperationalPoint/..." (floats).
-constexpr int kOperationalPointCostSMP = 921;
-constexpr int kOperationalPointCostSTP = 922;
-constexpr int kOperationalPointCostAIP = 923;
-constexpr int kAdditionalPointCostSMP = 924;
-constexpr int kAdditionalPointCostSTP = 925;
-constexpr int kAdditionalPointCostAIP = 926;
 // "Technology/<Area>ProgressNeeded" (int), "...MaxLevel" (int),
 // "...CostOfInvestment" (float) by technology area 0..6.
 constexpr int researchProgressNeeded(int area) { return 927 + area; }

@@ -11,6 +11,7 @@
 #include "framework/random.h"
 #include "game/actions.h"
 #include "game/gra.h"
+#include "game/operational_points.h"
 #include "units/air_rules.h"
 #include "units/land_rules.h"
 #include "units/naval_rules.h"
@@ -66,16 +67,6 @@ std::wstring purchaseUnitName(const cCountry& c, int type) {
   return vsk::format("%d %s", number, c.getUnitTypeName(type));
 }
 
-float amphibiousPointPrice(const cCountry& c) {
-  return c.rules.floatAt(ai_rules::kAdditionalPointCostAIP) * static_cast<float>(c.amphibiousPointsTotal) +
-         c.rules.floatAt(ai_rules::kOperationalPointCostAIP);
-}
-
-float transportPointsPrice(const cCountry& c) {
-  return c.rules.floatAt(ai_rules::kAdditionalPointCostSTP) * static_cast<float>(c.getTotalTransportPoints() / 10) +
-         c.rules.floatAt(ai_rules::kOperationalPointCostSTP);
-}
-
 // The amphibious points the country's invasion force, waiting in its ports,
 // lacks, and the sea transport points its units waiting for a ship to a
 // front lack. A point request buys these and no more: bought to the last
@@ -96,11 +87,6 @@ int transportPointsLacking(const cGra& game, const cCountry& c) {
         u->type >= 0 && u->type <= 6)
       need += c.rules.intAt(naval_rules::seaTransportCostSlot(u->type));
   return static_cast<int>(std::clamp<long long>(need - c.transportPoints, 0, 1000000));
-}
-
-float strategicPointPrice(const cCountry& c) {
-  return c.rules.floatAt(ai_rules::kAdditionalPointCostSMP) * static_cast<float>(c.strategicMovePointsMax) +
-         c.rules.floatAt(ai_rules::kOperationalPointCostSMP);
 }
 
 // The places for new units: a unit bought waits in the reserve until it is
@@ -235,7 +221,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
   };
   switch (kind) {
     case kPurchaseAmphibiousPoint: {
-      const float price = amphibiousPointPrice(c);
+      const float price = operationalPointsPrice(c, actions::BoughtPoints::kAmphibious);
       if (price <= 0.0f) return refusePurchase(kind, "no price");
       if (!(points >= price && amphibiousPointsLacking(game_, c) > 0 &&
             buy(actions::BoughtPoints::kAmphibious, price))) {
@@ -244,7 +230,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
       return ePurchaseOutcome::kGoOn;
     }
     case kPurchaseTransportPoints: {
-      const float price = transportPointsPrice(c);
+      const float price = operationalPointsPrice(c, actions::BoughtPoints::kTransport);
       if (price <= 0.0f) return refusePurchase(kind, "no price");
       if (!(points >= price && transportPointsLacking(game_, c) > 0 &&
             buy(actions::BoughtPoints::kTransport, price))) {
@@ -253,7 +239,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
       return ePurchaseOutcome::kGoOn;
     }
     default: {  // kPurchaseStrategicPoint
-      const float price = strategicPointPrice(c);
+      const float price = operationalPointsPrice(c, actions::BoughtPoints::kStrategicMove);
       if (price <= 0.0f) return refusePurchase(kind, "no price");
       if (!(points >= price) || !buy(actions::BoughtPoints::kStrategicMove, price))
         return ePurchaseOutcome::kNextRequest;

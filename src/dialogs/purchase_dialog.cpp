@@ -15,6 +15,7 @@
 #include "framework/sounds.h"
 #include "game/actions.h"
 #include "game/gra.h"
+#include "game/operational_points.h"
 #include "game/temp.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
@@ -122,12 +123,9 @@ cDialogZakupow::cDialogZakupow()
     for (int k = 0; k < 11; ++k)
       special_[k] = naval_[kPurchaseSpecialBase[k] - 40] *
                     purchaseFloat(c, std::string("SpecialNavalUnitTypes/CostMod_") + kPurchaseSpecialRules[k]);
-    smp_ = purchaseFloat(c, "CostOfOperationalMovementPoints/SMP") +
-           static_cast<float>(c.strategicMovePointsMax) * purchaseFloat(c, "CostOfAdditionalOperationalPoint/SMP");
-    stp_ = purchaseFloat(c, "CostOfOperationalMovementPoints/STP") +
-           static_cast<float>(c.getTotalTransportPoints() / 10) * purchaseFloat(c, "CostOfAdditionalOperationalPoint/STP");
-    aip_ = purchaseFloat(c, "CostOfOperationalMovementPoints/AIP") +
-           static_cast<float>(c.amphibiousPointsTotal) * purchaseFloat(c, "CostOfAdditionalOperationalPoint/AIP");
+    smp_ = operationalPointsPrice(c, actions::BoughtPoints::kStrategicMove);
+    stp_ = operationalPointsPrice(c, actions::BoughtPoints::kTransport);
+    aip_ = operationalPointsPrice(c, actions::BoughtPoints::kAmphibious);
   }
   refreshBought();
   fillList(0);

@@ -1,7 +1,11 @@
-// Condition evaluation: groups, comparisons and the condition methods over
-// the running game.
+// Condition evaluation: groups, comparisons and the table of condition
+// methods (their names, what they take and their values over the running
+// game), which the validation reads too.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -183,278 +187,342 @@ double shareOfLandUnitsNear(cGra& game, int country, int other, int reach) {
   return onMap == 0 ? 0.0 : 100.0 * static_cast<double>(near) / static_cast<double>(onMap);
 }
 
-// A country's own values: methods 0-5, 8-10, 17-21, 26, 27, 30, 31, 34-36,
-// 41-45, 48, 52 and 55, each of the country named by param 0 alone.
-double countryOwnValue(cOperandReader& in, int method) {
+// --- a country's values --------------------------------------------------------
+
+// A value of the country named by param 0 alone: a field of its own or of its
+// computer player's data; 0 without the country.
+template <auto kField>
+double countryField(cOperandReader& in) {
+  const cCountry* c = in.country(0);
+  return c ? static_cast<double>(c->*kField) : 0.0;
+}
+
+template <auto kField>
+double computerPlayerField(cOperandReader& in) {
+  const cCountry* c = in.country(0);
+  return c ? static_cast<double>(c->aiData.*kField) : 0.0;
+}
+
+double countryVictoryPoints(cOperandReader& in) {
+  const cCountry* c = in.country(0);
+  return c ? in.game.countCountryVictoryPoints(c->id) : 0.0;
+}
+
+double countryComputerControlled(cOperandReader& in) {
+  const cCountry* c = in.country(0);
+  return c && !c->isHumanControlled() ? 1.0 : 0.0;
+}
+
+double countryAtWarWithAnyone(cOperandReader& in) {
+  const cCountry* c = in.country(0);
+  return c && c->isAtWarWithAnyone() ? 1.0 : 0.0;
+}
+
+double countryAtWarWithCountry(cOperandReader& in) {
+  cCountry* c = in.country(0);
+  cCountry* other = in.country(1);
+  if (!c || !other) return 0.0;
+  cGra& game = in.game;
+  return game.relations.count() >= std::max(c->id, other->id) && game.relations.isAtWar(c->id, other->id) ? 1.0 : 0.0;
+}
+
+// An entry 1..N (param 1) of one of the country's computer-player tables.
+template <auto kTable>
+double computerPlayerTableEntry(cOperandReader& in) {
+  using tTable = std::remove_reference_t<decltype(std::declval<const sCountryAIData&>().*kTable)>;
+  constexpr int kEntries = static_cast<int>(std::extent_v<tTable>);
+  cCountry* c = in.country(0);
+  const int index = in.integer(1, 1, kEntries);
+  if (!c || in.failed) return 0.0;
+  return (c->aiData.*kTable)[index - 1];
+}
+
+// A value of one technology track (param 1) of the country.
+double techTrackValue(cOperandReader& in, double (*value)(const cCountry& c, int track)) {
+  cCountry* c = in.country(0);
+  const int track = in.integer(1, 0, kTechCount - 1);
+  if (!c || in.failed) return 0.0;
+  return value(*c, track);
+}
+
+double countryTechLevel(cOperandReader& in) {
+  return techTrackValue(in, [](const cCountry& c, int track) -> double { return c.getTechLevel(track); });
+}
+double countryTechProgress(cOperandReader& in) {
+  return techTrackValue(in, [](const cCountry& c, int track) -> double { return c.techProgress[track]; });
+}
+double countryTechInvestment(cOperandReader& in) {
+  return techTrackValue(in, [](const cCountry& c, int track) -> double { return c.techInvestment[track]; });
+}
+double countryDesiredTechLevel(cOperandReader& in) {
+  return techTrackValue(in, [](const cCountry& c, int track) -> double { return c.aiData.DesiredTechLevels[track]; });
+}
+
+// The country's rule named by paramString0; 0 for a name it lacks.
+double countryRule(cOperandReader& in) {
   cCountry* c = in.country(0);
   if (!c) return 0.0;
-  const sCountryAIData& ai = c->aiData;
-  switch (method) {
-    case 0: return c->productionPoints;
-    case 1: return c->diplomaticPoints;
-    case 2: return in.game.countCountryVictoryPoints(c->id);
-    case 3: return c->politicalStrength;
-    case 4: return c->allianceEntry;
-    case 5: return c->socialUnrest;
-    case 8: return c->isActive ? 1.0 : 0.0;
-    case 9: return c->zoneOfInfluence;
-    case 10: return c->orientation;
-    case 17: return c->isHumanControlled() ? 0.0 : 1.0;
-    case 18: return c->warEconomy;
-    case 19: return c->alliance;
-    case 20: return c->strategicMovePointsMax;
-    case 21: return c->isAtWarWithAnyone() ? 1.0 : 0.0;
-    case 26: return c->transportPoints;
-    case 27: return c->amphibiousPoints;
-    case 30: return c->winterBattleModifier;
-    case 31: return c->winterMoveModifier;
-    case 34: return c->mudBattleModifier;
-    case 35: return c->mudMoveModifier;
-    case 36: return ai.MaxNumberOfFrontsForSeaInvasion;
-    case 41: return c->unitUpkeepModifier;
-    case 42: return ai.MaxSafeMoveCost;
-    case 43: return ai.MaxCoveringUnitDistance;
-    case 44: return ai.MaxUnitCountOnFront;
-    case 45: return ai.MinRatioToPatchFront;
-    case 48: return ai.OverrideNavalSupremacy ? 1.0 : 0.0;
-    case 52: return c->difficulty;
-    case 55: return ai.SeaZoneToPatrolEnemyBomberMaxValue;
-    default: return 0.0;
-  }
+  const auto ref = c->rules.find(vsk::toUtf8(in.op.paramString0));
+  if (!ref) return 0.0;
+  return ref->type == 1 ? static_cast<double>(ref->slot.getFloat()) : static_cast<double>(ref->slot.getInt());
 }
 
-// A country's values read with a second parameter: another country, an entry
-// of one of its tables or the name of one of its rules.
-double countryValueOf(cOperandReader& in, int method) {
+// --- hexes and their cities (the hex named by params 0 and 1) ------------------
+
+// Whether the land hex's controller is of the alliance in param 2 (and, with
+// `occupied`, a unit stands there); a sea hex is an error of the event.
+double hexOfAlliance(cOperandReader& in, bool occupied) {
+  cHex* h = in.hex(0, 1);
+  const int alliance = in.integer(2, INT_MIN, INT_MAX);
+  if (!h || in.failed) return 0.0;
+  const cCountry* controller = h->isLand() ? h->getControllerCountry() : nullptr;
+  if (!controller) {
+    vsk::logLine(vsk::format(
+        !occupied ? "ERROR Hex.ControlledByAliance called with arg pointing hex (%d, %d) which is sea hex"
+                  : "ERROR Hex.OccupiedAndControlledByAlliance called with arg pointing hex (%d, %d) which is sea hex",
+        h->x, h->y));
+    return 0.0;
+  }
+  if (!controller->isMemberOfAlliance(alliance)) return 0.0;
+  return !occupied || h->unit ? 1.0 : 0.0;
+}
+
+double hexOccupied(cOperandReader& in) {
+  cHex* h = in.hex(0, 1);
+  return h && h->unit ? 1.0 : 0.0;
+}
+
+// Whether the country in param 2 controls the hex (`byUnit`: owns the unit
+// standing there).
+double hexOfCountry(cOperandReader& in, bool byUnit) {
+  cHex* h = in.hex(0, 1);
+  const int country = in.integer(2, INT_MIN, INT_MAX);
+  if (!h || in.failed) return 0.0;
+  if (!byUnit) return h->controller == country ? 1.0 : 0.0;
+  return h->unit && h->unit->countryId == country ? 1.0 : 0.0;
+}
+
+double cityWasBombed(cOperandReader& in) {
+  const cCity* city = cityAt(in.hex(0, 1));
+  return city && city->productionPointsLostToBombing > 0 ? 1.0 : 0.0;
+}
+
+double cityOwnSupply(cOperandReader& in) {
+  const cCity* city = cityAt(in.hex(0, 1));
+  return city ? city->supply : -1.0;
+}
+
+// --- units counted where they stand --------------------------------------------
+
+double countryUnitCount(cOperandReader& in) {
+  cCountry* c = in.country(0);
+  const int type = in.integer(1, INT_MIN, INT_MAX);
+  if (!c || in.failed) return 0.0;
+  return unitCount(in.game, c->id, type);
+}
+
+double navalUnitAlive(cOperandReader& in) {
+  const int id = in.integer(0, INT_MIN, INT_MAX);
+  if (in.failed) return 0.0;
+  for (const cJednostkaMorska* s : in.game.navalUnits)
+    if (s && s->id == id) return 1.0;
+  for (const cJednostkaMorska* s : in.game.navalReservePool)
+    if (s && s->id == id) return 1.0;
+  return 0.0;
+}
+
+double countryShareOfLandUnitsNear(cOperandReader& in) {
+  cCountry* c = in.country(0);
+  cCountry* other = in.country(1);
+  const int reach = in.integer(2, 0, kMaxNearReach);
+  if (!c || !other || in.failed) return 0.0;
+  return shareOfLandUnitsNear(in.game, c->id, other->id, reach);
+}
+
+// --- sea zones, their ports and what sails there -------------------------------
+
+double countryHadConvoyInSeaZone(cOperandReader& in) {
+  cCountry* c = in.country(0);
+  sWezelGrafuMorz* n = in.node(1);
+  return c && n && n->hadConvoyOfCountry(c->id) ? 1.0 : 0.0;
+}
+
+double countryShipsInSeaZone(cOperandReader& in) {
+  cCountry* c = in.country(0);
+  sWezelGrafuMorz* n = in.node(1);
+  const int type = in.integer(2, INT_MIN, INT_MAX);
+  if (!c || !n || in.failed) return 0.0;
+  int count = 0;
+  for (const cFleet* f : in.game.fleets) {
+    if (!f || f->seaNodeId != n->id) continue;
+    for (const cJednostkaMorska* s : f->units)
+      if (s && s->countryId == c->id && s->type == type) ++count;
+  }
+  return count;
+}
+
+double seaZonePatrolled(cOperandReader& in) {
+  cCountry* c = in.country(0);
+  sWezelGrafuMorz* n = in.node(1);
+  if (!c || !n) return 0.0;
+  for (const auto& [zone, value] : c->aiData.SeaZonesToPatrol)
+    if (zone == n->id) return 1.0;
+  return 0.0;
+}
+
+double portSizeNow(cOperandReader& in) {
+  sWezelGrafuMorz* n = in.node(0);
+  return n ? n->sizeCurrent : 0.0;
+}
+
+// Whether the country has a convoy between the ports at params 1..4 worth
+// more (`greater`) or less than param 5, of the type in param 6 when given.
+double countryConvoyWithValue(cOperandReader& in, bool greater) {
   cGra& game = in.game;
-  switch (method) {
-    case 6: {  // Country.HasWarWithCountry
-      cCountry* c = in.country(0);
-      cCountry* other = in.country(1);
-      if (!c || !other) return 0.0;
-      return game.relations.count() >= std::max(c->id, other->id) && game.relations.isAtWar(c->id, other->id) ? 1.0
-                                                                                                            : 0.0;
-    }
-    case 24: case 46: {  // Country.GetUnitPurchasePreferences, Country.GetDesiredLandForcesStructure
-      cCountry* c = in.country(0);
-      const int index = in.integer(1, 1, method == 24 ? 14 : 5);
-      if (!c || in.failed) return 0.0;
-      return method == 24 ? c->aiData.NewUnitPurchasePreferences[index - 1]
-                          : c->aiData.DesiredLandForcesStructure[index - 1];
-    }
-    case 25: case 37: case 38: case 57: {  // tech level, progress, investment, desired level
-      cCountry* c = in.country(0);
-      const int track = in.integer(1, 0, kTechCount - 1);
-      if (!c || in.failed) return 0.0;
-      switch (method) {
-        case 25: return c->getTechLevel(track);
-        case 37: return c->techProgress[track];
-        case 38: return c->techInvestment[track];
-        default: return c->aiData.DesiredTechLevels[track];
-      }
-    }
-    case 54: {  // Country.GetConst
-      cCountry* c = in.country(0);
-      if (!c) return 0.0;
-      const auto ref = c->rules.find(vsk::toUtf8(in.op.paramString0));
-      if (!ref) return 0.0;
-      return ref->type == 1 ? static_cast<double>(ref->slot.getFloat()) : static_cast<double>(ref->slot.getInt());
-    }
-    default: return 0.0;
-  }
+  cCountry* c = in.country(0);
+  const int hexes[4] = {in.integer(1, INT_MIN, INT_MAX), in.integer(2, INT_MIN, INT_MAX),
+                        in.integer(3, INT_MIN, INT_MAX), in.integer(4, INT_MIN, INT_MAX)};
+  const double value = in.op.params[5];
+  const bool typed = in.op.isParamDefined(6);
+  const int type = typed ? in.integer(6, INT_MIN, INT_MAX) : 0;
+  if (!c || in.failed || !game.convoys) return 0.0;
+  for (const cKonwoj* k : game.getConvoys().getConvoys(c->id))
+    if (k && convoyMatches(*k, game, hexes, value, greater, typed, type)) return 1.0;
+  return 0.0;
 }
 
-// Hexes and the cities on them: methods 14-16, 23, 49, 50 and 53, the hex
-// named by params 0 and 1.
-double hexValue(cOperandReader& in, int method) {
-  switch (method) {
-    case 14: case 16: {  // Hex.ControlledByAliance, Hex.OccupiedAndControlledByAlliance
-      cHex* h = in.hex(0, 1);
-      const int alliance = in.integer(2, INT_MIN, INT_MAX);
-      if (!h || in.failed) return 0.0;
-      const cCountry* controller = h->isLand() ? h->getControllerCountry() : nullptr;
-      if (!controller) {
-        vsk::logLine(vsk::format(method == 14
-                                     ? "ERROR Hex.ControlledByAliance called with arg pointing hex (%d, %d) which is sea hex"
-                                     : "ERROR Hex.OccupiedAndControlledByAlliance called with arg pointing hex (%d, %d) "
-                                       "which is sea hex",
-                                 h->x, h->y));
-        return 0.0;
-      }
-      if (!controller->isMemberOfAlliance(alliance)) return 0.0;
-      return method == 14 || h->unit ? 1.0 : 0.0;
-    }
-    case 15: {  // Hex.Occupied
-      cHex* h = in.hex(0, 1);
-      return h && h->unit ? 1.0 : 0.0;
-    }
-    case 23: case 53: {  // Hex.ControlledByCountry, Hex.OccupiedByUnitOwnedByCountry
-      cHex* h = in.hex(0, 1);
-      const int country = in.integer(2, INT_MIN, INT_MAX);
-      if (!h || in.failed) return 0.0;
-      if (method == 23) return h->controller == country ? 1.0 : 0.0;
-      return h->unit && h->unit->countryId == country ? 1.0 : 0.0;
-    }
-    case 49: {  // City.WasBombed
-      const cCity* city = cityAt(in.hex(0, 1));
-      return city && city->productionPointsLostToBombing > 0 ? 1.0 : 0.0;
-    }
-    case 50: {  // City.GetOwnSupply
-      const cCity* city = cityAt(in.hex(0, 1));
-      return city ? city->supply : -1.0;
-    }
-    default: return 0.0;
-  }
-}
+// --- the game's own values, no country's ---------------------------------------
 
-// A country's land units and ships, counted where they stand: methods 47, 56
-// and 60.
-double unitsValue(cOperandReader& in, int method) {
+double eventFlagValue(cOperandReader& in) {
   cGra& game = in.game;
-  switch (method) {
-    case 47: {  // Country.GetUnitCount
-      cCountry* c = in.country(0);
-      const int type = in.integer(1, INT_MIN, INT_MAX);
-      if (!c || in.failed) return 0.0;
-      return unitCount(game, c->id, type);
-    }
-    case 56: {  // Unit.IsNavalUnitAlive
-      const int id = in.integer(0, INT_MIN, INT_MAX);
-      if (in.failed) return 0.0;
-      for (const cJednostkaMorska* s : game.navalUnits)
-        if (s && s->id == id) return 1.0;
-      for (const cJednostkaMorska* s : game.navalReservePool)
-        if (s && s->id == id) return 1.0;
-      return 0.0;
-    }
-    case 60: {  // Country.GetShareOfLandUnitsNearCountry
-      cCountry* c = in.country(0);
-      cCountry* other = in.country(1);
-      const int reach = in.integer(2, 0, kMaxNearReach);
-      if (!c || !other || in.failed) return 0.0;
-      return shareOfLandUnitsNear(game, c->id, other->id, reach);
-    }
-    default: return 0.0;
+  int index = 0;
+  if (!toInt(in.op.params[0], index)) {
+    in.outOfRange(0);
+    return 0.0;
   }
+  if (index < 0 || index >= cGra::kEventFlagCount || static_cast<std::size_t>(index) >= game.eventFlags.size()) {
+    vsk::logLine(vsk::format("ERR: Flag.GetValue arg out of range: %d, max is %d", index, cGra::kEventFlagCount));
+    return 0.0;
+  }
+  return game.eventFlags[static_cast<std::size_t>(index)];
 }
 
-// Sea zones, their ports and what sails there (ships, patrols and convoys):
-// methods 7, 22, 39, 51, 58 and 59.
-double seaValue(cOperandReader& in, int method) {
-  cGra& game = in.game;
-  switch (method) {
-    case 7: {  // Country.HadConvoyInSeaZone
-      cCountry* c = in.country(0);
-      sWezelGrafuMorz* n = in.node(1);
-      return c && n && n->hadConvoyOfCountry(c->id) ? 1.0 : 0.0;
-    }
-    case 22: {  // Country.GetShipsAmountInSeaZone
-      cCountry* c = in.country(0);
-      sWezelGrafuMorz* n = in.node(1);
-      const int type = in.integer(2, INT_MIN, INT_MAX);
-      if (!c || !n || in.failed) return 0.0;
-      int count = 0;
-      for (const cFleet* f : game.fleets) {
-        if (!f || f->seaNodeId != n->id) continue;
-        for (const cJednostkaMorska* s : f->units)
-          if (s && s->countryId == c->id && s->type == type) ++count;
-      }
-      return count;
-    }
-    case 39: {  // AI.IsSeaZonePatrolled
-      cCountry* c = in.country(0);
-      sWezelGrafuMorz* n = in.node(1);
-      if (!c || !n) return 0.0;
-      for (const auto& [zone, value] : c->aiData.SeaZonesToPatrol)
-        if (zone == n->id) return 1.0;
-      return 0.0;
-    }
-    case 51: {  // Port.GetSize
-      sWezelGrafuMorz* n = in.node(0);
-      return n ? n->sizeCurrent : 0.0;
-    }
-    case 58: case 59: {  // Country.ConvoyExistWithValueGreaterThan / LessThan
-      cCountry* c = in.country(0);
-      const int hexes[4] = {in.integer(1, INT_MIN, INT_MAX), in.integer(2, INT_MIN, INT_MAX),
-                            in.integer(3, INT_MIN, INT_MAX), in.integer(4, INT_MIN, INT_MAX)};
-      const double value = in.op.params[5];
-      const bool typed = in.op.isParamDefined(6);
-      const int type = typed ? in.integer(6, INT_MIN, INT_MAX) : 0;
-      if (!c || in.failed || !game.convoys) return 0.0;
-      for (const cKonwoj* k : game.getConvoys().getConvoys(c->id))
-        if (k && convoyMatches(*k, game, hexes, value, method == 58, typed, type)) return 1.0;
-      return 0.0;
-    }
-    default: return 0.0;
+double commanderSkill(cOperandReader& in) {
+  const int id = in.integer(0, INT_MIN, INT_MAX);
+  const cCommander* commander = in.failed ? nullptr : in.game.findCommanderById(id);
+  if (!commander) {
+    in.outOfRange(0);
+    return 0.0;
   }
+  return commander->skill;
 }
 
-// The game's own values, no country's: an event flag, a commander's level, a
-// random number, the weather rules and the turn (methods 11-13, 28, 29, 32,
-// 33 and 40).
-double gameValue(cOperandReader& in, int method) {
-  cGra& game = in.game;
-  switch (method) {
-    case 11: {  // Flag.GetValue
-      int index = 0;
-      if (!toInt(in.op.params[0], index)) {
-        in.outOfRange(0);
-        return 0.0;
-      }
-      if (index < 0 || index >= cGra::kEventFlagCount || static_cast<std::size_t>(index) >= game.eventFlags.size()) {
-        vsk::logLine(vsk::format("ERR: Flag.GetValue arg out of range: %d, max is %d", index, cGra::kEventFlagCount));
-        return 0.0;
-      }
-      return game.eventFlags[static_cast<std::size_t>(index)];
-    }
-    case 12: {  // Commander.GetLevel
-      const int id = in.integer(0, INT_MIN, INT_MAX);
-      const cCommander* commander = in.failed ? nullptr : game.findCommanderById(id);
-      if (!commander) {
-        in.outOfRange(0);
-        return 0.0;
-      }
-      return commander->skill;
-    }
-    case 13: {  // System.GetRandomNumber
-      const int a = in.integer(0, INT_MIN, INT_MAX);
-      const int b = in.integer(1, INT_MIN, INT_MAX);
-      if (in.failed) return 0.0;
-      return vsk::randomInt(std::min(a, b), std::max(a, b));
-    }
-    case 28: return globalRule(game, "Weather/WinterBattleEffectivityDecreaseModifier");
-    case 29: return globalRule(game, "Weather/WinterMoveCostModifier");
-    case 32: return globalRule(game, "Weather/MudBattleEffectivityDecreaseModifier");
-    case 33: return globalRule(game, "Weather/MudMoveCostModifier");
-    case 40: return game.turnCounter;
-    default: return 0.0;
-  }
+double randomNumberBetween(cOperandReader& in) {
+  const int a = in.integer(0, INT_MIN, INT_MAX);
+  const int b = in.integer(1, INT_MIN, INT_MAX);
+  if (in.failed) return 0.0;
+  return vsk::randomInt(std::min(a, b), std::max(a, b));
 }
+
+// --- the table ------------------------------------------------------------------
+
+// A condition method: its name, how many params and paramStrings it needs, and
+// its value. A method's number is its place here (conditionMethodTable), so
+// the name, the checks and the value of a method are written once, together.
+struct sConditionMethod {
+  const wchar_t* name;
+  int params;
+  int texts;
+  double (*value)(cOperandReader& in);
+};
+
+using tAI = sCountryAIData;
+
+const sConditionMethod kConditionMethods[] = {
+    {L"Country.GetProductionPoints", 1, 0, countryField<&cCountry::productionPoints>},
+    {L"Country.GetDiplomaticPoints", 1, 0, countryField<&cCountry::diplomaticPoints>},
+    {L"Country.GetVP", 1, 0, countryVictoryPoints},
+    {L"Country.GetPoliticalStrength", 1, 0, countryField<&cCountry::politicalStrength>},
+    {L"Country.GetAllianceEntry", 1, 0, countryField<&cCountry::allianceEntry>},
+    {L"Country.GetSocialUnrest", 1, 0, countryField<&cCountry::socialUnrest>},
+    {L"Country.HasWarWithCountry", 2, 0, countryAtWarWithCountry},
+    {L"Country.HadConvoyInSeaZone", 2, 0, countryHadConvoyInSeaZone},
+    {L"Country.IsActive", 1, 0, countryField<&cCountry::isActive>},
+    {L"Country.GetZoneOfInfluence", 1, 0, countryField<&cCountry::zoneOfInfluence>},
+    {L"Country.GetOrientation", 1, 0, countryField<&cCountry::orientation>},
+    {L"Flag.GetValue", 1, 0, eventFlagValue},
+    {L"Commander.GetLevel", 1, 0, commanderSkill},
+    {L"System.GetRandomNumber", 2, 0, randomNumberBetween},
+    {L"Hex.ControlledByAliance", 3, 0, [](cOperandReader& in) { return hexOfAlliance(in, false); }},
+    {L"Hex.Occupied", 2, 0, hexOccupied},
+    {L"Hex.OccupiedAndControlledByAlliance", 3, 0, [](cOperandReader& in) { return hexOfAlliance(in, true); }},
+    {L"Country.IsAIControlled", 1, 0, countryComputerControlled},
+    {L"Country.GetWarEconomy", 1, 0, countryField<&cCountry::warEconomy>},
+    {L"Country.GetAlliance", 1, 0, countryField<&cCountry::alliance>},
+    {L"Country.GetStrategicMovementPoints", 1, 0, countryField<&cCountry::strategicMovePointsMax>},
+    {L"Country.IsAtWar", 1, 0, countryAtWarWithAnyone},
+    {L"Country.GetShipsAmountInSeaZone", 3, 0, countryShipsInSeaZone},
+    {L"Hex.ControlledByCountry", 3, 0, [](cOperandReader& in) { return hexOfCountry(in, false); }},
+    {L"Country.GetUnitPurchasePreferences", 2, 0, computerPlayerTableEntry<&tAI::NewUnitPurchasePreferences>},
+    {L"Country.GetTechLevel", 2, 0, countryTechLevel},
+    {L"Country.GetSTP", 1, 0, countryField<&cCountry::transportPoints>},
+    {L"Country.GetAIP", 1, 0, countryField<&cCountry::amphibiousPoints>},
+    {L"Get.WinterBattle", 0, 0,
+     [](cOperandReader& in) { return globalRule(in.game, "Weather/WinterBattleEffectivityDecreaseModifier"); }},
+    {L"Get.WinterMove", 0, 0, [](cOperandReader& in) { return globalRule(in.game, "Weather/WinterMoveCostModifier"); }},
+    {L"Country.GetWinterBattle", 1, 0, countryField<&cCountry::winterBattleModifier>},
+    {L"Country.GetWinterMove", 1, 0, countryField<&cCountry::winterMoveModifier>},
+    {L"Get.MudBattle", 0, 0,
+     [](cOperandReader& in) { return globalRule(in.game, "Weather/MudBattleEffectivityDecreaseModifier"); }},
+    {L"Get.MudMove", 0, 0, [](cOperandReader& in) { return globalRule(in.game, "Weather/MudMoveCostModifier"); }},
+    {L"Country.GetMudBattle", 1, 0, countryField<&cCountry::mudBattleModifier>},
+    {L"Country.GetMudMove", 1, 0, countryField<&cCountry::mudMoveModifier>},
+    {L"Country.GetMaxNumberOfFrontsForSeaInvasion", 1, 0, computerPlayerField<&tAI::MaxNumberOfFrontsForSeaInvasion>},
+    {L"Country.GetTechResearchProgress", 2, 0, countryTechProgress},
+    {L"Country.GetTechInvestment", 2, 0, countryTechInvestment},
+    {L"AI.IsSeaZonePatrolled", 2, 0, seaZonePatrolled},
+    {L"Game.GetCurrentTurn", 0, 0, [](cOperandReader& in) -> double { return in.game.turnCounter; }},
+    {L"Country.GetUpkeepCost", 1, 0, countryField<&cCountry::unitUpkeepModifier>},
+    {L"Country.GetMaxSafeMoveCost", 1, 0, computerPlayerField<&tAI::MaxSafeMoveCost>},
+    {L"Country.GetMaxCoveringUnitDistance", 1, 0, computerPlayerField<&tAI::MaxCoveringUnitDistance>},
+    {L"Country.GetMaxUnitCountOnFront", 1, 0, computerPlayerField<&tAI::MaxUnitCountOnFront>},
+    {L"Country.GetMinRatioToPatchFront", 1, 0, computerPlayerField<&tAI::MinRatioToPatchFront>},
+    {L"Country.GetDesiredLandForcesStructure", 2, 0, computerPlayerTableEntry<&tAI::DesiredLandForcesStructure>},
+    {L"Country.GetUnitCount", 2, 0, countryUnitCount},
+    {L"Country.GetOverrideNavalSupremacy", 1, 0, computerPlayerField<&tAI::OverrideNavalSupremacy>},
+    {L"City.WasBombed", 2, 0, cityWasBombed},
+    {L"City.GetOwnSupply", 2, 0, cityOwnSupply},
+    {L"Port.GetSize", 1, 0, portSizeNow},
+    {L"Country.GetDifficultyLevel", 1, 0, countryField<&cCountry::difficulty>},
+    {L"Hex.OccupiedByUnitOwnedByCountry", 3, 0, [](cOperandReader& in) { return hexOfCountry(in, true); }},
+    {L"Country.GetConst", 1, 1, countryRule},
+    {L"AI.GetSeaZoneToPatrolEnemyBomberMaxValue", 1, 0, computerPlayerField<&tAI::SeaZoneToPatrolEnemyBomberMaxValue>},
+    {L"Unit.IsNavalUnitAlive", 1, 0, navalUnitAlive},
+    {L"AI.GetDesiredTechLevel", 2, 0, countryDesiredTechLevel},
+    {L"Country.ConvoyExistWithValueGreaterThan", 6, 0,
+     [](cOperandReader& in) { return countryConvoyWithValue(in, true); }},
+    {L"Country.ConvoyExistWithValueLessThan", 6, 0,
+     [](cOperandReader& in) { return countryConvoyWithValue(in, false); }},
+    {L"Country.GetShareOfLandUnitsNearCountry", 3, 0, countryShareOfLandUnitsNear},
+};
 
 }  // namespace
+
+const std::vector<sEventMethodInfo>& conditionMethodTable() {
+  static const std::vector<sEventMethodInfo> table = [] {
+    std::vector<sEventMethodInfo> methods;
+    for (const sConditionMethod& m : kConditionMethods) methods.push_back({m.name, m.params, m.texts});
+    return methods;
+  }();
+  return table;
+}
 
 double sEventOperand::evaluate() const {
   if (isDefined(constValue)) return constValue;
   if (!gGra) return 0.0;
   cOperandReader in(*this, *gGra);
-  // Methods 0..60 in table order; an unknown one is worth 0.
+  // An unknown method is worth 0.
   const int method = conditionMethodIndex(this->method);
-  switch (method) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 17: case 18: case 19: case 20:
-    case 21: case 26: case 27: case 30: case 31: case 34: case 35: case 36: case 41: case 42: case 43: case 44:
-    case 45: case 48: case 52: case 55:
-      return countryOwnValue(in, method);
-    case 6: case 24: case 25: case 37: case 38: case 46: case 54: case 57:
-      return countryValueOf(in, method);
-    case 14: case 15: case 16: case 23: case 49: case 50: case 53:
-      return hexValue(in, method);
-    case 47: case 56: case 60:
-      return unitsValue(in, method);
-    case 7: case 22: case 39: case 51: case 58: case 59:
-      return seaValue(in, method);
-    case 11: case 12: case 13: case 28: case 29: case 32: case 33: case 40:
-      return gameValue(in, method);
-    default:
-      return 0.0;
-  }
+  if (method < 0) return 0.0;
+  return kConditionMethods[static_cast<std::size_t>(method)].value(in);
 }

@@ -1,5 +1,5 @@
-// The method tables and the validation of every expression and effect of the
-// event documents.
+// The effect method table, the methods' indexes by name and the validation of
+// every expression and effect of the event documents.
 #include <tinyxml.h>
 
 #include <unordered_map>
@@ -11,73 +11,6 @@
 #include "events/events_internal.h"
 
 using namespace events_detail;
-
-const std::vector<sEventMethodInfo>& conditionMethodTable() {
-  static const std::vector<sEventMethodInfo> table = {
-      {L"Country.GetProductionPoints", 1, 0},
-      {L"Country.GetDiplomaticPoints", 1, 0},
-      {L"Country.GetVP", 1, 0},
-      {L"Country.GetPoliticalStrength", 1, 0},
-      {L"Country.GetAllianceEntry", 1, 0},
-      {L"Country.GetSocialUnrest", 1, 0},
-      {L"Country.HasWarWithCountry", 2, 0},
-      {L"Country.HadConvoyInSeaZone", 2, 0},
-      {L"Country.IsActive", 1, 0},
-      {L"Country.GetZoneOfInfluence", 1, 0},
-      {L"Country.GetOrientation", 1, 0},
-      {L"Flag.GetValue", 1, 0},
-      {L"Commander.GetLevel", 1, 0},
-      {L"System.GetRandomNumber", 2, 0},
-      {L"Hex.ControlledByAliance", 3, 0},
-      {L"Hex.Occupied", 2, 0},
-      {L"Hex.OccupiedAndControlledByAlliance", 3, 0},
-      {L"Country.IsAIControlled", 1, 0},
-      {L"Country.GetWarEconomy", 1, 0},
-      {L"Country.GetAlliance", 1, 0},
-      {L"Country.GetStrategicMovementPoints", 1, 0},
-      {L"Country.IsAtWar", 1, 0},
-      {L"Country.GetShipsAmountInSeaZone", 3, 0},
-      {L"Hex.ControlledByCountry", 3, 0},
-      {L"Country.GetUnitPurchasePreferences", 2, 0},
-      {L"Country.GetTechLevel", 2, 0},
-      {L"Country.GetSTP", 1, 0},
-      {L"Country.GetAIP", 1, 0},
-      {L"Get.WinterBattle", 0, 0},
-      {L"Get.WinterMove", 0, 0},
-      {L"Country.GetWinterBattle", 1, 0},
-      {L"Country.GetWinterMove", 1, 0},
-      {L"Get.MudBattle", 0, 0},
-      {L"Get.MudMove", 0, 0},
-      {L"Country.GetMudBattle", 1, 0},
-      {L"Country.GetMudMove", 1, 0},
-      {L"Country.GetMaxNumberOfFrontsForSeaInvasion", 1, 0},
-      {L"Country.GetTechResearchProgress", 2, 0},
-      {L"Country.GetTechInvestment", 2, 0},
-      {L"AI.IsSeaZonePatrolled", 2, 0},
-      {L"Game.GetCurrentTurn", 0, 0},
-      {L"Country.GetUpkeepCost", 1, 0},
-      {L"Country.GetMaxSafeMoveCost", 1, 0},
-      {L"Country.GetMaxCoveringUnitDistance", 1, 0},
-      {L"Country.GetMaxUnitCountOnFront", 1, 0},
-      {L"Country.GetMinRatioToPatchFront", 1, 0},
-      {L"Country.GetDesiredLandForcesStructure", 2, 0},
-      {L"Country.GetUnitCount", 2, 0},
-      {L"Country.GetOverrideNavalSupremacy", 1, 0},
-      {L"City.WasBombed", 2, 0},
-      {L"City.GetOwnSupply", 2, 0},
-      {L"Port.GetSize", 1, 0},
-      {L"Country.GetDifficultyLevel", 1, 0},
-      {L"Hex.OccupiedByUnitOwnedByCountry", 3, 0},
-      {L"Country.GetConst", 1, 1},
-      {L"AI.GetSeaZoneToPatrolEnemyBomberMaxValue", 1, 0},
-      {L"Unit.IsNavalUnitAlive", 1, 0},
-      {L"AI.GetDesiredTechLevel", 2, 0},
-      {L"Country.ConvoyExistWithValueGreaterThan", 6, 0},
-      {L"Country.ConvoyExistWithValueLessThan", 6, 0},
-      {L"Country.GetShareOfLandUnitsNearCountry", 3, 0},
-  };
-  return table;
-}
 
 const std::vector<sEventMethodInfo>& effectMethodTable() {
   static const std::vector<sEventMethodInfo> table = {

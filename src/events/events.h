@@ -279,7 +279,7 @@ struct sEventMethodInfo {
   int params;
   int texts;
 };
-// The 61 condition methods; texts is 1 for the one that needs paramString0.
+// The 61 condition methods by number (event_condition.cpp); texts is 1 for the one that needs paramString0.
 const std::vector<sEventMethodInfo>& conditionMethodTable();
 // The effect methods in dispatch order, then the three the validator accepts
 // without a handler of their own.

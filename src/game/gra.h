@@ -347,7 +347,7 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   // (the developer console). False when no event has that ID.
   bool fireEvent(int eventId);
 
-  // --- game files (game_files.cpp): readers take the loaded folder ------------
+  // --- the game's own files (info_ini_file.cpp, *_game_files.cpp, *_file.cpp) --
   // Info.ini: date, turn, scenario name, colours, disabled features, PBEM
   // players, version, calendar day and unit sizes. A missing file leaves
   // every default.

@@ -8,6 +8,7 @@
 #include "ai/ai_rules.h"
 #include "ai/ai_world.h"
 #include "core/format.h"
+#include "game/operational_points.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/country/rule_slots.h"
@@ -53,12 +54,12 @@ TEST(AiPurchaseRules, SlotsMatchTheKeyTable) {
     EXPECT_EQ(ai_rules::airRepairCost(type),
               ruleSlotByName("CostOfRepairingOneStrengthPointInAirUnit/UnitType" + std::to_string(type)));
   const std::pair<int, const char*> named[] = {
-      {ai_rules::kOperationalPointCostSMP, "CostOfOperationalMovementPoints/SMP"},
-      {ai_rules::kOperationalPointCostSTP, "CostOfOperationalMovementPoints/STP"},
-      {ai_rules::kOperationalPointCostAIP, "CostOfOperationalMovementPoints/AIP"},
-      {ai_rules::kAdditionalPointCostSMP, "CostOfAdditionalOperationalPoint/SMP"},
-      {ai_rules::kAdditionalPointCostSTP, "CostOfAdditionalOperationalPoint/STP"},
-      {ai_rules::kAdditionalPointCostAIP, "CostOfAdditionalOperationalPoint/AIP"},
+      {operational_point_rules::kBaseCostSMP, "CostOfOperationalMovementPoints/SMP"},
+      {operational_point_rules::kBaseCostSTP, "CostOfOperationalMovementPoints/STP"},
+      {operational_point_rules::kBaseCostAIP, "CostOfOperationalMovementPoints/AIP"},
+      {operational_point_rules::kAdditionalCostSMP, "CostOfAdditionalOperationalPoint/SMP"},
+      {operational_point_rules::kAdditionalCostSTP, "CostOfAdditionalOperationalPoint/STP"},
+      {operational_point_rules::kAdditionalCostAIP, "CostOfAdditionalOperationalPoint/AIP"},
       {ai_rules::kLevelSurchargeLand, "AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits"},
       {ai_rules::kLevelSurchargeAir, "AdditionalCostOfStrengthPointsPerUnitLevel/AirUnits"},
       {ai_rules::kShipRepairChance, "SeaZoneStrike/ChanceForDestroying"},

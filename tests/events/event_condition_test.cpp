@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "events/events_fixture.h"
 #include "units/convoy.h"
@@ -114,6 +116,8 @@ TEST(EventCondition, MethodFamilies) {
   auto* tank = new cJednostkaLadowa();
   tank->setType(2);
   tank->countryId = 1;
+  tank->hexX = 1;
+  tank->hexY = 1;
   game.landUnits.push_back(tank);
   game.map->getHex(1, 1)->unit = tank;
   game.seaGraph.nodes().resize(2);
@@ -137,6 +141,38 @@ TEST(EventCondition, MethodFamilies) {
   game.convoys->addSupplyConvoy(game.map->getHex(2, 1)->city, port2, 1);
   ASSERT_EQ(game.getConvoys().getConvoys(1).size(), 1u);
   game.getConvoys().getConvoys(1)[0]->value = 5;
+  // Each value below is its method's own, so that a method answering with
+  // another's value shows.
+  c1.diplomaticPoints = 21;
+  c1.politicalStrength = 22;
+  c1.allianceEntry = 23;
+  c1.zoneOfInfluence = 24;
+  c1.orientation = 25;
+  c1.warEconomy = 0.5f;
+  c1.transportPoints = 26;
+  c1.amphibiousPoints = 27;
+  c1.winterBattleModifier = 1.5f;
+  c1.winterMoveModifier = 2.5f;
+  c1.mudBattleModifier = 3.5f;
+  c1.mudMoveModifier = 4.5f;
+  c1.unitUpkeepModifier = 0.75f;
+  c1.difficulty = 28;
+  c1.techInvestment[kTechNavy] = 29;
+  c1.aiData.MaxNumberOfFrontsForSeaInvasion = 31;
+  c1.aiData.MaxSafeMoveCost = 32;
+  c1.aiData.MaxCoveringUnitDistance = 33;
+  c1.aiData.MaxUnitCountOnFront = 34;
+  c1.aiData.MinRatioToPatchFront = 5.5f;
+  c1.aiData.OverrideNavalSupremacy = true;
+  c1.aiData.SeaZoneToPatrolEnemyBomberMaxValue = 6.5f;
+  c1.aiData.DesiredTechLevels[kTechTanks] = 4;
+  c1.rules.setFromText("Weather/MudMoveCostModifier", "35");
+  game.getCountry(3)->isActive = false;
+  game.getCountry(3)->alliance = 2;
+  game.rules.setFromText("Weather/WinterBattleEffectivityDecreaseModifier", "0.125");
+  game.rules.setFromText("Weather/WinterMoveCostModifier", "36");
+  game.rules.setFromText("Weather/MudBattleEffectivityDecreaseModifier", "0.375");
+  game.rules.setFromText("Weather/MudMoveCostModifier", "37");
 
   struct Row {
     const wchar_t* method;
@@ -186,10 +222,52 @@ TEST(EventCondition, MethodFamilies) {
       {L"Country.ConvoyExistWithValueLessThan", {1, 2, 1, 1, 3, 6}, 0},
       {L"Country.ConvoyExistWithValueGreaterThan", {1, 2, 1, 0, 3, 4, 1}, 0},
       {L"Country.ConvoyExistWithValueGreaterThan", {1, 2, 1, 0, 3, 4, 0}, 1},
+      {L"Country.GetDiplomaticPoints", {1}, 21},
+      {L"Country.GetVP", {2}, 3},
+      {L"Country.GetPoliticalStrength", {1}, 22},
+      {L"Country.GetAllianceEntry", {1}, 23},
+      {L"Country.IsActive", {1}, 1},
+      {L"Country.IsActive", {3}, 0},
+      {L"Country.GetZoneOfInfluence", {1}, 24},
+      {L"Country.GetOrientation", {1}, 25},
+      {L"Country.GetWarEconomy", {1}, 0.5},
+      {L"Country.GetAlliance", {3}, 2},
+      {L"Country.IsAtWar", {1}, 1},
+      {L"Country.GetSTP", {1}, 26},
+      {L"Country.GetAIP", {1}, 27},
+      {L"Get.WinterBattle", {}, 0.125},
+      {L"Get.WinterMove", {}, 36},
+      {L"Get.MudBattle", {}, 0.375},
+      {L"Get.MudMove", {}, 37},
+      {L"Country.GetWinterBattle", {1}, 1.5},
+      {L"Country.GetWinterMove", {1}, 2.5},
+      {L"Country.GetMudBattle", {1}, 3.5},
+      {L"Country.GetMudMove", {1}, 4.5},
+      {L"Country.GetUpkeepCost", {1}, 0.75},
+      {L"Country.GetDifficultyLevel", {1}, 28},
+      {L"Country.GetTechInvestment", {1, kTechNavy}, 29},
+      {L"Country.GetMaxNumberOfFrontsForSeaInvasion", {1}, 31},
+      {L"Country.GetMaxSafeMoveCost", {1}, 32},
+      {L"Country.GetMaxCoveringUnitDistance", {1}, 33},
+      {L"Country.GetMaxUnitCountOnFront", {1}, 34},
+      {L"Country.GetMinRatioToPatchFront", {1}, 5.5},
+      {L"Country.GetOverrideNavalSupremacy", {1}, 1},
+      {L"AI.GetSeaZoneToPatrolEnemyBomberMaxValue", {1}, 6.5},
+      {L"AI.GetDesiredTechLevel", {1, kTechTanks}, 4},
+      {L"System.GetRandomNumber", {38, 38}, 38},
+      {L"Country.GetShareOfLandUnitsNearCountry", {1, 2, 12}, 100},
   };
-  for (const Row& r : rows)
+  std::set<std::wstring> asked;
+  for (const Row& r : rows) {
+    asked.insert(r.method);
     EXPECT_EQ(value(r.method, r.params, r.method == std::wstring(L"Country.GetConst") ? L"No/Such" : L""), r.expected)
         << vsk::toUtf8(r.method);
+  }
+  // A rule the country holds, by name.
+  EXPECT_EQ(value(L"Country.GetConst", {1}, L"Weather/MudMoveCostModifier"), 35);
+  // Every method of the table answers with its own value above.
+  for (const sEventMethodInfo& m : conditionMethodTable())
+    EXPECT_TRUE(asked.count(m.name)) << vsk::toUtf8(m.name) << " has no case here";
   // The optional convoy type leaves its line when absent.
   EXPECT_TRUE(g.log.contains(L"ERROR: param 6 for operand at line 9 must be defined!"));
 }

@@ -1,0 +1,69 @@
+// "flags.txt", the events' flags, with its reader and its writer.
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log_limit.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "game/game_files_common.h"
+#include "game/gra.h"
+#include "game/saver.h"
+#include "units/unit.h"
+
+
+void cGra::loadFlags(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "flags.txt";
+  vsk::logLine(L"Opening the event flags file " + vsk::shownPath(path));
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
+  vsk::logLine(L"Otwarcie OK");
+  eventFlags.assign(kEventFlagCount, 0);
+  vsk::LogLimit lines(L"flags.txt");
+  vsk::NumberReader numbers("flags.txt", 0, &lines);
+  int lineNo = 0;
+  for (std::string_view line : game_files::splitLines(bytes)) {
+    ++lineNo;
+    if (line.empty() || line.front() == '#') continue;
+    const auto fields = game_files::splitFields(line);
+    if (fields.size() < 2 || line.front() == ';') {
+      if (lines.admit("no flag;value"))
+        vsk::logLine(vsk::format("WARNING: flags.txt line %i has no flag;value; skipped", lineNo));
+      continue;
+    }
+    // The flags change what the events do: a number that is not one ends
+    // the load.
+    numbers.setLine(lineNo);
+    const long long flag = numbers.integer(fields[0], "Flag number", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
+    if (flag < 0 || flag >= kEventFlagCount) {
+      if (lines.admit("a flag number out of range"))
+        vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag number %lli outside 0..%i; skipped", lineNo, flag,
+                               kEventFlagCount - 1));
+      continue;
+    }
+    // Events add to the flags: a value is kept within +-kMaxCounter so that
+    // no sum overflows.
+    const long long value = numbers.integer(fields[1], "Flag value", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
+    const long long limit = unit_limits::kMaxCounter;
+    if ((value < -limit || value > limit) && lines.admit("a flag value out of range"))
+      vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %lli",
+                               lineNo, flag, value, -limit, limit, value < 0 ? -limit : limit));
+    eventFlags[static_cast<std::size_t>(flag)] = static_cast<int>(std::clamp(value, -limit, limit));
+  }
+}
+
+std::string cGameSaver::flagsText() const {
+  std::string out = "# flag no;flag value";
+  const std::vector<int>& flags = gGra->eventFlags;
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    if (flags[i] != 0) out += "\r\n" + std::to_string(i) + ";" + std::to_string(flags[i]) + ";";
+  return out;
+}
+
+bool cGameSaver::writeFlags(const std::filesystem::path& folder) {
+  return gGra && writeSaveFile(folder, L"flags.txt", flagsText());
+}

@@ -1,0 +1,330 @@
+// The files a saved game may lack, each with its reader and its writer:
+// "fow.dat" (the fog of war), "PlayerDefinedPlaces.txt" (the player's map
+// places), "temporary_visible.csv" (the units seen for a while) and
+// "airship_attacks.csv" (the airship attack reports). One absent or damaged
+// leaves its part of the game empty with a line in the log.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/fatal.h"
+#include "core/format.h"
+#include "core/log_limit.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "game/actions.h"
+#include "game/game_files_common.h"
+#include "game/gra.h"
+#include "game/saver.h"
+#include "units/unit.h"
+#include "world/country/country.h"
+#include "world/map.h"
+
+namespace {
+
+// A whole field that is a decimal integer (optional sign); false otherwise.
+bool strictInt(std::wstring_view text, int& out) {
+  std::string narrow;
+  for (wchar_t c : text) {
+    if (c > 127) return false;
+    narrow += static_cast<char>(c);
+  }
+  return vsk::parseInt(narrow, out);
+}
+
+bool strictInt(std::string_view text, int& out) { return vsk::parseInt(text, out); }
+
+// A whole number for a field of an optional file, whose bad values are
+// skipped with a warning: false (and a warning naming the file, the line and
+// the field) when the field is not one.
+bool wholeOrWarn(std::string_view text, int& out, const char* file, int line, const char* field,
+                 vsk::LogLimit& lines) {
+  long long v = 0;
+  if (vsk::readWholeInteger(text, v) == vsk::NumberFault::kNone && v >= INT_MIN && v <= INT_MAX) {
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (lines.admit(field))
+    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs %s is not a whole number; skipped", file, line, field,
+                           vsk::quotedField(vsk::fromUtf8(text))));
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// fow.dat
+
+
+bool cGra::ZaladujFOW(const std::filesystem::path& folder) {
+  // (These lines would be text-base keys, but keys hold no blanks: they are
+  // logged as they stand.)
+  vsk::logLine(L"cGra::ZaladujFOW()");
+  std::string bytes;
+  if (!vsk::readWholeFile(folder / "fow.dat", bytes)) {
+    vsk::logLine(L"cGra::ZaladujFOW() FAILED");
+    return false;
+  }
+  if (bytes.empty()) {
+    vsk::logLine(L"File fow.dat is empty");
+    return false;
+  }
+  const auto u32 = [&](std::size_t at) {
+    const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
+  };
+  const std::size_t hexCount = map ? static_cast<std::size_t>(map->getWidth()) * map->getHeight() : 0;
+  bool valid = bytes.size() >= 4;
+  const std::uint64_t n = valid ? u32(0) : 0;
+  valid = valid && n <= hexCount && bytes.size() == 4 + 8 * n;
+  for (std::uint64_t k = 0; valid && k < n; ++k) {
+    const std::uint32_t index = u32(4 + 8 * k), state = u32(8 + 8 * k);
+    valid = index < hexCount && (state == 2 || state == 4);
+  }
+  if (!valid) {
+    vsk::logLine(L"[ERROR] Invalid data in file");
+    return false;
+  }
+  actions::resetFog(temp, true);
+  for (std::uint64_t k = 0; k < n; ++k) {
+    const std::uint32_t index = u32(4 + 8 * k);
+    map->hexes[index].visibility = static_cast<std::int32_t>(u32(8 + 8 * k));
+  }
+  vsk::logLine(L"File fow.dat loaded OK");
+  return true;
+}
+
+std::string cGameSaver::fowFileBytes() const {
+  std::string out(4, '\0');
+  const auto put = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  std::uint32_t n = 0;
+  const cMap* map = gGra ? gGra->map : nullptr;
+  if (map)
+    for (std::size_t i = 0; i < map->hexes.size(); ++i) {
+      const int v = map->hexes[i].visibility;
+      if (v != 2 && v != 4) continue;
+      put(static_cast<std::uint32_t>(i));
+      put(static_cast<std::uint32_t>(v));
+      ++n;
+    }
+  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  return out;
+}
+
+bool cGameSaver::writeFOW(const std::filesystem::path& folder) {
+  vsk::logLine(L"Opening file \"fow.dat\" for writing...");
+  if (!writeSaveFile(folder, L"fow.dat", fowFileBytes())) return false;
+  vsk::logLine(L"File saved OK");
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// PlayerDefinedPlaces.txt
+
+void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
+  if (map) map->clearSavedViews();
+  vsk::logLine(L"Opening PlayerDefinedPlaces.txt...");
+  std::string bytes;
+  if (!vsk::readWholeFile(folder / "PlayerDefinedPlaces.txt", bytes)) {
+    vsk::logLine(L"Unable to open PlayerDefinedPlaces.txt");
+    return;
+  }
+  vsk::logLine(L"Opened. Reading...");
+  vsk::LogLimit lines(L"PlayerDefinedPlaces.txt");
+  int slot = 0;
+  int lineNo = 0;
+  for (std::string_view line : game_files::splitLines(bytes)) {
+    ++lineNo;
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t semi = line.find(';');
+    if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) {
+      if (lines.admit("no hexX;hexY"))
+        vsk::logLine(vsk::format("WARNING: PlayerDefinedPlaces.txt line %i has no hexX;hexY; skipped", lineNo));
+      continue;
+    }
+    int x = -1, y = -1;
+    if (!wholeOrWarn(line.substr(0, semi), x, "PlayerDefinedPlaces.txt", lineNo, "hexX", lines) ||
+        !wholeOrWarn(line.substr(semi + 1), y, "PlayerDefinedPlaces.txt", lineNo, "hexY", lines))
+      x = y = -1;
+    // A place off the map is no place (-1, -1).
+    if (map && !(x == -1 && y == -1) && !map->isInside(x, y)) {
+      if (lines.admit("a hex outside the map"))
+        vsk::logLine(
+          vsk::format("WARNING: PlayerDefinedPlaces.txt line %i: hex (%i, %i) is outside the map; read as "
+                      "(-1, -1)",
+                      lineNo, x, y));
+      x = y = -1;
+    }
+    if (map) map->saveView(slot, x, y);
+    if (slot < 9) ++slot;
+  }
+}
+
+std::string cGameSaver::playerDefinedPlacesText() const {
+  std::string out =
+      "#Player defined places\r\n#Set using by Ctrl+<num> combination\r\n#Go to using <num> key)\r\n#Format: "
+      "hexX;hexY";
+  const cMap* map = gGra->map;
+  for (int slot = 0; slot < 10; ++slot) {
+    int x = -1, y = -1;
+    map->getSavedView(slot, x, y);
+    out += "\r\n" + std::to_string(x) + ";" + std::to_string(y);
+  }
+  return out;
+}
+
+bool cGameSaver::writePlayerDefinedPlaces(const std::filesystem::path& folder) {
+  if (!gGra || !gGra->map) return true;
+  vsk::logLine(L"Saving PlayerDefinedPlaces.txt...");
+  const std::filesystem::path path = folder / "PlayerDefinedPlaces.txt";
+  // A save without it would not be whole: an old save's copy, carried over
+  // as a file of the player's, would stand for this game's places.
+  if (vsk::writeWholeFile(path, playerDefinedPlacesText())) return true;
+  vsk::logLine(L"ERROR: unable to save PlayerDefinedPlaces.txt");
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// temporary_visible.csv
+
+
+void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "temporary_visible.csv";
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) {
+    vsk::logLine(L"No " + vsk::shownPath(path) + L": no unit is seen for a while");
+    return;
+  }
+  vsk::logLine(L"Opened " + vsk::shownPath(path));
+  vsk::LogLimit lines(L"temporary_visible.csv");
+  cCountry* current = nullptr;
+  int lineNo = 0;
+  for (std::string_view line : game_files::splitLines(bytes)) {
+    ++lineNo;
+    if (line.empty() || line.front() == '#') continue;
+    const auto fields = game_files::splitFields(line);
+    if (fields.empty()) continue;
+    if (fields[0] == "Country") {
+      int id = 0;
+      current = fields.size() > 1 && strictInt(fields[1], id) ? getCountry(id) : nullptr;
+      if (!current && lines.admit("no such country"))
+        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: no country %s; its entries are skipped",
+                                 lineNo, vsk::fromUtf8(fields.size() > 1 ? fields[1] : std::string_view())));
+      continue;
+    }
+    if (fields.size() < 3) {
+      if (lines.admit("too few fields"))
+        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i has %i fields, 3 expected; skipped", lineNo,
+                               static_cast<int>(fields.size())));
+      continue;
+    }
+    if (!current || !map) continue;
+    int x = 0, y = 0, read = 0;
+    if (!wholeOrWarn(fields[0], x, "temporary_visible.csv", lineNo, "hex X", lines) ||
+        !wholeOrWarn(fields[1], y, "temporary_visible.csv", lineNo, "hex Y", lines) ||
+        !wholeOrWarn(fields[2], read, "temporary_visible.csv", lineNo, "visibility", lines))
+      continue;
+    if (!map->isInside(x, y)) {
+      if (lines.admit("a hex outside the map"))
+        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: hex (%i, %i) is outside the map; skipped",
+                               lineNo, x, y));
+      continue;
+    }
+    // A visibility level: 0..6.
+    const long long level = read;
+    if ((level < 0 || level > 6) && lines.admit("a visibility out of range"))
+      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: visibility %lli outside 0..6; read as %i",
+                               lineNo, level, level < 0 ? 0 : 6));
+    if (cUnit* unit = map->getHex(x, y)->unit)
+      current->temporarilyVisibleUnits.emplace(unit, static_cast<int>(std::clamp(level, 0LL, 6LL)));
+  }
+}
+
+std::string cGameSaver::temporaryVisibleText() const {
+  std::string out = "#Hexes with temporary visible units and their visibility";
+  const cGra& g = *gGra;
+  const int width = g.map ? g.map->getWidth() : 0;
+  for (const cCountry* c : g.countries) {
+    if (c->temporarilyVisibleUnits.empty()) continue;
+    out += "\r\nCountry;" + std::to_string(c->id) + ";";
+    // Ascending hex index of the unit, so that saves are reproducible.
+    std::vector<std::pair<long long, const std::pair<cUnit* const, int>*>> entries;
+    for (const auto& entry : c->temporarilyVisibleUnits)
+      entries.emplace_back(static_cast<long long>(entry.first->hexY) * width + entry.first->hexX, &entry);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [index, entry] : entries)
+      out += "\r\n" + std::to_string(entry->first->hexX) + ";" + std::to_string(entry->first->hexY) + ";" +
+             std::to_string(entry->second) + ";";
+  }
+  return out;
+}
+
+bool cGameSaver::writeTemporaryVisible(const std::filesystem::path& folder) {
+  vsk::logLine(L"Opening temporary_visible.csv for writing...");
+  return gGra && writeSaveFile(folder, L"temporary_visible.csv", temporaryVisibleText());
+}
+
+// ---------------------------------------------------------------------------
+// airship_attacks.csv (UTF-16LE, LF)
+
+void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "airship_attacks.csv";
+  std::string bytes;
+  if (!vsk::readWholeFile(path, bytes)) {
+    vsk::logLine(L"No " + vsk::shownPath(path) + L": no airship attack reports to show");
+    return;
+  }
+  vsk::logLine(L"Opened the airship attacks file " + vsk::shownPath(path));
+  const std::wstring text = vsk::fromUtf16le(bytes);
+  std::wstring_view rest(text);
+  vsk::LogLimit lines(L"airship_attacks.csv");
+  int lineNo = 0;
+  while (!rest.empty()) {
+    const std::size_t lf = rest.find(L'\n');
+    const std::wstring_view line = rest.substr(0, lf);
+    rest = lf == std::wstring_view::npos ? std::wstring_view() : rest.substr(lf + 1);
+    ++lineNo;
+    if (line.empty() || line.front() == L'#') continue;
+    const auto fields = game_files::splitFields(line);
+    if (fields.size() < 2) {
+      if (lines.admit("too few fields"))
+        vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i has %i fields, 2 expected; skipped", lineNo,
+                               static_cast<int>(fields.size())));
+      continue;
+    }
+    // (The writer writes only whole UTF-16 text: a lone surrogate or an odd
+    // byte was read as U+FFFD.)
+    if (line.find(L'\xFFFD') != std::wstring_view::npos) {
+      if (lines.admit("not valid UTF-16 text"))
+        vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i is not valid UTF-16 text; skipped", lineNo));
+      continue;
+    }
+    int id = 0;
+    cCountry* c = strictInt(fields[0], id) ? getCountry(id) : nullptr;
+    if (!c) {
+      if (lines.admit("no such country"))
+        vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i: no country %s; skipped", lineNo, fields[0]));
+      continue;
+    }
+    c->airshipAttackReports.emplace_back(fields[1]);
+  }
+}
+
+std::string cGameSaver::airshipAttacksBytes() const {
+  std::wstring out = L"#Defender country ID;report";
+  for (const cCountry* c : gGra->countries)
+    for (const std::wstring& r : c->airshipAttackReports) out += L"\n" + std::to_wstring(c->id) + L";" + r + L";";
+  return vsk::toUtf16le(out);
+}
+
+bool cGameSaver::writeAirshipAttacks(const std::filesystem::path& folder) {
+  return gGra && writeSaveFile(folder, L"airship_attacks.csv", airshipAttacksBytes());
+}
