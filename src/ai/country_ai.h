@@ -232,6 +232,18 @@ class cCountryAI : public cAirRebaseAdvisor {
   void applyDepartures(cUnit* target, sAIAttackPlan& plan);
   const sReachEntry* chooseApproach(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, const bool rivers[6]);
   void finishPlan(sAIAttackPlan& plan, bool withAirSupport);
+  // The steps of executeAttack: whether two attackers would each have to
+  // take the other's hex; the target shown to a player who sees it (true
+  // when shown); a fleet off the coast bombarding the target; the supporting
+  // air strikes (true when they destroyed the defender); the moves of the
+  // units that step aside and of the attackers; the battle (true when
+  // fought).
+  bool attackersBlockEachOther(const sAIAttackPlan& plan, const cMap& map) const;
+  bool showAttackTarget(const cUnit& target, const cCountry* defender, cHex& targetHex);
+  void bombardBeforeAttack(const sAIAttackPlan& plan, cHex& targetHex, bool shown);
+  bool strikeBeforeAttack(sAIAttackPlan& plan, cHex& targetHex, int tx, int ty, bool shown);
+  void moveAttackers(sAIAttackPlan& plan);
+  bool fightPlannedBattle(sAIAttackPlan& plan, int tx, int ty, const cCountry* defender, bool shown);
   // Shows a combat report when someone watches and the delay asks for it.
   void showReport(const sCombatResultInfo& report) const;
 
