@@ -476,6 +476,26 @@ class cCountryAI : public cAirRebaseAdvisor {
   void moveInvasionForce(const std::vector<cUnit*>& units);
   bool collectReadyInvasionForce(const std::vector<cUnit*>& units, std::vector<cJednostkaLadowa*>& ready) const;
   void loadInvasionForce(const cCity& target, const std::vector<cJednostkaLadowa*>& ready);
+  // The steps of transportUnitsToFronts: whether there are fronts and idle
+  // land units (false, with the reason logged, when not); the fronts sorted
+  // weakest first; the friendly ports in the game's city order; front by
+  // front, the ports that serve the fronts, the ports with a sea way to one
+  // of them and the idle units sent to the nearest of those (answering the
+  // front ports); the marches to the embarkation ports; the loading there
+  // onto cargo fleets bound for the first front port (true for a unit
+  // loaded).
+  bool hasUnitsToTransport() const;
+  void sortFrontsForTransport();
+  std::vector<cCity*> friendlyPorts() const;
+  std::vector<cCity*> planTransportPorts(const std::vector<cCity*>& friendly);
+  void addFrontPorts(const sFront& front, const std::vector<cCity*>& friendly, std::vector<cCity*>& frontPorts) const;
+  void addEmbarkationPorts(const std::vector<cCity*>& friendly, const std::vector<cCity*>& frontPorts,
+                           std::vector<cCity*>& embarkationPorts) const;
+  bool hasSeaPath(const cCity* from, const cCity* to) const;
+  void sendIdleUnitsToPorts(const std::vector<cCity*>& embarkationPorts);
+  void marchToEmbarkationPorts();
+  void loadUnitsAtPorts(int destination);
+  bool loadOntoTransport(cJednostkaLadowa& land, int destination);
   // The localised name of the country for the log lines.
   std::wstring countryName() const;
   // Adds one to the attack tally's entry for the defending country (tools).
