@@ -476,6 +476,18 @@ class cCountryAI : public cAirRebaseAdvisor {
   void moveInvasionForce(const std::vector<cUnit*>& units);
   bool collectReadyInvasionForce(const std::vector<cUnit*>& units, std::vector<cJednostkaLadowa*>& ready) const;
   void loadInvasionForce(const cCity& target, const std::vector<cJednostkaLadowa*>& ready);
+  // The steps of executeLandings: one pass over the own invasion fleets,
+  // true when a unit was unloaded (the passes go on until none is); for each
+  // fleet, the bombardment of the landing area, the landing of one unit
+  // (true, with the hex, when one was unloaded), the hex for an artificial
+  // harbour (the landing hex, else the free own coast of the target) and
+  // its build (true when built, at most one per sea node and call).
+  bool landNextInvasion(int& harbourNode, std::set<int>& tried);
+  void bombardLandingArea(const std::list<cFleet*>& fleets, int node, int ix, int iy);
+  bool landFromFleet(cFleet& fleet, int node, int ix, int iy, std::set<int>& tried, sHexCoord& landed);
+  bool harbourHexAfterLanding(bool unloaded, const sHexCoord& landed, int node, int ix, int iy, int& sx,
+                              int& sy) const;
+  bool buildInvasionHarbour(int sx, int sy);
   // The steps of transportUnitsToFronts: whether there are fronts and idle
   // land units (false, with the reason logged, when not); the fronts sorted
   // weakest first; the friendly ports in the game's city order; front by
