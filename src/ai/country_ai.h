@@ -488,6 +488,19 @@ class cCountryAI : public cAirRebaseAdvisor {
   bool harbourHexAfterLanding(bool unloaded, const sHexCoord& landed, int node, int ix, int iy, int& sx,
                               int& sy) const;
   bool buildInvasionHarbour(int sx, int sy);
+  // The steps of assignFleetsToPatrolZones: the free ships spread over the
+  // zones; the free fleets split by zone and each given its patrol (to the
+  // zone, else to one it can reach, else none; its formation from the zone's
+  // value, a submarine's raiding); the fleets the splits emptied removed;
+  // the patrols sailing.
+  void assignShipsToPatrolZones(const std::list<cFleet*>& fleets, const std::list<cUnit*>& ships);
+  void splitFleetsIntoPatrols();
+  void givePatrol(cFleet& f, int zone, bool& warned);
+  bool canSailTo(const cFleet& f, int zone) const;
+  int otherPatrolZone(cFleet& f, int zone);
+  int patrolFormation(int zone, bool& warned) const;
+  void removeEmptyOwnFleets();
+  void sailPatrols();
   // The steps of transportUnitsToFronts: whether there are fronts and idle
   // land units (false, with the reason logged, when not); the fronts sorted
   // weakest first; the friendly ports in the game's city order; front by
