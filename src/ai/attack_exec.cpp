@@ -47,99 +47,119 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   cHex* targetHex = map->getHex(tx, ty);
   const auto clearMark = [&] { actions::unmark(*targetHex, mark::kAiAction); };
 
-  // 1. Two attackers that would each have to take the other's hex.
+  if (attackersBlockEachOther(plan, *map)) {
+    clearMark();
+    return false;
+  }
+  // The tally names the defender's country, read here: the target may be
+  // destroyed, and freed, in the battle.
+  const cCountry* defender = target->getCountry();
+  const bool shown = showAttackTarget(*target, defender, *targetHex);
+  bombardBeforeAttack(plan, *targetHex, shown);
+  if (strikeBeforeAttack(plan, *targetHex, tx, ty, shown)) {
+    clearMark();
+    return true;
+  }
+  plan.print();
+  tallyAttack(defender, "done");
+  tallyAttack(defender, "column-" + std::to_string(plan.column));
+  moveAttackers(plan);
+  // An attack without a battle still counts as carried out; its target is
+  // not planned against again in this series.
+  if (!fightPlannedBattle(plan, tx, ty, defender, shown)) spentTargets.insert(target);
+  clearMark();
+  return true;
+}
+
+bool cCountryAI::attackersBlockEachOther(const sAIAttackPlan& plan, const cMap& map) const {
   for (const sReachEntry& a : plan.approaches) {
     if (!a.unit) continue;
     bool alsoDeparts = false;
     for (const sReachEntry& d : plan.departures) alsoDeparts = alsoDeparts || d.unit == a.unit;
-    if (!alsoDeparts || !map->isInside(a.x, a.y)) continue;
-    const cUnit* there = map->getHex(a.x, a.y)->unit;
+    if (!alsoDeparts || !map.isInside(a.x, a.y)) continue;
+    const cUnit* there = map.getHex(a.x, a.y)->unit;
     if (!there || there == a.unit) continue;
     for (const sReachEntry& other : plan.approaches)
-      if (other.unit == there) {
-        clearMark();
-        return false;
-      }
+      if (other.unit == there) return true;
   }
+  return false;
+}
 
-  // 2. The viewer sees the target.
-  const cCountry* defender = target->getCountry();
-  const bool visible = target->visibility == 5 || target->visibility == 6;
+bool cCountryAI::showAttackTarget(const cUnit& target, const cCountry* defender, cHex& targetHex) {
+  const bool visible = target.visibility == 5 || target.visibility == 6;
   const bool shown = visible && ((game_.temp.showActions && game_.temp.lastHumanCountry) ||
                                  (defender && defender->isHumanControlled()));
-  vsk::Presentation& screen = vsk::presentation();
   if (shown) {
-    screen.centerMapOnHex(tx, ty, true);
+    vsk::Presentation& screen = vsk::presentation();
+    screen.centerMapOnHex(target.hexX, target.hexY, true);
     screen.pause(attackDelayMs(kDelayAICombatBefore));
-    actions::mark(*targetHex, mark::kAiAction, -1);
+    actions::mark(targetHex, mark::kAiAction, -1);
     screen.pause(attackDelayMs(kDelayAICombatBefore));
   }
+  return shown;
+}
 
-  // 3. A fleet off the coast bombards the target.
-  if (plan.column < 7 && target->isLand() && targetHex->isLand() && targetHex->seaNodeId > 0 && country) {
-    if (cFleet* fleet = game_.findFleetWithMostShipsOfTypes(country->id, targetHex->seaNodeId)) {
-      sCombatResultInfo report;
-      if (actions::bombardShore(*fleet, *targetHex, report, true)) {
-        if (shown) screen.pause(attackDelayMs(kDelayAICombatAfter));
-        showReport(report);
+void cCountryAI::bombardBeforeAttack(const sAIAttackPlan& plan, cHex& targetHex, bool shown) {
+  if (plan.column >= 7 || !plan.target->isLand() || !targetHex.isLand() || targetHex.seaNodeId <= 0 || !country) return;
+  cFleet* fleet = game_.findFleetWithMostShipsOfTypes(country->id, targetHex.seaNodeId);
+  if (!fleet) return;
+  sCombatResultInfo report;
+  if (actions::bombardShore(*fleet, targetHex, report, true)) {
+    if (shown) vsk::presentation().pause(attackDelayMs(kDelayAICombatAfter));
+    showReport(report);
+  }
+}
+
+bool cCountryAI::strikeBeforeAttack(sAIAttackPlan& plan, cHex& targetHex, int tx, int ty, bool shown) {
+  cUnit* target = plan.target;
+  if (!target->isLand() || plan.column >= 7 || plan.supporters.empty() || plan.goodAirStrikes <= 0) return false;
+  sCombatResultInfo strike, interception;
+  int column = plan.column;
+  do {
+    sAttackPlan attack;
+    attack.defender = target;
+    attack.targetX = tx;
+    attack.targetY = ty;
+    for (int d = 0; d < 6; ++d) attack.attackers[d] = plan.approaches[d].unit;
+    cUnit* bomber = plan.supporters.front();
+    asLandOrAir(bomber)->addActionPoints(-1);
+    bool struck = true;
+    if (!plan.interceptors.empty()) {
+      if (actions::intercept(*bomber, *plan.interceptors.front(), interception)) {
+        vsk::logLine(L"Przechwycenie udane, nici z ataku!");
+        strike.setFlag(sCombatResultInfo::kDefenderDestroyed, false);
+        if (shown) showReport(interception);
+        struck = false;
+      } else {
+        vsk::logLine(L"Przechwycenie nieudane, bombardujemy!");
       }
     }
-  }
-
-  // 4. The supporting air strikes.
-  if (target->isLand() && plan.column < 7 && !plan.supporters.empty() && plan.goodAirStrikes > 0) {
-    sCombatResultInfo strike, interception;
-    int column = plan.column;
-    do {
-      sAttackPlan attack;
-      attack.defender = target;
-      attack.targetX = tx;
-      attack.targetY = ty;
-      for (int d = 0; d < 6; ++d) attack.attackers[d] = plan.approaches[d].unit;
-      cUnit* bomber = plan.supporters.front();
-      asLandOrAir(bomber)->addActionPoints(-1);
-      bool struck = true;
-      if (!plan.interceptors.empty()) {
-        if (actions::intercept(*bomber, *plan.interceptors.front(), interception)) {
-          vsk::logLine(L"Przechwycenie udane, nici z ataku!");
-          strike.setFlag(sCombatResultInfo::kDefenderDestroyed, false);
-          if (shown) showReport(interception);
-          struck = false;
-        } else {
-          vsk::logLine(L"Przechwycenie nieudane, bombardujemy!");
-        }
+    if (struck) {
+      actions::strikeUnit(*target, *bomber, &targetHex, strike);
+      if (shown) showReport(strike);
+      // The defender's fire can bring the bomber down; the strike leaves
+      // its removal to the caller.
+      if (strike.flag(sCombatResultInfo::kAttackerDestroyed)) {
+        vsk::logLine(L"Bombowiec stracony w ataku");
+        actions::kill(*bomber);
       }
-      if (struck) {
-        actions::strikeUnit(*target, *bomber, targetHex, strike);
-        if (shown) showReport(strike);
-        // The defender's fire can bring the bomber down; the strike leaves
-        // its removal to the caller.
-        if (strike.flag(sCombatResultInfo::kAttackerDestroyed)) {
-          vsk::logLine(L"Bombowiec stracony w ataku");
-          actions::kill(*bomber);
-        }
-      }
-      if (strike.flag(sCombatResultInfo::kDefenderDestroyed)) {
-        vsk::logLine(L"Obronca nie przezyl bombardowania... koniec ataku");
-        clearMark();
-        return true;
-      }
-      column = attack.computeCrtColumn();
-      buildUnitLists();
-      plan.collectSupporters(*this);
-      plan.collectInterceptors(*this);
-      plan.countGoodAirStrikes();
-    } while (column < 7 && plan.goodAirStrikes > 0 && !plan.supporters.empty());
-  }
+    }
+    if (strike.flag(sCombatResultInfo::kDefenderDestroyed)) {
+      vsk::logLine(L"Obronca nie przezyl bombardowania... koniec ataku");
+      return true;
+    }
+    column = attack.computeCrtColumn();
+    buildUnitLists();
+    plan.collectSupporters(*this);
+    plan.collectInterceptors(*this);
+    plan.countGoodAirStrikes();
+  } while (column < 7 && plan.goodAirStrikes > 0 && !plan.supporters.empty());
+  return false;
+}
 
-  plan.print();
-  // The tally names the defender's country, read above: the target may be
-  // destroyed, and freed, in the battle below.
-  tallyAttack(defender, "done");
-  tallyAttack(defender, "column-" + std::to_string(plan.column));
-
-  // 6. The moves: attackers whose way is free, then those who step aside
-  // before their attackers, then the attackers left.
+// Attackers whose way is free, then those who step aside before their
+// attackers, then the attackers left.
+void cCountryAI::moveAttackers(sAIAttackPlan& plan) {
   const auto isApproachUnit = [&](const cUnit* u) {
     for (const sReachEntry& a : plan.approaches)
       if (a.unit == u) return true;
@@ -166,8 +186,9 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     const sReachEntry& a = plan.approaches[k];
     if (a.unit && plan.departures[k].unit && !standsOnEntry(a.unit, a)) moveUnitTo(a.unit, a.x, a.y);
   }
+}
 
-  // 7. The battle, fought by the attackers that reached their hexes.
+bool cCountryAI::fightPlannedBattle(sAIAttackPlan& plan, int tx, int ty, const cCountry* defender, bool shown) {
   cJednostka* attackers[6] = {};
   for (int d = 0; d < 6; ++d) {
     cJednostka* u = plan.approaches[d].unit;
@@ -175,7 +196,8 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
     attackers[d] = u;
     if (shown && u->visibility != 5 && u->visibility != 6) u->visibility = 6;
   }
-  actions::planAttack(game_.temp, target, tx, ty, attackers);
+  actions::planAttack(game_.temp, plan.target, tx, ty, attackers);
+  vsk::Presentation& screen = vsk::presentation();
   if (shown) screen.pause(battlePauseMs());
   bool fought = false;
   if (game_.temp.getAttackPlan()) {
@@ -194,10 +216,5 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
       if (getDelay(kDelayAICombatAfter) > 0.0f) screen.pause(attackDelayMs(kDelayAICombatAfter));
     }
   }
-  // An attack without a battle still counts as carried out; its target is
-  // not planned against again in this series.
-  if (!fought) spentTargets.insert(target);
-
-  clearMark();
-  return true;
+  return fought;
 }

@@ -232,6 +232,18 @@ class cCountryAI : public cAirRebaseAdvisor {
   void applyDepartures(cUnit* target, sAIAttackPlan& plan);
   const sReachEntry* chooseApproach(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, const bool rivers[6]);
   void finishPlan(sAIAttackPlan& plan, bool withAirSupport);
+  // The steps of executeAttack: whether two attackers would each have to
+  // take the other's hex; the target shown to a player who sees it (true
+  // when shown); a fleet off the coast bombarding the target; the supporting
+  // air strikes (true when they destroyed the defender); the moves of the
+  // units that step aside and of the attackers; the battle (true when
+  // fought).
+  bool attackersBlockEachOther(const sAIAttackPlan& plan, const cMap& map) const;
+  bool showAttackTarget(const cUnit& target, const cCountry* defender, cHex& targetHex);
+  void bombardBeforeAttack(const sAIAttackPlan& plan, cHex& targetHex, bool shown);
+  bool strikeBeforeAttack(sAIAttackPlan& plan, cHex& targetHex, int tx, int ty, bool shown);
+  void moveAttackers(sAIAttackPlan& plan);
+  bool fightPlannedBattle(sAIAttackPlan& plan, int tx, int ty, const cCountry* defender, bool shown);
   // Shows a combat report when someone watches and the delay asks for it.
   void showReport(const sCombatResultInfo& report) const;
 
@@ -464,6 +476,51 @@ class cCountryAI : public cAirRebaseAdvisor {
   void moveInvasionForce(const std::vector<cUnit*>& units);
   bool collectReadyInvasionForce(const std::vector<cUnit*>& units, std::vector<cJednostkaLadowa*>& ready) const;
   void loadInvasionForce(const cCity& target, const std::vector<cJednostkaLadowa*>& ready);
+  // The steps of executeLandings: one pass over the own invasion fleets,
+  // true when a unit was unloaded (the passes go on until none is); for each
+  // fleet, the bombardment of the landing area, the landing of one unit
+  // (true, with the hex, when one was unloaded), the hex for an artificial
+  // harbour (the landing hex, else the free own coast of the target) and
+  // its build (true when built, at most one per sea node and call).
+  bool landNextInvasion(int& harbourNode, std::set<int>& tried);
+  void bombardLandingArea(const std::list<cFleet*>& fleets, int node, int ix, int iy);
+  bool landFromFleet(cFleet& fleet, int node, int ix, int iy, std::set<int>& tried, sHexCoord& landed);
+  bool harbourHexAfterLanding(bool unloaded, const sHexCoord& landed, int node, int ix, int iy, int& sx,
+                              int& sy) const;
+  bool buildInvasionHarbour(int sx, int sy);
+  // The steps of assignFleetsToPatrolZones: the free ships spread over the
+  // zones; the free fleets split by zone and each given its patrol (to the
+  // zone, else to one it can reach, else none; its formation from the zone's
+  // value, a submarine's raiding); the fleets the splits emptied removed;
+  // the patrols sailing.
+  void assignShipsToPatrolZones(const std::list<cFleet*>& fleets, const std::list<cUnit*>& ships);
+  void splitFleetsIntoPatrols();
+  void givePatrol(cFleet& f, int zone, bool& warned);
+  bool canSailTo(const cFleet& f, int zone) const;
+  int otherPatrolZone(cFleet& f, int zone);
+  int patrolFormation(int zone, bool& warned) const;
+  void removeEmptyOwnFleets();
+  void sailPatrols();
+  // The steps of transportUnitsToFronts: whether there are fronts and idle
+  // land units (false, with the reason logged, when not); the fronts sorted
+  // weakest first; the friendly ports in the game's city order; front by
+  // front, the ports that serve the fronts, the ports with a sea way to one
+  // of them and the idle units sent to the nearest of those (answering the
+  // front ports); the marches to the embarkation ports; the loading there
+  // onto cargo fleets bound for the first front port (true for a unit
+  // loaded).
+  bool hasUnitsToTransport() const;
+  void sortFrontsForTransport();
+  std::vector<cCity*> friendlyPorts() const;
+  std::vector<cCity*> planTransportPorts(const std::vector<cCity*>& friendly);
+  void addFrontPorts(const sFront& front, const std::vector<cCity*>& friendly, std::vector<cCity*>& frontPorts) const;
+  void addEmbarkationPorts(const std::vector<cCity*>& friendly, const std::vector<cCity*>& frontPorts,
+                           std::vector<cCity*>& embarkationPorts) const;
+  bool hasSeaPath(const cCity* from, const cCity* to) const;
+  void sendIdleUnitsToPorts(const std::vector<cCity*>& embarkationPorts);
+  void marchToEmbarkationPorts();
+  void loadUnitsAtPorts(int destination);
+  bool loadOntoTransport(cJednostkaLadowa& land, int destination);
   // The localised name of the country for the log lines.
   std::wstring countryName() const;
   // Adds one to the attack tally's entry for the defending country (tools).

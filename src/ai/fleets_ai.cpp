@@ -411,24 +411,29 @@ bool cCountryAI::hasNavalSuperiority(int seaNodeId) const {
 
 void cCountryAI::assignFleetsToPatrolZones() {
   if (!country) return;
-  // 1. Patrols are given anew every turn.
+  // Patrols are given anew every turn.
   std::list<cFleet*> fleets;
   collectOwnFleets(fleets);
   std::list<cUnit*> ships;
   collectOwnShips(ships);
   for (cFleet* f : fleets)
     if (f->aiOrder == fleet_order::kPatrol) f->aiOrder = fleet_order::kNone;
+  if (country->aiData.SeaZonesToPatrol.empty()) return;
+  assignShipsToPatrolZones(fleets, ships);
+  splitFleetsIntoPatrols();
+  removeEmptyOwnFleets();
+  sailPatrols();
+}
 
+// The free strength is spread evenly over the zones: each free ship in turn
+// takes the zone being filled, which passes to the next once its quota is
+// exceeded (the last zone takes the rest).
+void cCountryAI::assignShipsToPatrolZones(const std::list<cFleet*>& fleets, const std::list<cUnit*>& ships) {
   const auto& patrols = country->aiData.SeaZonesToPatrol;
-  if (patrols.empty()) return;
-
-  // 3. The average strength per zone.
   int total = 0;
   for (cFleet* f : fleets)
     if (f->aiOrder == fleet_order::kNone) total += f->getTotalHp();
   const int average = total / static_cast<int>(patrols.size());
-
-  // 4. The quota walk.
   auto entry = patrols.begin();
   int quota = patrolHpQuota(game_, *country, entry->first, average);
   int sum = 0;
@@ -443,54 +448,13 @@ void cCountryAI::assignFleetsToPatrolZones() {
       sum = 0;
     }
   }
+}
 
-  // 5. Split the free fleets by zone and give each its patrol.
+// The free fleets are split by their ships' zones, one split at a time (the
+// fleet list is read again after each); a fleet whose ships share a zone, or
+// that cannot be split, is given its patrol.
+void cCountryAI::splitFleetsIntoPatrols() {
   bool warned = false;
-  // A zone the fleet has no way to (the Black Sea behind an enemy strait)
-  // gives way to the first zone of the list it can reach, else to where it
-  // is: a patrol that cannot sail would try again every turn.
-  const auto reachable = [&](const cFleet* f, int zone) {
-    std::vector<int> path;
-    return f->seaNodeId == zone || (game_.seaGraph.isValidId(f->seaNodeId) && game_.seaGraph.isValidId(zone) &&
-                                    game_.seaGraph.findPath(f->seaNodeId, zone, country->id, true, path));
-  };
-  const auto givePatrol = [&](cFleet* f, int zone) {
-    if (!reachable(f, zone)) {
-      int other = -1;
-      for (const auto& entry : patrols)
-        if (reachable(f, entry.first)) {
-          other = entry.first;
-          break;
-        }
-      // Said once, not every turn it stays so.
-      const int next = other >= 0 ? other : f->seaNodeId;
-      if (f->aiDestinationNode != next)
-        vsk::logLine(other >= 0 ? vsk::format("AI of %s: fleet %s has no way to sea zone %d; it patrols zone %d",
-                                              countryName(), f->name, zone, other)
-                                : vsk::format("AI of %s: fleet %s has no way to sea zone %d nor to another; it stays",
-                                              countryName(), f->name, zone));
-      if (other < 0) {
-        f->aiDestinationNode = f->seaNodeId;  // no order: it holds where it is
-        return;
-      }
-      zone = other;
-    }
-    f->aiOrder = fleet_order::kPatrol;
-    f->aiDestinationNode = zone;
-    if (f->units.front()->type == unit_type::kSubmarine) {
-      f->formation = cFleet::kRaiders;
-      return;
-    }
-    int value = country->aiData.getSeaZonePatrolValue(zone);
-    if (value != 0 && value != 1) {
-      if (!warned)
-        vsk::logFormat("AI of %s: patrol value %d of sea zone %d is no formation, regular taken",
-                       countryName(), value, zone);
-      warned = true;
-      value = 0;
-    }
-    f->formation = value;
-  };
   for (bool split = true; split;) {
     split = false;
     std::list<cFleet*> own;
@@ -499,25 +463,82 @@ void cCountryAI::assignFleetsToPatrolZones() {
       if (f->aiOrder != fleet_order::kNone || f->units.empty()) continue;
       int zone = -1;
       if (f->getCommonSeaZone(zone)) {
-        givePatrol(f, f->units.front()->assignedSeaZone);
+        givePatrol(*f, f->units.front()->assignedSeaZone, warned);
         continue;
       }
       if (!actions::splitFleet(game_, *f, zone)) {
-        givePatrol(f, f->units.front()->assignedSeaZone);
+        givePatrol(*f, f->units.front()->assignedSeaZone, warned);
         continue;
       }
       split = true;
       break;
     }
   }
-  {
-    std::list<cFleet*> own;
-    collectOwnFleets(own);
-    for (cFleet* f : own)
-      if (f->units.empty()) actions::removeFleet(*f);
-  }
+}
 
-  // 6. The patrols sail.
+void cCountryAI::givePatrol(cFleet& f, int zone, bool& warned) {
+  if (!canSailTo(f, zone)) {
+    zone = otherPatrolZone(f, zone);
+    if (zone < 0) return;
+  }
+  f.aiOrder = fleet_order::kPatrol;
+  f.aiDestinationNode = zone;
+  if (f.units.front()->type == unit_type::kSubmarine) {
+    f.formation = cFleet::kRaiders;
+    return;
+  }
+  f.formation = patrolFormation(zone, warned);
+}
+
+bool cCountryAI::canSailTo(const cFleet& f, int zone) const {
+  std::vector<int> path;
+  return f.seaNodeId == zone || (game_.seaGraph.isValidId(f.seaNodeId) && game_.seaGraph.isValidId(zone) &&
+                                 game_.seaGraph.findPath(f.seaNodeId, zone, country->id, true, path));
+}
+
+// A zone the fleet has no way to (the Black Sea behind an enemy strait)
+// gives way to the first zone of the list it can reach, else to where it
+// is: a patrol that cannot sail would try again every turn.
+int cCountryAI::otherPatrolZone(cFleet& f, int zone) {
+  int other = -1;
+  for (const auto& entry : country->aiData.SeaZonesToPatrol)
+    if (canSailTo(f, entry.first)) {
+      other = entry.first;
+      break;
+    }
+  // Said once, not every turn it stays so.
+  const int next = other >= 0 ? other : f.seaNodeId;
+  if (f.aiDestinationNode != next)
+    vsk::logLine(other >= 0 ? vsk::format("AI of %s: fleet %s has no way to sea zone %d; it patrols zone %d",
+                                          countryName(), f.name, zone, other)
+                            : vsk::format("AI of %s: fleet %s has no way to sea zone %d nor to another; it stays",
+                                          countryName(), f.name, zone));
+  if (other < 0) f.aiDestinationNode = f.seaNodeId;  // no order: it holds where it is
+  return other;
+}
+
+// The zone's patrol value as a formation; a value that is none is taken as
+// regular, said once a call.
+int cCountryAI::patrolFormation(int zone, bool& warned) const {
+  int value = country->aiData.getSeaZonePatrolValue(zone);
+  if (value != 0 && value != 1) {
+    if (!warned)
+      vsk::logFormat("AI of %s: patrol value %d of sea zone %d is no formation, regular taken", countryName(), value,
+                     zone);
+    warned = true;
+    value = 0;
+  }
+  return value;
+}
+
+void cCountryAI::removeEmptyOwnFleets() {
+  std::list<cFleet*> own;
+  collectOwnFleets(own);
+  for (cFleet* f : own)
+    if (f->units.empty()) actions::removeFleet(*f);
+}
+
+void cCountryAI::sailPatrols() {
   std::list<cFleet*> own;
   collectOwnFleets(own);
   for (int id : fleetIdsOf(own)) {

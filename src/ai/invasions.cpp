@@ -293,132 +293,145 @@ bool invasionHasGun(const cFleet* fleet) {
 
 void cCountryAI::executeLandings() {
   if (!country || !game_.map) return;
-  cMap& map = *game_.map;
-  const int id = country->id;
-  vsk::Presentation& screen = vsk::presentation();
   int harbourNode = -1;  // none built yet in this call
   std::set<int> tried;  // IDs of the ships whose landing was attempted (the ships go)
-  for (;;) {
-    std::list<cFleet*> fleets;
-    collectOwnFleets(fleets);
-    bool attempted = false;
-    for (cFleet* fleet : fleets) {
-      if (!fleet->isInvasion()) continue;
-      const int ix = fleet->aiInvasionX, iy = fleet->aiInvasionY;
-      // The fleet goes with its last ship, which the landing takes.
-      const int node = fleet->seaNodeId;
-      if (!map.isInside(ix, iy)) {
-        vsk::logFormat("ERROR Amphibious invasion of %s (ID=%i) destination hex (%i, %i) out of map!",
-                       fleet->name, fleet->id, ix, iy);
-        fleet->aiOrder = fleet_order::kNone;
-        continue;
-      }
-
-      // The bombardment of the landing area.
-      vsk::logFormat("[AI] %ls: Amphibious invasion - bombarding landing area...", countryName());
-      int wx = -1, wy = -1;
-      if (map.findWeakestEnemyNear(*country, ix, iy, 0, 6, wx, wy)) {
-        cHex* hex = map.getHex(wx, wy);
-        for (cFleet* other : fleets) {
-          if (other->seaNodeId != node || !invasionHasGun(other)) continue;
-          const cUnit* aim = hex->unit;
-          if (!aim) break;
-          const cCountry* aimCountry = aim->getCountry();
-          const bool shown =
-              aim->isVisible() && (game_.temp.showActions || (aimCountry && aimCountry->isHumanControlled()));
-          sCombatResultInfo report;
-          if (actions::bombardShore(*other, *hex, report, true) && shown) {
-            screen.centerMapOnHex(wx, wy, true);
-            screen.pause(invasionDelayMs(kDelayAICombatBefore));
-            actions::mark(*hex, mark::kAiAction, 2);
-            screen.pause(invasionDelayMs(kDelayAICombatBefore));
-            const float delay = getDelay(kDelayAICombatResult);
-            if (delay != 0.0f) {
-              screen.pause(invasionDelayMs(kDelayAICombatAfter));
-              screen.showCombatResult(report, delay);
-            }
-          }
-          report.reset();
-          actions::unmark(*hex, mark::kAiAction);
-        }
-      }
-
-      // The landing.
-      vsk::logFormat("AI: Desanty, iteracja dla %s", countryName());
-      int lx = -1, ly = -1;
-      bool unloaded = false;
-      for (cJednostkaMorska* ship : std::vector<cJednostkaMorska*>(fleet->units)) {
-        if (ship->type != unit_type::kAmphibiousShip || !ship->carriedUnit || tried.count(ship->id)) continue;
-        vsk::logFormat("[AI] %ls: Amphibious invasion - finding hex to land...", countryName());
-        if (!map.findLandingHex(*country, ix, iy, node, 4, lx, ly, false)) continue;
-        cJednostkaLadowa* unit = ship->carriedUnit;
-        tried.insert(ship->id);
-        vsk::logFormat("[AI] %ls: Amphibious invasion - unloading %s", countryName(), unit->name);
-        const int unitId = unit->id;
-        actions::land(*unit, lx, ly);
-        // A landing that takes the unit's last strength removes it from the
-        // game: only a unit still in the land list walks on.
-        const bool survived = std::any_of(game_.landUnits.begin(), game_.landUnits.end(),
-                                          [unitId](const cJednostkaLadowa* u) { return u->id == unitId; });
-        if (survived && unit->hexX == lx && unit->hexY == ly) actions::moveLandTowards(*unit, ix, iy);
-        unloaded = true;
-        break;
-      }
-
-      // The artificial harbour.
-      int sx = -1, sy = -1;
-      if (unloaded && !map.getHex(lx, ly)->unit) {
-        sx = lx;
-        sy = ly;
-      } else {
-        const cHex& h = *map.getHex(ix, iy);
-        if (h.isLand() && !h.unit && h.coastal && h.seaNodeId == node && h.controller == id) {
-          sx = ix;
-          sy = iy;
-        }
-      }
-      if (sx != -1 && harbourNode != node) {
-        const float price = invasionRule(*country, "Mulberry/CostOfInstallingMulberry");
-        if (country->productionPoints >= static_cast<double>(price)) {
-          auto* harbour = new cMulberry();
-          harbour->countryId = id;
-          harbour->setType(unit_type::kMulberry);
-          harbour->setName(L"Artificial harbour");
-          harbour->level = 1;
-          harbour->strength = 100;
-          harbour->remainingMonths = static_cast<int>(invasionRule(*country, "Mulberry/MonthsRunning"));
-          harbour->visibility = 6;
-          harbour->setCommander(nullptr);
-          harbour->setSupplySourceX(-1);
-          harbour->setSupplySourceY(-1);
-          harbour->aiOrder = ai_order::kNone;
-          harbour->setSupplyLevel(land_rules::maximumSupply(country->rules));
-          harbour->setActionPoints(0);
-          harbour->resetActionPoints();
-          harbour->hexX = sx;
-          harbour->hexY = sy;
-          // The harbour's hex is the country's own coast: the build pays the
-          // country's own price.
-          if (actions::buildHarbour(game_, *harbour, *map.getHex(sx, sy), *country)) {
-            harbourNode = node;
-            vsk::logFormat("Mulberry created at (%d, %d) for country %s", sx, sy, countryName());
-          } else {
-            delete harbour;
-          }
-        } else {
-          vsk::logLine(L"Not enough PP for Mulberry purcharse");
-        }
-      }
-      if (unloaded) {
-        attempted = true;
-        break;
-      }
-    }
-    if (!attempted) break;
+  // A landing changes the fleets: the search starts again after each one.
+  while (landNextInvasion(harbourNode, tried)) {
   }
   buildUnitLists();
   // Nothing happens between the two series: when the first had nothing to
   // attack, the second starts from the reach list it left.
   const bool nothing = runAttackSeries(true);
   runAttackSeries(false, nothing);
+}
+
+bool cCountryAI::landNextInvasion(int& harbourNode, std::set<int>& tried) {
+  cMap& map = *game_.map;
+  std::list<cFleet*> fleets;
+  collectOwnFleets(fleets);
+  for (cFleet* fleet : fleets) {
+    if (!fleet->isInvasion()) continue;
+    const int ix = fleet->aiInvasionX, iy = fleet->aiInvasionY;
+    // The fleet goes with its last ship, which the landing takes.
+    const int node = fleet->seaNodeId;
+    if (!map.isInside(ix, iy)) {
+      vsk::logFormat("ERROR Amphibious invasion of %s (ID=%i) destination hex (%i, %i) out of map!", fleet->name,
+                     fleet->id, ix, iy);
+      fleet->aiOrder = fleet_order::kNone;
+      continue;
+    }
+    bombardLandingArea(fleets, node, ix, iy);
+    sHexCoord landed{-1, -1};
+    const bool unloaded = landFromFleet(*fleet, node, ix, iy, tried, landed);
+    int sx = -1, sy = -1;
+    if (harbourHexAfterLanding(unloaded, landed, node, ix, iy, sx, sy) && harbourNode != node &&
+        buildInvasionHarbour(sx, sy))
+      harbourNode = node;
+    if (unloaded) return true;
+  }
+  return false;
+}
+
+void cCountryAI::bombardLandingArea(const std::list<cFleet*>& fleets, int node, int ix, int iy) {
+  cMap& map = *game_.map;
+  vsk::Presentation& screen = vsk::presentation();
+  vsk::logFormat("[AI] %ls: Amphibious invasion - bombarding landing area...", countryName());
+  int wx = -1, wy = -1;
+  if (!map.findWeakestEnemyNear(*country, ix, iy, 0, 6, wx, wy)) return;
+  cHex* hex = map.getHex(wx, wy);
+  for (cFleet* other : fleets) {
+    if (other->seaNodeId != node || !invasionHasGun(other)) continue;
+    const cUnit* aim = hex->unit;
+    if (!aim) break;
+    const cCountry* aimCountry = aim->getCountry();
+    const bool shown = aim->isVisible() && (game_.temp.showActions || (aimCountry && aimCountry->isHumanControlled()));
+    sCombatResultInfo report;
+    if (actions::bombardShore(*other, *hex, report, true) && shown) {
+      screen.centerMapOnHex(wx, wy, true);
+      screen.pause(invasionDelayMs(kDelayAICombatBefore));
+      actions::mark(*hex, mark::kAiAction, 2);
+      screen.pause(invasionDelayMs(kDelayAICombatBefore));
+      const float delay = getDelay(kDelayAICombatResult);
+      if (delay != 0.0f) {
+        screen.pause(invasionDelayMs(kDelayAICombatAfter));
+        screen.showCombatResult(report, delay);
+      }
+    }
+    report.reset();
+    actions::unmark(*hex, mark::kAiAction);
+  }
+}
+
+bool cCountryAI::landFromFleet(cFleet& fleet, int node, int ix, int iy, std::set<int>& tried, sHexCoord& landed) {
+  cMap& map = *game_.map;
+  vsk::logFormat("AI: Desanty, iteracja dla %s", countryName());
+  int lx = -1, ly = -1;
+  for (cJednostkaMorska* ship : std::vector<cJednostkaMorska*>(fleet.units)) {
+    if (ship->type != unit_type::kAmphibiousShip || !ship->carriedUnit || tried.count(ship->id)) continue;
+    vsk::logFormat("[AI] %ls: Amphibious invasion - finding hex to land...", countryName());
+    if (!map.findLandingHex(*country, ix, iy, node, 4, lx, ly, false)) continue;
+    cJednostkaLadowa* unit = ship->carriedUnit;
+    tried.insert(ship->id);
+    vsk::logFormat("[AI] %ls: Amphibious invasion - unloading %s", countryName(), unit->name);
+    const int unitId = unit->id;
+    actions::land(*unit, lx, ly);
+    // A landing that takes the unit's last strength removes it from the
+    // game: only a unit still in the land list walks on.
+    const bool survived = std::any_of(game_.landUnits.begin(), game_.landUnits.end(),
+                                      [unitId](const cJednostkaLadowa* u) { return u->id == unitId; });
+    if (survived && unit->hexX == lx && unit->hexY == ly) actions::moveLandTowards(*unit, ix, iy);
+    landed = {lx, ly};
+    return true;
+  }
+  return false;
+}
+
+bool cCountryAI::harbourHexAfterLanding(bool unloaded, const sHexCoord& landed, int node, int ix, int iy, int& sx,
+                                        int& sy) const {
+  const cMap& map = *game_.map;
+  if (unloaded && !map.getHex(landed.x, landed.y)->unit) {
+    sx = landed.x;
+    sy = landed.y;
+    return true;
+  }
+  const cHex& h = *map.getHex(ix, iy);
+  if (h.isLand() && !h.unit && h.coastal && h.seaNodeId == node && h.controller == country->id) {
+    sx = ix;
+    sy = iy;
+    return true;
+  }
+  return false;
+}
+
+bool cCountryAI::buildInvasionHarbour(int sx, int sy) {
+  const float price = invasionRule(*country, "Mulberry/CostOfInstallingMulberry");
+  if (country->productionPoints < static_cast<double>(price)) {
+    vsk::logLine(L"Not enough PP for Mulberry purcharse");
+    return false;
+  }
+  auto* harbour = new cMulberry();
+  harbour->countryId = country->id;
+  harbour->setType(unit_type::kMulberry);
+  harbour->setName(L"Artificial harbour");
+  harbour->level = 1;
+  harbour->strength = 100;
+  harbour->remainingMonths = static_cast<int>(invasionRule(*country, "Mulberry/MonthsRunning"));
+  harbour->visibility = 6;
+  harbour->setCommander(nullptr);
+  harbour->setSupplySourceX(-1);
+  harbour->setSupplySourceY(-1);
+  harbour->aiOrder = ai_order::kNone;
+  harbour->setSupplyLevel(land_rules::maximumSupply(country->rules));
+  harbour->setActionPoints(0);
+  harbour->resetActionPoints();
+  harbour->hexX = sx;
+  harbour->hexY = sy;
+  // The harbour's hex is the country's own coast: the build pays the
+  // country's own price.
+  if (!actions::buildHarbour(game_, *harbour, *game_.map->getHex(sx, sy), *country)) {
+    delete harbour;
+    return false;
+  }
+  vsk::logFormat("Mulberry created at (%d, %d) for country %s", sx, sy, countryName());
+  return true;
 }

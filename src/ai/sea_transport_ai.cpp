@@ -31,6 +31,9 @@ bool transportAddOnce(std::vector<cCity*>& list, cCity* city) {
   return true;
 }
 
+// A land unit without an order, which the transports may carry.
+bool transportIdle(const cUnit* u) { return u->isLand() && asLand(u)->aiOrder == ai_order::kIdle; }
+
 }  // namespace
 
 bool lessFrontRatio(const sFront& a, const sFront& b) { return a.ratio < b.ratio; }
@@ -38,80 +41,109 @@ bool lessFrontRatio(const sFront& a, const sFront& b) { return a.ratio < b.ratio
 void cCountryAI::transportUnitsToFronts() {
   if (!country) return;
   vsk::logLine(L"Transporting sea units to fronts");
+  if (!hasUnitsToTransport()) return;
+  sortFrontsForTransport();
+  const std::vector<cCity*> frontPorts = planTransportPorts(friendlyPorts());
+  marchToEmbarkationPorts();
+  if (frontPorts.empty()) return;
+  loadUnitsAtPorts(frontPorts.front()->getSeaNodeId());
+}
+
+bool cCountryAI::hasUnitsToTransport() const {
   if (fronts.empty()) {
     vsk::logLine(L"No open fronts... aborting procedure.");
-    return;
+    return false;
   }
-  const auto idle = [](const cUnit* u) {
-    return u->isLand() && asLand(u)->aiOrder == ai_order::kIdle;
-  };
-  if (std::none_of(ownLandUnits.begin(), ownLandUnits.end(), idle)) {
+  if (std::none_of(ownLandUnits.begin(), ownLandUnits.end(), transportIdle)) {
     vsk::logLine(L"No own idle land units (idle = no order). Aborting procedure.");
-    return;
+    return false;
   }
+  return true;
+}
+
+void cCountryAI::sortFrontsForTransport() {
   vsk::logLine(L"Fronts before sort:");
   for (const sFront& f : fronts) f.printShort();
   fronts.sort(lessFrontRatio);  // std::list::sort is stable
   vsk::logLine(L"Fronts after sort:");
   for (const sFront& f : fronts) f.printShort();
+}
 
-  // 3. The friendly ports, in the game's city order.
-  std::vector<cCity*> friendlyPorts;
+std::vector<cCity*> cCountryAI::friendlyPorts() const {
+  std::vector<cCity*> ports;
   for (cCity* c : game_.cities) {
     if (!c->isPort()) continue;
     const int controller = c->getControllerId();
-    if (controller == country->id || country->isAlliedWith(controller)) friendlyPorts.push_back(c);
+    if (controller == country->id || country->isAlliedWith(controller)) ports.push_back(c);
   }
-  const auto seaPath = [&](const cCity* from, const cCity* to) {
-    const int a = from->getSeaNodeId(), b = to->getSeaNodeId();
-    std::vector<int> path;
-    return a != b && game_.seaGraph.isValidId(a) && game_.seaGraph.isValidId(b) &&
-           game_.seaGraph.findPath(a, b, country->id, true, path);
-  };
+  return ports;
+}
 
-  // 4. Front ports and embarkation ports, growing front by front.
+std::vector<cCity*> cCountryAI::planTransportPorts(const std::vector<cCity*>& friendly) {
   std::vector<cCity*> frontPorts, embarkationPorts;
   for (const sFront& front : fronts) {
     if (front.isLoneCityFront(country->id)) continue;
-    for (cCity* port : friendlyPorts) {
-      for (const sCityGraphNode* node : front.nodes) {
-        if (!node->city) continue;
-        std::vector<cCity*> path;
-        if (node->city == port || game_.cityGraph.findPath(port, node->city, country->id, path)) {
-          transportAddOnce(frontPorts, port);
-          break;
-        }
-      }
-    }
-    for (cCity* port : friendlyPorts) {
-      for (cCity* frontPort : frontPorts) {
-        if (frontPort == port || !seaPath(port, frontPort)) continue;
-        vsk::logFormat("tempus7 %s: polaczenie %s -> %s jest!", countryName(), port->getName(),
-                       frontPort->getName());
-        transportAddOnce(embarkationPorts, port);
+    addFrontPorts(front, friendly, frontPorts);
+    addEmbarkationPorts(friendly, frontPorts, embarkationPorts);
+    if (frontPorts.empty() || embarkationPorts.empty()) continue;
+    sendIdleUnitsToPorts(embarkationPorts);
+  }
+  return frontPorts;
+}
+
+void cCountryAI::addFrontPorts(const sFront& front, const std::vector<cCity*>& friendly,
+                               std::vector<cCity*>& frontPorts) const {
+  for (cCity* port : friendly) {
+    for (const sCityGraphNode* node : front.nodes) {
+      if (!node->city) continue;
+      std::vector<cCity*> path;
+      if (node->city == port || game_.cityGraph.findPath(port, node->city, country->id, path)) {
+        transportAddOnce(frontPorts, port);
         break;
       }
     }
-    if (frontPorts.empty() || embarkationPorts.empty()) continue;
-    for (cUnit* u : ownLandUnits) {
-      if (!idle(u)) continue;
-      auto* land = asLand(u);
-      cCity* best = nullptr;
-      int bestHops = 0;
-      for (cCity* port : embarkationPorts) {
-        if (!game_.strategicMoves || !game_.strategicMoves->canMoveStrategically(land, port)) continue;
-        const int hops = land->getHopsToCity(port->x, port->y);
-        if (hops == -1) continue;
-        if (!best || hops < bestHops) {
-          best = port;
-          bestHops = hops;
-        }
-      }
-      if (best) land->planOrderPath(ai_order::kToTransportPort, best->x, best->y, bestHops);
+  }
+}
+
+void cCountryAI::addEmbarkationPorts(const std::vector<cCity*>& friendly, const std::vector<cCity*>& frontPorts,
+                                     std::vector<cCity*>& embarkationPorts) const {
+  for (cCity* port : friendly) {
+    for (cCity* frontPort : frontPorts) {
+      if (frontPort == port || !hasSeaPath(port, frontPort)) continue;
+      vsk::logFormat("tempus7 %s: polaczenie %s -> %s jest!", countryName(), port->getName(), frontPort->getName());
+      transportAddOnce(embarkationPorts, port);
+      break;
     }
   }
+}
 
-  // 5. The marches to the embarkation ports.
+bool cCountryAI::hasSeaPath(const cCity* from, const cCity* to) const {
+  const int a = from->getSeaNodeId(), b = to->getSeaNodeId();
+  std::vector<int> path;
+  return a != b && game_.seaGraph.isValidId(a) && game_.seaGraph.isValidId(b) &&
+         game_.seaGraph.findPath(a, b, country->id, true, path);
+}
+
+void cCountryAI::sendIdleUnitsToPorts(const std::vector<cCity*>& embarkationPorts) {
+  for (cUnit* u : ownLandUnits) {
+    if (!transportIdle(u)) continue;
+    auto* land = asLand(u);
+    cCity* best = nullptr;
+    int bestHops = 0;
+    for (cCity* port : embarkationPorts) {
+      if (!game_.strategicMoves || !game_.strategicMoves->canMoveStrategically(land, port)) continue;
+      const int hops = land->getHopsToCity(port->x, port->y);
+      if (hops == -1) continue;
+      if (!best || hops < bestHops) {
+        best = port;
+        bestHops = hops;
+      }
+    }
+    if (best) land->planOrderPath(ai_order::kToTransportPort, best->x, best->y, bestHops);
+  }
+}
+
+void cCountryAI::marchToEmbarkationPorts() {
   for (cUnit* u : ownLandUnits) {
     if (!u->isLand()) continue;
     auto* land = asLand(u);
@@ -129,42 +161,44 @@ void cCountryAI::transportUnitsToFronts() {
       if (land->actionPoints == before) land->aiOrder = ai_order::kAtTransportPort;
     }
   }
+}
 
-  // 6. Loading at the ports.
-  if (frontPorts.empty()) return;
-  const int destination = frontPorts.front()->getSeaNodeId();
+// Loaded units are off the map for the rest of the turn: they leave the list
+// once every unit has been tried.
+void cCountryAI::loadUnitsAtPorts(int destination) {
   std::vector<cUnit*> loaded;
-  vsk::Presentation& screen = vsk::presentation();
   for (cUnit* u : ownLandUnits) {
     if (!u->isLand()) continue;
-    auto* land = asLand(u);
-    if (land->aiOrder != ai_order::kAtTransportPort || land->actionPoints <= 0) continue;
-    int px = -1, py = -1;
-    if (!land->findAdjacentFriendlyPort(px, py) || !game_.map || !game_.map->isInside(px, py)) continue;
-    const cCity* port = game_.map->getHex(px, py)->city;
-    if (!port || port->getControllerId() != land->countryId) continue;
-    const int cost = land->type >= 0 && land->type <= 6
-                         ? country->rules.intAt(naval_rules::seaTransportCostSlot(land->type))
-                         : 0;
-    if (country->transportPoints < cost) {
-      auto& queue = country->aiData.PurchaseQueue;
-      queue.remove(1);
-      queue.push_front(1);
-      continue;
-    }
-    vsk::logFormat("%s meets all conditions and will be loaded onto transport to go to front", land->name);
-    const bool shown = land->isVisible() && game_.temp.showActions;
-    if (shown) {
-      vsk::logFormat("[AI] %ls: Loading %s onto transport", countryName(), land->name);
-      screen.centerMapOnHex(land->hexX, land->hexY, true);
-      screen.pause(transportDelayMs(kDelayAIMoveBefore));
-    }
-    cFleet* fleet = actions::embark(*land, unit_type::kCargoShip, port->getSeaNodeId(), fleet_order::kTransport);
-    if (shown) screen.pause(transportDelayMs(kDelayAIMoveAfter));
-    if (!fleet) continue;
-    fleet->aiDestinationNode = destination;
-    loaded.push_back(u);
+    if (loadOntoTransport(*asLand(u), destination)) loaded.push_back(u);
   }
-  // 7. Loaded units are off the map for the rest of the turn.
   for (cUnit* u : loaded) ownLandUnits.remove(u);
+}
+
+bool cCountryAI::loadOntoTransport(cJednostkaLadowa& land, int destination) {
+  if (land.aiOrder != ai_order::kAtTransportPort || land.actionPoints <= 0) return false;
+  int px = -1, py = -1;
+  if (!land.findAdjacentFriendlyPort(px, py) || !game_.map || !game_.map->isInside(px, py)) return false;
+  const cCity* port = game_.map->getHex(px, py)->city;
+  if (!port || port->getControllerId() != land.countryId) return false;
+  const int cost =
+      land.type >= 0 && land.type <= 6 ? country->rules.intAt(naval_rules::seaTransportCostSlot(land.type)) : 0;
+  if (country->transportPoints < cost) {
+    auto& queue = country->aiData.PurchaseQueue;
+    queue.remove(1);
+    queue.push_front(1);
+    return false;
+  }
+  vsk::logFormat("%s meets all conditions and will be loaded onto transport to go to front", land.name);
+  vsk::Presentation& screen = vsk::presentation();
+  const bool shown = land.isVisible() && game_.temp.showActions;
+  if (shown) {
+    vsk::logFormat("[AI] %ls: Loading %s onto transport", countryName(), land.name);
+    screen.centerMapOnHex(land.hexX, land.hexY, true);
+    screen.pause(transportDelayMs(kDelayAIMoveBefore));
+  }
+  cFleet* fleet = actions::embark(land, unit_type::kCargoShip, port->getSeaNodeId(), fleet_order::kTransport);
+  if (shown) screen.pause(transportDelayMs(kDelayAIMoveAfter));
+  if (!fleet) return false;
+  fleet->aiDestinationNode = destination;
+  return true;
 }

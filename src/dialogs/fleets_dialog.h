@@ -7,6 +7,7 @@
 
 #include "dialogs/dialog.h"
 
+class CDXUTListBox;
 class cFleet;
 class cJednostkaMorska;
 class sWezelGrafuMorz;
@@ -65,6 +66,19 @@ class cDialogFlot : public cDialog {
   void addShipControls();
   bool onShipEvent(int controlId);
   void disbandSelectedShips();
+  // The steps of selectShips: the rows taken as the selection (the first row
+  // when none is picked), every ship button disabled when there is none, else
+  // the picture and each ship button set with its tooltip; the Unload step
+  // also writes the cargo text.
+  std::vector<cJednostkaMorska*> takeShipRows(CDXUTListBox& list);
+  void disableShipButtons();
+  void showShipPicture(const cJednostkaMorska& first, bool one);
+  void setShipMove(const cJednostkaMorska& first, const cFleet* fleet);
+  void setShipRepair(const cJednostkaMorska& first, bool one);
+  void setShipUnload(const std::vector<cJednostkaMorska*>& ships, const cFleet* fleet);
+  void setShipStrike(const cJednostkaMorska& first, bool one, cFleet* fleet);
+  void setShipBombard(const std::vector<cJednostkaMorska*>& ships);
+  void setShipRecon(const std::vector<cJednostkaMorska*>& ships);
 
   int nodeId_;
   std::vector<int> selectedFleetIds_;

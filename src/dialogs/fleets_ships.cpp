@@ -59,6 +59,20 @@ int shipRule(const cJednostkaMorska& ship, const std::string& name) {
 }
 
 bool shipIsTransport(const cJednostkaMorska& s) { return s.type == 44 || s.type == 45; }
+bool shipIsCarrier(const cJednostkaMorska* s) { return s->type == 40; }
+bool shipIsGunship(const cJednostkaMorska* s) { return s->type == 41 || s->type == 42; }
+
+// The land units aboard the selected transports, by name.
+std::wstring shipPassengers(const std::vector<cJednostkaMorska*>& ships) {
+  std::wstring passengers;
+  for (const cJednostkaMorska* s : ships) {
+    if (shipIsTransport(*s) && s->carriedUnit) {
+      if (!passengers.empty()) passengers += L", ";
+      passengers += s->carriedUnit->name;
+    }
+  }
+  return passengers;
+}
 
 void shipSet(CDXUTControl* button, bool enabled, std::wstring_view tooltip) {
   if (!button) return;
@@ -152,181 +166,195 @@ void cDialogFlot::selectShips() {
   vsk::logLine(L"Selecting unit");
   auto* list = gui().get<CDXUTListBox>(kShipsList, DXUT_CONTROL_LISTBOX);
   if (!list) return;
-  std::vector<cJednostkaMorska*> ships;
-  for (int i = 0; i < list->getSize(); ++i) {
-    auto* s = static_cast<cJednostkaMorska*>(list->getItem(i)->data);
-    s->selected = list->getItem(i)->selected;
-    if (s->selected) ships.push_back(s);
-  }
-  if (ships.empty() && list->getSize() > 0) {
-    list->selectItem(0, false);
-    list->getItem(0)->selected = true;
-    auto* s = static_cast<cJednostkaMorska*>(list->getItem(0)->data);
-    s->selected = true;
-    ships.push_back(s);
-  }
+  const std::vector<cJednostkaMorska*> ships = takeShipRows(*list);
   selectedShipIds_.clear();
-  int carriers = 0, gunships = 0;
-  std::wstring passengers;
-  for (cJednostkaMorska* s : ships) {
-    selectedShipIds_.push_back(s->id);
-    if (s->type == 40) ++carriers;
-    if (s->type == 41 || s->type == 42) ++gunships;
-    if (shipIsTransport(*s) && s->carriedUnit) {
-      if (!passengers.empty()) passengers += L", ";
-      passengers += s->carriedUnit->name;
-    }
-  }
-  CDXUTDialog& g = gui();
-  auto* picture = g.get<CDXUTImage>(kShipPicture, DXUT_CONTROL_IMAGE);
-  auto* cargo = g.get<CDXUTStatic>(kShipCargo, DXUT_CONTROL_STATIC);
+  for (const cJednostkaMorska* s : ships) selectedShipIds_.push_back(s->id);
   if (ships.empty()) {
-    for (int id = kShipNewFleet; id <= kShipBombard; ++id)
-      if (id != 565) shipSet(g.getControlById(id), false, dialogText("fleets_no_unit_selected"));
-    if (picture) picture->setVisible(false);
-    if (cargo) cargo->setText(dialogText("fleets_transported_none"));
+    disableShipButtons();
     return;
   }
   cJednostkaMorska* first = ships.front();
   const bool one = ships.size() == 1;
   const std::vector<cFleet*> fleets = selectedFleets();
   cFleet* fleet = fleets.empty() ? first->fleet : fleets.front();
-  const sWezelGrafuMorz* here = node();
+  CDXUTDialog& g = gui();
 
-  if (picture) {
-    if (one) {
-      cTexture& slot = vsk::sharedTexture(vsk::texture_slot::kFleetPicture);
-      const std::wstring file = shipPictureFile(*first);
-      if (file.empty()) slot.release();
-      else if (slot.path() != file || !slot.isLoaded()) slot.load(file, cTexture::kFromFile, 1);
-      picture->texture = slot.get();
-    }
-    picture->setVisible(one);
-  }
-
+  showShipPicture(*first, one);
   vsk::logLine(L"NEW FLEET");
   shipSet(g.getControlById(kShipNewFleet), true, dialogText("fleets_create_fleet_hint"));
-
   vsk::logLine(L"MOVE");
-  int destinations = 0;
-  if (gGra)
-    for (cFleet* f : gGra->fleets)
-      if (f && f != fleet && f->seaNodeId == nodeId_ && f->countryId == first->countryId && !f->hasMoved) ++destinations;
-  if (fleet && fleet->hasMoved)
-    shipSet(g.getControlById(kShipMove), false, dialogText("fleets_move_group_hint_fleet_already_moved"));
-  else
-    shipSet(g.getControlById(kShipMove), destinations > 0,
-            dialogText(destinations > 0 ? "fleets_move_group_hint" : "fleets_move_group_hint_no_possible_destination_fleets"));
-
+  setShipMove(*first, fleet);
   vsk::logLine(L"RENAME");
   shipSet(g.getControlById(kShipRenameButton), one,
           dialogText(one ? "fleets_rename_group_hint" : "fleets_rename_group_hint_multiple_selection"));
   vsk::logLine(L"COMMANDER");
   shipSet(g.getControlById(kShipCommander), one,
           dialogText(one ? "fleets_group_commander_hint" : "fleets_group_commander_hint_multiple_selection"));
-
   vsk::logLine(L"REPAIR");
-  {
-    CDXUTControl* repair = g.getControlById(kShipRepair);
-    const double cost = gGra ? actions::repairPrice(*gGra, *first) : 0.0;
-    const char* why = gGra ? actions::whyNoRepair(*gGra, *first) : "fleets_repair_group_hint_move_to_port";
-    if (!one) {
-      shipSet(repair, false, dialogText("fleets_repair_group_hint_multiple_selection"));
-    } else if (why && std::string_view(why) == "fleets_repair_group_hint_not_enough_pp") {
-      shipSet(repair, false, vsk::format("%s. Repair cost: %.2f", dialogText(why), cost));
-    } else if (why) {
-      shipSet(repair, false, dialogText(why));
-    } else {
-      shipSet(repair, true, vsk::format("%s. Repair cost: %.2f", dialogText("fleets_repair_group_hint"), cost));
-    }
-  }
-
+  setShipRepair(*first, one);
   vsk::logLine(L"DISBAND");
   shipSet(g.getControlById(kShipDisband), true, dialogText("fleets_disband_group_hint"));
-
   vsk::logLine(L"UNLOAD");
-  {
-    CDXUTControl* unload = g.getControlById(kShipUnload);
-    std::wstring carried = dialogText("fleets_transported_none");
-    if (!one) {
-      shipSet(unload, false, dialogText("fleets_unload_hint_multiple_selection"));
-      carried = passengers;
-    } else if (!shipIsTransport(*first)) {
-      shipSet(unload, false, dialogText("fleets_unload_hint_not_a_transport_unit"));
-    } else if (!first->carriedUnit) {
-      // Nothing aboard: nothing to land.
-      shipSet(unload, false, dialogText("fleets_unload_hint_nothing_aboard"));
-    } else {
-      cJednostkaLadowa* u = first->carriedUnit;
-      const std::wstring commander =
-          u->commander ? vsk::format("commander: %s", u->commander->name) : std::wstring(L"no commander");
-      carried = vsk::format("%s (strength: %.2f, level %d, %s)", u->name, static_cast<double>(u->getStrengthValue()),
-                            u->level, commander);
-      const bool sea = here && here->isSeaZone();
-      if (first->type == 45 && shipRule(*first, "AmphibiousInvasion/AmphibiousAssaultAfterMovement") == 0 && fleet &&
-          fleet->hasMoved)
-        shipSet(unload, false, dialogText("fleets_unload_hint_already_moved"));
-      else if (first->markLandingHexes(false) > 0)
-        shipSet(unload, true, dialogText("fleets_unload_hint"));
-      else if (first->type == 44 && !sea)
-        shipSet(unload, false, dialogText("fleets_unload_hint_move_to_sea_zone"));
-      else if (first->type == 45 && sea)
-        shipSet(unload, false, dialogText("fleets_unload_hint_move_to_port"));
-      else
-        shipSet(unload, false, dialogText("fleets_unload_hint_no_hex_available"));
-    }
-    if (cargo) cargo->setText(carried);
-  }
-
+  setShipUnload(ships, fleet);
   vsk::logLine(L"HEX ATTACK");
-  {
-    CDXUTControl* strike = g.getControlById(kShipStrike);
-    if (!one)
-      shipSet(strike, false, dialogText("fleets_attack_hex_hint_multiple_selection"));
-    else if (first->type != 40)
-      shipSet(strike, false, dialogText("fleets_attack_hex_hint_not_a_carrier_unit"));
-    else if (first->hp < shipRule(*first, "CarrierAirStrike/MinimumStrengthToExecuteAttack"))
-      shipSet(strike, false, dialogText("fleets_attack_hex_hint_hp_to_low"));
-    else if (first->airstrikeDone)
-      shipSet(strike, false, dialogText("fleets_attack_hex_hint_already_attacked_using_planes"));
-    else if (fleet && fleet->markCarrierStrikeTargets(false) > 0)
-      shipSet(strike, true, dialogText("fleets_attack_hex_hint"));
-    else
-      shipSet(strike, false, dialogText("fleets_attack_hex_hint_no_target_hexes_in_range"));
-  }
-
+  setShipStrike(*first, one, fleet);
   vsk::logLine(L"SHORE BOMBARDMENT");
-  {
-    CDXUTControl* bombard = g.getControlById(kShipBombard);
-    const bool ready = std::any_of(ships.begin(), ships.end(), [](const cJednostkaMorska* s) {
-      return (s->type == 41 || s->type == 42) && !s->shoreBombardmentDone;
-    });
-    if (gunships == 0) {
-      shipSet(bombard, false, dialogText("fleets_shorebombardment_hint_no_battleship_or_cruiser_selected"));
-    } else if (!ready) {
-      shipSet(bombard, false,
-              dialogText("fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed"));
-    } else {
-      const bool targets = first->fleet && first->fleet->markShoreBombardmentTargets(false) > 0;
-      shipSet(bombard, targets,
-              dialogText(targets ? "fleets_shorebombardment_hint" : "fleets_shorebombardment_hint_no_target_hexes_in_range"));
-    }
-  }
-
+  setShipBombard(ships);
   vsk::logLine(L"RECON");
-  {
-    CDXUTControl* recon = g.getControlById(kShipRecon);
-    const bool ready = std::any_of(ships.begin(), ships.end(),
-                                   [](const cJednostkaMorska* s) { return s->type == 40 && !s->reconDone; });
-    if (carriers == 0)
-      shipSet(recon, false, dialogText("fleets_recon_hint_no_aircraft_carrier_selected"));
-    else if (!ready)
-      shipSet(recon, false, dialogText("fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"));
-    else if (!first->fleet || first->fleet->markReconTargets(false) <= 0)
-      shipSet(recon, false, dialogText("fleets_recon_hint_no_target_hexes_in_range"));
-    else
-      shipSet(recon, true, dialogText("fleets_recon_hint"));
+  setShipRecon(ships);
+}
+
+std::vector<cJednostkaMorska*> cDialogFlot::takeShipRows(CDXUTListBox& list) {
+  std::vector<cJednostkaMorska*> ships;
+  for (int i = 0; i < list.getSize(); ++i) {
+    auto* s = static_cast<cJednostkaMorska*>(list.getItem(i)->data);
+    s->selected = list.getItem(i)->selected;
+    if (s->selected) ships.push_back(s);
   }
+  if (ships.empty() && list.getSize() > 0) {
+    list.selectItem(0, false);
+    list.getItem(0)->selected = true;
+    auto* s = static_cast<cJednostkaMorska*>(list.getItem(0)->data);
+    s->selected = true;
+    ships.push_back(s);
+  }
+  return ships;
+}
+
+void cDialogFlot::disableShipButtons() {
+  CDXUTDialog& g = gui();
+  for (int id = kShipNewFleet; id <= kShipBombard; ++id)
+    if (id != 565) shipSet(g.getControlById(id), false, dialogText("fleets_no_unit_selected"));
+  if (auto* picture = g.get<CDXUTImage>(kShipPicture, DXUT_CONTROL_IMAGE)) picture->setVisible(false);
+  if (auto* cargo = g.get<CDXUTStatic>(kShipCargo, DXUT_CONTROL_STATIC))
+    cargo->setText(dialogText("fleets_transported_none"));
+}
+
+void cDialogFlot::showShipPicture(const cJednostkaMorska& first, bool one) {
+  auto* picture = gui().get<CDXUTImage>(kShipPicture, DXUT_CONTROL_IMAGE);
+  if (!picture) return;
+  if (one) {
+    cTexture& slot = vsk::sharedTexture(vsk::texture_slot::kFleetPicture);
+    const std::wstring file = shipPictureFile(first);
+    if (file.empty()) slot.release();
+    else if (slot.path() != file || !slot.isLoaded()) slot.load(file, cTexture::kFromFile, 1);
+    picture->texture = slot.get();
+  }
+  picture->setVisible(one);
+}
+
+void cDialogFlot::setShipMove(const cJednostkaMorska& first, const cFleet* fleet) {
+  CDXUTControl* move = gui().getControlById(kShipMove);
+  int destinations = 0;
+  if (gGra)
+    for (cFleet* f : gGra->fleets)
+      if (f && f != fleet && f->seaNodeId == nodeId_ && f->countryId == first.countryId && !f->hasMoved) ++destinations;
+  if (fleet && fleet->hasMoved)
+    shipSet(move, false, dialogText("fleets_move_group_hint_fleet_already_moved"));
+  else
+    shipSet(move, destinations > 0,
+            dialogText(destinations > 0 ? "fleets_move_group_hint" : "fleets_move_group_hint_no_possible_destination_fleets"));
+}
+
+void cDialogFlot::setShipRepair(const cJednostkaMorska& first, bool one) {
+  CDXUTControl* repair = gui().getControlById(kShipRepair);
+  const double cost = gGra ? actions::repairPrice(*gGra, first) : 0.0;
+  const char* why = gGra ? actions::whyNoRepair(*gGra, first) : "fleets_repair_group_hint_move_to_port";
+  if (!one) {
+    shipSet(repair, false, dialogText("fleets_repair_group_hint_multiple_selection"));
+  } else if (why && std::string_view(why) == "fleets_repair_group_hint_not_enough_pp") {
+    shipSet(repair, false, vsk::format("%s. Repair cost: %.2f", dialogText(why), cost));
+  } else if (why) {
+    shipSet(repair, false, dialogText(why));
+  } else {
+    shipSet(repair, true, vsk::format("%s. Repair cost: %.2f", dialogText("fleets_repair_group_hint"), cost));
+  }
+}
+
+void cDialogFlot::setShipUnload(const std::vector<cJednostkaMorska*>& ships, const cFleet* fleet) {
+  CDXUTControl* unload = gui().getControlById(kShipUnload);
+  cJednostkaMorska& first = *ships.front();
+  std::wstring carried = dialogText("fleets_transported_none");
+  if (ships.size() != 1) {
+    shipSet(unload, false, dialogText("fleets_unload_hint_multiple_selection"));
+    carried = shipPassengers(ships);
+  } else if (!shipIsTransport(first)) {
+    shipSet(unload, false, dialogText("fleets_unload_hint_not_a_transport_unit"));
+  } else if (!first.carriedUnit) {
+    // Nothing aboard: nothing to land.
+    shipSet(unload, false, dialogText("fleets_unload_hint_nothing_aboard"));
+  } else {
+    cJednostkaLadowa* u = first.carriedUnit;
+    const std::wstring commander =
+        u->commander ? vsk::format("commander: %s", u->commander->name) : std::wstring(L"no commander");
+    carried = vsk::format("%s (strength: %.2f, level %d, %s)", u->name, static_cast<double>(u->getStrengthValue()),
+                          u->level, commander);
+    const sWezelGrafuMorz* here = node();
+    const bool sea = here && here->isSeaZone();
+    if (first.type == 45 && shipRule(first, "AmphibiousInvasion/AmphibiousAssaultAfterMovement") == 0 && fleet &&
+        fleet->hasMoved)
+      shipSet(unload, false, dialogText("fleets_unload_hint_already_moved"));
+    else if (first.markLandingHexes(false) > 0)
+      shipSet(unload, true, dialogText("fleets_unload_hint"));
+    else if (first.type == 44 && !sea)
+      shipSet(unload, false, dialogText("fleets_unload_hint_move_to_sea_zone"));
+    else if (first.type == 45 && sea)
+      shipSet(unload, false, dialogText("fleets_unload_hint_move_to_port"));
+    else
+      shipSet(unload, false, dialogText("fleets_unload_hint_no_hex_available"));
+  }
+  if (auto* cargo = gui().get<CDXUTStatic>(kShipCargo, DXUT_CONTROL_STATIC)) cargo->setText(carried);
+}
+
+void cDialogFlot::setShipStrike(const cJednostkaMorska& first, bool one, cFleet* fleet) {
+  CDXUTControl* strike = gui().getControlById(kShipStrike);
+  if (!one)
+    shipSet(strike, false, dialogText("fleets_attack_hex_hint_multiple_selection"));
+  else if (first.type != 40)
+    shipSet(strike, false, dialogText("fleets_attack_hex_hint_not_a_carrier_unit"));
+  else if (first.hp < shipRule(first, "CarrierAirStrike/MinimumStrengthToExecuteAttack"))
+    shipSet(strike, false, dialogText("fleets_attack_hex_hint_hp_to_low"));
+  else if (first.airstrikeDone)
+    shipSet(strike, false, dialogText("fleets_attack_hex_hint_already_attacked_using_planes"));
+  else if (fleet && fleet->markCarrierStrikeTargets(false) > 0)
+    shipSet(strike, true, dialogText("fleets_attack_hex_hint"));
+  else
+    shipSet(strike, false, dialogText("fleets_attack_hex_hint_no_target_hexes_in_range"));
+}
+
+void cDialogFlot::setShipBombard(const std::vector<cJednostkaMorska*>& ships) {
+  CDXUTControl* bombard = gui().getControlById(kShipBombard);
+  const cJednostkaMorska* first = ships.front();
+  const bool gunships = std::any_of(ships.begin(), ships.end(), shipIsGunship);
+  const bool ready = std::any_of(ships.begin(), ships.end(), [](const cJednostkaMorska* s) {
+    return shipIsGunship(s) && !s->shoreBombardmentDone;
+  });
+  if (!gunships) {
+    shipSet(bombard, false, dialogText("fleets_shorebombardment_hint_no_battleship_or_cruiser_selected"));
+  } else if (!ready) {
+    shipSet(bombard, false,
+            dialogText("fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed"));
+  } else {
+    const bool targets = first->fleet && first->fleet->markShoreBombardmentTargets(false) > 0;
+    shipSet(bombard, targets,
+            dialogText(targets ? "fleets_shorebombardment_hint" : "fleets_shorebombardment_hint_no_target_hexes_in_range"));
+  }
+}
+
+void cDialogFlot::setShipRecon(const std::vector<cJednostkaMorska*>& ships) {
+  CDXUTControl* recon = gui().getControlById(kShipRecon);
+  const cJednostkaMorska* first = ships.front();
+  const bool carriers = std::any_of(ships.begin(), ships.end(), shipIsCarrier);
+  const bool ready = std::any_of(ships.begin(), ships.end(),
+                                 [](const cJednostkaMorska* s) { return shipIsCarrier(s) && !s->reconDone; });
+  if (!carriers)
+    shipSet(recon, false, dialogText("fleets_recon_hint_no_aircraft_carrier_selected"));
+  else if (!ready)
+    shipSet(recon, false, dialogText("fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"));
+  else if (!first->fleet || first->fleet->markReconTargets(false) <= 0)
+    shipSet(recon, false, dialogText("fleets_recon_hint_no_target_hexes_in_range"));
+  else
+    shipSet(recon, true, dialogText("fleets_recon_hint"));
 }
 
 bool cDialogFlot::onShipEvent(int controlId) {

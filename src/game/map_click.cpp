@@ -321,110 +321,135 @@ bool markedHexAction(Click& c) {
   }
 }
 
-// The attack plan and the clicks on units; true when the click is over.
-bool planAndUnitClick(Click& c) {
+// A click on the open assault plan's defender fires the assault.
+bool fireAssault(Click& c) {
   cTemp& t = c.temp;
-  sAttackPlan* plan = t.attackPlan;
-  if (t.mapActionMode == kPlan && plan) {
-    if (c.hex->unit && c.hex->unit == plan->defender) {
-      playerAction(L"Executing assault ");
-      sCombatResultInfo result;
-      if (!actions::attack(t, result))
-        vsk::fatalError(L"ERROR: while executing assault! no pointer to att. or_def.?", 1);
+  playerAction(L"Executing assault ");
+  sCombatResultInfo result;
+  if (!actions::attack(t, result))
+    vsk::fatalError(L"ERROR: while executing assault! no pointer to att. or_def.?", 1);
+  actions::clearAttackPlan(t);
+  c.refreshAttackPanel();
+  const float delay = getDelay(kDelayHumanCombatResult);
+  if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
+  return true;
+}
+
+// An own land unit beside the target joins the assault in direction d, or
+// leaves it when it is in already; the plan is cancelled when its last unit
+// leaves.
+bool toggleAssaultAttacker(Click& c, sAttackPlan& plan, cJednostkaLadowa& own, int d) {
+  cTemp& t = c.temp;
+  cJednostka*& slot = plan.attackers[d - 1];
+  bool held = false;
+  for (cJednostka* a : plan.attackers) held = held || a == &own;
+  if (held) {
+    for (cJednostka*& a : plan.attackers)
+      if (a == &own) a = nullptr;
+    bool anyLeft = false;
+    for (const cJednostka* a : plan.attackers) anyLeft = anyLeft || a != nullptr;
+    if (!anyLeft) {
+      playerAction(L"Last unit removed from assault plan / assault plan canceled");
       actions::clearAttackPlan(t);
       c.refreshAttackPanel();
-      const float delay = getDelay(kDelayHumanCombatResult);
-      if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
       return true;
     }
-    const int d = cMap::getAdjacentDirection(plan->targetX, plan->targetY, c.column, c.row);
-    auto* own = dynamic_cast<cJednostkaLadowa*>(c.hex->unit);
-    if (d != 0 && own && c.country && own->countryId == c.country->id && own->actionPoints > 0 && !own->attacked) {
-      cJednostka*& slot = plan->attackers[d - 1];
-      bool held = false;
-      for (cJednostka* a : plan->attackers) held = held || a == own;
-      if (held) {
-        for (cJednostka*& a : plan->attackers)
-          if (a == own) a = nullptr;
-        bool anyLeft = false;
-        for (const cJednostka* a : plan->attackers) anyLeft = anyLeft || a != nullptr;
-        if (!anyLeft) {
-          playerAction(L"Last unit removed from assault plan / assault plan canceled");
-          actions::clearAttackPlan(t);
-          c.refreshAttackPanel();
-          return true;
-        }
-        playerAction(L"Unit removed from assault");
-      } else {
-        slot = own;
-        playerAction(L"Unit added to assault plan");
-      }
-      t.checkAttackPlan();
-      c.refreshAttackPanel();
-      c.keepMode = true;
-      return true;
-    }
-    playerAction(L"assault plan canceled");
-    actions::clearAttackPlan(t);
-    c.refreshAttackPanel();
-    return true;
+    playerAction(L"Unit removed from assault");
+  } else {
+    slot = &own;
+    playerAction(L"Unit added to assault plan");
   }
+  t.checkAttackPlan();
+  c.refreshAttackPanel();
+  c.keepMode = true;
+  return true;
+}
 
+// A click while an assault plan is open: on its defender it fires, on an own
+// land unit beside the target it adds or takes out that unit, anywhere else
+// it cancels the plan.
+bool assaultPlanClick(Click& c, sAttackPlan& plan) {
+  if (c.hex->unit && c.hex->unit == plan.defender) return fireAssault(c);
+  const int d = cMap::getAdjacentDirection(plan.targetX, plan.targetY, c.column, c.row);
+  auto* own = dynamic_cast<cJednostkaLadowa*>(c.hex->unit);
+  if (d != 0 && own && c.country && own->countryId == c.country->id && own->actionPoints > 0 && !own->attacked)
+    return toggleAssaultAttacker(c, plan, *own, d);
+  playerAction(L"assault plan canceled");
+  actions::clearAttackPlan(c.temp);
+  c.refreshAttackPanel();
+  return true;
+}
+
+// Opens an assault plan against the defender at (x, y) with its one attacker
+// in direction d.
+void openAssaultPlan(Click& c, cJednostka* defender, int x, int y, cJednostka* attacker, int d) {
+  cTemp& t = c.temp;
+  playerAction(L"new assault plan created");
+  cJednostka* attackers[sAttackPlan::kSlots] = {};
+  attackers[d - 1] = attacker;
+  actions::planAttack(t, defender, x, y, attackers);
+  c.showNewPlan();
+  t.mapActionMode = kPlan;
+  c.keepMode = true;
+}
+
+// With a unit selected and no plan open, a new assault plan: an enemy
+// selected, then an own land unit beside it clicked; or an own land unit
+// selected, then an enemy beside it clicked.
+bool newAssaultPlanClick(Click& c) {
   auto* selected = dynamic_cast<cJednostka*>(c.selectedUnit);
-  if (selected && !t.attackPlan && c.selectedHex && c.country) {
-    auto* clicked = dynamic_cast<cJednostkaLadowa*>(c.hex->unit);
-    // Enemy first, then an own neighbour.
-    if (atWar(selected->countryId, c.country->id) && !selected->wasAttacked && clicked &&
-        clicked->countryId == c.country->id && clicked->actionPoints > 0 && !clicked->attacked) {
-      const int d = cMap::getAdjacentDirection(selected->hexX, selected->hexY, c.column, c.row);
-      if (d != 0) {
-        playerAction(L"new assault plan created");
-        cJednostka* attackers[sAttackPlan::kSlots] = {};
-        attackers[d - 1] = clicked;
-        actions::planAttack(t, selected, selected->hexX, selected->hexY, attackers);
-        c.showNewPlan();
-        t.mapActionMode = kPlan;
-        c.keepMode = true;
-        return true;
-      }
-    }
-    // Own first, then an adjacent enemy.
-    auto* enemy = dynamic_cast<cJednostka*>(c.hex->unit);
-    if (selected->isLand() && selected->countryId == c.country->id && selected->actionPoints > 0 && enemy &&
-        atWar(enemy->countryId, selected->countryId)) {
-      const int d = cMap::getAdjacentDirection(c.column, c.row, selected->hexX, selected->hexY);
-      if (d != 0) {
-        playerAction(L"new assault plan created");
-        cJednostka* attackers[sAttackPlan::kSlots] = {};
-        attackers[d - 1] = selected;
-        actions::planAttack(t, enemy, c.column, c.row, attackers);
-        c.showNewPlan();
-        t.mapActionMode = kPlan;
-        c.keepMode = true;
-        return true;
-      }
+  if (!selected || c.temp.attackPlan || !c.selectedHex || !c.country) return false;
+  auto* clicked = dynamic_cast<cJednostkaLadowa*>(c.hex->unit);
+  // Enemy first, then an own neighbour.
+  if (atWar(selected->countryId, c.country->id) && !selected->wasAttacked && clicked &&
+      clicked->countryId == c.country->id && clicked->actionPoints > 0 && !clicked->attacked) {
+    const int d = cMap::getAdjacentDirection(selected->hexX, selected->hexY, c.column, c.row);
+    if (d != 0) {
+      openAssaultPlan(c, selected, selected->hexX, selected->hexY, clicked, d);
+      return true;
     }
   }
-
-  cUnit* there = c.hex->unit;
-  if (there && !t.attackPlan && (t.mapActionMode == kNone || !c.marked)) {
-    auto* clickedLand = dynamic_cast<cJednostkaLadowa*>(there);
-    auto* selectedLand = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit);
-    if (vsk::presentation().shiftHeld() && selectedLand && clickedLand && selectedLand->canSwapWith(clickedLand)) {
-      actions::swap(*selectedLand, *clickedLand);
-      clickedLand->clearReachableHexes();
-      actions::deselect(t);
+  // Own first, then an adjacent enemy.
+  auto* enemy = dynamic_cast<cJednostka*>(c.hex->unit);
+  if (selected->isLand() && selected->countryId == c.country->id && selected->actionPoints > 0 && enemy &&
+      atWar(enemy->countryId, selected->countryId)) {
+    const int d = cMap::getAdjacentDirection(c.column, c.row, selected->hexX, selected->hexY);
+    if (d != 0) {
+      openAssaultPlan(c, enemy, c.column, c.row, selected, d);
       return true;
     }
-    if (c.country && there->countryId == c.country->id) {
-      c.game.enterOwnUnitMode(*there);
-      c.keepMode = true;
-      return true;
-    }
-    if (auto* j = dynamic_cast<cJednostka*>(there)) j->clearReachableHexes();
-    return true;
   }
   return false;
+}
+
+// A click on a unit with no plan open and no marked hex of a map mode taken:
+// with Shift, the selected land unit swaps with it; an own unit is selected;
+// any other's move range is cleared.
+bool unitOnHexClick(Click& c) {
+  cTemp& t = c.temp;
+  cUnit* there = c.hex->unit;
+  if (!there || t.attackPlan || (t.mapActionMode != kNone && c.marked)) return false;
+  auto* clickedLand = dynamic_cast<cJednostkaLadowa*>(there);
+  auto* selectedLand = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit);
+  if (vsk::presentation().shiftHeld() && selectedLand && clickedLand && selectedLand->canSwapWith(clickedLand)) {
+    actions::swap(*selectedLand, *clickedLand);
+    clickedLand->clearReachableHexes();
+    actions::deselect(t);
+    return true;
+  }
+  if (c.country && there->countryId == c.country->id) {
+    c.game.enterOwnUnitMode(*there);
+    c.keepMode = true;
+    return true;
+  }
+  if (auto* j = dynamic_cast<cJednostka*>(there)) j->clearReachableHexes();
+  return true;
+}
+
+// The attack plan and the clicks on units; true when the click is over.
+bool planAndUnitClick(Click& c) {
+  if (c.temp.mapActionMode == kPlan && c.temp.attackPlan) return assaultPlanClick(c, *c.temp.attackPlan);
+  return newAssaultPlanClick(c) || unitOnHexClick(c);
 }
 
 // Mode 16: the selected ship unloads its cargo on a friendly hex, or lands
