@@ -630,77 +630,10 @@ void cUnitPanel::startMapAction(int mode) {
 
 void cUnitPanel::loadOntoShip(bool amphibious) {
   auto* unit = dynamic_cast<cJednostkaLadowa*>(shownUnit);
-  cCountry* current = gGra->temp.currentCountry;
   removeFromAssaultPlan();
   clearMarks(28u);
-  if (!unit || !current) return;
-  // Every check comes before the payment: a refused load costs nothing.
-  int portX = -1, portY = -1;
-  if (!unit->findAdjacentFriendlyPort(portX, portY)) {
-    vsk::logLine(L"ERROR! Unit tries to load into transport but isn't in or near friendle port");
-    return;
-  }
-  const int node = gGra->seaGraph.findNodeIdAtHex(portX, portY);
-  if (node == -1) {
-    vsk::logLine(vsk::format(
-        "ERROR! While loading unit to transporter or amphibious, there is no port at coordinates %i %i", portX, portY));
-    return;
-  }
-  cCountry* owner = unit->getCountry();
-  if (owner) {
-    if (amphibious) owner->addAmphibiousInvasionPoints(-land_rules::amphibiousInvasionCost(owner->rules, unit->type));
-    else owner->addTransportPoints(-land_rules::seaTransportCost(owner->rules, unit->type));
-  }
-
-  const int shipType = amphibious ? unit_type::kAmphibiousShip : unit_type::kCargoShip;
-  auto* ship = new cJednostkaMorska();
-  ship->id = cGra::takeNextId(gGra->navalUnitIdCounter);
-  ship->countryId = current->id;
-  ship->carriedUnit = unit;
-  ship->fleetId = -1;
-  ship->inReserve = false;
-  ship->availableInTurns = 0;
-  ship->commander = nullptr;
-  ship->commanderInRangeId = -1;
-  ship->setType(shipType);
-  ship->lastTurnInPort = gGra->turnCounter;  // it boards in port: no time at sea yet
-  ship->hp = ship->maxHp =
-      current->rules.intAt(ruleSlotByName("MaximumStrengthOfNavalUnits/UnitType" + std::to_string(shipType)));
-  ship->setName(vsk::format(dialogText(amphibious ? "landing_task_force_#%i" : "transport_#%i"), ship->id));
-  gGra->addNavalUnit(ship);
-
-  cFleet* fleet = gGra->findTransportFleet(node, current->id);
-  if (fleet) {
-    vsk::logLine(L"Loading unit: transport will be added to existing fleet");
-  } else {
-    vsk::logLine(L"Loading unit: new fleet will be created");
-    fleet = new cFleet();
-    fleet->id = cGra::takeNextId(gGra->fleetIdCounter);
-    fleet->countryId = unit->countryId;
-    fleet->seaNodeId = node;
-    fleet->formation = cFleet::kRegular;
-    fleet->hasMoved = true;
-    fleet->isActive = false;
-    fleet->name = vsk::format(dialogText("fleet_#%i"), fleet->id);
-    gGra->fleets.push_back(fleet);
-  }
-  fleet->units.push_back(ship);
-  ship->fleet = fleet;
-  ship->fleetId = fleet->id;
-
-  cHex* hex = gGra->temp.selectedHex;
-  if (gGra->map && gGra->map->isInside(unit->hexX, unit->hexY)) {
-    cHex* at = gGra->map->getHex(unit->hexX, unit->hexY);
-    if (at->unit == unit) at->setUnit(nullptr);
-  }
-  if (hex && hex->unit == unit) hex->setUnit(nullptr);
-  unit->hexX = unit->hexY = -1;
-  unit->transporter = ship;
-  gGra->landUnits.remove(unit);
-  (amphibious ? gGra->landUnitsOnAmphibiousShips : gGra->landUnitsOnCargoShips).push_back(unit);
+  if (!unit || !actions::loadOntoShip(*gGra, *unit, amphibious)) return;
   shownUnit = nullptr;
-  actions::deselect(gGra->temp);
-  gGra->seaGraph.calcNavalVisibility(current->id, true);
 }
 
 void cUnitPanel::disband() {

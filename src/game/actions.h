@@ -222,6 +222,15 @@ bool purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make
 bool buildHarbour(cGra& game, cMulberry& harbour, cHex& hex, cCountry& builder);
 const char* whyNoHarbour(const cGra& game, const cHex& hex, const cCountry& builder);  // a text key, or null
 double harbourPrice(const cGra& game, const cHex& hex);  // the controller's; 0 without one
+// The unit panel's loading of a land unit of the country in turn onto a new
+// transport ship (with `amphibious`, a landing ship) at the friendly port it
+// stands in or beside (units' boardShip): the ship joins the country's
+// transport fleet waiting at the port's sea node, else a new fleet; the
+// points paid, the selection dropped. Refused (false, nothing changed) for a
+// unit of another country, no port with a sea node, and what
+// canSeaTransport (canAmphibiousTransport) refuses: the action points, the
+// freeze, the points, the supply.
+bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious);
 
 // ---- Diplomacy
 // Each step checks its rule (world/country/diplomacy.h's can...: the points,

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "core/format.h"
 #include "core/log.h"
+#include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "game/gra.h"
 #include "game/temp.h"
@@ -317,6 +319,40 @@ void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied) {
 void disbandShips(const std::vector<cJednostkaMorska*>& ships) {
   const vsk::GameAction action("remove");
   for (cJednostkaMorska* s : ships) s->kill(true);
+}
+
+bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) return false;
+  int portX = -1, portY = -1;
+  if (!unit.findAdjacentFriendlyPort(portX, portY)) {
+    vsk::logLine(L"ERROR! Unit tries to load into transport but isn't in or near friendle port");
+    return false;
+  }
+  const int node = game.seaGraph.findNodeIdAtHex(portX, portY);
+  if (node == -1) {
+    vsk::logLine(vsk::format(
+        "ERROR! While loading unit to transporter or amphibious, there is no port at coordinates %i %i", portX, portY));
+    return false;
+  }
+  if (!(amphibious ? unit.canAmphibiousTransport(nullptr) : unit.canSeaTransport(nullptr))) return false;
+  const vsk::GameAction action("load onto a ship");
+  sBoarding how;
+  how.shipType = amphibious ? unit_type::kAmphibiousShip : unit_type::kCargoShip;
+  how.seaNodeId = node;
+  // The player's transports at a port gather in one fleet.
+  how.joins = game.findTransportFleet(node, current->id);
+  how.shipName = [amphibious](const cJednostkaMorska& ship) {
+    return vsk::format(std::wstring_view(textBase().getText(amphibious ? "landing_task_force_#%i" : "transport_#%i")),
+                       ship.id);
+  };
+  how.fleetName = [](int fleetId) {
+    return vsk::format(std::wstring_view(textBase().getText("fleet_#%i")), fleetId);
+  };
+  if (!unit.boardShip(how)) return false;
+  deselect(game.temp);
+  game.seaGraph.calcNavalVisibility(current->id, true);
+  return true;
 }
 
 }  // namespace actions
