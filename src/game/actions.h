@@ -231,6 +231,15 @@ double harbourPrice(const cGra& game, const cHex& hex);  // the controller's; 0 
 // canSeaTransport (canAmphibiousTransport) refuses: the action points, the
 // freeze, the points, the supply.
 bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious);
+// The map's reconnaissance of the hex by an air unit of the country in turn
+// (a land hex and, on a port, its sea zone; a sea hex's zone), and by a
+// carrier of its fleet. Refused (false, nothing changed) for a unit of
+// another country, an air unit that cannot scout (canRecon: no action
+// points, its recon of the turn made), a ship that is no carrier or has
+// scouted this turn, and a hex that is not the unit's target
+// (isReconTarget).
+bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result);
+bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex);
 
 // ---- Diplomacy
 // Each step checks its rule (world/country/diplomacy.h's can...: the points,

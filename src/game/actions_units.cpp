@@ -355,4 +355,45 @@ bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious) {
   return true;
 }
 
+namespace {
+
+// A port's hex: a recon of it sees into the port's sea zone too.
+bool isPortCityHex(const cGra& game, const cHex& hex) {
+  return hex.city && (hex.city->type == cCity::kSupplyPort || hex.city->type == cCity::kPort) &&
+         game.seaGraph.isValidId(hex.seaNodeId);
+}
+
+}  // namespace
+
+bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id || !unit.canRecon(nullptr) || !unit.isReconTarget(hex)) return false;
+  const vsk::GameAction action("recon");
+  if (hex.isLand()) {
+    unit.recon(hex.x, hex.y, &result);
+    // An intercepted plane is gone: nothing of it is read after its loss.
+    if (!result.flag(sCombatResultInfo::kAttackerDestroyed) && !result.flag(sCombatResultInfo::kDefenderDestroyed) &&
+        isPortCityHex(game, hex))
+      unit.reconSeaZone(hex.seaNodeId, &result);
+  } else {
+    unit.reconSeaZone(hex.seaNodeId, &result);
+  }
+  return true;
+}
+
+bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || ship.countryId != current->id || ship.type != unit_type::kCarrier || ship.reconDone ||
+      !ship.fleet || !ship.fleet->isReconTarget(hex))
+    return false;
+  const vsk::GameAction action("recon");
+  if (hex.isLand()) {
+    ship.reconHex(&hex);
+    if (isPortCityHex(game, hex)) ship.reconSeaZone(hex.seaNodeId);
+  } else {
+    ship.reconSeaZone(hex.seaNodeId);
+  }
+  return true;
+}
+
 }  // namespace actions

@@ -648,6 +648,9 @@ class cJednostkaLotnicza : public cJednostka {
   // `mark`, marks them on the map (air_unit.cpp).
   int markRebaseHexes(bool mark);
   int markReconHexes(bool mark);
+  // Whether the hex is one markReconHexes offers: an enemy's land hex in
+  // range, or a hex of a sea zone with a hex in range.
+  bool isReconTarget(const cHex& hex);
   int markAirFightTargets(bool mark);
   int markNuclearTargets(bool mark);
   int markBombardmentTargets(bool mark);

@@ -675,6 +675,51 @@ TEST_F(SidePanels, AStaleLoadIconChangesNothing) {
   EXPECT_EQ(text(unitPanel(), P::kName), u->name) << "the unit stays selected";
 }
 
+// The recon icon and a click on a marked enemy hex: the bomber spends its
+// recon and a point, and the hidden unit there shows in the panel. A click
+// after the bomber acted meanwhile scouts nothing.
+TEST_F(SidePanels, ReconFromThePanelShowsTheHiddenUnitAndAStaleClickScoutsNothing) {
+  using P = cUnitPanel;
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  bombersReachTwoHexes();
+  for (const bool stale : {false, true}) {
+    SCOPED_TRACE(stale ? "stale" : "fresh");
+    auto* bomber = addUnit<cJednostkaLotnicza>(unit_type::kTacticalBomber, 1, 1);
+    bomber->actionPoints = bomber->startingActionPoints = 3;
+    cJednostkaLadowa* hidden = addUnit(0, 3, 1, 3);
+    hidden->visibility = 0;
+    game.map->getHex(3, 1)->controller = 3;
+    game.onMapClick(1, 1);
+    select(1, 1);
+    game.setGameState(7);
+    setCurrentGame(&game);
+    click(P::kLargeRecon);
+    setCurrentGame(nullptr);
+    ASSERT_TRUE(game.map->getHex(3, 1)->marks & mark::kRecon) << "the enemy's hex is offered";
+    if (stale) bomber->actionPoints = 0;
+    game.setGameState(game_state::kHumanInput);
+    game.onMapClick(3, 1);
+    step();
+    EXPECT_EQ(bomber->reconDone, !stale);
+    EXPECT_EQ(bomber->actionPoints, stale ? 0 : 2);
+    EXPECT_EQ(hidden->visibility, stale ? 0 : 3);
+    if (!stale) {
+      EXPECT_EQ(text(unitPanel(), P::kActionPoints), L"2") << "the bomber stays selected";
+      EXPECT_EQ(tip(unitPanel(), P::kRecon), L"unitpanel_recon_icon_hint_already_performed");
+    }
+    select(3, 1);
+    EXPECT_EQ(text(unitPanel(), P::kName), stale ? L"-" : hidden->name);
+    for (cUnit* u : std::initializer_list<cUnit*>{bomber, hidden}) game.map->getHex(u->hexX, u->hexY)->unit = nullptr;
+    game.airUnits.remove(bomber);
+    game.landUnits.remove(hidden);
+    delete bomber;
+    delete hidden;
+    game.countries[0]->temporarilyVisibleUnits.clear();
+    select(0, 0);
+  }
+}
+
 TEST_F(SidePanels, AnOwnerOutsideTheCountriesShowsADashAndIsLoggedOnce) {
   cJednostkaLadowa* u = addUnit(0, 1, 1, 9);
   game.map->getHex(1, 1)->controller = 12;
