@@ -240,6 +240,13 @@ bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious);
 // (isReconTarget).
 bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result);
 bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex);
+// The replacements dialog's purchase: `points` replacement points for a
+// unit of the country in turn (reinforce), `price` paid whole, its move
+// range dropped; `gained` is the effective strength gained. Refused (false,
+// nothing changed) for no points, a unit that cannot take replacements now
+// (canReinforce: its strength whole, out of supply, it acted), or a price
+// that is not one or more than the country holds.
+bool buyReplacements(cGra& game, cJednostka& unit, int points, double price, int experienceLost, float& gained);
 
 // ---- Diplomacy
 // Each step checks its rule (world/country/diplomacy.h's can...: the points,
