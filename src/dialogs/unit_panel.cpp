@@ -660,7 +660,7 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
     case cDialogPobraniaTekstu::kOk:
       if (pendingDialog != kRenameOrUpgrade) return;
       pendingDialog = kNoDialog;
-      if (shownUnit) shownUnit->setName(dialogState().enteredText);
+      if (shownUnit) actions::renameUnit(*gGra, *shownUnit, dialogState().enteredText);
       refresh();
       return;
     case cDialogPobraniaTekstu::kCancel:

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "units/unit_steps.h"
@@ -247,6 +248,11 @@ bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex);
 // (canReinforce: its strength whole, out of supply, it acted), or a price
 // that is not one or more than the country holds.
 bool buyReplacements(cGra& game, cJednostka& unit, int points, double price, int experienceLost, float& gained);
+// A name the player gives his unit or ship, or his fleet, cut to the game's
+// limit. Refused (false, nothing changed) for one of another country than
+// the one in turn, and a name of blanks only.
+bool renameUnit(cGra& game, cUnit& unit, std::wstring_view name);
+bool renameFleet(cGra& game, cFleet& fleet, std::wstring_view name);
 
 // ---- Diplomacy
 // Each step checks its rule (world/country/diplomacy.h's can...: the points,

@@ -3,6 +3,7 @@
 #include "game/actions.h"
 
 #include <algorithm>
+#include <cwctype>
 
 #include "core/format.h"
 #include "core/log.h"
@@ -393,6 +394,30 @@ bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex) {
   } else {
     ship.reconSeaZone(hex.seaNodeId);
   }
+  return true;
+}
+
+namespace {
+
+bool isBlankName(std::wstring_view name) {
+  return std::all_of(name.begin(), name.end(), [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; });
+}
+
+}  // namespace
+
+bool renameUnit(cGra& game, cUnit& unit, std::wstring_view name) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id || isBlankName(name)) return false;
+  const vsk::GameAction action("rename");
+  unit.setName(name);
+  return true;
+}
+
+bool renameFleet(cGra& game, cFleet& fleet, std::wstring_view name) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || fleet.countryId != current->id || isBlankName(name)) return false;
+  const vsk::GameAction action("rename");
+  fleet.name = std::wstring(name.substr(0, cFleet::kMaxNameLength));
   return true;
 }
 

@@ -675,6 +675,48 @@ TEST_F(SidePanels, AStaleLoadIconChangesNothing) {
   EXPECT_EQ(text(unitPanel(), P::kName), u->name) << "the unit stays selected";
 }
 
+// The rename icon's dialog names the player's unit; a name of blanks, and a
+// dialog left open while the selection moved to another country's unit,
+// change no name.
+TEST_F(SidePanels, RenameNamesTheOwnUnitOnly) {
+  using P = cUnitPanel;
+  struct Case {
+    const char* what;
+    std::wstring typed;
+    bool selectsTheEnemy;
+    std::wstring ownName, enemyName;
+  };
+  const Case cases[] = {
+      {"a new name", L"Desert Rats", false, L"Desert Rats", L"Unit 31"},
+      {"blanks only", L"   ", false, L"Unit 11", L"Unit 31"},
+      {"the selection moved on", L"Desert Rats", true, L"Unit 11", L"Unit 31"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cJednostkaLadowa* own = addUnit(0, 1, 1);
+    cJednostkaLadowa* enemy = addUnit(0, 3, 1, 3);
+    select(1, 1);
+    game.setGameState(7);
+    setCurrentGame(&game);
+    click(P::kRename);
+    setCurrentGame(nullptr);
+    ASSERT_NE(topAs<cDialogPobraniaTekstu>(), nullptr);
+    static_cast<CDXUTEditBox*>(control(cDialogPobraniaTekstu::kEdit))->setText(c.typed);
+    if (c.selectsTheEnemy) select(3, 1);
+    click(cDialogPobraniaTekstu::kOk);
+    EXPECT_EQ(own->name, c.ownName);
+    EXPECT_EQ(enemy->name, c.enemyName);
+    EXPECT_EQ(text(unitPanel(), P::kName), c.selectsTheEnemy ? c.enemyName : c.ownName) << "what the panel shows";
+    clearDialogStack();
+    for (cJednostkaLadowa* u : {own, enemy}) {
+      game.map->getHex(u->hexX, u->hexY)->unit = nullptr;
+      game.landUnits.remove(u);
+      delete u;
+    }
+    select(0, 0);
+  }
+}
+
 // The recon icon and a click on a marked enemy hex: the bomber spends its
 // recon and a point, and the hidden unit there shows in the panel. A click
 // after the bomber acted meanwhile scouts nothing.
