@@ -23,8 +23,10 @@
 // bookkeeping (trench bonuses, the turn's flags, unrest, war economy,
 // operational points, the turn counter and the date), written by
 // cGra::endOfImpulse on the worker outside any action; and, on the main
-// thread in the player's turn, the unit panel's loading onto a ship, the
-// reconnaissance clicks, the replacements dialog's purchase and the renames.
+// thread in the player's turn, the few flags the panels and dialogs still
+// set themselves: a fighter's interception lock (the unit panel), a fleet's
+// formation and activity (the fleets dialog), the visibility of a unit
+// about to deploy (the map's click) and the cheats dialog's figures.
 #include <cstdint>
 #include <functional>
 #include <string>
