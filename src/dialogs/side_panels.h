@@ -7,6 +7,7 @@
 // of every panel reach all four (cPanel).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/panel.h"
 #include "framework/textures.h"
@@ -82,6 +83,10 @@ class cUnitPanel : public cPanel {
   void followTutorialGate();
   std::uint64_t refusedByTutorial_ = 0;
   void setIcon(int id, bool enabled, std::wstring_view tooltip);
+  // The composition list (refilled only when a row differs) and the
+  // fighter's interception lock, as a refresh shows them.
+  void showComposition(const std::vector<std::wstring>& composition);
+  void showLock(bool enabled, bool checked);
   void loadOntoShip(bool amphibious);
   void disband();
   void clearMarks(std::uint32_t mask);
