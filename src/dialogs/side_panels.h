@@ -87,6 +87,15 @@ class cUnitPanel : public cPanel {
   // fighter's interception lock, as a refresh shows them.
   void showComposition(const std::vector<std::wstring>& composition);
   void showLock(bool enabled, bool checked);
+  // The steps of a click: the answer of a dialog the panel opened (true
+  // when the id is one), the dialogs an icon opens, the upgrade, and the
+  // map actions an icon starts with the hexes they offer marked.
+  bool answerDialog(int controlId);
+  void openRenameDialog();
+  void upgrade();
+  void openCommanders();
+  void askDisband();
+  void markForMapAction(int action);
   void loadOntoShip(bool amphibious);
   void disband();
   void clearMarks(std::uint32_t mask);

@@ -693,124 +693,95 @@ void cUnitPanel::disband() {
   actions::deselect(gGra->temp);
 }
 
-void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
-  // Every action and answer here changes the game or its selection: only in
-  // the player's turn.
-  if (!gGra || !gGra->humanTurnInHand()) return;
+bool cUnitPanel::answerDialog(int controlId) {
   cTemp& temp = gGra->temp;
-  // The answers of the dialogs this panel opened.
   switch (controlId) {
     case cDialogPobraniaTekstu::kOk:
-      if (pendingDialog != kRenameOrUpgrade) return;
+      if (pendingDialog != kRenameOrUpgrade) return true;
       pendingDialog = kNoDialog;
       if (shownUnit) actions::renameUnit(*gGra, *shownUnit, dialogState().enteredText);
       refresh();
-      return;
+      return true;
     case cDialogPobraniaTekstu::kCancel:
-    case cDialogPotwierdzenia::kNo: pendingDialog = kNoDialog; return;
+    case cDialogPotwierdzenia::kNo: pendingDialog = kNoDialog; return true;
     case cDialogPotwierdzenia::kYes:
       if (pendingDialog == kDisbandQuestion) disband();
-      return;
+      return true;
     case cDialogUzupelnien::kOk:
     case cDialogUzupelnien::kCancel:
-      if (pendingDialog != kReplacementsDialog) return;
+      if (pendingDialog != kReplacementsDialog) return true;
       pendingDialog = kNoDialog;
       if (controlId == cDialogUzupelnien::kOk) {
         temp.mapActionMode = map_action::kNone;
         clearMarks(~1u);
       }
       refresh();
-      return;
+      return true;
     case cDialogDowodcow::kExit:
-      if (pendingDialog != kCommanders) return;
+      if (pendingDialog != kCommanders) return true;
       pendingDialog = kNoDialog;
       refresh();
-      return;
+      return true;
     case cDialogUpgradu::kOk:
       pendingDialog = kNoDialog;
       temp.mapActionMode = map_action::kNone;
       clearMarks(~1u);
       refresh();
-      return;
-    case cDialogUpgradu::kCancel: pendingDialog = kNoDialog; return;
+      return true;
+    case cDialogUpgradu::kCancel: pendingDialog = kNoDialog; return true;
     case cDialogUnitSplit::kOk:
       temp.mapActionMode = map_action::kSplit;
       refresh();
-      return;
-    default: break;
+      return true;
+    default: return false;
   }
+}
 
-  const int action = unitActionOf(controlId);
-  const bool ours = action == kRename || unitIconIndex(action) >= 0 || action == kLockBox;
-  if (!ours || !shownUnit) return;
+void cUnitPanel::openRenameDialog() {
+  pendingDialog = kRenameOrUpgrade;
+  auto* d = new cDialogPobraniaTekstu(dialogText("rename_title"),
+                                      vsk::format(dialogText("rename_label_%s"), shownUnit->name), shownUnit->name);
+  vsk::pushDialog(d);
+  d->owner = this;
+}
+
+void cUnitPanel::upgrade() {
+  removeFromAssaultPlan();
+  std::wstring hint;
+  auto* land = dynamic_cast<cJednostkaLadowa*>(shownUnit);
+  if (shownUnit->canUpgradeType(&hint)) {
+    pendingDialog = kRenameOrUpgrade;
+    if (!vsk::presentation().showUnitDialog(vsk::Presentation::UnitDialog::Upgrade, shownUnit))
+      pendingDialog = kNoDialog;
+  } else if (land && land->canUpgradeToCorps(&hint)) {
+    actions::upgradeToCorps(*land);
+    refresh();
+  }
+}
+
+void cUnitPanel::openCommanders() {
+  pendingDialog = kCommanders;
+  removeFromAssaultPlan();
+  auto* d = new cDialogDowodcow(shownUnit);
+  vsk::pushDialog(d);
+  d->owner = this;
+}
+
+void cUnitPanel::askDisband() {
+  pendingDialog = kDisbandQuestion;
+  auto* d = new cDialogPotwierdzenia(dialogText("disband_title"),
+                                     vsk::format(dialogText("disband_question_%s"), shownUnit->name),
+                                     dialogText("disband_yes"), dialogText("disband_yes_hint"),
+                                     dialogText("disband_no"), dialogText("disband_no_hint"));
+  vsk::pushDialog(d);
+  d->owner = this;
+}
+
+void cUnitPanel::markForMapAction(int action) {
   auto* j = dynamic_cast<cJednostka*>(shownUnit);
   auto* land = dynamic_cast<cJednostkaLadowa*>(shownUnit);
   auto* air = dynamic_cast<cJednostkaLotnicza*>(shownUnit);
-  // Actions that open a dialog or start a map action wait for the open one.
-  const bool guarded = action == kRename || action == kCommanderIcon || action == kReplacements ||
-                       action == kDisband || action == kAirborne || action == kSeaTransport ||
-                       action == kAmphibious || action == kRecon || action == kNuclear || action == kRebase;
-  if (guarded && pendingDialog != kNoDialog) return;
-  auto& p = vsk::presentation();
   switch (action) {
-    case kRename: {
-      pendingDialog = kRenameOrUpgrade;
-      auto* d = new cDialogPobraniaTekstu(dialogText("rename_title"),
-                                          vsk::format(dialogText("rename_label_%s"), shownUnit->name), shownUnit->name);
-      vsk::pushDialog(d);
-      d->owner = this;
-      return;
-    }
-    case kUpgrade: {
-      removeFromAssaultPlan();
-      std::wstring hint;
-      if (shownUnit->canUpgradeType(&hint)) {
-        pendingDialog = kRenameOrUpgrade;
-        if (!p.showUnitDialog(vsk::Presentation::UnitDialog::Upgrade, shownUnit)) pendingDialog = kNoDialog;
-      } else if (land && land->canUpgradeToCorps(&hint)) {
-        actions::upgradeToCorps(*land);
-        refresh();
-      }
-      return;
-    }
-    case kLevelUp:
-      if (j) actions::levelUp(*j);
-      removeFromAssaultPlan();
-      refresh();
-      return;
-    case kSupplySource:
-      if (supplySourceX < 0 || supplySourceY < 0) return;
-      if (gGra->map) gGra->map->CenterAtHex(supplySourceX, supplySourceY, false);
-      temp.selectHex(supplySourceX, supplySourceY);
-      return;
-    case kCommanderIcon: {
-      pendingDialog = kCommanders;
-      removeFromAssaultPlan();
-      auto* d = new cDialogDowodcow(shownUnit);
-      vsk::pushDialog(d);
-      d->owner = this;
-      return;
-    }
-    case kReplacements:
-      pendingDialog = kReplacementsDialog;
-      removeFromAssaultPlan();
-      if (!p.showUnitDialog(vsk::Presentation::UnitDialog::Replacements, shownUnit)) pendingDialog = kNoDialog;
-      return;
-    case kDisband: {
-      pendingDialog = kDisbandQuestion;
-      auto* d = new cDialogPotwierdzenia(dialogText("disband_title"),
-                                         vsk::format(dialogText("disband_question_%s"), shownUnit->name),
-                                         dialogText("disband_yes"), dialogText("disband_yes_hint"),
-                                         dialogText("disband_no"), dialogText("disband_no_hint"));
-      vsk::pushDialog(d);
-      d->owner = this;
-      return;
-    }
-    case kUndo:
-      removeFromAssaultPlan();
-      actions::undoMove(temp, shownUnit);
-      if (temp.currentCountry) temp.currentCountry->recalculateUnitsVisibility();
-      return;
     case kStrategicMove:
       startMapAction(map_action::kStrategicMove);
       if (gGra->strategicMoves && j) {
@@ -822,8 +793,6 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
       startMapAction(map_action::kAirborne);
       if (land) land->markParadropHexes();
       return;
-    case kSeaTransport:
-    case kAmphibious: loadOntoShip(action == kAmphibious); return;
     case kRecon:
       startMapAction(map_action::kRecon);
       if (air) air->markReconHexes(true);
@@ -836,20 +805,68 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
       startMapAction(map_action::kRebasePreview);
       if (air) air->markRebaseHexes(true);
       return;
-    case kSplit:
-      removeFromAssaultPlan();
-      p.showUnitDialog(vsk::Presentation::UnitDialog::Split, shownUnit);
-      return;
     case kMerge:
       startMapAction(map_action::kMerge);
       if (land)
         for (cHex* hex : land->getMergeCandidateHexes()) hex->addMark(64u, -1);
       return;
+    default: return;
+  }
+}
+
+void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
+  // Every action and answer here changes the game or its selection: only in
+  // the player's turn.
+  if (!gGra || !gGra->humanTurnInHand()) return;
+  // The answers of the dialogs this panel opened.
+  if (answerDialog(controlId)) return;
+
+  const int action = unitActionOf(controlId);
+  const bool ours = action == kRename || unitIconIndex(action) >= 0 || action == kLockBox;
+  if (!ours || !shownUnit) return;
+  // Actions that open a dialog or start a map action wait for the open one.
+  const bool guarded = action == kRename || action == kCommanderIcon || action == kReplacements ||
+                       action == kDisband || action == kAirborne || action == kSeaTransport ||
+                       action == kAmphibious || action == kRecon || action == kNuclear || action == kRebase;
+  if (guarded && pendingDialog != kNoDialog) return;
+  cTemp& temp = gGra->temp;
+  auto& p = vsk::presentation();
+  switch (action) {
+    case kRename: openRenameDialog(); return;
+    case kUpgrade: upgrade(); return;
+    case kLevelUp:
+      if (auto* j = dynamic_cast<cJednostka*>(shownUnit)) actions::levelUp(*j);
+      removeFromAssaultPlan();
+      refresh();
+      return;
+    case kSupplySource:
+      if (supplySourceX < 0 || supplySourceY < 0) return;
+      if (gGra->map) gGra->map->CenterAtHex(supplySourceX, supplySourceY, false);
+      temp.selectHex(supplySourceX, supplySourceY);
+      return;
+    case kCommanderIcon: openCommanders(); return;
+    case kReplacements:
+      pendingDialog = kReplacementsDialog;
+      removeFromAssaultPlan();
+      if (!p.showUnitDialog(vsk::Presentation::UnitDialog::Replacements, shownUnit)) pendingDialog = kNoDialog;
+      return;
+    case kDisband: askDisband(); return;
+    case kUndo:
+      removeFromAssaultPlan();
+      actions::undoMove(temp, shownUnit);
+      if (temp.currentCountry) temp.currentCountry->recalculateUnitsVisibility();
+      return;
+    case kSeaTransport:
+    case kAmphibious: loadOntoShip(action == kAmphibious); return;
+    case kSplit:
+      removeFromAssaultPlan();
+      p.showUnitDialog(vsk::Presentation::UnitDialog::Split, shownUnit);
+      return;
     case kLockBox:
-      if (air)
+      if (auto* air = dynamic_cast<cJednostkaLotnicza*>(shownUnit))
         if (auto* box = static_cast<CDXUTControl*>(control); box && box->getType() == DXUT_CONTROL_CHECKBOX)
           air->noInterception = static_cast<CDXUTCheckBox*>(box)->getChecked();
       return;
-    default: return;
+    default: markForMapAction(action); return;
   }
 }
