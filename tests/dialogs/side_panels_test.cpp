@@ -610,6 +610,8 @@ TEST_F(SidePanels, TheLoadIconsBoardAShipTheFleetsDialogNames) {
   me->rules.setIntAt(ruleSlotByName("SeaTransportCost/UnitType0"), 5);
   me->rules.setIntAt(ruleSlotByName("AmphibiousInvasionCost/UnitType0"), 4);
   me->rules.setIntAt(ruleSlotByName("SupplyLevels/MaximumSupply"), 10);
+  for (const char* ship : {"MaximumStrengthOfNavalUnits/UnitType44", "MaximumStrengthOfNavalUnits/UnitType45"})
+    me->rules.setIntAt(ruleSlotByName(ship), 7);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     me->transportPoints = 20;
