@@ -285,10 +285,10 @@ void cDialogFlot::onTopAgain() {
   sDialogState& state = dialogState();
   switch (pendingAction) {
     case kFleetRename:
-      if (fleets.size() == 1) fleets.front()->name = state.enteredText.substr(0, cFleet::kMaxNameLength);
+      if (fleets.size() == 1 && gGra) actions::renameFleet(*gGra, *fleets.front(), state.enteredText);
       break;
     case kShipRename:
-      if (!fleets.empty() && !ships.empty()) ships.front()->setName(state.enteredText);
+      if (!fleets.empty() && !ships.empty() && gGra) actions::renameUnit(*gGra, *ships.front(), state.enteredText);
       break;
     case kShipTransfer:
       if (fleets.size() == 1 && !ships.empty()) {

@@ -7,6 +7,7 @@
 // of every panel reach all four (cPanel).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/panel.h"
 #include "framework/textures.h"
@@ -82,6 +83,19 @@ class cUnitPanel : public cPanel {
   void followTutorialGate();
   std::uint64_t refusedByTutorial_ = 0;
   void setIcon(int id, bool enabled, std::wstring_view tooltip);
+  // The composition list (refilled only when a row differs) and the
+  // fighter's interception lock, as a refresh shows them.
+  void showComposition(const std::vector<std::wstring>& composition);
+  void showLock(bool enabled, bool checked);
+  // The steps of a click: the answer of a dialog the panel opened (true
+  // when the id is one), the dialogs an icon opens, the upgrade, and the
+  // map actions an icon starts with the hexes they offer marked.
+  bool answerDialog(int controlId);
+  void openRenameDialog();
+  void upgrade();
+  void openCommanders();
+  void askDisband();
+  void markForMapAction(int action);
   void loadOntoShip(bool amphibious);
   void disband();
   void clearMarks(std::uint32_t mask);

@@ -11,6 +11,7 @@
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "framework/random.h"
+#include "game/actions.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
 #include "gui/edit_box.h"
@@ -322,23 +323,22 @@ void cDialogUzupelnien::updateReplacementPreview() {
 }
 
 void cDialogUzupelnien::buy(int points) {
-  unit_->setActionPoints(0);
-  const float before = unit_->getEffectiveStrengthValue();
-  unit_->addStrength(points);
-  const float after = unit_->getEffectiveStrengthValue();
-  if (gGra && gGra->flyingTexts) {
-    cFlyingTextManager& texts = *gGra->flyingTexts;
-    texts.waitForTexts();
-    texts.addText(L"reinforce", vsk::format("+%.1f", after - before), unit_, unit_->hexX, unit_->hexY, 0.0f);
-    texts.waitForTextsIfAdded();
-  }
-  unit_->clearReachableHexes();
-  if (!country_) return;
-  country_->addProductionPoints(-static_cast<double>(price_ * static_cast<float>(points)));
+  if (!gGra || !country_) return;
   const float perPoint = replacementFloat(*country_, unit_->isLand()
                                                           ? "UnitExperience/ExpCostForOneReinforcementPoint_Land"
                                                           : "UnitExperience/ExpCostForOneReinforcementPoint_Air");
-  unit_->addExperience(static_cast<int>(-(perPoint * static_cast<float>(points))));
+  float gained = 0.0f;
+  // The price the dialog showed, paid whole; a dialog gone stale (the unit
+  // acted meanwhile, the points were spent) buys nothing.
+  if (!actions::buyReplacements(*gGra, *unit_, points, static_cast<double>(price_ * static_cast<float>(points)),
+                                static_cast<int>(perPoint * static_cast<float>(points)), gained))
+    return;
+  if (gGra->flyingTexts) {
+    cFlyingTextManager& texts = *gGra->flyingTexts;
+    texts.waitForTexts();
+    texts.addText(L"reinforce", vsk::format("+%.1f", gained), unit_, unit_->hexX, unit_->hexY, 0.0f);
+    texts.waitForTextsIfAdded();
+  }
 }
 
 void cDialogUzupelnien::onGUIEvent(int event, int controlId, void*) {

@@ -327,6 +327,115 @@ void cUnitPanel::showPicture(const cUnit& unit) {
   }
 }
 
+namespace {
+
+// Sets the icon from a test that writes its hint (the reason it refuses).
+template <class Test>
+void unitCheck(UnitSheet& sheet, int id, Test&& test) {
+  std::wstring hint;
+  const bool ok = test(&hint);
+  sheet.icon(id, ok, hint);
+}
+
+// The type with the upgrade icon, the level with the level-up icon.
+void unitFillTypeAndLevel(UnitSheet& sheet, cUnit& unit, cJednostka& j) {
+  // The harbour's type has no name of its own among the unit types: the
+  // panel names it, where "Unknown" would stand.
+  sheet.valueText(cUnitPanel::kType, unit.type == unit_type::kMulberry
+                                         ? std::wstring(dialogText("unitpanel_type_artificial_harbour"))
+                                         : unit.getTypeName());
+  if (gGra->techChangeDisabled) sheet.icon(cUnitPanel::kUpgrade, false, dialogText("unitpanel_size_disabled"));
+  else unitCheck(sheet, cUnitPanel::kUpgrade, [&](std::wstring* h) { return unit.canUpgradeType(h); });
+  sheet.valueText(cUnitPanel::kLevel, vsk::format("%i", j.level));
+  if (gGra->levelDisabled) sheet.icon(cUnitPanel::kLevelUp, false, dialogText("unitpanel_level_disabled"));
+  else unitCheck(sheet, cUnitPanel::kLevelUp, [&](std::wstring* h) { return j.canLevelUp(h); });
+}
+
+// Action points, or the freeze of a land unit; a land unit's trench bonus.
+void unitFillActionPoints(UnitSheet& sheet, const cJednostka& j, const cJednostkaLadowa* land,
+                          const cCountry* owner) {
+  constexpr int kActionPoints = cUnitPanel::kActionPoints;
+  sheet.value(kActionPoints, vsk::format("%i", j.actionPoints), dialogText("unitpanel_ap_hint"));
+  if (land && land->freezeTime > 9999)
+    sheet.value(kActionPoints, dialogText("unitpanel_ap_frozen_unknown"), dialogText("unitpanel_ap_frozen_unknown_hint"));
+  else if (land && land->freezeTime >= 1)
+    sheet.value(kActionPoints, vsk::format(dialogText("unitpanel_ap_frozen"), land->freezeTime),
+                vsk::format(dialogText(vsk::keyForCount("unitpanel_ap_frozen_hint", land->freezeTime).c_str()),
+                            land->freezeTime));
+
+  if (land && owner) {
+    const float multiplier = owner->rules.floatAt(kUnitTrenchBonusMultiplierSlot);
+    const int bonus = static_cast<int>(static_cast<float>(land->trenchBonusMultiplier) * multiplier);
+    sheet.value(cUnitPanel::kBonus, vsk::format("%i%%", bonus), dialogText("unitpanel_bonus_hint"));
+  }
+}
+
+// The unit's commander, or in brackets the one in range. A name too long for
+// the box (`fits` measures) shows its first names as initials; the tooltip
+// has it whole.
+template <class Fits>
+void unitFillCommander(UnitSheet& sheet, cUnit& unit, Fits&& fits) {
+  std::wstring commander = L"-", commanderTip = dialogText("unitpanel_commander_hint");
+  const cCommander* c = unit.commander;
+  const bool inRange = !c && unit.commanderInRangeId >= 1;
+  if (inRange) c = unit.getCommanderInRange();
+  if (c) {
+    const auto shown = [&](const std::wstring& name) {
+      return vsk::format(inRange ? "[ %s (%i/%i) ]" : "%s (%i/%i)", name, c->skill, c->experience);
+    };
+    commander = shown(c->name);
+    if (!fits(cUnitPanel::kCommander, commander)) {
+      commanderTip = commander + L"\n" + commanderTip;
+      commander = shown(commanderInitials(c->name));
+    }
+  }
+  sheet.value(cUnitPanel::kCommander, commander, commanderTip);
+  sheet.icon(cUnitPanel::kCommanderIcon, true, dialogText("unitpanel_commander_icon_hint"));
+}
+
+// The strength line; the answer is the strength bar's per cent.
+int unitFillStrength(UnitSheet& sheet, cJednostka& j) {
+  const float strength = j.getStrengthValue(), most = j.getMaxStrengthValue();
+  const float percent = most > 0.0f ? strength / most * 100.0f : 0.0f;
+  // A unit that stands never reads 0.0 or 0%.
+  const auto [strengthText, effectiveText] = vsk::strengthValueTexts(strength, j.getEffectiveStrengthValue());
+  sheet.value(cUnitPanel::kStrength,
+              vsk::format("%s (%s%%) - [%s]", strengthText, vsk::strengthPercentText(percent), effectiveText),
+              dialogText("unitpanel_strength_hint"));
+  return static_cast<int>(percent);
+}
+
+// What takes most off a land unit's effectiveness stands beside it (when it
+// fits the box), and heads the tooltip that gives every part.
+template <class Fits>
+void unitFillEffectiveness(UnitSheet& sheet, cJednostka& j, const cJednostkaLadowa* land, Fits&& fits) {
+  std::wstring effectivenessHint;
+  j.getEffectivenessHint(&effectivenessHint);
+  std::wstring effectiveness = vsk::format("%i%%", j.effectiveness);
+  if (const char* cause = land ? land->lowEffectivenessCauseKey() : nullptr) {
+    const std::wstring why = dialogText(cause);
+    effectivenessHint = vsk::format(dialogText("unitpanel_effectiveness_lowered_by"), why) + L"\n" + effectivenessHint;
+    const std::wstring withCause = effectiveness + L" (" + why + L")";
+    if (fits(cUnitPanel::kEffectiveness, withCause)) effectiveness = withCause;
+  }
+  sheet.value(cUnitPanel::kEffectiveness, effectiveness, effectivenessHint);
+}
+
+// The action icons each asked of the unit.
+void unitCheckActions(UnitSheet& sheet, cJednostka& j) {
+  unitCheck(sheet, cUnitPanel::kStrategicMove, [&](std::wstring* h) { return j.canMoveStrategically(h); });
+  unitCheck(sheet, cUnitPanel::kSplit, [&](std::wstring* h) { return j.canSplit(h); });
+  unitCheck(sheet, cUnitPanel::kMerge, [&](std::wstring* h) { return j.canMerge(h); });
+  unitCheck(sheet, cUnitPanel::kAirborne, [&](std::wstring* h) { return j.canAirborneAssault(h); });
+  unitCheck(sheet, cUnitPanel::kSeaTransport, [&](std::wstring* h) { return j.canSeaTransport(h); });
+  unitCheck(sheet, cUnitPanel::kAmphibious, [&](std::wstring* h) { return j.canAmphibiousTransport(h); });
+  unitCheck(sheet, cUnitPanel::kNuclear, [&](std::wstring* h) { return j.canNuclearAttack(h); });
+  unitCheck(sheet, cUnitPanel::kRecon, [&](std::wstring* h) { return j.canRecon(h); });
+  unitCheck(sheet, cUnitPanel::kRebase, [&](std::wstring* h) { return j.canRebase(h); });
+}
+
+}  // namespace
+
 void cUnitPanel::refresh() {
   if (deferRefreshWhileCollapsed()) return;
   cTemp* temp = gGra ? &gGra->temp : nullptr;
@@ -368,94 +477,20 @@ void cUnitPanel::refresh() {
     }
 
     if (unit->visibility >= 5 && j) {
-      std::wstring hint;
-      const auto check = [&](int id, auto&& test) {
-        hint.clear();
-        const bool ok = test(&hint);
-        sheet.icon(id, ok, hint);
-      };
-      // The harbour's type has no name of its own among the unit types: the
-      // panel names it, where "Unknown" would stand.
-      sheet.valueText(kType, unit->type == unit_type::kMulberry ? std::wstring(dialogText("unitpanel_type_artificial_harbour"))
-                                                                : unit->getTypeName());
-      if (gGra->techChangeDisabled) sheet.icon(kUpgrade, false, dialogText("unitpanel_size_disabled"));
-      else check(kUpgrade, [&](std::wstring* h) { return unit->canUpgradeType(h); });
-      sheet.valueText(kLevel, vsk::format("%i", j->level));
-      if (gGra->levelDisabled) sheet.icon(kLevelUp, false, dialogText("unitpanel_level_disabled"));
-      else check(kLevelUp, [&](std::wstring* h) { return j->canLevelUp(h); });
+      const auto fits = [this](int id, std::wstring_view text) { return valueFits(id, text); };
+      unitFillTypeAndLevel(sheet, *unit, *j);
       unitFillSupply(sheet, *j, supplySourceX, supplySourceY);
-
-      // Action points, or the freeze of a land unit.
-      sheet.value(kActionPoints, vsk::format("%i", j->actionPoints), dialogText("unitpanel_ap_hint"));
-      if (land && land->freezeTime > 9999)
-        sheet.value(kActionPoints, dialogText("unitpanel_ap_frozen_unknown"), dialogText("unitpanel_ap_frozen_unknown_hint"));
-      else if (land && land->freezeTime >= 1)
-        sheet.value(kActionPoints, vsk::format(dialogText("unitpanel_ap_frozen"), land->freezeTime),
-                    vsk::format(dialogText(vsk::keyForCount("unitpanel_ap_frozen_hint", land->freezeTime).c_str()),
-                                land->freezeTime));
-
-      if (land && owner) {
-        const float multiplier = owner->rules.floatAt(kUnitTrenchBonusMultiplierSlot);
-        const int bonus = static_cast<int>(static_cast<float>(land->trenchBonusMultiplier) * multiplier);
-        sheet.value(kBonus, vsk::format("%i%%", bonus), dialogText("unitpanel_bonus_hint"));
-      }
-
-      // A name too long for the box shows its first names as initials; the
-      // tooltip has it whole.
-      std::wstring commander = L"-", commanderTip = dialogText("unitpanel_commander_hint");
-      const cCommander* c = unit->commander;
-      const bool inRange = !c && unit->commanderInRangeId >= 1;
-      if (inRange) c = unit->getCommanderInRange();
-      if (c) {
-        const auto shown = [&](const std::wstring& name) {
-          return vsk::format(inRange ? "[ %s (%i/%i) ]" : "%s (%i/%i)", name, c->skill, c->experience);
-        };
-        commander = shown(c->name);
-        if (!valueFits(kCommander, commander)) {
-          commanderTip = commander + L"\n" + commanderTip;
-          commander = shown(commanderInitials(c->name));
-        }
-      }
-      sheet.value(kCommander, commander, commanderTip);
-      sheet.icon(kCommanderIcon, true, dialogText("unitpanel_commander_icon_hint"));
-
+      unitFillActionPoints(sheet, *j, land, owner);
+      unitFillCommander(sheet, *unit, fits);
       experienceBar = unit->experience;
       sheet.value(kExperience, vsk::format("%i", unit->experience), dialogText("unitpanel_experience_hint"));
       if (own || (temp->currentCountry && temp->currentCountry->isAlliedWith(ownerId)))
         formatCompositionCsv(j->getComposition(), composition, false);
-
-      const float strength = j->getStrengthValue(), most = j->getMaxStrengthValue();
-      const float percent = most > 0.0f ? strength / most * 100.0f : 0.0f;
-      strengthBar = static_cast<int>(percent);
-      // A unit that stands never reads 0.0 or 0%.
-      const auto [strengthText, effectiveText] = vsk::strengthValueTexts(strength, j->getEffectiveStrengthValue());
-      sheet.value(kStrength,
-                  vsk::format("%s (%s%%) - [%s]", strengthText, vsk::strengthPercentText(percent), effectiveText),
-                  dialogText("unitpanel_strength_hint"));
-      check(kReplacements, [&](std::wstring* h) { return j->canReinforce(h); });
-      std::wstring effectivenessHint;
-      j->getEffectivenessHint(&effectivenessHint);
-      // What takes most off a land unit's effectiveness stands beside it,
-      // and heads the tooltip that gives every part.
-      std::wstring effectiveness = vsk::format("%i%%", j->effectiveness);
-      if (const char* cause = land ? land->lowEffectivenessCauseKey() : nullptr) {
-        const std::wstring why = dialogText(cause);
-        effectivenessHint = vsk::format(dialogText("unitpanel_effectiveness_lowered_by"), why) + L"\n" + effectivenessHint;
-        const std::wstring withCause = effectiveness + L" (" + why + L")";
-        if (valueFits(kEffectiveness, withCause)) effectiveness = withCause;
-      }
-      sheet.value(kEffectiveness, effectiveness, effectivenessHint);
-
+      strengthBar = unitFillStrength(sheet, *j);
+      unitCheck(sheet, kReplacements, [&](std::wstring* h) { return j->canReinforce(h); });
+      unitFillEffectiveness(sheet, *j, land, fits);
       unitFillUndo(sheet, *unit);
-      check(kStrategicMove, [&](std::wstring* h) { return j->canMoveStrategically(h); });
-      check(kSplit, [&](std::wstring* h) { return j->canSplit(h); });
-      check(kMerge, [&](std::wstring* h) { return j->canMerge(h); });
-      check(kAirborne, [&](std::wstring* h) { return j->canAirborneAssault(h); });
-      check(kSeaTransport, [&](std::wstring* h) { return j->canSeaTransport(h); });
-      check(kAmphibious, [&](std::wstring* h) { return j->canAmphibiousTransport(h); });
-      check(kNuclear, [&](std::wstring* h) { return j->canNuclearAttack(h); });
-      check(kRecon, [&](std::wstring* h) { return j->canRecon(h); });
-      check(kRebase, [&](std::wstring* h) { return j->canRebase(h); });
+      unitCheckActions(sheet, *j);
       if (unit->type == unit_type::kFighter) {
         lockEnabled = true;
         if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(unit)) lockChecked = air->noInterception;
@@ -481,28 +516,8 @@ void cUnitPanel::refresh() {
   if (auto* bar = gui().get<CDXUTProgressBar>(kExperienceBar, DXUT_CONTROL_PROGRESSBAR);
       bar && bar->getValue() != experienceBar)
     bar->setValue(experienceBar);
-  if (auto* list = gui().get<CDXUTListBox>(kComposition, DXUT_CONTROL_LISTBOX)) {
-    bool same = list->getSize() == static_cast<int>(composition.size());
-    for (int i = 0; same && i < list->getSize(); ++i) {
-      std::wstring row;
-      for (size_t k = 0; k < list->getItem(i)->texts.size(); ++k) {
-        if (k) row += L';';
-        row += list->getItem(i)->texts[k];
-      }
-      same = row == composition[static_cast<size_t>(i)];
-    }
-    if (!same) {
-      list->removeAllItems();
-      for (const std::wstring& row : composition) list->addItem(row, nullptr);
-    }
-  }
-  setEnabledState(kLockIcon, lockEnabled);
-  setEnabledState(kLockBox, lockEnabled);
-  // Only a fighter has an interception lock: no other unit shows it.
-  setShown(kLockIcon, lockEnabled);
-  setShown(kLockBox, lockEnabled);
-  if (auto* box = gui().get<CDXUTCheckBox>(kLockBox, DXUT_CONTROL_CHECKBOX); box && box->getChecked() != lockChecked)
-    box->setCheckedInternal(lockChecked, false, false);
+  showComposition(composition);
+  showLock(lockEnabled, lockChecked);
 
   copyToLargeIcons();
   if (iconSet == 0) {
@@ -511,6 +526,34 @@ void cUnitPanel::refresh() {
     layoutActionIcons(unit->type);
   }
   disableRefusedByTutorial();
+}
+
+void cUnitPanel::showComposition(const std::vector<std::wstring>& composition) {
+  auto* list = gui().get<CDXUTListBox>(kComposition, DXUT_CONTROL_LISTBOX);
+  if (!list) return;
+  bool same = list->getSize() == static_cast<int>(composition.size());
+  for (int i = 0; same && i < list->getSize(); ++i) {
+    std::wstring row;
+    for (size_t k = 0; k < list->getItem(i)->texts.size(); ++k) {
+      if (k) row += L';';
+      row += list->getItem(i)->texts[k];
+    }
+    same = row == composition[static_cast<size_t>(i)];
+  }
+  if (!same) {
+    list->removeAllItems();
+    for (const std::wstring& row : composition) list->addItem(row, nullptr);
+  }
+}
+
+void cUnitPanel::showLock(bool enabled, bool checked) {
+  setEnabledState(kLockIcon, enabled);
+  setEnabledState(kLockBox, enabled);
+  // Only a fighter has an interception lock: no other unit shows it.
+  setShown(kLockIcon, enabled);
+  setShown(kLockBox, enabled);
+  if (auto* box = gui().get<CDXUTCheckBox>(kLockBox, DXUT_CONTROL_CHECKBOX); box && box->getChecked() != checked)
+    box->setCheckedInternal(checked, false, false);
 }
 
 namespace {
@@ -630,77 +673,10 @@ void cUnitPanel::startMapAction(int mode) {
 
 void cUnitPanel::loadOntoShip(bool amphibious) {
   auto* unit = dynamic_cast<cJednostkaLadowa*>(shownUnit);
-  cCountry* current = gGra->temp.currentCountry;
   removeFromAssaultPlan();
   clearMarks(28u);
-  if (!unit || !current) return;
-  // Every check comes before the payment: a refused load costs nothing.
-  int portX = -1, portY = -1;
-  if (!unit->findAdjacentFriendlyPort(portX, portY)) {
-    vsk::logLine(L"ERROR! Unit tries to load into transport but isn't in or near friendle port");
-    return;
-  }
-  const int node = gGra->seaGraph.findNodeIdAtHex(portX, portY);
-  if (node == -1) {
-    vsk::logLine(vsk::format(
-        "ERROR! While loading unit to transporter or amphibious, there is no port at coordinates %i %i", portX, portY));
-    return;
-  }
-  cCountry* owner = unit->getCountry();
-  if (owner) {
-    if (amphibious) owner->addAmphibiousInvasionPoints(-land_rules::amphibiousInvasionCost(owner->rules, unit->type));
-    else owner->addTransportPoints(-land_rules::seaTransportCost(owner->rules, unit->type));
-  }
-
-  const int shipType = amphibious ? unit_type::kAmphibiousShip : unit_type::kCargoShip;
-  auto* ship = new cJednostkaMorska();
-  ship->id = cGra::takeNextId(gGra->navalUnitIdCounter);
-  ship->countryId = current->id;
-  ship->carriedUnit = unit;
-  ship->fleetId = -1;
-  ship->inReserve = false;
-  ship->availableInTurns = 0;
-  ship->commander = nullptr;
-  ship->commanderInRangeId = -1;
-  ship->setType(shipType);
-  ship->lastTurnInPort = gGra->turnCounter;  // it boards in port: no time at sea yet
-  ship->hp = ship->maxHp =
-      current->rules.intAt(ruleSlotByName("MaximumStrengthOfNavalUnits/UnitType" + std::to_string(shipType)));
-  ship->setName(vsk::format(dialogText(amphibious ? "landing_task_force_#%i" : "transport_#%i"), ship->id));
-  gGra->addNavalUnit(ship);
-
-  cFleet* fleet = gGra->findTransportFleet(node, current->id);
-  if (fleet) {
-    vsk::logLine(L"Loading unit: transport will be added to existing fleet");
-  } else {
-    vsk::logLine(L"Loading unit: new fleet will be created");
-    fleet = new cFleet();
-    fleet->id = cGra::takeNextId(gGra->fleetIdCounter);
-    fleet->countryId = unit->countryId;
-    fleet->seaNodeId = node;
-    fleet->formation = cFleet::kRegular;
-    fleet->hasMoved = true;
-    fleet->isActive = false;
-    fleet->name = vsk::format(dialogText("fleet_#%i"), fleet->id);
-    gGra->fleets.push_back(fleet);
-  }
-  fleet->units.push_back(ship);
-  ship->fleet = fleet;
-  ship->fleetId = fleet->id;
-
-  cHex* hex = gGra->temp.selectedHex;
-  if (gGra->map && gGra->map->isInside(unit->hexX, unit->hexY)) {
-    cHex* at = gGra->map->getHex(unit->hexX, unit->hexY);
-    if (at->unit == unit) at->setUnit(nullptr);
-  }
-  if (hex && hex->unit == unit) hex->setUnit(nullptr);
-  unit->hexX = unit->hexY = -1;
-  unit->transporter = ship;
-  gGra->landUnits.remove(unit);
-  (amphibious ? gGra->landUnitsOnAmphibiousShips : gGra->landUnitsOnCargoShips).push_back(unit);
+  if (!unit || !actions::loadOntoShip(*gGra, *unit, amphibious)) return;
   shownUnit = nullptr;
-  actions::deselect(gGra->temp);
-  gGra->seaGraph.calcNavalVisibility(current->id, true);
 }
 
 void cUnitPanel::disband() {
@@ -717,124 +693,95 @@ void cUnitPanel::disband() {
   actions::deselect(gGra->temp);
 }
 
-void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
-  // Every action and answer here changes the game or its selection: only in
-  // the player's turn.
-  if (!gGra || !gGra->humanTurnInHand()) return;
+bool cUnitPanel::answerDialog(int controlId) {
   cTemp& temp = gGra->temp;
-  // The answers of the dialogs this panel opened.
   switch (controlId) {
     case cDialogPobraniaTekstu::kOk:
-      if (pendingDialog != kRenameOrUpgrade) return;
+      if (pendingDialog != kRenameOrUpgrade) return true;
       pendingDialog = kNoDialog;
-      if (shownUnit) shownUnit->setName(dialogState().enteredText);
+      if (shownUnit) actions::renameUnit(*gGra, *shownUnit, dialogState().enteredText);
       refresh();
-      return;
+      return true;
     case cDialogPobraniaTekstu::kCancel:
-    case cDialogPotwierdzenia::kNo: pendingDialog = kNoDialog; return;
+    case cDialogPotwierdzenia::kNo: pendingDialog = kNoDialog; return true;
     case cDialogPotwierdzenia::kYes:
       if (pendingDialog == kDisbandQuestion) disband();
-      return;
+      return true;
     case cDialogUzupelnien::kOk:
     case cDialogUzupelnien::kCancel:
-      if (pendingDialog != kReplacementsDialog) return;
+      if (pendingDialog != kReplacementsDialog) return true;
       pendingDialog = kNoDialog;
       if (controlId == cDialogUzupelnien::kOk) {
         temp.mapActionMode = map_action::kNone;
         clearMarks(~1u);
       }
       refresh();
-      return;
+      return true;
     case cDialogDowodcow::kExit:
-      if (pendingDialog != kCommanders) return;
+      if (pendingDialog != kCommanders) return true;
       pendingDialog = kNoDialog;
       refresh();
-      return;
+      return true;
     case cDialogUpgradu::kOk:
       pendingDialog = kNoDialog;
       temp.mapActionMode = map_action::kNone;
       clearMarks(~1u);
       refresh();
-      return;
-    case cDialogUpgradu::kCancel: pendingDialog = kNoDialog; return;
+      return true;
+    case cDialogUpgradu::kCancel: pendingDialog = kNoDialog; return true;
     case cDialogUnitSplit::kOk:
       temp.mapActionMode = map_action::kSplit;
       refresh();
-      return;
-    default: break;
+      return true;
+    default: return false;
   }
+}
 
-  const int action = unitActionOf(controlId);
-  const bool ours = action == kRename || unitIconIndex(action) >= 0 || action == kLockBox;
-  if (!ours || !shownUnit) return;
+void cUnitPanel::openRenameDialog() {
+  pendingDialog = kRenameOrUpgrade;
+  auto* d = new cDialogPobraniaTekstu(dialogText("rename_title"),
+                                      vsk::format(dialogText("rename_label_%s"), shownUnit->name), shownUnit->name);
+  vsk::pushDialog(d);
+  d->owner = this;
+}
+
+void cUnitPanel::upgrade() {
+  removeFromAssaultPlan();
+  std::wstring hint;
+  auto* land = dynamic_cast<cJednostkaLadowa*>(shownUnit);
+  if (shownUnit->canUpgradeType(&hint)) {
+    pendingDialog = kRenameOrUpgrade;
+    if (!vsk::presentation().showUnitDialog(vsk::Presentation::UnitDialog::Upgrade, shownUnit))
+      pendingDialog = kNoDialog;
+  } else if (land && land->canUpgradeToCorps(&hint)) {
+    actions::upgradeToCorps(*land);
+    refresh();
+  }
+}
+
+void cUnitPanel::openCommanders() {
+  pendingDialog = kCommanders;
+  removeFromAssaultPlan();
+  auto* d = new cDialogDowodcow(shownUnit);
+  vsk::pushDialog(d);
+  d->owner = this;
+}
+
+void cUnitPanel::askDisband() {
+  pendingDialog = kDisbandQuestion;
+  auto* d = new cDialogPotwierdzenia(dialogText("disband_title"),
+                                     vsk::format(dialogText("disband_question_%s"), shownUnit->name),
+                                     dialogText("disband_yes"), dialogText("disband_yes_hint"),
+                                     dialogText("disband_no"), dialogText("disband_no_hint"));
+  vsk::pushDialog(d);
+  d->owner = this;
+}
+
+void cUnitPanel::markForMapAction(int action) {
   auto* j = dynamic_cast<cJednostka*>(shownUnit);
   auto* land = dynamic_cast<cJednostkaLadowa*>(shownUnit);
   auto* air = dynamic_cast<cJednostkaLotnicza*>(shownUnit);
-  // Actions that open a dialog or start a map action wait for the open one.
-  const bool guarded = action == kRename || action == kCommanderIcon || action == kReplacements ||
-                       action == kDisband || action == kAirborne || action == kSeaTransport ||
-                       action == kAmphibious || action == kRecon || action == kNuclear || action == kRebase;
-  if (guarded && pendingDialog != kNoDialog) return;
-  auto& p = vsk::presentation();
   switch (action) {
-    case kRename: {
-      pendingDialog = kRenameOrUpgrade;
-      auto* d = new cDialogPobraniaTekstu(dialogText("rename_title"),
-                                          vsk::format(dialogText("rename_label_%s"), shownUnit->name), shownUnit->name);
-      vsk::pushDialog(d);
-      d->owner = this;
-      return;
-    }
-    case kUpgrade: {
-      removeFromAssaultPlan();
-      std::wstring hint;
-      if (shownUnit->canUpgradeType(&hint)) {
-        pendingDialog = kRenameOrUpgrade;
-        if (!p.showUnitDialog(vsk::Presentation::UnitDialog::Upgrade, shownUnit)) pendingDialog = kNoDialog;
-      } else if (land && land->canUpgradeToCorps(&hint)) {
-        actions::upgradeToCorps(*land);
-        refresh();
-      }
-      return;
-    }
-    case kLevelUp:
-      if (j) actions::levelUp(*j);
-      removeFromAssaultPlan();
-      refresh();
-      return;
-    case kSupplySource:
-      if (supplySourceX < 0 || supplySourceY < 0) return;
-      if (gGra->map) gGra->map->CenterAtHex(supplySourceX, supplySourceY, false);
-      temp.selectHex(supplySourceX, supplySourceY);
-      return;
-    case kCommanderIcon: {
-      pendingDialog = kCommanders;
-      removeFromAssaultPlan();
-      auto* d = new cDialogDowodcow(shownUnit);
-      vsk::pushDialog(d);
-      d->owner = this;
-      return;
-    }
-    case kReplacements:
-      pendingDialog = kReplacementsDialog;
-      removeFromAssaultPlan();
-      if (!p.showUnitDialog(vsk::Presentation::UnitDialog::Replacements, shownUnit)) pendingDialog = kNoDialog;
-      return;
-    case kDisband: {
-      pendingDialog = kDisbandQuestion;
-      auto* d = new cDialogPotwierdzenia(dialogText("disband_title"),
-                                         vsk::format(dialogText("disband_question_%s"), shownUnit->name),
-                                         dialogText("disband_yes"), dialogText("disband_yes_hint"),
-                                         dialogText("disband_no"), dialogText("disband_no_hint"));
-      vsk::pushDialog(d);
-      d->owner = this;
-      return;
-    }
-    case kUndo:
-      removeFromAssaultPlan();
-      actions::undoMove(temp, shownUnit);
-      if (temp.currentCountry) temp.currentCountry->recalculateUnitsVisibility();
-      return;
     case kStrategicMove:
       startMapAction(map_action::kStrategicMove);
       if (gGra->strategicMoves && j) {
@@ -846,8 +793,6 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
       startMapAction(map_action::kAirborne);
       if (land) land->markParadropHexes();
       return;
-    case kSeaTransport:
-    case kAmphibious: loadOntoShip(action == kAmphibious); return;
     case kRecon:
       startMapAction(map_action::kRecon);
       if (air) air->markReconHexes(true);
@@ -860,20 +805,68 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
       startMapAction(map_action::kRebasePreview);
       if (air) air->markRebaseHexes(true);
       return;
-    case kSplit:
-      removeFromAssaultPlan();
-      p.showUnitDialog(vsk::Presentation::UnitDialog::Split, shownUnit);
-      return;
     case kMerge:
       startMapAction(map_action::kMerge);
       if (land)
         for (cHex* hex : land->getMergeCandidateHexes()) hex->addMark(64u, -1);
       return;
+    default: return;
+  }
+}
+
+void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
+  // Every action and answer here changes the game or its selection: only in
+  // the player's turn.
+  if (!gGra || !gGra->humanTurnInHand()) return;
+  // The answers of the dialogs this panel opened.
+  if (answerDialog(controlId)) return;
+
+  const int action = unitActionOf(controlId);
+  const bool ours = action == kRename || unitIconIndex(action) >= 0 || action == kLockBox;
+  if (!ours || !shownUnit) return;
+  // Actions that open a dialog or start a map action wait for the open one.
+  const bool guarded = action == kRename || action == kCommanderIcon || action == kReplacements ||
+                       action == kDisband || action == kAirborne || action == kSeaTransport ||
+                       action == kAmphibious || action == kRecon || action == kNuclear || action == kRebase;
+  if (guarded && pendingDialog != kNoDialog) return;
+  cTemp& temp = gGra->temp;
+  auto& p = vsk::presentation();
+  switch (action) {
+    case kRename: openRenameDialog(); return;
+    case kUpgrade: upgrade(); return;
+    case kLevelUp:
+      if (auto* j = dynamic_cast<cJednostka*>(shownUnit)) actions::levelUp(*j);
+      removeFromAssaultPlan();
+      refresh();
+      return;
+    case kSupplySource:
+      if (supplySourceX < 0 || supplySourceY < 0) return;
+      if (gGra->map) gGra->map->CenterAtHex(supplySourceX, supplySourceY, false);
+      temp.selectHex(supplySourceX, supplySourceY);
+      return;
+    case kCommanderIcon: openCommanders(); return;
+    case kReplacements:
+      pendingDialog = kReplacementsDialog;
+      removeFromAssaultPlan();
+      if (!p.showUnitDialog(vsk::Presentation::UnitDialog::Replacements, shownUnit)) pendingDialog = kNoDialog;
+      return;
+    case kDisband: askDisband(); return;
+    case kUndo:
+      removeFromAssaultPlan();
+      actions::undoMove(temp, shownUnit);
+      if (temp.currentCountry) temp.currentCountry->recalculateUnitsVisibility();
+      return;
+    case kSeaTransport:
+    case kAmphibious: loadOntoShip(action == kAmphibious); return;
+    case kSplit:
+      removeFromAssaultPlan();
+      p.showUnitDialog(vsk::Presentation::UnitDialog::Split, shownUnit);
+      return;
     case kLockBox:
-      if (air)
+      if (auto* air = dynamic_cast<cJednostkaLotnicza*>(shownUnit))
         if (auto* box = static_cast<CDXUTControl*>(control); box && box->getType() == DXUT_CONTROL_CHECKBOX)
           air->noInterception = static_cast<CDXUTCheckBox*>(box)->getChecked();
       return;
-    default: return;
+    default: markForMapAction(action); return;
   }
 }

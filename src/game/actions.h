@@ -20,11 +20,16 @@
 // hand-over, the impulse's jobs and its bookkeeping).
 //
 // Not yet actions, so not yet true of them: on the main thread in the
-// player's turn, the unit panel's loading onto a ship, the reconnaissance
-// clicks, the replacements dialog's purchase and the renames.
+// player's turn, the few flags the panels and dialogs still set themselves:
+// a fighter's interception lock (the unit panel), a fleet's formation and
+// activity (the fleets dialog), the visibility of a unit about to deploy
+// (the map's click) and the cheats dialog's figures; on the worker, the
+// destination and invasion target the computer gives a fleet it has just
+// loaded (ai/sea_transport_ai.cpp, ai/invasions.cpp).
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "units/unit_steps.h"
@@ -219,6 +224,36 @@ bool purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make
 bool buildHarbour(cGra& game, cMulberry& harbour, cHex& hex, cCountry& builder);
 const char* whyNoHarbour(const cGra& game, const cHex& hex, const cCountry& builder);  // a text key, or null
 double harbourPrice(const cGra& game, const cHex& hex);  // the controller's; 0 without one
+// The unit panel's loading of a land unit of the country in turn onto a new
+// transport ship (with `amphibious`, a landing ship) at the friendly port it
+// stands in or beside (units' boardShip): the ship joins the country's
+// transport fleet waiting at the port's sea node, else a new fleet; the
+// points paid, the selection dropped. Refused (false, nothing changed) for a
+// unit of another country, no port with a sea node, and what
+// canSeaTransport (canAmphibiousTransport) refuses: the action points, the
+// freeze, the points, the supply.
+bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious);
+// The map's reconnaissance of the hex by an air unit of the country in turn
+// (a land hex and, on a port, its sea zone; a sea hex's zone), and by a
+// carrier of its fleet. Refused (false, nothing changed) for a unit of
+// another country, an air unit that cannot scout (canRecon: no action
+// points, its recon of the turn made), a ship that is no carrier or has
+// scouted this turn, and a hex that is not the unit's target
+// (isReconTarget).
+bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result);
+bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex);
+// The replacements dialog's purchase: `points` replacement points for a
+// unit of the country in turn (reinforce), `price` paid whole, its move
+// range dropped; `gained` is the effective strength gained. Refused (false,
+// nothing changed) for no points, a unit that cannot take replacements now
+// (canReinforce: its strength whole, out of supply, it acted), or a price
+// that is not one or more than the country holds.
+bool buyReplacements(cGra& game, cJednostka& unit, int points, double price, int experienceLost, float& gained);
+// A name the player gives his unit or ship, or his fleet, cut to the game's
+// limit. Refused (false, nothing changed) for one of another country than
+// the one in turn, and a name of blanks only.
+bool renameUnit(cGra& game, cUnit& unit, std::wstring_view name);
+bool renameFleet(cGra& game, cFleet& fleet, std::wstring_view name);
 
 // ---- Diplomacy
 // Each step checks its rule (world/country/diplomacy.h's can...: the points,

@@ -73,6 +73,17 @@ float reinforce(cJednostka& unit, int points, cCountry* payer, double price, int
   return gained;
 }
 
+bool buyReplacements(cGra& game, cJednostka& unit, int points, double price, int experienceLost, float& gained) {
+  cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id || points < 1 || !unit.canReinforce(nullptr)) return false;
+  // A free replacement (a price of 0) asks nothing of the purse.
+  if (!(price >= 0.0) || (price > 0.0 && price > current->productionPoints)) return false;
+  const vsk::GameAction action("reinforce");
+  gained = reinforce(unit, points, current, price, experienceLost);
+  unit.clearReachableHexes();
+  return true;
+}
+
 void repairShip(cJednostkaMorska& ship, int points) {
   if (points <= 0 || ship.hp >= ship.maxHp) return;
   const vsk::GameAction action("repair");

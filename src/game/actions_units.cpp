@@ -3,8 +3,11 @@
 #include "game/actions.h"
 
 #include <algorithm>
+#include <cwctype>
 
+#include "core/format.h"
 #include "core/log.h"
+#include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "game/gra.h"
 #include "game/temp.h"
@@ -317,6 +320,105 @@ void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied) {
 void disbandShips(const std::vector<cJednostkaMorska*>& ships) {
   const vsk::GameAction action("remove");
   for (cJednostkaMorska* s : ships) s->kill(true);
+}
+
+bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) return false;
+  int portX = -1, portY = -1;
+  if (!unit.findAdjacentFriendlyPort(portX, portY)) {
+    vsk::logLine(L"ERROR! Unit tries to load into transport but isn't in or near friendle port");
+    return false;
+  }
+  const int node = game.seaGraph.findNodeIdAtHex(portX, portY);
+  if (node == -1) {
+    vsk::logLine(vsk::format(
+        "ERROR! While loading unit to transporter or amphibious, there is no port at coordinates %i %i", portX, portY));
+    return false;
+  }
+  if (!(amphibious ? unit.canAmphibiousTransport(nullptr) : unit.canSeaTransport(nullptr))) return false;
+  const vsk::GameAction action("load onto a ship");
+  sBoarding how;
+  how.shipType = amphibious ? unit_type::kAmphibiousShip : unit_type::kCargoShip;
+  how.seaNodeId = node;
+  // The player's transports at a port gather in one fleet.
+  how.joins = game.findTransportFleet(node, current->id);
+  how.shipName = [amphibious](const cJednostkaMorska& ship) {
+    return vsk::format(std::wstring_view(textBase().getText(amphibious ? "landing_task_force_#%i" : "transport_#%i")),
+                       ship.id);
+  };
+  how.fleetName = [](int fleetId) {
+    return vsk::format(std::wstring_view(textBase().getText("fleet_#%i")), fleetId);
+  };
+  if (!unit.boardShip(how)) return false;
+  deselect(game.temp);
+  game.seaGraph.calcNavalVisibility(current->id, true);
+  return true;
+}
+
+namespace {
+
+// A port's hex: a recon of it sees into the port's sea zone too.
+bool isPortCityHex(const cGra& game, const cHex& hex) {
+  return hex.city && (hex.city->type == cCity::kSupplyPort || hex.city->type == cCity::kPort) &&
+         game.seaGraph.isValidId(hex.seaNodeId);
+}
+
+}  // namespace
+
+bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id || !unit.canRecon(nullptr) || !unit.isReconTarget(hex)) return false;
+  const vsk::GameAction action("recon");
+  if (hex.isLand()) {
+    unit.recon(hex.x, hex.y, &result);
+    // An intercepted plane is gone: nothing of it is read after its loss.
+    if (!result.flag(sCombatResultInfo::kAttackerDestroyed) && !result.flag(sCombatResultInfo::kDefenderDestroyed) &&
+        isPortCityHex(game, hex))
+      unit.reconSeaZone(hex.seaNodeId, &result);
+  } else {
+    unit.reconSeaZone(hex.seaNodeId, &result);
+  }
+  return true;
+}
+
+bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || ship.countryId != current->id || ship.type != unit_type::kCarrier || ship.reconDone ||
+      !ship.fleet || !ship.fleet->isReconTarget(hex))
+    return false;
+  const vsk::GameAction action("recon");
+  if (hex.isLand()) {
+    ship.reconHex(&hex);
+    if (isPortCityHex(game, hex)) ship.reconSeaZone(hex.seaNodeId);
+  } else {
+    ship.reconSeaZone(hex.seaNodeId);
+  }
+  return true;
+}
+
+namespace {
+
+bool isBlankName(std::wstring_view name) {
+  return std::all_of(name.begin(), name.end(), [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; });
+}
+
+}  // namespace
+
+bool renameUnit(cGra& game, cUnit& unit, std::wstring_view name) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id || isBlankName(name)) return false;
+  const vsk::GameAction action("rename");
+  unit.setName(name);
+  return true;
+}
+
+bool renameFleet(cGra& game, cFleet& fleet, std::wstring_view name) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || fleet.countryId != current->id || isBlankName(name)) return false;
+  const vsk::GameAction action("rename");
+  fleet.name = std::wstring(name.substr(0, cFleet::kMaxNameLength));
+  return true;
 }
 
 }  // namespace actions

@@ -137,39 +137,27 @@ void recordRebase(cTemp& t, cJednostkaLotnicza& air) {
   t.undo.hexes.clear();
 }
 
-bool isPortCityHex(const cGra& game, const cHex& hex) {
-  return hex.city && (hex.city->type == cCity::kSupplyPort || hex.city->type == cCity::kPort) &&
-         game.seaGraph.isValidId(hex.seaNodeId);
+// The ship that scouts for the fleets dialog's selection: the first selected
+// carrier that has not scouted this turn (the button offers the recon while
+// there is one), else the first selected ship, which the action refuses.
+cJednostkaMorska* reconShip(const Click& c) {
+  if (!c.oneFleet) return nullptr;
+  for (cJednostkaMorska* s : c.dialog.ships)
+    if (s && s->type == unit_type::kCarrier && !s->reconDone) return s;
+  return c.selectedShip();
 }
 
-// Reconnaissance of the clicked hex by the selected air unit or by the ship
+// Reconnaissance of the clicked hex by the selected air unit or by a carrier
 // of the one selected fleet; the click goes on afterwards.
 void reconAction(Click& c) {
   c.map.clearMarks(kAllButSelectionAndZone, true);
   sCombatResultInfo result;
   const bool unitSelected = c.selectedUnit != nullptr;
   if (unitSelected && !c.oneFleet) {
-    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(c.selectedUnit)) {
-      if (c.hex->isLand()) {
-        air->recon(c.column, c.row, &result);
-        // An intercepted plane is gone: nothing of it is read after its loss.
-        if (!result.flag(sCombatResultInfo::kAttackerDestroyed) &&
-            !result.flag(sCombatResultInfo::kDefenderDestroyed) && isPortCityHex(c.game, *c.hex))
-          air->reconSeaZone(c.hex->seaNodeId, &result);
-      } else {
-        air->reconSeaZone(c.hex->seaNodeId, &result);
-      }
-    }
+    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(c.selectedUnit)) actions::reconByAir(c.game, *air, *c.hex, result);
     c.reselectUnitHex();
   } else if (!unitSelected && c.oneFleet) {
-    if (cJednostkaMorska* ship = c.selectedShip()) {
-      if (c.hex->isLand()) {
-        ship->reconHex(c.hex);
-        if (isPortCityHex(c.game, *c.hex)) ship->reconSeaZone(c.hex->seaNodeId);
-      } else {
-        ship->reconSeaZone(c.hex->seaNodeId);
-      }
-    }
+    if (cJednostkaMorska* ship = reconShip(c)) actions::reconByShip(c.game, *ship, *c.hex);
     vsk::presentation().refreshDialog(kFleetsDialog);
   }
   c.refreshUnitPanel();

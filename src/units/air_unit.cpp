@@ -135,6 +135,20 @@ int cJednostkaLotnicza::markReconHexes(bool mark) {
   return count;
 }
 
+bool cJednostkaLotnicza::isReconTarget(const cHex& target) {
+  cMap* map = currentMap();
+  if (!map) return false;
+  bool found = false;
+  air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
+    if (target.isLand())
+      found = &h == &target && h.controller != 0 && atWar(countryId, h.controller);
+    else
+      found = !h.isLand() && h.seaNodeId != 0 && h.seaNodeId == target.seaNodeId;
+    return !found;
+  });
+  return found;
+}
+
 int cJednostkaLotnicza::markAirFightTargets(bool mark) {
   cMap* map = currentMap();
   if (!map || actionPoints < 1) return 0;

@@ -414,6 +414,23 @@ int cFleet::markReconTargets(bool mark) {
   return count;
 }
 
+bool cFleet::isReconTarget(const cHex& target) {
+  if (target.isLand()) {
+    bool found = false;
+    visitTargetHexes(targetRange(countryId, naval_rules::kCarrierStrikeRange),
+                     [&](cHex& hex) { found = found || &hex == &target; });
+    return found;
+  }
+  if (target.seaNodeId == 0) return false;
+  if (target.seaNodeId == seaNodeId) return true;
+  const sWezelGrafuMorz* own = getSeaNode();
+  cSeaGraph* graph = currentSeaGraph();
+  if (!own || !graph) return false;
+  for (const sSeaEdge& e : own->edges)
+    if (graph->isValidId(e.to) && e.to == target.seaNodeId) return true;
+  return false;
+}
+
 // ---------------------------------------------------------------------------
 // Shore bombardment
 

@@ -74,6 +74,10 @@ class cFleet {
   int markCarrierStrikeTargets(bool mark);
   int markShoreBombardmentTargets(bool mark);
   int markReconTargets(bool mark);
+  // Whether the hex is one markReconTargets offers: a land hex within the
+  // carriers' reach of the fleet's coast, or a hex of its own sea zone or of
+  // a zone next to it.
+  bool isReconTarget(const cHex& hex);
   // The fleet's battleships and cruisers fire at the land unit on the hex;
   // false when there is none to fire at.
   bool bombardShore(cHex* hex, sCombatResultInfo* result, bool allShips);

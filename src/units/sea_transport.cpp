@@ -1,5 +1,6 @@
-// Sea transport: the port a land unit boards at, boarding a new ship in a
-// new fleet, and putting carried units back on their ships after loading.
+// Sea transport: the port a land unit boards at, the boarding of a new ship
+// (the player's and the computer's one rule), and putting carried units back
+// on their ships after loading.
 #include <list>
 
 #include "core/fatal.h"
@@ -62,10 +63,10 @@ int naturalShipStrength(const cConsts& rules, int shipType) {
 
 }  // namespace
 
-cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOrder) {
+cFleet* cJednostkaLadowa::boardShip(const sBoarding& how) {
   cUnitHost* host = unitHost();
+  const int shipType = how.shipType;
   if (!host || (shipType != unit_type::kCargoShip && shipType != unit_type::kAmphibiousShip)) return nullptr;
-  vsk::logFormat(std::wstring_view(textBase().getText("loading_%s_onto_transport/amphibious_fleet...")), name);
   cCountry* country = land_common::countryOf(*this);
   const cConsts& rules = land_common::rulesOf(*this);
   if (country) {
@@ -74,7 +75,7 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
     else
       country->addAmphibiousInvasionPoints(-land_rules::amphibiousInvasionCost(rules, type));
   }
-  // One action: the unit boards a new ship in a new fleet, all drawn.
+  // One action: the unit boards a new ship in its fleet, all drawn.
   inReserve = false;
   visibility = 0;
 
@@ -92,26 +93,29 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
   ship->setType(shipType);
   ship->lastTurnInPort = host->getTurnCounter();  // it boards in port: no time at sea yet
   ship->hp = ship->maxHp = naturalShipStrength(rules, shipType);
-  ship->setName(vsk::format("#%i %s %s", ship->id, name, country ? country->getUnitTypeName(shipType) : std::wstring()));
+  if (how.shipName) ship->setName(how.shipName(*ship));
   host->addNavalUnit(ship);
-  vsk::logLine(L"Loading unit: new fleet will be created");
 
-  auto* fleet = new cFleet();
-  fleet->id = host->takeNextFleetId();
-  fleet->countryId = countryId;
-  fleet->seaNodeId = seaNodeId;
-  fleet->formation = cFleet::kRegular;
-  fleet->hasMoved = true;
-  fleet->aiOrder = aiOrder;
-  // A fleet made by boarding never searches for battles.
-  fleet->isActive = false;
-  fleet->name = vsk::format(std::wstring_view(textBase().getText(
-                                shipType == unit_type::kCargoShip ? "fleet_transporter_#%i" : "fleet_amphibious_#%i")),
-                            fleet->id);
+  cFleet* fleet = how.joins;
+  if (fleet) {
+    vsk::logLine(L"Loading unit: transport will be added to existing fleet");
+  } else {
+    vsk::logLine(L"Loading unit: new fleet will be created");
+    fleet = new cFleet();
+    fleet->id = host->takeNextFleetId();
+    fleet->countryId = countryId;
+    fleet->seaNodeId = how.seaNodeId;
+    fleet->formation = cFleet::kRegular;
+    fleet->hasMoved = true;
+    fleet->aiOrder = how.aiOrder;
+    // A fleet made by boarding never searches for battles.
+    fleet->isActive = false;
+    if (how.fleetName) fleet->name = how.fleetName(fleet->id);
+    host->addFleet(fleet);
+  }
   fleet->units.push_back(ship);
   ship->fleet = fleet;
   ship->fleetId = fleet->id;
-  host->addFleet(fleet);
 
   if (cMap* map = currentMap(); map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this)
     map->getHex(hexX, hexY)->setUnit(nullptr);
@@ -120,6 +124,25 @@ cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOr
   host->removeLandUnit(this);
   host->addCarriedUnit(this, shipType);
   return fleet;
+}
+
+cFleet* cJednostkaLadowa::loadOntoNewFleet(int shipType, int seaNodeId, int aiOrder) {
+  if (!unitHost() || (shipType != unit_type::kCargoShip && shipType != unit_type::kAmphibiousShip)) return nullptr;
+  vsk::logFormat(std::wstring_view(textBase().getText("loading_%s_onto_transport/amphibious_fleet...")), name);
+  const cCountry* country = land_common::countryOf(*this);
+  sBoarding how;
+  how.shipType = shipType;
+  how.seaNodeId = seaNodeId;
+  how.aiOrder = aiOrder;
+  how.shipName = [&](const cJednostkaMorska& ship) {
+    return vsk::format("#%i %s %s", ship.id, name, country ? country->getUnitTypeName(shipType) : std::wstring());
+  };
+  how.fleetName = [shipType](int fleetId) {
+    return vsk::format(std::wstring_view(textBase().getText(shipType == unit_type::kCargoShip ? "fleet_transporter_#%i"
+                                                                                              : "fleet_amphibious_#%i")),
+                       fleetId);
+  };
+  return boardShip(how);
 }
 
 void cJednostkaLadowa::loadInto() {

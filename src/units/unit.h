@@ -10,6 +10,7 @@
 // slot number is given with each declaration). Units are created with new and
 // owned by the game's unit containers; a unit is in exactly one of them.
 // Copies are made by the copy constructors, which copy every field.
+#include <functional>
 #include <list>
 #include <set>
 #include <string>
@@ -394,6 +395,20 @@ class cJednostka : public cUnit {
   int reservePosition = -1;
 };
 
+// How a land unit boards a ship (cJednostkaLadowa::boardShip): what the
+// player or the computer chooses. The ship joins `joins` (a fleet at the
+// node) or, when null, a new fleet at `seaNodeId` with the computer's
+// `aiOrder` (fleet_order, 0: none); the new ship and the new fleet are named
+// by `shipName` and `fleetName`, given the ship and the fleet's ID.
+struct sBoarding {
+  int shipType = 0;  // unit_type::kCargoShip or kAmphibiousShip
+  int seaNodeId = -1;
+  cFleet* joins = nullptr;
+  int aiOrder = 0;
+  std::function<std::wstring(const cJednostkaMorska& ship)> shipName;
+  std::function<std::wstring(int fleetId)> fleetName;
+};
+
 // ---------------------------------------------------------------------------
 class cJednostkaLadowa : public cJednostka {
  public:
@@ -466,8 +481,15 @@ class cJednostkaLadowa : public cJednostka {
   void levelUpAI();
 
   // --- sea transport (units/sea_transport.cpp) ------------------------------
-  // Boards a new cargo (44) or amphibious (45) ship in a new fleet of its
-  // own at the sea node; returns the fleet.
+  // The boarding's one rule: the country pays the sea transport points (the
+  // amphibious invasion points for an amphibious ship) and the unit leaves
+  // its hex aboard a new ship of `how.shipType` in the fleet `how.joins`, or
+  // in a new fleet at `how.seaNodeId`; null (nothing changed) for a type
+  // that is no transport or without a game. The caller checks the port and
+  // the points.
+  cFleet* boardShip(const sBoarding& how);
+  // The computer's boarding: a new cargo (44) or amphibious (45) ship in a
+  // new fleet of its own at the sea node, of the computer's order and names.
   cFleet* loadOntoNewFleet(int shipType, int seaNodeId, int aiOrder);
   // After loading: back onto the ship its transporter ID names. A missing
   // ship, one that is no transport or one that carries another unit is a
@@ -626,6 +648,9 @@ class cJednostkaLotnicza : public cJednostka {
   // `mark`, marks them on the map (air_unit.cpp).
   int markRebaseHexes(bool mark);
   int markReconHexes(bool mark);
+  // Whether the hex is one markReconHexes offers: an enemy's land hex in
+  // range, or a hex of a sea zone with a hex in range.
+  bool isReconTarget(const cHex& hex);
   int markAirFightTargets(bool mark);
   int markNuclearTargets(bool mark);
   int markBombardmentTargets(bool mark);

@@ -14,6 +14,8 @@
 #include "gui/list_box.h"
 #include "units/fleet.h"
 #include "units/unit.h"
+#include "world/hex.h"
+#include "world/map.h"
 #include "world/sea_graph.h"
 
 using namespace vsk;
@@ -435,6 +437,42 @@ TEST_F(ShipOps, ShipPictureFollowsTheNameAndSkipsUnsafeNames) {
   }
   fs::current_path(saved);
   fs::remove_all(root);
+}
+
+// The recon button and a click on a marked hex of the next zone: the ready
+// carrier of the selection scouts, whichever ship heads it, and the button
+// then says every selected carrier has scouted. A click after the carrier
+// scouted meanwhile scouts with no other ship.
+TEST_F(ShipOps, ReconScoutsWithTheSelectionsReadyCarrier) {
+  setDelay(kDelayHumanReconAfter, 0.0f);
+  game.seaGraph.node(2).edges.push_back(sSeaEdge{1});
+  for (int y = 0; y < 4; ++y) game.map->getHex(4, y)->seaNodeId = y < 2 ? 1 : 2;
+  game.setGameState(game_state::kHumanInput);
+  for (const bool stale : {false, true}) {
+    SCOPED_TRACE(stale ? "stale" : "fresh");
+    cFleet* f = addFleet(2);
+    cJednostkaMorska* battleship = addShip(f, 41);
+    cJednostkaMorska* carrier = addShip(f, 40);
+    open(2);
+    selectShipRows({0, 1});
+    ASSERT_EQ(button(cDialogFlot::kShipRecon), (State{true, L"fleets_recon_hint"}));
+    click(cDialogFlot::kShipRecon);
+    ASSERT_TRUE(game.map->getHex(4, 0)->marks & mark::kSeaZone) << "the next zone is offered";
+    if (stale) carrier->reconDone = true;
+    game.onMapClick(4, 0);
+    EXPECT_TRUE(carrier->reconDone);
+    EXPECT_FALSE(battleship->reconDone) << "a battleship never scouts";
+    if (!stale) {
+      step();
+      ASSERT_NE(topAs<cDialogFlot>(), nullptr);
+      EXPECT_EQ(button(cDialogFlot::kShipRecon),
+                (State{false, L"fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"}));
+    }
+    clearDialogStack();
+    deleteFleet(f);
+    battleship->kill(true);
+    carrier->kill(true);
+  }
 }
 
 TEST_F(ShipOps, RefreshWithTwentyShipsTakesLittleTime) {

@@ -552,6 +552,7 @@ TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
   me->rules.setIntAt(ruleSlotByName("SeaTransportCost/UnitType0"), 5);
   me->rules.setIntAt(ruleSlotByName("MaximumStrengthOfNavalUnits/UnitType44"), 7);
   cJednostkaLadowa* first = addUnit(0, 3, 1);
+  first->actionPoints = 1;
   select(3, 1);
   unitPanel()->onGUIEvent(0, P::kLargeSeaTransport, nullptr);
   EXPECT_TRUE(log.contains(L"isn't in or near friendle port"));
@@ -575,13 +576,192 @@ TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
   EXPECT_EQ(game.landUnitsOnCargoShips.size(), 1u);
 
   // A second unit joins the transport fleet at the node.
-  addUnit(0, 3, 3);
+  addUnit(0, 3, 3)->actionPoints = 1;
   presentation.setPanelHidden(Panel::Unit, false);  // the load closed it with the selection
   select(3, 3);
   unitPanel()->onGUIEvent(0, cUnitPanel::kSeaTransport, nullptr);
   EXPECT_EQ(game.fleets.size(), 1u);
   EXPECT_EQ(fleet->units.size(), 2u);
   EXPECT_TRUE(log.contains(L"Loading unit: transport will be added to existing fleet"));
+}
+
+// The player's click on a load icon boards the unit at the port: the panel
+// empties, the points are paid, and the fleets dialog at the port lists the
+// player's transport fleet there and its ships under the player's names (the
+// second ship joins the first one's fleet).
+TEST_F(SidePanels, TheLoadIconsBoardAShipTheFleetsDialogNames) {
+  using P = cUnitPanel;
+  EnglishTexts texts;
+  struct Case {
+    const char* what;
+    int icon;
+    int transportPaid, amphibiousPaid;
+    std::vector<std::wstring> ships;
+  };
+  const Case cases[] = {
+      {"sea transport", P::kLargeSeaTransport, 5, 0, {L"Transport #1"}},
+      {"amphibious", P::kLargeAmphibious, 0, 4, {L"Transport #1", L"Landing task force #2"}},
+  };
+  cCity* port = addCity(game, 3, 2, cCity::kPort, 1, 1.0f);
+  port->supplyByCountry.assign(3, 0);
+  addPanelSeaNode(game, sWezelGrafuMorz::kPort, L"Port", 3, 2);
+  for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
+  cCountry* me = game.countries[0];
+  me->rules.setIntAt(ruleSlotByName("SeaTransportCost/UnitType0"), 5);
+  me->rules.setIntAt(ruleSlotByName("AmphibiousInvasionCost/UnitType0"), 4);
+  me->rules.setIntAt(ruleSlotByName("SupplyLevels/MaximumSupply"), 10);
+  for (const char* ship : {"MaximumStrengthOfNavalUnits/UnitType44", "MaximumStrengthOfNavalUnits/UnitType45"})
+    me->rules.setIntAt(ruleSlotByName(ship), 7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    me->transportPoints = 20;
+    me->amphibiousPoints = 20;
+    cJednostkaLadowa* u = addUnit(0, 3, 1);
+    u->actionPoints = u->startingActionPoints = 3;
+    u->supplyLevel = 10;  // full: enough for a landing
+    presentation.setPanelHidden(Panel::Unit, false);
+    select(3, 1);
+    ASSERT_TRUE(in(unitPanel(), c.icon)->getEnabled()) << toUtf8(tip(unitPanel(), c.icon));
+    game.setGameState(7);
+    setCurrentGame(&game);
+    click(c.icon);
+    setCurrentGame(nullptr);
+    EXPECT_TRUE(presentation.isPanelHidden(Panel::Unit)) << "the panel closes with the selection";
+    EXPECT_EQ(game.temp.selectedHex, nullptr);
+    EXPECT_EQ(me->transportPoints, 20 - c.transportPaid);
+    EXPECT_EQ(me->amphibiousPoints, 20 - c.amphibiousPaid);
+    EXPECT_EQ(game.map->getHex(3, 1)->unit, nullptr);
+    EXPECT_EQ(u->transporter ? u->transporter->carriedUnit : nullptr, u);
+
+    presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+    ASSERT_NE(topAs<cDialogFlot>(), nullptr);
+    auto* fleets = static_cast<CDXUTListBox*>(control(cDialogFlot::kFleetsList));
+    auto* ships = static_cast<CDXUTListBox*>(control(cDialogFlot::kShipsList));
+    ASSERT_EQ(fleets->getSize(), 1);
+    EXPECT_EQ(fleets->getItem(0)->texts[0], L"Fleet #1");
+    ASSERT_EQ(ships->getSize(), static_cast<int>(c.ships.size()));
+    for (int i = 0; i < ships->getSize(); ++i) EXPECT_EQ(ships->getItem(i)->texts[0], c.ships[static_cast<size_t>(i)]);
+    clearDialogStack();
+  }
+  EXPECT_EQ(game.landUnitsOnCargoShips.size(), 1u);
+  EXPECT_EQ(game.landUnitsOnAmphibiousShips.size(), 1u);
+}
+
+// A load icon pressed after the unit spent its points (the panel not yet
+// refreshed) asks what the rule refuses: nothing is paid or boarded.
+TEST_F(SidePanels, AStaleLoadIconChangesNothing) {
+  using P = cUnitPanel;
+  cCity* port = addCity(game, 3, 2, cCity::kPort, 1, 1.0f);
+  port->supplyByCountry.assign(3, 0);
+  addPanelSeaNode(game, sWezelGrafuMorz::kPort, L"Port", 3, 2);
+  for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
+  cCountry* me = game.countries[0];
+  me->transportPoints = 20;
+  me->rules.setIntAt(ruleSlotByName("SeaTransportCost/UnitType0"), 5);
+  cJednostkaLadowa* u = addUnit(0, 3, 1);
+  u->actionPoints = u->startingActionPoints = 3;
+  select(3, 1);
+  ASSERT_TRUE(in(unitPanel(), P::kLargeSeaTransport)->getEnabled());
+  u->actionPoints = 0;  // it moved meanwhile
+  game.setGameState(7);
+  setCurrentGame(&game);
+  click(P::kLargeSeaTransport);
+  setCurrentGame(nullptr);
+  EXPECT_EQ(me->transportPoints, 20);
+  EXPECT_EQ(game.map->getHex(3, 1)->unit, u);
+  EXPECT_EQ(u->hexX, 3);
+  EXPECT_TRUE(game.fleets.empty());
+  EXPECT_TRUE(game.navalUnits.empty());
+  EXPECT_TRUE(game.landUnitsOnCargoShips.empty());
+  EXPECT_FALSE(presentation.isPanelHidden(Panel::Unit));
+  EXPECT_EQ(text(unitPanel(), P::kName), u->name) << "the unit stays selected";
+}
+
+// The rename icon's dialog names the player's unit; a name of blanks, and a
+// dialog left open while the selection moved to another country's unit,
+// change no name.
+TEST_F(SidePanels, RenameNamesTheOwnUnitOnly) {
+  using P = cUnitPanel;
+  struct Case {
+    const char* what;
+    std::wstring typed;
+    bool selectsTheEnemy;
+    std::wstring ownName, enemyName;
+  };
+  const Case cases[] = {
+      {"a new name", L"Desert Rats", false, L"Desert Rats", L"Unit 31"},
+      {"blanks only", L"   ", false, L"Unit 11", L"Unit 31"},
+      {"the selection moved on", L"Desert Rats", true, L"Unit 11", L"Unit 31"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cJednostkaLadowa* own = addUnit(0, 1, 1);
+    cJednostkaLadowa* enemy = addUnit(0, 3, 1, 3);
+    select(1, 1);
+    game.setGameState(7);
+    setCurrentGame(&game);
+    click(P::kRename);
+    setCurrentGame(nullptr);
+    ASSERT_NE(topAs<cDialogPobraniaTekstu>(), nullptr);
+    static_cast<CDXUTEditBox*>(control(cDialogPobraniaTekstu::kEdit))->setText(c.typed);
+    if (c.selectsTheEnemy) select(3, 1);
+    click(cDialogPobraniaTekstu::kOk);
+    EXPECT_EQ(own->name, c.ownName);
+    EXPECT_EQ(enemy->name, c.enemyName);
+    EXPECT_EQ(text(unitPanel(), P::kName), c.selectsTheEnemy ? c.enemyName : c.ownName) << "what the panel shows";
+    clearDialogStack();
+    for (cJednostkaLadowa* u : {own, enemy}) {
+      game.map->getHex(u->hexX, u->hexY)->unit = nullptr;
+      game.landUnits.remove(u);
+      delete u;
+    }
+    select(0, 0);
+  }
+}
+
+// The recon icon and a click on a marked enemy hex: the bomber spends its
+// recon and a point, and the hidden unit there shows in the panel. A click
+// after the bomber acted meanwhile scouts nothing.
+TEST_F(SidePanels, ReconFromThePanelShowsTheHiddenUnitAndAStaleClickScoutsNothing) {
+  using P = cUnitPanel;
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  bombersReachTwoHexes();
+  for (const bool stale : {false, true}) {
+    SCOPED_TRACE(stale ? "stale" : "fresh");
+    auto* bomber = addUnit<cJednostkaLotnicza>(unit_type::kTacticalBomber, 1, 1);
+    bomber->actionPoints = bomber->startingActionPoints = 3;
+    cJednostkaLadowa* hidden = addUnit(0, 3, 1, 3);
+    hidden->visibility = 0;
+    game.map->getHex(3, 1)->controller = 3;
+    game.onMapClick(1, 1);
+    select(1, 1);
+    game.setGameState(7);
+    setCurrentGame(&game);
+    click(P::kLargeRecon);
+    setCurrentGame(nullptr);
+    ASSERT_TRUE(game.map->getHex(3, 1)->marks & mark::kRecon) << "the enemy's hex is offered";
+    if (stale) bomber->actionPoints = 0;
+    game.setGameState(game_state::kHumanInput);
+    game.onMapClick(3, 1);
+    step();
+    EXPECT_EQ(bomber->reconDone, !stale);
+    EXPECT_EQ(bomber->actionPoints, stale ? 0 : 2);
+    EXPECT_EQ(hidden->visibility, stale ? 0 : 3);
+    if (!stale) {
+      EXPECT_EQ(text(unitPanel(), P::kActionPoints), L"2") << "the bomber stays selected";
+      EXPECT_EQ(tip(unitPanel(), P::kRecon), L"unitpanel_recon_icon_hint_already_performed");
+    }
+    select(3, 1);
+    EXPECT_EQ(text(unitPanel(), P::kName), stale ? L"-" : hidden->name);
+    for (cUnit* u : std::initializer_list<cUnit*>{bomber, hidden}) game.map->getHex(u->hexX, u->hexY)->unit = nullptr;
+    game.airUnits.remove(bomber);
+    game.landUnits.remove(hidden);
+    delete bomber;
+    delete hidden;
+    game.countries[0]->temporarilyVisibleUnits.clear();
+    select(0, 0);
+  }
 }
 
 TEST_F(SidePanels, AnOwnerOutsideTheCountriesShowsADashAndIsLoggedOnce) {

@@ -1,6 +1,7 @@
 // The unit panel's split, upgrade and replacement dialogs: the slider ranges
 // the rules give, what OK does to the unit, the country and the map, and the
 // one answer the owner panel receives.
+#include <functional>
 #include <set>
 
 #include "dialog_fixture.h"
@@ -82,6 +83,7 @@ class UnitActionsFixture : public GameDialogFixture {
     u->strength = strength;
     u->actionPoints = u->startingActionPoints = 4;
     u->supplyLevel = 10;
+    u->turnsWithoutSupply = 0;  // supplied: the panel offers its replacements
     u->experience = 50;
     game.map->getHex(x, y)->unit = u;
     units.push_back(u);
@@ -228,6 +230,40 @@ TEST_F(Replacements, NothingBoughtWithoutPointsOrOnCancel) {
   EXPECT_TRUE(game.flyingTexts->getTexts().empty());
   EXPECT_EQ(owner.seen, (std::vector<int>{cDialogUzupelnien::kOk, cDialogUzupelnien::kCancel}));
   EXPECT_EQ(currentDialog(), nullptr);
+}
+
+// A dialog left open while the unit acted or the points went elsewhere
+// (its figures stale) buys nothing at OK: no strength, points or experience
+// change, and no strength flies up.
+TEST_F(Replacements, AStaleDialogBuysNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(cJednostkaLadowa&, cCountry&)> meanwhile;
+  };
+  const Case cases[] = {
+      {"the unit moved", [](cJednostkaLadowa& u, cCountry&) { u.actionPoints = 2; }},
+      {"the points were spent", [](cJednostkaLadowa&, cCountry& c) { c.productionPoints = 6.5; }},
+      {"the unit changed hands", [](cJednostkaLadowa& u, cCountry&) { u.countryId = 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cCountry& me = *game.countries[0];
+    me.productionPoints = 100;
+    cJednostkaLadowa* u = infantry(50);
+    open<cDialogUzupelnien>(u);
+    slide(cDialogUzupelnien::kSlider, 7);
+    c.meanwhile(*u, me);
+    const double points = me.productionPoints;
+    const int actionPoints = u->actionPoints;
+    click(cDialogUzupelnien::kOk);
+    EXPECT_EQ(u->strength, 50);
+    EXPECT_EQ(u->experience, 50);
+    EXPECT_EQ(u->actionPoints, actionPoints);
+    EXPECT_DOUBLE_EQ(me.productionPoints, points);
+    EXPECT_TRUE(game.flyingTexts->getTexts().empty());
+    EXPECT_EQ(currentDialog(), nullptr) << "the dialog closes";
+    game.map->getHex(1, 1)->unit = nullptr;
+  }
 }
 
 TEST_F(Replacements, NullUnitIsFatal) {
