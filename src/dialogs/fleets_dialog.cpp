@@ -5,6 +5,7 @@
 
 #include "core/delays.h"
 #include "core/format.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
@@ -126,7 +127,7 @@ int cDialogFlot::refillFleets(int keep) {
       if (max == 0) max = 1;
       // A fleet's name from a saved game keeps its ';' in its own column.
       list->addRow({vsk::escapedText(f->name), std::to_wstring(f->getUnitCount()),
-                    vsk::format("%i%% (%i/%i)", hp * 100 / max, hp, max), vsk::format("%.1f", f->getAttackStrength()),
+                    vsk::format("%i%% (%i/%i)", vsk::saturateToInt(100LL * hp / max), hp, max), vsk::format("%.1f", f->getAttackStrength()),
                     dialogText(f->formation == cFleet::kRaiders ? "raider" : "regular"),
                     dialogText(f->isActive ? "active" : "passive"), f->getBestCommander() ? L"+" : L" ",
                     std::to_wstring(f->hopsToFriendlyPort())},

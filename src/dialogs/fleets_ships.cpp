@@ -9,6 +9,7 @@
 #include "core/delays.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "dialogs/commanders_dialog.h"
@@ -149,7 +150,7 @@ void cDialogFlot::reloadShips(int keep) {
     for (cJednostkaMorska* s : fleets.front()->units) {
       if (!s) continue;
       vsk::logLine(L"Adding unit to list");
-      const int pct = s->maxHp > 0 ? s->hp * 100 / s->maxHp : 0;
+      const int pct = s->maxHp > 0 ? vsk::saturateToInt(100LL * s->hp / s->maxHp) : 0;
       // A ship's name from a saved game keeps its ';' in its own column.
       list->addRow({vsk::escapedText(s->name), vsk::format("%i%% (%i/%i)", pct, s->hp, s->maxHp),
                     vsk::format("%.1f", static_cast<double>(s->getPowerRating())), vsk::escapedText(s->getTypeName()),

@@ -7,6 +7,7 @@
 #include "core/delays.h"
 #include "core/format.h"
 #include "core/fatal.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "core/textbase.h"
 #include "dialogs/dialog_state.h"
@@ -123,7 +124,7 @@ std::vector<std::wstring> navalRow(cJednostkaMorska& u) {
     fleetName = u.fleet->name;
     if (gGra && gGra->seaGraph.isValidId(u.fleet->seaNodeId)) nodeName = gGra->seaGraph.node(u.fleet->seaNodeId).name;
   }
-  const int pct = u.maxHp > 0 ? u.hp * 100 / u.maxHp : 0;
+  const int pct = u.maxHp > 0 ? vsk::saturateToInt(100LL * u.hp / u.maxHp) : 0;
   return {vsk::escapedText(u.name),
           vsk::format("%i%% (%i/%i)", pct, u.hp, u.maxHp),
           vsk::escapedText(u.getTypeName()),

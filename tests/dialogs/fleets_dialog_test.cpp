@@ -296,6 +296,19 @@ TEST_F(FleetsDialog, ATransferOfTheLastShipDeletesItsFleetAndTheDialogGoesOn) {
   EXPECT_EQ(list()->getItem(0)->data, target);
 }
 
+// A saved game may give a ship as many hit points as it can hold: the
+// fleet's row and the ship's share read whole, with no overflow on the way.
+TEST_F(FleetsDialog, ShipsOfTheMostHitPointsASaveHoldsReadWhole) {
+  cFleet* fleet = addFleet(1, 1);
+  cJednostkaMorska* ship = shipIn(fleet, 1, 42, L"Ship 1", 1000000000);
+  ship->maxHp = 1000000000;
+  presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+  ASSERT_EQ(list()->getSize(), 1);
+  EXPECT_EQ(list()->getItem(0)->texts[2], L"100% (1000000000/1000000000)");
+  selectRows({0});
+  EXPECT_EQ(topAs<cDialogFlot>()->selectedShips(), std::vector<cJednostkaMorska*>{ship});
+}
+
 TEST_F(FleetsDialog, SelectingTenFleetsTakesLittleTime) {
   for (int i = 0; i < 10; ++i) addFleet(1, 1);
   presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
