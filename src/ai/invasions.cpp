@@ -268,12 +268,11 @@ void cCountryAI::loadInvasionForce(const cCity& target, const std::vector<cJedno
       screen.centerMapOnHex(u->hexX, u->hexY, true);
       screen.pause(invasionDelayMs(kDelayAIMoveBefore));
     }
-    cFleet* fleet = actions::embark(*u, unit_type::kAmphibiousShip, port->getSeaNodeId(), fleet_order::kInvasion);
-    if (fleet) {
-      fleet->aiDestinationNode = targetHex.seaNodeId;
-      fleet->aiInvasionX = target.x;
-      fleet->aiInvasionY = target.y;
-    }
+    actions::embark(*u, unit_type::kAmphibiousShip, port->getSeaNodeId(),
+                    {.order = fleet_order::kInvasion,
+                     .destinationNode = targetHex.seaNodeId,
+                     .invasionX = target.x,
+                     .invasionY = target.y});
     if (shown) screen.pause(invasionDelayMs(kDelayAIMoveAfter));
   }
 }

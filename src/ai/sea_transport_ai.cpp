@@ -196,9 +196,8 @@ bool cCountryAI::loadOntoTransport(cJednostkaLadowa& land, int destination) {
     screen.centerMapOnHex(land.hexX, land.hexY, true);
     screen.pause(transportDelayMs(kDelayAIMoveBefore));
   }
-  cFleet* fleet = actions::embark(land, unit_type::kCargoShip, port->getSeaNodeId(), fleet_order::kTransport);
+  const cFleet* fleet = actions::embark(land, unit_type::kCargoShip, port->getSeaNodeId(),
+                                       {.order = fleet_order::kTransport, .destinationNode = destination});
   if (shown) screen.pause(transportDelayMs(kDelayAIMoveAfter));
-  if (!fleet) return false;
-  fleet->aiDestinationNode = destination;
-  return true;
+  return fleet != nullptr;
 }

@@ -23,9 +23,7 @@
 // player's turn, the few flags the panels and dialogs still set themselves:
 // a fighter's interception lock (the unit panel), a fleet's formation and
 // activity (the fleets dialog), the visibility of a unit about to deploy
-// (the map's click) and the cheats dialog's figures; on the worker, the
-// destination and invasion target the computer gives a fleet it has just
-// loaded (ai/sea_transport_ai.cpp, ai/invasions.cpp).
+// (the map's click) and the cheats dialog's figures.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -135,9 +133,17 @@ bool recallCommander(cUnit& unit);
 bool investInResearch(cCountry& country, int slot, double price);
 
 // ---- Removals and transfers
-// A land unit boarding a new fleet of ships of one type at a sea node; the
-// fleet, or null when no ship was free.
-cFleet* embark(cJednostkaLadowa& unit, int shipType, int seaNodeId, int aiOrder);
+// What the computer gives the fleet a unit boards: its order, the sea node
+// it sails for and, for an invasion, the hex its unit lands on.
+struct sFleetOrders {
+  int order = 0;
+  int destinationNode = -1;
+  int invasionX = -1;
+  int invasionY = -1;
+};
+// A land unit boarding a new fleet of ships of one type at a sea node, the
+// fleet given its orders; the fleet, or null when no ship was free.
+cFleet* embark(cJednostkaLadowa& unit, int shipType, int seaNodeId, const sFleetOrders& orders);
 // A unit killed (off its hex, out of the lists and the countries' sight).
 void kill(cUnit& unit);
 // A fleet without ships taken off the map and freed.

@@ -180,9 +180,15 @@ void removeAndDelete(cJednostkaLadowa& unit) {
   unit.removeAndDelete();
 }
 
-cFleet* embark(cJednostkaLadowa& unit, int shipType, int seaNodeId, int aiOrder) {
+cFleet* embark(cJednostkaLadowa& unit, int shipType, int seaNodeId, const sFleetOrders& orders) {
   const vsk::GameAction action("embark");
-  return unit.loadOntoNewFleet(shipType, seaNodeId, aiOrder);
+  cFleet* fleet = unit.loadOntoNewFleet(shipType, seaNodeId, orders.order);
+  if (fleet) {
+    fleet->aiDestinationNode = orders.destinationNode;
+    fleet->aiInvasionX = orders.invasionX;
+    fleet->aiInvasionY = orders.invasionY;
+  }
+  return fleet;
 }
 
 cFleet* splitFleet(cGra& game, cFleet& fleet, int zone) {
