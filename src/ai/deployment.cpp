@@ -69,13 +69,13 @@ void cCountryAI::deployReserveUnits(bool air) {
       refused.insert(unit);
       continue;
     }
-    unit->visibility = 0;
-    if (const cCountry* viewer = game_.temp.lastHumanCountry) unit->updateVisibility(viewer->id);
+    actions::setVisibility(*unit, 0);
+    if (const cCountry* viewer = game_.temp.lastHumanCountry) actions::updateVisibility(*unit, viewer->id);
     if ((unit->visibility == 5 || unit->visibility == 6) && game_.temp.showActions) {
-      unit->visibility = 0;
+      actions::setVisibility(*unit, 0);
       screen.centerMapOnHex(unit->hexX, unit->hexY, true);
       screen.pause(deployDelayMs(kDelayAIDeployBefore));
-      unit->visibility = 6;
+      actions::setVisibility(*unit, 6);
       screen.pause(deployDelayMs(kDelayAIDeployAfter));
     }
   }

@@ -242,22 +242,21 @@ void cDialogFlot::onGUIEvent(int, int controlId, void* control) {
       if (fleets.empty()) return;
       auto* box = static_cast<CDXUTCheckBox*>(control);
       const bool on = box && box->getChecked();
-      for (cFleet* f : fleets)
-        if (f->formation == cFleet::kRegular) f->isActive = on;
+      if (gGra)
+        for (cFleet* f : fleets) actions::setFleetActive(*gGra, *f, on);
       refillFleets(-1);
       return;
     }
     case kRegular:
       if (fleets.empty()) return;
-      for (cFleet* f : fleets) f->formation = cFleet::kRegular;
+      if (gGra)
+        for (cFleet* f : fleets) actions::setFleetFormation(*gGra, *f, cFleet::kRegular);
       refillFleets(-1);
       return;
     case kRaiders:
       if (fleets.empty()) return;
-      for (cFleet* f : fleets) {
-        f->formation = cFleet::kRaiders;
-        f->isActive = false;
-      }
+      if (gGra)
+        for (cFleet* f : fleets) actions::setFleetFormation(*gGra, *f, cFleet::kRaiders);
       refillFleets(-1);
       return;
     case kFleetsClose: vsk::popDialogs(1); return;

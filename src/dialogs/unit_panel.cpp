@@ -865,7 +865,7 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
     case kLockBox:
       if (auto* air = dynamic_cast<cJednostkaLotnicza*>(shownUnit))
         if (auto* box = static_cast<CDXUTControl*>(control); box && box->getType() == DXUT_CONTROL_CHECKBOX)
-          air->noInterception = static_cast<CDXUTCheckBox*>(box)->getChecked();
+          if (gGra) actions::lockOutOfInterception(*gGra, *air, static_cast<CDXUTCheckBox*>(box)->getChecked());
       return;
     default: markForMapAction(action); return;
   }

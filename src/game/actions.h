@@ -19,11 +19,8 @@
 // actions_diplomacy.cpp and actions_end_of_impulse.cpp (turns, fog, the
 // hand-over, the impulse's jobs and its bookkeeping).
 //
-// Not yet actions, so not yet true of them: on the main thread in the
-// player's turn, the few flags the panels and dialogs still set themselves:
-// a fighter's interception lock (the unit panel), a fleet's formation and
-// activity (the fleets dialog), the visibility of a unit about to deploy
-// (the map's click) and the cheats dialog's figures.
+// Not an action, by design: the cheats dialog (a developer's tool), which
+// sets a country's figures directly.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -260,6 +257,19 @@ bool buyReplacements(cGra& game, cJednostka& unit, int points, double price, int
 // the one in turn, and a name of blanks only.
 bool renameUnit(cGra& game, cUnit& unit, std::wstring_view name);
 bool renameFleet(cGra& game, cFleet& fleet, std::wstring_view name);
+// The player's fleet made regular or raiders (raiders search for no
+// battle: they turn passive), or a regular fleet made active or passive.
+// Refused (false, nothing changed) for another country's fleet, and the
+// activity of raiders.
+bool setFleetFormation(cGra& game, cFleet& fleet, int formation);
+bool setFleetActive(cGra& game, cFleet& fleet, bool active);
+// The player's air unit kept out of interceptions, or let in again;
+// refused for another country's unit.
+bool lockOutOfInterception(cGra& game, cJednostkaLotnicza& unit, bool locked);
+// What the viewer sees of a unit: a deployed unit shown (6) or hidden (0),
+// and what the viewing country's units around it reveal of it.
+void setVisibility(cJednostka& unit, int visibility);
+void updateVisibility(cJednostka& unit, int viewingCountryId);
 
 // ---- Diplomacy
 // Each step checks its rule (world/country/diplomacy.h's can...: the points,

@@ -427,4 +427,41 @@ bool renameFleet(cGra& game, cFleet& fleet, std::wstring_view name) {
   return true;
 }
 
+bool setFleetFormation(cGra& game, cFleet& fleet, int formation) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || fleet.countryId != current->id ||
+      (formation != cFleet::kRegular && formation != cFleet::kRaiders))
+    return false;
+  const vsk::GameAction action("fleet formation");
+  fleet.formation = formation;
+  if (formation == cFleet::kRaiders) fleet.isActive = false;
+  return true;
+}
+
+bool setFleetActive(cGra& game, cFleet& fleet, bool active) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || fleet.countryId != current->id || fleet.formation != cFleet::kRegular) return false;
+  const vsk::GameAction action("fleet activity");
+  fleet.isActive = active;
+  return true;
+}
+
+bool lockOutOfInterception(cGra& game, cJednostkaLotnicza& unit, bool locked) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) return false;
+  const vsk::GameAction action("interception lock");
+  unit.noInterception = locked;
+  return true;
+}
+
+void setVisibility(cJednostka& unit, int visibility) {
+  const vsk::GameAction action("visibility");
+  unit.visibility = visibility;
+}
+
+void updateVisibility(cJednostka& unit, int viewingCountryId) {
+  const vsk::GameAction action("visibility");
+  unit.updateVisibility(viewingCountryId);
+}
+
 }  // namespace actions

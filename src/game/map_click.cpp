@@ -556,7 +556,7 @@ void remainingAction(Click& c) {
         if (ship && c.game.seaGraph.isValidId(c.hex->seaNodeId))
           actions::deployShip(*ship, c.hex->seaNodeId);
       } else if (auto* unit = dynamic_cast<cJednostka*>(c.dialog.unitToDeploy)) {
-        unit->visibility = 6;
+        actions::setVisibility(*unit, 6);
         actions::deployNear(*unit, c.column, c.row);
       }
       t.clearUndo();

@@ -127,6 +127,11 @@ TEST_F(FleetsDialog, RaidersBecomePassiveAndStayPassiveWhenRegularAgain) {
   click(cDialogFlot::kActive);
   EXPECT_TRUE(fleet->isActive);
   EXPECT_EQ(list()->getItem(0)->texts.size(), 8u);
+  // A fleet that changed hands while the dialog showed it keeps its orders.
+  fleet->countryId = 2;
+  click(cDialogFlot::kRaiders);
+  EXPECT_EQ(fleet->formation, cFleet::kRegular);
+  EXPECT_TRUE(fleet->isActive);
 }
 
 TEST_F(FleetsDialog, RenameKeeps99CharactersAndTheDialogReappearsAfterTheDelay) {

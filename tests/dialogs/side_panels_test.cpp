@@ -187,11 +187,23 @@ TEST_F(SidePanels, UnitPanelShowsTheInterceptionLockForFightersOnly) {
   select(1, 1);
   EXPECT_FALSE(in(unitPanel(), P::kLockBox)->getVisible());
   EXPECT_FALSE(in(unitPanel(), P::kLockIcon)->getVisible());
-  addUnit<cJednostkaLotnicza>(unit_type::kFighter, 2, 1);
+  auto* fighter = addUnit<cJednostkaLotnicza>(unit_type::kFighter, 2, 1);
   select(2, 1);
   EXPECT_TRUE(in(unitPanel(), P::kLockBox)->getVisible());
   EXPECT_TRUE(in(unitPanel(), P::kLockBox)->getEnabled());
   EXPECT_TRUE(in(unitPanel(), P::kLockIcon)->getVisible());
+  // The box locks the fighter out of interceptions and lets it in again.
+  setCurrentGame(&game);
+  click(P::kLockBox);
+  EXPECT_TRUE(fighter->noInterception);
+  click(P::kLockBox);
+  EXPECT_FALSE(fighter->noInterception);
+  // A fighter that changed hands under the panel is not locked by the box.
+  fighter->countryId = 2;
+  click(P::kLockBox);
+  EXPECT_FALSE(fighter->noInterception);
+  fighter->countryId = 1;
+  setCurrentGame(nullptr);
 }
 
 TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
