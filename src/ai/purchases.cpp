@@ -217,7 +217,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
   cCountry& c = *country;
   std::list<int>& queue = c.aiData.PurchaseQueue;
   const auto buy = [&](actions::BoughtPoints lot, float price) {
-    return actions::purchase(game_, c, {}, lot, static_cast<double>(price));
+    return actions::purchase(game_, c, {}, lot, vsk::Points{price});
   };
   switch (kind) {
     case kPurchaseAmphibiousPoint: {
@@ -270,7 +270,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyLevelOrResearch(int kind, sPurchaseD
     default:  // kPurchaseResearch
       if (decision.researchArea >= 0 && decision.researchArea <= 6) {
         if (!(points >= decision.researchCost) ||
-            !actions::investInResearch(c, decision.researchArea, static_cast<double>(decision.researchCost)))
+            !actions::investInResearch(c, decision.researchArea, vsk::Points{decision.researchCost}))
           return ePurchaseOutcome::kNextRequest;
       }
       break;
@@ -292,7 +292,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyNewUnit(int kind, float points) {
     return ePurchaseOutcome::kNextRequest;
   }
   if (!actions::purchase(game_, c, [&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); },
-                         actions::BoughtPoints::kNone, static_cast<double>(choice.price)))
+                         actions::BoughtPoints::kNone, vsk::Points{choice.price}))
     return ePurchaseOutcome::kNextRequest;
   --newUnitPlaces;
   dropRequests(c.aiData.PurchaseQueue, kind);

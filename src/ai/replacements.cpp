@@ -46,7 +46,7 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points, float pointCost)
   }
   const float gained =
       actions::reinforce(unit, points, pointCost > 0.0f ? country : nullptr,
-                         static_cast<double>(static_cast<float>(points) * pointCost), 0);
+                         vsk::Points{static_cast<double>(static_cast<float>(points) * pointCost)}, 0);
   if (shown) {
     if (cFlyingTextManager* texts = game_.flyingTexts) {
       texts->waitForTexts();

@@ -326,7 +326,7 @@ void cDialogZakupow::buy() {
   }
   // A price the points no longer cover (they changed while the dialog was
   // open) buys nothing: the dialog shows the greyed Buy and why.
-  if (!actions::purchase(*gGra, c, make, points, static_cast<double>(price_))) {
+  if (!actions::purchase(*gGra, c, make, points, vsk::Points{price_})) {
     refreshDetails();
     return;
   }

@@ -158,7 +158,7 @@ void cDialogResearchu::onGUIEvent(int, int controlId, void*) {
   if (r < 0 || r >= kRows || !country || (gGra && gGra->gameOver)) return;
   const int s = kRowSlot[r];
   if (price[s] < 0.0f) return;
-  actions::investInResearch(*country, s, static_cast<double>(price[s]));
+  actions::investInResearch(*country, s, vsk::Points{price[s]});
   refresh();
 }
 

@@ -330,7 +330,7 @@ void cDialogUzupelnien::buy(int points) {
   float gained = 0.0f;
   // The price the dialog showed, paid whole; a dialog gone stale (the unit
   // acted meanwhile, the points were spent) buys nothing.
-  if (!actions::buyReplacements(*gGra, *unit_, points, static_cast<double>(price_ * static_cast<float>(points)),
+  if (!actions::buyReplacements(*gGra, *unit_, points, vsk::Points{price_ * static_cast<float>(points)},
                                 static_cast<int>(perPoint * static_cast<float>(points)), gained))
     return;
   if (gGra->flyingTexts) {

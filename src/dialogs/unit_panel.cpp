@@ -689,7 +689,7 @@ void cUnitPanel::disband() {
   vsk::logLine(vsk::format("Player action: unit %s disbanded", unit->name));
   shownUnit = nullptr;
   pictureUnit_ = nullptr;
-  actions::disband(*unit, current, static_cast<double>(refund));
+  actions::disband(*unit, current, vsk::Points{refund});
   actions::deselect(gGra->temp);
 }
 

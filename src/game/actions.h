@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/points.h"
 #include "units/unit_steps.h"
 
 class cCity;
@@ -117,7 +118,7 @@ bool deployShip(cJednostkaMorska& ship, int nodeId);
 // Replacement points: the unit's action points spent, its strength raised
 // by `points`, `price` paid by `payer` (when given) and `experienceLost`
 // taken off; the effective strength gained (before the experience lost).
-float reinforce(cJednostka& unit, int points, cCountry* payer, double price, int experienceLost);
+float reinforce(cJednostka& unit, int points, cCountry* payer, vsk::Points price, int experienceLost);
 // A ship's hull repaired by `points`, never beyond its maximum.
 void repairShip(cJednostkaMorska& ship, int points);
 // A commander put in command of a free unit; false when the unit has one.
@@ -127,7 +128,7 @@ bool recallCommander(cUnit& unit);
 // One investment of the research dialog in the research `slot` (0..6),
 // `price` paid; false (nothing changed) when the price is not a price or
 // more than the country holds, or the turn's three investments are made.
-bool investInResearch(cCountry& country, int slot, double price);
+bool investInResearch(cCountry& country, int slot, vsk::Points price);
 
 // ---- Removals and transfers
 // What the computer gives the fleet a unit boards: its order, the sea node
@@ -199,7 +200,7 @@ bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allS
 void levelUp(cJednostka& unit);
 void upgradeToCorps(cJednostkaLadowa& unit);
 void undoMove(cTemp& temp, cUnit* unit);
-void disband(cJednostka& unit, cCountry* country, double refund);
+void disband(cJednostka& unit, cCountry* country, vsk::Points refund);
 // The fleets dialog: a ship repaired by one point for the turn, its price
 // paid by its country. Refused (false, nothing changed) for what
 // whyNoRepair names: a ship out of port or in one too small for its type,
@@ -218,7 +219,8 @@ void disbandShips(const std::vector<cJednostkaMorska*>& ships);
 // whole (production points are never rounded). False, with nothing made or
 // paid, when the price is not a price or more than the country holds.
 enum class BoughtPoints { kNone, kStrategicMove, kTransport, kAmphibious };
-bool purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points, double price);
+bool purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points,
+              vsk::Points price);
 // An artificial harbour built by the player's country `builder` on the
 // hex, at the price of the hex's controller: on the hex and in the land
 // units' list. Refused (false, nothing changed) for what whyNoHarbour names:
@@ -251,7 +253,8 @@ bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex);
 // nothing changed) for no points, a unit that cannot take replacements now
 // (canReinforce: its strength whole, out of supply, it acted), or a price
 // that is not one or more than the country holds.
-bool buyReplacements(cGra& game, cJednostka& unit, int points, double price, int experienceLost, float& gained);
+bool buyReplacements(cGra& game, cJednostka& unit, int points, vsk::Points price, int experienceLost,
+                     float& gained);
 // A name the player gives his unit or ship, or his fleet, cut to the game's
 // limit. Refused (false, nothing changed) for one of another country than
 // the one in turn, and a name of blanks only.

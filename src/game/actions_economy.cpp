@@ -62,22 +62,23 @@ bool deployShip(cJednostkaMorska& ship, int nodeId) {
   return !ship.inReserve;
 }
 
-float reinforce(cJednostka& unit, int points, cCountry* payer, double price, int experienceLost) {
+float reinforce(cJednostka& unit, int points, cCountry* payer, vsk::Points price, int experienceLost) {
   const vsk::GameAction action("reinforce");
   const float before = unit.getEffectiveStrengthValue();
   unit.setActionPoints(0);
   unit.addStrength(points);
   const float gained = unit.getEffectiveStrengthValue() - before;
-  if (payer) payer->addProductionPoints(-price);
+  if (payer) payer->addProductionPoints(-price.value());
   if (experienceLost != 0) unit.addExperience(-experienceLost);
   return gained;
 }
 
-bool buyReplacements(cGra& game, cJednostka& unit, int points, double price, int experienceLost, float& gained) {
+bool buyReplacements(cGra& game, cJednostka& unit, int points, vsk::Points price, int experienceLost,
+                     float& gained) {
   cCountry* current = game.temp.currentCountry;
   if (!current || unit.countryId != current->id || points < 1 || !unit.canReinforce(nullptr)) return false;
   // A free replacement (a price of 0) asks nothing of the purse.
-  if (!(price >= 0.0) || (price > 0.0 && price > current->productionPoints)) return false;
+  if (!price.isPrice() || (price.value() > 0.0 && price.value() > current->productionPoints)) return false;
   const vsk::GameAction action("reinforce");
   gained = reinforce(unit, points, current, price, experienceLost);
   unit.clearReachableHexes();
@@ -113,11 +114,11 @@ bool recallCommander(cUnit& unit) {
   return true;
 }
 
-bool investInResearch(cCountry& country, int slot, double price) {
-  if (slot < 0 || slot > 6 || !(price >= 0.0) || price > country.productionPoints) return false;
+bool investInResearch(cCountry& country, int slot, vsk::Points price) {
+  if (slot < 0 || slot > 6 || !price.isPrice() || price.value() > country.productionPoints) return false;
   if (country.techInvestment[slot] >= 3) return false;
   const vsk::GameAction action("research");
-  country.addProductionPoints(-price);
+  country.addProductionPoints(-price.value());
   ++country.techInvestment[slot];
   return true;
 }
@@ -134,9 +135,9 @@ void upgradeToCorps(cJednostkaLadowa& unit) {
   unit.upgradeToCorps();
 }
 
-void disband(cJednostka& unit, cCountry* country, double refund) {
+void disband(cJednostka& unit, cCountry* country, vsk::Points refund) {
   const vsk::GameAction action("remove");
-  if (country) country->addProductionPoints(refund);
+  if (country) country->addProductionPoints(refund.value());
   unit.kill();
 }
 
@@ -171,8 +172,9 @@ bool repairShipForOneTurn(cGra& game, cJednostkaMorska& ship) {
   return true;
 }
 
-bool purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points, double price) {
-  if (!(price >= 0.0) || price > country.productionPoints) return false;
+bool purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points,
+              vsk::Points price) {
+  if (!price.isPrice() || price.value() > country.productionPoints) return false;
   const vsk::GameAction action("buy");
   cUnit* unit = make ? make() : nullptr;
   if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit))
@@ -191,7 +193,7 @@ bool purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make
       country.addAmphibiousInvasionPoints(1);
       break;
   }
-  country.addProductionPoints(-price);
+  country.addProductionPoints(-price.value());
   return true;
 }
 

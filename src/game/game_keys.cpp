@@ -172,7 +172,7 @@ void cGra::reinforceSelectedUnit() {
   if (points <= 0) return;
 
   const float gained = actions::reinforce(
-      *unit, static_cast<int>(points), country, static_cast<double>(cost) * static_cast<double>(points),
+      *unit, static_cast<int>(points), country, vsk::Points{static_cast<double>(cost) * static_cast<double>(points)},
       static_cast<int>(r.floatAt(land ? slot.expLand : slot.expAir) * static_cast<float>(points)));
   if (country->isHumanControlled() || vsk::settings().showAlliesActions) {
     flyingTexts->waitForTexts();
