@@ -27,14 +27,28 @@
 namespace ai_test {
 namespace {
 
+// Europe 1939 for `impulses` impulses from `seed`.
+sSimOptions europe1939(int impulses, int seed) {
+  sSimOptions options;
+  options.scenario = vsk::test::europe1939Folder();
+  options.impulses = impulses;
+  options.seed = seed;
+  return options;
+}
+
+// The game as vsk-sim plays it, every delay 0; the delays as they were
+// afterwards.
+sSimResult headlessGame(const sSimOptions& options) {
+  vsk::test::KeptDelays delays;
+  delays.noneAtAll();
+  return runSimulation(options);
+}
+
 TEST(AiSoak, AGameReloadedEveryFourImpulsesPlaysOnAsTheSavedGame) {
   vsk::test::LogCapture log;
   vsk::test::InSourceTree here;
   installComputerPlayers();
-  sSimOptions straight;
-  straight.scenario = vsk::test::europe1939Folder();
-  straight.impulses = 12;
-  straight.seed = 5;
+  const sSimOptions straight = europe1939(12, 5);
   const sSimResult a = runSimulation(straight);
   ASSERT_TRUE(a.ok) << vsk::toUtf8(a.error);
 
@@ -62,16 +76,10 @@ TEST(AiSoak, TheWorkerThreadPlaysTheSingleThreadedGame) {
   vsk::test::LogCapture log;
   vsk::test::InSourceTree here;
   installComputerPlayers();
-  // Both runs as vsk-sim plays them: every delay 0, the same reloads.
-  vsk::test::KeptDelays delays;
-  delays.noneAtAll();
-  sSimOptions straight;
-  straight.scenario = vsk::test::europe1939Folder();
-  straight.impulses = 6;
-  straight.seed = 7;
+  // Both runs as vsk-sim plays them: the same reloads.
+  sSimOptions straight = europe1939(6, 7);
   straight.reloadEvery = 3;
-  const sSimResult a = runSimulation(straight);
-  delays.giveBack();
+  const sSimResult a = headlessGame(straight);
   ASSERT_TRUE(a.ok) << vsk::toUtf8(a.error);
 
   sSimOptions threaded = straight;
@@ -100,14 +108,8 @@ TEST(AiSoak, WhatTheScreensDrawNeverReachesTheGamesRolls) {
   vsk::test::LogCapture log;
   vsk::test::InSourceTree here;
   installComputerPlayers();
-  vsk::test::KeptDelays delays;
-  delays.noneAtAll();
-  sSimOptions straight;
-  straight.scenario = vsk::test::europe1939Folder();
-  straight.impulses = 3;
-  straight.seed = 11;
-  const sSimResult a = runSimulation(straight);
-  delays.giveBack();
+  const sSimOptions straight = europe1939(3, 11);
+  const sSimResult a = headlessGame(straight);
   ASSERT_TRUE(a.ok) << vsk::toUtf8(a.error);
 
   vsk::audio::RecordingAudio audio;

@@ -72,6 +72,26 @@ struct ReportsShown {
   ~ReportsShown() { setDelay(kDelayHumanCombatResult, kept); }
 };
 
+// Panels that show themselves and a map at scale 1 (no zoom under way
+// between two clicks) while it lives, then as they were, and no current
+// game left behind.
+struct ClicksOnAShowingMap {
+  bool autoShowing = settings().autoShowingPanels;
+  float scale = mapScale, target = mapTargetScale;
+  ClicksOnAShowingMap() {
+    settings().autoShowingPanels = true;
+    mapScale = mapTargetScale = 1.0f;
+  }
+  ~ClicksOnAShowingMap() {
+    settings().autoShowingPanels = autoShowing;
+    mapScale = scale;
+    mapTargetScale = target;
+    setCurrentGame(nullptr);
+  }
+  ClicksOnAShowingMap(const ClicksOnAShowingMap&) = delete;
+  ClicksOnAShowingMap& operator=(const ClicksOnAShowingMap&) = delete;
+};
+
 // Countries: 1 the player (Allies), 2 an ally, 3 a neutral. A 6 x 4 map of
 // plain land held by 1, columns 4 and 5 sea.
 class SidePanels : public GameDialogFixture {
@@ -908,20 +928,7 @@ TEST_F(SidePanels, TheAttackPanelShowsEveryTermAndTheReportTheBattlesFigures) {
 // panel that opened), and a click on the defender reaches the map. Without a
 // plan it goes back to its place.
 TEST_F(SidePanels, TheAttackPanelOpensClearOfThePlansUnits) {
-  const bool autoShowing = settings().autoShowingPanels;
-  const float scale = mapScale;
-  struct Restore {
-    bool autoShowing;
-    float scale, target = mapTargetScale;
-    ~Restore() {
-      settings().autoShowingPanels = autoShowing;
-      mapScale = scale;
-      mapTargetScale = target;
-      setCurrentGame(nullptr);
-    }
-  } restore{autoShowing, scale};
-  settings().autoShowingPanels = true;
-  mapScale = mapTargetScale = 1.0f;  // no zoom under way between the clicks
+  const ClicksOnAShowingMap view;
   game.setMap(makeMap(16, 10));
   game.relations.setWar(1, 3, true);
   game.relations.setWar(3, 1, true);
@@ -992,20 +999,7 @@ TEST_F(SidePanels, TheAttackPanelOpensClearOfThePlansUnits) {
 // A click on a sea zone selects no unit: the unit panel that opened for a
 // unit closes, where it stayed with every field "-".
 TEST_F(SidePanels, AClickOnASeaZoneClosesTheUnitPanel) {
-  const bool autoShowing = settings().autoShowingPanels;
-  const float scale = mapScale;
-  struct Restore {
-    bool autoShowing;
-    float scale, target = mapTargetScale;
-    ~Restore() {
-      settings().autoShowingPanels = autoShowing;
-      mapScale = scale;
-      mapTargetScale = target;
-      setCurrentGame(nullptr);
-    }
-  } restore{autoShowing, scale};
-  settings().autoShowingPanels = true;
-  mapScale = mapTargetScale = 1.0f;  // no zoom under way between the clicks
+  const ClicksOnAShowingMap view;
   addUnit(0, 1, 1);
   addPanelSeaNode(game, sWezelGrafuMorz::kSeaZone, L"North Sea", 4, 1);
   for (int y = 0; y < 4; ++y)
