@@ -86,7 +86,7 @@ class cUnitPanel : public cPanel {
   // The composition list (refilled only when a row differs) and the
   // fighter's interception lock, as a refresh shows them.
   void showComposition(const std::vector<std::wstring>& composition);
-  void showLock(bool enabled, bool checked);
+  void showLock(bool shown, bool enabled, bool checked);
   // The steps of a click: the answer of a dialog the panel opened (true
   // when the id is one), the dialogs an icon opens, the upgrade, and the
   // map actions an icon starts with the hexes they offer marked.

@@ -452,7 +452,7 @@ void cUnitPanel::refresh() {
     sheet.valueTip[i] = none;
   }
   for (int i = 0; i < kUnitIconCount; ++i) sheet.iconTip[i] = none;
-  bool pictureShown = false, flagShown = false, lockEnabled = false, lockChecked = false;
+  bool pictureShown = false, flagShown = false, lockShown = false, lockEnabled = false, lockChecked = false;
   int strengthBar = 0, experienceBar = 0;
   std::vector<std::wstring> composition;
   supplySourceX = supplySourceY = -1;
@@ -492,7 +492,9 @@ void cUnitPanel::refresh() {
       unitFillUndo(sheet, *unit);
       unitCheckActions(sheet, *j);
       if (unit->type == unit_type::kFighter) {
-        lockEnabled = true;
+        // Shown for every fighter seen; only the player's own takes a click.
+        lockShown = true;
+        lockEnabled = own;
         if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(unit)) lockChecked = air->noInterception;
       }
       sheet.icon(kDisband, true, dialogText("unitpanel_disband_icon_hint"));
@@ -517,7 +519,7 @@ void cUnitPanel::refresh() {
       bar && bar->getValue() != experienceBar)
     bar->setValue(experienceBar);
   showComposition(composition);
-  showLock(lockEnabled, lockChecked);
+  showLock(lockShown, lockEnabled, lockChecked);
 
   copyToLargeIcons();
   if (iconSet == 0) {
@@ -546,12 +548,12 @@ void cUnitPanel::showComposition(const std::vector<std::wstring>& composition) {
   }
 }
 
-void cUnitPanel::showLock(bool enabled, bool checked) {
+void cUnitPanel::showLock(bool shown, bool enabled, bool checked) {
   setEnabledState(kLockIcon, enabled);
   setEnabledState(kLockBox, enabled);
   // Only a fighter has an interception lock: no other unit shows it.
-  setShown(kLockIcon, enabled);
-  setShown(kLockBox, enabled);
+  setShown(kLockIcon, shown);
+  setShown(kLockBox, shown);
   if (auto* box = gui().get<CDXUTCheckBox>(kLockBox, DXUT_CONTROL_CHECKBOX); box && box->getChecked() != checked)
     box->setCheckedInternal(checked, false, false);
 }

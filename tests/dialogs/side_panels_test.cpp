@@ -222,6 +222,10 @@ TEST_F(SidePanels, UnitPanelShowsTheInterceptionLockForFightersOnly) {
   fighter->countryId = 2;
   click(P::kLockBox);
   EXPECT_FALSE(fighter->noInterception);
+  // Another country's fighter shows its lock, greyed.
+  select(2, 1);
+  EXPECT_TRUE(in(unitPanel(), P::kLockBox)->getVisible());
+  EXPECT_FALSE(in(unitPanel(), P::kLockBox)->getEnabled());
   fighter->countryId = 1;
   setCurrentGame(nullptr);
 }
