@@ -8,10 +8,14 @@
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
+#include "gui/control.h"
 #include "gui/edit_box.h"
 #include "gui/gui_state.h"
+#include "gui/hint_box.h"
 #include "gui/list_box.h"
 #include "gui/skin.h"
+#include "platform/app.h"
+#include "platform/presentation.h"
 #include "units/combat_result.h"
 #include "units/convoy.h"
 #include "world/country/country.h"
@@ -101,8 +105,9 @@ const char* cDialogWynikuWalki::titleKey(int kind) {
   return keys[kind];
 }
 
-cDialogWynikuWalki::cDialogWynikuWalki(const sCombatResultInfo& r, float delayMs)
-    : cDialog(kId, combatRect(kId).x, combatRect(kId).y, combatRect(kId).w, combatRect(kId).h) {
+cDialogWynikuWalki::cDialogWynikuWalki(const sCombatResultInfo& r, float delayMs, bool playersOwn)
+    : cDialog(kId, combatRect(kId).x, combatRect(kId).y, combatRect(kId).w, combatRect(kId).h),
+      playersOwn_(playersOwn) {
   setCountdownRaw(delayMs / 1000.0f, kCountdownClose, delayMs < 0.0f);
   addTitleStatic(gui(), kCombatTitle, dialogText(titleKey(r.kind)), 0x25);
   addCombatFlag(gui(), r.attackerCountry, kCombatAttackerFrame, kCombatAttackerFlag);
@@ -127,21 +132,64 @@ cDialogWynikuWalki::cDialogWynikuWalki(const sCombatResultInfo& r, float delayMs
   }
   CDXUTStatic* waiting = nullptr;
   gui().addStaticAt(kCountdownText, dialogText("combatresult_waiting_for_click"), &waiting);
-  if (waiting) waiting->textFormat = 0x25;
+  // Beside the Pause button, where the buttons' hints never cover it; a long
+  // line breaks into two.
+  if (waiting) waiting->textFormat = 0x15;
   gui().addButtonAt(kPause, dialogText("combat_result_pause"), dialogText("combat_result_pause_hint"));
   gui().addButtonAt(kClose, dialogText("combat_result_close"), dialogText("combat_result_close_hint"));
   // A report that waits for a click has no countdown to pause.
   if (CDXUTControl* pause = gui().getControlById(kPause)) pause->setVisible(!waitsForClick());
+  if (!waitsForClick()) showCountdown();
   // Its keys are its own (onKey): a button a click left focused would take
   // Space too and undo the pause it just made.
   gui().enableKeyboardInput(false);
 }
 
+cDialogWynikuWalki::~cDialogWynikuWalki() { vsk::presentation().holdMapClicks(kMapClicksHeldAfterClose); }
+
 bool cDialogWynikuWalki::waitsForClick() const { return countdownLeft() < 0.0f; }
 
-void cDialogWynikuWalki::onCountdownTick(float) {
-  if (auto* text = gui().get<CDXUTStatic>(kCountdownText, DXUT_CONTROL_STATIC))
-    text->setText(vsk::format(dialogText("combatresult_timeout"), static_cast<double>(countdownLeft())));
+bool cDialogWynikuWalki::pointerOnBox() {
+  const cHintBox& tracker = vsk::guiState().hintBox;
+  CDXUTControl* frame = gui().getControlById(kId);
+  return frame && frame->screenContainsPoint(tracker.mouseX(), tracker.mouseY());
+}
+
+void cDialogWynikuWalki::showCountdown() {
+  auto* text = gui().get<CDXUTStatic>(kCountdownText, DXUT_CONTROL_STATIC);
+  if (!text) return;
+  const bool held = playersOwn_ && shown_ && countdownRunning() && pointerOnBox();
+  text->setText(vsk::format(dialogText(held ? "combatresult_timeout_held" : "combatresult_timeout"),
+                            static_cast<double>(std::max(0.0f, countdownLeft()))));
+}
+
+void cDialogWynikuWalki::tickCountdown(float elapsed) {
+  if (playersOwn_ && !waitsForClick() && !shown_) {
+    // The countdown starts once the box is fully drawn; a box whose
+    // colours never settle starts it after a while all the same.
+    if (drawn_) fadingFor_ += elapsed;
+    bool fading = !drawn_;
+    for (CDXUTControl* c : gui().controls())
+      if (c && c->getVisible() && c->blending()) fading = true;
+    shown_ = !fading || fadingFor_ >= kLongestFadeIn;
+    if (!shown_) {
+      vsk::app().frameDueIn(0);
+      return;
+    }
+  }
+  if (playersOwn_ && countdownRunning() && !waitsForClick() && pointerOnBox()) {
+    showCountdown();
+    vsk::app().frameDueIn(0.1);  // the pointer's leaving is seen by the next frame
+    return;
+  }
+  cDialog::tickCountdown(elapsed);
+}
+
+void cDialogWynikuWalki::onCountdownTick(float) { showCountdown(); }
+
+void cDialogWynikuWalki::render(float elapsed) {
+  cDialog::render(elapsed);
+  drawn_ = true;
 }
 
 void cDialogWynikuWalki::togglePause() {

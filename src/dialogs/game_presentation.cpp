@@ -140,7 +140,10 @@ void cGamePresentation::showLostCountryNotice(int countryId, std::wstring_view t
 
 void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float delay) {
   if (delay == 0.0f) return;
-  pushAndMaybeWait([&] { return new cDialogWynikuWalki(result, delay); }, "theads");
+  // The main thread shows the reports of the player's own actions; the
+  // computer's come from the worker.
+  const bool playersOwn = !onWorker();
+  pushAndMaybeWait([&] { return new cDialogWynikuWalki(result, delay, playersOwn); }, "theads");
 }
 
 void cGamePresentation::showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) {

@@ -76,6 +76,8 @@ class cGamePresentation : public vsk::FramePresentation {
   void setUnitsReadyVisible(bool visible) override;
   void togglePanelButtons() override;
   bool controlUnderCursor(int x, int y) const override;
+  void holdMapClicks(double seconds) override;
+  bool mapClicksHeld() const override;
   void refreshDateLabel() override;
   cInfoPanel* infoPanel() const;
   cMinimapPanel* minimapPanel() const;
@@ -98,5 +100,6 @@ class cGamePresentation : public vsk::FramePresentation {
   std::atomic<unsigned> refreshRequests_{0};  // bit per vsk::Panel
   sPBEMGameData* pbemData_ = nullptr;
   bool chatWaitsForBanner_ = false;
+  double mapClicksHeldUntil_ = -1.0;  // monotonic seconds; main thread
   std::thread::id mainThread_;
 };

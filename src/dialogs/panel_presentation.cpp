@@ -2,10 +2,14 @@
 // drawn on the main thread; a change asked for on the worker happens under
 // the game lock, which the frame render holds for the whole frame.
 #include "dialogs/game_presentation.h"
+
+#include <algorithm>
+
 #include "dialogs/panel.h"
 #include "dialogs/side_panels.h"
 #include "framework/dialog_stack.h"
 #include "framework/game_lock.h"
+#include "platform/app.h"
 #include "world/map_drawing.h"
 
 namespace {
@@ -118,3 +122,9 @@ bool cGamePresentation::controlUnderCursor(int x, int y) const {
     if (const cPanel* panel = panelOf(p); panel && panel->hasControlAt(x, y)) return true;
   return false;
 }
+
+void cGamePresentation::holdMapClicks(double seconds) {
+  mapClicksHeldUntil_ = std::max(mapClicksHeldUntil_, vsk::monotonicSeconds() + seconds);
+}
+
+bool cGamePresentation::mapClicksHeld() const { return vsk::monotonicSeconds() < mapClicksHeldUntil_; }

@@ -223,6 +223,11 @@ void unitFillSupply(UnitSheet& sheet, cJednostka& unit, int& sourceX, int& sourc
       sheet.value(kSupplyValue, L"-! BUG !-",
                   vsk::format("No city at given coordinates (%i, %i)", unit.supplySourceX, unit.supplySourceY));
     }
+  } else if (const cCountry* owner = gGra->getCountry(unit.countryId); owner && owner->isAtWarWithAnyone()) {
+    // At war a unit without a supply city is supplied by ships, a harbour
+    // or bombers: no peace time.
+    sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_no_city"), unit.supplyLevel),
+                vsk::format(dialogText("unitpanel_supply_no_city_hint"), unit.supplyLevel));
   } else {
     sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_peace_time"), unit.supplyLevel),
                 vsk::format(dialogText("unitpanel_supply_peace_time_hint"), unit.supplyLevel));

@@ -193,6 +193,9 @@ void cGra::onMapMouse(bool click, bool, bool, bool, bool, int wheel, int x, int 
   d.pointerY = y;
   if (!map) return;
   auto& p = vsk::presentation();
+  // A click meant for a box that has just closed, or the second click of a
+  // double click that has already acted, is no click on the map.
+  if (click && p.mapClicksHeld()) click = false;
   const vsk::sGuiLayoutRect& m = map->minimapRect;
   const bool inMinimap = m.w > 0 && m.h > 0 && x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h;
   const bool overControl = p.controlUnderCursor(x, y);

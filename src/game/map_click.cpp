@@ -37,6 +37,8 @@ constexpr std::uint32_t kLandingMark = 0x40;
 constexpr std::uint32_t kShoreMark = 0x200;
 constexpr int kTextBoxLayout = 684;
 constexpr int kFleetsDialog = 550;
+// Two clicks closer than this are one double click.
+constexpr double kDoubleClickSeconds = 0.5;
 constexpr int kUnitsDialog = 480;
 
 void playerAction(const std::wstring& text) { vsk::logLine(L"Player action: " + text); }
@@ -174,6 +176,9 @@ bool airStrikeAction(Click& c) {
   c.map.clearMarks(kAllButSelectionAndZone, true);
   sCombatResultInfo result;
   actions::strikeHex(*c.hex, *attacker, result);
+  // The bomber stays ready for its next strike: the second click of a double
+  // click is no second strike.
+  vsk::presentation().holdMapClicks(kDoubleClickSeconds);
   c.showCombatResult(result, byShip);
   if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();
@@ -201,6 +206,7 @@ bool airFightAction(Click& c) {
   c.map.clearMarks(kAllButSelection, true);
   sCombatResultInfo result;
   actions::fightInTheAir(*defender, *attacker, c.hex, result);
+  vsk::presentation().holdMapClicks(kDoubleClickSeconds);  // as for a strike
   c.showCombatResult(result, byShip);
   if (!byShip) c.reselectUnitHex();
   c.refreshUnitPanel();

@@ -101,6 +101,12 @@ CDXUTSkinElement* CDXUTControl::getElement(int index) {
   return &elements_[static_cast<size_t>(index)];
 }
 
+bool CDXUTControl::blending() const {
+  for (const CDXUTSkinElement& e : elements_)
+    if (!e.textureColor.settled() || !e.fontColor.settled()) return true;
+  return false;
+}
+
 int CDXUTControl::stateOf(bool pressed) const {
   if (!visible_) return DXUT_STATE_HIDDEN;
   if (!enabled_) return DXUT_STATE_DISABLED;

@@ -93,6 +93,9 @@ class CDXUTControl {
   void setElement(int index, const CDXUTSkinElement& element);
   CDXUTSkinElement* getElement(int index);
   int elementCount() const { return static_cast<int>(elements_.size()); }
+  // Whether a colour of its elements still blends towards its state (the
+  // control fading in, or into a new state).
+  bool blending() const;
 
   int frameStyle = 0;
   int textElement = 0;

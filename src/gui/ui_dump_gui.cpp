@@ -18,14 +18,6 @@ vsk::UiDump::Box uiDumpScreenBox(const CDXUTDialog& dialog, const GuiBox& b) {
   return uiDumpScreenBox(dialog, GuiRect{b.x, b.y, b.x + b.w, b.y + b.h});
 }
 
-bool uiDumpIsFading(CDXUTControl& c) {
-  for (int i = 0; i < c.elementCount(); ++i) {
-    const CDXUTSkinElement* e = c.getElement(i);
-    if (e && (!e->textureColor.settled() || !e->fontColor.settled())) return true;
-  }
-  return false;
-}
-
 std::wstring uiDumpControlText(CDXUTControl* c) {
   switch (c->getType()) {
     case DXUT_CONTROL_EDITBOX:
@@ -116,7 +108,7 @@ void describeGuiDialog(const CDXUTDialog& dialog, vsk::UiDump& dump) {
   int fading = 0;
   for (CDXUTControl* c : dialog.controls()) {
     if (!c || !c->getVisible()) continue;
-    if (uiDumpIsFading(*c)) ++fading;
+    if (c->blending()) ++fading;
     dump.control(c->getID(), c->getType(), uiDumpScreenBox(dialog, c->boundingBox()), c->getEnabled(),
                  uiDumpControlValue(c), uiDumpControlText(c));
     uiDumpTextOverflow(dialog, c, dump);

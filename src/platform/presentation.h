@@ -155,6 +155,11 @@ class Presentation {
   virtual void showPbemSetupInfo() {}
   // Whether the shift key is held.
   virtual bool shiftHeld() const { return false; }
+  // The map takes no click for `seconds` from now (main thread): a click
+  // meant for a box that has just closed, or the second click of a double
+  // click that has already acted, never reaches it. Headless: never held.
+  virtual void holdMapClicks(double /*seconds*/) {}
+  virtual bool mapClicksHeld() const { return false; }
   // The event dialog of a scripted event that a human player decides.
   // Called on the worker thread; returns once the dialog has closed. A
   // window's dialog runs the chosen option and writes its report itself and

@@ -365,11 +365,11 @@ void recordInterception(sCombatResultInfo& result, cJednostkaLotnicza& unit, cUn
   result.defenderUnits = air_common::defendingSide(iCountry);
   result.defenderText += air_common::unitLossLine("report_unit_looses_interception", interceptor, iLoss);
   result.attackDetails += vsk::format(text("report_details_interception_att"), unit.name, countryName(uCountry),
-                                      static_cast<double>(uLoss), std::max(0, unit.strength.get()),
+                                      static_cast<double>(uLoss), static_cast<double>(std::max(0, unit.strength.get())),
                                       static_cast<double>(iLoss)) +
                           L"\n";
   result.defenceDetails += vsk::format(text("report_details_interception"), interceptor.name, countryName(iCountry),
-                                       static_cast<double>(iLoss), std::max(0, truncF(losses.interceptorLeft)),
+                                       static_cast<double>(iLoss), static_cast<double>(std::max(0, truncF(losses.interceptorLeft))),
                                        static_cast<double>(uLoss)) +
                            L"\n";
   noteCompositionLoss(ownBefore, unit.getComposition(), iCountry, uCountry, "air_combat_detailed_losses",

@@ -227,7 +227,7 @@ class cLandUnitStrike {
     // Only what the unit's fire took: a strike on a hex bombs the city and the
     // port after it, and the closing line gives what is left.
     result.attackDetails += vsk::format(text("report_bombardment_land_unit_attacker"), attacker.getTypeName(),
-                                        attacker.name, x) +
+                                        attacker.name, static_cast<double>(x)) +
                             L"\n";
     result.attackDetails += vsk::format(text("report_bombardment_land_unit_attacker_parameters"),
                                         static_cast<double>(strengthF), static_cast<double>(levelF),
@@ -469,6 +469,10 @@ void cHexStrike::strikeHits() {
   }
   result_.attackerCountry = attacker_.countryId;
   result_.defenderCountry = defenderCountry_;
+  // The sides head the box as a strike on a unit heads it (which names them
+  // again); a strike on a port or a sea zone has no unit to do it.
+  result_.attackerUnits = air_common::attackingSide(attacker_.countryId);
+  if (defenderCountry_ > 0) result_.defenderUnits = air_common::defendingSide(defenderCountry_);
 }
 
 // The strike on the unit standing on a land hex.
@@ -523,10 +527,11 @@ void cHexStrike::strategicBombardment() {
         kStrikeTextDelayStep);
 }
 
-// The strike on the port of a coastal city.
+// The strike on the port of a coastal city. Only a city's hex says it has
+// no port: a field army's hex was never one.
 void cHexStrike::portStrike() {
   if (!(hex_.city && hex_.city->isPort() && hex_.seaNodeMarker != 0)) {
-    result_.defenceDetails += text("report_bombardment_no_port") + L"\n";
+    if (hex_.city) result_.defenceDetails += text("report_bombardment_no_port") + L"\n";
     return;
   }
   result_.defenceDetails += text("report_bombardment_port_affected") + L"\n";

@@ -399,11 +399,11 @@ bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* res
   result->defenderText += air_common::unitLossLine("report_unit_looses_interception", *interceptor, interceptorLosses);
   const int interceptorLeft = std::max(0, fighter ? fighter->strength.get() : carrier ? carrier->hp.get() : 0);
   result->attackDetails += vsk::format(text("report_details_interception_att"), name, displayName(countryId), shipLosses,
-                                       std::max(0, hp.get()), interceptorLosses) +
+                                       static_cast<double>(std::max(0, hp.get())), interceptorLosses) +
                            L"\n";
   result->defenceDetails += vsk::format(text("report_details_interception"), interceptor->name,
-                                        displayName(interceptor->countryId), interceptorLosses, interceptorLeft,
-                                        shipLosses) +
+                                        displayName(interceptor->countryId), interceptorLosses,
+                                        static_cast<double>(interceptorLeft), shipLosses) +
                             L"\n";
 
   const auto succeeded = [&] {

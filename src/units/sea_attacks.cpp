@@ -254,7 +254,7 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
     const float now = static_cast<float>(airAttacker->strength);
     const float loss = noted - now;
     result->attackDetails +=
-        vsk::format("\n\n%s %.1f\n%s %.1f\n", text("losses_from_ship"), loss, text("strength_left"), now);
+        vsk::format("\n\n%s %.2f\n%s %.2f\n", text("losses_from_ship"), loss, text("strength_left"), now);
     if (loss != 0 && useTexts)
       flyingText(L"air combat", vsk::format("-%.1f", loss), attacker, attacker->hexX, attacker->hexY, 0);
   }

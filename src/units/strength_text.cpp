@@ -31,8 +31,9 @@ int strengthDecimals(float value) {
 }  // namespace
 
 std::pair<std::wstring, std::wstring> strengthValueTexts(float first, float second) {
-  const int decimals = std::max(strengthDecimals(first), strengthDecimals(second));
-  return {format(L"%.*f", decimals, static_cast<double>(first)), format(L"%.*f", decimals, static_cast<double>(second))};
+  int a = strengthDecimals(first), b = strengthDecimals(second);
+  if (a > 1 && b > 1) a = b = std::max(a, b);  // both small: read alike
+  return {format(L"%.*f", a, static_cast<double>(first)), format(L"%.*f", b, static_cast<double>(second))};
 }
 
 std::wstring strengthPercentText(float percent) {

@@ -16,9 +16,10 @@ std::wstring counterStrengthText(float value);
 // significant digits ("0.024").
 std::wstring strengthValueText(float value);
 
-// Two strength values read side by side ("0.020" beside "0.024", never
-// "0.02" beside "0.024"): both with one decimal, or with the decimals the
-// smaller of them needs for two significant digits.
+// Two strength values read side by side: each as strengthValueText reads
+// it, with the decimals fixed ("0.020", not "0.02"), and two values that both
+// take more than one decimal take the same ("0.020" beside "0.024"). A value
+// of one decimal keeps it beside a small one ("1.4" beside "0.014").
 std::pair<std::wstring, std::wstring> strengthValueTexts(float first, float second);
 
 // A share of full strength as a whole per cent, without the sign; a share

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <thread>
 
@@ -10,7 +11,9 @@
 #include "core/format.h"
 #include "dialogs/combat_result_dialog.h"
 #include "game/map_actions.h"
+#include "gui/control.h"
 #include "gui/edit_box.h"
+#include "gui/hint_box.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
 #include "platform/recording_renderer.h"
@@ -42,19 +45,34 @@ class CombatResult : public GameDialogFixture {
     CDXUTControl* c = control(id);
     return c && c->getVisible();
   }
+  // A computer's report, as its turn pushes it (the player's own come from
+  // the main thread through the presentation).
+  void showComputersReport(const sCombatResultInfo& r, float delayMs) { pushDialog(new cDialogWynikuWalki(r, delayMs)); }
+  GuiRect screenRect(int id) const {
+    CDXUTControl* c = control(id);
+    return c ? c->dialog()->toScreen(c->boundingBox()) : GuiRect{};
+  }
+  void movePointer(int x, int y) {
+    driver.post(Message{msg::MouseMove, 0, msg::makeLParam(x, y)});
+    step();
+  }
+  bool fadingIn() const {
+    for (CDXUTControl* c : top()->gui().controls())
+      if (c->getVisible() && c->blending()) return true;
+    return false;
+  }
   sCombatResultInfo info;
 };
 
 TEST_F(CombatResult, CountdownClosesAfterTheDelayAndSpacePausesKeepingTheRest) {
   step();  // the loop's first pass sets its clock
-  presentation.showCombatResult(info, 2500.0f);
+  showComputersReport(info, 2500.0f);
   ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr);
-  EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"combatresult_waiting_for_click");
+  EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"combatresult_timeout") << "from the first frame";
   step(1.0f);
   step(1.0f);
   ASSERT_NE(top(), nullptr);
   EXPECT_NEAR(top()->countdownLeft(), 0.5f, 0.01f);
-  EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"combatresult_timeout");  // replaced at the first tick
 
   key(' ');
   EXPECT_EQ(staticText(cDialogWynikuWalki::kPause), L"combat_result_resume");
@@ -148,7 +166,7 @@ TEST_F(CombatResult, ATextThatNeedsScrollingWaitsForAClick) {
     SCOPED_TRACE(c.what);
     info.attackDetails = *c.attacker;
     info.defenceDetails = *c.defender;
-    presentation.showCombatResult(info, 1000.0f);
+    showComputersReport(info, 1000.0f);
     ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr);
     auto* memo = dynamic_cast<CDXUTMemo*>(control(c.defender->empty() ? cDialogWynikuWalki::kCombatAttackerMemo
                                                                        : cDialogWynikuWalki::kCombatDefenderMemo));
@@ -241,7 +259,7 @@ TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
   for (const auto& [what, report] : {std::pair<const char*, const sCombatResultInfo*>{"land battle", &land},
                                      {"interception", &interception}, {"strike", &strike}}) {
     SCOPED_TRACE(what);
-    presentation.showCombatResult(*report, 1000.0f);
+    showComputersReport(*report, 1000.0f);
     ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr);
     for (int id : {cDialogWynikuWalki::kCombatAttackerMemo, cDialogWynikuWalki::kCombatDefenderMemo}) {
       auto* memo = dynamic_cast<CDXUTMemo*>(control(id));
@@ -253,6 +271,143 @@ TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
     EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"Closing in 0.4 s");
     step(0.6f);
     EXPECT_EQ(top(), nullptr) << "closed by itself";
+  }
+}
+
+// The report of the player's own combat: its line reads the countdown from
+// the first frame; nothing is counted while the box fades in; the pointer
+// resting on the box holds the countdown past the delay, and the box closes
+// the rest of it after the pointer has left. A computer's report goes by
+// itself with the pointer on it: its turn waits on it.
+TEST_F(CombatResult, ThePlayersOwnReportCountsOnceFullyShownAndNotUnderThePointer) {
+  EnglishTexts texts;
+  movePointer(5, 5);
+  presentation.showCombatResult(info, 1000.0f);  // on the main thread: the player's own
+  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr);
+  EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText), L"Closing in 1.0 s") << "the first frame";
+  float shownAt = -1.0f, startedAt = -1.0f, t = 0.0f;
+  while (startedAt < 0.0f && t < 3.0f) {
+    step(0.02f);
+    t += 0.02f;
+    if (shownAt < 0.0f && !fadingIn()) shownAt = t;
+    if (top()->countdownLeft() < 1.0f) startedAt = t;
+  }
+  EXPECT_GE(shownAt, 0.3f) << "the box fades in over a few frames";
+  EXPECT_NEAR(startedAt, shownAt + 0.02f, 0.005f) << "the count starts with the box fully drawn";
+
+  const GuiRect memo = screenRect(cDialogWynikuWalki::kCombatAttackerMemo);
+  movePointer((memo.left + memo.right) / 2, (memo.top + memo.bottom) / 2);
+  for (int i = 0; i < 6; ++i) step(0.5f);
+  ASSERT_NE(top(), nullptr) << "still up two seconds past its delay";
+  const float left = top()->countdownLeft();
+  EXPECT_GT(left, 0.5f);
+  EXPECT_EQ(staticText(cDialogWynikuWalki::kCountdownText),
+            format(L"Closing %.1f s after the pointer leaves the report", static_cast<double>(left)));
+  movePointer(5, 5);
+  step(left - 0.1f);
+  ASSERT_NE(top(), nullptr) << "the rest of the delay";
+  step(0.1f);
+  EXPECT_EQ(top(), nullptr) << "closed once the rest ran out";
+
+  showComputersReport(info, 1000.0f);
+  movePointer((memo.left + memo.right) / 2, (memo.top + memo.bottom) / 2);
+  for (int i = 0; i < 3; ++i) step(0.5f);
+  EXPECT_EQ(top(), nullptr) << "a computer's report closes with the pointer on it";
+}
+
+// The Pause button's hint, which the player reads as he pauses, lies beside
+// the pointer and never over the countdown's line (at the screen's foot the
+// hint turns above the pointer).
+TEST_F(CombatResult, TheResumeHintLeavesTheCountdownLineInSight) {
+  EnglishTexts texts;
+  struct Swap {
+    WrappingRenderer wrapping;
+    gfx::Renderer& before = gfx::renderer();
+    Swap() { gfx::setRenderer(&wrapping); }
+    ~Swap() { gfx::setRenderer(&before); }
+  } swap;
+  guiState().hintBox.setDelay(0);
+  step();
+  presentation.showCombatResult(info, 2000.0f);
+  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr);
+  for (int i = 0; i < 40; ++i) step(0.02f);
+  click(cDialogWynikuWalki::kPause);
+  swap.wrapping.calls.clear();
+  step();
+  const std::wstring hint = L"Close this report when the time runs out (Space)";
+  GuiRect drawn{};
+  for (const std::wstring& call : swap.wrapping.calls) {
+    if (call.find(L"\"" + hint + L"\"") == std::wstring::npos) continue;
+    const std::size_t at = call.find(L"\" ", call.find(hint));
+    ASSERT_EQ(std::swscanf(call.c_str() + at + 2, L"%d,%d-%d,%d", &drawn.left, &drawn.top, &drawn.right, &drawn.bottom),
+              4)
+        << toUtf8(call);
+  }
+  ASSERT_GT(drawn.bottom, drawn.top) << "the hint is drawn";
+  const GuiRect line = screenRect(cDialogWynikuWalki::kCountdownText);
+  EXPECT_TRUE(drawn.right <= line.left || drawn.left >= line.right || drawn.bottom <= line.top ||
+              drawn.top >= line.bottom)
+      << "hint " << drawn.left << "," << drawn.top << "-" << drawn.right << "," << drawn.bottom << " over the line "
+      << line.left << "," << line.top << "-" << line.right << "," << line.bottom;
+}
+
+// What the map takes after the player's own strike, with the report shown
+// and without it: the second click of a double click on the target strikes
+// no second time; a click on the map a moment after the report closed
+// strikes nothing either, and a deliberate click after that strikes again.
+TEST_F(CombatResult, ADoubleClickStrikesOnceAndAClickAsTheReportClosesMissesTheMap) {
+  gGra = &game;
+  game.relations.reset(2);
+  game.temp.currentCountry = game.countries[0];
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  bombersReachTwoHexes();
+  cJednostkaLotnicza* bomber = bomberAt(1, L"Kampfgeschwader 27", 1, 1);
+  addCity(game, 2, 1, cCity::kNormal, 1, 5);  // the enemy's city: the target
+  game.map->getHex(2, 1)->controller = 2;
+  game.setGameState(game_state::kHumanInput);
+  struct Restore {
+    float scale = mapScale, delay = getDelay(kDelayHumanCombatResult);
+    ~Restore() {
+      setCurrentGame(nullptr);
+      mapScale = scale;
+      setDelay(kDelayHumanCombatResult, delay);
+      gGra = nullptr;
+    }
+  } restore;
+  mapScale = 1.0f;
+  game.map->viewX = game.map->targetX = 300.0f;  // the whole map in the middle of the screen
+  game.map->viewY = game.map->targetY = 250.0f;
+  setCurrentGame(&game);
+  step();
+  const auto screenOf = [&](int column, int row) {
+    return hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(), mapScale,
+                             game.map->viewX, game.map->viewY);
+  };
+  const sScreenPoint own = screenOf(1, 1), target = screenOf(2, 1);
+  for (const float delay : {0.0f, 1000.0f}) {
+    SCOPED_TRACE(delay);
+    setDelay(kDelayHumanCombatResult, delay);
+    bomber->actionPoints = 3;
+    step(1.0f);
+    clickAt(own.x, own.y);
+    ASSERT_EQ(game.temp.mapActionMode, map_action::kAirStrike);
+    clickAt(target.x, target.y);
+    clickAt(target.x, target.y);  // 20 ms later
+    EXPECT_EQ(bomber->actionPoints, 2) << "one strike";
+    EXPECT_EQ(topAs<cDialogWynikuWalki>() != nullptr, delay > 0.0f);
+    if (delay > 0.0f) {
+      movePointer(5, 5);  // off the box: it counts down and closes
+      for (int i = 0; i < 100 && currentDialog(); ++i) step(0.02f);
+      ASSERT_EQ(currentDialog(), nullptr);
+      clickAt(target.x, target.y);  // meant for the box
+      EXPECT_EQ(bomber->actionPoints, 2) << "the click after the close reached no map";
+    }
+    step(0.6f);
+    ASSERT_EQ(game.temp.mapActionMode, map_action::kAirStrike) << "the bomber is ready for its next strike";
+    clickAt(target.x, target.y);
+    EXPECT_EQ(bomber->actionPoints, 1) << "a deliberate second strike";
+    clearDialogStack();
   }
 }
 
@@ -307,7 +462,7 @@ TEST_F(CombatResult, AnInterceptedBomberIsToldItLostNoMoreThanItHad) {
   const std::wstring defender = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
   SCOPED_TRACE(toUtf8(attacker + L"\n---\n" + defender));
   EXPECT_NE(attacker.find(L"losses in the interception: 1.00"), std::wstring::npos);
-  EXPECT_NE(attacker.find(L"lost 1.00 and has 0 left"), std::wstring::npos);
+  EXPECT_NE(attacker.find(L"lost 1.00 and has 0.00 left"), std::wstring::npos);
   EXPECT_NE(attacker.find(L"Soldiers: 500\n"), std::wstring::npos);
   EXPECT_NE(attacker.find(L"Planes: 25"), std::wstring::npos);
   EXPECT_NE(defender.find(L"the intercepted unit lost 1.00"), std::wstring::npos);

@@ -242,6 +242,7 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
                            {"unitpanel_supply_out_of_supply", L"out %i"},
                            {"unitpanel_supply_value_from_city", L"%i from %s"},
                            {"unitpanel_supply_peace_time", L"peace %i"},
+                           {"unitpanel_supply_no_city", L"%i, no city"},
                            {"unitpanel_ap_frozen", L"frozen %i"},
                            {"unitpanel_ap_frozen_unknown", L"frozen"}});
   const Case cases[] = {
@@ -250,6 +251,7 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
       {"from a city", 4, 0, 2, 2, 9999, L"4 from City2_2", L"frozen 9999"},
       {"the source lost its city", 4, 0, 1, 2, 10000, L"-! BUG !-", L"frozen"},
       {"peace time", 7, 0, -1, -1, 0, L"peace 7", L"5"},
+      {"at war, from the sea or the air", 7, 0, -1, -1, 0, L"7, no city", L"5"},
   };
   cJednostkaLadowa* u = addUnit(0, 1, 1);
   u->actionPoints = 5;
@@ -260,6 +262,9 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
     u->supplySourceX = c.sourceX;
     u->supplySourceY = c.sourceY;
     u->freezeTime = c.freeze;
+    const bool atWar = std::string_view(c.what).starts_with("at war");
+    game.relations.setWar(1, 2, atWar);
+    game.relations.setWar(2, 1, atWar);
     select(1, 1);
     EXPECT_EQ(text(unitPanel(), cUnitPanel::kSupply), c.supplyText);
     EXPECT_EQ(text(unitPanel(), cUnitPanel::kActionPoints), c.apText);
@@ -270,8 +275,9 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
 }
 
 // A division worn down to a few per cent still stands: the strength row
-// never reads 0.0 or 0%, while ordinary strengths keep one decimal; the
-// strength and the effective strength beside it take the same decimals.
+// never reads 0.0 or 0%, while ordinary strengths keep one decimal; two
+// small values beside each other take the same decimals, and an ordinary
+// strength keeps its one decimal beside a small effective strength.
 TEST_F(SidePanels, UnitPanelNeverShowsAStandingUnitAtZero) {
   struct Case {
     int strength, effectiveness;
@@ -282,7 +288,7 @@ TEST_F(SidePanels, UnitPanelNeverShowsAStandingUnitAtZero) {
   for (const Case& c : {Case{1, 100, L"0.024 (1%) - [0.024]"}, Case{2, 50, L"0.048 (2%) - [0.024]"},
                         Case{1, 125, L"0.024 (1%) - [0.030]"}, Case{4, 100, L"0.1 (4%) - [0.1]"},
                         Case{1, 1, L"0.02400 (1%) - [0.00024]"}, Case{50, 100, L"1.2 (50%) - [1.2]"},
-                        Case{100, 75, L"2.4 (100%) - [1.8]"}}) {
+                        Case{100, 75, L"2.4 (100%) - [1.8]"}, Case{60, 1, L"1.4 (60%) - [0.014]"}}) {
     u->strength = c.strength;
     u->effectiveness = c.effectiveness;
     game.temp.selectHex(1, 1);

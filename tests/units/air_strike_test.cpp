@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "core/textbase.h"
 #include "support/english_texts.h"
 #include "units/air_fixture.h"
@@ -278,6 +280,7 @@ TEST(AirStrikeTest, ReconInterceptorIsTheStrictlyBestFighterAboveHalfStrength) {
   EXPECT_EQ(w.hex(0, 0).findInterceptor(2), nullptr);  // not at war with its own side
 }
 
+// A hex without a city was never a port: only a city's hex says it has none.
 TEST(AirStrikeTest, StrikeOnAHexWithoutUnitCityOrPort) {
   Strike w;
   w.rule("UnitExperience/Air_PointsForAirStrike", 3.9);
@@ -286,7 +289,7 @@ TEST(AirStrikeTest, StrikeOnAHexWithoutUnitCityOrPort) {
   w.hex(2, 0).airStrike(&r, bomber);
   EXPECT_EQ(r.kind, sCombatResultInfo::kAirStrikeLand);
   EXPECT_EQ(r.defenderCountry, 2);
-  EXPECT_EQ(r.defenceDetails, L"report_bombardment_no_unit\nreport_bombardment_no_city\nreport_bombardment_no_port\n");
+  EXPECT_EQ(r.defenceDetails, L"report_bombardment_no_unit\nreport_bombardment_no_city\n");
   EXPECT_EQ(bomber->actionPoints, 1);
   EXPECT_EQ(bomber->experience, 3);
 }
@@ -405,6 +408,58 @@ TEST(AirStrikeTest, EachLossLineOfTheReportNamesItsOwnUnit) {
   EXPECT_TRUE(r.attackerText.starts_with(line("report_unit_looses_interception", *bomber, 1.0))) << r.attackerText;
   EXPECT_NE(r.attackerText.find(bomber->name + L" (" + c1 + L"), losses in the bombardment: "), std::wstring::npos);
   EXPECT_NE(r.attackerText.find(bomber->name + L" (" + c1 + L"), losses over the city: "), std::wstring::npos);
+}
+
+// A strike's box reads its figures of strength in one form (two decimals;
+// per cents whole), names the defender's terms as the land battle does, says
+// "no port" only on a city's hex, and is headed by both sides also where no
+// unit stood to head it.
+TEST(AirStrikeTest, AStrikeBoxReadsItsFiguresInOneFormUnderBothSides) {
+  vsk::test::EnglishTexts english;
+  Bombing w;
+  // Every figure in a loss line, with its unit when it has one.
+  const auto figuresOf = [](const std::wstring& text) {
+    std::vector<std::wstring> out;
+    const std::wregex figure(L"\\d+(\\.\\d+)?(%| HP| PP)?");
+    for (auto it = std::wsregex_iterator(text.begin(), text.end(), figure); it != std::wsregex_iterator(); ++it)
+      out.push_back(it->str());
+    return out;
+  };
+  const std::wstring c1 = w.game.getCountry(1)->getLocalizedName(), c2 = w.game.getCountry(2)->getLocalizedName();
+  {
+    SCOPED_TRACE("a field army");
+    auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+    w.land(2, 1, 0);
+    sCombatResultInfo r;
+    w.hex(1, 0).airStrike(&r, bomber);
+    const std::wstring box = r.attackerText + L"\n" + r.attackDetails + L"\n" + r.defenderText + L"\n" + r.defenceDetails;
+    SCOPED_TRACE(vsk::toUtf8(box));
+    for (const std::wstring* part : {&r.attackerText, &r.defenderText}) {
+      // The loss lines: "<unit> (<country>), losses ...: <figure>".
+      for (const std::wstring& f : figuresOf(part->substr(std::min(part->find(L"), "), part->size()))))
+        EXPECT_TRUE(f.ends_with(L"HP") || std::regex_match(f, std::wregex(L"\\d+\\.\\d\\d"))) << vsk::toUtf8(f);
+    }
+    EXPECT_NE(r.attackDetails.find(L"lost to the unit's fire"), std::wstring::npos);
+    EXPECT_TRUE(std::regex_search(r.attackDetails, std::wregex(L": \\d+\\.\\d\\d lost to the unit's fire")));
+    EXPECT_TRUE(std::regex_search(r.attackDetails, std::wregex(L"after the strike: \\d+\\.\\d\\d left, \\d+\\.\\d\\d lost")));
+    EXPECT_NE(r.defenceDetails.find(L"fortification "), std::wstring::npos);
+    EXPECT_NE(r.defenceDetails.find(L"trenches "), std::wstring::npos);
+    EXPECT_EQ(box.find(L"entrenchment"), std::wstring::npos);
+    EXPECT_EQ(box.find(L"No port on the hex."), std::wstring::npos);
+    EXPECT_EQ(r.attackerUnits, L"Attacking side: " + c1);
+    EXPECT_EQ(r.defenderUnits, L"Defending side: " + c2);
+  }
+  {
+    SCOPED_TRACE("an empty city without a port");
+    Bombing v;
+    auto* bomber = v.air(1, 0, 0, unit_type::kTacticalBomber);
+    v.city(1, 0, 5.0f);
+    sCombatResultInfo r;
+    v.hex(1, 0).airStrike(&r, bomber);
+    EXPECT_NE(r.defenceDetails.find(L"No port on the hex."), std::wstring::npos) << vsk::toUtf8(r.defenceDetails);
+    EXPECT_EQ(r.attackerUnits, L"Attacking side: " + c1);
+    EXPECT_EQ(r.defenderUnits, L"Defending side: " + c2);
+  }
 }
 
 }  // namespace
