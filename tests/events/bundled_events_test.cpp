@@ -31,6 +31,7 @@
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/map.h"
+#include "world/sea_graph.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
 #include "world/hex.h"
