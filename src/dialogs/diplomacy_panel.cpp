@@ -21,6 +21,15 @@
 
 namespace {
 
+// The elections dialog's answers that choose: an orientation's button, or
+// the one that leaves it to chance.
+bool isOrientationAnswer(int controlId) {
+  return (controlId >= 0 && controlId <= 5) || controlId == cDialogWyborow::kRandom;
+}
+int answeredOrientation(int controlId) {
+  return controlId == cDialogWyborow::kRandom ? actions::kOrientationByChance : controlId;
+}
+
 struct DiplomacyRow {
   int label, value;
   const char *labelKey, *tooltipKey;
@@ -230,7 +239,7 @@ void cDiplomacyPanel::stageCoup() {
 void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
   const bool button = controlId >= kDeclareWar && controlId <= kOrientation;
   const bool answer = controlId == kDiplomacyQuestionYes || controlId == kDiplomacyQuestionNo ||
-                      controlId == kDiplomacyChoiceClosed || (controlId >= 0 && controlId <= 5);
+                      controlId == kDiplomacyChoiceClosed || isOrientationAnswer(controlId);
   if (!button && !answer) return;
   if (!gGra || !gGra->humanTurnInHand()) return;  // diplomacy acts only in the player's turn
   if (button && pendingAction != kNoAction) {
@@ -248,18 +257,18 @@ void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
     } else if (controlId == kDiplomacyQuestionYes && pendingAction == kCoupQuestion) {
       pendingAction = kNoAction;
       if (shownCountry && actingCountry) stageCoup();
-    } else if (controlId >= 0 && controlId <= 5 && pendingAction == kElectionsChoice) {
+    } else if (isOrientationAnswer(controlId) && pendingAction == kElectionsChoice) {
       pendingAction = kNoAction;
       std::wstring text;
       if (shownCountry) {
-        actions::holdElections(*shownCountry, controlId, text);
+        actions::holdElections(*shownCountry, answeredOrientation(controlId), text);
         showResult(text, vsk::format(dialogText("diplomacy_elections_in_country_title"), shownCountry->getLocalizedName()));
       }
-    } else if (controlId >= 0 && controlId <= 5 && pendingAction == kOrientationChoice) {
+    } else if (isOrientationAnswer(controlId) && pendingAction == kOrientationChoice) {
       pendingAction = kNoAction;
       std::wstring text;
       if (shownCountry) {
-        actions::changeOrientation(*shownCountry, controlId, text);
+        actions::changeOrientation(*shownCountry, answeredOrientation(controlId), text);
         showResult(text, vsk::format(dialogText("diplomacy_change_orientation_of_country_title"),
                                      shownCountry->getLocalizedName()));
       }

@@ -4,7 +4,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
-#include "framework/random.h"
+#include "game/actions.h"
 #include "platform/gfx.h"
 #include "world/country/country.h"
 
@@ -12,27 +12,12 @@ namespace {
 
 constexpr int kElectionsTitle = 932, kElectionsText = 933, kElectionsFirstOption = 934, kElectionsRandomRect = 937;
 
-struct sElectionsOption {
-  int orientation;
-  const char* key;
-};
-
-// The three outcomes a leaning country may turn to; none for the others.
-const sElectionsOption* electionsOptionsOf(int orientation) {
-  static const sElectionsOption kProAlliedOptions[3] = {
-      {0, "diplomacy_elections_democracy"}, {4, "diplomacy_elections_pro_axis"}, {5, "diplomacy_elections_pro_communist"}};
-  static const sElectionsOption kProAxisOptions[3] = {{1, "diplomacy_elections_nationalist_regime"},
-                                                      {3, "diplomacy_elections_pro_allied"},
-                                                      {5, "diplomacy_elections_pro_communist"}};
-  static const sElectionsOption kProCommunistOptions[3] = {{2, "diplomacy_elections_communist_regime"},
-                                                           {4, "diplomacy_elections_pro_axis"},
-                                                           {3, "diplomacy_elections_pro_allied"}};
-  switch (orientation) {
-    case kProAllied: return kProAlliedOptions;
-    case kProAxis: return kProAxisOptions;
-    case kProCommunist: return kProCommunistOptions;
-    default: return nullptr;
-  }
+// The button's text of each orientation (0..5) a country may turn to.
+const char* electionsOptionKey(int orientation) {
+  static const char* const kKeys[6] = {
+      "diplomacy_elections_democracy",  "diplomacy_elections_nationalist_regime", "diplomacy_elections_communist_regime",
+      "diplomacy_elections_pro_allied", "diplomacy_elections_pro_axis",           "diplomacy_elections_pro_communist"};
+  return kKeys[orientation];
 }
 
 }  // namespace
@@ -61,11 +46,11 @@ cDialogWyborow::cDialogWyborow(cCountry* country, bool elections)
     gui().addButtonAt(kCancel, dialogText("diplomacy_change_orientation_cancel"),
                       dialogText("diplomacy_change_orientation_cancel_hint"));
   }
-  const sElectionsOption* options = country_ ? electionsOptionsOf(country_->orientation) : nullptr;
+  const int* options = country_ ? actions::orientationChoices(country_->orientation) : nullptr;
   if (!options) return;
   for (int i = 0; i < 3; ++i) {
     const sDialogRect r = dialogRect(kElectionsFirstOption + i);
-    gui().addButton(options[i].orientation, dialogText(options[i].key), r.x, r.y, r.w, r.h, 0, false, &options_[i]);
+    gui().addButton(options[i], dialogText(electionsOptionKey(options[i])), r.x, r.y, r.w, r.h);
   }
   const sDialogRect r = dialogRect(kElectionsRandomRect);
   gui().addButton(kRandom, dialogText("diplomacy_elections_random"), r.x, r.y, r.w, r.h);
@@ -73,11 +58,9 @@ cDialogWyborow::cDialogWyborow(cCountry* country, bool elections)
 
 void cDialogWyborow::onGUIEvent(int event, int controlId, void*) {
   if (controlId == kRandom) {
-    CDXUTButton* picked = options_[static_cast<size_t>(vsk::ScreenRandom().intIn(0, 2))];
-    if (picked) clickButton(picked->getID());
-    return;
-  }
-  if (controlId == kCancel) {
+    // Chance chooses inside the owner's action, from the game's generator.
+    dialogState().chosenOrientation = actions::kOrientationByChance;
+  } else if (controlId == kCancel) {
     dialogState().chosenOrientation = kNoChoice;
   } else if (controlId >= 0 && controlId <= 5) {
     dialogState().chosenOrientation = controlId;

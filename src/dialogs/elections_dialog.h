@@ -1,10 +1,9 @@
 #pragma once
 // The outcome of elections in a neutral country that leans towards an
 // alliance, or of a change of its orientation: the player picks the new
-// orientation (or lets chance pick one of the three). The choice is left in
-// the dialog state's chosenOrientation and the click goes on to the owner.
-#include <array>
-
+// orientation (or leaves it to chance: actions::kOrientationByChance, which
+// the owner's action draws). The choice is left in the dialog state's
+// chosenOrientation and the click goes on to the owner.
 #include "dialogs/dialog.h"
 
 class cCountry;
@@ -21,6 +20,5 @@ class cDialogWyborow : public cDialog {
   void onKey(unsigned vk, bool down, bool alt) override;
 
  private:
-  cCountry* country_;                          // not owned
-  std::array<CDXUTButton*, 3> options_ = {};  // in creation order; null without options
+  cCountry* country_;  // not owned
 };

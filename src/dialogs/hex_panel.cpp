@@ -206,7 +206,9 @@ cMulberry* cHexPanel::buildHarbour() {
   harbour->hexX = hex->x;
   harbour->hexY = hex->y;
   // The type name comes from scenario or saved data: it is never a format.
-  harbour->setName(harbourName(current->getUnitTypeName(unit_type::kMulberry), vsk::ScreenRandom().draw() % 90 + 10));
+  // The name is the game's (it is saved, and never shown before the build):
+  // the game's generator numbers it.
+  harbour->setName(harbourName(current->getUnitTypeName(unit_type::kMulberry), vsk::randomInt(10, 99)));
   harbour->level = 1;
   harbour->setStrength(100);
   harbour->setCommanderInRange(static_cast<const cCommander*>(nullptr));

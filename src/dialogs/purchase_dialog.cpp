@@ -40,6 +40,12 @@ constexpr const char* kPurchaseSpecialRules[11] = {
 
 float purchaseFloat(const cCountry& c, const std::string& name) { return c.rules.floatAt(ruleSlotByName(name)); }
 int purchaseInt(const cCountry& c, const std::string& name) { return c.rules.intAt(ruleSlotByName(name)); }
+
+// A bought unit's name, numbered inside the purchase by the game's
+// generator: the name is saved, and a game of the same seed buys the same.
+std::wstring boughtUnitName(const cCountry& c, int type) {
+  return vsk::format("%d %s", vsk::randomInt(10, 99), c.getUnitTypeName(type));
+}
 std::string purchaseType(const char* prefix, int type) { return prefix + std::to_string(type); }
 
 // The picture cells of layout entry 57: units, SMP, STP, AIP.
@@ -206,13 +212,12 @@ void cDialogZakupow::refreshDetails() {
   if (!country_ || !item_) return;
   cCountry& c = *country_;
   const int item = *item_;
-  const int number = vsk::ScreenRandom().intIn(10, 99);  // the preview's name, new at each refresh
   bool available = true;  // false: the class is beyond the country's technology
   auto* picture = gui().get<CDXUTImage>(kPicture, DXUT_CONTROL_IMAGE);
   if (picture) picture->source = purchaseCell(item);
   const auto prepare = [&](cJednostka& u, int type) {
     u.countryId = c.id;
-    u.name = vsk::format("%d %s", number, c.getUnitTypeName(type));
+    u.name = c.getUnitTypeName(type);  // the counter shows no name; the purchase numbers it
     u.hexX = u.hexY = -1;
     u.type = type;
     u.kind = type >= 20 ? kUnitKindAir : kUnitKindLand;
@@ -269,7 +274,7 @@ void cDialogZakupow::refreshDetails() {
       s.availableInTurns = specialNavalBuildTime(c, kind);
       price_ = special_[kind];
     }
-    s.name = vsk::format("%d %s", number, c.getUnitTypeName(s.type));
+    s.name = c.getUnitTypeName(s.type);
     s.maxHp = s.hp;
   } else {
     setLevelButtons(-1);
@@ -300,6 +305,7 @@ void cDialogZakupow::buy() {
     make = [&]() -> cUnit* {
       landPreview_.id = cGra::takeNextId(gGra->landUnitIdCounter);
       auto* u = new cJednostkaLadowa(landPreview_);
+      u->name = boughtUnitName(c, u->type);
       u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
       u->computeEffectiveness();
       return u;
@@ -308,6 +314,7 @@ void cDialogZakupow::buy() {
     make = [&]() -> cUnit* {
       airPreview_.id = cGra::takeNextId(gGra->airUnitIdCounter);
       auto* u = new cJednostkaLotnicza(airPreview_);
+      u->name = boughtUnitName(c, u->type);
       u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
       u->computeEffectiveness();
       return u;
@@ -315,7 +322,9 @@ void cDialogZakupow::buy() {
   } else if (item <= 13 || item >= kFirstSpecial) {
     make = [&]() -> cUnit* {
       navalPreview_.id = cGra::takeNextId(gGra->navalUnitIdCounter);
-      return new cJednostkaMorska(navalPreview_);
+      auto* s = new cJednostkaMorska(navalPreview_);
+      s->name = boughtUnitName(c, s->type);
+      return s;
     };
   } else if (item == kItemSMP) {
     points = actions::BoughtPoints::kStrategicMove;

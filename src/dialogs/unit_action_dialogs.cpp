@@ -113,12 +113,12 @@ cDialogUnitSplit::cDialogUnitSplit(cJednostka* unit)
   gui().addButtonAt(kCancel, dialogText("unit_split_cancel"), dialogText("unit_split_cancel_hint"));
   gui().addSliderAt(kSlider, minimum_, maximum_, minimum_);
   if (!splittable_) gui().setControlEnabled(kOk, false);
-  if (auto* name = gui().get<CDXUTEditBox>(kName, DXUT_CONTROL_EDITBOX)) name->setText(newUnitName());
+  if (auto* name = gui().get<CDXUTEditBox>(kName, DXUT_CONTROL_EDITBOX)) name->setText(newUnitName(random_.draw() % 90));
   updateSplitPreview();
 }
 
-std::wstring cDialogUnitSplit::newUnitName() const {
-  return vsk::format(L"%d %s", vsk::ScreenRandom().draw() % 90, unitTypeNameOf(*unit_, unit_->type));
+std::wstring cDialogUnitSplit::newUnitName(int number) const {
+  return vsk::format(L"%d %s", number, unitTypeNameOf(*unit_, unit_->type));
 }
 
 void cDialogUnitSplit::updateSplitPreview() {
@@ -153,7 +153,7 @@ void cDialogUnitSplit::onGUIEvent(int event, int controlId, void*) {
       if (!splittable_) return;
       const auto* nameBox = gui().get<CDXUTEditBox>(kName, DXUT_CONTROL_EDITBOX);
       std::wstring name = nameBox ? nameBox->getText() : std::wstring();
-      if (name.empty()) name = newUnitName();
+      if (name.empty()) name = newUnitName(vsk::randomInt(0, 89));
       const int p = slider ? slider->getValue() : minimum_;
       unit_->splitAmount = unit_->isAir() ? airSplitAmount(unit_->getMaxStrengthValue(), p) : p;
       unit_->splitName = name;

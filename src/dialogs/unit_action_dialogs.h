@@ -6,6 +6,7 @@
 // its owner: OK and Cancel go on to the owner's toolkit dialog as user events
 // of the clicked control, then the dialog pops itself.
 #include "dialogs/dialog.h"
+#include "framework/random.h"
 
 class cCountry;
 class cJednostka;
@@ -41,9 +42,13 @@ class cDialogUnitSplit : public cDialog {
   static int airSplitAmount(float maxStrength, int percent);
 
  private:
-  std::wstring newUnitName() const;
+  // The name of the number: the box offers one the screen draws (the player
+  // keeps it or types his own, and the split gives the new unit what the box
+  // then holds); a box left empty gets one the game's generator numbers.
+  std::wstring newUnitName(int number) const;
 
   cJednostka* unit_;  // not owned
+  vsk::ScreenRandom random_;
   int minimum_ = 0;
   int maximum_ = 0;
   bool splittable_ = false;

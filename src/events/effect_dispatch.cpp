@@ -22,6 +22,7 @@
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/relations.h"
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -135,6 +136,13 @@ void countryValue(const cEffectCall& call, int method) {
     case kCountry_SetWarEconomy: c->warEconomy = f; break;
     case kCountry_SetActive: {
       const bool left = c->isActive && p1 == 0;
+      if (left) {
+        // Out of the game as by a surrender: none of its units stays to be
+        // fought, and it is at peace with everyone for good. Its land is
+        // what the event's other effects made of it.
+        c->removeAllUnits();
+        call.game.relations.endAllWars(c->id);
+      }
       c->isActive = p1 != 0;
       if (left) call.game.noteCountryLeft(c->id, 0);
       break;

@@ -2,6 +2,7 @@
 #include "game/actions.h"
 
 #include "framework/game_lock.h"
+#include "framework/random.h"
 #include "world/country/country.h"
 #include "world/country/diplomacy.h"
 
@@ -49,17 +50,40 @@ bool hasteAllianceEntry(cCountry& country, std::wstring& text) {
   return true;
 }
 
+const int* orientationChoices(int orientation) {
+  static const int kFromProAllied[3] = {kFirmDemocracy, kProAxis, kProCommunist};
+  static const int kFromProAxis[3] = {kNationalistRegime, kProAllied, kProCommunist};
+  static const int kFromProCommunist[3] = {kCommunistRegime, kProAxis, kProAllied};
+  switch (orientation) {
+    case kProAllied: return kFromProAllied;
+    case kProAxis: return kFromProAxis;
+    case kProCommunist: return kFromProCommunist;
+    default: return nullptr;
+  }
+}
+
+namespace {
+// The orientation the player chose, or the one chance gives when he left it
+// to chance: a change of the game, so the game's generator draws it.
+int chosenOrientation(const cCountry& country, int orientation) {
+  if (orientation != kOrientationByChance) return orientation;
+  return orientationChoices(country.orientation)[vsk::randomInt(0, 2)];
+}
+}  // namespace
+
 bool holdElections(cCountry& country, int winningOrientation, std::wstring& text) {
+  if (winningOrientation == kOrientationByChance && !orientationChoices(country.orientation)) return false;
   if (!diplomacy::canHoldElections(country, text)) return false;
   const vsk::GameAction action("diplomacy");
-  diplomacy::holdElections(country, winningOrientation, text);
+  diplomacy::holdElections(country, chosenOrientation(country, winningOrientation), text);
   return true;
 }
 
 bool changeOrientation(cCountry& country, int newOrientation, std::wstring& text) {
+  if (newOrientation == kOrientationByChance && !orientationChoices(country.orientation)) return false;
   if (!diplomacy::canChangeOrientation(country, text)) return false;
   const vsk::GameAction action("diplomacy");
-  diplomacy::changeOrientation(country, newOrientation, text);
+  diplomacy::changeOrientation(country, chosenOrientation(country, newOrientation), text);
   return true;
 }
 

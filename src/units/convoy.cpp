@@ -279,6 +279,13 @@ void cConvoysManager::removeFirstConvoy(int countryId) {
   list->erase(list->begin());
 }
 
+void cConvoysManager::removeAllConvoys(int countryId) {
+  std::vector<cKonwoj*>* list = listOf(countryId, "removing the convoys");
+  if (!list) return;
+  for (cKonwoj* c : *list) delete c;
+  list->clear();
+}
+
 bool cConvoysManager::moveConvoy(int countryId, int convoyId, int delta) {
   std::vector<cKonwoj*>* list = listOf(countryId, "moving a convoy");
   if (!list) return false;

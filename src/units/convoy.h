@@ -78,6 +78,8 @@ class cConvoysManager {
   // four coordinates -1 remove every convoy of the type.
   void removeConvoy(int countryId, int type, int fromX, int fromY, int toX, int toY);
   void removeFirstConvoy(int countryId);
+  // Every convoy of the country, of either cargo (a country out of the game).
+  void removeAllConvoys(int countryId);
   // The player's edits of a country's list, by convoy ID: a move by `delta`
   // places within the list, and a deletion. False when nothing changed.
   bool moveConvoy(int countryId, int convoyId, int delta);

@@ -2,6 +2,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/elections_dialog.h"
 #include "framework/random.h"
+#include "game/actions.h"
 #include "world/country/country.h"
 
 using namespace vsk;
@@ -100,21 +101,21 @@ TEST_F(ElectionsDialog, ChoiceAndCancelReachTheOwnerOnce) {
   EXPECT_EQ(currentDialog(), nullptr);
 }
 
-TEST_F(ElectionsDialog, RandomPicksOneOfTheThreeByTheDraw) {
-  country->orientation = 5;  // options 2, 4, 3
+// Chance chooses in the owner's action, from the game's generator: the
+// dialog draws nothing and passes the choice on as chance's.
+TEST_F(ElectionsDialog, RandomLeavesTheChoiceToTheOwnersAction) {
+  country->orientation = 5;
   ElectionsDraws draws;
-  draws.draws = {0, 12000, 30000};  // randomInt(0, 2): 0, 1, 2
   setDrawSource(&draws);
-  for (int expected : {2, 4, 3}) {
-    ElectionsOwner owner;
-    pushDialog(new cDialogWyborow(country, false));
-    top()->owner = &owner;
-    click(10212);
-    EXPECT_EQ(dialogState().chosenOrientation, expected);
-    EXPECT_EQ(owner.seen, std::vector<int>{expected});
-    EXPECT_EQ(currentDialog(), nullptr);
-  }
-  EXPECT_EQ(draws.next, 3u);
+  ElectionsOwner owner;
+  pushDialog(new cDialogWyborow(country, false));
+  top()->owner = &owner;
+  click(10212);
+  EXPECT_EQ(owner.seen, std::vector<int>{10212});
+  EXPECT_EQ(owner.choiceSeen, actions::kOrientationByChance);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(draws.next, 0u);
+  EXPECT_EQ(country->orientation, 5);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "dialog_fixture.h"
 #include "dialogs/purchase_dialog.h"
+#include "core/text.h"
 #include "dialogs/panel.h"
+#include "framework/random.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
@@ -187,6 +191,35 @@ TEST_F(PurchaseDialog, BuyingAppendsACopyWithANewIdPaysAndPlaysTheSound) {
   EXPECT_EQ(ship->maxHp, 14);
   EXPECT_EQ(ship->availableInTurns, 7);
   EXPECT_GE(ship->id, 7);
+}
+
+// A bought unit's name is numbered inside the purchase by the game's
+// generator: a game of the same seed buys the same names, whatever the
+// screen drew meanwhile.
+TEST_F(PurchaseDialog, BoughtNamesReplayWithTheGamesSeed) {
+  const auto buy = [&](std::uint32_t seed) {
+    std::vector<std::wstring> names;
+    vsk::seedRandom(seed);
+    open();
+    row(2);
+    vsk::ScreenRandom().draw();
+    click(cDialogZakupow::kBuy);
+    tab(2);
+    row(1);
+    click(cDialogZakupow::kBuy);
+    clearDialogStack();
+    names.push_back(game.reservePool.back()->name);
+    names.push_back(game.navalReservePool.back()->name);
+    return names;
+  };
+  const std::vector<std::wstring> first = buy(3);
+  EXPECT_EQ(buy(3), first);
+  EXPECT_NE(buy(11), first);
+  for (const std::wstring& name : first) {
+    const int number = std::stoi(name);
+    EXPECT_TRUE(number >= 10 && number <= 99) << vsk::toUtf8(name);
+    EXPECT_EQ(name.substr(0, 3), std::to_wstring(number) + L" ") << vsk::toUtf8(name);
+  }
 }
 
 // A price with a fraction is paid whole: 26.4 PP off 1000.7 leaves 974.3

@@ -1186,7 +1186,7 @@ TEST_F(HarbourPrice, TheButtonChecksThePriceTheBuildCharges) {
     game.countries[0]->productionPoints = c.pp;
     select(3, 1);
     EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), c.tooltip);
-    PanelDraws draws({89});
+    PanelDraws draws({32767});
     hexPanel()->onGUIEvent(0, cHexPanel::kBuildHarbour, nullptr);
     hexPanel()->onGUIEvent(0, cDialogPotwierdzenia::kYes, nullptr);
     clearDialogStack();
@@ -1194,7 +1194,7 @@ TEST_F(HarbourPrice, TheButtonChecksThePriceTheBuildCharges) {
     EXPECT_GE(game.countries[0]->productionPoints, 0.0);
     if (c.ppAfter != c.pp) {
       ASSERT_NE(hex->unit, nullptr);
-      EXPECT_EQ(hex->unit->name, L"Mulberry 99") << "89 mod 90 + 10";
+      EXPECT_EQ(hex->unit->name, L"Mulberry 99") << "the game's randomInt(10, 99) of 32767";
     } else {
       EXPECT_EQ(hex->unit, nullptr);
     }
@@ -1265,6 +1265,41 @@ TEST_F(SidePanels, DiplomacyWarQuestionOpensOnceAndElectionsInAFirmDemocracyActA
   EXPECT_EQ(p->pendingAction, cDiplomacyPanel::kNoAction) << "no choice to wait for";
   EXPECT_EQ(topAs<cDialogWyborow>(), nullptr);
   EXPECT_NE(topAs<cDialogTekstowy>(), nullptr);
+}
+
+// Elections left to chance in the player's pro-axis neutral: chance draws
+// from the game's generator in the action, so a game of the same seed gives
+// the same outcome, whatever the screen drew meanwhile.
+TEST_F(SidePanels, ElectionsLeftToChanceReplayWithTheGamesSeed) {
+  cCountry& neutral = *game.countries[0];
+  neutral.alliance = 0;
+  game.map->getHex(1, 1)->controller = 1;
+  setCurrentGame(&game);
+  const auto electionsByChance = [&](std::uint32_t seed) {
+    neutral.orientation = 4;
+    neutral.DoneParliamentaryElections = false;
+    vsk::seedRandom(seed);
+    select(1, 1);
+    EXPECT_TRUE(in(diplomacyPanel(), cDiplomacyPanel::kElections)->getEnabled())
+        << tip(diplomacyPanel(), cDiplomacyPanel::kElections);
+    click(cDiplomacyPanel::kElections);
+    EXPECT_NE(topAs<cDialogWyborow>(), nullptr);
+    vsk::ScreenRandom().draw();  // the screen's draws reach no game roll
+    click(cDialogWyborow::kRandom);
+    EXPECT_EQ(topAs<cDialogWyborow>(), nullptr);
+    EXPECT_TRUE(neutral.DoneParliamentaryElections);
+    clearDialogStack();
+    return neutral.orientation;
+  };
+  std::set<int> outcomes;
+  for (std::uint32_t seed : {1u, 777777u, 99999999u, 65536u, 424242u}) {
+    const int first = electionsByChance(seed);
+    EXPECT_EQ(electionsByChance(seed), first) << "seed " << seed;
+    outcomes.insert(first);
+  }
+  EXPECT_GT(outcomes.size(), 1u);
+  EXPECT_TRUE(std::ranges::includes(std::set<int>{1, 3, 5}, outcomes));
+  setCurrentGame(nullptr);
 }
 
 // A neutral of the player's own bloc (as Ireland is to the United Kingdom):

@@ -340,7 +340,9 @@ TEST_F(UnitSplit, AirAmountRoundsTheSinglePrecisionPercent) {
 
 TEST_F(UnitSplit, OkNamesTheUnitAndMarksItsFreeFriendlyNeighbours) {
   UnitActionsDraws draws;
-  draws.draws = {100, 32767};  // 100 % 90 = 10 at opening, 32767 % 90 = 7 at OK
+  // 100 % 90 = 10 offered at opening (the screen's); a box left empty is
+  // numbered by the game's randomInt(0, 89): 89 of 32767 at OK.
+  draws.draws = {100, 32767};
   setDrawSource(&draws);
   cJednostkaLadowa* u = infantry(100, 2, 1);
   // (2, 1)'s neighbours: (2, 0) (3, 1) (3, 2) (2, 2) (1, 2) (1, 1) on the
@@ -361,7 +363,7 @@ TEST_F(UnitSplit, OkNamesTheUnitAndMarksItsFreeFriendlyNeighbours) {
   static_cast<CDXUTEditBox*>(control(cDialogUnitSplit::kName))->setText(L"");
   slide(cDialogUnitSplit::kSlider, 30);
   click(cDialogUnitSplit::kOk);
-  EXPECT_EQ(u->splitName, L"7 Infantry");
+  EXPECT_EQ(u->splitName, L"89 Infantry");
   EXPECT_EQ(u->splitAmount, 30);
   std::set<std::pair<int, int>> marked;
   for (int y = 0; y < 4; ++y)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,17 +17,24 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/paths.h"
+#include "core/textbase.h"
 #include "core/test_files.h"
 #include "events/events.h"
 #include "game/game_fixture.h"
 #include "game/gra.h"
+#include "game/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/map.h"
+#include "world/sea_graph.h"
 #include "world/country/country.h"
+#include "world/country/relations.h"
+#include "world/hex.h"
 
 namespace vsk::test {
 namespace {
@@ -628,6 +636,198 @@ TEST(BundledEvents, HeadlessGameFiresTheDatedEventsInOrder) {
     if (std::find(std::begin(dated), std::end(dated), id) != std::end(dated)) order.push_back(id);
   EXPECT_EQ(order, std::vector<int>(std::begin(dated), std::end(dated)));
   for (std::size_t i = 1; i < std::size(dated); ++i) EXPECT_LE(begins[dated[i - 1]], begins[dated[i]]) << dated[i];
+}
+
+
+// ---------------------------------------------------------------------------
+// A country out of the game
+
+// Every unit of the country, wherever it stands, by where it stands; and
+// its convoys.
+std::map<std::string, int> unitsOf(const cGra& game, int country) {
+  std::map<std::string, int> out;
+  const auto count = [&](const char* where, const auto& list) {
+    for (const auto* u : list) out[where] += u->countryId == country;
+  };
+  count("on the map", game.landUnits);
+  count("aboard a cargo ship", game.landUnitsOnCargoShips);
+  count("aboard a landing ship", game.landUnitsOnAmphibiousShips);
+  count("in the air", game.airUnits);
+  count("at sea or in port", game.navalUnits);
+  count("fleets", game.fleets);
+  count("in the reserve", game.reservePool);
+  count("in the naval reserve", game.navalReservePool);
+  if (game.convoys) out["convoys"] = static_cast<int>(game.convoys->getConvoys(country).size());
+  std::erase_if(out, [](const auto& kv) { return kv.second == 0; });
+  return out;
+}
+
+// Denmark leaves the game by Germany's invasion: whatever of it stands
+// anywhere goes with it, it is at war with nobody, and a save made after
+// the fall brings none of it back.
+TEST(BundledEvents, ACountryOutOfTheGameKeepsNoUnitAnywhere) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  cGra& g = *w.game;
+  const int denmark = w.id(L"Denmark");
+  const auto land = [&](bool reserve) {
+    auto* u = new cJednostkaLadowa();
+    u->setType(1);
+    u->id = g.takeNextLandUnitId();
+    u->countryId = denmark;
+    u->level = 1;
+    u->strength = 100;
+    u->inReserve = reserve;
+    return u;
+  };
+  const auto ship = [&](int type, cFleet* fleet) {
+    auto* s = new cJednostkaMorska();
+    s->setType(type);
+    s->id = g.takeNextNavalUnitId();
+    s->countryId = denmark;
+    s->hp = s->maxHp = 4;
+    if (fleet) {
+      fleet->addUnit(s);
+      s->fleet = fleet;
+      g.addNavalUnit(s);
+    }
+    return s;
+  };
+  // Another country's squadron, out in the first sea zone.
+  cFleet* atSea = nullptr;
+  for (cFleet* f : g.fleets)
+    if (!atSea && f->countryId != denmark && !f->units.empty()) atSea = f;
+  for (const sWezelGrafuMorz& n : g.seaGraph.nodes())
+    if (atSea && !n.isPort()) {
+      atSea->seaNodeId = n.id;
+      break;
+    }
+  cJednostkaLotnicza* plane = nullptr;
+  for (cJednostkaLotnicza* a : g.airUnits)
+    if (!plane && a->countryId == w.id(L"Germany")) plane = a;
+  const struct {
+    const char* where;
+    std::function<bool()> put;
+  } places[] = {
+      {"in port (its own squadron at Copenhagen)", [&] { return unitsOf(g, denmark)["at sea or in port"] == 1; }},
+      {"at sea (a squadron it took over)",
+       [&] {
+         if (!atSea || g.seaGraph.node(atSea->seaNodeId).isPort()) return false;
+         atSea->countryId = denmark;
+         for (cJednostkaMorska* s : atSea->units) s->countryId = denmark;
+         return true;
+       }},
+      {"aboard a cargo ship at sea",
+       [&] {
+         if (!atSea) return false;
+         cJednostkaMorska* carrier = ship(unit_type::kCargoShip, atSea);
+         cJednostkaLadowa* cargo = land(false);
+         cargo->transporter = carrier;
+         carrier->carriedUnit = cargo;
+         g.landUnitsOnCargoShips.push_back(cargo);
+         return true;
+       }},
+      {"in the air (a squadron it took over)",
+       [&] {
+         if (plane) plane->countryId = denmark;
+         return plane != nullptr;
+       }},
+      {"in the reserve",
+       [&] {
+         g.reservePool.push_back(land(true));
+         cJednostkaMorska* s = ship(41, nullptr);
+         s->inReserve = true;
+         g.navalReservePool.push_back(s);
+         return true;
+       }},
+      {"in two convoys",
+       [&] {
+         const cCity& copenhagen = w.city(L"Copenhagen");
+         const cCity& aarhus = w.city(L"Aarhus");
+         return g.convoys->addConvoy(denmark, 0, 5, copenhagen.x, copenhagen.y, aarhus.x, aarhus.y) >= 0 &&
+                g.convoys->addConvoy(denmark, 1, 5, aarhus.x, aarhus.y, copenhagen.x, copenhagen.y) >= 0;
+       }},
+  };
+  for (const auto& p : places) EXPECT_TRUE(p.put()) << p.where;
+  std::set<std::string> standing;
+  for (const auto& [where, count] : unitsOf(g, denmark)) standing.insert(where);
+  const std::set<std::string> everywhere = {"aboard a cargo ship", "at sea or in port", "convoys", "fleets",
+                                            "in the air", "in the naval reserve", "in the reserve", "on the map"};
+  ASSERT_EQ(standing, everywhere);
+
+  const cEvent* invasion = nullptr;
+  for (const cEvent& e : g.events->getEvents())
+    if (e.eventID == 1006) invasion = &e;
+  ASSERT_NE(invasion, nullptr);
+  ASSERT_TRUE(invasion->executeOption(1));
+  const cCountry& fallen = *g.getCountry(denmark);
+  EXPECT_FALSE(fallen.isActive);
+  EXPECT_EQ(unitsOf(g, denmark), (std::map<std::string, int>{}));
+  EXPECT_FALSE(fallen.isAtWarWithAnyone()) << "nobody fights a country out of the game";
+  const auto anyWithDenmark = [&](const cGra& game) {
+    for (int k = 1; k <= game.relations.count(); ++k)
+      if (game.relations.isAtWar(k, denmark)) return true;
+    return false;
+  };
+  EXPECT_FALSE(anyWithDenmark(g));
+
+  ASSERT_TRUE(g.saver->saveGame(L"after the fall", true));
+  std::unique_ptr<cGra> again;
+  ASSERT_NO_THROW(again.reset(
+      loadGame({vsk::getMyGamesFolder() / "Saves" / "after the fall", load_mode::kSavedGame}, &installEvents)));
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->getCountry(denmark)->isActive);
+  EXPECT_EQ(unitsOf(*again, denmark), (std::map<std::string, int>{}));
+  EXPECT_FALSE(anyWithDenmark(*again));
+}
+
+// A country an event takes out of the game while it still holds its land
+// is no target any more: the bomber beside its capital that could strike
+// the city and the division in it finds nothing, and its bombing button
+// says so.
+TEST(BundledEvents, ACountryOutOfTheGameIsNoTarget) {
+  BundledConditions w;
+  ASSERT_NE(w.game, nullptr);
+  cGra& g = *w.game;
+  const int denmark = w.id(L"Denmark"), germany = w.id(L"Germany");
+  w.atWar(L"Germany", L"Denmark");
+  cHex* capital = w.hex(L"Copenhagen");
+  if (!capital->unit) w.stand(capital, L"Denmark");
+  cJednostkaLotnicza* bomber = nullptr;
+  for (cJednostkaLotnicza* a : g.airUnits)
+    if (!bomber && a->countryId == germany && a->type == unit_type::kTacticalBomber) bomber = a;
+  ASSERT_NE(bomber, nullptr);
+  // Onto the Danish islands' neighbour to the south, well in reach.
+  cHex* from = g.map->getHex(bomber->hexX, bomber->hexY);
+  from->unit = nullptr;
+  cHex* base = nullptr;
+  for (int dy = -3; dy <= 3 && !base; ++dy)
+    for (int dx = -3; dx <= 3 && !base; ++dx) {
+      cHex* h = g.map->getHex(capital->x + dx, capital->y + dy);
+      if (h && h->isLand() && !h->unit && h != capital) base = h;
+    }
+  ASSERT_NE(base, nullptr);
+  base->unit = bomber;
+  base->controller = static_cast<std::uint8_t>(germany);
+  bomber->hexX = base->x;
+  bomber->hexY = base->y;
+  bomber->actionPoints = 1;
+  std::wstring hint;
+  ASSERT_GT(bomber->markBombardmentTargets(false), 0);
+  ASSERT_TRUE(bomber->canBombard(&hint));
+
+  sEventEffect leaves;
+  leaves.method = L"Country.SetActive";
+  leaves.params[0] = denmark;
+  leaves.params[1] = 0;
+  ASSERT_TRUE(leaves.validate());
+  leaves.execute();
+  EXPECT_FALSE(g.getCountry(denmark)->isActive);
+  EXPECT_EQ(capital->controller, denmark) << "the event left its land to it";
+  EXPECT_EQ(capital->unit, nullptr);
+  EXPECT_EQ(bomber->markBombardmentTargets(false), 0);
+  EXPECT_FALSE(bomber->canBombard(&hint));
+  EXPECT_EQ(hint, textBase().getText("unitpanel_bombardment_icon_hint_no_target"));
 }
 
 }  // namespace

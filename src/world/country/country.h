@@ -165,6 +165,10 @@ class cCountry {
   void killAllLandUnits();
   void killAllAirUnits();
   void killAllNavalUnits();
+  // The country leaves the game (its surrender, an event): every unit of it
+  // goes wherever it stands (on the map, aboard a ship, in the air, at sea,
+  // in a reserve pool), its commanders are free and its convoys dropped.
+  void removeAllUnits();
   void unfreezeAllUnits();
   void setFreezeLevelOfFrozenUnits(int turns);
   void transferNavalUnitsTo(int newCountryId);
@@ -176,8 +180,8 @@ class cCountry {
 
   // --- turn jobs (country_jobs.cpp) -----------------------------------------
   // The country gives up: the winners' shares go into the report, its units,
-  // queue entries, commanders and first convoy go, the winner annexes its
-  // land, its wars end and it becomes inactive.
+  // queue entries, commanders and convoys go (removeAllUnits), the winner
+  // annexes its land, its wars end and it becomes inactive.
   void surrender(sReportTexts& report);
   // Charges the upkeep of land and air units (on the map and queued); the
   // report, when given, gets the summary.

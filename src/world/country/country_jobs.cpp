@@ -170,13 +170,7 @@ void cCountry::surrender(sReportTexts& report) {
   for (const auto& [country, share] : pairs)
     report.text += vsk::format(text("%s:_%.2f%%"), country->getLocalizedName(), share);
 
-  killAllLandUnits();
-  killAllAirUnits();
-  host->removeQueuedLandAirUnitsOfCountry(id);
-  host->detachCommandersOfCountry(id);
-  killAllNavalUnits();
-  host->removeQueuedNavalUnitsOfCountry(id);
-  if (cConvoysManager* convoys = host->getConvoysManager()) convoys->removeFirstConvoy(id);
+  removeAllUnits();
 
   if (cMap* map = host->getMap()) map->annexCountry(id, winner->id);
   host->markCitiesOfOriginalOwner(id);

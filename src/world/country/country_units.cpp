@@ -11,6 +11,7 @@
 #include "framework/game_lock.h"
 #include "world/hex_geometry.h"
 #include "rules/consts.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -264,6 +265,20 @@ void cCountry::killAllNavalUnits() {
   cWorldHost* host = worldHost();
   if (!host) return;
   killRepeatedly(countOf(host->getNavalUnits(), id), [&] { return host->killOneNavalUnitOfCountry(id); });
+}
+
+void cCountry::removeAllUnits() {
+  cWorldHost* host = worldHost();
+  if (!host) return;
+  killAllLandUnits();
+  killAllAirUnits();
+  host->removeQueuedLandAirUnitsOfCountry(id);
+  host->detachCommandersOfCountry(id);
+  killAllNavalUnits();
+  host->removeQueuedNavalUnitsOfCountry(id);
+  // All of them, not only the first: a country out of the game would still
+  // run the others in the supply calculation.
+  if (cConvoysManager* convoys = host->getConvoysManager()) convoys->removeAllConvoys(id);
 }
 
 void cCountry::unfreezeAllUnits() {
