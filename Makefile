@@ -121,13 +121,15 @@ media-check:
 # told before his next turn's first click, the battle reports of a human
 # Netherlands in April 1940 counting down and closing by themselves, and a
 # human Poland that falls between its turns in a game of two players of one
-# screen told so under its player's cover, and a human Poland's own attack
-# below 1:1 warned on the attack panel, its report staying while the pointer
-# rests on it; screenshots, dumps and logs land in out/e2e/, the timings are
-# printed.
+# screen told so under its player's cover, Poland and Denmark on one screen
+# (each finds his own diplomacy panel, a cover answered while the computer
+# plays holds until the turn, Poland's fall is told once, in one box), and a
+# human Poland's own attack below 1:1 warned on the attack panel, its report
+# staying while the pointer rests on it; screenshots, dumps and logs land in
+# out/e2e/, the timings are printed.
 e2e: build-release
 	@bash tools/install-deps.sh --e2e
-	@status=0; for run in main_road pbem game_over desktop air_clicks war_notice report_delay lost_country own_report; do \
+	@status=0; for run in main_road pbem game_over desktop air_clicks war_notice report_delay lost_country one_screen own_report; do \
 	  echo "== $$run"; \
 	  /usr/bin/python3 tools/e2e/$$run.py --game-dir build/release/game --out out/e2e/$$(echo $$run | tr _ -) || status=1; \
 	done; exit $$status

@@ -117,11 +117,26 @@ cDiplomacyPanel::cDiplomacyPanel() : cPanel(kId) {
 
 void cDiplomacyPanel::moveBy(int dx, int dy) { moveIdRange(601, 627, dx, dy); }
 
+cCountry* cDiplomacyPanel::countryToShow() {
+  const cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
+  cCountry* picked = hex ? hex->getControllerCountry() : nullptr;
+  if (!actingCountry) return picked;
+  if (picked) {
+    pickOf_[actingCountry->id] = picked->id;
+    return picked;
+  }
+  const auto last = pickOf_.find(actingCountry->id);
+  cCountry* earlier = last != pickOf_.end() ? gGra->getCountry(last->second) : nullptr;
+  return earlier ? earlier : actingCountry;
+}
+
 void cDiplomacyPanel::refresh() {
   if (deferRefreshWhileCollapsed()) return;
-  const cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
-  shownCountry = hex ? hex->getControllerCountry() : nullptr;
   actingCountry = gGra ? gGra->temp.currentCountry : nullptr;
+  shownCountry = countryToShow();
+  // A question the hand-over closed unanswered waits no more: the next
+  // player's buttons act.
+  if (pendingAction != kNoAction && !ownsADialog()) pendingAction = kNoAction;
   auto* list = gui().get<CDXUTListBox>(kWarList, DXUT_CONTROL_LISTBOX);
   if (!shownCountry) {
     for (const DiplomacyButton& b : kDiplomacyButtons) setShown(b.id, false);
@@ -200,6 +215,12 @@ void cDiplomacyPanel::showResult(const std::wstring& text, const std::wstring& t
   // afterwards: the result goes under it.
   const bool answering = currentDialogOwnedByThis();
   vsk::pushDialog(new cDialogTekstowy(text, title, kDiplomacyResultBase), answering ? -1 : 0);
+}
+
+bool cDiplomacyPanel::ownsADialog() const {
+  for (const vsk::StackDialog* d : vsk::dialogStackCopy())
+    if (const auto* dialog = dynamic_cast<const cDialog*>(d); dialog && dialog->owner == this) return true;
+  return false;
 }
 
 bool cDiplomacyPanel::currentDialogOwnedByThis() const {

@@ -38,6 +38,13 @@
 
 namespace {
 
+// The cover on top still calls its player to the screen: what is shown
+// meanwhile goes under it.
+bool coverAwaitsItsPlayer() {
+  const auto* cover = dynamic_cast<const cDialogNowejTury*>(vsk::currentDialog());
+  return cover && cover->waitsForItsPlayer();
+}
+
 // The dialog stack and the dialogs' answers change under the game lock, from
 // either thread (the frame draws and reads them under it): its one take here.
 template <class F>
@@ -54,20 +61,25 @@ vsk::StackDialog* pushDialogLocked(const std::function<vsk::StackDialog*()>& mak
   return underDialogLock(
       [&] {
         vsk::StackDialog* dialog = make();
-        const vsk::StackDialog* top = vsk::currentDialog();
-        vsk::pushDialog(dialog, onWorkerThread() && top && top->coversScreen() ? -1 : 0);
+        vsk::pushDialog(dialog, onWorkerThread() && coverAwaitsItsPlayer() ? -1 : 0);
         return dialog;
       },
       sourceFile, sourceLine);
 }
 
 // The cover of a hand-over between players of one screen, for that
-// country's player; a cover still up for a player whose turn did not come
-// gives way to it.
+// country's player; a cover still up for another player whose turn did not
+// come gives way to it, one up for the same player stays (he is called once).
 void pushHandOverCover(int countryId) {
-  if (vsk::StackDialog* top = vsk::currentDialog(); top && top->coversScreen()) vsk::popDialogs(1);
+  bool up = false;
+  for (vsk::StackDialog* d : vsk::dialogStackCopy()) {
+    auto* cover = dynamic_cast<cDialogNowejTury*>(d);
+    if (!cover || !cover->coversScreen()) continue;
+    if (cover->countryId == countryId && !up) up = true;
+    else vsk::closeDialog(cover);
+  }
   if (gGra) gGra->temp.handOverCoverFor.store(countryId);
-  vsk::pushDialog(new cDialogNowejTury(countryId, true), 0);
+  if (!up) vsk::pushDialog(new cDialogNowejTury(countryId, true), 0);
 }
 
 }  // namespace
@@ -111,8 +123,7 @@ namespace {
 // A box of the turn's start goes under the cover of a hand-over between
 // players, which stays on top until the next player confirms.
 void pushUnderHandOverCover(vsk::StackDialog* dialog) {
-  const vsk::StackDialog* top = vsk::currentDialog();
-  vsk::pushDialog(dialog, top && top->coversScreen() ? -1 : 0);
+  vsk::pushDialog(dialog, coverAwaitsItsPlayer() ? -1 : 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // the frame) and acts only on the control ids of its own range; the events
 // of every panel reach all four (cPanel).
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "framework/textures.h"
 
 class cCountry;
+class cHex;
 class cUnit;
 class cJednostka;
 class cMulberry;
@@ -75,6 +77,8 @@ class cUnitPanel : public cPanel {
   const std::wstring& pictureFile() const { return pictureFile_; }
 
  private:
+  // The selected hex the last refresh read.
+  const cHex* shownHex_ = nullptr;
   void showPicture(const cUnit& unit);
   void copyToLargeIcons();
   // The action icons a running tutorial's gate refuses at its step are drawn
@@ -175,8 +179,16 @@ class cDiplomacyPanel : public cPanel {
   int pendingAction = kNoAction;
 
  private:
+  // The country the selection names; while it names none (no hex, a sea),
+  // the one the acting player picked last, or else his own: each player of
+  // one screen finds his own pick, and the panel never stands empty.
+  cCountry* countryToShow();
+  // Each player's last pick: his country's ID to the picked country's.
+  std::map<int, int> pickOf_;
   void showResult(const std::wstring& text, const std::wstring& title);
   bool currentDialogOwnedByThis() const;
+  // A question or choice it opened is still on the stack.
+  bool ownsADialog() const;
   void declareWar();
   // The coup costs diplomatic points whatever comes of it: the player is
   // asked first, with the price, the chance and what is left to pay with.

@@ -83,7 +83,26 @@ cDialogNowejTury::~cDialogNowejTury() {
   if (coverScreen_) endHandOverCover(countryId);
 }
 
+bool cDialogNowejTury::turnStillAhead() const {
+  if (!gGra || gGra->gameOver) return false;
+  const cCountry* country = gGra->getCountry(countryId);
+  const int state = gGra->getGameState();
+  return country && country->isActive &&
+         (state == game_state::kEndOfTurn || state == game_state::kComputerTurn || state == game_state::kComputerMove);
+}
+
 void cDialogNowejTury::confirm() {
+  if (playerPresent_) return;  // his turn lifts it
+  if (coverScreen_ && turnStillAhead()) {
+    // Nothing of the computer's turns shows: the cover stays, says that the
+    // player is awaited no more, and goes under the boxes it held back.
+    playerPresent_ = true;
+    const cCountry* country = gGra->getCountry(countryId);
+    if (auto* prompt = gui().get<CDXUTStatic>(kPrompt, DXUT_CONTROL_STATIC))
+      prompt->setText(vsk::format(dialogText("hand_over_cover_player_present%s"), country->getLocalizedName()));
+    vsk::sinkDialog(this);
+    return;
+  }
   if (coverScreen_) endHandOverCover(countryId);
   vsk::popDialogs(1);
   // A PBEM player's messages come after the banner of the turn.
@@ -123,6 +142,14 @@ bool cDialogNowejTury::isVisible() const {
 }
 
 void cDialogNowejTury::render(float elapsed) {
+  if (playerPresent_ && gGra &&
+      (gGra->gameOver || (gGra->getGameState() == game_state::kHumanInput && gGra->temp.currentCountry &&
+                          gGra->temp.currentCountry->id == countryId))) {
+    // His turn has begun, the player is at the screen: the map shows.
+    endHandOverCover(countryId);
+    vsk::closeDialog(this);
+    return;
+  }
   if (coverScreen_) {
     const vsk::Presentation& p = vsk::presentation();
     vsk::gfx::renderer().fillRect(vsk::gfx::Rect{0, 0, p.screenWidth(), p.screenHeight()}, kHandOverCoverColour);

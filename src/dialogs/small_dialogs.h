@@ -35,11 +35,20 @@ class cDialogNowejTury : public cDialog {
   bool isVisible() const override;
   int countryId;
   bool coversScreen() const override { return coverScreen_; }
+  // A cover still calling its player to the screen: what the computer shows
+  // meanwhile goes under it. Once he said he is there while the computer
+  // still plays, the cover stays under its boxes until his turn begins.
+  bool waitsForItsPlayer() const { return coverScreen_ && !playerPresent_; }
+  bool playerPresent() const { return playerPresent_; }
 
  private:
-  // The next player is at the screen: the game shows again.
+  // The next player is at the screen: the game shows again, or, while the
+  // computer still plays before his turn, once his turn begins.
   void confirm();
+  // The computer still plays before the turn of the cover's country.
+  bool turnStillAhead() const;
   bool coverScreen_;
+  bool playerPresent_ = false;
 };
 
 // Enter clicks yes, Esc no; shared by both confirmations.

@@ -445,8 +445,13 @@ void cUnitPanel::refresh() {
   if (deferRefreshWhileCollapsed()) return;
   cTemp* temp = gGra ? &gGra->temp : nullptr;
   const cHex* hex = temp ? temp->selectedHex : nullptr;
+  // The unit it opened for left the selected hex (a retreat, its end): it
+  // closes, as for an empty hex, where it stayed with every field "-".
+  const bool unitLeft = shownUnit && hex && hex == shownHex_ && !hex->unit;
+  shownHex_ = hex;
   shownUnit = hex ? hex->unit : nullptr;
   cUnit* unit = shownUnit;
+  if (unitLeft && vsk::settings().autoShowingPanels) setCollapsed(true);
   iconSet = !unit ? 0 : unit->isLand() ? 1 : unit->isAir() ? 2 : 0;
   if (unit && unit->isNaval()) setCollapsed(vsk::settings().autoShowingPanels);
 

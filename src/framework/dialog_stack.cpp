@@ -135,6 +135,42 @@ bool popDialogIfCurrent(const StackDialog* dialog) {
   return true;
 }
 
+bool closeDialog(const StackDialog* dialog) {
+  StackLock lock;
+  if (!dialog) return false;
+  if (g_current.load() == dialog) {
+    popDialogs(1);
+    return true;
+  }
+  const auto at = std::find(g_stack.begin(), g_stack.end(), dialog);
+  if (at == g_stack.end()) return false;
+  resetPointerInput();
+  g_retired.push_back(*at);
+  g_stack.erase(at);
+  updateCurrent();
+  {
+    std::lock_guard left(g_leftMutex);
+    ++g_leftCount;
+  }
+  g_left.notify_all();
+  return true;
+}
+
+bool sinkDialog(const StackDialog* dialog) {
+  StackLock lock;
+  const auto at = std::find(g_stack.begin(), g_stack.end(), dialog);
+  if (at == g_stack.end()) return false;
+  if (at == g_stack.begin()) return true;
+  StackDialog* d = *at;
+  const bool wasTop = g_stack.back() == d;
+  resetPointerInput();
+  g_stack.erase(at);
+  g_stack.insert(g_stack.begin(), d);
+  updateCurrent();
+  if (StackDialog* top = g_current.load(); wasTop && top) top->onTopAgain();
+  return true;
+}
+
 void popDialogsToId(int id) {
   StackLock lock;
   for (size_t i = g_stack.size(); i-- > 0;) {

@@ -26,6 +26,11 @@ void popDialogs(int n);
 // Closes `dialog` when it is the current dialog, as one action under the
 // stack's lock; false (nothing closed) otherwise.
 bool popDialogIfCurrent(const StackDialog* dialog);
+// Closes `dialog` wherever it stands on the stack; false when it is not there.
+bool closeDialog(const StackDialog* dialog);
+// Moves `dialog` under every other dialog of the stack, so that those it
+// stood over show above it; false when it is not on the stack.
+bool sinkDialog(const StackDialog* dialog);
 // Closes from the top down to and including the uppermost dialog with `id`;
 // without one nothing happens at all.
 void popDialogsToId(int id);

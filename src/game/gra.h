@@ -518,6 +518,10 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   // cover. Waits on the worker until he has read it. False when nothing
   // waited to be told.
   bool tellLostCountry(cCountry& country);
+  // The country fell while its own player is called to the screen (the
+  // cover of a hand-over waits for him or holds for his turn): he is told
+  // now, under that cover, and not at its place. False otherwise.
+  bool tellLostCountryUnderItsCover(cCountry& country);
   // Every lost country not told yet, before the game-over box.
   void tellLostCountriesBeforeTheEnd();
   // A PBEM player's lost countries, over the banner of his next turn.

@@ -82,7 +82,14 @@ void cGra::checkSurrenders() {
   for (cCountry* c : countries) {
     sReportTexts texts;
     if (!actions::surrender(*c, texts)) continue;
-    showText(texts.text, texts.title);
+    if (tellLostCountryUnderItsCover(*c)) {
+      // Its player, called to the screen, reads that his game is over, in
+      // the one box of his cover; the computer's turns go on under the next
+      // player's.
+      coverComputerTurns(*this, *c);
+    } else {
+      showText(texts.text, texts.title);
+    }
 
     const int code = c->alliance;
     if (code < kAlliesLeader || code > kCominternLeader) continue;

@@ -324,6 +324,8 @@ bool fireAssault(Click& c) {
     vsk::fatalError(L"ERROR: while executing assault! no pointer to att. or_def.?", 1);
   actions::clearAttackPlan(t);
   c.refreshAttackPanel();
+  // Its plan is spent: the panel closes, where it stayed with every field "-".
+  vsk::presentation().setPanelHidden(vsk::Panel::Attack, true);
   const float delay = getDelay(kDelayHumanCombatResult);
   if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
   return true;

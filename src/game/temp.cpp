@@ -202,6 +202,9 @@ void cTemp::deselectUnit() {
   auto& p = vsk::presentation();
   selectedHex = nullptr;
   p.refreshPanel(vsk::Panel::Hex);
+  // Its country is the selection's no more: at a hand-over the next player
+  // finds his own.
+  p.refreshPanel(vsk::Panel::Diplomacy);
   if (vsk::settings().autoShowingPanels) {
     p.setPanelHidden(vsk::Panel::Unit, true);
     p.setPanelHidden(vsk::Panel::Hex, true);

@@ -124,6 +124,11 @@ bool cGra::tellLostCountry(cCountry& country) {
   return true;
 }
 
+bool cGra::tellLostCountryUnderItsCover(cCountry& country) {
+  if (pbemGame || temp.handOverCoverFor.load() != country.id || !lostCountries.waits(country.id)) return false;
+  return tellLostCountry(country);
+}
+
 void cGra::tellLostCountriesBeforeTheEnd() {
   for (cCountry* c : countries)
     if (c && lostCountries.waits(c->id)) tellLostCountry(*c);

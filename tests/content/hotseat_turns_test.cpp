@@ -13,12 +13,15 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "dialogs/panel.h"
+#include "dialogs/side_panels.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
 #include "game/gra.h"
+#include "game/map_actions.h"
 #include "game/temp.h"
 #include "gui/control.h"
+#include "gui/edit_box.h"
 #include "menus/scenario_settings_menu.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -54,10 +57,17 @@ struct HotseatTurns : vsk::test::ContentTest {
     auto* s = dynamic_cast<CDXUTStatic*>(test::UiDriver::findControl(cInfoPanel::kStatus));
     return s ? s->getText() : L"";
   }
-  // The uppermost dialog as the player reads it, or empty.
+  // The cover whose player said he is at the screen while the computer
+  // plays: it waits for his turn, and no key closes it.
+  static bool coverHoldsForItsTurn(const vsk::StackDialog* d) {
+    const auto* cover = dynamic_cast<const cDialogNowejTury*>(d);
+    return cover && cover->playerPresent();
+  }
+  // The uppermost dialog as the player reads it, or empty (also a cover
+  // that holds for its player's turn).
   static std::wstring onTop() {
     vsk::StackDialog* top = currentDialog();
-    if (!top) return L"";
+    if (!top || coverHoldsForItsTurn(top)) return L"";
     if (auto* b = dynamic_cast<cDialogNowejTury*>(top)) {
       const cCountry* c = gGra ? gGra->getCountry(b->countryId) : nullptr;
       return vsk::format("%s %s", b->coversScreen() ? L"cover" : L"banner", c ? c->name : std::wstring(L"?"));
@@ -74,11 +84,15 @@ struct HotseatTurns : vsk::test::ContentTest {
     for (int step = 0; step < 100; ++step) {
       const bool reached = waitFor(
           [&] {
-            return currentDialog() != nullptr ||
+            return (currentDialog() != nullptr && !coverHoldsForItsTurn(currentDialog())) ||
                    (gGra->getGameState() == game_state::kHumanInput && gGra->temp.currentCountry == c);
           },
           120000);
       if (!reached) return false;
+      if (coverHoldsForItsTurn(currentDialog())) {  // the turn has come: it lifts at the next frame
+        ui->runFrames(1);
+        continue;
+      }
       const std::wstring top = onTop();
       if (top.empty()) return true;
       met.push_back(top);
@@ -96,6 +110,19 @@ struct HotseatTurns : vsk::test::ContentTest {
     met.clear();
     ui->pressKey('Q');
     if (findDialogOnStack(701)) ui->click(705);
+  }
+  // A click on the map at the hex, brought to the screen's middle first.
+  void clickHex(int column, int row) {
+    sScreenPoint at;
+    {
+      GameLockGuard lock;
+      gGra->map->setViewPosition(static_cast<float>(column * cMap::kHexWidth), static_cast<float>(row * 98));
+      at = hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(), mapScale,
+                             gGra->map->viewX, gGra->map->viewY);
+    }
+    ASSERT_FALSE(presentation.controlUnderCursor(at.x, at.y)) << column << "|" << row;
+    ui->clickAt(at.x, at.y);
+    ui->runFrames(2);
   }
   std::wstring metText() const {
     std::wstring out;
@@ -163,6 +190,101 @@ TEST_F(HotseatTurns, ALostCountrysPlayerIsToldAtItsPlaceUnderHisCover) {
     EXPECT_EQ(m.find(L"Your game as"), std::wstring::npos) << metText();
     EXPECT_NE(m.rfind(L"cover", 0), 0u) << metText();
   }
+}
+
+// The diplomacy panel as each player of the screen reads it: the country he
+// picked (his own before he picks one), with the buttons of his own side.
+struct Diplomacy {
+  std::wstring country;
+  std::vector<int> buttons;  // the ones shown
+  bool open = false;
+};
+Diplomacy diplomacyPanel(const cGamePresentation& presentation) {
+  Diplomacy d;
+  auto* panel = dynamic_cast<cDiplomacyPanel*>(vsk::panel(Panel::Diplomacy));
+  if (!panel) return d;
+  d.open = !presentation.isPanelHidden(Panel::Diplomacy);
+  if (auto* c = dynamic_cast<CDXUTEditBox*>(panel->gui().getControlById(cDiplomacyPanel::kCountry))) d.country = c->getText();
+  for (int id = cDiplomacyPanel::kDeclareWar; id <= cDiplomacyPanel::kOrientation; ++id)
+    if (CDXUTControl* b = panel->gui().getControlById(id); b && b->getVisible()) d.buttons.push_back(id);
+  return d;
+}
+
+// Germany opens the panel and picks Poland; Poland's player finds it closed,
+// opens it on his own country and picks Germany; Germany finds Poland again,
+// as he left it.
+TEST_F(HotseatTurns, EachPlayerFindsTheDiplomacyPanelWithHisOwnPick) {
+  ASSERT_TRUE(startHotseat());
+  const cCity* warsaw = poland->getMainCity();
+  const cCity* berlin = germany->getMainCity();
+  ASSERT_TRUE(warsaw && berlin);
+  const std::vector<int> foreign = {602, 603, 604}, own = {605, 606, 607, 608};
+
+  ASSERT_TRUE(playOnTo(germany));
+  ui->click(600);  // the panel's switch
+  ui->runFrames(1);
+  clickHex(warsaw->x, warsaw->y);
+  Diplomacy d = diplomacyPanel(presentation);
+  ASSERT_TRUE(d.open);
+  EXPECT_EQ(d.country, L"Poland");
+  EXPECT_EQ(d.buttons, foreign);
+  endTurn();
+
+  ASSERT_TRUE(playOnTo(poland));
+  EXPECT_FALSE(diplomacyPanel(presentation).open) << "Germany's panel, open";
+  ui->click(600);
+  ui->runFrames(1);
+  d = diplomacyPanel(presentation);
+  ASSERT_TRUE(d.open);
+  EXPECT_EQ(d.country, L"Poland") << "nothing picked yet: his own country";
+  EXPECT_EQ(d.buttons, own) << "Germany's buttons on Poland";
+  clickHex(berlin->x, berlin->y);
+  d = diplomacyPanel(presentation);
+  EXPECT_EQ(d.country, L"Germany");
+  EXPECT_EQ(d.buttons, foreign);
+  endTurn();
+
+  ASSERT_TRUE(playOnTo(germany));
+  ui->runFrames(1);  // the panels refresh with the first frame the cover leaves
+  d = diplomacyPanel(presentation);
+  EXPECT_TRUE(d.open) << "as Germany left it";
+  EXPECT_EQ(d.country, L"Poland") << "Poland's pick shown to Germany";
+  EXPECT_EQ(d.buttons, foreign);
+}
+
+// Enter on Germany's cover while the impulse's end still runs after
+// Poland's turn: the cover stays, says the player is there, and lifts itself
+// when his turn begins, without a second box.
+TEST_F(HotseatTurns, EnterOnACoverWhileTheComputerPlaysOnlySaysThePlayerIsThere) {
+  ASSERT_TRUE(startHotseat());
+  ASSERT_TRUE(playOnTo(germany));
+  endTurn();
+  ASSERT_TRUE(playOnTo(poland));
+  {
+    GameLockGuard lock;  // the worker waits: the impulse's end is still ahead
+    endTurn();
+    ASSERT_EQ(onTop(), L"cover Germany");
+    ASSERT_NE(gGra->getGameState(), game_state::kHumanInput);
+    for (int press = 0; press < 2; ++press) {
+      ui->pressKey(kEnterKey);
+      ui->runFrames(1);
+      auto* cover = dynamic_cast<cDialogNowejTury*>(currentDialog());
+      ASSERT_NE(cover, nullptr) << "the computer's turns uncovered";
+      EXPECT_TRUE(cover->coversScreen());
+      auto* prompt = dynamic_cast<CDXUTStatic*>(cover->gui().getControlById(cDialogNowejTury::kPrompt));
+      ASSERT_NE(prompt, nullptr);
+      EXPECT_EQ(prompt->getText(), L"The other countries are playing: the turn of Germany begins when they have finished");
+    }
+    EXPECT_EQ(gGra->temp.handOverCoverFor.load(), germany->id) << "the map drawn meanwhile";
+  }
+  ASSERT_TRUE(playOnTo(germany));
+  for (const std::wstring& m : met) {
+    EXPECT_NE(m.rfind(L"cover", 0), 0u) << metText();
+    EXPECT_NE(m.rfind(L"banner", 0), 0u) << "a second box begins the turn\n" << metText();
+  }
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(gGra->temp.handOverCoverFor.load(), 0);
+  EXPECT_EQ(statusLine(), L"[Germany] New turn");
 }
 
 }  // namespace

@@ -1006,6 +1006,53 @@ TEST_F(SidePanels, TheAttackPanelOpensClearOfThePlansUnits) {
   EXPECT_EQ(back.left, home.left);
 }
 
+// The panels that opened for an attack close once they have nothing left
+// to show, where they stayed with every field "-": the attack panel after
+// the attack, and the unit panel of an enemy unit that leaves its hex (as a
+// retreat does).
+TEST_F(SidePanels, PanelsLeftWithNothingToShowClose) {
+  const ClicksOnAShowingMap view;
+  const float delay = getDelay(kDelayHumanCombatResult);
+  setDelay(kDelayHumanCombatResult, 0.0f);  // no report to close
+  game.setMap(makeMap(16, 10));
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  cJednostkaLadowa* own = addUnit(0, 6, 4);
+  own->actionPoints = own->startingActionPoints = 3;
+  addUnit(0, 7, 4, 3);
+  cJednostkaLadowa* other = addUnit(0, 9, 6, 3);
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, true);
+  setCurrentGame(&game);
+  game.map->setViewPosition(7.0f * cMap::kHexWidth, 5.0f * 98.0f);
+  step();
+  const auto clickHex = [&](int column, int row) {
+    const sScreenPoint at = hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(),
+                                              mapScale, game.map->viewX, game.map->viewY);
+    ASSERT_FALSE(presentation.controlUnderCursor(at.x, at.y)) << column << "|" << row;
+    clickAt(at.x, at.y);
+    step();
+  };
+  clickHex(6, 4);
+  clickHex(7, 4);
+  ASSERT_NE(game.temp.getAttackPlan(), nullptr);
+  ASSERT_FALSE(presentation.isPanelHidden(Panel::Attack));
+  PanelDraws draws({3, 3, 3, 3, 3, 3});
+  clickHex(7, 4);  // the attack
+  EXPECT_EQ(game.temp.getAttackPlan(), nullptr);
+  EXPECT_TRUE(presentation.isPanelHidden(Panel::Attack)) << "the spent plan's panel stayed with \"-\"";
+  setDelay(kDelayHumanCombatResult, delay);
+
+  clickHex(9, 6);
+  ASSERT_FALSE(presentation.isPanelHidden(Panel::Unit));
+  ASSERT_EQ(text(unitPanel(), cUnitPanel::kName), other->name);
+  game.map->getHex(9, 6)->unit = nullptr;  // it retreats
+  other->hexX = 10;
+  game.map->getHex(10, 6)->unit = other;
+  presentation.refreshPanel(Panel::Unit);
+  step();
+  EXPECT_TRUE(presentation.isPanelHidden(Panel::Unit)) << "the unit panel stayed with every field \"-\"";
+}
+
 // A click on a sea zone selects no unit: the unit panel that opened for a
 // unit closes, where it stayed with every field "-".
 TEST_F(SidePanels, AClickOnASeaZoneClosesTheUnitPanel) {
@@ -1230,11 +1277,19 @@ TEST_F(SidePanels, DiplomacyButtonsFollowWhoseCountryIsShown) {
   select(1, 1);
   EXPECT_EQ(shownButtons(), (std::vector<int>{602, 603, 604}));
   EXPECT_FALSE(tip(diplomacyPanel(), 602).empty()) << "the check explains the button";
+  // A hex of no country (a sea, a pick in the convoys manager): the country
+  // the player picked last stays, never a panel of "-".
   game.map->getHex(1, 1)->controller = 0;
   select(1, 1);
-  EXPECT_TRUE(shownButtons().empty());
-  EXPECT_FALSE(in(diplomacyPanel(), cDiplomacyPanel::kFlag)->getVisible());
-  for (int id = 611; id <= 625; id += 2) EXPECT_EQ(text(diplomacyPanel(), id), L"-") << id;
+  EXPECT_EQ(text(diplomacyPanel(), cDiplomacyPanel::kCountry), L"C3");
+  EXPECT_EQ(shownButtons(), (std::vector<int>{602, 603, 604}));
+  EXPECT_TRUE(in(diplomacyPanel(), cDiplomacyPanel::kFlag)->getVisible());
+  // Another player, who picked nothing yet, finds his own country.
+  game.temp.currentCountry = game.countries[1];
+  game.temp.selectedHex = nullptr;
+  diplomacyPanel()->refresh();
+  EXPECT_EQ(text(diplomacyPanel(), cDiplomacyPanel::kCountry), L"C2");
+  EXPECT_EQ(shownButtons(), (std::vector<int>{605, 606, 607, 608}));
 }
 
 TEST_F(SidePanels, DiplomacyWarQuestionOpensOnceAndElectionsInAFirmDemocracyActAtOnce) {

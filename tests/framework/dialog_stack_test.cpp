@@ -120,6 +120,38 @@ TEST_F(DialogStack, PopToIdAndFindWithTwoDialogsOfOneId) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"top upper", "top lower", "delete top", "delete upper"}));
 }
 
+// A dialog closed from the middle leaves the others in order (the top told
+// nothing: it stays on top); one sunk goes under all the others, and the one
+// then on top is told so; neither finds a dialog that is not on the stack.
+TEST_F(DialogStack, CloseFromTheMiddleAndSinkToTheBottom) {
+  auto* a = new TestDialog(1, "a");
+  auto* b = new TestDialog(2, "b");
+  auto* c = new TestDialog(3, "c");
+  for (StackDialog* d : {static_cast<StackDialog*>(a), static_cast<StackDialog*>(b), static_cast<StackDialog*>(c)})
+    pushDialog(d);
+  EXPECT_TRUE(closeDialog(b));
+  EXPECT_EQ(ids(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(currentDialog(), c);
+  EXPECT_FALSE(closeDialog(b)) << "retired already";
+  deleteRetiredDialogs();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"delete b"}));
+
+  g_events.clear();
+  EXPECT_TRUE(sinkDialog(c));
+  EXPECT_EQ(ids(), (std::vector<int>{3, 1}));
+  EXPECT_EQ(currentDialog(), a);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"top a"}));
+  EXPECT_TRUE(sinkDialog(c)) << "at the bottom already";
+  EXPECT_EQ(ids(), (std::vector<int>{3, 1}));
+  TestDialog stranger(9, "stranger");
+  EXPECT_FALSE(sinkDialog(&stranger));
+  EXPECT_FALSE(closeDialog(&stranger));
+  EXPECT_TRUE(closeDialog(a));  // the top: as a pop
+  EXPECT_EQ(currentDialog(), c);
+  EXPECT_EQ(ids(), (std::vector<int>{3}));
+  g_events.clear();
+}
+
 TEST_F(DialogStack, NegativeIdTopGetsAPlaceholderAndIsNeverDeleted) {
   TestDialog panel(-1, "panel");  // owned by the game, not by the stack
   pushDialog(new TestDialog(3, "a"));

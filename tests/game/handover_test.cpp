@@ -753,6 +753,49 @@ TEST_F(Hotseat, ACountryLostBetweenItsTurnsIsToldAtItsPlaceUnderItsCover) {
   EXPECT_EQ(callsOf(screen, L"banner"), std::vector<std::wstring>{L"banner 1"});
 }
 
+// C1 (Allies) and C2 (neutral) share the screen; C3 leads the Axis and C4
+// the Allies for the computer. C2 ends the impulse's last human turn: C1's
+// cover goes up for the computer's turns, and C1 falls at the impulse's end
+// behind it. Its player, called once, reads one box, that his game is over
+// (not the general surrender besides); then C2's cover takes the screen, and
+// C2's turn begins under it, once.
+TEST_F(Hotseat, ACountryFallingBehindItsOwnCoverIsToldThereInOneBox) {
+  game.setMap(makeMap(4, 3, 3, {3}));  // every land hex C3's
+  addCountries(game, {{.alliance = 1, .strength = 5, .human = true}, {.alliance = 0, .strength = 4, .human = true},
+                      {.alliance = 5, .strength = 10}, {.alliance = 4, .strength = 8},
+                      {.alliance = 0, .strength = -1, .special = 1}});
+  game.relations.reset(5);
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  addCity(game, 0, 1, cCity::kSupply, 3, 5);
+  game.temp.firstHumanTurnPending = false;
+  game.turnsLeft = 50;
+  for (int i : {0, 2, 3}) game.countries[static_cast<std::size_t>(i)]->finishedTurn = true;
+  game.temp.beginCountryTurn(game.countries[1]);
+  game.setGameState(game_state::kHumanInput);
+  const cGra::sShownDate fell = game.shownDate();
+  screen.calls.clear();
+  endHumanTurn();
+  ASSERT_EQ(callsOf(screen, L"hand-over screen"), std::vector<std::wstring>{L"hand-over screen 1 fog 0"});
+  runComputerTurns(game);
+  ASSERT_FALSE(game.countries[0]->isActive);
+  ASSERT_EQ(game.temp.currentCountry, game.countries[1]);
+  const std::wstring told = lostNotice(game, 1, 3, fell, true, false);
+  std::vector<std::wstring> met;  // the covers and the boxes of C1's fall, in order
+  for (const auto& c : screen.calls)
+    if (c.rfind(L"hand-over screen", 0) == 0 || c.rfind(L"lost", 0) == 0 || c.rfind(L"banner", 0) == 0 ||
+        (c.rfind(L"text dialog", 0) == 0 && c.find(L"C1") != std::wstring::npos))
+      met.push_back(c.substr(0, c.find(L" fog ")));
+  EXPECT_EQ(met, (std::vector<std::wstring>{L"hand-over screen 1", told, L"hand-over screen 2"}));
+  EXPECT_TRUE(game.lostCountries.all().empty());
+
+  screen.calls.clear();
+  game.temp.handOverCoverFor.store(0);  // C2's player takes the screen
+  endHumanTurn();
+  runComputerTurns(game);
+  EXPECT_TRUE(callsOf(screen, L"lost").empty()) << "told once";
+}
+
 // The last human country falls: its player reads it before the game-over box.
 TEST_F(Hotseat, TheLastHumanCountryLostIsToldBeforeTheGameOverBox) {
   addCountries(game, {{.alliance = 5, .strength = 10}, {.alliance = 1, .strength = 5, .human = true},

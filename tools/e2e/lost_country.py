@@ -31,6 +31,8 @@ HUMANS = ("Poland", "United Kingdom")
 COVER, COVER_PROMPT = main_road.NEW_TURN_BANNER, 734
 TEXT_DIALOG, TEXT_MESSAGE = main_road.TEXT_BOX, 687
 LOST_WORDS = "Your game as Poland is over"
+# A cover answered while the computer plays stays up, saying so.
+PRESENT_WORDS = "The other countries are playing"
 # The sea-battle screen's buttons: fight to the end, close.
 SEA_FIGHT_ON, SEA_CLOSE = 661, 658
 SAVE_NAME = "poland-falls"
@@ -141,6 +143,10 @@ def main():
                         time.sleep(0.5)
                     continue
                 prompt = cover_for(d)
+                if prompt is not None and prompt.startswith(PRESENT_WORDS):
+                    # Answered while the computer plays: it holds until the turn.
+                    time.sleep(0.3)
+                    continue
                 if prompt is not None:
                     print(f"{d.date}: cover: {prompt}", flush=True)
                     game.key("Return")
