@@ -487,12 +487,13 @@ class cLandBattle {
     result.attackerText += textf("combatresult_land_battle_strength_lost", lostByAttackers);
   }
 
-  // Every land attacker loses the overrun's per cent of its full strength.
+  // Every land attacker loses the overrun's per cent of its full strength,
+  // and no unit more than it has.
   void loseOverrunAttackers() {
     const int percentage = lcr::overrunLossesPercentage(rulesOf(*plan.getFirstAttacker()));
     for (cJednostka*& slot : plan.attackers) {
       if (!slot || !slot->isLand()) continue;
-      const int points = percentage;
+      const int points = std::clamp(percentage, 0, std::max(slot->getStrength(), 0));
       const float value = static_cast<float>(static_cast<double>(points) * slot->getMaxStrengthValue() / 100.0);
       addLosses(d.countryId, attackerCountry, value);
       log(textf("combatresult_land_battle_losses_strength", slot->name, value));

@@ -436,6 +436,7 @@ TEST(LandBattle, NoAttackerLosesMoreThanItHas) {
     const wchar_t* bLine;
   } cases[] = {
       {"shared losses", false, 20, 12.0f, 12.0f, L"LS U2 10.00;", L"LS U3 2.00;"},
+      {"an overrun", true, 1, 5.1f, 0.0f, L"LS U2 5.00;", L"LS U3 0.10;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
