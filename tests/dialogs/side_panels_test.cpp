@@ -964,6 +964,9 @@ TEST_F(SidePanels, ThePanelTheComputerAndTheBattleReadOneColumn) {
     EXPECT_NE(attackerText.find(format("Effective strength: %s", c.attackEffective)), std::wstring::npos);
     EXPECT_NE(defenderText.find(format("Effective strength: %s", c.defenceEffective)), std::wstring::npos);
     EXPECT_NE(report.find(c.reported), std::wstring::npos);
+    if (c.warning) {
+      EXPECT_NE(defenderText.find(c.reported), std::wstring::npos) << "the box the player reads at once";
+    }
 
     clearDialogStack();
     actions::clearAttackPlan(game.temp);
