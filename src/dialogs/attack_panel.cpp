@@ -30,7 +30,6 @@ constexpr AttackRow kAttackRows[] = {
     {466, 467, "attack_panel_att_strength", "attack_panel_att_strength_hint"},
     {468, 469, "attack_panel_att_mod", "attack_panel_att_mod_hint"},
     {470, 471, "attack_panel_att_effective_strength", "attack_panel_att_effective_strength_hint"},
-    {453, 454, "attack_panel_def_name", "attack_panel_def_name_hint"},
     {456, 457, "attack_panel_def_strength", "attack_panel_def_strength_hint"},
     {458, 459, "attack_panel_def_mod", "attack_panel_def_mod_hint"},
     {460, 461, "attack_panel_def_effective_strength", "attack_panel_def_effective_strength_hint"},
@@ -43,18 +42,29 @@ std::wstring attackFactorLine(const char* key, float factor) {
   return vsk::format("%s: %.0f%%", dialogText(key), factor * 100.0f);
 }
 
+// What the odds mean for the defender before the click: nothing lost below
+// 1 : 1, destroyed at 8 : 1 and above; empty otherwise.
+std::wstring oddsWarning(const sAttackOdds& odds) {
+  if (odds.weaker) return dialogText("attack_below_one");
+  if (odds.overrun) return dialogText("attack_overrun");
+  return {};
+}
+
 }  // namespace
 
 cAttackPanel::cAttackPanel() : cPanel(kId) {
   addLabel(463, "attack_panel_att_name");
+  addLabel(kOddsWarning, "attack_below_one", false);
   CDXUTMemo* memo = nullptr;
   gui().addMemoAt(kAttackers, L"", &memo);
   if (memo) memo->setEnabled(false);
   addFlagImage(kAttackerFlag, nullptr);
   for (const AttackRow& row : kAttackRows) {
     addLabel(row.label, row.labelKey);
-    addValue(row.value, row.tooltipKey, row.value == kDefender);
+    addValue(row.value, row.tooltipKey);
   }
+  // The defender's name has its row to itself, beside its flag.
+  addValue(kDefender, "attack_panel_def_name_hint", true);
   addFlagImage(kDefenderFlag, nullptr);
   for (int id : {kAttackModifiers, kDefender, kDefenceModifiers}) setValue(id, L"");
   setCollapsed(true);
@@ -157,6 +167,10 @@ void cAttackPanel::refresh() {
   bool dropHover = false;
 
   const bool attackers = plan && plan->countAttackers() > 0;
+  const cJednostka* defender = plan ? plan->getDefendingUnit() : nullptr;
+  // The figures the battle will fight with: strength x modifiers is the
+  // effective figure on each side, every factor in the tooltips.
+  const sAttackOdds odds = plan ? plan->weighOdds() : sAttackOdds{};
   if (attackers) {
     std::wstring names;
     for (const cJednostka* unit : plan->attackers) {
@@ -166,19 +180,17 @@ void cAttackPanel::refresh() {
     }
     setValue(kAttackers, names);
     showFlag(kAttackerFlag, plan->getAttackerCountry());
-    setValue(kAttackStrength, vsk::format("%.2f", plan->getAttackStrengthWithArmor()));
-    setValue(kAttackModifiers, vsk::format("%.0f%%", plan->getAttackModifiers() * 100.0f));
-    std::wstring tip = attackFactorLine("mod_armour", plan->getArmorFactor());
-    tip += L"\n" + attackFactorLine("mod_directions", plan->getDirectionFactor());
-    tip += L"\n" + attackFactorLine("mod_weather", plan->getAttackerWeatherFactor());
-    tip += L"\n" + attackFactorLine("mod_fortifications", plan->getFortFactor());
-    tip += L"\n" + attackFactorLine("mod_river", plan->getRiverFactor());
-    if (plan->hasArmorAgainstCity()) tip += L"\n" + attackFactorLine("mod_armouredincity", plan->getArmoredCityFactor());
+    setValue(kAttackStrength, vsk::format("%.2f", odds.attackValue));
+    setValue(kAttackModifiers, vsk::format("%.0f%%", odds.attackModifiers() * 100.0f));
+    std::wstring tip = attackFactorLine("mod_effectiveness", odds.attackEffectiveness());
+    tip += L"\n" + attackFactorLine("mod_armour", odds.armour);
+    tip += L"\n" + attackFactorLine("mod_directions", odds.direction);
+    tip += L"\n" + attackFactorLine("mod_weather", odds.attackerWeather);
+    tip += L"\n" + attackFactorLine("mod_fortifications", odds.fort);
+    tip += L"\n" + attackFactorLine("mod_river", odds.river);
+    if (odds.armourAgainstCity) tip += L"\n" + attackFactorLine("mod_armouredincity", odds.armouredCity);
     setTooltip(kAttackModifiers, tip);
-    // The armoured-city factor is shown, not multiplied in.
-    const float effective = plan->getAttackStrength() * plan->getDirectionFactor() * plan->getArmorFactor() *
-                            plan->getAttackerWeatherFactor() * plan->getFortFactor() * plan->getRiverFactor();
-    setValue(kAttackEffective, vsk::format("%.2f", effective));
+    setValue(kAttackEffective, vsk::format("%.2f", odds.attack));
   } else {
     setValue(kAttackers, L"");
     setShown(kAttackerFlag, false);
@@ -189,28 +201,27 @@ void cAttackPanel::refresh() {
     dropHover = true;
   }
 
-  const cJednostka* defender = plan ? plan->getDefendingUnit() : nullptr;
   if (defender) {
     setValue(kDefender, defender->name);
+    // A name too long for its box is read whole in the tooltip.
+    setTooltip(kDefender, valueFits(kDefender, defender->name) ? dialogText("attack_panel_def_name_hint")
+                                                                : defender->name);
     showFlag(kDefenderFlag, defender->getCountry());
-    setValue(kDefenceStrength, vsk::format("%.2f", getDefenderStrengthFactor(*plan)));
-    // Every term of the effective figure below: the factors, then the
-    // neighbours' support it adds.
-    const float support = plan->getAllianceBonus();
-    std::wstring modifiers = vsk::format("%.0f%%", plan->getDefenceModifiers() * 100.0f);
-    if (support != 0.0f) modifiers += vsk::format(" + %.2f", support);
-    setValue(kDefenceModifiers, modifiers);
-    std::wstring tip = attackFactorLine("mod_terrain", plan->getTerrainFactor());
-    tip += L"\n" + attackFactorLine("mod_city", plan->getCityFactor());
-    tip += L"\n" + attackFactorLine("mod_weather", plan->getWeatherFactor());
-    tip += L"\n" + attackFactorLine("mod_entrenchement", getTrenchFactor(*plan));
-    if (isArmoredUnit(*plan)) tip += L"\n" + attackFactorLine("mod_armouredincity", getArmoredCityModifier(*plan));
-    // The alliance bonus is added to the defence: an absolute value.
-    tip += L"\n" + vsk::format("%s: %.2f", dialogText("mod_allies"), support);
+    setValue(kDefenceStrength, vsk::format("%.2f", odds.defenderValue));
+    setValue(kDefenceModifiers, vsk::format("%.0f%%", odds.defenceModifiers() * 100.0f));
+    std::wstring tip = attackFactorLine("mod_effectiveness", odds.defenceEffectiveness());
+    tip += L"\n" + attackFactorLine("mod_terrain", odds.terrain);
+    tip += L"\n" + attackFactorLine("mod_city", odds.city);
+    tip += L"\n" + attackFactorLine("mod_weather", odds.defenderWeather);
+    tip += L"\n" + attackFactorLine("mod_entrenchement", odds.trench);
+    // The neighbours' support is listed and marked: it does not enter the
+    // defence.
+    tip += L"\n" + vsk::format(std::wstring_view(dialogText("mod_allies_not_counted")), plan->getAllianceBonus());
     setTooltip(kDefenceModifiers, tip);
-    setValue(kDefenceEffective, vsk::format("%.2f", plan->getDefenceStrength()));
+    setValue(kDefenceEffective, vsk::format("%.2f", odds.defence));
   } else {
     setValue(kDefender, L"");
+    setTooltip(kDefender, dialogText("attack_panel_def_name_hint"));
     setShown(kDefenderFlag, false);
     setValue(kDefenceStrength, L"-");
     setValue(kDefenceEffective, L"-");
@@ -219,7 +230,11 @@ void cAttackPanel::refresh() {
     dropHover = true;
   }
 
-  setValue(kColumn, attackers && defender ? vsk::format("%i : 1", plan->computeCrtColumn()) : std::wstring(L"-"));
+  const bool both = attackers && defender;
+  setValue(kColumn, both ? vsk::format("%i : 1", odds.column) : std::wstring(L"-"));
+  const std::wstring warning = both ? oddsWarning(odds) : std::wstring();
+  setValue(kOddsWarning, warning);
+  setShown(kOddsWarning, !warning.empty());
   // No stale tooltip of an emptied side stays up (only a panel under the
   // pointer has one).
   if (dropHover && gui().hoveredControl()) gui().refresh();

@@ -119,6 +119,9 @@ class cAttackPanel : public cPanel {
   static constexpr int kAttackers = 464, kAttackerFlag = 465, kAttackStrength = 467, kAttackModifiers = 469;
   static constexpr int kAttackEffective = 471, kDefender = 454, kDefenderFlag = 455, kDefenceStrength = 457;
   static constexpr int kDefenceModifiers = 459, kDefenceEffective = 461, kColumn = 473;
+  // Below 1 : 1 or at an overrun: what the defender will lose, said before
+  // the click.
+  static constexpr int kOddsWarning = 462;
 
   cAttackPanel();
   ~cAttackPanel() override;

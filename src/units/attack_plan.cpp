@@ -1,5 +1,6 @@
 #include "units/attack_plan.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/fatal.h"
@@ -39,9 +40,6 @@ bool targetHasCity(const sAttackPlan& plan) {
   const cHex* hex = targetHex(plan);
   return hex && hex->city;
 }
-
-// Products are formed in double and stored as float.
-float mul(double a, double b) { return static_cast<float>(a * b); }
 
 }  // namespace
 
@@ -296,62 +294,81 @@ float sAttackPlan::getAttackStrength() const {
   return pairs[0] + pairs[1] + pairs[2];
 }
 
-float sAttackPlan::getAttackStrengthWithArmor() const {
-  float pairs[3];
-  attackPairs(*this, pairs);
-  if (hasArmorAgainstCity()) pairs[2] = mul(pairs[2], getArmoredCityFactor());
-  return pairs[0] + pairs[1] + pairs[2];
+float sAttackOdds::attackStrength() const {
+  return static_cast<float>(static_cast<double>(pairs[0]) + pairs[1] + static_cast<double>(pairs[2]) * armouredCity);
 }
 
-float sAttackPlan::getAttackModifiers() const {
-  double m = static_cast<double>(getArmorFactor()) * getDirectionFactor() * getAttackerWeatherFactor() *
-             getFortFactor() * getRiverFactor();
-  if (hasArmorAgainstCity()) m *= getArmoredCityFactor();
-  return static_cast<float>(m);
+float sAttackOdds::attackModifiers() const {
+  return attackValue > 0.0f ? static_cast<float>(static_cast<double>(attack) / attackValue) : 0.0f;
 }
 
-float sAttackPlan::getDefenceModifiers() const {
-  double m = static_cast<double>(getTrenchFactor(*this));
-  if (isArmoredUnit(*this)) m *= getArmoredCityModifier(*this);
-  m *= static_cast<double>(getTerrainFactor()) * getCityFactor() * getWeatherFactor();
-  return static_cast<float>(m);
+float sAttackOdds::defenceModifiers() const {
+  return static_cast<float>(static_cast<double>(defenceEffectiveness()) * terrain * city * defenderWeather * trench);
 }
 
-float sAttackPlan::getDefenceStrength() const {
-  const double value = static_cast<double>(getDefenderStrengthFactor(*this)) * getTrenchFactor(*this) *
-                       getTerrainFactor() * getCityFactor() * getWeatherFactor();
-  return static_cast<float>(value + static_cast<double>(getAllianceBonus()));
+float sAttackOdds::attackEffectiveness() const {
+  return attackValue > 0.0f
+             ? static_cast<float>((static_cast<double>(pairs[0]) + pairs[1] + pairs[2]) / attackValue)
+             : 1.0f;
 }
 
-int sAttackPlan::computeCrtColumn() const {
-  const float a = getAttackStrength();
-  vsk::logFormatted(" 1 : %f ", a);
-  const float d = getDefenderStrengthFactor(*this);
-  vsk::logFormatted(" 2 : %f ", d);
-  const float am = static_cast<float>(static_cast<double>(getArmorFactor()) * getDirectionFactor() *
-                                      getAttackerWeatherFactor() * getFortFactor() * getRiverFactor());
-  vsk::logFormatted(" 3 : %f ", am);
-  const float dm = static_cast<float>(static_cast<double>(getTrenchFactor(*this)) * getTerrainFactor() *
-                                      getCityFactor() * getWeatherFactor());
-  const float b = getAllianceBonus();
-  vsk::logFormatted(" 4 : %f plus %f ", dm, b);
-  vsk::logFormatted(" 5 : %f ", dm);
-  // A zero denominator counts as 0.001, as in the battle.
-  const double attack = static_cast<double>(a) * am;
-  double denominator = static_cast<double>(d) * dm + b;
-  if (denominator == 0.0) denominator = 0.001;
-  double shown = static_cast<double>(d) * dm;
-  if (shown == 0.0) shown = 0.001;
-  // truncateToInt holds a ratio too large for an int at INT_MAX: the
-  // clamp below makes it column 7.
-  int column = vsk::truncateToInt(attack / denominator);
-  vsk::logFormatted(" Liczenie kolumny : (%f * %f) / (%f * %f) + %f = %f (%i)", a, am, d, dm, b, attack / shown, column);
-  vsk::logFormatted(" 6 : %i ", column);
-  if (column <= 0) column = 1;
-  if (column > 7) column = 7;
-  vsk::logLine(L" 7 ");
-  return column;
+float sAttackOdds::defenceEffectiveness() const {
+  return defenderValue > 0.0f ? static_cast<float>(static_cast<double>(defenceValue) / defenderValue) : 1.0f;
 }
+
+sAttackOdds sAttackPlan::weighOdds(bool writeLog) const {
+  sAttackOdds o;
+  for (cJednostka* a : attackers)
+    if (a && a->type >= 0 && a->type <= 5) {
+      o.attackValue += a->getStrengthValue();
+      o.pairs[a->type / 2] += a->getEffectiveStrengthValue();
+    }
+  o.armour = getArmorFactor();
+  o.direction = getDirectionFactor();
+  o.attackerWeather = getAttackerWeatherFactor();
+  o.fort = getFortFactor();
+  o.river = getRiverFactor();
+  o.armourAgainstCity = hasArmorAgainstCity();
+  o.armouredCity = o.armourAgainstCity ? getArmoredCityFactor() : 1.0f;
+  if (cJednostka* d = getDefendingUnit()) o.defenderValue = d->isAir() ? getDefenderStrengthFactor(*this) : d->getStrengthValue();
+  o.defenceValue = getDefenderStrengthFactor(*this);
+  o.terrain = getTerrainFactor();
+  o.city = getCityFactor();
+  o.defenderWeather = getWeatherFactor();
+  o.trench = getTrenchFactor(*this);
+
+  const double attackModifiers =
+      static_cast<double>(o.armour) * o.direction * o.attackerWeather * o.fort * o.river;
+  o.attack = static_cast<float>(
+      (static_cast<double>(o.pairs[0]) + o.pairs[1] + static_cast<double>(o.pairs[2]) * o.armouredCity) *
+      o.armour * o.direction * o.attackerWeather * o.fort * o.river);
+  const double defenceModifiers = static_cast<double>(o.terrain) * o.city * o.defenderWeather * o.trench;
+  o.defence = static_cast<float>(static_cast<double>(o.defenceValue) * o.terrain * o.city * o.defenderWeather *
+                                 o.trench);
+  if (o.defence == 0.0f) o.defence = 0.001f;
+  o.ratio = static_cast<float>(static_cast<double>(o.attack) / o.defence);
+  // A ratio too large for an int truncates to INT_MAX: an overrun.
+  const int truncated = vsk::truncateToInt(o.ratio);
+  o.weaker = truncated <= 0;
+  o.overrun = truncated > 7;
+  o.column = std::clamp(truncated, 1, 7);
+  if (writeLog) {
+    const float a = o.attackStrength(), dm = static_cast<float>(defenceModifiers);
+    vsk::logFormatted(" 1 : %f ", a);
+    vsk::logFormatted(" 2 : %f ", o.defenceValue);
+    vsk::logFormatted(" 3 : %f ", static_cast<float>(attackModifiers));
+    // The neighbours' support does not enter the defence: it adds 0.
+    vsk::logFormatted(" 4 : %f plus %f ", dm, 0.0f);
+    vsk::logFormatted(" 5 : %f ", dm);
+    vsk::logFormatted(" Liczenie kolumny : (%f * %f) / (%f * %f) + %f = %f (%i)", a, static_cast<float>(attackModifiers),
+                      o.defenceValue, dm, 0.0f, o.ratio, truncated);
+    vsk::logFormatted(" 6 : %i ", truncated);
+    vsk::logLine(L" 7 ");
+  }
+  return o;
+}
+
+int sAttackPlan::computeCrtColumn() const { return weighOdds().column; }
 
 // ---------------------------------------------------------------------------
 // Experience

@@ -16,6 +16,45 @@ class cCountry;
 struct sComposition;
 struct sCombatResultInfo;
 
+// The odds of a plan as the battle fights them, with every term that makes
+// them: the attack panel shows these figures, the computer plans with their
+// column and the battle fights at it. The neighbours' support of the
+// defender is not among them (it does not enter the defence).
+struct sAttackOdds {
+  // The attackers of types 0..5: combat values, and effective values (combat
+  // value x effectiveness) summed by pairs of types (0 and 1, 2 and 3, 4 and 5).
+  float attackValue = 0.0f;
+  float pairs[3] = {0.0f, 0.0f, 0.0f};
+  float armour = 1.0f, direction = 1.0f, attackerWeather = 1.0f, fort = 1.0f, river = 1.0f;
+  bool armourAgainstCity = false;
+  float armouredCity = 1.0f;  // multiplies the armour pair alone
+  // The defender: its combat value, and its defence value (a land unit's
+  // effective value, an air unit's rule value) before the factors.
+  float defenderValue = 0.0f;
+  float defenceValue = 0.0f;
+  float terrain = 1.0f, city = 1.0f, defenderWeather = 1.0f, trench = 1.0f;
+  // attack = (pairs, the armour pair x armouredCity) x armour x direction x
+  // attacker weather x fortification x river; defence = defence value x
+  // terrain x city x defender weather x trench (0 counts as 0.001).
+  float attack = 0.0f;
+  float defence = 0.001f;
+  float ratio = 0.0f;
+  int column = 1;        // 1..7
+  bool weaker = false;   // below 1:1: column 1, the defender loses nothing
+  bool overrun = false;  // 8:1 and above: the defender is destroyed, column 7
+
+  // The attack strength before the factors: the pairs, the armour pair x
+  // armouredCity.
+  float attackStrength() const;
+  // The factors of each side as one figure, the attackers' and the
+  // defender's effectiveness included: strength x modifiers = effective.
+  float attackModifiers() const;
+  float defenceModifiers() const;
+  // The attackers' effectiveness, weighted by combat value; the defender's.
+  float attackEffectiveness() const;
+  float defenceEffectiveness() const;
+};
+
 struct sAttackPlan {
   static constexpr int kSlots = 6;
   static constexpr int kMaxNeighbours = 8;
@@ -68,11 +107,11 @@ struct sAttackPlan {
   float getAllianceBonus() const;
   // Effective combat values of the attackers of types 0..5, summed by pairs.
   float getAttackStrength() const;
-  float getAttackStrengthWithArmor() const;
-  float getAttackModifiers() const;
-  float getDefenceModifiers() const;
-  float getDefenceStrength() const;
-  // The odds column 1..7 shown before the battle.
+  // The odds of the plan, from which the attack panel, the computer and the
+  // battle all take theirs. `writeLog` writes the odds' log lines (the
+  // battle's own odds alone; the panel and the computer ask silently).
+  sAttackOdds weighOdds(bool writeLog = false) const;
+  // The odds column 1..7: weighOdds().column.
   int computeCrtColumn() const;
 
   // --- battle -------------------------------------------------------------------

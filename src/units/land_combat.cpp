@@ -216,9 +216,8 @@ class cLandBattle {
       if (!a) continue;
       const float value = a->getStrengthValue();
       totalValue += value;
-      if (a->type >= 0 && a->type <= 5) pairs[a->type / 2] += a->getEffectiveStrengthValue();
       if (!attackerList.empty()) attackerList += L", ";
-      attackerList += vsk::format("%s [%.2f]", a->name, value);
+      attackerList += textf("combatresult_land_battle_attacker_entry", a->name, value);
       if (!result.attackerUnits.empty()) result.attackerUnits += L", ";
       result.attackerUnits += a->name;
     }
@@ -226,34 +225,12 @@ class cLandBattle {
     return attackerList;
   }
 
-  void readFactors() {
-    armour = plan.getArmorFactor();
-    direction = plan.getDirectionFactor();
-    attackerWeather = plan.getAttackerWeatherFactor();
-    fort = plan.getFortFactor();
-    river = plan.getRiverFactor();
-    armourAgainstCity = plan.hasArmorAgainstCity();
-    armouredCity = armourAgainstCity ? plan.getArmoredCityFactor() : 1.0f;
-    terrain = plan.getTerrainFactor();
-    city = plan.getCityFactor();
-    defenderWeather = plan.getWeatherFactor();
-    trench = getTrenchFactor(plan);
-    bonus = plan.getAllianceBonus();
-    defenceValue = getDefenderStrengthFactor(plan);
-    defenderValue = def->getStrengthValue();
-  }
-
-  // 7. Attack and defence; the alliance bonus does not enter the battle. The
-  // reports give these figures and the column they make.
+  // 7. The odds, as the attack panel showed them; the neighbours' support
+  // is reported, not counted.
   void weighSides() {
-    attack = static_cast<float>(
-        (static_cast<double>(pairs[0]) + pairs[1] + static_cast<double>(pairs[2]) * armouredCity) * armour *
-        direction * attackerWeather * fort * river);
-    defence = static_cast<float>(static_cast<double>(defenceValue) * terrain * city * defenderWeather * trench);
-    if (defence == 0.0f) defence = 0.001f;
-    ratio = static_cast<float>(static_cast<double>(attack) / defence);
-    // Too large for an int: INT_MAX, an overrun.
-    battleColumn = std::clamp(vsk::truncateToInt(ratio), 1, 7);
+    odds = plan.weighOdds(true);
+    bonus = plan.getAllianceBonus();
+    defenderValue = def->getStrengthValue();
   }
 
   // The reports' opening lines: the sides, the factors, the column and the
@@ -263,30 +240,39 @@ class cLandBattle {
                           defenderValue, plan.targetX, plan.targetY, attackerList);
     defenderLines = textf("combatresult_land_battle_defender", d.name, defenderValue, plan.targetX, plan.targetY,
                           attackerList, localizedCountryName(plan.getFirstAttacker()->countryId));
+    const sAttackOdds& o = odds;
     const std::wstring attInfo =
-        textf(armourAgainstCity ? "combatresult_land_battle_att_info_with_armouredincity"
-                                : "combatresult_land_battle_att_info",
-              armour * 100.0f, direction * 100.0f, attackerWeather * 100.0f, fort * 100.0f, river * 100.0f,
-              armouredCity * 100.0f);
+        textf(o.armourAgainstCity ? "combatresult_land_battle_att_info_with_armouredincity"
+                                  : "combatresult_land_battle_att_info",
+              o.attackEffectiveness() * 100.0f, o.armour * 100.0f, o.direction * 100.0f, o.attackerWeather * 100.0f,
+              o.fort * 100.0f, o.river * 100.0f, o.armouredCity * 100.0f);
     result.attackDetails += attInfo + L"\n";
     attackerLines += attInfo + L"\n";
     const std::wstring defInfo =
         isArmoredUnit(plan)
-            ? textf("combatresult_land_battle_def_info_with_armouredincity", terrain * 100.0f, city * 100.0f,
-                    defenderWeather * 100.0f, trench * 100.0f, armouredCity * 100.0f, bonus)
-            : textf("combatresult_land_battle_def_info", terrain * 100.0f, city * 100.0f, defenderWeather * 100.0f,
-                    trench * 100.0f, bonus);
+            ? textf("combatresult_land_battle_def_info_with_armouredincity", o.defenceEffectiveness() * 100.0f,
+                    o.terrain * 100.0f, o.city * 100.0f, o.defenderWeather * 100.0f, o.trench * 100.0f,
+                    o.armouredCity * 100.0f, bonus)
+            : textf("combatresult_land_battle_def_info", o.defenceEffectiveness() * 100.0f, o.terrain * 100.0f,
+                    o.city * 100.0f, o.defenderWeather * 100.0f, o.trench * 100.0f, bonus);
     result.defenceDetails += defInfo + L"\n";
     defenderLines += defInfo + L"\n";
-    const std::wstring columnLine = vsk::format("\nColumn: %i\n", battleColumn);
+    const std::wstring columnLine = vsk::format("\nColumn: %i\n", o.column);
     result.attackDetails += columnLine;
     attackerLines += columnLine;
     defenderLines += columnLine;
-    result.attackDetails += textf("combatresult_land_battle_eff_strength", attack);
-    result.defenceDetails += textf("combatresult_land_battle_eff_strength", defence);
-    const std::wstring effective = textf("combatresult_land_battle_att_eff_strength", attack, defence);
+    result.attackDetails += textf("combatresult_land_battle_eff_strength", o.attack);
+    result.defenceDetails += textf("combatresult_land_battle_eff_strength", o.defence);
+    const std::wstring effective = textf("combatresult_land_battle_att_eff_strength", o.attack, o.defence);
     attackerLines += effective;
     defenderLines += effective;
+    if (o.weaker) {
+      // Said before the click by the attack panel, and here again.
+      const std::wstring below = text("combatresult_land_battle_weaker");
+      result.defenceDetails += below;
+      attackerLines += below;
+      defenderLines += below;
+    }
   }
 
   // 8. Dice; in 90 % of battles a computer side fighting a human one rolls
@@ -306,22 +292,19 @@ class cLandBattle {
 
   // 9. The column; above 7 the defender is overrun.
   void findColumn() {
-    column = vsk::truncateToInt(ratio);
-    if (column <= 0) {
-      column = 1;
-      weaker = true;
-    } else if (column > 7) {
+    column = odds.column;
+    weaker = odds.weaker;
+    if (odds.overrun) {
       overrun = true;
       log(L"Defender destroyed by overrun!");
       combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
       result.defenderLosses += defenderValue;
       result.setFlag(sCombatResultInfo::kDefenderDestroyed);
-      const std::wstring line = textf("combatresult_land_battle_def_destroyed_by_overrun", ratio);
+      const std::wstring line = textf("combatresult_land_battle_def_destroyed_by_overrun", odds.ratio);
       result.defenceDetails += line;
       attackerLines += line;
       defenderLines += line;
       removeDefender();
-      column = 7;
     }
   }
 
@@ -496,32 +479,36 @@ class cLandBattle {
                                                     std::max(slot->getStrength(), 0))
                                        : 0;
         addLosses(d.countryId, attackerCountry, share);
-        const std::wstring line = vsk::format("%s losses %.2f strength", slot->name, share);
-        log(line);
-        loseAttacker(slot, share, points, line);
+        log(vsk::format("%s losses %.2f strength", slot->name, share));
+        loseAttacker(slot, share, points);
       }
       result.attackerLosses += lostByAttackers;
     }
     result.attackerText += textf("combatresult_land_battle_strength_lost", lostByAttackers);
   }
 
+  // Every land attacker loses the overrun's per cent of its full strength,
+  // and no unit more than it has.
   void loseOverrunAttackers() {
-    const int points = lcr::overrunLossesPercentage(rulesOf(*plan.getFirstAttacker()));
+    const int percentage = lcr::overrunLossesPercentage(rulesOf(*plan.getFirstAttacker()));
     for (cJednostka*& slot : plan.attackers) {
       if (!slot || !slot->isLand()) continue;
+      const int points = std::clamp(percentage, 0, std::max(slot->getStrength(), 0));
       const float value = static_cast<float>(static_cast<double>(points) * slot->getMaxStrengthValue() / 100.0);
       addLosses(d.countryId, attackerCountry, value);
-      const std::wstring line = textf("combatresult_land_battle_losses_strength", slot->name, value);
-      log(line);
-      loseAttacker(slot, value, points, line);
+      log(textf("combatresult_land_battle_losses_strength", slot->name, value));
+      loseAttacker(slot, value, points);
     }
   }
 
-  void loseAttacker(cJednostka*& slot, float value, int points, const std::wstring& line) {
+  // The report's line of an attacker's losses, the floating text, and the
+  // unit's death below 0.1.
+  void loseAttacker(cJednostka*& slot, float value, int points) {
     cJednostka* u = slot;
     const sUnitCopy c = copyOf(*u);
-    attackerLines += line + L"\n";
-    defenderLines += line + L"\n";
+    const std::wstring line = textf("combatresult_land_battle_losses_strength", c.name, value);
+    attackerLines += line;
+    defenderLines += line;
     combatFlyText(vsk::format("-%.1f", value), u, c.x, c.y);
     u->addStrength(-points);
     if (u->getStrengthValue() < 0.1f) {
@@ -546,17 +533,11 @@ class cLandBattle {
   int attackerCountry = -1;
   int attackerCount = 0;
   sComposition attackersBefore, defenderBefore;
-  // The attackers' values and the factors.
+  // The attackers' total value, the odds and the support reported beside them.
   float totalValue = 0.0f;
-  float pairs[3] = {0.0f, 0.0f, 0.0f};
-  float armour = 1.0f, direction = 1.0f, attackerWeather = 1.0f, fort = 1.0f, river = 1.0f;
-  bool armourAgainstCity = false;
-  float armouredCity = 1.0f, terrain = 1.0f, city = 1.0f, defenderWeather = 1.0f, trench = 1.0f, bonus = 0.0f;
-  float defenceValue = 0.0f, defenderValue = 0.0f;
-  // The odds, the dice and the tables' losses.
-  float attack = 0.0f, defence = 0.0f;
-  float ratio = 0.0f;
-  int battleColumn = 1;  // the column the reports give
+  sAttackOdds odds;
+  float bonus = 0.0f, defenderValue = 0.0f;
+  // The dice and the tables' losses.
   int die1 = 0, die2 = 0;
   int column = 0;
   bool weaker = false;
@@ -591,7 +572,6 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
     return false;
   }
   const std::wstring attackerList = battle.listAttackers();
-  battle.readFactors();
   battle.weighSides();
   battle.writeFactors(attackerList);
   battle.rollDice();

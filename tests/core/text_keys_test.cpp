@@ -185,7 +185,8 @@ TEST(TextKeys, ACountOfOneHasItsSingular) {
   int counted = 0;
   for (const auto& [key, text] : texts) {
     EXPECT_FALSE(std::regex_search(text, onePlural())) << key << ": " << vsk::toUtf8(text);
-    if (key.ends_with("_one") && key != "hotkey_with_clicked_one") {
+    // Two keys end so with no count: a clicked hotkey, an attack below 1 : 1.
+    if (key.ends_with("_one") && key != "hotkey_with_clicked_one" && key != "attack_below_one") {
       EXPECT_TRUE(texts.count(key.substr(0, key.size() - 4))) << key << ": a singular without its plural";
       EXPECT_FALSE(std::regex_search(withCount(text, L"1"), onePlural())) << key << ": " << vsk::toUtf8(text);
       continue;

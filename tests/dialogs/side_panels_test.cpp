@@ -22,6 +22,7 @@
 #include "framework/ui_dump_file.h"
 #include "game/actions.h"
 #include "game/map_actions.h"
+#include "game/reports.h"
 #include "game/temp.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"
@@ -865,14 +866,9 @@ TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
   EXPECT_EQ(text(p, cAttackPanel::kAttackers), north->name + L",\n" + southWest->name);
   const std::wstring attackTip = tip(p, cAttackPanel::kAttackModifiers);
   ASSERT_TRUE(plan->hasArmorAgainstCity());
-  EXPECT_EQ(std::count(attackTip.begin(), attackTip.end(), L'\n'), 5) << "six lines with the armoured-city one";
+  EXPECT_EQ(std::count(attackTip.begin(), attackTip.end(), L'\n'), 6) << "seven lines with the armoured-city one";
   EXPECT_NE(attackTip.find(L"mod_armouredincity"), std::wstring::npos);
-  const float effective = plan->getAttackStrength() * plan->getDirectionFactor() * plan->getArmorFactor() *
-                          plan->getAttackerWeatherFactor() * plan->getFortFactor() * plan->getRiverFactor();
-  EXPECT_EQ(text(p, cAttackPanel::kAttackEffective), format("%.2f", effective));
-  const std::wstring defenceTip = tip(p, cAttackPanel::kDefenceModifiers);
-  EXPECT_EQ(defenceTip.substr(defenceTip.rfind(L'\n') + 1), format("mod_allies: %.2f", plan->getAllianceBonus()))
-      << "the alliance bonus is a number, with nothing after it";
+  EXPECT_EQ(text(p, cAttackPanel::kAttackEffective), format("%.2f", plan->weighOdds().attack));
   EXPECT_EQ(text(p, cAttackPanel::kColumn), format("%i : 1", plan->computeCrtColumn()));
 
   // The last attacker leaves: the defender stays, the column goes.
@@ -887,11 +883,13 @@ TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
   EXPECT_EQ(text(p, cAttackPanel::kColumn), L"-");
 }
 
-// The defender's figures on the panel add up: strength x modifiers, plus the
-// neighbours' support, is the effective figure. The report of the battle the
-// next click starts gives the figures the battle used, where the support
-// does not enter.
-TEST_F(SidePanels, TheAttackPanelShowsEveryTermAndTheReportTheBattlesFigures) {
+// The odds the player reads on the panel are the computer's column and the
+// battle's: the neighbours' support is listed, not counted; armour against a
+// city weighs on the panel as in the battle; below 1 : 1 and at an overrun
+// the panel says before the click what the defender will lose, and the
+// report says it again. On each side strength x modifiers is the effective
+// figure, the effectiveness among the modifiers.
+TEST_F(SidePanels, ThePanelTheComputerAndTheBattleReadOneColumn) {
   EnglishTexts texts;
   ReportsShown shown;
   game.relations.setWar(1, 3, true);
@@ -901,36 +899,90 @@ TEST_F(SidePanels, TheAttackPanelShowsEveryTermAndTheReportTheBattlesFigures) {
     combat_test::CombatWorld::roundCombatRules(c->rules);
     combat_test::setRuleIn(c->rules, "LandCombatDefenderModifiers/City", 1.05);
     combat_test::setRuleIn(c->rules, "LandCombatDefenderModifiers/NearbyDefendersValue", 0.1);
+    combat_test::setRuleIn(c->rules, "LandCombatAttackerModifiers/ArmoredCityModifier", 0.5);
   }
-  cJednostkaLadowa* attacker = addUnit(0, 1, 1);
-  cJednostkaLadowa* target = addUnit(0, 1, 2, 3);
-  cJednostkaLadowa* neighbour = addUnit(0, 0, 2, 3);
-  for (cJednostkaLadowa* u : {attacker, target, neighbour}) u->effectiveness = 100;
-  attacker->actionPoints = attacker->startingActionPoints = 5;
-  target->strength = 44;     // 4.40 of 10
-  neighbour->strength = 47;  // 4.70 x 0.1: a support of 0.47
   addCity(game, 1, 2, cCity::kNormal, 1, 1.0f);
+  struct Case {
+    const char* what;
+    int attackerType, attackerEffectiveness;
+    int defenderStrength, defenderEffectiveness;  // of a full 10
+    bool neighbour;  // an allied neighbour of the defender worth 4.70
+    const wchar_t *attackModifiers, *attackEffective, *defenceModifiers, *defenceEffective;
+    int column;
+    const wchar_t* warning;  // the panel's line before the click
+    const wchar_t* reported;  // a line of the battle's report
+  } cases[] = {
+      {"the neighbours' support is listed, not counted", 0, 100, 44, 100, true, L"100%", L"10.00", L"105%", L"4.62", 2,
+       nullptr, L"neighbours' support 0.47, not counted"},
+      {"armour against a city", 4, 100, 44, 100, false, L"50%", L"5.00", L"105%", L"4.62", 1, nullptr,
+       L"armour against a city 50%"},
+      {"weaker than 1 : 1", 0, 100, 100, 100, false, L"100%", L"10.00", L"105%", L"10.50", 1,
+       L"Below 1 : 1: the defender loses nothing", L"The attack was weaker than 1 : 1: the defender lost nothing."},
+      {"an overrun", 0, 100, 5, 100, false, L"100%", L"10.00", L"105%", L"0.52", 7,
+       L"8 : 1 or more: the defender is overrun", L"The defender was destroyed by overrun (odds 19.05:1)!"},
+      {"both sides cut by their effectiveness", 0, 1, 40, 2, false, L"1%", L"0.10", L"2%", L"0.08", 1, nullptr,
+       L"Defence modifiers: effectiveness 2%, terrain 100%, city 105%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cJednostkaLadowa* attacker = addUnit(c.attackerType, 1, 1);
+    cJednostkaLadowa* target = addUnit(0, 1, 2, 3);
+    attacker->effectiveness = c.attackerEffectiveness;
+    attacker->actionPoints = attacker->startingActionPoints = 5;
+    target->strength = c.defenderStrength;
+    target->effectiveness = c.defenderEffectiveness;
+    if (c.neighbour) addUnit(0, 0, 2, 3)->strength = 47;
 
-  game.onMapClick(1, 1);
-  game.onMapClick(1, 2);  // the plan
-  ASSERT_NE(game.temp.getAttackPlan(), nullptr);
-  cAttackPanel* p = attackPanel();
-  p->refresh();  // as the frame does
-  EXPECT_EQ(text(p, cAttackPanel::kDefenceStrength), L"4.40");
-  EXPECT_EQ(text(p, cAttackPanel::kDefenceModifiers), L"105% + 0.47");
-  EXPECT_EQ(text(p, cAttackPanel::kDefenceEffective), L"5.09") << "4.40 x 105% + 0.47";
-  EXPECT_EQ(text(p, cAttackPanel::kAttackEffective), L"10.00");
-  EXPECT_EQ(text(p, cAttackPanel::kColumn), L"1 : 1") << "10.00 / 5.09";
+    game.onMapClick(1, 1);
+    game.onMapClick(1, 2);  // the plan
+    sAttackPlan* plan = game.temp.getAttackPlan();
+    ASSERT_NE(plan, nullptr);
+    cAttackPanel* p = attackPanel();
+    p->refresh();  // as the frame does
+    EXPECT_EQ(text(p, cAttackPanel::kAttackStrength), L"10.00");
+    EXPECT_EQ(text(p, cAttackPanel::kAttackModifiers), c.attackModifiers);
+    EXPECT_EQ(text(p, cAttackPanel::kAttackEffective), c.attackEffective);
+    EXPECT_EQ(text(p, cAttackPanel::kDefenceStrength), format("%.2f", c.defenderStrength / 10.0));
+    EXPECT_EQ(text(p, cAttackPanel::kDefenceModifiers), c.defenceModifiers);
+    EXPECT_EQ(text(p, cAttackPanel::kDefenceEffective), c.defenceEffective);
+    const std::wstring attackTip = tip(p, cAttackPanel::kAttackModifiers);
+    const std::wstring defenceTip = tip(p, cAttackPanel::kDefenceModifiers);
+    EXPECT_EQ(attackTip.substr(0, attackTip.find(L'\n')),
+              format("Effectiveness, with supply: %i%%", c.attackerEffectiveness));
+    EXPECT_EQ(defenceTip.substr(0, defenceTip.find(L'\n')),
+              format("Effectiveness, with supply: %i%%", c.defenderEffectiveness));
+    EXPECT_EQ(defenceTip.substr(defenceTip.rfind(L'\n') + 1),
+              format("Neighbours' support: %.2f, not counted", c.neighbour ? 0.47 : 0.0));
+    EXPECT_EQ(text(p, cAttackPanel::kColumn), format("%i : 1", c.column));
+    EXPECT_EQ(plan->computeCrtColumn(), c.column) << "the computer's column";
+    EXPECT_EQ(in(p, cAttackPanel::kOddsWarning)->getVisible(), c.warning != nullptr);
+    EXPECT_EQ(text(p, cAttackPanel::kOddsWarning), c.warning ? c.warning : L"");
 
-  game.onMapClick(1, 2);  // the attack
-  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr) << "the battle's report";
-  const std::wstring attackerText = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatAttackerMemo))->getText();
-  const std::wstring defenderText = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
-  SCOPED_TRACE(toUtf8(attackerText + L"\n---\n" + defenderText));
-  EXPECT_NE(attackerText.find(L"Effective strength: 10.00"), std::wstring::npos);
-  EXPECT_NE(defenderText.find(L"Effective strength: 4.62"), std::wstring::npos) << "4.40 x 105%, no support";
-  EXPECT_NE(defenderText.find(L"neighbours' support 0.47"), std::wstring::npos);
-  EXPECT_NE(attackerText.find(L"Column: 2\n"), std::wstring::npos) << "10.00 / 4.62, the battle's column";
+    game.onMapClick(1, 2);  // the attack
+    ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr) << "the battle's report";
+    const std::wstring attackerText = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatAttackerMemo))->getText();
+    const std::wstring defenderText = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
+    std::wstring report;  // the attacker's and the defender's
+    for (const sReport& r : game.reports->getReports()) report += r.text;
+    SCOPED_TRACE(toUtf8(attackerText + L"\n---\n" + defenderText + L"\n---\n" + report));
+    game.reports->clear();
+    EXPECT_NE(attackerText.find(format("Column: %i\n", c.column)), std::wstring::npos) << "the battle's column";
+    EXPECT_NE(attackerText.find(format("Effective strength: %s", c.attackEffective)), std::wstring::npos);
+    EXPECT_NE(defenderText.find(format("Effective strength: %s", c.defenceEffective)), std::wstring::npos);
+    EXPECT_NE(report.find(c.reported), std::wstring::npos);
+    if (c.warning) {
+      EXPECT_NE(defenderText.find(c.reported), std::wstring::npos) << "the box the player reads at once";
+    }
+
+    clearDialogStack();
+    actions::clearAttackPlan(game.temp);
+    actions::deselect(game.temp);
+    for (cJednostkaLadowa* u : std::vector<cJednostkaLadowa*>(game.landUnits.begin(), game.landUnits.end())) {
+      game.map->getHex(u->hexX, u->hexY)->unit = nullptr;
+      game.landUnits.remove(u);
+      delete u;
+    }
+  }
 }
 
 // Two clicks make a plan, the panel opens: wherever the view puts the two

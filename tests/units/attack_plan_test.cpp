@@ -276,19 +276,21 @@ TEST(AttackPlan, APlanWithoutAttackersShowsColumnOne) {
   EXPECT_EQ(b.plan.computeCrtColumn(), 1);
 }
 
-TEST(AttackPlan, ColumnIsTheClampedRatioWithTheAllianceBonus) {
+TEST(AttackPlan, ColumnIsTheClampedRatioWithoutTheNeighboursSupport) {
   struct Case {
     const char* what;
     int strength;       // of each attacker (full value 10)
     float plain;        // terrain factor
     float nearby;       // alliance weight, with one allied neighbour worth 10
     int column;
+    bool weaker, overrun;
   } cases[] = {
-      {"9:1 shows as 7", 90, 0.1f, 0, 7},
-      {"weaker than 1:1 shows as 1", 20, 1, 0, 1},
-      {"3:1", 100, 0.6f, 0, 3},
-      {"the bonus enters the denominator", 100, 0.6f, 0.1f, 2},  // 20 / (6 + 1)
-      {"a zero denominator counts as 0.001", 100, 0, 0, 7},
+      {"9:1 shows as 7, an overrun", 90, 0.1f, 0, 7, false, true},
+      {"7.99:1 is no overrun", 100, 0.2503f, 0, 7, false, false},
+      {"weaker than 1:1 shows as 1", 20, 1, 0, 1, true, false},
+      {"3:1", 100, 0.6f, 0, 3, false, false},
+      {"the support does not enter the defence", 100, 0.6f, 0.1f, 3, false, false},  // 20 / 6
+      {"a zero defence counts as 0.001", 100, 0, 0, 7, false, true},
   };
   for (const Case& c : cases) {
     Battlefield b;
@@ -296,34 +298,49 @@ TEST(AttackPlan, ColumnIsTheClampedRatioWithTheAllianceBonus) {
     b.w.rule("LandCombatDefenderModifiers/Plain", c.plain);
     b.w.rule("LandCombatDefenderModifiers/NearbyDefendersValue", c.nearby);
     b.w.landAt(4, 2, 2, 0);
+    const sAttackOdds odds = b.plan.weighOdds();
+    EXPECT_EQ(odds.column, c.column) << c.what;
     EXPECT_EQ(b.plan.computeCrtColumn(), c.column) << c.what;
+    EXPECT_EQ(odds.weaker, c.weaker) << c.what;
+    EXPECT_EQ(odds.overrun, c.overrun) << c.what;
   }
+  // The odds' log lines are the battle's alone: the panel and the computer
+  // ask without a line.
   Battlefield b;
   b.plan.computeCrtColumn();
+  b.plan.weighOdds();
+  EXPECT_FALSE(b.log.contains(L" Liczenie kolumny"));
+  b.plan.weighOdds(true);
   EXPECT_TRUE(b.log.contains(L" Liczenie kolumny : (20.000000 * 1.000000) / (10.000000 * 1.000000) + 0.000000 = 2.000000 (2)"));
-  EXPECT_TRUE(b.log.contains(L" Total bonus: 0.000000"));
+  EXPECT_TRUE(b.log.contains(L" 7 "));
 }
 
-TEST(AttackPlan, AttackStrengthSumsTypesZeroToFiveWithArmourAgainstACity) {
+// Armour against a city multiplies the armour pair alone; an armoured
+// defender's own armoured-city value and the neighbours' support do not enter
+// the defence. Strength x modifiers is the effective figure on each side.
+TEST(AttackPlan, TheOddsWeighArmourAgainstACityOnTheArmourAlone) {
   Battlefield b;
   b.w.rule("LandCombatAttackerModifiers/ArmoredCityModifier", 0.5);
   b.a1->setType(unit_type::kArmouredDivision);
   b.plan.setAttacker(0, b.w.landAt(1, 2, 2, 0, unit_type::kAirborne));
   EXPECT_FLOAT_EQ(b.plan.getAttackStrength(), 20.0f);
-  EXPECT_FLOAT_EQ(b.plan.getAttackStrengthWithArmor(), 20.0f);
-  EXPECT_FLOAT_EQ(b.plan.getAttackModifiers(), 1.0f);
+  EXPECT_FLOAT_EQ(b.plan.weighOdds().attack, 20.0f);
   b.addCity();
-  EXPECT_TRUE(b.plan.hasArmorAgainstCity());
-  EXPECT_FLOAT_EQ(b.plan.getAttackStrengthWithArmor(), 15.0f);
-  EXPECT_FLOAT_EQ(b.plan.getAttackModifiers(), 0.5f);
-  // The defence side: an armoured defender's modifiers carry its own
-  // armoured-city value; the strength carries the alliance bonus.
   b.d->setType(unit_type::kArmouredDivision);
-  b.w.rule("LandCombatDefenderModifiers/City", 2);
+  b.w.rule("LandCombatDefenderModifiers/City", 0.5);
   b.w.rule("LandCombatDefenderModifiers/NearbyDefendersValue", 0.1);
   b.w.landAt(4, 2, 2, 3);
-  EXPECT_FLOAT_EQ(b.plan.getDefenceModifiers(), 1.0f);  // 2 x 0.5
-  EXPECT_FLOAT_EQ(b.plan.getDefenceStrength(), 21.0f);  // 10 x 2 + 10 x 0.1
+  b.a3->effectiveness = 50;
+  const sAttackOdds o = b.plan.weighOdds();
+  EXPECT_TRUE(o.armourAgainstCity);
+  EXPECT_FLOAT_EQ(o.attackValue, 20.0f);
+  EXPECT_FLOAT_EQ(o.attackEffectiveness(), 0.75f);  // 10 + 5 of 20
+  EXPECT_FLOAT_EQ(o.attackStrength(), 10.0f);       // 10 x 0.5 + 5
+  EXPECT_FLOAT_EQ(o.attack, 10.0f);
+  EXPECT_FLOAT_EQ(o.attackValue * o.attackModifiers(), o.attack);
+  EXPECT_FLOAT_EQ(o.defence, 5.0f);  // 10 x 0.5
+  EXPECT_FLOAT_EQ(o.defenceModifiers(), 0.5f);
+  EXPECT_EQ(o.column, 2);
 }
 
 TEST(AttackPlan, SlotOperations) {

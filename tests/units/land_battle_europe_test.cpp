@@ -124,8 +124,8 @@ TEST(LandBattle, GermanArmourAttacksPolishInfantryOnEurope1939) {
     EXPECT_EQ(r.year, 1939);
     EXPECT_EQ(r.column, px);
     EXPECT_EQ(r.row, py);
-    EXPECT_NE(r.text.find(L"1. Panzer-Division losses 0.35 strength"), std::wstring::npos);
   }
+  EXPECT_TRUE(log.contains(L"1. Panzer-Division losses 0.35 strength"));
 
   EXPECT_TRUE(log.contains(L" Bonus: 0.050000"));
   EXPECT_TRUE(log.contains(L" Total bonus: 0.000000"));

@@ -397,10 +397,12 @@ vsk::test::ScopedTexts battleEchoTexts() {
   const std::vector<std::pair<const char*, const char*>> formats = {
       {"combatresult_land_battle_attacker", "ATT %s|%s|%.2f|%i|%i|%s;"},
       {"combatresult_land_battle_defender", "DEF %s|%.2f|%i|%i|%s|%s;"},
-      {"combatresult_land_battle_att_info", "AI %.0f %.0f %.0f %.0f %.0f;"},
-      {"combatresult_land_battle_att_info_with_armouredincity", "AIC %.0f %.0f %.0f %.0f %.0f %.0f;"},
-      {"combatresult_land_battle_def_info", "DI %.0f %.0f %.0f %.0f %.2f;"},
-      {"combatresult_land_battle_def_info_with_armouredincity", "DIC %.0f %.0f %.0f %.0f %.0f %.2f;"},
+      {"combatresult_land_battle_attacker_entry", "%s [%.2f]"},
+      {"combatresult_land_battle_att_info", "AI %.0f %.0f %.0f %.0f %.0f %.0f;"},
+      {"combatresult_land_battle_att_info_with_armouredincity", "AIC %.0f %.0f %.0f %.0f %.0f %.0f %.0f;"},
+      {"combatresult_land_battle_def_info", "DI %.0f %.0f %.0f %.0f %.0f %.2f;"},
+      {"combatresult_land_battle_def_info_with_armouredincity", "DIC %.0f %.0f %.0f %.0f %.0f %.0f %.2f;"},
+      {"combatresult_land_battle_weaker", "BELOW;"},
       {"combatresult_land_battle_eff_strength", "ES %.2f;"},
       {"combatresult_land_battle_att_eff_strength", "AES %.2f %.2f;"},
       {"combatresult_land_battle_def_destroyed_by_overrun", "OVR %.2f;"},
@@ -418,23 +420,44 @@ vsk::test::ScopedTexts battleEchoTexts() {
   return vsk::test::ScopedTexts(std::move(records));
 }
 
-// A table that asks of the attackers more than they have: each loses what
-// it had, and the report says so (10 and 2, not the 30 asked).
+// Losses that ask of an attacker more than it has: each loses what it had,
+// and the report and the losses table say so. A combat-results table asks
+// 30 of attackers worth 10 and 2; an overrun asks 50 % of a full 10 from a
+// unit of 0.10.
 TEST(LandBattle, NoAttackerLosesMoreThanItHas) {
   const vsk::test::ScopedTexts texts = battleEchoTexts();
-  Field f;
-  cJednostkaLadowa* b = f.w.landAt(1, 2, 2, 1);
-  b->strength = 20;
-  f.plan.setAttacker(1, b);
-  f.crt(1, 5, 100, 3.0);  // W = 10, F = 30 shared 10 : 2
-  ASSERT_TRUE(f.fight({die(5), die(5), bias(false)}));
-  EXPECT_NEAR(f.result.attackerLosses, 12.0f, 1e-5);
-  EXPECT_EQ(f.result.attackerText, L"SL 12.00;");
-  EXPECT_NEAR(f.w.game.relations.getLosses(2, 1), 12.0f, 1e-5);
-  EXPECT_TRUE(f.result.flag(sCombatResultInfo::kAttackerDestroyed));
-  const std::wstring report = f.w.game.reports->getReports().at(0).text;
-  EXPECT_NE(report.find(L"losses 10.00 strength"), std::wstring::npos) << vsk::toUtf8(report);
-  EXPECT_NE(report.find(L"losses 2.00 strength"), std::wstring::npos);
+  struct Case {
+    const char* what;
+    bool overrun;
+    int bStrength;       // the second attacker's points of a full 10
+    float table;         // the relations' losses of the attackers
+    float resultLosses;  // the result's
+    const wchar_t* aLine;
+    const wchar_t* bLine;
+  } cases[] = {
+      {"shared losses", false, 20, 12.0f, 12.0f, L"LS U2 10.00;", L"LS U3 2.00;"},
+      {"an overrun", true, 1, 5.1f, 0.0f, L"LS U2 5.00;", L"LS U3 0.10;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Field f;
+    cJednostkaLadowa* b = f.w.landAt(1, 2, 2, 1);
+    b->strength = c.bStrength;
+    f.plan.setAttacker(1, b);
+    if (c.overrun) {
+      f.w.rule("LandCombatAttackerModifiers/2DirectionAttack", 9);
+      f.w.rule("LandCombatAttackerModifiers/PercentageOverrunLossesForAttackers", 50);
+    }
+    f.crt(1, 5, 100, 3.0);  // W = 10, F = 30 shared 10 : 2
+    ASSERT_TRUE(f.fight({die(5), die(5), bias(false)}));
+    EXPECT_NEAR(f.result.attackerLosses, c.resultLosses, 1e-5);
+    EXPECT_NEAR(f.w.game.relations.getLosses(2, 1), c.table, 1e-5);
+    EXPECT_TRUE(f.result.flag(sCombatResultInfo::kAttackerDestroyed));
+    EXPECT_EQ(f.plan.attackers[1], nullptr) << "the second attacker died";
+    const std::wstring report = f.w.game.reports->getReports().at(0).text;
+    EXPECT_NE(report.find(c.aLine), std::wstring::npos) << vsk::toUtf8(report);
+    EXPECT_NE(report.find(c.bLine), std::wstring::npos);
+  }
 }
 
 TEST(LandBattle, TextsOfTheResultAndTheReports) {
@@ -468,8 +491,8 @@ TEST(LandBattle, TextsOfTheResultAndTheReports) {
 
   // The reports give the battle's figures: attack 10.05 against defence 5,
   // column 2 (the attack panel's, with the bonus, is 10.1 / (5 + 1): 1).
-  EXPECT_EQ(f.result.attackDetails, L"AIC 100 100 100 100 100 50;\n\nColumn: 2\nES 10.05;");
-  EXPECT_EQ(f.result.defenceDetails, L"DIC 100 50 100 100 50 1.00;\nES 5.00;");
+  EXPECT_EQ(f.result.attackDetails, L"AIC 100 100 100 100 100 100 50;\n\nColumn: 2\nES 10.05;");
+  EXPECT_EQ(f.result.defenceDetails, L"DIC 100 100 50 100 100 50 1.00;\nES 5.00;");
   EXPECT_EQ(f.result.defenderText, L"SL 5.00;");
   EXPECT_EQ(f.result.attackerText, L"SL 7.50;");
   const std::vector<sReport>& reports = f.w.game.reports->getReports();
@@ -483,9 +506,9 @@ TEST(LandBattle, TextsOfTheResultAndTheReports) {
     EXPECT_EQ(r.column, 2);
     EXPECT_EQ(r.row, 2);
   }
-  const std::wstring losses = L"AES 10.05 5.00;LS Def 5.00;Att losses 7.43 strength\nTank losses 0.07 strength\nUD Tank;";
-  EXPECT_EQ(reports[0].text, L"ATT Def|Land Two|10.00|2|2|Att [10.00], Tank [0.10];AIC 100 100 100 100 100 50;\n\nColumn: 2\n" + losses);
-  EXPECT_EQ(reports[1].text, L"DEF Def|10.00|2|2|Att [10.00], Tank [0.10]|Land One;DIC 100 50 100 100 50 1.00;\n\nColumn: 2\n" + losses);
+  const std::wstring losses = L"AES 10.05 5.00;LS Def 5.00;LS Att 7.43;LS Tank 0.07;UD Tank;";
+  EXPECT_EQ(reports[0].text, L"ATT Def|Land Two|10.00|2|2|Att [10.00], Tank [0.10];AIC 100 100 100 100 100 100 50;\n\nColumn: 2\n" + losses);
+  EXPECT_EQ(reports[1].text, L"DEF Def|10.00|2|2|Att [10.00], Tank [0.10]|Land One;DIC 100 100 50 100 100 50 1.00;\n\nColumn: 2\n" + losses);
   EXPECT_TRUE(f.flew(L"-5.0"));
   EXPECT_TRUE(f.flew(L"-7.4"));
   EXPECT_TRUE(f.flew(L"-0.1"));
