@@ -29,7 +29,7 @@ import ui  # noqa: E402
 
 SAVE_NAME = "poland-september-1939"
 HUMAN = "Poland"
-IMPULSES = 4  # seed 1: Poland fights on for a few turns after them
+IMPULSES = 2  # seed 1: Poland still fights then (it falls by the fourth)
 REPORT, REPORT_FRAME, REPORT_ATTACKER, REPORT_COUNTDOWN = 900, 900, 908, 919
 UNIT_NAME = 354
 DELAY_S = 1.0
