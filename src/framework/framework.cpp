@@ -453,6 +453,13 @@ void onGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int
     } else if (g_game) {
       g_game->onMapMouse(click, right, middle, side1, side2, wheel, x, y);
     }
+  } else if (toDialog && currentDialog() == d) {
+    // The lesson's gate holds the map and the step's controls (their events
+    // are gated by id); a box the game put up over the lesson, the next
+    // turn's banner that a click closes, still takes its click, or the
+    // player could not get past it with the mouse. Its wheel would move the
+    // map the lesson holds still.
+    d->onMouse(click, right, middle, side1, side2, 0, x, y);
   }
   if (click && currentDialog() != d) g_openedByPress = currentDialog();
 }

@@ -9,6 +9,7 @@
 #include "framework/gui_layout.h"
 #include "game/map_actions.h"
 #include "dialogs/panel.h"
+#include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "gui/control.h"
 #include "gui/dialog.h"
@@ -86,6 +87,13 @@ struct TutorialContent : vsk::test::ContentTest {
       case sTutorialStep::kText:
       case sTutorialStep::kControl:
         if (!waitFor([&] { return vsk::test::UiDriver::findControl(s.controlId) != nullptr; }, 5000)) return false;
+        // The next turn's banner come up over the step's box: the player
+        // clicks it away as it asks, then does what the step asks.
+        if (const StackDialog* top = currentDialog(); top && top->id() == cDialogNowejTury::kId) {
+          ui->click(s.controlId);
+          EXPECT_NE(currentDialog(), top) << "a click in the lesson did not close the banner of the turn";
+          if (currentDialog() == top) return false;
+        }
         return ui->click(s.controlId);
       case sTutorialStep::kHex: {
         const auto [x, y] = screenPointOf(static_cast<int>(s.hexX), static_cast<int>(s.hexY));
@@ -174,6 +182,13 @@ TEST_F(TutorialContent, APlayerDoingWhatEachStepAsksReachesTheEnd) {
     if (step.kind == sTutorialStep::kControl && step.controlId == 337) {
       EXPECT_TRUE(enabled(337)) << "the units manager's button the step waits for";
       EXPECT_FALSE(enabled(336) || enabled(339) || enabled(340)) << "purchase, research and reports wait";
+    }
+    // The text shown while the computer plays is read once the player's
+    // turn has begun, whatever the machine's speed: the turn's banner then
+    // lies over it.
+    if (step.kind == sTutorialStep::kText && gGra->getGameState() != game_state::kHumanInput) {
+      ASSERT_TRUE(waitFor([&] { return gGra->getGameState() == game_state::kHumanInput; }, 20000));
+      ui->runFrames(1);
     }
     ASSERT_TRUE(play(*t)) << "step " << before + 1 << " (kind " << step.kind << ", control " << step.controlId
                           << "): nothing to do what it asks";
