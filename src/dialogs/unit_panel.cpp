@@ -579,6 +579,9 @@ void cUnitPanel::disableRefusedByTutorial() {
     if (!refusedByTutorialGate(id)) return;
     refused |= std::uint64_t{1} << bit;
     setEnabledState(id, false);
+    // The greyed icon names its action and says that the lesson waits.
+    if (CDXUTControl* c = gui().getControlById(id))
+      setTooltip(id, vsk::format(dialogText("lesson_refuses_%s"), c->getTooltip()));
   });
   refusedByTutorial_ = refused;
 }

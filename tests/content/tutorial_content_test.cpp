@@ -389,6 +389,9 @@ TEST_F(TutorialContent, KeysDoOnlyWhatTheirButtonsMayAtTheStep) {
   EXPECT_EQ(gGra->temp.selectedUnit, nullptr) << "Tab selected a unit";
   EXPECT_EQ(gGra->turnCounter, turn);
   EXPECT_EQ(gGra->getGameState(), game_state::kHumanInput) << "Q ended the turn";
+  // The greyed button says the lesson waits, after what it does.
+  const std::wstring purchaseHint = vsk::test::UiDriver::findControl(336)->getTooltip();
+  EXPECT_EQ(purchaseHint, std::wstring(textBase().getText("open_purchase_window")) + L" (not at this step of the lesson)");
 
   // F1, then Return: the box goes, the step waits on.
   ui->pressKey(0x70);
@@ -399,10 +402,32 @@ TEST_F(TutorialContent, KeysDoOnlyWhatTheirButtonsMayAtTheStep) {
   // F1, then Esc: the box has no Esc of its own, so the pause menu opens.
   ui->pressKey(0x70);
   ui->pressKey(0x1B);
-  EXPECT_NE(current<cPauseMenu>(), nullptr);
+  ASSERT_NE(current<cPauseMenu>(), nullptr);
+  // Its greyed buttons say why.
+  EXPECT_FALSE(enabled(cPauseMenu::kSave));
+  EXPECT_EQ(vsk::test::UiDriver::findControl(cPauseMenu::kSave)->getTooltip(),
+            L"Not at this step of the lesson: resume and do what it asks");
+  EXPECT_EQ(vsk::test::UiDriver::findControl(cPauseMenu::kPreferences)->getTooltip(),
+            L"The preferences open from the main menu, not during a lesson");
   ui->pressKey(0x1B);
   EXPECT_EQ(currentMenu(), nullptr);
   EXPECT_EQ(stepIndex(*t), hexStep);
+
+  // The unit panel's icons say so too, over the corps the hex step selects.
+  ASSERT_TRUE(play(*t));
+  ASSERT_TRUE(waitFor([&] { return stepIndex(*t) == hexStep + 1; }, 5000));
+  ui->runFrames(1);
+  int refusedIcons = 0;
+  for (int id : {355, 361, 364, 367, 372, 375, 380, 381, 382, 383, 384, 385, 388, 390, 396, 397, 399, 973, 974, 975,
+                 976, 977, 978, 979, 980, 981, 982, 983, 985, 987, 989}) {
+    CDXUTControl* icon = vsk::test::UiDriver::findControl(id);
+    if (!icon || t->isControlAllowed(id)) continue;
+    ++refusedIcons;
+    EXPECT_FALSE(icon->getEnabled()) << id;
+    const std::wstring hint = icon->getTooltip();
+    EXPECT_TRUE(hint.size() > 40 && hint.ends_with(L" (not at this step of the lesson)")) << id << ": " << vsk::toUtf8(hint);
+  }
+  EXPECT_GT(refusedIcons, 3);
 
   // The step that waits for the units manager's button takes its key.
   while (t->currentStep() && !(t->currentStep()->kind == sTutorialStep::kControl && t->currentStep()->controlId == 337)) {
