@@ -384,10 +384,11 @@ void unitFillCommander(UnitSheet& sheet, cUnit& unit, Fits&& fits) {
       return vsk::format(inRange ? "[ %s (%i/%i) ]" : "%s (%i/%i)", name, c->skill, c->experience);
     };
     commander = shown(c->name);
-    if (!fits(cUnitPanel::kCommander, commander)) {
-      commanderTip = commander + L"\n" + commanderTip;
-      commander = shown(commanderInitials(c->name));
-    }
+    // The tooltip says what the figures and the brackets are.
+    commanderTip = vsk::format(dialogText(inRange ? "unitpanel_commander_in_range_%s_skill_%i_experience_%i"
+                                                  : "unitpanel_commander_%s_skill_%i_experience_%i"),
+                               c->name, c->skill, c->experience);
+    if (!fits(cUnitPanel::kCommander, commander)) commander = shown(commanderInitials(c->name));
   }
   sheet.value(cUnitPanel::kCommander, commander, commanderTip);
   sheet.icon(cUnitPanel::kCommanderIcon, true, dialogText("unitpanel_commander_icon_hint"));
