@@ -282,6 +282,7 @@ void cInfoPanel::refreshButtonStates() {
       c->setTooltip(dialogText(enabled ? enabledHint : disabledHint));
     }
   };
+
   set(kPurchase, !(gGra && gGra->purchaseDisabled), "open_purchase_window", "purchase_disabled");
   set(kResearch, !(gGra && gGra->researchDisabled), "open_research_management_window", "research_disabled");
   set(kConvoys, !vsk::settings().autoConvoys, "open_convoys_management_window", "convoys_managed_automatically");
@@ -290,6 +291,14 @@ void cInfoPanel::refreshButtonStates() {
       c->setEnabled((!inert || (!aiMode_ && info_bar::isReadAfterTheEnd(id))) && open(id));
   for (int id : {kHotkeys, kSwitchIcons[0], kSwitchIcons[1], kSwitchIcons[2], kSwitchIcons[3]})
     if (CDXUTControl* c = g.getControlById(id)) c->setEnabled(open(id));
+  // A button the lesson refuses at its step says so after what it does.
+  for (const InfoButton& b : kInfoButtons) {
+    CDXUTControl* c = g.getControlById(b.id);
+    if (!c) continue;
+    const bool setAbove = b.id == kPurchase || b.id == kResearch || b.id == kConvoys;
+    const std::wstring hint = setAbove ? c->getTooltip() : std::wstring(dialogText(b.hint));
+    c->setTooltip(open(b.id) ? hint : vsk::format(dialogText("lesson_refuses_%s"), hint));
+  }
 }
 
 void cInfoPanel::followTutorialGate() {

@@ -1,5 +1,6 @@
 #include "dialogs/purchase_dialog.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -194,13 +195,19 @@ void cDialogZakupow::fillList(int tab) {
   refreshDetails();
 }
 
-void cDialogZakupow::setLevelButtons(int count) {
+void cDialogZakupow::setLevelButtons(int count, const char* technologyKey) {
   const int wanted = level_;
   for (int i = 0; i < 5; ++i) {
     auto* button = gui().get<CDXUTRadioButton>(kFirstLevel + i, DXUT_CONTROL_RADIOBUTTON);
     if (!button) continue;
     button->setVisible(count != -1);
     button->setEnabled(i < count);
+    // A greyed level says which research it waits for.
+    const std::string key = "purchase_level" + std::to_string(i + 1) + "_hint";
+    button->setTooltip(i < count || !technologyKey
+                           ? std::wstring(dialogText(key.c_str()))
+                           : vsk::format(dialogText("purchase_level_needs_%s_%i_%i"), dialogText(technologyKey), i + 1,
+                                         std::max(count, 0)));
     if (i < wanted && i < count) {
       button->setCheckedInternal(true, true, false, false);
       level_ = i + 1;
@@ -232,7 +239,7 @@ void cDialogZakupow::refreshDetails() {
   };
   if (item <= 6) {
     const int cap = levelCap(item);
-    setLevelButtons(cap);
+    setLevelButtons(cap, item == 4 || item == 5 ? "country_stats_technology_tanks" : "country_stats_technology_artillery");
     available = cap > 0;
     prepare(landPreview_, item);
     landPreview_.level = level_;
@@ -242,7 +249,7 @@ void cDialogZakupow::refreshDetails() {
   } else if (item <= 9) {
     const int type = item + 13;
     const int cap = levelCap(type);
-    setLevelButtons(cap);
+    setLevelButtons(cap, "country_stats_technology_aircrafts");
     available = cap > 0;
     prepare(airPreview_, type);
     airPreview_.level = level_;

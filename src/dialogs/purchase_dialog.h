@@ -35,7 +35,9 @@ class cDialogZakupow : public cDialog {
   void refreshDetails();
   // Shows (count -1: hides), enables and checks the level buttons; a
   // selected level above count comes down to it.
-  void setLevelButtons(int count);
+  // The level buttons for a class capped at `count` levels (-1 hides them);
+  // `technologyKey` names the research that caps it.
+  void setLevelButtons(int count, const char* technologyKey = nullptr);
   // Build time in turns of a special naval kind: the base type's build time
   // x its cost modifier, the integer part.
   static int specialNavalBuildTime(const cCountry& country, int kind);

@@ -144,3 +144,5 @@ cDialogTutorialStep::cDialogTutorialStep(std::wstring_view text)
 void cDialogTutorialStep::onGUIEvent(int, int controlId, void*) {
   if (controlId == kTutorialOk) vsk::popDialogs(1);
 }
+
+void cDialogTutorialStep::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kTutorialOk, 0); }

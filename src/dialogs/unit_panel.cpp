@@ -389,10 +389,11 @@ void unitFillCommander(UnitSheet& sheet, cUnit& unit, Fits&& fits) {
       return vsk::format(inRange ? "[ %s (%i/%i) ]" : "%s (%i/%i)", name, c->skill, c->experience);
     };
     commander = shown(c->name);
-    if (!fits(cUnitPanel::kCommander, commander)) {
-      commanderTip = commander + L"\n" + commanderTip;
-      commander = shown(commanderInitials(c->name));
-    }
+    // The tooltip says what the figures and the brackets are.
+    commanderTip = vsk::format(dialogText(inRange ? "unitpanel_commander_in_range_%s_skill_%i_experience_%i"
+                                                  : "unitpanel_commander_%s_skill_%i_experience_%i"),
+                               c->name, c->skill, c->experience);
+    if (!fits(cUnitPanel::kCommander, commander)) commander = shown(commanderInitials(c->name));
   }
   sheet.value(cUnitPanel::kCommander, commander, commanderTip);
   sheet.icon(cUnitPanel::kCommanderIcon, true, dialogText("unitpanel_commander_icon_hint"));
@@ -589,6 +590,9 @@ void cUnitPanel::disableRefusedByTutorial() {
     if (!refusedByTutorialGate(id)) return;
     refused |= std::uint64_t{1} << bit;
     setEnabledState(id, false);
+    // The greyed icon names its action and says that the lesson waits.
+    if (CDXUTControl* c = gui().getControlById(id))
+      setTooltip(id, vsk::format(dialogText("lesson_refuses_%s"), c->getTooltip()));
   });
   refusedByTutorial_ = refused;
 }

@@ -233,9 +233,13 @@ void cDialogJednostek::fillList(int unitId) {
     const int type = kUnitsFirstType[tab] + i;
     const int c = unitsCountIndex(type);
     auto* box = gui().get<CDXUTCheckBox>(kUnitsFirstBox[tab] + i, DXUT_CONTROL_CHECKBOX);
-    if (box && country && c >= 0)
+    if (box && country && c >= 0) {
       box->setText(vsk::format("%s (%i+[%i])", unitTypeName(type), counts.typeOrder[c][0],
                                counts.typeOrder[c][1]));
+      // The figures in words: on the map, and in brackets in the reserve.
+      box->setTooltip(vsk::format(dialogText("units_mgr_box_counts_%s_%i_%i"), unitTypeName(type),
+                                  counts.typeOrder[c][0], counts.typeOrder[c][1]));
+    }
   }
 
   if (gGra && country) {

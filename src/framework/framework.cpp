@@ -68,20 +68,9 @@ bool tutorialActive(TutorialHooks*& tutorial) {
   return tutorial && tutorial->isActive();
 }
 
-// Passes a GUI event through the tutorial's gate. `advanceAlways`: the step
-// advances after every passed event, not only after the expected control,
-// except one of the controls the gate lets through at every step.
 template <class F>
 void gatedGuiEvent(int controlId, bool advanceAlways, F deliver) {
-  TutorialHooks* tutorial = nullptr;
-  if (!tutorialActive(tutorial)) {
-    deliver();
-    return;
-  }
-  if (!tutorial->isControlAllowed(controlId)) return;
-  const bool expected = tutorial->isExpectedControl(controlId);
-  deliver();
-  if (expected || (advanceAlways && !tutorial->isAlwaysAllowed(controlId))) tutorial->nextStep();
+  throughLessonGate(controlId, advanceAlways, deliver);
 }
 
 void writeLE32(std::FILE* f, std::int32_t v) {
@@ -99,6 +88,24 @@ bool readLE32(std::FILE* f, std::int32_t& v) {
 }
 
 }  // namespace
+
+bool throughLessonGate(int controlId, bool advanceAlways, const std::function<void()>& act) {
+  TutorialHooks* tutorial = nullptr;
+  if (!tutorialActive(tutorial)) {
+    act();
+    return true;
+  }
+  if (!tutorial->isControlAllowed(controlId)) return false;
+  const bool expected = tutorial->isExpectedControl(controlId);
+  act();
+  if (expected || (advanceAlways && !tutorial->isAlwaysAllowed(controlId))) tutorial->nextStep();
+  return true;
+}
+
+bool lessonRunning() {
+  TutorialHooks* tutorial = nullptr;
+  return tutorialActive(tutorial);
+}
 
 float getGameVersion() { return kGameVersion; }
 
@@ -403,18 +410,19 @@ void onMenuKeyboard(unsigned vk, bool down, bool alt) {
 
 void onGameKeyboard(unsigned vk, bool down, bool alt) {
   StackDialog* d = currentDialog();
-  // A running tutorial lets only its step's controls through, so a dialog's
-  // own Esc may lead nowhere: Esc goes to the game, which opens the pause menu.
   TutorialHooks* t = nullptr;
-  const bool tutorialEsc = vk == kEscKey && tutorialActive(t);
   // In a lesson F1 brings its instruction back, over whatever is open (the
   // preferences it opens elsewhere have no place in a lesson).
   if (vk == kF1Key && tutorialActive(t)) {
     if (down) t->showInstructionAgain();
     return;
   }
-  if (d && d->isVisible() && !tutorialEsc) {
+  if (d && d->isVisible()) {
     d->onKey(vk, down, alt);
+    // A lesson lets only its step's controls through, so a dialog's own Esc
+    // may lead nowhere: when the dialog stays, Esc opens the pause menu
+    // instead. One press does one of the two, never both.
+    if (vk == kEscKey && down && g_game && tutorialActive(t) && currentDialog() == d) g_game->onKey(vk, down, alt);
     // An arrow held as a dialog opened is let go in the game too: the map
     // does not scroll on by itself once the dialog closes.
     constexpr unsigned kLeftKey = 37, kDownKey = 40;
@@ -453,6 +461,13 @@ void onGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int
     } else if (g_game) {
       g_game->onMapMouse(click, right, middle, side1, side2, wheel, x, y);
     }
+  } else if (toDialog && currentDialog() == d) {
+    // The lesson's gate holds the map and the step's controls (their events
+    // are gated by id); a box the game put up over the lesson, the next
+    // turn's banner that a click closes, still takes its click, or the
+    // player could not get past it with the mouse. Its wheel would move the
+    // map the lesson holds still.
+    d->onMouse(click, right, middle, side1, side2, 0, x, y);
   }
   if (click && currentDialog() != d) g_openedByPress = currentDialog();
 }

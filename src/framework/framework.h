@@ -158,6 +158,16 @@ void onDialogGuiEvent(int event, int controlId, void* control);
 void onPanelGuiEvent(int event, int controlId, void* control);
 void onGameGuiEvent(int event, int controlId, void* control);
 
+// The running lesson's gate, one check for a control's click and the key
+// that stands for it: `act` runs when the lesson lets the control through
+// (always without a lesson), and the lesson moves on when the control is the
+// one its step waits for (`advanceAlways`: after any control it lets through
+// but those it lets through at every step). False when it refused.
+bool throughLessonGate(int controlId, bool advanceAlways, const std::function<void()>& act);
+// Whether a lesson runs: a key that stands for no control then only changes
+// the view.
+bool lessonRunning();
+
 // gfx font numbers: the eight layout fonts are 0 to 7, the bold "Arial" 15 is 8.
 constexpr int kBoldArialFont = 8;
 

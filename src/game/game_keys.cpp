@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/ini.h"
 #include "core/textbase.h"
+#include "framework/framework.h"
 #include "framework/settings.h"
 #include "game/actions.h"
 #include "game/flying_texts.h"
@@ -27,6 +28,9 @@ constexpr int kButtonClicked = 0x101;
 constexpr int kKeyTab = 9, kKeyCtrl = 17, kKeyEsc = 27, kKeySpace = 32, kKeyLeft = 37, kKeyDown = 40;
 constexpr int kKeyF1 = 112, kKeyF12 = 123;
 constexpr int kKeyNumpadPlus = 107, kKeyNumpadMinus = 109;
+// The controls of the unit panel and the minimap whose click a key stands for.
+constexpr int kReinforceControl = 375, kNextUnitControl = 329, kZoomInControl = 316, kZoomOutControl = 317,
+              kBorderModeControl = 318, kOwnershipModeControl = 319, kAirSuperiorityControl = 321;
 
 
 void toggleSetting(bool& value, const char* key, bool write = true) {
@@ -252,6 +256,36 @@ void cGra::onKey(int key, bool down) {
       onInfoPanelEvent(kButtonClicked, window);
     return;
   }
+  // A key that stands for a control's click passes the lesson's gate as the
+  // click does (and moves the lesson on as it does); a key that stands for
+  // none acts in a lesson only when it changes the view.
+  if (const int control = controlOfKey(key)) {
+    vsk::throughLessonGate(control, true, [&] { actOnKey(key); });
+    return;
+  }
+  if (vsk::lessonRunning() && !keyOnlyChangesTheView(key)) return;
+  actOnKey(key);
+}
+
+int cGra::controlOfKey(int key) const {
+  switch (key) {
+    case 'C': return pbemGame && ctrlHeld ? 0 : info_bar::kConvoys;
+    case 'I': return info_bar::kHotkeys;
+    case 'L': return kReinforceControl;
+    case 'P': return info_bar::kPurchase;
+    case 'Q': return info_bar::kFinishTurn;
+    case kKeyEsc: return info_bar::kPause;
+    case kKeyTab: return kNextUnitControl;
+    case kKeyNumpadPlus: return kZoomInControl;
+    case kKeyNumpadMinus: return kZoomOutControl;
+    case kKeyF1 + 5: return kBorderModeControl;
+    case kKeyF1 + 6: return kOwnershipModeControl;
+    case kKeyF1 + 9: return kAirSuperiorityControl;
+    default: return info_bar::readingWindowOfKey(key);
+  }
+}
+
+void cGra::actOnKey(int key) {
   auto& p = vsk::presentation();
   vsk::sSettings& s = vsk::settings();
   if (key >= '0' && key <= '9') {

@@ -545,6 +545,10 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   void enterOwnUnitMode(cUnit& unit);
   // A key of the game (virtual-key code) going down or up (game/game_keys.cpp).
   void onKey(int virtualKey, bool down);
+  // The control whose click a key stands for (0 for none), and what the key
+  // does once let through.
+  int controlOfKey(int virtualKey) const;
+  void actOnKey(int virtualKey);
   // A GUI event of the info panel (0x101: a button clicked) on the control.
   void onInfoPanelEvent(int eventCode, int controlId);
   // The same event as the info and minimap panels' GUI callback delivers it.

@@ -40,7 +40,10 @@ std::wstring describeHex(const cGra& game, const cHex& hex, int column, int row)
     if (const char* key = cHex::weatherKey(hex.weather)) weather = selectionText(key);
     const std::wstring fort = hex.fortLevel > 0 ? vsk::format(selectionText("fortification_%d"), hex.fortLevel)
                                                 : selectionText("fortification_no");
-    text = vsk::format(selectionText("hex_desc_%d|%d,_%s,_%s,_%s,%s"), column, row, terrain, place, weather, fort);
+    // A hex with no city leaves the place out, where a bare "-" stood.
+    text = place == L"-" ? vsk::format(selectionText("hex_desc_%d|%d,_%s,_%s,%s"), column, row, terrain, weather, fort)
+                         : vsk::format(selectionText("hex_desc_%d|%d,_%s,_%s,_%s,%s"), column, row, terrain, place,
+                                       weather, fort);
   }
   if (text.size() > 1023) text.resize(1023);
   return text;

@@ -69,7 +69,11 @@ cPauseMenu::cPauseMenu() {
     const bool gated = tutorial && tutorial->isActive();
     for (const PauseButton& b : kPauseButtons) {
       const bool works = b.id != kPreferences && (!gated || tutorial->isControlAllowed(b.id));
-      if (CDXUTControl* c = dialog_.getControlById(b.id); c && !works) c->setEnabled(false);
+      if (CDXUTControl* c = dialog_.getControlById(b.id); c && !works) {
+        c->setEnabled(false);
+        // The greyed button says why.
+        c->setTooltip(texts.getText(b.id == kPreferences ? "pause_preferences_lesson_hint" : "pause_lesson_refuses_hint"));
+      }
     }
   }
   // A tutorial shows again what its step needs when the game resumes

@@ -9,6 +9,7 @@
 #include "framework/gui_layout.h"
 #include "game/map_actions.h"
 #include "dialogs/panel.h"
+#include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "gui/control.h"
 #include "gui/dialog.h"
@@ -79,6 +80,14 @@ struct TutorialContent : vsk::test::ContentTest {
     CDXUTControl* c = vsk::test::UiDriver::findControl(id);
     return c && c->getEnabled();
   }
+  // Plays until the current step is of `kind` (or the lesson ended).
+  void playUntil(cTutorial& t, int kind) {
+    while (t.currentStep() && t.currentStep()->kind != kind) {
+      const int before = stepIndex(t);
+      ASSERT_TRUE(play(t));
+      ASSERT_TRUE(waitFor([&] { return stepIndex(t) != before; }, 20000));
+    }
+  }
   // Does what the current step asks; false when its control is not there.
   bool play(cTutorial& t) {
     const sTutorialStep& s = *t.currentStep();
@@ -86,6 +95,13 @@ struct TutorialContent : vsk::test::ContentTest {
       case sTutorialStep::kText:
       case sTutorialStep::kControl:
         if (!waitFor([&] { return vsk::test::UiDriver::findControl(s.controlId) != nullptr; }, 5000)) return false;
+        // The next turn's banner come up over the step's box: the player
+        // clicks it away as it asks, then does what the step asks.
+        if (const StackDialog* top = currentDialog(); top && top->id() == cDialogNowejTury::kId) {
+          ui->click(s.controlId);
+          EXPECT_NE(currentDialog(), top) << "a click in the lesson did not close the banner of the turn";
+          if (currentDialog() == top) return false;
+        }
         return ui->click(s.controlId);
       case sTutorialStep::kHex: {
         const auto [x, y] = screenPointOf(static_cast<int>(s.hexX), static_cast<int>(s.hexY));
@@ -175,6 +191,13 @@ TEST_F(TutorialContent, APlayerDoingWhatEachStepAsksReachesTheEnd) {
       EXPECT_TRUE(enabled(337)) << "the units manager's button the step waits for";
       EXPECT_FALSE(enabled(336) || enabled(339) || enabled(340)) << "purchase, research and reports wait";
     }
+    // The text shown while the computer plays is read once the player's
+    // turn has begun, whatever the machine's speed: the turn's banner then
+    // lies over it.
+    if (step.kind == sTutorialStep::kText && gGra->getGameState() != game_state::kHumanInput) {
+      ASSERT_TRUE(waitFor([&] { return gGra->getGameState() == game_state::kHumanInput; }, 20000));
+      ui->runFrames(1);
+    }
     ASSERT_TRUE(play(*t)) << "step " << before + 1 << " (kind " << step.kind << ", control " << step.controlId
                           << "): nothing to do what it asks";
     ASSERT_TRUE(waitFor([&] { return t->isFinished() || stepIndex(*t) != before; }, 20000))
@@ -231,7 +254,15 @@ TEST_F(TutorialContent, NoStepIsADeadEndAfterAPauseOrAnEarlierGame) {
   while (!t->isFinished() && ++moves < 60) {
     const int before = stepIndex(*t);
     if (gGra->getGameState() == game_state::kHumanInput && paused.insert(before).second) {
-      ui->pressKey(0x1B);  // whatever dialog is open: the tutorial's gate would refuse its own Esc
+      ui->pressKey(0x1B);
+      if (stepIndex(*t) != before) {
+        // The dialog's Esc is the button the step waits for (the units
+        // manager's Close): it did that alone.
+        EXPECT_EQ(t->steps()[static_cast<std::size_t>(before)].kind, sTutorialStep::kControl) << "step " << before + 1;
+        EXPECT_EQ(currentMenu(), nullptr) << "one Esc closed the dialog and paused, step " << before + 1;
+        continue;
+      }
+      // Any other dialog's Esc the gate refuses: the pause menu opens.
       ASSERT_TRUE(waitFor([&] { return current<cPauseMenu>() != nullptr; }, 5000)) << "step " << before + 1;
       EXPECT_EQ(currentDialog(), nullptr) << "a dialog stayed over the pause menu at step " << before + 1;
       ui->pressKey(0x1B);
@@ -282,14 +313,7 @@ namespace {
 TEST_F(TutorialContent, F1ShowsTheInstructionAgainAndAWrongClickSaysWhy) {
   cTutorial* t = start();
   ASSERT_NE(t, nullptr);
-  const auto playUntil = [&](int kind) {
-    while (t->currentStep() && t->currentStep()->kind != kind) {
-      const int before = stepIndex(*t);
-      ASSERT_TRUE(play(*t));
-      ASSERT_TRUE(waitFor([&] { return stepIndex(*t) != before; }, 20000));
-    }
-  };
-  playUntil(sTutorialStep::kHex);
+  playUntil(*t, sTutorialStep::kHex);
   const int hexStep = stepIndex(*t);
   const sTutorialStep& first = *t->currentStep();
   const std::wstring said = textBase().getText(t->steps()[static_cast<std::size_t>(hexStep - 1)].key);
@@ -326,7 +350,7 @@ TEST_F(TutorialContent, F1ShowsTheInstructionAgainAndAWrongClickSaysWhy) {
   EXPECT_EQ(statusLine(), L"Lesson: click the marked hex (13|6). F1 shows the instruction again.");
 
   // Over the units manager the box comes back too, and goes without it.
-  playUntil(sTutorialStep::kTab);
+  playUntil(*t, sTutorialStep::kTab);
   ASSERT_TRUE(findDialogOnStack(480));
   const int tabStep = stepIndex(*t);
   ui->pressKey(0x70);
@@ -337,6 +361,87 @@ TEST_F(TutorialContent, F1ShowsTheInstructionAgainAndAWrongClickSaysWhy) {
   EXPECT_EQ(stepIndex(*t), tabStep);
   ASSERT_TRUE(play(*t));
   EXPECT_TRUE(waitFor([&] { return stepIndex(*t) == tabStep + 1; }, 5000)) << "the step goes on as before";
+}
+
+// A key does what its button may do at the step and nothing more: while the
+// lesson waits for a hex, the keys of the greyed buttons open nothing, end
+// no turn and select no unit; the key of the button a step waits for does
+// what the click does and moves the lesson on; Return closes an instruction
+// brought back by F1; Esc over a box that keeps it opens the pause menu.
+TEST_F(TutorialContent, KeysDoOnlyWhatTheirButtonsMayAtTheStep) {
+  cTutorial* t = start();
+  ASSERT_NE(t, nullptr);
+  playUntil(*t, sTutorialStep::kHex);
+  const int hexStep = stepIndex(*t);
+  const int turn = gGra->turnCounter;
+  struct KeyCase {
+    unsigned vk;
+    const char* what;
+  };
+  for (const KeyCase& k : {KeyCase{'P', "purchase"}, KeyCase{'C', "convoys"}, KeyCase{'R', "reports"},
+                           KeyCase{'T', "research"}, KeyCase{'U', "units manager"}, KeyCase{'I', "hotkeys"},
+                           KeyCase{'Q', "end of turn"}, KeyCase{9, "next unit"}, KeyCase{0x7B, "cheats"}}) {
+    ui->pressKey(k.vk);
+    ui->runFrames(1);
+    EXPECT_EQ(currentDialog(), nullptr) << k.what;
+    EXPECT_EQ(stepIndex(*t), hexStep) << k.what;
+  }
+  EXPECT_EQ(gGra->temp.selectedUnit, nullptr) << "Tab selected a unit";
+  EXPECT_EQ(gGra->turnCounter, turn);
+  EXPECT_EQ(gGra->getGameState(), game_state::kHumanInput) << "Q ended the turn";
+  // The greyed button says the lesson waits, after what it does.
+  const std::wstring purchaseHint = vsk::test::UiDriver::findControl(336)->getTooltip();
+  EXPECT_EQ(purchaseHint, std::wstring(textBase().getText("open_purchase_window")) + L" (not at this step of the lesson)");
+
+  // F1, then Return: the box goes, the step waits on.
+  ui->pressKey(0x70);
+  ASSERT_NE(instructionShown(), L"");
+  ui->pressKey(0x0D);
+  EXPECT_EQ(instructionShown(), L"") << "Return did not close the instruction";
+  EXPECT_EQ(stepIndex(*t), hexStep);
+  // F1, then Esc: the box has no Esc of its own, so the pause menu opens.
+  ui->pressKey(0x70);
+  ui->pressKey(0x1B);
+  ASSERT_NE(current<cPauseMenu>(), nullptr);
+  // Its greyed buttons say why.
+  EXPECT_FALSE(enabled(cPauseMenu::kSave));
+  EXPECT_EQ(vsk::test::UiDriver::findControl(cPauseMenu::kSave)->getTooltip(),
+            L"Not at this step of the lesson: resume and do what it asks");
+  EXPECT_EQ(vsk::test::UiDriver::findControl(cPauseMenu::kPreferences)->getTooltip(),
+            L"The preferences open from the main menu, not during a lesson");
+  ui->pressKey(0x1B);
+  EXPECT_EQ(currentMenu(), nullptr);
+  EXPECT_EQ(stepIndex(*t), hexStep);
+
+  // The unit panel's icons say so too, over the corps the hex step selects.
+  ASSERT_TRUE(play(*t));
+  ASSERT_TRUE(waitFor([&] { return stepIndex(*t) == hexStep + 1; }, 5000));
+  ui->runFrames(1);
+  int refusedIcons = 0;
+  for (int id : {355, 361, 364, 367, 372, 375, 380, 381, 382, 383, 384, 385, 388, 390, 396, 397, 399, 973, 974, 975,
+                 976, 977, 978, 979, 980, 981, 982, 983, 985, 987, 989}) {
+    CDXUTControl* icon = vsk::test::UiDriver::findControl(id);
+    if (!icon || t->isControlAllowed(id)) continue;
+    ++refusedIcons;
+    EXPECT_FALSE(icon->getEnabled()) << id;
+    const std::wstring hint = icon->getTooltip();
+    EXPECT_TRUE(hint.size() > 40 && hint.ends_with(L" (not at this step of the lesson)")) << id << ": " << vsk::toUtf8(hint);
+  }
+  EXPECT_GT(refusedIcons, 3);
+
+  // The step that waits for the units manager's button takes its key.
+  while (t->currentStep() && !(t->currentStep()->kind == sTutorialStep::kControl && t->currentStep()->controlId == 337)) {
+    const int before = stepIndex(*t);
+    ASSERT_TRUE(play(*t));
+    ASSERT_TRUE(waitFor([&] { return stepIndex(*t) != before; }, 20000));
+  }
+  ASSERT_TRUE(waitFor([&] { return gGra->getGameState() == game_state::kHumanInput; }, 20000));
+  const int buttonStep = stepIndex(*t);
+  ui->pressKey('P');
+  EXPECT_EQ(findDialogOnStack(740), nullptr) << "purchase waits";
+  ui->pressKey('U');
+  EXPECT_NE(findDialogOnStack(480), nullptr) << "U did not open the units manager";
+  EXPECT_EQ(stepIndex(*t), buttonStep + 1) << "the key did not move the lesson on";
 }
 
 }  // namespace

@@ -124,6 +124,13 @@ TEST_F(PurchaseDialog, CappingLowersTheSelectedLevel) {
   row(0);  // artillery research 3
   EXPECT_EQ(d->selectedLevel(), 3);
   EXPECT_FALSE(control(cDialogZakupow::kFirstLevel + 3)->getEnabled());
+  // A greyed level names the research it waits for, the others what they buy.
+  EXPECT_EQ(control(cDialogZakupow::kFirstLevel + 3)->getTooltip(),
+            L"purchase_level_needs_country_stats_technology_artillery_4_3");
+  EXPECT_EQ(control(cDialogZakupow::kFirstLevel + 2)->getTooltip(), L"purchase_level3_hint");
+  row(4);
+  EXPECT_EQ(control(cDialogZakupow::kFirstLevel + 4)->getTooltip(), L"purchase_level5_hint");
+  row(0);
   key('5');  // a disabled level is not taken
   EXPECT_EQ(d->selectedLevel(), 3);
   EXPECT_NEAR(d->currentPrice(), d->landPrice(0, 3), 1e-4f);

@@ -3,6 +3,7 @@
 // as the player drives them, down to the file OK writes.
 #include <cstdlib>
 #include <filesystem>
+#include <cwctype>
 #include <set>
 #include <string>
 #include <system_error>
@@ -256,9 +257,11 @@ TEST_F(SettingsDialog, NamedBorderColours) {
     EXPECT_TRUE(names.insert(name).second) << vsk::toUtf8(name) << " twice";
     EXPECT_TRUE(colours.insert(rows[i].colour).second) << vsk::toUtf8(name) << ": a colour named twice";
     EXPECT_EQ(name.find(L"Gray"), std::wstring::npos) << vsk::toUtf8(name) << ": the texts write grey";
+    for (std::size_t c = 1; c < name.size(); ++c)
+      EXPECT_FALSE(iswlower(name[c - 1]) && iswupper(name[c])) << vsk::toUtf8(name) << ": words run together";
   }
-  EXPECT_EQ(std::wstring(rows[kNamedColourCount - 1].name), L"YellowGreen");
-  EXPECT_TRUE(names.count(L"IndianRed") && names.count(L"Indigo") && names.count(L"DarkOrange"));
+  EXPECT_EQ(std::wstring(rows[kNamedColourCount - 1].name), L"Yellow green");
+  EXPECT_TRUE(names.count(L"Indian red") && names.count(L"Indigo") && names.count(L"Dark orange"));
 
   const struct {
     std::uint32_t colour;
@@ -266,11 +269,11 @@ TEST_F(SettingsDialog, NamedBorderColours) {
   } picks[] = {
       {0xFF00FFFF, L"Cyan"},
       {0xFFFF00FF, L"Magenta"},
-      {0xFF9370D8, L"MediumPurple"},  // its own value, not the usual one
+      {0xFF9370D8, L"Medium purple"},  // its own value, not the usual one
       {0xFF9370DB, L"Default"},       // unknown colours show the first row
       {0xFFF5A52C, L"Default"},
       {0xFF808080, L"Grey"},
-      {0xFF708090, L"SlateGrey"},
+      {0xFF708090, L"Slate grey"},
   };
   for (const auto& p : picks) EXPECT_EQ(std::wstring(rows[static_cast<size_t>(namedColourRow(p.colour))].name), p.shown);
 }
@@ -542,7 +545,7 @@ TEST_F(SettingsDialog, ChangedSettingsWrittenByOkReadBackTheSame) {
   slide(cDialogUstawien::kMusicVolume, 17);
   const auto& colours = namedColours();
   int purple = 0;
-  while (purple < kNamedColourCount && std::wstring(colours[static_cast<size_t>(purple)].name) != L"MediumPurple")
+  while (purple < kNamedColourCount && std::wstring(colours[static_cast<size_t>(purple)].name) != L"Medium purple")
     ++purple;
   chooseRow(cDialogUstawien::kBorderColour, purple);
   EXPECT_EQ(settings().borderColor, 0xFF9370D8u);

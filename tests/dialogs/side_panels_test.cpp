@@ -36,6 +36,7 @@
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
+#include "world/country/commander.h"
 #include "world/country/country.h"
 #include "world/country/rule_slots.h"
 #include "world/map.h"
@@ -533,6 +534,26 @@ TEST_F(SidePanels, EveryTypeOfTheBundledScenarioHasItsOwnPicture) {
     delete u;
   }
   EXPECT_EQ(files.count(L"default.png"), 0u);
+}
+
+// The commander's box shows skill and experience as figures: its tooltip
+// says which is which.
+TEST_F(SidePanels, TheCommandersFiguresAreNamedInTheTooltip) {
+  cCommander leader;
+  leader.name = L"Kutrzeba";
+  leader.skill = 5;
+  leader.experience = 2;
+  cJednostkaLadowa* u = addUnit(0, 1, 1);
+  u->visibility = 6;
+  u->commander = &leader;
+  select(1, 1);
+  EXPECT_EQ(text(unitPanel(), cUnitPanel::kCommander), L"Kutrzeba (5/2)");
+  EXPECT_EQ(tip(unitPanel(), cUnitPanel::kCommander), L"unitpanel_commander_Kutrzeba_skill_5_experience_2");
+  u->commander = nullptr;
+  game.map->getHex(1, 1)->unit = nullptr;
+  game.landUnits.remove(u);
+  delete u;
+  select(0, 0);
 }
 
 // The harbour's type has no unit-type name ("unknown" in the reports): the

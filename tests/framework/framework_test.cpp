@@ -377,9 +377,18 @@ TEST_F(Frame, KeysOfTheMenuPhaseReachTheDialogOnTopFirst) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"save key", "save key", "menu key 27"}));
 }
 
-// In a running tutorial the dialogs' buttons may be refused: Esc reaches the
-// game (its pause menu) past any dialog, other keys still go to the dialog.
-TEST_F(Frame, TutorialEscReachesTheGamePastADialog) {
+// In a running tutorial the dialogs' buttons may be refused: Esc goes to the
+// dialog first, and reaches the game (its pause menu) only when the dialog
+// stays; a dialog that Esc closes is all one press does. Other keys go to
+// the dialog.
+TEST_F(Frame, TutorialEscReachesTheGameWhenTheDialogKeepsIt) {
+  struct ClosingDialog : StubDialog {
+    using StubDialog::StubDialog;
+    void onKey(unsigned vk, bool down, bool alt) override {
+      StubDialog::onKey(vk, down, alt);
+      if (vk == vk::Escape && down) popDialogs(1);
+    }
+  };
   StubGame game;
   StubTutorial tutorial;
   game.tut = &tutorial;
@@ -387,7 +396,10 @@ TEST_F(Frame, TutorialEscReachesTheGamePastADialog) {
   pushDialog(new StubDialog(21, "dialog"));
   onGameKeyboard(vk::Escape, true, false);
   onGameKeyboard('A', true, false);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"game key 27", "dialog key"}));
+  popDialogs(1);
+  pushDialog(new ClosingDialog(22, "closing"));
+  onGameKeyboard(vk::Escape, true, false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"dialog key", "game key 27", "dialog key", "closing key"}));
 }
 
 TEST_F(Frame, AHeldLeftButtonIsOneClick) {

@@ -50,14 +50,15 @@ TEST_F(HexSelect, LandHexDescriptionMarkAndUnit) {
   EXPECT_TRUE(hex->marks & 0x1);
   EXPECT_TRUE(screen.has(L"refresh 1")) << "the unit panel";
 
-  // A plain hex: no place, fair weather, no fort; the unit is deselected.
+  // A plain hex: no place (left out, no bare "-"), fair weather, no fort;
+  // the unit is deselected.
   // A land hex on the coast knows its sea zone (for landings) but is not in it.
   game.map->getHex(0, 2)->seaNodeId = 1;
   screen.calls.clear();
   game.temp.selectHex(0, 2);
   EXPECT_EQ(game.temp.selectedUnit, nullptr);
   EXPECT_FALSE(hex->marks & 0x1) << "every mark cleared";
-  EXPECT_TRUE(screen.has(L"status hex_desc_0|2,_terrain_plain,_-,_weather_good,fortification_no"));
+  EXPECT_TRUE(screen.has(L"status hex_desc_0|2,_terrain_plain,_weather_good,fortification_no"));
 }
 
 TEST_F(HexSelect, SeaZoneMarksTheZoneAndOpensTheFleetsDialogWhenItMay) {
