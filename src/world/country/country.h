@@ -76,10 +76,6 @@ class cCountry {
   static constexpr int kNameLength = 99;  // characters kept of a name
   static constexpr int kUnitTypeSlots = 17;
   static constexpr int kSpecialDummy = 1;  // the specialFlags value of the dummy country
-  // The balances a save holds (saved_ranges.h): a file or an event beyond
-  // them is refused or held at the nearer end.
-  static constexpr double kMaxProductionPoints = saved_range::kProductionPoints.hi;
-  static constexpr double kMaxWarEconomy = saved_range::kWarEconomy.hi;
 
   cCountry();
   cCountry(const cCountry& other);  // copies everything but armySize
