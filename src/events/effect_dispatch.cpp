@@ -23,6 +23,7 @@
 #include "world/country/commander.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
+#include "world/country/saved_ranges.h"
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
@@ -47,20 +48,54 @@ int reachableAmount(const cEffectCall& call, const std::wstring& what, int v, in
 
 // --- countries ------------------------------------------------------------------
 
-// A change of a balance that would take it past what a save holds (a
-// billion production points, a war economy of a million per cent) is held
-// at the nearer end, with a warning: true with the value to set then.
-bool heldWithinSave(const cEffectCall& call, const char* what, double value, double change, double limit,
-                    double& used) {
+using saved_range::shownValue;
+
+// A change of a field that would take it past its saved range (a billion
+// production points, a war economy of a million per cent) is held at the
+// nearer end, with a warning: the value to set.
+double changeWithinSave(const cEffectCall& call, const sSavedRange& range, const char* what, double value,
+                        double change) {
   const double target = value + change;
-  if (target >= -limit && target <= limit) return false;
-  used = std::clamp(target, -limit, limit);
-  call.warn(vsk::format(L"changes the %hs by %s to %s, outside %.0f..%.0f; %.0f used", what, vsk::formatDouble(change),
-                        vsk::formatDouble(target), -limit, limit, used));
-  return true;
+  if (range.holds(target)) return target;
+  const double used = range.held(target);
+  call.warn(vsk::format(L"changes the %hs by %s to %s, outside %hs..%hs; %hs used", what, vsk::formatDouble(change),
+                        vsk::formatDouble(target), shownValue(range.lo), shownValue(range.hi), shownValue(used)));
+  return used;
+}
+
+// A value set beyond the field's saved range is brought to the nearer end,
+// with a warning.
+double setWithinSave(const cEffectCall& call, const sSavedRange& range, const char* what, double value) {
+  if (range.holds(value)) return value;
+  const double used = range.held(value);
+  call.warn(vsk::format(L"sets %hs %hs, outside %hs..%hs; %hs used", what, shownValue(value), shownValue(range.lo),
+                        shownValue(range.hi), shownValue(used)));
+  return used;
+}
+
+// An int field the same way.
+int setIntWithinSave(const cEffectCall& call, const sSavedRange& range, const char* what, long long value) {
+  return static_cast<int>(setWithinSave(call, range, what, static_cast<double>(value)));
+}
+int changeIntWithinSave(const cEffectCall& call, const sSavedRange& range, const char* what, int value,
+                        long long change) {
+  return static_cast<int>(changeWithinSave(call, range, what, value, static_cast<double>(change)));
+}
+float setFloatWithinSave(const cEffectCall& call, const sSavedRange& range, const char* what, float value) {
+  return static_cast<float>(setWithinSave(call, range, what, static_cast<double>(value)));
+}
+
+// A code (an orientation, a zone of influence) names one of a few states:
+// one outside them is no state to bring it nearer to, and the effect is
+// skipped.
+bool isCode(const cEffectCall& call, const sSavedRange& range, const char* what, int value) {
+  if (range.holds(value)) return true;
+  call.skip(vsk::format(L"%hs %d is outside %lld..%lld", what, value, range.lowest(), range.highest()));
+  return false;
 }
 
 void countryValue(const cEffectCall& call, int method) {
+  namespace r = saved_range;
   cCountry* c = call.country(0);
   if (!c) return;
   const double p1 = call.param(1);
@@ -79,39 +114,46 @@ void countryValue(const cEffectCall& call, int method) {
                         method != kCountry_SetActive;
   if (integral && !call.integer(1, v)) return;
   switch (method) {
-    case kCountry_ChangeDiplomaticPoints:
+    case kCountry_ChangeDiplomaticPoints: {
       v = reachableAmount(call, L"changes diplomatic points by", v, -kMostPointsChanged, kMostPointsChanged);
-      c->addDiplomaticPoints(saturatingSum(c->diplomaticPoints, v) - c->diplomaticPoints);
-      break;
-    case kCountry_SetDiplomaticPoints:
-      c->addDiplomaticPoints(static_cast<int>(static_cast<long long>(v) - c->diplomaticPoints));
-      break;
-    case kCountry_ChangeProductionPoints: {
-      double used = 0;
-      if (heldWithinSave(call, "production points", c->productionPoints, p1, cCountry::kMaxProductionPoints, used))
-        c->addProductionPoints(used - c->productionPoints);
-      else
-        c->addProductionPoints(p1);
+      const int target = changeIntWithinSave(call, r::kDiplomaticPoints, "diplomatic points", c->diplomaticPoints, v);
+      c->addDiplomaticPoints(target - c->diplomaticPoints);
       break;
     }
-    case kCountry_SetProductionPoints: c->addProductionPoints(p1 - c->productionPoints); break;
-    case kCountry_ChangeSTP: c->addTransportPoints(saturatingSum(c->transportPoints, v) - c->transportPoints); break;
-    case kCountry_ChangeAIP:
-      c->addAmphibiousInvasionPoints(saturatingSum(c->amphibiousPoints, v) - c->amphibiousPoints);
+    case kCountry_SetDiplomaticPoints: {
+      const int target = setIntWithinSave(call, r::kDiplomaticPoints, "diplomatic points", v);
+      c->addDiplomaticPoints(target - c->diplomaticPoints);
       break;
+    }
+    case kCountry_ChangeProductionPoints:
+      c->setProductionPoints(changeWithinSave(call, r::kProductionPoints, "production points", c->productionPoints, p1));
+      break;
+    case kCountry_SetProductionPoints:
+      c->setProductionPoints(setWithinSave(call, r::kProductionPoints, "production points", p1));
+      break;
+    case kCountry_ChangeSTP: {
+      const int target = changeIntWithinSave(call, r::kTransportPoints, "transport points", c->transportPoints, v);
+      c->addTransportPoints(target - c->transportPoints);
+      break;
+    }
+    case kCountry_ChangeAIP: {
+      const int target =
+          changeIntWithinSave(call, r::kAmphibiousPoints, "amphibious invasion points", c->amphibiousPoints, v);
+      c->addAmphibiousInvasionPoints(target - c->amphibiousPoints);
+      break;
+    }
     case kCountry_ChangeSMP: {
       v = reachableAmount(call, L"changes strategic move points by", v, -kMostPointsChanged, kMostPointsChanged);
-      const int target = std::max(0, saturatingSum(c->strategicMovePoints, v));
-      c->addStrategicMovePoints(static_cast<int>(static_cast<long long>(target) - c->strategicMovePoints));
+      const int target = std::max(
+          0, changeIntWithinSave(call, r::kStrategicMovePoints, "strategic move points", c->strategicMovePoints, v));
+      c->addStrategicMovePoints(target - c->strategicMovePoints);
       break;
     }
     case kCountry_ChangePoliticalStrength:
       c->politicalStrength = std::clamp(saturatingSum(c->politicalStrength, v), 0, 100);
       break;
     case kCountry_SetPoliticalStrength:
-      // Not clamped to 0..100 (a country without one holds a negative value,
-      // an event may raise one above 100), but ten times that is no game's.
-      c->politicalStrength = reachableAmount(call, L"sets political strength", v, -1000, 1000);
+      c->politicalStrength = setIntWithinSave(call, r::kPoliticalStrength, "political strength", v);
       break;
     case kCountry_ChangeSocialUnrest:
       if (!(f >= -100.0f && f <= 100.0f))
@@ -125,15 +167,10 @@ void countryValue(const cEffectCall& call, int method) {
                               vsk::formatFloat(std::clamp(f, 0.0f, 100.0f))));
       c->setSocialUnrest(f);
       break;
-    case kCountry_ChangeWarEconomy: {
-      double used = 0;
-      if (heldWithinSave(call, "war economy", c->warEconomy, f, cCountry::kMaxWarEconomy, used))
-        c->warEconomy = static_cast<float>(used);
-      else
-        c->warEconomy += f;
+    case kCountry_ChangeWarEconomy:
+      c->warEconomy = static_cast<float>(changeWithinSave(call, r::kWarEconomy, "war economy", c->warEconomy, f));
       break;
-    }
-    case kCountry_SetWarEconomy: c->warEconomy = f; break;
+    case kCountry_SetWarEconomy: c->warEconomy = setFloatWithinSave(call, r::kWarEconomy, "the war economy", f); break;
     case kCountry_SetActive: {
       const bool left = c->isActive && p1 == 0;
       if (left) {
@@ -147,19 +184,37 @@ void countryValue(const cEffectCall& call, int method) {
       if (left) call.game.noteCountryLeft(c->id, 0);
       break;
     }
-    case kCountry_SetZoneOfInfluence: c->zoneOfInfluence = v; break;
-    case kCountry_SetOrientation: c->orientation = v; break;
-    case kCountry_SetWinterBattle: c->winterBattleModifier = f; break;
-    case kCountry_SetWinterMove: c->winterMoveModifier = f; break;
-    case kCountry_SetMudBattle: c->mudBattleModifier = f; break;
-    case kCountry_SetMudMove: c->mudMoveModifier = f; break;
-    case kCountry_ChangeUpkeepCost: c->unitUpkeepModifier += f; break;
-    case kCountry_SetUpkeepCost: c->unitUpkeepModifier = f; break;
+    case kCountry_SetZoneOfInfluence:
+      if (isCode(call, r::kZoneOfInfluence, "zone of influence", v)) c->zoneOfInfluence = v;
+      break;
+    case kCountry_SetOrientation:
+      if (isCode(call, r::kOrientation, "orientation", v)) c->orientation = v;
+      break;
+    case kCountry_SetWinterBattle:
+      c->winterBattleModifier = setFloatWithinSave(call, r::kWeatherModifier, "the winter battle modifier", f);
+      break;
+    case kCountry_SetWinterMove:
+      c->winterMoveModifier = setFloatWithinSave(call, r::kWeatherModifier, "the winter move modifier", f);
+      break;
+    case kCountry_SetMudBattle:
+      c->mudBattleModifier = setFloatWithinSave(call, r::kWeatherModifier, "the mud battle modifier", f);
+      break;
+    case kCountry_SetMudMove:
+      c->mudMoveModifier = setFloatWithinSave(call, r::kWeatherModifier, "the mud move modifier", f);
+      break;
+    case kCountry_ChangeUpkeepCost:
+      c->unitUpkeepModifier =
+          static_cast<float>(changeWithinSave(call, r::kUpkeepModifier, "upkeep modifier", c->unitUpkeepModifier, f));
+      break;
+    case kCountry_SetUpkeepCost:
+      c->unitUpkeepModifier = setFloatWithinSave(call, r::kUpkeepModifier, "the upkeep modifier", f);
+      break;
     default: break;
   }
 }
 
 void research(const cEffectCall& call, int method) {
+  namespace r = saved_range;
   cCountry* c = call.country(0);
   int track = 0, amount = 0;
   if (!c || !call.integer(1, track)) return;
@@ -168,16 +223,27 @@ void research(const cEffectCall& call, int method) {
     return;
   }
   if (!call.integer(2, amount)) return;
+  const sSavedRange& level = track == kTechDoctrine ? r::kDoctrine : r::kTechLevel;
   switch (method) {
-    case kCountry_SetTechLevel: c->setTechLevel(track, amount); break;
-    case kCountry_ChangeTechLevel: c->setTechLevel(track, saturatingSum(c->getTechLevel(track), amount)); break;
-    case kCountry_SetTechResearchProgress: c->techProgress[track] = amount; break;
-    case kCountry_SetTechInvestment: c->techInvestment[track] = amount; break;
+    case kCountry_SetTechLevel: c->setTechLevel(track, setIntWithinSave(call, level, "the level", amount)); break;
+    case kCountry_ChangeTechLevel:
+      c->setTechLevel(track, changeIntWithinSave(call, level, "level", c->getTechLevel(track), amount));
+      break;
+    case kCountry_SetTechResearchProgress:
+      c->techProgress[track] = setIntWithinSave(call, r::kTechProgress, "the research progress", amount);
+      break;
+    case kCountry_SetTechInvestment:
+      c->techInvestment[track] = setIntWithinSave(call, r::kTechInvestment, "the research investment", amount);
+      break;
     case kCountry_ChangeTechResearchProgress:
-      c->techProgress[track] = std::max(0, saturatingSum(c->techProgress[track], amount));
+      // A progress below 0 is none; one above the range stops at its end.
+      c->techProgress[track] =
+          static_cast<long long>(c->techProgress[track]) + amount < 0
+              ? 0
+              : changeIntWithinSave(call, r::kTechProgress, "research progress", c->techProgress[track], amount);
       break;
     case kCountry_ChangeTechInvestment:
-      c->techInvestment[track] = std::clamp(saturatingSum(c->techInvestment[track], amount), 0, 3);
+      c->techInvestment[track] = r::kTechInvestment.heldInt(static_cast<long long>(c->techInvestment[track]) + amount);
       break;
     default: break;
   }
@@ -542,8 +608,8 @@ void addCommander(const cEffectCall& call) {
   for (const cCommander* other : call.game.commanders) highest = std::max(highest, other->id);
   commander->id = saturatingSum(highest, 1);
   commander->countryId = c->id;
-  commander->skill = skill;
-  commander->experience = experience;
+  commander->skill = setIntWithinSave(call, saved_range::kCommanderSkill, "the skill", skill);
+  commander->experience = setIntWithinSave(call, saved_range::kCommanderExperience, "the experience", experience);
   commander->state = cCommander::kNotAssigned;
   commander->name = call.effect.paramStrings[0].substr(0, 99);
   call.game.commanders.push_back(commander);
@@ -557,7 +623,9 @@ void commanderLevel(const cEffectCall& call, bool change) {
     call.fail(vsk::format("param0(%i) names no commander", id).c_str());
     return;
   }
-  commander->skill = std::max(0, change ? saturatingSum(commander->skill, v) : v);
+  // A level below 0 is none; one above the range stops at its end.
+  const long long level = std::max(0LL, change ? static_cast<long long>(commander->skill) + v : v);
+  commander->skill = setIntWithinSave(call, saved_range::kCommanderSkill, "the skill", level);
 }
 
 // --- the computer opponent's parameters -----------------------------------------------------

@@ -18,6 +18,7 @@
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/saved_ranges.h"
 #include "world/country/diplomacy.h"
 #include "world/country/rule_slots.h"
 #include "world/hex.h"
@@ -116,7 +117,7 @@ bool recallCommander(cUnit& unit) {
 
 bool investInResearch(cCountry& country, int slot, vsk::Points price) {
   if (slot < 0 || slot > 6 || !price.isPrice() || price.value() > country.productionPoints) return false;
-  if (country.techInvestment[slot] >= 3) return false;
+  if (country.techInvestment[slot] >= saved_range::kTechInvestment.highest()) return false;
   const vsk::GameAction action("research");
   country.addProductionPoints(-price.value());
   ++country.techInvestment[slot];

@@ -23,6 +23,7 @@
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/saved_ranges.h"
 #include "world/country/diplomacy.h"
 #include "world/country/rule_slots.h"
 #include "world/hex.h"
@@ -310,7 +311,8 @@ void renewCountryValues(cGra& game, bool warEconomyGrows) {
         c->warEconomy += c->rules.floatAt(regime ? rule.warEconomyRegimes : rule.warEconomyDemocracies);
         c->warEconomy = std::min(c->warEconomy, 100.0f);
       } else {
-        c->warEconomy += c->rules.floatAt(rule.growthBeyond100);
+        // Growing beyond 100 per cent, it stops where a save stops it.
+        c->warEconomy = saved_range::kWarEconomy.heldFloat(c->warEconomy + c->rules.floatAt(rule.growthBeyond100));
       }
     }
   }

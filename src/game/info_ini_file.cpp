@@ -50,6 +50,8 @@ const char* const kColourDefaults[6] = {"0x979797", "0xFF0000", "0xFF4500", "0xF
 
 namespace {
 constexpr int kMaxSavedNextId = 1000000000;
+// The last year of the calendar a save holds.
+constexpr int kLastSavedYear = 9999;
 // The PBEM set-up's fog-of-war ranges.
 constexpr int kMaxFogOfWarRange = 20;
 }  // namespace
@@ -147,7 +149,7 @@ void readInfoDate(cGra& game, cInfoIniReader& in) {
   int impulse = in.integer("Save/Impulse", 0);
   int month = in.integer("Save/GameMonth", 0);
   const int year = in.integer("Save/GameYear", 0);
-  cInfoIniReader::refuse("Save/GameYear", year, 1, 9999);
+  cInfoIniReader::refuse("Save/GameYear", year, 1, kLastSavedYear);
   if (month < 1 || month > 12) {
     vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameMonth %i outside 1..12; %i used", month,
                              std::clamp(month, 1, 12)));
@@ -171,6 +173,16 @@ void readScenarioAndTurns(cGra& game, cInfoIniReader& in) {
   const int duration = in.integer("Duration/Turns", game.turnCounter);
   cInfoIniReader::refuse("Duration/Turns", duration, 0, 1000000);
   game.turnsLeft = duration - game.turnCounter;
+  // The calendar a save holds ends with the year 9999: a game whose turns
+  // left (an impulse at least a month each) would take it past that could
+  // not save its last turns.
+  const long long lastYear =
+      game.date.year() + (static_cast<long long>(game.date.month()) - 1 + std::max(0, game.turnsLeft)) / 12;
+  if (lastYear > kLastSavedYear)
+    vsk::fatalError(vsk::format("ERROR: Info.ini: Save/GameYear %i with %i turns left would take the game past the "
+                                "year %i",
+                                game.date.year(), game.turnsLeft, kLastSavedYear),
+                    1);
 }
 
 void readAirSuperiorityColours(cGra& game, cInfoIniReader& in) {

@@ -61,7 +61,7 @@ class Row {
   // The optional trailing effectiveness column: what the unit held when it
   // was saved (the fallback, computed now, when absent; never below 0).
   int effectiveness(std::size_t col, int fallback) const {
-    return col < f_.size() ? clamped(col, "Effectiveness", 0, INT_MAX) : fallback;
+    return col < f_.size() ? clamped(col, "Effectiveness", 0, unit_limits::kMaxCounter) : fallback;
   }
   // The optional trailing reserve-position column; -1 when absent.
   int reservePosition(std::size_t col) const {

@@ -15,6 +15,7 @@
 #include "units/unit.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/saved_ranges.h"
 #include "world/hex.h"
 #include "world/map.h"
 #include "world/world_host.h"
@@ -382,7 +383,8 @@ void rollOne(cUnit& unit, bool attacking) {
   if (c->experience >= lcr::commanderMaximumExperience(rules)) return;
   const int chance =
       attacking ? lcr::commanderChanceWhenAttacking(rules) : lcr::commanderChanceWhenDefending(rules);
-  if (vsk::randomInt(1, 100) <= chance) ++c->experience;
+  if (vsk::randomInt(1, 100) <= chance)
+    c->experience = saved_range::kCommanderExperience.heldInt(static_cast<long long>(c->experience) + 1);
 }
 
 }  // namespace

@@ -179,6 +179,9 @@ void cJednostka::updateEffectiveness() {
   // Below 1 the rule sets no cap (the bundled value is -1).
   const int cap = ruleInt(*this, unit_rules::kMaxUnitEffectiveness);
   if (cap >= 1 && effectiveness > cap) effectiveness = cap;
+  // Whatever the rules and the commander give, it stays what a unit's
+  // record holds.
+  effectiveness = std::clamp(effectiveness, -unit_limits::kMaxCounter, unit_limits::kMaxCounter);
 }
 
 sComposition cJednostka::getFullComposition() const {

@@ -8,6 +8,7 @@
 #include "world/country/commander.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
+#include "world/country/saved_ranges.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 
@@ -90,18 +91,9 @@ void checkCountries(Checker& c, const std::vector<cCountry*>& countries) {
     const auto where = [&] { return format(L"country %d (%s)", static_cast<int>(i + 1), k.name); };
     if (k.id != static_cast<int>(i + 1)) c.fail("countries.csv: %s: the ID is %d", where(), k.id);
     if (k.name.empty()) c.fail("countries.csv: country %d: the name is empty", static_cast<int>(i + 1));
-    c.range("countries.csv", where, "alliance", k.alliance, 0, 6);
-    c.range("countries.csv", where, "orientation", k.orientation, 0, 5);
-    c.range("countries.csv", where, "zone of influence", k.zoneOfInfluence, 0, 3);
-    c.range("countries.csv", where, "alliance entry", k.allianceEntry, 0, 100);
-    c.range("countries.csv", where, "difficulty", k.difficulty, 0, 4);
-    c.range("countries.csv", where, "land warfare doctrine", k.techLevel[kTechDoctrine], 0, 5);
-    for (int t = 0; t < kTechCount; ++t) c.range("countries.csv", where, "technology level", k.techLevel[t], 0, 99);
-    c.range("countries.csv", where, "army size level", k.armySizeLevel, 0, 5);
-    c.finite("countries.csv", where, "social unrest", k.socialUnrest, 0, 100);
-    c.finite("countries.csv", where, "production points", k.productionPoints, -cCountry::kMaxProductionPoints,
-             cCountry::kMaxProductionPoints);
-    c.finite("countries.csv", where, "war economy", k.warEconomy, -cCountry::kMaxWarEconomy, cCountry::kMaxWarEconomy);
+    forEachRangedField(k, [&](const sSavedRange& range, const auto& field) {
+      c.finite("countries.csv", where, range.field, saved_range::valueOf(field), range.lo, range.hi);
+    });
   }
 }
 
@@ -128,6 +120,10 @@ void checkCommanders(Checker& c, const std::vector<cCommander*>& commanders, int
     c.range("commanders.csv", where, "country", k->countryId, 1, countries);
     c.range("commanders.csv", where, "kind", k->kind, 0, 2);
     c.range("commanders.csv", where, "state", k->state, cCommander::kNotAssigned, cCommander::kAssigned);
+    c.range("commanders.csv", where, "skill", k->skill, saved_range::kCommanderSkill.lowest(),
+            saved_range::kCommanderSkill.highest());
+    c.range("commanders.csv", where, "experience", k->experience, saved_range::kCommanderExperience.lowest(),
+            saved_range::kCommanderExperience.highest());
   }
 }
 

@@ -47,9 +47,9 @@ TEST(EventEffects, DispatchAndParameters) {
   }
   run(L"Country.ChangeDiplomaticPoints", {4, 5});  // no such country
   EXPECT_TRUE(g.log.contains(L"param0 = 4 is no country"));
-  c.diplomaticPoints = 2147483600;
-  run(L"Country.ChangeDiplomaticPoints", {2, 1000});  // saturates
-  EXPECT_EQ(c.diplomaticPoints, 2147483647);
+  c.diplomaticPoints = 999'999'600;
+  run(L"Country.ChangeDiplomaticPoints", {2, 1000});  // held where a save holds it
+  EXPECT_EQ(c.diplomaticPoints, 1'000'000'000);
 }
 
 TEST(EventEffects, CountryTable) {
@@ -550,7 +550,7 @@ TEST(EventEffects, AnnexOtherCountry) {
 
   run(L"Country.AnnexOtherCountry", {1, 2});
   EXPECT_DOUBLE_EQ(winner.productionPoints, 12.5);
-  EXPECT_EQ(winner.diplomaticPoints, 2147483647);  // saturated
+  EXPECT_EQ(winner.diplomaticPoints, 1'000'000'000);  // held where a save holds it
   EXPECT_EQ(winner.nuclearBombs, 3);
   EXPECT_EQ(loser.productionPoints, 2.5);  // the annexed country keeps its values
   for (int y = 0; y < 4; ++y) {
@@ -1156,6 +1156,99 @@ TEST(DamagedInput, EffectValuesNoGameReachesAreNamed) {
   EXPECT_EQ(g.game.eventFlags[7], 2147483647);
   EXPECT_TRUE(g.log.contains(L"WARNING: test.xml: event 5 (Edges): effect \"Flag.ChangeValue\" at line 2 changes "
                              L"flag 7 from 2147483000 by 1000, past the whole numbers a flag holds; 2147483647 used"));
+}
+
+// The effects that set or change a value a save holds, at the ends of an
+// int: each keeps the field within the range its saved file holds (a value
+// brought to the nearer end, a code beyond its states skipped), with a
+// WARNING naming the event; within the range, as given.
+TEST(DamagedInput, EffectsAtTheEndsOfAnIntKeepTheSavedRanges) {
+  using Value = std::function<double(cGra&)>;
+  const Value pp = [](cGra& g) { return g.getCountry(2)->productionPoints; };
+  const Value economy = [](cGra& g) { return g.getCountry(2)->warEconomy; };
+  const Value upkeep = [](cGra& g) { return g.getCountry(2)->unitUpkeepModifier; };
+  const Value orientation = [](cGra& g) { return g.getCountry(2)->orientation; };
+  const Value zone = [](cGra& g) { return g.getCountry(2)->zoneOfInfluence; };
+  const Value tanks = [](cGra& g) { return g.getCountry(2)->techLevel[kTechTanks]; };
+  const Value doctrine = [](cGra& g) { return g.getCountry(2)->techLevel[kTechDoctrine]; };
+  const Value investment = [](cGra& g) { return g.getCountry(2)->techInvestment[kTechNavy]; };
+  const Value progress = [](cGra& g) { return g.getCountry(2)->techProgress[kTechNavy]; };
+  const Value dps = [](cGra& g) { return g.getCountry(2)->diplomaticPoints; };
+  const Value stp = [](cGra& g) { return g.getCountry(2)->transportPoints; };
+  const Value winter = [](cGra& g) { return g.getCountry(2)->winterBattleModifier; };
+  const Value skill = [](cGra& g) { return g.commanders.empty() ? -1 : g.commanders.back()->skill; };
+  struct Case {
+    std::string effect;
+    const Value& value;
+    double expected;
+    const wchar_t* reason;  // "": no warning
+  };
+  const auto country = [](const char* method, const char* p1, const char* more = "") {
+    return vsk::formatUtf8(R"(<effect method="Country.%s" param0="2" param1="%s"%s/>)", method, p1, more);
+  };
+  const Case cases[] = {
+      {country("SetProductionPoints", "2147483647"), pp, 1e9,
+       L"sets production points 2147483647, outside -1000000000..1000000000; 1000000000 used"},
+      {country("SetProductionPoints", "-1000000000"), pp, -1e9, L""},
+      {country("ChangeProductionPoints", "2147483647"), pp, 1e9, L"changes the production points by 2147483647"},
+      {country("SetWarEconomy", "2147483647"), economy, 1e6,
+       L"sets the war economy 2147483648, outside -1000000..1000000; 1000000 used"},
+      {country("ChangeWarEconomy", "2147483647"), economy, 1e6, L"changes the war economy by 2147483648"},
+      {country("ChangeUpkeepCost", "2147483647"), upkeep, 1e6,
+       L"changes the upkeep modifier by 2147483648 to 2147483649, outside -1000000..1000000; 1000000 used"},
+      {country("SetUpkeepCost", "-2147483648"), upkeep, -1e6, L"sets the upkeep modifier -2147483648"},
+      {country("SetOrientation", "2147483647"), orientation, 1,
+       L"skipped: orientation 2147483647 is outside 0..5"},
+      {country("SetOrientation", "5"), orientation, 5, L""},
+      {country("SetZoneOfInfluence", "2147483647"), zone, 1, L"skipped: zone of influence 2147483647 is outside 0..3"},
+      {country("SetTechLevel", "1", R"( param2="2147483647")"), tanks, 99,
+       L"sets the level 2147483647, outside 0..99; 99 used"},
+      {country("SetTechLevel", "2", R"( param2="2147483647")"), doctrine, 5,
+       L"sets the level 2147483647, outside 0..5; 5 used"},
+      {country("ChangeTechLevel", "1", R"( param2="-2147483648")"), tanks, 0, L"changes the level by -2147483648"},
+      {country("SetTechInvestment", "5", R"( param2="2147483647")"), investment, 3,
+       L"sets the research investment 2147483647, outside 0..3; 3 used"},
+      {country("SetTechInvestment", "5", R"( param2="3")"), investment, 3, L""},
+      {country("SetTechResearchProgress", "5", R"( param2="2147483647")"), progress, 1e9,
+       L"sets the research progress 2147483647, outside 0..1000000000; 1000000000 used"},
+      {country("ChangeTechResearchProgress", "5", R"( param2="2147483647")"), progress, 1e9,
+       L"changes the research progress by 2147483647 to 2147483648, outside 0..1000000000; 1000000000 used"},
+      {country("SetDiplomaticPoints", "2147483647"), dps, 1e9,
+       L"sets diplomatic points 2147483647, outside -1000000000..1000000000; 1000000000 used"},
+      {country("ChangeSTP", "2147483647"), stp, 1e9, L"changes the transport points by 2147483647"},
+      {country("SetWinterBattle", "-2147483648"), winter, -1e6,
+       L"sets the winter battle modifier -2147483648, outside -1000000..1000000; -1000000 used"},
+      {R"(<effect method="Commander.AddNew" param0="2" param1="2147483647" param2="-5" paramString0="Hero"/>)",
+       skill, 100, L"sets the skill 2147483647, outside 0..100; 100 used"},
+      {R"(<effect method="Commander.AddNew" param0="2" param1="4" param2="2147483647" paramString0="Hero"/>)",
+       skill, 4, L"sets the experience 2147483647, outside 0..100; 100 used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effect);
+    EventsGame g;
+    g.load(docXml(eventXml(5, 1, "<title>Ends</title><options>" + option(c.effect, 1) + "</options>")));
+    cCountry* country2 = g.game.getCountry(2);
+    country2->productionPoints = 100;
+    country2->warEconomy = 50;
+    country2->unitUpkeepModifier = 1;
+    country2->orientation = 1;
+    country2->zoneOfInfluence = 1;
+    country2->techLevel[kTechTanks] = 2;
+    country2->techLevel[kTechDoctrine] = 1;
+    country2->techInvestment[kTechNavy] = 1;
+    country2->techProgress[kTechNavy] = 1;
+    country2->diplomaticPoints = 10;
+    country2->transportPoints = 10;
+    ASSERT_TRUE(g.event(0).executeOption(1));
+    EXPECT_EQ(c.value(g.game), c.expected);
+    if (*c.reason) {
+      EXPECT_TRUE(g.log.contains(L"WARNING: test.xml: event 5 (Ends): effect \""));
+      EXPECT_TRUE(g.log.contains(c.reason));
+    } else {
+      EXPECT_FALSE(g.log.contains(L"WARNING")) << "a value within the range";
+    }
+    for (const cCommander* k : g.game.commanders) EXPECT_LE(k->experience, 100);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/fatal.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "fuzz/harness.h"
@@ -214,8 +215,14 @@ TEST(FuzzWorld, Countries) {
       c->getZoneOfInfluenceText(text, false);
     }
     if (ok) {
-      (void)countriesCsvText(w.countries, false);
       expectConsistent(sWorldView{nullptr, &w.countries});
+      // What the saver writes of what was accepted loads back as it was.
+      const std::string saved = countriesCsvText(w.countries, false);
+      std::vector<cCountry*> again;
+      std::wstring againError;
+      EXPECT_TRUE(parseCountries(saved, sCountriesFileOptions{}, again, againError)) << vsk::toUtf8(againError);
+      EXPECT_EQ(countriesCsvText(again, false), saved);
+      for (cCountry* c : again) delete c;
     }
     return ok;
   });
@@ -315,7 +322,16 @@ TEST(FuzzWorld, Commanders) {
       (void)c->getBonus(0);
       (void)c->getBonus(2);
     }
-    (void)commandersCsvText(commanders);
+    // What the saver writes of what was accepted loads back as it was.
+    const std::string saved = commandersCsvText(commanders);
+    std::vector<cCommander*> again;
+    try {
+      parseCommanders(saved, again);
+      EXPECT_EQ(commandersCsvText(again), saved);
+    } catch (const vsk::FatalError& e) {
+      ADD_FAILURE() << "the saved commanders were refused: " << vsk::toUtf8(e.message());
+    }
+    for (cCommander* c : again) delete c;
     for (cCommander* c : commanders) delete c;
     return true;
   });

@@ -110,6 +110,11 @@ TEST(Commander, DamagedFilesAreRefusedOrClamped) {
        true},
       {"ID 0", "0;Zero;1;0;1;1;0;\r\n", L"line 3: ID is 0, outside 1..1000000000", true},
       {"skill with trailing text", "2;Text;1;0;1x;1;0;\r\n", L"line 3: Skill is not a number: \"1x\"", true},
+      {"skill at the int limit", "2;Great;1;0;2147483647;1;0;\r\n",
+       L"line 3: Skill is 2147483647, outside 0..100; read as 100", false},
+      {"experience at the int limit", "2;Old;1;0;1;2147483647;0;\r\n",
+       L"line 3: Experience is 2147483647, outside 0..100; read as 100", false},
+      {"experience below 0", "2;Green;1;0;1;-1;0;\r\n", L"line 3: Experience is -1, outside 0..100; read as 0", false},
   };
   vsk::FatalErrorsThrow throws;
   for (const Case& c : cases) {
@@ -121,6 +126,8 @@ TEST(Commander, DamagedFilesAreRefusedOrClamped) {
       EXPECT_FALSE(c.fatal) << c.what;
       ASSERT_EQ(read.v.size(), 2u) << c.what;
       EXPECT_EQ(read.v[1]->state, 0) << c.what;
+      EXPECT_TRUE(read.v[1]->skill >= 0 && read.v[1]->skill <= 100) << c.what;
+      EXPECT_TRUE(read.v[1]->experience >= 0 && read.v[1]->experience <= 100) << c.what;
     } catch (const vsk::FatalError& e) {
       EXPECT_TRUE(c.fatal) << c.what;
       EXPECT_EQ(e.exitCode(), 1) << c.what;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/test_files.h"
@@ -27,7 +29,7 @@ std::string record(int id, int fields, const char* name = "ruritania", float unr
   // Alliance .. human (cols 8-14), tech levels (15-21)
   r += "2;4;2;55;7;0;1;1;2;3;4;5;6;7;";
   r += "123.250000;40;5;6;7;8;9;10;";       // PP .. AIP total (22-29)
-  r += "1;2;3;4;5;6;7;8;9;10;11;12;";      // investments, progress (30-41)
+  r += "1;2;3;0;1;2;7;8;9;10;11;12;";      // investments, progress (30-41)
   r += "300;200;1;0;1;0;";                 // capital, four flags (42-47)
   r += vsk::formatUtf8("%f;", unrest);     // unrest (48)
   r += "25.500000;1;3;2;1;4;3;6;9;12;15;0;1;0;0;1.250000;0.900000;0.800000;0.700000;0.600000;1;";  // 49-69
@@ -68,7 +70,7 @@ TEST(CountriesFile, RecordsOf69To71FieldsAndShortLastRecord) {
   EXPECT_EQ(k.productionPoints, 123.25);
   EXPECT_EQ(k.techInvestment[kTechArtillery], 1);
   EXPECT_EQ(k.techInvestment[kTechDoctrine], -1);
-  EXPECT_EQ(k.techInvestment[kTechNuclear], 6);
+  EXPECT_EQ(k.techInvestment[kTechNuclear], 2);
   EXPECT_EQ(k.techProgress[kTechAircraft], 9);
   EXPECT_EQ(k.techProgress[kTechDoctrine], -1);
   EXPECT_TRUE(k.DoneDelayWarEntry && k.DoneParliamentaryElections && !k.DoneHasteWarEntry);
@@ -241,6 +243,9 @@ TEST(CountriesFile, DamagedRecordsAreRefusedOrClamped) {
        }(),
        L"line 1: field 71 holds a control character"},
       {"NUL in a number", withField(11, std::string("10\0", 3)), L"line 1: field 11 is not a number: \"10\\x00\""},
+      {"production past a billion", withField(22, "1000000101.2"),
+       L"(country 1): PPs is 1000000101.2, outside -1000000000..1000000000"},
+      {"war economy of two million", withField(49, "2e6"), L"WarEconomy(%) is 2000000, outside -1000000..1000000"},
       {"difficulty 9", withField(52, "9"), L""},
   };
   for (const Case& c : cases) {
@@ -267,4 +272,63 @@ TEST(CountriesFile, DamagedRecordsAreRefusedOrClamped) {
   sWorldView view;
   view.countries = &out.v;
   EXPECT_TRUE(vsk::checkWorldInvariants(view, problems)) << vsk::toUtf8(problems.empty() ? L"" : problems[0]);
+}
+
+// Values beyond a range the reader clamps, up to the ends of an int and
+// beyond a float, are read as the nearer end with a warning naming the
+// file, the line, the field and the value; the record then written reads
+// back as it was, without a word.
+TEST(DamagedInput, CountryValuesBeyondTheirRangesAreReadAsTheNearerEnd) {
+  auto withField = [](int column, const std::string& value) {  // column 1-based
+    std::string r = record(1, 69);
+    std::size_t start = 0;
+    for (int k = 1; k < column; ++k) start = r.find(';', start) + 1;
+    return r.replace(start, r.find(';', start) - start, value);
+  };
+  struct Case {
+    int column;
+    const char* text;
+    std::function<double(const cCountry&)> value;
+    double expected;
+    const wchar_t* warning;
+  };
+  const Case cases[] = {
+      {12, "2147483647", [](const cCountry& c) { return c.politicalStrength; }, 1000,
+       L"Polit. Str. is 2147483647, outside -1000..1000; read as 1000"},
+      {23, "2147483647", [](const cCountry& c) { return c.diplomaticPoints; }, 1e9,
+       L"DPs is 2147483647, outside -1000000000..1000000000; read as 1000000000"},
+      {24, "-2147483648", [](const cCountry& c) { return c.strategicMovePoints; }, -1e9,
+       L"SMPs is -2147483648, outside -1000000000..1000000000; read as -1000000000"},
+      {25, "2147483647", [](const cCountry& c) { return c.transportPoints; }, 1e9, L"STPs is 2147483647"},
+      {30, "2147483647", [](const cCountry& c) { return c.techInvestment[kTechArtillery]; }, 3,
+       L"a research investment is 2147483647, outside 0..3; read as 3"},
+      {31, "-1", [](const cCountry& c) { return c.techInvestment[kTechTanks]; }, 0,
+       L"a research investment is -1, outside 0..3; read as 0"},
+      {38, "2147483647", [](const cCountry& c) { return c.techProgress[kTechAircraft]; }, 1e9,
+       L"a research progress is 2147483647, outside 0..1000000000; read as 1000000000"},
+      {48, "1e300", [](const cCountry& c) { return c.socialUnrest; }, 100, L"Social unrest is 3.4028234663852886e+38"},
+      {48, "-0.5", [](const cCountry& c) { return c.socialUnrest; }, 0, L"Social unrest is -0.5, outside 0..100"},
+      {64, "-1e300", [](const cCountry& c) { return c.unitUpkeepModifier; }, -1e6,
+       L"Unit upkeep cost modifier is -3.4028234663852886e+38, outside -1000000..1000000; read as -1000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    Countries out;
+    std::wstring error;
+    {
+      LogCapture log;
+      ASSERT_TRUE(parse(kHeaders + withField(c.column, c.text), out, error)) << vsk::toUtf8(error);
+      EXPECT_TRUE(log.contains(std::wstring(L"WARNING: countries.csv line 3: ") + c.warning));
+    }
+    EXPECT_EQ(c.value(*out.v[0]), c.expected);
+    std::vector<std::wstring> problems;
+    sWorldView view;
+    view.countries = &out.v;
+    EXPECT_TRUE(vsk::checkWorldInvariants(view, problems)) << vsk::toUtf8(problems.empty() ? L"" : problems[0]);
+    Countries again;
+    LogCapture log;
+    ASSERT_TRUE(parse(countriesCsvText(out.v, false), again, error)) << vsk::toUtf8(error);
+    EXPECT_EQ(c.value(*again.v[0]), c.expected);
+    EXPECT_FALSE(log.contains(L"WARNING"));
+  }
 }

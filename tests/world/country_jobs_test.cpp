@@ -3,6 +3,7 @@
 // convoys to cities cut off overland.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/services.h"
+#include "core/text.h"
 #include "framework/random.h"
 #include "platform/presentation.h"
 #include "support/english_texts.h"
@@ -318,6 +320,27 @@ TEST_F(CountryJobsResearch, BombsAtTheMaximumNuclearLevel) {
   c.doMonthlyResearch(r);
   EXPECT_EQ(c.techLevel[kTechNuclear], 5);
   EXPECT_EQ(c.nuclearBombs, 5);
+}
+
+// A month rolls at most three dice a track, the most an investment holds,
+// whatever put more there (a countries file's 2147483647 reads as 3): six
+// tracks at the top of an int end the month at once, with the estimate of
+// three dice.
+TEST_F(CountryJobsResearch, AMonthRollsAtMostThreeDiceATrack) {
+  cCountry& c = country();
+  for (int t : {kTechArtillery, kTechTanks, kTechAircraft, kTechSubmarines, kTechNavy, kTechNuclear})
+    c.techInvestment[t] = INT_MAX;
+  JobDice dice(std::vector<int>(18, 1), 6);  // one more die throws
+  sReportTexts r;
+  const auto start = std::chrono::steady_clock::now();
+  const std::wstring text = c.doMonthlyResearch(r);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(dice.used(), 18u);
+  EXPECT_EQ(c.techProgress[kTechArtillery], 3);
+  // (20 - 3) / (3 x 3.5) = 1.62 -> 2 months.
+  EXPECT_NE(text.find(L"Artillery: progress increased from 0 to 3. Estimated completion time: 2 months."),
+            std::wstring::npos)
+      << vsk::toUtf8(text);
 }
 
 // --- doctrine, amphibious points ---------------------------------------------------------

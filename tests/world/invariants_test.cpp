@@ -90,7 +90,7 @@ TEST(Invariants, EachBrokenRuleIsNamed) {
          w.map.getHex(1, 1)->city = twin;
        }},
       {"cities.csv: city Town (7, 1): the hex is outside the 4x3 map", [](SmallWorld& w) { w.cities[0]->x = 7; }},
-      {"countries.csv: country 2 (Beta): orientation is -7, outside 0..5",
+      {"countries.csv: country 2 (Beta): Orientation is -7, outside 0..5",
        [](SmallWorld& w) { w.countries[1]->orientation = -7; }},
       {"countries.csv: country 1: the name is empty", [](SmallWorld& w) { w.countries[0]->name.clear(); }},
       {"relations.csv: country 2 is at war with itself", [](SmallWorld& w) { w.relations.setWar(2, 2, true); }},

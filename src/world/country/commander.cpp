@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "units/unit.h"
 #include "world/country/country.h"
+#include "world/country/saved_ranges.h"
 #include "world/world_host.h"
 
 namespace {
@@ -88,8 +89,14 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
     c.name = f[1].substr(0, 99);
     c.countryId = numbers.anyInt(f[2], "Country ID");
     c.kind = numbers.anyInt(f[3], "Type");
-    c.skill = numbers.anyInt(f[4], "Skill");
-    c.experience = numbers.anyInt(f[5], "Experience");
+    // Beyond their ranges they would take the effectiveness of every unit
+    // near the commander past what a unit's record holds.
+    const auto held = [&](std::wstring_view text, const sSavedRange& range) {
+      return static_cast<int>(
+          numbers.integer(text, range.field, range.lowest(), range.highest(), vsk::NumberReader::kClamp));
+    };
+    c.skill = held(f[4], saved_range::kCommanderSkill);
+    c.experience = held(f[5], saved_range::kCommanderExperience);
     c.state = numbers.anyInt(f[6], "State");
     if (!ids.insert(c.id).second)
       vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i: the ID %i is used twice", int{csv.linesRead}, c.id), 1);

@@ -1,12 +1,14 @@
 #include "world/country/countries_file.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
 #include "core/csv.h"
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -91,7 +93,10 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f, std::wstring& 
     return v;
   };
   auto d = [&] { return real(col++); };
-  auto fl = [&] { return static_cast<float>(real(col++)); };
+  // A float field beyond a float's range is read as its end, so that the
+  // range check below names a number rather than an infinity.
+  auto toFloat = [](double v) { return static_cast<float>(std::clamp(v, -double{FLT_MAX}, double{FLT_MAX})); };
+  auto fl = [&] { return toFloat(real(col++)); };
   c.id = i();
   c.isActive = b();
   // A name is shown, logged and keys the country's texts and files: a NUL
@@ -134,7 +139,7 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f, std::wstring& 
   c.DoneHasteWarEntry = b();
   c.DoneParliamentaryElections = b();
   c.DoneTurnInOrientation = b();
-  c.setSocialUnrest(fl());
+  c.socialUnrest = fl();
   c.warEconomy = fl();
   c.power = i();
   c.region = i();
@@ -152,36 +157,53 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f, std::wstring& 
   c.mudBattleModifier = fl();
   c.mudMoveModifier = fl();
   c.specialFlags = i();  // column 69
-  c.nuclearBombProgress = f.size() > 69 ? static_cast<float>(real(69)) : 0.0f;
+  c.nuclearBombProgress = f.size() > 69 ? toFloat(real(69)) : 0.0f;
   if (f.size() > 70) c.skinsName = plainName(70);
   // The army size and its upkeep level as the last end of impulse left them
   // (saves of older versions lack both: the next end of impulse sets them).
   if (f.size() > 71) c.armySize = std::max(0, static_cast<int>(whole(71)));
-  if (f.size() > 72) c.armySizeLevel = std::clamp(static_cast<int>(whole(72)), 0, 5);
+  if (f.size() > 72) c.armySizeLevel = static_cast<int>(whole(72));
   c.techInvestment[kTechDoctrine] = -1;
   c.techProgress[kTechDoctrine] = -1;
 }
 
-// What in a record would index a table or change the game beyond repair:
-// the first such field with its value and range, empty when none.
+std::wstring shownNumber(double v) { return vsk::fromUtf8(saved_range::shownValue(v)); }
+
+// The first field of the record outside a range the reader refuses (one
+// that would index a table or change the game beyond repair), with its
+// value and range; empty when none.
 std::wstring outOfRange(const cCountry& c) {
-  auto range = [](const char* field, long long v, long long lo, long long hi) {
-    return v < lo || v > hi ? vsk::format(L"%hs is %lld, outside %lld..%lld", field, v, lo, hi) : std::wstring();
-  };
   if (c.name.empty()) return L"the name is empty";
-  for (const std::wstring& r : {range("Alliance", c.alliance, 0, 6), range("Orientation", c.orientation, 0, 5),
-                                range("Zone of Influence", c.zoneOfInfluence, 0, 3),
-                                range("Alliance entry", c.allianceEntry, 0, 100),
-                                range("Land warfare doctrine", c.techLevel[kTechDoctrine], 0, 5)})
-    if (!r.empty()) return r;
-  for (int t = 0; t < kTechCount; ++t)
-    if (c.techLevel[t] < 0 || c.techLevel[t] > 99) return range("a technology level", c.techLevel[t], 0, 99);
-  if (!std::isfinite(c.productionPoints) || std::fabs(c.productionPoints) > cCountry::kMaxProductionPoints)
-    return L"PPs is not a number in range";
-  if (!std::isfinite(c.warEconomy) || std::fabs(c.warEconomy) > cCountry::kMaxWarEconomy)
-    return L"WarEconomy is not a number in range";
-  if (!std::isfinite(c.socialUnrest)) return L"Social unrest is not a number";
-  return {};
+  std::wstring bad;
+  forEachRangedField(c, [&](const sSavedRange& range, const auto& field) {
+    const double v = saved_range::valueOf(field);
+    if (!bad.empty() || !range.refused || range.holds(v)) return;
+    bad = vsk::format(L"%hs is %s, outside %s..%s", range.field, shownNumber(v), shownNumber(range.lo),
+                      shownNumber(range.hi));
+  });
+  return bad;
+}
+
+// Brings the fields outside a range the reader clamps to its nearer end,
+// each with a warning naming the file, the line, the field and the value.
+// A difficulty outside its range is read as normal.
+void holdInRange(cCountry& c, const vsk::NumberReader& numbers) {
+  forEachRangedField(c, [&](const sSavedRange& range, auto& field) {
+    const double v = saved_range::valueOf(field);
+    if (range.refused || range.holds(v)) return;
+    if (&range == &saved_range::kDifficulty) {
+      numbers.warn(vsk::format(L"%hs is %s, outside %s..%s; read as 2 (normal)", range.field, shownNumber(v),
+                               shownNumber(range.lo), shownNumber(range.hi)),
+                   range.field);
+      field = 2;
+      return;
+    }
+    saved_range::hold(range, field);
+    numbers.warn(vsk::format(L"%hs is %s, outside %s..%s; read as %s", range.field, shownNumber(v),
+                             shownNumber(range.lo), shownNumber(range.hi),
+                             shownNumber(saved_range::valueOf(field))),
+                 range.field);
+  });
 }
 
 }  // namespace
@@ -193,6 +215,8 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
   error.clear();
   cCsvReader csv;
   csv.openBytes(std::string(bytes));
+  vsk::LogLimit lines(fileName);
+  vsk::NumberReader numbers(vsk::toUtf8(fileName), 0, &lines);
   while (!csv.isAtEnd()) {
     const int n = csv.readRecord(false);
     if (n == 0) continue;
@@ -229,11 +253,8 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
                           bad);
       return false;
     }
-    if (country->difficulty < 0 || country->difficulty > 4) {
-      vsk::logLine(vsk::format("WARNING: %s line %i: Difficulty level is %i, outside 0..4; read as 2 (normal)", fileName,
-                               static_cast<int>(csv.linesRead), country->difficulty));
-      country->difficulty = 2;
-    }
+    numbers.setLine(static_cast<int>(csv.linesRead));
+    holdInRange(*country, numbers);
     if (options.globalRules) {
       country->rules = *options.globalRules;
       const std::wstring pattern = vsk::widePath(options.rulesFolder) + L"/%s";

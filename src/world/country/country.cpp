@@ -288,28 +288,32 @@ std::wstring cCountry::getLocalizedName() const {
 
 // --- points -------------------------------------------------------------------
 
+// The points stay in their saved ranges (saved_ranges.h): a change that
+// would take them past stops at the end.
 void cCountry::addDiplomaticPoints(int amount) {
-  diplomaticPoints += amount;
+  diplomaticPoints = saved_range::kDiplomaticPoints.heldInt(static_cast<long long>(diplomaticPoints) + amount);
   vsk::presentation().refreshResources();
 }
-void cCountry::addProductionPoints(double amount) {
-  productionPoints += amount;
+void cCountry::addProductionPoints(double amount) { setProductionPoints(productionPoints + amount); }
+void cCountry::setProductionPoints(double value) {
+  productionPoints = saved_range::kProductionPoints.held(value);
   vsk::presentation().refreshResources();
 }
 void cCountry::addStrategicMovePoints(int amount) {
-  strategicMovePoints += amount;
+  strategicMovePoints = saved_range::kStrategicMovePoints.heldInt(static_cast<long long>(strategicMovePoints) + amount);
   vsk::presentation().refreshResources();
 }
 void cCountry::addTransportPoints(int amount, int inConvoys) {
   {
-    transportPoints += amount;
+    transportPoints = saved_range::kTransportPoints.heldInt(static_cast<long long>(transportPoints) + amount);
     if (inConvoys != 0)
-      transportPointsInConvoys = vsk::saturateToInt(static_cast<long long>(transportPointsInConvoys) + inConvoys);
+      transportPointsInConvoys = saved_range::kTransportPointsInConvoys.heldInt(
+          static_cast<long long>(transportPointsInConvoys) + inConvoys);
   }
   vsk::presentation().refreshResources();
 }
 void cCountry::addAmphibiousInvasionPoints(int amount) {
-  amphibiousPoints += amount;
+  amphibiousPoints = saved_range::kAmphibiousPoints.heldInt(static_cast<long long>(amphibiousPoints) + amount);
   vsk::presentation().refreshResources();
 }
 
@@ -320,7 +324,8 @@ int cCountry::getTechLevel(int track) const {
 }
 
 void cCountry::setTechLevel(int track, int level) {
-  if (track >= 0 && track < kTechCount) techLevel[track] = level;
+  if (track < 0 || track >= kTechCount) return;
+  techLevel[track] = (track == kTechDoctrine ? saved_range::kDoctrine : saved_range::kTechLevel).heldInt(level);
 }
 
 void cCountry::setSocialUnrest(float value) { socialUnrest = std::clamp(value, 0.0f, 100.0f); }

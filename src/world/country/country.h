@@ -16,6 +16,7 @@
 #include "rules/consts.h"
 #include "world/country/country_ai_data.h"
 #include "world/country/report_texts.h"
+#include "world/country/saved_ranges.h"
 
 namespace vsk::gfx {
 class Texture;
@@ -75,10 +76,6 @@ class cCountry {
   static constexpr int kNameLength = 99;  // characters kept of a name
   static constexpr int kUnitTypeSlots = 17;
   static constexpr int kSpecialDummy = 1;  // the specialFlags value of the dummy country
-  // The balances a save holds (countries.csv, the world's invariants): a
-  // file or an event beyond them is refused or held at the nearer end.
-  static constexpr double kMaxProductionPoints = 1e9;
-  static constexpr double kMaxWarEconomy = 1e6;
 
   cCountry();
   cCountry(const cCountry& other);  // copies everything but armySize
@@ -119,6 +116,9 @@ class cCountry {
   // shows them.
   void addTransportPoints(int amount, int inConvoys = 0);
   void addAmphibiousInvasionPoints(int amount);
+  // Sets the production points held in their saved range (an income, an
+  // upkeep or a loss beyond it stops at its end).
+  void setProductionPoints(double value);
 
   // --- technology and unrest -----------------------------------------------
   int getTechLevel(int track) const;
@@ -276,3 +276,39 @@ class cCountry {
 // setters ("UnitsDisplay/Skin"; empty until the settings set it).
 void setUnitSkinFolder(std::wstring_view folder);
 const std::wstring& unitSkinFolder();
+
+// Calls `visit(range, field)` for every number of the country's saved record
+// that has a range (saved_ranges.h), in the order of the record's columns;
+// `field` is a reference to the int, float or double. The reader, the
+// world's invariants and the tests go through the same list.
+template <class Country, class Visit>
+void forEachRangedField(Country& c, Visit&& visit) {
+  namespace r = saved_range;
+  visit(r::kAlliance, c.alliance);
+  visit(r::kOrientation, c.orientation);
+  visit(r::kZoneOfInfluence, c.zoneOfInfluence);
+  visit(r::kAllianceEntry, c.allianceEntry);
+  visit(r::kPoliticalStrength, c.politicalStrength);
+  for (int t = 0; t < kTechCount; ++t) visit(t == kTechDoctrine ? r::kDoctrine : r::kTechLevel, c.techLevel[t]);
+  visit(r::kProductionPoints, c.productionPoints);
+  visit(r::kDiplomaticPoints, c.diplomaticPoints);
+  visit(r::kStrategicMovePoints, c.strategicMovePoints);
+  visit(r::kTransportPoints, c.transportPoints);
+  visit(r::kAmphibiousPoints, c.amphibiousPoints);
+  visit(r::kStrategicMovePointsMax, c.strategicMovePointsMax);
+  visit(r::kTransportPointsInConvoys, c.transportPointsInConvoys);
+  visit(r::kAmphibiousPointsTotal, c.amphibiousPointsTotal);
+  for (int t = 0; t < kTechCount; ++t)
+    if (t != kTechDoctrine) visit(r::kTechInvestment, c.techInvestment[t]);
+  for (int t = 0; t < kTechCount; ++t)
+    if (t != kTechDoctrine) visit(r::kTechProgress, c.techProgress[t]);
+  visit(r::kSocialUnrest, c.socialUnrest);
+  visit(r::kWarEconomy, c.warEconomy);
+  visit(r::kDifficulty, c.difficulty);
+  visit(r::kUpkeepModifier, c.unitUpkeepModifier);
+  visit(r::kWeatherModifier, c.winterBattleModifier);
+  visit(r::kWeatherModifier, c.winterMoveModifier);
+  visit(r::kWeatherModifier, c.mudBattleModifier);
+  visit(r::kWeatherModifier, c.mudMoveModifier);
+  visit(r::kArmySizeLevel, c.armySizeLevel);
+}

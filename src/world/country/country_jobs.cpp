@@ -24,6 +24,7 @@
 #include "world/country/country_services.h"
 #include "world/country/relations.h"
 #include "world/country/rule_slots.h"
+#include "world/country/saved_ranges.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 #include "world/strategic_moves.h"
@@ -217,8 +218,7 @@ void cCountry::payUnitUpkeep(sReportTexts* report) {
       totalStrength += strength;
       const float cost = strength * perPoint * factor;
       totalUpkeep += cost;
-      productionPoints -= cost;
-      vsk::presentation().refreshResources();
+      setProductionPoints(productionPoints - static_cast<double>(cost));
     }
   };
   charge(land, armyFactor + unitUpkeepModifier);
@@ -304,8 +304,7 @@ std::wstring cCountry::collectProductionIncome(sReportTexts& report) {
   }
   const float modifier = difficultyFactor * (warEconomy * civilOrder / 100.0f) / 100.0f / 100.0f;
   const float collected = modifier * total;
-  productionPoints += collected;
-  vsk::presentation().refreshResources();
+  setProductionPoints(productionPoints + static_cast<double>(collected));
   report.text = vsk::format(
       "Resources: %.1f PP\nOwn cities: %.1f PP\nOccupied cities: %.1f PP\nAnnexed cities: %.1f PP\nShare from "
       "annexed cities: %.1f PP\n\nTotal production: %.1f PP\n\n\nModifiers:\nCivil Order: %.1f%%\nWar Economy: "
@@ -358,8 +357,10 @@ std::wstring cCountry::doMonthlyResearch(sReportTexts& report) {
       produceBombs(*this, bombRate, out);
       continue;
     }
-    const int investment = techInvestment[t];
-    if (investment <= 0) {  // a negative investment from a saved game counts as none
+    // A month rolls at most the dice an investment may hold, whatever put
+    // more there.
+    const int investment = saved_range::kTechInvestment.heldInt(techInvestment[t]);
+    if (investment <= 0) {
       out += text("no_investments.");
       continue;
     }

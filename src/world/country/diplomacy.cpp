@@ -12,6 +12,7 @@
 #include "rules/const_names.h"
 #include "rules/consts.h"
 #include "world/country/country.h"
+#include "world/country/saved_ranges.h"
 #include "world/country/country_services.h"
 #include "world/country/relations.h"
 #include "world/country/rule_slots.h"
@@ -121,7 +122,7 @@ bool isFirm(int orientation) { return orientation >= 0 && orientation <= 2; }
 int clampEntry(long long entry) { return static_cast<int>(std::clamp(entry, 0LL, 100LL)); }
 
 void payDiplomaticPoints(cCountry& c, long long cost) {
-  c.diplomaticPoints = vsk::saturateToInt(static_cast<long long>(c.diplomaticPoints) - cost);
+  c.diplomaticPoints = saved_range::kDiplomaticPoints.heldInt(static_cast<long long>(c.diplomaticPoints) - cost);
 }
 
 std::wstring targetAllianceText(const cCountry& c) {

@@ -1,0 +1,100 @@
+#pragma once
+// The range of every number a country or a commander keeps in its saved
+// record (countries.csv, commanders.csv), one range a field. Everyone who
+// writes a field keeps to it: the reader refuses a file beyond it or brings
+// the value to the nearer end with a warning naming the file (`refused` says
+// which: a value that would index a table or change the game beyond repair
+// is refused), a scripted event brings what it sets or changes into it with
+// a warning naming the event, and the turn jobs, the actions and the
+// computer player hold what they work out inside it. So whatever the game
+// holds, it saves and loads back; the world's invariants check the same
+// ranges after every load.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+#include "core/numbers.h"
+
+struct sSavedRange {
+  const char* field;  // the column's name as the messages give it
+  double lo;
+  double hi;
+  bool refused;  // beyond it a file is refused; otherwise read as the nearer end
+
+  bool holds(double v) const { return v >= lo && v <= hi; }  // never NaN
+  // The value brought to the nearer end (NaN to the lower one).
+  double held(double v) const { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
+  float heldFloat(float v) const { return static_cast<float>(held(static_cast<double>(v))); }
+  int heldInt(long long v) const {
+    return static_cast<int>(std::clamp(v, static_cast<long long>(lo), static_cast<long long>(hi)));
+  }
+  long long lowest() const { return static_cast<long long>(lo); }
+  long long highest() const { return static_cast<long long>(hi); }
+};
+
+namespace saved_range {
+
+// A value as the messages about ranges show it: a whole number without a
+// fraction, a fraction with the digits it needs.
+inline std::string shownValue(double v) {
+  return std::fabs(v) < 1e15 ? vsk::formatFixedOrExact(v, 0) : vsk::formatDouble(v);
+}
+
+// A field's value, whether it is an int, a float, a double or a game field
+// holding one.
+template <class Field>
+double valueOf(const Field& field) {
+  return static_cast<double>(field);
+}
+// Brings the field to the range's nearer end (NaN to its lower end).
+template <class Field>
+void hold(const sSavedRange& range, Field& field) {
+  const double v = range.held(valueOf(field));
+  if constexpr (std::is_arithmetic_v<Field>)
+    field = static_cast<Field>(v);
+  else
+    field = static_cast<typename Field::HeldValue>(v);
+}
+
+// A count no game comes near (points, progress): two of them added never
+// overflow an int.
+inline constexpr double kMostCounted = 1e9;
+
+// --- countries.csv ---------------------------------------------------------------
+inline constexpr sSavedRange kAlliance{"Alliance", 0, 6, true};
+inline constexpr sSavedRange kOrientation{"Orientation", 0, 5, true};
+inline constexpr sSavedRange kZoneOfInfluence{"Zone of Influence", 0, 3, true};
+inline constexpr sSavedRange kAllianceEntry{"Alliance entry", 0, 100, true};
+// Not held to 0..100: a country without a turn holds -1, an event may raise
+// one above 100; ten times that is no game's.
+inline constexpr sSavedRange kPoliticalStrength{"Polit. Str.", -1000, 1000, false};
+inline constexpr sSavedRange kTechLevel{"a technology level", 0, 99, true};
+inline constexpr sSavedRange kDoctrine{"Land warfare doctrine", 0, 5, true};
+inline constexpr sSavedRange kProductionPoints{"PPs", -1e9, 1e9, true};
+inline constexpr sSavedRange kDiplomaticPoints{"DPs", -kMostCounted, kMostCounted, false};
+inline constexpr sSavedRange kStrategicMovePoints{"SMPs", -kMostCounted, kMostCounted, false};
+inline constexpr sSavedRange kTransportPoints{"STPs", -kMostCounted, kMostCounted, false};
+inline constexpr sSavedRange kAmphibiousPoints{"AIPs", -kMostCounted, kMostCounted, false};
+inline constexpr sSavedRange kStrategicMovePointsMax{"SMP", -kMostCounted, kMostCounted, false};
+inline constexpr sSavedRange kTransportPointsInConvoys{"STP used by convoys", -kMostCounted, kMostCounted, false};
+inline constexpr sSavedRange kAmphibiousPointsTotal{"AIP", -kMostCounted, kMostCounted, false};
+// A research investment is a number of dice, three at most a month: the
+// research dialog, the computer player and the events' change stop there.
+inline constexpr sSavedRange kTechInvestment{"a research investment", 0, 3, false};
+inline constexpr sSavedRange kTechProgress{"a research progress", 0, kMostCounted, false};
+inline constexpr sSavedRange kSocialUnrest{"Social unrest", 0, 100, false};
+inline constexpr sSavedRange kWarEconomy{"WarEconomy(%)", -1e6, 1e6, true};
+inline constexpr sSavedRange kDifficulty{"Difficulty level", 0, 4, false};
+inline constexpr sSavedRange kUpkeepModifier{"Unit upkeep cost modifier", -1e6, 1e6, false};
+inline constexpr sSavedRange kWeatherModifier{"a weather modifier", -1e6, 1e6, false};
+inline constexpr sSavedRange kArmySizeLevel{"the army size level", 0, 5, false};
+
+// --- commanders.csv --------------------------------------------------------------
+// A commander's skill and experience give his units' effectiveness; a
+// unit's experience stops at 100 as well.
+inline constexpr sSavedRange kCommanderSkill{"Skill", 0, 100, false};
+inline constexpr sSavedRange kCommanderExperience{"Experience", 0, 100, false};
+
+}  // namespace saved_range
