@@ -276,8 +276,18 @@ void cCountryAI::loadInvasionForce(const cCity& target, const std::vector<cJedno
                                        .invasionX = target.x,
                                        .invasionY = target.y};
     if (const actions::Result loaded = actions::loadOntoShip(game_, *u, true, actions::Mode::kExecute, &orders);
-        !loaded)
+        !loaded) {
       vsk::logFormat("[AI] %ls: %s is not loaded (%hs)", countryName(), u->name, loaded.refusal);
+      // A unit that could get no closer than a hex away from its port never
+      // boards there: it leaves the force (and its points' request) and is
+      // free for other orders. A unit refused for the moment (its supply)
+      // waits.
+      if (std::string_view(loaded.refusal) == "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port") {
+        u->aiOrder = ai_order::kNone;
+        u->aiTargetX = u->aiTargetY = -1;
+        u->aiUltimateTargetX = u->aiUltimateTargetY = -1;
+      }
+    }
     if (shown) screen.pause(invasionDelayMs(kDelayAIMoveAfter));
   }
 }

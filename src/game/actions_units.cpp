@@ -330,7 +330,7 @@ bool boardingPort(const cGra& game, const cJednostkaLadowa& unit, const actions:
   const cMap* map = game.map;
   if (!map || !map->isInside(computer->portX, computer->portY)) return false;
   const cHex& port = *map->getHex(computer->portX, computer->portY);
-  const bool beside = hexDistance(unit.hexX, unit.hexY, port.x, port.y) <= 1;
+  const bool beside = vsk::hexDistance(unit.hexX, unit.hexY, port.x, port.y) <= 1;
   if (!beside || !port.city || !port.city->isPort() || !port.isControlledByFriendOf(unit.countryId)) return false;
   x = port.x;
   y = port.y;
@@ -341,20 +341,6 @@ bool boardingPort(const cGra& game, const cJednostkaLadowa& unit, const actions:
 
 Result loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious, Mode mode, const sFleetOrders* computer) {
   cCountry* current = game.temp.currentCountry;
-  if (computer && mode == Mode::kExecute) {  // the computer's boarding, unchecked as before
-    const vsk::GameAction action("embark");
-    const cFleet* fleet = nullptr;
-    const int shipType = amphibious ? unit_type::kAmphibiousShip : unit_type::kCargoShip;
-    const int node = game.seaGraph.findNodeIdAtHex(computer->portX, computer->portY);
-    const cHex* h = game.map->getHex(computer->portX, computer->portY);
-    fleet = unit.loadOntoNewFleet(shipType, h->city->getSeaNodeId(), computer->order);
-    (void)node;
-    if (!fleet) return {"x"};
-    const_cast<cFleet*>(fleet)->aiDestinationNode = computer->destinationNode;
-    const_cast<cFleet*>(fleet)->aiInvasionX = computer->invasionX;
-    const_cast<cFleet*>(fleet)->aiInvasionY = computer->invasionY;
-    return {};
-  }
   if (!current || unit.countryId != current->id) return {"unitpanel_not_owned_unit"};
   int cost = 0;
   const char* noPort = amphibious ? "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port"
