@@ -134,7 +134,8 @@ bool assignCommander(cUnit& unit, cCommander& commander);
 bool recallCommander(cUnit& unit);
 // One investment in the research `slot` (0..6), `price` paid (the research
 // dialog's and the computer's). Refused for a game that is over, a slot
-// outside 0..6 or a price that is not one
+// that is no track (2 is unused), a track with nothing to research (its
+// progress needed 0 or less) or a price that is not one
 // ("research_invest_hint_max_level_reached"), a track at its maximum level,
 // the turn's three investments made, and a price above what the country
 // holds.

@@ -223,9 +223,14 @@ bool recallCommander(cUnit& unit) {
 
 Result investInResearch(const cGra& game, cCountry& country, int slot, vsk::Points price, Mode mode) {
   if (game.gameOver) return economyRefused("research_invest_hint_game_over");
-  if (slot < 0 || slot > 6 || !price.isPrice()) return economyRefused("research_invest_hint_max_level_reached");
+  // A slot outside the tracks, the unused one, a track with nothing to
+  // research and a price that is not one buy nothing.
+  if (slot < 0 || slot > 6 || slot == 2 || !price.isPrice()) return economyRefused("research_invest_hint_max_level_reached");
+  const std::string area = std::string("Technology/") + kEconomyResearchAreas[slot];
+  if (country.rules.intAt(ruleSlotByName(area + "ProgressNeeded")) <= 0)
+    return economyRefused("research_invest_hint_max_level_reached");
   const int maxLevel =
-      country.rules.intAt(ruleSlotByName(std::string("Technology/") + kEconomyResearchAreas[slot] + "MaxLevel"));
+      country.rules.intAt(ruleSlotByName(area + "MaxLevel"));
   if (country.techLevel[slot] >= maxLevel) return economyRefused("research_invest_hint_max_level_reached");
   if (country.techInvestment[slot] >= 3) return economyRefused("research_invest_hint_max_investment");
   if (!economyAffords(country, price.value())) return economyRefused("research_invest_hint_not_enough_pp", price.value());
